@@ -1,0 +1,105 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <iostream>
+#include <map>
+
+namespace qk::ui {
+
+namespace {
+
+QMessageBox::StandardButton ToQt(MsgButton b) {
+    switch (b) {
+        case MsgButton::Ok: return QMessageBox::Ok;
+        case MsgButton::Yes: return QMessageBox::Yes;
+        case MsgButton::No: return QMessageBox::No;
+        case MsgButton::Cancel: return QMessageBox::Cancel;
+        case MsgButton::None: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+MsgButton FromQt(int b) {
+    switch (b) {
+        case QMessageBox::Ok: return MsgButton::Ok;
+        case QMessageBox::Yes: return MsgButton::Yes;
+        case QMessageBox::No: return MsgButton::No;
+        case QMessageBox::Cancel: return MsgButton::Cancel;
+        default: return MsgButton::None;
+    }
+}
+
+class QtDialogPort final : public DialogPort {
+public:
+    MsgButton Show(const Message& m) override {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            std::cerr << m.title << ": " << m.text << std::endl;
+            return m.defaultButton;
+        }
+        QMessageBox box;
+        box.setWindowTitle(QString::fromStdString(m.title));
+        box.setText(QString::fromStdString(m.text));
+        switch (m.kind) {
+            case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
+            case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
+            case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
+            case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+        }
+        QMessageBox::StandardButtons buttons;
+        for (auto b : m.buttons) buttons |= ToQt(b);
+        box.setStandardButtons(buttons);
+        box.setDefaultButton(ToQt(m.defaultButton));
+        return FromQt(box.exec());
+    }
+
+    std::string PickFile(const FileRequest& r) override {
+        QString f = r.save ? QFileDialog::getSaveFileName(nullptr, QString::fromStdString(r.title),
+                                                          QString::fromStdString(r.initialDir),
+                                                          QString::fromStdString(r.filter))
+                           : QFileDialog::getOpenFileName(nullptr, QString::fromStdString(r.title),
+                                                          QString::fromStdString(r.initialDir),
+                                                          QString::fromStdString(r.filter));
+        return f.toStdString();
+    }
+
+    std::string PickFolder(const std::string& title, const std::string& initialDir) override {
+        return QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title),
+                                                 QString::fromStdString(initialDir))
+            .toStdString();
+    }
+};
+
+QtDialogPort& DefaultPort() {
+    static QtDialogPort port;
+    return port;
+}
+
+DialogPort* current = nullptr;
+
+}  // namespace
+
+DialogPort& Dialogs() { return current ? *current : DefaultPort(); }
+
+void SetDialogPort(DialogPort* port) { current = port; }
+
+void ShowMessage(const std::string& text) {
+    Dialogs().Show({"Informação", text, MsgKind::Information, {MsgButton::Ok}, MsgButton::Ok});
+}
+
+void ShowWarning(const std::string& text, const std::string& title) {
+    Dialogs().Show({title, text, MsgKind::Warning, {MsgButton::Ok}, MsgButton::Ok});
+}
+
+void ShowError(const std::string& text, const std::string& title) {
+    Dialogs().Show({title, text, MsgKind::Error, {MsgButton::Ok}, MsgButton::Ok});
+}
+
+bool Confirm(const std::string& text) {
+    return Dialogs().Show({"Confirmação", text, MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No},
+                           MsgButton::No}) == MsgButton::Yes;
+}
+
+}  // namespace qk::ui
