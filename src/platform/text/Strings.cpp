@@ -1,0 +1,302 @@
+#include "platform/text/Strings.h"
+
+#include <array>
+
+namespace qk {
+
+bool NextUtf8(std::string_view s, size_t& pos, char32_t& cp)
+{
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80) {
+        cp = b0;
+        ++pos;
+        return true;
+    }
+    int len = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
+    if (len == 0 || b0 > 0xF4 || pos + static_cast<size_t>(len) > s.size()) {
+        ++pos;
+        return false;
+    }
+    char32_t v = b0 & (0x7F >> len);
+    for (int i = 1; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(s[pos + static_cast<size_t>(i)]);
+        if ((b & 0xC0) != 0x80) {
+            ++pos;
+            return false;
+        }
+        v = (v << 6) | (b & 0x3F);
+    }
+    static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (v < minimum[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+        ++pos;
+        return false;
+    }
+    cp = v;
+    pos += static_cast<size_t>(len);
+    return true;
+}
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+namespace {
+
+bool IsTrimmed(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+// Latin Extended-A pairs upper/lower on alternate code points, in two phases.
+bool ExtendedAUpperIsEven(char32_t c)
+{
+    return (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+}
+
+bool ExtendedAUpperIsOdd(char32_t c)
+{
+    return (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+}
+
+char32_t ToUpper(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 32;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 32;
+    if (c == 0xFF)
+        return 0x178;
+    if (ExtendedAUpperIsEven(c) && (c & 1))
+        return c - 1;
+    if (ExtendedAUpperIsOdd(c) && !(c & 1))
+        return c - 1;
+    return c;
+}
+
+char32_t ToLower(char32_t c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 32;
+    if (c == 0x178)
+        return 0xFF;
+    if (ExtendedAUpperIsEven(c) && !(c & 1))
+        return c + 1;
+    if (ExtendedAUpperIsOdd(c) && (c & 1))
+        return c + 1;
+    return c;
+}
+
+template <class F>
+std::string MapCase(std::string_view s, F f)
+{
+    std::string out;
+    out.reserve(s.size());
+    size_t pos = 0;
+    while (pos < s.size()) {
+        size_t start = pos;
+        char32_t cp;
+        if (NextUtf8(s, pos, cp))
+            AppendUtf8(out, f(cp));
+        else
+            out.append(s.substr(start, pos - start));
+    }
+    return out;
+}
+
+// Byte after 0xC3 (0x80..0xBF) -> plain letter; '_' drops the letter.
+constexpr std::string_view AccentTable =
+    "AAAAAAACEEEEIIII" // 0x80 À Á Â Ã Ä Å Æ Ç È É Ê Ë Ì Í Î Ï
+    "_NOOOOO__UUUUY__" // 0x90 Ð Ñ Ò Ó Ô Õ Ö × Ø Ù Ú Û Ü Ý Þ ß
+    "aaaaaaaceeeeiiii" // 0xA0 à á â ã ä å æ ç è é ê ë ì í î ï
+    "_nooooo__uuuuy_y"; // 0xB0 ð ñ ò ó ô õ ö ÷ ø ù ú û ü ý þ ÿ
+static_assert(AccentTable.size() == 64);
+
+std::string Pad(std::string_view text, int length, std::string_view fill, bool left)
+{
+    int missing = length - Utf8Length(text);
+    if (missing <= 0 || fill.empty())
+        return std::string(text);
+    std::string run;
+    run.reserve(static_cast<size_t>(missing) * fill.size());
+    for (int i = 0; i < missing; ++i)
+        run.append(fill);
+    return left ? run + std::string(text) : std::string(text) + run;
+}
+
+} // namespace
+
+std::string Trim(std::string_view s)
+{
+    return TrimLeft(TrimRight(s));
+}
+
+std::string TrimLeft(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size() && IsTrimmed(s[i]))
+        ++i;
+    return std::string(s.substr(i));
+}
+
+std::string TrimRight(std::string_view s)
+{
+    size_t n = s.size();
+    while (n > 0 && IsTrimmed(s[n - 1]))
+        --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string UpperCase(std::string_view s) { return MapCase(s, ToUpper); }
+std::string LowerCase(std::string_view s) { return MapCase(s, ToLower); }
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    return LowerCase(a) == LowerCase(b);
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+bool EndsWith(std::string_view s, std::string_view suffix)
+{
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+std::string Replace(std::string_view text, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+        return std::string(text);
+    std::string out;
+    size_t pos = 0;
+    while (true) {
+        size_t hit = text.find(from, pos);
+        if (hit == std::string_view::npos)
+            break;
+        out.append(text.substr(pos, hit - pos));
+        out.append(to);
+        pos = hit + from.size();
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+std::vector<std::string> Split(std::string_view text, char separator)
+{
+    std::vector<std::string> out;
+    if (text.empty())
+        return out;
+    size_t start = 0;
+    while (true) {
+        size_t hit = text.find(separator, start);
+        if (hit == std::string_view::npos) {
+            out.emplace_back(text.substr(start));
+            return out;
+        }
+        out.emplace_back(text.substr(start, hit - start));
+        start = hit + 1;
+    }
+}
+
+std::string Join(const std::vector<std::string>& items, std::string_view separator)
+{
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i)
+            out.append(separator);
+        out.append(items[i]);
+    }
+    return out;
+}
+
+std::string OnlyDigits(std::string_view s)
+{
+    std::string out;
+    for (char c : s)
+        if (c >= '0' && c <= '9')
+            out += c;
+    return out;
+}
+
+bool IsDigits(std::string_view s)
+{
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+std::string PadLeft(std::string_view text, int length, char fill) { return Pad(text, length, {&fill, 1}, true); }
+std::string PadRight(std::string_view text, int length, char fill) { return Pad(text, length, {&fill, 1}, false); }
+std::string PadLeft(std::string_view text, int length, std::string_view fill) { return Pad(text, length, fill, true); }
+std::string PadRight(std::string_view text, int length, std::string_view fill) { return Pad(text, length, fill, false); }
+
+int Utf8Length(std::string_view s)
+{
+    int n = 0;
+    size_t pos = 0;
+    char32_t cp;
+    while (pos < s.size()) {
+        NextUtf8(s, pos, cp);
+        ++n;
+    }
+    return n;
+}
+
+std::string Utf8Copy(std::string_view s, int start, int count)
+{
+    if (count <= 0)
+        return {};
+    if (start < 1)
+        start = 1;
+    size_t pos = 0;
+    char32_t cp;
+    for (int i = 1; i < start && pos < s.size(); ++i)
+        NextUtf8(s, pos, cp);
+    size_t begin = pos;
+    for (int i = 0; i < count && pos < s.size(); ++i)
+        NextUtf8(s, pos, cp);
+    return std::string(s.substr(begin, pos - begin));
+}
+
+std::string RemoveAccents(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    bool afterC3 = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (afterC3) {
+            afterC3 = false;
+            if (b >= 0x80 && b <= 0xBF && AccentTable[b - 0x80] != '_')
+                out += AccentTable[b - 0x80];
+        } else if (b == 0xC3) {
+            afterC3 = true;
+        } else if (b == 0xE2) {
+            out += "...";
+            i += 2;
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out;
+}
+
+} // namespace qk
