@@ -1,0 +1,58 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace qk {
+
+// Failure to read or write a file on disk; the message names the file.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes a file under a temporary name beside it and puts it in place in one
+// rename, so that readers and a crash see either the old content or the whole
+// new one, never a half-written file. Dropped without Commit(), the temporary
+// file is removed and the target is left as it was.
+//
+// The bytes go either through Write() or are written to TempPath() by someone
+// else (a library that wants a path); Commit() flushes them to disk either way.
+class ReplacingFile {
+public:
+    // A fresh hidden name in the target's folder.
+    explicit ReplacingFile(std::filesystem::path target);
+    // A temporary name the caller chose (a download's ".part" file); an old
+    // file of that name is overwritten.
+    ReplacingFile(std::filesystem::path target, std::filesystem::path temp);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    const std::filesystem::path& Target() const { return target_; }
+    const std::filesystem::path& TempPath() const { return temp_; }
+
+    void Write(std::string_view bytes);
+    // Permission bits for the new file; without a call it keeps those of the
+    // file it replaces (a new file gets the process defaults).
+    void SetPermissions(std::filesystem::perms p) { perms_ = p; }
+    void Commit();
+
+private:
+    void Open();
+    void CloseQuietly();
+    [[noreturn]] void Fail() const;
+
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    std::optional<std::filesystem::perms> perms_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+// The whole content of a file as bytes; FileError when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace qk
