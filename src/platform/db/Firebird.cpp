@@ -1,0 +1,596 @@
+// The Firebird client library's object interface, kept inside this file.
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/text/Strings.h"
+
+using namespace Firebird;
+
+namespace qk::db {
+
+namespace {
+
+IMaster* Master() {
+    static IMaster* m = fb_get_master_interface();
+    return m;
+}
+
+// A status object that throws FbException on error, released on scope exit.
+class Status {
+public:
+    Status() : st_(Master()->getStatus()), w_(st_) {}
+    ~Status() { st_->dispose(); }
+    ThrowStatusWrapper* operator&() { return &w_; }
+    ThrowStatusWrapper* get() { return &w_; }
+
+private:
+    IStatus* st_;
+    ThrowStatusWrapper w_;
+};
+
+DatabaseError ToError(const FbException& e) {
+    char buf[2048];
+    Master()->getUtilInterface()->formatStatus(buf, sizeof buf, e.getStatus());
+    std::string msg(buf);
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == '\r')) msg.pop_back();
+    const intptr_t* errs = e.getStatus()->getErrors();
+    long gds = (errs && errs[0] == isc_arg_gds) ? long(errs[1]) : 0;
+    long sqlcode = errs ? long(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(errs))) : 0;
+    return DatabaseError(msg, sqlcode, gds);
+}
+
+template <class F>
+auto Guard(F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const FbException& e) {
+        throw ToError(e);
+    }
+}
+
+template <class T>
+struct Releaser {
+    void operator()(T* p) const {
+        if (p) p->release();
+    }
+};
+template <class T>
+using Ref = std::unique_ptr<T, Releaser<T>>;
+
+// The transaction parameters the program names.
+const std::map<std::string, unsigned char>& TpbCodes() {
+    static const std::map<std::string, unsigned char> m = {
+        {"isc_tpb_consistency", isc_tpb_consistency},
+        {"isc_tpb_concurrency", isc_tpb_concurrency},
+        {"isc_tpb_shared", isc_tpb_shared},
+        {"isc_tpb_protected", isc_tpb_protected},
+        {"isc_tpb_exclusive", isc_tpb_exclusive},
+        {"isc_tpb_wait", isc_tpb_wait},
+        {"isc_tpb_nowait", isc_tpb_nowait},
+        {"isc_tpb_read", isc_tpb_read},
+        {"isc_tpb_write", isc_tpb_write},
+        {"isc_tpb_read_committed", isc_tpb_read_committed},
+        {"isc_tpb_rec_version", isc_tpb_rec_version},
+        {"isc_tpb_no_rec_version", isc_tpb_no_rec_version},
+        {"isc_tpb_autocommit", isc_tpb_autocommit},
+        {"isc_tpb_no_auto_undo", isc_tpb_no_auto_undo},
+    };
+    return m;
+}
+
+IXpbBuilder* NewDpb(Status& st, const std::string& user, const std::string& password, bool local) {
+    IXpbBuilder* dpb = Master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    if (!user.empty()) dpb->insertString(&st, isc_dpb_user_name, user.c_str());
+    if (!password.empty()) dpb->insertString(&st, isc_dpb_password, password.c_str());
+    // a local file is always opened by the engine in this process, never through a server
+    if (local) dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");
+    return dpb;
+}
+
+std::string ConnectStringOf(const std::string& host, const std::string& path) {
+    return host.empty() ? path : host + ":" + path;
+}
+
+}  // namespace
+
+struct Connection::Impl {
+    IAttachment* att = nullptr;
+};
+
+Connection::Connection() : impl_(std::make_unique<Impl>()) {}
+
+Connection::~Connection() {
+    try {
+        Close();
+    } catch (...) {
+        // nothing can be reported from a destructor; the engine frees the attachment
+    }
+}
+
+std::string Connection::ConnectString() const { return ConnectStringOf(HostName, DatabaseName); }
+
+bool Connection::Connected() const { return impl_->att != nullptr; }
+
+void Connection::Open() {
+    if (Connected()) return;
+    Guard([&] {
+        Status st;
+        IXpbBuilder* b = NewDpb(st, UserName, Password, HostName.empty());
+        b->insertString(&st, isc_dpb_lc_ctype, CharSet.c_str());
+        auto cs = ConnectString();
+        IProvider* prov = Master()->getDispatcher();
+        try {
+            impl_->att = prov->attachDatabase(&st, cs.c_str(), b->getBufferLength(&st), b->getBuffer(&st));
+        } catch (...) {
+            b->dispose();
+            prov->release();
+            throw;
+        }
+        b->dispose();
+        prov->release();
+    });
+}
+
+void Connection::Close() {
+    if (!Connected()) return;
+    for (auto* t : std::vector<Transaction*>(transactions_)) {
+        if (t->Active()) t->Rollback();
+    }
+    Guard([&] {
+        Status st;
+        impl_->att->detach(&st);
+        impl_->att = nullptr;
+    });
+}
+
+void Connection::CreateDatabase(const std::string& path, const std::string& host, const std::string& user,
+                                const std::string& password, int pageSize) {
+    Guard([&] {
+        Status st;
+        IXpbBuilder* b = NewDpb(st, user, password, host.empty());
+        b->insertInt(&st, isc_dpb_sql_dialect, 3);
+        b->insertInt(&st, isc_dpb_page_size, pageSize);
+        b->insertString(&st, isc_dpb_set_db_charset, "UTF8");
+        IProvider* prov = Master()->getDispatcher();
+        auto cs = ConnectStringOf(host, path);
+        IAttachment* att = nullptr;
+        try {
+            att = prov->createDatabase(&st, cs.c_str(), b->getBufferLength(&st), b->getBuffer(&st));
+        } catch (...) {
+            b->dispose();
+            prov->release();
+            throw;
+        }
+        b->dispose();
+        prov->release();
+        att->detach(&st);
+    });
+}
+
+Transaction::Transaction(Connection& db) : db_(db) { db_.transactions_.push_back(this); }
+
+Transaction::~Transaction() {
+    try {
+        if (Active()) Rollback();
+    } catch (...) {
+        // the attachment ends the transaction itself when it goes
+    }
+    auto& v = db_.transactions_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+bool Transaction::Active() const { return handle_ != nullptr; }
+
+void Transaction::StartTransaction() {
+    if (Active()) throw DatabaseError("A transação já está ativa");
+    if (!db_.Connected()) throw DatabaseError("Não há conexão com o banco de dados");
+    std::vector<unsigned char> tpb;
+    if (!Params.empty()) {
+        tpb.push_back(isc_tpb_version3);
+        for (auto& p : Params) {
+            auto it = TpbCodes().find(qk::LowerCase(qk::Trim(p)));
+            if (it == TpbCodes().end()) throw DatabaseError("Parâmetro de transação desconhecido: " + p);
+            tpb.push_back(it->second);
+        }
+    }
+    Guard([&] {
+        Status st;
+        handle_ = db_.impl().att->startTransaction(&st, unsigned(tpb.size()), tpb.empty() ? nullptr : tpb.data());
+    });
+}
+
+void* Transaction::Handle() {
+    if (!Active()) StartTransaction();
+    return handle_;
+}
+
+void Transaction::Forget() { handle_ = nullptr; }
+
+void Transaction::Commit() {
+    if (!Active()) return;
+    Guard([&] {
+        Status st;
+        static_cast<ITransaction*>(handle_)->commit(&st);
+        handle_ = nullptr;
+    });
+}
+
+void Transaction::Rollback() {
+    if (!Active()) return;
+    Guard([&] {
+        Status st;
+        static_cast<ITransaction*>(handle_)->rollback(&st);
+        handle_ = nullptr;
+    });
+}
+
+void Transaction::CommitRetaining() {
+    if (!Active()) return;
+    Guard([&] {
+        Status st;
+        static_cast<ITransaction*>(handle_)->commitRetaining(&st);
+    });
+}
+
+void Transaction::RollbackRetaining() {
+    if (!Active()) return;
+    Guard([&] {
+        Status st;
+        static_cast<ITransaction*>(handle_)->rollbackRetaining(&st);
+    });
+}
+
+namespace {
+
+int BytesPerChar(unsigned charset) {
+    switch (charset) {
+        case 4: return 4;  // UTF8
+        case 3: return 3;  // UNICODE_FSS
+        default: return 1;
+    }
+}
+
+FieldType TypeOf(unsigned type, int scale, int subType) {
+    switch (type & ~1u) {
+        case SQL_SHORT: return scale < 0 ? (scale >= -4 ? FieldType::Money : FieldType::Float) : FieldType::SmallInt;
+        case SQL_LONG: return scale < 0 ? (scale >= -4 ? FieldType::Money : FieldType::Float) : FieldType::Integer;
+        case SQL_INT64: return scale < 0 ? (scale >= -4 ? FieldType::Money : FieldType::Float) : FieldType::LargeInt;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: return FieldType::Float;
+        case SQL_TEXT: return FieldType::FixedChar;
+        case SQL_VARYING: return FieldType::String;
+        case SQL_TYPE_DATE: return FieldType::Date;
+        case SQL_TYPE_TIME: return FieldType::Time;
+        case SQL_TIMESTAMP: return FieldType::DateTime;
+        case SQL_BLOB: return subType == 1 ? FieldType::Memo : FieldType::Blob;
+        case SQL_BOOLEAN: return FieldType::Boolean;
+        default: return FieldType::Unknown;
+    }
+}
+
+int64_t Pow10(int n) {
+    int64_t r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
+}
+
+Value ScaledValue(int64_t raw, int scale) {
+    if (scale >= 0) return Value(raw);
+    if (scale >= -4) return Value(qk::Money::FromRaw(raw * Pow10(4 + scale)));
+    return Value(double(raw) / double(Pow10(-scale)));
+}
+
+qk::DateTime DecodeTimestamp(IUtil* u, const ISC_DATE* d, const ISC_TIME* t) {
+    unsigned y = 1899, mo = 12, da = 30, h = 0, mi = 0, s = 0, frac = 0;
+    if (d) u->decodeDate(*d, &y, &mo, &da);
+    if (t) u->decodeTime(*t, &h, &mi, &s, &frac);
+    return qk::DateTime::FromDateTime(int(y), int(mo), int(da), int(h), int(mi), int(s), int(frac / 10));
+}
+
+std::string ReadBlob(IAttachment* att, ITransaction* tra, ISC_QUAD id) {
+    Status st;
+    Ref<IBlob> blob(att->openBlob(&st, tra, &id, 0, nullptr));
+    std::string out;
+    char buf[32768];
+    for (;;) {
+        unsigned got = 0;
+        int r = blob->getSegment(&st, sizeof buf, buf, &got);
+        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) {
+            out.append(buf, got);
+            continue;
+        }
+        break;
+    }
+    blob->close(&st);
+    (void)blob.release();
+    return out;
+}
+
+ISC_QUAD WriteBlob(IAttachment* att, ITransaction* tra, const std::string& data) {
+    Status st;
+    ISC_QUAD id{};
+    IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
+    try {
+        size_t pos = 0;
+        while (pos < data.size()) {
+            unsigned n = unsigned(std::min<size_t>(32768, data.size() - pos));
+            blob->putSegment(&st, n, data.data() + pos);
+            pos += n;
+        }
+        blob->close(&st);
+    } catch (...) {
+        blob->cancel(&st);
+        throw;
+    }
+    return id;
+}
+
+}  // namespace
+
+int64_t ExecuteStatement(Transaction& tr, const ParsedSql& sql, const std::vector<Value>& params,
+                         const std::function<void(const std::vector<ColumnInfo>&)>& onColumns,
+                         const std::function<void(std::vector<Value>&&)>& onRow) {
+    Connection& db = tr.Database();
+    if (!db.Connected()) throw DatabaseError("Não há conexão com o banco de dados");
+    IAttachment* att = db.impl().att;
+    return Guard([&]() -> int64_t {
+        auto* tra = static_cast<ITransaction*>(tr.Handle());
+        Status st;
+        IUtil* util = Master()->getUtilInterface();
+        Ref<IStatement> stmt(att->prepare(&st, tra, 0, sql.sql.c_str(), SQL_DIALECT_V6,
+                                          IStatement::PREPARE_PREFETCH_METADATA));
+        Ref<IMessageMetadata> inDecl(stmt->getInputMetadata(&st));
+        unsigned nIn = inDecl->getCount(&st);
+        if (nIn != params.size())
+            throw DatabaseError("Número de parâmetros não confere com o comando SQL");
+
+        // Describe each parameter by the value we have; the engine converts it.
+        Ref<IMessageMetadata> inMeta;
+        std::vector<unsigned char> inBuf;
+        if (nIn > 0) {
+            Ref<IMetadataBuilder> b(Master()->getMetadataBuilder(&st, nIn));
+            for (unsigned i = 0; i < nIn; ++i) {
+                const Value& v = params[i];
+                unsigned declType = inDecl->getType(&st, i) & ~1u;
+                if (v.IsNull()) {
+                    b->setType(&st, i, declType | 1u);
+                    b->setLength(&st, i, inDecl->getLength(&st, i));
+                    b->setScale(&st, i, inDecl->getScale(&st, i));
+                    b->setSubType(&st, i, inDecl->getSubType(&st, i));
+                    b->setCharSet(&st, i, inDecl->getCharSet(&st, i));
+                    continue;
+                }
+                if (declType == SQL_BLOB) {
+                    b->setType(&st, i, SQL_BLOB | 1u);
+                    b->setSubType(&st, i, inDecl->getSubType(&st, i));
+                    b->setCharSet(&st, i, inDecl->getCharSet(&st, i));
+                    b->setLength(&st, i, sizeof(ISC_QUAD));
+                    continue;
+                }
+                switch (v.storage().index()) {
+                    case 1:  // integer
+                        b->setType(&st, i, SQL_INT64 | 1u);
+                        b->setLength(&st, i, sizeof(ISC_INT64));
+                        b->setScale(&st, i, 0);
+                        break;
+                    case 2:  // double
+                        b->setType(&st, i, SQL_DOUBLE | 1u);
+                        b->setLength(&st, i, sizeof(double));
+                        break;
+                    case 3:  // money
+                        b->setType(&st, i, SQL_INT64 | 1u);
+                        b->setLength(&st, i, sizeof(ISC_INT64));
+                        b->setScale(&st, i, -4);
+                        break;
+                    case 4: {  // text
+                        auto len = std::get<std::string>(v.storage()).size();
+                        b->setType(&st, i, SQL_VARYING | 1u);
+                        b->setLength(&st, i, unsigned(std::max<size_t>(len, 1)));
+                        b->setCharSet(&st, i, 4);
+                        break;
+                    }
+                    case 5:  // date-time
+                        b->setType(&st, i, SQL_TIMESTAMP | 1u);
+                        b->setLength(&st, i, sizeof(ISC_TIMESTAMP));
+                        break;
+                    case 6:  // boolean
+                        b->setType(&st, i, SQL_BOOLEAN | 1u);
+                        b->setLength(&st, i, 1);
+                        break;
+                }
+            }
+            inMeta.reset(b->getMetadata(&st));
+            inBuf.assign(inMeta->getMessageLength(&st), 0);
+            for (unsigned i = 0; i < nIn; ++i) {
+                const Value& v = params[i];
+                unsigned char* p = inBuf.data() + inMeta->getOffset(&st, i);
+                auto* nullFlag = reinterpret_cast<short*>(inBuf.data() + inMeta->getNullOffset(&st, i));
+                *nullFlag = v.IsNull() ? -1 : 0;
+                if (v.IsNull()) continue;
+                unsigned type = inMeta->getType(&st, i) & ~1u;
+                if (type == SQL_BLOB) {
+                    ISC_QUAD id = WriteBlob(att, tra, v.AsString());
+                    std::memcpy(p, &id, sizeof id);
+                    continue;
+                }
+                switch (v.storage().index()) {
+                    case 1: {
+                        ISC_INT64 x = std::get<int64_t>(v.storage());
+                        std::memcpy(p, &x, sizeof x);
+                        break;
+                    }
+                    case 2: {
+                        double x = std::get<double>(v.storage());
+                        std::memcpy(p, &x, sizeof x);
+                        break;
+                    }
+                    case 3: {
+                        ISC_INT64 x = std::get<qk::Money>(v.storage()).Raw();
+                        std::memcpy(p, &x, sizeof x);
+                        break;
+                    }
+                    case 4: {
+                        const auto& s = std::get<std::string>(v.storage());
+                        ISC_USHORT n = ISC_USHORT(s.size());
+                        std::memcpy(p, &n, sizeof n);
+                        std::memcpy(p + sizeof n, s.data(), s.size());
+                        break;
+                    }
+                    case 5: {
+                        auto d = std::get<qk::DateTime>(v.storage());
+                        ISC_TIMESTAMP ts;
+                        ts.timestamp_date = util->encodeDate(unsigned(d.Year()), unsigned(d.Month()), unsigned(d.Day()));
+                        ts.timestamp_time = util->encodeTime(unsigned(d.Hour()), unsigned(d.Minute()),
+                                                             unsigned(d.Second()), unsigned(d.MilliSecond() * 10));
+                        std::memcpy(p, &ts, sizeof ts);
+                        break;
+                    }
+                    case 6: *p = std::get<bool>(v.storage()) ? 1 : 0; break;
+                }
+            }
+        }
+
+        unsigned type = stmt->getType(&st);
+        bool isSelect = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+        if (!isSelect) {
+            Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
+            std::vector<unsigned char> outBuf(outMeta->getMessageLength(&st));
+            stmt->execute(&st, tra, inMeta.get(), inBuf.empty() ? nullptr : inBuf.data(), outMeta.get(),
+                          outBuf.empty() ? nullptr : outBuf.data());
+            int64_t n = int64_t(stmt->getAffectedRecords(&st));
+            stmt->free(&st);
+            (void)stmt.release();
+            return n;
+        }
+
+        Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
+        unsigned nOut = outMeta->getCount(&st);
+        std::vector<ColumnInfo> cols(nOut);
+        struct Col {
+            unsigned type, offset, nullOffset, length, charset;
+            int scale;
+        };
+        std::vector<Col> layout(nOut);
+        for (unsigned i = 0; i < nOut; ++i) {
+            Col& c = layout[i];
+            c.type = outMeta->getType(&st, i) & ~1u;
+            c.offset = outMeta->getOffset(&st, i);
+            c.nullOffset = outMeta->getNullOffset(&st, i);
+            c.length = outMeta->getLength(&st, i);
+            c.charset = outMeta->getCharSet(&st, i);
+            c.scale = outMeta->getScale(&st, i);
+            ColumnInfo& ci = cols[i];
+            ci.name = outMeta->getAlias(&st, i);
+            ci.type = TypeOf(c.type, c.scale, outMeta->getSubType(&st, i));
+            ci.nullable = outMeta->isNullable(&st, i);
+            if (c.type == SQL_TEXT || c.type == SQL_VARYING)
+                ci.size = int(c.length) / BytesPerChar(c.charset);
+            else if (ci.type == FieldType::Money)
+                ci.size = -c.scale;
+            else
+                ci.size = 0;
+        }
+        if (onColumns) onColumns(cols);
+
+        std::vector<unsigned char> outBuf(outMeta->getMessageLength(&st));
+        Ref<IResultSet> rs(stmt->openCursor(&st, tra, inMeta.get(), inBuf.empty() ? nullptr : inBuf.data(),
+                                            outMeta.get(), 0));
+        int64_t count = 0;
+        while (rs->fetchNext(&st, outBuf.data()) == IStatus::RESULT_OK) {
+            std::vector<Value> row(nOut);
+            for (unsigned i = 0; i < nOut; ++i) {
+                const Col& c = layout[i];
+                if (*reinterpret_cast<short*>(outBuf.data() + c.nullOffset)) continue;
+                const unsigned char* p = outBuf.data() + c.offset;
+                switch (c.type) {
+                    case SQL_SHORT: {
+                        int16_t x;
+                        std::memcpy(&x, p, sizeof x);
+                        row[i] = ScaledValue(x, c.scale);
+                        break;
+                    }
+                    case SQL_LONG: {
+                        int32_t x;
+                        std::memcpy(&x, p, sizeof x);
+                        row[i] = ScaledValue(x, c.scale);
+                        break;
+                    }
+                    case SQL_INT64: {
+                        int64_t x;
+                        std::memcpy(&x, p, sizeof x);
+                        row[i] = ScaledValue(x, c.scale);
+                        break;
+                    }
+                    case SQL_FLOAT: {
+                        float x;
+                        std::memcpy(&x, p, sizeof x);
+                        row[i] = Value(double(x));
+                        break;
+                    }
+                    case SQL_DOUBLE:
+                    case SQL_D_FLOAT: {
+                        double x;
+                        std::memcpy(&x, p, sizeof x);
+                        row[i] = Value(x);
+                        break;
+                    }
+                    case SQL_TEXT: {
+                        // CHAR(n) arrives padded to n characters' worth of bytes; keep n characters
+                        std::string s(reinterpret_cast<const char*>(p), c.length);
+                        if (BytesPerChar(c.charset) > 1) s = qk::Utf8Copy(s, 1, int(c.length) / BytesPerChar(c.charset));
+                        row[i] = Value(std::move(s));
+                        break;
+                    }
+                    case SQL_VARYING: {
+                        ISC_USHORT n;
+                        std::memcpy(&n, p, sizeof n);
+                        row[i] = Value(std::string(reinterpret_cast<const char*>(p + sizeof n), n));
+                        break;
+                    }
+                    case SQL_TYPE_DATE: {
+                        ISC_DATE d;
+                        std::memcpy(&d, p, sizeof d);
+                        row[i] = Value(DecodeTimestamp(util, &d, nullptr));
+                        break;
+                    }
+                    case SQL_TYPE_TIME: {
+                        ISC_TIME t;
+                        std::memcpy(&t, p, sizeof t);
+                        row[i] = Value(DecodeTimestamp(util, nullptr, &t));
+                        break;
+                    }
+                    case SQL_TIMESTAMP: {
+                        ISC_TIMESTAMP ts;
+                        std::memcpy(&ts, p, sizeof ts);
+                        row[i] = Value(DecodeTimestamp(util, &ts.timestamp_date, &ts.timestamp_time));
+                        break;
+                    }
+                    case SQL_BLOB: {
+                        ISC_QUAD id;
+                        std::memcpy(&id, p, sizeof id);
+                        row[i] = Value(ReadBlob(att, tra, id));
+                        break;
+                    }
+                    case SQL_BOOLEAN: row[i] = Value(*p != 0); break;
+                    default: break;
+                }
+            }
+            ++count;
+            if (onRow) onRow(std::move(row));
+        }
+        rs->close(&st);
+        (void)rs.release();
+        stmt->free(&st);
+        (void)stmt.release();
+        return count;
+    });
+}
+
+}  // namespace qk::db
