@@ -1,0 +1,94 @@
+#include "dfe/runtime/QkDFeUtil.h"
+
+#include <random>
+
+#include "dfe/runtime/pcnAuxiliar.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+namespace qk::QkDFeUtil {
+
+using pcnAuxiliar::PadZeros;
+
+namespace {
+
+// The last two digits of a year written as a two-digit number.
+int YearOfTwoDigits(std::string_view digits) { return (digits[0] - '0') * 10 + (digits[1] - '0'); }
+
+bool YearWithin(std::string_view digits, int currentYear, int spread) {
+    const int year = YearOfTwoDigits(digits);
+    const int current = currentYear % 100;
+    return year >= current - spread && year <= current + spread;
+}
+
+}  // namespace
+
+int GenerateRandomCode(int documentNumber) {
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<int> draw(0, 99999998);
+    int code = draw(generator);
+    while (!pcnAuxiliar::IsAllowedNumericCode(code, documentNumber)) code = draw(generator);
+    return code;
+}
+
+std::string GenerateAccessKey(int cUF, const DateTime& emission, std::string_view cnpjCpf, int series, int number,
+                              int emissionType, int numericCode, int model) {
+    int code = numericCode;
+    if (code == 0 || code == -1)
+        code = GenerateRandomCode(number);
+    else if (code < -1)
+        code = 0;
+    std::string document = PadLeft(OnlyDigits(cnpjCpf), 14, '0');
+    document.resize(14);
+    std::string key = PadZeros(cUF, 2) + FormatDateTime("yymm", emission) + document + PadZeros(model, 2) +
+                      PadZeros(series, 3) + PadZeros(number, 9) + PadZeros(emissionType, 1) + PadZeros(code, 8);
+    int digit = 0;
+    pcnAuxiliar::ComputeKeyCheckDigit(digit, key);
+    return key + IntToStr(digit);
+}
+
+std::string FormatAccessKey(std::string_view key) {
+    const std::string digits = OnlyDigits(key);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); i += 4) {
+        if (!out.empty()) out += ' ';
+        out += digits.substr(i, 4);
+    }
+    return out;
+}
+
+std::string FormatDocumentNumber(std::string_view text) {
+    const std::string n = PadLeft(std::string(text), 9, '0');
+    if (n.size() != 9) return n;
+    return n.substr(0, 3) + "." + n.substr(3, 3) + "." + n.substr(6, 3);
+}
+
+bool IsXmlSigned(std::string_view xml) { return LowerCase(xml).find("<signature") != std::string::npos; }
+
+bool IsValidExportRegistration(std::string_view text, int currentYear) {
+    if (text.empty() || text == "000000000000") return true;
+    if (text.size() != 12 || !pcnAuxiliar::IsNumeric(text)) return false;
+    return YearWithin(text, currentYear, 1) && text.substr(9, 3) != "000";
+}
+
+bool IsValidDrawback(std::string_view text, int currentYear) {
+    std::string digits = OnlyDigits(text);
+    if (digits.size() == 11) digits = digits.substr(2);
+    if (digits.size() != 9 || !YearWithin(digits, currentYear, 2)) return false;
+    return pcnAuxiliar::Modulo11(std::string_view(digits).substr(0, 8)) == digits[8] - '0';
+}
+
+bool IsValidRecopi(std::string_view text) {
+    const std::string digits = OnlyDigits(text);
+    if (digits.size() != 20) return false;
+    const std::string_view d(digits);
+    return pcnAuxiliar::Modulo11(d.substr(0, 18), 1, 18) == d[18] - '0' &&
+           pcnAuxiliar::Modulo11(d.substr(0, 19), 1, 19) == d[19] - '0';
+}
+
+bool IsValidNve(std::string_view text) {
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    return text.size() == 6 && letter(text[0]) && letter(text[1]) && pcnAuxiliar::IsNumeric(text.substr(2));
+}
+
+}  // namespace qk::QkDFeUtil

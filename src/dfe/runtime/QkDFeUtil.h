@@ -1,0 +1,27 @@
+#pragma once
+// Document utilities of the fiscal runtime: composing the access key and the
+// checks of export, drawback, RECOPI and NVE numbers.
+
+#include <string>
+#include <string_view>
+
+#include "platform/text/DateTime.h"
+
+namespace qk::QkDFeUtil {
+
+// The 44-digit key. A numeric code of 0 or -1 is drawn at random; a code below
+// -1 stands for an explicit zero and is written as eight zeros.
+std::string GenerateAccessKey(int cUF, const DateTime& emission, std::string_view cnpjCpf, int series, int number,
+                              int emissionType, int numericCode, int model);
+int GenerateRandomCode(int documentNumber);
+std::string FormatAccessKey(std::string_view key);       // groups of four digits
+std::string FormatDocumentNumber(std::string_view text); // "NNN.NNN.NNN"
+bool IsXmlSigned(std::string_view xml);
+
+// The year checks compare with `currentYear` (this year unless a caller says).
+bool IsValidExportRegistration(std::string_view text, int currentYear = DateTime::Today().Year());
+bool IsValidDrawback(std::string_view text, int currentYear = DateTime::Today().Year());
+bool IsValidRecopi(std::string_view text);
+bool IsValidNve(std::string_view text);
+
+}  // namespace qk::QkDFeUtil
