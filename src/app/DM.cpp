@@ -1,0 +1,298 @@
+#include "app/DM.h"
+
+#include <filesystem>
+
+#include "app/Funcoes.h"
+#include "app/Installation.h"
+#include "app/SchemaUpgradeSteps.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/zip/Zip.h"
+
+namespace fs = std::filesystem;
+
+namespace qk::app {
+
+bool PresentationMode = false;
+TDM* DM = nullptr;
+
+namespace {
+
+const char* const kDatabaseFile = "BANCODEDADOS.FDB";
+
+struct LookupRow {
+    const char* id;
+    const char* nome;
+};
+
+constexpr LookupRow kTiposPessoa[] = {
+    {"F", "Pessoa Física"},
+    {"J", "Pessoa Jurídica"},
+    {"E", "Estrangeiro"},
+};
+
+constexpr LookupRow kTiposItem[] = {
+    {"00", "00 - Mercadoria para Revenda"}, {"01", "01 - Matéria-prima"},
+    {"02", "02 - Embalagem"},               {"03", "03 - Produto em Processo"},
+    {"04", "04 - Produto Acabado"},         {"05", "05 - Subproduto"},
+    {"06", "06 - Produto Intermediário"},   {"07", "07 - Material de Uso e Consumo"},
+    {"08", "08 - Ativo Imobilizado"},       {"09", "09 - Serviços"},
+    {"10", "10 - Outros insumos"},          {"99", "99 - Outras"},
+};
+
+struct UserField {
+    const char* name;
+    db::FieldType type;
+    int size;
+};
+
+constexpr UserField kCompanyUserFields[] = {
+    {"ID", db::FieldType::Integer, 0},
+    {"TIPO", db::FieldType::FixedChar, 1},
+    {"DOCUMENTO", db::FieldType::String, 20},
+    {"IE", db::FieldType::String, 20},
+    {"IM", db::FieldType::String, 20},
+    {"NOME", db::FieldType::String, 200},
+    {"FANTASIA", db::FieldType::String, 200},
+    {"UF_CIDADE", db::FieldType::String, 2},
+    {"ID_CIDADE", db::FieldType::Integer, 0},
+    {"ID_PAIS", db::FieldType::Integer, 0},
+    {"CEP", db::FieldType::String, 8},
+    {"ENDERECO", db::FieldType::String, 100},
+    {"ENDER_NUMERO", db::FieldType::String, 100},
+    {"ENDER_COMPLEMENTO", db::FieldType::String, 100},
+    {"ENDER_BAIRRO", db::FieldType::String, 100},
+    {"CONTATO_NOME", db::FieldType::String, 200},
+    {"CONTATO_EMAIL1", db::FieldType::String, 200},
+    {"CONTATO_EMAIL2", db::FieldType::String, 200},
+    {"CONTATO_FONE1", db::FieldType::String, 20},
+    {"CONTATO_FONE2", db::FieldType::String, 20},
+    {"REGIME_TRIBUTARIO", db::FieldType::Integer, 0},
+    {"TRANSPORTA_CARGA_PROPRIA", db::FieldType::FixedChar, 1},
+    {"NOME_CIDADE", db::FieldType::String, 200},
+};
+
+const char* const kCompanyUserSql[] = {
+    "SELECT P.ID, P.TIPO, P.DOCUMENTO, P.IE, P.IM, P.NOME, P.FANTASIA, P.UF_CIDADE, P.ID_CIDADE, P.ID_PAIS,",
+    "P.CEP, P.ENDERECO, P.ENDER_NUMERO, P.ENDER_COMPLEMENTO, P.ENDER_BAIRRO, P.CONTATO_NOME,",
+    "P.CONTATO_EMAIL1, P.CONTATO_EMAIL2, P.CONTATO_FONE1, P.CONTATO_FONE2,",
+    "U.REGIME_TRIBUTARIO, U.TRANSPORTA_CARGA_PROPRIA, C.NOME AS NOME_CIDADE",
+    "FROM PESSOA P",
+    "JOIN USUARIO U ON U.ID_PESSOA = P.ID",
+    "JOIN CIDADE C ON C.ID = P.ID_CIDADE",
+    "WHERE P.ATIVO = 'S' AND U.ATIVO = 'S'",
+};
+
+void FillLookup(db::MemDataset& m, int idWidth, int nameWidth, const LookupRow* rows, size_t count) {
+    m.Close();
+    if (m.FieldCount() == 0) {
+        m.AddField("ID", db::FieldType::String, idWidth);
+        m.AddField("NOME", db::FieldType::String, nameWidth);
+    }
+    m.CreateDataset();
+    for (size_t i = 0; i < count; ++i) {
+        m.Append();
+        m.FieldByName("ID").SetAsString(rows[i].id);
+        m.FieldByName("NOME").SetAsString(rows[i].nome);
+        m.Post();
+    }
+}
+
+}  // namespace
+
+TDM::TDM(const std::string& executablePath, const std::vector<std::string>& args) {
+    DM = this;
+    for (auto& f : kCompanyUserFields) QRYUSUARIO.AddField(f.name, f.type, f.size);
+    DataModuleCreate(executablePath, args);
+}
+
+TDM::~TDM() {
+    if (DM == this) DM = nullptr;
+}
+
+void TDM::DataModuleCreate(const std::string& executablePath, const std::vector<std::string>& args) {
+    BasePath = fs::absolute(fs::path(executablePath)).parent_path().string();
+    if (BasePath.empty() || BasePath.back() != fs::path::preferred_separator) BasePath += fs::path::preferred_separator;
+    PresentationMode = !args.empty() && args[0] == "modoapresentacao";
+#ifdef QK52_VERSION
+    AppVersion = QK52_VERSION;
+#endif
+    IbptValidUntil = 0;
+    IbptVersion.clear();
+    IbptKey.clear();
+    Trans.Params = {"isc_tpb_read_committed", "isc_tpb_wait"};
+    // The process formats (short date "dd/mm/yyyy", "," decimal, "." thousands)
+    // are those of the text layer, which never reads the machine's locale.
+
+    std::string defaultPassword;
+    try {
+        defaultPassword = Installation::Load(BasePath).DefaultDatabasePassword;
+    } catch (const std::exception& e) {
+        qk::ui::ShowError(e.what());
+    }
+    CONEXAO.CharSet = "UTF8";
+    CONEXAO.DatabaseName = BasePath + kDatabaseFile;
+    CONEXAO.HostName.clear();
+    CONEXAO.UserName = "SYSDBA";
+    CONEXAO.Password = defaultPassword;
+    CONEXAO.LoginPrompt = false;
+
+    try {
+        if (fs::exists(BasePath + "CONEXAO.ini")) {
+            qk::IniFile ini(BasePath + "CONEXAO.ini");
+            CONEXAO.DatabaseName = ini.ReadString("CONEXAO", "BASE", BasePath + kDatabaseFile);
+            CONEXAO.HostName = ini.ReadString("CONEXAO", "HOST", "");
+            CONEXAO.UserName = ini.ReadString("CONEXAO", "USER", "SYSDBA");
+            CONEXAO.Password = Funcoes::ReadScrambledIni(ini, "CONEXAO", "PASW", defaultPassword);
+        } else if (fs::exists(BasePath + "BD_VAZIO.ZIP") && !fs::exists(BasePath + kDatabaseFile)) {
+            CreateDatabaseFromTemplate();
+        }
+    } catch (const std::exception& e) {
+        qk::ui::ShowError(e.what());
+    }
+
+    try {
+        CONEXAO.Close();
+        CONEXAO.Open();
+    } catch (const std::exception&) {
+        qk::ui::ShowError("NÃO foi possível conectar no Banco de Dados!\r\n\r\nVerifique se o Programa já está em execução.");
+    }
+    if (!CONEXAO.Connected()) return;
+
+    try {
+        UpgradeSchema();
+    } catch (const std::exception&) {
+        qk::ui::ShowError("ERRO ao executar atualizações do Banco de Dados!!");
+    }
+    try {
+        OpenCompanyUser();
+        ReadIbptValidity();
+        FillLookupLists();
+    } catch (const std::exception& e) {
+        qk::ui::ShowError(e.what());
+    }
+}
+
+void TDM::CreateDatabaseFromTemplate() {
+    qk::UnzipAll(BasePath + "BD_VAZIO.ZIP", BasePath);
+    fs::path empty = BasePath + "BD_VAZIO.FDB";
+    fs::path target = BasePath + kDatabaseFile;
+    if (fs::exists(empty) && !fs::exists(target)) {
+        fs::rename(empty, target);
+        qk::ui::ShowMessage("Novo Banco de Dados foi criado com Sucesso !");
+    }
+}
+
+void TDM::OpenCompanyUser() {
+    QRYUSUARIO.Close();
+    QRYUSUARIO.SQL.Clear();
+    for (auto* line : kCompanyUserSql) QRYUSUARIO.SQL.Add(line);
+    QRYUSUARIO.Open();
+}
+
+void TDM::ReadIbptValidity() {
+    QRYIMPORTA.Close();
+    QRYIMPORTA.SQL.Clear();
+    QRYIMPORTA.SQL.Add("SELECT MAX(VIGENCIA_FIM) VIGENCIA_FIM, MAX(VERSAO) VERSAO, MAX(CHAVE) CHAVE");
+    QRYIMPORTA.SQL.Add("FROM NCM_IBPT");
+    QRYIMPORTA.Open();
+    if (!QRYIMPORTA.FieldByName("VIGENCIA_FIM").AsString().empty()) {
+        IbptValidUntil = QRYIMPORTA.FieldByName("VIGENCIA_FIM").AsInteger();
+        IbptVersion = QRYIMPORTA.FieldByName("VERSAO").AsString();
+        IbptKey = QRYIMPORTA.FieldByName("CHAVE").AsString();
+    }
+    QRYIMPORTA.Close();
+}
+
+void TDM::FillLookupLists() {
+    FillLookup(MEMTIPOPESSOA, 1, 20, kTiposPessoa, std::size(kTiposPessoa));
+    FillLookup(MEMTIPOITEM, 2, 50, kTiposItem, std::size(kTiposItem));
+}
+
+int32_t TDM::NextId(const std::string& table, int32_t increment) {
+    std::string generator = "GEN_" + table;
+    qryGenerator.Close();
+    qryGenerator.SQL.Clear();
+    qryGenerator.SQL.Add("SELECT GEN_ID(" + generator + ", " + std::to_string(increment) + ") as proximo ");
+    qryGenerator.SQL.Add("FROM RDB$DATABASE");
+    qryGenerator.Open();
+    int32_t v = qryGenerator.FieldByName("PROXIMO").AsInteger();
+    qryGenerator.Close();
+    return v;
+}
+
+void TDM::BuildInsertSQL(db::Query& q, const std::string& table) {
+    auto fields = q.DataFields();
+    if (fields.empty()) throw std::runtime_error("ATENÇÃO: Campos não definidos no objeto " + q.FullName());
+    std::string cols, vals;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) {
+            cols += ",";
+            vals += ",";
+        }
+        cols += fields[i]->FieldName;
+        vals += ":" + fields[i]->FieldName;
+    }
+    q.InsertSQL.Clear();
+    q.InsertSQL.Add("insert into " + table + "(" + cols + ")values(" + vals + ")");
+}
+
+namespace {
+
+void CheckKeyDeclared(db::Query& q, const std::string& key) {
+    for (auto* f : q.DataFields())
+        if (qk::SameText(f->FieldName, key)) return;
+    throw std::runtime_error("ATENÇÃO: campo '" + key + "' não está no componente " + q.FullName());
+}
+
+}  // namespace
+
+void TDM::BuildUpdateSQL(db::Query& q, const std::string& table, const std::string& key) {
+    auto fields = q.DataFields();
+    if (fields.empty()) throw std::runtime_error("ATENÇÃO: Nenhum campo definido no componente " + q.FullName());
+    CheckKeyDeclared(q, key);
+    std::string pieces;
+    for (auto* f : fields) {
+        if (f->FieldName == key) continue;
+        if (!pieces.empty()) pieces += ",";
+        pieces += f->FieldName + " = :" + f->FieldName;
+    }
+    q.UpdateSQL.Clear();
+    q.UpdateSQL.Add("update " + table + " set " + pieces + " where " + key + "= :" + key);
+}
+
+void TDM::BuildDeleteSQL(db::Query& q, const std::string& table, const std::string& key) {
+    CheckKeyDeclared(q, key);
+    q.DeleteSQL.Clear();
+    q.DeleteSQL.Add("delete from " + table + " where " + key + "= :" + key);
+}
+
+void TDM::ZeroEmptyFloatFields(db::Dataset& d, bool onlyRequired) {
+    for (int i = 0; i < d.FieldCount(); ++i) {
+        db::Field& f = d.Fields(i);
+        if (!db::IsDecimalType(f.DataType) || !f.IsNull()) continue;
+        if (!onlyRequired || f.Required) f.SetAsFloat(0);
+    }
+}
+
+void TDM::SetMoneyFormats(db::Dataset& d) {
+    for (int i = 0; i < d.FieldCount(); ++i) {
+        db::Field& f = d.Fields(i);
+        if (!db::IsDecimalType(f.DataType)) continue;
+        f.DisplayFormat = "0,.00";
+        f.EditFormat = "0.00";
+    }
+}
+
+void TDM::SetFloatDecimals(db::Field& f, int decimals) {
+    std::string zeros = qk::PadLeft("", decimals, '0');
+    f.DisplayFormat = "0,." + zeros;
+    f.EditFormat = "0." + zeros;
+}
+
+void TDM::CommitRetaining() { Trans.CommitRetaining(); }
+
+void TDM::RollbackRetaining() { Trans.RollbackRetaining(); }
+
+}  // namespace qk::app

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/db/Query.h"
+
+namespace qk::app {
+
+// Set at start-up by the first argument "modoapresentacao": documents and
+// names are masked on screens and prints.
+extern bool PresentationMode;
+
+// The main data module: the one connection and transaction of the program,
+// the shared queries, generated SQL, generator ids and the schema upgrade.
+class TDM {
+public:
+    // Runs the whole start-up; never raises, every failure is shown.
+    TDM(const std::string& executablePath, const std::vector<std::string>& args);
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    std::string BasePath;  // program folder, always ending in the path separator
+    std::string AppVersion;
+    int32_t IbptValidUntil = 0;
+    std::string IbptVersion;
+    std::string IbptKey;
+
+    db::Connection CONEXAO;
+    db::Transaction Trans{CONEXAO};
+
+    db::Query qryGenerator{CONEXAO, Trans, "qryGenerator", "DM"};
+    db::Query QRYUSUARIO{CONEXAO, Trans, "QRYUSUARIO", "DM"};
+    db::Query QRYIMPORTA{CONEXAO, Trans, "QRYIMPORTA", "DM"};
+    db::Query QRYNCM_IBPT{CONEXAO, Trans, "QRYNCM_IBPT", "DM"};
+    db::Query QRYCEST{CONEXAO, Trans, "QRYCEST", "DM"};
+    db::Query QRYALTERABD1{CONEXAO, Trans, "QRYALTERABD1", "DM"};
+    db::Query QRYALTERABD2{CONEXAO, Trans, "QRYALTERABD2", "DM"};
+    db::Query QRYVALIDA{CONEXAO, Trans, "QRYVALIDA", "DM"};
+    db::Query QRYEMAIL_MES{CONEXAO, Trans, "QRYEMAIL_MES", "DM"};
+    db::Query QRYINFRESPTEC{CONEXAO, Trans, "QRYINFRESPTEC", "DM"};
+    db::Query QRYCONTABILISTA{CONEXAO, Trans, "QRYCONTABILISTA", "DM"};
+    db::MemDataset MEMTIPOPESSOA{"MEMTIPOPESSOA", "DM"};
+    db::MemDataset MEMTIPOITEM{"MEMTIPOITEM", "DM"};
+
+    // Generated SQL, generator ids and the transaction.
+    int32_t NextId(const std::string& table, int32_t increment);
+    void BuildInsertSQL(db::Query& q, const std::string& table);
+    void BuildUpdateSQL(db::Query& q, const std::string& table, const std::string& key);
+    void BuildDeleteSQL(db::Query& q, const std::string& table, const std::string& key);
+    void ZeroEmptyFloatFields(db::Dataset& d, bool onlyRequired);
+    void SetMoneyFormats(db::Dataset& d);
+    void SetFloatDecimals(db::Field& f, int decimals);
+    void CommitRetaining();
+    void RollbackRetaining();
+
+    // Brings an older database to the current schema; raises at the first failure.
+    void UpgradeSchema();
+
+private:
+    void DataModuleCreate(const std::string& executablePath, const std::vector<std::string>& args);
+    void ReadConnectionSettings();
+    void CreateDatabaseFromTemplate();
+    void OpenCompanyUser();
+    void ReadIbptValidity();
+    void FillLookupLists();
+};
+
+// The one data module of the running program (null before start-up).
+extern TDM* DM;
+
+}  // namespace qk::app

@@ -1,0 +1,58 @@
+#include "app/DM.h"
+#include "app/SchemaUpgradeSteps.h"
+#include "platform/ui/Dialogs.h"
+
+namespace qk::app {
+
+namespace {
+
+bool IsIntegerType(db::FieldType t) {
+    return t == db::FieldType::SmallInt || t == db::FieldType::Integer || t == db::FieldType::LargeInt;
+}
+
+}  // namespace
+
+void TDM::UpgradeSchema() {
+    std::string openProbe;  // the table whose column probe QRYALTERABD1 holds
+    for (const UpgradeStep& step : UpgradeSteps()) {
+        bool run = false;
+        if (step.probe == ProbeKind::Column) {
+            // later steps on the same table read the probe as it was first opened
+            if (step.reprobe || openProbe != step.table || !QRYALTERABD1.Active()) {
+                QRYALTERABD1.Close();
+                QRYALTERABD1.SQL.Clear();
+                for (auto& line : ProbeSql(step)) QRYALTERABD1.SQL.Add(line);
+                QRYALTERABD1.Open();
+                openProbe = std::string(step.table);
+            }
+            db::Field* f = QRYALTERABD1.FindField(std::string(step.column));
+            switch (step.condition) {
+                case Condition::ColumnMissing: run = f == nullptr; break;
+                case Condition::ColumnWidthIs: run = f && f->Size == step.width; break;
+                case Condition::ColumnIsInteger: run = f && IsIntegerType(f->DataType); break;
+                case Condition::ColumnNullable: run = f && !f->Required; break;
+                default: run = false; break;
+            }
+        } else {
+            QRYALTERABD1.Close();
+            openProbe.clear();
+            QRYALTERABD1.SQL.Clear();
+            for (auto& line : ProbeSql(step)) QRYALTERABD1.SQL.Add(line);
+            QRYALTERABD1.Open();
+            run = QRYALTERABD1.FieldByName("CONTA").AsInteger() == 0;
+            QRYALTERABD1.Close();
+        }
+        if (!run) continue;
+        for (auto stmt : step.statements) {
+            QRYALTERABD2.Close();
+            QRYALTERABD2.SQL.Clear();
+            QRYALTERABD2.SQL.SetText(std::string(stmt));
+            QRYALTERABD2.ExecSQL();
+            CommitRetaining();
+        }
+        if (!step.message.empty()) qk::ui::ShowMessage(std::string(step.message));
+    }
+    QRYALTERABD1.Close();
+}
+
+}  // namespace qk::app

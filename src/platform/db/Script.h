@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/db/Connection.h"
+
+namespace qk::db {
+
+// The statements of a DDL script: each ends with ";" at the end of a line;
+// "--" lines are comments.
+std::vector<std::string> SplitScript(const std::string& text);
+
+// Runs every statement of the script, each committed on its own with the
+// retaining commit; raises at the first failure naming the statement.
+void RunScript(Transaction& tr, const std::string& text);
+
+}  // namespace qk::db

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/DM.h"
+#include "app/Funcoes.h"
+#include "app/Installation.h"
+#include "platform/zip/Zip.h"
+#include "platform/db/Script.h"
+#include "platform/ini/IniFile.h"
+#include "support/FirebirdServer.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using qk::app::TDM;
+using qk::test::ScriptedDialogs;
+using qk::test::TempDir;
+
+namespace {
+
+const char* const kCreated = "Novo Banco de Dados foi criado com Sucesso !";
+const char* const kNoConnection =
+    "NÃO foi possível conectar no Banco de Dados!\r\n\r\nVerifique se o Programa já está em execução.";
+const char* const kUpgradeFailed = "ERRO ao executar atualizações do Banco de Dados!!";
+
+// A program folder holding what the build places beside the executable.
+struct ProgramFolder {
+    TempDir dir;
+    explicit ProgramFolder(bool withTemplate = true) {
+        fs::copy_file(qk::test::ProgramDir() / "Instalacao.ini", dir / "Instalacao.ini");
+        if (withTemplate) fs::copy_file(qk::test::ProgramDir() / "BD_VAZIO.ZIP", dir / "BD_VAZIO.ZIP");
+    }
+    std::string Exe() const { return (dir / "qk52").string(); }
+};
+
+}  // namespace
+
+TEST(DMStart, FirstStartCreatesTheDatabaseFromTheTemplateOnce) {
+    ProgramFolder pf;
+    {
+        ScriptedDialogs dialogs;
+        TDM dm(pf.Exe(), {});
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{kCreated});
+        EXPECT_TRUE(dm.CONEXAO.Connected());
+        EXPECT_EQ(dm.BasePath, pf.dir.str());
+        EXPECT_TRUE(fs::exists(pf.dir / "BANCODEDADOS.FDB"));
+        EXPECT_FALSE(fs::exists(pf.dir / "BD_VAZIO.FDB"));
+        EXPECT_TRUE(dm.QRYUSUARIO.Active());
+        EXPECT_TRUE(dm.QRYUSUARIO.IsEmpty());
+        EXPECT_EQ(dm.QRYUSUARIO.FieldByName("NOME").Size, 200);
+        EXPECT_EQ(dm.IbptValidUntil, 0);
+        EXPECT_EQ(dm.IbptVersion, "");
+        EXPECT_EQ(qk::app::DM, &dm);
+    }
+    ScriptedDialogs dialogs;
+    TDM dm(pf.Exe(), {});
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.Texts()[0];
+    EXPECT_TRUE(dm.CONEXAO.Connected());
+}
+
+TEST(DMStart, LookupListsAndPresentationMode) {
+    ProgramFolder pf;
+    ScriptedDialogs dialogs;
+    {
+        TDM dm(pf.Exe(), {"modoapresentacao"});
+        EXPECT_TRUE(qk::app::PresentationMode);
+        ASSERT_EQ(dm.MEMTIPOPESSOA.RecordCount(), 3);
+        dm.MEMTIPOPESSOA.First();
+        EXPECT_EQ(dm.MEMTIPOPESSOA.FieldByName("ID").AsString(), "F");
+        EXPECT_EQ(dm.MEMTIPOPESSOA.FieldByName("NOME").AsString(), "Pessoa Física");
+        ASSERT_EQ(dm.MEMTIPOITEM.RecordCount(), 12);
+        dm.MEMTIPOITEM.Last();
+        EXPECT_EQ(dm.MEMTIPOITEM.FieldByName("ID").AsString(), "99");
+        EXPECT_EQ(dm.MEMTIPOITEM.FieldByName("NOME").AsString(), "99 - Outras");
+        EXPECT_TRUE(dm.MEMTIPOITEM.Locate("ID", {qk::db::Value("07")}));
+        EXPECT_EQ(dm.MEMTIPOITEM.FieldByName("NOME").AsString(), "07 - Material de Uso e Consumo");
+    }
+    {
+        TDM dm(pf.Exe(), {"MODOAPRESENTACAO"});
+        EXPECT_FALSE(qk::app::PresentationMode);
+    }
+    TDM dm(pf.Exe(), {});
+    EXPECT_FALSE(qk::app::PresentationMode);
+}
+
+TEST(DMStart, ExistingDatabaseOrSettingsFileKeepTheTemplatePacked) {
+    ProgramFolder pf;
+    qk::test::WriteFile(pf.dir / "CONEXAO.ini", "[CONEXAO]\r\nBASE=" + (pf.dir / "OUTRO.FDB").string() + "\r\n");
+    ScriptedDialogs dialogs;
+    TDM dm(pf.Exe(), {});
+    EXPECT_FALSE(fs::exists(pf.dir / "BANCODEDADOS.FDB"));
+    EXPECT_FALSE(fs::exists(pf.dir / "BD_VAZIO.FDB"));
+    EXPECT_FALSE(dm.CONEXAO.Connected());
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{kNoConnection});
+}
+
+TEST(DMStart, FailedConnectionIsReportedAndStartUpGoesOnUnconnected) {
+    ProgramFolder pf(false);  // no template, no database
+    ScriptedDialogs dialogs;
+    TDM dm(pf.Exe(), {});
+    EXPECT_FALSE(dm.CONEXAO.Connected());
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{kNoConnection});
+    EXPECT_FALSE(dm.QRYUSUARIO.Active());
+    EXPECT_FALSE(dm.MEMTIPOPESSOA.Active());
+}
+
+TEST(DMStart, TemplateWithoutTheDatabaseFileIsNotRenamed) {
+    ProgramFolder pf(false);
+    qk::test::WriteFile(pf.dir / "leia.txt", "nada");
+    qk::ZipFiles(pf.dir / "BD_VAZIO.ZIP", {pf.dir / "leia.txt"});
+    fs::remove(pf.dir / "leia.txt");
+    ScriptedDialogs dialogs;
+    TDM dm(pf.Exe(), {});
+    EXPECT_TRUE(fs::exists(pf.dir / "leia.txt"));
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{kNoConnection});
+}
+
+TEST(DMStart, CompanyUserAndTaxTableValidityAreRead) {
+    ProgramFolder pf;
+    {
+        ScriptedDialogs dialogs;
+        TDM dm(pf.Exe(), {});
+        for (const char* sql : {
+                 "INSERT INTO CIDADE (ID, ATIVO, NOME, UF) VALUES (1, 'S', 'Curitiba', 'PR')",
+                 "INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, ID_CIDADE) "
+                 "VALUES (5, '2024-01-01 10:00', 'S', 'J', 'N', '11222333000181', 'Loja Exemplo', 'PR', 1)",
+                 "INSERT INTO USUARIO (ID_PESSOA, DATA_CADASTRO, ATIVO, REGIME_TRIBUTARIO, TRANSPORTA_CARGA_PROPRIA) "
+                 "VALUES (5, '2024-01-01 10:00', 'S', 1, 'N')",
+                 "INSERT INTO NCM_IBPT (CODIGO, DESCRICAO, VIGENCIA_INI, VIGENCIA_FIM, CHAVE, VERSAO) "
+                 "VALUES ('01012100', 'Cavalos', 20240101, 20240630, 'A1B2C3', '24.1.A')",
+             }) {
+            dm.QRYALTERABD2.SQL.Clear();
+            dm.QRYALTERABD2.SQL.Add(sql);
+            dm.QRYALTERABD2.ExecSQL();
+            dm.CommitRetaining();
+        }
+    }
+    ScriptedDialogs dialogs;
+    TDM dm(pf.Exe(), {});
+    ASSERT_EQ(dm.QRYUSUARIO.RecordCount(), 1);
+    EXPECT_EQ(dm.QRYUSUARIO.FieldByName("DOCUMENTO").AsString(), "11222333000181");
+    EXPECT_EQ(dm.QRYUSUARIO.FieldByName("NOME_CIDADE").AsString(), "Curitiba");
+    EXPECT_EQ(dm.QRYUSUARIO.FieldByName("REGIME_TRIBUTARIO").AsInteger(), 1);
+    EXPECT_EQ(dm.IbptValidUntil, 20240630);
+    EXPECT_EQ(dm.IbptVersion, "24.1.A");
+    EXPECT_EQ(dm.IbptKey, "A1B2C3");
+}
+
+TEST(DMStart, ConnectsThroughAServerWhenTheSettingsNameAHost) {
+    const std::string password = qk::app::Installation::Load(qk::test::ProgramDir()).DefaultDatabasePassword;
+    qk::test::FirebirdServer server(password);
+    ProgramFolder pf;
+    qk::UnzipAll(pf.dir / "BD_VAZIO.ZIP", pf.dir.path());
+    fs::rename(pf.dir / "BD_VAZIO.FDB", pf.dir / "BANCODEDADOS.FDB");
+    qk::test::WriteFile(pf.dir / "CONEXAO.ini", "[CONEXAO]\r\nHOST=" + server.Host() + "\r\n");
+    ScriptedDialogs dialogs;
+    TDM dm(pf.Exe(), {});
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.Texts()[0];
+    if (!dm.CONEXAO.Connected()) {
+        try {
+            dm.CONEXAO.Open();
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+    }
+    EXPECT_EQ(dm.CONEXAO.ConnectString(), server.Host() + ":" + pf.dir.str() + "BANCODEDADOS.FDB");
+    EXPECT_EQ(dm.CONEXAO.UserName, "SYSDBA");
+    // the server, not this process, holds the file
+    EXPECT_EQ(dm.NextId("PESSOA", 1), 1);
+}
+
+TEST(DMStart, WrongPasswordThroughTheServerIsAConnectionFailure) {
+    qk::test::FirebirdServer server("outrasenha");
+    ProgramFolder pf;
+    qk::UnzipAll(pf.dir / "BD_VAZIO.ZIP", pf.dir.path());
+    fs::rename(pf.dir / "BD_VAZIO.FDB", pf.dir / "BANCODEDADOS.FDB");
+    {
+        qk::IniFile ini(pf.dir / "CONEXAO.ini");
+        ini.WriteString("CONEXAO", "HOST", server.Host());
+        Funcoes::WriteScrambledIni(ini, "CONEXAO", "PASW", "errada");
+    }
+    ScriptedDialogs dialogs;
+    TDM dm(pf.Exe(), {});
+    EXPECT_FALSE(dm.CONEXAO.Connected());
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{kNoConnection});
+    EXPECT_EQ(dm.CONEXAO.Password, "errada");
+}

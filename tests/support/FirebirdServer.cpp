@@ -1,0 +1,124 @@
+#include "support/FirebirdServer.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace qk::test {
+
+namespace {
+
+const char* const kFirebirdHome = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
+const char* const kServerBinary = "/usr/sbin/firebird";
+const char* const kSecurityDb = "/var/lib/firebird/3.0/system/security3.fdb";
+
+bool PortFree(int port) {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int one = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(s);
+    return ok;
+}
+
+bool Accepts(int port) {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(s);
+    return ok;
+}
+
+}  // namespace
+
+FirebirdServer::FirebirdServer(const std::string& sysdbaPassword) {
+    if (!fs::exists(kServerBinary)) throw std::runtime_error("Firebird server not installed");
+    port_ = 3050;
+    while (!PortFree(port_)) {
+        ++port_;
+        if (port_ > 3150) throw std::runtime_error("no free port for a Firebird server");
+    }
+    // a private root: the installed files, but our own configuration
+    for (auto& e : fs::directory_iterator(kFirebirdHome)) {
+        auto name = e.path().filename().string();
+        if (name == "firebird.conf" || name == "databases.conf") continue;
+        fs::create_symlink(e.path(), root_.path() / name);
+    }
+    fs::path security = root_.path() / "security3.fdb";
+    fs::copy_file(kSecurityDb, security);
+    fs::create_directory(root_.path() / "lock");
+    WriteFile(root_.path() / "databases.conf", "");
+    WriteFile(root_.path() / "firebird.conf",
+              "RemoteServicePort = " + std::to_string(port_) + "\n"
+              "RemoteBindAddress = 127.0.0.1\n"
+              "SecurityDatabase = " + security.string() + "\n"
+              "ServerMode = Super\n"
+              "AuthServer = Srp\n"
+              "UserManager = Srp\n"
+              "DatabaseAccess = Full\n");
+    // set the password from another process, so that this one holds no file the server needs
+    WriteFile(root_.path() / "sysdba.sql",
+              "CREATE OR ALTER USER SYSDBA PASSWORD '" + sysdbaPassword + "' USING PLUGIN Srp;\nCOMMIT;\n");
+    // under the private root, so the user lands in the copy and not in the machine's security database
+    std::string cmd = "FIREBIRD='" + root_.path().string() + "' FIREBIRD_LOCK='" + (root_.path() / "lock").string() +
+                      "' isql-fb -q -b -user SYSDBA -i '" + (root_.path() / "sysdba.sql").string() + "' '" +
+                      security.string() + "' > /dev/null";
+    if (std::system(cmd.c_str()) != 0) throw std::runtime_error("could not set the server's SYSDBA password");
+
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        ::setenv("FIREBIRD", root_.path().c_str(), 1);
+        ::setenv("FIREBIRD_LOCK", (root_.path() / "lock").c_str(), 1);
+        ::execl(kServerBinary, kServerBinary, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 200; ++i) {
+        if (Accepts(port_)) return;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            throw std::runtime_error("the Firebird server ended at start");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    throw std::runtime_error("the Firebird server did not start listening");
+}
+
+FirebirdServer::~FirebirdServer() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 100; ++i) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+    }
+}
+
+std::string FirebirdServer::Host() const {
+    return port_ == 3050 ? "127.0.0.1" : "127.0.0.1/" + std::to_string(port_);
+}
+
+}  // namespace qk::test
