@@ -488,8 +488,11 @@ double ParseDecimal(std::string_view text)
 bool TryParseInt(std::string_view text, int64_t& out)
 {
     std::string_view s = TrimBlanks(text);
-    if (!s.empty() && s[0] == '+')
+    if (!s.empty() && s[0] == '+') {
         s.remove_prefix(1);
+        if (!s.empty() && s[0] == '-')
+            return false;
+    }
     if (s.empty() || (s[0] == '-' && s.size() == 1))
         return false;
     int64_t v = 0;

@@ -53,7 +53,7 @@ Money Money::Parse(std::string_view text)
 {
     Money m;
     if (!TryParse(text, m))
-        throw std::invalid_argument("'" + std::string(text) + "' não é um valor válido");
+        throw std::invalid_argument("'" + std::string(text) + "' não é um valor de ponto flutuante válido");
     return m;
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qk {
+
+// Document validators. Each returns "" for a valid document, otherwise the message
+// shown to the user. CPF, CNPJ, state registration and CEP accept their usual
+// punctuation (".", "-", "/" and blanks) around the digits; a GTIN must be digits only.
+
+// 11 digits, modulus-11 check digits; a run of one repeated digit is refused.
+std::string ValidateCPF(std::string_view cpf);
+// 14 digits, modulus-11 check digits; a run of one repeated digit is refused.
+std::string ValidateCNPJ(std::string_view cnpj);
+// The state registration under the rule of the state `uf` (two letters, any case).
+// "ISENTO" (any case, blanks around) is accepted for every state. São Paulo's rural
+// producer registrations are written with a leading "P".
+std::string ValidateIE(std::string_view ie, std::string_view uf);
+// GTIN-8, -12, -13 or -14 with the GS1 check digit.
+std::string ValidateGTIN(std::string_view gtin);
+// 8 digits; with a state, the CEP must lie in one of that state's ranges.
+std::string ValidateCEP(std::string_view cep, std::string_view uf = {});
+
+inline bool IsValidCPF(std::string_view cpf) { return ValidateCPF(cpf).empty(); }
+inline bool IsValidCNPJ(std::string_view cnpj) { return ValidateCNPJ(cnpj).empty(); }
+inline bool IsValidIE(std::string_view ie, std::string_view uf) { return ValidateIE(ie, uf).empty(); }
+inline bool IsValidGTIN(std::string_view gtin) { return ValidateGTIN(gtin).empty(); }
+inline bool IsValidCEP(std::string_view cep, std::string_view uf = {}) { return ValidateCEP(cep, uf).empty(); }
+
+// True for the 27 state abbreviations (upper case).
+bool IsValidUF(std::string_view uf);
+
+} // namespace qk
