@@ -625,15 +625,9 @@ public:
 };
 
 // --- additional information and the closing groups -------------------------------------
-class TobsContCollectionItem {
-public:
-    std::string xCampo, xTexto;
-};
+class TobsContCollectionItem : public TobsItem {};
 using TobsContCollection = TQkObjectList<TobsContCollectionItem>;
-class TobsFiscoCollectionItem {
-public:
-    std::string xCampo, xTexto;
-};
+class TobsFiscoCollectionItem : public TobsItem {};
 using TobsFiscoCollection = TQkObjectList<TobsFiscoCollectionItem>;
 class TprocRefCollectionItem {
 public:

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "dfe/nfe/ExpectCodes.h"
 #include "dfe/nfe/pcnConversao.h"
 #include "dfe/nfe/pcnConversaoNFe.h"
 #include "platform/text/Strings.h"
@@ -14,30 +15,7 @@ using namespace qk;
 using namespace qk::pcnConversao;
 using namespace qk::pcnConversaoNFe;
 
-namespace {
-
-template <class E>
-struct Row {
-    E value;
-    std::string_view code;
-};
-
-template <class E>
-void ExpectCodes(std::string (*toStr)(E), E (*strTo)(bool&, std::string_view), std::initializer_list<Row<E>> rows,
-                 E fallback, std::string_view unknown) {
-    for (const auto& row : rows) {
-        SCOPED_TRACE("code \"" + std::string(row.code) + "\"");
-        EXPECT_EQ(toStr(row.value), row.code);
-        bool ok = false;
-        EXPECT_EQ(strTo(ok, row.code), row.value);
-        EXPECT_TRUE(ok);
-    }
-    bool ok = true;
-    EXPECT_EQ(strTo(ok, unknown), fallback) << unknown;
-    EXPECT_FALSE(ok) << unknown;
-}
-
-}  // namespace
+using qk::test::ExpectCodes;
 
 TEST(NFeCodes, EveryCodeBothWaysAndTheFallback) {
     ExpectCodes<TpcnModeloDF>(ModeloDFToStr, StrToModeloDF, {{moNFe, "55"}, {moNFCe, "65"}}, moNFe, "57");
