@@ -28,7 +28,10 @@ void TDM::UpgradeSchema() {
             db::Field* f = QRYALTERABD1.FindField(std::string(step.column));
             switch (step.condition) {
                 case Condition::ColumnMissing: run = f == nullptr; break;
-                case Condition::ColumnWidthIs: run = f && f->Size == step.width; break;
+                case Condition::ColumnWidthIs:
+                    // the column is read by name: its absence fails the probe
+                    run = QRYALTERABD1.FieldByName(std::string(step.column)).Size == step.width;
+                    break;
                 case Condition::ColumnIsInteger: run = f && IsIntegerType(f->DataType); break;
                 case Condition::ColumnNullable: run = f && !f->Required; break;
                 default: run = false; break;

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "app/DM.h"
+#include "platform/db/Script.h"
+#include "platform/zip/Zip.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using namespace qk::db;
+using qk::app::TDM;
+using qk::test::ScriptedDialogs;
+
+namespace {
+
+const char* const kUpgradeFailed = "ERRO ao executar atualizações do Banco de Dados!!";
+
+// table -> "COLUMN type length notnull" lines, and the generator names
+struct Schema {
+    std::map<std::string, std::set<std::string>> columns;
+    std::set<std::string> generators;
+};
+
+std::vector<std::vector<Value>> Rows(Connection& c, const std::string& sql) {
+    Transaction t(c);
+    std::vector<std::vector<Value>> out;
+    ExecuteStatement(t, ParseParams(sql), {}, nullptr, [&](std::vector<Value>&& r) { out.push_back(std::move(r)); });
+    return out;
+}
+
+Schema ReadSchema(const fs::path& file) {
+    Connection c;
+    c.DatabaseName = file.string();
+    c.Open();
+    Schema s;
+    for (auto& r : Rows(c,
+                        "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+                        "F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_SCALE, COALESCE(RF.RDB$NULL_FLAG, 0) "
+                        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+                        "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"))
+        s.columns[r[0].AsString()].insert(r[1].AsString() + " " + r[2].AsString() + " " + r[3].AsString() + " " +
+                                          r[4].AsString() + " " + r[5].AsString());
+    for (auto& r : Rows(c, "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
+        s.generators.insert(r[0].AsString());
+    c.Close();
+    return s;
+}
+
+// A program folder whose database was made by an older template, with rows.
+struct OlderDatabase {
+    qk::test::TempDir dir;
+    fs::path file = dir / "BANCODEDADOS.FDB";
+    explicit OlderDatabase(const std::string& extraSql = "") {
+        fs::copy_file(qk::test::ProgramDir() / "Instalacao.ini", dir / "Instalacao.ini");
+        Connection::CreateDatabase(file.string(), "", "SYSDBA", "");
+        Connection c;
+        c.DatabaseName = file.string();
+        c.Open();
+        Transaction t(c);
+        RunScript(t, qk::test::ReadFile(qk::test::SourceDir() / "tests/fixtures/db/older_schema.sql"));
+        RunScript(t, qk::test::ReadFile(qk::test::SourceDir() / "tests/fixtures/db/older_rows.sql"));
+        if (!extraSql.empty()) RunScript(t, extraSql);
+        t.Commit();
+        c.Close();
+    }
+    std::string Exe() const { return (dir / "qk52").string(); }
+};
+
+Schema TemplateSchema(const qk::test::TempDir& scratch) {
+    qk::UnzipAll(qk::test::ProgramDir() / "BD_VAZIO.ZIP", scratch.path());
+    return ReadSchema(scratch / "BD_VAZIO.FDB");
+}
+
+}  // namespace
+
+TEST(SchemaUpgrade, OlderDatabaseReachesTheCurrentSchemaWithItsRowsIntact) {
+    OlderDatabase older;
+    {
+        ScriptedDialogs dialogs;
+        TDM dm(older.Exe(), {});
+        ASSERT_TRUE(dm.CONEXAO.Connected());
+        EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{
+                                       "criou novas tabelas para emissão de boleto bancário...",
+                                       "Atualizou tabela de condutores...",
+                                       "Atualizou tabela de veículos...",
+                                       "Atualizou tabela de Manifesto!\r\nData de início da viagem",
+                                   }));
+        EXPECT_TRUE(dm.QRYUSUARIO.Active());
+    }
+
+    qk::test::TempDir scratch;
+    Schema current = TemplateSchema(scratch);
+    Schema upgraded = ReadSchema(older.file);
+    ASSERT_GT(current.columns.size(), 20u);
+    for (auto& [table, cols] : current.columns) {
+        auto it = upgraded.columns.find(table);
+        ASSERT_NE(it, upgraded.columns.end()) << "missing table " << table;
+        EXPECT_EQ(it->second, cols) << "table " << table;
+    }
+    EXPECT_EQ(upgraded.generators, current.generators);
+
+    Connection c;
+    c.DatabaseName = older.file.string();
+    c.Open();
+    auto conductors = Rows(c, "SELECT ID_PESSOA, MANIFESTO_CONDUTOR_INCAUTOM FROM TRANSPORTADOR ORDER BY ID_PESSOA");
+    ASSERT_EQ(conductors.size(), 2u);
+    for (auto& r : conductors) EXPECT_EQ(r[1].AsString(), "N");
+
+    auto trips = Rows(c, "SELECT ID, DATA_INIVIAGEM FROM MANIFESTO ORDER BY ID");
+    const char* expected[] = {"15/03/2024", "29/02/2024", "01/03/2023", "10/04/2023", "20/05/2023"};
+    ASSERT_EQ(trips.size(), 5u);
+    for (size_t i = 0; i < trips.size(); ++i) EXPECT_EQ(trips[i][1].AsString(), expected[i]) << "manifesto " << i + 1;
+
+    struct Fill {
+        const char* sql;
+        const char* value;
+    } fills[] = {
+        {"SELECT DISTINCT MOVIMENTA_CAIXA_AVISTA FROM FORMA_PAGAMENTO", "N"},
+        {"SELECT DISTINCT NFE_INFORMA_VOLUME FROM UNIDADE_MEDIDA", "N"},
+        {"SELECT DISTINCT DECIMAIS_VALORUNITARIO FROM UNIDADE_MEDIDA", "2"},
+        {"SELECT DISTINCT NFE_INFORMA_DOCREF FROM NATUREZA_OPERACAO", "N"},
+        {"SELECT DISTINCT INDICADOR_PROPRIETARIO FROM ESTOQUE_ITEM", "0"},
+        {"SELECT DISTINCT INCLUIR_AUTOMATICO FROM VEICULO", "N"},
+        {"SELECT DISTINCT CODIGO_ESPECIE || CODIGO_CARTEIRA || CODIGO_ACEITE || CODIGO_GERACAO FROM BANCO", "A1S2"},
+        {"SELECT CHAR_LENGTH(OBS_PEDIDO) FROM PEDIDO WHERE ID = 1", "200"},
+    };
+    for (auto& f : fills) {
+        auto r = Rows(c, f.sql);
+        ASSERT_EQ(r.size(), 1u) << f.sql;
+        EXPECT_EQ(r[0][0].AsString(), f.value) << f.sql;
+    }
+    c.Close();
+
+    // a current database is only probed
+    ScriptedDialogs dialogs;
+    TDM dm(older.Exe(), {});
+    EXPECT_TRUE(dialogs.shown.empty());
+    dm.CONEXAO.Close();
+    Schema again = ReadSchema(older.file);
+    EXPECT_EQ(again.columns, upgraded.columns);
+}
+
+TEST(SchemaUpgrade, TemplateDatabaseIsAlreadyCurrent) {
+    qk::test::TempDir dir;
+    fs::copy_file(qk::test::ProgramDir() / "Instalacao.ini", dir / "Instalacao.ini");
+    qk::UnzipAll(qk::test::ProgramDir() / "BD_VAZIO.ZIP", dir.path());
+    fs::rename(dir / "BD_VAZIO.FDB", dir / "BANCODEDADOS.FDB");
+    Schema before = ReadSchema(dir / "BANCODEDADOS.FDB");
+    {
+        ScriptedDialogs dialogs;
+        TDM dm((dir / "qk52").string(), {});
+        EXPECT_TRUE(dialogs.shown.empty());
+    }
+    Schema after = ReadSchema(dir / "BANCODEDADOS.FDB");
+    EXPECT_EQ(after.columns, before.columns);
+    EXPECT_EQ(after.generators, before.generators);
+}
+
+TEST(SchemaUpgrade, AFailingProbeStopsTheUpgradeAndStartUpGoesOn) {
+    // a PEDIDO without OBS_PEDIDO fails the very first probe: nothing after it runs
+    OlderDatabase older("ALTER TABLE PEDIDO DROP OBS_PEDIDO;\n");
+    {
+        ScriptedDialogs dialogs;
+        TDM dm(older.Exe(), {});
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{kUpgradeFailed});
+        EXPECT_TRUE(dm.CONEXAO.Connected());
+        EXPECT_TRUE(dm.QRYUSUARIO.Active());
+        EXPECT_TRUE(dm.MEMTIPOITEM.Active());
+    }
+    Schema s = ReadSchema(older.file);
+    auto& cols = s.columns["NOTA_ITEM"];
+    bool added = false;
+    for (auto& c : cols) added = added || c.rfind("ICMS_VALOR_DIFOPER ", 0) == 0;
+    EXPECT_FALSE(added);
+}
