@@ -25,9 +25,9 @@ class IniDocument;
 // - "[name]" starts a section; a line "key=value" inside a section is a key;
 //   lines before the first section, lines starting with ";" and lines without
 //   "=" are kept but are no keys.
-// - Section and key names compare without regard to ASCII case.
-// - A value is everything after the first "=", with the blanks (spaces and
-//   tabs) at both ends cut off; quotes are part of the value.
+// - Section and key names compare without regard to case (SameText).
+// - A value is everything after the first "=", with blanks and control bytes
+//   at both ends cut off (Trim); quotes are part of the value.
 // - When a section or a key occurs twice, the first one counts.
 // - Bytes are taken as they are (UTF-8 in our files); CR LF and LF both end a line.
 class IniReader {
@@ -67,7 +67,8 @@ protected:
 // order, comments, blank lines and line-end style; a new key goes after the
 // last key of its section, a new section at the end of the file. A missing
 // file reads as empty; the first write creates it (CR LF line ends).
-// Failures to write raise FileError naming the file.
+// A file that exists but cannot be read, and every failed write, raise
+// FileError naming the file.
 class IniFile : public IniReader {
 public:
     explicit IniFile(std::filesystem::path path);

@@ -41,7 +41,7 @@ struct HttpOptions {
     int stallTimeoutMs = 90000;
     ProxySettings proxy;
     std::string userAgent = "QK52";
-    // PEM file of the certificates to trust instead of the system's ones.
+    // PEM file of the certificates to trust; empty for the system's store.
     std::filesystem::path trustedCertificates;
     // Extra request header lines, "Name: value".
     std::vector<std::string> headers;
@@ -77,6 +77,7 @@ public:
     // it takes the final name only when complete, replacing an older file. A
     // failed or cancelled download leaves neither.
     void Download(const std::string& url, const std::filesystem::path& file, TransferProgress progress = {});
+    // Cancels the exchange in progress (it raises NetError, code 42).
     void Abort() { aborted_ = true; }
 
 private:
