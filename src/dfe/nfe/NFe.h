@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dfe/nfe/ObjectList.h"
-#include "dfe/nfe/pcnConversao.h"
+#include "dfe/runtime/pcnConversao.h"
 #include "dfe/nfe/pcnConversaoNFe.h"
 #include "dfe/runtime/ProcNFe.h"
 #include "dfe/runtime/Signature.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "dfe/nfe/CodeTable.h"
+#include "dfe/runtime/CodeTable.h"
 #include "platform/text/Format.h"
 
 namespace qk::pcnConversaoNFe {

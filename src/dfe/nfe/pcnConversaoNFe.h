@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "dfe/nfe/pcnConversao.h"
+#include "dfe/runtime/pcnConversao.h"
 
 namespace qk {
 

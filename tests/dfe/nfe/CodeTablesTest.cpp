@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "dfe/nfe/ExpectCodes.h"
-#include "dfe/nfe/pcnConversao.h"
+#include "dfe/runtime/pcnConversao.h"
 #include "dfe/nfe/pcnConversaoNFe.h"
 #include "platform/text/Strings.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dfe/nfe/ExpectCodes.h"
-#include "dfe/nfe/pcnConversao.h"
+#include "dfe/runtime/pcnConversao.h"
 #include "dfe/nfe/pcnConversaoNFe.h"
 #include "platform/text/Strings.h"
 #include "support/TempDir.h"

@@ -1,9 +1,9 @@
-#include "dfe/nfe/pcnConversao.h"
+#include "dfe/runtime/pcnConversao.h"
 
 #include <stdexcept>
 #include <vector>
 
-#include "dfe/nfe/CodeTable.h"
+#include "dfe/runtime/CodeTable.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 
 namespace qk::pcnConversao {
