@@ -229,4 +229,41 @@ int64_t DaysBetween(const DateTime& a, const DateTime& b)
     return (diff < 0 ? -diff : diff) / MsPerDay;
 }
 
+bool IsWorkingDay(const DateTime& dt)
+{
+    int dow = dt.DayOfWeek();
+    return dow != 1 && dow != 7;
+}
+
+DateTime NextWorkingDay(const DateTime& dt)
+{
+    DateTime d = dt;
+    while (!IsWorkingDay(d))
+        d = d.AddDays(1);
+    return d;
+}
+
+DateTime AddWorkingDays(const DateTime& dt, int n)
+{
+    DateTime d = dt;
+    for (int i = 0; i < n; ++i)
+        d = NextWorkingDay(d.AddDays(1));
+    return d;
+}
+
+int64_t WorkingDaysBetween(const DateTime& from, const DateTime& to)
+{
+    RequireFilled(from);
+    RequireFilled(to);
+    const int64_t first = from.Ticks() / MsPerDay + 1, last = to.Ticks() / MsPerDay;
+    if (last < first)
+        return 0;
+    // Day 0 (0001-01-01) was a Monday: weekday index 0..6 = Monday..Sunday.
+    auto workingUpTo = [](int64_t day) { // working days in 0..day
+        int64_t weeks = (day + 1) / 7, rest = (day + 1) % 7;
+        return weeks * 5 + (rest < 5 ? rest : 5);
+    };
+    return workingUpTo(last) - workingUpTo(first - 1);
+}
+
 } // namespace qk

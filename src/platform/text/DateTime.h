@@ -71,4 +71,14 @@ private:
 // 2024-01-01 12:00 are 0 days apart). An empty operand raises std::invalid_argument.
 int64_t DaysBetween(const DateTime& a, const DateTime& b);
 
+// Working days are Monday to Friday; no holiday calendar is kept.
+bool IsWorkingDay(const DateTime& dt);
+// The same moment when it falls on a working day, else moved forward to Monday.
+DateTime NextWorkingDay(const DateTime& dt);
+// Each step adds one day and then moves forward over the weekend; n <= 0 gives dt.
+DateTime AddWorkingDays(const DateTime& dt, int n);
+// The working days d with from < d <= to, counted by calendar date; 0 when `to` is
+// not after `from`.
+int64_t WorkingDaysBetween(const DateTime& from, const DateTime& to);
+
 } // namespace qk
