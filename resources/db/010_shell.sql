@@ -1,4 +1,4 @@
--- Empty-database schema, part 1: cities, people and the shell's own tables.
+-- Empty-database schema: cities, people and the shell's own tables.
 -- Files run in name order, and each statement is committed on its own.
 
 -- Keyed by the IBGE municipality code typed by the user (9999999 for a place abroad).

@@ -1,4 +1,4 @@
--- Empty-database schema, part 2: master data.
+-- Empty-database schema: master data.
 
 CREATE TABLE UNIDADE_MEDIDA (
   ID INTEGER NOT NULL,

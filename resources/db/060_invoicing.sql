@@ -1,4 +1,4 @@
--- Empty-database schema, part 3: invoices (NF-e and NFC-e).
+-- Empty-database schema: invoices (NF-e and NFC-e).
 -- The links to orders and stock movements are added with those tables.
 
 CREATE TABLE NOTA (

@@ -1,4 +1,4 @@
--- Empty-database schema, part 4: MDF-e transport manifests.
+-- Empty-database schema: MDF-e transport manifests.
 
 CREATE TABLE MANIFESTO (
   ID INTEGER NOT NULL,

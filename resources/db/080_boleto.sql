@@ -1,4 +1,4 @@
--- Empty-database schema, part 5: boleto remittances and titles.
+-- Empty-database schema: boleto remittances and titles.
 -- FK_BOLETO_TITULO_2 (the title's account) follows CONTA.
 
 CREATE TABLE BOLETO_REMESSA (

@@ -1,4 +1,4 @@
--- Empty-database schema, part 6: orders, accounts, cash book and stock movements,
+-- Empty-database schema: orders, accounts, cash book and stock movements,
 -- with the links from earlier tables into them.
 
 CREATE TABLE PEDIDO (

@@ -14,8 +14,8 @@ using enum Condition;
 constexpr std::array<std::string_view, 6> kPersonKeyedTables = {
     "USUARIO", "OPERADOR", "CONTABILISTA", "TRANSPORTADOR", "VENDEDOR", "RESPONSTECNICO"};
 
-// The two tables created column by column, one line each, as the older
-// program sent them.
+// These two go out as one line per column and constraint, with Windows line
+// breaks between the lines.
 constexpr std::string_view kCreateNotaItemRastro =
     "CREATE TABLE NOTA_ITEM_RASTRO (\r\n"
     "ID INTEGER NOT NULL,\r\n"
@@ -272,7 +272,7 @@ const std::vector<UpgradeStep>& Steps() {
                         "ALTER TABLE MANIFESTO ADD PRODPRED_NCM VARCHAR(8)"}},
         // The journey start turns from a yyyymmdd integer into a date without
         // losing the manifests' values: the integer column steps aside under
-        // another name until the new one is filled from it. Each part is
+        // another name until the new one is filled from it. Each of these steps is
         // decided by what the table holds, so a run that stopped half-way is
         // finished by the next one.
         {.number = 33, .probe = Column, .table = "MANIFESTO", .condition = ColumnIsInteger,
