@@ -1,5 +1,7 @@
 #include "platform/text/DateTime.h"
 
+#include "platform/text/Strings.h"
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -48,7 +50,7 @@ void RequireFilled(const DateTime& dt)
 
 std::string Two(int v)
 {
-    return std::string{char('0' + v / 10 % 10), char('0' + v % 10)};
+    return PadLeft(std::to_string(v), 2, '0');
 }
 
 } // namespace
@@ -209,9 +211,7 @@ std::string DateTime::ToIso() const
         return {};
     int y, m, d;
     Split(y, m, d);
-    std::string ys = std::to_string(y);
-    ys.insert(0, 4 - std::min<size_t>(4, ys.size()), '0');
-    return ys + "-" + Two(m) + "-" + Two(d) + "T" + Two(Hour()) + ":" + Two(Minute()) + ":" + Two(Second());
+    return PadLeft(std::to_string(y), 4, '0') + "-" + Two(m) + "-" + Two(d) + "T" + Two(Hour()) + ":" + Two(Minute()) + ":" + Two(Second());
 }
 
 std::strong_ordering DateTime::operator<=>(const DateTime& o) const

@@ -1,5 +1,8 @@
 #include "platform/text/Format.h"
 
+#include "platform/text/Parsing.h"
+#include "platform/text/Strings.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -35,20 +38,6 @@ std::string_view Pick(const std::array<std::string_view, N>& names, int i)
     return i >= 1 && i <= static_cast<int>(N) ? names[static_cast<size_t>(i - 1)] : std::string_view{};
 }
 
-bool IsBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 char Upper(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
@@ -76,21 +65,31 @@ struct MaskSection {
     bool scientific = false;
 };
 
-// Calls f(index, char) for each character outside quotes, and q(literal) for quoted text.
+// At an opening quote s[i]: the quoted text, with i moved to the closing quote.
+bool QuotedAt(std::string_view s, size_t& i, std::string_view& literal)
+{
+    const char q = s[i];
+    if (q != '"' && q != '\'')
+        return false;
+    size_t end = s.find(q, i + 1);
+    if (end == std::string_view::npos)
+        end = s.size();
+    literal = s.substr(i + 1, end - i - 1);
+    i = end;
+    return true;
+}
+
+// Calls f(index, char) for each character outside quotes, and q(literal) for quoted
+// text; f returns the index of the last character it consumed.
 template <class F, class Q>
 void WalkMask(std::string_view s, F f, Q q)
 {
+    std::string_view literal;
     for (size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '"' || c == '\'') {
-            size_t end = s.find(c, i + 1);
-            if (end == std::string_view::npos)
-                end = s.size();
-            q(s.substr(i + 1, end - i - 1));
-            i = end;
-            continue;
-        }
-        i = f(i, c);
+        if (QuotedAt(s, i, literal))
+            q(literal);
+        else
+            i = f(i, s[i]);
     }
 }
 
@@ -134,44 +133,22 @@ MaskSection ScanSection(std::string_view text)
     return m;
 }
 
+// Up to three sections; anything after a third ";" is not used.
 std::vector<std::string_view> SplitSections(std::string_view mask)
 {
     std::vector<std::string_view> out;
     size_t start = 0;
-    char quote = 0;
-    for (size_t i = 0; i < mask.size(); ++i) {
-        char c = mask[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == ';') {
+    std::string_view literal;
+    for (size_t i = 0; i < mask.size() && out.size() < 3; ++i) {
+        if (QuotedAt(mask, i, literal))
+            continue;
+        if (mask[i] == ';') {
             out.push_back(mask.substr(start, i - start));
             start = i + 1;
-            if (out.size() == 2)
-                break;
         }
     }
-    out.push_back(mask.substr(start));
-    if (out.size() == 3) { // a third ';' ends the zero section
-        size_t cut = std::string_view::npos;
-        quote = 0;
-        for (size_t i = 0; i < out[2].size(); ++i) {
-            char c = out[2][i];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == ';') {
-                cut = i;
-                break;
-            }
-        }
-        if (cut != std::string_view::npos)
-            out[2] = out[2].substr(0, cut);
-    }
+    if (out.size() < 3)
+        out.push_back(mask.substr(std::min(start, mask.size())));
     return out;
 }
 
@@ -409,7 +386,7 @@ bool ValidGroups(std::string_view ip)
 
 bool ParseDecimalText(std::string_view text, DecimalNumber& out)
 {
-    std::string_view s = TrimBlanks(text);
+    std::string_view s = TrimView(text);
     std::string canon;
     size_t i = 0;
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
@@ -479,15 +456,12 @@ bool TryParseDecimal(std::string_view text, double& out)
 
 double ParseDecimal(std::string_view text)
 {
-    double v = 0;
-    if (!TryParseDecimal(text, v))
-        throw std::invalid_argument("'" + std::string(text) + "' não é um valor de ponto flutuante válido");
-    return v;
+    return ParseOrThrow<double>(text, [](std::string_view t, double& v) { return TryParseDecimal(t, v); }, NotAFloat);
 }
 
 bool TryParseInt(std::string_view text, int64_t& out)
 {
-    std::string_view s = TrimBlanks(text);
+    std::string_view s = TrimView(text);
     if (!s.empty() && s[0] == '+') {
         s.remove_prefix(1);
         if (!s.empty() && s[0] == '-')
@@ -505,10 +479,7 @@ bool TryParseInt(std::string_view text, int64_t& out)
 
 int64_t ParseInt(std::string_view text)
 {
-    int64_t v = 0;
-    if (!TryParseInt(text, v))
-        throw std::invalid_argument("'" + std::string(text) + "' não é um valor inteiro válido");
-    return v;
+    return ParseOrThrow<int64_t>(text, TryParseInt, NotAnInteger);
 }
 
 // ------------------------------------------------------------------- date texts
@@ -517,10 +488,7 @@ namespace {
 
 std::string Pad(int v, int width)
 {
-    std::string s = std::to_string(v);
-    if (static_cast<int>(s.size()) < width)
-        s.insert(0, static_cast<size_t>(width) - s.size(), '0');
-    return s;
+    return PadLeft(std::to_string(v), width, '0');
 }
 
 size_t CountSame(std::string_view p, size_t i)
@@ -562,16 +530,13 @@ void AppendDateTime(std::string& out, std::string_view p, const DateTime& dt, in
         return;
     const bool twelve = HasAmPm(p);
     char last = 0;
+    std::string_view literal;
     for (size_t i = 0; i < p.size(); ++i) {
-        char c = p[i];
-        if (c == '"' || c == '\'') {
-            size_t end = p.find(c, i + 1);
-            if (end == std::string_view::npos)
-                end = p.size();
-            out.append(p.substr(i + 1, end - i - 1));
-            i = end;
+        if (QuotedAt(p, i, literal)) {
+            out.append(literal);
             continue;
         }
+        const char c = p[i];
         char u = Upper(c);
         if (u < 'A' || u > 'Z') {
             if (c == '/')
@@ -724,7 +689,7 @@ bool ReadTime(std::string_view s, size_t& i, int& h, int& n, int& sec, int& ms, 
 
 bool TryParseDate(std::string_view text, DateTime& out)
 {
-    std::string_view s = TrimBlanks(text);
+    std::string_view s = TrimView(text);
     size_t i = 0;
     int d, m, y, yd = 0;
     if (!ReadNumber(s, i, 2, d) || !Expect(s, i, '/') || !ReadNumber(s, i, 2, m) || !Expect(s, i, '/') ||
@@ -751,15 +716,12 @@ bool TryParseDate(std::string_view text, DateTime& out)
 
 DateTime ParseDate(std::string_view text)
 {
-    DateTime dt;
-    if (!TryParseDate(text, dt))
-        throw std::invalid_argument("'" + std::string(text) + "' não é uma data válida");
-    return dt;
+    return ParseOrThrow<DateTime>(text, TryParseDate, NotADate);
 }
 
 bool TryParseIsoDateTime(std::string_view text, DateTime& out, int* offsetMinutes)
 {
-    std::string_view s = TrimBlanks(text);
+    std::string_view s = TrimView(text);
     size_t i = 0;
     int y, m, d, yd = 0, md = 0, dd = 0;
     if (!ReadNumber(s, i, 4, y, &yd) || yd != 4 || !Expect(s, i, '-') || !ReadNumber(s, i, 2, m, &md) || md != 2 ||
@@ -795,10 +757,9 @@ bool TryParseIsoDateTime(std::string_view text, DateTime& out, int* offsetMinute
 
 DateTime ParseIsoDateTime(std::string_view text, int* offsetMinutes)
 {
-    DateTime dt;
-    if (!TryParseIsoDateTime(text, dt, offsetMinutes))
-        throw std::invalid_argument("'" + std::string(text) + "' não é uma data e hora válida");
-    return dt;
+    return ParseOrThrow<DateTime>(
+        text, [offsetMinutes](std::string_view t, DateTime& dt) { return TryParseIsoDateTime(t, dt, offsetMinutes); },
+        NotADateTime);
 }
 
 } // namespace qk

@@ -1,6 +1,7 @@
 #include "platform/text/Money.h"
 
 #include "platform/text/Format.h"
+#include "platform/text/Parsing.h"
 
 #include <limits>
 #include <stdexcept>
@@ -51,10 +52,7 @@ bool Money::TryParse(std::string_view text, Money& out)
 
 Money Money::Parse(std::string_view text)
 {
-    Money m;
-    if (!TryParse(text, m))
-        throw std::invalid_argument("'" + std::string(text) + "' não é um valor de ponto flutuante válido");
-    return m;
+    return ParseOrThrow<Money>(text, TryParse, NotAFloat);
 }
 
 Money Money::Abs() const

@@ -142,9 +142,18 @@ std::string Pad(std::string_view text, int length, std::string_view fill, bool l
 
 } // namespace
 
+std::string_view TrimView(std::string_view s)
+{
+    while (!s.empty() && IsTrimmed(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsTrimmed(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
 std::string Trim(std::string_view s)
 {
-    return TrimLeft(TrimRight(s));
+    return std::string(TrimView(s));
 }
 
 std::string TrimLeft(std::string_view s)

@@ -12,6 +12,7 @@ namespace qk {
 
 // Blanks and control characters (every byte up to ' ') removed at the ends.
 std::string Trim(std::string_view s);
+std::string_view TrimView(std::string_view s); // the same, without a copy
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 

@@ -70,6 +70,9 @@ const MaskCase kMaskCases[] = {
     {"0.00;(0.00);\"zero\"", -0.001, "zero"},
     {"0.00;;\"zero\"", -3, "-3,00"},
     {"0.00;;\"zero\"", 0, "zero"},
+    {"0.00;(0.00);\"zero\";ignored", 0, "zero"},
+    {"\"a;b\"0", 5, "a;b5"},             // a quoted ";" does not split
+    {"'x'0.0'y", 1.25, "x1,3y"},           // an unterminated quote runs to the end
     {"0.00E+00", 1234.5, "1,23E+03"},
     {"0.00E+00", 0.00012345, "1,23E-04"},
     {"0.00E-00", 1234.5, "1,23E03"},

@@ -12,6 +12,7 @@ TEST(Strings, TrimControlsAndBlanks)
     EXPECT_EQ(TrimLeft("  a "), "a ");
     EXPECT_EQ(TrimRight("  a "), "  a");
     EXPECT_EQ(Trim("   "), "");
+    EXPECT_EQ(TrimView(" \tab\n"), "ab");
     EXPECT_EQ(Trim("\xC2\xA0x\xC2\xA0"), "\xC2\xA0x\xC2\xA0"); // the no-break space is a character, kept
 }
 
