@@ -1,5 +1,6 @@
 #include "platform/text/Strings.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qk {
@@ -256,6 +257,81 @@ std::string PadLeft(std::string_view text, int length, char fill) { return Pad(t
 std::string PadRight(std::string_view text, int length, char fill) { return Pad(text, length, {&fill, 1}, false); }
 std::string PadLeft(std::string_view text, int length, std::string_view fill) { return Pad(text, length, fill, true); }
 std::string PadRight(std::string_view text, int length, std::string_view fill) { return Pad(text, length, fill, false); }
+
+std::string PadCenter(std::string_view text, int length, char fill)
+{
+    const int missing = length - Utf8Length(text);
+    if (missing <= 0)
+        return std::string(text);
+    return std::string(static_cast<size_t>(missing / 2), fill) + std::string(text) +
+           std::string(static_cast<size_t>(missing - missing / 2), fill);
+}
+
+std::vector<std::string> WrapLines(std::string_view text, int columns)
+{
+    std::vector<std::string> lines;
+    if (columns < 1)
+        columns = 1;
+    for (std::string paragraph : Split(Replace(text, "\r\n", "\n"), '\n')) {
+        std::string line;
+        int lineLength = 0;
+        for (const std::string& word : Split(paragraph, ' ')) {
+            if (word.empty())
+                continue;
+            std::string rest = word;
+            int restLength = Utf8Length(rest);
+            if (lineLength > 0 && lineLength + 1 + restLength <= columns) {
+                line += ' ';
+                line += rest;
+                lineLength += 1 + restLength;
+                continue;
+            }
+            if (lineLength > 0) {
+                lines.push_back(line);
+                line.clear();
+                lineLength = 0;
+            }
+            while (restLength > columns) {
+                lines.push_back(Utf8Copy(rest, 1, columns));
+                rest = Utf8Copy(rest, columns + 1, restLength);
+                restLength -= columns;
+            }
+            line = rest;
+            lineLength = restLength;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string WrapText(std::string_view text, int columns, std::string_view lineBreak)
+{
+    return Join(WrapLines(text, columns), lineBreak);
+}
+
+std::string JustifyColumns(std::string_view text, int columns, char separator)
+{
+    std::vector<std::string> parts = Split(Utf8Copy(text, 1, columns), separator);
+    if (parts.empty())
+        return PadRight("", columns);
+    int used = 0;
+    for (std::string& p : parts) {
+        p = Trim(p);
+        used += Utf8Length(p);
+    }
+    if (parts.size() == 1)
+        return PadRight(parts[0], columns);
+    const int gaps = static_cast<int>(parts.size()) - 1;
+    const int blanks = std::max(columns - used, 0);
+    std::string out = parts[0];
+    for (int g = 0; g < gaps; ++g) {
+        // the first gaps get the even share, the last (blanks % gaps) one more
+        const int extra = g >= gaps - blanks % gaps ? 1 : 0;
+        out.append(static_cast<size_t>(blanks / gaps + extra), ' ');
+        out += parts[static_cast<size_t>(g) + 1];
+    }
+    return out;
+}
 
 int Utf8Length(std::string_view s)
 {

@@ -42,6 +42,19 @@ std::string PadLeft(std::string_view text, int length, char fill = ' ');
 std::string PadRight(std::string_view text, int length, char fill = ' ');
 std::string PadLeft(std::string_view text, int length, std::string_view fillCharacter);
 std::string PadRight(std::string_view text, int length, std::string_view fillCharacter);
+// Centred: the left side gets half of the missing characters (rounded down).
+std::string PadCenter(std::string_view text, int length, char fill = ' ');
+
+// Lines of at most `columns` characters, broken at blanks; a word longer than a line
+// is cut; the text's own line breaks (CR LF or LF) are kept as breaks.
+std::vector<std::string> WrapLines(std::string_view text, int columns);
+// The lines of WrapLines joined with `lineBreak`.
+std::string WrapText(std::string_view text, int columns, std::string_view lineBreak = "\r\n");
+// A text whose parts are separated by `separator` ("Total|12,50") spread to exactly
+// `columns` characters: the text is first cut to `columns`, the parts are trimmed and
+// the blanks shared among the gaps, the extra ones going to the last gaps. One part
+// alone is filled on the right.
+std::string JustifyColumns(std::string_view text, int columns, char separator = '|');
 
 // Count of characters.
 int Utf8Length(std::string_view s);

@@ -130,6 +130,38 @@ constexpr CepRange CepRanges[] = {
     {"SC", 88000, 89999}, {"RS", 90000, 99999},
 };
 
+// The written form of each state's registrations; '9' is a digit.
+struct IeMask {
+    std::string_view uf;
+    std::string_view mask;
+};
+
+constexpr IeMask IeMasks[] = {
+    {"AC", "99.999.999/999-99"}, {"AL", "999999999"},       {"AP", "999999999"},
+    {"AM", "99.999.999-9"},      {"BA", "999999-99"},       {"BA", "9999999-99"},
+    {"CE", "99999999-9"},        {"DF", "99999999999-99"},  {"ES", "999.999.99-9"},
+    {"GO", "99.999.999-9"},      {"MA", "999999999"},       {"MT", "9999999999-9"},
+    {"MS", "99999999-9"},        {"MG", "999.999.999/9999"}, {"PA", "99-999999-9"},
+    {"PB", "99999999-9"},        {"PR", "99999999-99"},     {"PE", "9999999-99"},
+    {"PE", "99.9.999.9999999-9"}, {"PI", "999999999"},      {"RJ", "99.999.99-9"},
+    {"RN", "99.999.999-9"},      {"RN", "99.9.999.999-9"},  {"RS", "999/9999999"},
+    {"RO", "999.99999-9"},       {"RO", "9999999999999-9"}, {"RR", "99999999-9"},
+    {"SC", "999.999.999"},       {"SP", "999.999.999.999"}, {"SP", "P-99999999.9/999"},
+    {"SE", "99999999-9"},        {"TO", "999999999"},       {"TO", "99.99.999999-9"},
+};
+
+// The digits laid into the mask, or "" when their count differs from the mask's.
+std::string ApplyDigitMask(std::string_view digits, std::string_view mask)
+{
+    if (static_cast<size_t>(std::count(mask.begin(), mask.end(), '9')) != digits.size())
+        return {};
+    std::string out;
+    size_t next = 0;
+    for (char m : mask)
+        out += m == '9' ? digits[next++] : m;
+    return out;
+}
+
 int DigitAt(std::string_view d, int i)
 {
     return d[static_cast<size_t>(i)] - '0';
@@ -333,6 +365,39 @@ std::string ValidateGTIN(std::string_view gtin)
     for (size_t i = 0; i + 1 < n; ++i) // weights 3, 1, 3, ... from the digit before the check digit
         c.weights[i] = (n - 1 - i) % 2 == 1 ? 3 : 1;
     return DigitOk(gtin, c) ? std::string() : "Código GTIN inválido.";
+}
+
+std::string FormatIE(std::string_view ie, std::string_view ufText)
+{
+    const std::string uf = UpperCase(Trim(ufText));
+    const std::string trimmed = Trim(ie);
+    const bool rural = !trimmed.empty() && (trimmed[0] == 'P' || trimmed[0] == 'p');
+    const std::string digits = OnlyDigits(trimmed);
+    for (const IeMask& m : IeMasks) {
+        if (m.uf != uf || (m.mask[0] == 'P') != rural)
+            continue;
+        std::string out = ApplyDigitMask(digits, m.mask);
+        if (!out.empty())
+            return out;
+    }
+    return std::string(ie);
+}
+
+std::string FormatCEP(std::string_view cep)
+{
+    std::string out = ApplyDigitMask(OnlyDigits(cep), "99999-999");
+    return out.empty() ? std::string(cep) : out;
+}
+
+std::string FormatPhone(std::string_view phone)
+{
+    const std::string digits = OnlyDigits(phone);
+    for (std::string_view mask : {"(99)99999-9999", "(99)9999-9999", "99999-9999", "9999-9999"}) {
+        std::string out = ApplyDigitMask(digits, mask);
+        if (!out.empty())
+            return out;
+    }
+    return std::string(phone);
 }
 
 std::string ValidateCEP(std::string_view cep, std::string_view ufText)

@@ -28,6 +28,13 @@ inline bool IsValidIE(std::string_view ie, std::string_view uf) { return Validat
 inline bool IsValidGTIN(std::string_view gtin) { return ValidateGTIN(gtin).empty(); }
 inline bool IsValidCEP(std::string_view cep, std::string_view uf = {}) { return ValidateCEP(cep, uf).empty(); }
 
+// Written forms for display. A text whose digits do not fit the form is returned as
+// it came. FormatIE follows each state's usual grouping ("110.042.490.114" for SP,
+// "P-01100424.3/002" for a rural producer there) and keeps "ISENTO" as it is.
+std::string FormatIE(std::string_view ie, std::string_view uf);
+std::string FormatCEP(std::string_view cep);     // 99999-999
+std::string FormatPhone(std::string_view phone); // (99)99999-9999, (99)9999-9999, 99999-9999, 9999-9999
+
 // True for the 27 state abbreviations (upper case).
 bool IsValidUF(std::string_view uf);
 

@@ -99,6 +99,31 @@ TEST(Strings, DigitsAndPaddingByCharacters)
     EXPECT_EQ(Utf8Length("€"), 1);
 }
 
+TEST(Strings, CentreWrapAndJustify)
+{
+    EXPECT_EQ(PadCenter("ab", 6, '*'), "**ab**");
+    EXPECT_EQ(PadCenter("ab", 5, '*'), "*ab**");
+    EXPECT_EQ(PadCenter("São", 5), " São ");
+    EXPECT_EQ(PadCenter("abcdef", 3), "abcdef");
+
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(WrapLines("EMITIDA EM CONTINGÊNCIA", 10), (Lines{"EMITIDA EM", "CONTINGÊNC", "IA"}));
+    EXPECT_EQ(WrapLines("a bb ccc dddd", 6), (Lines{"a bb", "ccc", "dddd"}));
+    EXPECT_EQ(WrapLines("um  dois", 20), (Lines{"um dois"}));
+    EXPECT_EQ(WrapLines("linha 1\r\nlinha 2", 20), (Lines{"linha 1", "linha 2"}));
+    EXPECT_EQ(WrapLines("", 5), (Lines{}));
+    EXPECT_EQ(WrapText("aaa bbb", 3), "aaa\r\nbbb");
+    EXPECT_EQ(WrapText("aaa bbb", 3, "\n"), "aaa\nbbb");
+
+    EXPECT_EQ(JustifyColumns("Total R$|12,50", 20), "Total R$       12,50");
+    EXPECT_EQ(JustifyColumns("a|b|c", 8), "a  b   c");    // the extra blank goes to the last gap
+    EXPECT_EQ(JustifyColumns("a | b | c", 9), "a   b   c"); // parts are trimmed
+    EXPECT_EQ(JustifyColumns("#|Código|Descrição", 20), "#  Código  Descrição"); // counted in characters
+    EXPECT_EQ(JustifyColumns("alone", 8), "alone   ");
+    EXPECT_EQ(JustifyColumns("abcdef|ghij", 8), "abcdef g"); // cut to 8 first: "abcdef|g"
+    EXPECT_EQ(JustifyColumns("", 3), "   ");
+}
+
 TEST(Strings, CopyByCharacters)
 {
     struct {

@@ -38,6 +38,10 @@ TEST_P(StateRegistration, ValidExampleAndBrokenCheckDigit)
     EXPECT_EQ(ValidateIE(c.ie, c.uf), "") << c.uf << " " << c.ie;
     EXPECT_EQ(ValidateIE(OnlyDigits(c.ie).insert(0, c.ie[0] == 'P' ? "P" : ""), LowerCase(c.uf)), "");
 
+    const std::string written = FormatIE(OnlyDigits(c.ie).insert(0, c.ie[0] == 'P' ? "P" : ""), c.uf);
+    EXPECT_EQ(OnlyDigits(written), OnlyDigits(c.ie));
+    EXPECT_EQ(ValidateIE(written, c.uf), "") << written;
+
     std::string broken = c.ie;
     char& digit = c.checkDigitAt < 0 ? broken.back() : broken[static_cast<size_t>(c.checkDigitAt)];
     digit = static_cast<char>('0' + (digit - '0' + 1) % 10);
@@ -89,6 +93,26 @@ TEST(StateRegistrationRules, MessagesAndSpecialCases)
     EXPECT_EQ(ValidateIE("110944021", "GO"), "");
     // the same digits under another state's rule
     EXPECT_NE(ValidateIE("110.042.490.114", "MG"), "");
+}
+
+TEST(WrittenForms, StateRegistrationCepAndPhone)
+{
+    EXPECT_EQ(FormatIE("110042490114", "SP"), "110.042.490.114");
+    EXPECT_EQ(FormatIE("P011004243002", "sp"), "P-01100424.3/002");
+    EXPECT_EQ(FormatIE("0623079040081", "MG"), "062.307.904/0081");
+    EXPECT_EQ(FormatIE("0100482300112", "AC"), "01.004.823/001-12");
+    EXPECT_EQ(FormatIE("12345663", "BA"), "123456-63");
+    EXPECT_EQ(FormatIE("100000306", "BA"), "1000003-06");
+    EXPECT_EQ(FormatIE("ISENTO", "SP"), "ISENTO");
+    EXPECT_EQ(FormatIE("1234", "SP"), "1234");
+    EXPECT_EQ(FormatIE("110042490114", "XX"), "110042490114");
+    EXPECT_EQ(FormatCEP("01310100"), "01310-100");
+    EXPECT_EQ(FormatCEP("1310100"), "1310100");
+    EXPECT_EQ(FormatPhone("11987654321"), "(11)98765-4321");
+    EXPECT_EQ(FormatPhone("1134567890"), "(11)3456-7890");
+    EXPECT_EQ(FormatPhone("987654321"), "98765-4321");
+    EXPECT_EQ(FormatPhone("34567890"), "3456-7890");
+    EXPECT_EQ(FormatPhone("0800 123"), "0800 123");
 }
 
 TEST(Cpf, CheckDigitsAndRepeatedRuns)
