@@ -1,6 +1,14 @@
 #include "app/Funcoes.h"
 
-#include <cctype>
+#include <regex>
+#include <stdexcept>
+
+#include "app/DM.h"
+#include "platform/text/Binary.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+#include "platform/text/Validators.h"
+#include "platform/ui/Dialogs.h"
 
 #ifndef QK_SCRAMBLE_KEY
 #error "QK_SCRAMBLE_KEY must come from the build"
@@ -8,43 +16,130 @@
 
 namespace Funcoes {
 
-std::string ScrambleText(const std::string& text) {
-    static const std::string key = QK_SCRAMBLE_KEY;
-    if (text.empty() || key.empty()) return text;
-    std::string out = text;
-    for (size_t i = 0; i < out.size(); ++i) {
-        char k = key[i % key.size()];
-        if (out[i] != k) out[i] = char(out[i] ^ k);
-    }
-    return out;
+namespace {
+
+void RaiseWhenInvalid(const std::string& message) {
+    if (!message.empty()) throw std::runtime_error(message);
 }
 
-static bool IsHexText(const std::string& s) {
-    if (s.size() % 2 != 0) return false;
-    for (unsigned char c : s)
-        if (!std::isxdigit(c)) return false;
-    return true;
+// The classic Insert: `pos` counts from 1; beyond the end the text is appended.
+void InsertAt(std::string& s, const char* what, size_t pos) {
+    if (pos > s.size()) s += what;
+    else s.insert(pos - 1, what);
 }
+
+struct MaskMark {
+    size_t pos;
+    const char* text;
+};
+
+// Marks in the order they go in, each position counted in the growing text.
+constexpr MaskMark kCnpjMarks[] = {{13, "-"}, {9, "/"}, {6, "."}, {3, "."}};
+constexpr MaskMark kCpfMarks[] = {{10, "-"}, {7, "."}, {4, "."}};
+
+template <size_t N>
+std::string Mask(const std::string& text, const MaskMark (&marks)[N]) {
+    std::string s = qk::OnlyDigits(text);
+    for (const auto& m : marks) InsertAt(s, m.text, m.pos);
+    return s;
+}
+
+}  // namespace
+
+bool ConfirmContinue(const std::string& message) {
+    return qk::ui::Confirm("ATENÇÃO:\r\r" + message + "\r\r" + "Deseja Continuar mesmo Assim ?");
+}
+
+void CheckCpf(const std::string& document) { RaiseWhenInvalid(qk::ValidateCPF(document)); }
+void CheckCnpj(const std::string& document) { RaiseWhenInvalid(qk::ValidateCNPJ(document)); }
+void CheckStateRegistration(const std::string& registration, const std::string& uf) {
+    RaiseWhenInvalid(qk::ValidateIE(registration, uf));
+}
+void CheckGtin(const std::string& barcode) { RaiseWhenInvalid(qk::ValidateGTIN(barcode)); }
+
+std::string DescribePerson(const std::string& state, const std::string& document, const std::string& name) {
+    return state + " " + FormatDocument(document) + " " + name;
+}
+
+std::string FormatCnpj(const std::string& text) {
+    if (qk::app::PresentationMode) return "**.***.***/****-**";
+    return Mask(text, kCnpjMarks);
+}
+
+std::string FormatCpf(const std::string& text) {
+    if (qk::app::PresentationMode) return "**.****.***-**";
+    return Mask(text, kCpfMarks);
+}
+
+std::string FormatDocument(const std::string& text) {
+    std::string digits = qk::OnlyDigits(text);
+    if (digits.size() == 11) return FormatCpf(digits);
+    if (digits.size() == 14) return FormatCnpj(digits);
+    return text;
+}
+
+std::string OnlyDigits(const std::string& text) { return qk::OnlyDigits(text); }
+
+void FilterDigitKey(char& key) {
+    if (!(key >= '0' && key <= '9') && key != '\b') key = '\0';
+}
+
+void FilterDecimalKey(char& key) {
+    if (key != ',') FilterDigitKey(key);
+}
+
+std::string DIR_PAD(const std::string& text, char fill, int length) { return qk::PadRight(text, length, fill); }
+std::string ESQ_PAD(const std::string& text, char fill, int length) { return qk::PadLeft(text, length, fill); }
+
+std::string IntDateToText(int32_t date) {
+    if (date <= 0) return {};
+    std::string s = qk::IntToStr(date);
+    return qk::Utf8Copy(s, 7, 2) + "/" + qk::Utf8Copy(s, 5, 2) + "/" + qk::Utf8Copy(s, 1, 4);
+}
+
+int32_t TextToIntDate(const std::string& text) {
+    std::string d = qk::OnlyDigits(text);
+    if (d.size() != 8) return 0;
+    int day = std::stoi(d.substr(0, 2)), month = std::stoi(d.substr(2, 2)), year = std::stoi(d.substr(4, 4));
+    if (!qk::DateTime::IsValidDate(year, month, day)) return 0;
+    return year * 10000 + month * 100 + day;
+}
+
+std::string LongDateText(const qk::DateTime& date) {
+    if (date.IsEmpty() || date.ToSerial() <= 0) return {};
+    return qk::FormatDateTime("dd \"de\" mmmm \"de\" yyyy", date);
+}
+
+std::string RemoveAccents(const std::string& text) { return qk::RemoveAccents(text); }
+
+bool IsValidEmail(const std::string& address) {
+    // Any top-level domain of two letters or more (".online", ".store").
+    static const std::regex pattern(
+        R"(^([a-zA-Z0-9_\-\.]+)@((\[[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.)|(([a-zA-Z0-9\-]+\.)+))([a-zA-Z]{2,}|[0-9]{1,3})(\]?)$)");
+    return std::regex_match(address, pattern);
+}
+
+std::vector<std::string> SplitText(const std::string& text, char separator) {
+    auto items = qk::Split(text, separator);
+    // A separator at the end leaves no empty last item.
+    if (!items.empty() && items.back().empty()) items.pop_back();
+    return items;
+}
+
+std::string ScrambleText(const std::string& text) { return qk::ScrambleText(text, QK_SCRAMBLE_KEY); }
 
 std::string ReadScrambledIni(const qk::IniReader& ini, const std::string& section, const std::string& key,
                              const std::string& def) {
     if (!ini.ValueExists(section, key)) return def;
     std::string stored = ini.ReadString(section, key, "");
-    if (!IsHexText(stored)) return stored;
     std::string bytes;
-    for (size_t i = 0; i < stored.size(); i += 2) bytes += char(std::stoi(stored.substr(i, 2), nullptr, 16));
+    if (!qk::TryHexToBytes(stored, bytes)) return stored;
     return ScrambleText(bytes);
 }
 
 void WriteScrambledIni(qk::IniFile& ini, const std::string& section, const std::string& key,
                        const std::string& value) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char c : ScrambleText(value)) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    ini.WriteString(section, key, hex);
+    ini.WriteString(section, key, qk::BytesToHex(ScrambleText(value)));
 }
 
 }  // namespace Funcoes
