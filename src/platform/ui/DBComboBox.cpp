@@ -1,0 +1,59 @@
+#include "platform/ui/DBComboBox.h"
+
+#include <QLineEdit>
+
+#include "platform/text/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/InputGuard.h"
+
+namespace qk::ui {
+
+DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent) {
+    new InputGuard(this, [this] { return CanModify(); });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        std::string text = itemText(index).toStdString();
+        WriteNow([&text](db::Field& f) { f.SetText(text); });
+        if (OnChange) Guarded(OnChange);
+    });
+}
+
+DBComboBox::DBComboBox(DataSource* source, const std::string& field, const std::vector<std::string>& items,
+                       QWidget* parent)
+    : DBComboBox(parent) {
+    setItems(items);
+    setDataField(field);
+    setSource(source);
+}
+
+void DBComboBox::setItems(const std::vector<std::string>& items) {
+    clear();
+    for (auto& i : items) addItem(QString::fromStdString(i));
+    ShowField();
+}
+
+void DBComboBox::ShowField() {
+    db::Field* f = Field();
+    std::string text = f ? f->EditText() : std::string();
+    int index = -1;
+    for (int i = 0; i < count() && index < 0; ++i)
+        if (qk::SameText(itemText(i).toStdString(), text)) index = i;
+    setCurrentIndex(index);
+    if (isEditable() && index < 0) setEditText(QString::fromStdString(text));
+}
+
+void DBComboBox::ShowEditable() {
+    if (isEditable() && lineEdit()) lineEdit()->setReadOnly(!CanModify());
+}
+
+void DBComboBox::WriteField() { Field()->SetText(currentText().toStdString()); }
+
+void DBComboBox::focusOutEvent(QFocusEvent* e) {
+    QComboBox::focusOutEvent(e);
+    if (isEditable() && lineEdit() && lineEdit()->isModified()) {
+        lineEdit()->setModified(false);
+        Modified = true;
+    }
+    ControlExit();
+}
+
+}  // namespace qk::ui

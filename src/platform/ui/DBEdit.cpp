@@ -1,0 +1,65 @@
+#include "platform/ui/DBEdit.h"
+
+#include <QKeyEvent>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/KeyPress.h"
+
+namespace qk::ui {
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textEdited, this, [this] { MarkModified(); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (OnChange) Guarded(OnChange);
+    });
+    ShowEditable();
+}
+
+DBEdit::DBEdit(DataSource* source, const std::string& field, QWidget* parent) : DBEdit(parent) {
+    setDataField(field);
+    setSource(source);
+}
+
+void DBEdit::ShowField() {
+    db::Field* f = Field();
+    setMaxLength(f && (f->DataType == db::FieldType::String || f->DataType == db::FieldType::FixedChar) && f->Size > 0
+                     ? f->Size
+                     : 32767);
+    QString text = f ? QString::fromStdString(Editing() ? f->EditText() : f->DisplayText()) : QString();
+    if (text == this->text()) return;
+    setText(text);
+    setCursorPosition(0);
+}
+
+void DBEdit::ShowEditable() { setReadOnly(!CanModify()); }
+
+void DBEdit::WriteField() { Field()->SetText(text().toStdString()); }
+
+void DBEdit::keyPressEvent(QKeyEvent* e) {
+    if (isReadOnly()) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    // with AutoEdit the edit starts before the key lands, or showing the row
+    // in edit state would drop it
+    if (!Editing() && !e->text().isEmpty()) Guarded([this] { Edit(); });
+    KeyPressResult r = RunKeyPress(OnKeyPress, *e);
+    if (!r.pass) {
+        e->accept();
+        return;
+    }
+    if (r.changed) {
+        QKeyEvent replaced(e->type(), e->key(), e->modifiers(), QString::fromUcs4(&r.key, 1));
+        QLineEdit::keyPressEvent(&replaced);
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    ControlExit();
+    if (OnExit) Guarded(OnExit);
+}
+
+}  // namespace qk::ui

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include <QLineEdit>
+
+#include "platform/ui/FieldDataLink.h"
+
+namespace qk::ui {
+
+// An edit box on a field: shows the display text while browsing and the edit
+// text while the row is edited, takes input only while the dataset edits,
+// holds at most the field's size, and writes when left (or on UpdateRecord).
+class DBEdit : public QLineEdit, public FieldDataLink {
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+    DBEdit(DataSource* source, const std::string& field, QWidget* parent = nullptr);
+
+    // The typed character (in/out); set to 0 it is dropped, as the key
+    // filters of the forms expect.
+    std::function<void(char32_t& key)> OnKeyPress;
+    // The text changed, by typing or by the data.
+    std::function<void()> OnChange;
+    // The control was left, after its value was written.
+    std::function<void()> OnExit;
+
+protected:
+    void ShowField() override;
+    void ShowEditable() override;
+    void WriteField() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+}  // namespace qk::ui

@@ -1,0 +1,204 @@
+#include "platform/ui/DBGrid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/DatasetRows.h"
+
+namespace qk::ui {
+
+// The dataset seen as a table: texts are read from the dataset on demand.
+class DBGrid::Model : public QAbstractTableModel {
+public:
+    explicit Model(DBGrid& grid) : QAbstractTableModel(&grid), grid_(grid) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        db::Dataset* ds = grid_.DataSet();
+        return parent.isValid() || !ds || !ds->Active() ? 0 : ds->RecordCount();
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(shown_.size()); }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        db::Dataset* ds = grid_.DataSet();
+        db::Field* f = FieldAt(index.column());
+        if (!ds || !ds->Active() || !f || index.row() >= ds->RecordCount()) return {};
+        if (role == Qt::DisplayRole)
+            return QString::fromStdString(DatasetRows::DisplayText(*ds, index.row(), *f));
+        if (role == Qt::TextAlignmentRole)
+            return int((db::IsNumericType(f->DataType) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= int(shown_.size())) return {};
+        return QString::fromStdString(shown_[size_t(section)].Title);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
+
+    void Reset() {
+        beginResetModel();
+        shown_.clear();
+        fields_.clear();
+        rows_ = 0;
+        db::Dataset* ds = grid_.DataSet();
+        bool active = ds && ds->Active();
+        if (!grid_.columns_.empty()) {
+            shown_ = grid_.columns_;
+        } else if (active) {
+            for (int i = 0; i < ds->FieldCount(); ++i) {
+                const db::Field& f = ds->Fields(i);
+                if (f.Visible) shown_.push_back({f.FieldName, f.DisplayLabel.empty() ? f.FieldName : f.DisplayLabel});
+            }
+        }
+        for (auto& c : shown_) fields_.push_back(active ? ds->FindField(c.FieldName) : nullptr);
+        rows_ = active ? ds->RecordCount() : 0;
+        endResetModel();
+    }
+
+    // The rows may have changed in place or in number.
+    void Changed() {
+        db::Dataset* ds = grid_.DataSet();
+        int rows = ds && ds->Active() ? ds->RecordCount() : 0;
+        if (rows != rows_) {
+            Reset();
+            return;
+        }
+        if (rows > 0 && !shown_.empty()) emit dataChanged(index(0, 0), index(rows - 1, int(shown_.size()) - 1));
+    }
+
+    void RowChanged(int row) {
+        if (row >= 0 && row < rows_ && !shown_.empty())
+            emit dataChanged(index(row, 0), index(row, int(shown_.size()) - 1));
+    }
+
+    const std::vector<GridColumn>& Shown() const { return shown_; }
+
+private:
+    db::Field* FieldAt(int column) const {
+        return column >= 0 && column < int(fields_.size()) ? fields_[size_t(column)] : nullptr;
+    }
+
+    DBGrid& grid_;
+    std::vector<GridColumn> shown_;
+    std::vector<db::Field*> fields_;
+    int rows_ = 0;
+};
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new Model(*this)) {
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (OnTitleClick) Guarded([&] { OnTitleClick(ColumnFieldName(section)); });
+    });
+    connect(this, &QTableView::doubleClicked, this, [this] {
+        if (OnDblClick) Guarded(OnDblClick);
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { RowChosen(current.row()); });
+}
+
+DBGrid::DBGrid(DataSource* source, QWidget* parent) : DBGrid(parent) { setSource(source); }
+
+DBGrid::~DBGrid() { setSource(nullptr); }
+
+void DBGrid::AddColumn(const std::string& fieldName, const std::string& title, int width) {
+    columns_.push_back({fieldName, title, width});
+    Rebuild();
+}
+
+void DBGrid::ClearColumns() {
+    columns_.clear();
+    Rebuild();
+}
+
+std::string DBGrid::ColumnFieldName(int column) const {
+    const auto& shown = model_->Shown();
+    return column >= 0 && column < int(shown.size()) ? shown[size_t(column)].FieldName : std::string();
+}
+
+void DBGrid::Rebuild() {
+    following_ = true;
+    model_->Reset();
+    const auto& shown = model_->Shown();
+    for (int i = 0; i < int(shown.size()); ++i)
+        if (shown[size_t(i)].Width > 0) setColumnWidth(i, shown[size_t(i)].Width);
+    following_ = false;
+    FollowDataset();
+}
+
+void DBGrid::ActiveChanged() { Rebuild(); }
+
+void DBGrid::StateChanged() { FollowDataset(); }
+
+void DBGrid::DataChanged(db::Field* field) {
+    db::Dataset* ds = DataSet();
+    following_ = true;
+    if (field && ds)
+        model_->RowChanged(ds->RecNo() - 1);
+    else
+        model_->Changed();
+    following_ = false;
+    FollowDataset();
+}
+
+void DBGrid::FollowDataset() {
+    db::Dataset* ds = DataSet();
+    int row = ds && ds->Active() ? ds->RecNo() - 1 : -1;
+    if (row >= model_->rowCount({})) row = -1;
+    if (currentIndex().row() == row && (row < 0 || selectionModel()->isRowSelected(row, {}))) return;
+    following_ = true;
+    if (row < 0) {
+        selectionModel()->clear();
+    } else {
+        QModelIndex i = model_->index(row, currentIndex().isValid() ? currentIndex().column() : 0);
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(i);
+    }
+    following_ = false;
+}
+
+bool DBGrid::RowLocked() const {
+    // moving now would post the row being edited
+    db::Dataset* ds = DataSet();
+    return ds && ds->Active() && ds->State() != db::DatasetState::Browse;
+}
+
+void DBGrid::mousePressEvent(QMouseEvent* e) {
+    if (RowLocked()) {
+        e->accept();
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* e) {
+    if (RowLocked() && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) {
+        e->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void DBGrid::RowChosen(int row) {
+    if (following_ || row < 0) return;
+    db::Dataset* ds = DataSet();
+    if (!ds || !ds->Active()) return;
+    if (RowLocked()) {
+        QTimer::singleShot(0, this, [this] { FollowDataset(); });
+        return;
+    }
+    if (ds->RecNo() != row + 1) Guarded([&] { ds->SetRecNo(row + 1); });
+    FollowDataset();
+}
+
+}  // namespace qk::ui

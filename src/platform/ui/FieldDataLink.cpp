@@ -1,0 +1,84 @@
+#include "platform/ui/FieldDataLink.h"
+
+#include "platform/ui/Application.h"
+
+namespace qk::ui {
+
+void FieldDataLink::setDataField(const std::string& fieldName) {
+    fieldName_ = fieldName;
+    ActiveChanged();
+}
+
+db::Field* FieldDataLink::Field() const {
+    db::Dataset* ds = DataSet();
+    if (!ds || !ds->Active() || fieldName_.empty()) return nullptr;
+    return ds->FindField(fieldName_);
+}
+
+bool FieldDataLink::CanModify() const {
+    db::Field* f = Field();
+    if (!f || f->ReadOnly || f->IsCalculated()) return false;
+    if (DataSet()->IsEditing()) return true;
+    return Source()->AutoEdit && DataSet()->State() == db::DatasetState::Browse && !DataSet()->IsEmpty();
+}
+
+bool FieldDataLink::Edit() { return Source() && Source()->Edit(); }
+
+void FieldDataLink::UpdateRecord() {
+    if (!Modified) return;
+    Modified = false;
+    if (!Field() || !Editing()) {
+        ShowField();
+        return;
+    }
+    try {
+        WriteField();
+    } catch (...) {
+        ShowField();
+        throw;
+    }
+}
+
+void FieldDataLink::WriteNow(const std::function<void(db::Field&)>& write) {
+    Guarded([&] {
+        if (!CanModify() || !Edit()) {
+            ShowField();
+            return;
+        }
+        try {
+            write(*Field());
+        } catch (...) {
+            ShowField();
+            throw;
+        }
+    });
+}
+
+void FieldDataLink::MarkModified() {
+    if (Modified) return;
+    Guarded([this] {
+        if (!Editing() && !Edit()) {
+            ShowField();
+            return;
+        }
+        Modified = true;
+    });
+}
+
+void FieldDataLink::ControlExit() { Guarded([this] { UpdateRecord(); }); }
+
+void FieldDataLink::ActiveChanged() {
+    Modified = false;
+    ShowField();
+    ShowEditable();
+}
+
+void FieldDataLink::StateChanged() { ShowEditable(); }
+
+void FieldDataLink::DataChanged(db::Field* field) {
+    if (field && field != Field()) return;
+    Modified = false;
+    ShowField();
+}
+
+}  // namespace qk::ui

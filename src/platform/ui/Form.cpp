@@ -1,0 +1,152 @@
+#include "platform/ui/Form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+
+#include "platform/ui/Application.h"
+
+namespace qk::ui {
+
+Form::Form(QWidget* parent) : QDialog(parent) {
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    qApp->installEventFilter(this);
+}
+
+Form::~Form() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+std::string Form::Caption() const { return windowTitle().toStdString(); }
+
+void Form::setCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+ModalResult Form::ShowModal() {
+    modalResult_ = ModalResult::None;
+    exec();
+    return modalResult_;
+}
+
+void Form::SetModalResult(ModalResult r) {
+    modalResult_ = r;
+    if (r != ModalResult::None && isVisible()) done(int(r));
+}
+
+void Form::Close() {
+    if (!isVisible()) return;
+    SetModalResult(ModalResult::Cancel);
+}
+
+void Form::done(int r) {
+    if (modalResult_ == ModalResult::None) modalResult_ = r == QDialog::Accepted ? ModalResult::Ok : ModalResult::Cancel;
+    bool may = false;
+    Guarded([&] { may = CanClose(); });
+    if (!may) {
+        modalResult_ = ModalResult::None;
+        return;
+    }
+    Guarded([this] { FormClose(); });
+    QDialog::done(int(modalResult_));
+}
+
+QWidget* Form::FindControl(const std::string& name) const { return FindControl<QWidget>(name); }
+
+void Form::ClearFocusedControl() {
+    QWidget* w = focusWidget();
+    if (!w) return;
+    if (w->hasFocus()) {
+        w->clearFocus();
+        return;
+    }
+    // the window is not active: the control never had the keyboard, but it
+    // must still let go of what it holds
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(w, &out);
+    w->clearFocus();
+}
+
+void Form::ConnectClick(QAbstractButton* button, std::function<void()> handler, ModalResult result) {
+    connect(button, &QAbstractButton::clicked, this, [this, handler = std::move(handler), result] {
+        bool ok = !handler || Guarded(handler);
+        if (ok && result != ModalResult::None) SetModalResult(result);
+    });
+}
+
+void Form::FormShow() {
+    if (OnShow) OnShow();
+}
+
+void Form::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
+    if (OnKeyDown) OnKeyDown(key, modifiers);
+}
+
+bool Form::CanClose() {
+    bool can = true;
+    if (OnCloseQuery) OnCloseQuery(can);
+    return can;
+}
+
+void Form::FormClose() {
+    if (OnClose) OnClose();
+}
+
+void Form::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous()) return;
+    if (QScreen* s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    Guarded([this] { FormShow(); });
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            e->ignore();
+            return;
+        default:
+            QDialog::keyPressEvent(e);
+    }
+}
+
+bool Form::IsPropagation(QObject* receiver, QEvent* e) {
+    // Qt hands an unused key to each parent in turn, as the same event object
+    bool passedUp = e == lastKey_ && e->type() == lastKeyType_ && lastKeyReceiver_ &&
+                    lastKeyReceiver_->isWidgetType() && static_cast<QWidget*>(lastKeyReceiver_.data())->parentWidget() == receiver;
+    lastKey_ = e;
+    lastKeyType_ = e->type();
+    lastKeyReceiver_ = receiver;
+    return passedUp;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    if (!watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->window() != this) return false;
+    if (IsPropagation(watched, event) || event->type() != QEvent::KeyPress) return false;
+    return PreviewKey(w, static_cast<QKeyEvent*>(event));
+}
+
+bool Form::PreviewKey(QWidget* receiver, QKeyEvent* e) {
+    int key = e->key();
+    Guarded([&] { FormKeyDown(key, e->modifiers()); });
+    if (key == 0) return true;
+    bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    if (!enter || !EnterAsTab || mods != Qt::NoModifier) return false;
+    QWidget* focus = focusWidget() ? focusWidget() : receiver;
+    if (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QAbstractButton*>(focus))
+        return false;
+    focusNextChild();
+    return true;
+}
+
+}  // namespace qk::ui

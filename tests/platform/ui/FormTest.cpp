@@ -1,0 +1,195 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "UiTesting.h"
+#include "platform/ui/Form.h"
+
+namespace qk {
+namespace {
+
+using ui::ModalResult;
+
+// A form with three edits, a memo and a button, counting its hooks.
+class SampleForm : public ui::Form {
+public:
+    SampleForm() {
+        auto* l = new QVBoxLayout(this);
+        for (const char* n : {"EDT1", "EDT2"}) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(n);
+            l->addWidget(e);
+        }
+        memo = new QPlainTextEdit(this);
+        memo->setObjectName("MEMO");
+        l->addWidget(memo);
+        auto* e3 = new QLineEdit(this);
+        e3->setObjectName("EDT3");
+        l->addWidget(e3);
+        button = new QPushButton("Gravar", this);
+        button->setObjectName("BTNGRAVAR");
+        l->addWidget(button);
+    }
+
+    QLineEdit* Edit(const char* name) { return FindControl<QLineEdit>(name); }
+
+    int shows = 0, closes = 0;
+    std::vector<int> keys;
+    bool allowClose = true;
+    QPlainTextEdit* memo;
+    QPushButton* button;
+
+protected:
+    void FormShow() override { ++shows; }
+    void FormClose() override { ++closes; }
+    bool CanClose() override { return allowClose; }
+    void FormKeyDown(int& key, Qt::KeyboardModifiers m) override {
+        keys.push_back(key);
+        Form::FormKeyDown(key, m);
+    }
+};
+
+// Runs fn inside the modal run of form.
+ModalResult RunModal(ui::Form& form, std::function<void()> fn) {
+    QTimer::singleShot(0, &form, [fn = std::move(fn)] { fn(); });
+    return form.ShowModal();
+}
+
+TEST(Form, ShowModalReturnsTheModalResultSet) {
+    for (auto r : {ModalResult::Ok, ModalResult::Cancel, ModalResult::Yes, ModalResult::No}) {
+        SampleForm f;
+        EXPECT_EQ(RunModal(f, [&] { f.SetModalResult(r); }), r);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.shows, 1);
+        EXPECT_EQ(f.closes, 1);
+    }
+}
+
+TEST(Form, CloseAndTheCloseBoxEndWithCancel) {
+    SampleForm a;
+    EXPECT_EQ(RunModal(a, [&] { a.Close(); }), ModalResult::Cancel);
+    SampleForm b;
+    EXPECT_EQ(RunModal(b, [&] { b.close(); }), ModalResult::Cancel);
+}
+
+TEST(Form, ARefusedCloseKeepsTheFormOpen) {
+    SampleForm f;
+    f.allowClose = false;
+    bool stayed = false;
+    auto r = RunModal(f, [&] {
+        f.SetModalResult(ModalResult::Ok);
+        f.close();
+        stayed = f.isVisible() && f.GetModalResult() == ModalResult::None;
+        f.allowClose = true;
+        f.SetModalResult(ModalResult::Yes);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(r, ModalResult::Yes);
+    EXPECT_EQ(f.closes, 1);
+}
+
+TEST(Form, ButtonsRunTheirHandlerThenEndWithTheirResult) {
+    SampleForm f;
+    test::ScriptedDialogs dialogs;
+    int runs = 0;
+    bool fail = true;
+    f.ConnectClick(f.button, [&] {
+        ++runs;
+        if (fail) throw std::runtime_error("Informe o Nome!");
+    }, ModalResult::Ok);
+    auto r = RunModal(f, [&] {
+        f.button->click();
+        fail = false;
+        f.button->click();
+    });
+    EXPECT_EQ(r, ModalResult::Ok);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Informe o Nome!"});
+}
+
+class FormKeys : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(test::ShowActive(form)); }
+    QWidget* Focused() { return QApplication::focusWidget(); }
+    std::string FocusedName() { return Focused() ? Focused()->objectName().toStdString() : ""; }
+
+    SampleForm form;
+};
+
+TEST_F(FormKeys, EnterMovesToTheNextControlButAMemoKeepsIt) {
+    test::FocusOn(form.Edit("EDT1"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    EXPECT_EQ(FocusedName(), "EDT2");
+    QTest::keyClick(Focused(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(FocusedName(), "MEMO");
+    QTest::keyClicks(Focused(), "a");
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    QTest::keyClicks(Focused(), "b");
+    EXPECT_EQ(FocusedName(), "MEMO");
+    EXPECT_EQ(form.memo->toPlainText(), "a\nb");
+}
+
+TEST_F(FormKeys, WithEnterAsTabOffEnterStaysAndPressesNoButton) {
+    form.EnterAsTab = false;
+    int clicks = 0;
+    QObject::connect(form.button, &QPushButton::clicked, [&] { ++clicks; });
+    test::FocusOn(form.Edit("EDT1"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    EXPECT_EQ(FocusedName(), "EDT1");
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(FormKeys, EscReachesTheFormOnceAndClosesNothingByItself) {
+    test::FocusOn(form.Edit("EDT2"));
+    QTest::keyClick(Focused(), Qt::Key_Escape);
+    EXPECT_EQ(form.keys, std::vector<int>{Qt::Key_Escape});
+    EXPECT_TRUE(form.isVisible());
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_EQ(form.keys.size(), 2u) << "a key sent to the form itself is seen too";
+}
+
+TEST_F(FormKeys, AKeyTheFormClearsNeverReachesTheControl) {
+    form.OnKeyDown = [](int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_X) key = 0;
+    };
+    test::FocusOn(form.Edit("EDT1"));
+    QTest::keyClicks(Focused(), "axb");
+    EXPECT_EQ(form.Edit("EDT1")->text(), "ab");
+}
+
+TEST_F(FormKeys, ClearFocusedControlLeavesTheControl) {
+    auto* e = form.Edit("EDT3");
+    int left = 0;
+    QObject::connect(e, &QLineEdit::editingFinished, [&] { ++left; });
+    test::FocusOn(e);
+    QTest::keyClicks(e, "x");
+    form.ClearFocusedControl();
+    EXPECT_FALSE(e->hasFocus());
+    EXPECT_EQ(left, 1);
+}
+
+TEST(Form, FindsControlsByNameAndHoldsItsCaption) {
+    SampleForm f;
+    f.setCaption("Cadastro Base");
+    EXPECT_EQ(f.Caption(), "Cadastro Base");
+    EXPECT_EQ(f.windowTitle(), "Cadastro Base");
+    EXPECT_EQ(f.FindControl("BTNGRAVAR"), f.button);
+    EXPECT_EQ(f.FindControl("NADA"), nullptr);
+    EXPECT_EQ(f.FindControl<QPushButton>("EDT1"), nullptr);
+}
+
+TEST(Form, OpensCentredOnTheScreen) {
+    SampleForm f;
+    f.resize(300, 200);
+    ASSERT_NO_FATAL_FAILURE(test::ShowActive(f));
+    QPoint centre = f.frameGeometry().center();
+    QPoint screen = f.screen()->availableGeometry().center();
+    EXPECT_LE((centre - screen).manhattanLength(), 2);
+}
+
+}  // namespace
+}  // namespace qk
