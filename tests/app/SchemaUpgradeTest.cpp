@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -62,7 +63,12 @@ struct OlderDatabase {
         c.DatabaseName = file.string();
         c.Open();
         Transaction t(c);
-        RunScript(t, qk::test::ReadFile(qk::test::SourceDir() / "tests/fixtures/db/older_schema.sql"));
+        std::vector<fs::path> scripts;
+        for (auto& e : fs::directory_iterator(qk::test::SourceDir() / "resources/db"))
+            if (e.path().extension() == ".sql") scripts.push_back(e.path());
+        std::sort(scripts.begin(), scripts.end());
+        for (auto& p : scripts) RunScript(t, qk::test::ReadFile(p));
+        RunScript(t, qk::test::ReadFile(qk::test::SourceDir() / "tests/fixtures/db/older_downgrade.sql"));
         RunScript(t, qk::test::ReadFile(qk::test::SourceDir() / "tests/fixtures/db/older_rows.sql"));
         if (!extraSql.empty()) RunScript(t, extraSql);
         t.Commit();
