@@ -124,6 +124,8 @@ DateTime DateTime::FromSerial(double serial)
     if (!std::isfinite(serial))
         throw std::invalid_argument("Data inválida");
     double whole = std::trunc(serial);
+    if (whole < -static_cast<double>(SerialEpochDays) || whole > static_cast<double>(MaxMs / MsPerDay))
+        throw std::invalid_argument("Data inválida");
     double frac = std::fabs(serial - whole);
     int64_t ms = std::llround(frac * MsPerDay);
     int64_t days = static_cast<int64_t>(whole);
@@ -177,6 +179,8 @@ DateTime DateTime::Date() const
 DateTime DateTime::AddMilliSeconds(int64_t ms) const
 {
     RequireFilled(*this);
+    if (ms > MaxMs || ms < -MaxMs)
+        throw std::invalid_argument("Data fora do intervalo permitido");
     int64_t total = ms_ + ms;
     if (total < 0 || total > MaxMs)
         throw std::invalid_argument("Data fora do intervalo permitido");
@@ -185,6 +189,8 @@ DateTime DateTime::AddMilliSeconds(int64_t ms) const
 
 DateTime DateTime::AddSeconds(int64_t seconds) const
 {
+    if (seconds > MaxMs / 1000 || seconds < -MaxMs / 1000)
+        throw std::invalid_argument("Data fora do intervalo permitido");
     return AddMilliSeconds(seconds * 1000);
 }
 

@@ -248,8 +248,10 @@ double DecimalNumber::ToDouble() const
     s += std::to_string(exponent);
     double v = 0;
     auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (res.ec == std::errc::result_out_of_range)
-        return negative ? -HUGE_VAL : HUGE_VAL; // from_chars leaves v untouched here
+    if (res.ec == std::errc::result_out_of_range) { // from_chars leaves v untouched here
+        double mag = exponent > 0 ? HUGE_VAL : 0.0;
+        return negative ? -mag : mag;
+    }
     return v;
 }
 

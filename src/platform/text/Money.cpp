@@ -55,6 +55,14 @@ Money Money::Parse(std::string_view text)
     return ParseOrThrow<Money>(text, TryParse, NotAFloat);
 }
 
+double Money::ToDouble() const
+{
+    constexpr int64_t exact = int64_t{1} << 53; // beyond it the division would round twice
+    if (raw_ > -exact && raw_ < exact)
+        return static_cast<double>(raw_) / Scale;
+    return ToDecimal().ToDouble();
+}
+
 Money Money::Abs() const
 {
     return raw_ < 0 ? -*this : *this;

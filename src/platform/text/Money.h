@@ -31,7 +31,7 @@ public:
     static bool TryParse(std::string_view text, Money& out);
 
     constexpr int64_t Raw() const { return raw_; }
-    double ToDouble() const { return static_cast<double>(raw_) / Scale; }
+    double ToDouble() const; // the double nearest to the exact amount
     DecimalNumber ToDecimal() const { return DecimalNumber::FromScaled(raw_, 4); }
     constexpr bool IsZero() const { return raw_ == 0; }
     constexpr bool IsNegative() const { return raw_ < 0; }

@@ -88,6 +88,8 @@ TEST(DateTime, Arithmetic)
     EXPECT_EQ(d.AddMilliSeconds(1500).MilliSecond(), 500);
     EXPECT_THROW(DateTime::FromDate(9999, 12, 31).AddDays(1), std::invalid_argument);
     EXPECT_THROW(DateTime::FromDate(1, 1, 1).AddSeconds(-1), std::invalid_argument);
+    EXPECT_THROW(d.AddSeconds(INT64_MAX), std::invalid_argument);
+    EXPECT_THROW(d.AddMilliSeconds(INT64_MIN), std::invalid_argument);
 
     EXPECT_EQ(DaysBetween(DateTime::FromDate(2024, 1, 1), DateTime::FromDate(2024, 3, 1)), 60);
     EXPECT_EQ(DaysBetween(DateTime::FromDate(2024, 3, 1), DateTime::FromDate(2024, 1, 1)), 60);

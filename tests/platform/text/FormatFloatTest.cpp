@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace qk {
 namespace {
@@ -158,6 +159,33 @@ TEST(FloatToStr, ShortestGeneralText)
     EXPECT_EQ(IntToStr(0), "0");
     EXPECT_EQ(IntToStr(-9223372036854775807LL - 1), "-9223372036854775808");
     EXPECT_EQ(IntToStr(1234567), "1234567");
+}
+
+} // namespace
+} // namespace qk
+
+namespace qk {
+namespace {
+
+// The separate paths to the same digits must agree: masks, fixed decimals, money,
+// rounding and parsing, over values of every magnitude and sign.
+TEST(NumberPaths, AgreeOnRandomValues)
+{
+    std::mt19937_64 rng(20240315);
+    std::uniform_int_distribution<int64_t> cents(-99999999999, 99999999999);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = i % 2 ? static_cast<double>(cents(rng)) / 1000 : unit(rng) * std::pow(10, i % 13);
+        std::string viaMask = FormatFloat("0.00", v);
+        std::string fixed = FormatDecimalComma(v, 2);
+        ASSERT_EQ(viaMask, fixed) << v;
+        ASSERT_EQ(ParseDecimal(fixed), RoundTo(v, 2, RoundMode::HalfAwayFromZero)) << v;
+        const Money m = Money::FromDouble(v);
+        ASSERT_EQ(m.ToDouble(), RoundTo(v, 4, RoundMode::HalfAwayFromZero)) << v;
+        ASSERT_EQ(FormatFloat("0.00", m), FormatFloat("0.00", m.ToDouble())) << v;
+        ASSERT_EQ(Money::Parse(FormatFloat("#,##0.0000", m)), m) << v;
+        ASSERT_EQ(m.Round(2, RoundMode::HalfEven).ToDouble(), RoundTo(m.ToDouble(), 2, RoundMode::HalfEven)) << v;
+    }
 }
 
 } // namespace

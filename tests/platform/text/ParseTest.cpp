@@ -18,6 +18,7 @@ TEST(ParseDecimal, EitherMarkAndBrazilianGrouping)
         {"1.234", 1.234},      {"0.1", 0.1},           {",25", 0.25},          {"1,5E3", 1500},
         {"1.5e-3", 0.0015},    {"1.234e3", 1234},    {"-1E2", -100},         {"0", 0},               {"\t12,30\r\n", 12.3},
         {"123456789012345678901234567890", 1.2345678901234568e29},
+        {"1e-400", 0},         {"-1e-400", 0},
     };
     for (const auto& c : good)
         EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
