@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "dfe/runtime/Configuracoes.h"
+#include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -10,12 +12,6 @@ namespace qk {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ProgramFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path().string() + "/" : exe.parent_path().string() + "/";
-}
 
 std::string WithDelimiter(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -36,12 +32,30 @@ std::string LettersAndDigits(std::string_view text) {
     return out;
 }
 
+// A folder setting: empty means the program folder + `fallback`; kept
+// trimmed with a trailing delimiter.
+std::string& Materialised(std::string& folder, std::string_view fallback) {
+    if (Trim(folder).empty()) folder = ApplicationFolder() + std::string(fallback);
+    folder = WithDelimiter(Trim(folder));
+    return folder;
+}
+
 }  // namespace
 
-std::string TArquivosConf::PathSalvar() {
-    if (Trim(pathSalvar_).empty()) pathSalvar_ = ProgramFolder() + "Docs";
-    pathSalvar_ = WithDelimiter(Trim(pathSalvar_));
-    return pathSalvar_;
+std::string ApplicationFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path().string() + "/" : exe.parent_path().string() + "/";
+}
+
+std::string TArquivosConf::PathSalvar() { return Materialised(pathSalvar_, "Docs"); }
+
+std::string TArquivosConf::PathSchemas() { return Materialised(pathSchemas_, "Schemas"); }
+
+std::string TArquivosConf::IniServicos() {
+    if (Trim(iniServicos_).empty())
+        iniServicos_ = ApplicationFolder() + (root_ ? root_->WebServices().ResourceName : "QkServicos") + ".ini";
+    return iniServicos_;
 }
 
 void TArquivosConf::setSepararPorMes(bool value) {
@@ -124,6 +138,56 @@ std::string TArquivosConf::GetPathDownloadEvento(std::string_view eventName, std
     return WithEventFolder(GetPath(DownloadBase(name), "Evento", "", date, ie, cnpj), eventName);
 }
 
+void TArquivosConf::Assign(const TArquivosConf& source) {
+    pathSalvar_ = source.pathSalvar_;
+    pathSchemas_ = source.pathSchemas_;
+    iniServicos_ = source.iniServicos_;
+    Salvar = source.Salvar;
+    AdicionarLiteral = source.AdicionarLiteral;
+    SepararPorCNPJ = source.SepararPorCNPJ;
+    SepararPorIE = source.SepararPorIE;
+    SepararPorModelo = source.SepararPorModelo;
+    SepararPorAno = source.SepararPorAno;
+    setSepararPorMes(source.SepararPorMes());
+    setSepararPorDia(source.SepararPorDia());
+    OrdenacaoPath = source.OrdenacaoPath;
+    DownloadDFe = source.DownloadDFe;
+}
+
+void TArquivosConf::WriteIni(IniFile& ini, const std::string& section) {
+    if (section.empty()) return;
+    ini.WriteString(section, "PathSalvar", PathSalvar());
+    ini.WriteString(section, "PathSchemas", PathSchemas());
+    ini.WriteString(section, "IniServicos", IniServicos());
+    ini.WriteBool(section, "SalvarArq", Salvar);
+    ini.WriteBool(section, "AdicionarLiteral", AdicionarLiteral);
+    ini.WriteBool(section, "SepararPorCNPJ", SepararPorCNPJ);
+    ini.WriteBool(section, "SepararPorIE", SepararPorIE);
+    ini.WriteBool(section, "SepararPorModelo", SepararPorModelo);
+    ini.WriteBool(section, "SepararPorAno", SepararPorAno);
+    ini.WriteBool(section, "SepararPorMes", SepararPorMes());
+    ini.WriteBool(section, "SepararPorDia", SepararPorDia());
+    ini.WriteString(section, "Download.PathDownload", DownloadDFe.PathDownload);
+    ini.WriteBool(section, "Download.SepararPorNome", DownloadDFe.SepararPorNome);
+}
+
+void TArquivosConf::ReadIni(const IniReader& ini, const std::string& section) {
+    if (section.empty()) return;
+    setPathSalvar(ini.ReadString(section, "PathSalvar", PathSalvar()));
+    setPathSchemas(ini.ReadString(section, "PathSchemas", PathSchemas()));
+    setIniServicos(ini.ReadString(section, "IniServicos", IniServicos()));
+    Salvar = ini.ReadBool(section, "SalvarArq", Salvar);
+    AdicionarLiteral = ini.ReadBool(section, "AdicionarLiteral", AdicionarLiteral);
+    SepararPorCNPJ = ini.ReadBool(section, "SepararPorCNPJ", SepararPorCNPJ);
+    SepararPorIE = ini.ReadBool(section, "SepararPorIE", SepararPorIE);
+    SepararPorModelo = ini.ReadBool(section, "SepararPorModelo", SepararPorModelo);
+    SepararPorAno = ini.ReadBool(section, "SepararPorAno", SepararPorAno);
+    setSepararPorMes(ini.ReadBool(section, "SepararPorMes", SepararPorMes()));
+    setSepararPorDia(ini.ReadBool(section, "SepararPorDia", SepararPorDia()));
+    DownloadDFe.PathDownload = ini.ReadString(section, "Download.PathDownload", DownloadDFe.PathDownload);
+    DownloadDFe.SepararPorNome = ini.ReadBool(section, "Download.SepararPorNome", DownloadDFe.SepararPorNome);
+}
+
 std::string TArquivosConfNFe::GetPathNFe(const DateTime& date, std::string_view cnpj, std::string_view ie,
                                          int modelCode) {
     std::string model;
@@ -143,6 +207,46 @@ std::string TArquivosConfNFe::GetPathEvento(std::string_view eventName, std::str
 
 std::string TArquivosConfNFe::GetPathInu(std::string_view cnpj, std::string_view ie) {
     return GetPath(PathInu, "Inu", "", DateTime::Today(), ie, cnpj);
+}
+
+void TArquivosConfNFe::Assign(const TArquivosConf& source) {
+    TArquivosConf::Assign(source);
+    if (const auto* nfe = dynamic_cast<const TArquivosConfNFe*>(&source)) {
+        EmissaoPathNFe = nfe->EmissaoPathNFe;
+        SalvarEvento = nfe->SalvarEvento;
+        SalvarApenasNFeProcessadas = nfe->SalvarApenasNFeProcessadas;
+        NormatizarMunicipios = nfe->NormatizarMunicipios;
+        PathNFe = nfe->PathNFe;
+        PathInu = nfe->PathInu;
+        PathEvento = nfe->PathEvento;
+        PathArquivoMunicipios = nfe->PathArquivoMunicipios;
+    }
+}
+
+void TArquivosConfNFe::WriteIni(IniFile& ini, const std::string& section) {
+    TArquivosConf::WriteIni(ini, section);
+    if (section.empty()) return;
+    ini.WriteBool(section, "SalvarEvento", SalvarEvento);
+    ini.WriteBool(section, "SalvarApenasNFeProcessadas", SalvarApenasNFeProcessadas);
+    ini.WriteBool(section, "EmissaoPathNFe", EmissaoPathNFe);
+    ini.WriteBool(section, "NormatizarMunicipios", NormatizarMunicipios);
+    ini.WriteString(section, "PathNFe", PathNFe);
+    ini.WriteString(section, "PathInu", PathInu);
+    ini.WriteString(section, "PathEvento", PathEvento);
+    ini.WriteString(section, "PathArquivoMunicipios", PathArquivoMunicipios);
+}
+
+void TArquivosConfNFe::ReadIni(const IniReader& ini, const std::string& section) {
+    TArquivosConf::ReadIni(ini, section);
+    if (section.empty()) return;
+    SalvarEvento = ini.ReadBool(section, "SalvarEvento", SalvarEvento);
+    SalvarApenasNFeProcessadas = ini.ReadBool(section, "SalvarApenasNFeProcessadas", SalvarApenasNFeProcessadas);
+    EmissaoPathNFe = ini.ReadBool(section, "EmissaoPathNFe", EmissaoPathNFe);
+    NormatizarMunicipios = ini.ReadBool(section, "NormatizarMunicipios", NormatizarMunicipios);
+    PathNFe = ini.ReadString(section, "PathNFe", PathNFe);
+    PathInu = ini.ReadString(section, "PathInu", PathInu);
+    PathEvento = ini.ReadString(section, "PathEvento", PathEvento);
+    PathArquivoMunicipios = ini.ReadString(section, "PathArquivoMunicipios", PathArquivoMunicipios);
 }
 
 }  // namespace qk

@@ -12,6 +12,13 @@
 
 namespace qk {
 
+class IniFile;
+class IniReader;
+class TConfiguracoes;
+
+// The folder of the running program, with a trailing "/".
+std::string ApplicationFolder();
+
 enum TTagOrdenacaoPath : unsigned char { opNenhum, opCNPJ, opModelo, opData, opLiteral, opIE };
 
 struct TDownloadConf {
@@ -21,11 +28,23 @@ struct TDownloadConf {
 
 class TArquivosConf {
 public:
+    // The root gives the services resource name of the default IniServicos.
+    explicit TArquivosConf(TConfiguracoes* root = nullptr) : root_(root) {}
     virtual ~TArquivosConf() = default;
+    TArquivosConf(const TArquivosConf&) = delete;
+    TArquivosConf& operator=(const TArquivosConf&) = delete;
 
     // Trimmed, with a trailing "/"; empty means the program folder + "Docs".
     std::string PathSalvar();
     void setPathSalvar(std::string_view path) { pathSalvar_ = std::string(path); }
+    // The same rule with "Schemas".
+    std::string PathSchemas();
+    void setPathSchemas(std::string_view path) { pathSchemas_ = std::string(path); }
+    // Empty means the program folder + the services resource name + ".ini".
+    std::string IniServicos();
+    void setIniServicos(std::string_view path) { iniServicos_ = std::string(path); }
+
+    bool Salvar = true;
 
     bool SepararPorMes() const { return separarPorMes_; }
     void setSepararPorMes(bool value);  // off also turns the day off
@@ -56,6 +75,12 @@ public:
     std::string GetPathDownloadEvento(std::string_view eventName, std::string_view name, std::string_view cnpj,
                                       std::string_view ie, const DateTime& date);
 
+    // Copies every setting through the setters; the folder order is rebuilt.
+    virtual void Assign(const TArquivosConf& source);
+    // Keys of `section`; nothing without a section.
+    virtual void WriteIni(IniFile& ini, const std::string& section);
+    virtual void ReadIni(const IniReader& ini, const std::string& section);
+
 protected:
     bool HasComponent() const { return static_cast<bool>(ComponentModelName); }
     // Appends the event's sub-folder under AdicionarLiteral and creates it.
@@ -64,13 +89,18 @@ protected:
 private:
     std::string DownloadBase(std::string_view name);
 
+    TConfiguracoes* root_;
     std::string pathSalvar_;
+    std::string pathSchemas_;
+    std::string iniServicos_;
     bool separarPorMes_ = false;
     bool separarPorDia_ = false;
 };
 
 class TArquivosConfNFe : public TArquivosConf {
 public:
+    using TArquivosConf::TArquivosConf;
+
     bool EmissaoPathNFe = false;
     bool SalvarEvento = false;
     bool SalvarApenasNFeProcessadas = false;
@@ -85,6 +115,10 @@ public:
     std::string GetPathEvento(std::string_view eventName, std::string_view cnpj, std::string_view ie,
                               const DateTime& date);
     std::string GetPathInu(std::string_view cnpj, std::string_view ie);
+
+    void Assign(const TArquivosConf& source) override;
+    void WriteIni(IniFile& ini, const std::string& section) override;
+    void ReadIni(const IniReader& ini, const std::string& section) override;
 };
 
 }  // namespace qk

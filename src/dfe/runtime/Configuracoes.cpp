@@ -1,0 +1,428 @@
+#include "dfe/runtime/Configuracoes.h"
+
+#include <array>
+#include <filesystem>
+
+#include "dfe/runtime/Gerador.h"
+#include "dfe/runtime/QkDFe.h"
+#include "dfe/runtime/Resources.h"
+#include "dfe/runtime/pcnAuxiliar.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ini/ReplacingFile.h"
+#include "platform/text/Binary.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+namespace qk {
+
+namespace {
+
+struct BackendPreset {
+    TSSLLib lib;
+    TSSLCryptLib crypt;
+    TSSLHttpLib http;
+    TSSLXmlSignLib sign;
+};
+// libCustom has no row: it leaves the backends, and any other triple is it.
+constexpr std::array<BackendPreset, 5> kBackendPresets{{
+    {libNone, cryNone, httpNone, xsNone},
+    {libOpenSSL, cryOpenSSL, httpOpenSSL, xsLibXml2},
+    {libCapicom, cryCapicom, httpWinINet, xsMsXmlCapicom},
+    {libCapicomDelphiSoap, cryCapicom, httpIndy, xsMsXmlCapicom},
+    {libWinCrypt, cryWinCrypt, httpWinHttp, xsLibXml2},
+}};
+
+constexpr std::array<std::string_view, 5> kAlertPlaceholders{"%TAGNIVEL%", "%TAG%", "%ID%", "%MSG%", "%DESCRICAO%"};
+
+// Secrets of a tree whose INI key is empty are still never written plain.
+constexpr std::string_view kFallbackScrambleKey = "QkDFe:Configuracoes";
+
+constexpr const char* kDFe = "DFe";
+constexpr const char* kProxy = "Proxy";
+
+template <class E>
+E ReadEnum(const IniReader& ini, const std::string& section, const std::string& key, E current) {
+    return static_cast<E>(ini.ReadInteger(section, key, static_cast<int>(current)));
+}
+
+template <class E>
+void WriteEnum(IniFile& ini, const std::string& section, const std::string& key, E value) {
+    ini.WriteInteger(section, key, static_cast<int>(value));
+}
+
+}  // namespace
+
+// --- general ------------------------------------------------------------------
+
+void TGeralConf::setSSLLib(TSSLLib value) {
+    for (const BackendPreset& preset : kBackendPresets) {
+        if (preset.lib != value) continue;
+        presetting_ = true;
+        try {
+            setSSLCryptLib(preset.crypt);
+            setSSLHttpLib(preset.http);
+            setSSLXmlSignLib(preset.sign);
+        } catch (...) {
+            presetting_ = false;
+            DeriveSSLLib();
+            throw;
+        }
+        presetting_ = false;
+    }
+    sslLib_ = value;
+}
+
+void TGeralConf::setSSLCryptLib(TSSLCryptLib value) {
+    if (TDFeSSL* ssl = root_.SSL()) ssl->setSSLCryptLib(value);
+    sslCryptLib_ = value;
+    DeriveSSLLib();
+}
+
+void TGeralConf::setSSLHttpLib(TSSLHttpLib value) {
+    if (TDFeSSL* ssl = root_.SSL()) ssl->setSSLHttpLib(value);
+    sslHttpLib_ = value;
+    DeriveSSLLib();
+}
+
+void TGeralConf::setSSLXmlSignLib(TSSLXmlSignLib value) {
+    if (TDFeSSL* ssl = root_.SSL()) ssl->setSSLXmlSignLib(value);
+    sslXmlSignLib_ = value;
+    DeriveSSLLib();
+}
+
+void TGeralConf::DeriveSSLLib() {
+    if (presetting_) return;
+    sslLib_ = libCustom;
+    for (const BackendPreset& preset : kBackendPresets)
+        if (preset.crypt == sslCryptLib_ && preset.http == sslHttpLib_ && preset.sign == sslXmlSignLib_)
+            sslLib_ = preset.lib;
+}
+
+std::string TGeralConf::FormatoAlerta() const {
+    for (std::string_view placeholder : kAlertPlaceholders)
+        if (formatoAlerta_.find(placeholder) != std::string::npos) return formatoAlerta_;
+    return TGeradorOpcoes().FormatoAlerta;
+}
+
+void TGeralConf::Assign(const TGeralConf& source) {
+    setSSLLib(source.SSLLib());
+    setSSLCryptLib(source.SSLCryptLib());
+    setSSLHttpLib(source.SSLHttpLib());
+    setSSLXmlSignLib(source.SSLXmlSignLib());
+    FormaEmissao = source.FormaEmissao;
+    Salvar = source.Salvar;
+    ExibirErroSchema = source.ExibirErroSchema;
+    formatoAlerta_ = source.formatoAlerta_;
+    RetirarAcentos = source.RetirarAcentos;
+    RetirarEspacos = source.RetirarEspacos;
+    IdentarXML = source.IdentarXML;
+    ValidarDigest = source.ValidarDigest;
+}
+
+void TGeralConf::WriteIni(IniFile& ini) const {
+    WriteEnum(ini, kDFe, "SSLCryptLib", sslCryptLib_);
+    WriteEnum(ini, kDFe, "SSLHttpLib", sslHttpLib_);
+    WriteEnum(ini, kDFe, "SSLXmlSignLib", sslXmlSignLib_);
+    const std::string& section = root_.IniSection;
+    if (section.empty()) return;
+    WriteEnum(ini, section, "FormaEmissao", FormaEmissao);
+    ini.WriteBool(section, "SalvarGer", Salvar);
+    ini.WriteBool(section, "ExibirErroSchema", ExibirErroSchema);
+    ini.WriteString(section, "FormatoAlerta", FormatoAlerta());
+    ini.WriteBool(section, "RetirarAcentos", RetirarAcentos);
+    ini.WriteBool(section, "RetirarEspacos", RetirarEspacos);
+    ini.WriteBool(section, "IdentarXML", IdentarXML);
+    ini.WriteBool(section, "ValidarDigest", ValidarDigest);
+}
+
+void TGeralConf::ReadIni(const IniReader& ini) {
+    setSSLCryptLib(ReadEnum(ini, kDFe, "SSLCryptLib", sslCryptLib_));
+    setSSLHttpLib(ReadEnum(ini, kDFe, "SSLHttpLib", sslHttpLib_));
+    setSSLXmlSignLib(ReadEnum(ini, kDFe, "SSLXmlSignLib", sslXmlSignLib_));
+    const std::string& section = root_.IniSection;
+    if (section.empty()) return;
+    FormaEmissao = ReadEnum(ini, section, "FormaEmissao", FormaEmissao);
+    Salvar = ini.ReadBool(section, "SalvarGer", Salvar);
+    ExibirErroSchema = ini.ReadBool(section, "ExibirErroSchema", ExibirErroSchema);
+    setFormatoAlerta(ini.ReadString(section, "FormatoAlerta", FormatoAlerta()));
+    RetirarAcentos = ini.ReadBool(section, "RetirarAcentos", RetirarAcentos);
+    RetirarEspacos = ini.ReadBool(section, "RetirarEspacos", RetirarEspacos);
+    IdentarXML = ini.ReadBool(section, "IdentarXML", IdentarXML);
+    ValidarDigest = ini.ReadBool(section, "ValidarDigest", ValidarDigest);
+}
+
+// --- web services ---------------------------------------------------------------
+
+void TWebServicesConf::setUF(std::string_view value) {
+    const int code = pcnAuxiliar::UFAbbreviationToCode(value);
+    if (code == 0) return;
+    uf_ = std::string(value);
+    ufCodigo_ = code;
+}
+
+void TWebServicesConf::setProxyHost(std::string_view value) {
+    proxyHost_ = std::string(value);
+    if (TDFeSSL* ssl = root_.SSL()) ssl->ProxyHost = proxyHost_;
+}
+
+void TWebServicesConf::setProxyPort(std::string_view value) {
+    proxyPort_ = std::string(value);
+    if (TDFeSSL* ssl = root_.SSL()) ssl->ProxyPort = proxyPort_;
+}
+
+void TWebServicesConf::setProxyUser(std::string_view value) {
+    proxyUser_ = std::string(value);
+    if (TDFeSSL* ssl = root_.SSL()) ssl->ProxyUser = proxyUser_;
+}
+
+void TWebServicesConf::setProxyPass(std::string_view value) {
+    proxyPass_ = std::string(value);
+    if (TDFeSSL* ssl = root_.SSL()) ssl->ProxyPass = proxyPass_;
+}
+
+void TWebServicesConf::setTentativas(int value) { tentativas_ = value <= 0 ? 5 : value; }
+
+void TWebServicesConf::setIntervaloTentativas(std::uint32_t value) {
+    intervaloTentativas_ = value <= 1000 ? 1000 : value;
+}
+
+void TWebServicesConf::setTimeOut(int value) {
+    timeOut_ = value;
+    if (TDFeSSL* ssl = root_.SSL()) ssl->TimeOut = value;
+}
+
+void TWebServicesConf::setTimeOutPorThread(bool value) {
+    timeOutPorThread_ = value;
+    if (TDFeSSL* ssl = root_.SSL()) ssl->TimeOutPorThread = value;
+}
+
+void TWebServicesConf::setSSLType(TSSLType value) {
+    sslType_ = value;
+    if (TDFeSSL* ssl = root_.SSL()) ssl->SSLType = value;
+}
+
+std::string TWebServicesConf::ReadServicesFile() {
+    const std::string path = Trim(root_.Arquivos().IniServicos());
+    if (path.empty() || !std::filesystem::is_regular_file(path)) return {};
+    return ReadWholeFile(path);
+}
+
+std::string TWebServicesConf::ReadServicesResource() { return Resources::Read(ResourceName); }
+
+void TWebServicesConf::LoadParams() {
+    std::string text = ReadServicesFile();
+    if (text.empty()) text = ReadServicesResource();
+    std::vector<std::string> lines = Split(Replace(Replace(text, "\r\n", "\n"), "\r", "\n"), '\n');
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    setParams(std::move(lines));
+}
+
+void TWebServicesConf::Assign(const TWebServicesConf& source) {
+    Visualizar = source.Visualizar;
+    setUF(source.UF());
+    Ambiente = source.Ambiente;
+    setProxyHost(source.ProxyHost());
+    setProxyPort(source.ProxyPort());
+    setProxyUser(source.ProxyUser());
+    setProxyPass(source.ProxyPass());
+    AguardarConsultaRet = source.AguardarConsultaRet;
+    setTentativas(source.Tentativas());
+    setIntervaloTentativas(source.IntervaloTentativas());
+    AjustaAguardaConsultaRet = source.AjustaAguardaConsultaRet;
+    Salvar = source.Salvar;
+    setParams(source.Params());
+    setTimeOut(source.TimeOut());
+    setTimeOutPorThread(source.TimeOutPorThread());
+    QuebradeLinha = source.QuebradeLinha;
+    TimeZoneConf.Assign(source.TimeZoneConf);
+    setSSLType(source.SSLType());
+}
+
+void TWebServicesConf::WriteIni(IniFile& ini) const {
+    ini.WriteString(kDFe, "UF", uf_);
+    WriteEnum(ini, kDFe, "TimeZone.Modo", TimeZoneConf.ModoDeteccao());
+    ini.WriteString(kDFe, "TimeZone.Str", TimeZoneConf.TimeZoneStr());
+    ini.WriteString(kProxy, "Servidor", proxyHost_);
+    ini.WriteString(kProxy, "Porta", proxyPort_);
+    ini.WriteString(kProxy, "Usuario", proxyUser_);
+    const std::string& key = root_.IniScrambleKey.empty() ? proxyHost_ : root_.IniScrambleKey;
+    TConfiguracoes::WriteSecret(ini, kProxy, "Senha", proxyPass_, key);
+    const std::string& section = root_.IniSection;
+    if (section.empty()) return;
+    WriteEnum(ini, section, "Ambiente", Ambiente);
+    ini.WriteBool(section, "SalvarWS", Salvar);
+    ini.WriteInteger(section, "Timeout", timeOut_);
+    ini.WriteBool(section, "TimeoutPorThread", timeOutPorThread_);
+    ini.WriteBool(section, "Visualizar", Visualizar);
+    ini.WriteBool(section, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
+    ini.WriteInteger(section, "AguardarConsultaRet", static_cast<int>(AguardarConsultaRet));
+    ini.WriteInteger(section, "IntervaloTentativas", static_cast<int>(intervaloTentativas_));
+    ini.WriteInteger(section, "Tentativas", tentativas_);
+    WriteEnum(ini, section, "SSLType", sslType_);
+    ini.WriteString(section, "QuebradeLinha", QuebradeLinha);
+}
+
+void TWebServicesConf::ReadIni(const IniReader& ini) {
+    setUF(ini.ReadString(kDFe, "UF", uf_));
+    TimeZoneConf.setModoDeteccao(ReadEnum(ini, kDFe, "TimeZone.Modo", TimeZoneConf.ModoDeteccao()));
+    TimeZoneConf.setTimeZoneStr(ini.ReadString(kDFe, "TimeZone.Str", TimeZoneConf.TimeZoneStr()));
+    setProxyHost(ini.ReadString(kProxy, "Servidor", proxyHost_));
+    setProxyPort(ini.ReadString(kProxy, "Porta", proxyPort_));
+    setProxyUser(ini.ReadString(kProxy, "Usuario", proxyUser_));
+    const std::string& key = root_.IniScrambleKey.empty() ? proxyHost_ : root_.IniScrambleKey;
+    setProxyPass(TConfiguracoes::ReadSecret(ini, kProxy, "Senha", "", key));
+    const std::string& section = root_.IniSection;
+    if (section.empty()) return;
+    Ambiente = ReadEnum(ini, section, "Ambiente", Ambiente);
+    Salvar = ini.ReadBool(section, "SalvarWS", Salvar);
+    setTimeOut(ini.ReadInteger(section, "Timeout", timeOut_));
+    setTimeOutPorThread(ini.ReadBool(section, "TimeoutPorThread", timeOutPorThread_));
+    Visualizar = ini.ReadBool(section, "Visualizar", Visualizar);
+    AjustaAguardaConsultaRet = ini.ReadBool(section, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
+    AguardarConsultaRet = static_cast<std::uint32_t>(
+        ini.ReadInteger(section, "AguardarConsultaRet", static_cast<int>(AguardarConsultaRet)));
+    setIntervaloTentativas(static_cast<std::uint32_t>(
+        ini.ReadInteger(section, "IntervaloTentativas", static_cast<int>(intervaloTentativas_))));
+    setTentativas(ini.ReadInteger(section, "Tentativas", tentativas_));
+    setSSLType(ReadEnum(ini, section, "SSLType", sslType_));
+    QuebradeLinha = ini.ReadString(section, "QuebradeLinha", QuebradeLinha);
+}
+
+// --- certificate ----------------------------------------------------------------
+
+void TCertificadosConf::setURLPFX(std::string_view value) {
+    urlPFX_ = std::string(value);
+    if (TDFeSSL* ssl = root_.SSL()) ssl->setURLPFX(urlPFX_);
+}
+
+void TCertificadosConf::setArquivoPFX(std::string_view value) {
+    arquivoPFX_ = std::string(value);
+    if (TDFeSSL* ssl = root_.SSL()) ssl->setArquivoPFX(arquivoPFX_);
+}
+
+void TCertificadosConf::setDadosPFX(std::string_view value) {
+    dadosPFX_ = std::string(value);
+    if (TDFeSSL* ssl = root_.SSL()) ssl->setDadosPFX(dadosPFX_);
+}
+
+void TCertificadosConf::setNumeroSerie(std::string_view value) {
+    numeroSerie_ = Trim(UpperCase(Replace(value, " ", "")));
+    if (TDFeSSL* ssl = root_.SSL()) ssl->setNumeroSerie(numeroSerie_);
+}
+
+std::string TCertificadosConf::Senha() const { return ScrambleText(senhaScrambled_, senhaKey_); }
+
+void TCertificadosConf::setSenha(std::string_view value) {
+    if (!senhaKey_.empty() && Senha() == value) return;
+    senhaKey_ = FormatDateTime("hhnnsszzz", DateTime::Now());
+    senhaScrambled_ = ScrambleText(value, senhaKey_);
+    if (TDFeSSL* ssl = root_.SSL()) ssl->setSenha(value);
+}
+
+void TCertificadosConf::Assign(const TCertificadosConf& source) {
+    setURLPFX(source.URLPFX());
+    setArquivoPFX(source.ArquivoPFX());
+    setDadosPFX(source.DadosPFX());
+    setNumeroSerie(source.NumeroSerie());
+    setSenha(source.Senha());
+    VerificarValidade = source.VerificarValidade;
+}
+
+void TCertificadosConf::WriteIni(IniFile& ini) const {
+    ini.WriteString(kDFe, "URLPFX", urlPFX_);
+    ini.WriteString(kDFe, "ArquivoPFX", arquivoPFX_);
+    ini.WriteString(kDFe, "DadosPFX", EncodeBase64(dadosPFX_));
+    TConfiguracoes::WriteSecret(ini, kDFe, "Senha", Senha(), root_.IniScrambleKey);
+    ini.WriteString(kDFe, "NumeroSerie", numeroSerie_);
+    ini.WriteBool(kDFe, "VerificarValidade", VerificarValidade);
+}
+
+void TCertificadosConf::ReadIni(const IniReader& ini) {
+    setURLPFX(ini.ReadString(kDFe, "URLPFX", urlPFX_));
+    setArquivoPFX(ini.ReadString(kDFe, "ArquivoPFX", arquivoPFX_));
+    setDadosPFX(DecodeBase64(ini.ReadString(kDFe, "DadosPFX", "")));
+    setSenha(TConfiguracoes::ReadSecret(ini, kDFe, "Senha", "", root_.IniScrambleKey));
+    setNumeroSerie(ini.ReadString(kDFe, "NumeroSerie", numeroSerie_));
+    VerificarValidade = ini.ReadBool(kDFe, "VerificarValidade", VerificarValidade);
+}
+
+// --- technical responsible ----------------------------------------------------------
+
+void TRespTecConf::Assign(const TRespTecConf& source) {
+    IdCSRT = source.IdCSRT;
+    CSRT = source.CSRT;
+}
+
+void TRespTecConf::WriteIni(IniFile& ini) const {
+    const std::string& section = root_.IniSection;
+    if (section.empty()) return;
+    ini.WriteInteger(section, "IdCSRT", IdCSRT);
+    TConfiguracoes::WriteSecret(ini, section, "CSRT", CSRT, root_.IniScrambleKey);
+}
+
+void TRespTecConf::ReadIni(const IniReader& ini) {
+    const std::string& section = root_.IniSection;
+    if (section.empty()) return;
+    IdCSRT = ini.ReadInteger(section, "IdCSRT", IdCSRT);
+    CSRT = TConfiguracoes::ReadSecret(ini, section, "CSRT", CSRT, root_.IniScrambleKey);
+}
+
+// --- the root ---------------------------------------------------------------------
+
+TConfiguracoes::TConfiguracoes(TQkDFe* owner)
+    : geral_(std::make_unique<TGeralConf>(*this)),
+      arquivos_(std::make_unique<TArquivosConf>(this)),
+      owner_(owner),
+      webServices_(std::make_unique<TWebServicesConf>(*this)),
+      certificados_(std::make_unique<TCertificadosConf>(*this)),
+      respTec_(std::make_unique<TRespTecConf>(*this)) {
+    ConnectArquivos();
+}
+
+TConfiguracoes::~TConfiguracoes() = default;
+
+void TConfiguracoes::ConnectArquivos() {
+    if (!owner_) return;
+    TQkDFe* owner = owner_;
+    arquivos_->CertificateCNPJ = [owner] { return owner->SSL().GetCertificateCnpj(); };
+    arquivos_->ComponentModelName = [owner] { return owner->GetModelName(); };
+}
+
+TDFeSSL* TConfiguracoes::SSL() const { return owner_ ? &owner_->SSL() : nullptr; }
+
+void TConfiguracoes::Assign(const TConfiguracoes& source) {
+    geral_->Assign(source.Geral());
+    webServices_->Assign(source.WebServices());
+    certificados_->Assign(source.Certificados());
+    arquivos_->Assign(source.Arquivos());
+    respTec_->Assign(source.RespTec());
+}
+
+void TConfiguracoes::SaveToIni(IniFile& ini) const {
+    geral_->WriteIni(ini);
+    webServices_->WriteIni(ini);
+    certificados_->WriteIni(ini);
+    arquivos_->WriteIni(ini, IniSection);
+    respTec_->WriteIni(ini);
+}
+
+void TConfiguracoes::LoadFromIni(const IniReader& ini) {
+    geral_->ReadIni(ini);
+    webServices_->ReadIni(ini);
+    certificados_->ReadIni(ini);
+    arquivos_->ReadIni(ini, IniSection);
+    respTec_->ReadIni(ini);
+}
+
+void TConfiguracoes::WriteSecret(IniFile& ini, const std::string& section, const std::string& name,
+                                 std::string_view value, std::string_view key) {
+    ini.WriteString(section, name, EncodeBase64(ScrambleText(value, key.empty() ? kFallbackScrambleKey : key)));
+}
+
+std::string TConfiguracoes::ReadSecret(const IniReader& ini, const std::string& section, const std::string& name,
+                                       const std::string& def, std::string_view key) {
+    if (!ini.ValueExists(section, name)) return def;
+    return ScrambleText(DecodeBase64(ini.ReadString(section, name, "")), key.empty() ? kFallbackScrambleKey : key);
+}
+
+}  // namespace qk
