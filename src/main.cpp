@@ -1,17 +1,30 @@
-#include <QApplication>
-
 #include <string>
 #include <vector>
 
 #include "app/DM.h"
+#include "app/ExceptionHandler.h"
+#include "app/ProgramEntry.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Automação e Gestão Comercial QK52");
-    std::vector<std::string> args(argv + 1, argv + argc);
-    qk::app::TDM dm(argv[0], args);
-    if (dm.CONEXAO.Connected())
-        qk::ui::ShowMessage("Conectado ao Banco de Dados:\r\n" + dm.CONEXAO.ConnectString());
-    return 0;
+    qk::app::TApplication app(argc, argv);
+    QApplication::setApplicationName(qk::app::kApplicationTitle);
+    const auto program = qk::app::ProgramFiles::FromExecutable(QCoreApplication::applicationFilePath().toStdString());
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // The main window takes this over once it exists.
+    qk::app::InstallExceptionHandler(qk::app::ExceptionHandler(program.Folder, program.FileName));
+
+    int result = 0;
+    qk::ui::Guarded([&] {
+        result = qk::app::RunProgramEntry(program, [&] {
+            qk::app::TDM dm(program.Path(), args);
+            // The fiscal data module TDM_DFE is created here, then the main form
+            // TFormMenu, and app.exec() runs until the main form closes.
+            if (dm.CONEXAO.Connected())
+                qk::ui::ShowMessage("Conectado ao Banco de Dados:\r\n" + dm.CONEXAO.ConnectString());
+            return 0;
+        });
+    });
+    return result;
 }

@@ -1,0 +1,105 @@
+#pragma once
+#include <QApplication>
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/net/HttpClient.h"
+
+namespace qk::app {
+
+inline constexpr const char* kApplicationTitle = "Automação e Gestão Comercial QK52";
+
+// The running executable's files, as the entry and the update need them.
+struct ProgramFiles {
+    std::string Folder;             // ends in the path separator
+    std::string FileName;           // as on disk: "qk52", "X.exe"
+    std::string UpdateArchiveName;  // "_" + FileName with its extension replaced by ".zip"
+
+    static ProgramFiles FromExecutable(const std::filesystem::path& executable);
+    std::string Path() const { return Folder + FileName; }
+    // The new executable that the update archive brings: "_" + FileName.
+    std::string UpdateExecutablePath() const { return Folder + "_" + FileName; }
+    std::string UpdateArchivePath() const { return Folder + UpdateArchiveName; }
+};
+
+// Kept by the entry for the whole run.
+extern ProgramFiles Program;
+
+// The application object. Whatever an event handler lets escape goes to the
+// program's exception event (qk::ui::HandleException) instead of leaving the
+// event loop.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The entry's decision. A program whose file name begins with "_" is the
+// second half of an update: it hands over to the name without that "_" and
+// returns 0 without calling normalStart. Otherwise the leftovers of an earlier
+// update are deleted and normalStart's result is returned.
+int RunProgramEntry(const ProgramFiles& program, const std::function<int()>& normalStart);
+
+// Shows the update's message, then copies the running file over the name
+// without its first "_" and starts that copy.
+void HandOver(const ProgramFiles& program);
+// Deletes "_" + FileName, its signature and the update archive when present.
+void RemoveUpdateLeftovers(const ProgramFiles& program);
+
+// Starts a program as a process of its own: no arguments, not waited for.
+void StartProgram(const std::string& path);
+
+// "" when `signature` is a valid detached signature of `file` by the PEM public
+// key (RSA or EC over SHA-256, or Ed25519/Ed448), otherwise the reason.
+std::string VerifyDetachedSignature(const std::filesystem::path& file, const std::filesystem::path& signature,
+                                    const std::filesystem::path& publicKey);
+
+enum class UpdateResult {
+    NoExecutable,  // the archive brought no new executable: the program goes on
+    Rejected,      // it failed the signature check: deleted with the archive, reported
+    Started,       // the new executable runs: this process must end now
+};
+
+// The version check and the update download from the maker's server (an
+// HTTPS address set by the installation).
+class SelfUpdate {
+public:
+    SelfUpdate(ProgramFiles program, std::string address, std::filesystem::path publicKey,
+               qk::HttpOptions http = {});
+    // Address and key from Instalacao.ini in the program folder.
+    static SelfUpdate ForInstallation(const ProgramFiles& program);
+
+    // address + "/_" + program name with ".txt"; address + "/" + archive name.
+    std::string VersionTextUrl() const;
+    std::string ArchiveUrl() const;
+
+    // The trimmed version text on the server; a failed request raises.
+    std::string FetchVersionText();
+    // Any difference but surrounding white space is a new version; versions
+    // are not ordered.
+    static bool IsNewVersion(const std::string& versionText, const std::string& appVersion);
+
+    // Loads the update archive beside the program (an unfinished one is
+    // deleted first). Blocks; Abort() from another thread cancels.
+    void Download(qk::TransferProgress progress = {});
+    void Abort() { http_.Abort(); }
+
+    // After the download: unpacks the archive into the program folder and,
+    // when it brought "_" + program name, verifies its signature ("<exe>.sig"
+    // beside it). Only a verified executable is started, after beforeStart
+    // (the data module disconnects there); the caller then ends the process.
+    UpdateResult CompleteDownload(const std::function<void()>& beforeStart = {});
+
+private:
+    void RequireHttps() const;
+
+    ProgramFiles program_;
+    std::string address_;
+    std::filesystem::path publicKey_;
+    qk::HttpClient http_;
+};
+
+}  // namespace qk::app
