@@ -96,7 +96,7 @@ TEST(Funcoes, PadsFillButNeverCut) {
 TEST(Funcoes, IntegerDatesBothWays) {
     const std::pair<int32_t, std::string> toText[] = {
         {20240315, "15/03/2024"}, {19991231, "31/12/1999"}, {0, ""}, {-20240315, ""},
-        // Not tested further: the pieces that exist.
+        // Short values are not refused: what there is of day, month and year.
         {123, "//123"},
     };
     for (const auto& [v, text] : toText) EXPECT_EQ(Funcoes::IntDateToText(v), text) << v;
