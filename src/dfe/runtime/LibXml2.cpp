@@ -1,0 +1,256 @@
+#include "dfe/runtime/LibXml2.h"
+
+#include <cstring>
+#include <mutex>
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+
+#include "platform/text/Strings.h"
+
+namespace qk::xml {
+
+namespace {
+
+enum LoadMode { kLoadAll = 0, kLoadFiles = 1, kLoadNothing = 2 };
+thread_local int gLoadMode = kLoadAll;
+xmlExternalEntityLoader gDefaultLoader = nullptr;
+
+xmlParserInputPtr GuardedLoader(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
+    if (gLoadMode == kLoadNothing) return nullptr;
+    if (gLoadMode == kLoadFiles && url != nullptr) {
+        const std::string_view u(url);
+        const std::size_t scheme = u.find("://");
+        if (scheme != std::string_view::npos && !SameText(u.substr(0, scheme), "file")) return nullptr;
+    }
+    return gDefaultLoader(url, id, ctxt);
+}
+
+void InstallLoader() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        gDefaultLoader = xmlGetExternalEntityLoader();
+        xmlSetExternalEntityLoader(GuardedLoader);
+    });
+}
+
+// Keeps the last error libxml2 reports on this thread instead of letting it
+// reach stderr.
+class ErrorCapture {
+public:
+    ErrorCapture() : handler_(xmlStructuredError), context_(xmlStructuredErrorContext) {
+        xmlSetStructuredErrorFunc(this, &ErrorCapture::Receive);
+    }
+    ~ErrorCapture() { xmlSetStructuredErrorFunc(context_, handler_); }
+    const ParseError& Last() const { return last_; }
+
+    static void Receive(void* self, xmlErrorPtr error) {
+        if (error == nullptr) return;
+        ParseError& last = static_cast<ErrorCapture*>(self)->last_;
+        last.code = error->code;
+        last.line = error->line;
+        last.column = error->int2;
+        last.message = error->message != nullptr ? TrimRight(error->message) : std::string();
+    }
+
+private:
+    xmlStructuredErrorFunc handler_;
+    void* context_;
+    ParseError last_;
+};
+
+struct SchemaParserFree { void operator()(xmlSchemaParserCtxt* p) const { xmlSchemaFreeParserCtxt(p); } };
+struct SchemaFree { void operator()(xmlSchema* p) const { xmlSchemaFree(p); } };
+struct SchemaValidFree { void operator()(xmlSchemaValidCtxt* p) const { xmlSchemaFreeValidCtxt(p); } };
+
+struct Visibility {
+    xmlNode* top;
+    xmlNode* excluded;
+};
+
+bool Within(const xmlNode* node, const xmlNode* top) {
+    for (; node != nullptr; node = node->parent)
+        if (node == top) return true;
+    return false;
+}
+
+int IsVisible(void* user, xmlNodePtr node, xmlNodePtr parent) {
+    const auto* v = static_cast<const Visibility*>(user);
+    // Namespace and attribute nodes belong where their element is.
+    const xmlNode* subject =
+        (node == nullptr || node->type == XML_NAMESPACE_DECL || node->type == XML_ATTRIBUTE_NODE) ? parent : node;
+    if (v->excluded != nullptr && Within(subject, v->excluded)) return 0;
+    if (v->top == nullptr) return 1;
+    return Within(subject, v->top) ? 1 : 0;
+}
+
+struct OutputClose { void operator()(xmlOutputBuffer* p) const { xmlOutputBufferClose(p); } };
+struct BufferFree { void operator()(xmlBuffer* p) const { xmlBufferFree(p); } };
+
+}  // namespace
+
+ExternalLoadGuard::ExternalLoadGuard(bool noFiles) : previous_(gLoadMode) {
+    InstallLoader();
+    gLoadMode = noFiles ? kLoadNothing : (previous_ == kLoadNothing ? kLoadNothing : kLoadFiles);
+}
+
+ExternalLoadGuard::~ExternalLoadGuard() { gLoadMode = previous_; }
+
+DocPtr ParseSafe(std::string_view text, ParseError* error) {
+    ExternalLoadGuard guard(true);
+    ErrorCapture capture;
+    DocPtr doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                             XML_PARSE_NONET | XML_PARSE_NOWARNING));
+    if (doc && (doc->intSubset != nullptr || doc->extSubset != nullptr)) {
+        doc.reset();
+        if (error != nullptr) *error = ParseError{0, 1, 1, "DOCTYPE não é aceito em documentos fiscais"};
+        return doc;
+    }
+    if (!doc && error != nullptr) *error = capture.Last();
+    return doc;
+}
+
+SchemaResult ValidateSchema(xmlDoc* doc, const std::string& schemaPath, int& code, std::string& message) {
+    ExternalLoadGuard guard(false);
+    ErrorCapture capture;
+    code = 0;
+    message.clear();
+    std::unique_ptr<xmlSchemaParserCtxt, SchemaParserFree> parser(xmlSchemaNewParserCtxt(schemaPath.c_str()));
+    if (!parser) return SchemaResult::NoParserContext;
+    std::unique_ptr<xmlSchema, SchemaFree> schema(xmlSchemaParse(parser.get()));
+    if (!schema) return SchemaResult::InvalidSchema;
+    std::unique_ptr<xmlSchemaValidCtxt, SchemaValidFree> valid(xmlSchemaNewValidCtxt(schema.get()));
+    if (!valid) return SchemaResult::NoValidContext;
+    ErrorCapture validation;
+    xmlSchemaSetValidStructuredErrors(valid.get(), &ErrorCapture::Receive, &validation);
+    if (xmlSchemaValidateDoc(valid.get(), doc) == 0) return SchemaResult::Valid;
+    code = validation.Last().code;
+    message = validation.Last().message;
+    return SchemaResult::Invalid;
+}
+
+std::string Canonicalize(xmlDoc* doc, xmlNode* node, xmlNode* excluded) {
+    if (node == xmlDocGetRootElement(doc) && excluded == nullptr) node = nullptr;
+    Visibility visibility{node, excluded};
+    std::unique_ptr<xmlOutputBuffer, OutputClose> out(xmlAllocOutputBuffer(nullptr));
+    if (!out) return {};
+    const int rc = xmlC14NExecute(doc, &IsVisible, &visibility, XML_C14N_1_0, nullptr, 0, out.get());
+    if (rc < 0) return {};
+    xmlOutputBufferFlush(out.get());
+    const xmlChar* content = xmlOutputBufferGetContent(out.get());
+    const std::size_t size = xmlOutputBufferGetSize(out.get());
+    return content != nullptr ? std::string(reinterpret_cast<const char*>(content), size) : std::string();
+}
+
+std::string Dump(xmlDoc* doc) {
+    std::unique_ptr<xmlBuffer, BufferFree> buffer(xmlBufferCreate());
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_EMPTY);
+    if (save == nullptr) return {};
+    xmlSaveDoc(save, doc);
+    xmlSaveClose(save);
+    return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                       static_cast<std::size_t>(xmlBufferLength(buffer.get())));
+}
+
+std::string DumpNode(xmlDoc* doc, xmlNode* node) {
+    std::unique_ptr<xmlBuffer, BufferFree> buffer(xmlBufferCreate());
+    if (xmlNodeDump(buffer.get(), doc, node, 0, 0) < 0) return {};
+    return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                       static_cast<std::size_t>(xmlBufferLength(buffer.get())));
+}
+
+std::string_view LocalName(std::string_view name) {
+    const std::size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+xmlNode* FindElement(xmlNode* start, std::string_view name, std::string_view nsUri) {
+    if (start == nullptr || Trim(name).empty()) return start;
+    const auto matches = [&](const xmlNode* n) {
+        if (n->type != XML_ELEMENT_NODE || NodeName(n) != name) return false;
+        if (nsUri.empty()) return true;
+        return n->ns != nullptr && n->ns->href != nullptr && nsUri == reinterpret_cast<const char*>(n->ns->href);
+    };
+    if (matches(start)) return start;
+    // Depth-first in document order, without recursion.
+    xmlNode* n = start->children;
+    while (n != nullptr) {
+        if (matches(n)) return n;
+        if (n->children != nullptr && n->type == XML_ELEMENT_NODE) {
+            n = n->children;
+            continue;
+        }
+        while (n != nullptr && n->next == nullptr) {
+            n = n->parent;
+            if (n == start) return nullptr;
+        }
+        if (n != nullptr) n = n->next;
+    }
+    return nullptr;
+}
+
+xmlNode* FindChildElement(xmlNode* start, std::string_view name) {
+    for (xmlNode* child = start != nullptr ? start->children : nullptr; child != nullptr; child = child->next)
+        if (xmlNode* found = FindElement(child, name)) return found;
+    return nullptr;
+}
+
+std::string NodeName(const xmlNode* node) {
+    return node != nullptr && node->name != nullptr ? reinterpret_cast<const char*>(node->name) : "";
+}
+
+std::string NodeText(const xmlNode* node) {
+    xmlChar* content = xmlNodeGetContent(node);
+    if (content == nullptr) return {};
+    std::string text(reinterpret_cast<const char*>(content));
+    xmlFree(content);
+    return text;
+}
+
+void SetNodeText(xmlNode* node, std::string_view text) {
+    xmlNodeSetContent(node, nullptr);
+    xmlNodeAddContentLen(node, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size()));
+}
+
+void RemoveLineBreaks(xmlNode* node) {
+    for (xmlNode* child = node != nullptr ? node->children : nullptr; child != nullptr; child = child->next) {
+        if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
+            if (child->content == nullptr) continue;
+            const std::string_view content(reinterpret_cast<const char*>(child->content));
+            if (content.find_first_of("\r\n") == std::string_view::npos) continue;
+            std::string clean;
+            for (char c : content)
+                if (c != '\r' && c != '\n') clean += c;
+            xmlNodeSetContentLen(child, reinterpret_cast<const xmlChar*>(clean.data()), static_cast<int>(clean.size()));
+        } else if (child->type == XML_PI_NODE && child->content != nullptr) {
+            const std::string clean = Replace(Replace(reinterpret_cast<const char*>(child->content), "\r", ""), "\n", "");
+            xmlNodeSetContent(child, reinterpret_cast<const xmlChar*>(clean.c_str()));
+        } else if (child->type == XML_ELEMENT_NODE) {
+            RemoveLineBreaks(child);
+        }
+    }
+}
+
+bool DeclaresUtf8(std::string_view text) {
+    if (!StartsWith(text, "<?")) return false;
+    const std::string head = LowerCase(Utf8Copy(text, 1, 50));
+    const std::size_t encoding = head.find("encoding");
+    return encoding != std::string::npos && head.find("utf-8", encoding) != std::string::npos;
+}
+
+std::string_view Declaration(std::string_view text) {
+    if (!StartsWith(text, "<?")) return {};
+    const std::size_t end = text.find("?>");
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 2);
+}
+
+std::string WithoutDeclaration(std::string_view text) {
+    return std::string(text.substr(Declaration(text).size()));
+}
+
+}  // namespace qk::xml
