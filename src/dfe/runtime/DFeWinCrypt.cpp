@@ -24,6 +24,7 @@ constexpr const char* kPinBlocked =
     "O cartão não pode ser acessado porque o número máximo de tentativas de entrada de PIN foi atingido";
 constexpr const char* kNoKey = "O recipiente da chave não pôde ser aberto";
 
+// Serial numbers of the token certificates whose PIN the process gave.
 std::mutex gPinLock;
 std::set<std::string> gPinGiven;
 
@@ -36,8 +37,10 @@ std::string SerialOf(X509* certificate) {
 }  // namespace
 
 // One loaded PKCS#11 module per path for the whole process: a module is
-// initialised once, and finalising it under another user would end that
-// user's sessions. It lives while a backend holds it.
+// initialised once, and a token's login is shared by every session of the
+// process. Keys taken from a token live while a backend holds them; the
+// token is logged out only when the last holder of that token lets go, for
+// a logout ends every key of the token.
 class Pkcs11Store {
 public:
     static std::shared_ptr<Pkcs11Store> Open(const std::string& module) {
@@ -52,6 +55,7 @@ public:
     }
 
     ~Pkcs11Store() {
+        held_.clear();
         if (slots_ != nullptr) PKCS11_release_all_slots(ctx_, slots_, count_);
         if (loaded_) PKCS11_CTX_unload(ctx_);
         if (ctx_ != nullptr) PKCS11_CTX_free(ctx_);
@@ -59,9 +63,11 @@ public:
     }
 
     // Calls `visit`(slot, certificate) for every certificate of the tokens the
-    // store name selects, until it returns true.
+    // store name selects, until it returns true. The certificates belong to
+    // the module's cache: keep copies, not pointers.
     template <class Visit>
     void ForEachCertificate(const std::string& storeName, Visit visit) {
+        std::lock_guard guard(lock_);
         const bool all = storeName.empty() || storeName == "My";
         for (unsigned i = 0; i < count_; ++i) {
             PKCS11_SLOT* slot = &slots_[i];
@@ -78,6 +84,71 @@ public:
         }
     }
 
+    // Login with the PIN; 0 when it went through, else the module's reason.
+    unsigned long Login(PKCS11_SLOT* slot, const std::string& pin) {
+        std::lock_guard guard(lock_);
+        if (PKCS11_login(slot, 0, pin.c_str()) == 0) return 0;
+        const unsigned long error = ERR_peek_last_error();
+        ERR_clear_error();
+        if (slot->token != nullptr && slot->token->userPinLocked) return kPinLocked;
+        return ERR_GET_LIB(error) == ERR_get_CKR_code() ? static_cast<unsigned long>(ERR_GET_REASON(error))
+                                                         : ~0ul;
+    }
+
+    // The private key of the certificate `serial` (null when the token does
+    // not show it, without login), and one more holder of the token.
+    SSLUtil::PkeyPtr Acquire(PKCS11_SLOT* slot, const std::string& serial) {
+        std::lock_guard guard(lock_);
+        Held& held = held_[serial];
+        held.slot = slot;
+        ++held.holders;
+        if (!held.key) {
+            PKCS11_CERT* certificates = nullptr;
+            unsigned n = 0;
+            if (slot->token != nullptr && PKCS11_enumerate_certs(slot->token, &certificates, &n) == 0)
+                for (unsigned j = 0; j < n && !held.key; ++j)
+                    if (certificates[j].x509 != nullptr && SerialOf(certificates[j].x509) == serial)
+                        if (PKCS11_KEY* key = PKCS11_find_key(&certificates[j]))
+                            held.key.reset(PKCS11_get_private_key(key));
+            ERR_clear_error();
+        }
+        if (held.key) EVP_PKEY_up_ref(held.key.get());
+        return SSLUtil::PkeyPtr(held.key.get());
+    }
+
+    // One holder fewer; the last holder of a token logs it out and its
+    // serial numbers leave the PIN list.
+    void Release(const std::string& serial) {
+        std::lock_guard guard(lock_);
+        const auto it = held_.find(serial);
+        if (it == held_.end()) return;
+        PKCS11_SLOT* slot = it->second.slot;
+        if (--it->second.holders > 0) return;
+        held_.erase(it);
+        for (const auto& [other, held] : held_)
+            if (held.slot == slot) return;
+        std::lock_guard pins(gPinLock);
+        bool pinGiven = false;
+        for (auto pin = pinSlots_.begin(); pin != pinSlots_.end();) {
+            if (pin->second == slot) {
+                pinGiven = true;
+                gPinGiven.erase(pin->first);
+                pin = pinSlots_.erase(pin);
+            } else {
+                ++pin;
+            }
+        }
+        if (pinGiven) PKCS11_logout(slot);
+        ERR_clear_error();
+    }
+
+    void RememberPin(const std::string& serial, PKCS11_SLOT* slot) {
+        std::lock_guard guard(lock_);
+        std::lock_guard pins(gPinLock);
+        gPinGiven.insert(serial);
+        pinSlots_[serial] = slot;
+    }
+
 private:
     Pkcs11Store() = default;
 
@@ -92,10 +163,19 @@ private:
         return true;
     }
 
+    struct Held {
+        PKCS11_SLOT* slot = nullptr;
+        int holders = 0;
+        SSLUtil::PkeyPtr key;
+    };
+
+    std::recursive_mutex lock_;
     PKCS11_CTX* ctx_ = nullptr;
     bool loaded_ = false;
     PKCS11_SLOT* slots_ = nullptr;
     unsigned count_ = 0;
+    std::map<std::string, Held> held_;
+    std::map<std::string, PKCS11_SLOT*> pinSlots_;
 };
 
 TDFeWinCrypt::TDFeWinCrypt(TDFeSSL& owner) : TDFeOpenSSL(owner) {}
@@ -122,8 +202,7 @@ void TDFeWinCrypt::CheckDigest(TSSLDgst digest) const {
 
 std::string TDFeWinCrypt::GetPfxData() {
     LoadCertificateIfNeeded();
-    if (tokenCertificate_ != nullptr)
-        throw EQkDFeExceptionNoPrivateKey("Certificado não permite Exportar Chave Privada.");
+    if (slot_ != nullptr) throw EQkDFeExceptionNoPrivateKey("Certificado não permite Exportar Chave Privada.");
     return owner_.DadosPFX();
 }
 
@@ -148,25 +227,20 @@ void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
     store_->ForEachCertificate(owner_.StoreName, [&](PKCS11_SLOT* slot, PKCS11_CERT* certificate) {
         if (SerialOf(certificate->x509) != wanted) return false;
         slot_ = slot;
-        tokenCertificate_ = certificate;
+        X509_up_ref(certificate->x509);
+        certificate_.reset(certificate->x509);
         return true;
     });
-    if (tokenCertificate_ == nullptr) {
+    if (slot_ == nullptr) {
         store_.reset();
         throw EQkDFeException("Certificado Série: \"" + wanted + "\", não encontrado!");
     }
-    X509_up_ref(tokenCertificate_->x509);
-    certificate_.reset(tokenCertificate_->x509);
 }
 
 void TDFeWinCrypt::GivePin(const std::string& pin) {
-    if (PKCS11_login(slot_, 0, pin.c_str()) == 0) return;
-    const unsigned long error = ERR_peek_last_error();
-    ERR_clear_error();
-    const bool fromModule = ERR_GET_LIB(error) == ERR_get_CKR_code();
-    const unsigned long reason = fromModule ? static_cast<unsigned long>(ERR_GET_REASON(error)) : 0;
-    if (reason == kPinLocked || (slot_->token != nullptr && slot_->token->userPinLocked))
-        throw EQkDFeException(kPinBlocked);
+    const unsigned long reason = store_->Login(slot_, pin);
+    if (reason == 0) return;
+    if (reason == kPinLocked) throw EQkDFeException(kPinBlocked);
     if (reason == kPinIncorrect || reason == kPinInvalid || reason == kPinLenRange)
         throw EQkDFeException(kWrongPin);
     // Any other refusal leaves the token without login; signing then reports
@@ -176,19 +250,19 @@ void TDFeWinCrypt::GivePin(const std::string& pin) {
 void TDFeWinCrypt::AfterLoadCertificate() {
     if (!certificate_) throw EQkDFeException("Certificado Digital não Carregado!");
     SSLUtil::FillCertificateData(dados_, certificate_.get());
-    if (tokenCertificate_ == nullptr) {
+    if (slot_ == nullptr) {
         dados_.KeyKind = 1;
         return;
     }
     dados_.KeyKind = 2;
-    std::string pin = owner_.Senha();
-    if (!pin.empty() && !PinGiven(dados_.SerialNumber)) {
+    const std::string serial = dados_.SerialNumber;
+    const std::string pin = owner_.Senha();
+    if (!pin.empty() && !PinGiven(serial)) {
         GivePin(pin);
-        std::lock_guard guard(gPinLock);
-        gPinGiven.insert(dados_.SerialNumber);
+        store_->RememberPin(serial, slot_);
     }
-    if (PKCS11_KEY* key = PKCS11_find_key(tokenCertificate_)) key_.reset(PKCS11_get_private_key(key));
-    ERR_clear_error();
+    key_ = store_->Acquire(slot_, serial);
+    tokenSerial_ = serial;
 }
 
 std::string TDFeWinCrypt::GetLibraryVersion() {
@@ -210,13 +284,8 @@ bool TDFeWinCrypt::ValidarHash(std::istream& stream, TSSLDgst digest, std::strin
 void TDFeWinCrypt::UnloadCertificate() {
     // The key refers to the module's objects: it goes before the store.
     ReleaseKeys();
-    if (tokenCertificate_ != nullptr) {
-        const std::string serial = SerialOf(tokenCertificate_->x509);
-        std::lock_guard guard(gPinLock);
-        if (gPinGiven.erase(serial) != 0) PKCS11_logout(slot_);
-        ERR_clear_error();
-    }
-    tokenCertificate_ = nullptr;
+    if (store_ && !tokenSerial_.empty()) store_->Release(tokenSerial_);
+    tokenSerial_.clear();
     slot_ = nullptr;
     store_.reset();
     TDFeOpenSSL::UnloadCertificate();

@@ -9,7 +9,6 @@
 #include "dfe/runtime/DFeOpenSSL.h"
 
 struct PKCS11_slot_st;
-struct PKCS11_cert_st;
 
 namespace qk {
 
@@ -41,8 +40,9 @@ private:
     void GivePin(const std::string& pin);
 
     std::shared_ptr<Pkcs11Store> store_;
+    // The token and serial of the loaded token certificate; empty for PFX.
     PKCS11_slot_st* slot_ = nullptr;
-    PKCS11_cert_st* tokenCertificate_ = nullptr;
+    std::string tokenSerial_;
 };
 
 }  // namespace qk

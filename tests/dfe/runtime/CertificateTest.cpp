@@ -364,6 +364,8 @@ TEST_F(PfxDownload, FailuresNameTheUrl) {
     }
 }
 
+}  // namespace
+
 // --- the hand-over to TLS --------------------------------------------------------
 
 // A TLS handshake in memory with a server that asks for a client certificate;
@@ -408,6 +410,8 @@ std::string HandshakeWithClientCertificate(TDFeSSL& ssl) {
     X509_free(peer);
     return out;
 }
+
+namespace {
 
 TEST_F(OpenSSLCertificate, TlsClientPresentsTheCompanyCertificate) {
     const auto cert = Make("empresa");
