@@ -20,6 +20,9 @@ public:
     std::string xMotivo;
     int cMsg = 0;
     std::string xMsg;
+    // The authority's protNFe element as received; when present the processed
+    // document carries it unchanged.
+    std::string XML_Prot;
 };
 
 }  // namespace qk

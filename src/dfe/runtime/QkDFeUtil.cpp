@@ -1,8 +1,11 @@
 #include "dfe/runtime/QkDFeUtil.h"
 
 #include <random>
+#include <sstream>
 
+#include "dfe/runtime/SSLUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
+#include "platform/text/Binary.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -89,6 +92,11 @@ bool IsValidRecopi(std::string_view text) {
 bool IsValidNve(std::string_view text) {
     auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     return text.size() == 6 && letter(text[0]) && letter(text[1]) && pcnAuxiliar::IsNumeric(text.substr(2));
+}
+
+std::string ComputeCsrtHash(std::string_view csrt, std::string_view accessKey) {
+    std::istringstream data(std::string(csrt) + std::string(accessKey));
+    return EncodeBase64(SSLUtil::DigestStream(data, dgstSHA1));
 }
 
 }  // namespace qk::QkDFeUtil

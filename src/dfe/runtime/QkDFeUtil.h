@@ -1,6 +1,6 @@
 #pragma once
 // Document utilities of the fiscal runtime: composing the access key and the
-// checks of export, drawback, RECOPI and NVE numbers.
+// checks of export, drawback, RECOPI and NVE numbers, and the CSRT hash.
 
 #include <string>
 #include <string_view>
@@ -23,5 +23,9 @@ bool IsValidExportRegistration(std::string_view text, int currentYear = DateTime
 bool IsValidDrawback(std::string_view text, int currentYear = DateTime::Today().Year());
 bool IsValidRecopi(std::string_view text);
 bool IsValidNve(std::string_view text);
+
+// The technical responsible's hash: Base64 of the SHA-1 digest of the CSRT
+// followed by the access key (28 characters).
+std::string ComputeCsrtHash(std::string_view csrt, std::string_view accessKey);
 
 }  // namespace qk::QkDFeUtil
