@@ -1,0 +1,37 @@
+#pragma once
+// Documents the writer tests start from, and the official schemas as judge.
+
+#include <string>
+#include <vector>
+
+#include "dfe/nfe/NFe.h"
+
+namespace qk::test {
+
+// A goods NF-e (model 55, layout 4.00, homologation) from São Paulo to a
+// contributor in Rio de Janeiro with one item taxed by ICMS 00, PIS and COFINS,
+// totals that agree with the item, no freight and one cash payment.
+void FillGoodsNFe(TNFe& nfe);
+// An NFC-e (model 65) of a Simples Nacional issuer, one item (CSOSN 102),
+// no recipient, paid in cash, with its QR code and consultation URL.
+void FillNFCe(TNFe& nfe);
+// Appends one item like the first of FillGoodsNFe, numbered after the last.
+TDetCollectionItem& AddItem(TNFe& nfe, Money value);
+// Signature values of the right shape (not a real signature).
+void FillPlaceholderSignature(TNFe& nfe);
+// A valid 44-digit access key of another document.
+std::string OtherAccessKey(int model, int number);
+
+struct SchemaCheck {
+    bool valid = false;
+    std::string output;  // what xmllint reported
+};
+// Validates the XML with xmllint against a schema of shared/schemas/nfe.
+SchemaCheck ValidateWithSchema(const std::string& xml, const std::string& schema = "nfe_v4.00.xsd");
+
+// The text of the first element of that name after `from` ("" when absent).
+std::string ElementText(const std::string& xml, const std::string& tag, std::size_t from = 0);
+// Every element text of that name, in order.
+std::vector<std::string> ElementTexts(const std::string& xml, const std::string& tag);
+
+}  // namespace qk::test
