@@ -266,16 +266,20 @@ std::string TQkDFe::FindSchemaFile(const std::string& stem, double& version) {
         std::sort(SchemaFiles.begin(), SchemaFiles.end());
     }
 
+    // Names compare without regard to case, as the file system of the
+    // schemas' origin does; the result keeps the name as it is on disk.
     const std::string wanted =
         version != 0 ? stem + SchemaVersionSeparator + FormatVersion(version) + ".xsd" : stem + ".xsd";
     std::string result;
-    if (Contains(SchemaFiles, wanted)) {
-        result = wanted;
+    const auto exact = std::find_if(SchemaFiles.begin(), SchemaFiles.end(),
+                                    [&](const std::string& name) { return SameText(name, wanted); });
+    if (exact != SchemaFiles.end()) {
+        result = *exact;
     } else if (version > 0) {
-        const std::string prefix = stem + SchemaVersionSeparator;
+        const std::string prefix = UpperCase(stem + SchemaVersionSeparator);
         double best = 0;
         for (const std::string& name : SchemaFiles) {
-            if (!StartsWith(name, prefix)) continue;
+            if (!StartsWith(UpperCase(name), prefix)) continue;
             const double found = ParseVersion(ExtractSchemaVersion(name));
             if (found > best && found <= version) {
                 best = found;

@@ -92,6 +92,8 @@ TEST(QkDFeSchemaFiles, BestVersionNotAboveTheWantedOne) {
         {"consStatServ", 3.00, "", 0},
         {"envEvento", 1.00, "envEvento_v1.00.xsd", 1.00},
         {"leiaute", 0, "leiaute.xsd", 0},
+        {"CONSSTATSERV", 4.10, "consStatServ_v4.10.xsd", 4.10},  // without regard to case
+        {"consstatserv", 4.00, "consStatServ_v3.10.xsd", 3.10},
         {"ausente", 4.00, "", 0},
     };
     for (const Case& c : cases) {

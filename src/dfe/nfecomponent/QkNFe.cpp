@@ -1,0 +1,133 @@
+#include "dfe/nfecomponent/QkNFe.h"
+
+#include <algorithm>
+#include <array>
+
+#include "dfe/nfecomponent/NotasFiscais.h"
+#include "platform/text/Format.h"
+
+namespace qk {
+
+namespace {
+
+constexpr std::array<int, 6> kConfirmed{100, 110, 150, 301, 302, 303};
+constexpr std::array<int, 4> kCancelled{101, 135, 151, 155};
+
+template <std::size_t N>
+bool In(const std::array<int, N>& codes, int cStat) {
+    return std::find(codes.begin(), codes.end(), cStat) != codes.end();
+}
+
+}  // namespace
+
+std::unique_ptr<TConfiguracoes> TQkNFe::CreateConfiguracoes(TQkDFe& owner) {
+    return std::make_unique<TConfiguracoesNFe>(&owner);
+}
+
+TQkNFe::TQkNFe() : TQkDFe(&TQkNFe::CreateConfiguracoes) {
+    SSL().NameSpaceURI = GetNameSpaceURI();
+    notasFiscais_ = std::make_unique<TNotasFiscais>(*this);
+}
+
+TQkNFe::~TQkNFe() {
+    notasFiscais_.reset();
+    if (TQkNFePrinter* printer = danfe_) {
+        danfe_ = nullptr;
+        if (printer->QkNFe() == this) printer->setQkNFe(nullptr);
+    }
+}
+
+void TQkNFe::SetDANFE(TQkNFePrinter* printer) {
+    if (printer == danfe_) return;
+    TQkNFePrinter* old = danfe_;
+    danfe_ = printer;
+    if (old && old->QkNFe() == this) old->setQkNFe(nullptr);
+    if (printer) printer->setQkNFe(this);
+}
+
+void TQkNFe::SetStatus(TNFeComponentStatus status) {
+    if (status == status_) return;
+    status_ = status;
+    if (OnStatusChange) OnStatusChange();
+}
+
+std::string TQkNFe::GetModelName() const {
+    return pcnConversaoNFe::ModeloDFToPrefixo(Configuracoes().Geral().ModeloDF());
+}
+
+std::string TQkNFe::GetNameSpaceURI() const { return "http://www.portalfiscal.inf.br/nfe"; }
+
+std::string TQkNFe::GetSchemaNameOfService(const std::string& service) const {
+    bool ok = false;
+    const TpcnServicoNFe layout = pcnConversaoNFe::ServicoToLayOut(ok, service);
+    return ok ? pcnConversaoNFe::SchemaNFeToStr(pcnConversaoNFe::LayOutToSchema(layout)) : std::string();
+}
+
+void TQkNFe::SendEmail(const std::string& to, const std::string& subject, const std::vector<std::string>& body,
+                       const std::vector<std::string>& cc, const std::vector<std::string>& attachmentFiles,
+                       const std::string* attachment, const std::string& attachmentName,
+                       const std::vector<std::string>& replyTo) {
+    SetStatus(stNFeEmail);
+    try {
+        TQkDFe::SendEmail(to, subject, body, cc, attachmentFiles, attachment, attachmentName, replyTo);
+    } catch (...) {
+        SetStatus(stIdle);
+        throw;
+    }
+    SetStatus(stIdle);
+}
+
+bool TQkNFe::IsConfirmedStatus(int cStat) { return In(kConfirmed, cStat); }
+
+bool TQkNFe::IsProcessedStatus(int cStat) { return In(kConfirmed, cStat); }
+
+bool TQkNFe::IsCancelledStatus(int cStat) { return In(kCancelled, cStat); }
+
+bool TQkNFe::UsesAuthorisationService(double layoutVersion, TpcnModeloDF model, int ufCode) {
+    const long hundredths = static_cast<long>(layoutVersion * 100 + 0.5);
+    if (model == moNFCe && hundredths == 310) return ufCode != 13;
+    return hundredths >= 310;
+}
+
+std::string TQkNFe::GetSchemaFileOfLayout(TpcnServicoNFe layout, double version) {
+    const std::string stem = GetSchemaNameOfService(pcnConversaoNFe::LayOutToServico(layout));
+    return stem.empty() ? std::string() : FindSchemaFile(stem, version);
+}
+
+std::string TQkNFe::GetEventSchemaFileName(TSchemaNFe eventSchema, double version) {
+    if (version == 0) return {};
+    return Configuracoes().Arquivos().PathSchemas() + pcnConversaoNFe::TpEventoToSchemaPrefix(eventSchema) +
+           (eventSchema == schEnvEPEC ? GetModelName() : "") + "_v" + FormatVersion(version) + ".xsd";
+}
+
+std::string TQkNFe::GetServiceVersionText(TpcnServicoNFe layout) {
+    const TConfiguracoesNFe& conf = Configuracoes();
+    const double version =
+        LookupServiceVersion(GetModelName(), conf.WebServices().UF(), conf.WebServices().Ambiente,
+                             pcnConversaoNFe::LayOutToServico(layout), pcnConversaoNFe::VersaoDFToDbl(conf.Geral().VersaoDF));
+    return FormatDecimal(version, 2);
+}
+
+TpcnVersaoQrCode TQkNFe::EffectiveQRCodeVersion(TpcnVersaoQrCode configured, double layoutVersion) {
+    if (layoutVersion < 3.10 + 1e-9) return veqr000;
+    return configured == veqr000 ? veqr100 : configured;
+}
+
+void TQkNFe::LookupNFeServiceParams(TpcnServicoNFe layout, double& version, std::string& url, std::string& service,
+                                    std::string& soapAction) {
+    const TConfiguracoesNFe& conf = Configuracoes();
+    std::string uf;
+    switch (conf.Geral().FormaEmissao) {
+        case teSVCAN: uf = "SVC-AN"; break;
+        case teSVCRS: uf = "SVC-RS"; break;
+        default: uf = conf.WebServices().UF(); break;
+    }
+    version = pcnConversaoNFe::VersaoDFToDbl(conf.Geral().VersaoDF);
+    url.clear();
+    service.clear();
+    soapAction.clear();
+    LookupServiceParams(GetModelName(), uf, conf.WebServices().Ambiente, pcnConversaoNFe::LayOutToServico(layout),
+                        version, url, service, soapAction);
+}
+
+}  // namespace qk

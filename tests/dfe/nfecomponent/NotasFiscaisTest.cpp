@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "NFCeSchema.h"
+#include "dfe/nfecomponent/NotasFiscais.h"
+#include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/runtime/TestCertificates.h"
+#include "dfe/runtime/TimeZoneConf.h"
+#include "dfe/runtime/pcnAuxiliar.h"
+#include "platform/text/Strings.h"
+#include "support/TempDir.h"
+
+using namespace qk;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Between(const std::string& text, const std::string& open, const std::string& close) {
+    const std::size_t start = text.find(open);
+    const std::size_t end = text.find(close, start);
+    if (start == std::string::npos || end == std::string::npos) return {};
+    return text.substr(start + open.size(), end - start - open.size());
+}
+
+std::string WithoutDeclaration(const std::string& xml) {
+    return StartsWith(xml, "<?xml") ? Trim(xml.substr(xml.find("?>") + 2)) : xml;
+}
+
+// A small but complete note of the issuer of the test certificate.
+void Fill(TNFe& nfe, int number) {
+    nfe.Ide.cUF = 35;
+    nfe.Ide.cNF = 12345678;
+    nfe.Ide.natOp = "VENDA";
+    nfe.Ide.serie = 1;
+    nfe.Ide.nNF = number;
+    nfe.Ide.dEmi = DateTime::FromDateTime(2024, 3, 5, 10, 20, 30);
+    nfe.Ide.cMunFG = 3550308;
+    nfe.Ide.idDest = idDest1;
+    nfe.Ide.indFinal = indFinal1;
+    nfe.Ide.indPres = indPres1;
+    nfe.Emit.CNPJCPF = "11222333000181";
+    nfe.Emit.xNome = "EMPRESA TESTE LTDA";
+    nfe.Emit.IE = "110042490114";
+    nfe.Emit.CRT = crt1;
+    nfe.Emit.EnderEmit.xLgr = "RUA A";
+    nfe.Emit.EnderEmit.xBairro = "CENTRO";
+    nfe.Emit.EnderEmit.cMun = 3550308;
+    nfe.Emit.EnderEmit.xMun = "SAO PAULO";
+    nfe.Emit.EnderEmit.UF = "SP";
+    nfe.Emit.EnderEmit.CEP = 1001000;
+    TDetCollectionItem& item = nfe.Det.New();
+    item.Prod.nItem = 1;
+    item.Prod.cProd = "1";
+    item.Prod.cEAN = "SEM GTIN";
+    item.Prod.cEANTrib = "SEM GTIN";
+    item.Prod.xProd = "PRODUTO";
+    item.Prod.NCM = "94036000";
+    item.Prod.CFOP = "5102";
+    item.Prod.uCom = "UN";
+    item.Prod.qCom = Money::Parse("1");
+    item.Prod.vUnCom = 10;
+    item.Prod.vProd = Money::Parse("10");
+    item.Prod.uTrib = "UN";
+    item.Prod.qTrib = Money::Parse("1");
+    item.Prod.vUnTrib = 10;
+    item.Imposto.ICMS.CSOSN = csosn102;
+    nfe.Total.ICMSTot.vProd = Money::Parse("10");
+    nfe.Total.ICMSTot.vNF = Money::Parse("10");
+    nfe.Transp.modFrete = modFrete9;
+    TpagCollectionItem& pag = nfe.pag.New();
+    pag.tPag = fpDinheiro;
+    pag.vPag = Money::Parse("10");
+}
+
+class Notes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conf().Arquivos().setIniServicos(dir.str() + "absent.ini");
+        conf().Arquivos().setPathSalvar(dir.str() + "docs");
+        conf().Arquivos().Salvar = false;
+        conf().WebServices().TimeZoneConf.setModoDeteccao(tzPCN);
+    }
+    TConfiguracoesNFe& conf() { return nfe.Configuracoes(); }
+    TNotasFiscais& notas() { return nfe.NotasFiscais(); }
+
+    // The generated text of a note, as a processed NF-e with the given status.
+    std::string Processed(int number, int cStat) {
+        TQkNFe other;
+        NotaFiscal& nota = other.NotasFiscais().Add();
+        Fill(nota.NFe, number);
+        const std::string xml = WithoutDeclaration(nota.GenerateXml());
+        return "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + xml +
+               "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE</verAplic><chNFe>" +
+               nota.NumID() + "</chNFe><dhRecbto>2024-03-05T10:21:00-03:00</dhRecbto><nProt>135240000000001</nProt>"
+               "<digVal>x</digVal><cStat>" + std::to_string(cStat) +
+               "</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+    }
+
+    void UseCertificate() {
+        const test::TestCertificate certificate = test::MakeCertificate(dir.path(), "emitente");
+        conf().Geral().setSSLLib(libOpenSSL);
+        conf().Certificados().setArquivoPFX(test::MakePfx(certificate, "senha", false).string());
+        conf().Certificados().setSenha("senha");
+    }
+
+    test::TempDir dir;
+    TQkNFe nfe;
+};
+
+}  // namespace
+
+TEST_F(Notes, ANewNoteTakesThePresetsOfTheSettings) {
+    conf().Geral().setModeloDF(moNFCe);
+    conf().Geral().FormaEmissao = teOffLine;
+    conf().WebServices().Ambiente = taProducao;
+    NotaFiscal& nota = notas().Add();
+    EXPECT_EQ(nota.NFe.Ide.modelo, 65);
+    EXPECT_DOUBLE_EQ(nota.NFe.infNFe.Versao, 4.0);
+    EXPECT_EQ(nota.NFe.Ide.tpNF, tpNF1);
+    EXPECT_EQ(nota.NFe.Ide.indPag, indPag0);
+    EXPECT_EQ(nota.NFe.Ide.verProc, "QkNFe");
+    EXPECT_EQ(nota.NFe.Ide.tpAmb, taProducao);
+    EXPECT_EQ(nota.NFe.Ide.tpEmis, teOffLine);
+    EXPECT_EQ(nota.NFe.Emit.EnderEmit.nro, "SEM NUMERO");
+    EXPECT_EQ(nota.NFe.Emit.EnderEmit.cPais, 1058);
+    EXPECT_EQ(nota.NFe.Dest.EnderDest.xPais, "BRASIL");
+    EXPECT_EQ(nota.FileName, "");
+    EXPECT_EQ(notas().Count(), 1);
+    EXPECT_THROW(notas().GetItem(1), std::out_of_range);
+}
+
+TEST_F(Notes, GenerationFillsTheKeyAndItsCheckDigit) {
+    NotaFiscal& nota = notas().Add();
+    Fill(nota.NFe, 7);
+    const std::string xml = nota.GenerateXml();
+    const std::string key = nota.NumID();
+    ASSERT_EQ(key.size(), 44u);
+    EXPECT_TRUE(pcnAuxiliar::IsValidAccessKey(key)) << key;
+    EXPECT_EQ(key.substr(0, 6), "352403");
+    EXPECT_EQ(nota.NFe.Ide.cDV, key.back() - '0');
+    EXPECT_TRUE(StartsWith(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_NE(xml.find("Id=\"NFe" + key + "\""), std::string::npos);
+    EXPECT_EQ(nota.Xml, xml);
+    EXPECT_EQ(nota.SignedXml, "");
+
+    // A file name follows the key when the key changes.
+    nota.FileName = dir.str() + "pasta/antigo-nfe.xml";
+    nota.NFe.Ide.nNF = 8;
+    nota.GenerateXml();
+    EXPECT_EQ(nota.FileName, dir.str() + "pasta/" + nota.NumID() + "-nfe.xml");
+}
+
+TEST_F(Notes, LoadingSplitsTheDocumentsOfAText) {
+    const std::string first = Processed(1, 100);
+    const std::string second = Processed(2, 204);
+    ASSERT_TRUE(notas().LoadFromString(first + "\r\n" + second));
+    ASSERT_EQ(notas().Count(), 2);
+    EXPECT_EQ(notas().GetItem(0).NFe.Ide.nNF, 1);
+    EXPECT_EQ(notas().GetItem(1).NFe.Ide.nNF, 2);
+    EXPECT_EQ(notas().GetItem(0).NFe.Emit.CNPJCPF, "11222333000181");
+    EXPECT_EQ(notas().GetItem(0).cStat(), 100);
+    EXPECT_EQ(notas().GetItem(0).Msg(), "Autorizado o uso da NF-e");
+    EXPECT_TRUE(notas().GetItem(0).Confirmed());
+    EXPECT_FALSE(notas().GetItem(1).Confirmed());
+    EXPECT_TRUE(StartsWith(notas().GetItem(0).Xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc"));
+
+    notas().Clear();
+    EXPECT_FALSE(notas().LoadFromString("<nada/>"));
+    notas().Add();
+    EXPECT_TRUE(notas().LoadFromString("<nada/>"));  // items that were there count
+    notas().Clear();
+
+    // A bare note followed by a processed one: two documents, not one.
+    ASSERT_TRUE(notas().LoadFromString(Between(first, "\">", "<protNFe") + second));
+    ASSERT_EQ(notas().Count(), 2);
+    EXPECT_EQ(notas().GetItem(0).NFe.Ide.nNF, 1);
+    EXPECT_EQ(notas().GetItem(0).cStat(), 0);
+    EXPECT_EQ(notas().GetItem(1).NFe.Ide.nNF, 2);
+    EXPECT_EQ(notas().GetItem(1).cStat(), 204);
+}
+
+TEST_F(Notes, LoadSaveAndClear) {
+    const std::string path = dir.str() + "entrada.xml";
+    test::WriteFile(path, Processed(3, 100));
+    ASSERT_TRUE(notas().LoadFromFile(path));
+    NotaFiscal& nota = notas().GetItem(0);
+    EXPECT_EQ(nota.FileName, path);
+    EXPECT_EQ(nota.NFe.Ide.nNF, 3);
+
+    ASSERT_TRUE(nota.SaveXml(dir.str() + "saida/nota.xml", dir.str() + "ignorada"));
+    EXPECT_EQ(nota.FileName, dir.str() + "saida/nota.xml");
+    EXPECT_EQ(test::ReadFile(dir / "saida/nota.xml"), nota.Xml);
+    EXPECT_FALSE(fs::exists(dir / "ignorada"));
+
+    ASSERT_TRUE(nota.SaveXml());
+    EXPECT_EQ(nota.FileName, dir.str() + "docs/" + nota.NumID() + "-nfe.xml");
+    EXPECT_TRUE(fs::exists(nota.FileName));
+    std::string stream = "antigo";
+    EXPECT_TRUE(nota.SaveToStream(stream));
+    EXPECT_EQ(stream, nota.Xml);
+
+    notas().Clear();
+    EXPECT_EQ(notas().Count(), 0);
+}
+
+TEST_F(Notes, PrintingAndMailNeedTheirComponents) {
+    NotaFiscal& nota = notas().Add();
+    try {
+        nota.Print();
+        FAIL();
+    } catch (const EQkDFeException& e) {
+        EXPECT_STREQ(e.what(), "Componente DANFe não associado.");
+    }
+    try {
+        notas().Print();
+        FAIL();
+    } catch (const EQkDFeException& e) {
+        EXPECT_STREQ(e.what(), "Componente DANFE não associado.");
+    }
+    try {
+        nota.SendEmail("a@b", "s", {}, false);
+        FAIL();
+    } catch (const EQkDFeException& e) {
+        EXPECT_STREQ(e.what(), "Componente QkMail não associado");
+    }
+}
+
+TEST_F(Notes, SigningAnNFCeAddsTheQRCodeAndSavesTheSignedText) {
+    UseCertificate();
+    conf().Geral().setModeloDF(moNFCe);
+    conf().Geral().setCSC("SEU-CODIGO-CSC-CONTRIBUINTE-36-CARACTERES");
+    conf().Geral().setIdCSC("1");
+    conf().Arquivos().Salvar = true;
+    NotaFiscal& nota = notas().Add();
+    Fill(nota.NFe, 9);
+    nota.Sign();
+
+    EXPECT_TRUE(StartsWith(nota.NFe.infNFeSupl.qrCode, "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" +
+                                                           nota.NumID() + "|2|2|1|"))
+        << nota.NFe.infNFeSupl.qrCode;
+    EXPECT_EQ(nota.NFe.infNFeSupl.urlChave, "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta");
+    EXPECT_FALSE(nota.NFe.Signature.DigestValue.empty());
+    EXPECT_FALSE(nota.NFe.Signature.SignatureValue.empty());
+    EXPECT_EQ(nota.NFe.Signature.URI, "#NFe" + nota.NumID());
+    EXPECT_EQ(nota.SignedXml, nota.Xml);
+
+    const std::string saved = test::ReadFile(nota.GetFullFileName());
+    EXPECT_EQ(saved, nota.SignedXml);
+    EXPECT_NE(saved.find("<qrCode>"), std::string::npos);
+    EXPECT_NE(saved.find("<urlChave>"), std::string::npos);
+    EXPECT_NE(saved.find("<Signature"), std::string::npos);
+
+    const std::string qr = Between(saved, "<qrCode>", "</qrCode>");
+    const std::string plainQr = StartsWith(qr, "<![CDATA[") ? qr.substr(9, qr.size() - 12) : qr;
+    EXPECT_EQ(plainQr, nota.NFe.infNFeSupl.qrCode);
+    EXPECT_EQ(test::ValidateInfNFeSupl(dir, plainQr, Between(saved, "<urlChave>", "</urlChave>")), "");
+
+    test::WriteFile(dir / "assinado.xml", saved);
+    const auto verdict = test::RunCommand("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " +
+                                          test::Shell(test::TestCaPem().string()) + " " +
+                                          test::Shell((dir / "assinado.xml").string()));
+    EXPECT_EQ(verdict.status, 0) << verdict.output;
+}
+
+TEST_F(Notes, OnlyProcessedNotesAreSavedWhenSoSet) {
+    UseCertificate();
+    conf().Arquivos().Salvar = true;
+    conf().Arquivos().SalvarApenasNFeProcessadas = true;
+    NotaFiscal& nota = notas().Add();
+    Fill(nota.NFe, 10);
+    nota.Sign();
+    EXPECT_FALSE(nota.SignedXml.empty());
+    EXPECT_EQ(nota.NFe.infNFeSupl.qrCode, "");  // model 55 has no QR code
+    EXPECT_FALSE(fs::exists(nota.GetFullFileName()));
+}
+
+TEST_F(Notes, TheCertificateMustBeTheIssuers) {
+    UseCertificate();
+    NotaFiscal& nota = notas().Add();
+    Fill(nota.NFe, 11);
+    nota.NFe.Emit.CNPJCPF = "99888777000100";
+    EXPECT_THROW(nota.Sign(), std::exception);
+    EXPECT_EQ(nota.SignedXml, "");
+}
