@@ -22,16 +22,6 @@ bool IsSignature(const xmlNode* node, std::string_view name, std::string_view ns
            nsUri == reinterpret_cast<const char*>(node->ns->href);
 }
 
-// Line breaks taken out before anything is digested, so that the text sent
-// is the text signed.
-std::string WithoutLineBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != '\r' && c != '\n') out += c;
-    return out;
-}
-
 std::string Canonical(xmlDoc* doc, xmlNode* node, xmlNode* excluded = nullptr) {
     std::string text = xml::Canonicalize(doc, node, excluded);
     if (text.empty()) throw EQkDFeException(kC14NFailure);
@@ -177,7 +167,9 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                                            const std::string& SelectionNamespaces, const std::string& IdSignature,
                                            const std::string& IdAttribute) {
     const bool utf8 = xml::DeclaresUtf8(ConteudoXML);
-    const std::string text = WithoutLineBreaks(
+    // Line breaks go before anything is digested, so that the text sent is
+    // the text signed.
+    const std::string text = xml::WithoutLineBreaks(
         utf8 ? ConteudoXML : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml::WithoutDeclaration(ConteudoXML));
     const std::string uri = ExtractReferenceUri(text, docElement, IdAttribute);
 
@@ -204,7 +196,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     if (!utf8) out = xml::WithoutDeclaration(out);
     // Only the serialiser's breaks (after the declaration, at the end) are
     // left: the document itself carries none.
-    return WithoutLineBreaks(out);
+    return xml::WithoutLineBreaks(out);
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
@@ -239,10 +231,7 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& ConteudoXML, st
                                               const std::string& SelectionNamespaces, const std::string&,
                                               const std::string&) {
     MsgErro.clear();
-    struct Unload {
-        TDFeSSL& ssl;
-        ~Unload() { ssl.UnloadCertificate(); }
-    } unload{owner_};
+    const UnloadOnExit unload{owner_};
     try {
         xml::DocPtr doc = xml::ParseSafe(ConteudoXML);
         if (!doc) {

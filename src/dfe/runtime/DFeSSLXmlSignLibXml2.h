@@ -26,6 +26,13 @@ std::string ExtractReferenceUri(std::string_view xml, std::string_view docElemen
 // The digest that the Signature's SignatureMethod names.
 TSSLDgst ReadSignatureDigest(std::string_view signature);
 
+// Checking a signature loads its certificate into the facade; it leaves
+// unloaded whatever happens.
+struct UnloadOnExit {
+    TDFeSSL& ssl;
+    ~UnloadOnExit() { ssl.UnloadCertificate(); }
+};
+
 class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
 public:
     explicit TDFeSSLXmlSignLibXml2(TDFeSSL& owner);

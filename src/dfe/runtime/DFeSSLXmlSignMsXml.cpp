@@ -19,10 +19,6 @@ constexpr std::string_view kDefaultNode = ".//ds:Signature";
 
 std::string DsDeclaration() { return "xmlns:ds=\"" + std::string(kDSigNamespace) + "\""; }
 
-std::string WithoutLineBreaks(std::string_view text) {
-    return Replace(Replace(text, "\r", ""), "\n", "");
-}
-
 struct XPathContextFree { void operator()(xmlXPathContext* p) const { xmlXPathFreeContext(p); } };
 struct XPathObjectFree { void operator()(xmlXPathObject* p) const { xmlXPathFreeObject(p); } };
 
@@ -82,6 +78,25 @@ std::string ReferencedContent(xmlDoc* doc, xmlNode* signature, const std::string
     return xml::Canonicalize(doc, target, signature);
 }
 
+// The pieces of a signature that signing fills and checking reads.
+struct SignatureParts {
+    SignatureParts(xmlDoc* doc, xmlNode* signature, const std::string& idAttribute)
+        : digest(ReadSignatureDigest(xml::DumpNode(doc, signature))),
+          content(ReferencedContent(doc, signature, idAttribute)),
+          digestValue(xml::FindElement(signature, "DigestValue")),
+          signedInfo(xml::FindElement(signature, "SignedInfo")),
+          signatureValue(xml::FindElement(signature, "SignatureValue")) {}
+    bool Complete() const {
+        return !content.empty() && digestValue != nullptr && signedInfo != nullptr && signatureValue != nullptr;
+    }
+
+    TSSLDgst digest;
+    std::string content;
+    xmlNode* digestValue;
+    xmlNode* signedInfo;
+    xmlNode* signatureValue;
+};
+
 }  // namespace
 
 std::string InsertSignatureText(const std::string& xml, const std::string& docElement,
@@ -124,7 +139,7 @@ std::string RemoveBlanksBetween(std::string_view xml, std::string_view from, std
 
 std::string AdjustSignedXml(const std::string& xml, const std::string& certificateData) {
     std::string out = xml::DeclaresUtf8(xml) ? xml : xml::WithoutDeclaration(xml);
-    out = WithoutLineBreaks(out);
+    out = xml::WithoutLineBreaks(out);
     if (out.find("<SignatureValue>") != std::string::npos) {
         const std::string certificate = "<X509Certificate>" + certificateData + "</X509Certificate>";
         std::size_t start = 0;
@@ -154,7 +169,7 @@ std::string TDFeSSLXmlSignMsXml::Assinar(const std::string& ConteudoXML, const s
     std::string namespaces = SelectionNamespaces;
     SetMsXmlDefaults(node, namespaces);
     // Line breaks go before the digest, so that the cleaned text still verifies.
-    std::string text = WithoutLineBreaks(ConteudoXML);
+    std::string text = xml::WithoutLineBreaks(ConteudoXML);
     if (!(text.find("<Signature") != std::string::npos && node == kDefaultNode))
         text = InsertSignatureText(text, docElement, IdAttribute, IdSignature, owner_.SSLDgst);
 
@@ -165,18 +180,13 @@ std::string TDFeSSLXmlSignMsXml::Assinar(const std::string& ConteudoXML, const s
     xmlNode* signature = SelectNode(doc.get(), nullptr, node, namespaces);
     if (signature == nullptr) throw EQkDFeException("Erro ao encontrar nó para Assinatura");
 
-    const TSSLDgst digest = ReadSignatureDigest(xml::DumpNode(doc.get(), signature));
-    const std::string content = ReferencedContent(doc.get(), signature, IdAttribute);
-    xmlNode* digestValue = xml::FindElement(signature, "DigestValue");
-    xmlNode* signedInfo = xml::FindElement(signature, "SignedInfo");
-    xmlNode* signatureValue = xml::FindElement(signature, "SignatureValue");
-    if (content.empty() || digestValue == nullptr || signedInfo == nullptr || signatureValue == nullptr)
-        throw EQkDFeException("Assinatura Falhou.");
-    xml::SetNodeText(digestValue, owner_.CalcHashOfText(content, digest, hofBase64, false));
+    const SignatureParts parts(doc.get(), signature, IdAttribute);
+    if (!parts.Complete()) throw EQkDFeException("Assinatura Falhou.");
+    xml::SetNodeText(parts.digestValue, owner_.CalcHashOfText(parts.content, parts.digest, hofBase64, false));
     const std::string value =
-        owner_.CalcHashOfText(xml::Canonicalize(doc.get(), signedInfo), digest, hofBase64, true);
+        owner_.CalcHashOfText(xml::Canonicalize(doc.get(), parts.signedInfo), parts.digest, hofBase64, true);
     if (value.empty()) throw EQkDFeException("Assinatura Falhou.");
-    xml::SetNodeText(signatureValue, value);
+    xml::SetNodeText(parts.signatureValue, value);
     return AdjustSignedXml(xml::Dump(doc.get()), owner_.GetCertificateData().CertificateData);
 }
 
@@ -209,10 +219,7 @@ bool TDFeSSLXmlSignMsXml::ValidarAssinatura(const std::string& ConteudoXML, std:
     std::string node = SignatureNode;
     std::string namespaces = SelectionNamespaces;
     SetMsXmlDefaults(node, namespaces);
-    struct Unload {
-        TDFeSSL& ssl;
-        ~Unload() { ssl.UnloadCertificate(); }
-    } unload{owner_};
+    const UnloadOnExit unload{owner_};
     try {
         xml::DocPtr doc = xml::ParseSafe(ConteudoXML);
         if (!doc) {
@@ -234,16 +241,12 @@ bool TDFeSSLXmlSignMsXml::ValidarAssinatura(const std::string& ConteudoXML, std:
             MsgErro = "Erro obter a Chave Publica de <X509Certificate>";
             return false;
         }
-        const TSSLDgst digest = ReadSignatureDigest(xml::DumpNode(doc.get(), signature));
-        const std::string content = ReferencedContent(doc.get(), signature, IdAttribute);
-        xmlNode* digestValue = xml::FindElement(signature, "DigestValue");
-        xmlNode* signedInfo = xml::FindElement(signature, "SignedInfo");
-        xmlNode* signatureValue = xml::FindElement(signature, "SignatureValue");
-        if (content.empty() || digestValue == nullptr || signedInfo == nullptr || signatureValue == nullptr)
-            return false;
-        return owner_.ValidarHashOfText(content, digest, DecodeBase64(xml::NodeText(digestValue)), false) &&
-               owner_.ValidarHashOfText(xml::Canonicalize(doc.get(), signedInfo), digest,
-                                        DecodeBase64(xml::NodeText(signatureValue)), true);
+        const SignatureParts parts(doc.get(), signature, IdAttribute);
+        if (!parts.Complete()) return false;
+        return owner_.ValidarHashOfText(parts.content, parts.digest, DecodeBase64(xml::NodeText(parts.digestValue)),
+                                        false) &&
+               owner_.ValidarHashOfText(xml::Canonicalize(doc.get(), parts.signedInfo), parts.digest,
+                                        DecodeBase64(xml::NodeText(parts.signatureValue)), true);
     } catch (const std::exception& e) {
         MsgErro = e.what();
         return false;

@@ -217,19 +217,23 @@ void SetNodeText(xmlNode* node, std::string_view text) {
     xmlNodeAddContentLen(node, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size()));
 }
 
+std::string WithoutLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n') out += c;
+    return out;
+}
+
 void RemoveLineBreaks(xmlNode* node) {
     for (xmlNode* child = node != nullptr ? node->children : nullptr; child != nullptr; child = child->next) {
-        if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
-            if (child->content == nullptr) continue;
+        const bool text = child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE ||
+                          child->type == XML_PI_NODE;
+        if (text && child->content != nullptr) {
             const std::string_view content(reinterpret_cast<const char*>(child->content));
             if (content.find_first_of("\r\n") == std::string_view::npos) continue;
-            std::string clean;
-            for (char c : content)
-                if (c != '\r' && c != '\n') clean += c;
+            const std::string clean = WithoutLineBreaks(content);
             xmlNodeSetContentLen(child, reinterpret_cast<const xmlChar*>(clean.data()), static_cast<int>(clean.size()));
-        } else if (child->type == XML_PI_NODE && child->content != nullptr) {
-            const std::string clean = Replace(Replace(reinterpret_cast<const char*>(child->content), "\r", ""), "\n", "");
-            xmlNodeSetContent(child, reinterpret_cast<const xmlChar*>(clean.c_str()));
         } else if (child->type == XML_ELEMENT_NODE) {
             RemoveLineBreaks(child);
         }

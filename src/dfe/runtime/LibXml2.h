@@ -70,6 +70,8 @@ std::string NodeText(const xmlNode* node);
 void SetNodeText(xmlNode* node, std::string_view text);
 // Line breaks taken out of every text of the subtree.
 void RemoveLineBreaks(xmlNode* node);
+// The text without CR and LF.
+std::string WithoutLineBreaks(std::string_view text);
 
 // --- the XML declaration ---------------------------------------------------
 // The text begins with a declaration naming UTF-8 ("encoding" and later

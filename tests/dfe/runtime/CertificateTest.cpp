@@ -20,17 +20,9 @@
 namespace qk {
 namespace {
 
+using test::MessageOf;
 using test::CertificateSpec;
 using test::TempDir;
-
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(nothing raised)";
-}
 
 // --- the certificate's own data -----------------------------------------------
 

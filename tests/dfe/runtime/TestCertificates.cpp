@@ -117,6 +117,15 @@ std::string Shell(const std::string& text) {
     return out + "'";
 }
 
+std::string MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(nothing raised)";
+}
+
 const fs::path& TestCaPem() { return TheAuthority().caPem; }
 
 TestCertificate MakeCertificate(const fs::path& folder, const std::string& fileName, const CertificateSpec& spec) {

@@ -5,6 +5,7 @@
 // their PFX files made by the openssl command.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace qk::test {
@@ -16,6 +17,8 @@ struct CommandResult {
 CommandResult RunCommand(const std::string& command);
 // The text quoted for the shell.
 std::string Shell(const std::string& text);
+// What the action raised, or "(nothing raised)".
+std::string MessageOf(const std::function<void()>& action);
 
 struct CertificateSpec {
     std::string commonName = "EMPRESA TESTE LTDA:11222333000181";

@@ -20,20 +20,12 @@ std::string HandshakeWithClientCertificate(TDFeSSL& ssl);
 
 namespace {
 
+using test::MessageOf;
 using test::RunCommand;
 using test::Shell;
 
 constexpr const char* kSoftHsm = "/usr/lib/softhsm/libsofthsm2.so";
 constexpr const char* kPin = "1234";
-
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(nothing raised)";
-}
 
 class TokenStore : public ::testing::Test {
 protected:

@@ -15,18 +15,10 @@
 namespace qk {
 namespace {
 
+using test::MessageOf;
 using test::RunCommand;
 using test::Shell;
 using test::TempDir;
-
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(nothing raised)";
-}
 
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
