@@ -78,12 +78,23 @@ QtDialogPort& DefaultPort() {
 }
 
 DialogPort* current = nullptr;
+DialogPort* fallback = nullptr;
 
 }  // namespace
 
-DialogPort& Dialogs() { return current ? *current : DefaultPort(); }
+DialogPort& Dialogs() {
+    if (current) return *current;
+    return fallback ? *fallback : DefaultPort();
+}
 
 void SetDialogPort(DialogPort* port) { current = port; }
+
+void SetDefaultDialogPort(DialogPort* port) { fallback = port; }
+
+MsgButton ConsoleDialogPort::Show(const Message& m) {
+    std::cerr << m.title << ": " << m.text << std::endl;
+    return m.defaultButton;
+}
 
 void ShowMessage(const std::string& text) {
     Dialogs().Show({"Informação", text, MsgKind::Information, {MsgButton::Ok}, MsgButton::Ok});

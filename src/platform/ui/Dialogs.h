@@ -38,6 +38,18 @@ public:
 DialogPort& Dialogs();
 // Replaces the port (nullptr restores the default); the caller keeps ownership.
 void SetDialogPort(DialogPort* port);
+// Replaces the default itself (nullptr: the Qt dialogs). Test programs with a
+// GUI application set a ConsoleDialogPort, so that a box nobody answers
+// cannot wait for a click that never comes.
+void SetDefaultDialogPort(DialogPort* port);
+
+// Writes each message to stderr and answers its default button; pickers give up.
+class ConsoleDialogPort final : public DialogPort {
+public:
+    MsgButton Show(const Message& m) override;
+    std::string PickFile(const FileRequest&) override { return {}; }
+    std::string PickFolder(const std::string&, const std::string&) override { return {}; }
+};
 
 // The shapes the program uses.
 void ShowMessage(const std::string& text);

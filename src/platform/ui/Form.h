@@ -3,6 +3,7 @@
 #include <string>
 
 #include <QDialog>
+#include <QEvent>
 #include <QPointer>
 
 class QAbstractButton;

@@ -13,6 +13,7 @@
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBSpinEdit.h"
 #include "platform/ui/DBText.h"
+#include "platform/ui/KeyPress.h"
 
 namespace qk {
 namespace {
@@ -185,6 +186,32 @@ TEST_F(DataControls, KeyPressHandlerFiltersAndReplacesTypedCharacters) {
     ds->Edit();
     TypeAndLeave(edit, "axbxa");
     EXPECT_EQ(ds->FieldByName("NOME").AsString(), "AbA");
+}
+
+TEST_F(DataControls, SingleByteKeyFiltersServeAsKeyPressHandlers) {
+    auto* edit = Add(new ui::DBEdit(&dts, "NOME"));
+    edit->OnKeyPress = ui::AsciiKeyFilter([](char& k) {
+        if (k < '0' || k > '9') k = 0;
+    });
+    Show();
+    ds->Edit();
+    auto typeCedilla = [&] { QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Ccedilla, QString::fromUtf8("ç"), {}); };
+    FocusOn(edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "1a2");
+    typeCedilla();
+    QTest::keyClicks(edit, "3");
+    FocusOn(other);
+    EXPECT_EQ(ds->FieldByName("NOME").AsString(), "123");
+    edit->OnKeyPress = ui::AsciiKeyFilter([](char& k) {
+        if (k == '-') k = 0;
+    });
+    FocusOn(edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "a-");
+    typeCedilla();
+    FocusOn(other);
+    EXPECT_EQ(ds->FieldByName("NOME").AsString(), "aç");
 }
 
 TEST_F(DataControls, ControlsFollowTheCurrentRow) {

@@ -54,7 +54,11 @@ protected:
 
 // Runs fn inside the modal run of form.
 ModalResult RunModal(ui::Form& form, std::function<void()> fn) {
-    QTimer::singleShot(0, &form, [fn = std::move(fn)] { fn(); });
+    QTimer::singleShot(0, &form, [&form, fn = std::move(fn)] {
+        fn();
+        // a form that failed to end must fail the test, not hang it
+        if (form.isVisible()) form.hide();
+    });
     return form.ShowModal();
 }
 

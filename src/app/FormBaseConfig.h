@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/ini/IniFile.h"
+#include "platform/ui/Form.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace qk::app {
+
+// The base of the settings forms: one INI file beside the program per form,
+// one section named as the settings, one key per control of GroupBoxCONFIG
+// named as the control, the way of storing chosen by the control's kind.
+// A descendant places named controls in GroupBoxCONFIG, calls FormShow first
+// in its own show handler and BTNGRAVARClick last, after its own checks.
+// ShowModal's Ok means the file was written.
+class TFormBaseConfig : public ui::Form {
+public:
+    // The file is basePath + settingsName + ".ini"; basePath (ending in the
+    // path separator) is the program folder, TDM.BasePath, when not given.
+    explicit TFormBaseConfig(const std::string& settingsName, std::string basePath = {});
+    ~TFormBaseConfig() override;
+
+    QWidget* Panel1;
+    QLabel* ImageLOGOTOPO;
+    QLabel* Label2;
+    QGroupBox* GroupBoxCONFIG;
+    QPushButton* BTNCANCELAR;
+    QPushButton* BTNGRAVAR;
+
+    std::string SectionName;
+    std::unique_ptr<qk::IniFile> IniFile;
+
+    // Every stored control from the file, and to it.
+    void ReadControls();
+    void WriteControls();
+
+    virtual void BTNGRAVARClick();
+    virtual void BTNCANCELARClick();
+    // Lets the user pick a folder for the edit box.
+    void ChooseFolder(QLineEdit* edit);
+
+protected:
+    void FormShow() override;
+    void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    std::string basePath_;
+};
+
+}  // namespace qk::app
