@@ -142,4 +142,30 @@ void WriteScrambledIni(qk::IniFile& ini, const std::string& section, const std::
     ini.WriteString(section, key, qk::BytesToHex(ScrambleText(value)));
 }
 
+std::string EscapeMemoText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 32 || b >= 128 || c == '\\')
+            out += "\\x" + qk::BytesToHex(std::string_view(&c, 1));
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string UnescapeMemoText(const std::string& text) {
+    std::string out, byte;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\\x") == 0 && qk::TryHexToBytes(std::string_view(text).substr(i + 2, 2), byte) &&
+            byte.size() == 1) {
+            out += byte;
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace Funcoes

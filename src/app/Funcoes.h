@@ -68,4 +68,12 @@ std::string ReadScrambledIni(const qk::IniReader& ini, const std::string& sectio
 void WriteScrambledIni(qk::IniFile& ini, const std::string& section, const std::string& key,
                        const std::string& value);
 
+// Memo values of settings files, on one line: every byte below 32 or from 128
+// up, and the backslash itself, as "\x" and two upper-case hexadecimal digits.
+std::string EscapeMemoText(const std::string& text);
+// Each "\x" followed by two hexadecimal digits becomes that byte; everything
+// else stays as written, so files from before the backslash was escaped read
+// as they always did.
+std::string UnescapeMemoText(const std::string& text);
+
 }  // namespace Funcoes
