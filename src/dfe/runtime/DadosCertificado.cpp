@@ -1,5 +1,7 @@
 #include "dfe/runtime/DadosCertificado.h"
 
+#include <cctype>
+
 #include "platform/text/Strings.h"
 #include "platform/text/Validators.h"
 
