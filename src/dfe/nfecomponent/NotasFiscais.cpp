@@ -43,11 +43,6 @@ std::string DecodeLetterEntities(std::string text) {
     return text;
 }
 
-std::string WithDelimiter(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
-}
-
 // The end of the next document of a text: a processed NF-e that opens
 // before the first NF-e ends closes with its wrapper; any other at "</NFe>".
 std::size_t NextDocumentEnd(const std::string& rest) {
@@ -218,13 +213,13 @@ std::string NotaFiscal::GetFileName() const {
 std::string NotaFiscal::GetFolder() const {
     TArquivosConfNFe& arquivos = configuracoes_.Arquivos();
     const DateTime date = arquivos.EmissaoPathNFe ? NFe.Ide.dEmi : DateTime::Now();
-    return WithDelimiter(arquivos.GetPathNFe(date, NFe.Emit.CNPJCPF, NFe.Emit.IE, NFe.Ide.modelo));
+    return WithPathDelimiter(arquivos.GetPathNFe(date, NFe.Emit.CNPJCPF, NFe.Emit.IE, NFe.Ide.modelo));
 }
 
 std::string NotaFiscal::GetFullFileName(const std::string& fileName, const std::string& folder) const {
     const std::string name = fileName.empty() ? GetFileName() : fileName;
     if (!fs::path(name).parent_path().empty()) return name;
-    return (folder.empty() ? GetFolder() : WithDelimiter(folder)) + name;
+    return (folder.empty() ? GetFolder() : WithPathDelimiter(folder)) + name;
 }
 
 // --- the collection ----------------------------------------------------------------

@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string WithDelimiter(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
-}
-
 // "0" for no places, else ",0." and the places.
 std::string DecimalMask(int places) { return places < 1 ? "0" : ",0." + std::string(places, '0'); }
 
@@ -36,7 +31,7 @@ void TQkDFeReport::setNomeDocumento(std::string_view value) {
     std::string name = Trim(value);
     const fs::path path(name);
     if (path.has_parent_path()) {
-        pathPDF_ = WithDelimiter(Trim(path.parent_path().string()));
+        pathPDF_ = WithPathDelimiter(Trim(path.parent_path().string()));
         name = path.filename().string();
     }
     if (name.empty()) return;
@@ -51,7 +46,7 @@ void TQkDFeReport::setNumCopias(int value) {
 std::string TQkDFeReport::PathPDF() {
     std::string folder = Trim(pathPDF_);
     if (folder.empty()) folder = ApplicationFolder() + "pdf/";
-    if (UsaSeparadorPathPDF) folder = WithDelimiter(BuildPDFSubPath(folder));
+    if (UsaSeparadorPathPDF) folder = WithPathDelimiter(BuildPDFSubPath(folder));
     return folder;
 }
 
@@ -64,7 +59,7 @@ void TQkDFeReport::setPathPDF(std::string_view value) {
         fileName = path.filename().string();
         folder = path.parent_path().string();
     }
-    if (!Trim(folder).empty()) pathPDF_ = WithDelimiter(Trim(folder));
+    if (!Trim(folder).empty()) pathPDF_ = WithPathDelimiter(Trim(folder));
     if (!fileName.empty()) setNomeDocumento(fileName);
 }
 

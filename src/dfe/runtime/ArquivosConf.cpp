@@ -13,12 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string WithDelimiter(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
-}
-
-void AddFolder(std::string& folder, std::string_view sub) { folder = WithDelimiter(std::move(folder)) + std::string(sub); }
+void AddFolder(std::string& folder, std::string_view sub) { folder = WithPathDelimiter(std::move(folder)) + std::string(sub); }
 
 std::string Created(std::string folder) {
     if (!folder.empty()) fs::create_directories(fs::path(folder));
@@ -36,11 +31,16 @@ std::string LettersAndDigits(std::string_view text) {
 // trimmed with a trailing delimiter.
 std::string& Materialised(std::string& folder, std::string_view fallback) {
     if (Trim(folder).empty()) folder = ApplicationFolder() + std::string(fallback);
-    folder = WithDelimiter(Trim(folder));
+    folder = WithPathDelimiter(Trim(folder));
     return folder;
 }
 
 }  // namespace
+
+std::string WithPathDelimiter(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
 
 std::string ApplicationFolder() {
     std::error_code ec;

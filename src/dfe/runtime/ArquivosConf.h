@@ -18,6 +18,8 @@ class TConfiguracoes;
 
 // The folder of the running program, with a trailing "/".
 std::string ApplicationFolder();
+// The folder with a trailing "/" (an empty text stays empty).
+std::string WithPathDelimiter(std::string folder);
 
 enum TTagOrdenacaoPath : unsigned char { opNenhum, opCNPJ, opModelo, opData, opLiteral, opIE };
 

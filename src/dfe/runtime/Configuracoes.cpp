@@ -384,7 +384,13 @@ TConfiguracoes::~TConfiguracoes() = default;
 void TConfiguracoes::ConnectArquivos() {
     if (!owner_) return;
     TQkDFe* owner = owner_;
-    arquivos_->CertificateCNPJ = [owner] { return owner->SSL().GetCertificateCnpj(); };
+    // Without any certificate source there is no CNPJ to ask for.
+    arquivos_->CertificateCNPJ = [owner] {
+        const TDFeSSL& ssl = owner->SSL();
+        if (ssl.ArquivoPFX().empty() && ssl.DadosPFX().empty() && ssl.URLPFX().empty() && ssl.NumeroSerie().empty())
+            return std::string();
+        return owner->SSL().GetCertificateCnpj();
+    };
     arquivos_->ComponentModelName = [owner] { return owner->GetModelName(); };
 }
 

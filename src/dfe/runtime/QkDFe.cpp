@@ -17,11 +17,6 @@ constexpr std::string_view kUtf8Declaration = "<?xml version=\"1.0\" encoding=\"
 
 std::unique_ptr<TConfiguracoes> PlainConfiguracoes(TQkDFe& owner) { return std::make_unique<TConfiguracoes>(&owner); }
 
-std::string WithDelimiter(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
-}
-
 // The body lines as one text, and the same without markup.
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string text;
@@ -95,7 +90,7 @@ bool TQkDFe::SaveXmlFile(const std::string& fileName, const std::string& xml, co
         std::string target = path.parent_path().string();
         if (target.empty()) target = folder;
         if (target.empty()) target = configuracoes_->Arquivos().PathSalvar();
-        target = WithDelimiter(target);
+        target = WithPathDelimiter(target);
         const std::string text = WithUtf8Declaration(Replace(xml, "<-><->", ""));
         fs::create_directories(target);
         ReplacingFile file(fs::path(target) / path.filename());

@@ -284,3 +284,11 @@ TEST_F(Notes, TheCertificateMustBeTheIssuers) {
     EXPECT_THROW(nota.Sign(), std::exception);
     EXPECT_EQ(nota.SignedXml, "");
 }
+
+TEST_F(Notes, TheFolderTakesTheCertificatesCnpjWhenTheNoteHasNone) {
+    conf().Arquivos().SepararPorCNPJ = true;
+    NotaFiscal& nota = notas().Add();
+    EXPECT_EQ(nota.GetFolder(), dir.str() + "docs/");  // no certificate: no CNPJ folder
+    UseCertificate();
+    EXPECT_EQ(nota.GetFolder(), dir.str() + "docs/11222333000181/");
+}
