@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/db/Query.h"
+#include "platform/net/HttpClient.h"
 
 namespace qk::app {
 
@@ -57,6 +58,17 @@ public:
 
     // Brings an older database to the current schema; raises at the first failure.
     void UpgradeSchema();
+
+    // The approximate-tax table. The download takes the company state's
+    // archive from the installation's HTTPS address into BasePath and runs
+    // its completion: unpack, import, delete the archive.
+    void StartIbptDownload(const qk::HttpOptions& http = {});
+    void IbptDownloadCompleted(const std::string& folder, const std::string& archiveName);
+    // Replaces NCM_IBPT by the file's rows in one transaction; a file that
+    // fails anywhere, or holds no data row, leaves the old table whole.
+    void ImportIbptCsv(const std::string& path);
+    std::string DescribeNcmIbpt(const std::string& code);
+    std::string DescribeCest(const std::string& code);
 
 private:
     void DataModuleCreate(const std::string& executablePath, const std::vector<std::string>& args);

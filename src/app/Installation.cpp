@@ -12,6 +12,12 @@ Installation Installation::Load(const std::filesystem::path& programFolder) {
     std::filesystem::path key = ini.ReadString("INSTALACAO", "CHAVE_PUBLICA_ATUALIZACAO", "");
     if (!key.empty() && key.is_relative()) key = programFolder / key;
     i.UpdatePublicKey = key;
+    i.IbptAddress = ini.ReadString("INSTALACAO", "ENDERECO_TABELA_IBPT", "");
+    i.OnlineOrderAddress = ini.ReadString("INSTALACAO", "ENDERECO_PEDIDOS_ONLINE", "");
+    i.Law12741Page = ini.ReadString("INSTALACAO", "PAGINA_LEI_12741", "");
+    i.IbptPage = ini.ReadString("INSTALACAO", "PAGINA_IBPT", "");
+    i.CnpjStatusPage = ini.ReadString("INSTALACAO", "PAGINA_RECEITA_CNPJ", "");
+    i.RsTaxpayerPage = ini.ReadString("INSTALACAO", "PAGINA_SEFAZ_RS_CONTRIBUINTE", "");
     return i;
 }
 

@@ -13,6 +13,16 @@ struct Installation {
     // PEM public key that signs the updates; a relative path is taken from
     // the program folder.
     std::filesystem::path UpdatePublicKey;  // CHAVE_PUBLICA_ATUALIZACAO
+    // Scheme and host (HTTPS) of the approximate-tax table service.
+    std::string IbptAddress;  // ENDERECO_TABELA_IBPT
+    // Base address (HTTPS) of the online-order service.
+    std::string OnlineOrderAddress;  // ENDERECO_PEDIDOS_ONLINE
+    // Pages the approximate-tax hint offers to open.
+    std::string Law12741Page;  // PAGINA_LEI_12741
+    std::string IbptPage;      // PAGINA_IBPT
+    // Registry pages of the person form.
+    std::string CnpjStatusPage;   // PAGINA_RECEITA_CNPJ
+    std::string RsTaxpayerPage;   // PAGINA_SEFAZ_RS_CONTRIBUINTE
 
     static Installation Load(const std::filesystem::path& programFolder);
 };
