@@ -1,0 +1,528 @@
+#include "dfe/runtime/Leitor.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "dfe/runtime/pcnAuxiliar.h"
+#include "platform/ini/ReplacingFile.h"
+#include "platform/text/Decimal.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+namespace qk {
+
+// --- value ------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void WrongKind(const char* wanted) {
+    throw std::logic_error(std::string("Valor lido não é ") + wanted);
+}
+
+template <class T>
+T NumberOf(const TLeitorValue::Storage& v, const char* wanted) {
+    if (const auto* i = std::get_if<int32_t>(&v)) return static_cast<T>(*i);
+    if (const auto* l = std::get_if<int64_t>(&v)) return static_cast<T>(*l);
+    if (const auto* d = std::get_if<DecimalNumber>(&v)) return static_cast<T>(d->ToDouble());
+    WrongKind(wanted);
+}
+
+}  // namespace
+
+const std::string& TLeitorValue::AsString() const& {
+    if (const auto* s = std::get_if<std::string>(&value_)) return *s;
+    WrongKind("um texto");
+}
+
+std::string TLeitorValue::AsString() && {
+    if (auto* s = std::get_if<std::string>(&value_)) return std::move(*s);
+    WrongKind("um texto");
+}
+
+int32_t TLeitorValue::AsInteger() const { return NumberOf<int32_t>(value_, "um número"); }
+int64_t TLeitorValue::AsInt64() const { return NumberOf<int64_t>(value_, "um número"); }
+double TLeitorValue::AsFloat() const { return NumberOf<double>(value_, "um número"); }
+
+Money TLeitorValue::AsMoney() const {
+    if (const auto* d = std::get_if<DecimalNumber>(&value_)) {
+        int64_t raw = 0;
+        if (d->Rounded(4, RoundMode::HalfAwayFromZero).ToScaled(4, raw)) return Money::FromRaw(raw);
+        throw std::overflow_error("Valor fora do intervalo: " + d->ToPlainText());
+    }
+    return Money::FromInt(NumberOf<int64_t>(value_, "um número"));
+}
+
+DateTime TLeitorValue::AsDateTime() const {
+    if (const auto* d = std::get_if<DateTime>(&value_)) return *d;
+    WrongKind("uma data");
+}
+
+// --- searching --------------------------------------------------------------
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+std::string UpperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string Tag(std::string_view open, std::string_view name, std::string_view close) {
+    std::string t;
+    t.reserve(open.size() + name.size() + close.size());
+    t.append(open).append(name).append(close);
+    return t;
+}
+
+// A tag to look for. In XML a "<" stands every few bytes, which makes the
+// first-character scan of find() slow over a whole document; long texts are
+// searched with a skipping search instead.
+class Needle {
+public:
+    explicit Needle(std::string text) : text_(std::move(text)) {}
+    Needle(const Needle&) = delete;
+    Needle& operator=(const Needle&) = delete;
+
+    std::size_t size() const { return text_.size(); }
+
+    std::size_t In(std::string_view hay, std::size_t from = 0) const {
+        if (from > hay.size()) return npos;
+        if (hay.size() - from < kShortText || text_.size() < 3) return hay.find(text_, from);
+        if (!skipping_) skipping_.emplace(text_.begin(), text_.end());
+        const auto hit = std::search(hay.begin() + static_cast<std::ptrdiff_t>(from), hay.end(), *skipping_);
+        return hit == hay.end() ? npos : static_cast<std::size_t>(hit - hay.begin());
+    }
+
+private:
+    static constexpr std::size_t kShortText = 512;
+    std::string text_;
+    mutable std::optional<std::boyer_moore_horspool_searcher<std::string::const_iterator>> skipping_;
+};
+
+// The characters that end a tag name in the index.
+constexpr auto kEndsName = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("> :/<\t\r\n")) table[c] = true;
+    return table;
+}();
+bool EndsName(char c) { return kEndsName[static_cast<unsigned char>(c)]; }
+
+// A name the index can answer for: one without those characters.
+bool Indexable(std::string_view name) {
+    for (char c : name)
+        if (EndsName(c)) return false;
+    return !name.empty();
+}
+
+bool SameAscii(std::string_view a, std::string_view b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+        const char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 'a' + 'A') : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TLeitor::TLeitor() = default;
+
+namespace {
+
+char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+uint64_t TagKey(bool closing, std::string_view name, char term) {
+    uint64_t key = (closing ? 1ull : 0ull) << 63 | static_cast<uint64_t>(name.size() & 0x7FFFFF) << 40 |
+                   static_cast<uint64_t>(static_cast<unsigned char>(term)) << 32;
+    const std::size_t n = std::min<std::size_t>(name.size(), 4);
+    for (std::size_t i = 0; i < n; ++i)
+        key |= static_cast<uint64_t>(static_cast<unsigned char>(UpperChar(name[i]))) << (8 * i);
+    return key;
+}
+
+}  // namespace
+
+void TLeitor::TagIndex::Build(std::string_view text) {
+    entries_.clear();
+    const char* t = text.data();
+    const std::size_t n = text.size();
+    for (std::size_t p = text.find('<'); p != npos; p = text.find('<', p + 1)) {
+        std::size_t i = p + 1;
+        const bool closing = i < n && t[i] == '/';
+        if (closing) ++i;
+        const std::size_t from = i;
+        uint64_t prefix = 0;
+        for (; i < n && !EndsName(t[i]); ++i)
+            if (i - from < 4) prefix |= static_cast<uint64_t>(static_cast<unsigned char>(UpperChar(t[i]))) << (8 * (i - from));
+        const char term = i < n ? t[i] : '\0';
+        const uint64_t key = (closing ? 1ull : 0ull) << 63 | static_cast<uint64_t>((i - from) & 0x7FFFFF) << 40 |
+                             static_cast<uint64_t>(static_cast<unsigned char>(term)) << 32 | prefix;
+        entries_.push_back({key, static_cast<uint32_t>(p)});
+    }
+}
+
+std::size_t TLeitor::TagIndex::First(std::string_view text, bool closing, std::string_view name, char term,
+                                     std::size_t from, bool foldCase) const {
+    const uint64_t key = TagKey(closing, name, term);
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), from,
+                               [](const Entry& e, std::size_t pos) { return e.pos < pos; });
+    for (; it != entries_.end(); ++it) {
+        if (it->key != key) continue;
+        const std::string_view found = text.substr(it->pos + (closing ? 2 : 1), name.size());
+        if (foldCase ? SameAscii(found, name) : found == name) return it->pos;
+    }
+    return npos;
+}
+
+void TLeitor::TagIndex::Slice(const TagIndex& from, std::size_t begin, std::size_t end) {
+    entries_.clear();
+    auto it = std::lower_bound(from.entries_.begin(), from.entries_.end(), begin,
+                               [](const Entry& e, std::size_t pos) { return e.pos < pos; });
+    for (; it != from.entries_.end() && it->pos < end; ++it)
+        entries_.push_back({it->key, static_cast<uint32_t>(it->pos - begin)});
+}
+
+void TLeitor::TagIndex::FirstElement(std::string_view text, std::string_view name, bool foldCase,
+                                     std::size_t& open, std::size_t& close) const {
+    const uint64_t openKey = TagKey(false, name, '>');
+    const uint64_t closeKey = TagKey(true, name, '>');
+    open = close = npos;
+    for (const Entry& e : entries_) {
+        const bool isOpen = e.key == openKey && open == npos;
+        if (!isOpen && !(e.key == closeKey && close == npos)) continue;
+        const std::string_view found = text.substr(e.pos + (isOpen ? 1 : 2), name.size());
+        if (!(foldCase ? SameAscii(found, name) : found == name)) continue;
+        (isOpen ? open : close) = e.pos;
+        if (open != npos && close != npos) return;
+    }
+}
+
+void TLeitor::setArquivo(std::string text) {
+    arquivo_ = std::move(text);
+    SourceChanged(0);
+}
+
+void TLeitor::setGrupo(std::string text) {
+    grupo_ = std::move(text);
+    upperValid_ = false;
+    groupIndexValid_ = false;
+    groupLevel_ = 0;
+}
+
+const std::string& TLeitor::Levels(int level) const {
+    if (level < 0 || level >= kLevelCount)
+        throw std::out_of_range("List index out of bounds (" + IntToStr(level) + ")");
+    return level == 0 ? arquivo_ : levels_[static_cast<std::size_t>(level)];
+}
+
+void TLeitor::SourceChanged(int level) { generation_[static_cast<std::size_t>(level)] = nextGeneration_++; }
+
+bool TLeitor::LoadFromFile(const std::filesystem::path& fileName) {
+    std::string bytes = ReadWholeFile(fileName);
+    std::string_view rest(bytes);
+    if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
+    std::string text;
+    text.reserve(rest.size() + rest.size() / 32 + 2);
+    while (!rest.empty()) {
+        const std::size_t eol = rest.find_first_of("\r\n");
+        text.append(rest.substr(0, eol)).append("\r\n");
+        if (eol == npos) break;
+        rest.remove_prefix(eol + (rest.substr(eol).starts_with("\r\n") ? 2 : 1));
+    }
+    setArquivo(std::move(text));
+    return true;
+}
+
+const TLeitor::TagIndex* TLeitor::LevelIndex(int level) {
+    const auto slot = static_cast<std::size_t>(level);
+    if (levelIndexGeneration_[slot] != generation_[slot]) {
+        levelIndex_[slot].Build(Levels(level));
+        levelIndexGeneration_[slot] = generation_[slot];
+    }
+    return &levelIndex_[slot];
+}
+
+const std::string& TLeitor::ExtractGroup(int level, std::string_view startTag, std::string_view endTag,
+                                         int occurrence) {
+    if (level < 1 || level >= kLevelCount)
+        throw std::out_of_range("List index out of bounds (" + IntToStr(level) + ")");
+    const auto slot = static_cast<std::size_t>(level);
+    const std::string_view startName = TrimView(startTag);
+    std::string_view endName = TrimView(endTag);
+    if (endName.empty()) endName = startName;
+    occurrence = std::max(occurrence, 1);
+
+    const std::string_view source = Levels(level - 1);
+    setGrupo({});
+    const TagIndex* index = Indexable(startName) && Indexable(endName) ? LevelIndex(level - 1) : nullptr;
+    // The first "<name" + term (or "</name" + term) at or after `from`.
+    auto first = [&](bool closing, std::string_view name, char term, std::size_t from) {
+        if (index) return index->First(source, closing, name, term, from, false);
+        return Needle(Tag(closing ? "</" : "<", name, std::string_view(&term, 1))).In(source, from);
+    };
+    const std::size_t endLength = endName.size() + 3;
+    auto firstEnd = [&](std::size_t from) {
+        const std::size_t p = first(true, endName, '>', from);
+        return p != npos ? p : first(true, endName, ':', from);
+    };
+
+    // Walking a list occurrence by occurrence resumes where the last call
+    // stood instead of skipping the earlier groups again.
+    SkipMark& mark = skip_[slot];
+    const uint64_t sourceGeneration = generation_[slot - 1];
+    int done = 1;
+    std::size_t offset = 0;
+    if (mark.source == sourceGeneration && mark.endName == endName && mark.occurrence <= occurrence) {
+        done = mark.occurrence;
+        offset = mark.offset;
+    }
+    for (; done < occurrence; ++done) {
+        const std::size_t p = first(true, endName, '>', offset);
+        offset = p == npos ? std::min(source.size(), offset + endName.size() + 2) : p + endLength;
+    }
+    mark = {sourceGeneration, std::string(endName), occurrence, offset};
+
+    // Only a start tag before the first end tag still ahead can open the group.
+    const std::size_t end = firstEnd(offset);
+    if (end == npos) return grupo_;
+    std::size_t start = npos;
+    for (char term : {'>', ' ', ':'}) {
+        const std::size_t s = first(false, startName, term, offset);
+        if (s != npos && s + startName.size() + 2 <= end + endLength) {
+            start = s;
+            break;
+        }
+    }
+    if (start == npos) return grupo_;
+    const std::size_t closing = firstEnd(start);
+    levels_[slot] = TrimRight(source.substr(start, closing + endLength - start));
+    SourceChanged(level);
+    if (index) {  // the group's tags are those of its source within it
+        levelIndex_[slot].Slice(*index, start, start + levels_[slot].size());
+        levelIndexGeneration_[slot] = generation_[slot];
+    }
+    setGrupo(levels_[slot]);
+    groupLevel_ = level;  // Grupo shares the level's tag index
+    return grupo_;
+}
+
+const std::string& TLeitor::UpperGroup() {
+    if (!upperValid_) {
+        upper_ = UpperAscii(grupo_);
+        upperValid_ = true;
+    }
+    return upper_;
+}
+
+TLeitorValue TLeitor::ReadField(TipoCampo type, std::string_view tag, std::string_view stopTag) {
+    const std::string_view name = TrimView(tag);
+    const std::string_view stop = TrimView(stopTag);
+    const bool indexed = Indexable(name) && (stop.empty() || Indexable(stop));
+    const TagIndex* index = nullptr;
+    if (indexed && groupLevel_ > 0) {
+        index = LevelIndex(groupLevel_);
+    } else if (indexed) {
+        if (!groupIndexValid_) groupIndex_.Build(grupo_);
+        groupIndexValid_ = true;
+        index = &groupIndex_;
+    }
+    // Names are matched without regard to ASCII case.
+    auto first = [&](bool closing, std::string_view n) {
+        if (index) return index->First(grupo_, closing, n, '>', 0, true);
+        return Needle(Tag(closing ? "</" : "<", UpperAscii(n), ">")).In(UpperGroup());
+    };
+
+    std::string_view content;
+    std::size_t start = npos, end = npos;
+    if (index) {
+        index->FirstElement(grupo_, name, true, start, end);
+    } else {
+        start = first(false, name);
+        end = first(true, name);
+    }
+    // An element whose start tag carries attributes stands at its end tag.
+    const std::size_t element = start != npos ? start : end;
+    const bool afterStop = [&] {
+        if (stop.empty() || element == npos) return false;
+        const std::size_t s = first(false, stop);
+        return s != npos && s < element;
+    }();
+    if (!afterStop && end != npos && (start == npos || start < end)) {
+        const std::size_t begin =
+            start != npos ? start + name.size() + 2 : static_cast<std::size_t>(LastPos(">", std::string_view(grupo_).substr(0, end)));
+        if (begin <= end) content = TrimView(std::string_view(grupo_).substr(begin, end - begin));
+    }
+    return Convert(type, name, content);
+}
+
+std::string TLeitor::ReadAttribute(std::string_view attribute, std::string_view tag) {
+    const std::string_view name = TrimView(attribute);
+    if (name.empty()) return {};
+    const std::string_view tagName = TrimView(tag);
+    int pos = FindAttributePos(name, grupo_, 1);
+    if (!tagName.empty()) {
+        const int tagPos = pcnAuxiliar::PosFrom(tagName, grupo_, 1);
+        if (tagPos > pos) pos = FindAttributePos(name, grupo_, tagPos);
+    }
+    if (pos == 0) return {};
+
+    std::string_view rest = TrimView(std::string_view(grupo_).substr(static_cast<std::size_t>(pos) - 1 + name.size()));
+    const std::size_t open = rest.find_first_of("\"'");
+    if (open == npos) return {};
+    const char quote = rest[open];
+    rest = TrimView(rest.substr(open + 1));
+    const std::size_t close = rest.find(quote);
+    if (close == npos || close == 0) return {};
+    return pcnAuxiliar::DecodeXmlEntities(rest.substr(0, close));
+}
+
+std::string TLeitor::ReadCNPJCPF(std::string_view stopTag) {
+    std::string value = ReadField(TipoCampo::Texto, "CNPJ", stopTag).AsString();
+    if (Trim(value).empty()) value = ReadField(TipoCampo::Texto, "CPF", stopTag).AsString();
+    return value;
+}
+
+int TLeitor::LastPos(std::string_view sub, std::string_view text) {
+    const std::size_t p = text.rfind(sub);
+    return p == npos ? 0 : static_cast<int>(p) + 1;
+}
+
+int TLeitor::FindAttributePos(std::string_view attribute, std::string_view text, int start) {
+    if (attribute.ends_with('=')) return pcnAuxiliar::PosFrom(attribute, text, start);
+    const std::string name(attribute);
+    const int pos = pcnAuxiliar::PosFrom(name + "=", text, start);
+    return pos != 0 ? pos : pcnAuxiliar::PosFrom(name + " ", text, start);
+}
+
+namespace {
+
+// Either mark as the decimal separator; of several, the leading ones are
+// thousands separators.
+bool LenientDecimal(std::string_view text, DecimalNumber& number) {
+    text = TrimView(text);
+    if (text.empty()) return false;
+    const auto marks = std::count_if(text.begin(), text.end(), [](char c) { return c == '.' || c == ','; });
+    if (marks == 0 || (marks == 1 && text.find(',') == npos)) return DecimalNumber::FromText(text, number);
+    std::string s(text);
+    std::replace(s.begin(), s.end(), ',', '.');
+    for (auto left = marks; left > 1; --left) s.erase(s.find('.'), 1);
+    return DecimalNumber::FromText(s, number);
+}
+
+}  // namespace
+
+double TLeitor::TextToFloat(std::string_view text, double def) {
+    DecimalNumber number;
+    return LenientDecimal(text, number) ? number.ToDouble() : def;
+}
+
+// --- conversion by type code ------------------------------------------------
+
+namespace {
+
+// Characters `from` (1-based) to `from + count - 1` of the content.
+std::string_view Chars(std::string_view s, std::size_t from, std::size_t count) {
+    return from - 1 < s.size() ? s.substr(from - 1, count) : std::string_view();
+}
+
+int StrictPart(std::string_view s, std::size_t from, std::size_t count) {
+    return static_cast<int>(ParseInt(Chars(s, from, count)));
+}
+
+int LenientPart(std::string_view s, std::size_t from, std::size_t count) {
+    int64_t v = 0;
+    return TryParseInt(Chars(s, from, count), v) ? static_cast<int>(v) : 0;
+}
+
+// A time of day keeps the day the date-time type counts from.
+DateTime TimeOfDay(int h, int n, int s) { return DateTime::FromDateTime(1899, 12, 30, h, n, s); }
+
+// The digits of the content, negative when it starts with a minus sign;
+// other marks (thousands points, blanks) are dropped.
+template <class T>
+T IntegerOf(std::string_view content) {
+    const std::string digits = OnlyDigits(content);
+    if (digits.empty()) return 0;
+    int64_t value = 0;
+    if (!TryParseInt(digits, value) || value > std::numeric_limits<T>::max()) return 0;
+    return static_cast<T>(content.front() == '-' ? -value : value);
+}
+
+constexpr int kImpliedPlaces[] = {2, 3, 4, 5, 6, 7, 8, 10};  // codes 5 to 12
+
+}  // namespace
+
+TLeitorValue TLeitor::Convert(TipoCampo type, std::string_view tag, std::string_view content) const {
+    using S = TLeitorValue::Storage;
+    const bool empty = content.empty();
+    const int code = static_cast<int>(type);
+    switch (code) {
+    case 0: return TLeitorValue(S(pcnAuxiliar::DecodeXmlEntities(content)));
+    case 4: return TLeitorValue(S(std::string(content)));
+    case 1: return TLeitorValue(S(IntegerOf<int32_t>(content)));
+    case 21: return TLeitorValue(S(IntegerOf<int64_t>(content)));
+    case 2:
+        if (empty) return TLeitorValue(S(DateTime()));
+        return TLeitorValue(S(DateTime::FromDate(StrictPart(content, 1, 4), StrictPart(content, 6, 2),
+                                                 StrictPart(content, 9, 2))));
+    case 3: {
+        if (empty) return TLeitorValue(S(DateTime()));
+        int y, m, d, h, n, s;
+        if (content.find('/') != npos) {
+            d = StrictPart(content, 1, 2), m = StrictPart(content, 4, 2), y = StrictPart(content, 7, 4);
+            const std::size_t t = content.size() > 10 && (content[10] == 'T' || content[10] == ' ') ? 12 : 11;
+            h = StrictPart(content, t, 2), n = StrictPart(content, t + 3, 2), s = LenientPart(content, t + 6, 2);
+        } else {
+            y = StrictPart(content, 1, 4), m = StrictPart(content, 6, 2), d = StrictPart(content, 9, 2);
+            h = StrictPart(content, 12, 2), n = StrictPart(content, 15, 2), s = LenientPart(content, 18, 2);
+        }
+        return TLeitorValue(S(DateTime::FromDateTime(y, m, d, h, n, s)));
+    }
+    case 13:
+        if (empty) return TLeitorValue(S(DateTime()));
+        return TLeitorValue(
+            S(TimeOfDay(StrictPart(content, 1, 2), StrictPart(content, 4, 2), StrictPart(content, 7, 2))));
+    case 14:
+        if (empty) return TLeitorValue(S(DateTime()));
+        return TLeitorValue(S(DateTime::FromDate(StrictPart(content, 1, 4), StrictPart(content, 5, 2),
+                                                 StrictPart(content, 7, 2))));
+    case 15:
+        if (empty) return TLeitorValue(S(DateTime()));
+        return TLeitorValue(
+            S(TimeOfDay(StrictPart(content, 1, 2), StrictPart(content, 3, 2), StrictPart(content, 5, 2))));
+    case 16:
+        if (empty) return TLeitorValue(S(DateTime()));
+        return TLeitorValue(S(DateTime::FromDate(StrictPart(content, 7, 4), StrictPart(content, 4, 2),
+                                                 StrictPart(content, 1, 2))));
+    case 17:
+        if (empty) return TLeitorValue(S(DateTime()));
+        return TLeitorValue(S(DateTime::FromDateTime(
+            StrictPart(content, 1, 4), StrictPart(content, 5, 2), StrictPart(content, 7, 2),
+            StrictPart(content, 9, 2), StrictPart(content, 11, 2), StrictPart(content, 13, 2))));
+    default:
+        break;
+    }
+    if (code >= 5 && code <= 12) {
+        DecimalNumber number;
+        if (!FloatIsIntString) {
+            if (!LenientDecimal(content, number)) number = DecimalNumber();
+            return TLeitorValue(S(std::move(number)));
+        }
+        const auto places = static_cast<std::size_t>(kImpliedPlaces[code - 5]);
+        std::string digits(content);
+        if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+        digits.insert(digits.size() - places, ".");
+        if (!ParseDecimalText(digits, number)) ParseDecimal(digits);  // raises the conversion error
+        return TLeitorValue(S(std::move(number)));
+    }
+    throw std::runtime_error("Tag <" + UpperAscii(tag) + "> com conteúdo inválido. " + std::string(content));
+}
+
+}  // namespace qk

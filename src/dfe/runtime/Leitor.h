@@ -1,0 +1,156 @@
+#pragma once
+// The text reader under every fiscal XML reader (documents, answers of the
+// authorities, manifests). It builds no tree: it cuts nested groups out of the
+// text by tag name into numbered levels and reads one child element or one
+// attribute of the group cut last. Missing groups, elements and attributes
+// read as empty or zero; the reader on top decides what that means.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "dfe/runtime/Gerador.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Decimal.h"
+#include "platform/text/Money.h"
+
+namespace qk {
+
+// One value read by a field type code: text, 32- or 64-bit integer, double or
+// date-time. An empty date or time element reads as the empty DateTime.
+class TLeitorValue {
+public:
+    // Decimals are kept as their exact digits.
+    using Storage = std::variant<std::string, int32_t, int64_t, DecimalNumber, DateTime>;
+
+    TLeitorValue() = default;
+    explicit TLeitorValue(Storage value) : value_(std::move(value)) {}
+
+    const Storage& Value() const { return value_; }
+
+    // Each raises std::logic_error when the code read a kind it cannot give:
+    // numbers convert among themselves, texts and dates only to themselves.
+    const std::string& AsString() const&;
+    std::string AsString() &&;
+    int32_t AsInteger() const;
+    int64_t AsInt64() const;
+    double AsFloat() const;
+    Money AsMoney() const;  // the nearest four-decimal amount
+    DateTime AsDateTime() const;
+
+private:
+    Storage value_;
+};
+
+class TLeitor {
+public:
+    static constexpr int kLevelCount = 11;
+
+    TLeitor();
+
+    const std::string& Arquivo() const { return arquivo_; }
+    void setArquivo(std::string text);
+    // The group cut last; element and attribute reads search it only.
+    const std::string& Grupo() const { return grupo_; }
+    void setGrupo(std::string text);
+    // Decimals as digit strings with implied places (codes 5 to 12).
+    bool FloatIsIntString = false;
+
+    // Entry 0 is Arquivo; entry n the group last cut at level n. Raises
+    // std::out_of_range outside 0 to 10.
+    const std::string& Levels(int level) const;
+
+    // The file's lines, each followed by CR LF; a UTF-8 byte-order mark is
+    // dropped. Raises FileError when the file cannot be read.
+    bool LoadFromFile(const std::filesystem::path& fileName);
+
+    // Cuts the occurrence-th group named `startTag` out of the text of level
+    // - 1 (the first whose start tag precedes the first end tag still ahead),
+    // from its start tag through its end tag `endTag` (empty: `startTag`).
+    // The result is also Grupo and Levels(level); it stays valid until the
+    // next extraction or assignment. Absent: empty, and Levels(level) keeps
+    // its former text.
+    const std::string& ExtractGroup(int level, std::string_view startTag, std::string_view endTag = {},
+                                    int occurrence = 1);
+
+    // The first element `tag` of Grupo (names matched without regard to ASCII
+    // case), converted by the field type code. With a stop tag, an element
+    // that starts only after the stop tag reads as empty.
+    TLeitorValue ReadField(TipoCampo type, std::string_view tag, std::string_view stopTag = {});
+
+    // The attribute's value in Grupo, entity-decoded; searched again from the
+    // tag name when that name stands after the first hit, so that a wrapping
+    // element's attribute of the same name is passed over.
+    std::string ReadAttribute(std::string_view attribute, std::string_view tag);
+
+    // Element CNPJ, or CPF when CNPJ is blank.
+    std::string ReadCNPJCPF(std::string_view stopTag = {});
+
+    // 1-based position of the last occurrence; 0 when absent.
+    static int LastPos(std::string_view sub, std::string_view text);
+    // 1-based position of `name=` (or `name ` when there is no `name=`; the
+    // name itself when it already ends in "="), searching from `start`.
+    static int FindAttributePos(std::string_view attribute, std::string_view text, int start);
+    // The reader's number conversion: "." and "," are both decimal marks and,
+    // of several, the leading ones are thousands separators ("1.234,56" and
+    // "1,234.56" are 1234.56); an empty or unreadable text gives `def`.
+    static double TextToFloat(std::string_view text, double def = 0);
+
+private:
+    // Where each tag of one text starts (one entry per "<" with the name
+    // after it), so that a tag is found without scanning the text again.
+    class TagIndex {
+    public:
+        void Build(std::string_view text);
+        // First "<name" + term, or "</name" + term when closing, at or after
+        // `from`; npos when there is none.
+        std::size_t First(std::string_view text, bool closing, std::string_view name, char term, std::size_t from,
+                          bool foldCase) const;
+        // The entries of `from` within [begin, end), as the index of that part.
+        void Slice(const TagIndex& from, std::size_t begin, std::size_t end);
+        // The first "<name>" and the first "</name>", in one pass.
+        void FirstElement(std::string_view text, std::string_view name, bool foldCase, std::size_t& open,
+                          std::size_t& close) const;
+
+    private:
+        // One tag: its kind, name length, the character after the name and
+        // the name's first four letters in capitals, packed for a quick test.
+        struct Entry {
+            uint64_t key;
+            uint32_t pos;
+        };
+        std::vector<Entry> entries_;
+    };
+
+    struct SkipMark {  // where the last list walk at a level stood
+        uint64_t source = 0;
+        std::string endName;
+        int occurrence = 1;
+        std::size_t offset = 0;
+    };
+
+    const std::string& UpperGroup();
+    const TagIndex* LevelIndex(int level);
+    TLeitorValue Convert(TipoCampo type, std::string_view tag, std::string_view content) const;
+    void SourceChanged(int level);
+
+    std::string arquivo_;
+    std::string grupo_;
+    std::string upper_;  // Grupo in ASCII capitals, made on the first read
+    bool upperValid_ = false;
+    std::array<std::string, kLevelCount> levels_;  // entry 0 unused: it is Arquivo
+    std::array<uint64_t, kLevelCount> generation_{};
+    std::array<SkipMark, kLevelCount> skip_;
+    uint64_t nextGeneration_ = 1;
+    std::array<TagIndex, kLevelCount> levelIndex_;
+    std::array<uint64_t, kLevelCount> levelIndexGeneration_{};
+    TagIndex groupIndex_;
+    bool groupIndexValid_ = false;
+    int groupLevel_ = 0;  // the level Grupo was cut at; 0 when assigned
+};
+
+}  // namespace qk
