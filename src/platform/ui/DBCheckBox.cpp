@@ -22,8 +22,7 @@ DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent) {
 DBCheckBox::DBCheckBox(DataSource* source, const std::string& field, const QString& caption, QWidget* parent)
     : DBCheckBox(parent) {
     setText(caption);
-    setDataField(field);
-    setSource(source);
+    Bind(source, field);
 }
 
 void DBCheckBox::ShowField() {

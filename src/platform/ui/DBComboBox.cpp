@@ -21,8 +21,7 @@ DBComboBox::DBComboBox(DataSource* source, const std::string& field, const std::
                        QWidget* parent)
     : DBComboBox(parent) {
     setItems(items);
-    setDataField(field);
-    setSource(source);
+    Bind(source, field);
 }
 
 void DBComboBox::setItems(const std::vector<std::string>& items) {

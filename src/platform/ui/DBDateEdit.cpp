@@ -23,8 +23,7 @@ DBDateEdit::DBDateEdit(QWidget* parent) : DateEdit(parent) {
 }
 
 DBDateEdit::DBDateEdit(DataSource* source, const std::string& field, QWidget* parent) : DBDateEdit(parent) {
-    setDataField(field);
-    setSource(source);
+    Bind(source, field);
 }
 
 void DBDateEdit::ShowField() {

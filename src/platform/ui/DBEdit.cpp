@@ -16,8 +16,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 DBEdit::DBEdit(DataSource* source, const std::string& field, QWidget* parent) : DBEdit(parent) {
-    setDataField(field);
-    setSource(source);
+    Bind(source, field);
 }
 
 void DBEdit::ShowField() {

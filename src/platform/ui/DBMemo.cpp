@@ -15,8 +15,7 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 DBMemo::DBMemo(DataSource* source, const std::string& field, QWidget* parent) : DBMemo(parent) {
-    setDataField(field);
-    setSource(source);
+    Bind(source, field);
 }
 
 void DBMemo::ShowField() {

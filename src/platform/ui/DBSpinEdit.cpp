@@ -12,8 +12,7 @@ DBSpinEdit::DBSpinEdit(QWidget* parent) : QSpinBox(parent) {
 DBSpinEdit::DBSpinEdit(DataSource* source, const std::string& field, int minimum, int maximum, QWidget* parent)
     : DBSpinEdit(parent) {
     setRange(minimum, maximum);
-    setDataField(field);
-    setSource(source);
+    Bind(source, field);
 }
 
 void DBSpinEdit::ShowField() {

@@ -5,8 +5,7 @@ namespace qk::ui {
 DBText::DBText(QWidget* parent) : QLabel(parent) {}
 
 DBText::DBText(DataSource* source, const std::string& field, QWidget* parent) : DBText(parent) {
-    setDataField(field);
-    setSource(source);
+    Bind(source, field);
 }
 
 void DBText::ShowField() {

@@ -9,6 +9,14 @@ void FieldDataLink::setDataField(const std::string& fieldName) {
     ActiveChanged();
 }
 
+void FieldDataLink::Bind(DataSource* source, const std::string& fieldName) {
+    fieldName_ = fieldName;
+    if (Source() == source)
+        ActiveChanged();
+    else
+        setSource(source);
+}
+
 db::Field* FieldDataLink::Field() const {
     db::Dataset* ds = DataSet();
     if (!ds || !ds->Active() || fieldName_.empty()) return nullptr;

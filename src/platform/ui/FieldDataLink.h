@@ -13,6 +13,8 @@ class FieldDataLink : public DataLink {
 public:
     const std::string& DataField() const { return fieldName_; }
     void setDataField(const std::string& fieldName);
+    // The field and the data source at once.
+    void Bind(DataSource* source, const std::string& fieldName);
 
     // Null while the dataset is closed or has no such field.
     db::Field* Field() const;
