@@ -1,6 +1,7 @@
 #include "dfe/runtime/QkDFe.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/ini/ReplacingFile.h"
@@ -37,6 +38,27 @@ std::string WithoutMarkup(std::string_view html) {
     }
     return text;
 }
+
+// A private folder for a file the mailer attaches, removed with everything
+// in it when the mail is gone.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "qkdfe-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw EQkDFeException("Não foi possível criar a pasta temporária: " + pattern);
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
 
 bool Contains(const std::vector<std::string>& names, std::string_view name) {
     return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, name); });
@@ -108,19 +130,29 @@ void TQkDFe::SendEmail(const std::string& to, const std::string& subject, const 
                        const std::string* attachment, const std::string& attachmentName,
                        const std::vector<std::string>& replyTo) {
     if (!MAIL) throw EQkDFeException("Componente QkMail não associado");
-    TDFeMailer& mail = *MAIL;
+    TQkMail& mail = *MAIL;
     mail.Clear();
     mail.AddAddress(to);
-    mail.SetSubject(subject);
+    mail.Subject = subject;
     if (!body.empty()) {
         const std::string html = JoinLines(body);
-        mail.SetBody(html, WithoutMarkup(html));
+        mail.IsHTML = true;
+        mail.Body = html;
+        mail.AltBody = WithoutMarkup(html);
     }
-    mail.ClearAttachments();
-    if (attachment) mail.AddAttachment(*attachment, attachmentName);
-    for (const std::string& file : attachmentFiles) mail.AddAttachmentFile(file);
+    mail.Attachments.clear();
+    std::unique_ptr<ScratchFolder> scratch;
+    if (attachment) {
+        scratch = std::make_unique<ScratchFolder>();
+        const fs::path file = scratch->Path() / fs::path(attachmentName).filename();
+        ReplacingFile out(file);
+        out.Write(*attachment);
+        out.Commit();
+        mail.AddAttachment(file, attachmentName);
+    }
+    for (const std::string& file : attachmentFiles) mail.AddAttachment(file);
     for (const std::string& address : cc) mail.AddCC(address);
-    for (const std::string& address : replyTo) mail.AddReplyTo(address);
+    if (!replyTo.empty()) mail.ReplyTo = {replyTo.front(), ""};
     mail.Send();
 }
 

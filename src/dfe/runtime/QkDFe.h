@@ -17,26 +17,11 @@
 #include "dfe/runtime/QkDFeException.h"
 #include "dfe/runtime/pcnConversao.h"
 #include "platform/ini/IniFile.h"
+#include "platform/mail/QkMail.h"
 
 namespace qk {
 
 class TQkIntegrador;
-
-// What the component asks of the mailer linked to it.
-class TDFeMailer {
-public:
-    virtual ~TDFeMailer() = default;
-    virtual void Clear() = 0;  // forgets the previous message
-    virtual void AddAddress(const std::string& address) = 0;
-    virtual void SetSubject(const std::string& subject) = 0;
-    virtual void SetBody(const std::string& html, const std::string& plainText) = 0;
-    virtual void ClearAttachments() = 0;
-    virtual void AddAttachment(const std::string& bytes, const std::string& name) = 0;
-    virtual void AddAttachmentFile(const std::string& path) = 0;
-    virtual void AddCC(const std::string& address) = 0;
-    virtual void AddReplyTo(const std::string& address) = 0;
-    virtual void Send() = 0;
-};
 
 // Lets the host perform a transmission itself.
 using TQkDFeOnTransmit =
@@ -58,7 +43,7 @@ public:
     TQkDFe& operator=(const TQkDFe&) = delete;
 
     // Links the host keeps alive while they are set.
-    TDFeMailer* MAIL = nullptr;
+    TQkMail* MAIL = nullptr;
     TQkIntegrador* Integrador = nullptr;
 
     TQkDFeOnTransmit OnTransmit;
@@ -78,7 +63,8 @@ public:
     // Failures go to RaiseError("Erro ao salvar.", ...): false when handled.
     bool SaveXmlFile(const std::string& fileName, const std::string& xml, const std::string& folder = {},
                      bool utf8 = true);
-    // `attachment`, when given, is attached under `attachmentName`.
+    // `attachment`, when given, is attached under `attachmentName`; of the
+    // reply-to addresses the mailer takes the first.
     virtual void SendEmail(const std::string& to, const std::string& subject, const std::vector<std::string>& body,
                            const std::vector<std::string>& cc, const std::vector<std::string>& attachmentFiles,
                            const std::string* attachment, const std::string& attachmentName,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dfe/runtime/QkDFe.h"
+#include "support/LocalSmtpServer.h"
 #include "support/TempDir.h"
 
 using namespace qk;
@@ -115,51 +116,36 @@ TEST(QkDFeSchemaFiles, BestVersionNotAboveTheWantedOne) {
               "Nenhum arquivo de Schema encontrado na pasta: \r\n" + empty.str());
 }
 
-namespace {
-
-// Records what the component asks of its mailer, in order.
-class RecordingMailer : public TDFeMailer {
-public:
-    std::vector<std::string> calls;
-    void Clear() override { calls.push_back("Clear"); }
-    void AddAddress(const std::string& a) override { calls.push_back("To " + a); }
-    void SetSubject(const std::string& s) override { calls.push_back("Subject " + s); }
-    void SetBody(const std::string& html, const std::string& plain) override {
-        calls.push_back("Html " + html);
-        calls.push_back("Plain " + plain);
-    }
-    void ClearAttachments() override { calls.push_back("ClearAttachments"); }
-    void AddAttachment(const std::string& bytes, const std::string& name) override {
-        calls.push_back("Stream " + name + " " + bytes);
-    }
-    void AddAttachmentFile(const std::string& path) override { calls.push_back("File " + path); }
-    void AddCC(const std::string& a) override { calls.push_back("CC " + a); }
-    void AddReplyTo(const std::string& a) override { calls.push_back("ReplyTo " + a); }
-    void Send() override { calls.push_back("Send"); }
-};
-
-}  // namespace
-
-TEST(QkDFeMail, WithoutAMailerAndTheOrderOfTheMessage) {
+TEST(QkDFeMail, WithoutAMailerAndTheMessageTheMailerSends) {
     TQkDFe dfe;
     EXPECT_EQ(Message([&] { dfe.SendEmail("a@b", "s", {}, {}, {}, nullptr, "", {}); }),
               "Componente QkMail não associado");
 
-    RecordingMailer mailer;
-    dfe.MAIL = &mailer;
+    test::LocalSmtpServer server;
+    test::TempDir dir;
+    test::WriteFile(dir / "danfe.pdf", "%PDF-1.4 danfe");
+    TQkMail mail;
+    mail.Host = "127.0.0.1";
+    mail.Port = std::to_string(server.Port());
+    mail.From = "loja@exemplo.com.br";
+    mail.Attempts = 1;
+    mail.Subject = "mensagem anterior";
+    mail.AddAddress("anterior@exemplo.com.br");
+    dfe.MAIL = &mail;
     const std::string xml = "<NFe/>";
-    dfe.SendEmail("cliente@x.com", "NF-e", {"<b>Nota</b> anexa", "Obrigado"}, {"cc@x.com"}, {"/tmp/danfe.pdf"}, &xml,
-                  "123-nfe.xml", {"resp@x.com"});
-    const std::vector<std::string> expected = {"Clear",
-                                               "To cliente@x.com",
-                                               "Subject NF-e",
-                                               "Html <b>Nota</b> anexa\r\nObrigado\r\n",
-                                               "Plain Nota anexa\r\nObrigado\r\n",
-                                               "ClearAttachments",
-                                               "Stream 123-nfe.xml <NFe/>",
-                                               "File /tmp/danfe.pdf",
-                                               "CC cc@x.com",
-                                               "ReplyTo resp@x.com",
-                                               "Send"};
-    EXPECT_EQ(mailer.calls, expected);
+    dfe.SendEmail("cliente@exemplo.com.br", "NF-e", {"<b>Nota</b> anexa", "Obrigado"}, {"cc@exemplo.com.br"},
+                  {(dir / "danfe.pdf").string()}, &xml, "123-nfe.xml", {"resp@exemplo.com.br"});
+
+    const auto mails = server.Messages();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].recipients, (std::vector<std::string>{"cliente@exemplo.com.br", "cc@exemplo.com.br"}));
+    EXPECT_EQ(mails[0].Header("Subject"), "NF-e");
+    EXPECT_NE(mails[0].Header("Reply-To").find("resp@exemplo.com.br"), std::string::npos);
+    const auto parts = test::DecodeMimeParts(mails[0].data);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[0].content, "Nota anexa\r\nObrigado\r\n");
+    EXPECT_EQ(parts[1].content, "<b>Nota</b> anexa\r\nObrigado\r\n");
+    EXPECT_EQ(parts[2].content, "<NFe/>");
+    EXPECT_NE(parts[2].headers.find("123-nfe.xml"), std::string::npos);
+    EXPECT_EQ(parts[3].content, "%PDF-1.4 danfe");
 }
