@@ -10,6 +10,7 @@
 #include "dfe/runtime/TimeZoneConf.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Strings.h"
+#include "support/LocalSmtpServer.h"
 #include "support/TempDir.h"
 
 using namespace qk;
@@ -291,4 +292,62 @@ TEST_F(Notes, TheFolderTakesTheCertificatesCnpjWhenTheNoteHasNone) {
     EXPECT_EQ(nota.GetFolder(), dir.str() + "docs/");  // no certificate: no CNPJ folder
     UseCertificate();
     EXPECT_EQ(nota.GetFolder(), dir.str() + "docs/11222333000181/");
+}
+
+namespace {
+
+// A printer whose PDF export writes a small file; the layouts come elsewhere.
+class FilePrinter : public TQkNFePrinter {
+public:
+    explicit FilePrinter(std::string folder) : folder_(std::move(folder)) {}
+    ~FilePrinter() override {
+        if (nfe_ && nfe_->DANFE() == this) nfe_->SetDANFE(nullptr);
+    }
+    TQkNFe* QkNFe() const override { return nfe_; }
+    void setQkNFe(TQkDFe* component) override {
+        TQkNFe* nfe = dynamic_cast<TQkNFe*>(component);
+        if (nfe == nfe_) return;
+        nfe_ = nfe;
+        if (nfe) nfe->SetDANFE(this);
+    }
+    TpcnTipoImpressao TipoDANFE() const override { return tiNFCe; }
+    std::string ArquivoPDF() const override { return pdf_; }
+    void ImprimirDANFE(const TNFe*) override {}
+    void ImprimirDANFEPDF(const TNFe* nfe) override {
+        pdf_ = folder_ + std::to_string(nfe->Ide.nNF) + ".pdf";
+        test::WriteFile(pdf_, "%PDF-1.4 nota " + std::to_string(nfe->Ide.nNF));
+    }
+
+private:
+    std::string folder_;
+    std::string pdf_;
+    TQkNFe* nfe_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Notes, MailCarriesTheXmlAndThePrintersPdf) {
+    FilePrinter printer(dir.str());
+    nfe.SetDANFE(&printer);
+    NotaFiscal& nota = notas().Add();
+    EXPECT_EQ(nota.NFe.Ide.tpImp, tiNFCe);  // the linked printer's print type
+    Fill(nota.NFe, 12);
+
+    test::LocalSmtpServer server;
+    TQkMail mail;
+    mail.Host = "127.0.0.1";
+    mail.Port = std::to_string(server.Port());
+    mail.From = "loja@exemplo.com.br";
+    mail.Attempts = 1;
+    nfe.MAIL = &mail;
+    nota.SendEmail("cliente@exemplo.com.br", "Sua nota", {"Segue a nota"}, true);
+
+    const auto mails = server.Messages();
+    ASSERT_EQ(mails.size(), 1u);
+    const auto parts = test::DecodeMimeParts(mails[0].data);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[2].content, nota.Xml);
+    EXPECT_NE(parts[2].headers.find(nota.NumID() + "-nfe.xml"), std::string::npos);
+    EXPECT_EQ(parts[3].content, "%PDF-1.4 nota 12");
+    EXPECT_EQ(nfe.Status(), stIdle);
 }
