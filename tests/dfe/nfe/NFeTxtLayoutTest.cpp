@@ -14,7 +14,9 @@ namespace {
 std::vector<std::string> Lines(std::string_view version) {
     std::string layout;
     pcnNFeW::BuildTxtLayout(version, layout);
-    if (!layout.empty()) EXPECT_EQ(layout.back(), '\n');
+    if (!layout.empty()) {
+        EXPECT_EQ(layout.back(), '\n');
+    }
     std::vector<std::string> lines = Split(layout, '\n');
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
