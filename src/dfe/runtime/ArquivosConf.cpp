@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "dfe/runtime/Configuracoes.h"
+#include "dfe/runtime/IniKeys.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -34,6 +35,31 @@ std::string& Materialised(std::string& folder, std::string_view fallback) {
     folder = WithPathDelimiter(Trim(folder));
     return folder;
 }
+
+using FlagKey = IniKeys::Flag<TArquivosConf>;
+constexpr std::array<FlagKey, 6> kFlags{{
+    {"SalvarArq", &TArquivosConf::Salvar},
+    {"AdicionarLiteral", &TArquivosConf::AdicionarLiteral},
+    {"SepararPorCNPJ", &TArquivosConf::SepararPorCNPJ},
+    {"SepararPorIE", &TArquivosConf::SepararPorIE},
+    {"SepararPorModelo", &TArquivosConf::SepararPorModelo},
+    {"SepararPorAno", &TArquivosConf::SepararPorAno},
+}};
+
+using NFeFlagKey = IniKeys::Flag<TArquivosConfNFe>;
+constexpr std::array<NFeFlagKey, 4> kNFeFlags{{
+    {"SalvarEvento", &TArquivosConfNFe::SalvarEvento},
+    {"SalvarApenasNFeProcessadas", &TArquivosConfNFe::SalvarApenasNFeProcessadas},
+    {"EmissaoPathNFe", &TArquivosConfNFe::EmissaoPathNFe},
+    {"NormatizarMunicipios", &TArquivosConfNFe::NormatizarMunicipios},
+}};
+using NFeTextKey = IniKeys::Text<TArquivosConfNFe>;
+constexpr std::array<NFeTextKey, 4> kNFeTexts{{
+    {"PathNFe", &TArquivosConfNFe::PathNFe},
+    {"PathInu", &TArquivosConfNFe::PathInu},
+    {"PathEvento", &TArquivosConfNFe::PathEvento},
+    {"PathArquivoMunicipios", &TArquivosConfNFe::PathArquivoMunicipios},
+}};
 
 }  // namespace
 
@@ -142,12 +168,7 @@ void TArquivosConf::Assign(const TArquivosConf& source) {
     pathSalvar_ = source.pathSalvar_;
     pathSchemas_ = source.pathSchemas_;
     iniServicos_ = source.iniServicos_;
-    Salvar = source.Salvar;
-    AdicionarLiteral = source.AdicionarLiteral;
-    SepararPorCNPJ = source.SepararPorCNPJ;
-    SepararPorIE = source.SepararPorIE;
-    SepararPorModelo = source.SepararPorModelo;
-    SepararPorAno = source.SepararPorAno;
+    IniKeys::Copy(*this, source, kFlags);
     setSepararPorMes(source.SepararPorMes());
     setSepararPorDia(source.SepararPorDia());
     OrdenacaoPath = source.OrdenacaoPath;
@@ -159,12 +180,7 @@ void TArquivosConf::WriteIni(IniFile& ini, const std::string& section) {
     ini.WriteString(section, "PathSalvar", PathSalvar());
     ini.WriteString(section, "PathSchemas", PathSchemas());
     ini.WriteString(section, "IniServicos", IniServicos());
-    ini.WriteBool(section, "SalvarArq", Salvar);
-    ini.WriteBool(section, "AdicionarLiteral", AdicionarLiteral);
-    ini.WriteBool(section, "SepararPorCNPJ", SepararPorCNPJ);
-    ini.WriteBool(section, "SepararPorIE", SepararPorIE);
-    ini.WriteBool(section, "SepararPorModelo", SepararPorModelo);
-    ini.WriteBool(section, "SepararPorAno", SepararPorAno);
+    IniKeys::Write(ini, section, *this, kFlags);
     ini.WriteBool(section, "SepararPorMes", SepararPorMes());
     ini.WriteBool(section, "SepararPorDia", SepararPorDia());
     ini.WriteString(section, "Download.PathDownload", DownloadDFe.PathDownload);
@@ -176,12 +192,7 @@ void TArquivosConf::ReadIni(const IniReader& ini, const std::string& section) {
     setPathSalvar(ini.ReadString(section, "PathSalvar", PathSalvar()));
     setPathSchemas(ini.ReadString(section, "PathSchemas", PathSchemas()));
     setIniServicos(ini.ReadString(section, "IniServicos", IniServicos()));
-    Salvar = ini.ReadBool(section, "SalvarArq", Salvar);
-    AdicionarLiteral = ini.ReadBool(section, "AdicionarLiteral", AdicionarLiteral);
-    SepararPorCNPJ = ini.ReadBool(section, "SepararPorCNPJ", SepararPorCNPJ);
-    SepararPorIE = ini.ReadBool(section, "SepararPorIE", SepararPorIE);
-    SepararPorModelo = ini.ReadBool(section, "SepararPorModelo", SepararPorModelo);
-    SepararPorAno = ini.ReadBool(section, "SepararPorAno", SepararPorAno);
+    IniKeys::Read(ini, section, *this, kFlags);
     setSepararPorMes(ini.ReadBool(section, "SepararPorMes", SepararPorMes()));
     setSepararPorDia(ini.ReadBool(section, "SepararPorDia", SepararPorDia()));
     DownloadDFe.PathDownload = ini.ReadString(section, "Download.PathDownload", DownloadDFe.PathDownload);
@@ -212,41 +223,23 @@ std::string TArquivosConfNFe::GetPathInu(std::string_view cnpj, std::string_view
 void TArquivosConfNFe::Assign(const TArquivosConf& source) {
     TArquivosConf::Assign(source);
     if (const auto* nfe = dynamic_cast<const TArquivosConfNFe*>(&source)) {
-        EmissaoPathNFe = nfe->EmissaoPathNFe;
-        SalvarEvento = nfe->SalvarEvento;
-        SalvarApenasNFeProcessadas = nfe->SalvarApenasNFeProcessadas;
-        NormatizarMunicipios = nfe->NormatizarMunicipios;
-        PathNFe = nfe->PathNFe;
-        PathInu = nfe->PathInu;
-        PathEvento = nfe->PathEvento;
-        PathArquivoMunicipios = nfe->PathArquivoMunicipios;
+        IniKeys::Copy(*this, *nfe, kNFeFlags);
+        IniKeys::Copy(*this, *nfe, kNFeTexts);
     }
 }
 
 void TArquivosConfNFe::WriteIni(IniFile& ini, const std::string& section) {
     TArquivosConf::WriteIni(ini, section);
     if (section.empty()) return;
-    ini.WriteBool(section, "SalvarEvento", SalvarEvento);
-    ini.WriteBool(section, "SalvarApenasNFeProcessadas", SalvarApenasNFeProcessadas);
-    ini.WriteBool(section, "EmissaoPathNFe", EmissaoPathNFe);
-    ini.WriteBool(section, "NormatizarMunicipios", NormatizarMunicipios);
-    ini.WriteString(section, "PathNFe", PathNFe);
-    ini.WriteString(section, "PathInu", PathInu);
-    ini.WriteString(section, "PathEvento", PathEvento);
-    ini.WriteString(section, "PathArquivoMunicipios", PathArquivoMunicipios);
+    IniKeys::Write(ini, section, *this, kNFeFlags);
+    IniKeys::Write(ini, section, *this, kNFeTexts);
 }
 
 void TArquivosConfNFe::ReadIni(const IniReader& ini, const std::string& section) {
     TArquivosConf::ReadIni(ini, section);
     if (section.empty()) return;
-    SalvarEvento = ini.ReadBool(section, "SalvarEvento", SalvarEvento);
-    SalvarApenasNFeProcessadas = ini.ReadBool(section, "SalvarApenasNFeProcessadas", SalvarApenasNFeProcessadas);
-    EmissaoPathNFe = ini.ReadBool(section, "EmissaoPathNFe", EmissaoPathNFe);
-    NormatizarMunicipios = ini.ReadBool(section, "NormatizarMunicipios", NormatizarMunicipios);
-    PathNFe = ini.ReadString(section, "PathNFe", PathNFe);
-    PathInu = ini.ReadString(section, "PathInu", PathInu);
-    PathEvento = ini.ReadString(section, "PathEvento", PathEvento);
-    PathArquivoMunicipios = ini.ReadString(section, "PathArquivoMunicipios", PathArquivoMunicipios);
+    IniKeys::Read(ini, section, *this, kNFeFlags);
+    IniKeys::Read(ini, section, *this, kNFeTexts);
 }
 
 }  // namespace qk

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "dfe/runtime/Gerador.h"
+#include "dfe/runtime/IniKeys.h"
 #include "dfe/runtime/QkDFe.h"
 #include "dfe/runtime/Resources.h"
 #include "dfe/runtime/pcnAuxiliar.h"
@@ -36,6 +37,15 @@ constexpr std::array<std::string_view, 5> kAlertPlaceholders{"%TAGNIVEL%", "%TAG
 
 // Secrets of a tree whose INI key is empty are still never written plain.
 constexpr std::string_view kFallbackScrambleKey = "QkDFe:Configuracoes";
+
+constexpr std::array<IniKeys::Flag<TGeralConf>, 6> kGeralFlags{{
+    {"SalvarGer", &TGeralConf::Salvar},
+    {"ExibirErroSchema", &TGeralConf::ExibirErroSchema},
+    {"RetirarAcentos", &TGeralConf::RetirarAcentos},
+    {"RetirarEspacos", &TGeralConf::RetirarEspacos},
+    {"IdentarXML", &TGeralConf::IdentarXML},
+    {"ValidarDigest", &TGeralConf::ValidarDigest},
+}};
 
 constexpr const char* kDFe = "DFe";
 constexpr const char* kProxy = "Proxy";
@@ -110,13 +120,8 @@ void TGeralConf::Assign(const TGeralConf& source) {
     setSSLHttpLib(source.SSLHttpLib());
     setSSLXmlSignLib(source.SSLXmlSignLib());
     FormaEmissao = source.FormaEmissao;
-    Salvar = source.Salvar;
-    ExibirErroSchema = source.ExibirErroSchema;
     formatoAlerta_ = source.formatoAlerta_;
-    RetirarAcentos = source.RetirarAcentos;
-    RetirarEspacos = source.RetirarEspacos;
-    IdentarXML = source.IdentarXML;
-    ValidarDigest = source.ValidarDigest;
+    IniKeys::Copy(*this, source, kGeralFlags);
 }
 
 void TGeralConf::WriteIni(IniFile& ini) const {
@@ -126,13 +131,8 @@ void TGeralConf::WriteIni(IniFile& ini) const {
     const std::string& section = root_.IniSection;
     if (section.empty()) return;
     WriteEnum(ini, section, "FormaEmissao", FormaEmissao);
-    ini.WriteBool(section, "SalvarGer", Salvar);
-    ini.WriteBool(section, "ExibirErroSchema", ExibirErroSchema);
     ini.WriteString(section, "FormatoAlerta", FormatoAlerta());
-    ini.WriteBool(section, "RetirarAcentos", RetirarAcentos);
-    ini.WriteBool(section, "RetirarEspacos", RetirarEspacos);
-    ini.WriteBool(section, "IdentarXML", IdentarXML);
-    ini.WriteBool(section, "ValidarDigest", ValidarDigest);
+    IniKeys::Write(ini, section, *this, kGeralFlags);
 }
 
 void TGeralConf::ReadIni(const IniReader& ini) {
@@ -142,13 +142,8 @@ void TGeralConf::ReadIni(const IniReader& ini) {
     const std::string& section = root_.IniSection;
     if (section.empty()) return;
     FormaEmissao = ReadEnum(ini, section, "FormaEmissao", FormaEmissao);
-    Salvar = ini.ReadBool(section, "SalvarGer", Salvar);
-    ExibirErroSchema = ini.ReadBool(section, "ExibirErroSchema", ExibirErroSchema);
     setFormatoAlerta(ini.ReadString(section, "FormatoAlerta", FormatoAlerta()));
-    RetirarAcentos = ini.ReadBool(section, "RetirarAcentos", RetirarAcentos);
-    RetirarEspacos = ini.ReadBool(section, "RetirarEspacos", RetirarEspacos);
-    IdentarXML = ini.ReadBool(section, "IdentarXML", IdentarXML);
-    ValidarDigest = ini.ReadBool(section, "ValidarDigest", ValidarDigest);
+    IniKeys::Read(ini, section, *this, kGeralFlags);
 }
 
 // --- web services ---------------------------------------------------------------
