@@ -122,6 +122,7 @@ private:
     void WriteRetTransp();
     void WriteVeicTransp();
     void WriteReboque();
+    void WriteVeiculo(const TVeiculo& v, std::string_view group, std::string_view groupId, int firstId);
     void WriteVol();
     void WriteLacres(int vol);
     void WriteCobr();

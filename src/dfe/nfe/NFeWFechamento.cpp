@@ -20,6 +20,55 @@ namespace {
 constexpr std::string_view kVServDescription =
     "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço";
 
+// The ICMS totals, in writing order: 2-place amounts of size 1 to 15.
+struct TotalRow {
+    std::string_view id, tag;
+    int occurrence;
+    double fromVersion;  // written from this layout version on
+    std::string_view description;
+    Money TICMSTot::*field;
+};
+constexpr TotalRow kICMSTot[] = {
+    {"W03", "vBC", 1, 0, "Valor da BC do ICMS", &TICMSTot::vBC},
+    {"W04", "vICMS", 1, 0, "Valor do ICMS", &TICMSTot::vICMS},
+    {"W04a", "vICMSDeson", 1, 3.10, "Valor do ICMS Desoneração", &TICMSTot::vICMSDeson},
+    {"W04c", "vFCPUFDest", 0, 3.10, "Valor do ICMS", &TICMSTot::vFCPUFDest},
+    {"W04e", "vICMSUFDest", 0, 3.10, "Valor do ICMS", &TICMSTot::vICMSUFDest},
+    {"W04g", "vICMSUFRemet", 0, 3.10, "Valor do ICMS", &TICMSTot::vICMSUFRemet},
+    {"W04h", "vFCP", 1, 4.00, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)", &TICMSTot::vFCP},
+    {"W05", "vBCST", 1, 0, "Valor da BC do ICMS ST", &TICMSTot::vBCST},
+    {"W06", "vST", 1, 0, "Valor TOTAL Icms substituição Tributária", &TICMSTot::vST},
+    {"W06a", "vFCPST", 1, 4.00, "Valor do FCP retido por Substituição Tributária", &TICMSTot::vFCPST},
+    {"W06b", "vFCPSTRet", 1, 4.00, "Valor do FCP retido por Substituição Tributária", &TICMSTot::vFCPSTRet},
+    {"W07", "vProd", 1, 0, "Valor Total Bruto dos Produtos ou Serviços", &TICMSTot::vProd},
+    {"W08", "vFrete", 1, 0, "Valor Total do Frete", &TICMSTot::vFrete},
+    {"W09", "vSeg", 1, 0, "Valor Total do Seguro", &TICMSTot::vSeg},
+    {"W10", "vDesc", 1, 0, "Valor do desconto", &TICMSTot::vDesc},
+    {"W11", "vII", 1, 0, "Valor do Imposto de Importação", &TICMSTot::vII},
+    {"W12", "vIPI", 1, 0, "Valor do Imposto sobre Produtos Industrializados", &TICMSTot::vIPI},
+    {"W12a", "vIPIDevol", 1, 4.00, "Valor do IPI Devolvido", &TICMSTot::vIPIDevol},
+    {"W13", "vPIS", 1, 0, "Valor do PIS", &TICMSTot::vPIS},
+    {"W14", "vCOFINS", 1, 0, "Valor do COFINS", &TICMSTot::vCOFINS},
+    {"W15", "vOutro", 1, 0, "Outras Despesas Acessórias", &TICMSTot::vOutro},
+    {"W16", "vNF", 1, 0, "Valor Total do DF-e", &TICMSTot::vNF},
+    {"W16a", "vTotTrib", 0, 0, "Valor Aproximado Total de Tributos", &TICMSTot::vTotTrib},
+};
+
+// The retained taxes: optional 2-place amounts.
+struct RetTribRow {
+    std::string_view id, tag, description;
+    Money TretTrib::*field;
+};
+constexpr RetTribRow kRetTrib[] = {
+    {"W24", "vRetPIS", "Valor Retido do PIS", &TretTrib::vRetPIS},
+    {"W25", "vRetCOFINS", "Valor Retido do COFINS", &TretTrib::vRetCOFINS},
+    {"W26", "vRetCSLL", "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO", &TretTrib::vRetCSLL},
+    {"W27", "vBCIRRF", "Base de Cálculo do IRRF", &TretTrib::vBCIRRF},
+    {"W28", "vIRRF", "Valor do Imposto de Renda Retido na Fonte", &TretTrib::vIRRF},
+    {"W29", "vBCRetPrev", "Base de Cálculo da Retenção da Previdência Social", &TretTrib::vBCRetPrev},
+    {"W30", "vRetPrev", "Valor da Retenção da Previdência Social", &TretTrib::vRetPrev},
+};
+
 }  // namespace
 
 // --- totals -----------------------------------------------------------------------------------
@@ -34,37 +83,10 @@ void TNFeW::WriteTotal() {
 
 void TNFeW::WriteICMSTot() {
     const TICMSTot& t = NFe.Total.ICMSTot;
-    const bool v310 = From(3.10), v400 = From(4.00);
-    auto amount = [this](std::string_view id, std::string_view tag, int occurrence, Money value,
-                         std::string_view description) { Field(T::Dec2, id, tag, 1, 15, occurrence, value, description); };
     Group("ICMSTot", "W02");
-    amount("W03", "vBC", 1, t.vBC, "Valor da BC do ICMS");
-    amount("W04", "vICMS", 1, t.vICMS, "Valor do ICMS");
-    if (v310) {
-        amount("W04a", "vICMSDeson", 1, t.vICMSDeson, "Valor do ICMS Desoneração");
-        amount("W04c", "vFCPUFDest", 0, t.vFCPUFDest, "Valor do ICMS");
-        amount("W04e", "vICMSUFDest", 0, t.vICMSUFDest, "Valor do ICMS");
-        amount("W04g", "vICMSUFRemet", 0, t.vICMSUFRemet, "Valor do ICMS");
-    }
-    if (v400) amount("W04h", "vFCP", 1, t.vFCP, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-    amount("W05", "vBCST", 1, t.vBCST, "Valor da BC do ICMS ST");
-    amount("W06", "vST", 1, t.vST, "Valor TOTAL Icms substituição Tributária");
-    if (v400) {
-        amount("W06a", "vFCPST", 1, t.vFCPST, "Valor do FCP retido por Substituição Tributária");
-        amount("W06b", "vFCPSTRet", 1, t.vFCPSTRet, "Valor do FCP retido por Substituição Tributária");
-    }
-    amount("W07", "vProd", 1, t.vProd, "Valor Total Bruto dos Produtos ou Serviços");
-    amount("W08", "vFrete", 1, t.vFrete, "Valor Total do Frete");
-    amount("W09", "vSeg", 1, t.vSeg, "Valor Total do Seguro");
-    amount("W10", "vDesc", 1, t.vDesc, "Valor do desconto");
-    amount("W11", "vII", 1, t.vII, "Valor do Imposto de Importação");
-    amount("W12", "vIPI", 1, t.vIPI, "Valor do Imposto sobre Produtos Industrializados");
-    if (v400) amount("W12a", "vIPIDevol", 1, t.vIPIDevol, "Valor do IPI Devolvido");
-    amount("W13", "vPIS", 1, t.vPIS, "Valor do PIS");
-    amount("W14", "vCOFINS", 1, t.vCOFINS, "Valor do COFINS");
-    amount("W15", "vOutro", 1, t.vOutro, "Outras Despesas Acessórias");
-    amount("W16", "vNF", 1, t.vNF, "Valor Total do DF-e");
-    amount("W16a", "vTotTrib", 0, t.vTotTrib, "Valor Aproximado Total de Tributos");
+    for (const TotalRow& row : kICMSTot)
+        if (From(row.fromVersion))
+            Field(T::Dec2, row.id, row.tag, 1, 15, row.occurrence, t.*row.field, row.description);
     Close("ICMSTot");
 }
 
@@ -96,18 +118,11 @@ void TNFeW::WriteISSQNtot() {
 
 void TNFeW::WriteRetTrib() {
     const TretTrib& r = NFe.Total.retTrib;
-    if (!AnyFilled({r.vRetPIS, r.vRetCOFINS, r.vRetCSLL, r.vBCIRRF, r.vIRRF, r.vBCRetPrev, r.vRetPrev})) return;
-    auto amount = [this](std::string_view id, std::string_view tag, Money value, std::string_view description) {
-        Field(T::Dec2, id, tag, 1, 15, 0, value, description);
-    };
+    bool any = false;
+    for (const RetTribRow& row : kRetTrib) any = any || r.*row.field > Money();
+    if (!any) return;
     Group("retTrib", "W23");
-    amount("W24", "vRetPIS", r.vRetPIS, "Valor Retido do PIS");
-    amount("W25", "vRetCOFINS", r.vRetCOFINS, "Valor Retido do COFINS");
-    amount("W26", "vRetCSLL", r.vRetCSLL, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO");
-    amount("W27", "vBCIRRF", r.vBCIRRF, "Base de Cálculo do IRRF");
-    amount("W28", "vIRRF", r.vIRRF, "Valor do Imposto de Renda Retido na Fonte");
-    amount("W29", "vBCRetPrev", r.vBCRetPrev, "Base de Cálculo da Retenção da Previdência Social");
-    amount("W30", "vRetPrev", r.vRetPrev, "Valor da Retenção da Previdência Social");
+    for (const RetTribRow& row : kRetTrib) Field(T::Dec2, row.id, row.tag, 1, 15, 0, r.*row.field, row.description);
     Close("retTrib");
 }
 
@@ -164,29 +179,26 @@ void TNFeW::WriteRetTransp() {
     Close("retTransp");
 }
 
+// The towing vehicle and the trailers carry the same fields under their own IDs.
+void TNFeW::WriteVeiculo(const TVeiculo& v, std::string_view group, std::string_view groupId, int firstId) {
+    auto id = [firstId](int offset) { return "X" + IntToStr(firstId + offset); };
+    Group(group, groupId);
+    Field(T::Texto, id(0), "placa", 6, 7, 1, v.placa, "Placa do Veículo");
+    Field(T::Texto, id(1), "UF", 2, 2, 0, v.UF, "Sigla da UF");
+    if (!v.UF.empty() && !pcnAuxiliar::IsValidUF(v.UF)) Alert(id(1), "UF", Msg::ConteudoInvalido, "Sigla da UF");
+    Field(T::Texto, id(2), "RNTC", 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
+    Close(group);
+}
+
 void TNFeW::WriteVeicTransp() {
     const TveicTransp& v = NFe.Transp.veicTransp;
-    if (Trim(v.placa + v.UF + v.RNTC).empty()) return;
-    Group("veicTransp", "X18");
-    Field(T::Texto, "X19", "placa", 6, 7, 1, v.placa, "Placa do Veículo");
-    Field(T::Texto, "X20", "UF", 2, 2, 0, v.UF, "Sigla da UF");
-    if (!v.UF.empty() && !pcnAuxiliar::IsValidUF(v.UF)) Alert("X20", "UF", Msg::ConteudoInvalido, "Sigla da UF");
-    Field(T::Texto, "X21", "RNTC", 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
-    Close("veicTransp");
+    if (!Trim(v.placa + v.UF + v.RNTC).empty()) WriteVeiculo(v, "veicTransp", "X18", 19);
 }
 
 void TNFeW::WriteReboque() {
     const TreboqueCollection& list = NFe.Transp.Reboque;
     CountAlert(list.Count(), 5, "X22", "reboque", "Reboque");
-    for (int n = 0; n < list.Count(); ++n) {
-        const TreboqueCollectionItem& r = list.Items(n);
-        Group("reboque", "X22");
-        Field(T::Texto, "X23", "placa", 6, 7, 1, r.placa, "Placa do Veículo");
-        Field(T::Texto, "X24", "UF", 2, 2, 0, r.UF, "Sigla da UF");
-        if (!r.UF.empty() && !pcnAuxiliar::IsValidUF(r.UF)) Alert("X24", "UF", Msg::ConteudoInvalido, "Sigla da UF");
-        Field(T::Texto, "X25", "RNTC", 1, 20, 0, r.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
-        Close("reboque");
-    }
+    for (int n = 0; n < list.Count(); ++n) WriteVeiculo(list.Items(n), "reboque", "X22", 23);
 }
 
 void TNFeW::WriteVol() {

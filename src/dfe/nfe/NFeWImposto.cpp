@@ -345,6 +345,21 @@ void TNFeW::WriteICMS(int i) {
         put(pRedBCST, kOpt);
         put.All({vBCST, pICMSST, vICMSST});
     };
+    // ICMS retained before (CST 60, CSOSN 500); pST carries its own ID in the latter.
+    auto retainedBefore = [&](std::string_view pSTId) {
+        if (retained) {
+            put(vBCSTRet);
+            if (v400) {
+                put(pST, kReq, {.id = pSTId});
+                put(vICMSSubstituto, f938);
+            }
+            put(vICMSSTRet);
+        }
+        if (v400) {
+            if (fcpSTRet) put.All({vBCFCPSTRet, pFCPSTRet, vFCPSTRet});
+            if (efet) put.All({pRedBCEfet, vBCEfet, pICMSEfet, vICMSEfet});
+        }
+    };
 
     Group("ICMS", "N01");
     if (NFe.Emit.CRT == crt1) {
@@ -363,20 +378,7 @@ void TNFeW::WriteICMS(int i) {
                 st();
                 if (fcpST) put.All({vBCFCPST, pFCPST, vFCPST});
                 break;
-            case csosn500:
-                if (retained) {
-                    put(vBCSTRet);
-                    if (v400) {
-                        put(pST, kReq, {.id = "N26.1"});
-                        put(vICMSSubstituto, f938);
-                    }
-                    put(vICMSSTRet);
-                }
-                if (v400) {
-                    if (fcpSTRet) put.All({vBCFCPSTRet, pFCPSTRet, vFCPSTRet});
-                    if (efet) put.All({pRedBCEfet, vBCEfet, pICMSEfet, vICMSEfet});
-                }
-                break;
+            case csosn500: retainedBefore("N26.1"); break;
             case csosn900:
                 if (AnyFilled({m.vBC, m.vICMS})) {
                     put.All({modBC, vBC});
@@ -448,18 +450,7 @@ void TNFeW::WriteICMS(int i) {
                     put.All({vBCST, vICMSST});
                     break;
                 }
-                if (retained) {
-                    put(vBCSTRet);
-                    if (v400) {
-                        put(pST);
-                        put(vICMSSubstituto, f938);
-                    }
-                    put(vICMSSTRet);
-                }
-                if (v400) {
-                    if (fcpSTRet) put.All({vBCFCPSTRet, pFCPSTRet, vFCPSTRet});
-                    if (efet) put.All({pRedBCEfet, vBCEfet, pICMSEfet, vICMSEfet});
-                }
+                retainedBefore({});
                 break;
             case cst70:
                 put.All({modBC, pRedBC, vBC, pICMS, vICMS});

@@ -91,6 +91,13 @@ bool IsPlainXmlText(std::string_view text, bool collapseBlanks) {
     return true;
 }
 
+// Trim, without the copy's cost when there is nothing to trim.
+std::string Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    if (text.empty() || (!blank(text.front()) && !blank(text.back()))) return std::string(text);
+    return Trim(text);
+}
+
 void AppendAttribute(std::string& out, std::string_view attribute) {
     if (attribute.empty()) return;
     out += ' ';
@@ -200,9 +207,9 @@ void TGerador::WriteField(TipoCampo tipo, std::string_view idIn, std::string_vie
                           int occurrence, const FieldValue& value, std::string_view description, bool escape,
                           std::string_view attributeIn) {
     if (occurrence < 0) return;
-    const std::string id = Trim(idIn);
-    const std::string tag = Prefixo.empty() ? Trim(tagIn) : Prefixo + Trim(tagIn);
-    const std::string attribute = Trim(attributeIn);
+    const std::string id = Trimmed(idIn);
+    const std::string tag = Prefixo.empty() ? Trimmed(tagIn) : Prefixo + Trimmed(tagIn);
+    const std::string attribute = Trimmed(attributeIn);
     int min = static_cast<std::int16_t>(minSize);
     int max = static_cast<std::int16_t>(maxSize);
     const bool required = occurrence > 0;
@@ -212,7 +219,7 @@ void TGerador::WriteField(TipoCampo tipo, std::string_view idIn, std::string_vie
     switch (tipo) {
         case TipoCampo::Texto:
         case TipoCampo::Digitos:
-            text = value.kind() == FieldValue::Kind::Text ? Trim(value.text()) : Trim(value.AsText());
+            text = value.kind() == FieldValue::Kind::Text ? Trimmed(value.text()) : Trim(value.AsText());
             empty = text.empty();
             // An empty optional field is simply left out.
             if (tipo == TipoCampo::Digitos && !pcnAuxiliar::IsNumeric(text) && (!empty || required))
@@ -223,7 +230,7 @@ void TGerador::WriteField(TipoCampo tipo, std::string_view idIn, std::string_vie
             const std::int64_t n = IntegerOf(value, tipo == TipoCampo::Inteiro64);
             text = IntToStr(n);
             empty = n == 0 && !required;
-            text = PadLeft(text, min, '0');
+            if (static_cast<int>(text.size()) < min) text = PadLeft(text, min, '0');
             break;
         }
         case TipoCampo::Data:
@@ -267,7 +274,7 @@ void TGerador::WriteField(TipoCampo tipo, std::string_view idIn, std::string_vie
         case TipoCampo::TextoZeros:
             text = Trim(value.AsText());
             empty = text.empty();
-            if (!empty) text = PadLeft(text, min, '0');
+            if (!empty && Utf8Length(text) < min) text = PadLeft(text, min, '0');
             break;
         default: {  // the decimal codes
             if (!Opcoes.SuprimirDecimais) ++min, ++max;
@@ -276,14 +283,17 @@ void TGerador::WriteField(TipoCampo tipo, std::string_view idIn, std::string_vie
             text = std::move(d.text);
             if (Opcoes.DecimalChar != '.')
                 if (const auto dot = text.find('.'); dot != std::string::npos) text[dot] = Opcoes.DecimalChar;
-            text = PadLeft(text, min, '0');
+            if (static_cast<int>(text.size()) < min) text = PadLeft(text, min, '0');
             break;
         }
     }
 
     if (!(empty && !required)) {
         std::string message;
-        const int length = Utf8Length(text);
+        // Characters are never more than bytes: count them only where the
+        // bytes leave the checks undecided.
+        int length = static_cast<int>(text.size());
+        if (length > max || (length >= min && length < 4 * min)) length = Utf8Length(text);
         if (required && empty && min > 0) message = GeradorMsg::NenhumValor;
         if (message.empty() && !text.empty() && length < min) message = GeradorMsg::TamanhoMenor;
         if (length > max) message = GeradorMsg::TamanhoMaior;

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "dfe/nfe/NFeW.h"
 #include "dfe/runtime/QkDFeUtil.h"
+#include "dfe/runtime/pcnAuxiliar.h"
 #include "support/TempDir.h"
 
 namespace qk::test {
@@ -203,5 +205,34 @@ std::vector<std::string> ElementTexts(const std::string& xml, const std::string&
         out.push_back(ElementText(xml, tag, at));
     return out;
 }
+
+Written Write(TNFe& nfe, const std::function<void(TNFeW&)>& setUp) {
+    TNFeW writer(nfe);
+    if (setUp) setUp(writer);
+    Written w;
+    w.ok = writer.GenerateXml();
+    w.xml = writer.Gerador.ArquivoFormatoXML;
+    w.alerts = writer.Gerador.ListaDeAlertas;
+    return w;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const char* separator) {
+    std::string out;
+    for (const std::string& l : lines) out += (out.empty() ? "" : separator) + l;
+    return out;
+}
+
+int Count(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+}
+
+void StateTimeZoneTest::SetUp() {
+    saved_.Assign(pcnAuxiliar::GetTimeZoneConf());
+    pcnAuxiliar::GetTimeZoneConf().setModoDeteccao(tzPCN);
+}
+
+void StateTimeZoneTest::TearDown() { pcnAuxiliar::GetTimeZoneConf().Assign(saved_); }
 
 }  // namespace qk::test

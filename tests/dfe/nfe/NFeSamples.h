@@ -1,10 +1,15 @@
 #pragma once
 // Documents the writer tests start from, and the official schemas as judge.
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "dfe/nfe/NFe.h"
+#include "dfe/nfe/NFeW.h"
+#include "dfe/runtime/TimeZoneConf.h"
 
 namespace qk::test {
 
@@ -33,5 +38,27 @@ SchemaCheck ValidateWithSchema(const std::string& xml, const std::string& schema
 std::string ElementText(const std::string& xml, const std::string& tag, std::size_t from = 0);
 // Every element text of that name, in order.
 std::vector<std::string> ElementTexts(const std::string& xml, const std::string& tag);
+
+// What one generation gave.
+struct Written {
+    bool ok = false;
+    std::string xml;
+    std::vector<std::string> alerts;
+};
+// Writes the document with a fresh writer, set up first by `setUp`.
+Written Write(TNFe& nfe, const std::function<void(TNFeW&)>& setUp = {});
+
+std::string Joined(const std::vector<std::string>& lines, const char* separator = "\n");
+int Count(const std::string& text, const std::string& piece);
+
+// The writer tests' base: date-times carry the offsets of the built-in state table.
+class StateTimeZoneTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    TTimeZoneConf saved_;
+};
 
 }  // namespace qk::test

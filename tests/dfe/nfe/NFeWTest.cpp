@@ -21,52 +21,12 @@ namespace {
 
 Money M(double v) { return Money::FromDouble(v); }
 
-struct Written {
-    bool ok = false;
-    std::string xml;
-    std::vector<std::string> alerts;
-};
+using test::Count;
+using test::Joined;
+using test::Write;
+using test::Written;
 
-Written Write(TNFe& nfe, const std::function<void(TNFeW&)>& setUp = {}) {
-    TNFeW writer(nfe);
-    if (setUp) setUp(writer);
-    Written w;
-    w.ok = writer.GenerateXml();
-    w.xml = writer.Gerador.ArquivoFormatoXML;
-    w.alerts = writer.Gerador.ListaDeAlertas;
-    return w;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
-
-int Count(const std::string& text, const std::string& piece) {
-    int n = 0;
-    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-    return n;
-}
-
-std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& piece) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].find(piece) != std::string::npos) return i;
-    return lines.size();
-}
-
-// Dates carry the offsets of the built-in state table.
-class NFeWriter : public testing::Test {
-protected:
-    void SetUp() override {
-        saved_.Assign(pcnAuxiliar::GetTimeZoneConf());
-        pcnAuxiliar::GetTimeZoneConf().setModoDeteccao(tzPCN);
-    }
-    void TearDown() override { pcnAuxiliar::GetTimeZoneConf().Assign(saved_); }
-
-private:
-    TTimeZoneConf saved_;
-};
+using NFeWriter = test::StateTimeZoneTest;
 
 // --- the table of documents ----------------------------------------------------------------
 

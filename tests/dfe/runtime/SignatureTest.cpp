@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "dfe/runtime/QkDFeUtil.h"
@@ -67,26 +66,16 @@ TEST(Signature, AssignCopiesTheFourValuesOnly) {
     EXPECT_EQ(b.Gerador.ArquivoFormatoXML, "kept");
 }
 
-// The hash as the command line computes it.
-std::string OpensslCsrtHash(const std::string& csrt, const std::string& key) {
-    const std::string command = "printf %s '" + csrt + key + "' | openssl dgst -sha1 -binary | base64";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[128];
-        while (fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
-
+// Expected values from: printf %s "$CSRT$KEY" | openssl dgst -sha1 -binary | base64
 TEST(CsrtHash, IsTheBase64OfTheSha1OfCsrtAndKey) {
     const std::string key = "35240311222333000181650010000000011000000010";
-    for (const std::string csrt : {"G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", "x", ""}) {
-        const std::string hash = QkDFeUtil::ComputeCsrtHash(csrt, key);
-        EXPECT_EQ(hash.size(), 28u);
-        EXPECT_EQ(hash, OpensslCsrtHash(csrt, key)) << csrt;
-    }
+    const struct {
+        const char* csrt;
+        const char* hash;
+    } cases[] = {{"G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", "+ACzjf/YVEIEz53/VaVV8YWcre0="},
+                 {"x", "XO6/wKRrrJcYPuYeqefMtSnN3ws="},
+                 {"", "X5PSpKhBaXViSifk2pWmJ7IuIJk="}};
+    for (const auto& c : cases) EXPECT_EQ(QkDFeUtil::ComputeCsrtHash(c.csrt, key), c.hash) << c.csrt;
 }
 
 }  // namespace
