@@ -319,3 +319,35 @@ TEST(LeitorPositions, LastPos) {
     EXPECT_EQ(TLeitor::FindAttributePos("Id", "<a Id=\"1\" Id=\"2\">", 5), 11);
     EXPECT_EQ(TLeitor::FindAttributePos("Id", "<a Id =\"1\">", 1), 4);
 }
+
+// The tag index answers as a plain search of the text would, whatever stands
+// between the tags; names it cannot index are searched in the text itself.
+TEST(LeitorSearch, IndexedAndPlainSearchesAgree) {
+    struct Case {
+        std::string group;
+        const char* tag;
+        const char* expected;
+    };
+    const std::string filler(600, 'x');  // long enough for the skipping search
+    const Case cases[] = {
+        {"<a><![CDATA[<b>x</b>]]><b>y</b></a>", "b", "x"},
+        {"<a><b\r\n>1</b></a>", "b", "1"},
+        {"<a><b/><b>2</b></a>", "b", "2"},
+        {"<a>1 < 2<b>3</b></a>", "b", "3"},
+        {"<a><!-- <b>c</b> --><b>4</b></a>", "b", "c"},
+        {"<a><ds:b>5</ds:b></a>", "ds:b", "5"},
+        {"<a>" + filler + "<ns:b>6</ns:b>" + filler + "</a>", "NS:B", "6"},
+        {"<a>" + filler + "<b>7</b>" + filler + "</a>", "B", "7"},
+    };
+    for (const Case& c : cases) {
+        TLeitor l = WithGroup(c.group);
+        EXPECT_EQ(l.ReadField(TC::Texto, c.tag).AsString(), c.expected) << c.group.substr(0, 40);
+    }
+    TLeitor l;
+    l.setArquivo("<r>" + filler + "<g n=\"1\">a</g><g n=\"2\">b</g>" + filler + "<g n=\"3\">c</g></r>");
+    EXPECT_EQ(l.ExtractGroup(1, "g n=\"3\"", "g", 3), "<g n=\"3\">c</g>");
+    EXPECT_EQ(l.ExtractGroup(1, "g", "", 2), "<g n=\"2\">b</g>");
+    EXPECT_EQ(l.ExtractGroup(1, "g", "", 3), "<g n=\"3\">c</g>");
+    l.setArquivo("<r><ns:g>1</ns:g><ns:g>2</ns:g></r>");
+    EXPECT_EQ(l.ExtractGroup(1, "ns:g", "", 2), "<ns:g>2</ns:g>");
+}
