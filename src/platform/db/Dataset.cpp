@@ -357,6 +357,12 @@ Dataset::Row& Dataset::CurrentRow() {
 
 const Dataset::Row& Dataset::CurrentRow() const { return const_cast<Dataset*>(this)->CurrentRow(); }
 
+Value Dataset::ValueAt(int row, const Field& f) const {
+    if (state_ == DatasetState::Edit && row == cur_) return editBuf_.values[size_t(f.Index())];
+    if (row < 0 || row >= int(rows_.size())) return {};
+    return rows_[size_t(row)].values[size_t(f.Index())];
+}
+
 Value Dataset::GetFieldValue(const Field& f) const {
     if (!Active()) return {};
     if (state_ == DatasetState::Browse && (cur_ < 0 || cur_ >= int(rows_.size()))) return {};

@@ -99,6 +99,11 @@ public:
     Event BeforeCancel, AfterCancel, BeforeDelete, AfterDelete;
     Event AfterScroll, OnCalcFields;
 
+    // Any stored row's value without moving the cursor (grids paint every
+    // visible row); the row being edited reads from its edit buffer. Rows are
+    // 0-based; out of range reads as NULL.
+    Value ValueAt(int row, const Field& f) const;
+
     // Internal, for fields.
     Value GetFieldValue(const Field& f) const;
     void SetFieldValue(Field& f, const Value& v);

@@ -22,8 +22,7 @@ bool Field::AsBoolean() const { return GetValue().AsBool(); }
 
 void Field::SetAsString(const std::string& v) { SetValue(Value(v)); }
 
-std::string Field::FormatWith(const std::string& mask) const {
-    Value v = GetValue();
+std::string Field::FormatWith(const Value& v, const std::string& mask) const {
     if (v.IsNull()) return {};
     if (!mask.empty()) {
         if (DataType == FieldType::Money) return qk::FormatFloat(mask, v.AsMoney());
@@ -35,9 +34,9 @@ std::string Field::FormatWith(const std::string& mask) const {
     return v.AsString();
 }
 
-std::string Field::DisplayText() const { return FormatWith(DisplayFormat); }
+std::string Field::DisplayText() const { return FormatWith(GetValue(), DisplayFormat); }
 
-std::string Field::EditText() const { return FormatWith(EditFormat.empty() ? std::string() : EditFormat); }
+std::string Field::EditText() const { return FormatWith(GetValue(), EditFormat); }
 
 void Field::SetText(const std::string& text) { SetValue(Value(text)); }
 

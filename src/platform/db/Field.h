@@ -62,12 +62,14 @@ public:
     // control holds (EditFormat).
     std::string DisplayText() const;
     std::string EditText() const;
+    // A value of this field's kind as DisplayText would show it.
+    std::string DisplayTextOf(const Value& v) const { return FormatWith(v, DisplayFormat); }
     // Sets the value from what the user typed (decimal comma accepted).
     void SetText(const std::string& text);
 
 private:
     friend class Dataset;
-    std::string FormatWith(const std::string& mask) const;
+    std::string FormatWith(const Value& v, const std::string& mask) const;
     Dataset& owner_;
     int index_ = -1;
 };
