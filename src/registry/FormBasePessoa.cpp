@@ -1,0 +1,153 @@
+#include "registry/FormBasePessoa.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/Funcoes.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ProgramImages.h"
+
+namespace qk::registry {
+
+namespace {
+
+const std::vector<FieldDecl> kPersonColumns = {
+    {"ID", db::FieldType::Integer},
+    {"TIPO", db::FieldType::FixedChar, 1},
+    {"DOCUMENTO", db::FieldType::String, 20},
+    {"NOME", db::FieldType::String, 200},
+    {"UF_CIDADE", db::FieldType::String, 2},
+    {"NOME_CIDADE", db::FieldType::String, 200},
+    {"CALC_DOCUMENTO", db::FieldType::String, 100, db::FieldKind::Calculated},
+};
+
+std::vector<FieldDecl> RoleColumns(const std::vector<FieldDecl>& own) {
+    std::vector<FieldDecl> all = {{"ID_PESSOA", db::FieldType::Integer},
+                                  {"DATA_CADASTRO", db::FieldType::String, 20},
+                                  {"ULTIMA_EDICAO", db::FieldType::String, 20},
+                                  {"ATIVO", db::FieldType::FixedChar, 1}};
+    all.insert(all.end(), own.begin(), own.end());
+    return all;
+}
+
+ui::DBEdit* ReadOnlyBox(ui::DataSource* source, const char* field, QWidget* parent) {
+    auto* e = new ui::DBEdit(source, field, parent);
+    e->setObjectName(QString("DBEdit") + field);
+    e->setEnabled(false);
+    return e;
+}
+
+}  // namespace
+
+TFormBasePessoa::TFormBasePessoa(const std::string& formName, int personId, const std::string& tableName,
+                                 const std::vector<FieldDecl>& ownColumns)
+    : QRYPESSOA(Dm().CONEXAO, Dm().Trans, "QRYPESSOA", formName),
+      DTSPESSOA(&QRYPESSOA),
+      QRY(Dm().CONEXAO, Dm().Trans, "QRY", formName),
+      DTS(&QRY),
+      tableName_(tableName) {
+    setObjectName(QString::fromStdString(formName));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    auto* root = new QVBoxLayout(this);
+    PanelTOPO = new QLabel(this);
+    PanelTOPO->setObjectName("PanelTOPO");
+    PanelTOPO->setStyleSheet("background: white; font-weight: bold; padding: 8px;");
+    root->addWidget(PanelTOPO);
+    GroupBoxPESSOA = new QGroupBox(" Cadastro Geral ", this);
+    auto* person = new QFormLayout(GroupBoxPESSOA);
+    person->addRow("Nome Completo", ReadOnlyBox(&DTSPESSOA, "NOME", GroupBoxPESSOA));
+    person->addRow("Número do Documento", ReadOnlyBox(&DTSPESSOA, "CALC_DOCUMENTO", GroupBoxPESSOA));
+    auto* city = new QWidget(GroupBoxPESSOA);
+    auto* cl = new QHBoxLayout(city);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->addWidget(ReadOnlyBox(&DTSPESSOA, "UF_CIDADE", city));
+    cl->addWidget(ReadOnlyBox(&DTSPESSOA, "NOME_CIDADE", city), 1);
+    person->addRow("Cidade", city);
+    root->addWidget(GroupBoxPESSOA);
+    GroupBoxENTIDADE = new QGroupBox(" Dados da entidade ", this);
+    EntityLayout = new QFormLayout(GroupBoxENTIDADE);
+    root->addWidget(GroupBoxENTIDADE);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    BTNGRAVAR = new QPushButton("Gravar", this);
+    BTNGRAVAR->setObjectName("BTNGRAVAR");
+    BTNCANCELAR = new QPushButton("Cancelar", this);
+    BTNCANCELAR->setObjectName("BTNCANCELAR");
+    ui::ButtonGlyphs().AssignTo(BTNGRAVAR, 4);
+    ui::ButtonGlyphs().AssignTo(BTNCANCELAR, 3);
+    buttons->addWidget(BTNGRAVAR);
+    buttons->addWidget(BTNCANCELAR);
+    root->addLayout(buttons);
+    ConnectClick(BTNGRAVAR, [this] { BTNGRAVARClick(); });
+    ConnectClick(BTNCANCELAR, [this] { BTNCANCELARClick(); });
+
+    DeclareFields(QRYPESSOA, kPersonColumns);
+    QRYPESSOA.OnCalcFields = [](db::Dataset& ds) {
+        const std::string kind = ds.FieldByName("TIPO").AsString();
+        const std::string doc = ds.FieldByName("DOCUMENTO").AsString();
+        ds.FieldByName("CALC_DOCUMENTO")
+            .SetAsString(kind == "F" ? Funcoes::FormatCpf(doc) : kind == "J" ? Funcoes::FormatCnpj(doc) : doc);
+    };
+    Reopen(QRYPESSOA,
+           {"SELECT P.ID,P.TIPO,P.DOCUMENTO,P.NOME, P.UF_CIDADE, ", " C.NOME NOME_CIDADE", "FROM PESSOA P",
+            " JOIN CIDADE C ON (C.ID = P.ID_CIDADE)", "WHERE P.ID = :IDPESSOA"},
+           {{"IDPESSOA", personId}});
+
+    DeclareFields(QRY, RoleColumns(ownColumns));
+    Dm().BuildInsertSQL(QRY, tableName);
+    Dm().BuildUpdateSQL(QRY, tableName, "ID_PESSOA");
+    Reopen(QRY, {"SELECT * FROM " + tableName, "WHERE ID_PESSOA = :IDPESSOA"}, {{"IDPESSOA", personId}});
+    if (QRY.IsEmpty()) {
+        QRY.Append();
+        QRY.FieldByName("ID_PESSOA").SetAsInteger(personId);
+        QRY.FieldByName("ATIVO").SetAsString("S");
+        QRY.FieldByName("DATA_CADASTRO").SetAsString(NowText());
+    } else {
+        QRY.Edit();
+        QRY.FieldByName("ULTIMA_EDICAO").SetAsString(NowText());
+    }
+}
+
+TFormBasePessoa::~TFormBasePessoa() = default;
+
+void TFormBasePessoa::SetHeaderText(const std::string& text) { PanelTOPO->setText(QString::fromStdString(text)); }
+
+std::string TFormBasePessoa::PersonKind() const {
+    return QRYPESSOA.IsEmpty() ? "" : QRYPESSOA.FieldByName("TIPO").AsString();
+}
+
+ui::DBEdit* TFormBasePessoa::AddDBEdit(const std::string& label, const std::string& field) {
+    auto* e = new ui::DBEdit(&DTS, field, GroupBoxENTIDADE);
+    e->setObjectName(QString::fromStdString("DBEdit" + field));
+    EntityLayout->addRow(QString::fromStdString(label), e);
+    return e;
+}
+
+ui::DBCheckBox* TFormBasePessoa::AddDBCheckBox(const std::string& field, const std::string& caption) {
+    auto* c = new ui::DBCheckBox(&DTS, field, QString::fromStdString(caption), GroupBoxENTIDADE);
+    c->setObjectName(QString::fromStdString("DBCheckBox" + field));
+    EntityLayout->addRow(c);
+    return c;
+}
+
+void TFormBasePessoa::BTNGRAVARClick() {
+    ClearFocusedControl();
+    ValidateRecord();
+    PostAndApply(QRY);
+    SetModalResult(ui::ModalResult::Ok);
+}
+
+void TFormBasePessoa::BTNCANCELARClick() {
+    ClearFocusedControl();
+    if (!ui::Confirm("Deseja mesmo Cancelar ?")) return;
+    QRY.Cancel();
+    Close();
+}
+
+}  // namespace qk::registry

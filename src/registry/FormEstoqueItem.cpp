@@ -1,0 +1,623 @@
+#include "registry/FormEstoqueItem.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "app/ExceptionHandler.h"
+#include "app/Funcoes.h"
+#include "platform/text/Format.h"
+#include "platform/text/Money.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/DBComboBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/KeyPress.h"
+#include "registry/FormHelpers.h"
+
+namespace qk::registry {
+
+namespace {
+
+using db::FieldType;
+
+struct Column {
+    FieldDecl decl;
+    bool required;
+};
+
+// The table's columns in order; required ones are refused empty by the base.
+const Column kColumns[] = {
+    {{"ID", FieldType::Integer}, false},
+    {{"DATA_CADASTRO", FieldType::String, 20}, true},
+    {{"ULTIMA_EDICAO", FieldType::String, 20}, false},
+    {{"ATIVO", FieldType::FixedChar, 1}, true},
+    {{"CODIGO_PRODUTO", FieldType::String, 60}, true},
+    {{"CODIGO_BARRAS", FieldType::String, 20}, false},
+    {{"CODIGO_BARRAS_TRIB", FieldType::String, 20}, false},
+    {{"NOME", FieldType::String, 150}, true},
+    {{"TIPO_ITEM", FieldType::FixedChar, 2}, true},
+    {{"VALOR_UNITARIO_CUSTO", FieldType::Float}, true},
+    {{"PERC_LUCRO", FieldType::Float}, true},
+    {{"VALOR_UNITARIO_VENDA", FieldType::Float}, true},
+    {{"VALOR_UNITARIO_PROMO", FieldType::Float}, true},
+    {{"ID_UNIDADE", FieldType::Integer}, true},
+    {{"TRIB_ID_UNIDADE", FieldType::Integer}, false},
+    {{"TRIB_CONVERTE", FieldType::Float}, false},
+    {{"ID_GRUPO", FieldType::Integer}, true},
+    {{"ID_LOCAL", FieldType::Integer}, true},
+    {{"ORIGEM", FieldType::FixedChar, 1}, true},
+    {{"NCM", FieldType::String, 8}, true},
+    {{"CEST", FieldType::String, 7}, false},
+    {{"CFOP", FieldType::String, 4}, false},
+    {{"CODIGO_ANP", FieldType::String, 9}, false},
+    {{"CODIGO_BENEFFISCAL", FieldType::String, 10}, false},
+    {{"ICMSSN_TRIBUTACAO", FieldType::FixedChar, 3}, false},
+    {{"ICMS_TRIBUTACAO", FieldType::FixedChar, 2}, true},
+    {{"ICMS_ID_ALIQUOTA", FieldType::Integer}, true},
+    {{"ICMS_PERC_REDUC_BC", FieldType::Float}, true},
+    {{"ICMS_MODBC", FieldType::Integer}, false},
+    {{"ICMS_DESON_MOTIVO", FieldType::Integer}, false},
+    {{"ICMS_PERC_DIFERIDO", FieldType::Float}, true},
+    {{"ICMSST_MODBC", FieldType::Integer}, false},
+    {{"ICMSST_ALIQUOTA", FieldType::Float}, true},
+    {{"ICMSST_PERC_REDUC_BC", FieldType::Float}, true},
+    {{"ICMSST_PERC_MVA", FieldType::Float}, true},
+    {{"ICMSSTRET_VALOR_BASE", FieldType::Float}, true},
+    {{"ICMSSTRET_ALIQUOTA_SUPORTADA", FieldType::Float}, true},
+    {{"ICMSSTRET_VALOR_SUBSTITUTO", FieldType::Float}, true},
+    {{"ICMSSTRET_VALOR", FieldType::Float}, true},
+    {{"ICMSEFET_PERC_REDUC_BC", FieldType::Float}, true},
+    {{"ICMSEFET_ALIQUOTA", FieldType::Float}, true},
+    {{"FCP_ALIQUOTA", FieldType::Float}, true},
+    {{"FCPST_ALIQUOTA", FieldType::Float}, true},
+    {{"PIS_TRIBUTACAO", FieldType::FixedChar, 2}, true},
+    {{"PIS_ALIQUOTA", FieldType::Float}, true},
+    {{"COFINS_TRIBUTACAO", FieldType::FixedChar, 2}, true},
+    {{"COFINS_ALIQUOTA", FieldType::Float}, true},
+    {{"QTDE_SALDO_MINIMO", FieldType::Float}, true},
+    {{"QTDE_SALDO_MAXIMO", FieldType::Float}, true},
+    {{"OBS", FieldType::String, 1000}, false},
+    {{"INDICADOR_PROPRIETARIO", FieldType::Integer}, false},
+    {{"ID_PROPRIETARIO", FieldType::Integer}, false},
+    {{"FOTO1", FieldType::Blob}, false},
+    {{"CALC_UNIDADE_ITEM", FieldType::String, 10, db::FieldKind::Calculated}, false},
+    {{"CALC_SALDO", FieldType::Float, 0, db::FieldKind::Calculated}, false},
+    {{"CALC_PROPRIETARIO_NOME", FieldType::String, 100, db::FieldKind::Calculated}, false},
+};
+
+std::vector<FieldDecl> Declarations() {
+    std::vector<FieldDecl> d;
+    for (auto& c : kColumns) d.push_back(c.decl);
+    return d;
+}
+
+// The pages of PageControlDETALHES, in order.
+enum Page { IcmsNormal, IcmsSt, IcmsStRetido, Fcp, PisCofins, Complementares, Proprietario, PageCount };
+const char* const kPages[PageCount] = {"ICMS Normal",
+                                       "ICMS Substituição Tributária",
+                                       "ICMS ST Retido Anteriormente",
+                                       "Fundo de Combate à Pobreza",
+                                       "PIS e COFINS",
+                                       "Informações complementares",
+                                       "Proprietário / SPED"};
+
+// An edit control of the form: its field, caption and where it stands
+// (-1: the edit tab itself).
+struct EditBox {
+    const char* field;
+    const char* caption;
+    int page;
+};
+const EditBox kEditBoxes[] = {
+    {"CODIGO_PRODUTO", "Código do Item", -1},
+    {"CODIGO_BARRAS", "EAN / GTIN", -1},
+    {"NOME", "Nome / Descrição do Item", -1},
+    {"VALOR_UNITARIO_CUSTO", "Valor Unitário Custo", -1},
+    {"PERC_LUCRO", "Percentual (%) Lucro", -1},
+    {"VALOR_UNITARIO_VENDA", "Valor Unitário Venda", -1},
+    {"VALOR_UNITARIO_PROMO", "Valor Unitário Promoção", -1},
+    {"NCM", "NCM", -1},
+    {"CEST", "CEST", -1},
+    {"CODIGO_BENEFFISCAL", "Código Benefício Fiscal", -1},
+    {"ICMS_PERC_REDUC_BC", "Redução (%) Base de Cálculo", IcmsNormal},
+    {"ICMS_PERC_DIFERIDO", "Diferimento (%)", IcmsNormal},
+    {"ICMSST_ALIQUOTA", "Alíquota (%) ICMS ST", IcmsSt},
+    {"ICMSST_PERC_REDUC_BC", "Redução (%) Base de Cálculo ST", IcmsSt},
+    {"ICMSST_PERC_MVA", "MVA (%)", IcmsSt},
+    {"ICMSSTRET_VALOR_BASE", "Valor Base ST Retido", IcmsStRetido},
+    {"ICMSSTRET_ALIQUOTA_SUPORTADA", "Alíquota (%) suportada pelo Consumidor Final", IcmsStRetido},
+    {"ICMSSTRET_VALOR_SUBSTITUTO", "Valor ICMS próprio do Substituto", IcmsStRetido},
+    {"ICMSSTRET_VALOR", "Valor ICMS ST Retido", IcmsStRetido},
+    {"ICMSEFET_PERC_REDUC_BC", "Redução (%) Base de Cálculo Efetiva", IcmsStRetido},
+    {"ICMSEFET_ALIQUOTA", "Alíquota (%) ICMS Efetiva", IcmsStRetido},
+    {"FCP_ALIQUOTA", "Alíquota (%) FCP", Fcp},
+    {"FCPST_ALIQUOTA", "Alíquota (%) FCP ST", Fcp},
+    {"PIS_ALIQUOTA", "Alíquota (%) PIS", PisCofins},
+    {"COFINS_ALIQUOTA", "Alíquota (%) COFINS", PisCofins},
+    {"OBS", "Observações", Complementares},
+    {"QTDE_SALDO_MINIMO", "Saldo Mínimo", Complementares},
+    {"QTDE_SALDO_MAXIMO", "Saldo Máximo", Complementares},
+    {"CODIGO_ANP", "Código ANP", Complementares},
+    {"TRIB_CONVERTE", "Fator de Conversão", Complementares},
+    {"CODIGO_BARRAS_TRIB", "EAN / GTIN Tributável", Complementares},
+};
+const char* const kDigitBoxes[] = {"NCM", "CEST", "CODIGO_ANP", "CODIGO_BARRAS", "CODIGO_BARRAS_TRIB"};
+const char* const kUpperBoxes[] = {"CODIGO_PRODUTO", "CODIGO_BARRAS", "NOME"};
+
+std::vector<std::string> PisCofinsCodes() {
+    std::vector<std::string> c;
+    auto range = [&](int a, int b) {
+        for (int i = a; i <= b; ++i) c.push_back(qk::PadLeft(std::to_string(i), 2, '0'));
+    };
+    range(1, 9);
+    range(49, 56);
+    range(60, 67);
+    range(70, 75);
+    range(98, 99);
+    return c;
+}
+
+const std::vector<std::string> kIcmsCsts = {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"};
+const std::vector<std::string> kOrigins = {"0", "1", "2", "3", "4", "5", "6", "7", "8"};
+
+// CST and CSOSN of a resold document item (ST situations become CST 60).
+struct TaxSituation {
+    const char* given;
+    const char* cst;
+    const char* csosn;
+};
+constexpr TaxSituation kStCsts[] = {{"10", "60", "500"}, {"30", "60", "500"}, {"70", "60", "500"}};
+constexpr const char* kStCsosns[] = {"500", "201", "202", "203"};
+
+double Round4(double v) { return qk::RoundTo(v, 4, qk::RoundMode::HalfEven); }
+
+bool Filled(const db::Field& f) { return !f.AsString().empty(); }
+
+const char* const kScaleLabelNote = "\r\n";
+
+}  // namespace
+
+TFormEstoqueItem::TFormEstoqueItem()
+    : TFormBase("FormEstoqueItem", "ESTOQUE_ITEM", true, Declarations()),
+      QRYUNIDADE(Dm().CONEXAO, Dm().Trans, "QRYUNIDADE", "FormEstoqueItem"),
+      QRYGRUPO(Dm().CONEXAO, Dm().Trans, "QRYGRUPO", "FormEstoqueItem"),
+      QRYLOCAL(Dm().CONEXAO, Dm().Trans, "QRYLOCAL", "FormEstoqueItem"),
+      QRYALIQUOTA(Dm().CONEXAO, Dm().Trans, "QRYALIQUOTA", "FormEstoqueItem"),
+      QRYSALDO(Dm().CONEXAO, Dm().Trans, "QRYSALDO", "FormEstoqueItem"),
+      QRYCALCULA(Dm().CONEXAO, Dm().Trans, "QRYCALCULA", "FormEstoqueItem"),
+      DTSUNIDADE(&QRYUNIDADE),
+      DTSGRUPO(&QRYGRUPO),
+      DTSLOCAL(&QRYLOCAL),
+      DTSALIQUOTA(&QRYALIQUOTA) {
+    SetFormCaption("Estoque - Cadastro de Itens");
+    SetHelpTopic("estoqueitem");
+    SetHeaderImage(27);
+    for (auto& c : kColumns)
+        if (c.required) QRY.FieldByName(c.decl.name).Required = true;
+
+    DeclareFields(QRYALIQUOTA, {{"ID", FieldType::Integer},
+                                {"NOME", FieldType::String, 100},
+                                {"ICMS_ALIQUOTA", FieldType::Float},
+                                {"CALC_NOMECOMPLETO", FieldType::String, 150, db::FieldKind::Calculated}});
+    QRYALIQUOTA.OnCalcFields = [](db::Dataset& ds) {
+        const double rate = ds.FieldByName("ICMS_ALIQUOTA").AsFloat();
+        const std::string name = ds.FieldByName("NOME").AsString();
+        ds.FieldByName("CALC_NOMECOMPLETO")
+            .SetAsString(rate < 0 ? name : name + "(" + qk::FormatFloat("0.00", rate) + " %)");
+    };
+    QRY.OnCalcFields = [this](db::Dataset& ds) {
+        db::Field& unit = ds.FieldByName("ID_UNIDADE");
+        std::string sigla;
+        if (!unit.IsNull()) {
+            ClosesOnExit closes(QRYCALCULA);
+            Reopen(QRYCALCULA, {"SELECT SIGLA FROM UNIDADE_MEDIDA", "WHERE ID = :ID"}, {{"ID", unit.GetValue()}});
+            if (!QRYCALCULA.IsEmpty()) sigla = QRYCALCULA.FieldByName("SIGLA").AsString();
+        }
+        ds.FieldByName("CALC_UNIDADE_ITEM").SetAsString(sigla);
+        ds.FieldByName("CALC_SALDO").SetAsFloat(
+            ds.FieldByName("ID").IsNull() ? 0 : LatestItemBalance(QRYCALCULA, ds.FieldByName("ID").GetValue()));
+        db::Field& owner = ds.FieldByName("ID_PROPRIETARIO");
+        std::string label;
+        if (!owner.IsNull()) {
+            ClosesOnExit closes(QRYCALCULA);
+            Reopen(QRYCALCULA, {"SELECT P.ID, P.NOME, P.DOCUMENTO, P.UF_CIDADE", "FROM PESSOA P", "WHERE P.ID = :ID"},
+                   {{"ID", owner.GetValue()}});
+            if (!QRYCALCULA.IsEmpty())
+                label = Funcoes::DescribePerson(QRYCALCULA.FieldByName("UF_CIDADE").AsString(),
+                                                QRYCALCULA.FieldByName("DOCUMENTO").AsString(),
+                                                QRYCALCULA.FieldByName("NOME").AsString());
+        }
+        ds.FieldByName("CALC_PROPRIETARIO_NOME").SetAsString(label);
+    };
+    auto history = [this](db::Dataset&) {
+        const bool none = QRY.IsEmpty();
+        Params p;
+        std::vector<std::string> lines = {"SELECT * FROM ESTOQUE_SALDO"};
+        if (none) {
+            lines.push_back("WHERE ID = 0");
+        } else {
+            lines.push_back("WHERE ID_ITEM = :IDITEM");
+            lines.push_back("AND ID_USUARIO = :IDUSUARIO");
+            auto& user = Dm().QRYUSUARIO;
+            p = {{"IDITEM", QRY.FieldByName("ID").GetValue()},
+                 {"IDUSUARIO", user.Active() && !user.IsEmpty() ? user.FieldByName("ID").GetValue() : db::Value()}};
+        }
+        lines.push_back("ORDER BY ANO DESC, MES DESC");
+        Reopen(QRYSALDO, lines, p);
+    };
+    QRY.AfterOpen = history;
+    QRY.AfterScroll = history;
+
+    Reopen(QRYALIQUOTA, {"SELECT ID,NOME,ICMS_ALIQUOTA", "FROM ALIQUOTA", "ORDER BY NOME"});
+    Reopen(QRYGRUPO, {"SELECT ID, NOME", "FROM ESTOQUE_GRUPO", "ORDER BY NOME"});
+    Reopen(QRYLOCAL, {"SELECT ID,NOME", "FROM ESTOQUE_LOCAL", "ORDER BY NOME"});
+    Reopen(QRYUNIDADE, {"SELECT ID, SIGLA, NOME, BALANCA_INTEGRACAO", "FROM UNIDADE_MEDIDA", "ORDER BY SIGLA"});
+
+    EDTPESQUISACOD = AddSearchRow("Código", NewLineEdit("EDTPESQUISACOD", SearchPanel));
+    EDTPESQUISANOME = AddSearchRow("Nome / Descrição Item", NewLineEdit("EDTPESQUISANOME", SearchPanel));
+    EDTPESQUISANCM = AddSearchRow("NCM", NewLineEdit("EDTPESQUISANCM", SearchPanel));
+    AcceptDigitsOnly(EDTPESQUISANCM);
+    EDTPESQUISAGRUPO = AddSearchRow("Grupo", NewLineEdit("EDTPESQUISAGRUPO", SearchPanel));
+    DBGrid1->AddColumn("CODIGO_PRODUTO", "Código do Item", 100);
+    DBGrid1->AddColumn("CODIGO_BARRAS", "EAN / GTIN", 110);
+    DBGrid1->AddColumn("NOME", "Nome / Descrição do Item", 300);
+    DBGrid1->AddColumn("NCM", "NCM", 80);
+    DBGrid1->AddColumn("CALC_UNIDADE_ITEM", "Unidade", 60);
+    DBGrid1->AddColumn("VALOR_UNITARIO_VENDA", "Valor Venda", 90);
+    DBGrid1->AddColumn("ICMS_TRIBUTACAO", "CST ICMS", 70);
+    DBGrid1->AddColumn("CALC_SALDO", "Saldo Atual", 90);
+    BuildEditTab();
+}
+
+TFormEstoqueItem::~TFormEstoqueItem() = default;
+
+void TFormEstoqueItem::BuildEditTab() {
+    PageControlDETALHES = new QTabWidget(TabSheetMANUTENCAO);
+    PageControlDETALHES->setObjectName("PageControlDETALHES");
+    std::vector<QFormLayout*> pages;
+    for (auto* title : kPages) {
+        auto* page = new QWidget;
+        pages.push_back(new QFormLayout(page));
+        PageControlDETALHES->addTab(page, title);
+    }
+    auto place = [&](int page, const std::string& caption, QWidget* w) {
+        if (page < 0)
+            AddEditRow(caption, w);
+        else
+            AddRowTo(pages[size_t(page)], caption, w);
+    };
+    for (auto& b : kEditBoxes) {
+        auto* e = new ui::DBEdit(&DTS, b.field, b.page < 0 ? TabSheetMANUTENCAO : PageControlDETALHES->widget(b.page));
+        e->setObjectName(QString("DBEdit") + b.field);
+        controls_[b.field] = e;
+        place(b.page, b.caption, e);
+    }
+    for (auto* f : kDigitBoxes)
+        static_cast<ui::DBEdit*>(controls_[f])->OnKeyPress = ui::AsciiKeyFilter(&Funcoes::FilterDigitKey);
+    for (auto* f : kUpperBoxes) TypeUpperCase(static_cast<ui::DBEdit*>(controls_[f]));
+    DBEditCODIGO_PRODUTO = static_cast<ui::DBEdit*>(controls_["CODIGO_PRODUTO"]);
+    DBEditCODIGO_BARRAS = static_cast<ui::DBEdit*>(controls_["CODIGO_BARRAS"]);
+    DBEditNOME = static_cast<ui::DBEdit*>(controls_["NOME"]);
+    DBEdit10 = static_cast<ui::DBEdit*>(controls_["NCM"]);
+    DBEdit10->setObjectName("DBEdit10");
+    DBEdit10->OnExit = [this] { DBEdit10Exit(); };
+    DBEditCEST = static_cast<ui::DBEdit*>(controls_["CEST"]);
+
+    auto* profit = new QPushButton("Calcular Lucro", TabSheetMANUTENCAO);
+    profit->setObjectName("BTNCALCULALUCRO");
+    ConnectClick(profit, [this] { BTNCALCULALUCROClick(); });
+    AddEditRow("", profit);
+
+    auto lookup = [&](const char* field, ui::DataSource* list, const char* listField, int page, const char* caption) {
+        auto* l = new ui::DBLookupComboBox(page < 0 ? TabSheetMANUTENCAO : PageControlDETALHES->widget(page));
+        l->setObjectName(QString("DBLookupComboBox") + field);
+        l->setSource(&DTS);
+        l->setDataField(field);
+        l->setListSource(list);
+        l->setKeyField("ID");
+        l->setListField(listField);
+        controls_[field] = l;
+        place(page, caption, l);
+    };
+    lookup("ID_UNIDADE", &DTSUNIDADE, "SIGLA", -1, "Unidade de Medida");
+    lookup("ID_GRUPO", &DTSGRUPO, "NOME", -1, "Grupo");
+    lookup("ID_LOCAL", &DTSLOCAL, "NOME", -1, "Local");
+    lookup("ICMS_ID_ALIQUOTA", &DTSALIQUOTA, "CALC_NOMECOMPLETO", IcmsNormal, "Alíquota (%) ICMS");
+    lookup("TRIB_ID_UNIDADE", &DTSUNIDADE, "SIGLA", Complementares, "Unidade Tributável");
+
+    auto combo = [&](const char* field, const std::vector<std::string>& items, int page, const char* caption) {
+        auto* c = new ui::DBComboBox(&DTS, field, items, PageControlDETALHES->widget(page));
+        c->setObjectName(QString("DBComboBox") + field);
+        controls_[field] = c;
+        place(page, caption, c);
+        return c;
+    };
+    combo("ORIGEM", kOrigins, IcmsNormal, "Origem");
+    combo("ICMS_TRIBUTACAO", kIcmsCsts, IcmsNormal, "Tributação ICMS (CST)");
+    DBComboBoxCSOSN = combo("ICMSSN_TRIBUTACAO", std::vector<std::string>(kCsosnCodes.begin(), kCsosnCodes.end()),
+                            IcmsNormal, "CSOSN");
+    DBComboBoxCSOSN->setObjectName("DBComboBoxCSOSN");
+    LabelTITULOCSOSN = qobject_cast<QLabel*>(pages[IcmsNormal]->labelForField(DBComboBoxCSOSN));
+    if (LabelTITULOCSOSN) LabelTITULOCSOSN->setObjectName("LabelTITULOCSOSN");
+    combo("PIS_TRIBUTACAO", PisCofinsCodes(), PisCofins, "Tributação PIS");
+    combo("COFINS_TRIBUTACAO", PisCofinsCodes(), PisCofins, "Tributação COFINS");
+    AddEditRow("", PageControlDETALHES);
+}
+
+int TFormEstoqueItem::CompanyRegime() const {
+    auto& user = Dm().QRYUSUARIO;
+    return user.Active() && !user.IsEmpty() ? user.FieldByName("REGIME_TRIBUTARIO").AsInteger() : 0;
+}
+
+void TFormEstoqueItem::FormShow() {
+    TFormBase::FormShow();
+    PageControlDETALHES->setCurrentIndex(IcmsNormal);
+    Dm().SetMoneyFormats(QRY);
+    Dm().SetMoneyFormats(QRYSALDO);
+    const bool simples = CompanyRegime() <= 1;
+    DBComboBoxCSOSN->setVisible(simples);
+    if (LabelTITULOCSOSN) LabelTITULOCSOSN->setVisible(simples);
+}
+
+void TFormEstoqueItem::UpdateButtons() {
+    TFormBase::UpdateButtons();
+    const bool editing = QRY.IsEditing();
+    for (auto* f : {"ICMS_ID_ALIQUOTA", "ID_GRUPO", "ID_LOCAL", "ID_UNIDADE", "TRIB_ID_UNIDADE"})
+        if (auto it = controls_.find(f); it != controls_.end()) it->second->setEnabled(editing);
+}
+
+void TFormEstoqueItem::BTNBUSCAClick() {
+    TFormBase::BTNBUSCAClick();
+    const std::string code = EDTPESQUISACOD->text().toStdString();
+    std::vector<std::string> lines = {"SELECT I.* ", "FROM ESTOQUE_ITEM I", "JOIN ESTOQUE_GRUPO G ON (G.ID = I.ID_GRUPO)",
+                                      "WHERE I.NOME LIKE :NOME"};
+    Params params = {{"NOME", "%" + UpperAZ(EDTPESQUISANOME->text().toStdString()) + "%"}};
+    AddItemFilters(lines, params, EDTPESQUISAGRUPO->text().toStdString(), code);
+    const std::string ncm = EDTPESQUISANCM->text().toStdString();
+    if (!ncm.empty()) {
+        lines.push_back("AND I.NCM = :NCM");
+        params.emplace_back("NCM", ncm);
+    }
+    lines.push_back("");
+    if (!SortField().empty()) lines.push_back("ORDER BY " + SortField());
+    Reopen(QRY, lines, params);
+}
+
+void TFormEstoqueItem::ProposeCode() {
+    QRY.FieldByName("CODIGO_PRODUTO").SetAsString(std::to_string(Dm().NextId("ESTOQUE_ITEM", 0) + 1));
+    QRY.FieldByName("TIPO_ITEM").SetAsString("00");
+    QRY.FieldByName("INDICADOR_PROPRIETARIO").SetAsInteger(0);
+}
+
+void TFormEstoqueItem::BTNINCLUSAOClick() {
+    TFormBase::BTNINCLUSAOClick();
+    Dm().ZeroEmptyFloatFields(QRY, true);
+    ProposeCode();
+}
+
+void TFormEstoqueItem::BTNCALCULALUCROClick() {
+    if (!QRY.IsEditing()) return;
+    const double rate = QRY.FieldByName("PERC_LUCRO").AsFloat() / 100;
+    const double cost = QRY.FieldByName("VALOR_UNITARIO_CUSTO").AsFloat();
+    const qk::Money margin = qk::Money::FromDouble(cost * rate, qk::RoundMode::HalfEven);
+    QRY.FieldByName("VALOR_UNITARIO_VENDA").SetAsFloat(cost + margin.ToDouble());
+}
+
+void TFormEstoqueItem::DBEdit10Exit() {
+    if (!QRY.IsEditing()) return;
+    if (QRY.FieldByName("NCM").AsString().empty() || !QRY.FieldByName("CEST").AsString().empty()) return;
+    const std::string ncm8 = Funcoes::ESQ_PAD(qk::OnlyDigits(QRY.FieldByName("NCM").AsString()), '0', 8);
+    db::Query& q = Dm().QRYVALIDA;
+    ClosesOnExit closes(q);
+    auto first = [&](const char* condition, const std::string& value) {
+        Reopen(q, {"SELECT TC.CODIGO_CEST ", "FROM CEST TC", " JOIN CEST_NCM TCN ON(TC.ID = TCN.ID_CEST)", condition},
+               {{"NCM", value}});
+        return q.IsEmpty() ? std::string() : q.FieldByName("CODIGO_CEST").AsString();
+    };
+    std::string cest = first("WHERE TCN.CODIGO_NCM = :NCM", ncm8);
+    for (int k = 7; cest.empty() && k >= 2; --k) cest = first("WHERE TCN.CODIGO_NCM LIKE :NCM", ncm8.substr(0, k) + "%");
+    if (!cest.empty()) QRY.FieldByName("CEST").SetAsString(cest);
+}
+
+void TFormEstoqueItem::RefuseOnPage(int page, QWidget* control, const std::string& message) {
+    if (page >= 0) PageControlDETALHES->setCurrentIndex(page);
+    RefuseAt(control, message);
+}
+
+void TFormEstoqueItem::ValidateRecord() {
+    TFormBase::ValidateRecord();
+    auto f = [&](const char* name) -> db::Field& { return QRY.FieldByName(name); };
+    auto at = [&](const char* name) { return controls_.count(name) ? controls_[name] : nullptr; };
+    db::Query& valida = Dm().QRYVALIDA;
+
+    if (f("CODIGO_PRODUTO").AsString().empty()) RefuseAt(DBEditCODIGO_PRODUTO, "Informe o Código do Item");
+    if (CountOtherRows("WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO", {{"CODIGO_PRODUTO", f("CODIGO_PRODUTO").GetValue()}}) > 0)
+        throw std::runtime_error("Código já cadastrado em outro registro!");
+    if (f("NOME").AsString().empty()) RefuseAt(DBEditNOME, "Informe o Nome / Descrição do Item");
+    if (Filled(f("CODIGO_BARRAS"))) {
+        Funcoes::CheckGtin(f("CODIGO_BARRAS").AsString());
+        if (CountOtherRows("WHERE CODIGO_BARRAS = :CODIGO_BARRAS", {{"CODIGO_BARRAS", f("CODIGO_BARRAS").GetValue()}}) > 0)
+            throw std::runtime_error("Código de Barras / GTIN já cadastrado em outro registro!");
+    }
+    if (f("VALOR_UNITARIO_VENDA").AsFloat() <= 0)
+        RefuseAt(at("VALOR_UNITARIO_VENDA"), "Informe o Valor Unitário de Venda !");
+    const std::string ncm = f("NCM").AsString();
+    if (ncm != "00") {
+        if (ncm.size() != 8) RefuseAt(DBEdit10, "Informe o Código NCM com 8 (OITO) dígitos!");
+        if (CountRows(valida, {"SELECT COUNT(*) CONTA FROM NCM_IBPT", "WHERE CODIGO = :CODIGO"}, {{"CODIGO", ncm}}) == 0 &&
+            !Funcoes::ConfirmContinue("O Código NCM (" + ncm + ") NÃO foi encontrado na tabela IBPT !")) {
+            DBEdit10->setFocus(Qt::OtherFocusReason);
+            app::Abort();
+        }
+        const std::string cest = qk::OnlyDigits(f("CEST").AsString());
+        if (f("CEST").AsString() != cest) f("CEST").SetAsString(cest);
+        if (!cest.empty() &&
+            CountRows(valida, {"SELECT COUNT(*) CONTA FROM CEST", "WHERE CODIGO_CEST = :CEST"}, {{"CEST", cest}}) == 0 &&
+            !Funcoes::ConfirmContinue("O Código CEST (" + cest + ") NÃO foi encontrado na tabela !")) {
+            DBEditCEST->setFocus(Qt::OtherFocusReason);
+            app::Abort();
+        }
+    } else {
+        f("CEST").Clear();
+    }
+    if (!Filled(f("ID_GRUPO"))) RefuseAt(at("ID_GRUPO"), "Informe o Grupo do Item");
+    if (!Filled(f("ID_LOCAL"))) RefuseAt(at("ID_LOCAL"), "Informe o Local do Item");
+    if (!Filled(f("ID_UNIDADE"))) RefuseAt(at("ID_UNIDADE"), "Informe a Unidade de Medida do Item");
+
+    if (QRYUNIDADE.Locate("ID", {f("ID_UNIDADE").GetValue()}) &&
+        QRYUNIDADE.FieldByName("BALANCA_INTEGRACAO").AsString() != "N" &&
+        !QRYUNIDADE.FieldByName("BALANCA_INTEGRACAO").AsString().empty()) {
+        const std::string code = f("CODIGO_PRODUTO").AsString();
+        // The group's name closes the message, as the label printer groups codes by it.
+        const std::string group = QRYGRUPO.Locate("ID", {f("ID_GRUPO").GetValue()})
+                                      ? "Grupo: " + QRYGRUPO.FieldByName("NOME").AsString()
+                                      : std::string();
+        const std::string why = "Pois a Unidade de Comercialização é utilizada para a emissão de Etiqueta de Balança.";
+        if (!qk::IsDigits(code))
+            RefuseAt(DBEditCODIGO_PRODUTO, "O Código do Item possui caracteres Inválidos!\r\r" + why + kScaleLabelNote + group);
+        if (code[0] == '0')
+            RefuseAt(DBEditCODIGO_PRODUTO, "O Código do Item Não permite ZEROS à Esquerda!\r\r" + why + kScaleLabelNote + group);
+        if (code.size() > 6)
+            RefuseAt(DBEditCODIGO_PRODUTO,
+                     "O Código do Item Não pode conter mais de 6 (SEIS) caracteres numéricos!\r\n\r\n" + why +
+                         kScaleLabelNote + group);
+    }
+    const bool tribUnit = Filled(f("TRIB_ID_UNIDADE"));
+    if (tribUnit && f("TRIB_ID_UNIDADE").AsInteger() == f("ID_UNIDADE").AsInteger())
+        RefuseOnPage(Complementares, at("TRIB_ID_UNIDADE"), "Informe a Unidade Tributável DIFERENTE da Unidade de Medida !");
+    if (tribUnit && !Filled(f("TRIB_CONVERTE")))
+        RefuseOnPage(Complementares, at("TRIB_CONVERTE"),
+                     "Quando informar a Unidade Tributável também deve ser informado o Fator de Conversão !");
+    if (!tribUnit && Filled(f("TRIB_CONVERTE")))
+        RefuseOnPage(Complementares, at("TRIB_CONVERTE"),
+                     "Fator de Conversão deve ser informado apenas quando informar a Unidade Tributável !");
+    if (!Filled(f("ORIGEM"))) RefuseOnPage(IcmsNormal, at("ORIGEM"), "Informe a Origem.");
+    if (!Filled(f("ICMS_TRIBUTACAO"))) RefuseOnPage(IcmsNormal, at("ICMS_TRIBUTACAO"), "Informe a Tributação do ICMS.");
+    if (!Filled(f("ICMS_ID_ALIQUOTA")))
+        RefuseOnPage(IcmsNormal, at("ICMS_ID_ALIQUOTA"), "Informe a Alíquota (%) de ICMS Normal.");
+    if (CompanyRegime() == 1) {
+        if (!Filled(f("ICMSSN_TRIBUTACAO")))
+            RefuseOnPage(IcmsNormal, DBComboBoxCSOSN, "Para Simples Nacional, informe o CSOSN.");
+        if (f("ICMS_TRIBUTACAO").AsString() == "60" && f("ICMSSN_TRIBUTACAO").AsString() != "500")
+            RefuseOnPage(IcmsNormal, DBComboBoxCSOSN,
+                         "Para Item com Substituição Tributária, informe o CSOSN igual a 500.");
+    }
+    auto percent = [&](const char* name) { return qk::Money::FromDouble(f(name).AsFloat()); };
+    const qk::Money zero, hundred = qk::Money::FromInt(100);
+    if (percent("ICMS_PERC_REDUC_BC") < zero || percent("ICMS_PERC_REDUC_BC") > hundred)
+        RefuseOnPage(IcmsNormal, at("ICMS_PERC_REDUC_BC"), "Percentual (%) inválido de Redução da Base de Cálculo do ICMS . ");
+    if (percent("ICMS_PERC_DIFERIDO") < zero || percent("ICMS_PERC_DIFERIDO") > hundred)
+        RefuseOnPage(IcmsNormal, at("ICMS_PERC_DIFERIDO"), "Percentual (%) inválido de Diferimento do ICMS. ");
+    if (!Filled(f("PIS_TRIBUTACAO")))
+        RefuseOnPage(PisCofins, at("PIS_TRIBUTACAO"), "Informe o Código de Tributação PIS do Item");
+    if (!Filled(f("COFINS_TRIBUTACAO")))
+        RefuseOnPage(PisCofins, at("COFINS_TRIBUTACAO"), "Informe o Código de Tributação COFINS do Item");
+    const std::string anp = qk::OnlyDigits(f("CODIGO_ANP").AsString());
+    if (Filled(f("CODIGO_ANP"))) f("CODIGO_ANP").SetAsString(anp);
+    if (!anp.empty() && anp.size() < 8)
+        RefuseOnPage(Complementares, at("CODIGO_ANP"), "Informe corretamente o Código ANP, com no mínimo 8 caracteres !");
+    const int indicator = f("INDICADOR_PROPRIETARIO").AsInteger();
+    if (indicator < 1 && Filled(f("ID_PROPRIETARIO")))
+        RefuseOnPage(Proprietario, nullptr, "Não informar o Proprietário / Terceiro.");
+    if (indicator >= 1 && !Filled(f("ID_PROPRIETARIO")))
+        RefuseOnPage(Proprietario, nullptr, "Deve selecionar o Proprietário / Terceiro.");
+    CheckRequiredFields();
+}
+
+void TFormEstoqueItem::FillFromNFeItem(const std::string& code, const std::string& name, const std::string& ean,
+                                       const std::string& eanTrib, const std::string& ncm, const std::string& cest,
+                                       const std::string& anp, const std::string& benefit, const std::string& unit,
+                                       const std::string& origin, const std::string& cst, const std::string& csosn,
+                                       const std::string& pisCst, const std::string& cofinsCst, double cost,
+                                       double price, double icmsRate, double icmsReduction, double stRetBase,
+                                       double stRetValue, double pisRate, double cofinsRate) {
+    if (!QRY.Active() || (QRY.IsEmpty() && QRY.State() != db::DatasetState::Insert)) {
+        StartSingleInsert();
+    } else {
+        EnableMultiRecordMode();
+        QRY.Append();
+        QRY.FieldByName("ATIVO").SetAsString("S");
+        QRY.FieldByName("DATA_CADASTRO").SetAsString(NowText());
+    }
+    if (QRY.State() != db::DatasetState::Insert) return;
+    auto f = [&](const char* n) -> db::Field& { return QRY.FieldByName(n); };
+    Dm().ZeroEmptyFloatFields(QRY, true);
+    ProposeCode();
+    if (!code.empty()) f("CODIGO_PRODUTO").SetAsString(code);
+    f("NOME").SetAsString(UpperAZ(name));
+    f("CODIGO_BARRAS").SetAsString(qk::OnlyDigits(ean));
+    f("CODIGO_BARRAS_TRIB").SetAsString(qk::OnlyDigits(eanTrib));
+    f("NCM").SetAsString(ncm);
+    f("CEST").SetAsString(cest);
+    if (qk::Utf8Length(anp) > 8) f("CODIGO_ANP").SetAsString(anp);
+    f("CODIGO_BENEFFISCAL").SetAsString(benefit);
+    f("ORIGEM").SetAsString(origin);
+    f("VALOR_UNITARIO_CUSTO").SetAsFloat(cost);
+    f("VALOR_UNITARIO_VENDA").SetAsFloat(price);
+    f("ICMSSTRET_VALOR_BASE").SetAsFloat(stRetBase);
+    f("ICMSSTRET_VALOR").SetAsFloat(stRetValue);
+
+    bool st = false;
+    for (auto& s : kStCsts)
+        if (cst == s.given) {
+            f("ICMS_TRIBUTACAO").SetAsString(s.cst);
+            f("ICMSSN_TRIBUTACAO").SetAsString(s.csosn);
+            st = true;
+        }
+    if (!st && !cst.empty()) f("ICMS_TRIBUTACAO").SetAsString(cst);
+    if (!csosn.empty()) {
+        f("ICMSSN_TRIBUTACAO").SetAsString(csosn);
+        if (f("ICMS_TRIBUTACAO").AsString().empty()) {
+            const bool stCsosn = std::find(std::begin(kStCsosns), std::end(kStCsosns), csosn) != std::end(kStCsosns);
+            f("ICMS_TRIBUTACAO").SetAsString(stCsosn ? "60" : "00");
+        }
+    }
+    f("PIS_TRIBUTACAO").SetAsString(pisCst);
+    f("COFINS_TRIBUTACAO").SetAsString(cofinsCst);
+    f("PIS_ALIQUOTA").SetAsFloat(Round4(pisRate));
+    f("COFINS_ALIQUOTA").SetAsFloat(Round4(cofinsRate));
+
+    f("ICMS_ID_ALIQUOTA").SetAsInteger(0);
+    for (QRYALIQUOTA.First(); !QRYALIQUOTA.Eof(); QRYALIQUOTA.Next())
+        if (QRYALIQUOTA.FieldByName("ICMS_ALIQUOTA").AsFloat() == icmsRate) {
+            f("ICMS_ID_ALIQUOTA").SetValue(QRYALIQUOTA.FieldByName("ID").GetValue());
+            break;
+        }
+    f("ICMS_PERC_REDUC_BC").SetAsFloat(Round4(icmsReduction));
+
+    if (QRYUNIDADE.RecordCount() == 1) {
+        QRYUNIDADE.First();
+        f("ID_UNIDADE").SetValue(QRYUNIDADE.FieldByName("ID").GetValue());
+    } else if ((!unit.empty() &&
+                QRYUNIDADE.Locate("SIGLA", {db::Value(unit)}, {.CaseInsensitive = true, .PartialKey = true})) ||
+               QRYUNIDADE.Locate("SIGLA", {db::Value("UNID")}, {.CaseInsensitive = true, .PartialKey = true})) {
+        f("ID_UNIDADE").SetValue(QRYUNIDADE.FieldByName("ID").GetValue());
+    }
+    for (auto [list, column] : {std::pair{&QRYGRUPO, "ID_GRUPO"}, std::pair{&QRYLOCAL, "ID_LOCAL"}}) {
+        if (list->RecordCount() == 1) {
+            list->First();
+            f(column).SetValue(list->FieldByName("ID").GetValue());
+        } else if (list->Locate("ID", {db::Value(1)})) {
+            f(column).SetAsInteger(1);
+        }
+    }
+}
+
+void TFormEstoqueItem::EditItem(int id) {
+    StartSingleInsert();
+    QRY.Cancel();
+    Reopen(QRY, {"SELECT * FROM ESTOQUE_ITEM", "WHERE ID = :ID"}, {{"ID", id}});
+    if (QRY.IsEmpty()) throw std::runtime_error("Item Não encontrado!\r\nCódigo: " + std::to_string(id));
+    QRY.Edit();
+}
+
+}  // namespace qk::registry

@@ -1,0 +1,180 @@
+#include "registry/FormEstoqueSaldo.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
+#include "platform/text/Money.h"
+#include "registry/RegistryCommon.h"
+
+namespace qk::registry {
+
+namespace {
+
+const std::vector<FieldDecl> kSaldoFields = {
+    {"ID", db::FieldType::Integer},
+    {"DATA_CADASTRO", db::FieldType::String, 20},
+    {"ULTIMA_EDICAO", db::FieldType::String, 20},
+    {"ATIVO", db::FieldType::FixedChar, 1},
+    {"ID_ITEM", db::FieldType::Integer},
+    {"ANO", db::FieldType::Integer},
+    {"MES", db::FieldType::Integer},
+    {"SALDO", db::FieldType::Float},
+    {"VALOR_CUSTO_MEDIO", db::FieldType::Float},
+    {"ID_USUARIO", db::FieldType::Integer},
+};
+
+// year * 100 + month
+int MonthNumber(int year, int month) { return year * 100 + month; }
+
+void StepBack(int& year, int& month) {
+    if (--month == 0) {
+        month = 12;
+        --year;
+    }
+}
+
+void StepForward(int& year, int& month) {
+    if (++month == 13) {
+        month = 1;
+        ++year;
+    }
+}
+
+qk::Money RoundCost(double cost) { return qk::Money::FromDouble(cost, qk::RoundMode::HalfEven); }
+
+std::vector<std::string> MovementLines(bool entries) {
+    return {entries ? "SELECT M.ID, M.QUANTIDADE, M.VALOR_UNITARIO, M.DATA_MOVIMENTO, M.CFOP "
+                    : "SELECT M.ID, M.QUANTIDADE, M.VALOR_UNITARIO, M.DATA_MOVIMENTO",
+            "FROM ESTOQUE_MOVIMENTO M ",
+            "WHERE M.DATA_MOVIMENTO BETWEEN :DATAINI AND :DATAFIM",
+            "AND M.ID_ITEM = :IDITEM",
+            entries ? "AND M.ES = 'E' " : "AND M.ES = 'S' ",
+            "AND M.ATIVO = 'S' ",
+            "ORDER BY M.DATA_MOVIMENTO"};
+}
+
+}  // namespace
+
+TFormEstoqueSaldo::TFormEstoqueSaldo()
+    : QRYSALDO(Dm().CONEXAO, Dm().Trans, "QRYSALDO", "FormEstoqueSaldo"),
+      QRYITENS(Dm().CONEXAO, Dm().Trans, "QRYITENS", "FormEstoqueSaldo"),
+      QRY(Dm().CONEXAO, Dm().Trans, "QRY", "FormEstoqueSaldo") {
+    DeclareFields(QRYSALDO, kSaldoFields);
+    Dm().BuildInsertSQL(QRYSALDO, "ESTOQUE_SALDO");
+    Dm().BuildUpdateSQL(QRYSALDO, "ESTOQUE_SALDO", "ID");
+}
+
+void TFormEstoqueSaldo::RecalculateItemBalance(int year, int month, int itemId) {
+    app::TDM& dm = Dm();
+    const qk::DateTime today = Today();
+    const int current = MonthNumber(today.Year(), today.Month());
+
+    ClosesOnExit closesItem(QRYITENS);
+    Reopen(QRYITENS,
+           {"SELECT I.ID, I.CODIGO_PRODUTO", "FROM ESTOQUE_ITEM I", "JOIN ESTOQUE_GRUPO G ON (G.ID = I.ID_GRUPO)",
+            "WHERE G.ATIVO = 'S' ", "AND I.ID = :ID"},
+           {{"ID", itemId}});
+    if (QRYITENS.IsEmpty()) return;
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    const std::string code = QRYITENS.FieldByName("CODIGO_PRODUTO").AsString();
+
+    int prevYear = year, prevMonth = month;
+    StepBack(prevYear, prevMonth);
+
+    int earliest = MonthNumber(2020, 1);
+    {
+        ClosesOnExit closes(QRY);
+        Reopen(QRY, {"SELECT FIRST 1 ANO,MES", "FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM", "ORDER BY ANO,MES"},
+               {{"IDITEM", itemId}});
+        if (!QRY.IsEmpty())
+            earliest = MonthNumber(QRY.FieldByName("ANO").AsInteger(), QRY.FieldByName("MES").AsInteger());
+    }
+
+    // The latest stored month before the start is the opening month.
+    int openYear = prevYear, openMonth = prevMonth;
+    for (int y = prevYear, m = prevMonth; MonthNumber(y, m) >= earliest; StepBack(y, m)) {
+        if (CountRows(QRY,
+                      {"SELECT COUNT(*) CONTA", "FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM", " AND ANO = :ANO_LOOP",
+                       " AND MES = :MES_LOOP"},
+                      {{"IDITEM", itemId}, {"ANO_LOOP", y}, {"MES_LOOP", m}}) > 0) {
+            openYear = y;
+            openMonth = m;
+            break;
+        }
+    }
+
+    double balance = 0;
+    qk::Money cost;
+    {
+        ClosesOnExit closes(QRY);
+        Reopen(QRY,
+               {"SELECT SALDO, VALOR_CUSTO_MEDIO", "FROM ESTOQUE_SALDO", " WHERE ID_ITEM = :IDITEM",
+                " AND ANO = :ANO_ANTERIOR", " AND MES = :MES_ANTERIOR"},
+               {{"IDITEM", itemId}, {"ANO_ANTERIOR", openYear}, {"MES_ANTERIOR", openMonth}});
+        if (!QRY.IsEmpty()) {
+            balance = QRY.FieldByName("SALDO").AsFloat();
+            cost = RoundCost(QRY.FieldByName("VALOR_CUSTO_MEDIO").AsFloat());
+        }
+    }
+
+    try {
+        for (int y = year, m = month; MonthNumber(y, m) <= current; StepForward(y, m)) {
+            const Params range = {{"DATAINI", qk::DateTime::FromDate(y, m, 1)},
+                                  {"DATAFIM", qk::DateTime::FromDate(y, m, qk::DateTime::DaysInMonth(y, m))},
+                                  {"IDITEM", itemId}};
+            {
+                ClosesOnExit closes(QRY);
+                Reopen(QRY, MovementLines(true), range);
+                for (; !QRY.Eof(); QRY.Next()) {
+                    const double q = QRY.FieldByName("QUANTIDADE").AsFloat();
+                    const double v = QRY.FieldByName("VALOR_UNITARIO").AsFloat();
+                    if (!QRY.FieldByName("CFOP").AsString().empty()) {
+                        if (balance > 0)
+                            cost = RoundCost((balance * cost.ToDouble() + q * v) / (balance + q));
+                        else if (cost.IsZero())
+                            cost = RoundCost(v);
+                    }
+                    balance += q;
+                }
+            }
+            {
+                ClosesOnExit closes(QRY);
+                Reopen(QRY, MovementLines(false), range);
+                for (; !QRY.Eof(); QRY.Next()) balance -= QRY.FieldByName("QUANTIDADE").AsFloat();
+            }
+
+            Reopen(QRYSALDO,
+                   {"SELECT * FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM", "AND ANO = :ANO", "AND MES = :MES"},
+                   {{"IDITEM", itemId}, {"ANO", y}, {"MES", m}});
+            if (QRYSALDO.IsEmpty()) {
+                QRYSALDO.Append();
+                QRYSALDO.FieldByName("ID").SetAsInteger(dm.NextId("ESTOQUE_SALDO", 1));
+                QRYSALDO.FieldByName("ATIVO").SetAsString("S");
+                QRYSALDO.FieldByName("DATA_CADASTRO").SetAsString(NowText());
+                QRYSALDO.FieldByName("ID_USUARIO").SetValue(
+                    dm.QRYUSUARIO.Active() && !dm.QRYUSUARIO.IsEmpty() ? dm.QRYUSUARIO.FieldByName("ID").GetValue()
+                                                                       : db::Value());
+                QRYSALDO.FieldByName("ID_ITEM").SetAsInteger(itemId);
+                QRYSALDO.FieldByName("ANO").SetAsInteger(y);
+                QRYSALDO.FieldByName("MES").SetAsInteger(m);
+            } else {
+                QRYSALDO.First();
+                QRYSALDO.Edit();
+            }
+            QRYSALDO.FieldByName("SALDO").SetAsFloat(balance);
+            QRYSALDO.FieldByName("VALOR_CUSTO_MEDIO").SetAsFloat(cost.ToDouble());
+            QRYSALDO.Post();
+            QRYSALDO.ApplyUpdates();
+        }
+        dm.CommitRetaining();
+        QRYSALDO.Close();
+    } catch (const std::exception& e) {
+        dm.RollbackRetaining();
+        QRYSALDO.CancelUpdates();
+        QRYSALDO.Close();
+        throw std::runtime_error("Erro ao Atualizar Item " + code + "\r\n" + "Erro:" + "\r\n" + e.what());
+    }
+}
+
+}  // namespace qk::registry

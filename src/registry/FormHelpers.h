@@ -1,0 +1,52 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/Query.h"
+#include "registry/RegistryCommon.h"
+
+class QGridLayout;
+class QLineEdit;
+class QWidget;
+
+namespace qk::ui {
+class DataSource;
+class DBCheckBox;
+}  // namespace qk::ui
+
+namespace qk::registry {
+
+class TFormBase;
+
+// A plain edit box carrying its control name.
+QLineEdit* NewLineEdit(const char* name, QWidget* parent);
+// Only digits can be typed into the box.
+void AcceptDigitsOnly(QLineEdit* edit);
+// The check box "Ativo / Em uso ?" on the form's ATIVO column, on its edit tab.
+ui::DBCheckBox* NewActiveCheckBox(TFormBase& form, const std::string& caption = "Ativo / Em uso ?");
+
+// A read-only line of the current row: its caption and field.
+struct PanelField {
+    const char* caption;
+    const char* field;
+};
+// One captioned text per field, a line each, on parent; the grid comes back
+// so that a caller can add lines of its own.
+QGridLayout* AddFieldPanel(QWidget* parent, ui::DataSource* source, const std::vector<PanelField>& fields);
+
+// The Simples Nacional situation codes (CSOSN) an item may have.
+inline constexpr std::array<std::string_view, 10> kCsosnCodes = {"101", "102", "103", "201", "202",
+                                                                  "203", "300", "400", "500", "900"};
+
+// True when the text is a valid GTIN; a code that is not one is searched as
+// typed, so the validator's refusal is not reported.
+bool IsGtin(const std::string& text);
+// The group (part of its name) and code (product code, or barcode too when
+// it is a valid GTIN) conditions of the item searches, when filled.
+void AddItemFilters(std::vector<std::string>& lines, Params& params, const std::string& group, const std::string& code);
+// The latest stored balance of an item (of any company user), 0 without rows.
+double LatestItemBalance(db::Query& q, const db::Value& itemId);
+
+}  // namespace qk::registry

@@ -1,0 +1,105 @@
+#include "registry/FormSelecionaEstoqueItem.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBText.h"
+#include "registry/FormHelpers.h"
+#include "registry/RegistryCommon.h"
+
+namespace qk::registry {
+
+namespace {
+
+using db::FieldType;
+
+const std::vector<FieldDecl> kColumns = {
+    {"ID", FieldType::Integer},
+    {"CODIGO_PRODUTO", FieldType::String, 60},
+    {"CODIGO_BARRAS", FieldType::String, 20},
+    {"NOME", FieldType::String, 150},
+    {"NCM", FieldType::String, 8},
+    {"VALOR_UNITARIO_VENDA", FieldType::Float},
+    {"CEST", FieldType::String, 7},
+    {"CODIGO_BENEFFISCAL", FieldType::String, 10},
+    {"ORIGEM", FieldType::FixedChar, 1},
+    {"ICMS_TRIBUTACAO", FieldType::FixedChar, 2},
+    {"ICMSSN_TRIBUTACAO", FieldType::FixedChar, 3},
+    {"ID_UNIDADE", FieldType::Integer},
+    {"SIGLA_UNIDADE", FieldType::String, 6},
+    {"CALC_SALDO", FieldType::Float, 0, db::FieldKind::Calculated},
+};
+
+const std::vector<PanelField> kPanel = {
+    {"Nome / Descrição do Item", "NOME"}, {"Saldo Estoque", "CALC_SALDO"},   {"CST ICMS", "ICMS_TRIBUTACAO"},
+    {"NCM", "NCM"},                       {"CEST", "CEST"},                  {"Cód. Benefício Fiscal", "CODIGO_BENEFFISCAL"},
+    {"Origem", "ORIGEM"},
+};
+
+}  // namespace
+
+TFormSelecionaEstoqueItem::TFormSelecionaEstoqueItem(QWidget* parent)
+    : TFormBaseSeleciona("FormSelecionaEstoqueItem", parent),
+      QRYSALDO(Dm().CONEXAO, Dm().Trans, "QRYSALDO", "FormSelecionaEstoqueItem") {
+    setCaption("Selecionar Item do Estoque");
+    SetHeaderText("Selecionar Item do Estoque");
+    DeclareFields(QRY, kColumns);
+    QRY.OnCalcFields = [this](db::Dataset& ds) {
+        ds.FieldByName("CALC_SALDO").SetAsFloat(LatestItemBalance(QRYSALDO, ds.FieldByName("ID").GetValue()));
+    };
+    EDTPESQUISACOD = AddRowTo(SearchLayout, "Código / EAN", NewLineEdit("EDTPESQUISACOD", GroupBox1));
+    EDTPESQUISANOME = AddRowTo(SearchLayout, "Descrição Item", NewLineEdit("EDTPESQUISANOME", GroupBox1));
+    EDTPESQUISAGRUPO = AddRowTo(SearchLayout, "Grupo", NewLineEdit("EDTPESQUISAGRUPO", GroupBox1));
+    DBGrid1->AddColumn("CODIGO_PRODUTO", "Código do Item", 100);
+    DBGrid1->AddColumn("CODIGO_BARRAS", "EAN / GTIN", 110);
+    DBGrid1->AddColumn("NOME", "Nome / Descrição do Item", 300);
+    DBGrid1->AddColumn("NCM", "NCM", 80);
+    DBGrid1->AddColumn("SIGLA_UNIDADE", "Unidade", 60);
+    DBGrid1->AddColumn("VALOR_UNITARIO_VENDA", "Valor Venda", 90);
+    DBGrid1->AddColumn("CALC_SALDO", "Saldo Estoque", 90);
+
+    auto* panel = new QWidget(this);
+    auto* grid = AddFieldPanel(panel, &DTS, kPanel);
+    const int row = grid->rowCount();
+    LabelTituloCSOSN = new QLabel("CSOSN", panel);
+    LabelTituloCSOSN->setObjectName("LabelTituloCSOSN");
+    DBTextCSOSN = new ui::DBText(&DTS, "ICMSSN_TRIBUTACAO", panel);
+    DBTextCSOSN->setObjectName("DBTextCSOSN");
+    grid->addWidget(LabelTituloCSOSN, row, 0);
+    grid->addWidget(DBTextCSOSN, row, 1);
+    BelowGrid->addWidget(panel);
+}
+
+void TFormSelecionaEstoqueItem::FormShow() {
+    TFormBaseSeleciona::FormShow();
+    auto& user = Dm().QRYUSUARIO;
+    const bool simples =
+        user.Active() && !user.IsEmpty() && user.FieldByName("REGIME_TRIBUTARIO").AsString() == "1";
+    LabelTituloCSOSN->setVisible(simples);
+    DBTextCSOSN->setVisible(simples);
+    EDTPESQUISACOD->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormSelecionaEstoqueItem::BTNBUSCAClick() {
+    TFormBaseSeleciona::BTNBUSCAClick();
+    Dm().SetMoneyFormats(QRY);
+    const std::string code = EDTPESQUISACOD->text().toStdString();
+    std::vector<std::string> lines = {
+        "SELECT I.ID, I.CODIGO_PRODUTO, I.CODIGO_BARRAS, I.NOME, I.VALOR_UNITARIO_VENDA,",
+        " I.NCM, I.CEST, I.CODIGO_BENEFFISCAL, I.ORIGEM, I.ICMS_TRIBUTACAO, I.ICMSSN_TRIBUTACAO,",
+        " I.ID_UNIDADE, U.SIGLA SIGLA_UNIDADE",
+        "FROM ESTOQUE_ITEM I",
+        " JOIN UNIDADE_MEDIDA U ON (U.ID = I.ID_UNIDADE)",
+        "JOIN ESTOQUE_GRUPO G ON (G.ID = I.ID_GRUPO)",
+        "WHERE I.NOME LIKE :NOME"};
+    Params params = {{"NOME", "%" + UpperAZ(EDTPESQUISANOME->text().toStdString()) + "%"}};
+    AddItemFilters(lines, params, EDTPESQUISAGRUPO->text().toStdString(), code);
+    lines.push_back("");
+    Reopen(QRY, lines, params);
+}
+
+}  // namespace qk::registry
