@@ -67,7 +67,9 @@ private:
     void ReadEmit();
     void ReadAvulsa();
     void ReadDest();
-    void ReadAddress(TEndereco& a, bool brazilByDefault);
+    template <class Address>
+    void ReadAddress(Address& a);
+    void ReadPartyAddress(TEndereco& a);
     void ReadLocal(std::string_view name, TLocal& local);
     void ReadAutXML();
     void ReadItems(const std::string& whole);
@@ -79,6 +81,12 @@ private:
     void ReadICMS(TICMS& icms);
     void ReadIPI(TIPI& ipi);
     void ReadPisCofins(TImposto& imposto);
+    template <class Tax, class Cst>
+    void ReadContribution(Tax& t, Cst (*cst)(bool&, std::string_view), Money Tax::*rate, Money Tax::*value,
+                          std::string_view name);
+    template <class Tax, class Ind>
+    void ReadContributionST(Tax& t, Ind Tax::*sum, Ind (*convert)(bool&, std::string_view), Money Tax::*rate,
+                            Money Tax::*value, std::string_view name);
     void ReadISSQN(TISSQN& iss);
     void ReadItemTail(TDetCollectionItem& det);
     void ReadTotal();
@@ -205,7 +213,10 @@ void Reading::ReadNFref() {
     });
 }
 
-void Reading::ReadAddress(TEndereco& a, bool brazilByDefault) {
+// The address elements, which the parties' addresses and the pickup and
+// delivery places share.
+template <class Address>
+void Reading::ReadAddress(Address& a) {
     a.xLgr = Text("xLgr");
     a.nro = Text("nro");
     a.xCpl = Text("xCpl");
@@ -217,10 +228,12 @@ void Reading::ReadAddress(TEndereco& a, bool brazilByDefault) {
     a.cPais = Int("cPais");
     a.xPais = Text("xPais");
     a.fone = Text("fone");
-    if (brazilByDefault) {
-        if (a.cPais == 0) a.cPais = 1058;
-        if (a.xPais.empty()) a.xPais = "BRASIL";
-    }
+}
+
+void Reading::ReadPartyAddress(TEndereco& a) {
+    ReadAddress(a);
+    if (a.cPais == 0) a.cPais = 1058;
+    if (a.xPais.empty()) a.xPais = "BRASIL";
 }
 
 void Reading::ReadEmit() {
@@ -234,7 +247,7 @@ void Reading::ReadEmit() {
     e.IM = Text("IM");
     e.CNAE = Text("CNAE");
     e.CRT = Coded(StrToCRT, "CRT");
-    if (Group(2, "enderEmit")) ReadAddress(e.EnderEmit, true);
+    if (Group(2, "enderEmit")) ReadPartyAddress(e.EnderEmit);
 }
 
 void Reading::ReadAvulsa() {
@@ -267,24 +280,14 @@ void Reading::ReadDest() {
     d.ISUF = Text("ISUF");
     if (Version() >= 3.0) d.IM = Text("IM");
     d.email = Text("email");
-    if (Group(2, "enderDest")) ReadAddress(d.EnderDest, true);
+    if (Group(2, "enderDest")) ReadPartyAddress(d.EnderDest);
 }
 
 void Reading::ReadLocal(std::string_view name, TLocal& local) {
     if (!Group(1, name)) return;
     local.CNPJCPF = L.ReadCNPJCPF();
     local.xNome = Text("xNome");
-    local.xLgr = Text("xLgr");
-    local.nro = Text("nro");
-    local.xCpl = Text("xCpl");
-    local.xBairro = Text("xBairro");
-    local.cMun = Int("cMun");
-    local.xMun = Text("xMun");
-    local.UF = Text("UF");
-    local.CEP = Int("CEP");
-    local.cPais = Int("cPais");
-    local.xPais = Text("xPais");
-    local.fone = Text("fone");
+    ReadAddress(local);
     local.email = Text("email");
     local.IE = Text("IE");
 }
@@ -607,39 +610,39 @@ void Reading::ReadIPI(TIPI& ipi) {
     if (Group(3, "IPINT")) ipi.CST = Coded(StrToCSTIPI, "CST");
 }
 
+// PIS and COFINS (and their ST groups) have the same elements under their
+// own rate and value names.
+template <class Tax, class Cst>
+void Reading::ReadContribution(Tax& t, Cst (*cst)(bool&, std::string_view), Money Tax::*rate, Money Tax::*value,
+                               std::string_view name) {
+    t.CST = Coded(cst, "CST");
+    t.vBC = Dec("vBC");
+    t.*rate = Dec("p" + std::string(name), TC::Dec4);
+    t.*value = Dec("v" + std::string(name));
+    t.qBCProd = Dec("qBCProd", TC::Dec4);
+    t.vAliqProd = Dec("vAliqProd", TC::Dec4);
+}
+
+template <class Tax, class Ind>
+void Reading::ReadContributionST(Tax& t, Ind Tax::*sum, Ind (*convert)(bool&, std::string_view), Money Tax::*rate,
+                                 Money Tax::*value, std::string_view name) {
+    t.vBC = Dec("vBC");
+    t.*rate = Dec("p" + std::string(name), TC::Dec4);
+    t.qBCProd = Dec("qBCProd", TC::Dec4);
+    t.vAliqProd = Dec("vAliqProd", TC::Dec4);
+    t.*value = Dec("v" + std::string(name));
+    t.*sum = Coded(convert, "indSoma" + std::string(name) + "ST");
+}
+
 void Reading::ReadPisCofins(TImposto& t) {
-    if (Group(3, "PIS")) {
-        t.PIS.CST = Coded(StrToCSTPIS, "CST");
-        t.PIS.vBC = Dec("vBC");
-        t.PIS.pPIS = Dec("pPIS", TC::Dec4);
-        t.PIS.vPIS = Dec("vPIS");
-        t.PIS.qBCProd = Dec("qBCProd", TC::Dec4);
-        t.PIS.vAliqProd = Dec("vAliqProd", TC::Dec4);
-    }
-    if (Group(3, "PISST")) {
-        t.PISST.vBC = Dec("vBC");
-        t.PISST.pPIS = Dec("pPIS", TC::Dec4);
-        t.PISST.qBCProd = Dec("qBCProd", TC::Dec4);
-        t.PISST.vAliqProd = Dec("vAliqProd", TC::Dec4);
-        t.PISST.vPIS = Dec("vPIS");
-        t.PISST.indSomaPISST = Coded(StrToIndSomaPISST, "indSomaPISST");
-    }
-    if (Group(3, "COFINS")) {
-        t.COFINS.CST = Coded(StrToCSTCOFINS, "CST");
-        t.COFINS.vBC = Dec("vBC");
-        t.COFINS.pCOFINS = Dec("pCOFINS", TC::Dec4);
-        t.COFINS.vCOFINS = Dec("vCOFINS");
-        t.COFINS.vAliqProd = Dec("vAliqProd", TC::Dec4);
-        t.COFINS.qBCProd = Dec("qBCProd", TC::Dec4);
-    }
-    if (Group(3, "COFINSST")) {
-        t.COFINSST.vBC = Dec("vBC");
-        t.COFINSST.pCOFINS = Dec("pCOFINS", TC::Dec4);
-        t.COFINSST.qBCProd = Dec("qBCProd", TC::Dec4);
-        t.COFINSST.vAliqProd = Dec("vAliqProd", TC::Dec4);
-        t.COFINSST.vCOFINS = Dec("vCOFINS");
-        t.COFINSST.indSomaCOFINSST = Coded(StrToIndSomaCOFINSST, "indSomaCOFINSST");
-    }
+    if (Group(3, "PIS")) ReadContribution(t.PIS, StrToCSTPIS, &TPIS::pPIS, &TPIS::vPIS, "PIS");
+    if (Group(3, "PISST"))
+        ReadContributionST(t.PISST, &TPISST::indSomaPISST, StrToIndSomaPISST, &TPISST::pPIS, &TPISST::vPIS, "PIS");
+    if (Group(3, "COFINS"))
+        ReadContribution(t.COFINS, StrToCSTCOFINS, &TCOFINS::pCOFINS, &TCOFINS::vCOFINS, "COFINS");
+    if (Group(3, "COFINSST"))
+        ReadContributionST(t.COFINSST, &TCOFINSST::indSomaCOFINSST, StrToIndSomaCOFINSST, &TCOFINSST::pCOFINS,
+                           &TCOFINSST::vCOFINS, "COFINS");
 }
 
 void Reading::ReadISSQN(TISSQN& s) {

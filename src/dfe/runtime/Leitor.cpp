@@ -457,6 +457,21 @@ T IntegerOf(std::string_view content) {
 
 constexpr int kImpliedPlaces[] = {2, 3, 4, 5, 6, 7, 8, 10};  // codes 5 to 12
 
+// Where the parts of a fixed-form date or time stand (1-based; 0: absent).
+// The year has four characters, every other part two.
+struct DatePattern {
+    int code;
+    int year, month, day, hour, minute, second;
+};
+constexpr DatePattern kDatePatterns[] = {
+    {2, 1, 6, 9, 0, 0, 0},     // yyyy-mm-dd
+    {13, 0, 0, 0, 1, 4, 7},    // hh:nn:ss
+    {14, 1, 5, 7, 0, 0, 0},    // yyyymmdd
+    {15, 0, 0, 0, 1, 3, 5},    // hhnnss
+    {16, 7, 4, 1, 0, 0, 0},    // dd/mm/yyyy
+    {17, 1, 5, 7, 9, 11, 13},  // yyyymmddhhnnss
+};
+
 }  // namespace
 
 TLeitorValue TLeitor::Convert(TipoCampo type, std::string_view tag, std::string_view content) const {
@@ -468,10 +483,6 @@ TLeitorValue TLeitor::Convert(TipoCampo type, std::string_view tag, std::string_
     case 4: return TLeitorValue(S(std::string(content)));
     case 1: return TLeitorValue(S(IntegerOf<int32_t>(content)));
     case 21: return TLeitorValue(S(IntegerOf<int64_t>(content)));
-    case 2:
-        if (empty) return TLeitorValue(S(DateTime()));
-        return TLeitorValue(S(DateTime::FromDate(StrictPart(content, 1, 4), StrictPart(content, 6, 2),
-                                                 StrictPart(content, 9, 2))));
     case 3: {
         if (empty) return TLeitorValue(S(DateTime()));
         int y, m, d, h, n, s;
@@ -485,29 +496,16 @@ TLeitorValue TLeitor::Convert(TipoCampo type, std::string_view tag, std::string_
         }
         return TLeitorValue(S(DateTime::FromDateTime(y, m, d, h, n, s)));
     }
-    case 13:
-        if (empty) return TLeitorValue(S(DateTime()));
-        return TLeitorValue(
-            S(TimeOfDay(StrictPart(content, 1, 2), StrictPart(content, 4, 2), StrictPart(content, 7, 2))));
-    case 14:
-        if (empty) return TLeitorValue(S(DateTime()));
-        return TLeitorValue(S(DateTime::FromDate(StrictPart(content, 1, 4), StrictPart(content, 5, 2),
-                                                 StrictPart(content, 7, 2))));
-    case 15:
-        if (empty) return TLeitorValue(S(DateTime()));
-        return TLeitorValue(
-            S(TimeOfDay(StrictPart(content, 1, 2), StrictPart(content, 3, 2), StrictPart(content, 5, 2))));
-    case 16:
-        if (empty) return TLeitorValue(S(DateTime()));
-        return TLeitorValue(S(DateTime::FromDate(StrictPart(content, 7, 4), StrictPart(content, 4, 2),
-                                                 StrictPart(content, 1, 2))));
-    case 17:
-        if (empty) return TLeitorValue(S(DateTime()));
-        return TLeitorValue(S(DateTime::FromDateTime(
-            StrictPart(content, 1, 4), StrictPart(content, 5, 2), StrictPart(content, 7, 2),
-            StrictPart(content, 9, 2), StrictPart(content, 11, 2), StrictPart(content, 13, 2))));
     default:
         break;
+    }
+    for (const DatePattern& p : kDatePatterns) {
+        if (p.code != code) continue;
+        if (empty) return TLeitorValue(S(DateTime()));
+        auto part = [&](int at, std::size_t length) { return at == 0 ? 0 : StrictPart(content, at, length); };
+        const int h = part(p.hour, 2), n = part(p.minute, 2), sec = part(p.second, 2);
+        if (p.year == 0) return TLeitorValue(S(TimeOfDay(h, n, sec)));
+        return TLeitorValue(S(DateTime::FromDateTime(part(p.year, 4), part(p.month, 2), part(p.day, 2), h, n, sec)));
     }
     if (code >= 5 && code <= 12) {
         DecimalNumber number;
