@@ -2,6 +2,7 @@
 
 #include "dfe/nfe/NFeW.h"
 
+#include "dfe/nfe/NFeTxtLayout.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
@@ -69,8 +70,13 @@ bool TNFeW::GenerateXml() {
     // A key that carries eight zeros keeps them on every later generation.
     ide.SetcNFRead(pcnAuxiliar::ExtractRandomCodeFromKey(NFe.infNFe.Id));
 
-    // The TXT layout tables are not part of this writer; without one no TXT is filled.
     Gerador.LayoutArquivoTXT.clear();
+    if (Opcoes.GerarTXTSimultaneamente) {
+        std::string layout;
+        pcnNFeW::BuildTxtLayout(versaoTexto_, layout);
+        for (std::string& line : Split(layout, '\n'))
+            if (!line.empty()) Gerador.LayoutArquivoTXT.push_back(std::move(line));
+    }
     Gerador.ArquivoFormatoXML.clear();
     Gerador.ArquivoFormatoTXT.clear();
     Gerador.ArquivoFormatoXML.reserve(4096 + 3072 * static_cast<std::size_t>(NFe.Det.Count()));

@@ -554,6 +554,28 @@ TEST_F(NFeWriter, UnsetVersionIsWrittenAsLayout200) {
     EXPECT_NE(w.xml.find("<pICMS>12.00</pICMS>"), std::string::npos);
 }
 
+TEST_F(NFeWriter, TxtRenderingOnlyWhenAskedFor) {
+    TNFe nfe;
+    test::FillGoodsNFe(nfe);
+    TNFeW writer(nfe);
+    writer.GenerateXml();
+    EXPECT_EQ(writer.Gerador.ArquivoFormatoTXT, "");
+    writer.Opcoes.GerarTXTSimultaneamente = true;
+    writer.GenerateXml();
+    const std::string& txt = writer.Gerador.ArquivoFormatoTXT;
+    EXPECT_EQ(txt.rfind("A|4.00|" + nfe.infNFe.Id + "\r\nB|35|12345678|VENDA DE MERCADORIA ADQUIRIDA|55|1|123|"
+                        "2024-03-05T10:20:30-03:00|2024-03-05T11:00:00-03:00|1|2|3550308|1|1|",
+                        0),
+              0u)
+        << txt;
+    EXPECT_NE(txt.find("\r\nC02|11222333000181\r\n"), std::string::npos) << txt;
+    // The XML is the same either way.
+    const std::string withTxt = writer.Gerador.ArquivoFormatoXML;
+    writer.Opcoes.GerarTXTSimultaneamente = false;
+    writer.GenerateXml();
+    EXPECT_EQ(writer.Gerador.ArquivoFormatoXML, withTxt);
+}
+
 // --- signature and processed document ------------------------------------------------------------
 
 TEST_F(NFeWriter, SignatureIsWrittenByTheOption) {
