@@ -175,18 +175,31 @@ std::string OtherAccessKey(int model, int number) {
                                         model);
 }
 
+std::string CommandOutput(const std::string& command, int* status) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        if (status) *status = -1;
+        return out;
+    }
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    const int code = pclose(pipe);
+    if (status) *status = code;
+    return out;
+}
+
 SchemaCheck ValidateWithSchema(const std::string& xml, const std::string& schema) {
     TempDir dir;
     const auto file = dir / "document.xml";
     WriteFile(file, xml);
-    const std::string command = "xmllint --noout --schema '" + (SharedDir() / "schemas" / "nfe" / schema).string() +
-                                "' '" + file.string() + "' 2>&1";
+    int status = -1;
     SchemaCheck result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-    result.valid = pclose(pipe) == 0;
+    result.output = CommandOutput("xmllint --noout --schema '" +
+                                      (SharedDir() / "schemas" / "nfe" / schema).string() + "' '" + file.string() +
+                                      "' 2>&1",
+                                  &status);
+    result.valid = status == 0;
     return result;
 }
 

@@ -27,6 +27,9 @@ void FillPlaceholderSignature(TNFe& nfe);
 // A valid 44-digit access key of another document.
 std::string OtherAccessKey(int model, int number);
 
+// What a shell command wrote to its standard output and error; `status` gets its exit status.
+std::string CommandOutput(const std::string& command, int* status = nullptr);
+
 struct SchemaCheck {
     bool valid = false;
     std::string output;  // what xmllint reported

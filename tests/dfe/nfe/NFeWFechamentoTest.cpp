@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,13 +39,8 @@ Money TotalOf(const std::string& xml, const std::string& tag) {
 
 // The hash as the command line computes it.
 std::string OpensslCsrtHash(const std::string& csrt, const std::string& key) {
-    const std::string command = "printf %s '" + csrt + key + "' | openssl dgst -sha1 -binary | base64";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[128];
-        while (fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
+    std::string out =
+        test::CommandOutput("printf %s '" + csrt + key + "' | openssl dgst -sha1 -binary | base64");
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
 }
