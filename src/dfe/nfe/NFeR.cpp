@@ -20,23 +20,23 @@ constexpr auto npos = std::string_view::npos;
 // One reading of one text: the reader's cursor over the document.
 class Reading {
 public:
-    Reading(TLeitor& leitor, TNFe& nfe) : L(leitor), N(nfe) {}
+    Reading(TLeitor& leitor, TNFe& nfe) : L(&leitor), N(nfe) {}
 
     void Run();
 
 private:
     // --- field reads of the current group
-    std::string Text(std::string_view tag) { return L.ReadField(TC::Texto, tag).AsString(); }
+    std::string Text(std::string_view tag) { return L->ReadField(TC::Texto, tag).AsString(); }
     std::string TextOr(std::string_view tag, std::string_view other) {
         std::string value = Text(tag);
         return value.empty() ? Text(other) : value;
     }
-    std::string Raw(std::string_view tag) { return L.ReadField(TC::Digitos, tag).AsString(); }
-    int Int(std::string_view tag) { return L.ReadField(TC::Inteiro, tag).AsInteger(); }
-    Money Dec(std::string_view tag, TC type = TC::Dec2) { return L.ReadField(type, tag).AsMoney(); }
-    double Float(std::string_view tag, TC type) { return L.ReadField(type, tag).AsFloat(); }
-    DateTime Date(std::string_view tag) { return L.ReadField(TC::Data, tag).AsDateTime(); }
-    DateTime Stamp(std::string_view tag) { return L.ReadField(TC::DataHora, tag).AsDateTime(); }
+    std::string Raw(std::string_view tag) { return L->ReadField(TC::Digitos, tag).AsString(); }
+    int Int(std::string_view tag) { return L->ReadField(TC::Inteiro, tag).AsInteger(); }
+    Money Dec(std::string_view tag, TC type = TC::Dec2) { return L->ReadField(type, tag).AsMoney(); }
+    double Float(std::string_view tag, TC type) { return L->ReadField(type, tag).AsFloat(); }
+    DateTime Date(std::string_view tag) { return L->ReadField(TC::Data, tag).AsDateTime(); }
+    DateTime Stamp(std::string_view tag) { return L->ReadField(TC::DataHora, tag).AsDateTime(); }
     // Coded elements take the table's value whether the code was listed or not.
     template <class E>
     E Coded(E (*convert)(bool&, std::string_view), std::string_view tag) {
@@ -52,7 +52,7 @@ private:
 
     // --- groups
     bool Group(int level, std::string_view name, int occurrence = 1) {
-        return !L.ExtractGroup(level, name, {}, occurrence).empty();
+        return !L->ExtractGroup(level, name, {}, occurrence).empty();
     }
     // Calls `read` once per occurrence of the group, with the group current.
     template <class F>
@@ -99,14 +99,14 @@ private:
     void ReadSignature(const std::string& whole);
     void ReadProtocol();
 
-    TLeitor& L;
+    TLeitor* L;  // the document's reader; an item's own while items are read
     TNFe& N;
     char quote_ = '"';
 };
 
 void Reading::Run() {
-    const std::string whole = L.Arquivo();
-    L.setGrupo(whole);
+    const std::string& whole = L->Arquivo();
+    L->setGrupo(whole);
     quote_ = whole.find("versao=\"") != npos ? '"' : '\'';
     ReadRequiredAttributes();
     ReadIde();
@@ -136,9 +136,9 @@ void Reading::Run() {
 void Reading::ReadRequiredAttributes() {
     // The attribute is looked for after the name infNFe, so that the version
     // of a wrapping nfeProc is not taken for the document's.
-    N.infNFe.Id = L.ReadAttribute("Id=", "infNFe");
+    N.infNFe.Id = L->ReadAttribute("Id=", "infNFe");
     if (OnlyDigits(N.infNFe.Id).empty()) throw std::runtime_error("Não encontrei o atributo: Id");
-    const double version = TLeitor::TextToFloat(L.ReadAttribute("versao=", "infNFe"), -1);
+    const double version = TLeitor::TextToFloat(L->ReadAttribute("versao=", "infNFe"), -1);
     if (version == -1) throw std::runtime_error("Não encontrei o atributo: versao");
     N.infNFe.Versao = version;
 }
@@ -158,7 +158,7 @@ void Reading::ReadIde() {
     if (Version() < 3.0) {
         ide.dEmi = Date("dEmi");
         ide.dSaiEnt = Date("dSaiEnt");
-        ide.hSaiEnt = L.ReadField(TC::Hora, "hSaiEnt").AsDateTime();
+        ide.hSaiEnt = L->ReadField(TC::Hora, "hSaiEnt").AsDateTime();
     } else {
         ide.dEmi = Stamp("dhEmi");
         ide.dSaiEnt = Stamp("dhSaiEnt");
@@ -200,7 +200,7 @@ void Reading::ReadNFref() {
         if (!Trim(Raw("refNFP")).empty()) {
             ref.RefNFP.cUF = Int("cUF");
             ref.RefNFP.AAMM = Raw("AAMM");
-            ref.RefNFP.CNPJCPF = L.ReadCNPJCPF();
+            ref.RefNFP.CNPJCPF = L->ReadCNPJCPF();
             ref.RefNFP.IE = Raw("IE");
             ref.RefNFP.modelo = IntToStr(Int("mod"));
             ref.RefNFP.serie = Int("serie");
@@ -239,7 +239,7 @@ void Reading::ReadPartyAddress(TEndereco& a) {
 void Reading::ReadEmit() {
     if (!Group(1, "emit")) return;
     TEmit& e = N.Emit;
-    e.CNPJCPF = L.ReadCNPJCPF();
+    e.CNPJCPF = L->ReadCNPJCPF();
     e.xNome = Text("xNome");
     e.xFant = Text("xFant");
     e.IE = Text("IE");
@@ -272,7 +272,7 @@ void Reading::ReadDest() {
         d.indIEDest = indIEDest9;
         return;
     }
-    d.CNPJCPF = L.ReadCNPJCPF();
+    d.CNPJCPF = L->ReadCNPJCPF();
     if (Version() >= 3.0) d.idEstrangeiro = Text("idEstrangeiro");
     d.xNome = Text("xNome");
     if (Version() >= 3.0) d.indIEDest = Coded(StrToIndIEDest, "indIEDest");
@@ -285,7 +285,7 @@ void Reading::ReadDest() {
 
 void Reading::ReadLocal(std::string_view name, TLocal& local) {
     if (!Group(1, name)) return;
-    local.CNPJCPF = L.ReadCNPJCPF();
+    local.CNPJCPF = L->ReadCNPJCPF();
     local.xNome = Text("xNome");
     ReadAddress(local);
     local.email = Text("email");
@@ -294,7 +294,7 @@ void Reading::ReadLocal(std::string_view name, TLocal& local) {
 
 void Reading::ReadAutXML() {
     N.autXML.Clear();
-    Each(1, "autXML", [&] { N.autXML.New().CNPJCPF = L.ReadCNPJCPF(); });
+    Each(1, "autXML", [&] { N.autXML.New().CNPJCPF = L->ReadCNPJCPF(); });
 }
 
 // --- items ------------------------------------------------------------------
@@ -308,18 +308,28 @@ void Reading::ReadItems(const std::string& whole) {
     if (first == npos) return;
     const std::size_t total = text.find("<total", first);
     const std::string_view area = text.substr(first, total == npos ? npos : total - first);
+    // A reader of their own keeps the document's text, and its tag index, as
+    // they are while the items are read.
+    TLeitor items;
+    TLeitor* const document = L;
+    L = &items;
     std::size_t start = 0;
-    while (start != npos) {
-        const std::size_t end = area.find("</det>", start);
-        if (end == npos) break;
-        ReadItem(area.substr(start, end + 6 - start));
-        start = area.find("<det nItem=", end + 6);
+    try {
+        while (start != npos) {
+            const std::size_t end = area.find("</det>", start);
+            if (end == npos) break;
+            ReadItem(area.substr(start, end + 6 - start));
+            start = area.find("<det nItem=", end + 6);
+        }
+    } catch (...) {
+        L = document;
+        throw;
     }
-    L.setArquivo(whole);
+    L = document;
 }
 
 void Reading::ReadItem(std::string_view text) {
-    L.setArquivo(std::string(text));
+    L->setArquivo(std::string(text));
     const std::size_t open = text.find("nItem=") + 7;
     const std::size_t close = text.find(quote_, open);
     const std::string number(text.substr(open, close == npos ? npos : close - open));
@@ -327,8 +337,7 @@ void Reading::ReadItem(std::string_view text) {
 
     TDetCollectionItem& det = N.Det.New();
     det.Prod.nItem = nItem;
-    const std::string q(1, quote_);
-    if (!Group(1, "det nItem=" + q + number + q, 1) && !Group(1, "det")) return;
+    if (!Group(1, "det")) return;
     det.infAdProd = Text("infAdProd");
     if (Group(2, "prod")) {
         ReadProd(det.Prod);
@@ -385,7 +394,7 @@ void Reading::ReadProdLists(TProd& p) {
         di.tpViaTransp = CodedNumber(StrToTipoViaTransp, "tpViaTransp");
         di.vAFRMM = Dec("vAFRMM");
         di.tpIntermedio = CodedNumber(StrToTipoIntermedio, "tpIntermedio");
-        di.CNPJ = L.ReadCNPJCPF();
+        di.CNPJ = L->ReadCNPJCPF();
         di.UFTerceiro = Text("UFTerceiro");
         di.cExportador = Text("cExportador");
         Each(4, "adi", [&] {
@@ -673,7 +682,7 @@ void Reading::ReadItemTail(TDetCollectionItem& det) {
     if (Group(2, "obsItem")) {
         for (auto [name, obs] : {std::pair{"obsCont", &det.obsCont}, std::pair{"obsFisco", &det.obsFisco}})
             if (Group(3, name)) {
-                obs->xCampo = L.ReadAttribute("xCampo", "");
+                obs->xCampo = L->ReadAttribute("xCampo", "");
                 obs->xTexto = Text("xTexto");
             }
     }
@@ -745,7 +754,7 @@ void Reading::ReadTransp() {
     t.vagao = Text("vagao");
     t.balsa = Text("balsa");
     if (Group(2, "transporta")) {
-        t.Transporta.CNPJCPF = L.ReadCNPJCPF();
+        t.Transporta.CNPJCPF = L->ReadCNPJCPF();
         t.Transporta.xNome = Text("xNome");
         t.Transporta.IE = Text("IE");
         t.Transporta.xEnder = Text("xEnder");
@@ -863,13 +872,13 @@ void Reading::ReadInfAdic() {
     a.obsCont.Clear();
     Each(2, "obsCont", [&] {
         TobsContCollectionItem& o = a.obsCont.New();
-        o.xCampo = L.ReadAttribute("xCampo", "");
+        o.xCampo = L->ReadAttribute("xCampo", "");
         o.xTexto = Text("xTexto");
     });
     a.obsFisco.Clear();
     Each(2, "obsFisco", [&] {
         TobsFiscoCollectionItem& o = a.obsFisco.New();
-        o.xCampo = L.ReadAttribute("xCampo", "");
+        o.xCampo = L->ReadAttribute("xCampo", "");
         o.xTexto = Text("xTexto");
     });
     a.procRef.Clear();
@@ -895,7 +904,7 @@ void Reading::ReadCana() {
     c.forDia.Clear();
     Each(2, "forDia", [&] {
         TForDiaCollectionItem& f = c.forDia.New();
-        f.dia = static_cast<int>(ParseInt(L.ReadAttribute("dia", "")));
+        f.dia = static_cast<int>(ParseInt(L->ReadAttribute("dia", "")));
         f.qtde = Dec("qtde", TC::Dec10);
     });
     c.deduc.Clear();
@@ -918,8 +927,8 @@ void Reading::ReadSignature(const std::string& whole) {
         const std::size_t open = whole.rfind('<', named);
         if (open != npos) prefix = whole.substr(open + 1, named - open);
     }
-    L.setGrupo(whole);
-    N.Signature.URI = L.ReadAttribute("Reference URI=", "");
+    L->setGrupo(whole);
+    N.Signature.URI = L->ReadAttribute("Reference URI=", "");
     N.Signature.DigestValue = Text(prefix + "DigestValue");
     N.Signature.SignatureValue = Text(prefix + "SignatureValue");
     N.Signature.X509Certificate = Text(prefix + "X509Certificate");

@@ -149,8 +149,28 @@ uint64_t TagKey(bool closing, std::string_view name, char term) {
 
 }  // namespace
 
+namespace {
+
+constexpr uint64_t kTermBits = 0xFFull << 32;
+
+std::size_t FilterBit(uint64_t key) { return static_cast<std::size_t>(((key & ~kTermBits) * 0x9E3779B97F4A7C15ull) >> 54); }
+
+}  // namespace
+
+void TLeitor::TagIndex::Add(uint64_t key, uint32_t pos) {
+    entries_.push_back({key, pos});
+    const std::size_t bit = FilterBit(key);
+    filter_[bit / 64] |= 1ull << (bit % 64);
+}
+
+bool TLeitor::TagIndex::MayHold(uint64_t key) const {
+    const std::size_t bit = FilterBit(key);
+    return (filter_[bit / 64] >> (bit % 64)) & 1;
+}
+
 void TLeitor::TagIndex::Build(std::string_view text) {
     entries_.clear();
+    filter_ = {};
     const char* t = text.data();
     const std::size_t n = text.size();
     for (std::size_t p = text.find('<'); p != npos; p = text.find('<', p + 1)) {
@@ -164,13 +184,14 @@ void TLeitor::TagIndex::Build(std::string_view text) {
         const char term = i < n ? t[i] : '\0';
         const uint64_t key = (closing ? 1ull : 0ull) << 63 | static_cast<uint64_t>((i - from) & 0x7FFFFF) << 40 |
                              static_cast<uint64_t>(static_cast<unsigned char>(term)) << 32 | prefix;
-        entries_.push_back({key, static_cast<uint32_t>(p)});
+        Add(key, static_cast<uint32_t>(p));
     }
 }
 
 std::size_t TLeitor::TagIndex::First(std::string_view text, bool closing, std::string_view name, char term,
                                      std::size_t from, bool foldCase) const {
     const uint64_t key = TagKey(closing, name, term);
+    if (!MayHold(key)) return npos;
     auto it = std::lower_bound(entries_.begin(), entries_.end(), from,
                                [](const Entry& e, std::size_t pos) { return e.pos < pos; });
     for (; it != entries_.end(); ++it) {
@@ -181,12 +202,29 @@ std::size_t TLeitor::TagIndex::First(std::string_view text, bool closing, std::s
     return npos;
 }
 
+void TLeitor::TagIndex::FirstOf(std::string_view text, bool closing, std::string_view name, std::string_view terms,
+                                std::size_t from, std::size_t limit, std::size_t (&found)[3]) const {
+    const uint64_t key = TagKey(closing, name, '\0');
+    found[0] = found[1] = found[2] = npos;
+    if (!MayHold(key)) return;
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), from,
+                               [](const Entry& e, std::size_t pos) { return e.pos < pos; });
+    for (; it != entries_.end() && it->pos < limit; ++it) {
+        if ((it->key & ~kTermBits) != key) continue;
+        const std::size_t t = terms.find(static_cast<char>((it->key & kTermBits) >> 32));
+        if (t == npos || found[t] != npos) continue;
+        if (text.substr(it->pos + (closing ? 2 : 1), name.size()) != name) continue;
+        found[t] = it->pos;
+        if (t == 0) return;
+    }
+}
+
 void TLeitor::TagIndex::Slice(const TagIndex& from, std::size_t begin, std::size_t end) {
     entries_.clear();
+    filter_ = {};
     auto it = std::lower_bound(from.entries_.begin(), from.entries_.end(), begin,
                                [](const Entry& e, std::size_t pos) { return e.pos < pos; });
-    for (; it != from.entries_.end() && it->pos < end; ++it)
-        entries_.push_back({it->key, static_cast<uint32_t>(it->pos - begin)});
+    for (; it != from.entries_.end() && it->pos < end; ++it) Add(it->key, static_cast<uint32_t>(it->pos - begin));
 }
 
 void TLeitor::TagIndex::FirstElement(std::string_view text, std::string_view name, bool foldCase,
@@ -194,6 +232,7 @@ void TLeitor::TagIndex::FirstElement(std::string_view text, std::string_view nam
     const uint64_t openKey = TagKey(false, name, '>');
     const uint64_t closeKey = TagKey(true, name, '>');
     open = close = npos;
+    if (!MayHold(closeKey)) return;  // no end tag: no content either
     for (const Entry& e : entries_) {
         const bool isOpen = e.key == openKey && open == npos;
         if (!isOpen && !(e.key == closeKey && close == npos)) continue;
@@ -213,7 +252,8 @@ void TLeitor::setGrupo(std::string text) {
     grupo_ = std::move(text);
     upperValid_ = false;
     groupIndexValid_ = false;
-    groupLevel_ = 0;
+    // Readers often read straight from the whole text: it has its index.
+    groupLevel_ = grupo_.size() > 0 && grupo_ == arquivo_ ? 0 : -1;
 }
 
 const std::string& TLeitor::Levels(int level) const {
@@ -260,17 +300,23 @@ const std::string& TLeitor::ExtractGroup(int level, std::string_view startTag, s
     occurrence = std::max(occurrence, 1);
 
     const std::string_view source = Levels(level - 1);
-    setGrupo({});
+    setGrupo({});  // an absent group leaves Grupo empty
     const TagIndex* index = Indexable(startName) && Indexable(endName) ? LevelIndex(level - 1) : nullptr;
-    // The first "<name" + term (or "</name" + term) at or after `from`.
-    auto first = [&](bool closing, std::string_view name, char term, std::size_t from) {
-        if (index) return index->First(source, closing, name, term, from, false);
-        return Needle(Tag(closing ? "</" : "<", name, std::string_view(&term, 1))).In(source, from);
+    // The first "<name" + term (or "</name" + term) at or after `from` and
+    // before `limit`, for each term; by the index when there is one.
+    auto firstOf = [&](bool closing, std::string_view name, std::string_view terms, std::size_t from,
+                       std::size_t limit, std::size_t (&found)[3]) {
+        if (index) return index->FirstOf(source, closing, name, terms, from, limit, found);
+        const std::string_view scope = source.substr(0, std::min(limit, source.size()));
+        for (std::size_t t = 0; t < 3; ++t)
+            found[t] = t < terms.size() ? Needle(Tag(closing ? "</" : "<", name, terms.substr(t, 1))).In(scope, from)
+                                        : npos;
     };
     const std::size_t endLength = endName.size() + 3;
     auto firstEnd = [&](std::size_t from) {
-        const std::size_t p = first(true, endName, '>', from);
-        return p != npos ? p : first(true, endName, ':', from);
+        std::size_t found[3];
+        firstOf(true, endName, ">:", from, npos, found);
+        return found[0] != npos ? found[0] : found[1];
     };
 
     // Walking a list occurrence by occurrence resumes where the last call
@@ -284,7 +330,9 @@ const std::string& TLeitor::ExtractGroup(int level, std::string_view startTag, s
         offset = mark.offset;
     }
     for (; done < occurrence; ++done) {
-        const std::size_t p = first(true, endName, '>', offset);
+        std::size_t found[3];
+        firstOf(true, endName, ">", offset, npos, found);
+        const std::size_t p = found[0];
         offset = p == npos ? std::min(source.size(), offset + endName.size() + 2) : p + endLength;
     }
     mark = {sourceGeneration, std::string(endName), occurrence, offset};
@@ -292,14 +340,14 @@ const std::string& TLeitor::ExtractGroup(int level, std::string_view startTag, s
     // Only a start tag before the first end tag still ahead can open the group.
     const std::size_t end = firstEnd(offset);
     if (end == npos) return grupo_;
+    std::size_t starts[3];
+    firstOf(false, startName, "> :", offset, end + endLength, starts);
     std::size_t start = npos;
-    for (char term : {'>', ' ', ':'}) {
-        const std::size_t s = first(false, startName, term, offset);
+    for (std::size_t s : starts)
         if (s != npos && s + startName.size() + 2 <= end + endLength) {
             start = s;
             break;
         }
-    }
     if (start == npos) return grupo_;
     const std::size_t closing = firstEnd(start);
     levels_[slot] = TrimRight(source.substr(start, closing + endLength - start));
@@ -308,14 +356,13 @@ const std::string& TLeitor::ExtractGroup(int level, std::string_view startTag, s
         levelIndex_[slot].Slice(*index, start, start + levels_[slot].size());
         levelIndexGeneration_[slot] = generation_[slot];
     }
-    setGrupo(levels_[slot]);
-    groupLevel_ = level;  // Grupo shares the level's tag index
-    return grupo_;
+    groupLevel_ = level;  // Grupo is the level's text, with its tag index
+    return levels_[slot];
 }
 
 const std::string& TLeitor::UpperGroup() {
     if (!upperValid_) {
-        upper_ = UpperAscii(grupo_);
+        upper_ = UpperAscii(Grupo());
         upperValid_ = true;
     }
     return upper_;
@@ -324,25 +371,26 @@ const std::string& TLeitor::UpperGroup() {
 TLeitorValue TLeitor::ReadField(TipoCampo type, std::string_view tag, std::string_view stopTag) {
     const std::string_view name = TrimView(tag);
     const std::string_view stop = TrimView(stopTag);
+    const std::string& grupo = Grupo();
     const bool indexed = Indexable(name) && (stop.empty() || Indexable(stop));
     const TagIndex* index = nullptr;
-    if (indexed && groupLevel_ > 0) {
+    if (indexed && groupLevel_ >= 0) {
         index = LevelIndex(groupLevel_);
     } else if (indexed) {
-        if (!groupIndexValid_) groupIndex_.Build(grupo_);
+        if (!groupIndexValid_) groupIndex_.Build(grupo);
         groupIndexValid_ = true;
         index = &groupIndex_;
     }
     // Names are matched without regard to ASCII case.
     auto first = [&](bool closing, std::string_view n) {
-        if (index) return index->First(grupo_, closing, n, '>', 0, true);
+        if (index) return index->First(grupo, closing, n, '>', 0, true);
         return Needle(Tag(closing ? "</" : "<", UpperAscii(n), ">")).In(UpperGroup());
     };
 
     std::string_view content;
     std::size_t start = npos, end = npos;
     if (index) {
-        index->FirstElement(grupo_, name, true, start, end);
+        index->FirstElement(grupo, name, true, start, end);
     } else {
         start = first(false, name);
         end = first(true, name);
@@ -356,8 +404,8 @@ TLeitorValue TLeitor::ReadField(TipoCampo type, std::string_view tag, std::strin
     }();
     if (!afterStop && end != npos && (start == npos || start < end)) {
         const std::size_t begin =
-            start != npos ? start + name.size() + 2 : static_cast<std::size_t>(LastPos(">", std::string_view(grupo_).substr(0, end)));
-        if (begin <= end) content = TrimView(std::string_view(grupo_).substr(begin, end - begin));
+            start != npos ? start + name.size() + 2 : static_cast<std::size_t>(LastPos(">", std::string_view(grupo).substr(0, end)));
+        if (begin <= end) content = TrimView(std::string_view(grupo).substr(begin, end - begin));
     }
     return Convert(type, name, content);
 }
@@ -366,14 +414,15 @@ std::string TLeitor::ReadAttribute(std::string_view attribute, std::string_view 
     const std::string_view name = TrimView(attribute);
     if (name.empty()) return {};
     const std::string_view tagName = TrimView(tag);
-    int pos = FindAttributePos(name, grupo_, 1);
+    const std::string& grupo = Grupo();
+    int pos = FindAttributePos(name, grupo, 1);
     if (!tagName.empty()) {
-        const int tagPos = pcnAuxiliar::PosFrom(tagName, grupo_, 1);
-        if (tagPos > pos) pos = FindAttributePos(name, grupo_, tagPos);
+        const int tagPos = pcnAuxiliar::PosFrom(tagName, grupo, 1);
+        if (tagPos > pos) pos = FindAttributePos(name, grupo, tagPos);
     }
     if (pos == 0) return {};
 
-    std::string_view rest = TrimView(std::string_view(grupo_).substr(static_cast<std::size_t>(pos) - 1 + name.size()));
+    std::string_view rest = TrimView(std::string_view(grupo).substr(static_cast<std::size_t>(pos) - 1 + name.size()));
     const std::size_t open = rest.find_first_of("\"'");
     if (open == npos) return {};
     const char quote = rest[open];

@@ -55,7 +55,9 @@ public:
     const std::string& Arquivo() const { return arquivo_; }
     void setArquivo(std::string text);
     // The group cut last; element and attribute reads search it only.
-    const std::string& Grupo() const { return grupo_; }
+    const std::string& Grupo() const {
+        return groupLevel_ > 0 ? levels_[static_cast<std::size_t>(groupLevel_)] : grupo_;
+    }
     void setGrupo(std::string text);
     // Decimals as digit strings with implied places (codes 5 to 12).
     bool FloatIsIntString = false;
@@ -110,6 +112,10 @@ private:
         // `from`; npos when there is none.
         std::size_t First(std::string_view text, bool closing, std::string_view name, char term, std::size_t from,
                           bool foldCase) const;
+        // The first "<name" (or "</name") followed by each of `terms`, from
+        // `from` up to `limit`; the scan stops once the first term is found.
+        void FirstOf(std::string_view text, bool closing, std::string_view name, std::string_view terms,
+                     std::size_t from, std::size_t limit, std::size_t (&found)[3]) const;
         // The entries of `from` within [begin, end), as the index of that part.
         void Slice(const TagIndex& from, std::size_t begin, std::size_t end);
         // The first "<name>" and the first "</name>", in one pass.
@@ -123,7 +129,10 @@ private:
             uint64_t key;
             uint32_t pos;
         };
+        void Add(uint64_t key, uint32_t pos);
+        bool MayHold(uint64_t key) const;  // false: no tag of that kind and name
         std::vector<Entry> entries_;
+        std::array<uint64_t, 16> filter_{};  // a bit per hashed kind and name
     };
 
     struct SkipMark {  // where the last list walk at a level stood
@@ -150,7 +159,9 @@ private:
     std::array<uint64_t, kLevelCount> levelIndexGeneration_{};
     TagIndex groupIndex_;
     bool groupIndexValid_ = false;
-    int groupLevel_ = 0;  // the level Grupo was cut at; 0 when assigned
+    // The level whose text Grupo is (it is not copied for a group just cut);
+    // 0: a copy of Arquivo; -1: a text of its own.
+    int groupLevel_ = -1;
 };
 
 }  // namespace qk
