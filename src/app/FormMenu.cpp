@@ -250,21 +250,6 @@ bool TableExists(const std::string& name) {
     return q.FieldByName("CONTA").AsInteger() > 0;
 }
 
-// The company's active series of the models the filter names, on the data
-// module's import query; null while the series table does not exist.
-db::Query* OpenSeries(const char* modelFilter) {
-    if (!TableExists("SERIE")) return nullptr;
-    auto& q = DM->QRYIMPORTA;
-    q.Close();
-    q.SQL.Clear();
-    for (auto* line : {"SELECT ID,NUMERO_CAIXA,MODELO,SERIE ", "FROM SERIE ", modelFilter, "AND ATIVO = 'S' ",
-                       "AND ID_USUARIO = :IDUSUARIO ", "ORDER BY MODELO,NUMERO_CAIXA"})
-        q.SQL.Add(line);
-    q.ParamByName("IDUSUARIO").SetAsInteger(DM->QRYUSUARIO.FieldByName("ID").AsInteger());
-    q.Open();
-    return &q;
-}
-
 std::string DefaultEnvironmentText() {
     qk::IniFile ini(DM->BasePath + "ConfigWS.ini");
     std::string uf = ini.ReadString("ConfigWS", "cbUF", "");
@@ -853,8 +838,15 @@ void TFormMenu::AddPlaceholder(const std::string& menu, const std::string& capti
 void TFormMenu::BuildSeriesMenus() {
     for (auto* name : kNFeSeriesMenus) PopupMenu(name)->clear();
     bool any = false;
-    if (db::Query* found = OpenSeries("WHERE MODELO in (55,65)")) {
-        auto& q = *found;
+    if (TableExists("SERIE")) {
+        auto& q = DM->QRYIMPORTA;
+        q.Close();
+        q.SQL.Clear();
+        for (auto* line : {"SELECT ID,NUMERO_CAIXA,MODELO,SERIE ", "FROM SERIE ", "WHERE MODELO in (55,65)",
+                           "AND ATIVO = 'S' ", "AND ID_USUARIO = :IDUSUARIO ", "ORDER BY MODELO,NUMERO_CAIXA"})
+            q.SQL.Add(line);
+        q.ParamByName("IDUSUARIO").SetAsInteger(DM->QRYUSUARIO.FieldByName("ID").AsInteger());
+        q.Open();
         for (q.First(); !q.Eof(); q.Next()) {
             any = true;
             int id = q.FieldByName("ID").AsInteger();
@@ -896,8 +888,15 @@ void TFormMenu::BuildSeriesMenus() {
 void TFormMenu::BuildManifestSeriesMenus() {
     for (auto* name : kMDFeSeriesMenus) PopupMenu(name)->clear();
     bool any = false;
-    if (db::Query* found = OpenSeries("WHERE MODELO = 58")) {
-        auto& q = *found;
+    if (TableExists("SERIE")) {
+        auto& q = DM->QRYIMPORTA;
+        q.Close();
+        q.SQL.Clear();
+        for (auto* line : {"SELECT ID,NUMERO_CAIXA,MODELO,SERIE ", "FROM SERIE ", "WHERE MODELO = 58",
+                           "AND ATIVO = 'S' ", "AND ID_USUARIO = :IDUSUARIO ", "ORDER BY MODELO,NUMERO_CAIXA"})
+            q.SQL.Add(line);
+        q.ParamByName("IDUSUARIO").SetAsInteger(DM->QRYUSUARIO.FieldByName("ID").AsInteger());
+        q.Open();
         for (q.First(); !q.Eof(); q.Next()) {
             any = true;
             std::string caption =
