@@ -280,7 +280,7 @@ TPopupNotifier::TPopupNotifier(QWidget* parent, const char* name) {
     auto* row = new QHBoxLayout(Frame);
     row->addWidget(icon_, 0, Qt::AlignTop);
     row->addLayout(right, 1);
-    Frame->setFixedSize(420, 110);
+    Frame->setFixedSize(320, 110);
     Frame->hide();
 }
 
@@ -983,7 +983,7 @@ void TFormMenu::ShowEnvironmentNotice() {
     PopupNotifier1.Icon = 31;
     PopupNotifier1.Title = "Configuração NF-e";
     PopupNotifier1.Text = GetEnvironmentText();
-    PopupNotifier1.ShowAtPos(width() - 440, height() - 150);
+    PopupNotifier1.ShowAtPos(width() - 340, height() - 150);
 }
 
 void TFormMenu::ShowOpenRemittanceNotice() {
@@ -1003,7 +1003,7 @@ void TFormMenu::ShowOpenRemittanceNotice() {
     }
     PopupNotifier2.Text = "Remessa de Boletos \"Em Aberto\" Número: " + number + "\r\n" +
                           "Quantidade de títulos:" + q.FieldByName("CONTA").AsString();
-    PopupNotifier2.ShowAtPos(width() - 440, height() - 150 - 250);
+    PopupNotifier2.ShowAtPos(width() - 340, height() - 150 - 250);
 }
 
 }  // namespace qk::app
