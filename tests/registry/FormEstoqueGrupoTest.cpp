@@ -116,7 +116,8 @@ TEST_F(GroupFixture, OnlinePostingSendsTheGroupItemsOverHttps) {
     dialogs.answers = {qk::ui::MsgButton::Yes};
     EXPECT_EQ(Failure([&] { f.Button1Click(); }), "");
     ASSERT_EQ(server.Requests().size(), 1u);
-    auto& r = server.Requests()[0];
+    const auto requests = server.Requests();
+    const auto& r = requests[0];
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.target, "/pedidos/?class=AtualizaProduto");
     EXPECT_EQ(r.Header("Content-Type"), "application/x-www-form-urlencoded");

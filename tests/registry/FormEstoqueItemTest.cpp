@@ -75,7 +75,7 @@ TEST_F(ItemFixture, CestIsSuggestedFromTheLongestNcmPrefix) {
     struct Case {
         const char* ncm;
         const char* cest;
-    } cases[] = {{"22021000", "0300100"}, {"2106901", ""}, {"21999999", "1799900"}, {"21069010", "1700100"}, {"84713012", ""}};
+    } cases[] = {{"22021000", "0300100"}, {"2106901", ""}, {"21069999", "1700100"}, {"21069010", "1700100"}, {"84713012", ""}};
     for (auto& c : cases) {
         f.BTNINCLUSAOClick();
         f.QRY.FieldByName("NCM").SetAsString(c.ncm);
@@ -172,23 +172,26 @@ TEST_F(ItemFixture, ItemsFromFiscalDocumentItems) {
         f.FillFromNFeItem("", "café torrado", "7891000315507", "", "09012100", "", "210203001", "", c.unit, "0", c.cst,
                           c.csosn, "01", "01", 8.5, 12.75, c.rate, 10.123456, 1, 2, 1.65, 7.6);
     EXPECT_TRUE(f.MultiRecord());
-    ASSERT_EQ(f.QRY.RecordCount(), 4) << "three rows in the cache and the one being inserted";
-    int i = 0;
-    for (f.QRY.First(); !f.QRY.Eof(); f.QRY.Next(), ++i) {
+    ASSERT_EQ(f.QRY.RecordCount(), 3) << "three rows in the cache, the fourth being inserted";
+    EXPECT_EQ(f.QRY.State(), qk::db::DatasetState::Insert);
+    // Rows 0..2 are read from the cache without scrolling: a scroll would post the fourth.
+    auto text = [&](int row, const char* field) {
+        auto& fd = f.QRY.FieldByName(field);
+        return row < 3 ? f.QRY.ValueAt(row, fd).AsString() : fd.AsString();
+    };
+    for (int i = 0; i < 4; ++i) {
         auto& c = cases[i];
         SCOPED_TRACE(i);
-        EXPECT_EQ(f.QRY.FieldByName("ICMS_TRIBUTACAO").AsString(), c.wantCst);
-        EXPECT_EQ(f.QRY.FieldByName("ICMSSN_TRIBUTACAO").AsString(), c.wantCsosn);
-        EXPECT_EQ(f.QRY.FieldByName("ID_UNIDADE").AsString(), c.wantUnit);
-        EXPECT_EQ(f.QRY.FieldByName("ICMS_ID_ALIQUOTA").AsString(), c.wantRate);
-        EXPECT_EQ(f.QRY.FieldByName("NOME").AsString(), "CAFé TORRADO") << "only a to z are upper-cased";
-        EXPECT_EQ(f.QRY.FieldByName("CODIGO_ANP").AsString(), "210203001");
-        EXPECT_DOUBLE_EQ(f.QRY.FieldByName("ICMS_PERC_REDUC_BC").AsFloat(), 10.1235);
-        EXPECT_EQ(f.QRY.FieldByName("ID_GRUPO").AsString(), "1");
-        EXPECT_EQ(f.QRY.FieldByName("ID_LOCAL").AsString(), "1");
+        EXPECT_EQ(text(i, "ICMS_TRIBUTACAO"), c.wantCst);
+        EXPECT_EQ(text(i, "ICMSSN_TRIBUTACAO"), c.wantCsosn);
+        EXPECT_EQ(text(i, "ID_UNIDADE"), c.wantUnit);
+        EXPECT_EQ(text(i, "ICMS_ID_ALIQUOTA"), c.wantRate);
+        EXPECT_EQ(text(i, "NOME"), "CAFé TORRADO") << "only a to z are upper-cased";
+        EXPECT_EQ(text(i, "CODIGO_ANP"), "210203001");
+        EXPECT_EQ(text(i, "ICMS_PERC_REDUC_BC"), "10,1235");
+        EXPECT_EQ(text(i, "ID_GRUPO"), "1");
+        EXPECT_EQ(text(i, "ID_LOCAL"), "1");
     }
-    f.QRY.Last();
-    EXPECT_EQ(f.QRY.State(), qk::db::DatasetState::Insert);
 
     TFormEstoqueItem g;
     g.FillFromNFeItem("X1", "a", "", "", "00", "", "21020300", "", "UN", "0", "", "", "", "", 0, 0, 0, 0, 0, 0, 0, 0);

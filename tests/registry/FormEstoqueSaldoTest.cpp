@@ -14,31 +14,41 @@ struct BalanceFixture : qk::test::MasterDataFixture {
     void SetUp() override {
         MasterDataFixture::SetUp();
         AddItem(10, "A10", "ITEM A");
+        // Rows the tests store by hand take small ids; new ones come after them.
+        Exec("SET GENERATOR GEN_ESTOQUE_SALDO TO 100");
     }
 
     // A stock movement of item 10 on the day "yyyy-mm-dd".
     void Move(const char* es, const std::string& day, double qty, double value, const std::string& cfop = "5102",
               const char* ativo = "S") {
         const std::string q = qk::FormatDecimal(qty, 4), v = qk::FormatDecimal(value, 4);
+        // Every money and rate column of the movement, all zero here.
+        static const char* const zeroColumns[] = {
+            "VALOR_COM_TOTAL", "VALOR_FRETE", "VALOR_OUTRO", "VALOR_DESCONTO", "ICMSSN_ALIQUOTA_CREDITO",
+            "ICMSSN_VALOR_CREDITO", "ICMS_ALIQUOTA", "ICMS_PERC_REDUC_BC", "ICMS_PERC_DIFERIDO",
+            "ICMS_VALOR_DIFERIDO", "ICMS_VALOR_BASE", "ICMS_VALOR", "ICMS_VALOR_DESON", "ICMSEFET_ALIQUOTA",
+            "ICMSEFET_PERC_REDUC_BC", "ICMSEFET_VALOR_BASE", "ICMSEFET_VALOR", "ICMSST_PERC_MVA",
+            "ICMSST_PERC_REDUC_BC", "ICMSST_ALIQUOTA", "ICMSST_VALOR_BASE", "ICMSST_VALOR", "ICMSSTRET_VALOR_BASE",
+            "ICMSSTRET_ALIQUOTA_SUPORTADA", "ICMSSTRET_VALOR_SUBSTITUTO", "ICMSSTRET_VALOR",
+            "ICMSSTRET_VALOR_BASE_UFDEST", "ICMSSTRET_VALOR_UFDEST", "FCP_ALIQUOTA", "FCP_VALOR_BASE", "FCP_VALOR",
+            "FCPST_ALIQUOTA", "FCPST_VALOR_BASE", "FCPST_VALOR", "FCPSTRET_ALIQUOTA", "FCPSTRET_VALOR_BASE",
+            "FCPSTRET_VALOR", "ICMSUFDEST_VALOR_BASE", "ICMSUFDEST_ALIQUOTA", "ICMSUFDEST_VALOR",
+            "ICMSUFDEST_ALIQUOTA_INTER", "FCPUFDEST_VALOR_BASE", "FCPUFDEST_ALIQUOTA", "FCPUFDEST_VALOR",
+            "PIS_ALIQUOTA", "PIS_VALOR_BASE", "PIS_QUANTIDADE", "PIS_VALOR", "COFINS_ALIQUOTA",
+            "COFINS_VALOR_BASE", "COFINS_QUANTIDADE", "COFINS_VALOR", "IPI_ALIQUOTA", "IPI_QUANTIDADE",
+            "IPI_VALOR_BASE", "IPI_VALOR_UNITARIO", "IPI_VALOR"};
+        std::string columns, zeros;
+        for (const char* c : zeroColumns) {
+            columns += std::string(", ") + c;
+            zeros += ", 0";
+        }
         Exec("INSERT INTO ESTOQUE_MOVIMENTO (ID, DATA_CADASTRO, ATIVO, ID_ITEM, ID_UNIDADE, ES, DATA_MOVIMENTO, "
              "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, FATOR_MULTIPLICA, NUM_ITEM, ID_USUARIO, CFOP, QUANTIDADE_COM, "
-             "QUANTIDADE_TRIB, VALOR_COM_UNITARIO, VALOR_TRIB_UNITARIO, VALOR_COM_TOTAL, VALOR_FRETE, VALOR_OUTRO, "
-             "VALOR_DESCONTO, ICMSSN_ALIQUOTA_CREDITO, ICMSSN_VALOR_CREDITO, ICMS_ALIQUOTA, ICMS_PERC_REDUC_BC, "
-             "ICMS_PERC_DIFERIDO, ICMS_VALOR_DIFERIDO, ICMS_VALOR_BASE, ICMS_VALOR, ICMS_VALOR_DESON, "
-             "ICMSEFET_ALIQUOTA, ICMSEFET_PERC_REDUC_BC, ICMSEFET_VALOR_BASE, ICMSEFET_VALOR, ICMSST_PERC_MVA, "
-             "ICMSST_PERC_REDUC_BC, ICMSST_ALIQUOTA, ICMSST_VALOR_BASE, ICMSST_VALOR, ICMSSTRET_VALOR_BASE, "
-             "ICMSSTRET_ALIQUOTA_SUPORTADA, ICMSSTRET_VALOR_SUBSTITUTO, ICMSSTRET_VALOR, ICMSSTRET_VALOR_BASE_UFDEST, "
-             "ICMSSTRET_VALOR_UFDEST, FCP_ALIQUOTA, FCP_VALOR_BASE, FCP_VALOR, FCPST_ALIQUOTA, FCPST_VALOR_BASE, "
-             "FCPST_VALOR, FCPSTRET_ALIQUOTA, FCPSTRET_VALOR_BASE, FCPSTRET_VALOR, ICMSUFDEST_VALOR_BASE, "
-             "ICMSUFDEST_ALIQUOTA, ICMSUFDEST_VALOR, ICMSUFDEST_ALIQUOTA_INTER, FCPUFDEST_VALOR_BASE, "
-             "FCPUFDEST_ALIQUOTA, FCPUFDEST_VALOR, PIS_ALIQUOTA, PIS_VALOR_BASE, PIS_QUANTIDADE, PIS_VALOR, "
-             "COFINS_ALIQUOTA, COFINS_VALOR_BASE, COFINS_QUANTIDADE, COFINS_VALOR, IPI_ALIQUOTA, IPI_QUANTIDADE, "
-             "IPI_VALOR_BASE, IPI_VALOR_UNITARIO, IPI_VALOR) VALUES (" +
+             "QUANTIDADE_TRIB, VALOR_COM_UNITARIO, VALOR_TRIB_UNITARIO" +
+             columns + ") VALUES (" +
              std::to_string(nextMove++) + ", '2025-01-01 10:00', '" + ativo + "', 10, 1, '" + es + "', '" + day +
              "', " + q + ", " + v + ", 0, 1, 1, 1, " + (cfop.empty() ? "NULL" : "'" + cfop + "'") + ", " + q +
-             ", " + q + ", " + v + ", " + v +
-             ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-             "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+             ", " + q + ", " + v + ", " + v + zeros + ")");
     }
 
     void Stored(int year, int month, double saldo, double cost, int id) {

@@ -1,0 +1,42 @@
+#include "registry/FormCadastroNome.h"
+
+#include <stdexcept>
+
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+
+namespace qk::registry {
+
+TFormCadastroNome::TFormCadastroNome(const NameFormSpec& spec, std::vector<FieldDecl> extraColumns)
+    : TFormBase(spec.formName, spec.table, spec.openEmpty, [&] {
+          std::vector<FieldDecl> own = {{spec.column, db::FieldType::String, 100}};
+          own.insert(own.end(), extraColumns.begin(), extraColumns.end());
+          return WithStandardColumns(own);
+      }()),
+      spec_(spec) {
+    SetFormCaption(spec.caption);
+    SetHelpTopic(spec.helpTopic);
+    SetHeaderImage(spec.headerImage);
+    DBGrid1->AddColumn("ID", "Código", 80);
+    DBGrid1->AddColumn(spec.column, spec.label, 320);
+    AddGeneratedIdBox();
+    DBEditNome = AddDBEdit(spec.label, spec.column);
+}
+
+void TFormCadastroNome::ValidateRecord() {
+    if (spec_.callsBaseValidation) TFormBase::ValidateRecord();
+    if (QRY.FieldByName(spec_.column).AsString().empty()) throw std::runtime_error(spec_.emptyMessage);
+    CheckUnique(spec_.column, spec_.uniqueMessage);
+}
+
+void TFormCadastroNome::BTNINCLUSAOClick() {
+    TFormBase::BTNINCLUSAOClick();
+    if (spec_.focusNameOnInsert) DBEditNome->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormCadastroNome::BTNBUSCAClick() {
+    TFormBase::BTNBUSCAClick();
+    Reopen(QRY, {std::string("SELECT * FROM ") + spec_.table});
+}
+
+}  // namespace qk::registry

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QPushButton;
+
+namespace qk::registry {
+
+// The title panel, the input and the two buttons the prompts share.
+struct Prompt {
+    QLabel* title;
+    QPushButton* confirm;
+    QPushButton* cancel;
+};
+
+Prompt BuildPrompt(ui::Form& form, const std::string& title, QWidget* input);
+
+}  // namespace qk::registry

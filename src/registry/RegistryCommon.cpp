@@ -1,0 +1,108 @@
+#include "registry/RegistryCommon.h"
+
+#include <QFormLayout>
+#include <QWidget>
+#include <stdexcept>
+
+#include "platform/text/Format.h"
+#include "platform/ui/Dialogs.h"
+
+namespace qk::registry {
+
+app::TDM& Dm() {
+    if (!app::DM) throw std::runtime_error("Módulo de dados não iniciado");
+    return *app::DM;
+}
+
+void DeclareFields(db::Dataset& ds, const std::vector<FieldDecl>& fields) {
+    for (auto& f : fields) ds.AddField(f.name, f.type, f.size, false, f.kind);
+}
+
+std::vector<FieldDecl> WithStandardColumns(std::vector<FieldDecl> own) {
+    std::vector<FieldDecl> all = {
+        {"ID", db::FieldType::Integer},
+        {"DATA_CADASTRO", db::FieldType::String, 20},
+        {"ULTIMA_EDICAO", db::FieldType::String, 20},
+        {"ATIVO", db::FieldType::FixedChar, 1},
+    };
+    all.insert(all.end(), own.begin(), own.end());
+    return all;
+}
+
+std::string NowText() { return qk::FormatDateTime("yyyy-mm-dd hh:nn", qk::DateTime::Now()); }
+
+std::string UpperAZ(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
+const std::vector<std::string> kStatesAndAbroad = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA",
+                                                   "MG", "MS", "MT", "PA", "PB", "PE", "PI", "PR", "RJ", "RN",
+                                                   "RO", "RR", "RS", "SC", "SE", "SP", "TO", "EX"};
+
+std::vector<std::string> States() { return {kStatesAndAbroad.begin(), kStatesAndAbroad.end() - 1}; }
+
+void Reopen(db::Query& q, const std::vector<std::string>& lines, const Params& params) {
+    q.Close();
+    q.SQL.Clear();
+    for (auto& l : lines) q.SQL.Add(l);
+    for (auto& [name, value] : params) q.ParamByName(name).SetValue(value);
+    q.Open();
+}
+
+int64_t CountRows(db::Query& q, const std::vector<std::string>& lines, const Params& params) {
+    ClosesOnExit closes(q);
+    Reopen(q, lines, params);
+    return q.IsEmpty() ? 0 : q.Fields(0).AsLargeInt();
+}
+
+void AddLabelledRow(QFormLayout* layout, const std::string& label, QWidget* control) {
+    if (label.empty())
+        layout->addRow(control);
+    else
+        layout->addRow(QString::fromStdString(label), control);
+}
+
+void CountItemsPerRow(db::Query& rows, db::Query& counter, const std::string& column) {
+    rows.OnCalcFields = [&counter, column](db::Dataset& ds) {
+        db::Field& id = ds.FieldByName("ID");
+        int64_t n = id.IsNull() ? 0
+                                : CountRows(counter, {"SELECT COUNT(*) CONTA FROM ESTOQUE_ITEM", "WHERE " + column + " = :ID"},
+                                            {{"ID", id.GetValue()}});
+        ds.FieldByName("QTDE_ITENS").SetAsInteger(n);
+    };
+}
+
+void PostAndApply(db::Query& q) {
+    q.Post();
+    try {
+        q.ApplyUpdates();
+        Dm().CommitRetaining();
+    } catch (...) {
+        Dm().RollbackRetaining();
+        q.Edit();
+        throw;
+    }
+}
+
+void ConfirmAndDelete(db::Query& q) {
+    if (!ui::Confirm("Confirma Exclusão do Cadastro ?")) return;
+    try {
+        q.Delete();
+        q.ApplyUpdates();
+        Dm().CommitRetaining();
+    } catch (const std::exception&) {
+        Dm().RollbackRetaining();
+        q.CancelUpdates();
+        ui::ShowError("ATENÇÃO: Não foi possível Excluir o Registro!");
+    }
+}
+
+void RefuseAt(QWidget* control, const std::string& message) {
+    if (control && control->isEnabled()) control->setFocus(Qt::OtherFocusReason);
+    throw std::runtime_error(message);
+}
+
+}  // namespace qk::registry

@@ -1,0 +1,87 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/DM.h"
+#include "platform/db/Query.h"
+
+class QFormLayout;
+class QWidget;
+
+// What the registration forms share beyond their base classes.
+namespace qk::registry {
+
+// The running program's data module; raises when there is none.
+app::TDM& Dm();
+
+// One declared column of a form's query, as the form's resource held it.
+struct FieldDecl {
+    const char* name;
+    db::FieldType type;
+    int size = 0;
+    db::FieldKind kind = db::FieldKind::Data;
+};
+void DeclareFields(db::Dataset& ds, const std::vector<FieldDecl>& fields);
+// ID, DATA_CADASTRO, ULTIMA_EDICAO and ATIVO, then the table's own columns.
+std::vector<FieldDecl> WithStandardColumns(std::vector<FieldDecl> own);
+
+// The local clock as "yyyy-mm-dd hh:nn", as the time columns hold it.
+std::string NowText();
+
+// Only the letters a to z upper-cased, as the searches have always done it
+// (accented letters stay as typed).
+std::string UpperAZ(std::string_view text);
+
+// The states in the order of the state lists, then "EX" for places abroad.
+extern const std::vector<std::string> kStatesAndAbroad;
+// The 27 states alone.
+std::vector<std::string> States();
+
+// Closes a shared scratch query however the scope ends.
+class ClosesOnExit {
+public:
+    explicit ClosesOnExit(db::Query& q) : q_(q) {}
+    ~ClosesOnExit() { q_.Close(); }
+    ClosesOnExit(const ClosesOnExit&) = delete;
+    ClosesOnExit& operator=(const ClosesOnExit&) = delete;
+
+private:
+    db::Query& q_;
+};
+
+using Params = std::vector<std::pair<std::string, db::Value>>;
+// Closes q, gives it the lines and the named parameters and opens it.
+void Reopen(db::Query& q, const std::vector<std::string>& lines, const Params& params = {});
+// Runs the lines on q and returns the integer of its first column; q is
+// closed afterwards.
+int64_t CountRows(db::Query& q, const std::vector<std::string>& lines, const Params& params = {});
+
+// A control with its label on a form layout (no label for an empty text).
+void AddLabelledRow(QFormLayout* layout, const std::string& label, QWidget* control);
+template <class W>
+W* AddRowTo(QFormLayout* layout, const std::string& label, W* control) {
+    AddLabelledRow(layout, label, control);
+    return control;
+}
+
+// Fills the calculated column QTDE_ITENS of each row of rows with the number
+// of products whose column refers to the row, counted on counter.
+void CountItemsPerRow(db::Query& rows, db::Query& counter, const std::string& column);
+
+// Posts q's row, applies the cached updates and commits retaining. A failed
+// apply rolls the database back and puts the row back into edit, with what
+// the user typed, so that it can be corrected and saved again; the failure
+// is raised on.
+void PostAndApply(db::Query& q);
+
+// Asks "Confirma Exclusão do Cadastro ?" and deletes q's current row from the
+// database. A failed delete is undone (the row comes back) and reported with
+// "ATENÇÃO: Não foi possível Excluir o Registro!"; nothing is raised.
+void ConfirmAndDelete(db::Query& q);
+
+// Gives the control the focus and raises the message.
+[[noreturn]] void RefuseAt(QWidget* control, const std::string& message);
+
+}  // namespace qk::registry
