@@ -3,8 +3,11 @@
 
 #include "app/DM.h"
 #include "app/ExceptionHandler.h"
+#include "app/FormMenu.h"
+#include "app/MenuActions.h"
 #include "app/ProgramEntry.h"
 #include "platform/ui/Application.h"
+#include "registry/FormEstoqueSaldo.h"
 #include "platform/ui/Dialogs.h"
 
 int main(int argc, char** argv) {
@@ -19,11 +22,14 @@ int main(int argc, char** argv) {
     qk::ui::Guarded([&] {
         result = qk::app::RunProgramEntry(program, [&] {
             qk::app::TDM dm(program.Path(), args);
-            // The fiscal data module TDM_DFE is created here, then the main form
-            // TFormMenu, and app.exec() runs until the main form closes.
-            if (dm.CONEXAO.Connected())
-                qk::ui::ShowMessage("Conectado ao Banco de Dados:\r\n" + dm.CONEXAO.ConnectString());
-            return 0;
+            // The fiscal data module TDM_DFE is created here, once it exists.
+            qk::app::TFormMenu menu(qk::app::menu::Definition());
+            menu.RecalculateItemBalance = [](int year, int month, int item) {
+                qk::registry::TFormEstoqueSaldo balances;
+                balances.RecalculateItemBalance(year, month, item);
+            };
+            menu.show();
+            return app.exec();
         });
     });
     return result;

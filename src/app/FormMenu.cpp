@@ -1,0 +1,1010 @@
+#include "app/FormMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "app/DM.h"
+#include "app/FormAssistUsuario.h"
+#include "app/FormSenha.h"
+#include "app/Funcoes.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ProgramImages.h"
+
+namespace qk::app {
+
+TFormMenu* FormMenu = nullptr;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+// The tool buttons of the nine pages, left to right. A button with an action
+// is bound to it; one without opens its drop-down menu.
+struct ToolButtonDef {
+    int Page;
+    const char* Name;
+    const char* Action;
+    const char* Caption;
+    const char* DropDown;
+    int Image;
+};
+
+constexpr const char* kPages[] = {
+    "F1 - Cadastros",   "F2 - Compras",       "F3 - Estoque",        "F4 - Operacional", "F5 - Nota Fiscal Eletrônica",
+    "F6 - Relatórios",  "F7 - Utilitários",   "F8 - Configurações",  "Encerrar",
+};
+
+constexpr ToolButtonDef kToolButtons[] = {
+    {0, "ToolButton17", nullptr, "Tabelas", "PopupMenuTABELAS", 33},
+    {0, "", "ActionPESSOA", nullptr, nullptr, 0},
+    {0, "", "ActionCONTAS", nullptr, nullptr, 0},
+    {0, "", "ActionBoleto", nullptr, nullptr, 0},
+    {0, "", "ActionCaixa", nullptr, nullptr, 0},
+    {1, "", "ActionAbrirXML", nullptr, nullptr, 0},
+    {1, "", "ActionNotasDestinadasParaMeuDoc", nullptr, nullptr, 0},
+    {2, "", "ActionEstoqueItem", nullptr, nullptr, 0},
+    {2, "", "ActionEstoqueMovimento", nullptr, nullptr, 0},
+    {2, "", "ActionEstoqueEtiqueta", nullptr, nullptr, 0},
+    {2, "", "ActionEstoqueArqBalanca", nullptr, nullptr, 0},
+    {3, "", "ActionOrdemServico", nullptr, nullptr, 0},
+    {3, "", "ActionPEDIDO", nullptr, nullptr, 0},
+    {4, "", "ActionNFeEmitir", nullptr, nullptr, 0},
+    {4, "", "ActionNFCeEmitir", nullptr, nullptr, 0},
+    {4, "", "ActionNFeImprimirDANFe", nullptr, nullptr, 0},
+    {4, "", "ActionNFeCancelar", nullptr, nullptr, 0},
+    {4, "", "ActionNFeCartaDeCorrecao", nullptr, nullptr, 0},
+    {4, "ToolButtonMDFe1", nullptr, "Emitir MDF-e modelo 58", "PopupMenuMDFe", 40},
+    {5, "ToolButton36", nullptr, "Contas", "PopupMenuRELATORIOSCONTAS", 15},
+    {5, "ToolButton53", nullptr, "Estoque", "PopupMenuRELATORIOSESTOQUE", 16},
+    {5, "ToolButtonRelatNotas", nullptr, "Notas Fiscais", "PopupMenuRELATORIOSNOTAS", 9},
+    {5, "", "ActionUtilSPED1", nullptr, nullptr, 0},
+    {5, "", "ActionUtilSPED2", nullptr, nullptr, 0},
+    {6, "ToolButtonNFeStatusServico", nullptr, "Status do Serviço", "PopupMenuStatusServicoNFE", 31},
+    {6, "", "ActionUtilImportarXML", nullptr, nullptr, 0},
+    {6, "", "ActionUtilBackup", nullptr, nullptr, 0},
+    {6, "", "ActionUtilEnviarEmailXML", nullptr, nullptr, 0},
+    {7, "", "ActionConfigCD", nullptr, nullptr, 0},
+    {7, "", "ActionConfigWS", nullptr, nullptr, 0},
+    {7, "", "ActionConfigPastasXML", nullptr, nullptr, 0},
+    {7, "", "ActionConfigSMTP", nullptr, nullptr, 0},
+    {7, "", "ActionConfigEmailDANFe", nullptr, nullptr, 0},
+    {7, "", "ActionConfigDA", nullptr, nullptr, 0},
+    {7, "", "ActionConfigDANFe", nullptr, nullptr, 0},
+    {7, "", "ActionConfigDANFCe", nullptr, nullptr, 0},
+    {8, "", "ActionUtilBackup", nullptr, nullptr, 0},
+    {8, "", "ActionSOBRE", nullptr, nullptr, 0},
+    {8, "", "ActionSAIR", nullptr, nullptr, 0},
+};
+
+// Items of the pop-up menus with fixed items; "-" is a separator.
+struct PopupItemDef {
+    const char* Menu;
+    const char* Action;
+    bool Hidden = false;
+};
+
+constexpr PopupItemDef kPopupItems[] = {
+    {"PopupMenuTABELAS", "ActionTabCidades"},
+    {"PopupMenuTABELAS", "ActionTabBanco"},
+    {"PopupMenuTABELAS", "-"},
+    {"PopupMenuTABELAS", "ActionTabAliquotas"},
+    {"PopupMenuTABELAS", "ActionTabAliquotaUFDest"},
+    {"PopupMenuTABELAS", "-"},
+    {"PopupMenuTABELAS", "ActionTabEstoqueMarca", true},
+    {"PopupMenuTABELAS", "ActionTabEstoqueGrupo"},
+    {"PopupMenuTABELAS", "ActionTabEstoqueLocal"},
+    {"PopupMenuTABELAS", "ActionTabUnidade"},
+    {"PopupMenuTABELAS", "-"},
+    {"PopupMenuTABELAS", "ActionTabICMSSNAliqCredito"},
+    {"PopupMenuTABELAS", "ActionTabCFOP"},
+    {"PopupMenuTABELAS", "ActionTabFormaPagamento"},
+    {"PopupMenuTABELAS", "ActionTabNCMMonofasico"},
+    {"PopupMenuTABELAS", "ActionTabSerie"},
+    {"PopupMenuTABELAS", "ActionTabPrazo"},
+    {"PopupMenuTABELAS", "ActionTabObsNota"},
+    {"PopupMenuRELATORIOSCONTAS", "ActionRelatContas1"},
+    {"PopupMenuRELATORIOSESTOQUE", "ActionRelatEstoque1"},
+    {"PopupMenuRELATORIOSNOTAS", "ActionRelatNotas1"},
+    {"PopupMenuRELATORIOSNOTAS", "ActionRelatNotas2"},
+    {"PopupMenuStatusServicoNFE", "ActionUtilStatusServicoNFe"},
+    {"PopupMenuStatusServicoNFE", "ActionUtilStatusServicoNFCe"},
+    {"PopupMenuMDFe", "ActionMDFeVeiculos"},
+    {"PopupMenuMDFe", "ActionMDFePercursoInterest"},
+    {"PopupMenuMDFe", "-"},
+    {"PopupMenuMDFe", "ActionMDFeEmitir"},
+    {"PopupMenuMDFe", "ActionMDFeEncerrar"},
+    {"PopupMenuMDFe", "ActionMDFeImprimir"},
+    {"PopupMenuMDFe", "-"},
+    {"PopupMenuMDFe", "ActionMDFeIncluirCondutor"},
+    {"PopupMenuMDFe", "ActionMDFeCancelar"},
+};
+
+// The main-menu structure, kept though never shown. An item names an action,
+// or is one of the items with a handler of its own (Caption set; those whose
+// screens are not built stay disabled).
+struct MainMenuItemDef {
+    const char* Submenu;
+    const char* Action;
+    const char* Caption = nullptr;
+    bool Hidden = false;
+};
+
+constexpr MainMenuItemDef kMainMenu[] = {
+    {"Tabelas", "ActionTabCidades"},
+    {"Tabelas", "ActionTabBanco"},
+    {"Tabelas", "-"},
+    {"Tabelas", "ActionTabAliquotas"},
+    {"Tabelas", "ActionTabAliquotaUFDest"},
+    {"Tabelas", "-"},
+    {"Tabelas", "ActionTabEstoqueMarca"},
+    {"Tabelas", "ActionTabEstoqueGrupo"},
+    {"Tabelas", "ActionTabEstoqueLocal"},
+    {"Tabelas", "ActionTabUnidade"},
+    {"Tabelas", nullptr, "Estoque - Tipos de Movimentos", true},
+    {"Tabelas", "-"},
+    {"Tabelas", "ActionTabICMSSNAliqCredito"},
+    {"Tabelas", "ActionTabNCMMonofasico"},
+    {"Tabelas", "ActionTabFormaPagamento"},
+    {"Tabelas", "ActionTabCFOP"},
+    {"Tabelas", "ActionTabSerie"},
+    {"Tabelas", "ActionTabPrazo"},
+    {"Tabelas", "ActionTabObsNota"},
+    {"Cadastro Geral", "ActionPESSOA"},
+    {"Cadastro Geral", "ActionCONTAS"},
+    {"Cadastro Geral", "ActionBoleto"},
+    {"Cadastro Geral", "ActionCaixa"},
+    {"Compras", "ActionAbrirXML"},
+    {"Compras", "ActionNotasDestinadasParaMeuDoc"},
+    {"Estoque", "ActionEstoqueItem"},
+    {"Estoque", "ActionEstoqueMovimento"},
+    {"Estoque", "ActionEstoqueEtiqueta"},
+    {"Estoque", "ActionEstoqueArqBalanca"},
+    {"Operacional", "ActionPEDIDO"},
+    {"Operacional", "ActionOrdemServico"},
+    {"Faturamento", "ActionNFeEmitir"},
+    {"Faturamento", "ActionNFCeEmitir"},
+    {"Faturamento", "ActionNFeCancelar"},
+    {"Faturamento", "ActionNFeCartaDeCorrecao"},
+    {"Faturamento", "ActionNFeImprimirDANFe"},
+    {"Faturamento", "ActionUtilDANFEXML"},
+    {"Faturamento", "-"},
+    {"Faturamento", "ActionMDFeVeiculos"},
+    {"Faturamento", "ActionMDFePercursoInterest"},
+    {"Faturamento", "ActionMDFeEmitir"},
+    {"Faturamento", "ActionMDFeEncerrar"},
+    {"Faturamento", "ActionMDFeCancelar"},
+    {"Faturamento", "ActionMDFeImprimir"},
+    {"Faturamento", "ActionMDFeIncluirCondutor"},
+    {"Faturamento", "-"},
+    {"Faturamento", "ActionUtilStatusServicoNFe", "Status do Serviço > NF-e"},
+    {"Faturamento", "ActionUtilStatusServicoNFCe", "Status do Serviço > NFC-e"},
+    {"Faturamento", "ActionUtilImportarXML"},
+    {"Faturamento", "ActionUtilEnviarEmailXML"},
+    {"Relatórios", "ActionRelatContas1"},
+    {"Relatórios", "ActionRelatEstoque1"},
+    {"Relatórios", "ActionRelatNotas1"},
+    {"Relatórios", "ActionRelatNotas2"},
+    {"Relatórios", "ActionUtilSPED1"},
+    {"Relatórios", "ActionUtilSPED2"},
+    {"Configurações", "ActionConfigCD"},
+    {"Configurações", "ActionConfigWS"},
+    {"Configurações", "ActionConfigPastasXML"},
+    {"Configurações", "ActionConfigSMTP"},
+    {"Configurações", "ActionConfigEmailDANFe"},
+    {"Configurações", "ActionConfigDA"},
+    {"Configurações", "ActionConfigDANFe"},
+    {"Configurações", "ActionConfigDANFCe"},
+    {"Configurações", "-"},
+    {"Configurações", nullptr, "Executar arquivo Script SQL"},
+    {"Configurações", "ActionUtilBackup"},
+    {"Configurações", "ActionUtilBackupRestaura"},
+    {"Encerrar", nullptr, "Sobre o Sistema"},
+    {"Encerrar", "ActionSAIR"},
+};
+
+// The series menus of invoices (models 55 and 65) and of manifests (58).
+constexpr const char* kNFeSeriesMenus[] = {"PopupMenuNFE", "PopupMenuPDV", "PopupMenuNFECancelar",
+                                           "PopupMenuNFECartaCorrecao", "PopupMenuNFEImprimirDANFe"};
+constexpr const char* kMDFeSeriesMenus[] = {"PopupMenuMDFeEmitir", "PopupMenuMDFeCancelar", "PopupMenuMDFeEncerrar",
+                                            "PopupMenuMDFeImprimir", "PopupMenuMDFeIncluirCondutor"};
+
+constexpr const char* kNoSeries = "Nenhuma Série encontrada";
+
+bool Ask(const std::string& title, const std::string& text, ui::MsgKind kind) {
+    return ui::Dialogs().Show({title, text, kind, {ui::MsgButton::Yes, ui::MsgButton::No}, ui::MsgButton::No}) ==
+           ui::MsgButton::Yes;
+}
+
+int YearMonthDay(const qk::DateTime& d) { return d.Year() * 10000 + d.Month() * 100 + d.Day(); }
+
+// A table that a later part of the system creates may not be there yet.
+bool TableExists(const std::string& name) {
+    db::Query q(DM->CONEXAO, DM->Trans, "QRYTABELA", "FormMenu");
+    q.SQL.Add("SELECT COUNT(*) CONTA FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME");
+    q.ParamByName("NOME").SetAsString(name);
+    q.Open();
+    return q.FieldByName("CONTA").AsInteger() > 0;
+}
+
+// The company's active series of the models the filter names, on the data
+// module's import query; null while the series table does not exist.
+db::Query* OpenSeries(const char* modelFilter) {
+    if (!TableExists("SERIE")) return nullptr;
+    auto& q = DM->QRYIMPORTA;
+    q.Close();
+    q.SQL.Clear();
+    for (auto* line : {"SELECT ID,NUMERO_CAIXA,MODELO,SERIE ", "FROM SERIE ", modelFilter, "AND ATIVO = 'S' ",
+                       "AND ID_USUARIO = :IDUSUARIO ", "ORDER BY MODELO,NUMERO_CAIXA"})
+        q.SQL.Add(line);
+    q.ParamByName("IDUSUARIO").SetAsInteger(DM->QRYUSUARIO.FieldByName("ID").AsInteger());
+    q.Open();
+    return &q;
+}
+
+std::string DefaultEnvironmentText() {
+    qk::IniFile ini(DM->BasePath + "ConfigWS.ini");
+    std::string uf = ini.ReadString("ConfigWS", "cbUF", "");
+    bool production = ini.ReadInteger("ConfigWS", "rgTipoAmb", 1) == 0;
+    return "UF Destino: " + uf + "\r\nAmbiente Autorizador: " +
+           (production ? "1 - PRODUÇÃO" : "2 - TESTES / HOMOLOGAÇÃO");
+}
+
+}  // namespace
+
+TPopupNotifier::TPopupNotifier(QWidget* parent, const char* name) {
+    Frame = new QFrame(parent);
+    Frame->setObjectName(name);
+    Frame->setFrameShape(QFrame::Box);
+    Frame->setAutoFillBackground(true);
+    QPalette p = Frame->palette();
+    p.setColor(QPalette::Window, QColor(255, 255, 225));
+    Frame->setPalette(p);
+    icon_ = new QLabel(Frame);
+    title_ = new QLabel(Frame);
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    text_ = new QLabel(Frame);
+    auto* right = new QVBoxLayout;
+    right->addWidget(title_);
+    right->addWidget(text_, 1);
+    auto* row = new QHBoxLayout(Frame);
+    row->addWidget(icon_, 0, Qt::AlignTop);
+    row->addLayout(right, 1);
+    Frame->setFixedSize(420, 110);
+    Frame->hide();
+}
+
+void TPopupNotifier::ShowAtPos(int x, int y) {
+    ui::WindowImages().AssignTo(icon_, Icon);
+    title_->setText(Q(Title));
+    text_->setText(Q(Replace(Text, "\r\n", "\n")));
+    Frame->move(x, y);
+    Frame->show();
+    Frame->raise();
+}
+
+void TPopupNotifier::Hide() { Frame->hide(); }
+bool TPopupNotifier::Visible() const { return !Frame->isHidden(); }
+
+TFormMenu::TFormMenu(MenuDefinition definition)
+    : PopupNotifier1(this, "PopupNotifier1"), PopupNotifier2(this, "PopupNotifier2"), definition_(definition) {
+    FormMenu = this;
+    setObjectName("FormMenu");
+    setCaption("Automação e Gestão Comercial QK52");
+    setWindowFlags(Qt::Window);
+    setSizeGripEnabled(true);
+    EnterAsTab = false;
+    resize(1100, 700);
+
+    OnRunWizard = [this] {
+        TFormAssistUsuario wizard(this);
+        return wizard.ShowModal() == ui::ModalResult::Ok;
+    };
+    OnLogin = [this] {
+        TFormSenha login(this);
+        return login.ShowModal() == ui::ModalResult::Ok;
+    };
+    OnTerminate = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+    StartIbptDownload = [] { DM->StartIbptDownload(); };
+    GetEnvironmentText = &DefaultEnvironmentText;
+    Today = &qk::DateTime::Today;
+
+    CreateActions();
+    CreatePopupMenus();
+    CreatePages();
+    CreateTreePanel();
+    CreateMainMenu();
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    const int widths[] = {150, 300, 800};
+    for (int i = 0; i < 3; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i]->setMinimumWidth(widths[i]);
+        StatusBar1->addWidget(StatusPanels[i]);
+    }
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(PanelMENU2);
+    body->addWidget(PanelMENU1);
+    auto* background = new QWidget(this);
+    background->setObjectName("PanelFUNDO");
+    body->addWidget(background, 1);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(PageControlMENU);
+    main->addLayout(body, 1);
+    main->addWidget(StatusBar1);
+}
+
+TFormMenu::~TFormMenu() {
+    if (FormMenu == this) FormMenu = nullptr;
+}
+
+const MenuAction* TFormMenu::Definition(const std::string& name) const {
+    for (auto& a : definition_.Actions)
+        if (name == a.Name) return &a;
+    return nullptr;
+}
+
+const SeriesMenuDef* TFormMenu::SeriesDefinition(const std::string& menu) const {
+    for (auto& s : definition_.SeriesMenus)
+        if (menu == s.Name) return &s;
+    return nullptr;
+}
+
+QAction* TFormMenu::FindAction(const std::string& name) const {
+    for (auto* a : actions_)
+        if (S(a->objectName()) == name) return a;
+    return nullptr;
+}
+
+QMenu* TFormMenu::PopupMenu(const std::string& name) const {
+    auto it = popups_.find(name);
+    return it == popups_.end() ? nullptr : it->second;
+}
+
+void TFormMenu::CreateActions() {
+    for (auto& def : definition_.Actions) {
+        auto* a = new QAction(Q(def.Caption), this);
+        a->setObjectName(def.Name);
+        a->setProperty("Category", Q(def.Category));
+        if (def.ImageIndex >= 0) a->setIcon(ui::ButtonGlyphs().Icon(def.ImageIndex));
+        if (*def.ShortCut) a->setShortcut(QKeySequence(Q(def.ShortCut)));
+        bool enabled = def.Run != nullptr;
+        if (def.SeriesMenu) {
+            const SeriesMenuDef* s = SeriesDefinition(def.SeriesMenu);
+            enabled = s && s->Run;
+        }
+        a->setEnabled(enabled);
+        std::string name = def.Name;
+        connect(a, &QAction::triggered, this, [this, name] { ExecuteAction(name); });
+        actions_.push_back(a);
+    }
+}
+
+void TFormMenu::ExecuteAction(const std::string& name) {
+    ui::Guarded([&] {
+        const MenuAction* def = Definition(name);
+        QAction* action = FindAction(name);
+        if (!def || !action || !action->isEnabled()) return;
+        if (def->SeriesMenu) {
+            RunSeriesAction(*def);
+            return;
+        }
+        def->Run(*this);
+        switch (def->After) {
+            case AfterAction::None: break;
+            case AfterAction::RemittanceNotice: ShowOpenRemittanceNotice(); break;
+            case AfterAction::SeriesMenus:
+                BuildSeriesMenus();
+                BuildManifestSeriesMenus();
+                break;
+            case AfterAction::EnvironmentNotice: ShowEnvironmentNotice(); break;
+        }
+    });
+}
+
+// With exactly one item the menu is not shown: that item runs at once.
+void TFormMenu::PopUp(QMenu* menu) {
+    std::vector<QAction*> items;
+    for (auto* a : menu->actions())
+        if (!a->isSeparator() && a->isVisible()) items.push_back(a);
+    if (items.size() == 1) {
+        items[0]->trigger();
+        return;
+    }
+    menu->popup(QCursor::pos());
+}
+
+void TFormMenu::RunSeriesAction(const MenuAction& a) {
+    if (QMenu* menu = PopupMenu(a.SeriesMenu)) PopUp(menu);
+}
+
+void TFormMenu::CreatePopupMenus() {
+    auto menu = [this](const std::string& name) {
+        if (QMenu* m = PopupMenu(name)) return m;
+        auto* m = new QMenu(this);
+        m->setObjectName(Q(name));
+        popups_[name] = m;
+        return m;
+    };
+    for (auto& item : kPopupItems) {
+        QMenu* m = menu(item.Menu);
+        if (std::string(item.Action) == "-") {
+            m->addSeparator();
+            continue;
+        }
+        if (QAction* a = FindAction(item.Action)) {
+            m->addAction(a);
+            if (item.Hidden) {
+                // the action stays visible elsewhere: the menu gets a hidden stand-in
+                m->removeAction(a);
+                auto* standIn = m->addAction(a->text());
+                standIn->setObjectName(a->objectName() + "_Item");
+                standIn->setVisible(false);
+            }
+        }
+    }
+    for (auto* name : kNFeSeriesMenus) menu(name);
+    for (auto* name : kMDFeSeriesMenus) menu(name);
+}
+
+void TFormMenu::CreatePages() {
+    PageControlMENU = new QTabWidget(this);
+    PageControlMENU->setObjectName("PageControlMENU");
+    PageControlMENU->setFixedHeight(150);
+    for (int page = 0; page < int(std::size(kPages)); ++page) {
+        auto* bar = new QToolBar(PageControlMENU);
+        bar->setObjectName(Q("ToolBar" + std::to_string(page + 2)));
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        bar->setIconSize(QSize(48, 48));
+        // a light gradient down the bar, blue falling from 255 to 191
+        bar->setStyleSheet("QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                           "stop:0 rgb(220,220,255), stop:1 rgb(220,220,191)); border: none; }");
+        ToolBars.push_back(bar);
+        PageControlMENU->addTab(bar, Q(kPages[page]));
+        bool first = true;
+        for (auto& b : kToolButtons) {
+            if (b.Page != page) continue;
+            QAction* divider = nullptr;
+            if (!first) divider = bar->addSeparator();
+            first = false;
+            auto* button = new QToolButton(bar);
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setMinimumHeight(96);
+            button->setMinimumWidth(96);
+            button->setAutoRaise(true);
+            if (b.Action) {
+                QAction* a = FindAction(b.Action);
+                const MenuAction* def = Definition(b.Action);
+                if (!a || !def) continue;
+                button->setObjectName(Q(std::string("ToolButton") + (b.Action + 6) + "_" + std::to_string(page)));
+                button->setText(a->text());
+                button->setIcon(ui::WindowImages().Icon(def->ImageIndex));
+                button->setEnabled(a->isEnabled());
+                connect(a, &QAction::changed, button, [button, a] { button->setEnabled(a->isEnabled()); });
+                connect(button, &QToolButton::clicked, a, &QAction::trigger);
+            } else {
+                button->setObjectName(b.Name);
+                button->setText(Q(b.Caption));
+                button->setIcon(ui::WindowImages().Icon(b.Image));
+                QMenu* menu = PopupMenu(b.DropDown);
+                bool mdfe = std::string(b.Name) == "ToolButtonMDFe1";
+                connect(button, &QToolButton::clicked, this, [this, menu, mdfe] {
+                    ui::Guarded([&] {
+                        if (mdfe)
+                            PopUp(menu);
+                        else
+                            menu->popup(QCursor::pos());
+                    });
+                });
+                if (mdfe) {
+                    ToolButtonMDFe1 = button;
+                    ToolButtonMDFe2 = divider;
+                }
+            }
+            bar->addWidget(button);
+        }
+    }
+}
+
+void TFormMenu::CreateTreePanel() {
+    PanelMENU2 = new QWidget(this);
+    PanelMENU2->setObjectName("PanelMENU2");
+    PanelMENU2->setFixedWidth(50);
+    BTNABREFECHAMENU = new QToolButton(PanelMENU2);
+    BTNABREFECHAMENU->setObjectName("BTNABREFECHAMENU");
+    BTNABREFECHAMENU->setFixedSize(40, 40);
+    auto* left = new QVBoxLayout(PanelMENU2);
+    left->addWidget(BTNABREFECHAMENU);
+    left->addStretch(1);
+
+    PanelMENU1 = new QWidget(this);
+    PanelMENU1->setObjectName("PanelMENU1");
+    PanelMENU1->setFixedWidth(304);
+    auto* label = new QLabel("Encontrar Menu", PanelMENU1);
+    EditPESQMENU = new QLineEdit(PanelMENU1);
+    EditPESQMENU->setObjectName("EditPESQMENU");
+    BTNENCONTRAMENUACIMA = new QToolButton(PanelMENU1);
+    BTNENCONTRAMENUACIMA->setObjectName("BTNENCONTRAMENUACIMA");
+    BTNENCONTRAMENUABAIXO = new QToolButton(PanelMENU1);
+    BTNENCONTRAMENUABAIXO->setObjectName("BTNENCONTRAMENUABAIXO");
+    TreeViewMenu = new QTreeWidget(PanelMENU1);
+    TreeViewMenu->setObjectName("TreeViewMenu");
+    TreeViewMenu->setHeaderHidden(true);
+    TreeViewMenu->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* search = new QHBoxLayout;
+    search->addWidget(EditPESQMENU, 1);
+    search->addWidget(BTNENCONTRAMENUACIMA);
+    search->addWidget(BTNENCONTRAMENUABAIXO);
+    auto* panel = new QVBoxLayout(PanelMENU1);
+    panel->addWidget(label);
+    panel->addLayout(search);
+    panel->addWidget(TreeViewMenu, 1);
+
+    ui::ButtonGlyphs().AssignTo(BTNENCONTRAMENUACIMA, 13);
+    ui::ButtonGlyphs().AssignTo(BTNENCONTRAMENUABAIXO, 14);
+    PanelMENU1->hide();
+    ui::ButtonGlyphs().AssignTo(BTNABREFECHAMENU, 7);
+
+    connect(BTNABREFECHAMENU, &QToolButton::clicked, this, [this] { ui::Guarded([this] { BTNABREFECHAMENUClick(); }); });
+    connect(BTNENCONTRAMENUACIMA, &QToolButton::clicked, this,
+            [this] { ui::Guarded([this] { BTNENCONTRAMENUACIMAClick(); }); });
+    connect(BTNENCONTRAMENUABAIXO, &QToolButton::clicked, this,
+            [this] { ui::Guarded([this] { BTNENCONTRAMENUABAIXOClick(); }); });
+    connect(EditPESQMENU, &QLineEdit::textChanged, this, [this] { ui::Guarded([this] { EditPESQMENUChange(); }); });
+    connect(TreeViewMenu, &QTreeWidget::itemClicked, this, [this] { ui::Guarded([this] { TreeViewMenuClick(); }); });
+}
+
+void TFormMenu::CreateMainMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName("MainMenu1");
+    MainMenu1->hide();
+    std::map<std::string, QMenu*> submenus;
+    for (auto& item : kMainMenu) {
+        QMenu*& sub = submenus[item.Submenu];
+        if (!sub) sub = MainMenu1->addMenu(Q(item.Submenu));
+        if (item.Action && std::string(item.Action) == "-") {
+            sub->addSeparator();
+        } else if (item.Action && !item.Caption) {
+            if (QAction* a = FindAction(item.Action)) sub->addAction(a);
+        } else if (item.Action) {
+            // an item of its own that runs the action
+            QAction* a = FindAction(item.Action);
+            auto* own = sub->addAction(Q(item.Caption));
+            own->setEnabled(a && a->isEnabled());
+            std::string name = item.Action;
+            connect(own, &QAction::triggered, this, [this, name] { ExecuteAction(name); });
+        } else {
+            // screens of their own not built here: the SQL-script runner, the
+            // movement types; "Sobre o Sistema" has no operation
+            auto* own = sub->addAction(Q(item.Caption));
+            own->setEnabled(false);
+            own->setVisible(!item.Hidden);
+        }
+    }
+}
+
+void TFormMenu::BuildActionTree() {
+    TreeViewMenu->setUpdatesEnabled(false);
+    TreeViewMenu->clear();
+    for (auto* a : actions_) {
+        if (!a->isEnabled()) continue;
+        std::string category = S(a->property("Category").toString());
+        QTreeWidgetItem* parent = nullptr;
+        for (auto* node : AllNodes())
+            if (S(node->text(0)) == category) {
+                parent = node;
+                break;
+            }
+        if (!parent) {
+            parent = new QTreeWidgetItem(TreeViewMenu);
+            parent->setText(0, Q(category));
+        }
+        auto* child = new QTreeWidgetItem(parent);
+        child->setText(0, a->text());
+        child->setIcon(0, a->icon());
+        child->setData(0, Qt::UserRole, a->objectName());
+    }
+    TreeViewMenu->setUpdatesEnabled(true);
+    TreeViewMenu->expandAll();
+}
+
+std::vector<QTreeWidgetItem*> TFormMenu::AllNodes() const {
+    std::vector<QTreeWidgetItem*> nodes;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* n) {
+        nodes.push_back(n);
+        for (int i = 0; i < n->childCount(); ++i) walk(n->child(i));
+    };
+    for (int i = 0; i < TreeViewMenu->topLevelItemCount(); ++i) walk(TreeViewMenu->topLevelItem(i));
+    return nodes;
+}
+
+void TFormMenu::SelectNode(QTreeWidgetItem* node) {
+    TreeViewMenu->setCurrentItem(node);
+    if (node) TreeViewMenu->scrollToItem(node);
+}
+
+void TFormMenu::HideActionTree() {
+    PanelMENU1->hide();
+    ui::ButtonGlyphs().AssignTo(BTNABREFECHAMENU, 7);
+}
+
+void TFormMenu::ShowActionTree() {
+    PanelMENU1->show();
+    ui::ButtonGlyphs().AssignTo(BTNABREFECHAMENU, 12);
+    EditPESQMENU->setFocus();
+}
+
+void TFormMenu::BTNABREFECHAMENUClick() {
+    if (PanelMENU1->isHidden())
+        ShowActionTree();
+    else
+        HideActionTree();
+}
+
+void TFormMenu::TreeViewMenuClick() {
+    QTreeWidgetItem* node = TreeViewMenu->currentItem();
+    if (!node) return;
+    std::string action = S(node->data(0, Qt::UserRole).toString());
+    if (!action.empty()) ExecuteAction(action);
+}
+
+void TFormMenu::EditPESQMENUChange() {
+    std::string text = S(EditPESQMENU->text());
+    auto nodes = AllNodes();
+    if (text.empty()) {
+        if (!nodes.empty()) SelectNode(nodes.front());
+        return;
+    }
+    for (auto* n : nodes)
+        if (S(n->text(0)).find(text) != std::string::npos) {
+            SelectNode(n);
+            return;
+        }
+}
+
+void TFormMenu::BTNENCONTRAMENUABAIXOClick() {
+    std::string text = UpperCase(S(EditPESQMENU->text()));
+    auto nodes = AllNodes();
+    if (text.empty()) {
+        if (!nodes.empty()) SelectNode(nodes.front());
+        return;
+    }
+    auto at = std::find(nodes.begin(), nodes.end(), TreeViewMenu->currentItem());
+    if (at == nodes.end()) return;
+    for (auto it = at + 1; it != nodes.end(); ++it)
+        if (UpperCase(S((*it)->text(0))).find(text) != std::string::npos) {
+            SelectNode(*it);
+            return;
+        }
+}
+
+void TFormMenu::BTNENCONTRAMENUACIMAClick() {
+    std::string text = UpperCase(S(EditPESQMENU->text()));
+    auto nodes = AllNodes();
+    if (text.empty()) {
+        if (!nodes.empty()) SelectNode(nodes.front());
+        return;
+    }
+    auto at = std::find(nodes.begin(), nodes.end(), TreeViewMenu->currentItem());
+    if (at == nodes.end()) return;
+    for (auto it = std::make_reverse_iterator(at); it != nodes.rend(); ++it)
+        if (UpperCase(S((*it)->text(0))).find(text) != std::string::npos) {
+            SelectNode(*it);
+            return;
+        }
+}
+
+void TFormMenu::EditPESQMENUKeyDown(int& key) {
+    if (EditPESQMENU->text().isEmpty()) return;
+    if (key == Qt::Key_Up) {
+        key = 0;
+        BTNENCONTRAMENUACIMAClick();
+    } else if (key == Qt::Key_Down) {
+        key = 0;
+        BTNENCONTRAMENUABAIXOClick();
+    }
+}
+
+void TFormMenu::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F8) {
+        PageControlMENU->setCurrentIndex(key - Qt::Key_F1);
+        key = 0;
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        if (PageControlMENU->currentIndex() == 8)
+            Close();
+        else
+            PageControlMENU->setCurrentIndex(8);
+        return;
+    }
+    if (EditPESQMENU->hasFocus()) EditPESQMENUKeyDown(key);
+    if (key) Form::FormKeyDown(key, modifiers);
+}
+
+bool TFormMenu::CanClose() {
+    if (Terminated) return true;
+    if (!ui::Confirm("Deseja mesmo Sair do Sistema ?")) return false;
+    if (AutomaticBackup) AutomaticBackup();
+    return true;
+}
+
+void TFormMenu::Terminate() {
+    Terminated = true;
+    hide();
+    if (OnTerminate) OnTerminate();
+}
+
+void TFormMenu::FormShow() {
+    Form::FormShow();
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    StartOfDay();
+}
+
+void TFormMenu::StartOfDay() {
+    if (!DM || !DM->CONEXAO.Connected()) {
+        ui::ShowMessage("ATENÇÃO: Não conectado ao Banco de dados!\r\rAplicação será fechada.");
+        Terminate();
+        return;
+    }
+    PageControlMENU->setCurrentIndex(0);
+    StatusPanels[0]->setText(Q("Versão: " + DM->AppVersion));
+    auto& user = DM->QRYUSUARIO;
+    if (!user.Active() || user.IsEmpty()) {
+        StatusPanels[2]->setText(Q("Usuário não registrado !"));
+        if (!OnRunWizard()) {
+            Terminate();
+            return;
+        }
+        user.Close();
+        user.Open();
+    }
+    if (user.IsEmpty()) return;
+    std::string document = user.FieldByName("DOCUMENTO").AsString();
+    if (document.empty()) return;
+    StatusPanels[2]->setText(Q("Usuário: " + user.FieldByName("UF_CIDADE").AsString() + " " +
+                               Funcoes::FormatDocument(document) + " - " + user.FieldByName("NOME").AsString()));
+    bool ownCargo = user.FieldByName("TRANSPORTA_CARGA_PROPRIA").AsString() == "S";
+    if (ToolButtonMDFe1) ToolButtonMDFe1->setVisible(ownCargo);
+    if (ToolButtonMDFe2) ToolButtonMDFe2->setVisible(ownCargo);
+
+    if (!OnLogin()) {
+        Terminate();
+        return;
+    }
+    if (Terminated) return;
+
+    if (DM->IbptValidUntil < YearMonthDay(Today()) && StartIbptDownload &&
+        Ask(" AVISO ",
+            "ATENÇÃO:\r\n\r\nTabela IBPT está desatualizada!\r\n(Lei 12.741/12 - De olho no imposto)\r\n\r\nUF: " +
+                user.FieldByName("UF_CIDADE").AsString() + "\r\n" + "Data da vigência atual: " +
+                Funcoes::IntDateToText(DM->IbptValidUntil) + "\r\n\r\n" +
+                "Deseja receber a nova tabela e atualizar agora ?",
+            ui::MsgKind::Warning)) {
+        StartIbptDownload();
+        ui::ShowMessage("Atualização da tabela IBPT concluída !\r\rNova Data de vigência: " +
+                        Funcoes::IntDateToText(DM->IbptValidUntil));
+    }
+    BuildActionTree();
+    BuildSeriesMenus();
+    BuildManifestSeriesMenus();
+    OfferMonthlyXmlMail();
+    RollOverStockBalances();
+    if (EditPESQMENU->isVisibleTo(this) && EditPESQMENU->isEnabled()) EditPESQMENU->setFocus();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    ShowEnvironmentNotice();
+    ShowOpenRemittanceNotice();
+}
+
+void TFormMenu::AddSeriesItem(const std::string& menu, const std::string& caption, int serieId) {
+    QMenu* m = PopupMenu(menu);
+    auto* item = m->addAction(Q(caption));
+    item->setData(serieId);
+    const SeriesMenuDef* def = SeriesDefinition(menu);
+    item->setEnabled(def && def->Run);
+    connect(item, &QAction::triggered, this, [this, def, serieId] {
+        ui::Guarded([&] {
+            if (def && def->Run) def->Run(*this, serieId);
+        });
+    });
+}
+
+void TFormMenu::AddPlaceholder(const std::string& menu, const std::string& caption) {
+    QMenu* m = PopupMenu(menu);
+    auto* item = m->addAction(Q(caption));
+    item->setData(0);
+    connect(item, &QAction::triggered, this, [this] { ExecuteAction("ActionTabSerie"); });
+}
+
+void TFormMenu::BuildSeriesMenus() {
+    for (auto* name : kNFeSeriesMenus) PopupMenu(name)->clear();
+    bool any = false;
+    if (db::Query* found = OpenSeries("WHERE MODELO in (55,65)")) {
+        auto& q = *found;
+        for (q.First(); !q.Eof(); q.Next()) {
+            any = true;
+            int id = q.FieldByName("ID").AsInteger();
+            int model = q.FieldByName("MODELO").AsInteger();
+            std::string serie = q.FieldByName("SERIE").AsString();
+            if (model == 55) {
+                AddSeriesItem("PopupMenuNFE", "Modelo 55 - Série: " + serie, id);
+                AddSeriesItem("PopupMenuNFECartaCorrecao", "Modelo 55 - Série: " + serie, id);
+            } else if (model == 65) {
+                AddSeriesItem("PopupMenuPDV",
+                              "Caixa Nº: " + q.FieldByName("NUMERO_CAIXA").AsString() + " - Série: " + serie, id);
+            }
+            std::string caption = "Modelo: " + IntToStr(model) + " Série: " + serie;
+            AddSeriesItem("PopupMenuNFECancelar", caption, id);
+            AddSeriesItem("PopupMenuNFEImprimirDANFe", caption, id);
+        }
+        q.Close();
+    }
+    if (!any) {
+        AddPlaceholder("PopupMenuNFE", std::string("Modelo 55 - ") + kNoSeries);
+        AddPlaceholder("PopupMenuNFECartaCorrecao", std::string("Modelo 55 - ") + kNoSeries);
+        AddPlaceholder("PopupMenuPDV", std::string("Modelo 65 - ") + kNoSeries);
+        AddPlaceholder("PopupMenuNFECancelar", kNoSeries);
+        AddPlaceholder("PopupMenuNFEImprimirDANFe", kNoSeries);
+        return;
+    }
+    if (PopupMenu("PopupMenuNFE")->actions().isEmpty())
+        AddPlaceholder("PopupMenuNFE", std::string("Modelo 55 - ") + kNoSeries);
+    QAction* pdv = FindAction("ActionNFCeEmitir");
+    const SeriesMenuDef* pdvDef = SeriesDefinition("PopupMenuPDV");
+    if (!PopupMenu("PopupMenuPDV")->actions().isEmpty()) {
+        if (pdv) pdv->setEnabled(pdvDef && pdvDef->Run);
+    } else {
+        AddPlaceholder("PopupMenuPDV", std::string("Modelo 65 - ") + kNoSeries);
+        if (pdv) pdv->setEnabled(false);
+    }
+}
+
+void TFormMenu::BuildManifestSeriesMenus() {
+    for (auto* name : kMDFeSeriesMenus) PopupMenu(name)->clear();
+    bool any = false;
+    if (db::Query* found = OpenSeries("WHERE MODELO = 58")) {
+        auto& q = *found;
+        for (q.First(); !q.Eof(); q.Next()) {
+            any = true;
+            std::string caption =
+                "Modelo " + q.FieldByName("MODELO").AsString() + " - Série: " + q.FieldByName("SERIE").AsString();
+            for (auto* name : kMDFeSeriesMenus) AddSeriesItem(name, caption, q.FieldByName("ID").AsInteger());
+        }
+        q.Close();
+    }
+    if (!any)
+        for (auto* name : kMDFeSeriesMenus) AddPlaceholder(name, std::string("Modelo 58 - ") + kNoSeries);
+}
+
+void TFormMenu::OfferMonthlyXmlMail() {
+    if (!SendMonthlyXml) return;
+    qk::DateTime today = Today();
+    int year = today.Month() == 1 ? today.Year() - 1 : today.Year();
+    int month = today.Month() == 1 ? 12 : today.Month() - 1;
+    int anoMes = year * 100 + month;
+    std::string mm = PadLeft(IntToStr(month), 2, '0');
+    auto& q = DM->QRYEMAIL_MES;
+    q.Close();
+    q.SQL.Clear();
+    for (auto* line : {"SELECT COUNT(*) CONTA", "FROM NOTA", "WHERE NFE_CHAVE LIKE :ANOMES"}) q.SQL.Add(line);
+    q.ParamByName("ANOMES").SetAsString("__" + PadLeft(IntToStr(year % 100), 2, '0') + mm + "%");
+    q.Open();
+    bool notes = q.FieldByName("CONTA").AsInteger() > 0;
+    q.Close();
+    if (!notes) return;
+    q.SQL.Clear();
+    for (auto* line : {"SELECT PERGUNTAR,ENVIOU_EMAIL_XML", "FROM VIRAMES", "WHERE ANOMES = :ANOMES"}) q.SQL.Add(line);
+    q.ParamByName("ANOMES").SetAsInteger(anoMes);
+    q.Open();
+    bool ask = q.IsEmpty() || (q.FieldByName("PERGUNTAR").AsString() == "S" &&
+                               q.FieldByName("ENVIOU_EMAIL_XML").AsString() == "N");
+    q.Close();
+    if (!ask) return;
+    if (Ask("Confirmação",
+            "Foi detectada \"virada do mês\".\r\n\r\nMês Anterior: " + mm + " / " + IntToStr(year) + "\r\n\r\n" +
+                "Confirma envio das Notas Fiscais Eletrônicas (arquivos XML) e relatórios do mês por e-mail ? ",
+            ui::MsgKind::Confirmation))
+        SendMonthlyXml(year, month);
+}
+
+void TFormMenu::RollOverStockBalances() {
+    if (!RecalculateItemBalance || !TableExists("ESTOQUE_SALDO")) return;
+    qk::DateTime today = Today();
+    int year = today.Year(), month = today.Month();
+    int prevYear = month == 1 ? year - 1 : year;
+    int prevMonth = month == 1 ? 12 : month - 1;
+    int user = DM->QRYUSUARIO.FieldByName("ID").AsInteger();
+    auto& q = DM->QRYEMAIL_MES;
+    auto count = [&](int y, int m) {
+        q.Close();
+        q.SQL.Clear();
+        for (auto* line : {"SELECT COUNT(*) CONTA", "FROM ESTOQUE_SALDO", "WHERE ID_USUARIO  = :IDUSUARIO",
+                           "AND ANO = :ANO", "AND MES = :MES"})
+            q.SQL.Add(line);
+        q.ParamByName("IDUSUARIO").SetAsInteger(user);
+        q.ParamByName("ANO").SetAsInteger(y);
+        q.ParamByName("MES").SetAsInteger(m);
+        q.Open();
+        int n = q.FieldByName("CONTA").AsInteger();
+        q.Close();
+        return n;
+    };
+    if (count(year, month) > 0) return;
+    if (count(prevYear, prevMonth) == 0) return;
+    q.SQL.Clear();
+    for (auto* line : {"SELECT ID_ITEM", "FROM ESTOQUE_SALDO", "WHERE ID_USUARIO = :IDUSUARIO", "AND ANO = :ANO",
+                       "AND MES = :MES"})
+        q.SQL.Add(line);
+    q.ParamByName("IDUSUARIO").SetAsInteger(user);
+    q.ParamByName("ANO").SetAsInteger(prevYear);
+    q.ParamByName("MES").SetAsInteger(prevMonth);
+    q.Open();
+    std::vector<int> items;
+    for (q.First(); !q.Eof(); q.Next()) items.push_back(q.FieldByName("ID_ITEM").AsInteger());
+    q.Close();
+    for (int item : items) RecalculateItemBalance(year, month, item);
+}
+
+void TFormMenu::ShowEnvironmentNotice() {
+    if (!GetEnvironmentText) return;
+    PopupNotifier1.Icon = 31;
+    PopupNotifier1.Title = "Configuração NF-e";
+    PopupNotifier1.Text = GetEnvironmentText();
+    PopupNotifier1.ShowAtPos(width() - 440, height() - 150);
+}
+
+void TFormMenu::ShowOpenRemittanceNotice() {
+    PopupNotifier2.Icon = 43;
+    PopupNotifier2.Title = "Remessa de Boletos";
+    if (!TableExists("BOLETO_REMESSA")) return;
+    db::Query q(DM->CONEXAO, DM->Trans, "QRYREMESSA", "FormMenu");
+    for (auto* line : {"SELECT R.NUMERO_REMESSA, COUNT(*) CONTA", "FROM BOLETO_REMESSA R",
+                       " JOIN BOLETO_TITULO T ON (T.ID_REMESSA = R.ID)", "WHERE R.SITUACAO = 'A'",
+                       "GROUP BY R.NUMERO_REMESSA"})
+        q.SQL.Add(line);
+    q.Open();
+    std::string number = q.IsEmpty() ? "" : q.FieldByName("NUMERO_REMESSA").AsString();
+    if (number.empty()) {
+        PopupNotifier2.Hide();
+        return;
+    }
+    PopupNotifier2.Text = "Remessa de Boletos \"Em Aberto\" Número: " + number + "\r\n" +
+                          "Quantidade de títulos:" + q.FieldByName("CONTA").AsString();
+    PopupNotifier2.ShowAtPos(width() - 440, height() - 150 - 250);
+}
+
+}  // namespace qk::app

@@ -1,0 +1,44 @@
+#pragma once
+#include <span>
+
+namespace qk::app {
+
+class TFormMenu;
+
+// What an action does when chosen: usually opens a form modally and frees it.
+using ActionRun = void (*)(TFormMenu& menu);
+// What a series pop-up item does with the SERIE.ID of its tag.
+using SeriesRun = void (*)(TFormMenu& menu, int serieId);
+
+// What the main window refreshes after the action ran.
+enum class AfterAction { None, RemittanceNotice, SeriesMenus, EnvironmentNotice };
+
+// One action of the main window. Run is null while the screen it opens is
+// not built: the action stays visible and disabled. A series action has no
+// Run of its own: it pops up its series menu, and is enabled when that
+// menu's items can open something.
+struct MenuAction {
+    const char* Name;
+    const char* Caption;
+    const char* Category;
+    int ImageIndex;        // -1: none
+    const char* ShortCut;  // "" for none; the function keys select pages
+    const char* Opens;     // what it opens, as a reader of the table wants to know
+    ActionRun Run;
+    AfterAction After = AfterAction::None;
+    const char* SeriesMenu = nullptr;  // the pop-up of a series action
+};
+
+// One pop-up menu filled with the company's series; Run is null while the
+// screen its items open is not built.
+struct SeriesMenuDef {
+    const char* Name;
+    SeriesRun Run;
+};
+
+struct MenuDefinition {
+    std::span<const MenuAction> Actions;
+    std::span<const SeriesMenuDef> SeriesMenus;
+};
+
+}  // namespace qk::app

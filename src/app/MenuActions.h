@@ -1,0 +1,171 @@
+#pragma once
+// The actions of the main window, declared once. Included only where the
+// program is put together (the entry and its tests), because it names the
+// screens of every part of the system. A screen that exists gets its Run
+// here; one that does not yet leaves Run null and its action disabled.
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <memory>
+
+#include "app/DM.h"
+#include "app/FormConfigArquivosXML.h"
+#include "app/FormConfigCertificado.h"
+#include "app/FormConfigEmail.h"
+#include "app/FormConfigImpressao.h"
+#include "app/FormMenu.h"
+#include "app/MenuAction.h"
+#include "platform/ini/IniFile.h"
+#include "registry/FormAliquota.h"
+#include "registry/FormAliquotaUFDest.h"
+#include "registry/FormCFOP.h"
+#include "registry/FormCIDADE.h"
+#include "registry/FormEstoqueGrupo.h"
+#include "registry/FormEstoqueItem.h"
+#include "registry/FormEstoqueLocal.h"
+#include "registry/FormEstoqueMarca.h"
+#include "registry/FormFormaPagamento.h"
+#include "registry/FormICMSSNAliqCredito.h"
+#include "registry/FormNCMMonofasico.h"
+#include "registry/FormPrazoParcelamento.h"
+#include "registry/FormUnidadeMedida.h"
+#include "registry/FormVeiculo.h"
+
+namespace qk::app::menu {
+
+// Creates the form, shows it modally and frees it whatever the result.
+template <class F>
+void Open(TFormMenu&) {
+    auto form = std::make_unique<F>();
+    form->ShowModal();
+}
+
+inline void OpenCertificateSettings(TFormMenu&) {
+    std::string document = DM->QRYUSUARIO.Active() && !DM->QRYUSUARIO.IsEmpty()
+                               ? DM->QRYUSUARIO.FieldByName("DOCUMENTO").AsString()
+                               : std::string();
+    if (document.empty()) throw std::runtime_error("Usuário do Sistema NÃO foi configurado!");
+    TFormConfigCertificadoDigital form(document);
+    form.ShowModal();
+}
+
+// The maker's page is an installation setting.
+inline void OpenMakerPage(TFormMenu&) {
+    qk::IniFile ini(DM->BasePath + "Instalacao.ini");
+    std::string page = ini.ReadString("INSTALACAO", "PAGINA_FABRICANTE", "");
+    if (page.empty()) throw std::runtime_error("Endereço da página do sistema não configurado.");
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(page)));
+}
+
+inline void CloseMainWindow(TFormMenu& m) { m.Close(); }
+
+inline constexpr const char* kF1 = "F1 - Tabelas e Cadastros";
+inline constexpr const char* kF2 = "F2 - Compras";
+inline constexpr const char* kF3 = "F3 - Estoque";
+inline constexpr const char* kF4 = "F4 - Operacional";
+inline constexpr const char* kF5 = "F5 - Nota Fiscal Eletrônica";
+inline constexpr const char* kF51 = "F5.1 - Manifesto de Documentos Fiscais";
+inline constexpr const char* kF6 = "F6 - Relatórios";
+inline constexpr const char* kF7 = "F7 - Utilitarios";
+inline constexpr const char* kF8 = "F8 - Configurações";
+inline constexpr const char* kEnd = "Encerrar";
+
+using enum AfterAction;
+
+// name, caption, category, image, shortcut, what it opens, run, after, series pop-up
+inline constexpr MenuAction kActions[] = {
+    {"ActionPESSOA", "Cadastro Geral", kF1, 29, "", "TFormPESSOA", nullptr},
+    {"ActionCONTAS", "Contas a Pagar e Receber", kF1, 15, "", "TFormCONTAS", nullptr, RemittanceNotice},
+    {"ActionTabBanco", "Bancos", kF1, 43, "", "TFormBanco", nullptr},
+    {"ActionTabCidades", "Cidades", kF1, 33, "", "TFormCIDADE", &Open<registry::TFormCIDADE>},
+    {"ActionTabAliquotas", "ICMS Alíquotas internas", kF1, -1, "", "TFormAliquota", &Open<registry::TFormAliquota>},
+    {"ActionTabAliquotaUFDest", "ICMS Alíquotas para outras UF (interestadual)", kF1, -1, "", "TFormAliquotaUFDest",
+     &Open<registry::TFormAliquotaUFDest>},
+    {"ActionTabEstoqueMarca", "Estoque - Distribuidores / Marcas", kF1, -1, "", "TFormEstoqueMarca", &Open<registry::TFormEstoqueMarca>},
+    {"ActionTabEstoqueGrupo", "Estoque - Grupos de Itens", kF1, -1, "", "TFormEstoqueGrupo", &Open<registry::TFormEstoqueGrupo>},
+    {"ActionTabEstoqueLocal", "Estoque - Locais", kF1, -1, "", "TFormEstoqueLocal", &Open<registry::TFormEstoqueLocal>},
+    {"ActionTabUnidade", "Estoque - Unidades de Medida", kF1, -1, "", "TFormUnidadeMedida", &Open<registry::TFormUnidadeMedida>},
+    {"ActionTabICMSSNAliqCredito", "Faturamento - Aproveitamento de Crédito de ICMS (Simples Nacional)", kF1, -1, "",
+     "TFormICMSSNAliqCredito", &Open<registry::TFormICMSSNAliqCredito>},
+    {"ActionTabNCMMonofasico", "Faturamento - NCM com Regime Monofásico", kF1, -1, "", "TFormNCMMonofasico", &Open<registry::TFormNCMMonofasico>},
+    {"ActionTabFormaPagamento", "Faturamento - Formas de Pagamento (dinheiro, cartão)", kF1, -1, "",
+     "TFormFormaPagamento", &Open<registry::TFormFormaPagamento>},
+    {"ActionTabCFOP", "Faturamento - CFOP / Naturezas de Operação", kF1, -1, "", "TFormCFOP", &Open<registry::TFormCFOP>},
+    {"ActionTabSerie", "Faturamento - Modelos, Séries e Números Emitidos", kF1, -1, "", "TFormSerie", nullptr,
+     SeriesMenus},
+    {"ActionTabPrazo", "Faturamento - Prazos de Parcelamento", kF1, -1, "", "TFormPrazoParcelamento", &Open<registry::TFormPrazoParcelamento>},
+    {"ActionTabObsNota", "Faturamento - Observações para Nota Fiscal Eletrônica", kF1, -1, "", "TFormObsNota",
+     nullptr},
+    {"ActionAbrirXML", "Importar Arquivo XML...", kF2, 17, "", "purchase NF-e XML import", nullptr},
+    {"ActionNotasDestinadasParaMeuDoc", "Notas destinadas para meu CNPJ/CPF", kF2, 31, "", "TFormManifestacaoDFe",
+     nullptr},
+    {"ActionEstoqueItem", "Itens do Estoque", kF3, 27, "", "TFormEstoqueItem", &Open<registry::TFormEstoqueItem>},
+    {"ActionEstoqueMovimento", "Movimentos do Estoque", kF3, 16, "", "TFormEstoqueMovimento", nullptr},
+    {"ActionEstoqueEtiqueta", "Etiquetas - Papel A4", kF3, 9, "", "TFormEstoqueEtiqueta", nullptr},
+    {"ActionEstoqueArqBalanca", "Arquivo para Balança", kF3, 22, "", "scale items file", nullptr},
+    {"ActionPEDIDO", "Pedido / Orçamento / Pré-venda", kF4, 18, "", "TFormPEDIDOPDV", nullptr},
+    {"ActionOrdemServico", "Ordem de Serviço", kF4, 32, "", "TFormOrdemServico", nullptr},
+    {"ActionNFeEmitir", "Emitir NF-e modelo 55", kF5, 31, "", "series menu", nullptr, None, "PopupMenuNFE"},
+    {"ActionNFCeEmitir", "PDV - NFC-e modelo 65", kF5, 30, "", "series menu", nullptr, None, "PopupMenuPDV"},
+    {"ActionNFeCancelar", "Cancelar NF-e", kF5, 3, "", "series menu", nullptr, None, "PopupMenuNFECancelar"},
+    {"ActionNFeCartaDeCorrecao", "NF-e Carta de Correção", kF5, 1, "", "series menu", nullptr, None,
+     "PopupMenuNFECartaCorrecao"},
+    {"ActionNFeImprimirDANFe", "Imprimir DANF-e", kF5, 9, "", "series menu", nullptr, None,
+     "PopupMenuNFEImprimirDANFe"},
+    {"ActionMDFeVeiculos", "Veículos", kF51, 39, "", "TFormVeiculo", &Open<registry::TFormVeiculo>},
+    // the action has no operation
+    {"ActionMDFePercursoInterest", "Percursos Interestaduais", kF51, 33, "", "", nullptr},
+    {"ActionMDFeEmitir", "Emitir MDF-e modelo 58", kF51, 40, "", "series menu", nullptr, None, "PopupMenuMDFeEmitir"},
+    {"ActionMDFeEncerrar", "Encerrar MDF-e", kF51, 8, "", "series menu", nullptr, None, "PopupMenuMDFeEncerrar"},
+    {"ActionMDFeCancelar", "Cancelar MDF-e", kF51, 3, "", "series menu", nullptr, None, "PopupMenuMDFeCancelar"},
+    {"ActionMDFeImprimir", "Imprimir MDF-e", kF51, 9, "", "series menu", nullptr, None, "PopupMenuMDFeImprimir"},
+    {"ActionMDFeIncluirCondutor", "Incluir Condutor", kF51, 29, "", "series menu", nullptr, None,
+     "PopupMenuMDFeIncluirCondutor"},
+    {"ActionRelatContas1", "Relatório de Contas a Pagar e Receber", kF6, 9, "", "TFormRelatContas1", nullptr},
+    {"ActionRelatEstoque1", "Relatório do Estoque", kF6, 9, "", "TFormRelatEstoque1", nullptr},
+    {"ActionRelatNotas1", "Relatório de Notas Fiscais", kF6, 9, "", "TFormRelatNotas1", nullptr},
+    {"ActionRelatNotas2", "Relatório Totalizador de Notas Fiscais", kF6, 9, "", "TFormRelatNotas2", nullptr},
+    {"ActionUtilSPED1", "SPED (EFD ICMS IPI)", kF6, 18, "", "TFormSPED1", nullptr},
+    {"ActionUtilSPED2", "SPED (EFD Contribuições)", kF6, 18, "", "TFormSPED2", nullptr},
+    {"ActionUtilStatusServicoNFe", "Status Serviço - NF-e modelo 55", kF7, 31, "", "TDM_DFE.ShowNFeServiceStatus",
+     nullptr},
+    {"ActionUtilStatusServicoNFCe", "Status Serviço - NFC-e modelo 65", kF7, 31, "", "TDM_DFE.ShowNFCeServiceStatus",
+     nullptr},
+    {"ActionUtilBackup", "Cópia de Segurança (Backup)", kF7, 22, "", "interactive backup", nullptr},
+    {"ActionUtilBackupRestaura", "Restaurar Backup", kF7, -1, "", "restore", nullptr},
+    {"ActionUtilImportarXML", "Importar arquivos XML", kF7, 18, "", "TFormAssistImportarXML", nullptr},
+    {"ActionUtilEnviarEmailXML", "Enviar arquivos XML por E-mail", kF7, 36, "", "TFormEnviarEmailXML", nullptr},
+    {"ActionUtilDANFEXML", "Imprimir DANFe selecionando XML", kF7, -1, "", "DANFE of an XML file", nullptr},
+    {"ActionConfigSMTP", "E-mail / SMTP", kF8, 20, "", "TFormConfigEmail", &Open<TFormConfigEmail>},
+    {"ActionConfigDA", "Impressão Pedidos", kF8, 20, "", "TFormConfigImpressao", &Open<TFormConfigImpressao>},
+    {"ActionConfigPastasXML", "Pastas de arquivos XML", kF8, 20, "", "TFormConfigArquivosXML",
+     &Open<TFormConfigArquivosXML>},
+    {"ActionConfigWS", "Ambiente Autorizador / WebServices", kF8, 20, "", "TFormConfigWebservice", nullptr,
+     EnvironmentNotice},
+    {"ActionConfigEmailDANFe", "E-mail / DANFe", kF8, 20, "", "TFormConfigEmailDanfe", nullptr},
+    {"ActionConfigCD", "Certificado Digital", kF8, 20, "", "TFormConfigCertificadoDigital", &OpenCertificateSettings},
+    {"ActionConfigDANFe", "Impressão DANFe", kF8, 20, "", "TFormConfigImpressaoDANFe", nullptr},
+    {"ActionConfigDANFCe", "Impressão DANFCe", kF8, 20, "", "TFormConfigImpressaoDANFCe", nullptr},
+    {"ActionBoleto", "Boletos bancários", kF1, 43, "", "TFormBoletoRemessa", nullptr, RemittanceNotice},
+    {"ActionCaixa", "Livro Caixa", kF1, 45, "", "TFormCaixa", nullptr},
+    {"ActionSOBRE", "Sobre o Sistema", kEnd, 6, "", "the maker's web page", &OpenMakerPage},
+    {"ActionSAIR", "Sair...", kEnd, 5, "", "closes the main window", &CloseMainWindow},
+};
+
+// What the items of each series menu open, with the SERIE.ID of the item.
+inline constexpr SeriesMenuDef kSeriesMenus[] = {
+    {"PopupMenuNFE", nullptr},                  // TFormNOTA.CreateForSeries
+    {"PopupMenuPDV", nullptr},                  // TFormPDV.CreateForSeries
+    {"PopupMenuNFECancelar", nullptr},          // TFormSelecionaNota, action 1
+    {"PopupMenuNFECartaCorrecao", nullptr},     // TFormSelecionaNota, action 2
+    {"PopupMenuNFEImprimirDANFe", nullptr},     // TFormSelecionaNota, action 0
+    {"PopupMenuMDFeEmitir", nullptr},           // TFormManifesto.CreateWithSeries
+    {"PopupMenuMDFeCancelar", nullptr},         // TFormSelecionaManifesto, mode 0
+    {"PopupMenuMDFeEncerrar", nullptr},         // mode 1
+    {"PopupMenuMDFeImprimir", nullptr},         // mode 2
+    {"PopupMenuMDFeIncluirCondutor", nullptr},  // mode 3
+};
+
+inline MenuDefinition Definition() { return {kActions, kSeriesMenus}; }
+
+}  // namespace qk::app::menu

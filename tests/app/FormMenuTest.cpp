@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <set>
+
+#include "app/FormConfigEmail.h"
+#include "app/FormMenu.h"
+#include "app/MenuActions.h"
+#include "app/ShellFixture.h"
+
+namespace qk::app {
+namespace {
+
+using test::Shell;
+
+int runs = 0;
+void CountRun(TFormMenu&) { ++runs; }
+int lastSerie = 0;
+void OpenSerie(TFormMenu&, int id) { lastSerie = id; }
+
+// A main window past its login, with the tasks' services replaced.
+struct Menu {
+    TFormMenu form;
+    bool terminated = false;
+    explicit Menu(MenuDefinition def = menu::Definition()) : form(def) {
+        form.OnRunWizard = [] { return true; };
+        form.OnLogin = [] { return true; };
+        form.OnTerminate = [this] { terminated = true; };
+        form.StartIbptDownload = nullptr;
+        form.GetEnvironmentText = [] { return std::string("UF Destino: RS"); };
+    }
+    std::vector<std::string> Nodes() const {
+        std::vector<std::string> v;
+        for (auto* n : form.AllNodes()) v.push_back(n->text(0).toStdString());
+        return v;
+    }
+    std::string Selected() const {
+        auto* n = form.TreeViewMenu->currentItem();
+        return n ? n->text(0).toStdString() : "";
+    }
+};
+
+void Press(QWidget* w, int key) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+std::set<std::string> MenuBarActions(QMenuBar* bar) {
+    std::set<std::string> names;
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        for (auto* a : m->actions()) {
+            if (a->menu()) walk(a->menu());
+            if (!a->objectName().isEmpty()) names.insert(a->objectName().toStdString());
+        }
+    };
+    for (auto* a : bar->actions())
+        if (a->menu()) walk(a->menu());
+    return names;
+}
+
+TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
+    Shell shell;
+    shell.AddCompanyUser();
+    Menu m;
+    EXPECT_EQ(m.form.ActionList1().size(), 62u);
+    auto inMenu = MenuBarActions(m.form.MainMenu1);
+    EXPECT_TRUE(m.form.MainMenu1->isHidden()) << "no menu bar is shown";
+    std::set<std::string> enabled;
+    for (auto* a : m.form.ActionList1()) {
+        std::string name = a->objectName().toStdString();
+        // the two status actions appear through their own "Status do Serviço" items, and the
+        // menu's "Sobre o Sistema" is an item of its own that does nothing
+        if (name.rfind("ActionUtilStatusServico", 0) != 0 && name != "ActionSOBRE")
+            EXPECT_TRUE(inMenu.count(name)) << name;
+        if (a->isEnabled()) enabled.insert(a->text().toStdString());
+    }
+    m.form.BuildActionTree();
+    std::set<std::string> children;
+    std::vector<std::string> tops;
+    for (int i = 0; i < m.form.TreeViewMenu->topLevelItemCount(); ++i) {
+        auto* top = m.form.TreeViewMenu->topLevelItem(i);
+        tops.push_back(top->text(0).toStdString());
+        for (int j = 0; j < top->childCount(); ++j) children.insert(top->child(j)->text(0).toStdString());
+    }
+    EXPECT_EQ(children, enabled);
+    // the screens built today
+    for (auto* name : {"ActionTabCidades", "ActionConfigSMTP", "ActionConfigDA", "ActionConfigPastasXML",
+                       "ActionConfigCD", "ActionSOBRE", "ActionSAIR"})
+        EXPECT_TRUE(m.form.FindAction(name)->isEnabled()) << name;
+    for (auto* name : {"ActionPESSOA", "ActionNFeEmitir", "ActionMDFePercursoInterest", "ActionUtilBackup"})
+        EXPECT_FALSE(m.form.FindAction(name)->isEnabled()) << name;
+    // "F1 - Tabelas e Cadastros" has actions at the start and at the end: one node
+    EXPECT_EQ(tops, (std::vector<std::string>{"F1 - Tabelas e Cadastros", "F3 - Estoque",
+                                             "F5.1 - Manifesto de Documentos Fiscais", "F8 - Configurações",
+                                             "Encerrar"}));
+}
+
+// A list of our own, to see the tree and the search at work.
+constexpr MenuAction kTestActions[] = {
+    {"ActionA", "Emitir Nota", "Notas", -1, "", "", &CountRun},
+    {"ActionB", "Cancelar Nota", "Notas", -1, "", "", &CountRun},
+    {"ActionC", "Parado", "Notas", -1, "", "", nullptr},
+    {"ActionD", "Relatório de notas", "Relatórios", -1, "", "", &CountRun},
+    {"ActionE", "Outra nota", "Notas", -1, "", "", &CountRun},
+};
+
+TEST(FormMenu, TreeAndSearch) {
+    Shell shell;
+    Menu m({kTestActions, {}});
+    m.form.BuildActionTree();
+    EXPECT_EQ(m.Nodes(), (std::vector<std::string>{"Notas", "Emitir Nota", "Cancelar Nota", "Outra nota", "Relatórios",
+                                                   "Relatório de notas"}));
+    auto* edit = m.form.EditPESQMENU;
+    edit->setText("nota");  // case counts while typing
+    EXPECT_EQ(m.Selected(), "Outra nota");
+    edit->setText("xyz");
+    EXPECT_EQ(m.Selected(), "Outra nota") << "no match leaves the selection";
+    edit->setText("Nota");  // categories are searched too
+    EXPECT_EQ(m.Selected(), "Notas");
+    edit->setText("NOTA");
+    EXPECT_EQ(m.Selected(), "Notas");
+    m.form.BTNENCONTRAMENUABAIXOClick();  // any case from here on
+    EXPECT_EQ(m.Selected(), "Emitir Nota");
+    m.form.BTNENCONTRAMENUABAIXOClick();
+    EXPECT_EQ(m.Selected(), "Cancelar Nota");
+    m.form.BTNENCONTRAMENUABAIXOClick();
+    EXPECT_EQ(m.Selected(), "Outra nota");
+    m.form.BTNENCONTRAMENUABAIXOClick();
+    EXPECT_EQ(m.Selected(), "Relatório de notas");
+    m.form.BTNENCONTRAMENUABAIXOClick();
+    EXPECT_EQ(m.Selected(), "Relatório de notas") << "nothing further down";
+    m.form.BTNENCONTRAMENUACIMAClick();
+    EXPECT_EQ(m.Selected(), "Outra nota");
+    int key = Qt::Key_Up;
+    m.form.EditPESQMENUKeyDown(key);
+    EXPECT_EQ(m.Selected(), "Cancelar Nota");
+    EXPECT_EQ(key, 0);
+    edit->setText("");
+    EXPECT_EQ(m.Selected(), "Notas");
+
+    runs = 0;
+    m.form.TreeViewMenu->setCurrentItem(m.form.AllNodes()[1]);
+    m.form.TreeViewMenuClick();
+    m.form.TreeViewMenu->setCurrentItem(m.form.AllNodes()[0]);
+    m.form.TreeViewMenuClick();  // a category does nothing
+    EXPECT_EQ(runs, 1);
+    m.form.ExecuteAction("ActionC");  // disabled
+    EXPECT_EQ(runs, 1);
+
+    EXPECT_TRUE(m.form.PanelMENU1->isHidden());
+    m.form.BTNABREFECHAMENUClick();
+    EXPECT_FALSE(m.form.PanelMENU1->isHidden());
+    m.form.BTNABREFECHAMENUClick();
+    EXPECT_TRUE(m.form.PanelMENU1->isHidden());
+}
+
+TEST(FormMenu, FunctionKeysSelectPagesAndClosingAsks) {
+    Shell shell;
+    shell.AddCompanyUser();
+    Menu m;
+    int backups = 0;
+    m.form.AutomaticBackup = [&] { ++backups; };
+    m.form.show();
+    ASSERT_EQ(m.form.PageControlMENU->count(), 9);
+    const char* captions[] = {"F1 - Cadastros", "F2 - Compras", "F3 - Estoque", "F4 - Operacional",
+                              "F5 - Nota Fiscal Eletrônica", "F6 - Relatórios", "F7 - Utilitários",
+                              "F8 - Configurações", "Encerrar"};
+    for (int i = 0; i < 8; ++i) {
+        Press(&m.form, Qt::Key_F1 + i);
+        EXPECT_EQ(m.form.PageControlMENU->currentIndex(), i);
+        EXPECT_EQ(m.form.PageControlMENU->tabText(i).toStdString(), captions[i]);
+    }
+    Press(&m.form, Qt::Key_Escape);
+    EXPECT_EQ(m.form.PageControlMENU->currentIndex(), 8);
+    EXPECT_TRUE(shell.dialogs.shown.empty());
+    shell.dialogs.answers = {ui::MsgButton::No};
+    Press(&m.form, Qt::Key_Escape);
+    ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+    EXPECT_EQ(shell.dialogs.shown[0].text, "Deseja mesmo Sair do Sistema ?");
+    EXPECT_EQ(shell.dialogs.shown[0].title, "Confirmação");
+    EXPECT_TRUE(m.form.isVisible());
+    EXPECT_EQ(backups, 0) << "No makes no backup";
+    shell.dialogs.answers = {ui::MsgButton::Yes};
+    m.form.ExecuteAction("ActionSAIR");
+    EXPECT_FALSE(m.form.isVisible());
+    EXPECT_EQ(backups, 1);
+}
+
+TEST(FormMenu, BuiltScreensOpenAndClose) {
+    Shell shell;
+    shell.AddCompanyUser();
+    Menu m;
+    struct Case {
+        const char* action;
+        const char* window;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"ActionConfigSMTP", "FormConfigEmail", "Configurações de E-mail"},
+        {"ActionConfigDA", "FormConfigImpressao", "Configurações de Impressão"},
+        {"ActionConfigPastasXML", "FormConfigArquivosXML", "Configurar Pastas de arquivos XML"},
+        {"ActionTabCidades", nullptr, nullptr},
+        {"ActionConfigCD", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        std::string name, title;
+        test::OnNextModal([&](QWidget* w) {
+            ASSERT_NE(w, nullptr);
+            name = w->objectName().toStdString();
+            title = w->windowTitle().toStdString();
+        });
+        m.form.ExecuteAction(c.action);
+        EXPECT_FALSE(name.empty() && title.empty()) << "a window was shown";
+        if (c.window) EXPECT_EQ(name, c.window);
+        if (c.caption) EXPECT_EQ(title, c.caption);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "and closed";
+    }
+}
+
+TEST(FormMenu, StartOfDay) {
+    {
+        SCOPED_TRACE("no company user: the wizard, cancelled, ends the program");
+        Shell shell;
+        Menu m;
+        bool asked = false;
+        m.form.OnRunWizard = [&] { return !(asked = true); };
+        m.form.StartOfDay();
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(m.terminated);
+        EXPECT_EQ(m.form.StatusPanels[2]->text().toStdString(), "Usuário não registrado !");
+    }
+    {
+        SCOPED_TRACE("login refused");
+        Shell shell;
+        shell.AddCompanyUser();
+        Menu m;
+        m.form.OnLogin = [] { return false; };
+        m.form.StartOfDay();
+        EXPECT_TRUE(m.terminated);
+        EXPECT_EQ(m.form.TreeViewMenu->topLevelItemCount(), 0) << "nothing more runs";
+    }
+    {
+        SCOPED_TRACE("a whole start");
+        Shell shell;
+        shell.AddCompanyUser("11222333000181", "S");
+        Menu m;
+        int downloads = 0;
+        m.form.StartIbptDownload = [&] { ++downloads; };
+        shell.dialogs.answers = {ui::MsgButton::Yes};
+        m.form.StartOfDay();
+        EXPECT_FALSE(m.terminated);
+        EXPECT_EQ(m.form.StatusPanels[0]->text().toStdString(), "Versão: " + shell.dm->AppVersion);
+        EXPECT_EQ(m.form.StatusPanels[2]->text().toStdString(), "Usuário: RS 11.222.333/0001-81 - LOJA EXEMPLO");
+        ASSERT_GE(shell.dialogs.shown.size(), 2u);
+        EXPECT_EQ(shell.dialogs.shown[0].title, " AVISO ");
+        EXPECT_NE(shell.dialogs.shown[0].text.find("Tabela IBPT está desatualizada!"), std::string::npos);
+        EXPECT_NE(shell.dialogs.shown[0].text.find("UF: RS\r\n"), std::string::npos);
+        EXPECT_EQ(downloads, 1);
+        EXPECT_EQ(shell.dialogs.shown[1].text.rfind("Atualização da tabela IBPT concluída !", 0), 0u);
+        EXPECT_GT(m.form.TreeViewMenu->topLevelItemCount(), 0);
+        EXPECT_FALSE(m.form.ToolButtonMDFe1->isHidden()) << "the company carries its own cargo";
+        EXPECT_TRUE(m.form.PopupNotifier1.Visible());
+        EXPECT_FALSE(m.form.PopupNotifier2.Visible()) << "no open remittance";
+    }
+    {
+        SCOPED_TRACE("no connection");
+        Shell shell(false);
+        Menu m;
+        m.form.StartOfDay();
+        EXPECT_TRUE(m.terminated);
+        ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+        EXPECT_EQ(shell.dialogs.shown[0].text, "ATENÇÃO: Não conectado ao Banco de dados!\r\rAplicação será fechada.");
+    }
+}
+
+constexpr SeriesMenuDef kTestSeries[] = {{"PopupMenuNFE", &OpenSerie}, {"PopupMenuPDV", &OpenSerie}};
+constexpr MenuAction kSeriesActions[] = {
+    {"ActionNFeEmitir", "Emitir NF-e modelo 55", "F5", 31, "", "", nullptr, AfterAction::None, "PopupMenuNFE"},
+    {"ActionNFCeEmitir", "PDV - NFC-e modelo 65", "F5", 30, "", "", nullptr, AfterAction::None, "PopupMenuPDV"},
+    {"ActionTabSerie", "Séries", "F1", -1, "", "", &CountRun, AfterAction::SeriesMenus},
+};
+
+std::vector<std::string> Items(QMenu* m) {
+    std::vector<std::string> v;
+    for (auto* a : m->actions()) v.push_back(a->text().toStdString());
+    return v;
+}
+
+TEST(FormMenu, SeriesMenus) {
+    Shell shell;
+    shell.AddCompanyUser();
+    Menu m({kSeriesActions, kTestSeries});
+    QAction* pdv = m.form.FindAction("ActionNFCeEmitir");
+    // no series table yet, or no series: every menu shows its placeholder
+    m.form.BuildSeriesMenus();
+    m.form.BuildManifestSeriesMenus();
+    EXPECT_EQ(Items(m.form.PopupMenu("PopupMenuNFE")), std::vector<std::string>{"Modelo 55 - Nenhuma Série encontrada"});
+    EXPECT_EQ(Items(m.form.PopupMenu("PopupMenuPDV")), std::vector<std::string>{"Modelo 65 - Nenhuma Série encontrada"});
+    EXPECT_EQ(Items(m.form.PopupMenu("PopupMenuNFECancelar")), std::vector<std::string>{"Nenhuma Série encontrada"});
+    EXPECT_EQ(Items(m.form.PopupMenu("PopupMenuMDFeEmitir")),
+              std::vector<std::string>{"Modelo 58 - Nenhuma Série encontrada"});
+    EXPECT_TRUE(pdv->isEnabled()) << "keeps its state";
+    // the placeholder runs the series registration
+    runs = 0;
+    m.form.ExecuteAction("ActionNFeEmitir");
+    EXPECT_EQ(runs, 1);
+
+    shell.Exec("CREATE TABLE SERIE (ID INTEGER NOT NULL PRIMARY KEY, NUMERO_CAIXA INTEGER, MODELO INTEGER, SERIE "
+               "VARCHAR(3), ATIVO CHAR(1), ID_USUARIO INTEGER)");
+    shell.Exec("INSERT INTO SERIE VALUES (7, 0, 55, '1', 'S', 1)");
+    shell.Exec("INSERT INTO SERIE VALUES (8, 0, 55, '2', 'N', 1)");
+    shell.Exec("INSERT INTO SERIE VALUES (9, 0, 58, '1', 'S', 1)");
+    m.form.BuildSeriesMenus();
+    m.form.BuildManifestSeriesMenus();
+    EXPECT_EQ(Items(m.form.PopupMenu("PopupMenuNFE")), std::vector<std::string>{"Modelo 55 - Série: 1"});
+    EXPECT_EQ(Items(m.form.PopupMenu("PopupMenuNFECancelar")), std::vector<std::string>{"Modelo: 55 Série: 1"});
+    EXPECT_EQ(Items(m.form.PopupMenu("PopupMenuPDV")), std::vector<std::string>{"Modelo 65 - Nenhuma Série encontrada"});
+    EXPECT_FALSE(pdv->isEnabled()) << "NF-e series only";
+    EXPECT_EQ(Items(m.form.PopupMenu("PopupMenuMDFeIncluirCondutor")), std::vector<std::string>{"Modelo 58 - Série: 1"});
+    // one series: the action opens it at once
+    lastSerie = 0;
+    m.form.ExecuteAction("ActionNFeEmitir");
+    EXPECT_EQ(lastSerie, 7);
+
+    shell.Exec("INSERT INTO SERIE VALUES (10, 3, 65, '5', 'S', 1)");
+    m.form.BuildSeriesMenus();
+    EXPECT_EQ(Items(m.form.PopupMenu("PopupMenuPDV")), std::vector<std::string>{"Caixa Nº: 3 - Série: 5"});
+    EXPECT_TRUE(pdv->isEnabled());
+}
+
+}  // namespace
+}  // namespace qk::app
