@@ -1,8 +1,11 @@
 #include "dfe/runtime/QkDFeUtil.h"
 
+#include <filesystem>
 #include <random>
 #include <sstream>
 
+#include "dfe/runtime/ArquivosConf.h"
+#include "dfe/runtime/IbgeLookup.h"
 #include "dfe/runtime/SSLUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Binary.h"
@@ -97,6 +100,25 @@ bool IsValidNve(std::string_view text) {
 std::string ComputeCsrtHash(std::string_view csrt, std::string_view accessKey) {
     std::istringstream data(std::string(csrt) + std::string(accessKey));
     return EncodeBase64(SSLUtil::DigestStream(data, dgstSHA1));
+}
+
+TIbgeLookup& GetIbgeLookup(std::string_view cacheFolder) {
+    static TIbgeLookup lookup;
+    std::string name = std::filesystem::path(lookup.CacheArquivo()).filename().string();
+    if (name.empty()) name = "QkIBGE.txt";
+    const std::string folder = cacheFolder.empty() ? ApplicationFolder() : WithPathDelimiter(std::string(cacheFolder));
+    lookup.setCacheArquivo(folder + name);
+    return lookup;
+}
+
+std::string GetMunicipalityName(std::string_view /*uf*/, int code, std::string_view cacheFolder) {
+    const auto found = GetIbgeLookup(cacheFolder).BuscarPorCodigo(code);
+    return found.empty() ? std::string() : found.front().Nome;
+}
+
+int GetMunicipalityCode(std::string_view name, std::string_view uf, std::string_view cacheFolder) {
+    const auto found = GetIbgeLookup(cacheFolder).BuscarPorNome(name, uf);
+    return found.empty() ? 0 : found.front().Codigo;
 }
 
 }  // namespace qk::QkDFeUtil

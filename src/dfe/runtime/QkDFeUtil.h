@@ -1,11 +1,16 @@
 #pragma once
 // Document utilities of the fiscal runtime: composing the access key and the
-// checks of export, drawback, RECOPI and NVE numbers, and the CSRT hash.
+// checks of export, drawback, RECOPI and NVE numbers, the CSRT hash and the
+// municipality look-ups.
 
 #include <string>
 #include <string_view>
 
 #include "platform/text/DateTime.h"
+
+namespace qk {
+class TIbgeLookup;
+}
 
 namespace qk::QkDFeUtil {
 
@@ -27,5 +32,14 @@ bool IsValidNve(std::string_view text);
 // The technical responsible's hash: Base64 of the SHA-1 digest of the CSRT
 // followed by the access key (28 characters).
 std::string ComputeCsrtHash(std::string_view csrt, std::string_view accessKey);
+
+// The one look-up of the run, created on first use. Each call places its cache
+// file in `cacheFolder` (the program's folder when empty), keeping the file's
+// name ("QkIBGE.txt" until someone names another).
+TIbgeLookup& GetIbgeLookup(std::string_view cacheFolder);
+// The first city found: its name ("" when none) or its code (0 when none).
+// The state is not needed to find a code and is ignored there.
+std::string GetMunicipalityName(std::string_view uf, int code, std::string_view cacheFolder);
+int GetMunicipalityCode(std::string_view name, std::string_view uf, std::string_view cacheFolder);
 
 }  // namespace qk::QkDFeUtil
