@@ -55,7 +55,7 @@ std::string TQkNFe::GetModelName() const {
     return pcnConversaoNFe::ModeloDFToPrefixo(Configuracoes().Geral().ModeloDF());
 }
 
-std::string TQkNFe::GetNameSpaceURI() const { return "http://www.portalfiscal.inf.br/nfe"; }
+std::string TQkNFe::GetNameSpaceURI() const { return std::string(kNameSpaceURI); }
 
 std::string TQkNFe::GetSchemaNameOfService(const std::string& service) const {
     bool ok = false;

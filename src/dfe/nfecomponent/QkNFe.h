@@ -65,6 +65,8 @@ public:
     void SetStatus(TNFeComponentStatus status);
 
     std::string GetModelName() const override;  // "NFCe" or "NFe"
+    // The namespace of the published NF-e schemas.
+    static constexpr std::string_view kNameSpaceURI = "http://www.portalfiscal.inf.br/nfe";
     std::string GetNameSpaceURI() const override;
     std::string GetSchemaNameOfService(const std::string& service) const override;
     // Status 9 while it sends, back to 0 also when the send fails.

@@ -1,0 +1,21 @@
+#include "dfe/nfecomponent/ConsReciDFe.h"
+
+#include "dfe/nfecomponent/ConsStatServ.h"
+
+namespace qk {
+
+TConsReciDFe::TConsReciDFe(std::string version, std::string tagSuffix, std::string namespaceAttribute)
+    : Versao(std::move(version)), NameSpace(std::move(namespaceAttribute)), TagSuffix(std::move(tagSuffix)) {}
+
+bool TConsReciDFe::GenerateXml() {
+    Gerador.ArquivoFormatoXML.clear();
+    Gerador.ListaDeAlertas.clear();
+    Gerador.WriteGroup(MessageRootTag("consReci" + TagSuffix, NameSpace, Versao));
+    Gerador.WriteField(TipoCampo::Texto, "BP03", "tpAmb", 1, 1, 1, pcnConversao::TpAmbToStr(tpAmb),
+                       "Identificação do Ambiente");
+    Gerador.WriteField(TipoCampo::Digitos, "BP04", "nRec", 15, 15, 1, nRec, "Número do Recibo");
+    Gerador.WriteGroup("/consReci" + TagSuffix);
+    return Gerador.ListaDeAlertas.empty();
+}
+
+}  // namespace qk

@@ -1,0 +1,40 @@
+#pragma once
+// Reader of a voiding answer (retInutNFe), or of the request part (infInut)
+// of a voiding loaded from a file.
+
+#include <string>
+
+#include "dfe/runtime/Leitor.h"
+#include "dfe/runtime/pcnConversao.h"
+#include "platform/text/DateTime.h"
+
+namespace qk {
+
+class TRetInutNFe {
+public:
+    TLeitor Leitor;
+    std::string versao;
+    std::string Id;
+    TpcnTipoAmbiente tpAmb = taHomologacao;
+    std::string verAplic;
+    int cStat = 0;
+    std::string xMotivo;
+    std::string xJust;
+    int cUF = 0;
+    int ano = 0;
+    std::string CNPJ;  // or the CPF of a voiding in state 51
+    int mod = 0;
+    int serie = 0;
+    int nNFIni = 0;
+    int nNFFin = 0;
+    DateTime dhRecbto;
+    std::string nProt;
+
+    // False when neither group is there or the reading failed; never raises.
+    bool ReadXml();
+};
+
+// tpAmb as an answer writes it; any other text keeps `current`.
+TpcnTipoAmbiente ReadTpAmb(TLeitor& leitor, TpcnTipoAmbiente current);
+
+}  // namespace qk

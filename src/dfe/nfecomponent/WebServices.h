@@ -1,0 +1,26 @@
+#pragma once
+// The NF-e component's services, one object each for the component's life.
+
+#include <memory>
+
+#include "dfe/nfecomponent/NFeStatusServico.h"
+
+namespace qk {
+
+class TQkNFe;
+
+class TWebServices {
+public:
+    explicit TWebServices(TQkNFe& owner);
+    ~TWebServices();
+    TWebServices(const TWebServices&) = delete;
+    TWebServices& operator=(const TWebServices&) = delete;
+
+    TQkNFe& NFeOwner;
+    TNFeStatusServico& StatusService() const { return *statusService_; }
+
+private:
+    std::unique_ptr<TNFeStatusServico> statusService_;
+};
+
+}  // namespace qk

@@ -1,0 +1,66 @@
+#include "dfe/runtime/SoapBody.h"
+
+#include <string>
+
+#include "platform/text/Strings.h"
+
+namespace qk {
+
+namespace {
+
+bool EndsName(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return false;
+    const char c = text[at];
+    return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Where "<qualified" starts and the qualified name, for the bare name or,
+// failing that, for any prefix:name.
+bool FindStartTag(std::string_view lower, std::string_view name, std::size_t& start, std::string& qualified) {
+    const std::string bare = "<" + std::string(name);
+    for (std::size_t p = lower.find(bare); p != std::string_view::npos; p = lower.find(bare, p + 1)) {
+        if (EndsName(lower, p + bare.size())) {
+            start = p;
+            qualified = std::string(name);
+            return true;
+        }
+    }
+    const std::string prefixed = ":" + std::string(name);
+    for (std::size_t p = lower.find(prefixed); p != std::string_view::npos; p = lower.find(prefixed, p + 1)) {
+        if (!EndsName(lower, p + prefixed.size())) continue;
+        std::size_t open = p;
+        while (open > 0 && lower[open - 1] != '<' && lower[open - 1] != '>' && lower[open - 1] != ' ') --open;
+        if (open == 0 || open == p || lower[open - 1] != '<') continue;
+        start = open - 1;
+        qualified = std::string(lower.substr(open, p + prefixed.size() - open));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ExtractElementContent(std::string_view text, std::string_view name) {
+    const std::string lower = LowerCase(text);
+    const std::string lname = LowerCase(name);
+    std::size_t start = 0;
+    std::string qualified;
+    if (lname.empty() || !FindStartTag(lower, lname, start, qualified)) return {};
+    const std::size_t close = lower.find('>', start);
+    if (close == std::string::npos || lower[close - 1] == '/') return {};
+    const std::string endTag = "</" + qualified;
+    for (std::size_t e = lower.find(endTag, close); e != std::string::npos; e = lower.find(endTag, e + 1)) {
+        if (EndsName(lower, e + endTag.size())) return std::string(text.substr(close + 1, e - close - 1));
+    }
+    return {};
+}
+
+std::string ExtractElementContent(std::string_view text, std::initializer_list<std::string_view> candidates) {
+    for (std::string_view name : candidates) {
+        std::string content = ExtractElementContent(text, name);
+        if (!TrimView(content).empty()) return content;
+    }
+    return {};
+}
+
+}  // namespace qk
