@@ -61,6 +61,21 @@ public:
         ::close(fd_);
     }
     bool Ok() const { return ok_; }
+    std::string PeerSubject() const {
+        if (!ssl_) return {};
+        X509* peer = SSL_get1_peer_certificate(ssl_);
+        if (!peer) return {};
+        std::string text;
+        if (BIO* bio = BIO_new(BIO_s_mem())) {
+            X509_NAME_print_ex(bio, X509_get_subject_name(peer), 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
+            char* data = nullptr;
+            long n = BIO_get_mem_data(bio, &data);
+            text.assign(data, static_cast<size_t>(n));
+            BIO_free(bio);
+        }
+        X509_free(peer);
+        return text;
+    }
     long Read(char* buf, size_t n) {
         if (ssl_) return SSL_read(ssl_, buf, static_cast<int>(n));
         return ::recv(fd_, buf, n, 0);
@@ -109,6 +124,14 @@ LocalHttpServer::LocalHttpServer(Handler handler, std::optional<TlsIdentity> tls
             SSL_CTX_use_PrivateKey_file(ctx, tls->key.c_str(), SSL_FILETYPE_PEM) != 1) {
             if (ctx) SSL_CTX_free(ctx);
             throw std::runtime_error("test server: cannot load the TLS identity");
+        }
+        if (!tls->clientCa.empty()) {
+            if (SSL_CTX_load_verify_locations(ctx, tls->clientCa.c_str(), nullptr) != 1) {
+                SSL_CTX_free(ctx);
+                throw std::runtime_error("test server: cannot load the client CA");
+            }
+            SSL_CTX_set_client_CA_list(ctx, SSL_load_client_CA_file(tls->clientCa.c_str()));
+            SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
         }
         tls_ = std::shared_ptr<void>(ctx, [](void* p) { SSL_CTX_free(static_cast<SSL_CTX*>(p)); });
     }
@@ -192,6 +215,7 @@ void LocalHttpServer::Serve(int fd) {
     }
 
     RecordedRequest req;
+    req.clientSubject = conn.PeerSubject();
     std::string head = data.substr(0, headerEnd);
     size_t lineEnd = head.find("\r\n");
     std::string requestLine = head.substr(0, lineEnd);
@@ -230,6 +254,7 @@ void LocalHttpServer::Serve(int fd) {
         reply = CannedReply(500, e.what());
     }
     if (reply.delayMs > 0) SleepUnlessStopping(reply.delayMs, stopping_);
+    if (reply.hangUp) return;
 
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " +
                       (reply.reason.empty() ? Phrase(reply.status) : reply.reason) + "\r\n";

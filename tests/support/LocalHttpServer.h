@@ -22,6 +22,8 @@ struct RecordedRequest {
     std::string version;  // "HTTP/1.1"
     HeaderLines headers;
     std::string body;
+    // Subject of the client's certificate ("CN=...,O=..."), when it sent one.
+    std::string clientSubject;
     // First header of that name (without regard to case); empty when absent.
     std::string Header(const std::string& name) const;
 };
@@ -40,12 +42,17 @@ struct CannedReply {
     int stallMs = 0;
     // Wait before answering at all.
     int delayMs = 0;
+    // Hang up without sending anything (after `delayMs`).
+    bool hangUp = false;
 };
 
 // Certificate and key files (PEM) for a TLS server.
 struct TlsIdentity {
     std::filesystem::path certificate;
     std::filesystem::path key;
+    // When given, the handshake demands a client certificate issued by one of
+    // these (PEM) and fails without one.
+    std::filesystem::path clientCa = {};
 };
 
 // A self-signed certificate for 127.0.0.1 and "localhost" (or for `hostName`

@@ -6,7 +6,7 @@
 #include "NFCeSchema.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
-#include "dfe/runtime/TestCertificates.h"
+#include "support/TestCertificates.h"
 #include "dfe/runtime/TimeZoneConf.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Strings.h"

@@ -11,7 +11,7 @@
 
 #include "dfe/runtime/DFeOpenSSL.h"
 #include "dfe/runtime/DFeSSL.h"
-#include "dfe/runtime/TestCertificates.h"
+#include "support/TestCertificates.h"
 #include "platform/text/Binary.h"
 #include "platform/net/HttpClient.h"
 #include "support/LocalHttpServer.h"

@@ -9,7 +9,7 @@
 
 #include "dfe/runtime/DFeSSL.h"
 #include "dfe/runtime/DFeWinCrypt.h"
-#include "dfe/runtime/TestCertificates.h"
+#include "support/TestCertificates.h"
 #include "platform/text/Binary.h"
 #include "support/TempDir.h"
 

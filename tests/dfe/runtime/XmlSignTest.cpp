@@ -7,7 +7,7 @@
 #include "dfe/runtime/DFeSSL.h"
 #include "dfe/runtime/DFeSSLXmlSignLibXml2.h"
 #include "dfe/runtime/DFeSSLXmlSignMsXml.h"
-#include "dfe/runtime/TestCertificates.h"
+#include "support/TestCertificates.h"
 #include "platform/text/Strings.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "support/LocalHttpServer.h"
+
 namespace qk::test {
 
 struct CommandResult {
@@ -41,6 +43,9 @@ struct TestCertificate {
 const std::filesystem::path& TestCaPem();
 TestCertificate MakeCertificate(const std::filesystem::path& folder, const std::string& name,
                                 const CertificateSpec& spec = {});
+// A TLS server identity issued by the test CA for 127.0.0.1 and "localhost",
+// or for `hostName` alone when given.
+TlsIdentity MakeServerIdentity(const std::filesystem::path& folder, const std::string& hostName = {});
 // A PFX of the certificate and its key; `legacy` for the older RC2/3DES form.
 std::filesystem::path MakePfx(const TestCertificate& certificate, const std::string& password, bool legacy);
 

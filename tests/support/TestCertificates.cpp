@@ -1,4 +1,4 @@
-#include "dfe/runtime/TestCertificates.h"
+#include "support/TestCertificates.h"
 
 #include <cstdio>
 #include <memory>
@@ -166,6 +166,33 @@ TestCertificate MakeCertificate(const fs::path& folder, const std::string& fileN
     OPENSSL_free(der);
     WriteFile(made.certDer, made.der);
     return made;
+}
+
+TlsIdentity MakeServerIdentity(const fs::path& folder, const std::string& hostName) {
+    Authority& authority = TheAuthority();
+    X509Owner cert = NewCertificate(0x5E5E, -1, 30, authority.leafKey.get());
+    const std::string cn = hostName.empty() ? "127.0.0.1" : hostName;
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(cert.get()), "CN", MBSTRING_UTF8,
+                               reinterpret_cast<const unsigned char*>(cn.c_str()), -1, -1, 0);
+    X509_set_issuer_name(cert.get(), X509_get_subject_name(authority.ca.get()));
+    const std::string san = hostName.empty() ? "IP:127.0.0.1,DNS:localhost" : "DNS:" + hostName;
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, authority.ca.get(), cert.get(), nullptr, nullptr, 0);
+    for (auto [nid, value] : {std::pair{NID_basic_constraints, std::string("critical,CA:FALSE")},
+                              std::pair{NID_key_usage, std::string("critical,digitalSignature,keyEncipherment")},
+                              std::pair{NID_ext_key_usage, std::string("serverAuth")},
+                              std::pair{NID_subject_alt_name, san}}) {
+        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value.c_str());
+        Check(ext != nullptr, "server extension");
+        X509_add_ext(cert.get(), ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+    Check(X509_sign(cert.get(), authority.caKey.get(), EVP_sha256()) > 0, "server signature");
+    TlsIdentity identity{folder / "authority-cert.pem", folder / "authority-key.pem"};
+    WritePem(identity.certificate, cert.get());
+    WriteKey(identity.key, authority.leafKey.get());
+    return identity;
 }
 
 fs::path MakePfx(const TestCertificate& certificate, const std::string& password, bool legacy) {
