@@ -99,8 +99,10 @@ void TDFeWebService::SaveRequest() {
 void TDFeWebService::SaveResponse() {
     if (ResponseFileSuffix.empty()) return;
     const std::string prefix = GetFilePrefix();
-    if (Configuracoes.Geral().Salvar) DFeOwner.SaveXmlFile(prefix + "-" + ResponseFileSuffix + ".xml", AnswerBody);
-    if (Configuracoes.WebServices().Salvar)
+    // No answer, no answer file: a file of a bare declaration would pass for one.
+    if (Configuracoes.Geral().Salvar && !AnswerBody.empty())
+        DFeOwner.SaveXmlFile(prefix + "-" + ResponseFileSuffix + ".xml", AnswerBody);
+    if (Configuracoes.WebServices().Salvar && !SoapAnswer.empty())
         DFeOwner.SaveXmlFile(prefix + "-" + ResponseFileSuffix + "-soap.xml", SoapAnswer);
 }
 
