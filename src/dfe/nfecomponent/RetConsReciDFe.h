@@ -5,8 +5,8 @@
 #include <string>
 
 #include "dfe/nfe/ObjectList.h"
+#include "dfe/nfecomponent/RetAnswer.h"
 #include "dfe/runtime/Leitor.h"
-#include "dfe/runtime/pcnConversao.h"
 #include "platform/text/DateTime.h"
 
 namespace qk {
@@ -32,18 +32,12 @@ public:
     TProtDFeCollectionItem& GetItem(int index) { return Items(index); }
 };
 
-class TRetConsReciDFe {
+class TRetConsReciDFe : public TRetAnswer {
 public:
     explicit TRetConsReciDFe(std::string tagSuffix) : TagSuffix(std::move(tagSuffix)) {}
 
     TLeitor Leitor;
-    std::string versao;
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
     std::string nRec;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
     int cMsg = 0;
     std::string xMsg;
     std::string TagSuffix;

@@ -3,7 +3,6 @@
 #include <array>
 #include <exception>
 
-#include "dfe/nfecomponent/RetInutNFe.h"
 
 namespace qk {
 
@@ -23,16 +22,18 @@ bool In(const std::array<int, N>& codes, int cStat) {
 
 }  // namespace
 
+void TRetCancNFe::ReadInfCanc(TLeitor& leitor) {
+    ReadAnswerValues(leitor, "infCanc");
+    chNFe = leitor.ReadField(TipoCampo::Texto, "chNFe").AsString();
+    dhRecbto = leitor.ReadField(TipoCampo::DataHora, "dhRecbto").AsDateTime();
+    nProt = leitor.ReadField(TipoCampo::Texto, "nProt").AsString();
+}
+
 bool TRetConsSitNFe::ReadXml() {
     try {
         if (Leitor.ExtractGroup(1, "retConsSitNFe").empty()) return false;
-        versao = Leitor.ReadAttribute("versao", "retConsSitNFe");
-        tpAmb = ReadTpAmb(Leitor, tpAmb);
-        verAplic = Leitor.ReadField(TipoCampo::Texto, "verAplic").AsString();
+        ReadAnswerValues(Leitor, "retConsSitNFe");
         nRec = Leitor.ReadField(TipoCampo::Texto, "nRec").AsString();
-        cStat = Leitor.ReadField(TipoCampo::Inteiro, "cStat").AsInteger();
-        xMotivo = Leitor.ReadField(TipoCampo::Texto, "xMotivo").AsString();
-        cUF = Leitor.ReadField(TipoCampo::Inteiro, "cUF").AsInteger();
         dhRecbto = Leitor.ReadField(TipoCampo::DataHora, "dhRecbto").AsDateTime();
         chNFe = Leitor.ReadField(TipoCampo::Texto, "chNFe").AsString();
 
@@ -40,28 +41,13 @@ bool TRetConsSitNFe::ReadXml() {
             XMLprotNFe = Leitor.ExtractGroup(1, "protNFe");
             if (!Leitor.ExtractGroup(2, "infProt").empty()) {
                 protNFe.tpAmb = static_cast<int>(ReadTpAmb(Leitor, static_cast<TpcnTipoAmbiente>(protNFe.tpAmb)));
-                protNFe.verAplic = Leitor.ReadField(TipoCampo::Texto, "verAplic").AsString();
-                protNFe.chNFe = Leitor.ReadField(TipoCampo::Texto, "chNFe").AsString();
-                protNFe.dhRecbto = Leitor.ReadField(TipoCampo::DataHora, "dhRecbto").AsDateTime();
-                protNFe.nProt = Leitor.ReadField(TipoCampo::Texto, "nProt").AsString();
-                protNFe.digVal = Leitor.ReadField(TipoCampo::Texto, "digVal").AsString();
-                protNFe.cStat = Leitor.ReadField(TipoCampo::Inteiro, "cStat").AsInteger();
-                protNFe.xMotivo = Leitor.ReadField(TipoCampo::Texto, "xMotivo").AsString();
-                protNFe.cMsg = Leitor.ReadField(TipoCampo::Inteiro, "cMsg").AsInteger();
-                protNFe.xMsg = Leitor.ReadField(TipoCampo::Texto, "xMsg").AsString();
+                ReadProtocolValues(Leitor, protNFe, protNFe.chNFe, "chNFe");
             }
         }
 
         retCancNFe.cStat = 0;
         if (In(kWithCancellation, cStat) && !Leitor.ExtractGroup(1, "infCanc").empty()) {
-            retCancNFe.tpAmb = ReadTpAmb(Leitor, retCancNFe.tpAmb);
-            retCancNFe.verAplic = Leitor.ReadField(TipoCampo::Texto, "verAplic").AsString();
-            retCancNFe.cStat = Leitor.ReadField(TipoCampo::Inteiro, "cStat").AsInteger();
-            retCancNFe.xMotivo = Leitor.ReadField(TipoCampo::Texto, "xMotivo").AsString();
-            retCancNFe.cUF = Leitor.ReadField(TipoCampo::Inteiro, "cUF").AsInteger();
-            retCancNFe.chNFe = Leitor.ReadField(TipoCampo::Texto, "chNFe").AsString();
-            retCancNFe.dhRecbto = Leitor.ReadField(TipoCampo::DataHora, "dhRecbto").AsDateTime();
-            retCancNFe.nProt = Leitor.ReadField(TipoCampo::Texto, "nProt").AsString();
+            retCancNFe.ReadInfCanc(Leitor);
         }
 
         procEventoNFe = std::make_unique<TRetEventoNFeCollection>();

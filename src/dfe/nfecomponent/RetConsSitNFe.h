@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "dfe/nfecomponent/RetAnswer.h"
 #include "dfe/nfecomponent/RetEventoNFe.h"
 #include "dfe/runtime/Leitor.h"
 #include "dfe/runtime/ProcNFe.h"
@@ -13,27 +14,18 @@
 
 namespace qk {
 
-class TRetCancNFe {
+class TRetCancNFe : public TRetAnswer {
 public:
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
     std::string chNFe;
     DateTime dhRecbto;
     std::string nProt;
+
+    void ReadInfCanc(TLeitor& leitor);
 };
 
-class TRetConsSitNFe {
+class TRetConsSitNFe : public TRetAnswer {
 public:
     TLeitor Leitor;
-    std::string versao;
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
     DateTime dhRecbto;
     std::string chNFe;
     std::string nRec;

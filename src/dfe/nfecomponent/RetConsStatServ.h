@@ -3,23 +3,17 @@
 
 #include <string>
 
+#include "dfe/nfecomponent/RetAnswer.h"
 #include "dfe/runtime/Leitor.h"
-#include "dfe/runtime/pcnConversao.h"
 #include "platform/text/DateTime.h"
 
 namespace qk {
 
-class TRetConsStatServ {
+class TRetConsStatServ : public TRetAnswer {
 public:
     explicit TRetConsStatServ(std::string tagSuffix) : TagSuffix(std::move(tagSuffix)) {}
 
     TLeitor Leitor;
-    std::string versao;
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
     DateTime dhRecbto;
     int tMed = 0;
     DateTime dhRetorno;

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "dfe/nfecomponent/RetAnswer.h"
 #include "dfe/runtime/Leitor.h"
-#include "dfe/runtime/pcnConversao.h"
 #include "platform/text/DateTime.h"
 
 namespace qk {
@@ -16,15 +16,9 @@ public:
     int tMed = 0;
 };
 
-class TretEnvNFe {
+class TretEnvNFe : public TRetAnswer {
 public:
     TLeitor Leitor;
-    std::string versao;
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
     TInfREC infRec;
 
     bool ReadXml();

@@ -4,13 +4,6 @@
 
 namespace qk {
 
-TpcnTipoAmbiente ReadTpAmb(TLeitor& leitor, TpcnTipoAmbiente current) {
-    bool ok = false;
-    const TpcnTipoAmbiente value =
-        pcnConversao::StrToTpAmb(ok, leitor.ReadField(TipoCampo::Texto, "tpAmb").AsString());
-    return ok ? value : current;
-}
-
 bool TRetInutNFe::ReadXml() {
     try {
         if (!Leitor.ExtractGroup(1, "inutNFe").empty()) Id = Leitor.ReadAttribute("Id", "infInut");
@@ -19,12 +12,7 @@ bool TRetInutNFe::ReadXml() {
             root = "infInut";
             if (Leitor.ExtractGroup(1, root).empty()) return false;
         }
-        versao = Leitor.ReadAttribute("versao", root);
-        tpAmb = ReadTpAmb(Leitor, tpAmb);
-        verAplic = Leitor.ReadField(TipoCampo::Texto, "verAplic").AsString();
-        cStat = Leitor.ReadField(TipoCampo::Inteiro, "cStat").AsInteger();
-        xMotivo = Leitor.ReadField(TipoCampo::Texto, "xMotivo").AsString();
-        cUF = Leitor.ReadField(TipoCampo::Inteiro, "cUF").AsInteger();
+        ReadAnswerValues(Leitor, root);
         ano = Leitor.ReadField(TipoCampo::Inteiro, "ano").AsInteger();
         CNPJ = cUF == 51 ? Leitor.ReadCNPJCPF() : Leitor.ReadField(TipoCampo::Texto, "CNPJ").AsString();
         mod = Leitor.ReadField(TipoCampo::Inteiro, "mod").AsInteger();

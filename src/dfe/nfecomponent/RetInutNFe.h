@@ -4,23 +4,17 @@
 
 #include <string>
 
+#include "dfe/nfecomponent/RetAnswer.h"
 #include "dfe/runtime/Leitor.h"
-#include "dfe/runtime/pcnConversao.h"
 #include "platform/text/DateTime.h"
 
 namespace qk {
 
-class TRetInutNFe {
+class TRetInutNFe : public TRetAnswer {
 public:
     TLeitor Leitor;
-    std::string versao;
     std::string Id;
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
     std::string xJust;
-    int cUF = 0;
     int ano = 0;
     std::string CNPJ;  // or the CPF of a voiding in state 51
     int mod = 0;
@@ -33,8 +27,5 @@ public:
     // False when neither group is there or the reading failed; never raises.
     bool ReadXml();
 };
-
-// tpAmb as an answer writes it; any other text keeps `current`.
-TpcnTipoAmbiente ReadTpAmb(TLeitor& leitor, TpcnTipoAmbiente current);
 
 }  // namespace qk

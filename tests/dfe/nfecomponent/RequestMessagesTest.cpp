@@ -13,8 +13,9 @@
 #include "dfe/nfecomponent/DistDFeInt.h"
 #include "dfe/nfecomponent/InutNFe.h"
 #include "dfe/nfecomponent/NFeNamespace.h"
-#include "dfe/runtime/DFeSSL.h"
+#include "support/StandInAuthority.h"
 #include "support/TempDir.h"
+#include "support/TestCertificates.h"
 
 using namespace qk;
 
@@ -23,14 +24,11 @@ namespace {
 const std::string kNs = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
 const std::string kKey = "35240611222333000181550010000001231000001236";  // check digit 6
 
-// Empty when the message is valid for the official schema; the validator's words otherwise.
-std::string SchemaProblems(const std::string& xml, const std::string& schema) {
-    TDFeSSL ssl;
-    ssl.setSSLXmlSignLib(xsLibXml2);
-    std::string message;
-    if (ssl.Validar(xml, (test::SharedDir() / "schemas/nfe" / schema).string(), message)) return {};
-    return message.empty() ? "invalid" : message;
+// "(nothing raised)" when the message is valid for its official schema.
+std::string SchemaProblems(const std::string& xml) {
+    return test::MessageOf([&] { test::StandInAuthority::CheckAgainstSchema(xml); });
 }
+const std::string kValid = "(nothing raised)";
 
 bool HasAlert(const TGerador& g, const std::string& text) {
     for (const std::string& alert : g.ListaDeAlertas)
@@ -61,7 +59,7 @@ TEST(RequestMessages, StatusRequestTexts) {
     EXPECT_EQ(nfe.Gerador.ArquivoFormatoXML,
               "<consStatServ " + kNs + " versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ>"
               "</consStatServ>");
-    EXPECT_EQ(SchemaProblems(nfe.Gerador.ArquivoFormatoXML, "consStatServ_v4.00.xsd"), "");
+    EXPECT_EQ(SchemaProblems(nfe.Gerador.ArquivoFormatoXML), kValid);
 
     TConsStatServ mdfe("3.00", false, "MDFe", "xmlns=\"http://www.portalfiscal.inf.br/mdfe\"");
     mdfe.tpAmb = taProducao;
@@ -81,7 +79,7 @@ TEST(RequestMessages, ReceiptAndConsultationAreValidForTheirSchemas) {
     EXPECT_EQ(receipt.Gerador.ArquivoFormatoXML, "<consReciNFe " + kNs +
                                                      " versao=\"4.00\"><tpAmb>2</tpAmb><nRec>351000012345678</nRec>"
                                                      "</consReciNFe>");
-    EXPECT_EQ(SchemaProblems(receipt.Gerador.ArquivoFormatoXML, "consReciNFe_v4.00.xsd"), "");
+    EXPECT_EQ(SchemaProblems(receipt.Gerador.ArquivoFormatoXML), kValid);
 
     receipt.nRec = "35100001234567";  // 14 digits: still written, with the alert
     EXPECT_FALSE(receipt.GenerateXml());
@@ -95,7 +93,7 @@ TEST(RequestMessages, ReceiptAndConsultationAreValidForTheirSchemas) {
     EXPECT_EQ(situation.Gerador.ArquivoFormatoXML, "<consSitNFe " + kNs +
                                                        " versao=\"4.00\"><tpAmb>2</tpAmb><xServ>CONSULTAR</xServ>"
                                                        "<chNFe>" + kKey + "</chNFe></consSitNFe>");
-    EXPECT_EQ(SchemaProblems(situation.Gerador.ArquivoFormatoXML, "consSitNFe_v4.00.xsd"), "");
+    EXPECT_EQ(SchemaProblems(situation.Gerador.ArquivoFormatoXML), kValid);
 }
 
 TEST(RequestMessages, RegistryQueryWritesOneIdentifier) {
@@ -167,7 +165,7 @@ TEST(RequestMessages, DistributionChoosesOneQuery) {
         EXPECT_EQ(d.Gerador.ArquivoFormatoXML, "<distDFeInt " + kNs +
                                                    " versao=\"1.01\"><tpAmb>2</tpAmb><cUFAutor>35</cUFAutor>"
                                                    "<CNPJ>11222333000181</CNPJ>" + c.query + "</distDFeInt>");
-        EXPECT_EQ(SchemaProblems(d.Gerador.ArquivoFormatoXML, "distDFeInt_v1.01.xsd"), "") << c.query;
+        EXPECT_EQ(SchemaProblems(d.Gerador.ArquivoFormatoXML), kValid) << c.query;
     }
 
     // The service sends it inside its body element, and a bad key is an alert.
@@ -198,7 +196,7 @@ TEST(RequestMessages, VoidingRequest) {
     v.Signature.SignatureValue = "AAAA";
     v.Signature.X509Certificate = "AAAA";
     EXPECT_TRUE(v.GenerateXml());
-    EXPECT_EQ(SchemaProblems(v.Gerador.ArquivoFormatoXML, "inutNFe_v4.00.xsd"), "");
+    EXPECT_EQ(SchemaProblems(v.Gerador.ArquivoFormatoXML), kValid);
 
     TinutNFe cpf;
     FillVoiding(cpf);
