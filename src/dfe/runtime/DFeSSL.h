@@ -226,6 +226,9 @@ public:
     std::string ProxyPort;
     std::string ProxyUser;
     std::string ProxyPass;
+    // PEM file of authorities trusted besides the system's, for the tax
+    // authorities' chains that the system's bundle lacks.
+    std::string ArquivoCA;
     std::int32_t TimeOut = 5000;  // milliseconds; also the send thread's deadline
     bool TimeOutPorThread = false;
     std::string NameSpaceURI;
