@@ -168,6 +168,28 @@ void AddMenuEntries(QMenu* menu, QWidget* owner, const MenuEntry* begin, const M
     }
 }
 
+// The control and its button on one line of row.
+QWidget* Beside(QWidget* row, QWidget* control, QWidget* button) {
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(control, 1);
+    line->addWidget(button);
+    return row;
+}
+
+// A look-up of field over the ID and listField of list.
+ui::DBLookupComboBox* NewLookup(const char* name, QWidget* parent, ui::DataSource* source, const char* field,
+                                ui::DataSource* list, const char* listField) {
+    auto* box = new ui::DBLookupComboBox(parent);
+    box->setObjectName(name);
+    box->setSource(source);
+    box->setDataField(field);
+    box->setListSource(list);
+    box->setKeyField("ID");
+    box->setListField(listField);
+    return box;
+}
+
 QPushButton* NewButton(const char* name, const char* caption, QWidget* parent) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(name);
@@ -274,20 +296,12 @@ void TFormPESSOA::BuildEditTab() {
     DBEditDOCUMENTO = edit(TabSheetMANUTENCAO, "DOCUMENTO");
     digitsOnly(DBEditDOCUMENTO);
     auto* documentRow = new QWidget(TabSheetMANUTENCAO);
-    auto* documentLine = new QHBoxLayout(documentRow);
-    documentLine->setContentsMargins(0, 0, 0, 0);
-    documentLine->addWidget(DBEditDOCUMENTO, 1);
     BTNCONSULTASITE = NewButton("BTNCONSULTASITE", "Receita Federal", documentRow);
-    documentLine->addWidget(BTNCONSULTASITE);
+    Beside(documentRow, DBEditDOCUMENTO, BTNCONSULTASITE);
     EditLayout->addRow(LabelDOCUMENTO, documentRow);
 
-    DBLookupComboBoxTIPO = new ui::DBLookupComboBox(TabSheetMANUTENCAO);
-    DBLookupComboBoxTIPO->setObjectName("DBLookupComboBoxTIPO");
-    DBLookupComboBoxTIPO->setSource(&DTS);
-    DBLookupComboBoxTIPO->setDataField("TIPO");
-    DBLookupComboBoxTIPO->setListSource(&DTSTIPOPESSOA);
-    DBLookupComboBoxTIPO->setKeyField("ID");
-    DBLookupComboBoxTIPO->setListField("NOME");
+    DBLookupComboBoxTIPO =
+        NewLookup("DBLookupComboBoxTIPO", TabSheetMANUTENCAO, &DTS, "TIPO", &DTSTIPOPESSOA, "NOME");
     DBLookupComboBoxTIPO->OnSelect = [this] { DBLookupComboBoxTIPOSelect(); };
     AddEditRow("Tipo do Cadastro", DBLookupComboBoxTIPO);
     TypeUpperCase(AddEditRow("Nome Fantasia", edit(TabSheetMANUTENCAO, "FANTASIA")));
@@ -324,24 +338,15 @@ void TFormPESSOA::BuildEditTab() {
     DBComboBoxUF->setObjectName("DBComboBoxUF");
     DBComboBoxUF->OnChange = [this] { DBComboBoxUFChange(); };
     AddRowTo(enderecoRows, "Estado / UF", DBComboBoxUF);
-    DBLookupComboBoxCIDADE = new ui::DBLookupComboBox(endereco);
-    DBLookupComboBoxCIDADE->setObjectName("DBLookupComboBoxCIDADE");
-    DBLookupComboBoxCIDADE->setSource(&DTS);
-    DBLookupComboBoxCIDADE->setDataField("ID_CIDADE");
-    DBLookupComboBoxCIDADE->setListSource(&DTSCIDADE);
-    DBLookupComboBoxCIDADE->setKeyField("ID");
-    DBLookupComboBoxCIDADE->setListField("NOME");
+    DBLookupComboBoxCIDADE = NewLookup("DBLookupComboBoxCIDADE", endereco, &DTS, "ID_CIDADE", &DTSCIDADE, "NOME");
     DBLookupComboBoxCIDADE->OnSelect = [this] { DBLookupComboBoxCIDADESelect(); };
     AddRowTo(enderecoRows, "Cidade", DBLookupComboBoxCIDADE);
     DBEditEX_NOME_CIDADE = AddRowTo(enderecoRows, "Cidade do Exterior", edit(endereco, "EX_NOME_CIDADE"));
     TypeUpperCase(DBEditEX_NOME_CIDADE);
     auto* countryRow = new QWidget(endereco);
-    auto* countryLine = new QHBoxLayout(countryRow);
-    countryLine->setContentsMargins(0, 0, 0, 0);
     DBEditID_PAIS = edit(countryRow, "ID_PAIS");
-    countryLine->addWidget(DBEditID_PAIS, 1);
     BTNPAIS = NewButton("BTNPAIS", "...", countryRow);
-    countryLine->addWidget(BTNPAIS);
+    Beside(countryRow, DBEditID_PAIS, BTNPAIS);
     AddRowTo(enderecoRows, "Código País", countryRow);
     DBEditCEP = AddRowTo(enderecoRows, "CEP", edit(endereco, "CEP"));
     digitsOnly(DBEditCEP);
@@ -354,12 +359,9 @@ void TFormPESSOA::BuildEditTab() {
     AddRowTo(contatoRows, "Nome Contato", edit(contato, "CONTATO_NOME"));
     auto phone = [&](const char* field, const char* button, ui::DBEdit*& box, QPushButton*& send, int n) {
         auto* row = new QWidget(contato);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
         box = edit(row, field);
         send = NewButton(button, "WhatsApp", row);
-        line->addWidget(box, 1);
-        line->addWidget(send);
+        Beside(row, box, send);
         ConnectClick(send, [this, n] { OpenWhatsApp(n); });
         AddRowTo(contatoRows, n == 1 ? "Telefone 1" : "Telefone 2", row);
     };
@@ -369,30 +371,21 @@ void TFormPESSOA::BuildEditTab() {
     DBEditCONTATO_EMAIL2 = AddRowTo(contatoRows, "E-mail 2", edit(contato, "CONTATO_EMAIL2"));
     lowerCase(DBEditCONTATO_EMAIL1);
     lowerCase(DBEditCONTATO_EMAIL2);
-    auto lookupWithClear = [&](const char* field, ui::DataSource* list, const char* caption, const char* clearName,
-                               ui::DBLookupComboBox*& box, QPushButton*& clear) {
+    auto lookupWithClear = [&](const char* name, const char* field, ui::DataSource* list, const char* caption,
+                               const char* clearName, ui::DBLookupComboBox*& box, QPushButton*& clear) {
         auto* row = new QWidget(contato);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        box = new ui::DBLookupComboBox(row);
-        box->setObjectName(QString("DBLookupComboBox") + (std::string(field) == "ID_VENDEDOR" ? "VENDEDOR" : "BANCO"));
-        box->setSource(&DTS);
-        box->setDataField(field);
-        box->setListSource(list);
-        box->setKeyField("ID");
-        box->setListField("NOME");
+        box = NewLookup(name, row, &DTS, field, list, "NOME");
         clear = NewButton(clearName, "Limpar", row);
         const std::string f = field;
         ConnectClick(clear, [this, f] {
             if (QRY.IsEditing()) QRY.FieldByName(f).Clear();
         });
-        line->addWidget(box, 1);
-        line->addWidget(clear);
+        Beside(row, box, clear);
         AddRowTo(contatoRows, caption, row);
     };
-    lookupWithClear("ID_VENDEDOR", &DTSVENDEDOR, "Vendedor / Representante", "BTNLIMPAVENDEDOR",
+    lookupWithClear("DBLookupComboBoxVENDEDOR", "ID_VENDEDOR", &DTSVENDEDOR, "Vendedor / Representante", "BTNLIMPAVENDEDOR",
                     DBLookupComboBoxVENDEDOR, BTNLIMPAVENDEDOR);
-    lookupWithClear("ID_BANCO", &DTSBANCO, "Banco para emissão de Boleto / Cobrança", "BTNLIMPABANCO",
+    lookupWithClear("DBLookupComboBoxBANCO", "ID_BANCO", &DTSBANCO, "Banco para emissão de Boleto / Cobrança", "BTNLIMPABANCO",
                     DBLookupComboBoxBANCO, BTNLIMPABANCO);
 
     DBDateEditDATA_NASCIMENTO = new ui::DBDateEdit(&DTS, "DATA_NASCIMENTO", fisica);

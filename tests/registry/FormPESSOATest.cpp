@@ -316,6 +316,13 @@ TEST_F(PersonFixture, FillFromFiscalDataPreparesARowForGravarTodos) {
     EXPECT_EQ(Get(f, "TIPO"), "") << "18 characters name no kind";
     EXPECT_EQ(f.QRYCIDADE.RecordCount(), 2) << "the state's cities";
     EXPECT_EQ(Failure([&] { f.BTNGRAVARVARIOSClick(); }), "Informe o Tipo !");
+
+    TFormPESSOA single;
+    single.StartNewPerson();
+    EXPECT_TRUE(single.SingleInsert());
+    EXPECT_EQ(single.QRY.State(), DatasetState::Insert);
+    EXPECT_EQ(Get(single, "ATIVO"), "S");
+    EXPECT_TRUE(single.BTNCATEGORIAS->isHidden());
 }
 
 TEST_F(PersonFixture, SearchCombinesItsFiltersAsBoundParameters) {
