@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/db/DatabaseContents.h"
 #include "platform/db/Query.h"
 #include "platform/db/Services.h"
 #include "support/FirebirdServer.h"
@@ -34,28 +35,7 @@ void FillRows(TempDatabase& db) {
     db.Exec("SET GENERATOR GEN_CIDADE TO 42");
 }
 
-std::vector<std::vector<Value>> Rows(Transaction& t, const std::string& sql) {
-    std::vector<std::vector<Value>> rows;
-    ExecuteStatement(t, ParsedSql{sql, {}}, {}, nullptr, [&](std::vector<Value>&& r) { rows.push_back(std::move(r)); });
-    return rows;
-}
-
-// Every user table with all its rows, in key order.
-std::map<std::string, std::vector<std::vector<Value>>> Contents(Connection& c) {
-    Transaction t(c);
-    std::map<std::string, std::vector<std::vector<Value>>> out;
-    for (auto& r : Rows(t, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                           "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL")) {
-        std::string table = r[0].AsString();
-        out[table] = Rows(t, "SELECT * FROM " + table + " ORDER BY 1");
-    }
-    for (auto& r : Rows(t, "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0")) {
-        std::string gen = r[0].AsString();
-        out[gen] = Rows(t, "SELECT GEN_ID(" + gen + ", 0) FROM RDB$DATABASE");
-    }
-    t.Commit();
-    return out;
-}
+using qk::test::DatabaseContents;
 
 std::unique_ptr<Connection> Attach(const std::string& path) {
     auto c = std::make_unique<Connection>();
@@ -89,8 +69,8 @@ TEST_F(ServicesFixture, BackupRestoresIntoANewFileWithTheSameRowsTableByTable) {
     }
     auto original = Attach(db.Path());
     auto restored = Attach(copy);
-    auto a = Contents(*original);
-    auto b = Contents(*restored);
+    auto a = DatabaseContents(*original);
+    auto b = DatabaseContents(*restored);
     EXPECT_EQ(a.size(), 4u);
     for (auto& [table, rows] : a) {
         ASSERT_TRUE(b.count(table)) << table;
@@ -112,12 +92,12 @@ TEST_F(ServicesFixture, ReplaceOverwritesAnExistingDatabaseAndCreateRefusesIt) {
     }
     {
         auto c = Attach(target);
-        EXPECT_TRUE(Contents(*c).count("OUTRA")) << "a refused restore leaves the database as it was";
+        EXPECT_TRUE(DatabaseContents(*c).count("OUTRA")) << "a refused restore leaves the database as it was";
     }
     ServiceManager svc({});
     svc.Restore(Fbk(), target, true);
     auto c = Attach(target);
-    auto contents = Contents(*c);
+    auto contents = DatabaseContents(*c);
     EXPECT_FALSE(contents.count("OUTRA"));
     EXPECT_EQ(contents["CIDADE"].size(), 3u);
 }
