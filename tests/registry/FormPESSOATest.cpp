@@ -546,10 +546,15 @@ TEST_F(PersonFixture, RoleEntriesRefuseTheWrongPeople) {
     EXPECT_EQ(previewed, std::vector<int>{natural});
 
     // an accepted entry opens the role's editor for the person
-    QTimer::singleShot(0, [] {
-        if (auto* editor = QApplication::activeModalWidget()) editor->hide();
+    std::string shownEditor;
+    QTimer::singleShot(0, [&] {
+        if (auto* editor = QApplication::activeModalWidget()) {
+            shownEditor = editor->objectName().toStdString();
+            editor->hide();
+        }
     });
     EXPECT_EQ(Run(f, "MenuVENDEDOR"), "");
+    EXPECT_EQ(shownEditor, "FormPessoaVendedor");
 }
 
 TEST_F(PersonFixture, OnlineOrderPostingSendsTheCompanyOverHttps) {
