@@ -4,6 +4,7 @@
 #include <array>
 
 #include "dfe/nfecomponent/NotasFiscais.h"
+#include "dfe/nfecomponent/WebServices.h"
 #include "platform/text/Format.h"
 
 namespace qk {
@@ -27,10 +28,12 @@ std::unique_ptr<TConfiguracoes> TQkNFe::CreateConfiguracoes(TQkDFe& owner) {
 TQkNFe::TQkNFe() : TQkDFe(&TQkNFe::CreateConfiguracoes) {
     SSL().NameSpaceURI = GetNameSpaceURI();
     notasFiscais_ = std::make_unique<TNotasFiscais>(*this);
+    webServices_ = std::make_unique<TWebServices>(*this);
 }
 
 TQkNFe::~TQkNFe() {
     notasFiscais_.reset();
+    webServices_.reset();
     if (TQkNFePrinter* printer = danfe_) {
         danfe_ = nullptr;
         if (printer->QkNFe() == this) printer->setQkNFe(nullptr);

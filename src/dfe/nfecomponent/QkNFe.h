@@ -43,6 +43,7 @@ enum TNFeComponentStatus : std::uint8_t {
 };
 
 class TNotasFiscais;
+class TWebServices;
 
 class TQkNFe : public TQkDFe {
 public:
@@ -55,6 +56,8 @@ public:
     TConfiguracoesNFe& GetConfiguracoes() const { return Configuracoes(); }
 
     TNotasFiscais& NotasFiscais() const { return *notasFiscais_; }
+    // The services, one object each (status, ...).
+    TWebServices& WebServices() const { return *webServices_; }
 
     TQkNFePrinter* DANFE() const { return danfe_; }
     // Links both ways; unchanged links do nothing.
@@ -107,6 +110,7 @@ private:
     static std::unique_ptr<TConfiguracoes> CreateConfiguracoes(TQkDFe& owner);
 
     std::unique_ptr<TNotasFiscais> notasFiscais_;
+    std::unique_ptr<TWebServices> webServices_;
     TQkNFePrinter* danfe_ = nullptr;
     TNFeComponentStatus status_ = stIdle;
 };

@@ -1,0 +1,143 @@
+// The status service end to end: HTTPS with the company certificate to the
+// stand-in authority on 127.0.0.1, and every way the exchange can fail.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dfe/nfecomponent/NFeStatusServico.h"
+#include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/nfecomponent/WebServices.h"
+#include "platform/text/Strings.h"
+#include "support/StandInAuthority.h"
+#include "SavedFiles.h"
+#include "support/TempDir.h"
+#include "support/TestCertificates.h"
+
+using namespace qk;
+using test::AuthorityReply;
+using test::StandInAuthority;
+
+namespace {
+
+const std::string kServiceDown =
+    "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n";
+
+// A fresh component, set for SP homologation at the stand-in authority and
+// saving every request and answer.
+class StatusOverHttps : public ::testing::Test {
+protected:
+    void Start(StandInAuthority::ServerCertificate certificate = StandInAuthority::ServerCertificate::Trusted) {
+        authority.reset();
+        component = std::make_unique<TQkNFe>();
+        std::filesystem::remove_all(saved());
+        std::filesystem::create_directories(dir.path() / "autoridade");
+        authority = std::make_unique<StandInAuthority>(dir.path() / "autoridade", certificate);
+        TConfiguracoesNFe& conf = nfe().Configuracoes();
+        conf.Arquivos().setPathSchemas((test::SharedDir() / "schemas/nfe").string());
+        conf.Arquivos().setPathSalvar(dir.str() + "salvar");
+        conf.Geral().setSSLLib(libOpenSSL);
+        conf.Geral().Salvar = true;
+        conf.WebServices().Salvar = true;
+        conf.WebServices().setUF("SP");
+        conf.WebServices().Ambiente = taHomologacao;
+        conf.WebServices().setTimeOut(3000);
+        conf.WebServices().setParams({"[NFe_SP_H]", "NfeStatusServico_4.00=" + authority->Url("NfeStatusServico4")});
+        conf.Certificados().setArquivoPFX(authority->ClientPfx().string());
+        conf.Certificados().setSenha(authority->ClientPassword());
+        nfe().SSL().ArquivoCA = authority->CaFile().string();
+    }
+    TQkNFe& nfe() { return *component; }
+    TNFeStatusServico& service() { return nfe().WebServices().StatusService(); }
+    std::filesystem::path saved() const { return dir / "salvar"; }
+
+    test::TempDir dir;
+    std::unique_ptr<TQkNFe> component;
+    std::unique_ptr<StandInAuthority> authority;
+};
+
+}  // namespace
+
+TEST_F(StatusOverHttps, InOperation) {
+    Start();
+    authority->Script("NfeStatusServico4",
+                      AuthorityReply::Answer(StandInAuthority::StatusAnswer(107, "Serviço em Operação")));
+    ASSERT_TRUE(service().Execute());
+
+    const std::vector<test::AuthorityRequest> requests = authority->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Problems(), "");
+    EXPECT_EQ(requests[0].message, service().DadosMsg);
+    EXPECT_FALSE(requests[0].http.clientSubject.empty());
+
+    TNFeStatusServico& s = service();
+    EXPECT_EQ(s.cStat, 107);
+    EXPECT_EQ(s.xMotivo, "Serviço em Operação");
+    EXPECT_EQ(s.versao, "4.00");
+    EXPECT_EQ(s.tpAmb, taHomologacao);
+    EXPECT_EQ(s.cUF, 35);
+    EXPECT_EQ(s.TMed, 1);
+    EXPECT_EQ(s.dhRecbto, DateTime::FromDateTime(2026, 12, 15, 10, 20, 30));
+    EXPECT_EQ(nfe().Status(), stIdle);
+
+    const std::vector<std::string> names = test::FileNames(saved());
+    ASSERT_EQ(names.size(), 4u);
+    for (const std::string& name : names) EXPECT_TRUE(IsDigits(name.substr(0, 14)) && name[14] == '-') << name;
+}
+
+TEST_F(StatusOverHttps, AnswersInOlderShapes) {
+    Start();
+    const std::string message = StandInAuthority::StatusAnswer(107, "Serviço em Operação");
+    AuthorityReply soap11 = AuthorityReply::Answer(message);
+    soap11.envelope = AuthorityReply::Envelope::Soap11;
+    AuthorityReply latin1 = AuthorityReply::Answer(message);
+    latin1.latin1 = true;
+    for (const AuthorityReply& reply : {soap11, latin1}) {
+        authority->Script("NfeStatusServico4", reply);
+        EXPECT_TRUE(service().Execute());
+        EXPECT_EQ(service().xMotivo, "Serviço em Operação");
+    }
+}
+
+TEST_F(StatusOverHttps, FailedExchangesEndWithTheServiceMessage) {
+    struct Case {
+        const char* what;
+        StandInAuthority::ServerCertificate server;
+        bool clientCertificate;
+        AuthorityReply reply;
+        std::string transport;  // what the transport's part of the message holds
+    };
+    const std::string ok = StandInAuthority::StatusAnswer(107, "Serviço em Operação");
+    const Case cases[] = {
+        {"time-out", StandInAuthority::ServerCertificate::Trusted, true, AuthorityReply::Slow(ok, 5000), "Erro HTTP: 0"},
+        {"dropped connection", StandInAuthority::ServerCertificate::Trusted, true, AuthorityReply::Dropped(), "Erro HTTP: 0"},
+        {"HTTP 500", StandInAuthority::ServerCertificate::Trusted, true, AuthorityReply::ServerError(), "Erro HTTP: 500"},
+        {"no client certificate", StandInAuthority::ServerCertificate::Trusted, false, AuthorityReply::Answer(ok), "PFX"},
+        {"untrusted server", StandInAuthority::ServerCertificate::Untrusted, true, AuthorityReply::Answer(ok),
+         "URL: https://127.0.0.1:"},
+        {"wrong host name", StandInAuthority::ServerCertificate::WrongHost, true, AuthorityReply::Answer(ok),
+         "URL: https://127.0.0.1:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.server);
+        if (!c.clientCertificate) nfe().Configuracoes().Certificados().setArquivoPFX("");
+        authority->Script("NfeStatusServico4", c.reply);
+
+        const std::string message = test::MessageOf([&] { service().Execute(); });
+        ASSERT_TRUE(message.starts_with(kServiceDown)) << message;
+        EXPECT_NE(message.find(c.transport, kServiceDown.size()), std::string::npos) << message;
+        EXPECT_EQ(service().cStat, 0);
+        EXPECT_EQ(nfe().Status(), stIdle);
+        // The request was saved whole; no answer file stands for an answer that never came.
+        std::vector<std::string> names = test::FileNames(saved());
+        ASSERT_EQ(names.size(), 2u) << Join(names, " ");
+        for (const std::string& name : names) {
+            EXPECT_TRUE(name.ends_with("-ped-sta.xml") || name.ends_with("-ped-sta-soap.xml")) << name;
+            EXPECT_TRUE(test::ReadFile(saved() / name).ends_with(">")) << name;
+        }
+    }
+}
