@@ -371,3 +371,37 @@ TEST_F(StatusService, ExpiredCertificateStopsBeforeSending) {
     EXPECT_TRUE(service().Execute());
     EXPECT_EQ(sent.size(), 1u);
 }
+
+TEST_F(StatusService, VirtualAuthoriserClockOutsideSummerTime) {
+    // Its clock has been an hour ahead: a time far from ours, outside summer
+    // time, is taken back by an hour. Elsewhere the time stands as received.
+    struct Case {
+        std::string url;
+        DateTime expected;
+    };
+    const Case cases[] = {
+        {"https://nfe-homologacao.svrs.rs.gov.br/ws/NfeStatusServico/NfeStatusServico4.asmx",
+         DateTime::FromDateTime(2024, 6, 10, 9, 11, 12)},
+        {"https://homologacao.nfe.fazenda.sp.gov.br/ws/nfestatusservico4.asmx",
+         DateTime::FromDateTime(2024, 6, 10, 10, 11, 12)},
+    };
+    answers = {Soap12(StatusAnswer(107, "Serviço em Operação"))};
+    for (const Case& c : cases) {
+        conf().WebServices().setParams({"[NFe_SP_H]", "NfeStatusServico_4.00=" + c.url});
+        nfe.LoadServicesIni(false);
+        ASSERT_TRUE(service().Execute()) << c.url;
+        EXPECT_EQ(urls.back(), c.url);
+        EXPECT_EQ(service().dhRecbto, c.expected) << c.url;
+    }
+}
+
+TEST_F(StatusService, ModelFromKey) {
+    const std::string nfce = "35240611222333000181650010000001231000001230";
+    EXPECT_EQ(service().ModelFromKey(nfce), moNFCe);
+    EXPECT_EQ(service().ModelFromKey("  " + nfce.substr(0, 20) + "55" + nfce.substr(22) + "\t"), moNFe);
+    conf().Geral().setModeloDF(moNFCe);
+    EXPECT_EQ(service().ModelFromKey(""), moNFCe);
+    EXPECT_EQ(service().ModelFromKey(nfce.substr(0, 20) + "99" + nfce.substr(22)), moNFCe);
+    conf().Geral().setModeloDF(moNFe);
+    EXPECT_EQ(service().ModelFromKey("12345"), moNFe);
+}
