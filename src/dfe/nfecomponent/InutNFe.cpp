@@ -65,12 +65,7 @@ bool TinutNFe::LoadFromString(const std::string& xml) {
         Versao = Leitor.ReadAttribute("versao", "infInut");
         tpAmb = ReadTpAmb(Leitor, tpAmb);
         cUF = Leitor.ReadField(TipoCampo::Inteiro, "cUF").AsInteger();
-        ano = Leitor.ReadField(TipoCampo::Inteiro, "ano").AsInteger();
-        CNPJ = cUF == 51 ? Leitor.ReadCNPJCPF() : Leitor.ReadField(TipoCampo::Texto, "CNPJ").AsString();
-        modelo = Leitor.ReadField(TipoCampo::Inteiro, "mod").AsInteger();
-        serie = Leitor.ReadField(TipoCampo::Inteiro, "serie").AsInteger();
-        nNFIni = Leitor.ReadField(TipoCampo::Inteiro, "nNFIni").AsInteger();
-        nNFFin = Leitor.ReadField(TipoCampo::Inteiro, "nNFFin").AsInteger();
+        ReadVoidingRange(Leitor, cUF, ano, CNPJ, modelo, serie, nNFIni, nNFFin);
         xJust = Leitor.ReadField(TipoCampo::Texto, "xJust").AsString();
     }
     if (!Leitor.ExtractGroup(1, "Signature").empty()) {

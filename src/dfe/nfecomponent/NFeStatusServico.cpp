@@ -42,12 +42,7 @@ bool TNFeStatusServico::TratarResposta() {
     TRetConsStatServ answer("");
     answer.Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
     answer.ReadXml();
-    versao = answer.versao;
-    tpAmb = answer.tpAmb;
-    verAplic = answer.verAplic;
-    cStat = answer.cStat;
-    xMotivo = answer.xMotivo;
-    cUF = answer.cUF;
+    static_cast<TRetAnswer&>(*this) = answer;
 
     dhRecbto = answer.dhRecbto;
     if (!RSVirtualHost.empty() && URL.find(RSVirtualHost) != std::string::npos && !answer.dhRecbto.IsEmpty()) {

@@ -5,20 +5,17 @@
 #include <string>
 
 #include "dfe/nfecomponent/NFeWebService.h"
+#include "dfe/nfecomponent/RetAnswer.h"
 #include "platform/text/DateTime.h"
 
 namespace qk {
 
-class TNFeStatusServico : public TNFeWebService {
+// The answer's versao, tpAmb, verAplic, cStat, xMotivo and cUF are those of
+// TRetAnswer.
+class TNFeStatusServico : public TNFeWebService, public TRetAnswer {
 public:
     explicit TNFeStatusServico(TQkNFe& owner);
 
-    std::string versao;
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cStat = 0;
-    std::string xMotivo;
-    int cUF = 0;
     DateTime dhRecbto;
     int TMed = 0;  // seconds
     DateTime dhRetorno;

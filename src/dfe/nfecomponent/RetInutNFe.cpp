@@ -4,6 +4,16 @@
 
 namespace qk {
 
+void ReadVoidingRange(TLeitor& leitor, int cUF, int& ano, std::string& document, int& model, int& serie,
+                      int& first, int& last) {
+    ano = leitor.ReadField(TipoCampo::Inteiro, "ano").AsInteger();
+    document = cUF == 51 ? leitor.ReadCNPJCPF() : leitor.ReadField(TipoCampo::Texto, "CNPJ").AsString();
+    model = leitor.ReadField(TipoCampo::Inteiro, "mod").AsInteger();
+    serie = leitor.ReadField(TipoCampo::Inteiro, "serie").AsInteger();
+    first = leitor.ReadField(TipoCampo::Inteiro, "nNFIni").AsInteger();
+    last = leitor.ReadField(TipoCampo::Inteiro, "nNFFin").AsInteger();
+}
+
 bool TRetInutNFe::ReadXml() {
     try {
         if (!Leitor.ExtractGroup(1, "inutNFe").empty()) Id = Leitor.ReadAttribute("Id", "infInut");
@@ -13,12 +23,7 @@ bool TRetInutNFe::ReadXml() {
             if (Leitor.ExtractGroup(1, root).empty()) return false;
         }
         ReadAnswerValues(Leitor, root);
-        ano = Leitor.ReadField(TipoCampo::Inteiro, "ano").AsInteger();
-        CNPJ = cUF == 51 ? Leitor.ReadCNPJCPF() : Leitor.ReadField(TipoCampo::Texto, "CNPJ").AsString();
-        mod = Leitor.ReadField(TipoCampo::Inteiro, "mod").AsInteger();
-        serie = Leitor.ReadField(TipoCampo::Inteiro, "serie").AsInteger();
-        nNFIni = Leitor.ReadField(TipoCampo::Inteiro, "nNFIni").AsInteger();
-        nNFFin = Leitor.ReadField(TipoCampo::Inteiro, "nNFFin").AsInteger();
+        ReadVoidingRange(Leitor, cUF, ano, CNPJ, mod, serie, nNFIni, nNFFin);
         dhRecbto = Leitor.ReadField(TipoCampo::DataHora, "dhRecbto").AsDateTime();
         nProt = Leitor.ReadField(TipoCampo::Texto, "nProt").AsString();
         if (!Leitor.ExtractGroup(1, "infInut").empty())

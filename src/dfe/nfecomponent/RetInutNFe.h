@@ -28,4 +28,9 @@ public:
     bool ReadXml();
 };
 
+// The range of a voiding from the group cut last; in state 51 the document
+// may be a CPF.
+void ReadVoidingRange(TLeitor& leitor, int cUF, int& ano, std::string& document, int& model, int& serie,
+                      int& first, int& last);
+
 }  // namespace qk
