@@ -5,6 +5,8 @@
 #include "app/DM.h"
 #include "app/Funcoes.h"
 #include "app/Installation.h"
+#include "dfe/runtime/pcnAuxiliar.h"
+#include "platform/db/Query.h"
 #include "platform/zip/Zip.h"
 #include "platform/db/Script.h"
 #include "platform/ini/IniFile.h"
@@ -57,6 +59,36 @@ TEST(DMStart, FirstStartCreatesTheDatabaseFromTheTemplateOnce) {
     TDM dm(pf.Exe(), {});
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.Texts()[0];
     EXPECT_TRUE(dm.CONEXAO.Connected());
+}
+
+// A fresh installation must let the wizard pick the company's city.
+TEST(DMStart, TheTemplateShipsEveryMunicipalityWithAValidCode) {
+    ProgramFolder pf;
+    ScriptedDialogs dialogs;
+    TDM dm(pf.Exe(), {});
+    qk::db::Query q(dm.CONEXAO, dm.Trans, "Q");
+    q.SQL.Add("SELECT ID, ID_PAIS, NOME, UF, ATIVO FROM CIDADE ORDER BY ID");
+    q.Open();
+    int count = 0;
+    std::vector<std::string> wrong;
+    for (; !q.Eof(); q.Next(), ++count) {
+        const int id = q.Fields(0).AsInteger();
+        const std::string uf = q.Fields(3).AsString();
+        const bool stateMatches = qk::pcnAuxiliar::UFAbbreviationToCode(uf) == id / 100000;
+        if (!qk::pcnAuxiliar::IsValidMunicipalityCode(id) || !stateMatches || q.Fields(1).AsInteger() != 1058 ||
+            q.Fields(2).AsString().empty() || q.Fields(4).AsString() != "S")
+            wrong.push_back(std::to_string(id) + " " + q.Fields(2).AsString() + "/" + uf);
+    }
+    EXPECT_EQ(count, 5570);
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, first " << wrong[0];
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add("SELECT NOME, UF FROM CIDADE WHERE ID IN (4314902, 3550308, 5300108, 1100015) ORDER BY ID");
+    q.Open();
+    std::vector<std::string> names;
+    for (; !q.Eof(); q.Next()) names.push_back(q.Fields(0).AsString() + "/" + q.Fields(1).AsString());
+    EXPECT_EQ(names, (std::vector<std::string>{"ALTA FLORESTA D'OESTE/RO", "SÃO PAULO/SP", "PORTO ALEGRE/RS",
+                                               "BRASÍLIA/DF"}));
 }
 
 TEST(DMStart, LookupListsAndPresentationMode) {

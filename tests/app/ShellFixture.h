@@ -31,8 +31,12 @@ struct Shell {
     void Start() {
         dm.reset();
         dm = std::make_unique<app::TDM>(Exe(), std::vector<std::string>{});
+        // The shipped municipalities go at the first start: each test lists only its own.
+        if (!started) Exec("DELETE FROM CIDADE");
+        started = true;
         dialogs.shown.clear();
     }
+    bool started = false;
 
     void Exec(const std::string& sql) {
         db::Query q(dm->CONEXAO, dm->Trans, "QRYTESTE");

@@ -27,6 +27,7 @@ struct MasterDataFixture : ::testing::Test {
         dm = std::make_unique<app::TDM>((dir / "qk52").string(), std::vector<std::string>{});
         ASSERT_TRUE(dm->CONEXAO.Connected());
         for (const char* sql : {
+                 "DELETE FROM CIDADE",  // the shipped municipalities: each test lists only its own
                  "INSERT INTO CIDADE (ID, ID_PAIS, ATIVO, NOME, UF) VALUES (4314902, 1058, 'S', 'PORTO ALEGRE', 'RS')",
                  "INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
                  "ID_CIDADE, ID_PAIS) VALUES (1, '2024-01-01 10:00', 'S', 'J', 'N', '11222333000181', 'LOJA EXEMPLO', "

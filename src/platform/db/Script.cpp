@@ -24,16 +24,30 @@ std::vector<std::string> SplitScript(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// Rows need no commit of their own; committing each one syncs the file to
+// disk per row, which makes a script of thousands of rows take a minute.
+bool IsDataStatement(const std::string& stmt) {
+    const std::string head = qk::UpperCase(stmt.substr(0, 7));
+    return qk::StartsWith(head, "INSERT ") || qk::StartsWith(head, "UPDATE ") || qk::StartsWith(head, "DELETE ");
+}
+
+}  // namespace
+
 void RunScript(Transaction& tr, const std::string& text) {
+    bool pending = false;
     for (auto& stmt : SplitScript(text)) {
         try {
             // DDL carries no parameters: run the text as it stands
             ExecuteStatement(tr, ParsedSql{stmt, {}}, {}, nullptr, nullptr);
-            tr.CommitRetaining();
+            pending = IsDataStatement(stmt);
+            if (!pending) tr.CommitRetaining();
         } catch (const DatabaseError& e) {
             throw DatabaseError(std::string(e.what()) + "\nComando: " + stmt, e.SqlCode(), e.GdsCode());
         }
     }
+    if (pending) tr.CommitRetaining();
 }
 
 }  // namespace qk::db

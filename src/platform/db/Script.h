@@ -10,8 +10,9 @@ namespace qk::db {
 // "--" lines are comments.
 std::vector<std::string> SplitScript(const std::string& text);
 
-// Runs every statement of the script, each committed on its own with the
-// retaining commit; raises at the first failure naming the statement.
+// Runs every statement of the script; each definition is committed on its own
+// with the retaining commit, rows together at the next definition or the end.
+// Raises at the first failure naming the statement.
 void RunScript(Transaction& tr, const std::string& text);
 
 }  // namespace qk::db
