@@ -9,12 +9,14 @@
 #include <memory>
 
 #include "app/DM.h"
+#include "app/DatabaseBackup.h"
 #include "app/FormConfigArquivosXML.h"
 #include "app/FormConfigCertificado.h"
 #include "app/FormConfigEmail.h"
 #include "app/FormConfigImpressao.h"
 #include "app/FormMenu.h"
 #include "app/MenuAction.h"
+#include "app/ScaleItemsFile.h"
 #include "platform/ini/IniFile.h"
 #include "registry/FormAliquota.h"
 #include "registry/FormAliquotaUFDest.h"
@@ -102,7 +104,8 @@ inline constexpr MenuAction kActions[] = {
     {"ActionEstoqueItem", "Itens do Estoque", kF3, 27, "", "TFormEstoqueItem", &Open<registry::TFormEstoqueItem>},
     {"ActionEstoqueMovimento", "Movimentos do Estoque", kF3, 16, "", "TFormEstoqueMovimento", nullptr},
     {"ActionEstoqueEtiqueta", "Etiquetas - Papel A4", kF3, 9, "", "TFormEstoqueEtiqueta", nullptr},
-    {"ActionEstoqueArqBalanca", "Arquivo para Balança", kF3, 22, "", "scale items file", nullptr},
+    {"ActionEstoqueArqBalanca", "Arquivo para Balança", kF3, 22, "", "scale items file",
+     &ActionEstoqueArqBalancaExecute},
     {"ActionPEDIDO", "Pedido / Orçamento / Pré-venda", kF4, 18, "", "TFormPEDIDOPDV", nullptr},
     {"ActionOrdemServico", "Ordem de Serviço", kF4, 32, "", "TFormOrdemServico", nullptr},
     {"ActionNFeEmitir", "Emitir NF-e modelo 55", kF5, 31, "", "series menu", nullptr, None, "PopupMenuNFE"},
@@ -131,8 +134,8 @@ inline constexpr MenuAction kActions[] = {
      nullptr},
     {"ActionUtilStatusServicoNFCe", "Status Serviço - NFC-e modelo 65", kF7, 31, "", "TDM_DFE.ShowNFCeServiceStatus",
      nullptr},
-    {"ActionUtilBackup", "Cópia de Segurança (Backup)", kF7, 22, "", "interactive backup", nullptr},
-    {"ActionUtilBackupRestaura", "Restaurar Backup", kF7, -1, "", "restore", nullptr},
+    {"ActionUtilBackup", "Cópia de Segurança (Backup)", kF7, 22, "", "interactive backup", &ActionUtilBackupExecute},
+    {"ActionUtilBackupRestaura", "Restaurar Backup", kF7, -1, "", "restore", &ActionUtilBackupRestauraExecute},
     {"ActionUtilImportarXML", "Importar arquivos XML", kF7, 18, "", "TFormAssistImportarXML", nullptr},
     {"ActionUtilEnviarEmailXML", "Enviar arquivos XML por E-mail", kF7, 36, "", "TFormEnviarEmailXML", nullptr},
     {"ActionUtilDANFEXML", "Imprimir DANFe selecionando XML", kF7, -1, "", "DANFE of an XML file", nullptr},

@@ -95,13 +95,14 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
     EXPECT_EQ(children, enabled);
     // the screens built today
     for (auto* name : {"ActionTabCidades", "ActionConfigSMTP", "ActionConfigDA", "ActionConfigPastasXML",
-                       "ActionConfigCD", "ActionSOBRE", "ActionSAIR"})
+                       "ActionConfigCD", "ActionSOBRE", "ActionSAIR", "ActionUtilBackup"})
         EXPECT_TRUE(m.form.FindAction(name)->isEnabled()) << name;
-    for (auto* name : {"ActionPESSOA", "ActionNFeEmitir", "ActionMDFePercursoInterest", "ActionUtilBackup"})
+    for (auto* name : {"ActionPESSOA", "ActionNFeEmitir", "ActionMDFePercursoInterest", "ActionCaixa"})
         EXPECT_FALSE(m.form.FindAction(name)->isEnabled()) << name;
     // "F1 - Tabelas e Cadastros" has actions at the start and at the end: one node
     EXPECT_EQ(tops, (std::vector<std::string>{"F1 - Tabelas e Cadastros", "F3 - Estoque",
-                                             "F5.1 - Manifesto de Documentos Fiscais", "F8 - Configurações",
+                                             "F5.1 - Manifesto de Documentos Fiscais", "F7 - Utilitarios",
+                                             "F8 - Configurações",
                                              "Encerrar"}));
 }
 
