@@ -148,11 +148,11 @@ TFormAssistUsuario::TFormAssistUsuario(QWidget* parent, std::string basePath)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     RunStatusService = &StatusServiceNotAvailable;
     {
-        qk::IniFile install(basePath_ + "Instalacao.ini");
-        ExemptDocument = Funcoes::OnlyDigits(install.ReadString("INSTALACAO", "DOCUMENTO_ISENTO", ""));
-        MakerPage = install.ReadString("INSTALACAO", "PAGINA_FABRICANTE", "");
-        CnpjPage = install.ReadString("INSTALACAO", "PAGINA_RECEITA_CNPJ", "");
-        TaxpayerPage = install.ReadString("INSTALACAO", "PAGINA_SEFAZ_RS_CONTRIBUINTE", "");
+        const auto install = Installation::Load(basePath_);
+        ExemptDocument = install.ExemptDocument;
+        MakerPage = install.MakerPage;
+        CnpjPage = install.CnpjStatusPage;
+        TaxpayerPage = install.RsTaxpayerPage;
     }
 
     PageControl1 = Named(new QTabWidget(this), "PageControl1");

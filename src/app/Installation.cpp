@@ -1,6 +1,7 @@
 #include "app/Installation.h"
 
 #include "platform/ini/IniFile.h"
+#include "platform/text/Strings.h"
 
 namespace qk::app {
 
@@ -18,6 +19,8 @@ Installation Installation::Load(const std::filesystem::path& programFolder) {
     i.IbptPage = ini.ReadString("INSTALACAO", "PAGINA_IBPT", "");
     i.CnpjStatusPage = ini.ReadString("INSTALACAO", "PAGINA_RECEITA_CNPJ", "");
     i.RsTaxpayerPage = ini.ReadString("INSTALACAO", "PAGINA_SEFAZ_RS_CONTRIBUINTE", "");
+    i.MakerPage = ini.ReadString("INSTALACAO", "PAGINA_FABRICANTE", "");
+    i.ExemptDocument = qk::OnlyDigits(ini.ReadString("INSTALACAO", "DOCUMENTO_ISENTO", ""));
     return i;
 }
 

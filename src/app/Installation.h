@@ -23,6 +23,11 @@ struct Installation {
     // Registry pages of the person form.
     std::string CnpjStatusPage;   // PAGINA_RECEITA_CNPJ
     std::string RsTaxpayerPage;   // PAGINA_SEFAZ_RS_CONTRIBUINTE
+    // The maker's web page ("Sobre o Sistema", the wizard's welcome link).
+    std::string MakerPage;  // PAGINA_FABRICANTE
+    // Digits of the one company document whose certificates skip the wizard's
+    // document checks; empty: none.
+    std::string ExemptDocument;  // DOCUMENTO_ISENTO
 
     static Installation Load(const std::filesystem::path& programFolder);
 };
