@@ -1,8 +1,9 @@
 // The service manager of the Firebird client library's object interface.
 #include "platform/db/Services.h"
 
+#include "platform/db/FirebirdStatus.h"
+
 #include <fcntl.h>
-#include <firebird/Interface.h>
 #include <ibase.h>
 #include <unistd.h>
 
@@ -12,35 +13,13 @@ namespace qk::db {
 
 namespace {
 
-IMaster* Master() {
-    static IMaster* m = fb_get_master_interface();
-    return m;
-}
-
-std::string StatusText(const IStatus* status) {
-    char buf[2048];
-    Master()->getUtilInterface()->formatStatus(buf, sizeof buf, const_cast<IStatus*>(status));
-    std::string msg(buf);
-    while (!msg.empty() && (msg.back() == '\n' || msg.back() == '\r')) msg.pop_back();
-    return msg;
-}
+using fb::Master;
+using fb::Status;
 
 long GdsOf(const IStatus* status) {
     const intptr_t* errs = const_cast<IStatus*>(status)->getErrors();
     return (errs && errs[0] == isc_arg_gds) ? long(errs[1]) : 0;
 }
-
-// Raises FbException on error; the status object is given back on scope exit.
-class Status {
-public:
-    Status() : st_(Master()->getStatus()), w_(st_) {}
-    ~Status() { st_->dispose(); }
-    ThrowStatusWrapper* operator&() { return &w_; }
-
-private:
-    IStatus* st_;
-    ThrowStatusWrapper w_;
-};
 
 // Runs f, turning the engine's failure into a DatabaseError led by `what`.
 template <class F>
@@ -48,7 +27,7 @@ auto Guard(const std::string& what, F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const FbException& e) {
-        std::string text = StatusText(e.getStatus());
+        std::string text = fb::StatusText(e.getStatus());
         throw DatabaseError(what.empty() ? text : what + ": " + text, 0, GdsOf(e.getStatus()));
     }
 }
@@ -138,36 +117,44 @@ ServiceManager::~ServiceManager() {
     }
 }
 
-std::vector<std::string> ServiceManager::Backup(const std::string& database, const std::string& backupFile,
-                                                bool verbose) {
+namespace {
+
+// The start request of a service action, as the builder lays it out.
+template <class Fill>
+std::vector<unsigned char> StartRequest(const std::string& operation, Fill&& fill) {
     std::vector<unsigned char> request;
-    Guard("Backup", [&] {
+    Guard(operation, [&] {
         Status st;
         Builder spb = NewBuilder(st, IXpbBuilder::SPB_START);
-        spb->insertTag(&st, isc_action_svc_backup);
-        spb->insertString(&st, isc_spb_dbname, database.c_str());
-        spb->insertString(&st, isc_spb_bkp_file, backupFile.c_str());
-        if (verbose) spb->insertTag(&st, isc_spb_verbose);
+        fill(st, *spb);
         const unsigned char* b = spb->getBuffer(&st);
         request.assign(b, b + spb->getBufferLength(&st));
+    });
+    return request;
+}
+
+}  // namespace
+
+std::vector<std::string> ServiceManager::Backup(const std::string& database, const std::string& backupFile,
+                                                bool verbose) {
+    auto request = StartRequest("Backup", [&](Status& st, IXpbBuilder& spb) {
+        spb.insertTag(&st, isc_action_svc_backup);
+        spb.insertString(&st, isc_spb_dbname, database.c_str());
+        spb.insertString(&st, isc_spb_bkp_file, backupFile.c_str());
+        if (verbose) spb.insertTag(&st, isc_spb_verbose);
     });
     return Run("Backup", request);
 }
 
 std::vector<std::string> ServiceManager::Restore(const std::string& backupFile, const std::string& database,
                                                  bool replace, bool verbose) {
-    std::vector<unsigned char> request;
-    Guard("Restore", [&] {
-        Status st;
-        Builder spb = NewBuilder(st, IXpbBuilder::SPB_START);
-        spb->insertTag(&st, isc_action_svc_restore);
-        spb->insertString(&st, isc_spb_bkp_file, backupFile.c_str());
-        spb->insertString(&st, isc_spb_dbname, database.c_str());
-        spb->insertInt(&st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+    auto request = StartRequest("Restore", [&](Status& st, IXpbBuilder& spb) {
+        spb.insertTag(&st, isc_action_svc_restore);
+        spb.insertString(&st, isc_spb_bkp_file, backupFile.c_str());
+        spb.insertString(&st, isc_spb_dbname, database.c_str());
+        spb.insertInt(&st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
         // always verbose: only the output tells a finished restore
-        spb->insertTag(&st, isc_spb_verbose);
-        const unsigned char* b = spb->getBuffer(&st);
-        request.assign(b, b + spb->getBufferLength(&st));
+        spb.insertTag(&st, isc_spb_verbose);
     });
     EmptyStandardInput noPrompt(impl_->local);
     auto lines = Run("Restore", request);
