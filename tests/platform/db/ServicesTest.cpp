@@ -138,6 +138,18 @@ TEST_F(ServicesFixture, FailuresNameTheOperationAndCarryTheEnginesMessage) {
     }
 }
 
+// Without verbose output the run still waits for the service to end.
+TEST_F(ServicesFixture, AQuietBackupIsWholeWhenItReturns) {
+    FillRows(db);
+    db.conn.Close();
+    ServiceManager svc({});
+    EXPECT_TRUE(svc.Backup(db.Path(), Fbk(), false).empty());
+    std::string copy = (out / "QUIETA.FDB").string();
+    EXPECT_TRUE(svc.Restore(Fbk(), copy, false, false).empty());
+    auto c = Attach(copy);
+    EXPECT_EQ(DatabaseContents(*c)["CIDADE"].size(), 3u);
+}
+
 TEST_F(ServicesFixture, DropDatabaseRemovesTheFile) {
     db.conn.Close();
     DropDatabase({}, db.Path());
