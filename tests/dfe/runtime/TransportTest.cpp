@@ -100,6 +100,40 @@ TEST_F(Transport, StatusRequestReachesTheAuthorityAsItExpectsAndTheAnswerComesBa
     EXPECT_FALSE(ssl.HttpBackend().HeaderResp.empty());
 }
 
+// The company certificate on a token: its key never leaves the token, yet
+// the handshake proves it.
+TEST_F(Transport, TokenCertificateIsPresentedToTheAuthority) {
+    const std::string pin = "1234";
+    const auto run = [](const std::string& command) {
+        const auto result = test::RunCommand(command);
+        ASSERT_EQ(result.status, 0) << command << "\n" << result.output;
+    };
+    test::WriteFile(dir / "softhsm2.conf", "directories.tokendir = " + (dir / "tokens").string() +
+                                                "\nobjectstore.backend = file\nlog.level = ERROR\n");
+    std::filesystem::create_directory(dir / "tokens");
+    setenv("SOFTHSM2_CONF", (dir / "softhsm2.conf").c_str(), 1);
+    run("softhsm2-util --init-token --free --label QKTESTE --pin " + pin + " --so-pin 87654321");
+    test::CertificateSpec spec;
+    spec.serial = 0x0C0D0E;
+    spec.commonName = "EMPRESA DO TOKEN LTDA:11222333000181";
+    const auto certificate = test::MakeCertificate(dir.path(), "token", spec);
+    run("softhsm2-util --import " + test::Shell(certificate.keyPem.string()) +
+        " --token QKTESTE --label chave --id 01 --pin " + pin);
+    run("pkcs11-tool --module /usr/lib/softhsm/libsofthsm2.so --token-label QKTESTE --login --pin " + pin +
+        " --write-object " + test::Shell(certificate.certDer.string()) + " --type cert --id 01 --label cert");
+
+    TDFeSSL token;
+    Configure(token);
+    token.PKCS11Module = "/usr/lib/softhsm/libsofthsm2.so";
+    token.setSSLCryptLib(cryWinCrypt);
+    token.setNumeroSerie("0C0D0E");
+    token.setSenha(pin);
+    std::string body = kStatusRequest;
+    EXPECT_NE(token.Send(body, auth.Url(kStatusService), kStatusAction, "").find("<cStat>107</cStat>"),
+              std::string::npos);
+    EXPECT_NE(auth.Requests().back().http.clientSubject.find("EMPRESA DO TOKEN LTDA"), std::string::npos);
+}
+
 TEST_F(Transport, EachLibraryChoiceSendsItsUserAgent) {
     const struct {
         TSSLHttpLib lib;
