@@ -390,6 +390,29 @@ TEST_F(PlainExchange, RedirectionsAreReportedNotFollowed) {
     EXPECT_TRUE(elsewhere.Requests().empty());
 }
 
+TEST_F(PlainExchange, EmptyAnswerInThreadModeIsATimeOut) {
+    answer.clear();
+    ssl.TimeOutPorThread = true;
+    std::string body = "<a/>";
+    EXPECT_EQ(MessageOf([&] { ssl.Send(body, server.BaseUrl() + "/ws", "", ""); }),
+              "Timeout - Não foi possível obter a resposta do servidor");
+}
+
+TEST_F(PlainExchange, OnlyTheProxyOfTheSettingsIsUsedWithItsCredentials) {
+    test::LocalHttpServer proxy([](const test::RecordedRequest&) { return test::CannedReply(200, "via proxy"); });
+    ssl.ProxyHost = "127.0.0.1";
+    ssl.ProxyPort = std::to_string(proxy.Port());
+    ssl.ProxyUser = "usuario";
+    ssl.ProxyPass = "segredo";
+    std::string body = "<a/>";
+    const std::string url = server.BaseUrl() + "/ws";
+    EXPECT_EQ(ssl.Send(body, url, "", ""), "via proxy");
+    ASSERT_EQ(proxy.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests()[0].target, url);
+    EXPECT_EQ(proxy.Requests()[0].Header("Proxy-Authorization"), "Basic dXN1YXJpbzpzZWdyZWRv");
+    EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST_F(PlainExchange, HttpGetReturnsAnyStatusForTheCallerToJudge) {
     status = 404;
     EXPECT_EQ(ssl.HttpGet(server.BaseUrl() + "/certificado.pfx"), answer);
