@@ -39,6 +39,7 @@ bool TRetConsSitNFe::ReadXml() {
 
         if (In(kWithProtocol, cStat)) {
             XMLprotNFe = Leitor.ExtractGroup(1, "protNFe");
+            protNFe.Versao = Leitor.ReadAttribute("versao", "protNFe");
             if (!Leitor.ExtractGroup(2, "infProt").empty()) {
                 protNFe.tpAmb = static_cast<int>(ReadTpAmb(Leitor, static_cast<TpcnTipoAmbiente>(protNFe.tpAmb)));
                 ReadProtocolValues(Leitor, protNFe, protNFe.chNFe, "chNFe");

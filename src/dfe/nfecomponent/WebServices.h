@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "dfe/nfecomponent/NFeConsulta.h"
 #include "dfe/nfecomponent/NFeStatusServico.h"
 
 namespace qk {
@@ -18,9 +19,11 @@ public:
 
     TQkNFe& NFeOwner;
     TNFeStatusServico& StatusService() const { return *statusService_; }
+    TNFeConsulta& Consultation() const { return *consultation_; }
 
 private:
     std::unique_ptr<TNFeStatusServico> statusService_;
+    std::unique_ptr<TNFeConsulta> consultation_;
 };
 
 }  // namespace qk
