@@ -1,4 +1,4 @@
-// The status service end to end: HTTPS with the company certificate to the
+// The status and consultation services end to end: HTTPS with the company certificate to the
 // stand-in authority on 127.0.0.1, and every way the exchange can fail.
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/nfecomponent/NFeConsulta.h"
 #include "dfe/nfecomponent/NFeStatusServico.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/nfecomponent/WebServices.h"
@@ -140,4 +141,43 @@ TEST_F(StatusOverHttps, FailedExchangesEndWithTheServiceMessage) {
             EXPECT_TRUE(test::ReadFile(saved() / name).ends_with(">")) << name;
         }
     }
+}
+
+TEST_F(StatusOverHttps, ConsultationOfAuthorisedAndUnknownKeys) {
+    Start();
+    nfe().Configuracoes().WebServices().setParams(
+        {"[NFe_SP_H]", "NfeConsultaProtocolo_4.00=" + authority->Url("NfeConsultaProtocolo4")});
+    nfe().LoadServicesIni(false);
+    const std::string key = "35240611222333000181550010000001231000001236";
+    auto answer = [&](int cStat, const std::string& xMotivo, const std::string& protocol) {
+        return "<retConsSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+               "<verAplic>QK-AUTORIDADE-1.0</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+               xMotivo + "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-15T10:20:30-03:00</dhRecbto><chNFe>" + key +
+               "</chNFe>" + protocol + "</retConsSitNFe>";
+    };
+    const std::string protocol =
+        "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>QK-AUTORIDADE-1.0</verAplic><chNFe>" + key +
+        "</chNFe><dhRecbto>2026-12-14T16:00:00-03:00</dhRecbto><nProt>135260000000042</nProt>"
+        "<digVal>x7W1ZrdpJ0o1aWRc7y6qSnxfsd0=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e"
+        "</xMotivo></infProt></protNFe>";
+    authority->Script("NfeConsultaProtocolo4",
+                      std::vector<AuthorityReply>{
+                          AuthorityReply::Answer(answer(100, "Autorizado o uso da NF-e", protocol)),
+                          AuthorityReply::Answer(answer(217, "Rejeição: NF-e não consta na base de dados da SEFAZ", ""))});
+
+    TNFeConsulta& consultation = nfe().WebServices().Consultation();
+    consultation.SetAccessKey(key);
+    ASSERT_TRUE(consultation.Execute());
+    EXPECT_EQ(consultation.ProtocolNumber, "135260000000042");
+    EXPECT_EQ(consultation.ProtocolDate, DateTime::FromDateTime(2026, 12, 14, 16, 0, 0));
+    EXPECT_FALSE(consultation.Execute());
+    EXPECT_EQ(consultation.cStat, 217);
+    EXPECT_EQ(consultation.ProtocolNumber, "");
+
+    const std::vector<test::AuthorityRequest> requests = authority->Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const test::AuthorityRequest& r : requests) EXPECT_EQ(r.Problems(), "");
+    // Saved under the key, not a timestamp.
+    for (const std::string& name : test::FileNames(saved())) EXPECT_TRUE(name.starts_with(key + "-")) << name;
+    EXPECT_EQ(test::FileNames(saved()).size(), 4u);
 }
