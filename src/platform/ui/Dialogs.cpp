@@ -22,6 +22,14 @@ QMessageBox::StandardButton ToQt(MsgButton b) {
     return QMessageBox::NoButton;
 }
 
+// The buttons speak the user's language whatever the machine's locale is.
+struct ButtonText {
+    MsgButton button;
+    const char* text;
+};
+constexpr ButtonText kButtonTexts[] = {
+    {MsgButton::Ok, "OK"}, {MsgButton::Yes, "Sim"}, {MsgButton::No, "Não"}, {MsgButton::Cancel, "Cancelar"}};
+
 MsgButton FromQt(int b) {
     switch (b) {
         case QMessageBox::Ok: return MsgButton::Ok;
@@ -51,6 +59,8 @@ public:
         QMessageBox::StandardButtons buttons;
         for (auto b : m.buttons) buttons |= ToQt(b);
         box.setStandardButtons(buttons);
+        for (const auto& t : kButtonTexts)
+            if (auto* button = box.button(ToQt(t.button))) button->setText(QString::fromUtf8(t.text));
         box.setDefaultButton(ToQt(m.defaultButton));
         return FromQt(box.exec());
     }
