@@ -7,11 +7,8 @@
 namespace qk {
 
 bool TAdmCSCNFCe::GenerateXml() {
-    Gerador.ArquivoFormatoXML.clear();
-    Gerador.ListaDeAlertas.clear();
-    Gerador.WriteGroup(MessageRootTag("admCscNFCe", NFeNamespaceAttribute(), Versao));
-    Gerador.WriteField(TipoCampo::Texto, "AP03", "tpAmb", 1, 1, 1, pcnConversao::TpAmbToStr(tpAmb),
-                       "Identificação do Ambiente");
+    OpenMessage(Gerador, MessageRootTag("admCscNFCe", NFeNamespaceAttribute(), Versao));
+    WriteTpAmb(Gerador, "AP03", tpAmb);
     Gerador.WriteField(TipoCampo::Texto, "AP04", "indOp", 1, 1, 1, pcnConversao::IndOpToStr(indOp),
                        "Tipo de Operação");
     Gerador.WriteField(TipoCampo::Texto, "AP05", "raizCNPJ", 8, 8, 1, raizCNPJ, "Raiz do CNPJ");

@@ -6,9 +6,7 @@
 namespace qk {
 
 bool TConsCad::GenerateXml() {
-    Gerador.ArquivoFormatoXML.clear();
-    Gerador.ListaDeAlertas.clear();
-    Gerador.WriteGroup(MessageRootTag("ConsCad", NFeNamespaceAttribute(), Versao));
+    OpenMessage(Gerador, MessageRootTag("ConsCad", NFeNamespaceAttribute(), Versao));
     Gerador.WriteGroup("infCons");
     Gerador.WriteField(TipoCampo::Texto, "GP04", "xServ", 8, 8, 1, "CONS-CAD", "Serviço Solicitado");
     Gerador.WriteField(TipoCampo::Texto, "GP05", "UF", 2, 2, 1, UF, "Sigla da UF consultada");

@@ -8,11 +8,8 @@ TConsReciDFe::TConsReciDFe(std::string version, std::string tagSuffix, std::stri
     : Versao(std::move(version)), NameSpace(std::move(namespaceAttribute)), TagSuffix(std::move(tagSuffix)) {}
 
 bool TConsReciDFe::GenerateXml() {
-    Gerador.ArquivoFormatoXML.clear();
-    Gerador.ListaDeAlertas.clear();
-    Gerador.WriteGroup(MessageRootTag("consReci" + TagSuffix, NameSpace, Versao));
-    Gerador.WriteField(TipoCampo::Texto, "BP03", "tpAmb", 1, 1, 1, pcnConversao::TpAmbToStr(tpAmb),
-                       "Identificação do Ambiente");
+    OpenMessage(Gerador, MessageRootTag("consReci" + TagSuffix, NameSpace, Versao));
+    WriteTpAmb(Gerador, "BP03", tpAmb);
     Gerador.WriteField(TipoCampo::Digitos, "BP04", "nRec", 15, 15, 1, nRec, "Número do Recibo");
     Gerador.WriteGroup("/consReci" + TagSuffix);
     return Gerador.ListaDeAlertas.empty();

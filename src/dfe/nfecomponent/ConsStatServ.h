@@ -31,5 +31,8 @@ std::string MessageRootTag(const std::string& name, const std::string& namespace
                            const std::string& version);
 // xmlns="uri"
 std::string NamespaceAttribute(const std::string& uri);
+// Empties the writer and opens the message's root element.
+void OpenMessage(TGerador& gerador, const std::string& rootTag);
+void WriteTpAmb(TGerador& gerador, std::string_view id, TpcnTipoAmbiente tpAmb);
 
 }  // namespace qk

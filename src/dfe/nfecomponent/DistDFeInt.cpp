@@ -33,8 +33,7 @@ bool TDistDFeInt::GenerateXml() {
     Gerador.ListaDeAlertas.clear();
     if (!OuterGroup.empty()) Gerador.WriteGroup(OuterGroup);
     Gerador.WriteGroup(MessageRootTag("distDFeInt", NameSpace, Versao));
-    Gerador.WriteField(TipoCampo::Texto, "A03", "tpAmb", 1, 1, 1, pcnConversao::TpAmbToStr(tpAmb),
-                       "Identificação do Ambiente");
+    WriteTpAmb(Gerador, "A03", tpAmb);
     if (WriteCUFAutor)
         Gerador.WriteField(TipoCampo::Inteiro, "A04", "cUFAutor", 2, 2, 0, cUFAutor, "Código da UF do Autor");
     Gerador.WriteCNPJCPFField("A05", "A06", CNPJCPF, true);

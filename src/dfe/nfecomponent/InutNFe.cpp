@@ -22,8 +22,7 @@ bool TinutNFe::GenerateXml() {
     Gerador.WriteGroup(MessageRootTag("inutNFe", NFeNamespaceAttribute(), Versao));
     Gerador.WriteGroup("infInut Id=\"" + ID + "\"");
     if (ID.size() < 43) Gerador.WriteAlert("DP04", "ID", "ID de inutilização inválido");
-    Gerador.WriteField(TipoCampo::Texto, "DP05", "tpAmb", 1, 1, 1, pcnConversao::TpAmbToStr(tpAmb),
-                       "Identificação do Ambiente");
+    WriteTpAmb(Gerador, "DP05", tpAmb);
     Gerador.WriteField(TipoCampo::Texto, "DP06", "xServ", 10, 10, 1, "INUTILIZAR", "Serviço Solicitado");
     Gerador.WriteField(TipoCampo::Inteiro, "DP07", "cUF", 2, 2, 1, cUF, "Código da UF solicitada");
     if (!pcnAuxiliar::IsValidUFCode(cUF) || cUF == 90 || cUF == 91)
