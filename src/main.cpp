@@ -8,6 +8,8 @@
 #include "app/ProgramEntry.h"
 #include "platform/ui/Application.h"
 #include "registry/FormEstoqueSaldo.h"
+#include "registry/FormPESSOA.h"
+#include "registry/FormSelecionaPessoa.h"
 #include "platform/ui/Dialogs.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +25,10 @@ int main(int argc, char** argv) {
         result = qk::app::RunProgramEntry(program, [&] {
             qk::app::TDM dm(program.Path(), args);
             // The fiscal data module TDM_DFE is created here, once it exists.
+            // The person picker's "Incluir" opens the person form, which lives above it.
+            qk::registry::TFormSelecionaPessoa::CreatePersonForm = [] {
+                return std::unique_ptr<qk::registry::TFormBase>(std::make_unique<qk::registry::TFormPESSOA>());
+            };
             qk::app::TFormMenu menu(qk::app::menu::Definition());
             menu.RecalculateItemBalance = [](int year, int month, int item) {
                 qk::registry::TFormEstoqueSaldo balances;

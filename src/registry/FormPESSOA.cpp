@@ -96,15 +96,6 @@ struct KindLabels {
 constexpr KindLabels kKindLabels[] = {{"F", "Número do CPF", "Nome Completo"}, {"J", "Número do CNPJ", "Razão Social"}};
 constexpr KindLabels kOtherKindLabels = {"", "Documento Estrangeiro", "Nome Completo"};
 
-struct KindChoice {
-    const char* item;
-    const char* condition;
-};
-constexpr KindChoice kKinds[] = {
-    {"Todos", "WHERE 0 = 0"},
-    {"Pessoa Física", "WHERE P.TIPO = 'F' "},
-    {"Pessoa Jurídica", "WHERE P.TIPO = 'J' "},
-};
 
 // The role filter entries, in the order the first ticked one is looked for.
 struct RoleFilter {
@@ -246,12 +237,7 @@ void TFormPESSOA::BuildSearchArea() {
     EDTPESQUISA = AddSearchRow("Nome Completo / Razão Social", NewLineEdit("EDTPESQUISA", SearchPanel));
     EDTPESQCIDADE = AddSearchRow("Fantasia / Cidade / Endereço", NewLineEdit("EDTPESQCIDADE", SearchPanel));
     EDTPESQUISAFONE_EMAIL = AddSearchRow("Telefone / E-mail", NewLineEdit("EDTPESQUISAFONE_EMAIL", SearchPanel));
-    std::vector<std::string> kinds;
-    for (auto& k : kKinds) kinds.push_back(k.item);
-    RadioGroupTIPO = new ui::RadioGroup("Tipo", kinds, SearchPanel);
-    RadioGroupTIPO->setObjectName("RadioGroupTIPO");
-    RadioGroupTIPO->setColumns(int(kinds.size()));
-    RadioGroupTIPO->setItemIndex(0);
+    RadioGroupTIPO = KindGroup(SearchPanel);
     AddSearchRow("", RadioGroupTIPO);
     BTNCONSULTAPERFIL = NewButton("BTNCONSULTAPERFIL", "Categorias", SearchPanel);
     AddSearchRow("", BTNCONSULTAPERFIL);
@@ -561,8 +547,7 @@ void TFormPESSOA::BTNBUSCAClick() {
             break;
         }
     }
-    const int kind = RadioGroupTIPO->ItemIndex();
-    lines.push_back(kKinds[kind >= 0 && kind < int(std::size(kKinds)) ? kind : 0].condition);
+    lines.push_back(KindCondition(*RadioGroupTIPO));
     Params params;
     const std::string name = EDTPESQUISA->text().toStdString();
     const std::string document = EDTPESQUISADOC->text().toStdString();

@@ -81,6 +81,16 @@ constexpr KindChoice kKinds[] = {
 constexpr int kKindAll = 0;
 constexpr int kKindNatural = 1;
 
+QLineEdit* SearchEdit(const char* name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    return e;
+}
+
+std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
+
+}  // namespace
+
 ui::RadioGroup* KindGroup(QWidget* parent) {
     std::vector<std::string> items;
     for (auto& k : kKinds) items.push_back(k.item);
@@ -95,16 +105,6 @@ std::string KindCondition(const ui::RadioGroup& g) {
     int i = g.ItemIndex();
     return kKinds[i >= 0 && i < int(std::size(kKinds)) ? i : kKindAll].condition;
 }
-
-QLineEdit* SearchEdit(const char* name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
-
-}  // namespace
 
 void CalcPersonColumns(db::Dataset& ds) {
     const std::string document = ds.FieldByName("DOCUMENTO").AsString();

@@ -20,6 +20,11 @@ class TFormBase;
 // "Usuário" for the company's own row, else the kind's name.
 void CalcPersonColumns(db::Dataset& ds);
 
+// The "Tipo" radio group of the person searches ("Todos", "Pessoa Física",
+// "Pessoa Jurídica") and the WHERE line its chosen item adds.
+ui::RadioGroup* KindGroup(QWidget* parent);
+std::string KindCondition(const ui::RadioGroup& g);
+
 // Searches people by name, document, kind, phone and contact.
 class TFormSelecionaPessoa : public TFormBaseSeleciona {
 public:
