@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dfe/nfecomponent/NFeConsulta.h"
+#include "dfe/nfecomponent/NFeInutilizacao.h"
 #include "dfe/nfecomponent/NFeStatusServico.h"
 
 namespace qk {
@@ -20,10 +21,12 @@ public:
     TQkNFe& NFeOwner;
     TNFeStatusServico& StatusService() const { return *statusService_; }
     TNFeConsulta& Consultation() const { return *consultation_; }
+    TNFeInutilizacao& Voiding() const { return *voiding_; }
 
 private:
     std::unique_ptr<TNFeStatusServico> statusService_;
     std::unique_ptr<TNFeConsulta> consultation_;
+    std::unique_ptr<TNFeInutilizacao> voiding_;
 };
 
 }  // namespace qk

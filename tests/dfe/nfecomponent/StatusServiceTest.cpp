@@ -1,5 +1,6 @@
-// The status and consultation services end to end: HTTPS with the company certificate to the
-// stand-in authority on 127.0.0.1, and every way the exchange can fail.
+// The NF-e services end to end (status, consultation, voiding): HTTPS with
+// the company certificate to the stand-in authority on 127.0.0.1, and every
+// way the exchange can fail.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "dfe/nfecomponent/NFeConsulta.h"
+#include "dfe/nfecomponent/NFeInutilizacao.h"
 #include "dfe/nfecomponent/NFeStatusServico.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/nfecomponent/WebServices.h"
@@ -180,4 +182,74 @@ TEST_F(StatusOverHttps, ConsultationOfAuthorisedAndUnknownKeys) {
     // Saved under the key, not a timestamp.
     for (const std::string& name : test::FileNames(saved())) EXPECT_TRUE(name.starts_with(key + "-")) << name;
     EXPECT_EQ(test::FileNames(saved()).size(), 4u);
+}
+
+TEST_F(StatusOverHttps, VoidingIsSignedAndGivesTheProcessedDocument) {
+    Start();
+    TConfiguracoesNFe& conf = nfe().Configuracoes();
+    conf.WebServices().setParams({"[NFe_SP_H]", "NfeInutilizacao_4.00=" + authority->Url("NfeInutilizacao4")});
+    nfe().LoadServicesIni(false);
+    conf.Arquivos().PathInu = dir.str() + "inu";
+    auto answer = [](int cStat, const std::string& xMotivo) {
+        return "<retInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut><tpAmb>2</tpAmb>"
+               "<verAplic>QK-AUTORIDADE-1.0</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+               xMotivo + "</xMotivo><cUF>35</cUF><ano>26</ano><CNPJ>11222333000181</CNPJ><mod>55</mod>"
+               "<serie>1</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin><dhRecbto>2026-12-15T10:20:30-03:00</dhRecbto>"
+               "<nProt>135260000000099</nProt></infInut></retInutNFe>";
+    };
+    authority->Script("NfeInutilizacao4",
+                      std::vector<AuthorityReply>{
+                          AuthorityReply::Answer(answer(102, "Inutilização de número homologado")),
+                          AuthorityReply::Answer(answer(563, "Rejeição: Já existe pedido de Inutilização com a mesma "
+                                                             "faixa de inutilização"))});
+    TNFeInutilizacao& voiding = nfe().WebServices().Voiding();
+    voiding.CNPJ = "11222333000181";
+    voiding.Modelo = 55;
+    voiding.Serie = 1;
+    voiding.Ano = 2026;
+    voiding.NumeroInicial = 10;
+    voiding.NumeroFinal = 12;
+    voiding.SetJustificativa("  Numeração pulada por falha do sistema  ");
+
+    ASSERT_TRUE(voiding.Execute());
+    EXPECT_EQ(voiding.ID, "ID35261122233300018155001000000010000000012");
+    EXPECT_EQ(voiding.ProtocolNumber, "135260000000099");
+    EXPECT_EQ(voiding.StatusMessage, "Inutilização de número homologado");
+    EXPECT_EQ(voiding.ProcInutFileName,
+              dir.str() + "inu/" + "35261122233300018155001000000010000000012-procInutNFe.xml");
+    EXPECT_EQ(test::ReadFile(voiding.ProcInutFileName), voiding.XmlProcInut);
+    std::string problems;
+    EXPECT_TRUE(nfe().SSL().Validar(voiding.XmlProcInut,
+                                    (test::SharedDir() / "schemas/nfe/procInutNFe_v4.00.xsd").string(), problems))
+        << problems;
+
+    // Already voided: false, and the processed document is still written.
+    std::filesystem::remove(voiding.ProcInutFileName);
+    EXPECT_FALSE(voiding.Execute());
+    EXPECT_EQ(voiding.cStat, 563);
+    EXPECT_TRUE(std::filesystem::exists(voiding.ProcInutFileName));
+
+    const std::vector<test::AuthorityRequest> requests = authority->Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].Problems(), "");
+    EXPECT_NE(requests[0].message.find("<Signature"), std::string::npos);
+}
+
+TEST_F(StatusOverHttps, VoidingRefusesBadInputs) {
+    Start();
+    TNFeInutilizacao& voiding = nfe().WebServices().Voiding();
+    const std::pair<std::string, std::string> reasons[] = {
+        {"   ", "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"},
+        {"  catorze letras  ", "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no "
+                              "minimo 15 caracteres"},
+        {" quinze letras!! ", "(nothing raised)"},
+        {"Inutilização ok", "(nothing raised)"},
+    };
+    for (const auto& [reason, message] : reasons)
+        EXPECT_EQ(test::MessageOf([&] { voiding.SetJustificativa(reason); }), message) << reason;
+    EXPECT_EQ(voiding.Justificativa(), "Inutilização ok");
+
+    voiding.Modelo = 57;
+    EXPECT_EQ(test::MessageOf([&] { voiding.Execute(); }), "Modelo Inválido: 57");
+    EXPECT_TRUE(authority->Requests().empty());
 }
