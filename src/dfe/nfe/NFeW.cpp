@@ -333,9 +333,11 @@ void TNFeW::ResolveMunicipality(std::string& uf, std::string& name, int code, st
     outCode = brazilian ? code : 9999999;
     name = brazilian ? std::string(givenName) : "EXTERIOR";
     uf = brazilian ? std::string(givenUF) : "EX";
-    // The look-up of municipality names and codes (NormatizarMunicipios) needs
-    // the municipality table, which the program does not carry: what was given
-    // is written and validated as it stands.
+    if (!Opcoes.NormatizarMunicipios) return;
+    if (outCode == 0 && name != "EXTERIOR")
+        outCode = QkDFeUtil::GetMunicipalityCode(name, uf, Opcoes.PathArquivoMunicipios);
+    else if (name.empty() && outCode != 9999999)
+        name = QkDFeUtil::GetMunicipalityName(uf, outCode, Opcoes.PathArquivoMunicipios);
 }
 
 void TNFeW::WriteEmit() {

@@ -12,6 +12,7 @@
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/TimeZoneConf.h"
 #include "dfe/runtime/pcnAuxiliar.h"
+#include "support/TempDir.h"
 
 using namespace qk;
 using test::ElementText;
@@ -261,6 +262,27 @@ TEST_F(NFeWriter, ForeignRecipientIsWrittenAsExterior) {
     const Written w = Write(nfe);
     EXPECT_NE(w.xml.find("<dest><idEstrangeiro/>"), std::string::npos);
     EXPECT_TRUE(w.alerts.empty()) << Joined(w.alerts);
+}
+
+TEST_F(NFeWriter, MunicipalitiesAreCompletedFromTheFileOnlyWhenAskedFor) {
+    test::TempDir dir;
+    test::WriteFile(dir / "QkIBGE.txt", "3304557;RJ;RIO DE JANEIRO\n3550308;SP;SAO PAULO\n");
+    TNFe nfe;
+    test::FillGoodsNFe(nfe);
+    nfe.Dest.EnderDest.cMun = 0;  // the name given, the code missing
+    nfe.Emit.EnderEmit.xMun.clear();  // the code given, the name missing
+    auto normalise = [&](bool on) {
+        return [&, on](TNFeW& w) {
+            w.Opcoes.NormatizarMunicipios = on;
+            w.Opcoes.PathArquivoMunicipios = dir.str();
+        };
+    };
+    const std::string on = Write(nfe, normalise(true)).xml;
+    EXPECT_EQ(ElementText(ElementText(on, "dest"), "cMun"), "3304557");
+    EXPECT_EQ(ElementText(ElementText(on, "emit"), "xMun"), "SAO PAULO");
+    const std::string off = Write(nfe, normalise(false)).xml;
+    EXPECT_EQ(ElementText(ElementText(off, "dest"), "cMun"), "0");
+    EXPECT_EQ(ElementText(ElementText(off, "emit"), "xMun"), "");
 }
 
 TEST_F(NFeWriter, RecipientStateRegistrationByIndicator) {
