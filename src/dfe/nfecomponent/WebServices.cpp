@@ -1,6 +1,8 @@
 #include "dfe/nfecomponent/WebServices.h"
 
 #include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/runtime/pcnAuxiliar.h"
+#include "platform/text/Strings.h"
 
 namespace qk {
 
@@ -11,5 +13,20 @@ TWebServices::TWebServices(TQkNFe& owner)
       voiding_(std::make_unique<TNFeInutilizacao>(owner)) {}
 
 TWebServices::~TWebServices() = default;
+
+void TWebServices::VoidNumberRange(const std::string& cnpj, const std::string& reason, int year, int model,
+                                   int series, int first, int last) {
+    const std::string digits = OnlyDigits(cnpj);
+    if (!pcnAuxiliar::IsValidCnpjOrCpf(digits)) throw EQkNFeException("CNPJ: " + digits + ", inválido.");
+    TNFeInutilizacao& voiding = Voiding();
+    voiding.CNPJ = digits;
+    voiding.Modelo = model;
+    voiding.Serie = series;
+    voiding.Ano = year;
+    voiding.NumeroInicial = first;
+    voiding.NumeroFinal = last;
+    voiding.SetJustificativa(reason);
+    if (!voiding.Execute()) voiding.RaiseError(voiding.StatusMessage);
+}
 
 }  // namespace qk

@@ -23,6 +23,10 @@ public:
     TNFeConsulta& Consultation() const { return *consultation_; }
     TNFeInutilizacao& Voiding() const { return *voiding_; }
 
+    // Voids the range through Voiding; a refusal raises the authority's words.
+    void VoidNumberRange(const std::string& cnpj, const std::string& reason, int year, int model, int series,
+                         int first, int last);
+
 private:
     std::unique_ptr<TNFeStatusServico> statusService_;
     std::unique_ptr<TNFeConsulta> consultation_;

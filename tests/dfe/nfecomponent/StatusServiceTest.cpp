@@ -251,5 +251,31 @@ TEST_F(StatusOverHttps, VoidingRefusesBadInputs) {
 
     voiding.Modelo = 57;
     EXPECT_EQ(test::MessageOf([&] { voiding.Execute(); }), "Modelo Inválido: 57");
+    EXPECT_EQ(test::MessageOf([&] {
+                  nfe().WebServices().VoidNumberRange("11.222.333/0001-80", "Numeração pulada", 2026, 55, 1, 10, 12);
+              }),
+              "CNPJ: 11222333000180, inválido.");
     EXPECT_TRUE(authority->Requests().empty());
+}
+
+TEST_F(StatusOverHttps, VoidNumberRangeRaisesARefusal) {
+    Start();
+    nfe().Configuracoes().WebServices().setParams(
+        {"[NFe_SP_H]", "NfeInutilizacao_4.00=" + authority->Url("NfeInutilizacao4")});
+    nfe().LoadServicesIni(false);
+    nfe().Configuracoes().Arquivos().Salvar = false;
+    authority->Script("NfeInutilizacao4",
+                      AuthorityReply::Answer(
+                          "<retInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut><tpAmb>2"
+                          "</tpAmb><verAplic>QK-AUTORIDADE-1.0</verAplic><cStat>241</cStat><xMotivo>Rejeição: Um "
+                          "número da faixa já foi utilizado</xMotivo><cUF>35</cUF><dhRecbto>2026-12-15T10:20:30-03:00"
+                          "</dhRecbto></infInut></retInutNFe>"));
+    EXPECT_EQ(test::MessageOf([&] {
+                  nfe().WebServices().VoidNumberRange("11.222.333/0001-81", "Numeração pulada por falha", 2026, 55,
+                                                      1, 10, 12);
+              }),
+              "Rejeição: Um número da faixa já foi utilizado");
+    EXPECT_EQ(nfe().WebServices().Voiding().CNPJ, "11222333000181");
+    ASSERT_EQ(authority->Requests().size(), 1u);
+    EXPECT_EQ(authority->Requests()[0].Problems(), "");
 }
