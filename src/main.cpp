@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/DM.h"
+#include "app/DatabaseBackup.h"
 #include "app/ExceptionHandler.h"
 #include "app/FormMenu.h"
 #include "app/MenuActions.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
                 return std::unique_ptr<qk::registry::TFormBase>(std::make_unique<qk::registry::TFormPESSOA>());
             };
             qk::app::TFormMenu menu(qk::app::menu::Definition());
+            // A failed backup is shown; the program still closes.
+            menu.AutomaticBackup = [] { qk::ui::Guarded([] { qk::app::BackupDatabase(""); }); };
             menu.RecalculateItemBalance = [](int year, int month, int item) {
                 qk::registry::TFormEstoqueSaldo balances;
                 balances.RecalculateItemBalance(year, month, item);

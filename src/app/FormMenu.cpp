@@ -25,6 +25,7 @@
 #include "app/DM.h"
 #include "app/FormAssistUsuario.h"
 #include "app/FormSenha.h"
+#include "app/SqlScriptRunner.h"
 #include "app/Funcoes.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
@@ -151,6 +152,8 @@ struct MainMenuItemDef {
     const char* Action;
     const char* Caption = nullptr;
     bool Hidden = false;
+    // An item of its own, without an action, that runs this.
+    void (*Run)(TFormMenu&) = nullptr;
 };
 
 constexpr MainMenuItemDef kMainMenu[] = {
@@ -219,7 +222,7 @@ constexpr MainMenuItemDef kMainMenu[] = {
     {"Configurações", "ActionConfigDANFe"},
     {"Configurações", "ActionConfigDANFCe"},
     {"Configurações", "-"},
-    {"Configurações", nullptr, "Executar arquivo Script SQL"},
+    {"Configurações", nullptr, "Executar arquivo Script SQL", false, &MenuItem40Click},
     {"Configurações", "ActionUtilBackup"},
     {"Configurações", "ActionUtilBackupRestaura"},
     {"Encerrar", nullptr, "Sobre o Sistema"},
@@ -606,11 +609,13 @@ void TFormMenu::CreateMainMenu() {
             std::string name = item.Action;
             connect(own, &QAction::triggered, this, [this, name] { ExecuteAction(name); });
         } else {
-            // screens of their own not built here: the SQL-script runner, the
-            // movement types; "Sobre o Sistema" has no operation
+            // items of their own: the SQL-script runner; the movement types
+            // (no screen yet) and "Sobre o Sistema" have no operation
             auto* own = sub->addAction(Q(item.Caption));
-            own->setEnabled(false);
+            own->setEnabled(item.Run != nullptr);
             own->setVisible(!item.Hidden);
+            if (auto run = item.Run)
+                connect(own, &QAction::triggered, this, [this, run] { ui::Guarded([&] { run(*this); }); });
         }
     }
 }

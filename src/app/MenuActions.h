@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/DM.h"
+#include "app/Installation.h"
 #include "app/DatabaseBackup.h"
 #include "app/FormConfigArquivosXML.h"
 #include "app/FormConfigCertificado.h"
@@ -20,6 +21,7 @@
 #include "platform/ini/IniFile.h"
 #include "registry/FormAliquota.h"
 #include "registry/FormAliquotaUFDest.h"
+#include "registry/FormPESSOA.h"
 #include "registry/FormCFOP.h"
 #include "registry/FormCIDADE.h"
 #include "registry/FormEstoqueGrupo.h"
@@ -53,8 +55,7 @@ inline void OpenCertificateSettings(TFormMenu&) {
 
 // The maker's page is an installation setting.
 inline void OpenMakerPage(TFormMenu&) {
-    qk::IniFile ini(DM->BasePath + "Instalacao.ini");
-    std::string page = ini.ReadString("INSTALACAO", "PAGINA_FABRICANTE", "");
+    const std::string page = Installation::Load(DM->BasePath).MakerPage;
     if (page.empty()) throw std::runtime_error("Endereço da página do sistema não configurado.");
     QDesktopServices::openUrl(QUrl(QString::fromStdString(page)));
 }
@@ -76,7 +77,7 @@ using enum AfterAction;
 
 // name, caption, category, image, shortcut, what it opens, run, after, series pop-up
 inline constexpr MenuAction kActions[] = {
-    {"ActionPESSOA", "Cadastro Geral", kF1, 29, "", "TFormPESSOA", nullptr},
+    {"ActionPESSOA", "Cadastro Geral", kF1, 29, "", "TFormPESSOA", &Open<registry::TFormPESSOA>},
     {"ActionCONTAS", "Contas a Pagar e Receber", kF1, 15, "", "TFormCONTAS", nullptr, RemittanceNotice},
     {"ActionTabBanco", "Bancos", kF1, 43, "", "TFormBanco", nullptr},
     {"ActionTabCidades", "Cidades", kF1, 33, "", "TFormCIDADE", &Open<registry::TFormCIDADE>},

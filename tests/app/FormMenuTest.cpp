@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <map>
 #include <set>
 
 #include "app/FormConfigEmail.h"
@@ -75,6 +76,19 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
     EXPECT_EQ(m.form.ActionList1().size(), 62u);
     auto inMenu = MenuBarActions(m.form.MainMenu1);
     EXPECT_TRUE(m.form.MainMenu1->isHidden()) << "no menu bar is shown";
+    // the menu's items of their own: only the SQL-script runner has work to do
+    std::map<std::string, bool> ownItems;
+    std::function<void(QMenu*)> own = [&](QMenu* menu) {
+        for (auto* a : menu->actions()) {
+            if (a->menu()) own(a->menu());
+            else if (a->objectName().isEmpty() && !a->isSeparator() && !a->text().startsWith("Status"))
+                ownItems[a->text().toStdString()] = a->isEnabled();
+        }
+    };
+    for (auto* a : m.form.MainMenu1->actions())
+        if (a->menu()) own(a->menu());
+    EXPECT_TRUE(ownItems["Executar arquivo Script SQL"]);
+    EXPECT_FALSE(ownItems["Sobre o Sistema"]);
     std::set<std::string> enabled;
     for (auto* a : m.form.ActionList1()) {
         std::string name = a->objectName().toStdString();
@@ -95,9 +109,9 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
     EXPECT_EQ(children, enabled);
     // the screens built today
     for (auto* name : {"ActionTabCidades", "ActionConfigSMTP", "ActionConfigDA", "ActionConfigPastasXML",
-                       "ActionConfigCD", "ActionSOBRE", "ActionSAIR", "ActionUtilBackup"})
+                       "ActionConfigCD", "ActionSOBRE", "ActionSAIR", "ActionUtilBackup", "ActionPESSOA"})
         EXPECT_TRUE(m.form.FindAction(name)->isEnabled()) << name;
-    for (auto* name : {"ActionPESSOA", "ActionNFeEmitir", "ActionMDFePercursoInterest", "ActionCaixa"})
+    for (auto* name : {"ActionNFeEmitir", "ActionMDFePercursoInterest", "ActionCaixa"})
         EXPECT_FALSE(m.form.FindAction(name)->isEnabled()) << name;
     // "F1 - Tabelas e Cadastros" has actions at the start and at the end: one node
     EXPECT_EQ(tops, (std::vector<std::string>{"F1 - Tabelas e Cadastros", "F3 - Estoque",

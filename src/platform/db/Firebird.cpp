@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/db/Connection.h"
+#include "platform/db/FirebirdStatus.h"
 #include "platform/db/Query.h"
 #include "platform/text/Strings.h"
 
@@ -16,29 +17,11 @@ namespace qk::db {
 
 namespace {
 
-IMaster* Master() {
-    static IMaster* m = fb_get_master_interface();
-    return m;
-}
-
-// A status object that throws FbException on error, released on scope exit.
-class Status {
-public:
-    Status() : st_(Master()->getStatus()), w_(st_) {}
-    ~Status() { st_->dispose(); }
-    ThrowStatusWrapper* operator&() { return &w_; }
-    ThrowStatusWrapper* get() { return &w_; }
-
-private:
-    IStatus* st_;
-    ThrowStatusWrapper w_;
-};
+using fb::Master;
+using fb::Status;
 
 DatabaseError ToError(const FbException& e) {
-    char buf[2048];
-    Master()->getUtilInterface()->formatStatus(buf, sizeof buf, e.getStatus());
-    std::string msg(buf);
-    while (!msg.empty() && (msg.back() == '\n' || msg.back() == '\r')) msg.pop_back();
+    const std::string msg = fb::StatusText(e.getStatus());
     const intptr_t* errs = e.getStatus()->getErrors();
     long gds = (errs && errs[0] == isc_arg_gds) ? long(errs[1]) : 0;
     long sqlcode = errs ? long(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(errs))) : 0;
