@@ -206,18 +206,17 @@ bool Inside(xmlNode* node, xmlNode* ancestor) {
 
 struct Subset {
     xmlNode* top;
-    xmlNode* left_out;  // the signature itself, under the enveloped transform
+    xmlNode* leftOut;  // the signature itself, under the enveloped transform
 };
 
 int Visible(void* user, xmlNode* node, xmlNode* parent) {
     auto* s = static_cast<Subset*>(user);
     xmlNode* element = node->type == XML_NAMESPACE_DECL ? parent : node;
-    return Inside(element, s->top) && !(s->left_out && Inside(element, s->left_out)) ? 1 : 0;
+    return Inside(element, s->top) && !(s->leftOut && Inside(element, s->leftOut)) ? 1 : 0;
 }
 
 std::string Canonical(xmlDoc* doc, xmlNode* top, xmlNode* leftOut) {
     Subset subset{top, leftOut};
-    xmlChar* out = nullptr;
     xmlOutputBuffer* buffer = xmlAllocOutputBuffer(nullptr);
     int rc = xmlC14NExecute(doc, Visible, &subset, XML_C14N_1_0, nullptr, 0, buffer);
     std::string text;
@@ -226,7 +225,6 @@ std::string Canonical(xmlDoc* doc, xmlNode* top, xmlNode* leftOut) {
         text.assign(reinterpret_cast<const char*>(content), xmlOutputBufferGetSize(buffer));
     }
     xmlOutputBufferClose(buffer);
-    (void)out;
     return text;
 }
 
@@ -548,7 +546,9 @@ CannedReply StandInAuthority::Handle(const RecordedRequest& http) {
         reply = responder(request);
         if (!reply.message.empty()) CheckAgainstSchema(reply.message);
     } else if (!scripted) {
-        return CannedReply(500, Fault("Receiver", "no answer scripted for " + request.service));
+        CannedReply unscripted(500, Fault("Receiver", "no answer scripted for " + request.service));
+        unscripted.headers = {{"Content-Type", "application/soap+xml; charset=utf-8"}};
+        return unscripted;
     }
     return Wire(reply, *service);
 }
