@@ -1,29 +1,153 @@
 #include "registry/FormEstoqueItem.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
+#include <span>
+#include <tuple>
 #include <stdexcept>
 
 #include "app/ExceptionHandler.h"
 #include "app/Funcoes.h"
+#include "platform/ini/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Money.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/DBText.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyPress.h"
+#include "platform/ui/ProgramImages.h"
+#include "registry/FormAliquota.h"
+#include "registry/FormEstoqueGrupo.h"
+#include "registry/FormEstoqueLocal.h"
+#include "registry/FormEstoqueSaldo.h"
 #include "registry/FormHelpers.h"
+#include "registry/FormSelecionaNCM.h"
+#include "registry/FormSelecionaPessoa.h"
+#include "registry/FormUnidadeMedida.h"
 
 namespace qk::registry {
+
+namespace {
+
+constexpr DescribedCode kOrigemRows[] = {
+    {"0", "Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8"},
+    {"1", "Estrangeira - Importação direta, exceto a indicada no código 6"},
+    {"2", "Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7"},
+    {"3", "Nacional, mercadoria ou bem com Conteúdo de Importação superior a 40% e inferior ou igual a 70%"},
+    {"4", "Nacional, cuja produção tenha sido feita em conformidade com os processos produtivos básicos de que "
+          "tratam as legislações citadas nos Ajustes"},
+    {"5", "Nacional, mercadoria ou bem com Conteúdo de Importação inferior ou igual a 40%"},
+    {"6", "Estrangeira - Importação direta, sem similar nacional, constante em lista da CAMEX e gás natural"},
+    {"7", "Estrangeira - Adquirida no mercado interno, sem similar nacional, constante em lista da CAMEX e gás natural"},
+    {"8", "Nacional, mercadoria ou bem com Conteúdo de Importação superior a 70%"},
+};
+
+constexpr DescribedCode kIcmsCstRows[] = {
+    {"00", "Tributada integralmente"},
+    {"10", "Tributada e com cobrança do ICMS por substituição tributária"},
+    {"20", "Com redução de base de cálculo"},
+    {"30", "Isenta ou não tributada e com cobrança do ICMS por substituição tributária"},
+    {"40", "Isenta"},
+    {"41", "Não tributada"},
+    {"50", "Suspensão"},
+    {"51", "Diferimento"},
+    {"60", "ICMS cobrado anteriormente por substituição tributária"},
+    {"70", "Com redução de base de cálculo e cobrança do ICMS por substituição tributária"},
+    {"90", "Outros"},
+};
+
+constexpr DescribedCode kCsosnRows[] = {
+    {"101", "Tributada pelo Simples Nacional com permissão de crédito"},
+    {"102", "Tributada pelo Simples Nacional sem permissão de crédito"},
+    {"103", "Isenção do ICMS no Simples Nacional para faixa de receita bruta"},
+    {"201", "Tributada pelo Simples Nacional com permissão de crédito e com cobrança do ICMS por substituição "
+            "tributária"},
+    {"202", "Tributada pelo Simples Nacional sem permissão de crédito e com cobrança do ICMS por substituição "
+            "tributária"},
+    {"203", "Isenção do ICMS no Simples Nacional para faixa de receita bruta e com cobrança do ICMS por "
+            "substituição tributária"},
+    {"300", "Imune"},
+    {"400", "Não tributada pelo Simples Nacional"},
+    {"500", "ICMS cobrado anteriormente por substituição tributária (substituído) ou por antecipação"},
+    {"900", "Outros"},
+};
+
+constexpr bool SameCodes(std::span<const DescribedCode> described, std::span<const std::string_view> codes) {
+    if (described.size() != codes.size()) return false;
+    for (size_t i = 0; i < codes.size(); ++i)
+        if (described[i].code != codes[i]) return false;
+    return true;
+}
+static_assert(SameCodes(kCsosnRows, kCsosnCodes), "the CSOSN hint lists the codes an item may have");
+
+constexpr DescribedCode kPisCofinsCstRows[] = {
+    {"01", "Operação Tributável com Alíquota Básica"},
+    {"02", "Operação Tributável com Alíquota Diferenciada"},
+    {"03", "Operação Tributável com Alíquota por Unidade de Medida de Produto"},
+    {"04", "Operação Tributável Monofásica - Revenda a Alíquota Zero"},
+    {"05", "Operação Tributável por Substituição Tributária"},
+    {"06", "Operação Tributável a Alíquota Zero"},
+    {"07", "Operação Isenta da Contribuição"},
+    {"08", "Operação sem Incidência da Contribuição"},
+    {"09", "Operação com Suspensão da Contribuição"},
+    {"49", "Outras Operações de Saída"},
+    {"50", "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Tributada no Mercado Interno"},
+    {"51", "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Não Tributada no Mercado Interno"},
+    {"52", "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita de Exportação"},
+    {"53", "Operação com Direito a Crédito - Vinculada a Receitas Tributadas e Não-Tributadas no Mercado Interno"},
+    {"54", "Operação com Direito a Crédito - Vinculada a Receitas Tributadas no Mercado Interno e de Exportação"},
+    {"55", "Operação com Direito a Crédito - Vinculada a Receitas Não-Tributadas no Mercado Interno e de Exportação"},
+    {"56", "Operação com Direito a Crédito - Vinculada a Receitas Tributadas e Não-Tributadas no Mercado Interno, e "
+           "de Exportação"},
+    {"60", "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita Tributada no Mercado "
+           "Interno"},
+    {"61", "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita Não-Tributada no Mercado "
+           "Interno"},
+    {"62", "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita de Exportação"},
+    {"63", "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas e Não-Tributadas no Mercado "
+           "Interno"},
+    {"64", "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas no Mercado Interno e de "
+           "Exportação"},
+    {"65", "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Não-Tributadas no Mercado Interno e de "
+           "Exportação"},
+    {"66", "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas e Não-Tributadas no Mercado "
+           "Interno, e de Exportação"},
+    {"67", "Crédito Presumido - Outras Operações"},
+    {"70", "Operação de Aquisição sem Direito a Crédito"},
+    {"71", "Operação de Aquisição com Isenção"},
+    {"72", "Operação de Aquisição com Suspensão"},
+    {"73", "Operação de Aquisição a Alíquota Zero"},
+    {"74", "Operação de Aquisição sem Incidência da Contribuição"},
+    {"75", "Operação de Aquisição por Substituição Tributária"},
+    {"98", "Outras Operações de Entrada"},
+    {"99", "Outras Operações"},
+};
+
+}  // namespace
+
+const std::span<const DescribedCode> kOrigemCodes = kOrigemRows;
+const std::span<const DescribedCode> kIcmsCstCodes = kIcmsCstRows;
+const std::span<const DescribedCode> kCsosnDescribedCodes = kCsosnRows;
+const std::span<const DescribedCode> kPisCofinsCstCodes = kPisCofinsCstRows;
 
 namespace {
 
@@ -101,14 +225,15 @@ std::vector<FieldDecl> Declarations() {
 }
 
 // The pages of PageControlDETALHES, in order.
-enum Page { IcmsNormal, IcmsSt, IcmsStRetido, Fcp, PisCofins, Complementares, Proprietario, PageCount };
+enum Page { IcmsNormal, IcmsSt, IcmsStRetido, Fcp, PisCofins, Complementares, Proprietario, Foto, PageCount };
 const char* const kPages[PageCount] = {"ICMS Normal",
                                        "ICMS Substituição Tributária",
                                        "ICMS ST Retido Anteriormente",
                                        "Fundo de Combate à Pobreza",
                                        "PIS e COFINS",
                                        "Informações complementares",
-                                       "Proprietário / SPED"};
+                                       "Proprietário / SPED",
+                                       "Foto"};
 
 // An edit control of the form: its field, caption and where it stands
 // (-1: the edit tab itself).
@@ -153,21 +278,127 @@ const EditBox kEditBoxes[] = {
 const char* const kDigitBoxes[] = {"NCM", "CEST", "CODIGO_ANP", "CODIGO_BARRAS", "CODIGO_BARRAS_TRIB"};
 const char* const kUpperBoxes[] = {"CODIGO_PRODUTO", "CODIGO_BARRAS", "NOME"};
 
-std::vector<std::string> PisCofinsCodes() {
+// The codes of a list, as a drop-down offers them.
+std::vector<std::string> CodesOf(std::span<const DescribedCode> list) {
     std::vector<std::string> c;
-    auto range = [&](int a, int b) {
-        for (int i = a; i <= b; ++i) c.push_back(qk::PadLeft(std::to_string(i), 2, '0'));
-    };
-    range(1, 9);
-    range(49, 56);
-    range(60, 67);
-    range(70, 75);
-    range(98, 99);
+    for (auto& d : list) c.emplace_back(d.code);
     return c;
 }
 
-const std::vector<std::string> kIcmsCsts = {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"};
-const std::vector<std::string> kOrigins = {"0", "1", "2", "3", "4", "5", "6", "7", "8"};
+// A hint box's text: the heading, then one "code - description" line each.
+std::string ListText(const char* heading, std::span<const DescribedCode> list) {
+    std::string text = heading;
+    for (auto& d : list) text += "\r" + std::string(d.code) + " - " + std::string(d.description);
+    return text;
+}
+
+// A stored value with its caption, for the integer columns chosen from a list.
+struct Choice {
+    const char* value;
+    const char* caption;
+};
+constexpr Choice kIcmsModBc[] = {{"0", "0 - Margem Valor Agregado (%)"},
+                                 {"1", "1 - Pauta (Valor)"},
+                                 {"2", "2 - Preço Tabelado Máx. (valor)"},
+                                 {"3", "3 - Valor da operação"}};
+constexpr Choice kIcmsDesonMotivo[] = {
+    {"1", "1 - Táxi"},
+    {"3", "3 - Produtor Agropecuário"},
+    {"4", "4 - Frotista/Locadora"},
+    {"5", "5 - Diplomático/Consular"},
+    {"6", "6 - Utilitários e Motocicletas da Amazônia Ocid. e Áreas de Livre Com."},
+    {"7", "7 - SUFRAMA"},
+    {"8", "8 - Venda a Órgão Público"},
+    {"9", "9 - Outros. (NT 2011/004)"},
+    {"10", "10 - Deficiente Condutor (Convênio ICMS 38/12)"},
+    {"11", "11 - Deficiente Não Condutor"},
+    {"12", "12 - Órgão de fomento e desenvolvimento agropecuário"}};
+constexpr Choice kIcmsStModBc[] = {{"0", "0 - Preço tabelado ou máximo sugerido"},
+                                   {"1", "1 - Lista Negativa (valor)"},
+                                   {"2", "2 - Lista Positiva (valor)"},
+                                   {"3", "3 - Lista Neutra (valor)"},
+                                   {"4", "4 - Margem Valor Agregado (%)"},
+                                   {"5", "5 - Pauta (valor)"}};
+constexpr Choice kIndicadorProprietario[] = {
+    {"0", "Item de propriedade do informante e em seu poder."},
+    {"1", "Item de propriedade do informante em posse de terceiros."},
+    {"2", "Item de propriedade de terceiros em posse do informante."}};
+
+struct ChoiceList {
+    const char* field;
+    const char* caption;
+    int page;
+    std::span<const Choice> choices;
+};
+const ChoiceList kChoiceLists[] = {
+    {"ICMS_MODBC", "Modalidade da Base de Cálculo do ICMS", IcmsNormal, kIcmsModBc},
+    {"ICMS_DESON_MOTIVO", "Motivo da Desoneração do ICMS", IcmsNormal, kIcmsDesonMotivo},
+    {"ICMSST_MODBC", "Modalidade da Base de Cálculo do ICMS ST", IcmsSt, kIcmsStModBc},
+    {"INDICADOR_PROPRIETARIO", "Indicador de Propriedade / Posse do Item", Proprietario, kIndicadorProprietario},
+};
+
+// The small buttons beside a field's control.
+struct SideButton {
+    const char* field;
+    const char* name;
+    const char* caption;
+    int glyph;
+    void (TFormEstoqueItem::*click)();
+};
+constexpr int kHintGlyph = 6, kLookupGlyph = 7, kClearGlyph = 2, kTableGlyph = 0;
+const SideButton kSideButtons[] = {
+    {"NCM", "BTNBUSCANCM", "Buscar", kLookupGlyph, &TFormEstoqueItem::BTNBUSCANCMClick},
+    {"NCM", "BTNDICANCM", "?", kHintGlyph, &TFormEstoqueItem::BTNDICANCMClick},
+    {"CEST", "BTNDICACEST", "?", kHintGlyph, &TFormEstoqueItem::BTNDICACESTClick},
+    {"ID_UNIDADE", "BTNTABELAUNIDADE", "Cadastro", kTableGlyph, &TFormEstoqueItem::BTNTABELAUNIDADEClick},
+    {"ID_GRUPO", "BTNTABELAGRUPO", "Cadastro", kTableGlyph, &TFormEstoqueItem::BTNTABELAGRUPOClick},
+    {"ID_LOCAL", "BTNTABELALOCAL", "Cadastro", kTableGlyph, &TFormEstoqueItem::BTNTABELALOCALClick},
+    {"ICMS_ID_ALIQUOTA", "BTNTABELAICMSALIQUOTA", "Cadastro", kTableGlyph,
+     &TFormEstoqueItem::BTNTABELAICMSALIQUOTAClick},
+    {"ORIGEM", "BTNDICAORIGEM", "?", kHintGlyph, &TFormEstoqueItem::BTNDICAORIGEMClick},
+    {"ICMS_TRIBUTACAO", "BTNDICAICMSTRIBUTACAO", "?", kHintGlyph, &TFormEstoqueItem::BTNDICAICMSTRIBUTACAOClick},
+    {"ICMSSN_TRIBUTACAO", "BTNDICACSOSN", "?", kHintGlyph, &TFormEstoqueItem::BTNDICACSOSNClick},
+    {"ICMS_MODBC", "BTNLIMPAICMSMODBC", "Limpar", kClearGlyph, &TFormEstoqueItem::BTNLIMPAICMSMODBCClick},
+    {"ICMS_DESON_MOTIVO", "BTNLIMPAICMSDESONMOT", "Limpar", kClearGlyph, &TFormEstoqueItem::BTNLIMPAICMSDESONMOTClick},
+    {"ICMSST_MODBC", "BTNLIMPAICMSST_MODBC", "Limpar", kClearGlyph, &TFormEstoqueItem::BTNLIMPAICMSST_MODBCClick},
+    {"PIS_TRIBUTACAO", "BTNDICAPISTRIBUTACAO", "?", kHintGlyph, &TFormEstoqueItem::BTNDICAPISTRIBUTACAOClick},
+    {"COFINS_TRIBUTACAO", "BTNDICACOFINSTRIBUTACAO", "?", kHintGlyph, &TFormEstoqueItem::BTNDICAPISTRIBUTACAOClick},
+    {"CODIGO_ANP", "BTNDICACODIGOANP", "?", kHintGlyph, &TFormEstoqueItem::BTNDICACODIGOANPClick},
+    {"TRIB_ID_UNIDADE", "BTNLIMPATRIBUNIDADE", "Limpar", kClearGlyph, &TFormEstoqueItem::BTNLIMPATRIBUNIDADEClick},
+    {"TRIB_ID_UNIDADE", "BTNDICATRIBUNIDADE", "?", kHintGlyph, &TFormEstoqueItem::BTNDICATRIBUNIDADEClick},
+    {"CALC_PROPRIETARIO_NOME", "BTNBUSCAPROPRIETARIO", "Buscar", kLookupGlyph,
+     &TFormEstoqueItem::BTNBUSCAPROPRIETARIOClick},
+    {"CALC_PROPRIETARIO_NOME", "BTNLIMPAPROPRIETARIO", "Limpar", kClearGlyph,
+     &TFormEstoqueItem::BTNLIMPAPROPRIETARIOClick},
+};
+
+constexpr const char* kPhotoFilter = "Imagens JPG (*.jpg *.jpeg);;Todos os arquivos (*.*)";
+
+// A picture of a blob field holding an image file's contents.
+class DBImage : public QLabel, public ui::FieldDataLink {
+public:
+    DBImage(ui::DataSource* source, const std::string& field, QWidget* parent) : QLabel(parent) {
+        setAlignment(Qt::AlignCenter);
+        setMinimumSize(160, 160);
+        Bind(source, field);
+    }
+
+protected:
+    void ShowField() override {
+        db::Field* f = Field();
+        QPixmap picture;
+        if (f && !f->IsNull()) {
+            const std::string bytes = f->GetValue().AsString();
+            picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), uint(bytes.size()));
+        }
+        if (picture.isNull())
+            clear();
+        else
+            setPixmap(picture.scaled(minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+};
+
+bool IsJpeg(const std::string& bytes) { return bytes.size() > 3 && bytes.compare(0, 3, "\xFF\xD8\xFF") == 0; }
 
 // CST and CSOSN of a resold document item (ST situations become CST 60).
 struct TaxSituation {
@@ -197,7 +428,9 @@ TFormEstoqueItem::TFormEstoqueItem()
       DTSUNIDADE(&QRYUNIDADE),
       DTSGRUPO(&QRYGRUPO),
       DTSLOCAL(&QRYLOCAL),
-      DTSALIQUOTA(&QRYALIQUOTA) {
+      DTSALIQUOTA(&QRYALIQUOTA),
+      DTSSALDO(&QRYSALDO),
+      DTSTIPOITEM(&Dm().MEMTIPOITEM) {
     SetFormCaption("Estoque - Cadastro de Itens");
     SetHelpTopic("estoqueitem");
     SetHeaderImage(27);
@@ -276,6 +509,8 @@ TFormEstoqueItem::TFormEstoqueItem()
     DBGrid1->AddColumn("ICMS_TRIBUTACAO", "CST ICMS", 70);
     DBGrid1->AddColumn("CALC_SALDO", "Saldo Atual", 90);
     BuildEditTab();
+    BuildHistoryTab();
+    UpdateButtons();
 }
 
 TFormEstoqueItem::~TFormEstoqueItem() = default;
@@ -286,20 +521,41 @@ void TFormEstoqueItem::BuildEditTab() {
     std::vector<QFormLayout*> pages;
     for (auto* title : kPages) {
         auto* page = new QWidget;
-        pages.push_back(new QFormLayout(page));
+        if (title != kPages[Foto]) pages.push_back(new QFormLayout(page));
         PageControlDETALHES->addTab(page, title);
     }
-    auto place = [&](int page, const std::string& caption, QWidget* w) {
+    // A field's control with the small buttons it has beside it.
+    std::map<std::string, QWidget*> rows;
+    auto place = [&](int page, const std::string& caption, QWidget* w, const std::string& field) {
+        QWidget* row = w;
+        for (auto& b : kSideButtons) {
+            if (field != b.field) continue;
+            if (row == w) {
+                row = new QWidget(w->parentWidget());
+                auto* line = new QHBoxLayout(row);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->addWidget(w, 1);
+            }
+            auto* button = new QPushButton(QString::fromUtf8(b.caption), row);
+            button->setObjectName(b.name);
+            button->setAutoDefault(false);
+            ui::ButtonGlyphs().AssignTo(button, b.glyph);
+            ConnectClick(button, [this, click = b.click] { (this->*click)(); });
+            row->layout()->addWidget(button);
+            buttons_[b.name] = button;
+        }
+        rows[field] = row;
         if (page < 0)
-            AddEditRow(caption, w);
+            AddEditRow(caption, row);
         else
-            AddRowTo(pages[size_t(page)], caption, w);
+            AddRowTo(pages[size_t(page)], caption, row);
     };
+    auto parentOf = [&](int page) { return page < 0 ? TabSheetMANUTENCAO : PageControlDETALHES->widget(page); };
     for (auto& b : kEditBoxes) {
-        auto* e = new ui::DBEdit(&DTS, b.field, b.page < 0 ? TabSheetMANUTENCAO : PageControlDETALHES->widget(b.page));
+        auto* e = new ui::DBEdit(&DTS, b.field, parentOf(b.page));
         e->setObjectName(QString("DBEdit") + b.field);
         controls_[b.field] = e;
-        place(b.page, b.caption, e);
+        place(b.page, b.caption, e, b.field);
     }
     for (auto* f : kDigitBoxes)
         static_cast<ui::DBEdit*>(controls_[f])->OnKeyPress = ui::AsciiKeyFilter(&Funcoes::FilterDigitKey);
@@ -318,7 +574,7 @@ void TFormEstoqueItem::BuildEditTab() {
     AddEditRow("", profit);
 
     auto lookup = [&](const char* field, ui::DataSource* list, const char* listField, int page, const char* caption) {
-        auto* l = new ui::DBLookupComboBox(page < 0 ? TabSheetMANUTENCAO : PageControlDETALHES->widget(page));
+        auto* l = new ui::DBLookupComboBox(parentOf(page));
         l->setObjectName(QString("DBLookupComboBox") + field);
         l->setSource(&DTS);
         l->setDataField(field);
@@ -326,11 +582,12 @@ void TFormEstoqueItem::BuildEditTab() {
         l->setKeyField("ID");
         l->setListField(listField);
         controls_[field] = l;
-        place(page, caption, l);
+        place(page, caption, l, field);
     };
     lookup("ID_UNIDADE", &DTSUNIDADE, "SIGLA", -1, "Unidade de Medida");
     lookup("ID_GRUPO", &DTSGRUPO, "NOME", -1, "Grupo");
     lookup("ID_LOCAL", &DTSLOCAL, "NOME", -1, "Local");
+    lookup("TIPO_ITEM", &DTSTIPOITEM, "NOME", -1, "Tipo do Item");
     lookup("ICMS_ID_ALIQUOTA", &DTSALIQUOTA, "CALC_NOMECOMPLETO", IcmsNormal, "Alíquota (%) ICMS");
     lookup("TRIB_ID_UNIDADE", &DTSUNIDADE, "SIGLA", Complementares, "Unidade Tributável");
 
@@ -338,19 +595,89 @@ void TFormEstoqueItem::BuildEditTab() {
         auto* c = new ui::DBComboBox(&DTS, field, items, PageControlDETALHES->widget(page));
         c->setObjectName(QString("DBComboBox") + field);
         controls_[field] = c;
-        place(page, caption, c);
+        place(page, caption, c, field);
         return c;
     };
-    combo("ORIGEM", kOrigins, IcmsNormal, "Origem");
-    combo("ICMS_TRIBUTACAO", kIcmsCsts, IcmsNormal, "Tributação ICMS (CST)");
-    DBComboBoxCSOSN = combo("ICMSSN_TRIBUTACAO", std::vector<std::string>(kCsosnCodes.begin(), kCsosnCodes.end()),
-                            IcmsNormal, "CSOSN");
+    combo("ORIGEM", CodesOf(kOrigemCodes), IcmsNormal, "Origem");
+    combo("ICMS_TRIBUTACAO", CodesOf(kIcmsCstCodes), IcmsNormal, "Tributação ICMS (CST)");
+    DBComboBoxCSOSN = combo("ICMSSN_TRIBUTACAO", CodesOf(kCsosnDescribedCodes), IcmsNormal, "CSOSN");
     DBComboBoxCSOSN->setObjectName("DBComboBoxCSOSN");
-    LabelTITULOCSOSN = qobject_cast<QLabel*>(pages[IcmsNormal]->labelForField(DBComboBoxCSOSN));
+    LabelTITULOCSOSN = qobject_cast<QLabel*>(pages[IcmsNormal]->labelForField(rows["ICMSSN_TRIBUTACAO"]));
     if (LabelTITULOCSOSN) LabelTITULOCSOSN->setObjectName("LabelTITULOCSOSN");
-    combo("PIS_TRIBUTACAO", PisCofinsCodes(), PisCofins, "Tributação PIS");
-    combo("COFINS_TRIBUTACAO", PisCofinsCodes(), PisCofins, "Tributação COFINS");
+    combo("PIS_TRIBUTACAO", CodesOf(kPisCofinsCstCodes), PisCofins, "Tributação PIS");
+    combo("COFINS_TRIBUTACAO", CodesOf(kPisCofinsCstCodes), PisCofins, "Tributação COFINS");
+
+    for (auto& l : kChoiceLists) {
+        std::vector<std::string> captions, values;
+        for (auto& c : l.choices) {
+            values.emplace_back(c.value);
+            captions.emplace_back(c.caption);
+        }
+        auto* g = new ui::DBRadioGroup(QString::fromUtf8(l.caption), captions, values, parentOf(l.page));
+        g->setObjectName(QString("DBRadioGroup") + l.field);
+        g->setSource(&DTS);
+        g->setDataField(l.field);
+        controls_[l.field] = g;
+        place(l.page, "", g, l.field);
+    }
+    auto* owner = new ui::DBText(&DTS, "CALC_PROPRIETARIO_NOME", parentOf(Proprietario));
+    owner->setObjectName("DBTextCALC_PROPRIETARIO_NOME");
+    place(Proprietario, "Proprietário / Terceiro", owner, "CALC_PROPRIETARIO_NOME");
     AddEditRow("", PageControlDETALHES);
+    BuildPhotoPage(PageControlDETALHES->widget(Foto));
+}
+
+void TFormEstoqueItem::BuildPhotoPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    DBImageFOTO1 = new DBImage(&DTS, "FOTO1", page);
+    DBImageFOTO1->setObjectName("DBImageFOTO1");
+    layout->addWidget(DBImageFOTO1, 1);
+    auto* line = new QHBoxLayout;
+    for (auto [name, caption, click] : {std::tuple{"BTNSELECIONAFOTO1", "Incluir Foto...", &TFormEstoqueItem::BTNSELECIONAFOTO1Click},
+                                        std::tuple{"BTNLIMPARFOTO1", "Excluir Foto", &TFormEstoqueItem::BTNLIMPARFOTO1Click}}) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), page);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        ConnectClick(b, [this, handler = click] { (this->*handler)(); });
+        line->addWidget(b);
+        buttons_[name] = b;
+    }
+    layout->addLayout(line);
+}
+
+void TFormEstoqueItem::BuildHistoryTab() {
+    TabSheetHISTORICO = new QWidget;
+    TabSheetHISTORICO->setObjectName("TabSheetHISTORICO");
+    PageControl1->addTab(TabSheetHISTORICO, "Histórico Mensal");
+    auto* layout = new QVBoxLayout(TabSheetHISTORICO);
+    auto* header = new QWidget(TabSheetHISTORICO);
+    AddFieldPanel(header, &DTS, {{"Código do Item", "CODIGO_PRODUTO"}, {"Nome / Descrição do Item", "NOME"}});
+    layout->addWidget(header);
+    DBGridSALDO = new ui::DBGrid(TabSheetHISTORICO);
+    DBGridSALDO->setObjectName("DBGridSALDO");
+    DBGridSALDO->setSource(&DTSSALDO);
+    DBGridSALDO->AddColumn("ANO", "ANO", 60);
+    DBGridSALDO->AddColumn("MES", "MÊS", 50);
+    DBGridSALDO->AddColumn("VALOR_CUSTO_MEDIO", "Custo Médio R$", 110);
+    DBGridSALDO->AddColumn("SALDO", "Saldo / Quantidade", 110);
+    layout->addWidget(DBGridSALDO, 1);
+    PopupMenuSALDO = new QMenu(this);
+    PopupMenuSALDO->setObjectName("PopupMenuSALDO");
+    MenuItem1 = PopupMenuSALDO->addAction("Atualizar Saldo");
+    MenuItem1->setObjectName("MenuItem1");
+    connect(MenuItem1, &QAction::triggered, this, [this] { ui::Guarded([this] { MenuItem1Click(); }); });
+    DBGridSALDO->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridSALDO, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenuSALDO->popup(DBGridSALDO->viewport()->mapToGlobal(at)); });
+    auto* footer = new QWidget(TabSheetHISTORICO);
+    AddFieldPanel(footer, &DTS, {{"Saldo Atual", "CALC_SALDO"}});
+    layout->addWidget(footer);
+    auto* move = new QPushButton("Movimentar", TabSheetHISTORICO);
+    move->setObjectName("BTNMOVIMENTO");
+    move->setAutoDefault(false);
+    ConnectClick(move, [this] { BTNMOVIMENTOClick(); });
+    layout->addWidget(move);
+    buttons_["BTNMOVIMENTO"] = move;
 }
 
 int TFormEstoqueItem::CompanyRegime() const {
@@ -366,13 +693,17 @@ void TFormEstoqueItem::FormShow() {
     const bool simples = CompanyRegime() <= 1;
     DBComboBoxCSOSN->setVisible(simples);
     if (LabelTITULOCSOSN) LabelTITULOCSOSN->setVisible(simples);
+    buttons_["BTNDICACSOSN"]->setVisible(simples);
 }
 
 void TFormEstoqueItem::UpdateButtons() {
     TFormBase::UpdateButtons();
     const bool editing = QRY.IsEditing();
-    for (auto* f : {"ICMS_ID_ALIQUOTA", "ID_GRUPO", "ID_LOCAL", "ID_UNIDADE", "TRIB_ID_UNIDADE"})
+    for (auto* f : {"ICMS_ID_ALIQUOTA", "ID_GRUPO", "ID_LOCAL", "TIPO_ITEM", "ID_UNIDADE", "TRIB_ID_UNIDADE"})
         if (auto it = controls_.find(f); it != controls_.end()) it->second->setEnabled(editing);
+    for (auto* b : {"BTNSELECIONAFOTO1", "BTNLIMPARFOTO1"})
+        if (auto it = buttons_.find(b); it != buttons_.end()) it->second->setEnabled(editing);
+    if (auto it = buttons_.find("BTNMOVIMENTO"); it != buttons_.end()) it->second->setEnabled(!editing);
 }
 
 void TFormEstoqueItem::BTNBUSCAClick() {
@@ -426,6 +757,132 @@ void TFormEstoqueItem::DBEdit10Exit() {
     std::string cest = first("WHERE TCN.CODIGO_NCM = :NCM", ncm8);
     for (int k = 7; cest.empty() && k >= 2; --k) cest = first("WHERE TCN.CODIGO_NCM LIKE :NCM", ncm8.substr(0, k) + "%");
     if (!cest.empty()) QRY.FieldByName("CEST").SetAsString(cest);
+}
+
+void TFormEstoqueItem::BTNBUSCANCMClick() {
+    if (!QRY.IsEditing()) return;
+    TFormSelecionaNCM picker(this);
+    if (picker.ShowModal() != ui::ModalResult::Ok || picker.QRY.IsEmpty()) return;
+    QRY.FieldByName("NCM").SetAsString(picker.QRY.FieldByName("CODIGO").AsString());
+}
+
+void TFormEstoqueItem::BTNBUSCAPROPRIETARIOClick() {
+    if (!QRY.IsEditing()) return;
+    TFormSelecionaPessoa picker(this);
+    if (picker.ShowModal() != ui::ModalResult::Ok || picker.QRY.IsEmpty()) return;
+    auto p = [&](const char* name) { return picker.QRY.FieldByName(name).AsString(); };
+    QRY.FieldByName("ID_PROPRIETARIO").SetValue(picker.QRY.FieldByName("ID").GetValue());
+    QRY.FieldByName("CALC_PROPRIETARIO_NOME").SetAsString(Funcoes::DescribePerson(p("UF_CIDADE"), p("DOCUMENTO"), p("NOME")));
+}
+
+void TFormEstoqueItem::BTNLIMPAPROPRIETARIOClick() {
+    if (!QRY.IsEditing() || !ui::Confirm("Confirma Apagar o Proprietário / Terceiro ?")) return;
+    QRY.FieldByName("ID_PROPRIETARIO").Clear();
+    QRY.FieldByName("CALC_PROPRIETARIO_NOME").Clear();
+}
+
+void TFormEstoqueItem::BTNSELECIONAFOTO1Click() {
+    if (!QRY.IsEditing()) return;
+    const std::string file = ui::Dialogs().PickFile({"Incluir Foto...", "", kPhotoFilter, false});
+    if (file.empty()) return;
+    std::string bytes = qk::ReadWholeFile(file);
+    QImage picture;
+    if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size())))
+        throw std::runtime_error("O arquivo selecionado não é uma imagem válida:\r\n" + file);
+    // The column holds JPEG contents: a picture of another kind is stored converted.
+    if (!IsJpeg(bytes)) {
+        QByteArray jpeg;
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        if (!picture.save(&out, "JPG")) throw std::runtime_error("Não foi possível converter a imagem para JPEG:\r\n" + file);
+        bytes.assign(jpeg.constData(), size_t(jpeg.size()));
+    }
+    QRY.FieldByName("FOTO1").SetValue(db::Value(std::move(bytes)));
+}
+
+void TFormEstoqueItem::BTNLIMPARFOTO1Click() {
+    if (!QRY.IsEditing() || !ui::Confirm("Deseja mesmo Excluir a Foto ?")) return;
+    QRY.FieldByName("FOTO1").Clear();
+}
+
+void TFormEstoqueItem::ClearWhileEditing(const char* column) {
+    if (QRY.IsEditing()) QRY.FieldByName(column).Clear();
+}
+
+void TFormEstoqueItem::BTNLIMPAICMSMODBCClick() { ClearWhileEditing("ICMS_MODBC"); }
+void TFormEstoqueItem::BTNLIMPAICMSDESONMOTClick() { ClearWhileEditing("ICMS_DESON_MOTIVO"); }
+void TFormEstoqueItem::BTNLIMPAICMSST_MODBCClick() { ClearWhileEditing("ICMSST_MODBC"); }
+
+void TFormEstoqueItem::BTNLIMPATRIBUNIDADEClick() {
+    ClearWhileEditing("TRIB_ID_UNIDADE");
+    ClearWhileEditing("TRIB_CONVERTE");
+}
+
+template <class Form>
+void TFormEstoqueItem::OpenRegistration(db::Query& list) {
+    {
+        Form form;
+        form.ShowModal();
+    }
+    list.Close();
+    list.Open();
+}
+
+void TFormEstoqueItem::BTNTABELAGRUPOClick() { OpenRegistration<TFormEstoqueGrupo>(QRYGRUPO); }
+void TFormEstoqueItem::BTNTABELALOCALClick() { OpenRegistration<TFormEstoqueLocal>(QRYLOCAL); }
+void TFormEstoqueItem::BTNTABELAUNIDADEClick() { OpenRegistration<TFormUnidadeMedida>(QRYUNIDADE); }
+void TFormEstoqueItem::BTNTABELAICMSALIQUOTAClick() { OpenRegistration<TFormAliquota>(QRYALIQUOTA); }
+
+void TFormEstoqueItem::BTNDICANCMClick() { ui::ShowMessage(Dm().DescribeNcmIbpt(QRY.FieldByName("NCM").AsString())); }
+void TFormEstoqueItem::BTNDICACESTClick() { ui::ShowMessage(Dm().DescribeCest(QRY.FieldByName("CEST").AsString())); }
+void TFormEstoqueItem::BTNDICAORIGEMClick() {
+    ui::ShowMessage(ListText("Código da Origem da Mercadoria:", kOrigemCodes));
+}
+void TFormEstoqueItem::BTNDICAICMSTRIBUTACAOClick() {
+    ui::ShowMessage(ListText("Códigos da Situação Tributária:", kIcmsCstCodes));
+}
+void TFormEstoqueItem::BTNDICACSOSNClick() {
+    ui::ShowMessage(ListText("Códigos do CSOSN (Código de Situação da Operação – Simples Nacional):",
+                             kCsosnDescribedCodes));
+}
+void TFormEstoqueItem::BTNDICAPISTRIBUTACAOClick() {
+    ui::ShowMessage(ListText("Códigos de Tributação PIS e COFINS:", kPisCofinsCstCodes));
+}
+void TFormEstoqueItem::BTNDICACODIGOANPClick() {
+    ui::ShowMessage(
+        "Código de produto da ANP (Agência Nacional do Petróleo)\r\n\r\nInformar apenas para operações com "
+        "combustíveis líquidos e lubrificantes.\r\n\r\nPor exemplo:\r\nGLP = 210203001");
+}
+void TFormEstoqueItem::BTNDICATRIBUNIDADEClick() {
+    ui::ShowMessage("exemplo do Gás de cozinha (GLP)... 1 botijão, unidade tributável é KG... melhor esse texto aqui..");
+}
+
+void TFormEstoqueItem::BTNMOVIMENTOClick() {
+    if (QRY.IsEditing()) return;
+    if (QRY.IsEmpty()) throw std::runtime_error("Selecione um Item!");
+    if (!ManualMovement)
+        throw std::runtime_error("A Movimentação de Estoque ainda não está disponível nesta versão do sistema.");
+    const int id = QRY.FieldByName("ID").AsInteger();
+    TFormEstoqueSaldo balance;
+    const std::optional<qk::DateTime> moved = ManualMovement(id, QRY.FieldByName("ID_UNIDADE").AsInteger());
+    if (!moved) return;
+    balance.RecalculateItemBalance(moved->Year(), moved->Month(), id);
+    Reopen(QRY, {"SELECT * FROM ESTOQUE_ITEM", "WHERE ID = :ID"}, {{"ID", id}});
+}
+
+void TFormEstoqueItem::MenuItem1Click() {
+    if (QRY.IsEmpty()) throw std::runtime_error("Selecione um Item.");
+    if (!QRYSALDO.Active() || QRYSALDO.IsEmpty()) throw std::runtime_error("Selecione a competência (Ano e mês).");
+    const int year = QRYSALDO.FieldByName("ANO").AsInteger(), month = QRYSALDO.FieldByName("MES").AsInteger();
+    if (!ui::Confirm("Confirma Atualizar Saldo do Item ?\r\nAno " + std::to_string(year) + " e mês " +
+                     std::to_string(month)))
+        return;
+    {
+        TFormEstoqueSaldo balance;
+        balance.RecalculateItemBalance(year, month, QRY.FieldByName("ID").AsInteger());
+    }
+    QRYSALDO.Close();
+    QRYSALDO.Open();
 }
 
 void TFormEstoqueItem::RefuseOnPage(int page, QWidget* control, const std::string& message) {

@@ -1,12 +1,20 @@
 #pragma once
+#include <functional>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "platform/text/DateTime.h"
 #include "registry/FormBase.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QPushButton;
 class QTabWidget;
 
 namespace qk::ui {
@@ -15,6 +23,18 @@ class DBLookupComboBox;
 }  // namespace qk::ui
 
 namespace qk::registry {
+
+// A code of a published fiscal code list with its description.
+struct DescribedCode {
+    std::string_view code;
+    std::string_view description;
+};
+// The published code lists the hint buttons show, in the order of the
+// drop-downs.
+extern const std::span<const DescribedCode> kOrigemCodes;
+extern const std::span<const DescribedCode> kIcmsCstCodes;
+extern const std::span<const DescribedCode> kCsosnDescribedCodes;
+extern const std::span<const DescribedCode> kPisCofinsCstCodes;
 
 // The stock items (ESTOQUE_ITEM): identification and prices with the profit
 // calculation, classification, and the tax data the invoice engine copies
@@ -37,9 +57,15 @@ public:
     QTabWidget* PageControlDETALHES = nullptr;
     QLabel* LabelTITULOCSOSN = nullptr;
     ui::DBComboBox* DBComboBoxCSOSN = nullptr;
+    QWidget* TabSheetHISTORICO = nullptr;
+    ui::DBGrid* DBGridSALDO = nullptr;
+    QMenu* PopupMenuSALDO = nullptr;
+    QAction* MenuItem1 = nullptr;
+    // The picture of FOTO1.
+    QLabel* DBImageFOTO1 = nullptr;
 
     db::Query QRYUNIDADE, QRYGRUPO, QRYLOCAL, QRYALIQUOTA, QRYSALDO, QRYCALCULA;
-    ui::DataSource DTSUNIDADE, DTSGRUPO, DTSLOCAL, DTSALIQUOTA;
+    ui::DataSource DTSUNIDADE, DTSGRUPO, DTSLOCAL, DTSALIQUOTA, DTSSALDO, DTSTIPOITEM;
 
     void ValidateRecord() override;
     void UpdateButtons() override;
@@ -48,6 +74,36 @@ public:
     void BTNCALCULALUCROClick();
     // Leaving the NCM box: the CEST of the longest matching NCM prefix.
     void DBEdit10Exit();
+    void BTNBUSCANCMClick();
+    void BTNBUSCAPROPRIETARIOClick();
+    void BTNLIMPAPROPRIETARIOClick();
+    void BTNSELECIONAFOTO1Click();
+    void BTNLIMPARFOTO1Click();
+    void BTNLIMPAICMSMODBCClick();
+    void BTNLIMPAICMSDESONMOTClick();
+    void BTNLIMPAICMSST_MODBCClick();
+    void BTNLIMPATRIBUNIDADEClick();
+    void BTNTABELAGRUPOClick();
+    void BTNTABELALOCALClick();
+    void BTNTABELAUNIDADEClick();
+    void BTNTABELAICMSALIQUOTAClick();
+    void BTNDICANCMClick();
+    void BTNDICACESTClick();
+    void BTNDICAORIGEMClick();
+    void BTNDICAICMSTRIBUTACAOClick();
+    void BTNDICACSOSNClick();
+    // For both PIS and COFINS.
+    void BTNDICAPISTRIBUTACAOClick();
+    void BTNDICACODIGOANPClick();
+    void BTNDICATRIBUNIDADEClick();
+    void BTNMOVIMENTOClick();
+    // "Atualizar Saldo" of the history grid.
+    void MenuItem1Click();
+
+    // The manual stock movement of an item in its commercial unit, which the
+    // stock-movement screen provides: the date of the saved movement, or none
+    // when the user gave up. Without it "Movimentar" refuses.
+    static inline std::function<std::optional<qk::DateTime>(int itemId, int unitId)> ManualMovement;
 
     // A new row from one item of a fiscal document, chosing the CST or CSOSN
     // the company resells it with. Repeated calls prepare several rows, saved
@@ -67,11 +123,19 @@ protected:
 
 private:
     void BuildEditTab();
+    void BuildPhotoPage(QWidget* page);
+    void BuildHistoryTab();
+    // Shows a registration form modally, then reopens the list it feeds.
+    template <class Form>
+    void OpenRegistration(db::Query& list);
+    // Sets the column to null while the row is edited.
+    void ClearWhileEditing(const char* column);
     void ProposeCode();
     int CompanyRegime() const;
     // Shows the page of the detail tabs and refuses at the control.
     [[noreturn]] void RefuseOnPage(int page, QWidget* control, const std::string& message);
     std::map<std::string, QWidget*> controls_;
+    std::map<std::string, QPushButton*> buttons_;
 };
 
 }  // namespace qk::registry

@@ -1,7 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
 #include "MasterDataFixture.h"
+#include "RegistryTesting.h"
+#include "platform/ini/ReplacingFile.h"
+#include "platform/text/DateTime.h"
+#include "platform/ui/DBComboBox.h"
+#include "platform/ui/DBRadioGroup.h"
 #include "registry/FormEstoqueItem.h"
+#include "registry/FormSelecionaPessoa.h"
 
 using qk::registry::TFormEstoqueItem;
 using Columns = std::vector<std::pair<std::string, std::string>>;
@@ -24,8 +38,8 @@ struct ItemFixture : qk::test::MasterDataFixture {
             Exec(sql);
     }
 
-    // A complete new item with the columns changed as given; the refusal or "".
-    std::string SaveNew(TFormEstoqueItem& f, const Columns& columns) {
+    // A complete new item with the columns changed as given, being inserted.
+    void FillNew(TFormEstoqueItem& f, const Columns& columns) {
         f.BTNINCLUSAOClick();
         const Columns base = {{"NOME", "AGUA MINERAL"}, {"VALOR_UNITARIO_VENDA", "2,5"}, {"NCM", "22021000"},
                               {"ID_UNIDADE", "1"},      {"ID_GRUPO", "1"},                {"ID_LOCAL", "1"},
@@ -33,6 +47,11 @@ struct ItemFixture : qk::test::MasterDataFixture {
                               {"ICMSSN_TRIBUTACAO", "102"}, {"PIS_TRIBUTACAO", "01"},     {"COFINS_TRIBUTACAO", "01"}};
         for (auto& [c, v] : base) f.QRY.FieldByName(c).SetAsString(v);
         for (auto& [c, v] : columns) f.QRY.FieldByName(c).SetAsString(v);
+    }
+
+    // A complete new item saved; the refusal or "".
+    std::string SaveNew(TFormEstoqueItem& f, const Columns& columns) {
+        FillNew(f, columns);
         std::string msg = Failure([&] { f.BTNGRAVARClick(); });
         if (f.QRY.IsEditing()) f.QRY.Cancel();
         return msg;
@@ -209,6 +228,294 @@ TEST_F(ItemFixture, EditItemOpensOneItemOrRefuses) {
     EXPECT_EQ(f.QRY.FieldByName("CODIGO_PRODUTO").AsString(), "SETE");
     TFormEstoqueItem g;
     EXPECT_EQ(Failure([&] { g.EditItem(0); }), "Item Não encontrado!\r\nCódigo: 0");
+}
+
+using qk::ui::MsgButton;
+using qk::test::Click;
+
+TEST_F(ItemFixture, HintButtonsShowTheirTexts) {
+    Exec("UPDATE NCM_IBPT SET ALIQNAC = 13.45, VIGENCIA_INI = 20240101, VIGENCIA_FIM = 20241231 "
+         "WHERE CODIGO = '22021000'");
+    TFormEstoqueItem f;
+    FillNew(f, {{"CEST", "0300100"}});
+    struct Case {
+        const char* button;
+        std::string heading;  // the whole text for the fixed ones
+        size_t lines;         // 0: a fixed text
+    } cases[] = {
+        {"BTNDICAORIGEM", "Código da Origem da Mercadoria:", 9},
+        {"BTNDICAICMSTRIBUTACAO", "Códigos da Situação Tributária:", 11},
+        {"BTNDICACSOSN", "Códigos do CSOSN (Código de Situação da Operação – Simples Nacional):", 10},
+        {"BTNDICAPISTRIBUTACAO", "Códigos de Tributação PIS e COFINS:", 33},
+        {"BTNDICACOFINSTRIBUTACAO", "Códigos de Tributação PIS e COFINS:", 33},
+        {"BTNDICACODIGOANP",
+         "Código de produto da ANP (Agência Nacional do Petróleo)\r\n\r\nInformar apenas para operações com "
+         "combustíveis líquidos e lubrificantes.\r\n\r\nPor exemplo:\r\nGLP = 210203001",
+         0},
+        {"BTNDICATRIBUNIDADE", "exemplo do Gás de cozinha (GLP)... 1 botijão, unidade tributável é KG... melhor esse texto aqui..",
+         0},
+        {"BTNDICACEST", "0300100 Agua", 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        dialogs.shown.clear();
+        Click(f, c.button);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        const std::string text = dialogs.shown[0].text;
+        if (c.lines == 0) {
+            EXPECT_EQ(text, c.heading);
+            continue;
+        }
+        EXPECT_EQ(text.rfind(c.heading + "\r", 0), 0u) << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << "list lines end in a carriage return alone";
+        EXPECT_EQ(size_t(std::count(text.begin(), text.end(), '\r')), c.lines);
+    }
+    dialogs.shown.clear();
+    Click(f, "BTNDICAICMSTRIBUTACAO");
+    EXPECT_NE(dialogs.shown[0].text.find("\r60 - ICMS cobrado anteriormente por substituição tributária\r"),
+              std::string::npos);
+    Click(f, "BTNDICANCM");
+    EXPECT_NE(dialogs.shown[1].text.find("NCM : 22021000\rDescrição : Agua mineral\rAlíq.Nacional : 13,45"),
+              std::string::npos)
+        << dialogs.shown[1].text;
+}
+
+TEST_F(ItemFixture, PhotoIsLoadedFromThePickedFileStoredAsJpegAndCleared) {
+    QImage red(12, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const std::string jpg = (dir / "foto.jpg").string(), png = (dir / "foto.png").string(),
+                      text = (dir / "nota.txt").string();
+    ASSERT_TRUE(red.save(QString::fromStdString(jpg), "JPG"));
+    ASSERT_TRUE(red.save(QString::fromStdString(png), "PNG"));
+    qk::test::WriteFile(dir / "nota.txt", "não é imagem");
+    TFormEstoqueItem f;
+    auto* select = f.FindControl<QPushButton>("BTNSELECIONAFOTO1");
+    auto* clear = f.FindControl<QPushButton>("BTNLIMPARFOTO1");
+    ASSERT_TRUE(select && clear && f.DBImageFOTO1);
+    EXPECT_FALSE(select->isEnabled() || clear->isEnabled()) << "only while editing";
+
+    FillNew(f, {});
+    EXPECT_TRUE(select->isEnabled() && clear->isEnabled());
+    Click(f, "BTNSELECIONAFOTO1");  // the picker given up
+    EXPECT_TRUE(f.QRY.FieldByName("FOTO1").IsNull());
+    dialogs.files = {jpg};
+    Click(f, "BTNSELECIONAFOTO1");
+    EXPECT_EQ(f.QRY.FieldByName("FOTO1").GetValue().AsString(), qk::ReadWholeFile(jpg)) << "the file as it is";
+    EXPECT_FALSE(f.DBImageFOTO1->pixmap().isNull()) << "the picture is shown";
+    f.BTNGRAVARClick();
+    EXPECT_EQ(Scalar("SELECT OCTET_LENGTH(FOTO1) FROM ESTOQUE_ITEM"), std::to_string(qk::ReadWholeFile(jpg).size()));
+
+    f.BTNALTERACAOClick();
+    dialogs.files = {png};
+    Click(f, "BTNSELECIONAFOTO1");
+    const std::string stored = f.QRY.FieldByName("FOTO1").GetValue().AsString();
+    EXPECT_EQ(stored.substr(0, 3), "\xFF\xD8\xFF") << "another kind of picture is kept as JPEG";
+    EXPECT_EQ(Failure([&] {
+                  dialogs.files = {text};
+                  f.BTNSELECIONAFOTO1Click();
+              }),
+              "O arquivo selecionado não é uma imagem válida:\r\n" + text);
+    EXPECT_EQ(f.QRY.FieldByName("FOTO1").GetValue().AsString(), stored) << "a refused file changes nothing";
+
+    dialogs.shown.clear();
+    dialogs.answers = {MsgButton::No, MsgButton::Yes};
+    Click(f, "BTNLIMPARFOTO1");
+    EXPECT_FALSE(f.QRY.FieldByName("FOTO1").IsNull());
+    Click(f, "BTNLIMPARFOTO1");
+    EXPECT_TRUE(f.QRY.FieldByName("FOTO1").IsNull());
+    EXPECT_TRUE(f.DBImageFOTO1->pixmap().isNull());
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].text, "Deseja mesmo Excluir a Foto ?");
+    EXPECT_EQ(dialogs.shown[0].title, "Confirmação");
+}
+
+TEST_F(ItemFixture, ShortcutsOpenTheRegistrationAndReloadItsList) {
+    TFormEstoqueItem f;
+    Exec("INSERT INTO ESTOQUE_GRUPO (ID, DATA_CADASTRO, ATIVO, NOME, PERC_LUCRO, BLOQUEIO_SALDO, MOVIMENTA_PEDIDO, "
+         "MOVIMENTA_NOTA, BCICMS_SOMAFRETE, BCICMS_SOMAOUTROS, BCICMS_SOMASEGURO, BCICMS_DESCONTO) "
+         "VALUES (2, '2024-01-01 10:00', 'S', 'BEBIDAS', 0, 'N', 'N', 'S', 'N', 'N', 'N', 'N')");
+    Exec("INSERT INTO ESTOQUE_LOCAL (ID, DATA_CADASTRO, ATIVO, NOME) VALUES (2, '2024-01-01 10:00', 'S', 'DEPOSITO')");
+    Exec("INSERT INTO UNIDADE_MEDIDA (ID, DATA_CADASTRO, ATIVO, SIGLA, NOME, BALANCA_INTEGRACAO) "
+         "VALUES (3, '2024-01-01 10:00', 'S', 'CX', 'CAIXA', 'N')");
+    Exec("INSERT INTO ALIQUOTA (ID, DATA_CADASTRO, ATIVO, NOME, ICMS_ALIQUOTA) VALUES (3, '2024-01-01 10:00', 'S', "
+         "'ISENTO', -1)");
+    struct Case {
+        const char* button;
+        const char* form;
+        qk::db::Query& list;
+        const char* field;
+        const char* added;
+    } cases[] = {
+        {"BTNTABELAGRUPO", "FormEstoqueGrupo", f.QRYGRUPO, "NOME", "BEBIDAS"},
+        {"BTNTABELALOCAL", "FormEstoqueLocal", f.QRYLOCAL, "NOME", "DEPOSITO"},
+        {"BTNTABELAUNIDADE", "FormUnidadeMedida", f.QRYUNIDADE, "SIGLA", "CX"},
+        {"BTNTABELAICMSALIQUOTA", "FormAliquota", f.QRYALIQUOTA, "NOME", "ISENTO"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        EXPECT_FALSE(c.list.Locate(c.field, {qk::db::Value(c.added)}));
+        std::string shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* w = QApplication::activeModalWidget()) {
+                shown = w->objectName().toStdString();
+                w->hide();
+            }
+        });
+        Click(f, c.button);  // browsing: they work in any state
+        EXPECT_EQ(shown, c.form);
+        EXPECT_TRUE(c.list.Locate(c.field, {qk::db::Value(c.added)})) << "the list is read again";
+    }
+}
+
+TEST_F(ItemFixture, PickersAndClearButtonsFillTheRow) {
+    Exec("INSERT INTO NCM_IBPT (CODIGO, DESCRICAO) VALUES ('09012100', 'Cafe torrado')");
+    TFormEstoqueItem f;
+    FillNew(f, {{"NCM", ""}, {"ICMS_MODBC", "3"}, {"ICMS_DESON_MOTIVO", "9"}, {"ICMSST_MODBC", "4"},
+                {"TRIB_ID_UNIDADE", "2"}, {"TRIB_CONVERTE", "12"}});
+    auto* reason = f.FindControl<qk::ui::DBRadioGroup>("DBRadioGroupICMS_DESON_MOTIVO");
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->Value(), "9") << "stored values stand for their captions";
+    EXPECT_EQ(reason->Count(), 11) << "there is no reason 2";
+
+    QTimer::singleShot(0, [] {
+        if (auto* picker = dynamic_cast<qk::ui::Form*>(QApplication::activeModalWidget())) {
+            picker->findChild<QLineEdit*>("EDTPESQUISACOD")->setText("0901");
+            Click(*picker, "BTNBUSCA");
+            Click(*picker, "BTNSELECIONAR");
+        }
+    });
+    Click(f, "BTNBUSCANCM");
+    EXPECT_EQ(f.QRY.FieldByName("NCM").AsString(), "09012100");
+
+    QTimer::singleShot(0, [] {
+        if (auto* picker = dynamic_cast<qk::registry::TFormSelecionaPessoa*>(QApplication::activeModalWidget())) {
+            Click(*picker, "BTNBUSCA");
+            Click(*picker, "BTNSELECIONAR");
+        }
+    });
+    Click(f, "BTNBUSCAPROPRIETARIO");
+    EXPECT_EQ(f.QRY.FieldByName("ID_PROPRIETARIO").AsString(), "1");
+    EXPECT_EQ(f.QRY.FieldByName("CALC_PROPRIETARIO_NOME").AsString(), "RS 11.222.333/0001-81 LOJA EXEMPLO");
+
+    dialogs.shown.clear();
+    dialogs.answers = {MsgButton::No, MsgButton::Yes};
+    Click(f, "BTNLIMPAPROPRIETARIO");
+    EXPECT_EQ(f.QRY.FieldByName("ID_PROPRIETARIO").AsString(), "1") << "declined";
+    Click(f, "BTNLIMPAPROPRIETARIO");
+    EXPECT_TRUE(f.QRY.FieldByName("ID_PROPRIETARIO").IsNull());
+    EXPECT_EQ(f.QRY.FieldByName("CALC_PROPRIETARIO_NOME").AsString(), "");
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown[0].text, "Confirma Apagar o Proprietário / Terceiro ?");
+
+    for (auto* b : {"BTNLIMPAICMSMODBC", "BTNLIMPAICMSDESONMOT", "BTNLIMPAICMSST_MODBC", "BTNLIMPATRIBUNIDADE"})
+        Click(f, b);
+    for (auto* c : {"ICMS_MODBC", "ICMS_DESON_MOTIVO", "ICMSST_MODBC", "TRIB_ID_UNIDADE", "TRIB_CONVERTE"})
+        EXPECT_TRUE(f.QRY.FieldByName(c).IsNull()) << c;
+    EXPECT_EQ(reason->Value(), "");
+    f.BTNGRAVARClick();
+    EXPECT_EQ(Scalar("SELECT COALESCE(ICMS_DESON_MOTIVO, -1) || '/' || NCM FROM ESTOQUE_ITEM"), "-1/09012100");
+}
+
+TEST_F(ItemFixture, TheCsosnControlsShowOnlyForSimplesNacional) {
+    for (int regime : {1, 3}) {
+        SCOPED_TRACE(regime);
+        Exec("UPDATE USUARIO SET REGIME_TRIBUTARIO = " + std::to_string(regime));
+        ReopenCompanyUser();
+        TFormEstoqueItem f;
+        f.show();
+        const bool hidden = regime > 1;
+        EXPECT_EQ(f.DBComboBoxCSOSN->isHidden(), hidden);
+        ASSERT_NE(f.LabelTITULOCSOSN, nullptr);
+        EXPECT_EQ(f.LabelTITULOCSOSN->isHidden(), hidden);
+        EXPECT_EQ(f.FindControl<QPushButton>("BTNDICACSOSN")->isHidden(), hidden);
+        f.hide();
+    }
+}
+
+struct HistoryFixture : ItemFixture {
+    qk::DateTime now = qk::DateTime::Today(), before = now.AddMonths(-1);
+    int nextBalance = 1;
+
+    void SetUp() override {
+        ItemFixture::SetUp();
+        AddItem(10, "A10", "ITEM A");
+        Exec("SET GENERATOR GEN_ESTOQUE_SALDO TO 100");
+    }
+    void Stored(const qk::DateTime& month, int saldo) {
+        Exec("INSERT INTO ESTOQUE_SALDO (ID, DATA_CADASTRO, ATIVO, ID_ITEM, ANO, MES, SALDO, VALOR_CUSTO_MEDIO, "
+             "ID_USUARIO) VALUES (" + std::to_string(nextBalance++) + ", '2024-01-01 10:00', 'S', 10, " +
+             std::to_string(month.Year()) + ", " + std::to_string(month.Month()) + ", " + std::to_string(saldo) +
+             ", 2, 1)");
+    }
+    void List(TFormEstoqueItem& f) {
+        f.EDTPESQUISACOD->setText("A10");
+        f.BTNBUSCAClick();
+    }
+};
+
+TEST_F(HistoryFixture, MovementNeedsAnItemAndTheMovementScreen) {
+    TFormEstoqueItem f;
+    TFormEstoqueItem::ManualMovement = nullptr;
+    EXPECT_EQ(Failure([&] { f.BTNMOVIMENTOClick(); }), "Selecione um Item!");
+    List(f);
+    EXPECT_EQ(Failure([&] { f.BTNMOVIMENTOClick(); }),
+              "A Movimentação de Estoque ainda não está disponível nesta versão do sistema.");
+    EXPECT_TRUE(f.FindControl<QPushButton>("BTNMOVIMENTO")->isEnabled());
+    f.BTNALTERACAOClick();
+    EXPECT_FALSE(f.FindControl<QPushButton>("BTNMOVIMENTO")->isEnabled()) << "only while browsing";
+    f.QRY.Cancel();
+}
+
+TEST_F(HistoryFixture, AMovementRebuildsTheBalanceAndListsTheItemAlone) {
+    Stored(before, 7);
+    AddItem(11, "A11", "ITEM B");
+    TFormEstoqueItem f;
+    f.BTNBUSCAClick();
+    ASSERT_EQ(f.QRY.RecordCount(), 2);
+    ASSERT_TRUE(f.QRY.Locate("ID", {10}));
+    EXPECT_EQ(f.QRYSALDO.RecordCount(), 1) << "the history follows the row";
+    std::vector<std::pair<int, int>> calls;
+    bool saved = false;
+    TFormEstoqueItem::ManualMovement = [&](int item, int unit) -> std::optional<qk::DateTime> {
+        calls.emplace_back(item, unit);
+        if (!saved) return std::nullopt;
+        return now;
+    };
+    f.BTNMOVIMENTOClick();
+    EXPECT_EQ(f.QRY.RecordCount(), 2) << "a movement given up changes nothing";
+    saved = true;
+    f.BTNMOVIMENTOClick();
+    TFormEstoqueItem::ManualMovement = nullptr;
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{10, 1}, {10, 1}}));
+    ASSERT_EQ(f.QRY.RecordCount(), 1);
+    EXPECT_EQ(f.QRY.FieldByName("ID").AsInteger(), 10);
+    EXPECT_EQ(f.QRY.FieldByName("CALC_SALDO").AsFloat(), 7) << "the month of the movement was rebuilt";
+    ASSERT_EQ(f.QRYSALDO.RecordCount(), 2);
+    EXPECT_EQ(f.QRYSALDO.FieldByName("MES").AsInteger(), now.Month()) << "newest month first";
+}
+
+TEST_F(HistoryFixture, UpdatingTheBalanceOfTheChosenMonth) {
+    TFormEstoqueItem f;
+    EXPECT_EQ(Failure([&] { f.MenuItem1Click(); }), "Selecione um Item.");
+    List(f);
+    EXPECT_EQ(Failure([&] { f.MenuItem1Click(); }), "Selecione a competência (Ano e mês).");
+
+    Stored(before, 7);
+    Stored(now, 99);  // out of step with the month before and its movements
+    f.BTNBUSCAClick();
+    ASSERT_EQ(f.QRYSALDO.RecordCount(), 2);
+    const std::string question = "Confirma Atualizar Saldo do Item ?\r\nAno " + std::to_string(now.Year()) +
+                                 " e mês " + std::to_string(now.Month());
+    dialogs.shown.clear();
+    dialogs.answers = {MsgButton::No};
+    f.MenuItem1->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, question);
+    EXPECT_EQ(f.QRYSALDO.FieldByName("SALDO").AsFloat(), 99);
+    dialogs.answers = {MsgButton::Yes};
+    f.MenuItem1->trigger();
+    EXPECT_EQ(f.QRYSALDO.FieldByName("SALDO").AsFloat(), 7) << "rebuilt and read again";
+    EXPECT_EQ(Scalar("SELECT CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO WHERE ID = 2"), "7");
 }
 
 }  // namespace
