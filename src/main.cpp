@@ -7,6 +7,7 @@
 #include "app/FormMenu.h"
 #include "app/MenuActions.h"
 #include "app/ProgramEntry.h"
+#include "dfe/runtime/DFeWebService.h"
 #include "platform/ui/Application.h"
 #include "registry/FormEstoqueSaldo.h"
 #include "registry/FormPESSOA.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         result = qk::app::RunProgramEntry(program, [&] {
             qk::app::TDM dm(program.Path(), args);
             // The fiscal data module TDM_DFE is created here, once it exists.
+            // The web services show their log lines ("Visualizar") in a message box.
+            qk::TDFeWebService::ShowLogMessage = [](const std::string& line) { qk::ui::ShowMessage(line); };
             // The person picker's "Incluir" opens the person form, which lives above it.
             qk::registry::TFormSelecionaPessoa::CreatePersonForm = [] {
                 return std::unique_ptr<qk::registry::TFormBase>(std::make_unique<qk::registry::TFormPESSOA>());
