@@ -149,6 +149,12 @@ const std::span<const DescribedCode> kIcmsCstCodes = kIcmsCstRows;
 const std::span<const DescribedCode> kCsosnDescribedCodes = kCsosnRows;
 const std::span<const DescribedCode> kPisCofinsCstCodes = kPisCofinsCstRows;
 
+std::string_view DescriptionOf(std::span<const DescribedCode> list, std::string_view code) {
+    for (auto& d : list)
+        if (d.code == code) return d.description;
+    return {};
+}
+
 namespace {
 
 using db::FieldType;
@@ -348,24 +354,24 @@ struct SideButton {
 constexpr int kHintGlyph = 6, kLookupGlyph = 7, kClearGlyph = 2, kTableGlyph = 0;
 const SideButton kSideButtons[] = {
     {"NCM", "BTNBUSCANCM", "Buscar", kLookupGlyph, &TFormEstoqueItem::BTNBUSCANCMClick},
-    {"NCM", "BTNDICANCM", "?", kHintGlyph, &TFormEstoqueItem::BTNDICANCMClick},
-    {"CEST", "BTNDICACEST", "?", kHintGlyph, &TFormEstoqueItem::BTNDICACESTClick},
+    {"NCM", "BTNDICANCM", "", kHintGlyph, &TFormEstoqueItem::BTNDICANCMClick},
+    {"CEST", "BTNDICACEST", "", kHintGlyph, &TFormEstoqueItem::BTNDICACESTClick},
     {"ID_UNIDADE", "BTNTABELAUNIDADE", "Cadastro", kTableGlyph, &TFormEstoqueItem::BTNTABELAUNIDADEClick},
     {"ID_GRUPO", "BTNTABELAGRUPO", "Cadastro", kTableGlyph, &TFormEstoqueItem::BTNTABELAGRUPOClick},
     {"ID_LOCAL", "BTNTABELALOCAL", "Cadastro", kTableGlyph, &TFormEstoqueItem::BTNTABELALOCALClick},
     {"ICMS_ID_ALIQUOTA", "BTNTABELAICMSALIQUOTA", "Cadastro", kTableGlyph,
      &TFormEstoqueItem::BTNTABELAICMSALIQUOTAClick},
-    {"ORIGEM", "BTNDICAORIGEM", "?", kHintGlyph, &TFormEstoqueItem::BTNDICAORIGEMClick},
-    {"ICMS_TRIBUTACAO", "BTNDICAICMSTRIBUTACAO", "?", kHintGlyph, &TFormEstoqueItem::BTNDICAICMSTRIBUTACAOClick},
-    {"ICMSSN_TRIBUTACAO", "BTNDICACSOSN", "?", kHintGlyph, &TFormEstoqueItem::BTNDICACSOSNClick},
+    {"ORIGEM", "BTNDICAORIGEM", "", kHintGlyph, &TFormEstoqueItem::BTNDICAORIGEMClick},
+    {"ICMS_TRIBUTACAO", "BTNDICAICMSTRIBUTACAO", "", kHintGlyph, &TFormEstoqueItem::BTNDICAICMSTRIBUTACAOClick},
+    {"ICMSSN_TRIBUTACAO", "BTNDICACSOSN", "", kHintGlyph, &TFormEstoqueItem::BTNDICACSOSNClick},
     {"ICMS_MODBC", "BTNLIMPAICMSMODBC", "Limpar", kClearGlyph, &TFormEstoqueItem::BTNLIMPAICMSMODBCClick},
     {"ICMS_DESON_MOTIVO", "BTNLIMPAICMSDESONMOT", "Limpar", kClearGlyph, &TFormEstoqueItem::BTNLIMPAICMSDESONMOTClick},
     {"ICMSST_MODBC", "BTNLIMPAICMSST_MODBC", "Limpar", kClearGlyph, &TFormEstoqueItem::BTNLIMPAICMSST_MODBCClick},
-    {"PIS_TRIBUTACAO", "BTNDICAPISTRIBUTACAO", "?", kHintGlyph, &TFormEstoqueItem::BTNDICAPISTRIBUTACAOClick},
-    {"COFINS_TRIBUTACAO", "BTNDICACOFINSTRIBUTACAO", "?", kHintGlyph, &TFormEstoqueItem::BTNDICAPISTRIBUTACAOClick},
-    {"CODIGO_ANP", "BTNDICACODIGOANP", "?", kHintGlyph, &TFormEstoqueItem::BTNDICACODIGOANPClick},
+    {"PIS_TRIBUTACAO", "BTNDICAPISTRIBUTACAO", "", kHintGlyph, &TFormEstoqueItem::BTNDICAPISTRIBUTACAOClick},
+    {"COFINS_TRIBUTACAO", "BTNDICACOFINSTRIBUTACAO", "", kHintGlyph, &TFormEstoqueItem::BTNDICAPISTRIBUTACAOClick},
+    {"CODIGO_ANP", "BTNDICACODIGOANP", "", kHintGlyph, &TFormEstoqueItem::BTNDICACODIGOANPClick},
     {"TRIB_ID_UNIDADE", "BTNLIMPATRIBUNIDADE", "Limpar", kClearGlyph, &TFormEstoqueItem::BTNLIMPATRIBUNIDADEClick},
-    {"TRIB_ID_UNIDADE", "BTNDICATRIBUNIDADE", "?", kHintGlyph, &TFormEstoqueItem::BTNDICATRIBUNIDADEClick},
+    {"TRIB_ID_UNIDADE", "BTNDICATRIBUNIDADE", "", kHintGlyph, &TFormEstoqueItem::BTNDICATRIBUNIDADEClick},
     {"CALC_PROPRIETARIO_NOME", "BTNBUSCAPROPRIETARIO", "Buscar", kLookupGlyph,
      &TFormEstoqueItem::BTNBUSCAPROPRIETARIOClick},
     {"CALC_PROPRIETARIO_NOME", "BTNLIMPAPROPRIETARIO", "Limpar", kClearGlyph,
@@ -615,6 +621,7 @@ void TFormEstoqueItem::BuildEditTab() {
         }
         auto* g = new ui::DBRadioGroup(QString::fromUtf8(l.caption), captions, values, parentOf(l.page));
         g->setObjectName(QString("DBRadioGroup") + l.field);
+        if (l.choices.size() > 4) g->setColumns(2);
         g->setSource(&DTS);
         g->setDataField(l.field);
         controls_[l.field] = g;
@@ -659,7 +666,7 @@ void TFormEstoqueItem::BuildHistoryTab() {
     DBGridSALDO->AddColumn("ANO", "ANO", 60);
     DBGridSALDO->AddColumn("MES", "MÊS", 50);
     DBGridSALDO->AddColumn("VALOR_CUSTO_MEDIO", "Custo Médio R$", 110);
-    DBGridSALDO->AddColumn("SALDO", "Saldo / Quantidade", 110);
+    DBGridSALDO->AddColumn("SALDO", "Saldo / Quantidade", 130);
     layout->addWidget(DBGridSALDO, 1);
     PopupMenuSALDO = new QMenu(this);
     PopupMenuSALDO->setObjectName("PopupMenuSALDO");

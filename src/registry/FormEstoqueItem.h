@@ -35,6 +35,8 @@ extern const std::span<const DescribedCode> kOrigemCodes;
 extern const std::span<const DescribedCode> kIcmsCstCodes;
 extern const std::span<const DescribedCode> kCsosnDescribedCodes;
 extern const std::span<const DescribedCode> kPisCofinsCstCodes;
+// The description of a code of the list ("" for a code it does not hold).
+std::string_view DescriptionOf(std::span<const DescribedCode> list, std::string_view code);
 
 // The stock items (ESTOQUE_ITEM): identification and prices with the profit
 // calculation, classification, and the tax data the invoice engine copies

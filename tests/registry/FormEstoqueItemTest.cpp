@@ -270,6 +270,9 @@ TEST_F(ItemFixture, HintButtonsShowTheirTexts) {
         EXPECT_EQ(text.find('\n'), std::string::npos) << "list lines end in a carriage return alone";
         EXPECT_EQ(size_t(std::count(text.begin(), text.end(), '\r')), c.lines);
     }
+    EXPECT_EQ(qk::registry::DescriptionOf(qk::registry::kCsosnDescribedCodes, "500"),
+              "ICMS cobrado anteriormente por substituição tributária (substituído) ou por antecipação");
+    EXPECT_EQ(qk::registry::DescriptionOf(qk::registry::kIcmsCstCodes, "45"), "") << "not a code an item may have";
     dialogs.shown.clear();
     Click(f, "BTNDICAICMSTRIBUTACAO");
     EXPECT_NE(dialogs.shown[0].text.find("\r60 - ICMS cobrado anteriormente por substituição tributária\r"),
