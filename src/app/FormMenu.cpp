@@ -699,32 +699,23 @@ void TFormMenu::EditPESQMENUChange() {
         }
 }
 
-void TFormMenu::BTNENCONTRAMENUABAIXOClick() {
-    std::string text = UpperCase(S(EditPESQMENU->text()));
+void TFormMenu::BTNENCONTRAMENUABAIXOClick() { FindNextNode(true); }
+
+void TFormMenu::BTNENCONTRAMENUACIMAClick() { FindNextNode(false); }
+
+// The next node below (or above) the current one whose caption holds the
+// search text, without regard to case; an empty text goes to the first node.
+void TFormMenu::FindNextNode(bool down) {
+    const std::string text = UpperCase(S(EditPESQMENU->text()));
     auto nodes = AllNodes();
     if (text.empty()) {
         if (!nodes.empty()) SelectNode(nodes.front());
         return;
     }
+    if (!down) std::reverse(nodes.begin(), nodes.end());
     auto at = std::find(nodes.begin(), nodes.end(), TreeViewMenu->currentItem());
     if (at == nodes.end()) return;
     for (auto it = at + 1; it != nodes.end(); ++it)
-        if (UpperCase(S((*it)->text(0))).find(text) != std::string::npos) {
-            SelectNode(*it);
-            return;
-        }
-}
-
-void TFormMenu::BTNENCONTRAMENUACIMAClick() {
-    std::string text = UpperCase(S(EditPESQMENU->text()));
-    auto nodes = AllNodes();
-    if (text.empty()) {
-        if (!nodes.empty()) SelectNode(nodes.front());
-        return;
-    }
-    auto at = std::find(nodes.begin(), nodes.end(), TreeViewMenu->currentItem());
-    if (at == nodes.end()) return;
-    for (auto it = std::make_reverse_iterator(at); it != nodes.rend(); ++it)
         if (UpperCase(S((*it)->text(0))).find(text) != std::string::npos) {
             SelectNode(*it);
             return;

@@ -126,6 +126,7 @@ protected:
     bool CanClose() override;
 
 private:
+    void FindNextNode(bool down);
     void CreateActions();
     void CreatePages();
     void CreatePopupMenus();
