@@ -295,10 +295,12 @@ TEST_F(ItemFixture, PhotoIsLoadedFromThePickedFileStoredAsJpegAndCleared) {
     auto* select = f.FindControl<QPushButton>("BTNSELECIONAFOTO1");
     auto* clear = f.FindControl<QPushButton>("BTNLIMPARFOTO1");
     ASSERT_TRUE(select && clear && f.DBImageFOTO1);
-    EXPECT_FALSE(select->isEnabled() || clear->isEnabled()) << "only while editing";
+    auto* itemType = f.FindControl<QWidget>("DBLookupComboBoxTIPO_ITEM");
+    ASSERT_NE(itemType, nullptr);
+    EXPECT_FALSE(select->isEnabled() || clear->isEnabled() || itemType->isEnabled()) << "only while editing";
 
     FillNew(f, {});
-    EXPECT_TRUE(select->isEnabled() && clear->isEnabled());
+    EXPECT_TRUE(select->isEnabled() && clear->isEnabled() && itemType->isEnabled());
     Click(f, "BTNSELECIONAFOTO1");  // the picker given up
     EXPECT_TRUE(f.QRY.FieldByName("FOTO1").IsNull());
     dialogs.files = {jpg};
