@@ -16,16 +16,6 @@ namespace {
 
 constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-// The processed NF-e: the NF-e element of the signed note and its protocol.
-std::string ProcessedNFe(const std::string& signedNFe, const std::string& protocol, const std::string& version) {
-    const std::size_t start = signedNFe.find("<NFe xmlns");
-    const std::size_t end = signedNFe.find("</NFe>", start);
-    if (start == std::string::npos || end == std::string::npos || protocol.empty()) return {};
-    return std::string(kXmlDeclaration) + "<nfeProc versao=\"" + version + "\" xmlns=\"" +
-           std::string(TQkNFe::kNameSpaceURI) + "\">" + signedNFe.substr(start, end + 6 - start) + protocol +
-           "</nfeProc>";
-}
-
 // Cancellation and cancellation by substitution.
 bool IsCancellationEvent(const std::string& code) { return code == "110111" || code == "110112"; }
 
@@ -174,10 +164,13 @@ void TNFeConsulta::UpdateNote(NotaFiscal& note, const TRetConsSitNFe& answer) {
         record = *protocol_;
         // A cancelled note keeps its authorised XML but must not read as authorised.
         if (cancelledStatus) record.cStat = cStat;
-        const std::string processed =
-            ProcessedNFe(xml::WithoutDeclaration(xml), Replace(protocol_->XML_Prot, "'", "\""),
-                         protocol_->Versao.empty() ? ServiceVersion : protocol_->Versao);
-        if (!processed.empty()) note.SetXml(processed);
+        TProcNFe processed;
+        processed.XML_NFe = xml::WithoutDeclaration(xml);
+        processed.XML_Prot = Replace(protocol_->XML_Prot, "'", "\"");
+        processed.Versao = protocol_->Versao.empty() ? ServiceVersion : protocol_->Versao;
+        ConfigureWriter(processed.Gerador.Opcoes);
+        processed.GenerateXml();
+        if (!processed.Gerador.ArquivoFormatoXML.empty()) note.SetXml(processed.Gerador.ArquivoFormatoXML);
     }
 
     NFeDFeXml.clear();

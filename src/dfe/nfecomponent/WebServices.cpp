@@ -9,6 +9,9 @@ namespace qk {
 TWebServices::TWebServices(TQkNFe& owner)
     : NFeOwner(owner),
       statusService_(std::make_unique<TNFeStatusServico>(owner)),
+      batchSend_(std::make_unique<TNFeRecepcao>(owner, owner.NotasFiscais())),
+      receiptPolling_(std::make_unique<TNFeRetRecepcao>(owner, owner.NotasFiscais())),
+      receiptQuery_(std::make_unique<TNFeRecibo>(owner, owner.NotasFiscais())),
       consultation_(std::make_unique<TNFeConsulta>(owner, owner.NotasFiscais())),
       voiding_(std::make_unique<TNFeInutilizacao>(owner)) {}
 

@@ -5,6 +5,7 @@
 
 #include "dfe/nfecomponent/NFeConsulta.h"
 #include "dfe/nfecomponent/NFeInutilizacao.h"
+#include "dfe/nfecomponent/NFeRecepcao.h"
 #include "dfe/nfecomponent/NFeStatusServico.h"
 
 namespace qk {
@@ -20,6 +21,11 @@ public:
 
     TQkNFe& NFeOwner;
     TNFeStatusServico& StatusService() const { return *statusService_; }
+    // The invoice engine sets BatchNumber (and Synchronous for an NFC-e),
+    // runs the batch, and for a receipt hands its number to ReceiptPolling.
+    TNFeRecepcao& BatchSend() const { return *batchSend_; }
+    TNFeRetRecepcao& ReceiptPolling() const { return *receiptPolling_; }
+    TNFeRecibo& ReceiptQuery() const { return *receiptQuery_; }
     TNFeConsulta& Consultation() const { return *consultation_; }
     TNFeInutilizacao& Voiding() const { return *voiding_; }
 
@@ -29,6 +35,9 @@ public:
 
 private:
     std::unique_ptr<TNFeStatusServico> statusService_;
+    std::unique_ptr<TNFeRecepcao> batchSend_;
+    std::unique_ptr<TNFeRetRecepcao> receiptPolling_;
+    std::unique_ptr<TNFeRecibo> receiptQuery_;
     std::unique_ptr<TNFeConsulta> consultation_;
     std::unique_ptr<TNFeInutilizacao> voiding_;
 };
