@@ -1,5 +1,7 @@
 #include "registry/FormEstoqueGrupo.h"
 
+#include "registry/FormEstoqueItem.h"
+
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,30 +66,6 @@ constexpr YesNo kSwitches[] = {
     {"BCICMS_DESCONTO", " BC do ICMS na NF-e: SUBTRAIR DESCONTO do Item ? "},
 };
 
-struct CstText {
-    const char* cst;
-    const char* text;
-};
-constexpr CstText kCstTexts[] = {
-    {"00", "Tributada integralmente"},
-    {"10", "Tributada e com cobrança do ICMS por substituição tributária"},
-    {"20", "Com redução de base de cálculo"},
-    {"30", "Isenta ou não tributada e com cobrança do ICMS por substituição tributária"},
-    {"40", "Isenta"},
-    {"41", "Não tributada"},
-    {"50", "Suspensão"},
-    {"51", "Diferimento"},
-    {"60", "ICMS cobrado anteriormente por substituição tributária"},
-    {"70", "Com redução de base de cálculo e cobrança do ICMS por substituição tributária"},
-    {"90", "Outros"},
-};
-
-std::string CstDescription(const std::string& cst) {
-    for (auto& c : kCstTexts)
-        if (cst == c.cst) return c.text;
-    return "";
-}
-
 bool QtInputQuery(const std::string& title, const std::string& prompt, std::string& value) {
     bool ok = false;
     QString text = QInputDialog::getText(nullptr, QString::fromStdString(title), QString::fromStdString(prompt),
@@ -113,7 +91,8 @@ TFormEstoqueGrupo::TFormEstoqueGrupo()
                    {"CONTA", FieldType::LargeInt},
                    {"CALC_ICMS_TRIB_DESCRICAO", FieldType::String, 100, db::FieldKind::Calculated}});
     QRYITENS_ICMS_TRIBUTACAO.OnCalcFields = [](db::Dataset& ds) {
-        ds.FieldByName("CALC_ICMS_TRIB_DESCRICAO").SetAsString(CstDescription(ds.FieldByName("ICMS_TRIBUTACAO").AsString()));
+        ds.FieldByName("CALC_ICMS_TRIB_DESCRICAO").SetAsString(
+            std::string(DescriptionOf(kIcmsCstCodes, ds.FieldByName("ICMS_TRIBUTACAO").AsString())));
     };
     QRY.OnCalcFields = [this](db::Dataset& ds) {
         db::Field& id = ds.FieldByName("ID");

@@ -331,11 +331,15 @@ TEST(FormMenu, SeriesMenus) {
     m.form.ExecuteAction("ActionNFeEmitir");
     EXPECT_EQ(runs, 1);
 
-    shell.Exec("CREATE TABLE SERIE (ID INTEGER NOT NULL PRIMARY KEY, NUMERO_CAIXA INTEGER, MODELO INTEGER, SERIE "
-               "VARCHAR(3), ATIVO CHAR(1), ID_USUARIO INTEGER)");
-    shell.Exec("INSERT INTO SERIE VALUES (7, 0, 55, '1', 'S', 1)");
-    shell.Exec("INSERT INTO SERIE VALUES (8, 0, 55, '2', 'N', 1)");
-    shell.Exec("INSERT INTO SERIE VALUES (9, 0, 58, '1', 'S', 1)");
+    auto addSerie = [&](int id, int caixa, int modelo, int serie, const char* ativo) {
+        shell.Exec("INSERT INTO SERIE (ID, DATA_CADASTRO, ATIVO, ID_USUARIO, NUMERO_CAIXA, MODELO, SERIE, ULTIMO_NUMERO, "
+                   "PRAZO_ACEITA, PRAZO_ACEITA_ENTRADA, PRAZO_CONFISSAO_DIVIDA, ACESSO_CADGERAL) VALUES (" +
+                   std::to_string(id) + ", '2024-01-01 10:00', '" + ativo + "', 1, " + std::to_string(caixa) + ", " +
+                   std::to_string(modelo) + ", " + std::to_string(serie) + ", 0, 'N', 'N', 'N', 'N')");
+    };
+    addSerie(7, 0, 55, 1, "S");
+    addSerie(8, 0, 55, 2, "N");
+    addSerie(9, 0, 58, 1, "S");
     m.form.BuildSeriesMenus();
     m.form.BuildManifestSeriesMenus();
     EXPECT_EQ(Items(m.form.PopupMenu("PopupMenuNFE")), std::vector<std::string>{"Modelo 55 - Série: 1"});
@@ -348,7 +352,7 @@ TEST(FormMenu, SeriesMenus) {
     m.form.ExecuteAction("ActionNFeEmitir");
     EXPECT_EQ(lastSerie, 7);
 
-    shell.Exec("INSERT INTO SERIE VALUES (10, 3, 65, '5', 'S', 1)");
+    addSerie(10, 3, 65, 5, "S");
     m.form.BuildSeriesMenus();
     EXPECT_EQ(Items(m.form.PopupMenu("PopupMenuPDV")), std::vector<std::string>{"Caixa Nº: 3 - Série: 5"});
     EXPECT_TRUE(pdv->isEnabled());
