@@ -169,10 +169,7 @@ std::string TNFeRecepcao::GetReceiptNumber() const { return Trim(ReceiptNumber);
 void TNFeRecepcao::Clear() {
     TNFeWebService::Clear();
     Layout = srvNfeRecepcao;
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
+    static_cast<TRetAnswer&>(*this) = TRetAnswer();
     dhRecbto = DateTime();
     tMed = 0;
     ProtocolNumber.clear();
@@ -213,12 +210,7 @@ bool TNFeRecepcao::TratarResposta() {
         TretEnvNFe& answer = *batchReader_;
         answer.Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
         answer.ReadXml();
-        versao = answer.versao;
-        tpAmb = answer.tpAmb;
-        verAplic = answer.verAplic;
-        cStat = answer.cStat;
-        cUF = answer.cUF;
-        xMotivo = answer.xMotivo;
+        static_cast<TRetAnswer&>(*this) = answer;
         StatusMessage = xMotivo;
         dhRecbto = answer.infRec.dhRecbto;
         tMed = answer.infRec.tMed;
@@ -236,10 +228,7 @@ bool TNFeRecepcao::TratarResposta() {
     answer.Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(body));
     answer.ReadXml();
     const TProcNFe& protocol = answer.protNFe;
-    versao = answer.versao;
-    tpAmb = answer.tpAmb;
-    verAplic = answer.verAplic;
-    cUF = answer.cUF;
+    static_cast<TRetAnswer&>(*this) = answer;
     ReceiptNumber = answer.nRec;
     dhRecbto = answer.dhRecbto;
     cStat = protocol.cStat > 0 ? protocol.cStat : answer.cStat;
@@ -296,10 +285,7 @@ std::string TNFeReceiptService::GetReceiptNumber() const { return Trim(ReceiptNu
 void TNFeReceiptService::Clear() {
     TNFeWebService::Clear();
     Layout = srvNfeRetRecepcao;
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
+    static_cast<TRetAnswer&>(*this) = TRetAnswer();
     cMsg = 0;
     xMsg.clear();
     tpAmb = Configuracoes.WebServices().Ambiente;
@@ -321,12 +307,7 @@ bool TNFeReceiptService::TratarResposta() {
     TRetConsReciDFe& answer = *reader_;
     answer.Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
     answer.ReadXml();
-    versao = answer.versao;
-    tpAmb = answer.tpAmb;
-    verAplic = answer.verAplic;
-    cStat = answer.cStat;
-    cUF = answer.cUF;
-    xMotivo = answer.xMotivo;
+    static_cast<TRetAnswer&>(*this) = answer;
     StatusMessage = xMotivo;
     cMsg = answer.cMsg;
     xMsg = answer.xMsg;

@@ -9,6 +9,7 @@
 
 #include "dfe/nfe/pcnConversaoNFe.h"
 #include "dfe/nfecomponent/NFeWebService.h"
+#include "dfe/nfecomponent/RetAnswer.h"
 #include "dfe/nfecomponent/RetConsReciDFe.h"
 #include "dfe/nfecomponent/RetConsSitNFe.h"
 #include "dfe/nfecomponent/RetEnvNFe.h"
@@ -47,18 +48,14 @@ private:
     bool batch_;
 };
 
-class TNFeRecepcao : public TNFeAuthorisationService {
+// The answer's versao, tpAmb, verAplic, cStat, xMotivo and cUF are those of
+// TRetAnswer.
+class TNFeRecepcao : public TNFeAuthorisationService, public TRetAnswer {
 public:
     TNFeRecepcao(TQkNFe& owner, TNotasFiscais& notes);
 
     std::string BatchNumber;
     std::string ReceiptNumber;  // of an asynchronous batch
-    std::string versao;
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cStat = 0;
-    int cUF = 0;
-    std::string xMotivo;
     DateTime dhRecbto;
     int tMed = 0;  // seconds
     std::string ProtocolNumber;  // of a synchronous answer
@@ -87,17 +84,11 @@ private:
 };
 
 // The receipt query both receipt services send, and its answer.
-class TNFeReceiptService : public TNFeAuthorisationService {
+class TNFeReceiptService : public TNFeAuthorisationService, public TRetAnswer {
 public:
     TNFeReceiptService(TQkNFe& owner, TNotasFiscais& notes, const NFeServiceInfo& info);
 
     std::string ReceiptNumber;
-    std::string versao;
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cStat = 0;
-    int cUF = 0;
-    std::string xMotivo;
     int cMsg = 0;
     std::string xMsg;
 

@@ -344,3 +344,23 @@ TEST(ProcessedNFe, AssemblesTheNoteAndItsProtocol) {
         EXPECT_EQ(processed.Gerador.ArquivoFormatoXML, c.expected);
     }
 }
+
+TEST_F(Authorisation, ReceiptQueryOnlyReports) {
+    NotaFiscal& note = AddNote();
+    const std::string signedNote = note.SignedXml;
+    authority->Script("NfeRetAutorizacao4",
+                      std::vector<AuthorityReply>{
+                          kInProcess, AuthorityReply::Answer(ReceiptAnswer(
+                                          104, "Lote processado", Protocol(note, 100, "Autorizado o uso da NF-e")))});
+    TNFeRecibo& query = nfe.WebServices().ReceiptQuery();
+    query.ReceiptNumber = " " + kReceipt + " ";
+    EXPECT_FALSE(query.Execute());
+    EXPECT_EQ(query.cStat, 105);
+    ASSERT_TRUE(query.Execute());
+    EXPECT_EQ(query.StatusMessage, "Lote processado");
+    ASSERT_EQ(query.ReceiptAnswerReader().ProtDFe.Count(), 1);
+    EXPECT_EQ(query.ReceiptAnswerReader().ProtDFe.GetItem(0).nProt, "135260000000101");
+    EXPECT_EQ(note.NFe.procNFe.nProt, "");
+    EXPECT_EQ(note.Xml, signedNote);
+    for (const auto& r : RequestsTo("NfeRetAutorizacao4")) EXPECT_EQ(r.Problems(), "");
+}
