@@ -1,15 +1,13 @@
 #include "dfe/runtime/DFeHttpCurl.h"
 
-#include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
-#include <array>
-#include <exception>
 #include <memory>
-#include <mutex>
+#include <stdexcept>
 
+#include "platform/net/HttpClient.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -50,144 +48,58 @@ constexpr std::string_view kSending = "Falha Enviando a Requisição. ";
 constexpr std::string_view kReceiving = "Falha ao Receber Resposta. ";
 constexpr std::string_view kReading = "Falha ao Ler Dados da Resposta. ";
 
-// How each failure of the library reads: its code and the step it belongs to.
-struct CurlFailure {
-    CURLcode curl;
+// How each failure of the transport reads: its code and the step it belongs to.
+struct NetFailure {
+    NetCode net;
     std::uint32_t code;
     std::string_view step;
 };
 
-constexpr CurlFailure kCurlFailures[] = {
-    {CURLE_UNSUPPORTED_PROTOCOL, 12005, kOpenConnection},
-    {CURLE_URL_MALFORMAT, 12005, kOpenConnection},
-    {CURLE_COULDNT_RESOLVE_PROXY, 12007, kOpenSession},
-    {CURLE_COULDNT_RESOLVE_HOST, 12007, kOpenConnection},
-    {CURLE_COULDNT_CONNECT, 12029, kOpenConnection},
-    {CURLE_PROXY, 12029, kOpenSession},
-    {CURLE_OPERATION_TIMEDOUT, 12002, kReceiving},
-    {CURLE_SSL_CONNECT_ERROR, 12157, kOpenConnection},
-    {CURLE_SSL_CIPHER, 12157, kOpenConnection},
-    {CURLE_SSL_CACERT_BADFILE, 12157, kOpenSession},
-    {CURLE_PEER_FAILED_VERIFICATION, 12175, kOpenConnection},
-    {CURLE_SSL_CERTPROBLEM, 12186, kSetCertificate},
-    {CURLE_SEND_ERROR, 12030, kSending},
-    {CURLE_RECV_ERROR, 12030, kReceiving},
-    {CURLE_WEIRD_SERVER_REPLY, 12030, kReceiving},
-    {CURLE_GOT_NOTHING, 12031, kReceiving},
-    {CURLE_PARTIAL_FILE, 12031, kReading},
+constexpr NetFailure kNetFailures[] = {
+    {NetCode::UnsupportedProtocol, 12005, kOpenConnection},
+    {NetCode::UrlMalformat, 12005, kOpenConnection},
+    {NetCode::CouldntResolveProxy, 12007, kOpenSession},
+    {NetCode::CouldntResolveHost, 12007, kOpenConnection},
+    {NetCode::CouldntConnect, 12029, kOpenConnection},
+    {NetCode::Proxy, 12029, kOpenSession},
+    {NetCode::OperationTimedOut, 12002, kReceiving},
+    {NetCode::SslConnectError, 12157, kOpenConnection},
+    {NetCode::SslCipher, 12157, kOpenConnection},
+    {NetCode::SslCaCertBadFile, 12157, kOpenSession},
+    {NetCode::PeerFailedVerification, 12175, kOpenConnection},
+    {NetCode::SslCertProblem, 12186, kSetCertificate},
+    {NetCode::SendError, 12030, kSending},
+    {NetCode::RecvError, 12030, kReceiving},
+    {NetCode::WeirdServerReply, 12030, kReceiving},
+    {NetCode::GotNothing, 12031, kReceiving},
+    {NetCode::PartialFile, 12031, kReading},
 };
 
 // The TLS versions offered; below 1.2 is never offered, whatever old settings
 // ask for.
 struct TlsChoice {
     TSSLType type;
-    long version;
+    TlsVersion min, max;
 };
 
 constexpr TlsChoice kTlsChoices[] = {
-    {LT_TLSv1_2, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2)},
-    {LT_TLSv1_3, CURL_SSLVERSION_TLSv1_3},
+    {LT_TLSv1_2, TlsVersion::V1_2, TlsVersion::V1_2},
+    {LT_TLSv1_3, TlsVersion::V1_3, TlsVersion::Default},
 };
 
-long TlsVersionOf(TSSLType type) {
+TlsChoice TlsChoiceOf(TSSLType type) {
     for (const auto& c : kTlsChoices)
-        if (c.type == type) return c.version;
-    return CURL_SSLVERSION_TLSv1_2;
+        if (c.type == type) return c;
+    return {type, TlsVersion::V1_2, TlsVersion::Default};
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// The easy handle inside a multi handle, so that the working thread can look
-// at the abort flag while it waits.
-class Session {
-public:
-    Session() : easy_(curl_easy_init()), multi_(curl_multi_init()) {}
-    ~Session() {
-        if (multi_ && easy_ && added_) curl_multi_remove_handle(multi_, easy_);
-        if (easy_) curl_easy_cleanup(easy_);
-        if (multi_) curl_multi_cleanup(multi_);
-        if (headers_) curl_slist_free_all(headers_);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-    CURL* Easy() const { return easy_; }
-    bool Ok() const { return easy_ && multi_; }
-    void AddHeader(const std::string& line) {
-        curl_slist* grown = curl_slist_append(headers_, line.c_str());
-        if (!grown) throw std::bad_alloc();
-        headers_ = grown;
-    }
-    curl_slist* Headers() const { return headers_; }
-
-    // Runs the transfer to its end or until `aborted`.
-    CURLcode Run(const std::atomic<bool>& aborted) {
-        if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) return CURLE_FAILED_INIT;
-        added_ = true;
-        int running = 1;
-        while (running) {
-            if (aborted) return CURLE_ABORTED_BY_CALLBACK;
-            if (curl_multi_perform(multi_, &running) != CURLM_OK) return CURLE_FAILED_INIT;
-            if (running && curl_multi_poll(multi_, nullptr, 0, 50, nullptr) != CURLM_OK) return CURLE_FAILED_INIT;
-        }
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &left))
-            if (msg->msg == CURLMSG_DONE) return msg->data.result;
-        return CURLE_FAILED_INIT;
-    }
-
-private:
-    CURL* easy_;
-    CURLM* multi_;
-    curl_slist* headers_ = nullptr;
-    bool added_ = false;
+// The TLS context could not be set up: the code and step it reads as, and why.
+struct TlsSetupFailure : std::runtime_error {
+    TlsSetupFailure(std::uint32_t c, std::string_view s, const std::string& why)
+        : std::runtime_error(why), code(c), step(s) {}
+    std::uint32_t code;
+    std::string_view step;
 };
-
-// What the callbacks share with Execute; exceptions wait here, as they cannot
-// pass through the library.
-struct Exchange {
-    std::string* response;
-    std::vector<std::string>* headers;
-    const TQkCurlReqResp* owner;
-    std::string tlsFailure;
-};
-
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Exchange*>(user)->response->append(data, size * count);
-    return size * count;
-}
-
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* x = static_cast<Exchange*>(user);
-    std::string line = TrimRight(std::string_view(data, size * count));
-    if (StartsWith(line, "HTTP/"))
-        x->headers->clear();  // a "100 Continue" before the answer
-    else if (!line.empty())
-        x->headers->push_back(line);
-    return size * count;
-}
-
-CURLcode OnTlsContext(CURL*, void* context, void* user) {
-    auto* x = static_cast<Exchange*>(user);
-    auto* ctx = static_cast<SSL_CTX*>(context);
-    if (!x->owner->CAFile.empty() &&
-        X509_STORE_load_file(SSL_CTX_get_cert_store(ctx), x->owner->CAFile.c_str()) != 1) {
-        ERR_clear_error();
-        x->tlsFailure = "Arquivo de certificados confiáveis inválido: " + x->owner->CAFile;
-        return CURLE_SSL_CACERT_BADFILE;
-    }
-    if (!x->owner->ConfigureTls) return CURLE_OK;
-    try {
-        x->owner->ConfigureTls(ctx);
-    } catch (const std::exception& e) {
-        x->tlsFailure = e.what();
-        return CURLE_SSL_CERTPROBLEM;
-    }
-    return CURLE_OK;
-}
 
 void SetHeader(std::vector<std::string>& lines, const std::string& name, const std::string& value) {
     for (auto& line : lines)
@@ -266,92 +178,79 @@ void TQkCurlReqResp::Execute(std::string& response) {
         std::atomic<bool>& flag;
         ~ResetAbort() { flag = false; }
     } resetAbort{aborted_};
-    GlobalInit();
-    Session session;
     auto fail = [&](std::string_view step, std::uint32_t code) {
         LastErrorCode = code;
         throw EQkCurlReqResp(std::string(step) + GetErrorMessage(code));
     };
-    if (aborted_) {
+    auto aborted = [&] {
         LastErrorCode = 12017;
         throw EQkCurlReqResp("Conexão foi abortada");
-    }
-    if (!session.Ok()) fail(kOpenSession, 12003);
+    };
+    if (aborted_) aborted();
 
-    CURL* c = session.Easy();
-    Exchange x{&response, &HeaderResp, this, {}};
-    char detail[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, UserAgent.c_str());
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, TlsVersionOf(SSLType));
-    curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, OnTlsContext);
-    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &x);
-    // A fresh connection each time: the context callback must see every one.
-    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_SESSIONID_CACHE, 0L);
-    if (TimeOut > 0) {
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(TimeOut));
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(TimeOut));
-    }
-    // Only the proxy the settings name: the empty text also keeps the library
-    // from taking one from the environment.
-    std::string proxy = ProxyHost;
-    if (!ProxyHost.empty() && !ProxyPort.empty()) proxy += ":" + ProxyPort;
-    curl_easy_setopt(c, CURLOPT_PROXY, proxy.c_str());
+    HttpOptions o;
+    o.userAgent = UserAgent;
+    o.followRedirects = false;
+    const TlsChoice tls = TlsChoiceOf(SSLType);
+    o.tlsMin = tls.min;
+    o.tlsMax = tls.max;
+    o.connectTimeoutMs = TimeOut > 0 ? TimeOut : 0;
+    o.timeoutMs = TimeOut > 0 ? TimeOut : 0;
+    o.stallTimeoutMs = 0;
+    // The port goes with the host as the settings hold it, unchecked.
+    o.proxy.host = ProxyHost;
+    if (!ProxyHost.empty() && !ProxyPort.empty()) o.proxy.host += ":" + ProxyPort;
     if (!Trim(ProxyUser).empty()) {
-        curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, ProxyUser.c_str());
-        if (!Trim(ProxyPass).empty()) curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, ProxyPass.c_str());
+        o.proxy.user = ProxyUser;
+        if (!Trim(ProxyPass).empty()) o.proxy.password = ProxyPass;
     }
+    o.headers = BuildHeaders();
+    o.abortFlag = &aborted_;
+    o.tlsContext = [this](void* context) {
+        auto* ctx = static_cast<SSL_CTX*>(context);
+        if (!CAFile.empty() && X509_STORE_load_file(SSL_CTX_get_cert_store(ctx), CAFile.c_str()) != 1) {
+            ERR_clear_error();
+            throw TlsSetupFailure(12157, kOpenSession, "Arquivo de certificados confiáveis inválido: " + CAFile);
+        }
+        if (!ConfigureTls) return;
+        try {
+            ConfigureTls(ctx);
+        } catch (const std::exception& e) {
+            throw TlsSetupFailure(12186, kSetCertificate, e.what());
+        }
+    };
 
-    for (const auto& line : BuildHeaders()) session.AddHeader(line);
-    session.AddHeader("Expect:");  // no "100 Continue" round trip
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, session.Headers());
-    if (method_ == "GET") {
-        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    } else {
-        if (method_ != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method_.c_str());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, Data.data());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Data.size()));
+    HttpClient client(std::move(o));
+    HttpResponse answer;
+    // Codes, headers and what came of the body stay readable after a failure.
+    auto keep = [&] {
+        HTTPResultCode = static_cast<std::int32_t>(answer.status);
+        HeaderResp = std::move(answer.headers);
+        response += answer.body;
+    };
+    try {
+        client.Send(method_, url_, Data, {}, answer);
+    } catch (const TlsSetupFailure& f) {
+        keep();
+        LastErrorDetail = f.what();
+        fail(f.step, f.code);
+    } catch (const NetError& e) {
+        keep();
+        if (e.Code() == NetCode::Aborted) aborted();
+        const std::string words = LowerCase(e.Detail);
+        // A server that demands a client certificate says so with "certificate
+        // required" (TLS 1.3, only after the handshake) or a bare handshake
+        // failure (TLS 1.2).
+        const bool demanded = words.find("certificate required") != std::string::npos ||
+                              (!ConfigureTls && words.find("alert handshake failure") != std::string::npos);
+        if (demanded) fail(e.Code() == NetCode::RecvError ? kReceiving : kOpenConnection, 12044);
+        if (e.Code() == NetCode::PeerFailedVerification && IsChainFailure(e.VerifyResult)) fail(kOpenConnection, 12045);
+        for (const auto& f : kNetFailures)
+            if (f.net == e.Code()) fail(f.step, f.code);
+        LastErrorDetail = e.Detail;
+        fail(kReceiving, 12003);
     }
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &x);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &x);
-
-    const CURLcode rc = session.Run(aborted_);
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    HTTPResultCode = static_cast<std::int32_t>(status);
-    if (rc == CURLE_OK) return;
-
-    LastErrorDetail = x.tlsFailure;
-    if (rc == CURLE_ABORTED_BY_CALLBACK) {
-        LastErrorCode = 12017;
-        throw EQkCurlReqResp("Conexão foi abortada");
-    }
-    const std::string words = LowerCase(detail);
-    // A server that demands a client certificate says so with "certificate
-    // required" (TLS 1.3, only after the handshake) or a bare handshake
-    // failure (TLS 1.2).
-    const bool demanded = words.find("certificate required") != std::string::npos ||
-                          (!ConfigureTls && words.find("alert handshake failure") != std::string::npos);
-    if (demanded) fail(rc == CURLE_RECV_ERROR ? kReceiving : kOpenConnection, 12044);
-    if (rc == CURLE_PEER_FAILED_VERIFICATION) {
-        long verify = X509_V_OK;
-        curl_easy_getinfo(c, CURLINFO_SSL_VERIFYRESULT, &verify);
-        if (IsChainFailure(verify)) fail(kOpenConnection, 12045);
-    }
-    for (const auto& f : kCurlFailures)
-        if (f.curl == rc) fail(f.step, f.code);
-    if (LastErrorDetail.empty()) LastErrorDetail = detail;
-    fail(kReceiving, 12003);
+    keep();
 }
 
 // --- the backend ------------------------------------------------------------------

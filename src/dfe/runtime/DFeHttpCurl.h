@@ -1,8 +1,8 @@
 #pragma once
-// The HTTP backend of the fiscal runtime over libcurl with OpenSSL: one
-// request/response exchange with the company certificate handed to TLS in
-// memory, the authority's certificate and host name checked, and an abort
-// that may come from another thread.
+// The HTTP backend of the fiscal runtime over the platform's HTTP client with
+// OpenSSL: one request/response exchange with the company certificate handed
+// to TLS in memory, the authority's certificate and host name checked, and an
+// abort that may come from another thread.
 
 #include <atomic>
 #include <cstdint>

@@ -62,6 +62,46 @@ std::string ReasonText(CURLcode code) {
     return "erro " + IntToStr(code) + " na comunicação";
 }
 
+constexpr std::pair<NetCode, CURLcode> kNetCodes[] = {
+    {NetCode::UnsupportedProtocol, CURLE_UNSUPPORTED_PROTOCOL},
+    {NetCode::UrlMalformat, CURLE_URL_MALFORMAT},
+    {NetCode::CouldntResolveProxy, CURLE_COULDNT_RESOLVE_PROXY},
+    {NetCode::CouldntResolveHost, CURLE_COULDNT_RESOLVE_HOST},
+    {NetCode::CouldntConnect, CURLE_COULDNT_CONNECT},
+    {NetCode::WeirdServerReply, CURLE_WEIRD_SERVER_REPLY},
+    {NetCode::PartialFile, CURLE_PARTIAL_FILE},
+    {NetCode::OperationTimedOut, CURLE_OPERATION_TIMEDOUT},
+    {NetCode::SslConnectError, CURLE_SSL_CONNECT_ERROR},
+    {NetCode::Aborted, CURLE_ABORTED_BY_CALLBACK},
+    {NetCode::GotNothing, CURLE_GOT_NOTHING},
+    {NetCode::SendError, CURLE_SEND_ERROR},
+    {NetCode::RecvError, CURLE_RECV_ERROR},
+    {NetCode::SslCertProblem, CURLE_SSL_CERTPROBLEM},
+    {NetCode::SslCipher, CURLE_SSL_CIPHER},
+    {NetCode::PeerFailedVerification, CURLE_PEER_FAILED_VERIFICATION},
+    {NetCode::SslCaCertBadFile, CURLE_SSL_CACERT_BADFILE},
+    {NetCode::Proxy, CURLE_PROXY},
+};
+constexpr bool NetCodesMatch() {
+    for (auto [ours, theirs] : kNetCodes)
+        if (static_cast<int>(ours) != static_cast<int>(theirs)) return false;
+    return true;
+}
+static_assert(NetCodesMatch(), "NetCode must hold libcurl's values");
+
+long SslVersion(TlsVersion min, TlsVersion max) {
+    static constexpr std::pair<TlsVersion, long> kMin[] = {
+        {TlsVersion::V1_2, CURL_SSLVERSION_TLSv1_2}, {TlsVersion::V1_3, CURL_SSLVERSION_TLSv1_3}};
+    static constexpr std::pair<TlsVersion, long> kMax[] = {
+        {TlsVersion::V1_2, CURL_SSLVERSION_MAX_TLSv1_2}, {TlsVersion::V1_3, CURL_SSLVERSION_MAX_TLSv1_3}};
+    long version = CURL_SSLVERSION_DEFAULT;
+    for (auto [v, bits] : kMin)
+        if (v == min) version = bits;
+    for (auto [v, bits] : kMax)
+        if (v == max) version |= bits;
+    return version;
+}
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -70,10 +110,14 @@ void GlobalInit() {
 struct EasyDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
+struct MultiDeleter {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
 struct ListDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
+using Multi = std::unique_ptr<CURLM, MultiDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 
 void Append(HeaderList& list, const std::string& line) {
@@ -88,8 +132,8 @@ void Append(HeaderList& list, const std::string& line) {
 struct Transfer {
     std::function<void(const char*, size_t)> sink;
     const TransferProgress* progress = nullptr;
-    const std::atomic<bool>* aborted = nullptr;
-    HttpResponse response;
+    const std::function<void(void*)>* tlsContext = nullptr;
+    HttpResponse* response = nullptr;
     std::exception_ptr failure;
     bool cancelled = false;
 };
@@ -111,30 +155,60 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     // Each answer (a redirection, a "100 Continue") starts over.
     if (StartsWith(line, "HTTP/"))
-        t->response.headers.clear();
+        t->response->headers.clear();
     else if (!line.empty())
-        t->response.headers.push_back(line);
+        t->response->headers.push_back(line);
     return size * count;
 }
 
 int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
-    if (*t->aborted) {
-        t->cancelled = true;
-        return 1;
-    }
-    if (t->progress && *t->progress) {
-        try {
-            if (!(*t->progress)(static_cast<std::uint64_t>(dlnow), static_cast<std::uint64_t>(dltotal))) {
-                t->cancelled = true;
-                return 1;
-            }
-        } catch (...) {
-            t->failure = std::current_exception();
+    try {
+        if (!(*t->progress)(static_cast<std::uint64_t>(dlnow), static_cast<std::uint64_t>(dltotal))) {
+            t->cancelled = true;
             return 1;
         }
+    } catch (...) {
+        t->failure = std::current_exception();
+        return 1;
     }
     return 0;
+}
+
+CURLcode OnTlsContext(CURL*, void* context, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    try {
+        (*t->tlsContext)(context);
+    } catch (...) {
+        t->failure = std::current_exception();
+        return CURLE_SSL_CERTPROBLEM;
+    }
+    return CURLE_OK;
+}
+
+// Runs the transfer in a multi handle, so that an abort is seen within a
+// poll's time whatever the server does.
+CURLcode Run(CURL* easy, const std::atomic<bool>& aborted, const std::atomic<bool>* abortFlag, bool& cancelled) {
+    Multi multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_FAILED_INIT;
+    struct Detach {
+        CURLM* multi;
+        CURL* easy;
+        ~Detach() { curl_multi_remove_handle(multi, easy); }
+    } detach{multi.get(), easy};
+    int running = 1;
+    while (running) {
+        if (aborted || (abortFlag && *abortFlag)) {
+            cancelled = true;
+            return CURLE_ABORTED_BY_CALLBACK;
+        }
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) return CURLE_FAILED_INIT;
+        if (running && curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr) != CURLM_OK) return CURLE_FAILED_INIT;
+    }
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left))
+        if (msg->msg == CURLMSG_DONE) return msg->data.result;
+    return CURLE_FAILED_INIT;
 }
 
 bool IsSuccess(long status) { return status >= 200 && status <= 299; }
@@ -144,9 +218,9 @@ bool IsSuccess(long status) { return status >= 200 && status <= 299; }
                    status, url, {});
 }
 
-HttpResponse Perform(const HttpOptions& o, const std::atomic<bool>& aborted, const std::string& method,
-                     const std::string& url, const std::string& body, const std::string& contentType,
-                     std::function<void(const char*, size_t)> sink, const TransferProgress* progress) {
+void Perform(const HttpOptions& o, const std::atomic<bool>& aborted, const std::string& method, const std::string& url,
+             const std::string& body, const std::string& contentType, std::function<void(const char*, size_t)> sink,
+             const TransferProgress* progress, HttpResponse& response) {
     GlobalInit();
     Easy easy(curl_easy_init());
     if (!easy) throw NetError("Erro na comunicação com \"" + url + "\": " + ReasonText(CURLE_FAILED_INIT) + ".",
@@ -155,19 +229,33 @@ HttpResponse Perform(const HttpOptions& o, const std::atomic<bool>& aborted, con
     Transfer t;
     t.sink = std::move(sink);
     t.progress = progress;
-    t.aborted = &aborted;
+    t.tlsContext = &o.tlsContext;
+    t.response = &response;
     char detail[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    if (o.followRedirects) {
+        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    } else {
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    }
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (o.tlsMin != TlsVersion::Default || o.tlsMax != TlsVersion::Default)
+        curl_easy_setopt(c, CURLOPT_SSLVERSION, SslVersion(o.tlsMin, o.tlsMax));
     if (!o.trustedCertificates.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, o.trustedCertificates.c_str());
+    if (o.tlsContext) {
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, OnTlsContext);
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &t);
+        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(c, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    }
     curl_easy_setopt(c, CURLOPT_USERAGENT, o.userAgent.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeoutMs));
@@ -212,19 +300,21 @@ HttpResponse Perform(const HttpOptions& o, const std::atomic<bool>& aborted, con
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    if (progress && *progress) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
 
-    CURLcode rc = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &t.response.status);
+    CURLcode rc = Run(c, aborted, o.abortFlag, t.cancelled);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
     if (t.failure) std::rethrow_exception(t.failure);
     if (rc != CURLE_OK) {
         auto reason = t.cancelled ? ReasonText(CURLE_ABORTED_BY_CALLBACK) : ReasonText(rc);
-        throw NetError("Erro na comunicação com \"" + url + "\": " + reason + ".", rc, t.response.status, url,
-                       detail);
+        NetError e("Erro na comunicação com \"" + url + "\": " + reason + ".", rc, response.status, url, detail);
+        if (rc == CURLE_PEER_FAILED_VERIFICATION) curl_easy_getinfo(c, CURLINFO_SSL_VERIFYRESULT, &e.VerifyResult);
+        throw e;
     }
-    return std::move(t.response);
 }
 
 }  // namespace
@@ -242,12 +332,17 @@ HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {}
 
 HttpResponse HttpClient::Send(const std::string& method, const std::string& url, const std::string& body,
                               const std::string& contentType) {
-    aborted_ = false;
-    std::string received;
-    auto r = Perform(options_, aborted_, method, url, body, contentType,
-                     [&](const char* d, size_t n) { received.append(d, n); }, nullptr);
-    r.body = std::move(received);
+    HttpResponse r;
+    Send(method, url, body, contentType, r);
     return r;
+}
+
+void HttpClient::Send(const std::string& method, const std::string& url, const std::string& body,
+                      const std::string& contentType, HttpResponse& response) {
+    aborted_ = false;
+    response = {};
+    Perform(options_, aborted_, method, url, body, contentType,
+            [&](const char* d, size_t n) { response.body.append(d, n); }, nullptr, response);
 }
 
 std::string HttpClient::Get(const std::string& url) {
@@ -260,8 +355,9 @@ void HttpClient::Download(const std::string& url, const fs::path& file, Transfer
     aborted_ = false;
     ReplacingFile out(file, fs::path(file.string() + ".part"));
     out.Write({});  // the ".part" file exists from the start, emptied
-    auto r = Perform(options_, aborted_, "GET", url, {}, {},
-                     [&](const char* d, size_t n) { out.Write(std::string_view(d, n)); }, &progress);
+    HttpResponse r;
+    Perform(options_, aborted_, "GET", url, {}, {}, [&](const char* d, size_t n) { out.Write(std::string_view(d, n)); },
+            &progress, r);
     if (!IsSuccess(r.status)) FailStatus(url, r.status);
     out.Commit();
 }

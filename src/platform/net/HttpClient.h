@@ -9,6 +9,28 @@
 
 namespace qk {
 
+// The transport codes (NetError::TransportCode) that callers tell apart.
+enum class NetCode : int {
+    UnsupportedProtocol = 1,
+    UrlMalformat = 3,
+    CouldntResolveProxy = 5,
+    CouldntResolveHost = 6,
+    CouldntConnect = 7,
+    WeirdServerReply = 8,
+    PartialFile = 18,
+    OperationTimedOut = 28,
+    SslConnectError = 35,
+    Aborted = 42,
+    GotNothing = 52,
+    SendError = 55,
+    RecvError = 56,
+    SslCertProblem = 58,
+    SslCipher = 59,
+    PeerFailedVerification = 60,
+    SslCaCertBadFile = 77,
+    Proxy = 97,
+};
+
 // A failed exchange: the transport's code (0 when the exchange itself worked),
 // the HTTP status (0 when no answer came) and the address.
 class NetError : public std::runtime_error {
@@ -24,7 +46,15 @@ public:
     std::string Url;
     // The transport library's own words (English), for logs.
     std::string Detail;
+    // The server certificate check's result (OpenSSL's X509_V_* code), 0 when
+    // it passed or did not run.
+    long VerifyResult = 0;
+
+    NetCode Code() const { return static_cast<NetCode>(TransportCode); }
 };
+
+// The TLS versions an exchange may offer; Default leaves it to the library.
+enum class TlsVersion { Default, V1_2, V1_3 };
 
 struct ProxySettings {
     std::string host;  // empty: no proxy, whatever the environment says
@@ -45,6 +75,19 @@ struct HttpOptions {
     std::filesystem::path trustedCertificates;
     // Extra request header lines, "Name: value".
     std::vector<std::string> headers;
+    // Off: a 3xx is the answer itself (a post with a client certificate must
+    // not travel to wherever it points).
+    bool followRedirects = true;
+    TlsVersion tlsMin = TlsVersion::Default;
+    TlsVersion tlsMax = TlsVersion::Default;
+    // Called with each TLS context (an OpenSSL SSL_CTX*) before its handshake,
+    // to hand it a client certificate or more trusted authorities. What it
+    // throws ends the exchange and is raised as it is. With it set, every
+    // exchange opens a fresh connection and TLS session, so it sees each one.
+    std::function<void(void* sslContext)> tlsContext;
+    // A flag of the caller's, set from any thread: like Abort(), but set before
+    // an exchange starts it cancels that one too. The caller clears it.
+    const std::atomic<bool>* abortFlag = nullptr;
 };
 
 struct HttpResponse {
@@ -60,8 +103,9 @@ struct HttpResponse {
 using TransferProgress = std::function<bool(std::uint64_t received, std::uint64_t total)>;
 
 // HTTP and HTTPS over libcurl. Server certificates are always verified (chain,
-// host name, dates); redirections are followed, to http and https only. One
-// exchange at a time per object; Abort() may be called from another thread.
+// host name, dates); redirections are followed, to http and https only, unless
+// switched off. One exchange at a time per object; Abort() may be called from
+// another thread.
 class HttpClient {
 public:
     explicit HttpClient(HttpOptions options = {});
@@ -71,6 +115,10 @@ public:
     // Any status comes back; only a failed exchange raises.
     HttpResponse Send(const std::string& method, const std::string& url, const std::string& body = {},
                       const std::string& contentType = {});
+    // The same, filling `response` as the answer arrives: after a failure it
+    // holds the status, headers and body that came before it.
+    void Send(const std::string& method, const std::string& url, const std::string& body,
+              const std::string& contentType, HttpResponse& response);
     // The body of a 2xx answer; any other status raises.
     std::string Get(const std::string& url);
     // Saves a 2xx answer's body as `file`. While it loads it is `file` + ".part";

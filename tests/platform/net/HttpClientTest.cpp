@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -123,6 +124,34 @@ TEST_F(HttpClientTest, RedirectionsAreFollowedAndOnlyTheLastAnswersHeadersKept) 
     EXPECT_EQ(r.body, "cheguei");
     EXPECT_EQ(r.Header("X-Passo"), "2");
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+TEST_F(HttpClientTest, RedirectionsSwitchedOffAreTheAnswer) {
+    LocalHttpServer elsewhere([](const RecordedRequest& r) { return CannedReply(200, "outro"); });
+    LocalHttpServer server([&](const RecordedRequest& r) {
+        return CannedReply(302, "movido", {{"Location", elsewhere.BaseUrl() + "/novo"}});
+    });
+    HttpClient client;
+    client.Options().followRedirects = false;
+    auto r = client.Send("POST", server.BaseUrl() + "/ws", "<a/>", "text/xml");
+    EXPECT_EQ(r.status, 302);
+    EXPECT_EQ(r.body, "movido");
+    EXPECT_TRUE(elsewhere.Requests().empty());
+}
+
+// Unlike Abort(), the caller's flag set before the exchange is not forgotten.
+TEST_F(HttpClientTest, CallersAbortFlagCancelsEvenBeforeTheStart) {
+    LocalHttpServer server([](const RecordedRequest& r) { return CannedReply(200, "ok"); });
+    std::atomic<bool> stop{true};
+    HttpClient client;
+    client.Options().abortFlag = &stop;
+    qk::HttpResponse r;
+    auto e = Failure([&] { client.Send("GET", server.BaseUrl() + "/", {}, {}, r); });
+    EXPECT_EQ(e.TransportCode, 42);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(server.Requests().empty());
+    stop = false;
+    EXPECT_EQ(client.Get(server.BaseUrl() + "/"), "ok");
 }
 
 TEST_F(HttpClientTest, DownloadSavesTheFileReportsProgressAndReplacesAnOlderOne) {
