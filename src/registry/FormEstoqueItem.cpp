@@ -642,9 +642,7 @@ void TFormEstoqueItem::BuildPhotoPage(QWidget* page) {
     auto* line = new QHBoxLayout;
     for (auto [name, caption, click] : {std::tuple{"BTNSELECIONAFOTO1", "Incluir Foto...", &TFormEstoqueItem::BTNSELECIONAFOTO1Click},
                                         std::tuple{"BTNLIMPARFOTO1", "Excluir Foto", &TFormEstoqueItem::BTNLIMPARFOTO1Click}}) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), page);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
+        auto* b = NewButton(name, caption, page);
         ConnectClick(b, [this, handler = click] { (this->*handler)(); });
         line->addWidget(b);
         buttons_[name] = b;
@@ -679,9 +677,7 @@ void TFormEstoqueItem::BuildHistoryTab() {
     auto* footer = new QWidget(TabSheetHISTORICO);
     AddFieldPanel(footer, &DTS, {{"Saldo Atual", "CALC_SALDO"}});
     layout->addWidget(footer);
-    auto* move = new QPushButton("Movimentar", TabSheetHISTORICO);
-    move->setObjectName("BTNMOVIMENTO");
-    move->setAutoDefault(false);
+    auto* move = NewButton("BTNMOVIMENTO", "Movimentar", TabSheetHISTORICO);
     ConnectClick(move, [this] { BTNMOVIMENTOClick(); });
     layout->addWidget(move);
     buttons_["BTNMOVIMENTO"] = move;

@@ -3,15 +3,25 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "app/Funcoes.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBText.h"
+#include "platform/ui/ProgramImages.h"
 #include "registry/FormBase.h"
 #include "registry/RegistryCommon.h"
 
 namespace qk::registry {
+
+QPushButton* NewButton(const char* name, const char* caption, QWidget* parent, int glyph) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    if (glyph >= 0) ui::ButtonGlyphs().AssignTo(b, glyph);
+    return b;
+}
 
 QLineEdit* NewLineEdit(const char* name, QWidget* parent) {
     auto* e = new QLineEdit(parent);

@@ -9,6 +9,7 @@
 
 class QGridLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace qk::ui {
@@ -22,6 +23,9 @@ class TFormBase;
 
 // A plain edit box carrying its control name.
 QLineEdit* NewLineEdit(const char* name, QWidget* parent);
+// A button carrying its control name that Enter does not press (Enter moves
+// on); with a glyph of the program's button images when one is given.
+QPushButton* NewButton(const char* name, const char* caption, QWidget* parent, int glyph = -1);
 // Only digits can be typed into the box.
 void AcceptDigitsOnly(QLineEdit* edit);
 // The check box "Ativo / Em uso ?" on the form's ATIVO column, on its edit tab.

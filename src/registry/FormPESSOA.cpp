@@ -181,13 +181,6 @@ ui::DBLookupComboBox* NewLookup(const char* name, QWidget* parent, ui::DataSourc
     return box;
 }
 
-QPushButton* NewButton(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace
 
 TFormPESSOA::TFormPESSOA()

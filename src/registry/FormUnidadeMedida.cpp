@@ -1,5 +1,7 @@
 #include "registry/FormUnidadeMedida.h"
 
+#include "registry/FormHelpers.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,14 +90,6 @@ const std::vector<std::string> kVolumeItems = {"Opcional (não obriga informar n
                                                "Avisar/Confirmar quando não foi informado",
                                                "Preenchimento Obrigatório"};
 const std::vector<std::string> kVolumeValues = {"N", "A", "S"};
-
-QPushButton* Button(const char* name, const char* caption, int glyph, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    ui::ButtonGlyphs().AssignTo(b, glyph);
-    return b;
-}
 
 }  // namespace
 
@@ -228,11 +222,11 @@ void TFormUnidadeMedida::BuildConversionTab() {
     root->addWidget(DBGridCONVERSAO, 1);
 
     auto* buttons = new QHBoxLayout;
-    BTNINCLUSAO_CONVERSAO = Button("BTNINCLUSAO_CONVERSAO", "Incluir", 0, TabSheetCONVERSAO);
-    BTNALTERACAO_CONVERSAO = Button("BTNALTERACAO_CONVERSAO", "Alterar", 1, TabSheetCONVERSAO);
-    BTNEXCLUSAO_CONVERSAO = Button("BTNEXCLUSAO_CONVERSAO", "Excluir", 2, TabSheetCONVERSAO);
-    BTNCANCELAR_CONVERSAO = Button("BTNCANCELAR_CONVERSAO", "Cancelar", 3, TabSheetCONVERSAO);
-    BTNGRAVAR_CONVERSAO = Button("BTNGRAVAR_CONVERSAO", "Gravar", 4, TabSheetCONVERSAO);
+    BTNINCLUSAO_CONVERSAO = NewButton("BTNINCLUSAO_CONVERSAO", "Incluir", TabSheetCONVERSAO, 0);
+    BTNALTERACAO_CONVERSAO = NewButton("BTNALTERACAO_CONVERSAO", "Alterar", TabSheetCONVERSAO, 1);
+    BTNEXCLUSAO_CONVERSAO = NewButton("BTNEXCLUSAO_CONVERSAO", "Excluir", TabSheetCONVERSAO, 2);
+    BTNCANCELAR_CONVERSAO = NewButton("BTNCANCELAR_CONVERSAO", "Cancelar", TabSheetCONVERSAO, 3);
+    BTNGRAVAR_CONVERSAO = NewButton("BTNGRAVAR_CONVERSAO", "Gravar", TabSheetCONVERSAO, 4);
     for (auto* b : {BTNINCLUSAO_CONVERSAO, BTNALTERACAO_CONVERSAO, BTNEXCLUSAO_CONVERSAO, BTNCANCELAR_CONVERSAO,
                     BTNGRAVAR_CONVERSAO})
         buttons->addWidget(b);
