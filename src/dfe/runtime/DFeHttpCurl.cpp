@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -188,6 +189,7 @@ void TQkCurlReqResp::Execute(std::string& response) {
     };
     if (aborted_) aborted();
 
+    std::atomic<bool> certificateAsked{false};
     HttpOptions o;
     o.userAgent = UserAgent;
     o.followRedirects = false;
@@ -206,13 +208,24 @@ void TQkCurlReqResp::Execute(std::string& response) {
     }
     o.headers = BuildHeaders();
     o.abortFlag = &aborted_;
-    o.tlsContext = [this](void* context) {
+    o.tlsContext = [this, &certificateAsked](void* context) {
         auto* ctx = static_cast<SSL_CTX*>(context);
         if (!CAFile.empty() && X509_STORE_load_file(SSL_CTX_get_cert_store(ctx), CAFile.c_str()) != 1) {
             ERR_clear_error();
             throw TlsSetupFailure(12157, kOpenSession, "Arquivo de certificados confiáveis inválido: " + CAFile);
         }
-        if (!ConfigureTls) return;
+        if (!ConfigureTls) {
+            // Without a certificate of ours, note whether the server asked for one:
+            // on TLS 1.3 its refusal may come after our first write, as a reset.
+            SSL_CTX_set_cert_cb(
+                ctx,
+                [](SSL*, void* flag) {
+                    static_cast<std::atomic<bool>*>(flag)->store(true);
+                    return 1;
+                },
+                &certificateAsked);
+            return;
+        }
         try {
             ConfigureTls(ctx);
         } catch (const std::exception& e) {
@@ -241,8 +254,11 @@ void TQkCurlReqResp::Execute(std::string& response) {
         // A server that demands a client certificate says so with "certificate
         // required" (TLS 1.3, only after the handshake) or a bare handshake
         // failure (TLS 1.2).
+        const bool cutShort = e.Code() == NetCode::SendError || e.Code() == NetCode::RecvError ||
+                              e.Code() == NetCode::GotNothing;
         const bool demanded = words.find("certificate required") != std::string::npos ||
-                              (!ConfigureTls && words.find("alert handshake failure") != std::string::npos);
+                              (!ConfigureTls && words.find("alert handshake failure") != std::string::npos) ||
+                              (certificateAsked && cutShort);
         if (demanded) fail(e.Code() == NetCode::RecvError ? kReceiving : kOpenConnection, 12044);
         if (e.Code() == NetCode::PeerFailedVerification && IsChainFailure(e.VerifyResult)) fail(kOpenConnection, 12045);
         for (const auto& f : kNetFailures)
