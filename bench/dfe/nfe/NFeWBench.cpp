@@ -3,15 +3,13 @@
 // once and reused as a long-running program would hold them.
 #include <benchmark/benchmark.h>
 
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "dfe/nfe/NFeSamples.h"
 #include "dfe/nfe/NFeW.h"
+#include "dfe/runtime/DFeSSL.h"
 #include "dfe/runtime/TimeZoneConf.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "support/TempDir.h"
@@ -47,35 +45,19 @@ void BM_WriteNFe(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteNFe)->Arg(1)->Arg(50)->Arg(100)->Arg(990)->Unit(benchmark::kMicrosecond);
 
-struct Schema {
-    Schema() {
-        const std::string path = (test::SharedDir() / "schemas" / "nfe" / "nfe_v4.00.xsd").string();
-        parser = xmlSchemaNewParserCtxt(path.c_str());
-        schema = parser ? xmlSchemaParse(parser) : nullptr;
-        if (!schema) throw std::runtime_error("schema " + path);
-    }
-    ~Schema() {
-        xmlSchemaFree(schema);
-        xmlSchemaFreeParserCtxt(parser);
-    }
-    xmlSchemaParserCtxtPtr parser = nullptr;
-    xmlSchemaPtr schema = nullptr;
-};
-
+// Written and validated as the program does before sending: the schema is
+// parsed once, on the first call.
 void BM_WriteAndValidateNFe(benchmark::State& state) {
-    static const Schema schema;
+    const std::string schema = (test::SharedDir() / "schemas" / "nfe" / "nfe_v4.00.xsd").string();
+    TDFeSSL ssl;
+    ssl.setSSLXmlSignLib(xsLibXml2);
     const auto nfe = Note(static_cast<int>(state.range(0)));
+    std::string message;
     for (auto _ : state) {
         TNFeW writer(*nfe);
         writer.GenerateXml();
-        const std::string& xml = writer.Gerador.ArquivoFormatoXML;
-        xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "nfe.xml", nullptr, XML_PARSE_NONET);
-        xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema.schema);
-        const int result = xmlSchemaValidateDoc(valid, doc);
-        xmlSchemaFreeValidCtxt(valid);
-        xmlFreeDoc(doc);
-        if (result != 0) {
-            state.SkipWithError("the written note does not validate");
+        if (!ssl.Validar(writer.Gerador.ArquivoFormatoXML, schema, message)) {
+            state.SkipWithError(("the written note does not validate: " + message).c_str());
             break;
         }
     }

@@ -1,6 +1,9 @@
 #include "dfe/runtime/LibXml2.h"
 
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 
 #include <libxml/c14n.h>
@@ -115,16 +118,59 @@ DocPtr ParseSafe(std::string_view text, ParseError* error) {
     return doc;
 }
 
-SchemaResult ValidateSchema(xmlDoc* doc, const std::string& schemaPath, int& code, std::string& message) {
+namespace {
+
+// A parsed schema is kept while its file stays as it was: parsing the NF-e
+// schemas costs far more than validating a note against them.
+struct CachedSchema {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    std::unique_ptr<xmlSchema, SchemaFree> schema;
+    std::mutex use;
+};
+
+std::mutex gSchemaCacheLock;
+std::map<std::string, std::shared_ptr<CachedSchema>> gSchemaCache;
+
+std::shared_ptr<CachedSchema> SchemaOf(const std::string& schemaPath, SchemaResult& failure) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(schemaPath, ec);
+    const auto size = ec ? 0 : std::filesystem::file_size(schemaPath, ec);
+    std::lock_guard lock(gSchemaCacheLock);
+    if (!ec) {
+        const auto found = gSchemaCache.find(schemaPath);
+        if (found != gSchemaCache.end() && found->second->written == written && found->second->size == size)
+            return found->second;
+    }
     ExternalLoadGuard guard(false);
     ErrorCapture capture;
+    std::unique_ptr<xmlSchemaParserCtxt, SchemaParserFree> parser(xmlSchemaNewParserCtxt(schemaPath.c_str()));
+    if (!parser) {
+        failure = SchemaResult::NoParserContext;
+        return nullptr;
+    }
+    auto entry = std::make_shared<CachedSchema>();
+    entry->schema.reset(xmlSchemaParse(parser.get()));
+    if (!entry->schema) {
+        failure = SchemaResult::InvalidSchema;
+        return nullptr;
+    }
+    entry->written = written;
+    entry->size = size;
+    if (!ec) gSchemaCache[schemaPath] = entry;
+    return entry;
+}
+
+}  // namespace
+
+SchemaResult ValidateSchema(xmlDoc* doc, const std::string& schemaPath, int& code, std::string& message) {
     code = 0;
     message.clear();
-    std::unique_ptr<xmlSchemaParserCtxt, SchemaParserFree> parser(xmlSchemaNewParserCtxt(schemaPath.c_str()));
-    if (!parser) return SchemaResult::NoParserContext;
-    std::unique_ptr<xmlSchema, SchemaFree> schema(xmlSchemaParse(parser.get()));
-    if (!schema) return SchemaResult::InvalidSchema;
-    std::unique_ptr<xmlSchemaValidCtxt, SchemaValidFree> valid(xmlSchemaNewValidCtxt(schema.get()));
+    SchemaResult failure = SchemaResult::InvalidSchema;
+    const std::shared_ptr<CachedSchema> entry = SchemaOf(schemaPath, failure);
+    if (!entry) return failure;
+    std::lock_guard use(entry->use);
+    std::unique_ptr<xmlSchemaValidCtxt, SchemaValidFree> valid(xmlSchemaNewValidCtxt(entry->schema.get()));
     if (!valid) return SchemaResult::NoValidContext;
     ErrorCapture validation;
     xmlSchemaSetValidStructuredErrors(valid.get(), &ErrorCapture::Receive, &validation);

@@ -314,6 +314,16 @@ TEST_F(XmlSign, SchemaValidation) {
     EXPECT_FALSE(ssl.Validar(status, (dir / "ruim.xsd").string(), message));
     EXPECT_EQ(message, "Erro: Schema inválido");
 
+    // A schema file replaced on disk is read again, not taken from memory.
+    const auto own = dir / "proprio.xsd";
+    const std::string schemaHead = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">";
+    test::WriteFile(own, schemaHead + "<xs:element name=\"a\" type=\"xs:int\"/></xs:schema>");
+    EXPECT_TRUE(ssl.Validar("<a>1</a>", own.string(), message)) << message;
+    EXPECT_FALSE(ssl.Validar("<b>1</b>", own.string(), message));
+    test::WriteFile(own, schemaHead + "<xs:element name=\"b\" type=\"xs:integer\"/></xs:schema>");
+    EXPECT_TRUE(ssl.Validar("<b>1</b>", own.string(), message)) << message;
+    EXPECT_FALSE(ssl.Validar("<a>1</a>", own.string(), message));
+
     EXPECT_EQ(MessageOf([&] { ssl.Validar(status, "", message); }), "Arquivo de Schema não especificado");
     const std::string missing = (dir / "falta.xsd").string();
     EXPECT_EQ(MessageOf([&] { ssl.Validar(status, missing, message); }),
