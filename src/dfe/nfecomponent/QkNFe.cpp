@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "dfe/nfecomponent/EventoNFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/WebServices.h"
 #include "platform/text/Format.h"
+#include "platform/text/Strings.h"
 
 namespace qk {
 
@@ -28,12 +30,14 @@ std::unique_ptr<TConfiguracoes> TQkNFe::CreateConfiguracoes(TQkDFe& owner) {
 TQkNFe::TQkNFe() : TQkDFe(&TQkNFe::CreateConfiguracoes) {
     SSL().NameSpaceURI = GetNameSpaceURI();
     notasFiscais_ = std::make_unique<TNotasFiscais>(*this);
+    eventoNFe_ = std::make_unique<TEventoNFe>();
     webServices_ = std::make_unique<TWebServices>(*this);
 }
 
 TQkNFe::~TQkNFe() {
     notasFiscais_.reset();
     webServices_.reset();
+    eventoNFe_.reset();
     if (TQkNFePrinter* printer = danfe_) {
         danfe_ = nullptr;
         if (printer->QkNFe() == this) printer->setQkNFe(nullptr);
@@ -131,6 +135,47 @@ void TQkNFe::LookupNFeServiceParams(TpcnServicoNFe layout, double& version, std:
     soapAction.clear();
     LookupServiceParams(GetModelName(), uf, conf.WebServices().Ambiente, pcnConversaoNFe::LayOutToServico(layout),
                         version, url, service, soapAction);
+}
+
+bool TQkNFe::SendEvents(std::int64_t batchId) {
+    TInfEventoCollection& events = eventoNFe_->Evento;
+    if (events.Count() == 0) {
+        RaiseError("ERRO: Nenhum Evento adicionado ao Lote");
+        return false;
+    }
+    if (events.Count() > 20) {
+        RaiseError("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
+                   IntToStr(events.Count()));
+        return false;
+    }
+    TNFeEnvEvento& service = WebServices().EventSend();
+    service.idLote = batchId;
+    for (int i = 0; i < events.Count(); ++i) {
+        TInfEvento& event = events.GetItem(i).InfEvento;
+        if (event.nSeqEvento == 0) event.nSeqEvento = 1;
+        event.tpAmb = Configuracoes().WebServices().Ambiente;
+        if (notasFiscais_->Count() == 0) continue;
+        const std::string key = OnlyDigits(event.chNFe);
+        NotaFiscal* note = key.empty() ? &notasFiscais_->Items(0) : nullptr;
+        for (int j = 0; note == nullptr && j < notasFiscais_->Count(); ++j)
+            if (notasFiscais_->Items(j).NumID() == key) note = &notasFiscais_->Items(j);
+        if (note == nullptr) {
+            RaiseError("Não existe NFe com a chave [" + key + "] carregada");
+            continue;
+        }
+        if (Trim(event.CNPJ).empty()) event.CNPJ = note->NFe.Emit.CNPJCPF;
+        if (key.empty()) event.chNFe = note->NumID();
+        if (event.tpEvento != teCancelamento || !Trim(event.detEvento.nProt).empty()) continue;
+        event.detEvento.nProt = note->NFe.procNFe.nProt;
+        if (!Trim(event.detEvento.nProt).empty()) continue;
+        TNFeConsulta& consultation = WebServices().Consultation();
+        consultation.SetAccessKey(event.chNFe);
+        if (!consultation.Execute()) consultation.RaiseError(consultation.StatusMessage);
+        event.detEvento.nProt = consultation.ProtocolNumber;
+    }
+    const bool result = service.Execute();
+    if (!result) service.RaiseError(service.StatusMessage);
+    return result;
 }
 
 }  // namespace qk

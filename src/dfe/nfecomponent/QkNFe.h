@@ -42,6 +42,7 @@ enum TNFeComponentStatus : std::uint8_t {
     stEnvioWebService = 16,
 };
 
+class TEventoNFe;
 class TNotasFiscais;
 class TWebServices;
 
@@ -56,6 +57,8 @@ public:
     TConfiguracoesNFe& GetConfiguracoes() const { return Configuracoes(); }
 
     TNotasFiscais& NotasFiscais() const { return *notasFiscais_; }
+    // The events the next batch sends (cancellation, correction letter...).
+    TEventoNFe& EventoNFe() const { return *eventoNFe_; }
     // The services, one object each (status, ...).
     TWebServices& WebServices() const { return *webServices_; }
 
@@ -106,10 +109,18 @@ public:
                                  const std::string& recipientDocument, const DateTime& dhEmi, Money vNF, Money vICMS,
                                  const std::string& digestValue, double layoutVersion);
 
+    // --- events -------------------------------------------------------------------
+    // Sends the 1 to 20 loaded events as one batch: each event takes its
+    // environment, sequence 1 when unset, and from its loaded note (when notes
+    // are loaded) the issuer, the key and, for a cancellation, the protocol.
+    // A refusal raises the authority's words.
+    bool SendEvents(std::int64_t batchId);
+
 private:
     static std::unique_ptr<TConfiguracoes> CreateConfiguracoes(TQkDFe& owner);
 
     std::unique_ptr<TNotasFiscais> notasFiscais_;
+    std::unique_ptr<TEventoNFe> eventoNFe_;
     std::unique_ptr<TWebServices> webServices_;
     TQkNFePrinter* danfe_ = nullptr;
     TNFeComponentStatus status_ = stIdle;

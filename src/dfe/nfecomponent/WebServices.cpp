@@ -13,7 +13,8 @@ TWebServices::TWebServices(TQkNFe& owner)
       receiptPolling_(std::make_unique<TNFeRetRecepcao>(owner, owner.NotasFiscais())),
       receiptQuery_(std::make_unique<TNFeRecibo>(owner, owner.NotasFiscais())),
       consultation_(std::make_unique<TNFeConsulta>(owner, owner.NotasFiscais())),
-      voiding_(std::make_unique<TNFeInutilizacao>(owner)) {}
+      voiding_(std::make_unique<TNFeInutilizacao>(owner)),
+      eventSend_(std::make_unique<TNFeEnvEvento>(owner, owner.EventoNFe())) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dfe/nfecomponent/NFeConsulta.h"
+#include "dfe/nfecomponent/NFeEnvEvento.h"
 #include "dfe/nfecomponent/NFeInutilizacao.h"
 #include "dfe/nfecomponent/NFeRecepcao.h"
 #include "dfe/nfecomponent/NFeStatusServico.h"
@@ -28,6 +29,8 @@ public:
     TNFeRecibo& ReceiptQuery() const { return *receiptQuery_; }
     TNFeConsulta& Consultation() const { return *consultation_; }
     TNFeInutilizacao& Voiding() const { return *voiding_; }
+    // Sends the component's events list (TQkNFe::SendEvents prepares it).
+    TNFeEnvEvento& EventSend() const { return *eventSend_; }
 
     // Voids the range through Voiding; a refusal raises the authority's words.
     void VoidNumberRange(const std::string& cnpj, const std::string& reason, int year, int model, int series,
@@ -40,6 +43,7 @@ private:
     std::unique_ptr<TNFeRecibo> receiptQuery_;
     std::unique_ptr<TNFeConsulta> consultation_;
     std::unique_ptr<TNFeInutilizacao> voiding_;
+    std::unique_ptr<TNFeEnvEvento> eventSend_;
 };
 
 }  // namespace qk
