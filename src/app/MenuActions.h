@@ -32,6 +32,7 @@
 #include "registry/FormICMSSNAliqCredito.h"
 #include "registry/FormNCMMonofasico.h"
 #include "registry/FormPrazoParcelamento.h"
+#include "registry/FormSerie.h"
 #include "registry/FormUnidadeMedida.h"
 #include "registry/FormVeiculo.h"
 
@@ -94,8 +95,8 @@ inline constexpr MenuAction kActions[] = {
     {"ActionTabFormaPagamento", "Faturamento - Formas de Pagamento (dinheiro, cartão)", kF1, -1, "",
      "TFormFormaPagamento", &Open<registry::TFormFormaPagamento>},
     {"ActionTabCFOP", "Faturamento - CFOP / Naturezas de Operação", kF1, -1, "", "TFormCFOP", &Open<registry::TFormCFOP>},
-    {"ActionTabSerie", "Faturamento - Modelos, Séries e Números Emitidos", kF1, -1, "", "TFormSerie", nullptr,
-     SeriesMenus},
+    {"ActionTabSerie", "Faturamento - Modelos, Séries e Números Emitidos", kF1, -1, "", "TFormSerie",
+     &Open<registry::TFormSerie>, SeriesMenus},
     {"ActionTabPrazo", "Faturamento - Prazos de Parcelamento", kF1, -1, "", "TFormPrazoParcelamento", &Open<registry::TFormPrazoParcelamento>},
     {"ActionTabObsNota", "Faturamento - Observações para Nota Fiscal Eletrônica", kF1, -1, "", "TFormObsNota",
      nullptr},
