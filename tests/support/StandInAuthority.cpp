@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <regex>
 #include <stdexcept>
 #include <string_view>
 
@@ -27,6 +28,7 @@ constexpr std::string_view kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
 constexpr std::string_view kSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
 constexpr std::string_view kDsig = "http://www.w3.org/2000/09/xmldsig#";
 constexpr std::string_view kWsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/";
+constexpr std::string_view kNFeNs = "http://www.portalfiscal.inf.br/nfe";
 
 struct Service {
     std::string_view name;       // last segment of the path
@@ -50,6 +52,21 @@ constexpr Service kServices[] = {
     {"NFeDistribuicaoDFe", "NFeDistribuicaoDFe", "nfeDistDFeInteresse/nfeDadosMsg",
      "<nfeDistDFeInteresseResponse xmlns=\"%\"><nfeDistDFeInteresseResult>",
      "</nfeDistDFeInteresseResult></nfeDistDFeInteresseResponse>", false},
+    {"CadConsultaCadastro4", "CadConsultaCadastro4", "nfeDadosMsg", "<nfeResultMsg xmlns=\"%\">", "</nfeResultMsg>",
+     false},
+    {"CscNFCe", "CscNFCe", "nfeDadosMsg", "<nfeResultMsg xmlns=\"%\">", "</nfeResultMsg>", false},
+};
+
+// States whose service wants the message under other elements than the
+// service's usual ones; the state is the one the message asks about (its UF).
+struct StateBodyPath {
+    std::string_view service;
+    std::string_view uf;
+    std::string_view bodyPath;
+};
+
+constexpr StateBodyPath kStateBodyPaths[] = {
+    {"CadConsultaCadastro4", "MT", "consultaCadastro/nfeDadosMsg"},
 };
 
 // The official schema of a message, by its root element; the events by their type.
@@ -83,6 +100,109 @@ constexpr SchemaFile kSchemas[] = {
     {"retEnvEvento", "", "nfe/retEnvEvento_v1.00.xsd"},
     {"distDFeInt", "", "nfe/distDFeInt_v1.01.xsd"},
     {"retDistDFeInt", "", "nfe/retDistDFeInt_v1.01.xsd"},
+    {"resNFe", "", "nfe/resNFe_v1.01.xsd"},
+    {"resEvento", "", "nfe/resEvento_v1.01.xsd"},
+};
+
+// Messages without a published schema, checked by hand: each element in
+// order, its text against a pattern, or its own elements. Occurrence: '1'
+// exactly once, '?' at most once, '*' any number, 'c' one of the adjacent 'c'
+// rules once.
+struct Rule {
+    std::string_view name;
+    std::string_view pattern;  // ECMAScript regex over the whole text; empty for a group
+    char occurs;
+    const Rule* children = nullptr;
+    std::size_t childCount = 0;
+};
+
+template <std::size_t N>
+constexpr Rule Group(std::string_view name, char occurs, const Rule (&children)[N]) {
+    return {name, "", occurs, children, N};
+}
+
+constexpr std::string_view kText = "[^\\s](.*[^\\s])?";
+constexpr std::string_view kDateTime = "\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}([-+]\\d{2}:\\d{2})?";
+constexpr std::string_view kDate = "\\d{4}-\\d{2}-\\d{2}";
+
+constexpr Rule kConsCadQuery[] = {
+    {"xServ", "CONS-CAD", '1'},
+    {"UF", "[A-Z]{2}", '1'},
+    {"IE", "ISENTO|\\d{2,14}", 'c'},
+    {"CNPJ", "\\d{14}", 'c'},
+    {"CPF", "\\d{11}", 'c'},
+};
+constexpr Rule kConsCad[] = {Group("infCons", '1', kConsCadQuery)};
+
+constexpr Rule kAddress[] = {
+    {"xLgr", kText, '?'}, {"nro", kText, '?'}, {"xCpl", kText, '?'}, {"xBairro", kText, '?'},
+    {"cMun", "\\d{7}", '?'}, {"xMun", kText, '?'}, {"CEP", "\\d{7,8}", '?'},
+};
+constexpr Rule kRegistration[] = {
+    {"IE", "ISENTO|\\d{2,14}", '1'},
+    {"CNPJ", "\\d{3,14}", 'c'},
+    {"CPF", "\\d{3,11}", 'c'},
+    {"UF", "[A-Z]{2}", '1'},
+    {"cSit", "[01]", '1'},
+    {"indCredNFe", "[0-9]", '1'},
+    {"indCredCTe", "[0-9]", '1'},
+    {"xNome", kText, '1'},
+    {"xFant", kText, '?'},
+    {"xRegApur", kText, '?'},
+    {"CNAE", "\\d{6,7}", '?'},
+    {"dIniAtiv", kDate, '?'},
+    {"dUltSit", kDate, '?'},
+    {"dBaixa", kDate, '?'},
+    {"IEUnica", kText, '?'},
+    {"IEAtual", kText, '?'},
+    Group("ender", '?', kAddress),
+};
+constexpr Rule kConsCadAnswer[] = {
+    {"verAplic", kText, '1'},
+    {"cStat", "\\d{3}", '1'},
+    {"xMotivo", kText, '1'},
+    {"UF", "[A-Z]{2}", '1'},
+    {"IE", "ISENTO|\\d{2,14}", '?'},
+    {"CNPJ", "\\d{3,14}", '?'},
+    {"CPF", "\\d{3,11}", '?'},
+    {"dhCons", kDateTime, '1'},
+    {"cUF", "\\d{2}", '1'},
+    Group("infCad", '*', kRegistration),
+};
+constexpr Rule kRetConsCad[] = {Group("infCons", '1', kConsCadAnswer)};
+
+constexpr Rule kCscCode[] = {{"idCsc", "\\d{1,6}", '1'}, {"codigoCsc", "[0-9A-Za-z]{16,36}", '1'}};
+constexpr Rule kAdmCsc[] = {
+    {"tpAmb", "[12]", '1'},
+    {"indOp", "[123]", '1'},
+    {"raizCNPJ", "\\d{8}", '1'},
+    Group("dadosCsc", '?', kCscCode),
+};
+constexpr Rule kRetAdmCsc[] = {
+    {"tpAmb", "[12]", '1'},
+    {"indOp", "[123]", '1'},
+    {"cStat", "\\d{3}", '1'},
+    {"xMotivo", kText, '1'},
+    Group("dadosCsc", '*', kCscCode),
+};
+
+struct HandLayout {
+    std::string_view root;
+    std::string_view version;
+    const Rule* rules;
+    std::size_t ruleCount;
+};
+
+template <std::size_t N>
+constexpr HandLayout Layout(std::string_view root, std::string_view version, const Rule (&rules)[N]) {
+    return {root, version, rules, N};
+}
+
+constexpr HandLayout kHandLayouts[] = {
+    Layout("ConsCad", "2.00", kConsCad),
+    Layout("retConsCad", "2.00", kRetConsCad),
+    Layout("admCscNFCe", "1.00", kAdmCsc),
+    Layout("retAdmCscNFCe", "1.00", kRetAdmCsc),
 };
 
 const Service* FindService(std::string_view name) {
@@ -172,10 +292,75 @@ void CollectError(void* user, const xmlError* error) {
     out->push_back(Trim(error->message ? error->message : "schema error"));
 }
 
+// The elements under `parent` against the rules, in order.
+void CheckRules(xmlNode* parent, const Rule* rules, std::size_t count, const std::string& where,
+                std::vector<std::string>& problems) {
+    std::vector<xmlNode*> elements;
+    for (xmlNode* c = FirstElement(parent->children); c; c = FirstElement(c->next)) elements.push_back(c);
+    for (xmlNode* c = parent->children; c; c = c->next)
+        if (c->type == XML_TEXT_NODE && !Trim(TextOf(c)).empty() && count > 0)
+            problems.push_back(where + ": text between the elements");
+    std::size_t at = 0;
+    const auto check = [&](xmlNode* n, const Rule& rule) {
+        const std::string path = where + "/" + std::string(rule.name);
+        if (NsOf(n) != kNFeNs) problems.push_back(path + ": outside the NF-e namespace");
+        if (rule.children) {
+            CheckRules(n, rule.children, rule.childCount, path, problems);
+        } else if (!std::regex_match(TextOf(n), std::regex(std::string(rule.pattern)))) {
+            problems.push_back(path + ": \"" + TextOf(n) + "\" does not match " + std::string(rule.pattern));
+        }
+    };
+    const auto nextIs = [&](std::string_view name) { return at < elements.size() && Name(elements[at]) == name; };
+    for (std::size_t r = 0; r < count; ++r) {
+        const Rule& rule = rules[r];
+        if (rule.occurs == 'c') {
+            std::size_t last = r;
+            while (last + 1 < count && rules[last + 1].occurs == 'c') ++last;
+            bool found = false;
+            for (std::size_t k = r; k <= last && !found; ++k)
+                if (nextIs(rules[k].name)) {
+                    check(elements[at++], rules[k]);
+                    found = true;
+                }
+            if (!found) problems.push_back(where + ": none of <" + std::string(rule.name) + "> and the others of its choice");
+            r = last;
+        } else if (rule.occurs == '1') {
+            if (nextIs(rule.name))
+                check(elements[at++], rule);
+            else
+                problems.push_back(where + ": <" + std::string(rule.name) + "> missing or out of order");
+        } else {
+            while (nextIs(rule.name)) {
+                check(elements[at++], rule);
+                if (rule.occurs == '?') break;
+            }
+        }
+    }
+    for (; at < elements.size(); ++at) problems.push_back(where + ": unexpected <" + Name(elements[at]) + ">");
+}
+
+// The checks by hand of a message without a published schema; false when
+// there are none for its root.
+bool HandProblems(xmlNode* root, std::vector<std::string>& problems) {
+    for (const HandLayout& layout : kHandLayouts) {
+        if (layout.root != Name(root)) continue;
+        if (NsOf(root) != kNFeNs) problems.push_back("<" + Name(root) + "> outside the NF-e namespace");
+        xmlChar* v = xmlGetProp(root, BAD_CAST "versao");
+        const std::string version = v ? reinterpret_cast<const char*>(v) : "";
+        xmlFree(v);
+        if (version != layout.version)
+            problems.push_back("<" + Name(root) + "> versao \"" + version + "\" instead of " + std::string(layout.version));
+        CheckRules(root, layout.rules, layout.ruleCount, Name(root), problems);
+        return true;
+    }
+    return false;
+}
+
 // The schema's complaints about the document; empty when it validates.
 std::vector<std::string> SchemaProblems(xmlDoc* doc) {
     xmlNode* root = xmlDocGetRootElement(doc);
     if (!root) return {"empty message"};
+    if (std::vector<std::string> problems; HandProblems(root, problems)) return problems;
     std::string eventType;
     EachElement(root, [&](xmlNode* n) {
         if (eventType.empty() && Name(n) == "tpEvento") eventType = TextOf(n);
@@ -360,7 +545,14 @@ void Judge(AuthorityRequest& r, const Service* service) {
         problems.push_back("envelope without a SOAP 1.2 Body");
         return;
     }
-    for (const std::string& step : Split(service->bodyPath, '/')) {
+    std::string_view bodyPath = service->bodyPath;
+    std::string askedState;
+    EachElement(at->children, [&](xmlNode* n) {
+        if (askedState.empty() && Name(n) == "UF" && NsOf(n) == kNFeNs) askedState = TextOf(n);
+    });
+    for (const StateBodyPath& p : kStateBodyPaths)
+        if (SameText(p.service, service->name) && p.uf == askedState) bodyPath = p.bodyPath;
+    for (const std::string& step : Split(bodyPath, '/')) {
         xmlNode* next = FirstElement(at->children);
         if (!next || Name(next) != step || NsOf(next) != wsdl) {
             problems.push_back("the Body holds no <" + step + " xmlns=\"" + wsdl + "\">");
