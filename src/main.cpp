@@ -8,10 +8,12 @@
 #include "app/MenuActions.h"
 #include "app/ProgramEntry.h"
 #include "dfe/runtime/DFeWebService.h"
+#include "invoicing/DM_DFE.h"
 #include "platform/ui/Application.h"
 #include "registry/FormEstoqueSaldo.h"
 #include "registry/FormPESSOA.h"
 #include "registry/FormSelecionaPessoa.h"
+#include "registry/FormSerie.h"
 #include "platform/ui/Dialogs.h"
 
 int main(int argc, char** argv) {
@@ -26,7 +28,17 @@ int main(int argc, char** argv) {
     qk::ui::Guarded([&] {
         result = qk::app::RunProgramEntry(program, [&] {
             qk::app::TDM dm(program.Path(), args);
-            // The fiscal data module TDM_DFE is created here, once it exists.
+            qk::invoicing::TDM_DFE dmDfe;
+            // The series form voids ranges and previews its layout through the fiscal module above it.
+            qk::registry::TFormSerie::VoidNumberRange = [&dmDfe](const std::string& justification, int year,
+                                                                 int model, int series, int first, int last,
+                                                                 const qk::registry::TFormSerie::VoidingRecorder& record) {
+                return dmDfe.VoidNumberRange(justification, year, model, series, first, last, record);
+            };
+            qk::registry::TFormSerie::PreviewLayout = [&dmDfe](int model, const std::string& series,
+                                                               const std::string& confession) {
+                dmDfe.PrintSampleNote({model, series, confession});
+            };
             // The web services show their log lines ("Visualizar") in a message box.
             qk::TDFeWebService::ShowLogMessage = [](const std::string& line) { qk::ui::ShowMessage(line); };
             // The person picker's "Incluir" opens the person form, which lives above it.
