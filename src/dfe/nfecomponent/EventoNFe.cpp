@@ -108,26 +108,7 @@ bool TEventoNFe::LoadFromString(const std::string& xml) {
     event.detEvento = read.detEvento;
     item.Signature.Assign(reader.Signature);
 
-    if (reader.retEvento.Count() > 0) {
-        const TRetInfEvento& answer = reader.retEvento.GetItem(0).RetInfEvento;
-        TRetInfEvento& target = item.RetInfEvento;
-        target.Id = answer.Id;
-        target.tpAmb = answer.tpAmb;
-        target.verAplic = answer.verAplic;
-        target.cOrgao = answer.cOrgao;
-        target.cStat = answer.cStat;
-        target.xMotivo = answer.xMotivo;
-        target.chNFe = answer.chNFe;
-        target.tpEvento = answer.tpEvento;
-        target.xEvento = answer.xEvento;
-        target.nSeqEvento = answer.nSeqEvento;
-        target.CNPJDest = answer.CNPJDest;
-        target.emailDest = answer.emailDest;
-        target.cOrgaoAutor = answer.cOrgaoAutor;
-        target.dhRegEvento = answer.dhRegEvento;
-        target.nProt = answer.nProt;
-        target.XML = answer.XML;
-    }
+    if (reader.retEvento.Count() > 0) item.RetInfEvento = reader.retEvento.GetItem(0).RetInfEvento;
     return result;
 }
 

@@ -65,7 +65,7 @@ TInfEvento& AddCorrection(TQkNFe& nfe, int sequence = 1, const std::string& key 
     event.CNPJ = kIssuer;
     event.nSeqEvento = sequence;
     event.dhEvento = DateTime::FromDateTime(2026, 12, 15, 10, 5, 0);
-    event.detEvento.xCorrecao = "Endereco de entrega: Rua das Flores, 100";  // usage condition left unassigned
+    event.detEvento.xCorrecao = "Entrega: Rua das Flores, 100 - Flores & Cia";  // usage condition left unassigned
     return event;
 }
 
@@ -304,7 +304,7 @@ TEST_P(RegisteredEvent, BecomesAProcessedEventSavedUnderItsId) {
     ASSERT_TRUE(xml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" xmlns=\"" +
                                 kNs + "\">"))
         << xml;
-    EXPECT_EQ(Problems(xml, c.procSchema), "");
+    EXPECT_EQ(Problems(xml, c.procSchema), "");  // a "&" of the request stays escaped
 
     const std::string file = dir.str() + "eventos/" + id.substr(2) + "-procEventoNFe.xml";
     EXPECT_EQ(event.RetInfEvento.NomeArquivo, file);
@@ -336,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "<descEvento>Cancelamento</descEvento><nProt>135240000000001</nProt>"},
         // The usage condition never assigned goes out as the fixed text.
         RegisteredCase{"CorrectionLetter", [](TQkNFe& nfe) -> TInfEvento& { return AddCorrection(nfe); }, "110110",
-                       "nfe/procCCeNFe_v1.00.xsd", "<xCondUso>" + std::string(kCCeUsageConditions) + "</xCondUso>"}),
+                       "nfe/procCCeNFe_v1.00.xsd",
+                       "Flores &amp; Cia</xCorrecao><xCondUso>" + std::string(kCCeUsageConditions) + "</xCondUso>"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Events, TwoEventsOfOneKeyTakeTheFirstAnswerItem) {
@@ -352,6 +353,9 @@ TEST_F(Events, TwoEventsOfOneKeyTakeTheFirstAnswerItem) {
                                                                   "-procEventoNFe.xml"));
     }
     EXPECT_NE(Event(0).RetInfEvento.NomeArquivo, Event(1).RetInfEvento.NomeArquivo);
+    EXPECT_EQ(nfe.WebServices().EventSend().BuildLogMessage(),
+              "Versão Layout: 1.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: QK-AUTORIDADE-1.0 \r\nStatus Código: 128 "
+              "\r\nStatus Descrição: Lote de evento processado \r\nRecebimento: 15/12/2026 10:30:00 \r\n");
 }
 
 TEST_F(Events, RefusedEventKeepsItsAnswerWithoutDocument) {
@@ -415,6 +419,33 @@ TEST_F(Events, NoteLoadedGivesIssuerKeyAndProtocol) {
     EXPECT_EQ(test::MessageOf([&] { nfe.SendEvents(48); }), "Não existe NFe com a chave [" + kOtherKey + "] carregada");
 }
 
+// Neither the event nor the note knows the protocol: the authority is asked for it.
+TEST_F(Events, CancellationAsksForTheProtocolItLacks) {
+    nfe.Configuracoes().WebServices().setParams({"[NFe_SP_H]", "RecepcaoEvento_4.00=" + authority->Url("NFeRecepcaoEvento4"),
+                                                 "NfeConsultaProtocolo_4.00=" + authority->Url("NfeConsultaProtocolo4")});
+    nfe.LoadServicesIni(false);
+    NotaFiscal& note = nfe.NotasFiscais().Add();
+    note.NFe.infNFe.Id = "NFe" + kKey;
+    note.NFe.Emit.CNPJCPF = kIssuer;
+    AddCancellation(nfe).detEvento.nProt.clear();
+    authority->Script("NfeConsultaProtocolo4",
+                      AuthorityReply::Answer(
+                          "<retConsSitNFe xmlns=\"" + kNs + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>QK-AUTORIDADE-1.0"
+                          "</verAplic><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo><cUF>35</cUF>"
+                          "<dhRecbto>2026-12-15T09:00:00-03:00</dhRecbto><chNFe>" + kKey + "</chNFe><protNFe versao="
+                          "\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>QK-AUTORIDADE-1.0</verAplic><chNFe>" + kKey +
+                          "</chNFe><dhRecbto>2026-12-14T10:21:00-03:00</dhRecbto><nProt>135260000000555</nProt>"
+                          "<digVal>x7W1ZrdpJ0o1aWRc7y6qSnxfsd0=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da "
+                          "NF-e</xMotivo></infProt></protNFe></retConsSitNFe>"));
+    Answer(BatchAnswer(RetEvento(kKey, "110111", 135, "Evento registrado e vinculado a NF-e")));
+    ASSERT_TRUE(nfe.SendEvents(50));
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].service, "NfeConsultaProtocolo4");
+    EXPECT_EQ(sent[1].Problems(), "");
+    EXPECT_NE(sent[1].message.find("<nProt>135260000000555</nProt>"), std::string::npos) << sent[1].message;
+}
+
 TEST_F(Events, FailuresBeforeAnythingIsSent) {
     struct Case {
         std::string name;
@@ -428,12 +459,20 @@ TEST_F(Events, FailuresBeforeAnythingIsSent) {
              for (int i = 1; i <= 21; ++i) AddCorrection(nfe, i);
          },
          "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21"},
+        // Any event's type, not only the last one's.
         {"type without schema",
-         [&] { AddCancellation(nfe).tpEvento = teVistoriaSuframa; },
+         [&] {
+             AddCancellation(nfe).tpEvento = teVistoriaSuframa;
+             AddCorrection(nfe);
+         },
          "Falha na validação da Mensagem do Evento: Schema do Evento não foi definido"},
         {"batch invalid", [&] { AddCancellation(nfe).CNPJ = "123456789012"; },
          "Falha na validação da Mensagem do Evento: "},
-        {"detail invalid", [&] { AddCancellation(nfe).detEvento.nProt = "12345"; },
+        {"detail invalid",
+         [&] {
+             AddCancellation(nfe).detEvento.nProt = "12345";
+             AddCorrection(nfe);
+         },
          "Falha na validação dos dados do Evento: "},
         {"signing", [&] {
              AddCancellation(nfe);
@@ -448,7 +487,9 @@ TEST_F(Events, FailuresBeforeAnythingIsSent) {
         const std::string message = test::MessageOf([&] { nfe.SendEvents(49); });
         EXPECT_TRUE(message.starts_with(c.message)) << c.name << ": " << message;
         // The validator's or signer's own words follow the fixed texts that end in a separator.
-        if (c.message.ends_with(": ") || c.message.ends_with("\r\n")) EXPECT_GT(message.size(), c.message.size()) << c.name;
+        if (c.message.ends_with(": ") || c.message.ends_with("\r\n")) {
+            EXPECT_GT(message.size(), c.message.size()) << c.name;
+        }
     }
     EXPECT_TRUE(Sent().empty());
 }
