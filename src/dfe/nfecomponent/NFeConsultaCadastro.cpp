@@ -51,12 +51,13 @@ void TNFeConsultaCadastro::DefinirURL() {
 }
 
 std::string TNFeConsultaCadastro::BuildCUFElement() {
-    return "<cUF>" + IntToStr(pcnAuxiliar::UFAbbreviationToCode(UF)) + "</cUF>";
+    return "<cUF>" + IntToStr(pcnAuxiliar::UFAbbreviationToCode(UpperCase(UF))) + "</cUF>";
 }
 
 void TNFeConsultaCadastro::DefinirDadosMsg() {
     TConsCad message;
-    message.UF = UF;
+    // The registry refuses state letters in lower case.
+    message.UF = UpperCase(UF);
     message.IE = IE;
     message.CNPJ = CNPJ;
     message.CPF = CPF;

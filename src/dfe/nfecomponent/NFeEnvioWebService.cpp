@@ -23,7 +23,11 @@ void TNFeEnvioWebService::Clear() {
 
 void TNFeEnvioWebService::DefinirURL() { URL = SendUrl; }
 
-void TNFeEnvioWebService::DefinirServicoEAction() { Servico = SoapAction; }
+void TNFeEnvioWebService::DefinirServicoEAction() {
+    // Told apart, so that the caller learns the action is what is missing.
+    if (SoapAction.empty()) RaiseError("SoapAction não definido para: " + ClassName());
+    Servico = SoapAction;
+}
 
 void TNFeEnvioWebService::DefinirDadosMsg() {
     TLeitor reader;
