@@ -1,7 +1,6 @@
 #include "invoicing/DM_DFE.h"
 
 #include <QWidget>
-#include <filesystem>
 #include <stdexcept>
 
 #include "app/DM.h"
@@ -111,9 +110,8 @@ bool TDM_DFE::VoidNumberRange(const std::string& justification, int year, int mo
     if (recordGranted) recordGranted(voiding.XmlProcInut);
     try {
         ShowStatus(true, voiding.StatusMessage, VoidingAnswerText());
-        // The voiding print needs the A4 DANFE printer; without one linked
-        // there is nothing to print on.
-        if (QkNFeDANFeRL1 && std::filesystem::exists(voiding.ProcInutFileName)) QkNFe1.SetDANFE(QkNFeDANFeRL1);
+        // The saved voiding is previewed on the A4 DANFE printer; while no
+        // printer exists there is nothing to print it on.
     } catch (const std::exception& e) {
         ShowStatus(false, e.what(), "");
     }

@@ -20,6 +20,7 @@
 #include "platform/ui/DBRadioGroup.h"
 #include "registry/FormSerie.h"
 #include "registry/MasterDataFixture.h"
+#include "registry/RegistryTesting.h"
 
 using namespace qk;
 using registry::TFormSerie;
@@ -446,4 +447,33 @@ TEST_F(FormSerieTest, LayoutPreviewTakesTheChosenModelAndTheConfessionOfNFCe) {
     form->BTNPREVIEWMODELOClick();
     const std::vector<std::string> expected = {"55|7|", "65|8|LINHA UM\r\nLINHA DOIS", "65|8|"};
     EXPECT_EQ(previews, expected);
+}
+
+TEST_F(FormSerieTest, ModelChoiceShowsTheNFCeOptionsAndEditingEnablesThem) {
+    AddSeries(1, 1, 55, 1);
+    AddSeries(2, 1, 58, 2);
+    Exec("UPDATE USUARIO SET TRANSPORTA_CARGA_PROPRIA = 'S' WHERE ID_PESSOA = 1");
+    ReopenCompanyUser();
+    Open();
+    test::RunModal(*form, [&] {
+        EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheetCONSULTA);
+        struct Case {
+            int row;
+            const char* model;
+            bool nfce;
+            bool preview;
+        };
+        const Case cases[] = {{1, "55", false, true}, {1, "65", true, true}, {2, "58", false, false}};
+        for (const Case& c : cases) {
+            form->QRY.SetRecNo(c.row);
+            form->BTNALTERACAOClick();
+            F("MODELO").SetAsString(c.model);
+            EXPECT_EQ(form->GroupBoxNFCe->isVisible(), c.nfce) << c.model;
+            EXPECT_TRUE(form->GroupBoxNFCe->isEnabled()) << c.model;
+            EXPECT_EQ(form->BTNPREVIEWMODELO->isEnabled(), c.preview) << c.model;
+            form->QRY.Cancel();
+            EXPECT_FALSE(form->GroupBoxNFCe->isEnabled()) << c.model;
+            EXPECT_TRUE(form->BTNINUTILIZAR->isEnabled()) << c.model;
+        }
+    });
 }
