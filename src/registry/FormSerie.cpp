@@ -480,27 +480,31 @@ void TFormSerie::RecordVoiding(int year, int first, int last, const std::string&
         q.ApplyUpdates();
         Dm().CommitRetaining();
     } catch (const std::exception& e) {
-        const std::string failure = e.what();
-        if (q.IsEditing()) q.Cancel();
-        q.CancelUpdates();
-        Dm().RollbackRetaining();
-        // the authority holds the range as voided: its answer must survive the failed write
+        // the authority holds the range as voided: its answer is kept first,
+        // before anything else that could fail
         const std::string file = Dm().BasePath + "INUTILIZACAO_" + QRY.FieldByName("MODELO").AsString() + "_" +
                                  QRY.FieldByName("SERIE").AsString() + "_" + IntToStr(first) + "_" + IntToStr(last) +
                                  "_" + FormatDateTime("yyyymmddhhnnss", DateTime::Now()) + ".xml";
-        std::string kept;
+        std::string message =
+            "A Inutilização de Numeração foi HOMOLOGADA, mas NÃO foi possível gravá-la no Banco de Dados!\r\n\r\n";
         try {
             ReplacingFile out(file);
             out.Write(xml);
             out.Commit();
-            kept = "O XML da Inutilização foi salvo no arquivo:\r\n" + file;
+            message += "O XML da Inutilização foi salvo no arquivo:\r\n" + file;
         } catch (const std::exception& saveFailure) {
-            kept = "Também não foi possível salvar o XML da Inutilização (" + std::string(saveFailure.what()) +
-                   "):\r\n" + xml;
+            message += "Também não foi possível salvar o XML da Inutilização (" + std::string(saveFailure.what()) +
+                       "):\r\n" + xml;
         }
-        throw std::runtime_error(
-            "A Inutilização de Numeração foi HOMOLOGADA, mas NÃO foi possível gravá-la no Banco de Dados!\r\n\r\n" +
-            kept + "\r\n\r\n" + failure);
+        message += "\r\n\r\n" + std::string(e.what());
+        try {
+            if (q.IsEditing()) q.Cancel();
+            q.CancelUpdates();
+            Dm().RollbackRetaining();
+        } catch (const std::exception& undoFailure) {
+            message += "\r\n" + std::string(undoFailure.what());
+        }
+        throw std::runtime_error(message);
     }
 }
 
