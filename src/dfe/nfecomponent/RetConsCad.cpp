@@ -9,8 +9,8 @@ namespace qk {
 namespace {
 
 // Trimmed, and a document that lost its leading zeros gets them back.
-std::string Document(TLeitor& leitor, std::string_view tag, int length) {
-    const std::string value = Trim(leitor.ReadField(TipoCampo::Texto, tag).AsString());
+std::string Document(TLeitor& leitor, std::string_view tag, int length, std::string_view stopTag = {}) {
+    const std::string value = Trim(leitor.ReadField(TipoCampo::Texto, tag, stopTag).AsString());
     return value.empty() ? value : PadLeft(value, length, '0');
 }
 
@@ -21,15 +21,18 @@ bool TRetConsCad::ReadXml() {
         Leitor.setGrupo(Leitor.Arquivo());
         versao = Leitor.ReadAttribute("versao", "");
         if (Leitor.ExtractGroup(1, "infCons").empty()) return false;
-        CNPJ = Document(Leitor, "CNPJ", 14);
-        CPF = Document(Leitor, "CPF", 11);
-        verAplic = Leitor.ReadField(TipoCampo::Texto, "verAplic").AsString();
-        cStat = Leitor.ReadField(TipoCampo::Inteiro, "cStat").AsInteger();
-        xMotivo = Leitor.ReadField(TipoCampo::Texto, "xMotivo").AsString();
-        UF = Leitor.ReadField(TipoCampo::Texto, "UF").AsString();
-        IE = Leitor.ReadField(TipoCampo::Texto, "IE").AsString();
-        dhCons = Leitor.ReadField(TipoCampo::DataHora, "dhCons").AsDateTime();
-        cUF = Leitor.ReadField(TipoCampo::Inteiro, "cUF").AsInteger();
+        // The query's own values stand before the registrations, which repeat
+        // most of their names.
+        constexpr std::string_view own = "infCad";
+        CNPJ = Document(Leitor, "CNPJ", 14, own);
+        CPF = Document(Leitor, "CPF", 11, own);
+        verAplic = Leitor.ReadField(TipoCampo::Texto, "verAplic", own).AsString();
+        cStat = Leitor.ReadField(TipoCampo::Inteiro, "cStat", own).AsInteger();
+        xMotivo = Leitor.ReadField(TipoCampo::Texto, "xMotivo", own).AsString();
+        UF = Leitor.ReadField(TipoCampo::Texto, "UF", own).AsString();
+        IE = Leitor.ReadField(TipoCampo::Texto, "IE", own).AsString();
+        dhCons = Leitor.ReadField(TipoCampo::DataHora, "dhCons", own).AsDateTime();
+        cUF = Leitor.ReadField(TipoCampo::Inteiro, "cUF", own).AsInteger();
         for (int i = 1; !Leitor.ExtractGroup(2, "infCad", {}, i).empty(); ++i) {
             TInfCadCollectionItem& item = InfCad.AddNew();
             item.CNPJ = Document(Leitor, "CNPJ", 14);

@@ -1,0 +1,127 @@
+// The readers of the distribution, registry and CSC answers on their own:
+// the compressed forms a document may come in, and texts they cannot read.
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+#include "dfe/nfecomponent/RetAdmCSCNFCe.h"
+#include "dfe/nfecomponent/RetConsCad.h"
+#include "dfe/nfecomponent/RetDistDFeInt.h"
+#include "platform/ini/ReplacingFile.h"
+#include "platform/text/Binary.h"
+#include "platform/zip/Inflate.h"
+#include "platform/zip/Zip.h"
+#include "support/TempDir.h"
+
+using namespace qk;
+
+namespace {
+
+const std::string kNs = "http://www.portalfiscal.inf.br/nfe";
+const std::string kKey = "35240611222333000181550010000001231000001236";
+const std::string kSummary = "<resNFe xmlns=\"" + kNs + "\" versao=\"1.01\"><chNFe>" + kKey +
+                             "</chNFe><CPF>12345678909</CPF><xNome>JOSE DA SILVA</xNome><IE>ISENTO</IE>"
+                             "<vNF>10.00</vNF><cSitNFe>3</cSitNFe></resNFe>";
+
+std::string Zlib(const std::string& bytes) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+              static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION);
+    out.resize(size);
+    return out;
+}
+
+std::string ZipArchiveBytes(const std::string& bytes) {
+    test::TempDir dir;
+    const auto file = dir.path() / "doc.zip";
+    ZipArchive archive(file, ZipArchive::Mode::Create);
+    archive.AddBytes("doc.xml", bytes);
+    archive.Close();
+    return ReadWholeFile(file);
+}
+
+std::string Answer(const std::string& docs) {
+    return "<retDistDFeInt xmlns=\"" + kNs + "\" versao=\"1.01\"><tpAmb>2</tpAmb><verAplic>1.5.11</verAplic>"
+           "<cStat>138</cStat><xMotivo>Documento localizado</xMotivo><dhResp>2024-06-12T08:00:00-03:00</dhResp>"
+           "<ultNSU>000000000000009</ultNSU><maxNSU>000000000000009</maxNSU><loteDistDFeInt>" + docs +
+           "</loteDistDFeInt></retDistDFeInt>";
+}
+
+std::string DocZip(const std::string& nsu, const std::string& base64) {
+    return "<docZip NSU=\"" + nsu + "\" schema=\"resNFe_v1.01.xsd\">" + base64 + "</docZip>";
+}
+
+}  // namespace
+
+TEST(DistributionReader, EveryCompressedFormOfADocument) {
+    struct Case {
+        const char* form;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"gzip", GzipBytes(kSummary)},
+        {"zlib", Zlib(kSummary)},
+        {"zip", ZipArchiveBytes(kSummary)},
+    };
+    for (const Case& c : cases) {
+        TRetDistDFeInt reader("NFe");
+        reader.Leitor.setArquivo(Answer(DocZip("000000000000009", EncodeBase64(c.bytes))));
+        ASSERT_TRUE(reader.ReadXml()) << c.form;
+        ASSERT_EQ(reader.docZip.Count(), 1) << c.form << ": " << (reader.SkippedDocuments.empty() ? "" : reader.SkippedDocuments[0]);
+        const TdocZipCollectionItem& item = reader.docZip.GetItem(0);
+        EXPECT_EQ(item.XML, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kSummary) << c.form;
+        EXPECT_EQ(item.resDFe.CNPJCPF, "12345678909");
+        EXPECT_EQ(item.resDFe.cSitDFe, cSitNFe3);
+        EXPECT_EQ(item.resDFe.vNF, Money::FromRaw(100000));
+    }
+}
+
+TEST(DistributionReader, OneBadDocumentIsSkippedAndTheOthersKept) {
+    const std::string good = EncodeBase64(GzipBytes(kSummary));
+    std::string truncated = GzipBytes(kSummary);
+    truncated.resize(truncated.size() / 2);
+    TRetDistDFeInt reader("NFe");
+    reader.Leitor.setArquivo(Answer(DocZip("000000000000001", "@@@@") + DocZip("000000000000002", good) +
+                                    DocZip("000000000000003", EncodeBase64(truncated)) +
+                                    DocZip("000000000000004", good)));
+    ASSERT_TRUE(reader.ReadXml());
+    ASSERT_EQ(reader.docZip.Count(), 2);
+    EXPECT_EQ(reader.docZip.GetItem(0).NSU, "000000000000002");
+    EXPECT_EQ(reader.docZip.GetItem(1).NSU, "000000000000004");
+    ASSERT_EQ(reader.SkippedDocuments.size(), 2u);
+    EXPECT_EQ(reader.SkippedDocuments[0], "Documento NSU 000000000000001 ignorado: Texto Base64 inválido");
+    EXPECT_EQ(reader.SkippedDocuments[1].rfind("Documento NSU 000000000000003 ignorado: ", 0), 0u);
+    EXPECT_EQ(reader.ultNSU, "000000000000009");
+}
+
+TEST(DistributionReader, TextsWithoutTheirAnswerReadFalse) {
+    TRetDistDFeInt distribution("NFe");
+    distribution.Leitor.setArquivo("<retConsStatServ/>");
+    EXPECT_FALSE(distribution.ReadXml());
+    TRetConsCad registry;
+    registry.Leitor.setArquivo("<retConsStatServ/>");
+    EXPECT_FALSE(registry.ReadXml());
+    TRetAdmCSCNFCe csc;
+    csc.Leitor.setArquivo("<retConsStatServ/>");
+    EXPECT_FALSE(csc.ReadXml());
+}
+
+TEST(RegistryReader, DocumentsGetTheirLeadingZerosBack) {
+    TRetConsCad reader;
+    reader.Leitor.setArquivo("<retConsCad versao=\"2.00\"><infCons><cStat>111</cStat><UF>SP</UF><CPF> 45678909 </CPF>"
+                             "<infCad><IE>1</IE><CNPJ>1222333000106</CNPJ></infCad><infCad><CPF>123</CPF></infCad>"
+                             "</infCons></retConsCad>");
+    ASSERT_TRUE(reader.ReadXml());
+    EXPECT_EQ(reader.versao, "2.00");
+    EXPECT_EQ(reader.CPF, "00045678909");
+    // Not the first registration's.
+    EXPECT_EQ(reader.CNPJ, "");
+    EXPECT_EQ(reader.IE, "");
+    ASSERT_EQ(reader.InfCad.Count(), 2);
+    EXPECT_EQ(reader.InfCad.GetItem(0).CNPJ, "01222333000106");
+    EXPECT_EQ(reader.InfCad.GetItem(0).CPF, "");
+    EXPECT_EQ(reader.InfCad.GetItem(1).CPF, "00000000123");
+}
