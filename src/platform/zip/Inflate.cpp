@@ -13,11 +13,8 @@ namespace {
 
 constexpr std::size_t kPiece = 64 * 1024;
 
-// windowBits: 16 + 15 reads gzip only, 15 zlib only.
-std::string InflateStream(std::string_view bytes, int windowBits) {
-    z_stream stream{};
-    if (inflateInit2(&stream, windowBits) != Z_OK) throw ZipError("Falha ao iniciar a descompactação");
-    std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&stream, inflateEnd);
+// Runs `step` (inflate or deflate) over the whole input until the stream ends.
+std::string Pump(z_stream& stream, std::string_view bytes, int (*step)(z_streamp, int), int flush) {
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());
     std::string out;
@@ -26,14 +23,23 @@ std::string InflateStream(std::string_view bytes, int windowBits) {
     do {
         stream.next_out = reinterpret_cast<Bytef*>(piece);
         stream.avail_out = sizeof piece;
-        rc = inflate(&stream, Z_NO_FLUSH);
+        rc = step(&stream, flush);
         if (rc != Z_OK && rc != Z_STREAM_END)
             throw ZipError(std::string("Dados compactados inválidos: ") + (stream.msg ? stream.msg : "fim inesperado"));
         out.append(piece, sizeof piece - stream.avail_out);
+        // Input used up, room left and still no end: the stream was cut short.
         if (rc == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
             throw ZipError("Dados compactados inválidos: fim inesperado");
     } while (rc != Z_STREAM_END);
     return out;
+}
+
+// windowBits: 16 + 15 reads gzip only, 15 zlib only.
+std::string InflateStream(std::string_view bytes, int windowBits) {
+    z_stream stream{};
+    if (inflateInit2(&stream, windowBits) != Z_OK) throw ZipError("Falha ao iniciar a descompactação");
+    std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&stream, inflateEnd);
+    return Pump(stream, bytes, inflate, Z_NO_FLUSH);
 }
 
 std::string FirstZipEntry(std::string_view bytes) {
@@ -86,19 +92,7 @@ std::string GzipBytes(std::string_view bytes) {
     if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw ZipError("Falha ao iniciar a compactação");
     std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&stream, deflateEnd);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    std::string out;
-    char piece[kPiece];
-    int rc = Z_OK;
-    do {
-        stream.next_out = reinterpret_cast<Bytef*>(piece);
-        stream.avail_out = sizeof piece;
-        rc = deflate(&stream, Z_FINISH);
-        if (rc == Z_STREAM_ERROR) throw ZipError("Falha ao compactar");
-        out.append(piece, sizeof piece - stream.avail_out);
-    } while (rc != Z_STREAM_END);
-    return out;
+    return Pump(stream, bytes, deflate, Z_FINISH);
 }
 
 }  // namespace qk

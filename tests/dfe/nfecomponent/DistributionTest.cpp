@@ -13,9 +13,9 @@
 #include "ServiceOverHttps.h"
 #include "dfe/nfecomponent/DistribuicaoDFe.h"
 #include "dfe/runtime/ArquivosConf.h"
+#include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Binary.h"
-#include "platform/text/CalcDigito.h"
 #include "platform/text/Strings.h"
 #include "platform/zip/Inflate.h"
 
@@ -29,8 +29,9 @@ namespace {
 
 const std::string kNs = "http://www.portalfiscal.inf.br/nfe";
 std::string WithCheckDigit(const std::string& digits) {
-    TQkCalcDigito calc;
-    return digits + std::to_string(calc.CalculateStandard(digits));
+    int digit = 0;
+    pcnAuxiliar::ComputeKeyCheckDigit(digit, digits);
+    return digits + std::to_string(digit);
 }
 
 const std::string kSummaryKey = WithCheckDigit("3524069988877700016655001000000456100000456");
