@@ -2,8 +2,9 @@
 // A stand-in for a tax authority's SOAP web services, for tests: HTTPS on
 // 127.0.0.1 that demands a client certificate of the test CA, checks every
 // request as an authority does (SOAP 1.2 content type, envelope and service
-// namespace, the message against its official schema, the signatures, the
-// access keys' check digits) and answers from a script the test chooses.
+// namespace, the message against its official schema, or against rules
+// written by hand for the messages that have none published, the signatures,
+// the access keys' check digits) and answers from a script the test chooses.
 //
 //   StandInAuthority auth(dir.path());
 //   auth.Script("NfeStatusServico4", AuthorityReply::Answer(StandInAuthority::StatusAnswer(107, "Serviço em Operação")));
@@ -88,7 +89,8 @@ public:
     static std::string StatusAnswer(int cStat, const std::string& xMotivo, int cUF = 35, int tpAmb = 2,
                                     const std::string& dhRecbto = "2026-12-15T10:20:30-03:00", int tMed = 1);
     // Raises with the schema's complaints when `xml` does not validate against
-    // the official schema of its root element.
+    // the official schema of its root element (or the rules by hand of a
+    // message without one).
     static void CheckAgainstSchema(const std::string& xml);
 
 private:

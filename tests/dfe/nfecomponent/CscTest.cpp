@@ -111,3 +111,34 @@ TEST_F(CscAdministration, AFailedExchangeEndsWithTheServiceMessage) {
         << message;
     EXPECT_EQ(nfe.Status(), stIdle);
 }
+
+// The stand-in's checks by hand of the messages without a published schema
+// refuse what an authority would.
+TEST(StandInHandChecks, RefuseMalformedMessages) {
+    struct Case {
+        std::string xml;
+        std::string complaint;
+    };
+    const std::string ns = " xmlns=\"" + kNs + "\"";
+    const Case cases[] = {
+        {"<admCscNFCe" + ns + " versao=\"1.00\"><tpAmb>2</tpAmb><indOp>4</indOp><raizCNPJ>11222333</raizCNPJ>"
+         "</admCscNFCe>", "admCscNFCe/indOp"},
+        {"<admCscNFCe" + ns + " versao=\"2.00\"><tpAmb>2</tpAmb><indOp>1</indOp><raizCNPJ>11222333</raizCNPJ>"
+         "</admCscNFCe>", "versao \"2.00\""},
+        {"<admCscNFCe versao=\"1.00\"><tpAmb>2</tpAmb><indOp>1</indOp><raizCNPJ>11222333</raizCNPJ></admCscNFCe>",
+         "outside the NF-e namespace"},
+        {"<ConsCad" + ns + " versao=\"2.00\"><infCons><xServ>CONS-CAD</xServ><UF>mt</UF><IE>131234567</IE>"
+         "</infCons></ConsCad>", "ConsCad/infCons/UF"},
+        {"<ConsCad" + ns + " versao=\"2.00\"><infCons><xServ>CONS-CAD</xServ><UF>MT</UF></infCons></ConsCad>",
+         "none of <IE>"},
+        {"<ConsCad" + ns + " versao=\"2.00\"><infCons><xServ>CONS-CAD</xServ><UF>MT</UF><IE>1</IE><CPF>12345678909"
+         "</CPF></infCons></ConsCad>", "unexpected <CPF>"},
+        {"<retConsCad" + ns + " versao=\"2.00\"><infCons><verAplic>A</verAplic><xMotivo>B</xMotivo><UF>SP</UF>"
+         "<dhCons>2024-06-12T08:00:00-03:00</dhCons><cUF>35</cUF></infCons></retConsCad>", "<cStat> missing"},
+    };
+    for (const Case& c : cases) {
+        const std::string message = test::MessageOf([&] { StandInAuthority::CheckAgainstSchema(c.xml); });
+        EXPECT_NE(message.find(c.complaint), std::string::npos) << c.xml << "\n" << message;
+    }
+    EXPECT_NO_THROW(StandInAuthority::CheckAgainstSchema(CscAnswer(150, "CSC consultado", 1, {{1, "A1B2C3D4E5F6G7H8"}})));
+}
