@@ -1,8 +1,8 @@
+#include "registry/InputPrompt.h"
 #include "registry/FormEstoqueGrupo.h"
 
 #include "registry/FormEstoqueItem.h"
 
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -65,14 +65,6 @@ constexpr YesNo kSwitches[] = {
     {"BCICMS_SOMAOUTROS", " BC do ICMS na NF-e: SOMAR Outras Despesas do Item ? "},
     {"BCICMS_DESCONTO", " BC do ICMS na NF-e: SUBTRAIR DESCONTO do Item ? "},
 };
-
-bool QtInputQuery(const std::string& title, const std::string& prompt, std::string& value) {
-    bool ok = false;
-    QString text = QInputDialog::getText(nullptr, QString::fromStdString(title), QString::fromStdString(prompt),
-                                         QLineEdit::Normal, QString::fromStdString(value), &ok);
-    if (ok) value = text.toStdString();
-    return ok;
-}
 
 const char* const kInputTitle = "Atualizar Itens do Estoque";
 

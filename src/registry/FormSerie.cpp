@@ -1,10 +1,10 @@
+#include "registry/InputPrompt.h"
 #include "registry/FormSerie.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,14 +113,6 @@ constexpr NFCeOption kNFCeOptions[] = {
 constexpr int64_t kLastNumberLimit = 999999999;
 const char* const kVoidingTitle = "Inutilizar Numeração";
 const char* const kInvalidNumber = "Número informado é inválido!";
-
-bool QtInputQuery(const std::string& title, const std::string& prompt, std::string& value) {
-    bool ok = false;
-    QString text = QInputDialog::getText(nullptr, QString::fromStdString(title), QString::fromStdString(prompt),
-                                         QLineEdit::Normal, QString::fromStdString(value), &ok);
-    if (ok) value = text.toStdString();
-    return ok;
-}
 
 // An edit with its hint beside it, as one row of the edit tab.
 QWidget* WithHint(QWidget* parent, QWidget* control, const char* hint) {

@@ -1,6 +1,7 @@
 #include "registry/InputPrompt.h"
 
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,5 +37,13 @@ Prompt BuildPrompt(ui::Form& form, const std::string& title, QWidget* input) {
     return {panel, confirm, cancel};
 }
 
+
+bool QtInputQuery(const std::string& title, const std::string& prompt, std::string& value) {
+    bool ok = false;
+    QString text = QInputDialog::getText(nullptr, QString::fromStdString(title), QString::fromStdString(prompt),
+                                         QLineEdit::Normal, QString::fromStdString(value), &ok);
+    if (ok) value = text.toStdString();
+    return ok;
+}
 
 }  // namespace qk::registry

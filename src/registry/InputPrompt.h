@@ -17,4 +17,7 @@ struct Prompt {
 
 Prompt BuildPrompt(ui::Form& form, const std::string& title, QWidget* input);
 
+// A one-line input box; false when cancelled, and `value` is then untouched.
+bool QtInputQuery(const std::string& title, const std::string& prompt, std::string& value);
+
 }  // namespace qk::registry
