@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
                                                                  const qk::registry::TFormSerie::VoidingRecorder& record) {
                 return dmDfe.VoidNumberRange(justification, year, model, series, first, last, record);
             };
+            qk::registry::TFormSerie::PrintVoiding = [&dmDfe](const std::string& xml) { dmDfe.PrintVoiding(xml); };
             qk::registry::TFormSerie::PreviewLayout = [&dmDfe](int model, const std::string& series,
                                                                const std::string& confession) {
                 dmDfe.PrintSampleNote({model, series, confession});

@@ -1,9 +1,11 @@
 #include "invoicing/DM_DFE.h"
 
 #include <QWidget>
+#include <filesystem>
 #include <stdexcept>
 
 #include "app/DM.h"
+#include "dfe/nfecomponent/InutNFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/WebServices.h"
 #include "dfe/runtime/QkDFeUtil.h"
@@ -110,12 +112,27 @@ bool TDM_DFE::VoidNumberRange(const std::string& justification, int year, int mo
     if (recordGranted) recordGranted(voiding.XmlProcInut);
     try {
         ShowStatus(true, voiding.StatusMessage, VoidingAnswerText());
-        // The saved voiding is previewed on the A4 DANFE printer; while no
-        // printer exists there is nothing to print it on.
+        // The saved voiding is previewed on the A4 DANFE printer, when there is one.
+        if (QkNFeDANFeRL1 && !voiding.ProcInutFileName.empty() &&
+            std::filesystem::exists(voiding.ProcInutFileName)) {
+            QkNFe1.InutNFe().LoadFromFile(voiding.ProcInutFileName);
+            PreviewVoiding();
+        }
     } catch (const std::exception& e) {
         ShowStatus(false, e.what(), "");
     }
     return true;
+}
+
+void TDM_DFE::PrintVoiding(const std::string& processedXml) {
+    QkNFe1.InutNFe().LoadFromString(processedXml);
+    PreviewVoiding();
+}
+
+void TDM_DFE::PreviewVoiding() {
+    QkNFe1.SetDANFE(QkNFeDANFeRL1);
+    if (QkNFeDANFeRL1) QkNFeDANFeRL1->setMostraPreview(true);
+    QkNFe1.PrintNumberVoiding();
 }
 
 void TDM_DFE::BuildSampleNote(const SampleNote& sample) {

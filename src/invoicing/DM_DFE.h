@@ -46,6 +46,10 @@ public:
     bool VoidNumberRange(const std::string& justification, int year, int model, int series, int first, int last,
                          const GrantedHandler& recordGranted = {});
 
+    // Previews a stored voiding (its processed XML) on the A4 DANFE printer;
+    // the component raises its own error while no printer is linked.
+    void PrintVoiding(const std::string& processedXml);
+
     // What the sample document of a series' layout preview takes from the
     // series and the company.
     struct SampleNote {
@@ -60,6 +64,7 @@ public:
 
 private:
     std::string VoidingAnswerText() const;
+    void PreviewVoiding();
 
     std::unique_ptr<registry::TFormStatus1> status_;
 };

@@ -16,6 +16,7 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/WebServices.h"
 #include "dfe/runtime/pcnAuxiliar.h"
+#include "dfe/nfecomponent/InutNFe.h"
 #include "invoicing/DM_DFE.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -207,6 +208,13 @@ TEST_F(FiscalModule, SeriesFormVoidsOneNumberAndRecordsIt) {
     EXPECT_EQ(Scalar("SELECT ARQ_XML FROM SERIE_INUTILIZA"), Voiding().XmlProcInut);
     EXPECT_EQ(form->QRYSERIE_INUTILIZA.FieldByName("CALC_XMLOK").AsString(), "OK");
     EXPECT_TRUE(Green());
+
+    // the stored voiding is loaded for its print, which waits for a printer
+    registry::TFormSerie::PrintVoiding = [this](const std::string& xml) { dfe->PrintVoiding(xml); };
+    EXPECT_EQ(Failure([&] { form->BTNPREVIEWINUTILIZAClick(); }), "Componente DANFE não associado.");
+    EXPECT_EQ(dfe->QkNFe1.InutNFe().nNFIni, 10);
+    EXPECT_EQ(dfe->QkNFe1.InutNFe().nNFFin, 10);
+    registry::TFormSerie::PrintVoiding = nullptr;
 
     // refused: nothing is recorded
     Answer(241, "Rejeição: Um número da faixa já foi utilizado", 11, 11);

@@ -178,13 +178,13 @@ struct PersonFixture : qk::test::MasterDataFixture {
     static std::string Choose(qk::ui::DBComboBox* box, const std::string& text) {
         const int i = box->findText(QString::fromStdString(text));
         if (i < 0) return "no item " + text;
-        emit box->activated(i);
+        Q_EMIT box->activated(i);
         return "";
     }
     static std::string Choose(qk::ui::DBLookupComboBox* box, const std::string& text) {
         const int i = box->findText(QString::fromStdString(text));
         if (i < 0) return "no item " + text;
-        emit box->activated(i);
+        Q_EMIT box->activated(i);
         return "";
     }
 
@@ -533,10 +533,10 @@ TEST_F(PersonFixture, RoleEntriesRefuseTheWrongPeople) {
     // "Usuário do Sistema" is offered only on the company's own row
     f.EDTPESQUISADOC->clear();
     Select(f, 1);
-    emit f.PopupMenuPERFIL->aboutToShow();
+    Q_EMIT f.PopupMenuPERFIL->aboutToShow();
     EXPECT_TRUE(f.PopupMenuPERFIL->findChild<QAction*>("MenuUSUARIO")->isEnabled());
     Select(f, natural);
-    emit f.PopupMenuPERFIL->aboutToShow();
+    Q_EMIT f.PopupMenuPERFIL->aboutToShow();
     EXPECT_FALSE(f.PopupMenuPERFIL->findChild<QAction*>("MenuUSUARIO")->isEnabled());
     EXPECT_FALSE(f.PopupMenuPERFIL->findChild<QAction*>("MenuOPERADOR")->isEnabled());
 
@@ -664,7 +664,7 @@ TEST_F(PersonFixture, CaptchaPromptLoadsItsPictureAndNeedsTheCode) {
     EXPECT_FALSE(prompt.TimerCAPTCHA.isActive());
     EXPECT_EQ(registry.captchas, 1) << "the first picture comes by itself";
     EXPECT_FALSE(prompt.ImageCAPTCHA->pixmap().isNull());
-    emit prompt.LabelATUALIZAR->linkActivated("#");
+    Q_EMIT prompt.LabelATUALIZAR->linkActivated("#");
     EXPECT_EQ(registry.captchas, 2);
     EXPECT_EQ(Failure([&] { prompt.BTNCONFIRMARClick(); }), "Informe o Código Captcha!");
     EXPECT_EQ(prompt.GetModalResult(), qk::ui::ModalResult::None);

@@ -21,12 +21,15 @@ public:
     virtual void setQkNFe(TQkDFe* component) = 0;
 
     virtual TpcnTipoImpressao TipoDANFE() const = 0;
+    virtual void setMostraPreview(bool on) = 0;
     // The PDF file(s) written by the last PDF export.
     virtual std::string ArquivoPDF() const = 0;
 
     // Without a document: every document loaded in the component.
     virtual void ImprimirDANFE(const TNFe* nfe) = 0;
     virtual void ImprimirDANFEPDF(const TNFe* nfe) = 0;
+    // Without a document: the linked component's last number-range voiding (its InutNFe).
+    virtual void ImprimirINUTILIZACAO(const TNFe* nfe) = 0;
 };
 
 }  // namespace qk

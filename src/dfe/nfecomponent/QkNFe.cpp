@@ -4,6 +4,7 @@
 #include <array>
 
 #include "dfe/nfecomponent/EventoNFe.h"
+#include "dfe/nfecomponent/InutNFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/WebServices.h"
 #include "platform/text/Format.h"
@@ -32,6 +33,7 @@ TQkNFe::TQkNFe() : TQkDFe(&TQkNFe::CreateConfiguracoes) {
     notasFiscais_ = std::make_unique<TNotasFiscais>(*this);
     eventoNFe_ = std::make_unique<TEventoNFe>();
     webServices_ = std::make_unique<TWebServices>(*this);
+    inutNFe_ = std::make_unique<TinutNFe>();
 }
 
 TQkNFe::~TQkNFe() {
@@ -176,6 +178,27 @@ bool TQkNFe::SendEvents(std::int64_t batchId) {
     const bool result = service.Execute();
     if (!result) service.RaiseError(service.StatusMessage);
     return result;
+}
+
+bool TQkNFe::QueryDFeDistribution(int authorUFCode, const std::string& cnpjCpf, const std::string& lastNSU,
+                                  const std::string& nsu, const std::string& accessKey) {
+    TDistribuicaoDFe& distribution = WebServices().Distribution();
+    distribution.cUFAutor = authorUFCode;
+    distribution.CNPJCPF = cnpjCpf;
+    distribution.ultNSU = lastNSU;
+    distribution.NSU = nsu;
+    distribution.chNFe = accessKey;
+    const bool result = distribution.Execute();
+    if (!result) RaiseError(distribution.StatusMessage);
+    return result;
+}
+
+void TQkNFe::PrintNumberVoiding() {
+    if (!danfe_) {
+        RaiseError("Componente DANFE não associado.");
+        return;
+    }
+    danfe_->ImprimirINUTILIZACAO(nullptr);
 }
 
 }  // namespace qk

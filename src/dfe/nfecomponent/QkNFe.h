@@ -45,6 +45,7 @@ enum TNFeComponentStatus : std::uint8_t {
 class TEventoNFe;
 class TNotasFiscais;
 class TWebServices;
+class TinutNFe;
 
 class TQkNFe : public TQkDFe {
 public:
@@ -61,6 +62,8 @@ public:
     TEventoNFe& EventoNFe() const { return *eventoNFe_; }
     // The services, one object each (status, ...).
     TWebServices& WebServices() const { return *webServices_; }
+    // The number-range voiding document that PrintNumberVoiding prints.
+    TinutNFe& InutNFe() const { return *inutNFe_; }
 
     TQkNFePrinter* DANFE() const { return danfe_; }
     // Links both ways; unchanged links do nothing.
@@ -115,6 +118,13 @@ public:
     // are loaded) the issuer, the key and, for a cancellation, the protocol.
     // A refusal raises the authority's words.
     bool SendEvents(std::int64_t batchId);
+    // Prints InutNFe through the linked printer.
+    void PrintNumberVoiding();
+
+    // --- documents addressed to the company -----------------------------------------
+    // By last NSU, by one NSU or by access key; a refusal raises the authority's words.
+    bool QueryDFeDistribution(int authorUFCode, const std::string& cnpjCpf, const std::string& lastNSU,
+                              const std::string& nsu, const std::string& accessKey);
 
 private:
     static std::unique_ptr<TConfiguracoes> CreateConfiguracoes(TQkDFe& owner);
@@ -122,6 +132,7 @@ private:
     std::unique_ptr<TNotasFiscais> notasFiscais_;
     std::unique_ptr<TEventoNFe> eventoNFe_;
     std::unique_ptr<TWebServices> webServices_;
+    std::unique_ptr<TinutNFe> inutNFe_;
     TQkNFePrinter* danfe_ = nullptr;
     TNFeComponentStatus status_ = stIdle;
 };

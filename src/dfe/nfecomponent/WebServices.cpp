@@ -14,9 +14,26 @@ TWebServices::TWebServices(TQkNFe& owner)
       receiptQuery_(std::make_unique<TNFeRecibo>(owner, owner.NotasFiscais())),
       consultation_(std::make_unique<TNFeConsulta>(owner, owner.NotasFiscais())),
       voiding_(std::make_unique<TNFeInutilizacao>(owner)),
-      eventSend_(std::make_unique<TNFeEnvEvento>(owner, owner.EventoNFe())) {}
+      registryQuery_(std::make_unique<TNFeConsultaCadastro>(owner)),
+      eventSend_(std::make_unique<TNFeEnvEvento>(owner, owner.EventoNFe())),
+      cscAdministration_(std::make_unique<TAdministrarCSCNFCe>(owner)),
+      distribution_(std::make_unique<TDistribuicaoDFe>(owner)),
+      genericSend_(std::make_unique<TNFeEnvioWebService>(owner)) {}
 
-TWebServices::~TWebServices() = default;
+// Freed in the order they were made.
+TWebServices::~TWebServices() {
+    statusService_.reset();
+    batchSend_.reset();
+    receiptPolling_.reset();
+    receiptQuery_.reset();
+    consultation_.reset();
+    voiding_.reset();
+    registryQuery_.reset();
+    eventSend_.reset();
+    cscAdministration_.reset();
+    distribution_.reset();
+    genericSend_.reset();
+}
 
 void TWebServices::VoidNumberRange(const std::string& cnpj, const std::string& reason, int year, int model,
                                    int series, int first, int last) {

@@ -3,8 +3,12 @@
 
 #include <memory>
 
+#include "dfe/nfecomponent/AdministrarCSCNFCe.h"
+#include "dfe/nfecomponent/DistribuicaoDFe.h"
 #include "dfe/nfecomponent/NFeConsulta.h"
+#include "dfe/nfecomponent/NFeConsultaCadastro.h"
 #include "dfe/nfecomponent/NFeEnvEvento.h"
+#include "dfe/nfecomponent/NFeEnvioWebService.h"
 #include "dfe/nfecomponent/NFeInutilizacao.h"
 #include "dfe/nfecomponent/NFeRecepcao.h"
 #include "dfe/nfecomponent/NFeStatusServico.h"
@@ -29,8 +33,13 @@ public:
     TNFeRecibo& ReceiptQuery() const { return *receiptQuery_; }
     TNFeConsulta& Consultation() const { return *consultation_; }
     TNFeInutilizacao& Voiding() const { return *voiding_; }
+    TNFeConsultaCadastro& RegistryQuery() const { return *registryQuery_; }
     // Sends the component's events list (TQkNFe::SendEvents prepares it).
     TNFeEnvEvento& EventSend() const { return *eventSend_; }
+    TAdministrarCSCNFCe& CscAdministration() const { return *cscAdministration_; }
+    TDistribuicaoDFe& Distribution() const { return *distribution_; }
+    // A message built entirely by the caller, to the URL and action it gives.
+    TNFeEnvioWebService& GenericSend() const { return *genericSend_; }
 
     // Voids the range through Voiding; a refusal raises the authority's words.
     void VoidNumberRange(const std::string& cnpj, const std::string& reason, int year, int model, int series,
@@ -43,7 +52,11 @@ private:
     std::unique_ptr<TNFeRecibo> receiptQuery_;
     std::unique_ptr<TNFeConsulta> consultation_;
     std::unique_ptr<TNFeInutilizacao> voiding_;
+    std::unique_ptr<TNFeConsultaCadastro> registryQuery_;
     std::unique_ptr<TNFeEnvEvento> eventSend_;
+    std::unique_ptr<TAdministrarCSCNFCe> cscAdministration_;
+    std::unique_ptr<TDistribuicaoDFe> distribution_;
+    std::unique_ptr<TNFeEnvioWebService> genericSend_;
 };
 
 }  // namespace qk

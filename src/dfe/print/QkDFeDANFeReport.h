@@ -55,6 +55,7 @@ public:
 
     // --- entry points: without a document, all the component holds -----------
     void ImprimirDANFE(const TNFe* nfe) override;
+    void setMostraPreview(bool on) override { MostraPreview = on; }
     // Prints as cancelled; Cancelada is cleared again also when printing fails.
     virtual void ImprimirDANFEComoCancelado(const TNFe* nfe);
     virtual void ImprimirDANFEResumido(const TNFe* nfe);
@@ -65,7 +66,7 @@ public:
     virtual void ImprimirEVENTO(const TNFe* nfe);
     virtual void ImprimirEVENTOPDF(const TNFe* nfe);
     virtual void ImprimirEVENTOPDF(std::ostream& stream, const TNFe* nfe);
-    virtual void ImprimirINUTILIZACAO(const TNFe* nfe);
+    void ImprimirINUTILIZACAO(const TNFe* nfe) override;
     virtual void ImprimirINUTILIZACAOPDF(const TNFe* nfe);
     virtual void ImprimirINUTILIZACAOPDF(std::ostream& stream, const TNFe* nfe);
 

@@ -68,12 +68,12 @@ public:
             Reset();
             return;
         }
-        if (rows > 0 && !shown_.empty()) emit dataChanged(index(0, 0), index(rows - 1, int(shown_.size()) - 1));
+        if (rows > 0 && !shown_.empty()) Q_EMIT dataChanged(index(0, 0), index(rows - 1, int(shown_.size()) - 1));
     }
 
     void RowChanged(int row) {
         if (row >= 0 && row < rows_ && !shown_.empty())
-            emit dataChanged(index(row, 0), index(row, int(shown_.size()) - 1));
+            Q_EMIT dataChanged(index(row, 0), index(row, int(shown_.size()) - 1));
     }
 
     const std::vector<GridColumn>& Shown() const { return shown_; }

@@ -12,6 +12,7 @@
 #include "SavedFiles.h"
 #include "ServiceOverHttps.h"
 #include "dfe/nfecomponent/DistribuicaoDFe.h"
+#include "dfe/nfecomponent/WebServices.h"
 #include "dfe/runtime/ArquivosConf.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/ini/ReplacingFile.h"
@@ -240,6 +241,21 @@ TEST_F(Distribution, StatusDecidesTheResult) {
         EXPECT_EQ(service.Execute(), c.result) << c.cStat;
         EXPECT_EQ(service.StatusMessage, "Motivo " + std::to_string(c.cStat));
     }
+}
+
+TEST_F(Distribution, TheComponentsQueryFillsTheFacadesServiceAndRaisesARefusal) {
+    authority->Script("NFeDistribuicaoDFe", AuthorityReply::Answer(DistributionAnswer(
+                                                137, "Nenhum documento localizado", {}, "000000000000151")));
+    EXPECT_TRUE(nfe.QueryDFeDistribution(35, "11222333000181", "151", "", ""));
+    EXPECT_NE(OnlyRequest().message.find("<distNSU><ultNSU>000000000000151</ultNSU></distNSU>"), std::string::npos)
+        << OnlyRequest().message;
+    EXPECT_EQ(nfe.WebServices().Distribution().AnswerReader().ultNSU, "000000000000151");
+
+    authority->Script("NFeDistribuicaoDFe",
+                      AuthorityReply::Answer(DistributionAnswer(656, "Rejeicao: Consumo Indevido", {})));
+    nfe.OnGerarLog = nullptr;
+    EXPECT_EQ(test::MessageOf([&] { nfe.QueryDFeDistribution(35, "11222333000181", "151", "", ""); }),
+              "Rejeicao: Consumo Indevido");
 }
 
 TEST_F(Distribution, AQueryByKeyAsksTheKeyOfItsModel) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "NFCeSchema.h"
+#include "dfe/nfecomponent/InutNFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "support/TestCertificates.h"
@@ -311,8 +312,14 @@ public:
         if (nfe) nfe->SetDANFE(this);
     }
     TpcnTipoImpressao TipoDANFE() const override { return tiNFCe; }
+    void setMostraPreview(bool on) override { preview_ = on; }
     std::string ArquivoPDF() const override { return pdf_; }
     void ImprimirDANFE(const TNFe*) override {}
+    // What a voiding print would show: the range of the component's voiding.
+    void ImprimirINUTILIZACAO(const TNFe*) override {
+        printedVoiding = std::to_string(nfe_->InutNFe().nNFIni) + ".." + std::to_string(nfe_->InutNFe().nNFFin);
+    }
+    std::string printedVoiding;
     void ImprimirDANFEPDF(const TNFe* nfe) override {
         pdf_ = folder_ + std::to_string(nfe->Ide.nNF) + ".pdf";
         test::WriteFile(pdf_, "%PDF-1.4 nota " + std::to_string(nfe->Ide.nNF));
@@ -321,10 +328,29 @@ public:
 private:
     std::string folder_;
     std::string pdf_;
+    bool preview_ = false;
     TQkNFe* nfe_ = nullptr;
 };
 
 }  // namespace
+
+TEST_F(Notes, NumberVoidingIsPrintedThroughTheLinkedPrinter) {
+    try {
+        nfe.PrintNumberVoiding();
+        FAIL();
+    } catch (const EQkDFeException& e) {
+        EXPECT_STREQ(e.what(), "Componente DANFE não associado.");
+    }
+    FilePrinter printer(dir.str());
+    nfe.SetDANFE(&printer);
+    ASSERT_TRUE(nfe.InutNFe().LoadFromString(
+        "<procInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><inutNFe versao=\"4.00\">"
+        "<infInut Id=\"ID35261234567800019955001000000010000000010\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ>"
+        "<cUF>35</cUF><ano>26</ano><CNPJ>12345678000199</CNPJ><mod>55</mod><serie>1</serie><nNFIni>10</nNFIni>"
+        "<nNFFin>12</nNFFin><xJust>numeracao pulada por erro</xJust></infInut></inutNFe></procInutNFe>"));
+    nfe.PrintNumberVoiding();
+    EXPECT_EQ(printer.printedVoiding, "10..12");
+}
 
 TEST_F(Notes, MailCarriesTheXmlAndThePrintersPdf) {
     FilePrinter printer(dir.str());
