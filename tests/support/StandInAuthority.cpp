@@ -97,6 +97,7 @@ constexpr SchemaFile kSchemas[] = {
     {"envEvento", "210240", "nfe/envConfRecebto_v1.00.xsd"},
     {"envEvento", "", "nfe/envEvento_v1.00.xsd"},
     {"retEnvEvento", "110111", "nfe-cancel/retEnvEventoCancNFe_v1.00.xsd"},
+    {"retEnvEvento", "110140", "nfe/retEnvEPEC_v1.00.xsd"},
     {"retEnvEvento", "", "nfe/retEnvEvento_v1.00.xsd"},
     {"distDFeInt", "", "nfe/distDFeInt_v1.01.xsd"},
     {"retDistDFeInt", "", "nfe/retDistDFeInt_v1.01.xsd"},

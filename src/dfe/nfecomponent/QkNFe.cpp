@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "dfe/nfecomponent/EventoNFe.h"
 #include "dfe/nfecomponent/InutNFe.h"
@@ -105,8 +106,15 @@ std::string TQkNFe::GetSchemaFileOfLayout(TpcnServicoNFe layout, double version)
 
 std::string TQkNFe::GetEventSchemaFileName(TSchemaNFe eventSchema, double version) {
     if (version == 0) return {};
-    return Configuracoes().Arquivos().PathSchemas() + pcnConversaoNFe::TpEventoToSchemaPrefix(eventSchema) +
-           (eventSchema == schEnvEPEC ? GetModelName() : "") + "_v" + FormatVersion(version) + ".xsd";
+    const std::string folder = Configuracoes().Arquivos().PathSchemas();
+    const std::string stem = pcnConversaoNFe::TpEventoToSchemaPrefix(eventSchema);
+    const std::string suffix = "_v" + FormatVersion(version) + ".xsd";
+    if (eventSchema != schEnvEPEC) return folder + stem + suffix;
+    // The published package names the EPEC detail without the model; a
+    // folder holding only that file still validates EPEC events.
+    const std::string ofModel = folder + stem + GetModelName() + suffix;
+    const std::string plain = folder + stem + suffix;
+    return !std::filesystem::exists(ofModel) && std::filesystem::exists(plain) ? plain : ofModel;
 }
 
 std::string TQkNFe::GetServiceVersionText(TpcnServicoNFe layout) {

@@ -80,6 +80,29 @@ TInfEvento& AddManifestation(TQkNFe& nfe, TpcnTipoEvento type, const std::string
     return event;
 }
 
+// A prior emission in contingency (EPEC) of an NF-e, registered by the national environment.
+TInfEvento& AddEpec(TQkNFe& nfe) {
+    TInfEvento& event = nfe.EventoNFe().Evento.AddNew().InfEvento;
+    event.tpEvento = teEPECNFe;
+    event.chNFe = kKey;
+    event.CNPJ = kIssuer;
+    event.cOrgao = 91;
+    event.dhEvento = DateTime::FromDateTime(2026, 12, 15, 12, 0, 0);
+    TDetEvento& d = event.detEvento;
+    d.cOrgaoAutor = 35;
+    d.tpAutor = tpAutor1;
+    d.verAplic = "QK52-1.0";
+    d.dhEmi = DateTime::FromDateTime(2026, 12, 15, 11, 55, 0);
+    d.tpNF = tpNF1;
+    d.IE = "110042490114";
+    d.dest.UF = "RJ";
+    d.dest.CNPJCPF = "33000167000101";
+    d.vNF = Money::FromDouble(150.25);
+    d.vICMS = Money::FromDouble(18.03);
+    d.vST = Money::FromDouble(0);
+    return event;
+}
+
 std::string RetEvento(const std::string& key, const std::string& tpEvento, int cStat, const std::string& xMotivo,
                       const std::string& nProt = "135260000000777", int cOrgao = 35, int nSeq = 1) {
     return "<retEvento versao=\"1.00\"><infEvento Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>QK-AUTORIDADE-1.0"
@@ -339,6 +362,25 @@ INSTANTIATE_TEST_SUITE_P(
                        "nfe/procCCeNFe_v1.00.xsd",
                        "Flores &amp; Cia</xCorrecao><xCondUso>" + std::string(kCCeUsageConditions) + "</xCondUso>"}),
     [](const auto& info) { return info.param.name; });
+
+// The published package names the EPEC detail schema without the model, and
+// the national environment answers with the EPEC's own answer layout.
+TEST_F(Events, PriorEmissionInContingencyIsRegisteredNationally) {
+    AddEpec(nfe);
+    std::string item = RetEvento(kKey, "110140", 135, "Evento registrado", "891260000000001", 91);
+    item = Replace(item, "<dhRegEvento>", "<cOrgaoAutor>35</cOrgaoAutor><dhRegEvento>");
+    Answer(BatchAnswer(item, 128, 91));
+    ASSERT_TRUE(nfe.SendEvents(45));
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Problems(), "");
+    EXPECT_NE(sent[0].message.find("<cOrgao>91</cOrgao>"), std::string::npos) << sent[0].message;
+    EXPECT_NE(sent[0].message.find("<descEvento>EPEC</descEvento><cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor>"),
+              std::string::npos)
+        << sent[0].message;
+    EXPECT_EQ(Event(0).RetInfEvento.cStat, 135);
+    EXPECT_EQ(Problems(Event(0).RetInfEvento.XML, "nfe/procEPEC_v1.00.xsd"), "");
+}
 
 TEST_F(Events, TwoEventsOfOneKeyTakeTheFirstAnswerItem) {
     AddCorrection(nfe, 1);

@@ -184,8 +184,16 @@ TEST_F(NFeComponent, SchemaNamesAndFiles) {
     // names compare without regard to case and keep their spelling on disk
     EXPECT_EQ(nfe.GetSchemaFileOfLayout(srvNfeAutorizacao, 4.00), schemas + "nfe_v4.00.xsd");
     EXPECT_EQ(nfe.GetEventSchemaFileName(schEnvCCe, 1.00), schemas + "e110110_v1.00.xsd");
-    EXPECT_EQ(nfe.GetEventSchemaFileName(schEnvEPEC, 1.00), schemas + "e110140NFe_v1.00.xsd");
     EXPECT_EQ(nfe.GetEventSchemaFileName(schEnvCCe, 0), "");
+    // the EPEC detail: the model's own file when there is one, else the published one
+    EXPECT_EQ(nfe.GetEventSchemaFileName(schEnvEPEC, 1.00), schemas + "e110140_v1.00.xsd");
+    test::TempDir own;
+    conf().Arquivos().setPathSchemas(own.str());
+    const std::string ownSchemas = conf().Arquivos().PathSchemas();
+    EXPECT_EQ(nfe.GetEventSchemaFileName(schEnvEPEC, 1.00), ownSchemas + "e110140NFe_v1.00.xsd");
+    test::WriteFile(own.path() / "e110140_v1.00.xsd", "<xs:schema/>");
+    test::WriteFile(own.path() / "e110140NFe_v1.00.xsd", "<xs:schema/>");
+    EXPECT_EQ(nfe.GetEventSchemaFileName(schEnvEPEC, 1.00), ownSchemas + "e110140NFe_v1.00.xsd");
 }
 
 TEST_F(NFeComponent, NoteFolderAndFileNames) {
