@@ -176,9 +176,30 @@ std::string TrimRight(std::string_view s)
 std::string UpperCase(std::string_view s) { return MapCase(s, ToUpper); }
 std::string LowerCase(std::string_view s) { return MapCase(s, ToLower); }
 
+// Compared character by character: code-table look-ups call this per row.
 bool SameText(std::string_view a, std::string_view b)
 {
-    return LowerCase(a) == LowerCase(b);
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto ba = static_cast<unsigned char>(a[i]);
+        const auto bb = static_cast<unsigned char>(b[j]);
+        if (ba < 0x80 && bb < 0x80) {
+            if (ToLower(ba) != ToLower(bb))
+                return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        const size_t si = i, sj = j;
+        char32_t ca, cb;
+        const bool va = NextUtf8(a, i, ca);
+        const bool vb = NextUtf8(b, j, cb);
+        if (va != vb)
+            return false;
+        if (va ? ToLower(ca) != ToLower(cb) : a.substr(si, i - si) != b.substr(sj, j - sj))
+            return false;
+    }
+    return i == a.size() && j == b.size();
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }

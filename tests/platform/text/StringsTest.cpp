@@ -39,6 +39,11 @@ TEST(Strings, CaseOfPortugueseLetters)
     EXPECT_TRUE(SameText("ID_pessoa", "id_PESSOA"));
     EXPECT_FALSE(SameText("acao", "ação"));
     EXPECT_FALSE(SameText("a", "ab"));
+    EXPECT_FALSE(SameText("ab", "a"));
+    EXPECT_TRUE(SameText("", ""));
+    EXPECT_TRUE(SameText("ŸÇ", "ÿç"));
+    EXPECT_TRUE(SameText("x\xFFy", "X\xFFY"));  // a stray byte compares as itself
+    EXPECT_FALSE(SameText("x\xFFy", "x\xFEy"));
 }
 
 TEST(Strings, ReplaceSplitJoin)
