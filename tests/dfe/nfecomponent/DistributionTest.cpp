@@ -228,6 +228,11 @@ TEST_F(Distribution, NothingFoundIsASuccessWithoutDocuments) {
     EXPECT_EQ(service.AnswerReader().ultNSU, "000000000000150");
     EXPECT_EQ(service.AnswerReader().maxNSU, "000000000000150");
     EXPECT_TRUE(Tree(download()).empty());
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "Versão Layout: 1.01 \r\nAmbiente: 2 \r\nVersão Aplicativo: 1.5.11 \r\nStatus Código: 137 \r\n"
+                        "Status Descrição: Nenhum documento localizado \r\nResposta: 12/06/2024 08:00:00 \r\n"
+                        "Último NSU: 000000000000150 \r\nMáximo NSU: 000000000000150 \r\n"),
+              log.end());
 }
 
 TEST_F(Distribution, StatusDecidesTheResult) {

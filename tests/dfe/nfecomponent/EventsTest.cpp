@@ -80,6 +80,23 @@ TInfEvento& AddManifestation(TQkNFe& nfe, TpcnTipoEvento type, const std::string
     return event;
 }
 
+// A carrier allowed to fetch the NF-e and to pass the download on.
+TInfEvento& AddInterestedParty(TQkNFe& nfe) {
+    TInfEvento& event = nfe.EventoNFe().Evento.AddNew().InfEvento;
+    event.tpEvento = teAtorInteressadoNFe;
+    event.chNFe = kKey;
+    event.CNPJ = kIssuer;
+    event.cOrgao = 91;
+    event.dhEvento = DateTime::FromDateTime(2026, 12, 15, 10, 10, 0);
+    TDetEvento& d = event.detEvento;
+    d.cOrgaoAutor = 35;
+    d.tpAutor = tpAutor1;
+    d.verAplic = "QK52-1.0";
+    d.autXML = {{"11444777000161"}};
+    d.tpAutorizacao = tpAutorizacao1;
+    return event;
+}
+
 // A prior emission in contingency (EPEC) of an NF-e, registered by the national environment.
 TInfEvento& AddEpec(TQkNFe& nfe) {
     TInfEvento& event = nfe.EventoNFe().Evento.AddNew().InfEvento;
@@ -129,6 +146,7 @@ fs::path SchemaFolder(const test::TempDir& dir) {
     for (const auto& entry : fs::directory_iterator(test::SharedDir() / "schemas/nfe"))
         fs::create_symlink(entry.path(), folder / entry.path().filename());
     fs::create_symlink(test::SharedDir() / "schemas/nfe-cancel/e110111_v1.00.xsd", folder / "e110111_v1.00.xsd");
+    fs::create_symlink(test::SharedDir() / "schemas/nfe-cancel/110150_v1.00.xsd", folder / "110150_v1.00.xsd");
     return folder;
 }
 
@@ -360,7 +378,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The usage condition never assigned goes out as the fixed text.
         RegisteredCase{"CorrectionLetter", [](TQkNFe& nfe) -> TInfEvento& { return AddCorrection(nfe); }, "110110",
                        "nfe/procCCeNFe_v1.00.xsd",
-                       "Flores &amp; Cia</xCorrecao><xCondUso>" + std::string(kCCeUsageConditions) + "</xCondUso>"}),
+                       "Flores &amp; Cia</xCorrecao><xCondUso>" + std::string(kCCeUsageConditions) + "</xCondUso>"},
+        // The accented usage condition survives the accent removal configured for every other message.
+        RegisteredCase{"InterestedParty", [](TQkNFe& nfe) -> TInfEvento& { return AddInterestedParty(nfe); },
+                       "110150", "nfe-cancel/procEventoAtorInteressado_v1.00.xsd",
+                       "<tpAutorizacao>1</tpAutorizacao><xCondUso>" + std::string(kAtorInteressadoUsageConditions) +
+                           "</xCondUso>"}),
     [](const auto& info) { return info.param.name; });
 
 // The published package names the EPEC detail schema without the model, and
