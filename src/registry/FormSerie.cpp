@@ -187,6 +187,9 @@ TFormSerie::TFormSerie()
     };
     QRY.AfterOpen = [this](db::Dataset&) { ReopenVoidings(); };
     QRY.AfterScroll = [this](db::Dataset&) { ReopenVoidings(); };
+    // a new row and leaving it do not scroll, yet change the series on screen
+    QRY.AfterInsert = [this](db::Dataset&) { ReopenVoidings(); };
+    QRY.AfterCancel = [this](db::Dataset&) { ReopenVoidings(); };
     ReopenVoidings();
 
     Reopen(QRYUSUARIO, {"SELECT P.ID, P.TIPO, P.DOCUMENTO, P.NOME, P.UF_CIDADE", "FROM PESSOA P",
@@ -201,6 +204,8 @@ TFormSerie::TFormSerie()
 TFormSerie::~TFormSerie() {
     QRY.AfterOpen = nullptr;
     QRY.AfterScroll = nullptr;
+    QRY.AfterInsert = nullptr;
+    QRY.AfterCancel = nullptr;
     QRY.OnCalcFields = nullptr;
 }
 

@@ -332,6 +332,39 @@ TEST_F(FormSerieTest, SeriesWithVoidingsIsNotDeletedButCanBeDeactivated) {
     EXPECT_EQ(Scalar("SELECT ATIVO FROM SERIE WHERE ID = 1"), "N");
 }
 
+// The voidings shown are always those of the series on screen: a new series
+// starts with none, and leaving it without saving shows the previous one's again.
+TEST_F(FormSerieTest, VoidingsListFollowsANewSeries) {
+    AddSeries(1, 1, 55, 1);
+    Exec("INSERT INTO SERIE_INUTILIZA (ID, DATA_CADASTRO, ATIVO, ID_SERIE, ANO, MODELO, SERIE, NUMERO_INI, "
+         "NUMERO_FIM, JUSTIFICATIVA, ARQ_XML) VALUES (1, '2024-01-01 10:00', 'S', 1, 2024, 55, 1, 5, 6, "
+         "'NUMERACAO PULADA', '<ProcInutNFe/>')");
+    Exec("SET GENERATOR GEN_SERIE_INUTILIZA TO 1");
+    Open();
+    ASSERT_EQ(form->QRYSERIE_INUTILIZA.RecordCount(), 1);
+
+    form->BTNINCLUSAOClick();
+    EXPECT_TRUE(form->QRYSERIE_INUTILIZA.IsEmpty());
+    form->QRY.Cancel();
+    ASSERT_EQ(F("ID").AsInteger(), 1);
+    EXPECT_EQ(form->QRYSERIE_INUTILIZA.RecordCount(), 1);
+    EXPECT_EQ(Failure([&] { form->BTNEXCLUSAOClick(); }).rfind("Não é possível excluir", 0), 0u);
+
+    form->BTNINCLUSAOClick();
+    F("NUMERO_CAIXA").SetAsInteger(1);
+    F("SERIE").SetAsInteger(2);
+    form->BTNGRAVARClick();
+    ASSERT_EQ(F("SERIE").AsInteger(), 2);
+    EXPECT_TRUE(form->QRYSERIE_INUTILIZA.IsEmpty());
+    EXPECT_EQ(Failure([&] { form->BTNPREVIEWINUTILIZAClick(); }), "XML não encontrado!");
+    // its own voiding is the only one listed
+    Answers = {"10", "10", "NUMERACAO PULADA POR FALHA"};
+    form->BTNINUTILIZARClick();
+    ASSERT_EQ(form->QRYSERIE_INUTILIZA.RecordCount(), 1);
+    EXPECT_EQ(form->QRYSERIE_INUTILIZA.FieldByName("NUMERO_INI").AsInteger(), 10);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SERIE_INUTILIZA WHERE ID_SERIE = 1"), "1");
+}
+
 TEST_F(FormSerieTest, VoidingDialogs) {
     const std::string head = "Inutilizar Numeração|CNPJ: 11222333000181\r\nModelo: 55 Série: 1\r\n";
     struct Case {
