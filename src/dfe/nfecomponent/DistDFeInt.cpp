@@ -11,13 +11,12 @@ namespace qk {
 
 namespace {
 
-// The authority counts NSUs in fifteen digits; a text that is no 32-bit
+// The authority counts NSUs in fifteen digits, past any 32-bit number: a
+// value cut short would ask again from the start. A text that is no such
 // number asks from the start.
 std::string Nsu15(const std::string& text) {
     std::int64_t value = 0;
-    if (!TryParseInt(text, value) || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max())
-        value = 0;
+    if (!TryParseInt(text, value) || value < 0 || value > 999999999999999) value = 0;
     return pcnAuxiliar::PadZeros(value, 15);
 }
 

@@ -153,6 +153,9 @@ TEST(RequestMessages, DistributionChoosesOneQuery) {
         {"", kKey, "5", "<consChNFe><chNFe>" + kKey + "</chNFe></consChNFe>"},
         {"", "", "42", "<distNSU><ultNSU>000000000000042</ultNSU></distNSU>"},
         {"", "", "não é número", "<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"},
+        {"", "", "3000000000", "<distNSU><ultNSU>000003000000000</ultNSU></distNSU>"},
+        {"", "", "000000000000150", "<distNSU><ultNSU>000000000000150</ultNSU></distNSU>"},
+        {"", "", "1000000000000000", "<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"},
     };
     for (const Case& c : cases) {
         TDistDFeInt d("1.01", true, "chNFe", "consChNFe", "", NFeNamespaceAttribute());
