@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SavedFiles.h"
+#include "ServiceOverHttps.h"
 #include "dfe/nfe/NFeSamples.h"
 #include "dfe/nfecomponent/NFeRecepcao.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
@@ -63,29 +64,17 @@ const AuthorityReply kInProcess = AuthorityReply::Answer(ReceiptAnswer(105, "Lot
 
 // A component set for SP homologation at the stand-in authority, signing
 // with the company certificate the authority trusts.
-class Authorisation : public ::testing::Test {
+class Authorisation : public test::ServiceOverHttps {
 protected:
-    void SetUp() override {
-        std::filesystem::create_directories(dir.path() / "autoridade");
-        authority = std::make_unique<StandInAuthority>(dir.path() / "autoridade");
+    Authorisation() {
         TConfiguracoesNFe& conf = nfe.Configuracoes();
-        conf.Arquivos().setPathSchemas((test::SharedDir() / "schemas/nfe").string());
-        conf.Arquivos().setPathSalvar(dir.str() + "salvar");
         conf.Arquivos().PathNFe = dir.str() + "nfe";
         conf.Arquivos().Salvar = false;
-        conf.Geral().setSSLLib(libOpenSSL);
         conf.Geral().Salvar = true;
-        conf.WebServices().Salvar = false;
-        conf.WebServices().setUF("SP");
-        conf.WebServices().Ambiente = taHomologacao;
-        conf.WebServices().setTimeOut(5000);
         conf.WebServices().setIntervaloTentativas(500);
         conf.WebServices().setParams({"[NFe_SP_H]", "NfeAutorizacao_4.00=" + authority->Url("NfeAutorizacao4"),
                                       "NfeRetAutorizacao_4.00=" + authority->Url("NfeRetAutorizacao4")});
         nfe.LoadServicesIni(false);
-        conf.Certificados().setArquivoPFX(authority->ClientPfx().string());
-        conf.Certificados().setSenha(authority->ClientPassword());
-        nfe.SSL().ArquivoCA = authority->CaFile().string();
     }
 
     // A signed goods note of that number.
@@ -110,9 +99,6 @@ protected:
         return valid ? std::string() : "invalid: " + problems;
     }
 
-    test::TempDir dir;
-    std::unique_ptr<StandInAuthority> authority;
-    TQkNFe nfe;
 };
 
 }  // namespace

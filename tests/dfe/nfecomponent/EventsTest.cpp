@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SavedFiles.h"
+#include "ServiceOverHttps.h"
 #include "dfe/nfecomponent/EventoNFe.h"
 #include "dfe/nfecomponent/NFeEnvEvento.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
@@ -152,29 +153,17 @@ fs::path SchemaFolder(const test::TempDir& dir) {
 
 // A component for SP homologation at the stand-in, which receives the state's
 // and the national events at one address.
-class Events : public ::testing::Test {
+class Events : public test::ServiceOverHttps {
 protected:
-    void SetUp() override {
-        fs::create_directories(dir.path() / "autoridade");
-        authority = std::make_unique<StandInAuthority>(dir.path() / "autoridade");
+    Events() {
         TConfiguracoesNFe& conf = nfe.Configuracoes();
         conf.Arquivos().setPathSchemas(SchemaFolder(dir).string());
-        conf.Arquivos().setPathSalvar(dir.str() + "salvar");
         conf.Arquivos().PathEvento = dir.str() + "eventos";
         conf.Arquivos().Salvar = true;
-        conf.Geral().setSSLLib(libOpenSSL);
         conf.Geral().Salvar = true;
-        conf.WebServices().Salvar = false;
-        conf.WebServices().setUF("SP");
-        conf.WebServices().Ambiente = taHomologacao;
-        conf.WebServices().setTimeOut(5000);
-        const std::string url = authority->Url("NFeRecepcaoEvento4");
-        conf.WebServices().setParams(
-            {"[NFe_SP_H]", "RecepcaoEvento_4.00=" + url, "[NFe_AN_H]", "RecepcaoEvento_4.00=" + url});
+        Endpoints({{"[NFe_SP_H]", "RecepcaoEvento_4.00"}, {"[NFe_AN_H]", "RecepcaoEvento_4.00"}},
+                  "NFeRecepcaoEvento4");
         nfe.LoadServicesIni(false);
-        conf.Certificados().setArquivoPFX(authority->ClientPfx().string());
-        conf.Certificados().setSenha(authority->ClientPassword());
-        nfe.SSL().ArquivoCA = authority->CaFile().string();
     }
 
     void Answer(const std::string& message) {
@@ -188,10 +177,6 @@ protected:
         return nfe.SSL().Validar(xml, (test::SharedDir() / "schemas" / schema).string(), problems) ? std::string()
                                                                                                   : problems;
     }
-
-    test::TempDir dir;
-    std::unique_ptr<StandInAuthority> authority;
-    TQkNFe nfe;
 };
 
 struct RegisteredCase {
