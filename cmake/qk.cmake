@@ -24,7 +24,7 @@ function(qk_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qk_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QK_PROGRAM_DIR=${QK_PROGRAM_DIR};QK_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QK_PROGRAM_DIR=${QK_PROGRAM_DIR}"
     TIMEOUT 900)
 endfunction()
 

@@ -43,7 +43,7 @@ struct FiscalModule : test::MasterDataFixture {
         authority = std::make_unique<StandInAuthority>(dir.path() / "autoridade");
         dfe = std::make_unique<invoicing::TDM_DFE>();
         TConfiguracoesNFe& conf = dfe->QkNFe1.Configuracoes();
-        conf.Arquivos().setPathSchemas((test::SharedDir() / "schemas/nfe").string());
+        conf.Arquivos().setPathSchemas(test::SchemaDir("nfe").string());
         conf.Arquivos().setPathSalvar(dir.str() + "salvar");
         conf.Arquivos().PathInu = dir.str() + "inu";
         conf.Geral().setSSLLib(libOpenSSL);

@@ -70,13 +70,13 @@ constexpr StateBodyPath kStateBodyPaths[] = {
 };
 
 // The official schema of a message, by its root element; the events by their type.
-struct SchemaFile {
+struct MessageSchema {
     std::string_view root;
     std::string_view eventType;  // empty: any
     std::string_view file;       // under the shared schemas folder
 };
 
-constexpr SchemaFile kSchemas[] = {
+constexpr MessageSchema kSchemas[] = {
     {"consStatServ", "", "nfe/consStatServ_v4.00.xsd"},
     {"retConsStatServ", "", "nfe/retConsStatServ_v4.00.xsd"},
     {"enviNFe", "", "nfe/enviNFe_v4.00.xsd"},
@@ -366,14 +366,14 @@ std::vector<std::string> SchemaProblems(xmlDoc* doc) {
     EachElement(root, [&](xmlNode* n) {
         if (eventType.empty() && Name(n) == "tpEvento") eventType = TextOf(n);
     });
-    const SchemaFile* chosen = nullptr;
+    const MessageSchema* chosen = nullptr;
     for (const auto& s : kSchemas)
         if (s.root == Name(root) && (s.eventType.empty() || s.eventType == eventType)) {
             chosen = &s;
             break;
         }
     if (!chosen) return {"no official schema for <" + Name(root) + ">"};
-    xmlSchemaValidCtxt* ctx = xmlSchemaNewValidCtxt(SchemaFor(SharedDir() / "schemas" / std::string(chosen->file)));
+    xmlSchemaValidCtxt* ctx = xmlSchemaNewValidCtxt(SchemaFor(SchemaFile(std::string(chosen->file))));
     std::vector<std::string> problems;
     xmlSchemaSetValidStructuredErrors(ctx, reinterpret_cast<xmlStructuredErrorFunc>(CollectError), &problems);
     const int rc = xmlSchemaValidateDoc(ctx, doc);

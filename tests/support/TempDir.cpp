@@ -36,7 +36,20 @@ static fs::path EnvPath(const char* name, const char* fallback) {
 
 fs::path SourceDir() { return EnvPath("QK_SOURCE_DIR", "."); }
 fs::path ProgramDir() { return EnvPath("QK_PROGRAM_DIR", "."); }
-fs::path SharedDir() { return EnvPath("QK_SHARED_DIR", "../shared"); }
+
+fs::path SchemaDir(std::string_view package) {
+    const fs::path installed = ProgramDir() / "Schemas";
+    if (package == "nfe") return installed / "NFe";
+    if (package == "nfe-cancel") return installed / "NFeCancelamento";
+    if (package == "mdfe") return installed / "MDFe";
+    throw std::invalid_argument("unknown schema package " + std::string(package));
+}
+
+fs::path SchemaFile(std::string_view packageAndFile) {
+    const auto slash = packageAndFile.find('/');
+    if (slash == std::string_view::npos) throw std::invalid_argument("schema without package: " + std::string(packageAndFile));
+    return SchemaDir(packageAndFile.substr(0, slash)) / std::string(packageAndFile.substr(slash + 1));
+}
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

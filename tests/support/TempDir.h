@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string_view>
 #include <string>
 
 namespace qk::test {
@@ -24,7 +25,11 @@ private:
 // Paths the build hands to the tests through the environment.
 std::filesystem::path SourceDir();
 std::filesystem::path ProgramDir();
-std::filesystem::path SharedDir();
+// An official schema package as the build installs it beside the program:
+// "nfe", "nfe-cancel" or "mdfe".
+std::filesystem::path SchemaDir(std::string_view package);
+// A file of an installed package, named "package/file.xsd".
+std::filesystem::path SchemaFile(std::string_view packageAndFile);
 
 std::string ReadFile(const std::filesystem::path& p);
 void WriteFile(const std::filesystem::path& p, const std::string& content);

@@ -48,7 +48,7 @@ BENCHMARK(BM_WriteNFe)->Arg(1)->Arg(50)->Arg(100)->Arg(990)->Unit(benchmark::kMi
 // Written and validated as the program does before sending: the schema is
 // parsed once, on the first call.
 void BM_WriteAndValidateNFe(benchmark::State& state) {
-    const std::string schema = (test::SharedDir() / "schemas" / "nfe" / "nfe_v4.00.xsd").string();
+    const std::string schema = (test::SchemaDir("nfe") / "nfe_v4.00.xsd").string();
     TDFeSSL ssl;
     ssl.setSSLXmlSignLib(xsLibXml2);
     const auto nfe = Note(static_cast<int>(state.range(0)));

@@ -64,6 +64,7 @@ void TGeralConfNFe::ReadIni(const IniReader& ini) {
 TConfiguracoesNFe::TConfiguracoesNFe(TQkDFe* owner) : TConfiguracoes(owner) {
     geral_ = std::make_unique<TGeralConfNFe>(*this);
     arquivos_ = std::make_unique<TArquivosConfNFe>(this);
+    arquivos_->SchemasFolder = "Schemas/NFe";
     ConnectArquivos();
     IniSection = "NFe";
     WebServices().ResourceName = "QkNFeServicos";

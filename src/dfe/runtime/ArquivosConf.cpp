@@ -76,7 +76,7 @@ std::string ApplicationFolder() {
 
 std::string TArquivosConf::PathSalvar() { return Materialised(pathSalvar_, "Docs"); }
 
-std::string TArquivosConf::PathSchemas() { return Materialised(pathSchemas_, "Schemas"); }
+std::string TArquivosConf::PathSchemas() { return Materialised(pathSchemas_, SchemasFolder); }
 
 std::string TArquivosConf::IniServicos() {
     if (Trim(iniServicos_).empty())

@@ -39,13 +39,15 @@ public:
     // Trimmed, with a trailing "/"; empty means the program folder + "Docs".
     std::string PathSalvar();
     void setPathSalvar(std::string_view path) { pathSalvar_ = std::string(path); }
-    // The same rule with "Schemas".
+    // The same rule with SchemasFolder, where the build installs the
+    // component's official schema package.
     std::string PathSchemas();
     void setPathSchemas(std::string_view path) { pathSchemas_ = std::string(path); }
     // Empty means the program folder + the services resource name + ".ini".
     std::string IniServicos();
     void setIniServicos(std::string_view path) { iniServicos_ = std::string(path); }
 
+    std::string SchemasFolder = "Schemas";
     bool Salvar = true;
 
     bool SepararPorMes() const { return separarPorMes_; }

@@ -210,7 +210,7 @@ TEST(ServicesAndSchemas, ServiceNamesAndTheirSchemas) {
 TEST(ServicesAndSchemas, StemsNameTheShippedSchemaFiles) {
     std::set<std::string> stems;
     for (const char* folder : {"nfe", "nfe-cancel"})
-        for (const auto& entry : std::filesystem::directory_iterator(test::SharedDir() / "schemas" / folder)) {
+        for (const auto& entry : std::filesystem::directory_iterator(test::SchemaDir(folder))) {
             const std::string name = entry.path().filename().string();
             stems.insert(LowerCase(name.substr(0, name.find("_v"))));
         }

@@ -196,7 +196,7 @@ SchemaCheck ValidateWithSchema(const std::string& xml, const std::string& schema
     int status = -1;
     SchemaCheck result;
     result.output = CommandOutput("xmllint --noout --schema '" +
-                                      (SharedDir() / "schemas" / "nfe" / schema).string() + "' '" + file.string() +
+                                      (SchemaDir("nfe") / schema).string() + "' '" + file.string() +
                                       "' 2>&1",
                                   &status);
     result.valid = status == 0;

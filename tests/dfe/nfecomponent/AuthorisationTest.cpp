@@ -95,7 +95,7 @@ protected:
     }
     std::string SchemaProblems(const std::string& xml, const std::string& schema) {
         std::string problems;
-        const bool valid = nfe.SSL().Validar(xml, (test::SharedDir() / "schemas/nfe" / schema).string(), problems);
+        const bool valid = nfe.SSL().Validar(xml, (test::SchemaDir("nfe") / schema).string(), problems);
         return valid ? std::string() : "invalid: " + problems;
     }
 

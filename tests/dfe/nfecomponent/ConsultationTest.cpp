@@ -55,7 +55,7 @@ class Consultation : public ::testing::Test {
 protected:
     void SetUp() override {
         TConfiguracoesNFe& conf = nfe.Configuracoes();
-        conf.Arquivos().setPathSchemas((test::SharedDir() / "schemas/nfe").string());
+        conf.Arquivos().setPathSchemas(test::SchemaDir("nfe").string());
         conf.Arquivos().setIniServicos(dir.str() + "absent.ini");
         conf.Arquivos().setPathSalvar(dir.str() + "salvar");
         conf.Arquivos().PathNFe = dir.str() + "nfe";

@@ -139,25 +139,13 @@ std::string BatchAnswer(const std::string& items, int cStat = 128, int cOrgao = 
            "</retEnvEvento>";
 }
 
-// One schema folder as an installation keeps it: the NF-e package and the
-// cancellation's detail schema, which compiles with the package's own types.
-fs::path SchemaFolder(const test::TempDir& dir) {
-    const fs::path folder = dir / "schemas";
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(test::SharedDir() / "schemas/nfe"))
-        fs::create_symlink(entry.path(), folder / entry.path().filename());
-    fs::create_symlink(test::SharedDir() / "schemas/nfe-cancel/e110111_v1.00.xsd", folder / "e110111_v1.00.xsd");
-    fs::create_symlink(test::SharedDir() / "schemas/nfe-cancel/110150_v1.00.xsd", folder / "110150_v1.00.xsd");
-    return folder;
-}
-
 // A component for SP homologation at the stand-in, which receives the state's
 // and the national events at one address.
 class Events : public test::ServiceOverHttps {
 protected:
     Events() {
         TConfiguracoesNFe& conf = nfe.Configuracoes();
-        conf.Arquivos().setPathSchemas(SchemaFolder(dir).string());
+        conf.Arquivos().setPathSchemas(test::SchemaDir("nfe").string());
         conf.Arquivos().PathEvento = dir.str() + "eventos";
         conf.Arquivos().Salvar = true;
         conf.Geral().Salvar = true;
@@ -174,7 +162,7 @@ protected:
     // Empty when the text validates against the official schema.
     std::string Problems(const std::string& xml, const std::string& schema) {
         std::string problems;
-        return nfe.SSL().Validar(xml, (test::SharedDir() / "schemas" / schema).string(), problems) ? std::string()
+        return nfe.SSL().Validar(xml, test::SchemaFile(schema).string(), problems) ? std::string()
                                                                                                   : problems;
     }
 };
@@ -571,7 +559,7 @@ TEST(EventRouting, StateNationalAndEPEC) {
     for (const Case& c : cases) {
         TQkNFe nfe;
         TConfiguracoesNFe& conf = nfe.Configuracoes();
-        conf.Arquivos().setPathSchemas((test::SharedDir() / "schemas/nfe").string());
+        conf.Arquivos().setPathSchemas(test::SchemaDir("nfe").string());
         conf.WebServices().setUF(c.configuredUF);
         conf.WebServices().Ambiente = taHomologacao;
         conf.Geral().setModeloDF(c.model);

@@ -7,7 +7,7 @@
 namespace qk::test {
 
 std::string ValidateInfNFeSupl(const TempDir& dir, const std::string& qrCode, const std::string& urlChave) {
-    const std::string layout = ReadFile(SharedDir() / "schemas/nfe/leiauteNFe_v4.00.xsd");
+    const std::string layout = ReadFile(SchemaFile("nfe/leiauteNFe_v4.00.xsd"));
     const std::size_t start = layout.find("<xs:element name=\"infNFeSupl\"");
     const std::size_t end = layout.find("<xs:element ref=\"ds:Signature\"/>", start);
     if (start == std::string::npos || end == std::string::npos) return "infNFeSupl not found in the layout";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "dfe/nfecomponent/NotasFiscais.h"
@@ -16,7 +17,7 @@ namespace {
 class NFeComponent : public ::testing::Test {
 protected:
     void SetUp() override {
-        conf().Arquivos().setPathSchemas((test::SharedDir() / "schemas/nfe").string());
+        conf().Arquivos().setPathSchemas(test::SchemaDir("nfe").string());
         conf().Arquivos().setIniServicos(dir.str() + "absent.ini");
     }
     TConfiguracoesNFe& conf() { return nfe.Configuracoes(); }
@@ -33,6 +34,10 @@ TEST(ConfiguracoesNFe, DefaultsAndSetters) {
     EXPECT_EQ(conf.IniSection, "NFe");
     EXPECT_EQ(conf.WebServices().ResourceName, "QkNFeServicos");
     EXPECT_EQ(conf.Arquivos().IniServicos(), ApplicationFolder() + "QkNFeServicos.ini");
+    // Where the build installs the NF-e package beside the program, with the
+    // cancellation detail the cancellation event looks for there.
+    EXPECT_EQ(conf.Arquivos().PathSchemas(), ApplicationFolder() + "Schemas/NFe/");
+    EXPECT_TRUE(std::filesystem::exists(test::ProgramDir() / "Schemas/NFe/e110111_v1.00.xsd"));
     TGeralConfNFe& g = conf.Geral();
     EXPECT_EQ(g.ModeloDF(), moNFe);
     EXPECT_EQ(g.ModeloDFCodigo(), 55);

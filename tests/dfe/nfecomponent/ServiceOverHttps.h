@@ -21,7 +21,7 @@ protected:
         std::filesystem::create_directories(dir.path() / "autoridade");
         authority = std::make_unique<StandInAuthority>(dir.path() / "autoridade");
         TConfiguracoesNFe& conf = nfe.Configuracoes();
-        conf.Arquivos().setPathSchemas((SharedDir() / "schemas/nfe").string());
+        conf.Arquivos().setPathSchemas(SchemaDir("nfe").string());
         conf.Arquivos().setPathSalvar(dir.str() + "salvar");
         conf.Geral().setSSLLib(libOpenSSL);
         conf.Geral().Salvar = false;

@@ -40,7 +40,7 @@ protected:
         std::filesystem::create_directories(dir.path() / "autoridade");
         authority = std::make_unique<StandInAuthority>(dir.path() / "autoridade", certificate);
         TConfiguracoesNFe& conf = nfe().Configuracoes();
-        conf.Arquivos().setPathSchemas((test::SharedDir() / "schemas/nfe").string());
+        conf.Arquivos().setPathSchemas(test::SchemaDir("nfe").string());
         conf.Arquivos().setPathSalvar(dir.str() + "salvar");
         conf.Geral().setSSLLib(libOpenSSL);
         conf.Geral().Salvar = true;
@@ -220,7 +220,7 @@ TEST_F(StatusOverHttps, VoidingIsSignedAndGivesTheProcessedDocument) {
     EXPECT_EQ(test::ReadFile(voiding.ProcInutFileName), voiding.XmlProcInut);
     std::string problems;
     EXPECT_TRUE(nfe().SSL().Validar(voiding.XmlProcInut,
-                                    (test::SharedDir() / "schemas/nfe/procInutNFe_v4.00.xsd").string(), problems))
+                                    test::SchemaFile("nfe/procInutNFe_v4.00.xsd").string(), problems))
         << problems;
 
     // Already voided: false, and the processed document is still written.

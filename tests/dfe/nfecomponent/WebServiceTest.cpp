@@ -50,7 +50,7 @@ std::string Soap12(const std::string& message) {
 class StatusService : public ::testing::Test {
 protected:
     void SetUp() override {
-        conf().Arquivos().setPathSchemas((test::SharedDir() / "schemas/nfe").string());
+        conf().Arquivos().setPathSchemas(test::SchemaDir("nfe").string());
         conf().Arquivos().setIniServicos(dir.str() + "absent.ini");
         conf().Arquivos().setPathSalvar(dir.str() + "salvar");
         conf().WebServices().setUF("SP");

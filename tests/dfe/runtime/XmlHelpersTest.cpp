@@ -95,7 +95,7 @@ TEST(FieldValidators, CountryCodes) {
 
 // The built-in list is the layout's own table of country codes.
 TEST(FieldValidators, CountryListIsTheLayoutTable) {
-    const std::string xsd = test::ReadFile(test::SharedDir() / "schemas/nfe/tiposBasico_v1.03.xsd");
+    const std::string xsd = test::ReadFile(test::SchemaFile("nfe/tiposBasico_v1.03.xsd"));
     const auto begin = xsd.find("name=\"Tpais\"");
     ASSERT_NE(begin, std::string::npos);
     const auto end = xsd.find("</xs:simpleType>", begin);

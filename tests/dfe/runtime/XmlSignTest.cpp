@@ -69,7 +69,7 @@ protected:
                           Shell(test::TestCaPem()) + " " + Shell(file));
     }
 
-    std::string Schema(const std::string& name) const { return (test::SharedDir() / "schemas/nfe" / name).string(); }
+    std::string Schema(const std::string& name) const { return (test::SchemaDir("nfe") / name).string(); }
 
     TempDir dir;
     test::TestCertificate certificate;
