@@ -1,6 +1,8 @@
 #include "support/FirebirdServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -48,15 +50,24 @@ bool Accepts(int port) {
     return ok;
 }
 
+// Test binaries run at once and each may start a server: a port is taken under
+// a lock file that every test process on the machine honours, held while the
+// server lives, so two probes never settle on one port.
+int LockPort(int port) {
+    const fs::path lock = fs::temp_directory_path() / ("qk52-test-port-" + std::to_string(port) + ".lock");
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 FirebirdServer::FirebirdServer(const std::string& sysdbaPassword) {
     if (!fs::exists(kServerBinary)) throw std::runtime_error("Firebird server not installed");
-    port_ = 3050;
-    while (!PortFree(port_)) {
-        ++port_;
-        if (port_ > 3150) throw std::runtime_error("no free port for a Firebird server");
-    }
     // a private root: the installed files, but our own configuration
     for (auto& e : fs::directory_iterator(kFirebirdHome)) {
         auto name = e.path().filename().string();
@@ -67,14 +78,7 @@ FirebirdServer::FirebirdServer(const std::string& sysdbaPassword) {
     fs::copy_file(kSecurityDb, security);
     fs::create_directory(root_.path() / "lock");
     WriteFile(root_.path() / "databases.conf", "");
-    WriteFile(root_.path() / "firebird.conf",
-              "RemoteServicePort = " + std::to_string(port_) + "\n"
-              "RemoteBindAddress = 127.0.0.1\n"
-              "SecurityDatabase = " + security.string() + "\n"
-              "ServerMode = Super\n"
-              "AuthServer = Srp\n"
-              "UserManager = Srp\n"
-              "DatabaseAccess = Full\n");
+    WriteConfig(3050);
     // set the password from another process, so that this one holds no file the server needs
     WriteFile(root_.path() / "sysdba.sql",
               "CREATE OR ALTER USER SYSDBA PASSWORD '" + sysdbaPassword + "' USING PLUGIN Srp;\nCOMMIT;\n");
@@ -84,6 +88,34 @@ FirebirdServer::FirebirdServer(const std::string& sysdbaPassword) {
                       security.string() + "' > /dev/null";
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("could not set the server's SYSDBA password");
 
+    for (int port = 3050; port <= 3150; ++port) {
+        const int lock = LockPort(port);
+        if (lock < 0) continue;
+        if (!PortFree(port) || !Start(port)) {
+            ::close(lock);
+            continue;
+        }
+        lockFd_ = lock;
+        return;
+    }
+    throw std::runtime_error("no free port for a Firebird server");
+}
+
+void FirebirdServer::WriteConfig(int port) {
+    WriteFile(root_.path() / "firebird.conf",
+              "RemoteServicePort = " + std::to_string(port) + "\n"
+              "RemoteBindAddress = 127.0.0.1\n"
+              "SecurityDatabase = " + (root_.path() / "security3.fdb").string() + "\n"
+              "ServerMode = Super\n"
+              "AuthServer = Srp\n"
+              "UserManager = Srp\n"
+              "DatabaseAccess = Full\n");
+}
+
+// False when the server ended at start (another program took the port
+// meanwhile): the caller tries the next one.
+bool FirebirdServer::Start(int port) {
+    WriteConfig(port);
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -93,14 +125,20 @@ FirebirdServer::FirebirdServer(const std::string& sysdbaPassword) {
         ::_exit(127);
     }
     for (int i = 0; i < 200; ++i) {
-        if (Accepts(port_)) return;
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            throw std::runtime_error("the Firebird server ended at start");
+            return false;
+        }
+        if (Accepts(port)) {
+            port_ = port;
+            return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
     throw std::runtime_error("the Firebird server did not start listening");
 }
 
@@ -108,13 +146,17 @@ FirebirdServer::~FirebirdServer() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         int status = 0;
-        for (int i = 0; i < 100; ++i) {
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        bool ended = false;
+        for (int i = 0; i < 100 && !ended; ++i) {
+            ended = ::waitpid(pid_, &status, WNOHANG) == pid_;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
+        if (!ended) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+        }
     }
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 std::string FirebirdServer::Host() const {

@@ -21,9 +21,13 @@ public:
     std::string Host() const;
 
 private:
+    void WriteConfig(int port);
+    bool Start(int port);
+
     TempDir root_;
     int port_ = 0;
     pid_t pid_ = -1;
+    int lockFd_ = -1;
 };
 
 }  // namespace qk::test

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <thread>
 
 #include "platform/db/DatabaseContents.h"
 #include "platform/db/Query.h"
@@ -166,4 +168,17 @@ TEST_F(ServicesFixture, AServerChecksTheLoginAndRunsTheBackup) {
     std::string fbk = (out / "servidor.fbk").string();
     svc.Backup(db.Path(), fbk);
     EXPECT_TRUE(fs::exists(fbk));
+}
+
+// Servers started at once (test binaries run in parallel) take a port each,
+// and each client reaches its own server.
+TEST(FirebirdTestServers, StartedAtOnceTheyTakeAPortEach) {
+    std::unique_ptr<qk::test::FirebirdServer> first, second;
+    std::thread other([&] { second = std::make_unique<qk::test::FirebirdServer>("segundo1"); });
+    first = std::make_unique<qk::test::FirebirdServer>("primeiro");
+    other.join();
+    ASSERT_NE(first->Port(), second->Port());
+    EXPECT_NO_THROW(ServiceManager({first->Host(), "SYSDBA", "primeiro"}));
+    EXPECT_NO_THROW(ServiceManager({second->Host(), "SYSDBA", "segundo1"}));
+    EXPECT_THROW(ServiceManager({second->Host(), "SYSDBA", "primeiro"}), DatabaseError);
 }
