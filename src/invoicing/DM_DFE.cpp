@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "app/DM.h"
-#include "dfe/nfecomponent/InutNFe.h"
+#include "dfe/nfecomponent/messages/InutNFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
-#include "dfe/nfecomponent/WebServices.h"
+#include "dfe/nfecomponent/services/WebServices.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "dfe/runtime/pcnConversao.h"

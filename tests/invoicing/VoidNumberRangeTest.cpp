@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "dfe/nfecomponent/NFeInutilizacao.h"
+#include "dfe/nfecomponent/services/NFeInutilizacao.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
-#include "dfe/nfecomponent/WebServices.h"
+#include "dfe/nfecomponent/services/WebServices.h"
 #include "dfe/runtime/pcnAuxiliar.h"
-#include "dfe/nfecomponent/InutNFe.h"
+#include "dfe/nfecomponent/messages/InutNFe.h"
 #include "invoicing/DM_DFE.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

@@ -4,10 +4,10 @@
 #include <array>
 #include <filesystem>
 
-#include "dfe/nfecomponent/EventoNFe.h"
-#include "dfe/nfecomponent/InutNFe.h"
+#include "dfe/nfecomponent/messages/EventoNFe.h"
+#include "dfe/nfecomponent/messages/InutNFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
-#include "dfe/nfecomponent/WebServices.h"
+#include "dfe/nfecomponent/services/WebServices.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 

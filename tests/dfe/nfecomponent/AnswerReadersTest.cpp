@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "dfe/nfecomponent/RetConsReciDFe.h"
-#include "dfe/nfecomponent/RetConsSitNFe.h"
-#include "dfe/nfecomponent/RetConsStatServ.h"
-#include "dfe/nfecomponent/RetEnvNFe.h"
-#include "dfe/nfecomponent/RetInutNFe.h"
+#include "dfe/nfecomponent/messages/RetConsReciDFe.h"
+#include "dfe/nfecomponent/messages/RetConsSitNFe.h"
+#include "dfe/nfecomponent/messages/RetConsStatServ.h"
+#include "dfe/nfecomponent/messages/RetEnvNFe.h"
+#include "dfe/nfecomponent/messages/RetInutNFe.h"
 #include "dfe/runtime/SoapBody.h"
 #include "platform/text/Strings.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "SavedFiles.h"
-#include "dfe/nfecomponent/NFeConsulta.h"
+#include "dfe/nfecomponent/services/NFeConsulta.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
-#include "dfe/nfecomponent/WebServices.h"
+#include "dfe/nfecomponent/services/WebServices.h"
 #include "platform/text/Strings.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ServiceOverHttps.h"
-#include "dfe/nfecomponent/AdministrarCSCNFCe.h"
+#include "dfe/nfecomponent/services/AdministrarCSCNFCe.h"
 #include "platform/text/Strings.h"
 
 using namespace qk;

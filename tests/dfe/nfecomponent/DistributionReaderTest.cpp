@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "dfe/nfecomponent/RetAdmCSCNFCe.h"
-#include "dfe/nfecomponent/RetConsCad.h"
-#include "dfe/nfecomponent/RetDistDFeInt.h"
+#include "dfe/nfecomponent/messages/RetAdmCSCNFCe.h"
+#include "dfe/nfecomponent/messages/RetConsCad.h"
+#include "dfe/nfecomponent/messages/RetDistDFeInt.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Binary.h"
 #include "platform/zip/Inflate.h"

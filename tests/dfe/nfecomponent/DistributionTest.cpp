@@ -11,8 +11,8 @@
 
 #include "SavedFiles.h"
 #include "ServiceOverHttps.h"
-#include "dfe/nfecomponent/DistribuicaoDFe.h"
-#include "dfe/nfecomponent/WebServices.h"
+#include "dfe/nfecomponent/services/DistribuicaoDFe.h"
+#include "dfe/nfecomponent/services/WebServices.h"
 #include "dfe/runtime/ArquivosConf.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/ini/ReplacingFile.h"

@@ -7,7 +7,7 @@
 
 #include "SavedFiles.h"
 #include "ServiceOverHttps.h"
-#include "dfe/nfecomponent/NFeEnvioWebService.h"
+#include "dfe/nfecomponent/services/NFeEnvioWebService.h"
 #include "platform/text/Strings.h"
 
 using namespace qk;

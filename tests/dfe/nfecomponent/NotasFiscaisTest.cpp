@@ -4,7 +4,7 @@
 #include <string>
 
 #include "NFCeSchema.h"
-#include "dfe/nfecomponent/InutNFe.h"
+#include "dfe/nfecomponent/messages/InutNFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "support/TestCertificates.h"

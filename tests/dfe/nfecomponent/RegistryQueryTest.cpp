@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ServiceOverHttps.h"
-#include "dfe/nfecomponent/NFeConsultaCadastro.h"
+#include "dfe/nfecomponent/services/NFeConsultaCadastro.h"
 #include "platform/text/Strings.h"
 
 using namespace qk;

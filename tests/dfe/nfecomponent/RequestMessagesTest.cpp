@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "dfe/nfecomponent/AdmCSCNFCe.h"
-#include "dfe/nfecomponent/ConsCad.h"
-#include "dfe/nfecomponent/ConsReciDFe.h"
-#include "dfe/nfecomponent/ConsSitNFe.h"
-#include "dfe/nfecomponent/ConsStatServ.h"
-#include "dfe/nfecomponent/DistDFeInt.h"
-#include "dfe/nfecomponent/InutNFe.h"
-#include "dfe/nfecomponent/NFeNamespace.h"
+#include "dfe/nfecomponent/messages/AdmCSCNFCe.h"
+#include "dfe/nfecomponent/messages/ConsCad.h"
+#include "dfe/nfecomponent/messages/ConsReciDFe.h"
+#include "dfe/nfecomponent/messages/ConsSitNFe.h"
+#include "dfe/nfecomponent/messages/ConsStatServ.h"
+#include "dfe/nfecomponent/messages/DistDFeInt.h"
+#include "dfe/nfecomponent/messages/InutNFe.h"
+#include "dfe/nfecomponent/messages/NFeNamespace.h"
 #include "support/StandInAuthority.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"

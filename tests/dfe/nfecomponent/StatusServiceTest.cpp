@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "dfe/nfecomponent/NFeConsulta.h"
-#include "dfe/nfecomponent/NFeInutilizacao.h"
-#include "dfe/nfecomponent/NFeStatusServico.h"
+#include "dfe/nfecomponent/services/NFeConsulta.h"
+#include "dfe/nfecomponent/services/NFeInutilizacao.h"
+#include "dfe/nfecomponent/services/NFeStatusServico.h"
 #include "dfe/nfecomponent/QkNFe.h"
-#include "dfe/nfecomponent/WebServices.h"
+#include "dfe/nfecomponent/services/WebServices.h"
 #include "platform/text/Strings.h"
 #include "support/StandInAuthority.h"
 #include "SavedFiles.h"

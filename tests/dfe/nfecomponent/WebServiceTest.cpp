@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "dfe/nfecomponent/NFeStatusServico.h"
+#include "dfe/nfecomponent/services/NFeStatusServico.h"
 #include "dfe/nfecomponent/QkNFe.h"
-#include "dfe/nfecomponent/WebServices.h"
+#include "dfe/nfecomponent/services/WebServices.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
