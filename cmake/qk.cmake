@@ -1,12 +1,15 @@
 # One static library per source folder: every .cpp of the folder, and of the sub-folders named in SUBDIRS,
-# belongs to it.
+# belongs to it, but those named in EXCLUDE (a program's entry).
 function(qk_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS;EXCLUDE" ${ARGN})
   set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(_dir IN LISTS ARG_SUBDIRS)
     list(APPEND _globs ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp)
   endforeach()
   file(GLOB _src CONFIGURE_DEPENDS ${_globs})
+  foreach(_file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${_file})
+  endforeach()
   if(NOT _src)
     set(_src ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()

@@ -7,12 +7,12 @@
 #include <system_error>
 
 #include "app/DM.h"
-#include "app/FormMenu.h"
 #include "app/Installation.h"
 #include "platform/db/Services.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "platform/zip/Zip.h"
 
 namespace qk::app {
@@ -92,7 +92,7 @@ void BackupDatabase(const std::string& folder) {
     fs::remove(fbk);
 }
 
-void RestoreDatabase(TFormMenu& menu, const std::string& backupFile) {
+void RestoreDatabase(ui::Form& menu, const std::string& backupFile) {
     auto& c = DM->CONEXAO;
     const db::ServiceLogin admin{c.HostName, "SYSDBA", Installation::Load(DM->BasePath).DefaultDatabasePassword};
     const std::string scratch = c.DatabaseName + ".restaurando";
@@ -123,7 +123,7 @@ void RestoreDatabase(TFormMenu& menu, const std::string& backupFile) {
     menu.Close();
 }
 
-void ActionUtilBackupExecute(TFormMenu&) {
+void ActionUtilBackupExecute(ui::Form&) {
     const std::string& host = DM->CONEXAO.HostName;
     if (!host.empty() && host != "127.0.0.1" && qk::LowerCase(host) != "localhost")
         throw std::runtime_error("Este computador NÃO é o SERVIDOR do Banco de Dados!");
@@ -138,7 +138,7 @@ void ActionUtilBackupExecute(TFormMenu&) {
     if (!DM->CONEXAO.Connected()) Reconnect();
 }
 
-void ActionUtilBackupRestauraExecute(TFormMenu& menu) {
+void ActionUtilBackupRestauraExecute(ui::Form& menu) {
     std::string file = ui::Dialogs().PickFile(
         {"Selecione o arquivo Backup", DM->BasePath, "Arquivos FBK (*.fbk);;Todos os Arquivos (*.*)", false});
     if (file.empty()) return;

@@ -3,9 +3,11 @@
 
 #include "platform/text/DateTime.h"
 
-namespace qk::app {
+namespace qk::ui {
+class Form;
+}
 
-class TFormMenu;
+namespace qk::app {
 
 // folder + document + "_" + "YYYYMMDD_HHNNSS" + ".fbk"; the archive is the
 // same name with ".zip".
@@ -23,11 +25,11 @@ void BackupDatabase(const std::string& folder);
 // it was: the failure is raised with the engine's message and the connection
 // is reopened. On success the connection is reopened on the restored
 // database and the main window is asked to close.
-void RestoreDatabase(TFormMenu& menu, const std::string& backupFile);
+void RestoreDatabase(ui::Form& menu, const std::string& backupFile);
 
 // The main window's actions: the backup into a folder the user picks (only
 // on the database's own computer) and the restore of a file the user picks.
-void ActionUtilBackupExecute(TFormMenu& menu);
-void ActionUtilBackupRestauraExecute(TFormMenu& menu);
+void ActionUtilBackupExecute(ui::Form& menu);
+void ActionUtilBackupRestauraExecute(ui::Form& menu);
 
 }  // namespace qk::app

@@ -99,7 +99,7 @@ ScaleItemsFile BuildScaleItemsFile(const std::vector<ScaleItem>& items) {
     return out;
 }
 
-void ActionEstoqueArqBalancaExecute(TFormMenu&) {
+void ActionEstoqueArqBalancaExecute(ui::Form&) {
     if (!ui::Confirm("Confirma Geração do Arquivo de Itens para Balança ?")) return;
     auto& q = DM->QRYIMPORTA;
     struct CloseQuery {

@@ -4,9 +4,11 @@
 
 #include "platform/text/Money.h"
 
-namespace qk::app {
+namespace qk::ui {
+class Form;
+}
 
-class TFormMenu;
+namespace qk::app {
 
 // A product as the scale file reads it.
 struct ScaleItem {
@@ -32,6 +34,6 @@ ScaleItemsFile BuildScaleItemsFile(const std::vector<ScaleItem>& items);
 
 // "Arquivo para Balança": the products whose unit goes to the scale, into a
 // file the user names; nothing is written when any of them is refused.
-void ActionEstoqueArqBalancaExecute(TFormMenu& menu);
+void ActionEstoqueArqBalancaExecute(ui::Form& menu);
 
 }  // namespace qk::app

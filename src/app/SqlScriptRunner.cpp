@@ -7,12 +7,12 @@
 #include <stdexcept>
 
 #include "app/DM.h"
-#include "app/FormMenu.h"
 #include "app/Funcoes.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 
 namespace qk::app {
 
@@ -61,7 +61,7 @@ int RunSqlScript(const std::string& path, bool removeAccents, const std::functio
     return count;
 }
 
-void MenuItem40Click(TFormMenu& menu) {
+void MenuItem40Click(ui::Form& menu) {
     std::string file = ui::Dialogs().PickFile(
         {"Selecione o arquivo SQL", DM->BasePath, "Arquivos SQL (*.sql);;Todos os Arquivos (*.*)", false});
     if (file.empty()) return;

@@ -2,9 +2,11 @@
 #include <functional>
 #include <string>
 
-namespace qk::app {
+namespace qk::ui {
+class Form;
+}
 
-class TFormMenu;
+namespace qk::app {
 
 // Runs a script file against the connected database in the one transaction:
 // one statement per line, one trailing ";" dropped, empty lines and lines
@@ -17,6 +19,6 @@ int RunSqlScript(const std::string& path, bool removeAccents, const std::functio
 // "Executar arquivo Script SQL" of the main menu: picks the file, asks about
 // accents and the character set, runs it with the count in the window's
 // caption, and always reconnects with UTF-8 afterwards.
-void MenuItem40Click(TFormMenu& menu);
+void MenuItem40Click(ui::Form& menu);
 
 }  // namespace qk::app

@@ -5,12 +5,12 @@
 
 #include "app/DM.h"
 #include "app/DatabaseBackup.h"
-#include "app/FormMenu.h"
 #include "app/ShellFixture.h"
 #include "platform/db/DatabaseContents.h"
 #include "platform/db/Services.h"
 #include "platform/text/Format.h"
 #include "platform/zip/Zip.h"
+#include "shell/FormMenu.h"
 
 namespace qk::app {
 namespace {
@@ -30,7 +30,7 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 
 struct Backup : ::testing::Test {
     test::Shell shell;
-    TFormMenu menu{MenuDefinition{}};
+    shell::TFormMenu menu{shell::MenuDefinition{}};
     test::TempDir target;
 
     void SetUp() override {

@@ -8,11 +8,11 @@
 #include <filesystem>
 
 #include "app/FormAssistUsuario.h"
-#include "app/FormMenu.h"
 #include "app/Funcoes.h"
+#include "app/ShellFixture.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/RadioGroup.h"
-#include "app/ShellFixture.h"
+#include "shell/FormMenu.h"
 
 namespace qk::app {
 namespace {
@@ -144,7 +144,7 @@ TEST(FormAssistUsuario, ConclusionWritesTheSettingsAndBothRowsAndTheNextStartGoe
     // the next start: the company user is there, so the login comes first
     shell.Start();
     EXPECT_FALSE(shell.dm->QRYUSUARIO.IsEmpty());
-    TFormMenu menu({});
+    shell::TFormMenu menu({});
     bool wizard = false, login = false;
     menu.OnRunWizard = [&] { return wizard = true; };
     menu.OnLogin = [&] { return !(login = true); };

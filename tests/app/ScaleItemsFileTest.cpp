@@ -4,10 +4,10 @@
 #include <set>
 
 #include "app/DM.h"
-#include "app/FormMenu.h"
 #include "app/ScaleItemsFile.h"
 #include "app/ShellFixture.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Form.h"
 
 namespace qk::app {
 namespace {
@@ -90,7 +90,7 @@ TEST(ScaleItemsFile, APriceTheLineCannotHoldIsRefusedNamingTheItem) {
 // The action on a real database.
 struct ScaleAction : ::testing::Test {
     test::Shell shell;
-    TFormMenu menu{MenuDefinition{}};
+    ui::Form menu;
     std::string out = (shell.dir / "balanca.txt").string();
 
     void SetUp() override {

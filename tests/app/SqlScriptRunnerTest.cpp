@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/DM.h"
-#include "app/FormMenu.h"
 #include "app/ShellFixture.h"
 #include "app/SqlScriptRunner.h"
+#include "platform/ui/Form.h"
 
 namespace qk::app {
 namespace {
@@ -12,7 +12,7 @@ using ui::MsgButton;
 
 struct ScriptRunner : ::testing::Test {
     test::Shell shell;
-    TFormMenu menu{MenuDefinition{}};
+    ui::Form menu;
     std::string file = (shell.dir / "script.sql").string();
 
     int Cities(const std::string& where = "") { return shell.Count("SELECT COUNT(*) FROM CIDADE " + where); }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MenuAction.h"
+#include "shell/MenuAction.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Form.h"
 
@@ -22,7 +22,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
-namespace qk::app {
+namespace qk::shell {
 
 // A small framed notice over the main window: an icon, a title and a text.
 class TPopupNotifier {
@@ -149,4 +149,4 @@ private:
 // The main window of the running program (null when there is none).
 extern TFormMenu* FormMenu;
 
-}  // namespace qk::app
+}  // namespace qk::shell

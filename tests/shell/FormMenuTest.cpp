@@ -15,11 +15,11 @@
 #include <set>
 
 #include "app/FormConfigEmail.h"
-#include "app/FormMenu.h"
-#include "app/MenuActions.h"
 #include "app/ShellFixture.h"
+#include "shell/FormMenu.h"
+#include "shell/MenuActions.h"
 
-namespace qk::app {
+namespace qk::shell {
 namespace {
 
 using test::Shell;
@@ -359,4 +359,4 @@ TEST(FormMenu, SeriesMenus) {
 }
 
 }  // namespace
-}  // namespace qk::app
+}  // namespace qk::shell

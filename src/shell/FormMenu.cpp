@@ -1,4 +1,4 @@
-#include "app/FormMenu.h"
+#include "shell/FormMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +34,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgramImages.h"
 
-namespace qk::app {
+namespace qk::shell {
+
+using app::DM;
 
 TFormMenu* FormMenu = nullptr;
 
@@ -153,7 +155,7 @@ struct MainMenuItemDef {
     const char* Caption = nullptr;
     bool Hidden = false;
     // An item of its own, without an action, that runs this.
-    void (*Run)(TFormMenu&) = nullptr;
+    void (*Run)(ui::Form&) = nullptr;
 };
 
 constexpr MainMenuItemDef kMainMenu[] = {
@@ -222,7 +224,7 @@ constexpr MainMenuItemDef kMainMenu[] = {
     {"Configurações", "ActionConfigDANFe"},
     {"Configurações", "ActionConfigDANFCe"},
     {"Configurações", "-"},
-    {"Configurações", nullptr, "Executar arquivo Script SQL", false, &MenuItem40Click},
+    {"Configurações", nullptr, "Executar arquivo Script SQL", false, &app::MenuItem40Click},
     {"Configurações", "ActionUtilBackup"},
     {"Configurações", "ActionUtilBackupRestaura"},
     {"Encerrar", nullptr, "Sobre o Sistema"},
@@ -325,11 +327,11 @@ TFormMenu::TFormMenu(MenuDefinition definition)
     resize(1100, 700);
 
     OnRunWizard = [this] {
-        TFormAssistUsuario wizard(this);
+        app::TFormAssistUsuario wizard(this);
         return wizard.ShowModal() == ui::ModalResult::Ok;
     };
     OnLogin = [this] {
-        TFormSenha login(this);
+        app::TFormSenha login(this);
         return login.ShowModal() == ui::ModalResult::Ok;
     };
     OnTerminate = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
@@ -1003,4 +1005,4 @@ void TFormMenu::ShowOpenRemittanceNotice() {
     PopupNotifier2.ShowAtPos(width() - 440, height() - 150 - 250);
 }
 
-}  // namespace qk::app
+}  // namespace qk::shell

@@ -4,17 +4,17 @@
 #include "app/DM.h"
 #include "app/DatabaseBackup.h"
 #include "app/ExceptionHandler.h"
-#include "app/FormMenu.h"
-#include "app/MenuActions.h"
 #include "app/ProgramEntry.h"
 #include "dfe/runtime/DFeWebService.h"
 #include "invoicing/DM_DFE.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 #include "registry/FormEstoqueSaldo.h"
 #include "registry/FormPESSOA.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/FormSerie.h"
-#include "platform/ui/Dialogs.h"
+#include "shell/FormMenu.h"
+#include "shell/MenuActions.h"
 
 int main(int argc, char** argv) {
     qk::app::TApplication app(argc, argv);
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
             qk::registry::TFormSelecionaPessoa::CreatePersonForm = [] {
                 return std::unique_ptr<qk::registry::TFormBase>(std::make_unique<qk::registry::TFormPESSOA>());
             };
-            qk::app::TFormMenu menu(qk::app::menu::Definition());
+            qk::shell::TFormMenu menu(qk::shell::menu::Definition());
             // A failed backup is shown; the program still closes.
             menu.AutomaticBackup = [] { qk::ui::Guarded([] { qk::app::BackupDatabase(""); }); };
             menu.RecalculateItemBalance = [](int year, int month, int item) {

@@ -3,7 +3,7 @@
 
 #include "platform/ui/Dialogs.h"
 
-// The settings forms need a GUI application; ctest runs it offscreen. A box that no
+// The forms and the main window need a GUI application; ctest runs it offscreen. A box that no
 // test answers is written out instead of waiting for a click.
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

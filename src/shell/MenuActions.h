@@ -9,19 +9,16 @@
 #include <memory>
 
 #include "app/DM.h"
-#include "app/Installation.h"
 #include "app/DatabaseBackup.h"
 #include "app/FormConfigArquivosXML.h"
 #include "app/FormConfigCertificado.h"
 #include "app/FormConfigEmail.h"
 #include "app/FormConfigImpressao.h"
-#include "app/FormMenu.h"
-#include "app/MenuAction.h"
+#include "app/Installation.h"
 #include "app/ScaleItemsFile.h"
 #include "platform/ini/IniFile.h"
 #include "registry/FormAliquota.h"
 #include "registry/FormAliquotaUFDest.h"
-#include "registry/FormPESSOA.h"
 #include "registry/FormCFOP.h"
 #include "registry/FormCIDADE.h"
 #include "registry/FormEstoqueGrupo.h"
@@ -31,12 +28,21 @@
 #include "registry/FormFormaPagamento.h"
 #include "registry/FormICMSSNAliqCredito.h"
 #include "registry/FormNCMMonofasico.h"
+#include "registry/FormPESSOA.h"
 #include "registry/FormPrazoParcelamento.h"
 #include "registry/FormSerie.h"
 #include "registry/FormUnidadeMedida.h"
 #include "registry/FormVeiculo.h"
+#include "shell/FormMenu.h"
+#include "shell/MenuAction.h"
 
-namespace qk::app::menu {
+namespace qk::shell::menu {
+
+// An action of a lower folder that works in the window it was chosen from.
+template <void (*Run)(ui::Form&)>
+void InWindow(TFormMenu& menu) {
+    Run(menu);
+}
 
 // Creates the form, shows it modally and frees it whatever the result.
 template <class F>
@@ -46,17 +52,17 @@ void Open(TFormMenu&) {
 }
 
 inline void OpenCertificateSettings(TFormMenu&) {
-    std::string document = DM->QRYUSUARIO.Active() && !DM->QRYUSUARIO.IsEmpty()
-                               ? DM->QRYUSUARIO.FieldByName("DOCUMENTO").AsString()
+    std::string document = app::DM->QRYUSUARIO.Active() && !app::DM->QRYUSUARIO.IsEmpty()
+                               ? app::DM->QRYUSUARIO.FieldByName("DOCUMENTO").AsString()
                                : std::string();
     if (document.empty()) throw std::runtime_error("Usuário do Sistema NÃO foi configurado!");
-    TFormConfigCertificadoDigital form(document);
+    app::TFormConfigCertificadoDigital form(document);
     form.ShowModal();
 }
 
 // The maker's page is an installation setting.
 inline void OpenMakerPage(TFormMenu&) {
-    const std::string page = Installation::Load(DM->BasePath).MakerPage;
+    const std::string page = app::Installation::Load(app::DM->BasePath).MakerPage;
     if (page.empty()) throw std::runtime_error("Endereço da página do sistema não configurado.");
     QDesktopServices::openUrl(QUrl(QString::fromStdString(page)));
 }
@@ -107,7 +113,7 @@ inline constexpr MenuAction kActions[] = {
     {"ActionEstoqueMovimento", "Movimentos do Estoque", kF3, 16, "", "TFormEstoqueMovimento", nullptr},
     {"ActionEstoqueEtiqueta", "Etiquetas - Papel A4", kF3, 9, "", "TFormEstoqueEtiqueta", nullptr},
     {"ActionEstoqueArqBalanca", "Arquivo para Balança", kF3, 22, "", "scale items file",
-     &ActionEstoqueArqBalancaExecute},
+     &InWindow<app::ActionEstoqueArqBalancaExecute>},
     {"ActionPEDIDO", "Pedido / Orçamento / Pré-venda", kF4, 18, "", "TFormPEDIDOPDV", nullptr},
     {"ActionOrdemServico", "Ordem de Serviço", kF4, 32, "", "TFormOrdemServico", nullptr},
     {"ActionNFeEmitir", "Emitir NF-e modelo 55", kF5, 31, "", "series menu", nullptr, None, "PopupMenuNFE"},
@@ -136,15 +142,15 @@ inline constexpr MenuAction kActions[] = {
      nullptr},
     {"ActionUtilStatusServicoNFCe", "Status Serviço - NFC-e modelo 65", kF7, 31, "", "TDM_DFE.ShowNFCeServiceStatus",
      nullptr},
-    {"ActionUtilBackup", "Cópia de Segurança (Backup)", kF7, 22, "", "interactive backup", &ActionUtilBackupExecute},
-    {"ActionUtilBackupRestaura", "Restaurar Backup", kF7, -1, "", "restore", &ActionUtilBackupRestauraExecute},
+    {"ActionUtilBackup", "Cópia de Segurança (Backup)", kF7, 22, "", "interactive backup", &InWindow<app::ActionUtilBackupExecute>},
+    {"ActionUtilBackupRestaura", "Restaurar Backup", kF7, -1, "", "restore", &InWindow<app::ActionUtilBackupRestauraExecute>},
     {"ActionUtilImportarXML", "Importar arquivos XML", kF7, 18, "", "TFormAssistImportarXML", nullptr},
     {"ActionUtilEnviarEmailXML", "Enviar arquivos XML por E-mail", kF7, 36, "", "TFormEnviarEmailXML", nullptr},
     {"ActionUtilDANFEXML", "Imprimir DANFe selecionando XML", kF7, -1, "", "DANFE of an XML file", nullptr},
-    {"ActionConfigSMTP", "E-mail / SMTP", kF8, 20, "", "TFormConfigEmail", &Open<TFormConfigEmail>},
-    {"ActionConfigDA", "Impressão Pedidos", kF8, 20, "", "TFormConfigImpressao", &Open<TFormConfigImpressao>},
+    {"ActionConfigSMTP", "E-mail / SMTP", kF8, 20, "", "TFormConfigEmail", &Open<app::TFormConfigEmail>},
+    {"ActionConfigDA", "Impressão Pedidos", kF8, 20, "", "TFormConfigImpressao", &Open<app::TFormConfigImpressao>},
     {"ActionConfigPastasXML", "Pastas de arquivos XML", kF8, 20, "", "TFormConfigArquivosXML",
-     &Open<TFormConfigArquivosXML>},
+     &Open<app::TFormConfigArquivosXML>},
     {"ActionConfigWS", "Ambiente Autorizador / WebServices", kF8, 20, "", "TFormConfigWebservice", nullptr,
      EnvironmentNotice},
     {"ActionConfigEmailDANFe", "E-mail / DANFe", kF8, 20, "", "TFormConfigEmailDanfe", nullptr},
@@ -173,4 +179,4 @@ inline constexpr SeriesMenuDef kSeriesMenus[] = {
 
 inline MenuDefinition Definition() { return {kActions, kSeriesMenus}; }
 
-}  // namespace qk::app::menu
+}  // namespace qk::shell::menu

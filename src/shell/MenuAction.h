@@ -1,7 +1,7 @@
 #pragma once
 #include <span>
 
-namespace qk::app {
+namespace qk::shell {
 
 class TFormMenu;
 
@@ -41,4 +41,4 @@ struct MenuDefinition {
     std::span<const SeriesMenuDef> SeriesMenus;
 };
 
-}  // namespace qk::app
+}  // namespace qk::shell
