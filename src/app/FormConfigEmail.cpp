@@ -133,13 +133,9 @@ TFormConfigEmail::TFormConfigEmail(std::string basePath) : TFormBaseConfig("Conf
 
 TFormConfigEmail::~TFormConfigEmail() = default;
 
-void TFormConfigEmail::BTNGRAVARClick() {
-    mResp->clear();
-    TFormBaseConfig::BTNGRAVARClick();
-}
-
-void TFormConfigEmail::bEmailTestarConfClick() {
-    ClearFocusedControl();
+// The starred fields: a test refuses to start without them, and an account
+// saved without them could send nothing later.
+void TFormConfigEmail::CheckAccount() {
     const std::string address = Trim(S(edEmailEndereco->text()));
     if (address.empty() || !Funcoes::IsValidEmail(address)) {
         edEmailEndereco->setFocus();
@@ -153,6 +149,18 @@ void TFormConfigEmail::bEmailTestarConfClick() {
         edEmailPorta->setFocus();
         throw std::runtime_error("A Porta SMTP informada não é Válida");
     }
+}
+
+void TFormConfigEmail::BTNGRAVARClick() {
+    ClearFocusedControl();
+    CheckAccount();
+    mResp->clear();
+    TFormBaseConfig::BTNGRAVARClick();
+}
+
+void TFormConfigEmail::bEmailTestarConfClick() {
+    ClearFocusedControl();
+    CheckAccount();
     std::string recipient = DM ? LowerCase(DM->QRYUSUARIO.Active() && !DM->QRYUSUARIO.IsEmpty()
                                                ? DM->QRYUSUARIO.FieldByName("CONTATO_EMAIL1").AsString()
                                                : std::string())

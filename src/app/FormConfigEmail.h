@@ -45,6 +45,9 @@ public:
 
     // The input box that confirms the test's recipient; false for Cancel.
     std::function<bool(std::string& recipient)> AskRecipient;
+
+private:
+    void CheckAccount();
 };
 
 }  // namespace qk::app

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <stdexcept>
 
 #include "platform/ui/DBGrid.h"
 #include "registry/RegistryCommon.h"
@@ -17,9 +18,11 @@ QComboBox* StateList(QWidget* parent) {
     return c;
 }
 
+// Names are compared without regard to case and accents: "são" finds "SÃO PAULO".
 std::vector<std::string> CitySearch(const QComboBox& uf, const QLineEdit& name, Params& params) {
-    params = {{"UF", uf.currentText().toStdString()}, {"NOME", UpperAZ(name.text().toStdString()) + "%"}};
-    return {"SELECT * FROM CIDADE", "WHERE UF  = :UF", "AND NOME LIKE :NOME"};
+    if (uf.currentText().isEmpty()) throw std::runtime_error("Informe a UF.");
+    params = {{"UF", uf.currentText().toStdString()}, {"NOME", name.text().toStdString() + "%"}};
+    return {"SELECT * FROM CIDADE", "WHERE UF  = :UF", "AND NOME COLLATE UNICODE_CI_AI LIKE :NOME"};
 }
 
 void SelectState(QComboBox& list, const std::string& uf) {
@@ -61,8 +64,10 @@ TFormSelecionaPais::TFormSelecionaPais(QWidget* parent) : TFormBaseSeleciona("Fo
 
 void TFormSelecionaPais::BTNBUSCAClick() {
     TFormBaseSeleciona::BTNBUSCAClick();
-    Reopen(QRY, {"SELECT ID_PAIS, NOME", "FROM CIDADE", "WHERE UF = :UF", "AND NOME LIKE :NOME", "ORDER BY NOME"},
-           {{"UF", "EX"}, {"NOME", "%" + UpperAZ(EDTPESQUISA->text().toStdString()) + "%"}});
+    Reopen(QRY,
+           {"SELECT ID_PAIS, NOME", "FROM CIDADE", "WHERE UF = :UF", "AND NOME COLLATE UNICODE_CI_AI LIKE :NOME",
+            "ORDER BY NOME"},
+           {{"UF", "EX"}, {"NOME", "%" + EDTPESQUISA->text().toStdString() + "%"}});
 }
 
 }  // namespace qk::registry

@@ -125,6 +125,15 @@ TEST(FormConfigEmail, ChecksBeforeAnythingIsSent) {
             EXPECT_EQ(std::string(ex.what()), c.message);
         }
         EXPECT_TRUE(server.Messages().empty());
+        // "Gravar" refuses the same account: nothing written, the window stays.
+        try {
+            e.form.BTNGRAVARClick();
+            FAIL() << "saved";
+        } catch (const std::runtime_error& ex) {
+            EXPECT_EQ(std::string(ex.what()), c.message);
+        }
+        EXPECT_FALSE(std::filesystem::exists(shell.dir / "ConfigEmail.ini"));
+        EXPECT_NE(e.form.GetModalResult(), ui::ModalResult::Ok);
     }
 }
 

@@ -265,6 +265,31 @@ TEST_F(MasterDataRules, TheCityCodeIsTypedOnInsertAndFixedAfterwards) {
     EXPECT_FALSE(f.FindControl("DBEditID")->isEnabled());
 }
 
+// Searches as a user types them: case and accents do not matter; a new row
+// after any of them takes its code.
+TEST_F(MasterDataRules, CitySearchesIgnoreCaseAndAccentsAndLeaveTheCodeTypable) {
+    for (const char* row : {"3550308, 'SÃO PAULO'", "3548906, 'SÃO CARLOS'", "3509502, 'CAMPINAS'"})
+        Exec(std::string("INSERT INTO CIDADE (ID, NOME, ID_PAIS, UF, ATIVO) VALUES (") + row + ", 1058, 'SP', 'S')");
+    TFormCIDADE f;
+    f.ComboBoxUF->setCurrentText("SP");
+    const std::pair<const char*, int> searches[] = {{"campi", 1}, {"são", 2}, {"SÃO", 2}, {"SÃO", 2}, {"sao p", 1}};
+    for (const auto& [typed, found] : searches) {
+        f.EDTPESQUISA->setText(QString::fromUtf8(typed));
+        Click(f, "BTNBUSCA");
+        EXPECT_EQ(f.QRY.RecordCount(), found) << typed;
+    }
+    Click(f, "BTNINCLUSAO");
+    EXPECT_TRUE(f.FindControl("DBEditID")->isEnabled());
+    Set(f, {{"ID", "3518800"}, {"NOME", "GUARULHOS"}, {"UF", "SP"}, {"ID_PAIS", "1058"}});
+    Click(f, "BTNGRAVAR");
+    EXPECT_EQ(Scalar("SELECT NOME FROM CIDADE WHERE ID = 3518800"), "GUARULHOS");
+
+    dialogs.shown.clear();
+    f.ComboBoxUF->setCurrentIndex(-1);
+    Click(f, "BTNBUSCA");
+    EXPECT_EQ(Shown(), Strings{"Informe a UF."});
+}
+
 TEST_F(MasterDataRules, TheUnitCodeIsTypedInCapitalsAndOnlyWhileInserting) {
     TFormUnidadeMedida f;
     test::RunModal(f, [&] {
