@@ -1,0 +1,596 @@
+#include "dfe/mdfe/MDFeR.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+namespace qk::mdfe {
+
+namespace {
+
+using TC = TipoCampo;
+using namespace pcnConversao;
+
+constexpr auto npos = std::string_view::npos;
+
+// One reading of one text: the reader's cursor over the document.
+class Reading {
+public:
+    Reading(TLeitor& leitor, TMDFe& mdfe) : L(leitor), M(mdfe) {}
+
+    void Run();
+
+private:
+    // --- field reads of the current group
+    std::string Text(std::string_view tag, std::string_view stop = {}) {
+        return L.ReadField(TC::Texto, tag, stop).AsString();
+    }
+    int Int(std::string_view tag) { return L.ReadField(TC::Inteiro, tag).AsInteger(); }
+    Money Dec(std::string_view tag, TC type = TC::Dec2) { return L.ReadField(type, tag).AsMoney(); }
+    double Float(std::string_view tag, TC type) { return L.ReadField(type, tag).AsFloat(); }
+    DateTime Date(std::string_view tag) { return L.ReadField(TC::Data, tag).AsDateTime(); }
+    DateTime Stamp(std::string_view tag) { return L.ReadField(TC::DataHora, tag).AsDateTime(); }
+    std::string Document() { return L.ReadCNPJCPF(); }
+    // Coded elements take the table's value whether the code was listed or not.
+    template <class E>
+    E Coded(E (*convert)(bool&, std::string_view), std::string_view tag) {
+        bool ok = false;
+        return convert(ok, Text(tag));
+    }
+    TpcnIndicador YesWhenOne(std::string_view tag) { return Text(tag) == "1" ? indicador1 : indicador0; }
+
+    // --- groups
+    bool Group(int level, std::string_view name, int occurrence = 1) {
+        return !L.ExtractGroup(level, name, {}, occurrence).empty();
+    }
+    // Calls `read` once per occurrence of the group, with the group current.
+    template <class F>
+    void Each(int level, std::string_view name, F read) {
+        for (int i = 1; Group(level, name, i); ++i) read();
+    }
+    bool V300() const { return M.infMDFe.versao >= 3; }
+
+    void ReadRequiredAttributes();
+    void ReadIde();
+    void ReadEmit();
+    void ReadRodo();
+    void ReadInfANTT();
+    void ReadInfPag();
+    void ReadTractor();
+    void ReadProp(Tprop& prop);
+    std::string VehicleUF(const std::string& vehicle);
+    void ReadAereo();
+    void ReadAquav();
+    void ReadFerrov();
+    void ReadInfDoc();
+    void ReadUnits(int level, TinfUnidTranspCTeCollection& units);
+    void ReadPeri(int level, TPeriCTeCollection& peri);
+    void ReadSeg();
+    void ReadProdPred();
+    void ReadClosingGroups();
+    void ReadSignature(const std::string& whole);
+    void ReadProtocol();
+
+    TLeitor& L;
+    TMDFe& M;
+};
+
+void Reading::Run() {
+    const std::string& whole = L.Arquivo();
+    L.setGrupo(whole);
+    ReadRequiredAttributes();
+    ReadIde();
+    ReadEmit();
+    if (Group(1, "infModal")) {
+        ReadRodo();
+        ReadAereo();
+        ReadAquav();
+        ReadFerrov();
+    }
+    ReadInfDoc();
+    if (V300()) {
+        ReadSeg();
+        ReadProdPred();
+    }
+    ReadClosingGroups();
+    ReadSignature(whole);
+    if (Group(1, "infMDFeSupl")) {
+        std::string qr = Text("qrCodMDFe");
+        for (std::string_view marker : {"<![CDATA[", "]]>"})
+            if (const auto p = qr.find(marker); p != std::string::npos) qr.erase(p, marker.size());
+        M.infMDFeSupl.qrCodMDFe = qr;
+    }
+    ReadProtocol();
+}
+
+void Reading::ReadRequiredAttributes() {
+    // Looked for after the name infMDFe, so that the version of a wrapping
+    // mdfeProc is not taken for the document's.
+    M.infMDFe.Id = L.ReadAttribute("Id=", "infMDFe");
+    if (OnlyDigits(M.infMDFe.Id).empty()) throw std::runtime_error("Não encontrei o atributo: Id");
+    const std::string text = L.ReadAttribute("versao=", "infMDFe");
+    const double version = Trim(text).empty() ? -1 : TLeitor::TextToFloat(text, -1);
+    if (version < 0) throw std::runtime_error("Não encontrei o atributo: versao");
+    M.infMDFe.versao = version;
+}
+
+// --- identification and issuer ------------------------------------------------
+
+void Reading::ReadIde() {
+    if (!Group(1, "ide")) return;
+    TIde& ide = M.Ide;
+    ide.cUF = Int("cUF");
+    ide.tpAmb = Coded(StrToTpAmb, "tpAmb");
+    ide.tpEmit = Coded(StrToTpEmitente, "tpEmit");
+    if (V300()) ide.tpTransp = Coded(StrToTpTransp, "tpTransp");
+    ide.mod = Text("mod");
+    ide.serie = Int("serie");
+    ide.nMDF = Int("nMDF");
+    ide.cMDF = Int("cMDF");
+    ide.cDV = Int("cDV");
+    ide.modal = Coded(StrToModal, "modal");
+    ide.dhEmi = Stamp("dhEmi");
+    ide.tpEmis = Coded(StrToTpEmis, "tpEmis");
+    ide.procEmi = Coded(StrToProcEmi, "procEmi");
+    ide.verProc = Text("verProc");
+    ide.UFIni = Text("UFIni");
+    ide.UFFim = Text("UFFim");
+    ide.dhIniViagem = Stamp("dhIniViagem");
+    if (V300()) {
+        ide.indCanalVerde = YesWhenOne("indCanalVerde");
+        ide.indCarregaPosterior = YesWhenOne("indCarregaPosterior");
+    }
+    Each(2, "infMunCarrega", [&] {
+        TinfMunCarregaCollectionItem& mun = ide.infMunCarrega.New();
+        mun.cMunCarrega = Int("cMunCarrega");
+        mun.xMunCarrega = Text("xMunCarrega");
+    });
+    Each(2, "infPercurso", [&] { ide.infPercurso.New().UFPer = Text("UFPer"); });
+}
+
+void Reading::ReadEmit() {
+    if (!Group(1, "emit")) return;
+    Temit& e = M.Emit;
+    e.CNPJCPF = Document();
+    e.IE = Text("IE");
+    e.xNome = Text("xNome");
+    e.xFant = Text("xFant");
+    if (!Group(2, "enderEmit")) return;
+    TenderEmit& a = e.enderEmit;
+    a.xLgr = Text("xLgr");
+    a.nro = Text("nro");
+    a.xCpl = Text("xCpl");
+    a.xBairro = Text("xBairro");
+    a.cMun = Int("cMun");
+    a.xMun = Text("xMun");
+    a.CEP = Int("CEP");
+    a.UF = Text("UF");
+    a.fone = Text("fone");
+    a.email = Text("email");
+}
+
+// --- road -----------------------------------------------------------------------
+
+void Reading::ReadRodo() {
+    if (!Group(2, "rodo")) return;
+    Trodo& rodo = M.rodo;
+    // An RNTRC after the first owner is the owner's, not the carrier's.
+    rodo.RNTRC = Text("RNTRC", "prop");
+    rodo.CIOT = Text("CIOT");
+    rodo.codAgPorto = Text("codAgPorto");
+    if (V300()) ReadInfANTT();
+    if (Group(3, "veicTracao"))
+        ReadTractor();
+    else if (Group(3, "veicPrincipal"))
+        ReadTractor();
+    Each(3, "veicReboque", [&] {
+        TveicReboqueCollectionItem& v = rodo.veicReboque.New();
+        const std::string group = L.Grupo();
+        v.cInt = Text("cInt");
+        v.placa = Text("placa");
+        v.RENAVAM = Text("RENAVAM");
+        v.tara = Int("tara");
+        v.capKG = Int("capKG");
+        v.capM3 = Int("capM3");
+        v.tpCar = Coded(StrToTpCar, "tpCar");
+        v.UF = VehicleUF(group);
+        if (Group(4, "prop")) ReadProp(v.prop);
+    });
+    if (!V300() && Group(3, "valePed")) {
+        Each(4, "disp", [&] {
+            TdispCollectionItem& d = rodo.valePed.disp.New();
+            d.CNPJForn = Text("CNPJForn");
+            d.CNPJPg = Text("CNPJPg");
+            d.nCompra = Text("nCompra");
+        });
+    }
+    // The road seals: a reloaded manifest must keep them.
+    Each(3, "lacRodo", [&] { rodo.lacRodo.New().nLacre = Text("nLacre"); });
+}
+
+void Reading::ReadInfANTT() {
+    if (!Group(3, "infANTT")) return;
+    TinfANTT& antt = M.rodo.infANTT;
+    antt.RNTRC = Text("RNTRC");
+    Each(4, "infCIOT", [&] {
+        TinfCIOTCollectionItem& ciot = antt.infCIOT.New();
+        ciot.CIOT = Text("CIOT");
+        ciot.CNPJCPF = Document();
+    });
+    if (Group(4, "valePed")) {
+        antt.valePed.categCombVeic = Coded(StrToCategCombVeic, "categCombVeic");
+        Each(5, "disp", [&] {
+            TdispCollectionItem& d = antt.valePed.disp.New();
+            d.CNPJForn = Text("CNPJForn");
+            d.CNPJPg = Text("CNPJPg");
+            if (Trim(d.CNPJPg).empty()) d.CNPJPg = Text("CPFPg");
+            d.nCompra = Text("nCompra");
+            d.vValePed = Dec("vValePed");
+            d.tpValePed = Coded(StrToTpValePed, "tpValePed");
+        });
+    }
+    Each(4, "infContratante", [&] {
+        TinfContratanteCollectionItem& c = antt.infContratante.New();
+        c.xNome = Text("xNome");
+        c.idEstrangeiro = Text("idEstrangeiro");
+        if (c.idEstrangeiro.empty()) c.CNPJCPF = Document();
+        c.infContrato.NroContrato = Text("NroContrato");
+        c.infContrato.vContratoGlobal = Dec("vContratoGlobal");
+    });
+    ReadInfPag();
+}
+
+void Reading::ReadInfPag() {
+    TinfPagCollection& list = M.rodo.infANTT.infPag;
+    Each(4, "infPag", [&] {
+        TinfPagCollectionItem& p = list.New();
+        p.xNome = Text("xNome");
+        p.idEstrangeiro = Text("idEstrangeiro");
+        if (p.idEstrangeiro.empty()) p.CNPJCPF = Document();
+        p.vContrato = Dec("vContrato");
+        p.indAltoDesemp = Coded(StrToIndAltoDesemp, "indAltoDesemp");
+        p.indPag = Coded(StrToIndPag, "indPag");
+        p.vAdiant = Dec("vAdiant");
+        // Only a written "1" grants the advance; an absent element grants nothing.
+        p.indAntecipaAdiant = YesWhenOne("indAntecipaAdiant");
+        p.tpAntecip = Coded(StrToTpAntecip, "tpAntecip");
+        Each(5, "Comp", [&] {
+            TCompCollectionItem& c = p.Comp.New();
+            c.tpComp = Coded(StrToTpComp, "tpComp");
+            c.vComp = Dec("vComp");
+            c.xComp = Text("xComp");
+        });
+        if (p.indPag == ipgPrazo)
+            Each(5, "infPrazo", [&] {
+                TInfPrazoCollectionItem& n = p.infPrazo.New();
+                n.nParcela = Int("nParcela");
+                n.dVenc = Date("dVenc");
+                n.vParcela = Dec("vParcela");
+            });
+        if (Group(5, "infBanc")) {
+            TinfBanc& b = p.infBanc;
+            b.PIX = Text("PIX");
+            if (b.PIX.empty()) b.CNPJIPEF = Text("CNPJIPEF");
+            if (b.PIX.empty() && b.CNPJIPEF.empty()) {
+                b.codBanco = Text("codBanco");
+                b.codAgencia = Text("codAgencia");
+            }
+        }
+    });
+}
+
+void Reading::ReadTractor() {
+    TveicTracao& v = M.rodo.veicTracao;
+    const std::string group = L.Grupo();
+    v.cInt = Text("cInt");
+    v.placa = Text("placa");
+    v.RENAVAM = Text("RENAVAM");
+    v.tara = Int("tara");
+    v.capKG = Int("capKG");
+    v.capM3 = Int("capM3");
+    v.tpRod = Coded(StrToTpRod, "tpRod");
+    v.tpCar = Coded(StrToTpCar, "tpCar");
+    v.UF = VehicleUF(group);
+    if (Group(4, "prop")) ReadProp(v.prop);
+    Each(4, "condutor", [&] {
+        TcondutorCollectionItem& driver = v.condutor.New();
+        driver.xNome = Text("xNome");
+        driver.CPF = Text("CPF");
+    });
+}
+
+// A vehicle with an owner: its own UF is the one right after its tpCar, so
+// that the owner's UF is never taken for it.
+std::string Reading::VehicleUF(const std::string& vehicle) {
+    if (vehicle.find("<prop>") == npos) return Text("UF");
+    const auto tpCar = vehicle.find("</tpCar>");
+    if (tpCar == npos) return {};
+    const std::size_t after = tpCar + 8;
+    if (vehicle.compare(after, 4, "<UF>") != 0) return {};
+    return vehicle.substr(after + 4, 2);
+}
+
+void Reading::ReadProp(Tprop& prop) {
+    prop.CNPJCPF = Document();
+    prop.RNTRC = Text("RNTRC");
+    prop.xNome = Text("xNome");
+    prop.IE = Text("IE");
+    prop.UF = Text("UF");
+    prop.tpProp = Coded(StrToTpProp, "tpProp");
+}
+
+// --- air, waterway, rail ----------------------------------------------------------
+
+void Reading::ReadAereo() {
+    if (!Group(2, "aereo")) return;
+    Taereo& a = M.aereo;
+    a.nac = Text("nac");
+    a.matr = Text("matr");
+    a.nVoo = Text("nVoo");
+    a.cAerEmb = Text("cAerEmb");
+    a.cAerDes = Text("cAerDes");
+    a.dVoo = Date("dVoo");
+}
+
+void Reading::ReadAquav() {
+    if (!Group(2, "aquav")) return;
+    Taquav& a = M.aquav;
+    a.CNPJAgeNav = Text("CNPJAgeNav");
+    a.irin = Text("irin");
+    a.tpEmb = Text("tpEmb");
+    a.cEmbar = Text("cEmbar");
+    a.xEmbar = Text("xEmbar");
+    a.nViag = Text("nViag");
+    a.cPrtEmb = Text("cPrtEmb");
+    a.cPrtDest = Text("cPrtDest");
+    a.prtTrans = Text("prtTrans");
+    a.tpNav = Coded(StrToTpNav, "tpNav");
+    Each(3, "infTermCarreg", [&] {
+        TinfTermCarregCollectionItem& t = a.infTermCarreg.New();
+        t.cTermCarreg = Text("cTermCarreg");
+        t.xTermCarreg = Text("xTermCarreg");
+    });
+    Each(3, "infTermDescarreg", [&] {
+        TinfTermDescarregCollectionItem& t = a.infTermDescarreg.New();
+        t.cTermDescarreg = Text("cTermDescarreg");
+        t.xTermDescarreg = Text("xTermDescarreg");
+    });
+    Each(3, "infEmbComb", [&] {
+        TinfEmbCombCollectionItem& c = a.infEmbComb.New();
+        c.cEmbComb = Text("cEmbComb");
+        c.xBalsa = Text("xBalsa");
+    });
+    Each(3, "infUnidCargaVazia", [&] {
+        TinfUnidCargaVaziaCollectionItem& u = a.infUnidCargaVazia.New();
+        u.idUnidCargaVazia = Text("idUnidCargaVazia");
+        u.tpUnidCargaVazia = Coded(StrToUnidCarga, "tpUnidCargaVazia");
+    });
+    Each(3, "infUnidTranspVazia", [&] {
+        TinfUnidTranspVaziaCollectionItem& u = a.infUnidTranspVazia.New();
+        u.idUnidTranspVazia = Text("idUnidTranspVazia");
+        u.tpUnidTranspVazia = Coded(StrToUnidTransp, "tpUnidTranspVazia");
+    });
+}
+
+void Reading::ReadFerrov() {
+    if (!Group(2, "ferrov")) return;
+    Tferrov& f = M.ferrov;
+    if (Group(3, "trem")) {
+        f.xPref = Text("xPref");
+        f.dhTrem = Stamp("dhTrem");
+        f.xOri = Text("xOri");
+        f.xDest = Text("xDest");
+        f.qVag = Int("qVag");
+    }
+    Each(3, "vag", [&] {
+        TvagCollectionItem& v = f.vag.New();
+        v.pesoBC = Dec("pesoBC", TC::Dec3);
+        v.pesoR = Dec("pesoR", TC::Dec3);
+        v.tpVag = Text("tpVag");
+        v.serie = Text("serie");
+        v.nVag = Int("nVag");
+        v.nSeq = Int("nSeq");
+        v.TU = Dec("TU", TC::Dec3);
+    });
+}
+
+// --- documents --------------------------------------------------------------------
+
+void Reading::ReadInfDoc() {
+    if (!Group(1, "infDoc")) return;
+    Each(2, "infMunDescarga", [&] {
+        TinfMunDescargaCollectionItem& mun = M.infDoc.infMunDescarga.New();
+        mun.cMunDescarga = Int("cMunDescarga");
+        mun.xMunDescarga = Text("xMunDescarga");
+        Each(3, "infCTe", [&] {
+            TinfCTeCollectionItem& cte = mun.infCTe.New();
+            cte.chCTe = Text("chCTe");
+            cte.SegCodBarra = Text("SegCodBarra");
+            if (V300()) cte.indReentrega = Text("indReentrega");
+            ReadUnits(4, cte.infUnidTransp);
+            if (V300()) {
+                ReadPeri(4, cte.peri);
+                if (Group(4, "infEntregaParcial")) {
+                    cte.infEntregaParcial.qtdTotal = Dec("qtdTotal", TC::Dec4);
+                    cte.infEntregaParcial.qtdParcial = Dec("qtdParcial", TC::Dec4);
+                }
+            }
+        });
+        Each(3, "infCT", [&] {
+            TinfCTCollectionItem& ct = mun.infCT.New();
+            ct.nCT = Text("nCT");
+            ct.serie = Int("serie");
+            ct.subser = Int("subser");
+            ct.dEmi = Date("dEmi");
+            ct.vCarga = Dec("vCarga");
+            ReadUnits(4, ct.infUnidTransp);
+        });
+        Each(3, "infNFe", [&] {
+            TinfNFeCollectionItem& nfe = mun.infNFe.New();
+            nfe.chNFe = Text("chNFe");
+            nfe.SegCodBarra = Text("SegCodBarra");
+            if (V300()) nfe.indReentrega = Text("indReentrega");
+            ReadUnits(4, nfe.infUnidTransp);
+            if (V300()) ReadPeri(4, nfe.peri);
+        });
+        Each(3, "infNF", [&] {
+            TinfNFCollectionItem& nf = mun.infNF.New();
+            nf.CNPJ = Text("CNPJ");
+            nf.UF = Text("UF");
+            nf.nNF = Int("nNF");
+            nf.serie = Int("serie");
+            nf.dEmi = Date("dEmi");
+            nf.vNF = Dec("vNF");
+            nf.PIN = Int("PIN");
+            ReadUnits(4, nf.infUnidTransp);
+        });
+        Each(3, "infMDFeTransp", [&] {
+            TinfMDFeTranspCollectionItem& carried = mun.infMDFeTransp.New();
+            carried.chMDFe = Text("chMDFe");
+            if (V300()) carried.indReentrega = Text("indReentrega");
+            ReadUnits(4, carried.infUnidTransp);
+            if (V300()) ReadPeri(4, carried.peri);
+        });
+    });
+}
+
+void Reading::ReadUnits(int level, TinfUnidTranspCTeCollection& units) {
+    Each(level, "infUnidTransp", [&] {
+        TinfUnidTranspCollectionItem& unit = units.New();
+        const std::string& group = L.Grupo();
+        unit.tpUnidTransp = Coded(StrToUnidTransp, "tpUnidTransp");
+        unit.idUnidTransp = Text("idUnidTransp");
+        // The unit's own quantity is a qtdRat after its last cargo unit.
+        const auto own = group.rfind("<qtdRat>");
+        const auto lastCargo = group.rfind("</infUnidCarga>");
+        if (own != npos && (lastCargo == npos || own > lastCargo)) {
+            const auto start = own + 8;
+            const auto end = group.find("</qtdRat>", start);
+            const std::string text = Trim(std::string_view(group).substr(start, end == npos ? npos : end - start));
+            unit.qtdRat = Money::FromDouble(TLeitor::TextToFloat(text));
+        }
+        Each(level + 1, "lacUnidTransp", [&] { unit.lacUnidTransp.New().nLacre = Text("nLacre"); });
+        Each(level + 1, "infUnidCarga", [&] {
+            TinfUnidCargaCollectionItem& cargo = unit.infUnidCarga.New();
+            cargo.tpUnidCarga = Coded(StrToUnidCarga, "tpUnidCarga");
+            cargo.idUnidCarga = Text("idUnidCarga");
+            cargo.qtdRat = Dec("qtdRat");
+            Each(level + 2, "lacUnidCarga", [&] { cargo.lacUnidCarga.New().nLacre = Text("nLacre"); });
+        });
+    });
+}
+
+void Reading::ReadPeri(int level, TPeriCTeCollection& peri) {
+    Each(level, "peri", [&] {
+        TPeriCollectionItem& p = peri.New();
+        p.nONU = Text("nONU");
+        p.xNomeAE = Text("xNomeAE");
+        p.xClaRisco = Text("xClaRisco");
+        p.grEmb = Text("grEmb");
+        p.qTotProd = Text("qTotProd");
+        p.qVolTipo = Text("qVolTipo");
+    });
+}
+
+// --- insurance, product and closing groups ---------------------------------------------
+
+void Reading::ReadSeg() {
+    Each(1, "seg", [&] {
+        TSegCollectionItem& s = M.seg.New();
+        s.nApol = Text("nApol");
+        Each(2, "nAver", [&] { s.aver.New().nAver = Text("nAver"); });
+        if (Group(2, "infResp")) {
+            s.respSeg = Coded(StrToRspSeguro, "respSeg");
+            s.CNPJCPF = Document();
+        }
+        if (Group(2, "infSeg")) {
+            s.xSeg = Text("xSeg");
+            s.CNPJ = Text("CNPJ");
+        }
+    });
+}
+
+void Reading::ReadProdPred() {
+    if (!Group(1, "prodPred")) return;
+    TprodPred& p = M.prodPred;
+    p.tpCarga = Coded(StrToTpCarga, "tpCarga");
+    p.xProd = Text("xProd");
+    p.cEAN = Text("cEAN");
+    p.NCM = Text("NCM");
+    if (!Group(2, "infLotacao")) return;
+    const auto place = [&](std::string_view name, TinfLocal& local) {
+        if (!Group(3, name)) return;
+        local.CEP = Int("CEP");
+        local.latitude = Float("latitude", TC::Dec6);
+        local.longitude = Float("longitude", TC::Dec6);
+    };
+    place("infLocalCarrega", p.infLocalCarrega);
+    place("infLocalDescarrega", p.infLocalDescarrega);
+}
+
+void Reading::ReadClosingGroups() {
+    if (Group(1, "tot")) {
+        Ttot& t = M.tot;
+        t.qCTe = Int("qCTe");
+        t.qCT = Int("qCT");
+        t.qNFe = Int("qNFe");
+        t.qNF = Int("qNF");
+        t.qMDFe = Int("qMDFe");
+        t.vCarga = Dec("vCarga");
+        t.cUnid = Coded(StrToUnidMed, "cUnid");
+        t.qCarga = Dec("qCarga", TC::Dec4);
+    }
+    Each(1, "lacres", [&] { M.lacres.New().nLacre = Text("nLacre"); });
+    Each(1, "autXML", [&] { M.autXML.New().CNPJCPF = Document(); });
+    if (Group(1, "infAdic")) {
+        M.infAdic.infAdFisco = Text("infAdFisco");
+        M.infAdic.infCpl = Text("infCpl");
+    }
+    if (Group(1, "infRespTec")) {
+        TinfRespTec& r = M.infRespTec;
+        r.CNPJ = Text("CNPJ");
+        r.xContato = Text("xContato");
+        r.email = Text("email");
+        r.fone = Text("fone");
+        r.idCSRT = Int("idCSRT");
+        r.hashCSRT = Text("hashCSRT");
+    }
+}
+
+void Reading::ReadSignature(const std::string& whole) {
+    L.setGrupo(whole);
+    M.signature.URI = L.ReadAttribute("URI=", "Reference");
+    M.signature.DigestValue = Text("DigestValue");
+    M.signature.SignatureValue = Text("SignatureValue");
+    M.signature.X509Certificate = Text("X509Certificate");
+}
+
+void Reading::ReadProtocol() {
+    if (!Group(1, "protMDFe")) return;
+    TProcMDFeValues& p = M.procMDFe;
+    // The authority's element itself, written back unchanged.
+    p.ProtocolXmlText = L.Grupo();
+    p.versao = L.ReadAttribute("versao=", "protMDFe");
+    p.tpAmb = Coded(StrToTpAmb, "tpAmb");
+    p.verAplic = Text("verAplic");
+    p.chMDFe = Text("chMDFe");
+    p.dhRecbto = Stamp("dhRecbto");
+    p.nProt = Text("nProt");
+    p.digVal = Text("digVal");
+    p.cStat = Int("cStat");
+    p.xMotivo = Text("xMotivo");
+    p.cMsg = Int("cMsg");
+    p.xMsg = Text("xMsg");
+}
+
+}  // namespace
+
+bool TMDFeR::ReadXml() {
+    Reading(Leitor, MDFe).Run();
+    return true;
+}
+
+}  // namespace qk::mdfe

@@ -1,0 +1,115 @@
+#pragma once
+// The manifest writer: one TMDFe in, the layout XML text and the list of
+// alerts out (both in Gerador). It composes the access key and Id, writes the
+// frame and one group after another in the layout's order; a bad value becomes
+// an alert and never stops the run.
+
+#include <string>
+#include <string_view>
+
+#include "dfe/mdfe/MDFe.h"
+#include "dfe/runtime/Gerador.h"
+
+namespace qk::mdfe {
+
+class TMDFeW {
+public:
+    // The manifest writer's own options (not those of the text writer).
+    class TGeradorOpcoes {
+    public:
+        bool NormatizarMunicipios = false;
+        TpcnTagAssinatura GerarTagAssinatura = taSomenteSeAssinada;
+        std::string PathArquivoMunicipios;
+        bool ValidarInscricoes() const { return false; }
+        bool ValidarListaServicos() const { return false; }
+    };
+
+    explicit TMDFeW(TMDFe& mdfe);
+    TMDFeW(const TMDFeW&) = delete;
+    TMDFeW& operator=(const TMDFeW&) = delete;
+
+    TGerador Gerador;
+    TMDFe& MDFe;  // not owned
+    TGeradorOpcoes Opcoes;
+    TVersaoMDFe VersaoDF = ve300;  // set by GenerateXml from infMDFe.versao
+    int IdCSRT = 0;
+    std::string CSRT;
+
+    // Writes the whole document; true when no alert was recorded. Also sets
+    // infMDFe.Id, Ide.cMDF and Ide.cDV from the key.
+    bool GenerateXml();
+
+    // The key composed by the last run.
+    const std::string& Chave() const { return chave_; }
+
+private:
+    // --- frame, identification, issuer
+    void WriteIde();
+    void WriteEmit();
+    void WriteInfModal();
+    void WriteInfMDFeSupl();
+    void WriteSignature();
+    void WriteProtMDFe();
+
+    // --- road
+    void WriteRodo();
+    void WriteInfANTT();
+    void WriteValePed300(const TvalePed& vale);
+    void WriteValePed100(const TvalePed& vale);
+    void WriteInfContratante();
+    void WriteInfPag();
+    void WriteVeicTracao();
+    void WriteVeicReboque();
+    void WriteProp(const Tprop& prop, bool trailer);
+
+    // --- air, waterway, rail
+    void WriteAereo();
+    void WriteAquav();
+    void WriteFerrov();
+
+    // --- documents
+    void WriteInfDoc();
+    void WriteInfCTe(const TinfMunDescargaCollectionItem& mun);
+    void WriteInfCT(const TinfMunDescargaCollectionItem& mun);
+    void WriteInfNFe(const TinfMunDescargaCollectionItem& mun);
+    void WriteInfNF(const TinfMunDescargaCollectionItem& mun);
+    void WriteInfMDFeTransp(const TinfMunDescargaCollectionItem& mun);
+    void WriteInfUnidTransp(const TinfUnidTranspCTeCollection& units);
+    void WritePeri(const TPeriCTeCollection& peri, std::string_view limitId);
+
+    // --- closing groups
+    void WriteSeg();
+    void WriteProdPred();
+    void WriteLocal(const TinfLocal& place, std::string_view tag, std::string_view description);
+    void WriteTot();
+    void WriteLacres();
+    void WriteAutXML();
+    void WriteInfAdic();
+    void WriteInfRespTec();
+
+    // --- shorthands over Gerador
+    void Field(TipoCampo t, std::string_view id, std::string_view tag, int min, int max, int occurrence,
+               const FieldValue& value, std::string_view description = {}) {
+        Gerador.WriteField(t, id, tag, min, max, occurrence, value, description);
+    }
+    void Group(std::string_view tag, std::string_view id = {}) { Gerador.WriteGroup(tag, id, true); }
+    void Close(std::string_view tag);
+    void Alert(std::string_view id, std::string_view tag, std::string_view message,
+               std::string_view description = {}) {
+        Gerador.WriteAlert(id, tag, message, description);
+    }
+    // The alert of a list longer than the layout allows.
+    void CountAlert(int count, int limit, std::string_view id, std::string_view tag,
+                    std::string_view description = {});
+    // A state abbreviation written in a field: one that names no state is an alert.
+    void UFField(std::string_view id, std::string_view tag, std::string_view uf, int occurrence,
+                 std::string_view description, std::string_view alertDescription);
+    // A date-time with the UTC offset of the issuer's state ("" when not set).
+    std::string DateTimeWithZone(const DateTime& when) const;
+    std::string UFOfIssuer() const;
+    bool V300() const { return VersaoDF == ve300; }
+
+    std::string chave_;
+};
+
+}  // namespace qk::mdfe
