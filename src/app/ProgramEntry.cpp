@@ -1,6 +1,8 @@
 #include "app/ProgramEntry.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProcess>
 
 #include <memory>
@@ -61,7 +63,19 @@ ProgramFiles ProgramFiles::FromExecutable(const fs::path& executable) {
     return p;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), qtTranslation_(InstallQtTranslation(*this)) {}
+
+TApplication::~TApplication() = default;
+
+std::unique_ptr<QTranslator> InstallQtTranslation(QCoreApplication& app) {
+    auto translation = std::make_unique<QTranslator>();
+    if (!translation->load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    app.installTranslator(translation.get());
+    return translation;
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = false;

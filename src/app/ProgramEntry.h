@@ -1,9 +1,11 @@
 #pragma once
 #include <QApplication>
+#include <QTranslator>
 
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/net/HttpClient.h"
@@ -34,8 +36,18 @@ extern ProgramFiles Program;
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
+    ~TApplication() override;
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    std::unique_ptr<QTranslator> qtTranslation_;
 };
+
+// Qt's own dialogs (file pickers, its standard buttons) in Brazilian
+// Portuguese, from the translations installed with Qt; null when they are not
+// installed, and the dialogs stay in English. The translation lasts while the
+// returned object does.
+std::unique_ptr<QTranslator> InstallQtTranslation(QCoreApplication& app);
 
 // The entry's decision. A program whose file name begins with "_" is the
 // second half of an update: it hands over to the name without that "_" and

@@ -32,6 +32,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ProgramIcons.h"
 #include "platform/ui/ProgramImages.h"
 
 namespace qk::shell {
@@ -41,6 +42,9 @@ using app::DM;
 TFormMenu* FormMenu = nullptr;
 
 namespace {
+
+// Actions without a picture of their own open tables: they take the tables' one.
+int ImageOf(const MenuAction& def) { return def.ImageIndex >= 0 ? def.ImageIndex : ui::kTableImage; }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -403,7 +407,7 @@ void TFormMenu::CreateActions() {
         auto* a = new QAction(Q(def.Caption), this);
         a->setObjectName(def.Name);
         a->setProperty("Category", Q(def.Category));
-        if (def.ImageIndex >= 0) a->setIcon(ui::ButtonGlyphs().Icon(def.ImageIndex));
+        a->setIcon(ui::ButtonGlyphs().Icon(ImageOf(def)));
         if (*def.ShortCut) a->setShortcut(QKeySequence(Q(def.ShortCut)));
         bool enabled = def.Run != nullptr;
         if (def.SeriesMenu) {
@@ -515,7 +519,7 @@ void TFormMenu::CreatePages() {
                 if (!a || !def) continue;
                 button->setObjectName(Q(std::string("ToolButton") + (b.Action + 6) + "_" + std::to_string(page)));
                 button->setText(a->text());
-                button->setIcon(ui::WindowImages().Icon(def->ImageIndex));
+                button->setIcon(ui::WindowImages().Icon(ImageOf(*def)));
                 button->setEnabled(a->isEnabled());
                 connect(a, &QAction::changed, button, [button, a] { button->setEnabled(a->isEnabled()); });
                 connect(button, &QToolButton::clicked, a, &QAction::trigger);

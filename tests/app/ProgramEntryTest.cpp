@@ -399,3 +399,14 @@ TEST(SelfUpdate, InstallationSettingsNameTheAddressAndTheKey) {
     EXPECT_EQ(updater.VersionTextUrl(), "https://atualizacao.exemplo.invalid/qk/_X.txt");
     EXPECT_EQ(updater.ArchiveUrl(), "https://atualizacao.exemplo.invalid/qk/_X.zip");
 }
+
+// Qt's file pickers and standard buttons speak Portuguese like the program.
+TEST(ProgramEntry, QtsOwnDialogsAreTranslated) {
+    auto translation = qk::app::InstallQtTranslation(*QCoreApplication::instance());
+    ASSERT_NE(translation, nullptr) << "Qt's translations are installed with the program's packages";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Procurar em:");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Files of type:").toStdString(), "Arquivos do tipo:");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancelar");
+    translation.reset();
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Look in:");
+}

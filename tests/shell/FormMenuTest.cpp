@@ -97,6 +97,7 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
         if (name.rfind("ActionUtilStatusServico", 0) != 0 && name != "ActionSOBRE")
             EXPECT_TRUE(inMenu.count(name)) << name;
         if (a->isEnabled()) enabled.insert(a->text().toStdString());
+        if (a->isEnabled()) EXPECT_FALSE(a->icon().isNull()) << name << " has a picture of the icon theme";
     }
     m.form.BuildActionTree();
     std::set<std::string> children;

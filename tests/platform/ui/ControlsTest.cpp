@@ -5,6 +5,7 @@
 #include "UiTesting.h"
 #include "platform/ui/FloatSpinEdit.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/ProgramIcons.h"
 #include "platform/ui/ProgramImages.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Tag.h"
@@ -72,6 +73,9 @@ TEST(ImageList, TheProgramsListsHoldTheIndexesFormsUse) {
     EXPECT_EQ(ui::WindowImages().Height(), 48);
     for (int i : {0, 3, 4, 8, 18, 43}) EXPECT_FALSE(ui::ButtonGlyphs().Pixmap(i).isNull()) << i;
     for (int i : {15, 20, 31, 35}) EXPECT_FALSE(ui::WindowImages().Pixmap(i).isNull()) << i;
+    // every name of the table is a picture of the installed theme
+    for (int i = 0; i < ui::kImageCount; ++i)
+        if (const char* name = ui::ThemeIconName(i)) EXPECT_FALSE(ui::ButtonGlyphs().Pixmap(i).isNull()) << name;
 }
 
 TEST(FloatSpinEdit, WritesAndReadsTheProgramsNumberTexts) {
