@@ -11,6 +11,7 @@
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/Format.h"
+#include "platform/text/Parsing.h"
 #include "platform/text/Strings.h"
 
 namespace qk {
@@ -168,12 +169,38 @@ bool TLeitor::TagIndex::MayHold(uint64_t key) const {
     return (filter_[bit / 64] >> (bit % 64)) & 1;
 }
 
+namespace {
+
+// The end of the comment, processing instruction or CDATA section that starts
+// at `p` (the text's end when it is never closed); 0 when none starts there.
+std::size_t HiddenEnd(std::string_view text, std::size_t p) {
+    static constexpr std::pair<std::string_view, std::string_view> kSpans[] = {
+        {"<!--", "-->"}, {"<?", "?>"}, {"<![CDATA[", "]]>"}};
+    const std::string_view rest = text.substr(p);
+    for (const auto& [open, close] : kSpans) {
+        if (!rest.starts_with(open)) continue;
+        const std::size_t end = text.find(close, p + open.size());
+        return end == npos ? text.size() : end + close.size();
+    }
+    return 0;
+}
+
+}  // namespace
+
 void TLeitor::TagIndex::Build(std::string_view text) {
     entries_.clear();
+    hidden_.clear();
     filter_ = {};
     const char* t = text.data();
     const std::size_t n = text.size();
     for (std::size_t p = text.find('<'); p != npos; p = text.find('<', p + 1)) {
+        if (p + 1 < n && (t[p + 1] == '!' || t[p + 1] == '?')) {
+            if (const std::size_t end = HiddenEnd(text, p); end != 0) {
+                hidden_.emplace_back(static_cast<uint32_t>(p), static_cast<uint32_t>(end));
+                p = end - 1;
+                continue;
+            }
+        }
         std::size_t i = p + 1;
         const bool closing = i < n && t[i] == '/';
         if (closing) ++i;
@@ -225,6 +252,20 @@ void TLeitor::TagIndex::Slice(const TagIndex& from, std::size_t begin, std::size
     auto it = std::lower_bound(from.entries_.begin(), from.entries_.end(), begin,
                                [](const Entry& e, std::size_t pos) { return e.pos < pos; });
     for (; it != from.entries_.end() && it->pos < end; ++it) Add(it->key, static_cast<uint32_t>(it->pos - begin));
+    hidden_.clear();
+    auto span = std::upper_bound(from.hidden_.begin(), from.hidden_.end(), begin,
+                                 [](std::size_t p, const std::pair<uint32_t, uint32_t>& h) { return p < h.second; });
+    for (; span != from.hidden_.end() && span->first < end; ++span) {
+        const auto [b, e] = *span;
+        hidden_.emplace_back(static_cast<uint32_t>(std::max<std::size_t>(b, begin) - begin),
+                                 static_cast<uint32_t>(std::min<std::size_t>(e, end) - begin));
+    }
+}
+
+bool TLeitor::TagIndex::Hidden(std::size_t pos) const {
+    auto it = std::upper_bound(hidden_.begin(), hidden_.end(), pos,
+                               [](std::size_t p, const std::pair<uint32_t, uint32_t>& span) { return p < span.first; });
+    return it != hidden_.begin() && pos < std::prev(it)->second;
 }
 
 void TLeitor::TagIndex::FirstElement(std::string_view text, std::string_view name, bool foldCase,
@@ -301,7 +342,8 @@ const std::string& TLeitor::ExtractGroup(int level, std::string_view startTag, s
 
     const std::string_view source = Levels(level - 1);
     setGrupo({});  // an absent group leaves Grupo empty
-    const TagIndex* index = Indexable(startName) && Indexable(endName) ? LevelIndex(level - 1) : nullptr;
+    const TagIndex* tags = LevelIndex(level - 1);
+    const TagIndex* index = Indexable(startName) && Indexable(endName) ? tags : nullptr;
     // The first "<name" + term (or "</name" + term) at or after `from` and
     // before `limit`, for each term; by the index when there is one.
     auto firstOf = [&](bool closing, std::string_view name, std::string_view terms, std::size_t from,
@@ -309,8 +351,9 @@ const std::string& TLeitor::ExtractGroup(int level, std::string_view startTag, s
         if (index) return index->FirstOf(source, closing, name, terms, from, limit, found);
         const std::string_view scope = source.substr(0, std::min(limit, source.size()));
         for (std::size_t t = 0; t < 3; ++t)
-            found[t] = t < terms.size() ? Needle(Tag(closing ? "</" : "<", name, terms.substr(t, 1))).In(scope, from)
-                                        : npos;
+            found[t] = t < terms.size()
+                           ? VisibleFind(*tags, scope, Tag(closing ? "</" : "<", name, terms.substr(t, 1)), from)
+                           : npos;
     };
     const std::size_t endLength = endName.size() + 3;
     auto firstEnd = [&](std::size_t from) {
@@ -360,6 +403,51 @@ const std::string& TLeitor::ExtractGroup(int level, std::string_view startTag, s
     return levels_[slot];
 }
 
+const TLeitor::TagIndex& TLeitor::GroupIndex() {
+    if (groupLevel_ >= 0) return *LevelIndex(groupLevel_);
+    if (!groupIndexValid_) {
+        groupIndex_.Build(grupo_);
+        groupIndexValid_ = true;
+    }
+    return groupIndex_;
+}
+
+std::size_t TLeitor::VisibleFind(const TagIndex& tags, std::string_view text, std::string_view needle,
+                                 std::size_t from) {
+    const Needle search{std::string(needle)};
+    std::size_t p = search.In(text, from);
+    while (p != npos && tags.Hidden(p)) p = search.In(text, p + 1);
+    return p;
+}
+
+namespace {
+
+// Content as the element's text: comments and processing instructions drop
+// out, CDATA sections stay for the decoding.
+std::string WithoutCommentsOrInstructions(std::string_view content) {
+    std::string out;
+    out.reserve(content.size());
+    for (std::size_t p = 0; p < content.size();) {
+        const std::size_t lt = content.find('<', p);
+        if (lt == npos) {
+            out.append(content.substr(p));
+            break;
+        }
+        out.append(content.substr(p, lt - p));
+        const std::size_t end = HiddenEnd(content, lt);
+        if (end == 0) {
+            out += '<';
+            p = lt + 1;
+        } else {
+            if (content.substr(lt).starts_with("<![CDATA[")) out.append(content.substr(lt, end - lt));
+            p = end;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 const std::string& TLeitor::UpperGroup() {
     if (!upperValid_) {
         upper_ = UpperAscii(Grupo());
@@ -373,18 +461,12 @@ TLeitorValue TLeitor::ReadField(TipoCampo type, std::string_view tag, std::strin
     const std::string_view stop = TrimView(stopTag);
     const std::string& grupo = Grupo();
     const bool indexed = Indexable(name) && (stop.empty() || Indexable(stop));
-    const TagIndex* index = nullptr;
-    if (indexed && groupLevel_ >= 0) {
-        index = LevelIndex(groupLevel_);
-    } else if (indexed) {
-        if (!groupIndexValid_) groupIndex_.Build(grupo);
-        groupIndexValid_ = true;
-        index = &groupIndex_;
-    }
+    const TagIndex& tags = GroupIndex();
+    const TagIndex* index = indexed ? &tags : nullptr;
     // Names are matched without regard to ASCII case.
     auto first = [&](bool closing, std::string_view n) {
         if (index) return index->First(grupo, closing, n, '>', 0, true);
-        return Needle(Tag(closing ? "</" : "<", UpperAscii(n), ">")).In(UpperGroup());
+        return VisibleFind(tags, UpperGroup(), Tag(closing ? "</" : "<", UpperAscii(n), ">"), 0);
     };
 
     std::string_view content;
@@ -407,6 +489,10 @@ TLeitorValue TLeitor::ReadField(TipoCampo type, std::string_view tag, std::strin
             start != npos ? start + name.size() + 2 : static_cast<std::size_t>(LastPos(">", std::string_view(grupo).substr(0, end)));
         if (begin <= end) content = TrimView(std::string_view(grupo).substr(begin, end - begin));
     }
+    if (content.find("<!--") != npos || content.find("<?") != npos) {
+        const std::string text = WithoutCommentsOrInstructions(content);
+        return Convert(type, name, TrimView(text));
+    }
     return Convert(type, name, content);
 }
 
@@ -415,10 +501,18 @@ std::string TLeitor::ReadAttribute(std::string_view attribute, std::string_view 
     if (name.empty()) return {};
     const std::string_view tagName = TrimView(tag);
     const std::string& grupo = Grupo();
-    int pos = FindAttributePos(name, grupo, 1);
+    const TagIndex& tags = GroupIndex();
+    // A hit inside a comment or instruction is passed over.
+    auto visible = [&](auto find, int from) {
+        int p = find(from);
+        while (p != 0 && tags.Hidden(static_cast<std::size_t>(p) - 1)) p = find(p + 1);
+        return p;
+    };
+    auto attributeAt = [&](int from) { return FindAttributePos(name, grupo, from); };
+    int pos = visible(attributeAt, 1);
     if (!tagName.empty()) {
-        const int tagPos = pcnAuxiliar::PosFrom(tagName, grupo, 1);
-        if (tagPos > pos) pos = FindAttributePos(name, grupo, tagPos);
+        const int tagPos = visible([&](int from) { return pcnAuxiliar::PosFrom(tagName, grupo, from); }, 1);
+        if (tagPos > pos) pos = visible(attributeAt, tagPos);
     }
     if (pos == 0) return {};
 
@@ -493,15 +587,22 @@ int LenientPart(std::string_view s, std::size_t from, std::size_t count) {
 // A time of day keeps the day the date-time type counts from.
 DateTime TimeOfDay(int h, int n, int s) { return DateTime::FromDateTime(1899, 12, 30, h, n, s); }
 
-// The digits of the content, negative when it starts with a minus sign;
-// other marks (thousands points, blanks) are dropped.
+// A whole number with an optional sign and nothing else; anything more, or a
+// value beyond the type, raises the conversion error.
 template <class T>
 T IntegerOf(std::string_view content) {
-    const std::string digits = OnlyDigits(content);
-    if (digits.empty()) return 0;
-    int64_t value = 0;
-    if (!TryParseInt(digits, value) || value > std::numeric_limits<T>::max()) return 0;
-    return static_cast<T>(content.front() == '-' ? -value : value);
+    if (content.empty()) return 0;
+    return ParseOrThrow<T>(
+        content,
+        [](std::string_view text, T& out) {
+            int64_t value = 0;
+            if (!TryParseInt(text, value) || value < std::numeric_limits<T>::min() ||
+                value > std::numeric_limits<T>::max())
+                return false;
+            out = static_cast<T>(value);
+            return true;
+        },
+        NotAnInteger);
 }
 
 constexpr int kImpliedPlaces[] = {2, 3, 4, 5, 6, 7, 8, 10};  // codes 5 to 12

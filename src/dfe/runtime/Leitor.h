@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -105,9 +106,13 @@ public:
 private:
     // Where each tag of one text starts (one entry per "<" with the name
     // after it), so that a tag is found without scanning the text again.
+    // Comments, processing instructions and CDATA sections hold no tags: their
+    // spans are kept apart so that plain searches can pass over them too.
     class TagIndex {
     public:
         void Build(std::string_view text);
+        // Whether `pos` lies inside a comment, instruction or CDATA section.
+        bool Hidden(std::size_t pos) const;
         // First "<name" + term, or "</name" + term when closing, at or after
         // `from`; npos when there is none.
         std::size_t First(std::string_view text, bool closing, std::string_view name, char term, std::size_t from,
@@ -132,6 +137,7 @@ private:
         void Add(uint64_t key, uint32_t pos);
         bool MayHold(uint64_t key) const;  // false: no tag of that kind and name
         std::vector<Entry> entries_;
+        std::vector<std::pair<uint32_t, uint32_t>> hidden_;  // [begin, end), in order
         std::array<uint64_t, 16> filter_{};  // a bit per hashed kind and name
     };
 
@@ -144,6 +150,11 @@ private:
 
     const std::string& UpperGroup();
     const TagIndex* LevelIndex(int level);
+    const TagIndex& GroupIndex();
+    // First `needle` in `text` at or after `from` outside the spans `tags`
+    // hides; npos when there is none.
+    static std::size_t VisibleFind(const TagIndex& tags, std::string_view text, std::string_view needle,
+                                   std::size_t from);
     TLeitorValue Convert(TipoCampo type, std::string_view tag, std::string_view content) const;
     void SourceChanged(int level);
 

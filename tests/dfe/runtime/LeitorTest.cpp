@@ -79,21 +79,42 @@ TEST(LeitorReadField, TextsDecodeEntitiesOnlyUnderCodeZero) {
     EXPECT_EQ(l.ReadField(TC::Texto, "q").AsString(), "https://q?p=1|2");
 }
 
-TEST(LeitorReadField, IntegersKeepTheirSignAndDropOtherMarks) {
+TEST(LeitorReadField, IntegersKeepTheirSign) {
     struct Case {
         const char* content;
         int32_t i32;
         int64_t i64;
     };
     const Case cases[] = {
-        {"-15", -15, -15},      {"15", 15, 15},       {"1.000", 1000, 1000}, {"+7", 7, 7},
-        {"abc", 0, 0},          {"", 0, 0},           {"-", 0, 0},           {"- 1 234", -1234, -1234},
-        {"3000000000", 0, 3000000000LL},  // too large for 32 bits
+        {"-15", -15, -15}, {"15", 15, 15}, {"+7", 7, 7}, {"", 0, 0}, {" 42 ", 42, 42},
+        {"999999999", 999999999, 999999999},  // the largest nNF
+        {"2147483647", 2147483647, 2147483647},
     };
     for (const Case& c : cases) {
         TLeitor l = WithGroup(std::string("<a><n>") + c.content + "</n></a>");
         EXPECT_EQ(l.ReadField(TC::Inteiro, "n").AsInteger(), c.i32) << c.content;
         EXPECT_EQ(l.ReadField(TC::Inteiro64, "n").AsInt64(), c.i64) << c.content;
+    }
+    TLeitor l = WithGroup("<a><n>3000000000</n></a>");
+    EXPECT_EQ(l.ReadField(TC::Inteiro64, "n").AsInt64(), 3000000000LL);
+    EXPECT_THROW(l.ReadField(TC::Inteiro, "n"), std::invalid_argument);  // beyond 32 bits
+}
+
+TEST(LeitorReadField, IntegersWithAnythingButDigitsRaiseTheConversionError) {
+    const std::string longNumber(400, '7');
+    const std::string cases[] = {"abc100", "10-0", "1 0 0", "1.000", "abc", "-", "- 1 234",
+                                 "2147483648x", "1e3", "0x10", "99999999999999999999", longNumber};
+    for (const std::string& c : cases) {
+        TLeitor l = WithGroup("<a><n>" + c + "</n></a>");
+        EXPECT_THROW(l.ReadField(TC::Inteiro, "n"), std::invalid_argument) << c;
+        EXPECT_THROW(l.ReadField(TC::Inteiro64, "n"), std::invalid_argument) << c;
+    }
+    TLeitor l = WithGroup("<a><n>2147483648</n></a>");
+    try {
+        l.ReadField(TC::Inteiro, "n");
+        FAIL() << "a number beyond 32 bits read";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "'2147483648' não é um valor inteiro válido");
     }
 }
 
@@ -330,11 +351,12 @@ TEST(LeitorSearch, IndexedAndPlainSearchesAgree) {
     };
     const std::string filler(600, 'x');  // long enough for the skipping search
     const Case cases[] = {
-        {"<a><![CDATA[<b>x</b>]]><b>y</b></a>", "b", "x"},
+        {"<a><![CDATA[<b>x</b>]]><b>y</b></a>", "b", "y"},
         {"<a><b\r\n>1</b></a>", "b", "1"},
         {"<a><b/><b>2</b></a>", "b", "2"},
         {"<a>1 < 2<b>3</b></a>", "b", "3"},
-        {"<a><!-- <b>c</b> --><b>4</b></a>", "b", "c"},
+        {"<a><!-- <b>c</b> --><b>4</b></a>", "b", "4"},
+        {"<a><!-- <ds:b>c</ds:b> --><ds:b>4</ds:b></a>", "ds:b", "4"},
         {"<a><ds:b>5</ds:b></a>", "ds:b", "5"},
         {"<a>" + filler + "<ns:b>6</ns:b>" + filler + "</a>", "NS:B", "6"},
         {"<a>" + filler + "<b>7</b>" + filler + "</a>", "B", "7"},
@@ -350,4 +372,58 @@ TEST(LeitorSearch, IndexedAndPlainSearchesAgree) {
     EXPECT_EQ(l.ExtractGroup(1, "g", "", 3), "<g n=\"3\">c</g>");
     l.setArquivo("<r><ns:g>1</ns:g><ns:g>2</ns:g></r>");
     EXPECT_EQ(l.ExtractGroup(1, "ns:g", "", 2), "<ns:g>2</ns:g>");
+}
+
+// Markup inside comments, processing instructions and CDATA sections is text:
+// an element there must never be read in place of the real one.
+TEST(LeitorHiddenMarkup, CommentsInstructionsAndCdataHoldNoElements) {
+    struct Case {
+        std::string xml;
+        const char* group;  // extracted at level 1 before the read
+        const char* tag;
+        const char* expected;
+    };
+    const std::string filler(600, ' ');  // long enough for the skipping search
+    const Case cases[] = {
+        {"<infProt><!--<cStat>100</cStat>--><cStat>204</cStat></infProt>", "infProt", "cStat", "204"},
+        {"<infProt><?x <cStat>100</cStat>?><cStat>204</cStat></infProt>", "infProt", "cStat", "204"},
+        {"<infProt><![CDATA[<cStat>100</cStat>]]><cStat>204</cStat></infProt>", "infProt", "cStat", "204"},
+        {"<r><!-- <infProt><cStat>100</cStat></infProt> --><infProt><cStat>204</cStat></infProt></r>", "infProt",
+         "cStat", "204"},
+        {"<r><infProt><cStat>204</cStat><!-- </infProt> --></infProt></r>", "infProt", "cStat", "204"},
+        {"<r>" + filler + "<!-- <ns:g><v>1</v></ns:g> --><ns:g><v>2</v></ns:g>" + filler + "</r>", "ns:g", "v", "2"},
+        {"<r><g><v>a<!-- b -->c<?pi d?></v></g></r>", "g", "v", "ac"},
+        {"<r><g><v><![CDATA[x<!--y-->z]]></v></g></r>", "g", "v", "x<!--y-->z"},
+        // never closed: all that follows is comment
+        {"<r><g><v>1</v></g><!-- <g><v>2</v></g></r>", "g", "v", "1"},
+        {"<r><!-- <g><v>2</v></g></r>", "g", "v", ""},
+    };
+    for (const Case& c : cases) {
+        TLeitor l;
+        l.setArquivo(c.xml);
+        l.ExtractGroup(1, c.group);
+        EXPECT_EQ(l.ReadField(TC::Texto, c.tag).AsString(), c.expected) << c.xml;
+        // the same read straight from the whole text
+        if (*c.expected) {
+            l.setGrupo(c.xml);
+            EXPECT_EQ(l.ReadField(TC::Texto, c.tag).AsString(), c.expected) << c.xml;
+        }
+    }
+}
+
+TEST(LeitorHiddenMarkup, AttributesInCommentsAreNotRead) {
+    TLeitor l = WithGroup("<r><!-- <infNFe Id=\"NFe1\"> --><infNFe Id=\"NFe2\" versao=\"4.00\"></infNFe></r>");
+    EXPECT_EQ(l.ReadAttribute("Id", "infNFe"), "NFe2");
+    l = WithGroup("<?xml version=\"1.0\"?><r version=\"2\"/>");
+    EXPECT_EQ(l.ReadAttribute("version", "r"), "2");
+}
+
+TEST(LeitorHiddenMarkup, QrCodeInCdataStillReads) {
+    const std::string qr = "https://nfce.example/qrcode?p=35240312345678000195650010000000011000000011|2|1|1|ABC<x>&amp;";
+    TLeitor l;
+    l.setArquivo("<NFe><infNFe/><infNFeSupl><qrCode><![CDATA[" + qr +
+                 "]]></qrCode><urlChave>https://nfce.example</urlChave></infNFeSupl></NFe>");
+    l.ExtractGroup(1, "infNFeSupl");
+    EXPECT_EQ(l.ReadField(TC::Texto, "qrCode").AsString(), qr);
+    EXPECT_EQ(l.ReadField(TC::Texto, "urlChave").AsString(), "https://nfce.example");
 }
