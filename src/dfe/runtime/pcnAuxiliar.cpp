@@ -244,6 +244,14 @@ std::string DecodeXmlEntities(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] != '&') {
+            const std::size_t amp = std::min(text.find('&', i), text.size());
+            out.append(text.substr(i, amp - i));
+            i = amp;
+            continue;
+        }
+        // Every reference goes on with one of these letters.
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (next != 'a' && next != 'l' && next != 'g' && next != 'q' && next != '#') {
             out += text[i++];
             continue;
         }
@@ -256,7 +264,10 @@ std::string DecodeXmlEntities(std::string_view text) {
             i += named->name.size();
             continue;
         }
-        const auto semicolon = rest.find(';');
+        // A reference ends within its longest length ("&#x" and eight digits):
+        // searching further would make a text of many "&" quadratic.
+        constexpr std::size_t kLongestReference = 12;
+        const auto semicolon = rest.substr(0, kLongestReference).find(';');
         if (rest.starts_with("&#") && semicolon != std::string_view::npos) {
             const bool hex = rest.size() > 2 && (rest[2] == 'x' || rest[2] == 'X');
             const std::string_view digits = rest.substr(hex ? 3 : 2, semicolon - (hex ? 3 : 2));

@@ -51,6 +51,11 @@ TEST(XmlText, DecodeEntitiesOnceAndCharacterReferencesAsUtf8) {
         {"&#xZZ;", "ZZ"},
         {"&#x110000;", "110000"},
         {"&unknown; &", "&unknown; &"},
+        // A reference ends within its longest length: a ";" further on ends nothing.
+        {"&#1 de 2 e 3 de 4; fim", "&#1 de 2 e 3 de 4; fim"},
+        {"&#x41 " + std::string(40, 'x') + ";", "&#x41 " + std::string(40, 'x') + ";"},
+        {"&#x0041;&#x00000041;", "AA"},
+        {"&&&&&#39;&&", "&&&&'&&"},
         {"<![CDATA[a &amp; b]]>", "a &amp; b"},
         {"x <![CDATA[<p>]]> y ]]>", "x <p> y ]]>"},
         {"  \t padded \r\n", "padded"},
