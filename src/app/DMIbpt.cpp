@@ -88,12 +88,24 @@ std::vector<std::string> SplitIbptLine(const std::string& line) {
     return fields;
 }
 
-// "4.20" and "4,20" alike: the first point becomes the decimal comma.
-double ReadRate(const std::string& text) {
+// "4.20" and "4,20" alike: the first point becomes the decimal comma. A rate
+// is a percentage: anything outside 0 to 100 is not one.
+double ReadRate(const char* column, const std::string& text) {
     std::string t = text;
     auto dot = t.find('.');
     if (dot != std::string::npos) t[dot] = ',';
-    return qk::ParseDecimal(t);
+    const double rate = qk::ParseDecimal(t);
+    if (!(rate >= 0 && rate <= 100))
+        throw std::runtime_error(std::string(column) + ": alíquota inválida (" + text + "); deve estar entre 0 e 100.");
+    return rate;
+}
+
+// A date column as yyyymmdd; 0 when empty, refused when it names no day.
+int32_t ReadDate(const char* column, const std::string& text) {
+    const int32_t date = Funcoes::TextToIntDate(text);
+    if (date == 0 && !qk::Trim(text).empty())
+        throw std::runtime_error(std::string(column) + ": data inválida (" + text + ").");
+    return date;
 }
 
 struct IbptRow {
@@ -125,6 +137,8 @@ std::vector<IbptRow> ReadIbptFile(const std::string& path) {
             if (int(fields.size()) < kIbptFields)
                 throw std::runtime_error("Linha com " + std::to_string(fields.size()) + " campos; são esperados " +
                                          std::to_string(kIbptFields) + ".");
+            for (int i = 0; i < kIbptFields; ++i)
+                if (kIbptColumns[size_t(i)].conv == Conv::Date) ReadDate(kIbptColumns[size_t(i)].name, fields[size_t(i)]);
             if (Funcoes::TextToIntDate(fields[kValidUntilField]) < today)
                 throw std::runtime_error(
                     "A Tabela Selecionada Está Desatualizada!\rData do FIM da Vigência encontrada: " +
@@ -135,8 +149,8 @@ std::vector<IbptRow> ReadIbptFile(const std::string& path) {
                 switch (kIbptColumns[size_t(i)].conv) {
                     case Conv::Text: row.values.emplace_back(f); break;
                     case Conv::Description: row.values.emplace_back(Funcoes::RemoveAccents(f)); break;
-                    case Conv::Rate: row.values.emplace_back(ReadRate(f)); break;
-                    case Conv::Date: row.values.emplace_back(int64_t(Funcoes::TextToIntDate(f))); break;
+                    case Conv::Rate: row.values.emplace_back(ReadRate(kIbptColumns[size_t(i)].name, f)); break;
+                    case Conv::Date: row.values.emplace_back(int64_t(ReadDate(kIbptColumns[size_t(i)].name, f))); break;
                 }
             }
             rows.push_back(std::move(row));
@@ -176,7 +190,7 @@ void TDM::IbptDownloadCompleted(const std::string& folder, const std::string& ar
     const fs::path archive = fs::path(folder) / archiveName;
     std::string tableFile;
     if (fs::exists(archive)) {
-        qk::UnzipAll(archive, BasePath);
+        qk::UnzipAll(archive, BasePath, qk::kTableLimits);
         auto entries = qk::ListEntries(archive);
         if (!entries.empty()) tableFile = entries.front().name;
     }

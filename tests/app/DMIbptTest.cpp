@@ -152,6 +152,19 @@ TEST_F(IbptFixture, AFileThatFailsLeavesTheOldTableWhole) {
          "ERRO na linha 2:\r\r'' não é um valor de ponto flutuante válido"},
         {"short line", std::string(kHeader) + "01012100;;0;A;1;2\r\n",
          "ERRO na linha 2:\r\rLinha com 6 campos; são esperados 13."},
+        // Values no table can hold: the line is refused with its number.
+        {"end of validity that is no day", std::string(kHeader) + Row("01012100", "A", "1", "31/02/2099"),
+         "ERRO na linha 2:\r\rVIGENCIA_FIM: data inválida (31/02/2099)."},
+        {"start of validity that is no day",
+         std::string(kHeader) + Row("01012100", "A", "1", Day(5)) +
+             "01012200;;0;B;1;2;3;4;32/01/2024;" + Day(5) + ";K;1;F\r\n",
+         "ERRO na linha 3:\r\rVIGENCIA_INI: data inválida (32/01/2024)."},
+        {"rate beyond any number", std::string(kHeader) + Row("01012100", "A", "1e308", Day(5)),
+         "ERRO na linha 2:\r\rALIQNAC: alíquota inválida (1e308); deve estar entre 0 e 100."},
+        {"negative rate", std::string(kHeader) + Row("01012100", "A", "-0,5", Day(5)),
+         "ERRO na linha 2:\r\rALIQNAC: alíquota inválida (-0,5); deve estar entre 0 e 100."},
+        {"rate over 100", std::string(kHeader) + Row("01012100", "A", "100,01", Day(5)),
+         "ERRO na linha 2:\r\rALIQNAC: alíquota inválida (100,01); deve estar entre 0 e 100."},
         {"key longer than its column", std::string(kHeader) + Row("01012100", "A", "1", Day(5), "CHAVE-LONGA-DEMAIS"),
          "ERRO na linha 2:\r\r"},
     };
