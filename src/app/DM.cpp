@@ -175,7 +175,7 @@ void TDM::DataModuleCreate(const std::string& executablePath, const std::vector<
 }
 
 void TDM::CreateDatabaseFromTemplate() {
-    qk::UnzipAll(BasePath + "BD_VAZIO.ZIP", BasePath);
+    qk::UnzipAll(BasePath + "BD_VAZIO.ZIP", BasePath, qk::kNoUnpackLimits);
     fs::path empty = BasePath + "BD_VAZIO.FDB";
     fs::path target = BasePath + kDatabaseFile;
     if (fs::exists(empty) && !fs::exists(target)) {

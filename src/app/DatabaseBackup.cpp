@@ -83,7 +83,7 @@ void BackupDatabase(const std::string& folder) {
 
     try {
         ZipFiles(archive, {fbk});
-        VerifyArchive(archive);
+        VerifyArchive(archive, kNoUnpackLimits);
     } catch (const std::exception& e) {
         RemoveIfThere(archive);
         throw std::runtime_error("A Cópia de Segurança foi gravada em \"" + fbk +

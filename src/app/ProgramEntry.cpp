@@ -195,7 +195,7 @@ void SelfUpdate::Download(qk::TransferProgress progress) {
 UpdateResult SelfUpdate::CompleteDownload(const std::function<void()>& beforeStart) {
     const fs::path archive = program_.UpdateArchivePath();
     const std::string executable = program_.UpdateExecutablePath();
-    qk::UnzipAll(archive, program_.Folder);
+    qk::UnzipAll(archive, program_.Folder, qk::kProgramLimits);
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
     if (!fs::exists(executable)) return UpdateResult::NoExecutable;
 

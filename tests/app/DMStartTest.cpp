@@ -183,7 +183,7 @@ TEST(DMStart, ConnectsThroughAServerWhenTheSettingsNameAHost) {
     const std::string password = qk::app::Installation::Load(qk::test::ProgramDir()).DefaultDatabasePassword;
     qk::test::FirebirdServer server(password);
     ProgramFolder pf;
-    qk::UnzipAll(pf.dir / "BD_VAZIO.ZIP", pf.dir.path());
+    qk::UnzipAll(pf.dir / "BD_VAZIO.ZIP", pf.dir.path(), qk::kNoUnpackLimits);
     fs::rename(pf.dir / "BD_VAZIO.FDB", pf.dir / "BANCODEDADOS.FDB");
     qk::test::WriteFile(pf.dir / "CONEXAO.ini", "[CONEXAO]\r\nHOST=" + server.Host() + "\r\n");
     ScriptedDialogs dialogs;
@@ -205,7 +205,7 @@ TEST(DMStart, ConnectsThroughAServerWhenTheSettingsNameAHost) {
 TEST(DMStart, WrongPasswordThroughTheServerIsAConnectionFailure) {
     qk::test::FirebirdServer server("outrasenha");
     ProgramFolder pf;
-    qk::UnzipAll(pf.dir / "BD_VAZIO.ZIP", pf.dir.path());
+    qk::UnzipAll(pf.dir / "BD_VAZIO.ZIP", pf.dir.path(), qk::kNoUnpackLimits);
     fs::rename(pf.dir / "BD_VAZIO.FDB", pf.dir / "BANCODEDADOS.FDB");
     {
         qk::IniFile ini(pf.dir / "CONEXAO.ini");

@@ -48,7 +48,7 @@ struct Backup : ::testing::Test {
     }
     // The ".fbk" inside an archive, unpacked beside the database.
     std::string Unpack(const fs::path& archive) {
-        UnzipAll(archive, shell.dir.path() / "restaurar");
+        UnzipAll(archive, shell.dir.path() / "restaurar", qk::kNoUnpackLimits);
         return (shell.dir.path() / "restaurar" / archive.filename().replace_extension(".fbk")).string();
     }
     std::string Restore(const std::string& fbk) {

@@ -78,7 +78,7 @@ struct OlderDatabase {
 };
 
 Schema TemplateSchema(const qk::test::TempDir& scratch) {
-    qk::UnzipAll(qk::test::ProgramDir() / "BD_VAZIO.ZIP", scratch.path());
+    qk::UnzipAll(qk::test::ProgramDir() / "BD_VAZIO.ZIP", scratch.path(), qk::kNoUnpackLimits);
     return ReadSchema(scratch / "BD_VAZIO.FDB");
 }
 
@@ -154,7 +154,7 @@ TEST(SchemaUpgrade, OlderDatabaseReachesTheCurrentSchemaWithItsRowsIntact) {
 TEST(SchemaUpgrade, TemplateDatabaseIsAlreadyCurrent) {
     qk::test::TempDir dir;
     fs::copy_file(qk::test::ProgramDir() / "Instalacao.ini", dir / "Instalacao.ini");
-    qk::UnzipAll(qk::test::ProgramDir() / "BD_VAZIO.ZIP", dir.path());
+    qk::UnzipAll(qk::test::ProgramDir() / "BD_VAZIO.ZIP", dir.path(), qk::kNoUnpackLimits);
     fs::rename(dir / "BD_VAZIO.FDB", dir / "BANCODEDADOS.FDB");
     Schema before = ReadSchema(dir / "BANCODEDADOS.FDB");
     {

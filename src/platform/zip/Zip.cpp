@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "platform/ini/ReplacingFile.h"
@@ -80,12 +82,27 @@ constexpr std::string_view kEmptyArchive{"PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0
 
 }  // namespace
 
+// ---- limits ----
+
+std::uint64_t UnpackLimits::Allowed(std::uint64_t packed, std::uint64_t used) const {
+    const std::uint64_t byRatio = ratio != 0 && packed > ~0ull / ratio ? ~0ull : packed * ratio;
+    return std::min(used >= bytes ? 0 : bytes - used, std::max(kUnpackRatioFloor, byRatio));
+}
+
+std::string UnpackLimitText(std::uint64_t allowed) {
+    const std::string size = allowed >= (1 << 20) ? std::to_string(allowed >> 20) + " MB" : std::to_string(allowed) + " bytes";
+    return "O conteúdo compactado passa do limite de " + size + " ao ser descompactado; a descompactação foi interrompida.";
+}
+
 // ---- ZipArchive ----
 
-ZipArchive::ZipArchive(fs::path archive, Mode mode) : path_(std::move(archive)), create_(mode == Mode::Create) {
+ZipArchive::ZipArchive(fs::path archive, Mode mode, UnpackLimits limits)
+    : path_(std::move(archive)), create_(mode == Mode::Create), limits_(limits) {
     int flags = mode == Mode::Read ? ZIP_RDONLY | ZIP_CHECKCONS : ZIP_CREATE | ZIP_TRUNCATE;
     int code = 0;
     za_ = zip_open(path_.c_str(), flags, &code);
+    if (!za_ && mode == Mode::Read && code == ZIP_ER_EXISTS)
+        throw ZipError("O arquivo compactado " + Quoted(path_.string()) + " está danificado: entrada duplicada.");
     if (!za_) {
         auto verb = mode == Mode::Read ? "abrir" : "criar";
         throw ZipError(std::string("Não foi possível ") + verb + " o arquivo compactado " + Quoted(path_.string()) +
@@ -98,7 +115,8 @@ ZipArchive::~ZipArchive() {
 }
 
 ZipArchive::ZipArchive(ZipArchive&& other) noexcept
-    : path_(std::move(other.path_)), create_(other.create_), za_(other.za_) {
+    : path_(std::move(other.path_)), create_(other.create_), limits_(other.limits_), unpacked_(other.unpacked_),
+      za_(other.za_) {
     other.za_ = nullptr;
 }
 
@@ -107,6 +125,8 @@ ZipArchive& ZipArchive::operator=(ZipArchive&& other) noexcept {
         if (za_) zip_discard(za_);
         path_ = std::move(other.path_);
         create_ = other.create_;
+        limits_ = other.limits_;
+        unpacked_ = other.unpacked_;
         za_ = other.za_;
         other.za_ = nullptr;
     }
@@ -141,6 +161,18 @@ std::vector<ZipEntry> ZipArchive::Entries() const {
 void ZipArchive::ReadPieces(std::uint64_t index, void (*piece)(void*, const char*, std::size_t), void* ctx) const {
     if (!za_) Fail("Arquivo compactado fechado");
     auto name = EntryName(za_, index);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za_, index, 0, &st) != 0) Fail("Erro ao ler " + Quoted(name) + " do arquivo compactado");
+    const auto refuse = [&](const std::string& why) {
+        throw ZipError("Erro ao ler " + Quoted(name) + " do arquivo compactado " + Quoted(path_.string()) + ": " + why);
+    };
+    const std::uint64_t allowed = limits_.Allowed((st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0, unpacked_);
+    const bool declared = st.valid & ZIP_STAT_SIZE;
+    if (declared && st.size > allowed) refuse(UnpackLimitText(allowed));
+    // Reading stops once the entry gives more than it says it holds.
+    const std::uint64_t most = declared ? st.size : allowed;
+    std::uint64_t read = 0;
     zip_file_t* zf = zip_fopen_index(za_, index, 0);
     if (!zf) Fail("Erro ao ler " + Quoted(name) + " do arquivo compactado");
     struct Closer {
@@ -158,6 +190,9 @@ void ZipArchive::ReadPieces(std::uint64_t index, void (*piece)(void*, const char
                            Reason(code) + ".");
         }
         if (n == 0) break;
+        read += static_cast<std::uint64_t>(n);
+        if (read > most) refuse(declared ? "o conteúdo passa do tamanho declarado." : UnpackLimitText(allowed));
+        unpacked_ += static_cast<std::uint64_t>(n);
         piece(ctx, buf.data(), static_cast<std::size_t>(n));
     }
     int rc = zip_fclose(zf);
@@ -268,20 +303,61 @@ std::optional<fs::path> SafeRelativePath(const std::string& name) {
     return rel;
 }
 
+// Every entry's place below `folder` (empty for one that names the folder
+// itself), refused whole when a name leaves the folder, two entries would be
+// the same file, or a file stands where a folder must go, in the archive or
+// already in the folder.
+std::vector<fs::path> Targets(const fs::path& archive, const std::vector<ZipEntry>& entries, const fs::path& folder) {
+    const auto refuse = [&](const std::string& why) {
+        throw ZipError("O arquivo compactado " + Quoted(archive.string()) + " " + why);
+    };
+    std::vector<fs::path> targets;
+    std::set<fs::path> files, folders;
+    for (const auto& e : entries) {
+        auto rel = SafeRelativePath(e.name);
+        if (!rel) refuse("contém um caminho inválido: " + Quoted(e.name) + ".");
+        targets.push_back(rel->empty() ? fs::path() : folder / *rel);
+        if (rel->empty()) continue;
+        const bool isFolder = e.IsFolder() || e.name.back() == '\\';
+        for (fs::path up = isFolder ? *rel : rel->parent_path(); !up.empty(); up = up.parent_path())
+            if (!folders.insert(up).second) break;
+        if (!isFolder && !files.insert(*rel).second)
+            refuse("está danificado: entrada duplicada " + Quoted(e.name) + ".");
+    }
+    for (const auto& f : files)
+        if (folders.count(f)) refuse("contém " + Quoted(f.generic_string()) + " como arquivo e como pasta.");
+    std::error_code ec;
+    for (const auto& d : folders)
+        if (fs::exists(folder / d, ec) && !fs::is_directory(folder / d, ec))
+            refuse("traz a pasta " + Quoted(d.generic_string()) + ", mas já existe um arquivo com esse nome em " +
+                   Quoted(folder.string()) + ".");
+    for (const auto& f : files)
+        if (fs::is_directory(folder / f, ec))
+            refuse("traz o arquivo " + Quoted(f.generic_string()) + ", mas já existe uma pasta com esse nome em " +
+                   Quoted(folder.string()) + ".");
+    return targets;
+}
 
 }  // namespace
 
-void UnzipAll(const fs::path& archive, const fs::path& folder) {
-    ZipArchive za(archive, ZipArchive::Mode::Read);
-    auto entries = za.Entries();
+void UnzipAll(const fs::path& archive, const fs::path& folder, const UnpackLimits& limits) {
+    std::vector<ZipEntry> entries;
     std::vector<fs::path> targets;
-    for (const auto& e : entries) {
-        auto rel = SafeRelativePath(e.name);
-        if (!rel)
-            throw ZipError("O arquivo compactado " + Quoted(archive.string()) + " contém um caminho inválido: " +
-                           Quoted(e.name) + ".");
-        targets.push_back(rel->empty() ? fs::path() : folder / *rel);
+    {
+        // Everything is checked, and every entry read through within the
+        // limits, before the first file is written.
+        ZipArchive check(archive, ZipArchive::Mode::Read, limits);
+        entries = check.Entries();
+        targets = Targets(archive, entries, folder);
+        std::uint64_t declared = 0;
+        for (const auto& e : entries) declared = e.size > ~0ull - declared ? ~0ull : declared + e.size;
+        if (declared > limits.bytes)
+            throw ZipError("Erro ao ler o arquivo compactado " + Quoted(archive.string()) + ": " +
+                           UnpackLimitText(limits.bytes));
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (!entries[i].IsFolder()) check.ReadTo(i, [](const char*, std::size_t) {});
     }
+    ZipArchive za(archive, ZipArchive::Mode::Read);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder))
@@ -319,12 +395,12 @@ std::vector<ZipEntry> ListEntries(const fs::path& archive) {
     return ZipArchive(archive, ZipArchive::Mode::Read).Entries();
 }
 
-std::string ReadEntry(const fs::path& archive, const std::string& name) {
-    return ZipArchive(archive, ZipArchive::Mode::Read).Read(name);
+std::string ReadEntry(const fs::path& archive, const std::string& name, const UnpackLimits& limits) {
+    return ZipArchive(archive, ZipArchive::Mode::Read, limits).Read(name);
 }
 
-void VerifyArchive(const fs::path& archive) {
-    ZipArchive za(archive, ZipArchive::Mode::Read);
+void VerifyArchive(const fs::path& archive, const UnpackLimits& limits) {
+    ZipArchive za(archive, ZipArchive::Mode::Read, limits);
     auto entries = za.Entries();
     for (size_t i = 0; i < entries.size(); ++i)
         if (!entries[i].IsFolder()) za.ReadTo(i, [](const char*, std::size_t) {});

@@ -18,6 +18,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How much one use may unpack from outside data: bytes in all, and per
+// packed byte past the first MiB (a text of zeros packs a thousand to one;
+// documents and tables seldom pass twenty).
+struct UnpackLimits {
+    std::uint64_t bytes;
+    std::uint64_t ratio;
+    // What `packed` bytes may give, within what is still left of `bytes`.
+    std::uint64_t Allowed(std::uint64_t packed, std::uint64_t used) const;
+};
+// The message of unpacking stopped at `allowed` bytes.
+std::string UnpackLimitText(std::uint64_t allowed);
+inline constexpr std::uint64_t kUnpackRatioFloor = 1 << 20;
+inline constexpr UnpackLimits kFiscalDocumentLimits{8ull << 20, 100};
+inline constexpr UnpackLimits kTableLimits{256ull << 20, 100};
+inline constexpr UnpackLimits kProgramLimits{2ull << 30, 100};
+// Archives this program wrote itself (its backups, its shipped files).
+inline constexpr UnpackLimits kNoUnpackLimits{~0ull, ~0ull};
+
 struct ZipEntry {
     std::string name;  // as stored, "/" between folders; a folder ends in "/"
     std::uint64_t size = 0;
@@ -34,7 +52,8 @@ struct ZipEntry {
 class ZipArchive {
 public:
     enum class Mode { Read, Create };
-    ZipArchive(std::filesystem::path archive, Mode mode);
+    // Read, every entry read counts against `limits`.
+    ZipArchive(std::filesystem::path archive, Mode mode, UnpackLimits limits = kNoUnpackLimits);
     ~ZipArchive();
     ZipArchive(ZipArchive&&) noexcept;
     ZipArchive& operator=(ZipArchive&&) noexcept;
@@ -63,6 +82,8 @@ private:
 
     std::filesystem::path path_;
     bool create_ = false;
+    UnpackLimits limits_ = kNoUnpackLimits;
+    mutable std::uint64_t unpacked_ = 0;
     ::zip* za_ = nullptr;
 };
 
@@ -73,9 +94,11 @@ void ZipArchive::ReadTo(std::uint64_t index, Sink&& sink) const {
 }
 
 // Unpacks every entry below `folder` (created when missing), overwriting files
-// of the same names. An archive with any entry whose name leaves the folder (an
-// absolute name, a drive, "..") is refused whole, before anything is written.
-void UnzipAll(const std::filesystem::path& archive, const std::filesystem::path& folder);
+// of the same names. An archive is refused whole, before anything is written,
+// when an entry's name leaves the folder (an absolute name, a drive, ".."),
+// clashes with another entry or with what the folder holds (a file where a
+// folder must go), or when its entries do not read through within `limits`.
+void UnzipAll(const std::filesystem::path& archive, const std::filesystem::path& folder, const UnpackLimits& limits);
 
 // Packs `files` into a new archive under `names` (the bare file names when
 // `names` is empty). The archive appears under its name only when complete; an
@@ -84,9 +107,10 @@ void ZipFiles(const std::filesystem::path& archive, const std::vector<std::files
               const std::vector<std::string>& names = {});
 
 std::vector<ZipEntry> ListEntries(const std::filesystem::path& archive);
-std::string ReadEntry(const std::filesystem::path& archive, const std::string& name);
+std::string ReadEntry(const std::filesystem::path& archive, const std::string& name, const UnpackLimits& limits);
 
-// Reads every entry through, checking each CRC; ZipError on the first fault.
-void VerifyArchive(const std::filesystem::path& archive);
+// Reads every entry through, checking each CRC and size; ZipError on the first
+// fault.
+void VerifyArchive(const std::filesystem::path& archive, const UnpackLimits& limits);
 
 }  // namespace qk

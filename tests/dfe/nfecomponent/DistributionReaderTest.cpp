@@ -2,7 +2,6 @@
 // the compressed forms a document may come in, and texts they cannot read.
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "platform/text/Binary.h"
 #include "platform/zip/Inflate.h"
 #include "platform/zip/Zip.h"
+#include "support/PackedBombs.h"
 #include "support/TempDir.h"
 
 using namespace qk;
@@ -24,15 +24,6 @@ const std::string kKey = "35240611222333000181550010000001231000001236";
 const std::string kSummary = "<resNFe xmlns=\"" + kNs + "\" versao=\"1.01\"><chNFe>" + kKey +
                              "</chNFe><CPF>12345678909</CPF><xNome>JOSE DA SILVA</xNome><IE>ISENTO</IE>"
                              "<vNF>10.00</vNF><cSitNFe>3</cSitNFe></resNFe>";
-
-std::string Zlib(const std::string& bytes) {
-    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-              static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION);
-    out.resize(size);
-    return out;
-}
 
 std::string ZipArchiveBytes(const std::string& bytes) {
     test::TempDir dir;
@@ -63,7 +54,7 @@ TEST(DistributionReader, EveryCompressedFormOfADocument) {
     };
     const Case cases[] = {
         {"gzip", GzipBytes(kSummary)},
-        {"zlib", Zlib(kSummary)},
+        {"zlib", test::ZlibBytes(kSummary)},
         {"zip", ZipArchiveBytes(kSummary)},
     };
     for (const Case& c : cases) {
@@ -95,6 +86,26 @@ TEST(DistributionReader, OneBadDocumentIsSkippedAndTheOthersKept) {
     EXPECT_EQ(reader.SkippedDocuments[0], "Documento NSU 000000000000001 ignorado: Texto Base64 inválido");
     EXPECT_EQ(reader.SkippedDocuments[1].rfind("Documento NSU 000000000000003 ignorado: ", 0), 0u);
     EXPECT_EQ(reader.ultNSU, "000000000000009");
+}
+
+// A document that unpacks to 512 MiB is listed as skipped once past the
+// limit; the documents beside it are read.
+TEST(DistributionReader, ADocumentPastTheUnpackLimitIsSkippedAndTheOthersKept) {
+    const std::string good = EncodeBase64(GzipBytes(kSummary));
+    const std::string bomb = EncodeBase64(test::GzipOfZeros(512ull << 20));
+    ASSERT_LT(bomb.size(), 1u << 20);
+    TRetDistDFeInt reader("NFe");
+    reader.Leitor.setArquivo(Answer(DocZip("000000000000001", good) + DocZip("000000000000002", bomb) +
+                                    DocZip("000000000000003", good)));
+    ASSERT_TRUE(reader.ReadXml());
+    ASSERT_EQ(reader.docZip.Count(), 2);
+    EXPECT_EQ(reader.docZip.GetItem(0).NSU, "000000000000001");
+    EXPECT_EQ(reader.docZip.GetItem(1).NSU, "000000000000003");
+    EXPECT_EQ(reader.docZip.GetItem(1).resDFe.xNome, "JOSE DA SILVA");
+    ASSERT_EQ(reader.SkippedDocuments.size(), 1u);
+    EXPECT_EQ(reader.SkippedDocuments[0],
+              "Documento NSU 000000000000002 ignorado: O conteúdo compactado passa do limite de 8 MB ao ser "
+              "descompactado; a descompactação foi interrompida.");
 }
 
 TEST(DistributionReader, TextsWithoutTheirAnswerReadFalse) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 
+#include "support/PackedBombs.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -105,15 +106,15 @@ TEST_F(ZipTest, RoundTripThroughListReadAndUnpack) {
     for (size_t i = 0; i < inputs.size(); ++i) {
         EXPECT_EQ(entries[i].name, inputs[i].first.filename().string());
         EXPECT_EQ(entries[i].size, inputs[i].second.size());
-        EXPECT_EQ(qk::ReadEntry(archive, entries[i].name), inputs[i].second) << entries[i].name;
+        EXPECT_EQ(qk::ReadEntry(archive, entries[i].name, qk::kNoUnpackLimits), inputs[i].second) << entries[i].name;
     }
     EXPECT_LT(entries[2].compressedSize, entries[2].size / 100) << "not compressed";
 
     auto out = dir / "out" / "nested";  // created on the way
-    qk::UnzipAll(archive, out);
+    qk::UnzipAll(archive, out, qk::kNoUnpackLimits);
     for (auto& [p, content] : inputs) EXPECT_EQ(ReadFile(out / p.filename()), content) << p;
     EXPECT_EQ(FolderNames(out).size(), inputs.size());
-    EXPECT_NO_THROW(qk::VerifyArchive(archive));
+    EXPECT_NO_THROW(qk::VerifyArchive(archive, qk::kNoUnpackLimits));
     for (auto& name : FolderNames(dir.path())) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
@@ -130,7 +131,7 @@ TEST_F(ZipTest, EntriesAreDeflatedUnderTheGivenNames) {
         EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE) << st.name;
     }
     zip_discard(za);
-    qk::UnzipAll(archive, dir / "out");
+    qk::UnzipAll(archive, dir / "out", qk::kNoUnpackLimits);
     EXPECT_EQ(ReadFile(dir / "out" / "pasta" / "um.dat"), inputs[0].second);
 }
 
@@ -152,8 +153,8 @@ TEST_F(ZipTest, ArchivesAgreeWithTheUnzipCommand) {
     std::string ours;
     for (auto& e : qk::ListEntries(made)) ours += e.name + "\n";
     EXPECT_EQ(ours, listed.output);
-    for (auto& [p, content] : inputs) EXPECT_EQ(qk::ReadEntry(made, p.filename().string()), content);
-    EXPECT_NO_THROW(qk::VerifyArchive(made));
+    for (auto& [p, content] : inputs) EXPECT_EQ(qk::ReadEntry(made, p.filename().string(), qk::kNoUnpackLimits), content);
+    EXPECT_NO_THROW(qk::VerifyArchive(made, qk::kNoUnpackLimits));
 }
 
 TEST_F(ZipTest, CorruptedArchiveFailsVerificationAsUnzipDoes) {
@@ -161,7 +162,7 @@ TEST_F(ZipTest, CorruptedArchiveFailsVerificationAsUnzipDoes) {
     for (zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE}) {
         const std::string payload = method == ZIP_CM_STORE ? marker : MixedBytes(5000);
         RawArchive(archive, {{"a.txt", "bom"}, {"b.fbk", payload}}, method);
-        ASSERT_NO_THROW(qk::VerifyArchive(archive));
+        ASSERT_NO_THROW(qk::VerifyArchive(archive, qk::kNoUnpackLimits));
         auto bytes = ReadFile(archive);
         // Flip one byte inside b.fbk's data (its stored bytes, or the middle of the deflate stream).
         size_t at = method == ZIP_CM_STORE ? bytes.find(marker) + 10 : bytes.find("b.fbk") + 5 + 2000;
@@ -170,7 +171,7 @@ TEST_F(ZipTest, CorruptedArchiveFailsVerificationAsUnzipDoes) {
         WriteFile(archive, bytes);
 
         try {
-            qk::VerifyArchive(archive);
+            qk::VerifyArchive(archive, qk::kNoUnpackLimits);
             ADD_FAILURE() << "corruption not found, method " << method;
         } catch (const ZipError& e) {
             std::string msg = e.what();
@@ -180,8 +181,8 @@ TEST_F(ZipTest, CorruptedArchiveFailsVerificationAsUnzipDoes) {
                 EXPECT_NE(msg.find("CRC"), std::string::npos) << msg;
             }
         }
-        EXPECT_EQ(qk::ReadEntry(archive, "a.txt"), "bom");
-        EXPECT_THROW(qk::ReadEntry(archive, "b.fbk"), ZipError);
+        EXPECT_EQ(qk::ReadEntry(archive, "a.txt", qk::kNoUnpackLimits), "bom");
+        EXPECT_THROW(qk::ReadEntry(archive, "b.fbk", qk::kNoUnpackLimits), ZipError);
         auto test = RunCommand("unzip -t " + Shell(archive));
         EXPECT_NE(test.status, 0) << test.output;
     }
@@ -196,7 +197,7 @@ TEST_F(ZipTest, EntryNamesLeavingTheFolderAreRefusedBeforeAnythingIsWritten) {
     for (const char* name : bad) {
         RawArchive(archive, {{"good.txt", "g"}, {name, "evil"}});
         try {
-            qk::UnzipAll(archive, target);
+            qk::UnzipAll(archive, target, qk::kNoUnpackLimits);
             ADD_FAILURE() << "accepted " << name;
         } catch (const ZipError& e) {
             EXPECT_EQ(std::string(e.what()), "O arquivo compactado \"" + archive.string() +
@@ -214,7 +215,7 @@ TEST_F(ZipTest, HarmlessOddNamesUnpackInsideTheFolder) {
                          {"win\\c.txt", "c"},
                          {"x..y/..d.txt", "d"}});
     auto out = dir / "out";
-    qk::UnzipAll(archive, out);
+    qk::UnzipAll(archive, out, qk::kNoUnpackLimits);
     EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"a.txt", "pasta", "pasta/b.txt", "win", "win/c.txt",
                                                           "x..y", "x..y/..d.txt"}));
     EXPECT_EQ(ReadFile(out / "win" / "c.txt"), "c");
@@ -230,7 +231,7 @@ TEST_F(ZipTest, UnpackOverwritesAndKeepsUnixPermissions) {
     auto out = dir / "base";
     fs::create_directories(out);
     WriteFile(out / "_qk52", "old program, longer than the new one");
-    qk::UnzipAll(archive, out);
+    qk::UnzipAll(archive, out, qk::kNoUnpackLimits);
     EXPECT_EQ(ReadFile(out / "_qk52"), "new program");
     EXPECT_EQ(fs::status(out / "_qk52").permissions() & fs::perms::all,
               fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
@@ -259,7 +260,7 @@ TEST_F(ZipTest, FailedPackingLeavesTheOlderArchiveAndNoHalfFile) {
 TEST_F(ZipTest, PackingNothingGivesAValidEmptyArchive) {
     qk::ZipFiles(archive, {});
     EXPECT_TRUE(qk::ListEntries(archive).empty());
-    EXPECT_NO_THROW(qk::VerifyArchive(archive));
+    EXPECT_NO_THROW(qk::VerifyArchive(archive, qk::kNoUnpackLimits));
     auto test = RunCommand("unzip -t " + Shell(archive));
     EXPECT_NE(test.output.find("zipfile is empty"), std::string::npos) << test.output;
 }
@@ -293,11 +294,11 @@ TEST_F(ZipTest, FailuresNameTheArchiveInPortuguese) {
     const Case cases[] = {
         {[&] { qk::ListEntries(dir / "falta.zip"); },
          "Não foi possível abrir o arquivo compactado \"" + (dir / "falta.zip").string() + "\": arquivo não encontrado."},
-        {[&] { qk::VerifyArchive(dir / "texto.zip"); },
+        {[&] { qk::VerifyArchive(dir / "texto.zip", qk::kNoUnpackLimits); },
          "Não foi possível abrir o arquivo compactado \"" + (dir / "texto.zip").string() + "\": não é um arquivo zip."},
-        {[&] { qk::ReadEntry(archive, "b.txt"); },
+        {[&] { qk::ReadEntry(archive, "b.txt", qk::kNoUnpackLimits); },
          "\"b.txt\" não encontrado no arquivo compactado \"" + archive.string() + "\"."},
-        {[&] { qk::UnzipAll(dir / "texto.zip", dir / "out"); },
+        {[&] { qk::UnzipAll(dir / "texto.zip", dir / "out", qk::kNoUnpackLimits); },
          "Não foi possível abrir o arquivo compactado \"" + (dir / "texto.zip").string() + "\": não é um arquivo zip."},
     };
     for (const auto& c : cases) {
@@ -307,6 +308,86 @@ TEST_F(ZipTest, FailuresNameTheArchiveInPortuguese) {
         } catch (const ZipError& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
+    }
+}
+
+// 512 MiB of zeros in one entry, as the headers say it and as they hide it:
+// refused with nothing written and no more read than the cap or the size the
+// entry declares; an honest archive beside it unpacks.
+TEST_F(ZipTest, BombsAreRefusedWithinTheLimitAndLeaveNothing) {
+    constexpr std::uint64_t kBomb = 512ull << 20;
+    auto hidden = qk::test::ZerosEntry("IBPT.csv", kBomb);
+    const auto honest = hidden;
+    hidden.size = 4096;
+    struct Case {
+        const char* what;
+        qk::test::RawZipEntry bomb;
+        std::uint64_t most;  // bytes the reading may give before it stops
+    };
+    const Case cases[] = {{"declared", honest, 0}, {"hidden", hidden, 4096}};
+    const auto out = dir / "out";
+    for (const Case& c : cases) {
+        qk::test::WriteRawZip(archive, {qk::test::DeflatedEntry("leia.txt", "antes"), c.bomb});
+        EXPECT_THROW(qk::UnzipAll(archive, out, qk::kTableLimits), ZipError) << c.what;
+        EXPECT_FALSE(fs::exists(out)) << c.what;
+        EXPECT_THROW(qk::VerifyArchive(archive, qk::kTableLimits), ZipError) << c.what;
+        EXPECT_THROW(qk::ReadEntry(archive, "IBPT.csv", qk::kTableLimits), ZipError) << c.what;
+        ZipArchive za(archive, ZipArchive::Mode::Read, qk::kTableLimits);
+        std::uint64_t read = 0;
+        EXPECT_THROW(za.ReadTo(1, [&](const char*, std::size_t n) { read += n; }), ZipError) << c.what;
+        EXPECT_LE(read, c.most) << c.what;
+    }
+    // The limit is on what a use unpacks in all, not on each entry.
+    qk::test::WriteRawZip(archive, {qk::test::DeflatedEntry("a.txt", MixedBytes(600 << 10)),
+                                    qk::test::DeflatedEntry("b.txt", MixedBytes(600 << 10))});
+    EXPECT_THROW(qk::UnzipAll(archive, out, qk::UnpackLimits{1 << 20, 100}), ZipError);
+    EXPECT_FALSE(fs::exists(out));
+    qk::UnzipAll(archive, out, qk::UnpackLimits{2 << 20, 100});
+    EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(ZipTest, NamesThatClashAreRefusedBeforeAnythingIsWritten) {
+    using qk::test::DeflatedEntry;
+    struct Case {
+        std::vector<qk::test::RawZipEntry> entries;
+        std::string message;  // after the archive's name
+    };
+    const Case cases[] = {
+        {{DeflatedEntry("ok.txt", "1"), DeflatedEntry("a", "file"), DeflatedEntry("a/b", "below")},
+         "contém \"a\" como arquivo e como pasta."},
+        {{DeflatedEntry("a/b/c", "below"), DeflatedEntry("a/b", "file")}, "contém \"a/b\" como arquivo e como pasta."},
+        {{DeflatedEntry("a/", ""), DeflatedEntry("a", "file")}, "contém \"a\" como arquivo e como pasta."},
+        {{DeflatedEntry("x.txt", "1"), DeflatedEntry("x.txt", "2")}, "está danificado: entrada duplicada."},
+        {{DeflatedEntry("d/x.txt", "1"), DeflatedEntry("d\\x.txt", "2")},
+         "está danificado: entrada duplicada \"d\\x.txt\"."},
+    };
+    const auto out = dir / "out";
+    const auto refused = [&](const Case& c) {
+        qk::test::WriteRawZip(archive, c.entries);
+        try {
+            qk::UnzipAll(archive, out, qk::kNoUnpackLimits);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const ZipError& e) {
+            EXPECT_EQ(std::string(e.what()), "O arquivo compactado \"" + archive.string() + "\" " + c.message);
+        }
+    };
+    for (const Case& c : cases) {
+        refused(c);
+        EXPECT_FALSE(fs::exists(out)) << c.message;
+    }
+    // What the folder already holds counts too, and is left as it was.
+    fs::create_directories(out / "pasta");
+    WriteFile(out / "a", "mine");
+    const Case onDisk[] = {
+        {{DeflatedEntry("ok.txt", "1"), DeflatedEntry("a/b", "x")},
+         "traz a pasta \"a\", mas já existe um arquivo com esse nome em \"" + out.string() + "\"."},
+        {{DeflatedEntry("ok.txt", "1"), DeflatedEntry("pasta", "x")},
+         "traz o arquivo \"pasta\", mas já existe uma pasta com esse nome em \"" + out.string() + "\"."},
+    };
+    for (const Case& c : onDisk) {
+        refused(c);
+        EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"a", "pasta"}));
+        EXPECT_EQ(ReadFile(out / "a"), "mine");
     }
 }
 
