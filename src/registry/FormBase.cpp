@@ -14,6 +14,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
+#include "platform/ui/ScrollBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgramImages.h"
 
@@ -128,7 +129,15 @@ void TFormBase::BuildLayout() {
     DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     consulta->addWidget(DBGrid1, 1);
 
-    auto* manutencao = new QVBoxLayout(TabSheetMANUTENCAO);
+    // A page taller than a laptop's screen scrolls instead of pushing the
+    // window's buttons off it.
+    auto* page = new QVBoxLayout(TabSheetMANUTENCAO);
+    page->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget;
+    auto* manutencao = new QVBoxLayout(content);
+    auto* scroll = new ui::ScrollBox(content, TabSheetMANUTENCAO);
+    scroll->setObjectName("ScrollBoxMANUTENCAO");
+    page->addWidget(scroll);
     EditLayout = new QFormLayout;
     manutencao->addLayout(EditLayout);
     manutencao->addStretch(1);

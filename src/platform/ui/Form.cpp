@@ -1,5 +1,7 @@
 #include "platform/ui/Form.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -97,8 +99,19 @@ void Form::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
     if (QScreen* s = screen()) {
+        // Never larger than the screen, and never placed off it: a window
+        // taller than a laptop's screen would hide its title and buttons.
+        const QRect screenArea = s->availableGeometry();
+        const QSize frameExtra = frameGeometry().size() - size();
+        // As large as the content asks (a scrolling page asks for all of it),
+        // as the screen allows.
+        const QSize fitting =
+            size().expandedTo(sizeHint()).boundedTo(screenArea.size() - frameExtra).expandedTo(minimumSizeHint());
+        if (fitting != size()) resize(fitting);
         QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
+        frame.moveCenter(screenArea.center());
+        frame.moveTop(std::max(frame.top(), screenArea.top()));
+        frame.moveLeft(std::max(frame.left(), screenArea.left()));
         move(frame.topLeft());
     }
     Guarded([this] { FormShow(); });
