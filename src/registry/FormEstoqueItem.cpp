@@ -41,6 +41,7 @@
 #include "registry/FormEstoqueSaldo.h"
 #include "registry/FormHelpers.h"
 #include "registry/FormSelecionaNCM.h"
+#include "registry/StockServices.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/FormUnidadeMedida.h"
 
@@ -863,11 +864,9 @@ void TFormEstoqueItem::BTNDICATRIBUNIDADEClick() {
 void TFormEstoqueItem::BTNMOVIMENTOClick() {
     if (QRY.IsEditing()) return;
     if (QRY.IsEmpty()) throw std::runtime_error("Selecione um Item!");
-    if (!ManualMovement)
-        throw std::runtime_error("A Movimentação de Estoque ainda não está disponível nesta versão do sistema.");
     const int id = QRY.FieldByName("ID").AsInteger();
     TFormEstoqueSaldo balance;
-    const std::optional<qk::DateTime> moved = ManualMovement(id, QRY.FieldByName("ID_UNIDADE").AsInteger());
+    const std::optional<qk::DateTime> moved = StockPort->ManualMovement(id, QRY.FieldByName("ID_UNIDADE").AsInteger());
     if (!moved) return;
     balance.RecalculateItemBalance(moved->Year(), moved->Month(), id);
     Reopen(QRY, {"SELECT * FROM ESTOQUE_ITEM", "WHERE ID = :ID"}, {{"ID", id}});

@@ -105,7 +105,6 @@ public:
     // The manual stock movement of an item in its commercial unit, which the
     // stock-movement screen provides: the date of the saved movement, or none
     // when the user gave up. Without it "Movimentar" refuses.
-    static inline std::function<std::optional<qk::DateTime>(int itemId, int unitId)> ManualMovement;
 
     // A new row from one item of a fiscal document, chosing the CST or CSOSN
     // the company resells it with. Repeated calls prepare several rows, saved

@@ -1,7 +1,6 @@
 #include "registry/FormPESSOA.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +8,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <memory>
 #include <stdexcept>
@@ -26,6 +24,7 @@
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Browser.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyPress.h"
 #include "platform/ui/RadioGroup.h"
@@ -40,6 +39,7 @@
 #include "registry/FormSelecionaCidade.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/OnlineOrder.h"
+#include "registry/ReportServices.h"
 
 namespace qk::registry {
 
@@ -710,8 +710,7 @@ void TFormPESSOA::MenuClick(const std::string& entryName) {
             throw std::runtime_error(
                 "Termo de Consentimento para Tratamento de Dados pessoais\r\n\r\nDisponível apenas para cadastro "
                 "tipo Pessoa Física.");
-        if (!PreviewConsentTerm) throw std::runtime_error("Termo de Consentimento não disponível nesta instalação.");
-        return PreviewConsentTerm(QRY.FieldByName("ID").AsInteger());
+        return ReportPort->PreviewConsentTerm(QRY.FieldByName("ID").AsInteger());
     }
     if (entryName == "MenuPEDIDOONLINE") return PostOnline();
     if (entryName != "MenuANONIMIZAR") OpenRoleEditor(entryName);
@@ -776,8 +775,7 @@ void TFormPESSOA::PostOnline() {
 }
 
 void TFormPESSOA::OpenPage(const std::string& url) const {
-    if (OpenInBrowser) return OpenInBrowser(url);
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    ui::BrowserPort->OpenUrl(url);
 }
 
 void TFormPESSOA::OpenWhatsApp(int phone) {
@@ -790,19 +788,11 @@ void TFormPESSOA::OpenWhatsApp(int phone) {
     OpenPage(std::string(kWhatsAppPage) + "?phone=" + digits);
 }
 
-namespace {
-
-ui::ModalResult ShowPrompt(TFormCaptcha& prompt) {
-    return TFormPESSOA::RunCaptcha ? TFormPESSOA::RunCaptcha(prompt) : prompt.ShowModal();
-}
-
-}  // namespace
-
 void TFormPESSOA::BuscarDadosReceitaClick() {
     if (Value("TIPO") != "J") RefuseAt(DBLookupComboBoxTIPO, "Informe o CNPJ com 14 caracteres!");
     if (Utf8Length(Value("DOCUMENTO")) != 14) RefuseAt(DBEditDOCUMENTO, "Informe o CNPJ com 14 caracteres!");
     TFormCaptchaCNPJ prompt;
-    if (ShowPrompt(prompt) != ui::ModalResult::Ok) return;
+    if (prompt.ShowModal() != ui::ModalResult::Ok) return;
     taxregistry::CnpjData found;
     if (!prompt.Registry->Consultar(Value("DOCUMENTO"), prompt.Captcha(), found)) return;
     Set("NOME", found.RazaoSocial);
@@ -827,7 +817,7 @@ void TFormPESSOA::BTNCONSULTACPFClick() {
     if (QRY.FieldByName("DATA_NASCIMENTO").IsNull())
         RefuseAt(DBDateEditDATA_NASCIMENTO, "Informe a Data de Nascimento!");
     TFormCaptchaCPF prompt;
-    if (ShowPrompt(prompt) != ui::ModalResult::Ok) return;
+    if (prompt.ShowModal() != ui::ModalResult::Ok) return;
     taxregistry::CpfData found;
     if (!prompt.Registry->Consultar(Value("DOCUMENTO"), QRY.FieldByName("DATA_NASCIMENTO").AsDateTime(),
                                     prompt.Captcha(), found)) {

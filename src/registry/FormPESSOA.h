@@ -122,13 +122,6 @@ public:
     // The messaging page for phone 1 or 2.
     void OpenWhatsApp(int phone);
 
-    // Opens a page in the user's browser; replaced by tests.
-    static inline std::function<void(const std::string& url)> OpenInBrowser;
-    // Shows a prompt modally; tests replace it to answer the prompt.
-    static inline std::function<ui::ModalResult(TFormCaptcha&)> RunCaptcha;
-    // The personal-data consent report of a person, previewed; the reports
-    // are not part of the registrations.
-    static inline std::function<void(int personId)> PreviewConsentTerm;
     qk::HttpOptions OnlineHttp;
 
 protected:

@@ -13,6 +13,7 @@
 #include "platform/ui/DBText.h"
 #include "platform/ui/RadioGroup.h"
 #include "registry/FormBase.h"
+#include "registry/PersonScreens.h"
 
 namespace qk::registry {
 
@@ -169,11 +170,11 @@ TFormSelecionaPessoa::TFormSelecionaPessoa(QWidget* parent) : TFormBaseSeleciona
     BTNINCLUSAO->setAutoDefault(false);
     BelowGrid->addWidget(BTNINCLUSAO, 0, Qt::AlignLeft);
     ConnectClick(BTNINCLUSAO, [this] { BTNINCLUSAOClick(); });
-    BTNINCLUSAO->setVisible(bool(CreatePersonForm));
+    BTNINCLUSAO->setVisible(PersonScreensPort.IsSet());
 }
 
 void TFormSelecionaPessoa::FormShow() {
-    BTNINCLUSAO->setVisible(bool(CreatePersonForm));
+    BTNINCLUSAO->setVisible(PersonScreensPort.IsSet());
     EDTPESQUISA->setFocus(Qt::OtherFocusReason);
     TFormBaseSeleciona::FormShow();
 }
@@ -218,8 +219,8 @@ int TFormSelecionaPessoa::FindByDocument(const std::string& document) {
 void TFormSelecionaPessoa::FilterNaturalPersons() { RadioGroupTIPO->setItemIndex(kKindNatural); }
 
 void TFormSelecionaPessoa::BTNINCLUSAOClick() {
-    if (!CreatePersonForm) return;
-    std::unique_ptr<TFormBase> form = CreatePersonForm();
+    if (!PersonScreensPort.IsSet()) return;
+    std::unique_ptr<TFormBase> form = PersonScreensPort->CreatePersonForm();
     form->LabelTITULO_TOPO->setText("Incluir Novo Cadastro...");
     form->StartSingleInsert();
     if (auto* categories = form->FindControl("BTNCATEGORIAS")) categories->hide();

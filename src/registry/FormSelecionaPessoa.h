@@ -46,10 +46,6 @@ public:
     // Searches list natural persons only.
     void FilterNaturalPersons();
 
-    // Makes the person form that "Incluir" opens; without one the button is
-    // hidden.
-    static inline std::function<std::unique_ptr<TFormBase>()> CreatePersonForm;
-
 protected:
     void FormShow() override;
 

@@ -25,6 +25,7 @@
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/ProgramImages.h"
 #include "registry/CfopRules.h"
+#include "registry/FiscalServices.h"
 #include "registry/FormCFOP.h"
 #include "registry/FormHelpers.h"
 
@@ -446,10 +447,9 @@ void TFormSerie::BTNINUTILIZARClick() {
                         "Justificativa:",
                     justification))
         return;
-    if (!VoidNumberRange) throw std::runtime_error("Serviço de Inutilização não disponível!");
     const int year = DateTime::Now().Year();
     bool recorded = false;
-    const bool voided = VoidNumberRange(justification, year, model, int(QRY.FieldByName("SERIE").AsInteger()), first,
+    const bool voided = FiscalPort->VoidNumberRange(justification, year, model, int(QRY.FieldByName("SERIE").AsInteger()), first,
                                         last, [&](const std::string& xml) {
                                             recorded = true;
                                             RecordVoiding(year, first, last, justification, xml);
@@ -509,8 +509,7 @@ void TFormSerie::BTNPREVIEWINUTILIZAClick() {
     const std::string xml =
         QRYSERIE_INUTILIZA.IsEmpty() ? std::string() : QRYSERIE_INUTILIZA.FieldByName("ARQ_XML").AsString();
     if (xml.empty()) throw std::runtime_error("XML não encontrado!");
-    if (!PrintVoiding) throw std::runtime_error("Impressão da Inutilização não disponível!");
-    PrintVoiding(xml);
+    FiscalPort->PrintVoiding(xml);
 }
 
 void TFormSerie::BTNPREVIEWMODELOClick() {
@@ -520,8 +519,7 @@ void TFormSerie::BTNPREVIEWMODELOClick() {
     std::string confession;
     if (model == 65 && QRY.FieldByName("PRAZO_CONFISSAO_DIVIDA").AsString() == "S")
         confession = QRY.FieldByName("PRAZO_CONFISSAO_DIVIDA_TEXTO").AsString();
-    if (!PreviewLayout) throw std::runtime_error("Impressão do Modelo DANF-e não disponível!");
-    PreviewLayout(model, QRY.FieldByName("SERIE").AsString(), confession);
+    FiscalPort->PreviewLayout(model, QRY.FieldByName("SERIE").AsString(), confession);
 }
 
 void TFormSerie::BTNTABELACFOPClick() {

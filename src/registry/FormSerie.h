@@ -17,26 +17,12 @@ namespace qk::registry {
 // The document series of each company user (SERIE): model, series and last
 // number issued, with the point-of-sale options; voids skipped number ranges
 // with the tax authority (SERIE_INUTILIZA), prints a stored voiding and
-// previews the DANFE layout. The fiscal services live above this layer and
-// are reached through the hooks below, set by the program entry.
+// previews the DANFE layout through the fiscal services above this folder.
 class TFormSerie : public TFormBase {
 public:
     TFormSerie();
     ~TFormSerie() override;
 
-    // Receives the processed voiding XML the moment the authority grants the
-    // range, before anything else is done with the answer.
-    using VoidingRecorder = std::function<void(const std::string& processedXml)>;
-    // Voids the range with the authority; true once it was granted.
-    static inline std::function<bool(const std::string& justification, int year, int model, int series, int first,
-                                     int last, const VoidingRecorder& record)>
-        VoidNumberRange;
-    // Prints a stored voiding from its processed XML.
-    static inline std::function<void(const std::string& processedXml)> PrintVoiding;
-    // Builds the sample document of the layout preview and prints it; the
-    // confession text is given only when it is to be printed.
-    static inline std::function<void(int model, const std::string& series, const std::string& confession)>
-        PreviewLayout;
     // Asks for a text; false when the user cancelled. A test answers it.
     std::function<bool(const std::string& title, const std::string& prompt, std::string& value)> InputQuery;
 

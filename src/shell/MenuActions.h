@@ -3,9 +3,6 @@
 // program is put together (the entry and its tests), because it names the
 // screens of every part of the system. A screen that exists gets its Run
 // here; one that does not yet leaves Run null and its action disabled.
-#include <QDesktopServices>
-#include <QUrl>
-
 #include <memory>
 
 #include "app/DM.h"
@@ -17,6 +14,7 @@
 #include "app/Installation.h"
 #include "app/ScaleItemsFile.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/Browser.h"
 #include "registry/FormAliquota.h"
 #include "registry/FormAliquotaUFDest.h"
 #include "registry/FormCFOP.h"
@@ -64,7 +62,7 @@ inline void OpenCertificateSettings(TFormMenu&) {
 inline void OpenMakerPage(TFormMenu&) {
     const std::string page = app::Installation::Load(app::DM->BasePath).MakerPage;
     if (page.empty()) throw std::runtime_error("Endereço da página do sistema não configurado.");
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(page)));
+    ui::BrowserPort->OpenUrl(page);
 }
 
 inline void CloseMainWindow(TFormMenu& m) { m.Close(); }

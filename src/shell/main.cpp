@@ -5,16 +5,12 @@
 #include "app/DatabaseBackup.h"
 #include "app/ExceptionHandler.h"
 #include "app/ProgramEntry.h"
-#include "dfe/runtime/DFeWebService.h"
 #include "invoicing/DM_DFE.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
 #include "registry/FormEstoqueSaldo.h"
-#include "registry/FormPESSOA.h"
-#include "registry/FormSelecionaPessoa.h"
-#include "registry/FormSerie.h"
 #include "shell/FormMenu.h"
 #include "shell/MenuActions.h"
+#include "shell/Wiring.h"
 
 int main(int argc, char** argv) {
     qk::app::TApplication app(argc, argv);
@@ -29,23 +25,7 @@ int main(int argc, char** argv) {
         result = qk::app::RunProgramEntry(program, [&] {
             qk::app::TDM dm(program.Path(), args);
             qk::invoicing::TDM_DFE dmDfe;
-            // The series form voids ranges and previews its layout through the fiscal module above it.
-            qk::registry::TFormSerie::VoidNumberRange = [&dmDfe](const std::string& justification, int year,
-                                                                 int model, int series, int first, int last,
-                                                                 const qk::registry::TFormSerie::VoidingRecorder& record) {
-                return dmDfe.VoidNumberRange(justification, year, model, series, first, last, record);
-            };
-            qk::registry::TFormSerie::PrintVoiding = [&dmDfe](const std::string& xml) { dmDfe.PrintVoiding(xml); };
-            qk::registry::TFormSerie::PreviewLayout = [&dmDfe](int model, const std::string& series,
-                                                               const std::string& confession) {
-                dmDfe.PrintSampleNote({model, series, confession});
-            };
-            // The web services show their log lines ("Visualizar") in a message box.
-            qk::TDFeWebService::ShowLogMessage = [](const std::string& line) { qk::ui::ShowMessage(line); };
-            // The person picker's "Incluir" opens the person form, which lives above it.
-            qk::registry::TFormSelecionaPessoa::CreatePersonForm = [] {
-                return std::unique_ptr<qk::registry::TFormBase>(std::make_unique<qk::registry::TFormPESSOA>());
-            };
+            const qk::shell::ProgramWiring wiring(dmDfe);
             qk::shell::TFormMenu menu(qk::shell::menu::Definition());
             // A failed backup is shown; the program still closes.
             menu.AutomaticBackup = [] { qk::ui::Guarded([] { qk::app::BackupDatabase(""); }); };

@@ -17,6 +17,7 @@
 #include "dfe/nfecomponent/services/WebServices.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "dfe/nfecomponent/messages/InutNFe.h"
+#include "invoicing/DFeFiscalServices.h"
 #include "invoicing/DM_DFE.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -178,17 +179,14 @@ TEST_F(FiscalModule, RefusalsAreShownInRedAndGiveFalse) {
     }
 }
 
-// The series form's hook on a real fiscal module: 10 to 10 voids one number
-// and the row keeps the authority's processed voiding.
+// The series form on the real fiscal module through its fiscal services: 10
+// to 10 voids one number and the row keeps the authority's processed voiding.
 TEST_F(FiscalModule, SeriesFormVoidsOneNumberAndRecordsIt) {
     Exec("INSERT INTO SERIE (ID, DATA_CADASTRO, ATIVO, ID_USUARIO, NUMERO_CAIXA, MODELO, SERIE, ULTIMO_NUMERO, "
          "PRAZO_ACEITA, PRAZO_ACEITA_ENTRADA, PRAZO_CONFISSAO_DIVIDA, ACESSO_CADGERAL) "
          "VALUES (1, '2024-01-01 10:00', 'S', 1, 1, 55, 1, 9, 'S', 'S', 'S', 'S')");
-    registry::TFormSerie::VoidNumberRange = [this](const std::string& justification, int year, int model, int series,
-                                                   int first, int last,
-                                                   const registry::TFormSerie::VoidingRecorder& record) {
-        return dfe->VoidNumberRange(justification, year, model, series, first, last, record);
-    };
+    invoicing::DFeFiscalServices fiscal(*dfe);
+    const ScopedPort<registry::FiscalServices> fiscalPort(registry::FiscalPort, &fiscal);
     auto form = std::make_unique<registry::TFormSerie>();
     std::deque<std::string> answers;
     form->InputQuery = [&](const std::string&, const std::string&, std::string& value) {
@@ -210,11 +208,9 @@ TEST_F(FiscalModule, SeriesFormVoidsOneNumberAndRecordsIt) {
     EXPECT_TRUE(Green());
 
     // the stored voiding is loaded for its print, which waits for a printer
-    registry::TFormSerie::PrintVoiding = [this](const std::string& xml) { dfe->PrintVoiding(xml); };
     EXPECT_EQ(Failure([&] { form->BTNPREVIEWINUTILIZAClick(); }), "Componente DANFE não associado.");
     EXPECT_EQ(dfe->QkNFe1.InutNFe().nNFIni, 10);
     EXPECT_EQ(dfe->QkNFe1.InutNFe().nNFFin, 10);
-    registry::TFormSerie::PrintVoiding = nullptr;
 
     // refused: nothing is recorded
     Answer(241, "Rejeição: Um número da faixa já foi utilizado", 11, 11);
@@ -225,7 +221,6 @@ TEST_F(FiscalModule, SeriesFormVoidsOneNumberAndRecordsIt) {
     EXPECT_FALSE(Green());
 
     form.reset();
-    registry::TFormSerie::VoidNumberRange = nullptr;
 }
 
 TEST_F(FiscalModule, SampleNoteOfTheLayoutPreview) {

@@ -2,12 +2,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+#include <optional>
+
 #include "RegistryTesting.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/RadioGroup.h"
 #include "registry/FormBase.h"
 #include "registry/FormSelecionaCidade.h"
 #include "registry/FormSelecionaPessoa.h"
+#include "registry/PersonScreens.h"
 
 namespace qk::registry {
 namespace {
@@ -211,13 +215,21 @@ public:
                                          {"UF_CIDADE", db::FieldType::String, 2}})) {}
 };
 
+struct ScriptedPersonScreens final : registry::PersonScreens {
+    std::function<std::unique_ptr<TFormBase>()> Create;
+    std::unique_ptr<TFormBase> CreatePersonForm() override { return Create(); }
+};
+
 TEST_F(Pickers, IncluirRegistersAPersonAndListsEveryoneWithItsDocument) {
     AddPerson(1, "J", "11222333000181", "MATRIZ");
     AddPerson(2, "F", "11144477735", "OUTRA");
     Exec("SET GENERATOR GEN_PESSOA TO 10");
     PersonStandIn* opened = nullptr;
     std::string title, repete;
-    TFormSelecionaPessoa::CreatePersonForm = [&]() -> std::unique_ptr<TFormBase> {
+    ScriptedPersonScreens screens;
+    std::optional<ScopedPort<registry::PersonScreens>> screensPort;
+    screensPort.emplace(registry::PersonScreensPort, &screens);
+    screens.Create = [&]() -> std::unique_ptr<TFormBase> {
         auto f = std::make_unique<PersonStandIn>();
         opened = f.get();
         QTimer::singleShot(0, f.get(), [&] {
@@ -237,7 +249,7 @@ TEST_F(Pickers, IncluirRegistersAPersonAndListsEveryoneWithItsDocument) {
     p.RadioGroupTIPO->setItemIndex(1);
     EXPECT_FALSE(p.BTNINCLUSAO->isHidden());
     Click(p, "BTNINCLUSAO");
-    TFormSelecionaPessoa::CreatePersonForm = nullptr;
+    screensPort.reset();
     EXPECT_EQ(title, "Incluir Novo Cadastro...");
     EXPECT_EQ(repete, "N");
     EXPECT_EQ(Shown(), Strings{});

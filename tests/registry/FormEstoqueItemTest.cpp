@@ -16,6 +16,7 @@
 #include "platform/ui/DBRadioGroup.h"
 #include "registry/FormEstoqueItem.h"
 #include "registry/FormSelecionaPessoa.h"
+#include "registry/StockServices.h"
 
 using qk::registry::TFormEstoqueItem;
 using Columns = std::vector<std::pair<std::string, std::string>>;
@@ -458,13 +459,19 @@ struct HistoryFixture : ItemFixture {
     }
 };
 
+// The stock services as a test scripts them.
+struct ScriptedStock final : qk::registry::StockServices {
+    std::function<std::optional<qk::DateTime>(int, int)> Move;
+    std::optional<qk::DateTime> ManualMovement(int itemId, int unitId) override { return Move(itemId, unitId); }
+};
+
 TEST_F(HistoryFixture, MovementNeedsAnItemAndTheMovementScreen) {
     TFormEstoqueItem f;
-    TFormEstoqueItem::ManualMovement = nullptr;
     EXPECT_EQ(Failure([&] { f.BTNMOVIMENTOClick(); }), "Selecione um Item!");
     List(f);
+    // the program's own answer, while the movement screen is not there, is the shell's
     EXPECT_EQ(Failure([&] { f.BTNMOVIMENTOClick(); }),
-              "A Movimentação de Estoque ainda não está disponível nesta versão do sistema.");
+              "A interface StockServices não foi configurada: o programa não a ligou ao iniciar.");
     EXPECT_TRUE(f.FindControl<QPushButton>("BTNMOVIMENTO")->isEnabled());
     f.BTNALTERACAOClick();
     EXPECT_FALSE(f.FindControl<QPushButton>("BTNMOVIMENTO")->isEnabled()) << "only while browsing";
@@ -481,7 +488,9 @@ TEST_F(HistoryFixture, AMovementRebuildsTheBalanceAndListsTheItemAlone) {
     EXPECT_EQ(f.QRYSALDO.RecordCount(), 1) << "the history follows the row";
     std::vector<std::pair<int, int>> calls;
     bool saved = false;
-    TFormEstoqueItem::ManualMovement = [&](int item, int unit) -> std::optional<qk::DateTime> {
+    ScriptedStock stock;
+    const qk::ScopedPort<qk::registry::StockServices> stockPort(qk::registry::StockPort, &stock);
+    stock.Move = [&](int item, int unit) -> std::optional<qk::DateTime> {
         calls.emplace_back(item, unit);
         if (!saved) return std::nullopt;
         return now;
@@ -490,7 +499,6 @@ TEST_F(HistoryFixture, AMovementRebuildsTheBalanceAndListsTheItemAlone) {
     EXPECT_EQ(f.QRY.RecordCount(), 2) << "a movement given up changes nothing";
     saved = true;
     f.BTNMOVIMENTOClick();
-    TFormEstoqueItem::ManualMovement = nullptr;
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{10, 1}, {10, 1}}));
     ASSERT_EQ(f.QRY.RecordCount(), 1);
     EXPECT_EQ(f.QRY.FieldByName("ID").AsInteger(), 10);

@@ -16,12 +16,15 @@
 #include "app/Funcoes.h"
 #include "platform/registry/RegistryLookup.h"
 #include "platform/text/Format.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Browser.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/RadioGroup.h"
 #include "registry/FormCaptcha.h"
 #include "registry/FormPESSOA.h"
+#include "registry/ReportServices.h"
 #include "support/LocalHttpServer.h"
 
 using namespace qk::registry;
@@ -84,10 +87,53 @@ private:
     RegistryScript& s_;
 };
 
+// The pages the form opens, kept instead of shown.
+struct RecordingBrowser final : qk::ui::Browser {
+    std::vector<std::string>& opened;
+    explicit RecordingBrowser(std::vector<std::string>& o) : opened(o) {}
+    void OpenUrl(const std::string& url) override { opened.push_back(url); }
+};
+
+struct ScriptedReports final : qk::registry::ReportServices {
+    std::function<void(int)> ConsentTerm;
+    void PreviewConsentTerm(int personId) override { ConsentTerm(personId); }
+};
+
+// Answers every captcha prompt that opens, as a user does: waits for the
+// picture (a failure to load it is shown, as the prompt's own timer does),
+// types the code and confirms; no code given, it cancels.
+class CaptchaAnswerer : public QObject {
+public:
+    explicit CaptchaAnswerer(const std::string& typed) : typed_(typed) { qApp->installEventFilter(this); }
+    ~CaptchaAnswerer() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* prompt = dynamic_cast<TFormCaptcha*>(watched);
+        if (prompt && event->type() == QEvent::Show)
+            QTimer::singleShot(0, prompt, [this, prompt] { Answer(*prompt); });
+        return false;
+    }
+
+private:
+    void Answer(TFormCaptcha& prompt) {
+        if (qk::ui::Guarded([&] { prompt.LoadCaptcha(); })) EXPECT_FALSE(prompt.ImageCAPTCHA->pixmap().isNull());
+        if (typed_.empty()) return prompt.Close();
+        QTest::keyClicks(prompt.EDTCAPTCHA, QString::fromStdString(typed_));
+        prompt.BTNCONFIRMARClick();
+    }
+    const std::string& typed_;
+};
+
 struct PersonFixture : qk::test::MasterDataFixture {
     std::vector<std::string> opened;
+    RecordingBrowser browser{opened};
+    qk::ScopedPort<qk::ui::Browser> browserPort{qk::ui::BrowserPort, &browser};
+    ScriptedReports reports;
+    qk::ScopedPort<qk::registry::ReportServices> reportPort{qk::registry::ReportPort, &reports};
     RegistryScript registry;
     std::string typedCaptcha = "ab12";  // empty: the prompt is cancelled
+    CaptchaAnswerer captchas{typedCaptcha};
 
     void SetUp() override {
         MasterDataFixture::SetUp();
@@ -98,24 +144,11 @@ struct PersonFixture : qk::test::MasterDataFixture {
                  "SET GENERATOR GEN_PESSOA TO 1",
              })
             Exec(sql);
-        TFormPESSOA::OpenInBrowser = [this](const std::string& url) { opened.push_back(url); };
-        // the prompt as a user answers it: waits for the picture, types, confirms
-        TFormPESSOA::RunCaptcha = [this](TFormCaptcha& prompt) {
-            prompt.LoadCaptcha();
-            EXPECT_FALSE(prompt.ImageCAPTCHA->pixmap().isNull());
-            if (typedCaptcha.empty()) return qk::ui::ModalResult::Cancel;
-            QTest::keyClicks(prompt.EDTCAPTCHA, QString::fromStdString(typedCaptcha));
-            prompt.BTNCONFIRMARClick();
-            return prompt.GetModalResult();
-        };
         qk::taxregistry::SetCnpjLookupFactory([this] { return std::make_unique<ScriptedCnpj>(registry); });
         qk::taxregistry::SetCpfLookupFactory([this] { return std::make_unique<ScriptedCpf>(registry); });
     }
 
     void TearDown() override {
-        TFormPESSOA::OpenInBrowser = nullptr;
-        TFormPESSOA::RunCaptcha = nullptr;
-        TFormPESSOA::PreviewConsentTerm = nullptr;
         qk::taxregistry::SetCnpjLookupFactory({});
         qk::taxregistry::SetCpfLookupFactory({});
         MasterDataFixture::TearDown();
@@ -541,7 +574,7 @@ TEST_F(PersonFixture, RoleEntriesRefuseTheWrongPeople) {
     EXPECT_FALSE(f.PopupMenuPERFIL->findChild<QAction*>("MenuOPERADOR")->isEnabled());
 
     std::vector<int> previewed;
-    TFormPESSOA::PreviewConsentTerm = [&](int id) { previewed.push_back(id); };
+    reports.ConsentTerm = [&](int id) { previewed.push_back(id); };
     EXPECT_EQ(Run(f, "MenuTERMOCONSENTIMENTO"), "");
     EXPECT_EQ(previewed, std::vector<int>{natural});
 

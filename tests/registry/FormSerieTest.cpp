@@ -1,6 +1,6 @@
 // The series form: its rules, defaults and locks, the company-user search,
 // and the voiding dialogs with their recording, on a real database; the
-// fiscal services above the form are stood in for by its hooks.
+// fiscal services above the form are stood in for through their interface.
 
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
+#include "registry/FiscalServices.h"
 #include "registry/FormSerie.h"
 #include "registry/MasterDataFixture.h"
 #include "registry/RegistryTesting.h"
@@ -27,9 +28,26 @@ using registry::TFormSerie;
 
 namespace {
 
+// The fiscal services as the tests script them.
+struct ScriptedFiscal final : registry::FiscalServices {
+    std::function<bool(const std::string&, int, int, int, int, int, const VoidingRecorder&)> Void;
+    std::function<void(int, const std::string&, const std::string&)> Preview;
+    bool VoidNumberRange(const std::string& justification, int year, int model, int series, int first, int last,
+                         const VoidingRecorder& record) override {
+        return Void(justification, year, model, series, first, last, record);
+    }
+    void PrintVoiding(const std::string&) override {}
+    void PreviewLayout(int model, const std::string& series, const std::string& confession) override {
+        Preview(model, series, confession);
+    }
+};
+
 // Company user 1 "LOJA EXEMPLO" (CNPJ 11222333000181) comes from the fixture;
 // user 2 "OUTRA LOJA" is added here.
 struct FormSerieTest : test::MasterDataFixture {
+    ScriptedFiscal fiscal;
+    ScopedPort<registry::FiscalServices> fiscalPort{registry::FiscalPort, &fiscal};
+
     void SetUp() override {
         MasterDataFixture::SetUp();
         Exec("INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
@@ -41,8 +59,8 @@ struct FormSerieTest : test::MasterDataFixture {
              "EXP_ESTOQUE, GERA_DUPLICATA, INC_VENDA_VISTAPRAZO, DE_OLHO_NO_IMPOSTO, NFE_INFORMA_DOCREF) VALUES "
              "(1, '2024-01-01 10:00', 'S', 5102, 'VENDA', 'N', 'N', 'S', 'S', 'N', 'N', 'N')");
         VoidCalls = 0;
-        TFormSerie::VoidNumberRange = [this](const std::string& justification, int year, int model, int series,
-                                             int first, int last, const TFormSerie::VoidingRecorder& record) {
+        fiscal.Void = [this](const std::string& justification, int year, int model, int series, int first, int last,
+                             const registry::FiscalServices::VoidingRecorder& record) {
             ++VoidCalls;
             Sent = {justification, IntToStr(year), IntToStr(model), IntToStr(series), IntToStr(first),
                     IntToStr(last)};
@@ -52,8 +70,6 @@ struct FormSerieTest : test::MasterDataFixture {
     }
     void TearDown() override {
         form.reset();
-        TFormSerie::VoidNumberRange = nullptr;
-        TFormSerie::PreviewLayout = nullptr;
         MasterDataFixture::TearDown();
     }
 
@@ -466,7 +482,7 @@ TEST_F(FormSerieTest, LayoutPreviewTakesTheChosenModelAndTheConfessionOfNFCe) {
     AddSeries(1, 1, 55, 7);
     AddSeries(2, 1, 65, 8);
     std::vector<std::string> previews;
-    TFormSerie::PreviewLayout = [&](int model, const std::string& series, const std::string& confession) {
+    fiscal.Preview = [&](int model, const std::string& series, const std::string& confession) {
         previews.push_back(IntToStr(model) + "|" + series + "|" + confession);
     };
     Exec("UPDATE SERIE SET PRAZO_CONFISSAO_DIVIDA_TEXTO = 'LINHA UM' || ASCII_CHAR(13) || ASCII_CHAR(10) || "

@@ -4,6 +4,7 @@
 #include "dfe/runtime/Gerador.h"
 #include "dfe/runtime/QkDFe.h"
 #include "dfe/runtime/QkDFeUtil.h"
+#include "dfe/runtime/ServiceLogDisplay.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Encoding.h"
@@ -36,7 +37,7 @@ TDFeWebService::~TDFeWebService() = default;
 void TDFeWebService::WriteLog(const std::string& line, bool show) {
     if (line.empty()) return;
     const bool handled = DFeOwner.WriteLog(line);
-    if (!handled && show && Configuracoes.WebServices().Visualizar && ShowLogMessage) ShowLogMessage(line);
+    if (!handled && show && Configuracoes.WebServices().Visualizar) ServiceLogPort->ShowLogLine(line);
 }
 
 void TDFeWebService::RaiseError(const std::string& message) { DFeOwner.RaiseError(message); }

@@ -44,10 +44,6 @@ public:
     std::string MimeType;    // empty: the facade's SOAP 1.2 type
     std::string AuthorizationHeader;
 
-    // Shows a log line the settings ask to see (WebServices.Visualizar); the
-    // program sets it to its message box.
-    static inline std::function<void(const std::string&)> ShowLogMessage;
-
     // The concrete class's own name, as the messages name it.
     virtual std::string ClassName() const { return "TDFeWebService"; }
 

@@ -1,0 +1,69 @@
+#include "shell/Wiring.h"
+
+#include <stdexcept>
+
+#include "dfe/runtime/ServiceLogDisplay.h"
+#include "invoicing/DFeFiscalServices.h"
+#include "platform/ui/Browser.h"
+#include "platform/ui/Dialogs.h"
+#include "registry/FormPESSOA.h"
+#include "registry/PersonScreens.h"
+#include "registry/ReportServices.h"
+#include "registry/StockServices.h"
+
+namespace qk::shell {
+
+namespace {
+
+// The web services' log lines the settings ask to see, in a message box.
+class LogInMessageBox final : public ServiceLogDisplay {
+public:
+    void ShowLogLine(const std::string& line) override { ui::ShowMessage(line); }
+};
+
+class Stock final : public registry::StockServices {
+public:
+    std::optional<qk::DateTime> ManualMovement(int, int) override {
+        throw std::runtime_error("A Movimentação de Estoque ainda não está disponível nesta versão do sistema.");
+    }
+};
+
+class Reports final : public registry::ReportServices {
+public:
+    void PreviewConsentTerm(int) override {
+        throw std::runtime_error("Termo de Consentimento não disponível nesta instalação.");
+    }
+};
+
+class PersonForms final : public registry::PersonScreens {
+public:
+    std::unique_ptr<registry::TFormBase> CreatePersonForm() override {
+        return std::make_unique<registry::TFormPESSOA>();
+    }
+};
+
+}  // namespace
+
+struct ProgramWiring::Parts {
+    explicit Parts(invoicing::TDM_DFE& dfe) : fiscal(dfe) {}
+
+    invoicing::DFeFiscalServices fiscal;
+    Stock stock;
+    Reports reports;
+    PersonForms persons;
+    ui::DesktopBrowser browser;
+    LogInMessageBox log;
+
+    ScopedPort<registry::FiscalServices> fiscalPort{registry::FiscalPort, &fiscal};
+    ScopedPort<registry::StockServices> stockPort{registry::StockPort, &stock};
+    ScopedPort<registry::ReportServices> reportPort{registry::ReportPort, &reports};
+    ScopedPort<registry::PersonScreens> personPort{registry::PersonScreensPort, &persons};
+    ScopedPort<ui::Browser> browserPort{ui::BrowserPort, &browser};
+    ScopedPort<ServiceLogDisplay> logPort{ServiceLogPort, &log};
+};
+
+ProgramWiring::ProgramWiring(invoicing::TDM_DFE& dfe) : parts_(std::make_unique<Parts>(dfe)) {}
+
+ProgramWiring::~ProgramWiring() = default;
+
+}  // namespace qk::shell

@@ -1,0 +1,80 @@
+// The program's wiring: every interface a lower folder calls up through is
+// set while the program runs, and says what the program does where its
+// screen is not built.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/ShellFixture.h"
+#include "dfe/runtime/ServiceLogDisplay.h"
+#include "invoicing/DM_DFE.h"
+#include "platform/text/Port.h"
+#include "platform/ui/Browser.h"
+#include "registry/FiscalServices.h"
+#include "registry/FormBase.h"
+#include "registry/PersonScreens.h"
+#include "registry/ReportServices.h"
+#include "registry/StockServices.h"
+#include "shell/Wiring.h"
+
+namespace qk::shell {
+namespace {
+
+std::string Failure(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Wiring, SetsEveryInterfaceWhileTheProgramRunsAndUnsetsThemAfter) {
+    test::Shell shell;
+    invoicing::TDM_DFE dfe;
+    std::set<std::string> names;
+    {
+        const ProgramWiring wiring(dfe);
+        for (const PortBase* port : PortBase::All()) {
+            names.insert(port->Name());
+            EXPECT_TRUE(port->IsSet()) << "a lower folder calls up through " << port->Name()
+                                       << ", which the program's wiring leaves unset";
+        }
+    }
+    // the ones known today are among them; later folders add theirs
+    for (const char* known : {"FiscalServices", "StockServices", "ReportServices", "PersonScreens", "Browser",
+                              "ServiceLogDisplay"})
+        EXPECT_EQ(names.count(known), 1u) << known;
+    for (const PortBase* port : PortBase::All()) EXPECT_FALSE(port->IsSet()) << port->Name();
+}
+
+TEST(Wiring, AnUnsetInterfaceSaysWhichWhenCalled) {
+    struct Probe {
+        virtual ~Probe() = default;
+        virtual void Call() = 0;
+    };
+    {
+        Port<Probe> probe{"ProbeServices"};
+        EXPECT_EQ(Failure([&] { probe->Call(); }),
+                  "A interface ProbeServices não foi configurada: o programa não a ligou ao iniciar.");
+    }
+    for (const PortBase* port : PortBase::All()) EXPECT_STRNE(port->Name(), "ProbeServices") << "gone with it";
+}
+
+TEST(Wiring, WhatTheProgramDoesWhereTheScreenIsNotBuilt) {
+    test::Shell shell;
+    invoicing::TDM_DFE dfe;
+    const ProgramWiring wiring(dfe);
+    EXPECT_EQ(Failure([] { registry::StockPort->ManualMovement(1, 1); }),
+              "A Movimentação de Estoque ainda não está disponível nesta versão do sistema.");
+    EXPECT_EQ(Failure([] { registry::ReportPort->PreviewConsentTerm(1); }),
+              "Termo de Consentimento não disponível nesta instalação.");
+    auto person = registry::PersonScreensPort->CreatePersonForm();
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(person->objectName().toStdString(), "FormPESSOA");
+}
+
+}  // namespace
+}  // namespace qk::shell
