@@ -1,0 +1,297 @@
+#include "platform/report/Output.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <QBuffer>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include "platform/report/Fonts.h"
+#include "platform/ui/Dialogs.h"
+
+namespace qk::report {
+
+namespace {
+
+QColor ToColor(std::uint32_t c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+int Flags(Align a, Layout l) {
+    int f = Qt::TextDontClip | Qt::TextSingleLine;
+    switch (a) {
+        case Align::Center: f |= Qt::AlignHCenter; break;
+        case Align::Right: f |= Qt::AlignRight; break;
+        default: f |= Qt::AlignLeft; break;
+    }
+    switch (l) {
+        case Layout::Middle: f |= Qt::AlignVCenter; break;
+        case Layout::Bottom: f |= Qt::AlignBottom; break;
+        default: f |= Qt::AlignTop; break;
+    }
+    return f;
+}
+
+void DrawText(QPainter& p, const QRectF& r, const std::string& text, const Font& font, Align a, Layout l, int angle,
+              double dpi) {
+    p.setFont(ToQFont(font, dpi));
+    p.setPen(ToColor(font.Color));
+    const QString s = QString::fromStdString(text);
+    if (angle == 90) {
+        p.save();
+        p.translate(r.left(), r.bottom());
+        p.rotate(-90);
+        p.drawText(QRectF(0, 0, r.height(), r.width()), Flags(a, l), s);
+        p.restore();
+    } else {
+        p.drawText(r, Flags(a, l), s);
+    }
+}
+
+QPageLayout LayoutFor(const Page& page) {
+    const double wmm = PxToMm(page.landscape ? page.sizePx.height() : page.sizePx.width());
+    const double hmm = PxToMm(page.landscape ? page.sizePx.width() : page.sizePx.height());
+    QPageSize size = (std::abs(wmm - 210) < 0.5 && std::abs(hmm - 297) < 0.5)
+                         ? QPageSize(QPageSize::A4)
+                         : QPageSize(QSizeF(wmm, hmm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+std::string Escape(const std::string& s) {
+    std::string o;
+    for (char c : s) {
+        switch (c) {
+            case '&': o += "&amp;"; break;
+            case '<': o += "&lt;"; break;
+            case '>': o += "&gt;"; break;
+            case '"': o += "&quot;"; break;
+            default: o += c;
+        }
+    }
+    return o;
+}
+
+QByteArray Xmp(const PreparedReport& r) {
+    std::string x =
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+        "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
+        "xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>"
+        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>" +
+        Escape(r.Title) + "</rdf:li></rdf:Alt></dc:title>"
+        "<pdf:Keywords>" + Escape(r.Keywords) + "</pdf:Keywords>"
+        "<pdf:Producer>" + Escape(r.Creator) + "</pdf:Producer>"
+        "<xmp:CreatorTool>" + Escape(r.Creator) + "</xmp:CreatorTool>"
+        "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+    return QByteArray::fromStdString(x);
+}
+
+void Status(const StatusFn& status, int n, int m) {
+    if (status) status("Gerando página " + std::to_string(n) + " de " + std::to_string(m));
+}
+
+// Every page on its own sheet of its own size.
+void PaintPages(QPainter& p, QPagedPaintDevice& device, const PreparedReport& report, double dpi,
+                const StatusFn& status) {
+    const int total = int(report.pages.size());
+    for (int i = 0; i < total; ++i) {
+        Status(status, i + 1, total);
+        if (i > 0) {
+            device.setPageLayout(LayoutFor(report.pages[i]));
+            device.newPage();
+        }
+        PaintPage(p, report.pages[i], dpi);
+    }
+    p.end();
+}
+
+void WritePDFTo(const PreparedReport& report, QIODevice& device, const StatusFn& status) {
+    if (report.pages.empty()) throw std::runtime_error("Relatório sem páginas");
+    QPdfWriter w(&device);
+    constexpr int kRes = 1200;
+    w.setResolution(kRes);
+    w.setTitle(QString::fromStdString(report.Title));
+    w.setCreator(QString::fromStdString(report.Creator));
+    w.setDocumentXmpMetadata(Xmp(report));
+    w.setPageLayout(LayoutFor(report.pages.front()));
+    QPainter p(&w);
+    PaintPages(p, w, report, kRes, status);
+}
+
+PreviewEvents* g_events = nullptr;
+PreviewPort* g_port = nullptr;
+
+}  // namespace
+
+void PaintPage(QPainter& p, const Page& page, double dpi) {
+    p.save();
+    p.scale(dpi / kDpi, dpi / kDpi);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (const auto& b : page.boxes) {
+        if (b.filled) p.fillRect(b.rect, ToColor(b.fill));
+        if (b.pen > 0) {
+            p.setPen(QPen(ToColor(b.penColor), b.pen));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(b.rect);
+        }
+    }
+    for (const auto& im : page.images) {
+        QRectF target = im.rect;
+        if (im.keepAspect) {
+            QSizeF s = QSizeF(im.image->size()).scaled(im.rect.size(), Qt::KeepAspectRatio);
+            double dx = im.center ? (im.rect.width() - s.width()) / 2 : 0;
+            double dy = im.center ? (im.rect.height() - s.height()) / 2 : 0;
+            target = QRectF(im.rect.left() + dx, im.rect.top() + dy, s.width(), s.height());
+        }
+        p.drawImage(target, *im.image);
+    }
+    for (const auto& l : page.lines) {
+        QPen pen(ToColor(l.color), l.pen);
+        if (l.dotted) pen.setStyle(Qt::DotLine);
+        p.setPen(pen);
+        p.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+    }
+    for (const auto& b : page.bars)
+        for (const auto& r : b.bars) p.fillRect(r, Qt::black);
+    for (const auto& t : page.texts) DrawText(p, t.rect, t.text, t.font, t.align, t.layout, t.angle, dpi);
+    for (const auto& f : page.fields) {
+        int v = f.kind == PageFieldKind::PageNumber ? page.number : page.count;
+        DrawText(p, f.rect, f.prefix + std::to_string(v), f.font, f.align, Layout::Top, 0, dpi);
+    }
+    p.restore();
+}
+
+void SavePDF(const PreparedReport& report, const std::string& fileName, const StatusFn& status) {
+    QSaveFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("Erro ao gerar PDF. Arquivo: " + fileName + " não pode ser criado");
+    WritePDFTo(report, file, status);
+    if (!file.commit()) throw std::runtime_error("Erro ao gerar PDF. Arquivo: " + fileName + " não pode ser gravado");
+}
+
+void WritePDF(const PreparedReport& report, std::ostream& out, const StatusFn& status) {
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    WritePDFTo(report, buf, status);
+    out.write(buf.data().constData(), buf.data().size());
+}
+
+void Print(const PreparedReport& report, const PrintOptions& options, const StatusFn& status) {
+    QPrinterInfo info = options.PrinterName.empty() ? QPrinterInfo::defaultPrinter()
+                                                    : QPrinterInfo::printerInfo(QString::fromStdString(options.PrinterName));
+    if (info.isNull()) throw std::runtime_error("Impressora não encontrada: " + options.PrinterName);
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(report.Title));
+    printer.setCopyCount(std::max(1, options.Copies));
+    printer.setDuplex(QPrinter::DuplexNone);
+    printer.setFullPage(true);
+    if (!report.pages.empty()) printer.setPageLayout(LayoutFor(report.pages.front()));
+    QPainter p;
+    if (!p.begin(&printer)) throw std::runtime_error("Impressora não encontrada: " + options.PrinterName);
+    PaintPages(p, printer, report, printer.resolution(), status);
+}
+
+std::string ToHTML(const PreparedReport& report) {
+    std::string h = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + Escape(report.Title) +
+                    "</title></head><body>\n";
+    char buf[160];
+    for (const Page& p : report.pages) {
+        std::snprintf(buf, sizeof buf, "<div style=\"position:relative;width:%.0fpx;height:%.0fpx;border:1px solid #ccc\">\n",
+                      p.sizePx.width(), p.sizePx.height());
+        h += buf;
+        auto text = [&](const QRectF& r, const std::string& s, const Font& f, Align a) {
+            std::snprintf(buf, sizeof buf,
+                          "<div style=\"position:absolute;left:%.0fpx;top:%.0fpx;width:%.0fpx;font:%s%.1fpt '%s';text-align:%s;white-space:nowrap\">",
+                          r.left(), r.top(), r.width(), f.Bold ? "bold " : "", f.Size, f.Name.c_str(),
+                          a == Align::Right ? "right" : a == Align::Center ? "center" : "left");
+            h += buf + Escape(s) + "</div>\n";
+        };
+        for (const auto& t : p.texts) text(t.rect, t.text, t.font, t.align);
+        for (const auto& f : p.fields)
+            text(f.rect, f.prefix + std::to_string(f.kind == PageFieldKind::PageNumber ? p.number : p.count), f.font, f.align);
+        h += "</div>\n";
+    }
+    return h + "</body></html>\n";
+}
+
+// --- preview --------------------------------------------------------------------------
+
+void SetPreviewEvents(PreviewEvents* events) { g_events = events; }
+PreviewEvents* CurrentPreviewEvents() { return g_events; }
+void SetPreviewPort(PreviewPort* port) { g_port = port; }
+
+bool SaveFromPreview(PreviewSession& s) {
+    if (g_events) g_events->BeforeSave(s);
+    ui::FileRequest req;
+    req.title = "Salvar como";
+    req.initialDir = s.SaveFileName;
+    req.filter = "Documento PDF (*.pdf)";
+    req.save = true;
+    std::string file = ui::Dialogs().PickFile(req);
+    if (file.empty()) return false;
+    if (QFileInfo(QString::fromStdString(file)).suffix().isEmpty()) file += ".pdf";
+    s.SaveFileName = file;
+    SavePDF(s.Pages, file);
+    if (g_events) g_events->AfterSave(s);
+    return true;
+}
+
+void SendFromPreview(PreviewSession& s) {
+    if (g_events) g_events->OnSend(s);
+}
+
+void Preview(PreparedReport& pages) {
+    if (g_port) {
+        g_port->Show(pages);
+        return;
+    }
+    QDialog dlg;
+    dlg.setWindowTitle(QString::fromStdString(pages.Title.empty() ? "Visualização" : pages.Title));
+    dlg.setWindowFlags(dlg.windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* buttons = new QHBoxLayout;
+    auto* print = new QPushButton(QStringLiteral("Imprimir"));
+    auto* save = new QPushButton(QStringLiteral("Salvar"));
+    auto* send = new QPushButton(QStringLiteral("Enviar"));
+    send->setVisible(g_events != nullptr);
+    buttons->addWidget(print);
+    buttons->addWidget(save);
+    buttons->addWidget(send);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    QPrinter screen(QPrinter::ScreenResolution);
+    if (!pages.pages.empty()) screen.setPageLayout(LayoutFor(pages.pages.front()));
+    auto* view = new QPrintPreviewWidget(&screen);
+    layout->addWidget(view);
+    QObject::connect(view, &QPrintPreviewWidget::paintRequested, [&pages](QPrinter* printer) {
+        QPainter p(printer);
+        PaintPages(p, *printer, pages, printer->resolution(), {});
+    });
+    PreviewSession session{pages, {}};
+    QObject::connect(print, &QPushButton::clicked, [&] {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog pd(&printer, &dlg);
+        if (pd.exec() != QDialog::Accepted) return;
+        PrintOptions o;
+        o.PrinterName = printer.printerName().toStdString();
+        o.Copies = printer.copyCount();
+        Print(pages, o);
+    });
+    QObject::connect(save, &QPushButton::clicked, [&] { SaveFromPreview(session); });
+    QObject::connect(send, &QPushButton::clicked, [&] { SendFromPreview(session); });
+    dlg.resize(900, 1000);
+    dlg.exec();
+}
+
+}  // namespace qk::report

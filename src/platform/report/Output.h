@@ -1,0 +1,71 @@
+#pragma once
+// Painting prepared pages: PDF (file or stream), printer, HTML and the
+// modal preview with its print, save and send buttons.
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "platform/report/Report.h"
+
+class QPainter;
+
+namespace qk::report {
+
+// Receives "Gerando página n de m" while pages are written.
+using StatusFn = std::function<void(const std::string&)>;
+
+// Paints a page on a painter whose device has deviceDpi dots per inch.
+void PaintPage(QPainter& painter, const Page& page, double deviceDpi);
+
+// The PDF goes to a temporary file that replaces fileName only when whole.
+void SavePDF(const PreparedReport& report, const std::string& fileName, const StatusFn& status = {});
+void WritePDF(const PreparedReport& report, std::ostream& out, const StatusFn& status = {});
+
+struct PrintOptions {
+    std::string PrinterName;  // empty: the default printer
+    int Copies = 1;
+};
+// Raises "Impressora não encontrada: " + name for an unknown printer.
+void Print(const PreparedReport& report, const PrintOptions& options, const StatusFn& status = {});
+
+// One absolutely positioned block per page.
+std::string ToHTML(const PreparedReport& report);
+
+// --- preview -------------------------------------------------------------------
+
+// What the preview's buttons work on.
+struct PreviewSession {
+    PreparedReport& Pages;
+    std::string SaveFileName;  // proposed by BeforeSave, the chosen file afterwards
+};
+
+// The program's answers to the preview's send and save buttons, set once by
+// the shell. Without them the send button is hidden.
+class PreviewEvents {
+public:
+    virtual ~PreviewEvents() = default;
+    virtual void OnSend(PreviewSession& session) = 0;
+    virtual void BeforeSave(PreviewSession& session) = 0;
+    virtual void AfterSave(PreviewSession& session) = 0;
+};
+void SetPreviewEvents(PreviewEvents* events);
+PreviewEvents* CurrentPreviewEvents();
+
+// Shows the pages; tests set one that takes the pages instead of a window.
+class PreviewPort {
+public:
+    virtual ~PreviewPort() = default;
+    virtual void Show(PreparedReport& pages) = 0;
+};
+void SetPreviewPort(PreviewPort* port);  // nullptr: the window
+
+// Modal preview of the pages.
+void Preview(PreparedReport& pages);
+// The preview's save button: BeforeSave, the file picker, the PDF, AfterSave.
+// False when the user gave up.
+bool SaveFromPreview(PreviewSession& session);
+// The preview's send button.
+void SendFromPreview(PreviewSession& session);
+
+}  // namespace qk::report

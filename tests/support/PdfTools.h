@@ -1,0 +1,23 @@
+#pragma once
+// The outside judges of printed documents: poppler's pdftotext, pdfinfo and
+// pdftoppm, and zbarimg for barcodes, run on files the tests wrote.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qk::test {
+
+// `pdftotext -layout` of the whole file (pages separated by form feeds).
+std::string PdfText(const std::filesystem::path& pdf);
+// `pdfinfo` output (with -meta when meta is set).
+std::string PdfInfo(const std::filesystem::path& pdf, bool meta = false);
+// The symbols zbarimg reads on page `page` rendered at dpi ("CODE-128:..." lines).
+std::vector<std::string> PdfBarcodes(const std::filesystem::path& pdf, int page = 1, int dpi = 300);
+// Page `page` rendered to a PNG at dpi; returns its path beside the PDF.
+std::filesystem::path PdfPagePng(const std::filesystem::path& pdf, int page, int dpi);
+// The output of a shell command built from our own quoted file names.
+std::string RunCommand(const std::string& command);
+std::string Quote(const std::filesystem::path& p);
+
+}  // namespace qk::test
