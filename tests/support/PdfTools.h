@@ -16,8 +16,5 @@ std::string PdfInfo(const std::filesystem::path& pdf, bool meta = false);
 std::vector<std::string> PdfBarcodes(const std::filesystem::path& pdf, int page = 1, int dpi = 300);
 // Page `page` rendered to a PNG at dpi; returns its path beside the PDF.
 std::filesystem::path PdfPagePng(const std::filesystem::path& pdf, int page, int dpi);
-// The output of a shell command built from our own quoted file names.
-std::string RunCommand(const std::string& command);
-std::string Quote(const std::filesystem::path& p);
 
 }  // namespace qk::test

@@ -82,6 +82,10 @@ std::string Escape(const std::string& s) {
     return o;
 }
 
+const std::string& DocumentTitleOf(const PreparedReport& r) {
+    return r.DocumentTitle.empty() ? r.Title : r.DocumentTitle;
+}
+
 QByteArray Xmp(const PreparedReport& r) {
     std::string x =
         "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
@@ -89,7 +93,7 @@ QByteArray Xmp(const PreparedReport& r) {
         "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
         "xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>"
         "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>" +
-        Escape(r.Title) + "</rdf:li></rdf:Alt></dc:title>"
+        Escape(DocumentTitleOf(r)) + "</rdf:li></rdf:Alt></dc:title>"
         "<pdf:Keywords>" + Escape(r.Keywords) + "</pdf:Keywords>"
         "<pdf:Producer>" + Escape(r.Creator) + "</pdf:Producer>"
         "<xmp:CreatorTool>" + Escape(r.Creator) + "</xmp:CreatorTool>"
@@ -121,7 +125,7 @@ void WritePDFTo(const PreparedReport& report, QIODevice& device, const StatusFn&
     QPdfWriter w(&device);
     constexpr int kRes = 1200;
     w.setResolution(kRes);
-    w.setTitle(QString::fromStdString(report.Title));
+    w.setTitle(QString::fromStdString(DocumentTitleOf(report)));
     w.setCreator(QString::fromStdString(report.Creator));
     w.setDocumentXmpMetadata(Xmp(report));
     w.setPageLayout(LayoutFor(report.pages.front()));
@@ -130,9 +134,23 @@ void WritePDFTo(const PreparedReport& report, QIODevice& device, const StatusFn&
 }
 
 PreviewEvents* g_events = nullptr;
+StatusPort* g_status = nullptr;
 PreviewPort* g_port = nullptr;
 
 }  // namespace
+
+void SetStatusPort(StatusPort* port) { g_status = port; }
+
+StatusFn ProgressTo(bool showProgress) {
+    if (!showProgress) return {};
+    return [](const std::string& text) {
+        if (g_status) g_status->Status(text);
+    };
+}
+
+PrintOptions PrintOptionsOf(const Report& report) {
+    return {report.PrinterName, report.Copies, report.Duplex};
+}
 
 void PaintPage(QPainter& p, const Page& page, double dpi) {
     p.save();
@@ -194,7 +212,7 @@ void Print(const PreparedReport& report, const PrintOptions& options, const Stat
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(report.Title));
     printer.setCopyCount(std::max(1, options.Copies));
-    printer.setDuplex(QPrinter::DuplexNone);
+    printer.setDuplex(options.Duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
     printer.setFullPage(true);
     if (!report.pages.empty()) printer.setPageLayout(LayoutFor(report.pages.front()));
     QPainter p;

@@ -15,6 +15,23 @@ namespace qk::report {
 // Receives "Gerando página n de m" while pages are written.
 using StatusFn = std::function<void(const std::string&)>;
 
+// Where "Gerando página n de m" goes when a report shows its progress; set
+// once by the program (none: nowhere).
+class StatusPort {
+public:
+    virtual ~StatusPort() = default;
+    virtual void Status(const std::string& text) = 0;
+};
+void SetStatusPort(StatusPort* port);
+// A status function for a run: the port when showProgress, else none.
+StatusFn ProgressTo(bool showProgress);
+
+// The PDF export of a run: its file and whether it shows progress.
+struct PDFFilter {
+    std::string FileName;
+    bool ShowProgress = false;
+};
+
 // Paints a page on a painter whose device has deviceDpi dots per inch.
 void PaintPage(QPainter& painter, const Page& page, double deviceDpi);
 
@@ -25,7 +42,10 @@ void WritePDF(const PreparedReport& report, std::ostream& out, const StatusFn& s
 struct PrintOptions {
     std::string PrinterName;  // empty: the default printer
     int Copies = 1;
+    bool Duplex = false;
 };
+// The report's own printer settings.
+PrintOptions PrintOptionsOf(const Report& report);
 // Raises "Impressora não encontrada: " + name for an unknown printer.
 void Print(const PreparedReport& report, const PrintOptions& options, const StatusFn& status = {});
 

@@ -141,7 +141,7 @@ void Memo::EmitLines(Page& page, double x, double y, std::size_t first, std::siz
         else top += Height - used;
     }
     for (std::size_t i = first; i < lines.size() && i - first < count; ++i) {
-        if (!AutoStretch && double(i + 1) * lh > Height + 0.5) break;  // a fixed memo clips
+        if (!AutoStretch && i > first && double(i - first) * lh >= Height) break;  // a fixed memo clips
         if (lines[i].empty()) {
             top += lh;
             continue;
@@ -304,6 +304,14 @@ double Report::PageHeightPx() const {
     return MmToPx(Landscape ? PageSizeMm.width() : PageSizeMm.height());
 }
 
+void Report::MoveBandToEnd(Band& band) {
+    auto it = std::find_if(bands_.begin(), bands_.end(), [&](const auto& b) { return b.get() == &band; });
+    if (it == bands_.end()) return;
+    std::unique_ptr<Band> keep = std::move(*it);
+    bands_.erase(it);
+    bands_.push_back(std::move(keep));
+}
+
 void Report::Chain(Report* next) {
     if (next && next != this) chain_.push_back(next);
 }
@@ -346,7 +354,10 @@ private:
         p.sizePx = QSizeF(r_.PageWidthPx(), r_.PageHeightPx());
         p.landscape = r_.Landscape;
         y_ = TopPx();
-        // Footers are asked first: their height is kept free on the page.
+        for (const auto& b : r_.bands_)
+            if (b->Type == BandType::PageHeader) PrintFixed(*b);
+        // Footers are asked next (a page header may hide them): their height
+        // is kept free on the page.
         footers_.clear();
         footerHeight_ = 0;
         for (const auto& b : r_.bands_) {
@@ -357,8 +368,6 @@ private:
             footers_.push_back(b.get());
             footerHeight_ += b->PrintHeight();
         }
-        for (const auto& b : r_.bands_)
-            if (b->Type == BandType::PageHeader) PrintFixed(*b);
         if (r_.pageNumber_ == 1)
             for (const auto& b : r_.bands_)
                 if (b->Type == BandType::Title) PrintFixed(*b);
@@ -468,6 +477,7 @@ void Report::PrepareInto(PreparedReport& out, int& runStart) {
     if (out.pages.empty()) {
         out.Title = Title;
         out.JobTitle = JobTitle;
+        out.DocumentTitle = DocumentTitle;
         out.Keywords = Keywords;
         out.Creator = Creator;
     }

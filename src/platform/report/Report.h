@@ -103,7 +103,8 @@ struct Page {
 
 struct PreparedReport {
     std::vector<Page> pages;
-    std::string Title;     // the PDF title and the job's name
+    std::string Title;     // the job's name (and the PDF's, without DocumentTitle)
+    std::string DocumentTitle;  // the PDF's own title
     std::string JobTitle;  // set by whoever prepared it
     std::string Keywords;
     std::string Creator;
@@ -283,6 +284,7 @@ public:
 
     std::string Title;
     std::string JobTitle;
+    std::string DocumentTitle;
     std::string Keywords;
     std::string Creator;
     QSizeF PageSizeMm{210, 297};
@@ -291,6 +293,14 @@ public:
     double TopMargin = 7, BottomMargin = 7, LeftMargin = 7, RightMargin = 7;  // millimetres
     // Restarts the page numbers of a chained report at 1.
     bool RestartPageNumbers = false;
+
+    // The run's printer settings: progress window, print dialog, printer
+    // (empty: the default one), copies and duplex.
+    bool ShowProgress = false;
+    bool PrintDialog = false;
+    std::string PrinterName;
+    int Copies = 1;
+    bool Duplex = false;
 
     std::function<void(Report&)> BeforePrint;
     // Main record n (from 1): false ends the data. Unset: one record.
@@ -304,6 +314,9 @@ public:
     Band& AddSubDetailBand(SubDetail& sub, BandType type, std::string name, double height);
     SubDetail& AddSubDetail(std::string name);
     Band* FindBand(const std::string& name) const;
+    const std::vector<std::unique_ptr<Band>>& Bands() const { return bands_; }
+    // Bands of one kind print in their order here: this one goes last.
+    void MoveBandToEnd(Band& band);
     template <class T>
     T* Find(const std::string& name) const {
         for (const auto& b : bands_)

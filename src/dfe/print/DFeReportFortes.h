@@ -1,0 +1,30 @@
+#pragma once
+// Carries a printer's settings into a report run and solves the layout
+// problems every print form meets: the logo, its placement, fitting a text.
+
+#include <string>
+
+#include "dfe/print/QkDFeReport.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+
+namespace qk {
+
+class TDFeReportFortes {
+public:
+    TDFeReportFortes() = delete;
+
+    static void ApplyPrinterSettings(report::Report& report, const TQkDFeReport& printer);
+    static void ApplyMargins(report::Report& report, const TQkDFeReport& printer);
+    // Raises "Erro ao gerar PDF. Arquivo não informado" for a blank name and
+    // "Erro ao gerar PDF. Diretório: <folder> não pode ser criado".
+    static void PreparePDFFilter(report::PDFFilter& filter, const TQkDFeReport& printer, const std::string& fileName);
+    // A file name or the image bytes; false (and no picture) for anything else.
+    static bool LoadLogo(report::Image& image, const std::string& logo);
+    static void ApplyLogoExpansion(report::Image& image, const TExpandeLogoMarcaConfig& config);
+    static void ShrinkFontToFit(report::Memo& memo, int minimumSize);
+    // The longest filling of the "|" gaps with blanks that stays narrower than width.
+    static std::string SpreadTextToWidth(const std::string& text, double width, const report::Font& font);
+};
+
+}  // namespace qk
