@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/runtime/LeitorCursor.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -17,40 +18,15 @@ using namespace pcnConversao;
 constexpr auto npos = std::string_view::npos;
 
 // One reading of one text: the reader's cursor over the document.
-class Reading {
+class Reading : TLeitorCursor {
 public:
-    Reading(TLeitor& leitor, TMDFe& mdfe) : L(leitor), M(mdfe) {}
+    Reading(TLeitor& leitor, TMDFe& mdfe) : TLeitorCursor(leitor), M(mdfe) {}
 
     void Run();
 
 private:
-    // --- field reads of the current group
-    std::string Text(std::string_view tag, std::string_view stop = {}) {
-        return L.ReadField(TC::Texto, tag, stop).AsString();
-    }
-    int Int(std::string_view tag) { return L.ReadField(TC::Inteiro, tag).AsInteger(); }
-    Money Dec(std::string_view tag, TC type = TC::Dec2) { return L.ReadField(type, tag).AsMoney(); }
-    double Float(std::string_view tag, TC type) { return L.ReadField(type, tag).AsFloat(); }
-    DateTime Date(std::string_view tag) { return L.ReadField(TC::Data, tag).AsDateTime(); }
-    DateTime Stamp(std::string_view tag) { return L.ReadField(TC::DataHora, tag).AsDateTime(); }
-    std::string Document() { return L.ReadCNPJCPF(); }
-    // Coded elements take the table's value whether the code was listed or not.
-    template <class E>
-    E Coded(E (*convert)(bool&, std::string_view), std::string_view tag) {
-        bool ok = false;
-        return convert(ok, Text(tag));
-    }
+    std::string Document() { return L->ReadCNPJCPF(); }
     TpcnIndicador YesWhenOne(std::string_view tag) { return Text(tag) == "1" ? indicador1 : indicador0; }
-
-    // --- groups
-    bool Group(int level, std::string_view name, int occurrence = 1) {
-        return !L.ExtractGroup(level, name, {}, occurrence).empty();
-    }
-    // Calls `read` once per occurrence of the group, with the group current.
-    template <class F>
-    void Each(int level, std::string_view name, F read) {
-        for (int i = 1; Group(level, name, i); ++i) read();
-    }
     bool V300() const { return M.infMDFe.versao >= 3; }
 
     void ReadRequiredAttributes();
@@ -71,16 +47,13 @@ private:
     void ReadSeg();
     void ReadProdPred();
     void ReadClosingGroups();
-    void ReadSignature(const std::string& whole);
+    void ReadSignature();
     void ReadProtocol();
 
-    TLeitor& L;
     TMDFe& M;
 };
 
 void Reading::Run() {
-    const std::string& whole = L.Arquivo();
-    L.setGrupo(whole);
     ReadRequiredAttributes();
     ReadIde();
     ReadEmit();
@@ -91,12 +64,20 @@ void Reading::Run() {
         ReadFerrov();
     }
     ReadInfDoc();
+    // The groups that follow the documents are read from the text after them,
+    // so that none of them is looked for through thousands of documents.
+    TLeitor* const whole = L;
+    TLeitor tail;
+    if (const auto end = whole->Arquivo().rfind("</infDoc>"); end != npos) {
+        tail.setArquivo(whole->Arquivo().substr(end));
+        L = &tail;
+    }
     if (V300()) {
         ReadSeg();
         ReadProdPred();
     }
     ReadClosingGroups();
-    ReadSignature(whole);
+    ReadSignature();
     if (Group(1, "infMDFeSupl")) {
         std::string qr = Text("qrCodMDFe");
         for (std::string_view marker : {"<![CDATA[", "]]>"})
@@ -104,14 +85,20 @@ void Reading::Run() {
         M.infMDFeSupl.qrCodMDFe = qr;
     }
     ReadProtocol();
+    L = whole;
 }
 
 void Reading::ReadRequiredAttributes() {
     // Looked for after the name infMDFe, so that the version of a wrapping
-    // mdfeProc is not taken for the document's.
-    M.infMDFe.Id = L.ReadAttribute("Id=", "infMDFe");
+    // mdfeProc is not taken for the document's; the text up to infMDFe's own
+    // start tag holds them, and the document's body is not copied for them.
+    const std::string& whole = L->Arquivo();
+    const auto name = whole.find("infMDFe");
+    const auto tagEnd = name == npos ? npos : whole.find('>', name);
+    L->setGrupo(tagEnd == npos ? whole : whole.substr(0, tagEnd + 1));
+    M.infMDFe.Id = L->ReadAttribute("Id=", "infMDFe");
     if (OnlyDigits(M.infMDFe.Id).empty()) throw std::runtime_error("Não encontrei o atributo: Id");
-    const std::string text = L.ReadAttribute("versao=", "infMDFe");
+    const std::string text = L->ReadAttribute("versao=", "infMDFe");
     const double version = Trim(text).empty() ? -1 : TLeitor::TextToFloat(text, -1);
     if (version < 0) throw std::runtime_error("Não encontrei o atributo: versao");
     M.infMDFe.versao = version;
@@ -188,7 +175,7 @@ void Reading::ReadRodo() {
         ReadTractor();
     Each(3, "veicReboque", [&] {
         TveicReboqueCollectionItem& v = rodo.veicReboque.New();
-        const std::string group = L.Grupo();
+        const std::string group = L->Grupo();
         v.cInt = Text("cInt");
         v.placa = Text("placa");
         v.RENAVAM = Text("RENAVAM");
@@ -284,7 +271,7 @@ void Reading::ReadInfPag() {
 
 void Reading::ReadTractor() {
     TveicTracao& v = M.rodo.veicTracao;
-    const std::string group = L.Grupo();
+    const std::string group = L->Grupo();
     v.cInt = Text("cInt");
     v.placa = Text("placa");
     v.RENAVAM = Text("RENAVAM");
@@ -460,7 +447,7 @@ void Reading::ReadInfDoc() {
 void Reading::ReadUnits(int level, TinfUnidTranspCTeCollection& units) {
     Each(level, "infUnidTransp", [&] {
         TinfUnidTranspCollectionItem& unit = units.New();
-        const std::string& group = L.Grupo();
+        const std::string& group = L->Grupo();
         unit.tpUnidTransp = Coded(StrToUnidTransp, "tpUnidTransp");
         unit.idUnidTransp = Text("idUnidTransp");
         // The unit's own quantity is a qtdRat after its last cargo unit.
@@ -560,9 +547,10 @@ void Reading::ReadClosingGroups() {
     }
 }
 
-void Reading::ReadSignature(const std::string& whole) {
-    L.setGrupo(whole);
-    M.signature.URI = L.ReadAttribute("URI=", "Reference");
+void Reading::ReadSignature() {
+    // A signature element of another spelling: its values are looked for anywhere.
+    if (!Group(1, "Signature")) L->setGrupo(L->Arquivo());
+    M.signature.URI = L->ReadAttribute("URI=", "Reference");
     M.signature.DigestValue = Text("DigestValue");
     M.signature.SignatureValue = Text("SignatureValue");
     M.signature.X509Certificate = Text("X509Certificate");
@@ -572,8 +560,8 @@ void Reading::ReadProtocol() {
     if (!Group(1, "protMDFe")) return;
     TProcMDFeValues& p = M.procMDFe;
     // The authority's element itself, written back unchanged.
-    p.ProtocolXmlText = L.Grupo();
-    p.versao = L.ReadAttribute("versao=", "protMDFe");
+    p.ProtocolXmlText = L->Grupo();
+    p.versao = L->ReadAttribute("versao=", "protMDFe");
     p.tpAmb = Coded(StrToTpAmb, "tpAmb");
     p.verAplic = Text("verAplic");
     p.chMDFe = Text("chMDFe");

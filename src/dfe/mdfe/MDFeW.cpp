@@ -30,31 +30,11 @@ TMDFeW::TMDFeW(TMDFe& mdfe) : MDFe(mdfe) {
     Gerador.Opcoes.QuebraLinha = ";";
 }
 
-void TMDFeW::Close(std::string_view tag) {
-    std::string end;
-    end.reserve(tag.size() + 1);
-    end += '/';
-    end += tag;
-    Gerador.WriteGroup(end, {}, true);
-}
-
-void TMDFeW::CountAlert(int count, int limit, std::string_view id, std::string_view tag,
-                        std::string_view description) {
-    if (count > limit) Alert(id, tag, std::string(Msg::OcorrenciasMaior) + IntToStr(limit), description);
-}
-
 void TMDFeW::UFField(std::string_view id, std::string_view tag, std::string_view uf, int occurrence,
                      std::string_view description, std::string_view alertDescription) {
     Field(T::Texto, id, tag, 2, 2, occurrence, uf, description);
     if ((occurrence > 0 || !uf.empty()) && !pcnAuxiliar::IsValidUF(uf))
         Alert(id, tag, Msg::ConteudoInvalido, alertDescription);
-}
-
-std::string TMDFeW::UFOfIssuer() const { return pcnAuxiliar::UFCodeToAbbreviation(MDFe.Ide.cUF); }
-
-std::string TMDFeW::DateTimeWithZone(const DateTime& when) const {
-    if (IsUnsetDate(when)) return {};
-    return pcnAuxiliar::FormatXmlDateTime(when) + pcnAuxiliar::GetUtcOffsetForUF(UFOfIssuer(), when);
 }
 
 // --- frame --------------------------------------------------------------------------------

@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "dfe/mdfe/MDFe.h"
-#include "dfe/runtime/Gerador.h"
+#include "dfe/runtime/DocumentWriter.h"
 
 namespace qk::mdfe {
 
-class TMDFeW {
+class TMDFeW : public TDocumentWriter {
 public:
     // The manifest writer's own options (not those of the text writer).
     class TGeradorOpcoes {
@@ -25,10 +25,7 @@ public:
     };
 
     explicit TMDFeW(TMDFe& mdfe);
-    TMDFeW(const TMDFeW&) = delete;
-    TMDFeW& operator=(const TMDFeW&) = delete;
 
-    TGerador Gerador;
     TMDFe& MDFe;  // not owned
     TGeradorOpcoes Opcoes;
     TVersaoMDFe VersaoDF = ve300;  // set by GenerateXml from infMDFe.versao
@@ -88,25 +85,13 @@ private:
     void WriteInfRespTec();
 
     // --- shorthands over Gerador
-    void Field(TipoCampo t, std::string_view id, std::string_view tag, int min, int max, int occurrence,
-               const FieldValue& value, std::string_view description = {}) {
-        Gerador.WriteField(t, id, tag, min, max, occurrence, value, description);
-    }
-    void Group(std::string_view tag, std::string_view id = {}) { Gerador.WriteGroup(tag, id, true); }
-    void Close(std::string_view tag);
-    void Alert(std::string_view id, std::string_view tag, std::string_view message,
-               std::string_view description = {}) {
-        Gerador.WriteAlert(id, tag, message, description);
-    }
-    // The alert of a list longer than the layout allows.
-    void CountAlert(int count, int limit, std::string_view id, std::string_view tag,
-                    std::string_view description = {});
     // A state abbreviation written in a field: one that names no state is an alert.
     void UFField(std::string_view id, std::string_view tag, std::string_view uf, int occurrence,
                  std::string_view description, std::string_view alertDescription);
     // A date-time with the UTC offset of the issuer's state ("" when not set).
-    std::string DateTimeWithZone(const DateTime& when) const;
-    std::string UFOfIssuer() const;
+    std::string DateTimeWithZone(const DateTime& when) const {
+        return TDocumentWriter::DateTimeWithZone(when, MDFe.Ide.cUF);
+    }
     bool V300() const { return VersaoDF == ve300; }
 
     std::string chave_;

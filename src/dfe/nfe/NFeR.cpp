@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/runtime/LeitorCursor.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -18,46 +19,22 @@ using namespace pcnConversaoNFe;
 constexpr auto npos = std::string_view::npos;
 
 // One reading of one text: the reader's cursor over the document.
-class Reading {
+class Reading : TLeitorCursor {
 public:
-    Reading(TLeitor& leitor, TNFe& nfe) : L(&leitor), N(nfe) {}
+    Reading(TLeitor& leitor, TNFe& nfe) : TLeitorCursor(leitor), N(nfe) {}
 
     void Run();
 
 private:
-    // --- field reads of the current group
-    std::string Text(std::string_view tag) { return L->ReadField(TC::Texto, tag).AsString(); }
     std::string TextOr(std::string_view tag, std::string_view other) {
         std::string value = Text(tag);
         return value.empty() ? Text(other) : value;
-    }
-    std::string Raw(std::string_view tag) { return L->ReadField(TC::Digitos, tag).AsString(); }
-    int Int(std::string_view tag) { return L->ReadField(TC::Inteiro, tag).AsInteger(); }
-    Money Dec(std::string_view tag, TC type = TC::Dec2) { return L->ReadField(type, tag).AsMoney(); }
-    double Float(std::string_view tag, TC type) { return L->ReadField(type, tag).AsFloat(); }
-    DateTime Date(std::string_view tag) { return L->ReadField(TC::Data, tag).AsDateTime(); }
-    DateTime Stamp(std::string_view tag) { return L->ReadField(TC::DataHora, tag).AsDateTime(); }
-    // Coded elements take the table's value whether the code was listed or not.
-    template <class E>
-    E Coded(E (*convert)(bool&, std::string_view), std::string_view tag) {
-        bool ok = false;
-        return convert(ok, Text(tag));
     }
     // Codes the layout writes as numbers ("1", "01") are compared as numbers.
     template <class E>
     E CodedNumber(E (*convert)(bool&, std::string_view), std::string_view tag) {
         bool ok = false;
         return convert(ok, IntToStr(Int(tag)));
-    }
-
-    // --- groups
-    bool Group(int level, std::string_view name, int occurrence = 1) {
-        return !L->ExtractGroup(level, name, {}, occurrence).empty();
-    }
-    // Calls `read` once per occurrence of the group, with the group current.
-    template <class F>
-    void Each(int level, std::string_view name, F read) {
-        for (int i = 1; Group(level, name, i); ++i) read();
     }
     double Version() const { return N.infNFe.GetVersao(); }
 
@@ -99,7 +76,6 @@ private:
     void ReadSignature(const std::string& whole);
     void ReadProtocol();
 
-    TLeitor* L;  // the document's reader; an item's own while items are read
     TNFe& N;
     char quote_ = '"';
 };

@@ -32,25 +32,8 @@ TNFeW::TNFeW(TNFe& nfe) : NFe(nfe) {
     Gerador.Opcoes.QuebraLinha = ";";
 }
 
-void TNFeW::Close(std::string_view tag) {
-    std::string end;
-    end.reserve(tag.size() + 1);
-    end += '/';
-    end += tag;
-    Gerador.WriteGroup(end, {}, true);
-}
-
-void TNFeW::CountAlert(int count, int limit, std::string_view id, std::string_view tag,
-                       std::string_view description) {
-    if (count > limit) Alert(id, tag, std::string(Msg::OcorrenciasMaior) + IntToStr(limit), description);
-}
-
 std::string TNFeW::UFOfIssuer() const { return pcnAuxiliar::UFCodeToAbbreviation(NFe.Ide.cUF); }
 
-std::string TNFeW::DateTimeWithZone(const DateTime& when) const {
-    if (IsUnsetDate(when)) return {};
-    return pcnAuxiliar::FormatXmlDateTime(when) + pcnAuxiliar::GetUtcOffsetForUF(UFOfIssuer(), when);
-}
 
 // --- frame --------------------------------------------------------------------------------
 

@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "dfe/nfe/NFe.h"
-#include "dfe/runtime/Gerador.h"
+#include "dfe/runtime/DocumentWriter.h"
 
 namespace qk {
 
-class TNFeW {
+class TNFeW : public TDocumentWriter {
 public:
     // The NF-e writer's own options (not those of the text writer).
     class TGeradorOpcoes {
@@ -29,10 +29,7 @@ public:
     };
 
     explicit TNFeW(TNFe& nfe);
-    TNFeW(const TNFeW&) = delete;
-    TNFeW& operator=(const TNFeW&) = delete;
 
-    TGerador Gerador;
     TNFe& NFe;  // not owned
     TGeradorOpcoes Opcoes;
     int IdCSRT = 0;
@@ -141,21 +138,10 @@ private:
     void WriteDeduc();
     void WriteInfRespTec();
 
-    // --- shorthands over Gerador
-    void Field(TipoCampo t, std::string_view id, std::string_view tag, int min, int max, int occurrence,
-               const FieldValue& value, std::string_view description = {}) {
-        Gerador.WriteField(t, id, tag, min, max, occurrence, value, description);
-    }
-    void Group(std::string_view tag, std::string_view id = {}) { Gerador.WriteGroup(tag, id, true); }
-    void Close(std::string_view tag);
-    void Alert(std::string_view id, std::string_view tag, std::string_view message,
-               std::string_view description = {}) {
-        Gerador.WriteAlert(id, tag, message, description);
-    }
-    // The alert of a list longer than the layout allows.
-    void CountAlert(int count, int limit, std::string_view id, std::string_view tag, std::string_view description);
     // A date-time with the UTC offset of the issuer's state ("" when not set).
-    std::string DateTimeWithZone(const DateTime& when) const;
+    std::string DateTimeWithZone(const DateTime& when) const {
+        return TDocumentWriter::DateTimeWithZone(when, NFe.Ide.cUF);
+    }
     bool From(double version) const { return NFe.infNFe.GetVersao() >= version - 1e-9; }
     // Rates: 4 places from layout 3.10, else 2.
     TipoCampo RateType() const { return quatroDecimais_ ? TipoCampo::Dec4 : TipoCampo::Dec2; }
