@@ -355,3 +355,87 @@ TEST_F(ManifestWriter, ModalEdgeCases) {
 
 }  // namespace
 }  // namespace qk::mdfe
+
+namespace qk::mdfe {
+namespace {
+
+using namespace samples;
+
+class ManifestRoad : public ManifestTest {};
+
+TEST_F(ManifestRoad, RegulatorDataVouchersAndPayments) {
+    TMDFe m;
+    FillRoad(m);
+    Written w = Write(m);
+    EXPECT_NE(w.xml.find("<rodo><veicTracao>"), std::string::npos) << "no infANTT when it holds nothing";
+
+    m.rodo.infANTT.infContratante.Add().CNPJCPF = "11144477735";
+    w = Write(m);
+    EXPECT_NE(w.xml.find("<rodo><infANTT><infContratante><CPF>11144477735</CPF></infContratante></infANTT>"),
+              std::string::npos);
+
+    for (const auto& [payer, element] : {std::pair<const char*, const char*>{"11144477735", "<CPFPg>11144477735</CPFPg>"},
+                                         {"11222333000181", "<CNPJPg>11222333000181</CNPJPg>"},
+                                         {"", "<CNPJForn>11444777000161</CNPJForn><vValePed>"}}) {
+        TMDFe v;
+        FillRoad(v);
+        TdispCollectionItem& d = v.rodo.infANTT.valePed.disp.New();
+        d.CNPJForn = "11444777000161";
+        d.CNPJPg = payer;
+        EXPECT_NE(Write(v).xml.find(element), std::string::npos) << payer;
+    }
+
+    TinfPagCollectionItem& p = m.rodo.infANTT.infPag.New();
+    p.CNPJCPF = "11144477735";
+    p.Comp.New().vComp = Money::FromInt(10);
+    p.vContrato = Money::FromInt(10);
+    p.indPag = ipgVista;
+    p.infPrazo.New().nParcela = 1;
+    p.infBanc.PIX = "chave@pix.com";
+    p.infBanc.codBanco = "341";
+    p.infBanc.codAgencia = "1";
+    w = Write(m);
+    EXPECT_EQ(w.xml.find("<infPrazo>"), std::string::npos) << "a cash payment has no instalments";
+    EXPECT_NE(w.xml.find("<indAntecipaAdiant>1</indAntecipaAdiant><infBanc><PIX>chave@pix.com</PIX></infBanc>"),
+              std::string::npos);
+    EXPECT_EQ(w.xml.find("<codBanco>"), std::string::npos);
+}
+
+TEST_F(ManifestRoad, VehicleStatesAndOwners) {
+    struct Case {
+        const char* uf;
+        const char* written;
+        bool alert;
+    };
+    for (const Case& c : {Case{"", "<tpCar>02</tpCar></veicTracao>", false},
+                          {"SP", "<tpCar>02</tpCar><UF>SP</UF></veicTracao>", false},
+                          {"XX", "<tpCar>02</tpCar><UF>XX</UF></veicTracao>", true}}) {
+        TMDFe m;
+        FillRoad(m);
+        m.rodo.veicTracao.UF = c.uf;
+        const Written w = Write(m);
+        EXPECT_NE(w.xml.find(c.written), std::string::npos) << c.uf;
+        EXPECT_EQ(w.alerts.size(), c.alert ? 1u : 0u) << Joined(w.alerts);
+        if (c.alert) EXPECT_NE(w.alerts[0].find("ID:#23/UF(Sigla da UF) - Conteúdo inválido"), std::string::npos);
+    }
+    for (const auto& [ie, element] : {std::pair<const char*, const char*>{"", "<IE"}, {"ISENTO", "<IE>ISENTO</IE>"},
+                                      {"110.042.490.114", "<IE>110042490114</IE>"}}) {
+        TMDFe m;
+        FillRoad(m);
+        TveicReboqueCollectionItem& t = m.rodo.veicReboque.New();
+        t.placa = "REB0001";
+        t.tara = 1000;
+        t.capKG = 2000;
+        t.prop.CNPJCPF = "11444777000161";
+        t.prop.RNTRC = "12345678";
+        t.prop.xNome = "DONO";
+        t.prop.IE = ie;
+        t.prop.UF = "SP";
+        const Written w = Write(m);
+        EXPECT_TRUE(w.ok) << ie << ": " << Joined(w.alerts);
+        EXPECT_NE(w.xml.find(std::string("<xNome>DONO</xNome>") + element), std::string::npos) << ie;
+    }
+}
+
+}  // namespace
+}  // namespace qk::mdfe
