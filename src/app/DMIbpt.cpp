@@ -12,6 +12,7 @@
 #include "app/DM.h"
 #include "app/FormStatus.h"
 #include "app/Funcoes.h"
+#include "app/IbptLine.h"
 #include "app/Installation.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Encoding.h"
@@ -25,7 +26,6 @@ namespace qk::app {
 
 namespace {
 
-constexpr int kIbptFields = 13;
 constexpr const char* kIbptPath = "/faturamento/IBPT/novo_utf8.php?uf=";
 
 const char* const kInsertIbpt[] = {
@@ -34,79 +34,6 @@ const char* const kInsertIbpt[] = {
     "VALUES (:CODIGO,:EX,:TABELA,:DESCRICAO,:ALIQNAC,:ALIQIMP,",
     " :ALIQEST,:ALIQMUN,:VIGENCIA_INI,:VIGENCIA_FIM,:CHAVE,:VERSAO,:FONTE)",
 };
-
-// Columns of the file in order, and how each reaches its parameter.
-enum class Conv { Text, Description, Rate, Date };
-struct IbptColumn {
-    const char* name;
-    Conv conv;
-};
-constexpr std::array<IbptColumn, kIbptFields> kIbptColumns{{
-    {"CODIGO", Conv::Text},
-    {"EX", Conv::Text},
-    {"TABELA", Conv::Text},
-    {"DESCRICAO", Conv::Description},
-    {"ALIQNAC", Conv::Rate},
-    {"ALIQIMP", Conv::Rate},
-    {"ALIQEST", Conv::Rate},
-    {"ALIQMUN", Conv::Rate},
-    {"VIGENCIA_INI", Conv::Date},
-    {"VIGENCIA_FIM", Conv::Date},
-    {"CHAVE", Conv::Text},
-    {"VERSAO", Conv::Text},
-    {"FONTE", Conv::Text},
-}};
-constexpr int kValidUntilField = 9;
-
-// Fields separated by ";". A field may be enclosed in double quotes (a doubled
-// quote inside stands for one); blanks belong to the field wherever they are.
-std::vector<std::string> SplitIbptLine(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string cur;
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (quoted) {
-            if (c != '"') {
-                cur += c;
-            } else if (i + 1 < line.size() && line[i + 1] == '"') {
-                cur += '"';
-                ++i;
-            } else {
-                quoted = false;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ';') {
-            fields.push_back(std::move(cur));
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    fields.push_back(std::move(cur));
-    return fields;
-}
-
-// "4.20" and "4,20" alike: the first point becomes the decimal comma. A rate
-// is a percentage: anything outside 0 to 100 is not one.
-double ReadRate(const char* column, const std::string& text) {
-    std::string t = text;
-    auto dot = t.find('.');
-    if (dot != std::string::npos) t[dot] = ',';
-    const double rate = qk::ParseDecimal(t);
-    if (!(rate >= 0 && rate <= 100))
-        throw std::runtime_error(std::string(column) + ": alíquota inválida (" + text + "); deve estar entre 0 e 100.");
-    return rate;
-}
-
-// A date column as yyyymmdd; 0 when empty, refused when it names no day.
-int32_t ReadDate(const char* column, const std::string& text) {
-    const int32_t date = Funcoes::TextToIntDate(text);
-    if (date == 0 && !qk::Trim(text).empty())
-        throw std::runtime_error(std::string(column) + ": data inválida (" + text + ").");
-    return date;
-}
 
 struct IbptRow {
     int line;
@@ -133,27 +60,7 @@ std::vector<IbptRow> ReadIbptFile(const std::string& path) {
         if (qk::Trim(line).empty()) continue;
         if (!qk::IsValidUtf8(line)) line = qk::Cp1252ToUtf8(line);
         try {
-            auto fields = SplitIbptLine(line);
-            if (int(fields.size()) < kIbptFields)
-                throw std::runtime_error("Linha com " + std::to_string(fields.size()) + " campos; são esperados " +
-                                         std::to_string(kIbptFields) + ".");
-            for (int i = 0; i < kIbptFields; ++i)
-                if (kIbptColumns[size_t(i)].conv == Conv::Date) ReadDate(kIbptColumns[size_t(i)].name, fields[size_t(i)]);
-            if (Funcoes::TextToIntDate(fields[kValidUntilField]) < today)
-                throw std::runtime_error(
-                    "A Tabela Selecionada Está Desatualizada!\rData do FIM da Vigência encontrada: " +
-                    fields[kValidUntilField] + "\r" + "Linha Nº" + std::to_string(n));
-            IbptRow row{n, {}};
-            for (int i = 0; i < kIbptFields; ++i) {
-                const std::string& f = fields[size_t(i)];
-                switch (kIbptColumns[size_t(i)].conv) {
-                    case Conv::Text: row.values.emplace_back(f); break;
-                    case Conv::Description: row.values.emplace_back(Funcoes::RemoveAccents(f)); break;
-                    case Conv::Rate: row.values.emplace_back(ReadRate(kIbptColumns[size_t(i)].name, f)); break;
-                    case Conv::Date: row.values.emplace_back(int64_t(ReadDate(kIbptColumns[size_t(i)].name, f))); break;
-                }
-            }
-            rows.push_back(std::move(row));
+            rows.push_back({n, ReadIbptLine(line, today, n)});
         } catch (const std::exception& e) {
             throw std::runtime_error(LineError(n, e.what()));
         }
