@@ -28,6 +28,7 @@
 #include "registry/FiscalServices.h"
 #include "registry/FormCFOP.h"
 #include "registry/FormHelpers.h"
+#include "registry/SeriesVoiding.h"
 
 namespace qk::registry {
 
@@ -447,62 +448,12 @@ void TFormSerie::BTNINUTILIZARClick() {
                         "Justificativa:",
                     justification))
         return;
-    const int year = DateTime::Now().Year();
-    bool recorded = false;
-    const bool voided = FiscalPort->VoidNumberRange(justification, year, model, int(QRY.FieldByName("SERIE").AsInteger()), first,
-                                        last, [&](const std::string& xml) {
-                                            recorded = true;
-                                            RecordVoiding(year, first, last, justification, xml);
-                                        });
-    if (voided && !recorded) RecordVoiding(year, first, last, justification, "");
-}
-
-void TFormSerie::RecordVoiding(int year, int first, int last, const std::string& justification,
-                               const std::string& xml) {
-    db::Query& q = QRYSERIE_INUTILIZA;
-    try {
-        q.Insert();
-        q.FieldByName("ID").SetAsInteger(Dm().NextId("SERIE_INUTILIZA", 1));
-        q.FieldByName("ID_SERIE").SetValue(QRY.FieldByName("ID").GetValue());
-        q.FieldByName("ATIVO").SetAsString("S");
-        q.FieldByName("DATA_CADASTRO").SetAsString(NowText());
-        q.FieldByName("ANO").SetAsInteger(year);
-        q.FieldByName("JUSTIFICATIVA").SetAsString(justification);
-        q.FieldByName("MODELO").SetValue(QRY.FieldByName("MODELO").GetValue());
-        q.FieldByName("SERIE").SetValue(QRY.FieldByName("SERIE").GetValue());
-        q.FieldByName("NUMERO_INI").SetAsInteger(first);
-        q.FieldByName("NUMERO_FIM").SetAsInteger(last);
-        q.FieldByName("ARQ_XML").SetAsString(xml);
-        q.Post();
-        q.ApplyUpdates();
-        Dm().CommitRetaining();
-    } catch (const std::exception& e) {
-        // the authority holds the range as voided: its answer is kept first,
-        // before anything else that could fail
-        const std::string file = Dm().BasePath + "INUTILIZACAO_" + QRY.FieldByName("MODELO").AsString() + "_" +
-                                 QRY.FieldByName("SERIE").AsString() + "_" + IntToStr(first) + "_" + IntToStr(last) +
-                                 "_" + FormatDateTime("yyyymmddhhnnss", DateTime::Now()) + ".xml";
-        std::string message =
-            "A Inutilização de Numeração foi HOMOLOGADA, mas NÃO foi possível gravá-la no Banco de Dados!\r\n\r\n";
-        try {
-            ReplacingFile out(file);
-            out.Write(xml);
-            out.Commit();
-            message += "O XML da Inutilização foi salvo no arquivo:\r\n" + file;
-        } catch (const std::exception& saveFailure) {
-            message += "Também não foi possível salvar o XML da Inutilização (" + std::string(saveFailure.what()) +
-                       "):\r\n" + xml;
-        }
-        message += "\r\n\r\n" + std::string(e.what());
-        try {
-            if (q.IsEditing()) q.Cancel();
-            q.CancelUpdates();
-            Dm().RollbackRetaining();
-        } catch (const std::exception& undoFailure) {
-            message += "\r\n" + std::string(undoFailure.what());
-        }
-        throw std::runtime_error(message);
-    }
+    const VoidedRange range{QRY.FieldByName("ID").AsInteger(), model, int(QRY.FieldByName("SERIE").AsInteger()),
+                            DateTime::Now().Year(), first, last, justification};
+    const std::optional<int> recorded = SeriesVoiding(Dm()).Void(range);
+    if (!recorded) return;
+    ReopenVoidings();
+    QRYSERIE_INUTILIZA.Locate("ID", {*recorded});
 }
 
 void TFormSerie::BTNPREVIEWINUTILIZAClick() {

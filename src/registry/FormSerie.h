@@ -72,9 +72,6 @@ private:
     std::string CompanyUserText(const char* column) const;
     // Asks one number of the range; false when cancelled.
     bool AskNumber(const std::string& prompt, int& number);
-    // Writes and commits the voiding row; when that fails the processed XML
-    // is kept in a file named in the raised message.
-    void RecordVoiding(int year, int first, int last, const std::string& justification, const std::string& xml);
 };
 
 }  // namespace qk::registry
