@@ -41,6 +41,7 @@
 #include "registry/FormEstoqueSaldo.h"
 #include "registry/FormHelpers.h"
 #include "registry/FormSelecionaNCM.h"
+#include "registry/ItemFromNFe.h"
 #include "registry/StockServices.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/FormUnidadeMedida.h"
@@ -406,17 +407,6 @@ protected:
 };
 
 bool IsJpeg(const std::string& bytes) { return bytes.size() > 3 && bytes.compare(0, 3, "\xFF\xD8\xFF") == 0; }
-
-// CST and CSOSN of a resold document item (ST situations become CST 60).
-struct TaxSituation {
-    const char* given;
-    const char* cst;
-    const char* csosn;
-};
-constexpr TaxSituation kStCsts[] = {{"10", "60", "500"}, {"30", "60", "500"}, {"70", "60", "500"}};
-constexpr const char* kStCsosns[] = {"500", "201", "202", "203"};
-
-double Round4(double v) { return qk::RoundTo(v, 4, qk::RoundMode::HalfEven); }
 
 bool Filled(const db::Field& f) { return !f.AsString().empty(); }
 
@@ -992,13 +982,7 @@ void TFormEstoqueItem::ValidateRecord() {
     CheckRequiredFields();
 }
 
-void TFormEstoqueItem::FillFromNFeItem(const std::string& code, const std::string& name, const std::string& ean,
-                                       const std::string& eanTrib, const std::string& ncm, const std::string& cest,
-                                       const std::string& anp, const std::string& benefit, const std::string& unit,
-                                       const std::string& origin, const std::string& cst, const std::string& csosn,
-                                       const std::string& pisCst, const std::string& cofinsCst, double cost,
-                                       double price, double icmsRate, double icmsReduction, double stRetBase,
-                                       double stRetValue, double pisRate, double cofinsRate) {
+void TFormEstoqueItem::FillFromNFeItem(const NFeItem& item) {
     if (!QRY.Active() || (QRY.IsEmpty() && QRY.State() != db::DatasetState::Insert)) {
         StartSingleInsert();
     } else {
@@ -1008,67 +992,9 @@ void TFormEstoqueItem::FillFromNFeItem(const std::string& code, const std::strin
         QRY.FieldByName("DATA_CADASTRO").SetAsString(NowText());
     }
     if (QRY.State() != db::DatasetState::Insert) return;
-    auto f = [&](const char* n) -> db::Field& { return QRY.FieldByName(n); };
     Dm().ZeroEmptyFloatFields(QRY, true);
     ProposeCode();
-    if (!code.empty()) f("CODIGO_PRODUTO").SetAsString(code);
-    f("NOME").SetAsString(UpperAZ(name));
-    f("CODIGO_BARRAS").SetAsString(qk::OnlyDigits(ean));
-    f("CODIGO_BARRAS_TRIB").SetAsString(qk::OnlyDigits(eanTrib));
-    f("NCM").SetAsString(ncm);
-    f("CEST").SetAsString(cest);
-    if (qk::Utf8Length(anp) > 8) f("CODIGO_ANP").SetAsString(anp);
-    f("CODIGO_BENEFFISCAL").SetAsString(benefit);
-    f("ORIGEM").SetAsString(origin);
-    f("VALOR_UNITARIO_CUSTO").SetAsFloat(cost);
-    f("VALOR_UNITARIO_VENDA").SetAsFloat(price);
-    f("ICMSSTRET_VALOR_BASE").SetAsFloat(stRetBase);
-    f("ICMSSTRET_VALOR").SetAsFloat(stRetValue);
-
-    bool st = false;
-    for (auto& s : kStCsts)
-        if (cst == s.given) {
-            f("ICMS_TRIBUTACAO").SetAsString(s.cst);
-            f("ICMSSN_TRIBUTACAO").SetAsString(s.csosn);
-            st = true;
-        }
-    if (!st && !cst.empty()) f("ICMS_TRIBUTACAO").SetAsString(cst);
-    if (!csosn.empty()) {
-        f("ICMSSN_TRIBUTACAO").SetAsString(csosn);
-        if (f("ICMS_TRIBUTACAO").AsString().empty()) {
-            const bool stCsosn = std::find(std::begin(kStCsosns), std::end(kStCsosns), csosn) != std::end(kStCsosns);
-            f("ICMS_TRIBUTACAO").SetAsString(stCsosn ? "60" : "00");
-        }
-    }
-    f("PIS_TRIBUTACAO").SetAsString(pisCst);
-    f("COFINS_TRIBUTACAO").SetAsString(cofinsCst);
-    f("PIS_ALIQUOTA").SetAsFloat(Round4(pisRate));
-    f("COFINS_ALIQUOTA").SetAsFloat(Round4(cofinsRate));
-
-    f("ICMS_ID_ALIQUOTA").SetAsInteger(0);
-    for (QRYALIQUOTA.First(); !QRYALIQUOTA.Eof(); QRYALIQUOTA.Next())
-        if (QRYALIQUOTA.FieldByName("ICMS_ALIQUOTA").AsFloat() == icmsRate) {
-            f("ICMS_ID_ALIQUOTA").SetValue(QRYALIQUOTA.FieldByName("ID").GetValue());
-            break;
-        }
-    f("ICMS_PERC_REDUC_BC").SetAsFloat(Round4(icmsReduction));
-
-    if (QRYUNIDADE.RecordCount() == 1) {
-        QRYUNIDADE.First();
-        f("ID_UNIDADE").SetValue(QRYUNIDADE.FieldByName("ID").GetValue());
-    } else if ((!unit.empty() &&
-                QRYUNIDADE.Locate("SIGLA", {db::Value(unit)}, {.CaseInsensitive = true, .PartialKey = true})) ||
-               QRYUNIDADE.Locate("SIGLA", {db::Value("UNID")}, {.CaseInsensitive = true, .PartialKey = true})) {
-        f("ID_UNIDADE").SetValue(QRYUNIDADE.FieldByName("ID").GetValue());
-    }
-    for (auto [list, column] : {std::pair{&QRYGRUPO, "ID_GRUPO"}, std::pair{&QRYLOCAL, "ID_LOCAL"}}) {
-        if (list->RecordCount() == 1) {
-            list->First();
-            f(column).SetValue(list->FieldByName("ID").GetValue());
-        } else if (list->Locate("ID", {db::Value(1)})) {
-            f(column).SetAsInteger(1);
-        }
-    }
+    ItemFromNFe({QRYALIQUOTA, QRYUNIDADE, QRYGRUPO, QRYLOCAL}).Fill(QRY, item);
 }
 
 void TFormEstoqueItem::EditItem(int id) {

@@ -8,6 +8,7 @@
 
 #include "platform/text/DateTime.h"
 #include "registry/FormBase.h"
+#include "registry/ItemFromNFe.h"
 
 class QAction;
 class QComboBox;
@@ -98,24 +99,15 @@ public:
     void BTNDICAPISTRIBUTACAOClick();
     void BTNDICACODIGOANPClick();
     void BTNDICATRIBUNIDADEClick();
+    // A manual movement through the stock services; the month it falls in
+    // is rebuilt and the item listed alone.
     void BTNMOVIMENTOClick();
     // "Atualizar Saldo" of the history grid.
     void MenuItem1Click();
 
-    // The manual stock movement of an item in its commercial unit, which the
-    // stock-movement screen provides: the date of the saved movement, or none
-    // when the user gave up. Without it "Movimentar" refuses.
-
-    // A new row from one item of a fiscal document, chosing the CST or CSOSN
-    // the company resells it with. Repeated calls prepare several rows, saved
-    // together by "Gravar Todos".
-    void FillFromNFeItem(const std::string& code, const std::string& name, const std::string& ean,
-                         const std::string& eanTrib, const std::string& ncm, const std::string& cest,
-                         const std::string& anp, const std::string& benefit, const std::string& unit,
-                         const std::string& origin, const std::string& cst, const std::string& csosn,
-                         const std::string& pisCst, const std::string& cofinsCst, double cost, double price,
-                         double icmsRate, double icmsReduction, double stRetBase, double stRetValue, double pisRate,
-                         double cofinsRate);
+    // A new row from one item of a fiscal document (see ItemFromNFe).
+    // Repeated calls prepare several rows, saved together by "Gravar Todos".
+    void FillFromNFeItem(const NFeItem& item);
     // Opens the item for editing in single-insert mode.
     void EditItem(int id);
 

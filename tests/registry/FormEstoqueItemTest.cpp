@@ -18,6 +18,7 @@
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/StockServices.h"
 
+using qk::Money;
 using qk::registry::TFormEstoqueItem;
 using Columns = std::vector<std::pair<std::string, std::string>>;
 
@@ -189,8 +190,12 @@ TEST_F(ItemFixture, ItemsFromFiscalDocumentItems) {
         {"", "102", "", 17, "00", "102", "2", "1"},
     };
     for (auto& c : cases)
-        f.FillFromNFeItem("", "café torrado", "7891000315507", "", "09012100", "", "210203001", "", c.unit, "0", c.cst,
-                          c.csosn, "01", "01", 8.5, 12.75, c.rate, 10.123456, 1, 2, 1.65, 7.6);
+        f.FillFromNFeItem({.name = "café torrado", .ean = "7891000315507", .ncm = "09012100", .anp = "210203001",
+                           .unit = c.unit, .origin = "0", .cst = c.cst, .csosn = c.csosn, .pisCst = "01",
+                           .cofinsCst = "01", .cost = Money::FromDouble(8.5), .price = Money::FromDouble(12.75),
+                           .icmsRate = Money::FromDouble(c.rate), .icmsReduction = Money::FromDouble(10.123456),
+                           .stRetBase = Money::FromDouble(1), .stRetValue = Money::FromDouble(2),
+                           .pisRate = Money::FromDouble(1.65), .cofinsRate = Money::FromDouble(7.6)});
     EXPECT_TRUE(f.MultiRecord());
     ASSERT_EQ(f.QRY.RecordCount(), 3) << "three rows in the cache, the fourth being inserted";
     EXPECT_EQ(f.QRY.State(), qk::db::DatasetState::Insert);
@@ -214,7 +219,7 @@ TEST_F(ItemFixture, ItemsFromFiscalDocumentItems) {
     }
 
     TFormEstoqueItem g;
-    g.FillFromNFeItem("X1", "a", "", "", "00", "", "21020300", "", "UN", "0", "", "", "", "", 0, 0, 0, 0, 0, 0, 0, 0);
+    g.FillFromNFeItem({.code = "X1", .name = "a", .ncm = "00", .anp = "21020300", .unit = "UN", .origin = "0"});
     EXPECT_TRUE(g.SingleInsert());
     EXPECT_EQ(g.QRY.FieldByName("CODIGO_PRODUTO").AsString(), "X1");
     EXPECT_EQ(g.QRY.FieldByName("CODIGO_ANP").AsString(), "") << "an ANP code of 8 characters is not copied";
