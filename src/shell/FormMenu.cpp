@@ -34,6 +34,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgramIcons.h"
 #include "platform/ui/ProgramImages.h"
+#include "shell/StartOfDay.h"
 
 namespace qk::shell {
 
@@ -250,19 +251,10 @@ bool Ask(const std::string& title, const std::string& text, ui::MsgKind kind) {
 
 int YearMonthDay(const qk::DateTime& d) { return d.Year() * 10000 + d.Month() * 100 + d.Day(); }
 
-// A table that a later part of the system creates may not be there yet.
-bool TableExists(const std::string& name) {
-    db::Query q(DM->CONEXAO, DM->Trans, "QRYTABELA", "FormMenu");
-    q.SQL.Add("SELECT COUNT(*) CONTA FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME");
-    q.ParamByName("NOME").SetAsString(name);
-    q.Open();
-    return q.FieldByName("CONTA").AsInteger() > 0;
-}
-
 // The company's active series of the models the filter names, on the data
 // module's import query; null while the series table does not exist.
 db::Query* OpenSeries(const char* modelFilter) {
-    if (!TableExists("SERIE")) return nullptr;
+    if (!shell::StartOfDay(*DM).TableExists("SERIE")) return nullptr;
     auto& q = DM->QRYIMPORTA;
     q.Close();
     q.SQL.Clear();
@@ -914,71 +906,22 @@ void TFormMenu::BuildManifestSeriesMenus() {
 
 void TFormMenu::OfferMonthlyXmlMail() {
     if (!SendMonthlyXml) return;
-    qk::DateTime today = Today();
-    int year = today.Month() == 1 ? today.Year() - 1 : today.Year();
-    int month = today.Month() == 1 ? 12 : today.Month() - 1;
-    int anoMes = year * 100 + month;
-    std::string mm = PadLeft(IntToStr(month), 2, '0');
-    auto& q = DM->QRYEMAIL_MES;
-    q.Close();
-    q.SQL.Clear();
-    for (auto* line : {"SELECT COUNT(*) CONTA", "FROM NOTA", "WHERE NFE_CHAVE LIKE :ANOMES"}) q.SQL.Add(line);
-    q.ParamByName("ANOMES").SetAsString("__" + PadLeft(IntToStr(year % 100), 2, '0') + mm + "%");
-    q.Open();
-    bool notes = q.FieldByName("CONTA").AsInteger() > 0;
-    q.Close();
-    if (!notes) return;
-    q.SQL.Clear();
-    for (auto* line : {"SELECT PERGUNTAR,ENVIOU_EMAIL_XML", "FROM VIRAMES", "WHERE ANOMES = :ANOMES"}) q.SQL.Add(line);
-    q.ParamByName("ANOMES").SetAsInteger(anoMes);
-    q.Open();
-    bool ask = q.IsEmpty() || (q.FieldByName("PERGUNTAR").AsString() == "S" &&
-                               q.FieldByName("ENVIOU_EMAIL_XML").AsString() == "N");
-    q.Close();
-    if (!ask) return;
+    const auto month = shell::StartOfDay(*DM).MonthToMail(Today());
+    if (!month) return;
+    const std::string mm = PadLeft(IntToStr(month->month), 2, '0');
     if (Ask("Confirmação",
-            "Foi detectada \"virada do mês\".\r\n\r\nMês Anterior: " + mm + " / " + IntToStr(year) + "\r\n\r\n" +
+            "Foi detectada \"virada do mês\".\r\n\r\nMês Anterior: " + mm + " / " + IntToStr(month->year) +
+                "\r\n\r\n" +
                 "Confirma envio das Notas Fiscais Eletrônicas (arquivos XML) e relatórios do mês por e-mail ? ",
             ui::MsgKind::Confirmation))
-        SendMonthlyXml(year, month);
+        SendMonthlyXml(month->year, month->month);
 }
 
 void TFormMenu::RollOverStockBalances() {
-    if (!RecalculateItemBalance || !TableExists("ESTOQUE_SALDO")) return;
-    qk::DateTime today = Today();
-    int year = today.Year(), month = today.Month();
-    int prevYear = month == 1 ? year - 1 : year;
-    int prevMonth = month == 1 ? 12 : month - 1;
-    int user = DM->QRYUSUARIO.FieldByName("ID").AsInteger();
-    auto& q = DM->QRYEMAIL_MES;
-    auto count = [&](int y, int m) {
-        q.Close();
-        q.SQL.Clear();
-        for (auto* line : {"SELECT COUNT(*) CONTA", "FROM ESTOQUE_SALDO", "WHERE ID_USUARIO  = :IDUSUARIO",
-                           "AND ANO = :ANO", "AND MES = :MES"})
-            q.SQL.Add(line);
-        q.ParamByName("IDUSUARIO").SetAsInteger(user);
-        q.ParamByName("ANO").SetAsInteger(y);
-        q.ParamByName("MES").SetAsInteger(m);
-        q.Open();
-        int n = q.FieldByName("CONTA").AsInteger();
-        q.Close();
-        return n;
-    };
-    if (count(year, month) > 0) return;
-    if (count(prevYear, prevMonth) == 0) return;
-    q.SQL.Clear();
-    for (auto* line : {"SELECT ID_ITEM", "FROM ESTOQUE_SALDO", "WHERE ID_USUARIO = :IDUSUARIO", "AND ANO = :ANO",
-                       "AND MES = :MES"})
-        q.SQL.Add(line);
-    q.ParamByName("IDUSUARIO").SetAsInteger(user);
-    q.ParamByName("ANO").SetAsInteger(prevYear);
-    q.ParamByName("MES").SetAsInteger(prevMonth);
-    q.Open();
-    std::vector<int> items;
-    for (q.First(); !q.Eof(); q.Next()) items.push_back(q.FieldByName("ID_ITEM").AsInteger());
-    q.Close();
-    for (int item : items) RecalculateItemBalance(year, month, item);
+    if (!RecalculateItemBalance) return;
+    const qk::DateTime today = Today();
+    for (int item : shell::StartOfDay(*DM).ItemsToRollOver(today, DM->QRYUSUARIO.FieldByName("ID").AsInteger()))
+        RecalculateItemBalance(today.Year(), today.Month(), item);
 }
 
 void TFormMenu::ShowEnvironmentNotice() {
@@ -992,20 +935,15 @@ void TFormMenu::ShowEnvironmentNotice() {
 void TFormMenu::ShowOpenRemittanceNotice() {
     PopupNotifier2.Icon = 43;
     PopupNotifier2.Title = "Remessa de Boletos";
-    if (!TableExists("BOLETO_REMESSA")) return;
-    db::Query q(DM->CONEXAO, DM->Trans, "QRYREMESSA", "FormMenu");
-    for (auto* line : {"SELECT R.NUMERO_REMESSA, COUNT(*) CONTA", "FROM BOLETO_REMESSA R",
-                       " JOIN BOLETO_TITULO T ON (T.ID_REMESSA = R.ID)", "WHERE R.SITUACAO = 'A'",
-                       "GROUP BY R.NUMERO_REMESSA"})
-        q.SQL.Add(line);
-    q.Open();
-    std::string number = q.IsEmpty() ? "" : q.FieldByName("NUMERO_REMESSA").AsString();
-    if (number.empty()) {
+    const shell::StartOfDay database(*DM);
+    if (!database.TableExists("BOLETO_REMESSA")) return;
+    const auto open = database.OpenRemittance();
+    if (!open) {
         PopupNotifier2.Hide();
         return;
     }
-    PopupNotifier2.Text = "Remessa de Boletos \"Em Aberto\" Número: " + number + "\r\n" +
-                          "Quantidade de títulos:" + q.FieldByName("CONTA").AsString();
+    PopupNotifier2.Text = "Remessa de Boletos \"Em Aberto\" Número: " + open->number + "\r\n" +
+                          "Quantidade de títulos:" + IntToStr(open->titles);
     PopupNotifier2.ShowAtPos(width() - 440, height() - 150 - 250);
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 
 #include "app/DM.h"
 #include "app/ScaleItemsFile.h"
@@ -104,23 +103,11 @@ struct ScaleAction : ::testing::Test {
     }
     // Every other required column of the item gets a neutral value.
     void AddItem(int id, const std::string& code, const std::string& name, double price, int unit) {
-        std::string cols = "ID, CODIGO_PRODUTO, NOME, VALOR_UNITARIO_VENDA, ID_UNIDADE";
-        std::string vals = std::to_string(id) + ", '" + code + "', '" + name + "', " + std::to_string(price) +
-                           ", " + std::to_string(unit);
-        db::Query q(shell.dm->CONEXAO, shell.dm->Trans, "QRYCOLS");
-        q.SQL.Add("SELECT TRIM(RF.RDB$FIELD_NAME) N, F.RDB$FIELD_TYPE T FROM RDB$RELATION_FIELDS RF "
-                  "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                  "WHERE RF.RDB$RELATION_NAME = 'ESTOQUE_ITEM' AND RF.RDB$NULL_FLAG = 1");
-        q.Open();
-        for (q.First(); !q.Eof(); q.Next()) {
-            std::string n = q.FieldByName("N").AsString();
-            if (std::set<std::string>{"ID", "CODIGO_PRODUTO", "NOME", "VALOR_UNITARIO_VENDA", "ID_UNIDADE"}.count(n))
-                continue;
-            int t = q.FieldByName("T").AsInteger();
-            cols += ", " + n;
-            vals += (t == 14 || t == 37) ? ", '0'" : ", 0";
-        }
-        shell.Exec("INSERT INTO ESTOQUE_ITEM (" + cols + ") VALUES (" + vals + ")");
+        shell.InsertRow("ESTOQUE_ITEM", {{"ID", std::to_string(id)},
+                                         {"CODIGO_PRODUTO", "'" + code + "'"},
+                                         {"NOME", "'" + name + "'"},
+                                         {"VALOR_UNITARIO_VENDA", std::to_string(price)},
+                                         {"ID_UNIDADE", std::to_string(unit)}});
     }
 };
 
