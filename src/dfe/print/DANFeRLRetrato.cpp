@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/Funcoes.h"
 #include "dfe/nfe/pcnConversaoNFe.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/print/DFeReportFortes.h"
+#include "dfe/print/LayoutKit.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -17,6 +17,7 @@
 namespace qk {
 
 using namespace report;
+using namespace layout;
 
 namespace {
 
@@ -26,29 +27,10 @@ constexpr std::uint32_t kRed = 0xFF0000;
 constexpr int kInstalmentCells = 60;
 constexpr int kPaymentCells = 16;
 
-Font F(double size, bool bold = false, const char* name = "Arial") {
-    Font f;
-    f.Name = name;
-    f.Size = size;
-    f.Bold = bold;
-    return f;
-}
-
 const Font kCaption = F(5.5);
 const Font kBoxTitle = F(6, true);
 const Font kValue = F(8);
 const Font kItem = F(6);
-
-Label& Lbl(Band& b, const std::string& name, double l, double t, double w, double h, const std::string& caption,
-           const Font& f, Align a = Align::Left, int tag = 0) {
-    Label& x = b.Add<Label>(name);
-    x.SetBounds(l, t, w, h);
-    x.font = f;
-    x.align = a;
-    x.Tag = tag;
-    x.Caption = caption;
-    return x;
-}
 
 Label& Cap(Band& b, const std::string& name, double l, double t, double w, const std::string& caption) {
     return Lbl(b, name, l + 2, t + 1, w - 4, 8, caption, kCaption, Align::Left, 10);
@@ -78,16 +60,6 @@ Line& HL(Band& b, const std::string& name, double x, double t, double w) {
     return l;
 }
 
-std::string M(Money v) { return FormatFloat(",0.00", v); }
-std::string M(double v) { return FormatFloat(",0.00", v); }
-std::string D(const DateTime& d) { return FormatDateTime("dd/mm/yyyy", d); }
-std::string DT(const DateTime& d) { return FormatDateTime("dd/mm/yyyy hh:nn:ss", d); }
-
-std::string Doc(const std::string& document) {
-    const std::string digits = OnlyDigits(document);
-    if (digits.empty()) return Trim(document);
-    return digits.size() == 14 ? Funcoes::FormatCnpj(digits) : Funcoes::FormatCpf(digits);
-}
 std::string Cep(int cep) { return cep > 0 ? FormatCEP(PadLeft(std::to_string(cep), 8, '0')) : std::string(); }
 std::string Fone(const std::string& f) { return f.empty() ? f : FormatPhone(OnlyDigits(f)); }
 

@@ -1,7 +1,7 @@
 #include "dfe/print/QkNFeDANFEClass.h"
 
-#include "app/Funcoes.h"
 #include "dfe/nfe/pcnConversaoNFe.h"
+#include "dfe/print/LayoutKit.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -14,13 +14,6 @@ std::string Money2(Money v) { return FormatFloat(",0.00", v); }
 std::string Money2(double v) { return FormatFloat(",0.00", v); }
 std::string Decimals(Money v, int n) { return FormatFloat(",0." + std::string(std::size_t(n), '0'), v); }
 std::string ShortDate(const DateTime& d) { return FormatDateTime("dd/mm/yyyy", d); }
-
-// The CNPJ or CPF mask by the count of digits.
-std::string DocumentMask(const std::string& document) {
-    const std::string digits = OnlyDigits(document);
-    if (digits.empty()) return {};
-    return digits.size() == 14 ? Funcoes::FormatCnpj(digits) : Funcoes::FormatCpf(digits);
-}
 
 }  // namespace
 
@@ -219,10 +212,10 @@ std::string TQkNFeDANFEClass::ReferencedDocumentsText(const TNFe& nfe) const {
                                  " COO: " + r.RefECF.nCOO);
         if (!r.RefNF.CNPJ.empty())
             add("NF Ref.:", "série: " + std::to_string(r.RefNF.serie) + " número: " + std::to_string(r.RefNF.nNF) +
-                                " emit: " + DocumentMask(r.RefNF.CNPJ) + " modelo: " + std::to_string(r.RefNF.modelo));
+                                " emit: " + layout::Doc(r.RefNF.CNPJ) + " modelo: " + std::to_string(r.RefNF.modelo));
         if (r.RefNFP.nNF > 0)
             add("NFP Ref.:", "série: " + std::to_string(r.RefNFP.serie) + " número: " + std::to_string(r.RefNFP.nNF) +
-                                 " modelo: " + r.RefNFP.modelo + " emit: " + DocumentMask(r.RefNFP.CNPJCPF) +
+                                 " modelo: " + r.RefNFP.modelo + " emit: " + layout::Doc(r.RefNFP.CNPJCPF) +
                                  " IE: " + r.RefNFP.IE + " UF: " + pcnConversao::CUFtoUF(r.RefNFP.cUF));
     }
     return text.empty() ? text : text + DetailLineBreak();

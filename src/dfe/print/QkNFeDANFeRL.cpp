@@ -8,6 +8,7 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/print/DANFeRLRetrato.h"
+#include "dfe/print/DANFeRLSimplificado.h"
 #include "dfe/print/DFeReportFortes.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -90,6 +91,8 @@ void TQkNFeDANFeRL::SetTipoDANFE(TpcnTipoImpressao value) {
 
 TfrlDANFeRL::Factory TQkNFeDANFeRL::Layout() const {
     switch (TipoDANFE()) {
+        case tiSimplificado:
+            return [] { return std::unique_ptr<TfrlDANFeRL>(std::make_unique<TfrlDANFeRLSimplificado>()); };
         default: return [] { return std::unique_ptr<TfrlDANFeRL>(std::make_unique<TfrlDANFeRLRetrato>()); };
     }
 }

@@ -28,36 +28,51 @@ namespace {
 
 QColor ToColor(std::uint32_t c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
-int Flags(Align a, Layout l) {
-    int f = Qt::TextDontClip | Qt::TextSingleLine;
-    switch (a) {
-        case Align::Center: f |= Qt::AlignHCenter; break;
-        case Align::Right: f |= Qt::AlignRight; break;
-        default: f |= Qt::AlignLeft; break;
-    }
-    switch (l) {
-        case Layout::Middle: f |= Qt::AlignVCenter; break;
-        case Layout::Bottom: f |= Qt::AlignBottom; break;
-        default: f |= Qt::AlignTop; break;
-    }
-    return f;
-}
+// Draws one line of text at its place, set by our own metrics (the ones the
+// layout measured with), keeping the painter's font and pen while they stay.
+class TextPainter {
+public:
+    TextPainter(QPainter& p, double dpi) : p_(p), dpi_(dpi) {}
 
-void DrawText(QPainter& p, const QRectF& r, const std::string& text, const Font& font, Align a, Layout l, int angle,
-              double dpi) {
-    p.setFont(ToQFont(font, dpi));
-    p.setPen(ToColor(font.Color));
-    const QString s = QString::fromStdString(text);
-    if (angle == 90) {
-        p.save();
-        p.translate(r.left(), r.bottom());
-        p.rotate(-90);
-        p.drawText(QRectF(0, 0, r.height(), r.width()), Flags(a, l), s);
-        p.restore();
-    } else {
-        p.drawText(r, Flags(a, l), s);
+    void Draw(const QRectF& r, const std::string& text, const Font& font, Align a, Layout l, int angle) {
+        if (!has_ || font.Name != last_.Name || font.Size != last_.Size || font.Bold != last_.Bold ||
+            font.Italic != last_.Italic) {
+            p_.setFont(ToQFont(font, dpi_));
+            last_ = font;
+            has_ = true;
+            color_ = ~font.Color;
+        }
+        if (font.Color != color_) {
+            p_.setPen(ToColor(font.Color));
+            color_ = font.Color;
+        }
+        const QFontMetricsF& fm = MetricsFor(font);
+        const QString s = QString::fromStdString(text);
+        const double w = angle == 90 ? r.height() : r.width();
+        const double h = angle == 90 ? r.width() : r.height();
+        const double tw = (a == Align::Left || a == Align::Justify) ? 0 : fm.horizontalAdvance(s);
+        const double x = a == Align::Center ? (w - tw) / 2 : a == Align::Right ? w - tw : 0;
+        const double y = l == Layout::Middle ? (h - fm.height()) / 2 + fm.ascent()
+                         : l == Layout::Bottom ? h - fm.descent()
+                                               : fm.ascent();
+        if (angle == 90) {
+            p_.save();
+            p_.translate(r.left(), r.bottom());
+            p_.rotate(-90);
+            p_.drawText(QPointF(x, y), s);
+            p_.restore();
+        } else {
+            p_.drawText(QPointF(r.left() + x, r.top() + y), s);
+        }
     }
-}
+
+private:
+    QPainter& p_;
+    double dpi_;
+    Font last_;
+    bool has_ = false;
+    std::uint32_t color_ = 0;
+};
 
 QPageLayout LayoutFor(const Page& page) {
     const double wmm = PxToMm(page.landscape ? page.sizePx.height() : page.sizePx.width());
@@ -182,10 +197,11 @@ void PaintPage(QPainter& p, const Page& page, double dpi) {
     }
     for (const auto& b : page.bars)
         for (const auto& r : b.bars) p.fillRect(r, Qt::black);
-    for (const auto& t : page.texts) DrawText(p, t.rect, t.text, t.font, t.align, t.layout, t.angle, dpi);
+    TextPainter text(p, dpi);
+    for (const auto& t : page.texts) text.Draw(t.rect, t.text, t.font, t.align, t.layout, t.angle);
     for (const auto& f : page.fields) {
         int v = f.kind == PageFieldKind::PageNumber ? page.number : page.count;
-        DrawText(p, f.rect, f.prefix + std::to_string(v), f.font, f.align, Layout::Top, 0, dpi);
+        text.Draw(f.rect, f.prefix + std::to_string(v), f.font, f.align, Layout::Top, 0);
     }
     p.restore();
 }
@@ -199,7 +215,9 @@ void SavePDF(const PreparedReport& report, const std::string& fileName, const St
 }
 
 void WritePDF(const PreparedReport& report, std::ostream& out, const StatusFn& status) {
-    QBuffer buf;
+    QByteArray bytes;
+    bytes.reserve(int(64 * 1024 + report.pages.size() * 16 * 1024));
+    QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
     WritePDFTo(report, buf, status);
     out.write(buf.data().constData(), buf.data().size());

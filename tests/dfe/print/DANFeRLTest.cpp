@@ -8,6 +8,7 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/print/DANFeRLRetrato.h"
+#include "dfe/print/DANFeRLSimplificado.h"
 #include "dfe/print/QkNFeDANFeRL.h"
 #include "platform/report/Output.h"
 #include "platform/text/Strings.h"
@@ -412,4 +413,96 @@ TEST(DANFePrinter, EntryPointsOverTheComponentsNotes) {
     EXPECT_FALSE(printer.ExibeEAN());
     printer.SetExibeEAN(true);
     EXPECT_FALSE(printer.ExibeEAN());
+}
+
+namespace {
+
+// Every text of the simplified layout's page, one a line.
+std::string SimplifiedTexts(TNFe& nfe, TQkNFeDANFeRL& printer, report::PreparedReport* out = nullptr) {
+    TfrlDANFeRLSimplificado form;
+    form.Document = &nfe;
+    form.Printer = &printer;
+    report::PreparedReport p = form.RLNFe.Prepare();
+    std::string all = "\n";
+    for (const auto& pg : p.pages)
+        for (const auto& t : pg.Texts()) all += t + "\n";
+    if (out) *out = std::move(p);
+    return all;
+}
+
+}  // namespace
+
+TEST(DANFeSimplified, OneNarrowGrowingPage) {
+    Printing run;
+    run.printer.SetTipoDANFE(tiSimplificado);
+    auto nfe = WithItems(20);
+    nfe->Ide.nNF = 1234;
+    auto pdf = run.Pdf(*nfe);
+    const std::string info = qk::test::PdfInfo(pdf);
+    EXPECT_TRUE(Has(info, "Pages:           1")) << info;
+    EXPECT_TRUE(Has(info, "Page size:       255 x")) << info;  // 90 mm
+    const std::string text = qk::test::PdfText(pdf);
+    for (int i = 1; i <= 20; ++i) EXPECT_EQ(Count(text, "ITEM " + PadLeft(std::to_string(i), 4, '0')), 1) << i;
+    EXPECT_EQ(Count(text, "DANFE Simplificado da NF-e"), 1);
+    EXPECT_TRUE(Has(text, "Protocolo de Autorização"));
+    EXPECT_TRUE(Has(text, "135240001234567 05/03/2024 10:21:07"));
+    EXPECT_TRUE(Has(text, "Número: 000.001.234 - Série: 001"));
+    EXPECT_TRUE(Has(text, "Emissão: 05/03/2024 10:20:30"));
+    EXPECT_EQ(qk::test::PdfBarcodes(pdf), std::vector<std::string>{std::string("CODE-128:") + kKey});
+
+    report::PreparedReport pages;
+    SimplifiedTexts(*nfe, run.printer, &pages);
+    EXPECT_EQ(pages.Title, "NF-e: 000.001.234");
+}
+
+TEST(DANFeSimplified, MessagesCodesAndInstalments) {
+    struct Case {
+        const char* name;
+        std::function<void(TNFe&, TQkNFeDANFeRL&)> setup;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {"homologação cancelada",
+         [](TNFe& n, TQkNFeDANFeRL&) {
+             n.Ide.tpAmb = taHomologacao;
+             n.procNFe.cStat = 101;
+         },
+         {"\nNF-e CANCELADA\n", "\nProtocolo de Homologação de Cancelamento\n"}, {"HOMOLOGAÇÂO - SEM VALOR FISCAL"}},
+        {"contingência",
+         [](TNFe& n, TQkNFeDANFeRL&) { n.Ide.tpEmis = teFSDA; },
+         {"\nCONTINGENCIA FS-DA\n", "\nDANFE em Contingencia - impresso em decorrencia de problemas tecnicos\n"},
+         {}},
+        {"simples nacional",
+         [](TNFe& n, TQkNFeDANFeRL&) {
+             n.Emit.CRT = crt1;
+             n.Det.Items(0).Imposto.ICMS.CSOSN = csosn102;
+         },
+         {"\nCsosn\n", "\n0102\n"}, {"\nCst\n"}},
+        {"regime normal", [](TNFe&, TQkNFeDANFeRL&) {}, {"\nCst\n", "\n000\n"}, {"\nCsosn\n"}},
+        {"protocolo informado", [](TNFe&, TQkNFeDANFeRL& p) { p.Protocolo = "PROTOCOLO MANUAL"; },
+         {"\nPROTOCOLO MANUAL\n"}, {"135240001234567"}},
+        {"sem valor", [](TNFe& n, TQkNFeDANFeRL&) { n.Total.ICMSTot.vNF = Money(); },
+         {"(0,00%)(Fonte: IBPT)"}, {}},
+    };
+    for (const auto& c : cases) {
+        auto nfe = Fixture();
+        TQkNFeDANFeRL printer;
+        c.setup(*nfe, printer);
+        const std::string text = SimplifiedTexts(*nfe, printer);
+        for (const auto& s : c.present) EXPECT_TRUE(Has(text, s)) << c.name << ": " << s;
+        for (const auto& s : c.absent) EXPECT_FALSE(Has(text, s)) << c.name << ": " << s;
+    }
+
+    // Seventeen instalments: fifteen rows, a band 330 high, the rest named.
+    auto nfe = Fixture();
+    for (int i = 4; i <= 17; ++i) nfe->Cobr.Dup.New().nDup = "D" + std::to_string(i);
+    TQkNFeDANFeRL printer;
+    TfrlDANFeRLSimplificado form;
+    form.Document = nfe.get();
+    form.Printer = &printer;
+    std::string all;
+    for (const auto& t : form.RLNFe.Prepare().pages[0].Texts()) all += t + "\n";
+    EXPECT_EQ(form.RLNFe.FindBand("rlbFatura")->Height, 330);
+    EXPECT_TRUE(Has(all, "D15\n"));
+    EXPECT_FALSE(Has(all, "D16\n"));
+    EXPECT_TRUE(Has(all, "MAIS 2 DUPLICATA(S) NÃO IMPRESSA(S) NO QUADRO"));
 }

@@ -1,0 +1,25 @@
+#pragma once
+// What the DANFE layouts share to declare their controls and format their
+// values.
+
+#include <string>
+
+#include "platform/report/Report.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Money.h"
+
+namespace qk::layout {
+
+report::Font F(double size, bool bold = false, const char* name = "Arial");
+report::Label& Lbl(report::Band& b, const std::string& name, double l, double t, double w, double h,
+                   const std::string& caption, const report::Font& f, report::Align a = report::Align::Left,
+                   int tag = 0);
+
+std::string M(Money v);  // 1.234,56
+std::string M(double v);
+std::string D(const DateTime& d);   // dd/mm/yyyy
+std::string DT(const DateTime& d);  // dd/mm/yyyy hh:nn:ss
+// A CNPJ (14 digits) or CPF mask over the digits; a text without digits as it is.
+std::string Doc(const std::string& document);
+
+}  // namespace qk::layout
