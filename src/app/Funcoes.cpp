@@ -22,28 +22,6 @@ void RaiseWhenInvalid(const std::string& message) {
     if (!message.empty()) throw std::runtime_error(message);
 }
 
-// The classic Insert: `pos` counts from 1; beyond the end the text is appended.
-void InsertAt(std::string& s, const char* what, size_t pos) {
-    if (pos > s.size()) s += what;
-    else s.insert(pos - 1, what);
-}
-
-struct MaskMark {
-    size_t pos;
-    const char* text;
-};
-
-// Marks in the order they go in, each position counted in the growing text.
-constexpr MaskMark kCnpjMarks[] = {{13, "-"}, {9, "/"}, {6, "."}, {3, "."}};
-constexpr MaskMark kCpfMarks[] = {{10, "-"}, {7, "."}, {4, "."}};
-
-template <size_t N>
-std::string Mask(const std::string& text, const MaskMark (&marks)[N]) {
-    std::string s = qk::OnlyDigits(text);
-    for (const auto& m : marks) InsertAt(s, m.text, m.pos);
-    return s;
-}
-
 }  // namespace
 
 bool ConfirmContinue(const std::string& message) {
@@ -61,21 +39,10 @@ std::string DescribePerson(const std::string& state, const std::string& document
     return state + " " + FormatDocument(document) + " " + name;
 }
 
-std::string FormatCnpj(const std::string& text) {
-    if (qk::app::PresentationMode) return "**.***.***/****-**";
-    return Mask(text, kCnpjMarks);
-}
-
-std::string FormatCpf(const std::string& text) {
-    if (qk::app::PresentationMode) return "**.****.***-**";
-    return Mask(text, kCpfMarks);
-}
-
+std::string FormatCnpj(const std::string& text) { return qk::FormatCNPJ(text, qk::app::PresentationMode); }
+std::string FormatCpf(const std::string& text) { return qk::FormatCPF(text, qk::app::PresentationMode); }
 std::string FormatDocument(const std::string& text) {
-    std::string digits = qk::OnlyDigits(text);
-    if (digits.size() == 11) return FormatCpf(digits);
-    if (digits.size() == 14) return FormatCnpj(digits);
-    return text;
+    return qk::FormatCNPJOrCPF(text, qk::app::PresentationMode);
 }
 
 std::string OnlyDigits(const std::string& text) { return qk::OnlyDigits(text); }
@@ -120,10 +87,7 @@ bool IsValidEmail(const std::string& address) {
 }
 
 std::vector<std::string> SplitText(const std::string& text, char separator) {
-    auto items = qk::Split(text, separator);
-    // A separator at the end leaves no empty last item.
-    if (!items.empty() && items.back().empty()) items.pop_back();
-    return items;
+    return qk::Split(text, separator, qk::TrailingSeparator::Ends);
 }
 
 std::string ScrambleText(const std::string& text) { return qk::ScrambleText(text, QK_SCRAMBLE_KEY); }

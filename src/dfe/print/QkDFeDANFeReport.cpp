@@ -1,10 +1,10 @@
 #include "dfe/print/QkDFeDANFeReport.h"
 
-#include "app/Funcoes.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
+#include "platform/text/Validators.h"
 
 namespace qk {
 
@@ -115,7 +115,8 @@ std::string TQkDFeDANFeReport::FiscoInfoText(const TNFe& nfe) const {
 std::string TQkDFeDANFeReport::CNPJCPFText(const std::string& document) const {
     if (document.empty()) return {};
     const std::string digits = OnlyDigits(document);
-    return digits.size() == 14 ? " CNPJ: " + Funcoes::FormatCnpj(digits) : " CPF: " + Funcoes::FormatCpf(digits);
+    return digits.size() == 14 ? " CNPJ: " + FormatCNPJ(digits, MascararDocumentos)
+                                 : " CPF: " + FormatCPF(digits, MascararDocumentos);
 }
 
 std::string TQkDFeDANFeReport::ItemAdditionalInfoText(const TNFe& nfe, int item) const {

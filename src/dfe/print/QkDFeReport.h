@@ -78,6 +78,8 @@ public:
     bool AlterarEscalaPadrao = false;
     int NovaEscala = 96;  // dots per inch
     bool FormularioContinuo = false;
+    // CNPJ and CPF printed as asterisks, as a presentation of the program shows them.
+    bool MascararDocumentos = false;
 
     // The sub-folder rule of PathPDF; the base keeps the folder.
     virtual std::string BuildPDFSubPath(const std::string& folder) { return folder; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/text/CalcDigito.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/text/Validators.h"
@@ -125,14 +126,7 @@ int UFAbbreviationToCode(std::string_view uf) {
 // --- access key -------------------------------------------------------------
 
 int Modulo11(std::string_view digits, int firstWeight, int lastWeight) {
-    int sum = 0;
-    int weight = firstWeight;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        sum += (*it - '0') * weight;
-        weight = weight == lastWeight ? firstWeight : weight + 1;
-    }
-    const int remainder = sum % 11;
-    return remainder < 2 ? 0 : 11 - remainder;
+    return WeightedModulus(digits, firstWeight, lastWeight, kMod11).digit;
 }
 
 bool IsAllowedNumericCode(int code, int documentNumber) {

@@ -227,7 +227,7 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
     return out;
 }
 
-std::vector<std::string> Split(std::string_view text, char separator)
+std::vector<std::string> Split(std::string_view text, char separator, TrailingSeparator trailing)
 {
     std::vector<std::string> out;
     if (text.empty())
@@ -236,7 +236,8 @@ std::vector<std::string> Split(std::string_view text, char separator)
     while (true) {
         size_t hit = text.find(separator, start);
         if (hit == std::string_view::npos) {
-            out.emplace_back(text.substr(start));
+            if (start < text.size() || trailing == TrailingSeparator::EmptyItem)
+                out.emplace_back(text.substr(start));
             return out;
         }
         out.emplace_back(text.substr(start, hit - start));

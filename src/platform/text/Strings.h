@@ -27,8 +27,14 @@ bool EndsWith(std::string_view s, std::string_view suffix);
 
 // Every occurrence, left to right, without rescanning what was put in.
 std::string Replace(std::string_view text, std::string_view from, std::string_view to);
-// "a;b;" -> {"a", "b", ""}; "a;;b" -> {"a", "", "b"}; an empty text gives no item.
-std::vector<std::string> Split(std::string_view text, char separator);
+// What a separator at the very end of a text means to Split.
+enum class TrailingSeparator {
+    EmptyItem,  // an empty last item follows it: "a;b;" -> {"a", "b", ""}
+    Ends,       // it only closes the last item: "a;b;" -> {"a", "b"}
+};
+// "a;;b" -> {"a", "", "b"}; an empty text gives no item.
+std::vector<std::string> Split(std::string_view text, char separator,
+                               TrailingSeparator trailing = TrailingSeparator::EmptyItem);
 std::string Join(const std::vector<std::string>& items, std::string_view separator);
 
 // The characters '0' to '9' of the text, in order.

@@ -1,5 +1,6 @@
 #include "platform/text/Validators.h"
 
+#include "platform/text/CalcDigito.h"
 #include "platform/text/Strings.h"
 
 #include <algorithm>
@@ -12,11 +13,11 @@ namespace qk {
 
 namespace {
 
-// How a weighted sum becomes a check digit.
+// How a weighted sum becomes a check digit: the usual moduli, and three
+// states' own rules over them.
 enum class DvRule : uint8_t {
     Mod11,         // r = sum % 11; 0 when r < 2, else 11 - r
     Mod11Wrap,     // 11 - r, and 10 or 11 become 0 or 1
-    Mod11Times10,  // (sum * 10) % 11, 10 becomes 0
     Mod11LastDigit,// last digit of sum % 11
     Mod9,          // sum % 9
     Mod10,         // (10 - sum % 10) % 10
@@ -32,7 +33,7 @@ constexpr int MaxDigits = 14;
 struct CheckDigit {
     int8_t position = -1;
     DvRule rule = DvRule::Mod11;
-    std::array<int8_t, MaxDigits> weights{};
+    std::array<int, MaxDigits> weights{};
 };
 
 // One way a state writes its registrations.
@@ -44,7 +45,7 @@ struct IeLayout {
     bool ruralP = false;       // written with a leading "P"
 };
 
-using W = std::array<int8_t, MaxDigits>;
+using W = std::array<int, MaxDigits>;
 
 constexpr CheckDigit Dv(int position, DvRule rule, W weights)
 {
@@ -57,7 +58,7 @@ constexpr CheckDigit None{};
 constexpr IeLayout IeLayouts[] = {
     {"AC", 13, "01", {Dv(11, DvRule::Mod11, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}),
                       Dv(12, DvRule::Mod11, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2})}},
-    {"AL", 9, "24", {Dv(8, DvRule::Mod11Times10, {9, 8, 7, 6, 5, 4, 3, 2}), None}},
+    {"AL", 9, "24", {Dv(8, DvRule::Mod11, {9, 8, 7, 6, 5, 4, 3, 2}), None}},
     {"AP", 9, "03", {Dv(8, DvRule::Amapa, {9, 8, 7, 6, 5, 4, 3, 2}), None}},
     {"AM", 9, "", {Dv(8, DvRule::Amazonas, {9, 8, 7, 6, 5, 4, 3, 2}), None}},
     // Bahia: the last digit is computed first and enters the other one; the first
@@ -92,8 +93,8 @@ constexpr IeLayout IeLayouts[] = {
     {"PE", 14, "", {Dv(13, DvRule::Mod11Wrap, {5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2}), None}},
     {"PI", 9, "", {Dv(8, DvRule::Mod11, {9, 8, 7, 6, 5, 4, 3, 2}), None}},
     {"RJ", 8, "", {Dv(7, DvRule::Mod11, {2, 7, 6, 5, 4, 3, 2}), None}},
-    {"RN", 9, "20", {Dv(8, DvRule::Mod11Times10, {9, 8, 7, 6, 5, 4, 3, 2}), None}},
-    {"RN", 10, "20", {Dv(9, DvRule::Mod11Times10, {10, 9, 8, 7, 6, 5, 4, 3, 2}), None}},
+    {"RN", 9, "20", {Dv(8, DvRule::Mod11, {9, 8, 7, 6, 5, 4, 3, 2}), None}},
+    {"RN", 10, "20", {Dv(9, DvRule::Mod11, {10, 9, 8, 7, 6, 5, 4, 3, 2}), None}},
     {"RS", 10, "", {Dv(9, DvRule::Mod11, {2, 9, 8, 7, 6, 5, 4, 3, 2}), None}},
     // Rondônia: 14 digits since 2000; the older 9 digits skip the county code.
     {"RO", 14, "", {Dv(13, DvRule::Mod11Wrap, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}), None}},
@@ -175,53 +176,57 @@ long Number(std::string_view d, int count)
     return n;
 }
 
+const ModulusRule& RuleOf(DvRule rule)
+{
+    switch (rule) {
+    case DvRule::Mod11Wrap:
+        return kMod11Wrap;
+    case DvRule::Mod11LastDigit:
+        return kMod11Remainder;
+    case DvRule::Mod9:
+        return kMod9;
+    case DvRule::Mod10:
+        return kMod10;
+    case DvRule::Mod10DigitSum:
+        return kMod10ProductDigits;
+    default:
+        return kMod11;
+    }
+}
+
 int ExpectedDigit(std::string_view d, const CheckDigit& c)
 {
-    long sum = 0;
-    for (int i = 0; i < static_cast<int>(d.size()) && i < MaxDigits; ++i) {
-        int product = DigitAt(d, i) * c.weights[static_cast<size_t>(i)];
-        sum += c.rule == DvRule::Mod10DigitSum ? product / 10 + product % 10 : product;
-    }
-    const long r = sum % 11;
+    // one weight per position, listed from the rightmost digit
+    const size_t n = std::min(d.size(), static_cast<size_t>(MaxDigits));
+    std::array<int, MaxDigits> fromRight{};
+    for (size_t i = 0; i < n; ++i)
+        fromRight[i] = c.weights[n - 1 - i];
+    const ModulusResult m = WeightedModulus(d.substr(0, n), std::span<const int>(fromRight.data(), n), RuleOf(c.rule));
+    const int sum = m.sum, r = m.remainder;
     switch (c.rule) {
-    case DvRule::Mod11:
-        return r < 2 ? 0 : static_cast<int>(11 - r);
-    case DvRule::Mod11Wrap:
-        return static_cast<int>((11 - r) % 10);
-    case DvRule::Mod11Times10:
-        return static_cast<int>(sum * 10 % 11 % 10);
-    case DvRule::Mod11LastDigit:
-        return static_cast<int>(r % 10);
-    case DvRule::Mod9:
-        return static_cast<int>(sum % 9);
-    case DvRule::Mod10:
-    case DvRule::Mod10DigitSum:
-        return static_cast<int>((10 - sum % 10) % 10);
     case DvRule::Amazonas:
-        if (sum < 11)
-            return static_cast<int>(11 - sum);
-        return r < 2 ? 0 : static_cast<int>(11 - r);
+        return sum < 11 ? 11 - sum : m.digit;
     case DvRule::Amapa: {
-        long n = Number(d, 8);
+        long n8 = Number(d, 8);
         int p = 0, fallback = 0;
-        if (n >= 3000001 && n <= 3017000)
+        if (n8 >= 3000001 && n8 <= 3017000)
             p = 5;
-        else if (n >= 3017001 && n <= 3019022) {
+        else if (n8 >= 3017001 && n8 <= 3019022) {
             p = 9;
             fallback = 1;
         }
-        int dv = static_cast<int>(11 - (sum + p) % 11);
+        int dv = 11 - (sum + p) % 11;
         return dv == 10 ? 0 : dv == 11 ? fallback : dv;
     }
-    case DvRule::Goias: {
+    case DvRule::Goias:
         if (r == 1) {
-            long n = Number(d, 8);
-            return n >= 10103105 && n <= 10119997 ? 1 : 0;
+            long n8 = Number(d, 8);
+            return n8 >= 10103105 && n8 <= 10119997 ? 1 : 0;
         }
-        return r == 0 ? 0 : static_cast<int>(11 - r);
+        return m.digit;
+    default:
+        return m.digit;
     }
-    }
-    return -1;
 }
 
 bool DigitOk(std::string_view d, const CheckDigit& c)
@@ -398,6 +403,52 @@ std::string FormatPhone(std::string_view phone)
             return out;
     }
     return std::string(phone);
+}
+
+namespace {
+
+struct MaskMark {
+    size_t pos; // counted from 1 in the growing text; beyond its end the mark is appended
+    const char* text;
+};
+
+// Marks in the order they go in.
+constexpr MaskMark CnpjMarks[] = {{13, "-"}, {9, "/"}, {6, "."}, {3, "."}};
+constexpr MaskMark CpfMarks[] = {{10, "-"}, {7, "."}, {4, "."}};
+
+template <size_t N>
+std::string InsertMarks(std::string_view text, const MaskMark (&marks)[N])
+{
+    std::string s = OnlyDigits(text);
+    for (const MaskMark& m : marks) {
+        if (m.pos > s.size())
+            s += m.text;
+        else
+            s.insert(m.pos - 1, m.text);
+    }
+    return s;
+}
+
+} // namespace
+
+std::string FormatCNPJ(std::string_view text, bool hidden)
+{
+    return hidden ? "**.***.***/****-**" : InsertMarks(text, CnpjMarks);
+}
+
+std::string FormatCPF(std::string_view text, bool hidden)
+{
+    return hidden ? "**.****.***-**" : InsertMarks(text, CpfMarks);
+}
+
+std::string FormatCNPJOrCPF(std::string_view text, bool hidden)
+{
+    const std::string digits = OnlyDigits(text);
+    if (digits.size() == 11)
+        return FormatCPF(digits, hidden);
+    if (digits.size() == 14)
+        return FormatCNPJ(digits, hidden);
+    return std::string(text);
 }
 
 std::string ValidateCEP(std::string_view cep, std::string_view ufText)

@@ -35,6 +35,14 @@ std::string FormatIE(std::string_view ie, std::string_view uf);
 std::string FormatCEP(std::string_view cep);     // 99999-999
 std::string FormatPhone(std::string_view phone); // (99)99999-9999, (99)9999-9999, 99999-9999, 9999-9999
 
+// The CNPJ and CPF masks, 99.999.999/9999-99 and 999.999.999-99, laid over the
+// text's digits whatever their count: a short text gets the marks it reaches.
+// hidden gives the asterisks a presentation of the program shows instead.
+std::string FormatCNPJ(std::string_view text, bool hidden = false);
+std::string FormatCPF(std::string_view text, bool hidden = false);
+// 11 digits: the CPF mask; 14: the CNPJ mask; any other count: the text as it came.
+std::string FormatCNPJOrCPF(std::string_view text, bool hidden = false);
+
 // True for the 27 state abbreviations (upper case).
 bool IsValidUF(std::string_view uf);
 

@@ -171,6 +171,11 @@ TEST(DANFeTexts, CnpjOrCpfByTheCountOfDigits) {
         {"123.456.789-09", " CPF: 123.456.789-09"},  // 14 characters, still a CPF
     };
     for (const auto& [document, text] : cases) EXPECT_EQ(p.CNPJCPFText(document), text) << document;
+
+    p.MascararDocumentos = true;  // the presentation prints no document
+    EXPECT_EQ(p.CNPJCPFText("11222333000181"), " CNPJ: **.***.***/****-**");
+    EXPECT_EQ(p.CNPJCPFText("12345678909"), " CPF: **.****.***-**");
+    EXPECT_EQ(p.CNPJCPFText(""), "");
 }
 
 TEST(DANFeTexts, AdditionalInformationAndObservations) {

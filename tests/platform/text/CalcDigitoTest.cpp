@@ -65,6 +65,50 @@ TEST(CalcDigito, StartWeightAndFormulas)
     EXPECT_TRUE(c.Digits.empty());
 }
 
+TEST(WeightedModulus, RulesOverOneSum)
+{
+    // "0000000" has the sum 0; each other text is chosen for the remainder it leaves
+    const int w2to9[] = {2, 3, 4, 5, 6, 7, 8, 9};
+    struct {
+        const char* digits;
+        const ModulusRule& rule;
+        int sum, remainder, digit;
+    } cases[] = {
+        {"112223330001", kMod11, 102, 3, 8},       // the CNPJ's first check digit
+        {"0000000", kMod11, 0, 0, 0},              // 11 becomes 0
+        {"5", kMod11, 10, 10, 1},
+        {"0000000", kMod11Wrap, 0, 0, 1},          // 11 becomes 1
+        {"0000005", kMod11Wrap, 10, 10, 1},
+        {"5", kMod11Remainder, 10, 10, 0},         // a remainder of 10 becomes 0
+        {"4", kMod9, 8, 8, 8},
+        {"0000000", kMod10, 0, 0, 0},              // 10 becomes 0
+        {"9", kMod10, 18, 8, 2},
+        {"9", kMod10ProductDigits, 9, 9, 1},       // 18 counts as 1 + 8
+    };
+    for (const auto& c : cases) {
+        const ModulusResult r = WeightedModulus(c.digits, w2to9, c.rule);
+        EXPECT_EQ(r.sum, c.sum) << c.digits;
+        EXPECT_EQ(r.remainder, c.remainder) << c.digits;
+        EXPECT_EQ(r.digit, c.digit) << c.digits;
+    }
+}
+
+TEST(WeightedModulus, ListsAndRangesOfWeights)
+{
+    // a list restarts when the digits outnumber it, as the range 2..9 wraps
+    const int w2to9[] = {2, 3, 4, 5, 6, 7, 8, 9};
+    for (const char* digits : {"1", "123456789", "3518031234567800019055001000000001112345678", "12A4"})
+        EXPECT_EQ(WeightedModulus(digits, w2to9, kMod11).sum, WeightedModulus(digits, 2, 9, kMod11).sum) << digits;
+    // a list as long as the text is a weight per position, read from the right
+    const int positions[] = {2, 0, 3};
+    EXPECT_EQ(WeightedModulus("123", positions, kMod11).sum, 3 * 2 + 2 * 0 + 1 * 3);
+    // falling weights, and a run that starts inside the range
+    EXPECT_EQ(WeightedModulus("1111", 9, 7, kMod11).sum, 9 + 8 + 7 + 9);
+    EXPECT_EQ(WeightedModulus("1111", 2, 4, kMod11, 3).sum, 3 + 4 + 2 + 3);
+    EXPECT_EQ(WeightedModulus("1111", 2, 4, kMod11, 7).sum, 2 + 3 + 4 + 2) << "outside the range: from the first";
+    EXPECT_EQ(WeightedModulus("", 2, 9, kMod11).digit, 0);
+}
+
 TEST(WorkingDays, MondayToFriday)
 {
     const DateTime fri = DateTime::FromDate(2024, 3, 15), sat = fri.AddDays(1), mon = fri.AddDays(3);

@@ -53,14 +53,18 @@ TEST(Strings, ReplaceSplitJoin)
     EXPECT_EQ(Replace("abc", "", "x"), "abc");
     EXPECT_EQ(Replace("<-><->", "<->", ""), "");
 
+    // items: a trailing separator gives an empty last item; ended: it only ends the last one
     struct {
         const char* text;
-        std::vector<std::string> items;
+        std::vector<std::string> items, ended;
     } splits[] = {
-        {"a;b;", {"a", "b", ""}}, {"a;;b", {"a", "", "b"}}, {"", {}}, {";", {"", ""}}, {"abc", {"abc"}},
+        {"a;b;", {"a", "b", ""}, {"a", "b"}}, {"a;;b", {"a", "", "b"}, {"a", "", "b"}},
+        {"", {}, {}},                         {";", {"", ""}, {""}},
+        {"a;;", {"a", "", ""}, {"a", ""}},    {"abc", {"abc"}, {"abc"}},
     };
     for (const auto& s : splits) {
         EXPECT_EQ(Split(s.text, ';'), s.items) << s.text;
+        EXPECT_EQ(Split(s.text, ';', TrailingSeparator::Ends), s.ended) << s.text;
         if (!s.items.empty()) {
             EXPECT_EQ(Join(s.items, ";"), s.text);
         }

@@ -115,6 +115,32 @@ TEST(WrittenForms, StateRegistrationCepAndPhone)
     EXPECT_EQ(FormatPhone("0800 123"), "0800 123");
 }
 
+TEST(WrittenForms, CnpjAndCpfMasks)
+{
+    struct {
+        std::string_view in, cnpj, cpf, either;
+    } cases[] = {
+        {"12345678000195", "12.345.678/0001-95", "123.456.780-00195", "12.345.678/0001-95"},
+        {"12.345.678/0001-95", "12.345.678/0001-95", "123.456.780-00195", "12.345.678/0001-95"},
+        {"12345678909", "12.345.678/909-", "123.456.789-09", "123.456.789-09"},
+        {" 123 456 789 09", "12.345.678/909-", "123.456.789-09", "123.456.789-09"},
+        // the marks a short text reaches, the rest appended
+        {"1234567800019", "12.345.678/0001-9", "123.456.780-0019", "1234567800019"},
+        {"12", "12.-/.", "12-..", "12"},
+        {"ABC", "-/..", "-..", "ABC"},
+        {"", "-/..", "-..", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatCNPJ(c.in), c.cnpj) << c.in;
+        EXPECT_EQ(FormatCPF(c.in), c.cpf) << c.in;
+        EXPECT_EQ(FormatCNPJOrCPF(c.in), c.either) << c.in;
+    }
+    EXPECT_EQ(FormatCNPJ("12345678000195", true), "**.***.***/****-**");
+    EXPECT_EQ(FormatCPF("1", true), "**.****.***-**");
+    EXPECT_EQ(FormatCNPJOrCPF("123.456.789-09", true), "**.****.***-**");
+    EXPECT_EQ(FormatCNPJOrCPF("ABC", true), "ABC") << "a text that is no document is not hidden";
+}
+
 TEST(Cpf, CheckDigitsAndRepeatedRuns)
 {
     const char* valid[] = {"11144477735", "111.444.777-35", "52998224725", " 529.982.247-25 ", "00000000191"};
