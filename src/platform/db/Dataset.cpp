@@ -28,6 +28,25 @@ Field& Dataset::AddField(const std::string& name, FieldType type, int size, bool
     return *fields_.back();
 }
 
+void Dataset::AddFields(const TableDecl& table, std::span<const std::string_view> names) {
+    auto add = [this](const ColumnDecl& c, std::string_view as) {
+        Field& f = AddField(std::string(as), c.type, c.size);
+        f.DisplayFormat = std::string(c.displayFormat);
+        f.EditFormat = std::string(c.editFormat);
+        f.DisplayLabel = std::string(c.caption);
+    };
+    if (names.empty())
+        for (const ColumnDecl& c : table.columns) add(c, c.name);
+    for (std::string_view n : names) {
+        std::string_view column = n, as = n;
+        if (size_t at = n.find(" AS "); at != std::string_view::npos) {
+            column = n.substr(0, at);
+            as = n.substr(at + 4);
+        }
+        add(table.Column(column), as);
+    }
+}
+
 Field& Dataset::AddSourceField(const std::string& name, FieldType type, int size, bool required) {
     auto f = std::make_unique<Field>(*this, name, type, size, FieldKind::Data);
     f->Required = required;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/ColumnDecl.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 
@@ -47,6 +48,13 @@ public:
     // Persistent (declared) fields, added before the dataset opens.
     Field& AddField(const std::string& name, FieldType type, int size = 0, bool required = false,
                     FieldKind kind = FieldKind::Data);
+    // Persistent fields for columns of a table, in the order named; no names
+    // declares every column. "NOME AS NOME_CIDADE" declares a column under the
+    // name a query gives it. The declaration's formats and caption go with it.
+    void AddFields(const TableDecl& table, std::span<const std::string_view> names);
+    void AddFields(const TableDecl& table, std::initializer_list<std::string_view> names = {}) {
+        AddFields(table, std::span<const std::string_view>(names.begin(), names.size()));
+    }
     int FieldCount() const { return int(fields_.size()); }
     Field& Fields(int i) { return *fields_.at(i); }
     const Field& Fields(int i) const { return *fields_.at(i); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/Query.h"
+#include "platform/db/TransactionScope.h"
 #include "platform/text/Format.h"
 #include "support/TempDatabase.h"
 
@@ -226,4 +227,103 @@ TEST_F(QueryFixture, DatabaseErrorsCarryTheEngineMessage) {
     } catch (const DatabaseError& e) {
         EXPECT_NE(std::string(e.what()).find("TABELA_QUE_NAO_EXISTE"), std::string::npos) << e.what();
     }
+}
+
+namespace {
+
+constexpr ColumnDecl kCidadeColumns[] = {
+    {"ID", FieldType::Integer},
+    {"NOME", FieldType::String, 100, "", "", "Município"},
+    {"UF", FieldType::FixedChar, 2},
+    {"DATA_CADASTRO", FieldType::String, 20},
+    {"ATIVO", FieldType::FixedChar, 1},
+};
+constexpr TableDecl kCidade{"CIDADE", kCidadeColumns};
+
+constexpr ColumnDecl kTiposColumns[] = {
+    {"ID", FieldType::Integer},
+    {"PRECO", FieldType::Float, 0, "0,.00", "0.00", "Preço"},
+};
+constexpr TableDecl kTipos{"TIPOS", kTiposColumns};
+
+}  // namespace
+
+TEST_F(QueryFixture, DeclaredColumnsArePickedByName) {
+    db.Exec("INSERT INTO CIDADE (ID, NOME, UF) VALUES (1, 'Santos', 'SP')");
+    db.Exec("INSERT INTO TIPOS (ID, PRECO) VALUES (1, 1234.5)");
+
+    // every column, in the table's order
+    Query all(db.conn, db.trans, "ALL");
+    all.AddFields(kCidade);
+    ASSERT_EQ(all.FieldCount(), 5);
+    EXPECT_EQ(all.Fields(4).FieldName, "ATIVO");
+    EXPECT_EQ(all.FieldByName("UF").DataType, FieldType::FixedChar);
+    EXPECT_EQ(all.FieldByName("NOME").DisplayLabel, "Município");
+
+    // a few in the order named, one of them under a join's alias
+    Q.AddFields(kCidade, {"UF", "ID"});
+    Q.AddFields(kTipos, {"PRECO", "ID AS ID_TIPO"});
+    ASSERT_EQ(Q.FieldCount(), 4);
+    EXPECT_EQ(Q.Fields(0).FieldName, "UF");
+    EXPECT_EQ(Q.Fields(3).FieldName, "ID_TIPO");
+    EXPECT_EQ(Q.Fields(3).DataType, FieldType::Integer);
+    Q.SQL.Add("SELECT C.UF, C.ID, T.PRECO, T.ID AS ID_TIPO FROM CIDADE C JOIN TIPOS T ON T.ID = C.ID");
+    Q.Open();
+    EXPECT_EQ(Q.FieldByName("UF").AsString(), "SP");
+    EXPECT_EQ(Q.FieldByName("ID_TIPO").AsInteger(), 1);
+    // the declaration's formats are the field's
+    EXPECT_EQ(Q.FieldByName("PRECO").DisplayText(), "1.234,50");
+    EXPECT_EQ(Q.FieldByName("PRECO").EditText(), "1234,50");
+
+    Query wrong(db.conn, db.trans, "QRY", "FormCIDADE");
+    try {
+        wrong.AddFields(kCidade, {"ID", "NOME_CIDADE"});
+        FAIL() << "a column the table does not declare";
+    } catch (const DatasetError& e) {
+        EXPECT_STREQ(e.what(), "Coluna \"NOME_CIDADE\" não declarada na tabela CIDADE");
+    }
+    EXPECT_THROW(wrong.AddFields(kCidade, {"ID"}), DatasetError) << "ID is declared already";
+}
+
+TEST_F(QueryFixture, TransactionScopeUndoesWhatIsNotCommitted) {
+    PrepareCidade();
+    Q.Open();
+    auto insert = [&](int id) {
+        Q.Append();
+        Q.FieldByName("ID").SetAsInteger(id);
+        Q.Post();
+        Q.ApplyUpdates();
+    };
+
+    {
+        TransactionScope work(db.trans);
+        insert(1);
+        work.Commit();
+    }
+    EXPECT_EQ(CountIn(db.conn), 1);
+
+    // an error leaves the scope: the rows it wrote go
+    EXPECT_THROW(
+        {
+            TransactionScope work(db.trans);
+            insert(2);
+            throw std::runtime_error("falhou");
+        },
+        std::runtime_error);
+    // the scope is left without its commit (an early return)
+    {
+        TransactionScope work(db.trans);
+        insert(3);
+    }
+    Transaction other(db.conn);
+    int64_t rows = -1;
+    ExecuteStatement(other, ParseParams("SELECT COUNT(*) FROM CIDADE"), {}, nullptr,
+                     [&](std::vector<Value>&& r) { rows = r[0].AsInt64(); });
+    EXPECT_EQ(rows, 1);
+    // retaining: the transaction goes on and the query still reads through it
+    EXPECT_TRUE(db.trans.Active());
+    EXPECT_TRUE(Q.Active());
+    Q.Close();
+    Q.Open();
+    EXPECT_EQ(Q.RecordCount(), 1);
 }
