@@ -877,7 +877,7 @@ void TfrlDANFeRLRetrato::FillIssuer() {
     L("rllRecebemosDe").Caption = Replace(L("rllRecebemosDe").Caption, "%s", N.Emit.xNome);
     L("rllInscricaoEstadual").Caption = N.Emit.IE;
     L("rllInscrEstSubst").Caption = N.Emit.IEST;
-    L("rllCNPJ").Caption = Doc(N.Emit.CNPJCPF);
+    L("rllCNPJ").Caption = Doc(N.Emit.CNPJCPF, Printer->MascararDocumentos);
     Memo& em = static_cast<Memo&>(C("rlmEmitente"));
     em.Text = P.IssuerNameText(N.Emit.xNome, N.Emit.xFant);
     const TenderEmit& e = N.Emit.EnderEmit;
@@ -895,7 +895,8 @@ void TfrlDANFeRLRetrato::FillIssuer() {
 void TfrlDANFeRLRetrato::FillRecipient() {
     const TNFe& N = *Document;
     const TenderDest& e = N.Dest.EnderDest;
-    L("rllDestCNPJ").Caption = !N.Dest.idEstrangeiro.empty() ? N.Dest.idEstrangeiro : Doc(N.Dest.CNPJCPF);
+    L("rllDestCNPJ").Caption = !N.Dest.idEstrangeiro.empty() ? N.Dest.idEstrangeiro
+                                                             : Doc(N.Dest.CNPJCPF, Printer->MascararDocumentos);
     L("rllDestIE").Caption = N.Dest.IE;
     L("rllDestNome").Caption = N.Dest.xNome;
     L("rllDestEndereco").Caption = Street(e.xLgr, e.nro, e.xCpl, " ");
@@ -909,7 +910,7 @@ void TfrlDANFeRLRetrato::FillRecipient() {
 void TfrlDANFeRLRetrato::FillPlace(const TLocal& p, const std::string& x) {
     if (p.xLgr.empty()) return;
     L(x + "Nome").Caption = p.xNome;
-    L(x + "Documento").Caption = Doc(p.CNPJCPF);
+    L(x + "Documento").Caption = Doc(p.CNPJCPF, Printer->MascararDocumentos);
     L(x + "IE").Caption = p.IE;
     L(x + "Endereco").Caption = Street(p.xLgr, p.nro, p.xCpl, " - ");
     L(x + "Bairro").Caption = p.xBairro;
@@ -1061,7 +1062,7 @@ void TfrlDANFeRLRetrato::FillTransport() {
     bool ok = false;
     L("rllTransModFrete").Caption =
         pcnConversaoNFe::ModFreteToDescricao(t.modFrete, pcnConversaoNFe::DblToVersaoDF(ok, N.infNFe.Versao));
-    L("rllTransCNPJ").Caption = Doc(t.Transporta.CNPJCPF);
+    L("rllTransCNPJ").Caption = Doc(t.Transporta.CNPJCPF, Printer->MascararDocumentos);
     L("rllTransNome").Caption = t.Transporta.xNome;
     L("rllTransIE").Caption = t.Transporta.IE;
     L("rllTransEndereco").Caption = t.Transporta.xEnder;

@@ -262,7 +262,7 @@ void TfrlDANFeRLSimplificado::RunStart() {
         emitente.Top = logo.Top;
     }
     emitente.Text = P.IssuerNameText(N.Emit.xNome, N.Emit.xFant) + "\r\n" + Address(N.Emit.EnderEmit) +
-                    "\r\nCNPJ: " + Doc(N.Emit.CNPJCPF) + " IE: " + N.Emit.IE;
+                    "\r\nCNPJ: " + Doc(N.Emit.CNPJCPF, P.MascararDocumentos) + " IE: " + N.Emit.IE;
 
     // The caption over the item codes follows the issuer's regime; the
     // header prints before the first item, so it is set here.
@@ -276,7 +276,7 @@ void TfrlDANFeRLSimplificado::RunStart() {
 
     // Recipient; a later message wins.
     RLNFe.Find<Memo>("rlmDestinatario")->Text = N.Dest.xNome + "\r\n" + Address(N.Dest.EnderDest) +
-                                                 "\r\nCPF/CNPJ: " + Doc(N.Dest.CNPJCPF) + " IE: " + N.Dest.IE;
+                                                 "\r\nCPF/CNPJ: " + Doc(N.Dest.CNPJCPF, P.MascararDocumentos) + " IE: " + N.Dest.IE;
     Label& msg = L("rllMsgTipoEmissao");
     auto show = [&msg](const std::string& text) {
         msg.Caption = text;

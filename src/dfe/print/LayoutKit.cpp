@@ -1,8 +1,8 @@
 #include "dfe/print/LayoutKit.h"
 
-#include "app/Funcoes.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
+#include "platform/text/Validators.h"
 
 namespace qk::layout {
 
@@ -30,10 +30,10 @@ std::string M(double v) { return FormatFloat(",0.00", v); }
 std::string D(const DateTime& d) { return FormatDateTime("dd/mm/yyyy", d); }
 std::string DT(const DateTime& d) { return FormatDateTime("dd/mm/yyyy hh:nn:ss", d); }
 
-std::string Doc(const std::string& document) {
+std::string Doc(const std::string& document, bool hidden) {
     const std::string digits = OnlyDigits(document);
     if (digits.empty()) return Trim(document);
-    return digits.size() == 14 ? Funcoes::FormatCnpj(digits) : Funcoes::FormatCpf(digits);
+    return digits.size() == 14 ? FormatCNPJ(digits, hidden) : FormatCPF(digits, hidden);
 }
 
 }  // namespace qk::layout

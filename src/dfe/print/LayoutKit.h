@@ -20,6 +20,7 @@ std::string M(double v);
 std::string D(const DateTime& d);   // dd/mm/yyyy
 std::string DT(const DateTime& d);  // dd/mm/yyyy hh:nn:ss
 // A CNPJ (14 digits) or CPF mask over the digits; a text without digits as it is.
-std::string Doc(const std::string& document);
+// hidden: the printer's MascararDocumentos.
+std::string Doc(const std::string& document, bool hidden);
 
 }  // namespace qk::layout

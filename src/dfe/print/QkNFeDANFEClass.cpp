@@ -212,10 +212,10 @@ std::string TQkNFeDANFEClass::ReferencedDocumentsText(const TNFe& nfe) const {
                                  " COO: " + r.RefECF.nCOO);
         if (!r.RefNF.CNPJ.empty())
             add("NF Ref.:", "série: " + std::to_string(r.RefNF.serie) + " número: " + std::to_string(r.RefNF.nNF) +
-                                " emit: " + layout::Doc(r.RefNF.CNPJ) + " modelo: " + std::to_string(r.RefNF.modelo));
+                                " emit: " + layout::Doc(r.RefNF.CNPJ, MascararDocumentos) + " modelo: " + std::to_string(r.RefNF.modelo));
         if (r.RefNFP.nNF > 0)
             add("NFP Ref.:", "série: " + std::to_string(r.RefNFP.serie) + " número: " + std::to_string(r.RefNFP.nNF) +
-                                 " modelo: " + r.RefNFP.modelo + " emit: " + layout::Doc(r.RefNFP.CNPJCPF) +
+                                 " modelo: " + r.RefNFP.modelo + " emit: " + layout::Doc(r.RefNFP.CNPJCPF, MascararDocumentos) +
                                  " IE: " + r.RefNFP.IE + " UF: " + pcnConversao::CUFtoUF(r.RefNFP.cUF));
     }
     return text.empty() ? text : text + DetailLineBreak();
