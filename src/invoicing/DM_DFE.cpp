@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/DM.h"
+#include "platform/ini/IniFile.h"
 #include "dfe/nfecomponent/messages/InutNFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/services/WebServices.h"
@@ -49,6 +50,15 @@ int AsIntegerOr(const std::string& text, int fallback) {
 
 TDM_DFE::TDM_DFE() : status_(std::make_unique<registry::TFormStatus1>()) {
     if (!DM_DFE) DM_DFE = this;
+    DANFeRL.MostraPreview = true;
+}
+
+std::string TDM_DFE::PathPDF() const {
+    const std::string base = app::DM ? app::DM->BasePath : std::string();
+    std::string folder = Trim(IniFile(base + "ConfigPath.ini").ReadString("ConfigPath", "edtPathPDF", ""));
+    if (folder.empty()) folder = base + "pdf";
+    if (!EndsWith(folder, "/") && !EndsWith(folder, "\\")) folder += "/";
+    return folder;
 }
 
 TDM_DFE::~TDM_DFE() {
@@ -112,8 +122,9 @@ bool TDM_DFE::VoidNumberRange(const std::string& justification, int year, int mo
     if (recordGranted) recordGranted(voiding.XmlProcInut);
     try {
         ShowStatus(true, voiding.StatusMessage, VoidingAnswerText());
-        // The saved voiding is previewed on the A4 DANFE printer, when there is one.
-        if (QkNFeDANFeRL1 && !voiding.ProcInutFileName.empty() &&
+        // The saved voiding is previewed on the A4 DANFE printer, when there
+        // is one that prints voidings.
+        if (QkNFeDANFeRL1 && QkNFeDANFeRL1->PrintsVoidings() && !voiding.ProcInutFileName.empty() &&
             std::filesystem::exists(voiding.ProcInutFileName)) {
             QkNFe1.InutNFe().LoadFromFile(voiding.ProcInutFileName);
             PreviewVoiding();
@@ -222,6 +233,7 @@ void TDM_DFE::PrintSampleNote(const SampleNote& sample) {
     BuildSampleNote(sample);
     // The print raises the component's own error while no printer is linked.
     QkNFe1.SetDANFE(sample.model == 65 ? QkNFeDANFCeFortes1 : QkNFeDANFeRL1);
+    DANFeRL.setPathPDF(PathPDF());
     QkNFe1.NotasFiscais().Print();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/print/QkNFeDANFeRL.h"
 
 namespace qk::registry {
 class TFormStatus1;
@@ -22,10 +23,16 @@ public:
     TDM_DFE& operator=(const TDM_DFE&) = delete;
 
     TQkNFe QkNFe1;
-    // The A4 DANFE and the NFC-e receipt printers; none is linked until the
-    // printers exist, and the prints that need them are then skipped.
-    TQkNFePrinter* QkNFeDANFeRL1 = nullptr;
+    // The A4 DANFE printer, owned here; the NFC-e receipt printer is not
+    // linked until it exists, and the prints that need it are then skipped.
+    TQkNFeDANFeRL DANFeRL;
+    TQkNFePrinter* QkNFeDANFeRL1 = &DANFeRL;
     TQkNFePrinter* QkNFeDANFCeFortes1 = nullptr;
+
+    // The folder of the PDF files (ConfigPath's edtPathPDF, else the
+    // program's "pdf" folder), ending in the path separator; read anew each
+    // time, so a change in the settings counts at once.
+    std::string PathPDF() const;
 
     registry::TFormStatus1& FormStatus1() const { return *status_; }
 

@@ -13,6 +13,8 @@
 #include "app/FormConfigImpressao.h"
 #include "app/Installation.h"
 #include "app/ScaleItemsFile.h"
+#include "dfe/nfecomponent/NotasFiscais.h"
+#include "invoicing/DM_DFE.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Browser.h"
 #include "registry/FormAliquota.h"
@@ -64,6 +66,25 @@ inline void OpenMakerPage(TFormMenu&) {
     if (page.empty()) throw std::runtime_error("Endereço da página do sistema não configurado.");
     ui::BrowserPort->OpenUrl(page);
 }
+
+// The DANFE (or DANFCe) of an XML file the user picks.
+inline void PrintPickedDANFE(invoicing::TDM_DFE& dfe) {
+    TNotasFiscais& notes = dfe.QkNFe1.NotasFiscais();
+    notes.Clear();
+    ui::FileRequest request;
+    request.title = "Selecione o arquivo XML";
+    request.initialDir = app::DM->BasePath;
+    request.filter = "Arquivos XML (*.xml);;Todos os Arquivos (*.*)";
+    const std::string file = ui::Dialogs().PickFile(request);
+    if (file.empty()) return;
+    notes.LoadFromFile(file);
+    if (notes.Count() == 0) throw std::runtime_error("Falha ao Carregar a Nota Fiscal!");
+    dfe.DANFeRL.setPathPDF(dfe.PathPDF());
+    // The NFC-e receipt printer is linked once it exists.
+    dfe.QkNFe1.SetDANFE(notes.GetItem(0).NFe.Ide.modelo == 65 ? dfe.QkNFeDANFCeFortes1 : dfe.QkNFeDANFeRL1);
+    notes.Print();
+}
+inline void PrintDANFEFromXml(TFormMenu&) { PrintPickedDANFE(*invoicing::DM_DFE); }
 
 inline void CloseMainWindow(TFormMenu& m) { m.Close(); }
 
@@ -144,7 +165,8 @@ inline constexpr MenuAction kActions[] = {
     {"ActionUtilBackupRestaura", "Restaurar Backup", kF7, -1, "", "restore", &InWindow<app::ActionUtilBackupRestauraExecute>},
     {"ActionUtilImportarXML", "Importar arquivos XML", kF7, 18, "", "TFormAssistImportarXML", nullptr},
     {"ActionUtilEnviarEmailXML", "Enviar arquivos XML por E-mail", kF7, 36, "", "TFormEnviarEmailXML", nullptr},
-    {"ActionUtilDANFEXML", "Imprimir DANFe selecionando XML", kF7, -1, "", "DANFE of an XML file", nullptr},
+    {"ActionUtilDANFEXML", "Imprimir DANFe selecionando XML", kF7, -1, "", "DANFE of an XML file",
+     &PrintDANFEFromXml},
     {"ActionConfigSMTP", "E-mail / SMTP", kF8, 20, "", "TFormConfigEmail", &Open<app::TFormConfigEmail>},
     {"ActionConfigDA", "Impressão Pedidos", kF8, 20, "", "TFormConfigImpressao", &Open<app::TFormConfigImpressao>},
     {"ActionConfigPastasXML", "Pastas de arquivos XML", kF8, 20, "", "TFormConfigArquivosXML",

@@ -4,12 +4,14 @@
 
 #include "dfe/runtime/ServiceLogDisplay.h"
 #include "invoicing/DFeFiscalServices.h"
+#include "invoicing/DM_DFE.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/Dialogs.h"
 #include "registry/FormPESSOA.h"
 #include "registry/PersonScreens.h"
 #include "registry/ReportServices.h"
 #include "registry/StockServices.h"
+#include "shell/ReportPreviewHooks.h"
 
 namespace qk::shell {
 
@@ -45,7 +47,8 @@ public:
 }  // namespace
 
 struct ProgramWiring::Parts {
-    explicit Parts(invoicing::TDM_DFE& dfe) : fiscal(dfe) {}
+    explicit Parts(invoicing::TDM_DFE& dfe)
+        : fiscal(dfe), preview(dfe.QkNFe1, [&dfe] { return dfe.PathPDF(); }, nullptr) {}
 
     invoicing::DFeFiscalServices fiscal;
     Stock stock;
@@ -53,6 +56,8 @@ struct ProgramWiring::Parts {
     PersonForms persons;
     ui::DesktopBrowser browser;
     LogInMessageBox log;
+    // No mail screen yet: the previews' send button stays hidden.
+    ReportPreviewHooks preview;
 
     ScopedPort<registry::FiscalServices> fiscalPort{registry::FiscalPort, &fiscal};
     ScopedPort<registry::StockServices> stockPort{registry::StockPort, &stock};
@@ -60,6 +65,7 @@ struct ProgramWiring::Parts {
     ScopedPort<registry::PersonScreens> personPort{registry::PersonScreensPort, &persons};
     ScopedPort<ui::Browser> browserPort{ui::BrowserPort, &browser};
     ScopedPort<ServiceLogDisplay> logPort{ServiceLogPort, &log};
+    ScopedPort<report::PreviewEvents> previewPort{report::PreviewEventsPort, &preview};
 };
 
 ProgramWiring::ProgramWiring(invoicing::TDM_DFE& dfe) : parts_(std::make_unique<Parts>(dfe)) {}

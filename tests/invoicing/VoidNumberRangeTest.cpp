@@ -19,6 +19,7 @@
 #include "dfe/nfecomponent/messages/InutNFe.h"
 #include "invoicing/DFeFiscalServices.h"
 #include "invoicing/DM_DFE.h"
+#include "platform/report/Output.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "registry/FormSerie.h"
@@ -207,8 +208,9 @@ TEST_F(FiscalModule, SeriesFormVoidsOneNumberAndRecordsIt) {
     EXPECT_EQ(form->QRYSERIE_INUTILIZA.FieldByName("CALC_XMLOK").AsString(), "OK");
     EXPECT_TRUE(Green());
 
-    // the stored voiding is loaded for its print, which waits for a printer
-    EXPECT_EQ(Failure([&] { form->BTNPREVIEWINUTILIZAClick(); }), "Componente DANFE não associado.");
+    // the stored voiding is loaded for its print, which the A4 printer does not do yet
+    EXPECT_EQ(Failure([&] { form->BTNPREVIEWINUTILIZAClick(); }),
+              "ImprimirINUTILIZACAO não implementado em: TQkNFeDANFeRL");
     EXPECT_EQ(dfe->QkNFe1.InutNFe().nNFIni, 10);
     EXPECT_EQ(dfe->QkNFe1.InutNFe().nNFFin, 10);
 
@@ -261,6 +263,18 @@ TEST_F(FiscalModule, SampleNoteOfTheLayoutPreview) {
         EXPECT_EQ(key.substr(25, 10), "0000000011");
         EXPECT_NE(note.Xml.find("<natOp>MODELO DE NOTA FISCAL ELETRONICA</natOp>"), std::string::npos);
     }
-    // no printer is linked yet: the component says so
-    EXPECT_EQ(Failure([&] { dfe->PrintSampleNote({55, "1", ""}); }), "Componente DANFE não associado.");
+    // model 55 previews on the A4 printer the module owns
+    struct Taker : report::PreviewPort {
+        void Show(report::PreparedReport& p) override { shown.push_back(p); }
+        std::vector<report::PreparedReport> shown;
+    } taker;
+    report::SetPreviewPort(&taker);
+    dfe->PrintSampleNote({55, "1", ""});
+    report::SetPreviewPort(nullptr);
+    ASSERT_EQ(taker.shown.size(), 1u);
+    std::string texts;
+    for (const auto& t : taker.shown[0].pages.at(0).Texts()) texts += t + "\n";
+    EXPECT_NE(texts.find("MODELO DOIS DE PRODUTO..."), std::string::npos) << texts;
+    // no receipt printer is linked yet: the component says so
+    EXPECT_EQ(Failure([&] { dfe->PrintSampleNote({65, "1", ""}); }), "Componente DANFE não associado.");
 }

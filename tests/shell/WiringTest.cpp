@@ -45,7 +45,7 @@ TEST(Wiring, SetsEveryInterfaceWhileTheProgramRunsAndUnsetsThemAfter) {
     }
     // the ones known today are among them; later folders add theirs
     for (const char* known : {"FiscalServices", "StockServices", "ReportServices", "PersonScreens", "Browser",
-                              "ServiceLogDisplay"})
+                              "ServiceLogDisplay", "PreviewEvents"})
         EXPECT_EQ(names.count(known), 1u) << known;
     for (const PortBase* port : PortBase::All()) EXPECT_FALSE(port->IsSet()) << port->Name();
 }

@@ -30,6 +30,9 @@ public:
     virtual void ImprimirDANFEPDF(const TNFe* nfe) = 0;
     // Without a document: the linked component's last number-range voiding (its InutNFe).
     virtual void ImprimirINUTILIZACAO(const TNFe* nfe) = 0;
+    // False while the printer's voiding print refuses: a granted voiding is
+    // then not previewed on its own.
+    virtual bool PrintsVoidings() const { return true; }
 };
 
 }  // namespace qk

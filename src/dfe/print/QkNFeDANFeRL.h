@@ -85,6 +85,8 @@ public:
     void ImprimirDANFEPDF(const TNFe* nfe) override;
     void ImprimirDANFEPDF(std::ostream& stream, const TNFe* nfe) override;
     using TQkDFeDANFeReport::ImprimirDANFEPDF;
+    // The event and voiding prints are not built yet.
+    bool PrintsVoidings() const override { return false; }
 
     // The layout of the current TipoDANFE.
     TfrlDANFeRL::Factory Layout() const;

@@ -148,7 +148,6 @@ void WritePDFTo(const PreparedReport& report, QIODevice& device, const StatusFn&
     PaintPages(p, w, report, kRes, status);
 }
 
-PreviewEvents* g_events = nullptr;
 StatusPort* g_status = nullptr;
 PreviewPort* g_port = nullptr;
 
@@ -263,12 +262,11 @@ std::string ToHTML(const PreparedReport& report) {
 
 // --- preview --------------------------------------------------------------------------
 
-void SetPreviewEvents(PreviewEvents* events) { g_events = events; }
-PreviewEvents* CurrentPreviewEvents() { return g_events; }
 void SetPreviewPort(PreviewPort* port) { g_port = port; }
 
 bool SaveFromPreview(PreviewSession& s) {
-    if (g_events) g_events->BeforeSave(s);
+    PreviewEvents* events = PreviewEventsPort.Get();
+    if (events) events->BeforeSave(s);
     ui::FileRequest req;
     req.title = "Salvar como";
     req.initialDir = s.SaveFileName;
@@ -279,12 +277,12 @@ bool SaveFromPreview(PreviewSession& s) {
     if (QFileInfo(QString::fromStdString(file)).suffix().isEmpty()) file += ".pdf";
     s.SaveFileName = file;
     SavePDF(s.Pages, file);
-    if (g_events) g_events->AfterSave(s);
+    if (events) events->AfterSave(s);
     return true;
 }
 
 void SendFromPreview(PreviewSession& s) {
-    if (g_events) g_events->OnSend(s);
+    if (PreviewEvents* events = PreviewEventsPort.Get()) events->OnSend(s);
 }
 
 void Preview(PreparedReport& pages) {
@@ -300,7 +298,7 @@ void Preview(PreparedReport& pages) {
     auto* print = new QPushButton(QStringLiteral("Imprimir"));
     auto* save = new QPushButton(QStringLiteral("Salvar"));
     auto* send = new QPushButton(QStringLiteral("Enviar"));
-    send->setVisible(g_events != nullptr);
+    send->setVisible(PreviewEventsPort.IsSet() && PreviewEventsPort->CanSend());
     buttons->addWidget(print);
     buttons->addWidget(save);
     buttons->addWidget(send);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/report/Report.h"
+#include "platform/text/Port.h"
 
 class QPainter;
 
@@ -61,16 +62,16 @@ struct PreviewSession {
 };
 
 // The program's answers to the preview's send and save buttons, set once by
-// the shell. Without them the send button is hidden.
+// the shell. While it is unset, or cannot send, the send button is hidden.
 class PreviewEvents {
 public:
     virtual ~PreviewEvents() = default;
+    virtual bool CanSend() const = 0;
     virtual void OnSend(PreviewSession& session) = 0;
     virtual void BeforeSave(PreviewSession& session) = 0;
     virtual void AfterSave(PreviewSession& session) = 0;
 };
-void SetPreviewEvents(PreviewEvents* events);
-PreviewEvents* CurrentPreviewEvents();
+inline Port<PreviewEvents> PreviewEventsPort{"PreviewEvents"};
 
 // Shows the pages; tests set one that takes the pages instead of a window.
 class PreviewPort {

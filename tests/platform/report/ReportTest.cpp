@@ -266,8 +266,8 @@ struct Taker : PreviewPort {
 };
 
 struct Events : PreviewEvents {
-    Events() { SetPreviewEvents(this); }
-    ~Events() override { SetPreviewEvents(nullptr); }
+    qk::ScopedPort<PreviewEvents> port{PreviewEventsPort, this};
+    bool CanSend() const override { return true; }
     void OnSend(PreviewSession& s) override { sent.push_back(s.Pages.Title); }
     void BeforeSave(PreviewSession& s) override { s.SaveFileName = proposed; }
     void AfterSave(PreviewSession& s) override { saved.push_back(s.SaveFileName); }
