@@ -394,8 +394,12 @@ void TFormBase::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool TFormBase::CanClose() {
-    // an unsaved row keeps the window open, whatever asked for the close
-    if (QRY.IsEditing()) return false;
+    // an unsaved row keeps the window open, whatever asked for the close,
+    // and the user is told why
+    if (QRY.IsEditing()) {
+        ui::ShowMessage("Existem dados não gravados: clique em Gravar ou em Cancelar antes de Sair.");
+        return false;
+    }
     return Form::CanClose();
 }
 

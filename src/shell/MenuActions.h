@@ -11,6 +11,7 @@
 #include "app/FormConfigCertificado.h"
 #include "app/FormConfigEmail.h"
 #include "app/FormConfigImpressao.h"
+#include "app/FormConfigWebservice.h"
 #include "app/Installation.h"
 #include "app/ScaleItemsFile.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
@@ -171,8 +172,8 @@ inline constexpr MenuAction kActions[] = {
     {"ActionConfigDA", "Impressão Pedidos", kF8, 20, "", "TFormConfigImpressao", &Open<app::TFormConfigImpressao>},
     {"ActionConfigPastasXML", "Pastas de arquivos XML", kF8, 20, "", "TFormConfigArquivosXML",
      &Open<app::TFormConfigArquivosXML>},
-    {"ActionConfigWS", "Ambiente Autorizador / WebServices", kF8, 20, "", "TFormConfigWebservice", nullptr,
-     EnvironmentNotice},
+    {"ActionConfigWS", "Ambiente Autorizador / WebServices", kF8, 20, "", "TFormConfigWebservice",
+     &Open<app::TFormConfigWebservice>, EnvironmentNotice},
     {"ActionConfigEmailDANFe", "E-mail / DANFe", kF8, 20, "", "TFormConfigEmailDanfe", nullptr},
     {"ActionConfigCD", "Certificado Digital", kF8, 20, "", "TFormConfigCertificadoDigital", &OpenCertificateSettings},
     {"ActionConfigDANFe", "Impressão DANFe", kF8, 20, "", "TFormConfigImpressaoDANFe", nullptr},

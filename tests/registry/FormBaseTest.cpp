@@ -338,17 +338,23 @@ TEST_F(FormBaseTest, TheCloseBoxSairAndEscDoNothingWhileEditing) {
     AddBrand(1, "A");
     BrandForm f;
     bool stayed = false;
+    std::vector<ui::Message> told;
     auto r = test::RunModal(f, [&] {
         Click(f, "BTNALTERACAO");
         f.close();
         Click(f, "BTNSAIR");
         QTest::keyClick(f.FindControl("DBEditNOME"), Qt::Key_Escape);
         stayed = f.isVisible();
+        told = dialogs.shown;
         dialogs.answers = {MsgButton::Yes};
         Click(f, "BTNCANCELAR");
         QTest::keyClick(f.FindControl("DBEditNOME"), Qt::Key_Escape);
     });
     EXPECT_TRUE(stayed);
+    // the close box and Sair say why the window stays; Esc is only a key
+    ASSERT_EQ(told.size(), 2u);
+    for (const auto& m : told)
+        EXPECT_EQ(m.text, "Existem dados não gravados: clique em Gravar ou em Cancelar antes de Sair.");
     EXPECT_EQ(r, ModalResult::Cancel) << "Esc while browsing clicks Sair";
     EXPECT_FALSE(f.isVisible());
 }

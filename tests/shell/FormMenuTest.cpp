@@ -225,6 +225,7 @@ TEST(FormMenu, BuiltScreensOpenAndClose) {
         {"ActionConfigSMTP", "FormConfigEmail", "Configurações de E-mail"},
         {"ActionConfigDA", "FormConfigImpressao", "Configurações de Impressão"},
         {"ActionConfigPastasXML", "FormConfigArquivosXML", "Configurar Pastas de arquivos XML"},
+        {"ActionConfigWS", "FormConfigWebservice", "Configurações Webservices"},
         {"ActionTabCidades", nullptr, nullptr},
         {"ActionConfigCD", nullptr, nullptr},
     };

@@ -1,9 +1,13 @@
 #include "platform/ui/DBGrid.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTimer>
 
 #include "platform/ui/Application.h"
@@ -126,12 +130,21 @@ std::string DBGrid::ColumnFieldName(int column) const {
     return column >= 0 && column < int(shown.size()) ? shown[size_t(column)].FieldName : std::string();
 }
 
+// A column is never narrower than its caption: a cut caption says nothing.
+int DBGrid::CaptionWidth(int column) const {
+    const QString caption = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    QStyleOptionHeader option;
+    option.initFrom(horizontalHeader());
+    option.text = caption;
+    return horizontalHeader()->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), horizontalHeader()).width();
+}
+
 void DBGrid::Rebuild() {
     following_ = true;
     model_->Reset();
     const auto& shown = model_->Shown();
     for (int i = 0; i < int(shown.size()); ++i)
-        if (shown[size_t(i)].Width > 0) setColumnWidth(i, shown[size_t(i)].Width);
+        if (shown[size_t(i)].Width > 0) setColumnWidth(i, std::max(shown[size_t(i)].Width, CaptionWidth(i)));
     following_ = false;
     FollowDataset();
 }

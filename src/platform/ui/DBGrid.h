@@ -46,6 +46,7 @@ protected:
 
 private:
     class Model;
+    int CaptionWidth(int column) const;
     void Rebuild();
     void FollowDataset();
     void RowChosen(int row);

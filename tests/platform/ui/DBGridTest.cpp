@@ -43,6 +43,14 @@ TEST_F(Grid, ShowsTheDeclaredColumnsWithTheFieldsDisplayTexts) {
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
 }
 
+// A width given narrower than the caption is widened to show it whole.
+TEST_F(Grid, AColumnIsNeverNarrowerThanItsCaption) {
+    grid.AddColumn("UF", "Último Número Emitido", 40);
+    const int caption = grid.fontMetrics().horizontalAdvance("Último Número Emitido");
+    EXPECT_GT(grid.columnWidth(3), caption);
+    EXPECT_EQ(grid.columnWidth(0), 120) << "a width that holds its caption stays";
+}
+
 TEST_F(Grid, WithoutColumnsShowsEveryVisibleField) {
     ds->FieldByName("OBS").Visible = false;
     grid.ClearColumns();
