@@ -9,11 +9,16 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
 #include "app/Installation.h"
+#include "platform/db/Connection.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
@@ -63,10 +68,59 @@ ProgramFiles ProgramFiles::FromExecutable(const fs::path& executable) {
     return p;
 }
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv), qtTranslation_(InstallQtTranslation(*this)) {}
+namespace {
 
-TApplication::~TApplication() = default;
+// A signal handler may only write to a descriptor: the event loop reads the
+// other end and does the work.
+int terminationPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(terminationPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), qtTranslation_(InstallQtTranslation(*this)) {
+    if (terminationPipe[0] < 0 && ::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    signalNotifier_ = std::make_unique<QSocketNotifier>(terminationPipe[0], QSocketNotifier::Read);
+    connect(signalNotifier_.get(), &QSocketNotifier::activated, this, [this] { TerminationSignalled(); });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+    // The program closes the database itself, after its backup: from the
+    // first connection on, the engine must not close it on the signal.
+    qk::db::KeepEngineRunningOnSignals();
+}
+
+TApplication::~TApplication() {
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+}
+
+void TApplication::SetTerminationHandler(std::function<void()> handler) {
+    terminationHandler_ = std::move(handler);
+    if (terminationPending_ && terminationHandler_) {
+        terminationPending_ = false;
+        qk::ui::Guarded(terminationHandler_);
+    }
+}
+
+void TApplication::TerminationSignalled() {
+    char bytes[16];
+    while (::read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    if (!terminationHandler_) {
+        terminationPending_ = true;
+        exit(0);
+        return;
+    }
+    qk::ui::Guarded(terminationHandler_);
+}
 
 std::unique_ptr<QTranslator> InstallQtTranslation(QCoreApplication& app) {
     auto translation = std::make_unique<QTranslator>();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTranslator>
 
 #include <exception>
@@ -39,8 +40,19 @@ public:
     ~TApplication() override;
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // The machine shutting down or the session ending (SIGTERM, SIGHUP) runs
+    // `handler` from the event loop. A signal that came before a handler was
+    // set ends the event loops running then and runs the handler as soon as it
+    // is set.
+    void SetTerminationHandler(std::function<void()> handler);
+
 private:
+    void TerminationSignalled();
+
     std::unique_ptr<QTranslator> qtTranslation_;
+    std::unique_ptr<QSocketNotifier> signalNotifier_;
+    std::function<void()> terminationHandler_;
+    bool terminationPending_ = false;
 };
 
 // Qt's own dialogs (file pickers, its standard buttons) in Brazilian

@@ -330,7 +330,8 @@ TFormMenu::TFormMenu(MenuDefinition definition)
         app::TFormSenha login(this);
         return login.ShowModal() == ui::ModalResult::Ok;
     };
-    OnTerminate = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+    // exit, not quit: a window that refuses to close must not keep the program running
+    OnTerminate = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };
     StartIbptDownload = [] { DM->StartIbptDownload(); };
     GetEnvironmentText = &DefaultEnvironmentText;
     Today = &qk::DateTime::Today;
@@ -754,6 +755,12 @@ bool TFormMenu::CanClose() {
     if (!ui::Confirm("Deseja mesmo Sair do Sistema ?")) return false;
     if (AutomaticBackup) AutomaticBackup();
     return true;
+}
+
+void TFormMenu::CloseForShutdown() {
+    if (Terminated) return;
+    if (AutomaticBackup) AutomaticBackup();
+    Terminate();
 }
 
 void TFormMenu::Terminate() {

@@ -104,6 +104,9 @@ public:
     // refused): closing no longer asks.
     bool Terminated = false;
     void Terminate();
+    // The machine shutting down: closes as "Encerrar" does, backup included,
+    // without the question.
+    void CloseForShutdown();
 
     // Services of other modules, replaceable (tests, later subsystems).
     std::function<bool()> OnRunWizard;  // true: the company user was saved

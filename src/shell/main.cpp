@@ -33,8 +33,14 @@ int main(int argc, char** argv) {
                 qk::registry::TFormEstoqueSaldo balances;
                 balances.RecalculateItemBalance(year, month, item);
             };
-            menu.show();
-            return app.exec();
+            app.SetTerminationHandler([&menu] { menu.CloseForShutdown(); });
+            // Told to end before or while it opened (the start-of-day tasks run
+            // then): a shutdown signal, a cancelled wizard or login.
+            if (!menu.Terminated) menu.show();
+            if (menu.Terminated) return 0;
+            const int code = app.exec();
+            app.SetTerminationHandler(nullptr);
+            return code;
         });
     });
     return result;

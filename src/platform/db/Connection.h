@@ -78,4 +78,9 @@ private:
     void* handle_ = nullptr;
 };
 
+// A program that ends itself on a termination signal (its closing backup
+// first) keeps the embedded engine from shutting every connection down when
+// that signal arrives. Once set, for the rest of the process.
+void KeepEngineRunningOnSignals();
+
 }  // namespace qk::db

@@ -576,4 +576,18 @@ int64_t ExecuteStatement(Transaction& tr, const ParsedSql& sql, const std::vecto
     });
 }
 
+namespace {
+// Asked before a shutdown the engine starts on a signal; non-zero refuses it.
+int RefuseSignalShutdown(const int reason, const int, void*) { return reason == fb_shutrsn_signal ? 1 : 0; }
+}  // namespace
+
+void KeepEngineRunningOnSignals() {
+    static const bool registered = [] {
+        ISC_STATUS_ARRAY status{};
+        fb_shutdown_callback(status, RefuseSignalShutdown, fb_shut_confirmation, nullptr);
+        return status[1] == 0;
+    }();
+    if (!registered) throw DatabaseError("Não foi possível proteger o banco de dados contra o encerramento do sistema");
+}
+
 }  // namespace qk::db
