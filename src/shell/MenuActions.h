@@ -18,6 +18,7 @@
 #include "invoicing/DM_DFE.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Browser.h"
+#include "platform/ui/Dialogs.h"
 #include "registry/FormAliquota.h"
 #include "registry/FormAliquotaUFDest.h"
 #include "registry/FormCFOP.h"
