@@ -14,9 +14,11 @@
 #include <string>
 
 #include "app/ShellFixture.h"
+#include "invoicing/DM_DFE.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/FormMenu.h"
 #include "shell/MenuActions.h"
+#include "shell/Wiring.h"
 
 namespace qk::shell {
 namespace {
@@ -54,6 +56,8 @@ TEST(WindowsFit, EveryWindowFitsALaptopScreen) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), kLaptop);
     test::Shell shell;
     shell.AddCompanyUser();
+    invoicing::TDM_DFE dfe;
+    const ProgramWiring wiring(dfe);
     TFormMenu menu(menu::Definition());
     menu.OnRunWizard = [] { return true; };
     menu.OnLogin = [] { return true; };
@@ -63,8 +67,9 @@ TEST(WindowsFit, EveryWindowFitsALaptopScreen) {
     QApplication::processEvents();
     ExpectInside(&menu, "TFormMenu");
     // Actions that open no window of their own, or only after a file is picked.
-    const std::set<std::string> noWindow = {"ActionSAIR", "ActionSOBRE", "ActionUtilBackup",
-                                            "ActionUtilBackupRestaura", "ActionEstoqueArqBalanca"};
+    const std::set<std::string> noWindow = {"ActionSAIR",        "ActionSOBRE",
+                                            "ActionUtilBackup",  "ActionUtilBackupRestaura",
+                                            "ActionEstoqueArqBalanca", "ActionUtilDANFEXML"};
     int opened = 0;
     for (const MenuAction& def : menu::Definition().Actions) {
         const std::string name = def.Name;
