@@ -568,13 +568,10 @@ void TFormAssistUsuario::CheckDocument() {
     const std::string root = document.substr(0, 8);
     if (root.find_first_not_of(root.empty() ? ' ' : root[0]) != std::string::npos) return;
     if (CertificateFilled() && !ExemptDocument.empty()) {
-        try {
-            ApplyCertificateFields();
-            SSL.LoadCertificate();
-            if (Funcoes::OnlyDigits(SSL.GetCertificateCnpj()).substr(0, 8) == ExemptDocument.substr(0, 8)) return;
-        } catch (const std::exception&) {
-            // a certificate that does not load counts as none here
-        }
+        // a certificate that does not load says why (a wrong password), not that the document is invalid
+        ApplyCertificateFields();
+        SSL.LoadCertificate();
+        if (Funcoes::OnlyDigits(SSL.GetCertificateCnpj()).substr(0, 8) == ExemptDocument.substr(0, 8)) return;
     }
     Fail(TabSheetUSUARIO, DBEdit2,
          "ATENÇÃO: Documento do Usuário informado é Inválido !\r\n\r\nDocumento (CNPJ/CPF) do Usuário: " +
