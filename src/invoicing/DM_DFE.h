@@ -23,8 +23,8 @@ public:
     TDM_DFE& operator=(const TDM_DFE&) = delete;
 
     TQkNFe QkNFe1;
-    // The A4 DANFE printer, owned here; the NFC-e receipt printer is not
-    // linked until it exists, and the prints that need it are then skipped.
+    // The A4 DANFE printer, owned here; the NFC-e receipt printer is null
+    // while none is linked, and the prints that need it are then skipped.
     TQkNFeDANFeRL DANFeRL;
     TQkNFePrinter* QkNFeDANFeRL1 = &DANFeRL;
     TQkNFePrinter* QkNFeDANFCeFortes1 = nullptr;

@@ -152,8 +152,8 @@ constexpr PopupItemDef kPopupItems[] = {
 };
 
 // The main-menu structure, kept though never shown. An item names an action,
-// or is one of the items with a handler of its own (Caption set; those whose
-// screens are not built stay disabled).
+// or is one of the items with a handler of its own (Caption set; those
+// without a Run stay disabled).
 struct MainMenuItemDef {
     const char* Submenu;
     const char* Action;
@@ -609,7 +609,7 @@ void TFormMenu::CreateMainMenu() {
             connect(own, &QAction::triggered, this, [this, name] { ExecuteAction(name); });
         } else {
             // items of their own: the SQL-script runner; the movement types
-            // (no screen yet) and "Sobre o Sistema" have no operation
+            // and "Sobre o Sistema" have no Run and stay disabled
             auto* own = sub->addAction(Q(item.Caption));
             own->setEnabled(item.Run != nullptr);
             own->setVisible(!item.Hidden);

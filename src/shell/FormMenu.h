@@ -108,14 +108,15 @@ public:
     // without the question.
     void CloseForShutdown();
 
-    // Services of other modules, replaceable (tests, later subsystems).
+    // What the start of day and the closing call in other modules; the
+    // program entry sets them and tests replace them.
     std::function<bool()> OnRunWizard;  // true: the company user was saved
     std::function<bool()> OnLogin;      // true: the operator got in
     std::function<void()> OnTerminate;  // ends the event loop
     std::function<void()> StartIbptDownload;
-    // Null until the monthly mail exists: no month-turn offer is made.
+    // The month's XML files and reports by mail; null: no month-turn offer.
     std::function<void(int year, int month)> SendMonthlyXml;
-    // Null until the stock balances exist: no roll-over.
+    // Rebuilds an item's balance of a month; null: no roll-over.
     std::function<void(int year, int month, int idItem)> RecalculateItemBalance;
     std::function<std::string()> GetEnvironmentText;
     // The backup made after the closing question; null: none.

@@ -13,8 +13,8 @@ using SeriesRun = void (*)(TFormMenu& menu, int serieId);
 // What the main window refreshes after the action ran.
 enum class AfterAction { None, RemittanceNotice, SeriesMenus, EnvironmentNotice };
 
-// One action of the main window. Run is null while the screen it opens is
-// not built: the action stays visible and disabled. A series action has no
+// One action of the main window. An action whose Run is null stays visible
+// and disabled. A series action has no
 // Run of its own: it pops up its series menu, and is enabled when that
 // menu's items can open something.
 struct MenuAction {
@@ -29,8 +29,8 @@ struct MenuAction {
     const char* SeriesMenu = nullptr;  // the pop-up of a series action
 };
 
-// One pop-up menu filled with the company's series; Run is null while the
-// screen its items open is not built.
+// One pop-up menu filled with the company's series; with a null Run its
+// items are disabled.
 struct SeriesMenuDef {
     const char* Name;
     SeriesRun Run;

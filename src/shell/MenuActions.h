@@ -1,8 +1,8 @@
 #pragma once
 // The actions of the main window, declared once. Included only where the
 // program is put together (the entry and its tests), because it names the
-// screens of every part of the system. A screen that exists gets its Run
-// here; one that does not yet leaves Run null and its action disabled.
+// screens of every part of the system. An action without a Run is shown
+// disabled; "Opens" names what it opens.
 #include <memory>
 
 #include "app/DM.h"
