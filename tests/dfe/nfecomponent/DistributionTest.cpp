@@ -193,6 +193,7 @@ TEST_F(Distribution, EveryKindOfDocumentIsNamedAndSavedInItsFolder) {
     EXPECT_EQ(correction.procEvento.detEvento.xCorrecao, "Peso bruto 10 > 9");
     EXPECT_EQ(correction.procEvento.RetInfEvento.cStat, 135);
     EXPECT_EQ(correction.procEvento.RetInfEvento.nProt, "135240000000458");
+    EXPECT_EQ(correction.procEvento.RetInfEvento.chNFe, kProcessedKey);
     EXPECT_EQ(correction.procEvento.RetInfEvento.dhRegEvento, DateTime::FromDateTime(2024, 5, 21, 14, 0, 9));
 }
 

@@ -11,6 +11,7 @@
 
 #include "dfe/nfe/ObjectList.h"
 #include "dfe/nfe/pcnConversaoNFe.h"
+#include "dfe/nfecomponent/messages/RetInfEvento.h"
 #include "dfe/runtime/Gerador.h"
 #include "dfe/runtime/Signature.h"
 #include "dfe/runtime/pcnConversao.h"
@@ -102,28 +103,6 @@ public:
     std::string GetEventDescription() const;
 };
 
-// The authority's answer to one event.
-class TRetInfEvento {
-public:
-    std::string Id;
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cOrgao = 0;
-    int cStat = 0;
-    std::string xMotivo;
-    std::string chNFe;
-    TpcnTipoEvento tpEvento = teNaoMapeado;
-    std::string xEvento;
-    int nSeqEvento = 0;
-    std::string CNPJDest;  // or the CPF
-    std::string emailDest;
-    int cOrgaoAutor = 0;
-    DateTime dhRegEvento;
-    std::string nProt;
-    std::vector<std::string> chNFePend;
-    std::string XML;
-    std::string NomeArquivo;  // the processed event's file, when saved
-};
 
 class TInfEventoCollectionItem {
 public:

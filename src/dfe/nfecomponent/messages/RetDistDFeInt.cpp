@@ -201,14 +201,14 @@ void TRetDistDFeInt::ReadDocument(TdocZipCollectionItem& item, const std::string
         std::string answer = document.ExtractGroup(2, "retEvento");
         if (answer.empty()) answer = document.ExtractGroup(2, "retEvento" + N);
         if (!answer.empty()) {
-            TprocEvento_RetInfEvento& r = ev.RetInfEvento;
+            TRetInfEvento& r = ev.RetInfEvento;
             r.Id = document.ReadAttribute("Id", "infEvento");
             r.tpAmb = Converted(r.tpAmb, &pcnConversao::StrToTpAmb, Text(document, "tpAmb"));
             r.verAplic = Text(document, "verAplic");
             r.cOrgao = Integer(document, "cOrgao");
             r.cStat = Integer(document, "cStat");
             r.xMotivo = Decoded(document, "xMotivo");
-            r.chDFe = Text(document, "ch" + N);
+            r.chNFe = Text(document, "ch" + N);
             r.tpEvento = EventOf(Text(document, "tpEvento"), N);
             r.xEvento = Decoded(document, "xEvento");
             r.nSeqEvento = Integer(document, "nSeqEvento");

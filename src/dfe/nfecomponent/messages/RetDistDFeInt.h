@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dfe/nfe/ObjectList.h"
+#include "dfe/nfecomponent/messages/RetInfEvento.h"
 #include "dfe/runtime/Leitor.h"
 #include "dfe/runtime/pcnConversao.h"
 #include "platform/text/DateTime.h"
@@ -90,23 +91,6 @@ public:
     TitensAverbadosCollection itensAverbados;
 };
 
-class TprocEvento_RetInfEvento {
-public:
-    std::string Id;
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    std::string verAplic;
-    int cOrgao = 0;
-    int cStat = 0;
-    std::string xMotivo;
-    std::string chDFe;
-    TpcnTipoEvento tpEvento = teNaoMapeado;
-    std::string xEvento;
-    int nSeqEvento = 0;
-    std::string CNPJDest;
-    DateTime dhRegEvento;
-    std::string nProt;
-};
-
 class TprocEvento {
 public:
     std::string Id;
@@ -119,7 +103,7 @@ public:
     int nSeqEvento = 0;
     std::string verEvento;
     TprocEvento_DetEvento detEvento;
-    TprocEvento_RetInfEvento RetInfEvento;
+    TRetInfEvento RetInfEvento;
 };
 
 class TdocZipCollectionItem {
