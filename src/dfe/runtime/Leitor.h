@@ -2,8 +2,10 @@
 // The text reader under every fiscal XML reader (documents, answers of the
 // authorities, manifests). It builds no tree: it cuts nested groups out of the
 // text by tag name into numbered levels and reads one child element or one
-// attribute of the group cut last. Missing groups, elements and attributes
-// read as empty or zero; the reader on top decides what that means.
+// attribute of the group cut last. Comments, processing instructions and
+// CDATA sections hold no elements: what looks like markup inside them is text.
+// Missing groups, elements and attributes read as empty or zero; the reader on
+// top decides what that means.
 
 #include <array>
 #include <cstdint>
@@ -82,7 +84,9 @@ public:
 
     // The first element `tag` of Grupo (names matched without regard to ASCII
     // case), converted by the field type code. With a stop tag, an element
-    // that starts only after the stop tag reads as empty.
+    // that starts only after the stop tag reads as empty. Integer codes take
+    // an optional sign and digits only: anything else raises the conversion
+    // error (std::invalid_argument), as a malformed date does.
     TLeitorValue ReadField(TipoCampo type, std::string_view tag, std::string_view stopTag = {});
 
     // The attribute's value in Grupo, entity-decoded; searched again from the
