@@ -13,7 +13,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/ini/ReplacingFile.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -145,10 +144,6 @@ TFormSerie::TFormSerie()
     QRYSERIE_INUTILIZA.OnCalcFields = [](db::Dataset& ds) {
         ds.FieldByName("CALC_XMLOK").SetAsString(ds.FieldByName("ARQ_XML").AsString().empty() ? "" : "OK");
     };
-    auto& dm = Dm();
-    dm.BuildInsertSQL(QRYSERIE_INUTILIZA, "SERIE_INUTILIZA");
-    dm.BuildUpdateSQL(QRYSERIE_INUTILIZA, "SERIE_INUTILIZA", "ID");
-    dm.BuildDeleteSQL(QRYSERIE_INUTILIZA, "SERIE_INUTILIZA", "ID");
 
     DBLookupComboBoxUSUARIO1 = AddSearchRow("Usuário do Sistema", new ui::DBLookupComboBox(SearchPanel));
     DBLookupComboBoxUSUARIO1->setObjectName("DBLookupComboBoxUSUARIO1");
