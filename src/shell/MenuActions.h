@@ -86,7 +86,10 @@ inline void PrintPickedDANFE(invoicing::TDM_DFE& dfe) {
     dfe.QkNFe1.SetDANFE(notes.GetItem(0).NFe.Ide.modelo == 65 ? dfe.QkNFeDANFCeFortes1 : dfe.QkNFeDANFeRL1);
     notes.Print();
 }
-inline void PrintDANFEFromXml(TFormMenu&) { PrintPickedDANFE(*invoicing::DM_DFE); }
+inline void PrintDANFEFromXml(TFormMenu&) {
+    if (!invoicing::DM_DFE) throw std::runtime_error("O módulo fiscal não foi iniciado.");
+    PrintPickedDANFE(*invoicing::DM_DFE);
+}
 
 inline void CloseMainWindow(TFormMenu& m) { m.Close(); }
 
