@@ -98,6 +98,9 @@ public:
     std::string verProc;
     DateTime dhCont;
     std::string xJust;
+    // The UTC offsets a read document gave with dhEmi, dhSaiEnt and dhCont;
+    // empty: the configured time zone.
+    std::string dEmiOffset, dSaiEntOffset, dhContOffset;
 
     // The code as read from a document: a zero becomes the explicit zero.
     void SetcNFRead(int code) { cNF = code == 0 ? cNFZero : code; }
@@ -390,6 +393,7 @@ public:
     TpcnIndEscala indEscala = indEscalaNenhum;
     std::string CNPJFab;
     std::string cBenef;
+    bool cBenefLido = false;  // present in a read document, even empty: written again
     std::string cBarra;
     std::string cBarraTrib;
 
@@ -480,6 +484,7 @@ public:
 class TImposto {
 public:
     Money vTotTrib;
+    bool vTotTribLido = false;  // present in a read document: written even at zero
     TICMS ICMS;
     TIPI IPI;
     TII II;
@@ -514,6 +519,8 @@ class TICMSTot {
 public:
     Money vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd,
         vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF, vTotTrib;
+    // The optional totals a read document carried: written again even at zero.
+    bool vFCPUFDestLido = false, vICMSUFDestLido = false, vICMSUFRemetLido = false, vTotTribLido = false;
 };
 class TISSQNtot {
 public:
@@ -562,6 +569,7 @@ public:
     int qVol = 0;
     std::string esp, marca, nVol;
     Money pesoL, pesoB;
+    bool pesoLLido = false, pesoBLido = false;  // present in a read document: written even at zero
     TLacresCollection Lacres;
 };
 using TVolCollection = TQkObjectList<TVolCollectionItem>;
@@ -606,10 +614,12 @@ public:
     TpcnBandeiraCartao tBand = bcVisa;
     std::string cAut;
     TpcnIndicadorPagamento indPag = indPag0;
+    bool cardLido = false;  // the read document had a card group: written again whatever tPag
 };
 class TpagCollection : public TQkObjectList<TpagCollectionItem> {
 public:
     Money vTroco;
+    bool vTrocoLido = false;  // present in a read document: written even at zero
     // Without a payment indicator and without a card brand.
     TpagCollectionItem& New() override {
         TpagCollectionItem& item = TQkObjectList::New();
@@ -644,6 +654,7 @@ public:
     TobsContCollection obsCont;
     TobsFiscoCollection obsFisco;
     TprocRefCollection procRef;
+    bool Lido = false;  // present in a read document, even empty: written again
 };
 
 class TExporta {
@@ -655,6 +666,7 @@ public:
 class TCompra {
 public:
     std::string xNEmp, xPed, xCont;
+    bool Lido = false;  // present in a read document, even empty: written again
 };
 
 class TForDiaCollectionItem {

@@ -33,8 +33,12 @@ private:
     // Codes the layout writes as numbers ("1", "01") are compared as numbers.
     template <class E>
     E CodedNumber(E (*convert)(bool&, std::string_view), std::string_view tag) {
-        bool ok = false;
-        return convert(ok, IntToStr(Int(tag)));
+        const std::string code = Trim(Text(tag));
+        if (code.empty()) {
+            bool ok = false;
+            return convert(ok, "0");
+        }
+        return CodeOf(convert, tag, IntToStr(Int(tag)));
     }
     double Version() const { return N.infNFe.GetVersao(); }
 
@@ -136,8 +140,8 @@ void Reading::ReadIde() {
         ide.dSaiEnt = Date("dSaiEnt");
         ide.hSaiEnt = L->ReadField(TC::Hora, "hSaiEnt").AsDateTime();
     } else {
-        ide.dEmi = Stamp("dhEmi");
-        ide.dSaiEnt = Stamp("dhSaiEnt");
+        ide.dEmi = Stamp("dhEmi", ide.dEmiOffset);
+        ide.dSaiEnt = Stamp("dhSaiEnt", ide.dSaiEntOffset);
     }
     ide.tpNF = Coded(StrToTpNF, "tpNF");
     if (Version() >= 3.0) ide.idDest = Coded(StrToIdDest, "idDest");
@@ -154,7 +158,7 @@ void Reading::ReadIde() {
     if (Version() >= 4.0) ide.indIntermed = Coded(StrToIndIntermed, "indIntermed");
     ide.procEmi = Coded(StrToProcEmi, "procEmi");
     ide.verProc = Text("verProc");
-    ide.dhCont = Stamp("dhCont");
+    ide.dhCont = Stamp("dhCont", ide.dhContOffset);
     ide.xJust = Text("xJust");
     ReadNFref();
 }
@@ -183,7 +187,14 @@ void Reading::ReadNFref() {
             ref.RefNFP.nNF = Int("nNF");
         }
         ref.refCTe = Raw("refCTe");
-        ref.RefECF.modelo = Coded(StrToModECF, "mod");
+        // The printer's model is read for every entry; only a refECF's own
+        // mod must be a printer model (another reference's 55 or 01 is not).
+        if (Present("refECF")) {
+            ref.RefECF.modelo = Coded(StrToModECF, "mod");
+        } else {
+            bool ok = false;
+            ref.RefECF.modelo = StrToModECF(ok, Text("mod"));
+        }
         ref.RefECF.nECF = Text("nECF");
         ref.RefECF.nCOO = Text("nCOO");
     });
@@ -315,6 +326,7 @@ void Reading::ReadItem(std::string_view text) {
     det.Prod.nItem = nItem;
     if (!Group(1, "det")) return;
     det.infAdProd = Text("infAdProd");
+    det.Imposto.vTotTribLido = Present("vTotTrib");
     if (Group(2, "prod")) {
         ReadProd(det.Prod);
         ReadProdLists(det.Prod);
@@ -334,6 +346,7 @@ void Reading::ReadProd(TProd& p) {
         p.indEscala = Coded(StrToIndEscala, "indEscala");
         p.CNPJFab = Text("CNPJFab");
         p.cBenef = Text("cBenef");
+        p.cBenefLido = Present("cBenef");
     }
     p.EXTIPI = Text("EXTIPI");
     p.SetCFOP(Raw("CFOP"));
@@ -676,6 +689,9 @@ void Reading::ReadTotal() {
         t.vFCPUFDest = Dec("vFCPUFDest");
         t.vICMSUFDest = Dec("vICMSUFDest");
         t.vICMSUFRemet = Dec("vICMSUFRemet");
+        t.vFCPUFDestLido = Present("vFCPUFDest");
+        t.vICMSUFDestLido = Present("vICMSUFDest");
+        t.vICMSUFRemetLido = Present("vICMSUFRemet");
         t.vFCP = Dec("vFCP");
         t.vBCST = Dec("vBCST");
         t.vST = Dec("vST");
@@ -693,6 +709,7 @@ void Reading::ReadTotal() {
         t.vOutro = Dec("vOutro");
         t.vNF = Dec("vNF");
         t.vTotTrib = Dec("vTotTrib");
+        t.vTotTribLido = Present("vTotTrib");
     }
     if (Group(2, "ISSQNtot")) {
         TISSQNtot& t = N.Total.ISSQNtot;
@@ -763,6 +780,8 @@ void Reading::ReadTransp() {
         v.nVol = Text("nVol");
         v.pesoL = Dec("pesoL", TC::Dec3);
         v.pesoB = Dec("pesoB", TC::Dec3);
+        v.pesoLLido = Present("pesoL");
+        v.pesoBLido = Present("pesoB");
         Each(3, "lacres", [&] { v.Lacres.New().nLacre = Text("nLacre"); });
     });
 }
@@ -794,6 +813,7 @@ void Reading::ReadPag() {
         p.xPag = Text("xPag");
         p.vPag = Dec("vPag");
         if (Group(2, "card")) {
+            p.cardLido = true;
             p.tpIntegra = Coded(StrToTpIntegra, "tpIntegra");
             p.CNPJ = Text("CNPJ");
             p.tBand = Coded(StrToBandeiraCartao, "tBand");
@@ -804,7 +824,10 @@ void Reading::ReadPag() {
         Each(1, "pag", entry);
         return;
     }
-    if (Group(1, "pag")) N.pag.vTroco = Dec("vTroco");
+    if (Group(1, "pag")) {
+        N.pag.vTroco = Dec("vTroco");
+        N.pag.vTrocoLido = Present("vTroco");
+    }
     Each(1, "detPag", entry);
 }
 
@@ -823,6 +846,7 @@ void Reading::ReadClosingGroups() {
         N.exporta.xLocExporta = Text("xLocExporta");
         N.exporta.xLocDespacho = Text("xLocDespacho");
     }
+    if (Present("compra", 0)) N.compra.Lido = true;  // <compra/> included
     if (Group(1, "compra")) {
         N.compra.xNEmp = Text("xNEmp");
         N.compra.xPed = Text("xPed");
@@ -841,8 +865,12 @@ void Reading::ReadClosingGroups() {
 }
 
 void Reading::ReadInfAdic() {
-    if (!Group(1, "infAdic")) return;
     TInfAdic& a = N.InfAdic;
+    if (!Group(1, "infAdic")) {
+        if (Present("infAdic", 0)) a.Lido = true;  // <infAdic/>
+        return;
+    }
+    a.Lido = true;
     a.infAdFisco = Text("infAdFisco");
     a.infCpl = Text("infCpl");
     a.obsCont.Clear();
@@ -913,10 +941,13 @@ void Reading::ReadSignature(const std::string& whole) {
 void Reading::ReadProtocol() {
     if (!Group(1, "protNFe")) return;
     TProcNFe& p = N.procNFe;
+    // The authority's protocol is written again as it came, never rebuilt.
+    p.XML_Prot = L->Grupo();
+    p.Id = L->ReadAttribute("Id=", "infProt");
     p.tpAmb = static_cast<int>(Coded(StrToTpAmb, "tpAmb"));
     p.verAplic = Text("verAplic");
     p.chNFe = Text("chNFe");
-    p.dhRecbto = Stamp("dhRecbto");
+    p.dhRecbto = Stamp("dhRecbto", p.dhRecbtoOffset);
     p.nProt = Text("nProt");
     p.digVal = Text("digVal");
     p.cStat = Int("cStat");

@@ -147,10 +147,14 @@ void TNFeW::WriteProtNFe() {
         return;
     }
     std::string received = FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", p.dhRecbto);
-    if (From(3.10)) received += pcnAuxiliar::GetUtcOffsetForUF(UFOfIssuer(), p.dhRecbto);
+    if (From(3.10))
+        received += p.dhRecbtoOffset.empty() ? pcnAuxiliar::GetUtcOffsetForUF(UFOfIssuer(), p.dhRecbto)
+                                             : p.dhRecbtoOffset;
     std::string xml;
     xml.reserve(512);
-    xml += "<protNFe " + NFe.infNFe.VersaoAttribute() + "><infProt>";
+    xml += "<protNFe " + NFe.infNFe.VersaoAttribute() + "><infProt";
+    if (!p.Id.empty()) xml += " Id=\"" + Escaped(p.Id) + "\"";
+    xml += ">";
     xml += "<tpAmb>" + pcnConversao::TpAmbToStr(static_cast<TpcnTipoAmbiente>(p.tpAmb)) + "</tpAmb>";
     xml += "<verAplic>" + Escaped(p.verAplic) + "</verAplic>";
     xml += "<chNFe>" + Escaped(p.chNFe) + "</chNFe>";
@@ -188,9 +192,9 @@ void TNFeW::WriteIde() {
         if (!IsUnsetDate(ide.dSaiEnt))
             Field(T::Hora, "B10a", "hSaiEnt", 8, 8, 0, ide.hSaiEnt, "Hora de saída ou entrada da mercadoria/produto");
     } else {
-        Field(T::Texto, "B09", "dhEmi", 25, 25, 1, DateTimeWithZone(ide.dEmi), "Data de emissão");
+        Field(T::Texto, "B09", "dhEmi", 25, 25, 1, DateTimeWithZone(ide.dEmi, ide.dEmiOffset), "Data de emissão");
         if (ide.modelo == 55 && !IsUnsetDate(ide.dSaiEnt))
-            Field(T::Texto, "B10", "dhSaiEnt", 25, 25, 0, DateTimeWithZone(ide.dSaiEnt),
+            Field(T::Texto, "B10", "dhSaiEnt", 25, 25, 0, DateTimeWithZone(ide.dSaiEnt, ide.dSaiEntOffset),
                   "Data de saída ou entrada da mercadoria/produto");
     }
     Field(T::Texto, "B11", "tpNF", 1, 1, 1, pcnConversao::TpNFToStr(ide.tpNF), "Tipo do Documento Fiscal");
@@ -223,7 +227,7 @@ void TNFeW::WriteIde() {
             Field(T::Texto, "B28", "dhCont", 19, 19, 1, pcnAuxiliar::FormatXmlDateTime(ide.dhCont),
                   "Data e Hora de entrada em contingencia");
         else
-            Field(T::Texto, "B28", "dhCont", 25, 25, 1, DateTimeWithZone(ide.dhCont),
+            Field(T::Texto, "B28", "dhCont", 25, 25, 1, DateTimeWithZone(ide.dhCont, ide.dhContOffset),
                   "Data e Hora de entrada em contingencia");
         Field(T::Texto, "B29", "xJust", 1, 256, 1, ide.xJust, "Justificativa de entrada em contingencia");
     }

@@ -139,8 +139,8 @@ private:
     void WriteInfRespTec();
 
     // A date-time with the UTC offset of the issuer's state ("" when not set).
-    std::string DateTimeWithZone(const DateTime& when) const {
-        return TDocumentWriter::DateTimeWithZone(when, NFe.Ide.cUF);
+    std::string DateTimeWithZone(const DateTime& when, std::string_view offset = {}) const {
+        return TDocumentWriter::DateTimeWithZone(when, NFe.Ide.cUF, offset);
     }
     bool From(double version) const { return NFe.infNFe.GetVersao() >= version - 1e-9; }
     // Rates: 4 places from layout 3.10, else 2.

@@ -72,7 +72,10 @@ void TNFeW::WriteProd(int i) {
                   "Indicador de Escala de Produção");
             Field(T::Texto, "I05e", "CNPJFab", 14, 14, 0, prod.CNPJFab, "CNPJ do Fabricante da Mercadoria");
         }
-        Field(T::Texto, "I05f", "cBenef", 8, 10, 0, prod.cBenef, "Código de Benefício Fiscal na UF aplicado ao item");
+        // An empty cBenef a read document carried is written again as it was.
+        const bool emptyRead = prod.cBenefLido && Trim(prod.cBenef).empty();
+        Field(T::Texto, "I05f", "cBenef", emptyRead ? 0 : 8, 10, prod.cBenefLido ? 1 : 0, prod.cBenef,
+              "Código de Benefício Fiscal na UF aplicado ao item");
     }
     Field(T::Texto, "I06", "EXTIPI", 2, 3, 0, prod.EXTIPI, "EX_TIPI");
     Field(T::Digitos, "I08", "CFOP", 4, 4, 1, OnlyDigits(prod.CFOP), "CFOP");
@@ -383,7 +386,7 @@ void TNFeW::WriteICMSCons(int i) {
 void TNFeW::WriteImposto(int i) {
     const TImposto& imposto = NFe.Det.Items(i).Imposto;
     Group("imposto", "M01");
-    Field(T::Dec2, "M02", "vTotTrib", 1, 15, 0, imposto.vTotTrib, "Valor Aproximado Total de Tributos");
+    Field(T::Dec2, "M02", "vTotTrib", 1, 15, imposto.vTotTribLido ? 1 : 0, imposto.vTotTrib, "Valor Aproximado Total de Tributos");
     const bool service = imposto.ISSQN.cSitTrib != cSitTribNenhum ||
                          (NFe.infNFe.GetVersao() > 3.00 + 1e-9 && !imposto.ISSQN.cListServ.empty());
     if (!service) {

@@ -27,14 +27,15 @@ struct TotalRow {
     double fromVersion;  // written from this layout version on
     std::string_view description;
     Money TICMSTot::*field;
+    bool TICMSTot::*read = nullptr;  // an optional total a read document carried is written even at zero
 };
 constexpr TotalRow kICMSTot[] = {
     {"W03", "vBC", 1, 0, "Valor da BC do ICMS", &TICMSTot::vBC},
     {"W04", "vICMS", 1, 0, "Valor do ICMS", &TICMSTot::vICMS},
     {"W04a", "vICMSDeson", 1, 3.10, "Valor do ICMS Desoneração", &TICMSTot::vICMSDeson},
-    {"W04c", "vFCPUFDest", 0, 3.10, "Valor do ICMS", &TICMSTot::vFCPUFDest},
-    {"W04e", "vICMSUFDest", 0, 3.10, "Valor do ICMS", &TICMSTot::vICMSUFDest},
-    {"W04g", "vICMSUFRemet", 0, 3.10, "Valor do ICMS", &TICMSTot::vICMSUFRemet},
+    {"W04c", "vFCPUFDest", 0, 3.10, "Valor do ICMS", &TICMSTot::vFCPUFDest, &TICMSTot::vFCPUFDestLido},
+    {"W04e", "vICMSUFDest", 0, 3.10, "Valor do ICMS", &TICMSTot::vICMSUFDest, &TICMSTot::vICMSUFDestLido},
+    {"W04g", "vICMSUFRemet", 0, 3.10, "Valor do ICMS", &TICMSTot::vICMSUFRemet, &TICMSTot::vICMSUFRemetLido},
     {"W04h", "vFCP", 1, 4.00, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)", &TICMSTot::vFCP},
     {"W05", "vBCST", 1, 0, "Valor da BC do ICMS ST", &TICMSTot::vBCST},
     {"W06", "vST", 1, 0, "Valor TOTAL Icms substituição Tributária", &TICMSTot::vST},
@@ -51,7 +52,7 @@ constexpr TotalRow kICMSTot[] = {
     {"W14", "vCOFINS", 1, 0, "Valor do COFINS", &TICMSTot::vCOFINS},
     {"W15", "vOutro", 1, 0, "Outras Despesas Acessórias", &TICMSTot::vOutro},
     {"W16", "vNF", 1, 0, "Valor Total do DF-e", &TICMSTot::vNF},
-    {"W16a", "vTotTrib", 0, 0, "Valor Aproximado Total de Tributos", &TICMSTot::vTotTrib},
+    {"W16a", "vTotTrib", 0, 0, "Valor Aproximado Total de Tributos", &TICMSTot::vTotTrib, &TICMSTot::vTotTribLido},
 };
 
 // The retained taxes: optional 2-place amounts.
@@ -85,8 +86,10 @@ void TNFeW::WriteICMSTot() {
     const TICMSTot& t = NFe.Total.ICMSTot;
     Group("ICMSTot", "W02");
     for (const TotalRow& row : kICMSTot)
-        if (From(row.fromVersion))
-            Field(T::Dec2, row.id, row.tag, 1, 15, row.occurrence, t.*row.field, row.description);
+        if (From(row.fromVersion)) {
+            const int occurrence = row.read && t.*row.read ? 1 : row.occurrence;
+            Field(T::Dec2, row.id, row.tag, 1, 15, occurrence, t.*row.field, row.description);
+        }
     Close("ICMSTot");
 }
 
@@ -210,8 +213,8 @@ void TNFeW::WriteVol() {
         Field(T::Texto, "X28", "esp", 1, 60, 0, v.esp, "Espécie dos volumes transportados");
         Field(T::Texto, "X29", "marca", 1, 60, 0, v.marca, "Marca dos volumes transportados");
         Field(T::Texto, "X30", "nVol", 1, 60, 0, v.nVol, "Numeração dos volumes transportados");
-        Field(T::Dec3, "X31", "pesoL", 1, 15, 0, v.pesoL, "Peso Líquido (em kg)");
-        Field(T::Dec3, "X32", "pesoB", 1, 15, 0, v.pesoB, "Peso Bruto (em kg)");
+        Field(T::Dec3, "X31", "pesoL", 1, 15, v.pesoLLido ? 1 : 0, v.pesoL, "Peso Líquido (em kg)");
+        Field(T::Dec3, "X32", "pesoB", 1, 15, v.pesoBLido ? 1 : 0, v.pesoB, "Peso Bruto (em kg)");
         WriteLacres(n);
         Close("vol");
     }
@@ -282,7 +285,7 @@ void TNFeW::WritePag() {
         Field(T::Texto, "YA02a", "xPag", 2, 60, 0, p.xPag, "Descrição da forma de Pagamento");
         Field(T::Dec2, "YA03", "vPag", 1, 15, 1, p.vPag, "Valor do Pagamento");
         const bool card = p.tPag == fpCartaoCredito || p.tPag == fpCartaoDebito;
-        if (card && (!p.CNPJ.empty() || p.tpIntegra != tpIntegraNenhum)) {
+        if (p.cardLido || (card && (!p.CNPJ.empty() || p.tpIntegra != tpIntegraNenhum))) {
             Group("card", "YA04");
             Field(T::Texto, "YA04a", "tpIntegra", 1, 1, 1, pcnConversao::TpIntegraToStr(p.tpIntegra),
                   "Tipo de Integração para pagamento");
@@ -295,7 +298,7 @@ void TNFeW::WritePag() {
         Close(v400 ? "detPag" : "pag");
     }
     if (v400) {
-        Field(T::Dec2, "YA09", "vTroco", 1, 15, 0, list.vTroco, "Valor do Pagamento");
+        Field(T::Dec2, "YA09", "vTroco", 1, 15, list.vTrocoLido ? 1 : 0, list.vTroco, "Valor do Pagamento");
         Close("pag");
     }
     CountAlert(list.Count(), 100, "YA01", "pag", "");
@@ -315,8 +318,8 @@ void TNFeW::WriteInfIntermed() {
 
 void TNFeW::WriteInfAdic() {
     const TInfAdic& a = NFe.InfAdic;
-    if (Trim(a.infAdFisco).empty() && Trim(a.infCpl).empty() && a.obsCont.Count() == 0 && a.obsFisco.Count() == 0 &&
-        a.procRef.Count() == 0)
+    if (!a.Lido && Trim(a.infAdFisco).empty() && Trim(a.infCpl).empty() && a.obsCont.Count() == 0 &&
+        a.obsFisco.Count() == 0 && a.procRef.Count() == 0)
         return;
     Group("infAdic", "Z01");
     Field(T::Texto, "Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco, "Informações adicionais de interesse do Fisco");
@@ -379,7 +382,7 @@ void TNFeW::WriteExporta() {
 
 void TNFeW::WriteCompra() {
     const TCompra& c = NFe.compra;
-    if ((Trim(c.xNEmp) + Trim(c.xPed) + Trim(c.xCont)).empty()) return;
+    if (!c.Lido && (Trim(c.xNEmp) + Trim(c.xPed) + Trim(c.xCont)).empty()) return;
     Group("compra", "ZB01");
     Field(T::Texto, "ZB02", "xNEmp", 1, 22, 0, c.xNEmp, "Nota de Empenho");
     Field(T::Texto, "ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido");

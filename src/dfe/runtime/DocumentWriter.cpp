@@ -18,8 +18,9 @@ void TDocumentWriter::CountAlert(int count, int limit, std::string_view id, std:
     if (count > limit) Alert(id, tag, std::string(GeradorMsg::OcorrenciasMaior) + IntToStr(limit), description);
 }
 
-std::string TDocumentWriter::DateTimeWithZone(const DateTime& when, int cUF) {
+std::string TDocumentWriter::DateTimeWithZone(const DateTime& when, int cUF, std::string_view offset) {
     if (IsUnsetDate(when)) return {};
+    if (!offset.empty()) return pcnAuxiliar::FormatXmlDateTime(when) + std::string(offset);
     return pcnAuxiliar::FormatXmlDateTime(when) +
            pcnAuxiliar::GetUtcOffsetForUF(pcnAuxiliar::UFCodeToAbbreviation(cUF), when);
 }

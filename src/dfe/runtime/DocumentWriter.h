@@ -35,8 +35,8 @@ protected:
     void CountAlert(int count, int limit, std::string_view id, std::string_view tag,
                     std::string_view description = {});
     // A date-time with the UTC offset of the state of that IBGE code, for that
-    // date ("" when not set).
-    static std::string DateTimeWithZone(const DateTime& when, int cUF);
+    // date ("" when not set); a value read with its own offset keeps that one.
+    static std::string DateTimeWithZone(const DateTime& when, int cUF, std::string_view offset = {});
 };
 
 }  // namespace qk

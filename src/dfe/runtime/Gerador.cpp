@@ -339,7 +339,13 @@ void TGerador::WriteField(TipoCampo tipo, std::string_view idIn, std::string_vie
 
 void TGerador::WriteCNPJCPFField(std::string_view cnpjId, std::string_view cpfId, std::string_view value,
                                  bool required, bool zeroFill) {
-    std::string digits = OnlyDigits(Trim(value));
+    const std::string text = Trim(value);
+    if (pcnAuxiliar::IsAlphanumericCnpj(text)) {
+        WriteField(TipoCampo::Texto, cnpjId, "CNPJ", 14, 14, required ? 1 : 0, text);
+        WriteAlert(cnpjId, "CNPJ", GeradorMsg::CnpjAlfanumerico, "CNPJ");
+        return;
+    }
+    std::string digits = OnlyDigits(text);
     const std::size_t n = digits.size();
     const int occurrence = required ? 1 : 0;
     if (n >= 1 && n <= 11) {

@@ -149,6 +149,8 @@ inline constexpr std::string_view NenhumValor = "Nenhum valor informado";
 inline constexpr std::string_view TamanhoMenor = "Tamanho menor que o mínimo permitido";
 inline constexpr std::string_view TamanhoMaior = "Tamanho maior que o máximo permitido";
 inline constexpr std::string_view ConteudoInvalido = "Conteúdo inválido";
+inline constexpr std::string_view CnpjAlfanumerico =
+    "CNPJ alfanumérico: seus dígitos verificadores não são conferidos nesta versão";
 inline constexpr std::string_view OcorrenciasMaior = "Número de ocorrências maior que o máximo permitido - Máximo ";
 }  // namespace GeradorMsg
 

@@ -526,6 +526,16 @@ std::string TLeitor::ReadAttribute(std::string_view attribute, std::string_view 
     return pcnAuxiliar::DecodeXmlEntities(rest.substr(0, close));
 }
 
+bool TLeitor::HasElement(std::string_view tag, int level) {
+    const std::string_view name = TrimView(tag);
+    if (!Indexable(name)) return false;
+    const std::string& grupo = level < 0 ? Grupo() : Levels(level);
+    const TagIndex& tags = level < 0 ? GroupIndex() : *LevelIndex(level);
+    for (const char term : {'>', '/', ' '})
+        if (tags.First(grupo, false, name, term, 0, true) != npos) return true;
+    return false;
+}
+
 std::string TLeitor::ReadCNPJCPF(std::string_view stopTag) {
     std::string value = ReadField(TipoCampo::Texto, "CNPJ", stopTag).AsString();
     if (Trim(value).empty()) value = ReadField(TipoCampo::Texto, "CPF", stopTag).AsString();

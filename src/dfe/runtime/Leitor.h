@@ -94,6 +94,10 @@ public:
     // element's attribute of the same name is passed over.
     std::string ReadAttribute(std::string_view attribute, std::string_view tag);
 
+    // Whether Grupo (or the text of `level`) holds an element `tag`, an
+    // empty one ("<tag/>") included.
+    bool HasElement(std::string_view tag, int level = -1);
+
     // Element CNPJ, or CPF when CNPJ is blank.
     std::string ReadCNPJCPF(std::string_view stopTag = {});
 

@@ -3,10 +3,12 @@
 // the current group, coded elements through their code table, and the walk
 // over the occurrences of a repeated group.
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "dfe/runtime/Leitor.h"
+#include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Money.h"
 
@@ -27,11 +29,25 @@ protected:
     double Float(std::string_view tag, TipoCampo type) { return L->ReadField(type, tag).AsFloat(); }
     DateTime Date(std::string_view tag) { return L->ReadField(TipoCampo::Data, tag).AsDateTime(); }
     DateTime Stamp(std::string_view tag) { return L->ReadField(TipoCampo::DataHora, tag).AsDateTime(); }
-    // Coded elements take the table's value whether the code was listed or not.
+    // The date-time and the UTC offset it was written with ("" when none).
+    DateTime Stamp(std::string_view tag, std::string& offset) {
+        offset = pcnAuxiliar::UtcOffsetOf(Text(tag));
+        return Stamp(tag);
+    }
+    bool Present(std::string_view tag, int level = -1) { return L->HasElement(tag, level); }
+    // An absent or empty coded element takes the table's fallback; a code the
+    // table does not list is refused, never taken for another.
     template <class E>
     E Coded(E (*convert)(bool&, std::string_view), std::string_view tag) {
+        return CodeOf(convert, tag, Text(tag));
+    }
+    template <class E>
+    E CodeOf(E (*convert)(bool&, std::string_view), std::string_view tag, const std::string& code) {
         bool ok = false;
-        return convert(ok, Text(tag));
+        const E value = convert(ok, code);
+        if (!ok && !code.empty())
+            throw std::runtime_error("Tag <" + std::string(tag) + "> com código desconhecido: " + code);
+        return value;
     }
 
     // --- groups

@@ -17,6 +17,8 @@ public:
     std::string verAplic;
     std::string chNFe;
     DateTime dhRecbto;
+    std::string dhRecbtoOffset;  // as read; empty: the configured time zone
+    std::string Id;              // the Id of infProt, when it had one
     std::string nProt;  // empty while the document is not authorised
     std::string digVal;
     int cStat = 0;

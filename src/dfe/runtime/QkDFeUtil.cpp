@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <sstream>
 
 #include "dfe/runtime/ArquivosConf.h"
@@ -44,6 +45,9 @@ std::string GenerateAccessKey(int cUF, const DateTime& emission, std::string_vie
         code = GenerateRandomCode(number);
     else if (code < -1)
         code = 0;
+    if (pcnAuxiliar::IsAlphanumericCnpj(Trim(cnpjCpf)))
+        throw std::runtime_error("A chave de acesso não admite o CNPJ alfanumérico do emitente: " +
+                                 Trim(cnpjCpf));
     std::string document = PadLeft(OnlyDigits(cnpjCpf), 14, '0');
     document.resize(14);
     std::string key = PadZeros(cUF, 2) + FormatDateTime("yymm", emission) + document + PadZeros(model, 2) +

@@ -130,5 +130,16 @@ std::string GetUtcOffsetForUF(std::string_view uf, const DateTime& when) {
 
 std::string FormatXmlDateTime(const DateTime& when) { return FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", when); }
 
+std::string UtcOffsetOf(std::string_view text) {
+    text = TrimView(text);
+    if (text.size() < 25) return {};
+    const std::string_view tail = text.substr(text.size() - 6);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if ((tail[0] != '+' && tail[0] != '-') || !digit(tail[1]) || !digit(tail[2]) || tail[3] != ':' ||
+        !digit(tail[4]) || !digit(tail[5]))
+        return {};
+    return std::string(tail);
+}
+
 }  // namespace pcnAuxiliar
 }  // namespace qk

@@ -332,6 +332,19 @@ bool IsValidCnpj(std::string_view text) { return IsValidCNPJ(text); }
 
 bool IsValidCpf(std::string_view text) { return IsValidCPF(text); }
 
+bool IsAlphanumericCnpj(std::string_view text) {
+    if (text.size() != 14) return false;
+    bool letter = false;
+    for (std::size_t i = 0; i < 14; ++i) {
+        const char c = text[i];
+        const bool digit = c >= '0' && c <= '9';
+        const bool upper = c >= 'A' && c <= 'Z';
+        if (i >= 12 ? !digit : !(digit || upper)) return false;
+        letter = letter || upper;
+    }
+    return letter;
+}
+
 bool IsValidCnpjOrCpf(std::string_view text) {
     return OnlyDigits(text).size() > 11 ? IsValidCnpj(text) : IsValidCpf(text);
 }

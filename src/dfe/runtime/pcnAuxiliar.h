@@ -52,6 +52,8 @@ std::string GetUtcOffsetForUF(std::string_view uf, const DateTime& when);
 std::string GetSystemUtcOffset();
 bool IsSummerTime(std::string_view uf, const DateTime& when);
 std::string FormatXmlDateTime(const DateTime& when);  // "yyyy-mm-ddThh:nn:ss"
+// The UTC offset an XML date-time ends with ("-02:00"); "" when none.
+std::string UtcOffsetOf(std::string_view text);
 
 // --- XML text ---------------------------------------------------------------
 std::string FilterXmlText(bool collapseBlanks, std::string_view text, bool removeAccents,
@@ -75,6 +77,10 @@ bool IsValidYearMonth(std::string_view text);
 int IsValidCountryCode(int code);
 bool IsValidServiceListItem(int code);
 bool IsValidCnpj(std::string_view text);
+// Twelve digits or capital letters, at least one a letter, and two digits:
+// the CNPJ form issued from July 2026, which the layouts installed here and
+// the check-digit routine do not take yet.
+bool IsAlphanumericCnpj(std::string_view text);
 bool IsValidCpf(std::string_view text);
 bool IsValidCnpjOrCpf(std::string_view text);
 bool IsValidStateRegistration(std::string_view ie, std::string_view uf);

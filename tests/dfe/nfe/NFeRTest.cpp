@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 #include <stdexcept>
 #include <string>
 
 #include "dfe/nfe/NFeR.h"
+#include "dfe/nfe/NFeW.h"
+#include "platform/text/Strings.h"
 #include "support/TempDir.h"
 
 using namespace qk;
@@ -430,7 +433,6 @@ TEST(NFeRItems, TheInnerIcmsGroupTellsPartilhaAndRepasseApart) {
         {"<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102>", cstVazio, csosn102},
         {"<ICMSSN900><orig>0</orig><CSOSN>900</CSOSN></ICMSSN900>", cstVazio, csosn900},
         {"<ICMS><orig>0</orig><CST>90</CST></ICMS>", cst90, csosnVazio},  // the group without suffix
-        {"<ICMS00><orig>0</orig><CST>77</CST></ICMS00>", cstVazio, csosnVazio},  // unlisted code
     };
     for (const Case& c : cases) {
         const auto nfe = ReadText(Doc(Item(1, std::string("<ICMS>") + c.icms + "</ICMS>")));
@@ -500,4 +502,63 @@ TEST(NFeRLists, ListsAreClearedOnlyWhenTheirGroupIsThere) {
     EXPECT_EQ(nfe.Cobr.Dup.Count(), 1);
     EXPECT_EQ(nfe.InfAdic.obsCont.Count(), 1);
     EXPECT_EQ(nfe.cana.deduc.Count(), 1);
+}
+
+TEST(NFeRFailures, ACodeOutsideItsTableIsRefusedNamingFieldAndValue) {
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Replace(Doc(""), "<CRT>3</CRT>", "<CRT>4</CRT>"), "Tag <CRT> com código desconhecido: 4"},
+        {Doc(Item(1, "<ICMS><ICMS00><orig>0</orig><CST>77</CST></ICMS00></ICMS>")),
+         "Tag <CST> com código desconhecido: 77"},
+        {Doc(Item(1, "<ICMS><ICMSSN102><orig>0</orig><CSOSN>104</CSOSN></ICMSSN102></ICMS>")),
+         "Tag <CSOSN> com código desconhecido: 104"},
+        {Replace(Doc(""), "<modFrete>9</modFrete>", "<modFrete>7</modFrete>"),
+         "Tag <modFrete> com código desconhecido: 7"},
+    };
+    for (const Case& c : cases) {
+        TNFe nfe;
+        TNFeR reader(nfe);
+        reader.Leitor.setArquivo(c.text);
+        try {
+            reader.ReadXml();
+            ADD_FAILURE() << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(NFeRValues, OffsetsAndAlphanumericCnpjAreKeptAsRead) {
+    std::string text = Doc("");
+    text = Replace(text, "<cUF>35</cUF>",
+                   "<cUF>35</cUF><dhEmi>2020-08-10T01:00:00-02:00</dhEmi><dhCont>2020-08-09T23:10:00-05:00</dhCont>");
+    text = Replace(text, "<CNPJ>07148925000123</CNPJ>", "<CNPJ>XT9CDVWJ000172</CNPJ>");
+    text = Replace(text, "</emit>", "</emit><dest><CNPJ>12ABC34501DE35</CNPJ></dest>");
+    const auto nfe = ReadText(text);
+    EXPECT_EQ(nfe->Ide.dEmi, DateTime::FromDateTime(2020, 8, 10, 1, 0, 0));
+    EXPECT_EQ(nfe->Ide.dEmiOffset, "-02:00");
+    EXPECT_EQ(nfe->Ide.dhContOffset, "-05:00");
+    EXPECT_EQ(nfe->Ide.dSaiEntOffset, "");
+    EXPECT_EQ(nfe->Emit.CNPJCPF, "XT9CDVWJ000172");
+    EXPECT_EQ(nfe->Dest.CNPJCPF, "12ABC34501DE35");
+
+    // The key cannot carry it: the writer says so instead of composing another.
+    TNFeW writer(*nfe);
+    try {
+        writer.GenerateXml();
+        ADD_FAILURE() << "an alphanumeric issuer's key was composed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "A chave de acesso não admite o CNPJ alfanumérico do emitente: XT9CDVWJ000172");
+    }
+    // Another party's is written as it was, with the alert that its check digits go unchecked.
+    nfe->Emit.CNPJCPF = "07148925000123";
+    TNFeW again(*nfe);
+    again.GenerateXml();
+    EXPECT_NE(again.Gerador.ArquivoFormatoXML.find("<dest><CNPJ>12ABC34501DE35</CNPJ>"), std::string::npos);
+    EXPECT_NE(again.Gerador.ListaDeAlertas.end(),
+              std::find_if(again.Gerador.ListaDeAlertas.begin(), again.Gerador.ListaDeAlertas.end(),
+                           [](const std::string& a) { return a.find("CNPJ alfanumérico") != std::string::npos; }));
 }

@@ -3,7 +3,13 @@
 // infNFe.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "dfe/nfe/NFeR.h"
+#include "dfe/nfe/NFeW.h"
+#include "platform/text/Strings.h"
 
 #include "NFeRoundTrip.h"
 #include "NFeSamples.h"
@@ -326,6 +332,82 @@ TEST(NFeRoundTripFixtures, DocumentsFromOtherIssuersReadWriteAndReadAlike) {
         ASSERT_FALSE(r.first.empty()) << name;
         EXPECT_EQ(r.second, r.first) << name;
     }
+}
+
+// Processed notes as issuers and the authority wrote them: read, written
+// again, and compared with the original infNFe, where only the differences
+// the writer prescribes may appear.
+struct Prescribed {
+    std::string from, to;  // in the canonical original, the text the writer gives instead
+    const char* reason;
+};
+struct Corpus {
+    const char* name;
+    std::vector<Prescribed> differences;
+};
+
+std::string Fixture(const char* name) { return test::ReadFile(test::SourceDir() / "tests/fixtures/nfe" / name); }
+
+std::string Element(const std::string& xml, const std::string& tag) {
+    const auto start = xml.find("<" + tag);
+    const auto end = xml.find("</" + tag + ">", start);
+    if (start == std::string::npos || end == std::string::npos) return {};
+    return xml.substr(start, end + tag.size() + 3 - start);
+}
+
+std::string Rewritten(const std::string& xml, TNFe& nfe) {
+    TNFeR reader(nfe);
+    reader.Leitor.setArquivo(xml);
+    reader.ReadXml();
+    TNFeW writer(nfe);
+    writer.GenerateXml();
+    return writer.Gerador.ArquivoFormatoXML;
+}
+
+TEST(NFeRoundTripCorpus, ProcessedNotesComeBackWithOnlyThePrescribedDifferences) {
+    const std::vector<Corpus> corpus = {
+        {"nfeProc-difal-cartao.xml", {}},
+    };
+    for (const Corpus& c : corpus) {
+        const std::string original = Fixture(c.name);
+        TNFe nfe;
+        const std::string written = Rewritten(original, nfe);
+        std::string expected = test::CanonicalInfNFe(original);
+        ASSERT_FALSE(expected.empty()) << c.name;
+        for (const Prescribed& d : c.differences) {
+            const auto at = expected.find(d.from);
+            ASSERT_NE(at, std::string::npos) << c.name << ": " << d.reason;
+            expected.replace(at, d.from.size(), d.to);
+        }
+        EXPECT_EQ(test::CanonicalInfNFe(written), expected) << c.name;
+
+        test::TempDir dir;
+        test::WriteFile(dir / "nota.xml", written);
+        const char* schema = written.find("<nfeProc") != std::string::npos ? "nfe/procNFe_v4.00.xsd" : "nfe/nfe_v4.00.xsd";
+        const std::string command = "xmllint --noout --schema '" + test::SchemaFile(schema).string() +
+                                    "' '" + (dir / "nota.xml").string() + "' > '" + (dir / "out.txt").string() +
+                                    "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << c.name << "\n" << test::ReadFile(dir / "out.txt");
+    }
+}
+
+TEST(NFeRoundTripCorpus, AReadProtocolIsWrittenAgainByteForByte) {
+    const std::string original = Fixture("nfeProc-difal-cartao.xml");
+    TNFe nfe;
+    const std::string written = Rewritten(original, nfe);
+    EXPECT_EQ(nfe.procNFe.Id, "ID135200004711208");
+    EXPECT_EQ(nfe.procNFe.dhRecbtoOffset, "-03:00");
+    const std::string protocol = Element(original, "protNFe");
+    ASSERT_FALSE(protocol.empty());
+    EXPECT_EQ(Element(written, "protNFe"), protocol);
+
+    // Assembled again from the model, as a processed note is after a query.
+    nfe.procNFe.XML_Prot.clear();
+    TNFeW writer(nfe);
+    writer.GenerateXml();
+    EXPECT_NE(writer.Gerador.ArquivoFormatoXML.find("<infProt Id=\"ID135200004711208\">"), std::string::npos);
+    EXPECT_NE(writer.Gerador.ArquivoFormatoXML.find("<dhRecbto>2020-08-10T01:00:41-03:00</dhRecbto>"),
+              std::string::npos);
 }
 
 }  // namespace
