@@ -18,6 +18,16 @@ using namespace pcnConversaoNFe;
 
 constexpr auto npos = std::string_view::npos;
 
+// Each item holds one prod and one imposto; more of them in the text stand
+// outside every item, where they would be lost.
+void RefuseGroupsOutsideItems(std::string_view text, int items) {
+    for (const std::string_view group : {"<prod>", "<imposto>"}) {
+        int count = 0;
+        for (std::size_t at = text.find(group); at != npos; at = text.find(group, at + group.size())) ++count;
+        if (count > items) throw std::runtime_error("Grupo " + std::string(group) + " fora de um item <det>");
+    }
+}
+
 // One reading of one text: the reader's cursor over the document.
 class Reading : TLeitorCursor {
 public:
@@ -118,6 +128,8 @@ void Reading::ReadRequiredAttributes() {
     // of a wrapping nfeProc is not taken for the document's.
     N.infNFe.Id = L->ReadAttribute("Id=", "infNFe");
     if (OnlyDigits(N.infNFe.Id).empty()) throw std::runtime_error("Não encontrei o atributo: Id");
+    if (!N.infNFe.Id.starts_with("NFe"))
+        throw std::runtime_error("O atributo Id de <infNFe> não começa por \"NFe\": " + N.infNFe.Id);
     const double version = TLeitor::TextToFloat(L->ReadAttribute("versao=", "infNFe"), -1);
     if (version == -1) throw std::runtime_error("Não encontrei o atributo: versao");
     N.infNFe.Versao = version;
@@ -292,7 +304,10 @@ void Reading::ReadItems(const std::string& whole) {
     N.Det.Clear();
     const std::string_view text(whole);
     const std::size_t first = text.find("<det nItem=");
-    if (first == npos) return;
+    if (first == npos) {
+        RefuseGroupsOutsideItems(text, 0);
+        return;
+    }
     const std::size_t total = text.find("<total", first);
     const std::string_view area = text.substr(first, total == npos ? npos : total - first);
     // A reader of their own keeps the document's text, and its tag index, as
@@ -313,6 +328,7 @@ void Reading::ReadItems(const std::string& whole) {
         throw;
     }
     L = document;
+    RefuseGroupsOutsideItems(text, N.Det.Count());
 }
 
 void Reading::ReadItem(std::string_view text) {
@@ -331,7 +347,8 @@ void Reading::ReadItem(std::string_view text) {
         ReadProd(det.Prod);
         ReadProdLists(det.Prod);
     }
-    if (Group(2, "imposto")) ReadImposto(det);
+    if (!Group(2, "imposto")) throw std::runtime_error("Item " + number + " sem o grupo <imposto>");
+    ReadImposto(det);
     ReadItemTail(det);
 }
 

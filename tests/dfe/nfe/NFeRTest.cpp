@@ -562,3 +562,29 @@ TEST(NFeRValues, OffsetsAndAlphanumericCnpjAreKeptAsRead) {
               std::find_if(again.Gerador.ListaDeAlertas.begin(), again.Gerador.ListaDeAlertas.end(),
                            [](const std::string& a) { return a.find("CNPJ alfanumérico") != std::string::npos; }));
 }
+
+TEST(NFeRFailures, AMalformedDocumentIsRefusedNamingTheElement) {
+    const std::string icms = "<ICMS><ICMS00><orig>0</orig><CST>00</CST></ICMS00></ICMS>";
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Replace(Doc(Item(1, icms)), "Id=\"NFe", "Id=\""),
+         "O atributo Id de <infNFe> não começa por \"NFe\": 35240307148925000123550010000458711305719464"},
+        {Doc("<det nItem=\"1\"><prod><cProd>1</cProd></prod></det>"), "Item 1 sem o grupo <imposto>"},
+        {Doc("<prod><cProd>1</cProd></prod><imposto>" + icms + "</imposto>"), "Grupo <prod> fora de um item <det>"},
+        {Doc(Item(1, icms) + "<imposto>" + icms + "</imposto>"), "Grupo <imposto> fora de um item <det>"},
+    };
+    for (const Case& c : cases) {
+        TNFe nfe;
+        TNFeR reader(nfe);
+        reader.Leitor.setArquivo(c.text);
+        try {
+            reader.ReadXml();
+            ADD_FAILURE() << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
