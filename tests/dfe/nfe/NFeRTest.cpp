@@ -504,6 +504,19 @@ TEST(NFeRLists, ListsAreClearedOnlyWhenTheirGroupIsThere) {
     EXPECT_EQ(nfe.cana.deduc.Count(), 1);
 }
 
+// Reading the text fails with exactly that message.
+void ExpectRefused(const std::string& text, const char* message) {
+    TNFe nfe;
+    TNFeR reader(nfe);
+    reader.Leitor.setArquivo(text);
+    try {
+        reader.ReadXml();
+        ADD_FAILURE() << text;
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), message);
+    }
+}
+
 TEST(NFeRFailures, ACodeOutsideItsTableIsRefusedNamingFieldAndValue) {
     struct Case {
         std::string text;
@@ -518,17 +531,7 @@ TEST(NFeRFailures, ACodeOutsideItsTableIsRefusedNamingFieldAndValue) {
         {Replace(Doc(""), "<modFrete>9</modFrete>", "<modFrete>7</modFrete>"),
          "Tag <modFrete> com código desconhecido: 7"},
     };
-    for (const Case& c : cases) {
-        TNFe nfe;
-        TNFeR reader(nfe);
-        reader.Leitor.setArquivo(c.text);
-        try {
-            reader.ReadXml();
-            ADD_FAILURE() << c.text;
-        } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
-    }
+    for (const Case& c : cases) ExpectRefused(c.text, c.message);
 }
 
 TEST(NFeRValues, OffsetsAndAlphanumericCnpjAreKeptAsRead) {
@@ -576,15 +579,5 @@ TEST(NFeRFailures, AMalformedDocumentIsRefusedNamingTheElement) {
         {Doc("<prod><cProd>1</cProd></prod><imposto>" + icms + "</imposto>"), "Grupo <prod> fora de um item <det>"},
         {Doc(Item(1, icms) + "<imposto>" + icms + "</imposto>"), "Grupo <imposto> fora de um item <det>"},
     };
-    for (const Case& c : cases) {
-        TNFe nfe;
-        TNFeR reader(nfe);
-        reader.Leitor.setArquivo(c.text);
-        try {
-            reader.ReadXml();
-            ADD_FAILURE() << c.text;
-        } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
-    }
+    for (const Case& c : cases) ExpectRefused(c.text, c.message);
 }

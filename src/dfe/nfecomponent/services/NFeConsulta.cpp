@@ -158,6 +158,10 @@ void TNFeConsulta::UpdateNote(NotaFiscal& note, const TRetConsSitNFe& answer) {
         record.digVal = protocol_->digVal;
         record.xMotivo = xMotivo;
         record.Versao = protocol_->Versao;
+        // The protocol read with the note is replaced, not written again.
+        record.XML_Prot.clear();
+        record.Id.clear();
+        record.dhRecbtoOffset.clear();
         note.GenerateXml();
     } else if (update) {
         const std::string xml = note.Xml;

@@ -138,6 +138,9 @@ void TNFeAuthorisationService::WriteProtocol(NotaFiscal& note, const TProcNFeVal
     record.xMotivo = protocol.xMotivo;
     record.cMsg = protocol.cMsg;
     record.xMsg = protocol.xMsg;
+    record.Id = protocol.Id;
+    record.dhRecbtoOffset = protocol.dhRecbtoOffset;
+    record.XML_Prot = protocol.XML_Prot;
     if (polling && !TQkNFe::IsProcessedStatus(protocol.cStat)) return;
 
     TProcNFe processed;
