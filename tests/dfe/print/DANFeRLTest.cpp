@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+
+#include <QImage>
 #include <regex>
 #include <sstream>
 
@@ -505,4 +508,37 @@ TEST(DANFeSimplified, MessagesCodesAndInstalments) {
     EXPECT_TRUE(Has(all, "D15\n"));
     EXPECT_FALSE(Has(all, "D16\n"));
     EXPECT_TRUE(Has(all, "MAIS 2 DUPLICATA(S) NÃO IMPRESSA(S) NO QUADRO"));
+}
+
+namespace {
+
+// The share of pixels that differ clearly between two images of one size.
+double Difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 1;
+    long differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64) ++differ;
+    return double(differ) / (double(a.width()) * a.height());
+}
+
+}  // namespace
+
+// Page 1 of each layout as it was reviewed (tests/fixtures/danfe/*.png, made
+// by pdftoppm at 96 dpi). QK_GOLDEN_WRITE=1 writes them anew for review.
+TEST(DANFeGolden, FirstPagesLookAsReviewed) {
+    for (auto [tipo, name] : {std::pair{tiRetrato, "retrato"}, {tiSimplificado, "simplificado"}}) {
+        Printing run;
+        run.printer.SetTipoDANFE(tipo);
+        auto nfe = Fixture();
+        const auto png = qk::test::PdfPagePng(run.Pdf(*nfe), 1, 96);
+        const auto golden = qk::test::SourceDir() / "tests/fixtures/danfe" / (std::string(name) + ".png");
+        if (qEnvironmentVariableIsSet("QK_GOLDEN_WRITE")) {
+            std::filesystem::create_directories(golden.parent_path());
+            std::filesystem::copy_file(png, golden, std::filesystem::copy_options::overwrite_existing);
+        }
+        const QImage got(QString::fromStdString(png.string())), want(QString::fromStdString(golden.string()));
+        ASSERT_FALSE(want.isNull()) << golden;
+        EXPECT_LT(Difference(got, want), 0.002) << name;
+    }
 }
