@@ -18,14 +18,11 @@ using namespace pcnConversaoNFe;
 
 constexpr auto npos = std::string_view::npos;
 
-// Each item holds one prod and one imposto; more of them in the text stand
-// outside every item, where they would be lost.
-void RefuseGroupsOutsideItems(std::string_view text, int items) {
-    for (const std::string_view group : {"<prod>", "<imposto>"}) {
-        int count = 0;
-        for (std::size_t at = text.find(group); at != npos; at = text.find(group, at + group.size())) ++count;
-        if (count > items) throw std::runtime_error("Grupo " + std::string(group) + " fora de um item <det>");
-    }
+// A product or tax group in a text outside every item would be lost.
+void RefuseGroupsOutsideItems(std::string_view outside) {
+    for (const std::string_view group : {"<prod>", "<imposto>"})
+        if (outside.find(group) != npos)
+            throw std::runtime_error("Grupo " + std::string(group) + " fora de um item <det>");
 }
 
 // One reading of one text: the reader's cursor over the document.
@@ -305,9 +302,10 @@ void Reading::ReadItems(const std::string& whole) {
     const std::string_view text(whole);
     const std::size_t first = text.find("<det nItem=");
     if (first == npos) {
-        RefuseGroupsOutsideItems(text, 0);
+        RefuseGroupsOutsideItems(text);
         return;
     }
+    RefuseGroupsOutsideItems(text.substr(0, first));
     const std::size_t total = text.find("<total", first);
     const std::string_view area = text.substr(first, total == npos ? npos : total - first);
     // A reader of their own keeps the document's text, and its tag index, as
@@ -322,13 +320,14 @@ void Reading::ReadItems(const std::string& whole) {
             if (end == npos) break;
             ReadItem(area.substr(start, end + 6 - start));
             start = area.find("<det nItem=", end + 6);
+            RefuseGroupsOutsideItems(area.substr(end + 6, start == npos ? npos : start - end - 6));
         }
     } catch (...) {
         L = document;
         throw;
     }
     L = document;
-    RefuseGroupsOutsideItems(text, N.Det.Count());
+    if (total != npos) RefuseGroupsOutsideItems(text.substr(total));
 }
 
 void Reading::ReadItem(std::string_view text) {

@@ -62,8 +62,11 @@ std::string EnumToStr(ValueOf<Row> value, const std::array<Row, N>& table) {
 template <class Row, std::size_t N>
 ValueOf<Row> StrToEnum(bool& ok, std::string_view text, const std::array<Row, N>& table) {
     const Row* hit = nullptr;
-    for (const Row& row : table)
-        if (qk::SameText(text, ReadCodeOf(row))) hit = &row;
+    // Codes are ASCII: only a text of the same length can match one.
+    for (const Row& row : table) {
+        const std::string_view code = ReadCodeOf(row);
+        if (code.size() == text.size() && qk::SameText(text, code)) hit = &row;
+    }
     ok = hit != nullptr;
     return hit ? hit->value : table.front().value;
 }
