@@ -14,6 +14,11 @@ bool EndsName(std::string_view text, std::size_t at) {
     return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+bool InName(char c) {
+    return c != '<' && c != '>' && c != '/' && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '"' &&
+           c != '\'' && c != '=' && c != ':';
+}
+
 // Where "<qualified" starts and the qualified name, for the bare name or,
 // failing that, for any prefix:name.
 bool FindStartTag(std::string_view lower, std::string_view name, std::size_t& start, std::string& qualified) {
@@ -28,8 +33,10 @@ bool FindStartTag(std::string_view lower, std::string_view name, std::size_t& st
     const std::string prefixed = ":" + std::string(name);
     for (std::size_t p = lower.find(prefixed); p != std::string_view::npos; p = lower.find(prefixed, p + 1)) {
         if (!EndsName(lower, p + prefixed.size())) continue;
+        // The prefix runs back to "<" over name characters only; stopping at
+        // anything else keeps each hit's walk within its own stretch of text.
         std::size_t open = p;
-        while (open > 0 && lower[open - 1] != '<' && lower[open - 1] != '>' && lower[open - 1] != ' ') --open;
+        while (open > 0 && InName(lower[open - 1])) --open;
         if (open == 0 || open == p || lower[open - 1] != '<') continue;
         start = open - 1;
         qualified = std::string(lower.substr(open, p + prefixed.size() - open));

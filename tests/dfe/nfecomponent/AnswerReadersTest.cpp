@@ -58,6 +58,10 @@ TEST(AnswerBody, CutFromTheEnvelopesAuthoritiesSend) {
     EXPECT_EQ(ExtractElementContent("<soap:Body><nfeResultMsgX>a</nfeResultMsgX></soap:Body>", {"nfeResultMsg"}), "");
     EXPECT_EQ(ExtractElementContent("<soap:Fault>erro</soap:Fault>", {"nfeResultMsg"}), "");
     EXPECT_EQ(ExtractElementContent("<nfeResultMsg>sem fim", {"nfeResultMsg"}), "");
+    // A prefix is a name: nothing that cannot stand in one ("/", ":", quotes) belongs to it.
+    EXPECT_EQ(ExtractElementContent("<x/ns:nfeResultMsg>a</x/ns:nfeResultMsg>", {"nfeResultMsg"}), "");
+    EXPECT_EQ(ExtractElementContent("<a:b:nfeResultMsg>a</a:b:nfeResultMsg>", {"nfeResultMsg"}), "");
+    EXPECT_EQ(ExtractElementContent("x:nfeResultMsg/<ns2:nfeResultMsg>b</ns2:nfeResultMsg>", {"nfeResultMsg"}), "b");
 }
 
 TEST(AnswerReaders, ServiceStatus) {
