@@ -13,6 +13,7 @@
 #include "dfe/runtime/TimeZoneConf.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "support/TempDir.h"
+#include "support/TestCertificates.h"
 
 namespace {
 
@@ -64,5 +65,33 @@ void BM_WriteAndValidateNFe(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WriteAndValidateNFe)->Arg(1)->Arg(50)->Arg(100)->Arg(990)->Unit(benchmark::kMicrosecond);
+
+// The whole chain before sending: written, signed with the company's
+// certificate, and the signed text validated against the schema and its
+// signature checked.
+void BM_BuildSignValidateNFe(benchmark::State& state) {
+    const std::string schema = (test::SchemaDir("nfe") / "nfe_v4.00.xsd").string();
+    test::TempDir dir;
+    const test::TestCertificate certificate = test::MakeCertificate(dir.path(), "assinante");
+    TDFeSSL ssl;
+    ssl.setSSLCryptLib(cryOpenSSL);
+    ssl.setSSLXmlSignLib(xsLibXml2);
+    ssl.setArquivoPFX(test::MakePfx(certificate, "senha", false).string());
+    ssl.setSenha("senha");
+    const auto nfe = Note(static_cast<int>(state.range(0)));
+    std::string message;
+    for (auto _ : state) {
+        TNFeW writer(*nfe);
+        writer.GenerateXml();
+        const std::string signedXml = ssl.Assinar(writer.Gerador.ArquivoFormatoXML, "NFe", "infNFe");
+        if (!ssl.Validar(signedXml, schema, message) ||
+            !ssl.XmlSignBackend().ValidarAssinatura(signedXml, message, "infNFe", "", "", "", "")) {
+            state.SkipWithError(("the signed note does not validate: " + message).c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BuildSignValidateNFe)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
