@@ -1,5 +1,7 @@
 #include "app/ExceptionHandler.h"
 
+#include "platform/db/Errors.h"
+
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -66,6 +68,7 @@ ExceptionInfo DescribeException(std::exception_ptr e) {
         info.ClassName = Demangle(typeid(ex).name());
         info.Message = ex.what();
         info.Plain = typeid(ex) == typeid(std::runtime_error);
+        if (const auto* db = dynamic_cast<const qk::db::DatabaseError*>(&ex)) info.EngineText = db->EngineText();
     } catch (...) {
         info.ClassName = CurrentExceptionTypeName();
     }
@@ -84,7 +87,7 @@ void ExceptionHandler::AppendToLog(const ExceptionInfo& info, const std::string&
     std::string content;
     if (fs::exists(path)) content = qk::ReadWholeFile(path);
     if (!content.empty() && content.back() != '\n' && content.back() != '\r') content += kLineEnd;
-    for (const std::string& line : {"-" + qk::FormatDateTime("hh:nn", Now()), info.ClassName + " : " + info.Message,
+    for (const std::string& line : {"-" + qk::FormatDateTime("hh:nn", Now()), info.ClassName + " : " + info.Message + (info.EngineText.empty() ? "" : " [" + info.EngineText + "]"),
                                     origin, std::string()})
         content += line + kLineEnd;
     // The day's file is replaced whole, so a failed write leaves it as it was.

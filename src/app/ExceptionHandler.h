@@ -22,6 +22,7 @@ public:
 struct ExceptionInfo {
     std::string ClassName;
     std::string Message;
+    std::string EngineText;  // the database engine's own text, for the log only
     bool Plain = false;
     bool Silent = false;  // EAbort
 };

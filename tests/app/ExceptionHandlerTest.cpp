@@ -64,6 +64,20 @@ TEST_F(HandlerFixture, OtherClassesAreLoggedInFourLinesAndShown) {
               std::vector<std::string>{"violation of PRIMARY or UNIQUE KEY constraint\r\n\r\nOrigem: ??"});
 }
 
+// The user reads the Portuguese message; the log keeps the engine's text too.
+TEST_F(HandlerFixture, ADatabaseFailureLogsTheEnginesTextBesideTheMessage) {
+    Raise(qk::db::DatabaseError("Campo obrigatório não informado: CIDADE – ID.", 0, 0,
+                                "validation error for column \"CIDADE\".\"ID\", value \"*** null ***\""),
+          &component);
+    EXPECT_EQ(ReadFile(LogFile()),
+              "-09:07\r\n"
+              "qk::db::DatabaseError : Campo obrigatório não informado: CIDADE – ID. [validation error for column "
+              "\"CIDADE\".\"ID\", value \"*** null ***\"]\r\n"
+              "Origem: ??\r\n"
+              "\r\n");
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Campo obrigatório não informado: CIDADE – ID.\r\n\r\nOrigem: ??"});
+}
+
 TEST_F(HandlerFixture, EntriesAccumulateForTheDayAndANewDayStartsANewFile) {
     qk::test::WriteFile(LogFile(), "linha anterior sem fim de linha");
     Raise(std::invalid_argument("'x' não é um número válido"), &component);

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/db/Connection.h"
+#include "platform/db/EngineErrors.h"
 #include "platform/db/FirebirdStatus.h"
 #include "platform/db/Query.h"
 #include "platform/text/Strings.h"
@@ -20,12 +22,42 @@ namespace {
 using fb::Master;
 using fb::Status;
 
+// The status vector's codes with their texts and numbers, in order.
+std::vector<EngineStatus> StatusEntries(const intptr_t* p) {
+    std::vector<EngineStatus> entries;
+    while (p && *p != isc_arg_end) {
+        const intptr_t kind = *p++;
+        switch (kind) {
+            case isc_arg_gds: entries.push_back({long(*p++), {}}); break;
+            case isc_arg_string:
+            case isc_arg_interpreted:
+            case isc_arg_sql_state:
+                if (!entries.empty() && kind == isc_arg_string) entries.back().args.emplace_back(reinterpret_cast<const char*>(*p));
+                ++p;
+                break;
+            case isc_arg_cstring: {
+                const auto length = std::size_t(*p++);
+                if (!entries.empty()) entries.back().args.emplace_back(reinterpret_cast<const char*>(*p), length);
+                ++p;
+                break;
+            }
+            case isc_arg_number:
+                if (!entries.empty()) entries.back().args.push_back(std::to_string(long(*p)));
+                ++p;
+                break;
+            default: ++p;
+        }
+    }
+    return entries;
+}
+
 DatabaseError ToError(const FbException& e) {
-    const std::string msg = fb::StatusText(e.getStatus());
+    const std::string engineText = fb::StatusText(e.getStatus());
     const intptr_t* errs = e.getStatus()->getErrors();
     long gds = (errs && errs[0] == isc_arg_gds) ? long(errs[1]) : 0;
     long sqlcode = errs ? long(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(errs))) : 0;
-    return DatabaseError(msg, sqlcode, gds);
+    const std::string message = UserMessage(StatusEntries(errs));
+    return message.empty() ? DatabaseError(engineText, sqlcode, gds) : DatabaseError(message, sqlcode, gds, engineText);
 }
 
 template <class F>
