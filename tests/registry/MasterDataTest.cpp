@@ -67,7 +67,8 @@ std::vector<FormCase> Cases() {
          {std::string("INSERT INTO CIDADE (ID, ID_PAIS, NOME, UF, ATIVO) VALUES (4304606, 1058, 'CANOAS', 'RS', 'S')")},
          {{"ATIVO", "S"}},
          {{"ID", "4314902"}, {"ID_PAIS", "1058"}, {"NOME", "PORTO ALEGRE"}, {"UF", "RS"}},
-         {{{{"ID", "4304606"}}, "*PK_CIDADE"}},
+         // the database refuses the repeated key, in the user's words
+         {{{{"ID", "4304606"}}, "*Já existe um registro com o mesmo valor em CIDADE (ID = 4304606)."}},
          "SELECT ID || '|' || ID_PAIS || '|' || NOME || '|' || UF || '|' || ATIVO FROM CIDADE WHERE ID = 4314902",
          "4314902|1058|PORTO ALEGRE|RS|S",
          [](TFormBase& f) {
