@@ -14,6 +14,7 @@
 #include "app/Funcoes.h"
 #include "app/IbptLine.h"
 #include "app/Installation.h"
+#include "platform/db/TransactionScope.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
@@ -124,6 +125,7 @@ void TDM::ImportIbptCsv(const std::string& path) {
     }
     int line = 1;
     try {
+        db::TransactionScope work(Trans);
         QRYIMPORTA.Close();
         QRYIMPORTA.SQL.Clear();
         QRYIMPORTA.SQL.Add("DELETE FROM NCM_IBPT");
@@ -138,10 +140,9 @@ void TDM::ImportIbptCsv(const std::string& path) {
             QRYIMPORTA.ExecSQL();
         }
         status.reset();
-        CommitRetaining();
+        work.Commit();
     } catch (const std::exception& e) {
         status.reset();
-        RollbackRetaining();
         throw std::runtime_error(LineError(line, e.what()));
     }
     // The validity, version and key the rest of the program reads.

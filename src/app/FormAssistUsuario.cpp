@@ -27,6 +27,7 @@
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
+#include "platform/db/TransactionScope.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/KeyPress.h"
 #include "platform/ui/Dialogs.h"
@@ -629,11 +630,11 @@ void TFormAssistUsuario::SaveRows() {
     QRY.Post();
     QRYUSUARIO.Post();
     try {
+        db::TransactionScope work(DM->Trans);
         QRY.ApplyUpdates();
         QRYUSUARIO.ApplyUpdates();
-        DM->CommitRetaining();
+        work.Commit();
     } catch (...) {
-        DM->RollbackRetaining();
         QRYUSUARIO.CancelUpdates();
         QRY.CancelUpdates();
         QRY.Append();

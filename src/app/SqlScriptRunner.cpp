@@ -9,6 +9,7 @@
 #include "app/DM.h"
 #include "app/Funcoes.h"
 #include "platform/db/Query.h"
+#include "platform/db/TransactionScope.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -33,7 +34,9 @@ void Reopen(const std::string& charSet) {
 int RunSqlScript(const std::string& path, bool removeAccents, const std::function<void(int)>& progress) {
     std::string line;  // the statement being run, named in the error
     int count = 0;
+    std::string undoFailure;
     try {
+        db::TransactionScope work(DM->Trans, &undoFailure);
         std::ifstream in(path, std::ios::binary);
         if (!in) throw std::runtime_error("Não foi possível abrir o arquivo \"" + path + "\"");
         std::string raw;
@@ -48,14 +51,10 @@ int RunSqlScript(const std::string& path, bool removeAccents, const std::functio
             // the line goes as written: a ":" in it is no parameter
             db::ExecuteStatement(DM->Trans, db::ParsedSql{line, {}}, {}, nullptr, nullptr);
         }
-        DM->CommitRetaining();
+        work.Commit();
     } catch (const std::exception& e) {
         auto failure = ScriptError(e, line);
-        try {
-            DM->RollbackRetaining();
-        } catch (const std::exception& r) {
-            throw std::runtime_error(std::string(failure.what()) + "\r\r" + r.what());
-        }
+        if (!undoFailure.empty()) throw std::runtime_error(std::string(failure.what()) + "\r\r" + undoFailure);
         throw failure;
     }
     return count;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "platform/db/TransactionScope.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -309,13 +310,9 @@ void TFormBase::SaveAllRows() {
         }
         QRY.Next();
     }
-    try {
-        QRY.ApplyUpdates();
-        Dm().CommitRetaining();
-    } catch (...) {
-        Dm().RollbackRetaining();
-        throw;
-    }
+    db::TransactionScope work(Dm().Trans);
+    QRY.ApplyUpdates();
+    work.Commit();
 }
 
 void TFormBase::BTNEXCLUSAOClick() {

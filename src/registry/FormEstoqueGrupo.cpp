@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/db/TransactionScope.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/DBCheckBox.h"
@@ -211,7 +212,8 @@ std::string TFormEstoqueGrupo::SelectedSituation() {
 void TFormEstoqueGrupo::UpdateItems(const std::string& column, const std::string& value, const std::string& done) {
     const std::string cst = SelectedSituation();
     db::Query& q = Dm().QRYVALIDA;
-    try {
+    {
+        db::TransactionScope work(Dm().Trans);
         q.Close();
         q.SQL.Clear();
         q.SQL.Add("UPDATE ESTOQUE_ITEM SET " + column + " = :" + (column == "CODIGO_BENEFFISCAL" ? column : "CSOSN"));
@@ -221,10 +223,7 @@ void TFormEstoqueGrupo::UpdateItems(const std::string& column, const std::string
         q.ParamByName("IDGRUPO").SetValue(QRY.FieldByName("ID").GetValue());
         q.ParamByName("ICMSTRIB").SetAsString(cst);
         q.ExecSQL();
-        Dm().CommitRetaining();
-    } catch (...) {
-        Dm().RollbackRetaining();
-        throw;
+        work.Commit();
     }
     ui::ShowMessage(done);
 }

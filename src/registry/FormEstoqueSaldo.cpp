@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/db/TransactionScope.h"
 #include "platform/text/Money.h"
 #include "registry/RegistryCommon.h"
 
@@ -119,6 +120,7 @@ void TFormEstoqueSaldo::RecalculateItemBalance(int year, int month, int itemId) 
     }
 
     try {
+        db::TransactionScope work(dm.Trans);
         for (int y = year, m = month; MonthNumber(y, m) <= current; StepForward(y, m)) {
             const Params range = {{"DATAINI", qk::DateTime::FromDate(y, m, 1)},
                                   {"DATAFIM", qk::DateTime::FromDate(y, m, qk::DateTime::DaysInMonth(y, m))},
@@ -167,10 +169,9 @@ void TFormEstoqueSaldo::RecalculateItemBalance(int year, int month, int itemId) 
             QRYSALDO.Post();
             QRYSALDO.ApplyUpdates();
         }
-        dm.CommitRetaining();
+        work.Commit();
         QRYSALDO.Close();
     } catch (const std::exception& e) {
-        dm.RollbackRetaining();
         QRYSALDO.CancelUpdates();
         QRYSALDO.Close();
         throw std::runtime_error("Erro ao Atualizar Item " + code + "\r\n" + "Erro:" + "\r\n" + e.what());

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <stdexcept>
 
+#include "platform/db/TransactionScope.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 
@@ -78,10 +79,10 @@ void CountItemsPerRow(db::Query& rows, db::Query& counter, const std::string& co
 void PostAndApply(db::Query& q) {
     q.Post();
     try {
+        db::TransactionScope work(Dm().Trans);
         q.ApplyUpdates();
-        Dm().CommitRetaining();
+        work.Commit();
     } catch (...) {
-        Dm().RollbackRetaining();
         q.Edit();
         throw;
     }
@@ -90,11 +91,11 @@ void PostAndApply(db::Query& q) {
 void ConfirmAndDelete(db::Query& q) {
     if (!ui::Confirm("Confirma Exclusão do Cadastro ?")) return;
     try {
+        db::TransactionScope work(Dm().Trans);
         q.Delete();
         q.ApplyUpdates();
-        Dm().CommitRetaining();
+        work.Commit();
     } catch (const std::exception&) {
-        Dm().RollbackRetaining();
         q.CancelUpdates();
         ui::ShowError("ATENÇÃO: Não foi possível Excluir o Registro!");
     }

@@ -4,6 +4,7 @@
 
 #include "app/DM.h"
 #include "platform/db/Query.h"
+#include "platform/db/TransactionScope.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
@@ -23,7 +24,9 @@ std::optional<int> SeriesVoiding::Void(const VoidedRange& range) {
 }
 
 int SeriesVoiding::Record(const VoidedRange& range, const std::string& processedXml) {
+    std::string undoFailure;
     try {
+        db::TransactionScope work(dm_.Trans, &undoFailure);
         const int id = dm_.NextId("SERIE_INUTILIZA", 1);
         db::Query q(dm_.CONEXAO, dm_.Trans, "QRYSERIE_INUTILIZA", "SeriesVoiding");
         q.SQL.Add(
@@ -41,7 +44,7 @@ int SeriesVoiding::Record(const VoidedRange& range, const std::string& processed
         q.ParamByName("NUMERO_FIM").SetAsInteger(range.last);
         q.ParamByName("ARQ_XML").SetAsString(processedXml);
         q.ExecSQL();
-        dm_.CommitRetaining();
+        work.Commit();
         return id;
     } catch (const std::exception& e) {
         // the authority holds the range as voided: its answer is kept first,
@@ -61,11 +64,7 @@ int SeriesVoiding::Record(const VoidedRange& range, const std::string& processed
                        "):\r\n" + processedXml;
         }
         message += "\r\n\r\n" + std::string(e.what());
-        try {
-            dm_.RollbackRetaining();
-        } catch (const std::exception& undoFailure) {
-            message += "\r\n" + std::string(undoFailure.what());
-        }
+        if (!undoFailure.empty()) message += "\r\n" + undoFailure;
         throw std::runtime_error(message);
     }
 }
