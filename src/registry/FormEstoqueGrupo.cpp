@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "dfe/runtime/pcnConversao.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -85,7 +86,8 @@ TFormEstoqueGrupo::TFormEstoqueGrupo()
                    {"CALC_ICMS_TRIB_DESCRICAO", FieldType::String, 100, db::FieldKind::Calculated}});
     QRYITENS_ICMS_TRIBUTACAO.OnCalcFields = [](db::Dataset& ds) {
         ds.FieldByName("CALC_ICMS_TRIB_DESCRICAO").SetAsString(
-            std::string(DescriptionOf(kIcmsCstCodes, ds.FieldByName("ICMS_TRIBUTACAO").AsString())));
+            std::string(codes::DescriptionOfCode(pcnConversao::CSTICMSDescricoes(),
+                                                 ds.FieldByName("ICMS_TRIBUTACAO").AsString())));
     };
     QRY.OnCalcFields = [this](db::Dataset& ds) {
         db::Field& id = ds.FieldByName("ID");
@@ -243,7 +245,8 @@ void TFormEstoqueGrupo::BTNATUALIZARITENS_CSOSNClick() {
     std::string csosn;
     if (!InputQuery(kInputTitle, "Informe o CSOSN (Código de Situação da Operação – Simples Nacional):", csosn)) return;
     if (qk::Utf8Length(csosn) != 3) throw std::runtime_error("Informe o CSOSN com 3 (TRÊS) caracteres!");
-    if (std::find(kCsosnCodes.begin(), kCsosnCodes.end(), csosn) == kCsosnCodes.end()) throw std::runtime_error("CSOSN inválido!");
+    if (codes::DescriptionOfCode(pcnConversao::CSOSNDescricoes(), csosn).empty())
+        throw std::runtime_error("CSOSN inválido!");
     UpdateItems("ICMSSN_TRIBUTACAO", csosn, "Atualização do CSOSN Concluída com Sucesso!");
 }
 

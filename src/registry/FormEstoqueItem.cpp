@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "app/ExceptionHandler.h"
+#include "dfe/runtime/pcnConversao.h"
 #include "app/Funcoes.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Format.h"
@@ -47,115 +48,6 @@
 #include "registry/FormUnidadeMedida.h"
 
 namespace qk::registry {
-
-namespace {
-
-constexpr DescribedCode kOrigemRows[] = {
-    {"0", "Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8"},
-    {"1", "Estrangeira - Importação direta, exceto a indicada no código 6"},
-    {"2", "Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7"},
-    {"3", "Nacional, mercadoria ou bem com Conteúdo de Importação superior a 40% e inferior ou igual a 70%"},
-    {"4", "Nacional, cuja produção tenha sido feita em conformidade com os processos produtivos básicos de que "
-          "tratam as legislações citadas nos Ajustes"},
-    {"5", "Nacional, mercadoria ou bem com Conteúdo de Importação inferior ou igual a 40%"},
-    {"6", "Estrangeira - Importação direta, sem similar nacional, constante em lista da CAMEX e gás natural"},
-    {"7", "Estrangeira - Adquirida no mercado interno, sem similar nacional, constante em lista da CAMEX e gás natural"},
-    {"8", "Nacional, mercadoria ou bem com Conteúdo de Importação superior a 70%"},
-};
-
-constexpr DescribedCode kIcmsCstRows[] = {
-    {"00", "Tributada integralmente"},
-    {"10", "Tributada e com cobrança do ICMS por substituição tributária"},
-    {"20", "Com redução de base de cálculo"},
-    {"30", "Isenta ou não tributada e com cobrança do ICMS por substituição tributária"},
-    {"40", "Isenta"},
-    {"41", "Não tributada"},
-    {"50", "Suspensão"},
-    {"51", "Diferimento"},
-    {"60", "ICMS cobrado anteriormente por substituição tributária"},
-    {"70", "Com redução de base de cálculo e cobrança do ICMS por substituição tributária"},
-    {"90", "Outros"},
-};
-
-constexpr DescribedCode kCsosnRows[] = {
-    {"101", "Tributada pelo Simples Nacional com permissão de crédito"},
-    {"102", "Tributada pelo Simples Nacional sem permissão de crédito"},
-    {"103", "Isenção do ICMS no Simples Nacional para faixa de receita bruta"},
-    {"201", "Tributada pelo Simples Nacional com permissão de crédito e com cobrança do ICMS por substituição "
-            "tributária"},
-    {"202", "Tributada pelo Simples Nacional sem permissão de crédito e com cobrança do ICMS por substituição "
-            "tributária"},
-    {"203", "Isenção do ICMS no Simples Nacional para faixa de receita bruta e com cobrança do ICMS por "
-            "substituição tributária"},
-    {"300", "Imune"},
-    {"400", "Não tributada pelo Simples Nacional"},
-    {"500", "ICMS cobrado anteriormente por substituição tributária (substituído) ou por antecipação"},
-    {"900", "Outros"},
-};
-
-constexpr bool SameCodes(std::span<const DescribedCode> described, std::span<const std::string_view> codes) {
-    if (described.size() != codes.size()) return false;
-    for (size_t i = 0; i < codes.size(); ++i)
-        if (described[i].code != codes[i]) return false;
-    return true;
-}
-static_assert(SameCodes(kCsosnRows, kCsosnCodes), "the CSOSN hint lists the codes an item may have");
-
-constexpr DescribedCode kPisCofinsCstRows[] = {
-    {"01", "Operação Tributável com Alíquota Básica"},
-    {"02", "Operação Tributável com Alíquota Diferenciada"},
-    {"03", "Operação Tributável com Alíquota por Unidade de Medida de Produto"},
-    {"04", "Operação Tributável Monofásica - Revenda a Alíquota Zero"},
-    {"05", "Operação Tributável por Substituição Tributária"},
-    {"06", "Operação Tributável a Alíquota Zero"},
-    {"07", "Operação Isenta da Contribuição"},
-    {"08", "Operação sem Incidência da Contribuição"},
-    {"09", "Operação com Suspensão da Contribuição"},
-    {"49", "Outras Operações de Saída"},
-    {"50", "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Tributada no Mercado Interno"},
-    {"51", "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Não Tributada no Mercado Interno"},
-    {"52", "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita de Exportação"},
-    {"53", "Operação com Direito a Crédito - Vinculada a Receitas Tributadas e Não-Tributadas no Mercado Interno"},
-    {"54", "Operação com Direito a Crédito - Vinculada a Receitas Tributadas no Mercado Interno e de Exportação"},
-    {"55", "Operação com Direito a Crédito - Vinculada a Receitas Não-Tributadas no Mercado Interno e de Exportação"},
-    {"56", "Operação com Direito a Crédito - Vinculada a Receitas Tributadas e Não-Tributadas no Mercado Interno, e "
-           "de Exportação"},
-    {"60", "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita Tributada no Mercado "
-           "Interno"},
-    {"61", "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita Não-Tributada no Mercado "
-           "Interno"},
-    {"62", "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita de Exportação"},
-    {"63", "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas e Não-Tributadas no Mercado "
-           "Interno"},
-    {"64", "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas no Mercado Interno e de "
-           "Exportação"},
-    {"65", "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Não-Tributadas no Mercado Interno e de "
-           "Exportação"},
-    {"66", "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas e Não-Tributadas no Mercado "
-           "Interno, e de Exportação"},
-    {"67", "Crédito Presumido - Outras Operações"},
-    {"70", "Operação de Aquisição sem Direito a Crédito"},
-    {"71", "Operação de Aquisição com Isenção"},
-    {"72", "Operação de Aquisição com Suspensão"},
-    {"73", "Operação de Aquisição a Alíquota Zero"},
-    {"74", "Operação de Aquisição sem Incidência da Contribuição"},
-    {"75", "Operação de Aquisição por Substituição Tributária"},
-    {"98", "Outras Operações de Entrada"},
-    {"99", "Outras Operações"},
-};
-
-}  // namespace
-
-const std::span<const DescribedCode> kOrigemCodes = kOrigemRows;
-const std::span<const DescribedCode> kIcmsCstCodes = kIcmsCstRows;
-const std::span<const DescribedCode> kCsosnDescribedCodes = kCsosnRows;
-const std::span<const DescribedCode> kPisCofinsCstCodes = kPisCofinsCstRows;
-
-std::string_view DescriptionOf(std::span<const DescribedCode> list, std::string_view code) {
-    for (auto& d : list)
-        if (d.code == code) return d.description;
-    return {};
-}
 
 namespace {
 
@@ -287,14 +179,14 @@ const char* const kDigitBoxes[] = {"NCM", "CEST", "CODIGO_ANP", "CODIGO_BARRAS",
 const char* const kUpperBoxes[] = {"CODIGO_PRODUTO", "CODIGO_BARRAS", "NOME"};
 
 // The codes of a list, as a drop-down offers them.
-std::vector<std::string> CodesOf(std::span<const DescribedCode> list) {
+std::vector<std::string> CodesOf(std::span<const codes::CodeText> list) {
     std::vector<std::string> c;
     for (auto& d : list) c.emplace_back(d.code);
     return c;
 }
 
 // A hint box's text: the heading, then one "code - description" line each.
-std::string ListText(const char* heading, std::span<const DescribedCode> list) {
+std::string ListText(const char* heading, std::span<const codes::CodeText> list) {
     std::string text = heading;
     for (auto& d : list) text += "\r" + std::string(d.code) + " - " + std::string(d.description);
     return text;
@@ -595,14 +487,14 @@ void TFormEstoqueItem::BuildEditTab() {
         place(page, caption, c, field);
         return c;
     };
-    combo("ORIGEM", CodesOf(kOrigemCodes), IcmsNormal, "Origem");
-    combo("ICMS_TRIBUTACAO", CodesOf(kIcmsCstCodes), IcmsNormal, "Tributação ICMS (CST)");
-    DBComboBoxCSOSN = combo("ICMSSN_TRIBUTACAO", CodesOf(kCsosnDescribedCodes), IcmsNormal, "CSOSN");
+    combo("ORIGEM", CodesOf(pcnConversao::OrigDescricoes()), IcmsNormal, "Origem");
+    combo("ICMS_TRIBUTACAO", CodesOf(pcnConversao::CSTICMSDescricoes()), IcmsNormal, "Tributação ICMS (CST)");
+    DBComboBoxCSOSN = combo("ICMSSN_TRIBUTACAO", CodesOf(pcnConversao::CSOSNDescricoes()), IcmsNormal, "CSOSN");
     DBComboBoxCSOSN->setObjectName("DBComboBoxCSOSN");
     LabelTITULOCSOSN = qobject_cast<QLabel*>(pages[IcmsNormal]->labelForField(rows["ICMSSN_TRIBUTACAO"]));
     if (LabelTITULOCSOSN) LabelTITULOCSOSN->setObjectName("LabelTITULOCSOSN");
-    combo("PIS_TRIBUTACAO", CodesOf(kPisCofinsCstCodes), PisCofins, "Tributação PIS");
-    combo("COFINS_TRIBUTACAO", CodesOf(kPisCofinsCstCodes), PisCofins, "Tributação COFINS");
+    combo("PIS_TRIBUTACAO", CodesOf(pcnConversao::CSTPISCOFINSDescricoes()), PisCofins, "Tributação PIS");
+    combo("COFINS_TRIBUTACAO", CodesOf(pcnConversao::CSTPISCOFINSDescricoes()), PisCofins, "Tributação COFINS");
 
     for (auto& l : kChoiceLists) {
         std::vector<std::string> captions, values;
@@ -830,17 +722,17 @@ void TFormEstoqueItem::BTNTABELAICMSALIQUOTAClick() { OpenRegistration<TFormAliq
 void TFormEstoqueItem::BTNDICANCMClick() { ui::ShowMessage(Dm().DescribeNcmIbpt(QRY.FieldByName("NCM").AsString())); }
 void TFormEstoqueItem::BTNDICACESTClick() { ui::ShowMessage(Dm().DescribeCest(QRY.FieldByName("CEST").AsString())); }
 void TFormEstoqueItem::BTNDICAORIGEMClick() {
-    ui::ShowMessage(ListText("Código da Origem da Mercadoria:", kOrigemCodes));
+    ui::ShowMessage(ListText("Código da Origem da Mercadoria:", pcnConversao::OrigDescricoes()));
 }
 void TFormEstoqueItem::BTNDICAICMSTRIBUTACAOClick() {
-    ui::ShowMessage(ListText("Códigos da Situação Tributária:", kIcmsCstCodes));
+    ui::ShowMessage(ListText("Códigos da Situação Tributária:", pcnConversao::CSTICMSDescricoes()));
 }
 void TFormEstoqueItem::BTNDICACSOSNClick() {
     ui::ShowMessage(ListText("Códigos do CSOSN (Código de Situação da Operação – Simples Nacional):",
-                             kCsosnDescribedCodes));
+                             pcnConversao::CSOSNDescricoes()));
 }
 void TFormEstoqueItem::BTNDICAPISTRIBUTACAOClick() {
-    ui::ShowMessage(ListText("Códigos de Tributação PIS e COFINS:", kPisCofinsCstCodes));
+    ui::ShowMessage(ListText("Códigos de Tributação PIS e COFINS:", pcnConversao::CSTPISCOFINSDescricoes()));
 }
 void TFormEstoqueItem::BTNDICACODIGOANPClick() {
     ui::ShowMessage(

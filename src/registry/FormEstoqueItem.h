@@ -25,20 +25,6 @@ class DBLookupComboBox;
 
 namespace qk::registry {
 
-// A code of a published fiscal code list with its description.
-struct DescribedCode {
-    std::string_view code;
-    std::string_view description;
-};
-// The published code lists the hint buttons show, in the order of the
-// drop-downs.
-extern const std::span<const DescribedCode> kOrigemCodes;
-extern const std::span<const DescribedCode> kIcmsCstCodes;
-extern const std::span<const DescribedCode> kCsosnDescribedCodes;
-extern const std::span<const DescribedCode> kPisCofinsCstCodes;
-// The description of a code of the list ("" for a code it does not hold).
-std::string_view DescriptionOf(std::span<const DescribedCode> list, std::string_view code);
-
 // The stock items (ESTOQUE_ITEM): identification and prices with the profit
 // calculation, classification, and the tax data the invoice engine copies
 // into NF-e and NFC-e items. Other screens prepare items from fiscal

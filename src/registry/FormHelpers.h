@@ -40,10 +40,6 @@ struct PanelField {
 // so that a caller can add lines of its own.
 QGridLayout* AddFieldPanel(QWidget* parent, ui::DataSource* source, const std::vector<PanelField>& fields);
 
-// The Simples Nacional situation codes (CSOSN) an item may have.
-inline constexpr std::array<std::string_view, 10> kCsosnCodes = {"101", "102", "103", "201", "202",
-                                                                  "203", "300", "400", "500", "900"};
-
 // True when the text is a valid GTIN; a code that is not one is searched as
 // typed, so the validator's refusal is not reported.
 bool IsGtin(const std::string& text);

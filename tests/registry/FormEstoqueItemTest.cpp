@@ -10,6 +10,7 @@
 
 #include "MasterDataFixture.h"
 #include "RegistryTesting.h"
+#include "dfe/runtime/pcnConversao.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/DBComboBox.h"
@@ -276,9 +277,10 @@ TEST_F(ItemFixture, HintButtonsShowTheirTexts) {
         EXPECT_EQ(text.find('\n'), std::string::npos) << "list lines end in a carriage return alone";
         EXPECT_EQ(size_t(std::count(text.begin(), text.end(), '\r')), c.lines);
     }
-    EXPECT_EQ(qk::registry::DescriptionOf(qk::registry::kCsosnDescribedCodes, "500"),
+    EXPECT_EQ(qk::codes::DescriptionOfCode(qk::pcnConversao::CSOSNDescricoes(), "500"),
               "ICMS cobrado anteriormente por substituição tributária (substituído) ou por antecipação");
-    EXPECT_EQ(qk::registry::DescriptionOf(qk::registry::kIcmsCstCodes, "45"), "") << "not a code an item may have";
+    EXPECT_EQ(qk::codes::DescriptionOfCode(qk::pcnConversao::CSTICMSDescricoes(), "45"), "")
+        << "not a code an item may have";
     dialogs.shown.clear();
     Click(f, "BTNDICAICMSTRIBUTACAO");
     EXPECT_NE(dialogs.shown[0].text.find("\r60 - ICMS cobrado anteriormente por substituição tributária\r"),

@@ -14,8 +14,10 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/Strings.h"
 
@@ -81,6 +83,37 @@ std::string EnumToStrByIndex(ValueOf<Row> value, const std::array<Row, N>& table
 template <class Row, std::size_t N>
 std::string DescriptionOf(ValueOf<Row> value, const std::array<Row, N>& table) {
     return std::string(Column(value, table, &Row::description));
+}
+
+// A code and its description, as a list of codes shows them.
+struct CodeText {
+    std::string_view code;
+    std::string_view description;
+};
+
+// The rows of a table that carry a description, in the table's order: the
+// published list of the codes, without the program's own values.
+template <class Row, std::size_t N>
+std::vector<CodeText> DescribedRows(const std::array<Row, N>& table) {
+    std::vector<CodeText> rows;
+    for (const Row& row : table)
+        if (!row.description.empty()) rows.push_back({row.code, row.description});
+    return rows;
+}
+
+// The description of a code of a list; "" for a code it does not hold.
+inline std::string_view DescriptionOfCode(std::span<const CodeText> list, std::string_view code) {
+    for (const CodeText& row : list)
+        if (row.code == code) return row.description;
+    return {};
+}
+
+// Described rows for an enumeration whose values follow its codes one for one.
+template <class E, std::size_t N>
+constexpr std::array<DescribedCode<E>, N> SequentialDescribed(const std::array<CodeText, N>& codes) {
+    std::array<DescribedCode<E>, N> rows{};
+    for (std::size_t i = 0; i < N; ++i) rows[i] = {static_cast<E>(i), codes[i].code, codes[i].description};
+    return rows;
 }
 
 // Rows for an enumeration whose values follow its codes one for one.

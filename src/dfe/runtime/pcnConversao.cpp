@@ -54,20 +54,32 @@ constexpr auto kModECF = to_array<Code<TpcnECFModRef>>({
 constexpr auto kIndOp = to_array<Code<TpcnIndOperacao>>({{indOp1, "1"}, {indOp2, "2"}, {indOp3, "3"}});
 
 // --- tax codes --------------------------------------------------------------
+// The described rows are the published lists of the codes a product may
+// carry, which the product screens show.
 struct CstIcmsRow {
     TpcnCSTIcms value;
     std::string_view code;  // written
     std::string_view read;
     std::string_view idSuffix;
+    std::string_view description = {};
 };
 // `cstVazio` comes first: it is what an unlisted code reads as.
 constexpr auto kCSTIcms = to_array<CstIcmsRow>({
     {cstVazio, "", "", ""},
-    {cst00, "00", "00", "02"}, {cst10, "10", "10", "03"}, {cst20, "20", "20", "04"},
-    {cst30, "30", "30", "05"}, {cst40, "40", "40", "06"}, {cst41, "41", "41", "06"},
-    {cst45, "45", "45", ""}, {cst50, "50", "50", "06"}, {cst51, "51", "51", "07"},
-    {cst60, "60", "60", "08"}, {cst70, "70", "70", "09"}, {cst80, "80", "80", "10"},
-    {cst81, "81", "81", "11"}, {cst90, "90", "90", "10"},
+    {cst00, "00", "00", "02", "Tributada integralmente"},
+    {cst10, "10", "10", "03", "Tributada e com cobrança do ICMS por substituição tributária"},
+    {cst20, "20", "20", "04", "Com redução de base de cálculo"},
+    {cst30, "30", "30", "05", "Isenta ou não tributada e com cobrança do ICMS por substituição tributária"},
+    {cst40, "40", "40", "06", "Isenta"},
+    {cst41, "41", "41", "06", "Não tributada"},
+    {cst45, "45", "45", ""},
+    {cst50, "50", "50", "06", "Suspensão"},
+    {cst51, "51", "51", "07", "Diferimento"},
+    {cst60, "60", "60", "08", "ICMS cobrado anteriormente por substituição tributária"},
+    {cst70, "70", "70", "09", "Com redução de base de cálculo e cobrança do ICMS por substituição tributária"},
+    {cst80, "80", "80", "10"},
+    {cst81, "81", "81", "11"},
+    {cst90, "90", "90", "10", "Outros"},
     {cst10part, "10", "10part", "10a"}, {cst90part, "90", "90part", "10a"},
     {cst41rep, "41", "41rep", "10b"}, {cst91, "90", "91", ""}, {cstSN, "SN", "SN", ""},
     {cst60rep, "60", "60rep", "10b"}});
@@ -77,12 +89,27 @@ struct CsosnRow {
     std::string_view code;
     std::string_view groupSuffix;
     std::string_view idSuffix;
+    std::string_view description = {};
 };
 constexpr auto kCSOSN = to_array<CsosnRow>({
-    {csosnVazio, "", "", ""}, {csosn101, "101", "101", "10c"}, {csosn102, "102", "102", "10d"},
-    {csosn103, "103", "102", "10d"}, {csosn201, "201", "201", "10e"}, {csosn202, "202", "202", "10f"},
-    {csosn203, "203", "202", "10f"}, {csosn300, "300", "102", "10d"}, {csosn400, "400", "102", "10d"},
-    {csosn500, "500", "500", "10g"}, {csosn900, "900", "900", "10h"}});
+    {csosnVazio, "", "", ""},
+    {csosn101, "101", "101", "10c", "Tributada pelo Simples Nacional com permissão de crédito"},
+    {csosn102, "102", "102", "10d", "Tributada pelo Simples Nacional sem permissão de crédito"},
+    {csosn103, "103", "102", "10d", "Isenção do ICMS no Simples Nacional para faixa de receita bruta"},
+    {csosn201, "201", "201", "10e",
+     "Tributada pelo Simples Nacional com permissão de crédito e com cobrança do ICMS por substituição "
+     "tributária"},
+    {csosn202, "202", "202", "10f",
+     "Tributada pelo Simples Nacional sem permissão de crédito e com cobrança do ICMS por substituição "
+     "tributária"},
+    {csosn203, "203", "202", "10f",
+     "Isenção do ICMS no Simples Nacional para faixa de receita bruta e com cobrança do ICMS por "
+     "substituição tributária"},
+    {csosn300, "300", "102", "10d", "Imune"},
+    {csosn400, "400", "102", "10d", "Não tributada pelo Simples Nacional"},
+    {csosn500, "500", "500", "10g",
+     "ICMS cobrado anteriormente por substituição tributária (substituído) ou por antecipação"},
+    {csosn900, "900", "900", "10h", "Outros"}});
 
 constexpr auto kCSTIpi = to_array<Code<TpcnCstIpi>>({
     {ipi00, "00"}, {ipi49, "49"}, {ipi50, "50"}, {ipi99, "99"}, {ipi01, "01"}, {ipi02, "02"},
@@ -90,15 +117,66 @@ constexpr auto kCSTIpi = to_array<Code<TpcnCstIpi>>({
     {ipi54, "54"}, {ipi55, "55"}});
 
 // PIS and COFINS share one list of situation codes, in declaration order.
-constexpr std::array<std::string_view, 33> kPisCofinsCodes{
-    "01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50", "51", "52", "53", "54", "55", "56",
-    "60", "61", "62", "63", "64", "65", "66", "67", "70", "71", "72", "73", "74", "75", "98", "99"};
-constexpr auto kCSTPis = codes::Sequential<TpcnCstPis>(kPisCofinsCodes);
-constexpr auto kCSTCofins = codes::Sequential<TpcnCstCofins>(kPisCofinsCodes);
+constexpr std::array<codes::CodeText, 33> kPisCofinsCodes{{
+    {"01", "Operação Tributável com Alíquota Básica"},
+    {"02", "Operação Tributável com Alíquota Diferenciada"},
+    {"03", "Operação Tributável com Alíquota por Unidade de Medida de Produto"},
+    {"04", "Operação Tributável Monofásica - Revenda a Alíquota Zero"},
+    {"05", "Operação Tributável por Substituição Tributária"},
+    {"06", "Operação Tributável a Alíquota Zero"},
+    {"07", "Operação Isenta da Contribuição"},
+    {"08", "Operação sem Incidência da Contribuição"},
+    {"09", "Operação com Suspensão da Contribuição"},
+    {"49", "Outras Operações de Saída"},
+    {"50", "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Tributada no Mercado Interno"},
+    {"51", "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Não Tributada no Mercado Interno"},
+    {"52", "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita de Exportação"},
+    {"53", "Operação com Direito a Crédito - Vinculada a Receitas Tributadas e Não-Tributadas no Mercado Interno"},
+    {"54", "Operação com Direito a Crédito - Vinculada a Receitas Tributadas no Mercado Interno e de Exportação"},
+    {"55", "Operação com Direito a Crédito - Vinculada a Receitas Não-Tributadas no Mercado Interno e de Exportação"},
+    {"56", "Operação com Direito a Crédito - Vinculada a Receitas Tributadas e Não-Tributadas no Mercado Interno, e "
+           "de Exportação"},
+    {"60", "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita Tributada no Mercado "
+           "Interno"},
+    {"61", "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita Não-Tributada no Mercado "
+           "Interno"},
+    {"62", "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita de Exportação"},
+    {"63", "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas e Não-Tributadas no Mercado "
+           "Interno"},
+    {"64", "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas no Mercado Interno e de "
+           "Exportação"},
+    {"65", "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Não-Tributadas no Mercado Interno e de "
+           "Exportação"},
+    {"66", "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas e Não-Tributadas no Mercado "
+           "Interno, e de Exportação"},
+    {"67", "Crédito Presumido - Outras Operações"},
+    {"70", "Operação de Aquisição sem Direito a Crédito"},
+    {"71", "Operação de Aquisição com Isenção"},
+    {"72", "Operação de Aquisição com Suspensão"},
+    {"73", "Operação de Aquisição a Alíquota Zero"},
+    {"74", "Operação de Aquisição sem Incidência da Contribuição"},
+    {"75", "Operação de Aquisição por Substituição Tributária"},
+    {"98", "Outras Operações de Entrada"},
+    {"99", "Outras Operações"},
+}};
+constexpr auto kCSTPis = codes::SequentialDescribed<TpcnCstPis>(kPisCofinsCodes);
+constexpr auto kCSTCofins = codes::SequentialDescribed<TpcnCstCofins>(kPisCofinsCodes);
 
-constexpr auto kOrig = to_array<Code<TpcnOrigemMercadoria>>({
-    {orig0, "0"}, {orig1, "1"}, {orig2, "2"}, {orig3, "3"}, {orig4, "4"}, {orig5, "5"},
-    {orig6, "6"}, {orig7, "7"}, {orig8, "8"}, {orig9, "9"}, {origVazio, ""}});
+constexpr auto kOrig = to_array<DescribedCode<TpcnOrigemMercadoria>>({
+    {orig0, "0", "Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8"},
+    {orig1, "1", "Estrangeira - Importação direta, exceto a indicada no código 6"},
+    {orig2, "2", "Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7"},
+    {orig3, "3", "Nacional, mercadoria ou bem com Conteúdo de Importação superior a 40% e inferior ou igual a 70%"},
+    {orig4, "4",
+     "Nacional, cuja produção tenha sido feita em conformidade com os processos produtivos básicos de que "
+     "tratam as legislações citadas nos Ajustes"},
+    {orig5, "5", "Nacional, mercadoria ou bem com Conteúdo de Importação inferior ou igual a 40%"},
+    {orig6, "6", "Estrangeira - Importação direta, sem similar nacional, constante em lista da CAMEX e gás natural"},
+    {orig7, "7",
+     "Estrangeira - Adquirida no mercado interno, sem similar nacional, constante em lista da CAMEX e gás natural"},
+    {orig8, "8", "Nacional, mercadoria ou bem com Conteúdo de Importação superior a 70%"},
+    {orig9, "9", ""},
+    {origVazio, "", ""}});
 constexpr auto kModBC = to_array<Code<TpcnDeterminacaoBaseIcms>>({
     {modBC0, "0"}, {modBC1, "1"}, {modBC2, "2"}, {modBC3, "3"}, {modBCNenhum, ""}});
 constexpr auto kModBCST = codes::Sequential<TpcnDeterminacaoBaseIcmsST, 7>(
@@ -310,6 +388,20 @@ QK_CODE_PAIR(CSTIPIToStr, StrToCSTIPI, TpcnCstIpi, kCSTIpi)
 QK_CODE_PAIR(CSTPISToStr, StrToCSTPIS, TpcnCstPis, kCSTPis)
 QK_CODE_PAIR(CSTCOFINSToStr, StrToCSTCOFINS, TpcnCstCofins, kCSTCofins)
 QK_CODE_PAIR(OrigToStr, StrToOrig, TpcnOrigemMercadoria, kOrig)
+
+namespace {
+// A table's described rows, listed once.
+template <const auto& table>
+std::span<const codes::CodeText> Described() {
+    static const std::vector<codes::CodeText> rows = codes::DescribedRows(table);
+    return rows;
+}
+}  // namespace
+
+std::span<const codes::CodeText> OrigDescricoes() { return Described<kOrig>(); }
+std::span<const codes::CodeText> CSTICMSDescricoes() { return Described<kCSTIcms>(); }
+std::span<const codes::CodeText> CSOSNDescricoes() { return Described<kCSOSN>(); }
+std::span<const codes::CodeText> CSTPISCOFINSDescricoes() { return Described<kCSTPis>(); }
 QK_CODE_PAIR(ModBCToStr, StrToModBC, TpcnDeterminacaoBaseIcms, kModBC)
 QK_CODE_PAIR(ModBCSTToStr, StrToModBCST, TpcnDeterminacaoBaseIcmsST, kModBCST)
 QK_CODE_PAIR(MotDesICMSToStr, StrToMotDesICMS, TpcnMotivoDesoneracaoICMS, kMotDes)

@@ -3,8 +3,11 @@
 // converters between each value and its layout code.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "dfe/runtime/CodeTable.h"
 
 namespace qk {
 
@@ -203,6 +206,12 @@ std::string CSTCOFINSToStr(TpcnCstCofins v);
 TpcnCstCofins StrToCSTCOFINS(bool& ok, std::string_view code);
 std::string OrigToStr(TpcnOrigemMercadoria v);
 TpcnOrigemMercadoria StrToOrig(bool& ok, std::string_view code);
+// The published lists of the origin, CST, CSOSN and PIS/COFINS codes a product
+// may carry, with their descriptions, in the order of the lists.
+std::span<const codes::CodeText> OrigDescricoes();
+std::span<const codes::CodeText> CSTICMSDescricoes();
+std::span<const codes::CodeText> CSOSNDescricoes();
+std::span<const codes::CodeText> CSTPISCOFINSDescricoes();  // one list for both
 std::string ModBCToStr(TpcnDeterminacaoBaseIcms v);
 TpcnDeterminacaoBaseIcms StrToModBC(bool& ok, std::string_view code);
 std::string ModBCSTToStr(TpcnDeterminacaoBaseIcmsST v);

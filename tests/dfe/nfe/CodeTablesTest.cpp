@@ -201,6 +201,29 @@ TEST(TaxCodes, EveryCodeBothWaysAndTheFallback) {
     EXPECT_EQ(IndProcToDescricao(indProc9), "OUTROS");
 }
 
+TEST(TaxCodes, ThePublishedListsAProductMayCarry) {
+    auto codesOf = [](std::span<const codes::CodeText> list) {
+        std::string joined;
+        for (const auto& row : list) {
+            EXPECT_FALSE(row.description.empty()) << row.code;
+            joined += std::string(row.code) + " ";
+        }
+        return joined;
+    };
+    // the program's own values (empty, partition, repasse, 45, 80, 81, 9) are no published choice
+    EXPECT_EQ(codesOf(OrigDescricoes()), "0 1 2 3 4 5 6 7 8 ");
+    EXPECT_EQ(codesOf(CSTICMSDescricoes()), "00 10 20 30 40 41 50 51 60 70 90 ");
+    EXPECT_EQ(codesOf(CSOSNDescricoes()), "101 102 103 201 202 203 300 400 500 900 ");
+    EXPECT_EQ(CSTPISCOFINSDescricoes().size(), 33u);
+    EXPECT_EQ(CSTPISCOFINSDescricoes().front().code, CSTPISToStr(pis01));
+    EXPECT_EQ(CSTPISCOFINSDescricoes().back().code, CSTCOFINSToStr(cofins99));
+
+    EXPECT_EQ(codes::DescriptionOfCode(CSTICMSDescricoes(), "41"), "Não tributada");
+    EXPECT_EQ(codes::DescriptionOfCode(CSOSNDescricoes(), "300"), "Imune");
+    EXPECT_EQ(codes::DescriptionOfCode(CSTICMSDescricoes(), "45"), "");
+    EXPECT_EQ(codes::DescriptionOfCode(CSTPISCOFINSDescricoes(), "49"), "Outras Operações de Saída");
+}
+
 TEST(PaymentCodes, MeansBothWaysWithDescriptions) {
     struct Case {
         TpcnFormaPagamento value;
