@@ -5,6 +5,7 @@
 #include "app/Funcoes.h"
 #include "app/Installation.h"
 #include "app/SchemaUpgradeSteps.h"
+#include "app/Tables.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -41,38 +42,6 @@ constexpr LookupRow kTiposItem[] = {
     {"10", "10 - Outros insumos"},          {"99", "99 - Outras"},
 };
 
-struct UserField {
-    const char* name;
-    db::FieldType type;
-    int size;
-};
-
-constexpr UserField kCompanyUserFields[] = {
-    {"ID", db::FieldType::Integer, 0},
-    {"TIPO", db::FieldType::FixedChar, 1},
-    {"DOCUMENTO", db::FieldType::String, 20},
-    {"IE", db::FieldType::String, 20},
-    {"IM", db::FieldType::String, 20},
-    {"NOME", db::FieldType::String, 200},
-    {"FANTASIA", db::FieldType::String, 200},
-    {"UF_CIDADE", db::FieldType::String, 2},
-    {"ID_CIDADE", db::FieldType::Integer, 0},
-    {"ID_PAIS", db::FieldType::Integer, 0},
-    {"CEP", db::FieldType::String, 8},
-    {"ENDERECO", db::FieldType::String, 100},
-    {"ENDER_NUMERO", db::FieldType::String, 100},
-    {"ENDER_COMPLEMENTO", db::FieldType::String, 100},
-    {"ENDER_BAIRRO", db::FieldType::String, 100},
-    {"CONTATO_NOME", db::FieldType::String, 200},
-    {"CONTATO_EMAIL1", db::FieldType::String, 200},
-    {"CONTATO_EMAIL2", db::FieldType::String, 200},
-    {"CONTATO_FONE1", db::FieldType::String, 20},
-    {"CONTATO_FONE2", db::FieldType::String, 20},
-    {"REGIME_TRIBUTARIO", db::FieldType::Integer, 0},
-    {"TRANSPORTA_CARGA_PROPRIA", db::FieldType::FixedChar, 1},
-    {"NOME_CIDADE", db::FieldType::String, 200},
-};
-
 const char* const kCompanyUserSql[] = {
     "SELECT P.ID, P.TIPO, P.DOCUMENTO, P.IE, P.IM, P.NOME, P.FANTASIA, P.UF_CIDADE, P.ID_CIDADE, P.ID_PAIS,",
     "P.CEP, P.ENDERECO, P.ENDER_NUMERO, P.ENDER_COMPLEMENTO, P.ENDER_BAIRRO, P.CONTATO_NOME,",
@@ -103,7 +72,12 @@ void FillLookup(db::MemDataset& m, int idWidth, int nameWidth, const LookupRow* 
 
 TDM::TDM(const std::string& executablePath, const std::vector<std::string>& args) {
     DM = this;
-    for (auto& f : kCompanyUserFields) QRYUSUARIO.AddField(f.name, f.type, f.size);
+    QRYUSUARIO.AddFields(tables::PESSOA,
+                         {"ID", "TIPO", "DOCUMENTO", "IE", "IM", "NOME", "FANTASIA", "UF_CIDADE", "ID_CIDADE",
+                          "ID_PAIS", "CEP", "ENDERECO", "ENDER_NUMERO", "ENDER_COMPLEMENTO", "ENDER_BAIRRO",
+                          "CONTATO_NOME", "CONTATO_EMAIL1", "CONTATO_EMAIL2", "CONTATO_FONE1", "CONTATO_FONE2"});
+    QRYUSUARIO.AddFields(tables::USUARIO, {"REGIME_TRIBUTARIO", "TRANSPORTA_CARGA_PROPRIA"});
+    QRYUSUARIO.AddFields(tables::CIDADE, {"NOME AS NOME_CIDADE"});
     DataModuleCreate(executablePath, args);
 }
 

@@ -27,6 +27,7 @@
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
+#include "app/Tables.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/KeyPress.h"
@@ -41,33 +42,13 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-struct Column {
-    const char* name;
-    db::FieldType type;
-    int size;
-};
-
-constexpr Column kPessoa[] = {
-    {"ID", db::FieldType::Integer, 0},          {"DATA_CADASTRO", db::FieldType::String, 20},
-    {"ATIVO", db::FieldType::FixedChar, 1},     {"TIPO", db::FieldType::FixedChar, 1},
-    {"REPETE_CADASTRO", db::FieldType::FixedChar, 1}, {"DOCUMENTO", db::FieldType::String, 20},
-    {"IE", db::FieldType::String, 20},          {"IM", db::FieldType::String, 20},
-    {"NOME", db::FieldType::String, 200},       {"FANTASIA", db::FieldType::String, 200},
-    {"ID_CIDADE", db::FieldType::Integer, 0},   {"ID_PAIS", db::FieldType::Integer, 0},
-    {"UF_CIDADE", db::FieldType::String, 2},    {"CEP", db::FieldType::String, 8},
-    {"ENDERECO", db::FieldType::String, 100},   {"ENDER_NUMERO", db::FieldType::String, 100},
-    {"ENDER_BAIRRO", db::FieldType::String, 100}, {"ENDER_COMPLEMENTO", db::FieldType::String, 100},
-    {"CONTATO_NOME", db::FieldType::String, 200}, {"CONTATO_FONE1", db::FieldType::String, 20},
-    {"CONTATO_EMAIL1", db::FieldType::String, 200},
-};
-
-constexpr Column kUsuario[] = {
-    {"ID_PESSOA", db::FieldType::Integer, 0},
-    {"DATA_CADASTRO", db::FieldType::String, 20},
-    {"ATIVO", db::FieldType::FixedChar, 1},
-    {"REGIME_TRIBUTARIO", db::FieldType::Integer, 0},
-    {"TRANSPORTA_CARGA_PROPRIA", db::FieldType::FixedChar, 1},
-};
+// The columns the wizard reads and writes.
+constexpr std::string_view kPessoa[] = {
+    "ID", "DATA_CADASTRO", "ATIVO", "TIPO", "REPETE_CADASTRO", "DOCUMENTO", "IE", "IM", "NOME", "FANTASIA", "ID_CIDADE",
+    "ID_PAIS", "UF_CIDADE", "CEP", "ENDERECO", "ENDER_NUMERO", "ENDER_BAIRRO", "ENDER_COMPLEMENTO", "CONTATO_NOME",
+    "CONTATO_FONE1", "CONTATO_EMAIL1"};
+constexpr std::string_view kUsuario[] = {"ID_PESSOA", "DATA_CADASTRO", "ATIVO", "REGIME_TRIBUTARIO",
+                                         "TRANSPORTA_CARGA_PROPRIA"};
 
 // The regimes offered and the codes stored for them.
 constexpr struct {
@@ -99,14 +80,9 @@ constexpr WsValue kWsDefaults[] = {
 
 std::string Now() { return FormatDateTime("yyyy-mm-dd hh:nn", DateTime::Now()); }
 
-void DeclareFields(db::Query& q, const Column* columns, size_t count) {
-    for (size_t i = 0; i < count; ++i) q.AddField(columns[i].name, columns[i].type, columns[i].size);
-}
-
-std::string SelectOf(const Column* columns, size_t count, const char* table) {
-    std::vector<std::string> names;
-    for (size_t i = 0; i < count; ++i) names.push_back(columns[i].name);
-    return "SELECT " + Join(names, ",") + " FROM " + table;
+std::string SelectOf(std::span<const std::string_view> columns, const db::TableDecl& table) {
+    std::vector<std::string> names(columns.begin(), columns.end());
+    return "SELECT " + Join(names, ",") + " FROM " + std::string(table.name);
 }
 
 std::function<void(char32_t&)> CharCase(bool upper) {
@@ -376,14 +352,14 @@ TFormAssistUsuario::TFormAssistUsuario(QWidget* parent, std::string basePath)
     PageControl1->setCurrentIndex(0);
     UpdateButtons();
 
-    DeclareFields(QRY, kPessoa, std::size(kPessoa));
-    DeclareFields(QRYUSUARIO, kUsuario, std::size(kUsuario));
+    QRY.AddFields(tables::PESSOA, kPessoa);
+    QRYUSUARIO.AddFields(tables::USUARIO, kUsuario);
     DM->BuildInsertSQL(QRY, "PESSOA");
     DM->BuildInsertSQL(QRYUSUARIO, "USUARIO");
-    QRY.SQL.Add(SelectOf(kPessoa, std::size(kPessoa), "PESSOA"));
+    QRY.SQL.Add(SelectOf(kPessoa, tables::PESSOA));
     QRY.SQL.Add("WHERE ID = 0");
     QRY.Open();
-    QRYUSUARIO.SQL.Add(SelectOf(kUsuario, std::size(kUsuario), "USUARIO"));
+    QRYUSUARIO.SQL.Add(SelectOf(kUsuario, tables::USUARIO));
     QRYUSUARIO.SQL.Add("WHERE ID_PESSOA = 0");
     QRYUSUARIO.Open();
 

@@ -50,6 +50,10 @@ void TypeUpperCase(ui::DBEdit* edit) {
 
 TFormBase::TFormBase(const std::string& formName, const std::string& tableName, bool openEmpty,
                      const std::vector<FieldDecl>& fields)
+    : TFormBase(formName, tableName, openEmpty, [&fields](db::Dataset& q) { DeclareFields(q, fields); }) {}
+
+TFormBase::TFormBase(const std::string& formName, const std::string& tableName, bool openEmpty,
+                     const std::function<void(db::Dataset&)>& declare)
     : QRY(Dm().CONEXAO, Dm().Trans, "QRY", formName), DTS(&QRY) {
     setObjectName(QString::fromStdString(formName));
     BuildLayout();
@@ -61,7 +65,7 @@ TFormBase::TFormBase(const std::string& formName, const std::string& tableName, 
     FVariosRegistros = false;
     BTNAJUDA->setEnabled(false);
 
-    DeclareFields(QRY, fields);
+    declare(QRY);
     auto& dm = Dm();
     dm.BuildInsertSQL(QRY, tableName);
     dm.BuildUpdateSQL(QRY, tableName, "ID");

@@ -38,6 +38,10 @@ class TFormBase : public ui::Form {
 public:
     TFormBase(const std::string& formName, const std::string& tableName, bool openEmpty,
               const std::vector<FieldDecl>& fields);
+    // declare adds the query's fields: columns picked from the table's
+    // declaration (Dataset::AddFields) and any calculated ones.
+    TFormBase(const std::string& formName, const std::string& tableName, bool openEmpty,
+              const std::function<void(db::Dataset&)>& declare);
     ~TFormBase() override;
 
     db::Query QRY;

@@ -1,5 +1,7 @@
 #include "registry/FormBasePessoa.h"
 
+#include "app/Tables.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,25 +19,6 @@ namespace qk::registry {
 
 namespace {
 
-const std::vector<FieldDecl> kPersonColumns = {
-    {"ID", db::FieldType::Integer},
-    {"TIPO", db::FieldType::FixedChar, 1},
-    {"DOCUMENTO", db::FieldType::String, 20},
-    {"NOME", db::FieldType::String, 200},
-    {"UF_CIDADE", db::FieldType::String, 2},
-    {"NOME_CIDADE", db::FieldType::String, 200},
-    {"CALC_DOCUMENTO", db::FieldType::String, 100, db::FieldKind::Calculated},
-};
-
-std::vector<FieldDecl> RoleColumns(const std::vector<FieldDecl>& own) {
-    std::vector<FieldDecl> all = {{"ID_PESSOA", db::FieldType::Integer},
-                                  {"DATA_CADASTRO", db::FieldType::String, 20},
-                                  {"ULTIMA_EDICAO", db::FieldType::String, 20},
-                                  {"ATIVO", db::FieldType::FixedChar, 1}};
-    all.insert(all.end(), own.begin(), own.end());
-    return all;
-}
-
 ui::DBEdit* ReadOnlyBox(ui::DataSource* source, const char* field, QWidget* parent) {
     auto* e = new ui::DBEdit(source, field, parent);
     e->setObjectName(QString("DBEdit") + field);
@@ -45,13 +28,12 @@ ui::DBEdit* ReadOnlyBox(ui::DataSource* source, const char* field, QWidget* pare
 
 }  // namespace
 
-TFormBasePessoa::TFormBasePessoa(const std::string& formName, int personId, const std::string& tableName,
-                                 const std::vector<FieldDecl>& ownColumns)
+TFormBasePessoa::TFormBasePessoa(const std::string& formName, int personId, const db::TableDecl& table)
     : QRYPESSOA(Dm().CONEXAO, Dm().Trans, "QRYPESSOA", formName),
       DTSPESSOA(&QRYPESSOA),
       QRY(Dm().CONEXAO, Dm().Trans, "QRY", formName),
       DTS(&QRY),
-      tableName_(tableName) {
+      tableName_(table.name) {
     setObjectName(QString::fromStdString(formName));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* root = new QVBoxLayout(this);
@@ -87,7 +69,9 @@ TFormBasePessoa::TFormBasePessoa(const std::string& formName, int personId, cons
     ConnectClick(BTNGRAVAR, [this] { BTNGRAVARClick(); });
     ConnectClick(BTNCANCELAR, [this] { BTNCANCELARClick(); });
 
-    DeclareFields(QRYPESSOA, kPersonColumns);
+    QRYPESSOA.AddFields(app::tables::PESSOA, {"ID", "TIPO", "DOCUMENTO", "NOME", "UF_CIDADE"});
+    QRYPESSOA.AddFields(app::tables::CIDADE, {"NOME AS NOME_CIDADE"});
+    QRYPESSOA.AddField("CALC_DOCUMENTO", db::FieldType::String, 100, false, db::FieldKind::Calculated);
     QRYPESSOA.OnCalcFields = [](db::Dataset& ds) {
         const std::string kind = ds.FieldByName("TIPO").AsString();
         const std::string doc = ds.FieldByName("DOCUMENTO").AsString();
@@ -99,7 +83,8 @@ TFormBasePessoa::TFormBasePessoa(const std::string& formName, int personId, cons
             " JOIN CIDADE C ON (C.ID = P.ID_CIDADE)", "WHERE P.ID = :IDPESSOA"},
            {{"IDPESSOA", personId}});
 
-    DeclareFields(QRY, RoleColumns(ownColumns));
+    const std::string& tableName = tableName_;
+    QRY.AddFields(table);
     Dm().BuildInsertSQL(QRY, tableName);
     Dm().BuildUpdateSQL(QRY, tableName, "ID_PESSOA");
     Reopen(QRY, {"SELECT * FROM " + tableName, "WHERE ID_PESSOA = :IDPESSOA"}, {{"IDPESSOA", personId}});

@@ -25,9 +25,8 @@ namespace qk::registry {
 // editor is shown the row is always being edited or inserted.
 class TFormBasePessoa : public ui::Form {
 public:
-    // ownColumns: the role's columns beyond ID_PESSOA and the three common ones.
-    TFormBasePessoa(const std::string& formName, int personId, const std::string& tableName,
-                    const std::vector<FieldDecl>& ownColumns);
+    // table: the role's table, keyed by ID_PESSOA.
+    TFormBasePessoa(const std::string& formName, int personId, const db::TableDecl& table);
     ~TFormBasePessoa() override;
 
     db::Query QRYPESSOA;

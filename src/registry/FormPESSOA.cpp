@@ -1,5 +1,7 @@
 #include "registry/FormPESSOA.h"
 
+#include "app/Tables.h"
+
 #include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -47,38 +49,13 @@ namespace {
 
 using db::FieldType;
 
-const std::vector<FieldDecl> kColumns = WithStandardColumns({
-    {"TIPO", FieldType::FixedChar, 1},
-    {"REPETE_CADASTRO", FieldType::FixedChar, 1},
-    {"DOCUMENTO", FieldType::String, 20},
-    {"IE", FieldType::String, 20},
-    {"IM", FieldType::String, 20},
-    {"NOME", FieldType::String, 200},
-    {"FANTASIA", FieldType::String, 200},
-    {"ID_CIDADE", FieldType::Integer},
-    {"ID_PAIS", FieldType::Integer},
-    {"UF_CIDADE", FieldType::String, 2},
-    {"EX_NOME_CIDADE", FieldType::String, 60},
-    {"CEP", FieldType::String, 8},
-    {"ENDERECO", FieldType::String, 100},
-    {"ENDER_NUMERO", FieldType::String, 100},
-    {"ENDER_BAIRRO", FieldType::String, 100},
-    {"ENDER_COMPLEMENTO", FieldType::String, 100},
-    {"CONTATO_NOME", FieldType::String, 200},
-    {"CONTATO_FONE1", FieldType::String, 20},
-    {"CONTATO_FONE2", FieldType::String, 20},
-    {"CONTATO_EMAIL1", FieldType::String, 200},
-    {"CONTATO_EMAIL2", FieldType::String, 200},
-    {"DATA_NASCIMENTO", FieldType::Date},
-    {"IDENTIDADE", FieldType::String, 20},
-    {"ID_VENDEDOR", FieldType::Integer},
-    {"OBS", FieldType::String, 1000},
-    {"ID_BANCO", FieldType::Integer},
-    {"IE_INDICADOR", FieldType::FixedChar, 1},
-    {"CALC_TIPOPESSOA", FieldType::String, 100, db::FieldKind::Calculated},
-    {"CALC_DOCUMENTO", FieldType::String, 100, db::FieldKind::Calculated},
-    {"CALC_CIDADE", FieldType::String, 200, db::FieldKind::Calculated},
-});
+// Every column of the table, and the kind, document and city as shown.
+void DeclareColumns(db::Dataset& q) {
+    q.AddFields(app::tables::PESSOA);
+    q.AddField("CALC_TIPOPESSOA", FieldType::String, 100, false, db::FieldKind::Calculated);
+    q.AddField("CALC_DOCUMENTO", FieldType::String, 100, false, db::FieldKind::Calculated);
+    q.AddField("CALC_CIDADE", FieldType::String, 200, false, db::FieldKind::Calculated);
+}
 
 const char* const kDigitColumns[] = {"DOCUMENTO", "IE", "IM", "IDENTIDADE", "CEP"};
 const char* const kTrimmedColumns[] = {"NOME",         "FANTASIA",          "EX_NOME_CIDADE", "ENDERECO",
@@ -184,7 +161,7 @@ ui::DBLookupComboBox* NewLookup(const char* name, QWidget* parent, ui::DataSourc
 }  // namespace
 
 TFormPESSOA::TFormPESSOA()
-    : TFormBase("FormPESSOA", "PESSOA", true, kColumns),
+    : TFormBase("FormPESSOA", "PESSOA", true, DeclareColumns),
       QRYCIDADE(Dm().CONEXAO, Dm().Trans, "QRYCIDADE", "FormPESSOA"),
       QRYVENDEDOR(Dm().CONEXAO, Dm().Trans, "QRYVENDEDOR", "FormPESSOA"),
       QRYBANCO(Dm().CONEXAO, Dm().Trans, "QRYBANCO", "FormPESSOA"),

@@ -1,5 +1,7 @@
 #include "registry/FormPessoaContabilista.h"
 
+#include "registry/Tables.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 
@@ -12,14 +14,9 @@
 
 namespace qk::registry {
 
-using db::FieldType;
 
 TFormPessoaContabilista::TFormPessoaContabilista(int personId)
-    : TFormBasePessoa("FormPessoaContabilista", personId, "CONTABILISTA",
-                      {{"REGISTRO_CONSELHO", FieldType::String, 100},
-                       {"REGISTRO_CONSELHO_UF", FieldType::FixedChar, 2},
-                       {"ENVIA_EMAIL_XML_MES", FieldType::FixedChar, 1},
-                       {"XML_AUTORIZADO", FieldType::FixedChar, 1}}) {
+    : TFormBasePessoa("FormPessoaContabilista", personId, registry::tables::CONTABILISTA) {
     setCaption("Contabilista");
     SetHeaderText("Escritório de Contabilidade ou Contador responsável");
     DBEditREGISTRO_CONSELHO = AddDBEdit("Número do Registro", "REGISTRO_CONSELHO");

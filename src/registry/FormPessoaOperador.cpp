@@ -1,5 +1,7 @@
 #include "registry/FormPessoaOperador.h"
 
+#include "app/Tables.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -13,13 +15,9 @@
 
 namespace qk::registry {
 
-using db::FieldType;
 
 TFormPessoaOperador::TFormPessoaOperador(int personId)
-    : TFormBasePessoa("FormPessoaOperador", personId, "OPERADOR",
-                      {{"LOGIN", FieldType::String, 100},
-                       {"SENHA", FieldType::String, 100},
-                       {"ULTIMO_ACESSO", FieldType::String, 20}}) {
+    : TFormBasePessoa("FormPessoaOperador", personId, app::tables::OPERADOR) {
     setCaption("Operador do Sistema");
     SetHeaderText("Operador do Sistema");
     DBEditLOGIN = AddDBEdit("Nome de acesso (apelido/login)", "LOGIN");

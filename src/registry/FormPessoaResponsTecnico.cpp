@@ -1,5 +1,7 @@
 #include "registry/FormPessoaResponsTecnico.h"
 
+#include "registry/Tables.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 
@@ -11,10 +13,9 @@
 
 namespace qk::registry {
 
-using db::FieldType;
 
 TFormPessoaResponsTecnico::TFormPessoaResponsTecnico(int personId)
-    : TFormBasePessoa("FormPessoaResponsTecnico", personId, "RESPONSTECNICO", {}) {
+    : TFormBasePessoa("FormPessoaResponsTecnico", personId, registry::tables::RESPONSTECNICO) {
     setCaption("Responsável Técnico NF-e");
     SetHeaderText("Responsável Técnico NF-e");
     AddDBCheckBox("ATIVO", "Ativo / Em uso - Informar Responsável Técnico na Nota Fiscal Eletrônica ?");

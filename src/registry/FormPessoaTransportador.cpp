@@ -1,5 +1,7 @@
 #include "registry/FormPessoaTransportador.h"
 
+#include "registry/Tables.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 
@@ -11,11 +13,9 @@
 
 namespace qk::registry {
 
-using db::FieldType;
 
 TFormPessoaTransportador::TFormPessoaTransportador(int personId)
-    : TFormBasePessoa("FormPessoaTransportador", personId, "TRANSPORTADOR",
-                      {{"MANIFESTO_CONDUTOR_INCAUTOM", FieldType::FixedChar, 1}}) {
+    : TFormBasePessoa("FormPessoaTransportador", personId, registry::tables::TRANSPORTADOR) {
     setCaption("Transportador / Condutor");
     SetHeaderText("Transportador / Condutor");
     AddDBCheckBox("ATIVO", "Ativo / Em uso ?");

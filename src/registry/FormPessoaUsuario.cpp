@@ -1,5 +1,7 @@
 #include "registry/FormPessoaUsuario.h"
 
+#include "app/Tables.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -14,11 +16,9 @@
 
 namespace qk::registry {
 
-using db::FieldType;
 
 TFormPessoaUsuario::TFormPessoaUsuario(int personId)
-    : TFormBasePessoa("FormPessoaUsuario", personId, "USUARIO",
-                      {{"REGIME_TRIBUTARIO", FieldType::Integer}, {"TRANSPORTA_CARGA_PROPRIA", FieldType::FixedChar, 1}}) {
+    : TFormBasePessoa("FormPessoaUsuario", personId, app::tables::USUARIO) {
     setCaption("Usuário do Sistema");
     SetHeaderText("Usuário do Sistema / Emitente de Nota Fiscal");
     RadioGroupREGIME = new ui::DBRadioGroup(" Regime Tributário ",

@@ -1,5 +1,7 @@
 #include "registry/FormPessoaVendedor.h"
 
+#include "registry/Tables.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 
@@ -11,7 +13,6 @@
 
 namespace qk::registry {
 
-using db::FieldType;
 
 namespace {
 
@@ -22,8 +23,7 @@ void DefaultWhenEmpty(db::Query& q, const char* field, const char* value) {
 }  // namespace
 
 TFormPessoaVendedor::TFormPessoaVendedor(int personId)
-    : TFormBasePessoa("FormPessoaVendedor", personId, "VENDEDOR",
-                      {{"EXTERNO", FieldType::FixedChar, 1}, {"EXIBIR_NOME_OBSNFE", FieldType::FixedChar, 1}}) {
+    : TFormBasePessoa("FormPessoaVendedor", personId, registry::tables::VENDEDOR) {
     setCaption("Vendedor / Representante");
     SetHeaderText("Vendedor / Representante");
     AddDBCheckBox("ATIVO", "Ativo / Em uso ?");

@@ -12,6 +12,7 @@
 #include "platform/ui/DatasetRows.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/RadioGroup.h"
+#include "app/Tables.h"
 #include "registry/FormBase.h"
 #include "registry/PersonScreens.h"
 
@@ -19,45 +20,13 @@ namespace qk::registry {
 
 namespace {
 
-const std::vector<FieldDecl> kPersonColumns = {
-    {"ID", db::FieldType::Integer},
-    {"TIPO", db::FieldType::FixedChar, 1},
-    {"DOCUMENTO", db::FieldType::String, 20},
-    {"IE", db::FieldType::String, 20},
-    {"IE_INDICADOR", db::FieldType::FixedChar, 1},
-    {"IM", db::FieldType::String, 20},
-    {"NOME", db::FieldType::String, 200},
-    {"UF_CIDADE", db::FieldType::String, 2},
-    {"FANTASIA", db::FieldType::String, 200},
-    {"CEP", db::FieldType::String, 8},
-    {"ENDERECO", db::FieldType::String, 100},
-    {"ENDER_BAIRRO", db::FieldType::String, 100},
-    {"ENDER_COMPLEMENTO", db::FieldType::String, 100},
-    {"ENDER_NUMERO", db::FieldType::String, 100},
-    {"EX_NOME_CIDADE", db::FieldType::String, 60},
-    {"ID_CIDADE", db::FieldType::Integer},
-    {"ID_PAIS", db::FieldType::Integer},
-    {"ID_BANCO", db::FieldType::Integer},
-    {"CONTATO_FONE1", db::FieldType::String, 20},
-    {"CONTATO_FONE2", db::FieldType::String, 20},
-    {"CONTATO_EMAIL1", db::FieldType::String, 200},
-    {"CONTATO_EMAIL2", db::FieldType::String, 200},
-    {"NOME_CIDADE", db::FieldType::String, 200},
-    {"CALC_DOCUMENTO", db::FieldType::String, 100, db::FieldKind::Calculated},
-    {"CALC_TIPOPESSOA", db::FieldType::String, 100, db::FieldKind::Calculated},
-};
-
-const std::vector<FieldDecl> kEmailColumns = {
-    {"ID", db::FieldType::Integer},
-    {"TIPO", db::FieldType::FixedChar, 1},
-    {"DOCUMENTO", db::FieldType::String, 20},
-    {"NOME", db::FieldType::String, 200},
-    {"FANTASIA", db::FieldType::String, 200},
-    {"CONTATO_NOME", db::FieldType::String, 200},
-    {"CONTATO_EMAIL1", db::FieldType::String, 200},
-    {"CALC_DOCUMENTO", db::FieldType::String, 100, db::FieldKind::Calculated},
-    {"CALC_TIPOPESSOA", db::FieldType::String, 100, db::FieldKind::Calculated},
-};
+// The people's columns the pickers show, and the two texts they work out.
+void DeclarePersonColumns(db::Dataset& q, std::initializer_list<std::string_view> columns, bool withCity) {
+    q.AddFields(app::tables::PESSOA, columns);
+    if (withCity) q.AddFields(app::tables::CIDADE, {"NOME AS NOME_CIDADE"});
+    q.AddField("CALC_DOCUMENTO", db::FieldType::String, 100, false, db::FieldKind::Calculated);
+    q.AddField("CALC_TIPOPESSOA", db::FieldType::String, 100, false, db::FieldKind::Calculated);
+}
 
 const char* const kPersonSelect[] = {
     "SELECT P.ID,P.TIPO,P.DOCUMENTO,P.IE, P.IE_INDICADOR, P.IM, P.NOME,P.UF_CIDADE,P.FANTASIA,",
@@ -130,7 +99,12 @@ void CalcPersonColumns(db::Dataset& ds) {
 TFormSelecionaPessoa::TFormSelecionaPessoa(QWidget* parent) : TFormBaseSeleciona("FormSelecionaPessoa", parent) {
     setCaption("Selecionar Cadastro");
     SetHeaderText("Selecionar Cadastro Geral - Empresa ou Pessoa");
-    DeclareFields(QRY, kPersonColumns);
+    DeclarePersonColumns(QRY,
+                         {"ID", "TIPO", "DOCUMENTO", "IE", "IE_INDICADOR", "IM", "NOME", "UF_CIDADE", "FANTASIA", "CEP",
+                          "ENDERECO", "ENDER_BAIRRO", "ENDER_COMPLEMENTO", "ENDER_NUMERO", "EX_NOME_CIDADE",
+                          "ID_CIDADE", "ID_PAIS", "ID_BANCO", "CONTATO_FONE1", "CONTATO_FONE2", "CONTATO_EMAIL1",
+                          "CONTATO_EMAIL2"},
+                         true);
     QRY.OnCalcFields = [](db::Dataset& ds) { CalcPersonColumns(ds); };
 
     EDTPESQUISA = AddRowTo(SearchLayout, "Nome Completo / Razão Social", SearchEdit("EDTPESQUISA", GroupBox1));
@@ -238,7 +212,8 @@ TFormSelecionaPessoaEmail::TFormSelecionaPessoaEmail(QWidget* parent)
     : TFormBaseSeleciona("FormSelecionaPessoaEmail", parent) {
     setCaption("Selecionar Endereço de E-mail");
     SetHeaderText("Selecionar Endereço de E-mail");
-    DeclareFields(QRY, kEmailColumns);
+    DeclarePersonColumns(QRY, {"ID", "TIPO", "DOCUMENTO", "NOME", "FANTASIA", "CONTATO_NOME", "CONTATO_EMAIL1"},
+                         false);
     QRY.OnCalcFields = [](db::Dataset& ds) { CalcPersonColumns(ds); };
 
     EDTPESQUISA = AddRowTo(SearchLayout, "Nome Completo / Razão Social", SearchEdit("EDTPESQUISA", GroupBox1));
