@@ -240,7 +240,8 @@ TFormAssistUsuario::TFormAssistUsuario(QWidget* parent, std::string basePath)
         RadioGroupBIBLIOTECA = Named(new ui::RadioGroup(" Configuração SSL - Conexão Segura ",
                                                         {"Biblioteca WinCrypt (Windows)", "Biblioteca OpenSSL"}, p),
                                      "RadioGroupBIBLIOTECA");
-        RadioGroupBIBLIOTECA->setItemIndex(0);
+        // The certificate file through OpenSSL: this platform has no system certificate store.
+        RadioGroupBIBLIOTECA->setItemIndex(1);
         rgTipoAmb = Named(new ui::RadioGroup(" Ambiente Autorizador ", {"1 PRODUÇÃO", "2 TESTES / Homologação"}, p),
                           "rgTipoAmb");
         rgTipoAmb->setItemIndex(0);
@@ -634,6 +635,10 @@ void TFormAssistUsuario::BTNCONCLUIRClick() {
 }
 
 void TFormAssistUsuario::BTNVALIDADEClick() {
+    if (!CertificateFilled()) {
+        edtArquivoPFX->setFocus();
+        throw std::runtime_error("Informe o arquivo PFX do certificado.");
+    }
     ApplyCertificateFields();
     SSL.LoadCertificate();
     const std::string certDoc = Funcoes::OnlyDigits(SSL.GetCertificateCnpj());

@@ -245,6 +245,10 @@ void TFormConfigCertificadoDigital::sbNumeroSerieCertClick() {
 }
 
 void TFormConfigCertificadoDigital::BTNVALIDADEClick() {
+    if (edtArquivoPFX->text().trimmed().isEmpty() && edtNumeroSerie->text().trimmed().isEmpty()) {
+        edtArquivoPFX->setFocus();
+        throw std::runtime_error("Informe o arquivo PFX do certificado.");
+    }
     SSL.setSSLCryptLib(cryWinCrypt);
     // Nothing of an earlier try may stand in for what the boxes hold now.
     SSL.setDadosPFX("");

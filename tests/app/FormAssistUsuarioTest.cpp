@@ -121,7 +121,7 @@ TEST(FormAssistUsuario, ConclusionWritesTheSettingsAndBothRowsAndTheNextStartGoe
     qk::IniFile ws((shell.dir / "ConfigWS.ini").string());
     EXPECT_EQ(ws.ReadString("ConfigWS", "cbUF", ""), "SC");
     EXPECT_EQ(ws.ReadInteger("ConfigWS", "rgTipoAmb", -1), 1);
-    EXPECT_EQ(ws.ReadInteger("ConfigWS", "RadioGroupBIBLIOTECA", -1), 0);
+    EXPECT_EQ(ws.ReadInteger("ConfigWS", "RadioGroupBIBLIOTECA", -1), 1) << "OpenSSL and a PFX file by default";
     EXPECT_EQ(ws.ReadInteger("ConfigWS", "cbSSLType", -1), 5);
     EXPECT_EQ(ws.ReadString("ConfigWS", "cbVersaoWSNFe", ""), "4.00");
     EXPECT_EQ(ws.ReadString("ConfigWS", "cbVersaoQRCode", ""), "2");

@@ -224,7 +224,7 @@ TEST_F(FormConfigCertificado, ExpiryOfTheTypedPfx) {
         form.BTNVALIDADEClick();
         FAIL() << "a certificate was loaded";
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
+        EXPECT_STREQ(e.what(), "Informe o arquivo PFX do certificado.");
     }
 }
 

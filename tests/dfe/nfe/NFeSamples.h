@@ -34,7 +34,7 @@ struct SchemaCheck {
     bool valid = false;
     std::string output;  // what xmllint reported
 };
-// Validates the XML with xmllint against a schema of shared/schemas/nfe.
+// Validates the XML with xmllint against a schema of the installed NF-e package.
 SchemaCheck ValidateWithSchema(const std::string& xml, const std::string& schema = "nfe_v4.00.xsd");
 
 // The text of the first element of that name after `from` ("" when absent).
