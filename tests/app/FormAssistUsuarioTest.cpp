@@ -251,8 +251,13 @@ TEST(FormAssistUsuario, AFailedSaveKeepsWhatWasTypedAndASecondConclusionSaves) {
 TEST(FormAssistUsuario, TheStatusServiceReportsThatItIsNotAvailableYet) {
     Shell shell;
     Wizard w(shell);
+    // OpenSSL, the default, asks for a certificate file first
     w.form.BTNSTATUSSERVICO->click();
     ASSERT_FALSE(shell.dialogs.shown.empty());
+    EXPECT_NE(shell.dialogs.shown.back().text.find("Biblioteca OpenSSL funciona apenas com arquivo PFX!"),
+              std::string::npos);
+    w.form.RadioGroupBIBLIOTECA->setItemIndex(0);
+    w.form.BTNSTATUSSERVICO->click();
     EXPECT_EQ(shell.dialogs.shown.back().text.rfind("Erro ao consultar Status do Serviço", 0), 0u);
     EXPECT_NE(shell.dialogs.shown.back().text.find("ainda não está disponível"), std::string::npos);
     EXPECT_TRUE(w.form.BTNSTATUSSERVICO->isEnabled());
