@@ -16,10 +16,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/DM.h"
@@ -43,6 +46,8 @@ using app::DM;
 TFormMenu* FormMenu = nullptr;
 
 namespace {
+
+constexpr int kTreePanelWidth = 304;  // the action tree's panel at its narrowest
 
 // Actions without a picture of their own open tables: they take the tables' one.
 int ImageOf(const MenuAction& def) { return def.ImageIndex >= 0 ? def.ImageIndex : ui::kTableImage; }
@@ -553,7 +558,7 @@ void TFormMenu::CreateTreePanel() {
 
     PanelMENU1 = new QWidget(this);
     PanelMENU1->setObjectName("PanelMENU1");
-    PanelMENU1->setFixedWidth(304);
+    PanelMENU1->setFixedWidth(kTreePanelWidth);
     auto* label = new QLabel("Encontrar Menu", PanelMENU1);
     EditPESQMENU = new QLineEdit(PanelMENU1);
     EditPESQMENU->setObjectName("EditPESQMENU");
@@ -664,7 +669,23 @@ void TFormMenu::HideActionTree() {
     ui::ButtonGlyphs().AssignTo(BTNABREFECHAMENU, 7);
 }
 
+int TFormMenu::LongestTreeEntry() const {
+    const QFontMetrics metrics = TreeViewMenu->fontMetrics();
+    const int icon = TreeViewMenu->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    int widest = 0;
+    for (auto* node : AllNodes()) {
+        int depth = 1;
+        for (auto* p = node->parent(); p; p = p->parent()) ++depth;
+        widest = std::max(widest, depth * TreeViewMenu->indentation() + icon + 8 + metrics.horizontalAdvance(node->text(0)));
+    }
+    return widest;
+}
+
 void TFormMenu::ShowActionTree() {
+    // As wide as its longest entry, while the window keeps half its width for the pages.
+    const int entries = LongestTreeEntry() + 2 * TreeViewMenu->frameWidth() +
+                        TreeViewMenu->verticalScrollBar()->sizeHint().width() + 24;
+    PanelMENU1->setFixedWidth(std::clamp(entries, kTreePanelWidth, std::max(kTreePanelWidth, width() / 2)));
     PanelMENU1->show();
     ui::ButtonGlyphs().AssignTo(BTNABREFECHAMENU, 12);
     EditPESQMENU->setFocus();

@@ -80,6 +80,8 @@ public:
     void BuildActionTree();
     void HideActionTree();
     void ShowActionTree();
+    // The width the tree's longest entry needs, with its indentation and icon.
+    int LongestTreeEntry() const;
     void BuildSeriesMenus();
     void BuildManifestSeriesMenus();
     void OfferMonthlyXmlMail();

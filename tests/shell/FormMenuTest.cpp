@@ -130,6 +130,21 @@ constexpr MenuAction kTestActions[] = {
     {"ActionE", "Outra nota", "Notas", -1, "", "", &CountRun},
 };
 
+// Long entries ("Faturamento - Aproveitamento de Crédito de ICMS (Simples
+// Nacional)") are not cut while the window has room for them.
+TEST(FormMenu, TheTreeTakesTheWidthOfItsLongestEntry) {
+    Shell shell;
+    shell.AddCompanyUser();
+    Menu m;
+    m.form.resize(1366, 740);
+    m.form.BuildActionTree();
+    m.form.ShowActionTree();
+    const int longest = m.form.LongestTreeEntry();
+    EXPECT_GT(longest, 304) << "the real table has entries longer than the narrowest panel";
+    EXPECT_GE(m.form.PanelMENU1->width(), longest);
+    EXPECT_LE(m.form.PanelMENU1->width(), 1366 / 2);
+}
+
 TEST(FormMenu, TreeAndSearch) {
     Shell shell;
     Menu m({kTestActions, {}});
