@@ -10,13 +10,14 @@ namespace {
 constexpr int kCost = 1000;
 
 TEST(PasswordHash, StoredFormIsSaltedAndFitsTheColumn) {
-    std::string a = ph::Hash("abc", kCost);
-    std::string b = ph::Hash("abc", kCost);
+    // a password with letters that hex digits never hold: "abc" can turn up by chance in the hex of salt and hash
+    std::string a = ph::Hash("segredo", kCost);
+    std::string b = ph::Hash("segredo", kCost);
     EXPECT_NE(a, b) << "a fresh salt for every row";
     EXPECT_TRUE(ph::IsHash(a));
     EXPECT_EQ(a.rfind("pbkdf2-sha256$1000$", 0), 0u);
     EXPECT_LE(ph::Hash("x").size(), 100u) << "OPERADOR.SENHA is VARCHAR(100) at the default cost";
-    EXPECT_EQ(a.find("abc"), std::string::npos);
+    EXPECT_EQ(a.find("segredo"), std::string::npos);
 }
 
 TEST(PasswordHash, TheTypedPasswordIsComparedExactly) {
