@@ -367,6 +367,9 @@ std::string Rewritten(const std::string& xml, TNFe& nfe) {
 TEST(NFeRoundTripCorpus, ProcessedNotesComeBackWithOnlyThePrescribedDifferences) {
     const std::vector<Corpus> corpus = {
         {"nfeProc-difal-cartao.xml", {}},
+        {"nfce-uma-linha.xml",
+         {{"<CEP>80020310</CEP></enderEmit>", "<CEP>80020310</CEP><cPais>1058</cPais><xPais>BRASIL</xPais></enderEmit>",
+           "an issuer's address without country reads as Brazil and is written with it"}}},
     };
     for (const Corpus& c : corpus) {
         const std::string original = Fixture(c.name);
