@@ -6,14 +6,17 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "registry/FormHelpers.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
 TFormAliquota::TFormAliquota()
     : TFormBase("FormAliquota", "ALIQUOTA", false,
-                WithStandardColumns({{"NOME", db::FieldType::String, 100},
-                                     {"ICMS_ALIQUOTA", db::FieldType::Float},
-                                     {"CALC_QTDE_ITENS", db::FieldType::Integer, 0, db::FieldKind::Calculated}})),
+                [](db::Dataset& q) {
+                    q.AddFields(tables::ALIQUOTA,
+                                {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "NOME", "ICMS_ALIQUOTA"});
+                    q.AddField("CALC_QTDE_ITENS", db::FieldType::Integer, 0, false, db::FieldKind::Calculated);
+                }),
       QRYCONTA(Dm().CONEXAO, Dm().Trans, "QRYCONTA", "FormAliquota") {
     SetFormCaption("Alíquotas ICMS");
     SetHelpTopic("tabelaicmsaliquota");

@@ -5,14 +5,16 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "registry/FormHelpers.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
 TFormAliquotaUFDest::TFormAliquotaUFDest()
     : TFormBase("FormAliquotaUFDest", "ALIQUOTA_UFDEST", false,
-                WithStandardColumns({{"UF_DESTINO", db::FieldType::FixedChar, 2},
-                                     {"ICMS_ALIQUOTA", db::FieldType::Float},
-                                     {"FCP_ALIQUOTA", db::FieldType::Float}})) {
+                [](db::Dataset& q) {
+                    q.AddFields(tables::ALIQUOTA_UFDEST, {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO",
+                                                          "UF_DESTINO", "ICMS_ALIQUOTA", "FCP_ALIQUOTA"});
+                }) {
     SetFormCaption("Alíquotas ICMS UF Destino");
     SetHelpTopic("tabelaicmsufdest");
     DBGrid1->AddColumn("UF_DESTINO", "UF Destino", 80);

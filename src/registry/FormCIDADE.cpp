@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "app/Tables.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -14,19 +15,9 @@
 
 namespace qk::registry {
 
-namespace {
-
-const std::vector<FieldDecl> kColumns = {
-    {"ID", db::FieldType::Integer},
-    {"ID_PAIS", db::FieldType::Integer},
-    {"NOME", db::FieldType::String, 200},
-    {"UF", db::FieldType::FixedChar, 2},
-    {"ATIVO", db::FieldType::FixedChar, 1},
-};
-
-}  // namespace
-
-TFormCIDADE::TFormCIDADE() : TFormBase("FormCIDADE", "CIDADE", true, kColumns) {
+TFormCIDADE::TFormCIDADE() : TFormBase("FormCIDADE", "CIDADE", true, [](db::Dataset& q) {
+          q.AddFields(app::tables::CIDADE, {"ID", "ID_PAIS", "NOME", "UF", "ATIVO"});
+      }) {
     SetFormCaption("Tabela de Cidades");
     SetHelpTopic("tabelacidades");
     SetHeaderImage(33);

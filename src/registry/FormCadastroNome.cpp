@@ -7,12 +7,13 @@
 
 namespace qk::registry {
 
-TFormCadastroNome::TFormCadastroNome(const NameFormSpec& spec, std::vector<FieldDecl> extraColumns)
-    : TFormBase(spec.formName, spec.table, spec.openEmpty, [&] {
-          std::vector<FieldDecl> own = {{spec.column, db::FieldType::String, 100}};
-          own.insert(own.end(), extraColumns.begin(), extraColumns.end());
-          return WithStandardColumns(own);
-      }()),
+TFormCadastroNome::TFormCadastroNome(const NameFormSpec& spec,
+                                     const std::function<void(db::Dataset&)>& declareMore)
+    : TFormBase(spec.formName, std::string(spec.table->name), spec.openEmpty,
+                [&](db::Dataset& q) {
+                    q.AddFields(*spec.table, {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", spec.column});
+                    if (declareMore) declareMore(q);
+                }),
       spec_(spec) {
     SetFormCaption(spec.caption);
     SetHelpTopic(spec.helpTopic);
@@ -36,7 +37,7 @@ void TFormCadastroNome::BTNINCLUSAOClick() {
 
 void TFormCadastroNome::BTNBUSCAClick() {
     TFormBase::BTNBUSCAClick();
-    Reopen(QRY, {std::string("SELECT * FROM ") + spec_.table});
+    Reopen(QRY, {"SELECT * FROM " + std::string(spec_.table->name)});
 }
 
 }  // namespace qk::registry

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "platform/db/ColumnDecl.h"
 #include "registry/FormBase.h"
 
 namespace qk::registry {
@@ -7,7 +10,7 @@ namespace qk::registry {
 // What sets one of the small forms over a table of names apart.
 struct NameFormSpec {
     const char* formName;
-    const char* table;
+    const db::TableDecl* table;
     const char* column;  // the name column, unique in the table
     const char* label;
     bool openEmpty;
@@ -24,7 +27,9 @@ struct NameFormSpec {
 // code shown beside its note.
 class TFormCadastroNome : public TFormBase {
 public:
-    explicit TFormCadastroNome(const NameFormSpec& spec, std::vector<FieldDecl> extraColumns = {});
+    // declareMore adds the descendant's calculated fields.
+    explicit TFormCadastroNome(const NameFormSpec& spec,
+                               const std::function<void(db::Dataset&)>& declareMore = {});
 
     void ValidateRecord() override;
     void BTNINCLUSAOClick() override;

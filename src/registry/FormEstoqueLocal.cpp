@@ -3,20 +3,24 @@
 #include <QLineEdit>
 
 #include "platform/ui/DBGrid.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
 namespace {
 
 constexpr NameFormSpec kLocal = {
-    "FormEstoqueLocal", "ESTOQUE_LOCAL", "NOME", "Descrição", false, "Estoque - Locais", "estoquelocal", -1, false,
+    "FormEstoqueLocal", &tables::ESTOQUE_LOCAL, "NOME", "Descrição", false, "Estoque - Locais", "estoquelocal", -1, false,
     true, "Informe o Nome!", "Nome já cadastrado em outro registro !",
 };
 
 }  // namespace
 
 TFormEstoqueLocal::TFormEstoqueLocal()
-    : TFormCadastroNome(kLocal, {{"QTDE_ITENS", db::FieldType::Integer, 0, db::FieldKind::Calculated}}),
+    : TFormCadastroNome(kLocal,
+                        [](db::Dataset& q) {
+                            q.AddField("QTDE_ITENS", db::FieldType::Integer, 0, false, db::FieldKind::Calculated);
+                        }),
       QRYCONTA(Dm().CONEXAO, Dm().Trans, "QRYCONTA", "FormEstoqueLocal") {
     CountItemsPerRow(QRY, QRYCONTA, "ID_LOCAL");
     QRY.Close();

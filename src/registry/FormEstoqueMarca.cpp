@@ -1,17 +1,19 @@
 #include "registry/FormEstoqueMarca.h"
 
+#include "registry/Tables.h"
+
 namespace qk::registry {
 
 namespace {
 
 constexpr NameFormSpec kMarca = {
-    "FormEstoqueMarca", "ESTOQUE_MARCA", "NOME", "Nome", true, "Estoque - Distribuidores / Marcas", "", -1, true,
+    "FormEstoqueMarca", &tables::ESTOQUE_MARCA, "NOME", "Nome", true, "Estoque - Distribuidores / Marcas", "", -1, true,
     false, "Informe o Nome!", "Nome já cadastrado em outro registro !",
 };
 
 constexpr NameFormSpec kTipoMovimento = {
     "FormEstoqueTipoMovimento",
-    "ESTOQUE_TIPOMOVIMENTO",
+    &tables::ESTOQUE_TIPOMOVIMENTO,
     "DESCRICAO",
     "Descrição",
     false,

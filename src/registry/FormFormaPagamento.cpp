@@ -15,6 +15,7 @@
 #include "platform/ui/DBText.h"
 #include "platform/ui/ProgramImages.h"
 #include "registry/FormSelecionaPessoa.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
@@ -39,12 +40,12 @@ const std::vector<PaymentMeans> kPaymentMeans = {
 
 TFormFormaPagamento::TFormFormaPagamento()
     : TFormBase("FormFormaPagamento", "FORMA_PAGAMENTO", false,
-                WithStandardColumns({{"CODIGO_NFE", db::FieldType::FixedChar, 2},
-                                     {"NOME", db::FieldType::String, 100},
-                                     {"ID_PESSOA_CARTAO", db::FieldType::Integer},
-                                     {"MOVIMENTA_CAIXA_AVISTA", db::FieldType::FixedChar, 1},
-                                     {"CALC_NOME_PESSOA_CARTAO", db::FieldType::String, 300,
-                                      db::FieldKind::Calculated}})),
+                [](db::Dataset& q) {
+                    q.AddFields(tables::FORMA_PAGAMENTO, {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "CODIGO_NFE",
+                                                          "NOME", "ID_PESSOA_CARTAO", "MOVIMENTA_CAIXA_AVISTA"});
+                    q.AddField("CALC_NOME_PESSOA_CARTAO", db::FieldType::String, 300, false,
+                               db::FieldKind::Calculated);
+                }),
       QRYPESSOA(Dm().CONEXAO, Dm().Trans, "QRYPESSOA", "FormFormaPagamento") {
     SetFormCaption("Faturamento - Formas de Pagamento");
     SetHelpTopic("formapagamento");

@@ -6,6 +6,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
@@ -13,22 +14,16 @@ namespace {
 
 std::string MonthColumn(int month) { return "MES_" + qk::PadLeft(std::to_string(month), 2, '0'); }
 
-std::vector<FieldDecl> Columns() {
-    // the names must outlive the declarations
-    static const std::vector<std::string> months = [] {
-        std::vector<std::string> m;
-        for (int i = 1; i <= 12; ++i) m.push_back(MonthColumn(i));
-        return m;
-    }();
-    std::vector<FieldDecl> own = {{"ANO", db::FieldType::Integer}};
-    for (auto& m : months) own.push_back({m.c_str(), db::FieldType::Float});
-    return WithStandardColumns(own);
+void DeclareColumns(db::Dataset& q) {
+    q.AddFields(tables::ICMSSN_ALIQ_CREDITO,
+                {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "ANO", "MES_01", "MES_02", "MES_03", "MES_04",
+                 "MES_05", "MES_06", "MES_07", "MES_08", "MES_09", "MES_10", "MES_11", "MES_12"});
 }
 
 }  // namespace
 
 TFormICMSSNAliqCredito::TFormICMSSNAliqCredito()
-    : TFormBase("FormICMSSNAliqCredito", "ICMSSN_ALIQ_CREDITO", false, Columns()) {
+    : TFormBase("FormICMSSNAliqCredito", "ICMSSN_ALIQ_CREDITO", false, DeclareColumns) {
     SetFormCaption("Aproveitamento de Crédito de ICMS (Simples Nacional)");
     DBGrid1->AddColumn("ANO", "ANO", 60);
     for (int i = 1; i <= 12; ++i) DBGrid1->AddColumn(MonthColumn(i), MonthColumn(i), 60);

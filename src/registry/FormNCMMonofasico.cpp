@@ -10,13 +10,16 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyPress.h"
 #include "registry/FormHelpers.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
 TFormNCMMonofasico::TFormNCMMonofasico()
     : TFormBase("FormNCMMonofasico", "NCM_MONOFASICO", false,
-                WithStandardColumns({{"CODIGO_NCM", db::FieldType::String, 8},
-                                     {"CALC_DESCRICAO_NCM", db::FieldType::String, 500, db::FieldKind::Calculated}})) {
+                [](db::Dataset& q) {
+                    q.AddFields(tables::NCM_MONOFASICO, {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "CODIGO_NCM"});
+                    q.AddField("CALC_DESCRICAO_NCM", db::FieldType::String, 500, false, db::FieldKind::Calculated);
+                }) {
     SetFormCaption("Códigos NCM com Regime Monofásico");
     SetHelpTopic("ncmmonofasico");
     QRY.OnCalcFields = [](db::Dataset& ds) {

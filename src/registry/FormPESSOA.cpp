@@ -174,10 +174,7 @@ TFormPESSOA::TFormPESSOA()
     SetHeaderImage(29);
     for (const char* f : {"DATA_CADASTRO", "ATIVO", "TIPO", "REPETE_CADASTRO", "NOME"})
         QRY.FieldByName(f).Required = true;
-    DeclareFields(QRYCIDADE, {{"ID", FieldType::Integer},
-                              {"ID_PAIS", FieldType::Integer},
-                              {"NOME", FieldType::String, 200},
-                              {"UF", FieldType::FixedChar, 2}});
+    QRYCIDADE.AddFields(app::tables::CIDADE, {"ID", "ID_PAIS", "NOME", "UF"});
     QRY.OnCalcFields = [this](db::Dataset& ds) { CalcFields(ds); };
     QRY.AfterOpen = [this](db::Dataset&) { RowChanged(); };
     QRY.AfterScroll = [this](db::Dataset&) { RowChanged(); };

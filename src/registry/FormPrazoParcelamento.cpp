@@ -13,6 +13,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
@@ -39,11 +40,10 @@ struct Lookup {
 
 TFormPrazoParcelamento::TFormPrazoParcelamento()
     : TFormBase("FormPrazoParcelamento", "PRAZO_PARCELAMENTO", false,
-                WithStandardColumns({{"PRAZO", db::FieldType::String, 200},
-                                     {"PERC_JURO", db::FieldType::Float},
-                                     {"ID_FORMAPAGAMENTO", db::FieldType::Integer},
-                                     {"MANUAL", db::FieldType::FixedChar, 1},
-                                     {"ID_BANCO", db::FieldType::Integer}})),
+                [](db::Dataset& q) {
+                    q.AddFields(tables::PRAZO_PARCELAMENTO, {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "PRAZO",
+                                                             "PERC_JURO", "ID_FORMAPAGAMENTO", "MANUAL", "ID_BANCO"});
+                }),
       QRYFORMAPAGAMENTO(Dm().CONEXAO, Dm().Trans, "QRYFORMAPAGAMENTO", "FormPrazoParcelamento"),
       QRYBANCO(Dm().CONEXAO, Dm().Trans, "QRYBANCO", "FormPrazoParcelamento") {
     SetFormCaption("Faturamento - Prazos de Parcelamento");

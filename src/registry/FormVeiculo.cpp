@@ -12,6 +12,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBRadioGroup.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
@@ -72,22 +73,12 @@ void DigitsOnly(ui::DBEdit* e) {
 
 TFormVeiculo::TFormVeiculo()
     : TFormBase("FormVeiculo", "VEICULO", false,
-                WithStandardColumns({{"PLACA", db::FieldType::String, 10},
-                                     {"RENAVAM", db::FieldType::String, 15},
-                                     {"DESCRICAO", db::FieldType::String, 150},
-                                     {"TARA", db::FieldType::Integer},
-                                     {"CAPKG", db::FieldType::Integer},
-                                     {"CAPM3", db::FieldType::Integer},
-                                     {"TPROD", db::FieldType::Integer},
-                                     {"TPCAR", db::FieldType::Integer},
-                                     {"UFLICENCIADO", db::FieldType::FixedChar, 2},
-                                     {"PROP_DOCUMENTO", db::FieldType::String, 14},
-                                     {"PROP_RNTRC", db::FieldType::Integer},
-                                     {"PROP_NOME", db::FieldType::String, 60},
-                                     {"PROP_IE", db::FieldType::String, 14},
-                                     {"PROP_TPPROP", db::FieldType::Integer},
-                                     {"PROP_UF", db::FieldType::FixedChar, 2},
-                                     {"INCLUIR_AUTOMATICO", db::FieldType::FixedChar, 1}})) {
+                [](db::Dataset& q) {
+                    q.AddFields(tables::VEICULO,
+                                {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "PLACA", "RENAVAM", "DESCRICAO", "TARA",
+                                 "CAPKG", "CAPM3", "TPROD", "TPCAR", "UFLICENCIADO", "PROP_DOCUMENTO", "PROP_RNTRC",
+                                 "PROP_NOME", "PROP_IE", "PROP_TPPROP", "PROP_UF", "INCLUIR_AUTOMATICO"});
+                }) {
     SetFormCaption("Veículos");
     DBGrid1->AddColumn("ID", "Código", 70);
     DBGrid1->AddColumn("PLACA", "Placa", 90);
