@@ -24,6 +24,7 @@
 #include "platform/ui/ProgramImages.h"
 #include "registry/CfopRules.h"
 #include "registry/FormHelpers.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
@@ -31,20 +32,12 @@ namespace {
 
 using db::FieldType;
 
-const std::vector<FieldDecl> kOwnColumns = {
-    {"CFOP", FieldType::Integer},
-    {"SUGERE_CFOP2", FieldType::Integer},
-    {"DESCRICAO", FieldType::String, 60},
-    {"FIN_DEVOLUCAO", FieldType::FixedChar, 1},
-    {"FIN_AJUSTE", FieldType::FixedChar, 1},
-    {"EXP_ESTOQUE", FieldType::FixedChar, 1},
-    {"GERA_DUPLICATA", FieldType::FixedChar, 1},
-    {"INC_VENDA_VISTAPRAZO", FieldType::FixedChar, 1},
-    {"DE_OLHO_NO_IMPOSTO", FieldType::FixedChar, 1},
-    {"CFOP_SPED_CONTRARIA", FieldType::Integer},
-    {"OBS_NFE", FieldType::String, 500},
-    {"NFE_INFORMA_DOCREF", FieldType::FixedChar, 1},
-};
+void DeclareColumns(db::Dataset& q) {
+    q.AddFields(tables::NATUREZA_OPERACAO,
+                {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "CFOP", "SUGERE_CFOP2", "DESCRICAO", "FIN_DEVOLUCAO",
+                 "FIN_AJUSTE", "EXP_ESTOQUE", "GERA_DUPLICATA", "INC_VENDA_VISTAPRAZO", "DE_OLHO_NO_IMPOSTO",
+                 "CFOP_SPED_CONTRARIA", "OBS_NFE", "NFE_INFORMA_DOCREF"});
+}
 
 struct Switch {
     const char* column;
@@ -79,7 +72,7 @@ const char* const kFirstDigitMessage =
 }  // namespace
 
 TFormCFOP::TFormCFOP()
-    : TFormBase("FormCFOP", "NATUREZA_OPERACAO", false, WithStandardColumns(kOwnColumns)),
+    : TFormBase("FormCFOP", "NATUREZA_OPERACAO", false, DeclareColumns),
       QRYCFOP(Dm().CONEXAO, Dm().Trans, "QRYCFOP", "FormCFOP"),
       DTSCFOP(&QRYCFOP) {
     SetFormCaption("Tabela de CFOP / Natureza de Operação");

@@ -26,6 +26,7 @@
 #include "platform/ui/ProgramImages.h"
 #include "registry/FormHelpers.h"
 #include "registry/OnlineOrder.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
@@ -33,18 +34,13 @@ namespace {
 
 using db::FieldType;
 
-const std::vector<FieldDecl> kOwnColumns = {
-    {"NOME", FieldType::String, 100},
-    {"PERC_LUCRO", FieldType::Float},
-    {"BLOQUEIO_SALDO", FieldType::FixedChar, 1},
-    {"MOVIMENTA_PEDIDO", FieldType::FixedChar, 1},
-    {"MOVIMENTA_NOTA", FieldType::FixedChar, 1},
-    {"BCICMS_SOMAFRETE", FieldType::FixedChar, 1},
-    {"BCICMS_SOMAOUTROS", FieldType::FixedChar, 1},
-    {"BCICMS_SOMASEGURO", FieldType::FixedChar, 1},
-    {"BCICMS_DESCONTO", FieldType::FixedChar, 1},
-    {"CALC_QTDE_ITENS", FieldType::Integer, 0, db::FieldKind::Calculated},
-};
+void DeclareColumns(db::Dataset& q) {
+    q.AddFields(tables::ESTOQUE_GRUPO,
+                {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "NOME", "PERC_LUCRO", "BLOQUEIO_SALDO",
+                 "MOVIMENTA_PEDIDO", "MOVIMENTA_NOTA", "BCICMS_SOMAFRETE", "BCICMS_SOMAOUTROS", "BCICMS_SOMASEGURO",
+                 "BCICMS_DESCONTO"});
+    q.AddField("CALC_QTDE_ITENS", db::FieldType::Integer, 0, false, db::FieldKind::Calculated);
+}
 
 struct Default {
     const char* column;
@@ -73,17 +69,17 @@ const char* const kInputTitle = "Atualizar Itens do Estoque";
 }  // namespace
 
 TFormEstoqueGrupo::TFormEstoqueGrupo()
-    : TFormBase("FormEstoqueGrupo", "ESTOQUE_GRUPO", false, WithStandardColumns(kOwnColumns)),
+    : TFormBase("FormEstoqueGrupo", "ESTOQUE_GRUPO", false, DeclareColumns),
       QRYITENS_ICMS_TRIBUTACAO(Dm().CONEXAO, Dm().Trans, "QRYITENS_ICMS_TRIBUTACAO", "FormEstoqueGrupo"),
       DTSITENS_ICMS_TRIBUTACAO(&QRYITENS_ICMS_TRIBUTACAO),
       QRYCONTA(Dm().CONEXAO, Dm().Trans, "QRYCONTA", "FormEstoqueGrupo") {
     InputQuery = &QtInputQuery;
     SetFormCaption("Estoque - Grupos");
     SetHelpTopic("estoquegrupo");
-    DeclareFields(QRYITENS_ICMS_TRIBUTACAO,
-                  {{"ICMS_TRIBUTACAO", FieldType::FixedChar, 2},
-                   {"CONTA", FieldType::LargeInt},
-                   {"CALC_ICMS_TRIB_DESCRICAO", FieldType::String, 100, db::FieldKind::Calculated}});
+    QRYITENS_ICMS_TRIBUTACAO.AddFields(tables::ESTOQUE_ITEM, {"ICMS_TRIBUTACAO"});
+    QRYITENS_ICMS_TRIBUTACAO.AddField("CONTA", FieldType::LargeInt);
+    QRYITENS_ICMS_TRIBUTACAO.AddField("CALC_ICMS_TRIB_DESCRICAO", FieldType::String, 100, false,
+                                      db::FieldKind::Calculated);
     QRYITENS_ICMS_TRIBUTACAO.OnCalcFields = [](db::Dataset& ds) {
         ds.FieldByName("CALC_ICMS_TRIB_DESCRICAO").SetAsString(
             std::string(codes::DescriptionOfCode(pcnConversao::CSTICMSDescricoes(),

@@ -7,23 +7,11 @@
 #include "platform/db/TransactionScope.h"
 #include "platform/text/Money.h"
 #include "registry/RegistryCommon.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
 namespace {
-
-const std::vector<FieldDecl> kSaldoFields = {
-    {"ID", db::FieldType::Integer},
-    {"DATA_CADASTRO", db::FieldType::String, 20},
-    {"ULTIMA_EDICAO", db::FieldType::String, 20},
-    {"ATIVO", db::FieldType::FixedChar, 1},
-    {"ID_ITEM", db::FieldType::Integer},
-    {"ANO", db::FieldType::Integer},
-    {"MES", db::FieldType::Integer},
-    {"SALDO", db::FieldType::Float},
-    {"VALOR_CUSTO_MEDIO", db::FieldType::Float},
-    {"ID_USUARIO", db::FieldType::Integer},
-};
 
 // year * 100 + month
 int MonthNumber(int year, int month) { return year * 100 + month; }
@@ -61,7 +49,8 @@ TFormEstoqueSaldo::TFormEstoqueSaldo()
     : QRYSALDO(Dm().CONEXAO, Dm().Trans, "QRYSALDO", "FormEstoqueSaldo"),
       QRYITENS(Dm().CONEXAO, Dm().Trans, "QRYITENS", "FormEstoqueSaldo"),
       QRY(Dm().CONEXAO, Dm().Trans, "QRY", "FormEstoqueSaldo") {
-    DeclareFields(QRYSALDO, kSaldoFields);
+    QRYSALDO.AddFields(tables::ESTOQUE_SALDO, {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "ID_ITEM", "ANO", "MES",
+                                               "SALDO", "VALOR_CUSTO_MEDIO", "ID_USUARIO"});
     Dm().BuildInsertSQL(QRYSALDO, "ESTOQUE_SALDO");
     Dm().BuildUpdateSQL(QRYSALDO, "ESTOQUE_SALDO", "ID");
 }

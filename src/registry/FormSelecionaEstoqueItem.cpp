@@ -10,6 +10,7 @@
 #include "platform/ui/DBText.h"
 #include "registry/FormHelpers.h"
 #include "registry/RegistryCommon.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
@@ -17,22 +18,13 @@ namespace {
 
 using db::FieldType;
 
-const std::vector<FieldDecl> kColumns = {
-    {"ID", FieldType::Integer},
-    {"CODIGO_PRODUTO", FieldType::String, 60},
-    {"CODIGO_BARRAS", FieldType::String, 20},
-    {"NOME", FieldType::String, 150},
-    {"NCM", FieldType::String, 8},
-    {"VALOR_UNITARIO_VENDA", FieldType::Float},
-    {"CEST", FieldType::String, 7},
-    {"CODIGO_BENEFFISCAL", FieldType::String, 10},
-    {"ORIGEM", FieldType::FixedChar, 1},
-    {"ICMS_TRIBUTACAO", FieldType::FixedChar, 2},
-    {"ICMSSN_TRIBUTACAO", FieldType::FixedChar, 3},
-    {"ID_UNIDADE", FieldType::Integer},
-    {"SIGLA_UNIDADE", FieldType::String, 6},
-    {"CALC_SALDO", FieldType::Float, 0, db::FieldKind::Calculated},
-};
+void DeclareColumns(db::Dataset& q) {
+    q.AddFields(tables::ESTOQUE_ITEM, {"ID", "CODIGO_PRODUTO", "CODIGO_BARRAS", "NOME", "NCM", "VALOR_UNITARIO_VENDA",
+                                       "CEST", "CODIGO_BENEFFISCAL", "ORIGEM", "ICMS_TRIBUTACAO", "ICMSSN_TRIBUTACAO",
+                                       "ID_UNIDADE"});
+    q.AddFields(tables::UNIDADE_MEDIDA, {"SIGLA AS SIGLA_UNIDADE"});
+    q.AddField("CALC_SALDO", db::FieldType::Float, 0, false, db::FieldKind::Calculated);
+}
 
 const std::vector<PanelField> kPanel = {
     {"Nome / Descrição do Item", "NOME"}, {"Saldo Estoque", "CALC_SALDO"},   {"CST ICMS", "ICMS_TRIBUTACAO"},
@@ -47,7 +39,7 @@ TFormSelecionaEstoqueItem::TFormSelecionaEstoqueItem(QWidget* parent)
       QRYSALDO(Dm().CONEXAO, Dm().Trans, "QRYSALDO", "FormSelecionaEstoqueItem") {
     setCaption("Selecionar Item do Estoque");
     SetHeaderText("Selecionar Item do Estoque");
-    DeclareFields(QRY, kColumns);
+    DeclareColumns(QRY);
     QRY.OnCalcFields = [this](db::Dataset& ds) {
         ds.FieldByName("CALC_SALDO").SetAsFloat(LatestItemBalance(QRYSALDO, ds.FieldByName("ID").GetValue()));
     };

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/Funcoes.h"
+#include "app/Tables.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBText.h"
@@ -21,19 +22,13 @@ namespace {
 
 using db::FieldType;
 
-const std::vector<FieldDecl> kColumns = {
-    {"CODIGO", FieldType::String, 15},
-    {"DESCRICAO", FieldType::String, 500},
-    {"ALIQNAC", FieldType::Float},
-    {"ALIQIMP", FieldType::Float},
-    {"ALIQEST", FieldType::Float},
-    {"ALIQMUN", FieldType::Float},
-    {"VIGENCIA_INI", FieldType::Integer},
-    {"VIGENCIA_FIM", FieldType::Integer},
-    {"CHAVE", FieldType::String, 10},
-    {"CALC_VIGENCIA_DATAINI", FieldType::String, 10, db::FieldKind::Calculated},
-    {"CALC_VIGENCIA_DATAFIM", FieldType::String, 10, db::FieldKind::Calculated},
-};
+void DeclareColumns(db::Dataset& q) {
+    q.AddFields(app::tables::NCM_IBPT,
+                {"CODIGO", "DESCRICAO", "ALIQNAC", "ALIQIMP", "ALIQEST", "ALIQMUN", "VIGENCIA_INI", "VIGENCIA_FIM",
+                 "CHAVE"});
+    q.AddField("CALC_VIGENCIA_DATAINI", db::FieldType::String, 10, false, db::FieldKind::Calculated);
+    q.AddField("CALC_VIGENCIA_DATAFIM", db::FieldType::String, 10, false, db::FieldKind::Calculated);
+}
 
 const std::vector<PanelField> kPanel = {
     {"Descrição NCM", "DESCRICAO"},          {"Alíquota Nacional %", "ALIQNAC"},
@@ -48,7 +43,7 @@ TFormSelecionaNCM::TFormSelecionaNCM(QWidget* parent)
     : TFormBaseSeleciona("FormSelecionaNCM", parent),
       QRYCAPITULO(Dm().CONEXAO, Dm().Trans, "QRYCAPITULO", "FormSelecionaNCM") {
     SetHeaderText("Selecionar Código de NCM - Tabela IBPT");
-    DeclareFields(QRY, kColumns);
+    DeclareColumns(QRY);
     QRY.OnCalcFields = [](db::Dataset& ds) {
         ds.FieldByName("CALC_VIGENCIA_DATAINI").SetAsString(Funcoes::IntDateToText(ds.FieldByName("VIGENCIA_INI").AsInteger()));
         ds.FieldByName("CALC_VIGENCIA_DATAFIM").SetAsString(Funcoes::IntDateToText(ds.FieldByName("VIGENCIA_FIM").AsInteger()));

@@ -28,6 +28,7 @@
 #include "registry/FormCFOP.h"
 #include "registry/FormHelpers.h"
 #include "registry/SeriesVoiding.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
@@ -36,35 +37,21 @@ namespace {
 using db::FieldKind;
 using db::FieldType;
 
-const std::vector<FieldDecl> kOwnColumns = {
-    {"ID_USUARIO", FieldType::Integer},
-    {"NUMERO_CAIXA", FieldType::Integer},
-    {"MODELO", FieldType::Integer},
-    {"SERIE", FieldType::Integer},
-    {"ULTIMO_NUMERO", FieldType::Integer},
-    {"SUGERE_CFOP", FieldType::Integer},
-    {"PRAZO_ACEITA", FieldType::FixedChar, 1},
-    {"PRAZO_ACEITA_ENTRADA", FieldType::FixedChar, 1},
-    {"PRAZO_CONFISSAO_DIVIDA", FieldType::FixedChar, 1},
-    {"PRAZO_CONFISSAO_DIVIDA_TEXTO", FieldType::String, 1000},
-    {"ACESSO_CADGERAL", FieldType::FixedChar, 1},
-    {"SENHA1", FieldType::String, 20},
-    {"INCLUIR_CADGERAL", FieldType::FixedChar, 1},
-    {"CALC_MODELO", FieldType::String, 100, FieldKind::Calculated},
-    {"CALC_QTDE_NOTAS", FieldType::Integer, 0, FieldKind::Calculated},
-};
+void DeclareColumns(db::Dataset& q) {
+    q.AddFields(tables::SERIE,
+                {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "ID_USUARIO", "NUMERO_CAIXA", "MODELO", "SERIE",
+                 "ULTIMO_NUMERO", "SUGERE_CFOP", "PRAZO_ACEITA", "PRAZO_ACEITA_ENTRADA", "PRAZO_CONFISSAO_DIVIDA",
+                 "PRAZO_CONFISSAO_DIVIDA_TEXTO", "ACESSO_CADGERAL", "SENHA1", "INCLUIR_CADGERAL"});
+    q.AddField("CALC_MODELO", db::FieldType::String, 100, false, db::FieldKind::Calculated);
+    q.AddField("CALC_QTDE_NOTAS", db::FieldType::Integer, 0, false, db::FieldKind::Calculated);
+}
 
-const std::vector<FieldDecl> kVoidingColumns = {
-    {"ID_SERIE", FieldType::Integer},
-    {"ANO", FieldType::Integer},
-    {"MODELO", FieldType::Integer},
-    {"SERIE", FieldType::Integer},
-    {"NUMERO_INI", FieldType::Integer},
-    {"NUMERO_FIM", FieldType::Integer},
-    {"JUSTIFICATIVA", FieldType::String, 255},
-    {"ARQ_XML", FieldType::Memo},
-    {"CALC_XMLOK", FieldType::String, 10, FieldKind::Calculated},
-};
+void DeclareVoidingColumns(db::Dataset& q) {
+    q.AddFields(tables::SERIE_INUTILIZA,
+                {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "ID_SERIE", "ANO", "MODELO", "SERIE", "NUMERO_INI",
+                 "NUMERO_FIM", "JUSTIFICATIVA", "ARQ_XML"});
+    q.AddField("CALC_XMLOK", db::FieldType::String, 10, false, db::FieldKind::Calculated);
+}
 
 struct Default {
     const char* column;
@@ -129,7 +116,7 @@ QWidget* WithHint(QWidget* parent, QWidget* control, const char* hint) {
 }  // namespace
 
 TFormSerie::TFormSerie()
-    : TFormBase("FormSerie", "SERIE", true, WithStandardColumns(kOwnColumns)),
+    : TFormBase("FormSerie", "SERIE", true, DeclareColumns),
       QRYSERIE_INUTILIZA(Dm().CONEXAO, Dm().Trans, "QRYSERIE_INUTILIZA", "FormSerie"),
       DTSSERIE_INUTILIZA(&QRYSERIE_INUTILIZA),
       QRYUSUARIO(Dm().CONEXAO, Dm().Trans, "QRYUSUARIO", "FormSerie"),
@@ -140,7 +127,7 @@ TFormSerie::TFormSerie()
     SetHelpTopic("serie");
     SetHeaderImage(22);
 
-    DeclareFields(QRYSERIE_INUTILIZA, WithStandardColumns(kVoidingColumns));
+    DeclareVoidingColumns(QRYSERIE_INUTILIZA);
     QRYSERIE_INUTILIZA.OnCalcFields = [](db::Dataset& ds) {
         ds.FieldByName("CALC_XMLOK").SetAsString(ds.FieldByName("ARQ_XML").AsString().empty() ? "" : "OK");
     };

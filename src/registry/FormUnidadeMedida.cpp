@@ -19,6 +19,7 @@
 #include "platform/ui/DBText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgramImages.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
@@ -58,16 +59,11 @@ const std::vector<StandardUnit> kStandardUnits = {
 
 namespace {
 
-const std::vector<FieldDecl> kConversionColumns = {
-    {"ID", db::FieldType::Integer},
-    {"DATA_CADASTRO", db::FieldType::String, 20},
-    {"ULTIMA_EDICAO", db::FieldType::String, 20},
-    {"ATIVO", db::FieldType::FixedChar, 1},
-    {"ID_UNIDADE_ORIGEM", db::FieldType::Integer},
-    {"ID_UNIDADE_DESTINO", db::FieldType::Integer},
-    {"FATOR_MULTIPLICA", db::FieldType::Float},
-    {"SIGLA", db::FieldType::String, 6},
-};
+void DeclareConversionColumns(db::Dataset& q) {
+    q.AddFields(tables::UNIDADE_CONVERSAO, {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "ID_UNIDADE_ORIGEM",
+                                            "ID_UNIDADE_DESTINO", "FATOR_MULTIPLICA"});
+    q.AddFields(tables::UNIDADE_MEDIDA, {"SIGLA"});
+}
 
 const char* const kConversionInsert[] = {
     "INSERT INTO UNIDADE_CONVERSAO (ID,DATA_CADASTRO,ATIVO,ID_UNIDADE_ORIGEM,ID_UNIDADE_DESTINO,FATOR_MULTIPLICA)",
@@ -95,13 +91,12 @@ const std::vector<std::string> kVolumeValues = {"N", "A", "S"};
 
 TFormUnidadeMedida::TFormUnidadeMedida()
     : TFormBase("FormUnidadeMedida", "UNIDADE_MEDIDA", false,
-                WithStandardColumns({{"SIGLA", db::FieldType::String, 6},
-                                     {"NOME", db::FieldType::String, 100},
-                                     {"BALANCA_INTEGRACAO", db::FieldType::FixedChar, 1},
-                                     {"NFE_INFORMA_VOLUME", db::FieldType::FixedChar, 1},
-                                     {"DECIMAIS_QUANTIDADE", db::FieldType::Integer},
-                                     {"DECIMAIS_VALORUNITARIO", db::FieldType::Integer},
-                                     {"QTDE_ITENS", db::FieldType::Integer, 0, db::FieldKind::Calculated}})),
+                [](db::Dataset& q) {
+                    q.AddFields(tables::UNIDADE_MEDIDA,
+                                {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "SIGLA", "NOME", "BALANCA_INTEGRACAO",
+                                 "NFE_INFORMA_VOLUME", "DECIMAIS_QUANTIDADE", "DECIMAIS_VALORUNITARIO"});
+                    q.AddField("QTDE_ITENS", db::FieldType::Integer, 0, false, db::FieldKind::Calculated);
+                }),
       QRYCONVERSAO(Dm().CONEXAO, Dm().Trans, "QRYCONVERSAO", "FormUnidadeMedida"),
       QRYDESTINO(Dm().CONEXAO, Dm().Trans, "QRYDESTINO", "FormUnidadeMedida"),
       QRYCONTA(Dm().CONEXAO, Dm().Trans, "QRYCONTA", "FormUnidadeMedida") {
@@ -113,7 +108,7 @@ TFormUnidadeMedida::TFormUnidadeMedida()
     DBGrid1->AddColumn("NOME", "Nome", 260);
     DBGrid1->AddColumn("QTDE_ITENS", "Qtde Itens", 80);
 
-    DeclareFields(QRYCONVERSAO, kConversionColumns);
+    DeclareConversionColumns(QRYCONVERSAO);
     for (auto* l : kConversionInsert) QRYCONVERSAO.InsertSQL.Add(l);
     for (auto* l : kConversionUpdate) QRYCONVERSAO.UpdateSQL.Add(l);
     Dm().BuildDeleteSQL(QRYCONVERSAO, "UNIDADE_CONVERSAO", "ID");
