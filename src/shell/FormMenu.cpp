@@ -28,7 +28,6 @@
 #include "app/DM.h"
 #include "app/FormAssistUsuario.h"
 #include "app/FormSenha.h"
-#include "app/SqlScriptRunner.h"
 #include "app/Funcoes.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
@@ -100,6 +99,7 @@ constexpr ToolButtonDef kToolButtons[] = {
     {6, "", "ActionUtilImportarXML", nullptr, nullptr, 0},
     {6, "", "ActionUtilBackup", nullptr, nullptr, 0},
     {6, "", "ActionUtilEnviarEmailXML", nullptr, nullptr, 0},
+    {6, "", "ActionUtilScriptSQL", nullptr, nullptr, 0},
     {7, "", "ActionConfigCD", nullptr, nullptr, 0},
     {7, "", "ActionConfigWS", nullptr, nullptr, 0},
     {7, "", "ActionConfigPastasXML", nullptr, nullptr, 0},
@@ -234,7 +234,7 @@ constexpr MainMenuItemDef kMainMenu[] = {
     {"Configurações", "ActionConfigDANFe"},
     {"Configurações", "ActionConfigDANFCe"},
     {"Configurações", "-"},
-    {"Configurações", nullptr, "Executar arquivo Script SQL", false, &app::MenuItem40Click},
+    {"Configurações", "ActionUtilScriptSQL"},
     {"Configurações", "ActionUtilBackup"},
     {"Configurações", "ActionUtilBackupRestaura"},
     {"Encerrar", nullptr, "Sobre o Sistema"},

@@ -14,6 +14,7 @@
 #include "app/FormConfigWebservice.h"
 #include "app/Installation.h"
 #include "app/ScaleItemsFile.h"
+#include "app/SqlScriptRunner.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/DM_DFE.h"
 #include "platform/ini/IniFile.h"
@@ -168,6 +169,9 @@ inline constexpr MenuAction kActions[] = {
      nullptr},
     {"ActionUtilBackup", "Cópia de Segurança (Backup)", kF7, 22, "", "interactive backup", &InWindow<app::ActionUtilBackupExecute>},
     {"ActionUtilBackupRestaura", "Restaurar Backup", kF7, -1, "", "restore", &InWindow<app::ActionUtilBackupRestauraExecute>},
+    // The main menu that holds the script runner is never shown: without this action nobody could reach it.
+    {"ActionUtilScriptSQL", "Executar arquivo Script SQL", kF7, 22, "", "the SQL-script runner",
+     &InWindow<app::MenuItem40Click>},
     {"ActionUtilImportarXML", "Importar arquivos XML", kF7, 18, "", "TFormAssistImportarXML", nullptr},
     {"ActionUtilEnviarEmailXML", "Enviar arquivos XML por E-mail", kF7, 36, "", "TFormEnviarEmailXML", nullptr},
     {"ActionUtilDANFEXML", "Imprimir DANFe selecionando XML", kF7, -1, "", "DANFE of an XML file",

@@ -73,10 +73,11 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
     Shell shell;
     shell.AddCompanyUser();
     Menu m;
-    EXPECT_EQ(m.form.ActionList1().size(), 62u);
+    EXPECT_EQ(m.form.ActionList1().size(), 63u);
     auto inMenu = MenuBarActions(m.form.MainMenu1);
     EXPECT_TRUE(m.form.MainMenu1->isHidden()) << "no menu bar is shown";
-    // the menu's items of their own: only the SQL-script runner has work to do
+    // the menu's items of their own have no work of their own: the SQL-script runner is an action now,
+    // reached from the F7 page and the tree too
     std::map<std::string, bool> ownItems;
     std::function<void(QMenu*)> own = [&](QMenu* menu) {
         for (auto* a : menu->actions()) {
@@ -87,7 +88,7 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
     };
     for (auto* a : m.form.MainMenu1->actions())
         if (a->menu()) own(a->menu());
-    EXPECT_TRUE(ownItems["Executar arquivo Script SQL"]);
+    EXPECT_EQ(ownItems.count("Executar arquivo Script SQL"), 0u);
     EXPECT_FALSE(ownItems["Sobre o Sistema"]);
     std::set<std::string> enabled;
     for (auto* a : m.form.ActionList1()) {
@@ -109,7 +110,7 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
     }
     EXPECT_EQ(children, enabled);
     // the screens built today
-    for (auto* name : {"ActionTabCidades", "ActionConfigSMTP", "ActionConfigDA", "ActionConfigPastasXML",
+    for (auto* name : {"ActionTabCidades", "ActionConfigSMTP", "ActionConfigDA", "ActionConfigPastasXML", "ActionUtilScriptSQL",
                        "ActionConfigCD", "ActionSOBRE", "ActionSAIR", "ActionUtilBackup", "ActionPESSOA"})
         EXPECT_TRUE(m.form.FindAction(name)->isEnabled()) << name;
     for (auto* name : {"ActionNFeEmitir", "ActionMDFePercursoInterest", "ActionCaixa"})
