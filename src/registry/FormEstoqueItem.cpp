@@ -46,6 +46,7 @@
 #include "registry/StockServices.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/FormUnidadeMedida.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 
@@ -53,75 +54,34 @@ namespace {
 
 using db::FieldType;
 
-struct Column {
-    FieldDecl decl;
-    bool required;
+// The table's columns the form reads and writes, in order.
+constexpr std::string_view kColumns[] = {
+    "ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "CODIGO_PRODUTO", "CODIGO_BARRAS", "CODIGO_BARRAS_TRIB", "NOME",
+    "TIPO_ITEM", "VALOR_UNITARIO_CUSTO", "PERC_LUCRO", "VALOR_UNITARIO_VENDA", "VALOR_UNITARIO_PROMO", "ID_UNIDADE",
+    "TRIB_ID_UNIDADE", "TRIB_CONVERTE", "ID_GRUPO", "ID_LOCAL", "ORIGEM", "NCM", "CEST", "CFOP", "CODIGO_ANP",
+    "CODIGO_BENEFFISCAL", "ICMSSN_TRIBUTACAO", "ICMS_TRIBUTACAO", "ICMS_ID_ALIQUOTA", "ICMS_PERC_REDUC_BC",
+    "ICMS_MODBC", "ICMS_DESON_MOTIVO", "ICMS_PERC_DIFERIDO", "ICMSST_MODBC", "ICMSST_ALIQUOTA", "ICMSST_PERC_REDUC_BC",
+    "ICMSST_PERC_MVA", "ICMSSTRET_VALOR_BASE", "ICMSSTRET_ALIQUOTA_SUPORTADA", "ICMSSTRET_VALOR_SUBSTITUTO",
+    "ICMSSTRET_VALOR", "ICMSEFET_PERC_REDUC_BC", "ICMSEFET_ALIQUOTA", "FCP_ALIQUOTA", "FCPST_ALIQUOTA",
+    "PIS_TRIBUTACAO", "PIS_ALIQUOTA", "COFINS_TRIBUTACAO", "COFINS_ALIQUOTA", "QTDE_SALDO_MINIMO", "QTDE_SALDO_MAXIMO",
+    "OBS", "INDICADOR_PROPRIETARIO", "ID_PROPRIETARIO", "FOTO1",
+};
+// Refused empty by the base.
+constexpr std::string_view kRequired[] = {
+    "DATA_CADASTRO", "ATIVO", "CODIGO_PRODUTO", "NOME", "TIPO_ITEM", "VALOR_UNITARIO_CUSTO", "PERC_LUCRO",
+    "VALOR_UNITARIO_VENDA", "VALOR_UNITARIO_PROMO", "ID_UNIDADE", "ID_GRUPO", "ID_LOCAL", "ORIGEM", "NCM",
+    "ICMS_TRIBUTACAO", "ICMS_ID_ALIQUOTA", "ICMS_PERC_REDUC_BC", "ICMS_PERC_DIFERIDO", "ICMSST_ALIQUOTA",
+    "ICMSST_PERC_REDUC_BC", "ICMSST_PERC_MVA", "ICMSSTRET_VALOR_BASE", "ICMSSTRET_ALIQUOTA_SUPORTADA",
+    "ICMSSTRET_VALOR_SUBSTITUTO", "ICMSSTRET_VALOR", "ICMSEFET_PERC_REDUC_BC", "ICMSEFET_ALIQUOTA", "FCP_ALIQUOTA",
+    "FCPST_ALIQUOTA", "PIS_TRIBUTACAO", "PIS_ALIQUOTA", "COFINS_TRIBUTACAO", "COFINS_ALIQUOTA", "QTDE_SALDO_MINIMO",
+    "QTDE_SALDO_MAXIMO",
 };
 
-// The table's columns in order; required ones are refused empty by the base.
-const Column kColumns[] = {
-    {{"ID", FieldType::Integer}, false},
-    {{"DATA_CADASTRO", FieldType::String, 20}, true},
-    {{"ULTIMA_EDICAO", FieldType::String, 20}, false},
-    {{"ATIVO", FieldType::FixedChar, 1}, true},
-    {{"CODIGO_PRODUTO", FieldType::String, 60}, true},
-    {{"CODIGO_BARRAS", FieldType::String, 20}, false},
-    {{"CODIGO_BARRAS_TRIB", FieldType::String, 20}, false},
-    {{"NOME", FieldType::String, 150}, true},
-    {{"TIPO_ITEM", FieldType::FixedChar, 2}, true},
-    {{"VALOR_UNITARIO_CUSTO", FieldType::Float}, true},
-    {{"PERC_LUCRO", FieldType::Float}, true},
-    {{"VALOR_UNITARIO_VENDA", FieldType::Float}, true},
-    {{"VALOR_UNITARIO_PROMO", FieldType::Float}, true},
-    {{"ID_UNIDADE", FieldType::Integer}, true},
-    {{"TRIB_ID_UNIDADE", FieldType::Integer}, false},
-    {{"TRIB_CONVERTE", FieldType::Float}, false},
-    {{"ID_GRUPO", FieldType::Integer}, true},
-    {{"ID_LOCAL", FieldType::Integer}, true},
-    {{"ORIGEM", FieldType::FixedChar, 1}, true},
-    {{"NCM", FieldType::String, 8}, true},
-    {{"CEST", FieldType::String, 7}, false},
-    {{"CFOP", FieldType::String, 4}, false},
-    {{"CODIGO_ANP", FieldType::String, 9}, false},
-    {{"CODIGO_BENEFFISCAL", FieldType::String, 10}, false},
-    {{"ICMSSN_TRIBUTACAO", FieldType::FixedChar, 3}, false},
-    {{"ICMS_TRIBUTACAO", FieldType::FixedChar, 2}, true},
-    {{"ICMS_ID_ALIQUOTA", FieldType::Integer}, true},
-    {{"ICMS_PERC_REDUC_BC", FieldType::Float}, true},
-    {{"ICMS_MODBC", FieldType::Integer}, false},
-    {{"ICMS_DESON_MOTIVO", FieldType::Integer}, false},
-    {{"ICMS_PERC_DIFERIDO", FieldType::Float}, true},
-    {{"ICMSST_MODBC", FieldType::Integer}, false},
-    {{"ICMSST_ALIQUOTA", FieldType::Float}, true},
-    {{"ICMSST_PERC_REDUC_BC", FieldType::Float}, true},
-    {{"ICMSST_PERC_MVA", FieldType::Float}, true},
-    {{"ICMSSTRET_VALOR_BASE", FieldType::Float}, true},
-    {{"ICMSSTRET_ALIQUOTA_SUPORTADA", FieldType::Float}, true},
-    {{"ICMSSTRET_VALOR_SUBSTITUTO", FieldType::Float}, true},
-    {{"ICMSSTRET_VALOR", FieldType::Float}, true},
-    {{"ICMSEFET_PERC_REDUC_BC", FieldType::Float}, true},
-    {{"ICMSEFET_ALIQUOTA", FieldType::Float}, true},
-    {{"FCP_ALIQUOTA", FieldType::Float}, true},
-    {{"FCPST_ALIQUOTA", FieldType::Float}, true},
-    {{"PIS_TRIBUTACAO", FieldType::FixedChar, 2}, true},
-    {{"PIS_ALIQUOTA", FieldType::Float}, true},
-    {{"COFINS_TRIBUTACAO", FieldType::FixedChar, 2}, true},
-    {{"COFINS_ALIQUOTA", FieldType::Float}, true},
-    {{"QTDE_SALDO_MINIMO", FieldType::Float}, true},
-    {{"QTDE_SALDO_MAXIMO", FieldType::Float}, true},
-    {{"OBS", FieldType::String, 1000}, false},
-    {{"INDICADOR_PROPRIETARIO", FieldType::Integer}, false},
-    {{"ID_PROPRIETARIO", FieldType::Integer}, false},
-    {{"FOTO1", FieldType::Blob}, false},
-    {{"CALC_UNIDADE_ITEM", FieldType::String, 10, db::FieldKind::Calculated}, false},
-    {{"CALC_SALDO", FieldType::Float, 0, db::FieldKind::Calculated}, false},
-    {{"CALC_PROPRIETARIO_NOME", FieldType::String, 100, db::FieldKind::Calculated}, false},
-};
-
-std::vector<FieldDecl> Declarations() {
-    std::vector<FieldDecl> d;
-    for (auto& c : kColumns) d.push_back(c.decl);
-    return d;
+void DeclareColumns(db::Dataset& q) {
+    q.AddFields(tables::ESTOQUE_ITEM, kColumns);
+    q.AddField("CALC_UNIDADE_ITEM", FieldType::String, 10, false, db::FieldKind::Calculated);
+    q.AddField("CALC_SALDO", FieldType::Float, 0, false, db::FieldKind::Calculated);
+    q.AddField("CALC_PROPRIETARIO_NOME", FieldType::String, 100, false, db::FieldKind::Calculated);
 }
 
 // The pages of PageControlDETALHES, in order.
@@ -307,7 +267,7 @@ const char* const kScaleLabelNote = "\r\n";
 }  // namespace
 
 TFormEstoqueItem::TFormEstoqueItem()
-    : TFormBase("FormEstoqueItem", "ESTOQUE_ITEM", true, Declarations()),
+    : TFormBase("FormEstoqueItem", "ESTOQUE_ITEM", true, DeclareColumns),
       QRYUNIDADE(Dm().CONEXAO, Dm().Trans, "QRYUNIDADE", "FormEstoqueItem"),
       QRYGRUPO(Dm().CONEXAO, Dm().Trans, "QRYGRUPO", "FormEstoqueItem"),
       QRYLOCAL(Dm().CONEXAO, Dm().Trans, "QRYLOCAL", "FormEstoqueItem"),
@@ -323,13 +283,10 @@ TFormEstoqueItem::TFormEstoqueItem()
     SetFormCaption("Estoque - Cadastro de Itens");
     SetHelpTopic("estoqueitem");
     SetHeaderImage(27);
-    for (auto& c : kColumns)
-        if (c.required) QRY.FieldByName(c.decl.name).Required = true;
+    for (std::string_view c : kRequired) QRY.FieldByName(std::string(c)).Required = true;
 
-    DeclareFields(QRYALIQUOTA, {{"ID", FieldType::Integer},
-                                {"NOME", FieldType::String, 100},
-                                {"ICMS_ALIQUOTA", FieldType::Float},
-                                {"CALC_NOMECOMPLETO", FieldType::String, 150, db::FieldKind::Calculated}});
+    QRYALIQUOTA.AddFields(tables::ALIQUOTA, {"ID", "NOME", "ICMS_ALIQUOTA"});
+    QRYALIQUOTA.AddField("CALC_NOMECOMPLETO", FieldType::String, 150, false, db::FieldKind::Calculated);
     QRYALIQUOTA.OnCalcFields = [](db::Dataset& ds) {
         const double rate = ds.FieldByName("ICMS_ALIQUOTA").AsFloat();
         const std::string name = ds.FieldByName("NOME").AsString();
