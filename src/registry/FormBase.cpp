@@ -49,10 +49,6 @@ void TypeUpperCase(ui::DBEdit* edit) {
 }
 
 TFormBase::TFormBase(const std::string& formName, const std::string& tableName, bool openEmpty,
-                     const std::vector<FieldDecl>& fields)
-    : TFormBase(formName, tableName, openEmpty, [&fields](db::Dataset& q) { DeclareFields(q, fields); }) {}
-
-TFormBase::TFormBase(const std::string& formName, const std::string& tableName, bool openEmpty,
                      const std::function<void(db::Dataset&)>& declare)
     : QRY(Dm().CONEXAO, Dm().Trans, "QRY", formName), DTS(&QRY) {
     setObjectName(QString::fromStdString(formName));

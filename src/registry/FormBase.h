@@ -28,7 +28,7 @@ namespace qk::registry {
 // screen opens the form to create one row) and many records (another screen
 // hands over prepared rows that "Gravar Todos" saves together).
 //
-// A descendant passes its form name, its table and its declared columns,
+// A descendant passes its form name, its table and what declares its columns,
 // places its controls on SearchLayout and EditLayout, and overrides the
 // search, the validation, the button states and any button it changes.
 // Letters typed into the edit become capitals.
@@ -36,8 +36,6 @@ void TypeUpperCase(ui::DBEdit* edit);
 
 class TFormBase : public ui::Form {
 public:
-    TFormBase(const std::string& formName, const std::string& tableName, bool openEmpty,
-              const std::vector<FieldDecl>& fields);
     // declare adds the query's fields: columns picked from the table's
     // declaration (Dataset::AddFields) and any calculated ones.
     TFormBase(const std::string& formName, const std::string& tableName, bool openEmpty,

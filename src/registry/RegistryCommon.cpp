@@ -15,21 +15,6 @@ app::TDM& Dm() {
     return *app::DM;
 }
 
-void DeclareFields(db::Dataset& ds, const std::vector<FieldDecl>& fields) {
-    for (auto& f : fields) ds.AddField(f.name, f.type, f.size, false, f.kind);
-}
-
-std::vector<FieldDecl> WithStandardColumns(std::vector<FieldDecl> own) {
-    std::vector<FieldDecl> all = {
-        {"ID", db::FieldType::Integer},
-        {"DATA_CADASTRO", db::FieldType::String, 20},
-        {"ULTIMA_EDICAO", db::FieldType::String, 20},
-        {"ATIVO", db::FieldType::FixedChar, 1},
-    };
-    all.insert(all.end(), own.begin(), own.end());
-    return all;
-}
-
 std::string NowText() { return qk::FormatDateTime("yyyy-mm-dd hh:nn", qk::DateTime::Now()); }
 
 std::string UpperAZ(std::string_view text) {

@@ -16,17 +16,6 @@ namespace qk::registry {
 // The running program's data module; raises when there is none.
 app::TDM& Dm();
 
-// One declared column of a form's query, as the form's resource held it.
-struct FieldDecl {
-    const char* name;
-    db::FieldType type;
-    int size = 0;
-    db::FieldKind kind = db::FieldKind::Data;
-};
-void DeclareFields(db::Dataset& ds, const std::vector<FieldDecl>& fields);
-// ID, DATA_CADASTRO, ULTIMA_EDICAO and ATIVO, then the table's own columns.
-std::vector<FieldDecl> WithStandardColumns(std::vector<FieldDecl> own);
-
 // The local clock as "yyyy-mm-dd hh:nn", as the time columns hold it.
 std::string NowText();
 

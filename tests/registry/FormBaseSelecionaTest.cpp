@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "RegistryTesting.h"
+#include "app/Tables.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/RadioGroup.h"
 #include "registry/FormBase.h"
@@ -206,13 +207,11 @@ class PersonStandIn : public TFormBase {
 public:
     PersonStandIn()
         : TFormBase("FormPESSOA", "PESSOA", true,
-                    WithStandardColumns({{"TIPO", db::FieldType::FixedChar, 1},
-                                         {"REPETE_CADASTRO", db::FieldType::FixedChar, 1},
-                                         {"DOCUMENTO", db::FieldType::String, 20},
-                                         {"NOME", db::FieldType::String, 200},
-                                         {"ID_CIDADE", db::FieldType::Integer},
-                                         {"ID_PAIS", db::FieldType::Integer},
-                                         {"UF_CIDADE", db::FieldType::String, 2}})) {}
+                    [](db::Dataset& q) {
+                        q.AddFields(app::tables::PESSOA, {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "TIPO",
+                                                          "REPETE_CADASTRO", "DOCUMENTO", "NOME", "ID_CIDADE", "ID_PAIS",
+                                                          "UF_CIDADE"});
+                    }) {}
 };
 
 struct ScriptedPersonScreens final : registry::PersonScreens {

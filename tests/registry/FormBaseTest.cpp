@@ -11,6 +11,7 @@
 #include "platform/ui/DBNavigator.h"
 #include "registry/FormBase.h"
 #include "registry/FormCIDADE.h"
+#include "registry/Tables.h"
 
 namespace qk::registry {
 namespace {
@@ -26,7 +27,9 @@ class BrandForm : public TFormBase {
 public:
     explicit BrandForm(bool openEmpty = false)
         : TFormBase("FormTeste", "ESTOQUE_MARCA", openEmpty,
-                    WithStandardColumns({{"NOME", db::FieldType::String, 100}})) {
+                    [](db::Dataset& q) {
+                        q.AddFields(tables::ESTOQUE_MARCA, {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "NOME"});
+                    }) {
         AddGeneratedIdBox();
         AddDBEdit("Nome", "NOME");
     }
