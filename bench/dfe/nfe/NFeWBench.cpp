@@ -66,26 +66,30 @@ void BM_WriteAndValidateNFe(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteAndValidateNFe)->Arg(1)->Arg(50)->Arg(100)->Arg(990)->Unit(benchmark::kMicrosecond);
 
-// The whole chain before sending: written, signed with the company's
-// certificate, and the signed text validated against the schema and its
-// signature checked.
-void BM_BuildSignValidateNFe(benchmark::State& state) {
-    const std::string schema = (test::SchemaDir("nfe") / "nfe_v4.00.xsd").string();
-    test::TempDir dir;
+// The company's certificate as the program loads it: a PFX file and its
+// password, signed through OpenSSL and libxml2.
+void UseCompanyCertificate(TDFeSSL& ssl, const test::TempDir& dir) {
     const test::TestCertificate certificate = test::MakeCertificate(dir.path(), "assinante");
-    TDFeSSL ssl;
     ssl.setSSLCryptLib(cryOpenSSL);
     ssl.setSSLXmlSignLib(xsLibXml2);
     ssl.setArquivoPFX(test::MakePfx(certificate, "senha", false).string());
     ssl.setSenha("senha");
+}
+
+// The whole chain before sending: written, signed with the company's
+// certificate, and the signed text validated against the schema.
+void BM_BuildSignValidateNFe(benchmark::State& state) {
+    const std::string schema = (test::SchemaDir("nfe") / "nfe_v4.00.xsd").string();
+    test::TempDir dir;
+    TDFeSSL ssl;
+    UseCompanyCertificate(ssl, dir);
     const auto nfe = Note(static_cast<int>(state.range(0)));
     std::string message;
     for (auto _ : state) {
         TNFeW writer(*nfe);
         writer.GenerateXml();
         const std::string signedXml = ssl.Assinar(writer.Gerador.ArquivoFormatoXML, "NFe", "infNFe");
-        if (!ssl.Validar(signedXml, schema, message) ||
-            !ssl.XmlSignBackend().ValidarAssinatura(signedXml, message, "infNFe", "", "", "", "")) {
+        if (!ssl.Validar(signedXml, schema, message)) {
             state.SkipWithError(("the signed note does not validate: " + message).c_str());
             break;
         }
@@ -93,5 +97,27 @@ void BM_BuildSignValidateNFe(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildSignValidateNFe)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMicrosecond);
+
+// A received note's signature checked. Checking loads the note's own
+// certificate in place of the company's, so the company's key is read again
+// from its file at the next signature: measured apart from the sending chain.
+void BM_VerifySignatureNFe(benchmark::State& state) {
+    test::TempDir dir;
+    TDFeSSL ssl;
+    UseCompanyCertificate(ssl, dir);
+    const auto nfe = Note(static_cast<int>(state.range(0)));
+    TNFeW writer(*nfe);
+    writer.GenerateXml();
+    const std::string signedXml = ssl.Assinar(writer.Gerador.ArquivoFormatoXML, "NFe", "infNFe");
+    std::string message;
+    for (auto _ : state) {
+        if (!ssl.XmlSignBackend().ValidarAssinatura(signedXml, message, "infNFe", "", "", "", "")) {
+            state.SkipWithError(("the signature does not verify: " + message).c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_VerifySignatureNFe)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -196,20 +196,28 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     if (!utf8) out = xml::WithoutDeclaration(out);
     // Only the serialiser's breaks (after the declaration, at the end) are
     // left: the document itself carries none.
-    return xml::WithoutLineBreaks(out);
+    out = xml::WithoutLineBreaks(out);
+    lastSigned_ = out;
+    lastSignedDoc_ = std::move(doc);
+    return out;
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
                                     std::string& MsgErro) {
     MsgErro.clear();
-    xml::DocPtr doc = xml::ParseSafe(ConteudoXML);
-    if (!doc || xmlDocGetRootElement(doc.get()) == nullptr) {
+    xml::DocPtr parsed;
+    xmlDoc* doc = lastSignedDoc_ && ConteudoXML == lastSigned_ ? lastSignedDoc_.get() : nullptr;
+    if (doc == nullptr) {
+        parsed = xml::ParseSafe(ConteudoXML);
+        doc = parsed.get();
+    }
+    if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) {
         MsgErro = kParseFailure;
         return false;
     }
     int code = 0;
     std::string message;
-    switch (xml::ValidateSchema(doc.get(), ArqSchema, code, message)) {
+    switch (xml::ValidateSchema(doc, ArqSchema, code, message)) {
         case xml::SchemaResult::Valid: return true;
         case xml::SchemaResult::NoParserContext:
             MsgErro = "Error: não foi possivel criar um contexto de validação para o Schema";

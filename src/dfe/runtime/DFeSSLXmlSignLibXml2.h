@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "dfe/runtime/DFeSSL.h"
+#include "dfe/runtime/LibXml2.h"
 
 namespace qk {
 
@@ -50,6 +51,12 @@ public:
 
     // Whatever it receives: "Signature" in the XML Signature namespace.
     virtual void SetSignatureDefaults(std::string& signatureNode, std::string& nameSpace);
+
+private:
+    // The last signed text and its tree: a note is validated right after it
+    // is signed, and parsing it again would cost as much as the check.
+    std::string lastSigned_;
+    xml::DocPtr lastSignedDoc_;
 };
 
 }  // namespace qk

@@ -180,17 +180,61 @@ SchemaResult ValidateSchema(xmlDoc* doc, const std::string& schemaPath, int& cod
     return SchemaResult::Invalid;
 }
 
-std::string Canonicalize(xmlDoc* doc, xmlNode* node, xmlNode* excluded) {
-    if (node == xmlDocGetRootElement(doc) && excluded == nullptr) node = nullptr;
-    Visibility visibility{node, excluded};
+namespace {
+
+std::string RunC14N(xmlDoc* doc, const Visibility* visibility) {
     std::unique_ptr<xmlOutputBuffer, OutputClose> out(xmlAllocOutputBuffer(nullptr));
     if (!out) return {};
-    const int rc = xmlC14NExecute(doc, &IsVisible, &visibility, XML_C14N_1_0, nullptr, 0, out.get());
+    const int rc = xmlC14NExecute(doc, visibility != nullptr ? &IsVisible : nullptr, const_cast<Visibility*>(visibility),
+                                  XML_C14N_1_0, nullptr, 0, out.get());
     if (rc < 0) return {};
     xmlOutputBufferFlush(out.get());
     const xmlChar* content = xmlOutputBufferGetContent(out.get());
     const std::size_t size = xmlOutputBufferGetSize(out.get());
     return content != nullptr ? std::string(reinterpret_cast<const char*>(content), size) : std::string();
+}
+
+// Attributes in the xml namespace are inherited by inclusive C14N from the
+// ancestors; a subtree copied on its own would lose them.
+bool AncestorsCarryXmlAttributes(const xmlNode* node) {
+    for (const xmlNode* a = node->parent; a != nullptr && a->type == XML_ELEMENT_NODE; a = a->parent)
+        for (const xmlAttr* attr = a->properties; attr != nullptr; attr = attr->next)
+            if (attr->ns != nullptr && attr->ns->prefix != nullptr &&
+                std::string_view(reinterpret_cast<const char*>(attr->ns->prefix)) == "xml")
+                return true;
+    return false;
+}
+
+// A small element (the SignedInfo) canonicalised as the document's C14N of
+// it would be, but without visiting the whole document: copied alone with
+// every namespace in scope declared on it.
+std::string CanonicalCopy(xmlDoc* doc, xmlNode* node) {
+    DocPtr copy(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+    if (!copy) return {};
+    xmlNode* root = xmlDocCopyNode(node, copy.get(), 1);
+    if (root == nullptr) return {};
+    xmlDocSetRootElement(copy.get(), root);
+    if (xmlNs** inScope = xmlGetNsList(doc, node)) {
+        for (xmlNs** ns = inScope; *ns != nullptr; ++ns) {
+            bool declared = false;
+            for (const xmlNs* d = root->nsDef; d != nullptr && !declared; d = d->next)
+                declared = xmlStrEqual(d->prefix, (*ns)->prefix);
+            if (!declared) xmlNewNs(root, (*ns)->href, (*ns)->prefix);
+        }
+        xmlFree(inScope);
+    }
+    return RunC14N(copy.get(), nullptr);
+}
+
+}  // namespace
+
+std::string Canonicalize(xmlDoc* doc, xmlNode* node, xmlNode* excluded) {
+    if (node == xmlDocGetRootElement(doc) && excluded == nullptr) node = nullptr;
+    if (node == nullptr && excluded == nullptr) return RunC14N(doc, nullptr);
+    if (node != nullptr && excluded == nullptr && xmlChildElementCount(node) < 16 && !AncestorsCarryXmlAttributes(node))
+        return CanonicalCopy(doc, node);
+    const Visibility visibility{node, excluded};
+    return RunC14N(doc, &visibility);
 }
 
 std::string Dump(xmlDoc* doc) {
@@ -266,8 +310,13 @@ void SetNodeText(xmlNode* node, std::string_view text) {
 std::string WithoutLineBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text)
-        if (c != '\r' && c != '\n') out += c;
+    // Whole runs between breaks: a written note carries almost none.
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t at = text.find_first_of("\r\n", from);
+        out.append(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) break;
+        from = at + 1;
+    }
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "dfe/runtime/DFeSSL.h"
 #include "dfe/runtime/DFeSSLXmlSignLibXml2.h"
 #include "dfe/runtime/DFeSSLXmlSignMsXml.h"
+#include "dfe/runtime/LibXml2.h"
 #include "support/TestCertificates.h"
 #include "platform/text/Strings.h"
 #include "support/LocalHttpServer.h"
@@ -171,6 +172,30 @@ TEST_F(XmlSign, IdSignaturePrefixedNamesAndOtherIdAttributes) {
     const std::string byCode = ssl.Assinar(own, "lote", "item", "", "", "", "codigo");
     EXPECT_NE(byCode.find("<Reference URI=\"#A1\">"), std::string::npos);
     EXPECT_EQ(XmlsecVerify(byCode, "item", "codigo").status, 0);
+}
+
+// Inclusive C14N gives a signed element every namespace its ancestors
+// declare, used or not; the SignedInfo is canonicalised on its own and must
+// still carry them.
+TEST_F(XmlSign, NamespacesDeclaredAboveTheSignedElementAreCanonicalised) {
+    const std::string lot =
+        "<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:ext=\"urn:extra\" versao=\"4.00\"><idLote>1</idLote><NFe><infNFe Id=\"NFe1\" versao=\"4.00\">"
+        "<ide><ext:marca>x</ext:marca></ide></infNFe></NFe></enviNFe>";
+    const std::string signedXml = ssl.Assinar(lot, "NFe", "infNFe");
+    EXPECT_EQ(XmlsecVerify(signedXml).status, 0) << signedXml;
+    std::string message;
+    EXPECT_TRUE(ssl.XmlSignBackend().ValidarAssinatura(signedXml, message, "infNFe", "", "", "", "")) << message;
+
+    // The element copied alone and the whole document walked give one text.
+    xml::DocPtr doc = xml::ParseSafe(signedXml);
+    xmlNode* signedInfo = xml::FindElement(xmlDocGetRootElement(doc.get()), "SignedInfo");
+    xmlNode* outside = xml::FindElement(xmlDocGetRootElement(doc.get()), "idLote");
+    ASSERT_NE(signedInfo, nullptr);
+    const std::string alone = xml::Canonicalize(doc.get(), signedInfo);
+    EXPECT_EQ(alone, xml::Canonicalize(doc.get(), signedInfo, outside));
+    EXPECT_NE(alone.find("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""), std::string::npos) << alone;
+    EXPECT_NE(alone.find("<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\""), std::string::npos) << alone;
 }
 
 TEST_F(XmlSign, TamperingIsFound) {
