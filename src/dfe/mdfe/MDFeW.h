@@ -12,6 +12,10 @@
 
 namespace qk::mdfe {
 
+// One payment group as the road modal writes it; the payment events leave
+// indAltoDesemp out.
+void WriteInfPagGroup(TGerador& g, const TinfPagCollectionItem& p, bool withAltoDesemp);
+
 class TMDFeW : public TDocumentWriter {
 public:
     // The manifest writer's own options (not those of the text writer).

@@ -126,59 +126,63 @@ void TMDFeW::WriteInfContratante() {
 
 void TMDFeW::WriteInfPag() {
     const TinfPagCollection& list = MDFe.rodo.infANTT.infPag;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TinfPagCollectionItem& p = list.Items(i);
-        Group("infPag", "#");
-        Field(T::Texto, "#", "xNome", 2, 60, 0, p.xNome, "Razão Social ou Nome");
-        if (!p.idEstrangeiro.empty())
-            Field(T::Texto, "#", "idEstrangeiro", 2, 20, 0, p.idEstrangeiro, "Identificação do Estrangeiro");
-        else
-            Gerador.WriteCNPJCPFField("#", "#", p.CNPJCPF, true, true);
-        for (int c = 0; c < p.Comp.Count(); ++c) {
-            const TCompCollectionItem& comp = p.Comp.Items(c);
-            Group("Comp", "#");
-            Field(T::Texto, "#", "tpComp", 2, 2, 1, TpCompToStr(comp.tpComp),
-                  "Tipo de Componente de Pagamento do Frete");
-            Field(T::Dec2, "#", "vComp", 1, 15, 1, comp.vComp, "Valor do Componente de Pagamento do Frete");
-            Field(T::Texto, "#", "xComp", 2, 60, 0, comp.xComp,
-                  "Descrição do Componente de Pagamento do Frete (Outros)");
-            Close("Comp");
-        }
-        CountAlert(p.Comp.Count(), 990, "#", "Comp");
-        Field(T::Dec2, "#", "vContrato", 1, 15, 1, p.vContrato, "Valor do Contrato");
-        Field(T::Texto, "#", "indAltoDesemp", 1, 1, 0, IndAltoDesempToStr(p.indAltoDesemp));
-        Field(T::Texto, "#", "indPag", 1, 1, 1, IndPagToStr(p.indPag), "Indicador da forma de pagamento");
-        Field(T::Dec2, "#", "vAdiant", 1, 15, 0, p.vAdiant, "Valor do Adiantamento");
-        if (p.indAntecipaAdiant == indicador1) Field(T::Texto, "#", "indAntecipaAdiant", 1, 1, 1, "1");
-        if (p.indPag == ipgPrazo) {
-            for (int n = 0; n < p.infPrazo.Count(); ++n) {
-                const TInfPrazoCollectionItem& prazo = p.infPrazo.Items(n);
-                Group("infPrazo", "#");
-                Field(T::Texto, "#", "nParcela", 3, 3, 1, pcnAuxiliar::PadZeros(prazo.nParcela, 3),
-                      "Numero da Parcela");
-                Field(T::Data, "#", "dVenc", 10, 10, 1, prazo.dVenc, "Data de vencimento");
-                Field(T::Dec2, "#", "vParcela", 1, 15, 1, prazo.vParcela, "Valor da Parcela");
-                Close("infPrazo");
-            }
-            CountAlert(p.infPrazo.Count(), 990, "#", "infPrazo");
-        }
-        Field(T::Texto, "#", "tpAntecip", 1, 1, 0, TpAntecipToStr(p.tpAntecip),
-              "Tipo de Permissão de Antecipação das parcelas");
-        const TinfBanc& bank = p.infBanc;
-        Group("infBanc", "#");
-        if (!bank.PIX.empty()) {
-            Field(T::Texto, "#", "PIX", 2, 60, 1, bank.PIX, "Chave PIX");
-        } else if (!bank.CNPJIPEF.empty()) {
-            Field(T::Texto, "#", "CNPJIPEF", 14, 14, 1, bank.CNPJIPEF,
-                  "CNPJ da Instituição de pagamento Eletrônico do Frete");
-        } else {
-            Field(T::Texto, "#", "codBanco", 3, 5, 1, bank.codBanco, "Código do Banco");
-            Field(T::Texto, "#", "codAgencia", 1, 10, 1, bank.codAgencia, "Código da Agência");
-        }
-        Close("infBanc");
-        Close("infPag");
-    }
+    for (int i = 0; i < list.Count(); ++i) WriteInfPagGroup(Gerador, list.Items(i), true);
     CountAlert(list.Count(), 990, "#", "infPag");
+}
+
+void WriteInfPagGroup(TGerador& g, const TinfPagCollectionItem& p, bool withAltoDesemp) {
+    const auto countAlert = [&g](int count, std::string_view tag) {
+        if (count > 990) g.WriteAlert("#", tag, std::string(GeradorMsg::OcorrenciasMaior) + "990");
+    };
+    g.WriteGroup("infPag", "#");
+    g.WriteField(T::Texto, "#", "xNome", 2, 60, 0, p.xNome, "Razão Social ou Nome");
+    if (!p.idEstrangeiro.empty())
+        g.WriteField(T::Texto, "#", "idEstrangeiro", 2, 20, 0, p.idEstrangeiro, "Identificação do Estrangeiro");
+    else
+        g.WriteCNPJCPFField("#", "#", p.CNPJCPF, true, true);
+    for (int c = 0; c < p.Comp.Count(); ++c) {
+        const TCompCollectionItem& comp = p.Comp.Items(c);
+        g.WriteGroup("Comp", "#");
+        g.WriteField(T::Texto, "#", "tpComp", 2, 2, 1, TpCompToStr(comp.tpComp),
+                     "Tipo de Componente de Pagamento do Frete");
+        g.WriteField(T::Dec2, "#", "vComp", 1, 15, 1, comp.vComp, "Valor do Componente de Pagamento do Frete");
+        g.WriteField(T::Texto, "#", "xComp", 2, 60, 0, comp.xComp,
+                     "Descrição do Componente de Pagamento do Frete (Outros)");
+        g.WriteGroup("/Comp");
+    }
+    countAlert(p.Comp.Count(), "Comp");
+    g.WriteField(T::Dec2, "#", "vContrato", 1, 15, 1, p.vContrato, "Valor do Contrato");
+    if (withAltoDesemp) g.WriteField(T::Texto, "#", "indAltoDesemp", 1, 1, 0, IndAltoDesempToStr(p.indAltoDesemp));
+    g.WriteField(T::Texto, "#", "indPag", 1, 1, 1, IndPagToStr(p.indPag), "Indicador da forma de pagamento");
+    g.WriteField(T::Dec2, "#", "vAdiant", 1, 15, 0, p.vAdiant, "Valor do Adiantamento");
+    if (p.indAntecipaAdiant == indicador1) g.WriteField(T::Texto, "#", "indAntecipaAdiant", 1, 1, 1, "1");
+    if (p.indPag == ipgPrazo) {
+        for (int n = 0; n < p.infPrazo.Count(); ++n) {
+            const TInfPrazoCollectionItem& prazo = p.infPrazo.Items(n);
+            g.WriteGroup("infPrazo", "#");
+            g.WriteField(T::Texto, "#", "nParcela", 3, 3, 1, pcnAuxiliar::PadZeros(prazo.nParcela, 3),
+                         "Numero da Parcela");
+            g.WriteField(T::Data, "#", "dVenc", 10, 10, 1, prazo.dVenc, "Data de vencimento");
+            g.WriteField(T::Dec2, "#", "vParcela", 1, 15, 1, prazo.vParcela, "Valor da Parcela");
+            g.WriteGroup("/infPrazo");
+        }
+        countAlert(p.infPrazo.Count(), "infPrazo");
+    }
+    g.WriteField(T::Texto, "#", "tpAntecip", 1, 1, 0, TpAntecipToStr(p.tpAntecip),
+                 "Tipo de Permissão de Antecipação das parcelas");
+    const TinfBanc& bank = p.infBanc;
+    g.WriteGroup("infBanc", "#");
+    if (!bank.PIX.empty()) {
+        g.WriteField(T::Texto, "#", "PIX", 2, 60, 1, bank.PIX, "Chave PIX");
+    } else if (!bank.CNPJIPEF.empty()) {
+        g.WriteField(T::Texto, "#", "CNPJIPEF", 14, 14, 1, bank.CNPJIPEF,
+                     "CNPJ da Instituição de pagamento Eletrônico do Frete");
+    } else {
+        g.WriteField(T::Texto, "#", "codBanco", 3, 5, 1, bank.codBanco, "Código do Banco");
+        g.WriteField(T::Texto, "#", "codAgencia", 1, 10, 1, bank.codAgencia, "Código da Agência");
+    }
+    g.WriteGroup("/infBanc");
+    g.WriteGroup("/infPag");
 }
 
 void TMDFeW::WriteVeicTracao() {

@@ -1,9 +1,11 @@
 #pragma once
 // The authority's authorisation protocol of a manifest (protMDFe): the values
-// the model, the answers and the readers copy between them.
+// the model, the answers and the readers copy between them, and the assembly
+// of the processed manifest (mdfeProc) from a signed manifest and it.
 
 #include <string>
 
+#include "dfe/runtime/Gerador.h"
 #include "dfe/runtime/pcnConversao.h"
 #include "platform/text/DateTime.h"
 
@@ -27,6 +29,24 @@ public:
     // The authority's protMDFe element as received; when present a processed
     // manifest carries it unchanged instead of one rebuilt from the values.
     std::string ProtocolXmlText;
+};
+
+class TProcMDFe : public TProcMDFeValues {
+public:
+    TProcMDFe() = default;
+    // A copy takes the values; its writer starts empty.
+    TProcMDFe(const TProcMDFe& other) : TProcMDFeValues(other) {}
+    TProcMDFe& operator=(const TProcMDFe& other) {
+        TProcMDFeValues::operator=(other);
+        return *this;
+    }
+
+    TGerador Gerador;
+
+    // mdfeProc into Gerador.ArquivoFormatoXML: the MDFe element cut out of
+    // MDFeXmlText and ProtocolXmlText unchanged. With either text missing
+    // nothing is written and the answer is false, with alerts saying which.
+    bool GenerateXml();
 };
 
 }  // namespace qk::mdfe

@@ -123,9 +123,9 @@ std::string CommandOutput(const std::string& command, int& status) {
 
 }  // namespace
 
-std::string Sign(const std::string& xml) {
+std::string Sign(const std::string& xml, const std::string& document, const std::string& element) {
     static Signer signer;
-    return signer.ssl.Assinar(xml, "MDFe", "infMDFe");
+    return signer.ssl.Assinar(xml, document, element);
 }
 
 std::string SchemaFolder() { return test::SchemaDir("mdfe").string(); }

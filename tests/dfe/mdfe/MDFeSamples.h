@@ -33,7 +33,8 @@ Written Write(TMDFe& mdfe, const std::function<void(TMDFeW&)>& setUp = {});
 void Read(const std::string& xml, TMDFe& into);
 
 // The text signed with the test certificate, as the component signs it.
-std::string Sign(const std::string& xml);
+std::string Sign(const std::string& xml, const std::string& document = "MDFe",
+                 const std::string& element = "infMDFe");
 
 struct SchemaCheck {
     bool valid = false;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dfe/nfe/ObjectList.h"
-#include "dfe/nfecomponent/messages/RetAnswer.h"
+#include "dfe/runtime/RetAnswer.h"
 #include "dfe/runtime/Leitor.h"
 #include "platform/text/DateTime.h"
 

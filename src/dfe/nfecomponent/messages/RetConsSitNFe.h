@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "dfe/nfecomponent/messages/RetAnswer.h"
+#include "dfe/runtime/RetAnswer.h"
 #include "dfe/nfecomponent/messages/RetEventoNFe.h"
 #include "dfe/runtime/Leitor.h"
 #include "dfe/runtime/ProcNFe.h"

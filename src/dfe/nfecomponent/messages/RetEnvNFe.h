@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dfe/nfecomponent/messages/RetAnswer.h"
+#include "dfe/runtime/RetAnswer.h"
 #include "dfe/runtime/Leitor.h"
 #include "platform/text/DateTime.h"
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "dfe/nfecomponent/messages/RetAnswer.h"
+#include "dfe/runtime/RetAnswer.h"
 #include "platform/text/Format.h"
 
 namespace qk {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dfe/nfecomponent/services/NFeWebService.h"
-#include "dfe/nfecomponent/messages/RetAnswer.h"
+#include "dfe/runtime/RetAnswer.h"
 #include "dfe/nfecomponent/messages/RetConsSitNFe.h"
 #include "dfe/nfecomponent/messages/RetEventoNFe.h"
 #include "dfe/runtime/ProcNFe.h"

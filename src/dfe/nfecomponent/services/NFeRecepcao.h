@@ -9,7 +9,7 @@
 
 #include "dfe/nfe/pcnConversaoNFe.h"
 #include "dfe/nfecomponent/services/NFeWebService.h"
-#include "dfe/nfecomponent/messages/RetAnswer.h"
+#include "dfe/runtime/RetAnswer.h"
 #include "dfe/nfecomponent/messages/RetConsReciDFe.h"
 #include "dfe/nfecomponent/messages/RetConsSitNFe.h"
 #include "dfe/nfecomponent/messages/RetEnvNFe.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dfe/nfecomponent/services/NFeWebService.h"
-#include "dfe/nfecomponent/messages/RetAnswer.h"
+#include "dfe/runtime/RetAnswer.h"
 #include "platform/text/DateTime.h"
 
 namespace qk {

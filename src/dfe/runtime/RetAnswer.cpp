@@ -1,4 +1,4 @@
-#include "dfe/nfecomponent/messages/RetAnswer.h"
+#include "dfe/runtime/RetAnswer.h"
 
 namespace qk {
 

@@ -1,0 +1,38 @@
+#include "dfe/mdfe/ProcMDFe.h"
+
+#include "dfe/mdfe/MDFe.h"
+
+namespace qk::mdfe {
+
+bool TProcMDFe::GenerateXml() {
+    Gerador.ListaDeAlertas.clear();
+    Gerador.ArquivoFormatoXML.clear();
+    // One text alone would make an mdfeProc without its manifest or without
+    // its protocol, and the caller would store that over the manifest.
+    if (MDFeXmlText.empty()) {
+        chMDFe.clear();
+        nProt.clear();
+        Gerador.WriteAlert("XR04", "MDFe", "Arquivo não encontrado", "MDFe");
+        Gerador.WriteAlert("XR01", "ID/MDFe", "Nenhum valor informado", "Numero da chave do MDFe");
+    }
+    if (ProtocolXmlText.empty())
+        Gerador.WriteAlert("XR06", "RECIBO/SITUAÇÃO", "Arquivo não encontrado", "RECIBO/SITUAÇÃO");
+    if (!Gerador.ListaDeAlertas.empty()) return false;
+
+    constexpr std::string_view open = "<MDFe xmlns";
+    const std::size_t start = MDFeXmlText.find(open);
+    const std::size_t end = MDFeXmlText.find("</MDFe>");
+    if (start == std::string::npos || end == std::string::npos || end < start) {
+        Gerador.WriteAlert("XR04", "MDFe", "Arquivo não encontrado", "MDFe");
+        return false;
+    }
+    std::string& out = Gerador.ArquivoFormatoXML;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    out += "<mdfeProc versao=\"" + versao + "\" xmlns=\"" + std::string(kNamespaceMDFe) + "\">";
+    out.append(MDFeXmlText, start, end + 7 - start);
+    out += ProtocolXmlText;
+    out += "</mdfeProc>";
+    return true;
+}
+
+}  // namespace qk::mdfe
