@@ -93,7 +93,7 @@ private:
 
 void Reading::Run() {
     const std::string& whole = L->Arquivo();
-    L->setGrupo(whole);
+    L->setGrupoArquivo();
     quote_ = whole.find("versao=\"") != npos ? '"' : '\'';
     ReadRequiredAttributes();
     ReadIde();
@@ -947,7 +947,7 @@ void Reading::ReadSignature(const std::string& whole) {
         const std::size_t open = whole.rfind('<', named);
         if (open != npos) prefix = whole.substr(open + 1, named - open);
     }
-    L->setGrupo(whole);
+    L->setGrupoArquivo();
     N.Signature.URI = L->ReadAttribute("Reference URI=", "");
     N.Signature.DigestValue = Text(prefix + "DigestValue");
     N.Signature.SignatureValue = Text(prefix + "SignatureValue");

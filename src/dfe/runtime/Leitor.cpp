@@ -285,16 +285,34 @@ void TLeitor::TagIndex::FirstElement(std::string_view text, std::string_view nam
 }
 
 void TLeitor::setArquivo(std::string text) {
+    // A Grupo that was the old Arquivo stays what it was.
+    if (groupLevel_ == 0) {
+        grupo_ = std::move(arquivo_);
+        groupLevel_ = -1;
+        groupIndexValid_ = false;
+    }
     arquivo_ = std::move(text);
     SourceChanged(0);
 }
 
 void TLeitor::setGrupo(std::string text) {
-    grupo_ = std::move(text);
     upperValid_ = false;
     groupIndexValid_ = false;
     // Readers often read straight from the whole text: it has its index.
-    groupLevel_ = grupo_.size() > 0 && grupo_ == arquivo_ ? 0 : -1;
+    if (!text.empty() && text == arquivo_) {
+        grupo_.clear();
+        groupLevel_ = 0;
+    } else {
+        grupo_ = std::move(text);
+        groupLevel_ = -1;
+    }
+}
+
+void TLeitor::setGrupoArquivo() {
+    upperValid_ = false;
+    groupIndexValid_ = false;
+    grupo_.clear();
+    groupLevel_ = arquivo_.empty() ? -1 : 0;
 }
 
 const std::string& TLeitor::Levels(int level) const {

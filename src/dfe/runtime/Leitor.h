@@ -59,9 +59,11 @@ public:
     void setArquivo(std::string text);
     // The group cut last; element and attribute reads search it only.
     const std::string& Grupo() const {
-        return groupLevel_ > 0 ? levels_[static_cast<std::size_t>(groupLevel_)] : grupo_;
+        return groupLevel_ > 0 ? levels_[static_cast<std::size_t>(groupLevel_)] : groupLevel_ == 0 ? arquivo_ : grupo_;
     }
     void setGrupo(std::string text);
+    // Grupo becomes the whole Arquivo, without a copy of it.
+    void setGrupoArquivo();
     // Decimals as digit strings with implied places (codes 5 to 12).
     bool FloatIsIntString = false;
 
@@ -179,7 +181,7 @@ private:
     TagIndex groupIndex_;
     bool groupIndexValid_ = false;
     // The level whose text Grupo is (it is not copied for a group just cut);
-    // 0: a copy of Arquivo; -1: a text of its own.
+    // 0: Arquivo itself; -1: a text of its own.
     int groupLevel_ = -1;
 };
 
