@@ -14,13 +14,19 @@ constexpr char kQkNFeServicos[] = {
 #include "QkNFeServicos.inc"
 };
 
+// The MDF-e services table, generated from resources/endpoints.
+constexpr char kQkMDFeServicos[] = {
+#include "QkMDFeServicos.inc"
+};
+
 struct Resource {
     std::string_view name;
     std::string_view text;
 };
 
-constexpr std::array<Resource, 1> kResources{{
+constexpr std::array<Resource, 2> kResources{{
     {"QkNFeServicos", std::string_view(kQkNFeServicos, sizeof kQkNFeServicos)},
+    {"QkMDFeServicos", std::string_view(kQkMDFeServicos, sizeof kQkMDFeServicos)},
 }};
 
 const Resource* Find(std::string_view name) {
