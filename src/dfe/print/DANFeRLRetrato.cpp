@@ -21,44 +21,13 @@ using namespace layout;
 
 namespace {
 
-constexpr double kWidth = 742;  // band width
 constexpr std::uint32_t kGrey = 0x808080;
 constexpr std::uint32_t kRed = 0xFF0000;
-constexpr int kInstalmentCells = 60;
-constexpr int kPaymentCells = 16;
 
 const Font kCaption = F(5.5);
 const Font kBoxTitle = F(6, true);
 const Font kValue = F(8);
 const Font kItem = F(6);
-
-Label& Cap(Band& b, const std::string& name, double l, double t, double w, const std::string& caption) {
-    return Lbl(b, name, l + 2, t + 1, w - 4, 8, caption, kCaption, Align::Left, 10);
-}
-
-// A value sitting on its row's bottom line.
-Label& Val(Band& b, const std::string& name, double l, double rowTop, double w, double h, Align a = Align::Left) {
-    const double vh = 12;
-    return Lbl(b, name, l + 2, rowTop + h - vh - 1, w - 4, vh, "", kValue, a, 703);
-}
-
-Frame& Box(Band& b, const std::string& name, double l, double t, double w, double h) {
-    Frame& f = b.Add<Frame>(name);
-    f.SetBounds(l, t, w, h);
-    return f;
-}
-
-Line& VL(Band& b, const std::string& name, double x, double t, double h) {
-    Line& l = b.Add<Line>(name);
-    l.SetBounds(x, t, 0, h);
-    return l;
-}
-
-Line& HL(Band& b, const std::string& name, double x, double t, double w) {
-    Line& l = b.Add<Line>(name);
-    l.SetBounds(x, t, w, 0);
-    return l;
-}
 
 std::string Cep(int cep) { return cep > 0 ? FormatCEP(PadLeft(std::to_string(cep), 8, '0')) : std::string(); }
 std::string Fone(const std::string& f) { return f.empty() ? f : FormatPhone(OnlyDigits(f)); }
@@ -109,10 +78,22 @@ std::string TfrlDANFeRLRetrato::LeftOutText(int instalments, int instalmentCells
 
 // --- the form -------------------------------------------------------------------------------
 
-TfrlDANFeRLRetrato::TfrlDANFeRLRetrato() {
+TfrlDANFeRLRetrato::TfrlDANFeRLRetrato() : TfrlDANFeRLRetrato(false) {}
+
+TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(bool landscape) : landscape_(landscape) {
     RLNFe.PageSizeMm = QSizeF(210, 297);
+    RLNFe.Landscape = landscape;
+    if (landscape) {
+        RLNFe.Title = "Danfe Paisagem";
+        W_ = 998;
+        TT_ = 0;
+        TL_ = 18;
+        gridPerRow_ = 5;
+        instalmentCells_ = paymentCells_ = 15;
+    }
     RLNFe.BeforePrint = [this](Report&) { RunStart(); };
     RLNFe.DataRecord = [](int rec) { return rec == 1; };
+    RLNFe.OnPageEnd = [this](Report& r) { PlaceWatermark(r); };
 }
 
 Label& TfrlDANFeRLRetrato::L(const std::string& name) const {
@@ -130,13 +111,44 @@ Band& TfrlDANFeRLRetrato::B(const std::string& name) const {
     throw std::logic_error("DANFE sem a banda " + name);
 }
 
+void TfrlDANFeRLRetrato::Title(Band& b, const std::string& name, const std::string& portrait,
+                               const std::string& first, const std::string& second, double top, double height) {
+    if (!landscape_) {
+        Lbl(b, name, 0, 0, W_, 10, portrait, kBoxTitle, Align::Left, 30);
+        return;
+    }
+    const bool two = !second.empty();
+    Label& a = Lbl(b, name, X0_ + (two ? 1 : 5), top, 8, height, first, F(5.5, true), Align::Center, 30);
+    a.Angle = 90;
+    if (two) Lbl(b, name + "2", X0_ + 9, top, 8, height, second, F(5.5, true), Align::Center, 30).Angle = 90;
+    VL(b, name + "Sep", X0_ + TL_, top, height);
+}
+
+Band& TfrlDANFeRLRetrato::AddItemRow() {
+    SubDetail& sub = RLNFe.AddSubDetail("subItens");
+    sub_ = &sub;
+    sub.DataRecord = [this](int n) {
+        current_ = n - 1;
+        return n <= ItemCount;
+    };
+    Band& b = RLNFe.AddSubDetailBand(sub, BandType::Detail, "rlbItens", 12);
+    items_ = &b;
+    fundoItem_ = &Lbl(b, "FundoItem", X0_, 0, W_, 12, "", kItem);
+    fundoItem_->Transparent = false;
+    fundoItem_->Visible = false;
+    b.BeforePrint = [this](Band&, bool&) { FillItem(); };
+    return b;
+}
+
 void TfrlDANFeRLRetrato::Build(int h) {
     Report& r = RLNFe;
+    if (landscape_) X0_ = Printer->PosCanhoto == prRodape ? 0 : 73;
+    const double hw = W_ / 742;  // header widths
 
-    // 1-3: the receipt stubs and the cut line.
-    {
+    // 1-3: the receipt stubs and the cut line (landscape: a strip, below).
+    if (!landscape_) {
         Band& b = r.AddBand(BandType::PageHeader, "rlbReciboHeader", 54);
-        Box(b, "rliCanhoto", 0, 0, kWidth, 50);
+        Box(b, "rliCanhoto", 0, 0, W_, 50);
         Lbl(b, "rllRecebemosDe", 4, 2, 590, 10,
             "RECEBEMOS DE %s OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO", F(6), Align::Left, 1);
         Lbl(b, "rllResumo", 4, 12, 590, 10, "", F(6), Align::Left, 1);
@@ -151,10 +163,10 @@ void TfrlDANFeRLRetrato::Build(int h) {
         b.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
 
         Band& bb = r.AddBand(BandType::PageHeader, "rlbReciboHeaderBarra", 65);
-        Box(bb, "rlBarraiCanhoto", 0, 0, kWidth, 65);
+        Box(bb, "rlBarraiCanhoto", 0, 0, W_, 65);
         Lbl(bb, "RLBarraRecebemosDe", 4, 1, 734, 10, "", F(6), Align::Left, 1);
         Lbl(bb, "RLBarraResumo", 4, 16, 734, 10, "", F(6), Align::Left, 1);
-        HL(bb, "rlBarraiCanhoto1", 0, 26, kWidth);
+        HL(bb, "rlBarraiCanhoto1", 0, 26, W_);
         VL(bb, "rlBarraiCanhoto2", 150, 26, 39);
         VL(bb, "rlBarraiCanhoto3", 451, 26, 39);
         Lbl(bb, "rlBarraDataRecebimento", 4, 27, 140, 8, "DATA DE RECEBIMENTO", kCaption, Align::Left, 10);
@@ -169,7 +181,7 @@ void TfrlDANFeRLRetrato::Build(int h) {
 
         Band& d = r.AddBand(BandType::PageHeader, "rlbDivisaoRecibo", 10);
         Line& cut = d.Add<Line>("rliDivisao");
-        cut.SetBounds(0, 5, kWidth, 0);
+        cut.SetBounds(0, 5, W_, 0);
         cut.Dotted = true;
         d.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
     }
@@ -178,83 +190,87 @@ void TfrlDANFeRLRetrato::Build(int h) {
     {
         const double top2 = 132;
         Band& b = r.AddBand(BandType::PageHeader, "rlbEmitente", top2 + 2 * h + 1 + 2);
-        Box(b, "rliEmitente", 0, 0, 300, 130);
-        Lbl(b, "rllEmitente", 2, 2, 296, 8, "IDENTIFICAÇAO DO EMITENTE", kCaption, Align::Left, 10);
+        Box(b, "rliEmitente", hx(0), 0, 300 * hw, 130);
+        Lbl(b, "rllEmitente", hx(2), 2, 296 * hw, 8, "IDENTIFICAÇAO DO EMITENTE", kCaption, Align::Left, 10);
         Image& logo = b.Add<Image>("rliLogo");
-        logo.SetBounds(4, 44, 90, 70);
+        logo.SetBounds(hx(4), 44, 90, 70);
         Memo& em = b.Add<Memo>("rlmEmitente");
-        em.SetBounds(4, 12, 292, 30);
+        em.SetBounds(hx(4), 12, 292 * hw, 30);
         em.font = F(8, true);
         em.align = Align::Center;
         em.Tag = 4;
         Memo& en = b.Add<Memo>("rlmEndereco");
-        en.SetBounds(96, 44, 200, 71);
+        en.SetBounds(hx(4) + 92, 44, 292 * hw - 92, 71);
         en.font = F(7);
         en.align = Align::Center;
         en.Tag = 703;
 
-        Box(b, "rliDANFE", 302, 0, 128, 130);
-        Lbl(b, "rllDANFE", 302, 4, 128, 16, "DANFE", F(12, true), Align::Center);
-        Lbl(b, "rllDocumento1", 302, 22, 128, 9, "DOCUMENTO AUXILIAR DA", F(6), Align::Center);
-        Lbl(b, "rllDocumento2", 302, 31, 128, 9, "NOTA FISCAL ELETRÔNICA", F(6), Align::Center);
-        Lbl(b, "rllTipoEntrada", 312, 46, 70, 9, "0 - ENTRADA", F(6));
-        Lbl(b, "rllTipoSaida", 312, 56, 70, 9, "1 - SAÍDA", F(6));
-        Box(b, "rliTipoEntrada", 394, 45, 22, 22);
-        Lbl(b, "rllEntradaSaida", 394, 48, 22, 16, "", F(12, true), Align::Center);
-        Lbl(b, "rllNumNF1", 302, 74, 128, 13, "", F(9, true), Align::Center);
-        Lbl(b, "rllSERIE1", 302, 88, 128, 13, "", F(9, true), Align::Center);
+        const double dl = hx(302), dw = 128 * hw;
+        Box(b, "rliDANFE", dl, 0, dw, 130);
+        Lbl(b, "rllDANFE", dl, 4, dw, 16, "DANFE", F(12, true), Align::Center);
+        Lbl(b, "rllDocumento1", dl, 22, dw, 9, "DOCUMENTO AUXILIAR DA", F(6), Align::Center);
+        Lbl(b, "rllDocumento2", dl, 31, dw, 9, "NOTA FISCAL ELETRÔNICA", F(6), Align::Center);
+        Lbl(b, "rllTipoEntrada", dl + 10, 46, 70, 9, "0 - ENTRADA", F(6));
+        Lbl(b, "rllTipoSaida", dl + 10, 56, 70, 9, "1 - SAÍDA", F(6));
+        Box(b, "rliTipoEntrada", dl + dw - 36, 45, 22, 22);
+        Lbl(b, "rllEntradaSaida", dl + dw - 36, 48, 22, 16, "", F(12, true), Align::Center);
+        Lbl(b, "rllNumNF1", dl, 74, dw, 13, "", F(9, true), Align::Center);
+        Lbl(b, "rllSERIE1", dl, 88, dw, 13, "", F(9, true), Align::Center);
         PageField& pn = b.Add<PageField>("rllPageNumber");
-        pn.SetBounds(302, 104, 64, 12);
+        pn.SetBounds(dl, 104, dw / 2, 12);
         pn.font = F(8, true);
         pn.align = Align::Right;
-        pn.Prefix = "FOLHA ";
+        pn.Prefix = landscape_ ? "FL. " : "FOLHA ";
         PageField& pl = b.Add<PageField>("rllLastPage");
-        pl.SetBounds(366, 104, 60, 12);
+        pl.SetBounds(dl + dw / 2, 104, dw / 2 - 4, 12);
         pl.font = F(8, true);
         pl.Kind = PageFieldKind::LastPageNumber;
         pl.Prefix = "/";
 
-        Box(b, "rliChave", 432, 0, 310, 50);
-        Box(b, "rliChave2", 432, 50, 310, 30);
-        Box(b, "rliChave3", 432, 80, 310, 50);
+        // The key box's texts span the box: they stay centred when it widens.
+        const double kl = hx(432), kw = X0_ + W_ - kl;
+        Box(b, "rliChave", kl, 0, kw, 50);
+        Box(b, "rliChave2", kl, 50, kw, 30);
+        Box(b, "rliChave3", kl, 80, kw, 50);
         Barcode& bc = b.Add<Barcode>("rlbCodigoBarras");
-        bc.SetBounds(447, 5, 280, 40);
-        Lbl(b, "rllXmotivo", 432, 14, 310, 22, "", F(14, true), Align::Center).font.Color = kRed;
-        Lbl(b, "rllChaveAcesso", 434, 51, 306, 8, "CHAVE DE ACESSO", kCaption, Align::Left, 10);
-        Label& key = Lbl(b, "rllChave", 434, 62, 306, 14, "", F(9, true), Align::Center);
+        bc.SetBounds(kl + (kw - 280) / 2, 5, 280, 40);
+        Lbl(b, "rllXmotivo", kl, 14, kw, 22, "", F(14, true), Align::Center).font.Color = kRed;
+        Lbl(b, "rllChaveAcesso", kl + 2, 51, kw - 4, 8, "CHAVE DE ACESSO", kCaption, Align::Left, 10);
+        Label& key = Lbl(b, "rllChave", kl + 2, 62, kw - 4, 14, "", F(9, true), Align::Center);
         key.Tag = 0;
-        Lbl(b, "rllDadosVariaveis1a", 432, 86, 310, 11, "Consulta de autenticidade no portal nacional da NF-e",
+        Lbl(b, "rllDadosVariaveis1a", kl, 86, kw, 11, "Consulta de autenticidade no portal nacional da NF-e",
             F(7, true), Align::Center, 704);
-        Lbl(b, "rllDadosVariaveis1b", 432, 98, 310, 11, "", F(7, true), Align::Center, 704);
-        Lbl(b, "rllDadosVariaveis1c", 432, 110, 310, 11, "ou no site da Sefaz Autorizadora", F(7, true),
+        Lbl(b, "rllDadosVariaveis1b", kl, 98, kw, 11, "", F(7, true), Align::Center, 704);
+        Lbl(b, "rllDadosVariaveis1c", kl, 110, kw, 11, "ou no site da Sefaz Autorizadora", F(7, true),
             Align::Center, 704);
         Barcode& fs = b.Add<Barcode>("rlbCodigoBarrasFS");
-        fs.SetBounds(447, 84, 280, 40);
+        fs.SetBounds(kl + (kw - 280) / 2, 84, 280, 40);
 
-        Box(b, "RLDraw6", 0, top2, kWidth, 2 * h + 1);
-        HL(b, "RLDraw6Meio", 0, top2 + h, kWidth);
-        Cap(b, "rllNatOperacaoCaption", 0, top2, 430, "NATUREZA DE OPERAÇÃO");
-        Val(b, "rllNatOperacao", 0, top2, 430, h);
-        VL(b, "rliNatOpe", 432, top2, h);
-        Cap(b, "rllDadosVariaveis3_Descricao", 432, top2, 310, "PROTOCOLO DE AUTORIZAÇÃO DE USO");
-        Val(b, "rllDadosVariaveis3", 432, top2, 310, h, Align::Center);
+        Box(b, "RLDraw6", X0_, top2, W_, 2 * h + 1);
+        HL(b, "RLDraw6Meio", X0_, top2 + h, W_);
+        Cap(b, "rllNatOperacaoCaption", X0_, top2, kl - 2 - X0_, "NATUREZA DE OPERAÇÃO");
+        Val(b, "rllNatOperacao", X0_, top2, kl - 2 - X0_, h);
+        VL(b, "rliNatOpe", kl, top2, h);
+        Cap(b, "rllDadosVariaveis3_Descricao", kl, top2, kw, "PROTOCOLO DE AUTORIZAÇÃO DE USO");
+        Val(b, "rllDadosVariaveis3", kl, top2, kw, h, Align::Center);
         const double row2 = top2 + h;
-        Cap(b, "rllIECaption", 0, row2, 245, "INSCRIÇÃO ESTADUAL");
-        Val(b, "rllInscricaoEstadual", 0, row2, 245, h);
-        VL(b, "rliIE", 247, row2, h);
-        Cap(b, "rllIESTCaption", 247, row2, 245, "INSCRIÇÃO ESTADUAL DO SUBST. TRIB.");
-        Val(b, "rllInscrEstSubst", 247, row2, 245, h);
-        VL(b, "rliIEST", 494, row2, h);
-        Cap(b, "rllCNPJCaption", 494, row2, 248, "CNPJ / CPF");
-        Val(b, "rllCNPJ", 494, row2, 248, h);
+        Cap(b, "rllIECaption", hx(0), row2, 245 * hw, "INSCRIÇÃO ESTADUAL");
+        Val(b, "rllInscricaoEstadual", hx(0), row2, 245 * hw, h);
+        VL(b, "rliIE", hx(247), row2, h);
+        Cap(b, "rllIESTCaption", hx(247), row2, 245 * hw, "INSCRIÇÃO ESTADUAL DO SUBST. TRIB.");
+        Val(b, "rllInscrEstSubst", hx(247), row2, 245 * hw, h);
+        VL(b, "rliIEST", hx(494), row2, h);
+        Cap(b, "rllCNPJCaption", hx(494), row2, 248 * hw, landscape_ ? "CNPJ" : "CNPJ / CPF");
+        Val(b, "rllCNPJ", hx(494), row2, 248 * hw, h);
     }
+    if (landscape_) BuildSideStub();
 
-    auto titled = [&](BandType type, const std::string& name, const std::string& title, int rows,
-                      double extra = 0) -> Band& {
-        Band& b = r.AddBand(type, name, 10 + rows * h + 2 + 2 + extra);
-        Lbl(b, name + "Titulo", 0, 0, kWidth, 10, title, kBoxTitle, Align::Left, 30);
-        Box(b, name + "Quadro", 0, 10, kWidth, rows * h + 2 + extra);
-        for (int i = 1; i < rows; ++i) HL(b, name + "Linha" + std::to_string(i), 0, 10 + i * h, kWidth);
+    auto titled = [&](BandType type, const std::string& name, const std::string& title, const std::string& first,
+                      const std::string& second, int rows, double extra = 0) -> Band& {
+        Band& b = r.AddBand(type, name, TT_ + rows * h + 2 + 2 + extra);
+        Title(b, name + "Titulo", title, first, second, TT_, rows * h + 2 + extra);
+        Box(b, name + "Quadro", X0_, TT_, W_, rows * h + 2 + extra);
+        for (int i = 1; i < rows; ++i) HL(b, name + "Linha" + std::to_string(i), sx(0), TT_ + i * h, W_ - TL_);
         return b;
     };
     // A row of cells: caption and value per column, dividers between them.
@@ -265,177 +281,192 @@ void TfrlDANFeRLRetrato::Build(int h) {
         Align align;
     };
     auto row = [&](Band& b, int index, std::initializer_list<Cell> cells) {
-        const double top = 10 + index * h;
+        const double top = TT_ + index * h;
         bool first = true;
         for (const Cell& c : cells) {
-            if (!first) VL(b, std::string(c.value) + "Div", c.left, top, h);
+            if (!first) VL(b, std::string(c.value) + "Div", sx(c.left), top, h);
             first = false;
-            Cap(b, std::string(c.value) + "Caption", c.left, top, c.right - c.left, c.caption);
-            Val(b, c.value, c.left, top, c.right - c.left, h, c.align);
+            Cap(b, std::string(c.value) + "Caption", sx(c.left), top, sx(c.right) - sx(c.left), c.caption);
+            Val(b, c.value, sx(c.left), top, sx(c.right) - sx(c.left), h, c.align);
         }
     };
 
     // 5: recipient.
     {
-        Band& b = titled(BandType::Title, "rlbDestinatario", "DESTINATÁRIO / REMETENTE", 3);
-        b.Find("rlbDestinatarioTitulo")->Tag = 30;
+        Band& b = titled(BandType::Title, "rlbDestinatario", "DESTINATÁRIO / REMETENTE", "DESTINATÁRIO",
+                         "/ REMETENTE", 3);
         row(b, 0, {{"rllDestNome", "NOME / RAZÃO SOCIAL", 0, 450, Align::Left},
                    {"rllDestCNPJ", "CNPJ / CPF", 450, 602, Align::Left},
-                   {"rllEmissao", "DATA DA EMISSÃO", 602, kWidth, Align::Center}});
+                   {"rllEmissao", "DATA DA EMISSÃO", 602, 742, Align::Center}});
         row(b, 1, {{"rllDestEndereco", "ENDEREÇO", 0, 320, Align::Left},
                    {"rllDestBairro", "BAIRRO / DISTRITO", 320, 500, Align::Left},
                    {"rllDestCEP", "CEP", 500, 602, Align::Left},
-                   {"rllSaida", "DATA SAÍDA / ENTRADA", 602, kWidth, Align::Center}});
+                   {"rllSaida", "DATA SAÍDA / ENTRADA", 602, 742, Align::Center}});
         row(b, 2, {{"rllDestCidade", "MUNICÍPIO", 0, 280, Align::Left},
                    {"rllDestFone", "FONE / FAX", 280, 420, Align::Left},
                    {"rllDestUF", "UF", 420, 460, Align::Center},
                    {"rllDestIE", "INSCRIÇÃO ESTADUAL", 460, 602, Align::Left},
-                   {"rllHoraSaida", "HORA DA SAÍDA", 602, kWidth, Align::Center}});
+                   {"rllHoraSaida", "HORA DA SAÍDA", 602, 742, Align::Center}});
     }
     // 6, 7: pick-up and delivery places.
-    for (const auto& [band, title, p] :
-         {std::tuple{"rlbRetirada", "INFORMAÇÕES DO LOCAL DE RETIRADA", "RLLquadroRetirada"},
-          std::tuple{"rlbEntrega", "INFORMAÇÕES DO LOCAL DE ENTREGA", "RLLquadroEntrega"}}) {
-        Band& b = titled(BandType::Title, band, title, 3);
+    for (const auto& [band, title, second, p] :
+         {std::tuple{"rlbRetirada", "INFORMAÇÕES DO LOCAL DE RETIRADA", "DE RETIRADA", "RLLquadroRetirada"},
+          std::tuple{"rlbEntrega", "INFORMAÇÕES DO LOCAL DE ENTREGA", "DE ENTREGA", "RLLquadroEntrega"}}) {
+        Band& b = titled(BandType::Title, band, title, "INFORMAÇÕES", second, 3);
         const std::string x = p;
         const bool entrega = x == "RLLquadroEntrega";
         std::string nome = x + "Nome", doc = x + "Documento", ie = x + "IE", end = x + "Endereco", bai = x + "Bairro",
                     cep = x + (entrega ? "Cep" : "CEP"), mun = x + "Municipio", uf = x + "UF", tel = x + "Telefone";
         auto cell = [&](int rowIndex, const std::string& name, const char* caption, double l, double rr) {
-            const double top = 10 + rowIndex * h;
-            if (l > 0) VL(b, name + "Div", l, top, h);
-            Cap(b, name + "Caption", l, top, rr - l, caption);
-            Val(b, name, l, top, rr - l, h);
+            const double top = TT_ + rowIndex * h;
+            if (l > 0) VL(b, name + "Div", sx(l), top, h);
+            Cap(b, name + "Caption", sx(l), top, sx(rr) - sx(l), caption);
+            Val(b, name, sx(l), top, sx(rr) - sx(l), h);
         };
         cell(0, nome, "NOME / RAZÃO SOCIAL", 0, 450);
         cell(0, doc, "CNPJ / CPF", 450, 602);
-        cell(0, ie, "INSCRIÇÃO ESTADUAL", 602, kWidth);
+        cell(0, ie, "INSCRIÇÃO ESTADUAL", 602, 742);
         cell(1, end, "ENDEREÇO", 0, 450);
         cell(1, bai, "BAIRRO / DISTRITO", 450, 650);
-        cell(1, cep, "CEP", 650, kWidth);
+        cell(1, cep, "CEP", 650, 742);
         cell(2, mun, "MUNICÍPIO", 0, 450);
         cell(2, uf, "UF", 450, 500);
-        cell(2, tel, "TELEFONE / FAX", 500, kWidth);
+        cell(2, tel, "TELEFONE / FAX", 500, 742);
     }
     // 8: invoice.
     {
-        Band& b = r.AddBand(BandType::Title, "rlbFaturaReal", 10 + h + 1 + 2);
-        Lbl(b, "rllFaturaTitulo", 0, 0, kWidth, 10, "FATURA", kBoxTitle, Align::Left, 30);
-        Box(b, "RLDraw12", 0, 10, kWidth, h + 1);
-        Lbl(b, "RLLabelPag", 4, 11, 200, 8, "PAGAMENTO", kCaption, Align::Left, 10);
-        Val(b, "RlbDadoPagamento", 0, 10, 260, h);
+        Band& b = r.AddBand(BandType::Title, "rlbFaturaReal", TT_ + h + 1 + 2);
+        Title(b, "rllFaturaTitulo", "FATURA", "FATURA", "", TT_, h + 1);
+        Box(b, "RLDraw12", X0_, TT_, W_, h + 1);
+        Lbl(b, "RLLabelPag", sx(4), TT_ + 1, 200, 8, "PAGAMENTO", kCaption, Align::Left, 10);
+        Val(b, "RlbDadoPagamento", sx(0), TT_, sx(260) - sx(0), h);
         const double lefts[] = {264, 439, 541, 652};
         const char* caps[] = {"RLLabelNUmero", "RLLabelValor", "RLLabelDupl", "RLLabelLIQ"};
         const char* vals[] = {"RlbDadoNumero", "RlbDadoValorOriginal", "RlbDadoValorDesconto", "RlbDadoValorLiquido"};
         for (int i = 0; i < 4; ++i) {
-            Lbl(b, caps[i], lefts[i], 11, 95, 8, "", kCaption, Align::Left, 10);
-            Val(b, vals[i], lefts[i] - 2, 10, 95, h, i == 0 ? Align::Left : Align::Right);
+            Lbl(b, caps[i], sx(lefts[i]), TT_ + 1, 95, 8, "", kCaption, Align::Left, 10);
+            Val(b, vals[i], sx(lefts[i]) - 2, TT_, 95, h, i == 0 ? Align::Left : Align::Right);
         }
     }
-    // 9: instalments, four cells a row in fifteen rows.
+    // 9, 10: instalments and payments, a grid of cells gridPerRow_ a row;
+    // the rows taken are fitted at run start.
+    const double gridTop = landscape_ ? 0 : 12, lineH = landscape_ ? 12 : 13;
+    const double cw = (W_ - TL_) / gridPerRow_;
+    auto cellLeft = [&](int c) { return X0_ + TL_ + c * cw; };
     {
         Band& b = r.AddBand(BandType::Title, "rlbFatura", 27 + 17);
-        Lbl(b, "rllFatura", 0, 0, kWidth, 10, "DUPLICATAS", kBoxTitle, Align::Left, 30);
-        Box(b, "rliFatura", 0, 12, kWidth, 27);
-        const double cw = kWidth / 4;
-        for (int c = 0; c < 4; ++c) {
-            if (c > 0) VL(b, "rliFatura" + std::to_string(c), c * cw, 12, 27);
-            Lbl(b, "rllFatCapNum" + std::to_string(c), c * cw + 2, 13, 62, 8, "Nº DUPLICATA", kCaption);
-            Lbl(b, "rllFatCapData" + std::to_string(c), c * cw + 66, 13, 52, 8, "VENC.", kCaption, Align::Right);
-            Lbl(b, "rllFatCapValor" + std::to_string(c), c * cw + 120, 13, 62, 8, "VALOR", kCaption, Align::Right);
+        Title(b, "rllFatura", "DUPLICATAS", "DUPLICATA", "", gridTop, 27);
+        Box(b, "rliFatura", X0_, gridTop, W_, 27);
+        for (int c = 0; c < gridPerRow_; ++c) {
+            if (c > 0) VL(b, "rliFatura" + std::to_string(c), cellLeft(c), gridTop, 27);
+            Lbl(b, "rllFatCapNum" + std::to_string(c), cellLeft(c) + 2, gridTop + 1, 62, 8, "Nº DUPLICATA", kCaption);
+            Lbl(b, "rllFatCapData" + std::to_string(c), cellLeft(c) + 66, gridTop + 1, 52, 8, "VENC.", kCaption,
+                Align::Right);
+            Lbl(b, "rllFatCapValor" + std::to_string(c), cellLeft(c) + 120, gridTop + 1, 62, 8, "VALOR", kCaption,
+                Align::Right);
         }
-        for (int n = 1; n <= kInstalmentCells; ++n) {
-            const int rr = (n - 1) / 4, c = (n - 1) % 4;
-            const double top = 22 + rr * 13;
-            Lbl(b, "rllFatNum" + std::to_string(n), c * cw + 2, top, 62, 12, "", F(7));
-            Lbl(b, "rllFatData" + std::to_string(n), c * cw + 66, top, 52, 12, "", F(7), Align::Right);
-            Lbl(b, "rllFatValor" + std::to_string(n), c * cw + 120, top, 62, 12, "", F(7), Align::Right);
+        for (int n = 1; n <= instalmentCells_; ++n) {
+            const int rr = (n - 1) / gridPerRow_, c = (n - 1) % gridPerRow_;
+            const double top = gridTop + 10 + rr * lineH;
+            Lbl(b, "rllFatNum" + std::to_string(n), cellLeft(c) + 2, top, 62, 12, "", F(7));
+            Lbl(b, "rllFatData" + std::to_string(n), cellLeft(c) + 66, top, 52, 12, "", F(7), Align::Right);
+            Lbl(b, "rllFatValor" + std::to_string(n), cellLeft(c) + 120, top, 62, 12, "", F(7), Align::Right);
         }
     }
-    // 10: payments, four cells a row in four rows.
     {
         Band& b = r.AddBand(BandType::Title, "rlbPagamentoReal", 27 + 17);
-        Lbl(b, "rllPagamento", 0, 0, kWidth, 10, "PAGAMENTO", kBoxTitle, Align::Left, 30);
-        Box(b, "rliPagamentoReal", 0, 12, kWidth, 27);
-        const double cw = kWidth / 4;
-        for (int c = 0; c < 4; ++c) {
-            if (c > 0) VL(b, "rliPagamentoReal" + std::to_string(c), c * cw, 12, 27);
-            Lbl(b, "RLPagCapDescricao" + std::to_string(c), c * cw + 2, 13, 118, 8, "DESCRIÇÃO", kCaption);
-            Lbl(b, "RLPagCapValor" + std::to_string(c), c * cw + 122, 13, 60, 8, "VALOR", kCaption, Align::Right);
+        Title(b, "rllPagamento", "PAGAMENTO", "PAGAMENTO", "", gridTop, 27);
+        Box(b, "rliPagamentoReal", X0_, gridTop, W_, 27);
+        for (int c = 0; c < gridPerRow_; ++c) {
+            if (c > 0) VL(b, "rliPagamentoReal" + std::to_string(c), cellLeft(c), gridTop, 27);
+            Lbl(b, "RLPagCapDescricao" + std::to_string(c), cellLeft(c) + 2, gridTop + 1, 118, 8, "DESCRIÇÃO",
+                kCaption);
+            Lbl(b, "RLPagCapValor" + std::to_string(c), cellLeft(c) + 122, gridTop + 1, 60, 8, "VALOR", kCaption,
+                Align::Right);
         }
-        for (int n = 0; n < kPaymentCells; ++n) {
-            const int rr = n / 4, c = n % 4;
-            const double top = 22 + rr * 13;
-            Lbl(b, "RLPagDescricao" + std::to_string(n), c * cw + 2, top, 118, 12, "", F(7));
-            Lbl(b, "RLPagValor" + std::to_string(n), c * cw + 122, top, 60, 12, "", F(7), Align::Right);
+        for (int n = 0; n < paymentCells_; ++n) {
+            const int rr = n / gridPerRow_, c = n % gridPerRow_;
+            const double top = gridTop + 10 + rr * lineH;
+            Lbl(b, "RLPagDescricao" + std::to_string(n), cellLeft(c) + 2, top, 118, 12, "", F(7));
+            Lbl(b, "RLPagValor" + std::to_string(n), cellLeft(c) + 122, top, 60, 12, "", F(7), Align::Right);
         }
     }
     // 11: taxes; the first row's columns are placed at run start.
     {
-        Band& b = r.AddBand(BandType::Title, "rlbImposto", 10 + 2 * h + 1 + 2);
-        Lbl(b, "rllImpostoTitulo", 0, 0, kWidth, 10, "CÁLCULO DO IMPOSTO", kBoxTitle, Align::Left, 30);
-        Box(b, "RLDraw29", 0, 10, kWidth, 2 * h + 1);
-        HL(b, "RLDraw29Meio", 0, 10 + h, kWidth);
+        Band& b = r.AddBand(BandType::Title, "rlbImposto", TT_ + 2 * h + 1 + 2);
+        Title(b, "rllImpostoTitulo", "CÁLCULO DO IMPOSTO", "CÁLCULO", "DO IMPOSTO", TT_, 2 * h + 1);
+        Box(b, "RLDraw29", X0_, TT_, W_, 2 * h + 1);
+        HL(b, "RLDraw29Meio", sx(0), TT_ + h, W_ - TL_);
         const char* caps[] = {"rllTituloBaseICMS", "rllTituloValorICMS", "rllTituloBaseICMSST", "rllTituloValorICMSST",
                               "rllTituloTotalTributos", "rllTituloTotalProdutos"};
-        const char* capTexts[] = {"BASE DE CÁLCULO DO ICMS", "VALOR DO ICMS", "BASE CÁLC. ICMS SUBST.",
+        const char* portrait[] = {"BASE DE CÁLCULO DO ICMS", "VALOR DO ICMS", "BASE CÁLC. ICMS SUBST.",
                                   "VALOR DO ICMS SUBST.", "VALOR APROX. DOS TRIBUTOS", "VALOR TOTAL DOS PRODUTOS"};
+        const char* wide[] = {"BASE DE CÁLCULO DO ICMS", "VALOR DO ICMS", "BASE CÁLC. ICMS SUBSTITUIÇÃO",
+                              "VALOR DO ICMS SUBSTITUIÇÃO", "VALOR APROXIMADO DOS TRIBUTOS",
+                              "VALOR TOTAL DOS PRODUTOS"};
         const char* vals[] = {"rllBaseICMS", "rllValorICMS", "rllBaseICMSST", "rllValorICMSST", "rllTotalTributos",
                               "rllTotalProdutos"};
         for (int i = 0; i < 6; ++i) {
-            Cap(b, caps[i], 0, 10, 100, capTexts[i]);
-            Val(b, vals[i], 0, 10, 100, h, Align::Right);
+            Cap(b, caps[i], 0, TT_, 100, landscape_ ? wide[i] : portrait[i]);
+            Val(b, vals[i], 0, TT_, 100, h, Align::Right);
         }
-        for (int i = 1; i <= 5; ++i) VL(b, "rliDivImposto" + std::to_string(i), 0, 10, h);
-        C("rliDivImposto5").Left = 590;
+        for (int i = 1; i <= 5; ++i) VL(b, "rliDivImposto" + std::to_string(i), 0, TT_, h);
+        C("rliDivImposto5").Left = sx(590);
         row(b, 1, {{"rllValorFrete", "VALOR DO FRETE", 0, 118, Align::Right},
                    {"rllValorSeguro", "VALOR DO SEGURO", 118, 236, Align::Right},
                    {"rllDescontos", "DESCONTO", 236, 354, Align::Right},
-                   {"rllAcessorias", "OUTRAS DESP. ACESS.", 354, 472, Align::Right},
+                   {"rllAcessorias", landscape_ ? "OUTRAS DESPESAS ACESSÓRIAS" : "OUTRAS DESP. ACESS.", 354, 472,
+                    Align::Right},
                    {"rllValorIPI", "VALOR DO IPI", 472, 590, Align::Right},
-                   {"rllTotalNF", "VALOR TOTAL DA NOTA", 590, kWidth, Align::Right}});
+                   {"rllTotalNF", "VALOR TOTAL DA NOTA", 590, 742, Align::Right}});
     }
     // 12: transport.
     {
-        Band& b = titled(BandType::Title, "rlbTransp", "TRANSPORTADOR / VOLUMES TRANSPORTADOS", 3);
+        Band& b = titled(BandType::Title, "rlbTransp", "TRANSPORTADOR / VOLUMES TRANSPORTADOS", "TRANSPORTADOR",
+                         "VOL. TRANSP.", 3);
         row(b, 0, {{"rllTransNome", "RAZÃO SOCIAL", 0, 250, Align::Left},
                    {"rllTransModFrete", "FRETE POR CONTA", 250, 380, Align::Left},
                    {"rllTransCodigoANTT", "CÓDIGO ANTT", 380, 470, Align::Left},
                    {"rllTransPlaca", "PLACA DO VEÍCULO", 470, 560, Align::Left},
                    {"rllTransUFPlaca", "UF", 560, 590, Align::Center},
-                   {"rllTransCNPJ", "CNPJ / CPF", 590, kWidth, Align::Left}});
+                   {"rllTransCNPJ", "CNPJ / CPF", 590, 742, Align::Left}});
         row(b, 1, {{"rllTransEndereco", "ENDEREÇO", 0, 330, Align::Left},
                    {"rllTransCidade", "MUNICÍPIO", 330, 560, Align::Left},
                    {"rllTransUF", "UF", 560, 590, Align::Center},
-                   {"rllTransIE", "INSCRIÇÃO ESTADUAL", 590, kWidth, Align::Left}});
+                   {"rllTransIE", "INSCRIÇÃO ESTADUAL", 590, 742, Align::Left}});
         row(b, 2, {{"rllTransQTDE", "QUANTIDADE", 0, 80, Align::Right},
                    {"rllTransEspecie", "ESPÉCIE", 80, 220, Align::Left},
                    {"rllTransMarca", "MARCA", 220, 360, Align::Left},
                    {"rllTransNumeracao", "NUMERAÇÃO", 360, 480, Align::Left},
                    {"rllTransPesoBruto", "PESO BRUTO", 480, 610, Align::Right},
-                   {"rllTransPesoLiq", "PESO LÍQUIDO", 610, kWidth, Align::Right}});
+                   {"rllTransPesoLiq", "PESO LÍQUIDO", 610, 742, Align::Right}});
     }
     // 13, 14: banners.
     {
         Band& b = r.AddBand(BandType::ColumnHeader, "rlbCanceladaDenegada", 38);
-        Label& l = Lbl(b, "RLLCanceladaDenegada", 0, 4, kWidth, 30, "", F(20, true), Align::Center);
+        Label& l = Lbl(b, "RLLCanceladaDenegada", X0_, 4, W_, 30, "", F(20, true), Align::Center);
         l.font.Color = kWhite;
         l.Transparent = false;
         l.Background = kGrey;
         l.layout = Layout::Middle;
         Band& a = r.AddBand(BandType::ColumnHeader, "rlbAvisoContingencia", 30);
-        Label& w = Lbl(a, "rllAvisoContingencia", 0, 0, kWidth, 16, "", F(9, true), Align::Center);
+        // Landscape: a label at the middle of the band, not a strip.
+        const double aw = landscape_ ? 480 : W_;
+        Label& w = Lbl(a, "rllAvisoContingencia", X0_ + (W_ - aw) / 2, 0, aw, 16, "", F(9, true), Align::Center);
         w.font.Color = kWhite;
         w.Transparent = false;
         w.Background = kGrey;
         w.layout = Layout::Middle;
-        Lbl(a, "rllContingencia", 0, 17, kWidth, 10, "", F(6), Align::Center);
+        Lbl(a, "rllContingencia", X0_, 17, W_, 10, "", F(6), Align::Center);
     }
-    // 15: the item table header.
+    // 15, 16: the item table header and the item row.
+    if (landscape_) {
+        BuildLandscapeItems();
+    } else {
     {
         Band& b = r.AddBand(BandType::ColumnHeader, "rlbCabecalhoItens", 10 + 34 + 2);
-        Lbl(b, "rlbCabecalhoItensTitulo", 0, 0, kWidth, 10, "DADOS DO PRODUTO / SERVIÇOS", kBoxTitle, Align::Left, 30);
-        Box(b, "rliCabecalhoItens", 0, 10, kWidth, 34);
+        Lbl(b, "rlbCabecalhoItensTitulo", 0, 0, W_, 10, "DADOS DO PRODUTO / SERVIÇOS", kBoxTitle, Align::Left, 30);
+        Box(b, "rliCabecalhoItens", 0, 10, W_, 34);
         auto cap = [&](const std::string& name, double l, double t, double w, const std::string& text) -> Label& {
             Label& x = Lbl(b, name, l, t, w, 8, text, kCaption, Align::Center, 10);
             return x;
@@ -490,17 +521,7 @@ void TfrlDANFeRLRetrato::Build(int h) {
     }
     // 16, 17: the item row and its additional information.
     {
-        SubDetail& sub = r.AddSubDetail("subItens");
-        sub_ = &sub;
-        sub.DataRecord = [this](int n) {
-            current_ = n - 1;
-            return n <= ItemCount;
-        };
-        Band& b = r.AddSubDetailBand(sub, BandType::Detail, "rlbItens", 12);
-        items_ = &b;
-        fundoItem_ = &Lbl(b, "FundoItem", 0, 0, kWidth, 12, "", kItem);
-        fundoItem_->Transparent = false;
-        fundoItem_->Visible = false;
+        Band& b = AddItemRow();
         auto txt = [&](const std::string& name, double l, double w, Align a) -> Label& {
             return Lbl(b, name, l + 1, 1, w - 2, 10, "", kItem, a, 705);
         };
@@ -534,16 +555,19 @@ void TfrlDANFeRLRetrato::Build(int h) {
                                {"LinhaQuantidade", 355.0}, {"LinhaValorUnitario", 404.0}, {"LinhaValorTotal", 455.0},
                                {"LinhaDesconto", 509.0}, {"LinhaBaseICMS", 558.0}, {"LinhaValorICMS", 610.0},
                                {"LinhaValorIPI", 652.0}, {"LinhaAliqICMS", 690.0}, {"LinhaAliqIPI", 716.0},
-                               {"LinhaFimItens", kWidth}})
+                               {"LinhaFimItens", W_}})
             rowLines_.push_back(&VL(b, name, x, 0, 12));
-        rowBottom_ = &HL(b, "LinhaFimItem", 0, 12, kWidth);
-        b.BeforePrint = [this](Band&, bool&) { FillItem(); };
+        rowBottom_ = &HL(b, "LinhaFimItem", 0, 12, W_);
 
-        Band& ia = r.AddSubDetailBand(sub, BandType::Detail, "RLBandInfAd", 12);
+    }
+    }
+    // 17: the item's additional information.
+    {
+        Band& ia = r.AddSubDetailBand(*sub_, BandType::Detail, "RLBandInfAd", 12);
         infAd_ = &ia;
         ia.AutoExpand = true;
         rlMemoInfAd_ = &ia.Add<Memo>("RLMemoInfAd");
-        rlMemoInfAd_->SetBounds(58, 1, 680, 10);
+        rlMemoInfAd_->SetBounds(X0_ + 58, 1, W_ - 62, 10);
         rlMemoInfAd_->font = kItem;
         rlMemoInfAd_->AutoStretch = true;
         ia.BeforePrint = [this](Band& band, bool& print) {
@@ -555,25 +579,25 @@ void TfrlDANFeRLRetrato::Build(int h) {
             C("RLDInfAdDireita").Height = hh;
             C("RLDInfAdFim").Top = hh;
         };
-        VL(ia, "RLDInfAdEsquerda", 0, 0, 12);
-        VL(ia, "RLDInfAdDireita", kWidth, 0, 12);
-        HL(ia, "RLDInfAdFim", 0, 12, kWidth);
+        VL(ia, "RLDInfAdEsquerda", X0_, 0, 12);
+        VL(ia, "RLDInfAdDireita", X0_ + W_, 0, 12);
+        HL(ia, "RLDInfAdFim", X0_, 12, W_);
     }
     // 18: the continuation of the additional data.
     {
         Band& b = r.AddBand(BandType::Summary, "rlbContinuacaoInformacoesComplementares", 30);
         b.AutoExpand = true;
-        Lbl(b, "rllContinuacao", 0, 2, kWidth, 10, "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", kBoxTitle,
+        Lbl(b, "rllContinuacao", X0_, 2, W_, 10, "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", kBoxTitle,
             Align::Left, 30);
-        HL(b, "LinhaDCSuperior", 0, 12, kWidth);
+        HL(b, "LinhaDCSuperior", X0_, 12, W_);
         Memo& m = b.Add<Memo>("rlmContinuacaoDadosAdicionais");
-        m.SetBounds(4, 14, kWidth - 8, 12);
+        m.SetBounds(X0_ + 4, 14, W_ - 8, 12);
         m.font = F(8, false, "Times New Roman");
         m.Tag = 20;
         m.AutoStretch = true;
-        HL(b, "LinhaDCInferior", 0, 28, kWidth);
-        VL(b, "LinhaDCEsquerda", 0, 12, 16);
-        VL(b, "LinhaDCDireita", kWidth, 12, 16);
+        HL(b, "LinhaDCInferior", X0_, 28, W_);
+        VL(b, "LinhaDCEsquerda", X0_, 12, 16);
+        VL(b, "LinhaDCDireita", X0_ + W_, 12, 16);
         b.BeforePrint = [this](Band& band, bool&) {
             if (!Printer->ImprimeContinuacaoDadosAdicionaisPrimeiraPagina && RLNFe.PageNumber() == 1) RLNFe.NewPage();
             // The frame follows the memo.
@@ -587,53 +611,65 @@ void TfrlDANFeRLRetrato::Build(int h) {
     }
     // 19: ISSQN.
     {
-        Band& b = r.AddBand(BandType::PageFooter, "rlbISSQN", 10 + h + 1 + 2);
-        Lbl(b, "rllISSQNTitulo", 0, 0, kWidth, 10, "CÁLCULO DO ISSQN", kBoxTitle, Align::Left, 30);
-        Box(b, "rliISSQN", 0, 10, kWidth, h + 1);
+        Band& b = r.AddBand(BandType::PageFooter, "rlbISSQN", TT_ + h + 1 + 2);
+        Title(b, "rllISSQNTitulo", "CÁLCULO DO ISSQN", "ISSQN", "", TT_, h + 1);
+        Box(b, "rliISSQN", X0_, TT_, W_, h + 1);
         row(b, 0, {{"rllISSQNInscricao", "INSCRIÇÃO MUNICIPAL", 0, 186, Align::Left},
                    {"rllISSQNValorServicos", "VALOR TOTAL DOS SERVIÇOS", 186, 372, Align::Right},
                    {"rllISSQNBaseCalculo", "BASE DE CÁLCULO DO ISSQN", 372, 558, Align::Right},
-                   {"rllISSQNValorISSQN", "VALOR DO ISSQN", 558, kWidth, Align::Right}});
+                   {"rllISSQNValorISSQN", "VALOR DO ISSQN", 558, 742, Align::Right}});
         b.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
     }
     // 20: additional data at the page bottom.
     {
         const double boxH = 90;
-        Band& b = r.AddBand(BandType::PageFooter, "rlbDadosAdicionais", 10 + boxH + 14);
+        Band& b = r.AddBand(BandType::PageFooter, "rlbDadosAdicionais", TT_ + boxH + 14);
         b.AlignToBottom = true;
-        Lbl(b, "rllDadosAdicionaisTitulo", 0, 0, kWidth, 10, "DADOS ADICIONAIS", kBoxTitle, Align::Left, 30);
-        Box(b, "RLDraw50", 0, 10, 500, boxH);
-        Box(b, "RLDraw51", 500, 10, kWidth - 500, boxH);
-        Lbl(b, "RLLabel77", 2, 11, 300, 8, "INFORMAÇÕES COMPLEMENTARES", kCaption, Align::Left, 10);
+        Title(b, "rllDadosAdicionaisTitulo", "DADOS ADICIONAIS", "DADOS", "ADICIONAIS", TT_, boxH);
+        const double split = sx(500);
+        Box(b, "RLDraw50", X0_, TT_, split - X0_, boxH);
+        Box(b, "RLDraw51", split, TT_, X0_ + W_ - split, boxH);
+        Lbl(b, "RLLabel77", sx(2), TT_ + 1, 300, 8, "INFORMAÇÕES COMPLEMENTARES", kCaption, Align::Left, 10);
         Memo& m = b.Add<Memo>("rlmDadosAdicionais");
-        m.SetBounds(4, 20, 492, boxH - 12);
+        m.SetBounds(sx(4), TT_ + 10, split - sx(4) - 4, boxH - 12);
         m.font = F(8, false, "Times New Roman");
         m.Tag = 20;
-        Lbl(b, "RLLabelFisco", 502, 11, 200, 8, "RESERVADO AO FISCO", kCaption, Align::Left, 10);
+        Lbl(b, "RLLabelFisco", split + 2, TT_ + 1, 200, 8, "RESERVADO AO FISCO", kCaption, Align::Left, 10);
         Memo& f = b.Add<Memo>("rlmDadosFisco");
-        f.SetBounds(504, 20, kWidth - 508, boxH - 12);
+        f.SetBounds(split + 4, TT_ + 10, X0_ + W_ - split - 8, boxH - 12);
         f.font = F(8, false, "Times New Roman");
         f.Tag = 20;
-        Label& hom = Lbl(b, "rllHomologacao", 0, 45, 500, 24, "", F(14, true), Align::Center);
+        Label& hom = Lbl(b, "rllHomologacao", sx(0), TT_ + 35, split - sx(0), 24, "", F(14, true), Align::Center);
         hom.font.Color = kGrey;
         hom.Visible = false;
-        Lbl(b, "rllSistema", 0, 10 + boxH + 2, 370, 10, "", F(6));
-        Lbl(b, "rllUsuario", 372, 10 + boxH + 2, 370, 10, "", F(6), Align::Right);
+        Lbl(b, "rllSistema", X0_, TT_ + boxH + 2, W_ / 2 - 1, 10, "", F(6));
+        Lbl(b, "rllUsuario", X0_ + W_ / 2 + 1, TT_ + boxH + 2, W_ / 2 - 1, 10, "", F(6), Align::Right);
         b.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
     }
+    // The watermark lies on the report, over every page.
+    watermark_ = &r.AddPageControl<Image>("rliMarcaDagua1");
+    watermark_->Visible = false;
 }
 
 void TfrlDANFeRLRetrato::RunStart() {
     const TNFe& N = *Document;
     TQkNFeDANFeRL& P = *Printer;
     h_ = P.AltLinhaComun;
-    Build(h_);
-    totalLiquido_ = P.ImprimeTotalLiquido;
-
     // 1, 2: margins, the banner hidden, the item row height.
     TDFeReportFortes::ApplyMargins(RLNFe, P);
+    Build(h_);
+    totalLiquido_ = P.ImprimeTotalLiquido;
     B("rlbCanceladaDenegada").Visible = false;
-    items_->Height = std::max(12, P.EspacoEntreProdutos);
+    if (landscape_) {
+        const int base = P.Fonte.Nome == nfCourierNew ? 10 : 11;
+        rowHeight_ = base + 2 < P.EspacoEntreProdutos ? P.EspacoEntreProdutos : base;
+    } else {
+        rowHeight_ = std::max(12, P.EspacoEntreProdutos);
+    }
+    items_->Height = rowHeight_;
+    // 4: the watermark.
+    if (!P.MarcadAgua.empty() && std::filesystem::is_regular_file(P.MarcadAgua))
+        watermark_->Visible = watermark_->LoadFromFile(P.MarcadAgua);
     // 3: logo; without one the address takes the whole issuer block.
     if (!TDFeReportFortes::LoadLogo(static_cast<Image&>(C("rliLogo")), P.Logo)) {
         C("rlmEndereco").Left = C("rlmEmitente").Left;
@@ -652,11 +688,22 @@ void TfrlDANFeRLRetrato::RunStart() {
     } else {
         resumo.Visible = false;
     }
-    C("rliCanhoto1").Top = fieldLine;
-    C("rliCanhoto2").Top = fieldLine;
-    C("rliCanhoto2").Height = C("rliCanhoto").Bottom() - fieldLine;
-    C("rllDataRecebimento").Top = fieldLine + 3;
-    C("rllIdentificacao").Top = fieldLine + 3;
+    if (landscape_) {
+        // The strip turned: the field line is a column from the stub's left.
+        Control& stub = C("rliCanhoto");
+        const double x = stub.Left + fieldLine;
+        C("rliCanhoto1").Left = x;
+        C("rliCanhoto2").Left = x;
+        C("rliCanhoto2").Width = stub.Right() - x;
+        C("rllDataRecebimento").Left = x + 3;
+        C("rllIdentificacao").Left = x + 3;
+    } else {
+        C("rliCanhoto1").Top = fieldLine;
+        C("rliCanhoto2").Top = fieldLine;
+        C("rliCanhoto2").Height = C("rliCanhoto").Bottom() - fieldLine;
+        C("rllDataRecebimento").Top = fieldLine + 3;
+        C("rllIdentificacao").Top = fieldLine + 3;
+    }
     // 6: print footer.
     L("rllSistema").Visible = !P.Sistema.empty();
     L("rllSistema").Caption = P.Sistema;
@@ -703,7 +750,8 @@ void TfrlDANFeRLRetrato::RunStart() {
         L("rllDadosVariaveis3").Visible = false;
     }
     // 9, 10: item columns.
-    FillItemColumns();
+    if (landscape_) FillLandscapeItemColumns();
+    else FillItemColumns();
     // 11: continuous form: only the variable data prints.
     if (P.FormularioContinuo)
         for (const char* n : {"rllRecebemosDe", "rllResumo", "rllDataRecebimento", "rllIdentificacao", "rllNFe",
@@ -717,7 +765,8 @@ void TfrlDANFeRLRetrato::RunStart() {
         C("rlmEmitente").Visible = false;
         C("rlmEndereco").Visible = false;
         Image& logo = static_cast<Image&>(C("rliLogo"));
-        logo.SetBounds(2, 14, 268, 101);
+        if (landscape_) logo.Width = 450;
+        else logo.SetBounds(2, 14, 268, 101);
         TDFeReportFortes::ApplyLogoExpansion(logo, P.ExpandeLogoMarcaConfig);
     }
     // 13: the fillers.
@@ -754,7 +803,7 @@ void TfrlDANFeRLRetrato::RunStart() {
         b.Height = L("rllSistema").Bottom() + 2;
     }
     RLNFe.Title = OnlyDigits(N.infNFe.Id);
-    if (P.LogoemCima) {
+    if (P.LogoemCima && !landscape_) {
         C("rliLogo").SetBounds(8, 16, 258, 42);
         C("rlmEmitente").SetBounds(8, 58, 255, 28);
         C("rlmEndereco").SetBounds(8, 80, 255, 25);
@@ -762,6 +811,7 @@ void TfrlDANFeRLRetrato::RunStart() {
     // Continuation pages: from page 2 the item header says so.
     B("rlbEmitente").BeforePrint = [this](Band&, bool&) {
         if (RLNFe.PageNumber() < 2) return;
+        if (landscape_ && !widened_) Widen();
         Band& header = B("rlbCabecalhoItens");
         header.Visible = ItemCount > 0;
         L("rlbCabecalhoItensTitulo").Caption = "CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS";
@@ -814,8 +864,10 @@ void TfrlDANFeRLRetrato::FillHeader() {
     Barcode& bar = static_cast<Barcode&>(C("rlbCodigoBarras"));
     bar.Visible = true;
     bar.Caption = OnlyDigits(N.infNFe.Id);
-    const std::string number = "Nº " + PadLeft(std::to_string(N.Ide.nNF), 9, '0');
-    const std::string series = "SÉRIE " + PadLeft(std::to_string(N.Ide.serie), 3, '0');
+    const std::string number = landscape_ ? "Nº " + FormatFloat("000,000,000", double(N.Ide.nNF))
+                                          : "Nº " + PadLeft(std::to_string(N.Ide.nNF), 9, '0');
+    const std::string series = "SÉRIE " + (landscape_ ? std::to_string(N.Ide.serie)
+                                                      : PadLeft(std::to_string(N.Ide.serie), 3, '0'));
     L("rllNumNF0").Caption = L("rllNumNF1").Caption = number;
     L("rllSERIE0").Caption = L("rllSERIE1").Caption = series;
     L("rllNatOperacao").Caption = N.Ide.natOp;
@@ -835,7 +887,8 @@ void TfrlDANFeRLRetrato::FillHeader() {
     B("rlbAvisoContingencia").Visible = N.Ide.tpEmis != teNormal;
     L("rllAvisoContingencia").Caption = "DANFE em Contingência - Impresso em decorrência de problemas técnicos";
     Label &c1a = L("rllDadosVariaveis1a"), &c1b = L("rllDadosVariaveis1b"), &c1c = L("rllDadosVariaveis1c");
-    c1b.Caption = P.PortalNacional;
+    // Landscape: two consultation lines, the second naming both sites.
+    c1b.Caption = landscape_ ? P.PortalNacional + " ou no site da Sefaz autorizadora" : P.PortalNacional;
     c1a.Visible = c1b.Visible = c1c.Visible = false;
     const std::string protocol =
         !P.Protocolo.empty() ? P.Protocolo : Trim(N.procNFe.nProt + " " + DT(N.procNFe.dhRecbto));
@@ -863,6 +916,7 @@ void TfrlDANFeRLRetrato::FillHeader() {
         case teOffLine: break;
         default:
             if (N.procNFe.cStat > 0) c1a.Visible = c1b.Visible = c1c.Visible = true;
+            c1c.Visible = c1c.Visible && !landscape_;
             var3.Caption = protocol;
             break;
     }
@@ -884,7 +938,7 @@ void TfrlDANFeRLRetrato::FillIssuer() {
     Memo& en = static_cast<Memo&>(C("rlmEndereco"));
     if (!P.LogoemCima && !P.ExpandeLogoMarca) en.Top = std::max(en.Top, em.Bottom());
     std::string text = Street(e.xLgr, e.nro, "", "") + " " + (Trim(e.xCpl).empty() ? "" : Trim(e.xCpl)) + " - " +
-                       Trim(e.xBairro) + " - CEP:" + Cep(e.CEP) + " - " + e.xMun + " - " + e.UF;
+                       Trim(e.xBairro) + (landscape_ ? " CEP:" : " - CEP:") + Cep(e.CEP) + " - " + e.xMun + " - " + e.UF;
     text += "\r\nTEL: " + Fone(e.fone) + (P.Fax.empty() ? "" : " - FAX: " + Fone(P.Fax));
     if (!P.Site.empty()) text += "\r\n" + P.Site;
     if (!P.Email.empty()) text += "\r\n" + P.Email;
@@ -928,7 +982,9 @@ void TfrlDANFeRLRetrato::FillInvoice() {
     const bool hasFat = !N.Cobr.Fat.nFat.empty();
     if (N.infNFe.GetVersao() < 4.0) {
         switch (N.Ide.indPag) {
-            case indPag0: L("RlbDadoPagamento").Caption = "PAGAMENTO A VISTA"; break;
+            case indPag0:
+                L("RlbDadoPagamento").Caption = landscape_ ? "PAGAMENTO À VISTA" : "PAGAMENTO A VISTA";
+                break;
             case indPag1: L("RlbDadoPagamento").Caption = "PAGAMENTO A PRAZO"; break;
             case indPag2:
                 L("RlbDadoPagamento").Caption = "OUTROS";
@@ -954,12 +1010,12 @@ void TfrlDANFeRLRetrato::FillInvoice() {
 }
 
 void TfrlDANFeRLRetrato::FitGrid(Band& band, const std::string& frameName, int cells) {
-    // Four cells a row: the frame takes the rows used, its dividers follow.
-    const int rows = std::max(1, (cells + 3) / 4);
+    // gridPerRow_ cells a row: the frame takes the rows used, its dividers follow.
+    const int rows = std::max(1, (cells + gridPerRow_ - 1) / gridPerRow_);
     Control& frame = C(frameName);
-    frame.Height = rows == 1 ? 27 : 27 + 13 * (rows - 1);
-    band.Height = frame.Height + 17;
-    for (int c = 1; c <= 3; ++c) {
+    frame.Height = rows == 1 ? 27 : 27 + (landscape_ ? 12 : 13) * (rows - 1);
+    band.Height = frame.Height + (landscape_ ? 1 : 17);
+    for (int c = 1; c < gridPerRow_; ++c) {
         C(frameName + std::to_string(c)).Top = frame.Top;
         C(frameName + std::to_string(c)).Height = frame.Height;
     }
@@ -970,7 +1026,7 @@ void TfrlDANFeRLRetrato::FillInstalments() {
     Band& b = B("rlbFatura");
     const int count = N.Cobr.Dup.Count();
     b.Visible = count > 0;
-    const int shown = std::min(count, kInstalmentCells);
+    const int shown = std::min(count, instalmentCells_);
     for (int i = 0; i < shown; ++i) {
         const TDupCollectionItem& d = N.Cobr.Dup.Items(i);
         const std::string n = std::to_string(i + 1);
@@ -979,6 +1035,7 @@ void TfrlDANFeRLRetrato::FillInstalments() {
         L("rllFatValor" + n).Caption = M(d.vDup);
     }
     FitGrid(b, "rliFatura", shown);
+    if (landscape_) FitGridTitle(b, "rllFatura", shown < 6 ? "DUPL" : "DUPLICATA");
 }
 
 void TfrlDANFeRLRetrato::FillPayments() {
@@ -986,7 +1043,7 @@ void TfrlDANFeRLRetrato::FillPayments() {
     Band& b = B("rlbPagamentoReal");
     const int count = N.pag.Count();
     b.Visible = Printer->ExibeCampoDePagamento == eipQuadro && count > 0;
-    const int shown = std::min(count, kPaymentCells);
+    const int shown = std::min(count, paymentCells_);
     for (int i = 0; i < shown; ++i) {
         const TpagCollectionItem& p = N.pag.Items(i);
         L("RLPagDescricao" + std::to_string(i)).Caption =
@@ -994,6 +1051,7 @@ void TfrlDANFeRLRetrato::FillPayments() {
         L("RLPagValor" + std::to_string(i)).Caption = M(p.vPag);
     }
     FitGrid(b, "rliPagamentoReal", shown);
+    if (landscape_) FitGridTitle(b, "rllPagamento", shown < 6 ? "PAGT" : "PAGAMENTO");
 }
 
 void TfrlDANFeRLRetrato::FillTaxes() {
@@ -1011,7 +1069,7 @@ void TfrlDANFeRLRetrato::FillTaxes() {
     L("rllTotalNF").Caption = M(t.vNF);
     // The first row's columns, right to left from the products' total.
     const bool taxes = t.vTotTrib > Money();
-    const double width = taxes ? 115 : 143;
+    const double width = landscape_ ? (taxes ? 151 : 189) : (taxes ? 115 : 143);
     Control& d4 = C("rliDivImposto4");
     Control& d5 = C("rliDivImposto5");
     d4.Visible = taxes;
@@ -1019,7 +1077,7 @@ void TfrlDANFeRLRetrato::FillTaxes() {
     L("rllTotalTributos").Visible = taxes;
     if (taxes) {
         L("rllTotalTributos").Caption = M(t.vTotTrib);
-        d4.Left = 460;
+        d4.Left = landscape_ ? X0_ + 638 : 460;
     }
     Control& d3 = C("rliDivImposto3");
     Control& d2 = C("rliDivImposto2");
@@ -1037,11 +1095,12 @@ void TfrlDANFeRLRetrato::FillTaxes() {
     place("rllTituloBaseICMSST", "rllBaseICMSST", d2.Left, d3.Left);
     place("rllTituloValorICMSST", "rllValorICMSST", d3.Left, taxes ? d4.Left : d5.Left);
     if (taxes) place("rllTituloTotalTributos", "rllTotalTributos", d4.Left, d5.Left);
-    place("rllTituloTotalProdutos", "rllTotalProdutos", d5.Left, kWidth);
-    L("rllTituloBaseICMS").Left = 3;
-    L("rllTituloBaseICMS").Width = d1.Left - 6;
-    L("rllBaseICMS").Left = 0;
-    L("rllBaseICMS").Width = d1.Left - 10;
+    place("rllTituloTotalProdutos", "rllTotalProdutos", d5.Left, X0_ + W_);
+    const double first = X0_ + TL_;
+    L("rllTituloBaseICMS").Left = first + 3;
+    L("rllTituloBaseICMS").Width = d1.Left - first - 6;
+    L("rllBaseICMS").Left = first;
+    L("rllBaseICMS").Width = d1.Left - first - 10;
 }
 
 void TfrlDANFeRLRetrato::FillISSQN() {
@@ -1202,11 +1261,12 @@ void TfrlDANFeRLRetrato::FillItem() {
     TQkNFeDANFeRL& P = *Printer;
     const TDetCollectionItem& det = N.Det.Items(current_);
     const TProd& p = det.Prod;
-    txtCodigo_->Text = P.ProductCodeText(p.cEAN, p.cProd);
+    txtCodigo_->Text = landscape_ ? p.cProd : P.ProductCodeText(p.cEAN, p.cProd);
+    if (txtEAN_) txtEAN_->Caption = p.cEAN;
     rlmDescricao_->Text = P.ProductDescriptionText(N, current_);
     txtNCM_->Caption = p.NCM;
     const TICMS& icms = det.Imposto.ICMS;
-    txtCST_->Caption = !det.Imposto.ISSQN.cListServ.empty() ? std::string()
+    txtCST_->Caption = !landscape_ && !det.Imposto.ISSQN.cListServ.empty() ? std::string()
                        : pcnConversao::OrigToStr(icms.orig) +
                              (N.Emit.CRT == crt1 ? pcnConversao::CSOSNToStr(icms.CSOSN)
                                                  : pcnConversao::CSTICMSToStr(icms.CST));
@@ -1241,8 +1301,10 @@ void TfrlDANFeRLRetrato::FillItem() {
     txtValorIPI_->Caption = M(det.Imposto.IPI.vIPI);
     txtAliqICMS_->Caption = M(icms.pICMS);
     txtAliqIPI_->Caption = M(det.Imposto.IPI.pIPI);
+    if (txtBaseICMSST_) txtBaseICMSST_->Caption = M(icms.vBCST);
+    if (txtValorICMSST_) txtValorICMSST_->Caption = M(icms.vICMSST);
     // The row grows with its tallest text; its lines follow.
-    double hh = std::max(12, P.EspacoEntreProdutos);
+    double hh = rowHeight_;
     for (const Memo* m : {txtCodigo_, rlmDescricao_, txtUnidade_, txtQuantidade_, txtValorUnitario_})
         hh = std::max(hh, m->Top + m->NeededHeight() + 1);
     items_->Height = hh;
@@ -1257,8 +1319,8 @@ void TfrlDANFeRLRetrato::FillAdditionalData() {
     const TNFe& N = *Document;
     const TQkNFeDANFeRL& P = *Printer;
     std::string text = P.AdditionalDataText(N) +
-                       LeftOutText(N.Cobr.Dup.Count(), kInstalmentCells,
-                                   P.ExibeCampoDePagamento == eipQuadro ? N.pag.Count() : 0, kPaymentCells);
+                       LeftOutText(N.Cobr.Dup.Count(), instalmentCells_,
+                                   P.ExibeCampoDePagamento == eipQuadro ? N.pag.Count() : 0, paymentCells_);
     if (StartsWith(text, "\r\n")) text = text.substr(2);
     Memo& box = static_cast<Memo&>(C("rlmDadosAdicionais"));
     Band& cont = B("rlbContinuacaoInformacoesComplementares");
@@ -1274,7 +1336,26 @@ void TfrlDANFeRLRetrato::FillAdditionalData() {
     static_cast<Memo&>(C("rlmDadosFisco")).Text = N.procNFe.xMsg;
 }
 
+void TfrlDANFeRLRetrato::PlaceWatermark(Report& r) {
+    Image& w = *watermark_;
+    if (!w.Visible || !w.Picture) return;
+    // Centred on the item rows; on page 1 between the item header and the
+    // additional data, further down on the later pages.
+    const Control& row = *fundoItem_;
+    const double area = std::max(1.0, row.Width);
+    w.Width = std::min(double(w.Picture->width()), area);
+    w.Height = w.Picture->height() * w.Width / std::max(1, w.Picture->width());
+    w.Left = std::floor(row.Left + area / 2) - std::floor(w.Width / 2);
+    const Band& header = B("rlbCabecalhoItens");
+    const Band& footer = B("rlbDadosAdicionais");
+    if (r.PageNumber() == 1 && header.PrintedTop >= 0 && footer.PrintedTop >= 0)
+        w.Top = std::floor((footer.PrintedTop - header.PrintedTop) / 2) + header.PrintedTop - std::floor(w.Height / 2);
+    else
+        w.Top = 300;
+}
+
 void TfrlDANFeRLRetrato::PlaceStub() {
+    if (landscape_) return;  // the strip is placed as it is built
     const TQkNFeDANFeRL& P = *Printer;
     const TNFe& N = *Document;
     Band& standard = B("rlbReciboHeader");

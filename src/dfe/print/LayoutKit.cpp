@@ -25,6 +25,35 @@ report::Label& Lbl(report::Band& b, const std::string& name, double l, double t,
     return x;
 }
 
+report::Label& Cap(report::Band& b, const std::string& name, double l, double t, double w,
+                   const std::string& caption) {
+    return Lbl(b, name, l + 2, t + 1, w - 4, 8, caption, F(5.5), report::Align::Left, 10);
+}
+
+report::Label& Val(report::Band& b, const std::string& name, double l, double t, double w, double h,
+                   report::Align a) {
+    const double vh = 12;
+    return Lbl(b, name, l + 2, t + h - vh - 1, w - 4, vh, "", F(8), a, 703);
+}
+
+report::Frame& Box(report::Band& b, const std::string& name, double l, double t, double w, double h) {
+    report::Frame& f = b.Add<report::Frame>(name);
+    f.SetBounds(l, t, w, h);
+    return f;
+}
+
+report::Line& VL(report::Band& b, const std::string& name, double x, double t, double h) {
+    report::Line& l = b.Add<report::Line>(name);
+    l.SetBounds(x, t, 0, h);
+    return l;
+}
+
+report::Line& HL(report::Band& b, const std::string& name, double x, double t, double w) {
+    report::Line& l = b.Add<report::Line>(name);
+    l.SetBounds(x, t, w, 0);
+    return l;
+}
+
 std::string M(Money v) { return FormatFloat(",0.00", v); }
 std::string M(double v) { return FormatFloat(",0.00", v); }
 std::string D(const DateTime& d) { return FormatDateTime("dd/mm/yyyy", d); }

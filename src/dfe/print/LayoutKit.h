@@ -15,6 +15,17 @@ report::Label& Lbl(report::Band& b, const std::string& name, double l, double t,
                    const std::string& caption, const report::Font& f, report::Align a = report::Align::Left,
                    int tag = 0);
 
+// The A4 layouts' box parts: a caption over its value, a frame, a vertical
+// and a horizontal rule.
+report::Label& Cap(report::Band& b, const std::string& name, double l, double t, double w,
+                   const std::string& caption);
+// A value sitting on its row's bottom line (row top t, row height h).
+report::Label& Val(report::Band& b, const std::string& name, double l, double t, double w, double h,
+                   report::Align a = report::Align::Left);
+report::Frame& Box(report::Band& b, const std::string& name, double l, double t, double w, double h);
+report::Line& VL(report::Band& b, const std::string& name, double x, double t, double h);
+report::Line& HL(report::Band& b, const std::string& name, double x, double t, double w);
+
 std::string M(Money v);  // 1.234,56
 std::string M(double v);
 std::string D(const DateTime& d);   // dd/mm/yyyy

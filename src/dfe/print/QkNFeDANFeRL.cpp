@@ -7,6 +7,7 @@
 
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/print/DANFeRLPaisagem.h"
 #include "dfe/print/DANFeRLRetrato.h"
 #include "dfe/print/DANFeRLSimplificado.h"
 #include "dfe/print/DFeReportFortes.h"
@@ -91,6 +92,8 @@ void TQkNFeDANFeRL::SetTipoDANFE(TpcnTipoImpressao value) {
 
 TfrlDANFeRL::Factory TQkNFeDANFeRL::Layout() const {
     switch (TipoDANFE()) {
+        case tiPaisagem:
+            return [] { return std::unique_ptr<TfrlDANFeRL>(std::make_unique<TfrlDANFeRLPaisagem>()); };
         case tiSimplificado:
             return [] { return std::unique_ptr<TfrlDANFeRL>(std::make_unique<TfrlDANFeRLSimplificado>()); };
         default: return [] { return std::unique_ptr<TfrlDANFeRL>(std::make_unique<TfrlDANFeRLRetrato>()); };

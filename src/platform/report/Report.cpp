@@ -354,6 +354,7 @@ private:
         p.sizePx = QSizeF(r_.PageWidthPx(), r_.PageHeightPx());
         p.landscape = r_.Landscape;
         y_ = TopPx();
+        for (const auto& b : r_.bands_) b->PrintedTop = -1;
         for (const auto& b : r_.bands_)
             if (b->Type == BandType::PageHeader) PrintFixed(*b);
         // Footers are asked next (a page header may hide them): their height
@@ -384,6 +385,8 @@ private:
             fy += b->PrintHeight();
         }
         if (r_.UnlimitedHeight) p.sizePx.setHeight(fy + MmToPx(r_.BottomMargin));
+        if (r_.OnPageEnd) r_.OnPageEnd(r_);
+        for (const auto& c : r_.pageControls_.Controls()) c->Emit(p, LeftPx(), TopPx());
     }
 
     void BreakPage() {
@@ -429,6 +432,7 @@ private:
         for (const auto& c : b.Controls())
             if (auto m = dynamic_cast<const Memo*>(c.get()); m && m->Visible && m->AutoStretch) memos.push_back(m);
         Page* p = &out_.pages.back();
+        b.PrintedTop = y_ - TopPx();
         for (const auto& c : b.Controls())
             if (std::find(memos.begin(), memos.end(), c.get()) == memos.end()) c->Emit(*p, LeftPx(), y_);
         std::vector<std::size_t> done(memos.size(), 0);
@@ -456,7 +460,8 @@ private:
         }
     }
 
-    void Emit(const Band& b, double y, double h) {
+    void Emit(Band& b, double y, double h) {
+        b.PrintedTop = y - TopPx();
         Page& p = out_.pages.back();
         for (const auto& c : b.Controls()) c->Emit(p, LeftPx(), y);
     }

@@ -247,6 +247,9 @@ public:
     // Called before the band prints; setting print to false skips it once.
     std::function<void(Band&, bool& print)> BeforePrint;
     std::function<void(Band&)> AfterPrint;
+    // Where the band last printed, from the top of the page's printable
+    // area; -1 before it prints.
+    double PrintedTop = -1;
 
     template <class T>
     T& Add(std::string name = {}) {
@@ -310,6 +313,13 @@ public:
     std::function<void(int page)> OnProgress;
 
     Band& AddBand(BandType type, std::string name, double height);
+    // Controls drawn on every page over the printable area once its bands
+    // are laid out (a watermark); OnPageEnd may place them first.
+    template <class T>
+    T& AddPageControl(std::string name = {}) {
+        return pageControls_.Add<T>(std::move(name));
+    }
+    std::function<void(Report&)> OnPageEnd;
     // A band printed per record of the sub-detail.
     Band& AddSubDetailBand(SubDetail& sub, BandType type, std::string name, double height);
     SubDetail& AddSubDetail(std::string name);
@@ -341,6 +351,7 @@ private:
     void PrepareInto(PreparedReport& out, int& globalCount);
     friend class Layouter;
     std::vector<std::unique_ptr<Band>> bands_;
+    Band pageControls_{BandType::PageFooter, "PageControls", 0};
     std::vector<std::unique_ptr<SubDetail>> subs_;
     // Order of the detail-level entries: a band or a sub-detail.
     struct DetailEntry {

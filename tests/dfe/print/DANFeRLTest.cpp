@@ -10,6 +10,7 @@
 #include "dfe/nfe/NFeR.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/print/DANFeRLPaisagem.h"
 #include "dfe/print/DANFeRLRetrato.h"
 #include "dfe/print/DANFeRLSimplificado.h"
 #include "dfe/print/QkNFeDANFeRL.h"
@@ -82,23 +83,23 @@ std::vector<std::string> Pages(const std::string& text) { return Split(text, '\f
 
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
-}  // namespace
+// count instalments D001, D002..., each of 1.234,56.
+void SetInstalments(TNFe& nfe, int count) {
+    nfe.Cobr.Dup.Clear();
+    for (int i = 1; i <= count; ++i) {
+        auto& d = nfe.Cobr.Dup.New();
+        d.nDup = "D" + PadLeft(std::to_string(i), 3, '0');
+        d.dVenc = DateTime::FromDate(2024, 4, 1);
+        d.vDup = Money::Parse("1234,56");
+    }
+}
 
-TEST(DANFePortrait, AuthorisedNoteShowsKeyProtocolTotalsAndItemsOnce) {
-    Printing run;
-    auto nfe = Fixture();
-    auto pdf = run.Pdf(*nfe);
-    EXPECT_EQ(pdf.filename().string(), std::string(kKey) + "-nfe.pdf");
-    const std::string text = qk::test::PdfText(pdf);
+// What every A4 layout shows of the fixture, as pdftotext extracts it.
+void ExpectTheNotesTexts(const std::string& text) {
     EXPECT_TRUE(Has(text, "3524 0307 1489 2500 0123 5500 1000 0458 7113 0571 9464")) << text;
     EXPECT_TRUE(Has(text, "PROTOCOLO DE AUTORIZAÇÃO DE USO"));
     // The protocol from protNFe, its time in the note's own offset.
     EXPECT_TRUE(Has(text, "135240001234567 05/03/2024 10:21:07"));
-    EXPECT_TRUE(Has(text, "Nº 000045871"));
-    EXPECT_TRUE(Has(text, "SÉRIE 001"));
-    EXPECT_TRUE(Has(text, "FOLHA 1/1"));
-    EXPECT_TRUE(Has(text, "05/03/2024"));
-    EXPECT_TRUE(Has(text, "14:00:00"));  // exit time, not shifted
     EXPECT_TRUE(Has(text, "17.194,23"));
     EXPECT_TRUE(Has(text, "15.606,00"));
     EXPECT_TRUE(Has(text, "5.731,41"));  // the instalments' amounts too
@@ -110,6 +111,22 @@ TEST(DANFePortrait, AuthorisedNoteShowsKeyProtocolTotalsAndItemsOnce) {
     EXPECT_EQ(Count(text, "MOTOCICLETA 150CC VERMELHA"), 1);
     // The additional data is plain extractable text.
     EXPECT_TRUE(Has(text, "Entrega agendada com o setor de recebimento.")) << text;
+}
+
+}  // namespace
+
+TEST(DANFePortrait, AuthorisedNoteShowsKeyProtocolTotalsAndItemsOnce) {
+    Printing run;
+    auto nfe = Fixture();
+    auto pdf = run.Pdf(*nfe);
+    EXPECT_EQ(pdf.filename().string(), std::string(kKey) + "-nfe.pdf");
+    const std::string text = qk::test::PdfText(pdf);
+    ExpectTheNotesTexts(text);
+    EXPECT_TRUE(Has(text, "Nº 000045871"));
+    EXPECT_TRUE(Has(text, "SÉRIE 001"));
+    EXPECT_TRUE(Has(text, "FOLHA 1/1"));
+    EXPECT_TRUE(Has(text, "05/03/2024"));
+    EXPECT_TRUE(Has(text, "14:00:00"));  // exit time, not shifted
     EXPECT_FALSE(Has(text, "NF-E NÃO ENVIADA"));
     EXPECT_FALSE(Has(text, "CONTINUAÇÃO DOS DADOS"));
     EXPECT_EQ(Pages(text).size(), 2u);  // one page, then the closing form feed
@@ -259,13 +276,7 @@ TEST(DANFePortrait, InstalmentAndPaymentGrids) {
     } cases[] = {{4, 27, 44}, {5, 40, 57}, {61, 27 + 13 * 14, 27 + 13 * 14 + 17}};
     for (const auto& c : cases) {
         auto nfe = Fixture();
-        nfe->Cobr.Dup.Clear();
-        for (int i = 1; i <= c.count; ++i) {
-            auto& d = nfe->Cobr.Dup.New();
-            d.nDup = "D" + PadLeft(std::to_string(i), 3, '0');
-            d.dVenc = DateTime::FromDate(2024, 4, 1);
-            d.vDup = Money::Parse("1234,56");
-        }
+        SetInstalments(*nfe, c.count);
         TQkNFeDANFeRL printer;
         TfrlDANFeRLRetrato form;
         form.Document = nfe.get();
@@ -527,7 +538,8 @@ double Difference(const QImage& a, const QImage& b) {
 // Page 1 of each layout as it was reviewed (tests/fixtures/danfe/*.png, made
 // by pdftoppm at 96 dpi). QK_GOLDEN_WRITE=1 writes them anew for review.
 TEST(DANFeGolden, FirstPagesLookAsReviewed) {
-    for (auto [tipo, name] : {std::pair{tiRetrato, "retrato"}, {tiSimplificado, "simplificado"}}) {
+    for (auto [tipo, name] :
+         {std::pair{tiRetrato, "retrato"}, {tiPaisagem, "paisagem"}, {tiSimplificado, "simplificado"}}) {
         Printing run;
         run.printer.SetTipoDANFE(tipo);
         auto nfe = Fixture();
@@ -541,4 +553,190 @@ TEST(DANFeGolden, FirstPagesLookAsReviewed) {
         ASSERT_FALSE(want.isNull()) << golden;
         EXPECT_LT(Difference(got, want), 0.002) << name;
     }
+}
+
+namespace {
+
+// Every text item of a prepared page with its rectangle.
+const report::TextItem* FindText(const report::Page& page, const std::string& text) {
+    for (const auto& t : page.texts)
+        if (t.text == text) return &t;
+    return nullptr;
+}
+
+const report::TextItem* FirstItem(const report::Page& page) {
+    for (const auto& t : page.texts)
+        if (StartsWith(t.text, "ITEM ")) return &t;
+    return nullptr;
+}
+
+std::string AllTexts(const report::Page& page) {
+    std::string all;
+    for (const auto& t : page.Texts()) all += t + "\n";
+    return all;
+}
+
+}  // namespace
+
+TEST(DANFeLandscape, LandscapePageWithTheKeyProtocolAndItems) {
+    Printing run;
+    run.printer.SetTipoDANFE(tiPaisagem);
+    auto nfe = Fixture();
+    auto pdf = run.Pdf(*nfe);
+    const std::string text = qk::test::PdfText(pdf);
+    ExpectTheNotesTexts(text);
+    EXPECT_TRUE(Has(text, "Nº 000.045.871"));
+    EXPECT_TRUE(Has(text, "SÉRIE 1"));
+    // The landscape page holds fewer rows: the second item goes on.
+    EXPECT_TRUE(Has(text, "FL. 1/2"));
+    EXPECT_TRUE(Has(text, "FL. 2/2"));
+    EXPECT_TRUE(Has(text, "www.nfe.fazenda.gov.br/portal ou no site da Sefaz autorizadora"));
+    EXPECT_FALSE(Has(text, "ou no site da Sefaz Autorizadora"));
+    EXPECT_TRUE(Has(text, "BASE CÁLC. ICMS SUBSTITUIÇÃO"));
+    EXPECT_EQ(Pages(text).size(), 3u);
+    const std::string info = qk::test::PdfInfo(pdf);
+    EXPECT_TRUE(Has(info, "842 x 595 pts")) << info;
+    EXPECT_TRUE(Has(info, "Title:           DANFE - Nota fiscal nº 000.045.871")) << info;
+    const auto codes = qk::test::PdfBarcodes(pdf);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), std::string("CODE-128:") + kKey), codes.end());
+}
+
+TEST(DANFeLandscape, TheStubIsAStripOnPageOneAndLaterPagesTakeItsRoom) {
+    for (TPosRecibo pos : {prCabecalho, prRodape}) {
+        auto nfe = WithItems(150);
+        TQkNFeDANFeRL printer;
+        printer.SetTipoDANFE(tiPaisagem);
+        printer.PosCanhoto = pos;
+        TfrlDANFeRLPaisagem form;
+        form.Document = nfe.get();
+        form.Printer = &printer;
+        report::PreparedReport prepared = form.RLNFe.Prepare();
+        ASSERT_GE(prepared.pages.size(), 3u);
+        const double margin = report::MmToPx(printer.MargemEsquerda);
+        const report::Page &p1 = prepared.pages[0], &p2 = prepared.pages[1];
+        EXPECT_TRUE(p1.landscape);
+        // The receipt sentence is turned, on page 1 only.
+        const auto* sentence = FindText(p1, "RECEBEMOS DE DISTRIBUIDORA SERRA AZUL LTDA OS PRODUTOS / SERVIÇOS "
+                                            "CONSTANTES DA NOTA FISCAL INDICADO AO LADO");
+        ASSERT_NE(sentence, nullptr) << AllTexts(p1);
+        EXPECT_EQ(sentence->angle, 90);
+        const double stubLeft = pos == prRodape ? margin + 998 + 16 : margin;
+        EXPECT_NEAR(sentence->rect.left(), stubLeft + 2, 0.01) << pos;
+        for (std::size_t i = 1; i < prepared.pages.size(); ++i)
+            EXPECT_FALSE(Has(AllTexts(prepared.pages[i]), "RECEBEMOS DE")) << i;
+        EXPECT_TRUE(Has(AllTexts(p2), "CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS"));
+        // Page 1's boxes start right of the stub (or end left of it); from
+        // page 2 the key box and the item rows are wider by stub and cut.
+        const auto* key1 = FindText(p1, "CHAVE DE ACESSO");
+        const auto* key2 = FindText(p2, "CHAVE DE ACESSO");
+        ASSERT_TRUE(key1 && key2);
+        EXPECT_NEAR(key2->rect.width() - key1->rect.width(), 73, 0.01);
+        const auto* item1 = FirstItem(p1);
+        const auto* item2 = FirstItem(p2);
+        ASSERT_TRUE(item1) << AllTexts(p1);
+        ASSERT_TRUE(item2) << AllTexts(p2);
+        EXPECT_NEAR(item2->rect.width() - item1->rect.width(), 73, 0.01);
+        EXPECT_NEAR(key2->rect.right(), margin + 998 + 73 - 2, 0.01);
+        for (int i = 1; i <= 150; ++i) {
+            int n = 0;
+            for (const auto& page : prepared.pages) n += FindText(page, "ITEM " + PadLeft(std::to_string(i), 4, '0')) ? 1 : 0;
+            EXPECT_EQ(n, 1) << i;
+        }
+    }
+}
+
+TEST(DANFeLandscape, ItemColumnsAndFiveCellGrids) {
+    auto page1 = [](TNFe& nfe, TQkNFeDANFeRL& printer, TfrlDANFeRLPaisagem& form) {
+        printer.SetTipoDANFE(tiPaisagem);
+        form.Document = &nfe;
+        form.Printer = &printer;
+        return form.RLNFe.Prepare().pages.at(0);
+    };
+    {
+        auto nfe = Fixture();
+        nfe->Det.Items(0).Prod.cEAN = "7891234567895";
+        nfe->Det.Items(0).Prod.cProd = "ABC123";
+        nfe->Det.Items(0).Imposto.ICMS.vBCST = Money::Parse("321,45");
+        TQkNFeDANFeRL printer;
+        TfrlDANFeRLPaisagem form;
+        printer.SetTipoDANFE(tiPaisagem);
+        printer.SetExibeEAN(true);
+        const report::Page p = page1(*nfe, printer, form);
+        const std::string all = AllTexts(p);
+        EXPECT_TRUE(Has(all, "EAN\n"));
+        EXPECT_TRUE(Has(all, "7891234567895\n"));
+        EXPECT_TRUE(Has(all, "BASE CALC\nICMS S.T.\n")) << all;
+        EXPECT_TRUE(Has(all, "321,45\n"));
+        // The description starts after the EAN column.
+        const auto* ean = FindText(p, "7891234567895");
+        const auto* desc = FindText(p, nfe->Det.Items(0).Prod.xProd);
+        ASSERT_TRUE(ean && desc);
+        EXPECT_GT(desc->rect.left(), ean->rect.right());
+        // The code column shows the product's own code beside its EAN.
+        EXPECT_NE(FindText(p, "ABC123"), nullptr);
+    }
+    {
+        auto nfe = Fixture();
+        TQkNFeDANFeRL printer;
+        TfrlDANFeRLPaisagem form;
+        const report::Page p = page1(*nfe, printer, form);
+        EXPECT_EQ(FindText(p, "EAN"), nullptr);
+    }
+    struct Case {
+        int count;
+        double frame, band;
+        const char* title;
+    } cases[] = {{5, 27, 28, "DUPL"}, {6, 39, 40, "DUPLICATA"}, {16, 51, 52, "DUPLICATA"}};
+    for (const auto& c : cases) {
+        auto nfe = Fixture();
+        SetInstalments(*nfe, c.count);
+        TQkNFeDANFeRL printer;
+        TfrlDANFeRLPaisagem form;
+        const std::string all = AllTexts(page1(*nfe, printer, form));
+        EXPECT_EQ(form.RLNFe.Find<report::Control>("rliFatura")->Height, c.frame) << c.count;
+        EXPECT_EQ(form.RLNFe.FindBand("rlbFatura")->Height, c.band) << c.count;
+        EXPECT_TRUE(Has(all, std::string(c.title) + "\n")) << c.count;
+        EXPECT_EQ(Count(all, "1.234,56\n"), std::min(c.count, 15)) << c.count;
+        EXPECT_FALSE(Has(all, "D016\n"));
+        EXPECT_EQ(Has(all, "MAIS 1 DUPLICATA(S) NÃO IMPRESSA(S) NO QUADRO"), c.count == 16) << c.count;
+    }
+}
+
+TEST(DANFeWatermark, CentredOverTheItemsWhenTheFileExists) {
+    TempDir dir;
+    const std::string file = (dir.path() / "marca.png").string();
+    QImage mark(200, 100, QImage::Format_RGB32);
+    mark.fill(Qt::red);
+    ASSERT_TRUE(mark.save(QString::fromStdString(file)));
+    for (auto tipo : {tiRetrato, tiPaisagem}) {
+        auto nfe = WithItems(150);
+        TQkNFeDANFeRL printer;
+        printer.SetTipoDANFE(tipo);
+        printer.MarcadAgua = file;
+        std::unique_ptr<TfrlDANFeRL> form = printer.Layout()();
+        form->Document = nfe.get();
+        form->Printer = &printer;
+        report::PreparedReport prepared = form->RLNFe.Prepare();
+        ASSERT_GE(prepared.pages.size(), 2u);
+        const double margin = report::MmToPx(printer.MargemEsquerda);
+        const double width = tipo == tiPaisagem ? 998 : 742, left = tipo == tiPaisagem ? 73 : 0;
+        for (std::size_t i = 0; i < prepared.pages.size(); ++i) {
+            const auto& images = prepared.pages[i].images;
+            auto it = std::find_if(images.begin(), images.end(),
+                                   [](const report::ImageItem& im) { return im.rect.size() == QSizeF(200, 100); });
+            ASSERT_NE(it, images.end()) << tipo << " page " << i;
+            // From page 2 the landscape rows take the stub's room.
+            const double l = i == 0 ? left : 0, w = i == 0 || tipo != tiPaisagem ? width : width + 73;
+            EXPECT_NEAR(it->rect.center().x(), margin + l + w / 2, 1) << tipo << " page " << i;
+            if (i > 0) EXPECT_NEAR(it->rect.top(), report::MmToPx(printer.MargemSuperior) + 300, 0.01);
+        }
+    }
+    // No file, no watermark.
+    auto nfe = Fixture();
+    TQkNFeDANFeRL printer;
+    printer.MarcadAgua = (dir.path() / "nenhuma.png").string();
+    TfrlDANFeRLRetrato form;
+    form.Document = nfe.get();
+    form.Printer = &printer;
+    for (const auto& im : form.RLNFe.Prepare().pages[0].images) EXPECT_NE(im.rect.size(), QSizeF(200, 100));
 }
