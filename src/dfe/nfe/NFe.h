@@ -412,6 +412,9 @@ public:
     Money pMVAST, pRedBCST, vBCST, pICMSST, vICMSST;
     std::string UFST;
     Money pBCOp, vBCSTRet, vICMSSTRet;
+    // The retained ST of CST 60/CSOSN 500 (and its vICMSSubstituto) was in a
+    // read document: written again even at zero.
+    bool retidoLido = false, vICMSSubstitutoLido = false;
     TpcnMotivoDesoneracaoICMS motDesICMS = motDes1;
     Money pCredSN, vCredICMSSN, vBCSTDest, vICMSSTDest, vICMSDeson, vICMSOp, pDif, vICMSDif, vBCFCP, pFCP, vFCP,
         vBCFCPST, pFCPST, vFCPST, vBCFCPSTRet, pFCPSTRet, vFCPSTRet, pST, pRedBCEfet, vBCEfet, pICMSEfet, vICMSEfet,

@@ -565,6 +565,8 @@ void Reading::ReadICMS(TICMS& i) {
     i.pBCOp = Dec("pBCOp", TC::Dec4);
     i.vBCSTRet = Dec("vBCSTRet");
     i.vICMSSTRet = Dec("vICMSSTRet");
+    i.retidoLido = Present("vBCSTRet");
+    i.vICMSSubstitutoLido = Present("vICMSSubstituto");
     i.motDesICMS = Coded(StrToMotDesICMS, "motDesICMS");
     i.pCredSN = Dec("pCredSN", TC::Dec4);
     i.vCredICMSSN = Dec("vCredICMSSN");

@@ -139,13 +139,12 @@ void TNFeW::WriteSignature() {
     Gerador.WriteRawText(signature.Gerador.ArquivoFormatoXML);
 }
 
-void TNFeW::WriteProtNFe() {
+void TNFeW::WriteProtNFe() { Gerador.WriteRawText(ProtNFeXml()); }
+
+std::string TNFeW::ProtNFeXml() {
     const TProcNFe& p = NFe.procNFe;
     // The authority's own protocol, kept exactly as it came.
-    if (!p.XML_Prot.empty()) {
-        Gerador.WriteRawText(p.XML_Prot);
-        return;
-    }
+    if (!p.XML_Prot.empty()) return p.XML_Prot;
     std::string received = FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", p.dhRecbto);
     if (From(3.10))
         received += p.dhRecbtoOffset.empty() ? pcnAuxiliar::GetUtcOffsetForUF(UFOfIssuer(), p.dhRecbto)
@@ -166,7 +165,7 @@ void TNFeW::WriteProtNFe() {
     if (p.cMsg > 0 || !p.xMsg.empty())
         xml += "<cMsg>" + IntToStr(p.cMsg) + "</cMsg><xMsg>" + Escaped(p.xMsg) + "</xMsg>";
     xml += "</infProt></protNFe>";
-    Gerador.WriteRawText(xml);
+    return xml;
 }
 
 // --- identification ---------------------------------------------------------------------

@@ -38,6 +38,9 @@ public:
     // Writes the whole document; true when no alert was recorded. Also sets
     // infNFe.Id, Ide.cNF and Ide.cDV from the key.
     bool GenerateXml();
+    // The protNFe of the note's protocol: the authority's text as it came, or
+    // one written from its values.
+    std::string ProtNFeXml();
 
     const std::string& Chave() const { return chave_; }
 

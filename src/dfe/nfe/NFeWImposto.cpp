@@ -338,7 +338,8 @@ void TNFeW::WriteICMS(int i) {
     const bool fcpST = v400 && AnyFilled({m.vBCFCPST, m.pFCPST, m.vFCPST});
     const bool fcpSTRet = AnyFilled({m.vBCFCPSTRet, m.pFCPSTRet, m.vFCPSTRet});
     const bool efet = AnyFilled({m.pRedBCEfet, m.vBCEfet, m.pICMSEfet, m.vICMSEfet});
-    const bool retained = AnyFilled({m.vBCSTRet, m.pST, m.vICMSSubstituto, m.vICMSSTRet}) || f938 == kReq;
+    const bool retained =
+        AnyFilled({m.vBCSTRet, m.pST, m.vICMSSubstituto, m.vICMSSTRet}) || f938 == kReq || m.retidoLido;
     auto st = [&] {
         put(modBCST);
         put(pMVAST, kOpt);
@@ -351,7 +352,7 @@ void TNFeW::WriteICMS(int i) {
             put(vBCSTRet);
             if (v400) {
                 put(pST, kReq, {.id = pSTId});
-                put(vICMSSubstituto, f938);
+                put(vICMSSubstituto, m.vICMSSubstitutoLido ? kReq : f938);
             }
             put(vICMSSTRet);
         }

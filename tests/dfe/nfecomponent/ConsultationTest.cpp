@@ -163,6 +163,29 @@ TEST_F(Consultation, CancelledNoteKeepsItsAuthorisedXmlUnlessAsked) {
         << service().NFeDFeXml;
 }
 
+// Asked to take the cancellation, a note read from its file keeps the text it
+// was signed with (groups the model does not know included): only the
+// protocol is new.
+TEST_F(Consultation, CancelledNoteUpdatedKeepsItsSignedText) {
+    const std::string received = "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"NFe" + kKey +
+                                 "\" versao=\"4.00\"><ide/><det nItem=\"1\"><imposto><IBSCBS><CST>000</CST>"
+                                 "</IBSCBS></imposto></det></infNFe><Signature/></NFe>";
+    nfe.Configuracoes().Geral().AtualizarXMLCancelado = true;
+    NotaFiscal& note = AddNote("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" xmlns=\"" + kNs +
+                               "\">" + received + Protocol(100) + "</nfeProc>");
+    answer = Answer(101, "Cancelamento de NF-e homologado", Protocol(100) + CancellationEvent("135240000000077"));
+    service().SetAccessKey(kKey);
+    ASSERT_TRUE(service().Execute());
+    EXPECT_EQ(note.NFe.procNFe.cStat, 101);
+    EXPECT_EQ(note.NFe.procNFe.nProt, "135240000000077");
+    EXPECT_NE(note.Xml.find("<nfeProc versao=\"4.00\" xmlns=\"" + kNs + "\">" + received + "<protNFe"),
+              std::string::npos) << note.Xml;
+    EXPECT_NE(note.Xml.find("<nProt>135240000000077</nProt><digVal>x7W1ZrdpJ0o1aWRc7y6qSnxfsd0=</digVal><cStat>101"
+                            "</cStat>"),
+              std::string::npos) << note.Xml;
+    EXPECT_EQ(note.Xml.find("<protNFe"), note.Xml.rfind("<protNFe"));
+}
+
 TEST_F(Consultation, DigestOfAnotherDocumentIsRefused) {
     NotaFiscal& note = AddNote();
     note.NFe.Signature.DigestValue = "outroDigest0000000000000000=";

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "dfe/nfe/NFeW.h"
 #include "dfe/nfecomponent/messages/ConsSitNFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/runtime/LibXml2.h"
@@ -135,6 +136,16 @@ bool TNFeConsulta::TratarResposta() {
     return result;
 }
 
+void TNFeConsulta::Wrap(NotaFiscal& note, const std::string& protNFe, const std::string& version) {
+    TProcNFe processed;
+    processed.XML_NFe = xml::WithoutDeclaration(note.Xml);
+    processed.XML_Prot = protNFe;
+    processed.Versao = version.empty() ? ServiceVersion : version;
+    ConfigureWriter(processed.Gerador.Opcoes);
+    processed.GenerateXml();
+    if (!processed.Gerador.ArquivoFormatoXML.empty()) note.SetXml(processed.Gerador.ArquivoFormatoXML);
+}
+
 void TNFeConsulta::UpdateNote(NotaFiscal& note, const TRetConsSitNFe& answer) {
     const TGeralConfNFe& geral = ConfiguracoesNFe.Geral();
     const bool cancelledStatus = TQkNFe::IsCancelledStatus(cStat);
@@ -162,19 +173,17 @@ void TNFeConsulta::UpdateNote(NotaFiscal& note, const TRetConsSitNFe& answer) {
         record.XML_Prot.clear();
         record.Id.clear();
         record.dhRecbtoOffset.clear();
-        note.GenerateXml();
+        // The signed note as it was received (groups the model does not
+        // know included) with the new protocol; regenerated only without one.
+        if (note.Xml.find("<NFe") != std::string::npos)
+            Wrap(note, TNFeW(note.NFe).ProtNFeXml(), protocol_->Versao);
+        else
+            note.GenerateXml();
     } else if (update) {
-        const std::string xml = note.Xml;
         record = *protocol_;
         // A cancelled note keeps its authorised XML but must not read as authorised.
         if (cancelledStatus) record.cStat = cStat;
-        TProcNFe processed;
-        processed.XML_NFe = xml::WithoutDeclaration(xml);
-        processed.XML_Prot = Replace(protocol_->XML_Prot, "'", "\"");
-        processed.Versao = protocol_->Versao.empty() ? ServiceVersion : protocol_->Versao;
-        ConfigureWriter(processed.Gerador.Opcoes);
-        processed.GenerateXml();
-        if (!processed.Gerador.ArquivoFormatoXML.empty()) note.SetXml(processed.Gerador.ArquivoFormatoXML);
+        Wrap(note, Replace(protocol_->XML_Prot, "'", "\""), protocol_->Versao);
     }
 
     NFeDFeXml.clear();

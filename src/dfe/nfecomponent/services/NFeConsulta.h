@@ -49,6 +49,8 @@ public:
 
 private:
     void UpdateNote(NotaFiscal& note, const TRetConsSitNFe& answer);
+    // The note's signed text and a protocol as its processed NF-e.
+    void Wrap(NotaFiscal& note, const std::string& protNFe, const std::string& version);
 
     std::string accessKey_;
     std::unique_ptr<TProcNFe> protocol_;
