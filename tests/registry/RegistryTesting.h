@@ -11,6 +11,7 @@
 #include "app/DM.h"
 #include "platform/ui/Form.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempDatabase.h"
 #include "support/TempDir.h"
 
 namespace qk::test {
@@ -38,17 +39,7 @@ protected:
 
     // The first column of the first row, read by another transaction: what
     // the database holds once committed.
-    std::string Scalar(const std::string& sql) {
-        db::Transaction t(dm->CONEXAO);
-        std::string v = "(nenhuma linha)";
-        bool first = true;
-        db::ExecuteStatement(t, db::ParseParams(sql), {}, nullptr, [&](std::vector<db::Value>&& r) {
-            if (first) v = r[0].AsString();
-            first = false;
-        });
-        t.Commit();
-        return v;
-    }
+    std::string Scalar(const std::string& sql) { return CommittedScalar(dm->CONEXAO, sql); }
 
     std::vector<std::string> Shown() const { return dialogs.Texts(); }
     std::string LastShown() const { return dialogs.shown.empty() ? std::string() : dialogs.shown.back().text; }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Tables.h"
+#include "operations/Tables.h"
 #include "platform/db/Query.h"
 #include "platform/db/Script.h"
 #include "registry/Tables.h"
@@ -66,4 +67,5 @@ struct ScriptDatabase : ::testing::Test {
 TEST_F(ScriptDatabase, EveryTableDeclarationIsWhatTheScriptCreates) {
     ExpectAsCreated(app::tables::kAllTables);
     ExpectAsCreated(registry::tables::kAllTables);
+    ExpectAsCreated(operations::tables::kAllTables);
 }

@@ -29,4 +29,16 @@ std::unique_ptr<db::Connection> TempDatabase::OpenAnother() const {
     return c;
 }
 
+std::string CommittedScalar(db::Connection& conn, const std::string& sql) {
+    db::Transaction t(conn);
+    std::string v = "(nenhuma linha)";
+    bool first = true;
+    db::ExecuteStatement(t, db::ParseParams(sql), {}, nullptr, [&](std::vector<db::Value>&& r) {
+        if (first) v = r[0].AsString();
+        first = false;
+    });
+    t.Commit();
+    return v;
+}
+
 }  // namespace qk::test

@@ -26,4 +26,8 @@ public:
     db::Transaction trans{conn};
 };
 
+// The first column of the first row as text, read by a transaction of its
+// own: what the database holds committed ("(nenhuma linha)" without rows).
+std::string CommittedScalar(db::Connection& conn, const std::string& sql);
+
 }  // namespace qk::test

@@ -1,0 +1,43 @@
+#include "operations/OperationsCommon.h"
+
+#include "app/DM.h"
+
+namespace qk::operations {
+
+int64_t ExecLines(db::Query& q, const std::vector<std::string>& lines, const Params& params) {
+    q.Close();
+    q.SQL.Clear();
+    for (const auto& l : lines) q.SQL.Add(l);
+    for (const auto& [name, value] : params) q.ParamByName(name).SetValue(value);
+    q.ExecSQL();
+    return q.RowsAffected();
+}
+
+bool EditRowById(db::Query& q, const std::string& table, int id, const std::function<void(db::Query&)>& edit) {
+    ClosesOnExit closes(q);
+    Reopen(q, {"SELECT * FROM " + table, "WHERE ID = :ID"}, {{"ID", id}});
+    if (q.IsEmpty() || q.FieldByName("ID").AsInteger() != id) return false;
+    try {
+        q.Edit();
+        q.FieldByName("ULTIMA_EDICAO").SetAsString(NowText());
+        edit(q);
+        q.Post();
+        q.ApplyUpdates();
+    } catch (...) {
+        if (q.IsEditing()) q.Cancel();
+        q.CancelUpdates();
+        throw;
+    }
+    return true;
+}
+
+db::Value CompanyId(app::TDM& dm) {
+    if (!dm.QRYUSUARIO.Active() || dm.QRYUSUARIO.IsEmpty()) return {};
+    return dm.QRYUSUARIO.FieldByName("ID").GetValue();
+}
+
+double TotalValue(double unitValue, double quantity) {
+    return (qk::Money::FromDouble(unitValue) * qk::Money::FromDouble(quantity)).ToDouble();
+}
+
+}  // namespace qk::operations

@@ -1,0 +1,39 @@
+#pragma once
+// What the commercial operations share beyond the registration helpers.
+#include <functional>
+#include <string>
+
+#include "platform/db/Value.h"
+#include "platform/text/Money.h"
+#include "platform/text/Strings.h"
+#include "registry/RegistryCommon.h"
+
+namespace qk::app {
+class TDM;
+}
+
+namespace qk::operations {
+
+using registry::ClosesOnExit;
+using registry::NowText;
+using registry::Params;
+using registry::Reopen;
+
+// Runs a statement with named parameters on q and returns the rows it changed.
+int64_t ExecLines(db::Query& q, const std::vector<std::string>& lines, const Params& params = {});
+
+// Re-reads the row `id` of `table` into q and rewrites it: ULTIMA_EDICAO
+// now, then what `edit` sets; posted and applied, never committed. False,
+// touching nothing, when there is no such row; a failure drops the change.
+bool EditRowById(db::Query& q, const std::string& table, int id, const std::function<void(db::Query&)>& edit);
+
+// The ID of the company user the program runs for (null when none is open).
+db::Value CompanyId(app::TDM& dm);
+
+// A column's amount as exact money.
+inline qk::Money AsMoney(double column) { return qk::Money::FromDouble(column); }
+
+// Unit value × quantity, exact to four places, as the total columns hold it.
+double TotalValue(double unitValue, double quantity);
+
+}  // namespace qk::operations
