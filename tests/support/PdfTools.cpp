@@ -31,8 +31,11 @@ std::filesystem::path PdfPagePng(const std::filesystem::path& pdf, int page, int
 }
 
 std::vector<std::string> PdfBarcodes(const std::filesystem::path& pdf, int page, int dpi) {
-    auto png = PdfPagePng(pdf, page, dpi);
-    std::istringstream in(Output("zbarimg -q " + Quote(png)));
+    return ImageBarcodes(PdfPagePng(pdf, page, dpi));
+}
+
+std::vector<std::string> ImageBarcodes(const std::filesystem::path& image) {
+    std::istringstream in(Output("zbarimg -q " + Quote(image)));
     std::vector<std::string> out;
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) out.push_back(line);

@@ -14,6 +14,8 @@ std::string PdfText(const std::filesystem::path& pdf);
 std::string PdfInfo(const std::filesystem::path& pdf, bool meta = false);
 // The symbols zbarimg reads on page `page` rendered at dpi ("CODE-128:..." lines).
 std::vector<std::string> PdfBarcodes(const std::filesystem::path& pdf, int page = 1, int dpi = 300);
+// The symbols zbarimg reads in an image file (PNG, PBM...).
+std::vector<std::string> ImageBarcodes(const std::filesystem::path& image);
 // Page `page` rendered to a PNG at dpi; returns its path beside the PDF.
 std::filesystem::path PdfPagePng(const std::filesystem::path& pdf, int page, int dpi);
 
