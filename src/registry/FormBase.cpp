@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "platform/db/EngineErrors.h"
 #include "platform/db/TransactionScope.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -155,10 +157,10 @@ void TFormBase::BuildLayout() {
 
     ConnectClick(BTNINCLUSAO, [this] { BTNINCLUSAOClick(); });
     ConnectClick(BTNALTERACAO, [this] { BTNALTERACAOClick(); });
-    ConnectClick(BTNEXCLUSAO, [this] { BTNEXCLUSAOClick(); });
+    ConnectClick(BTNEXCLUSAO, [this] { WithScreenNames([this] { BTNEXCLUSAOClick(); }); });
     ConnectClick(BTNCANCELAR, [this] { BTNCANCELARClick(); });
-    ConnectClick(BTNGRAVAR, [this] { BTNGRAVARClick(); });
-    ConnectClick(BTNGRAVARVARIOS, [this] { BTNGRAVARVARIOSClick(); });
+    ConnectClick(BTNGRAVAR, [this] { WithScreenNames([this] { BTNGRAVARClick(); }); });
+    ConnectClick(BTNGRAVARVARIOS, [this] { WithScreenNames([this] { BTNGRAVARVARIOSClick(); }); });
     ConnectClick(BTNAJUDA, [this] { BTNAJUDAClick(); });
     ConnectClick(BTNSAIR, [this] { BTNSAIRClick(); });
     ConnectClick(BTNBUSCA, [this] { BTNBUSCAClick(); });
@@ -186,6 +188,61 @@ void TFormBase::AddGeneratedIdBox() {
     l->addWidget(LabelCODIGO_GERADO, 1);
     AddEditRow("Código", row);
     UpdateButtons();
+}
+
+namespace {
+
+// A label as a name: without its colon and required-field star.
+std::string LabelName(const QLabel* label) {
+    std::string text = label->text().toStdString();
+    while (!text.empty() && (text.back() == ':' || text.back() == '*' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+// The label the user reads beside a control: its row's in a form layout, or
+// the label it is the buddy of.
+std::string LabelOf(QWidget* control, QWidget* top) {
+    for (QWidget* w = control; w != nullptr && w != top; w = w->parentWidget()) {
+        QWidget* parent = w->parentWidget();
+        if (parent == nullptr) break;
+        for (QFormLayout* form : parent->findChildren<QFormLayout*>())
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(w))) return LabelName(label);
+        for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() == w) return LabelName(label);
+    }
+    return {};
+}
+
+}  // namespace
+
+class TFormBase::ScreenNames : public db::Naming {
+public:
+    explicit ScreenNames(const TFormBase& form) : form_(form) {}
+    std::string Table(std::string_view table) const override {
+        return SameText(table, form_.FTableName) ? form_.windowTitle().toStdString() : std::string();
+    }
+    std::string Column(std::string_view table, std::string_view column) const override {
+        if (!table.empty() && !SameText(table, form_.FTableName)) return {};
+        for (QWidget* w : form_.findChildren<QWidget*>()) {
+            const auto* link = dynamic_cast<const ui::FieldDataLink*>(w);
+            if (link == nullptr || !SameText(link->DataField(), column)) continue;
+            if (std::string label = LabelOf(w, const_cast<TFormBase*>(&form_)); !label.empty()) return label;
+        }
+        for (const ui::GridColumn& c : form_.DBGrid1->Columns())
+            if (SameText(c.FieldName, column)) return c.Title;
+        return {};
+    }
+
+private:
+    const TFormBase& form_;
+};
+
+void TFormBase::WithScreenNames(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const db::DatabaseError& e) {
+        throw db::Renamed(e, ScreenNames(*this));
+    }
 }
 
 void TFormBase::SetFormCaption(const std::string& caption) {

@@ -135,6 +135,10 @@ protected:
     QLabel* LabelCODIGO_GERADO = nullptr;
 
 private:
+    class ScreenNames;
+    // A database failure of the action told with this screen's title and the
+    // labels of its fields.
+    void WithScreenNames(const std::function<void()>& action);
     void BuildLayout();
     void SaveAllRows();
 

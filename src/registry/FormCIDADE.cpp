@@ -52,8 +52,11 @@ void TFormCIDADE::ValidateRecord() {}
 
 void TFormCIDADE::UpdateButtons() {
     TFormBase::UpdateButtons();
-    // the code is the key: changing it on an altered row would update no row
-    if (DBEditID) DBEditID->setEnabled(QRY.State() == db::DatasetState::Insert);
+    // the code is the key: changing it on an altered row would update no row;
+    // a new row whose save was refused is still new, and its code typable
+    const bool isNew = QRY.State() == db::DatasetState::Insert ||
+                       (QRY.State() == db::DatasetState::Edit && QRY.RowStatus() == db::UpdateStatus::Inserted);
+    if (DBEditID) DBEditID->setEnabled(isNew);
 }
 
 void TFormCIDADE::BTNBUSCAClick() {

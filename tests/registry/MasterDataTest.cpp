@@ -68,7 +68,7 @@ std::vector<FormCase> Cases() {
          {{"ATIVO", "S"}},
          {{"ID", "4314902"}, {"ID_PAIS", "1058"}, {"NOME", "PORTO ALEGRE"}, {"UF", "RS"}},
          // the database refuses the repeated key, in the user's words
-         {{{{"ID", "4304606"}}, "*Já existe um registro com o mesmo valor em CIDADE (ID = 4304606)."}},
+         {{{{"ID", "4304606"}}, "*Já existe um registro com o mesmo valor em Tabela de Cidades (Código IBGE = 4304606)."}},
          "SELECT ID || '|' || ID_PAIS || '|' || NOME || '|' || UF || '|' || ATIVO FROM CIDADE WHERE ID = 4314902",
          "4314902|1058|PORTO ALEGRE|RS|S",
          [](TFormBase& f) {
@@ -289,6 +289,32 @@ TEST_F(MasterDataRules, CitySearchesIgnoreCaseAndAccentsAndLeaveTheCodeTypable) 
     f.ComboBoxUF->setCurrentIndex(-1);
     Click(f, "BTNBUSCA");
     EXPECT_EQ(Shown(), Strings{"Informe a UF."});
+}
+
+// The database's refusals name the screen and the field as the user sees
+// them; after one, a new row still takes its code.
+TEST_F(MasterDataRules, RefusedCitiesAreToldWithTheScreensNamesAndKeepTheirCodeTypable) {
+    Exec("INSERT INTO CIDADE (ID, NOME, ID_PAIS, UF, ATIVO) VALUES (4314902, 'PORTO ALEGRE', 1058, 'RS', 'S')");
+    TFormCIDADE f;
+    Click(f, "BTNINCLUSAO");
+    Set(f, {{"NOME", "GUARULHOS"}, {"UF", "SP"}, {"ID_PAIS", "1058"}});
+    Click(f, "BTNGRAVAR");
+    EXPECT_EQ(Shown(), Strings{"Campo obrigatório não informado: Tabela de Cidades – Código IBGE."});
+    EXPECT_TRUE(f.FindControl("DBEditID")->isEnabled()) << "the refused row is still a new one";
+    dialogs.shown.clear();
+    Set(f, {{"ID", "4314902"}});
+    Click(f, "BTNGRAVAR");
+    EXPECT_EQ(Shown(), Strings{"Já existe um registro com o mesmo valor em Tabela de Cidades (Código IBGE = 4314902)."});
+    EXPECT_TRUE(f.FindControl("DBEditID")->isEnabled());
+    EXPECT_EQ(Scalar("SELECT NOME FROM CIDADE WHERE ID = 4314902"), "PORTO ALEGRE");
+
+    dialogs.answers.push_back(ui::MsgButton::Yes);
+    Click(f, "BTNCANCELAR");
+    Click(f, "BTNINCLUSAO");
+    EXPECT_TRUE(f.FindControl("DBEditID")->isEnabled());
+    Set(f, {{"ID", "3518800"}, {"NOME", "GUARULHOS"}, {"UF", "SP"}, {"ID_PAIS", "1058"}});
+    Click(f, "BTNGRAVAR");
+    EXPECT_EQ(Scalar("SELECT NOME FROM CIDADE WHERE ID = 3518800"), "GUARULHOS");
 }
 
 TEST_F(MasterDataRules, TheUnitCodeIsTypedInCapitalsAndOnlyWhileInserting) {

@@ -65,7 +65,7 @@ void Replace(std::string& text, std::string_view name, const std::string& value)
 
 }  // namespace
 
-std::string UserMessage(const std::vector<EngineStatus>& status) {
+std::string UserMessage(const std::vector<EngineStatus>& status, const Naming* naming) {
     for (const Row& row : kRows) {
         const EngineStatus* main = Find(status, row.code);
         if (!main || (row.detail && !Find(status, row.detail))) continue;
@@ -80,7 +80,22 @@ std::string UserMessage(const std::vector<EngineStatus>& status) {
             // a value given that the column refuses (a domain's check) is not a missing one
             if (Arg(main, 1) != "*** null ***") text = "Valor inválido para o campo {table} – {column}: {value}.";
         }
-        const std::string key = Unquoted(Arg(Find(status, kKeyValue), 0));
+        std::string key = Unquoted(Arg(Find(status, kKeyValue), 0));
+        if (naming) {
+            // ("COLUMN" = value): the column by its label
+            if (const auto eq = key.find(" = "); !key.empty() && key.front() == '(' && eq != std::string::npos) {
+                const std::string label = naming->Column(table, key.substr(1, eq - 1));
+                if (!label.empty()) key = "(" + label + key.substr(eq);
+            }
+            if (!column.empty()) {
+                const std::string label = naming->Column(table, column);
+                if (!label.empty()) column = label;
+            }
+            if (!table.empty()) {
+                const std::string caption = naming->Table(table);
+                if (!caption.empty()) table = caption;
+            }
+        }
         const EngineStatus* lengths = Find(status, kTruncationLengths);
         Replace(text, "{table}", table);
         Replace(text, "{column}", column);
@@ -95,6 +110,12 @@ std::string UserMessage(const std::vector<EngineStatus>& status) {
         return text;
     }
     return {};
+}
+
+DatabaseError Renamed(const DatabaseError& error, const Naming& naming) {
+    const std::string message = UserMessage(error.Status(), &naming);
+    if (message.empty()) return error;
+    return DatabaseError(message, error.SqlCode(), error.GdsCode(), error.EngineText(), error.Status());
 }
 
 }  // namespace qk::db

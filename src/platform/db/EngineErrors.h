@@ -1,13 +1,20 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/db/EngineStatus.h"
+#include "platform/db/Errors.h"
 
 namespace qk::db {
 
-// One code of the engine's status vector with the texts that follow it.
-struct EngineStatus {
-    long code;
-    std::vector<std::string> args;
+// What the user calls a table and a column (a screen's title, a field's
+// label); an empty answer keeps the database's name.
+class Naming {
+public:
+    virtual ~Naming() = default;
+    virtual std::string Table(std::string_view table) const = 0;
+    virtual std::string Column(std::string_view table, std::string_view column) const = 0;
 };
 
 // The user's message for the failures a user meets in ordinary work (a
@@ -15,6 +22,9 @@ struct EngineStatus {
 // reference, a text too long, a row locked by another station, the connection
 // gone), in Portuguese and naming the table and column; empty for the others,
 // which keep the engine's own text.
-std::string UserMessage(const std::vector<EngineStatus>& status);
+std::string UserMessage(const std::vector<EngineStatus>& status, const Naming* naming = nullptr);
+
+// The same failure told with the names the user knows.
+DatabaseError Renamed(const DatabaseError& error, const Naming& naming);
 
 }  // namespace qk::db

@@ -56,8 +56,10 @@ DatabaseError ToError(const FbException& e) {
     const intptr_t* errs = e.getStatus()->getErrors();
     long gds = (errs && errs[0] == isc_arg_gds) ? long(errs[1]) : 0;
     long sqlcode = errs ? long(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(errs))) : 0;
-    const std::string message = UserMessage(StatusEntries(errs));
-    return message.empty() ? DatabaseError(engineText, sqlcode, gds) : DatabaseError(message, sqlcode, gds, engineText);
+    std::vector<EngineStatus> status = StatusEntries(errs);
+    const std::string message = UserMessage(status);
+    return message.empty() ? DatabaseError(engineText, sqlcode, gds, {}, std::move(status))
+                           : DatabaseError(message, sqlcode, gds, engineText, std::move(status));
 }
 
 template <class F>

@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "platform/db/EngineErrors.h"
 #include "platform/db/Errors.h"
 #include "support/TempDatabase.h"
 
 namespace {
 
 using qk::db::DatabaseError;
+
+// The names a screen gives: PAI is "Clientes", NOME "Razão Social", ID_PAI
+// "Cliente"; the rest keep the database's.
+class ScreenNames : public qk::db::Naming {
+public:
+    std::string Table(std::string_view table) const override { return table == "PAI" ? "Clientes" : ""; }
+    std::string Column(std::string_view, std::string_view column) const override {
+        return column == "NOME" ? "Razão Social" : column == "ID_PAI" ? "Cliente" : "";
+    }
+};
 
 // What a user meets in ordinary work reaches the screen in Portuguese, naming
 // the table and column; the engine's own text stays for the log.
@@ -18,17 +29,21 @@ TEST(EngineErrors, OrdinaryFailuresSpeakPortugueseAndKeepTheEnginesText) {
         const char* sql;
         const char* message;
         const char* engine;  // part of the engine's text
+        const char* renamed;  // told with the screen's names
     };
     const Case cases[] = {
-        {"INSERT INTO PAI (ID) VALUES (2)", "Campo obrigatório não informado: PAI – NOME.", "validation error"},
+        {"INSERT INTO PAI (ID) VALUES (2)", "Campo obrigatório não informado: PAI – NOME.", "validation error",
+         "Campo obrigatório não informado: Clientes – Razão Social."},
         {"INSERT INTO PAI VALUES (1, 'B')", "Já existe um registro com o mesmo valor em PAI (ID = 1).",
-         "violation of PRIMARY or UNIQUE KEY"},
+         "violation of PRIMARY or UNIQUE KEY", "Já existe um registro com o mesmo valor em Clientes (ID = 1)."},
         {"INSERT INTO FILHO VALUES (2, 99)", "O registro indicado não existe: FILHO (ID_PAI = 99).",
-         "violation of FOREIGN KEY"},
+         "violation of FOREIGN KEY", "O registro indicado não existe: FILHO (Cliente = 99)."},
         {"DELETE FROM PAI WHERE ID = 1",
-         "O registro está em uso em FILHO e não pode ser excluído nem ter o código alterado.", "FOREIGN KEY"},
+         "O registro está em uso em FILHO e não pode ser excluído nem ter o código alterado.", "FOREIGN KEY",
+         "O registro está em uso em FILHO e não pode ser excluído nem ter o código alterado."},
         {"UPDATE PAI SET NOME = 'ABCDEFGHIJKLMNOP'",
-         "Texto maior que o permitido: no máximo 10 caracteres, informados 16.", "truncation"},
+         "Texto maior que o permitido: no máximo 10 caracteres, informados 16.", "truncation",
+         "Texto maior que o permitido: no máximo 10 caracteres, informados 16."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -38,6 +53,9 @@ TEST(EngineErrors, OrdinaryFailuresSpeakPortugueseAndKeepTheEnginesText) {
         } catch (const DatabaseError& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
             EXPECT_NE(e.EngineText().find(c.engine), std::string::npos) << e.EngineText();
+            const DatabaseError renamed = qk::db::Renamed(e, ScreenNames());
+            EXPECT_EQ(std::string(renamed.what()), c.renamed);
+            EXPECT_EQ(renamed.EngineText(), e.EngineText());
         }
         db.trans.RollbackRetaining();
     }
