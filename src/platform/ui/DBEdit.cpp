@@ -1,6 +1,7 @@
 #include "platform/ui/DBEdit.h"
 
 #include <QKeyEvent>
+#include <QToolTip>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyPress.h"
@@ -11,6 +12,14 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textEdited, this, [this] { MarkModified(); });
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (OnChange) Guarded(OnChange);
+    });
+    // Typing or pasting past the field's size stops there: say why.
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        if (isReadOnly() || text().size() < maxLength()) return;
+        QToolTip::showText(mapToGlobal(rect().bottomLeft()),
+                           QString::fromStdString("Este campo aceita no máximo " + std::to_string(maxLength()) +
+                                                  " caracteres."),
+                           this);
     });
     ShowEditable();
 }

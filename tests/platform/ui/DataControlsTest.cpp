@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "UiTesting.h"
@@ -150,6 +151,10 @@ TEST_F(DataControls, AnEditWritesWhenLeftAndHoldsAtMostTheFieldSize) {
     FocusOn(other);
     EXPECT_EQ(ds->FieldByName("NOME").AsString(), "MARIA EDUA");
     EXPECT_EQ(edit->maxLength(), 10);
+    // The cut is told, not silent.
+    FocusOn(edit);
+    QTest::keyClicks(edit, "X");
+    EXPECT_EQ(QToolTip::text().toStdString(), "Este campo aceita no máximo 10 caracteres.");
 }
 
 TEST_F(DataControls, UpdateRecordWritesWhatControlsHoldBeforeAPost) {
