@@ -7,6 +7,9 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <regex>
 #include <stdexcept>
 #include <string_view>
@@ -27,16 +30,19 @@ namespace {
 constexpr std::string_view kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
 constexpr std::string_view kSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
 constexpr std::string_view kDsig = "http://www.w3.org/2000/09/xmldsig#";
-constexpr std::string_view kWsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/";
 constexpr std::string_view kNFeNs = "http://www.portalfiscal.inf.br/nfe";
+constexpr std::string_view kMDFeNs = "http://www.portalfiscal.inf.br/mdfe";
 
 struct Service {
     std::string_view name;       // last segment of the path
-    std::string_view wsdl;       // after kWsdl
+    std::string_view wsdl;       // after the family's WSDL namespace
     std::string_view bodyPath;   // elements from the Body down to the message, "/" between
     std::string_view resultOpen; // what wraps the answer message in the answer's Body
     std::string_view resultClose;
     bool signedRequest;
+    std::string_view family = "nfe";  // the portal's path of its WSDL namespace
+    bool packed = false;              // the message comes gzipped and in Base64
+    std::string_view header = {};     // the header element it requires, when any
 };
 
 constexpr Service kServices[] = {
@@ -55,6 +61,20 @@ constexpr Service kServices[] = {
     {"CadConsultaCadastro4", "CadConsultaCadastro4", "nfeDadosMsg", "<nfeResultMsg xmlns=\"%\">", "</nfeResultMsg>",
      false},
     {"CscNFCe", "CscNFCe", "nfeDadosMsg", "<nfeResultMsg xmlns=\"%\">", "</nfeResultMsg>", false},
+    {"MDFeStatusServico", "MDFeStatusServico", "mdfeDadosMsg", "<mdfeStatusServicoMDFResult xmlns=\"%\">",
+     "</mdfeStatusServicoMDFResult>", false, "mdfe", false, "mdfeCabecMsg"},
+    {"MDFeRecepcaoSinc", "MDFeRecepcaoSinc", "mdfeDadosMsg", "<mdfeRecepcaoResult xmlns=\"%\">",
+     "</mdfeRecepcaoResult>", true, "mdfe", true, "mdfeCabecMsg"},
+    {"MDFeRecepcao", "MDFeRecepcao", "mdfeDadosMsg", "<mdfeRecepcaoLoteResult xmlns=\"%\">",
+     "</mdfeRecepcaoLoteResult>", true, "mdfe", false, "mdfeCabecMsg"},
+    {"MDFeRetRecepcao", "MDFeRetRecepcao", "mdfeDadosMsg", "<mdfeRetRecepcaoResult xmlns=\"%\">",
+     "</mdfeRetRecepcaoResult>", false, "mdfe", false, "mdfeCabecMsg"},
+    {"MDFeConsulta", "MDFeConsulta", "mdfeDadosMsg", "<mdfeConsultaMDFResult xmlns=\"%\">",
+     "</mdfeConsultaMDFResult>", false, "mdfe", false, "mdfeCabecMsg"},
+    {"MDFeConsNaoEnc", "MDFeConsNaoEnc", "mdfeDadosMsg", "<mdfeConsNaoEncResult xmlns=\"%\">",
+     "</mdfeConsNaoEncResult>", false, "mdfe", false, "mdfeCabecMsg"},
+    {"MDFeRecepcaoEvento", "MDFeRecepcaoEvento", "mdfeDadosMsg", "<mdfeRecepcaoEventoResult xmlns=\"%\">",
+     "</mdfeRecepcaoEventoResult>", true, "mdfe", false, "mdfeCabecMsg"},
 };
 
 // States whose service wants the message under other elements than the
@@ -103,6 +123,20 @@ constexpr MessageSchema kSchemas[] = {
     {"retDistDFeInt", "", "nfe/retDistDFeInt_v1.01.xsd"},
     {"resNFe", "", "nfe/resNFe_v1.01.xsd"},
     {"resEvento", "", "nfe/resEvento_v1.01.xsd"},
+    {"consStatServMDFe", "", "mdfe/consStatServMDFe_v3.00.xsd"},
+    {"retConsStatServMDFe", "", "mdfe/retConsStatServMDFe_v3.00.xsd"},
+    {"MDFe", "", "mdfe/mdfe_v3.00.xsd"},
+    {"retMDFe", "", "mdfe/retMDFe_v3.00.xsd"},
+    {"enviMDFe", "", "mdfe/enviMDFe_v3.00.xsd"},
+    {"retEnviMDFe", "", "mdfe/retEnviMDFe_v3.00.xsd"},
+    {"consReciMDFe", "", "mdfe/consReciMDFe_v3.00.xsd"},
+    {"retConsReciMDFe", "", "mdfe/retConsReciMDFe_v3.00.xsd"},
+    {"consSitMDFe", "", "mdfe/consSitMDFe_v3.00.xsd"},
+    {"retConsSitMDFe", "", "mdfe/retConsSitMDFe_v3.00.xsd"},
+    {"eventoMDFe", "", "mdfe/eventoMDFe_v3.00.xsd"},
+    {"retEventoMDFe", "", "mdfe/retEventoMDFe_v3.00.xsd"},
+    {"consMDFeNaoEnc", "", "mdfe/consMDFeNaoEnc_v3.00.xsd"},
+    {"retConsMDFeNaoEnc", "", "mdfe/retConsMDFeNaoEnc_v3.00.xsd"},
 };
 
 // Messages without a published schema, checked by hand: each element in
@@ -212,7 +246,9 @@ const Service* FindService(std::string_view name) {
     return nullptr;
 }
 
-std::string WsdlOf(const Service& s) { return std::string(kWsdl) + std::string(s.wsdl); }
+std::string WsdlOf(const Service& s) {
+    return "http://www.portalfiscal.inf.br/" + std::string(s.family) + "/wsdl/" + std::string(s.wsdl);
+}
 
 // --- libxml2 pieces ------------------------------------------------------------
 
@@ -382,6 +418,73 @@ std::vector<std::string> SchemaProblems(xmlDoc* doc) {
     return problems;
 }
 
+// The groups the MDF-e schemas leave unchecked (the modal, an event's
+// detail), each against its own schema; the NF-e's are judged whole.
+constexpr std::pair<std::string_view, std::string_view> kPartSchemas[] = {
+    {"rodo", "mdfe/mdfeModalRodoviario_v3.00.xsd"},
+    {"aereo", "mdfe/mdfeModalAereo_v3.00.xsd"},
+    {"aquav", "mdfe/mdfeModalAquaviario_v3.00.xsd"},
+    {"ferrov", "mdfe/mdfeModalFerroviario_v3.00.xsd"},
+    {"evCancMDFe", "mdfe/evCancMDFe_v3.00.xsd"},
+    {"evEncMDFe", "mdfe/evEncMDFe_v3.00.xsd"},
+    {"evIncCondutorMDFe", "mdfe/evIncCondutorMDFe_v3.00.xsd"},
+    {"evIncDFeMDFe", "mdfe/evInclusaoDFeMDFe_v3.00.xsd"},
+    {"evPagtoOperMDFe", "mdfe/evPagtoOperMDFe_v3.00.xsd"},
+    {"evConfirmaServMDFe", "mdfe/evConfirmaServMDFe_v3.00.xsd"},
+    {"evAlteracaoPagtoServMDFe", "mdfe/evAlteracaoPagtoServMDFe_v3.00.xsd"},
+};
+
+std::vector<std::string> PartProblems(xmlNode* root) {
+    std::vector<std::string> problems;
+    EachElement(root, [&](xmlNode* n) {
+        if ((Name(n) != "infModal" && Name(n) != "detEvento") || NsOf(n) != kMDFeNs) return;
+        xmlNode* part = FirstElement(n->children);
+        if (!part) {
+            problems.push_back("empty <" + Name(n) + ">");
+            return;
+        }
+        const auto* row = std::find_if(std::begin(kPartSchemas), std::end(kPartSchemas),
+                                       [&](const auto& r) { return r.first == Name(part); });
+        if (row == std::end(kPartSchemas)) {
+            problems.push_back("<" + Name(part) + "> inside <" + Name(n) + "> has no schema");
+            return;
+        }
+        Doc alone(xmlNewDoc(BAD_CAST "1.0"));
+        xmlDocSetRootElement(alone.get(), xmlDocCopyNode(part, alone.get(), 1));
+        xmlReconciliateNs(alone.get(), xmlDocGetRootElement(alone.get()));
+        xmlSchemaValidCtxt* ctx = xmlSchemaNewValidCtxt(SchemaFor(SchemaFile(std::string(row->second))));
+        std::vector<std::string> found;
+        xmlSchemaSetValidStructuredErrors(ctx, reinterpret_cast<xmlStructuredErrorFunc>(CollectError), &found);
+        const int rc = xmlSchemaValidateDoc(ctx, alone.get());
+        xmlSchemaFreeValidCtxt(ctx);
+        if (rc != 0 && found.empty()) found.push_back("does not validate against " + std::string(row->second));
+        for (auto& f : found) problems.push_back("<" + Name(part) + ">: " + f);
+    });
+    return problems;
+}
+
+// A gzip member (RFC 1952) unpacked; false when the bytes are not one.
+bool Gunzip(const std::string& bytes, std::string& out) {
+    if (bytes.size() < 18 || static_cast<unsigned char>(bytes[0]) != 0x1f ||
+        static_cast<unsigned char>(bytes[1]) != 0x8b)
+        return false;
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    char buffer[16384];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+    }
+    const bool whole = rc == Z_STREAM_END && z.avail_in == 0;
+    inflateEnd(&z);
+    return whole;
+}
+
 // --- signatures (enveloped, inclusive C14N, RSA with SHA-1 or SHA-256) ---------
 
 bool Inside(xmlNode* node, xmlNode* ancestor) {
@@ -491,13 +594,15 @@ bool KeyDigitHolds(const std::string& key) {
 void CheckAccessKeys(xmlNode* root, std::vector<std::string>& problems) {
     EachElement(root, [&](xmlNode* n) {
         std::string key;
-        if (Name(n) == "chNFe") {
+        if (Name(n) == "chNFe" || Name(n) == "chMDFe") {
             key = TextOf(n);
-        } else if (Name(n) == "infNFe") {
+        } else if ((Name(n) == "infNFe" || Name(n) == "infMDFe") && xmlHasProp(n, BAD_CAST "Id")) {
+            // A manifest's infNFe lists a carried note by its chNFe, without an Id.
             xmlChar* v = xmlGetProp(n, BAD_CAST "Id");
             key = v ? reinterpret_cast<const char*>(v) : "";
             xmlFree(v);
             if (StartsWith(key, "NFe")) key.erase(0, 3);
+            if (StartsWith(key, "MDFe")) key.erase(0, 4);
         } else {
             return;
         }
@@ -541,6 +646,16 @@ void Judge(AuthorityRequest& r, const Service* service) {
         for (xmlNode* h = FirstElement(header->children); h; h = FirstElement(h->next))
             if (NsOf(h) != wsdl) problems.push_back("header <" + Name(h) + "> outside the service namespace");
     }
+    if (!service->header.empty()) {
+        xmlNode* cabec = Child(Child(root, "Header"), service->header);
+        xmlNode* cuf = Child(cabec, "cUF");
+        xmlNode* version = Child(cabec, "versaoDados");
+        if (!cabec)
+            problems.push_back("no <" + std::string(service->header) + "> in the SOAP Header");
+        else if (!cuf || !std::regex_match(TextOf(cuf), std::regex("\\d{2}")) || !version ||
+                 !std::regex_match(TextOf(version), std::regex("\\d\\.\\d{2}")))
+            problems.push_back("<" + std::string(service->header) + "> without cUF and versaoDados");
+    }
     xmlNode* at = Child(root, "Body");
     if (!at || NsOf(at) != kSoap12) {
         problems.push_back("envelope without a SOAP 1.2 Body");
@@ -561,19 +676,27 @@ void Judge(AuthorityRequest& r, const Service* service) {
         }
         at = next;
     }
-    xmlNode* messageNode = FirstElement(at->children);
-    if (!messageNode) {
-        problems.push_back("empty <" + Name(at) + ">");
-        return;
+    if (service->packed) {
+        if (!Gunzip(DecodeBase64(Trim(TextOf(at))), r.message)) {
+            problems.push_back("<" + Name(at) + "> holds no gzip member in Base64");
+            return;
+        }
+    } else {
+        xmlNode* messageNode = FirstElement(at->children);
+        if (!messageNode) {
+            problems.push_back("empty <" + Name(at) + ">");
+            return;
+        }
+        // The message goes on as a document of its own, as the authority stores it.
+        r.message = Dump(messageNode);
     }
-    // The message goes on as a document of its own, as the authority stores it.
-    r.message = Dump(messageNode);
     Doc message = Parse(r.message);
     if (!message) {
         problems.push_back("the message does not stand as a document of its own");
         return;
     }
     for (auto& p : SchemaProblems(message.get())) problems.push_back("schema: " + p);
+    for (auto& p : PartProblems(xmlDocGetRootElement(message.get()))) problems.push_back("schema: " + p);
     std::vector<xmlNode*> signatures;
     EachElement(xmlDocGetRootElement(message.get()), [&](xmlNode* n) {
         if (Name(n) == "Signature" && NsOf(n) == kDsig) signatures.push_back(n);

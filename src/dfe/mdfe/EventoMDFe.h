@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dfe/mdfe/MDFe.h"
-#include "dfe/nfe/ObjectList.h"
+#include "dfe/runtime/ObjectList.h"
 #include "dfe/runtime/Gerador.h"
 #include "dfe/runtime/Signature.h"
 #include "dfe/runtime/pcnConversao.h"

@@ -9,7 +9,7 @@
 
 #include "dfe/mdfe/ProcMDFe.h"
 #include "dfe/mdfe/pmdfeConversaoMDFe.h"
-#include "dfe/nfe/ObjectList.h"
+#include "dfe/runtime/ObjectList.h"
 #include "dfe/runtime/Signature.h"
 #include "dfe/runtime/pcnConversao.h"
 #include "platform/text/DateTime.h"

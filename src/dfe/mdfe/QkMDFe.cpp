@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "dfe/mdfe/EventoMDFe.h"
 #include "dfe/mdfe/Manifestos.h"
+#include "dfe/mdfe/services/MDFeServices.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -28,11 +31,13 @@ TQkMDFe::TQkMDFe() : TQkDFe(&TQkMDFe::CreateConfiguracoes) {
     SSL().NameSpaceURI = GetNameSpaceURI();
     manifestos_ = std::make_unique<TManifestos>(*this);
     eventoMDFe_ = std::make_unique<TEventoMDFe>();
+    webServices_ = std::make_unique<TWebServices>(*this);
 }
 
 TQkMDFe::~TQkMDFe() {
     manifestos_.reset();
     eventoMDFe_.reset();
+    webServices_.reset();
     SetDAMDFE(nullptr);
 }
 
@@ -42,6 +47,13 @@ void TQkMDFe::SetDAMDFE(TQkMDFePrinter* printer) {
     damdfe_ = printer;
     if (old && old->QkMDFe() == this) old->setQkMDFe(nullptr);
     if (printer && printer->QkMDFe() != this) printer->setQkMDFe(this);
+}
+
+void TQkMDFe::Aguardar(std::uint32_t ms) const {
+    if (OnAguardar)
+        OnAguardar(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void TQkMDFe::SetStatus(TMDFeStatus status) {
@@ -114,6 +126,51 @@ void TQkMDFe::LookupServiceOfLayout(TLayOutMDFe layout, double& version, std::st
     url.clear();
     LookupServiceParams(GetModelName(), conf.WebServices().UF(), conf.WebServices().Ambiente, LayOutToServico(layout),
                         version, url);
+}
+
+bool TQkMDFe::SendEvents(std::int64_t batchId) {
+    TInfEventoCollection& events = eventoMDFe_->Evento;
+    if (events.Count() == 0) {
+        RaiseError("ERRO: Nenhum Evento adicionado ao Lote");
+        return false;
+    }
+    if (events.Count() > 1) {
+        RaiseError("ERRO: Conjunto de Eventos transmitidos (máximo de 1) excedido. Quantidade atual: " +
+                   IntToStr(events.Count()));
+        return false;
+    }
+    TMDFeEnvEvento& service = webServices_->EnvEvento;
+    service.BatchId = batchId;
+    TInfEvento& event = events.Items(0).InfEvento;
+    if (event.nSeqEvento == 0) event.nSeqEvento = 1;
+    event.tpAmb = Configuracoes().WebServices().Ambiente;
+    if (manifestos_->Count() > 0) {
+        const std::string key = OnlyDigits(event.chMDFe);
+        Manifesto* manifest = key.empty() ? &manifestos_->Items(0) : nullptr;
+        for (int i = 0; !manifest && i < manifestos_->Count(); ++i)
+            if (manifestos_->Items(i).Key() == key) manifest = &manifestos_->Items(i);
+        if (!manifest) {
+            RaiseError("Não existe MDFe com a chave [" + key + "] carregado");
+            return false;
+        }
+        if (Trim(event.CNPJCPF).empty()) event.CNPJCPF = manifest->MDFe.Emit.CNPJCPF;
+        if (Trim(event.chMDFe).empty()) event.chMDFe = manifest->Key();
+        if (event.tpEvento == teCancelamento && Trim(event.detEvento.nProt).empty()) {
+            event.detEvento.nProt = manifest->MDFe.procMDFe.nProt;
+            if (Trim(event.detEvento.nProt).empty()) {
+                TMDFeConsulta& consult = webServices_->Consulta;
+                consult.SetAccessKey(event.chMDFe);
+                if (!consult.Execute()) {
+                    consult.RaiseError(consult.StatusMessage);
+                    return false;
+                }
+                event.detEvento.nProt = consult.Protocol;
+            }
+        }
+    }
+    const bool result = service.Execute();
+    if (!result) service.RaiseError(service.StatusMessage);
+    return result;
 }
 
 }  // namespace qk::mdfe

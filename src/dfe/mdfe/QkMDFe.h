@@ -5,6 +5,7 @@
 // services.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ enum TMDFeStatus : std::uint8_t {
 
 class TEventoMDFe;
 class TManifestos;
+class TWebServices;
 
 class TQkMDFe : public TQkDFe {
 public:
@@ -49,10 +51,16 @@ public:
 
     TManifestos& Manifestos() const { return *manifestos_; }
     TEventoMDFe& EventoMDFe() const { return *eventoMDFe_; }
+    TWebServices& WebServices() const { return *webServices_; }
 
     TQkMDFePrinter* DAMDFE() const { return damdfe_; }
     // Links both ways; the same printer again changes nothing.
     void SetDAMDFE(TQkMDFePrinter* printer);
+
+    // How the receipt polling waits; the window's host sets one that keeps
+    // its event loop turning. Unset: the thread sleeps.
+    std::function<void(std::uint32_t ms)> OnAguardar;
+    void Aguardar(std::uint32_t ms) const;
 
     TMDFeStatus Status() const { return status_; }
     // Fires OnStatusChange when the status changes.
@@ -83,11 +91,18 @@ public:
     // The configured state, environment and layout version.
     void LookupServiceOfLayout(TLayOutMDFe layout, double& version, std::string& url);
 
+    // Sends the one loaded event: it takes the environment, sequence 1 when
+    // unset, and from its loaded manifest (when manifests are loaded) the
+    // issuer, the key and, for a cancellation, the protocol (consulted when
+    // the manifest has none). A refusal raises the authority's words.
+    bool SendEvents(std::int64_t batchId);
+
 private:
     static std::unique_ptr<TConfiguracoes> CreateConfiguracoes(TQkDFe& owner);
 
     std::unique_ptr<TManifestos> manifestos_;
     std::unique_ptr<TEventoMDFe> eventoMDFe_;
+    std::unique_ptr<TWebServices> webServices_;
     TQkMDFePrinter* damdfe_ = nullptr;
     TMDFeStatus status_ = msIdle;
 };

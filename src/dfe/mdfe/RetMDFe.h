@@ -11,7 +11,7 @@
 
 #include "dfe/mdfe/EventoMDFe.h"
 #include "dfe/mdfe/ProcMDFe.h"
-#include "dfe/nfe/ObjectList.h"
+#include "dfe/runtime/ObjectList.h"
 #include "dfe/runtime/Leitor.h"
 #include "dfe/runtime/RetAnswer.h"
 #include "dfe/runtime/Signature.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "dfe/nfe/ObjectList.h"
+#include "dfe/runtime/ObjectList.h"
 #include "dfe/runtime/pcnConversao.h"
 #include "dfe/nfe/pcnConversaoNFe.h"
 #include "dfe/runtime/ProcNFe.h"

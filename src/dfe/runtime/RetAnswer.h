@@ -23,6 +23,17 @@ public:
     std::string xMotivo;
     int cUF = 0;
 
+    // A service's answer before its call: empty, with the configured
+    // environment and state.
+    void ClearAnswer(TpcnTipoAmbiente environment, int ufCode) {
+        versao.clear();
+        verAplic.clear();
+        cStat = 0;
+        xMotivo.clear();
+        tpAmb = environment;
+        cUF = ufCode;
+    }
+
 protected:
     // versao of the group `root` just cut, and the five elements.
     void ReadAnswerValues(TLeitor& leitor, std::string_view root);

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "dfe/nfecomponent/messages/RetConsReciDFe.h"
+#include "dfe/runtime/RetConsReciDFe.h"
 #include "dfe/nfecomponent/messages/RetConsSitNFe.h"
-#include "dfe/nfecomponent/messages/RetConsStatServ.h"
+#include "dfe/runtime/RetConsStatServ.h"
 #include "dfe/nfecomponent/messages/RetEnvNFe.h"
 #include "dfe/nfecomponent/messages/RetInutNFe.h"
 #include "dfe/runtime/SoapBody.h"

@@ -7,9 +7,9 @@
 
 #include "dfe/nfecomponent/messages/AdmCSCNFCe.h"
 #include "dfe/nfecomponent/messages/ConsCad.h"
-#include "dfe/nfecomponent/messages/ConsReciDFe.h"
+#include "dfe/runtime/ConsReciDFe.h"
 #include "dfe/nfecomponent/messages/ConsSitNFe.h"
-#include "dfe/nfecomponent/messages/ConsStatServ.h"
+#include "dfe/runtime/ConsStatServ.h"
 #include "dfe/nfecomponent/messages/DistDFeInt.h"
 #include "dfe/nfecomponent/messages/InutNFe.h"
 #include "dfe/nfecomponent/messages/NFeNamespace.h"

@@ -1,6 +1,6 @@
 #include "dfe/nfecomponent/messages/ConsSitNFe.h"
 
-#include "dfe/nfecomponent/messages/ConsStatServ.h"
+#include "dfe/runtime/ConsStatServ.h"
 #include "dfe/nfecomponent/messages/NFeNamespace.h"
 
 namespace qk {

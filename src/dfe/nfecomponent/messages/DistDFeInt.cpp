@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "dfe/nfecomponent/messages/ConsStatServ.h"
+#include "dfe/runtime/ConsStatServ.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
 

@@ -1,7 +1,7 @@
 // The envEvento writer of TEventoNFe: one "evento" per item, each with the
 // common members and the elements of its own type.
 
-#include "dfe/nfecomponent/messages/ConsStatServ.h"
+#include "dfe/runtime/ConsStatServ.h"
 #include "dfe/nfecomponent/messages/EventoNFe.h"
 #include "dfe/nfecomponent/messages/NFeNamespace.h"
 #include "dfe/runtime/pcnAuxiliar.h"

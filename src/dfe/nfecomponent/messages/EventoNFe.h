@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dfe/nfe/ObjectList.h"
+#include "dfe/runtime/ObjectList.h"
 #include "dfe/nfe/pcnConversaoNFe.h"
 #include "dfe/nfecomponent/messages/RetInfEvento.h"
 #include "dfe/runtime/Gerador.h"

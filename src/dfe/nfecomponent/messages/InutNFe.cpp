@@ -1,6 +1,6 @@
 #include "dfe/nfecomponent/messages/InutNFe.h"
 
-#include "dfe/nfecomponent/messages/ConsStatServ.h"
+#include "dfe/runtime/ConsStatServ.h"
 #include "dfe/nfecomponent/messages/NFeNamespace.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/ini/ReplacingFile.h"

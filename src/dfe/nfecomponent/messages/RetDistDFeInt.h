@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dfe/nfe/ObjectList.h"
+#include "dfe/runtime/ObjectList.h"
 #include "dfe/nfecomponent/messages/RetInfEvento.h"
 #include "dfe/runtime/Leitor.h"
 #include "dfe/runtime/pcnConversao.h"

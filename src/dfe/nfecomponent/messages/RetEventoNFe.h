@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dfe/nfe/ObjectList.h"
+#include "dfe/runtime/ObjectList.h"
 #include "dfe/nfecomponent/messages/EventoNFe.h"
 #include "dfe/runtime/Leitor.h"
 #include "dfe/runtime/Signature.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "dfe/nfecomponent/messages/ConsReciDFe.h"
+#include "dfe/runtime/ConsReciDFe.h"
 #include "dfe/nfecomponent/messages/NFeNamespace.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/runtime/ArquivosConf.h"

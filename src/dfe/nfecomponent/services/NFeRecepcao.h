@@ -10,7 +10,7 @@
 #include "dfe/nfe/pcnConversaoNFe.h"
 #include "dfe/nfecomponent/services/NFeWebService.h"
 #include "dfe/runtime/RetAnswer.h"
-#include "dfe/nfecomponent/messages/RetConsReciDFe.h"
+#include "dfe/runtime/RetConsReciDFe.h"
 #include "dfe/nfecomponent/messages/RetConsSitNFe.h"
 #include "dfe/nfecomponent/messages/RetEnvNFe.h"
 #include "dfe/runtime/ProcNFe.h"

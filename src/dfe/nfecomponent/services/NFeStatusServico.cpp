@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "dfe/nfecomponent/messages/ConsStatServ.h"
+#include "dfe/runtime/ConsStatServ.h"
 #include "dfe/nfecomponent/messages/NFeNamespace.h"
-#include "dfe/nfecomponent/messages/RetConsStatServ.h"
+#include "dfe/runtime/RetConsStatServ.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
 

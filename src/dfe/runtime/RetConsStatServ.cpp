@@ -1,4 +1,4 @@
-#include "dfe/nfecomponent/messages/RetConsStatServ.h"
+#include "dfe/runtime/RetConsStatServ.h"
 
 #include <exception>
 

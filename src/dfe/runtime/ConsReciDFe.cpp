@@ -1,6 +1,6 @@
-#include "dfe/nfecomponent/messages/ConsReciDFe.h"
+#include "dfe/runtime/ConsReciDFe.h"
 
-#include "dfe/nfecomponent/messages/ConsStatServ.h"
+#include "dfe/runtime/ConsStatServ.h"
 
 namespace qk {
 

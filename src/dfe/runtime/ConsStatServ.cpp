@@ -1,4 +1,4 @@
-#include "dfe/nfecomponent/messages/ConsStatServ.h"
+#include "dfe/runtime/ConsStatServ.h"
 
 namespace qk {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dfe/nfe/ObjectList.h"
+#include "dfe/runtime/ObjectList.h"
 #include "dfe/runtime/RetAnswer.h"
 #include "dfe/runtime/Leitor.h"
 #include "platform/text/DateTime.h"

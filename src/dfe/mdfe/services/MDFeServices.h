@@ -1,0 +1,204 @@
+#pragma once
+// The MDF-e web services, one object each, held by TWebServices: status,
+// reception (synchronous or batch), receipt result with polling, single
+// receipt query, consult by key, the not-closed query and the event send.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dfe/mdfe/EventoMDFe.h"
+#include "dfe/mdfe/ProcMDFe.h"
+#include "dfe/mdfe/RetMDFe.h"
+#include "dfe/mdfe/services/MDFeWebService.h"
+#include "dfe/runtime/RetAnswer.h"
+#include "dfe/runtime/RetConsReciDFe.h"
+#include "platform/text/DateTime.h"
+
+namespace qk::mdfe {
+
+class TMDFeStatusServico : public TMDFeWebService, public TRetAnswer {
+public:
+    explicit TMDFeStatusServico(TQkMDFe& owner);
+
+    DateTime dhRecbto;
+    int tMed = 0;
+    DateTime dhRetorno;
+    std::string xObs;
+
+    void Clear() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;  // cStat 107
+    std::string BuildLogMessage() override;
+    std::string BuildErrorMessage(const std::exception& cause) override;
+};
+
+class TMDFeRecepcao : public TMDFeWebService, public TRetAnswer {
+public:
+    explicit TMDFeRecepcao(TQkMDFe& owner);
+
+    std::string BatchId;
+    bool Synchronous = false;
+    DateTime dhRecbto;
+    int tMed = 0;
+    std::string ReceiptNumber;
+    std::string Protocol;
+    std::string AccessKey;
+    TVersaoMDFe VersaoDF = ve300;
+    std::string UncompressedData;  // the synchronous message before packing
+
+    std::string GetBatchId() const;
+    void Clear() override;
+    void InitializeService() override;
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string BuildLogMessage() override;
+    std::string GetFilePrefix() override;
+
+private:
+    std::unique_ptr<TRetConsSitMDFe> syncAnswer_;
+    std::unique_ptr<TretEnvMDFe> batchAnswer_;
+};
+
+// What the receipt-result query and the single receipt query share: the
+// request by receipt number and its answer.
+class TMDFeReceiptQuery : public TMDFeWebService, public TRetAnswer {
+public:
+    std::string ReceiptNumber;
+    int cMsg = 0;
+    std::string xMsg;
+    TRetConsReciDFe& MDFeRetorno() const { return *answer_; }
+
+    void DefinirDadosMsg() override;
+    std::string BuildLogMessage() override;
+
+protected:
+    TMDFeReceiptQuery(TQkMDFe& owner, const MDFeServiceInfo& info) : TMDFeWebService(owner, info) {}
+    void ClearReceipt();
+    // The answer read into the fields; its cStat.
+    int ReadReceipt();
+
+    std::unique_ptr<TRetConsReciDFe> answer_;
+};
+
+class TMDFeRetRecepcao : public TMDFeReceiptQuery {
+public:
+    explicit TMDFeRetRecepcao(TQkMDFe& owner);
+
+    std::string Protocol;
+    std::string AccessKey;
+    TVersaoMDFe VersaoDF = ve300;
+
+    // Waits, then polls while the batch is in processing (cStat 105), at most
+    // 1 + Tentativas times; true when a manifest ended confirmed.
+    bool Execute() override;
+    void Clear() override;
+    void InitializeService() override;
+    void DefinirURL() override;
+    bool TratarResposta() override;  // true while in processing
+    void FinalizeService() override {}
+    std::string BuildLogMessage() override;
+    std::string GetFilePrefix() override;
+
+private:
+    bool ProcessProtocols();
+};
+
+class TMDFeRecibo : public TMDFeReceiptQuery {
+public:
+    explicit TMDFeRecibo(TQkMDFe& owner);
+
+    void Clear() override;
+    bool TratarResposta() override;  // cStat 104
+};
+
+class TMDFeConsulta : public TMDFeWebService, public TRetAnswer {
+public:
+    explicit TMDFeConsulta(TQkMDFe& owner);
+
+    bool ExtractEvents = false;
+    std::string Protocol;
+    DateTime dhRecbto;
+    TProcMDFe ProtMDFe;
+    std::unique_ptr<TRetEventoMDFeCollection> ProcEventoMDFe;
+    std::string MDFeDFeXml;
+
+    const std::string& AccessKey() const { return key_; }
+    // Keeps the digits; raises "Chave \"<value>\" inválida." for a key that is no access key.
+    void SetAccessKey(const std::string& value);
+
+    void Clear() override;
+    void DefinirURL() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string BuildLogMessage() override;
+    std::string BuildCUFElement() override;
+    std::string GetFilePrefix() override { return key_; }
+
+private:
+    void SaveEvents(const std::string& text);
+    std::string key_;
+};
+
+class TMDFeConsultaMDFeNaoEnc : public TMDFeWebService, public TRetAnswer {
+public:
+    explicit TMDFeConsultaMDFeNaoEnc(TQkMDFe& owner);
+
+    std::string CNPJCPF;
+    std::string StatusText;
+    TRetInfMDFeCollection& InfMDFe() const { return *open_; }
+
+    void Clear() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;  // cStat 111 or 112
+    std::string BuildLogMessage() override;
+    std::string BuildErrorMessage(const std::exception& cause) override;
+
+private:
+    std::unique_ptr<TRetInfMDFeCollection> open_;
+};
+
+class TMDFeEnvEvento : public TMDFeWebService {
+public:
+    explicit TMDFeEnvEvento(TQkMDFe& owner);
+
+    std::int64_t BatchId = 0;
+    int cStat = 0;
+    std::string xMotivo;
+    TpcnTipoAmbiente tpAmb = taHomologacao;
+    TRetEventoMDFe& EventoRetorno() const { return *answer_; }
+
+    void Clear() override;
+    void DefinirURL() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;  // cStat 135 or 136
+    std::string BuildLogMessage() override;
+    std::string GetFilePrefix() override { return std::to_string(BatchId); }
+
+private:
+    std::unique_ptr<TRetEventoMDFe> answer_;
+};
+
+class TWebServices {
+public:
+    explicit TWebServices(TQkMDFe& owner)
+        : StatusServico(owner),
+          Recepcao(owner),
+          RetRecepcao(owner),
+          Recibo(owner),
+          Consulta(owner),
+          EnvEvento(owner),
+          ConsultaMDFeNaoEnc(owner) {}
+
+    TMDFeStatusServico StatusServico;
+    TMDFeRecepcao Recepcao;
+    TMDFeRetRecepcao RetRecepcao;
+    TMDFeRecibo Recibo;
+    TMDFeConsulta Consulta;
+    TMDFeEnvEvento EnvEvento;
+    TMDFeConsultaMDFeNaoEnc ConsultaMDFeNaoEnc;
+};
+
+}  // namespace qk::mdfe
