@@ -75,4 +75,42 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+std::string Utf8ToLatin1(std::string_view text, std::size_t& bad)
+{
+    struct Plain {
+        char32_t cp;
+        std::string_view text;
+    };
+    static constexpr Plain kPlain[] = {
+        {0x2018, "'"}, {0x2019, "'"}, {0x201A, "'"}, {0x201B, "'"}, {0x2032, "'"},
+        {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x201F, "\""}, {0x2033, "\""},
+        {0x2010, "-"}, {0x2011, "-"}, {0x2012, "-"}, {0x2013, "-"}, {0x2014, "-"}, {0x2015, "-"}, {0x2212, "-"},
+        {0x20AC, "EUR"},
+    };
+    bad = std::string_view::npos;
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t at = pos;
+        char32_t cp;
+        if (!NextUtf8(text, pos, cp)) {
+            if (bad == std::string_view::npos) bad = at;
+            continue;
+        }
+        if (cp <= 0xFF) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        const Plain* plain = nullptr;
+        for (const Plain& p : kPlain)
+            if (p.cp == cp) plain = &p;
+        if (plain != nullptr)
+            out += plain->text;
+        else if (bad == std::string_view::npos)
+            bad = at;
+    }
+    return out;
+}
+
 } // namespace qk

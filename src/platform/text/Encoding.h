@@ -15,4 +15,10 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 
+// ISO-8859-1, for files whose layout admits nothing else. Typographic quotes
+// and dashes become the plain ones and the euro sign "EUR"; `bad` receives the
+// byte offset of the first other character outside the set (or of invalid
+// UTF-8), npos when there is none, and such characters are left out.
+std::string Utf8ToLatin1(std::string_view text, std::size_t& bad);
+
 } // namespace qk
