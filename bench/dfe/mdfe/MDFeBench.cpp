@@ -8,6 +8,8 @@
 #include "dfe/mdfe/MDFeR.h"
 #include "dfe/mdfe/MDFeW.h"
 #include "dfe/mdfe/MDFeSamples.h"  // tests/
+#include "platform/text/Binary.h"
+#include "platform/zip/Inflate.h"
 
 namespace {
 
@@ -69,5 +71,23 @@ void BM_ReadRoadManifest(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(xml.size()));
 }
 BENCHMARK(BM_ReadRoadManifest)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// What the synchronous reception does to a written manifest before it is
+// sent: signing, then gzip and Base64. It must stay within three writings.
+void BM_SignAndPackRoadManifest(benchmark::State& state) {
+    TMDFe m;
+    FillLarge(m, static_cast<int>(state.range(0)));
+    TMDFeW writer(m);
+    writer.GenerateXml();
+    const std::string xml = writer.Gerador.ArquivoFormatoXML;
+    samples::Sign(xml);  // the certificate is loaded once, outside the timing
+    for (auto _ : state) {
+        const std::string signedXml = samples::Sign(xml);
+        const std::string packed = qk::EncodeBase64(qk::GzipBytes(signedXml.substr(signedXml.find("<MDFe"))));
+        benchmark::DoNotOptimize(packed.size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(xml.size()));
+}
+BENCHMARK(BM_SignAndPackRoadManifest)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -430,3 +430,46 @@ TEST_F(Events, AnswerCodesAndTheOneEventRule) {
 
 }  // namespace
 }  // namespace qk::mdfe
+
+namespace qk::mdfe {
+namespace {
+
+TEST_F(Services, AMessageAbove1024KbytesIsNotSent) {
+    Manifesto& m = mdfe.Manifestos().Add();
+    FillRoad(m.MDFe);
+    m.MDFe.infAdic.infCpl = std::string(1024 * 1024, 'A');
+    m.Sign();
+    authority->Script("MDFeRecepcao", AuthorityReply::Answer(BatchReceived()));
+    ws().Recepcao.BatchId = "1";
+    const std::string message = test::MessageOf([&] { ws().Recepcao.Execute(); });
+    EXPECT_EQ(message.rfind("Tamanho do XML de Dados superior a 1024 Kbytes. Tamanho atual: 10", 0), 0u) << message;
+    EXPECT_TRUE(message.ends_with(" Kbytes")) << message;
+    EXPECT_TRUE(authority->Requests().empty());
+    EXPECT_EQ(mdfe.Status(), msIdle);
+}
+
+TEST_F(Services, AReadyMessageIsPostedWithItsOwnVersion) {
+    authority->Script("MDFeStatusServico", AuthorityReply::Answer(Status(107)));
+    TMDFeEnvioWebService& generic = ws().EnvioWebService;
+    generic.XmlToSend = "<consStatServMDFe xmlns=\"" + kNs + "\" versao=\"3.00\"><tpAmb>2</tpAmb>"
+                        "<xServ>STATUS</xServ></consStatServMDFe>";
+    generic.UrlToSend = authority->Url("MDFeStatusServico");
+    generic.SoapAction = "http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeStatusServico";
+    ASSERT_TRUE(generic.Execute());
+    EXPECT_NE(generic.ResponseData.find("<retConsStatServMDFe"), std::string::npos) << generic.ResponseData;
+    const AuthorityRequest request = RequestsTo("MDFeStatusServico").at(0);
+    EXPECT_NE(request.http.body.find("<versaoDados>3.00</versaoDados>"), std::string::npos) << request.http.body;
+    ExpectSound();
+
+    authority->Script("MDFeStatusServico", AuthorityReply::Dropped());
+    const std::string message = test::MessageOf([&] { generic.Execute(); });
+    EXPECT_EQ(message.rfind("WebService: http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeStatusServico\r\n- Inativo ou "
+                            "Inoperante tente novamente.",
+                            0),
+              0u)
+        << message;
+    EXPECT_EQ(mdfe.Status(), msIdle);
+}
+
+}  // namespace
+}  // namespace qk::mdfe

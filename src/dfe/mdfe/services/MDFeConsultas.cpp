@@ -7,6 +7,8 @@
 #include "dfe/mdfe/Manifestos.h"
 #include "dfe/mdfe/services/MDFeServices.h"
 #include "dfe/runtime/ConsStatServ.h"
+#include "dfe/runtime/Leitor.h"
+#include "dfe/runtime/SoapBody.h"
 #include "dfe/runtime/RetConsStatServ.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
@@ -290,6 +292,41 @@ std::string TMDFeConsultaMDFeNaoEnc::BuildLogMessage() {
 
 std::string TMDFeConsultaMDFeNaoEnc::BuildErrorMessage(const std::exception&) {
     return "WebService Consulta MDF-e nao Encerradas:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// --- a ready message ---------------------------------------------------------------------
+
+TMDFeEnvioWebService::TMDFeEnvioWebService(TQkMDFe& owner)
+    : TMDFeWebService(owner, MDFeServiceInfoOf("TMDFeEnvioWebService")) {
+    TMDFeEnvioWebService::Clear();
+}
+
+void TMDFeEnvioWebService::Clear() {
+    TMDFeWebService::Clear();
+    ServiceVersion.clear();
+    ResponseData.clear();
+}
+
+void TMDFeEnvioWebService::DefinirDadosMsg() {
+    TLeitor leitor;
+    leitor.setArquivo(XmlToSend);
+    leitor.setGrupo(XmlToSend);
+    const std::size_t root = XmlToSend.find('<', XmlToSend.rfind("?>") == std::string::npos ? 0 : XmlToSend.rfind("?>"));
+    const std::size_t nameEnd = root == std::string::npos ? root : XmlToSend.find_first_of(" />", root + 1);
+    const std::string rootName =
+        nameEnd == std::string::npos ? std::string() : XmlToSend.substr(root + 1, nameEnd - root - 1);
+    ServiceVersion = leitor.ReadAttribute("versao", rootName);
+    DadosMsg = XmlToSend;
+}
+
+bool TMDFeEnvioWebService::TratarResposta() {
+    ResponseData = ExtractElementContent(SoapAnswer, "soap:Body");
+    AnswerBody = ResponseData;
+    return true;
+}
+
+std::string TMDFeEnvioWebService::BuildErrorMessage(const std::exception&) {
+    return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 }  // namespace qk::mdfe

@@ -181,6 +181,24 @@ private:
     std::unique_ptr<TRetEventoMDFe> answer_;
 };
 
+// Posts a ready message to a given URL under a given SOAP action (the
+// action is also the namespace of the header and body elements).
+class TMDFeEnvioWebService : public TMDFeWebService {
+public:
+    explicit TMDFeEnvioWebService(TQkMDFe& owner);
+
+    std::string XmlToSend;
+    std::string UrlToSend;
+    std::string ResponseData;  // the SOAP body of the answer
+
+    void Clear() override;
+    void DefinirURL() override { URL = UrlToSend; }
+    void DefinirServicoEAction() override { Servico = SoapAction; }
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;  // whenever an answer arrives
+    std::string BuildErrorMessage(const std::exception& cause) override;
+};
+
 class TWebServices {
 public:
     explicit TWebServices(TQkMDFe& owner)
@@ -190,7 +208,8 @@ public:
           Recibo(owner),
           Consulta(owner),
           EnvEvento(owner),
-          ConsultaMDFeNaoEnc(owner) {}
+          ConsultaMDFeNaoEnc(owner),
+          EnvioWebService(owner) {}
 
     TMDFeStatusServico StatusServico;
     TMDFeRecepcao Recepcao;
@@ -199,6 +218,7 @@ public:
     TMDFeConsulta Consulta;
     TMDFeEnvEvento EnvEvento;
     TMDFeConsultaMDFeNaoEnc ConsultaMDFeNaoEnc;
+    TMDFeEnvioWebService EnvioWebService;
 };
 
 }  // namespace qk::mdfe
