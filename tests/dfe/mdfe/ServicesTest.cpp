@@ -473,3 +473,52 @@ TEST_F(Services, AReadyMessageIsPostedWithItsOwnVersion) {
 
 }  // namespace
 }  // namespace qk::mdfe
+
+namespace qk::mdfe {
+namespace {
+
+TEST_F(Events, EveryEventKindIsSentWithItsDetail) {
+    const std::string key = AccessKey(58, 7);
+    authority->Script("MDFeRecepcaoEvento", AuthorityReply::Answer(EventAnswer(key, 135)));
+    for (TpcnTipoEvento type : {teCancelamento, teEncerramento, teInclusaoCondutor, teEvento110115, teEvento110116,
+                                teEvento110117, teEvento110118}) {
+        SCOPED_TRACE(EventCodeOf(type));
+        mdfe.EventoMDFe().Evento.Clear();
+        TInfEvento& e = Cancellation(key);
+        e.tpEvento = type;
+        e.CNPJCPF = "11222333000181";
+        TDetEvento& d = e.detEvento;
+        d.nProt = kProt;
+        d.dtEnc = DateTime::FromDate(2026, 12, 15);
+        d.cUF = 33;
+        d.cMun = 3304557;
+        d.xNome = "JOSE DA SILVA";
+        d.CPF = "11144477735";
+        d.cMunCarrega = 3550308;
+        d.xMunCarrega = "SAO PAULO";
+        TInfDocEventoItem& doc = d.infDoc.New();
+        doc.cMunDescarga = 3304557;
+        doc.xMunDescarga = "RIO DE JANEIRO";
+        doc.chNFe = AccessKey(55, 3);
+        d.infViagens.qtdViagens = 2;
+        d.infViagens.nroViagem = 1;
+        TinfPagCollectionItem& pag = d.infPag.New();
+        pag.xNome = "CONTRATANTE";
+        pag.CNPJCPF = "11444777000161";
+        pag.Comp.New().vComp = Money::FromDouble(50);
+        pag.vContrato = Money::FromDouble(50);
+        pag.indPag = ipgPrazo;
+        TInfPrazoCollectionItem& prazo = pag.infPrazo.New();
+        prazo.nParcela = 1;
+        prazo.dVenc = DateTime::FromDate(2027, 1, 15);
+        prazo.vParcela = Money::FromDouble(50);
+        pag.infBanc.PIX = "fiscal@teste.com.br";
+        ASSERT_TRUE(mdfe.SendEvents(1));
+        EXPECT_EQ(mdfe.EventoMDFe().Evento.Items(0).InfEvento.Id, "ID" + EventCodeOf(type) + key + "01");
+    }
+    EXPECT_EQ(RequestsTo("MDFeRecepcaoEvento").size(), 7u);
+    ExpectSound();
+}
+
+}  // namespace
+}  // namespace qk::mdfe
