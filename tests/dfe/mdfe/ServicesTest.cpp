@@ -522,3 +522,32 @@ TEST_F(Events, EveryEventKindIsSentWithItsDetail) {
 
 }  // namespace
 }  // namespace qk::mdfe
+
+namespace qk::mdfe {
+namespace {
+
+TEST_F(Events, ACancellationWithoutAStoredProtocolAsksTheConsult) {
+    Manifesto& m = Signed();
+    Cancellation(m.Key());
+    authority->Script("MDFeConsulta", AuthorityReply::Answer(ConsultAnswer(
+                                          100, Protocol(m.Key(), m.MDFe.signature.DigestValue))));
+    authority->Script("MDFeRecepcaoEvento", AuthorityReply::Answer(EventAnswer(m.Key(), 135)));
+    ASSERT_TRUE(mdfe.SendEvents(1));
+    EXPECT_EQ(RequestsTo("MDFeConsulta").size(), 1u);
+    EXPECT_EQ(mdfe.EventoMDFe().Evento.Items(0).InfEvento.detEvento.nProt, kProt);
+    EXPECT_NE(RequestsTo("MDFeRecepcaoEvento").at(0).message.find("<nProt>" + std::string(kProt) + "</nProt>"),
+              std::string::npos);
+    ExpectSound();
+}
+
+TEST_F(Services, ATimeOutGivesTheServiceText) {
+    conf().WebServices().setTimeOut(1000);
+    authority->Script("MDFeStatusServico", AuthorityReply::Slow(Status(107), 3000));
+    const std::string message = test::MessageOf([&] { ws().StatusServico.Execute(); });
+    EXPECT_EQ(message.rfind("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.", 0), 0u)
+        << message;
+    EXPECT_EQ(mdfe.Status(), msIdle);
+}
+
+}  // namespace
+}  // namespace qk::mdfe
