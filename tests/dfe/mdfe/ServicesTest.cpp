@@ -551,3 +551,36 @@ TEST_F(Services, ATimeOutGivesTheServiceText) {
 
 }  // namespace
 }  // namespace qk::mdfe
+
+namespace qk::mdfe {
+namespace {
+
+TEST_F(Services, ConsultFilesTheEventsOnlyUnderTheirIds) {
+    conf().Arquivos().Salvar = true;
+    const std::string key = AccessKey(58, 5);
+    std::string forged = ProcEvent(key, "110112", "935240000066666");
+    const std::size_t id = forged.find("Id=\"ID") + 4;
+    forged.replace(id, forged.find('"', id) - id, "../../x");
+    authority->Script("MDFeConsulta", AuthorityReply::Answer(ConsultAnswer(
+                                          132, Protocol(key, "shHI+bq9QGIv3TsHli6twB7e30w=") +
+                                                   ProcEvent(key, "110112", "935240000077777") + forged)));
+    TMDFeConsulta& consult = ws().Consulta;
+    consult.SetAccessKey(key);
+    consult.ExtractEvents = true;
+    ASSERT_TRUE(consult.Execute());
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.str() + "eventos"))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename().string(), "110112" + key + "01-procEventoMDFe.xml");
+    // The event itself, out of the answer's wrapper.
+    const std::string saved = ReadWholeFile(files[0]);
+    EXPECT_EQ(Count(saved, "<procEventoMDFe"), 1) << saved;
+    EXPECT_NE(saved.find("<procEventoMDFe versao=\"3.00\" xmlns=\"" + kNs + "\"><eventoMDFe"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("935240000077777"), std::string::npos);
+    ExpectSound();
+}
+
+}  // namespace
+}  // namespace qk::mdfe

@@ -214,7 +214,11 @@ void TMDFeConsulta::SaveEvents(const std::string& text) {
         if (end == std::string::npos) break;
         const std::string element = text.substr(start, end + kClose.size() - start);
         from = end + kClose.size();
-        const std::size_t contentStart = element.find('>');
+        std::size_t contentStart = element.find('>');
+        // The published answer wraps each processed event in one more
+        // procEventoMDFe: the file holds the event itself.
+        if (TrimView(std::string_view(element).substr(contentStart + 1)).starts_with("<procEventoMDFe"))
+            contentStart = element.find('>', element.find("<procEventoMDFe", contentStart));
         const std::string content =
             element.substr(contentStart + 1, element.size() - kClose.size() - contentStart - 1);
         const std::string document = "<procEventoMDFe versao=\"" + versao + "\" xmlns=\"" +
