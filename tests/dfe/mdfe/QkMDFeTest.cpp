@@ -13,6 +13,8 @@
 #include "dfe/mdfe/QkMDFe.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/ReplacingFile.h"
+#include "platform/mail/QkMail.h"
+#include "support/LocalSmtpServer.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
 
@@ -332,6 +334,52 @@ TEST_F(Collection, SigningVerifiesCarriesTheQRCodeAndIsSaved) {
     foreign.MDFe.Emit.CNPJCPF = "11444777000161";
     EXPECT_NE(test::MessageOf([&] { foreign.Sign(); }), "(nothing raised)");
     EXPECT_TRUE(foreign.SignedXml().empty());
+}
+
+// Writes the DAMDFE "PDF" as the real printer names it.
+class PdfPrinter : public Printer {
+public:
+    explicit PdfPrinter(std::string folder) : folder_(std::move(folder)) {}
+    void ImprimirDAMDFePDF(const TMDFe* m) override {
+        test::WriteFile(folder_ + OnlyDigits(m->infMDFe.Id) + "-mdfe.pdf", "%PDF-1.4 manifesto");
+    }
+    std::string PathPDF() const override { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+TEST_F(Collection, MailCarriesTheXmlAndTheDamdfe) {
+    PdfPrinter printer(dir.str());
+    mdfe.SetDAMDFE(&printer);
+    Manifesto& m = list().Add();
+    FillRoad(m.MDFe);
+    m.GenerateXml();
+
+    test::LocalSmtpServer server;
+    TQkMail mail;
+    mail.Host = "127.0.0.1";
+    mail.Port = std::to_string(server.Port());
+    mail.From = "transportes@exemplo.com.br";
+    mail.Attempts = 1;
+    mdfe.MAIL = &mail;
+    std::vector<TMDFeStatus> statuses;
+    mdfe.OnStatusChange = [&] { statuses.push_back(mdfe.Status()); };
+    m.SendByEmail("cliente@exemplo.com.br", "Manifesto", {"Segue o manifesto"}, true);
+
+    const auto mails = server.Messages();
+    ASSERT_EQ(mails.size(), 1u);
+    const auto parts = test::DecodeMimeParts(mails[0].data);
+    ASSERT_GE(parts.size(), 3u);
+    bool xml = false, pdf = false;
+    for (const auto& part : parts) {
+        if (part.headers.find(m.Key() + "-mdfe.xml") != std::string::npos) xml = part.content == m.XmlText();
+        if (part.headers.find(m.Key() + "-mdfe.pdf") != std::string::npos) pdf = part.content == "%PDF-1.4 manifesto";
+    }
+    EXPECT_TRUE(xml);
+    EXPECT_TRUE(pdf);
+    EXPECT_EQ(statuses, (std::vector<TMDFeStatus>{msEmail, msIdle}));
+    mdfe.SetDAMDFE(nullptr);
 }
 
 }  // namespace
