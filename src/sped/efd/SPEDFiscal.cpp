@@ -1,0 +1,281 @@
+#include "sped/efd/SPEDFiscal.h"
+
+#include <filesystem>
+
+#include "dfe/runtime/ArquivosConf.h"
+#include "platform/text/Strings.h"
+
+namespace qk::sped::efd {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The register types of the blocks still written as frames, in the order of
+// their 9900 entries.
+constexpr RegisterType kTypesB[] = {{"B020"}, {"B025"}, {"B030"}, {"B035"}, {"B350"}, {"B420"},
+                                    {"B440"}, {"B460"}, {"B470"}, {"B500"}, {"B510"}};
+constexpr RegisterType kTypesC[] = {
+    {"C100"}, {"C101"}, {"C105"}, {"C110"}, {"C111"}, {"C112"}, {"C113"}, {"C114"}, {"C115"}, {"C116"},
+    {"C120"}, {"C130"}, {"C140"}, {"C141"}, {"C160"}, {"C165"}, {"C170"}, {"C171"}, {"C172"}, {"C173"},
+    {"C174"}, {"C175"}, {"C176"}, {"C177"}, {"C178"}, {"C179"}, {"C180"}, {"C181"}, {"C185"}, {"C186"},
+    {"C190"}, {"C191"}, {"C195"}, {"C197"}, {"C300"}, {"C310"}, {"C320"}, {"C321"}, {"C330"}, {"C350"},
+    {"C370"}, {"C380"}, {"C390"}, {"C400"}, {"C405"}, {"C410"}, {"C420"}, {"C425"}, {"C430"}, {"C460"},
+    {"C465"}, {"C470"}, {"C480"}, {"C490"}, {"C495"}, {"C500"}, {"C510"}, {"C590"}, {"C591"}, {"C595"},
+    {"C597"}, {"C600"}, {"C601"}, {"C610"}, {"C690"}, {"C700"}, {"C790"}, {"C791"}, {"C800"}, {"C810"},
+    {"C815", Entry::CountOf, "C810"}, {"C850"}, {"C860"}, {"C870"}, {"C880", Entry::CountOf, "C870"}, {"C890"},
+};
+constexpr RegisterType kTypesD[] = {
+    {"D100"}, {"D101"}, {"D110"}, {"D120"}, {"D130"}, {"D140"}, {"D150"}, {"D160"}, {"D161"}, {"D162"},
+    {"D170"}, {"D180"}, {"D190"}, {"D195"}, {"D197"}, {"D300"}, {"D301"}, {"D310"}, {"D350"}, {"D355"},
+    {"D360"}, {"D365"}, {"D370"}, {"D390"}, {"D400"}, {"D410"}, {"D411"}, {"D420"}, {"D500"}, {"D510"},
+    {"D530"}, {"D590"}, {"D600"}, {"D610"}, {"D690"}, {"D695"}, {"D696"}, {"D697"},
+};
+constexpr RegisterType kTypesE[] = {
+    {"E100", Entry::Always}, {"E110", Entry::Always}, {"E111"}, {"E112"}, {"E113"}, {"E115"}, {"E116"},
+    {"E200"}, {"E210"}, {"E220"}, {"E230"}, {"E240"}, {"E250"}, {"E300"}, {"E310"}, {"E311"},
+    {"E312"}, {"E313"}, {"E316"}, {"E500"}, {"E510"}, {"E520"}, {"E530"}, {"E531"},
+};
+constexpr RegisterType kTypesG[] = {{"G110"}, {"G125"}, {"G126"}, {"G130"}, {"G140"}};
+constexpr RegisterType kTypesH[] = {{"H005"}, {"H010"}, {"H011"}, {"H020"}, {"H030"}};
+constexpr RegisterType kTypesK[] = {{"K100"}, {"K200"}, {"K210"}, {"K215"}, {"K220"}, {"K230"}, {"K235"},
+                                    {"K250"}, {"K255"}, {"K260"}, {"K265"}, {"K270"}, {"K275"}, {"K280"},
+                                    {"K290"}, {"K291"}, {"K292"}, {"K300"}, {"K301"}, {"K302"}};
+constexpr RegisterType kTypes1[] = {
+    {"1010"}, {"1100"}, {"1105"}, {"1110"}, {"1200"}, {"1210"}, {"1250"}, {"1255"}, {"1300"}, {"1310"},
+    {"1320"}, {"1350"}, {"1360"}, {"1370"}, {"1390"}, {"1391"}, {"1400"}, {"1500"}, {"1510"}, {"1600"},
+    {"1601"}, {"1700"}, {"1710"}, {"1800"}, {"1900"}, {"1910"}, {"1920"}, {"1921"}, {"1922"}, {"1923"},
+    {"1925"}, {"1926"}, {"1960"}, {"1970"}, {"1975"}, {"1980"},
+};
+
+// Blocks of later periods: absent from files of earlier ones.
+bool Gated(std::size_t index, const DateTime& start) {
+    switch (index) {
+        case 1: return start < DateTime::FromDate(2019, 1, 1);  // B
+        case 5: return start < DateTime::FromDate(2011, 1, 1);  // G
+        case 7: return start < DateTime::FromDate(2016, 1, 1);  // K
+        default: return false;
+    }
+}
+
+bool IsZero(const DateTime& d) { return d.IsEmpty() || d.ToSerial() == 0; }
+
+}  // namespace
+
+TQkSPEDFiscal::TQkSPEDFiscal()
+    : Bloco_B("B001", "B990", kTypesB),
+      Bloco_C("C001", "C990", kTypesC),
+      Bloco_D("D001", "D990", kTypesD),
+      Bloco_E("E001", "E990", kTypesE),
+      Bloco_G("G001", "G990", kTypesG),
+      Bloco_H("H001", "H990", kTypesH),
+      Bloco_K("K001", "K990", kTypesK),
+      Bloco_1("1001", "1990", kTypes1) {
+    internal_.setLinhasBuffer(1000);
+    for (TBlocoEFD* block : Blocks())
+        if (block != &Bloco_0) block->Bloco_0 = &Bloco_0;
+    path_ = ApplicationFolder();
+    setDelimitador("|");
+    setReplaceDelimitador(false);
+    setCurMascara("#0.00");
+    setTrimString(true);
+}
+
+TQkSPEDFiscal::~TQkSPEDFiscal() = default;
+
+std::array<TBlocoEFD*, 9> TQkSPEDFiscal::Blocks() {
+    return {&Bloco_0, &Bloco_B, &Bloco_C, &Bloco_D, &Bloco_E, &Bloco_G, &Bloco_H, &Bloco_K, &Bloco_1};
+}
+
+std::array<TQkSPED*, 10> TQkSPEDFiscal::Writers() {
+    return {&Bloco_0, &Bloco_B, &Bloco_C, &Bloco_D, &Bloco_E, &Bloco_G, &Bloco_H, &Bloco_K, &Bloco_1, &Bloco_9};
+}
+
+void TQkSPEDFiscal::setPath(const std::string& path) {
+    if (path.empty()) throw EQkSPEDFiscalException("Campo não pode ser vazio!");
+    path_ = WithPathDelimiter(Trim(path));
+}
+
+void TQkSPEDFiscal::setArquivo(const std::string& name) {
+    if (name == arquivo_) return;
+    const fs::path given(name);
+    arquivo_ = given.filename().string();
+    if (given.has_parent_path()) setPath(given.parent_path().string());
+}
+
+void TQkSPEDFiscal::setDelimitador(const std::string& delimiter) {
+    if (delimiter.empty()) throw EQkSPEDFiscalException("Campo não pode ser vazio!");
+    delimitador_ = delimiter;
+    for (TQkSPED* w : Writers()) w->Delimitador = delimiter;
+}
+
+void TQkSPEDFiscal::setReplaceDelimitador(bool replace) {
+    replaceDelimitador_ = replace;
+    for (TQkSPED* w : Writers()) w->ReplaceDelimitador = replace;
+}
+
+void TQkSPEDFiscal::setTrimString(bool trim) {
+    trimString_ = trim;
+    for (TQkSPED* w : Writers()) w->TrimString = trim;
+}
+
+void TQkSPEDFiscal::setCurMascara(const std::string& mask) {
+    if (mask.empty()) throw EQkSPEDFiscalException("Campo não pode ser vazio! Para deixar sem mascara digite #");
+    curMascara_ = mask;
+    for (TQkSPED* w : Writers()) w->CurMascara = mask;
+}
+
+void TQkSPEDFiscal::setOnError(TErrorEvent handler) {
+    onError_ = handler;
+    internal_.OnError = handler;
+    for (TQkSPED* w : Writers()) w->OnError = handler;
+}
+
+void TQkSPEDFiscal::SetDT_INI(const DateTime& value) {
+    dtIni_ = value;
+    for (TQkSPED* w : Writers()) w->DT_INI = value;
+    Bloco_0.Registro0000.DT_INI = value;
+}
+
+void TQkSPEDFiscal::SetDT_FIN(const DateTime& value) {
+    dtFin_ = value;
+    for (TQkSPED* w : Writers()) w->DT_FIN = value;
+    Bloco_0.Registro0000.DT_FIN = value;
+}
+
+void TQkSPEDFiscal::IniciaGeracao() {
+    if (started_) return;
+    if (IsZero(dtIni_)) throw EQkSPEDFiscalException("Informe a data inicial das informações contidas no arquivo!");
+    if (IsZero(dtFin_)) throw EQkSPEDFiscalException("Informe a data final das informações contidas no arquivo!");
+    if (Trim(arquivo_).empty() || Trim(path_).empty())
+        throw EQkSPEDFiscalException("Caminho ou nome do arquivo não informado!");
+    // The file is written under a temporary name and put in place after its
+    // last line: a failed generation leaves the old one as it was.
+    output_ = std::make_unique<ReplacingFile>(fs::path(path_ + arquivo_));
+    const std::string temp = output_->TempPath().string();
+    internal_.setNomeArquivo(temp);
+    internal_.ResetFile();
+    for (TQkSPED* w : Writers()) {
+        w->setNomeArquivo(temp);
+        w->setLinhasBuffer(internal_.LinhasBuffer());
+        w->Written = false;
+        w->ClearBuffer();
+    }
+    internal_.Check(dtIni_.Day() == 1,
+                    "CHECAGEM INICIAL: A data inicial deve corresponder ao primeiro dia do mês informado!");
+    internal_.Check(dtFin_ >= dtIni_, "CHECAGEM INICIAL: A data final deve se maior que a data inicial!");
+    internal_.Check(dtFin_.Day() == dtFin_.DaysInMonth(),
+                    "CHECAGEM INICIAL: A data final deve corresponder ao último dia do mês informado!");
+    for (TBlocoEFD* block : Blocks()) block->ResetClosingCount();
+    Bloco_9.Registro9990.QTD_LIN_9 = 0;
+    Bloco_9.Registro9999.QTD_LIN = 0;
+    Bloco_9.Registro9900.Clear();
+    started_ = true;
+}
+
+void TQkSPEDFiscal::GenerateFile() {
+    struct CleanUpOnExit {
+        TQkSPEDFiscal& f;
+        ~CleanUpOnExit() { f.CleanUp(); }
+    } cleanUp{*this};
+    IniciaGeracao();
+    WriteBlock9();
+}
+
+void TQkSPEDFiscal::CleanUp() {
+    for (TQkSPED* w : {static_cast<TQkSPED*>(&Bloco_0), static_cast<TQkSPED*>(&Bloco_1),
+                       static_cast<TQkSPED*>(&Bloco_B), static_cast<TQkSPED*>(&Bloco_C),
+                       static_cast<TQkSPED*>(&Bloco_D), static_cast<TQkSPED*>(&Bloco_E),
+                       static_cast<TQkSPED*>(&Bloco_G), static_cast<TQkSPED*>(&Bloco_H),
+                       static_cast<TQkSPED*>(&Bloco_K), static_cast<TQkSPED*>(&Bloco_9)})
+        w->ClearRegisters();
+    internal_.ClearBuffer();
+    output_.reset();  // a file not put in place is removed
+    started_ = false;
+}
+
+void TQkSPEDFiscal::AddEntry(std::string_view code, int count) {
+    TRegistro9900& entry = Bloco_9.Registro9900.New();
+    entry.REG_BLC = std::string(code);
+    entry.QTD_REG_BLC = count;
+}
+
+void TQkSPEDFiscal::AddTypeEntries(const TBlocoEFD& block) {
+    for (const RegisterType& type : block.Types()) {
+        if (!block.HasData() && type.entry != Entry::EvenWithoutData) continue;
+        switch (type.entry) {
+            case Entry::Counted:
+            case Entry::EvenWithoutData:
+                if (const int n = block.Count(type.code); n > 0) AddEntry(type.code, n);
+                break;
+            case Entry::Always: AddEntry(type.code, block.Count(type.code)); break;
+            case Entry::OnceWithData: AddEntry(type.code, 1); break;
+            case Entry::CountOf:
+                if (const int n = block.Count(type.of); n > 0) AddEntry(type.code, n);
+                break;
+        }
+    }
+}
+
+void TQkSPEDFiscal::WriteBlock(std::size_t index, bool close) {
+    TBlocoEFD& block = *Blocks()[index];
+    if (block.Written) return;
+    if (index == 0) {
+        if (!started_) throw EQkSPEDFiscalException("Métodos \"IniciaGeracao\" não foi executado");
+    } else if (!Blocks()[index - 1]->Written) {
+        WriteBlock(index - 1);
+    }
+    if (Gated(index, dtIni_)) {
+        block.Written = true;
+        return;
+    }
+    if (index == 0) {
+        AddEntry("0000", 1);
+        Bloco_0.WriteRegistro0000();
+    }
+    block.WriteOpening();
+    // block C may be written in passes and closed once
+    const bool closing = close || !block.HasData();
+    if (closing) {
+        AddEntry(block.OpeningCode(), 1);
+        AddTypeEntries(block);
+        AddEntry(block.ClosingCode(), 1);
+        block.WriteClosing();
+    }
+    block.WriteToFile();
+    block.ClearBuffer();
+    if (closing) block.Written = true;
+}
+
+void TQkSPEDFiscal::WriteBlock0() { WriteBlock(0); }
+void TQkSPEDFiscal::WriteBlockB() { WriteBlock(1); }
+void TQkSPEDFiscal::WriteBlockC(bool close) { WriteBlock(2, close); }
+void TQkSPEDFiscal::WriteBlockD() { WriteBlock(3); }
+void TQkSPEDFiscal::WriteBlockE() { WriteBlock(4); }
+void TQkSPEDFiscal::WriteBlockG() { WriteBlock(5); }
+void TQkSPEDFiscal::WriteBlockH() { WriteBlock(6); }
+void TQkSPEDFiscal::WriteBlockK() { WriteBlock(7); }
+void TQkSPEDFiscal::WriteBlock1() { WriteBlock(8); }
+
+void TQkSPEDFiscal::WriteBlock9() {
+    if (Bloco_9.Written) return;
+    WriteBlock1();
+    AddEntry("9001", 1);
+    Bloco_9.WriteRegistro9001();
+    // the 9900 entry counts the 9900 lines: those listed, itself, 9990 and 9999
+    AddEntry("9900", Bloco_9.Registro9900.Count() + 1 + 2);
+    AddEntry("9990", 1);
+    AddEntry("9999", 1);
+    Bloco_9.WriteRegistro9900();
+    Bloco_9.WriteRegistro9990();
+    int total = Bloco_9.Registro9990.QTD_LIN_9;
+    for (TBlocoEFD* block : Blocks()) total += block->ClosingCount();
+    Bloco_9.Registro9999.QTD_LIN = total;
+    Bloco_9.WriteRegistro9999();
+    Bloco_9.WriteToFile();
+    Bloco_9.ClearBuffer();
+    Bloco_9.Written = true;
+    output_->Commit();
+}
+
+}  // namespace qk::sped::efd

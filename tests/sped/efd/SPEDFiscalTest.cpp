@@ -1,0 +1,228 @@
+// The EFD ICMS/IPI file as a whole: the blocks in order, the date gates, block
+// 9's counts recounted by an outside judge, and a failed generation leaving
+// the old file in place.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sped/efd/SPEDFiscal.h"
+#include "support/SpedRecount.h"
+#include "support/TempDir.h"
+
+namespace qk::sped::efd {
+namespace {
+
+using test::TempDir;
+using Strings = std::vector<std::string>;
+
+struct Efd : ::testing::Test {
+    TempDir dir;
+    TQkSPEDFiscal sped;
+    Strings errors;
+
+    void SetUp() override {
+        sped.setPath(dir.str());
+        sped.setArquivo("efd.txt");
+        sped.setOnError([this](const std::string& m) { errors.push_back(m); });
+    }
+    void Period(int y, int m) {
+        sped.SetDT_INI(DateTime::FromDate(y, m, 1));
+        sped.SetDT_FIN(DateTime::FromDate(y, m, DateTime::DaysInMonth(y, m)));
+    }
+    void Company() {
+        TRegistro0000& r = sped.Bloco_0.Registro0000;
+        r.COD_VER = TQkVersao::v016;
+        r.NOME = "COMÉRCIO DE AÇÚCAR LTDA";
+        r.CNPJ = "11222333000181";
+        r.UF = "RS";
+        r.IE = "2243658792";
+        r.COD_MUN = 4314902;
+        r.IND_PERFIL = TQkIndPerfil::B;
+        r.IND_ATIV = 1;
+    }
+    std::filesystem::path File() const { return dir / "efd.txt"; }
+    // The register codes of the file's lines, in order.
+    Strings Codes() const {
+        Strings codes;
+        for (const std::string& line : test::SpedLines(File())) codes.push_back(line.substr(1, 4));
+        return codes;
+    }
+};
+
+TEST_F(Efd, BlocksWithoutDataFollowTheDateGatesAndBlock9CountsThem) {
+    struct Case {
+        int year, month;
+        Strings blocks;  // the opening registers the file holds
+    };
+    const Case cases[] = {
+        {2019, 3, {"0001", "B001", "C001", "D001", "E001", "G001", "H001", "K001", "1001", "9001"}},
+        {2018, 12, {"0001", "C001", "D001", "E001", "G001", "H001", "K001", "1001", "9001"}},
+        {2015, 6, {"0001", "C001", "D001", "E001", "G001", "H001", "1001", "9001"}},
+        {2010, 12, {"0001", "C001", "D001", "E001", "H001", "1001", "9001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month));
+        Period(c.year, c.month);
+        Company();
+        sped.GenerateFile();
+        EXPECT_EQ(test::SpedRecount(File()), Strings{});
+        Strings openings;
+        for (const std::string& code : Codes())
+            if (code.substr(1) == "001") openings.push_back(code);
+        EXPECT_EQ(openings, c.blocks);
+        // a block without data: its opening and closing lines only
+        const Strings codes = Codes();
+        EXPECT_EQ(Strings(codes.begin(), codes.begin() + 3), (Strings{"0000", "0001", "0990"}));
+        EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+}
+
+TEST_F(Efd, TheCompanyAndItsTablesAreWrittenInTheFilesCharacterSet) {
+    Period(2024, 3);
+    Company();
+    TBloco_0& b = sped.Bloco_0;
+    b.Registro0001.IND_MOV = 0;
+    b.GetRegistro0005().FANTASIA = "AÇÚCAR BOM";
+    b.GetRegistro0005().CEP = "90010000";
+    b.GetRegistro0100().NOME = "CONTADOR";
+    b.GetRegistro0100().CPF = "11144477735";
+    b.GetRegistro0100().COD_MUN = 4314902;
+    TRegistro0150& p = b.AddRegistro0150();
+    p.COD_PART = "C1";
+    p.NOME = "JOÃO";
+    p.COD_PAIS = "1058";
+    p.CPF = "11144477735";
+    p.COD_MUN = 4314902;
+    p.END = "RUA A";
+    TRegistro0150& abroad = b.AddRegistro0150();
+    abroad.COD_PART = "C2";
+    abroad.NOME = "ACME";
+    abroad.COD_PAIS = "249";
+    abroad.END = "MAIN ST";
+    b.AddRegistro0190() = {"UN", "UNIDADE"};
+    TRegistro0200& item = b.AddRegistro0200();
+    item.COD_ITEM = "A1";
+    item.DESCR_ITEM = "AÇÚCAR";
+    item.UNID_INV = "UN";
+    item.COD_GEN = "5";
+    item.ALIQ_ICMS = 18.0;
+    item.Registro0220.New() = {"CX", 12, "7891234567895"};
+    b.AddRegistro0400() = {"1", "VENDA"};
+    sped.GenerateFile();
+
+    EXPECT_EQ(test::SpedRecount(File()), Strings{});
+    const Strings lines = test::SpedLines(File());
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "|0000|016|0|01032024|31032024|COM\xC9RCIO DE A\xC7\xDA" "CAR LTDA|11222333000181||RS|2243658792|"
+                        "4314902|||B|1|");
+    const Strings codes = Codes();
+    EXPECT_EQ(Strings(codes.begin(), codes.begin() + 12),
+              (Strings{"0000", "0001", "0005", "0100", "0150", "0150", "0190", "0200", "0220", "0400", "0990", "B001"}));
+    EXPECT_EQ(lines[5], "|0150|C2|ACME|249||||9999999||MAIN ST||||");
+    EXPECT_EQ(lines[7], "|0200|A1|A\xC7\xDA" "CAR|||UN|00|||05||18,00||");
+    EXPECT_EQ(lines[8], "|0220|CX|12,000000|7891234567895|");
+    // a fresh file: the registers emptied for the next one
+    EXPECT_EQ(sped.Bloco_0.Registro0001.Registro0200.Count(), 0);
+    EXPECT_EQ(sped.Bloco_0.Registro0001.IND_MOV, 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(Efd, AFailedGenerationLeavesTheOldFileAndNothingElse) {
+    test::WriteFile(File(), "arquivo anterior\r\n");
+    sped.SetDT_INI(DateTime::FromDate(2024, 3, 1));
+    try {
+        sped.GenerateFile();
+        FAIL() << "generated without an end date";
+    } catch (const EQkSPEDFiscalException& e) {
+        EXPECT_STREQ(e.what(), "Informe a data final das informações contidas no arquivo!");
+    }
+    Period(2024, 3);
+    Company();
+    sped.Bloco_0.Registro0001.IND_MOV = 0;
+    sped.Bloco_0.AddRegistro0200().ALIQ_ICMS = std::string("dezoito");
+    EXPECT_THROW(sped.GenerateFile(), EQkTXTClassErro);
+    EXPECT_EQ(test::ReadFile(File()), "arquivo anterior\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+    EXPECT_EQ(sped.Bloco_0.Registro0001.Registro0200.Count(), 0) << "the registers emptied all the same";
+
+    // and a later one replaces it whole
+    Company();
+    sped.GenerateFile();
+    EXPECT_EQ(test::SpedRecount(File()), Strings{});
+}
+
+TEST_F(Efd, StartChecksAndSettingsRefusals) {
+    sped.SetDT_INI(DateTime::FromDate(2024, 3, 2));
+    sped.SetDT_FIN(DateTime::FromDate(2024, 3, 30));
+    Company();
+    sped.GenerateFile();
+    EXPECT_EQ(errors, (Strings{"CHECAGEM INICIAL: A data inicial deve corresponder ao primeiro dia do mês informado!",
+                               "CHECAGEM INICIAL: A data final deve corresponder ao último dia do mês informado!"}));
+    EXPECT_EQ(test::SpedRecount(File()), Strings{}) << "written all the same";
+
+    EXPECT_THROW(sped.setPath(""), EQkSPEDFiscalException);
+    EXPECT_THROW(sped.setDelimitador(""), EQkSPEDFiscalException);
+    try {
+        sped.setCurMascara("");
+        FAIL();
+    } catch (const EQkSPEDFiscalException& e) {
+        EXPECT_STREQ(e.what(), "Campo não pode ser vazio! Para deixar sem mascara digite #");
+    }
+    sped.setArquivo((dir / "sub" / "outro.txt").string());
+    EXPECT_EQ(sped.Arquivo(), "outro.txt");
+    EXPECT_EQ(sped.Path(), (dir / "sub").string() + "/");
+    TQkSPEDFiscal fresh;
+    try {
+        fresh.WriteBlock0();
+        FAIL();
+    } catch (const EQkSPEDFiscalException& e) {
+        EXPECT_STREQ(e.what(), "Métodos \"IniciaGeracao\" não foi executado");
+    }
+}
+
+TEST(EfdCodes, ConversionsOfTheCodedFields) {
+    EXPECT_EQ(QkEFDBlocos::ParseCodVer("014"), TQkVersao::v014);
+    EXPECT_EQ(QkEFDBlocos::CodVerToText(TQkVersao::v016), "016");
+    for (const char* text : {"16", "017"}) {
+        try {
+            QkEFDBlocos::ParseCodVer(text);
+            ADD_FAILURE() << text;
+        } catch (const EQkSPEDFiscalException& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Versão desconhecida. Versao \"") + text +
+                                                 "\" não é um valor válido.");
+        }
+    }
+    EXPECT_EQ(QkEFDBlocos::ParseTipoItem("07"), TQkTipoItem::t07);
+    EXPECT_EQ(QkEFDBlocos::ParseTipoItem("99"), TQkTipoItem::t99);
+    EXPECT_EQ(QkEFDBlocos::ParseTipoItem("x"), TQkTipoItem::t00);
+    EXPECT_EQ(QkEFDBlocos::TipoItemToText(TQkTipoItem::t99), "99");
+    EXPECT_EQ(QkEFDBlocos::ParseIndFrt(""), TQkIndFrt::fNenhum);
+    EXPECT_EQ(QkEFDBlocos::ParseIndFrt("9"), TQkIndFrt::f9);
+    EXPECT_EQ(QkEFDBlocos::ParseIndFrt("2"), TQkIndFrt::f2);
+    EXPECT_EQ(QkEFDBlocos::IndPerfilToText(TQkIndPerfil::D), "D");
+    EXPECT_EQ(QkEFDBlocos::CodSitToText(2), "02");
+    EXPECT_EQ(QkEFDBlocos::GrupoTensaoToText(0), "");
+    EXPECT_EQ(QkEFDBlocos::CodMotResToText(9), "9");
+    EXPECT_EQ(QkEFDBlocos::CodMotResToText(7), "");
+    EXPECT_EQ(QkEFDBlocos::IndDestToInt(TQkIndicadorDestinatarioAcessante::Exterior), 9);
+    EXPECT_EQ(QkEFDBlocos::TipoMovToText(TQkTipoMov::OT), "OT");
+}
+
+TEST(EfdRegisters, SearchesOfBlock0) {
+    TRegistro0001 r;
+    EXPECT_EQ(r.IND_MOV, 1);
+    TRegistro0150& p = r.Registro0150.New();
+    p.COD_PART = "11222333000181";
+    EXPECT_FALSE(r.Registro0150.ContainsParticipant("11222333000181")) << "14 characters: a CNPJ only";
+    p.CNPJ = "11222333000181";
+    EXPECT_TRUE(r.Registro0150.ContainsParticipant("11222333000181"));
+    r.Registro0190.New().UNID = "un";
+    EXPECT_FALSE(r.Registro0190.ContainsUnit("UN"));
+    EXPECT_TRUE(r.Registro0190.ContainsUnit("un"));
+}
+
+}  // namespace
+}  // namespace qk::sped::efd

@@ -1,0 +1,22 @@
+#pragma once
+// An outside judge of a SPED text file: it reads the bytes alone, knowing
+// nothing of the writer, and recounts what the file's control registers
+// claim.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qk::test {
+
+// Every way the file departs from the SPED rules: lines ended by CR LF and
+// opened and closed by "|", each block opened by its X001 and closed by its
+// X990 with the block's line count, one 9900 line per register code with the
+// count of its lines, 9990 with block 9's lines, and a last 9999 with the
+// file's. Empty when the file holds.
+std::vector<std::string> SpedRecount(const std::filesystem::path& file);
+
+// The lines of a SPED file, without their line breaks.
+std::vector<std::string> SpedLines(const std::filesystem::path& file);
+
+}  // namespace qk::test
