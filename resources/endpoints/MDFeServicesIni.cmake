@@ -19,7 +19,7 @@ set(_eol "\r\n")
 set(_retired MDFeRecepcao MDFeRetRecepcao)
 set(_states AC AL AP AM BA CE DF ES GO MA MG MS MT PA PB PE PI PR RJ RN RO RS RR SC SE SP TO)
 
-# The notes hold ";" and brackets: they are blanked before the text is a list.
+# ";" and brackets would split or group a CMake list: blanked first.
 file(READ "${CSV_DIR}/mdfe-endpoints.csv" _csv)
 string(REGEX REPLACE "[][;\\\"]" " " _csv "${_csv}")
 string(REPLACE "\r" "" _csv "${_csv}")
