@@ -32,6 +32,26 @@ inline constexpr ColumnDecl kPedidoColumns[] = {
 };
 inline constexpr db::TableDecl PEDIDO{"PEDIDO", kPedidoColumns};
 
+inline constexpr ColumnDecl kPedidoItemColumns[] = {
+    {"ID", FieldType::Integer},
+    {"DATA_CADASTRO", FieldType::String, 20},
+    {"ULTIMA_EDICAO", FieldType::String, 20},
+    {"ATIVO", FieldType::FixedChar, 1},
+    {"ID_PEDIDO", FieldType::Integer},
+    {"ID_ITEM", FieldType::Integer},
+    {"ID_MOVIMENTO", FieldType::Integer},
+    {"CODIGO_BARRAS", FieldType::String, 20},
+    {"NOME_ITEM", FieldType::String, 150},
+    {"QUANTIDADE", FieldType::Float},
+    {"VALOR_UNITARIO", FieldType::Float},
+    {"VALOR_TOTAL", FieldType::Float},
+    {"VALOR_FRETE", FieldType::Float},
+    {"VALOR_OUTRO", FieldType::Float},
+    {"VALOR_DESCONTO", FieldType::Float},
+    {"OBS_ITEM", FieldType::String, 200},
+};
+inline constexpr db::TableDecl PEDIDO_ITEM{"PEDIDO_ITEM", kPedidoItemColumns};
+
 inline constexpr ColumnDecl kPedidoPagamentoColumns[] = {
     {"ID", FieldType::Integer},
     {"DATA_CADASTRO", FieldType::String, 20},
@@ -218,6 +238,6 @@ inline constexpr ColumnDecl kEstoqueMovrastroColumns[] = {
 };
 inline constexpr db::TableDecl ESTOQUE_MOVRASTRO{"ESTOQUE_MOVRASTRO", kEstoqueMovrastroColumns};
 
-inline constexpr db::TableDecl kAllTables[] = {PEDIDO, PEDIDO_PAGAMENTO, CONTA, CAIXA, ESTOQUE_MOVIMENTO, ESTOQUE_MOVRASTRO};
+inline constexpr db::TableDecl kAllTables[] = {PEDIDO, PEDIDO_ITEM, PEDIDO_PAGAMENTO, CONTA, CAIXA, ESTOQUE_MOVIMENTO, ESTOQUE_MOVRASTRO};
 
 }  // namespace qk::operations::tables

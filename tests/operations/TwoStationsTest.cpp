@@ -4,6 +4,7 @@
 
 #include "OperationsFixture.h"
 #include "operations/Accounts.h"
+#include "operations/Orders.h"
 #include "operations/StockMovements.h"
 #include "platform/zip/Zip.h"
 #include "registry/FormEstoqueSaldo.h"
@@ -93,6 +94,35 @@ TEST_F(TwoStations, TwoScreensSettlingOneAccountGiveOneSettlementAndOneCashEntry
     EXPECT_EQ(Committed("SELECT CAST(VALOR_QUITADO AS INTEGER) FROM CONTA WHERE ID = " + std::to_string(id)), "100");
     EXPECT_EQ(Committed("SELECT COUNT(*) || ' ' || CAST(SUM(VALOR_REGISTRO) AS INTEGER) FROM CAIXA WHERE ATIVO = 'S'"),
               "1 100");
+}
+
+TEST_F(TwoStations, OrdersTakenAtOnceGetDistinctNumbersAndMoveTheStockOfBoth) {
+    Exec("UPDATE ESTOQUE_GRUPO SET MOVIMENTA_PEDIDO = 'S' WHERE ID = 1");
+    qk::operations::Orders a(*dm), b(*other);
+    auto rebuild = [this](qk::app::TDM& station) {
+        return [this, &station](int, int, int) { Recalculate(station); };
+    };
+    a.RecalculateBalance = rebuild(*dm);
+    b.RecalculateBalance = rebuild(*other);
+    a.NewOrder(0);
+    b.NewOrder(3);  // a purchase order: an entry
+    EXPECT_EQ(a.QRYPEDIDO.FieldByName("ID").AsInteger(), b.QRYPEDIDO.FieldByName("ID").AsInteger());
+    a.AddItem("A10", Money::Parse("2"));
+    b.AddItem("A10", Money::Parse("7"));
+    const int first = a.Save(), second = b.Save();
+    EXPECT_NE(first, second);
+    b.LoadOrder(second);
+    b.EditOrder();
+    b.QRYPEDIDO_ITEM.Edit();
+    b.QRYPEDIDO_ITEM.FieldByName("QUANTIDADE").SetAsFloat(9);
+    b.QRYPEDIDO_ITEM.Post();
+    b.Save();
+    const qk::DateTime day = DateTime::Today();
+    const std::string month = "ANO = " + std::to_string(day.Year()) + " AND MES = " + std::to_string(day.Month());
+    EXPECT_EQ(Committed("SELECT CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO WHERE ID_ITEM = 10 AND " + month),
+              Committed("SELECT CAST(SUM(CASE ES WHEN 'E' THEN QUANTIDADE ELSE -QUANTIDADE END) AS INTEGER) "
+                        "FROM ESTOQUE_MOVIMENTO WHERE ATIVO = 'S' AND ID_ITEM = 10"));
+    EXPECT_EQ(Committed("SELECT CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO WHERE ID_ITEM = 10 AND " + month), "7");
 }
 
 }  // namespace
