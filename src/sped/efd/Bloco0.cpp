@@ -2,11 +2,13 @@
 
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
-#include "platform/text/Validators.h"
+#include "sped/common/SpedValidation.h"
 
 namespace qk::sped::efd {
 
 namespace {
+
+using namespace SpedValidation;
 
 const DateTime k2010_07 = DateTime::FromDate(2010, 7, 1);
 const DateTime k2015 = DateTime::FromDate(2015, 1, 1);
@@ -156,10 +158,12 @@ bool TBloco_0::Writes0002() const { return DT_INI >= k2020 && Registro0000.IND_A
 
 void TBloco_0::WriteRegistro0000() {
     const TRegistro0000& r = Registro0000;
-    CheckFmt(r.CNPJ.empty() || IsValidCNPJ(r.CNPJ), "(0-0000) ENTIDADE: O CNPJ \"%s\" digitado é inválido!", {r.CNPJ});
-    CheckFmt(r.CPF.empty() || IsValidCPF(r.CPF), "(0-0000) ENTIDADE: O CPF \"%s\" digitado é inválido!", {r.CPF});
+    CheckFmt(IsValidCNPJ(r.CNPJ), "(0-0000) ENTIDADE: O CNPJ \"%s\" digitado é inválido!", {r.CNPJ});
+    CheckFmt(IsValidCPF(r.CPF), "(0-0000) ENTIDADE: O CPF \"%s\" digitado é inválido!", {r.CPF});
     CheckFmt(IsValidUF(r.UF), "(0-0000) ENTIDADE: A UF \"%s\" digitada é inválido!", {r.UF});
     CheckFmt(IsValidIE(r.IE, r.UF), "(0-0000) ENTIDADE: A inscrição estadual \"%s\" digitada é inválida!", {r.IE});
+    CheckFmt(IsValidMunicipalityCode(r.COD_MUN), "(0-0000) ENTIDADE: O código do município \"%s\" digitado é inválido!",
+             {std::to_string(r.COD_MUN)});
     Write("0000", r, k0000);
 }
 
@@ -187,10 +191,10 @@ void TBloco_0::WriteRegistro0001() {
         Write("0015", st, k0015);
     }
     const TRegistro0100& a = r.Registro0100;
-    CheckFmt(a.CPF.empty() || IsValidCPF(a.CPF), "(0-0100) CONTADOR: %s, o CPF \"%s\" digitado é inválido!",
-             {a.NOME, a.CPF});
-    CheckFmt(a.CNPJ.empty() || IsValidCNPJ(a.CNPJ), "(0-0100) CONTADOR: %s, o CNPJ \"%s\" digitado é inválido!",
-             {a.NOME, a.CNPJ});
+    CheckFmt(IsValidCPF(a.CPF), "(0-0100) CONTADOR: %s, o CPF \"%s\" digitado é inválido!", {a.NOME, a.CPF});
+    CheckFmt(IsValidCNPJ(a.CNPJ), "(0-0100) CONTADOR: %s, o CNPJ \"%s\" digitado é inválido!", {a.NOME, a.CNPJ});
+    CheckFmt(IsValidMunicipalityCode(a.COD_MUN), "(0-0100) CONTADOR: %s, o código do município \"%s\" digitado é inválido!",
+             {a.NOME, std::to_string(a.COD_MUN)});
     Check(!a.NOME.empty(), "(0-0100) CONTADOR: O nome do contabilista/escritório é obrigatório!");
     Write("0100", a, k0100);
     WriteParticipants();
@@ -223,10 +227,8 @@ void TBloco_0::WriteRegistro0001() {
 void TBloco_0::WriteParticipants() {
     for (const TRegistro0150& p : Registro0001.Registro0150) {
         const std::string document = p.CNPJ + p.CPF;
-        CheckFmt(p.CNPJ.empty() || IsValidCNPJ(p.CNPJ), "(0-0150) %s-%s, o CNPJ \"%s\" digitado é inválido!",
-                 {p.COD_PART, p.NOME, p.CNPJ});
-        CheckFmt(p.CPF.empty() || IsValidCPF(p.CPF), "(0-0150) %s-%s, o CPF \"%s\" digitado é inválido!",
-                 {p.COD_PART, p.NOME, p.CPF});
+        CheckFmt(IsValidCNPJ(p.CNPJ), "(0-0150) %s-%s, o CNPJ \"%s\" digitado é inválido!", {p.COD_PART, p.NOME, p.CNPJ});
+        CheckFmt(IsValidCPF(p.CPF), "(0-0150) %s-%s, o CPF \"%s\" digitado é inválido!", {p.COD_PART, p.NOME, p.CPF});
         CheckFmt(!p.NOME.empty(), "(0-0150) O nome do participante com CPF/CNPJ %s é obrigatório!", {document});
         CheckFmt(!p.END.empty(), "(0-150) O Endereço do participante \"%s - %s - CPF/CNPJ %s\" é obrigatório!",
                  {p.COD_PART, p.NOME, document});
@@ -244,7 +246,11 @@ void TBloco_0::WriteParticipants() {
 void TBloco_0::WriteItems() {
     for (TRegistro0200& item : Registro0001.Registro0200) {
         // the genre code has two digits; a shorter one is filled and kept
-        if (!item.COD_GEN.empty()) item.COD_GEN = PadLeft(item.COD_GEN, 2, '0');
+        if (!item.COD_GEN.empty()) {
+            item.COD_GEN = PadLeftZeros(item.COD_GEN, 2);
+            CheckFmt(IsValidGenreCode(item.COD_GEN), "(0-0200) O código do gênero \"%s\" digitado é inválido! Produto %s %s",
+                     {item.COD_GEN, item.COD_BARRA, item.DESCR_ITEM});
+        }
         Write("0200", item, k0200);
         for (const TRegistro0205& former : item.Registro0205) Write("0205", former, k0205);
         for (const TRegistro0206& fuel : item.Registro0206) Write("0206", fuel, k0206);

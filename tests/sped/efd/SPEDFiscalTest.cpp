@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,6 +129,35 @@ TEST_F(Efd, TheCompanyAndItsTablesAreWrittenInTheFilesCharacterSet) {
     EXPECT_EQ(sped.Bloco_0.Registro0001.Registro0200.Count(), 0);
     EXPECT_EQ(sped.Bloco_0.Registro0001.IND_MOV, 1);
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(Efd, ContentChecksReachTheHandlerAndTheLinesAreWrittenAllTheSame) {
+    Period(2024, 3);
+    Company();
+    TBloco_0& b = sped.Bloco_0;
+    b.Registro0000.CNPJ = "11222333000180";
+    b.Registro0000.COD_MUN = 4314903;
+    b.Registro0001.IND_MOV = 0;
+    b.GetRegistro0005().FANTASIA = "LOJA";
+    b.GetRegistro0005().CEP = "01001000";
+    b.GetRegistro0100().NOME = "CONTADOR";
+    b.GetRegistro0100().COD_MUN = 4314902;
+    TRegistro0200& item = b.AddRegistro0200();
+    item.COD_ITEM = "A1";
+    item.DESCR_ITEM = "CAFE";
+    item.COD_GEN = "100";
+    sped.GenerateFile();
+    EXPECT_EQ(errors, (Strings{
+                          "(0-0000) ENTIDADE: O CNPJ \"11222333000180\" digitado é inválido!",
+                          "(0-0000) ENTIDADE: O código do município \"4314903\" digitado é inválido!",
+                          "(0-0005) COMPLEMENTO DA ENTIDADE \"LOJA\": O CEP \"01001000\" digitada é inválido para a "
+                          "unidade de federação \"RS\"!",
+                          "(0-0200) O código do gênero \"100\" digitado é inválido! Produto  CAFE",
+                      }));
+    EXPECT_EQ(test::SpedRecount(File()), Strings{});
+    const Strings lines = test::SpedLines(File());
+    EXPECT_EQ(lines[0].substr(0, 41), "|0000|016|0|01032024|31032024|COM\xC9RCIO DE");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "|0200|A1|CAFE||||00|||100||||"), lines.end());
 }
 
 TEST_F(Efd, AFailedGenerationLeavesTheOldFileAndNothingElse) {
