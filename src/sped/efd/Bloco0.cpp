@@ -164,7 +164,9 @@ void TBloco_0::WriteRegistro0000() {
     CheckFmt(IsValidIE(r.IE, r.UF), "(0-0000) ENTIDADE: A inscrição estadual \"%s\" digitada é inválida!", {r.IE});
     CheckFmt(IsValidMunicipalityCode(r.COD_MUN), "(0-0000) ENTIDADE: O código do município \"%s\" digitado é inválido!",
              {std::to_string(r.COD_MUN)});
+    BeforeFamily("0000");
     Write("0000", r, k0000);
+    AfterFamily("0000");
 }
 
 void TBloco_0::WriteRegistro0001() {
@@ -211,6 +213,7 @@ void TBloco_0::WriteRegistro0001() {
     for (const TRegistro0450& i : r.Registro0450) Write("0450", i, k0450);
     for (const TRegistro0460& o : r.Registro0460) Write("0460", o, k0460);
     if (DT_INI >= k2010_07) {
+        BeforeFamily("0500");
         for (const TRegistro0500& account : r.Registro0500) {
             CheckFmt(!account.COD_NAT_CC.empty() &&
                          std::string_view("01,02,03,04,05,09,10,99").find(account.COD_NAT_CC) != std::string_view::npos,
@@ -220,8 +223,11 @@ void TBloco_0::WriteRegistro0001() {
                      "(0-0500) O indicador \"%s\" do tipo de conta, deve ser informado  S ou A!", {account.IND_CTA});
             Write("0500", account, k0500);
         }
+        AfterFamily("0500");
     }
+    BeforeFamily("0600");
     for (const TRegistro0600& c : r.Registro0600) Write("0600", c, k0600);
+    AfterFamily("0600");
 }
 
 void TBloco_0::WriteParticipants() {
@@ -244,6 +250,7 @@ void TBloco_0::WriteParticipants() {
 }
 
 void TBloco_0::WriteItems() {
+    BeforeFamily("0200");
     for (TRegistro0200& item : Registro0001.Registro0200) {
         // the genre code has two digits; a shorter one is filled and kept
         if (!item.COD_GEN.empty()) {
@@ -253,16 +260,21 @@ void TBloco_0::WriteItems() {
         }
         Write("0200", item, k0200);
         for (const TRegistro0205& former : item.Registro0205) Write("0205", former, k0205);
+        BeforeFamily("0206");
         for (const TRegistro0206& fuel : item.Registro0206) Write("0206", fuel, k0206);
+        AfterFamily("0206");
         if (DT_INI >= k2015)
             for (const TRegistro0210& part : item.Registro0210) Write("0210", part, k0210);
         for (const TRegistro0220& conversion : item.Registro0220) Write("0220", conversion, k0220);
     }
+    AfterFamily("0200");
 }
 
 void TBloco_0::WriteRegistro0990() {
+    BeforeFamily("0990");
     Registro0990.QTD_LIN_0 = Lines() + 1;
     Write("0990", Registro0990, k0990);
+    AfterFamily("0990");
 }
 
 void TBloco_0::ClearRegisters() {

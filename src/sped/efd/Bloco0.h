@@ -48,4 +48,50 @@ private:
     void WriteItems();
 };
 
+// The hooks of block 0, set by a program that takes part in its writing.
+class TEventsBloco_0 {
+public:
+    explicit TEventsBloco_0(TBloco_0& block) : block_(block) {}
+
+    const TWriteRegistroEvent& OnBeforeWriteRegistro0000() const { return block_.HooksOf("0000").Before; }
+    void setOnBeforeWriteRegistro0000(TWriteRegistroEvent e) { block_.HooksOf("0000").Before = std::move(e); }
+    const TWriteRegistroEvent& OnBeforeWriteRegistro0200() const { return block_.HooksOf("0200").Before; }
+    void setOnBeforeWriteRegistro0200(TWriteRegistroEvent e) { block_.HooksOf("0200").Before = std::move(e); }
+    const TWriteRegistroEvent& OnBeforeWriteRegistro0206() const { return block_.HooksOf("0206").Before; }
+    void setOnBeforeWriteRegistro0206(TWriteRegistroEvent e) { block_.HooksOf("0206").Before = std::move(e); }
+    const TWriteRegistroEvent& OnBeforeWriteRegistro0500() const { return block_.HooksOf("0500").Before; }
+    void setOnBeforeWriteRegistro0500(TWriteRegistroEvent e) { block_.HooksOf("0500").Before = std::move(e); }
+    const TWriteRegistroEvent& OnBeforeWriteRegistro0600() const { return block_.HooksOf("0600").Before; }
+    void setOnBeforeWriteRegistro0600(TWriteRegistroEvent e) { block_.HooksOf("0600").Before = std::move(e); }
+    const TWriteRegistroEvent& OnBeforeWriteRegistro0990() const { return block_.HooksOf("0990").Before; }
+    void setOnBeforeWriteRegistro0990(TWriteRegistroEvent e) { block_.HooksOf("0990").Before = std::move(e); }
+    const TWriteRegistroEvent& OnWriteRegistro0000() const { return block_.HooksOf("0000").Write; }
+    void setOnWriteRegistro0000(TWriteRegistroEvent e) { block_.HooksOf("0000").Write = std::move(e); }
+    const TWriteRegistroEvent& OnWriteRegistro0200() const { return block_.HooksOf("0200").Write; }
+    void setOnWriteRegistro0200(TWriteRegistroEvent e) { block_.HooksOf("0200").Write = std::move(e); }
+    const TWriteRegistroEvent& OnWriteRegistro0206() const { return block_.HooksOf("0206").Write; }
+    void setOnWriteRegistro0206(TWriteRegistroEvent e) { block_.HooksOf("0206").Write = std::move(e); }
+    const TWriteRegistroEvent& OnWriteRegistro0500() const { return block_.HooksOf("0500").Write; }
+    void setOnWriteRegistro0500(TWriteRegistroEvent e) { block_.HooksOf("0500").Write = std::move(e); }
+    const TWriteRegistroEvent& OnWriteRegistro0600() const { return block_.HooksOf("0600").Write; }
+    void setOnWriteRegistro0600(TWriteRegistroEvent e) { block_.HooksOf("0600").Write = std::move(e); }
+    const TWriteRegistroEvent& OnWriteRegistro0990() const { return block_.HooksOf("0990").Write; }
+    void setOnWriteRegistro0990(TWriteRegistroEvent e) { block_.HooksOf("0990").Write = std::move(e); }
+    const TWriteRegistroEvent& OnAfterWriteRegistro0000() const { return block_.HooksOf("0000").After; }
+    void setOnAfterWriteRegistro0000(TWriteRegistroEvent e) { block_.HooksOf("0000").After = std::move(e); }
+    const TWriteRegistroEvent& OnAfterWriteRegistro0200() const { return block_.HooksOf("0200").After; }
+    void setOnAfterWriteRegistro0200(TWriteRegistroEvent e) { block_.HooksOf("0200").After = std::move(e); }
+    const TWriteRegistroEvent& OnAfterWriteRegistro0206() const { return block_.HooksOf("0206").After; }
+    void setOnAfterWriteRegistro0206(TWriteRegistroEvent e) { block_.HooksOf("0206").After = std::move(e); }
+    const TWriteRegistroEvent& OnAfterWriteRegistro0500() const { return block_.HooksOf("0500").After; }
+    void setOnAfterWriteRegistro0500(TWriteRegistroEvent e) { block_.HooksOf("0500").After = std::move(e); }
+    const TWriteRegistroEvent& OnAfterWriteRegistro0600() const { return block_.HooksOf("0600").After; }
+    void setOnAfterWriteRegistro0600(TWriteRegistroEvent e) { block_.HooksOf("0600").After = std::move(e); }
+    const TWriteRegistroEvent& OnAfterWriteRegistro0990() const { return block_.HooksOf("0990").After; }
+    void setOnAfterWriteRegistro0990(TWriteRegistroEvent e) { block_.HooksOf("0990").After = std::move(e); }
+
+private:
+    TBloco_0& block_;
+};
+
 }  // namespace qk::sped::efd

@@ -7,19 +7,51 @@
 namespace qk::sped::efd {
 
 TBlocoEFD::TBlocoEFD(std::string_view opening, std::string_view closing, std::span<const RegisterType> types)
-    : opening_(opening), closing_(closing), types_(types), counts_(types.size(), 0) {}
+    : opening_(opening), closing_(closing), types_(types) {}
 
 int TBlocoEFD::Count(std::string_view code) const {
-    for (std::size_t i = 0; i < types_.size(); ++i)
-        if (types_[i].code == code) return counts_[i];
-    return 0;
+    const auto found = counts_.find(code);
+    return found == counts_.end() ? 0 : found->second;
 }
 
-void TBlocoEFD::WriteLine(std::string_view code, const std::string& line) {
+TBlocoEFD::Hooks& TBlocoEFD::HooksOf(std::string_view code) {
+    auto found = hooks_.find(code);
+    if (found == hooks_.end()) found = hooks_.emplace(std::string(code), Hooks{}).first;
+    return found->second;
+}
+
+void TBlocoEFD::Store(std::string line) {
     if (AddLine(line, true) < 0) return;
     ++lines_;
-    for (std::size_t i = 0; i < types_.size(); ++i)
-        if (types_[i].code == code) ++counts_[i];
+    // counted by the code it carries, whoever wrote it
+    const std::size_t from = Delimitador.size();
+    const std::size_t end = line.find(Delimitador, from);
+    const std::string code = line.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    if (++counts_[code] == 1 && code != opening_ && code != closing_ &&
+        std::none_of(types_.begin(), types_.end(), [&](const RegisterType& t) { return t.code == code; }))
+        otherCodes_.push_back(code);
+}
+
+void TBlocoEFD::WriteLine(std::string_view code, std::string line) {
+    const auto found = hooks_.find(code);
+    if (found != hooks_.end() && found->second.Write) found->second.Write(line);
+    Store(std::move(line));
+}
+
+void TBlocoEFD::BeforeFamily(std::string_view code) {
+    const auto found = hooks_.find(code);
+    if (found == hooks_.end() || !found->second.Before) return;
+    std::string line;
+    found->second.Before(line);
+    Store(std::move(line));
+}
+
+void TBlocoEFD::AfterFamily(std::string_view code) {
+    const auto found = hooks_.find(code);
+    if (found == hooks_.end() || !found->second.After) return;
+    std::string line;
+    found->second.After(line);
+    Store(std::move(line));
 }
 
 LineContext TBlocoEFD::LineGates() const {
@@ -29,7 +61,8 @@ LineContext TBlocoEFD::LineGates() const {
 
 void TBlocoEFD::ClearRegisters() {
     TQkSPED::ClearRegisters();
-    std::fill(counts_.begin(), counts_.end(), 0);
+    counts_.clear();
+    otherCodes_.clear();
     lines_ = 0;
 }
 

@@ -4,6 +4,8 @@
 // its opening and closing registers, and the layout version and period its
 // lines depend on.
 
+#include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +18,8 @@
 namespace qk::sped::efd {
 
 class TBloco_0;
+
+using TWriteRegistroEvent = std::function<void(std::string& ALinha)>;
 
 // How a register type gets its entry in block 9.
 // Only a block with data lists its types, unless told otherwise.
@@ -40,7 +44,20 @@ public:
     std::string_view OpeningCode() const { return opening_; }
     std::string_view ClosingCode() const { return closing_; }
     std::span<const RegisterType> Types() const { return types_; }
+    // The lines stored with that register code.
     int Count(std::string_view code) const;
+    // Codes of stored lines the block's types do not list (lines a hook
+    // added), in the order they first came.
+    const std::vector<std::string>& OtherCodes() const { return otherCodes_; }
+
+    // What a program may do around the lines of a register family: add a
+    // line before and after it, and change each line before it is stored.
+    struct Hooks {
+        TWriteRegistroEvent Before, Write, After;
+    };
+    Hooks& HooksOf(std::string_view code);
+    // Every line the block stored, the hooks' ones included.
+    int StoredLines() const { return lines_; }
 
     // The block has data: its opening register's IND_MOV is 0.
     virtual bool HasData() const = 0;
@@ -58,21 +75,30 @@ public:
     TBloco_0* Bloco_0 = nullptr;
 
 protected:
-    // A register line added and counted for the block and its type.
-    void WriteLine(std::string_view code, const std::string& line);
+    // A register line through its family's Write hook, stored and counted for
+    // the block and for the code it carries; a line the hook emptied is not.
+    void WriteLine(std::string_view code, std::string line);
     template <class R>
     void Write(std::string_view code, const R& r, std::span<const FieldRow<std::type_identity_t<R>>> rows) {
         WriteLine(code, BuildLine(*this, code, r, rows, LineGates()));
     }
+    // The Before and After hooks of a family.
+    void BeforeFamily(std::string_view code);
+    void AfterFamily(std::string_view code);
     virtual LineContext LineGates() const;
     int Lines() const { return lines_; }
 
 private:
+    void Store(std::string line);
+
     std::string_view opening_, closing_;
     std::span<const RegisterType> types_;
-    std::vector<int> counts_;
+    std::map<std::string, int, std::less<>> counts_;
+    std::vector<std::string> otherCodes_;
+    std::map<std::string, Hooks, std::less<>> hooks_;
     int lines_ = 0;
 };
+
 
 // A block whose only registers are its opening and closing ones, until its
 // own writer fills it.

@@ -215,6 +215,9 @@ void TQkSPEDFiscal::AddTypeEntries(const TBlocoEFD& block) {
                 break;
         }
     }
+    // lines a hook added count under their own code, like any other
+    for (const std::string& code : block.OtherCodes())
+        if (code != "0000") AddEntry(code, block.Count(code));
 }
 
 void TQkSPEDFiscal::WriteBlock(std::size_t index, bool close) {
@@ -230,17 +233,18 @@ void TQkSPEDFiscal::WriteBlock(std::size_t index, bool close) {
         return;
     }
     if (index == 0) {
-        AddEntry("0000", 1);
         Bloco_0.WriteRegistro0000();
+        AddEntry("0000", Bloco_0.Count("0000"));
     }
     block.WriteOpening();
     // block C may be written in passes and closed once
     const bool closing = close || !block.HasData();
     if (closing) {
+        // closed first, so that lines its hooks add are counted too
+        block.WriteClosing();
         AddEntry(block.OpeningCode(), 1);
         AddTypeEntries(block);
         AddEntry(block.ClosingCode(), 1);
-        block.WriteClosing();
     }
     block.WriteToFile();
     block.ClearBuffer();
@@ -268,8 +272,9 @@ void TQkSPEDFiscal::WriteBlock9() {
     AddEntry("9999", 1);
     Bloco_9.WriteRegistro9900();
     Bloco_9.WriteRegistro9990();
+    // the lines stored, those a hook added after a closing register too
     int total = Bloco_9.Registro9990.QTD_LIN_9;
-    for (TBlocoEFD* block : Blocks()) total += block->ClosingCount();
+    for (TBlocoEFD* block : Blocks()) total += block->StoredLines();
     Bloco_9.Registro9999.QTD_LIN = total;
     Bloco_9.WriteRegistro9999();
     Bloco_9.WriteToFile();

@@ -160,6 +160,38 @@ TEST_F(Efd, ContentChecksReachTheHandlerAndTheLinesAreWrittenAllTheSame) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "|0200|A1|CAFE||||00|||100||||"), lines.end());
 }
 
+// Lines a program's hook adds or changes are counted as they stand in the
+// file, so that block 9 and each closing register agree with it.
+TEST_F(Efd, HookLinesAreCountedWhereTheyStand) {
+    Period(2024, 3);
+    Company();
+    TBloco_0& b = sped.Bloco_0;
+    b.Registro0001.IND_MOV = 0;
+    b.GetRegistro0100().NOME = "CONTADOR";
+    b.GetRegistro0100().COD_MUN = 4314902;
+    b.AddRegistro0200().COD_ITEM = "A1";
+    b.AddRegistro0200().COD_ITEM = "A2";
+    TEventsBloco_0 events(b);
+    events.setOnBeforeWriteRegistro0000([](std::string& line) { line = "|0000|PRIMEIRA"; });
+    events.setOnBeforeWriteRegistro0200([](std::string& line) { line = "|0200|ANTES"; });
+    int fuelBefore = 0;
+    events.setOnBeforeWriteRegistro0206([&](std::string&) { ++fuelBefore; });
+    events.setOnWriteRegistro0200([](std::string& line) {
+        if (line.find("|A2|") != std::string::npos) line.clear();  // the second item left out
+    });
+    events.setOnAfterWriteRegistro0990([](std::string& line) { line = "|0991|DEPOIS"; });
+    sped.GenerateFile();
+
+    EXPECT_EQ(fuelBefore, 2) << "once per item";
+    EXPECT_EQ(test::SpedRecount(File()), Strings{});
+    const Strings lines = test::SpedLines(File());
+    EXPECT_EQ(lines[0], "|0000|PRIMEIRA|");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|0200|2|"), lines.end()) << "the hook line and A1";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|0000|2|"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|0991|1|"), lines.end());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("|A2|") != std::string::npos; }), 0);
+}
+
 TEST_F(Efd, AFailedGenerationLeavesTheOldFileAndNothingElse) {
     test::WriteFile(File(), "arquivo anterior\r\n");
     sped.SetDT_INI(DateTime::FromDate(2024, 3, 1));
