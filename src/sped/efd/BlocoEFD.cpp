@@ -38,19 +38,11 @@ void TBlocoEFD::WriteLine(std::string_view code, std::string line) {
     Store(std::move(line));
 }
 
-void TBlocoEFD::BeforeFamily(std::string_view code) {
+void TBlocoEFD::FamilyLine(std::string_view code, TWriteRegistroEvent Hooks::*hook) {
     const auto found = hooks_.find(code);
-    if (found == hooks_.end() || !found->second.Before) return;
+    if (found == hooks_.end() || !(found->second.*hook)) return;
     std::string line;
-    found->second.Before(line);
-    Store(std::move(line));
-}
-
-void TBlocoEFD::AfterFamily(std::string_view code) {
-    const auto found = hooks_.find(code);
-    if (found == hooks_.end() || !found->second.After) return;
-    std::string line;
-    found->second.After(line);
+    (found->second.*hook)(line);
     Store(std::move(line));
 }
 

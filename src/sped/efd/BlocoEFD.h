@@ -83,13 +83,14 @@ protected:
         WriteLine(code, BuildLine(*this, code, r, rows, LineGates()));
     }
     // The Before and After hooks of a family.
-    void BeforeFamily(std::string_view code);
-    void AfterFamily(std::string_view code);
+    void BeforeFamily(std::string_view code) { FamilyLine(code, &Hooks::Before); }
+    void AfterFamily(std::string_view code) { FamilyLine(code, &Hooks::After); }
     virtual LineContext LineGates() const;
     int Lines() const { return lines_; }
 
 private:
     void Store(std::string line);
+    void FamilyLine(std::string_view code, TWriteRegistroEvent Hooks::*hook);
 
     std::string_view opening_, closing_;
     std::span<const RegisterType> types_;
