@@ -32,6 +32,7 @@ struct LineContext {
     int version = 0;
     DateTime DT_INI;
     DateTime DT_FIN;
+    bool profileD = false;  // the entity's profile is the fourth one
 };
 
 using Gate = bool (*)(const LineContext&);

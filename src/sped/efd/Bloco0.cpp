@@ -152,7 +152,9 @@ constexpr FieldRow<TRegistro0990> k0990[] = {{"QTD_LIN_0", Kind::Int, &TRegistro
 
 TBloco_0::TBloco_0() : TBlocoEFD("0001", "0990", kTypes) {}
 
-LineContext TBloco_0::LineGates() const { return {static_cast<int>(Registro0000.COD_VER), DT_INI, DT_FIN}; }
+LineContext TBloco_0::LineGates() const {
+    return {static_cast<int>(Registro0000.COD_VER), DT_INI, DT_FIN, Registro0000.IND_PERFIL == TQkIndPerfil::D};
+}
 
 bool TBloco_0::Writes0002() const { return DT_INI >= k2020 && Registro0000.IND_ATIV == 0; }
 

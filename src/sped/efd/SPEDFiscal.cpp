@@ -37,7 +37,6 @@ constexpr RegisterType kTypesE[] = {
     {"E312"}, {"E313"}, {"E316"}, {"E500"}, {"E510"}, {"E520"}, {"E530"}, {"E531"},
 };
 constexpr RegisterType kTypesG[] = {{"G110"}, {"G125"}, {"G126"}, {"G130"}, {"G140"}};
-constexpr RegisterType kTypesH[] = {{"H005"}, {"H010"}, {"H011"}, {"H020"}, {"H030"}};
 constexpr RegisterType kTypesK[] = {{"K100"}, {"K200"}, {"K210"}, {"K215"}, {"K220"}, {"K230"}, {"K235"},
                                     {"K250"}, {"K255"}, {"K260"}, {"K265"}, {"K270"}, {"K275"}, {"K280"},
                                     {"K290"}, {"K291"}, {"K292"}, {"K300"}, {"K301"}, {"K302"}};
@@ -68,7 +67,6 @@ TQkSPEDFiscal::TQkSPEDFiscal()
       Bloco_D("D001", "D990", kTypesD),
       Bloco_E("E001", "E990", kTypesE),
       Bloco_G("G001", "G990", kTypesG),
-      Bloco_H("H001", "H990", kTypesH),
       Bloco_K("K001", "K990", kTypesK),
       Bloco_1("1001", "1990", kTypes1) {
     internal_.setLinhasBuffer(1000);

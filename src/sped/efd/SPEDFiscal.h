@@ -11,6 +11,7 @@
 #include "sped/efd/Bloco0.h"
 #include "sped/efd/Bloco9.h"
 #include "sped/efd/BlocoEFD.h"
+#include "sped/efd/BlocoH.h"
 
 namespace qk::sped::efd {
 
@@ -43,7 +44,9 @@ public:
     void SetDT_FIN(const DateTime& value);
 
     TBloco_0 Bloco_0;
-    TBlocoFrame Bloco_B, Bloco_C, Bloco_D, Bloco_E, Bloco_G, Bloco_H, Bloco_K, Bloco_1;
+    TBlocoFrame Bloco_B, Bloco_C, Bloco_D, Bloco_E, Bloco_G;
+    TBloco_H Bloco_H;
+    TBlocoFrame Bloco_K, Bloco_1;
     TBloco_9 Bloco_9;
 
     void IniciaGeracao();

@@ -192,6 +192,64 @@ TEST_F(Efd, HookLinesAreCountedWhereTheyStand) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("|A2|") != std::string::npos; }), 0);
 }
 
+// The inventory's lines change with the layout version and the period.
+TEST_F(Efd, InventoryLinesFollowLayoutAndPeriod) {
+    struct Case {
+        int year, month;
+        TQkVersao version;
+        TQkIndPerfil profile;
+        Strings lines;  // block H's lines
+    };
+    const Case cases[] = {
+        {2012, 7, TQkVersao::v006, TQkIndPerfil::A,
+         {"|H001|0|", "|H005|31072012|5,00|02|", "|H010|A1|UN|2,500|1,250000|3,13|0||||", "|H011|X|",
+          "|H020|060|1,00|0,18|", "|H030|0,100000|1,000000|0,180000|0,000000|", "|H990|7|"}},
+        {2015, 1, TQkVersao::v009, TQkIndPerfil::A,
+         {"|H001|0|", "|H005|31012015|5,00|02|", "|H010|A1|UN|2,500|1,250000|3,13|0||||0,00|", "|H011|X|",
+          "|H020|060|1,00|0,18|", "|H030|0,100000|1,000000|0,180000|0,000000|", "|H990|7|"}},
+        // before layout 005: no taxes, and the reason only for profile D
+        {2012, 7, TQkVersao::v004, TQkIndPerfil::D,
+         {"|H001|0|", "|H005|31072012|5,00|05|", "|H010|A1|UN|2,500|1,250000|3,13|0||||", "|H011|X|", "|H990|5|"}},
+        {2012, 6, TQkVersao::v005, TQkIndPerfil::A,
+         {"|H001|0|", "|H005|30062012|5,00|", "|H010|A1|UN|2,500|1,250000|3,13|0||||", "|H990|4|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month));
+        Period(c.year, c.month);
+        Company();
+        sped.Bloco_0.Registro0000.COD_VER = c.version;
+        sped.Bloco_0.Registro0000.IND_PERFIL = c.profile;
+        TBloco_H& h = sped.Bloco_H;
+        h.GetRegistroH001().IND_MOV = 0;
+        TRegistroH005& inventory = h.AddRegistroH005();
+        inventory.DT_INV = sped.DT_FIN();
+        inventory.VL_INV = Money::Parse("5");
+        inventory.MOT_INV = TQkMotivoInventario::m02;
+        TRegistroH010& item = h.AddRegistroH010();
+        item.COD_ITEM = "A1";
+        item.UNID = "UN";
+        item.QTD = 2.5;
+        item.VL_UNIT = 1.25;
+        item.VL_ITEM = Money::Parse("3,125");
+        item.RegistroH011.New().TEXTO = "X";
+        item.RegistroH020.New() = {"060", Money::Parse("1"), Money::Parse("0,18")};
+        item.RegistroH030.New() = {Money::Parse("0,1"), Money::Parse("1"), Money::Parse("0,18"), Money()};
+        sped.GenerateFile();
+        EXPECT_EQ(test::SpedRecount(File()), Strings{});
+        Strings block;
+        for (const std::string& line : test::SpedLines(File()))
+            if (line.rfind("|H", 0) == 0) block.push_back(line);
+        EXPECT_EQ(block, c.lines);
+    }
+    TBloco_H empty;
+    try {
+        empty.AddRegistroH010();
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "O registro H010 deve ser filho do registro H005, e não existe nenhum H005 pai!");
+    }
+}
+
 TEST_F(Efd, AFailedGenerationLeavesTheOldFileAndNothingElse) {
     test::WriteFile(File(), "arquivo anterior\r\n");
     sped.SetDT_INI(DateTime::FromDate(2024, 3, 1));
