@@ -1,0 +1,96 @@
+#include "boleto/Banco.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/banks/BancoMercantil.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using Factory = std::unique_ptr<TQkBancoClass> (*)(TQkBanco&);
+
+template <class T>
+std::unique_ptr<TQkBancoClass> Make(TQkBanco& b) {
+    return std::make_unique<T>(b);
+}
+
+struct FactoryRow {
+    TQkTipoCobranca tipo;
+    Factory make;
+};
+
+// The banks built so far; every other collection type gets the placeholder layout.
+constexpr std::array<FactoryRow, 1> kFactory{{
+    {TQkTipoCobranca::cobBancoMercantil, &Make<TQkBancoMercantil>},
+}};
+
+struct BankNumberRow {
+    int numero;
+    TQkTipoCobranca tipo;
+};
+
+constexpr std::array<BankNumberRow, 36> kBankNumbers{{
+    {1, TQkTipoCobranca::cobBancoDoBrasil},     {3, TQkTipoCobranca::cobBancoDaAmazonia},
+    {4, TQkTipoCobranca::cobBancoDoNordeste},   {8, TQkTipoCobranca::cobSantander},
+    {33, TQkTipoCobranca::cobSantander},        {353, TQkTipoCobranca::cobSantander},
+    {21, TQkTipoCobranca::cobBanestes},         {25, TQkTipoCobranca::cobBancoAlfa},
+    {41, TQkTipoCobranca::cobBanrisul},         {47, TQkTipoCobranca::cobBanese},
+    {70, TQkTipoCobranca::cobBRB},              {77, TQkTipoCobranca::cobBancoInter},
+    {84, TQkTipoCobranca::cobUniprimeNortePR},  {85, TQkTipoCobranca::cobBancoCECRED},
+    {91, TQkTipoCobranca::cobUnicredRS},        {97, TQkTipoCobranca::cobCrediSIS},
+    {99, TQkTipoCobranca::cobUniprime},         {104, TQkTipoCobranca::cobCaixaEconomica},
+    {133, TQkTipoCobranca::cobBancoCresol},     {136, TQkTipoCobranca::cobUnicredES},
+    {218, TQkTipoCobranca::cobBS2},             {237, TQkTipoCobranca::cobBradesco},
+    {246, TQkTipoCobranca::cobBancoABCBrasil},  {274, TQkTipoCobranca::cobMoneyPlus},
+    {336, TQkTipoCobranca::cobBancoC6},         {341, TQkTipoCobranca::cobItau},
+    {389, TQkTipoCobranca::cobBancoMercantil},  {399, TQkTipoCobranca::cobHSBC},
+    {422, TQkTipoCobranca::cobBancoSafra},      {633, TQkTipoCobranca::cobBancoRendimento},
+    {637, TQkTipoCobranca::cobBancoSofisaSantander}, {643, TQkTipoCobranca::cobBancoPine},
+    {707, TQkTipoCobranca::cobDaycoval},        {745, TQkTipoCobranca::cobCitiBank},
+    {748, TQkTipoCobranca::cobSicred},           {756, TQkTipoCobranca::cobBancoob},
+}};
+
+} // namespace
+
+TQkTipoCobranca TipoCobrancaFromBankNumber(int numero, const std::string& carteira) {
+    for (const auto& row : kBankNumbers) {
+        if (row.numero != numero) continue;
+        if (numero == 643 && carteira.find_first_not_of(' ') != std::string::npos) {
+            try {
+                if (std::stoi(carteira) == 9) return TQkTipoCobranca::cobBancoPineBradesco;
+            } catch (const std::exception&) {
+            }
+        }
+        return row.tipo;
+    }
+    throw std::runtime_error("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " +
+                             std::to_string(numero));
+}
+
+TQkBanco::TQkBanco(TQkBoleto& owner) : owner_(owner), layout_(std::make_unique<TQkBancoClass>(*this)) {}
+TQkBanco::~TQkBanco() = default;
+
+void TQkBanco::SetTipoCobranca(TQkTipoCobranca v) {
+    if (v == tipo_) return;
+    if (localPagamento_ == layout_->LocalPagamento()) localPagamento_.clear();
+    layout_.reset();
+    for (const auto& row : kFactory)
+        if (row.tipo == v) layout_ = row.make(*this);
+    if (!layout_) layout_ = std::make_unique<TQkBancoClass>(*this);
+    tipo_ = v;
+}
+
+std::string TQkBanco::LocalPagamento() {
+    if (localPagamento_.empty()) localPagamento_ = layout_->LocalPagamento();
+    return localPagamento_;
+}
+
+void TQkBanco::SetLocalPagamento(const std::string& v) {
+    const auto end = v.find_last_not_of(' ');
+    localPagamento_ = end == std::string::npos ? std::string() : v.substr(0, end + 1);
+}
+
+} // namespace qk::boleto

@@ -1,0 +1,58 @@
+#pragma once
+// The bank holder: it owns the layout object of the chosen bank and replaces
+// it when the collection type changes.
+
+#include "boleto/BancoClass.h"
+
+#include <memory>
+#include <string>
+
+namespace qk::boleto {
+
+enum class TQkTipoCobranca {
+    cobNenhum, cobBancoDoBrasil, cobSantander, cobCaixaEconomica, cobCaixaSicob, cobBradesco, cobItau,
+    cobBancoMercantil, cobSicred, cobBancoob, cobBanrisul, cobBanestes, cobHSBC, cobBancoDoNordeste, cobBRB,
+    cobBicBanco, cobBradescoSICOOB, cobBancoSafra, cobSafraBradesco, cobBancoCECRED, cobBancoDaAmazonia,
+    cobBancoDoBrasilSICOOB, cobUniprime, cobUnicredRS, cobBanese, cobCrediSIS, cobUnicredES, cobBancoCresolSCRS,
+    cobCitiBank, cobBancoABCBrasil, cobDaycoval, cobUniprimeNortePR, cobBancoPine, cobBancoPineBradesco,
+    cobUnicredSC, cobBancoAlfa, cobBancoDoBrasilAPI, cobBancoDoBrasilWS, cobBancoCresol, cobMoneyPlus, cobBancoC6,
+    cobBancoRendimento, cobBancoInter, cobBancoSofisaSantander, cobBS2
+};
+
+// The collection type of a FEBRABAN bank number; the carteira matters only for 643.
+TQkTipoCobranca TipoCobrancaFromBankNumber(int numero, const std::string& carteira = {});
+
+class TQkBanco {
+public:
+    explicit TQkBanco(TQkBoleto& owner);
+    ~TQkBanco();
+
+    TQkBoleto& Boleto() const { return owner_; }
+    TQkBancoClass& Layout() const { return *layout_; }
+
+    TQkTipoCobranca TipoCobranca() const { return tipo_; }
+    void SetTipoCobranca(TQkTipoCobranca v);
+
+    int Numero() const { return layout_->Numero; }
+    int Digito() const { return layout_->Digito; }
+    std::string Nome() const { return layout_->Nome; }
+    int TamanhoMaximoNossoNum() const { return layout_->TamanhoMaximoNossoNum; }
+    void SetTamanhoMaximoNossoNum(int v) { layout_->TamanhoMaximoNossoNum = v; }
+    std::string LocalPagamento();
+    void SetLocalPagamento(const std::string& v);
+    std::string CIP;
+
+    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+        return layout_->CodigoMotivoRejeicaoDescricao(tipo, motivo);
+    }
+    virtual std::string TextoExtra1(int v) const { return layout_->TextoExtra1(v); }
+    virtual std::string TextoExtra2(int v) const { return layout_->TextoExtra2(v); }
+
+private:
+    TQkBoleto& owner_;
+    TQkTipoCobranca tipo_ = TQkTipoCobranca::cobNenhum;
+    std::unique_ptr<TQkBancoClass> layout_;
+    std::string localPagamento_;
+};
+
+} // namespace qk::boleto

@@ -1,0 +1,368 @@
+#include "boleto/BancoClass.h"
+
+#include "boleto/Banco.h"
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+const DateTime kBaseFator = DateTime::FromDate(2000, 7, 3);
+constexpr int64_t kMsPerDay = 86400000;
+
+std::string Zeros(std::string_view format) { return std::string(format.size(), '0'); }
+bool Positive(Money m) { return m > Money(); }
+} // namespace
+
+std::string CentsText(Money amount) {
+    return std::to_string(amount.Round(2, RoundMode::HalfEven).Raw() / 100);
+}
+
+std::string UpperAsciiLetters(std::string_view s) { return layout::detail::UpperLetters(s); }
+
+TQkBancoClass::TQkBancoClass(TQkBanco& owner) : owner_(owner) {}
+TQkBancoClass::~TQkBancoClass() = default;
+
+TQkBoleto& TQkBancoClass::Boleto() const { return owner_.Boleto(); }
+TQkCedente& TQkBancoClass::Cedente() const { return owner_.Boleto().Cedente(); }
+
+std::string TQkBancoClass::LocalPagamento() const {
+    return "Pagar preferencialmente nas agencias do " + Nome;
+}
+
+std::string TQkBancoClass::FatorVencimento(DateTime data) const {
+    if (data.IsEmpty()) return "0000";
+    const int64_t d = (data.Date().Ticks() - kBaseFator.Ticks()) / kMsPerDay;
+    int64_t f = d % 9000 + 1000;
+    if (f <= 0) f = 0;
+    return PadLeft(std::to_string(f), 4, '0');
+}
+
+std::string TQkBancoClass::DigitoCodigoBarras(std::string_view codigo43) {
+    CalcDigito.Reset();
+    CalcDigito.Digits = std::string(codigo43);
+    CalcDigito.Calculate();
+    const int d = CalcDigito.Digit;
+    return (d == 0 || d > 9) ? "1" : std::to_string(d);
+}
+
+std::string TQkBancoClass::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const {
+    Money v = t.ValorMoraJuros.Round(CasasDecimaisMoraJuros, RoundMode::HalfEven);
+    int64_t raw = v.Raw();
+    for (int i = CasasDecimaisMoraJuros; i < 4; ++i) raw /= 10;
+    return PadLeft(std::to_string(raw), tamanho, '0');
+}
+
+std::string TQkBancoClass::BaseDigitoNossoNumero(const TQkTitulo& t) { return t.Carteira() + t.NossoNumero(); }
+std::string TQkBancoClass::TextoDigitoNossoNumero() { return std::to_string(CalcDigito.Digit); }
+std::string TQkBancoClass::CampoLivre(const TQkTitulo&) { return {}; }
+
+NossoNumeroDigito TQkBancoClass::NossoNumeroRemessa(const TQkTitulo& t) {
+    if (Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite)
+        return {std::string(TamanhoMaximoNossoNumero(t.Carteira(), t.NossoNumero(), Cedente().Convenio), '0'), "0"};
+    if (t.NossoNumero().empty()) return {t.NossoNumero(), "0"};
+    return {t.NossoNumero(), CalcularDigitoNossoNumero(t)};
+}
+
+std::string TQkBancoClass::RegistroMensagem400(const TQkTitulo& t, int sequencia) {
+    if (t.Mensagem.size() < 2) return {};
+    std::string r = "2";
+    for (size_t i = 1; i <= 4; ++i) {
+        const std::string line = i < t.Mensagem.size() ? RemoveAccents(t.Mensagem[i]) : std::string();
+        r += Utf8Length(line) > 80 ? Utf8Copy(line, 1, 80) : PadRight(line, 80, ' ');
+    }
+    r += "000000" + std::string(13, '0') + "000000" + std::string(13, '0') + std::string(7, ' ');
+    int64_t carteira = 0;
+    TryParseInt(Trim(t.Carteira()), carteira);
+    r += PadLeft(std::to_string(carteira), 3, '0');
+    const std::string ag = OnlyDigits(Cedente().Agencia()), cc = OnlyDigits(Cedente().Conta());
+    r += PadLeft(ag.empty() ? "0" : std::to_string(ParseInt(ag)), 5, '0');
+    r += PadLeft(cc.empty() ? "0" : std::to_string(ParseInt(cc)), 7, '0');
+    r += Cedente().ContaDigito;
+    const NossoNumeroDigito nn = NossoNumeroRemessa(t);
+    r += nn.numero + nn.digito;
+    r += PadLeft(std::to_string(sequencia + 1), 6, '0');
+    return r;
+}
+
+std::string TQkBancoClass::CodigoEspecieDoc(const TQkTitulo& t) const {
+    static const std::pair<const char*, const char*> k400[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"},
+                                                               {"CS", "04"}, {"REC", "05"}, {"LC", "10"},
+                                                               {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
+    static const std::pair<const char*, const char*> k240[] = {
+        {"CH", "01"}, {"DM", "02"}, {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
+        {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"},
+        {"TS", "15"}, {"NS", "16"}, {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"},
+        {"PC", "22"}, {"NF", "23"}, {"DD", "24"}, {"CPR", "25"}};
+    if (Boleto().LayoutRemessa == TQkLayoutRemessa::c240) {
+        for (const auto& [e, c] : k240)
+            if (SameText(t.EspecieDoc, e)) return c;
+        return "99";
+    }
+    for (const auto& [e, c] : k400)
+        if (SameText(t.EspecieDoc, e)) return c;
+    return t.EspecieDoc;
+}
+
+std::string TQkBancoClass::CodigoTipoSacado(const TQkTitulo& t) const {
+    switch (t.Sacado.Pessoa) {
+    case TQkPessoa::pFisica: return "01";
+    case TQkPessoa::pJuridica: return "02";
+    default: return "99";
+    }
+}
+
+std::string TQkBancoClass::CodigoTipoAvalista(const TQkTitulo& t) const {
+    switch (t.Sacado.SacadoAvalista.Pessoa) {
+    case TQkPessoa::pFisica: return "1";
+    case TQkPessoa::pJuridica: return "2";
+    case TQkPessoa::pOutras: return "9";
+    default: return "0";
+    }
+}
+
+std::string TQkBancoClass::CodigoEmissao(const TQkTitulo& t) const { return t.EmissaoPeloBanco ? "1" : "2"; }
+
+std::string TQkBancoClass::CodigosInstrucao(const TQkTitulo& t) const {
+    auto two = [](const std::string& s) { return PadLeft(Trim(s), 2, '0'); };
+    auto days = [&](DateTime to) {
+        return PadLeft(std::to_string(DaysBetween(t.Vencimento(), to)), 2, '0');
+    };
+    if (!t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento()) {
+        std::string c = two(t.Instrucao1);
+        if (c == "00") c = "06";
+        return c + days(t.DataProtesto());
+    }
+    if (TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo) == "31") return "9999";
+    if (!t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento())
+        return two(t.Instrucao2) + days(t.DataBaixa);
+    return two(t.Instrucao1) + two(t.Instrucao2);
+}
+
+std::string TQkBancoClass::CodigoCaracTitulo(const TQkTitulo& t) const {
+    const int o = static_cast<int>(t.CaracTitulo);
+    return o <= 4 ? std::to_string(o + 1) : "1";
+}
+
+std::string TQkBancoClass::TextoCodigoNegativacao(const TQkTitulo& t) const {
+    static const char* k[] = {"0", "1", "2", "3", "7", "8"};
+    return t.CodigoNegativacao >= 1 && t.CodigoNegativacao <= 5 ? k[t.CodigoNegativacao] : "0";
+}
+
+std::string TQkBancoClass::CodigoTipoDiasProtesto(const TQkTitulo& t) const {
+    return t.TipoDiasProtesto() == 0 ? "1" : t.TipoDiasProtesto() == 1 ? "2" : "3";
+}
+
+std::string TQkBancoClass::CodigoAceiteAN(const TQkTitulo& t) const { return t.Aceite == 0 ? "A" : "N"; }
+
+std::string TQkBancoClass::TextoCodigoMora(const TQkTitulo& t) const {
+    if (!t.CodigoMora().empty()) return t.CodigoMora();
+    if (Positive(t.ValorMoraJuros)) return (t.CodigoMoraJuros == 1 || t.CodigoMoraJuros == 3) ? "2" : "1";
+    return "3";
+}
+
+std::string TQkBancoClass::TextoDataMoraJuros(const DateFieldArgs& a) const {
+    if (Positive(a.titulo.ValorMoraJuros) && !a.titulo.DataMoraJuros.IsEmpty())
+        return FormatDateTime(a.formato, a.titulo.DataMoraJuros);
+    return Zeros(a.formato);
+}
+
+std::string TQkBancoClass::TextoCodigoDesconto(const TQkTitulo& t) const {
+    if (!Positive(t.ValorDesconto)) return "0";
+    return t.TipoDesconto == 2 ? "2" : "1";
+}
+
+std::string TQkBancoClass::TextoDataDesconto(const DateFieldArgs& a) const {
+    if (Positive(a.titulo.ValorDesconto) && !a.titulo.DataDesconto.IsEmpty())
+        return FormatDateTime(a.formato, a.titulo.DataDesconto);
+    return Zeros(a.formato);
+}
+
+std::string TQkBancoClass::TextoCodigoMulta(const TQkTitulo& t) const { return t.PercentualMulta > 0 ? "2" : "0"; }
+
+std::string TQkBancoClass::TextoDataMulta(const DateFieldArgs& a) const {
+    if (a.titulo.PercentualMulta > 0) {
+        if (!a.titulo.DataMulta.IsEmpty()) return FormatDateTime(a.formato, a.titulo.DataMulta);
+        if (!a.titulo.Vencimento().IsEmpty()) return FormatDateTime(a.formato, a.titulo.Vencimento().AddDays(1));
+    }
+    return Zeros(a.formato);
+}
+
+std::string TQkBancoClass::LerNossoNumeroRetorno(std::string_view linha) const {
+    const int size = Boleto().LerNossoNumeroCompleto ? TamanhoMaximoNossoNum : TamanhoNossoNumeroRetorno();
+    return std::string(layout::detail::Cut(linha, PosicaoNossoNumeroRetorno(), size));
+}
+
+int TQkBancoClass::TamanhoContaArquivo() const { return TamanhoConta; }
+int TQkBancoClass::TamanhoAgenciaArquivo() const { return TamanhoAgencia; }
+int TQkBancoClass::PosicaoNossoNumeroRetorno() const {
+    return Boleto().LayoutRemessa == TQkLayoutRemessa::c240 ? 46 : 71;
+}
+int TQkBancoClass::TamanhoNossoNumeroRetorno() const { return TamanhoMaximoNossoNum; }
+int TQkBancoClass::PosicaoCarteiraRetorno() const {
+    return Boleto().LayoutRemessa == TQkLayoutRemessa::c240 ? 39 : 22;
+}
+
+std::string TQkBancoClass::CodigoTipoInscricao() const {
+    return Cedente().TipoInscricao() == TQkPessoaCedente::pJuridica ? "2" : "1";
+}
+
+std::string TQkBancoClass::CodigoResponEmissao() const {
+    switch (Cedente().ResponEmissao) {
+    case TQkResponEmissao::tbBancoEmite: return "1";
+    case TQkResponEmissao::tbBancoReemite: return "4";
+    case TQkResponEmissao::tbBancoNaoReemite: return "5";
+    default: return "2";
+    }
+}
+
+std::string TQkBancoClass::TextoConvenio(int tamanho) const {
+    const std::string& c = Cedente().Convenio;
+    return static_cast<int>(c.size()) > tamanho ? c.substr(0, tamanho) : PadLeft(c, tamanho, '0');
+}
+
+namespace {
+std::string OnePosition(const std::string& s, char fill) { return s.empty() ? std::string(1, fill) : s.substr(0, 1); }
+} // namespace
+
+std::string TQkBancoClass::TextoDigitoAgencia() const { return OnePosition(Cedente().AgenciaDigito, '0'); }
+std::string TQkBancoClass::TextoDigitoConta() const { return OnePosition(Cedente().ContaDigito, '0'); }
+std::string TQkBancoClass::TextoDigitoAgenciaConta() const {
+    return OnePosition(Cedente().DigitoVerificadorAgenciaConta, ' ');
+}
+
+std::string TQkBancoClass::FinalHeaderArquivo240() const {
+    return std::string(20, ' ') + PadRight("REMESSA-PRODUCAO", 20, ' ') + std::string(29, ' ');
+}
+std::string TQkBancoClass::ContaCorrente240() const { return {}; }
+std::string TQkBancoClass::CodigoTipoDocumento() const {
+    return Cedente().TipoDocumento == TQkTipoDocumento::Escritural ? "2" : "1";
+}
+std::string TQkBancoClass::CodigoAceiteSN(const TQkTitulo& t) const { return t.Aceite == 0 ? "S" : "N"; }
+
+std::string TQkBancoClass::CalcularDigitoNossoNumero(const TQkTitulo& t) {
+    CalcDigito.Reset();
+    if (MultiplicadorInicialNN > 0) CalcDigito.FirstWeight = MultiplicadorInicialNN;
+    if (MultiplicadorFinalNN > 0) CalcDigito.LastWeight = MultiplicadorFinalNN;
+    if (MultiplicadorAtualNN > 0) CalcDigito.StartWeight = MultiplicadorAtualNN;
+    CalcDigito.Digits = BaseDigitoNossoNumero(t);
+    CalcDigito.Calculate();
+    return TextoDigitoNossoNumero();
+}
+
+int TQkBancoClass::TamanhoMaximoNossoNumero(const std::string&, const std::string&, const std::string&) {
+    return TamanhoMaximoNossoNum;
+}
+
+std::string TQkBancoClass::TipoDescontoToCodigo(int tipo) const {
+    return tipo >= 0 && tipo <= 7 ? std::to_string(tipo) : "0";
+}
+std::string TQkBancoClass::TipoOcorrenciaToDescricao(OccurrenceKind) const { return {}; }
+OccurrenceKind TQkBancoClass::CodOcorrenciaToTipo(int) const { return OccurrenceKind::RemessaRegistrar; }
+std::string TQkBancoClass::TipoOcorrenciaToCod(OccurrenceKind) const { return {}; }
+std::string TQkBancoClass::CodigoMotivoRejeicaoDescricao(OccurrenceKind, int) const { return {}; }
+std::string TQkBancoClass::DescricaoMotivoTexto(OccurrenceKind, const std::string&) const { return {}; }
+std::string TQkBancoClass::TextoExtra1(int) const { return {}; }
+std::string TQkBancoClass::TextoExtra2(int) const { return {}; }
+OccurrenceKind TQkBancoClass::CodOcorrenciaRemessaToTipo(int) const { return OccurrenceKind::RemessaRegistrar; }
+std::string TQkBancoClass::TipoOcorrenciaToCodRemessa(OccurrenceKind) const { return "01"; }
+
+std::string TQkBancoClass::MontarCodigoBarras(const TQkTitulo& t) {
+    const std::string codigo = PadLeft(std::to_string(Numero), 3, '0') + "9" + FatorVencimento(t.Vencimento()) +
+                               PadLeft(CentsText(t.ValorDocumento()), 10, '0') + CampoLivre(t);
+    return codigo.substr(0, 4) + DigitoCodigoBarras(codigo) + codigo.substr(4);
+}
+
+std::string TQkBancoClass::TextoNossoNumero(const TQkTitulo& t) { return t.NossoNumero(); }
+
+std::string TQkBancoClass::LinhaDigitavel(const LinhaDigitavelArgs& a) {
+    const std::string b(a.codigoBarras);
+    if (b.size() != 44 || !IsDigits(b))
+        throw std::runtime_error("Código de barras inválido: " + b);
+    auto digit = [&](const std::string& s) {
+        CalcDigito.Reset();
+        CalcDigito.Rule = TQkCalcDigito::Mod10;
+        CalcDigito.FirstWeight = 1;
+        CalcDigito.LastWeight = 2;
+        CalcDigito.StartWeight = 2;
+        CalcDigito.Digits = s;
+        CalcDigito.Calculate();
+        return std::to_string(CalcDigito.Digit);
+    };
+    const std::string f1 = b.substr(0, 3) + "9" + b.substr(19, 5);
+    const std::string f2 = b.substr(24, 10), f3 = b.substr(34, 10);
+    return f1.substr(0, 5) + "." + f1.substr(5) + digit(f1) + " " + f2.substr(0, 5) + "." + f2.substr(5) +
+           digit(f2) + " " + f3.substr(0, 5) + "." + f3.substr(5) + digit(f3) + " " + b.substr(4, 1) + " " +
+           b.substr(5, 14);
+}
+
+std::string TQkBancoClass::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    const TQkCedente& c = Cedente();
+    return c.Agencia() + "-" + c.AgenciaDigito + "/" + c.Conta() + "-" + c.ContaDigito;
+}
+
+std::string TQkBancoClass::TextoCarteira(const TQkTitulo& t) const { return t.Carteira(); }
+
+void TQkBancoClass::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    linhas.push_back(layout::WriteRemessa(layout::BaseHeader400(), {*this, Boleto(), nullptr, numeroRemessa, 1}));
+}
+
+std::string TQkBancoClass::GerarRegistroHeader240(int) {
+    throw std::runtime_error("Layout CNAB 240 não disponível para o " + Nome);
+}
+
+void TQkBancoClass::GerarRegistroDetalhe400(const TQkTitulo&, LineList&) {}
+std::string TQkBancoClass::GerarRegistroDetalhe240(const TQkTitulo&) { return {}; }
+
+void TQkBancoClass::GerarRegistroTrailler400(LineList& linhas) {
+    linhas.push_back(layout::WriteRemessa(layout::BaseTrailer400(),
+                                          {*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()) + 1}));
+}
+
+std::string TQkBancoClass::GerarRegistrosTrailler240(const LineList&) {
+    throw std::runtime_error("Layout CNAB 240 não disponível para o " + Nome);
+}
+
+std::string TQkBancoClass::NomeArquivoRemessa() {
+    TQkBoleto& b = Boleto();
+    if (!b.NomeArqRemessa.empty()) return (b.DirArqRemessa / b.NomeArqRemessa).string();
+    const std::string prefix = "cb" + FormatDateTime("ddmm", DateTime::Today());
+    for (int n = 1; n <= 99; ++n) {
+        const auto path = b.DirArqRemessa / (prefix + PadLeft(std::to_string(n), 2, '0') + ".rem");
+        if (!std::filesystem::exists(path)) return path.string();
+    }
+    throw std::runtime_error("Não há nome livre para o arquivo de remessa do dia em " + b.DirArqRemessa.string());
+}
+
+bool TQkBancoClass::ConferirDadosRetorno(const ConferirRetornoArgs& a) const {
+    const TQkBoleto& b = Boleto();
+    if (b.LeCedenteRetorno) return true;
+    const TQkCedente& c = Cedente();
+    if (!a.numeroInscricao.empty() && a.numeroInscricao != OnlyDigits(c.CNPJCPF()))
+        throw std::runtime_error("CNPJ\\CPF: " + a.numeroInscricao +
+                                 " do arquivo não corresponde aos dados do Cedente!");
+    if (!a.conta.empty()) {
+        auto num = [](const std::string& s) {
+            int64_t v = 0;
+            return TryParseInt(OnlyDigits(s).empty() ? "0" : OnlyDigits(s), v) ? v : -1;
+        };
+        bool ok = num(a.agencia) == num(c.Agencia());
+        if (a.comparaCodigoCedente) {
+            ok = ok && num(a.conta) == num(c.CodigoCedente);
+        } else {
+            const std::string digits = OnlyDigits(c.Conta());
+            ok = ok && digits.size() >= a.conta.size() && digits.substr(digits.size() - a.conta.size()) == a.conta;
+        }
+        if (!ok)
+            throw std::runtime_error("Agencia: " + a.agencia + " \\ Conta: " + a.conta +
+                                     " do arquivo não correspondem aos dados do Cedente!");
+    }
+    return true;
+}
+
+} // namespace qk::boleto

@@ -1,0 +1,154 @@
+#pragma once
+// The abstract bank layout: a bank's identity and field lengths, its check
+// digits, barcode and digitable line, printed fields, remittance records and
+// return reading. Each bank in banks/ overrides only where it differs.
+
+#include "boleto/Occurrence.h"
+#include "boleto/Titulo.h"
+#include "platform/text/CalcDigito.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qk::boleto {
+
+class TQkBanco;
+class TQkBoleto;
+
+using LineList = std::vector<std::string>;
+
+// A date field of a record: the title and the date pattern ("ddmmyy").
+struct DateFieldArgs {
+    const TQkTitulo& titulo;
+    std::string_view formato;
+};
+
+struct LinhaDigitavelArgs {
+    std::string_view codigoBarras;
+    const TQkTitulo* titulo = nullptr;
+};
+
+struct ConferirRetornoArgs {
+    std::string agencia;
+    std::string conta;
+    bool comparaCodigoCedente = false;
+    std::string numeroInscricao;
+};
+
+struct NossoNumeroDigito {
+    std::string numero;
+    std::string digito;
+};
+
+class TQkBancoClass {
+public:
+    explicit TQkBancoClass(TQkBanco& owner);
+    virtual ~TQkBancoClass();                                                               // 1
+    TQkBancoClass(const TQkBancoClass&) = delete;
+    TQkBancoClass& operator=(const TQkBancoClass&) = delete;
+
+    virtual std::string LocalPagamento() const;                                             // 2
+    virtual std::string FatorVencimento(DateTime data) const;                               // 3
+    virtual std::string DigitoCodigoBarras(std::string_view codigo43);                      // 4
+    virtual std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const;         // 5
+    virtual std::string BaseDigitoNossoNumero(const TQkTitulo& t);                          // 6
+    virtual std::string TextoDigitoNossoNumero();                                           // 7
+    virtual std::string CampoLivre(const TQkTitulo& t);                                     // 8
+    virtual NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t);                       // 9
+    virtual std::string RegistroMensagem400(const TQkTitulo& t, int sequencia);             // 10
+    virtual std::string CodigoEspecieDoc(const TQkTitulo& t) const;                         // 11
+    virtual std::string CodigoTipoSacado(const TQkTitulo& t) const;                         // 12
+    virtual std::string CodigoTipoAvalista(const TQkTitulo& t) const;                       // 13
+    virtual std::string CodigoEmissao(const TQkTitulo& t) const;                            // 14
+    virtual std::string CodigosInstrucao(const TQkTitulo& t) const;                         // 15
+    virtual std::string CodigoCaracTitulo(const TQkTitulo& t) const;                        // 16
+    virtual std::string TextoCodigoNegativacao(const TQkTitulo& t) const;                   // 17
+    virtual std::string CodigoTipoDiasProtesto(const TQkTitulo& t) const;                   // 18
+    virtual std::string CodigoAceiteAN(const TQkTitulo& t) const;                           // 19
+    virtual std::string TextoCodigoMora(const TQkTitulo& t) const;                          // 20
+    virtual std::string TextoDataMoraJuros(const DateFieldArgs& a) const;                   // 21
+    virtual std::string TextoCodigoDesconto(const TQkTitulo& t) const;                      // 22
+    virtual std::string TextoDataDesconto(const DateFieldArgs& a) const;                    // 23
+    virtual std::string TextoCodigoMulta(const TQkTitulo& t) const;                         // 24
+    virtual std::string TextoDataMulta(const DateFieldArgs& a) const;                       // 25
+    virtual std::string LerNossoNumeroRetorno(std::string_view linha) const;                // 26
+    virtual int TamanhoContaArquivo() const;                                                // 27
+    virtual int TamanhoAgenciaArquivo() const;                                              // 28
+    virtual int PosicaoNossoNumeroRetorno() const;                                          // 29
+    virtual int TamanhoNossoNumeroRetorno() const;                                          // 30
+    virtual int PosicaoCarteiraRetorno() const;                                             // 31
+    virtual std::string CodigoTipoInscricao() const;                                        // 32
+    virtual std::string CodigoResponEmissao() const;                                        // 33
+    virtual std::string TextoConvenio(int tamanho) const;                                   // 34
+    virtual std::string TextoDigitoAgencia() const;                                         // 35
+    virtual std::string TextoDigitoConta() const;                                           // 36
+    virtual std::string TextoDigitoAgenciaConta() const;                                    // 37
+    virtual std::string FinalHeaderArquivo240() const;                                      // 38
+    virtual std::string ContaCorrente240() const;                                           // 39
+    virtual std::string CodigoTipoDocumento() const;                                        // 40
+    virtual std::string CodigoAceiteSN(const TQkTitulo& t) const;                           // 41
+    virtual std::string CalcularDigitoNossoNumero(const TQkTitulo& t);                      // 42
+    virtual int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
+                                         const std::string& convenio);                      // 43
+    virtual std::string TipoDescontoToCodigo(int tipo) const;                               // 44
+    virtual std::string TipoOcorrenciaToDescricao(OccurrenceKind tipo) const;               // 45
+    virtual OccurrenceKind CodOcorrenciaToTipo(int codigo) const;                           // 46
+    virtual std::string TipoOcorrenciaToCod(OccurrenceKind tipo) const;                     // 47
+    virtual std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const; // 48
+    virtual std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const; // 49
+    virtual std::string TextoExtra1(int valor) const;                                       // 50
+    virtual std::string TextoExtra2(int valor) const;                                       // 51
+    virtual OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const;                    // 52
+    virtual std::string TipoOcorrenciaToCodRemessa(OccurrenceKind tipo) const;              // 53
+    virtual std::string MontarCodigoBarras(const TQkTitulo& t);                             // 54
+    virtual std::string TextoNossoNumero(const TQkTitulo& t);                               // 55
+    virtual std::string LinhaDigitavel(const LinhaDigitavelArgs& a);                        // 56
+    virtual std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const;                // 57
+    virtual std::string TextoCarteira(const TQkTitulo& t) const;                            // 58
+    virtual void GerarRegistroHeader400(int numeroRemessa, LineList& linhas);               // 59
+    virtual std::string GerarRegistroHeader240(int numeroRemessa);                          // 60
+    virtual void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas);             // 61
+    virtual std::string GerarRegistroDetalhe240(const TQkTitulo& t);                        // 62
+    virtual void GerarRegistroTrailler400(LineList& linhas);                                // 63
+    virtual std::string GerarRegistrosTrailler240(const LineList& linhas);                  // 64
+    virtual void LerRetorno400(const LineList& linhas);                                     // 65
+    virtual void LerRetorno240(const LineList& linhas);                                     // 66
+    virtual std::string NomeArquivoRemessa();                                               // 67
+    virtual bool ConferirDadosRetorno(const ConferirRetornoArgs& a) const;                  // 68
+
+    TQkBanco& Owner() const { return owner_; }
+    TQkBoleto& Boleto() const;
+    TQkCedente& Cedente() const;
+
+    int Digito = 0;
+    std::string Nome = "Não definido";
+    int Numero = 0;
+    TQkCalcDigito CalcDigito;
+    int TamanhoAgencia = 4;
+    int TamanhoCarteira = 0;
+    int TamanhoConta = 10;
+    int TamanhoMaximoNossoNum = 10;
+    int TamanhoNumeroDocumento = 15;
+    std::vector<std::string> OrientacoesBanco;
+    std::string CodigosMoraAceitos = "12";
+    std::string CodigosGeracaoAceitos = "0123456789";
+    int NumeroCorrespondente = 0;
+    int LayoutVersaoArquivo = 0, LayoutVersaoLote = 0;
+    int CasasDecimaisMoraJuros = 2;
+    int MultiplicadorInicialNN = 0, MultiplicadorFinalNN = 0, MultiplicadorAtualNN = 0;
+    std::string IdentificacaoSistema;
+    std::string DensidadeGravacao;
+    int QtdRegistrosLote240 = 0, QtdTitulosLote240 = 0;
+    Money ValorTotalLote240;
+
+private:
+    TQkBanco& owner_;
+};
+
+// The amount in cents, rounded half to even, as decimal digits.
+std::string CentsText(Money amount);
+// Upper-cases the letters a to z only, as the records want.
+std::string UpperAsciiLetters(std::string_view s);
+
+} // namespace qk::boleto

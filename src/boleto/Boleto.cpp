@@ -1,0 +1,210 @@
+#include "boleto/Boleto.h"
+
+#include "platform/text/Encoding.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace qk::boleto {
+
+TQkBoleto::TQkBoleto()
+    : cedente_(std::make_unique<TQkCedente>(*this)), banco_(std::make_unique<TQkBanco>(*this)) {}
+
+TQkBoleto::~TQkBoleto() {
+    titulos_.clear();
+    banco_.reset();
+}
+
+TQkTitulo& TQkBoleto::AddNewTitulo() {
+    titulos_.push_back(std::make_unique<TQkTitulo>(*this));
+    return *titulos_.back();
+}
+
+void TQkBoleto::CheckRequiredData() const {
+    using T = TQkTipoCobranca;
+    const T tipo = banco_->TipoCobranca();
+    auto in = [&](std::initializer_list<T> list) { return std::find(list.begin(), list.end(), tipo) != list.end(); };
+    if (cedente_->Nome.empty()) throw std::runtime_error("Nome do cedente não informado");
+    if (cedente_->Conta().empty()) throw std::runtime_error("Conta não informada");
+    if (cedente_->ContaDigito.empty() &&
+        !in({T::cobBanestes, T::cobBancoCECRED, T::cobBanese, T::cobCitiBank, T::cobBancoDoBrasilAPI}))
+        throw std::runtime_error("Dígito da conta não informado");
+    if (cedente_->Agencia().empty()) throw std::runtime_error("Agência não informada");
+    if (cedente_->AgenciaDigito.empty() &&
+        !in({T::cobCaixaEconomica, T::cobCaixaSicob, T::cobItau, T::cobBanrisul, T::cobBanestes, T::cobBanese,
+             T::cobCitiBank, T::cobBancoDoBrasilAPI}))
+        throw std::runtime_error("Dígito da agência não informado");
+}
+
+std::filesystem::path TQkBoleto::WriteRemittance(int numeroRemessa, std::ostream& out) {
+    if (titulos_.empty()) throw std::runtime_error("Lista de Boletos está vazia");
+    CheckRequiredData();
+    if (banco_->Numero() == 77) {
+        NumeroArquivo = numeroRemessa;
+        NomeArqRemessa.clear();
+    }
+    TQkBancoClass& layout = banco_->Layout();
+    const std::filesystem::path nome =
+        NomeArqRemessa.empty() ? std::filesystem::path(layout.NomeArquivoRemessa()) : DirArqRemessa / NomeArqRemessa;
+    LineList linhas;
+    if (LayoutRemessa == TQkLayoutRemessa::c400) {
+        linhas.reserve(titulos_.size() + 2);
+        layout.GerarRegistroHeader400(numeroRemessa, linhas);
+        for (const auto& t : titulos_) layout.GerarRegistroDetalhe400(*t, linhas);
+        layout.GerarRegistroTrailler400(linhas);
+    } else {
+        try {
+            linhas.push_back(layout.GerarRegistroHeader240(numeroRemessa));
+            for (const auto& t : titulos_) linhas.push_back(layout.GerarRegistroDetalhe240(*t));
+            linhas.push_back(layout.GerarRegistrosTrailler240(linhas));
+        } catch (...) {
+            layout.QtdRegistrosLote240 = layout.QtdTitulosLote240 = 0;
+            layout.ValorTotalLote240 = Money();
+            throw;
+        }
+        layout.QtdRegistrosLote240 = layout.QtdTitulosLote240 = 0;
+        layout.ValorTotalLote240 = Money();
+    }
+    std::string text;
+    text.reserve(linhas.size() * 402);
+    for (const auto& l : linhas) {
+        text += l;
+        text += "\r\n";
+    }
+    out << (RemoveAcentosArqRemessa ? RemoveAccents(text) : Utf8ToCp1252(text));
+    return nome;
+}
+
+std::filesystem::path TQkBoleto::GerarRemessa(int numeroRemessa) {
+    if (titulos_.empty()) throw std::runtime_error("Lista de Boletos está vazia");
+    CheckRequiredData();
+    std::error_code ec;
+    if (!DirArqRemessa.empty()) std::filesystem::create_directories(DirArqRemessa, ec);
+    if (DirArqRemessa.empty() || !std::filesystem::is_directory(DirArqRemessa))
+        throw std::runtime_error("Diretório inválido:\r\n" + DirArqRemessa.string());
+    std::ostringstream buffer;
+    const std::filesystem::path nome = WriteRemittance(numeroRemessa, buffer);
+    if (nome.empty()) return {};
+    if (std::filesystem::exists(nome))
+        throw std::runtime_error("O arquivo de remessa já existe e não será substituído:\r\n" + nome.string());
+    const std::filesystem::path tmp = nome.string() + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f << buffer.str();
+        f.close();
+        if (!f) {
+            std::filesystem::remove(tmp, ec);
+            throw std::runtime_error("Não foi possível gravar o arquivo de remessa:\r\n" + nome.string());
+        }
+    }
+    // A hard link never replaces a file that appeared meanwhile.
+    std::filesystem::create_hard_link(tmp, nome, ec);
+    std::error_code ignored;
+    std::filesystem::remove(tmp, ignored);
+    if (ec) throw std::runtime_error("O arquivo de remessa já existe e não será substituído:\r\n" + nome.string());
+    return nome;
+}
+
+void TQkBoleto::LerRetorno(const std::filesystem::path& arquivo) {
+    std::ifstream f(arquivo, std::ios::binary);
+    if (!f) throw std::runtime_error("Arquivo de retorno não encontrado:\r\n" + arquivo.string());
+    std::stringstream ss;
+    ss << f.rdbuf();
+    LineList linhas;
+    for (std::string& l : Split(Cp1252ToUtf8(ss.str()), '\n')) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        linhas.push_back(std::move(l));
+    }
+    while (!linhas.empty() && linhas.back().empty()) linhas.pop_back();
+    if (linhas.empty()) throw std::runtime_error("Arquivo de retorno vazio:\r\n" + arquivo.string());
+    NomeArqRetorno = arquivo.filename().string();
+    if (Utf8Length(linhas.front()) == 240) banco_->Layout().LerRetorno240(linhas);
+    else banco_->Layout().LerRetorno400(linhas);
+}
+
+namespace {
+std::string Amount(Money v) { return FormatFloat("R$ #,##0.00", v); }
+std::string Date(DateTime d) { return FormatDateTime("dd/mm/yyyy", d); }
+} // namespace
+
+void TQkBoleto::AddStandardInstructions(const TQkTitulo& t, std::vector<std::string>& linhas) const {
+    if (!ImprimirMensagemPadrao) return;
+    const DateTime v = t.Vencimento();
+    auto days = [](DateTime a, DateTime b) {
+        return (a.IsEmpty() || b.IsEmpty()) ? int64_t{0} : DaysBetween(a, b);
+    };
+    if (!t.DataProtesto().IsEmpty()) {
+        if (t.TipoDiasProtesto() == 1)
+            linhas.push_back("Protestar no " + std::to_string(std::max(t.DiasDeProtesto(), 1)) +
+                             "º dia útil após o vencimento");
+        else
+            linhas.push_back("Protestar em " + std::to_string(days(t.DataProtesto(), v)) +
+                             " dias corridos após o vencimento");
+    }
+    if (!t.DataNegativacao.IsEmpty()) {
+        if (t.TipoDiasNegativacao == 1)
+            linhas.push_back("Negativar no " + std::to_string(std::max(t.DiasDeNegativacao, 1)) +
+                             "º dia útil após o vencimento");
+        else
+            linhas.push_back("Negativar em " + std::to_string(days(t.DataNegativacao, v)) +
+                             " dias corridos após o vencimento");
+    }
+    if (!t.ValorAbatimento.IsZero())
+        linhas.push_back("Conceder abatimento de " + Amount(t.ValorAbatimento) +
+                         (t.DataAbatimento.IsEmpty() ? "" : " para pagamento ate " + Date(t.DataAbatimento)));
+    auto desconto = [&](Money valor, DateTime data) {
+        if (valor.IsZero()) return;
+        linhas.push_back("Conceder desconto de " + Amount(valor) +
+                         (data.IsEmpty() ? " por dia de antecipaçao" : " para pagamento até " + Date(data)));
+    };
+    desconto(t.ValorDesconto, t.DataDesconto);
+    desconto(t.ValorDesconto2, t.DataDesconto2);
+    if (!t.ValorMoraJuros.IsZero()) {
+        const bool mensal = t.CodigoMoraJuros == 1 || t.CodigoMoraJuros == 3 || t.CodigoMora() == "2" ||
+                            t.CodigoMora() == "B";
+        std::string taxa;
+        if (mensal) {
+            taxa = FormatDecimalComma(t.ValorMoraJuros, 4);
+            while (!taxa.empty() && taxa.back() == '0') taxa.pop_back();
+            if (!taxa.empty() && taxa.back() == ',') taxa.pop_back();
+            taxa += "% ao mês";
+        } else {
+            taxa = FormatFloat("R$ #,##0.00 por dia", t.ValorMoraJuros);
+        }
+        std::string s = "Cobrar juros de " + taxa + " de atraso";
+        if (!t.DataMoraJuros.IsEmpty())
+            s += " para pagamento " +
+                 (t.DataMoraJuros == v ? std::string("após o vencimento.") : "a partir de " + Date(t.DataMoraJuros));
+        linhas.push_back(s);
+    }
+    if (t.PercentualMulta != 0) {
+        Money multa;
+        if (t.MultaValorFixo) {
+            multa = Money::FromDouble(t.PercentualMulta);
+        } else {
+            // exact cut to cents: the fine never gains a cent from rounding
+            multa = (t.ValorDocumento() * Money::FromDouble(t.PercentualMulta)).Div(Money::FromInt(100),
+                                                                                 RoundMode::Truncate);
+            multa = multa.Round(2, RoundMode::Truncate);
+        }
+        if (!t.DataMulta.IsEmpty())
+            linhas.push_back("Cobrar multa de " + Amount(multa) + " para pagamento" +
+                             (t.DataMulta == v ? std::string(" após o vencimento.") : " a partir de " + Date(t.DataMulta)));
+        else
+            linhas.push_back("Multa de " + Amount(multa) + " após o vencimento.");
+    }
+    if (!t.DataLimitePagto.IsEmpty()) {
+        if (!v.IsEmpty() && t.DataLimitePagto > v)
+            linhas.push_back("Não Receber após " + std::to_string(days(t.DataLimitePagto, v)) + " dias");
+        else
+            linhas.push_back("Não Receber após o Vencimento");
+    }
+}
+
+} // namespace qk::boleto

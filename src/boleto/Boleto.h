@@ -1,0 +1,67 @@
+#pragma once
+// The boleto component: the beneficiary, the bank holder and the titles; it
+// writes remittance files and reads return files through the bank layout.
+
+#include "boleto/Banco.h"
+#include "boleto/Titulo.h"
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qk::boleto {
+
+enum class TQkLayoutRemessa { c400, c240 };
+
+class TQkBoleto {
+public:
+    TQkBoleto();
+    ~TQkBoleto();
+    TQkBoleto(const TQkBoleto&) = delete;
+    TQkBoleto& operator=(const TQkBoleto&) = delete;
+
+    TQkBanco& Banco() { return *banco_; }
+    const TQkBanco& Banco() const { return *banco_; }
+    TQkCedente& Cedente() { return *cedente_; }
+    const TQkCedente& Cedente() const { return *cedente_; }
+
+    std::vector<std::unique_ptr<TQkTitulo>>& ListadeBoletos() { return titulos_; }
+    const std::vector<std::unique_ptr<TQkTitulo>>& ListadeBoletos() const { return titulos_; }
+    TQkTitulo& AddNewTitulo();
+
+    TQkLayoutRemessa LayoutRemessa = TQkLayoutRemessa::c400;
+    std::string NomeArqRemessa;
+    std::filesystem::path DirArqRemessa;
+    std::string PrefixArqRemessa;
+    int NumeroArquivo = 0;
+    DateTime DataArquivo;
+    std::string NomeArqRetorno;
+    std::filesystem::path DirArqRetorno;
+    DateTime DataCreditoLanc;
+    bool LeCedenteRetorno = false;
+    bool LerNossoNumeroCompleto = false;
+    bool ImprimirMensagemPadrao = true;
+    bool RemoveAcentosArqRemessa = false;
+    bool Homologacao = false;
+
+    void CheckRequiredData() const;
+    // Writes the remittance file and returns its path. The file appears only
+    // whole, and an existing file is never replaced.
+    std::filesystem::path GerarRemessa(int numeroRemessa);
+    // Builds the remittance text into the stream and returns the file path.
+    std::filesystem::path WriteRemittance(int numeroRemessa, std::ostream& out);
+    // Reads a return file (CNAB 400 or 240 by its line length) in place of the titles.
+    void LerRetorno(const std::filesystem::path& arquivo);
+
+    // The standard instruction sentences of one title, appended to `linhas`.
+    void AddStandardInstructions(const TQkTitulo& t, std::vector<std::string>& linhas) const;
+
+private:
+    std::unique_ptr<TQkCedente> cedente_;
+    std::unique_ptr<TQkBanco> banco_;
+    std::vector<std::unique_ptr<TQkTitulo>> titulos_;
+};
+
+} // namespace qk::boleto

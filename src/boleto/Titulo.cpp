@@ -1,0 +1,126 @@
+#include "boleto/Titulo.h"
+
+#include "boleto/Boleto.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+#include "platform/text/Validators.h"
+
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+// A trimmed text that reads as a number other than zero (for the carteira: above zero).
+bool NumericValue(const std::string& text, int64_t& v) {
+    const std::string t = Trim(text);
+    return !t.empty() && IsDigits(t) && t.size() < 19 && TryParseInt(t, v);
+}
+} // namespace
+
+void TQkCedente::SetAgencia(const std::string& v) {
+    int64_t n = 0;
+    agencia_ = NumericValue(v, n) && n != 0 ? PadLeft(std::to_string(n), owner_.Banco().Layout().TamanhoAgencia, '0')
+                                            : v;
+}
+
+void TQkCedente::SetConta(const std::string& v) {
+    int64_t n = 0;
+    conta_ = NumericValue(v, n) && n != 0 ? PadLeft(std::to_string(n), owner_.Banco().Layout().TamanhoConta, '0') : v;
+}
+
+void TQkCedente::SetCNPJCPF(const std::string& v) {
+    std::string digits = OnlyDigits(v);
+    if (digits.empty()) {
+        cnpjCpf_.clear();
+        return;
+    }
+    const bool juridica = tipoInscricao_ == TQkPessoaCedente::pJuridica;
+    const size_t n = juridica ? 14 : 11;
+    if (digits.size() > n) digits = digits.substr(digits.size() - n);
+    const std::string err = juridica ? ValidateCNPJ(digits) : ValidateCPF(digits);
+    if (!err.empty()) throw std::runtime_error(err);
+    cnpjCpf_ = juridica ? FormatCNPJ(digits) : FormatCPF(digits);
+}
+
+TQkTitulo::TQkTitulo(TQkBoleto& owner) : owner_(&owner) {
+    LocalPagamento = owner.Banco().LocalPagamento();
+    DataProcessamento = DateTime::Now();
+    EmissaoPeloBanco = owner.Cedente().ResponEmissao != TQkResponEmissao::tbCliEmite;
+    CaracTitulo = owner.Cedente().CaracTitulo;
+}
+
+void TQkTitulo::SetNossoNumero(const std::string& v) {
+    const std::string digits = OnlyDigits(v);
+    const int max = owner_->Banco().Layout().TamanhoMaximoNossoNumero(carteira_, digits, owner_->Cedente().Convenio);
+    if (static_cast<int>(digits.size()) > max)
+        throw std::runtime_error("Tamanho Máximo do Nosso Número é: " + std::to_string(max));
+    nossoNumero_ = PadLeft(digits, max, '0');
+}
+
+void TQkTitulo::SetCarteira(const std::string& v) {
+    int64_t n = 0;
+    if (NumericValue(v, n) && n > 0) {
+        const int len = owner_->Banco().Layout().TamanhoCarteira;
+        carteira_ = len > 0 ? PadLeft(std::to_string(n), len, '0') : std::string();
+    } else {
+        carteira_ = v;
+    }
+}
+
+void TQkTitulo::SetCodigoMora(const std::string& v) {
+    if (v == codigoMora_) return;
+    if (v.empty() || owner_->Banco().Layout().CodigosMoraAceitos.find(v) == std::string::npos)
+        throw std::runtime_error("Código de Mora/Juros informado não é permitido para este banco!");
+    codigoMora_ = v;
+}
+
+void TQkTitulo::SetCodigoGeracao(const std::string& v) {
+    if (v == codigoGeracao_) return;
+    if (v.empty() || owner_->Banco().Layout().CodigosGeracaoAceitos.find(v) == std::string::npos)
+        throw std::runtime_error("Código de Geração Inválido!");
+    codigoGeracao_ = v;
+}
+
+void TQkTitulo::SetVencimento(DateTime v) {
+    if (v == vencimento_) return;
+    vencimento_ = v;
+    RecalcProtesto();
+}
+
+void TQkTitulo::SetDataProtesto(DateTime v) {
+    if (v == dataProtesto_) return;
+    dataProtesto_ = (tipoDiasProtesto_ == 1 && !v.IsEmpty()) ? NextWorkingDay(v) : v;
+    diasDeProtesto_ = 0;
+    RecalcProtesto();
+}
+
+void TQkTitulo::SetDiasDeProtesto(int v) {
+    diasDeProtesto_ = v;
+    RecalcProtesto();
+}
+
+void TQkTitulo::SetTipoDiasProtesto(int v) {
+    if (v == tipoDiasProtesto_) return;
+    tipoDiasProtesto_ = v;
+    if (diasDeProtesto_ > 0) dataProtesto_ = DateTime();
+    RecalcProtesto();
+}
+
+void TQkTitulo::SetValorDocumento(Money v) { valorDocumento_ = v.Round(2, RoundMode::Abnt5891); }
+
+void TQkTitulo::RecalcProtesto() {
+    if (vencimento_.IsEmpty()) return;
+    if (!dataProtesto_.IsEmpty()) {
+        if (tipoDiasProtesto_ == 1)
+            diasDeProtesto_ = dataProtesto_ > vencimento_
+                                  ? static_cast<int>(WorkingDaysBetween(vencimento_, dataProtesto_))
+                                  : 0;
+        else
+            diasDeProtesto_ = static_cast<int>(DaysBetween(vencimento_, dataProtesto_));
+    } else if (diasDeProtesto_ > 0) {
+        dataProtesto_ = tipoDiasProtesto_ == 1 ? AddWorkingDays(vencimento_, diasDeProtesto_)
+                                               : vencimento_.AddDays(diasDeProtesto_);
+    }
+}
+
+} // namespace qk::boleto

@@ -1,0 +1,205 @@
+#include "boleto/banks/BancoMercantil.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+
+namespace qk::boleto {
+
+namespace {
+
+using layout::Kind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+struct OccurrenceRow {
+    OccurrenceKind value;
+    int code;
+};
+
+// One table for both directions of the remittance occurrence codes.
+constexpr std::array<OccurrenceRow, 9> kRemessaOcorrencias{{
+    {OccurrenceKind::RemessaBaixar, 2},
+    {OccurrenceKind::RemessaConcederAbatimento, 4},
+    {OccurrenceKind::RemessaCancelarAbatimento, 5},
+    {OccurrenceKind::RemessaAlterarVencimento, 6},
+    {OccurrenceKind::RemessaAlterarNumeroControle, 8},
+    {OccurrenceKind::RemessaProtestar, 9},
+    {OccurrenceKind::RemessaCancelarInstrucaoProtestoBaixa, 18},
+    {OccurrenceKind::RemessaCancelarInstrucaoProtesto, 19},
+    {OccurrenceKind::RemessaOutrasOcorrencias, 31},
+}};
+
+TQkBancoMercantil& Bank(const Remessa& r) { return static_cast<TQkBancoMercantil&>(r.banco); }
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+
+const auto kHeader = std::to_array<RemessaField>({
+    {.name = "identificacao", .pos = 1, .size = 11, .kind = Kind::Constant, .constant = "01REMESSA01"},
+    {.name = "servico", .pos = 12, .size = 15, .kind = Kind::Constant, .constant = "COBRANCA"},
+    {.name = "agencia", .pos = 27, .size = 4, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return OnlyDigits(C(r).Agencia()); }},
+    {.name = "CNPJ/CPF do cedente", .pos = 31, .size = 15, .kind = Kind::Number,
+     .text = [](const Remessa& r) { return OnlyDigits(C(r).CNPJCPF()); }},
+    {.name = "branco", .pos = 46, .size = 1, .kind = Kind::Blanks},
+    {.name = "nome do cedente", .pos = 47, .size = 30, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return C(r).Nome; }},
+    {.name = "numero do banco", .pos = 77, .size = 3, .kind = Kind::Constant, .constant = "389"},
+    {.name = "nome do banco", .pos = 80, .size = 15, .kind = Kind::Constant, .constant = "BANCO MERCANTIL"},
+    {.name = "data de gravacao", .pos = 95, .size = 6, .kind = Kind::Date6,
+     .date = [](const Remessa&) { return DateTime::Today(); }},
+    {.name = "brancos", .pos = 101, .size = 281, .kind = Kind::Blanks},
+    {.name = "versao", .pos = 382, .size = 8, .kind = Kind::Constant, .constant = "01600"},
+    {.name = "numero da remessa", .pos = 390, .size = 5, .kind = Kind::Number,
+     .text = [](const Remessa& r) { return std::to_string(r.numeroRemessa); }},
+    {.name = "sequencial", .pos = 395, .size = 6, .kind = Kind::Constant, .constant = "000001"},
+});
+
+#define QK_CENTS(NAME, POS, SIZE, EXPR) \
+    RemessaField{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Amount, .amount = [](const Remessa& r) { return EXPR; }}
+
+const auto kDetail = std::to_array<RemessaField>({
+    {.name = "identificacao", .pos = 1, .size = 1, .kind = Kind::Constant, .constant = "1"},
+    {.name = "codigo da multa", .pos = 2, .size = 3, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return std::string(T(r).PercentualMulta > 0 ? "092" : "000"); }},
+    QK_CENTS("percentual da multa", 5, 13, Money::FromDouble(T(r).PercentualMulta)),
+    {.name = "data da multa", .pos = 18, .size = 6, .kind = Kind::Date6,
+     .date = [](const Remessa& r) { return T(r).Vencimento().IsEmpty() ? DateTime() : T(r).Vencimento().AddDays(1); }},
+    {.name = "brancos", .pos = 24, .size = 5, .kind = Kind::Blanks},
+    {.name = "codigo do cedente", .pos = 29, .size = 9, .kind = Kind::Number,
+     .text = [](const Remessa& r) { return C(r).CodigoCedente; }},
+    {.name = "seu numero", .pos = 38, .size = 25, .kind = Kind::Number,
+     .text = [](const Remessa& r) { return T(r).SeuNumero; }},
+    {.name = "nosso numero", .pos = 63, .size = 15, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return Bank(r).MontarCampoNossoNumero(T(r)); }},
+    {.name = "brancos", .pos = 78, .size = 5, .kind = Kind::Blanks},
+    {.name = "CNPJ/CPF do cedente", .pos = 83, .size = 15, .kind = Kind::Number,
+     .text = [](const Remessa& r) { return OnlyDigits(C(r).CNPJCPF()); }},
+    QK_CENTS("valor do titulo", 98, 10, T(r).ValorDocumento()),
+    {.name = "constante", .pos = 108, .size = 1, .kind = Kind::Constant, .constant = "1"},
+    {.name = "ocorrencia", .pos = 109, .size = 2, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return TQkBancoMercantil::CodigoOcorrenciaRemessa(T(r).OcorrenciaOriginal.Tipo); }},
+    {.name = "numero do documento", .pos = 111, .size = 10, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return T(r).NumeroDocumento; }},
+    {.name = "vencimento", .pos = 121, .size = 6, .kind = Kind::Date6,
+     .date = [](const Remessa& r) { return T(r).Vencimento(); }},
+    QK_CENTS("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    {.name = "banco", .pos = 140, .size = 3, .kind = Kind::Constant, .constant = "389"},
+    {.name = "agencia cobradora", .pos = 143, .size = 5, .kind = Kind::Constant, .constant = "00000"},
+    {.name = "especie", .pos = 148, .size = 2, .kind = Kind::Constant, .constant = "01"},
+    {.name = "aceite", .pos = 150, .size = 1, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return r.banco.CodigoAceiteSN(T(r)); }},
+    {.name = "data do documento", .pos = 151, .size = 6, .kind = Kind::Date6,
+     .date = [](const Remessa& r) { return T(r).DataDocumento; }},
+    {.name = "instrucao 1", .pos = 157, .size = 2, .kind = Kind::NumberRight,
+     .text = [](const Remessa& r) { return T(r).Instrucao1; }},
+    {.name = "instrucao 2", .pos = 159, .size = 2, .kind = Kind::NumberRight,
+     .text = [](const Remessa& r) { return T(r).Instrucao2; }},
+    QK_CENTS("juros de mora", 161, 13, T(r).ValorMoraJuros),
+    {.name = "data do desconto", .pos = 174, .size = 6, .kind = Kind::Date6,
+     .date = [](const Remessa& r) { return T(r).DataDesconto; }},
+    QK_CENTS("valor do desconto", 180, 13, T(r).ValorDesconto),
+    {.name = "zeros", .pos = 193, .size = 13, .kind = Kind::Constant, .constant = "0000000000000"},
+    {.name = "zeros", .pos = 206, .size = 13, .kind = Kind::Constant, .constant = "0000000000000"},
+    {.name = "tipo do sacado", .pos = 219, .size = 2, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return r.banco.CodigoTipoSacado(T(r)); }},
+    {.name = "CNPJ/CPF do sacado", .pos = 221, .size = 14, .kind = Kind::Number,
+     .text = [](const Remessa& r) { return OnlyDigits(T(r).Sacado.CNPJCPF); }},
+    {.name = "nome do sacado", .pos = 235, .size = 40, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return T(r).Sacado.NomeSacado; }},
+    {.name = "endereco do sacado", .pos = 275, .size = 40, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return T(r).Sacado.Logradouro + T(r).Sacado.Numero; }},
+    {.name = "bairro do sacado", .pos = 315, .size = 12, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return T(r).Sacado.Bairro; }},
+    {.name = "CEP do sacado", .pos = 327, .size = 8, .kind = Kind::NumberRight,
+     .text = [](const Remessa& r) { return T(r).Sacado.CEP; }},
+    {.name = "cidade do sacado", .pos = 335, .size = 15, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return T(r).Sacado.Cidade; }},
+    {.name = "UF do sacado", .pos = 350, .size = 2, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return T(r).Sacado.UF; }},
+    {.name = "sacador avalista", .pos = 352, .size = 30, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return T(r).Sacado.SacadoAvalista.NomeAvalista; }},
+    {.name = "brancos", .pos = 382, .size = 12, .kind = Kind::Blanks},
+    {.name = "moeda", .pos = 394, .size = 1, .kind = Kind::Constant, .constant = "1"},
+    {.name = "sequencial", .pos = 395, .size = 6, .kind = Kind::Number,
+     .text = [](const Remessa& r) { return std::to_string(r.sequencia); }},
+});
+#undef QK_CENTS
+
+const RemessaRecord kHeaderRecord{"header", 400, kHeader};
+const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
+
+} // namespace
+
+TQkBancoMercantil::TQkBancoMercantil(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 389;
+    Digito = 1;
+    Nome = "Banco Mercantil";
+    TamanhoMaximoNossoNum = 6;
+    TamanhoCarteira = 2;
+}
+
+std::string TQkBancoMercantil::Modalidade() const {
+    const std::string& m = Cedente().Modalidade;
+    return Trim(m).size() == 2 ? m : "22";
+}
+
+std::string TQkBancoMercantil::CalcularDigitoNossoNumero(const TQkTitulo& t) {
+    CalcDigito.Reset();
+    CalcDigito.Digits = Cedente().Agencia() + Modalidade() + t.Carteira() + PadRight(t.NossoNumero(), 6, '0');
+    CalcDigito.Calculate();
+    return std::to_string(CalcDigito.Digit);
+}
+
+std::string TQkBancoMercantil::MontarCampoNossoNumero(const TQkTitulo& t) {
+    return PadRight(Cedente().Agencia(), 4, '0') + Modalidade() + t.Carteira() + PadRight(t.NossoNumero(), 6, '0') +
+           CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkBancoMercantil::TextoNossoNumero(const TQkTitulo& t) {
+    return Utf8Copy(MontarCampoNossoNumero(t), 5, 11);
+}
+
+std::string TQkBancoMercantil::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    return Cedente().Agencia() + "-" + Cedente().AgenciaDigito + "/" + Cedente().CodigoCedente;
+}
+
+std::string TQkBancoMercantil::MontarCodigoBarras(const TQkTitulo& t) {
+    const std::string campoLivre = MontarCampoNossoNumero(t) + PadRight(Cedente().CodigoCedente, 9, '0') +
+                                   (t.ValorDesconto > Money() ? "2" : "0");
+    const std::string codigo =
+        "3899" + FatorVencimento(t.Vencimento()) + PadLeft(CentsText(t.ValorDocumento()), 10, '0') + campoLivre;
+    if (codigo.size() != 43 || !IsDigits(codigo))
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": código de barras inválido: " + codigo);
+    return "3899" + DigitoCodigoBarras(codigo) + codigo.substr(4);
+}
+
+std::string TQkBancoMercantil::CodigoOcorrenciaRemessa(OccurrenceKind tipo) {
+    for (const auto& row : kRemessaOcorrencias)
+        if (row.value == tipo) return PadLeft(std::to_string(row.code), 2, '0');
+    return "01";
+}
+
+OccurrenceKind TQkBancoMercantil::CodOcorrenciaRemessaToTipo(int codigo) const {
+    for (const auto& row : kRemessaOcorrencias)
+        if (row.code == codigo) return row.value;
+    return OccurrenceKind::RemessaRegistrar;
+}
+
+void TQkBancoMercantil::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    linhas.push_back(layout::WriteRemessa(kHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
+}
+
+void TQkBancoMercantil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    linhas.push_back(
+        layout::WriteRemessa(kDetailRecord, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
+}
+
+void TQkBancoMercantil::GerarRegistroTrailler400(LineList& linhas) {
+    TQkBancoClass::GerarRegistroTrailler400(linhas);
+}
+
+} // namespace qk::boleto

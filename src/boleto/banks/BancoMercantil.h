@@ -1,0 +1,29 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// Banco Mercantil do Brasil, bank 389.
+class TQkBancoMercantil : public TQkBancoClass {
+public:
+    explicit TQkBancoMercantil(TQkBanco& owner);
+
+    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
+    std::string MontarCodigoBarras(const TQkTitulo& t) override;
+    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
+    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
+    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    void GerarRegistroTrailler400(LineList& linhas) override;
+
+    // Agency, modality, carteira, nosso número and digit: 15 characters.
+    std::string MontarCampoNossoNumero(const TQkTitulo& t);
+    // The occurrence code a remittance detail carries for the kind.
+    static std::string CodigoOcorrenciaRemessa(OccurrenceKind tipo);
+
+private:
+    std::string Modalidade() const;
+};
+
+} // namespace qk::boleto
