@@ -13,8 +13,6 @@ namespace fs = std::filesystem;
 
 // The register types of the blocks still written as frames, in the order of
 // their 9900 entries.
-constexpr RegisterType kTypesB[] = {{"B020"}, {"B025"}, {"B030"}, {"B035"}, {"B350"}, {"B420"},
-                                    {"B440"}, {"B460"}, {"B470"}, {"B500"}, {"B510"}};
 constexpr RegisterType kTypesC[] = {
     {"C100"}, {"C101"}, {"C105"}, {"C110"}, {"C111"}, {"C112"}, {"C113"}, {"C114"}, {"C115"}, {"C116"},
     {"C120"}, {"C130"}, {"C140"}, {"C141"}, {"C160"}, {"C165"}, {"C170"}, {"C171"}, {"C172"}, {"C173"},
@@ -62,8 +60,7 @@ bool IsZero(const DateTime& d) { return d.IsEmpty() || d.ToSerial() == 0; }
 }  // namespace
 
 TQkSPEDFiscal::TQkSPEDFiscal()
-    : Bloco_B("B001", "B990", kTypesB),
-      Bloco_C("C001", "C990", kTypesC),
+    : Bloco_C("C001", "C990", kTypesC),
       Bloco_D("D001", "D990", kTypesD),
       Bloco_E("E001", "E990", kTypesE),
       Bloco_G("G001", "G990", kTypesG),

@@ -10,6 +10,7 @@
 #include "platform/ini/ReplacingFile.h"
 #include "sped/efd/Bloco0.h"
 #include "sped/efd/Bloco9.h"
+#include "sped/efd/BlocoB.h"
 #include "sped/efd/BlocoEFD.h"
 #include "sped/efd/BlocoH.h"
 
@@ -44,7 +45,8 @@ public:
     void SetDT_FIN(const DateTime& value);
 
     TBloco_0 Bloco_0;
-    TBlocoFrame Bloco_B, Bloco_C, Bloco_D, Bloco_E, Bloco_G;
+    TBloco_B Bloco_B;
+    TBlocoFrame Bloco_C, Bloco_D, Bloco_E, Bloco_G;
     TBloco_H Bloco_H;
     TBlocoFrame Bloco_K, Bloco_1;
     TBloco_9 Bloco_9;

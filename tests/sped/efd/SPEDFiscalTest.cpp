@@ -250,6 +250,43 @@ TEST_F(Efd, InventoryLinesFollowLayoutAndPeriod) {
     }
 }
 
+// Block B is the Distrito Federal's: elsewhere its opening and closing only.
+TEST_F(Efd, ServiceTaxLinesOnlyForTheDistritoFederal) {
+    auto fill = [](TBloco_B& b) {
+        b.GetRegistroB001().IND_MOV = 0;
+        for (int d = 0; d < 2; ++d) {
+            TRegistroB030& doc = b.GetRegistroB001().RegistroB030.New();
+            doc.COD_MOD = "03";
+            for (int i = 0; i < 3; ++i) doc.RegistroB035.New().COD_SERV = "0101";
+        }
+        b.GetRegistroB001().RegistroB460.New().IND_DED = 3;
+    };
+    auto blockB = [this] {
+        Strings lines;
+        for (const std::string& line : test::SpedLines(File()))
+            if (line.rfind("|B", 0) == 0) lines.push_back(line);
+        return lines;
+    };
+    Period(2024, 3);
+    Company();
+    fill(sped.Bloco_B);
+    sped.GenerateFile();
+    EXPECT_EQ(test::SpedRecount(File()), Strings{});
+    EXPECT_EQ(blockB(), (Strings{"|B001|0|", "|B990|2|"})) << "RS: nothing below B001";
+
+    Company();
+    sped.Bloco_0.Registro0000.UF = "DF";
+    sped.Bloco_0.Registro0000.IE = "0734256700150";
+    sped.Bloco_0.Registro0000.COD_MUN = 5300108;
+    fill(sped.Bloco_B);
+    sped.GenerateFile();
+    EXPECT_EQ(test::SpedRecount(File()), Strings{});
+    const std::string doc = "|B030|03|||||0,00||||||";
+    const std::string share = "|B035|0,00|0,00|0,00|0,00|0,00|0101|";
+    EXPECT_EQ(blockB(), (Strings{"|B001|0|", doc, share, share, share, doc, share, share, share,
+                                 "|B460|9|0,00||0|||0|", "|B990|11|"}));
+}
+
 TEST_F(Efd, AFailedGenerationLeavesTheOldFileAndNothingElse) {
     test::WriteFile(File(), "arquivo anterior\r\n");
     sped.SetDT_INI(DateTime::FromDate(2024, 3, 1));
