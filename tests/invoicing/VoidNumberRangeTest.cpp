@@ -57,8 +57,11 @@ struct FiscalModule : test::MasterDataFixture {
         conf.Certificados().setArquivoPFX(authority->ClientPfx().string());
         conf.Certificados().setSenha(authority->ClientPassword());
         dfe->QkNFe1.SSL().ArquivoCA = authority->CaFile().string();
+        // A granted voiding is previewed: the pages come here, not to a window.
+        report::SetPreviewPort(&previews);
     }
     void TearDown() override {
+        report::SetPreviewPort(nullptr);
         dfe.reset();
         MasterDataFixture::TearDown();
     }
@@ -80,6 +83,10 @@ struct FiscalModule : test::MasterDataFixture {
     std::string Memo() { return dfe->FormStatus1().MemoResposta->toPlainText().toStdString(); }
     bool Green() { return dfe->FormStatus1().lblStatus->styleSheet().contains("green"); }
 
+    struct Previews : report::PreviewPort {
+        void Show(report::PreparedReport& p) override { shown.push_back(p); }
+        std::vector<report::PreparedReport> shown;
+    } previews;
     std::unique_ptr<StandInAuthority> authority;
     std::unique_ptr<invoicing::TDM_DFE> dfe;
 };
@@ -146,6 +153,12 @@ TEST_F(FiscalModule, AGrantedRangeIsHandedOverBeforeItIsShown) {
                                  "\nXML: " + Voiding().XmlProcInut;
     EXPECT_EQ(Memo().substr(0, expected.size()), expected);
     EXPECT_TRUE(std::filesystem::exists(Voiding().ProcInutFileName));
+    // The saved voiding is previewed on the A4 printer.
+    ASSERT_EQ(previews.shown.size(), 1u);
+    std::string texts;
+    for (const auto& t : previews.shown[0].pages.at(0).Texts()) texts += t + "\n";
+    EXPECT_NE(texts.find("10 a 12\n"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("135260000000099 15/12/2026 10:20:30\n"), std::string::npos) << texts;
 
     ASSERT_EQ(authority->Requests().size(), 1u);
     EXPECT_EQ(authority->Requests()[0].Problems(), "");
@@ -208,9 +221,13 @@ TEST_F(FiscalModule, SeriesFormVoidsOneNumberAndRecordsIt) {
     EXPECT_EQ(form->QRYSERIE_INUTILIZA.FieldByName("CALC_XMLOK").AsString(), "OK");
     EXPECT_TRUE(Green());
 
-    // the stored voiding is loaded for its print, which the A4 printer does not do yet
-    EXPECT_EQ(Failure([&] { form->BTNPREVIEWINUTILIZAClick(); }),
-              "ImprimirINUTILIZACAO não implementado em: TQkNFeDANFeRL");
+    // the stored voiding is loaded and previewed on the A4 printer
+    previews.shown.clear();
+    form->BTNPREVIEWINUTILIZAClick();
+    ASSERT_EQ(previews.shown.size(), 1u);
+    std::string texts;
+    for (const auto& t : previews.shown[0].pages.at(0).Texts()) texts += t + "\n";
+    EXPECT_NE(texts.find("10 a 10\n"), std::string::npos) << texts;
     EXPECT_EQ(dfe->QkNFe1.InutNFe().nNFIni, 10);
     EXPECT_EQ(dfe->QkNFe1.InutNFe().nNFFin, 10);
 

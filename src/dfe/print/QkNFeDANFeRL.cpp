@@ -7,6 +7,8 @@
 
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/nfecomponent/messages/InutNFe.h"
+#include "dfe/print/DAInutRL.h"
 #include "dfe/print/DANFeRLPaisagem.h"
 #include "dfe/print/DANFeRLRetrato.h"
 #include "dfe/print/DANFeRLSimplificado.h"
@@ -144,6 +146,36 @@ void TQkNFeDANFeRL::ImprimirDANFEPDF(std::ostream& stream, const TNFe* nfe) {
         if (auto* s = dynamic_cast<std::ostringstream*>(&stream)) s->str({});
         stream << one.str();
     }
+}
+
+// --- the voiding --------------------------------------------------------------------
+
+namespace {
+
+const TinutNFe& Voiding(const TQkNFe* component) {
+    if (!component) throw EQkNFeException("Componente QkNFe não atribuído");
+    return component->InutNFe();
+}
+
+}  // namespace
+
+void TQkNFeDANFeRL::ImprimirINUTILIZACAO(const TNFe* nfe) {
+    TfrmNFeDAInutRLRetrato::PrintVoiding(*this, Voiding(QkNFe()), nfe);
+}
+
+void TQkNFeDANFeRL::ImprimirINUTILIZACAOPDF(const TNFe* nfe) {
+    const TinutNFe& voiding = Voiding(QkNFe());
+    const std::string id = !voiding.RetInutNFe.Id.empty() ? voiding.RetInutNFe.Id : voiding.ID;
+    const std::string file =
+        PathPDF() + (!Trim(NomeDocumento()).empty() ? NomeDocumento() : OnlyDigits(id) + "-procInutNFe.pdf");
+    arquivoPDF_.clear();
+    TfrmNFeDAInutRLRetrato::SaveVoidingPDFToFile(*this, voiding, nfe, file);
+    arquivoPDF_ = file;
+}
+
+void TQkNFeDANFeRL::ImprimirINUTILIZACAOPDF(std::ostream& stream, const TNFe* nfe) {
+    if (!stream.good()) throw EQkNFeException("AStream precisa estar definido");
+    TfrmNFeDAInutRLRetrato::SaveVoidingPDFToStream(*this, Voiding(QkNFe()), nfe, stream);
 }
 
 }  // namespace qk

@@ -85,8 +85,10 @@ public:
     void ImprimirDANFEPDF(const TNFe* nfe) override;
     void ImprimirDANFEPDF(std::ostream& stream, const TNFe* nfe) override;
     using TQkDFeDANFeReport::ImprimirDANFEPDF;
-    // The event and voiding prints are not built yet.
-    bool PrintsVoidings() const override { return false; }
+    // The linked component's voiding (with the document, when given).
+    void ImprimirINUTILIZACAO(const TNFe* nfe) override;
+    void ImprimirINUTILIZACAOPDF(const TNFe* nfe) override;
+    void ImprimirINUTILIZACAOPDF(std::ostream& stream, const TNFe* nfe) override;
 
     // The layout of the current TipoDANFE.
     TfrlDANFeRL::Factory Layout() const;

@@ -7,6 +7,7 @@
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/nfecomponent/messages/EventoNFe.h"
 #include "dfe/nfecomponent/messages/InutNFe.h"
+#include "Voidings.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -342,18 +343,7 @@ TEST(ESCPOSReceipts, TheVoidingReceipt) {
     TQkNFe component;
     r.printer.setQkNFe(&component);
     TRetInutNFe& v = component.InutNFe().RetInutNFe;
-    v.tpAmb = taProducao;
-    v.cUF = 41;
-    v.ano = 24;
-    v.mod = 65;
-    v.serie = 2;
-    v.nNFIni = 15;
-    v.nNFFin = 20;
-    v.cStat = 102;
-    v.xMotivo = "Inutilizacao de numero homologado";
-    v.nProt = "141240000054321";
-    v.dhRecbto = DateTime::FromDateTime(2024, 4, 13, 8, 0, 1);
-    v.xJust = "Falha no sistema de emissao";
+    qk::test::GrantedVoiding(v, 65, taProducao, "Falha no sistema de emissao");
     const std::vector<std::string> title = {
         "</ce><c><n>INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E</n>",
         "</ae> Não possui valor fiscal, simples representação do fato indicado abaixo.",
