@@ -38,12 +38,6 @@ constexpr RegisterType kTypesG[] = {{"G110"}, {"G125"}, {"G126"}, {"G130"}, {"G1
 constexpr RegisterType kTypesK[] = {{"K100"}, {"K200"}, {"K210"}, {"K215"}, {"K220"}, {"K230"}, {"K235"},
                                     {"K250"}, {"K255"}, {"K260"}, {"K265"}, {"K270"}, {"K275"}, {"K280"},
                                     {"K290"}, {"K291"}, {"K292"}, {"K300"}, {"K301"}, {"K302"}};
-constexpr RegisterType kTypes1[] = {
-    {"1010"}, {"1100"}, {"1105"}, {"1110"}, {"1200"}, {"1210"}, {"1250"}, {"1255"}, {"1300"}, {"1310"},
-    {"1320"}, {"1350"}, {"1360"}, {"1370"}, {"1390"}, {"1391"}, {"1400"}, {"1500"}, {"1510"}, {"1600"},
-    {"1601"}, {"1700"}, {"1710"}, {"1800"}, {"1900"}, {"1910"}, {"1920"}, {"1921"}, {"1922"}, {"1923"},
-    {"1925"}, {"1926"}, {"1960"}, {"1970"}, {"1975"}, {"1980"},
-};
 
 // Blocks of later periods: absent from files of earlier ones.
 bool Gated(std::size_t index, const DateTime& start) {
@@ -64,8 +58,7 @@ TQkSPEDFiscal::TQkSPEDFiscal()
       Bloco_D("D001", "D990", kTypesD),
       Bloco_E("E001", "E990", kTypesE),
       Bloco_G("G001", "G990", kTypesG),
-      Bloco_K("K001", "K990", kTypesK),
-      Bloco_1("1001", "1990", kTypes1) {
+      Bloco_K("K001", "K990", kTypesK) {
     internal_.setLinhasBuffer(1000);
     for (TBlocoEFD* block : Blocks())
         if (block != &Bloco_0) block->Bloco_0 = &Bloco_0;

@@ -9,6 +9,7 @@
 
 #include "platform/ini/ReplacingFile.h"
 #include "sped/efd/Bloco0.h"
+#include "sped/efd/Bloco1.h"
 #include "sped/efd/Bloco9.h"
 #include "sped/efd/BlocoB.h"
 #include "sped/efd/BlocoEFD.h"
@@ -48,7 +49,8 @@ public:
     TBloco_B Bloco_B;
     TBlocoFrame Bloco_C, Bloco_D, Bloco_E, Bloco_G;
     TBloco_H Bloco_H;
-    TBlocoFrame Bloco_K, Bloco_1;
+    TBlocoFrame Bloco_K;
+    TBloco_1 Bloco_1;
     TBloco_9 Bloco_9;
 
     void IniciaGeracao();

@@ -287,6 +287,56 @@ TEST_F(Efd, ServiceTaxLinesOnlyForTheDistritoFederal) {
                                  "|B460|9|0,00||0|||0|", "|B990|11|"}));
 }
 
+TEST_F(Efd, OtherInformationFollowsTheLayoutVersionAndTheState) {
+    auto block1 = [this] {
+        Strings lines;
+        for (const std::string& line : test::SpedLines(File()))
+            if (line.rfind("|1", 0) == 0) lines.push_back(line);
+        return lines;
+    };
+    // the export's questionnaire, all "N", by layout version
+    const std::pair<TQkVersao, std::string> questionnaires[] = {
+        {TQkVersao::v012, "|1010|N|N|N|N|N|N|N|N|N|"},
+        {TQkVersao::v013, "|1010|N|N|N|N|N|N|N|N|N|N|N|N|"},
+        {TQkVersao::v016, "|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|"},
+    };
+    for (const auto& [version, line] : questionnaires) {
+        Period(2024, 3);
+        Company();
+        sped.Bloco_0.Registro0000.COD_VER = version;
+        TBloco_1& b = sped.Bloco_1;
+        b.GetRegistro1001().IND_MOV = 0;
+        TRegistro1010& q = b.AddRegistro1010();
+        for (std::string* answer : {&q.IND_EXP, &q.IND_CCRF, &q.IND_COMB, &q.IND_USINA, &q.IND_VA, &q.IND_EE,
+                                    &q.IND_CART, &q.IND_FORM, &q.IND_AER, &q.IND_GIAF1, &q.IND_GIAF3, &q.IND_GIAF4,
+                                    &q.IND_REST_RESSARC_COMPL_ICMS})
+            *answer = "N";
+        b.GetRegistro1001().Registro1960.New().IND_AP = "1";  // Pernambuco's only
+        sped.GenerateFile();
+        EXPECT_EQ(test::SpedRecount(File()), Strings{});
+        EXPECT_EQ(block1(), (Strings{"|1001|0|", line, "|1990|3|"}));
+    }
+
+    // children right after their parents; document numbers checked, an empty
+    // authorisation left empty
+    Period(2024, 3);
+    Company();
+    TBloco_1& b = sped.Bloco_1;
+    b.GetRegistro1001().IND_MOV = 0;
+    for (int i = 0; i < 2; ++i) b.GetRegistro1001().Registro1100.New().Registro1105.New().COD_ITEM = "A" + std::to_string(i);
+    TRegistro1700& device = b.GetRegistro1001().Registro1700.New();
+    device.COD_DISP = 4;
+    device.COD_MOD = "2";
+    device.NUM_DOC_INI = "1A";
+    device.NUM_DOC_FIN = "200";
+    sped.GenerateFile();
+    EXPECT_EQ(test::SpedRecount(File()), Strings{});
+    EXPECT_EQ(block1(), (Strings{"|1001|0|", "|1100|0|||0||||||01||", "|1105||||||A0|", "|1100|0|||0||||||01||",
+                                 "|1105||||||A1|", "|1700|04|02|0000|000|00000000001A|000000000200||", "|1990|7|"}));
+    EXPECT_EQ(errors, (Strings{"(1-1700) Documento Fiscal: Numeração incorreta \"1A\" para Documento Inicial",
+                               "(1-1700) Documento Fiscal: Numeração incorreta \"\" para Número Autorização"}));
+}
+
 TEST_F(Efd, AFailedGenerationLeavesTheOldFileAndNothingElse) {
     test::WriteFile(File(), "arquivo anterior\r\n");
     sped.SetDT_INI(DateTime::FromDate(2024, 3, 1));
