@@ -1,3 +1,4 @@
+#include "BoletoFixtures.h"
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoMercantil.h"
@@ -19,15 +20,8 @@ Money M(const char* s) { return Money::Parse(s); }
 
 void ConfigureMercantil(TQkBoleto& b) {
     b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(389));
-    TQkCedente& c = b.Cedente();
-    c.Nome = "Loja Exemplo Ltda";
-    c.SetAgencia("123");
-    c.AgenciaDigito = "4";
-    c.SetConta("12345");
-    c.ContaDigito = "6";
-    c.CodigoCedente = "123456789";
-    c.SetCNPJCPF("11222333000181");
-    c.Modalidade = "22";
+    qk::test::FillCedente(b.Cedente());
+    b.Cedente().Modalidade = "22";
 }
 
 TQkTitulo& AddTitle(TQkBoleto& b, const std::string& nn, DateTime venc, Money valor, const std::string& doc) {
@@ -51,34 +45,9 @@ TQkTitulo& AddTitle(TQkBoleto& b, const std::string& nn, DateTime venc, Money va
     return t;
 }
 
-// The FEBRABAN rules, computed here without the program's calculator.
-int Mod11Barcode(const std::string& digits43) {
-    int sum = 0, w = 2;
-    for (auto it = digits43.rbegin(); it != digits43.rend(); ++it) {
-        sum += (*it - '0') * w;
-        w = w == 9 ? 2 : w + 1;
-    }
-    const int dv = 11 - sum % 11;
-    return (dv == 0 || dv == 10 || dv == 11) ? 1 : dv;
-}
-int Mod10(const std::string& digits) {
-    int sum = 0, w = 2;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        int p = (*it - '0') * w;
-        sum += p > 9 ? p / 10 + p % 10 : p;
-        w = w == 2 ? 1 : 2;
-    }
-    return (10 - sum % 10) % 10;
-}
-int Mod11NossoNumero(const std::string& digits) {
-    int sum = 0, w = 2;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        sum += (*it - '0') * w;
-        w = w == 9 ? 2 : w + 1;
-    }
-    const int r = sum % 11;
-    return r < 2 ? 0 : 11 - r;
-}
+using qk::test::Mod10;
+using qk::test::Mod11Barcode;
+using qk::test::Mod11NossoNumero;
 
 std::string Slurp(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);

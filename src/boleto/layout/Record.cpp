@@ -3,6 +3,8 @@
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
+#include <algorithm>
+
 namespace qk::boleto::layout {
 
 FieldTooLong::FieldTooLong(std::string_view record, std::string_view field, int size, std::string_view value)
@@ -15,7 +17,26 @@ MalformedLine::MalformedLine(int lineNumber, std::string_view why)
 
 namespace detail {
 
+namespace {
+bool Ascii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+} // namespace
+
 std::string Fit(std::string_view record, std::string_view field, Kind kind, int size, std::string_view value) {
+    if (Ascii(value)) { // the common case, without decoding
+        const int n = static_cast<int>(value.size());
+        if (kind == Kind::Number && n > size) throw FieldTooLong(record, field, size, value);
+        std::string out;
+        out.reserve(size);
+        const char fill = kind == Kind::Text ? ' ' : '0';
+        if (kind == Kind::Number) out.append(size - n, '0');
+        out.append(value.substr(0, std::min(n, size)));
+        if (kind != Kind::Number) out.append(size - static_cast<int>(out.size()), fill);
+        return out;
+    }
     const int len = Utf8Length(value);
     switch (kind) {
     case Kind::Number:

@@ -1,0 +1,52 @@
+// A remittance of 10,000 titles with their barcodes and digitable lines;
+// the target is 100 ms for the whole run, 10 µs a title.
+
+#include "boleto/Boleto.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace qk;
+using namespace qk::boleto;
+
+static void BM_GerarRemessaMercantil(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bench_boleto_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoMercantil);
+    TQkCedente& c = b.Cedente();
+    c.Nome = "Mercado de Bancada";
+    c.SetAgencia("987");
+    c.AgenciaDigito = "4";
+    c.SetConta("12345");
+    c.ContaDigito = "6";
+    c.CodigoCedente = "555";
+    c.SetCNPJCPF("11222333000181");
+    b.DirArqRemessa = dir;
+    for (int i = 0; i < state.range(0); ++i) {
+        TQkTitulo& t = b.AddNewTitulo();
+        t.SetCarteira("9");
+        t.SetNossoNumero(std::to_string(i + 1));
+        t.SetVencimento(DateTime::FromDate(2027, 1, 1).AddDays(i % 300));
+        t.SetValorDocumento(Money::FromRaw(123450000 + i * 100));
+        t.NumeroDocumento = "NF-" + std::to_string(i);
+        t.Sacado.NomeSacado = "AÇOUGUE DO JOÃO LTDA";
+        t.Sacado.Pessoa = TQkPessoa::pJuridica;
+        t.Sacado.CNPJCPF = "11222333000181";
+        t.Sacado.Cidade = "Belo Horizonte";
+    }
+    int n = 0;
+    for (auto _ : state) {
+        for (const auto& t : b.ListadeBoletos()) {
+            const std::string bar = b.Banco().Layout().MontarCodigoBarras(*t);
+            benchmark::DoNotOptimize(b.Banco().Layout().LinhaDigitavel({bar, t.get()}));
+        }
+        b.NomeArqRemessa = "bench" + std::to_string(n++) + ".rem";
+        benchmark::DoNotOptimize(b.GerarRemessa(1));
+    }
+    std::filesystem::remove_all(dir);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_GerarRemessaMercantil)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,21 @@
+#pragma once
+// What the boleto tests share: a beneficiary and the FEBRABAN digit rules,
+// computed here without the program's calculator.
+
+#include "boleto/Titulo.h"
+
+#include <string>
+
+namespace qk::test {
+
+// A beneficiary at branch 0123-4, account 0000012345-6, code 123456789.
+void FillCedente(boleto::TQkCedente& c);
+
+// 11 - (sum mod 11) over weights 2..9 from the right; 0, 10 and 11 give 1.
+int Mod11Barcode(const std::string& digits43);
+// Weights 2, 1 from the right, products above 9 counted by their digits; 10 - (sum mod 10).
+int Mod10(const std::string& digits);
+// 11 - (sum mod 11) over weights 2..9 from the right; remainders 0 and 1 give 0.
+int Mod11NossoNumero(const std::string& digits);
+
+} // namespace qk::test
