@@ -52,6 +52,8 @@ public:
     TBlocoFrame Bloco_K;
     TBloco_1 Bloco_1;
     TBloco_9 Bloco_9;
+    // The hooks a program sets to take part in block 0's lines.
+    TEventsBloco_0 EventsBloco_0{Bloco_0};
 
     void IniciaGeracao();
     void GenerateFile();

@@ -171,7 +171,7 @@ TEST_F(Efd, HookLinesAreCountedWhereTheyStand) {
     b.GetRegistro0100().COD_MUN = 4314902;
     b.AddRegistro0200().COD_ITEM = "A1";
     b.AddRegistro0200().COD_ITEM = "A2";
-    TEventsBloco_0 events(b);
+    TEventsBloco_0& events = sped.EventsBloco_0;
     events.setOnBeforeWriteRegistro0000([](std::string& line) { line = "|0000|PRIMEIRA"; });
     events.setOnBeforeWriteRegistro0200([](std::string& line) { line = "|0200|ANTES"; });
     int fuelBefore = 0;
