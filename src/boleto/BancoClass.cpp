@@ -312,9 +312,6 @@ void TQkBancoClass::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) 
     linhas.push_back(layout::WriteRemessa(layout::BaseHeader400(), {*this, Boleto(), nullptr, numeroRemessa, 1}));
 }
 
-std::string TQkBancoClass::GerarRegistroHeader240(int) {
-    throw std::runtime_error("Layout CNAB 240 não disponível para o " + Nome);
-}
 
 void TQkBancoClass::GerarRegistroDetalhe400(const TQkTitulo&, LineList&) {}
 std::string TQkBancoClass::GerarRegistroDetalhe240(const TQkTitulo&) { return {}; }
@@ -324,9 +321,6 @@ void TQkBancoClass::GerarRegistroTrailler400(LineList& linhas) {
                                           {*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()) + 1}));
 }
 
-std::string TQkBancoClass::GerarRegistrosTrailler240(const LineList&) {
-    throw std::runtime_error("Layout CNAB 240 não disponível para o " + Nome);
-}
 
 std::string TQkBancoClass::NomeArquivoRemessa() {
     TQkBoleto& b = Boleto();

@@ -14,7 +14,8 @@
 namespace qk::boleto {
 
 TQkBoleto::TQkBoleto()
-    : cedente_(std::make_unique<TQkCedente>(*this)), banco_(std::make_unique<TQkBanco>(*this)) {}
+    : cedente_(std::make_unique<TQkCedente>(*this)), banco_(std::make_unique<TQkBanco>(*this)),
+      configuracoes_(std::make_unique<TQkConfiguracoes>()) {}
 
 TQkBoleto::~TQkBoleto() {
     titulos_.clear();

@@ -4,6 +4,7 @@
 
 #include "boleto/Banco.h"
 #include "boleto/Titulo.h"
+#include "boleto/WebService.h"
 
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,8 @@ public:
     TQkBanco& Banco() { return *banco_; }
     const TQkBanco& Banco() const { return *banco_; }
     TQkCedente& Cedente() { return *cedente_; }
+    TQkConfiguracoes& Configuracoes() { return *configuracoes_; }
+    TListaRetEnvio ListaRetornoWeb;
     const TQkCedente& Cedente() const { return *cedente_; }
 
     std::vector<std::unique_ptr<TQkTitulo>>& ListadeBoletos() { return titulos_; }
@@ -61,6 +64,7 @@ public:
 private:
     std::unique_ptr<TQkCedente> cedente_;
     std::unique_ptr<TQkBanco> banco_;
+    std::unique_ptr<TQkConfiguracoes> configuracoes_;
     std::vector<std::unique_ptr<TQkTitulo>> titulos_;
 };
 

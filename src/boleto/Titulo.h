@@ -2,6 +2,7 @@
 // The beneficiary, the payer and one boleto title.
 
 #include "boleto/Occurrence.h"
+#include "boleto/WebService.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Money.h"
 
@@ -117,6 +118,7 @@ public:
     TQkCaracTitulo CaracTitulo = TQkCaracTitulo::tcSimples;
     int TipoImpressao = 1;
     std::string TextoPix;
+    TRetEnvio RetornoWeb;
 
     const std::string& NossoNumero() const { return nossoNumero_; }
     const std::string& Carteira() const { return carteira_; }

@@ -559,3 +559,67 @@ TEST(Retorno, ABadFileChangesNothing) {
     EXPECT_EQ(b.Cedente().CodigoCedente, "00000000000123456789");
     EXPECT_EQ(b.Cedente().CNPJCPF(), "11.222.333/0001-81");
 }
+
+// ---- web-service settings ----
+
+TEST(WebService, SettingsDefaultsAndTheRefusalToSend) {
+    TQkBoleto b;
+    TQkWebService& ws = b.Configuracoes().WebService;
+    EXPECT_EQ(ws.Ambiente, taHomologacao);
+    EXPECT_EQ(ws.Operacao, TOperacao::tpInclui);
+    EXPECT_EQ(ws.VersaoDF, "1.2");
+    EXPECT_EQ(ws.SSLHttpLib(), httpOpenSSL);
+    try {
+        ws.Enviar();
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Método Enviar não implementado no QkBoleto!");
+    }
+
+    TRetEnvio a, c;
+    a.CodRetorno = "400";
+    a.DadosRet.TituloRet.Sacado.NomeSacado = "X";
+    a.NewRejeicao().Mensagem = "campo inválido";
+    c.NewRejeicao().Mensagem = "já estava";
+    c.Assign(a);
+    EXPECT_EQ(c.CodRetorno, "400");
+    EXPECT_EQ(c.DadosRet.TituloRet.Sacado.NomeSacado, "X");
+    ASSERT_EQ(c.ListaRejeicao.size(), 2u);
+    EXPECT_EQ(c.ListaRejeicao[1].Mensagem, "campo inválido");
+}
+
+// ---- CNAB 240 frame of the base layout ----
+
+TEST(BancoClass, Cnab240HeadersAndTrailers) {
+    TQkBoleto b;
+    ConfigureMercantil(b);
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    b.Cedente().ContaDigito = "67";
+    TQkBancoClass& l = b.Banco().Layout();
+    l.LayoutVersaoArquivo = 40;
+    l.LayoutVersaoLote = 20;
+    const auto headers = Split(l.GerarRegistroHeader240(42), '\n');
+    ASSERT_EQ(headers.size(), 2u);
+    const std::string fh = headers[0].substr(0, 240), lh = headers[1];
+    EXPECT_EQ(headers[0].size(), 241u); // 240 and the CR of the break
+    EXPECT_EQ(lh.size(), 240u);
+    EXPECT_EQ(At(fh, 1, 18), "38900000         2");
+    EXPECT_EQ(At(fh, 19, 32), "11222333000181");
+    EXPECT_EQ(At(fh, 53, 72), "00123" "4" "000000012345" "6" "7");
+    EXPECT_EQ(At(fh, 143, 151), "1" + FormatDateTime("ddmmyyyy", DateTime::Today()));
+    EXPECT_EQ(At(fh, 158, 171), "000042" "040" "00000");
+    EXPECT_EQ(At(fh, 192, 207), "REMESSA-PRODUCAO");
+    EXPECT_EQ(At(lh, 1, 17), "38900011R01  020 ");
+    EXPECT_EQ(At(lh, 184, 191), "00000042");
+
+    l.QtdTitulosLote240 = 2;
+    l.ValorTotalLote240 = M("1234,56");
+    const auto trailers = Split(l.GerarRegistrosTrailler240({"h", "t1", "t2"}), '\n');
+    ASSERT_EQ(trailers.size(), 2u);
+    EXPECT_EQ(At(trailers[0], 1, 46), "38900015         000008000002" "00000000000123456");
+    EXPECT_EQ(At(trailers[1], 1, 35), "38999999         000001000010000000");
+    EXPECT_EQ(trailers[1].size(), 240u);
+    EXPECT_EQ(l.QtdRegistrosLote240, 0);
+    EXPECT_EQ(l.QtdTitulosLote240, 0);
+    EXPECT_TRUE(l.ValorTotalLote240.IsZero());
+}

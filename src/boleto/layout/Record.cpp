@@ -96,6 +96,11 @@ std::string UpperLetters(std::string_view s) {
     return out;
 }
 
+std::string RowGap(std::string_view record, std::string_view field, int pos, int expected) {
+    return "registro " + std::string(record) + ", campo " + std::string(field) + ": posição " + std::to_string(pos) +
+           ", esperada " + std::to_string(expected);
+}
+
 std::string_view Cut(std::string_view line, int pos, int size) {
     if (pos - 1 >= static_cast<int>(line.size())) return {};
     return line.substr(pos - 1, size);

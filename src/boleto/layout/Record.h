@@ -69,13 +69,18 @@ Money ParseAmount(std::string_view raw, int decimals, int lineNumber, std::strin
 DateTime ParseDate(Kind kind, std::string_view raw);
 std::string UpperLetters(std::string_view s);
 std::string_view Cut(std::string_view line, int pos, int size);
+std::string RowGap(std::string_view record, std::string_view field, int pos, int expected);
 } // namespace detail
 
 template <class W, class R>
 std::string WriteRecord(const Record<W, R>& rec, const W& source) {
     std::string out;
     out.reserve(rec.length + 16);
+    int at = 1;
     for (const auto& f : rec.fields) {
+        // rows must tile the record: a gap or an overlap is a fault of the layout itself
+        if (f.pos != at) throw std::logic_error(detail::RowGap(rec.name, f.name, f.pos, at));
+        at += f.size;
         switch (f.kind) {
         case Kind::Constant:
             out += detail::Fit(rec.name, f.name, Kind::Text, f.size, f.constant);
@@ -97,6 +102,7 @@ std::string WriteRecord(const Record<W, R>& rec, const W& source) {
             break;
         }
     }
+    if (at != rec.length + 1) throw std::logic_error(detail::RowGap(rec.name, "fim", at, rec.length + 1));
     return rec.upper ? detail::UpperLetters(out) : out;
 }
 
