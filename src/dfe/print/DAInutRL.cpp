@@ -134,28 +134,21 @@ void TfrmNFeDAInutRLRetrato::SetPDFDocumentInfo() {
 
 void TfrmNFeDAInutRLRetrato::PrintVoiding(TQkNFeDANFeRL& printer, const TinutNFe& voiding, const TNFe* document) {
     TfrmNFeDAInutRLRetrato form(printer, voiding, document);
-    TDFeReportFortes::ApplyPrinterSettings(form.RLNFeInut, printer);
-    PreparedReport pages = form.RLNFeInut.Prepare();
-    if (printer.MostraPreview) Preview(pages);
-    else Print(pages, PrintOptionsOf(form.RLNFeInut), ProgressTo(form.RLNFeInut.ShowProgress));
+    TDFeReportFortes::PreviewOrPrint(form.RLNFeInut, printer);
 }
 
 void TfrmNFeDAInutRLRetrato::SaveVoidingPDFToFile(TQkNFeDANFeRL& printer, const TinutNFe& voiding,
                                                   const TNFe* document, const std::string& file) {
     TfrmNFeDAInutRLRetrato form(printer, voiding, document);
-    TDFeReportFortes::ApplyPrinterSettings(form.RLNFeInut, printer);
-    TDFeReportFortes::PreparePDFFilter(form.RLPDFFilter1, printer, file);
     form.SetPDFDocumentInfo();
-    SavePDF(form.RLNFeInut.Prepare(), form.RLPDFFilter1.FileName, ProgressTo(form.RLPDFFilter1.ShowProgress));
+    TDFeReportFortes::SaveReportPDF(form.RLNFeInut, form.RLPDFFilter1, printer, file);
 }
 
 void TfrmNFeDAInutRLRetrato::SaveVoidingPDFToStream(TQkNFeDANFeRL& printer, const TinutNFe& voiding,
                                                     const TNFe* document, std::ostream& out) {
     TfrmNFeDAInutRLRetrato form(printer, voiding, document);
-    TDFeReportFortes::ApplyPrinterSettings(form.RLNFeInut, printer);
-    form.RLPDFFilter1.ShowProgress = printer.MostraStatus;
     form.SetPDFDocumentInfo();
-    WritePDF(form.RLNFeInut.Prepare(), out, ProgressTo(form.RLPDFFilter1.ShowProgress));
+    TDFeReportFortes::WriteReportPDF(form.RLNFeInut, form.RLPDFFilter1, printer, out);
 }
 
 }  // namespace qk

@@ -26,6 +26,28 @@ void TDFeReportFortes::ApplyMargins(report::Report& r, const TQkDFeReport& p) {
     r.RightMargin = p.MargemDireita;
 }
 
+void TDFeReportFortes::PreviewOrPrint(report::Report& r, const TQkDFeReport& p, const std::string& title) {
+    ApplyPrinterSettings(r, p);
+    report::PreparedReport pages = r.Prepare();
+    if (!title.empty()) pages.Title = title;
+    if (p.MostraPreview) report::Preview(pages);
+    else report::Print(pages, report::PrintOptionsOf(r), report::ProgressTo(r.ShowProgress));
+}
+
+void TDFeReportFortes::SaveReportPDF(report::Report& r, report::PDFFilter& f, const TQkDFeReport& p,
+                                     const std::string& fileName) {
+    ApplyPrinterSettings(r, p);
+    PreparePDFFilter(f, p, fileName);
+    report::SavePDF(r.Prepare(), f.FileName, report::ProgressTo(f.ShowProgress));
+}
+
+void TDFeReportFortes::WriteReportPDF(report::Report& r, report::PDFFilter& f, const TQkDFeReport& p,
+                                      std::ostream& out) {
+    ApplyPrinterSettings(r, p);
+    f.ShowProgress = p.MostraStatus;
+    report::WritePDF(r.Prepare(), out, report::ProgressTo(f.ShowProgress));
+}
+
 void TDFeReportFortes::PreparePDFFilter(report::PDFFilter& filter, const TQkDFeReport& p, const std::string& fileName) {
     std::string name = Trim(fileName);
     if (name.empty()) throw std::runtime_error("Erro ao gerar PDF. Arquivo não informado");

@@ -2,6 +2,7 @@
 // Carries a printer's settings into a report run and solves the layout
 // problems every print form meets: the logo, its placement, fitting a text.
 
+#include <ostream>
 #include <string>
 
 #include "dfe/print/QkDFeReport.h"
@@ -16,6 +17,14 @@ public:
 
     static void ApplyPrinterSettings(report::Report& report, const TQkDFeReport& printer);
     static void ApplyMargins(report::Report& report, const TQkDFeReport& printer);
+    // One report run with the printer's settings: previewed or printed as
+    // MostraPreview says; a title given names the job.
+    static void PreviewOrPrint(report::Report& report, const TQkDFeReport& printer, const std::string& title = {});
+    // The pages through the PDF filter to its file, or into a stream.
+    static void SaveReportPDF(report::Report& report, report::PDFFilter& filter, const TQkDFeReport& printer,
+                              const std::string& fileName);
+    static void WriteReportPDF(report::Report& report, report::PDFFilter& filter, const TQkDFeReport& printer,
+                               std::ostream& out);
     // Raises "Erro ao gerar PDF. Arquivo não informado" for a blank name and
     // "Erro ao gerar PDF. Diretório: <folder> não pode ser criado".
     static void PreparePDFFilter(report::PDFFilter& filter, const TQkDFeReport& printer, const std::string& fileName);

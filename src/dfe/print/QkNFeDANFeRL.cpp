@@ -1,5 +1,6 @@
 #include "dfe/print/QkNFeDANFeRL.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include <QGuiApplication>
@@ -8,6 +9,8 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/nfecomponent/messages/InutNFe.h"
+#include "dfe/nfecomponent/messages/EventoNFe.h"
+#include "dfe/print/DAEventoRL.h"
 #include "dfe/print/DAInutRL.h"
 #include "dfe/print/DANFeRLPaisagem.h"
 #include "dfe/print/DANFeRLRetrato.h"
@@ -143,6 +146,82 @@ void TQkNFeDANFeRL::ImprimirDANFEPDF(std::ostream& stream, const TNFe* nfe) {
         std::ostringstream one;
         TfrlDANFeRL::SavePDFToStream(Layout(), *this, *doc, one);
         // Each note replaces the previous: the stream ends up with the last.
+        if (auto* s = dynamic_cast<std::ostringstream*>(&stream)) s->str({});
+        stream << one.str();
+    }
+}
+
+// --- the events ---------------------------------------------------------------------
+
+namespace {
+
+// Each event of the batch with its document: the one given, else the first
+// loaded note whose key is the event's, else none.
+std::vector<std::pair<const TInfEventoCollectionItem*, const TNFe*>> EventsWithNotes(TQkNFe* component,
+                                                                                     const TNFe* nfe) {
+    if (!component) throw EQkNFeException("Componente QkNFe não atribuído");
+    TInfEventoCollection& events = component->EventoNFe().Evento;
+    TNotasFiscais& notes = component->NotasFiscais();
+    std::vector<std::pair<const TInfEventoCollectionItem*, const TNFe*>> out;
+    for (int i = 0; i < events.Count(); ++i) {
+        const TInfEventoCollectionItem& e = events.GetItem(i);
+        const TNFe* doc = nfe;
+        if (!nfe)
+            for (int n = 0; n < notes.Count() && !doc; ++n)
+                if (OnlyDigits(notes.GetItem(n).NFe.infNFe.Id) == OnlyDigits(e.InfEvento.chNFe))
+                    doc = &notes.GetItem(n).NFe;
+        out.emplace_back(&e, doc);
+    }
+    return out;
+}
+
+}  // namespace
+
+void TQkNFeDANFeRL::ImprimirEVENTO(const TNFe* nfe) {
+    for (const auto& [event, doc] : EventsWithNotes(QkNFe(), nfe)) TfrlDANFeEventoRLRetrato::PrintEvent(*this, *event, doc);
+}
+
+void TQkNFeDANFeRL::ImprimirEVENTOPDF(const TNFe* nfe) {
+    arquivoPDF_.clear();
+    bool first = true;
+    for (const auto& [event, doc] : EventsWithNotes(QkNFe(), nfe)) {
+        const std::string id = OnlyDigits(event->InfEvento.Id);
+        std::string file;
+        if (!Trim(NomeDocumento()).empty()) {
+            file = PathPDF() + NomeDocumento();
+            // One name for several events: from the second on the event's Id
+            // goes before the extension, so no PDF replaces another.
+            if (!first) {
+                std::size_t dot = file.rfind('.');
+                const std::size_t slash = file.find_last_of("/\\");
+                if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = file.size();
+                file.insert(dot, "-" + id);
+            }
+        } else {
+            file = PathPDF() + id + "-procEventoNFe.pdf";
+        }
+        TfrlDANFeEventoRLRetrato::SaveEventPDFToFile(*this, *event, doc, file);
+        if (!arquivoPDF_.empty()) arquivoPDF_ += "\r\n";
+        arquivoPDF_ += file;
+        first = false;
+    }
+}
+
+void TQkNFeDANFeRL::ImprimirEVENTOPDF(std::ostream& stream, const TNFe* nfe) {
+    if (!stream.good()) throw EQkNFeException("AStream precisa estar definido");
+    auto events = EventsWithNotes(QkNFe(), nullptr);
+    if (nfe) {
+        // The document's own event; none of the batch is its: the first, alone.
+        auto it = std::find_if(events.begin(), events.end(), [&](const auto& e) {
+            return OnlyDigits(e.first->InfEvento.chNFe) == OnlyDigits(nfe->infNFe.Id);
+        });
+        if (it != events.end()) events = {{it->first, nfe}};
+        else if (!events.empty()) events = {{events.front().first, nullptr}};
+    }
+    for (const auto& [event, doc] : events) {
+        std::ostringstream one;
+        TfrlDANFeEventoRLRetrato::SaveEventPDFToStream(*this, *event, doc, one);
+        // Each event replaces the previous: the stream ends up with the last.
         if (auto* s = dynamic_cast<std::ostringstream*>(&stream)) s->str({});
         stream << one.str();
     }

@@ -85,6 +85,11 @@ public:
     void ImprimirDANFEPDF(const TNFe* nfe) override;
     void ImprimirDANFEPDF(std::ostream& stream, const TNFe* nfe) override;
     using TQkDFeDANFeReport::ImprimirDANFEPDF;
+    // The events of the linked component's batch, each with its note when
+    // one is loaded (or with the document given).
+    void ImprimirEVENTO(const TNFe* nfe) override;
+    void ImprimirEVENTOPDF(const TNFe* nfe) override;
+    void ImprimirEVENTOPDF(std::ostream& stream, const TNFe* nfe) override;
     // The linked component's voiding (with the document, when given).
     void ImprimirINUTILIZACAO(const TNFe* nfe) override;
     void ImprimirINUTILIZACAOPDF(const TNFe* nfe) override;
