@@ -12,25 +12,14 @@
 
 namespace qk::boleto {
 
-namespace {
-int64_t NumberOr(const std::string& s, int64_t fallback) {
-    int64_t v = 0;
-    const std::string t = Trim(s);
-    return (!t.empty() && IsDigits(t) && TryParseInt(t, v)) ? v : fallback;
-}
-} // namespace
 
 void TQkBancoClass::LerRetorno400(const LineList& linhas) {
     TQkBoleto& boleto = Boleto();
-    if (linhas.size() < 2) throw layout::MalformedLine(static_cast<int>(linhas.size()) + 1, "falta o trailer");
-    for (size_t i = 0; i + 1 < linhas.size(); ++i)
-        if (Utf8Length(linhas[i]) < 400)
-            throw layout::MalformedLine(static_cast<int>(i) + 1, "tem " + std::to_string(Utf8Length(linhas[i])) +
-                                                                     " caracteres, o registro tem 400");
+    layout::RequireRecords(linhas, 400);
 
     layout::RetornoHeader h;
     layout::ReadRecord(layout::ReturnHeader400(), linhas[0], 1, h);
-    if (NumberOr(h.bancoNumero, -1) != Numero)
+    if (layout::detail::NumberOr(h.bancoNumero, -1) != Numero)
         throw std::runtime_error(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
 
     const std::string& l2 = linhas[1];
@@ -56,7 +45,7 @@ void TQkBancoClass::LerRetorno400(const LineList& linhas) {
         layout::ReadRecord(layout::ReturnDetail400(), linha, lineNumber, d);
 
         const std::string oc = Trim(d.ocorrencia).empty() ? "00" : d.ocorrencia;
-        const int64_t o = NumberOr(oc, -1);
+        const int64_t o = layout::detail::NumberOr(oc, -1);
         if (o < 0) throw layout::MalformedLine(lineNumber, "ocorrência inválida: " + oc);
         t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(o));
         if (o == 19) {
@@ -66,7 +55,7 @@ void TQkBancoClass::LerRetorno400(const LineList& linhas) {
             for (int m = 0; m < 5; ++m) {
                 std::string code = d.motivos.substr(m * 2, 2);
                 if (Trim(code).empty()) code = "00";
-                const int64_t c = NumberOr(code, -1);
+                const int64_t c = layout::detail::NumberOr(code, -1);
                 if (c < 0) throw layout::MalformedLine(lineNumber, "motivo inválido: " + code);
                 const auto tipo = t->OcorrenciaOriginal.Tipo;
                 if (m == 0) {
@@ -90,14 +79,14 @@ void TQkBancoClass::LerRetorno400(const LineList& linhas) {
         } catch (const std::exception& e) {
             throw std::runtime_error("Linha " + std::to_string(lineNumber) + " do arquivo de retorno: " + e.what());
         }
-        t->Liquidacao.Banco = static_cast<int>(NumberOr(d.bancoCobrador, -1));
+        t->Liquidacao.Banco = static_cast<int>(layout::detail::NumberOr(d.bancoCobrador, -1));
         t->Liquidacao.Agencia = d.agenciaCobradora;
         t->Liquidacao.Origem.clear();
         novos.push_back(std::move(t));
     }
 
     // The file read whole: now the component takes it.
-    boleto.NumeroArquivo = static_cast<int>(NumberOr(h.numeroArquivo, 0));
+    boleto.NumeroArquivo = static_cast<int>(layout::detail::NumberOr(h.numeroArquivo, 0));
     if (!h.dataArquivo.IsEmpty()) boleto.DataArquivo = h.dataArquivo;
     if (!h.dataCredito.IsEmpty()) boleto.DataCreditoLanc = h.dataCredito;
     TQkCedente& c = Cedente();
@@ -116,8 +105,5 @@ void TQkBancoClass::LerRetorno400(const LineList& linhas) {
     boleto.ListadeBoletos() = std::move(novos);
 }
 
-void TQkBancoClass::LerRetorno240(const LineList&) {
-    throw std::runtime_error("Leitura de retorno CNAB 240 não disponível para o " + Nome);
-}
 
 } // namespace qk::boleto

@@ -1,6 +1,7 @@
 #include "BoletoFixtures.h"
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
+#include "boleto/RemessaNome.h"
 #include "boleto/banks/BancoMercantil.h"
 #include "platform/text/Format.h"
 #include "support/TempDir.h"
@@ -622,4 +623,62 @@ TEST(BancoClass, Cnab240HeadersAndTrailers) {
     EXPECT_EQ(l.QtdRegistrosLote240, 0);
     EXPECT_EQ(l.QtdTitulosLote240, 0);
     EXPECT_TRUE(l.ValorTotalLote240.IsZero());
+}
+
+// ---- remittance names of the day ----
+
+TEST(RemessaNome, TheDaySeriesTakesTheNextFreeName) {
+    EXPECT_EQ(NextRemittanceFileName("/nonexistent", "1234567", D(2026, 10, 13)), "12345O13.CRM");
+    EXPECT_EQ(NextRemittanceFileName("/nonexistent", "42", D(2026, 3, 5)), "00042305.CRM");
+    EXPECT_EQ(DayCode(D(2026, 11, 1)), "N01");
+    EXPECT_EQ(DayCode(D(2026, 12, 31)), "D31");
+
+    qk::test::TempDir dir;
+    std::ofstream(dir / "00042305.CRM") << "first";
+    std::ofstream(dir / "00042305.RM1") << "second";
+    EXPECT_EQ(NextRemittanceFileName(dir.path(), "42", D(2026, 3, 5)), "00042305.RM2");
+    for (int n = 2; n <= 9; ++n) std::ofstream(dir / ("00042305.RM" + std::to_string(n))) << n;
+    try {
+        NextRemittanceFileName(dir.path(), "42", D(2026, 3, 5));
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Quantidade de Remessas no Dia: 10");
+    }
+}
+
+TEST(Retorno, Cnab240SegmentsMakeOneTitleEach) {
+    TQkBoleto b;
+    ConfigureMercantil(b);
+    const auto file = qk::test::SourceDir() / "tests/fixtures/boleto/banks/389/retorno240.ret";
+    b.LayoutRemessa = TQkLayoutRemessa::c240; // the positions of the 240 tables
+    for (int pass = 0; pass < 2; ++pass) b.LerRetorno(file);
+    ASSERT_EQ(b.ListadeBoletos().size(), 2u);
+    EXPECT_EQ(b.NumeroArquivo, 43);
+    EXPECT_EQ(b.DataArquivo, D(2026, 12, 10));
+    const TQkTitulo& t = *b.ListadeBoletos()[0];
+    EXPECT_EQ(Trim(t.NumeroDocumento), "12345O13");
+    EXPECT_EQ(t.Vencimento(), D(2027, 1, 15));
+    EXPECT_EQ(t.ValorDocumento(), M("1234,50"));
+    EXPECT_EQ(t.ValorDespesaCobranca, M("2,50"));
+    EXPECT_EQ(t.ValorMoraJuros, M("0,10"));
+    EXPECT_EQ(t.ValorRecebido, M("1234,60"));
+    EXPECT_EQ(t.DataCredito, D(2026, 12, 15));
+    EXPECT_EQ(t.Carteira(), "09");
+    EXPECT_TRUE(t.CodigosMotivo.empty());
+    const TQkTitulo& u = *b.ListadeBoletos()[1];
+    EXPECT_TRUE(u.Vencimento().IsEmpty());
+    EXPECT_EQ(u.CodigosMotivo, std::vector<std::string>{"14"});
+    EXPECT_TRUE(u.DataOcorrencia.IsEmpty());
+
+    qk::test::TempDir dir;
+    auto recs = qk::test::CnabRecords(file);
+    recs[3].resize(100);
+    std::ofstream(dir / "curto.ret", std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+    try {
+        b.LerRetorno(dir / "curto.ret");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Linha 4 "), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(b.ListadeBoletos().size(), 2u);
 }

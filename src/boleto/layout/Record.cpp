@@ -15,6 +15,16 @@ MalformedLine::MalformedLine(int lineNumber, std::string_view why)
     : std::runtime_error("Linha " + std::to_string(lineNumber) + " do arquivo de retorno inválida: " +
                          std::string(why)) {}
 
+void RequireRecords(std::span<const std::string> lines, int length) {
+    if (lines.size() < 2) throw MalformedLine(static_cast<int>(lines.size()) + 1, "falta o trailer");
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const int n = Utf8Length(lines[i]);
+        if (n < length)
+            throw MalformedLine(static_cast<int>(i) + 1, "tem " + std::to_string(n) + " caracteres, o registro tem " +
+                                                             std::to_string(length));
+    }
+}
+
 namespace detail {
 
 namespace {
@@ -94,6 +104,12 @@ std::string UpperLetters(std::string_view s) {
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
+}
+
+int64_t NumberOr(std::string_view s, int64_t fallback) {
+    int64_t v = 0;
+    const std::string t = Trim(s);
+    return (!t.empty() && IsDigits(t) && t.size() < 19 && TryParseInt(t, v)) ? v : fallback;
 }
 
 std::string RowGap(std::string_view record, std::string_view field, int pos, int expected) {

@@ -61,6 +61,10 @@ public:
     MalformedLine(int lineNumber, std::string_view why);
 };
 
+// A return file: at least a header and a trailer, and every line before the
+// trailer as long as its record; else MalformedLine with the first bad line.
+void RequireRecords(std::span<const std::string> lines, int length);
+
 namespace detail {
 std::string Fit(std::string_view record, std::string_view field, Kind kind, int size, std::string_view value);
 std::string FormatAmount(std::string_view record, std::string_view field, int size, int decimals, Money v);
@@ -69,6 +73,8 @@ Money ParseAmount(std::string_view raw, int decimals, int lineNumber, std::strin
 DateTime ParseDate(Kind kind, std::string_view raw);
 std::string UpperLetters(std::string_view s);
 std::string_view Cut(std::string_view line, int pos, int size);
+// A trimmed text of digits as a number, else the fallback.
+int64_t NumberOr(std::string_view s, int64_t fallback);
 std::string RowGap(std::string_view record, std::string_view field, int pos, int expected);
 } // namespace detail
 
