@@ -66,6 +66,14 @@ struct ProgramWiring::Parts {
     ScopedPort<ui::Browser> browserPort{ui::BrowserPort, &browser};
     ScopedPort<ServiceLogDisplay> logPort{ServiceLogPort, &log};
     ScopedPort<report::PreviewEvents> previewPort{report::PreviewEventsPort, &preview};
+    // "Gerando página n de m" while reports are written.
+    report::StatusWindow status;
+    struct StatusHook {
+        explicit StatusHook(report::StatusPort* p) { report::SetStatusPort(p); }
+        ~StatusHook() { report::SetStatusPort(nullptr); }
+        StatusHook(const StatusHook&) = delete;
+        StatusHook& operator=(const StatusHook&) = delete;
+    } statusHook{&status};
 };
 
 ProgramWiring::ProgramWiring(invoicing::TDM_DFE& dfe) : parts_(std::make_unique<Parts>(dfe)) {}

@@ -1,5 +1,11 @@
 #include "platform/report/Output.h"
 
+#include <QCoreApplication>
+
+#include <QTimer>
+
+#include <QLabel>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -154,6 +160,36 @@ PreviewPort* g_port = nullptr;
 }  // namespace
 
 void SetStatusPort(StatusPort* port) { g_status = port; }
+
+struct StatusWindow::Window {
+    QLabel label;
+    QTimer idle;
+    Window() {
+        label.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        label.setAlignment(Qt::AlignCenter);
+        label.setMinimumSize(260, 60);
+        label.setFrameStyle(QFrame::Box);
+        idle.setSingleShot(true);
+        idle.setInterval(800);
+        QObject::connect(&idle, &QTimer::timeout, &label, &QWidget::hide);
+    }
+};
+
+StatusWindow::StatusWindow() : window_(std::make_unique<Window>()) {}
+StatusWindow::~StatusWindow() = default;
+
+void StatusWindow::Status(const std::string& text) {
+    window_->label.setText(QString::fromStdString(text));
+    window_->label.show();
+    window_->label.raise();
+    window_->idle.start();
+    // Pages are written on the GUI thread: let the window paint.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::string StatusWindow::Shown() const {
+    return window_->label.isVisible() ? window_->label.text().toStdString() : std::string();
+}
 
 StatusFn ProgressTo(bool showProgress) {
     if (!showProgress) return {};

@@ -3,6 +3,7 @@
 // modal preview with its print, save and send buttons.
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -24,6 +25,23 @@ public:
     virtual void Status(const std::string& text) = 0;
 };
 void SetStatusPort(StatusPort* port);
+
+// The program's status window: a small window on top with the last text,
+// gone shortly after the texts stop.
+class StatusWindow : public StatusPort {
+public:
+    StatusWindow();
+    ~StatusWindow() override;
+    StatusWindow(const StatusWindow&) = delete;
+    StatusWindow& operator=(const StatusWindow&) = delete;
+    void Status(const std::string& text) override;
+    // What it shows, empty while hidden.
+    std::string Shown() const;
+
+private:
+    struct Window;
+    std::unique_ptr<Window> window_;
+};
 // A status function for a run: the port when showProgress, else none.
 StatusFn ProgressTo(bool showProgress);
 

@@ -3,6 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "support/PdfTools.h"
@@ -300,4 +303,26 @@ TEST(ReportPreview, TheHookTakesThePagesAndSaveRunsTheEvents) {
     EXPECT_EQ(ev.saved.size(), 1u);
     SendFromPreview(session);
     EXPECT_EQ(ev.sent, std::vector<std::string>{"Amostra"});
+}
+
+TEST(ReportStatus, TheWindowShowsThePageBeingWrittenAndGoes) {
+    qk::report::StatusWindow window;
+    qk::report::SetStatusPort(&window);
+    qk::report::Report r;
+    r.ShowProgress = true;
+    auto& b = r.AddBand(qk::report::BandType::Detail, "d", 900);
+    b.Add<qk::report::Label>("x").Caption = "x";
+    r.DataRecord = [](int n) { return n <= 2; };
+    const auto status = qk::report::ProgressTo(true);
+    const auto pages = r.Prepare();
+    std::ostringstream out;
+    qk::report::WritePDF(pages, out, status);
+    EXPECT_EQ(window.Shown(), "Gerando página 2 de 2");
+    QEventLoop wait;
+    QTimer::singleShot(1200, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_EQ(window.Shown(), "");
+    qk::report::SetStatusPort(nullptr);
+    // A run that does not show progress says nothing.
+    EXPECT_FALSE(qk::report::ProgressTo(false));
 }
