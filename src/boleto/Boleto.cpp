@@ -104,8 +104,20 @@ std::filesystem::path TQkBoleto::GerarRemessa(int numeroRemessa) {
             throw std::runtime_error("Não foi possível gravar o arquivo de remessa:\r\n" + nome.string());
         }
     }
-    // A hard link never replaces a file that appeared meanwhile.
+    // A hard link never replaces a file that appeared meanwhile; where the file
+    // system has no links, a rename after the check above.
     std::filesystem::create_hard_link(tmp, nome, ec);
+    if (ec && !std::filesystem::exists(nome)) {
+        ec.clear();
+        std::filesystem::rename(tmp, nome, ec);
+        if (ec) {
+            std::error_code ignored;
+            std::filesystem::remove(tmp, ignored);
+            throw std::runtime_error("Não foi possível gravar o arquivo de remessa:\r\n" + nome.string() + "\r\n" +
+                                     ec.message());
+        }
+        return nome;
+    }
     std::error_code ignored;
     std::filesystem::remove(tmp, ignored);
     if (ec) throw std::runtime_error("O arquivo de remessa já existe e não será substituído:\r\n" + nome.string());
