@@ -36,11 +36,6 @@ constexpr SampleItem kSampleItems[] = {
     {"0002", "MODELO DOIS DE PRODUTO...", Money::FromRaw(20100)},
 };
 
-std::string CompanyText(const char* column) {
-    db::Query& user = registry::Dm().QRYUSUARIO;
-    return user.Active() && !user.IsEmpty() ? user.FieldByName(column).AsString() : std::string();
-}
-
 int AsIntegerOr(const std::string& text, int fallback) {
     int64_t v = 0;
     return TryParseInt(text, v) ? int(v) : fallback;
@@ -48,17 +43,26 @@ int AsIntegerOr(const std::string& text, int fallback) {
 
 }  // namespace
 
-TDM_DFE::TDM_DFE() : status_(std::make_unique<registry::TFormStatus1>()) {
+TDM_DFE::TDM_DFE(std::string basePath)
+    : basePath_(!basePath.empty() ? std::move(basePath) : app::DM ? app::DM->BasePath : std::string()),
+      status_(std::make_unique<registry::TFormStatus1>()) {
     if (!DM_DFE) DM_DFE = this;
     DANFeRL.MostraPreview = true;
+    QkNFe1.MAIL = &QkMail1;
+    QkNFe1.Configuracoes().Geral().setFormatoAlerta("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
+    QkNFe1.OnStatusChange = [this] { QkNFe1StatusChange(); };
+}
+
+std::string TDM_DFE::Company(const char* column) {
+    if (!app::DM) return "";
+    db::Query& user = registry::Dm().QRYUSUARIO;
+    return user.Active() && !user.IsEmpty() ? user.FieldByName(column).AsString() : std::string();
 }
 
 std::string TDM_DFE::PathPDF() const {
-    const std::string base = app::DM ? app::DM->BasePath : std::string();
-    std::string folder = Trim(IniFile(base + "ConfigPath.ini").ReadString("ConfigPath", "edtPathPDF", ""));
-    if (folder.empty()) folder = base + "pdf";
-    if (!EndsWith(folder, "/") && !EndsWith(folder, "\\")) folder += "/";
-    return folder;
+    std::string folder = Trim(IniFile(Ini("ConfigPath")).ReadString("ConfigPath", "edtPathPDF", ""));
+    if (folder.empty()) folder = basePath_ + "ArqsPDF";
+    return WithPathDelimiter(folder);
 }
 
 TDM_DFE::~TDM_DFE() {
@@ -99,17 +103,19 @@ std::string TDM_DFE::VoidingAnswerText() const {
 
 bool TDM_DFE::VoidNumberRange(const std::string& justification, int year, int model, int series, int first,
                               int last, const GrantedHandler& recordGranted) {
-    // Applying the printer settings belongs here once the printers exist.
-    if (justification.size() < 15)
+    LoadPrinterSettings();
+    // Counted as the authority counts it: letters, after the accents are gone.
+    const int length = Utf8Length(RemoveAccents(justification));
+    if (length < 15)
         throw std::runtime_error("Motivo da Inutilização deve possuir no minimo 15 (quinze) caracteres.");
-    if (justification.size() > 255)
+    if (length > 255)
         throw std::runtime_error("Motivo da Inutilização deve possuir no MAXIMO 255 caracteres.");
 
     TNFeInutilizacao& voiding = QkNFe1.WebServices().Voiding();
     try {
         QkNFe1.NotasFiscais().Clear();
         // Raises unless the authority answers 102.
-        QkNFe1.WebServices().VoidNumberRange(CompanyText("DOCUMENTO"), justification, year, model, series, first,
+        QkNFe1.WebServices().VoidNumberRange(Company("DOCUMENTO"), justification, year, model, series, first,
                                              last);
     } catch (const std::exception& e) {
         ShowStatus(false, e.what(), "");
@@ -153,7 +159,7 @@ void TDM_DFE::BuildSampleNote(const SampleNote& sample) {
     const DateTime now = DateTime::Now();
 
     TIde& ide = nfe.Ide;
-    ide.cUF = pcnAuxiliar::UFAbbreviationToCode(CompanyText("UF_CIDADE"));
+    ide.cUF = pcnAuxiliar::UFAbbreviationToCode(Company("UF_CIDADE"));
     ide.natOp = kSampleText;
     ide.modelo = sample.model;
     ide.serie = AsIntegerOr(sample.series, 1);
@@ -170,25 +176,25 @@ void TDM_DFE::BuildSampleNote(const SampleNote& sample) {
     ide.indPres = indPres1;
     ide.procEmi = procEmi0;
     ide.tpImp = sample.model == 65 ? tiNFCe : tiRetrato;
-    ide.cMunFG = AsIntegerOr(CompanyText("ID_CIDADE"), 0);
+    ide.cMunFG = AsIntegerOr(Company("ID_CIDADE"), 0);
     ide.verProc = registry::Dm().AppVersion;
 
     TEmit& issuer = nfe.Emit;
-    issuer.CNPJCPF = CompanyText("DOCUMENTO");
-    issuer.xNome = CompanyText("NOME");
-    issuer.xFant = CompanyText("FANTASIA");
-    issuer.IE = CompanyText("IE");
-    issuer.EnderEmit.xLgr = CompanyText("ENDERECO");
-    issuer.EnderEmit.nro = CompanyText("ENDER_NUMERO");
-    issuer.EnderEmit.xCpl = CompanyText("ENDER_COMPLEMENTO");
-    issuer.EnderEmit.xBairro = CompanyText("ENDER_BAIRRO");
-    issuer.EnderEmit.cMun = AsIntegerOr(CompanyText("ID_CIDADE"), 0);
-    issuer.EnderEmit.xMun = CompanyText("NOME_CIDADE");
-    issuer.EnderEmit.UF = CompanyText("UF_CIDADE");
-    issuer.EnderEmit.CEP = AsIntegerOr(OnlyDigits(CompanyText("CEP")), 0);
+    issuer.CNPJCPF = Company("DOCUMENTO");
+    issuer.xNome = Company("NOME");
+    issuer.xFant = Company("FANTASIA");
+    issuer.IE = Company("IE");
+    issuer.EnderEmit.xLgr = Company("ENDERECO");
+    issuer.EnderEmit.nro = Company("ENDER_NUMERO");
+    issuer.EnderEmit.xCpl = Company("ENDER_COMPLEMENTO");
+    issuer.EnderEmit.xBairro = Company("ENDER_BAIRRO");
+    issuer.EnderEmit.cMun = AsIntegerOr(Company("ID_CIDADE"), 0);
+    issuer.EnderEmit.xMun = Company("NOME_CIDADE");
+    issuer.EnderEmit.UF = Company("UF_CIDADE");
+    issuer.EnderEmit.CEP = AsIntegerOr(OnlyDigits(Company("CEP")), 0);
     issuer.EnderEmit.cPais = 1058;
     issuer.EnderEmit.xPais = "BRASIL";
-    issuer.EnderEmit.fone = CompanyText("CONTATO_FONE1");
+    issuer.EnderEmit.fone = Company("CONTATO_FONE1");
 
     ide.cNF = QkDFeUtil::GenerateRandomCode(ide.nNF);
     const std::string key = QkDFeUtil::GenerateAccessKey(ide.cUF, ide.dEmi, issuer.CNPJCPF, ide.serie, ide.nNF,

@@ -3,21 +3,32 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/print/QkNFeDANFeRL.h"
+#include "platform/mail/QkMail.h"
 
+namespace qk {
+class IniReader;
+}
 namespace qk::registry {
 class TFormStatus1;
 }
 
 namespace qk::invoicing {
 
-// The fiscal data module: the NF-e component and the status window through
-// which every exchange with the tax authority is reported. Created by the
-// program entry right after the main data module and alive for the whole run.
+// The fiscal data module: the NF-e component, its printers, the mailer and
+// the status window through which every exchange with the tax authority is
+// reported. Created by the program entry right after the main data module and
+// alive for the whole run. It keeps no settings of its own: each fiscal
+// action first re-reads the settings files into the components, so a change
+// made in a settings form counts at the next action.
 class TDM_DFE {
 public:
-    TDM_DFE();
+    // The settings files are read in basePath (ending in the path
+    // separator); the main data module's base path when not given.
+    explicit TDM_DFE(std::string basePath = {});
     ~TDM_DFE();
     TDM_DFE(const TDM_DFE&) = delete;
     TDM_DFE& operator=(const TDM_DFE&) = delete;
@@ -27,26 +38,111 @@ public:
     // while none is linked, and the prints that need it are then skipped.
     TQkNFeDANFeRL DANFeRL;
     TQkNFePrinter* QkNFeDANFeRL1 = &DANFeRL;
-    TQkNFePrinter* QkNFeDANFCeFortes1 = nullptr;
+    // The receipt printers on the report engine and on ESC/POS, null while
+    // the program has none.
+    TQkNFeDANFCEClass* QkNFeDANFCeFortes1 = nullptr;
+    TQkNFeDANFCEClass* QkNFeDANFeESCPOS1 = nullptr;
+    // The SMTP mailer of the documents' e-mails, linked to QkNFe1.
+    TQkMail QkMail1;
+
+    // The DANFCe printer chosen in the settings: 0 report engine, 1 ESC/POS,
+    // any other value none.
+    int DanfceModel = 0;
+    // The folders of the issued XML and of the PDF files, ending in the path
+    // separator once the folder settings were applied.
+    std::string XmlFolder;
+    std::string PdfFolder;
+    // Document e-mails go to the sender's own address too.
+    bool CopyToSender = false;
+
+    const std::string& BasePath() const { return basePath_; }
+    // A column of the company-user record; empty while it is not open.
+    static std::string Company(const char* column);
+    // The footer text of every printer.
+    static constexpr const char* kVendorText = "Automação e Gestão Comercial QK52";
 
     // The folder of the PDF files (ConfigPath's edtPathPDF, else the
-    // program's "pdf" folder), ending in the path separator; read anew each
-    // time, so a change in the settings counts at once.
+    // program's "ArqsPDF" folder), ending in the path separator; read anew
+    // each time, so a change in the settings counts at once.
     std::string PathPDF() const;
 
+    // --- settings ------------------------------------------------------------------
+    // The five groups in their order: certificate, web services, folders,
+    // e-mail, printers. A missing file or key gives the group's default.
+    void LoadAllSettings();
+    // ConfigCD_ + the company's document: the certificate and the NFC-e code.
+    void LoadCertificateSettings();
+    // ConfigWS: libraries, environment, state, time-outs, polling, time zone;
+    // the model is NF-e and the emission normal after it, whatever came before.
+    void LoadWebServiceSettings();
+    // ConfigPath: XmlFolder, PdfFolder and the component's file options.
+    void LoadFolderSettings();
+    // ConfigEmail: the mailer's account and CopyToSender.
+    void LoadEmailSettings();
+    // ConfigDANFe and ConfigDANFCe: the printers and DanfceModel, with the
+    // decimals of the active units of measure. The receipt printer's port is
+    // not opened here: it is opened by the print that needs it.
+    void LoadPrinterSettings();
+
+    // --- status window and small services -----------------------------------------
     registry::TFormStatus1& FormStatus1() const { return *status_; }
 
     // Red or green, the title in the label and the detail, when given, in
     // the memo; the window is shown and brought to the front.
     void ShowStatus(bool success, const std::string& title, const std::string& detail);
+    void HideStatus();
+    // The component's status changes: a busy state shows its text in red;
+    // pending window messages run so that the window repaints meanwhile.
+    void QkNFe1StatusChange();
+    // The label text of a component status; empty for idle.
+    static std::string StatusText(TNFeComponentStatus status);
+
+    // The status service of model 55 or 65, its answer in the window: green
+    // for 107, red for anything else; a failed exchange raises.
+    void ShowNFeServiceStatus();
+    void ShowNFCeServiceStatus();
+    // The public consult page of an access key: the national portal for a
+    // model 55 key, the page of the key's state for a model 65 key, both
+    // over HTTPS; empty for any other model.
+    std::string GetPortalConsultUrl(const std::string& accessKey);
+    // The configured certificate's expiry, "dd/mm/yyyy"; empty when none is
+    // configured. A certificate that does not load raises.
+    std::string GetCertificateExpiryText();
+    // Three lines of the web services' state and environment.
+    std::string GetEnvironmentText();
+    // Saves the first note held into XmlFolder as key + "-nfe.xml".
+    bool SaveNFeXml();
+    // Links the chosen DANFCe printer to the component (none: no change).
+    void SelectDanfceReport();
+    // "2" for a landscape DANFE in the settings, else "1".
+    std::string GetDanfePrintFormatCode() const;
+
+    // --- e-mail ------------------------------------------------------------------------
+    // Loads the e-mail settings; without a user name the settings form is
+    // shown, and still without one it raises.
+    void EnsureEmailSettings();
+    // A report or file mail to the recipients (";" separates several; a
+    // single one is taken as it is). Reports its outcome in a box; true when
+    // the mail left.
+    bool SendEmail(const std::string& recipients, const std::vector<std::string>& attachments);
+    // The first note held, with its XML and DANFE PDF, to its recipient, the
+    // company, the sender when CopyToSender and the extra address; the
+    // template of ConfigEmailDanfe filled. Failures raise as
+    // "Erro ao enviar email\r\n" + the cause.
+    void EmailNFe(const std::string& extraAddress, const std::vector<std::string>& attachments);
+    bool IsAutoEmailNFeEnabled() const;
+    // The template's placeholders filled from the first note held.
+    std::string FillPlaceholders(const std::string& text) const;
+    // Shows the SMTP settings form modally; replaced by tests.
+    std::function<void()> ShowEmailSettingsForm;
 
     // Receives the processed voiding XML the moment the authority grants a
     // range, before anything else is done with the answer.
     using GrantedHandler = std::function<void(const std::string& processedXml)>;
 
     // Voids the range for the company's CNPJ. The justification's length is
-    // counted in bytes of its UTF-8 text; too short or too long raises before
-    // anything is sent. A refusal or a failed exchange is shown in red and
+    // counted in letters once its accents are removed, as the authority
+    // receives it; too short or too long raises before anything is sent. A refusal or a failed exchange is shown in red and
     // gives false. True once the authority granted the range (status 102):
     // recordGranted runs first and its failures reach the caller; nothing
     // after it can turn the grant into a false.
@@ -72,7 +168,12 @@ public:
 private:
     std::string VoidingAnswerText() const;
     void PreviewVoiding();
+    std::string Ini(const std::string& name) const { return basePath_ + name + ".ini"; }
+    void ShowServiceStatus(TpcnModeloDF model);
+    void ApplyDanfceSettings(TQkNFeDANFCEClass& printer, bool reportEngine, const IniReader& ini, int qCom,
+                             int vUnCom);
 
+    std::string basePath_;
     std::unique_ptr<registry::TFormStatus1> status_;
 };
 

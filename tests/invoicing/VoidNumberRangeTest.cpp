@@ -93,38 +93,37 @@ struct FiscalModule : test::MasterDataFixture {
 
 }  // namespace
 
-// Lengths in bytes of the UTF-8 text: the module's own limits come first,
-// then the component's and the authority's.
+// Lengths in letters once the accents are removed, as the authority counts
+// what it receives: what passes here is never refused there for its length.
 TEST_F(FiscalModule, JustificationLengthLimits) {
     Answer(102, kGranted);
     struct Case {
         std::string justification;
         const char* raised;  // the module's own refusal; "" when it lets the text through
-        bool sent;
     };
     const char* const kShort = "Motivo da Inutilização deve possuir no minimo 15 (quinze) caracteres.";
     const char* const kLong = "Motivo da Inutilização deve possuir no MAXIMO 255 caracteres.";
     const Case cases[] = {
-        {std::string(14, 'J'), kShort, false},
-        {std::string(15, 'J'), "", true},
-        {std::string(255, 'J'), "", true},
-        {std::string(256, 'J'), kLong, false},
-        {std::string(254, 'J') + "Ç", kLong, false},  // 255 letters, 256 bytes
-        // 14 letters in 15 bytes pass here; the component counts letters and refuses them
-        {"NUMERAÇAO PULA", "", false},
+        {std::string(14, 'J'), kShort},
+        {std::string(15, 'J'), ""},
+        {std::string(255, 'J'), ""},
+        {std::string(256, 'J'), kLong},
+        {std::string(254, 'J') + "Ç", ""},  // 255 letters in 256 bytes
+        {"NUMERAÇAO PULA", kShort},           // 14 letters in 15 bytes
+        {"NUMERAÇÃO PULADA", ""},
     };
     size_t requests = 0;
     for (const Case& c : cases) {
         bool result = false;
         EXPECT_EQ(Failure([&] { result = dfe->VoidNumberRange(c.justification, 2026, 55, 1, 10, 10); }), c.raised)
             << c.justification;
-        if (c.sent) ++requests;
+        const bool sent = std::string(c.raised).empty();
+        if (sent) ++requests;
         EXPECT_EQ(authority->Requests().size(), requests) << c.justification;
-        EXPECT_EQ(result, c.sent) << c.justification;
+        EXPECT_EQ(result, sent) << c.justification;
     }
-    EXPECT_EQ(Label(), "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 "
-                       "caracteres");
-    EXPECT_FALSE(Green());
+    EXPECT_EQ(Label(), kGranted);
+    EXPECT_TRUE(Green());
     for (const test::AuthorityRequest& r : authority->Requests()) EXPECT_EQ(r.Problems(), "");
 }
 
@@ -132,13 +131,14 @@ TEST_F(FiscalModule, AGrantedRangeIsHandedOverBeforeItIsShown) {
     Answer(102, kGranted, 10, 12);
     dfe->QkNFe1.NotasFiscais().Add();
     std::vector<std::string> handed;
-    bool shownBefore = true;
+    std::string labelBefore;
     EXPECT_TRUE(dfe->VoidNumberRange(kJustification, 2026, 55, 1, 10, 12, [&](const std::string& xml) {
         handed.push_back(xml);
-        shownBefore = dfe->FormStatus1().isVisible();
+        labelBefore = Label();
     }));
     ASSERT_EQ(handed.size(), 1u);
-    EXPECT_FALSE(shownBefore);
+    // only the exchange itself was shown by then, not its answer
+    EXPECT_EQ(labelBefore, "Enviando pedido de Inutilização...");
     EXPECT_EQ(handed[0], Voiding().XmlProcInut);
     EXPECT_NE(handed[0].find("<ProcInutNFe"), std::string::npos);
     EXPECT_EQ(dfe->QkNFe1.NotasFiscais().Count(), 0);

@@ -227,6 +227,31 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
     return out;
 }
 
+std::string ReplaceIgnoringCase(std::string_view text, std::string_view from, std::string_view to)
+{
+    if (from.empty() || text.size() < from.size())
+        return std::string(text);
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    std::string out;
+    size_t pos = 0;
+    size_t copied = 0;
+    while (pos + from.size() <= text.size()) {
+        size_t k = 0;
+        while (k < from.size() && fold(text[pos + k]) == fold(from[k]))
+            ++k;
+        if (k < from.size()) {
+            ++pos;
+            continue;
+        }
+        out.append(text.substr(copied, pos - copied));
+        out.append(to);
+        pos += from.size();
+        copied = pos;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
 std::vector<std::string> Split(std::string_view text, char separator, TrailingSeparator trailing)
 {
     std::vector<std::string> out;

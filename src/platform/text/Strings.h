@@ -27,6 +27,8 @@ bool EndsWith(std::string_view s, std::string_view suffix);
 
 // Every occurrence, left to right, without rescanning what was put in.
 std::string Replace(std::string_view text, std::string_view from, std::string_view to);
+// The same, finding `from` without regard to the case of ASCII letters.
+std::string ReplaceIgnoringCase(std::string_view text, std::string_view from, std::string_view to);
 // What a separator at the very end of a text means to Split.
 enum class TrailingSeparator {
     EmptyItem,  // an empty last item follows it: "a;b;" -> {"a", "b", ""}

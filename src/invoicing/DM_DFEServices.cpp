@@ -1,0 +1,153 @@
+// The small services of the fiscal data module around a fiscal action: the
+// status window's texts, the service status, consult links, the certificate
+// and environment texts, saving a built note and the printer choices.
+
+#include <QCoreApplication>
+
+#include <array>
+
+#include "dfe/nfecomponent/NotasFiscais.h"
+#include "dfe/nfecomponent/services/NFeStatusServico.h"
+#include "dfe/nfecomponent/services/WebServices.h"
+#include "dfe/runtime/pcnAuxiliar.h"
+#include "dfe/runtime/pcnConversao.h"
+#include "invoicing/DM_DFE.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+#include "registry/FormStatus1.h"
+
+namespace qk::invoicing {
+
+namespace {
+
+// By the component's status number, idle first.
+constexpr std::array<const char*, 17> kStatusTexts = {
+    "",
+    "Verificando Status do servico...",
+    "Enviando dados da NFe...",
+    "Recebendo dados da NFe...",
+    "Consultando NFe...",
+    "Enviando cancelamento de NFe...",
+    "Enviando pedido de Inutilização...",
+    "Consultando Recibo de Lote...",
+    "Consultando Cadastro...",
+    "Enviando Email NFe...",
+    "Enviando Carta de Correção...",
+    "Enviando Evento NFe...",
+    "Consultando Notas Destinadas...",
+    "Enviando Download de NFe...",
+    "Enviando Administração de CSC...",
+    "Enviando Distribuição de Documentos...",
+    "Enviando Webservice...",
+};
+
+const char* const kPortalConsult =
+    "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=7PhJ+gAVw2g=&nfe=";
+
+}  // namespace
+
+std::string TDM_DFE::StatusText(TNFeComponentStatus status) {
+    const size_t index = size_t(status);
+    return index < kStatusTexts.size() ? kStatusTexts[index] : std::string();
+}
+
+void TDM_DFE::HideStatus() { status_->hide(); }
+
+void TDM_DFE::QkNFe1StatusChange() {
+    const TNFeComponentStatus status = QkNFe1.Status();
+    if (status != stIdle) {
+        registry::TFormStatus1& form = *status_;
+        form.ShowStatusRed();
+        form.SetStatusText(StatusText(status));
+        form.show();
+        form.raise();
+    }
+    // the window repaints while the exchange blocks
+    QCoreApplication::processEvents();
+}
+
+void TDM_DFE::ShowNFeServiceStatus() { ShowServiceStatus(moNFe); }
+
+void TDM_DFE::ShowNFCeServiceStatus() { ShowServiceStatus(moNFCe); }
+
+void TDM_DFE::ShowServiceStatus(TpcnModeloDF model) {
+    LoadCertificateSettings();
+    LoadWebServiceSettings();
+    QkNFe1.Configuracoes().Geral().setModeloDF(model);
+
+    TNFeStatusServico& service = QkNFe1.WebServices().StatusService();
+    service.Execute();
+
+    registry::TFormStatus1& form = *status_;
+    form.SetStatusText(service.xMotivo);
+    if (service.cStat == 107) form.ShowStatusGreen();
+    const std::string lines[] = {
+        "Versao=" + service.verAplic,
+        "TpAmb=" + pcnConversao::TpAmbToStr(service.tpAmb),
+        "VerAplic=" + service.verAplic,
+        "CStat=" + IntToStr(service.cStat),
+        "XMotivo=" + service.xMotivo,
+        "CUF=" + IntToStr(service.cUF),
+        "DhRecbto=" + FormatDateTime("c", service.dhRecbto),
+        "TMed=" + IntToStr(service.TMed),
+        "DhRetorno=" + FormatDateTime("c", service.dhRetorno),
+        "XObs=" + service.xObs,
+    };
+    std::string memo = service.StatusMessage + "[STATUS]";
+    for (const std::string& line : lines) memo += line + "\r\n";
+    form.SetResponseText(memo);
+    form.show();
+    form.raise();
+    form.activateWindow();
+}
+
+std::string TDM_DFE::GetPortalConsultUrl(const std::string& accessKey) {
+    const std::string key = OnlyDigits(accessKey);
+    int64_t model = 55;
+    if (!TryParseInt(Utf8Copy(accessKey, 21, 2), model)) model = 55;
+    if (model == 55) return kPortalConsult + key;
+    if (model != 65) return "";
+    // each state has its own NFC-e page, listed beside its QR-code address
+    std::string page = QkNFe1.GetNFCeConsultationURL(int(pcnAuxiliar::ExtractUFCodeFromKey(key)),
+                                                     QkNFe1.Configuracoes().WebServices().Ambiente, 4.0);
+    if (StartsWith(page, "http://")) page = page.substr(7);
+    if (!StartsWith(page, "https://")) page = "https://" + page;
+    return page + "?chaveNFe=" + key;
+}
+
+std::string TDM_DFE::GetCertificateExpiryText() {
+    LoadCertificateSettings();
+    LoadWebServiceSettings();
+    const TCertificadosConf& cert = QkNFe1.Configuracoes().Certificados();
+    if (cert.ArquivoPFX().empty() && cert.NumeroSerie().empty()) return "";
+    QkNFe1.SSL().LoadCertificate();
+    return FormatDateTime("dd/mm/yyyy", QkNFe1.SSL().GetCertificateExpiry());
+}
+
+std::string TDM_DFE::GetEnvironmentText() {
+    LoadWebServiceSettings();
+    const TWebServicesConf& ws = QkNFe1.Configuracoes().WebServices();
+    return "UF Destino: " + ws.UF() + "\r\n" + "\r\n" + "Ambiente Autorizador:" + "\r\n" +
+           (ws.Ambiente == taProducao ? "1 - PRODUÇÃO" : "2 - TESTES / HOMOLOGAÇÃO");
+}
+
+bool TDM_DFE::SaveNFeXml() {
+    TNotasFiscais& notes = QkNFe1.NotasFiscais();
+    if (notes.Count() == 0) return false;
+    // the consultation and the previews look for it in this same folder
+    if (XmlFolder.empty()) LoadFolderSettings();
+    return notes.GetItem(0).SaveXml("", XmlFolder);
+}
+
+void TDM_DFE::SelectDanfceReport() {
+    if (DanfceModel == 0 && QkNFeDANFCeFortes1) QkNFe1.SetDANFE(QkNFeDANFCeFortes1);
+    if (DanfceModel == 1 && QkNFeDANFeESCPOS1) QkNFe1.SetDANFE(QkNFeDANFeESCPOS1);
+}
+
+std::string TDM_DFE::GetDanfePrintFormatCode() const {
+    const IniFile ini(Ini("ConfigDANFe"));
+    return ini.ReadInteger("ConfigDANFe", "rgNfeTpImp", 0) == 1 ? "2" : "1";
+}
+
+}  // namespace qk::invoicing

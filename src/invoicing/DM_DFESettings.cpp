@@ -1,0 +1,266 @@
+// The five settings groups of the fiscal data module: each re-reads its INI
+// file and pushes every value into the components, so that what a settings
+// form saved counts at the next fiscal action.
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/DM.h"
+#include "app/Funcoes.h"
+#include "dfe/runtime/pcnAuxiliar.h"
+#include "dfe/runtime/pcnConversao.h"
+#include "invoicing/DM_DFE.h"
+#include "platform/db/Query.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+#include "registry/RegistryCommon.h"
+
+namespace qk::invoicing {
+
+namespace {
+
+// The seconds-or-milliseconds rule of the waits: below 1000 a count of
+// seconds, from 1000 up milliseconds.
+std::uint32_t WaitMilliseconds(int value) {
+    if (value <= 0) return 0;
+    return value < 1000 ? std::uint32_t(value) * 1000u : std::uint32_t(value);
+}
+
+// A logo names a file that exists, or there is none.
+std::string ExistingFile(const std::string& file) {
+    std::error_code error;
+    return !file.empty() && std::filesystem::is_regular_file(file, error) ? file : std::string();
+}
+
+// The options the A4 and the receipt printers read alike from their files.
+void ApplySharedPrintOptions(TQkDFeDANFeReport& p, const IniReader& ini, const std::string& s) {
+    p.ImprimeTotalLiquido = ini.ReadBool(s, "cbxImpValLiq", false);
+    p.MostraStatus = ini.ReadBool(s, "cbxMostraStatus", false);
+    p.ExpandeLogoMarca = ini.ReadBool(s, "cbxExpandirLogo", false);
+    p.ImprimeNomeFantasia = ini.ReadBool(s, "cbxImprimirNomeFantasia", true);
+    p.ImprimeCodigoEan = ini.ReadBool(s, "cbxExibirEAN", false);
+    p.QuebraLinhaEmDetalhamentos = ini.ReadBool(s, "cbxQuebrarLinhasDetalhesItens", true);
+    p.ExibeInforAdicProduto = ini.ReadBool(s, "cbxExibirInfAdicProduto", true) ? infDescricao : infNenhum;
+}
+
+void ApplyMargins(TQkDFeReport& p, const IniReader& ini, const std::string& s) {
+    p.MargemInferior = ini.ReadFloat(s, "fspeMargemInf", 8.0);
+    p.MargemSuperior = ini.ReadFloat(s, "fspeMargemSup", 8.0);
+    p.MargemDireita = ini.ReadFloat(s, "fspeMargemDir", 5.0);
+    p.MargemEsquerda = ini.ReadFloat(s, "fspeMargemEsq", 6.0);
+}
+
+}  // namespace
+
+void TDM_DFE::LoadAllSettings() {
+    LoadCertificateSettings();
+    LoadWebServiceSettings();
+    LoadFolderSettings();
+    LoadEmailSettings();
+    LoadPrinterSettings();
+}
+
+void TDM_DFE::LoadCertificateSettings() {
+    // each company keeps its own certificate
+    const std::string section = "ConfigCD_" + Company("DOCUMENTO");
+    const IniFile ini(Ini(section));
+    TConfiguracoesNFe& conf = QkNFe1.Configuracoes();
+    TCertificadosConf& cert = conf.Certificados();
+    cert.setArquivoPFX(ini.ReadString(section, "edtArquivoPFX", ""));
+    cert.setNumeroSerie(ini.ReadString(section, "edtNumeroSerie", ""));
+    cert.setSenha(Funcoes::ReadScrambledIni(ini, section, "edtSenha", ""));
+    cert.VerificarValidade = ini.ReadBool(section, "chkVerificarValidadeCertificado", true);
+    conf.Geral().setIdCSC(ini.ReadString(section, "edtIdToken", ""));
+    conf.Geral().setCSC(ini.ReadString(section, "edtToken", ""));
+}
+
+void TDM_DFE::LoadWebServiceSettings() {
+    const std::string section = "ConfigWS";
+    const IniFile ini(Ini(section));
+    TConfiguracoesNFe& conf = QkNFe1.Configuracoes();
+    TGeralConfNFe& geral = conf.Geral();
+    TWebServicesConf& ws = conf.WebServices();
+
+    // Both choices run on OpenSSL and libcurl here; the first one reads a
+    // certificate by serial from the PKCS#11 tokens.
+    switch (ini.ReadInteger(section, "RadioGroupBIBLIOTECA", 0)) {
+        case 0: geral.setSSLLib(libWinCrypt); break;
+        case 1: geral.setSSLLib(libOpenSSL); break;
+        default: break;
+    }
+    geral.FormaEmissao = teNormal;
+    geral.VersaoDF = ve400;
+    geral.setModeloDF(moNFe);
+    geral.VersaoQRCode = veqr200;
+    geral.ForcarGerarTagRejeicao938 = fgtSempre;
+
+    geral.ValidarDigest = ini.ReadBool(section, "cbxValidarDigest", false);
+    geral.RetirarAcentos = ini.ReadBool(section, "cbxRetirarAcentos", true);
+    geral.AtualizarXMLCancelado = ini.ReadBool(section, "cbxAtualizarXMLCancelado", true);
+    geral.CamposFatObrigatorios = ini.ReadBool(section, "cbxCamposFatObrigatorio", true);
+    const int sslType = ini.ReadInteger(section, "cbSSLType", LT_TLSv1_2);
+    if (sslType >= LT_all && sslType <= LT_SSHv2) ws.setSSLType(TSSLType(sslType));
+    ws.setUF(ini.ReadString(section, "cbUF", Company("UF_CIDADE")));
+    // the radio index, one below the tpAmb code
+    ws.Ambiente = ini.ReadInteger(section, "rgTipoAmb", 1) == 0 ? taProducao : taHomologacao;
+    ws.setTimeOut(ini.ReadInteger(section, "edtTimeoutWebServices", 20) * 1000);
+    ws.AjustaAguardaConsultaRet = ini.ReadBool(section, "cbxAjustarAut", false);
+    ws.AguardarConsultaRet = WaitMilliseconds(ini.ReadInteger(section, "edtAguardar", 0));
+    ws.setTentativas(ini.ReadInteger(section, "edtTentativas", 5));
+    ws.setIntervaloTentativas(WaitMilliseconds(ini.ReadInteger(section, "edtIntervalo", 0)));
+    switch (ini.ReadInteger(section, "RadioGroupFUSOHORARIO", 0)) {
+        case 0: ws.TimeZoneConf.setModoDeteccao(tzSistema); break;
+        case 1: ws.TimeZoneConf.setModoDeteccao(tzManual); break;
+        default: break;
+    }
+    try {
+        ws.TimeZoneConf.setTimeZoneStr(ini.ReadString(section, "edTimeZoneStr", "-03:00"));
+    } catch (const std::exception&) {
+        // a malformed offset falls back to this computer's own
+        ws.TimeZoneConf.setTimeZoneStr(pcnAuxiliar::GetSystemUtcOffset());
+    }
+    ws.setProxyHost("");
+    ws.setProxyPort("");
+    ws.setProxyUser("");
+    ws.setProxyPass("");
+}
+
+void TDM_DFE::LoadFolderSettings() {
+    const std::string section = "ConfigPath";
+    const IniFile ini(Ini(section));
+    TConfiguracoesNFe& conf = QkNFe1.Configuracoes();
+    TArquivosConfNFe& files = conf.Arquivos();
+    const std::string& base = basePath_;
+
+    XmlFolder = WithPathDelimiter(ini.ReadString(section, "edtPathXML", base + "ArqsXMLoriginal"));
+    PdfFolder = WithPathDelimiter(ini.ReadString(section, "edtPathPDF", base + "ArqsPDF"));
+    const bool saveAll = ini.ReadBool(section, "cbxSalvarGeral", true);
+    conf.Geral().Salvar = saveAll;
+    conf.WebServices().Salvar = saveAll;
+    files.Salvar = ini.ReadBool(section, "cbxSalvarArquivos", true);
+    files.setPathSalvar(ini.ReadString(section, "edtPathLogs", base + "LogsXML"));
+    files.setSepararPorMes(ini.ReadBool(section, "cbxPastaMensal", true));
+    files.EmissaoPathNFe = ini.ReadBool(section, "cbxEmissaoPathNFe", true);
+    files.AdicionarLiteral = ini.ReadBool(section, "cbxAdicionaLiteral", false);
+    files.SepararPorCNPJ = ini.ReadBool(section, "cbxSepararPorCNPJ", false);
+    files.SepararPorModelo = ini.ReadBool(section, "cbxSepararPorModelo", false);
+    files.SalvarEvento = ini.ReadBool(section, "cbxSalvaPathEvento", true);
+    files.SalvarApenasNFeProcessadas = ini.ReadBool(section, "cbxSalvarDFesProcessados", false);
+    files.PathNFe = ini.ReadString(section, "edtPathDFe", base + "ArqsXMLAutorizados");
+    files.PathInu = ini.ReadString(section, "edtPathInu", base + "ArqsXMLInut");
+    files.PathEvento = ini.ReadString(section, "edtPathEvento", base + "ArqsXMLEvento");
+    files.DownloadDFe.PathDownload = ini.ReadString(section, "edtPathXMLDown", base + "ArqsXMLDown");
+    files.setPathSchemas(ini.ReadString(section, "edtPathSchemasNFe", ""));
+}
+
+void TDM_DFE::LoadEmailSettings() {
+    const std::string section = "ConfigEmail";
+    const IniFile ini(Ini(section));
+    CopyToSender = false;
+    CopyToSender = ini.ReadBool(section, "cbEmailCopiaRemetente", false);
+    QkMail1.Attempts = 1;
+    QkMail1.FromName = ini.ReadString(section, "edEmailNome", "");
+    QkMail1.From = ini.ReadString(section, "edEmailEndereco", "");
+    QkMail1.Username = ini.ReadString(section, "edEmailUsuario", "");
+    QkMail1.Password = Funcoes::ReadScrambledIni(ini, section, "edEmailSenha", "");
+    QkMail1.Host = ini.ReadString(section, "edEmailHost", "");
+    QkMail1.Port = IntToStr(ini.ReadInteger(section, "edEmailPorta", 0));
+    QkMail1.SetSSL = ini.ReadBool(section, "cbEmailSsl", false);
+    QkMail1.SetTLS = ini.ReadBool(section, "cbEmailTls", false);
+    QkMail1.ReadingConfirmation = ini.ReadBool(section, "cbEmailConfirmation", false);
+    QkMail1.UseThread = ini.ReadBool(section, "cbEmailThread", false);
+    // a name the mailer does not know leaves it on UTF-8
+    const std::string charset = ini.ReadString(section, "cbEmailCodificacao", "");
+    const std::vector<std::string>& names = TQkMail::Charsets();
+    QkMail1.DefaultCharset =
+        std::find(names.begin(), names.end(), charset) != names.end() ? charset : std::string("UTF_8");
+}
+
+void TDM_DFE::LoadPrinterSettings() {
+    const IniFile danfe(Ini("ConfigDANFe"));
+    const IniFile danfce(Ini("ConfigDANFCe"));
+    const std::string a4 = "ConfigDANFe";
+    const std::string nfce = "ConfigDANFCe";
+
+    // The decimals printed follow the largest of the active units.
+    TCasasDecimais decimals;
+    {
+        app::TDM& dm = registry::Dm();
+        db::Query q(dm.CONEXAO, dm.Trans, "QRYBUSCACONFIG", "DM_DFE");
+        q.SQL.Add("SELECT MAX(DECIMAIS_QUANTIDADE) MAIORDECQTDE, MAX(DECIMAIS_VALORUNITARIO) MAIORDECVLRUNIT");
+        q.SQL.Add("FROM UNIDADE_MEDIDA");
+        q.SQL.Add("WHERE ATIVO = 'S' ");
+        q.Open();
+        decimals.Formato = tdetInteger;
+        decimals.setqCom(q.FieldByName("MAIORDECQTDE").AsInteger());
+        decimals.setvUnCom(q.FieldByName("MAIORDECVLRUNIT").AsInteger());
+        q.Close();
+    }
+    if (decimals.vUnCom() == 0) decimals.setvUnCom(2);
+    const int qCom = decimals.qCom();
+    const int vUnCom = decimals.vUnCom();
+
+
+    TQkNFeDANFeRL& rl = DANFeRL;
+    rl.MostraPreview = danfe.ReadBool(a4, "cbxMostrarPreview", true);
+    rl.setPathPDF(PdfFolder);
+    rl.Logo = ExistingFile(danfe.ReadString(a4, "edtLogoTipoNFe", ""));
+    rl.Sistema = kVendorText;
+    rl.Impressora = danfe.ReadString(a4, "cbxImpressoraNFe", "");
+    rl.setNumCopias(danfe.ReadInteger(a4, "edtQtdeCopiaNFe", 1));
+    rl.ImprimeTributos = trbNormal;
+    rl.ImprimeDescPorPercentual = false;
+    rl.FormularioContinuo = false;
+    ApplyMargins(rl, danfe, a4);
+    rl.CasasDecimais.setqCom(qCom);
+    rl.CasasDecimais.setvUnCom(vUnCom);
+    ApplySharedPrintOptions(rl, danfe, a4);
+    rl.PosCanhoto = danfe.ReadInteger(a4, "rgLocalCanhoto", 0) == 1 ? prRodape : prCabecalho;
+    rl.ExibeResumoCanhoto = danfe.ReadBool(a4, "cbxExibeResumo", true);
+    switch (danfe.ReadInteger(a4, "rgTipoFonte", 0)) {
+        case 1: rl.Fonte.Nome = nfCourierNew; break;
+        case 2: rl.Fonte.Nome = nfArial; break;
+        default: rl.Fonte.Nome = nfTimesNewRoman; break;
+    }
+    rl.Fonte.TamanhoFonteRazaoSocial = danfe.ReadInteger(a4, "speFonteRazao", 12);
+    rl.Fonte.TamanhoFonteEndereco = danfe.ReadInteger(a4, "speFonteEndereco", 10);
+    rl.Fonte.TamanhoFonteDemaisCampos = danfe.ReadInteger(a4, "speFonteCampos", 10);
+    rl.LarguraCodProd = danfe.ReadInteger(a4, "speLargCodProd", 40);
+    rl.ExibeCampoFatura = danfe.ReadBool(a4, "cbxExibirCampoFatura", true);
+    rl.AltLinhaComun = danfe.ReadInteger(a4, "speAlturaCampos", 30);
+    rl.ImprimeValor = iuComercialETributavel;
+    rl.ImprimeDetalhamentoEspecifico = danfe.ReadBool(a4, "cbxImpDetEspNFe", true);
+    rl.ExibeDadosDocReferenciados = danfe.ReadBool(a4, "cbxImpDocsReferenciados", true);
+    rl.LogoemCima = danfe.ReadBool(a4, "cbxExibirLogoEmCima", false);
+    rl.ExibeCampoDePagamento = eipAdicionais;
+
+    DanfceModel = danfce.ReadInteger(nfce, "rgModeloDANFeNFCE", 0);
+    if (DanfceModel == 0 && QkNFeDANFCeFortes1) ApplyDanfceSettings(*QkNFeDANFCeFortes1, true, danfce, qCom, vUnCom);
+    if (DanfceModel == 1 && QkNFeDANFeESCPOS1) ApplyDanfceSettings(*QkNFeDANFeESCPOS1, false, danfce, qCom, vUnCom);
+}
+
+void TDM_DFE::ApplyDanfceSettings(TQkNFeDANFCEClass& p, bool reportEngine, const IniReader& ini, int qCom,
+                                  int vUnCom) {
+    const std::string s = "ConfigDANFCe";
+    // the receipt printer prints at once: no preview, no PDF, its own port
+    p.MostraPreview = reportEngine && ini.ReadBool(s, "cbxMostrarPreview", true);
+    p.setPathPDF(reportEngine ? PdfFolder : std::string());
+    p.ImprimeTributos = trbNenhum;
+    p.Logo = ExistingFile(ini.ReadString(s, "edtLogotipoNFCe", ""));
+    p.Sistema = kVendorText;
+    p.Impressora = reportEngine ? ini.ReadString(s, "cbxImpressoraNFCe", "") : std::string();
+    p.setNumCopias(ini.ReadInteger(s, "edtQtdeCopiaNFCe", 1));
+    p.FormularioContinuo = false;
+    if (reportEngine) ApplyMargins(p, ini, s);
+    p.CasasDecimais.Formato = tdetInteger;
+    p.CasasDecimais.setqCom(qCom);
+    p.CasasDecimais.setvUnCom(vUnCom);
+    ApplySharedPrintOptions(p, ini, s);
+    p.ImprimeQRCodeLateral = ini.ReadBool(s, "cbxImprimirQRCodeLateralNFCe", false);
+    p.ImprimeDescAcrescItem = ini.ReadBool(s, "cbxImprimirDescAcresItemNFCe", true);
+    p.setImprimeEmUmaLinha(ini.ReadBool(s, "cbxImprimirItem1LinhaNFCe", false));
+    p.ImprimeLogoLateral = ini.ReadBool(s, "cbxImprimirLogoLateralNFCe", false);
+}
+
+}  // namespace qk::invoicing
