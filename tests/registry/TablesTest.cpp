@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Tables.h"
+#include "invoicing/FiscalTables.h"
 #include "operations/Tables.h"
 #include "platform/db/Query.h"
 #include "platform/db/Script.h"
@@ -68,4 +69,5 @@ TEST_F(ScriptDatabase, EveryTableDeclarationIsWhatTheScriptCreates) {
     ExpectAsCreated(app::tables::kAllTables);
     ExpectAsCreated(registry::tables::kAllTables);
     ExpectAsCreated(operations::tables::kAllTables);
+    ExpectAsCreated(invoicing::tables::kFiscalTables);
 }
