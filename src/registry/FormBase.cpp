@@ -457,6 +457,14 @@ bool TFormBase::CanClose() {
     return Form::CanClose();
 }
 
+QWidget* TFormBase::ControlOf(const std::string& field) const {
+    for (auto* w : TabSheetMANUTENCAO->findChildren<QWidget*>()) {
+        auto* link = dynamic_cast<ui::FieldDataLink*>(w);
+        if (link && link->DataField() == field) return w;
+    }
+    return nullptr;
+}
+
 int64_t TFormBase::CountOtherRows(const std::string& condition, Params params) {
     std::vector<std::string> lines = {"SELECT COUNT(*) CONTA FROM " + FTableName, condition};
     if (QRY.State() == db::DatasetState::Edit) {

@@ -87,6 +87,9 @@ public:
     void BTNAJUDAClick();
     void BTNSAIRClick();
 
+    // The edit control of a column (null for a column without one).
+    QWidget* ControlOf(const std::string& field) const;
+
     const std::string& TableName() const { return FTableName; }
     const std::string& HelpTopic() const { return FHelpTopic; }
     const std::string& SortField() const { return FSortField; }

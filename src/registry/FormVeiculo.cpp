@@ -129,14 +129,6 @@ TFormVeiculo::TFormVeiculo()
     AddEditRow("", owner);
 }
 
-QWidget* TFormVeiculo::ControlOf(const std::string& field) const {
-    for (auto* w : TabSheetMANUTENCAO->findChildren<QWidget*>()) {
-        auto* link = dynamic_cast<ui::FieldDataLink*>(w);
-        if (link && link->DataField() == field) return w;
-    }
-    return nullptr;
-}
-
 void TFormVeiculo::BTNBUSCAClick() {
     TFormBase::BTNBUSCAClick();
     Reopen(QRY, {"SELECT * FROM VEICULO"});

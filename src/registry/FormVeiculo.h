@@ -18,9 +18,6 @@ public:
 
     void ValidateRecord() override;
     void BTNBUSCAClick() override;
-
-    // The edit control of a column (null for a column without one).
-    QWidget* ControlOf(const std::string& field) const;
 };
 
 }  // namespace qk::registry

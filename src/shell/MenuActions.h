@@ -17,6 +17,7 @@
 #include "app/SqlScriptRunner.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/DM_DFE.h"
+#include "operations/FormBanco.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/Dialogs.h"
@@ -111,7 +112,7 @@ using enum AfterAction;
 inline constexpr MenuAction kActions[] = {
     {"ActionPESSOA", "Cadastro Geral", kF1, 29, "", "TFormPESSOA", &Open<registry::TFormPESSOA>},
     {"ActionCONTAS", "Contas a Pagar e Receber", kF1, 15, "", "TFormCONTAS", nullptr, RemittanceNotice},
-    {"ActionTabBanco", "Bancos", kF1, 43, "", "TFormBanco", nullptr},
+    {"ActionTabBanco", "Bancos", kF1, 43, "", "TFormBanco", &Open<operations::TFormBanco>},
     {"ActionTabCidades", "Cidades", kF1, 33, "", "TFormCIDADE", &Open<registry::TFormCIDADE>},
     {"ActionTabAliquotas", "ICMS Alíquotas internas", kF1, -1, "", "TFormAliquota", &Open<registry::TFormAliquota>},
     {"ActionTabAliquotaUFDest", "ICMS Alíquotas para outras UF (interestadual)", kF1, -1, "", "TFormAliquotaUFDest",
