@@ -46,6 +46,18 @@ void TDM::UpgradeSchema() {
             QRYALTERABD1.Close();
         }
         if (!run) continue;
+        if (!step.collisions.empty()) {
+            QRYALTERABD1.SQL.Clear();
+            QRYALTERABD1.SQL.SetText(std::string(step.collisions));
+            QRYALTERABD1.Open();
+            std::string found;
+            for (; !QRYALTERABD1.Eof(); QRYALTERABD1.Next()) found += "\r\n" + QRYALTERABD1.Fields(0).AsString();
+            QRYALTERABD1.Close();
+            if (!found.empty()) {
+                qk::ui::ShowWarning(std::string(step.collisionsMessage) + found);
+                continue;
+            }
+        }
         for (auto stmt : step.statements) {
             QRYALTERABD2.Close();
             QRYALTERABD2.SQL.Clear();

@@ -302,6 +302,14 @@ const std::vector<UpgradeStep>& Steps() {
                         "CREATE GENERATOR GEN_MANIFESTO", "CREATE GENERATOR GEN_MANIFESTO_CONDUTOR",
                         "CREATE GENERATOR GEN_MANIFESTO_MODALRODO", "CREATE GENERATOR GEN_MANIFESTO_MUNCARREGA",
                         "CREATE GENERATOR GEN_MANIFESTO_NFEDESCARREGA"}},
+        {.number = 37, .probe = Index, .table = "UNQ_NOTA_NUMERO", .condition = IndexMissing,
+         .statements = {"CREATE UNIQUE INDEX UNQ_NOTA_NUMERO ON NOTA (EMITENTE_DOCUMENTO, MODELO, SERIE, NUMERO)"},
+         .collisions = "SELECT 'Emitente ' || EMITENTE_DOCUMENTO || ' Modelo ' || MODELO || ' Série ' || SERIE || "
+                       "' Número ' || NUMERO || ': ' || COUNT(*) || ' notas' AS LINHA FROM NOTA "
+                       "GROUP BY EMITENTE_DOCUMENTO, MODELO, SERIE, NUMERO HAVING COUNT(*) > 1 "
+                       "ORDER BY EMITENTE_DOCUMENTO, MODELO, SERIE, NUMERO",
+         .collisionsMessage = "Existem Notas com a mesma numeração; o índice único de numeração não foi "
+                              "criado.\r\nCorrija as notas abaixo:"},
     };
     return steps;
 }
@@ -323,6 +331,8 @@ std::vector<std::string> ProbeSql(const UpgradeStep& step) {
             return {"SELECT COUNT(*) CONTA", "FROM RDB$RELATIONS", "WHERE RDB$RELATION_NAME = '" + name + "' "};
         case Generator:
             return {"select COUNT(*) CONTA from RDB$GENERATORS", "WHERE RDB$GENERATOR_NAME = '" + name + "' "};
+        case Index:
+            return {"SELECT COUNT(*) CONTA FROM RDB$INDICES", "WHERE RDB$INDEX_NAME = '" + name + "' "};
     }
     return {};
 }

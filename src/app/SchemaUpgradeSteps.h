@@ -12,6 +12,7 @@ enum class ProbeKind {
     TableSpaced,  // whether the table exists (the older query text, two blanks before "=")
     Table,        // whether the table exists
     Generator,    // whether the generator named in `table` exists
+    Index,        // whether the index named in `table` exists
 };
 
 enum class Condition {
@@ -21,6 +22,7 @@ enum class Condition {
     ColumnNullable,    // the field `column` is there and accepts NULL
     TableMissing,      // the table probe counts 0
     GeneratorMissing,  // the generator probe counts 0
+    IndexMissing,      // the index probe counts 0
 };
 
 // One probe-and-alter step of the schema upgrade. Its statements run in order,
@@ -37,6 +39,11 @@ struct UpgradeStep {
     // A column probe is normally shared by the steps that follow it on the same
     // table; a step that must see what the step before it changed probes again.
     bool reprobe = false;
+    // Rows that keep the change from being made (notes sharing a number, for
+    // a unique index): when the query returns any, they are reported one a
+    // line after `collisionsMessage` and the step waits for a later start.
+    std::string_view collisions = {};
+    std::string_view collisionsMessage = {};
 };
 
 // The steps in the order they run.

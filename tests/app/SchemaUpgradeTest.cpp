@@ -184,3 +184,44 @@ TEST(SchemaUpgrade, AFailingProbeStopsTheUpgradeAndStartUpGoesOn) {
     for (auto& c : cols) added = added || c.rfind("ICMS_VALOR_DIFOPER ", 0) == 0;
     EXPECT_FALSE(added);
 }
+
+// Notes that already share a number are reported and keep the unique index
+// from being made; once they are mended the next start makes it.
+TEST(SchemaUpgrade, NotesSharingANumberAreReportedInsteadOfFailing) {
+    std::string notes;
+    for (int id : {1, 2})
+        notes += "INSERT INTO NOTA (ID, DATA_CADASTRO, ATIVO, SITUACAO, EMITENTE_DOCUMENTO, EMITENTE_IE, CODIGO_UF, "
+                 "CODIGO_NOTA, CFOP1, NATUREZA_OPERACAO, MODELO, SERIE, NUMERO, DATA_EMISSAO, HORA_EMISSAO, ES, "
+                 "CODIGO_DESTINO, CODIGO_IMPRESSAO, CODIGO_EMISSAO, DIGITO_VERIFICA, CODIGO_AMBIENTE, "
+                 "CODIGO_FINALIDADE, CODIGO_CONSFINAL, CODIGO_PRESENCA, CODIGO_FRETE, TOTAL_ICMS_VALOR_BASE, "
+                 "TOTAL_ICMS_VALOR, TOTAL_ICMS_VALOR_DESON, TOTAL_ICMSST_VALOR_BASE, TOTAL_ICMSST_VALOR, "
+                 "TOTAL_VALOR_ITENS, TOTAL_VALOR_FRETE, TOTAL_VALOR_OUTRO, TOTAL_VALOR_SEGURO, TOTAL_VALOR_DESCONTO, "
+                 "TOTAL_PIS_VALOR, TOTAL_COFINS_VALOR, TOTAL_IPI_VALOR, TOTAL_FCP_VALOR, TOTAL_FCPST_VALOR, "
+                 "TOTAL_FCPSTRET_VALOR, TOTAL_TRIBUTOS_VALOR, VALOR_TOTAL_NOTA, VALOR_ENTRADA, EMITENTE_UF, "
+                 "EMITENTE_ID_CIDADE, EMITENTE_CRT) SELECT " + std::to_string(id) +
+                 ", '2024-01-01 10:00', 'S', 'N', '11222333000181', '1', '43', '00000001', '5102', 'VENDA', 55, 1, "
+                 "7, '2024-01-01', '10:00', 'S', '1', '1', '1', '0', '2', '1', '0', '0', '0', 0, 0, 0, 0, 0, 0, 0, "
+                 "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'RS', MIN(ID), '1' FROM CIDADE;\n";
+    OlderDatabase older(notes);
+    {
+        ScriptedDialogs dialogs;
+        TDM dm(older.Exe(), {});
+        ASSERT_TRUE(dm.CONEXAO.Connected());
+        const std::vector<std::string> texts = dialogs.Texts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(),
+                  "Existem Notas com a mesma numeração; o índice único de numeração não foi criado.\r\n"
+                  "Corrija as notas abaixo:\r\nEmitente 11222333000181 Modelo 55 Série 1 Número 7: 2 notas");
+        EXPECT_TRUE(dm.QRYUSUARIO.Active());
+        dm.QRYALTERABD2.SQL.Clear();
+        dm.QRYALTERABD2.SQL.Add("UPDATE NOTA SET NUMERO = 8 WHERE ID = 2");
+        dm.QRYALTERABD2.ExecSQL();
+        dm.CommitRetaining();
+    }
+    ScriptedDialogs dialogs;
+    TDM dm(older.Exe(), {});
+    EXPECT_TRUE(dialogs.shown.empty());
+    dm.QRYALTERABD2.SQL.Clear();
+    dm.QRYALTERABD2.SQL.Add("UPDATE NOTA SET NUMERO = 7 WHERE ID = 2");
+    EXPECT_ANY_THROW(dm.QRYALTERABD2.ExecSQL());
+}

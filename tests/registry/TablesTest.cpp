@@ -8,6 +8,7 @@
 
 #include "app/Tables.h"
 #include "invoicing/FiscalTables.h"
+#include "invoicing/Tables.h"
 #include "operations/Tables.h"
 #include "platform/db/Query.h"
 #include "platform/db/Script.h"
@@ -70,4 +71,5 @@ TEST_F(ScriptDatabase, EveryTableDeclarationIsWhatTheScriptCreates) {
     ExpectAsCreated(registry::tables::kAllTables);
     ExpectAsCreated(operations::tables::kAllTables);
     ExpectAsCreated(invoicing::tables::kFiscalTables);
+    ExpectAsCreated(invoicing::tables::kAllTables);
 }

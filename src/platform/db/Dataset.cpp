@@ -359,6 +359,27 @@ void Dataset::CancelUpdates() {
     Scrolled();
 }
 
+Dataset::CachedRows Dataset::KeepCachedRows() const {
+    CheckActive();
+    if (IsEditing()) throw DatasetError("Dataset em edição: " + FullName());
+    return {rows_, deleted_};
+}
+
+void Dataset::RestoreCachedRows(CachedRows kept) {
+    CheckActive();
+    if (IsEditing()) Cancel();
+    rows_ = std::move(kept.rows);
+    deleted_ = std::move(kept.deleted);
+    if (rows_.empty()) {
+        cur_ = -1;
+        eof_ = bof_ = true;
+    } else if (cur_ < 0 || cur_ >= int(rows_.size())) {
+        cur_ = 0;
+        eof_ = bof_ = false;
+    }
+    NotifyData(nullptr);
+}
+
 void Dataset::MarkAllApplied() {
     deleted_.clear();
     for (auto& r : rows_) {

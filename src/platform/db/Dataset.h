@@ -127,6 +127,19 @@ protected:
         int position;
     };
 
+public:
+    // The rows with their pending changes, to go back to when the database
+    // work that applied them is undone: the cache then holds again what is
+    // still to be written. Taken and restored in browse state.
+    struct CachedRows {
+        std::vector<Row> rows;
+        std::vector<DeletedRow> deleted;
+    };
+    CachedRows KeepCachedRows() const;
+    void RestoreCachedRows(CachedRows kept);
+
+protected:
+
     // Fills rows from the source; fields exist when called.
     virtual void InternalOpen() = 0;
     virtual void InternalClose() {}

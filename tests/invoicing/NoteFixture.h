@@ -1,0 +1,106 @@
+#pragma once
+// A company in RS with an NF-e series, its operation nature and two
+// products, the fiscal data module and one note engine on the series.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "invoicing/DM_DFE.h"
+#include "invoicing/NotaEngine.h"
+#include "registry/MasterDataFixture.h"
+
+namespace qk::test {
+
+struct NoteFixture : MasterDataFixture {
+    void SetUp() override {
+        MasterDataFixture::SetUp();
+        PrepareCompany(*this);
+        dfe = std::make_unique<invoicing::TDM_DFE>();
+        engine = std::make_unique<invoicing::NotaEngine>(*dm, *dfe, 1);
+    }
+    void TearDown() override {
+        engine.reset();
+        dfe.reset();
+        MasterDataFixture::TearDown();
+    }
+
+    // Rows every note of these tests needs, through any data module.
+    static void PrepareCompany(MasterDataFixture& f) {
+        for (const char* sql : {
+                 "UPDATE PESSOA SET IE = '0960000019', CEP = '90010000', ENDERECO = 'RUA DOS ANDRADAS', "
+                 "ENDER_NUMERO = '100', ENDER_BAIRRO = 'CENTRO', FANTASIA = 'LOJA', CONTATO_FONE1 = '5133334444' "
+                 "WHERE ID = 1",
+                 "INSERT INTO SERIE (ID, DATA_CADASTRO, ATIVO, ID_USUARIO, NUMERO_CAIXA, MODELO, SERIE, ULTIMO_NUMERO, "
+                 "SUGERE_CFOP, PRAZO_ACEITA, PRAZO_ACEITA_ENTRADA, PRAZO_CONFISSAO_DIVIDA, ACESSO_CADGERAL) "
+                 "VALUES (1, '2024-01-01 10:00', 'S', 1, 0, 55, 1, 41, 5102, 'S', 'N', 'N', 'S')",
+                 "INSERT INTO NATUREZA_OPERACAO (ID, DATA_CADASTRO, ATIVO, CFOP, SUGERE_CFOP2, DESCRICAO, "
+                 "FIN_DEVOLUCAO, FIN_AJUSTE, EXP_ESTOQUE, GERA_DUPLICATA, INC_VENDA_VISTAPRAZO, DE_OLHO_NO_IMPOSTO, "
+                 "OBS_NFE) VALUES (1, '2024-01-01 10:00', 'S', 5102, 5405, 'VENDA DE MERCADORIA', 'N', 'N', 'S', "
+                 "'S', 'N', 'S', 'PEDIDO ????')",
+                 "INSERT INTO NATUREZA_OPERACAO (ID, DATA_CADASTRO, ATIVO, CFOP, DESCRICAO, FIN_DEVOLUCAO, "
+                 "FIN_AJUSTE, EXP_ESTOQUE, GERA_DUPLICATA, INC_VENDA_VISTAPRAZO) VALUES (2, '2024-01-01 10:00', "
+                 "'S', 1202, 'DEVOLUCAO DE VENDA', 'S', 'S', 'S', 'N', 'N')",
+             })
+            f.Exec(sql);
+        f.AddItem(1, "100", "CANETA AZUL", "", "96081000");
+        f.AddItem(2, "200", "CADERNO", "", "48202000");
+        f.ReopenCompanyUser();
+    }
+
+    // A new note of the series with the given items (value per unit and
+    // quantity), totals recalculated; the note stays in insert state.
+    struct Line {
+        int item;
+        double quantity;
+        double unitValue;
+        std::string cst = "00";
+    };
+    static void AddLine(invoicing::NotaEngine& e, int number, const Line& l) {
+        db::Query& i = e.QRYNOTA_ITEM;
+        i.Append();
+        i.FieldByName("ID").SetAsInteger(0);
+        i.FieldByName("ID_NOTA").SetAsInteger(0);
+        i.FieldByName("ATIVO").SetAsString("S");
+        i.FieldByName("DATA_CADASTRO").SetAsString("2026-12-15 10:00");
+        for (int k = 0; k < i.FieldCount(); ++k)
+            if (db::IsDecimalType(i.Fields(k).DataType)) i.Fields(k).SetAsFloat(0);
+        i.FieldByName("ID_ITEM").SetAsInteger(l.item);
+        i.FieldByName("ID_UNIDADE").SetAsInteger(1);
+        i.FieldByName("NUM_ITEM").SetAsInteger(number);
+        i.FieldByName("CODIGO_PRODUTO").SetAsString(l.item == 1 ? "100" : "200");
+        i.FieldByName("NOME_PRODUTO").SetAsString(l.item == 1 ? "CANETA AZUL" : "CADERNO");
+        i.FieldByName("CFOP").SetAsString("0000");
+        i.FieldByName("ORIGEM").SetAsString("0");
+        i.FieldByName("NCM").SetAsString(l.item == 1 ? "96081000" : "48202000");
+        i.FieldByName("INDICA_TOTAL").SetAsInteger(1);
+        i.FieldByName("UNIDADE_COM").SetAsString("UN");
+        i.FieldByName("UNIDADE_TRIB").SetAsString("UN");
+        i.FieldByName("QUANTIDADE_COM").SetAsFloat(l.quantity);
+        i.FieldByName("QUANTIDADE_TRIB").SetAsFloat(l.quantity);
+        i.FieldByName("VALOR_COM_UNITARIO").SetAsFloat(l.unitValue);
+        i.FieldByName("VALOR_TRIB_UNITARIO").SetAsFloat(l.unitValue);
+        const Money total = Money::FromDouble(l.quantity) * Money::FromDouble(l.unitValue);
+        i.FieldByName("VALOR_COM_TOTAL").SetAsFloat(total.ToDouble());
+        i.FieldByName("ICMS_TRIBUTACAO").SetAsString(l.cst);
+        i.FieldByName("ICMSSN_TRIBUTACAO").SetAsString("102");
+        i.FieldByName("PIS_TRIBUTACAO").SetAsString("99");
+        i.FieldByName("COFINS_TRIBUTACAO").SetAsString("99");
+        i.Post();
+    }
+    static void NewNoteWith(invoicing::NotaEngine& e, const std::vector<Line>& lines) {
+        e.NewNote();
+        int n = 0;
+        for (const Line& l : lines) AddLine(e, ++n, l);
+        e.RecalculateTotals();
+    }
+    void NewNoteWith(const std::vector<Line>& lines) { NewNoteWith(*engine, lines); }
+
+    int Number() const { return engine->QRYNOTA.FieldByName("NUMERO").AsInteger(); }
+    std::string Key() const { return engine->QRYNOTA.FieldByName("NFE_CHAVE").AsString(); }
+
+    std::unique_ptr<invoicing::TDM_DFE> dfe;
+    std::unique_ptr<invoicing::NotaEngine> engine;
+};
+
+}  // namespace qk::test
