@@ -9,6 +9,9 @@
 #include "invoicing/DM_DFE.h"
 #include "invoicing/NotaEngine.h"
 #include "registry/MasterDataFixture.h"
+#include "support/StandInAuthority.h"
+#include "dfe/nfecomponent/QkNFe.h"
+#include <filesystem>
 
 namespace qk::test {
 
@@ -21,6 +24,7 @@ struct NoteFixture : MasterDataFixture {
     }
     void TearDown() override {
         engine.reset();
+        authority.reset();
         dfe.reset();
         MasterDataFixture::TearDown();
     }
@@ -96,9 +100,32 @@ struct NoteFixture : MasterDataFixture {
     }
     void NewNoteWith(const std::vector<Line>& lines) { NewNoteWith(*engine, lines); }
 
+    // The component set for RS homologation at a stand-in authority, signing
+    // with its client certificate, each service at the authority's address.
+    // Each service pairs the key of the services table with the authority's service name.
+    void UseAuthority(const std::vector<std::pair<std::string, std::string>>& services = {}) {
+        std::filesystem::create_directories(dir.path() / "autoridade");
+        authority = std::make_unique<StandInAuthority>(dir.path() / "autoridade");
+        TConfiguracoesNFe& conf = dfe->QkNFe1.Configuracoes();
+        conf.Arquivos().setPathSchemas(SchemaDir("nfe").string());
+        conf.Arquivos().setPathSalvar(dir.str() + "salvar");
+        conf.Geral().setSSLLib(libOpenSSL);
+        conf.WebServices().setUF("RS");
+        conf.WebServices().Ambiente = taHomologacao;
+        conf.WebServices().setTimeOut(3000);
+        std::vector<std::string> params = {"[NFe_RS_H]"};
+        for (const auto& [key, name] : services) params.push_back(key + "=" + authority->Url(name));
+        conf.WebServices().setParams(params);
+        dfe->QkNFe1.LoadServicesIni(false);
+        conf.Certificados().setArquivoPFX(authority->ClientPfx().string());
+        conf.Certificados().setSenha(authority->ClientPassword());
+        dfe->QkNFe1.SSL().ArquivoCA = authority->CaFile().string();
+    }
+
     int Number() const { return engine->QRYNOTA.FieldByName("NUMERO").AsInteger(); }
     std::string Key() const { return engine->QRYNOTA.FieldByName("NFE_CHAVE").AsString(); }
 
+    std::unique_ptr<StandInAuthority> authority;
     std::unique_ptr<invoicing::TDM_DFE> dfe;
     std::unique_ptr<invoicing::NotaEngine> engine;
 };

@@ -25,7 +25,8 @@ struct StartOfDayTest : ::testing::Test {
     static qk::DateTime Day(int y, int m, int d) { return qk::DateTime::FromDate(y, m, d); }
     // A note whose access key says it was issued in that year and month (yymm).
     void AddNote(int id, const std::string& yymm) {
-        shell.InsertRow("NOTA", {{"ID", std::to_string(id)},
+        // one number per note: the numbers are unique per issuer, model and series
+        shell.InsertRow("NOTA", {{"ID", std::to_string(id)}, {"NUMERO", std::to_string(id)},
                                  {"NFE_CHAVE", "'43" + yymm + "11222333000181550010000000011000000010'"}});
     }
 };
