@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/db/Query.h"
+#include "platform/text/DateTime.h"
 #include "platform/text/Money.h"
 
 namespace qk::app {
@@ -76,6 +77,23 @@ public:
     // The saved note as the NF-e component's only document, built from the rows.
     void BuildNFe();
 
+    // Sends the built note and follows the answer to its protocol. Once a
+    // request has left, a retry consults the key before sending again, and a
+    // receipt obtained is polled again. Only "Nota Fiscal Não selecionada!"
+    // is raised; every other failure is shown and offered for a retry.
+    void SendNote(int noteId);
+    // Stores the protocol and the processed XML (committed first), then for
+    // an authorisation (100, 150) the note's accounts and stock movements in
+    // their own transaction; a denial (110, 301, 302, 303) is stored with
+    // SITUACAO "D" and nothing else. Repeatable: a second run updates.
+    void PostAuthorizedNote(int noteId, int cStat, const std::string& reason, const std::string& protocol,
+                            const std::string& when, const std::string& xml);
+    void StoreNoteXml(int noteId, const std::string& xml);
+    void StoreCancellation(int noteId, const std::string& justification, const std::string& xml);
+
+    static bool IsAuthorisation(int cStat);
+    static bool IsDenial(int cStat);
+
     int NoteId() const;
 
 private:
@@ -83,6 +101,15 @@ private:
     void LockSeries(db::Query& lock);
     void ComposeAccessKey();
     void AssignChildIds(db::Query& q, const std::string& table, bool activeOnly);
+
+    void EnsureLoaded(int noteId);
+    void PostAccountsAndStock();
+    bool ItemMovesStock(int itemId);
+    bool StoredProtocol(int noteId);
+    bool Consult(int noteId, std::string& title);
+    void Conclude(int noteId, int cStat, const std::string& reason, const std::string& protocol, const DateTime& when,
+                  std::string& title);
+    void PrintAuthorised(std::string& title);
 
     void BuildIdentification();
     void BuildParties();

@@ -1,0 +1,180 @@
+// The transmission of the built note to the authority and what its answer
+// leaves in the note's rows.
+
+#include <stdexcept>
+#include <string>
+
+#include "app/DM.h"
+#include "dfe/nfecomponent/NotasFiscais.h"
+#include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/nfecomponent/services/NFeConsulta.h"
+#include "dfe/nfecomponent/services/NFeRecepcao.h"
+#include "dfe/nfecomponent/services/WebServices.h"
+#include "dfe/runtime/RetConsReciDFe.h"
+#include "invoicing/DM_DFE.h"
+#include "invoicing/NotaEngine.h"
+#include "invoicing/NotaRows.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace qk::invoicing {
+
+using namespace rows;
+
+namespace {
+
+constexpr const char* kCommunicationFailure =
+    "Foi detectado Erro de COMUNICAÇÃO com o Ambiente Autorizador !\r\n\r\nVerifique sua Conexao à Internet e/ou seu "
+    "Certificado Digital.\r\n\r\nClique em SIM para Tentar novamente.";
+constexpr const char* kAlreadyAuthorised =
+    "A Nota Fiscal já está autorizada e seu protocolo gravado.\r\n\r\nClique em SIM para concluir a gravação e "
+    "imprimir novamente.";
+
+bool AskYes(const std::string& text) {
+    ui::Message m;
+    m.title = "ATENÇÃO";
+    m.text = text;
+    m.kind = ui::MsgKind::Warning;
+    m.buttons = {ui::MsgButton::Yes, ui::MsgButton::No};
+    m.defaultButton = ui::MsgButton::No;
+    return ui::Dialogs().Show(m) == ui::MsgButton::Yes;
+}
+
+// Duplicate of an NF-e the authority already holds: its key tells the outcome.
+bool IsDuplicate(int cStat) { return cStat == 204 || cStat == 539; }
+
+std::string Stamp(const DateTime& when) { return FormatDateTime("yyyy-mm-dd hh:nn", when); }
+
+}  // namespace
+
+bool NotaEngine::StoredProtocol(int noteId) {
+    db::Query q(dm_.CONEXAO, dm_.Trans, "QRYPROTOCOLO", "FormNOTA");
+    q.SQL.Add("SELECT NFE_PROTOCOLO FROM NOTA WHERE ID = :ID");
+    q.ParamByName("ID").SetAsInteger(noteId);
+    q.Open();
+    return !q.IsEmpty() && !Trim(Text(q, "NFE_PROTOCOLO")).empty();
+}
+
+void NotaEngine::Conclude(int noteId, int cStat, const std::string& reason, const std::string& protocol,
+                          const DateTime& when, std::string& title) {
+    NotaFiscal& nf = dfe_.QkNFe1.NotasFiscais().GetItem(0);
+    title = "Gravando Protocolo " + protocol;
+    PostAuthorizedNote(noteId, cStat, reason, protocol, Stamp(when), nf.Xml);
+    if (!IsAuthorisation(cStat)) {
+        dfe_.ShowStatus(false, "Nota Fiscal Denegada: " + reason, "cStat=" + IntToStr(cStat) + "\r\nxMotivo=" + reason);
+        return;
+    }
+    PrintAuthorised(title);
+}
+
+void NotaEngine::PrintAuthorised(std::string& title) {
+    title = "Imprimindo";
+    NotaFiscal& nf = dfe_.QkNFe1.NotasFiscais().GetItem(0);
+    TQkNFePrinter* printer = nf.NFe.Ide.modelo == 65 ? dfe_.QkNFeDANFCeFortes1 : dfe_.QkNFeDANFeRL1;
+    if (!printer) {
+        dfe_.ShowStatus(true, "Nota Fiscal autorizada; sem impressora de DANFCe associada, nada foi impresso", "");
+        return;
+    }
+    dfe_.QkNFe1.SetDANFE(printer);
+    nf.Print();
+}
+
+bool NotaEngine::Consult(int noteId, std::string& title) {
+    NotaFiscal& nf = dfe_.QkNFe1.NotasFiscais().GetItem(0);
+    TNFeConsulta& consult = dfe_.QkNFe1.WebServices().Consultation();
+    title = "Consultando Nota " + nf.NumID();
+    dfe_.ShowStatus(false, title, "");
+    consult.SetAccessKey(nf.NumID());
+    consult.Execute();
+    const TProcNFe& p = consult.Protocol();
+    if (!p.nProt.empty() && (IsAuthorisation(p.cStat) || IsDenial(p.cStat))) {
+        Conclude(noteId, p.cStat, p.xMotivo, p.nProt, p.dhRecbto, title);
+        return true;
+    }
+    return false;
+}
+
+void NotaEngine::SendNote(int noteId) {
+    TNotasFiscais& notes = dfe_.QkNFe1.NotasFiscais();
+    if (notes.Count() == 0) throw std::runtime_error("Nota Fiscal Não selecionada!");
+    NotaFiscal& nf = notes.GetItem(0);
+    TWebServices& ws = dfe_.QkNFe1.WebServices();
+    bool left = false;      // a request went out: the authority may hold the note
+    std::string receipt;    // a receipt obtained is polled again, never resent
+    for (;;) {
+        std::string title;
+        try {
+            if (StoredProtocol(noteId)) {
+                // a failure after the protocol was stored: the postings are repeatable
+                EnsureLoaded(noteId);
+                PostAccountsAndStock();
+                PrintAuthorised(title);
+                return;
+            }
+            if (left && receipt.empty() && Consult(noteId, title)) return;
+            if (receipt.empty()) {
+                title = "Enviando Nota";
+                dfe_.ShowStatus(false, title, "");
+                TNFeRecepcao& batch = ws.BatchSend();
+                batch.BatchNumber = "1";
+                batch.Synchronous = nf.NFe.Ide.modelo == 65;
+                left = true;
+                const bool received = batch.Execute();
+                if (!received && IsDuplicate(batch.cStat) && Consult(noteId, title)) return;
+                if (!received) {
+                    title = batch.xMotivo;
+                    dfe_.ShowStatus(false, title, "cStat=" + IntToStr(batch.cStat) + "\r\nxMotivo=" + batch.xMotivo);
+                    return;
+                }
+                if (nf.NFe.Ide.modelo == 65 && !nf.NFe.procNFe.nProt.empty()) {
+                    const TProcNFe& p = nf.NFe.procNFe;
+                    dfe_.ShowStatus(true, "Gravando Protocolo " + p.nProt,
+                                    "\r\nVersao=" + p.verAplic + "\r\nCStat=" + IntToStr(p.cStat) +
+                                        "\r\nXMotivo=" + p.xMotivo + "\r\nNProt=" + p.nProt + "\r\n");
+                    Conclude(noteId, p.cStat, p.xMotivo, p.nProt, p.dhRecbto, title);
+                    return;
+                }
+                receipt = batch.ReceiptNumber;
+                if (receipt.empty()) {
+                    // an answer without a receipt is not success: say what came back
+                    title = batch.xMotivo;
+                    dfe_.ShowStatus(false, title, "cStat=" + IntToStr(batch.cStat) + "\r\nxMotivo=" + batch.xMotivo);
+                    return;
+                }
+            }
+            title = "Consultando Recibo " + receipt;
+            dfe_.ShowStatus(false, title, "");
+            TNFeRetRecepcao& polling = ws.ReceiptPolling();
+            polling.ReceiptNumber = receipt;
+            polling.Execute();
+            const TProtDFeCollection& protocols = polling.ReceiptAnswerReader().ProtDFe;
+            for (int k = 0; k < protocols.Count(); ++k) {
+                const TProtDFeCollectionItem& p = protocols.Items(k);
+                if (OnlyDigits(p.chDFe) != OnlyDigits(nf.NumID())) continue;
+                const std::string detail = "\r\nVersão: " + p.verAplic + "\r\nStatus: " + IntToStr(p.cStat) +
+                                           "\r\nMotivo: " + p.xMotivo + "\r\nChave de Acesso NFe: " + p.chDFe +
+                                           "\r\nNúmero Protocolo: " + p.nProt + "\r\nDigVal: =" + p.digVal + "\r\n";
+                if (!p.nProt.empty() && (IsAuthorisation(p.cStat) || IsDenial(p.cStat))) {
+                    dfe_.ShowStatus(true, "Gravando Protocolo " + p.nProt, detail);
+                    Conclude(noteId, p.cStat, p.xMotivo, p.nProt, p.dhRecbto, title);
+                } else if (IsDuplicate(p.cStat)) {
+                    receipt.clear();
+                    if (!Consult(noteId, title)) dfe_.ShowStatus(false, p.xMotivo, detail);
+                } else {
+                    dfe_.ShowStatus(false, p.xMotivo, detail);
+                }
+                return;
+            }
+            dfe_.ShowStatus(false, polling.xMotivo,
+                            "cStat=" + IntToStr(polling.cStat) + "\r\nxMotivo=" + polling.xMotivo);
+            return;
+        } catch (const std::exception& e) {
+            dfe_.ShowStatus(false, title, e.what());
+            if (!AskYes(StoredProtocol(noteId) ? kAlreadyAuthorised : kCommunicationFailure)) return;
+            dfe_.ShowStatus(false, title, "");
+        }
+    }
+}
+
+}  // namespace qk::invoicing

@@ -1,0 +1,174 @@
+// A saved note sent to the stand-in authority over HTTPS with the client
+// certificate, followed to its protocol, and what the protocol leaves in the
+// database: the processed XML, the accounts and the stock movements.
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dfe/nfecomponent/NotasFiscais.h"
+#include "invoicing/NoteFixture.h"
+#include "platform/report/Output.h"
+#include "registry/FormStatus1.h"
+#include "support/AuthorityLedger.h"
+#include "support/TestCertificates.h"
+
+using namespace qk;
+
+namespace {
+
+struct NoteSend : test::NoteFixture {
+    void SetUp() override {
+        NoteFixture::SetUp();
+        UseAuthority({{"NfeAutorizacao_4.00", "NFeAutorizacao4"},
+                      {"NfeRetAutorizacao_4.00", "NFeRetAutorizacao4"},
+                      {"NfeConsultaProtocolo_4.00", "NFeConsultaProtocolo4"}});
+        TConfiguracoesNFe& conf = dfe->QkNFe1.Configuracoes();
+        conf.WebServices().AguardarConsultaRet = 0;
+        conf.WebServices().setTentativas(3);
+        conf.WebServices().setIntervaloTentativas(1000);
+        ledger = std::make_unique<test::AuthorityLedger>(*authority);
+        report::SetPreviewPort(&prints);
+        Exec("INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
+             "ID_CIDADE, ID_PAIS, IE_INDICADOR, CEP, ENDERECO, ENDER_NUMERO, ENDER_BAIRRO) VALUES (2, "
+             "'2024-01-01 10:00', 'S', 'F', 'N', '52998224725', 'CLIENTE GAUCHO', 'RS', 4314902, 1058, '9', "
+             "'90010000', 'RUA DA PRAIA', '5', 'CENTRO')");
+    }
+    void TearDown() override {
+        report::SetPreviewPort(nullptr);
+        ledger.reset();
+        NoteFixture::TearDown();
+    }
+
+    // A saved note of two items to the consumer, on two instalments, built.
+    int SavedNote() {
+        NewNoteWith({{1, 2, 5}, {2, 1, 3}});
+        engine->CopyRecipient(2);
+        for (auto [day, value] : {std::pair{15, 6.5}, {45, 6.5}}) {
+            db::Query& p = engine->QRYNOTA_PARCELA;
+            p.Append();
+            p.FieldByName("ID").SetAsInteger(0);
+            p.FieldByName("ID_NOTA").SetAsInteger(0);
+            p.FieldByName("ATIVO").SetAsString("S");
+            p.FieldByName("DATA_CADASTRO").SetAsString("2026-12-15 10:00");
+            p.FieldByName("DATA_VENCIMENTO").SetAsDateTime(DateTime::Today().AddDays(day));
+            p.FieldByName("VALOR_PARCELA").SetAsFloat(value);
+            p.Post();
+        }
+        engine->SaveNote();
+        engine->BuildNFe();
+        return engine->NoteId();
+    }
+    std::string Key() { return engine->QRYNOTA.FieldByName("NFE_CHAVE").AsString(); }
+    std::string Column(int id, const std::string& column) {
+        return Scalar("SELECT " + column + " FROM NOTA WHERE ID = " + std::to_string(id));
+    }
+    int Count(const std::string& sql) { return std::stoi(Scalar("SELECT COUNT(*) FROM " + sql)); }
+
+    struct Prints : report::PreviewPort {
+        void Show(report::PreparedReport&) override { ++count; }
+        int count = 0;
+    } prints;
+    std::unique_ptr<test::AuthorityLedger> ledger;
+};
+
+}  // namespace
+
+TEST_F(NoteSend, AReceiptFollowedToItsProtocolStoresTheSignedProcessedNote) {
+    ledger->PollsInProcess = 1;
+    const int id = SavedNote();
+    engine->SendNote(id);
+    EXPECT_TRUE(dialogs.shown.empty()) << dfe->FormStatus1().lblStatus->text().toStdString() << "\n" << dfe->FormStatus1().MemoResposta->toPlainText().toStdString();
+    EXPECT_EQ(Column(id, "NFE_PROTOCOLO"), ledger->ProtocolOf(Key()));
+    EXPECT_EQ(Column(id, "NFE_CSTAT"), "100");
+    EXPECT_EQ(Column(id, "SITUACAO"), "N");
+    EXPECT_EQ(prints.count, 1);
+    for (const auto& r : authority->Requests()) EXPECT_EQ(r.Problems(), "") << r.service;
+
+    const std::string xml = Column(id, "NFE_XML");
+    const auto file = dir / "processada.xml";
+    test::WriteFile(file, xml);
+    const auto schema = test::RunCommand("xmllint --noout --schema '" +
+                                         test::SchemaFile("nfe/procNFe_v4.00.xsd").string() + "' '" + file.string() +
+                                         "' 2>&1");
+    EXPECT_EQ(schema.status, 0) << schema.output;
+    const auto signature = test::RunCommand("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem '" +
+                                            authority->CaFile().string() + "' '" + file.string() + "' 2>&1");
+    EXPECT_EQ(signature.status, 0) << signature.output;
+
+    // one receivable per instalment, one exit per item, the month's balances rebuilt
+    EXPECT_EQ(Count("CONTA WHERE ID_NOTA = " + std::to_string(id) + " AND PR = 'R' AND ATIVO = 'S'"), 2);
+    EXPECT_EQ(Count("ESTOQUE_MOVIMENTO WHERE ATIVO = 'S' AND ES = 'S'"), 2);
+    EXPECT_EQ(Count("ESTOQUE_SALDO WHERE ID_ITEM IN (1, 2)"), 2);
+    // posting again changes values, not the number of rows
+    engine->PostAuthorizedNote(id, 100, "Autorizado o uso da NF-e", Column(id, "NFE_PROTOCOLO"), "2026-12-15 10:20",
+                               xml);
+    EXPECT_EQ(Count("CONTA WHERE ID_NOTA = " + std::to_string(id) + " AND ATIVO = 'S'"), 2);
+    EXPECT_EQ(Count("ESTOQUE_MOVIMENTO WHERE ATIVO = 'S'"), 2);
+}
+
+TEST_F(NoteSend, AnAnswerLostToTheTimeOutIsRecoveredByConsultation) {
+    dfe->QkNFe1.Configuracoes().WebServices().setTimeOut(1000);
+    ledger->FirstAnswerDelayMs = 2500;
+    dialogs.answers = {ui::MsgButton::Yes};
+    const int id = SavedNote();
+    engine->SendNote(id);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "ATENÇÃO");
+    EXPECT_EQ(ledger->Authorisations(), 1);
+    int consultations = 0;
+    for (const auto& r : authority->Requests()) consultations += r.service == "NFeConsultaProtocolo4";
+    EXPECT_EQ(consultations, 1);
+    EXPECT_EQ(Column(id, "NFE_PROTOCOLO"), ledger->ProtocolOf(Key()));
+    EXPECT_EQ(Count("CONTA WHERE ID_NOTA = " + std::to_string(id)), 2);
+}
+
+TEST_F(NoteSend, DenialsAreStoredWithoutAccountsStockOrPrintAndRejectionsStayUnauthorised) {
+    for (int cStat : {110, 301, 302}) {
+        ledger->Next = {cStat, "Uso Denegado"};
+        const int id = SavedNote();
+        engine->SendNote(id);
+        EXPECT_EQ(Column(id, "SITUACAO"), "D") << cStat;
+        EXPECT_EQ(Column(id, "NFE_CSTAT"), std::to_string(cStat));
+        EXPECT_EQ(Column(id, "NFE_PROTOCOLO"), ledger->ProtocolOf(Key()));
+        EXPECT_NE(Column(id, "NFE_XML"), "");
+    }
+    EXPECT_EQ(Count("CONTA"), 0);
+    EXPECT_EQ(Count("ESTOQUE_MOVIMENTO"), 0);
+    EXPECT_EQ(prints.count, 0);
+
+    ledger->Next = {225, "Rejeição: Falha no Schema XML da NFe"};
+    const int id = SavedNote();
+    engine->SendNote(id);
+    EXPECT_EQ(Column(id, "NFE_PROTOCOLO"), "");
+    EXPECT_EQ(Column(id, "SITUACAO"), "N");
+    EXPECT_EQ(Count("CONTA"), 0);
+    EXPECT_EQ(dfe->FormStatus1().lblStatus->text().toStdString(), "Rejeição: Falha no Schema XML da NFe");
+}
+
+// A failure in the postings keeps the authorisation; posting again completes them.
+TEST_F(NoteSend, AFailedPostingKeepsTheProtocol) {
+    const int id = SavedNote();
+    // the recipient's person is gone: its receivables cannot be written
+    Exec("UPDATE NOTA_DESTINATARIO SET ID_PESSOA = 999 WHERE ID_NOTA = " + std::to_string(id));
+    engine->LoadNote(id);
+    EXPECT_NE(Failure([&] {
+                  engine->PostAuthorizedNote(id, 100, "Autorizado o uso da NF-e", "143260000999999",
+                                             "2026-12-15 10:20", "<nfeProc/>");
+              }),
+              "");
+    EXPECT_EQ(Column(id, "NFE_PROTOCOLO"), "143260000999999");
+    EXPECT_EQ(Count("CONTA"), 0);
+    EXPECT_EQ(Count("ESTOQUE_MOVIMENTO"), 0);
+    EXPECT_EQ(engine->QRYNOTA_PARCELA.FieldByName("ID_CONTA").AsInteger(), 0);
+
+    Exec("UPDATE NOTA_DESTINATARIO SET ID_PESSOA = 2 WHERE ID_NOTA = " + std::to_string(id));
+    engine->LoadNote(id);
+    engine->PostAuthorizedNote(id, 100, "Autorizado o uso da NF-e", "143260000999999", "2026-12-15 10:20",
+                               "<nfeProc/>");
+    EXPECT_EQ(Count("CONTA WHERE ID_NOTA = " + std::to_string(id)), 2);
+    EXPECT_EQ(Count("ESTOQUE_MOVIMENTO"), 2);
+}
