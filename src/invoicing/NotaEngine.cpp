@@ -14,7 +14,6 @@
 #include "invoicing/NotaRows.h"
 #include "invoicing/Tables.h"
 #include "platform/db/TransactionScope.h"
-#include "platform/ini/IniFile.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -47,12 +46,6 @@ std::string WithoutApproxTaxSentence(const std::string& text) {
         pos = end + 2;
     }
     return out;
-}
-
-// "2" (landscape) when the DANFE settings choose it, "1" (portrait) otherwise.
-std::string DanfePrintFormatCode(const std::string& basePath) {
-    IniFile ini(std::filesystem::path(basePath) / "ConfigDANFe.ini");
-    return ini.ReadInteger("ConfigDANFe", "rgNfeTpImp", 0) == 1 ? "2" : "1";
 }
 
 }  // namespace
@@ -233,7 +226,7 @@ void NotaEngine::NewNote() {
     QRYNOTA.FieldByName("EMITENTE_ID_CIDADE").SetAsInteger(company.FieldByName("ID_CIDADE").AsInteger());
     Set(QRYNOTA, "CODIGO_UF", PadLeft(IntToStr(pcnAuxiliar::UFAbbreviationToCode(from("UF_CIDADE"))), 2, '0'));
     Set(QRYNOTA, "CODIGO_DESTINO", "1");
-    Set(QRYNOTA, "CODIGO_IMPRESSAO", DanfePrintFormatCode(dm_.BasePath));
+    Set(QRYNOTA, "CODIGO_IMPRESSAO", dfe_.GetDanfePrintFormatCode());
     Set(QRYNOTA, "CODIGO_EMISSAO", "1");
     Set(QRYNOTA, "CODIGO_AMBIENTE", "1");
     Set(QRYNOTA, "CODIGO_FINALIDADE", "1");

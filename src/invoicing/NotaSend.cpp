@@ -78,6 +78,7 @@ void NotaEngine::PrintAuthorised(std::string& title) {
     }
     dfe_.QkNFe1.SetDANFE(printer);
     nf.Print();
+    if (dfe_.IsAutoEmailNFeEnabled()) dfe_.EmailNFe("", {});
 }
 
 bool NotaEngine::Consult(int noteId, std::string& title) {
