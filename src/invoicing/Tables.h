@@ -331,7 +331,8 @@ inline constexpr ColumnDecl kNotaTranspvolumeColumns[] = {
 };
 inline constexpr db::TableDecl NOTA_TRANSPVOLUME{"NOTA_TRANSPVOLUME", kNotaTranspvolumeColumns};
 
-inline constexpr ColumnDecl kNotaRetiradaColumns[] = {
+// The pick-up and the delivery place of a note: one set of columns for both.
+inline constexpr ColumnDecl kNotaLocalColumns[] = {
     {"ID", FieldType::Integer},
     {"DATA_CADASTRO", FieldType::String, 20},
     {"ULTIMA_EDICAO", FieldType::String, 20},
@@ -355,33 +356,9 @@ inline constexpr ColumnDecl kNotaRetiradaColumns[] = {
     {"TELEFONE", FieldType::String, 20},
     {"EMAIL", FieldType::String, 80},
 };
-inline constexpr db::TableDecl NOTA_RETIRADA{"NOTA_RETIRADA", kNotaRetiradaColumns};
+inline constexpr db::TableDecl NOTA_RETIRADA{"NOTA_RETIRADA", kNotaLocalColumns};
 
-inline constexpr ColumnDecl kNotaEntregaColumns[] = {
-    {"ID", FieldType::Integer},
-    {"DATA_CADASTRO", FieldType::String, 20},
-    {"ULTIMA_EDICAO", FieldType::String, 20},
-    {"ATIVO", FieldType::FixedChar, 1},
-    {"ID_NOTA", FieldType::Integer},
-    {"ID_PESSOA", FieldType::Integer},
-    {"TIPO", FieldType::FixedChar, 1},
-    {"DOCUMENTO", FieldType::String, 20},
-    {"NOME", FieldType::String, 200},
-    {"IE", FieldType::String, 20},
-    {"ID_CIDADE", FieldType::Integer},
-    {"ID_PAIS", FieldType::Integer},
-    {"UF_CIDADE", FieldType::FixedChar, 2},
-    {"EX_NOME_CIDADE", FieldType::String, 60},
-    {"EX_NOME_PAIS", FieldType::String, 60},
-    {"CEP", FieldType::String, 8},
-    {"ENDERECO", FieldType::String, 100},
-    {"ENDER_NUMERO", FieldType::String, 100},
-    {"ENDER_BAIRRO", FieldType::String, 100},
-    {"ENDER_COMPLEMENTO", FieldType::String, 100},
-    {"TELEFONE", FieldType::String, 20},
-    {"EMAIL", FieldType::String, 80},
-};
-inline constexpr db::TableDecl NOTA_ENTREGA{"NOTA_ENTREGA", kNotaEntregaColumns};
+inline constexpr db::TableDecl NOTA_ENTREGA{"NOTA_ENTREGA", kNotaLocalColumns};
 
 inline constexpr db::TableDecl kAllTables[] = {
     NOTA, NOTA_ITEM, NOTA_ITEM_RASTRO, NOTA_ITEM_ARMA, NOTA_DESTINATARIO, NOTA_REFERENCIA,

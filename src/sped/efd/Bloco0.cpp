@@ -48,7 +48,6 @@ constexpr FieldRow<TRegistro0000> k0000[] = {
     {"IND_PERFIL", Kind::Code, &IndPerfil},
     {"IND_ATIV", Kind::Int, &TRegistro0000::IND_ATIV, 1},
 };
-constexpr FieldRow<TOpenBlocos> k0001[] = {{"IND_MOV", Kind::Int, &TOpenBlocos::IND_MOV}};
 constexpr FieldRow<TRegistro0002> k0002[] = {{"CLAS_ESTAB_IND", Kind::Txt, &TRegistro0002::CLAS_ESTAB_IND}};
 constexpr FieldRow<TRegistro0005> k0005[] = {
     {"FANTASIA", Kind::Txt, &TRegistro0005::FANTASIA}, {"CEP", Kind::Txt, &TRegistro0005::CEP, 8},
@@ -173,7 +172,7 @@ void TBloco_0::WriteRegistro0000() {
 
 void TBloco_0::WriteRegistro0001() {
     const TRegistro0001& r = Registro0001;
-    Write("0001", static_cast<const TOpenBlocos&>(r), k0001);
+    Write("0001", static_cast<const TOpenBlocos&>(r), kOpeningRows);
     if (Writes0002()) {
         Check(!Registro0002.CLAS_ESTAB_IND.empty(),
               "(0-0002) Contribuinte Industrial ou equiparado a industrial deve ser informada a classificação do "

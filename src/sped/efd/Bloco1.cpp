@@ -569,7 +569,6 @@ struct Layout<TRegistro1980> {
     };
 };
 
-constexpr FieldRow<TOpenBlocos> k1001[] = {{"IND_MOV", Kind::Int, &TOpenBlocos::IND_MOV}};
 constexpr FieldRow<TRegistro1990> k1990[] = {{"QTD_LIN_1", Kind::Int, &TRegistro1990::QTD_LIN_1}};
 
 // Document numbers are digits only.
@@ -654,7 +653,7 @@ void TBloco_1::WriteOne(const R& r) {
 
 void TBloco_1::WriteRegistro1001() {
     const TRegistro1001& r = Registro1001;
-    Write("1001", static_cast<const TOpenBlocos&>(r), k1001);
+    Write("1001", static_cast<const TOpenBlocos&>(r), kOpeningRows);
     if (r.IND_MOV != 0) return;
 
     WriteList(r.Registro1010);

@@ -20,7 +20,6 @@ constexpr FieldRow<R> Amount(std::string_view name, Money R::*m, bool nullable =
     return {name, Kind::Num, m, 0, 2, nullable};
 }
 
-constexpr FieldRow<TOpenBlocos> kB001[] = {{"IND_MOV", Kind::Int, &TOpenBlocos::IND_MOV}};
 using B020 = TRegistroB020;
 constexpr FieldRow<B020> kB020[] = {
     {"IND_OPER", Kind::Int, &B020::IND_OPER}, {"IND_EMIT", Kind::Int, &B020::IND_EMIT},
@@ -110,7 +109,7 @@ TBloco_B::TBloco_B() : TBlocoEFD("B001", "B990", kTypes) {}
 void TBloco_B::WriteRegistroB001() {
     TRegistroB001& r = RegistroB001;
     // the opening line once per generation
-    if (StoredLines() == 0) Write("B001", static_cast<const TOpenBlocos&>(r), kB001);
+    if (StoredLines() == 0) Write("B001", static_cast<const TOpenBlocos&>(r), kOpeningRows);
     if (Bloco_0 == nullptr || Bloco_0->Registro0000.UF != "DF") {
         r.IND_MOV = 1;
         return;

@@ -61,11 +61,6 @@ void TBlocoEFD::ClearRegisters() {
 
 namespace {
 
-struct Opening {
-    int IND_MOV;
-};
-constexpr FieldRow<Opening> kOpening[] = {{"IND_MOV", Kind::Int, &Opening::IND_MOV}};
-
 struct Closing {
     int QTD_LIN;
 };
@@ -73,7 +68,7 @@ constexpr FieldRow<Closing> kClosing[] = {{"QTD_LIN", Kind::Int, &Closing::QTD_L
 
 }  // namespace
 
-void TBlocoFrame::WriteOpening() { Write(OpeningCode(), Opening{RegistroX001.IND_MOV}, kOpening); }
+void TBlocoFrame::WriteOpening() { Write(OpeningCode(), RegistroX001, kOpeningRows); }
 
 void TBlocoFrame::WriteClosing() {
     QTD_LIN = Lines() + 1;

@@ -31,6 +31,9 @@ enum class Entry {
     EvenWithoutData,  // its line count, when above 0, with data or without
 };
 
+// The one field of every opening register.
+inline constexpr FieldRow<TOpenBlocos> kOpeningRows[] = {{"IND_MOV", Kind::Int, &TOpenBlocos::IND_MOV}};
+
 struct RegisterType {
     std::string_view code;
     Entry entry = Entry::Counted;

@@ -25,7 +25,6 @@ std::string Reason(const TRegistroH005& r) {
     return i >= 0 && i < 6 ? "0" + std::to_string(i + 1) : "01";
 }
 
-constexpr FieldRow<TOpenBlocos> kH001[] = {{"IND_MOV", Kind::Int, &TOpenBlocos::IND_MOV}};
 constexpr FieldRow<TRegistroH005> kH005[] = {
     {"DT_INV", Kind::Date, &TRegistroH005::DT_INV, 0, 0, true},
     {"VL_INV", Kind::Num, &TRegistroH005::VL_INV, 0, 2},
@@ -70,7 +69,7 @@ TRegistroH010& TBloco_H::AddRegistroH010() {
 }
 
 void TBloco_H::WriteRegistroH001() {
-    Write("H001", static_cast<const TOpenBlocos&>(RegistroH001), kH001);
+    Write("H001", static_cast<const TOpenBlocos&>(RegistroH001), kOpeningRows);
     if (RegistroH001.IND_MOV != 0) return;
     const LineContext gates = LineGates();
     const bool complements = gates.DT_INI >= k2012_07;
