@@ -6,9 +6,12 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/runtime/pcnAuxiliar.h"
+#include "invoicing/DM_DFE.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/Dialogs.h"
+#include "registry/FormSelecionaPessoa.h"
+#include "registry/InputPrompt.h"
 
 namespace qk::shell {
 
@@ -89,6 +92,27 @@ void ReportPreviewHooks::AfterSave(report::PreviewSession& s) {
     std::error_code ec;
     if (s.SaveFileName.empty() || !std::filesystem::exists(s.SaveFileName, ec)) return;
     ui::BrowserPort->OpenUrl("file://" + std::filesystem::path(s.SaveFileName).parent_path().string());
+}
+
+void FiscalPreviewMail::EnsureEmailSettings() { dfe_.EnsureEmailSettings(); }
+
+void FiscalPreviewMail::SendEmail(const std::string& recipients, const std::vector<std::string>& files) {
+    // the mailer tells its own outcome in a box
+    dfe_.SendEmail(recipients, files);
+}
+
+void FiscalPreviewMail::EmailNFe(const std::string& recipients, const std::vector<std::string>& attachments) {
+    dfe_.EmailNFe(recipients, attachments);
+}
+
+std::string FiscalPreviewMail::PickRecipients() {
+    registry::TFormSelecionaPessoaEmail picker;
+    if (picker.ShowModal() != ui::ModalResult::Ok) return {};
+    return Trim(picker.QRY.FieldByName("CONTATO_EMAIL1").AsString());
+}
+
+bool FiscalPreviewMail::EditRecipients(std::string& recipients) {
+    return registry::QtInputQuery("Enviar NF-e por E-mail", "Informe o E-mail do Destinatário:", recipients);
 }
 
 }  // namespace qk::shell

@@ -14,6 +14,9 @@ namespace qk {
 class TNFe;
 class TQkNFe;
 }
+namespace qk::invoicing {
+class TDM_DFE;
+}
 
 namespace qk::shell {
 
@@ -55,6 +58,24 @@ private:
     TQkNFe& component_;
     std::function<std::string()> folder_;
     PreviewMail* mail_;
+};
+
+// The fiscal module's mailer behind the send button, with the person
+// e-mail picker and the recipients' input box.
+class FiscalPreviewMail final : public PreviewMail {
+public:
+    explicit FiscalPreviewMail(invoicing::TDM_DFE& dfe) : dfe_(dfe) {}
+
+    void EnsureEmailSettings() override;
+    void SendEmail(const std::string& recipients, const std::vector<std::string>& files) override;
+    void EmailNFe(const std::string& recipients, const std::vector<std::string>& attachments) override;
+    std::string PickRecipients() override;
+    bool EditRecipients(std::string& recipients) override;
+    // The boleto screen makes no slips yet: the note goes with its XML and DANFE.
+    std::string BoletoPdf(const std::string&) override { return {}; }
+
+private:
+    invoicing::TDM_DFE& dfe_;
 };
 
 // The text with every character a file name cannot hold (path separators,

@@ -48,7 +48,7 @@ public:
 
 struct ProgramWiring::Parts {
     explicit Parts(invoicing::TDM_DFE& dfe)
-        : fiscal(dfe), preview(dfe.QkNFe1, [&dfe] { return dfe.PathPDF(); }, nullptr) {}
+        : fiscal(dfe), mail(dfe), preview(dfe.QkNFe1, [&dfe] { return dfe.PathPDF(); }, &mail) {}
 
     invoicing::DFeFiscalServices fiscal;
     Stock stock;
@@ -56,7 +56,7 @@ struct ProgramWiring::Parts {
     PersonForms persons;
     ui::DesktopBrowser browser;
     LogInMessageBox log;
-    // No mail screen yet: the previews' send button stays hidden.
+    FiscalPreviewMail mail;
     ReportPreviewHooks preview;
 
     ScopedPort<registry::FiscalServices> fiscalPort{registry::FiscalPort, &fiscal};

@@ -181,3 +181,133 @@ TEST(DANFEFromXml, PrintsThePickedNoteOnTheModulesPrinter) {
 
 }  // namespace
 }  // namespace qk::shell
+
+// The send button on the program's own wiring: the fiscal module's mailer
+// and a local SMTP server.
+#include <QInputDialog>
+
+#include "app/Funcoes.h"
+#include "app/ShellFixture.h"
+#include "invoicing/DM_DFE.h"
+#include "platform/ini/IniFile.h"
+#include "registry/FormSelecionaPessoa.h"
+#include "shell/Wiring.h"
+#include "support/LocalSmtpServer.h"
+#include "support/PdfTools.h"
+
+namespace qk::shell {
+namespace {
+
+struct WiredSend : ::testing::Test {
+    test::Shell shell;
+    test::LocalSmtpServer smtp;
+    std::unique_ptr<invoicing::TDM_DFE> dfe;
+    std::unique_ptr<ProgramWiring> wiring;
+    report::PreparedReport pages;
+
+    void SetUp() override {
+        shell.AddCompanyUser();
+        shell.Exec("INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, NOME, CONTATO_EMAIL1) "
+                   "VALUES (2, '2024-01-01 10:00', 'S', 'F', 'N', 'CONTADOR', 'contador@escritorio.com.br')");
+        smtp.RequireLogin("loja", "segredo");
+        IniFile ini(shell.dir / "ConfigEmail.ini");
+        const std::string s = "ConfigEmail";
+        ini.WriteString(s, "edEmailNome", "Loja Exemplo");
+        ini.WriteString(s, "edEmailEndereco", "loja@exemplo.com.br");
+        ini.WriteString(s, "edEmailUsuario", "loja");
+        Funcoes::WriteScrambledIni(ini, s, "edEmailSenha", "segredo");
+        ini.WriteString(s, "edEmailHost", "127.0.0.1");
+        ini.WriteInteger(s, "edEmailPorta", smtp.Port());
+        IniFile(shell.dir / "ConfigPath.ini").WriteString("ConfigPath", "edtPathPDF", (shell.dir / "pdf").string());
+        dfe = std::make_unique<invoicing::TDM_DFE>();
+        wiring = std::make_unique<ProgramWiring>(*dfe);
+    }
+    void TearDown() override {
+        wiring.reset();
+        dfe.reset();
+    }
+    // The attachments as (file name, bytes).
+    static std::vector<std::pair<std::string, std::string>> Attachments(const test::ReceivedMail& mail) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const test::MimePart& part : test::DecodeMimeParts(mail.data)) {
+            const auto at = part.headers.find("filename=");
+            if (at == std::string::npos) continue;
+            std::string name = part.headers.substr(at + 9, part.headers.find_first_of("\r\n;", at + 9) - at - 9);
+            out.emplace_back(Replace(name, "\"", ""), part.content);
+        }
+        return out;
+    }
+    std::string PdfTextOf(const std::string& bytes) {
+        const std::filesystem::path file = shell.dir / "anexo.pdf";
+        test::WriteFile(file, bytes);
+        return test::PdfText(file);
+    }
+};
+
+TEST_F(WiredSend, AReportGoesAsItsPdfToThePickedAddress) {
+    report::Report r;
+    r.AddBand(report::BandType::Title, "Titulo", 40).Add<report::Label>().Caption = "Posição do estoque";
+    pages = r.Prepare();
+    pages.JobTitle = "Estoque 12/2024";
+    report::PreviewSession session{pages, {}};
+    ASSERT_TRUE(report::PreviewEventsPort->CanSend());
+    shell.dialogs.answers.push_back(ui::MsgButton::Yes);
+    test::OnNextModal([](QWidget* w) {
+        auto* picker = dynamic_cast<registry::TFormSelecionaPessoaEmail*>(w);
+        ASSERT_NE(picker, nullptr);
+        picker->EDTPESQUISA->setText("CONT");
+        picker->BTNBUSCAClick();
+        picker->BTNSELECIONARClick();
+    });
+    report::SendFromPreview(session);
+
+    EXPECT_EQ(shell.dialogs.shown.at(0).text, "Confirma Enviar E-mail ?\r\nDestinatário: contador@escritorio.com.br");
+    EXPECT_EQ(shell.dialogs.shown.back().text, "Email enviado com sucesso");
+    const std::vector<test::ReceivedMail> messages = smtp.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const test::ReceivedMail& mail = messages[0];
+    EXPECT_EQ(mail.recipients, (std::vector<std::string>{"Loja@Exemplo.com.br", "contador@escritorio.com.br"}));
+    const auto files = Attachments(mail);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].first, "Estoque 12_2024.pdf");
+    EXPECT_NE(PdfTextOf(files[0].second).find("Posição do estoque"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(shell.dir / "pdf" / "Estoque 12_2024.pdf"));
+}
+
+TEST_F(WiredSend, ANotesPreviewSendsItsXmlAndDanfeToTheEditedAddressToo) {
+    dfe->QkNFe1.NotasFiscais().LoadFromFile(
+        (test::SourceDir() / "tests/fixtures/nfe/nfeProc-formatado-bom.xml").string());
+    pages.pages.emplace_back();
+    pages.Title = kKey;
+    report::PreviewSession session{pages, {}};
+    shell.dialogs.answers.push_back(ui::MsgButton::Yes);
+    std::string proposed;
+    test::OnNextModal([&](QWidget* w) {
+        auto* box = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle().toStdString(), "Enviar NF-e por E-mail");
+        proposed = box->textValue().toStdString();
+        box->setTextValue("gerente@boaesperanca.com.br");
+        box->accept();
+    });
+    report::SendFromPreview(session);
+
+    EXPECT_EQ(proposed, "compras@boaesperanca.com.br");
+    EXPECT_EQ(shell.dialogs.shown.at(0).text,
+              "Confirma Enviar DANFe por E-mail ?\r\nDestinatário: gerente@boaesperanca.com.br");
+    const std::vector<test::ReceivedMail> messages = smtp.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const test::ReceivedMail& mail = messages[0];
+    EXPECT_EQ(mail.recipients, (std::vector<std::string>{"compras@boaesperanca.com.br", "Loja@Exemplo.com.br",
+                                                         "gerente@boaesperanca.com.br"}));
+    const auto files = Attachments(mail);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].first, std::string(kKey) + "-nfe.xml");
+    EXPECT_NE(files[0].second.find("<nfeProc"), std::string::npos);
+    EXPECT_NE(files[1].first.find(".pdf"), std::string::npos);
+    EXPECT_NE(PdfTextOf(files[1].second).find("3524 0307 1489 2500 0123 5500 1000 0458 7113 0571 9464"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace qk::shell
