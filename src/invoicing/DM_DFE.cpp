@@ -104,12 +104,8 @@ std::string TDM_DFE::VoidingAnswerText() const {
 bool TDM_DFE::VoidNumberRange(const std::string& justification, int year, int model, int series, int first,
                               int last, const GrantedHandler& recordGranted) {
     LoadPrinterSettings();
-    // Counted as the authority counts it: letters, after the accents are gone.
-    const int length = Utf8Length(RemoveAccents(justification));
-    if (length < 15)
-        throw std::runtime_error("Motivo da Inutilização deve possuir no minimo 15 (quinze) caracteres.");
-    if (length > 255)
-        throw std::runtime_error("Motivo da Inutilização deve possuir no MAXIMO 255 caracteres.");
+    CheckJustification(justification, "Motivo da Inutilização deve possuir no minimo 15 (quinze) caracteres.",
+                       "Motivo da Inutilização deve possuir no MAXIMO 255 caracteres.");
 
     TNFeInutilizacao& voiding = QkNFe1.WebServices().Voiding();
     try {

@@ -149,6 +149,28 @@ public:
     bool VoidNumberRange(const std::string& justification, int year, int model, int series, int first, int last,
                          const GrantedHandler& recordGranted = {});
 
+    // Refuses a justification shorter than 15 or longer than 255 letters,
+    // counted trimmed and without accents, as the authority counts it.
+    static void CheckJustification(const std::string& text, const std::string& tooShort,
+                                   const std::string& tooLong);
+
+    // --- documents addressed to the company ------------------------------------------
+    // Without a key, the company's queue from its last NSU answered: the
+    // summaries and full XML go into MANIFESTACAO, and the queue is asked
+    // again while the answer's last NSU is below its end, at most
+    // kDistributionRounds times. An empty queue (137) is not asked again for
+    // an hour, as the service blocks a company that does; the position and
+    // the hour are kept per company and environment. With a key, that one
+    // document. The outcome is shown in the status window.
+    void DownloadAddressedDocuments(const std::string& accessKey);
+    static constexpr int kDistributionRounds = 10;
+    // The recipient's manifestation on a key: "210200", "210210", "210220" or
+    // "210240"; the last needs a justification of 15 to 255 letters. Each
+    // registered event of a key held in MANIFESTACAO goes into
+    // MANIFESTACAO_EVENTO.
+    void SendRecipientEvent(const std::string& accessKey, const std::string& eventCode, int sequence,
+                            const std::string& justification = {});
+
     // Previews a stored voiding (its processed XML) on the A4 DANFE printer;
     // the component raises its own error while no printer is linked.
     void PrintVoiding(const std::string& processedXml);
@@ -166,6 +188,14 @@ public:
     void PrintSampleNote(const SampleNote& sample);
 
 private:
+    struct DistributionQueue {
+        std::string lastNSU;
+        std::string maxNSU;
+        std::string askAfter;  // "yyyy-mm-dd hh:nn:ss", empty when the queue may be asked
+    };
+    static DistributionQueue ReadDistributionQueue(const std::string& document, int environment);
+    static void WriteDistributionQueue(const std::string& document, int environment, const DistributionQueue& queue);
+    int StoreDistributedDocuments();
     std::string VoidingAnswerText() const;
     void PreviewVoiding();
     std::string Ini(const std::string& name) const { return basePath_ + name + ".ini"; }

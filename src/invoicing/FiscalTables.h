@@ -45,6 +45,19 @@ inline constexpr ColumnDecl kManifestacaoEventoColumns[] = {
 };
 inline constexpr db::TableDecl MANIFESTACAO_EVENTO{"MANIFESTACAO_EVENTO", kManifestacaoEventoColumns};
 
+inline constexpr ColumnDecl kManifestacaoNsuColumns[] = {
+    {"ID", FieldType::Integer},
+    {"DATA_CADASTRO", FieldType::String, 20},
+    {"ULTIMA_EDICAO", FieldType::String, 20},
+    {"ATIVO", FieldType::FixedChar, 1},
+    {"DOCUMENTO", FieldType::String, 14},
+    {"AMBIENTE", FieldType::Integer},
+    {"ULTIMO_NSU", FieldType::String, 20},
+    {"MAXIMO_NSU", FieldType::String, 20},
+    {"CONSULTAR_APOS", FieldType::String, 20},
+};
+inline constexpr db::TableDecl MANIFESTACAO_NSU{"MANIFESTACAO_NSU", kManifestacaoNsuColumns};
+
 inline constexpr ColumnDecl kNotaCartaCorrecaoColumns[] = {
     {"ID", FieldType::Integer},
     {"DATA_CADASTRO", FieldType::String, 20, {}, {}, "Data Cadastro"},
@@ -57,6 +70,7 @@ inline constexpr ColumnDecl kNotaCartaCorrecaoColumns[] = {
 };
 inline constexpr db::TableDecl NOTA_CARTACORRECAO{"NOTA_CARTACORRECAO", kNotaCartaCorrecaoColumns};
 
-inline constexpr db::TableDecl kFiscalTables[] = {MANIFESTACAO, MANIFESTACAO_EVENTO, NOTA_CARTACORRECAO};
+inline constexpr db::TableDecl kFiscalTables[] = {MANIFESTACAO, MANIFESTACAO_EVENTO, MANIFESTACAO_NSU,
+                                                  NOTA_CARTACORRECAO};
 
 }  // namespace qk::invoicing::tables

@@ -19,40 +19,13 @@
 #include "platform/ini/IniFile.h"
 #include "platform/text/Strings.h"
 #include "registry/FormStatus1.h"
-#include "registry/MasterDataFixture.h"
+#include "FiscalFixture.h"
 #include "support/LocalSmtpServer.h"
-#include "support/StandInAuthority.h"
 
 using namespace qk;
+using test::FiscalService;
+using test::FiscalSettings;
 namespace fs = std::filesystem;
-
-namespace {
-
-struct FiscalSettings : test::MasterDataFixture {
-    void SetUp() override {
-        MasterDataFixture::SetUp();
-        dfe = std::make_unique<invoicing::TDM_DFE>();
-    }
-    void TearDown() override {
-        dfe.reset();
-        MasterDataFixture::TearDown();
-    }
-
-    // One settings file as its form writes it: file and section of one name.
-    template <class Write>
-    void Settings(const std::string& name, Write write) {
-        IniFile ini(dir.path() / (name + ".ini"));
-        write(ini, name);
-    }
-    TConfiguracoesNFe& Conf() { return dfe->QkNFe1.Configuracoes(); }
-    std::string Label() { return dfe->FormStatus1().lblStatus->text().toStdString(); }
-    std::string Memo() { return dfe->FormStatus1().MemoResposta->toPlainText().toStdString(); }
-    bool Green() { return dfe->FormStatus1().lblStatus->styleSheet().contains("green"); }
-
-    std::unique_ptr<invoicing::TDM_DFE> dfe;
-};
-
-}  // namespace
 
 TEST_F(FiscalSettings, EmptyWebServiceFileGivesTheDefaults) {
     Conf().Geral().setModeloDF(moNFCe);
@@ -289,36 +262,6 @@ TEST_F(FiscalSettings, SavedNoteGoesToTheXmlFolder) {
     EXPECT_NE(test::ReadFile(file).find("<infNFe"), std::string::npos);
 }
 
-namespace {
-
-struct FiscalService : FiscalSettings {
-    void SetUp() override {
-        FiscalSettings::SetUp();
-        fs::create_directories(dir.path() / "autoridade");
-        authority = std::make_unique<test::StandInAuthority>(dir.path() / "autoridade");
-        Settings("ConfigCD_11222333000181", [&](IniFile& ini, const std::string& s) {
-            ini.WriteString(s, "edtArquivoPFX", authority->ClientPfx().string());
-            Funcoes::WriteScrambledIni(ini, s, "edtSenha", authority->ClientPassword());
-        });
-        Settings("ConfigWS", [](IniFile& ini, const std::string& s) {
-            ini.WriteString(s, "cbUF", "SP");
-            ini.WriteInteger(s, "RadioGroupBIBLIOTECA", 1);
-            ini.WriteInteger(s, "edtTimeoutWebServices", 5);
-        });
-        Settings("ConfigPath", [&](IniFile& ini, const std::string& s) {
-            ini.WriteString(s, "edtPathSchemasNFe", test::SchemaDir("nfe").string());
-        });
-        Conf().WebServices().setParams({"[NFe_SP_H]", "NfeStatusServico_4.00=" + authority->Url("NfeStatusServico4"),
-                                        "[NFCe_SP_H]", "NfeStatusServico_4.00=" + authority->Url("NfeStatusServico4")});
-        dfe->QkNFe1.LoadServicesIni(false);
-        // the status service applies no folder settings
-        Conf().Arquivos().setPathSchemas(test::SchemaDir("nfe").string());
-        dfe->QkNFe1.SSL().ArquivoCA = authority->CaFile().string();
-    }
-    std::unique_ptr<test::StandInAuthority> authority;
-};
-
-}  // namespace
 
 TEST_F(FiscalService, ServiceStatusGreenOnlyWhenRunning) {
     authority->Script("NfeStatusServico4",

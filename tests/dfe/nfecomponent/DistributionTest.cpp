@@ -11,6 +11,7 @@
 
 #include "SavedFiles.h"
 #include "ServiceOverHttps.h"
+#include "support/AuthorityAnswers.h"
 #include "dfe/nfecomponent/services/DistribuicaoDFe.h"
 #include "dfe/nfecomponent/services/WebServices.h"
 #include "dfe/runtime/ArquivosConf.h"
@@ -22,6 +23,8 @@
 
 using namespace qk;
 using test::AuthorityReply;
+using test::DistributionAnswer;
+using test::Zipped;
 using test::StandInAuthority;
 
 namespace fs = std::filesystem;
@@ -75,27 +78,6 @@ std::string ProcessedEvent() {
            "</xMotivo><chNFe>" + kProcessedKey + "</chNFe><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento>"
            "<dhRegEvento>2024-05-21T14:00:09-03:00</dhRegEvento><nProt>135240000000458</nProt></infEvento>"
            "</retEvento></procEventoNFe>";
-}
-
-struct Doc {
-    std::string nsu;
-    std::string schema;
-    std::string base64;  // the docZip's text
-};
-
-Doc Zipped(const std::string& nsu, const std::string& schema, const std::string& xml) {
-    return {nsu, schema, EncodeBase64(GzipBytes(xml))};
-}
-
-std::string DistributionAnswer(int cStat, const std::string& xMotivo, const std::vector<Doc>& docs,
-                               const std::string& ultNSU = "000000000000123",
-                               const std::string& maxNSU = "000000000000150") {
-    std::string lot;
-    for (const Doc& d : docs) lot += "<docZip NSU=\"" + d.nsu + "\" schema=\"" + d.schema + "\">" + d.base64 + "</docZip>";
-    if (!lot.empty()) lot = "<loteDistDFeInt>" + lot + "</loteDistDFeInt>";
-    return "<retDistDFeInt xmlns=\"" + kNs + "\" versao=\"1.01\"><tpAmb>2</tpAmb><verAplic>1.5.11</verAplic><cStat>" +
-           std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><dhResp>2024-06-12T08:00:00-03:00"
-           "</dhResp><ultNSU>" + ultNSU + "</ultNSU><maxNSU>" + maxNSU + "</maxNSU>" + lot + "</retDistDFeInt>";
 }
 
 // Everything below `folder`, as relative paths, sorted.

@@ -12,6 +12,7 @@
 
 #include "SavedFiles.h"
 #include "ServiceOverHttps.h"
+#include "support/AuthorityAnswers.h"
 #include "dfe/nfecomponent/messages/EventoNFe.h"
 #include "dfe/nfecomponent/services/NFeEnvEvento.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
@@ -26,6 +27,8 @@
 
 using namespace qk;
 using test::AuthorityReply;
+using test::BatchAnswer;
+using test::RetEvento;
 using test::StandInAuthority;
 
 namespace fs = std::filesystem;
@@ -119,24 +122,6 @@ TInfEvento& AddEpec(TQkNFe& nfe) {
     d.vICMS = Money::FromDouble(18.03);
     d.vST = Money::FromDouble(0);
     return event;
-}
-
-std::string RetEvento(const std::string& key, const std::string& tpEvento, int cStat, const std::string& xMotivo,
-                      const std::string& nProt = "135260000000777", int cOrgao = 35, int nSeq = 1) {
-    return "<retEvento versao=\"1.00\"><infEvento Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>QK-AUTORIDADE-1.0"
-           "</verAplic><cOrgao>" + std::to_string(cOrgao) + "</cOrgao><cStat>" + std::to_string(cStat) +
-           "</cStat><xMotivo>" + xMotivo + "</xMotivo><chNFe>" + key + "</chNFe><tpEvento>" + tpEvento +
-           "</tpEvento><nSeqEvento>" + std::to_string(nSeq) +
-           "</nSeqEvento><dhRegEvento>2026-12-15T10:30:00-03:00</dhRegEvento>" +
-           (cStat == 135 ? "<nProt>" + nProt + "</nProt>" : std::string()) + "</infEvento></retEvento>";
-}
-
-std::string BatchAnswer(const std::string& items, int cStat = 128, int cOrgao = 35) {
-    return "<retEnvEvento xmlns=\"" + kNs + "\" versao=\"1.00\"><idLote>42</idLote><tpAmb>2</tpAmb><verAplic>"
-           "QK-AUTORIDADE-1.0</verAplic><cOrgao>" + std::to_string(cOrgao) + "</cOrgao><cStat>" +
-           std::to_string(cStat) + "</cStat><xMotivo>" +
-           (cStat == 128 ? "Lote de evento processado" : "Rejeicao: Lote de evento recusado") + "</xMotivo>" + items +
-           "</retEnvEvento>";
 }
 
 // A component for SP homologation at the stand-in, which receives the state's
