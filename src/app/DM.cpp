@@ -95,7 +95,7 @@ void TDM::DataModuleCreate(const std::string& executablePath, const std::vector<
     IbptValidUntil = 0;
     IbptVersion.clear();
     IbptKey.clear();
-    Trans.Params = {"isc_tpb_read_committed", "isc_tpb_wait"};
+    LockTimeoutSeconds = kDefaultLockTimeout;
     // The process formats (short date "dd/mm/yyyy", "," decimal, "." thousands)
     // are those of the text layer, which never reads the machine's locale.
 
@@ -119,12 +119,19 @@ void TDM::DataModuleCreate(const std::string& executablePath, const std::vector<
             CONEXAO.HostName = ini.ReadString("CONEXAO", "HOST", "");
             CONEXAO.UserName = ini.ReadString("CONEXAO", "USER", "SYSDBA");
             CONEXAO.Password = Funcoes::ReadScrambledIni(ini, "CONEXAO", "PASW", defaultPassword);
+            const int wait = ini.ReadInteger("CONEXAO", "ESPERA_BLOQUEIO", kDefaultLockTimeout);
+            LockTimeoutSeconds = wait > 0 ? wait : kDefaultLockTimeout;
         } else if (fs::exists(BasePath + "BD_VAZIO.ZIP") && !fs::exists(BasePath + kDatabaseFile)) {
             CreateDatabaseFromTemplate();
         }
     } catch (const std::exception& e) {
         qk::ui::ShowError(e.what());
     }
+
+    // A wait on another station's lock (the series row while a number is
+    // taken) gives up after the setting instead of hanging the screen.
+    Trans.Params = {"isc_tpb_read_committed", "isc_tpb_wait",
+                    "isc_tpb_lock_timeout=" + std::to_string(LockTimeoutSeconds)};
 
     try {
         CONEXAO.Close();

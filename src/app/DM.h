@@ -27,6 +27,10 @@ public:
     int32_t IbptValidUntil = 0;
     std::string IbptVersion;
     std::string IbptKey;
+    // Seconds a wait on another station's lock lasts before it fails
+    // (CONEXAO.ini, [CONEXAO] ESPERA_BLOQUEIO).
+    static constexpr int kDefaultLockTimeout = 30;
+    int LockTimeoutSeconds = kDefaultLockTimeout;
 
     db::Connection CONEXAO;
     db::Transaction Trans{CONEXAO};

@@ -56,7 +56,8 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    // Parameter names as "isc_tpb_read_committed", "isc_tpb_wait", ...; empty
+    // Parameter names as "isc_tpb_read_committed", "isc_tpb_wait", ..., and
+    // "isc_tpb_lock_timeout=N" (seconds a wait on a lock lasts); empty
     // means the engine's default (concurrency, wait, write).
     std::vector<std::string> Params;
 

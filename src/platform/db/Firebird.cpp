@@ -11,6 +11,7 @@
 #include "platform/db/EngineErrors.h"
 #include "platform/db/FirebirdStatus.h"
 #include "platform/db/Query.h"
+#include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
 using namespace Firebird;
@@ -211,7 +212,19 @@ void Transaction::StartTransaction() {
     if (!Params.empty()) {
         tpb.push_back(isc_tpb_version3);
         for (auto& p : Params) {
-            auto it = TpbCodes().find(qk::LowerCase(qk::Trim(p)));
+            const std::string item = qk::LowerCase(qk::Trim(p));
+            // the lock time-out is the one parameter with a value: "isc_tpb_lock_timeout=30" (seconds)
+            if (const size_t eq = item.find('='); eq != std::string::npos) {
+                int64_t seconds = -1;
+                if (!qk::TryParseInt(qk::Trim(item.substr(eq + 1)), seconds)) seconds = -1;
+                if (qk::Trim(item.substr(0, eq)) != "isc_tpb_lock_timeout" || seconds <= 0 || seconds > 0x7fffffff)
+                    throw DatabaseError("Parâmetro de transação desconhecido: " + p);
+                tpb.push_back(isc_tpb_lock_timeout);
+                tpb.push_back(4);
+                for (int shift = 0; shift < 32; shift += 8) tpb.push_back(static_cast<unsigned char>(seconds >> shift));
+                continue;
+            }
+            auto it = TpbCodes().find(item);
             if (it == TpbCodes().end()) throw DatabaseError("Parâmetro de transação desconhecido: " + p);
             tpb.push_back(it->second);
         }
