@@ -100,6 +100,8 @@ void FillPlace(app::TDM& dm, const db::Query& row, TLocal& place) {
 }  // namespace
 
 void NotaEngine::BuildNFe() {
+    // what a settings form saved counts from this note on
+    dfe_.LoadAllSettings();
     TQkNFe& nfe = dfe_.QkNFe1;
     nfe.Configuracoes().Geral().setModeloDF(moNFe);
     nfe.Configuracoes().Geral().setModeloDF(QRYNOTA.FieldByName("MODELO").AsInteger() == 65 ? moNFCe : moNFe);

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "app/Funcoes.h"
 #include "invoicing/DM_DFE.h"
+#include "platform/ini/IniFile.h"
 #include "invoicing/NotaEngine.h"
 #include "registry/MasterDataFixture.h"
 #include "support/StandInAuthority.h"
@@ -103,23 +105,36 @@ struct NoteFixture : MasterDataFixture {
     // The component set for RS homologation at a stand-in authority, signing
     // with its client certificate, each service at the authority's address.
     // Each service pairs the key of the services table with the authority's service name.
+    // The certificate, web-service and folder settings are written as the
+    // settings forms save them, since every build applies the files.
     void UseAuthority(const std::vector<std::pair<std::string, std::string>>& services = {}) {
         std::filesystem::create_directories(dir.path() / "autoridade");
         authority = std::make_unique<StandInAuthority>(dir.path() / "autoridade");
+        WriteFiscalSettings(authority->ClientPfx().string(), authority->ClientPassword());
+        dfe->LoadAllSettings();
         TConfiguracoesNFe& conf = dfe->QkNFe1.Configuracoes();
-        conf.Arquivos().setPathSchemas(SchemaDir("nfe").string());
-        conf.Arquivos().setPathSalvar(dir.str() + "salvar");
-        conf.Geral().setSSLLib(libOpenSSL);
-        conf.WebServices().setUF("RS");
-        conf.WebServices().Ambiente = taHomologacao;
-        conf.WebServices().setTimeOut(3000);
         std::vector<std::string> params = {"[NFe_RS_H]"};
         for (const auto& [key, name] : services) params.push_back(key + "=" + authority->Url(name));
         conf.WebServices().setParams(params);
         dfe->QkNFe1.LoadServicesIni(false);
-        conf.Certificados().setArquivoPFX(authority->ClientPfx().string());
-        conf.Certificados().setSenha(authority->ClientPassword());
         dfe->QkNFe1.SSL().ArquivoCA = authority->CaFile().string();
+    }
+
+    // RS homologation through OpenSSL, 3 s time-out, the official schemas,
+    // the company's certificate file.
+    void WriteFiscalSettings(const std::string& pfx, const std::string& password) {
+        const std::string cd = "ConfigCD_" + dm->QRYUSUARIO.FieldByName("DOCUMENTO").AsString();
+        IniFile certificate(dir / (cd + ".ini"));
+        certificate.WriteString(cd, "edtArquivoPFX", pfx);
+        Funcoes::WriteScrambledIni(certificate, cd, "edtSenha", password);
+        IniFile ws(dir / "ConfigWS.ini");
+        ws.WriteInteger("ConfigWS", "RadioGroupBIBLIOTECA", 1);
+        ws.WriteString("ConfigWS", "cbUF", "RS");
+        ws.WriteInteger("ConfigWS", "rgTipoAmb", 1);
+        ws.WriteInteger("ConfigWS", "edtTimeoutWebServices", 3);
+        IniFile paths(dir / "ConfigPath.ini");
+        paths.WriteString("ConfigPath", "edtPathSchemasNFe", SchemaDir("nfe").string());
+        paths.WriteString("ConfigPath", "edtPathLogs", dir.str() + "salvar");
     }
 
     int Number() const { return engine->QRYNOTA.FieldByName("NUMERO").AsInteger(); }

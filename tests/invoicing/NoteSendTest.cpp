@@ -111,7 +111,7 @@ TEST_F(NoteSend, AReceiptFollowedToItsProtocolStoresTheSignedProcessedNote) {
 }
 
 TEST_F(NoteSend, AnAnswerLostToTheTimeOutIsRecoveredByConsultation) {
-    dfe->QkNFe1.Configuracoes().WebServices().setTimeOut(1000);
+    IniFile(dir / "ConfigWS.ini").WriteInteger("ConfigWS", "edtTimeoutWebServices", 1);
     ledger->FirstAnswerDelayMs = 2500;
     dialogs.answers = {ui::MsgButton::Yes};
     const int id = SavedNote();
