@@ -48,7 +48,8 @@ void TBlocoEFD::FamilyLine(std::string_view code, TWriteRegistroEvent Hooks::*ho
 
 LineContext TBlocoEFD::LineGates() const {
     const TRegistro0000* r = Bloco_0 != nullptr ? &Bloco_0->Registro0000 : nullptr;
-    return {r != nullptr ? static_cast<int>(r->COD_VER) : 0, DT_INI, DT_FIN,
+    return {r != nullptr ? static_cast<int>(r->COD_VER) : 0, DT_INI.IsEmpty() ? DT_INI : DT_INI.Date(),
+            DT_FIN.IsEmpty() ? DT_FIN : DT_FIN.Date(),
             r != nullptr && r->IND_PERFIL == TQkIndPerfil::D};
 }
 

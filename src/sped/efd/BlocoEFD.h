@@ -85,9 +85,19 @@ protected:
     void Write(std::string_view code, const R& r, std::span<const FieldRow<std::type_identity_t<R>>> rows) {
         WriteLine(code, BuildLine(*this, code, r, rows, LineGates()));
     }
+    // A register line under the gates taken by TakeGates, for blocks that
+    // write many lines under one version and period.
+    template <class R>
+    void Put(std::string_view code, const R& r, std::span<const FieldRow<std::type_identity_t<R>>> rows) {
+        WriteLine(code, BuildLine(*this, code, r, rows, gates_));
+    }
+    void TakeGates() { gates_ = LineGates(); }
+    LineContext gates_;
     // The Before and After hooks of a family.
     void BeforeFamily(std::string_view code) { FamilyLine(code, &Hooks::Before); }
     void AfterFamily(std::string_view code) { FamilyLine(code, &Hooks::After); }
+    // The layout version and the period's days (a period may end at
+    // 23:59:59.999; its gates read the day).
     virtual LineContext LineGates() const;
     int Lines() const { return lines_; }
 
@@ -103,6 +113,16 @@ private:
     int lines_ = 0;
 };
 
+
+// The getter and setter of a hook of a register family, for the holders a
+// program sets its hooks through.
+#define QK_EFD_HOOK(When, Code, Slot)                                                                       \
+    const TWriteRegistroEvent& On##When##WriteRegistro##Code() const { return block_.HooksOf(#Code).Slot; } \
+    void setOn##When##WriteRegistro##Code(TWriteRegistroEvent e) { block_.HooksOf(#Code).Slot = std::move(e); }
+#define QK_EFD_FAMILY(Code)           \
+    QK_EFD_HOOK(Before, Code, Before) \
+    QK_EFD_HOOK(, Code, Write)        \
+    QK_EFD_HOOK(After, Code, After)
 
 // A block whose only registers are its opening and closing ones, until its
 // own writer fills it.

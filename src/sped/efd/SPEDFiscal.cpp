@@ -13,16 +13,6 @@ namespace fs = std::filesystem;
 
 // The register types of the blocks still written as frames, in the order of
 // their 9900 entries.
-constexpr RegisterType kTypesC[] = {
-    {"C100"}, {"C101"}, {"C105"}, {"C110"}, {"C111"}, {"C112"}, {"C113"}, {"C114"}, {"C115"}, {"C116"},
-    {"C120"}, {"C130"}, {"C140"}, {"C141"}, {"C160"}, {"C165"}, {"C170"}, {"C171"}, {"C172"}, {"C173"},
-    {"C174"}, {"C175"}, {"C176"}, {"C177"}, {"C178"}, {"C179"}, {"C180"}, {"C181"}, {"C185"}, {"C186"},
-    {"C190"}, {"C191"}, {"C195"}, {"C197"}, {"C300"}, {"C310"}, {"C320"}, {"C321"}, {"C330"}, {"C350"},
-    {"C370"}, {"C380"}, {"C390"}, {"C400"}, {"C405"}, {"C410"}, {"C420"}, {"C425"}, {"C430"}, {"C460"},
-    {"C465"}, {"C470"}, {"C480"}, {"C490"}, {"C495"}, {"C500"}, {"C510"}, {"C590"}, {"C591"}, {"C595"},
-    {"C597"}, {"C600"}, {"C601"}, {"C610"}, {"C690"}, {"C700"}, {"C790"}, {"C791"}, {"C800"}, {"C810"},
-    {"C815", Entry::CountOf, "C810"}, {"C850"}, {"C860"}, {"C870"}, {"C880", Entry::CountOf, "C870"}, {"C890"},
-};
 constexpr RegisterType kTypesD[] = {
     {"D100"}, {"D101"}, {"D110"}, {"D120"}, {"D130"}, {"D140"}, {"D150"}, {"D160"}, {"D161"}, {"D162"},
     {"D170"}, {"D180"}, {"D190"}, {"D195"}, {"D197"}, {"D300"}, {"D301"}, {"D310"}, {"D350"}, {"D355"},
@@ -54,8 +44,7 @@ bool IsZero(const DateTime& d) { return d.IsEmpty() || d.ToSerial() == 0; }
 }  // namespace
 
 TQkSPEDFiscal::TQkSPEDFiscal()
-    : Bloco_C("C001", "C990", kTypesC),
-      Bloco_D("D001", "D990", kTypesD),
+    : Bloco_D("D001", "D990", kTypesD),
       Bloco_E("E001", "E990", kTypesE),
       Bloco_G("G001", "G990", kTypesG),
       Bloco_K("K001", "K990", kTypesK) {

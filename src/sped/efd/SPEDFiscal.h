@@ -12,6 +12,7 @@
 #include "sped/efd/Bloco1.h"
 #include "sped/efd/Bloco9.h"
 #include "sped/efd/BlocoB.h"
+#include "sped/efd/BlocoC.h"
 #include "sped/efd/BlocoEFD.h"
 #include "sped/efd/BlocoH.h"
 
@@ -47,13 +48,16 @@ public:
 
     TBloco_0 Bloco_0;
     TBloco_B Bloco_B;
-    TBlocoFrame Bloco_C, Bloco_D, Bloco_E, Bloco_G;
+    TBloco_C Bloco_C;
+    TBlocoFrame Bloco_D, Bloco_E, Bloco_G;
     TBloco_H Bloco_H;
     TBlocoFrame Bloco_K;
     TBloco_1 Bloco_1;
     TBloco_9 Bloco_9;
     // The hooks a program sets to take part in block 0's lines.
     TEventsBloco_0 EventsBloco_0{Bloco_0};
+    TEventsBloco_C EventsBloco_C{Bloco_C};
+    TChecksBloco_C ChecksBloco_C{Bloco_C};
 
     void IniciaGeracao();
     void GenerateFile();

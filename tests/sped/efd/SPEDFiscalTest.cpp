@@ -9,49 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "sped/efd/SPEDFiscal.h"
-#include "support/SpedRecount.h"
-#include "support/TempDir.h"
+#include "EfdFixture.h"
 
 namespace qk::sped::efd {
 namespace {
-
-using test::TempDir;
-using Strings = std::vector<std::string>;
-
-struct Efd : ::testing::Test {
-    TempDir dir;
-    TQkSPEDFiscal sped;
-    Strings errors;
-
-    void SetUp() override {
-        sped.setPath(dir.str());
-        sped.setArquivo("efd.txt");
-        sped.setOnError([this](const std::string& m) { errors.push_back(m); });
-    }
-    void Period(int y, int m) {
-        sped.SetDT_INI(DateTime::FromDate(y, m, 1));
-        sped.SetDT_FIN(DateTime::FromDate(y, m, DateTime::DaysInMonth(y, m)));
-    }
-    void Company() {
-        TRegistro0000& r = sped.Bloco_0.Registro0000;
-        r.COD_VER = TQkVersao::v016;
-        r.NOME = "COMÉRCIO DE AÇÚCAR LTDA";
-        r.CNPJ = "11222333000181";
-        r.UF = "RS";
-        r.IE = "2243658792";
-        r.COD_MUN = 4314902;
-        r.IND_PERFIL = TQkIndPerfil::B;
-        r.IND_ATIV = 1;
-    }
-    std::filesystem::path File() const { return dir / "efd.txt"; }
-    // The register codes of the file's lines, in order.
-    Strings Codes() const {
-        Strings codes;
-        for (const std::string& line : test::SpedLines(File())) codes.push_back(line.substr(1, 4));
-        return codes;
-    }
-};
 
 TEST_F(Efd, BlocksWithoutDataFollowTheDateGatesAndBlock9CountsThem) {
     struct Case {

@@ -1,0 +1,212 @@
+// Block C: the documents of goods with their items and analytic records,
+// written in passes, their layouts by version and period, and the hooks a
+// program may set.
+
+#include <gtest/gtest.h>
+
+#include "EfdFixture.h"
+
+namespace qk::sped::efd {
+namespace {
+
+struct BlocoC : Efd {
+    TBloco_C& c = sped.Bloco_C;
+
+    void SetUp() override {
+        Efd::SetUp();
+        Period(2024, 3);
+        Company();
+    }
+    TRegistroC100& Invoice(const std::string& number, const std::string& model = "55") {
+        c.GetRegistroC001().IND_MOV = 0;
+        TRegistroC100& d = c.AddRegistroC100();
+        d.IND_OPER = 1;
+        d.COD_PART = "C1";
+        d.COD_MOD = model;
+        d.SER = "1";
+        d.NUM_DOC = number;
+        d.CHV_NFE = "4324031122233300018155001000000" + number + "1000000019";
+        d.DT_DOC = d.DT_E_S = DateTime::FromDate(2024, 3, 5);
+        d.VL_DOC = d.VL_MERC = Money::Parse("100");
+        d.IND_FRT = TQkIndFrt::f9;
+        return d;
+    }
+    TRegistroC170& Item(const std::string& number, double quantity) {
+        TRegistroC170& i = c.AddRegistroC170();
+        i.NUM_ITEM = number;
+        i.COD_ITEM = "A" + number;
+        i.QTD = quantity;
+        i.UNID = "UN";
+        i.VL_ITEM = Money::Parse("50");
+        i.CST_ICMS = "0";
+        i.CFOP = "5102";
+        return i;
+    }
+};
+
+TEST_F(BlocoC, ADocumentWithItemsAndAVoidedOneLeaveOnlyWhatTheLayoutAsks) {
+    Invoice("123");
+    TRegistroC170& first = Item("1", 2);
+    first.CST_PIS = "1";
+    first.ALIQ_PIS_PERC = Money::Parse("1,65");
+    first.QUANT_BC_PIS = 10;
+    first.IND_APUR = 2;
+    Item("2", 1.23456);
+    TRegistroC190& total = c.AddRegistroC190();
+    total.CST_ICMS = "000";
+    total.CFOP = "5102";
+    total.ALIQ_ICMS = Money::Parse("17");
+    total.VL_OPR = Money::Parse("100");
+    // a cancelled NFC-e: who it was, nothing more
+    TRegistroC100& voided = Invoice("124", "65");
+    voided.COD_SIT = 2;
+    voided.VL_FRT = Money::Parse("3");
+    Item("1", 1);
+    c.AddRegistroC190();
+    sped.GenerateFile();
+
+    EXPECT_EQ(test::SpedRecount(File()), Strings{});
+    const std::string key123 = "4324031122233300018155001000000123" "1000000019";
+    const std::string key124 = "4324031122233300018155001000000124" "1000000019";
+    EXPECT_EQ(Lines("C"),
+              (Strings{"|C001|0|",
+                       "|C100|1|0|C1|55|00|1|123|" + key123 +
+                           "|05032024|05032024|100,00|0|0,00|0,00|100,00|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||",
+                       "|C170|1|A1||2,00000|UN|50,00|0,00|0|000|5102||0,00|0,00|0,00|0,00|0,00|0,00|||"
+                       "|0,00|0,00|0,00|01||1,6500|10,000|||||||||||",
+                       "|C170|2|A2||1,23456|UN|50,00|0,00|0|000|5102||0,00|0,00|0,00|0,00|0,00|0,00|0||"
+                       "|0,00|0,00|0,00|||||||||||||||",
+                       "|C190|000|5102|17,00|100,00|0,00|0,00|0,00|0,00|0,00|0,00||",
+                       "|C100|1|0||65|02|1|124|" + key124 + "|||||||||||||||||||||",
+                       "|C990|7|"}));
+    for (const std::string& line : Lines("C1")) EXPECT_EQ(FieldCount(line), line[3] == '0' ? 29u : line[3] == '7' ? 38u : 12u);
+    EXPECT_EQ(c.GetRegistroC001().RegistroC100.Count(), 0) << "let go once written";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(BlocoC, PassesShareOneOpeningAndOneCount) {
+    TempDir other;
+    int documents = 0;
+    for (int pass : {2, 3}) {
+        for (int i = 0; i < pass; ++i) Invoice(std::to_string(++documents));
+        sped.IniciaGeracao();
+        sped.WriteBlockC(false);
+        EXPECT_EQ(c.GetRegistroC001().RegistroC100.Count(), 0) << "a pass holds only its own documents";
+    }
+    sped.GenerateFile();
+    EXPECT_EQ(test::SpedRecount(File()), Strings{});
+    const Strings codes = Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "C001"), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "C100"), 5);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), "C990"), codes.end());
+    const Strings lines = test::SpedLines(File());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "|C990|7|"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C100|5|"), lines.end());
+
+    // without data the documents stay for the clean-up
+    Company();
+    c.AddRegistroC100();
+    sped.GenerateFile();
+    EXPECT_EQ(Lines("C"), (Strings{"|C001|1|", "|C990|2|"}));
+}
+
+TEST_F(BlocoC, CodesAndFieldsFollowTheVersionAndThePeriod) {
+    struct Case {
+        int year;
+        TQkVersao version;
+        std::string freight;  // own transport of the sender
+        std::size_t c113Fields, c170Fields;
+    };
+    const Case cases[] = {
+        {2011, TQkVersao::v010, "1", 9, 37},
+        {2015, TQkVersao::v011, "0", 10, 37},
+        {2019, TQkVersao::v013, "3", 10, 38},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.year);
+        Period(k.year, 3);
+        Company();
+        sped.Bloco_0.Registro0000.COD_VER = k.version;
+        TRegistroC100& d = Invoice("1");
+        d.IND_FRT = TQkIndFrt::f3;
+        d.RegistroC110.New().RegistroC113.New().CHV_DOCe = "K";
+        Item("1", 1);
+        c.AddRegistroC190().RegistroC191.New();
+        sped.GenerateFile();
+        EXPECT_EQ(test::SpedRecount(File()), Strings{});
+        const Strings c100 = Lines("C100");
+        ASSERT_EQ(c100.size(), 1u);
+        EXPECT_EQ(FieldCount(c100[0]), 29u);
+        EXPECT_EQ(Field(c100[0], 17), k.freight) << "IND_FRT";
+        EXPECT_EQ(FieldCount(Lines("C113").at(0)), k.c113Fields);
+        EXPECT_EQ(FieldCount(Lines("C170").at(0)), k.c170Fields);
+        EXPECT_EQ(Lines("C191").size(), k.version >= TQkVersao::v013 ? 1u : 0u);
+    }
+}
+
+TEST_F(BlocoC, ChecksReportAndNumbersAreNeverCut) {
+    TRegistroC100& d = Invoice("77");
+    d.CHV_NFE = "  ";
+    d.RegistroC140.New().QTD_PARC = 123;
+    d.RegistroC105.New().UF = "XX";
+    d.RegistroC130.New();  // an output: allowed
+    d.RegistroC120.New();  // an output: not in profiles A and B
+    TRegistroC100& unkeyed = Invoice("78");
+    unkeyed.COD_SIT = 5;
+    unkeyed.CHV_NFE.clear();
+    sped.GenerateFile();
+    EXPECT_EQ(test::SpedRecount(File()), Strings{});
+    EXPECT_EQ(errors, (Strings{
+                          "(C-C100) Nota: 77\r\n         Série: 1\r\n         Emitida no dia: 05/03/2024\r\n"
+                          "         Modelo: 55\r\n         ChaveNF:   \r\n",
+                          "(C-C105) UF DESTINO: A UF \"XX\" informada é inválida!",
+                          "O RegistroC120, não deve ser gerado em movimentações de saída, no PerfilA e no PerfilB, "
+                          "conforme ATO COTEPE 09/08",
+                          "Registro C140, campo QTD_PARC: o valor 123 tem mais que 2 dígitos",
+                      }));
+    EXPECT_EQ(Lines("C140"), (Strings{"|C140|0|00|||123|0,00|"}));
+}
+
+TEST_F(BlocoC, HooksTakePartAndAreCountedAsTheyStand) {
+    for (int i = 1; i <= 3; ++i) Invoice(std::to_string(i)).RegistroC110.New();
+    sped.ChecksBloco_C.setOnCheckRegistroC100([](const TRegistroC100& d, bool& abort) { abort = d.NUM_DOC == "2"; });
+    TEventsBloco_C& events = sped.EventsBloco_C;
+    events.setOnBeforeWriteRegistroC111([](std::string& line) { line = "|C111|ANTES"; });
+    events.setOnWriteRegistroC170([](std::string& line) { line += "|EXTRA"; });
+    events.setOnWriteRegistroC120([](std::string& line) { line.clear(); });
+    c.GetRegistroC001().RegistroC100.GetItem(0).RegistroC120.New();
+    c.GetRegistroC001().RegistroC100.GetItem(0).RegistroC170.New().NUM_ITEM = "1";
+    sped.GenerateFile();
+
+    EXPECT_EQ(test::SpedRecount(File()), Strings{});
+    const Strings lines = test::SpedLines(File());
+    auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    EXPECT_TRUE(has("|9900|C100|2|")) << "the second document skipped";
+    EXPECT_TRUE(has("|9900|C111|2|")) << "one Before line per C110";
+    EXPECT_FALSE(has("|9900|C120|1|")) << "an emptied line is no line";
+    EXPECT_EQ(Lines("C170").at(0).substr(Lines("C170").at(0).size() - 7), "|EXTRA|");
+    EXPECT_EQ(Lines("C100").at(1).substr(0, 12), "|C100|1|0|C1");
+
+    // set once and left set, the hook leaves out every document after it
+    Company();
+    for (int i = 1; i <= 3; ++i) Invoice(std::to_string(i));
+    sped.ChecksBloco_C.setOnCheckRegistroC100([](const TRegistroC100& d, bool& abort) {
+        if (d.NUM_DOC == "2") abort = true;
+    });
+    sped.GenerateFile();
+    EXPECT_EQ(Lines("C100").size(), 1u);
+}
+
+TEST(BlocoCModel, AddingBelowADocumentNeedsOne) {
+    TBloco_C c;
+    EXPECT_EQ(c.GetRegistroC001().IND_MOV, 1);
+    EXPECT_THROW(c.AddRegistroC170(), std::out_of_range);
+    EXPECT_THROW(c.AddRegistroC190(), std::out_of_range);
+    c.AddRegistroC100();
+    c.AddRegistroC170();
+    EXPECT_EQ(c.GetRegistroC001().RegistroC100.GetItem(0).RegistroC170.Count(), 1);
+    EXPECT_THROW(c.GetRegistroC001().RegistroC100.GetItem(1), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace qk::sped::efd
