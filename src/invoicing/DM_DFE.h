@@ -171,6 +171,15 @@ public:
     void SendRecipientEvent(const std::string& accessKey, const std::string& eventCode, int sequence,
                             const std::string& justification = {});
 
+    // --- the company's own notes -------------------------------------------------------
+    // Sends a correction letter for the key: every line break of the text
+    // becomes ";", the author is the company's CNPJ or CPF. A batch the
+    // authority does not process raises; each event's answer is then in
+    // QkNFe1.EventoNFe().
+    void SendCorrectionLetter(const std::string& accessKey, int sequence, const std::string& text);
+    // Previews the events held by the component on the A4 printer.
+    void PrintNFeEvent();
+
     // Previews a stored voiding (its processed XML) on the A4 DANFE printer;
     // the component raises its own error while no printer is linked.
     void PrintVoiding(const std::string& processedXml);
