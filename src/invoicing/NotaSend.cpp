@@ -77,6 +77,11 @@ void NotaEngine::PrintAuthorised(std::string& title) {
         return;
     }
     dfe_.QkNFe1.SetDANFE(printer);
+    // a demonstration prints no real company's documents; the stored XML keeps them
+    if (app::PresentationMode) {
+        nf.NFe.Emit.CNPJCPF = "12345678901234";
+        nf.NFe.Emit.IE = "12345678901";
+    }
     nf.Print();
     if (dfe_.IsAutoEmailNFeEnabled()) dfe_.EmailNFe("", {});
 }

@@ -69,8 +69,14 @@ struct NoteSend : test::NoteFixture {
     int Count(const std::string& sql) { return std::stoi(Scalar("SELECT COUNT(*) FROM " + sql)); }
 
     struct Prints : report::PreviewPort {
-        void Show(report::PreparedReport&) override { ++count; }
+        void Show(report::PreparedReport& r) override {
+            ++count;
+            texts.clear();
+            for (const auto& page : r.pages)
+                for (const std::string& t : page.Texts()) texts += t + "\n";
+        }
         int count = 0;
+        std::string texts;  // of the last one
     } prints;
     std::unique_ptr<test::AuthorityLedger> ledger;
 };
@@ -171,4 +177,21 @@ TEST_F(NoteSend, AFailedPostingKeepsTheProtocol) {
                                "<nfeProc/>");
     EXPECT_EQ(Count("CONTA WHERE ID_NOTA = " + std::to_string(id)), 2);
     EXPECT_EQ(Count("ESTOQUE_MOVIMENTO"), 2);
+}
+
+TEST_F(NoteSend, APresentationPrintsPlaceholdersForTheIssuerWhileTheStoredXmlKeepsTheCompany) {
+    struct Presenting {
+        Presenting() { app::PresentationMode = true; }
+        ~Presenting() { app::PresentationMode = false; }
+    } presenting;
+    const int id = SavedNote();
+    engine->SendNote(id);
+    ASSERT_EQ(prints.count, 1);
+    EXPECT_NE(prints.texts.find("12.345.678/9012-34"), std::string::npos) << prints.texts;
+    EXPECT_NE(prints.texts.find("12345678901"), std::string::npos);
+    EXPECT_EQ(prints.texts.find("11.222.333/0001-81"), std::string::npos);
+    EXPECT_EQ(prints.texts.find("0960000019"), std::string::npos);
+    const std::string xml = Column(id, "NFE_XML");
+    EXPECT_NE(xml.find("<CNPJ>11222333000181</CNPJ>"), std::string::npos);
+    EXPECT_NE(xml.find("<IE>0960000019</IE>"), std::string::npos);
 }
