@@ -197,6 +197,90 @@ TEST_F(BlocoC, HooksTakePartAndAreCountedAsTheyStand) {
     EXPECT_EQ(Lines("C100").size(), 1u);
 }
 
+TEST_F(BlocoC, ConsumerSalesWarnOncePerListOutsideTheirProfile) {
+    sped.Bloco_0.Registro0000.IND_PERFIL = TQkIndPerfil::A;
+    c.GetRegistroC001().IND_MOV = 0;
+    TRegistroC300& summary = c.GetRegistroC001().RegistroC300.New();
+    summary.RegistroC310.New().NUM_DOC_CANC = "5";
+    summary.RegistroC310.New().NUM_DOC_CANC = "6";
+    TRegistroC320& analytic = summary.RegistroC320.New();
+    for (int i = 0; i < 3; ++i) analytic.RegistroC321.New().QTD = 1.5;
+    TRegistroC405& z = c.GetRegistroC001().RegistroC400.New().RegistroC405.New();
+    z.NUM_COO_FIN = 1234;
+    TRegistroC460& coupon = z.RegistroC460.New();
+    coupon.NUM_DOC = "77";
+    coupon.COD_SIT = 9;
+    int before = 0;
+    sped.EventsBloco_C.setOnBeforeWriteRegistroC470([&](std::string& line) {
+        ++before;
+        line = "|C470|ANTES";
+    });
+    sped.GenerateFile();
+    EXPECT_EQ(test::SpedRecount(File()), Strings{});
+    const std::string warning = " não deve ser gerado em movimentações de saída, no PerfilA, conforme ATO COTEPE 09/08";
+    EXPECT_EQ(errors, (Strings{"O RegistroC300," + warning, "O RegistroC310," + warning, "O RegistroC320," + warning,
+                               "O RegistroC321," + warning}));
+    const Strings codes = Codes();
+    EXPECT_EQ(Strings(codes.begin() + 5, codes.begin() + 17),
+              (Strings{"C001", "C300", "C310", "C310", "C320", "C321", "C321", "C321", "C400", "C405", "C460", "C470"}));
+    EXPECT_EQ(Lines("C321").at(0), "|C321||1,500||0,00|0,00|0,00|0,00|0,00|0,00|");
+    EXPECT_EQ(Field(Lines("C405").at(0), 5), "000001234");
+    EXPECT_EQ(Lines("C460").at(0), "|C460|||000000077|||||||") << "a situation outside the table is empty";
+    EXPECT_EQ(before, 1) << "also without C470 items";
+
+    // before October 2013 six digits
+    Period(2013, 9);
+    Company();
+    c.GetRegistroC001().IND_MOV = 0;
+    c.GetRegistroC001().RegistroC400.New().RegistroC405.New().NUM_COO_FIN = 1234;
+    sped.GenerateFile();
+    EXPECT_EQ(Field(Lines("C405").at(0), 5), "001234");
+}
+
+TEST_F(BlocoC, UtilityBillsAndCouponsByVersion) {
+    struct Case {
+        TQkVersao version;
+        std::size_t fields;
+    };
+    for (const Case& k : {Case{TQkVersao::v013, 27}, Case{TQkVersao::v014, 33}, Case{TQkVersao::v016, 40}}) {
+        Company();
+        errors.clear();
+        sped.Bloco_0.Registro0000.COD_VER = k.version;
+        c.GetRegistroC001().IND_MOV = 0;
+        TRegistroC500& bill = c.GetRegistroC001().RegistroC500.New();
+        bill.COD_MOD = "66";
+        bill.COD_CONS = "03";
+        bill.NUM_DOC = "123";
+        bill.IND_OPER = 1;
+        bill.IND_DEST = TQkIndicadorDestinatarioAcessante::Exterior;
+        bill.FIN_DOCe = TQkFinalidadeEmissaoDocumentoEletronico::Normal;
+        TRegistroC800& coupon = c.GetRegistroC001().RegistroC800.New();
+        coupon.COD_SIT = 2;
+        coupon.COD_MOD = "59";
+        coupon.NR_SAT = "900001234";
+        coupon.NUM_CFE = "45";
+        coupon.VL_PIS = Money::Parse("1");
+        for (int i = 0; i < 2; ++i) coupon.RegistroC810.New().QTD = 1;
+        coupon.RegistroC850.New();
+        sped.GenerateFile();
+        EXPECT_EQ(test::SpedRecount(File()), Strings{});
+        const std::string c500 = Lines("C500").at(0);
+        EXPECT_EQ(FieldCount(c500), k.fields);
+        EXPECT_EQ(Field(c500, 10), "000000123");
+        if (k.version >= TQkVersao::v014) {
+            EXPECT_EQ(Field(c500, 29), "1") << "FIN_DOCe of a model 66";
+            EXPECT_EQ(Field(c500, 31), "9") << "IND_DEST of an output";
+        }
+        EXPECT_EQ(errors.size(), 2u) << "model 66: both messages";
+        EXPECT_EQ(Lines("C800").at(0), "|C800|59|02|000045||||||900001234||||||||") << "a voided coupon is bare";
+        const Strings lines = test::SpedLines(File());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C815|2|"), lines.end());
+        const Strings codes = Codes();
+        EXPECT_EQ(Strings(codes.begin() + 7, codes.begin() + 13),
+                  (Strings{"C800", "C810", "C815", "C810", "C815", "C850"}));
+    }
+}
+
 TEST(BlocoCModel, AddingBelowADocumentNeedsOne) {
     TBloco_C c;
     EXPECT_EQ(c.GetRegistroC001().IND_MOV, 1);
