@@ -75,6 +75,8 @@ constexpr Service kServices[] = {
      "</mdfeConsNaoEncResult>", false, "mdfe", false, "mdfeCabecMsg"},
     {"MDFeRecepcaoEvento", "MDFeRecepcaoEvento", "mdfeDadosMsg", "<mdfeRecepcaoEventoResult xmlns=\"%\">",
      "</mdfeRecepcaoEventoResult>", true, "mdfe", false, "mdfeCabecMsg"},
+    {"MDFeDistribuicaoDFe", "MDFeDistribuicaoDFe", "mdfeDadosMsg", "<mdfeDistDFeInteresseResult xmlns=\"%\">",
+     "</mdfeDistDFeInteresseResult>", false, "mdfe", false, "mdfeCabecMsg"},
 };
 
 // States whose service wants the message under other elements than the
@@ -142,7 +144,7 @@ constexpr MessageSchema kSchemas[] = {
 // Messages without a published schema, checked by hand: each element in
 // order, its text against a pattern, or its own elements. Occurrence: '1'
 // exactly once, '?' at most once, '*' any number, 'c' one of the adjacent 'c'
-// rules once.
+// rules once ('d' likewise, for a second choice right after a first).
 struct Rule {
     std::string_view name;
     std::string_view pattern;  // ECMAScript regex over the whole text; empty for a group
@@ -221,16 +223,41 @@ constexpr Rule kRetAdmCsc[] = {
     Group("dadosCsc", '*', kCscCode),
 };
 
+constexpr Rule kMDFeDistNsu[] = {{"ultNSU", "\\d{15}", '1'}};
+constexpr Rule kMDFeConsNsu[] = {{"NSU", "\\d{15}", '1'}};
+constexpr Rule kMDFeConsKey[] = {{"chMDFe", "\\d{44}", '1'}};
+constexpr Rule kMDFeDist[] = {
+    {"tpAmb", "[12]", '1'},
+    {"CNPJ", "\\d{14}", 'c'},
+    {"CPF", "\\d{11}", 'c'},
+    Group("distNSU", 'd', kMDFeDistNsu),
+    Group("consNSU", 'd', kMDFeConsNsu),
+    Group("consChMDFe", 'd', kMDFeConsKey),
+};
+constexpr Rule kMDFeDocZip[] = {{"docZip", "[A-Za-z0-9+/=]+", '*'}};
+constexpr Rule kMDFeRetDist[] = {
+    {"tpAmb", "[12]", '1'},
+    {"verAplic", kText, '1'},
+    {"cStat", "\\d{3}", '1'},
+    {"xMotivo", kText, '1'},
+    {"dhResp", kDateTime, '1'},
+    {"ultNSU", "\\d{15}", '?'},
+    {"maxNSU", "\\d{15}", '?'},
+    Group("loteDistDFeInt", '?', kMDFeDocZip),
+};
+
 struct HandLayout {
     std::string_view root;
     std::string_view version;
     const Rule* rules;
     std::size_t ruleCount;
+    std::string_view ns;
 };
 
 template <std::size_t N>
-constexpr HandLayout Layout(std::string_view root, std::string_view version, const Rule (&rules)[N]) {
-    return {root, version, rules, N};
+constexpr HandLayout Layout(std::string_view root, std::string_view version, const Rule (&rules)[N],
+                            std::string_view ns = kNFeNs) {
+    return {root, version, rules, N, ns};
 }
 
 constexpr HandLayout kHandLayouts[] = {
@@ -238,6 +265,10 @@ constexpr HandLayout kHandLayouts[] = {
     Layout("retConsCad", "2.00", kRetConsCad),
     Layout("admCscNFCe", "1.00", kAdmCsc),
     Layout("retAdmCscNFCe", "1.00", kRetAdmCsc),
+    // The manifests' distribution is asked in the NF-e's form, in the MDF-e
+    // namespace, which no published schema describes.
+    Layout("distDFeInt", "1.00", kMDFeDist, kMDFeNs),
+    Layout("retDistDFeInt", "1.00", kMDFeRetDist, kMDFeNs),
 };
 
 const Service* FindService(std::string_view name) {
@@ -329,9 +360,11 @@ void CollectError(void* user, const xmlError* error) {
     out->push_back(Trim(error->message ? error->message : "schema error"));
 }
 
+std::string FamilyOf(std::string_view ns) { return ns == kMDFeNs ? "MDF-e" : "NF-e"; }
+
 // The elements under `parent` against the rules, in order.
 void CheckRules(xmlNode* parent, const Rule* rules, std::size_t count, const std::string& where,
-                std::vector<std::string>& problems) {
+                std::string_view ns, std::vector<std::string>& problems) {
     std::vector<xmlNode*> elements;
     for (xmlNode* c = FirstElement(parent->children); c; c = FirstElement(c->next)) elements.push_back(c);
     for (xmlNode* c = parent->children; c; c = c->next)
@@ -340,9 +373,9 @@ void CheckRules(xmlNode* parent, const Rule* rules, std::size_t count, const std
     std::size_t at = 0;
     const auto check = [&](xmlNode* n, const Rule& rule) {
         const std::string path = where + "/" + std::string(rule.name);
-        if (NsOf(n) != kNFeNs) problems.push_back(path + ": outside the NF-e namespace");
+        if (NsOf(n) != ns) problems.push_back(path + ": outside the " + FamilyOf(ns) + " namespace");
         if (rule.children) {
-            CheckRules(n, rule.children, rule.childCount, path, problems);
+            CheckRules(n, rule.children, rule.childCount, path, ns, problems);
         } else if (!std::regex_match(TextOf(n), std::regex(std::string(rule.pattern)))) {
             problems.push_back(path + ": \"" + TextOf(n) + "\" does not match " + std::string(rule.pattern));
         }
@@ -350,9 +383,9 @@ void CheckRules(xmlNode* parent, const Rule* rules, std::size_t count, const std
     const auto nextIs = [&](std::string_view name) { return at < elements.size() && Name(elements[at]) == name; };
     for (std::size_t r = 0; r < count; ++r) {
         const Rule& rule = rules[r];
-        if (rule.occurs == 'c') {
+        if (rule.occurs == 'c' || rule.occurs == 'd') {
             std::size_t last = r;
-            while (last + 1 < count && rules[last + 1].occurs == 'c') ++last;
+            while (last + 1 < count && rules[last + 1].occurs == rule.occurs) ++last;
             bool found = false;
             for (std::size_t k = r; k <= last && !found; ++k)
                 if (nextIs(rules[k].name)) {
@@ -380,14 +413,14 @@ void CheckRules(xmlNode* parent, const Rule* rules, std::size_t count, const std
 // there are none for its root.
 bool HandProblems(xmlNode* root, std::vector<std::string>& problems) {
     for (const HandLayout& layout : kHandLayouts) {
-        if (layout.root != Name(root)) continue;
-        if (NsOf(root) != kNFeNs) problems.push_back("<" + Name(root) + "> outside the NF-e namespace");
+        if (layout.root != Name(root) || (NsOf(root) != layout.ns && layout.ns != kNFeNs)) continue;
+        if (NsOf(root) != layout.ns) problems.push_back("<" + Name(root) + "> outside the " + FamilyOf(layout.ns) + " namespace");
         xmlChar* v = xmlGetProp(root, BAD_CAST "versao");
         const std::string version = v ? reinterpret_cast<const char*>(v) : "";
         xmlFree(v);
         if (version != layout.version)
             problems.push_back("<" + Name(root) + "> versao \"" + version + "\" instead of " + std::string(layout.version));
-        CheckRules(root, layout.rules, layout.ruleCount, Name(root), problems);
+        CheckRules(root, layout.rules, layout.ruleCount, Name(root), layout.ns, problems);
         return true;
     }
     return false;

@@ -153,6 +153,35 @@ xmlNode* InsertSignature(xmlDoc* doc, const std::string& templateText, std::stri
     return target->last;
 }
 
+// The signed document as the text it was parsed from with the signature's
+// text put where the tree has it, at the end of the first `docElement`:
+// writing the whole tree out again would cost as much as parsing it. Empty
+// when the text may differ from the tree (a character reference could have
+// carried a line break the tree lost; a comment, a section or a prefix could
+// hide the element), so that the caller writes the tree.
+std::string SplicedSignature(const std::string& text, std::string_view docElement, xmlNode* target,
+                             const std::string& signatureText) {
+    if (signatureText.empty() || docElement.empty() || text.find("&#") != std::string::npos ||
+        (target->ns != nullptr && target->ns->prefix != nullptr))
+        return {};
+    const std::string name(xml::LocalName(docElement));
+    const auto startOf = [&](std::size_t from) {
+        for (std::size_t at = text.find("<" + name, from); at != std::string::npos; at = text.find("<" + name, at + 1)) {
+            const char next = at + 1 + name.size() < text.size() ? text[at + 1 + name.size()] : '\0';
+            if (next == ' ' || next == '>' || next == '/') return at;
+        }
+        return std::string::npos;
+    };
+    const std::size_t start = startOf(0);
+    if (start == std::string::npos || text.rfind("<!", start) != std::string::npos) return {};
+    const std::size_t close = text.find("</" + name + ">", start);
+    if (close == std::string::npos || startOf(start + 1) < close) return {};
+    std::string out;
+    out.reserve(text.size() + signatureText.size());
+    out.append(text, 0, close).append(signatureText).append(text, close);
+    return out;
+}
+
 }  // namespace
 
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL& owner) : TDFeSSLXmlSignClass(owner) {}
@@ -175,9 +204,12 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
 
     xml::DocPtr doc = xml::ParseSafe(text);
     if (!doc || xmlDocGetRootElement(doc.get()) == nullptr) throw EQkDFeException(kParseFailure);
-    xml::RemoveLineBreaks(xmlDocGetRootElement(doc.get()));
+    // The text has no breaks left; only a character reference can put one in the tree.
+    if (text.find("&#") != std::string::npos) xml::RemoveLineBreaks(xmlDocGetRootElement(doc.get()));
 
-    if (xmlNode* old = FindSignatureNode(doc.get(), *this, SignatureNode, infElement, SelectionNamespaces)) {
+    xmlNode* old = FindSignatureNode(doc.get(), *this, SignatureNode, infElement, SelectionNamespaces);
+    const bool replacing = old != nullptr;
+    if (old != nullptr) {
         xmlUnlinkNode(old);
         xmlFreeNode(old);
     }
@@ -192,11 +224,15 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                      owner_.CalcHashOfText(signedInfo, owner_.SSLDgst, hofBase64, true));
     xml::SetNodeText(RequiredChild(signature, "X509Certificate"), owner_.GetCertificateData().CertificateData);
 
-    std::string out = xml::Dump(doc.get());
+    std::string out = replacing ? std::string()
+                                : SplicedSignature(text, docElement, signature->parent,
+                                                   xml::DumpElement(doc.get(), signature));
+    if (out.empty()) {
+        // Only the serialiser's breaks (after the declaration, at the end)
+        // are left: the document itself carries none.
+        out = xml::WithoutLineBreaks(xml::Dump(doc.get()));
+    }
     if (!utf8) out = xml::WithoutDeclaration(out);
-    // Only the serialiser's breaks (after the declaration, at the end) are
-    // left: the document itself carries none.
-    out = xml::WithoutLineBreaks(out);
     lastSigned_ = out;
     lastSignedDoc_ = std::move(doc);
     return out;

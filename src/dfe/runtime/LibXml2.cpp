@@ -1,5 +1,6 @@
 #include "dfe/runtime/LibXml2.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -194,6 +195,26 @@ std::string RunC14N(xmlDoc* doc, const Visibility* visibility) {
     return content != nullptr ? std::string(reinterpret_cast<const char*>(content), size) : std::string();
 }
 
+// Few enough elements that copying them out costs less than a pass over the
+// whole document (a SignedInfo, not a signed document's body).
+bool IsSmall(const xmlNode* node) {
+    int budget = 64;
+    const xmlNode* n = node->children;
+    while (n != nullptr) {
+        if (n->type == XML_ELEMENT_NODE && --budget == 0) return false;
+        if (n->type == XML_ELEMENT_NODE && n->children != nullptr) {
+            n = n->children;
+            continue;
+        }
+        while (n != nullptr && n->next == nullptr) {
+            n = n->parent;
+            if (n == node) return true;
+        }
+        if (n != nullptr) n = n->next;
+    }
+    return true;
+}
+
 // Attributes in the xml namespace are inherited by inclusive C14N from the
 // ancestors; a subtree copied on its own would lose them.
 bool AncestorsCarryXmlAttributes(const xmlNode* node) {
@@ -231,20 +252,35 @@ std::string CanonicalCopy(xmlDoc* doc, xmlNode* node) {
 std::string Canonicalize(xmlDoc* doc, xmlNode* node, xmlNode* excluded) {
     if (node == xmlDocGetRootElement(doc) && excluded == nullptr) node = nullptr;
     if (node == nullptr && excluded == nullptr) return RunC14N(doc, nullptr);
-    if (node != nullptr && excluded == nullptr && xmlChildElementCount(node) < 16 && !AncestorsCarryXmlAttributes(node))
+    if (node != nullptr && excluded == nullptr && IsSmall(node) && !AncestorsCarryXmlAttributes(node))
         return CanonicalCopy(doc, node);
     const Visibility visibility{node, excluded};
     return RunC14N(doc, &visibility);
 }
 
-std::string Dump(xmlDoc* doc) {
+namespace {
+
+// The document, or one of its elements, as xmlSave writes it: empty elements
+// with their end tag.
+std::string Saved(xmlDoc* doc, xmlNode* node, int options) {
     std::unique_ptr<xmlBuffer, BufferFree> buffer(xmlBufferCreate());
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_EMPTY);
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_EMPTY | options);
     if (save == nullptr) return {};
-    xmlSaveDoc(save, doc);
+    if (node != nullptr)
+        xmlSaveTree(save, node);
+    else
+        xmlSaveDoc(save, doc);
     xmlSaveClose(save);
     return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
                        static_cast<std::size_t>(xmlBufferLength(buffer.get())));
+}
+
+}  // namespace
+
+std::string Dump(xmlDoc* doc) { return Saved(doc, nullptr, 0); }
+
+std::string DumpElement(xmlDoc* doc, xmlNode* node) {
+    return doc != nullptr && node != nullptr ? Saved(doc, node, XML_SAVE_NO_DECL) : std::string();
 }
 
 std::string DumpNode(xmlDoc* doc, xmlNode* node) {
@@ -307,16 +343,27 @@ void SetNodeText(xmlNode* node, std::string_view text) {
     xmlNodeAddContentLen(node, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size()));
 }
 
+namespace {
+
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+
+bool HasLineBreak(std::string_view text) {
+    return std::find_if(text.begin(), text.end(), IsBreak) != text.end();
+}
+
+}  // namespace
+
 std::string WithoutLineBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    // Whole runs between breaks: a written note carries almost none.
-    for (std::size_t from = 0; from < text.size();) {
-        const std::size_t at = text.find_first_of("\r\n", from);
-        out.append(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos) break;
+    // Whole runs between breaks: a written note carries almost none. A plain
+    // scan, since find_first_of looks each character up in the set.
+    auto from = text.begin();
+    for (auto at = std::find_if(from, text.end(), IsBreak); at != text.end(); at = std::find_if(from, text.end(), IsBreak)) {
+        out.append(from, at);
         from = at + 1;
     }
+    out.append(from, text.end());
     return out;
 }
 
@@ -326,7 +373,7 @@ void RemoveLineBreaks(xmlNode* node) {
                           child->type == XML_PI_NODE;
         if (text && child->content != nullptr) {
             const std::string_view content(reinterpret_cast<const char*>(child->content));
-            if (content.find_first_of("\r\n") == std::string_view::npos) continue;
+            if (!HasLineBreak(content)) continue;
             const std::string clean = WithoutLineBreaks(content);
             xmlNodeSetContentLen(child, reinterpret_cast<const xmlChar*>(clean.data()), static_cast<int>(clean.size()));
         } else if (child->type == XML_ELEMENT_NODE) {

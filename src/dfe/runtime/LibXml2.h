@@ -56,6 +56,9 @@ std::string Canonicalize(xmlDoc* doc, xmlNode* node, xmlNode* excluded = nullptr
 // written with start and end tag.
 std::string Dump(xmlDoc* doc);
 std::string DumpNode(xmlDoc* doc, xmlNode* node);
+// One element written as Dump writes it inside its document (empty elements
+// with their end tag).
+std::string DumpElement(xmlDoc* doc, xmlNode* node);
 
 // The local name: what follows the first ":" ("nfe:infNFe" -> "infNFe").
 std::string_view LocalName(std::string_view name);

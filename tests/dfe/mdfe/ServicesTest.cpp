@@ -18,6 +18,8 @@
 #include "dfe/mdfe/QkMDFe.h"
 #include "dfe/mdfe/services/MDFeServices.h"
 #include "platform/ini/ReplacingFile.h"
+#include "platform/text/Binary.h"
+#include "platform/zip/Inflate.h"
 #include "support/StandInAuthority.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
@@ -134,7 +136,8 @@ protected:
                  {"MDFeRetRecepcao_3.00", "MDFeRetRecepcao"},
                  {"MDFeConsultaProtocolo_3.00", "MDFeConsulta"},
                  {"MDFeConsNaoEnc_3.00", "MDFeConsNaoEnc"},
-                 {"RecepcaoEvento_3.00", "MDFeRecepcaoEvento"}})
+                 {"RecepcaoEvento_3.00", "MDFeRecepcaoEvento"},
+                 {"MDFeDistDFeInt_1.00", "MDFeDistribuicaoDFe"}})
             lines.push_back(key + "=" + authority->Url(service));
         lines.push_back("URL-QRCode=https://127.0.0.1/mdfe/qrCode");
         c.WebServices().setParams(lines);
@@ -467,6 +470,81 @@ TEST_F(Services, AReadyMessageIsPostedWithItsOwnVersion) {
                             "Inoperante tente novamente.",
                             0),
               0u)
+        << message;
+    EXPECT_EQ(mdfe.Status(), msIdle);
+}
+
+// The distribution answer: each document gzipped and in Base64 under its schema.
+std::string DistributionAnswer(const std::vector<std::pair<std::string, std::string>>& documents) {
+    std::string lot;
+    int nsu = 0;
+    for (const auto& [schema, xml] : documents)
+        lot += "<docZip NSU=\"" + std::string(14, '0') + std::to_string(++nsu) + "\" schema=\"" + schema + "\">" +
+               EncodeBase64(GzipBytes(xml)) + "</docZip>";
+    return "<retDistDFeInt xmlns=\"" + kNs + "\" versao=\"1.00\"><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic>"
+           "<cStat>138</cStat><xMotivo>Documento localizado</xMotivo><dhResp>2026-12-15T10:20:30-03:00</dhResp>"
+           "<ultNSU>00000000000000" + std::to_string(nsu) + "</ultNSU><maxNSU>00000000000000" + std::to_string(nsu) +
+           "</maxNSU><loteDistDFeInt>" + lot + "</loteDistDFeInt></retDistDFeInt>";
+}
+
+std::string DistributedManifest(const std::string& key) {
+    return "<mdfeProc xmlns=\"" + kNs + "\" versao=\"3.00\"><MDFe><infMDFe Id=\"MDFe" + key +
+           "\" versao=\"3.00\"><ide><dhEmi>2026-12-10T08:00:00-03:00</dhEmi></ide><emit><CNPJ>11222333000181</CNPJ>"
+           "<IE>110042490114</IE><xNome>TRANSPORTES &amp; CIA</xNome></emit></infMDFe></MDFe>" +
+           Protocol(key, "abc=") + "</mdfeProc>";
+}
+
+TEST_F(Services, DistributionSavesProcessedManifestsAndEventsUnderSafeNames) {
+    conf().Arquivos().Salvar = true;
+    const std::string key = "35261211222333000181580010000001231000001239";
+    const std::string eventId = "110111" + key + "01";
+    const std::string event = "<procEventoMDFe xmlns=\"" + kNs + "\" versao=\"3.00\"><eventoMDFe versao=\"3.00\">"
+                              "<infEvento Id=\"ID" + eventId + "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>"
+                              "11222333000181</CNPJ><chMDFe>" + key + "</chMDFe><dhEvento>2026-12-11T09:00:00-03:00"
+                              "</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento></infEvento>"
+                              "</eventoMDFe></procEventoMDFe>";
+    const std::string summary = "<resMDFe xmlns=\"" + kNs + "\" versao=\"1.00\"><chMDFe>" + key + "</chMDFe></resMDFe>";
+    const std::string escaping = DistributedManifest("../../../../../../../../../../tmp/qk52-escape0000");
+    authority->Script("MDFeDistribuicaoDFe", AuthorityReply::Answer(DistributionAnswer({
+                                                 {"procMDFe_v3.00.xsd", DistributedManifest(key)},
+                                                 {"procEventoMDFe_v3.00.xsd", event},
+                                                 {"resMDFe_v1.00.xsd", summary},
+                                                 {"procMDFe_v3.00.xsd", escaping},
+                                             })));
+    TDistribuicaoDFe& dist = ws().DistribuicaoDFe;
+    dist.CNPJCPF = "11222333000181";
+    dist.ultNSU = "0";
+    ASSERT_TRUE(dist.Execute()) << dist.StatusMessage;
+    ExpectSound();
+    EXPECT_EQ(dist.FileNames(), (std::vector<std::string>{key + "-mdfe.xml", eventId + "-procEventoMDFe.xml"}));
+    const TdocZipCollection& docs = dist.RetDistDFeInt().docZip;
+    ASSERT_EQ(docs.Count(), 4);
+    EXPECT_EQ(docs.Items(0).resDFe.xNome, "TRANSPORTES & CIA");
+    ASSERT_FALSE(docs.Items(0).NomeArquivo.empty());
+    EXPECT_TRUE(docs.Items(0).NomeArquivo.ends_with(key + "-mdfe.xml"));
+    EXPECT_NE(ReadWholeFile(docs.Items(0).NomeArquivo).find("<mdfeProc"), std::string::npos);
+    EXPECT_TRUE(fs::exists(docs.Items(1).NomeArquivo)) << docs.Items(1).NomeArquivo;
+    EXPECT_TRUE(docs.Items(2).NomeArquivo.empty());
+    EXPECT_TRUE(docs.Items(3).NomeArquivo.empty());
+    EXPECT_FALSE(fs::exists("/tmp/qk52-escape0000-mdfe.xml"));
+
+    const AuthorityRequest request = RequestsTo("MDFeDistribuicaoDFe").at(0);
+    EXPECT_NE(request.message.find("<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"), std::string::npos)
+        << request.message;
+    EXPECT_NE(request.http.body.find("<versaoDados>1.00</versaoDados>"), std::string::npos) << request.http.body;
+
+    dist.Clear();
+    dist.CNPJCPF = "11222333000181";
+    dist.chMDFe = " " + key + " ";
+    authority->Script("MDFeDistribuicaoDFe", AuthorityReply::Answer(DistributionAnswer({})));
+    ASSERT_TRUE(dist.Execute());
+    EXPECT_NE(RequestsTo("MDFeDistribuicaoDFe").at(1).message.find("<consChMDFe><chMDFe>" + key + "</chMDFe>"),
+              std::string::npos);
+    ExpectSound();
+
+    authority->Script("MDFeDistribuicaoDFe", AuthorityReply::Dropped());
+    const std::string message = test::MessageOf([&] { dist.Execute(); });
+    EXPECT_EQ(message.rfind("WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.", 0), 0u)
         << message;
     EXPECT_EQ(mdfe.Status(), msIdle);
 }

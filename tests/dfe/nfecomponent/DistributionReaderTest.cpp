@@ -7,7 +7,7 @@
 
 #include "dfe/nfecomponent/messages/RetAdmCSCNFCe.h"
 #include "dfe/nfecomponent/messages/RetConsCad.h"
-#include "dfe/nfecomponent/messages/RetDistDFeInt.h"
+#include "dfe/runtime/RetDistDFeInt.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Binary.h"
 #include "platform/zip/Inflate.h"

@@ -10,7 +10,7 @@
 #include "dfe/runtime/ConsReciDFe.h"
 #include "dfe/nfecomponent/messages/ConsSitNFe.h"
 #include "dfe/runtime/ConsStatServ.h"
-#include "dfe/nfecomponent/messages/DistDFeInt.h"
+#include "dfe/runtime/DistDFeInt.h"
 #include "dfe/nfecomponent/messages/InutNFe.h"
 #include "dfe/nfecomponent/messages/NFeNamespace.h"
 #include "support/StandInAuthority.h"

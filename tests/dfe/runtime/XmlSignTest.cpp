@@ -131,6 +131,33 @@ TEST_F(XmlSign, OutputShape) {
     EXPECT_EQ(again, signedXml) << "RSA PKCS #1 v1.5 is deterministic";
 }
 
+// The signed text is the input with the signature put in, unless the input
+// may say more than its tree: each form must still verify and carry no break.
+TEST_F(XmlSign, EveryFormOfInputSignsVerifiably) {
+    const std::string ns = "http://www.portalfiscal.inf.br/nfe";
+    const std::string id = "NFe35240111222333000181550010000000011000000010";
+    const std::string body = "<infNFe Id=\"" + id + "\" versao=\"4.00\"><ide><cUF>35</cUF></ide>"
+                             "<infAdic><infCpl>A&#10;B&#xD;C &amp; D</infCpl></infAdic></infNFe>";
+    struct Case {
+        const char* form;
+        std::string xml;
+    };
+    const Case cases[] = {
+        {"character references", "<NFe xmlns=\"" + ns + "\">" + body + "</NFe>"},
+        {"comment first", "<!-- <NFe> --><NFe xmlns=\"" + ns + "\">" + Replace(body, "&#10;", "") + "</NFe>"},
+        {"prefixed", "<n:NFe xmlns:n=\"" + ns + "\" xmlns=\"" + ns + "\">" + Replace(body, "&#10;", "") + "</n:NFe>"},
+        {"batch", "<enviNFe xmlns=\"" + ns + "\"><idLote>1</idLote><NFe>" + Replace(body, "&#10;", "") +
+                      "</NFe></enviNFe>"},
+    };
+    for (const Case& c : cases) {
+        const std::string signedXml = ssl.Assinar(c.xml, "NFe", "infNFe");
+        const auto verified = XmlsecVerify(signedXml);
+        EXPECT_EQ(verified.status, 0) << c.form << "\n" << verified.output << "\n" << signedXml;
+        EXPECT_EQ(signedXml.find_first_of("\r\n"), std::string::npos) << c.form;
+        EXPECT_EQ(Count(signedXml, "<Signature "), 1) << c.form;
+    }
+}
+
 TEST_F(XmlSign, DeclarationRules) {
     const std::string body = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\"><a>á</a></infNFe></NFe>";
     const struct {

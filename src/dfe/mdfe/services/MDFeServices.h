@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dfe/mdfe/EventoMDFe.h"
 #include "dfe/mdfe/ProcMDFe.h"
@@ -13,6 +14,7 @@
 #include "dfe/mdfe/services/MDFeWebService.h"
 #include "dfe/runtime/RetAnswer.h"
 #include "dfe/runtime/RetConsReciDFe.h"
+#include "dfe/runtime/RetDistDFeInt.h"
 #include "platform/text/DateTime.h"
 
 namespace qk::mdfe {
@@ -181,6 +183,38 @@ private:
     std::unique_ptr<TRetEventoMDFe> answer_;
 };
 
+// The manifests and their events addressed to a CNPJ/CPF, from the national
+// distribution: after the last NSU, one NSU, or one key.
+class TDistribuicaoDFe : public TMDFeWebService {
+public:
+    explicit TDistribuicaoDFe(TQkMDFe& owner);
+
+    std::string CNPJCPF;
+    std::string ultNSU;
+    std::string NSU;
+    std::string chMDFe;
+    std::string DocFileName;  // the last document's name
+    TRetDistDFeInt& RetDistDFeInt() const { return *answer_; }
+    const std::vector<std::string>& FileNames() const { return *fileNames_; }
+
+    // A processed manifest is its key + "-mdfe.xml", a processed event the
+    // digits of its Id + "-procEventoMDFe.xml"; empty for any other document,
+    // and for a key or an Id that is not all digits of its length, so that
+    // nothing the answer says can lead a file out of its folder.
+    static std::string DocumentFileName(const TdocZipCollectionItem& item);
+    std::string GetDocumentFolder(const TdocZipCollectionItem& item);
+
+    void Clear() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;  // cStat 137 or 138
+    std::string BuildLogMessage() override;
+    std::string BuildErrorMessage(const std::exception& cause) override;
+
+private:
+    std::unique_ptr<TRetDistDFeInt> answer_;
+    std::unique_ptr<std::vector<std::string>> fileNames_;
+};
+
 // Posts a ready message to a given URL under a given SOAP action (the
 // action is also the namespace of the header and body elements).
 class TMDFeEnvioWebService : public TMDFeWebService {
@@ -209,7 +243,8 @@ public:
           Consulta(owner),
           EnvEvento(owner),
           ConsultaMDFeNaoEnc(owner),
-          EnvioWebService(owner) {}
+          EnvioWebService(owner),
+          DistribuicaoDFe(owner) {}
 
     TMDFeStatusServico StatusServico;
     TMDFeRecepcao Recepcao;
@@ -219,6 +254,7 @@ public:
     TMDFeEnvEvento EnvEvento;
     TMDFeConsultaMDFeNaoEnc ConsultaMDFeNaoEnc;
     TMDFeEnvioWebService EnvioWebService;
+    TDistribuicaoDFe DistribuicaoDFe;
 };
 
 }  // namespace qk::mdfe

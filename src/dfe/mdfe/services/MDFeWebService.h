@@ -28,7 +28,7 @@ struct MDFeServiceInfo {
     std::string_view action;   // after the service namespace
 };
 
-inline constexpr std::array<MDFeServiceInfo, 8> kMDFeServices{{
+inline constexpr std::array<MDFeServiceInfo, 9> kMDFeServices{{
     {"TMDFeStatusServico", msStatusServico, lmStatusServico, "ped-sta", "sta", "MDFeStatusServico",
      "/mdfeStatusServicoMDF"},
     {"TMDFeRecepcao", msRecepcao, lmRecepcao, "env-lot", "rec", "MDFeRecepcao", "/mdfeRecepcaoLote"},
@@ -38,6 +38,8 @@ inline constexpr std::array<MDFeServiceInfo, 8> kMDFeServices{{
     {"TMDFeConsultaMDFeNaoEnc", msConsulta, lmConsNaoEnc, "ped-cons", "cons", "MDFeConsNaoEnc", "/mdfeConsNaoEnc"},
     {"TMDFeEnvEvento", msEvento, lmEvento, "ped-eve", "eve", "MDFeRecepcaoEvento", "/mdfeRecepcaoEvento"},
     {"TMDFeEnvioWebService", msEnvioWebService, lmStatusServico, "", "", "", ""},
+    {"TDistribuicaoDFe", msDistribuicao, lmDistDFeInt, "con-dist-dfe", "dist-dfe", "MDFeDistribuicaoDFe",
+     "/mdfeDistDFeInteresse"},
 }};
 
 // The row of a service class; raises std::out_of_range for a class not listed.

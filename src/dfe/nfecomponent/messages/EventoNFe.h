@@ -11,7 +11,7 @@
 
 #include "dfe/runtime/ObjectList.h"
 #include "dfe/nfe/pcnConversaoNFe.h"
-#include "dfe/nfecomponent/messages/RetInfEvento.h"
+#include "dfe/runtime/RetInfEvento.h"
 #include "dfe/runtime/Gerador.h"
 #include "dfe/runtime/Signature.h"
 #include "dfe/runtime/pcnConversao.h"

@@ -1,6 +1,6 @@
 #include "dfe/nfecomponent/services/DistribuicaoDFe.h"
 
-#include "dfe/nfecomponent/messages/DistDFeInt.h"
+#include "dfe/runtime/DistDFeInt.h"
 #include "dfe/nfecomponent/messages/NFeNamespace.h"
 #include "dfe/runtime/ArquivosConf.h"
 #include "dfe/runtime/pcnAuxiliar.h"
@@ -34,6 +34,7 @@ const DocumentKind* KindOf(TSchemaDFe schema) {
 }  // namespace
 
 TDistribuicaoDFe::TDistribuicaoDFe(TQkNFe& owner) : TNFeWebService(owner, NFeServiceInfoOf("TDistribuicaoDFe")) {
+    pcnConversaoNFe::RegisterNFeEventConverter();
     TDistribuicaoDFe::Clear();
 }
 
@@ -138,17 +139,8 @@ bool TDistribuicaoDFe::TratarResposta() {
     return answerReader_->cStat == 137 || answerReader_->cStat == 138;
 }
 
-std::string TDistribuicaoDFe::BuildLogMessage() {
-    const TRetDistDFeInt& answer = *answerReader_;
-    return "Versão Layout: " + answer.versao + " \r\nAmbiente: " + pcnConversao::TpAmbToStr(answer.tpAmb) +
-           " \r\nVersão Aplicativo: " + answer.verAplic + " \r\nStatus Código: " + IntToStr(answer.cStat) +
-           " \r\nStatus Descrição: " + answer.xMotivo + " \r\nResposta: " +
-           (answer.dhResp.IsEmpty() ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", answer.dhResp)) +
-           " \r\nÚltimo NSU: " + answer.ultNSU + " \r\nMáximo NSU: " + answer.maxNSU + " \r\n";
-}
+std::string TDistribuicaoDFe::BuildLogMessage() { return DistributionLogMessage(*answerReader_); }
 
-std::string TDistribuicaoDFe::BuildErrorMessage(const std::exception&) {
-    return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
-}
+std::string TDistribuicaoDFe::BuildErrorMessage(const std::exception&) { return kDistributionServiceError; }
 
 }  // namespace qk

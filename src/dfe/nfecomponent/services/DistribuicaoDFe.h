@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dfe/nfecomponent/services/NFeWebService.h"
-#include "dfe/nfecomponent/messages/RetDistDFeInt.h"
+#include "dfe/runtime/RetDistDFeInt.h"
 
 namespace qk {
 

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "dfe/nfe/pcnConversaoNFe.h"
 #include "dfe/runtime/pcnConversao.h"
 #include "platform/text/DateTime.h"
 

@@ -1,12 +1,12 @@
-#include "dfe/nfecomponent/messages/RetDistDFeInt.h"
+#include "dfe/runtime/RetDistDFeInt.h"
 
 #include <exception>
 #include <stdexcept>
 
-#include "dfe/nfe/pcnConversaoNFe.h"
 #include "dfe/runtime/QkDFe.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Binary.h"
+#include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/zip/Inflate.h"
 
@@ -42,9 +42,8 @@ TpcnTipoEvento EventOf(const std::string& code, const std::string& documentName)
 
 }  // namespace
 
-TRetDistDFeInt::TRetDistDFeInt(std::string documentName) : documentName_(std::move(documentName)) {
-    pcnConversaoNFe::RegisterNFeEventConverter();
-}
+// The caller registers its document's event codes (RegisterStrToTpEventoDFe).
+TRetDistDFeInt::TRetDistDFeInt(std::string documentName) : documentName_(std::move(documentName)) {}
 
 bool TRetDistDFeInt::ReadXml() {
     try {
@@ -217,6 +216,14 @@ void TRetDistDFeInt::ReadDocument(TdocZipCollectionItem& item, const std::string
             r.nProt = Text(document, "nProt");
         }
     }
+}
+
+std::string DistributionLogMessage(const TRetDistDFeInt& answer) {
+    return "Versão Layout: " + answer.versao + " \r\nAmbiente: " + pcnConversao::TpAmbToStr(answer.tpAmb) +
+           " \r\nVersão Aplicativo: " + answer.verAplic + " \r\nStatus Código: " + IntToStr(answer.cStat) +
+           " \r\nStatus Descrição: " + answer.xMotivo + " \r\nResposta: " +
+           (answer.dhResp.IsEmpty() ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", answer.dhResp)) +
+           " \r\nÚltimo NSU: " + answer.ultNSU + " \r\nMáximo NSU: " + answer.maxNSU + " \r\n";
 }
 
 }  // namespace qk

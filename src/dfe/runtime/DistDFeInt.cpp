@@ -1,4 +1,4 @@
-#include "dfe/nfecomponent/messages/DistDFeInt.h"
+#include "dfe/runtime/DistDFeInt.h"
 
 #include <cstdint>
 #include <limits>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dfe/runtime/ObjectList.h"
-#include "dfe/nfecomponent/messages/RetInfEvento.h"
+#include "dfe/runtime/RetInfEvento.h"
 #include "dfe/runtime/Leitor.h"
 #include "dfe/runtime/pcnConversao.h"
 #include "platform/text/DateTime.h"
@@ -115,6 +115,7 @@ public:
     TresDFe resDFe;
     TresEvento resEvento;
     TprocEvento procEvento;
+    std::string NomeArquivo;  // where the document was saved, when it was
 };
 
 class TdocZipCollection : public TQkObjectList<TdocZipCollectionItem> {
@@ -153,5 +154,10 @@ private:
 
     std::string documentName_;
 };
+
+// What the distribution services write in their log about an answer.
+std::string DistributionLogMessage(const TRetDistDFeInt& answer);
+inline constexpr const char* kDistributionServiceError =
+    "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 
 }  // namespace qk
