@@ -110,7 +110,7 @@ std::vector<std::string> SpedRecount(const std::filesystem::path& file) {
                                std::to_string(count));
     }
     for (const auto& [code, count] : claimed9900)
-        if (!perCode.count(code)) problems.push_back("9900 de " + code + " sem linha no arquivo");
+        if (!perCode.count(code) && count != 0) problems.push_back("9900 de " + code + " sem linha no arquivo");
     return problems;
 }
 

@@ -19,11 +19,6 @@ constexpr RegisterType kTypesD[] = {
     {"D360"}, {"D365"}, {"D370"}, {"D390"}, {"D400"}, {"D410"}, {"D411"}, {"D420"}, {"D500"}, {"D510"},
     {"D530"}, {"D590"}, {"D600"}, {"D610"}, {"D690"}, {"D695"}, {"D696"}, {"D697"},
 };
-constexpr RegisterType kTypesE[] = {
-    {"E100", Entry::Always}, {"E110", Entry::Always}, {"E111"}, {"E112"}, {"E113"}, {"E115"}, {"E116"},
-    {"E200"}, {"E210"}, {"E220"}, {"E230"}, {"E240"}, {"E250"}, {"E300"}, {"E310"}, {"E311"},
-    {"E312"}, {"E313"}, {"E316"}, {"E500"}, {"E510"}, {"E520"}, {"E530"}, {"E531"},
-};
 constexpr RegisterType kTypesG[] = {{"G110"}, {"G125"}, {"G126"}, {"G130"}, {"G140"}};
 constexpr RegisterType kTypesK[] = {{"K100"}, {"K200"}, {"K210"}, {"K215"}, {"K220"}, {"K230"}, {"K235"},
                                     {"K250"}, {"K255"}, {"K260"}, {"K265"}, {"K270"}, {"K275"}, {"K280"},
@@ -45,7 +40,6 @@ bool IsZero(const DateTime& d) { return d.IsEmpty() || d.ToSerial() == 0; }
 
 TQkSPEDFiscal::TQkSPEDFiscal()
     : Bloco_D("D001", "D990", kTypesD),
-      Bloco_E("E001", "E990", kTypesE),
       Bloco_G("G001", "G990", kTypesG),
       Bloco_K("K001", "K990", kTypesK) {
     internal_.setLinhasBuffer(1000);

@@ -13,6 +13,7 @@
 #include "sped/efd/Bloco9.h"
 #include "sped/efd/BlocoB.h"
 #include "sped/efd/BlocoC.h"
+#include "sped/efd/BlocoE.h"
 #include "sped/efd/BlocoEFD.h"
 #include "sped/efd/BlocoH.h"
 
@@ -49,7 +50,9 @@ public:
     TBloco_0 Bloco_0;
     TBloco_B Bloco_B;
     TBloco_C Bloco_C;
-    TBlocoFrame Bloco_D, Bloco_E, Bloco_G;
+    TBlocoFrame Bloco_D;
+    TBloco_E Bloco_E;
+    TBlocoFrame Bloco_G;
     TBloco_H Bloco_H;
     TBlocoFrame Bloco_K;
     TBloco_1 Bloco_1;
@@ -58,6 +61,7 @@ public:
     TEventsBloco_0 EventsBloco_0{Bloco_0};
     TEventsBloco_C EventsBloco_C{Bloco_C};
     TChecksBloco_C ChecksBloco_C{Bloco_C};
+    TEventsBloco_E EventsBloco_E{Bloco_E};
 
     void IniciaGeracao();
     void GenerateFile();
