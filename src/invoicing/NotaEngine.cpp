@@ -64,8 +64,13 @@ NotaEngine::NotaEngine(app::TDM& dm, TDM_DFE& dfe, int seriesId)
       QRYNOTA_RETIRADA(dm.CONEXAO, dm.Trans, "QRYNOTA_RETIRADA", "FormNOTA"),
       QRYNOTA_ENTREGA(dm.CONEXAO, dm.Trans, "QRYNOTA_ENTREGA", "FormNOTA"),
       QRYCFOP(dm.CONEXAO, dm.Trans, "QRYCFOP", "FormNOTA"),
+      QRYFORMAGTO(dm.CONEXAO, dm.Trans, "QRYFORMAGTO", "FormNOTA"),
+      QRYVENDEDOR(dm.CONEXAO, dm.Trans, "QRYVENDEDOR", "FormNOTA"),
       dm_(dm),
-      dfe_(dfe) {
+      dfe_(dfe),
+      QRYBUSCAITEM(dm.CONEXAO, dm.Trans, "QRYBUSCAITEM", "FormNOTA"),
+      QRYBUSCAITEM_BARRAS(dm.CONEXAO, dm.Trans, "QRYBUSCAITEM", "FormNOTA"),
+      QRYCALCULA(dm.CONEXAO, dm.Trans, "QRYCALCULA", "FormNOTA") {
     {
         db::Query serie(dm.CONEXAO, dm.Trans, "QRYSERIE", "FormNOTA");
         serie.SQL.Add("SELECT * FROM SERIE WHERE ID = :ID");
@@ -107,6 +112,19 @@ NotaEngine::NotaEngine(app::TDM& dm, TDM_DFE& dfe, int seriesId)
         dm.BuildUpdateSQL(*q, name, "ID");
     }
     for (db::Query* q : {&QRYNOTA, &QRYNOTA_ITEM, &QRYNOTA_PARCELA, &QRYNOTA_PAGAMENTO}) dm.SetMoneyFormats(*q);
+    // the product of a code (a scale label's product part among them), or of a code or barcode
+    for (db::Query* q : {&QRYBUSCAITEM, &QRYBUSCAITEM_BARRAS}) {
+        q->SQL.Add("SELECT E.*, A.ICMS_ALIQUOTA, U.SIGLA, U.BALANCA_INTEGRACAO, U.DECIMAIS_QUANTIDADE,");
+        q->SQL.Add("U.DECIMAIS_VALORUNITARIO, T.SIGLA AS SIGLATRIB, G.BCICMS_DESCONTO, G.BCICMS_SOMAFRETE,");
+        q->SQL.Add("G.BCICMS_SOMASEGURO, G.BCICMS_SOMAOUTROS FROM ESTOQUE_ITEM E");
+        q->SQL.Add("JOIN ALIQUOTA A ON A.ID = E.ICMS_ID_ALIQUOTA");
+        q->SQL.Add("JOIN UNIDADE_MEDIDA U ON U.ID = E.ID_UNIDADE");
+        q->SQL.Add("LEFT JOIN UNIDADE_MEDIDA T ON T.ID = E.TRIB_ID_UNIDADE");
+        q->SQL.Add("LEFT JOIN ESTOQUE_GRUPO G ON G.ID = E.ID_GRUPO");
+    }
+    QRYBUSCAITEM.SQL.Add("WHERE E.CODIGO_PRODUTO = :CODIGO");
+    QRYBUSCAITEM_BARRAS.SQL.Add("WHERE E.CODIGO_PRODUTO = :CODIGO OR E.CODIGO_BARRAS = :CODIGO");
+    QRYCALCULA.SQL.Add("SELECT ICMS_ALIQUOTA, FCP_ALIQUOTA FROM ALIQUOTA_UFDEST WHERE UF_DESTINO = :UFDEST");
     OpenLists();
     LoadNote(0);
 }
@@ -119,6 +137,16 @@ void NotaEngine::OpenLists() {
         "INC_VENDA_VISTAPRAZO, DE_OLHO_NO_IMPOSTO, OBS_NFE, NFE_INFORMA_DOCREF FROM NATUREZA_OPERACAO");
     QRYCFOP.SQL.Add("WHERE ATIVO = 'S' ORDER BY ATIVO DESC, DESCRICAO");
     QRYCFOP.Open();
+    QRYFORMAGTO.Close();
+    QRYFORMAGTO.SQL.Clear();
+    QRYFORMAGTO.SQL.Add("SELECT ID, CODIGO_NFE, NOME, ID_PESSOA_CARTAO, MOVIMENTA_CAIXA_AVISTA FROM FORMA_PAGAMENTO");
+    QRYFORMAGTO.SQL.Add("WHERE ATIVO = 'S' ORDER BY CODIGO_NFE, NOME");
+    QRYFORMAGTO.Open();
+    QRYVENDEDOR.Close();
+    QRYVENDEDOR.SQL.Clear();
+    QRYVENDEDOR.SQL.Add("SELECT P.ID, P.NOME, V.EXIBIR_NOME_OBSNFE FROM PESSOA P JOIN VENDEDOR V ON V.ID_PESSOA = P.ID");
+    QRYVENDEDOR.SQL.Add("WHERE P.ATIVO = 'S' ORDER BY P.NOME");
+    QRYVENDEDOR.Open();
 }
 
 int NotaEngine::NoteId() const {
@@ -173,6 +201,8 @@ void NotaEngine::LoadNote(int noteId) {
         OpenLists();
     }
 
+    products_.clear();
+    computed_ = {};
     MaxQuantityDecimals = 0;
     MaxUnitPriceDecimals = 2;
     if (noteId > 0) {
@@ -342,10 +372,8 @@ void NotaEngine::ApplyOperationNature(const std::string& cfop) {
                             : std::string();
     const std::string standard = Text(QRYCFOP, "OBS_NFE");
     if (!standard.empty()) {
-        std::string probe = standard;
-        if (size_t q = probe.find("????"); q != std::string::npos) probe.erase(q, 4);
         const std::string obs = Text(QRYNOTA, "OBS_COMPLEMENTAR");
-        if (obs.find(probe) == std::string::npos)
+        if (!HoldsStandardText(obs, standard))
             Set(QRYNOTA, "OBS_COMPLEMENTAR", obs.empty() ? standard : obs + "\r\n" + standard);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 
 #include "platform/db/Query.h"
 #include "platform/text/DateTime.h"
@@ -12,6 +13,28 @@ class TDM;
 namespace qk::invoicing {
 
 class TDM_DFE;
+class NotaEngine;
+
+// What the invoice window does for the engine's checks. Set by the window;
+// a hidden engine has none.
+class NoteView {
+public:
+    virtual ~NoteView() = default;
+    // Brings the page of that caption (and the pages holding it) to the front.
+    virtual void ShowPage(const std::string& caption) = 0;
+    // Puts the input focus on the control of that column.
+    virtual void FocusField(const db::Dataset& dataset, const std::string& column) = 0;
+    // The recipient line of the note changed.
+    virtual void ShowRecipientSummary() {}
+};
+
+// The recipient editor, run modally on the engine's recipient row: its save
+// calls ValidateRecipient and stays open on a refusal. True for OK.
+class RecipientEditorPort {
+public:
+    virtual ~RecipientEditorPort() = default;
+    virtual bool EditRecipient(NotaEngine& engine, bool indicatorEnabled) = 0;
+};
 
 // The issuing engine of one series: a note and its child rows held in one
 // query per table, from creation to an authorised note with its accounts
@@ -29,6 +52,13 @@ public:
         QRYNOTA_RETIRADA, QRYNOTA_ENTREGA;
     // The operation natures a note may take (only its own once authorised).
     db::Query QRYCFOP;
+    // Active payment forms and sellers.
+    db::Query QRYFORMAGTO, QRYVENDEDOR;
+
+    NoteView* View = nullptr;
+    RecipientEditorPort* RecipientEditor = nullptr;
+    // The window's "A Prazo" choice.
+    bool TermSale = false;
 
     int SeriesId = 0;
     int SeriesModel = 0;
@@ -60,6 +90,31 @@ public:
     // code follows. Only while the note is being edited.
     void CopyRecipient(int personId);
     void SetDestinationCode();
+
+    // The product of a code, barcode or scale label becomes the item in
+    // insert state; no product leaves ID_ITEM empty. Computes nothing.
+    void LookupItem(const std::string& code, double quantity);
+    // The total and taxes of the item being edited, from its columns.
+    void CalculateItemTaxes();
+    // Leaving a PIS or COFINS base ("PIS", "COFINS"): its value from the rate.
+    void ContributionBaseLeft(const std::string& tax);
+
+    // The checks before a save, in order; a refusal raises its message, a
+    // declined question aborts silently (app::EAbort).
+    void ValidateNote();
+    void ValidatePaymentTotal();
+    // Each child row's checks before its editor posts it.
+    void ValidateCarrier();
+    void ValidateVolume();
+    void ValidateReference();
+    void ValidateInstalment();
+    void ValidatePickup();
+    void ValidateDelivery();
+    void ValidatePayment();
+    void ValidateItem();
+    void ValidateRecipient();
+    // The recipient from a typed CPF or CNPJ, completed in the recipient editor.
+    void SetRecipientDocument(const std::string& document, const std::string& indicator);
 
     // The totals of the active items, written into the note being edited.
     void RecalculateTotals();
@@ -96,7 +151,22 @@ public:
 
     int NoteId() const;
 
+    // The operation nature's standard text already stands in the additional
+    // information, with its "????" places filled in or not.
+    static bool HoldsStandardText(const std::string& obs, const std::string& standard);
+
 private:
+    // What the taxes need of a product beyond the item row.
+    struct ProductBasis {
+        bool discountOffBase = false, freightInBase = false, insuranceInBase = false, othersInBase = false;
+        Money pisUnitBase, cofinsUnitBase;  // per unit; 0 when the base is the item total
+    };
+    const ProductBasis& BasisOf(int itemId);
+    static ProductBasis ReadBasis(const db::Dataset& product);
+    void Page(const char* caption);
+    void Focus(const db::Dataset& d, const char* column);
+    void ValidatePlace(db::Query& q, bool pickup);
+
     void OpenLists();
     void LockSeries(db::Query& lock);
     void ComposeAccessKey();
@@ -118,6 +188,15 @@ private:
 
     app::TDM& dm_;
     TDM_DFE& dfe_;
+
+    db::Query QRYBUSCAITEM, QRYBUSCAITEM_BARRAS, QRYCALCULA;
+    std::unordered_map<int, ProductBasis> products_;
+    // The row and the quantity and price its last tax computation used.
+    struct Computed {
+        bool valid = false;
+        int recNo = 0, itemId = 0;
+        double quantity = 0, price = 0;
+    } computed_;
 };
 
 }  // namespace qk::invoicing
