@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/print/QkNFeDANFCeFortes.h"
+#include "dfe/print/QkNFeDANFeESCPOS.h"
 #include "dfe/print/QkNFeDANFeRL.h"
 #include "platform/mail/QkMail.h"
 
@@ -34,14 +36,16 @@ public:
     TDM_DFE& operator=(const TDM_DFE&) = delete;
 
     TQkNFe QkNFe1;
-    // The A4 DANFE printer, owned here; the NFC-e receipt printer is null
-    // while none is linked, and the prints that need it are then skipped.
+    // The A4 DANFE printer, owned here.
     TQkNFeDANFeRL DANFeRL;
     TQkNFePrinter* QkNFeDANFeRL1 = &DANFeRL;
-    // The receipt printers on the report engine and on ESC/POS, null while
-    // the program has none.
-    TQkNFeDANFCEClass* QkNFeDANFCeFortes1 = nullptr;
-    TQkNFeDANFCEClass* QkNFeDANFeESCPOS1 = nullptr;
+    // The receipt printers on the report engine and on ESC/POS, owned here,
+    // and the receipt printer's driver, linked to the ESC/POS one.
+    TQkNFeDANFCeFortes DANFCeFortes;
+    pos::TQkPosPrinter QkPosPrinter1;
+    TQkNFeDANFeESCPOS DANFeESCPOS;
+    TQkNFeDANFCEClass* QkNFeDANFCeFortes1 = &DANFCeFortes;
+    TQkNFeDANFCEClass* QkNFeDANFeESCPOS1 = &DANFeESCPOS;
     // The SMTP mailer of the documents' e-mails, linked to QkNFe1.
     TQkMail QkMail1;
 
@@ -211,6 +215,8 @@ private:
     void ShowServiceStatus(TpcnModeloDF model);
     void ApplyDanfceSettings(TQkNFeDANFCEClass& printer, bool reportEngine, const IniReader& ini, int qCom,
                              int vUnCom);
+    // ConfigESCPOS into the receipt printer's driver, deactivated first.
+    void ApplyPosPrinterSettings();
 
     std::string basePath_;
     std::unique_ptr<registry::TFormStatus1> status_;

@@ -238,6 +238,7 @@ void TDM_DFE::LoadPrinterSettings() {
     DanfceModel = danfce.ReadInteger(nfce, "rgModeloDANFeNFCE", 0);
     if (DanfceModel == 0 && QkNFeDANFCeFortes1) ApplyDanfceSettings(*QkNFeDANFCeFortes1, true, danfce, qCom, vUnCom);
     if (DanfceModel == 1 && QkNFeDANFeESCPOS1) ApplyDanfceSettings(*QkNFeDANFeESCPOS1, false, danfce, qCom, vUnCom);
+    if (DanfceModel == 1) ApplyPosPrinterSettings();
 }
 
 void TDM_DFE::ApplyDanfceSettings(TQkNFeDANFCEClass& p, bool reportEngine, const IniReader& ini, int qCom,

@@ -292,6 +292,7 @@ TEST_F(FiscalModule, SampleNoteOfTheLayoutPreview) {
     std::string texts;
     for (const auto& t : taker.shown[0].pages.at(0).Texts()) texts += t + "\n";
     EXPECT_NE(texts.find("MODELO DOIS DE PRODUTO..."), std::string::npos) << texts;
-    // no receipt printer is linked yet: the component says so
-    EXPECT_EQ(Failure([&] { dfe->PrintSampleNote({65, "1", ""}); }), "Componente DANFE não associado.");
+    // model 65 goes to the receipt printer the module owns (its preview is
+    // in the receipt printers' tests: this fixture's services have no NFC-e)
+    EXPECT_EQ(dfe->QkNFeDANFCeFortes1, &dfe->DANFCeFortes);
 }

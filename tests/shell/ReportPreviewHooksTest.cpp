@@ -11,6 +11,7 @@
 #include "shell/ReportPreviewHooks.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/PreviewTaker.h"
 
 namespace qk::shell {
 namespace {
@@ -155,12 +156,7 @@ TEST(PreviewSend, TheNotesDanfeGoesToItsRecipientWithItsBoletos) {
 namespace qk::shell {
 namespace {
 
-struct Taker final : report::PreviewPort {
-    Taker() { report::SetPreviewPort(this); }
-    ~Taker() override { report::SetPreviewPort(nullptr); }
-    void Show(report::PreparedReport& p) override { shown.push_back(p); }
-    std::vector<report::PreparedReport> shown;
-};
+using Taker = test::PreviewTaker;
 
 TEST(DANFEFromXml, PrintsThePickedNoteOnTheModulesPrinter) {
     test::Shell shell;

@@ -99,9 +99,20 @@ void TDFeReportFortes::ShrinkFontToFit(report::Memo& memo, int minimumSize) {
 }
 
 std::string TDFeReportFortes::SpreadTextToWidth(const std::string& text, double width, const report::Font& font) {
-    int length = Utf8Length(text);
-    while (length < 4096 && report::TextWidth(font, JustifyColumns(text, length)) < width) ++length;
-    return JustifyColumns(text, std::max(0, length - 1));
+    constexpr int kLongest = 4096;
+    // The width grows with the length: the first length too wide is found by
+    // doubling steps and then halving, not one blank at a time.
+    auto tooWide = [&](int n) { return n >= kLongest || report::TextWidth(font, JustifyColumns(text, n)) >= width; };
+    int fits = Utf8Length(text) - 1, wide = fits + 1;
+    for (int step = 1; !tooWide(wide); step *= 2) {
+        fits = wide;
+        wide = std::min(kLongest, wide + step);
+    }
+    while (wide - fits > 1) {
+        const int mid = fits + (wide - fits) / 2;
+        (tooWide(mid) ? wide : fits) = mid;
+    }
+    return JustifyColumns(text, std::max(0, wide - 1));
 }
 
 }  // namespace qk

@@ -1,6 +1,7 @@
 #include "dfe/print/QkNFeDANFEClass.h"
 
 #include "dfe/nfe/pcnConversaoNFe.h"
+#include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/print/LayoutKit.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "platform/text/Format.h"
@@ -275,6 +276,23 @@ std::string TQkNFeDANFCEClass::PaymentDescriptionText(const TpagCollectionItem& 
     if (DescricaoPagamentos.Has(icaBandeira)) text += card + " ";
     if (DescricaoPagamentos.Has(icaAutorizacao)) text += aut;
     return text;
+}
+
+std::string TQkNFeDANFCEClass::QRCodeText(const TNFe& nfe) const {
+    const std::string stored = Trim(nfe.infNFeSupl.qrCode);
+    if (!stored.empty()) return stored;
+    if (!QkNFe()) throw EQkNFeException("Componente QkNFe não atribuído");
+    const std::string consumer = !nfe.Dest.idEstrangeiro.empty() ? nfe.Dest.idEstrangeiro : nfe.Dest.CNPJCPF;
+    return QkNFe()->GetNFCeQRCodeURL(nfe.Ide.cUF, nfe.Ide.tpAmb, nfe.infNFe.Id, consumer, nfe.Ide.dEmi,
+                                     nfe.Total.ICMSTot.vNF, nfe.Total.ICMSTot.vICMS, nfe.Signature.DigestValue,
+                                     nfe.infNFe.GetVersao());
+}
+
+std::string TQkNFeDANFCEClass::ConsultationURLText(const TNFe& nfe) const {
+    const std::string stored = Trim(nfe.infNFeSupl.urlChave);
+    if (!stored.empty()) return stored;
+    if (!QkNFe()) throw EQkNFeException("Componente QkNFe não atribuído");
+    return QkNFe()->GetNFCeConsultationURL(nfe.Ide.cUF, nfe.Ide.tpAmb, nfe.infNFe.GetVersao());
 }
 
 }  // namespace qk

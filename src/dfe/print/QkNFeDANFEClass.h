@@ -115,6 +115,11 @@ public:
     Money ValorTroco;
 
     virtual std::string PaymentDescriptionText(const TpagCollectionItem& payment) const;
+    // The note's stored QR text, else the one built from the note by the
+    // linked component ("Componente QkNFe não atribuído" without one).
+    std::string QRCodeText(const TNFe& nfe) const;
+    // The note's stored consult address, else the state's for its environment.
+    std::string ConsultationURLText(const TNFe& nfe) const;
     std::string ClassName() const override { return "TQkNFeDANFCEClass"; }
 
 private:

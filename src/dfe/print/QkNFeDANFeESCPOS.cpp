@@ -92,7 +92,7 @@ std::vector<std::string> TQkNFeDANFeESCPOS::DANFCeLines(const TNFe& nfe, bool su
     Totals(out, nfe);
     Payments(out, nfe);
     ConsultKey(out, nfe);
-    const std::string qr = QrText(nfe);
+    const std::string qr = QRCodeText(nfe);
     if (PageMode() && ImprimeQRCodeLateral) {
         Lateral(out, nfe, qr);
     } else {
@@ -272,11 +272,7 @@ void TQkNFeDANFeESCPOS::ConsultKey(std::vector<std::string>& out, const TNFe& nf
     const int cols = Cols();
     const std::string C = Cond();
     out.push_back("</ce>" + C + "<n>Consulte pela Chave de Acesso em</n>");
-    std::string url = Trim(nfe.infNFeSupl.urlChave);
-    if (url.empty()) {
-        if (!QkNFe()) throw EQkNFeException("Componente QkNFe não atribuído");
-        url = QkNFe()->GetNFCeConsultationURL(nfe.Ide.cUF, nfe.Ide.tpAmb, nfe.infNFe.GetVersao());
-    }
+    const std::string url = ConsultationURLText(nfe);
     out.push_back("</ce>" + C + Wrap(Lit(url), cols));
     out.push_back("</ce>" + C + Wrap(QkDFeUtil::FormatAccessKey(OnlyDigits(nfe.infNFe.Id)), cols));
 }
@@ -328,16 +324,6 @@ std::string TQkNFeDANFeESCPOS::FiscalBlock(const TNFe& nfe) const {
     if (!Trim(nfe.InfAdic.infAdFisco).empty()) lines.push_back(C + Replace(Lit(nfe.InfAdic.infAdFisco), ";", "\r\n"));
     if (!Trim(nfe.procNFe.xMsg).empty()) lines.push_back(C + Lit(nfe.procNFe.xMsg));
     return Join(lines, "\r\n");
-}
-
-std::string TQkNFeDANFeESCPOS::QrText(const TNFe& nfe) const {
-    const std::string stored = Trim(nfe.infNFeSupl.qrCode);
-    if (!stored.empty()) return stored;
-    if (!QkNFe()) throw EQkNFeException("Componente QkNFe não atribuído");
-    const std::string consumer = !nfe.Dest.idEstrangeiro.empty() ? nfe.Dest.idEstrangeiro : nfe.Dest.CNPJCPF;
-    return QkNFe()->GetNFCeQRCodeURL(nfe.Ide.cUF, nfe.Ide.tpAmb, nfe.infNFe.Id, consumer, nfe.Ide.dEmi,
-                                     nfe.Total.ICMSTot.vNF, nfe.Total.ICMSTot.vICMS, nfe.Signature.DigestValue,
-                                     nfe.infNFe.GetVersao());
 }
 
 std::string TQkNFeDANFeESCPOS::QrBlock(const TNFe& nfe, const std::string& qr, bool extras) const {
@@ -471,7 +457,7 @@ std::vector<std::string> TQkNFeDANFeESCPOS::EventLines(const TNFe& nfe) {
             out.push_back("</fn></ae>" + Lit(d.xCorrecao));
         }
     }
-    out.push_back(QrBlock(nfe, QrText(nfe), true));
+    out.push_back(QrBlock(nfe, QRCodeText(nfe), true));
     Footer(out);
     return out;
 }

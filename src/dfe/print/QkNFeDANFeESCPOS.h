@@ -53,7 +53,6 @@ private:
     std::string ConsumerBlock(const TNFe& nfe, bool lateral) const;
     std::string IdentificationBlock(const TNFe& nfe, bool lateral) const;
     std::string FiscalBlock(const TNFe& nfe) const;
-    std::string QrText(const TNFe& nfe) const;
     std::string QrBlock(const TNFe& nfe, const std::string& qr, bool extras) const;
     void Lateral(std::vector<std::string>& out, const TNFe& nfe, const std::string& qr) const;
     void Observations(std::vector<std::string>& out, const TNFe& nfe) const;

@@ -117,8 +117,16 @@ double Memo::LineHeight() const { return TextHeight(font); }
 
 std::vector<std::string> Memo::WrappedLines() const {
     if (Text.empty()) return {};
-    if (!WordWrap) return SplitLines(Text);
-    return WrapText(font, Text, Width);
+    const Font& f = linesFont_;
+    if (linesWidth_ != Width || linesWrap_ != WordWrap || linesText_ != Text || f.Name != font.Name ||
+        f.Size != font.Size || f.Bold != font.Bold || f.Italic != font.Italic) {
+        lines_ = WordWrap ? WrapText(font, Text, Width) : SplitLines(Text);
+        linesText_ = Text;
+        linesFont_ = font;
+        linesWidth_ = Width;
+        linesWrap_ = WordWrap;
+    }
+    return lines_;
 }
 
 double Memo::NeededHeight() const {

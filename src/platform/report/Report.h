@@ -166,6 +166,14 @@ public:
     void Emit(Page& page, double x, double y) const override;
     // Draws only lines [first, first + count) at (x, y).
     void EmitLines(Page& page, double x, double y, std::size_t first, std::size_t count) const;
+
+private:
+    // The lines of the last wrapping: a band asks for them several times.
+    mutable std::vector<std::string> lines_;
+    mutable std::string linesText_;
+    mutable Font linesFont_;
+    mutable double linesWidth_ = -1;
+    mutable bool linesWrap_ = false;
 };
 
 class Image : public Control {

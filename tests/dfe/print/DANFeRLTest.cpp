@@ -17,6 +17,7 @@
 #include "platform/report/Output.h"
 #include "platform/text/Strings.h"
 #include "support/PdfTools.h"
+#include "support/PreviewTaker.h"
 #include "support/TempDir.h"
 
 using namespace qk;
@@ -348,12 +349,7 @@ TEST(DANFePortrait, DiscountAndNetTotalColumns) {
 
 namespace {
 
-struct Taker : report::PreviewPort {
-    Taker() { report::SetPreviewPort(this); }
-    ~Taker() override { report::SetPreviewPort(nullptr); }
-    void Show(report::PreparedReport& p) override { shown.push_back(p); }
-    std::vector<report::PreparedReport> shown;
-};
+using Taker = qk::test::PreviewTaker;
 
 void Load(TQkNFe& component, int notes) {
     for (int i = 0; i < notes; ++i)

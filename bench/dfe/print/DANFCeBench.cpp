@@ -1,6 +1,6 @@
-// The NFC-e receipt for a thermal printer: the tagged lines built from the
-// note and translated into the printer's bytes, as the point of sale prints
-// every sale.
+// The NFC-e receipt as the point of sale prints every sale: for a thermal
+// printer, the tagged lines built from the note and translated into the
+// printer's bytes; on the report engine, the receipt as a PDF in memory.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dfe/nfe/NFeR.h"
+#include "dfe/print/QkNFeDANFCeFortes.h"
 #include "dfe/print/QkNFeDANFeESCPOS.h"
 
 namespace {
@@ -46,5 +47,22 @@ void EscPosBytes(benchmark::State& state) {
     }
 }
 BENCHMARK(EscPosBytes)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
+
+void ReportPdf(benchmark::State& state) {
+    qk::TNFe nfe;
+    qk::TNFeR reader(nfe);
+    reader.Leitor.setArquivo(Note(int(state.range(0))));
+    reader.ReadXml();
+    nfe.procNFe.nProt = "141240000123456";
+    nfe.procNFe.cStat = 100;
+    qk::TQkNFeDANFCeFortes printer;
+    printer.MostraStatus = false;
+    for (auto _ : state) {
+        std::ostringstream pdf;
+        printer.ImprimirDANFEPDF(pdf, &nfe);
+        benchmark::DoNotOptimize(pdf.str().size());
+    }
+}
+BENCHMARK(ReportPdf)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
 
 }  // namespace
