@@ -13,12 +13,6 @@ namespace fs = std::filesystem;
 
 // The register types of the blocks still written as frames, in the order of
 // their 9900 entries.
-constexpr RegisterType kTypesD[] = {
-    {"D100"}, {"D101"}, {"D110"}, {"D120"}, {"D130"}, {"D140"}, {"D150"}, {"D160"}, {"D161"}, {"D162"},
-    {"D170"}, {"D180"}, {"D190"}, {"D195"}, {"D197"}, {"D300"}, {"D301"}, {"D310"}, {"D350"}, {"D355"},
-    {"D360"}, {"D365"}, {"D370"}, {"D390"}, {"D400"}, {"D410"}, {"D411"}, {"D420"}, {"D500"}, {"D510"},
-    {"D530"}, {"D590"}, {"D600"}, {"D610"}, {"D690"}, {"D695"}, {"D696"}, {"D697"},
-};
 constexpr RegisterType kTypesG[] = {{"G110"}, {"G125"}, {"G126"}, {"G130"}, {"G140"}};
 constexpr RegisterType kTypesK[] = {{"K100"}, {"K200"}, {"K210"}, {"K215"}, {"K220"}, {"K230"}, {"K235"},
                                     {"K250"}, {"K255"}, {"K260"}, {"K265"}, {"K270"}, {"K275"}, {"K280"},
@@ -39,8 +33,7 @@ bool IsZero(const DateTime& d) { return d.IsEmpty() || d.ToSerial() == 0; }
 }  // namespace
 
 TQkSPEDFiscal::TQkSPEDFiscal()
-    : Bloco_D("D001", "D990", kTypesD),
-      Bloco_G("G001", "G990", kTypesG),
+    : Bloco_G("G001", "G990", kTypesG),
       Bloco_K("K001", "K990", kTypesK) {
     internal_.setLinhasBuffer(1000);
     for (TBlocoEFD* block : Blocks())

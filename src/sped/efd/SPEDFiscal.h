@@ -13,6 +13,7 @@
 #include "sped/efd/Bloco9.h"
 #include "sped/efd/BlocoB.h"
 #include "sped/efd/BlocoC.h"
+#include "sped/efd/BlocoD.h"
 #include "sped/efd/BlocoE.h"
 #include "sped/efd/BlocoEFD.h"
 #include "sped/efd/BlocoH.h"
@@ -50,7 +51,7 @@ public:
     TBloco_0 Bloco_0;
     TBloco_B Bloco_B;
     TBloco_C Bloco_C;
-    TBlocoFrame Bloco_D;
+    TBloco_D Bloco_D;
     TBloco_E Bloco_E;
     TBlocoFrame Bloco_G;
     TBloco_H Bloco_H;
@@ -61,6 +62,7 @@ public:
     TEventsBloco_0 EventsBloco_0{Bloco_0};
     TEventsBloco_C EventsBloco_C{Bloco_C};
     TChecksBloco_C ChecksBloco_C{Bloco_C};
+    TEventsBloco_D EventsBloco_D{Bloco_D};
     TEventsBloco_E EventsBloco_E{Bloco_E};
 
     void IniciaGeracao();
