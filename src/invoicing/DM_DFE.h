@@ -176,6 +176,22 @@ public:
                             const std::string& justification = {});
 
     // --- the company's own notes -------------------------------------------------------
+    // Consults the note stored in XmlFolder ("Arquivo XML não encontrado!"
+    // without it) at the authority; the note held takes the protocol. A failed
+    // consultation is shown, never raised: the caller reads its results.
+    void ConsultNFe(const std::string& accessKey);
+    // Previews the stored note, or the given XML, on the printer of its model,
+    // marked cancelled when asked; a model 65 without a receipt printer is
+    // refused with a message.
+    void PreviewNFeFromFile(const std::string& accessKey, bool cancelled);
+    void PreviewNFeFromXml(const std::string& xml, bool cancelled);
+    // Consults the key, then sends its cancellation with the protocol found.
+    // True once the cancellation is registered; a duplicate (573) counts only
+    // when a consultation returns the registered cancellation, whose event
+    // then takes the first return's place.
+    bool CancelNFe(const std::string& accessKey, const std::string& justification);
+    // A demonstration prints no real company's documents.
+    static void MaskIssuerForPresentation(TNFe& nfe);
     // Sends a correction letter for the key: every line break of the text
     // becomes ";", the author is the company's CNPJ or CPF. A batch the
     // authority does not process raises; each event's answer is then in
@@ -209,6 +225,8 @@ private:
     static DistributionQueue ReadDistributionQueue(const std::string& document, int environment);
     static void WriteDistributionQueue(const std::string& document, int environment, const DistributionQueue& queue);
     int StoreDistributedDocuments();
+    std::string StoredNoteFile(const std::string& accessKey) const;
+    void PrintHeldNotes(bool cancelled, bool preview);
     std::string VoidingAnswerText() const;
     void PreviewVoiding();
     std::string Ini(const std::string& name) const { return basePath_ + name + ".ini"; }

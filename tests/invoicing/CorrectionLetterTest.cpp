@@ -41,21 +41,7 @@ struct CorrectionLetter : test::FiscalService {
         FiscalService::TearDown();
     }
 
-    void AddNote(int id, const std::string& key) {
-        Exec("INSERT INTO NOTA (ID, DATA_CADASTRO, ATIVO, SITUACAO, EMITENTE_DOCUMENTO, EMITENTE_IE, CODIGO_UF, "
-             "CODIGO_NOTA, CFOP1, NATUREZA_OPERACAO, MODELO, SERIE, NUMERO, DATA_EMISSAO, HORA_EMISSAO, ES, "
-             "CODIGO_DESTINO, CODIGO_IMPRESSAO, CODIGO_EMISSAO, DIGITO_VERIFICA, CODIGO_AMBIENTE, CODIGO_FINALIDADE, "
-             "CODIGO_CONSFINAL, CODIGO_PRESENCA, CODIGO_FRETE, TOTAL_ICMS_VALOR_BASE, TOTAL_ICMS_VALOR, "
-             "TOTAL_ICMS_VALOR_DESON, TOTAL_ICMSST_VALOR_BASE, TOTAL_ICMSST_VALOR, TOTAL_VALOR_ITENS, "
-             "TOTAL_VALOR_FRETE, TOTAL_VALOR_OUTRO, TOTAL_VALOR_SEGURO, TOTAL_VALOR_DESCONTO, TOTAL_PIS_VALOR, "
-             "TOTAL_COFINS_VALOR, TOTAL_IPI_VALOR, TOTAL_FCP_VALOR, TOTAL_FCPST_VALOR, TOTAL_FCPSTRET_VALOR, "
-             "TOTAL_TRIBUTOS_VALOR, VALOR_TOTAL_NOTA, VALOR_ENTRADA, EMITENTE_UF, EMITENTE_ID_CIDADE, EMITENTE_CRT, "
-             "NFE_CHAVE, NFE_PROTOCOLO) VALUES (" + std::to_string(id) + ", '2024-12-10 10:00', 'S', 'N', "
-             "'11222333000181', '0960000019', '35', '00000123', '5102', 'VENDA', 55, 1, " + std::to_string(id + 122) +
-             ", '2024-12-10', '10:00', 'S', '1', '1', '1', '" + key.substr(43) + "', '2', '1', '1', '1', '9', 0, 0, "
-             "0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 'RS', 4314902, '1', '" + key +
-             "', '135240000000001')");
-    }
+    void AddNote(int id, const std::string& key) { test::InsertIssuedNote(*this, id, key, "135240000000001"); }
     void Answer(const std::string& key, int cStat, const std::string& xMotivo) {
         authority->Script("NFeRecepcaoEvento4",
                           AuthorityReply::Answer(test::BatchAnswer(
