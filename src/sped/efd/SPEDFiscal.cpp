@@ -13,7 +13,6 @@ namespace fs = std::filesystem;
 
 // The register types of the blocks still written as frames, in the order of
 // their 9900 entries.
-constexpr RegisterType kTypesG[] = {{"G110"}, {"G125"}, {"G126"}, {"G130"}, {"G140"}};
 constexpr RegisterType kTypesK[] = {{"K100"}, {"K200"}, {"K210"}, {"K215"}, {"K220"}, {"K230"}, {"K235"},
                                     {"K250"}, {"K255"}, {"K260"}, {"K265"}, {"K270"}, {"K275"}, {"K280"},
                                     {"K290"}, {"K291"}, {"K292"}, {"K300"}, {"K301"}, {"K302"}};
@@ -33,8 +32,7 @@ bool IsZero(const DateTime& d) { return d.IsEmpty() || d.ToSerial() == 0; }
 }  // namespace
 
 TQkSPEDFiscal::TQkSPEDFiscal()
-    : Bloco_G("G001", "G990", kTypesG),
-      Bloco_K("K001", "K990", kTypesK) {
+    : Bloco_K("K001", "K990", kTypesK) {
     internal_.setLinhasBuffer(1000);
     for (TBlocoEFD* block : Blocks())
         if (block != &Bloco_0) block->Bloco_0 = &Bloco_0;

@@ -15,6 +15,7 @@
 #include "sped/efd/BlocoC.h"
 #include "sped/efd/BlocoD.h"
 #include "sped/efd/BlocoE.h"
+#include "sped/efd/BlocoG.h"
 #include "sped/efd/BlocoEFD.h"
 #include "sped/efd/BlocoH.h"
 
@@ -53,7 +54,7 @@ public:
     TBloco_C Bloco_C;
     TBloco_D Bloco_D;
     TBloco_E Bloco_E;
-    TBlocoFrame Bloco_G;
+    TBloco_G Bloco_G;
     TBloco_H Bloco_H;
     TBlocoFrame Bloco_K;
     TBloco_1 Bloco_1;
