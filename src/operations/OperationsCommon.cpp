@@ -1,6 +1,7 @@
 #include "operations/OperationsCommon.h"
 
 #include "app/DM.h"
+#include "app/Funcoes.h"
 
 namespace qk::operations {
 
@@ -38,6 +39,15 @@ db::Value CompanyId(app::TDM& dm) {
 
 double TotalValue(double unitValue, double quantity) {
     return (qk::Money::FromDouble(unitValue) * qk::Money::FromDouble(quantity)).ToDouble();
+}
+
+std::string PersonLine(db::Query& q, const db::Value& id) {
+    if (id.IsNull()) return {};
+    ClosesOnExit closes(q);
+    Reopen(q, {"SELECT P.ID, P.NOME, P.DOCUMENTO, P.UF_CIDADE", "FROM PESSOA P", "WHERE P.ID = :ID"}, {{"ID", id}});
+    if (q.IsEmpty()) return {};
+    return Funcoes::DescribePerson(q.FieldByName("UF_CIDADE").AsString(), q.FieldByName("DOCUMENTO").AsString(),
+                                   q.FieldByName("NOME").AsString());
 }
 
 }  // namespace qk::operations

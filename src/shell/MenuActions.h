@@ -18,6 +18,7 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/DM_DFE.h"
 #include "operations/FormBanco.h"
+#include "operations/FormEstoqueMovimento.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/Dialogs.h"
@@ -136,7 +137,7 @@ inline constexpr MenuAction kActions[] = {
     {"ActionNotasDestinadasParaMeuDoc", "Notas destinadas para meu CNPJ/CPF", kF2, 31, "", "TFormManifestacaoDFe",
      nullptr},
     {"ActionEstoqueItem", "Itens do Estoque", kF3, 27, "", "TFormEstoqueItem", &Open<registry::TFormEstoqueItem>},
-    {"ActionEstoqueMovimento", "Movimentos do Estoque", kF3, 16, "", "TFormEstoqueMovimento", nullptr},
+    {"ActionEstoqueMovimento", "Movimentos do Estoque", kF3, 16, "", "TFormEstoqueMovimento", &Open<operations::TFormEstoqueMovimento>},
     {"ActionEstoqueEtiqueta", "Etiquetas - Papel A4", kF3, 9, "", "TFormEstoqueEtiqueta", nullptr},
     {"ActionEstoqueArqBalanca", "Arquivo para Balança", kF3, 22, "", "scale items file",
      &InWindow<app::ActionEstoqueArqBalancaExecute>},

@@ -5,6 +5,8 @@
 #include "dfe/runtime/ServiceLogDisplay.h"
 #include "invoicing/DFeFiscalServices.h"
 #include "invoicing/DM_DFE.h"
+#include "operations/FiscalLinks.h"
+#include "operations/FormEstoqueMovimento.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/Dialogs.h"
 #include "registry/FormPESSOA.h"
@@ -23,11 +25,13 @@ public:
     void ShowLogLine(const std::string& line) override { ui::ShowMessage(line); }
 };
 
-class Stock final : public registry::StockServices {
+class Links final : public operations::FiscalLinks {
 public:
-    std::optional<qk::DateTime> ManualMovement(int, int) override {
-        throw std::runtime_error("A Movimentação de Estoque ainda não está disponível nesta versão do sistema.");
-    }
+    explicit Links(invoicing::TDM_DFE& dfe) : dfe_(dfe) {}
+    std::string PortalConsultUrl(const std::string& accessKey) override { return dfe_.GetPortalConsultUrl(accessKey); }
+
+private:
+    invoicing::TDM_DFE& dfe_;
 };
 
 class Reports final : public registry::ReportServices {
@@ -48,10 +52,11 @@ public:
 
 struct ProgramWiring::Parts {
     explicit Parts(invoicing::TDM_DFE& dfe)
-        : fiscal(dfe), mail(dfe), preview(dfe.QkNFe1, [&dfe] { return dfe.PathPDF(); }, &mail) {}
+        : fiscal(dfe), links(dfe), mail(dfe), preview(dfe.QkNFe1, [&dfe] { return dfe.PathPDF(); }, &mail) {}
 
     invoicing::DFeFiscalServices fiscal;
-    Stock stock;
+    operations::StockScreens stock;
+    Links links;
     Reports reports;
     PersonForms persons;
     ui::DesktopBrowser browser;
@@ -61,6 +66,7 @@ struct ProgramWiring::Parts {
 
     ScopedPort<registry::FiscalServices> fiscalPort{registry::FiscalPort, &fiscal};
     ScopedPort<registry::StockServices> stockPort{registry::StockPort, &stock};
+    ScopedPort<operations::FiscalLinks> linksPort{operations::FiscalLinksPort, &links};
     ScopedPort<registry::ReportServices> reportPort{registry::ReportPort, &reports};
     ScopedPort<registry::PersonScreens> personPort{registry::PersonScreensPort, &persons};
     ScopedPort<ui::Browser> browserPort{ui::BrowserPort, &browser};

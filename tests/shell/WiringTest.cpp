@@ -10,6 +10,7 @@
 #include "app/ShellFixture.h"
 #include "dfe/runtime/ServiceLogDisplay.h"
 #include "invoicing/DM_DFE.h"
+#include "operations/FormEstoqueMovimento.h"
 #include "platform/text/Port.h"
 #include "platform/ui/Browser.h"
 #include "registry/FiscalServices.h"
@@ -67,8 +68,8 @@ TEST(Wiring, WhatTheProgramDoesWhereTheScreenIsNotBuilt) {
     test::Shell shell;
     invoicing::TDM_DFE dfe;
     const ProgramWiring wiring(dfe);
-    EXPECT_EQ(Failure([] { registry::StockPort->ManualMovement(1, 1); }),
-              "A Movimentação de Estoque ainda não está disponível nesta versão do sistema.");
+    EXPECT_NE(dynamic_cast<operations::StockScreens*>(registry::StockPort.Get()), nullptr)
+        << "the product form's movement opens the movement screen";
     EXPECT_EQ(Failure([] { registry::ReportPort->PreviewConsentTerm(1); }),
               "Termo de Consentimento não disponível nesta instalação.");
     auto person = registry::PersonScreensPort->CreatePersonForm();
