@@ -85,7 +85,6 @@ inline void PrintPickedDANFE(invoicing::TDM_DFE& dfe) {
     notes.LoadFromFile(file);
     if (notes.Count() == 0) throw std::runtime_error("Falha ao Carregar a Nota Fiscal!");
     dfe.DANFeRL.setPathPDF(dfe.PathPDF());
-    // The NFC-e receipt printer is linked once it exists.
     dfe.QkNFe1.SetDANFE(notes.GetItem(0).NFe.Ide.modelo == 65 ? dfe.QkNFeDANFCeFortes1 : dfe.QkNFeDANFeRL1);
     notes.Print();
 }

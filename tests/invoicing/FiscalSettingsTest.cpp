@@ -21,6 +21,8 @@
 #include "registry/FormStatus1.h"
 #include "FiscalFixture.h"
 #include "support/LocalSmtpServer.h"
+#include "support/PdfTools.h"
+#include "support/TempDir.h"
 
 using namespace qk;
 using test::FiscalService;
@@ -366,6 +368,28 @@ TEST_F(FiscalMail, NoteGoesToTheCompanyWithTheRecipientsInCopy) {
     EXPECT_NE(names[1].find(".pdf"), std::string::npos);
     EXPECT_EQ(Label(), "E-mail enviado com sucesso");
     EXPECT_TRUE(Green());
+}
+
+TEST_F(FiscalMail, AConsumerNoteGoesWithItsReceipt) {
+    TNotasFiscais& notes = dfe->QkNFe1.NotasFiscais();
+    notes.Clear();
+    notes.LoadFromFile((test::SourceDir() / "tests/fixtures/nfe/nfce-uma-linha.xml").string());
+    Note().Dest.email = "cliente@padaria.com.br";
+    dfe->EmailNFe("", {});
+    const std::vector<test::ReceivedMail> messages = smtp.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    std::vector<std::string> names;
+    std::string pdf;
+    for (const test::MimePart& part : test::DecodeMimeParts(messages[0].data)) {
+        if (part.headers.find("filename=") == std::string::npos) continue;
+        names.push_back(part.headers.substr(part.headers.find("filename=")));
+        if (part.headers.find(".pdf") != std::string::npos) pdf = part.content;
+    }
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(names[1].find("41240448773102000176650020000011871000000005-nfe.pdf"), std::string::npos) << names[1];
+    const fs::path file = dir.path() / "recibo.pdf";
+    test::WriteFile(file, pdf);
+    EXPECT_NE(test::PdfText(file).find("DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR"), std::string::npos);
 }
 
 TEST_F(FiscalMail, NoteWithoutAnyAddressIsRefused) {

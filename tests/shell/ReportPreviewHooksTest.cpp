@@ -173,6 +173,13 @@ TEST(DANFEFromXml, PrintsThePickedNoteOnTheModulesPrinter) {
     ASSERT_EQ(taker.shown.size(), 1u);
     EXPECT_EQ(taker.shown[0].Title, kKey);
     EXPECT_EQ(dfe.QkNFe1.DANFE(), dfe.QkNFeDANFeRL1);
+
+    // a consumer note prints as its receipt
+    dialogs.files.push_back((test::SourceDir() / "tests/fixtures/nfe/nfce-uma-linha.xml").string());
+    menu::PrintPickedDANFE(dfe);
+    ASSERT_EQ(taker.shown.size(), 2u);
+    EXPECT_EQ(taker.shown[1].JobTitle, "41240448773102000176650020000011871000000005-nfe.xml");
+    EXPECT_EQ(dfe.QkNFe1.DANFE(), dfe.QkNFeDANFCeFortes1);
 }
 
 }  // namespace

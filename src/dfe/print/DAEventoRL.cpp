@@ -1,5 +1,10 @@
 #include "dfe/print/DAEventoRL.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/nfecomponent/messages/EventoNFe.h"
 #include "dfe/print/DFeReportFortes.h"
@@ -76,10 +81,13 @@ TfrlDANFeEventoRLRetrato::TfrlDANFeEventoRLRetrato(TQkNFeDANFeRL& printer, const
         Build();
         Fill();
     };
+    RLEvento.OnPageEnd = [this](Report&) { PlaceWatermark(); };
 }
 
 void TfrlDANFeEventoRLRetrato::Build() {
     Report& r = RLEvento;
+    watermark_ = &r.AddPageControl<Image>("rliMarcaDagua1");
+    watermark_->Visible = false;
     {
         Band& b = r.AddBand(BandType::PageHeader, "rlbCabecalho", 74);
         Box(b, "rlbCabecalhoQuadro", 0, 0, kWidth, 70);
@@ -137,7 +145,16 @@ void TfrlDANFeEventoRLRetrato::Build() {
             b.Height = bottom + 14;
         };
     }
-    memoBand(BandType::Summary, "rlbCorrecao", "", "rlmCorrecao");
+    {
+        memoBand(BandType::Summary, "rlbCorrecao", "", "rlmCorrecao");
+        Band& b = *r.FindBand("rlbCorrecao");
+        Frame& frame = Box(b, "rlbCorrecaoQuadro", 0, 0, kWidth, 0);
+        // The frame takes the height the correction's lines give the band.
+        b.BeforePrint = [&frame](Band& band, bool&) {
+            frame.Height = 0;
+            frame.Height = band.PrintHeight() - 1;
+        };
+    }
     {
         Band& b = r.AddBand(BandType::PageFooter, "rlbUsuario", 14);
         b.AlignToBottom = true;
@@ -169,6 +186,7 @@ void TfrlDANFeEventoRLRetrato::Fill() {
     switch (e.tpEvento) {
         case teCCe:
             B("rlbCondUso").Visible = B("rlbCorrecao").Visible = true;
+            watermarkBand_ = "rlbCorrecao";
             break;
         case teCancelamento:
         case teManifDestConfirmacao:
@@ -177,13 +195,19 @@ void TfrlDANFeEventoRLRetrato::Fill() {
         case teManifDestOperNaoRealizada:
         case teCancelamentoPorSubstituicao:
             B("rlbJustificativa").Visible = true;
+            watermarkBand_ = "rlbDestinatario";
             break;
         case teEPECNFe:
             B("rlbCondUso").Visible = true;
             L("rllCorrecao").Visible = false;
+            watermarkBand_ = "rlbCorrecao";
             break;
         default: break;
     }
+    Image& mark = *watermark_;
+    std::error_code ec;
+    if (!printer_.MarcadAgua.empty() && std::filesystem::is_regular_file(printer_.MarcadAgua, ec))
+        mark.Visible = mark.LoadFromFile(printer_.MarcadAgua);
     const bool logo = TDFeReportFortes::LoadLogo(*RLEvento.Find<Image>("rliLogo"), printer_.Logo);
     for (const char* n : {"rllTitulo", "rllLinha1", "rllLinha2"}) {
         L(n).Left = logo ? 88 : 8;
@@ -293,6 +317,26 @@ void TfrlDANFeEventoRLRetrato::SaveEventPDFToStream(TQkNFeDANFeRL& printer, cons
     TfrlDANFeEventoRLRetrato form(printer, event, document);
     form.SetPDFDocumentInfo();
     TDFeReportFortes::WriteReportPDF(form.RLEvento, form.RLPDFFilter1, printer, out);
+}
+
+void TfrlDANFeEventoRLRetrato::PlaceWatermark() {
+    Image* mark = watermark_;
+    if (!mark || !mark->Visible || !mark->Picture) return;
+    mark->Width = std::min(double(mark->Picture->width()), kWidth);
+    mark->Height = mark->Picture->height() * mark->Width / std::max(1, mark->Picture->width());
+    mark->Left = std::floor((kWidth - mark->Width) / 2);
+    // Centred between the page top and the bottom of its band; a band that
+    // did not print (or another type's) gives the last printed band's bottom.
+    double bottom = -1;
+    const Band* own = watermarkBand_.empty() ? nullptr : RLEvento.FindBand(watermarkBand_);
+    if (own && own->PrintedTop >= 0) {
+        bottom = own->PrintedTop + own->PrintHeight();
+    } else {
+        for (const auto& b : RLEvento.Bands())
+            if (b->PrintedTop >= 0 && b->Type != BandType::PageFooter)
+                bottom = std::max(bottom, b->PrintedTop + b->PrintHeight());
+    }
+    mark->Top = std::max(0.0, std::floor((bottom - mark->Height) / 2));
 }
 
 }  // namespace qk

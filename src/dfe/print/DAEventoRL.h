@@ -35,10 +35,14 @@ private:
     void Build();
     void Fill();
     void SetPDFDocumentInfo();
+    void PlaceWatermark();
 
     TQkNFeDANFeRL& printer_;
     const TInfEventoCollectionItem& event_;
     const TNFe* document_;
+    // The band the watermark is centred above; none keeps it off.
+    std::string watermarkBand_;
+    report::Image* watermark_ = nullptr;
 };
 
 }  // namespace qk

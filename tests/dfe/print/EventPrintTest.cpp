@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -175,4 +177,52 @@ TEST(EventPrint, EntryPointsPairEventsWithTheirNotes) {
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Componente QkNFe não atribuído");
     }
+}
+
+TEST(EventPrint, TheWatermarkIsCentredAboveItsEventsBand) {
+    qk::test::TempDir dir;
+    const std::string file = (dir.path() / "marca.png").string();
+    QImage mark(200, 100, QImage::Format_RGB32);
+    mark.fill(Qt::red);
+    ASSERT_TRUE(mark.save(QString::fromStdString(file)));
+    struct Case {
+        TpcnTipoEvento type;
+        const char* band;
+    } cases[] = {{teCCe, "rlbCorrecao"}, {teCancelamento, "rlbDestinatario"}};
+    for (const Case& c : cases) {
+        EventRun run;
+        run.LoadNote();
+        run.printer.MarcadAgua = file;
+        TInfEventoCollectionItem& ev = AddEvent(run.component, c.type, kKey, 1);
+        ev.InfEvento.detEvento.xCorrecao = "Onde se le CAIXA leia-se FARDO";
+        ev.InfEvento.detEvento.xJust = "Erro na digitacao do pedido";
+        TfrlDANFeEventoRLRetrato form(run.printer, ev, &run.component.NotasFiscais().GetItem(0).NFe);
+        const report::PreparedReport pages = form.RLEvento.Prepare();
+        const auto& images = pages.pages.at(0).images;
+        const auto it = std::find_if(images.begin(), images.end(),
+                                     [](const report::ImageItem& im) { return im.rect.size() == QSizeF(200, 100); });
+        ASSERT_NE(it, images.end()) << c.band;
+        const report::Band& band = *form.RLEvento.FindBand(c.band);
+        ASSERT_GE(band.PrintedTop, 0) << c.band;
+        const double top = report::MmToPx(run.printer.MargemSuperior);
+        const double bottom = band.PrintedTop + band.PrintHeight();
+        EXPECT_NEAR(it->rect.center().y(), top + bottom / 2, 1) << c.band;
+        EXPECT_NEAR(it->rect.center().x(), report::MmToPx(run.printer.MargemEsquerda) + 742 / 2.0, 1) << c.band;
+        if (c.type != teCCe) continue;
+        // the correction in its frame
+        const report::Page& page = pages.pages.at(0);
+        const auto text = std::find_if(page.texts.begin(), page.texts.end(), [](const report::TextItem& t) {
+            return t.text == "Onde se le CAIXA leia-se FARDO";
+        });
+        ASSERT_NE(text, page.texts.end());
+        EXPECT_TRUE(std::any_of(page.boxes.begin(), page.boxes.end(), [&](const report::BoxItem& b) {
+            return b.rect.width() == 742 && b.pen > 0 && b.rect.contains(text->rect);
+        }));
+    }
+    // no file, no watermark
+    EventRun run;
+    run.printer.MarcadAgua = (dir.path() / "nenhuma.png").string();
+    TInfEventoCollectionItem& ev = AddEvent(run.component, teCCe, kKey, 1);
+    TfrlDANFeEventoRLRetrato form(run.printer, ev, nullptr);
+    for (const auto& im : form.RLEvento.Prepare().pages.at(0).images) EXPECT_NE(im.rect.size(), QSizeF(200, 100));
 }
