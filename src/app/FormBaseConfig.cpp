@@ -252,4 +252,11 @@ void TFormBaseConfig::ChooseFolder(QLineEdit* edit) {
     if (!chosen.empty()) edit->setText(Q(chosen));
 }
 
+void TFormBaseConfig::ChooseLogo(QLineEdit* edit) {
+    const std::string chosen = ui::Dialogs().PickFile(
+        {"Selecione o Logo", basePath_,
+         "Arquivos PNG (*.png);;Arquivos JPG (*.jpg);;Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)", false});
+    if (!chosen.empty()) edit->setText(QString::fromStdString(chosen));
+}
+
 }  // namespace qk::app

@@ -44,6 +44,8 @@ public:
     virtual void BTNCANCELARClick();
     // Lets the user pick a folder for the edit box.
     void ChooseFolder(QLineEdit* edit);
+    // Lets the user pick a logo image, from the program's folder, for the edit box.
+    void ChooseLogo(QLineEdit* edit);
 
 protected:
     void FormShow() override;

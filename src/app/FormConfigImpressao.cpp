@@ -17,7 +17,6 @@ namespace qk::app {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string FolderOf(const std::string& basePath) { return basePath.empty() ? DM->BasePath : basePath; }
 
@@ -90,11 +89,6 @@ void TFormConfigImpressao::FormShow() {
     ui::ButtonGlyphs().AssignTo(sbLogoTipo, 18);
 }
 
-void TFormConfigImpressao::sbLogoTipoClick() {
-    std::string chosen = ui::Dialogs().PickFile(
-        {"Selecione o Logo", basePath_,
-         "Arquivos PNG (*.png);;Arquivos JPG (*.jpg);;Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)", false});
-    if (!chosen.empty()) edtLogoTipo->setText(Q(chosen));
-}
+void TFormConfigImpressao::sbLogoTipoClick() { ChooseLogo(edtLogoTipo); }
 
 }  // namespace qk::app
