@@ -12,6 +12,7 @@
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "invoicing/DM_DFE.h"
 #include "invoicing/NotaRows.h"
+#include "invoicing/SeriesNumbering.h"
 #include "invoicing/Tables.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/text/DateTime.h"
@@ -390,19 +391,6 @@ void NotaEngine::FillApproxTaxesText() {
 
 // ---------------------------------------------------------------- saving
 
-void NotaEngine::LockSeries(db::Query& lock) {
-    lock.SQL.Add("SELECT * FROM SERIE WHERE ID = :IDSERIE WITH LOCK");
-    lock.ParamByName("IDSERIE").SetAsInteger(SeriesId);
-    try {
-        lock.Open();
-    } catch (const db::DatabaseError& e) {
-        // the wait for another station's numbering ran out (lock time-out or conflict)
-        if (e.GdsCode() == 335544510 || e.GdsCode() == 335544336 || e.GdsCode() == 335544345)
-            throw std::runtime_error("Série em uso por outra estação. Tente novamente.");
-        throw;
-    }
-}
-
 void NotaEngine::ComposeAccessKey() {
     const DateTime emission = QRYNOTA.FieldByName("DATA_EMISSAO").AsDateTime();
     const std::string yymm = FormatDateTime("yymm", emission);
@@ -460,22 +448,12 @@ void NotaEngine::SaveNote() {
     try {
         db::TransactionScope work(dm_.Trans);
         db::Query lock(dm_.CONEXAO, dm_.Trans, "QRYSERIE_LOCK", "FormNOTA");
-        LockSeries(lock);
+        LockSeries(lock, SeriesId);
 
         QRYNOTA.Edit();
         if (QRYNOTA.FieldByName("ID").AsInteger() <= 0) {
             QRYNOTA.FieldByName("ID").SetAsInteger(dm_.NextId("NOTA", 1));
-            db::Query step(dm_.CONEXAO, dm_.Trans, "QRYNUMERO", "FormNOTA");
-            step.SQL.Add("UPDATE SERIE SET ULTIMO_NUMERO = ULTIMO_NUMERO + 1 ");
-            step.SQL.Add("WHERE ID = :IDSERIE");
-            step.ParamByName("IDSERIE").SetAsInteger(SeriesId);
-            step.ExecSQL();
-            step.SQL.Clear();
-            step.SQL.Add("SELECT ULTIMO_NUMERO FROM SERIE");
-            step.SQL.Add("WHERE ID = :IDSERIE");
-            step.ParamByName("IDSERIE").SetAsInteger(SeriesId);
-            step.Open();
-            const int number = step.FieldByName("ULTIMO_NUMERO").AsInteger();
+            const int number = TakeNextNumber(dm_, SeriesId, "FormNOTA");
             QRYNOTA.FieldByName("NUMERO").SetAsInteger(number);
             Set(QRYNOTA, "CODIGO_NOTA", PadLeft(IntToStr(QkDFeUtil::GenerateRandomCode(number)), 8, '0'));
         }

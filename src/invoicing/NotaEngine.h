@@ -168,7 +168,6 @@ private:
     void ValidatePlace(db::Query& q, bool pickup);
 
     void OpenLists();
-    void LockSeries(db::Query& lock);
     void ComposeAccessKey();
     void AssignChildIds(db::Query& q, const std::string& table, bool activeOnly);
 

@@ -9,6 +9,7 @@
 #include "app/Tables.h"
 #include "invoicing/FiscalTables.h"
 #include "invoicing/Tables.h"
+#include "manifest/Tables.h"
 #include "operations/Tables.h"
 #include "platform/db/Query.h"
 #include "platform/db/Script.h"
@@ -72,4 +73,5 @@ TEST_F(ScriptDatabase, EveryTableDeclarationIsWhatTheScriptCreates) {
     ExpectAsCreated(operations::tables::kAllTables);
     ExpectAsCreated(invoicing::tables::kFiscalTables);
     ExpectAsCreated(invoicing::tables::kAllTables);
+    ExpectAsCreated(manifest::tables::kAllTables);
 }

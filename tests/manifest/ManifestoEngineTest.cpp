@@ -1,0 +1,313 @@
+// A manifest from its rows to the stored authorisation, on the embedded
+// database, against the stand-in authority over HTTPS.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "dfe/mdfe/Manifestos.h"
+#include "dfe/mdfe/QkMDFe.h"
+#include "invoicing/NoteFixture.h"
+#include "manifest/ManifestoEngine.h"
+#include "support/ScriptedDialogs.h"
+#include "registry/FormStatus1.h"
+#include "support/TempDir.h"
+
+#include <QLabel>
+
+namespace qk {
+namespace {
+
+namespace fs = std::filesystem;
+using manifest::ManifestCheckError;
+using test::AuthorityReply;
+using test::AuthorityRequest;
+
+const std::string kNs = "http://www.portalfiscal.inf.br/mdfe";
+constexpr const char* kProt = "943240000012345";
+
+std::string TextOf(const std::string& xml, const std::string& tag) {
+    std::smatch m;
+    return std::regex_search(xml, m, std::regex("<" + tag + "[^>]*>([^<]*)</" + tag + ">")) ? m[1].str() : "";
+}
+
+// The synchronous answer to a manifest: its protocol with that status, or
+// only a rejection of the message (no protocol) for a code outside 100, 110.
+std::string SyncAnswer(const std::string& request, int cStat, const std::string& reason) {
+    const std::size_t id = request.find("Id=\"MDFe");
+    const std::string key = id == std::string::npos ? std::string() : request.substr(id + 8, 44);
+    const bool protocol = cStat == 100 || cStat == 110;
+    return "<retMDFe xmlns=\"" + kNs + "\" versao=\"3.00\"><tpAmb>2</tpAmb><cUF>43</cUF><verAplic>RS202401</verAplic>"
+           "<cStat>" + std::to_string(protocol ? 100 : cStat) + "</cStat><xMotivo>" + reason + "</xMotivo>" +
+           (protocol ? "<protMDFe versao=\"3.00\"><infProt><tpAmb>2</tpAmb><verAplic>RS202401</verAplic><chMDFe>" + key +
+                           "</chMDFe><dhRecbto>2026-12-15T10:20:30-03:00</dhRecbto><nProt>" + kProt +
+                           "</nProt><digVal>" + TextOf(request, "DigestValue") + "</digVal><cStat>" +
+                           std::to_string(cStat) + "</cStat><xMotivo>" + reason + "</xMotivo></infProt></protMDFe>"
+                     : std::string()) +
+           "</retMDFe>";
+}
+
+struct Manifests : test::NoteFixture {
+    void SetUp() override {
+        NoteFixture::SetUp();
+        for (const char* sql : {
+                 "INSERT INTO CIDADE (ID, ID_PAIS, ATIVO, NOME, UF) VALUES (4304606, 1058, 'S', 'CANOAS', 'RS')",
+                 "INSERT INTO CIDADE (ID, ID_PAIS, ATIVO, NOME, UF) VALUES (4305108, 1058, 'S', 'CAXIAS DO SUL', 'RS')",
+                 "INSERT INTO SERIE (ID, DATA_CADASTRO, ATIVO, ID_USUARIO, NUMERO_CAIXA, MODELO, SERIE, ULTIMO_NUMERO, "
+                 "SUGERE_CFOP, PRAZO_ACEITA, PRAZO_ACEITA_ENTRADA, PRAZO_CONFISSAO_DIVIDA, ACESSO_CADGERAL) "
+                 "VALUES (2, '2024-01-01 10:00', 'S', 1, 0, 58, 1, 7, 5102, 'N', 'N', 'N', 'N')",
+                 "INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
+                 "ID_CIDADE, ID_PAIS, IE, IE_INDICADOR, CEP, ENDERECO, ENDER_NUMERO, ENDER_BAIRRO) VALUES (2, "
+                 "'2024-01-01 10:00', 'S', 'J', 'N', '11444777000161', 'CLIENTE CANOAS', 'RS', 4304606, 1058, "
+                 "'0960000019', '1', '92010000', 'RUA A', '1', 'CENTRO')",
+                 "INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
+                 "ID_CIDADE, ID_PAIS, IE, IE_INDICADOR, CEP, ENDERECO, ENDER_NUMERO, ENDER_BAIRRO) VALUES (3, "
+                 "'2024-01-01 10:00', 'S', 'J', 'N', '11444777000161', 'CLIENTE CAXIAS', 'RS', 4305108, 1058, "
+                 "'0960000019', '1', '95010000', 'RUA B', '2', 'CENTRO')",
+                 "INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
+                 "ID_CIDADE, ID_PAIS) VALUES (4, '2024-01-01 10:00', 'S', 'F', 'N', '52998224725', 'JOAO MOTORISTA', "
+                 "'RS', 4314902, 1058)",
+                 "INSERT INTO TRANSPORTADOR (ID_PESSOA, DATA_CADASTRO, ATIVO, MANIFESTO_CONDUTOR_INCAUTOM) "
+                 "VALUES (4, '2024-01-01 10:00', 'S', 'S')",
+                 "INSERT INTO VEICULO (ID, DATA_CADASTRO, ATIVO, PLACA, RENAVAM, DESCRICAO, TARA, CAPKG, CAPM3, TPROD, "
+                 "TPCAR, UFLICENCIADO, PROP_DOCUMENTO, INCLUIR_AUTOMATICO) VALUES (1, '2024-01-01 10:00', 'S', "
+                 "'ABC1D23', '12345678901', 'CAMINHAO', 9000, 14000, 60, 1, 2, 'RS', '1234567890123', 'S')",
+             })
+            Exec(sql);
+        component = std::make_unique<mdfe::TQkMDFe>();
+        engine58 = std::make_unique<manifest::ManifestoEngine>(*dm, *dfe, *component, 2);
+    }
+    void TearDown() override {
+        engine58.reset();
+        component.reset();
+        NoteFixture::TearDown();
+    }
+
+    // A saved note to that recipient with two pens.
+    int SavedNote(int recipient) {
+        NewNoteWith({{1, 2, 10.0}});
+        engine->CopyRecipient(recipient);
+        engine->SaveNote();
+        return engine->NoteId();
+    }
+
+    // The MDF-e component at the stand-in: RS homologation, its client certificate.
+    void UseManifestAuthority() {
+        UseAuthority();
+        mdfe::TConfiguracoesMDFe& c = component->Configuracoes();
+        c.Arquivos().setPathSchemas(test::SchemaDir("mdfe").string());
+        c.Arquivos().setPathSalvar(dir.str() + "salvar");
+        c.Arquivos().Salvar = false;
+        c.Geral().setSSLLib(libOpenSSL);
+        c.Geral().Salvar = false;
+        c.WebServices().Salvar = false;
+        c.WebServices().setUF("RS");
+        c.WebServices().Ambiente = taHomologacao;
+        c.WebServices().setTimeOut(3000);
+        c.Certificados().setArquivoPFX(authority->ClientPfx().string());
+        c.Certificados().setSenha(authority->ClientPassword());
+        component->SSL().ArquivoCA = authority->CaFile().string();
+        c.WebServices().setParams({"[MDFe_RS_H]", "MDFeRecepcaoSinc_3.00=" + authority->Url("MDFeRecepcaoSinc"),
+                                   "MDFeConsultaProtocolo_3.00=" + authority->Url("MDFeConsulta"),
+                                   "URL-QRCode=https://127.0.0.1/mdfe/qrCode"});
+        component->LoadServicesIni(false);
+    }
+
+    // A new manifest carrying those notes, saved.
+    void SavedManifest(const std::vector<int>& notes) {
+        engine58->NewManifest();
+        for (int note : notes) engine58->AddNFe(note);
+        engine58->SaveManifest();
+    }
+
+    int Stored(const char* column) { return std::stoi("0" + Scalar("SELECT " + std::string(column) + " FROM MANIFESTO")); }
+
+    std::unique_ptr<mdfe::TQkMDFe> component;
+    std::unique_ptr<manifest::ManifestoEngine> engine58;
+};
+
+TEST_F(Manifests, ANewManifestTakesItsDefaultsAndIsNumberedOnSave) {
+    engine58->NewManifest();
+    db::Query& m = engine58->QRYMANIFESTO;
+    EXPECT_EQ(m.FieldByName("NUMERO").AsInteger(), 8);
+    EXPECT_EQ(m.FieldByName("CODIGO_UF").AsString(), "43");
+    EXPECT_EQ(m.FieldByName("TPEMIT").AsInteger(), 2);
+    EXPECT_EQ(m.FieldByName("UNID_CARGA").AsString(), "01");
+    EXPECT_EQ(engine58->QRYMANIFESTO_MUNCARREGA.FieldByName("ID_CIDADE").AsInteger(), 4314902);
+    // the automatic vehicle, whose owner document of 13 characters is neither CPF nor CNPJ
+    db::Query& v = engine58->QRYMANIFESTO_MODALRODO;
+    EXPECT_EQ(v.FieldByName("PLACA").AsString(), "ABC1D23");
+    EXPECT_TRUE(v.FieldByName("PROP_CPF").IsNull());
+    EXPECT_TRUE(v.FieldByName("PROP_CNPJ").IsNull());
+    EXPECT_EQ(engine58->QRYMANIFESTO_CONDUTOR.FieldByName("CPF").AsString(), "52998224725");
+
+    try {
+        engine58->CheckManifest();
+        FAIL() << "a manifest without documents passed";
+    } catch (const ManifestCheckError& e) {
+        EXPECT_EQ(e.page, ManifestCheckError::Page::Documents);
+        EXPECT_STREQ(e.what(), "Notas Fiscais não informadas!");
+    }
+
+    // another manifest saved meanwhile takes the proposed number
+    Exec("UPDATE SERIE SET ULTIMO_NUMERO = 8 WHERE ID = 2");
+    const int canoas = SavedNote(2), caxias = SavedNote(3);
+    engine58->AddNFe(canoas);
+    EXPECT_EQ(Failure([&] { engine58->AddNFe(canoas); }), "Nota Fiscal já foi incluída no Manifesto!");
+    engine58->AddNFe(caxias);
+    EXPECT_EQ(m.FieldByName("QTDE_NFE").AsInteger(), 2);
+    EXPECT_DOUBLE_EQ(m.FieldByName("VALOR_CARGA").AsFloat(), 40.0);
+    engine58->SaveManifest();
+    EXPECT_EQ(m.FieldByName("NUMERO").AsInteger(), 9);
+    EXPECT_EQ(Scalar("SELECT ULTIMO_NUMERO FROM SERIE WHERE ID = 2"), "9");
+    const std::string key = m.FieldByName("CHAVE").AsString();
+    ASSERT_EQ(key.size(), 44u);
+    EXPECT_EQ(key.substr(20, 2), "58");
+    EXPECT_EQ(key.substr(25, 9), "000000009");
+    // modulus 11 over the 43 digits, weights 2..9 from the right
+    int sum = 0;
+    for (int i = 42, w = 2; i >= 0; --i, w = w == 9 ? 2 : w + 1) sum += (key[i] - '0') * w;
+    const int digit = sum % 11 < 2 ? 0 : 11 - sum % 11;
+    EXPECT_EQ(key.back() - '0', digit);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM MANIFESTO_NFEDESCARREGA WHERE ID_MANIFESTO = " +
+                     std::to_string(engine58->ManifestId())),
+              "2");
+
+    // saving again keeps number and key
+    engine58->EditManifest();
+    engine58->SaveManifest();
+    EXPECT_EQ(m.FieldByName("CHAVE").AsString(), key);
+    EXPECT_EQ(Scalar("SELECT ULTIMO_NUMERO FROM SERIE WHERE ID = 2"), "9");
+}
+
+TEST_F(Manifests, AFailedSaveKeepsTheRowsAndTakesNoNumber) {
+    const int note = SavedNote(2);
+    engine58->NewManifest();
+    engine58->AddNFe(note);
+    // a vehicle row the database refuses: its plate is required
+    engine58->QRYMANIFESTO_MODALRODO.Edit();
+    engine58->QRYMANIFESTO_MODALRODO.FieldByName("PLACA").Clear();
+    engine58->QRYMANIFESTO_MODALRODO.Post();
+    EXPECT_FALSE(Failure([&] { engine58->SaveManifest(); }).empty());
+    db::Query& m = engine58->QRYMANIFESTO;
+    EXPECT_TRUE(m.IsEditing());
+    EXPECT_LE(m.FieldByName("ID").AsInteger(), 0);
+    EXPECT_EQ(Scalar("SELECT ULTIMO_NUMERO FROM SERIE WHERE ID = 2"), "7");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM MANIFESTO"), "0");
+    EXPECT_EQ(engine58->QRYMANIFESTO_NFEDESCARREGA.RecordCount(), 1);
+
+    engine58->QRYMANIFESTO_MODALRODO.Edit();
+    engine58->QRYMANIFESTO_MODALRODO.FieldByName("PLACA").SetAsString("ABC1D23");
+    engine58->QRYMANIFESTO_MODALRODO.Post();
+    engine58->SaveManifest();
+    EXPECT_EQ(m.FieldByName("NUMERO").AsInteger(), 8);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM MANIFESTO_MODALRODO"), "1");
+}
+
+TEST_F(Manifests, RemovingADocumentAsksToDeleteAndRecomputesTheTotals) {
+    const int a = SavedNote(2), b = SavedNote(3);
+    engine58->NewManifest();
+    engine58->AddNFe(a);
+    engine58->AddNFe(b);
+    dialogs.answers.push_back(ui::MsgButton::Yes);
+    engine58->QRYMANIFESTO_NFEDESCARREGA.First();
+    engine58->RemoveCurrentNFe();
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text, "Deseja mesmo Excluir ?");
+    EXPECT_EQ(engine58->QRYMANIFESTO.FieldByName("QTDE_NFE").AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(engine58->QRYMANIFESTO.FieldByName("VALOR_CARGA").AsFloat(), 20.0);
+    // removed, it can come back
+    engine58->AddNFe(a);
+    EXPECT_EQ(engine58->QRYMANIFESTO.FieldByName("QTDE_NFE").AsInteger(), 2);
+}
+
+TEST_F(Manifests, AnAuthorisedManifestIsStoredAndCannotBeAlteredOrDeleted) {
+    UseManifestAuthority();
+    SavedManifest({SavedNote(2), SavedNote(2), SavedNote(3)});
+    const int id = engine58->ManifestId();
+    authority->Script("MDFeRecepcaoSinc", [](const AuthorityRequest& r) {
+        return AuthorityReply::Answer(SyncAnswer(r.message, 100, "Autorizado o uso do MDF-e"));
+    });
+    engine58->BuildMDFe();
+    const mdfe::TMDFe& built = component->Manifestos().Items(0).MDFe;
+    // two documents of Canoas under one unloading place, then Caxias
+    ASSERT_EQ(built.infDoc.infMunDescarga.Count(), 2);
+    EXPECT_EQ(built.infDoc.infMunDescarga.Items(0).infNFe.Count(), 2);
+    EXPECT_EQ(built.infDoc.infMunDescarga.Items(1).xMunDescarga, "CAXIAS DO SUL");
+    EXPECT_EQ(built.prodPred.infLocalCarrega.CEP, 0) << "three documents carry no places";
+    EXPECT_TRUE(built.rodo.veicTracao.prop.xNome.empty());
+
+    engine58->SendMDFe(id);
+    for (const AuthorityRequest& r : authority->Requests()) EXPECT_TRUE(r.problems.empty()) << r.Problems();
+    EXPECT_EQ(Scalar("SELECT NPROT FROM MANIFESTO"), kProt);
+    EXPECT_EQ(Stored("CSTAT"), 100);
+    EXPECT_NE(Scalar("SELECT ARQ_XML FROM MANIFESTO").find("<mdfeProc"), std::string::npos);
+
+    engine58->LoadManifest(id);
+    EXPECT_EQ(Failure([&] { engine58->EditManifest(); }), "Não pode Alterar pois o Manifesto já foi Autorizado!");
+    EXPECT_EQ(Failure([&] { engine58->DeactivateManifest(); }), "Não pode Excluir pois o Manifesto já foi Autorizado!");
+    EXPECT_EQ(Scalar("SELECT ATIVO FROM MANIFESTO"), "S");
+}
+
+// A denial comes with a protocol number that must not make the manifest
+// authorised; a rejected message leaves the row as it was.
+TEST_F(Manifests, ADenialKeepsItsCodeButNoProtocolAndARejectionNothing) {
+    UseManifestAuthority();
+    SavedManifest({SavedNote(2)});
+    const int id = engine58->ManifestId();
+    struct Case {
+        int cStat;
+        const char* reason;
+        int storedStatus;
+    };
+    for (const Case c : {Case{539, "Rejeicao: Duplicidade de MDF-e", 0}, Case{110, "Uso Denegado", 110}}) {
+        authority->Script("MDFeRecepcaoSinc", [c](const AuthorityRequest& r) {
+            return AuthorityReply::Answer(SyncAnswer(r.message, c.cStat, c.reason));
+        });
+        engine58->BuildMDFe();
+        engine58->SendMDFe(id);
+        EXPECT_EQ(Scalar("SELECT NPROT FROM MANIFESTO"), "") << c.cStat;
+        EXPECT_EQ(Stored("CSTAT"), c.storedStatus) << c.cStat;
+        EXPECT_EQ(Scalar("SELECT XMOTIVO FROM MANIFESTO"), c.storedStatus ? c.reason : "") << c.cStat;
+        EXPECT_EQ(dfe->FormStatus1().lblStatus->text().toStdString(), c.reason) << c.cStat;
+    }
+    for (const AuthorityRequest& r : authority->Requests()) EXPECT_TRUE(r.problems.empty()) << r.Problems();
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Manifests, AfterALostAnswerARetryConsultsInsteadOfSendingAgain) {
+    UseManifestAuthority();
+    SavedManifest({SavedNote(2)});
+    std::string digest;
+    authority->Script("MDFeRecepcaoSinc", [&](const AuthorityRequest& r) {
+        digest = TextOf(r.message, "DigestValue");
+        return AuthorityReply::Dropped();
+    });
+    authority->Script("MDFeConsulta", [&](const AuthorityRequest& r) {
+        const std::string key = TextOf(r.message, "chMDFe");
+        return AuthorityReply::Answer(
+            "<retConsSitMDFe xmlns=\"" + kNs + "\" versao=\"3.00\"><tpAmb>2</tpAmb><verAplic>RS202401</verAplic>"
+            "<cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo><cUF>43</cUF><protMDFe versao=\"3.00\">"
+            "<infProt><tpAmb>2</tpAmb><verAplic>RS202401</verAplic><chMDFe>" + key +
+            "</chMDFe><dhRecbto>2026-12-15T10:20:30-03:00</dhRecbto><nProt>" + kProt + "</nProt><digVal>" + digest +
+            "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo></infProt></protMDFe>"
+            "</retConsSitMDFe>");
+    });
+    engine58->BuildMDFe();
+    dialogs.answers.push_back(ui::MsgButton::Yes);
+    engine58->SendMDFe(engine58->ManifestId());
+    int receptions = 0, consults = 0;
+    for (const AuthorityRequest& r : authority->Requests()) {
+        receptions += r.service == "MDFeRecepcaoSinc";
+        consults += r.service == "MDFeConsulta";
+    }
+    EXPECT_EQ(receptions, 1);
+    EXPECT_EQ(consults, 1);
+    EXPECT_EQ(Scalar("SELECT NPROT FROM MANIFESTO"), kProt);
+}
+
+}  // namespace
+}  // namespace qk
