@@ -60,26 +60,4 @@ void TBlocoEFD::ClearRegisters() {
     lines_ = 0;
 }
 
-namespace {
-
-struct Closing {
-    int QTD_LIN;
-};
-constexpr FieldRow<Closing> kClosing[] = {{"QTD_LIN", Kind::Int, &Closing::QTD_LIN}};
-
-}  // namespace
-
-void TBlocoFrame::WriteOpening() { Write(OpeningCode(), RegistroX001, kOpeningRows); }
-
-void TBlocoFrame::WriteClosing() {
-    QTD_LIN = Lines() + 1;
-    Write(ClosingCode(), Closing{QTD_LIN}, kClosing);
-}
-
-void TBlocoFrame::ClearRegisters() {
-    TBlocoEFD::ClearRegisters();
-    RegistroX001 = TOpenBlocos{};
-    QTD_LIN = 0;
-}
-
 }  // namespace qk::sped::efd

@@ -124,21 +124,4 @@ private:
     QK_EFD_HOOK(, Code, Write)        \
     QK_EFD_HOOK(After, Code, After)
 
-// A block whose only registers are its opening and closing ones, until its
-// own writer fills it.
-class TBlocoFrame : public TBlocoEFD {
-public:
-    using TBlocoEFD::TBlocoEFD;
-
-    TOpenBlocos RegistroX001;
-    int QTD_LIN = 0;
-
-    bool HasData() const override { return RegistroX001.IND_MOV == 0; }
-    void WriteOpening() override;
-    void WriteClosing() override;
-    int ClosingCount() const override { return QTD_LIN; }
-    void ResetClosingCount() override { QTD_LIN = 0; }
-    void ClearRegisters() override;
-};
-
 }  // namespace qk::sped::efd

@@ -11,12 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The register types of the blocks still written as frames, in the order of
-// their 9900 entries.
-constexpr RegisterType kTypesK[] = {{"K100"}, {"K200"}, {"K210"}, {"K215"}, {"K220"}, {"K230"}, {"K235"},
-                                    {"K250"}, {"K255"}, {"K260"}, {"K265"}, {"K270"}, {"K275"}, {"K280"},
-                                    {"K290"}, {"K291"}, {"K292"}, {"K300"}, {"K301"}, {"K302"}};
-
 // Blocks of later periods: absent from files of earlier ones.
 bool Gated(std::size_t index, const DateTime& start) {
     switch (index) {
@@ -31,8 +25,7 @@ bool IsZero(const DateTime& d) { return d.IsEmpty() || d.ToSerial() == 0; }
 
 }  // namespace
 
-TQkSPEDFiscal::TQkSPEDFiscal()
-    : Bloco_K("K001", "K990", kTypesK) {
+TQkSPEDFiscal::TQkSPEDFiscal() {
     internal_.setLinhasBuffer(1000);
     for (TBlocoEFD* block : Blocks())
         if (block != &Bloco_0) block->Bloco_0 = &Bloco_0;

@@ -18,6 +18,7 @@
 #include "sped/efd/BlocoG.h"
 #include "sped/efd/BlocoEFD.h"
 #include "sped/efd/BlocoH.h"
+#include "sped/efd/BlocoK.h"
 
 namespace qk::sped::efd {
 
@@ -56,7 +57,7 @@ public:
     TBloco_E Bloco_E;
     TBloco_G Bloco_G;
     TBloco_H Bloco_H;
-    TBlocoFrame Bloco_K;
+    TBloco_K Bloco_K;
     TBloco_1 Bloco_1;
     TBloco_9 Bloco_9;
     // The hooks a program sets to take part in block 0's lines.
