@@ -10,6 +10,7 @@
 
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/NoteFixture.h"
+#include "platform/db/Script.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -81,6 +82,42 @@ void BM_SaveNote(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveNote)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// One barcode scanned at the counter: the product found among 50,000 and
+// the item's taxes computed; argument 0 without the indexes on the codes.
+void BM_ScanItem(benchmark::State& state) {
+    Shop shop;
+    // one statement on one line: the script runner takes no parameters
+    db::RunScript(shop.dm->Trans,
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < 51000) DO BEGIN "
+        "INSERT INTO ESTOQUE_ITEM (ID, DATA_CADASTRO, ATIVO, CODIGO_PRODUTO, CODIGO_BARRAS, NOME, TIPO_ITEM, "
+        "VALOR_UNITARIO_CUSTO, PERC_LUCRO, VALOR_UNITARIO_VENDA, VALOR_UNITARIO_PROMO, ID_UNIDADE, ID_GRUPO, "
+        "ID_LOCAL, ORIGEM, NCM, ICMS_TRIBUTACAO, ICMSSN_TRIBUTACAO, ICMS_ID_ALIQUOTA, ICMS_PERC_REDUC_BC, "
+        "ICMS_PERC_DIFERIDO, ICMSST_ALIQUOTA, ICMSST_PERC_REDUC_BC, ICMSST_PERC_MVA, ICMSSTRET_VALOR_BASE, "
+        "ICMSSTRET_ALIQUOTA_SUPORTADA, ICMSSTRET_VALOR_SUBSTITUTO, ICMSSTRET_VALOR, ICMSEFET_PERC_REDUC_BC, "
+        "ICMSEFET_ALIQUOTA, FCP_ALIQUOTA, FCPST_ALIQUOTA, PIS_TRIBUTACAO, PIS_ALIQUOTA, COFINS_TRIBUTACAO, "
+        "COFINS_ALIQUOTA, QTDE_SALDO_MINIMO, QTDE_SALDO_MAXIMO) VALUES (:I, '2024-01-01 10:00', 'S', 'P' || :I, "
+        "'2' || LPAD(:I, 12, '0'), 'PRODUTO ' || :I, '00', 1, 0, 9.9, 0, 1, 1, 1, '0', '96081000', '00', '102', 1, 0, "
+        "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '01', 1.65, '01', 7.6, 0, 0); I = I + 1; END END;\n");
+    shop.dm->CommitRetaining();
+    // the product scanned, among the last ones
+    shop.Exec("UPDATE ESTOQUE_ITEM SET CODIGO_BARRAS = '7891000005552' WHERE ID = 50990");
+    shop.Exec("INSERT INTO NCM_IBPT (CODIGO, ALIQNAC, ALIQIMP, ALIQEST, ALIQMUN) VALUES ('96081000', 13.45, 15.45, 18, 0)");
+    if (state.range(0) == 0) {
+        shop.Exec("DROP INDEX IX_ESTOQUE_ITEM_1");
+        shop.Exec("DROP INDEX IX_ESTOQUE_ITEM_2");
+    }
+    shop.engine->NewNote();
+    db::Query& item = shop.engine->QRYNOTA_ITEM;
+    for (auto _ : state) {
+        item.Append();
+        shop.engine->LookupItem("7891000005552", 1);
+        shop.engine->CalculateItemTaxes();
+        if (item.FieldByName("ID_ITEM").AsInteger() != 50990) throw std::runtime_error("produto não encontrado");
+        item.Cancel();
+    }
+}
+BENCHMARK(BM_ScanItem)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -310,6 +310,9 @@ const std::vector<UpgradeStep>& Steps() {
                        "ORDER BY EMITENTE_DOCUMENTO, MODELO, SERIE, NUMERO",
          .collisionsMessage = "Existem Notas com a mesma numeração; o índice único de numeração não foi "
                               "criado.\r\nCorrija as notas abaixo:"},
+        {.number = 38, .probe = Index, .table = "IX_ESTOQUE_ITEM_1", .condition = IndexMissing,
+         .statements = {"CREATE INDEX IX_ESTOQUE_ITEM_1 ON ESTOQUE_ITEM (CODIGO_PRODUTO)",
+                        "CREATE INDEX IX_ESTOQUE_ITEM_2 ON ESTOQUE_ITEM (CODIGO_BARRAS)"}},
     };
     return steps;
 }

@@ -122,6 +122,11 @@ TEST(SchemaUpgrade, OlderDatabaseReachesTheCurrentSchemaWithItsRowsIntact) {
     ASSERT_EQ(trips.size(), 5u);
     for (size_t i = 0; i < trips.size(); ++i) EXPECT_EQ(trips[i][1].AsString(), expected[i]) << "manifesto " << i + 1;
 
+    auto indexes = Rows(c, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
+                           "('IX_ESTOQUE_ITEM_1', 'IX_ESTOQUE_ITEM_2', 'UNQ_NOTA_NUMERO') ORDER BY 1");
+    ASSERT_EQ(indexes.size(), 3u);
+    EXPECT_EQ(indexes[0][0].AsString(), "IX_ESTOQUE_ITEM_1");
+
     struct Fill {
         const char* sql;
         const char* value;
