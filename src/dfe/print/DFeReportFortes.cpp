@@ -98,20 +98,26 @@ void TDFeReportFortes::ShrinkFontToFit(report::Memo& memo, int minimumSize) {
     memo.font.Size = f.Size;
 }
 
+int TDFeReportFortes::FirstLengthReaching(int from, int limit, const std::function<bool(int)>& reached) {
+    // Measuring is what costs: doubling steps, then halving, instead of one
+    // character at a time.
+    auto done = [&](int n) { return n >= limit || reached(n); };
+    int short_ = from - 1, wide = from;
+    for (int step = 1; !done(wide); step *= 2) {
+        short_ = wide;
+        wide = std::min(limit, wide + step);
+    }
+    while (wide - short_ > 1) {
+        const int mid = short_ + (wide - short_) / 2;
+        (done(mid) ? wide : short_) = mid;
+    }
+    return wide;
+}
+
 std::string TDFeReportFortes::SpreadTextToWidth(const std::string& text, double width, const report::Font& font) {
-    constexpr int kLongest = 4096;
-    // The width grows with the length: the first length too wide is found by
-    // doubling steps and then halving, not one blank at a time.
-    auto tooWide = [&](int n) { return n >= kLongest || report::TextWidth(font, JustifyColumns(text, n)) >= width; };
-    int fits = Utf8Length(text) - 1, wide = fits + 1;
-    for (int step = 1; !tooWide(wide); step *= 2) {
-        fits = wide;
-        wide = std::min(kLongest, wide + step);
-    }
-    while (wide - fits > 1) {
-        const int mid = fits + (wide - fits) / 2;
-        (tooWide(mid) ? wide : fits) = mid;
-    }
+    const int wide = FirstLengthReaching(Utf8Length(text), 4096, [&](int n) {
+        return report::TextWidth(font, JustifyColumns(text, n)) >= width;
+    });
     return JustifyColumns(text, std::max(0, wide - 1));
 }
 

@@ -2,6 +2,7 @@
 // Carries a printer's settings into a report run and solves the layout
 // problems every print form meets: the logo, its placement, fitting a text.
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
     static void ShrinkFontToFit(report::Memo& memo, int minimumSize);
     // The longest filling of the "|" gaps with blanks that stays narrower than width.
     static std::string SpreadTextToWidth(const std::string& text, double width, const report::Font& font);
+    // The first length from `from` on at which a text grown to it reaches
+    // its width (`reached` must stay true once true); `limit` when none does.
+    static int FirstLengthReaching(int from, int limit, const std::function<bool(int)>& reached);
 };
 
 }  // namespace qk

@@ -514,12 +514,9 @@ std::string DANFCeForm::FittedLine(const std::string& pattern, const Memo& memo)
     const double room = memo.Width - 40;
     if (room <= 0) return {};
     const std::string description = Trim(nfe_.Det.Items(item_).Prod.xProd);
-    std::string line;
-    for (int n = 10; n < 2000; ++n) {
-        line = Replace(pattern, "[DesProd]", PadRight(Utf8Copy(description, 1, n), n));
-        if (TextWidth(memo.font, line) >= room) break;
-    }
-    return line;
+    auto line = [&](int n) { return Replace(pattern, "[DesProd]", PadRight(Utf8Copy(description, 1, n), n)); };
+    return line(TDFeReportFortes::FirstLengthReaching(
+        10, 2000, [&](int n) { return TextWidth(memo.font, line(n)) >= room; }));
 }
 
 void DANFCeForm::FillItem(Band& band) {
