@@ -27,6 +27,111 @@ std::vector<std::string> Fields(const std::string& line) {
     return fields;
 }
 
+// What the published layouts say of a register's fields, typed here apart
+// from the writer: how many a line has under a layout version and period,
+// which are dates, and which carry a fixed number of decimal places.
+struct Period {
+    int version;  // 16 for "016"
+    int start;    // yyyymmdd of DT_INI
+    int end;      // yyyymmdd of DT_FIN
+};
+
+struct FieldCount {
+    const char* code;
+    int (*count)(const Period&);
+};
+
+const FieldCount kFieldCounts[] = {
+    {"C100", [](const Period&) { return 29; }},
+    {"C113", [](const Period& p) { return p.version < 11 ? 9 : 10; }},
+    {"C170", [](const Period& p) { return p.version < 13 ? 37 : 38; }},
+    {"C176", [](const Period& p) { return p.start < 20170101 ? 9 : p.version < 13 ? 26 : 27; }},
+    {"C190", [](const Period&) { return 12; }},
+    {"C500", [](const Period& p) { return p.version < 14 ? 27 : p.version < 16 ? 33 : 40; }},
+    {"D100", [](const Period& p) { return p.start < 20180101 ? 23 : 25; }},
+    {"D500", [](const Period&) { return 24; }},
+    {"E100", [](const Period&) { return 3; }},
+    {"E110", [](const Period&) { return 15; }},
+    {"E113", [](const Period& p) { return p.version == 3 || p.start >= 20170101 ? 10 : 9; }},
+    {"E116", [](const Period& p) { return p.version < 4 ? 9 : 10; }},
+    {"E310", [](const Period& p) { return p.end <= 20161231 ? 14 : 22; }},
+    {"E316", [](const Period&) { return 10; }},
+    {"G110", [](const Period& p) { return p.version == 3 ? 12 : 10; }},
+    {"G125", [](const Period& p) { return p.version == 3 ? 11 : 10; }},
+    {"G130", [](const Period& p) { return p.version < 14 ? 8 : 9; }},
+    {"G140", [](const Period& p) { return p.version < 14 ? 3 : 9; }},
+    {"K200", [](const Period&) { return 6; }},
+    {"K220", [](const Period& p) { return p.start < 20180101 ? 5 : 6; }},
+};
+
+// Fields (REG being 1) written as ddmmyyyy or empty.
+struct DateFields {
+    const char* code;
+    std::vector<int> fields;
+};
+const DateFields kDates[] = {
+    {"0000", {4, 5}}, {"C100", {10, 11}}, {"D100", {11, 12}}, {"E100", {2, 3}}, {"G110", {2, 3}},
+    {"K100", {2, 3}}, {"K200", {2}},      {"C800", {5}},      {"D500", {10, 11}},
+};
+
+// Fields with a fixed number of decimal places after ",", or empty.
+struct DecimalFields {
+    const char* code;
+    int from, to, places;
+};
+const DecimalFields kDecimals[] = {
+    {"C170", 5, 5, 5},   {"C190", 4, 11, 2}, {"E110", 2, 15, 2}, {"G110", -1, -1, 8},
+    {"K200", 4, 4, 3},   {"C100", 12, 12, 2}, {"D190", 4, 8, 2},
+};
+
+int Yyyymmdd(const std::string& ddmmyyyy) {
+    if (ddmmyyyy.size() != 8) return 0;
+    return std::stoi(ddmmyyyy.substr(4, 4)) * 10000 + std::stoi(ddmmyyyy.substr(2, 2)) * 100 +
+           std::stoi(ddmmyyyy.substr(0, 2));
+}
+
+bool IsDate(const std::string& t) {
+    if (t.size() != 8 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int d = std::stoi(t.substr(0, 2)), m = std::stoi(t.substr(2, 2)), y = std::stoi(t.substr(4, 4));
+    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return y >= 1900 && m >= 1 && m <= 12 && d >= 1 && d <= days[m - 1] &&
+           !(m == 2 && d == 29 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)));
+}
+
+bool HasPlaces(const std::string& t, int places) {
+    const std::size_t comma = t.find(',');
+    if (comma == std::string::npos || comma == 0) return false;
+    const std::string whole = t.substr(t[0] == '-' ? 1 : 0, comma - (t[0] == '-' ? 1 : 0));
+    const std::string part = t.substr(comma + 1);
+    return !whole.empty() && whole.find_first_not_of("0123456789") == std::string::npos &&
+           static_cast<int>(part.size()) == places && part.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The layout's checks of one line's fields; `f` holds REG as its first.
+void CheckFields(const std::vector<std::string>& f, const Period& period, const std::string& where,
+                 std::vector<std::string>& problems) {
+    const std::string& code = f[0];
+    const int count = static_cast<int>(f.size());
+    for (const FieldCount& c : kFieldCounts)
+        if (code == c.code && count != c.count(period))
+            problems.push_back(where + ": " + code + " tem " + std::to_string(count) + " campos, o leiaute pede " +
+                               std::to_string(c.count(period)));
+    for (const DateFields& d : kDates)
+        if (code == d.code)
+            for (int n : d.fields)
+                if (n <= count && !f[n - 1].empty() && !IsDate(f[n - 1]))
+                    problems.push_back(where + ": campo " + std::to_string(n) + " não é uma data ddmmaaaa");
+    for (const DecimalFields& d : kDecimals) {
+        if (code != d.code) continue;
+        // G110's share of exits is its third-from-last field in every form
+        const int from = d.from < 0 ? count - 2 : d.from, to = d.to < 0 ? count - 2 : d.to;
+        for (int n = from; n <= to && n <= count; ++n)
+            if (!f[n - 1].empty() && !HasPlaces(f[n - 1], d.places))
+                problems.push_back(where + ": campo " + std::to_string(n) + " (" + f[n - 1] + ") sem " +
+                                   std::to_string(d.places) + " casas decimais");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> SpedLines(const std::filesystem::path& file) {
@@ -59,6 +164,7 @@ std::vector<std::string> SpedRecount(const std::filesystem::path& file) {
     std::map<char, int> perBlock;
     std::map<std::string, int> claimed9900;
     char block = 0;
+    Period period{0, 0, 0};
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         const std::string where = "linha " + std::to_string(n + 1) + " (" + line.substr(0, 12) + ")";
@@ -73,6 +179,11 @@ std::vector<std::string> SpedRecount(const std::filesystem::path& file) {
             continue;
         }
         ++perCode[code];
+        if (code == "0000" && f.size() > 4) {
+            const bool digits = f[1].find_first_not_of("0123456789") == std::string::npos && !f[1].empty();
+            period = {digits ? std::stoi(f[1]) : 0, Yyyymmdd(f[3]), Yyyymmdd(f[4])};
+        }
+        CheckFields(f, period, where, problems);
         const char b = code[0];
         if (code != "0000" && b != block) {
             if (code.substr(1) != "001") problems.push_back(where + ": bloco " + std::string(1, b) + " não começa por X001");

@@ -13,7 +13,9 @@ namespace qk::test {
 // opened and closed by "|", each block opened by its X001 and closed by its
 // X990 with the block's line count, one 9900 line per register code with the
 // count of its lines, 9990 with block 9's lines, and a last 9999 with the
-// file's. Empty when the file holds.
+// file's; and, for the registers whose layout it knows, the number of fields
+// under the file's layout version and period, dates as ddmmyyyy and the
+// decimal places of fixed-place fields. Empty when the file holds.
 std::vector<std::string> SpedRecount(const std::filesystem::path& file);
 
 // The lines of a SPED file, without their line breaks.

@@ -86,7 +86,8 @@ TEST_F(BlocoD, ChildrenOrderHooksAndCommunicationBills) {
     events.setOnBeforeWriteRegistroD510([&](std::string&) { ++itemsBefore; });
     sped.GenerateFile();
 
-    EXPECT_EQ(test::SpedRecount(File()), Strings{});
+    // counted as it stands; only its own fields depart from the layout
+    EXPECT_EQ(test::SpedRecount(File()), Strings{"linha 9 (|D100|ANTES|): D100 tem 2 campos, o leiaute pede 25"});
     const Strings codes = Codes();
     const auto first = std::find(codes.begin(), codes.end(), "D001");
     EXPECT_EQ(Strings(first, first + 7), (Strings{"D001", "D100", "D100", "D110", "D120", "D120", "D101"}))
