@@ -18,6 +18,7 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/DM_DFE.h"
 #include "operations/FormBanco.h"
+#include "operations/FormCaixa.h"
 #include "operations/FormEstoqueMovimento.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Browser.h"
@@ -188,7 +189,7 @@ inline constexpr MenuAction kActions[] = {
     {"ActionConfigDANFe", "Impressão DANFe", kF8, 20, "", "TFormConfigImpressaoDANFe", nullptr},
     {"ActionConfigDANFCe", "Impressão DANFCe", kF8, 20, "", "TFormConfigImpressaoDANFCe", nullptr},
     {"ActionBoleto", "Boletos bancários", kF1, 43, "", "TFormBoletoRemessa", nullptr, RemittanceNotice},
-    {"ActionCaixa", "Livro Caixa", kF1, 45, "", "TFormCaixa", nullptr},
+    {"ActionCaixa", "Livro Caixa", kF1, 45, "", "TFormCaixa", &Open<operations::TFormCaixa>},
     {"ActionSOBRE", "Sobre o Sistema", kEnd, 6, "", "the maker's web page", &OpenMakerPage},
     {"ActionSAIR", "Sair...", kEnd, 5, "", "closes the main window", &CloseMainWindow},
 };
