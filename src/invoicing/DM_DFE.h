@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <utility>
 #include <vector>
 
 #include "dfe/nfecomponent/QkNFe.h"
@@ -105,6 +106,11 @@ public:
     // for 107, red for anything else; a failed exchange raises.
     void ShowNFeServiceStatus();
     void ShowNFCeServiceStatus();
+    // The NF-e status service of a state and environment with the given
+    // certificate, before any settings file exists (the first-run wizard):
+    // the answer's cStat and xMotivo; a failed exchange raises.
+    std::pair<int, std::string> QueryServiceStatus(const TDFeSSL& certificate, const std::string& uf,
+                                                   bool production);
     // The public consult page of an access key: the national portal for a
     // model 55 key, the page of the key's state for a model 65 key, both
     // over HTTPS; empty for any other model.

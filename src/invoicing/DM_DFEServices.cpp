@@ -102,6 +102,21 @@ void TDM_DFE::ShowServiceStatus(TpcnModeloDF model) {
     form.activateWindow();
 }
 
+std::pair<int, std::string> TDM_DFE::QueryServiceStatus(const TDFeSSL& certificate, const std::string& uf,
+                                                        bool production) {
+    LoadWebServiceSettings();
+    TConfiguracoesNFe& conf = QkNFe1.Configuracoes();
+    conf.Geral().setModeloDF(moNFe);
+    conf.WebServices().setUF(uf);
+    conf.WebServices().Ambiente = production ? taProducao : taHomologacao;
+    conf.Certificados().setArquivoPFX(certificate.ArquivoPFX());
+    conf.Certificados().setNumeroSerie(certificate.NumeroSerie());
+    conf.Certificados().setSenha(certificate.Senha());
+    TNFeStatusServico& service = QkNFe1.WebServices().StatusService();
+    service.Execute();
+    return {service.cStat, service.xMotivo};
+}
+
 std::string TDM_DFE::GetPortalConsultUrl(const std::string& accessKey) {
     const std::string key = OnlyDigits(accessKey);
     int64_t model = 55;

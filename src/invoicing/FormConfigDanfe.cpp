@@ -92,18 +92,29 @@ TFormConfigImpressaoDocumento::TFormConfigImpressaoDocumento(const std::string& 
     setCaption(caption);
     Label2->setText(QString::fromStdString(caption));
     QWidget* g = GroupBoxCONFIG;
+    // two columns of settings, so that the form fits a laptop's screen
     auto* grid = new QGridLayout(g);
-    int row = 0;
+    // one slot more for the margins' title
+    const int perColumn = int(settings_.size() + 2) / 2;
+    int slot = 0;
+    int row = 0, column = 0;
+    auto next = [&] {
+        row = slot % perColumn;
+        column = 3 * (slot / perColumn);
+        ++slot;
+    };
     bool marginsTitled = false;
     for (const PrintSetting& s : settings_) {
         QWidget* control = nullptr;
         QWidget* beside = nullptr;
+        if (s.kind == K::Margin && !marginsTitled) {
+            next();
+            grid->addWidget(new QLabel("Margens (milimetros)", g), row, column, 1, 3);
+            marginsTitled = true;
+        }
+        next();
         switch (s.kind) {
             case K::Margin: {
-                if (!marginsTitled) {
-                    grid->addWidget(new QLabel("Margens (milimetros)", g), row++, 0, 1, 3);
-                    marginsTitled = true;
-                }
                 auto* spin = new QDoubleSpinBox(g);
                 spin->setRange(0, 50);
                 spin->setDecimals(1);
@@ -144,10 +155,9 @@ TFormConfigImpressaoDocumento::TFormConfigImpressaoDocumento(const std::string& 
         }
         control->setObjectName(s.name);
         const bool labelled = s.kind != K::Check && s.kind != K::Choice;
-        if (labelled) grid->addWidget(new QLabel(Q(s.caption), g), row, 0);
-        grid->addWidget(control, row, labelled ? 1 : 0, 1, labelled ? 1 : 2);
-        if (beside) grid->addWidget(beside, row, 2);
-        ++row;
+        if (labelled) grid->addWidget(new QLabel(Q(s.caption), g), row, column);
+        grid->addWidget(control, row, labelled ? column + 1 : column, 1, labelled ? 1 : 2);
+        if (beside) grid->addWidget(beside, row, column + 2);
     }
 }
 

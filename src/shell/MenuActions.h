@@ -17,6 +17,9 @@
 #include "app/SqlScriptRunner.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/FormConfigDanfe.h"
+#include "invoicing/FormManifestacaoDFe.h"
+#include "invoicing/FormSelecionaNota.h"
 #include "operations/FormBanco.h"
 #include "operations/FormCaixa.h"
 #include "operations/FormEstoqueMovimento.h"
@@ -96,6 +99,27 @@ inline void PrintDANFEFromXml(TFormMenu&) {
 
 inline void CloseMainWindow(TFormMenu& m) { m.Close(); }
 
+inline invoicing::TDM_DFE& FiscalModule() {
+    if (!invoicing::DM_DFE) throw std::runtime_error("O módulo fiscal não foi iniciado.");
+    return *invoicing::DM_DFE;
+}
+inline void ShowNFeServiceStatus(TFormMenu&) { FiscalModule().ShowNFeServiceStatus(); }
+inline void ShowNFCeServiceStatus(TFormMenu&) { FiscalModule().ShowNFCeServiceStatus(); }
+
+// The template is of no use before the mail account is set.
+inline void OpenEmailTemplate(TFormMenu& m) {
+    FiscalModule().EnsureEmailSettings();
+    Open<invoicing::TFormConfigEmailDanfe>(m);
+}
+
+// The note search of a series: 0 consult and preview, 1 cancel, 2 correction letter.
+template <int Kind>
+void OpenNoteSearch(TFormMenu&, int serieId) {
+    invoicing::TFormSelecionaNota form(serieId);
+    form.SetAction(Kind);
+    form.ShowModal();
+}
+
 inline constexpr const char* kF1 = "F1 - Tabelas e Cadastros";
 inline constexpr const char* kF2 = "F2 - Compras";
 inline constexpr const char* kF3 = "F3 - Estoque";
@@ -135,7 +159,7 @@ inline constexpr MenuAction kActions[] = {
      nullptr},
     {"ActionAbrirXML", "Importar Arquivo XML...", kF2, 17, "", "purchase NF-e XML import", nullptr},
     {"ActionNotasDestinadasParaMeuDoc", "Notas destinadas para meu CNPJ/CPF", kF2, 31, "", "TFormManifestacaoDFe",
-     nullptr},
+     &Open<invoicing::TFormManifestacaoDFe>},
     {"ActionEstoqueItem", "Itens do Estoque", kF3, 27, "", "TFormEstoqueItem", &Open<registry::TFormEstoqueItem>},
     {"ActionEstoqueMovimento", "Movimentos do Estoque", kF3, 16, "", "TFormEstoqueMovimento", &Open<operations::TFormEstoqueMovimento>},
     {"ActionEstoqueEtiqueta", "Etiquetas - Papel A4", kF3, 9, "", "TFormEstoqueEtiqueta", nullptr},
@@ -166,9 +190,9 @@ inline constexpr MenuAction kActions[] = {
     {"ActionUtilSPED1", "SPED (EFD ICMS IPI)", kF6, 18, "", "TFormSPED1", nullptr},
     {"ActionUtilSPED2", "SPED (EFD Contribuições)", kF6, 18, "", "TFormSPED2", nullptr},
     {"ActionUtilStatusServicoNFe", "Status Serviço - NF-e modelo 55", kF7, 31, "", "TDM_DFE.ShowNFeServiceStatus",
-     nullptr},
+     &ShowNFeServiceStatus},
     {"ActionUtilStatusServicoNFCe", "Status Serviço - NFC-e modelo 65", kF7, 31, "", "TDM_DFE.ShowNFCeServiceStatus",
-     nullptr},
+     &ShowNFCeServiceStatus},
     {"ActionUtilBackup", "Cópia de Segurança (Backup)", kF7, 22, "", "interactive backup", &InWindow<app::ActionUtilBackupExecute>},
     {"ActionUtilBackupRestaura", "Restaurar Backup", kF7, -1, "", "restore", &InWindow<app::ActionUtilBackupRestauraExecute>},
     // The main menu that holds the script runner is never shown: without this action nobody could reach it.
@@ -184,10 +208,12 @@ inline constexpr MenuAction kActions[] = {
      &Open<app::TFormConfigArquivosXML>},
     {"ActionConfigWS", "Ambiente Autorizador / WebServices", kF8, 20, "", "TFormConfigWebservice",
      &Open<app::TFormConfigWebservice>, EnvironmentNotice},
-    {"ActionConfigEmailDANFe", "E-mail / DANFe", kF8, 20, "", "TFormConfigEmailDanfe", nullptr},
+    {"ActionConfigEmailDANFe", "E-mail / DANFe", kF8, 20, "", "TFormConfigEmailDanfe", &OpenEmailTemplate},
     {"ActionConfigCD", "Certificado Digital", kF8, 20, "", "TFormConfigCertificadoDigital", &OpenCertificateSettings},
-    {"ActionConfigDANFe", "Impressão DANFe", kF8, 20, "", "TFormConfigImpressaoDANFe", nullptr},
-    {"ActionConfigDANFCe", "Impressão DANFCe", kF8, 20, "", "TFormConfigImpressaoDANFCe", nullptr},
+    {"ActionConfigDANFe", "Impressão DANFe", kF8, 20, "", "TFormConfigImpressaoDANFe",
+     &Open<invoicing::TFormConfigImpressaoDANFe>},
+    {"ActionConfigDANFCe", "Impressão DANFCe", kF8, 20, "", "TFormConfigImpressaoDANFCe",
+     &Open<invoicing::TFormConfigImpressaoDANFCe>},
     {"ActionBoleto", "Boletos bancários", kF1, 43, "", "TFormBoletoRemessa", nullptr, RemittanceNotice},
     {"ActionCaixa", "Livro Caixa", kF1, 45, "", "TFormCaixa", &Open<operations::TFormCaixa>},
     {"ActionSOBRE", "Sobre o Sistema", kEnd, 6, "", "the maker's web page", &OpenMakerPage},
@@ -198,9 +224,9 @@ inline constexpr MenuAction kActions[] = {
 inline constexpr SeriesMenuDef kSeriesMenus[] = {
     {"PopupMenuNFE", nullptr},                  // TFormNOTA.CreateForSeries
     {"PopupMenuPDV", nullptr},                  // TFormPDV.CreateForSeries
-    {"PopupMenuNFECancelar", nullptr},          // TFormSelecionaNota, action 1
-    {"PopupMenuNFECartaCorrecao", nullptr},     // TFormSelecionaNota, action 2
-    {"PopupMenuNFEImprimirDANFe", nullptr},     // TFormSelecionaNota, action 0
+    {"PopupMenuNFECancelar", &OpenNoteSearch<1>},
+    {"PopupMenuNFECartaCorrecao", &OpenNoteSearch<2>},
+    {"PopupMenuNFEImprimirDANFe", &OpenNoteSearch<0>},
     {"PopupMenuMDFeEmitir", nullptr},           // TFormManifesto.CreateWithSeries
     {"PopupMenuMDFeCancelar", nullptr},         // TFormSelecionaManifesto, mode 0
     {"PopupMenuMDFeEncerrar", nullptr},         // mode 1

@@ -4,6 +4,8 @@
 #include "app/DM.h"
 #include "app/DatabaseBackup.h"
 #include "app/ExceptionHandler.h"
+#include "app/FormAssistUsuario.h"
+#include "app/FormConfigEmail.h"
 #include "app/ProgramEntry.h"
 #include "invoicing/DM_DFE.h"
 #include "platform/ui/Application.h"
@@ -27,6 +29,19 @@ int main(int argc, char** argv) {
             qk::invoicing::TDM_DFE dmDfe;
             const qk::shell::ProgramWiring wiring(dmDfe);
             qk::shell::TFormMenu menu(qk::shell::menu::Definition());
+            menu.GetEnvironmentText = [&dmDfe] { return dmDfe.GetEnvironmentText(); };
+            dmDfe.ShowEmailSettingsForm = [] {
+                qk::app::TFormConfigEmail form;
+                form.ShowModal();
+            };
+            menu.OnRunWizard = [&menu, &dmDfe] {
+                qk::app::TFormAssistUsuario wizard(&menu);
+                wizard.RunStatusService = [&dmDfe](qk::TDFeSSL& ssl, const std::string& uf, bool production) {
+                    const auto [cStat, reason] = dmDfe.QueryServiceStatus(ssl, uf, production);
+                    return qk::app::StatusServiceAnswer{cStat, reason};
+                };
+                return wizard.ShowModal() == qk::ui::ModalResult::Ok;
+            };
             // A failed backup is shown; the program still closes.
             menu.AutomaticBackup = [] { qk::ui::Guarded([] { qk::app::BackupDatabase(""); }); };
             menu.RecalculateItemBalance = [](int year, int month, int item) {

@@ -442,3 +442,18 @@ TEST_F(FiscalMail, MissingAccountAsksForItOnce) {
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(dfe->QkMail1.Username, "x");
 }
+
+// The first-run wizard asks before any settings file exists.
+TEST_F(FiscalService, TheWizardsServiceStatusUsesItsOwnCertificate) {
+    fs::remove(dir.path() / "ConfigCD_11222333000181.ini");
+    authority->Script("NfeStatusServico4",
+                      test::AuthorityReply::Answer(test::StandInAuthority::StatusAnswer(107, "Serviço em Operação")));
+    TDFeSSL certificate;
+    certificate.setArquivoPFX(authority->ClientPfx().string());
+    certificate.setSenha(authority->ClientPassword());
+    const auto [cStat, reason] = dfe->QueryServiceStatus(certificate, "SP", false);
+    EXPECT_EQ(cStat, 107);
+    EXPECT_EQ(reason, "Serviço em Operação");
+    ASSERT_EQ(authority->Requests().size(), 1u);
+    EXPECT_EQ(authority->Requests()[0].Problems(), "");
+}

@@ -116,7 +116,8 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
     for (auto* name : {"ActionNFeEmitir", "ActionMDFePercursoInterest"})
         EXPECT_FALSE(m.form.FindAction(name)->isEnabled()) << name;
     // "F1 - Tabelas e Cadastros" has actions at the start and at the end: one node
-    EXPECT_EQ(tops, (std::vector<std::string>{"F1 - Tabelas e Cadastros", "F3 - Estoque",
+    EXPECT_EQ(tops, (std::vector<std::string>{"F1 - Tabelas e Cadastros", "F2 - Compras", "F3 - Estoque",
+                                             "F5 - Nota Fiscal Eletrônica",
                                              "F5.1 - Manifesto de Documentos Fiscais", "F7 - Utilitarios",
                                              "F8 - Configurações",
                                              "Encerrar"}));

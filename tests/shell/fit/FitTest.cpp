@@ -67,9 +67,12 @@ TEST(WindowsFit, EveryWindowFitsALaptopScreen) {
     QApplication::processEvents();
     ExpectInside(&menu, "TFormMenu");
     // Actions that open no window of their own, or only after a file is picked.
+    // The service status talks to the authority and shows its answer in the
+    // status window (tested at the stand-in authority).
     const std::set<std::string> noWindow = {"ActionSAIR",        "ActionSOBRE",
                                             "ActionUtilBackup",  "ActionUtilBackupRestaura",
-                                            "ActionEstoqueArqBalanca", "ActionUtilDANFEXML"};
+                                            "ActionEstoqueArqBalanca", "ActionUtilDANFEXML",
+                                            "ActionUtilStatusServicoNFe", "ActionUtilStatusServicoNFCe"};
     int opened = 0;
     for (const MenuAction& def : menu::Definition().Actions) {
         const std::string name = def.Name;
