@@ -333,26 +333,21 @@ void DANFCeForm::BuildSale(double width) {
     r.AddBand(BandType::Detail, "rlbGap", 2).BeforePrint = [this](Band&, bool& print) { print = !summary_; };
 
     const TICMSTot& t = nfe_.Total.ICMSTot;
+    // The document does not change while it prints: a row's choice is made here.
+    auto When = [](bool shown) { return [shown](Band&, bool& print) { print = shown; }; };
     Label* value = nullptr;
     Row(r, nullptr, "lQtdItens", "QTD. TOTAL DE ITENS", Px(9), value);
     value->Caption = Zeros(nfe_.Det.Count(), 3);
     Row(r, nullptr, "lTotal", "VALOR TOTAL R$", Px(9, true), value);
     value->Caption = N(nfe_.Total.ISSQNtot.vServ + t.vProd);
-    Row(r, nullptr, "lDescontos", "Descontos R$", Px(9), value).BeforePrint = [&t](Band&, bool& print) {
-        print = t.vDesc > Money();
-    };
+    Row(r, nullptr, "lDescontos", "Descontos R$", Px(9), value).BeforePrint = When(t.vDesc > Money());
     value->Caption = "-" + N(t.vDesc);
-    Row(r, nullptr, "lFrete", "Frete R$", Px(9), value).BeforePrint = [&t](Band&, bool& print) {
-        print = t.vFrete > Money();
-    };
+    Row(r, nullptr, "lFrete", "Frete R$", Px(9), value).BeforePrint = When(t.vFrete > Money());
     value->Caption = "+" + N(t.vFrete);
-    Row(r, nullptr, "lAcrescimos", "Acréscimos R$", Px(9), value).BeforePrint = [&t](Band&, bool& print) {
-        print = t.vOutro + t.vSeg > Money();
-    };
+    Row(r, nullptr, "lAcrescimos", "Acréscimos R$", Px(9), value).BeforePrint = When(t.vOutro + t.vSeg > Money());
     value->Caption = "+" + N(t.vOutro + t.vSeg);
-    Row(r, nullptr, "lTotalAPagar", "VALOR A PAGAR R$", Px(9, true), value).BeforePrint = [&t](Band&, bool& print) {
-        print = t.vSeg + t.vFrete + t.vOutro > Money() || t.vDesc > Money();
-    };
+    Row(r, nullptr, "lTotalAPagar", "VALOR A PAGAR R$", Px(9, true), value).BeforePrint =
+        When(t.vSeg + t.vFrete + t.vOutro > Money() || t.vDesc > Money());
     value->Caption = N(t.vNF);
     Row(r, nullptr, "lFormaPagamento", "FORMA DE PAGAMENTO", Px(9, true), value);
     value->Caption = "Valor Pago";

@@ -170,6 +170,15 @@ TEST(DANFCeReport, TheDocumentsVariants) {
          [](TNFe& n, TQkNFeDANFCeFortes&) { n.Det.Items(1).Prod.vFrete = Money::Parse("2,00"); },
          // the discount band loses its net line; the freight band nets frete + produto - desconto
          {"Desconto -1,00 Frete +2,00 Valor Líquido 12,00"}, {"10,00"}},
+        {"totais com frete e acréscimos",
+         [](TNFe& n, TQkNFeDANFCeFortes&) {
+             n.Total.ICMSTot.vFrete = Money::Parse("2,00");
+             n.Total.ICMSTot.vSeg = Money::Parse("0,50");
+             n.Total.ICMSTot.vOutro = Money::Parse("0,25");
+         },
+         {"Descontos R$ -1,00 Frete R$ +2,00 Acréscimos R$ +0,75 VALOR A PAGAR R$ 23,89"}, {}},
+        {"totais sem ajustes", [](TNFe& n, TQkNFeDANFCeFortes&) { n.Total.ICMSTot.vDesc = Money(); },
+         {"VALOR TOTAL R$ 24,89 FORMA DE PAGAMENTO"}, {"Descontos R$", "VALOR A PAGAR R$", "Frete R$"}},
         {"troco do impressor",
          [](TNFe& n, TQkNFeDANFCeFortes& p) {
              n.pag.vTroco = Money();
