@@ -157,4 +157,24 @@ void BM_WriteBlockC(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteBlockC)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A whole month: the documents with their 5,000 participants and 10,000
+// items, and the inventory of those items.
+void BM_WriteEfdMonth(benchmark::State& state) {
+    test::TempDir dir;
+    TQkSPEDFiscal sped;
+    sped.setPath(dir.str());
+    sped.setArquivo("efd.txt");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fill(sped, 10000);
+        FillDocuments(sped, 10000, 0);
+        state.ResumeTiming();
+        sped.GenerateFile();
+    }
+    state.SetItemsProcessed(state.iterations() * (10000 * 8 + 25000));  // lines
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(dir / "efd.txt"));
+    state.counters["peak_rss_kb"] = static_cast<double>(PeakMemoryKb());
+}
+BENCHMARK(BM_WriteEfdMonth)->Unit(benchmark::kMillisecond);
+
 }  // namespace

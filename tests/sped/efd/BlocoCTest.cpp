@@ -144,6 +144,51 @@ TEST_F(BlocoC, CodesAndFieldsFollowTheVersionAndThePeriod) {
     }
 }
 
+TEST_F(BlocoC, ItemComplementsByStatePeriodAndProfile) {
+    struct Case {
+        int year, month;
+        TQkVersao version;
+        std::string uf;
+        std::size_t c176Fields, c177Lines;
+        std::string payment;  // IND_PGTO of "other"
+    };
+    const Case cases[] = {
+        {2016, 12, TQkVersao::v010, "SP", 9, 0, "2"},
+        {2017, 1, TQkVersao::v012, "PE", 26, 1, "2"},
+        {2017, 1, TQkVersao::v013, "PE", 27, 1, "2"},
+        {2012, 6, TQkVersao::v006, "PE", 9, 1, "9"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.year) + "-" + std::to_string(k.month) + " " + k.uf);
+        errors.clear();
+        Period(k.year, k.month);
+        Company();
+        sped.Bloco_0.Registro0000.COD_VER = k.version;
+        sped.Bloco_0.Registro0000.UF = k.uf;
+        sped.Bloco_0.Registro0000.IND_PERFIL = TQkIndPerfil::A;
+        TRegistroC100& input = Invoice("1");
+        input.IND_OPER = 0;
+        input.IND_PGTO = 2;
+        TRegistroC170& item = Item("1", 1);
+        item.RegistroC176.New();
+        item.RegistroC177.New().COD_INF_ITEM = "SELO";
+        item.RegistroC180.New();  // an input in profile A: allowed
+        Invoice("2");
+        Item("1", 1).RegistroC180.New();  // an output: reported
+        sped.GenerateFile();
+        EXPECT_EQ(test::SpedRecount(File()), Strings{});
+        EXPECT_EQ(FieldCount(Lines("C176").at(0)), k.c176Fields);
+        EXPECT_EQ(Lines("C177").size(), k.c177Lines);
+        if (k.c177Lines)
+            EXPECT_EQ(Lines("C177")[0], k.version >= TQkVersao::v013 ? "|C177|SELO|" : "|C177||0,00|");
+        EXPECT_EQ(Field(Lines("C100").at(0), 13), k.payment);
+        EXPECT_EQ(std::count(errors.begin(), errors.end(),
+                             "O RegistroC180, não deve ser gerado em movimentações de saída ou PerfilC, conforme ATO "
+                             "COTEPE 09/08"),
+                  1);
+    }
+}
+
 TEST_F(BlocoC, ChecksReportAndNumbersAreNeverCut) {
     TRegistroC100& d = Invoice("77");
     d.CHV_NFE = "  ";
@@ -236,6 +281,15 @@ TEST_F(BlocoC, ConsumerSalesWarnOncePerListOutsideTheirProfile) {
     c.GetRegistroC001().RegistroC400.New().RegistroC405.New().NUM_COO_FIN = 1234;
     sped.GenerateFile();
     EXPECT_EQ(Field(Lines("C405").at(0), 5), "001234");
+
+    // a longer number is written whole and reported, never cut
+    Company();
+    errors.clear();
+    c.GetRegistroC001().IND_MOV = 0;
+    c.GetRegistroC001().RegistroC400.New().RegistroC405.New().NUM_COO_FIN = 1234567;
+    sped.GenerateFile();
+    EXPECT_EQ(Field(Lines("C405").at(0), 5), "1234567");
+    EXPECT_EQ(errors, Strings{"Registro C405, campo NUM_COO_FIN: o valor 1234567 tem mais que 6 dígitos"});
 }
 
 TEST_F(BlocoC, UtilityBillsAndCouponsByVersion) {
