@@ -150,6 +150,7 @@ public:
     static bool IsDenial(int cStat);
 
     int NoteId() const;
+    app::TDM& Dm() const { return dm_; }
 
     // The operation nature's standard text already stands in the additional
     // information, with its "????" places filled in or not.
