@@ -317,6 +317,8 @@ TEST_F(BlocoC, UtilityBillsAndCouponsByVersion) {
         coupon.VL_PIS = Money::Parse("1");
         for (int i = 0; i < 2; ++i) coupon.RegistroC810.New().QTD = 1;
         coupon.RegistroC850.New();
+        TRegistroC860& summary = c.GetRegistroC001().RegistroC860.New();
+        for (int i = 0; i < 3; ++i) summary.RegistroC870.New().QTD = 2;
         sped.GenerateFile();
         EXPECT_EQ(test::SpedRecount(File()), Strings{});
         const std::string c500 = Lines("C500").at(0);
@@ -330,6 +332,8 @@ TEST_F(BlocoC, UtilityBillsAndCouponsByVersion) {
         EXPECT_EQ(Lines("C800").at(0), "|C800|59|02|000045||||||900001234||||||||") << "a voided coupon is bare";
         const Strings lines = test::SpedLines(File());
         EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C815|2|"), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C880|3|"), lines.end());
+        EXPECT_EQ(Lines("C880").size(), 3u);
         const Strings codes = Codes();
         EXPECT_EQ(Strings(codes.begin() + 7, codes.begin() + 13),
                   (Strings{"C800", "C810", "C815", "C810", "C815", "C850"}));
