@@ -55,16 +55,10 @@ void Accounts::AppendAccount(db::Query& q) {
     q.FieldByName("DATA_EMISSAO").SetAsDateTime(Today().Date());
 }
 
-int Accounts::InsertAccount(const NewAccount& a) {
-    // A row with its ID goes to the database at once, apart from the rows
-    // that wait for their IDs.
-    db::Query& q = a.GenerateId ? QRYEDITA : QRY;
-    if (a.GenerateId) Reopen(q, {"SELECT * FROM CONTA", "WHERE ID = 0"});
-    else if (!q.Active()) Reopen(q, {"SELECT * FROM CONTA", "WHERE ID = 0"});
+void Accounts::AppendTo(db::Query& q, const NewAccount& a) {
     AppendAccount(q);
     try {
-        const int id = a.GenerateId ? dm_.NextId("CONTA", 1) : 0;
-        q.FieldByName("ID").SetAsInteger(id);
+        q.FieldByName("ID").SetAsInteger(a.GenerateId ? dm_.NextId("CONTA", 1) : 0);
         if (a.IdNota > 0) q.FieldByName("ID_NOTA").SetAsInteger(a.IdNota);
         q.FieldByName("ID_PESSOA").SetAsInteger(a.IdPessoa);
         if (a.IdBanco > 0) q.FieldByName("ID_BANCO").SetAsInteger(a.IdBanco);
@@ -75,13 +69,27 @@ int Accounts::InsertAccount(const NewAccount& a) {
         q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(a.Vencimento.Date());
         q.FieldByName("VALOR_CONTA").SetAsFloat(a.Valor.ToDouble());
         q.Post();
+    } catch (...) {
+        if (q.IsEditing()) q.Cancel();
+        throw;
+    }
+}
+
+int Accounts::InsertAccount(const NewAccount& a) {
+    // A row with its ID goes to the database at once, apart from the rows
+    // that wait for their IDs.
+    db::Query& q = a.GenerateId ? QRYEDITA : QRY;
+    if (a.GenerateId) Reopen(q, {"SELECT * FROM CONTA", "WHERE ID = 0"});
+    else if (!q.Active()) Reopen(q, {"SELECT * FROM CONTA", "WHERE ID = 0"});
+    try {
+        AppendTo(q, a);
+        const int id = int(q.FieldByName("ID").AsInteger());
         if (a.GenerateId) {
             q.ApplyUpdates();
             q.Close();
         }
         return id;
     } catch (...) {
-        if (q.IsEditing()) q.Cancel();
         if (a.GenerateId) {
             q.CancelUpdates();
             q.Close();

@@ -76,6 +76,10 @@ public:
     // Deactivates the account; nothing when there is no such account.
     void DeleteAccount(int id);
 
+    // Appends the new instalment to q and posts it there, written by whoever
+    // applies q (a screen that lets the user review it first).
+    void AppendTo(db::Query& q, const NewAccount& a);
+
     // Gives each row InsertAccount left without an ID its ID and applies them.
     void SavePending();
 

@@ -12,6 +12,7 @@
 
 #include "app/Funcoes.h"
 #include "operations/FiscalLinks.h"
+#include "operations/FormParts.h"
 #include "operations/OperationsCommon.h"
 #include "operations/Tables.h"
 #include "platform/db/TransactionScope.h"
@@ -61,13 +62,6 @@ void RecalculateFrom(const qk::DateTime& date, int itemId) {
     balance.RecalculateItemBalance(from.Year(), from.Month(), itemId);
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace
 
 TFormEstoqueMovimento::TFormEstoqueMovimento()
@@ -94,32 +88,21 @@ TFormEstoqueMovimento::TFormEstoqueMovimento()
     RadioGroupES->setColumns(3);
     RadioGroupES->setItemIndex(0);
     AddSearchRow("", RadioGroupES);
-    auto row = [&](QWidget* a, QWidget* b, QWidget* c = nullptr) {
-        auto* w = new QWidget(SearchPanel);
-        auto* l = new QHBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        for (QWidget* x : {a, b, c})
-            if (x) {
-                x->setParent(w);
-                l->addWidget(x, x == a ? 1 : 0);
-            }
-        return w;
-    };
     EDTPESQUISACOD = new QLineEdit;
     EDTPESQUISACOD->setObjectName("EDTPESQUISACOD");
-    BTNBUSCAESTOQUEITEM = Button(nullptr, "BTNBUSCAESTOQUEITEM", "Buscar Item");
-    AddSearchRow("Código do Item / Código de Barras", row(EDTPESQUISACOD, BTNBUSCAESTOQUEITEM));
+    BTNBUSCAESTOQUEITEM = NewButton(nullptr, "BTNBUSCAESTOQUEITEM", "Buscar Item");
+    AddSearchRow("Código do Item / Código de Barras", InRow(SearchPanel, {EDTPESQUISACOD, BTNBUSCAESTOQUEITEM}));
     EDTPESQUISAPESSOA = new QLineEdit;
     EDTPESQUISAPESSOA->setObjectName("EDTPESQUISAPESSOA");
     EDTPESQUISAPESSOA->setReadOnly(true);
-    BTNBUSCAFORNECEDOR = Button(nullptr, "BTNBUSCAFORNECEDOR", "Buscar");
-    BTNLIMPAPESSOA = Button(nullptr, "BTNLIMPAPESSOA", "Limpar");
-    AddSearchRow("Fornecedor", row(EDTPESQUISAPESSOA, BTNBUSCAFORNECEDOR, BTNLIMPAPESSOA));
+    BTNBUSCAFORNECEDOR = NewButton(nullptr, "BTNBUSCAFORNECEDOR", "Buscar");
+    BTNLIMPAPESSOA = NewButton(nullptr, "BTNLIMPAPESSOA", "Limpar");
+    AddSearchRow("Fornecedor", InRow(SearchPanel, {EDTPESQUISAPESSOA, BTNBUSCAFORNECEDOR, BTNLIMPAPESSOA}));
     DateEditINI = new ui::DateEdit;
     DateEditINI->setObjectName("DateEditINI");
     DateEditFIM = new ui::DateEdit;
     DateEditFIM->setObjectName("DateEditFIM");
-    AddSearchRow("Data Movimento (inicial / final)", row(DateEditINI, DateEditFIM));
+    AddSearchRow("Data Movimento (inicial / final)", InRow(SearchPanel, {DateEditINI, DateEditFIM}));
     ConnectClick(BTNBUSCAESTOQUEITEM, [this] { BTNBUSCAESTOQUEITEMClick(); });
     ConnectClick(BTNBUSCAFORNECEDOR, [this] { BTNBUSCAFORNECEDORClick(); });
     ConnectClick(BTNLIMPAPESSOA, [this] { BTNLIMPAPESSOAClick(); });
@@ -140,7 +123,7 @@ TFormEstoqueMovimento::TFormEstoqueMovimento()
     code->setObjectName("DBTextCALC_ITEM_CODIGO");
     auto* name = new ui::DBText(&DTS, "CALC_ITEM_NOME", item);
     name->setObjectName("DBTextCALC_ITEM_NOME");
-    BTNBUSCAESTOQUEITEM1 = Button(item, "BTNBUSCAESTOQUEITEM1", "Buscar Item");
+    BTNBUSCAESTOQUEITEM1 = NewButton(item, "BTNBUSCAESTOQUEITEM1", "Buscar Item");
     il->addWidget(code);
     il->addWidget(name, 1);
     il->addWidget(BTNBUSCAESTOQUEITEM1);
@@ -181,8 +164,8 @@ TFormEstoqueMovimento::TFormEstoqueMovimento()
     text("Natureza da Operação", "NFE_NATUREZAOPERACAO");
     text("Chave de Acesso NF-e Emitida", "CALC_NFE_CHAVE_PROPRIA");
     auto* nb = new QHBoxLayout;
-    BTNCONSULTAPORTALNFE = Button(note, "BTNCONSULTAPORTALNFE", "Consultar NF-e no Portal");
-    BTNCONSULTAMOVIMENTO = Button(note, "BTNCONSULTAMOVIMENTO", "Consultar Movimento");
+    BTNCONSULTAPORTALNFE = NewButton(note, "BTNCONSULTAPORTALNFE", "Consultar NF-e no Portal");
+    BTNCONSULTAMOVIMENTO = NewButton(note, "BTNCONSULTAMOVIMENTO", "Consultar Movimento");
     nb->addWidget(BTNCONSULTAPORTALNFE);
     nb->addWidget(BTNCONSULTAMOVIMENTO);
     nl->addRow(nb);

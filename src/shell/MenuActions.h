@@ -22,6 +22,7 @@
 #include "invoicing/FormSelecionaNota.h"
 #include "operations/FormBanco.h"
 #include "operations/FormCaixa.h"
+#include "operations/FormCONTAS.h"
 #include "operations/FormEstoqueMovimento.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Browser.h"
@@ -136,7 +137,7 @@ using enum AfterAction;
 // name, caption, category, image, shortcut, what it opens, run, after, series pop-up
 inline constexpr MenuAction kActions[] = {
     {"ActionPESSOA", "Cadastro Geral", kF1, 29, "", "TFormPESSOA", &Open<registry::TFormPESSOA>},
-    {"ActionCONTAS", "Contas a Pagar e Receber", kF1, 15, "", "TFormCONTAS", nullptr, RemittanceNotice},
+    {"ActionCONTAS", "Contas a Pagar e Receber", kF1, 15, "", "TFormCONTAS", &Open<operations::TFormCONTAS>, RemittanceNotice},
     {"ActionTabBanco", "Bancos", kF1, 43, "", "TFormBanco", &Open<operations::TFormBanco>},
     {"ActionTabCidades", "Cidades", kF1, 33, "", "TFormCIDADE", &Open<registry::TFormCIDADE>},
     {"ActionTabAliquotas", "ICMS Alíquotas internas", kF1, -1, "", "TFormAliquota", &Open<registry::TFormAliquota>},

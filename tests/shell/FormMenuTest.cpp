@@ -111,7 +111,7 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
     EXPECT_EQ(children, enabled);
     // the screens built today
     for (auto* name : {"ActionTabCidades", "ActionConfigSMTP", "ActionConfigDA", "ActionConfigPastasXML", "ActionUtilScriptSQL",
-                       "ActionConfigCD", "ActionSOBRE", "ActionSAIR", "ActionUtilBackup", "ActionPESSOA", "ActionCaixa"})
+                       "ActionConfigCD", "ActionSOBRE", "ActionSAIR", "ActionUtilBackup", "ActionPESSOA", "ActionCaixa", "ActionCONTAS"})
         EXPECT_TRUE(m.form.FindAction(name)->isEnabled()) << name;
     for (auto* name : {"ActionNFeEmitir", "ActionMDFePercursoInterest"})
         EXPECT_FALSE(m.form.FindAction(name)->isEnabled()) << name;
