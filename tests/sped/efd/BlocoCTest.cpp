@@ -196,6 +196,7 @@ TEST_F(BlocoC, ChecksReportAndNumbersAreNeverCut) {
     d.RegistroC105.New().UF = "XX";
     d.RegistroC130.New();  // an output: allowed
     d.RegistroC120.New();  // an output: not in profiles A and B
+    Invoice("79", "65");  // a regular NFC-e bears no substitution or IPI
     TRegistroC100& unkeyed = Invoice("78");
     unkeyed.COD_SIT = 5;
     unkeyed.CHV_NFE.clear();
@@ -210,6 +211,11 @@ TEST_F(BlocoC, ChecksReportAndNumbersAreNeverCut) {
                           "Registro C140, campo QTD_PARC: o valor 123 tem mais que 2 dígitos",
                       }));
     EXPECT_EQ(Lines("C140"), (Strings{"|C140|0|00|||123|0,00|"}));
+    const Strings documents = Lines("C100");
+    for (int f : {23, 24, 25}) {
+        EXPECT_EQ(Field(documents.at(0), f), "0,00") << f;
+        EXPECT_EQ(Field(documents.at(1), f), "") << f;
+    }
 }
 
 TEST_F(BlocoC, HooksTakePartAndAreCountedAsTheyStand) {
