@@ -52,6 +52,9 @@ TDM_DFE::TDM_DFE(std::string basePath)
     QkNFe1.MAIL = &QkMail1;
     QkNFe1.Configuracoes().Geral().setFormatoAlerta("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
     QkNFe1.OnStatusChange = [this] { QkNFe1StatusChange(); };
+    QkMDFe1.MAIL = &QkMail1;
+    QkMDFe1.Configuracoes().Geral().setFormatoAlerta("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
+    QkMDFe1.OnStatusChange = [this] { QkMDFe1StatusChange(); };
 }
 
 std::string TDM_DFE::Company(const char* column) {

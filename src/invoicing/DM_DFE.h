@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "dfe/mdfe/QkMDFe.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/print/QkNFeDANFCeFortes.h"
 #include "dfe/print/QkNFeDANFeESCPOS.h"
@@ -37,6 +38,9 @@ public:
     TDM_DFE& operator=(const TDM_DFE&) = delete;
 
     TQkNFe QkNFe1;
+    // The MDF-e component: the same certificate, web-service, folder and
+    // e-mail settings as QkNFe1, on the manifests' own layout.
+    mdfe::TQkMDFe QkMDFe1;
     // The A4 DANFE printer, owned here.
     TQkNFeDANFeRL DANFeRL;
     TQkNFePrinter* QkNFeDANFeRL1 = &DANFeRL;
@@ -99,8 +103,10 @@ public:
     // The component's status changes: a busy state shows its text in red;
     // pending window messages run so that the window repaints meanwhile.
     void QkNFe1StatusChange();
+    void QkMDFe1StatusChange();
     // The label text of a component status; empty for idle.
     static std::string StatusText(TNFeComponentStatus status);
+    static std::string StatusText(mdfe::TMDFeStatus status);
 
     // The status service of model 55 or 65, its answer in the window: green
     // for 107, red for anything else; a failed exchange raises.
@@ -122,6 +128,8 @@ public:
     std::string GetEnvironmentText();
     // Saves the first note held into XmlFolder as key + "-nfe.xml".
     bool SaveNFeXml();
+    // Saves the first manifest held into XmlFolder as key + "-mdfe.xml".
+    bool SaveMDFeXml();
     // Links the chosen DANFCe printer to the component (none: no change).
     void SelectDanfceReport();
     // "2" for a landscape DANFE in the settings, else "1".
@@ -237,6 +245,8 @@ private:
     void PreviewVoiding();
     std::string Ini(const std::string& name) const { return basePath_ + name + ".ini"; }
     void ShowServiceStatus(TpcnModeloDF model);
+    void ShowBusyStatus(const std::string& text);
+    void ApplyWebServiceKeys(TGeralConf& geral, TWebServicesConf& ws, const IniReader& ini) const;
     void ApplyDanfceSettings(TQkNFeDANFCEClass& printer, bool reportEngine, const IniReader& ini, int qCom,
                              int vUnCom);
     // ConfigESCPOS into the receipt printer's driver, deactivated first.

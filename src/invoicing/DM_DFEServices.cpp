@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "dfe/mdfe/Manifestos.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/services/NFeStatusServico.h"
 #include "dfe/nfecomponent/services/WebServices.h"
@@ -52,18 +53,37 @@ std::string TDM_DFE::StatusText(TNFeComponentStatus status) {
     return index < kStatusTexts.size() ? kStatusTexts[index] : std::string();
 }
 
+std::string TDM_DFE::StatusText(mdfe::TMDFeStatus status) {
+    switch (status) {
+        case mdfe::msStatusServico: return "Verificando Status do servico...";
+        case mdfe::msRecepcao: return "Enviando dados da MDFe...";
+        case mdfe::msRetRecepcao: return "Recebendo dados da MDFe...";
+        case mdfe::msConsulta: return "Consultando MDFe...";
+        case mdfe::msRecibo: return "Consultando Recibo de Lote...";
+        case mdfe::msEmail: return "Enviando Email...";
+        case mdfe::msEvento: return "Enviando Evento...";
+        default: return "";
+    }
+}
+
 void TDM_DFE::HideStatus() { status_->hide(); }
 
+void TDM_DFE::ShowBusyStatus(const std::string& text) {
+    registry::TFormStatus1& form = *status_;
+    form.ShowStatusRed();
+    form.SetStatusText(text);
+    form.show();
+    form.raise();
+}
+
 void TDM_DFE::QkNFe1StatusChange() {
-    const TNFeComponentStatus status = QkNFe1.Status();
-    if (status != stIdle) {
-        registry::TFormStatus1& form = *status_;
-        form.ShowStatusRed();
-        form.SetStatusText(StatusText(status));
-        form.show();
-        form.raise();
-    }
+    if (QkNFe1.Status() != stIdle) ShowBusyStatus(StatusText(QkNFe1.Status()));
     // the window repaints while the exchange blocks
+    QCoreApplication::processEvents();
+}
+
+void TDM_DFE::QkMDFe1StatusChange() {
+    if (QkMDFe1.Status() != mdfe::msIdle) ShowBusyStatus(StatusText(QkMDFe1.Status()));
     QCoreApplication::processEvents();
 }
 
@@ -153,6 +173,13 @@ bool TDM_DFE::SaveNFeXml() {
     // the consultation and the previews look for it in this same folder
     if (XmlFolder.empty()) LoadFolderSettings();
     return notes.GetItem(0).SaveXml("", XmlFolder);
+}
+
+bool TDM_DFE::SaveMDFeXml() {
+    mdfe::TManifestos& manifests = QkMDFe1.Manifestos();
+    if (manifests.Count() == 0) return false;
+    if (XmlFolder.empty()) LoadFolderSettings();
+    return manifests.Items(0).SaveXml("", XmlFolder);
 }
 
 void TDM_DFE::SelectDanfceReport() {

@@ -65,12 +65,13 @@ void TDM_DFE::LoadCertificateSettings() {
     // each company keeps its own certificate
     const std::string section = "ConfigCD_" + Company("DOCUMENTO");
     const IniFile ini(Ini(section));
+    for (TCertificadosConf* cert : {&QkNFe1.Configuracoes().Certificados(), &QkMDFe1.Configuracoes().Certificados()}) {
+        cert->setArquivoPFX(ini.ReadString(section, "edtArquivoPFX", ""));
+        cert->setNumeroSerie(ini.ReadString(section, "edtNumeroSerie", ""));
+        cert->setSenha(Funcoes::ReadScrambledIni(ini, section, "edtSenha", ""));
+        cert->VerificarValidade = ini.ReadBool(section, "chkVerificarValidadeCertificado", true);
+    }
     TConfiguracoesNFe& conf = QkNFe1.Configuracoes();
-    TCertificadosConf& cert = conf.Certificados();
-    cert.setArquivoPFX(ini.ReadString(section, "edtArquivoPFX", ""));
-    cert.setNumeroSerie(ini.ReadString(section, "edtNumeroSerie", ""));
-    cert.setSenha(Funcoes::ReadScrambledIni(ini, section, "edtSenha", ""));
-    cert.VerificarValidade = ini.ReadBool(section, "chkVerificarValidadeCertificado", true);
     conf.Geral().setIdCSC(ini.ReadString(section, "edtIdToken", ""));
     conf.Geral().setCSC(ini.ReadString(section, "edtToken", ""));
 }
@@ -80,8 +81,21 @@ void TDM_DFE::LoadWebServiceSettings() {
     const IniFile ini(Ini(section));
     TConfiguracoesNFe& conf = QkNFe1.Configuracoes();
     TGeralConfNFe& geral = conf.Geral();
-    TWebServicesConf& ws = conf.WebServices();
+    ApplyWebServiceKeys(geral, conf.WebServices(), ini);
+    geral.VersaoDF = ve400;
+    geral.setModeloDF(moNFe);
+    geral.VersaoQRCode = veqr200;
+    geral.ForcarGerarTagRejeicao938 = fgtSempre;
+    geral.AtualizarXMLCancelado = ini.ReadBool(section, "cbxAtualizarXMLCancelado", true);
+    geral.CamposFatObrigatorios = ini.ReadBool(section, "cbxCamposFatObrigatorio", true);
 
+    mdfe::TConfiguracoesMDFe& manifests = QkMDFe1.Configuracoes();
+    ApplyWebServiceKeys(manifests.Geral(), manifests.WebServices(), ini);
+    manifests.Geral().VersaoDF = mdfe::ve300;
+}
+
+void TDM_DFE::ApplyWebServiceKeys(TGeralConf& geral, TWebServicesConf& ws, const IniReader& ini) const {
+    const std::string section = "ConfigWS";
     // Both choices run on OpenSSL and libcurl here; the first one reads a
     // certificate by serial from the PKCS#11 tokens.
     switch (ini.ReadInteger(section, "RadioGroupBIBLIOTECA", 0)) {
@@ -90,15 +104,8 @@ void TDM_DFE::LoadWebServiceSettings() {
         default: break;
     }
     geral.FormaEmissao = teNormal;
-    geral.VersaoDF = ve400;
-    geral.setModeloDF(moNFe);
-    geral.VersaoQRCode = veqr200;
-    geral.ForcarGerarTagRejeicao938 = fgtSempre;
-
     geral.ValidarDigest = ini.ReadBool(section, "cbxValidarDigest", false);
     geral.RetirarAcentos = ini.ReadBool(section, "cbxRetirarAcentos", true);
-    geral.AtualizarXMLCancelado = ini.ReadBool(section, "cbxAtualizarXMLCancelado", true);
-    geral.CamposFatObrigatorios = ini.ReadBool(section, "cbxCamposFatObrigatorio", true);
     const int sslType = ini.ReadInteger(section, "cbSSLType", LT_TLSv1_2);
     if (sslType >= LT_all && sslType <= LT_SSHv2) ws.setSSLType(TSSLType(sslType));
     ws.setUF(ini.ReadString(section, "cbUF", Company("UF_CIDADE")));
@@ -131,6 +138,8 @@ void TDM_DFE::LoadFolderSettings() {
     const IniFile ini(Ini(section));
     TConfiguracoesNFe& conf = QkNFe1.Configuracoes();
     TArquivosConfNFe& files = conf.Arquivos();
+    mdfe::TConfiguracoesMDFe& manifestConf = QkMDFe1.Configuracoes();
+    mdfe::TArquivosConfMDFe& manifestFiles = manifestConf.Arquivos();
     const std::string& base = basePath_;
 
     XmlFolder = WithPathDelimiter(ini.ReadString(section, "edtPathXML", base + "ArqsXMLoriginal"));
@@ -138,20 +147,28 @@ void TDM_DFE::LoadFolderSettings() {
     const bool saveAll = ini.ReadBool(section, "cbxSalvarGeral", true);
     conf.Geral().Salvar = saveAll;
     conf.WebServices().Salvar = saveAll;
-    files.Salvar = ini.ReadBool(section, "cbxSalvarArquivos", true);
-    files.setPathSalvar(ini.ReadString(section, "edtPathLogs", base + "LogsXML"));
-    files.setSepararPorMes(ini.ReadBool(section, "cbxPastaMensal", true));
-    files.EmissaoPathNFe = ini.ReadBool(section, "cbxEmissaoPathNFe", true);
-    files.AdicionarLiteral = ini.ReadBool(section, "cbxAdicionaLiteral", false);
-    files.SepararPorCNPJ = ini.ReadBool(section, "cbxSepararPorCNPJ", false);
-    files.SepararPorModelo = ini.ReadBool(section, "cbxSepararPorModelo", false);
+    manifestConf.Geral().Salvar = saveAll;
+    const bool byIssueDate = ini.ReadBool(section, "cbxEmissaoPathNFe", true);
+    files.EmissaoPathNFe = byIssueDate;
+    manifestFiles.EmissaoPathMDFe = byIssueDate;
+    const std::string events = ini.ReadString(section, "edtPathEvento", base + "ArqsXMLEvento");
+    files.PathEvento = events;
+    manifestFiles.PathEvento = events;
+    for (TArquivosConf* both : {static_cast<TArquivosConf*>(&files), static_cast<TArquivosConf*>(&manifestFiles)}) {
+        both->Salvar = ini.ReadBool(section, "cbxSalvarArquivos", true);
+        both->setPathSalvar(ini.ReadString(section, "edtPathLogs", base + "LogsXML"));
+        both->setSepararPorMes(ini.ReadBool(section, "cbxPastaMensal", true));
+        both->AdicionarLiteral = ini.ReadBool(section, "cbxAdicionaLiteral", false);
+        both->SepararPorCNPJ = ini.ReadBool(section, "cbxSepararPorCNPJ", false);
+        both->SepararPorModelo = ini.ReadBool(section, "cbxSepararPorModelo", false);
+        both->DownloadDFe.PathDownload = ini.ReadString(section, "edtPathXMLDown", base + "ArqsXMLDown");
+    }
     files.SalvarEvento = ini.ReadBool(section, "cbxSalvaPathEvento", true);
     files.SalvarApenasNFeProcessadas = ini.ReadBool(section, "cbxSalvarDFesProcessados", false);
     files.PathNFe = ini.ReadString(section, "edtPathDFe", base + "ArqsXMLAutorizados");
     files.PathInu = ini.ReadString(section, "edtPathInu", base + "ArqsXMLInut");
-    files.PathEvento = ini.ReadString(section, "edtPathEvento", base + "ArqsXMLEvento");
-    files.DownloadDFe.PathDownload = ini.ReadString(section, "edtPathXMLDown", base + "ArqsXMLDown");
     files.setPathSchemas(ini.ReadString(section, "edtPathSchemasNFe", ""));
+    manifestFiles.setPathSchemas(ini.ReadString(section, "edtPathSchemasMDFe", ""));
 }
 
 void TDM_DFE::LoadEmailSettings() {

@@ -457,3 +457,50 @@ TEST_F(FiscalService, TheWizardsServiceStatusUsesItsOwnCertificate) {
     ASSERT_EQ(authority->Requests().size(), 1u);
     EXPECT_EQ(authority->Requests()[0].Problems(), "");
 }
+
+// The manifests' component takes the certificate, web-service and folder
+// settings of the notes, on its own layout.
+TEST_F(FiscalSettings, TheManifestComponentTakesTheSameSettings) {
+    mdfe::TConfiguracoesMDFe& m = dfe->QkMDFe1.Configuracoes();
+    m.Geral().FormaEmissao = teContingencia;
+    Settings("ConfigCD_11222333000181", [](IniFile& ini, const std::string& s) {
+        ini.WriteString(s, "edtArquivoPFX", "/certificados/loja.pfx");
+        Funcoes::WriteScrambledIni(ini, s, "edtSenha", "segredo");
+        ini.WriteBool(s, "chkVerificarValidadeCertificado", false);
+    });
+    Settings("ConfigWS", [](IniFile& ini, const std::string& s) {
+        ini.WriteString(s, "cbUF", "SP");
+        ini.WriteInteger(s, "rgTipoAmb", 0);
+        ini.WriteInteger(s, "edtTimeoutWebServices", 7);
+        ini.WriteInteger(s, "edtAguardar", 3);
+        ini.WriteInteger(s, "RadioGroupBIBLIOTECA", 1);
+    });
+    Settings("ConfigPath", [&](IniFile& ini, const std::string& s) {
+        ini.WriteString(s, "edtPathSchemasMDFe", dir.str() + "esquemas-mdfe");
+        ini.WriteString(s, "edtPathEvento", dir.str() + "eventos");
+        ini.WriteBool(s, "cbxSalvarGeral", false);
+        ini.WriteBool(s, "cbxEmissaoPathNFe", false);
+    });
+    dfe->LoadAllSettings();
+    EXPECT_EQ(m.Certificados().ArquivoPFX(), "/certificados/loja.pfx");
+    EXPECT_EQ(m.Certificados().Senha(), "segredo");
+    EXPECT_FALSE(m.Certificados().VerificarValidade);
+    EXPECT_EQ(m.Geral().VersaoDF, mdfe::ve300);
+    EXPECT_EQ(m.Geral().FormaEmissao, teNormal);
+    EXPECT_EQ(m.Geral().SSLLib(), libOpenSSL);
+    EXPECT_EQ(m.WebServices().UF(), "SP");
+    EXPECT_EQ(m.WebServices().Ambiente, taProducao);
+    EXPECT_EQ(m.WebServices().TimeOut(), 7000);
+    EXPECT_EQ(m.WebServices().AguardarConsultaRet, 3000u);
+    EXPECT_EQ(m.Arquivos().PathSchemas(), dir.str() + "esquemas-mdfe/");
+    EXPECT_EQ(m.Arquivos().PathEvento, dir.str() + "eventos");
+    EXPECT_FALSE(m.Geral().Salvar);
+    EXPECT_FALSE(m.Arquivos().EmissaoPathMDFe);
+    // the notes keep their own schemas
+    EXPECT_NE(Conf().Arquivos().PathSchemas(), m.Arquivos().PathSchemas());
+
+    EXPECT_FALSE(dfe->SaveMDFeXml());  // nothing held
+    dfe->QkMDFe1.SetStatus(mdfe::msEvento);
+    EXPECT_EQ(Label(), "Enviando Evento...");
+    EXPECT_EQ(invoicing::TDM_DFE::StatusText(mdfe::msDistribuicao), "");
+}
