@@ -64,6 +64,20 @@ const FieldCount kFieldCounts[] = {
     {"K220", [](const Period& p) { return p.start < 20180101 ? 5 : 6; }},
 };
 
+// Registers whose lines have one form only: code and number of fields.
+const std::pair<const char*, int> kFixedCounts[] = {
+    {"C101", 4}, {"C105", 3}, {"C110", 3}, {"C111", 3}, {"C140", 7}, {"C141", 4}, {"C160", 7}, {"C165", 13},
+    {"C191", 4}, {"C195", 3}, {"C197", 8}, {"C300", 11}, {"C310", 2}, {"C320", 9}, {"C321", 10}, {"C330", 14},
+    {"C405", 7}, {"C460", 10}, {"C470", 11}, {"C490", 8}, {"C495", 15}, {"C510", 21}, {"C590", 11},
+    {"C600", 22}, {"C610", 17}, {"C690", 11}, {"C700", 9}, {"C790", 11}, {"C800", 17}, {"C810", 8},
+    {"C815", 14}, {"C850", 8}, {"C860", 6}, {"C870", 6}, {"C880", 14}, {"C890", 8}, {"D101", 4},
+    {"D110", 5}, {"D120", 5}, {"D190", 9}, {"D355", 7}, {"D510", 20}, {"D590", 11}, {"D600", 1},
+    {"D610", 1}, {"D690", 1}, {"D697", 4}, {"E111", 4}, {"E112", 6}, {"E115", 4}, {"E200", 4},
+    {"E210", 15}, {"E220", 4}, {"E300", 4}, {"E500", 4}, {"E510", 6}, {"E520", 8}, {"E530", 7},
+    {"E531", 10}, {"G126", 9}, {"K100", 3}, {"K210", 6}, {"K230", 6}, {"K235", 5}, {"K250", 4},
+    {"K260", 8}, {"K270", 8}, {"K280", 7}, {"K290", 4}, {"K291", 3}, {"K300", 2}, {"K302", 3},
+};
+
 // Fields (REG being 1) written as ddmmyyyy or empty.
 struct DateFields {
     const char* code;
@@ -71,7 +85,8 @@ struct DateFields {
 };
 const DateFields kDates[] = {
     {"0000", {4, 5}}, {"C100", {10, 11}}, {"D100", {11, 12}}, {"E100", {2, 3}}, {"G110", {2, 3}},
-    {"K100", {2, 3}}, {"K200", {2}},      {"C800", {5}},      {"D500", {10, 11}},
+    {"K100", {2, 3}}, {"K200", {2}},      {"C800", {5}},      {"D500", {10, 11}}, {"E116", {4}},
+    {"G126", {2, 3}}, {"K220", {2}},      {"K230", {2, 3}},   {"C405", {2}},      {"C460", {5}},
 };
 
 // Fields with a fixed number of decimal places after ",", or empty.
@@ -81,7 +96,8 @@ struct DecimalFields {
 };
 const DecimalFields kDecimals[] = {
     {"C170", 5, 5, 5},   {"C190", 4, 11, 2}, {"E110", 2, 15, 2}, {"G110", -1, -1, 8},
-    {"K200", 4, 4, 3},   {"C100", 12, 12, 2}, {"D190", 4, 8, 2},
+    {"K200", 4, 4, 3},   {"C100", 12, 12, 2}, {"D190", 4, 8, 2}, {"C170", 7, 8, 2}, {"D100", 15, 16, 2},
+    {"D100", 18, 21, 2}, {"E210", 3, 15, 2},  {"G126", 8, 8, 8},
 };
 
 int Yyyymmdd(const std::string& ddmmyyyy) {
@@ -116,6 +132,10 @@ void CheckFields(const std::vector<std::string>& f, const Period& period, const 
         if (code == c.code && count != c.count(period))
             problems.push_back(where + ": " + code + " tem " + std::to_string(count) + " campos, o leiaute pede " +
                                std::to_string(c.count(period)));
+    for (const auto& [fixed, n] : kFixedCounts)
+        if (code == fixed && count != n)
+            problems.push_back(where + ": " + code + " tem " + std::to_string(count) + " campos, o leiaute pede " +
+                               std::to_string(n));
     for (const DateFields& d : kDates)
         if (code == d.code)
             for (int n : d.fields)

@@ -222,7 +222,7 @@ TEST_F(BlocoC, HooksTakePartAndAreCountedAsTheyStand) {
     for (int i = 1; i <= 3; ++i) Invoice(std::to_string(i)).RegistroC110.New();
     sped.ChecksBloco_C.setOnCheckRegistroC100([](const TRegistroC100& d, bool& abort) { abort = d.NUM_DOC == "2"; });
     TEventsBloco_C& events = sped.EventsBloco_C;
-    events.setOnBeforeWriteRegistroC111([](std::string& line) { line = "|C111|ANTES"; });
+    events.setOnBeforeWriteRegistroC111([](std::string& line) { line = "|C111|PROCESSO|9"; });
     events.setOnWriteRegistroC170([](std::string& line) { line += "|EXTRA"; });
     events.setOnWriteRegistroC120([](std::string& line) { line.clear(); });
     c.GetRegistroC001().RegistroC100.GetItem(0).RegistroC120.New();
@@ -265,7 +265,7 @@ TEST_F(BlocoC, ConsumerSalesWarnOncePerListOutsideTheirProfile) {
     int before = 0;
     sped.EventsBloco_C.setOnBeforeWriteRegistroC470([&](std::string& line) {
         ++before;
-        line = "|C470|ANTES";
+        line = "|C470|ANTES|0|0|0|UN|0,00|000|5102|0,00|0,00";
     });
     sped.GenerateFile();
     EXPECT_EQ(test::SpedRecount(File()), Strings{});
