@@ -73,7 +73,9 @@ QSpinBox* NumberEdit(const char* name, QWidget* parent) {
 }  // namespace
 
 TFormSelecionaNota::TFormSelecionaNota(int seriesId, QWidget* parent)
-    : TFormBaseSeleciona("FormSelecionaNota", parent), seriesId_(seriesId) {
+    : TFormBaseSeleciona("FormSelecionaNota", parent),
+      QRYDESTINATARIO(registry::Dm().CONEXAO, registry::Dm().Trans, "QRYDESTINATARIO", "FormSelecionaNota"),
+      seriesId_(seriesId) {
     SetHeaderText("Selecionar Nota Fiscal Eletrônica");
     InputQuery = &registry::QtInputQuery;
     ShowCorrectionLetter = [](int noteId) {
@@ -81,8 +83,8 @@ TFormSelecionaNota::TFormSelecionaNota(int seriesId, QWidget* parent)
         form.ShowModal();
     };
     DeclareColumns(QRY);
-    QRY.OnCalcFields = [](db::Dataset& q) {
-        db::Query& recipient = registry::Dm().QRYVALIDA;
+    QRY.OnCalcFields = [this](db::Dataset& q) {
+        db::Query& recipient = QRYDESTINATARIO;
         registry::ClosesOnExit closes(recipient);
         registry::Reopen(recipient,
                          {"SELECT ID,NOME,DOCUMENTO,UF_CIDADE,CEP", "FROM NOTA_DESTINATARIO", "WHERE ID_NOTA = :IDNOTA"},

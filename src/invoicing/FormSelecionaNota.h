@@ -72,6 +72,7 @@ private:
     std::string Column(const char* name) const;
     void ReopenAt(int noteId);
 
+    db::Query QRYDESTINATARIO;  // the recipient of each row listed
     int seriesId_ = 0;
     int modelFilter_ = 55;
     int seriesFilter_ = -1;

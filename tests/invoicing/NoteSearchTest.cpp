@@ -141,6 +141,17 @@ TEST_F(NoteSearch, WithoutASeriesItSearchesEveryModel55SeriesWithoutConsulting) 
     EXPECT_EQ(loose.QRY.FieldByName("CALC_SITUACAO").AsString(), "Normal");
     EXPECT_EQ(Failure([&] { loose.BTNCONSULTARDOCUMENTOWSClick(); }), "Consulta Desativada neste momento!");
     EXPECT_FALSE(form->BTNCONSULTARDOCUMENTOWS->isHidden());
+    // the correction letter opens only for an authorised note
+    form->SetAction(2);
+    EXPECT_EQ(form->BTNACAONFE->text().toStdString(), "Carta de Correção");
+    std::vector<int> letters;
+    form->ShowCorrectionLetter = [&](int noteId) { letters.push_back(noteId); };
+    form->BTNBUSCAClick();
+    EXPECT_EQ(Failure([&] { form->OpenCorrectionLetter(); }),
+              "A Nota Fiscal selecionada NÃO possui Protocolo de Autorização!");
+    form->QRY.Next();
+    form->OpenCorrectionLetter();
+    EXPECT_EQ(letters, std::vector<int>{1});
     form->SetAction(1);
     EXPECT_EQ(form->BTNACAONFE->text().toStdString(), "Cancelar NF-e");
     EXPECT_TRUE(form->BTNSELECIONAR->isHidden());
