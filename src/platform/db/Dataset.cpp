@@ -24,6 +24,7 @@ Field& Dataset::AddField(const std::string& name, FieldType type, int size, bool
     f->Required = required;
     f->index_ = int(fields_.size());
     fields_.push_back(std::move(f));
+    byNameStale_ = true;
     ++persistentCount_;
     return *fields_.back();
 }
@@ -52,13 +53,30 @@ Field& Dataset::AddSourceField(const std::string& name, FieldType type, int size
     f->Required = required;
     f->index_ = int(fields_.size());
     fields_.push_back(std::move(f));
+    byNameStale_ = true;
     return *fields_.back();
 }
 
+// Names SameText holds equal hash alike: ASCII letters folded, other
+// characters (whose case it folds too) left out of the hash.
+size_t Dataset::NameHash::operator()(std::string_view s) const {
+    size_t h = 14695981039346656037ull;
+    for (unsigned char c : s)
+        if (c < 0x80) h = (h ^ size_t(c >= 'a' && c <= 'z' ? c - 32 : c)) * 1099511628211ull;
+    return h;
+}
+
+bool Dataset::NameEqual::operator()(std::string_view a, std::string_view b) const { return qk::SameText(a, b); }
+
 Field* Dataset::FindField(const std::string& name) const {
-    for (auto& f : fields_)
-        if (qk::SameText(f->FieldName, name)) return f.get();
-    return nullptr;
+    if (byNameStale_) {
+        byName_.clear();
+        // the first of two fields of one name is the one found
+        for (auto& f : fields_) byName_.emplace(f->FieldName, f.get());
+        byNameStale_ = false;
+    }
+    const auto it = byName_.find(std::string_view(name));
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 Field& Dataset::FieldByName(const std::string& name) const {
@@ -76,6 +94,7 @@ std::vector<Field*> Dataset::DataFields() const {
 void Dataset::RemoveDynamicFields() {
     if (Active()) return;
     fields_.resize(size_t(persistentCount_));
+    byNameStale_ = true;
 }
 
 void Dataset::Open() {

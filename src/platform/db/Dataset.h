@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/ColumnDecl.h"
@@ -166,6 +168,18 @@ private:
 
     std::vector<std::unique_ptr<Field>> fields_;
     int persistentCount_ = 0;
+    // Fields by name, any case, for the many look-ups of a row's columns;
+    // rebuilt after the field list changes.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    mutable std::unordered_map<std::string, Field*, NameHash, NameEqual> byName_;
+    mutable bool byNameStale_ = true;
     DatasetState state_ = DatasetState::Inactive;
     int cur_ = -1;
     bool eof_ = true, bof_ = true;
