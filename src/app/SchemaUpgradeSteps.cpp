@@ -57,6 +57,13 @@ constexpr std::string_view kCreateNotaItemArma =
     "CONSTRAINT FK_NOTA_ITEM_ARMA_3 FOREIGN KEY (ID_ITEM) REFERENCES ESTOQUE_ITEM (ID)\r\n"
     ")";
 
+constexpr std::string_view kCreateManifestacaoNsu =
+    "CREATE TABLE MANIFESTACAO_NSU (ID INTEGER NOT NULL, DATA_CADASTRO VARCHAR(20) NOT NULL, "
+    "ULTIMA_EDICAO VARCHAR(20), ATIVO CHAR(1) NOT NULL, DOCUMENTO VARCHAR(14) NOT NULL, AMBIENTE INTEGER NOT NULL, "
+    "ULTIMO_NSU VARCHAR(20) NOT NULL, MAXIMO_NSU VARCHAR(20), CONSULTAR_APOS VARCHAR(20), "
+    "CONSTRAINT PK_MANIFESTACAO_NSU PRIMARY KEY (ID), "
+    "CONSTRAINT UK_MANIFESTACAO_NSU_DOCUMENTO UNIQUE (DOCUMENTO, AMBIENTE))";
+
 constexpr std::string_view kCreateCaixa =
     "CREATE TABLE CAIXA (ID INTEGER NOT NULL, DATA_CADASTRO VARCHAR(20) NOT NULL, ULTIMA_EDICAO VARCHAR(20), "
     "ATIVO CHAR(1) NOT NULL, ID_PESSOA INTEGER, ID_CONTA INTEGER, ID_NOTA INTEGER, ID_PEDIDO INTEGER, "
@@ -313,6 +320,9 @@ const std::vector<UpgradeStep>& Steps() {
         {.number = 38, .probe = Index, .table = "IX_ESTOQUE_ITEM_1", .condition = IndexMissing,
          .statements = {"CREATE INDEX IX_ESTOQUE_ITEM_1 ON ESTOQUE_ITEM (CODIGO_PRODUTO)",
                         "CREATE INDEX IX_ESTOQUE_ITEM_2 ON ESTOQUE_ITEM (CODIGO_BARRAS)"}},
+        // where each company's queue of addressed documents stands
+        {.number = 39, .probe = Table, .table = "MANIFESTACAO_NSU", .condition = TableMissing,
+         .statements = {"CREATE GENERATOR GEN_MANIFESTACAO_NSU", kCreateManifestacaoNsu}},
     };
     return steps;
 }
