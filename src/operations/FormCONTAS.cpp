@@ -71,14 +71,7 @@ TFormContaTipo::TFormContaTipo() {
     RadioGroupTIPOCONTA->setObjectName("RadioGroupTIPOCONTA");
     RadioGroupTIPOCONTA->setItemIndex(1);
     l->addWidget(RadioGroupTIPOCONTA);
-    auto* b = new QHBoxLayout;
-    BTNSELECIONAR = NewButton(this, "BTNSELECIONAR", "Selecionar");
-    BTNCANCELAR = NewButton(this, "BTNCANCELAR", "Cancelar");
-    b->addWidget(BTNSELECIONAR);
-    b->addWidget(BTNCANCELAR);
-    l->addLayout(b);
-    ConnectClick(BTNSELECIONAR, nullptr, ui::ModalResult::Ok);
-    ConnectClick(BTNCANCELAR, nullptr, ui::ModalResult::Cancel);
+    l->addWidget(ChoiceButtons(*this, BTNSELECIONAR, BTNCANCELAR));
 }
 
 TFormContaRepetir::TFormContaRepetir() {

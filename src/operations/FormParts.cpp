@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "platform/ui/Form.h"
+
 namespace qk::operations {
 
 QPushButton* NewButton(QWidget* parent, const char* name, const char* caption) {
@@ -23,6 +25,14 @@ QWidget* InRow(QWidget* parent, std::initializer_list<QWidget*> widgets) {
         first = false;
     }
     return w;
+}
+
+QWidget* ChoiceButtons(ui::Form& dialog, QPushButton*& select, QPushButton*& cancel) {
+    select = NewButton(nullptr, "BTNSELECIONAR", "Selecionar");
+    cancel = NewButton(nullptr, "BTNCANCELAR", "Cancelar");
+    dialog.ConnectClick(select, nullptr, ui::ModalResult::Ok);
+    dialog.ConnectClick(cancel, nullptr, ui::ModalResult::Cancel);
+    return InRow(&dialog, {new QWidget, select, cancel});
 }
 
 }  // namespace qk::operations

@@ -23,6 +23,7 @@
 #include "operations/FormBanco.h"
 #include "operations/FormCaixa.h"
 #include "operations/FormCONTAS.h"
+#include "operations/FormPEDIDO.h"
 #include "operations/FormEstoqueMovimento.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Browser.h"
@@ -166,7 +167,7 @@ inline constexpr MenuAction kActions[] = {
     {"ActionEstoqueEtiqueta", "Etiquetas - Papel A4", kF3, 9, "", "TFormEstoqueEtiqueta", nullptr},
     {"ActionEstoqueArqBalanca", "Arquivo para Balança", kF3, 22, "", "scale items file",
      &InWindow<app::ActionEstoqueArqBalancaExecute>},
-    {"ActionPEDIDO", "Pedido / Orçamento / Pré-venda", kF4, 18, "", "TFormPEDIDOPDV", nullptr},
+    {"ActionPEDIDO", "Pedido / Orçamento / Pré-venda", kF4, 18, "", "TFormPEDIDO", &Open<operations::TFormPEDIDO>},
     {"ActionOrdemServico", "Ordem de Serviço", kF4, 32, "", "TFormOrdemServico", nullptr},
     {"ActionNFeEmitir", "Emitir NF-e modelo 55", kF5, 31, "", "series menu", nullptr, None, "PopupMenuNFE"},
     {"ActionNFCeEmitir", "PDV - NFC-e modelo 65", kF5, 30, "", "series menu", nullptr, None, "PopupMenuPDV"},

@@ -111,13 +111,13 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
     EXPECT_EQ(children, enabled);
     // the screens built today
     for (auto* name : {"ActionTabCidades", "ActionConfigSMTP", "ActionConfigDA", "ActionConfigPastasXML", "ActionUtilScriptSQL",
-                       "ActionConfigCD", "ActionSOBRE", "ActionSAIR", "ActionUtilBackup", "ActionPESSOA", "ActionCaixa", "ActionCONTAS"})
+                       "ActionConfigCD", "ActionSOBRE", "ActionSAIR", "ActionUtilBackup", "ActionPESSOA", "ActionCaixa", "ActionCONTAS", "ActionPEDIDO"})
         EXPECT_TRUE(m.form.FindAction(name)->isEnabled()) << name;
     for (auto* name : {"ActionNFeEmitir", "ActionMDFePercursoInterest"})
         EXPECT_FALSE(m.form.FindAction(name)->isEnabled()) << name;
     // "F1 - Tabelas e Cadastros" has actions at the start and at the end: one node
     EXPECT_EQ(tops, (std::vector<std::string>{"F1 - Tabelas e Cadastros", "F2 - Compras", "F3 - Estoque",
-                                             "F5 - Nota Fiscal Eletrônica",
+                                             "F4 - Operacional", "F5 - Nota Fiscal Eletrônica",
                                              "F5.1 - Manifesto de Documentos Fiscais", "F7 - Utilitarios",
                                              "F8 - Configurações",
                                              "Encerrar"}));

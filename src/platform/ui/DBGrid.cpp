@@ -34,6 +34,8 @@ public:
             return QString::fromStdString(DatasetRows::DisplayText(*ds, index.row(), *f));
         if (role == Qt::TextAlignmentRole)
             return int((db::IsNumericType(f->DataType) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (role == Qt::ForegroundRole && grid_.RowTextColor)
+            if (const QColor c = grid_.RowTextColor(index.row()); c.isValid()) return c;
         return {};
     }
 

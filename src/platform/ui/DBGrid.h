@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QColor>
 #include <QTableView>
 
 #include "platform/ui/DataSource.h"
@@ -36,6 +37,9 @@ public:
     // A column title was clicked; the argument is its field name.
     std::function<void(const std::string& fieldName)> OnTitleClick;
     std::function<void()> OnDblClick;
+    // Rows drawn apart (removed items in red): the colour of a 0-based row's
+    // text, or an invalid colour for the usual one.
+    std::function<QColor(int row)> RowTextColor;
 
 protected:
     void ActiveChanged() override;
