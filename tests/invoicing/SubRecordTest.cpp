@@ -291,3 +291,18 @@ TEST_F(SubRecord, ATypedDocumentOpensTheRecipient) {
     engine->SetRecipientDocument("52998224725", "9");
     EXPECT_TRUE(editor.indicatorEnabled.empty());
 }
+
+TEST_F(SubRecord, WithoutAnEditorTheTypedDocumentMustDoAsItStands) {
+    // the point of sale's hidden engine
+    invoicing::NotaEngine receipt(*dm, *dfe, 2);
+    NewNoteWith(receipt, {{1, 1, 10}});
+    receipt.SetRecipientDocument("529.982.247-25", "9");
+    ASSERT_EQ(receipt.QRYNOTA_DESTINATARIO.RecordCount(), 1);
+    EXPECT_FALSE(receipt.QRYNOTA_DESTINATARIO.IsEditing());
+    EXPECT_EQ(receipt.QRYNOTA.FieldByName("CODIGO_CONSFINAL").AsString(), "1");
+    // a wrong CPF is refused and leaves no recipient
+    NewNoteWith(receipt, {{1, 1, 10}});
+    EXPECT_EQ(Failure([&] { receipt.SetRecipientDocument("529.982.247-24", "9"); }),
+              qk::ValidateCPF("52998224724"));
+    EXPECT_EQ(receipt.QRYNOTA_DESTINATARIO.RecordCount(), 0);
+}
