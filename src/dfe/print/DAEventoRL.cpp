@@ -24,34 +24,6 @@ namespace {
 constexpr double kWidth = 742;
 const Font kTitle = F(7, true);
 
-std::string Cep(int cep) { return cep > 0 ? FormatCEP(PadLeft(std::to_string(cep), 8, '0')) : std::string(); }
-
-// A band with a title line and rows of captioned values.
-struct Cell {
-    const char* value;
-    const char* caption;
-    double left, right;
-};
-
-Band& Grid(Report& r, const std::string& name, const std::string& title, std::initializer_list<std::initializer_list<Cell>> rows) {
-    const double h = 26;
-    Band& b = r.AddBand(BandType::Title, name, 14 + double(rows.size()) * h + 4);
-    Lbl(b, name + "Titulo", 0, 2, kWidth, 10, title, kTitle, Align::Left, 30);
-    Box(b, name + "Quadro", 0, 12, kWidth, double(rows.size()) * h);
-    int i = 0;
-    for (const auto& row : rows) {
-        const double top = 12 + i * h;
-        if (i > 0) HL(b, name + "Linha" + std::to_string(i), 0, top, kWidth);
-        for (const Cell& c : row) {
-            if (c.left > 0) VL(b, std::string(c.value) + "Div", c.left, top, h);
-            Cap(b, std::string(c.value) + "Caption", c.left, top, c.right - c.left, c.caption);
-            Val(b, c.value, c.left, top, c.right - c.left, h).Tag = 70;
-        }
-        ++i;
-    }
-    return b;
-}
-
 void Party(Report& r, const std::string& band, const std::string& title, const std::string& p) {
     Grid(r, band, title,
          {{{(p + "Nome").c_str(), "NOME / RAZÃO SOCIAL", 0, 520}, {(p + "CNPJ").c_str(), "CNPJ / CPF", 520, kWidth}},

@@ -29,7 +29,6 @@ const Font kBoxTitle = F(6, true);
 const Font kValue = F(8);
 const Font kItem = F(6);
 
-std::string Cep(int cep) { return cep > 0 ? FormatCEP(PadLeft(std::to_string(cep), 8, '0')) : std::string(); }
 std::string Fone(const std::string& f) { return f.empty() ? f : FormatPhone(OnlyDigits(f)); }
 
 // xLgr, ", " + nro unless "0", then the complement joined by `cpl`.

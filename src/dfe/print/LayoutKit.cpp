@@ -54,6 +54,31 @@ report::Line& HL(report::Band& b, const std::string& name, double x, double t, d
     return l;
 }
 
+void Cell(report::Band& b, const std::string& value, const std::string& caption, double l, double r, double t,
+          double h) {
+    if (l > 0) VL(b, value + "Div", l, t, h);
+    Cap(b, value + "Caption", l, t, r - l, caption);
+    Val(b, value, l, t, r - l, h).Tag = 70;
+}
+
+report::Band& Grid(report::Report& r, const std::string& name, const std::string& title,
+                   std::initializer_list<std::initializer_list<GridCell>> rows, double width) {
+    const double h = 26;
+    report::Band& b = r.AddBand(report::BandType::Title, name, 14 + double(rows.size()) * h + 4);
+    Lbl(b, name + "Titulo", 0, 2, width, 10, title, F(7, true), report::Align::Left, 30);
+    Box(b, name + "Quadro", 0, 12, width, double(rows.size()) * h);
+    int i = 0;
+    for (const auto& row : rows) {
+        const double top = 12 + i * h;
+        if (i > 0) HL(b, name + "Linha" + std::to_string(i), 0, top, width);
+        for (const GridCell& c : row) Cell(b, c.value, c.caption, c.left, c.right, top, h);
+        ++i;
+    }
+    return b;
+}
+
+std::string Cep(int cep) { return cep > 0 ? FormatCEP(PadLeft(std::to_string(cep), 8, '0')) : std::string(); }
+
 std::string M(Money v) { return FormatFloat(",0.00", v); }
 std::string M(double v) { return FormatFloat(",0.00", v); }
 std::string D(const DateTime& d) { return FormatDateTime("dd/mm/yyyy", d); }

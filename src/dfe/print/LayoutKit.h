@@ -25,8 +25,22 @@ report::Label& Val(report::Band& b, const std::string& name, double l, double t,
 report::Frame& Box(report::Band& b, const std::string& name, double l, double t, double w, double h);
 report::Line& VL(report::Band& b, const std::string& name, double x, double t, double h);
 report::Line& HL(report::Band& b, const std::string& name, double x, double t, double w);
+// A captioned value between x = l and x = r of a row (top t, height h),
+// with the rule on its left unless it starts the row.
+void Cell(report::Band& b, const std::string& value, const std::string& caption, double l, double r, double t,
+          double h);
+
+// A title band of rows of captioned cells in a frame, as the event pages have.
+struct GridCell {
+    const char* value;
+    const char* caption;
+    double left, right;
+};
+report::Band& Grid(report::Report& r, const std::string& name, const std::string& title,
+                   std::initializer_list<std::initializer_list<GridCell>> rows, double width = 742);
 
 std::string M(Money v);  // 1.234,56
+std::string Cep(int cep);  // 99999-999, empty for none
 std::string M(double v);
 std::string D(const DateTime& d);   // dd/mm/yyyy
 std::string DT(const DateTime& d);  // dd/mm/yyyy hh:nn:ss

@@ -7,6 +7,7 @@
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/nfecomponent/messages/EventoNFe.h"
 #include "dfe/nfecomponent/messages/InutNFe.h"
+#include "dfe/print/LayoutKit.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
@@ -24,8 +25,6 @@ std::string N(Money v) { return FormatFloat(",0.00", v); }
 std::string N(double v) { return FormatFloat(",0.00", v); }
 std::string DateTimeText(const DateTime& d) { return FormatDateTime("dd/mm/yyyy hh:nn:ss", d); }
 std::string Zeros(std::int64_t v, int w) { return pcnAuxiliar::PadZeros(v, w); }
-
-std::string Cep(int cep) { return cep > 0 ? FormatCEP(PadLeft(std::to_string(cep), 8, '0')) : std::string(); }
 
 }  // namespace
 
@@ -138,7 +137,7 @@ void TQkNFeDANFeESCPOS::Header(std::vector<std::string>& out, const TNFe& nfe) c
     if (!Trim(e.xFant).empty() && ImprimeNomeFantasia) out.push_back("</ce>" + C + "<n>" + Lit(e.xFant) + "</n>");
     out.push_back("</ce>" + C + Wrap("CNPJ: " + cnpj + " <n>" + Lit(e.xNome) + "</n>", cols));
     out.push_back(C + Wrap(Lit(Trim(a.xLgr) + ", " + Trim(a.nro) + " " + Trim(a.xCpl) + " " + Trim(a.xBairro) + " " +
-                               Trim(a.xMun) + "-" + Trim(a.UF) + " " + Cep(a.CEP)),
+                               Trim(a.xMun) + "-" + Trim(a.UF) + " " + layout::Cep(a.CEP)),
                            cols));
     if (a.fone.empty())
         out.push_back("</ce></fn>" + C + "I.E.: " + ie);
