@@ -75,6 +75,11 @@ void TDM_DFE::PrintHeldNotes(bool cancelled, bool preview) {
     auto* report = dynamic_cast<TQkDFeDANFeReport*>(printer);
     if (!report) throw std::runtime_error("Nenhuma impressora de DANFC-e configurada para a NFC-e!");
     if (preview) report->setMostraPreview(true);
+    // the mark is for this print only: the next note printed is a valid one
+    struct Unmark {
+        TQkDFeDANFeReport& r;
+        ~Unmark() { r.Cancelada = false; }
+    } unmark{*report};
     report->Cancelada = cancelled;
     report->ImprimirDANFE(nullptr);
     notes.Clear();

@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -256,4 +257,28 @@ TEST_F(NoteSearch, ADuplicateCancellationKeepsTheRegisteredEvent) {
     EXPECT_NE(xml.find("<nProt>143240000000066</nProt>"), std::string::npos) << xml;
     EXPECT_EQ(xml.find("573"), std::string::npos);
     for (const auto& r : authority->Requests()) EXPECT_EQ(r.Problems(), "") << r.service;
+}
+
+// The stored XML previews first; without it the file saved when the note was
+// built; without either the note cannot be shown.
+TEST_F(NoteSearch, APreviewPrintsTheStoredNoteOrItsSavedFile) {
+    dfe->BuildSampleNote({55, "1", ""});
+    const std::string key = dfe->QkNFe1.NotasFiscais().GetItem(0).NumID();
+    const std::string xml = dfe->QkNFe1.NotasFiscais().GetItem(0).Xml;
+    Exec("UPDATE NOTA SET NFE_CHAVE = '" + key + "', SITUACAO = 'C', NFE_XML = '" + Replace(xml, "'", "''") +
+         "' WHERE ID = 1");
+    Select(1);
+    form->BTNPREVIEWNFEClick();
+    EXPECT_EQ(previews.shown, 1);
+    EXPECT_EQ(dfe->QkNFe1.NotasFiscais().Count(), 0) << "nothing is left held";
+    EXPECT_FALSE(dfe->DANFeRL.Cancelada) << "the printer forgets the mark after printing";
+
+    Exec("UPDATE NOTA SET NFE_XML = NULL WHERE ID = 1");
+    Select(1);
+    EXPECT_EQ(Failure([&] { form->BTNPREVIEWNFEClick(); }), "Arquivo XML não encontrado!");
+    const std::filesystem::path folder = dm->BasePath + "ArqsXMLoriginal";
+    std::filesystem::create_directories(folder);
+    test::WriteFile(folder / (key + "-nfe.xml"), xml);
+    form->BTNPREVIEWNFEClick();
+    EXPECT_EQ(previews.shown, 2);
 }
