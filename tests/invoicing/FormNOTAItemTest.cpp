@@ -7,11 +7,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "invoicing/FormNOTAItem.h"
 #include "invoicing/NoteFixture.h"
 #include "platform/ui/DBEdit.h"
+#include "registry/FormSelecionaEstoqueItem.h"
 #include "registry/RegistryTesting.h"
 
 using namespace qk;
@@ -145,4 +147,33 @@ TEST_F(ItemEditor, SavingValidatesTheItemAndStaysOpenOnARefusal) {
     EXPECT_EQ(r, ui::ModalResult::Ok);
     // the caller posts
     EXPECT_TRUE(engine->QRYNOTA_ITEM.IsEditing());
+}
+
+TEST_F(ItemEditor, F5SearchesTheProductAndLeavingTheCodeLooksItUp) {
+    engine->QRYNOTA_ITEM.Append();
+    invoicing::TFormNOTAItem f(*engine);
+    std::string codeAfterSearch;
+    bool focusedCode = false;
+    test::RunModal(f, [&] {
+        QApplication::setActiveWindow(&f);
+        QApplication::processEvents();
+        // the search dialog, as a user fills it and picks the row
+        QTimer::singleShot(0, [] {
+            auto* search = dynamic_cast<registry::TFormSelecionaEstoqueItem*>(QApplication::activeModalWidget());
+            ASSERT_NE(search, nullptr);
+            search->EDTPESQUISACOD->setText("100");
+            search->BTNBUSCAClick();
+            search->BTNSELECIONAR->click();
+        });
+        QTest::keyClick(&f, Qt::Key_F5);
+        codeAfterSearch = f.EDITCODIGO_PRODUTO->text().toStdString();
+        focusedCode = f.focusWidget() == f.EDITCODIGO_PRODUTO;
+        QApplication::setActiveWindow(&f);  // back from the search
+        QApplication::processEvents();
+        Leave(f, Edit(f, "DBEditNOME_PRODUTO"));
+        f.hide();
+    });
+    EXPECT_EQ(codeAfterSearch, "100");
+    EXPECT_TRUE(focusedCode);
+    EXPECT_EQ(engine->QRYNOTA_ITEM.FieldByName("ID_ITEM").AsInteger(), 1);
 }
