@@ -48,6 +48,7 @@ TDM_DFE::TDM_DFE(std::string basePath)
       status_(std::make_unique<registry::TFormStatus1>()) {
     if (!DM_DFE) DM_DFE = this;
     DANFeRL.MostraPreview = true;
+    DAMDFeRL.setQkMDFe(&QkMDFe1);
     DANFeESCPOS.PosPrinter = &QkPosPrinter1;
     QkNFe1.MAIL = &QkMail1;
     QkNFe1.Configuracoes().Geral().setFormatoAlerta("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");

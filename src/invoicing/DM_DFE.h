@@ -10,6 +10,7 @@
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/print/QkNFeDANFCeFortes.h"
 #include "dfe/print/QkNFeDANFeESCPOS.h"
+#include "dfe/print/QkMDFeDAMDFeRL.h"
 #include "dfe/print/QkNFeDANFeRL.h"
 #include "platform/mail/QkMail.h"
 
@@ -44,6 +45,9 @@ public:
     // The A4 DANFE printer, owned here.
     TQkNFeDANFeRL DANFeRL;
     TQkNFePrinter* QkNFeDANFeRL1 = &DANFeRL;
+    // The DAMDFE printer, owned here and linked to QkMDFe1.
+    TQkMDFeDAMDFeRL DAMDFeRL;
+    TQkMDFeDAMDFeRL* QkMDFeDAMDFeRL1 = &DAMDFeRL;
     // The receipt printers on the report engine and on ESC/POS, owned here,
     // and the receipt printer's driver, linked to the ESC/POS one.
     TQkNFeDANFCeFortes DANFCeFortes;

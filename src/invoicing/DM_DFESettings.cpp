@@ -252,6 +252,11 @@ void TDM_DFE::LoadPrinterSettings() {
     rl.LogoemCima = danfe.ReadBool(a4, "cbxExibirLogoEmCima", false);
     rl.ExibeCampoDePagamento = eipAdicionais;
 
+    // The DAMDFE previews as the DANFE does, into the same folder.
+    DAMDFeRL.MostraPreview = danfe.ReadBool(a4, "cbxMostrarPreview", true);
+    DAMDFeRL.setPathPDF(PdfFolder);
+    DAMDFeRL.Sistema = kVendorText;
+
     DanfceModel = danfce.ReadInteger(nfce, "rgModeloDANFeNFCE", 0);
     if (DanfceModel == 0 && QkNFeDANFCeFortes1) ApplyDanfceSettings(*QkNFeDANFCeFortes1, true, danfce, qCom, vUnCom);
     if (DanfceModel == 1 && QkNFeDANFeESCPOS1) ApplyDanfceSettings(*QkNFeDANFeESCPOS1, false, danfce, qCom, vUnCom);

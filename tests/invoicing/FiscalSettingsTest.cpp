@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Funcoes.h"
+#include "dfe/mdfe/Manifestos.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "invoicing/DM_DFE.h"
@@ -219,6 +220,31 @@ TEST_F(FiscalSettings, DanfePrinterFromItsFile) {
     fs::remove(logo);
     dfe->LoadPrinterSettings();
     EXPECT_EQ(rl.Logo, "");  // a logo that is gone prints none
+}
+
+TEST_F(FiscalSettings, DamdfePrinterLinkedToTheManifestsAndSetFromTheDanfeFile) {
+    EXPECT_EQ(dfe->QkMDFe1.DAMDFE(), dfe->QkMDFeDAMDFeRL1);
+    EXPECT_EQ(dfe->QkMDFeDAMDFeRL1->QkMDFe(), &dfe->QkMDFe1);
+    Settings("ConfigDANFe", [](IniFile& ini, const std::string& s) { ini.WriteBool(s, "cbxMostrarPreview", false); });
+    dfe->PdfFolder = (dir.path() / "pdfs").string() + "/";
+    dfe->LoadPrinterSettings();
+    TQkMDFeDAMDFeRL& printer = *dfe->QkMDFeDAMDFeRL1;
+    EXPECT_FALSE(printer.MostraPreview);
+    EXPECT_EQ(printer.PathPDF(), dfe->PdfFolder);
+    EXPECT_EQ(printer.Sistema, invoicing::TDM_DFE::kVendorText);
+
+    // The component's manifest goes through it into the PDF folder.
+    const std::string key = "35240311222333000181580010000001231102030405";
+    mdfe::TMDFe& m = dfe->QkMDFe1.Manifestos().Add().MDFe;
+    m.infMDFe.Id = "MDFe" + key;
+    m.Ide.mod = "58";
+    m.Emit.xNome = "EMPRESA DO MANIFESTO";
+    printer.MostraStatus = false;
+    printer.ImprimirDAMDFePDF(nullptr);
+    EXPECT_EQ(printer.ArquivoPDF(), dfe->PdfFolder + key + "-mdfe.pdf");
+    const std::string text = test::PdfText(printer.ArquivoPDF());
+    EXPECT_NE(text.find("EMPRESA DO MANIFESTO"), std::string::npos) << text;
+    EXPECT_NE(text.find("MDF-E NÃO ENVIADO PARA SEFAZ"), std::string::npos);
 }
 
 TEST_F(FiscalSettings, StatusTextsOfTheComponent) {
