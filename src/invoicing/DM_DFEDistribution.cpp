@@ -118,7 +118,7 @@ int TDM_DFE::StoreDistributedDocuments() {
         if (q.IsEmpty()) {
             q.Append();
             int64_t yearMonth = 0;
-            TryParseInt(key.substr(2, 4), yearMonth);
+            if (key.size() >= 6) TryParseInt(key.substr(2, 4), yearMonth);
             q.FieldByName("ID").SetAsInteger(dm.NextId("MANIFESTACAO", 1));
             q.FieldByName("ATIVO").SetAsString("S");
             q.FieldByName("DATA_CADASTRO").SetAsString(now);
