@@ -112,6 +112,25 @@ const DecimalFields kDecimals[] = {
     {"D100", 18, 21, 2}, {"E210", 3, 15, 2},  {"G126", 8, 8, 8},
 };
 
+// The same for the registers of the PIS/Pasep and Cofins file, told apart by
+// its 0000 of 14 fields; its codes that share a name with the other file's
+// have their own layouts.
+const std::pair<const char*, int> kEpcFixedCounts[] = {
+    {"0000", 14}, {"0001", 2}, {"0035", 4}, {"0100", 14}, {"0111", 6}, {"0120", 3}, {"0140", 9}, {"0145", 6},
+    {"0150", 13}, {"0190", 3}, {"0200", 12}, {"0205", 5}, {"0206", 2}, {"0208", 4}, {"0400", 3}, {"0450", 3},
+    {"0500", 9}, {"0600", 4}, {"0900", 15}, {"0990", 2},
+};
+struct EpcFieldCount {
+    const char* code;
+    int (*count)(const Period&);
+};
+// Versions by the code 0000 carries: "001" to "006".
+const EpcFieldCount kEpcFieldCounts[] = {
+    {"0110", [](const Period& p) { return p.version >= 3 ? 5 : 4; }},
+};
+const DateFields kEpcDates[] = {{"0000", {6, 7}}, {"0205", {3, 4}}, {"0500", {2}}, {"0600", {2}}};
+const DecimalFields kEpcDecimals[] = {{"0111", 2, 6, 2}, {"0145", 3, 5, 2}, {"0900", 2, 15, 2}};
+
 int Yyyymmdd(const std::string& ddmmyyyy) {
     if (ddmmyyyy.size() != 8) return 0;
     return std::stoi(ddmmyyyy.substr(4, 4)) * 10000 + std::stoi(ddmmyyyy.substr(2, 2)) * 100 +
@@ -135,33 +154,58 @@ bool HasPlaces(const std::string& t, int places) {
            static_cast<int>(part.size()) == places && part.find_first_not_of("0123456789") == std::string::npos;
 }
 
+void CheckDates(const DateFields& d, const std::vector<std::string>& f, const std::string& where,
+                std::vector<std::string>& problems) {
+    for (int n : d.fields)
+        if (n <= static_cast<int>(f.size()) && !f[n - 1].empty() && !IsDate(f[n - 1]))
+            problems.push_back(where + ": campo " + std::to_string(n) + " não é uma data ddmmaaaa");
+}
+
+void CheckPlaces(const DecimalFields& d, const std::vector<std::string>& f, const std::string& where,
+                 std::vector<std::string>& problems) {
+    const int count = static_cast<int>(f.size());
+    // G110's share of exits is its third-from-last field in every form
+    const int from = d.from < 0 ? count - 2 : d.from, to = d.to < 0 ? count - 2 : d.to;
+    for (int n = from; n <= to && n <= count; ++n)
+        if (!f[n - 1].empty() && !HasPlaces(f[n - 1], d.places))
+            problems.push_back(where + ": campo " + std::to_string(n) + " (" + f[n - 1] + ") sem " +
+                               std::to_string(d.places) + " casas decimais");
+}
+
+void CheckCount(const std::string& code, int count, int expected, const std::string& where,
+                std::vector<std::string>& problems) {
+    if (count != expected)
+        problems.push_back(where + ": " + code + " tem " + std::to_string(count) + " campos, o leiaute pede " +
+                           std::to_string(expected));
+}
+
+void CheckEpcFields(const std::vector<std::string>& f, const Period& period, const std::string& where,
+                    std::vector<std::string>& problems) {
+    const std::string& code = f[0];
+    const int count = static_cast<int>(f.size());
+    for (const auto& [fixed, n] : kEpcFixedCounts)
+        if (code == fixed) CheckCount(code, count, n, where, problems);
+    for (const EpcFieldCount& c : kEpcFieldCounts)
+        if (code == c.code) CheckCount(code, count, c.count(period), where, problems);
+    for (const DateFields& d : kEpcDates)
+        if (code == d.code) CheckDates(d, f, where, problems);
+    for (const DecimalFields& d : kEpcDecimals)
+        if (code == d.code) CheckPlaces(d, f, where, problems);
+}
+
 // The layout's checks of one line's fields; `f` holds REG as its first.
 void CheckFields(const std::vector<std::string>& f, const Period& period, const std::string& where,
                  std::vector<std::string>& problems) {
     const std::string& code = f[0];
     const int count = static_cast<int>(f.size());
     for (const FieldCount& c : kFieldCounts)
-        if (code == c.code && count != c.count(period))
-            problems.push_back(where + ": " + code + " tem " + std::to_string(count) + " campos, o leiaute pede " +
-                               std::to_string(c.count(period)));
+        if (code == c.code) CheckCount(code, count, c.count(period), where, problems);
     for (const auto& [fixed, n] : kFixedCounts)
-        if (code == fixed && count != n)
-            problems.push_back(where + ": " + code + " tem " + std::to_string(count) + " campos, o leiaute pede " +
-                               std::to_string(n));
+        if (code == fixed) CheckCount(code, count, n, where, problems);
     for (const DateFields& d : kDates)
-        if (code == d.code)
-            for (int n : d.fields)
-                if (n <= count && !f[n - 1].empty() && !IsDate(f[n - 1]))
-                    problems.push_back(where + ": campo " + std::to_string(n) + " não é uma data ddmmaaaa");
-    for (const DecimalFields& d : kDecimals) {
-        if (code != d.code) continue;
-        // G110's share of exits is its third-from-last field in every form
-        const int from = d.from < 0 ? count - 2 : d.from, to = d.to < 0 ? count - 2 : d.to;
-        for (int n = from; n <= to && n <= count; ++n)
-            if (!f[n - 1].empty() && !HasPlaces(f[n - 1], d.places))
-                problems.push_back(where + ": campo " + std::to_string(n) + " (" + f[n - 1] + ") sem " +
-                                   std::to_string(d.places) + " casas decimais");
-    }
+        if (code == d.code) CheckDates(d, f, where, problems);
+    for (const DecimalFields& d : kDecimals)
+        if (code == d.code) CheckPlaces(d, f, where, problems);
 }
 
 }  // namespace
@@ -197,6 +241,7 @@ std::vector<std::string> SpedRecount(const std::filesystem::path& file) {
     std::map<std::string, int> claimed9900;
     char block = 0;
     Period period{0, 0, 0};
+    bool epc = false;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         const std::string where = "linha " + std::to_string(n + 1) + " (" + line.substr(0, 12) + ")";
@@ -213,9 +258,14 @@ std::vector<std::string> SpedRecount(const std::filesystem::path& file) {
         ++perCode[code];
         if (code == "0000" && f.size() > 4) {
             const bool digits = f[1].find_first_not_of("0123456789") == std::string::npos && !f[1].empty();
-            period = {digits ? std::stoi(f[1]) : 0, Yyyymmdd(f[3]), Yyyymmdd(f[4])};
+            epc = f.size() == 14;
+            period = epc ? Period{digits ? std::stoi(f[1]) : 0, Yyyymmdd(f[5]), Yyyymmdd(f[6])}
+                         : Period{digits ? std::stoi(f[1]) : 0, Yyyymmdd(f[3]), Yyyymmdd(f[4])};
         }
-        CheckFields(f, period, where, problems);
+        if (epc)
+            CheckEpcFields(f, period, where, problems);
+        else
+            CheckFields(f, period, where, problems);
         const char b = code[0];
         if (code != "0000" && b != block) {
             if (code.substr(1) != "001") problems.push_back(where + ": bloco " + std::string(1, b) + " não começa por X001");

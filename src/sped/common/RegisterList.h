@@ -14,6 +14,7 @@ public:
     T& GetItem(int index) { return *items_.at(static_cast<std::size_t>(index)); }
     const T& GetItem(int index) const { return *items_.at(static_cast<std::size_t>(index)); }
     T& New() { return *items_.emplace_back(std::make_unique<T>()); }
+    T& NewItem() { return New(); }
     void Clear() { items_.clear(); }
 
     struct Iterator {

@@ -156,23 +156,7 @@ void TQkSPEDFiscal::AddEntry(std::string_view code, int count) {
 }
 
 void TQkSPEDFiscal::AddTypeEntries(const TBlocoEFD& block) {
-    for (const RegisterType& type : block.Types()) {
-        if (!block.HasData() && type.entry != Entry::EvenWithoutData) continue;
-        switch (type.entry) {
-            case Entry::Counted:
-            case Entry::EvenWithoutData:
-                if (const int n = block.Count(type.code); n > 0) AddEntry(type.code, n);
-                break;
-            case Entry::Always: AddEntry(type.code, block.Count(type.code)); break;
-            case Entry::OnceWithData: AddEntry(type.code, 1); break;
-            case Entry::CountOf:
-                if (const int n = block.Count(type.of); n > 0) AddEntry(type.code, n);
-                break;
-        }
-    }
-    // lines a hook added count under their own code, like any other
-    for (const std::string& code : block.OtherCodes())
-        if (code != "0000") AddEntry(code, block.Count(code));
+    sped::AddTypeEntries(block, [this](std::string_view code, int count) { AddEntry(code, count); });
 }
 
 void TQkSPEDFiscal::WriteBlock(std::size_t index, bool close) {

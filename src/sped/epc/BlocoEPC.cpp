@@ -1,0 +1,24 @@
+#include "sped/epc/BlocoEPC.h"
+
+#include "sped/epc/Bloco0.h"
+
+namespace qk::sped::epc {
+
+LineContext TBlocoEPC::LineGates() const {
+    LineContext c = TBlocoSPED::LineGates();
+    if (Bloco_0 != nullptr) c.version = static_cast<int>(Bloco_0->Registro0000.COD_VER);
+    return c;
+}
+
+void TBlocoEPC::WriteOpeningLine(const TOpenBlocos& r) {
+    if (StoredLines() == 0) Write(OpeningCode(), r, kOpeningRows);
+}
+
+void TBlocoEPC::WriteClosingLine(int& count) {
+    count = StoredLines() + 1;
+    TRegistroX990 closing{count};
+    static constexpr FieldRow<TRegistroX990> rows[] = {{"QTD_LIN", Kind::Int, &TRegistroX990::QTD_LIN}};
+    Write(ClosingCode(), closing, rows);
+}
+
+}  // namespace qk::sped::epc

@@ -1,0 +1,62 @@
+#pragma once
+// What every block writer of the EFD-Contribuições file has beyond the shared
+// block base: the link to block 0, whose register 0000 gives the layout
+// version its lines depend on, and the one opening and closing lines.
+
+#include "sped/common/BlocoSPED.h"
+#include "sped/common/Layout.h"
+#include "sped/epc/EPCBlocos.h"
+
+namespace qk::sped::epc {
+
+class TBloco_0;
+
+inline constexpr FieldRow<TOpenBlocos> kOpeningRows[] = {{"IND_MOV", Kind::Int, &TOpenBlocos::IND_MOV}};
+
+// The closing register of a block: its line count, its own line included.
+struct TRegistroX990 {
+    int QTD_LIN = 0;
+};
+
+class TBlocoEPC : public TBlocoSPED {
+public:
+    using TBlocoSPED::TBlocoSPED;
+
+    // Every block but 0 and 9 reads register 0000 through it.
+    TBloco_0* Bloco_0 = nullptr;
+
+    virtual TOpenBlocos& Opening() = 0;
+    const TOpenBlocos& Opening() const { return const_cast<TBlocoEPC*>(this)->Opening(); }
+    bool HasData() const override { return Opening().IND_MOV == 0; }
+    void SetHasData(bool data) { Opening().IND_MOV = data ? 0 : 1; }
+
+protected:
+    LineContext LineGates() const override;
+    // The opening line, once per generation: a block written in passes
+    // opens once.
+    void WriteOpeningLine(const TOpenBlocos& r);
+    // The closing line, counting every line the block stored and itself.
+    void WriteClosingLine(int& count);
+};
+
+// A block whose registers come with a later change: its frame alone.
+class TBlocoFrameEPC : public TBlocoEPC {
+public:
+    using TBlocoEPC::TBlocoEPC;
+
+    TOpenBlocos RegistroX001;
+    TRegistroX990 RegistroX990;
+
+    TOpenBlocos& Opening() override { return RegistroX001; }
+    void WriteOpening() override { WriteOpeningLine(RegistroX001); }
+    void WriteClosing() override { WriteClosingLine(RegistroX990.QTD_LIN); }
+    int ClosingCount() const override { return RegistroX990.QTD_LIN; }
+    void ResetClosingCount() override { RegistroX990.QTD_LIN = 0; }
+    void ClearRegisters() override {
+        TBlocoEPC::ClearRegisters();
+        RegistroX001 = {};
+        RegistroX990 = {};
+    }
+};
+
+}  // namespace qk::sped::epc
