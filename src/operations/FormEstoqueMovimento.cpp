@@ -12,6 +12,7 @@
 
 #include "app/Funcoes.h"
 #include "operations/FiscalLinks.h"
+#include "operations/FormEstoqueMovimentar.h"
 #include "operations/FormParts.h"
 #include "operations/OperationsCommon.h"
 #include "operations/Tables.h"
@@ -414,7 +415,9 @@ void TFormEstoqueMovimento::BTNCONSULTAPORTALNFEClick() {
 void TFormEstoqueMovimento::BTNCONSULTAMOVIMENTOClick() {
     const std::string key = QRY.Active() && !QRY.IsEmpty() ? QRY.FieldByName("NFE_CHAVE").AsString() : "";
     if (key.empty()) throw std::runtime_error("Selecione um Movimento com Chave de Acesso do Fornecedor !");
-    throw std::runtime_error("A Consulta do Movimento da Nota ainda não está disponível nesta versão do sistema.");
+    TFormEstoqueMovimentar entry;
+    entry.ShowSingleMovement(int(QRY.FieldByName("ID").AsInteger()));
+    entry.ShowModal();
 }
 
 std::optional<qk::DateTime> StockScreens::ManualMovement(int itemId, int unitId) {

@@ -15,6 +15,7 @@ class TDM;
 namespace qk::operations {
 
 using registry::ClosesOnExit;
+using registry::CountRows;
 using registry::NowText;
 using registry::Params;
 using registry::Reopen;

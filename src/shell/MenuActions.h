@@ -24,6 +24,7 @@
 #include "operations/FormCaixa.h"
 #include "operations/FormCONTAS.h"
 #include "operations/FormPEDIDO.h"
+#include "operations/PurchaseXmlImport.h"
 #include "operations/FormEstoqueMovimento.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Browser.h"
@@ -78,15 +79,20 @@ inline void OpenMakerPage(TFormMenu&) {
     ui::BrowserPort->OpenUrl(page);
 }
 
-// The DANFE (or DANFCe) of an XML file the user picks.
-inline void PrintPickedDANFE(invoicing::TDM_DFE& dfe) {
-    TNotasFiscais& notes = dfe.QkNFe1.NotasFiscais();
-    notes.Clear();
+// An XML file the user picks from the program's folder; empty when none.
+inline std::string PickXmlFile() {
     ui::FileRequest request;
     request.title = "Selecione o arquivo XML";
     request.initialDir = app::DM->BasePath;
     request.filter = "Arquivos XML (*.xml);;Todos os Arquivos (*.*)";
-    const std::string file = ui::Dialogs().PickFile(request);
+    return ui::Dialogs().PickFile(request);
+}
+
+// The DANFE (or DANFCe) of an XML file the user picks.
+inline void PrintPickedDANFE(invoicing::TDM_DFE& dfe) {
+    TNotasFiscais& notes = dfe.QkNFe1.NotasFiscais();
+    notes.Clear();
+    const std::string file = PickXmlFile();
     if (file.empty()) return;
     notes.LoadFromFile(file);
     if (notes.Count() == 0) throw std::runtime_error("Falha ao Carregar a Nota Fiscal!");
@@ -97,6 +103,16 @@ inline void PrintPickedDANFE(invoicing::TDM_DFE& dfe) {
 inline void PrintDANFEFromXml(TFormMenu&) {
     if (!invoicing::DM_DFE) throw std::runtime_error("O módulo fiscal não foi iniciado.");
     PrintPickedDANFE(*invoicing::DM_DFE);
+}
+
+// A supplier's NF-e XML the user picks, brought into payables and stock.
+inline void ImportPurchaseXml(TFormMenu&) {
+    if (!invoicing::DM_DFE) throw std::runtime_error("O módulo fiscal não foi iniciado.");
+    TNotasFiscais& notes = invoicing::DM_DFE->QkNFe1.NotasFiscais();
+    notes.Clear();
+    const std::string file = PickXmlFile();
+    if (file.empty()) return;
+    operations::PurchaseXmlImport(notes).Import(file);
 }
 
 inline void CloseMainWindow(TFormMenu& m) { m.Close(); }
@@ -159,7 +175,7 @@ inline constexpr MenuAction kActions[] = {
     {"ActionTabPrazo", "Faturamento - Prazos de Parcelamento", kF1, -1, "", "TFormPrazoParcelamento", &Open<registry::TFormPrazoParcelamento>},
     {"ActionTabObsNota", "Faturamento - Observações para Nota Fiscal Eletrônica", kF1, -1, "", "TFormObsNota",
      nullptr},
-    {"ActionAbrirXML", "Importar Arquivo XML...", kF2, 17, "", "purchase NF-e XML import", nullptr},
+    {"ActionAbrirXML", "Importar Arquivo XML...", kF2, 17, "", "purchase NF-e XML import", &ImportPurchaseXml},
     {"ActionNotasDestinadasParaMeuDoc", "Notas destinadas para meu CNPJ/CPF", kF2, 31, "", "TFormManifestacaoDFe",
      &Open<invoicing::TFormManifestacaoDFe>},
     {"ActionEstoqueItem", "Itens do Estoque", kF3, 27, "", "TFormEstoqueItem", &Open<registry::TFormEstoqueItem>},
