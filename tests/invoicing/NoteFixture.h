@@ -113,8 +113,14 @@ struct NoteFixture : MasterDataFixture {
         WriteFiscalSettings(authority->ClientPfx().string(), authority->ClientPassword());
         dfe->LoadAllSettings();
         TConfiguracoesNFe& conf = dfe->QkNFe1.Configuracoes();
-        std::vector<std::string> params = {"[NFe_RS_H]"};
-        for (const auto& [key, name] : services) params.push_back(key + "=" + authority->Url(name));
+        std::vector<std::string> params;
+        for (const char* section : {"[NFe_RS_H]", "[NFCe_RS_H]"}) {
+            params.push_back(section);
+            for (const auto& [key, name] : services) params.push_back(key + "=" + authority->Url(name));
+        }
+        // printed in a receipt's QR code, never fetched
+        params.push_back("URL-QRCode=" + authority->Url("qrcode"));
+        params.push_back("URL-ConsultaNFCe=" + authority->Url("consulta"));
         conf.WebServices().setParams(params);
         dfe->QkNFe1.LoadServicesIni(false);
         dfe->QkNFe1.SSL().ArquivoCA = authority->CaFile().string();
@@ -127,6 +133,8 @@ struct NoteFixture : MasterDataFixture {
         IniFile certificate(dir / (cd + ".ini"));
         certificate.WriteString(cd, "edtArquivoPFX", pfx);
         Funcoes::WriteScrambledIni(certificate, cd, "edtSenha", password);
+        certificate.WriteString(cd, "edtIdToken", "000001");
+        certificate.WriteString(cd, "edtToken", "CODIGO-DE-SEGURANCA-DE-TESTE");
         IniFile ws(dir / "ConfigWS.ini");
         ws.WriteInteger("ConfigWS", "RadioGroupBIBLIOTECA", 1);
         ws.WriteString("ConfigWS", "cbUF", "RS");

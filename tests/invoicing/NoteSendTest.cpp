@@ -195,3 +195,42 @@ TEST_F(NoteSend, APresentationPrintsPlaceholdersForTheIssuerWhileTheStoredXmlKee
     EXPECT_NE(xml.find("<CNPJ>11222333000181</CNPJ>"), std::string::npos);
     EXPECT_NE(xml.find("<IE>0960000019</IE>"), std::string::npos);
 }
+
+TEST_F(NoteSend, AConsumerReceiptIsAuthorisedInTheExchangeThatSendsIt) {
+    Exec("INSERT INTO SERIE (ID, DATA_CADASTRO, ATIVO, ID_USUARIO, NUMERO_CAIXA, MODELO, SERIE, ULTIMO_NUMERO, "
+         "SUGERE_CFOP, PRAZO_ACEITA, PRAZO_ACEITA_ENTRADA, PRAZO_CONFISSAO_DIVIDA, ACESSO_CADGERAL) "
+         "VALUES (2, '2024-01-01 10:00', 'S', 1, 1, 65, 1, 0, 5102, 'N', 'N', 'N', 'N')");
+    Exec("INSERT INTO FORMA_PAGAMENTO (ID, DATA_CADASTRO, ATIVO, CODIGO_NFE, NOME) VALUES (1, '2024-01-01 10:00', "
+         "'S', '01', 'DINHEIRO')");
+    invoicing::NotaEngine receipt(*dm, *dfe, 2);
+    NewNoteWith(receipt, {{1, 2, 5}});
+    receipt.QRYNOTA.FieldByName("CODIGO_CONSFINAL").SetAsString("1");
+    receipt.QRYNOTA.FieldByName("CODIGO_PRESENCA").SetAsString("1");
+    db::Query& p = receipt.QRYNOTA_PAGAMENTO;
+    p.Append();
+    p.FieldByName("ID").SetAsInteger(0);
+    p.FieldByName("ID_NOTA").SetAsInteger(0);
+    p.FieldByName("ATIVO").SetAsString("S");
+    p.FieldByName("DATA_CADASTRO").SetAsString("2026-12-15 10:00");
+    p.FieldByName("ID_FORMA_PAGAMENTO").SetAsInteger(1);
+    p.FieldByName("AVISTA_APRAZO").SetAsString("V");
+    p.FieldByName("CODIGO_TIPO").SetAsString("01");
+    p.FieldByName("VALOR_PAGAMENTO").SetAsFloat(10);
+    p.FieldByName("VALOR_TROCO").SetAsFloat(0);
+    p.Post();
+    receipt.SaveNote();
+    receipt.BuildNFe();
+    const int id = receipt.NoteId();
+    receipt.SendNote(id);
+    EXPECT_TRUE(dialogs.shown.empty()) << dfe->FormStatus1().lblStatus->text().toStdString() << "\n"
+                                       << dfe->FormStatus1().MemoResposta->toPlainText().toStdString();
+    const std::string key = receipt.QRYNOTA.FieldByName("NFE_CHAVE").AsString();
+    EXPECT_EQ(Column(id, "NFE_PROTOCOLO"), ledger->ProtocolOf(key));
+    EXPECT_EQ(Column(id, "NFE_CSTAT"), "100");
+    int polls = 0;
+    for (const auto& r : authority->Requests()) {
+        polls += r.service == "NFeRetAutorizacao4";
+        EXPECT_EQ(r.Problems(), "") << r.service;
+    }
+    EXPECT_EQ(polls, 0);
+}
