@@ -416,3 +416,28 @@ TEST(DAMDFe, TheLinkToTheComponentAndTheAbstractEntryPoints) {
     EXPECT_EQ(abstract.TamanhoPapel, tpA4);
     EXPECT_EQ(abstract.ImprimeDadosExtras, deValorTotal | deRelacaoDFe);
 }
+
+TEST(DAMDFe, FailuresOfThePrinterOrTheFolderReachTheCaller) {
+    ManifestRun run;
+    run.Add(1);
+    run.printer.Impressora = "Impressora Inexistente";
+    try {
+        run.printer.ImprimirDAMDFe(nullptr);
+        ADD_FAILURE();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Impressora não encontrada: Impressora Inexistente");
+    }
+
+    // A folder that cannot be made: nothing is named as written.
+    qk::test::WriteFile(run.dir / "arquivo", "x");
+    run.printer.ImprimirDAMDFePDF(nullptr);
+    ASSERT_FALSE(run.printer.ArquivoPDF().empty());
+    run.printer.setPathPDF((run.dir / "arquivo" / "pdf").string());
+    try {
+        run.printer.ImprimirDAMDFePDF(nullptr);
+        ADD_FAILURE();
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(StartsWith(e.what(), "Erro ao gerar PDF. Diretório: ")) << e.what();
+    }
+    EXPECT_EQ(run.printer.ArquivoPDF(), "");
+}
