@@ -62,13 +62,28 @@ struct NoteFixture : MasterDataFixture {
         double unitValue;
         std::string cst = "00";
     };
+    // A new child row, unsaved, as the editors start one.
+    static void Row(db::Query& q) {
+        q.Append();
+        q.FieldByName("ID").SetAsInteger(0);
+        q.FieldByName("ID_NOTA").SetAsInteger(0);
+        q.FieldByName("ATIVO").SetAsString("S");
+        q.FieldByName("DATA_CADASTRO").SetAsString("2026-12-15 10:00");
+    }
+    // A payment line of that form, its NF-e code and value.
+    static void Payment(invoicing::NotaEngine& e, int form, const char* code, double value, double change = 0) {
+        db::Query& p = e.QRYNOTA_PAGAMENTO;
+        Row(p);
+        p.FieldByName("ID_FORMA_PAGAMENTO").SetAsInteger(form);
+        p.FieldByName("AVISTA_APRAZO").SetAsString("V");
+        p.FieldByName("CODIGO_TIPO").SetAsString(code);
+        p.FieldByName("VALOR_PAGAMENTO").SetAsFloat(value);
+        p.FieldByName("VALOR_TROCO").SetAsFloat(change);
+        p.Post();
+    }
     static void AddLine(invoicing::NotaEngine& e, int number, const Line& l) {
         db::Query& i = e.QRYNOTA_ITEM;
-        i.Append();
-        i.FieldByName("ID").SetAsInteger(0);
-        i.FieldByName("ID_NOTA").SetAsInteger(0);
-        i.FieldByName("ATIVO").SetAsString("S");
-        i.FieldByName("DATA_CADASTRO").SetAsString("2026-12-15 10:00");
+        Row(i);
         for (int k = 0; k < i.FieldCount(); ++k)
             if (db::IsDecimalType(i.Fields(k).DataType)) i.Fields(k).SetAsFloat(0);
         i.FieldByName("ID_ITEM").SetAsInteger(l.item);

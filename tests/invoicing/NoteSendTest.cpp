@@ -49,11 +49,7 @@ struct NoteSend : test::NoteFixture {
         engine->CopyRecipient(2);
         for (auto [day, value] : {std::pair{15, 6.5}, {45, 6.5}}) {
             db::Query& p = engine->QRYNOTA_PARCELA;
-            p.Append();
-            p.FieldByName("ID").SetAsInteger(0);
-            p.FieldByName("ID_NOTA").SetAsInteger(0);
-            p.FieldByName("ATIVO").SetAsString("S");
-            p.FieldByName("DATA_CADASTRO").SetAsString("2026-12-15 10:00");
+            Row(p);
             p.FieldByName("DATA_VENCIMENTO").SetAsDateTime(DateTime::Today().AddDays(day));
             p.FieldByName("VALOR_PARCELA").SetAsFloat(value);
             p.Post();
@@ -206,18 +202,7 @@ TEST_F(NoteSend, AConsumerReceiptIsAuthorisedInTheExchangeThatSendsIt) {
     NewNoteWith(receipt, {{1, 2, 5}});
     receipt.QRYNOTA.FieldByName("CODIGO_CONSFINAL").SetAsString("1");
     receipt.QRYNOTA.FieldByName("CODIGO_PRESENCA").SetAsString("1");
-    db::Query& p = receipt.QRYNOTA_PAGAMENTO;
-    p.Append();
-    p.FieldByName("ID").SetAsInteger(0);
-    p.FieldByName("ID_NOTA").SetAsInteger(0);
-    p.FieldByName("ATIVO").SetAsString("S");
-    p.FieldByName("DATA_CADASTRO").SetAsString("2026-12-15 10:00");
-    p.FieldByName("ID_FORMA_PAGAMENTO").SetAsInteger(1);
-    p.FieldByName("AVISTA_APRAZO").SetAsString("V");
-    p.FieldByName("CODIGO_TIPO").SetAsString("01");
-    p.FieldByName("VALOR_PAGAMENTO").SetAsFloat(10);
-    p.FieldByName("VALOR_TROCO").SetAsFloat(0);
-    p.Post();
+    Payment(receipt, 1, "01", 10);
     receipt.SaveNote();
     receipt.BuildNFe();
     const int id = receipt.NoteId();

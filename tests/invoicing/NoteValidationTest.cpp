@@ -49,23 +49,6 @@ struct NoteValidation : test::NoteFixture {
         engine->View = &window;
     }
 
-    static void Row(db::Query& q) {
-        q.Append();
-        q.FieldByName("ID").SetAsInteger(0);
-        q.FieldByName("ID_NOTA").SetAsInteger(0);
-        q.FieldByName("ATIVO").SetAsString("S");
-        q.FieldByName("DATA_CADASTRO").SetAsString("2026-12-15 10:00");
-    }
-    static void Payment(invoicing::NotaEngine& e, int form, const char* code, double value, double change = 0) {
-        db::Query& p = e.QRYNOTA_PAGAMENTO;
-        Row(p);
-        p.FieldByName("ID_FORMA_PAGAMENTO").SetAsInteger(form);
-        p.FieldByName("AVISTA_APRAZO").SetAsString("V");
-        p.FieldByName("CODIGO_TIPO").SetAsString(code);
-        p.FieldByName("VALOR_PAGAMENTO").SetAsFloat(value);
-        p.FieldByName("VALOR_TROCO").SetAsFloat(change);
-        p.Post();
-    }
     void Instalments(std::initializer_list<double> values) {
         int day = 0;
         for (double v : values) {
