@@ -233,13 +233,7 @@ TFormCONTAS::TFormCONTAS()
         l->addRow(QString::fromUtf8(label), e);
     };
     auto lookup = [&](QWidget* parent, const char* field, ui::DataSource* list) {
-        auto* c = new ui::DBLookupComboBox(parent);
-        c->setObjectName(QString("DBLookupComboBox") + field);
-        c->Bind(&DTS, field);
-        c->setListSource(list);
-        c->setKeyField("ID");
-        c->setListField("NOME");
-        return c;
+        return NewLookup(parent, &DTS, field, list, "NOME");
     };
     date(dl, GroupBoxDADOSCONTA, "Data Emissão", "DATA_EMISSAO");
     date(dl, GroupBoxDADOSCONTA, "Data Vencimento", "DATA_VENCIMENTO");

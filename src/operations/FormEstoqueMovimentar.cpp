@@ -104,13 +104,7 @@ TFormEstoqueMovimentar::TFormEstoqueMovimentar()
         t->setObjectName(QString("DBText") + field);
         rl->addRow(QString::fromUtf8(label), t);
     }
-    auto* unit = new ui::DBLookupComboBox(row);
-    unit->setObjectName("DBLookupComboBoxID_UNIDADE");
-    unit->Bind(&DTSESTOQUE_MOVIMENTO, "ID_UNIDADE");
-    unit->setListSource(&DTSUNIDADE);
-    unit->setKeyField("ID");
-    unit->setListField("SIGLA");
-    rl->addRow("Unidade", unit);
+    rl->addRow("Unidade", NewLookup(row, &DTSESTOQUE_MOVIMENTO, "ID_UNIDADE", &DTSUNIDADE, "SIGLA"));
     for (auto [label, field] : {std::pair{"Quantidade", "QUANTIDADE"}, {"Valor Unitário R$", "VALOR_UNITARIO"},
                                 {"Valor Total R$", "VALOR_TOTAL"}}) {
         auto* e = new ui::DBEdit(&DTSESTOQUE_MOVIMENTO, field, row);

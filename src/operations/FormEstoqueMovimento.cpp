@@ -139,13 +139,7 @@ TFormEstoqueMovimento::TFormEstoqueMovimento()
     date->setObjectName("DBDateEditDATA_MOVIMENTO");
     AddEditRow("Data Movimento", date);
     AddDBEdit("Quantidade", "QUANTIDADE");
-    auto* unit = new ui::DBLookupComboBox(TabSheetMANUTENCAO);
-    unit->setObjectName("DBLookupComboBoxID_UNIDADE");
-    unit->Bind(&DTS, "ID_UNIDADE");
-    unit->setListSource(&DTSUNIDADE);
-    unit->setKeyField("ID");
-    unit->setListField("SIGLA");
-    AddEditRow("Unidade", unit);
+    AddEditRow("Unidade", NewLookup(TabSheetMANUTENCAO, &DTS, "ID_UNIDADE", &DTSUNIDADE, "SIGLA"));
     AddDBEdit("Valor Unitário R$", "VALOR_UNITARIO");
     AddDBEdit("Valor Total R$", "VALOR_TOTAL");
 

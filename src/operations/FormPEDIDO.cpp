@@ -254,9 +254,7 @@ TFormPEDIDO::TFormPEDIDO()
         registry::TFormEstoqueSaldo balance;
         balance.RecalculateItemBalance(year, month, item);
     };
-    QRYVENDEDOR.AddField("ID", FieldType::Integer);
-    QRYVENDEDOR.AddField("NOME", FieldType::String, 200);
-    Reopen(QRYVENDEDOR, {"SELECT P.ID, P.NOME", "FROM PESSOA P", "JOIN VENDEDOR V ON (V.ID_PESSOA = P.ID)"});
+    OpenSellers(QRYVENDEDOR);
     DTSPEDIDO.OnStateChange = [this](ui::DataSource&) { UpdateButtons(); };
     DTSPEDIDO_ITEM.OnStateChange = [this](ui::DataSource&) { UpdateButtons(); };
 
@@ -331,12 +329,7 @@ TFormPEDIDO::TFormPEDIDO()
 
     auto* more = new QWidget;
     auto* ml = new QFormLayout(more);
-    auto* seller = new ui::DBLookupComboBox(more);
-    seller->setObjectName("DBLookupComboBoxID_VENDEDOR");
-    seller->Bind(&DTSPEDIDO, "ID_VENDEDOR");
-    seller->setListSource(&DTSVENDEDOR);
-    seller->setKeyField("ID");
-    seller->setListField("NOME");
+    auto* seller = NewLookup(more, &DTSPEDIDO, "ID_VENDEDOR", &DTSVENDEDOR, "NOME");
     BTNLIMPAVENDEDOR = NewButton(nullptr, "BTNLIMPAVENDEDOR", "Limpar");
     ml->addRow("Vendedor", InRow(more, {seller, BTNLIMPAVENDEDOR}));
     auto* date = new ui::DBDateEdit(&DTSPEDIDO, "DATA_EMISSAO", more);
@@ -349,24 +342,15 @@ TFormPEDIDO::TFormPEDIDO()
     PageControl1->addTab(more, "Complemento");
     root->addWidget(PageControl1, 1);
 
-    auto* bar = new QHBoxLayout;
-    for (auto [member, name, caption] :
-         {std::tuple{&BTNCONSULTA, "BTNCONSULTA", "Consultar Pedidos"}, {&BTNINCLUSAO, "BTNINCLUSAO", "Incluir Pedido"},
-          {&BTNALTERACAO, "BTNALTERACAO", "Alterar"}, {&BTNEXCLUSAO, "BTNEXCLUSAO", "Excluir"},
-          {&BTNCANCELAR, "BTNCANCELAR", "Cancelar"}, {&BTNGRAVAR, "BTNGRAVAR", "Gravar"},
-          {&BTNIMPRIMIR, "BTNIMPRIMIR", "Imprimir"}, {&BTNSAIR, "BTNSAIR", "Sair"}}) {
-        *member = NewButton(this, name, caption);
-        bar->addWidget(*member);
-    }
-    root->addLayout(bar);
+    root->addWidget(ButtonBar(*this, {{&BTNCONSULTA, "BTNCONSULTA", "Consultar Pedidos", [this] { BTNCONSULTAClick(); }},
+                                      {&BTNINCLUSAO, "BTNINCLUSAO", "Incluir Pedido", [this] { BTNINCLUSAOClick(); }},
+                                      {&BTNALTERACAO, "BTNALTERACAO", "Alterar", [this] { BTNALTERACAOClick(); }},
+                                      {&BTNEXCLUSAO, "BTNEXCLUSAO", "Excluir", nullptr},
+                                      {&BTNCANCELAR, "BTNCANCELAR", "Cancelar", [this] { BTNCANCELARClick(); }},
+                                      {&BTNGRAVAR, "BTNGRAVAR", "Gravar", [this] { BTNGRAVARClick(); }},
+                                      {&BTNIMPRIMIR, "BTNIMPRIMIR", "Imprimir", [this] { BTNIMPRIMIRClick(); }},
+                                      {&BTNSAIR, "BTNSAIR", "Sair", [this] { Close(); }}}));
 
-    ConnectClick(BTNCONSULTA, [this] { BTNCONSULTAClick(); });
-    ConnectClick(BTNINCLUSAO, [this] { BTNINCLUSAOClick(); });
-    ConnectClick(BTNALTERACAO, [this] { BTNALTERACAOClick(); });
-    ConnectClick(BTNCANCELAR, [this] { BTNCANCELARClick(); });
-    ConnectClick(BTNGRAVAR, [this] { BTNGRAVARClick(); });
-    ConnectClick(BTNIMPRIMIR, [this] { BTNIMPRIMIRClick(); });
-    ConnectClick(BTNSAIR, [this] { Close(); });
     ConnectClick(BTNBUSCAPESSOA, [this] { BTNBUSCAPESSOAClick(); });
     ConnectClick(BTNBUSCAITEM, [this] { BTNBUSCAITEMClick(); });
     ConnectClick(BTNLIMPAVENDEDOR, [this] { BTNLIMPAVENDEDORClick(); });

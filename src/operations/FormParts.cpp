@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/Form.h"
 
 namespace qk::operations {
@@ -33,6 +34,29 @@ QWidget* ChoiceButtons(ui::Form& dialog, QPushButton*& select, QPushButton*& can
     dialog.ConnectClick(select, nullptr, ui::ModalResult::Ok);
     dialog.ConnectClick(cancel, nullptr, ui::ModalResult::Cancel);
     return InRow(&dialog, {new QWidget, select, cancel});
+}
+
+ui::DBLookupComboBox* NewLookup(QWidget* parent, ui::DataSource* source, const char* field, ui::DataSource* list,
+                                const char* listField) {
+    auto* c = new ui::DBLookupComboBox(parent);
+    c->setObjectName(QString("DBLookupComboBox") + field);
+    c->Bind(source, field);
+    c->setListSource(list);
+    c->setKeyField("ID");
+    c->setListField(listField);
+    return c;
+}
+
+QWidget* ButtonBar(ui::Form& window, std::initializer_list<BarButton> buttons) {
+    auto* bar = new QWidget(&window);
+    auto* l = new QHBoxLayout(bar);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (const BarButton& b : buttons) {
+        *b.member = NewButton(bar, b.name, b.caption);
+        l->addWidget(*b.member);
+        if (b.click) window.ConnectClick(*b.member, b.click);
+    }
+    return bar;
 }
 
 }  // namespace qk::operations

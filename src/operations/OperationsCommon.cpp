@@ -41,6 +41,14 @@ double TotalValue(double unitValue, double quantity) {
     return (qk::Money::FromDouble(unitValue) * qk::Money::FromDouble(quantity)).ToDouble();
 }
 
+void OpenSellers(db::Query& q) {
+    if (q.FieldCount() == 0) {
+        q.AddField("ID", db::FieldType::Integer);
+        q.AddField("NOME", db::FieldType::String, 200);
+    }
+    Reopen(q, {"SELECT P.ID, P.NOME", "FROM PESSOA P", "JOIN VENDEDOR V ON (V.ID_PESSOA = P.ID)"});
+}
+
 std::string PersonLine(db::Query& q, const db::Value& id) {
     if (id.IsNull()) return {};
     ClosesOnExit closes(q);

@@ -37,6 +37,9 @@ inline qk::Money AsMoney(double column) { return qk::Money::FromDouble(column); 
 // Unit value × quantity, exact to four places, as the total columns hold it.
 double TotalValue(double unitValue, double quantity);
 
+// Opens q on the people with a seller's role (ID, NOME), for the seller lists.
+void OpenSellers(db::Query& q);
+
 // The person's line as the screens show it (state, masked document, name),
 // read on q; empty for a null id or a person that is not there.
 std::string PersonLine(db::Query& q, const db::Value& id);

@@ -238,6 +238,25 @@ inline constexpr ColumnDecl kEstoqueMovrastroColumns[] = {
 };
 inline constexpr db::TableDecl ESTOQUE_MOVRASTRO{"ESTOQUE_MOVRASTRO", kEstoqueMovrastroColumns};
 
-inline constexpr db::TableDecl kAllTables[] = {PEDIDO, PEDIDO_ITEM, PEDIDO_PAGAMENTO, CONTA, CAIXA, ESTOQUE_MOVIMENTO, ESTOQUE_MOVRASTRO};
+inline constexpr ColumnDecl kServicoColumns[] = {
+    {"ID", FieldType::Integer},
+    {"DATA_CADASTRO", FieldType::String, 20},
+    {"ULTIMA_EDICAO", FieldType::String, 20},
+    {"ATIVO", FieldType::FixedChar, 1},
+    {"ID_CLIENTE", FieldType::Integer},
+    {"ID_OPERADOR", FieldType::Integer},
+    {"ID_VENDEDOR", FieldType::Integer},
+    {"ID_PRAZO", FieldType::Integer},
+    {"SITUACAO", FieldType::FixedChar, 1},
+    {"TIPO", FieldType::FixedChar, 1},
+    {"DATA_EMISSAO", FieldType::Date},
+    {"HORA_EMISSAO", FieldType::FixedChar, 5},
+    {"VALOR_SERVICO", FieldType::Float},
+    {"OBS_PROBLEMA", FieldType::Memo},
+    {"OBS_SERVICO", FieldType::Memo},
+};
+inline constexpr db::TableDecl SERVICO{"SERVICO", kServicoColumns};
+
+inline constexpr db::TableDecl kAllTables[] = {PEDIDO, PEDIDO_ITEM, PEDIDO_PAGAMENTO, CONTA, CAIXA, ESTOQUE_MOVIMENTO, ESTOQUE_MOVRASTRO, SERVICO};
 
 }  // namespace qk::operations::tables

@@ -23,6 +23,7 @@
 #include "operations/FormBanco.h"
 #include "operations/FormCaixa.h"
 #include "operations/FormCONTAS.h"
+#include "operations/FormOrdemServico.h"
 #include "operations/FormPEDIDO.h"
 #include "operations/PurchaseXmlImport.h"
 #include "operations/FormEstoqueMovimento.h"
@@ -184,7 +185,7 @@ inline constexpr MenuAction kActions[] = {
     {"ActionEstoqueArqBalanca", "Arquivo para Balança", kF3, 22, "", "scale items file",
      &InWindow<app::ActionEstoqueArqBalancaExecute>},
     {"ActionPEDIDO", "Pedido / Orçamento / Pré-venda", kF4, 18, "", "TFormPEDIDO", &Open<operations::TFormPEDIDO>},
-    {"ActionOrdemServico", "Ordem de Serviço", kF4, 32, "", "TFormOrdemServico", nullptr},
+    {"ActionOrdemServico", "Ordem de Serviço", kF4, 32, "", "TFormOrdemServico", &Open<operations::TFormOrdemServico>},
     {"ActionNFeEmitir", "Emitir NF-e modelo 55", kF5, 31, "", "series menu", nullptr, None, "PopupMenuNFE"},
     {"ActionNFCeEmitir", "PDV - NFC-e modelo 65", kF5, 30, "", "series menu", nullptr, None, "PopupMenuPDV"},
     {"ActionNFeCancelar", "Cancelar NF-e", kF5, 3, "", "series menu", nullptr, None, "PopupMenuNFECancelar"},
