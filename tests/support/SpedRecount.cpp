@@ -118,7 +118,9 @@ const DecimalFields kDecimals[] = {
 const std::pair<const char*, int> kEpcFixedCounts[] = {
     {"0000", 14}, {"0001", 2}, {"0035", 4}, {"0100", 14}, {"0111", 6}, {"0120", 3}, {"0140", 9}, {"0145", 6},
     {"0150", 13}, {"0190", 3}, {"0200", 12}, {"0205", 5}, {"0206", 2}, {"0208", 4}, {"0400", 3}, {"0450", 3},
-    {"0500", 9}, {"0600", 4}, {"0900", 15}, {"0990", 2},
+    {"0500", 9}, {"0600", 4}, {"0900", 15}, {"0990", 2}, {"C010", 3}, {"C100", 29}, {"C110", 3}, {"C111", 3},
+    {"C120", 6}, {"C170", 37}, {"C175", 18}, {"C180", 8}, {"C181", 11}, {"C185", 11}, {"C188", 3}, {"M200", 13},
+    {"M205", 4}, {"M211", 6}, {"M600", 13}, {"M605", 4}, {"M611", 6},
 };
 struct EpcFieldCount {
     const char* code;
@@ -127,9 +129,15 @@ struct EpcFieldCount {
 // Versions by the code 0000 carries: "001" to "006".
 const EpcFieldCount kEpcFieldCounts[] = {
     {"0110", [](const Period& p) { return p.version >= 3 ? 5 : 4; }},
+    {"M210", [](const Period& p) { return p.version >= 5 ? 16 : 13; }},
+    {"M610", [](const Period& p) { return p.version >= 5 ? 16 : 13; }},
 };
-const DateFields kEpcDates[] = {{"0000", {6, 7}}, {"0205", {3, 4}}, {"0500", {2}}, {"0600", {2}}};
-const DecimalFields kEpcDecimals[] = {{"0111", 2, 6, 2}, {"0145", 3, 5, 2}, {"0900", 2, 15, 2}};
+const DateFields kEpcDates[] = {{"0000", {6, 7}}, {"0205", {3, 4}}, {"0500", {2}}, {"0600", {2}},
+                                {"C100", {10, 11}}, {"C180", {3, 4}}};
+const DecimalFields kEpcDecimals[] = {{"0111", 2, 6, 2}, {"0145", 3, 5, 2}, {"0900", 2, 15, 2}, {"C100", 12, 12, 2},
+                                      {"C170", 5, 5, 5},  {"C170", 7, 8, 2},  {"C170", 26, 26, 2},
+                                      {"C170", 27, 27, 4}, {"C170", 30, 30, 2}, {"M200", 2, 13, 2},
+                                      {"M600", 2, 13, 2}};
 
 int Yyyymmdd(const std::string& ddmmyyyy) {
     if (ddmmyyyy.size() != 8) return 0;

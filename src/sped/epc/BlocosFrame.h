@@ -2,6 +2,8 @@
 // Blocks of the file whose registers are written by their own writers; each
 // has its opening and closing register under its own name.
 
+#include "sped/epc/BlocoC.h"
+#include "sped/epc/BlocoM.h"
 #include "sped/epc/BlocoEPC.h"
 
 namespace qk::sped::epc {
@@ -15,11 +17,9 @@ namespace qk::sped::epc {
     };
 
 QK_EPC_FRAME(A)
-QK_EPC_FRAME(C)
 QK_EPC_FRAME(D)
 QK_EPC_FRAME(F)
 QK_EPC_FRAME(I)
-QK_EPC_FRAME(M)
 QK_EPC_FRAME(P)
 QK_EPC_FRAME(1)
 
