@@ -18,6 +18,7 @@ TQkBoleto::TQkBoleto()
       configuracoes_(std::make_unique<TQkConfiguracoes>()) {}
 
 TQkBoleto::~TQkBoleto() {
+    SetQkBoletoFC(nullptr);
     titulos_.clear();
     banco_.reset();
 }
@@ -25,6 +26,25 @@ TQkBoleto::~TQkBoleto() {
 TQkTitulo& TQkBoleto::AddNewTitulo() {
     titulos_.push_back(std::make_unique<TQkTitulo>(*this));
     return *titulos_.back();
+}
+
+void TQkBoleto::SetQkBoletoFC(TQkBoletoFCClass* p) {
+    if (p == printer_) return;
+    if (printer_) printer_->SetQkBoleto(nullptr);
+    if (p) p->SetQkBoleto(this);
+}
+
+void TQkBoleto::Imprimir() {
+    if (!printer_) throw std::runtime_error("Nenhum componente \"QkBoletoFC\" associado");
+    if (banco_->Numero() == 0) throw std::runtime_error("Banco não definido, impossivel listar boleto");
+    CheckRequiredData();
+    printer_->Imprimir();
+}
+
+void TQkBoleto::GerarPDF() {
+    if (!printer_) throw std::runtime_error("Nenhum componente \"QkBoletoFC\" associado");
+    CheckRequiredData();
+    printer_->GerarPDF();
 }
 
 void TQkBoleto::CheckRequiredData() const {

@@ -3,6 +3,7 @@
 // writes remittance files and reads return files through the bank layout.
 
 #include "boleto/Banco.h"
+#include "boleto/BoletoFC.h"
 #include "boleto/Titulo.h"
 #include "boleto/WebService.h"
 
@@ -58,10 +59,18 @@ public:
     // Reads a return file (CNAB 400 or 240 by its line length) in place of the titles.
     void LerRetorno(const std::filesystem::path& arquivo);
 
+    // The printer linked both ways: setting one side sets the other.
+    TQkBoletoFCClass* QkBoletoFC() const { return printer_; }
+    void SetQkBoletoFC(TQkBoletoFCClass* p);
+    void Imprimir();
+    void GerarPDF();
+
     // The standard instruction sentences of one title, appended to `linhas`.
     void AddStandardInstructions(const TQkTitulo& t, std::vector<std::string>& linhas) const;
 
 private:
+    friend class TQkBoletoFCClass;
+    TQkBoletoFCClass* printer_ = nullptr;
     std::unique_ptr<TQkCedente> cedente_;
     std::unique_ptr<TQkBanco> banco_;
     std::unique_ptr<TQkConfiguracoes> configuracoes_;

@@ -39,4 +39,31 @@ int Mod11NossoNumero(const std::string& digits) {
     return r < 2 ? 0 : 11 - r;
 }
 
+void ConfigureMercantil(boleto::TQkBoleto& b) {
+    b.Banco().SetTipoCobranca(boleto::TipoCobrancaFromBankNumber(389));
+    FillCedente(b.Cedente());
+    b.Cedente().Modalidade = "22";
+}
+
+boleto::TQkTitulo& AddTitle(boleto::TQkBoleto& b, const std::string& nn, DateTime venc, Money valor, const std::string& doc) {
+    boleto::TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("9");
+    t.SetNossoNumero(nn);
+    t.SetVencimento(venc);
+    t.SetValorDocumento(valor);
+    t.NumeroDocumento = doc;
+    t.SeuNumero = nn;
+    t.DataDocumento = DateTime::FromDate(2026, 12, 1);
+    t.Sacado.NomeSacado = "Joao da Silva";
+    t.Sacado.Pessoa = boleto::TQkPessoa::pFisica;
+    t.Sacado.CNPJCPF = "529.982.247-25";
+    t.Sacado.Logradouro = "Rua A ";
+    t.Sacado.Numero = "10";
+    t.Sacado.Bairro = "Centro";
+    t.Sacado.CEP = "30110";
+    t.Sacado.Cidade = "Belo Horizonte";
+    t.Sacado.UF = "MG";
+    return t;
+}
+
 } // namespace qk::test

@@ -2,6 +2,7 @@
 // What the boleto tests share: a beneficiary and the FEBRABAN digit rules,
 // computed here without the program's calculator.
 
+#include "boleto/Boleto.h"
 #include "boleto/Titulo.h"
 
 #include <string>
@@ -10,6 +11,10 @@ namespace qk::test {
 
 // A beneficiary at branch 0123-4, account 0000012345-6, code 123456789.
 void FillCedente(boleto::TQkCedente& c);
+// A Mercantil beneficiary, and a title of carteira 9 for a payer in Belo Horizonte.
+void ConfigureMercantil(boleto::TQkBoleto& b);
+boleto::TQkTitulo& AddTitle(boleto::TQkBoleto& b, const std::string& nn, DateTime venc, Money valor,
+                            const std::string& doc);
 
 // 11 - (sum mod 11) over weights 2..9 from the right; 0, 10 and 11 give 1.
 int Mod11Barcode(const std::string& digits43);

@@ -20,33 +20,8 @@ namespace {
 DateTime D(int y, int m, int d) { return DateTime::FromDate(y, m, d); }
 Money M(const char* s) { return Money::Parse(s); }
 
-void ConfigureMercantil(TQkBoleto& b) {
-    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(389));
-    qk::test::FillCedente(b.Cedente());
-    b.Cedente().Modalidade = "22";
-}
-
-TQkTitulo& AddTitle(TQkBoleto& b, const std::string& nn, DateTime venc, Money valor, const std::string& doc) {
-    TQkTitulo& t = b.AddNewTitulo();
-    t.SetCarteira("9");
-    t.SetNossoNumero(nn);
-    t.SetVencimento(venc);
-    t.SetValorDocumento(valor);
-    t.NumeroDocumento = doc;
-    t.SeuNumero = nn;
-    t.DataDocumento = D(2026, 12, 1);
-    t.Sacado.NomeSacado = "Joao da Silva";
-    t.Sacado.Pessoa = TQkPessoa::pFisica;
-    t.Sacado.CNPJCPF = "529.982.247-25";
-    t.Sacado.Logradouro = "Rua A ";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "30110";
-    t.Sacado.Cidade = "Belo Horizonte";
-    t.Sacado.UF = "MG";
-    return t;
-}
-
+using qk::test::AddTitle;
+using qk::test::ConfigureMercantil;
 using qk::test::Mod10;
 using qk::test::Mod11Barcode;
 using qk::test::Mod11NossoNumero;

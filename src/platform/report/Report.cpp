@@ -224,7 +224,7 @@ struct ZintSymbol {
 void Barcode::Emit(Page& page, double x, double y) const {
     if (!Visible || Caption.empty()) return;
     ZintSymbol z;
-    z.s->symbology = BARCODE_CODE128;
+    z.s->symbology = Kind == Symbology::Interleaved2of5 ? BARCODE_C25INTER : BARCODE_CODE128;
     z.s->show_hrt = 0;
     z.s->whitespace_width = 0;
     if (ZBarcode_Encode(z.s, reinterpret_cast<const unsigned char*>(Caption.data()), int(Caption.size())) >= ZINT_ERROR ||

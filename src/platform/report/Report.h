@@ -209,11 +209,14 @@ public:
     void Emit(Page& page, double x, double y) const override;
 };
 
-// Code 128; an all-digit text of even length is encoded in subset C.
+// Code 128 (an all-digit text of even length is encoded in subset C), or
+// interleaved 2 of 5 with no check digit added, wide bars three times narrow.
+enum class Symbology : std::uint8_t { Code128, Interleaved2of5 };
 class Barcode : public Control {
 public:
     using Control::Control;
     std::string Caption;
+    Symbology Kind = Symbology::Code128;
     void Emit(Page& page, double x, double y) const override;
 };
 

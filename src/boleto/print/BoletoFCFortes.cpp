@@ -1,0 +1,380 @@
+#include "boleto/print/BoletoFCFortes.h"
+
+#include "boleto/Boleto.h"
+#include "dfe/print/LayoutKit.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+#include "platform/text/Strings.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using namespace qk::report;
+using qk::layout::D;
+using qk::layout::F;
+using qk::layout::HL;
+using qk::layout::Lbl;
+using qk::layout::VL;
+
+double X(double mm) { return MmToPx(mm); }
+
+// Columns of the standard layout, in millimetres from the band's left edge.
+constexpr double kLeft = 7, kRight = 152, kEnd = 197;
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += (s.empty() ? "" : "\n") + l;
+    return s;
+}
+
+std::string BankNumberText(const TQkBanco& b) {
+    const int d = b.Digito();
+    return PadLeft(std::to_string(b.Numero()), 3, '0') + "-" + (d > 9 ? std::string("X") : std::to_string(d));
+}
+
+std::string PrefixOf(TQkPessoa p) {
+    return p == TQkPessoa::pFisica ? "CPF: " : p == TQkPessoa::pJuridica ? "CNPJ: " : "DOC.: ";
+}
+
+std::string PayerAddress(const std::string& logradouro, const std::string& numero, const std::string& complemento,
+                         const std::string& bairro, const std::string& cidade, const std::string& uf,
+                         const std::string& cep) {
+    return logradouro + " " + numero + " " + complemento + " - " + bairro + ", " + cidade + " / " + uf + " - " + cep;
+}
+
+bool Positive(const DateTime& d) { return !d.IsEmpty() && d.ToSerial() > 0; }
+
+// The boxes of one band, filled per title.
+struct Boxes {
+    Label *numero, *linha = nullptr, *local, *vencimento, *beneficiario, *agencia, *dataDoc, *numDoc, *especieDoc,
+        *aceite, *dataProc, *nossoNumero, *usoBanco, *cip = nullptr, *carteira, *especie, *valorDoc, *pagador,
+        *pagadorEnd, *pagadorDoc, *avalista, *avalistaEnd;
+    Memo *endereco, *instrucoes, *orientacoes = nullptr;
+    Line* orientacoesRule = nullptr;
+    Image* logo;
+    Barcode* barras = nullptr;
+    std::vector<Control*> cipParts;
+};
+
+class Layout {
+public:
+    Layout(TQkBoletoFCClass& printer, TQkBoleto& boleto) : p_(printer), b_(boleto) {}
+
+    void Build(Report& r) {
+        r.PageSizeMm = {210, 297};
+        r.LeftMargin = 4;
+        r.TopMargin = 5;
+        r.RightMargin = 3;
+        r.BottomMargin = 5;
+        Label& sw = r.AddPageControl<Label>("txtSwHouse");
+        sw.SetBounds(0, 0, X(4), r.PageHeightPx() - X(10));
+        sw.Angle = 90;
+        sw.font = F(6);
+        sw.Caption = p_.SoftwareHouse;
+        Band& b1 = r.AddBand(BandType::Detail, "RLBand1", X(109));
+        Band& b2 = r.AddBand(BandType::Detail, "RLBand2", X(114));
+        BuildBand(b1, receipt_, false);
+        BuildBand(b2, ficha_, true);
+        b1.BeforePrint = [this](Band&, bool&) { FillReceipt(); };
+        b2.BeforePrint = [this](Band&, bool&) { FillFicha(); };
+        const bool cip = b_.Banco().TipoCobranca() == TQkTipoCobranca::cobBradesco ||
+                         b_.Banco().TipoCobranca() == TQkTipoCobranca::cobBradescoSICOOB;
+        for (Control* c : ficha_.cipParts) c->Visible = cip;
+        r.DataRecord = [this](int n) {
+            record_ = n - 1;
+            const int count = int(b_.ListadeBoletos().size());
+            return p_.SingleTitleIndex() < 0 ? n <= count : n == 1;
+        };
+    }
+
+    const TQkTitulo& Current() const {
+        const int i = p_.SingleTitleIndex() >= 0 ? p_.SingleTitleIndex() : record_;
+        return *b_.ListadeBoletos().at(std::size_t(i));
+    }
+
+private:
+    Label& Caption(Band& b, double l, double t, double w, const std::string& text) {
+        return Lbl(b, {}, X(l) + 2, X(t) + 1, X(w) - 4, 9, text, F(6));
+    }
+    // A captioned box of one row: its left rule, caption and value.
+    Label& Cell(Band& b, double l, double r, double t, double h, const std::string& caption,
+                Align a = Align::Left, bool bold = false) {
+        if (l > kLeft) VL(b, {}, X(l), X(t), X(h));
+        Caption(b, l, t, r - l, caption);
+        return Lbl(b, {}, X(l) + 2, X(t + h) - 14, X(r - l) - 4, 13, "", F(9, bold), a);
+    }
+
+    void BuildBand(Band& b, Boxes& x, bool ficha) {
+        // Row 1: logo, bank number, receipt caption or digitable line.
+        x.logo = &b.Add<Image>("imgBanco");
+        x.logo->SetBounds(X(kLeft), 0, X(47), X(10));
+        VL(b, {}, X(kLeft + 47), X(2), X(8));
+        x.numero = &Lbl(b, "txtNumeroBanco", X(kLeft + 47), X(1.5), X(22), X(8.5), "", F(23, true), Align::Center);
+        VL(b, {}, X(kLeft + 69), X(2), X(8));
+        if (ficha)
+            x.linha = &Lbl(b, "txtLinhaDigitavel", X(kLeft + 70), X(3.5), X(kEnd - kLeft - 70), X(6.5), "", F(13),
+                           Align::Right);
+        else
+            Lbl(b, {}, X(kLeft + 70), X(5), X(kEnd - kLeft - 70), X(5), "Recibo do Pagador", F(9, true), Align::Right);
+        double y = 10;
+        auto rule = [&](double at) { HL(b, {}, X(kLeft), X(at), X(kEnd - kLeft)); };
+        auto right = [&](double t, double h, const std::string& caption, bool bold = false) -> Label& {
+            return Cell(b, kRight, kEnd, t, h, caption, Align::Right, bold);
+        };
+        rule(y);
+        Caption(b, kLeft, y, kRight - kLeft, "Local de Pagamento");
+        x.local = &Lbl(b, {}, X(kLeft) + 2, X(y) + 9, X(kRight - kLeft) - 4, X(7.5) - 9, "", F(9));
+        x.vencimento = &right(y, 7.5, "Vencimento", true);
+        y += 7.5;
+        rule(y);
+        Caption(b, kLeft, y, kRight - kLeft, "Beneficiário");
+        x.beneficiario = &Lbl(b, {}, X(kLeft) + 2, X(y) + 9, X(kRight - kLeft) - 4, 13, "", F(9));
+        x.endereco = &b.Add<Memo>();
+        x.endereco->SetBounds(X(kLeft) + 2, X(y) + 22, X(kRight - kLeft) - 4, X(11) - 23);
+        x.endereco->font = F(7);
+        x.agencia = &right(y, 11, "Agência / Código Beneficiário");
+        y += 11;
+        rule(y);
+        x.dataDoc = &Cell(b, kLeft, kLeft + 28, y, 7.5, "Data do Documento");
+        x.numDoc = &Cell(b, kLeft + 28, kLeft + 68, y, 7.5, ficha ? "Número do Documento" : "Numero do Documento");
+        x.especieDoc = &Cell(b, kLeft + 68, kLeft + 88, y, 7.5, ficha ? "Espécie Doc." : "Especie Doc.");
+        x.aceite = &Cell(b, kLeft + 88, kLeft + 103, y, 7.5, "Aceite");
+        x.dataProc = &Cell(b, kLeft + 103, kRight, y, 7.5, "Data do Processamento");
+        x.nossoNumero = &right(y, 7.5, "Nosso Número");
+        y += 7.5;
+        rule(y);
+        if (ficha) {
+            x.usoBanco = &Cell(b, kLeft, kLeft + 22, y, 7.5, "Uso do Banco");
+            const std::size_t before = b.Controls().size();
+            x.cip = &Cell(b, kLeft + 22, kLeft + 34, y, 7.5, "CIP");
+            for (std::size_t i = before; i < b.Controls().size(); ++i) x.cipParts.push_back(b.Controls()[i].get());
+            x.carteira = &Cell(b, kLeft + 34, kLeft + 50, y, 7.5, "Carteira");
+            x.especie = &Cell(b, kLeft + 50, kLeft + 70, y, 7.5, "Espécie Moeda");
+        } else {
+            x.usoBanco = &Cell(b, kLeft, kLeft + 28, y, 7.5, "Uso do Banco");
+            x.carteira = &Cell(b, kLeft + 28, kLeft + 50, y, 7.5, "Carteira");
+            x.especie = &Cell(b, kLeft + 50, kLeft + 70, y, 7.5, "Especie");
+        }
+        Cell(b, kLeft + 70, kLeft + 110, y, 7.5, "Quantidade");
+        Cell(b, kLeft + 110, kRight, y, 7.5, "Valor");
+        x.valorDoc = &right(y, 7.5, "( = ) Valor do Documento", true);
+        y += 7.5;
+        rule(y);
+        Caption(b, kLeft, y, kRight - kLeft, "Instruções (Texto de responsabilidade do beneficiário.)");
+        x.instrucoes = &b.Add<Memo>("memoInstrucoes");
+        x.instrucoes->SetBounds(X(kLeft) + 2, X(y) + 10, X(kRight - kLeft) - 4, X(32.5) - 11);
+        x.instrucoes->font = F(8, false, "Courier New");
+        for (const char* c : {"( - ) Desconto / Abatimento", "( - ) Outras Deducoes", "( + ) Mora / Multa / Juros",
+                              "( + ) Outros Acrescimos", "( = ) Valor Cobrado"}) {
+            right(y, 6.5, c);
+            y += 6.5;
+            HL(b, {}, X(kRight), X(y), X(kEnd - kRight));
+        }
+        rule(y);
+        Caption(b, kLeft, y, kRight - kLeft, ficha ? "Pagador" : "Pagador:");
+        x.pagador = &Lbl(b, {}, X(kLeft) + 2, X(y) + 9, X(kRight - kLeft) - 4, 13, "", F(9));
+        x.pagadorEnd = &Lbl(b, {}, X(kLeft) + 2, X(y) + 23, X(kRight - kLeft) - 4, 13, "", F(8));
+        x.pagadorDoc = &right(y, 11, "CPF / CNPJ");
+        y += 11;
+        rule(y);
+        Caption(b, kLeft, y, 20, "Beneficiário");
+        Lbl(b, {}, X(kLeft) + 2, X(y) + 9, X(20), 9, "Final:", F(6));
+        x.avalista = &Lbl(b, {}, X(kLeft + 20), X(y) + 1, X(kRight - kLeft - 20) - 2, 13, "", F(8));
+        x.avalistaEnd = &Lbl(b, {}, X(kLeft + 20), X(y) + 15, X(kRight - kLeft - 20) - 2, 13, "", F(8));
+        right(y, 9, "Código de Baixa");
+        y += 9;
+        rule(y);
+        if (ficha) {
+            Lbl(b, {}, X(kRight - 40), X(y) + 1, X(kEnd - kRight + 40), 9,
+                "Autenticação Mecânica - Ficha de Compensação", F(6), Align::Right);
+            x.barras = &b.Add<Barcode>("imgCodigoBarra");
+            x.barras->Kind = Symbology::Interleaved2of5;
+            x.barras->SetBounds(X(kLeft) + 5, X(y + 2), 432, X(13));
+            return;
+        }
+        Memo& cheque = b.Add<Memo>();
+        cheque.SetBounds(X(kLeft), X(y) + 2, X(60), X(10));
+        cheque.font = F(6);
+        cheque.WordWrap = false;
+        cheque.Text = "Recebimento através do cheque número\n                                           do banco.\n"
+                      "Esta quitação só terá validade após o \npagamento do cheque pelo banco sacado.";
+        x.orientacoesRule = &VL(b, {}, X(kLeft + 62), X(y) + 2, X(9));
+        x.orientacoes = &b.Add<Memo>("memoOrientacoes");
+        x.orientacoes->SetBounds(X(kLeft + 63), X(y) + 2, X(kRight - kLeft - 63), X(10));
+        x.orientacoes->font = F(6);
+        x.orientacoes->align = Align::Center;
+        Lbl(b, {}, X(kRight), X(y) + 1, X(kEnd - kRight), 9, "Autenticação Mecânica", F(6), Align::Right);
+        Line& cut = HL(b, {}, X(kLeft), X(108), X(kEnd - kLeft));
+        cut.Dotted = true;
+        Lbl(b, {}, X(kLeft) - 10, X(108) - 6, 10, 12, "✂", F(8));
+    }
+
+    void FillReceipt() {
+        const TQkTitulo& t = Current();
+        TQkBancoClass& layout = b_.Banco().Layout();
+        const TQkCedente& c = b_.Cedente();
+        Boxes& x = receipt_;
+        const std::string prefix = c.TipoInscricao() == TQkPessoaCedente::pFisica ? "CPF: " : "CNPJ: ";
+        instrucoes_ = t.Mensagem;
+        b_.AddStandardInstructions(t, instrucoes_);
+        QImage logo;
+        p_.LoadBankLogo(logo, b_.Banco().Numero());
+        logo_ = logo.isNull() ? nullptr : std::make_shared<const QImage>(logo);
+        x.logo->Picture = logo_;
+        x.numero->Caption = BankNumberText(b_.Banco());
+        x.local->Caption = t.LocalPagamento;
+        x.vencimento->Caption = Positive(t.Vencimento()) ? D(t.Vencimento()) : "";
+        x.beneficiario->Caption = c.Nome + " - " + prefix + c.CNPJCPF();
+        x.endereco->Text = c.Logradouro + "," + c.NumeroRes + " " + (c.Complemento.empty() ? "" : c.Complemento + " ") +
+                           c.Bairro + ", " + c.Cidade + "/" + c.UF + " " + c.CEP + " Fone: " + c.Telefone;
+        x.agencia->Caption = layout.TextoAgenciaCodigoCedente(t);
+        x.dataDoc->Caption = D(t.DataDocumento);
+        x.numDoc->Caption = t.NumeroDocumento;
+        x.especieDoc->Caption = t.EspecieDoc;
+        x.aceite->Caption = p_.AceiteText(t);
+        x.dataProc->Caption = D(Positive(t.DataProcessamento) ? t.DataProcessamento : DateTime::Today());
+        x.nossoNumero->Caption = layout.TextoNossoNumero(t);
+        x.usoBanco->Caption = t.UsoBanco;
+        x.carteira->Caption = layout.TextoCarteira(t);
+        x.especie->Caption = Trim(t.EspecieMoeda).empty() ? "R$" : t.EspecieMoeda;
+        x.valorDoc->Caption = t.ValorDocumento() > Money() ? qk::layout::M(t.ValorDocumento()) : "";
+        if (ficha_.cip) ficha_.cip->Caption = b_.Banco().CIP;
+        x.instrucoes->Text = Joined(instrucoes_);
+        const TQkSacado& s = t.Sacado;
+        x.pagador->Caption = s.NomeSacado;
+        x.pagadorEnd->Caption = PayerAddress(s.Logradouro, s.Numero, s.Complemento, s.Bairro, s.Cidade, s.UF, s.CEP);
+        x.pagadorDoc->Caption = qk::layout::Doc(OnlyDigits(s.CNPJCPF), false);
+        const TQkSacadoAvalista& a = s.SacadoAvalista;
+        const bool avalista = !a.NomeAvalista.empty();
+        x.avalista->Caption =
+            avalista ? a.NomeAvalista + " - " + PrefixOf(a.Pessoa) + " " + qk::layout::Doc(OnlyDigits(a.CNPJCPF), false)
+                     : "";
+        x.avalistaEnd->Caption =
+            avalista ? PayerAddress(a.Logradouro, a.Numero, a.Complemento, a.Bairro, a.Cidade, a.UF, a.CEP) : "";
+        const auto& orient = layout.OrientacoesBanco;
+        x.orientacoes->Text = Joined(orient);
+        x.orientacoesRule->Visible = !orient.empty();
+    }
+
+    void FillFicha() {
+        const TQkTitulo& t = Current();
+        TQkBancoClass& layout = b_.Banco().Layout();
+        const std::string codigo = layout.MontarCodigoBarras(t);
+        if (codigo.size() != 44 || !IsDigits(codigo))
+            throw std::runtime_error("Código de barras inválido no boleto do documento " + t.NumeroDocumento +
+                                     ": deve ter 44 dígitos (" + codigo + ")");
+        Boxes& x = ficha_;
+        const Boxes& r = receipt_;
+        x.linha->Caption = layout.LinhaDigitavel({codigo, &t});
+        QImage logo;
+        if (logo_) logo = *logo_;
+        p_.LoadBankLogo(logo, b_.Banco().Numero());
+        x.logo->Picture = logo.isNull() ? nullptr : std::make_shared<const QImage>(logo);
+        for (auto [to, from] : {std::pair{x.numero, r.numero}, {x.local, r.local}, {x.vencimento, r.vencimento},
+                                {x.beneficiario, r.beneficiario}, {x.agencia, r.agencia}, {x.dataDoc, r.dataDoc},
+                                {x.numDoc, r.numDoc}, {x.especie, r.especie}, {x.aceite, r.aceite},
+                                {x.dataProc, r.dataProc}, {x.nossoNumero, r.nossoNumero}, {x.usoBanco, r.usoBanco},
+                                {x.carteira, r.carteira}, {x.especieDoc, r.especieDoc}, {x.valorDoc, r.valorDoc},
+                                {x.pagador, r.pagador}, {x.pagadorEnd, r.pagadorEnd}, {x.pagadorDoc, r.pagadorDoc},
+                                {x.avalista, r.avalista}, {x.avalistaEnd, r.avalistaEnd}})
+            to->Caption = from->Caption;
+        x.endereco->Text = r.endereco->Text;
+        x.instrucoes->Text = r.instrucoes->Text;
+        x.barras->Caption = codigo;
+    }
+
+    TQkBoletoFCClass& p_;
+    TQkBoleto& b_;
+    int record_ = 0;
+    Boxes receipt_{}, ficha_{};
+    std::vector<std::string> instrucoes_;
+    std::shared_ptr<const QImage> logo_;
+};
+
+void WriteBitmaps(const PreparedReport& pages, const std::string& baseName) {
+    int i = 0;
+    for (const Page& page : pages.pages) {
+        QImage img(int(std::lround(page.sizePx.width())), int(std::lround(page.sizePx.height())), QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        {
+            QPainter painter(&img);
+            PaintPage(painter, page, kDpi);
+        }
+        const std::string file = baseName + PadLeft(std::to_string(++i), 3, '0') + ".bmp";
+        if (!img.save(QString::fromStdString(file), "BMP"))
+            throw std::runtime_error("Não foi possível gravar o arquivo " + file);
+    }
+}
+
+}  // namespace
+
+void TQkBoletoFCFortes::Imprimir() {
+    TQkBoletoFCClass::Imprimir();
+    RunReport(nullptr);
+}
+
+void TQkBoletoFCFortes::Imprimir(std::ostream* stream) {
+    TQkBoletoFCClass::Imprimir(stream);
+    if (Filtro != TQkBoletoFCFiltro::fiPDF) throw std::runtime_error("Impressão por Stream apenas para o Filtro PDF.");
+    RunReport(stream);
+}
+
+void TQkBoletoFCFortes::RunReport(std::ostream* stream) {
+    switch (LayOut) {
+    case TQkBolLayOut::lPadrao:
+    case TQkBolLayOut::lFatura:
+        break;
+    case TQkBolLayOut::lPrestaServicos:
+        throw std::runtime_error("Layout de prestação de serviços não disponível para impressão de boletos.");
+    default:
+        throw std::runtime_error("Layout de boleto ainda não disponível para impressão.");
+    }
+    TQkBoleto& b = *QkBoleto();
+    Report report;
+    Layout layout(*this, b);
+    layout.Build(report);
+    if (NumCopias() > 0 && report.Copies != NumCopias()) report.Copies = NumCopias();
+    report.PrintDialog = MostrarSetup;
+    report.ShowProgress = MostrarProgresso;
+    report.Title = ReportTitle();
+    report.JobTitle = "boleto " + b.Banco().Nome();
+    if (!PrinterName.empty()) report.PrinterName = PrinterName;
+    PreparedReport pages = report.Prepare();
+    const StatusFn status = ProgressTo(MostrarProgresso);
+    switch (Filtro) {
+    case TQkBoletoFCFiltro::fiNenhum:
+        if (MostrarPreview) {
+            pages.Title = TituloPreview;
+            Preview(pages);
+        } else {
+            Print(pages, PrintOptionsOf(report), status);
+        }
+        break;
+    case TQkBoletoFCFiltro::fiHTML: {
+        std::ofstream out(NomeArquivo(), std::ios::binary | std::ios::trunc);
+        out << ToHTML(pages);
+        if (!out.flush()) throw std::runtime_error("Não foi possível gravar o arquivo " + NomeArquivo());
+        break;
+    }
+    case TQkBoletoFCFiltro::fiJPG: {
+        SetNomeArquivo(std::filesystem::path(NomeArquivo()).replace_extension().string());
+        WriteBitmaps(pages, NomeArquivo());
+        break;
+    }
+    default:
+        pages.DocumentTitle = report.Title;
+        if (stream) WritePDF(pages, *stream, status);
+        else SavePDF(pages, NomeArquivo(), status);
+    }
+}
+
+}  // namespace qk::boleto

@@ -1,0 +1,232 @@
+#include "BoletoFixtures.h"
+#include "boleto/Boleto.h"
+#include "boleto/print/BoletoFCFortes.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Format.h"
+#include "support/PdfTools.h"
+#include "support/PreviewTaker.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <sstream>
+
+using namespace qk;
+using namespace qk::boleto;
+using qk::test::AddTitle;
+using qk::test::ConfigureMercantil;
+
+namespace {
+
+DateTime D(int y, int m, int d) { return DateTime::FromDate(y, m, d); }
+Money M(const char* s) { return Money::Parse(s); }
+
+bool Has(const std::vector<std::string>& texts, const std::string& s) {
+    return std::find(texts.begin(), texts.end(), s) != texts.end();
+}
+
+struct Printing : ::testing::Test {
+    qk::test::TempDir dir;
+    TQkBoleto boleto;
+    TQkBoletoFCFortes printer;
+    void SetUp() override {
+        ConfigureMercantil(boleto);
+        boleto.SetQkBoletoFC(&printer);
+        printer.PastaAplicacao = dir.path();
+        printer.MostrarProgresso = false;
+        AddTitle(boleto, "1", D(2026, 12, 20), M("1234,5"), "NF 12/1");
+        AddTitle(boleto, "2", D(2027, 1, 20), M("99,99"), "NF 12/2");
+        AddTitle(boleto, "3", D(2027, 2, 20), M("10"), "NF 12/3");
+    }
+    // The texts of each previewed page.
+    std::vector<std::vector<std::string>> PreviewTexts() {
+        qk::test::PreviewTaker taker;
+        printer.Filtro = TQkBoletoFCFiltro::fiNenhum;
+        printer.MostrarPreview = true;
+        printer.Imprimir();
+        std::vector<std::vector<std::string>> pages;
+        for (const auto& p : taker.shown.at(0).pages) pages.push_back(p.Texts());
+        return pages;
+    }
+};
+
+TEST_F(Printing, ThreeTitlesGiveThreeA4PagesWithReadableBarcodes) {
+    printer.SetNomeArquivo((dir / "remessa").string());
+    boleto.GerarPDF();
+    const auto pdf = dir / "remessa.pdf";
+    EXPECT_EQ(printer.NomeArquivo(), pdf.string());
+    const std::string info = qk::test::PdfInfo(pdf);
+    EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    const std::string text = qk::test::PdfText(pdf);
+    EXPECT_NE(text.find("1.234,50"), std::string::npos);
+    EXPECT_NE(text.find("389-1"), std::string::npos);
+    EXPECT_NE(text.find("Recibo do Pagador"), std::string::npos);
+    for (int page = 1; page <= 3; ++page) {
+        TQkTitulo& t = *boleto.ListadeBoletos()[std::size_t(page - 1)];
+        const std::string code = boleto.Banco().Layout().MontarCodigoBarras(t);
+        ASSERT_EQ(code.size(), 44u);
+        const auto read = qk::test::PdfBarcodes(pdf, page, 200);
+        EXPECT_EQ(read, std::vector<std::string>{"I2/5:" + code}) << "page " << page;
+        const std::string line = boleto.Banco().Layout().LinhaDigitavel({code, &t});
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+}
+
+TEST_F(Printing, BoxesFollowTheTitle) {
+    TQkTitulo& a = *boleto.ListadeBoletos()[0];
+    a.EspecieMoeda = "  ";
+    a.Sacado.SacadoAvalista.NomeAvalista = "";
+    TQkTitulo& b = *boleto.ListadeBoletos()[1];
+    b.EspecieMoeda = "US$";
+    b.DataProcessamento = D(2026, 11, 30);
+    b.Sacado.SacadoAvalista.NomeAvalista = "Fiador Sa";
+    b.Sacado.SacadoAvalista.Pessoa = TQkPessoa::pJuridica;
+    b.Sacado.SacadoAvalista.CNPJCPF = "11222333000181";
+    TQkTitulo& c = *boleto.ListadeBoletos()[2];
+    c.SetValorDocumento(Money());
+    c.SetVencimento(DateTime());
+    const auto pages = PreviewTexts();
+    ASSERT_EQ(pages.size(), 3u);
+    const std::string today = FormatDateTime("dd/mm/yyyy", DateTime::Today());
+    EXPECT_TRUE(Has(pages[0], "R$"));
+    EXPECT_TRUE(Has(pages[0], today));
+    EXPECT_TRUE(Has(pages[0], "1.234,50"));
+    EXPECT_TRUE(Has(pages[0], "529.982.247-25"));
+    EXPECT_TRUE(Has(pages[0], "20/12/2026"));
+    EXPECT_TRUE(Has(pages[1], "US$"));
+    EXPECT_TRUE(Has(pages[1], "30/11/2026"));
+    EXPECT_FALSE(Has(pages[1], today));
+    EXPECT_TRUE(Has(pages[1], "Fiador Sa - CNPJ:  11.222.333/0001-81"));
+    EXPECT_FALSE(Has(pages[2], "0,00"));
+    // Captions stay; the CIP box is only for the collection types that use it.
+    EXPECT_TRUE(Has(pages[0], "( = ) Valor Cobrado"));
+    EXPECT_FALSE(Has(pages[0], "CIP"));
+    EXPECT_EQ(std::count(pages[0].begin(), pages[0].end(), "389-1"), 2);
+}
+
+TEST_F(Printing, SingleTitlePdfTakesItsOwnNameAndGivesTheSettingsBack) {
+    printer.SetNomeArquivo((dir / "boleto").string());
+    printer.PrinterName = "Laser";
+    printer.GerarPDF(2);
+    const auto own = dir / "boleto_123.pdf";
+    EXPECT_TRUE(std::filesystem::exists(own));
+    EXPECT_NE(qk::test::PdfInfo(own).find("Pages:           1"), std::string::npos);
+    EXPECT_NE(qk::test::PdfText(own).find("NF 12/3"), std::string::npos);
+    EXPECT_EQ(printer.NomeArquivo(), (dir / "boleto").string());
+    EXPECT_EQ(printer.SingleTitleIndex(), -1);
+    EXPECT_EQ(printer.Filtro, TQkBoletoFCFiltro::fiNenhum);
+    EXPECT_TRUE(printer.MostrarPreview);
+    EXPECT_EQ(printer.PrinterName, "Laser");
+
+    printer.CalcularNomeArquivoPDFIndividual = false;
+    printer.GerarPDF(1);
+    const auto shared = dir / "boleto.pdf";
+    EXPECT_NE(qk::test::PdfText(shared).find("NF 12/2"), std::string::npos);
+    EXPECT_EQ(qk::test::PdfText(shared).find("NF 12/1"), std::string::npos);
+    EXPECT_EQ(printer.NomeArquivo(), shared.string());
+}
+
+TEST_F(Printing, FileNamesAndLogoFolder) {
+    const std::string app = dir.str();
+    EXPECT_EQ(printer.NomeArquivo(), app + "boleto");
+    printer.SetNomeArquivo(app + "sub/");
+    EXPECT_EQ(printer.NomeArquivo(), app + "sub/boleto");
+    printer.SetNomeArquivo("lote");
+    EXPECT_EQ(printer.NomeArquivo(), app + "lote");
+    printer.SetNomeArquivo(" " + app + "y.txt ");
+    EXPECT_EQ(printer.NomeArquivo(), app + "y.txt");
+    printer.GerarPDF();
+    EXPECT_TRUE(std::filesystem::exists(dir / "y.pdf"));
+    EXPECT_EQ(printer.NomeArquivo(), app + "y.pdf");
+
+    for (int n : {0, -3}) {
+        printer.SetNumCopias(n);
+        EXPECT_EQ(printer.NumCopias(), 1);
+    }
+    EXPECT_EQ(printer.DirLogo(), app + "Logos");
+    printer.SetDirLogo(app + "logos/");
+    EXPECT_EQ(printer.DirLogo(), app + "logos");
+    EXPECT_EQ(printer.BankLogoFileName(), app + "logos/389.bmp");
+    // The logo file is drawn when present.
+    std::filesystem::create_directories(dir / "logos");
+    QImage logo(40, 10, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(QString::fromStdString(printer.BankLogoFileName()), "BMP"));
+    qk::test::PreviewTaker taker;
+    printer.Imprimir();
+    ASSERT_EQ(taker.shown.size(), 1u);
+    EXPECT_EQ(taker.shown[0].pages[0].images.size(), 2u);
+}
+
+TEST_F(Printing, ImagesAreBitmapsPerPage) {
+    printer.SetNomeArquivo((dir / "page.jpg").string());
+    printer.GerarJPG();
+    for (const char* f : {"page001.bmp", "page002.bmp", "page003.bmp"}) {
+        QImage img(QString::fromStdString((dir / f).string()));
+        EXPECT_EQ(img.width(), 794) << f;
+    }
+    EXPECT_EQ(printer.NomeArquivo(), (dir / "page").string());
+    printer.GerarHTML();
+    EXPECT_TRUE(std::filesystem::exists(dir / "page.html"));
+}
+
+TEST_F(Printing, RefusalsNameTheirCauseAndKeepTheSettings) {
+    auto message = [](auto&& f) {
+        try {
+            f();
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    std::ostringstream out;
+    printer.Filtro = TQkBoletoFCFiltro::fiHTML;
+    EXPECT_EQ(message([&] { printer.Imprimir(&out); }), "Impressão por Stream apenas para o Filtro PDF.");
+    EXPECT_EQ(message([&] { printer.Imprimir(nullptr); }), "Stream não pode ser nulo");
+    printer.GerarPDF(&out);
+    EXPECT_EQ(out.str().rfind("%PDF", 0), 0u);
+    EXPECT_EQ(printer.Filtro, TQkBoletoFCFiltro::fiHTML);
+
+    printer.LayOut = TQkBolLayOut::lPrestaServicos;
+    EXPECT_NE(message([&] { printer.GerarPDF(); }).find("não disponível"), std::string::npos);
+    printer.LayOut = TQkBolLayOut::lPadrao;
+
+    // A bank whose layout is not built yet cannot make a 44-digit barcode.
+    boleto.Banco().SetTipoCobranca(TQkTipoCobranca::cobItau);
+    printer.SetNomeArquivo((dir / "itau").string());
+    EXPECT_NE(message([&] { printer.GerarPDF(); }).find("NF 12/1"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "itau.pdf"));
+
+    boleto.ListadeBoletos().clear();
+    EXPECT_EQ(message([&] { printer.GerarPDF(); }), "Lista de Boletos está vazia");
+    EXPECT_EQ(printer.Filtro, TQkBoletoFCFiltro::fiHTML);
+
+    TQkBoletoFCFortes alone;
+    alone.MostrarSetup = false;
+    EXPECT_EQ(message([&] { alone.GerarPDF(); }), "Componente não está associado a QkBoleto");
+    EXPECT_FALSE(alone.MostrarSetup);
+    EXPECT_EQ(alone.Filtro, TQkBoletoFCFiltro::fiNenhum);
+}
+
+TEST(BoletoPrinterLink, RelinkingLeavesTheOldComponentWithoutPrinter) {
+    TQkBoleto b, c;
+    TQkBoletoFCFortes p;
+    p.SetQkBoleto(&b);
+    EXPECT_EQ(b.QkBoletoFC(), &p);
+    p.SetQkBoleto(&c);
+    EXPECT_EQ(b.QkBoletoFC(), nullptr);
+    EXPECT_EQ(c.QkBoletoFC(), &p);
+    {
+        TQkBoletoFCFortes q;
+        c.SetQkBoletoFC(&q);
+        EXPECT_EQ(p.QkBoleto(), nullptr);
+    }
+    EXPECT_EQ(c.QkBoletoFC(), nullptr);
+    EXPECT_THROW(c.Imprimir(), std::runtime_error);
+}
+
+}  // namespace
