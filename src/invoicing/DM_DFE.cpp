@@ -56,6 +56,7 @@ TDM_DFE::TDM_DFE(std::string basePath)
     QkMDFe1.MAIL = &QkMail1;
     QkMDFe1.Configuracoes().Geral().setFormatoAlerta("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
     QkMDFe1.OnStatusChange = [this] { QkMDFe1StatusChange(); };
+    SetUpManifestComponent();
 }
 
 std::string TDM_DFE::Company(const char* column) {

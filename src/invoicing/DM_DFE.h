@@ -108,6 +108,8 @@ public:
     // pending window messages run so that the window repaints meanwhile.
     void QkNFe1StatusChange();
     void QkMDFe1StatusChange();
+    // The manifest component's waits turn the event loop.
+    void SetUpManifestComponent();
     // The label text of a component status; empty for idle.
     static std::string StatusText(TNFeComponentStatus status);
     static std::string StatusText(mdfe::TMDFeStatus status);
@@ -134,6 +136,13 @@ public:
     bool SaveNFeXml();
     // Saves the first manifest held into XmlFolder as key + "-mdfe.xml".
     bool SaveMDFeXml();
+    // The manifest events of an authorised manifest, consulted first; true
+    // when the authority registered the event (135, or 573 already registered).
+    bool CancelMDFe(const std::string& accessKey, const std::string& justification);
+    bool CloseMDFe(const std::string& accessKey, int cityCode);
+    bool AddMDFeDriver(const std::string& accessKey, const std::string& cpf, const std::string& name);
+    // The manifest's state at the authority, its stored XML loaded from XmlFolder first.
+    void ConsultMDFe(const std::string& accessKey);
     // Links the chosen DANFCe printer to the component (none: no change).
     void SelectDanfceReport();
     // "2" for a landscape DANFE in the settings, else "1".

@@ -12,6 +12,7 @@
 #include "dfe/mdfe/QkMDFe.h"
 #include "invoicing/NoteFixture.h"
 #include "manifest/ManifestoEngine.h"
+#include "support/PreviewTaker.h"
 #include "support/ScriptedDialogs.h"
 #include "registry/FormStatus1.h"
 #include "support/TempDir.h"
@@ -50,6 +51,26 @@ std::string SyncAnswer(const std::string& request, int cStat, const std::string&
            "</retMDFe>";
 }
 
+// The consult of an authorised manifest.
+std::string ConsultAnswer(const std::string& key, const std::string& digest) {
+    return "<retConsSitMDFe xmlns=\"" + kNs + "\" versao=\"3.00\"><tpAmb>2</tpAmb><verAplic>RS202401</verAplic>"
+           "<cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo><cUF>43</cUF><protMDFe versao=\"3.00\">"
+           "<infProt><tpAmb>2</tpAmb><verAplic>RS202401</verAplic><chMDFe>" + key +
+           "</chMDFe><dhRecbto>2026-12-15T10:20:30-03:00</dhRecbto><nProt>" + kProt + "</nProt><digVal>" + digest +
+           "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo></infProt></protMDFe>"
+           "</retConsSitMDFe>";
+}
+
+std::string EventAnswer(const std::string& request, int cStat) {
+    const std::string key = TextOf(request, "chMDFe");
+    return "<retEventoMDFe xmlns=\"" + kNs + "\" versao=\"3.00\"><infEvento Id=\"ID943240000099999\"><tpAmb>2</tpAmb>"
+           "<verAplic>RS202401</verAplic><cOrgao>43</cOrgao><cStat>" + std::to_string(cStat) +
+           "</cStat><xMotivo>Evento registrado e vinculado a MDF-e</xMotivo><chMDFe>" + key + "</chMDFe><tpEvento>" +
+           TextOf(request, "tpEvento") + "</tpEvento><xEvento>Evento</xEvento><nSeqEvento>1</nSeqEvento>"
+           "<dhRegEvento>2026-12-15T11:00:00-03:00</dhRegEvento><nProt>943240000099999</nProt></infEvento>"
+           "</retEventoMDFe>";
+}
+
 struct Manifests : test::NoteFixture {
     void SetUp() override {
         NoteFixture::SetUp();
@@ -77,12 +98,11 @@ struct Manifests : test::NoteFixture {
                  "'ABC1D23', '12345678901', 'CAMINHAO', 9000, 14000, 60, 1, 2, 'RS', '1234567890123', 'S')",
              })
             Exec(sql);
-        component = std::make_unique<mdfe::TQkMDFe>();
+        component = &dfe->QkMDFe1;
         engine58 = std::make_unique<manifest::ManifestoEngine>(*dm, *dfe, *component, 2);
     }
     void TearDown() override {
         engine58.reset();
-        component.reset();
         NoteFixture::TearDown();
     }
 
@@ -94,24 +114,23 @@ struct Manifests : test::NoteFixture {
         return engine->NoteId();
     }
 
-    // The MDF-e component at the stand-in: RS homologation, its client certificate.
+    // The fiscal module's MDF-e component at the stand-in, from the settings
+    // files the NF-e's set-up writes (RS homologation, its client certificate).
     void UseManifestAuthority() {
         UseAuthority();
+        IniFile(dir / "ConfigPath.ini").WriteString("ConfigPath", "edtPathSchemasMDFe", test::SchemaDir("mdfe").string());
+        dfe->LoadAllSettings();
+        // a failure the tests do not expect ends at the retry question
+        dialogs.answers.assign(8, ui::MsgButton::No);
         mdfe::TConfiguracoesMDFe& c = component->Configuracoes();
-        c.Arquivos().setPathSchemas(test::SchemaDir("mdfe").string());
-        c.Arquivos().setPathSalvar(dir.str() + "salvar");
-        c.Arquivos().Salvar = false;
-        c.Geral().setSSLLib(libOpenSSL);
-        c.Geral().Salvar = false;
-        c.WebServices().Salvar = false;
-        c.WebServices().setUF("RS");
-        c.WebServices().Ambiente = taHomologacao;
-        c.WebServices().setTimeOut(3000);
-        c.Certificados().setArquivoPFX(authority->ClientPfx().string());
-        c.Certificados().setSenha(authority->ClientPassword());
+        EXPECT_EQ(c.WebServices().UF(), "RS");
+        EXPECT_EQ(c.WebServices().Ambiente, taHomologacao);
+        EXPECT_EQ(c.Certificados().ArquivoPFX(), authority->ClientPfx().string());
+        EXPECT_EQ(c.Geral().VersaoDF, mdfe::ve300);
         component->SSL().ArquivoCA = authority->CaFile().string();
         c.WebServices().setParams({"[MDFe_RS_H]", "MDFeRecepcaoSinc_3.00=" + authority->Url("MDFeRecepcaoSinc"),
                                    "MDFeConsultaProtocolo_3.00=" + authority->Url("MDFeConsulta"),
+                                   "RecepcaoEvento_3.00=" + authority->Url("MDFeRecepcaoEvento"),
                                    "URL-QRCode=https://127.0.0.1/mdfe/qrCode"});
         component->LoadServicesIni(false);
     }
@@ -125,7 +144,8 @@ struct Manifests : test::NoteFixture {
 
     int Stored(const char* column) { return std::stoi("0" + Scalar("SELECT " + std::string(column) + " FROM MANIFESTO")); }
 
-    std::unique_ptr<mdfe::TQkMDFe> component;
+    mdfe::TQkMDFe* component = nullptr;
+    test::PreviewTaker previews;
     std::unique_ptr<manifest::ManifestoEngine> engine58;
 };
 
@@ -245,6 +265,7 @@ TEST_F(Manifests, AnAuthorisedManifestIsStoredAndCannotBeAlteredOrDeleted) {
     EXPECT_EQ(Scalar("SELECT NPROT FROM MANIFESTO"), kProt);
     EXPECT_EQ(Stored("CSTAT"), 100);
     EXPECT_NE(Scalar("SELECT ARQ_XML FROM MANIFESTO").find("<mdfeProc"), std::string::npos);
+    EXPECT_EQ(previews.shown.size(), 1u) << "the authorised manifest's DAMDFE";
 
     engine58->LoadManifest(id);
     EXPECT_EQ(Failure([&] { engine58->EditManifest(); }), "Não pode Alterar pois o Manifesto já foi Autorizado!");
@@ -275,7 +296,8 @@ TEST_F(Manifests, ADenialKeepsItsCodeButNoProtocolAndARejectionNothing) {
         EXPECT_EQ(dfe->FormStatus1().lblStatus->text().toStdString(), c.reason) << c.cStat;
     }
     for (const AuthorityRequest& r : authority->Requests()) EXPECT_TRUE(r.problems.empty()) << r.Problems();
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    EXPECT_TRUE(previews.shown.empty()) << "a denial prints nothing";
 }
 
 TEST_F(Manifests, AfterALostAnswerARetryConsultsInsteadOfSendingAgain) {
@@ -287,17 +309,10 @@ TEST_F(Manifests, AfterALostAnswerARetryConsultsInsteadOfSendingAgain) {
         return AuthorityReply::Dropped();
     });
     authority->Script("MDFeConsulta", [&](const AuthorityRequest& r) {
-        const std::string key = TextOf(r.message, "chMDFe");
-        return AuthorityReply::Answer(
-            "<retConsSitMDFe xmlns=\"" + kNs + "\" versao=\"3.00\"><tpAmb>2</tpAmb><verAplic>RS202401</verAplic>"
-            "<cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo><cUF>43</cUF><protMDFe versao=\"3.00\">"
-            "<infProt><tpAmb>2</tpAmb><verAplic>RS202401</verAplic><chMDFe>" + key +
-            "</chMDFe><dhRecbto>2026-12-15T10:20:30-03:00</dhRecbto><nProt>" + kProt + "</nProt><digVal>" + digest +
-            "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo></infProt></protMDFe>"
-            "</retConsSitMDFe>");
+        return AuthorityReply::Answer(ConsultAnswer(TextOf(r.message, "chMDFe"), digest));
     });
     engine58->BuildMDFe();
-    dialogs.answers.push_back(ui::MsgButton::Yes);
+    dialogs.answers.assign({ui::MsgButton::Yes, ui::MsgButton::No});
     engine58->SendMDFe(engine58->ManifestId());
     int receptions = 0, consults = 0;
     for (const AuthorityRequest& r : authority->Requests()) {
@@ -307,6 +322,37 @@ TEST_F(Manifests, AfterALostAnswerARetryConsultsInsteadOfSendingAgain) {
     EXPECT_EQ(receptions, 1);
     EXPECT_EQ(consults, 1);
     EXPECT_EQ(Scalar("SELECT NPROT FROM MANIFESTO"), kProt);
+}
+
+// The events go to the authority about the consulted manifest; a closing
+// needs a whole municipality code before anything is asked.
+TEST_F(Manifests, CancelAndCloseAreSentForTheConsultedManifest) {
+    UseManifestAuthority();
+    SavedManifest({SavedNote(2)});
+    const int id = engine58->ManifestId();
+    const std::string key = engine58->QRYMANIFESTO.FieldByName("CHAVE").AsString();
+    authority->Script("MDFeConsulta", [](const AuthorityRequest& r) {
+        return AuthorityReply::Answer(ConsultAnswer(TextOf(r.message, "chMDFe"), "abc="));
+    });
+    authority->Script("MDFeRecepcaoEvento", [](const AuthorityRequest& r) {
+        return AuthorityReply::Answer(EventAnswer(r.message, 135));
+    });
+    ASSERT_TRUE(dfe->CancelMDFe(key, "Carga desistida pelo cliente"));
+    engine58->MarkCancelled(id, "Carga desistida pelo cliente");
+    EXPECT_EQ(Scalar("SELECT SITUACAO FROM MANIFESTO"), "C");
+    EXPECT_EQ(Scalar("SELECT CANCELA_MOTIVO FROM MANIFESTO"), "Carga desistida pelo cliente");
+    ASSERT_TRUE(dfe->CloseMDFe(key, 4304606));
+    EXPECT_EQ(Failure([&] { dfe->CloseMDFe(key, 430460); }), "Código da Cidade é inválido!");
+    std::vector<std::string> events;
+    for (const AuthorityRequest& r : authority->Requests()) {
+        EXPECT_TRUE(r.problems.empty()) << r.Problems();
+        if (r.service == "MDFeRecepcaoEvento") events.push_back(r.message);
+    }
+    ASSERT_EQ(events.size(), 2u) << "the refused city asks nothing";
+    EXPECT_EQ(TextOf(events[0], "nProt"), kProt);
+    EXPECT_EQ(TextOf(events[0], "xJust"), "Carga desistida pelo cliente");
+    EXPECT_EQ(TextOf(events[1], "cMun"), "4304606");
+    EXPECT_EQ(TextOf(events[1], "cUF"), "43");
 }
 
 }  // namespace
