@@ -7,6 +7,7 @@
 #include "app/DM.h"
 #include "app/Funcoes.h"
 #include "operations/OperationsCommon.h"
+#include "operations/OrderReportA4.h"
 #include "operations/Tables.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
@@ -56,9 +57,7 @@ TFormReportPedido1::TFormReportPedido1(app::TDM& dm, int orderId)
     : QRYPEDIDO(dm.CONEXAO, dm.Trans, "QRYPEDIDO", "FormReportPedido1"),
       QRYCLIENTE(dm.CONEXAO, dm.Trans, "QRYCLIENTE", "FormReportPedido1"),
       QRYITENS(dm.CONEXAO, dm.Trans, "QRYITENS", "FormReportPedido1"),
-      PreviewA4([](TFormReportPedido1&) {
-          throw std::runtime_error("A impressão do Pedido em Papel A4 ainda não está disponível nesta versão.");
-      }),
+      PreviewA4(&PreviewOrderA4),
       dm_(dm) {
     Reopen(QRYPEDIDO, {"SELECT * ", "FROM PEDIDO", "WHERE ID = :ID"}, {{"ID", orderId}});
     Reopen(QRYCLIENTE,
