@@ -118,10 +118,11 @@ private:
         x.logo = &b.Add<Image>("imgBanco");
         x.logo->SetBounds(X(kLeft), 0, X(47), X(10));
         VL(b, {}, X(kLeft + 47), X(2), X(8));
-        x.numero = &Lbl(b, "txtNumeroBanco", X(kLeft + 47), X(1.5), X(22), X(8.5), "", F(23, true), Align::Center);
-        VL(b, {}, X(kLeft + 69), X(2), X(8));
+        x.numero = &Lbl(b, "txtNumeroBanco", X(kLeft + 47), X(1.5), X(23), X(8.5), "", F(22, true), Align::Center);
+        VL(b, {}, X(kLeft + 70), X(2), X(8));
+        // The 54 characters of the line must fit beside the bank number.
         if (ficha)
-            x.linha = &Lbl(b, "txtLinhaDigitavel", X(kLeft + 70), X(3.5), X(kEnd - kLeft - 70), X(6.5), "", F(13),
+            x.linha = &Lbl(b, "txtLinhaDigitavel", X(kLeft + 71), X(3.5), X(kEnd - kLeft - 71), X(6.5), "", F(12),
                            Align::Right);
         else
             Lbl(b, {}, X(kLeft + 70), X(5), X(kEnd - kLeft - 70), X(5), "Recibo do Pagador", F(9, true), Align::Right);
