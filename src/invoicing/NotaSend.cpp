@@ -71,17 +71,19 @@ void NotaEngine::Conclude(int noteId, int cStat, const std::string& reason, cons
 void NotaEngine::PrintAuthorised(std::string& title) {
     title = "Imprimindo";
     NotaFiscal& nf = dfe_.QkNFe1.NotasFiscais().GetItem(0);
-    TQkNFePrinter* printer = nf.NFe.Ide.modelo == 65 ? dfe_.QkNFeDANFCeFortes1 : dfe_.QkNFeDANFeRL1;
-    if (!printer) {
+    // a receipt prints on the receipt printer the settings chose
+    if (nf.NFe.Ide.modelo == 65) {
+        dfe_.QkNFe1.SetDANFE(nullptr);
+        dfe_.SelectDanfceReport();
+    } else {
+        dfe_.QkNFe1.SetDANFE(dfe_.QkNFeDANFeRL1);
+    }
+    if (!dfe_.QkNFe1.DANFE()) {
         dfe_.ShowStatus(true, "Nota Fiscal autorizada; sem impressora de DANFCe associada, nada foi impresso", "");
         return;
     }
-    dfe_.QkNFe1.SetDANFE(printer);
     // a demonstration prints no real company's documents; the stored XML keeps them
-    if (app::PresentationMode) {
-        nf.NFe.Emit.CNPJCPF = "12345678901234";
-        nf.NFe.Emit.IE = "12345678901";
-    }
+    TDM_DFE::MaskIssuerForPresentation(nf.NFe);
     nf.Print();
     if (dfe_.IsAutoEmailNFeEnabled()) dfe_.EmailNFe("", {});
 }

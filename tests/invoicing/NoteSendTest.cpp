@@ -6,10 +6,13 @@
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
 #include "dfe/nfecomponent/NotasFiscais.h"
+#include "platform/ini/IniFile.h"
 #include "invoicing/NoteFixture.h"
 #include "platform/report/Output.h"
 #include "registry/FormStatus1.h"
@@ -203,10 +206,18 @@ TEST_F(NoteSend, AConsumerReceiptIsAuthorisedInTheExchangeThatSendsIt) {
     receipt.QRYNOTA.FieldByName("CODIGO_CONSFINAL").SetAsString("1");
     receipt.QRYNOTA.FieldByName("CODIGO_PRESENCA").SetAsString("1");
     Payment(receipt, 1, "01", 10);
+    // the receipt printer chosen in the settings is the one that prints it
+    const std::filesystem::path port = dir.path() / "impressora.prn";
+    IniFile(dir / "ConfigDANFCe.ini").WriteInteger("ConfigDANFCe", "rgModeloDANFeNFCE", 1);
+    IniFile escpos(dir / "ConfigESCPOS.ini");
+    escpos.WriteInteger("ConfigESCPOS", "cbxModelo", 1);
+    escpos.WriteString("ConfigESCPOS", "cbxPorta", port.string());
+    escpos.WriteBool("ConfigESCPOS", "cbEscPosImprimirLogo", false);
     receipt.SaveNote();
     receipt.BuildNFe();
     const int id = receipt.NoteId();
     receipt.SendNote(id);
+    EXPECT_TRUE(std::filesystem::exists(port)) << "printed on the ESC/POS printer";
     EXPECT_TRUE(dialogs.shown.empty()) << dfe->FormStatus1().lblStatus->text().toStdString() << "\n"
                                        << dfe->FormStatus1().MemoResposta->toPlainText().toStdString();
     const std::string key = receipt.QRYNOTA.FieldByName("NFE_CHAVE").AsString();
