@@ -18,6 +18,7 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/DM_DFE.h"
 #include "invoicing/FiscalTables.h"
+#include "operations/PurchaseXmlImport.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
@@ -157,7 +158,6 @@ TFormManifestacaoDFe::TFormManifestacaoDFe(QWidget* parent)
     bottom->addWidget(DBEditNFE_CHAVE, 1);
     BTNMOVIMENTAR = Button("BTNMOVIMENTAR", "Movimentar Itens", this);
     // entering a document's items into stock comes with the stock-entry screen
-    BTNMOVIMENTAR->setEnabled(false);
     BTNCONSULTAPORTALNFE = Button("BTNCONSULTAPORTALNFE", "Consultar no Portal", this);
     BTNPREVIEWNFE = Button("BTNPREVIEWNFE", "Visualizar DANF-e", this);
     BTNSAIR = Button("BTNSAIR", "Sair", this);
@@ -175,6 +175,7 @@ TFormManifestacaoDFe::TFormManifestacaoDFe(QWidget* parent)
     ConnectClick(BTNDOWNLOAD, [this] { BTNDOWNLOADClick(); });
     ConnectClick(BTNCONSULTAPORTALNFE, [this] { BTNCONSULTAPORTALNFEClick(); });
     ConnectClick(BTNPREVIEWNFE, [this] { BTNPREVIEWNFEClick(); });
+    ConnectClick(BTNMOVIMENTAR, [this] { BTNMOVIMENTARClick(); });
     ConnectClick(BTNSAIR, [this] { Close(); });
     resize(1000, 600);
 }
@@ -300,6 +301,28 @@ void TFormManifestacaoDFe::BTNPREVIEWNFEClick() {
     dfe.QkNFe1.SetDANFE(dfe.QkNFeDANFeRL1);
     dfe.QkNFeDANFeRL1->setMostraPreview(true);
     dfe.QkNFeDANFeRL1->ImprimirDANFE(nullptr);
+}
+
+void TFormManifestacaoDFe::BTNMOVIMENTARClick() {
+    const std::string xml = FullXml();
+    TNotasFiscais& notes = DM_DFE->QkNFe1.NotasFiscais();
+    notes.Clear();
+    struct Emptied {
+        TNotasFiscais& notes;
+        ~Emptied() { notes.Clear(); }
+    } emptied{notes};
+    notes.LoadFromString(xml);
+    if (notes.Count() == 0) throw std::runtime_error("Falha ao Carregar nota fiscal!");
+    const TNFe& nfe = notes.GetItem(0).NFe;
+    if (nfe.Ide.tpAmb == taHomologacao) ui::ShowMessage("AVISO: NFe selecionada foi emitida em ambiente de HOMOLOGAÇÃO!");
+    const std::string company = TDM_DFE::Company("DOCUMENTO");
+    if (nfe.Dest.CNPJCPF != company)
+        ui::ShowMessage("AVISO: NFe selecionada contém Destinatário DIFERENTE do Usuário do Sistema !\r\rDestinatário "
+                        "da NFe: " + nfe.Dest.CNPJCPF + " " + nfe.Dest.xNome + "\r" + "Usuário do Sistema: " + company +
+                        " " + TDM_DFE::Company("NOME"));
+    operations::PurchaseXmlImport import(notes);
+    if (PrepareStockEntry) PrepareStockEntry(import);
+    import.EnterIntoStock(import.Supplier());
 }
 
 void TFormManifestacaoDFe::MenuItem1Click() {

@@ -13,6 +13,10 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
+namespace qk::operations {
+class PurchaseXmlImport;
+}
+
 namespace qk::ui {
 class DBEdit;
 class DBGrid;
@@ -51,6 +55,9 @@ public:
 
     // Asks the reason of an operation not performed; false when cancelled.
     std::function<bool(const std::string& title, const std::string& prompt, std::string& value)> InputQuery;
+    // Sets up the supplier and stock-entry steps of "Movimentar Itens" (their
+    // windows); unset, they run modally.
+    std::function<void(operations::PurchaseXmlImport&)> PrepareStockEntry;
 
     void FormShow() override;
     void BTNBUSCAClick();
@@ -61,6 +68,7 @@ public:
     void BTNDOWNLOADClick();
     void BTNCONSULTAPORTALNFEClick();
     void BTNPREVIEWNFEClick();
+    void BTNMOVIMENTARClick();
     void MenuItem1Click();
     void MenuItem2Click();
 

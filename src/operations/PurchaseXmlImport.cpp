@@ -115,6 +115,10 @@ void PurchaseXmlImport::Import(const std::string& path) {
         }
     }
 
+    EnterIntoStock(supplier);
+}
+
+void PurchaseXmlImport::EnterIntoStock(int supplier) {
     TFormEstoqueMovimentar entry;
     entry.ImportNFeIntoStock(notes_, supplier);
     Modal(RunStockEntry, entry);

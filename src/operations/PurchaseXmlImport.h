@@ -36,8 +36,13 @@ public:
     std::function<bool(TFormCONTAS&)> RunPayables;
     std::function<bool(TFormEstoqueMovimentar&)> RunStockEntry;
 
-private:
+    // The loaded note's issuer as a person: the one registered with its
+    // document, the one picked among several, or a new one registered.
     int Supplier();
+    // The loaded note's items offered for entry into stock for the supplier.
+    void EnterIntoStock(int supplier);
+
+private:
     TNotasFiscais& notes_;
 };
 

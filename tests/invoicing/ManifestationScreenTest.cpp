@@ -18,6 +18,8 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "invoicing/FormManifestacaoDFe.h"
+#include "operations/FormEstoqueMovimentar.h"
+#include "operations/PurchaseXmlImport.h"
 #include "platform/report/Output.h"
 #include "support/AuthorityAnswers.h"
 
@@ -172,4 +174,38 @@ TEST_F(ManifestationScreen, EachPreviewShowsOnlyItsDocument) {
         EXPECT_EQ(dfe->QkNFe1.NotasFiscais().GetItem(0).NumID(), Cell("NFE_CHAVE"));
     }
     EXPECT_EQ(previews.shown, 2);
+}
+
+// A received document goes into stock from its row: the warnings shown and
+// the run going on, the supplier found by its document, the stock entry given
+// the note; the collection is empty afterwards.
+TEST_F(ManifestationScreen, ItemsOfAReceivedDocumentGoIntoStock) {
+    dfe->BuildSampleNote({55, "7", ""});
+    TNotasFiscais& notes = dfe->QkNFe1.NotasFiscais();
+    const std::string key = notes.GetItem(0).NumID();
+    Exec("INSERT INTO MANIFESTACAO (ID, DATA_CADASTRO, ATIVO, NFE_CHAVE, ANOMES, EMITENTE_XNOME, VALOR_TOTAL, "
+         "ARQ_XML) VALUES (7, '2024-12-01 08:00', 'S', '" + key + "', 1001, 'X', 4, '" +
+         Replace(notes.GetItem(0).Xml, "'", "''") + "')");
+    notes.Clear();
+    form->SpinEditANO->setValue(2010);
+    form->ComboBoxMES->setCurrentIndex(0);
+    form->BTNBUSCAClick();
+    ASSERT_EQ(form->QRYMANIFESTACAO.RecordCount(), 1);
+    std::string entered;
+    form->PrepareStockEntry = [&](operations::PurchaseXmlImport& import) {
+        import.RunStockEntry = [&](operations::TFormEstoqueMovimentar& entry) {
+            entered = entry.LabelFORNECEDOR->text().toStdString();
+            return false;
+        };
+    };
+    form->BTNMOVIMENTARClick();
+    EXPECT_FALSE(entered.empty()) << "the stock entry ran for the supplier";
+    bool homologation = false;
+    for (const auto& m : dialogs.shown) homologation |= m.text == "AVISO: NFe selecionada foi emitida em ambiente de HOMOLOGAÇÃO!";
+    EXPECT_TRUE(homologation);
+    EXPECT_EQ(dfe->QkNFe1.NotasFiscais().Count(), 0);
+
+    Exec("UPDATE MANIFESTACAO SET ARQ_XML = NULL WHERE ID = 7");
+    form->BTNBUSCAClick();
+    EXPECT_EQ(Failure([&] { form->BTNMOVIMENTARClick(); }), "O arquivo XML da Nota Fiscal NÃO foi recebido !");
 }
