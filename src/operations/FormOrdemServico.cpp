@@ -11,6 +11,7 @@
 #include "app/DM.h"
 #include "operations/FormParts.h"
 #include "operations/OperationsCommon.h"
+#include "operations/ReportOrdemServico.h"
 #include "operations/Tables.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBDateEdit.h"
@@ -213,7 +214,8 @@ void TFormOrdemServico::BTNBUSCAPESSOAClick() {
 void TFormOrdemServico::BTNIMPRIMIRClick() {
     if (QRYSERVICO.IsEmpty() || QRYSERVICO.FieldByName("ID").IsNull())
         throw std::runtime_error("Selecione uma Ordem de Serviço!");
-    throw std::runtime_error("A impressão da Ordem de Serviço ainda não está disponível nesta versão.");
+    TFormReportOrdemServico1 report(registry::Dm(), int(QRYSERVICO.FieldByName("ID").AsInteger()));
+    report.PrintOrder();
 }
 
 }  // namespace qk::operations

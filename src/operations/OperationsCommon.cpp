@@ -58,4 +58,18 @@ std::string PersonLine(db::Query& q, const db::Value& id) {
                                    q.FieldByName("NOME").AsString());
 }
 
+std::string RegisteredAtText(const std::string& text) {
+    if (text.empty()) return {};
+    const std::string digits = Funcoes::OnlyDigits(text.substr(0, 10));
+    return Funcoes::IntDateToText(digits.empty() ? 0 : std::stoi(digits)) + " " +
+           (text.size() > 11 ? text.substr(11, 5) : "");
+}
+
+std::string SellerName(app::TDM& dm, const db::Value& id, const std::string& owner) {
+    if (id.IsNull()) return {};
+    db::Query q(dm.CONEXAO, dm.Trans, "QRYVENDEDOR", owner);
+    Reopen(q, {"SELECT NOME FROM PESSOA ", "WHERE ID = :ID"}, {{"ID", id}});
+    return q.IsEmpty() ? std::string() : q.Fields(0).AsString();
+}
+
 }  // namespace qk::operations

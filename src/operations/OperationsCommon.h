@@ -44,4 +44,10 @@ void OpenSellers(db::Query& q);
 // read on q; empty for a null id or a person that is not there.
 std::string PersonLine(db::Query& q, const db::Value& id);
 
+// A registration time "yyyy-mm-dd hh:nn" as printed, "dd/mm/yyyy hh:nn".
+std::string RegisteredAtText(const std::string& text);
+
+// The seller's name, empty for a null id or a person that is not there.
+std::string SellerName(app::TDM& dm, const db::Value& id, const std::string& owner);
+
 }  // namespace qk::operations

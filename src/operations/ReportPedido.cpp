@@ -28,13 +28,6 @@ std::string Amount(const std::string& label, qk::Money v) {
     return Left(label + Left(qk::FormatFloat("0,.00", v), 12), kWidth);
 }
 
-// "yyyy-mm-dd hh:nn" as "dd/mm/yyyy hh:nn".
-std::string RegisteredAt(const std::string& text) {
-    if (text.empty()) return {};
-    const std::string digits = Funcoes::OnlyDigits(text.substr(0, 10));
-    return Funcoes::IntDateToText(digits.empty() ? 0 : std::stoi(digits)) + " " + (text.size() > 11 ? text.substr(11, 5) : "");
-}
-
 }  // namespace
 
 OrderPrintSettings OrderPrintSettings::Load(const std::string& basePath) {
@@ -89,7 +82,7 @@ std::vector<std::string> TFormReportPedido1::TextLines() const {
     const bool hasUser = u.Active() && !u.IsEmpty();
     auto user = [&](const char* c) { return hasUser ? text(u, c) : std::string(); };
 
-    out.push_back("PEDIDO: " + Right(text(p, "ID"), 9) + " (" + text(p, "ES") + ") " + RegisteredAt(text(p, "DATA_CADASTRO")));
+    out.push_back("PEDIDO: " + Right(text(p, "ID"), 9) + " (" + text(p, "ES") + ") " + RegisteredAtText(text(p, "DATA_CADASTRO")));
     out.push_back(user("NOME"));
     const std::string doc = user("DOCUMENTO");
     out.push_back(doc.size() == 11   ? "CPF: " + Funcoes::FormatCpf(doc)

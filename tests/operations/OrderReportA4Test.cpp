@@ -44,4 +44,24 @@ TEST_F(OrderReportA4Test, TheA4OrderShowsTheCompanyTheActiveItemsAndTheTotals) {
     EXPECT_EQ(text.find("ITEM B"), std::string::npos) << "removed items are not printed";
 }
 
+TEST_F(OrderReportA4Test, EveryPageShowsItsNumberAndTheLastOne) {
+    qk::operations::Orders orders(*dm);
+    orders.NewOrder(0);
+    for (int i = 0; i < 40; ++i) orders.AddItem("A10", qk::Money::FromInt(1), qk::Money::FromInt(3));
+    const int id = orders.Save();
+
+    ToPdf port;
+    port.file = dir / "pedido.pdf";
+    qk::report::SetPreviewPort(&port);
+    qk::operations::TFormReportPedido1 report(*dm, id);
+    report.PrintOrder();
+    qk::report::SetPreviewPort(nullptr);
+    const std::string text = qk::test::PdfText(port.file);
+    const auto pages = text.find('\f');
+    ASSERT_NE(pages, std::string::npos);
+    const std::string first = text.substr(0, pages), second = text.substr(pages);
+    EXPECT_NE(first.find("Página: 1 | 2"), std::string::npos) << first;
+    EXPECT_NE(second.find("Página: 2 | 2"), std::string::npos) << second;
+}
+
 }  // namespace
