@@ -3,8 +3,11 @@
 // published layout: name, kind, places. Members of a base register (the
 // shared layouts) are taken as the derived register's own.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "sped/common/Layout.h"
 
@@ -55,6 +58,24 @@ struct Rows {
         return {n, Kind::Lit, {}, 0, 0, false, gate, text};
     }
 };
+
+namespace detail {
+template <class R>
+constexpr FieldRow<R> NullableAmount(FieldRow<R> row) {
+    if (row.kind == Kind::Num || row.kind == Kind::Dec) row.nullable = true;
+    return row;
+}
+template <class R, std::size_t N, std::size_t... I>
+constexpr std::array<FieldRow<R>, N> NullableAmounts(const FieldRow<R> (&rows)[N], std::index_sequence<I...>) {
+    return {NullableAmount(rows[I])...};
+}
+}  // namespace detail
+
+// The same layout with every amount written empty at zero.
+template <class R, std::size_t N>
+constexpr std::array<FieldRow<R>, N> NullableAmounts(const FieldRow<R> (&rows)[N]) {
+    return detail::NullableAmounts(rows, std::make_index_sequence<N>());
+}
 
 // Gates on the period's first day.
 template <int Y, int M, int D>

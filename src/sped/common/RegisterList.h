@@ -13,6 +13,8 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     T& GetItem(int index) { return *items_.at(static_cast<std::size_t>(index)); }
     const T& GetItem(int index) const { return *items_.at(static_cast<std::size_t>(index)); }
+    // The last register; the list's index check raises on an empty list.
+    T& Last() { return GetItem(Count() - 1); }
     T& New() { return *items_.emplace_back(std::make_unique<T>()); }
     T& NewItem() { return New(); }
     void Clear() { items_.clear(); }

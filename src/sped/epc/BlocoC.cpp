@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "sped/common/LayoutRows.h"
-#include "sped/common/SpedValidation.h"
 
 namespace qk::sped::epc {
 
@@ -85,11 +84,6 @@ constexpr FieldRow<TRegistroC110> kC110[] = {
     RowsOf<TRegistroC110>::Txt("COD_INF", &TRegistroC110::COD_INF),
     RowsOf<TRegistroC110>::Txt("TXT_COMPL", &TRegistroC110::TXT_COMPL),
 };
-std::string IndProc(const TRegistroC111& r) { return FormatIndProc(r.IND_PROC); }
-constexpr FieldRow<TRegistroC111> kProcess[] = {
-    RowsOf<TRegistroC111>::Txt("NUM_PROC", &TRegistroC111::NUM_PROC),
-    RowsOf<TRegistroC111>::Code("IND_PROC", &IndProc),
-};
 std::string CodDocImp(const TRegistroC120& r) { return r.COD_DOC_IMP == 1 ? "1" : "0"; }
 // An absent drawback act stays empty: twenty zeros would name one.
 constexpr FieldRow<TRegistroC120> kC120[] = {
@@ -105,14 +99,6 @@ std::string MovC170(const TRegistroC170& r) { return r.IND_MOV == 1 ? "1" : "0";
 std::string CstIcms(const TRegistroC170& r) { return FormatCstIcms(r.CST_ICMS); }
 std::string IndApur(const TRegistroC170& r) { return r.IND_APUR == 0 ? "0" : r.IND_APUR == 1 ? "1" : ""; }
 std::string CstIpi(const TRegistroC170& r) { return FormatCstIpi(r.CST_IPI); }
-template <class R>
-std::string CstPisOf(const R& r) {
-    return FormatCstPis(r.CST_PIS);
-}
-template <class R>
-std::string CstCofinsOf(const R& r) {
-    return FormatCstCofins(r.CST_COFINS);
-}
 constexpr FieldRow<TRegistroC170> kC170[] = {
     C170::Txt("NUM_ITEM", &TRegistroC170::NUM_ITEM),
     C170::Txt("COD_ITEM", &TRegistroC170::COD_ITEM),
@@ -137,13 +123,13 @@ constexpr FieldRow<TRegistroC170> kC170[] = {
     C170::Amt("VL_BC_IPI", &TRegistroC170::VL_BC_IPI, true),
     C170::Amt("ALIQ_IPI", &TRegistroC170::ALIQ_IPI, true),
     C170::Amt("VL_IPI", &TRegistroC170::VL_IPI, true),
-    C170::Code("CST_PIS", &CstPisOf<TRegistroC170>),
+    C170::Code("CST_PIS", &rows::CstPis<TRegistroC170>),
     {"VL_BC_PIS", Kind::VDec, &TRegistroC170::VL_BC_PIS, 0, 2},
     {"ALIQ_PIS", Kind::VDec, &TRegistroC170::ALIQ_PIS, 0, 4},
     {"QUANT_BC_PIS", Kind::VDec, &TRegistroC170::QUANT_BC_PIS, 0, 3},
     {"ALIQ_PIS_QUANT", Kind::VDec, &TRegistroC170::ALIQ_PIS_QUANT, 0, 4},
     C170::Amt("VL_PIS", &TRegistroC170::VL_PIS),
-    C170::Code("CST_COFINS", &CstCofinsOf<TRegistroC170>),
+    C170::Code("CST_COFINS", &rows::CstCofins<TRegistroC170>),
     {"VL_BC_COFINS", Kind::VDec, &TRegistroC170::VL_BC_COFINS, 0, 2},
     {"ALIQ_COFINS", Kind::VDec, &TRegistroC170::ALIQ_COFINS, 0, 4},
     {"QUANT_BC_COFINS", Kind::VDec, &TRegistroC170::QUANT_BC_COFINS, 0, 3},
@@ -156,13 +142,13 @@ constexpr FieldRow<TRegistroC175> kC175[] = {
     C175::Txt("CFOP", &TRegistroC175::CFOP, 4),
     C175::VNum("VL_OPR", &TRegistroC175::VL_OPR, 2),
     C175::VNum("VL_DESC", &TRegistroC175::VL_DESC, 2),
-    C175::Code("CST_PIS", &CstPisOf<TRegistroC175>),
+    C175::Code("CST_PIS", &rows::CstPis<TRegistroC175>),
     C175::VNum("VL_BC_PIS", &TRegistroC175::VL_BC_PIS, 2),
     C175::VNum("ALIQ_PIS", &TRegistroC175::ALIQ_PIS, 4, 8),
     C175::VNum("QUANT_BC_PIS", &TRegistroC175::QUANT_BC_PIS, 3),
     C175::VNum("ALIQ_PIS_QUANT", &TRegistroC175::ALIQ_PIS_QUANT, 4),
     C175::VNum("VL_PIS", &TRegistroC175::VL_PIS, 2),
-    C175::Code("CST_COFINS", &CstCofinsOf<TRegistroC175>),
+    C175::Code("CST_COFINS", &rows::CstCofins<TRegistroC175>),
     C175::VNum("VL_BC_COFINS", &TRegistroC175::VL_BC_COFINS, 2),
     C175::VNum("ALIQ_COFINS", &TRegistroC175::ALIQ_COFINS, 4, 8),
     C175::VNum("QUANT_BC_COFINS", &TRegistroC175::QUANT_BC_COFINS, 3),
@@ -183,7 +169,7 @@ constexpr FieldRow<TRegistroC180> kC180[] = {
 };
 using C181 = RowsOf<TRegistroC181>;
 constexpr FieldRow<TRegistroC181> kC181[] = {
-    C181::Code("CST_PIS", &CstPisOf<TRegistroC181>),
+    C181::Code("CST_PIS", &rows::CstPis<TRegistroC181>),
     C181::Txt("CFOP", &TRegistroC181::CFOP, 4),
     C181::Amt("VL_ITEM", &TRegistroC181::VL_ITEM),
     C181::VNum("VL_DESC", &TRegistroC181::VL_DESC, 2),
@@ -196,7 +182,7 @@ constexpr FieldRow<TRegistroC181> kC181[] = {
 };
 using C185 = RowsOf<TRegistroC185>;
 constexpr FieldRow<TRegistroC185> kC185[] = {
-    C185::Code("CST_COFINS", &CstCofinsOf<TRegistroC185>),
+    C185::Code("CST_COFINS", &rows::CstCofins<TRegistroC185>),
     C185::Txt("CFOP", &TRegistroC185::CFOP, 4),
     C185::Amt("VL_ITEM", &TRegistroC185::VL_ITEM),
     C185::VNum("VL_DESC", &TRegistroC185::VL_DESC, 2),
@@ -208,40 +194,21 @@ constexpr FieldRow<TRegistroC185> kC185[] = {
     C185::Txt("COD_CTA", &TRegistroC185::COD_CTA),
 };
 
-template <class T>
-T& Last(RegisterList<T>& list) {
-    return list.GetItem(list.Count() - 1);
-}
-
 }  // namespace
 
-TBloco_C::TBloco_C() : TBlocoEPC("C001", "C990", kTypes) {}
+TBloco_C::TBloco_C() : TBlocoArvoreEPC("C001", "C990", kTypes) {}
 
-TRegistroC010& TBloco_C::LastC010() { return Last(RegistroC001.RegistroC010); }
+TRegistroC010& TBloco_C::LastC010() { return RegistroC001.RegistroC010.Last(); }
 TRegistroC100& TBloco_C::AddRegistroC100() { return LastC010().RegistroC100.NewItem(); }
-TRegistroC170& TBloco_C::AddRegistroC170() { return Last(LastC010().RegistroC100).RegistroC170.NewItem(); }
+TRegistroC170& TBloco_C::AddRegistroC170() { return LastC010().RegistroC100.Last().RegistroC170.NewItem(); }
 TRegistroC180& TBloco_C::AddRegistroC180() { return LastC010().RegistroC180.NewItem(); }
-TRegistroC181& TBloco_C::AddRegistroC181() { return Last(LastC010().RegistroC180).RegistroC181.NewItem(); }
-TRegistroC185& TBloco_C::AddRegistroC185() { return Last(LastC010().RegistroC180).RegistroC185.NewItem(); }
+TRegistroC181& TBloco_C::AddRegistroC181() { return LastC010().RegistroC180.Last().RegistroC181.NewItem(); }
+TRegistroC185& TBloco_C::AddRegistroC185() { return LastC010().RegistroC180.Last().RegistroC185.NewItem(); }
 
 void TBloco_C::WriteRegistroC001() {
-    WriteOpeningLine(RegistroC001);
-    if (RegistroC001.IND_MOV != 0) return;
-    TakeGates();
-    RegisterList<TRegistroC010>& list = RegistroC001.RegistroC010;
-    const int written = RegistroC010Count();
-    if (list.Count() > written) {
-        for (int i = written; i < list.Count(); ++i) {
-            TRegistroC010& e = list.GetItem(i);
-            CheckFmt(SpedValidation::IsValidCNPJ(e.CNPJ), "(C-010) ESTABELECIMENTO: O CNPJ \"%s\" digitado é inválido!",
-                     {e.CNPJ});
-            Put("C010", e, kC010);
-            WriteChildren(e);
-        }
-    } else if (written > 0) {
-        // documents added to the last establishment since the last pass
-        WriteChildren(list.GetItem(written - 1));
-    }
+    WriteTree([this](TRegistroC001& r) {
+        WriteEstablishments(r.RegistroC010, "C010", std::span(kC010), [this](TRegistroC010& e) { WriteChildren(e); });
+    });
 }
 
 void TBloco_C::WriteChildren(TRegistroC010& e) {
@@ -251,7 +218,7 @@ void TBloco_C::WriteChildren(TRegistroC010& e) {
         Put("C180", c, kC180);
         for (const TRegistroC181& p : c.RegistroC181) Put("C181", p, kC181);
         for (const TRegistroC185& p : c.RegistroC185) Put("C185", p, kC185);
-        for (const TRegistroC111& p : c.RegistroC188) Put("C188", p, kProcess);
+        for (const TRegistroC111& p : c.RegistroC188) Put("C188", p, rows::kProcess);
     }
     e.RegistroC180.Clear();
 }
@@ -285,16 +252,10 @@ void TBloco_C::WriteC100(TRegistroC100& d) {
     }
     WriteLine("C100", std::move(line));
     for (const TRegistroC110& r : d.RegistroC110) Put("C110", r, kC110);
-    for (const TRegistroC111& r : d.RegistroC111) Put("C111", r, kProcess);
+    for (const TRegistroC111& r : d.RegistroC111) Put("C111", r, rows::kProcess);
     for (const TRegistroC120& r : d.RegistroC120) Put("C120", r, kC120);
     for (const TRegistroC170& r : d.RegistroC170) Put("C170", r, kC170);
     for (const TRegistroC175& r : d.RegistroC175) Put("C175", r, kC175);
-}
-
-void TBloco_C::ClearRegisters() {
-    TBlocoEPC::ClearRegisters();
-    RegistroC001 = TRegistroC001{};
-    RegistroC990 = {};
 }
 
 }  // namespace qk::sped::epc

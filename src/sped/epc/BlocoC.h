@@ -8,17 +8,14 @@
 
 #include "sped/common/RegisterList.h"
 #include "sped/epc/BlocoEPC.h"
+#include "sped/epc/RegistrosComuns.h"
 
 namespace qk::sped::epc {
 
 struct TRegistroC110 {
     std::string COD_INF, TXT_COMPL;
 };
-// A referenced process; C188 and C198 share its layout.
-struct TRegistroC111 {
-    std::string NUM_PROC;
-    TQkIndProc IND_PROC = TQkIndProc::pr1;
-};
+using TRegistroC111 = TRegistroProcesso;
 struct TRegistroC120 {
     int COD_DOC_IMP = 0;  // 0 import declaration, 1 simplified
     std::string NUM_DOC__IMP;
@@ -108,12 +105,12 @@ struct TRegistroC001 : TOpenBlocos {
     RegisterList<TRegistroC010> RegistroC010;
 };
 
-class TBloco_C : public TBlocoEPC {
+class TBloco_C : public TBlocoArvoreEPC<TRegistroC001> {
 public:
     TBloco_C();
 
-    TRegistroC001 RegistroC001;
-    TRegistroX990 RegistroC990;
+    TRegistroC001& RegistroC001 = RegistroX001;
+    TRegistroX990& RegistroC990 = RegistroX990;
 
     TRegistroC001& GetRegistroC001() { return RegistroC001; }
     TRegistroC010& AddRegistroC010() { return RegistroC001.RegistroC010.NewItem(); }
@@ -129,14 +126,8 @@ public:
     int RegistroC100Count() const { return Count("C100"); }
 
     void WriteRegistroC001();
-    void WriteRegistroC990() { WriteClosingLine(RegistroC990.QTD_LIN); }
-
-    TOpenBlocos& Opening() override { return RegistroC001; }
+    void WriteRegistroC990() { WriteClosing(); }
     void WriteOpening() override { WriteRegistroC001(); }
-    void WriteClosing() override { WriteRegistroC990(); }
-    int ClosingCount() const override { return RegistroC990.QTD_LIN; }
-    void ResetClosingCount() override { RegistroC990.QTD_LIN = 0; }
-    void ClearRegisters() override;
 
 private:
     TRegistroC010& LastC010();

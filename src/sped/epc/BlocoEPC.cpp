@@ -1,5 +1,6 @@
 #include "sped/epc/BlocoEPC.h"
 
+#include "sped/common/SpedValidation.h"
 #include "sped/epc/Bloco0.h"
 
 namespace qk::sped::epc {
@@ -19,6 +20,11 @@ void TBlocoEPC::WriteClosingLine(int& count) {
     TRegistroX990 closing{count};
     static constexpr FieldRow<TRegistroX990> rows[] = {{"QTD_LIN", Kind::Int, &TRegistroX990::QTD_LIN}};
     Write(ClosingCode(), closing, rows);
+}
+
+void TBlocoEPC::CheckEstablishment(std::string_view code, const std::string& cnpj) {
+    CheckFmt(SpedValidation::IsValidCNPJ(cnpj),
+             "(" + std::string(1, code[0]) + "-010) ESTABELECIMENTO: O CNPJ \"%s\" digitado é inválido!", {cnpj});
 }
 
 }  // namespace qk::sped::epc

@@ -74,16 +74,13 @@ constexpr const char* kCofinsCodes[4] = {"M600", "M605", "M610", "M611"};
 
 }  // namespace
 
-TBloco_M::TBloco_M() : TBlocoEPC("M001", "M990", kTypes) {}
+TBloco_M::TBloco_M() : TBlocoArvoreEPC("M001", "M990", kTypes) {}
 
 void TBloco_M::WriteRegistroM001() {
-    WriteOpeningLine(RegistroM001);
-    if (RegistroM001.IND_MOV != 0) return;
-    TakeGates();
-    const TRegistroM200& pis = RegistroM001.RegistroM200;
-    const TRegistroM600& cofins = RegistroM001.RegistroM600;
-    WriteAssessment(pis, pis.RegistroM205, pis.RegistroM210, kPisCodes);
-    WriteAssessment(cofins, cofins.RegistroM605, cofins.RegistroM610, kCofinsCodes);
+    WriteTree([this](const TRegistroM001& r) {
+        WriteAssessment(r.RegistroM200, r.RegistroM200.RegistroM205, r.RegistroM200.RegistroM210, kPisCodes);
+        WriteAssessment(r.RegistroM600, r.RegistroM600.RegistroM605, r.RegistroM600.RegistroM610, kCofinsCodes);
+    });
 }
 
 template <class Detail>
@@ -98,12 +95,6 @@ void TBloco_M::WriteAssessment(const TConsolidacaoContribuicao& c, const Registe
         // every detail of a cooperative has its composition, filled or not
         if (cooperative) Put(codes[3], d.Cooperativa, kCooperative);
     }
-}
-
-void TBloco_M::ClearRegisters() {
-    TBlocoEPC::ClearRegisters();
-    RegistroM001 = TRegistroM001{};
-    RegistroM990 = {};
 }
 
 }  // namespace qk::sped::epc

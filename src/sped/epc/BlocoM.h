@@ -60,12 +60,12 @@ struct TRegistroM001 : TOpenBlocos {
     TRegistroM600 RegistroM600;
 };
 
-class TBloco_M : public TBlocoEPC {
+class TBloco_M : public TBlocoArvoreEPC<TRegistroM001> {
 public:
     TBloco_M();
 
-    TRegistroM001 RegistroM001;
-    TRegistroX990 RegistroM990;
+    TRegistroM001& RegistroM001 = RegistroX001;
+    TRegistroX990& RegistroM990 = RegistroX990;
 
     TRegistroM001& GetRegistroM001() { return RegistroM001; }
     TRegistroM200& GetRegistroM200() { return RegistroM001.RegistroM200; }
@@ -76,14 +76,8 @@ public:
     TRegistroM610& AddRegistroM610() { return RegistroM001.RegistroM600.RegistroM610.NewItem(); }
 
     void WriteRegistroM001();
-    void WriteRegistroM990() { WriteClosingLine(RegistroM990.QTD_LIN); }
-
-    TOpenBlocos& Opening() override { return RegistroM001; }
+    void WriteRegistroM990() { WriteClosing(); }
     void WriteOpening() override { WriteRegistroM001(); }
-    void WriteClosing() override { WriteRegistroM990(); }
-    int ClosingCount() const override { return RegistroM990.QTD_LIN; }
-    void ResetClosingCount() override { RegistroM990.QTD_LIN = 0; }
-    void ClearRegisters() override;
 
 private:
     // One side of the assessment: its consolidation, payments and detail.

@@ -2,7 +2,9 @@
 // Blocks of the file whose registers are written by their own writers; each
 // has its opening and closing register under its own name.
 
+#include "sped/epc/BlocoA.h"
 #include "sped/epc/BlocoC.h"
+#include "sped/epc/BlocoI.h"
 #include "sped/epc/BlocoM.h"
 #include "sped/epc/BlocoEPC.h"
 
@@ -16,10 +18,8 @@ namespace qk::sped::epc {
         TRegistroX990& Registro##Letter##990 = RegistroX990;                        \
     };
 
-QK_EPC_FRAME(A)
 QK_EPC_FRAME(D)
 QK_EPC_FRAME(F)
-QK_EPC_FRAME(I)
 QK_EPC_FRAME(P)
 QK_EPC_FRAME(1)
 

@@ -94,6 +94,7 @@ constexpr auto kCodCont = Sequential<TQkCodCont, 14>(
 constexpr auto kIndTipCoop = Sequential<TQkIndTipCoop, 7>({"01", "02", "03", "04", "05", "06", "99"});
 constexpr auto kTabCodAj = Sequential<TQkTabCodAjBaseCalcContrib, 5>({"01", "02", "21", "41", "42"});
 constexpr auto kApropAjuste = Sequential<TQkIndicadorApropAjuste, 3>({"01", "02", "03"});
+constexpr auto kIndOrigCred = Sequential<TQkIndOrigCred, 3>({"0", "1", ""});
 constexpr auto kCstPisCofinsI = Sequential<TQkCstPisCofinsI, 8>({"01", "06", "07", "08", "09", "49", "99", ""});
 constexpr auto kCstIpi = Sequential<TQkCstIpi, 15>(
     {"00", "01", "02", "03", "04", "05", "49", "50", "51", "52", "53", "54", "55", "99", ""});
@@ -162,6 +163,7 @@ std::string FormatIndFrt(TQkIndFrt value) {
     return InTable(value, kIndFrt) ? codes::EnumToStrByIndex(value, kIndFrt) : std::to_string(Position(value));
 }
 std::string FormatIndCTA(TQkIndCTA value) { return codes::EnumToStrByIndex(value, kIndCTA); }
+std::string FormatIndOrigCred(TQkIndOrigCred value) { return codes::EnumToStrByIndex(value, kIndOrigCred); }
 std::string FormatNatBcCred(TQkNatBcCred value) {
     const int p = Position(value);
     return p >= 1 && p <= 18 ? PadLeft(std::to_string(p), 2, '0') : std::string();

@@ -82,6 +82,8 @@ enum class TQkIndFrt { f0, f1, f2, f3, f4, f9, fNenhum };
 // "1", "3", "9", then none.
 enum class TQkIndProc { pr1, pr3, pr9, prNenhum };
 enum class TQkIndAjBc { aj0, aj1 };
+// Origin of a credit: "0" the home market, "1" an import, then none.
+enum class TQkIndOrigCred { opcMercadoInterno, opcImportacao, opcNenhum };
 enum class TQkCstIpi { ipi00, ipi01, ipi02, ipi03, ipi04, ipi05, ipi49, ipi50, ipi51, ipi52, ipi53, ipi54, ipi55,
                        ipi99, ipiNenhum };
 enum class TQkCstPisCofinsI { i01, i06, i07, i08, i09, i49, i99, iNenhum };
@@ -123,6 +125,7 @@ std::string FormatIndOper(int value);
 std::string FormatIndFrt(TQkIndFrt value);
 std::string FormatIndCTA(TQkIndCTA value);
 std::string FormatNatBcCred(TQkNatBcCred value);
+std::string FormatIndOrigCred(TQkIndOrigCred value);
 
 TQkCodVer ParseCodVer(std::string_view text);
 TQkCodSit ParseCodSit(std::string_view text);
