@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -326,6 +328,7 @@ TFormMenu::TFormMenu(MenuDefinition definition)
     setSizeGripEnabled(true);
     EnterAsTab = false;
     resize(1100, 700);
+    setAcceptDrops(definition_.DropFiles != nullptr);
 
     OnRunWizard = [this] {
         app::TFormAssistUsuario wizard(this);
@@ -439,6 +442,35 @@ void TFormMenu::ExecuteAction(const std::string& name) {
             case AfterAction::EnvironmentNotice: ShowEnvironmentNotice(); break;
         }
     });
+}
+
+namespace {
+
+std::vector<std::string> LocalFiles(const QMimeData* data) {
+    std::vector<std::string> files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
+
+}  // namespace
+
+void TFormMenu::dragEnterEvent(QDragEnterEvent* e) {
+    if (definition_.DropFiles && !LocalFiles(e->mimeData()).empty()) e->acceptProposedAction();
+}
+
+void TFormMenu::dropEvent(QDropEvent* e) {
+    std::vector<std::string> files = LocalFiles(e->mimeData());
+    if (files.empty()) return;
+    e->acceptProposedAction();
+    // after the drop has ended: the import opens modal windows
+    QTimer::singleShot(0, this, [this, files = std::move(files)] { ApplicationProperties1DropFiles(files); });
+}
+
+void TFormMenu::ApplicationProperties1DropFiles(const std::vector<std::string>& files) {
+    if (!definition_.DropFiles || files.empty()) return;
+    ui::Guarded([&] { definition_.DropFiles(*this, files); });
 }
 
 // With exactly one item the menu is not shown: that item runs at once.

@@ -9,6 +9,8 @@
 #include "platform/ui/Form.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -99,6 +101,10 @@ public:
     // The start-of-day sequence of the first show.
     void StartOfDay();
 
+    // Files dropped on the window, as the definition says; what it raises
+    // goes to the exception handler.
+    void ApplicationProperties1DropFiles(const std::vector<std::string>& files);
+
     // Every node of the tree in absolute order (top nodes and children).
     std::vector<QTreeWidgetItem*> AllNodes() const;
 
@@ -130,6 +136,8 @@ protected:
     void FormShow() override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
     bool CanClose() override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void FindNextNode(bool down);

@@ -1,5 +1,7 @@
 #pragma once
 #include <span>
+#include <string>
+#include <vector>
 
 namespace qk::shell {
 
@@ -36,9 +38,13 @@ struct SeriesMenuDef {
     SeriesRun Run;
 };
 
+// What files dropped on the main window do; null: it takes no drops.
+using DropRun = void (*)(TFormMenu& menu, const std::vector<std::string>& files);
+
 struct MenuDefinition {
     std::span<const MenuAction> Actions;
     std::span<const SeriesMenuDef> SeriesMenus;
+    DropRun DropFiles = nullptr;
 };
 
 }  // namespace qk::shell

@@ -106,14 +106,25 @@ inline void PrintDANFEFromXml(TFormMenu&) {
     PrintPickedDANFE(*invoicing::DM_DFE);
 }
 
-// A supplier's NF-e XML the user picks, brought into payables and stock.
-inline void ImportPurchaseXml(TFormMenu&) {
+// The fiscal module's notes, emptied for a purchase import.
+inline TNotasFiscais& PurchaseImportNotes() {
     if (!invoicing::DM_DFE) throw std::runtime_error("O módulo fiscal não foi iniciado.");
     TNotasFiscais& notes = invoicing::DM_DFE->QkNFe1.NotasFiscais();
     notes.Clear();
+    return notes;
+}
+
+// A supplier's NF-e XML the user picks, brought into payables and stock.
+inline void ImportPurchaseXml(TFormMenu&) {
+    TNotasFiscais& notes = PurchaseImportNotes();
     const std::string file = PickXmlFile();
     if (file.empty()) return;
     operations::PurchaseXmlImport(notes).Import(file);
+}
+// The same with files dropped on the main window: the first one.
+inline void ImportDroppedPurchaseXml(TFormMenu&, const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    operations::PurchaseXmlImport(PurchaseImportNotes()).ImportDropped(files);
 }
 
 inline void CloseMainWindow(TFormMenu& m) { m.Close(); }
@@ -253,6 +264,6 @@ inline constexpr SeriesMenuDef kSeriesMenus[] = {
     {"PopupMenuMDFeIncluirCondutor", nullptr},  // mode 3
 };
 
-inline MenuDefinition Definition() { return {kActions, kSeriesMenus}; }
+inline MenuDefinition Definition() { return {kActions, kSeriesMenus, &ImportDroppedPurchaseXml}; }
 
 }  // namespace qk::shell::menu

@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -16,6 +18,7 @@
 
 #include "app/FormConfigEmail.h"
 #include "app/ShellFixture.h"
+#include "invoicing/DM_DFE.h"
 #include "shell/FormMenu.h"
 #include "shell/MenuActions.h"
 
@@ -375,6 +378,48 @@ TEST(FormMenu, SeriesMenus) {
     m.form.BuildSeriesMenus();
     EXPECT_EQ(Items(m.form.PopupMenu("PopupMenuPDV")), std::vector<std::string>{"Caixa Nº: 3 - Série: 5"});
     EXPECT_TRUE(pdv->isEnabled());
+}
+
+// Files dragged from the desktop onto the window.
+QMimeData* FileDrag(const std::vector<std::filesystem::path>& files) {
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const auto& f : files) urls << QUrl::fromLocalFile(QString::fromStdString(f.string()));
+    data->setUrls(urls);
+    return data;
+}
+
+TEST(FormMenu, ADroppedPurchaseXmlIsImportedFirstFileOnly) {
+    Shell shell;
+    shell.AddCompanyUser();
+    invoicing::TDM_DFE dfe;
+    Menu m;
+    const auto note = test::SourceDir() / "tests/fixtures/nfe/nfeProc-difal-cartao.xml";
+    const auto copy = shell.dir / "outra.xml";
+    std::filesystem::copy_file(note, copy);
+
+    std::unique_ptr<QMimeData> text(new QMimeData);
+    text->setText("não é um arquivo");
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, text.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&m.form, &refused);
+    EXPECT_FALSE(refused.isAccepted()) << "only files are taken";
+    std::unique_ptr<QMimeData> files(FileDrag({note, copy}));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, files.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&m.form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+
+    // the note is addressed to someone else: No ends the run writing nothing
+    shell.dialogs.answers = {ui::MsgButton::No};
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, files.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&m.form, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(shell.dialogs.shown.empty()) << "the import waits for the drop to end";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shell.dialogs.shown.size(), 1u) << "one question: the second file is not imported";
+    EXPECT_NE(shell.dialogs.shown[0].text.find("Destinatário DIFERENTE do Usuário do Sistema"), std::string::npos)
+        << shell.dialogs.shown[0].text;
+    EXPECT_EQ(dfe.QkNFe1.NotasFiscais().Count(), 0) << "the collection is emptied";
+    EXPECT_EQ(shell.Count("SELECT COUNT(*) FROM CONTA"), 0);
 }
 
 }  // namespace
