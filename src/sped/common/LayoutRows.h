@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,11 @@ struct Rows {
     static constexpr Row Int(std::string_view n, int M::*m, int size = 0, bool nullable = false, Gate gate = nullptr) {
         return {n, Kind::Int, static_cast<int R::*>(m), size, 0, nullable, gate};
     }
+    template <class M>
+    static constexpr Row Int(std::string_view n, std::int64_t M::*m, int size = 0, bool nullable = false,
+                             Gate gate = nullptr) {
+        return {n, Kind::Int, static_cast<std::int64_t R::*>(m), size, 0, nullable, gate};
+    }
     // An amount of two places under the file's mask.
     template <class M>
     static constexpr Row Amt(std::string_view n, Money M::*m, bool nullable = false, Gate gate = nullptr,
@@ -44,6 +50,10 @@ struct Rows {
     template <class M>
     static constexpr Row VNum(std::string_view n, SpedVariant M::*m, int decimals, int size = 0) {
         return {n, Kind::VNum, static_cast<SpedVariant R::*>(m), size, decimals};
+    }
+    template <class M>
+    static constexpr Row VDec(std::string_view n, SpedVariant M::*m, int decimals) {
+        return {n, Kind::VDec, static_cast<SpedVariant R::*>(m), 0, decimals};
     }
     // A date, empty when there is none.
     template <class M>

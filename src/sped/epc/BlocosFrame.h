@@ -4,6 +4,7 @@
 
 #include "sped/epc/BlocoA.h"
 #include "sped/epc/BlocoC.h"
+#include "sped/epc/BlocoD.h"
 #include "sped/epc/BlocoI.h"
 #include "sped/epc/BlocoM.h"
 #include "sped/epc/BlocoEPC.h"
@@ -18,7 +19,6 @@ namespace qk::sped::epc {
         TRegistroX990& Registro##Letter##990 = RegistroX990;                        \
     };
 
-QK_EPC_FRAME(D)
 QK_EPC_FRAME(F)
 QK_EPC_FRAME(P)
 QK_EPC_FRAME(1)

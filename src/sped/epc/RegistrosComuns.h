@@ -3,6 +3,7 @@
 // process, and the coded fields every block writes the same way.
 
 #include <string>
+#include <type_traits>
 
 #include "sped/common/LayoutRows.h"
 #include "sped/epc/EPCBlocos.h"
@@ -36,6 +37,30 @@ template <class R>
 std::string IndOper(const R& r) {
     return QkEPCBlocos::FormatIndOper(r.IND_OPER);
 }
+// The PIS/Pasep register of a twin pair and its Cofins twin share one
+// layout; only the names of their tax fields differ.
+struct TwinNames {
+    std::string_view CST, VL_BC, ALIQ, VL, QUANT_BC, ALIQ_QUANT;
+};
+inline constexpr TwinNames kPisNames{"CST_PIS", "VL_BC_PIS", "ALIQ_PIS", "VL_PIS", "QUANT_BC_PIS", "ALIQ_PIS_QUANT"};
+inline constexpr TwinNames kCofinsNames{"CST_COFINS",      "VL_BC_COFINS",     "ALIQ_COFINS",
+                                        "VL_COFINS",       "QUANT_BC_COFINS", "ALIQ_COFINS_QUANT"};
+template <class Cst>
+constexpr const TwinNames& NamesOf() {
+    if constexpr (std::is_same_v<Cst, TQkCstPis>)
+        return kPisNames;
+    else
+        return kCofinsNames;
+}
+inline std::string FormatCst(TQkCstPis value) { return QkEPCBlocos::FormatCstPis(value); }
+inline std::string FormatCst(TQkCstCofins value) { return QkEPCBlocos::FormatCstCofins(value); }
+// The tax situation of a twin, PIS/Pasep's or Cofins'.
+template <class R>
+std::string Cst(const R& r) {
+    return FormatCst(r.CST);
+}
+inline std::string NatBcCred(TQkNatBcCred value) { return QkEPCBlocos::FormatNatBcCred(value); }
+
 // A flag of two values written "0" and "1".
 template <class R, int R::*M>
 std::string Flag(const R& r) {
