@@ -64,6 +64,10 @@ constexpr std::string_view kCreateManifestacaoNsu =
     "CONSTRAINT PK_MANIFESTACAO_NSU PRIMARY KEY (ID), "
     "CONSTRAINT UK_MANIFESTACAO_NSU_DOCUMENTO UNIQUE (DOCUMENTO, AMBIENTE))";
 
+constexpr std::string_view kCreateObsNota =
+    "CREATE TABLE OBS_NOTA (ID INTEGER NOT NULL, DATA_CADASTRO VARCHAR(20) NOT NULL, ULTIMA_EDICAO VARCHAR(20), "
+    "ATIVO CHAR(1) NOT NULL, OBS BLOB SUB_TYPE 1, AUTOMATICO CHAR(1) NOT NULL, CONSTRAINT PK_OBS_NOTA PRIMARY KEY (ID))";
+
 constexpr std::string_view kCreateCaixa =
     "CREATE TABLE CAIXA (ID INTEGER NOT NULL, DATA_CADASTRO VARCHAR(20) NOT NULL, ULTIMA_EDICAO VARCHAR(20), "
     "ATIVO CHAR(1) NOT NULL, ID_PESSOA INTEGER, ID_CONTA INTEGER, ID_NOTA INTEGER, ID_PEDIDO INTEGER, "
@@ -323,6 +327,9 @@ const std::vector<UpgradeStep>& Steps() {
         // where each company's queue of addressed documents stands
         {.number = 39, .probe = Table, .table = "MANIFESTACAO_NSU", .condition = TableMissing,
          .statements = {"CREATE GENERATOR GEN_MANIFESTACAO_NSU", kCreateManifestacaoNsu}},
+        // the standard texts of a note
+        {.number = 40, .probe = Table, .table = "OBS_NOTA", .condition = TableMissing,
+         .statements = {"CREATE GENERATOR GEN_OBS_NOTA", kCreateObsNota}},
     };
     return steps;
 }

@@ -144,6 +144,11 @@ public:
     void PostAuthorizedNote(int noteId, int cStat, const std::string& reason, const std::string& protocol,
                             const std::string& when, const std::string& xml);
     void StoreNoteXml(int noteId, const std::string& xml);
+    // A note sent once may stand authorised at the authority though its
+    // answer never came back. Before such a note is removed the authority is
+    // asked; an authorisation or denial found is stored. True when the note
+    // holds a protocol now. A consultation that fails raises.
+    bool SettledAtAuthority(int noteId);
     void StoreCancellation(int noteId, const std::string& justification, const std::string& xml);
 
     static bool IsAuthorisation(int cStat);

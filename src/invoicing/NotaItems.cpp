@@ -43,22 +43,8 @@ bool OneOf(const std::string& uf, std::initializer_list<const char*> list) {
     return std::any_of(list.begin(), list.end(), [&](const char* s) { return uf == s; });
 }
 
-// base × percent / 100 in one exact step, to four decimals, ties to even: a
-// percentage applied without first rounding it to a rate.
-Money PercentOf(Money base, Money percent) {
-    const __int128 num = static_cast<__int128>(base.Raw()) * percent.Raw();
-    const __int128 den = static_cast<__int128>(Money::Scale) * 100;
-    __int128 q = num / den;
-    const __int128 r = num % den;
-    const __int128 twice = (r < 0 ? -r : r) * 2;
-    if (twice > den || (twice == den && q % 2 != 0)) q += num < 0 ? -1 : 1;
-    return Money::FromRaw(static_cast<int64_t>(q));
-}
-
 // A percentage as the four-decimal rate it is applied as.
 Money Rate(Money percent) { return percent / 100; }
-
-Money Cents(Money m) { return m.Round(2, RoundMode::Abnt5891); }
 
 Money ToCurrency(double v) { return Money::FromDouble(v, RoundMode::HalfEven); }
 

@@ -1,6 +1,7 @@
 // The transmission of the built note to the authority and what its answer
 // leaves in the note's rows.
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -101,6 +102,40 @@ bool NotaEngine::Consult(int noteId, std::string& title) {
         return true;
     }
     return false;
+}
+
+bool NotaEngine::SettledAtAuthority(int noteId) {
+    if (StoredProtocol(noteId)) return true;
+    std::string key;
+    {
+        db::Query q(dm_.CONEXAO, dm_.Trans, "QRYCHAVE", "FormNOTA");
+        q.SQL.Add("SELECT NFE_CHAVE FROM NOTA WHERE ID = :ID");
+        q.ParamByName("ID").SetAsInteger(noteId);
+        q.Open();
+        if (!q.IsEmpty()) key = Trim(Text(q, "NFE_CHAVE"));
+    }
+    if (key.empty()) return false;
+    dfe_.LoadAllSettings();
+    // the file is saved right before the first send: without it no request ever left
+    const std::string file = dfe_.XmlFolder + key + "-nfe.xml";
+    if (!std::filesystem::exists(file)) return false;
+    TNotasFiscais& notes = dfe_.QkNFe1.NotasFiscais();
+    notes.Clear();
+    notes.LoadFromFile(file);
+    TNFeConsulta& consult = dfe_.QkNFe1.WebServices().Consultation();
+    dfe_.ShowStatus(false, "Consultando Nota " + key, "");
+    try {
+        consult.SetAccessKey(key);
+        consult.Execute();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(
+            "A Nota Fiscal foi enviada e não foi possível consultar sua situação no Ambiente Autorizador; ela não "
+            "foi excluída.\r\n\r\n" + std::string(e.what()));
+    }
+    const TProcNFe& p = consult.Protocol();
+    if (p.nProt.empty() || !(IsAuthorisation(p.cStat) || IsDenial(p.cStat))) return false;
+    PostAuthorizedNote(noteId, p.cStat, p.xMotivo, p.nProt, Stamp(p.dhRecbto), notes.GetItem(0).Xml);
+    return true;
 }
 
 void NotaEngine::SendNote(int noteId) {

@@ -360,8 +360,18 @@ inline constexpr db::TableDecl NOTA_RETIRADA{"NOTA_RETIRADA", kNotaLocalColumns}
 
 inline constexpr db::TableDecl NOTA_ENTREGA{"NOTA_ENTREGA", kNotaLocalColumns};
 
+inline constexpr ColumnDecl kObsNotaColumns[] = {
+    {"ID", FieldType::Integer},
+    {"DATA_CADASTRO", FieldType::String, 20},
+    {"ULTIMA_EDICAO", FieldType::String, 20},
+    {"ATIVO", FieldType::FixedChar, 1},
+    {"OBS", FieldType::Memo},
+    {"AUTOMATICO", FieldType::FixedChar, 1},
+};
+inline constexpr db::TableDecl OBS_NOTA{"OBS_NOTA", kObsNotaColumns};
+
 inline constexpr db::TableDecl kAllTables[] = {
-    NOTA, NOTA_ITEM, NOTA_ITEM_RASTRO, NOTA_ITEM_ARMA, NOTA_DESTINATARIO, NOTA_REFERENCIA,
+    OBS_NOTA, NOTA, NOTA_ITEM, NOTA_ITEM_RASTRO, NOTA_ITEM_ARMA, NOTA_DESTINATARIO, NOTA_REFERENCIA,
     NOTA_PAGAMENTO, NOTA_PARCELA, NOTA_TRANSPORTADOR, NOTA_TRANSPVOLUME, NOTA_RETIRADA, NOTA_ENTREGA,
 };
 
