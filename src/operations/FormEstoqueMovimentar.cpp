@@ -86,12 +86,22 @@ TFormEstoqueMovimentar::TFormEstoqueMovimentar()
     DBGridLOTE = new ui::DBGrid(&DTSMOVRASTRO, list);
     DBGridLOTE->setObjectName("DBGridLOTE");
     DBGridLOTE->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridLOTE->AddColumn("ID_MOVIMENTO", "Item", 60);
     DBGridLOTE->AddColumn("NUMERO_LOTE", "Número Lote", 140);
     DBGridLOTE->AddColumn("QUANTIDADE_LOTE", "Quantidade", 90);
     DBGridLOTE->AddColumn("DATA_PRODUCAO", "Data Produção", 100);
     DBGridLOTE->AddColumn("DATA_VALIDADE", "Data Validade", 100);
     DBGridLOTE->AddColumn("CODIGO_AGREGACAO", "Código Agregação", 140);
+    DBGridLOTE->RowShown = [this](int row) {
+        const db::Dataset& items = Entry.QRYESTOQUE_MOVIMENTO;
+        const db::Dataset& batches = Entry.QRYMOVRASTRO;
+        if (!filterBatches_) return true;
+        if (!items.Active() || items.IsEmpty()) return false;
+        return batches.ValueAt(row, batches.FieldByName("ID_MOVIMENTO")).AsInt64() ==
+               items.FieldByName("ID").AsInteger();
+    };
+    DTSESTOQUE_MOVIMENTO.OnDataChange = [this](ui::DataSource&, db::Field* field) {
+        if (!field || field->FieldName == "ID") FilterBatches();
+    };
     ll->addWidget(DBGridLOTE, 1);
     PageControl1->addTab(list, "1 - ITENS da Nota Fiscal");
 
@@ -159,10 +169,13 @@ TFormEstoqueMovimentar::TFormEstoqueMovimentar()
     };
 }
 
-void TFormEstoqueMovimentar::ImportNFeIntoStock(const TNotasFiscais& notes, int supplierId) {
+void TFormEstoqueMovimentar::ImportNFeIntoStock(TNotasFiscais& notes, int supplierId) {
     if (notes.Count() == 0) throw std::runtime_error("Nenhuma Nota Fiscal Eletrônica foi carregada !");
     const TNFe& nfe = notes.GetItem(0).NFe;
+    notes_ = &notes;
+    filterBatches_ = true;
     Entry.Import(nfe, supplierId);
+    FilterBatches();
     LabelFORNECEDOR->setText(QString::fromStdString(qk::UpperCase(
         Funcoes::DescribePerson(nfe.Emit.EnderEmit.UF, nfe.Emit.CNPJCPF, nfe.Emit.xNome))));
     PageControl1->setCurrentIndex(0);
@@ -175,7 +188,9 @@ void TFormEstoqueMovimentar::ShowSingleMovement(int id) {
         b->hide();
     BTNCONVERTEQTDE->setEnabled(false);
     BTNCONFIRMAR->setEnabled(false);
+    filterBatches_ = false;
     Entry.ShowSingleMovement(id);
+    FilterBatches();
     db::Query& q = Entry.QRYESTOQUE_MOVIMENTO;
     std::string supplier;
     if (!q.IsEmpty() && !q.FieldByName("ID_PESSOA").IsNull()) {
@@ -270,8 +285,11 @@ void TFormEstoqueMovimentar::BTNALTERADATAMOVIMENTOClick() {
     Entry.AdjustDate(date);
 }
 
+void TFormEstoqueMovimentar::FilterBatches() { DBGridLOTE->RefreshRows(); }
+
 void TFormEstoqueMovimentar::BTNPREVIEWNFEClick() {
-    throw std::runtime_error("A Visualização do DANF-e da Nota do Fornecedor ainda não está disponível nesta versão.");
+    if (!notes_ || notes_->Count() == 0) return;
+    FiscalLinksPort->PreviewDANFE(*notes_);
 }
 
 void TFormEstoqueMovimentar::BTNCONSULTAPORTALNFEClick() {

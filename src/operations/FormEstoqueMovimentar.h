@@ -47,7 +47,8 @@ public:
     QPushButton* BTNCANCELAR = nullptr;
 
     // Fills the rows from the first note of the collection, for the supplier.
-    void ImportNFeIntoStock(const TNotasFiscais& notes, int supplierId);
+    // The collection stays the screen's for the DANFE until it closes.
+    void ImportNFeIntoStock(TNotasFiscais& notes, int supplierId);
     // Only looks at one stored movement.
     void ShowSingleMovement(int id);
 
@@ -66,6 +67,13 @@ public:
     std::function<bool(int& item, int& unit, std::string& unitCode)> PickItem;
     std::function<bool(double& factor)> AskFactor;
     std::function<bool(qk::DateTime& date)> AskDate;
+
+private:
+    // Shows only the current row's batches.
+    void FilterBatches();
+
+    TNotasFiscais* notes_ = nullptr;
+    bool filterBatches_ = true;
 };
 
 }  // namespace qk::operations

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/runtime/ServiceLogDisplay.h"
 #include "invoicing/DFeFiscalServices.h"
 #include "invoicing/DM_DFE.h"
@@ -29,6 +30,12 @@ class Links final : public operations::FiscalLinks {
 public:
     explicit Links(invoicing::TDM_DFE& dfe) : dfe_(dfe) {}
     std::string PortalConsultUrl(const std::string& accessKey) override { return dfe_.GetPortalConsultUrl(accessKey); }
+    void PreviewDANFE(TNotasFiscais& notes) override {
+        dfe_.LoadAllSettings();
+        notes.Component().SetDANFE(dfe_.QkNFeDANFeRL1);
+        if (dfe_.QkNFeDANFeRL1) dfe_.QkNFeDANFeRL1->setMostraPreview(true);
+        notes.Print();
+    }
 
 private:
     invoicing::TDM_DFE& dfe_;

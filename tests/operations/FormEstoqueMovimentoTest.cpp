@@ -48,6 +48,7 @@ struct Opened final : qk::ui::Browser {
 
 struct Portal final : qk::operations::FiscalLinks {
     std::string PortalConsultUrl(const std::string& key) override { return "https://portal.example/?chave=" + key; }
+    void PreviewDANFE(qk::TNotasFiscais&) override { ADD_FAILURE() << "this screen prints no DANFE"; }
 };
 
 TEST_F(FormEstoqueMovimentoTest, TheSearchFiltersByDirectionCodeSupplierAndDates) {

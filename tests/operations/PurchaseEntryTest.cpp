@@ -11,6 +11,7 @@
 #include "registry/FormEstoqueSaldo.h"
 #include "operations/FormCONTAS.h"
 #include "operations/FormEstoqueMovimentar.h"
+#include "platform/ui/DBGrid.h"
 #include "operations/PurchaseEntry.h"
 #include "operations/StockMovements.h"
 #include "operations/PurchaseXmlImport.h"
@@ -139,6 +140,35 @@ TEST_F(PurchaseEntryTest, TheFactorConvertsTheSuppliersUnitAndTheDateMovesEveryR
     e.AdjustDate(DateTime::FromDate(2025, 4, 2));
     for (q.First(); !q.Eof(); q.Next())
         EXPECT_EQ(q.FieldByName("DATA_MOVIMENTO").AsDateTime(), DateTime::FromDate(2025, 4, 2));
+}
+
+TEST_F(PurchaseEntryTest, TheBatchListShowsOnlyTheCurrentItemsBatches) {
+    qk::TQkNFe component;
+    qk::TNFe& held = component.NotasFiscais().Add().NFe;
+    Fill(held);
+    for (const char* lot : {"L-3A", "L-3B"}) {
+        auto& batch = held.Det.Items(2).Prod.rastro.New();
+        batch.nLote = lot;
+        batch.qLote = Money::FromInt(1);
+    }
+    qk::operations::TFormEstoqueMovimentar form;
+    form.ImportNFeIntoStock(component.NotasFiscais(), 2);
+    auto& items = form.Entry.QRYESTOQUE_MOVIMENTO;
+    const auto& batches = form.Entry.QRYMOVRASTRO;
+    ASSERT_EQ(batches.RecordCount(), 3);
+    // the lots the grid shows for the item at a note position
+    auto shown = [&](int numItem) {
+        EXPECT_TRUE(items.Locate("NUM_ITEM", {qk::db::Value(numItem)}));
+        std::string lots;
+        for (int row = 0; row < batches.RecordCount(); ++row)
+            if (!form.DBGridLOTE->isRowHidden(row))
+                lots += (lots.empty() ? "" : " ") + batches.ValueAt(row, batches.FieldByName("NUMERO_LOTE")).AsString();
+        return lots;
+    };
+    EXPECT_EQ(shown(1), "");
+    EXPECT_EQ(shown(2), "L-1");
+    EXPECT_EQ(shown(3), "L-3A L-3B");
+    EXPECT_EQ(shown(2), "L-1");
 }
 
 struct XmlImportTest : PurchaseEntryTest {

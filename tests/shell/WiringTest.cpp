@@ -9,8 +9,12 @@
 
 #include "app/ShellFixture.h"
 #include "dfe/runtime/ServiceLogDisplay.h"
+#include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/DM_DFE.h"
+#include "operations/FormEstoqueMovimentar.h"
 #include "operations/FormEstoqueMovimento.h"
+#include "support/PdfTools.h"
+#include "support/PreviewTaker.h"
 #include "platform/text/Port.h"
 #include "platform/ui/Browser.h"
 #include "registry/FiscalServices.h"
@@ -75,6 +79,28 @@ TEST(Wiring, WhatTheProgramDoesWhereTheScreenIsNotBuilt) {
     auto person = registry::PersonScreensPort->CreatePersonForm();
     ASSERT_NE(person, nullptr);
     EXPECT_EQ(person->objectName().toStdString(), "FormPESSOA");
+}
+
+TEST(Wiring, APurchaseEntryPreviewsTheSuppliersDanfeOnTheModulesPrinter) {
+    test::Shell shell;
+    shell.AddCompanyUser();
+    invoicing::TDM_DFE dfe;
+    const ProgramWiring wiring(dfe);
+    test::PreviewTaker taker;
+    TNotasFiscais& notes = dfe.QkNFe1.NotasFiscais();
+    notes.LoadFromFile((test::SourceDir() / "tests/fixtures/nfe/nfeProc-formatado-bom.xml").string());
+    ASSERT_EQ(notes.Count(), 1);
+    operations::TFormEstoqueMovimentar entry;
+    entry.BTNPREVIEWNFEClick();
+    EXPECT_TRUE(taker.shown.empty()) << "nothing imported yet";
+    entry.ImportNFeIntoStock(notes, 1);
+    entry.BTNPREVIEWNFEClick();
+    ASSERT_EQ(taker.shown.size(), 1u);
+    EXPECT_EQ(taker.shown[0].Title, "35240307148925000123550010000458711305719464");
+    EXPECT_EQ(dfe.QkNFe1.DANFE(), dfe.QkNFeDANFeRL1);
+    const auto pdf = shell.dir / "danfe.pdf";
+    report::SavePDF(taker.shown[0], pdf.string());
+    EXPECT_NE(test::PdfText(pdf).find("DANFE"), std::string::npos);
 }
 
 }  // namespace

@@ -148,7 +148,20 @@ void DBGrid::Rebuild() {
     for (int i = 0; i < int(shown.size()); ++i)
         if (shown[size_t(i)].Width > 0) setColumnWidth(i, std::max(shown[size_t(i)].Width, CaptionWidth(i)));
     following_ = false;
+    RefreshRows();
     FollowDataset();
+}
+
+void DBGrid::RefreshRows() {
+    // grids without a filter never walk their rows
+    if (!RowShown && !rowsHidden_) return;
+    rowsHidden_ = false;
+    const int rows = model_->rowCount({});
+    for (int i = 0; i < rows; ++i) {
+        const bool hide = RowShown && !RowShown(i);
+        setRowHidden(i, hide);
+        rowsHidden_ = rowsHidden_ || hide;
+    }
 }
 
 void DBGrid::ActiveChanged() { Rebuild(); }
@@ -163,6 +176,7 @@ void DBGrid::DataChanged(db::Field* field) {
     else
         model_->Changed();
     following_ = false;
+    RefreshRows();
     FollowDataset();
 }
 

@@ -40,6 +40,11 @@ public:
     // Rows drawn apart (removed items in red): the colour of a 0-based row's
     // text, or an invalid colour for the usual one.
     std::function<QColor(int row)> RowTextColor;
+    // Rows left out of view (the batches of another item): true to show the
+    // 0-based row; none shows every row. The dataset keeps them all.
+    std::function<bool(int row)> RowShown;
+    // Asks RowShown again, after what it depends on changed.
+    void RefreshRows();
 
 protected:
     void ActiveChanged() override;
@@ -59,6 +64,7 @@ private:
     std::vector<GridColumn> columns_;
     Model* model_;
     bool following_ = false;
+    bool rowsHidden_ = false;
 };
 
 }  // namespace qk::ui
