@@ -11,6 +11,7 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/NoteFixture.h"
 #include "platform/db/Script.h"
+#include "platform/ini/IniFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -43,8 +44,11 @@ struct Shop : test::NoteFixture {
     }
 };
 
-void BuildAndSign(benchmark::State& state, bool validate) {
+// With `saveSigned`, the signed note also goes to its file before sending, as
+// the default settings ask; that figure is mostly the disk's.
+void BuildAndSign(benchmark::State& state, bool validate, bool saveSigned = false) {
     Shop shop;
+    if (!saveSigned) IniFile(shop.dir / "ConfigPath.ini").WriteBool("ConfigPath", "cbxSalvarArquivos", false);
     shop.SavedNote(int(state.range(0)));
     const std::string schema = (test::SchemaDir("nfe") / "nfe_v4.00.xsd").string();
     size_t bytes = 0;
@@ -66,6 +70,9 @@ BENCHMARK(BM_BuildAndSignNote)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_BuildSignAndValidateNote(benchmark::State& state) { BuildAndSign(state, true); }
 BENCHMARK(BM_BuildSignAndValidateNote)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_BuildSignAndSaveNote(benchmark::State& state) { BuildAndSign(state, false, true); }
+BENCHMARK(BM_BuildSignAndSaveNote)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The first save of a new note: series lock, number, key, every row written
 // and committed.

@@ -128,9 +128,12 @@ void NotaFiscal::Sign() {
     SignedXml = signedXml;
     Xml = signedXml;
 
+    // Only the signature is read back, not the whole note again.
+    const std::size_t signature = signedXml.find("<Signature");
+    const std::string signatureXml = signature == std::string::npos ? signedXml : signedXml.substr(signature);
     TLeitor leitor;
-    leitor.setArquivo(signedXml);
-    leitor.setGrupo(signedXml);
+    leitor.setArquivo(signatureXml);
+    leitor.setGrupo(signatureXml);
     NFe.Signature.URI = leitor.ReadAttribute("URI", "Reference");
     NFe.Signature.DigestValue = leitor.ReadField(TipoCampo::Texto, "DigestValue").AsString();
     NFe.Signature.SignatureValue = leitor.ReadField(TipoCampo::Texto, "SignatureValue").AsString();

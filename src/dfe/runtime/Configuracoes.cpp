@@ -284,24 +284,31 @@ void TWebServicesConf::ReadIni(const IniReader& ini) {
 }
 
 // --- certificate ----------------------------------------------------------------
+// Each source reaches the facade only when it changes: settings applied again
+// before every document keep the loaded certificate.
 
 void TCertificadosConf::setURLPFX(std::string_view value) {
+    if (value == urlPFX_) return;
     urlPFX_ = std::string(value);
     if (TDFeSSL* ssl = root_.SSL()) ssl->setURLPFX(urlPFX_);
 }
 
 void TCertificadosConf::setArquivoPFX(std::string_view value) {
+    if (value == arquivoPFX_) return;
     arquivoPFX_ = std::string(value);
     if (TDFeSSL* ssl = root_.SSL()) ssl->setArquivoPFX(arquivoPFX_);
 }
 
 void TCertificadosConf::setDadosPFX(std::string_view value) {
+    if (value == dadosPFX_) return;
     dadosPFX_ = std::string(value);
     if (TDFeSSL* ssl = root_.SSL()) ssl->setDadosPFX(dadosPFX_);
 }
 
 void TCertificadosConf::setNumeroSerie(std::string_view value) {
-    numeroSerie_ = Trim(UpperCase(Replace(value, " ", "")));
+    const std::string normal = Trim(UpperCase(Replace(value, " ", "")));
+    if (normal == numeroSerie_) return;
+    numeroSerie_ = normal;
     if (TDFeSSL* ssl = root_.SSL()) ssl->setNumeroSerie(numeroSerie_);
 }
 

@@ -1,5 +1,6 @@
 #include "dfe/runtime/QkDFeUtil.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -73,7 +74,12 @@ std::string FormatDocumentNumber(std::string_view text) {
     return n.substr(0, 3) + "." + n.substr(3, 3) + "." + n.substr(6, 3);
 }
 
-bool IsXmlSigned(std::string_view xml) { return LowerCase(xml).find("<signature") != std::string::npos; }
+bool IsXmlSigned(std::string_view xml) {
+    // Looked for in place: a signed note is large and this runs on every copy.
+    constexpr std::string_view tag = "<signature";
+    const auto same = [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; };
+    return std::search(xml.begin(), xml.end(), tag.begin(), tag.end(), same) != xml.end();
+}
 
 bool IsValidExportRegistration(std::string_view text, int currentYear) {
     if (text.empty() || text == "000000000000") return true;

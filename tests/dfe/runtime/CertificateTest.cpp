@@ -11,6 +11,7 @@
 
 #include "dfe/runtime/DFeOpenSSL.h"
 #include "dfe/runtime/DFeSSL.h"
+#include "dfe/runtime/QkDFe.h"
 #include "support/TestCertificates.h"
 #include "platform/text/Binary.h"
 #include "platform/net/HttpClient.h"
@@ -179,6 +180,32 @@ TEST_F(OpenSSLCertificate, SourcesEmptyTheirRivalsAndLoadingMovesTheFileIntoMemo
     ssl.setArquivoPFX((dir.path() / "nao-existe.pfx").string());
     EXPECT_EQ(MessageOf([&] { ssl.LoadCertificate(); }),
               "Arquivo: " + (dir.path() / "nao-existe.pfx").string() + " não encontrado");
+}
+
+TEST_F(OpenSSLCertificate, SettingsAppliedAgainKeepTheLoadedCertificate) {
+    // The fiscal settings are applied before every document: the same file must
+    // not be read and decrypted again each time, while another file must be.
+    TQkDFe dfe;
+    TConfiguracoes& conf = dfe.Configuracoes();
+    conf.Geral().setSSLCryptLib(cryOpenSSL);
+    const auto first = test::MakePfx(Make("empresa"), "p", false);
+    CertificateSpec person;
+    person.commonName = "FULANO DE TAL:52998224725";
+    const auto second = test::MakePfx(Make("pessoa", person), "p", false);
+
+    auto apply = [&](const std::filesystem::path& pfx) {
+        conf.Certificados().setArquivoPFX(pfx.string());
+        conf.Certificados().setDadosPFX("");
+        conf.Certificados().setSenha("p");
+    };
+    apply(first);
+    EXPECT_EQ(dfe.SSL().GetCertificateCnpj(), "11222333000181");
+    apply(first);
+    EXPECT_TRUE(dfe.SSL().IsCertificateLoaded());
+
+    apply(second);
+    EXPECT_FALSE(dfe.SSL().IsCertificateLoaded());
+    EXPECT_EQ(dfe.SSL().GetCertificateCnpj(), "52998224725");
 }
 
 TEST_F(OpenSSLCertificate, ChangingTheCryptLibraryDropsTheCertificate) {
