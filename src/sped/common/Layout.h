@@ -100,6 +100,9 @@ std::string BuildLine(TQkTXTClass& w, std::string_view code, const R& r,
                     line += f.kind == Kind::Num
                                 ? w.FormatNumberField(r.**d, f.size, f.decimals, f.nullable, '0', std::string(f.text))
                                 : w.FormatDecimalField(r.**d, f.decimals, f.nullable);
+                else if (auto i = std::get_if<int R::*>(&f.value))
+                    line += w.FormatNumberField(Money::FromInt(r.**i), f.size, f.decimals, f.nullable, '0',
+                                                std::string(f.text));
                 break;
             case Kind::VNum:
             case Kind::VDec:

@@ -10,7 +10,7 @@ using namespace QkEPCBlocos;
 
 constexpr RegisterType kTypes[] = {{"A010"}, {"A100"}, {"A110"}, {"A111"}, {"A120"}, {"A170"}};
 
-constexpr FieldRow<TRegistroA010> kA010[] = {Rows<TRegistroA010>::Txt("CNPJ", &TRegistroA010::CNPJ, 14)};
+constexpr FieldRow<TRegistroA010> kA010[] = {Rows<TRegistroA010>::Txt("CNPJ", &TRegistroA010::CNPJ, 14, true)};
 
 // Only a regular and a cancelled document are told apart.
 std::string CodSit(const TRegistroA100& r) {

@@ -23,7 +23,7 @@ using RowsOf = Rows<R>;
 
 std::string IndEscri(const TRegistroC010& r) { return r.IND_ESCRI == 1 ? "2" : "1"; }
 constexpr FieldRow<TRegistroC010> kC010[] = {
-    RowsOf<TRegistroC010>::Txt("CNPJ", &TRegistroC010::CNPJ, 14),
+    RowsOf<TRegistroC010>::Txt("CNPJ", &TRegistroC010::CNPJ, 14, true),
     RowsOf<TRegistroC010>::Code("IND_ESCRI", &IndEscri),
 };
 

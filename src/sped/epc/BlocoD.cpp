@@ -13,7 +13,7 @@ constexpr RegisterType kTypes[] = {
     {"D350"}, {"D359"}, {"D500"}, {"D501"}, {"D505"}, {"D509"}, {"D600"}, {"D601"}, {"D605"}, {"D609"},
 };
 
-constexpr FieldRow<TRegistroD010> kD010[] = {Rows<TRegistroD010>::Txt("CNPJ", &TRegistroD010::CNPJ, 14)};
+constexpr FieldRow<TRegistroD010> kD010[] = {Rows<TRegistroD010>::Txt("CNPJ", &TRegistroD010::CNPJ, 14, true)};
 
 // A situation written only when the register's list of situations has it.
 template <class R, unsigned Admitted>

@@ -23,7 +23,8 @@ void TBlocoEPC::WriteClosingLine(int& count) {
 }
 
 void TBlocoEPC::CheckEstablishment(std::string_view code, const std::string& cnpj) {
-    CheckFmt(SpedValidation::IsValidCNPJ(cnpj),
+    // an establishment is named by its CNPJ: an empty one names none
+    CheckFmt(!cnpj.empty() && SpedValidation::IsValidCNPJ(cnpj),
              "(" + std::string(1, code[0]) + "-010) ESTABELECIMENTO: O CNPJ \"%s\" digitado é inválido!", {cnpj});
 }
 

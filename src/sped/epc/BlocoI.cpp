@@ -12,7 +12,7 @@ constexpr RegisterType kTypes[] = {{"I010"}, {"I100"}, {"I199"}, {"I200"}, {"I29
 
 using I010 = Rows<TRegistroI010>;
 constexpr FieldRow<TRegistroI010> kI010[] = {
-    I010::Txt("CNPJ", &TRegistroI010::CNPJ, 14),
+    I010::Txt("CNPJ", &TRegistroI010::CNPJ, 14, true),
     I010::Int("IND_ATIV", &TRegistroI010::IND_ATIV, 2),
     I010::Txt("INFO_COMPL", &TRegistroI010::INFO_COMPL),
 };

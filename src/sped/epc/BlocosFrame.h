@@ -5,8 +5,10 @@
 #include "sped/epc/BlocoA.h"
 #include "sped/epc/BlocoC.h"
 #include "sped/epc/BlocoD.h"
+#include "sped/epc/BlocoF.h"
 #include "sped/epc/BlocoI.h"
 #include "sped/epc/BlocoM.h"
+#include "sped/epc/BlocoP.h"
 #include "sped/epc/BlocoEPC.h"
 
 namespace qk::sped::epc {
@@ -19,8 +21,6 @@ namespace qk::sped::epc {
         TRegistroX990& Registro##Letter##990 = RegistroX990;                        \
     };
 
-QK_EPC_FRAME(F)
-QK_EPC_FRAME(P)
 QK_EPC_FRAME(1)
 
 #undef QK_EPC_FRAME
