@@ -15,6 +15,7 @@
 #include "app/Installation.h"
 #include "app/ScaleItemsFile.h"
 #include "app/SqlScriptRunner.h"
+#include "boleto/screens/FormBoletoRemessa.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/DM_DFE.h"
 #include "invoicing/FormConfigDanfe.h"
@@ -244,7 +245,8 @@ inline constexpr MenuAction kActions[] = {
      &Open<invoicing::TFormConfigImpressaoDANFe>},
     {"ActionConfigDANFCe", "Impressão DANFCe", kF8, 20, "", "TFormConfigImpressaoDANFCe",
      &Open<invoicing::TFormConfigImpressaoDANFCe>},
-    {"ActionBoleto", "Boletos bancários", kF1, 43, "", "TFormBoletoRemessa", nullptr, RemittanceNotice},
+    {"ActionBoleto", "Boletos bancários", kF1, 43, "", "TFormBoletoRemessa", &Open<boleto::TFormBoletoRemessa>,
+     RemittanceNotice},
     {"ActionCaixa", "Livro Caixa", kF1, 45, "", "TFormCaixa", &Open<operations::TFormCaixa>},
     {"ActionSOBRE", "Sobre o Sistema", kEnd, 6, "", "the maker's web page", &OpenMakerPage},
     {"ActionSAIR", "Sair...", kEnd, 5, "", "closes the main window", &CloseMainWindow},

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "boleto/screens/FormBoletoRemessa.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/runtime/pcnAuxiliar.h"
@@ -113,6 +114,13 @@ std::string FiscalPreviewMail::PickRecipients() {
 
 bool FiscalPreviewMail::EditRecipients(std::string& recipients) {
     return registry::QtInputQuery("Enviar NF-e por E-mail", "Informe o E-mail do Destinatário:", recipients);
+}
+
+std::string FiscalPreviewMail::BoletoPdf(const std::string& key) {
+    boleto::TFormBoletoRemessa service;
+    std::string file;
+    service.GerarPDFBoletosNFe(key, file);
+    return file;
 }
 
 }  // namespace qk::shell

@@ -71,8 +71,7 @@ public:
     void EmailNFe(const std::string& recipients, const std::vector<std::string>& attachments) override;
     std::string PickRecipients() override;
     bool EditRecipients(std::string& recipients) override;
-    // The boleto screen makes no slips yet: the note goes with its XML and DANFE.
-    std::string BoletoPdf(const std::string&) override { return {}; }
+    std::string BoletoPdf(const std::string& key) override;
 
 private:
     invoicing::TDM_DFE& dfe_;

@@ -12,6 +12,7 @@
 #include "app/DM.h"
 #include "app/PasswordHash.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempDatabase.h"
 #include "support/TempDir.h"
 
 namespace qk::test {
@@ -55,30 +56,7 @@ struct Shell {
     // A row of `table` with the given columns (SQL literals); every other
     // required column gets a neutral value (0, '0' or a date).
     void InsertRow(const std::string& table, const std::map<std::string, std::string>& given) {
-        std::string cols, vals;
-        auto add = [&](const std::string& column, const std::string& literal) {
-            cols += (cols.empty() ? "" : ", ") + column;
-            vals += (vals.empty() ? "" : ", ") + literal;
-        };
-        for (const auto& [column, literal] : given) add(column, literal);
-        db::Query q(dm->CONEXAO, dm->Trans, "QRYCOLS");
-        q.SQL.Add("SELECT TRIM(RF.RDB$FIELD_NAME) N, F.RDB$FIELD_TYPE T FROM RDB$RELATION_FIELDS RF "
-                  "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                  "WHERE RF.RDB$RELATION_NAME = :TABELA AND RF.RDB$NULL_FLAG = 1");
-        q.ParamByName("TABELA").SetAsString(table);
-        q.Open();
-        for (q.First(); !q.Eof(); q.Next()) {
-            const std::string column = q.FieldByName("N").AsString();
-            if (given.count(column)) continue;
-            switch (q.FieldByName("T").AsInteger()) {
-                case 12: add(column, "'2024-01-01'"); break;        // date
-                case 13: add(column, "'00:00'"); break;             // time
-                case 35: add(column, "'2024-01-01 00:00'"); break;  // timestamp
-                case 14: case 37: case 261: add(column, "'0'"); break;
-                default: add(column, "0");
-            }
-        }
-        Exec("INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")");
+        Exec(InsertRowSql(dm->CONEXAO, dm->Trans, table, given));
     }
 
     void AddCity(int id, const std::string& name, const std::string& uf) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Tables.h"
+#include "boleto/Tables.h"
 #include "invoicing/FiscalTables.h"
 #include "invoicing/Tables.h"
 #include "manifest/Tables.h"
@@ -74,4 +75,5 @@ TEST_F(ScriptDatabase, EveryTableDeclarationIsWhatTheScriptCreates) {
     ExpectAsCreated(invoicing::tables::kFiscalTables);
     ExpectAsCreated(invoicing::tables::kAllTables);
     ExpectAsCreated(manifest::tables::kAllTables);
+    ExpectAsCreated(boleto::tables::kAllTables);
 }

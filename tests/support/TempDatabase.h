@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,5 +30,10 @@ public:
 // The first column of the first row as text, read by a transaction of its
 // own: what the database holds committed ("(nenhuma linha)" without rows).
 std::string CommittedScalar(db::Connection& conn, const std::string& sql);
+
+// The INSERT of a row of `table` with the given columns (SQL literals); every
+// other required column gets a neutral value (0, '0' or a date).
+std::string InsertRowSql(db::Connection& conn, db::Transaction& tr, const std::string& table,
+                         const std::map<std::string, std::string>& given);
 
 }  // namespace qk::test

@@ -1,0 +1,225 @@
+#include "boleto/screens/BoletoRemessaEngine.h"
+
+#include <stdexcept>
+
+#include "app/DM.h"
+#include "boleto/RemessaNome.h"
+#include "boleto/Tables.h"
+#include "platform/db/TransactionScope.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+#include "registry/RegistryCommon.h"
+
+namespace qk::boleto {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Text(const db::Dataset& row, const char* column) { return row.FieldByName(column).AsString(); }
+
+using registry::Reopen;
+
+// Runs a statement that returns no rows.
+void Execute(db::Query& q, const std::vector<std::string>& lines, const registry::Params& params) {
+    q.Close();
+    q.SQL.Clear();
+    for (const auto& l : lines) q.SQL.Add(l);
+    for (const auto& [name, value] : params) q.ParamByName(name).SetValue(value);
+    q.ExecSQL();
+}
+
+}  // namespace
+
+RemessaDados RemessaFromRow(const db::Dataset& row) {
+    RemessaDados r;
+    r.CODIGO_BACEN = Trim(Text(row, "CODIGO_BACEN"));
+    r.CEDENTE_CODIGO = Text(row, "CEDENTE_CODIGO");
+    r.CEDENTE_NOME = Text(row, "CEDENTE_NOME");
+    r.CEDENTE_DOCUMENTO = Text(row, "CEDENTE_DOCUMENTO");
+    r.CEDENTE_AGENCIA_NUMERO = Text(row, "CEDENTE_AGENCIA_NUMERO");
+    r.CEDENTE_AGENCIA_DIGITO = Text(row, "CEDENTE_AGENCIA_DIGITO");
+    r.CEDENTE_CONTA_NUMERO = Text(row, "CEDENTE_CONTA_NUMERO");
+    r.CEDENTE_CONTA_DIGITO = Text(row, "CEDENTE_CONTA_DIGITO");
+    r.CEDENTE_ENDERECO = Text(row, "CEDENTE_ENDERECO");
+    r.CEDENTE_ENDER_NUMERO = Text(row, "CEDENTE_ENDER_NUMERO");
+    r.CEDENTE_ENDER_COMPLEMENTO = Text(row, "CEDENTE_ENDER_COMPLEMENTO");
+    r.CEDENTE_ENDER_BAIRRO = Text(row, "CEDENTE_ENDER_BAIRRO");
+    r.CEDENTE_CEP = Text(row, "CEDENTE_CEP");
+    r.CEDENTE_CIDADE = Text(row, "CEDENTE_CIDADE");
+    r.CEDENTE_UF = Text(row, "CEDENTE_UF");
+    return r;
+}
+
+TituloDados TituloFromRow(const db::Dataset& row) {
+    TituloDados t;
+    t.ATIVO = Trim(Text(row, "ATIVO"));
+    auto date = [&](const char* c) { return row.FieldByName(c).AsDateTime(); };
+    auto money = [&](const char* c) { return row.FieldByName(c).AsCurrency(); };
+    t.DATA_VENCIMENTO = date("DATA_VENCIMENTO");
+    t.DATA_DOCUMENTO = date("DATA_DOCUMENTO");
+    t.DATA_PROCESSAMENTO = date("DATA_PROCESSAMENTO");
+    t.DATA_DESCONTO = date("DATA_DESCONTO");
+    t.DATA_PROTESTO = date("DATA_PROTESTO");
+    t.NUMERO_DOCUMENTO = Text(row, "NUMERO_DOCUMENTO");
+    t.SEU_NUMERO = Text(row, "SEU_NUMERO");
+    t.NOSSO_NUMERO = Text(row, "NOSSO_NUMERO");
+    t.ESPECIE_DOCUMENTO = Text(row, "ESPECIE_DOCUMENTO");
+    t.CARTEIRA = Text(row, "CARTEIRA");
+    t.CODIGO_ACEITE = Text(row, "CODIGO_ACEITE");
+    t.CODIGO_GERACAO = Text(row, "CODIGO_GERACAO");
+    t.CODIGO_MORA = Text(row, "CODIGO_MORA");
+    t.PROTESTAR = Text(row, "PROTESTAR");
+    t.MENSAGEM = Text(row, "MENSAGEM");
+    t.SACADO_NOME = Text(row, "SACADO_NOME");
+    t.SACADO_DOCUMENTO = Text(row, "SACADO_DOCUMENTO");
+    t.SACADO_ENDERECO = Text(row, "SACADO_ENDERECO");
+    t.SACADO_ENDER_NUMERO = Text(row, "SACADO_ENDER_NUMERO");
+    t.SACADO_ENDER_BAIRRO = Text(row, "SACADO_ENDER_BAIRRO");
+    t.SACADO_CIDADE = Text(row, "SACADO_CIDADE");
+    t.SACADO_UF = Text(row, "SACADO_UF");
+    t.SACADO_CEP = Text(row, "SACADO_CEP");
+    t.VALOR_DOCUMENTO = money("VALOR_DOCUMENTO");
+    t.VALOR_MORAJUROS = money("VALOR_MORAJUROS");
+    t.VALOR_DESCONTO = money("VALOR_DESCONTO");
+    t.PERC_MULTA = row.FieldByName("PERC_MULTA").AsFloat();
+    return t;
+}
+
+BoletoRemessaEngine::BoletoRemessaEngine(app::TDM& dm) : dm_(dm), QRYAUX(dm.CONEXAO, dm.Trans, "QRYAUX", "BoletoRemessa") {
+    QkBoletoFCFortes1.PastaAplicacao = fs::path(dm_.BasePath);
+}
+
+OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco) {
+    db::TransactionScope work(dm_.Trans);
+    Reopen(QRYAUX, {"SELECT ID, NUMERO_REMESSA FROM BOLETO_REMESSA", "WHERE SITUACAO = 'A'", "AND ID_BANCO = :IDBANCO",
+                    "ORDER BY ID"},
+           {{"IDBANCO", db::Value(int64_t(idBanco))}});
+    if (!QRYAUX.IsEmpty()) {
+        OpenRemittance found{QRYAUX.FieldByName("ID").AsInteger(), false, QRYAUX.FieldByName("NUMERO_REMESSA").AsString()};
+        QRYAUX.Close();
+        work.Commit();
+        return found;
+    }
+    Execute(QRYAUX, {"UPDATE BANCO SET ULTIMO_NUMERO_REMESSA = ULTIMO_NUMERO_REMESSA + 1 ", "WHERE ID = :IDBANCO"},
+            {{"IDBANCO", db::Value(int64_t(idBanco))}});
+    Reopen(QRYAUX, {"SELECT * FROM BANCO", "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(idBanco))}});
+    if (QRYAUX.IsEmpty()) throw std::runtime_error("Banco não encontrado!");
+    auto bank = [&](const char* c) { return QRYAUX.FieldByName(c).AsString(); };
+    auto& user = dm_.QRYUSUARIO;
+    auto company = [&](const char* c) {
+        return user.Active() && !user.IsEmpty() ? user.FieldByName(c).AsString() : std::string();
+    };
+    OpenRemittance made{dm_.NextId("BOLETO_REMESSA", 1), true, bank("ULTIMO_NUMERO_REMESSA")};
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"DATA_CADASTRO", FormatDateTime("yyyy-mm-dd hh:nn", DateTime::Now())},
+        {"ATIVO", "S"},
+        {"CODIGO_BACEN", bank("CODIGO_BACEN")},
+        {"NUMERO_REMESSA", made.Numero},
+        {"SITUACAO", "A"},
+        {"CEDENTE_CODIGO", bank("CEDENTE_CODIGO")},
+        {"CEDENTE_NOME", company("NOME")},
+        {"CEDENTE_DOCUMENTO", company("DOCUMENTO")},
+        {"CEDENTE_UF", company("UF_CIDADE")},
+        {"CEDENTE_CIDADE", company("NOME_CIDADE")},
+        {"CEDENTE_CEP", company("CEP")},
+        {"CEDENTE_ENDERECO", company("ENDERECO")},
+        {"CEDENTE_ENDER_NUMERO", company("ENDER_NUMERO")},
+        {"CEDENTE_ENDER_BAIRRO", company("ENDER_BAIRRO")},
+        {"CEDENTE_ENDER_COMPLEMENTO", company("ENDER_COMPLEMENTO")},
+        {"CEDENTE_AGENCIA_NUMERO", bank("AGENCIA_NUMERO")},
+        {"CEDENTE_AGENCIA_DIGITO", bank("AGENCIA_DIGITO")},
+        {"CEDENTE_CONTA_NUMERO", bank("CONTA_NUMERO")},
+        {"CEDENTE_CONTA_DIGITO", bank("CONTA_DIGITO")},
+    };
+    QRYAUX.Close();
+    std::string columns = "ID, ID_BANCO", marks = ":ID, :ID_BANCO";
+    for (const auto& [c, v] : values) {
+        columns += ", " + c;
+        marks += ", :" + c;
+    }
+    registry::Params params = {{"ID", db::Value(int64_t(made.Id))}, {"ID_BANCO", db::Value(int64_t(idBanco))}};
+    for (const auto& [c, v] : values) params.emplace_back(c, v.empty() ? db::Value() : db::Value(v));
+    Execute(QRYAUX, {"INSERT INTO BOLETO_REMESSA (" + columns + ")", "VALUES (" + marks + ")"}, params);
+    work.Commit();
+    return made;
+}
+
+void BoletoRemessaEngine::Configure(const db::Dataset& remessa) {
+    QkBoletoFCFortes1.LayOut = TQkBolLayOut::lPadrao;
+    ConfigureBoleto(QkBoleto1, RemessaFromRow(remessa));
+    QkBoleto1.ListadeBoletos().clear();
+    QkBoleto1.SetQkBoletoFC(&QkBoletoFCFortes1);
+    QkBoletoFCFortes1.PastaAplicacao = fs::path(dm_.BasePath);
+    QkBoletoFCFortes1.SetDirLogo(dm_.BasePath);
+}
+
+WrittenRemittance BoletoRemessaEngine::WriteRemittance(const db::Dataset& remessa, db::Dataset& titles, DateTime today) {
+    if (remessa.IsEmpty()) throw std::runtime_error("Selecione uma Remessa.");
+    if (titles.IsEmpty()) throw std::runtime_error("Selecione um Título/Boleto.");
+    const fs::path folder = fs::path(dm_.BasePath) / ("REMESSA_" + Trim(Text(remessa, "CODIGO_BACEN")));
+    fs::create_directories(folder);
+    WrittenRemittance w;
+    w.Name = NextRemittanceFileName(folder, Text(remessa, "CEDENTE_CODIGO"), today);
+    QkBoleto1.DirArqRemessa = folder;
+    QkBoleto1.NomeArqRemessa = w.Name;
+    std::string pdfName = w.Name;
+    if (auto dot = pdfName.find('.'); dot != std::string::npos) pdfName[dot] = '_';
+    Configure(remessa);
+    QkBoletoFCFortes1.SetNomeArquivo((folder / (pdfName + ".pdf")).string());
+    QkBoletoFCFortes1.MostrarPreview = true;
+    for (titles.First(); !titles.Eof(); titles.Next()) AddTitleFromRow(QkBoleto1, TituloFromRow(titles));
+    if (QkBoleto1.ListadeBoletos().empty()) throw std::runtime_error("Selecione um Título/Boleto.");
+    w.File = QkBoleto1.GerarRemessa(static_cast<int>(ParseInt(Text(remessa, "NUMERO_REMESSA"))));
+    QkBoleto1.GerarPDF();
+    w.Pdf = QkBoletoFCFortes1.NomeArquivo();
+    QkBoletoFCFortes1.MostrarPreview = true;
+    return w;
+}
+
+void BoletoRemessaEngine::PreviewAll() {
+    QkBoletoFCFortes1.MostrarPreview = true;
+    QkBoleto1.Imprimir();
+}
+
+void BoletoRemessaEngine::PreviewTitle(const db::Dataset& remessa, const db::Dataset& title) {
+    if (title.IsEmpty()) throw std::runtime_error("Selecione um Título/Boleto.");
+    Configure(remessa);
+    if (!AddTitleFromRow(QkBoleto1, TituloFromRow(title)))
+        throw std::runtime_error("Boleto inativo: não pode ser impresso.");
+    QkBoletoFCFortes1.MostrarPreview = true;
+    QkBoletoFCFortes1.Imprimir();
+}
+
+std::string BoletoRemessaEngine::GerarPDFBoletosNFe(const std::string& nfeChave) {
+    db::Query titles(dm_.CONEXAO, dm_.Trans, "QRYTITULOS", "BoletoRemessa");
+    titles.AddFields(tables::BOLETO_TITULO);
+    Reopen(titles,
+           {"SELECT BT.* ", "FROM BOLETO_TITULO BT", "JOIN CONTA C ON (C.ID = BT.ID_CONTA)",
+            "JOIN NOTA_PARCELA NP ON (NP.ID_CONTA = C.ID)", "JOIN NOTA N ON (N.ID = NP.ID_NOTA)",
+            "WHERE N.NFE_CHAVE = :NFE_CHAVE", "AND BT.ATIVO = 'S' ", "ORDER BY BT.ID"},
+           {{"NFE_CHAVE", db::Value(nfeChave)}});
+    if (titles.IsEmpty() || titles.FieldByName("ID_REMESSA").AsInteger() <= 0) return {};
+    db::Query remessa(dm_.CONEXAO, dm_.Trans, "QRYREMESSA", "BoletoRemessa");
+    remessa.AddFields(tables::BOLETO_REMESSA);
+    Reopen(remessa, {"SELECT * ", "FROM BOLETO_REMESSA", "WHERE ID = :ID"},
+           {{"ID", db::Value(int64_t(titles.FieldByName("ID_REMESSA").AsInteger()))}});
+    if (remessa.IsEmpty()) return {};
+    Configure(remessa);
+    for (titles.First(); !titles.Eof(); titles.Next()) AddTitleFromRow(QkBoleto1, TituloFromRow(titles));
+    const fs::path folder = fs::path(dm_.BasePath) / "PDF";
+    fs::create_directories(folder);
+    QkBoletoFCFortes1.SetNomeArquivo((folder / ("boleto_NFe_" + OnlyDigits(nfeChave) + ".pdf")).string());
+    QkBoletoFCFortes1.MostrarPreview = false;
+    QkBoletoFCFortes1.GerarPDF();
+    return QkBoletoFCFortes1.NomeArquivo();
+}
+
+std::string BoletoRemessaEngine::BankSite(int idBanco) {
+    Reopen(QRYAUX, {"SELECT SITE_WWW FROM BANCO", "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(idBanco))}});
+    std::string site = QRYAUX.IsEmpty() ? "" : Trim(QRYAUX.FieldByName("SITE_WWW").AsString());
+    QRYAUX.Close();
+    return site;
+}
+
+}  // namespace qk::boleto

@@ -1,0 +1,71 @@
+#pragma once
+// What the remittance screen does, without a window: it keeps one open
+// remittance per bank, writes a remittance's file with the PDF of its boletos,
+// previews boletos and makes the boleto PDF of a note.
+#include <filesystem>
+#include <string>
+
+#include "boleto/Boleto.h"
+#include "boleto/RemessaRows.h"
+#include "boleto/print/BoletoFCFortes.h"
+#include "platform/db/Query.h"
+
+namespace qk::app {
+class TDM;
+}
+
+namespace qk::boleto {
+
+// The values of a BOLETO_REMESSA row and of a BOLETO_TITULO row.
+RemessaDados RemessaFromRow(const db::Dataset& row);
+TituloDados TituloFromRow(const db::Dataset& row);
+
+struct OpenRemittance {
+    int Id = 0;
+    bool Created = false;
+    std::string Numero;  // NUMERO_REMESSA
+};
+
+struct WrittenRemittance {
+    std::filesystem::path File;
+    std::filesystem::path Pdf;
+    std::string Name;  // the file's name alone
+};
+
+class BoletoRemessaEngine {
+public:
+    explicit BoletoRemessaEngine(app::TDM& dm);
+
+    // The bank's open remittance; a new one, with the bank's remittance
+    // number raised, when it has none. Committed.
+    OpenRemittance GetOpenRemessa(int idBanco);
+
+    // Writes the remittance file of the row with the boletos of every active
+    // title of `titles` and their PDF beside it. An earlier file of the day is
+    // kept: the next free name is taken.
+    WrittenRemittance WriteRemittance(const db::Dataset& remessa, db::Dataset& titles, DateTime today);
+
+    // The preview of the boletos the last operation gathered.
+    void PreviewAll();
+    // The preview of one title's boleto.
+    void PreviewTitle(const db::Dataset& remessa, const db::Dataset& title);
+
+    // The PDF of the active boletos of a note, under PDF/ in the program
+    // folder; empty when the note has none.
+    std::string GerarPDFBoletosNFe(const std::string& nfeChave);
+
+    // The bank's web address, empty when it has none.
+    std::string BankSite(int idBanco);
+
+    TQkBoleto QkBoleto1;
+    TQkBoletoFCFortes QkBoletoFCFortes1;
+
+private:
+    // The component set for the remittance row, its titles cleared.
+    void Configure(const db::Dataset& remessa);
+
+    app::TDM& dm_;
+    db::Query QRYAUX;
+};
+
+}  // namespace qk::boleto

@@ -1,0 +1,174 @@
+#include "boleto/screens/BoletoTituloEngine.h"
+
+#include "app/DM.h"
+#include "app/Funcoes.h"
+#include "boleto/Boleto.h"
+#include "boleto/RemessaRows.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+#include "registry/RegistryCommon.h"
+
+namespace qk::boleto {
+
+using registry::Reopen;
+
+namespace {
+
+db::Value Int(int64_t v) { return db::Value(v); }
+
+std::string Text(const db::Dataset& row, const char* column) { return Trim(row.FieldByName(column).AsString()); }
+
+// amount × percentage / 100, the percentage over 100 kept to four places first.
+Money PercentOf(Money amount, double percentage) { return amount * (Money::FromDouble(percentage) / 100); }
+
+}  // namespace
+
+BoletoTituloEngine::BoletoTituloEngine(app::TDM& dm)
+    : dm_(dm), QRYAUX(dm.CONEXAO, dm.Trans, "QRYAUX", "BoletoTitulo") {}
+
+void BoletoTituloEngine::BankDefaults(db::Dataset& row, const db::Dataset& bank) {
+    auto copy = [&](const char* to, const char* from) { row.FieldByName(to).SetValue(bank.FieldByName(from).GetValue()); };
+    copy("FRASE_OBS", "FRASE_OBS");
+    copy("MENSAGEM", "FRASE_OBS");
+    for (const char* c : {"PERC_MULTA", "PERC_JUROS_MES", "PERC_DESCONTO_VENCIMENTO"})
+        row.FieldByName(c).SetAsFloat(Money::FromDouble(bank.FieldByName(c).AsFloat()).ToDouble());
+    copy("PROTESTAR", "PROTESTAR");
+    copy("QTDE_DIAS_PROTESTO", "QTDE_DIAS_PROTESTO");
+    copy("QTDE_DIAS_MULTA", "QTDE_DIAS_MULTA");
+    copy("ESPECIE_DOCUMENTO", "CODIGO_ESPECIE");
+    copy("CARTEIRA", "CODIGO_CARTEIRA");
+    copy("CODIGO_ACEITE", "CODIGO_ACEITE");
+    copy("CODIGO_GERACAO", "CODIGO_GERACAO");
+}
+
+void BoletoTituloEngine::NewTitle(db::Dataset& row, int idRemessa) {
+    row.FieldByName("ID_REMESSA").SetAsInteger(idRemessa);
+    forecast_ = IntToStr(dm_.NextId("BOLETO_TITULO", 0) + 1);
+    for (const char* c : {"NUMERO_DOCUMENTO", "NOSSO_NUMERO", "SEU_NUMERO"}) row.FieldByName(c).SetAsString(forecast_);
+    row.FieldByName("DATA_DOCUMENTO").SetAsDateTime(DateTime::Today());
+    row.FieldByName("DATA_PROCESSAMENTO").SetAsDateTime(DateTime::Today());
+    Reopen(QRYAUX, {"SELECT B.* ", "FROM BOLETO_REMESSA BR", "JOIN BANCO B ON (B.ID = BR.ID_BANCO)", "WHERE BR.ID = :ID"},
+           {{"ID", Int(idRemessa)}});
+    if (!QRYAUX.IsEmpty()) BankDefaults(row, QRYAUX);
+    QRYAUX.Close();
+    dm_.ZeroEmptyFloatFields(row, false);
+}
+
+void BoletoTituloEngine::PayerFromPerson(db::Dataset& row, const db::Dataset& person) {
+    auto copy = [&](const char* to, const char* from) {
+        row.FieldByName(to).SetValue(person.FieldByName(from).GetValue());
+    };
+    copy("SACADO_NOME", "NOME");
+    copy("SACADO_DOCUMENTO", "DOCUMENTO");
+    copy("SACADO_UF", "UF_CIDADE");
+    copy("SACADO_CIDADE", "NOME_CIDADE");
+    copy("SACADO_CEP", "CEP");
+    copy("SACADO_ENDERECO", "ENDERECO");
+    copy("SACADO_ENDER_NUMERO", "ENDER_NUMERO");
+    copy("SACADO_ENDER_BAIRRO", "ENDER_BAIRRO");
+    copy("SACADO_ENDER_COMPLEMENTO", "ENDER_COMPLEMENTO");
+}
+
+void BoletoTituloEngine::TitleFromAccount(db::Dataset& row, const ContaDoTitulo& conta) {
+    dm_.ZeroEmptyFloatFields(row, false);
+    const int id = dm_.NextId("BOLETO_TITULO", 1);
+    forecast_.clear();
+    row.FieldByName("ID").SetAsInteger(id);
+    row.FieldByName("NUMERO_DOCUMENTO").SetAsString(IntToStr(id));
+    row.FieldByName("ID_REMESSA").SetAsInteger(conta.IdRemessa);
+    if (conta.IdConta > 0) row.FieldByName("ID_CONTA").SetAsInteger(conta.IdConta);
+    if (conta.IdPessoa > 0) {
+        row.FieldByName("ID_PESSOA").SetAsInteger(conta.IdPessoa);
+        Reopen(QRYAUX, {"SELECT P.*, ", " C.NOME NOME_CIDADE", "FROM PESSOA P", " JOIN CIDADE  C ON (C.ID = P.ID_CIDADE)",
+                        "WHERE P.ID = :ID"},
+               {{"ID", Int(conta.IdPessoa)}});
+        if (!QRYAUX.IsEmpty()) PayerFromPerson(row, QRYAUX);
+        QRYAUX.Close();
+    }
+    std::string bacen;
+    Reopen(QRYAUX, {"SELECT * FROM BANCO", "WHERE ID = :ID"}, {{"ID", Int(conta.IdBanco)}});
+    if (!QRYAUX.IsEmpty()) {
+        BankDefaults(row, QRYAUX);
+        bacen = Text(QRYAUX, "CODIGO_BACEN");
+    }
+    QRYAUX.Close();
+
+    row.FieldByName("DATA_DOCUMENTO").SetAsDateTime(conta.DataDocumento);
+    row.FieldByName("DATA_VENCIMENTO").SetAsDateTime(conta.DataVencimento);
+    row.FieldByName("DATA_PROCESSAMENTO").SetAsDateTime(DateTime::Today());
+    row.FieldByName("NOSSO_NUMERO").SetAsString(IntToStr(id));
+    row.FieldByName("SEU_NUMERO").SetAsString(IntToStr(id));
+    row.FieldByName("VALOR_DOCUMENTO").SetAsFloat(conta.Valor.ToDouble());
+
+    const std::string protestar = Text(row, "PROTESTAR");
+    if (!protestar.empty() && protestar != "N")
+        row.FieldByName("DATA_PROTESTO")
+            .SetAsDateTime(conta.DataVencimento.AddDays(row.FieldByName("QTDE_DIAS_PROTESTO").AsInteger()));
+    if (const double perc = row.FieldByName("PERC_DESCONTO_VENCIMENTO").AsFloat(); perc > 0) {
+        row.FieldByName("CODIGO_DESCONTO").SetAsString("");
+        row.FieldByName("VALOR_DESCONTO").SetAsFloat(PercentOf(conta.Valor, perc).ToDouble());
+        row.FieldByName("DATA_DESCONTO").SetAsDateTime(conta.DataVencimento);
+    }
+    if (const double perc = row.FieldByName("PERC_JUROS_MES").AsFloat(); perc > 0) {
+        // the code of an amount per day as this bank's layout writes it
+        TQkBoleto layout;
+        layout.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(static_cast<int>(ParseInt(bacen.empty() ? "0" : bacen))));
+        row.FieldByName("CODIGO_MORA").SetAsString(CodigoMoraValorDia(layout.Banco().Layout()));
+        row.FieldByName("VALOR_MORAJUROS").SetAsFloat((PercentOf(conta.Valor, perc) / 30).ToDouble());
+    }
+    row.FieldByName("INSTRUCAO_01").SetAsString("");
+    row.FieldByName("INSTRUCAO_02").SetAsString("");
+    const std::string frase = row.FieldByName("FRASE_OBS").AsString();
+    if (!conta.Fatura.empty() && !frase.empty())
+        row.FieldByName("MENSAGEM").SetAsString(conta.Fatura + "\r\n" + frase);
+    else
+        row.FieldByName("MENSAGEM").SetAsString(conta.Fatura.empty() ? frase : conta.Fatura);
+}
+
+void BoletoTituloEngine::CheckTitle(db::Dataset& row, DateTime today) const {
+    auto refuse = [](const char* column, const std::string& message) { throw TitleRefused(column, message); };
+    if (Text(row, "NUMERO_DOCUMENTO").empty()) refuse("NUMERO_DOCUMENTO", "Informe o Número do Documento.");
+    const DateTime due = row.FieldByName("DATA_VENCIMENTO").AsDateTime();
+    if (due.IsEmpty()) refuse("DATA_VENCIMENTO", "Informe a Data de Vencimento.");
+    if (due.Date() < today.Date().AddDays(7))
+        refuse("DATA_VENCIMENTO", "A Data de Vencimento deve ser POSTERIOR a 7 (SETE) dias.");
+    // a negative amount cannot be written in the barcode
+    if (row.FieldByName("VALOR_DOCUMENTO").AsCurrency() <= Money()) refuse("VALOR_DOCUMENTO", "Informe o Valor do Boleto.");
+    if (Text(row, "SACADO_NOME").empty()) refuse("SACADO_NOME", "Informe o Nome do Cliente/Sacado.");
+    const std::string document = OnlyDigits(row.FieldByName("SACADO_DOCUMENTO").AsString());
+    row.FieldByName("SACADO_DOCUMENTO").SetAsString(document);
+    try {
+        if (document.size() == 11)
+            Funcoes::CheckCpf(document);
+        else if (document.size() == 14)
+            Funcoes::CheckCnpj(document);
+        else
+            refuse("SACADO_DOCUMENTO", "Informe o Documento !\r\n\r\nCPF para Pessoa Física, ou CNPJ para Pessoa Jurídica.");
+    } catch (const TitleRefused&) {
+        throw;
+    } catch (const std::exception& e) {
+        refuse("SACADO_DOCUMENTO", e.what());
+    }
+    if (Text(row, "SACADO_CEP").empty()) refuse("SACADO_CEP", "Informe o CEP do Cliente/Sacado.");
+    if (Text(row, "SACADO_CIDADE").empty()) refuse("SACADO_CIDADE", "Informe a Cidade do Cliente/Sacado.");
+    if (Text(row, "SACADO_UF").empty()) refuse("SACADO_UF", "Informe a UF do Cliente/Sacado.");
+    if (Text(row, "SACADO_ENDERECO").empty()) refuse("SACADO_ENDERECO", "Informe o Endereço do Cliente/Sacado.");
+}
+
+void BoletoTituloEngine::TakeKey(db::Dataset& row) {
+    db::Field& id = row.FieldByName("ID");
+    if (row.State() != db::DatasetState::Insert || (!id.IsNull() && id.AsInteger() > 0)) return;
+    const std::string key = IntToStr(dm_.NextId("BOLETO_TITULO", 1));
+    id.SetAsInteger(ParseInt(key));
+    if (!forecast_.empty())
+        for (const char* c : {"NUMERO_DOCUMENTO", "NOSSO_NUMERO", "SEU_NUMERO"})
+            if (Text(row, c) == forecast_) row.FieldByName(c).SetAsString(key);
+    forecast_.clear();
+}
+
+bool BoletoTituloEngine::ContaTemBoleto(int idConta) {
+    return registry::CountRows(QRYAUX, {"SELECT COUNT(*) FROM BOLETO_TITULO BT", "WHERE BT.ID_CONTA = :IDCONTA"},
+                               {{"IDCONTA", Int(idConta)}}) > 0;
+}
+
+}  // namespace qk::boleto

@@ -1,0 +1,68 @@
+#pragma once
+// What the title screen does to a BOLETO_TITULO row, without a window: the
+// defaults of a new title, a title prepared from an account receivable, the
+// checks before a save and the key the save takes.
+#include <stdexcept>
+#include <string>
+
+#include "platform/db/Query.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Money.h"
+
+namespace qk::app {
+class TDM;
+}
+
+namespace qk::boleto {
+
+// A check that failed, with the column the user is to correct.
+class TitleRefused : public std::runtime_error {
+public:
+    TitleRefused(std::string column, const std::string& message)
+        : std::runtime_error(message), Column(std::move(column)) {}
+    std::string Column;
+};
+
+// InserirTituloDaConta's arguments: the account receivable a title is made from.
+struct ContaDoTitulo {
+    int IdBanco = 0;
+    int IdRemessa = 0;
+    int IdPessoa = 0;
+    int IdConta = 0;
+    DateTime DataDocumento;
+    DateTime DataVencimento;
+    Money Valor;
+    std::string Fatura;
+};
+
+class BoletoTituloEngine {
+public:
+    explicit BoletoTituloEngine(app::TDM& dm);
+
+    // The row just appended becomes a new title of the remittance with its
+    // bank's defaults; its document numbers show the key the save will take.
+    void NewTitle(db::Dataset& row, int idRemessa);
+    // The row just appended becomes the title of an account receivable; its
+    // key is taken at once.
+    void TitleFromAccount(db::Dataset& row, const ContaDoTitulo& conta);
+    // Raises TitleRefused for the first check the row fails.
+    void CheckTitle(db::Dataset& row, DateTime today) const;
+    // Before the post of a new row: its key, and the numbers that showed the
+    // forecast become that key, which no other station can take.
+    void TakeKey(db::Dataset& row);
+    // True when the account already has a title, active or not.
+    bool ContaTemBoleto(int idConta);
+
+    // The payer columns from a PESSOA row (with NOME_CIDADE).
+    static void PayerFromPerson(db::Dataset& row, const db::Dataset& person);
+
+private:
+    // The bank's boleto defaults from a BANCO row.
+    void BankDefaults(db::Dataset& row, const db::Dataset& bank);
+
+    app::TDM& dm_;
+    db::Query QRYAUX;
+    std::string forecast_;
+};
+
+}  // namespace qk::boleto

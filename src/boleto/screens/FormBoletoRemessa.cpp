@@ -1,0 +1,243 @@
+#include "boleto/screens/FormBoletoRemessa.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "app/Funcoes.h"
+#include "boleto/Tables.h"
+#include "boleto/screens/FormBoletoTitulo.h"
+#include "platform/text/Format.h"
+#include "platform/ui/Browser.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ProgramImages.h"
+#include "registry/FormHelpers.h"
+#include "registry/Tables.h"
+
+namespace qk::boleto {
+
+using db::FieldKind;
+using db::FieldType;
+using registry::Dm;
+using registry::Reopen;
+
+namespace {
+
+void Declare(db::Dataset& q) {
+    q.AddFields(tables::BOLETO_REMESSA);
+    q.AddField("CALC_SITUACAO", FieldType::String, 20, false, FieldKind::Calculated);
+    q.AddField("CALC_QTDE_TITULOS", FieldType::Integer, 0, false, FieldKind::Calculated);
+    q.AddField("CALC_VALOR_TOTAL", FieldType::Money, 4, false, FieldKind::Calculated);
+}
+
+}  // namespace
+
+TFormBoletoRemessa::TFormBoletoRemessa()
+    : TFormBase("FormBoletoRemessa", "BOLETO_REMESSA", true, &Declare),
+      QRYBANCO(Dm().CONEXAO, Dm().Trans, "QRYBANCO", "FormBoletoRemessa"),
+      QRYTITULOS(Dm().CONEXAO, Dm().Trans, "QRYTITULOS", "FormBoletoRemessa"),
+      QRYCALCULA(Dm().CONEXAO, Dm().Trans, "QRYCALCULA", "FormBoletoRemessa"),
+      DTSBANCO(&QRYBANCO),
+      DTSTITULOS(&QRYTITULOS),
+      Engine(Dm()) {
+    SetFormCaption("Remessa de Boletos de cobrança");
+    SetHeaderImage(43);
+    QRYBANCO.AddFields(registry::tables::BANCO, {"ID", "NOME", "CODIGO_BACEN"});
+    QRYTITULOS.AddFields(tables::BOLETO_TITULO);
+    Dm().SetMoneyFormats(QRYTITULOS);
+    if (auto* f = QRY.FindField("CALC_VALOR_TOTAL")) f->DisplayFormat = "0,.00";
+
+    DBLookupComboBoxBANCO1 = new ui::DBLookupComboBox(SearchPanel);
+    DBLookupComboBoxBANCO1->setObjectName("DBLookupComboBoxBANCO1");
+    DBLookupComboBoxBANCO1->setListSource(&DTSBANCO);
+    DBLookupComboBoxBANCO1->setKeyField("ID");
+    DBLookupComboBoxBANCO1->setListField("NOME");
+    AddSearchRow("Banco", DBLookupComboBoxBANCO1);
+    DBGrid1->AddColumn("CODIGO_BACEN", "Banco", 60);
+    DBGrid1->AddColumn("NUMERO_REMESSA", "Nº Remessa", 90);
+    DBGrid1->AddColumn("DATA_CADASTRO", "Cadastro", 120);
+    DBGrid1->AddColumn("CALC_SITUACAO", "Situação", 90);
+    DBGrid1->AddColumn("CALC_QTDE_TITULOS", "Qtde de Títulos", 100);
+    DBGrid1->AddColumn("CALC_VALOR_TOTAL", "Valor Total R$", 110);
+
+    auto* cedente = new QGroupBox("Dados do Cedente", TabSheetMANUTENCAO);
+    auto* cl = new QFormLayout(cedente);
+    auto edit = [&](const char* label, const char* field) {
+        auto* e = new ui::DBEdit(&DTS, field, cedente);
+        e->setObjectName(QString("DBEdit") + field);
+        cl->addRow(QString::fromUtf8(label), e);
+    };
+    edit("Código BACEN", "CODIGO_BACEN");
+    auto* bank = new ui::DBLookupComboBox(cedente);
+    bank->setObjectName("DBLookupComboBoxID_BANCO");
+    bank->Bind(&DTS, "ID_BANCO");
+    bank->setListSource(&DTSBANCO);
+    bank->setKeyField("ID");
+    bank->setListField("NOME");
+    cl->addRow("Banco da Remessa", bank);
+    for (auto [label, field] :
+         {std::pair{"Número da Remessa", "NUMERO_REMESSA"}, {"Número da Agência", "CEDENTE_AGENCIA_NUMERO"},
+          {"dígito", "CEDENTE_AGENCIA_DIGITO"}, {"Número da Conta", "CEDENTE_CONTA_NUMERO"},
+          {"dígito", "CEDENTE_CONTA_DIGITO"}, {"Código do Cedente", "CEDENTE_CODIGO"}, {"Nome completo", "CEDENTE_NOME"},
+          {"Documento (CNPJ / CPF)", "CEDENTE_DOCUMENTO"}, {"CEP", "CEDENTE_CEP"}, {"Cidade", "CEDENTE_CIDADE"},
+          {"Endereço", "CEDENTE_ENDERECO"}, {"UF", "CEDENTE_UF"}, {"Número", "CEDENTE_ENDER_NUMERO"},
+          {"Bairro", "CEDENTE_ENDER_BAIRRO"}, {"Complemento", "CEDENTE_ENDER_COMPLEMENTO"}})
+        edit(label, field);
+    AddEditRow("", cedente);
+
+    TabSheetTITULOS = new QWidget;
+    TabSheetTITULOS->setObjectName("TabSheetTITULOS");
+    PageControl1->addTab(TabSheetTITULOS, "Boletos / Títulos da Remessa");
+    auto* tl = new QVBoxLayout(TabSheetTITULOS);
+    auto* header = new QFormLayout;
+    for (auto [label, field] : {std::pair{"Código Banco", "CODIGO_BACEN"}, {"Número da Remessa", "NUMERO_REMESSA"}}) {
+        auto* e = new ui::DBEdit(&DTS, field, TabSheetTITULOS);
+        e->setObjectName(QString("DBEditTITULOS") + field);
+        e->setReadOnly(true);
+        header->addRow(QString::fromUtf8(label), e);
+    }
+    tl->addLayout(header);
+    DBGridTITULOS = new ui::DBGrid(&DTSTITULOS, TabSheetTITULOS);
+    DBGridTITULOS->setObjectName("DBGridTITULOS");
+    DBGridTITULOS->AddColumn("DATA_VENCIMENTO", "Data Vencimento", 90);
+    DBGridTITULOS->AddColumn("NUMERO_DOCUMENTO", "Número Documento", 110);
+    DBGridTITULOS->AddColumn("VALOR_DOCUMENTO", "Valor Documento R$", 110);
+    DBGridTITULOS->AddColumn("SACADO_DOCUMENTO", "CNPJ / CPF", 120);
+    DBGridTITULOS->AddColumn("SACADO_NOME", "Nome do Cliente / Sacado", 260);
+    tl->addWidget(DBGridTITULOS, 1);
+    auto* buttons = new QHBoxLayout;
+    BTNALTERARBOLETOS = registry::NewButton("BTNALTERARBOLETOS", "Alterar Boletos", TabSheetTITULOS);
+    BTNIMPRIMIRBOLETO = registry::NewButton("BTNIMPRIMIRBOLETO", "Imprimir Boleto", TabSheetTITULOS);
+    BTNREMESSA = registry::NewButton("BTNREMESSA", "Gerar Remessa", TabSheetTITULOS);
+    for (QPushButton* b : {BTNALTERARBOLETOS, BTNIMPRIMIRBOLETO, BTNREMESSA}) buttons->addWidget(b);
+    tl->addLayout(buttons);
+    ConnectClick(BTNALTERARBOLETOS, [this] { BTNALTERARBOLETOSClick(); });
+    ConnectClick(BTNIMPRIMIRBOLETO, [this] { BTNIMPRIMIRBOLETOClick(); });
+    ConnectClick(BTNREMESSA, [this] { BTNREMESSAClick(); });
+
+    QRY.OnCalcFields = [this](db::Dataset& ds) { CalcFields(ds); };
+    QRY.AfterOpen = [this](db::Dataset&) { OpenTitles(); };
+    QRY.AfterScroll = [this](db::Dataset&) { OpenTitles(); };
+    Reopen(QRYBANCO, {"SELECT *", "FROM BANCO", "ORDER BY NOME"});
+    BTNBUSCA->click();
+}
+
+TFormBoletoRemessa::~TFormBoletoRemessa() {
+    QRY.OnCalcFields = nullptr;
+    QRY.AfterOpen = nullptr;
+    QRY.AfterScroll = nullptr;
+}
+
+void TFormBoletoRemessa::FormShow() {
+    TFormBase::FormShow();
+    ui::ButtonGlyphs().AssignTo(BTNREMESSA, 43);
+    ui::ButtonGlyphs().AssignTo(BTNALTERARBOLETOS, 1);
+    ui::ButtonGlyphs().AssignTo(BTNIMPRIMIRBOLETO, 9);
+    Dm().SetMoneyFormats(QRYTITULOS);
+    Reopen(QRYBANCO, {"SELECT *", "FROM BANCO", "ORDER BY NOME"});
+}
+
+void TFormBoletoRemessa::BTNBUSCAClick() {
+    TFormBase::BTNBUSCAClick();
+    std::vector<std::string> lines = {"SELECT BR.* ", "FROM BOLETO_REMESSA BR", "WHERE 0 = 0"};
+    registry::Params params;
+    if (const db::Value bank = DBLookupComboBoxBANCO1->KeyValue(); !bank.IsNull()) {
+        lines.push_back("AND BR.ID_BANCO = :IDBANCO");
+        params.emplace_back("IDBANCO", bank);
+    }
+    lines.push_back("ORDER BY BR.ID DESC");
+    Reopen(QRY, lines, params);
+}
+
+void TFormBoletoRemessa::OpenTitles() {
+    std::vector<std::string> lines = {"SELECT * FROM BOLETO_TITULO"};
+    registry::Params params;
+    if (QRY.IsEmpty()) {
+        lines.push_back("WHERE ID = 0");
+    } else {
+        lines.push_back("WHERE ID_REMESSA = :IDREMESSA");
+        params.emplace_back("IDREMESSA", QRY.FieldByName("ID").GetValue());
+    }
+    lines.push_back("ORDER BY ID");
+    Reopen(QRYTITULOS, lines, params);
+}
+
+void TFormBoletoRemessa::CalcFields(db::Dataset& ds) {
+    const std::string situacao = qk::Trim(ds.FieldByName("SITUACAO").AsString());
+    ds.FieldByName("CALC_SITUACAO").SetAsString(situacao == "A" ? "Em Aberto" : situacao == "F" ? "Fechado" : "");
+    Reopen(QRYCALCULA, {"SELECT COUNT(*) CONTA, SUM(VALOR_DOCUMENTO) SOMA", "FROM BOLETO_TITULO",
+                        "WHERE ID_REMESSA = :IDREMESSA"},
+           {{"IDREMESSA", ds.FieldByName("ID").GetValue()}});
+    ds.FieldByName("CALC_QTDE_TITULOS").SetAsInteger(QRYCALCULA.FieldByName("CONTA").AsInteger());
+    ds.FieldByName("CALC_VALOR_TOTAL").SetAsCurrency(QRYCALCULA.FieldByName("SOMA").AsCurrency());
+    QRYCALCULA.Close();
+}
+
+void TFormBoletoRemessa::UpdateButtons() {
+    TFormBase::UpdateButtons();
+    if (BTNREMESSA) BTNREMESSA->setEnabled(QRY.State() == db::DatasetState::Browse);
+}
+
+void TFormBoletoRemessa::BTNINCLUSAOClick() {
+    const db::Value bank = DBLookupComboBoxBANCO1->KeyValue();
+    if (bank.IsNull()) throw std::runtime_error("Selecione o Banco!");
+    GetOpenRemessa(static_cast<int>(bank.AsInt64()));
+}
+
+int TFormBoletoRemessa::GetOpenRemessa(int idBanco) {
+    const OpenRemittance open = Engine.GetOpenRemessa(idBanco);
+    Reopen(QRY, {"SELECT * FROM BOLETO_REMESSA", "WHERE SITUACAO = 'A'", "AND ID_BANCO = :IDBANCO"},
+           {{"IDBANCO", db::Value(int64_t(idBanco))}});
+    QRY.Locate("ID", {db::Value(int64_t(open.Id))});
+    if (open.Created)
+        ui::ShowMessage("Remessa de boletos criada com sucesso! \r\n\r\nNúmero da Remessa: " + open.Numero);
+    return open.Id;
+}
+
+void TFormBoletoRemessa::BTNALTERARBOLETOSClick() {
+    if (QRY.IsEmpty()) throw std::runtime_error("Selecione uma Remessa!");
+    if (qk::Trim(QRY.FieldByName("SITUACAO").AsString()) == "F" &&
+        !Funcoes::ConfirmContinue("A Remessa já foi Gerada !"))
+        return;
+    {
+        TFormBoletoTitulo titles(QRY.FieldByName("ID").AsInteger());
+        titles.ShowModal();
+    }
+    BTNBUSCA->click();
+}
+
+void TFormBoletoRemessa::BTNIMPRIMIRBOLETOClick() {
+    if (QRY.IsEmpty() || QRYTITULOS.IsEmpty()) throw std::runtime_error("Selecione um Título/Boleto.");
+    Engine.PreviewTitle(QRY, QRYTITULOS);
+}
+
+void TFormBoletoRemessa::BTNREMESSAClick() {
+    if (QRY.IsEmpty()) throw std::runtime_error("Selecione uma Remessa.");
+    if (QRYTITULOS.IsEmpty()) throw std::runtime_error("Selecione um Título/Boleto.");
+    if (qk::Trim(QRY.FieldByName("SITUACAO").AsString()) == "F" &&
+        !Funcoes::ConfirmContinue("A Remessa já foi Gerada !"))
+        return;
+    const WrittenRemittance written = Engine.WriteRemittance(QRY, QRYTITULOS, DateTime::Today());
+    ui::ShowMessage("Arquivo de Remessa gerado com Sucesso!\r\n\r\nNúmero: " + QRY.FieldByName("NUMERO_REMESSA").AsString() +
+                    "\r\n" + "\r\n" + "Arquivo: " + written.Name);
+    Engine.PreviewAll();
+    QRY.Edit();
+    QRY.FieldByName("SITUACAO").SetAsString("F");
+    registry::PostAndApply(QRY);
+    if (const std::string site = Engine.BankSite(QRY.FieldByName("ID_BANCO").AsInteger()); !site.empty())
+        ui::BrowserPort->OpenUrl(site);
+}
+
+void TFormBoletoRemessa::GerarPDFBoletosNFe(const std::string& nfeChave, std::string& fileName) {
+    if (std::string written = Engine.GerarPDFBoletosNFe(nfeChave); !written.empty()) fileName = written;
+}
+
+}  // namespace qk::boleto

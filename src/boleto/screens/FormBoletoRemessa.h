@@ -1,0 +1,60 @@
+#pragma once
+#include "boleto/screens/BoletoRemessaEngine.h"
+#include "platform/ui/DataSource.h"
+#include "registry/FormBase.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace qk::ui {
+class DBGrid;
+class DBLookupComboBox;
+}  // namespace qk::ui
+
+namespace qk::boleto {
+
+// "Remessa de Boletos de cobrança": the remittances of each bank, their
+// titles, the boleto preview and the remittance file.
+class TFormBoletoRemessa : public registry::TFormBase {
+public:
+    TFormBoletoRemessa();
+    ~TFormBoletoRemessa() override;
+
+    db::Query QRYBANCO;
+    db::Query QRYTITULOS;
+    db::Query QRYCALCULA;
+    ui::DataSource DTSBANCO;
+    ui::DataSource DTSTITULOS;
+
+    ui::DBLookupComboBox* DBLookupComboBoxBANCO1 = nullptr;
+    QWidget* TabSheetTITULOS = nullptr;
+    ui::DBGrid* DBGridTITULOS = nullptr;
+    QPushButton* BTNALTERARBOLETOS = nullptr;
+    QPushButton* BTNIMPRIMIRBOLETO = nullptr;
+    QPushButton* BTNREMESSA = nullptr;
+
+    void BTNBUSCAClick() override;
+    void BTNINCLUSAOClick() override;
+    void UpdateButtons() override;
+    void BTNALTERARBOLETOSClick();
+    void BTNIMPRIMIRBOLETOClick();
+    void BTNREMESSAClick();
+
+    // The bank's open remittance, created (and announced) when it has none;
+    // the list then shows it alone.
+    int GetOpenRemessa(int idBanco);
+    // The PDF of a note's active boletos: its name in fileName, which stays as
+    // passed when the note has none.
+    void GerarPDFBoletosNFe(const std::string& nfeChave, std::string& fileName);
+
+    BoletoRemessaEngine Engine;
+
+protected:
+    void FormShow() override;
+
+private:
+    void OpenTitles();
+    void CalcFields(db::Dataset& ds);
+};
+
+}  // namespace qk::boleto

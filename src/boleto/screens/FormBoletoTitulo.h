@@ -1,0 +1,40 @@
+#pragma once
+#include "boleto/screens/BoletoTituloEngine.h"
+#include "registry/FormBase.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace qk::boleto {
+
+// "Boleto Bancário": the titles of one remittance.
+class TFormBoletoTitulo : public registry::TFormBase {
+public:
+    explicit TFormBoletoTitulo(int idRemessa);
+
+    QLineEdit* EDTPESQUISAREMESSA = nullptr;
+    QLineEdit* EDTPESQUISANOME = nullptr;
+    QPushButton* BTNBUSCAPESSOA1 = nullptr;
+
+    void BTNBUSCAClick() override;
+    void BTNINCLUSAOClick() override;
+    void ValidateRecord() override;
+    void BTNBUSCAPESSOA1Click();
+
+    bool ContaTemBoleto(int idConta);
+    // A new title of the account for the user to review and save.
+    void InserirTituloDaConta(int idBanco, int idRemessa, int idPessoa, int idConta, DateTime dataDocumento,
+                              DateTime dataVencimento, Money valor, const std::string& fatura);
+
+    int IdRemessa() const { return FIdRemessa; }
+
+    BoletoTituloEngine Engine;
+
+protected:
+    void FormShow() override;
+
+private:
+    int FIdRemessa;
+};
+
+}  // namespace qk::boleto

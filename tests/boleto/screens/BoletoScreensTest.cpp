@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <filesystem>
+#include <fstream>
+
+#include "boleto/RemessaNome.h"
+#include "boleto/Tables.h"
+#include "boleto/screens/BoletoRemessaEngine.h"
+#include "boleto/screens/BoletoTituloEngine.h"
+#include "boleto/screens/FormBoletoRemessa.h"
+#include "boleto/screens/FormBoletoTitulo.h"
+#include "platform/text/Format.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/zip/Zip.h"
+#include "registry/MasterDataFixture.h"
+#include "support/FirebirdServer.h"
+#include "support/PdfTools.h"
+#include "support/PreviewTaker.h"
+#include "support/TempDatabase.h"
+
+using namespace qk;
+using boleto::BoletoRemessaEngine;
+using boleto::BoletoTituloEngine;
+using boleto::TFormBoletoRemessa;
+using boleto::TFormBoletoTitulo;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Sql(DateTime d) { return "'" + FormatDateTime("yyyy-mm-dd", d) + "'"; }
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+// The company with its address, bank 1 (Mercantil, remittance 7 the last one)
+// with its boleto terms, and customer 2 in Porto Alegre.
+struct BoletoScreens : test::MasterDataFixture {
+    test::PreviewTaker previews;
+    DateTime today = DateTime::Today();
+
+    void SetUp() override {
+        MasterDataFixture::SetUp();
+        Exec("UPDATE PESSOA SET CEP = '90010000', ENDERECO = 'RUA DOS ANDRADAS', ENDER_NUMERO = '100', "
+             "ENDER_BAIRRO = 'CENTRO' WHERE ID = 1");
+        Exec("INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
+             "ID_CIDADE, ID_PAIS, CEP, ENDERECO, ENDER_NUMERO, ENDER_BAIRRO, ENDER_COMPLEMENTO) VALUES (2, "
+             "'2024-01-01 10:00', 'S', 'F', 'N', '52998224725', 'JOAO DA SILVA', 'RS', 4314902, 1058, '90020000', "
+             "'AV BORGES', '20', 'CENTRO', 'SALA 2')");
+        Exec("INSERT INTO BANCO (ID, DATA_CADASTRO, ATIVO, CODIGO_BACEN, NOME, ULTIMO_NUMERO_REMESSA, CEDENTE_CODIGO, "
+             "AGENCIA_NUMERO, AGENCIA_DIGITO, CONTA_NUMERO, CONTA_DIGITO, FRASE_OBS, PERC_MULTA, PERC_JUROS_MES, "
+             "PERC_DESCONTO_VENCIMENTO, PROTESTAR, QTDE_DIAS_PROTESTO, QTDE_DIAS_MULTA, CODIGO_ESPECIE, "
+             "CODIGO_CARTEIRA, CODIGO_ACEITE, CODIGO_GERACAO) VALUES (1, '2024-01-01 10:00', 'S', '389', "
+             "'MERCANTIL', 7, '1234567', '123', '4', '12345', '6', 'Após vencimento cobrar multa', 2, 3, 2.5, 'C', "
+             "5, 1, 'DM', '9', 'S', '2')");
+        Exec("SET GENERATOR GEN_BANCO TO 1");
+        ReopenCompanyUser();
+    }
+
+    // An account receivable of customer 2 at bank 1.
+    void Account(int id, const std::string& value, DateTime due, const std::string& fatura = "123/1") {
+        Exec("INSERT INTO CONTA (ID, DATA_CADASTRO, ATIVO, ID_PESSOA, ID_BANCO, PR, SITUACAO, FATURA, PARCELA, "
+             "DATA_EMISSAO, DATA_VENCIMENTO, VALOR_CONTA, VALOR_JUROS, VALOR_MULTA, PERC_DESCONTO, VALOR_DESCONTO, "
+             "VALOR_PARCIAL, VALOR_QUITADO, VALOR_DESC_VENCIMENTO) VALUES (" +
+             std::to_string(id) + ", '2025-01-01 10:00', 'S', 2, 1, 'R', 'A', '" + fatura + "', 1, " + Sql(today) +
+             ", " + Sql(due) + ", " + value + ", 0, 0, 0, 0, 0, 0, 0)");
+    }
+
+    // A title of the remittance, written as the title screen saves it.
+    void Title(int id, int remessa, const std::string& value, const char* ativo = "S",
+               const std::string& name = "JOAO DA SILVA") {
+        Exec("INSERT INTO BOLETO_TITULO (ID, DATA_CADASTRO, ATIVO, ID_REMESSA, ID_PESSOA, SACADO_NOME, "
+             "SACADO_DOCUMENTO, SACADO_UF, SACADO_CIDADE, SACADO_CEP, SACADO_ENDERECO, SACADO_ENDER_NUMERO, "
+             "SACADO_ENDER_BAIRRO, SACADO_ENDER_COMPLEMENTO, PERC_MULTA, PERC_JUROS_MES, PERC_DESCONTO_VENCIMENTO, "
+             "PROTESTAR, QTDE_DIAS_PROTESTO, QTDE_DIAS_MULTA, DATA_DOCUMENTO, DATA_VENCIMENTO, DATA_PROCESSAMENTO, "
+             "NUMERO_DOCUMENTO, NOSSO_NUMERO, SEU_NUMERO, ESPECIE_DOCUMENTO, CARTEIRA, CODIGO_ACEITE, CODIGO_GERACAO, "
+             "CODIGO_MORA, VALOR_DOCUMENTO, VALOR_ABATIMENTO, VALOR_MORAJUROS, VALOR_DESCONTO, VALOR_MULTA, "
+             "MENSAGEM) VALUES (" +
+             std::to_string(id) + ", '2025-01-01 10:00', '" + ativo + "', " + std::to_string(remessa) + ", 2, '" +
+             name + "', '52998224725', 'RS', 'PORTO ALEGRE', '90020000', 'AV BORGES', '20', 'CENTRO', 'SALA 2', 2, "
+             "3, 0, 'N', 0, 1, " + Sql(today) + ", " + Sql(today.AddDays(30)) + ", " + Sql(today) + ", '" +
+             std::to_string(id) + "', '" + std::to_string(id) + "', '" + std::to_string(id) + "', 'DM', '9', 'S', "
+             "'2', '1', " + value + ", 0, 0.1, 0, 0, '123/1')");
+    }
+
+    // A title row in the making, as the screens hold it.
+    std::unique_ptr<db::Query> TitleRow() {
+        auto q = std::make_unique<db::Query>(dm->CONEXAO, dm->Trans, "QRYTITULO");
+        q->AddFields(boleto::tables::BOLETO_TITULO);
+        q->SQL.Add("SELECT * FROM BOLETO_TITULO WHERE ID = 0");
+        q->Open();
+        q->Append();
+        q->FieldByName("ATIVO").SetAsString("S");
+        q->FieldByName("DATA_CADASTRO").SetAsString("2025-01-01 10:00");
+        return q;
+    }
+
+    std::string Committed(const std::string& sql) { return test::CommittedScalar(dm->CONEXAO, sql); }
+
+    std::string Base() {
+        return (std::string("12345") + boleto::DayCode(today));
+    }
+};
+
+TEST_F(BoletoScreens, ATitleFromAnAccountTakesItsKeyAndTheBanksTerms) {
+    Exec("SET GENERATOR GEN_BOLETO_TITULO TO 41");
+    BoletoTituloEngine engine(*dm);
+    auto q = TitleRow();
+    const DateTime due = today.AddDays(10);
+    engine.TitleFromAccount(*q, {.IdBanco = 1, .IdRemessa = 0, .IdPessoa = 2, .IdConta = 0, .DataDocumento = today,
+                                 .DataVencimento = due, .Valor = Money::Parse("100"), .Fatura = "123/1"});
+    auto text = [&](const char* c) { return q->FieldByName(c).AsString(); };
+    EXPECT_EQ(q->FieldByName("ID").AsInteger(), 42);
+    for (const char* c : {"NUMERO_DOCUMENTO", "NOSSO_NUMERO", "SEU_NUMERO"}) EXPECT_EQ(text(c), "42") << c;
+    EXPECT_EQ(q->FieldByName("VALOR_DESCONTO").AsCurrency(), Money::Parse("2,50"));
+    EXPECT_EQ(q->FieldByName("DATA_DESCONTO").AsDateTime(), due);
+    EXPECT_EQ(q->FieldByName("VALOR_MORAJUROS").AsCurrency(), Money::Parse("0,10"));
+    // this bank's layout writes an amount per day as "1"; "A" would be refused when remitted
+    EXPECT_EQ(text("CODIGO_MORA"), "1");
+    EXPECT_EQ(q->FieldByName("DATA_PROTESTO").AsDateTime(), due.AddDays(5));
+    EXPECT_EQ(text("SACADO_NOME"), "JOAO DA SILVA");
+    EXPECT_EQ(text("SACADO_CIDADE"), "PORTO ALEGRE");
+    EXPECT_EQ(text("SACADO_ENDER_COMPLEMENTO"), "SALA 2");
+    EXPECT_EQ(text("CARTEIRA"), "9");
+    EXPECT_EQ(text("ESPECIE_DOCUMENTO"), "DM");
+    EXPECT_EQ(text("MENSAGEM"), "123/1\r\nApós vencimento cobrar multa");
+    EXPECT_TRUE(q->FieldByName("ID_CONTA").IsNull());
+
+    const struct {
+        const char* fatura;
+        const char* frase;
+        const char* mensagem;
+    } messages[] = {{"", "Após vencimento cobrar multa", "Após vencimento cobrar multa"}, {"123/1", "", "123/1"}};
+    for (const auto& m : messages) {
+        Exec(std::string("UPDATE BANCO SET FRASE_OBS = ") + (*m.frase ? "'" + std::string(m.frase) + "'" : "NULL"));
+        auto r = TitleRow();
+        engine.TitleFromAccount(*r, {.IdBanco = 1, .IdRemessa = 0, .IdPessoa = 2, .DataDocumento = today,
+                                     .DataVencimento = due, .Valor = Money::Parse("100"), .Fatura = m.fatura});
+        EXPECT_EQ(r->FieldByName("MENSAGEM").AsString(), m.mensagem) << m.fatura;
+    }
+}
+
+TEST_F(BoletoScreens, TheTitleChecksStopTheSaveAtTheirField) {
+    BoletoTituloEngine engine(*dm);
+    auto q = TitleRow();
+    engine.NewTitle(*q, 0);
+    auto set = [&](const char* c, const std::string& v) { q->FieldByName(c).SetAsString(v); };
+    set("SACADO_NOME", "JOAO DA SILVA");
+    set("SACADO_DOCUMENTO", "529.982.247-25");
+    set("SACADO_CEP", "90020000");
+    set("SACADO_CIDADE", "PORTO ALEGRE");
+    set("SACADO_UF", "RS");
+    set("SACADO_ENDERECO", "AV BORGES");
+    q->FieldByName("VALOR_DOCUMENTO").SetAsFloat(10);
+    q->FieldByName("DATA_VENCIMENTO").SetAsDateTime(today.AddDays(7));
+    auto refusal = [&]() -> std::pair<std::string, std::string> {
+        try {
+            engine.CheckTitle(*q, today);
+        } catch (const boleto::TitleRefused& e) {
+            return {e.Column, e.what()};
+        }
+        return {};
+    };
+    EXPECT_EQ(refusal().second, "");
+    EXPECT_EQ(q->FieldByName("SACADO_DOCUMENTO").AsString(), "52998224725");
+
+    const struct {
+        const char* column;
+        std::function<void()> change;
+        const char* message;  // the beginning of it
+    } cases[] = {
+        {"DATA_VENCIMENTO", [&] { q->FieldByName("DATA_VENCIMENTO").SetAsDateTime(today.AddDays(6)); },
+         "A Data de Vencimento deve ser POSTERIOR a 7 (SETE) dias."},
+        {"DATA_VENCIMENTO", [&] { q->FieldByName("DATA_VENCIMENTO").Clear(); }, "Informe a Data de Vencimento."},
+        {"VALOR_DOCUMENTO", [&] { q->FieldByName("VALOR_DOCUMENTO").SetAsFloat(0); }, "Informe o Valor do Boleto."},
+        {"VALOR_DOCUMENTO", [&] { q->FieldByName("VALOR_DOCUMENTO").SetAsFloat(-5); }, "Informe o Valor do Boleto."},
+        {"SACADO_DOCUMENTO", [&] { set("SACADO_DOCUMENTO", "529982247251"); }, "Informe o Documento !\r\n\r\nCPF"},
+        {"SACADO_DOCUMENTO", [&] { set("SACADO_DOCUMENTO", "52998224724"); }, ""},
+        {"SACADO_CEP", [&] { set("SACADO_CEP", ""); }, "Informe o CEP do Cliente/Sacado."},
+        {"NUMERO_DOCUMENTO", [&] { set("NUMERO_DOCUMENTO", ""); }, "Informe o Número do Documento."},
+    };
+    for (const auto& c : cases) {
+        const auto saved = q->FieldByName(c.column).GetValue();
+        c.change();
+        const auto [column, message] = refusal();
+        EXPECT_EQ(column, c.column) << c.message;
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+        EXPECT_FALSE(message.empty());
+        q->FieldByName(c.column).SetValue(saved);
+    }
+}
+
+TEST_F(BoletoScreens, TheForecastNumberBecomesTheKeyTheSaveTakes) {
+    Exec("SET GENERATOR GEN_BOLETO_TITULO TO 41");
+    const int remessa = BoletoRemessaEngine(*dm).GetOpenRemessa(1).Id;
+    BoletoTituloEngine engine(*dm);
+    auto q = TitleRow();
+    engine.NewTitle(*q, remessa);
+    EXPECT_EQ(q->FieldByName("NUMERO_DOCUMENTO").AsString(), "42");
+    EXPECT_EQ(q->FieldByName("PERC_JUROS_MES").AsFloat(), 3);
+    EXPECT_EQ(q->FieldByName("VALOR_ABATIMENTO").AsFloat(), 0);
+    q->FieldByName("SEU_NUMERO").SetAsString("PEDIDO 7");
+    dm->NextId("BOLETO_TITULO", 1);  // another station saved title 42 meanwhile
+    engine.TakeKey(*q);
+    EXPECT_EQ(q->FieldByName("ID").AsInteger(), 43);
+    EXPECT_EQ(q->FieldByName("NUMERO_DOCUMENTO").AsString(), "43");
+    EXPECT_EQ(q->FieldByName("NOSSO_NUMERO").AsString(), "43");
+    EXPECT_EQ(q->FieldByName("SEU_NUMERO").AsString(), "PEDIDO 7");
+}
+
+TEST_F(BoletoScreens, TheRemittanceScreenOpensWritesAndClosesARemittance) {
+    TFormBoletoRemessa f;
+    EXPECT_EQ(Failure([&] { f.BTNINCLUSAOClick(); }), "Selecione o Banco!");
+    f.DBLookupComboBoxBANCO1->setCurrentIndex(0);
+    f.BTNINCLUSAOClick();
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_EQ(dialogs.Texts()[0], "Remessa de boletos criada com sucesso! \r\n\r\nNúmero da Remessa: 8");
+    const int id = f.QRY.FieldByName("ID").AsInteger();
+    EXPECT_EQ(f.QRY.FieldByName("CALC_SITUACAO").AsString(), "Em Aberto");
+    EXPECT_EQ(f.QRY.FieldByName("CEDENTE_CIDADE").AsString(), "PORTO ALEGRE");
+    f.BTNINCLUSAOClick();
+    EXPECT_EQ(f.QRY.FieldByName("ID").AsInteger(), id);
+    EXPECT_EQ(dialogs.Texts().size(), 1u) << "the open remittance is only shown";
+    EXPECT_EQ(Scalar("SELECT ULTIMO_NUMERO_REMESSA FROM BANCO WHERE ID = 1"), "8");
+
+    Title(1, id, "1234.5");
+    Title(2, id, "10");
+    Title(3, id, "99", "N");
+    f.BTNBUSCAClick();
+    ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
+    EXPECT_EQ(f.QRY.FieldByName("CALC_QTDE_TITULOS").AsInteger(), 3);
+    EXPECT_EQ(f.QRY.FieldByName("CALC_VALOR_TOTAL").DisplayText(), "1.343,50");
+    f.BTNREMESSAClick();
+    const fs::path folder = dir / "REMESSA_389";
+    const fs::path file = folder / (Base() + ".CRM");
+    ASSERT_TRUE(fs::exists(file));
+    const auto lines = Lines(file);
+    ASSERT_EQ(lines.size(), 4u) << "header, the two active titles, trailer";
+    const fs::path pdf = folder / (Base() + "_CRM.pdf");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_NE(test::PdfText(pdf).find("1.234,50"), std::string::npos);
+    EXPECT_NE(test::PdfInfo(pdf).find("Pages:           2"), std::string::npos) << test::PdfInfo(pdf);
+    ASSERT_EQ(previews.shown.size(), 1u);
+    EXPECT_EQ(previews.shown[0].pages.size(), 2u);
+    EXPECT_EQ(dialogs.Texts().back(), "Arquivo de Remessa gerado com Sucesso!\r\n\r\nNúmero: 8\r\n\r\nArquivo: " +
+                                          Base() + ".CRM");
+    EXPECT_EQ(f.QRY.FieldByName("CALC_SITUACAO").AsString(), "Fechado");
+    EXPECT_EQ(Committed("SELECT SITUACAO FROM BOLETO_REMESSA WHERE ID = " + std::to_string(id)), "F");
+
+    // written again only when confirmed, under the next free name; the first stays
+    const std::string first = test::ReadFile(file);
+    dialogs.answers = {ui::MsgButton::No};
+    f.BTNREMESSAClick();
+    EXPECT_FALSE(fs::exists(folder / (Base() + ".RM1")));
+    dialogs.answers = {ui::MsgButton::Yes};
+    f.BTNREMESSAClick();
+    EXPECT_TRUE(fs::exists(folder / (Base() + ".RM1")));
+    EXPECT_TRUE(fs::exists(folder / (Base() + "_RM1.pdf")));
+    EXPECT_EQ(test::ReadFile(file), first);
+
+    // one title's boleto
+    previews.shown.clear();
+    f.QRYTITULOS.First();
+    f.BTNIMPRIMIRBOLETOClick();
+    ASSERT_EQ(previews.shown.size(), 1u);
+    EXPECT_EQ(previews.shown[0].pages.size(), 1u);
+}
+
+TEST_F(BoletoScreens, TheTitleScreenGivesDefaultsRefusesAnEarlyDueDateAndSaves) {
+    BoletoRemessaEngine remessas(*dm);
+    const int remessa = remessas.GetOpenRemessa(1).Id;
+    Title(1, remessa, "10", "S", "SILVA LTDA");
+    Title(2, remessa, "10", "S", "MARIA SOUZA");
+    Exec("SET GENERATOR GEN_BOLETO_TITULO TO 41");
+    TFormBoletoTitulo f(remessa);
+    EXPECT_EQ(f.QRY.RecordCount(), 2);
+    f.EDTPESQUISANOME->setText("SILVA");
+    f.BTNBUSCAClick();
+    EXPECT_EQ(f.QRY.RecordCount(), 1);
+
+    f.BTNINCLUSAOClick();
+    EXPECT_EQ(f.QRY.FieldByName("NUMERO_DOCUMENTO").AsString(), "42");
+    EXPECT_EQ(f.QRY.FieldByName("MENSAGEM").AsString(), "Após vencimento cobrar multa");
+    EXPECT_EQ(f.QRY.FieldByName("ID_REMESSA").AsInteger(), remessa);
+    for (auto [c, v] : {std::pair{"SACADO_NOME", "JOAO DA SILVA"}, {"SACADO_DOCUMENTO", "529.982.247-25"},
+                        {"SACADO_CEP", "90020000"}, {"SACADO_CIDADE", "PORTO ALEGRE"}, {"SACADO_UF", "RS"},
+                        {"SACADO_ENDERECO", "AV BORGES"}})
+        f.QRY.FieldByName(c).SetAsString(v);
+    f.QRY.FieldByName("VALOR_DOCUMENTO").SetAsFloat(150);
+    f.QRY.FieldByName("DATA_VENCIMENTO").SetAsDateTime(today.AddDays(6));
+    EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "A Data de Vencimento deve ser POSTERIOR a 7 (SETE) dias.");
+    EXPECT_EQ(f.QRY.State(), db::DatasetState::Insert);
+    f.QRY.FieldByName("DATA_VENCIMENTO").SetAsDateTime(today.AddDays(7));
+    f.BTNGRAVARClick();
+    EXPECT_EQ(Committed("SELECT NUMERO_DOCUMENTO || ' ' || SACADO_DOCUMENTO FROM BOLETO_TITULO WHERE ID = 42"),
+              "42 52998224725");
+}
+
+TEST_F(BoletoScreens, TheActiveBoletosOfANoteMakeOnePdf) {
+    const std::string key = "43250111222333000181550010000000091000000090";
+    const std::string bare = "43250111222333000181550010000000101000000100";
+    int parcela = 0;
+    auto note = [&](int id, const std::string& nfeKey, std::initializer_list<int> accounts) {
+        Exec(test::InsertRowSql(dm->CONEXAO, dm->Trans, "NOTA",
+                                {{"ID", std::to_string(id)}, {"ATIVO", "'S'"}, {"EMITENTE_ID_CIDADE", "4314902"}, {"NUMERO", std::to_string(id)},
+                                 {"NFE_CHAVE", "'" + nfeKey + "'"}}));
+        for (int account : accounts)
+            Exec(test::InsertRowSql(dm->CONEXAO, dm->Trans, "NOTA_PARCELA",
+                                    {{"ID", std::to_string(++parcela)}, {"ATIVO", "'S'"}, {"ID_NOTA", std::to_string(id)},
+                                     {"ID_CONTA", std::to_string(account)}}));
+    };
+    const int remessa = BoletoRemessaEngine(*dm).GetOpenRemessa(1).Id;
+    for (int id : {5, 6, 7}) Account(id, "100", today.AddDays(30));
+    Title(1, remessa, "100");
+    Title(2, remessa, "60", "N");
+    Title(3, remessa, "70", "N");
+    Exec("UPDATE BOLETO_TITULO SET ID_CONTA = ID + 4");
+    note(1, key, {5, 6});
+    note(2, bare, {7});
+
+    TFormBoletoRemessa f;
+    std::string file;
+    f.GerarPDFBoletosNFe(key, file);
+    EXPECT_EQ(fs::path(file), fs::path(dm->BasePath) / "PDF" / ("boleto_NFe_" + key + ".pdf"));
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_NE(test::PdfInfo(file).find("Pages:           1"), std::string::npos);
+    EXPECT_TRUE(previews.shown.empty());
+    // a note whose boletos are all inactive, and one without any, give no file
+    for (const std::string& other : {bare, std::string(44, '9')}) {
+        std::string none;
+        f.GerarPDFBoletosNFe(other, none);
+        EXPECT_EQ(none, "") << other;
+    }
+}
+
+// Two stations reaching one database through a Firebird server.
+struct TwoStations : BoletoScreens {
+    test::FirebirdServer server{"masterkey"};
+    test::TempDir otherDir;
+    std::unique_ptr<app::TDM> other;
+
+    void SetUp() override {
+        UnzipAll(test::ProgramDir() / "BD_VAZIO.ZIP", dir.path(), kNoUnpackLimits);
+        fs::rename(dir / "BD_VAZIO.FDB", dir / "BANCODEDADOS.FDB");
+        test::WriteFile(dir / "CONEXAO.ini", "[CONEXAO]\r\nHOST=" + server.Host() + "\r\n");
+        BoletoScreens::SetUp();
+        ASSERT_NE(dm->CONEXAO.HostName, "");
+        test::WriteFile(otherDir / "Instalacao.ini", "[INSTALACAO]\r\nSENHA_BD_PADRAO=masterkey\r\n");
+        test::WriteFile(otherDir / "CONEXAO.ini", "[CONEXAO]\r\nHOST=" + server.Host() + "\r\nBASE=" +
+                                                       (dir / "BANCODEDADOS.FDB").string() + "\r\n");
+        other = std::make_unique<app::TDM>((otherDir / "qk52").string(), std::vector<std::string>{});
+        ASSERT_TRUE(other->CONEXAO.Connected());
+    }
+    void TearDown() override {
+        other.reset();
+        BoletoScreens::TearDown();
+    }
+};
+
+TEST_F(TwoStations, IncluirAtBothOpensOneRemittanceAndRaisesTheNumberOnce) {
+    BoletoRemessaEngine a(*dm), b(*other);
+    const auto first = a.GetOpenRemessa(1);
+    const auto second = b.GetOpenRemessa(1);
+    EXPECT_TRUE(first.Created);
+    EXPECT_FALSE(second.Created);
+    EXPECT_EQ(first.Id, second.Id);
+    EXPECT_EQ(first.Numero, "8");
+    EXPECT_EQ(Committed("SELECT ULTIMO_NUMERO_REMESSA FROM BANCO WHERE ID = 1"), "8");
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM BOLETO_REMESSA"), "1");
+    EXPECT_EQ(Committed("SELECT CEDENTE_CODIGO || ' ' || CEDENTE_NOME || ' ' || CEDENTE_AGENCIA_NUMERO || ' ' || "
+                        "CEDENTE_CONTA_NUMERO || ' ' || SITUACAO FROM BOLETO_REMESSA"),
+              "1234567 LOJA EXEMPLO 123 12345 A");
+}
+
+}  // namespace
