@@ -14,6 +14,8 @@
 
 #include "app/ExceptionHandler.h"
 #include "app/Funcoes.h"
+#include "boleto/screens/FormBoletoRemessa.h"
+#include "boleto/screens/FormBoletoTitulo.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "operations/FiscalLinks.h"
 #include "operations/FormParts.h"
@@ -630,7 +632,22 @@ void TFormCONTAS::BTNBOLETOClick() {
         throw std::runtime_error("Deve selecionar uma Conta A RECEBER !");
     if (QRY.FieldByName("ID_BANCO").IsNull()) throw std::runtime_error("Deve ser informado o Banco!");
     if (!QRY.FieldByName("DATA_QUITADO").IsNull()) throw std::runtime_error("Conta já foi Quitada !");
-    throw std::runtime_error("A Emissão de Boleto a partir da Conta ainda não está disponível nesta versão do sistema.");
+    const db::Value bank = QRY.FieldByName("ID_BANCO").GetValue();
+    if (QRYBANCO.Locate("ID", {bank}) && (qk::Trim(QRYBANCO.FieldByName("AGENCIA_NUMERO").AsString()).empty() ||
+                                          qk::Trim(QRYBANCO.FieldByName("CONTA_NUMERO").AsString()).empty()))
+        throw std::runtime_error("Dados bancários não encontrados!");
+    boleto::TFormBoletoRemessa remessa;
+    boleto::TFormBoletoTitulo titulo(0);
+    const int id = QRY.FieldByName("ID").AsInteger();
+    if (titulo.ContaTemBoleto(id)) throw std::runtime_error("Boleto já foi emitido!");
+    const int idBanco = static_cast<int>(bank.AsInt64());
+    titulo.InserirTituloDaConta(idBanco, remessa.GetOpenRemessa(idBanco), QRY.FieldByName("ID_PESSOA").AsInteger(), id,
+                                QRY.FieldByName("DATA_EMISSAO").AsDateTime(),
+                                QRY.FieldByName("DATA_VENCIMENTO").AsDateTime(),
+                                MoneyOf(QRY, "VALOR_CONTA"), QRY.FieldByName("FATURA").AsString());
+    if (titulo.ShowModal() == ui::ModalResult::Ok && titulo.QRY.State() == db::DatasetState::Insert)
+        registry::PostAndApply(titulo.QRY);
+    registry::Dm().CommitRetaining();
 }
 
 void TFormCONTAS::BTNRELATORIOClick() {

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include "OperationsFixture.h"
+#include "boleto/screens/FormBoletoTitulo.h"
+#include "operations/FormCONTAS.h"
+#include "platform/text/Format.h"
+#include "support/PreviewTaker.h"
+
+using qk::DateTime;
+using qk::operations::TFormCONTAS;
+
+namespace {
+
+// Customer 2 with an address, and bank 1 with its boleto terms.
+struct ContaBoleto : qk::test::OperationsFixture {
+    DateTime today = DateTime::Today();
+
+    void SetUp() override {
+        OperationsFixture::SetUp();
+        Exec("UPDATE PESSOA SET CEP = '90010000', ENDERECO = 'RUA A', ENDER_NUMERO = '1', ENDER_BAIRRO = 'CENTRO'");
+        Exec("INSERT INTO BANCO (ID, DATA_CADASTRO, ATIVO, CODIGO_BACEN, NOME, ULTIMO_NUMERO_REMESSA, "
+             "CEDENTE_CODIGO, AGENCIA_NUMERO, AGENCIA_DIGITO, CONTA_NUMERO, CONTA_DIGITO, FRASE_OBS, PERC_MULTA, "
+             "PERC_JUROS_MES, PERC_DESCONTO_VENCIMENTO, PROTESTAR, QTDE_DIAS_PROTESTO, QTDE_DIAS_MULTA, "
+             "CODIGO_ESPECIE, CODIGO_CARTEIRA, CODIGO_ACEITE, CODIGO_GERACAO) VALUES (1, '2024-01-01 10:00', 'S', "
+             "'389', 'MERCANTIL', 0, '1234567', '123', '4', '12345', '6', NULL, 2, 0, 2.5, 'N', 0, 0, 'DM', '9', "
+             "'S', '2')");
+        ReopenCompanyUser();
+        const std::string due = "'" + qk::FormatDateTime("yyyy-mm-dd", today.AddDays(10)) + "'";
+        Exec("INSERT INTO CONTA (ID, DATA_CADASTRO, ATIVO, ID_PESSOA, ID_BANCO, PR, SITUACAO, FATURA, PARCELA, "
+             "DATA_EMISSAO, DATA_VENCIMENTO, VALOR_CONTA, VALOR_JUROS, VALOR_MULTA, PERC_DESCONTO, VALOR_DESCONTO, "
+             "VALOR_PARCIAL, VALOR_QUITADO, VALOR_DESC_VENCIMENTO) VALUES (5, '2025-01-01 10:00', 'S', 2, 1, 'R', "
+             "'A', 'NF 5', 1, " + due + ", " + due + ", 100, 0, 0, 0, 0, 0, 0, 0)");
+    }
+
+    // Saves the title the boleto button shows for review, as the user would.
+    void SaveTheTitleShown() {
+        QTimer::singleShot(0, [this] {
+            auto* form = dynamic_cast<qk::boleto::TFormBoletoTitulo*>(QApplication::activeModalWidget());
+            if (!form) return;
+            reviewed = form->QRY.FieldByName("SACADO_NOME").AsString();
+            try {
+                form->BTNGRAVAR->click();
+            } catch (...) {
+            }
+            if (form->isVisible()) form->hide();
+        });
+    }
+    std::string reviewed;
+};
+
+TEST_F(ContaBoleto, TheBoletoButtonMakesOneTitleOfTheAccountInTheBanksOpenRemittance) {
+    TFormCONTAS f;
+    f.BTNBUSCAClick();
+    ASSERT_TRUE(f.QRY.Locate("ID", {5}));
+    SaveTheTitleShown();
+    f.BTNBOLETOClick();
+    EXPECT_EQ(reviewed, "CLIENTE UM");
+    EXPECT_EQ(Committed("SELECT ID_CONTA || ' ' || ID_REMESSA || ' ' || CAST(VALOR_DESCONTO * 100 AS INTEGER) "
+                        "FROM BOLETO_TITULO"),
+              "5 1 250");
+    EXPECT_EQ(Committed("SELECT SITUACAO || NUMERO_REMESSA FROM BOLETO_REMESSA"), "A1");
+    EXPECT_EQ(Failure([&] { f.BTNBOLETOClick(); }), "Boleto já foi emitido!");
+
+    Exec("UPDATE BANCO SET CONTA_NUMERO = NULL");
+    TFormCONTAS g;
+    g.BTNBUSCAClick();
+    ASSERT_TRUE(g.QRY.Locate("ID", {5}));
+    EXPECT_EQ(Failure([&] { g.BTNBOLETOClick(); }), "Dados bancários não encontrados!");
+}
+
+}  // namespace
