@@ -20,6 +20,7 @@ Installation Installation::Load(const std::filesystem::path& programFolder) {
     i.CnpjStatusPage = ini.ReadString("INSTALACAO", "PAGINA_RECEITA_CNPJ", "");
     i.RsTaxpayerPage = ini.ReadString("INSTALACAO", "PAGINA_SEFAZ_RS_CONTRIBUINTE", "");
     i.MakerPage = ini.ReadString("INSTALACAO", "PAGINA_FABRICANTE", "");
+    i.HelpPage = ini.ReadString("INSTALACAO", "PAGINA_AJUDA", "");
     i.ExemptDocument = qk::OnlyDigits(ini.ReadString("INSTALACAO", "DOCUMENTO_ISENTO", ""));
     return i;
 }

@@ -25,6 +25,8 @@ struct Installation {
     std::string RsTaxpayerPage;   // PAGINA_SEFAZ_RS_CONTRIBUINTE
     // The maker's web page ("Sobre o Sistema", the wizard's welcome link).
     std::string MakerPage;  // PAGINA_FABRICANTE
+    // the online help's address, to which a topic is appended
+    std::string HelpPage;  // PAGINA_AJUDA
     // Digits of the one company document whose certificates skip the wizard's
     // document checks; empty: none.
     std::string ExemptDocument;  // DOCUMENTO_ISENTO

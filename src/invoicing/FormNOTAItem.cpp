@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/DM.h"
+#include "invoicing/EditorButtons.h"
 #include "invoicing/NotaEngine.h"
 #include "invoicing/NotaRows.h"
 #include "platform/text/Strings.h"
@@ -72,16 +73,8 @@ TFormNOTAItem::TFormNOTAItem(NotaEngine& owner, QWidget* parent) : ui::Form(pare
     lot->setEnabled(false);
     buttons->addWidget(lot);
     buttons->addStretch();
-    BTNGRAVAR = new QPushButton("Gravar", this);
-    BTNGRAVAR->setObjectName("BTNGRAVAR");
-    BTNCANCELAR = new QPushButton("Cancelar", this);
-    BTNCANCELAR->setObjectName("BTNCANCELAR");
-    for (QPushButton* b : {BTNGRAVAR, BTNCANCELAR}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    ConnectClick(BTNGRAVAR, [this] { BTNGRAVARClick(); });
-    ConnectClick(BTNCANCELAR, [this] { BTNCANCELARClick(); });
+    AddSaveCancel(*this, buttons, BTNGRAVAR, BTNCANCELAR, [this] { BTNGRAVARClick(); },
+                  [this] { BTNCANCELARClick(); });
 }
 
 void TFormNOTAItem::BuildHeader(QWidget* parent) {
@@ -374,7 +367,7 @@ void TFormNOTAItem::BTNGRAVARClick() {
 }
 
 void TFormNOTAItem::BTNCANCELARClick() {
-    if (ui::Confirm("Deseja mesmo Cancelar ?")) SetModalResult(ui::ModalResult::Cancel);
+    ConfirmCancel(*this);
 }
 
 }  // namespace qk::invoicing

@@ -757,6 +757,23 @@ int NotaActions::CountryOf(int cityId) const {
     return q.IsEmpty() ? 0 : q.FieldByName("ID_PAIS").AsInteger();
 }
 
+void NotaActions::OpenCities(db::Query& q, int cityId, const std::string& uf) {
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add("SELECT ID, ID_PAIS, NOME, UF FROM CIDADE");
+    if (cityId >= 1) {
+        q.SQL.Add("WHERE ID = :ID");
+        q.ParamByName("ID").SetAsInteger(cityId);
+    } else if (!Trim(uf).empty()) {
+        q.SQL.Add("WHERE UF = :UF");
+        q.ParamByName("UF").SetAsString(Trim(uf));
+    } else {
+        q.SQL.Add("WHERE ID = 0");
+    }
+    q.SQL.Add("ORDER BY NOME");
+    q.Open();
+}
+
 // ------------------------------------------------------------------ rows
 
 void NotaActions::NewChildRow(db::Dataset& q) {

@@ -144,6 +144,10 @@ public:
     std::string CityName(int cityId) const;
     int CountryOf(int cityId) const;
 
+    // A city list reopened: the city of the ID when it is 1 or more, else
+    // the cities of the UF, else none; by name.
+    static void OpenCities(db::Query& q, int cityId, const std::string& uf);
+
     // A child row as the editors start one.
     static void NewChildRow(db::Dataset& q);
     // An unsaved row is dropped, a saved one made inactive (and stamped when asked).

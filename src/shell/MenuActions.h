@@ -20,6 +20,7 @@
 #include "invoicing/DM_DFE.h"
 #include "invoicing/FormConfigDanfe.h"
 #include "invoicing/FormManifestacaoDFe.h"
+#include "invoicing/FormNOTA.h"
 #include "invoicing/FormSelecionaNota.h"
 #include "operations/FormBanco.h"
 #include "operations/FormCaixa.h"
@@ -151,6 +152,11 @@ void OpenNoteSearch(TFormMenu&, int serieId) {
     form.ShowModal();
 }
 
+// The invoice window of a series.
+inline void OpenNoteWindow(TFormMenu&, int serieId) {
+    invoicing::TFormNOTA::CreateForSeries(serieId)->ShowModal();
+}
+
 inline constexpr const char* kF1 = "F1 - Tabelas e Cadastros";
 inline constexpr const char* kF2 = "F2 - Compras";
 inline constexpr const char* kF3 = "F3 - Estoque";
@@ -254,7 +260,7 @@ inline constexpr MenuAction kActions[] = {
 
 // What the items of each series menu open, with the SERIE.ID of the item.
 inline constexpr SeriesMenuDef kSeriesMenus[] = {
-    {"PopupMenuNFE", nullptr},                  // TFormNOTA.CreateForSeries
+    {"PopupMenuNFE", &OpenNoteWindow},
     {"PopupMenuPDV", nullptr},                  // TFormPDV.CreateForSeries
     {"PopupMenuNFECancelar", &OpenNoteSearch<1>},
     {"PopupMenuNFECartaCorrecao", &OpenNoteSearch<2>},

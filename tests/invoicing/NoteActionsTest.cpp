@@ -39,11 +39,8 @@ struct NoteActions : test::NoteFixture {
 
     void SetUp() override {
         NoteFixture::SetUp();
+        AddConsumer();
         for (const char* sql : {
-                 "INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
-                 "ID_CIDADE, ID_PAIS, IE_INDICADOR, CEP, ENDERECO, ENDER_NUMERO, ENDER_BAIRRO) VALUES (2, "
-                 "'2024-01-01 10:00', 'S', 'F', 'N', '52998224725', 'CLIENTE GAUCHO', 'RS', 4314902, 1058, '9', "
-                 "'90010000', 'RUA DA PRAIA', '5', 'CENTRO')",
                  "INSERT INTO FORMA_PAGAMENTO (ID, DATA_CADASTRO, ATIVO, CODIGO_NFE, NOME) VALUES (1, "
                  "'2024-01-01 10:00', 'S', '01', 'DINHEIRO')",
                  "INSERT INTO FORMA_PAGAMENTO (ID, DATA_CADASTRO, ATIVO, CODIGO_NFE, NOME) VALUES (2, "

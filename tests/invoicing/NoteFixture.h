@@ -11,7 +11,9 @@
 #include "platform/ini/IniFile.h"
 #include "invoicing/NotaEngine.h"
 #include "registry/MasterDataFixture.h"
+#include "support/AuthorityLedger.h"
 #include "support/StandInAuthority.h"
+#include "support/TestCertificates.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include <filesystem>
 
@@ -26,6 +28,7 @@ struct NoteFixture : MasterDataFixture {
     }
     void TearDown() override {
         engine.reset();
+        ledger.reset();
         authority.reset();
         dfe.reset();
         MasterDataFixture::TearDown();
@@ -141,6 +144,19 @@ struct NoteFixture : MasterDataFixture {
         dfe->QkNFe1.SSL().ArquivoCA = authority->CaFile().string();
     }
 
+    // The authority with the sending, polling and consultation services and
+    // its ledger; no wait before polling, three tries a second apart.
+    void UseSendingAuthority() {
+        UseAuthority({{"NfeAutorizacao_4.00", "NFeAutorizacao4"},
+                      {"NfeRetAutorizacao_4.00", "NFeRetAutorizacao4"},
+                      {"NfeConsultaProtocolo_4.00", "NFeConsultaProtocolo4"}});
+        TConfiguracoesNFe& conf = dfe->QkNFe1.Configuracoes();
+        conf.WebServices().AguardarConsultaRet = 0;
+        conf.WebServices().setTentativas(3);
+        conf.WebServices().setIntervaloTentativas(1000);
+        ledger = std::make_unique<AuthorityLedger>(*authority);
+    }
+
     // RS homologation through OpenSSL, 3 s time-out, the official schemas,
     // the company's certificate file.
     void WriteFiscalSettings(const std::string& pfx, const std::string& password) {
@@ -160,10 +176,33 @@ struct NoteFixture : MasterDataFixture {
         paths.WriteString("ConfigPath", "edtPathLogs", dir.str() + "salvar");
     }
 
+    // Person 2: a consumer of the company's state, with an address.
+    void AddConsumer() {
+        Exec("INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
+             "ID_CIDADE, ID_PAIS, IE_INDICADOR, CEP, ENDERECO, ENDER_NUMERO, ENDER_BAIRRO) VALUES (2, "
+             "'2024-01-01 10:00', 'S', 'F', 'N', '52998224725', 'CLIENTE GAUCHO', 'RS', 4314902, 1058, '9', "
+             "'90010000', 'RUA DA PRAIA', '5', 'CENTRO')");
+    }
+
+    // A processed note as stored: valid by the official schema, its
+    // signature verified by xmlsec1 against the authority's CA.
+    void ExpectSchemaValidAndSigned(const std::string& xml) {
+        const auto file = dir / "processada.xml";
+        test::WriteFile(file, xml);
+        const auto schema = test::RunCommand("xmllint --noout --schema '" +
+                                             test::SchemaFile("nfe/procNFe_v4.00.xsd").string() + "' '" +
+                                             file.string() + "' 2>&1");
+        EXPECT_EQ(schema.status, 0) << schema.output;
+        const auto signature = test::RunCommand("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem '" +
+                                                authority->CaFile().string() + "' '" + file.string() + "' 2>&1");
+        EXPECT_EQ(signature.status, 0) << signature.output;
+    }
+
     int Number() const { return engine->QRYNOTA.FieldByName("NUMERO").AsInteger(); }
     std::string Key() const { return engine->QRYNOTA.FieldByName("NFE_CHAVE").AsString(); }
 
     std::unique_ptr<StandInAuthority> authority;
+    std::unique_ptr<AuthorityLedger> ledger;
     std::unique_ptr<invoicing::TDM_DFE> dfe;
     std::unique_ptr<invoicing::NotaEngine> engine;
 };

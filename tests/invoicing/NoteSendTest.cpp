@@ -26,19 +26,9 @@ namespace {
 struct NoteSend : test::NoteFixture {
     void SetUp() override {
         NoteFixture::SetUp();
-        UseAuthority({{"NfeAutorizacao_4.00", "NFeAutorizacao4"},
-                      {"NfeRetAutorizacao_4.00", "NFeRetAutorizacao4"},
-                      {"NfeConsultaProtocolo_4.00", "NFeConsultaProtocolo4"}});
-        TConfiguracoesNFe& conf = dfe->QkNFe1.Configuracoes();
-        conf.WebServices().AguardarConsultaRet = 0;
-        conf.WebServices().setTentativas(3);
-        conf.WebServices().setIntervaloTentativas(1000);
-        ledger = std::make_unique<test::AuthorityLedger>(*authority);
+        UseSendingAuthority();
         report::SetPreviewPort(&prints);
-        Exec("INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
-             "ID_CIDADE, ID_PAIS, IE_INDICADOR, CEP, ENDERECO, ENDER_NUMERO, ENDER_BAIRRO) VALUES (2, "
-             "'2024-01-01 10:00', 'S', 'F', 'N', '52998224725', 'CLIENTE GAUCHO', 'RS', 4314902, 1058, '9', "
-             "'90010000', 'RUA DA PRAIA', '5', 'CENTRO')");
+        AddConsumer();
     }
     void TearDown() override {
         report::SetPreviewPort(nullptr);
@@ -77,7 +67,6 @@ struct NoteSend : test::NoteFixture {
         int count = 0;
         std::string texts;  // of the last one
     } prints;
-    std::unique_ptr<test::AuthorityLedger> ledger;
 };
 
 }  // namespace
@@ -94,15 +83,7 @@ TEST_F(NoteSend, AReceiptFollowedToItsProtocolStoresTheSignedProcessedNote) {
     for (const auto& r : authority->Requests()) EXPECT_EQ(r.Problems(), "") << r.service;
 
     const std::string xml = Column(id, "NFE_XML");
-    const auto file = dir / "processada.xml";
-    test::WriteFile(file, xml);
-    const auto schema = test::RunCommand("xmllint --noout --schema '" +
-                                         test::SchemaFile("nfe/procNFe_v4.00.xsd").string() + "' '" + file.string() +
-                                         "' 2>&1");
-    EXPECT_EQ(schema.status, 0) << schema.output;
-    const auto signature = test::RunCommand("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem '" +
-                                            authority->CaFile().string() + "' '" + file.string() + "' 2>&1");
-    EXPECT_EQ(signature.status, 0) << signature.output;
+    ExpectSchemaValidAndSigned(xml);
 
     // one receivable per instalment, one exit per item, the month's balances rebuilt
     EXPECT_EQ(Count("CONTA WHERE ID_NOTA = " + std::to_string(id) + " AND PR = 'R' AND ATIVO = 'S'"), 2);

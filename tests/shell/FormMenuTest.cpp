@@ -114,9 +114,10 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
     EXPECT_EQ(children, enabled);
     // the screens built today
     for (auto* name : {"ActionTabCidades", "ActionConfigSMTP", "ActionConfigDA", "ActionConfigPastasXML", "ActionUtilScriptSQL",
-                       "ActionConfigCD", "ActionSOBRE", "ActionSAIR", "ActionUtilBackup", "ActionPESSOA", "ActionCaixa", "ActionCONTAS", "ActionPEDIDO"})
+                       "ActionConfigCD", "ActionSOBRE", "ActionSAIR", "ActionUtilBackup", "ActionPESSOA", "ActionCaixa", "ActionCONTAS", "ActionPEDIDO",
+                       "ActionNFeEmitir"})
         EXPECT_TRUE(m.form.FindAction(name)->isEnabled()) << name;
-    for (auto* name : {"ActionNFeEmitir", "ActionMDFePercursoInterest"})
+    for (auto* name : {"ActionNFCeEmitir", "ActionMDFePercursoInterest"})
         EXPECT_FALSE(m.form.FindAction(name)->isEnabled()) << name;
     // "F1 - Tabelas e Cadastros" has actions at the start and at the end: one node
     EXPECT_EQ(tops, (std::vector<std::string>{"F1 - Tabelas e Cadastros", "F2 - Compras", "F3 - Estoque",
