@@ -94,11 +94,4 @@ protected:
     }
 };
 
-// A block whose registers come with a later change: its frame alone.
-class TBlocoFrameEPC : public TBlocoArvoreEPC<TOpenBlocos> {
-public:
-    using TBlocoArvoreEPC::TBlocoArvoreEPC;
-    void WriteOpening() override { WriteOpeningLine(RegistroX001); }
-};
-
 }  // namespace qk::sped::epc

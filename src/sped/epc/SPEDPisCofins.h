@@ -11,7 +11,7 @@
 #include "platform/ini/ReplacingFile.h"
 #include "sped/epc/Bloco0.h"
 #include "sped/epc/Bloco9.h"
-#include "sped/epc/BlocosFrame.h"
+#include "sped/epc/Blocos.h"
 
 namespace qk::sped::epc {
 
