@@ -71,37 +71,6 @@ private:
     std::string name_;
 };
 
-speed_t Speed(int baud) {
-    switch (baud) {
-        case 1200: return B1200;
-        case 2400: return B2400;
-        case 4800: return B4800;
-        case 19200: return B19200;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        case 115200: return B115200;
-        default: return B9600;
-    }
-}
-
-// A terminal device takes the serial settings: raw bytes at the line's speed.
-void ConfigureSerial(int fd, const std::string& port, const SerialSettings& s) {
-    termios t{};
-    if (::tcgetattr(fd, &t) != 0) Fail("Erro ao configurar a porta", port, errno);
-    ::cfmakeraw(&t);
-    ::cfsetispeed(&t, Speed(s.Baud));
-    ::cfsetospeed(&t, Speed(s.Baud));
-    t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-    t.c_cflag |= CLOCAL | CREAD;
-    t.c_cflag |= s.Data == 5 ? CS5 : s.Data == 6 ? CS6 : s.Data == 7 ? CS7 : CS8;
-    if (s.Parity == 'E' || s.Parity == 'O') t.c_cflag |= PARENB;
-    if (s.Parity == 'O') t.c_cflag |= PARODD;
-    if (s.Stop == 2) t.c_cflag |= CSTOPB;
-    if (s.HardFlow) t.c_cflag |= CRTSCTS;
-    if (s.SoftFlow) t.c_iflag |= IXON | IXOFF;
-    if (::tcsetattr(fd, TCSANOW, &t) != 0) Fail("Erro ao configurar a porta", port, errno);
-}
-
 std::unique_ptr<PosPort> OpenTcp(const std::string& port, int timeoutMs) {
     const std::string spec = port.substr(4);
     const auto colon = spec.rfind(':');
@@ -151,7 +120,7 @@ void CheckPort(const std::string& port) {
         throw std::runtime_error("Porta não suportada neste sistema: " + p);
 }
 
-std::unique_ptr<PosPort> OpenPort(const std::string& port, const SerialSettings& serial, int timeoutMs) {
+std::unique_ptr<PosPort> OpenPort(const std::string& port, const serial::SerialParams& line, int timeoutMs) {
     CheckPort(port);
     const std::string p = Trim(port);
     if (StartsWith(UpperCase(p), "TCP:")) return OpenTcp(p, timeoutMs);
@@ -160,7 +129,7 @@ std::unique_ptr<PosPort> OpenPort(const std::string& port, const SerialSettings&
     const int fd = ::open(p.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) Fail("Erro ao abrir a porta", p, errno);
     auto opened = std::make_unique<FdPort>(fd, p);
-    if (::isatty(fd)) ConfigureSerial(fd, p, serial);
+    if (::isatty(fd)) serial::ConfigureTerminal(fd, p, line);
     return opened;
 }
 

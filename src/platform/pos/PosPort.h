@@ -6,17 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace qk::pos {
+#include "platform/serial/Device.h"
 
-// The serial line of a /dev/tty* port.
-struct SerialSettings {
-    int Baud = 9600;
-    int Data = 8;
-    char Parity = 'N';  // N, O, E
-    int Stop = 1;
-    bool HardFlow = false;  // RTS/CTS
-    bool SoftFlow = false;  // XON/XOFF
-};
+namespace qk::pos {
 
 class PosPort {
 public:
@@ -30,6 +22,6 @@ public:
 // and UNC paths, "Porta não informada" for a blank one.
 void CheckPort(const std::string& port);
 // Opens the port; failures name the port and the cause.
-std::unique_ptr<PosPort> OpenPort(const std::string& port, const SerialSettings& serial, int timeoutMs);
+std::unique_ptr<PosPort> OpenPort(const std::string& port, const serial::SerialParams& line, int timeoutMs);
 
 }  // namespace qk::pos

@@ -66,7 +66,8 @@ public:
     const std::string& Porta() const { return porta_; }
     // Trimmed; an active printer is deactivated first.
     void SetPorta(const std::string& porta);
-    SerialSettings Device;
+    // The serial line's parameters when the port is a /dev/tty* device.
+    serial::SerialParams Device;
     int LinhasBuffer = 0;
     int LinhasEntreCupons = 0;
     int EspacoEntreLinhas = 0;
