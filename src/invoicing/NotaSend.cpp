@@ -115,10 +115,11 @@ bool NotaEngine::SettledAtAuthority(int noteId) {
         if (!q.IsEmpty()) key = Trim(Text(q, "NFE_CHAVE"));
     }
     if (key.empty()) return false;
-    dfe_.LoadAllSettings();
+    dfe_.LoadFolderSettings();
     // the file is saved right before the first send: without it no request ever left
     const std::string file = dfe_.XmlFolder + key + "-nfe.xml";
     if (!std::filesystem::exists(file)) return false;
+    dfe_.LoadAllSettings();
     TNotasFiscais& notes = dfe_.QkNFe1.NotasFiscais();
     notes.Clear();
     notes.LoadFromFile(file);

@@ -20,6 +20,7 @@
 
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
+#include "invoicing/DFeFiscalServices.h"
 #include "invoicing/FormNOTA.h"
 #include "invoicing/FormNOTADestinatario.h"
 #include "invoicing/FormNOTAItem.h"
@@ -30,6 +31,9 @@
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Port.h"
+#include "registry/FiscalServices.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/RegistryTesting.h"
 #include "support/AuthorityLedger.h"
@@ -149,6 +153,8 @@ struct NoteWindow : test::NoteFixture {
         NoteFixture::SetUp();
         AddConsumer();
         for (const char* sql : {
+                 "INSERT INTO FORMA_PAGAMENTO (ID, DATA_CADASTRO, ATIVO, CODIGO_NFE, NOME) VALUES (1, "
+                 "'2024-01-01 10:00', 'S', '01', 'DINHEIRO')",
                  "INSERT INTO FORMA_PAGAMENTO (ID, DATA_CADASTRO, ATIVO, CODIGO_NFE, NOME) VALUES (2, "
                  "'2024-01-01 10:00', 'S', '15', 'BOLETO')",
                  "INSERT INTO PRAZO_PARCELAMENTO (ID, DATA_CADASTRO, ATIVO, PRAZO, ID_FORMAPAGAMENTO, MANUAL) "
@@ -181,6 +187,17 @@ struct NoteWindow : test::NoteFixture {
             QTest::keyClicks(item.DBEditQUANTIDADE_COM, QString::fromStdString(quantity));
             item.BTNGRAVAR->click();
         });
+    }
+    // A note of 100,00 to the consumer in cash that passes every check; saved when asked.
+    void SavedNote(invoicing::NotaEngine& e, bool save = true) {
+        NewNoteWith(e, {{1, 1, 100}});
+        e.CopyRecipient(2);
+        db::Query& n = e.QRYNOTA;
+        n.FieldByName("CODIGO_CONSFINAL").SetAsString("1");
+        n.FieldByName("TOTAL_TRIBUTOS_VALOR").SetAsFloat(12.5);
+        n.FieldByName("OBS_COMPLEMENTAR").SetAsString("PEDIDO 123");
+        Payment(e, 1, "01", 100);
+        if (save) e.SaveNote();
     }
     std::string Column(int id, const std::string& column) {
         return Scalar("SELECT " + column + " FROM NOTA WHERE ID = " + std::to_string(id));
@@ -290,4 +307,85 @@ TEST_F(NoteWindow, KeysAndButtonsFollowTheNoteState) {
     EXPECT_FALSE(f1WhileEditing);
     EXPECT_FALSE(closedWhileEditing);
     EXPECT_FALSE(f.isVisible());
+}
+
+// The authority's answer to the voiding of one number of series 1.
+void AnswerVoiding(test::StandInAuthority& authority, int number) {
+    const std::string n = std::to_string(number);
+    authority.Script(
+        "NfeInutilizacao4",
+        test::AuthorityReply::Answer(
+            "<retInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut><tpAmb>2</tpAmb>"
+            "<verAplic>QK-AUTORIDADE-1.0</verAplic><cStat>102</cStat><xMotivo>Inutilização de número homologado"
+            "</xMotivo><cUF>43</cUF><ano>26</ano><CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie>"
+            "<nNFIni>" + n + "</nNFIni><nNFFin>" + n + "</nNFFin><dhRecbto>2026-12-15T10:20:30-03:00</dhRecbto>"
+            "<nProt>143260000000099</nProt></infInut></retInutNFe>"));
+}
+
+TEST_F(NoteWindow, ADeletedNoteStaysInactiveAndItsNumberIsVoidedOnlyWhenAsked) {
+    UseSendingAuthority({{"NfeInutilizacao_4.00", "NfeInutilizacao4"}});
+    invoicing::DFeFiscalServices fiscal(*dfe);
+    const ScopedPort<registry::FiscalServices> fiscalPort(registry::FiscalPort, &fiscal);
+    test::PreviewTaker prints;
+    invoicing::TFormNOTA f(*dm, *dfe, 1);
+    auto saved = [&] {
+        SavedNote(f.Engine());
+        f.Actions().Reload(f.Engine().NoteId());
+        return f.Engine().NoteId();
+    };
+    // No to the voiding: the note is kept inactive, its number stays open
+    int id = saved();
+    {
+        Answers answers({"Confirma Excluir Nota Fiscal ?"});
+        f.Button("BTNEXCLUSAO")->click();
+        ASSERT_EQ(answers.shown.size(), 2u) << ::testing::PrintToString(answers.shown);
+        EXPECT_EQ(answers.shown[1], "Confirma Inutilizar o Número ?\r\n\r\nModelo: 55\r\nSérie: 1\r\nNúmero: 42");
+    }
+    EXPECT_EQ(Column(id, "ATIVO"), "N");
+    EXPECT_TRUE(f.Engine().QRYNOTA.IsEmpty());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SERIE_INUTILIZA"), "0");
+
+    // Yes, and the authority grants it: the voiding is recorded with its answer
+    id = saved();
+    AnswerVoiding(*authority, 43);
+    {
+        Answers answers({"Confirma Excluir Nota Fiscal ?", "Confirma Inutilizar o Número ?"});
+        f.Button("BTNEXCLUSAO")->click();
+    }
+    EXPECT_EQ(Column(id, "ATIVO"), "N");
+    EXPECT_EQ(Scalar("SELECT ID_SERIE || ' ' || MODELO || ' ' || SERIE || ' ' || NUMERO_INI || ' ' || NUMERO_FIM || ' ' "
+                     "|| JUSTIFICATIVA FROM SERIE_INUTILIZA"),
+              "1 55 1 43 43 Exclusão de nota fiscal modelo 55 série 1");
+    EXPECT_NE(Scalar("SELECT ARQ_XML FROM SERIE_INUTILIZA").find("143260000000099"), std::string::npos);
+}
+
+// A send that timed out may have been authorised: the deletion asks the
+// authority first, keeps what it answers and refuses.
+TEST_F(NoteWindow, ANoteWhoseSendTimedOutIsConsultedAndNotDeleted) {
+    UseSendingAuthority();
+    IniFile(dir / "ConfigWS.ini").WriteInteger("ConfigWS", "edtTimeoutWebServices", 1);
+    ledger->FirstAnswerDelayMs = 2500;
+    test::PreviewTaker prints;
+    invoicing::TFormNOTA f(*dm, *dfe, 1);
+    SavedNote(f.Engine(), false);
+    {
+        // sent; the answer is lost and the retry declined
+        Answers answers({"Confirma enviar ?"});
+        f.Actions().SaveNote();
+    }
+    const int id = f.Engine().NoteId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Column(id, "NFE_PROTOCOLO"), "");
+    EXPECT_EQ(ledger->Authorisations(), 1);
+    Answers answers({"Confirma Excluir Nota Fiscal ?", "Confirma Inutilizar o Número ?"});
+    f.Button("BTNEXCLUSAO")->click();
+    EXPECT_EQ(answers.shown, std::vector<std::string>{
+                                 "Não pode Excluir pois a Nota possui o Protocolo de Autorização!"});
+    const std::string key = Column(id, "NFE_CHAVE");
+    EXPECT_EQ(Column(id, "NFE_PROTOCOLO"), ledger->ProtocolOf(key));
+    EXPECT_EQ(Column(id, "ATIVO"), "S");
+    EXPECT_EQ(Column(id, "NFE_CSTAT"), "100");
+    EXPECT_EQ(f.Engine().QRYNOTA.FieldByName("NFE_PROTOCOLO").AsString(), ledger->ProtocolOf(key));
+    EXPECT_EQ(f.PageControlNOTA->tabText(f.PageControlNOTA->currentIndex()).toStdString(), "Emissão / Situação");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SERIE_INUTILIZA"), "0");
 }

@@ -146,10 +146,11 @@ struct NoteFixture : MasterDataFixture {
 
     // The authority with the sending, polling and consultation services and
     // its ledger; no wait before polling, three tries a second apart.
-    void UseSendingAuthority() {
-        UseAuthority({{"NfeAutorizacao_4.00", "NFeAutorizacao4"},
-                      {"NfeRetAutorizacao_4.00", "NFeRetAutorizacao4"},
-                      {"NfeConsultaProtocolo_4.00", "NFeConsultaProtocolo4"}});
+    void UseSendingAuthority(std::vector<std::pair<std::string, std::string>> more = {}) {
+        more.insert(more.begin(), {{"NfeAutorizacao_4.00", "NFeAutorizacao4"},
+                                   {"NfeRetAutorizacao_4.00", "NFeRetAutorizacao4"},
+                                   {"NfeConsultaProtocolo_4.00", "NFeConsultaProtocolo4"}});
+        UseAuthority(more);
         TConfiguracoesNFe& conf = dfe->QkNFe1.Configuracoes();
         conf.WebServices().AguardarConsultaRet = 0;
         conf.WebServices().setTentativas(3);
