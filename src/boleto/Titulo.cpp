@@ -5,6 +5,10 @@
 #include "platform/text/Strings.h"
 #include "platform/text/Validators.h"
 
+#include <QImage>
+#include <QString>
+
+#include <filesystem>
 #include <stdexcept>
 
 namespace qk::boleto {
@@ -47,6 +51,13 @@ TQkTitulo::TQkTitulo(TQkBoleto& owner) : owner_(&owner) {
     DataProcessamento = DateTime::Now();
     EmissaoPeloBanco = owner.Cedente().ResponEmissao != TQkResponEmissao::tbCliEmite;
     CaracTitulo = owner.Cedente().CaracTitulo;
+}
+
+void TQkTitulo::LoadLogo(QImage& picture) const {
+    std::error_code ec;
+    if (ArquivoLogo.empty() || !std::filesystem::is_regular_file(ArquivoLogo, ec)) return;
+    QImage loaded(QString::fromStdString(ArquivoLogo));
+    if (!loaded.isNull()) picture = loaded;
 }
 
 void TQkTitulo::SetNossoNumero(const std::string& v) {

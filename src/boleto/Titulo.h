@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QImage;
+
 namespace qk::boleto {
 
 class TQkBoleto;
@@ -103,6 +105,8 @@ public:
     DateTime DataProcessamento;
     std::string UsoBanco, EspecieMoeda;
     std::vector<std::string> Mensagem, Informativo, Detalhamento;
+    bool Verso = false;
+    std::string ArquivoLogo, Competencia;
     TQkSacado Sacado;
     TQkTituloLiquidacao Liquidacao;
     std::vector<std::string> CodigosMotivo, DescricoesMotivo;
@@ -139,6 +143,8 @@ public:
     void SetDiasDeProtesto(int v);
     void SetTipoDiasProtesto(int v);
     void SetValorDocumento(Money v);
+    // The picture of ArquivoLogo when that file exists; else it stays as it was.
+    void LoadLogo(QImage& picture) const;
 
 private:
     void RecalcProtesto();

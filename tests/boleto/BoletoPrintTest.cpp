@@ -212,6 +212,99 @@ TEST_F(Printing, RefusalsNameTheirCauseAndKeepTheSettings) {
     EXPECT_EQ(alone.Filtro, TQkBoletoFCFiltro::fiNenhum);
 }
 
+// How often a text stands in another.
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(Printing, EveryOtherLayoutPrintsItsBandsWithReadableBarcodes) {
+    for (auto& t : boleto.ListadeBoletos()) {
+        t->Parcela = 2;
+        t->TotalParcelas = 3;
+        t->Detalhamento = {"Mensalidade de dezembro", "Taxa de material"};
+        t->Competencia = "12/2026";
+    }
+    const std::string line0 = [&] {
+        TQkTitulo& t = *boleto.ListadeBoletos()[0];
+        return boleto.Banco().Layout().LinhaDigitavel({boleto.Banco().Layout().MontarCodigoBarras(t), &t});
+    }();
+    const struct {
+        TQkBolLayOut layout;
+        const char* name;
+        int pages;
+        int codesOnPage1;
+        std::vector<std::string> texts;
+        std::string pageSize = "(A4)";
+    } cases[] = {
+        {TQkBolLayOut::lCarne, "carne", 1, 3, {"002 /003", "Pagador: Joao da Silva", "CPF/CNPJ: 529.982.247-25"}},
+        {TQkBolLayOut::lReciboTopo, "topo", 3, 1, {"Recibo do Pagador", "Ficha de Compensação"}},
+        {TQkBolLayOut::lFaturaDetal, "detal", 3, 1,
+         {"Detalhamento do Boleto:", "Mensalidade de dezembro", "12/2026", "R$ 1.234,50"}},
+        {TQkBolLayOut::lTermica80mm, "termica", 3, 1, {"002 /003", "1.234,50"}, "227 x 842 pts"},
+        {TQkBolLayOut::lPadraoEntrega, "entrega", 3, 1,
+         {"Comprovante de Entrega", "Mudou-se", "Outros (anotar no verso)", "Recibo do Pagador"}},
+        {TQkBolLayOut::lPadraoEntrega2, "entrega2", 3, 1, {"Joao da Silva - CPF: 529.982.247-25", "Falecido"}},
+        {TQkBolLayOut::lFatura, "fatura", 3, 1, {"Recibo do Pagador"}},
+    };
+    for (const auto& c : cases) {
+        printer.LayOut = c.layout;
+        printer.SetNomeArquivo((dir / c.name).string());
+        boleto.GerarPDF();
+        const auto pdf = dir / (std::string(c.name) + ".pdf");
+        const std::string info = qk::test::PdfInfo(pdf);
+        EXPECT_NE(info.find("Pages:           " + std::to_string(c.pages)), std::string::npos) << c.name << info;
+        EXPECT_NE(info.find(c.pageSize), std::string::npos) << c.name << info;
+        const std::string text = qk::test::PdfText(pdf);
+        for (const auto& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << c.name << ": " << t;
+        EXPECT_NE(text.find(line0), std::string::npos) << c.name;
+        const auto codes = qk::test::PdfBarcodes(pdf, 1, 300);
+        EXPECT_EQ(int(codes.size()), c.codesOnPage1) << c.name;
+        for (const auto& code : codes) EXPECT_EQ(code.rfind("I2/5:389", 0), 0u) << c.name << " " << code;
+    }
+    // the receipt on top repeats the digitable line above the form
+    printer.LayOut = TQkBolLayOut::lReciboTopo;
+    printer.SetNomeArquivo((dir / "topo").string());
+    boleto.GerarPDF();
+    EXPECT_EQ(Count(qk::test::PdfText(dir / "topo.pdf"), line0), 2);
+}
+
+TEST_F(Printing, TheDetailedInvoicePrintsItsBackPageOnlyWhenAsked) {
+    printer.LayOut = TQkBolLayOut::lFaturaDetal;
+    boleto.Cedente().FantasiaCedente = "LOJA EXEMPLO";
+    boleto.ListadeBoletos()[1]->Verso = true;
+    printer.SetNomeArquivo((dir / "verso").string());
+    boleto.GerarPDF();
+    const std::string info = qk::test::PdfInfo(dir / "verso.pdf");
+    EXPECT_NE(info.find("Pages:           4"), std::string::npos) << info;
+    const std::string text = qk::test::PdfText(dir / "verso.pdf");
+    EXPECT_EQ(Count(text, "Destinatário"), 1);
+    EXPECT_EQ(Count(text, "LOJA EXEMPLO"), 3) << "twice as the sender's name, once in its line";
+}
+
+TEST_F(Printing, ThePixBandCarriesTheQrCodeOfItsTextOrNothing) {
+    printer.LayOut = TQkBolLayOut::lPadraoPIX;
+    const std::string pix = "00020126360014BR.GOV.BCB.PIX0114+5531999999999520400005303986540512.345802BR";
+    boleto.ListadeBoletos()[0]->TextoPix = pix;
+    printer.SetNomeArquivo((dir / "pix").string());
+    boleto.GerarPDF();
+    const auto pdf = dir / "pix.pdf";
+    EXPECT_NE(qk::test::PdfInfo(pdf).find("Pages:           3"), std::string::npos);
+    const std::string text = qk::test::PdfText(pdf);
+    EXPECT_EQ(Count(text, "Pague esta cobrança com PIX"), 1) << "only the title with a PIX text";
+    EXPECT_EQ(Count(text, "LOJA EXEMPLO LTDA"), 3);
+    EXPECT_NE(text.find("R$ 1.234,50"), std::string::npos);
+    auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const auto first = sorted(qk::test::PdfBarcodes(pdf, 1, 300));
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[1], "QR-Code:" + pix);
+    EXPECT_EQ(qk::test::PdfBarcodes(pdf, 2, 300).size(), 1u) << "no QR code without a PIX text";
+}
+
 TEST(BoletoPrinterLink, RelinkingLeavesTheOldComponentWithoutPrinter) {
     TQkBoleto b, c;
     TQkBoletoFCFortes p;

@@ -1,9 +1,12 @@
 #include "boleto/print/BoletoFCFortes.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/print/BoletoBands.h"
+#include "boleto/print/BoletoTexts.h"
 #include "dfe/print/LayoutKit.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
 #include <QImage>
@@ -30,29 +33,6 @@ double X(double mm) { return MmToPx(mm); }
 // Columns of the standard layout, in millimetres from the band's left edge.
 constexpr double kLeft = 7, kRight = 152, kEnd = 197;
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += (s.empty() ? "" : "\n") + l;
-    return s;
-}
-
-std::string BankNumberText(const TQkBanco& b) {
-    const int d = b.Digito();
-    return PadLeft(std::to_string(b.Numero()), 3, '0') + "-" + (d > 9 ? std::string("X") : std::to_string(d));
-}
-
-std::string PrefixOf(TQkPessoa p) {
-    return p == TQkPessoa::pFisica ? "CPF: " : p == TQkPessoa::pJuridica ? "CNPJ: " : "DOC.: ";
-}
-
-std::string PayerAddress(const std::string& logradouro, const std::string& numero, const std::string& complemento,
-                         const std::string& bairro, const std::string& cidade, const std::string& uf,
-                         const std::string& cep) {
-    return logradouro + " " + numero + " " + complemento + " - " + bairro + ", " + cidade + " / " + uf + " - " + cep;
-}
-
-bool Positive(const DateTime& d) { return !d.IsEmpty() && d.ToSerial() > 0; }
-
 // The boxes of one band, filled per title.
 struct Boxes {
     Label *numero, *linha = nullptr, *local, *vencimento, *beneficiario, *agencia, *dataDoc, *numDoc, *especieDoc,
@@ -65,7 +45,11 @@ struct Boxes {
     std::vector<Control*> cipParts;
 };
 
-class Layout {
+struct Style {
+    bool carteiraComModalidade = false, avalistaSoNome = false, enderecoPorTamanho = false;
+};
+
+class Layout final : public TitleSource {
 public:
     Layout(TQkBoletoFCClass& printer, TQkBoleto& boleto) : p_(printer), b_(boleto) {}
 
@@ -75,20 +59,38 @@ public:
         r.TopMargin = 5;
         r.RightMargin = 3;
         r.BottomMargin = 5;
-        Label& sw = r.AddPageControl<Label>("txtSwHouse");
-        sw.SetBounds(0, 0, X(4), r.PageHeightPx() - X(10));
-        sw.Angle = 90;
-        sw.font = F(6);
-        sw.Caption = p_.SoftwareHouse;
-        Band& b1 = r.AddBand(BandType::Detail, "RLBand1", X(109));
-        Band& b2 = r.AddBand(BandType::Detail, "RLBand2", X(114));
-        BuildBand(b1, receipt_, false);
-        BuildBand(b2, ficha_, true);
-        b1.BeforePrint = [this](Band&, bool&) { FillReceipt(); };
-        b2.BeforePrint = [this](Band&, bool&) { FillFicha(); };
-        const bool cip = b_.Banco().TipoCobranca() == TQkTipoCobranca::cobBradesco ||
-                         b_.Banco().TipoCobranca() == TQkTipoCobranca::cobBradescoSICOOB;
-        for (Control* c : ficha_.cipParts) c->Visible = cip;
+        using L = TQkBolLayOut;
+        switch (p_.LayOut) {
+        case L::lCarne:
+            extras_.Carne(r);
+            break;
+        case L::lReciboTopo:
+            style_ = {.carteiraComModalidade = true, .avalistaSoNome = true, .enderecoPorTamanho = true};
+            extras_.ReciboTopo(r);
+            // the form fills the rest of the page: one title a page
+            AddStandard(r, "", "RLBand5Ficha", 287 - 52);
+            break;
+        case L::lFaturaDetal:
+            style_.enderecoPorTamanho = true;
+            SideLabel(r, "txtSwHouseDet", 0);
+            SideLabel(r, "txtSwHouseCentDet", r.PageWidthPx() / 2);
+            extras_.FaturaDetalHeader(r);
+            AddStandard(r, "RLBand6", "RLBand8");
+            extras_.Verso(r);
+            break;
+        case L::lTermica80mm:
+            r.PageSizeMm = {80, 297};
+            r.LeftMargin = r.RightMargin = 2;
+            SideLabel(r, "txtSwHouse80mm", 0);
+            extras_.Termica(r);
+            break;
+        default:
+            SideLabel(r, "txtSwHouse", 0);
+            extras_.Entrega2(r).Visible = p_.LayOut == L::lPadraoEntrega2;
+            extras_.Pix(r).Visible = p_.LayOut == L::lPadraoPIX;
+            extras_.Entrega(r).Visible = p_.LayOut == L::lPadraoEntrega;
+            AddStandard(r, "RLBand1", "RLBand2");
+        }
         r.DataRecord = [this](int n) {
             record_ = n - 1;
             const int count = int(b_.ListadeBoletos().size());
@@ -96,12 +98,37 @@ public:
         };
     }
 
-    const TQkTitulo& Current() const {
-        const int i = p_.SingleTitleIndex() >= 0 ? p_.SingleTitleIndex() : record_;
-        return *b_.ListadeBoletos().at(std::size_t(i));
+    int CurrentIndex() const { return p_.SingleTitleIndex() >= 0 ? p_.SingleTitleIndex() : record_; }
+    const TQkTitulo& Current() const override { return *b_.ListadeBoletos().at(std::size_t(CurrentIndex())); }
+    TQkBoletoFCClass& Printer() override { return p_; }
+    TQkBoleto& Boleto() override { return b_; }
+    bool ShowsCip() const override {
+        return b_.Banco().TipoCobranca() == TQkTipoCobranca::cobBradesco ||
+               b_.Banco().TipoCobranca() == TQkTipoCobranca::cobBradescoSICOOB;
     }
 
 private:
+    void SideLabel(Report& r, const char* name, double left) {
+        Label& sw = r.AddPageControl<Label>(name);
+        sw.SetBounds(left, 0, X(4), r.PageHeightPx() - X(10));
+        sw.Angle = 90;
+        sw.font = F(6);
+        sw.Caption = p_.SoftwareHouse;
+    }
+
+    // The payer's receipt (unless receipt is empty) and the collection form.
+    void AddStandard(Report& r, const std::string& receipt, const std::string& ficha, double fichaMm = 114) {
+        if (!receipt.empty()) {
+            Band& b1 = r.AddBand(BandType::Detail, receipt, X(109));
+            BuildBand(b1, receipt_, false);
+            b1.BeforePrint = [this](Band&, bool&) { FillReceipt(); };
+        }
+        Band& b2 = r.AddBand(BandType::Detail, ficha, X(fichaMm));
+        BuildBand(b2, ficha_, true);
+        b2.BeforePrint = [this](Band&, bool&) { FillFicha(); };
+        for (Control* c : ficha_.cipParts) c->Visible = ShowsCip();
+    }
+
     Label& Caption(Band& b, double l, double t, double w, const std::string& text) {
         return Lbl(b, {}, X(l) + 2, X(t) + 1, X(w) - 4, 9, text, F(6));
     }
@@ -219,86 +246,74 @@ private:
         Lbl(b, {}, X(kLeft) - 10, X(108) - 6, 10, 12, "✂", F(8));
     }
 
-    void FillReceipt() {
+    // The current title's texts and bank logo, computed once per record.
+    const BoletoTexts& Texts() override {
+        if (preparedRecord_ != CurrentIndex()) {
+            texts_ = TextsOf(p_, b_, Current());
+            QImage logo;
+            p_.LoadBankLogo(logo, b_.Banco().Numero());
+            logo_ = logo.isNull() ? nullptr : std::make_shared<const QImage>(logo);
+            preparedRecord_ = CurrentIndex();
+        }
+        return texts_;
+    }
+    std::shared_ptr<const QImage> BankLogo() override {
+        Texts();
+        return logo_;
+    }
+
+    void FillBoxes(Boxes& x) {
         const TQkTitulo& t = Current();
-        TQkBancoClass& layout = b_.Banco().Layout();
-        const TQkCedente& c = b_.Cedente();
-        Boxes& x = receipt_;
-        const std::string prefix = c.TipoInscricao() == TQkPessoaCedente::pFisica ? "CPF: " : "CNPJ: ";
-        instrucoes_ = t.Mensagem;
-        b_.AddStandardInstructions(t, instrucoes_);
-        QImage logo;
-        p_.LoadBankLogo(logo, b_.Banco().Numero());
-        logo_ = logo.isNull() ? nullptr : std::make_shared<const QImage>(logo);
+        const BoletoTexts& v = Texts();
         x.logo->Picture = logo_;
-        x.numero->Caption = BankNumberText(b_.Banco());
-        x.local->Caption = t.LocalPagamento;
-        x.vencimento->Caption = Positive(t.Vencimento()) ? D(t.Vencimento()) : "";
-        x.beneficiario->Caption = c.Nome + " - " + prefix + c.CNPJCPF();
-        x.endereco->Text = c.Logradouro + "," + c.NumeroRes + " " + (c.Complemento.empty() ? "" : c.Complemento + " ") +
-                           c.Bairro + ", " + c.Cidade + "/" + c.UF + " " + c.CEP + " Fone: " + c.Telefone;
-        x.agencia->Caption = layout.TextoAgenciaCodigoCedente(t);
-        x.dataDoc->Caption = D(t.DataDocumento);
-        x.numDoc->Caption = t.NumeroDocumento;
-        x.especieDoc->Caption = t.EspecieDoc;
-        x.aceite->Caption = p_.AceiteText(t);
-        x.dataProc->Caption = D(Positive(t.DataProcessamento) ? t.DataProcessamento : DateTime::Today());
-        x.nossoNumero->Caption = layout.TextoNossoNumero(t);
-        x.usoBanco->Caption = t.UsoBanco;
-        x.carteira->Caption = layout.TextoCarteira(t);
-        x.especie->Caption = Trim(t.EspecieMoeda).empty() ? "R$" : t.EspecieMoeda;
-        x.valorDoc->Caption = t.ValorDocumento() > Money() ? qk::layout::M(t.ValorDocumento()) : "";
-        if (ficha_.cip) ficha_.cip->Caption = b_.Banco().CIP;
-        x.instrucoes->Text = Joined(instrucoes_);
-        const TQkSacado& s = t.Sacado;
-        x.pagador->Caption = s.NomeSacado;
-        x.pagadorEnd->Caption = PayerAddress(s.Logradouro, s.Numero, s.Complemento, s.Bairro, s.Cidade, s.UF, s.CEP);
-        x.pagadorDoc->Caption = qk::layout::Doc(OnlyDigits(s.CNPJCPF), false);
-        const TQkSacadoAvalista& a = s.SacadoAvalista;
-        const bool avalista = !a.NomeAvalista.empty();
-        x.avalista->Caption =
-            avalista ? a.NomeAvalista + " - " + PrefixOf(a.Pessoa) + " " + qk::layout::Doc(OnlyDigits(a.CNPJCPF), false)
-                     : "";
-        x.avalistaEnd->Caption =
-            avalista ? PayerAddress(a.Logradouro, a.Numero, a.Complemento, a.Bairro, a.Cidade, a.UF, a.CEP) : "";
-        const auto& orient = layout.OrientacoesBanco;
-        x.orientacoes->Text = Joined(orient);
-        x.orientacoesRule->Visible = !orient.empty();
+        for (auto [to, from] :
+             {std::pair{x.numero, &v.numero}, {x.local, &v.local}, {x.vencimento, &v.vencimento},
+              {x.beneficiario, &v.beneficiario}, {x.agencia, &v.agencia}, {x.dataDoc, &v.dataDoc},
+              {x.numDoc, &v.numDoc}, {x.especieDoc, &v.especieDoc}, {x.aceite, &v.aceite}, {x.dataProc, &v.dataProc},
+              {x.nossoNumero, &v.nossoNumero}, {x.usoBanco, &v.usoBanco}, {x.carteira, &v.carteira},
+              {x.especie, &v.especie}, {x.valorDoc, &v.valor}, {x.pagador, &v.pagador},
+              {x.pagadorEnd, &v.pagadorEnd}, {x.pagadorDoc, &v.pagadorDoc}, {x.avalista, &v.avalista},
+              {x.avalistaEnd, &v.avalistaEnd}})
+            to->Caption = *from;
+        if (style_.carteiraComModalidade && b_.Banco().Numero() == 1 && !Trim(b_.Cedente().Modalidade).empty())
+            x.carteira->Caption = t.Carteira() + "/" + std::to_string(ParseInt(b_.Cedente().Modalidade));
+        if (style_.avalistaSoNome) {
+            x.avalista->Caption = v.avalistaNome;
+            x.avalistaEnd->Caption.clear();
+        }
+        x.endereco->Text = v.endereco;
+        // a long address takes the smaller font
+        if (style_.enderecoPorTamanho) x.endereco->font = F(Utf8Length(v.endereco) < 74 ? 9 : 8);
+        x.instrucoes->Text = v.instrucoes;
+    }
+
+    void FillReceipt() {
+        FillBoxes(receipt_);
+        receipt_.orientacoes->Text = texts_.orientacoes;
+        receipt_.orientacoesRule->Visible = !texts_.orientacoes.empty();
     }
 
     void FillFicha() {
-        const TQkTitulo& t = Current();
-        TQkBancoClass& layout = b_.Banco().Layout();
-        const std::string codigo = layout.MontarCodigoBarras(t);
-        if (codigo.size() != 44 || !IsDigits(codigo))
-            throw std::runtime_error("Código de barras inválido no boleto do documento " + t.NumeroDocumento +
-                                     ": deve ter 44 dígitos (" + codigo + ")");
-        Boxes& x = ficha_;
-        const Boxes& r = receipt_;
-        x.linha->Caption = layout.LinhaDigitavel({codigo, &t});
+        FillBoxes(ficha_);
+        if (ficha_.cip) ficha_.cip->Caption = b_.Banco().CIP;
+        ficha_.linha->Caption = texts_.linha;
+        // the second logo box loads the logo again over a copy of the first
         QImage logo;
         if (logo_) logo = *logo_;
         p_.LoadBankLogo(logo, b_.Banco().Numero());
-        x.logo->Picture = logo.isNull() ? nullptr : std::make_shared<const QImage>(logo);
-        for (auto [to, from] : {std::pair{x.numero, r.numero}, {x.local, r.local}, {x.vencimento, r.vencimento},
-                                {x.beneficiario, r.beneficiario}, {x.agencia, r.agencia}, {x.dataDoc, r.dataDoc},
-                                {x.numDoc, r.numDoc}, {x.especie, r.especie}, {x.aceite, r.aceite},
-                                {x.dataProc, r.dataProc}, {x.nossoNumero, r.nossoNumero}, {x.usoBanco, r.usoBanco},
-                                {x.carteira, r.carteira}, {x.especieDoc, r.especieDoc}, {x.valorDoc, r.valorDoc},
-                                {x.pagador, r.pagador}, {x.pagadorEnd, r.pagadorEnd}, {x.pagadorDoc, r.pagadorDoc},
-                                {x.avalista, r.avalista}, {x.avalistaEnd, r.avalistaEnd}})
-            to->Caption = from->Caption;
-        x.endereco->Text = r.endereco->Text;
-        x.instrucoes->Text = r.instrucoes->Text;
-        x.barras->Caption = codigo;
+        ficha_.logo->Picture = logo.isNull() ? nullptr : std::make_shared<const QImage>(logo);
+        ficha_.barras->Caption = texts_.codigo;
     }
 
     TQkBoletoFCClass& p_;
     TQkBoleto& b_;
     int record_ = 0;
     Boxes receipt_{}, ficha_{};
-    std::vector<std::string> instrucoes_;
+    BoletoTexts texts_;
+    int preparedRecord_ = -1;
     std::shared_ptr<const QImage> logo_;
+    Style style_;
+    ExtraBands extras_{*this};
 };
 
 void WriteBitmaps(const PreparedReport& pages, const std::string& baseName) {
@@ -330,15 +345,8 @@ void TQkBoletoFCFortes::Imprimir(std::ostream* stream) {
 }
 
 void TQkBoletoFCFortes::RunReport(std::ostream* stream) {
-    switch (LayOut) {
-    case TQkBolLayOut::lPadrao:
-    case TQkBolLayOut::lFatura:
-        break;
-    case TQkBolLayOut::lPrestaServicos:
+    if (LayOut == TQkBolLayOut::lPrestaServicos)
         throw std::runtime_error("Layout de prestação de serviços não disponível para impressão de boletos.");
-    default:
-        throw std::runtime_error("Layout de boleto ainda não disponível para impressão.");
-    }
     TQkBoleto& b = *QkBoleto();
     Report report;
     Layout layout(*this, b);
