@@ -70,6 +70,15 @@ std::int64_t IntegerOf(const R& r, const typename FieldRow<R>::Value& value) {
     return 0;
 }
 
+// A variant taken by its numeric value, an absent one as zero.
+inline Money NumberOf(const SpedVariant& value) {
+    if (auto m = std::get_if<Money>(&value)) return *m;
+    if (auto d = std::get_if<double>(&value)) return Money::FromDouble(*d, RoundMode::HalfEven);
+    if (auto i = std::get_if<std::int64_t>(&value)) return Money::FromInt(*i);
+    if (std::holds_alternative<std::monostate>(value)) return Money();
+    throw EQkTXTClassErro("Parâmetro \"Value\" não possui um valor numérico.");
+}
+
 }  // namespace detail
 
 // The register line of `r`: its code, then each field the context admits.
@@ -100,6 +109,10 @@ std::string BuildLine(TQkTXTClass& w, std::string_view code, const R& r,
                     line += f.kind == Kind::Num
                                 ? w.FormatNumberField(r.**d, f.size, f.decimals, f.nullable, '0', std::string(f.text))
                                 : w.FormatDecimalField(r.**d, f.decimals, f.nullable);
+                else if (auto v = std::get_if<SpedVariant R::*>(&f.value))
+                    line += f.kind == Kind::Num ? w.FormatNumberField(detail::NumberOf(r.**v), f.size, f.decimals,
+                                                                      f.nullable, '0', std::string(f.text))
+                                                : w.FormatDecimalField(detail::NumberOf(r.**v), f.decimals, f.nullable);
                 else if (auto i = std::get_if<int R::*>(&f.value))
                     line += w.FormatNumberField(Money::FromInt(r.**i), f.size, f.decimals, f.nullable, '0',
                                                 std::string(f.text));

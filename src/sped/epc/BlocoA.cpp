@@ -65,7 +65,6 @@ constexpr FieldRow<TRegistroA120> kA120[] = {
     A120::Date("DT_PAG_COFINS", &TRegistroA120::DT_PAG_COFINS),
     A120::Code("LOC_EXE_SERV", &rows::Flag<TRegistroA120, &TRegistroA120::LOC_EXE_SERV>),
 };
-std::string NatBcCred(const TRegistroA170& r) { return FormatNatBcCred(r.NAT_BC_CRED); }
 std::string IndOrigCred(const TRegistroA170& r) { return FormatIndOrigCred(r.IND_ORIG_CRED); }
 using A170 = Rows<TRegistroA170>;
 constexpr FieldRow<TRegistroA170> kA170[] = {
@@ -74,7 +73,7 @@ constexpr FieldRow<TRegistroA170> kA170[] = {
     A170::Txt("DESCR_COMPL", &TRegistroA170::DESCR_COMPL),
     A170::Amt("VL_ITEM", &TRegistroA170::VL_ITEM),
     A170::Amt("VL_DESC", &TRegistroA170::VL_DESC),
-    A170::Code("NAT_BC_CRED", &NatBcCred),
+    A170::Code("NAT_BC_CRED", &rows::NatBcCredOf<TRegistroA170>),
     A170::Code("IND_ORIG_CRED", &IndOrigCred),
     A170::Code("CST_PIS", &rows::CstPis<TRegistroA170>),
     A170::Amt("VL_BC_PIS", &TRegistroA170::VL_BC_PIS),

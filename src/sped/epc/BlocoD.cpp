@@ -70,16 +70,12 @@ std::string IndNatFrt(const R& r) {
     return r.IND_NAT_FRT >= 0 && r.IND_NAT_FRT <= 5 ? std::to_string(r.IND_NAT_FRT)
                                                      : r.IND_NAT_FRT == 6 ? "9" : "";
 }
-template <class R>
-std::string NatBcCred(const R& r) {
-    return rows::NatBcCred(r.NAT_BC_CRED);
-}
 template <class R, const rows::TwinNames& N = rows::NamesOf<typename R::Cst>()>
 constexpr FieldRow<R> kTransportComplement[] = {
     Rows<R>::Code("IND_NAT_FRT", &IndNatFrt<R>),
     Rows<R>::Amt("VL_ITEM", &R::VL_ITEM),
     Rows<R>::Code(N.CST, &rows::Cst<R>),
-    Rows<R>::Code("NAT_BC_CRED", &NatBcCred<R>),
+    Rows<R>::Code("NAT_BC_CRED", &rows::NatBcCredOf<R>),
     Rows<R>::Amt(N.VL_BC, &R::VL_BC),
     Rows<R>::Dec(N.ALIQ, &R::ALIQ, 4),
     Rows<R>::Amt(N.VL, &R::VL),
@@ -99,16 +95,6 @@ constexpr FieldRow<TRegistroD200> kD200[] = {
     D200::Amt("VL_DOC", &TRegistroD200::VL_DOC),
     D200::Amt("VL_DESC", &TRegistroD200::VL_DESC),
 };
-template <class R, const rows::TwinNames& N = rows::NamesOf<typename R::Cst>()>
-constexpr FieldRow<R> kTransportTotal[] = {
-    Rows<R>::Code(N.CST, &rows::Cst<R>),
-    Rows<R>::Amt("VL_ITEM", &R::VL_ITEM),
-    Rows<R>::Amt(N.VL_BC, &R::VL_BC),
-    Rows<R>::Dec(N.ALIQ, &R::ALIQ, 4),
-    Rows<R>::Amt(N.VL, &R::VL),
-    Rows<R>::Txt("COD_CTA", &R::COD_CTA),
-};
-
 using D300 = Rows<TRegistroD300>;
 constexpr FieldRow<TRegistroD300> kD300[] = {
     D300::Txt("COD_MOD", &TRegistroD300::COD_MOD),
@@ -181,17 +167,6 @@ constexpr FieldRow<TRegistroD500> kD500[] = {
     D500::Amt("VL_PIS", &TRegistroD500::VL_PIS),
     D500::Amt("VL_COFINS", &TRegistroD500::VL_COFINS),
 };
-template <class R, const rows::TwinNames& N = rows::NamesOf<typename R::Cst>()>
-constexpr FieldRow<R> kCommunicationComplement[] = {
-    Rows<R>::Code(N.CST, &rows::Cst<R>),
-    Rows<R>::Amt("VL_ITEM", &R::VL_ITEM),
-    Rows<R>::Code("NAT_BC_CRED", &NatBcCred<R>),
-    Rows<R>::Amt(N.VL_BC, &R::VL_BC),
-    Rows<R>::Dec(N.ALIQ, &R::ALIQ, 4),
-    Rows<R>::Amt(N.VL, &R::VL),
-    Rows<R>::Txt("COD_CTA", &R::COD_CTA),
-};
-
 std::string IndRec(const TRegistroD600& r) {
     return r.IND_REC >= 0 && r.IND_REC <= 9 ? std::to_string(r.IND_REC) : std::string();
 }
@@ -259,8 +234,8 @@ void TBloco_D::WriteServices(const TRegistroD010& e) {
     for (const TRegistroD200& d : e.RegistroD200) {
         CheckModel("D200", kTransportModels, d.COD_MOD);
         Put("D200", d, kD200);
-        for (const TRegistroD201& c : d.RegistroD201) Put("D201", c, kTransportTotal<TRegistroD201>);
-        for (const TRegistroD205& c : d.RegistroD205) Put("D205", c, kTransportTotal<TRegistroD205>);
+        for (const TRegistroD201& c : d.RegistroD201) Put("D201", c, rows::kTotal<TRegistroD201>);
+        for (const TRegistroD205& c : d.RegistroD205) Put("D205", c, rows::kTotal<TRegistroD205>);
         for (const TRegistroD209& p : d.RegistroD209) Put("D209", p, rows::kProcess);
     }
     for (const TRegistroD300& d : e.RegistroD300) {
@@ -276,8 +251,8 @@ void TBloco_D::WriteServices(const TRegistroD010& e) {
     for (const TRegistroD500& d : e.RegistroD500) {
         CheckModel("D500", kCommunicationModels, d.COD_MOD);
         Put("D500", d, kD500);
-        for (const TRegistroD501& c : d.RegistroD501) Put("D501", c, kCommunicationComplement<TRegistroD501>);
-        for (const TRegistroD505& c : d.RegistroD505) Put("D505", c, kCommunicationComplement<TRegistroD505>);
+        for (const TRegistroD501& c : d.RegistroD501) Put("D501", c, rows::kCreditComplement<TRegistroD501>);
+        for (const TRegistroD505& c : d.RegistroD505) Put("D505", c, rows::kCreditComplement<TRegistroD505>);
         for (const TRegistroD509& p : d.RegistroD509) Put("D509", p, rows::kProcess);
     }
     for (const TRegistroD600& d : e.RegistroD600) {

@@ -34,29 +34,10 @@ struct TComplementoTransporte {
 using TRegistroD101 = TComplementoTransporte<TQkCstPis>;
 using TRegistroD105 = TComplementoTransporte<TQkCstCofins>;
 
-// The totals of a daily summary of transport: D201 and its twin D205.
-template <class C>
-struct TTotalTransporte {
-    using Cst = C;
-    C CST{};
-    Money VL_ITEM, VL_BC, ALIQ, VL;
-    std::string COD_CTA;
-};
-using TRegistroD201 = TTotalTransporte<TQkCstPis>;
-using TRegistroD205 = TTotalTransporte<TQkCstCofins>;
-
-// The complement of a communication service acquired: D501 and D505.
-template <class C>
-struct TComplementoComunicacao {
-    using Cst = C;
-    C CST{};
-    Money VL_ITEM;
-    TQkNatBcCred NAT_BC_CRED{};
-    Money VL_BC, ALIQ, VL;
-    std::string COD_CTA;
-};
-using TRegistroD501 = TComplementoComunicacao<TQkCstPis>;
-using TRegistroD505 = TComplementoComunicacao<TQkCstCofins>;
+using TRegistroD201 = TTotalContribuicao<TQkCstPis>;
+using TRegistroD205 = TTotalContribuicao<TQkCstCofins>;
+using TRegistroD501 = TComplementoCredito<TQkCstPis>;
+using TRegistroD505 = TComplementoCredito<TQkCstCofins>;
 
 // A service class of a consolidation of communication: D601 and D605.
 template <class C>

@@ -22,10 +22,6 @@ std::string Coded(const R& r) {
     const int v = r.*M;
     return v >= 0 && v < static_cast<int>(std::size(Codes)) ? std::string(Codes[v]) : std::string();
 }
-template <class R>
-std::string NatBcCred(const R& r) {
-    return rows::NatBcCred(r.NAT_BC_CRED);
-}
 constexpr std::string_view kOperations[] = {"0", "1", "2"};
 constexpr std::string_view kNatures[] = {"01", "02", "03", "04", "05", "99"};
 constexpr std::string_view kDeductionOrigins[] = {"01", "02", "03", "04", "99"};
@@ -51,7 +47,7 @@ constexpr FieldRow<TRegistroF100> kF100[] = {
     F100::Num("VL_BC_COFINS", &TRegistroF100::VL_BC_COFINS, 4, false, nullptr, "0.0000"),
     F100::Num("ALIQ_COFINS", &TRegistroF100::ALIQ_COFINS, 4, false, nullptr, "0.0000"),
     F100::Amt("VL_COFINS", &TRegistroF100::VL_COFINS),
-    F100::Code("NAT_BC_CRED", &NatBcCred<TRegistroF100>),
+    F100::Code("NAT_BC_CRED", &rows::NatBcCredOf<TRegistroF100>),
     F100::Code("IND_ORIG_CRED", &OrigCred),
     F100::Txt("COD_CTA", &TRegistroF100::COD_CTA),
     F100::Txt("COD_CCUS", &TRegistroF100::COD_CCUS),
@@ -60,7 +56,7 @@ constexpr FieldRow<TRegistroF100> kF100[] = {
 
 using F120 = Rows<TRegistroF120>;
 constexpr FieldRow<TRegistroF120> kF120[] = {
-    F120::Code("NAT_BC_CRED", &NatBcCred<TRegistroF120>),
+    F120::Code("NAT_BC_CRED", &rows::NatBcCredOf<TRegistroF120>),
     F120::Txt("IDENT_BEM_IMOB", &TRegistroF120::IDENT_BEM_IMOB),
     F120::Txt("IND_ORIG_CRED", &TRegistroF120::IND_ORIG_CRED),
     F120::Txt("IND_UTIL_BEM_IMOB", &TRegistroF120::IND_UTIL_BEM_IMOB),
@@ -80,7 +76,7 @@ constexpr FieldRow<TRegistroF120> kF120[] = {
 };
 using F130 = Rows<TRegistroF130>;
 constexpr FieldRow<TRegistroF130> kF130[] = {
-    F130::Code("NAT_BC_CRED", &NatBcCred<TRegistroF130>),
+    F130::Code("NAT_BC_CRED", &rows::NatBcCredOf<TRegistroF130>),
     F130::Txt("IDENT_BEM_IMOB", &TRegistroF130::IDENT_BEM_IMOB),
     F130::Txt("IND_ORIG_CRED", &TRegistroF130::IND_ORIG_CRED),
     F130::Txt("IND_UTIL_BEM_IMOB", &TRegistroF130::IND_UTIL_BEM_IMOB),
@@ -103,7 +99,7 @@ constexpr FieldRow<TRegistroF130> kF130[] = {
 };
 using F150 = Rows<TRegistroF150>;
 constexpr FieldRow<TRegistroF150> kF150[] = {
-    F150::Code("NAT_BC_CRED", &NatBcCred<TRegistroF150>),
+    F150::Code("NAT_BC_CRED", &rows::NatBcCredOf<TRegistroF150>),
     F150::Amt("VL_TOT_EST", &TRegistroF150::VL_TOT_EST),
     F150::Num("EST_IMP", &TRegistroF150::EST_IMP, 2),
     F150::Amt("VL_BC_EST", &TRegistroF150::VL_BC_EST),

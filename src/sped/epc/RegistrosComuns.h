@@ -16,6 +16,27 @@ struct TRegistroProcesso {
     TQkIndProc IND_PROC = TQkIndProc::pr1;
 };
 
+// The PIS/Pasep (or Cofins) share of a document by tax situation: D201 and
+// D205, C601 and C605.
+template <class C>
+struct TTotalContribuicao {
+    using Cst = C;
+    C CST{};
+    Money VL_ITEM, VL_BC, ALIQ, VL;
+    std::string COD_CTA;
+};
+// The same with the nature of the credit it gives: D501 and D505, C501 and
+// C505.
+template <class C>
+struct TComplementoCredito {
+    using Cst = C;
+    C CST{};
+    Money VL_ITEM;
+    TQkNatBcCred NAT_BC_CRED{};
+    Money VL_BC, ALIQ, VL;
+    std::string COD_CTA;
+};
+
 namespace rows {
 
 inline std::string IndProc(const TRegistroProcesso& r) { return QkEPCBlocos::FormatIndProc(r.IND_PROC); }
@@ -59,7 +80,30 @@ template <class R>
 std::string Cst(const R& r) {
     return FormatCst(r.CST);
 }
-inline std::string NatBcCred(TQkNatBcCred value) { return QkEPCBlocos::FormatNatBcCred(value); }
+template <class R>
+std::string NatBcCredOf(const R& r) {
+    return QkEPCBlocos::FormatNatBcCred(r.NAT_BC_CRED);
+}
+
+template <class R, const TwinNames& N = NamesOf<typename R::Cst>()>
+inline constexpr FieldRow<R> kTotal[] = {
+    Rows<R>::Code(N.CST, &Cst<R>),
+    Rows<R>::Amt("VL_ITEM", &R::VL_ITEM),
+    Rows<R>::Amt(N.VL_BC, &R::VL_BC),
+    Rows<R>::Dec(N.ALIQ, &R::ALIQ, 4),
+    Rows<R>::Amt(N.VL, &R::VL),
+    Rows<R>::Txt("COD_CTA", &R::COD_CTA),
+};
+template <class R, const TwinNames& N = NamesOf<typename R::Cst>()>
+inline constexpr FieldRow<R> kCreditComplement[] = {
+    Rows<R>::Code(N.CST, &Cst<R>),
+    Rows<R>::Amt("VL_ITEM", &R::VL_ITEM),
+    Rows<R>::Code("NAT_BC_CRED", &NatBcCredOf<R>),
+    Rows<R>::Amt(N.VL_BC, &R::VL_BC),
+    Rows<R>::Dec(N.ALIQ, &R::ALIQ, 4),
+    Rows<R>::Amt(N.VL, &R::VL),
+    Rows<R>::Txt("COD_CTA", &R::COD_CTA),
+};
 
 // A flag of two values written "0" and "1".
 template <class R, int R::*M>

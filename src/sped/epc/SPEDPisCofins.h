@@ -56,6 +56,8 @@ public:
     TBloco_P Bloco_P;
     TBloco_1 Bloco_1;
     TBloco_9 Bloco_9;
+    // Block C's hooks, for a program taking part in its writing.
+    TEventsBloco_C EventsBloco_C{Bloco_C};
 
     void IniciaGeracao();
     void GenerateFile();

@@ -173,3 +173,141 @@ TEST_F(EpcBlockM, FailureInTheAssessmentLeavesTheOlderFile) {
 
 }  // namespace
 }  // namespace qk::sped::epc
+
+namespace qk::sped::epc {
+namespace {
+
+TEST_F(EpcBlockC, ConsumerSalesAndPrintersInTheirOrder) {
+    TRegistroC010& e = sped.Bloco_C.RegistroC001.RegistroC010.Last();
+    TRegistroC190& period = e.RegistroC190.NewItem();
+    period.COD_MOD = "55";
+    period.DT_INI = DateTime::FromDate(2024, 3, 1);
+    TRegistroC195& cofins = period.RegistroC195.NewItem();
+    cofins.CFOP = 5102;
+    period.RegistroC191.NewItem().CFOP = 5102;
+    period.RegistroC199.NewItem();
+    for (std::int64_t first : {0, 123, 1234567}) {
+        TRegistroC380& sales = e.RegistroC380.NewItem();
+        sales.COD_MOD = "2";
+        sales.NUM_DOC_INI = first;
+    }
+    TRegistroC395& sale = e.RegistroC395.NewItem();
+    sale.RegistroC396.NewItem().NAT_BC_CRED = static_cast<TQkNatBcCred>(13);
+    sale.RegistroC396.NewItem();
+    TRegistroC400& printer = e.RegistroC400.NewItem();
+    printer.RegistroC489.NewItem().NUM_PROC = "P";  // added before the reductions
+    for (int z = 0; z < 2; ++z) {
+        TRegistroC405& reduction = printer.RegistroC405.NewItem();
+        reduction.RegistroC481.NewItem();
+        reduction.RegistroC485.NewItem();
+    }
+    e.RegistroC490.NewItem().RegistroC495.NewItem();
+    Generate();
+    Strings codes;
+    for (const std::string& line : Lines("C")) codes.push_back(line.substr(1, 4));
+    EXPECT_EQ(codes, (Strings{"C001", "C010", "C190", "C191", "C195", "C199", "C380", "C380", "C380", "C395", "C396",
+                              "C396", "C400", "C405", "C481", "C485", "C405", "C481", "C485", "C489", "C490", "C495",
+                              "C990"}));
+    EXPECT_EQ(Field(Lines("C190")[0], 3), "01032024");  // DT_REF_INI
+    EXPECT_EQ(Field(Lines("C191")[0], 11), "");        // an absent PIS/Pasep
+    EXPECT_EQ(Field(Lines("C195")[0], 11), "0,00");    // Cofins always a number
+    const Strings sales = Lines("C380");
+    EXPECT_EQ(Field(sales[0], 5), "");
+    EXPECT_EQ(Field(sales[1], 5), "000123");
+    EXPECT_EQ(Field(sales[2], 5), "1234567");  // never cut
+    EXPECT_EQ(Field(sales[0], 2), "02");
+    EXPECT_EQ(errors, Strings{"Registro C380, campo NUM_DOC_INI: o valor 1234567 tem mais que 6 dígitos"});
+    const Strings items = Lines("C396");
+    EXPECT_EQ(Field(items[0], 5), "13");
+    EXPECT_EQ(Field(items[1], 5), "");
+    EXPECT_EQ(Field(Lines("C481")[0], 4), "");  // no hook: an absent base is empty
+    EXPECT_EQ(e.RegistroC400.Count(), 0);
+}
+
+TEST_F(EpcBlockC, HooksDecideWhichZeroAmountsAreEmpty) {
+    TRegistroC010& e = sped.Bloco_C.RegistroC001.RegistroC010.Last();
+    TRegistroC400& printer = e.RegistroC400.NewItem();
+    for (int z = 0; z < 2; ++z) {
+        TRegistroC405& reduction = printer.RegistroC405.NewItem();
+        for (int i = 0; i < 2; ++i) reduction.RegistroC481.NewItem().VL = 5.0;
+    }
+    TRegistroC491& coupon = e.RegistroC490.NewItem().RegistroC491.NewItem();
+    coupon.ALIQ = 1.65;
+    int calls = 0;
+    sped.EventsBloco_C.setOnBeforeWriteRegistroC481(
+        [&](TRegistroC481& r, bool&, bool& aliq, bool&, bool&, bool& vl) {
+            // the first call only: the flag stays for the rest of its list
+            if (calls++ == 0) aliq = true;
+            vl = true;  // a non-zero amount is written all the same
+            r.VL_ITEM = Money::FromRaw(calls * 10000);
+        });
+    sped.EventsBloco_C.setOnBeforeWriteRegistroC491([](TRegistroC491&, bool&, bool& aliq, bool&, bool&, bool&) {
+        aliq = true;
+    });
+    Generate();
+    const Strings details = Lines("C481");
+    ASSERT_EQ(details.size(), 4u);
+    for (const std::string& d : details) {
+        EXPECT_EQ(Field(d, 4), "0,00");  // flag left false: a zero base is a number
+        EXPECT_EQ(Field(d, 8), "5,00");
+    }
+    // carried to the second of its reduction, not to the next reduction
+    EXPECT_EQ(Field(details[0], 5), "");
+    EXPECT_EQ(Field(details[1], 5), "");
+    EXPECT_EQ(Field(details[2], 5), "0,0000");
+    EXPECT_EQ(Field(details[1], 3), "2,00");
+    EXPECT_EQ(Field(Lines("C491")[0], 7), "1,6500");
+    EXPECT_TRUE(sped.EventsBloco_C.OnBeforeWriteRegistroC481());
+}
+
+TEST_F(EpcBlockC, UtilityBillsByVersionAndCouponsFromMay2015) {
+    const struct {
+        TQkCodVer version;
+        int year, month;
+        std::size_t fields, coupons;
+    } cases[] = {
+        {TQkCodVer::v005, 2015, 4, 14, 0},
+        {TQkCodVer::v006, 2015, 5, 15, 1},
+    };
+    for (const auto& c : cases) {
+        Period(c.year, c.month);
+        Company(c.version);
+        sped.Bloco_C.SetHasData(true);
+        TRegistroC010& e = sped.Bloco_C.AddRegistroC010();
+        e.CNPJ = "11222333000181";
+        TRegistroC500& bill = e.RegistroC500.NewItem();
+        bill.COD_MOD = "06";
+        bill.NUM_DOC = 1234;
+        bill.RegistroC501.NewItem().NAT_BC_CRED = static_cast<TQkNatBcCred>(4);
+        bill.RegistroC501.NewItem();
+        TRegistroC600& issued = e.RegistroC600.NewItem();
+        issued.COD_MUN = 123;
+        issued.QTD_CONS = 12;
+        issued.RegistroC605.NewItem();
+        TRegistroC860& sat = e.RegistroC860.NewItem();
+        TRegistroC870& st = sat.RegistroC870.NewItem();
+        st.CST_PIS = TQkCstPis::stpisValorAliquotaPorST;
+        sat.RegistroC870.NewItem();
+        sat.RegistroC880.NewItem();
+        Generate();
+        const std::string line = Lines("C500")[0];
+        EXPECT_EQ(static_cast<std::size_t>(std::count(line.begin(), line.end(), '|')) - 1, c.fields);
+        EXPECT_EQ(Field(line, 6), "000");
+        EXPECT_EQ(Field(line, 7), "000001234");
+        const Strings credits = Lines("C501");
+        EXPECT_EQ(Field(credits[0], 4), "04");
+        EXPECT_EQ(Field(credits[1], 4), "");
+        EXPECT_EQ(Field(Lines("C600")[0], 3), "0000123");
+        EXPECT_EQ(Field(Lines("C600")[0], 7), "12,00");
+        EXPECT_EQ(Lines("C860").size(), c.coupons);
+        if (c.coupons > 0) {
+            const Strings values = Lines("C870");
+            EXPECT_EQ(Field(values[0], 8), "");
+            EXPECT_EQ(Field(values[1], 8), "0,0000");
+            EXPECT_EQ(Field(values[0], 4), "0,00");  // an absent value counts as zero
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qk::sped::epc
