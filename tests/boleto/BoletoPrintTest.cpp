@@ -1,6 +1,7 @@
 #include "BoletoFixtures.h"
 #include "boleto/Boleto.h"
 #include "boleto/print/BoletoFCFortes.h"
+#include "boleto/print/BoletoTexts.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
 #include "support/PdfTools.h"
@@ -303,6 +304,20 @@ TEST_F(Printing, ThePixBandCarriesTheQrCodeOfItsTextOrNothing) {
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[1], "QR-Code:" + pix);
     EXPECT_EQ(qk::test::PdfBarcodes(pdf, 2, 300).size(), 1u) << "no QR code without a PIX text";
+}
+
+TEST(BoletoBankNumber, ThreeDigitsAndTheCheckDigitWithXAboveNine) {
+    TQkBoleto b;
+    ConfigureMercantil(b);
+    const struct {
+        int numero, digito;
+        const char* text;
+    } cases[] = {{237, 2, "237-2"}, {748, 10, "748-X"}, {1, 9, "001-9"}};
+    for (const auto& c : cases) {
+        b.Banco().Layout().Numero = c.numero;
+        b.Banco().Layout().Digito = c.digito;
+        EXPECT_EQ(BankNumberText(b.Banco()), c.text);
+    }
 }
 
 TEST(BoletoPrinterLink, RelinkingLeavesTheOldComponentWithoutPrinter) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -269,6 +271,36 @@ TEST_F(BoletoScreens, TheRemittanceScreenOpensWritesAndClosesARemittance) {
     f.BTNIMPRIMIRBOLETOClick();
     ASSERT_EQ(previews.shown.size(), 1u);
     EXPECT_EQ(previews.shown[0].pages.size(), 1u);
+}
+
+TEST_F(BoletoScreens, AlterarBoletosShowsTheRemittancesTitlesOnceAGeneratedOneIsConfirmed) {
+    {
+        TFormBoletoRemessa empty;
+        empty.DBLookupComboBoxBANCO1->setCurrentIndex(0);
+        empty.BTNBUSCAClick();
+        EXPECT_EQ(Failure([&] { empty.BTNALTERARBOLETOSClick(); }), "Selecione uma Remessa!");
+    }
+    const int id = BoletoRemessaEngine(*dm).GetOpenRemessa(1).Id;
+    Title(1, id, "10");
+    Exec("UPDATE BOLETO_REMESSA SET SITUACAO = 'F'");
+    TFormBoletoRemessa f;
+    dialogs.answers = {ui::MsgButton::No};
+    f.BTNALTERARBOLETOSClick();
+    EXPECT_EQ(dialogs.Texts().back().find("A Remessa já foi Gerada !"), std::string("ATENÇÃO:\r\r").size());
+    int opened = -1, rows = -1;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            if (auto* titles = dynamic_cast<TFormBoletoTitulo*>(w)) {
+                opened = titles->IdRemessa();
+                rows = titles->QRY.RecordCount();
+            }
+            w->hide();
+        }
+    });
+    dialogs.answers = {ui::MsgButton::Yes};
+    f.BTNALTERARBOLETOSClick();
+    EXPECT_EQ(opened, id);
+    EXPECT_EQ(rows, 1);
 }
 
 TEST_F(BoletoScreens, TheTitleScreenGivesDefaultsRefusesAnEarlyDueDateAndSaves) {
