@@ -21,6 +21,7 @@
 #include "invoicing/FormConfigDanfe.h"
 #include "invoicing/FormManifestacaoDFe.h"
 #include "invoicing/FormNOTA.h"
+#include "invoicing/FormObsNota.h"
 #include "invoicing/FormSelecionaNota.h"
 #include "operations/FormBanco.h"
 #include "operations/FormCaixa.h"
@@ -193,7 +194,7 @@ inline constexpr MenuAction kActions[] = {
      &Open<registry::TFormSerie>, SeriesMenus},
     {"ActionTabPrazo", "Faturamento - Prazos de Parcelamento", kF1, -1, "", "TFormPrazoParcelamento", &Open<registry::TFormPrazoParcelamento>},
     {"ActionTabObsNota", "Faturamento - Observações para Nota Fiscal Eletrônica", kF1, -1, "", "TFormObsNota",
-     nullptr},
+     &Open<invoicing::TFormObsNota>},
     {"ActionAbrirXML", "Importar Arquivo XML...", kF2, 17, "", "purchase NF-e XML import", &ImportPurchaseXml},
     {"ActionNotasDestinadasParaMeuDoc", "Notas destinadas para meu CNPJ/CPF", kF2, 31, "", "TFormManifestacaoDFe",
      &Open<invoicing::TFormManifestacaoDFe>},
