@@ -19,6 +19,7 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/DM_DFE.h"
 #include "invoicing/FormConfigDanfe.h"
+#include "invoicing/FormEnviarEmailXML.h"
 #include "invoicing/FormManifestacaoDFe.h"
 #include "invoicing/FormNOTA.h"
 #include "invoicing/FormObsNota.h"
@@ -237,7 +238,8 @@ inline constexpr MenuAction kActions[] = {
     {"ActionUtilScriptSQL", "Executar arquivo Script SQL", kF7, 22, "", "the SQL-script runner",
      &InWindow<app::MenuItem40Click>},
     {"ActionUtilImportarXML", "Importar arquivos XML", kF7, 18, "", "TFormAssistImportarXML", nullptr},
-    {"ActionUtilEnviarEmailXML", "Enviar arquivos XML por E-mail", kF7, 36, "", "TFormEnviarEmailXML", nullptr},
+    {"ActionUtilEnviarEmailXML", "Enviar arquivos XML por E-mail", kF7, 36, "", "TFormEnviarEmailXML",
+     &Open<invoicing::TFormEnviarEmailXML>},
     {"ActionUtilDANFEXML", "Imprimir DANFe selecionando XML", kF7, -1, "", "DANFE of an XML file",
      &PrintDANFEFromXml},
     {"ActionConfigSMTP", "E-mail / SMTP", kF8, 20, "", "TFormConfigEmail", &Open<app::TFormConfigEmail>},

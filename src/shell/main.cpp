@@ -8,6 +8,7 @@
 #include "app/FormConfigEmail.h"
 #include "app/ProgramEntry.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/FormEnviarEmailXML.h"
 #include "platform/ui/Application.h"
 #include "registry/FormEstoqueSaldo.h"
 #include "shell/FormMenu.h"
@@ -44,6 +45,13 @@ int main(int argc, char** argv) {
             };
             // A failed backup is shown; the program still closes.
             menu.AutomaticBackup = [] { qk::ui::Guarded([] { qk::app::BackupDatabase(""); }); };
+            // the month-turn offer sends on a hidden form
+            menu.SendMonthlyXml = [](int year, int month) {
+                qk::ui::Guarded([&] {
+                    qk::invoicing::TFormEnviarEmailXML mail;
+                    mail.SendMonthlyXml(year, month);
+                });
+            };
             menu.RecalculateItemBalance = [](int year, int month, int item) {
                 qk::registry::TFormEstoqueSaldo balances;
                 balances.RecalculateItemBalance(year, month, item);
