@@ -18,6 +18,7 @@
 #include "boleto/screens/FormBoletoRemessa.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/FormAssistImportarXML.h"
 #include "invoicing/FormConfigDanfe.h"
 #include "invoicing/FormEnviarEmailXML.h"
 #include "invoicing/FormManifestacaoDFe.h"
@@ -237,7 +238,8 @@ inline constexpr MenuAction kActions[] = {
     // The main menu that holds the script runner is never shown: without this action nobody could reach it.
     {"ActionUtilScriptSQL", "Executar arquivo Script SQL", kF7, 22, "", "the SQL-script runner",
      &InWindow<app::MenuItem40Click>},
-    {"ActionUtilImportarXML", "Importar arquivos XML", kF7, 18, "", "TFormAssistImportarXML", nullptr},
+    {"ActionUtilImportarXML", "Importar arquivos XML", kF7, 18, "", "TFormAssistImportarXML",
+     &Open<invoicing::TFormAssistImportarXML>},
     {"ActionUtilEnviarEmailXML", "Enviar arquivos XML por E-mail", kF7, 36, "", "TFormEnviarEmailXML",
      &Open<invoicing::TFormEnviarEmailXML>},
     {"ActionUtilDANFEXML", "Imprimir DANFe selecionando XML", kF7, -1, "", "DANFE of an XML file",
