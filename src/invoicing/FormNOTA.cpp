@@ -207,6 +207,16 @@ TFormNOTA::TFormNOTA(app::TDM& dm, TDM_DFE& dfe, int seriesId, QWidget* parent)
             if (!f) RowsChanged();
         };
     }
+    // another note: the city lists of its carrier and places
+    DTSNOTA.OnDataChange = [this](ui::DataSource&, db::Field* f) {
+        if (f) return;
+        RowsChanged();
+        auto city = [](const db::Query& q) { return q.Active() && !q.IsEmpty() ? q.FieldByName("ID_CIDADE").AsInteger() : 0; };
+        auto uf = [](const db::Query& q) { return q.Active() && !q.IsEmpty() ? Text(q, "UF_CIDADE") : std::string(); };
+        LoadCarrierCities(city(engine_->QRYNOTA_TRANSPORTADOR), uf(engine_->QRYNOTA_TRANSPORTADOR));
+        LoadPickupCities(city(engine_->QRYNOTA_RETIRADA), uf(engine_->QRYNOTA_RETIRADA));
+        LoadDeliveryCities(city(engine_->QRYNOTA_ENTREGA), uf(engine_->QRYNOTA_ENTREGA));
+    };
     UpdateButtons();
 }
 
@@ -530,7 +540,7 @@ void TFormNOTA::BuildTransportPage() {
     };
     DBLookupComboBoxCIDADE = c.Add("Cidade", Lookup(&DTSNOTA_TRANSPORTADOR, "ID_CIDADE", &DTSCIDADE1, "ID", "NOME",
                                                     carrier, "DBLookupComboBoxCIDADE"));
-    c.Edit("Cidade (exterior)", &DTSNOTA_TRANSPORTADOR, "EX_NOME_CIDADE");
+    DBEditEX_NOME_CIDADE = c.Edit("Cidade (exterior)", &DTSNOTA_TRANSPORTADOR, "EX_NOME_CIDADE");
     c.Edit("Endereço", &DTSNOTA_TRANSPORTADOR, "ENDERECO");
     c.Edit("Veículo - Placas", &DTSNOTA_TRANSPORTADOR, "VEICULO_PLACA");
     c.Add("UF Veículo", Combo(&DTSNOTA_TRANSPORTADOR, "VEICULO_UF", States(), carrier, "DBComboBoxVEICULO_UF"));
@@ -538,8 +548,8 @@ void TFormNOTA::BuildTransportPage() {
     QHBoxLayout* cb = c.Row();
     cb->addWidget(NewButton("BTNBUSCATRANSPORTADOR", "Buscar Pessoa", carrier, [this] {
         actions_->CarrierFromPerson();
-        if (!engine_->QRYNOTA_TRANSPORTADOR.IsEmpty())
-            LoadCarrierCities(engine_->QRYNOTA_TRANSPORTADOR.FieldByName("ID_CIDADE").AsInteger(), "");
+        const db::Query& c = engine_->QRYNOTA_TRANSPORTADOR;
+        if (!c.IsEmpty()) LoadCarrierCities(c.FieldByName("ID_CIDADE").AsInteger(), Text(c, "UF_CIDADE"));
     }));
     cb->addWidget(NewButton("BTNALTERACAOTRANSPORTADOR", "Incluir / Alterar", carrier, [this] { actions_->AlterCarrier(); }));
     cb->addWidget(NewButton("BTNEXCLUSAOTRANSPORTADOR", "Excluir", carrier, [this] {
@@ -603,7 +613,8 @@ void TFormNOTA::BuildPlacesPage() {
         auto* uf = f.Add("UF", Combo(src, "UF_CIDADE", registry::kStatesAndAbroad, w, ("DBComboBoxUF" + suffix).c_str()));
         auto* city = f.Add("Cidade", Lookup(src, "ID_CIDADE", pickup ? &DTSCIDADE2 : &DTSCIDADE3, "ID", "NOME", w,
                                             ("DBLookupComboBoxCIDADE" + suffix).c_str()));
-        f.Edit("Cidade (exterior)", src, "EX_NOME_CIDADE");
+        ui::DBEdit* abroad = f.Edit("Cidade (exterior)", src, "EX_NOME_CIDADE");
+        abroad->setObjectName(QString::fromStdString("DBEditEX_NOME_CIDADE" + suffix));
         f.Edit("Endereço", src, "ENDERECO");
         f.Edit("Número", src, "ENDER_NUMERO");
         auto* cep = f.Edit("CEP", src, "CEP");
@@ -627,9 +638,11 @@ void TFormNOTA::BuildPlacesPage() {
         if (pickup) {
             DBComboBoxUFRETIRADA = uf;
             DBLookupComboBoxCIDADERETIRADA = city;
+            DBEditEX_NOME_CIDADERETIRADA = abroad;
         } else {
             DBComboBoxUFENTREGA = uf;
             DBLookupComboBoxCIDADEENTREGA = city;
+            DBEditEX_NOME_CIDADEENTREGA = abroad;
         }
         QHBoxLayout* b = f.Row();
         b->addWidget(NewButton(("BTNBUSCAPESSOA" + suffix).c_str(), "Buscar Pessoa", w,
@@ -819,16 +832,15 @@ void TFormNOTA::LoadCities(db::Query& q, int cityId, const std::string& uf, QWid
 }
 
 void TFormNOTA::LoadCarrierCities(int cityId, const std::string& uf) {
-    LoadCities(QRYCIDADE1, cityId, uf, DBLookupComboBoxCIDADE,
-               FindControl<QWidget>("DBEditEX_NOME_CIDADE"));
+    LoadCities(QRYCIDADE1, cityId, uf, DBLookupComboBoxCIDADE, DBEditEX_NOME_CIDADE);
 }
 
 void TFormNOTA::LoadPickupCities(int cityId, const std::string& uf) {
-    LoadCities(QRYCIDADE2, cityId, uf, DBLookupComboBoxCIDADERETIRADA, nullptr);
+    LoadCities(QRYCIDADE2, cityId, uf, DBLookupComboBoxCIDADERETIRADA, DBEditEX_NOME_CIDADERETIRADA);
 }
 
 void TFormNOTA::LoadDeliveryCities(int cityId, const std::string& uf) {
-    LoadCities(QRYCIDADE3, cityId, uf, DBLookupComboBoxCIDADEENTREGA, nullptr);
+    LoadCities(QRYCIDADE3, cityId, uf, DBLookupComboBoxCIDADEENTREGA, DBEditEX_NOME_CIDADEENTREGA);
 }
 
 // ------------------------------------------------------------------ the engine's view and editors

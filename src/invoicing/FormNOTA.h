@@ -76,6 +76,9 @@ public:
     ui::DBLookupComboBox* DBLookupComboBoxCIDADE = nullptr;
     ui::DBLookupComboBox* DBLookupComboBoxCIDADERETIRADA = nullptr;
     ui::DBLookupComboBox* DBLookupComboBoxCIDADEENTREGA = nullptr;
+    ui::DBEdit* DBEditEX_NOME_CIDADE = nullptr;
+    ui::DBEdit* DBEditEX_NOME_CIDADERETIRADA = nullptr;
+    ui::DBEdit* DBEditEX_NOME_CIDADEENTREGA = nullptr;
     ui::DBMemo* DBMemo1 = nullptr;
     QLabel* LabelREFERENCIA = nullptr;
     QLabel* LabelACRESCIMO = nullptr;

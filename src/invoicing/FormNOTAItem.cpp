@@ -12,6 +12,7 @@
 
 #include "app/DM.h"
 #include "invoicing/EditorButtons.h"
+#include "invoicing/FormNotaItemRastro.h"
 #include "invoicing/NotaEngine.h"
 #include "invoicing/NotaRows.h"
 #include "platform/text/Strings.h"
@@ -68,10 +69,11 @@ TFormNOTAItem::TFormNOTAItem(NotaEngine& owner, QWidget* parent) : ui::Form(pare
     BuildPages();
     auto* buttons = new QHBoxLayout();
     layout->addLayout(buttons);
-    auto* lot = new QPushButton("Lote / Rastreabilidade", this);
-    lot->setObjectName("BTNLOTE");
-    lot->setEnabled(false);
-    buttons->addWidget(lot);
+    BTNLOTE = new QPushButton("Lote / Rastreabilidade", this);
+    BTNLOTE->setObjectName("BTNLOTE");
+    BTNLOTE->setAutoDefault(false);
+    ConnectClick(BTNLOTE, [this] { BTNLOTEClick(); });
+    buttons->addWidget(BTNLOTE);
     buttons->addStretch();
     AddSaveCancel(*this, buttons, BTNGRAVAR, BTNCANCELAR, [this] { BTNGRAVARClick(); },
                   [this] { BTNCANCELARClick(); });
@@ -294,6 +296,7 @@ void TFormNOTAItem::FormShow() {
     BTNBUSCAESTOQUEITEM->setEnabled(inserting);
     EDITCODIGO_PRODUTO->setText(
         inserting ? QString() : QString::fromStdString(owner_.QRYNOTA_ITEM.FieldByName("CODIGO_PRODUTO").AsString()));
+    BTNLOTE->setEnabled(owner_.QRYNOTA_ITEM.IsEditing());
     if (!owner_.QRYNOTA_ITEM.IsEditing()) {
         BTNGRAVAR->hide();
         BTNCANCELAR->setText("Voltar");
@@ -358,6 +361,16 @@ void TFormNOTAItem::BTNBUSCAESTOQUEITEMClick() {
     if (search.ShowModal() != ui::ModalResult::Ok) return;
     EDITCODIGO_PRODUTO->setText(QString::fromStdString(search.QRY.FieldByName("CODIGO_PRODUTO").AsString()));
     EDITCODIGO_PRODUTO->setFocus();
+}
+
+void TFormNOTAItem::BTNLOTEClick() {
+    db::Query& item = owner_.QRYNOTA_ITEM;
+    if (!item.IsEditing()) return;
+    ClearFocusedControl();
+    // the batch rows point at the item by its ID: a new item takes it now
+    if (item.FieldByName("ID").AsInteger() <= 0) item.FieldByName("ID").SetAsInteger(owner_.Dm().NextId("NOTA_ITEM", 1));
+    TFormNotaItemRastro batches(owner_, this);
+    batches.ShowModal();
 }
 
 void TFormNOTAItem::BTNGRAVARClick() {

@@ -30,6 +30,7 @@ public:
     QPushButton* BTNBUSCAESTOQUEITEM = nullptr;
     QPushButton* BTNGRAVAR = nullptr;
     QPushButton* BTNCANCELAR = nullptr;
+    QPushButton* BTNLOTE = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheetINTERESTADUAL = nullptr;
     QGroupBox* GroupBoxSIMPLES = nullptr;
@@ -38,6 +39,8 @@ public:
 
     // The product search; on OK its code goes into the code box.
     void BTNBUSCAESTOQUEITEMClick();
+    // The batch rows of the item being edited.
+    void BTNLOTEClick();
     void BTNGRAVARClick();
     void BTNCANCELARClick();
 

@@ -475,7 +475,7 @@ void NotaActions::ReplacePayments(int paymentForm) {
     if (p.IsEditing()) p.Cancel();
     p.First();
     while (!p.Eof()) {
-        if (p.FieldByName("ID").AsInteger() <= 0) {
+        if (IsUnsaved(p)) {
             p.Delete();
             continue;
         }
@@ -499,7 +499,7 @@ void NotaActions::DeactivateInstalments() {
     if (inst.IsEditing()) inst.Cancel();
     inst.First();
     while (!inst.Eof()) {
-        if (inst.FieldByName("ID").AsInteger() <= 0) {
+        if (IsUnsaved(inst)) {
             inst.Delete();
             inst.First();
             continue;
@@ -784,10 +784,14 @@ void NotaActions::NewChildRow(db::Dataset& q) {
     Set(q, "DATA_CADASTRO", NowStamp());
 }
 
+bool NotaActions::IsUnsaved(const db::Dataset& q) {
+    return q.RowStatus() == db::UpdateStatus::Inserted || q.FieldByName("ID").AsInteger() <= 0;
+}
+
 void NotaActions::RemoveRow(db::Dataset& q, bool stamp) {
     if (q.IsEditing()) q.Cancel();
     if (q.IsEmpty()) return;
-    if (q.FieldByName("ID").AsInteger() <= 0) {
+    if (IsUnsaved(q)) {
         q.Delete();
         return;
     }

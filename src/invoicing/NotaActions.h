@@ -150,6 +150,8 @@ public:
 
     // A child row as the editors start one.
     static void NewChildRow(db::Dataset& q);
+    // Not in the database yet (a new item may already hold its ID).
+    static bool IsUnsaved(const db::Dataset& q);
     // An unsaved row is dropped, a saved one made inactive (and stamped when asked).
     static void RemoveRow(db::Dataset& q, bool stamp);
     static int ActiveRows(const db::Dataset& q);

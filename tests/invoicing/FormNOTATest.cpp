@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,7 @@
 #include "invoicing/FormNOTAItem.h"
 #include "invoicing/NoteFixture.h"
 #include "platform/report/Output.h"
+#include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
@@ -388,4 +390,104 @@ TEST_F(NoteWindow, ANoteWhoseSendTimedOutIsConsultedAndNotDeleted) {
     EXPECT_EQ(f.Engine().QRYNOTA.FieldByName("NFE_PROTOCOLO").AsString(), ledger->ProtocolOf(key));
     EXPECT_EQ(f.PageControlNOTA->tabText(f.PageControlNOTA->currentIndex()).toStdString(), "Emissão / Situação");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SERIE_INUTILIZA"), "0");
+}
+
+TEST_F(NoteWindow, TheRecipientEditorFillsFromTheRegistryAndKeepsTheAbroadRule) {
+    Exec("INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, ID_CIDADE, "
+         "ID_PAIS, IE_INDICADOR, CONTATO_FONE1, CONTATO_EMAIL1) VALUES (3, '2024-01-01 10:00', 'S', 'J', 'S', "
+         "'11444777000161', 'LOJA UM', 'RS', 4314902, 1058, '1', '4833334444', 'um@loja.invalid')");
+    Exec("INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, ID_CIDADE, "
+         "ID_PAIS, IE_INDICADOR) VALUES (4, '2024-01-01 10:00', 'S', 'J', 'S', '11444777000161', 'LOJA DOIS', 'RS', "
+         "4314902, 1058, '1')");
+    Answers answers({});
+    invoicing::TFormNOTA f(*dm, *dfe, 1);
+    f.Actions().NewNote();
+    db::Query& d = f.Engine().QRYNOTA_DESTINATARIO;
+    ModalScript script;
+    std::vector<std::string> seen;
+    script.Expect<invoicing::TFormNOTADestinatario>([&](invoicing::TFormNOTADestinatario& e) {
+        // the consumer's document: one person, taken with no indicator chosen
+        Type(e.FindControl<QWidget>("DBEditDOCUMENTO"), "52998224725", e.FindControl<QWidget>("DBEditNOME"));
+        e.BTNBUSCADESTINATARIOClick();
+        seen.push_back(d.FieldByName("NOME").AsString() + "|" + d.FieldByName("IE_INDICADOR").AsString() + "|" +
+                       d.FieldByName("ID_PESSOA").AsString());
+        e.BTNGRAVAR->click();
+        seen.push_back(e.isVisible() ? "open" : "closed");
+        // abroad: the foreign city's text and the country code; back home: both cleared
+        e.DBComboBoxUF->setCurrentText("EX");
+        Q_EMIT e.DBComboBoxUF->activated(e.DBComboBoxUF->currentIndex());
+        seen.push_back(d.FieldByName("ID_CIDADE").AsString() + "|" + (d.FieldByName("ID_PAIS").IsNull() ? "-" : "?") +
+                       "|" + (e.DBEditEX_NOME_CIDADE->isVisibleTo(&e) ? "text" : "") +
+                       (e.DBEditID_PAIS->isEnabled() ? "+country" : ""));
+        e.DBComboBoxUF->setCurrentText("RS");
+        Q_EMIT e.DBComboBoxUF->activated(e.DBComboBoxUF->currentIndex());
+        seen.push_back((d.FieldByName("ID_CIDADE").IsNull() ? "-" : "?") + std::string("|") +
+                       (e.DBLookupComboBoxCIDADE->isVisibleTo(&e) ? "list" : "") +
+                       (e.DBEditID_PAIS->isEnabled() ? "+country" : ""));
+        d.FieldByName("ID_CIDADE").SetAsInteger(4314902);
+        d.FieldByName("ID_PAIS").SetAsInteger(1058);
+        e.DBRadioGroupIE_INDICADOR->Button(2)->click();
+        e.BTNGRAVAR->click();
+    });
+    script.Expect<invoicing::TFormNOTADestinatario>([&](invoicing::TFormNOTADestinatario& e) {
+        // a document two persons share: the search opens, and cancelling it changes nothing
+        Type(e.FindControl<QWidget>("DBEditDOCUMENTO"), "11444777000161", e.FindControl<QWidget>("DBEditNOME"));
+        QTimer::singleShot(0, [&] {
+            auto* search = dynamic_cast<registry::TFormSelecionaPessoa*>(QApplication::activeModalWidget());
+            seen.push_back(search ? "search of " + std::to_string(search->QRY.RecordCount()) : "no search");
+            if (search) search->BTNCANCELAR->click();
+        });
+        e.BTNBUSCADESTINATARIOClick();
+        seen.push_back(d.FieldByName("NOME").AsString());
+        answers.yes = {"Deseja mesmo Cancelar ?"};
+        e.BTNCANCELAR->click();
+    });
+    test::RunModal(f, [&] {
+        script.Start(&f);
+        f.Button("BTNALTERADEST")->click();
+        f.Button("BTNALTERADEST")->click();
+    });
+    EXPECT_EQ(script.problems, std::vector<std::string>{});
+    EXPECT_EQ(seen, (std::vector<std::string>{"CLIENTE GAUCHO|0|2", "open", "9999999|-|text+country", "-|list",
+                                              "search of 2", "CLIENTE GAUCHO"}));
+    // the first editor's OK posted the row; the second's cancel left it as it was
+    EXPECT_EQ(d.State(), db::DatasetState::Browse);
+    EXPECT_EQ(d.FieldByName("IE_INDICADOR").AsString(), "9");
+    EXPECT_EQ(d.FieldByName("DOCUMENTO").AsString(), "52998224725");
+    EXPECT_EQ(f.EditDESTINATARIO->text().toStdString(), "CLIENTE GAUCHO");
+}
+
+TEST_F(NoteWindow, TheTransportAndReferencePagesFollowWhatIsChosen) {
+    Answers answers({});
+    invoicing::TFormNOTA f(*dm, *dfe, 1);
+    f.show();
+    f.Actions().NewNote();
+    f.Button("BTNALTERACAOTRANSPORTADOR")->click();
+    db::Query& c = f.Engine().QRYNOTA_TRANSPORTADOR;
+    ASSERT_EQ(c.State(), db::DatasetState::Insert);
+    c.FieldByName("ID_PAIS").SetAsInteger(1058);
+    f.DBComboBoxUF->setCurrentText("EX");
+    Q_EMIT f.DBComboBoxUF->activated(f.DBComboBoxUF->currentIndex());
+    EXPECT_EQ(c.FieldByName("ID_CIDADE").AsInteger(), 9999999);
+    EXPECT_TRUE(c.FieldByName("ID_PAIS").IsNull());
+    EXPECT_TRUE(f.DBLookupComboBoxCIDADE->isHidden());
+    EXPECT_FALSE(f.DBEditEX_NOME_CIDADE->isHidden());
+    f.DBComboBoxUF->setCurrentText("RS");
+    Q_EMIT f.DBComboBoxUF->activated(f.DBComboBoxUF->currentIndex());
+    EXPECT_TRUE(c.FieldByName("ID_CIDADE").IsNull());
+    EXPECT_FALSE(f.DBLookupComboBoxCIDADE->isHidden());
+    EXPECT_EQ(f.DBLookupComboBoxCIDADE->count(), 1) << "the cities of RS";
+    // while the carrier is typed the note cannot be left for another action
+    EXPECT_FALSE(f.Button("BTNALTERACAOTRANSPORTADOR")->isEnabled());
+    EXPECT_TRUE(f.Button("BTNGRAVARTRANSPORTADOR")->isEnabled());
+    c.Cancel();
+
+    // a referenced key shows its parts
+    f.Button("BTNINCLUSAONFREF")->click();
+    db::Query& r = f.Engine().QRYNOTA_REFERENCIA;
+    r.FieldByName("REFNFE_CHAVE").SetAsString("43210111222333000181550010000012341000012345");
+    r.Post();
+    EXPECT_EQ(f.LabelREFERENCIA->text().toStdString(),
+              "AAMM 2101  CNPJ/CPF 11.222.333/0001-81  Modelo 55  Série 1  Número 1234");
+    f.hide();
 }
