@@ -257,6 +257,25 @@ void TDM::ZeroEmptyFloatFields(db::Dataset& d, bool onlyRequired) {
     }
 }
 
+void TDM::OpenCityList(db::Query& q, int cityId, const std::string& uf) {
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add("SELECT ID,ID_PAIS,NOME,UF");
+    q.SQL.Add("FROM CIDADE");
+    q.SQL.Add("WHERE 0 = 0 ");
+    if (cityId >= 1) {
+        q.SQL.Add("AND ID = :ID");
+        q.ParamByName("ID").SetAsInteger(cityId);
+    } else if (!uf.empty()) {
+        q.SQL.Add("AND UF = :UF ");
+        q.ParamByName("UF").SetAsString(uf);
+    } else {
+        q.SQL.Add("AND ID = 0");
+    }
+    q.SQL.Add("ORDER BY NOME ");
+    q.Open();
+}
+
 void TDM::SetMoneyFormats(db::Dataset& d) {
     for (int i = 0; i < d.FieldCount(); ++i) {
         db::Field& f = d.Fields(i);

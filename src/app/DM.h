@@ -56,6 +56,9 @@ public:
     void BuildDeleteSQL(db::Query& q, const std::string& table, const std::string& key);
     void ZeroEmptyFloatFields(db::Dataset& d, bool onlyRequired);
     void SetMoneyFormats(db::Dataset& d);
+    // Reopens q on ID, ID_PAIS, NOME, UF of the cities: the one of that ID
+    // (1 or more), else those of the state, else none; by name.
+    static void OpenCityList(db::Query& q, int cityId, const std::string& uf);
     void SetFloatDecimals(db::Field& f, int decimals);
     void CommitRetaining();
     void RollbackRetaining();

@@ -413,22 +413,7 @@ void TFormAssistUsuario::BTNCANCELARClick() {
 }
 
 void TFormAssistUsuario::LoadCities(int cityId, const std::string& uf) {
-    QRYCIDADE.Close();
-    QRYCIDADE.SQL.Clear();
-    QRYCIDADE.SQL.Add("SELECT ID,ID_PAIS,NOME,UF");
-    QRYCIDADE.SQL.Add("FROM CIDADE");
-    QRYCIDADE.SQL.Add("WHERE 0 = 0 ");
-    if (cityId >= 1) {
-        QRYCIDADE.SQL.Add("AND ID = :ID");
-        QRYCIDADE.ParamByName("ID").SetAsInteger(cityId);
-    } else if (!uf.empty()) {
-        QRYCIDADE.SQL.Add("AND UF = :UF ");
-        QRYCIDADE.ParamByName("UF").SetAsString(uf);
-    } else {
-        QRYCIDADE.SQL.Add("AND ID = 0");
-    }
-    QRYCIDADE.SQL.Add("ORDER BY NOME ");
-    QRYCIDADE.Open();
+    TDM::OpenCityList(QRYCIDADE, cityId, uf);
     fillingCities_ = true;
     DBLookupComboBoxCIDADE->clear();
     for (QRYCIDADE.First(); !QRYCIDADE.Eof(); QRYCIDADE.Next())

@@ -143,6 +143,15 @@ public:
     bool AddMDFeDriver(const std::string& accessKey, const std::string& cpf, const std::string& name);
     // The manifest's state at the authority, its stored XML loaded from XmlFolder first.
     void ConsultMDFe(const std::string& accessKey);
+    // Previews the DAMDFE of every manifest of the XML text, marked cancelled
+    // when asked; "Manifesto não foi carregado corretamente!" for a text that
+    // holds none. The component holds no manifest afterwards.
+    void PrintMDFeFromXml(const std::string& xml, bool cancelled);
+    // The automatic mail of an authorised manifest: the NF-e's setting.
+    bool IsAutoEmailMDFeEnabled() const;
+    // The first manifest held, with its XML and DAMDFE PDF, to the company's
+    // address, copied to the recipients when given; nothing without a manifest.
+    void EmailMDFe(const std::string& recipients);
     // Links the chosen DANFCe printer to the component (none: no change).
     void SelectDanfceReport();
     // "2" for a landscape DANFE in the settings, else "1".

@@ -12,6 +12,7 @@
 #include "dfe/mdfe/pmdfeConversaoMDFe.h"
 #include "dfe/mdfe/services/MDFeServices.h"
 #include "invoicing/DM_DFE.h"
+#include "platform/ini/IniFile.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -109,6 +110,42 @@ bool TDM_DFE::AddMDFeDriver(const std::string& accessKey, const std::string& cpf
     event.detEvento.xNome = name;
     QkMDFe1.SendEvents(1);
     return Registered(QkMDFe1);
+}
+
+void TDM_DFE::PrintMDFeFromXml(const std::string& xml, bool cancelled) {
+    LoadFolderSettings();
+    LoadPrinterSettings();
+    mdfe::TManifestos& manifests = QkMDFe1.Manifestos();
+    manifests.Clear();
+    // the next preview must not show a valid manifest as cancelled, nor this one linger
+    struct Reset {
+        TDM_DFE& dfe;
+        ~Reset() {
+            dfe.DAMDFeRL.Cancelada = false;
+            dfe.QkMDFe1.Manifestos().Clear();
+        }
+    } reset{*this};
+    if (!Trim(xml).empty()) manifests.LoadFromString(xml);
+    if (manifests.Count() == 0) throw std::runtime_error("Manifesto não foi carregado corretamente!");
+    DAMDFeRL.MostraPreview = true;
+    DAMDFeRL.Cancelada = cancelled;
+    DAMDFeRL.ImprimirDAMDFe(nullptr);
+}
+
+bool TDM_DFE::IsAutoEmailMDFeEnabled() const { return IsAutoEmailNFeEnabled(); }
+
+void TDM_DFE::EmailMDFe(const std::string& recipients) {
+    mdfe::TManifestos& manifests = QkMDFe1.Manifestos();
+    if (manifests.Count() == 0) return;
+    LoadEmailSettings();
+    LoadFolderSettings();
+    LoadPrinterSettings();
+    mdfe::Manifesto& manifest = manifests.Items(0);
+    const std::string to = Trim(Company("CONTATO_EMAIL1"));
+    if (to.empty()) throw std::runtime_error("Nenhum endereço de destinatário selecionado");
+    std::vector<std::string> cc;
+    if (!Trim(recipients).empty()) cc.push_back(Trim(recipients));
+    manifest.SendByEmail(to, "Manifesto Nº " + IntToStr(manifest.MDFe.Ide.nMDF), {}, true, cc);
 }
 
 }  // namespace qk::invoicing

@@ -81,16 +81,6 @@ bool AskRetry() {
     return ui::Dialogs().Show(m) == ui::MsgButton::Yes;
 }
 
-bool Ask(const std::string& text) {
-    ui::Message m;
-    m.title = "Confirmação";
-    m.text = text;
-    m.kind = ui::MsgKind::Confirmation;
-    m.buttons = {ui::MsgButton::Yes, ui::MsgButton::No};
-    m.defaultButton = ui::MsgButton::No;
-    return ui::Dialogs().Show(m) == ui::MsgButton::Yes;
-}
-
 // The date with the time of day of an "hh:nn" text.
 DateTime At(const DateTime& date, const std::string& hhnn) {
     const std::vector<std::string> parts = Split(Trim(hhnn), ':');
@@ -137,6 +127,12 @@ ManifestoEngine::ManifestoEngine(app::TDM& dm, invoicing::TDM_DFE& dfe, mdfe::TQ
         const std::string name(table->name);
         dm.BuildInsertSQL(*q, name);
         dm.BuildUpdateSQL(*q, name, "ID");
+    }
+    for (db::Query* q : {&QRYMANIFESTO_MUNCARREGA, &QRYMANIFESTO_NFEDESCARREGA}) {
+        q->AddField("CALC_NOME_MUNICIPIO", db::FieldType::String, 200, false, db::FieldKind::Calculated);
+        q->OnCalcFields = [this](db::Dataset& d) {
+            d.FieldByName("CALC_NOME_MUNICIPIO").SetAsString(CityName(d.FieldByName("ID_CIDADE").AsInteger()));
+        };
     }
     LoadManifest(0);
 }
@@ -268,7 +264,7 @@ void ManifestoEngine::DeactivateManifest() {
     if (QRYMANIFESTO.IsEmpty()) return;
     if (!Trim(Text(QRYMANIFESTO, "NPROT")).empty())
         throw std::runtime_error("Não pode Excluir pois o Manifesto já foi Autorizado!");
-    if (!Ask("Deseja mesmo Excluir o Manifesto ?")) return;
+    if (!ui::Confirm("Deseja mesmo Excluir o Manifesto ?")) return;
     db::TransactionScope work(dm_.Trans);
     QRYMANIFESTO.Edit();
     Set(QRYMANIFESTO, "ATIVO", "N");
@@ -279,7 +275,7 @@ void ManifestoEngine::DeactivateManifest() {
 }
 
 void ManifestoEngine::CancelEdit() {
-    if (!Ask("Deseja mesmo Cancelar ?")) return;
+    if (!ui::Confirm("Deseja mesmo Cancelar ?")) return;
     QRYMANIFESTO.Cancel();
     LoadManifest(0);
 }
@@ -419,7 +415,7 @@ void ManifestoEngine::AddNFe(int noteId) {
 void ManifestoEngine::RemoveCurrentNFe() {
     db::Query& docs = QRYMANIFESTO_NFEDESCARREGA;
     if (!QRYMANIFESTO.IsEditing() || docs.IsEmpty()) return;
-    if (!Ask("Deseja mesmo Excluir ?")) return;
+    if (!ui::Confirm("Deseja mesmo Excluir ?")) return;
     if (Int(docs, "ID") <= 0) {
         docs.Delete();
     } else {
@@ -526,7 +522,7 @@ void ManifestoEngine::SaveDriver() {
 void ManifestoEngine::RemoveCurrentDriver() {
     db::Query& d = QRYMANIFESTO_CONDUTOR;
     if (!QRYMANIFESTO.IsEditing() || d.IsEmpty()) return;
-    if (!Ask("Deseja mesmo Excluir ?")) return;
+    if (!ui::Confirm("Deseja mesmo Excluir ?")) return;
     if (Int(d, "ID") <= 0) {
         d.Delete();
         return;
@@ -566,6 +562,27 @@ void ManifestoEngine::StoreProtocol(int manifestId, int cStat, const std::string
         Set(QRYMANIFESTO, "NPROT", protocol);
         Set(QRYMANIFESTO, "DHRECBTO", when);
         Set(QRYMANIFESTO, "ARQ_XML", xml);
+    });
+}
+
+void ManifestoEngine::StoreConsultation(int manifestId, int cStat, const std::string& xml,
+                                        const std::string& authorisedAt, const std::string& authorisation,
+                                        const std::string& reason) {
+    if (IsAuthorisation(cStat)) {
+        StoreProtocol(manifestId, cStat, xml, authorisedAt, authorisation, reason);
+        return;
+    }
+    WriteRow(manifestId, [&] {
+        SetInt(QRYMANIFESTO, "CSTAT", cStat);
+        Set(QRYMANIFESTO, "XMOTIVO", reason);
+        if (cStat != 101 && cStat != 132) return;
+        Set(QRYMANIFESTO, "SITUACAO", cStat == 101 ? "C" : "E");
+        if (!Trim(authorisation).empty()) {
+            Set(QRYMANIFESTO, "NPROT", authorisation);
+            Set(QRYMANIFESTO, "DHRECBTO", authorisedAt);
+        }
+        // the XML loaded for the consult holds no protocol: a stored processed one stays
+        if (QRYMANIFESTO.FieldByName("ARQ_XML").AsString().empty()) Set(QRYMANIFESTO, "ARQ_XML", xml);
     });
 }
 
@@ -770,6 +787,7 @@ void ManifestoEngine::ConcludeProtocol(int manifestId, std::string& step, const 
     step = "Imprimindo";
     // the DAMDFE prints where a printer is linked to the component
     if (manifest.Confirmed() && component_.DAMDFE() != nullptr) manifest.Print();
+    if (manifest.Confirmed() && dfe_.IsAutoEmailMDFeEnabled()) dfe_.EmailMDFe("");
 }
 
 bool ManifestoEngine::Consulted(int manifestId, std::string& step) {

@@ -90,6 +90,12 @@ public:
     // the processed XML only for an authorisation (100, 150).
     void StoreProtocol(int manifestId, int cStat, const std::string& xml, const std::string& when,
                        const std::string& protocol, const std::string& reason);
+    // A consult's answer: an authorisation as the send stores it; a
+    // cancelled (101) or closed (132) manifest takes that situation, with the
+    // authorisation's protocol and time, never the event's; anything else
+    // only its code and text.
+    void StoreConsultation(int manifestId, int cStat, const std::string& xml, const std::string& authorisedAt,
+                           const std::string& authorisation, const std::string& reason);
     void MarkCancelled(int manifestId, const std::string& justification);
     void MarkClosed(int manifestId, int cityId, int countryId);
 

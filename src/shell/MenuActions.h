@@ -25,6 +25,8 @@
 #include "invoicing/FormNOTA.h"
 #include "invoicing/FormObsNota.h"
 #include "invoicing/FormSelecionaNota.h"
+#include "manifest/FormManifesto.h"
+#include "manifest/FormSelecionaManifesto.h"
 #include "operations/FormBanco.h"
 #include "operations/FormCaixa.h"
 #include "operations/FormCONTAS.h"
@@ -160,6 +162,19 @@ inline void OpenNoteWindow(TFormMenu&, int serieId) {
     invoicing::TFormNOTA::CreateForSeries(serieId)->ShowModal();
 }
 
+inline void OpenManifestForm(TFormMenu&, int serieId) {
+    manifest::TFormManifesto form(serieId);
+    form.ShowModal();
+}
+
+// The manifest search of a series: 0 cancel, 1 close, 2 view/print, 3 add a driver.
+template <int Mode>
+void OpenManifestSearch(TFormMenu&, int serieId) {
+    manifest::TFormSelecionaManifesto form(serieId);
+    form.SetActionMode(Mode);
+    form.ShowModal();
+}
+
 inline constexpr const char* kF1 = "F1 - Tabelas e Cadastros";
 inline constexpr const char* kF2 = "F2 - Compras";
 inline constexpr const char* kF3 = "F3 - Estoque";
@@ -270,11 +285,11 @@ inline constexpr SeriesMenuDef kSeriesMenus[] = {
     {"PopupMenuNFECancelar", &OpenNoteSearch<1>},
     {"PopupMenuNFECartaCorrecao", &OpenNoteSearch<2>},
     {"PopupMenuNFEImprimirDANFe", &OpenNoteSearch<0>},
-    {"PopupMenuMDFeEmitir", nullptr},           // TFormManifesto.CreateWithSeries
-    {"PopupMenuMDFeCancelar", nullptr},         // TFormSelecionaManifesto, mode 0
-    {"PopupMenuMDFeEncerrar", nullptr},         // mode 1
-    {"PopupMenuMDFeImprimir", nullptr},         // mode 2
-    {"PopupMenuMDFeIncluirCondutor", nullptr},  // mode 3
+    {"PopupMenuMDFeEmitir", &OpenManifestForm},
+    {"PopupMenuMDFeCancelar", &OpenManifestSearch<0>},
+    {"PopupMenuMDFeEncerrar", &OpenManifestSearch<1>},
+    {"PopupMenuMDFeImprimir", &OpenManifestSearch<2>},
+    {"PopupMenuMDFeIncluirCondutor", &OpenManifestSearch<3>},
 };
 
 inline MenuDefinition Definition() { return {kActions, kSeriesMenus, &ImportDroppedPurchaseXml}; }
