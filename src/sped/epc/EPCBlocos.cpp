@@ -94,6 +94,11 @@ constexpr auto kCodCont = Sequential<TQkCodCont, 14>(
 constexpr auto kIndTipCoop = Sequential<TQkIndTipCoop, 7>({"01", "02", "03", "04", "05", "06", "99"});
 constexpr auto kTabCodAj = Sequential<TQkTabCodAjBaseCalcContrib, 5>({"01", "02", "21", "41", "42"});
 constexpr auto kApropAjuste = Sequential<TQkIndicadorApropAjuste, 3>({"01", "02", "03"});
+constexpr auto kIndCredOri = Sequential<TQkIndCredOri, 2>({"0", "1"});
+constexpr auto kIndDescCred = Sequential<TQkIndDescCred, 2>({"0", "1"});
+constexpr auto kIndAj = Sequential<TQkIndAj, 2>({"0", "1"});
+constexpr auto kCodAj = Sequential<TQkCodAj, 6>({"01", "02", "03", "04", "05", "06"});
+constexpr auto kNatCredDesc = Sequential<TQkNatCredDesc, 4>({"01", "02", "03", "04"});
 constexpr auto kIndOrigCred = Sequential<TQkIndOrigCred, 3>({"0", "1", ""});
 constexpr auto kCstPisCofinsI = Sequential<TQkCstPisCofinsI, 8>({"01", "06", "07", "08", "09", "49", "99", ""});
 constexpr auto kCstIpi = Sequential<TQkCstIpi, 15>(
@@ -163,6 +168,11 @@ std::string FormatIndFrt(TQkIndFrt value) {
     return InTable(value, kIndFrt) ? codes::EnumToStrByIndex(value, kIndFrt) : std::to_string(Position(value));
 }
 std::string FormatIndCTA(TQkIndCTA value) { return codes::EnumToStrByIndex(value, kIndCTA); }
+std::string FormatIndCredOri(TQkIndCredOri value) { return codes::EnumToStrByIndex(value, kIndCredOri); }
+std::string FormatIndDescCred(TQkIndDescCred value) { return codes::EnumToStrByIndex(value, kIndDescCred); }
+std::string FormatIndAj(TQkIndAj value) { return codes::EnumToStrByIndex(value, kIndAj); }
+std::string FormatCodAj(TQkCodAj value) { return codes::EnumToStrByIndex(value, kCodAj); }
+std::string FormatNatCredDesc(TQkNatCredDesc value) { return codes::EnumToStrByIndex(value, kNatCredDesc); }
 std::string FormatIndOrigCred(TQkIndOrigCred value) { return codes::EnumToStrByIndex(value, kIndOrigCred); }
 std::string FormatNatBcCred(TQkNatBcCred value) {
     const int p = Position(value);

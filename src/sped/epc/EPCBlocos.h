@@ -82,6 +82,15 @@ enum class TQkIndFrt { f0, f1, f2, f3, f4, f9, fNenhum };
 // "1", "3", "9", then none.
 enum class TQkIndProc { pr1, pr3, pr9, prNenhum };
 enum class TQkIndAjBc { aj0, aj1 };
+// Block M's own codes: the origin of a credit ("0" own operations, "1" taken
+// over), how much of it is used ("0" all, "1" part), the direction of an
+// adjustment ("0" reduction, "1" addition), its code ("01" to "06") and the
+// nature of a deferred credit ("01" to "04").
+enum class TQkIndCredOri { icoOperacaoPropria, icoEventoIncorporacao };
+enum class TQkIndDescCred { idcTotal, idcParcial };
+enum class TQkIndAj { indAjReducao, indAjAcrescimo };
+enum class TQkCodAj { ca01, ca02, ca03, ca04, ca05, ca06 };
+enum class TQkNatCredDesc { ncd01, ncd02, ncd03, ncd04 };
 // Origin of a credit: "0" the home market, "1" an import, then none.
 enum class TQkIndOrigCred { opcMercadoInterno, opcImportacao, opcNenhum };
 enum class TQkCstIpi { ipi00, ipi01, ipi02, ipi03, ipi04, ipi05, ipi49, ipi50, ipi51, ipi52, ipi53, ipi54, ipi55,
@@ -126,6 +135,11 @@ std::string FormatIndFrt(TQkIndFrt value);
 std::string FormatIndCTA(TQkIndCTA value);
 std::string FormatNatBcCred(TQkNatBcCred value);
 std::string FormatIndOrigCred(TQkIndOrigCred value);
+std::string FormatIndCredOri(TQkIndCredOri value);
+std::string FormatIndDescCred(TQkIndDescCred value);
+std::string FormatIndAj(TQkIndAj value);
+std::string FormatCodAj(TQkCodAj value);
+std::string FormatNatCredDesc(TQkNatCredDesc value);
 
 TQkCodVer ParseCodVer(std::string_view text);
 TQkCodSit ParseCodSit(std::string_view text);

@@ -311,3 +311,62 @@ TEST_F(EpcBlockC, UtilityBillsByVersionAndCouponsFromMay2015) {
 
 }  // namespace
 }  // namespace qk::sped::epc
+
+namespace qk::sped::epc {
+namespace {
+
+TEST_F(EpcBlockM, CreditsAdjustmentsAndUntaxedRevenuesOnBothSides) {
+    Period(2024, 3);
+    Company();
+    sped.Bloco_M.SetHasData(true);
+    TRegistroM001& m = sped.Bloco_M.RegistroM001;
+    TRegistroM100& credit = m.RegistroM100.NewItem();
+    credit.COD_CRED = "101";
+    credit.Bases.NewItem().NAT_BC_CRED = static_cast<TQkNatBcCred>(2);
+    credit.Bases.NewItem();  // no nature after one with a nature
+    credit.Ajustes.NewItem().Detalhes.NewItem().DET_ALIQ = Money::FromRaw(16500);
+    TRegistroM210& detail = sped.Bloco_M.AddRegistroM210();
+    detail.AjustesBase.NewItem().COD_AJ_BC = TQkTabCodAjBaseCalcContrib::aj41;
+    detail.AjustesBase.NewItem();
+    detail.Ajustes.NewItem().Detalhes.NewItem();
+    detail.Diferimentos.NewItem();
+    sped.Bloco_M.AddRegistroM210();
+    m.RegistroM300.NewItem().PER_APUR = "022024";
+    m.RegistroM400.NewItem().Detalhes.NewItem();
+    m.RegistroM500.NewItem().Bases.NewItem();
+    sped.Bloco_M.AddRegistroM610().Diferimentos.NewItem();
+    m.RegistroM700.NewItem();
+    for (int i = 0; i < 2; ++i) {
+        TRegistroM800& untaxed = m.RegistroM800.NewItem();
+        untaxed.CST = TQkCstCofins::stcofinsAliquotaZero;
+        for (int j = 0; j < 2; ++j) untaxed.Detalhes.NewItem().NAT_REC = "405";
+    }
+    Generate();
+    Strings codes;
+    for (const std::string& line : Lines("M")) codes.push_back(line.substr(1, 4));
+    EXPECT_EQ(codes, (Strings{"M001", "M100", "M105", "M105", "M110", "M115", "M200", "M210", "M215", "M215", "M220",
+                              "M225", "M230", "M210", "M300", "M400", "M410", "M500", "M505", "M600", "M610", "M630",
+                              "M700", "M800", "M810", "M810", "M800", "M810", "M810", "M990"}));
+    const Strings bases = Lines("M105");
+    EXPECT_EQ(Field(bases[0], 2), "02");
+    EXPECT_EQ(Field(bases[1], 2), "");
+    EXPECT_EQ(Field(Lines("M115")[0], 5), "1,6500");
+    EXPECT_EQ(Field(Lines("M215")[0], 4), "41");
+    EXPECT_EQ(Field(Lines("M800")[0], 2), "06");
+    EXPECT_TRUE(Lines("M350").empty());  // no payroll
+}
+
+TEST_F(EpcBlockM, PayrollContributionOnlyWithAPayroll) {
+    for (const std::int64_t payroll : {-100, 0, 150000}) {
+        Period(2024, 3);
+        Company();
+        sped.Bloco_M.SetHasData(true);
+        sped.Bloco_M.RegistroM001.RegistroM350.VL_TOT_FOL = Money::FromRaw(payroll * 100);
+        Generate();
+        EXPECT_EQ(Lines("M350").size(), payroll > 0 ? 1u : 0u) << payroll;
+    }
+    EXPECT_EQ(Lines("M350"), Strings{"|M350|1500,00|0,00|0,00|0,00|0,00|"});
+}
+
+}  // namespace
+}  // namespace qk::sped::epc
