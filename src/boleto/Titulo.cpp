@@ -96,6 +96,7 @@ void TQkTitulo::SetVencimento(DateTime v) {
     if (v == vencimento_) return;
     vencimento_ = v;
     RecalcProtesto();
+    RecalcNegativacao();
 }
 
 void TQkTitulo::SetDataProtesto(DateTime v) {
@@ -119,19 +120,24 @@ void TQkTitulo::SetTipoDiasProtesto(int v) {
 
 void TQkTitulo::SetValorDocumento(Money v) { valorDocumento_ = v.Round(2, RoundMode::Abnt5891); }
 
-void TQkTitulo::RecalcProtesto() {
-    if (vencimento_.IsEmpty()) return;
-    if (!dataProtesto_.IsEmpty()) {
-        if (tipoDiasProtesto_ == 1)
-            diasDeProtesto_ = dataProtesto_ > vencimento_
-                                  ? static_cast<int>(WorkingDaysBetween(vencimento_, dataProtesto_))
-                                  : 0;
+namespace {
+// A date after the due date and its day count kept in step: the date gives the
+// count when set, else the count gives the date.
+void KeepInStep(DateTime vencimento, DateTime& data, int& dias, int tipoDias) {
+    if (vencimento.IsEmpty()) return;
+    if (!data.IsEmpty()) {
+        if (tipoDias == 1)
+            dias = data > vencimento ? static_cast<int>(WorkingDaysBetween(vencimento, data)) : 0;
         else
-            diasDeProtesto_ = static_cast<int>(DaysBetween(vencimento_, dataProtesto_));
-    } else if (diasDeProtesto_ > 0) {
-        dataProtesto_ = tipoDiasProtesto_ == 1 ? AddWorkingDays(vencimento_, diasDeProtesto_)
-                                               : vencimento_.AddDays(diasDeProtesto_);
+            dias = static_cast<int>(DaysBetween(vencimento, data));
+    } else if (dias > 0) {
+        data = tipoDias == 1 ? AddWorkingDays(vencimento, dias) : vencimento.AddDays(dias);
     }
 }
+}  // namespace
+
+void TQkTitulo::RecalcProtesto() { KeepInStep(vencimento_, dataProtesto_, diasDeProtesto_, tipoDiasProtesto_); }
+
+void TQkTitulo::RecalcNegativacao() { KeepInStep(vencimento_, DataNegativacao, DiasDeNegativacao, TipoDiasNegativacao); }
 
 } // namespace qk::boleto

@@ -148,6 +148,7 @@ public:
 
 private:
     void RecalcProtesto();
+    void RecalcNegativacao();
 
     TQkBoleto* owner_;
     std::string nossoNumero_, carteira_, codigoMora_, codigoGeracao_ = "2";

@@ -131,6 +131,15 @@ TEST(Titulo, ProtestDaysAndDateStayInStep) {
     EXPECT_EQ(t.DataProtesto(), D(2026, 12, 15));
     t.SetDataProtesto(D(2026, 12, 20));
     EXPECT_EQ(t.DiasDeProtesto(), 10);
+
+    // a new due date moves the negativation as it moves the protest
+    t.DiasDeNegativacao = 3;
+    t.TipoDiasNegativacao = 1;
+    t.SetVencimento(D(2026, 12, 11));  // a Friday: three working days end on Wednesday
+    EXPECT_EQ(t.DataNegativacao, D(2026, 12, 16));
+    t.DataNegativacao = D(2026, 12, 21);
+    t.SetVencimento(D(2026, 12, 14));
+    EXPECT_EQ(t.DiasDeNegativacao, 5);
 }
 
 TEST(Titulo, StandardInstructionSentences) {
