@@ -1,5 +1,6 @@
 #include "boleto/screens/BoletoRemessaEngine.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "app/DM.h"
@@ -91,18 +92,24 @@ BoletoRemessaEngine::BoletoRemessaEngine(app::TDM& dm) : dm_(dm), QRYAUX(dm.CONE
 }
 
 OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco) {
-    db::TransactionScope work(dm_.Trans);
-    Reopen(QRYAUX, {"SELECT ID, NUMERO_REMESSA FROM BOLETO_REMESSA", "WHERE SITUACAO = 'A'", "AND ID_BANCO = :IDBANCO",
-                    "ORDER BY ID"},
-           {{"IDBANCO", db::Value(int64_t(idBanco))}});
-    if (!QRYAUX.IsEmpty()) {
-        OpenRemittance found{QRYAUX.FieldByName("ID").AsInteger(), false, QRYAUX.FieldByName("NUMERO_REMESSA").AsString()};
+    auto open = [&]() -> std::optional<OpenRemittance> {
+        Reopen(QRYAUX, {"SELECT ID, NUMERO_REMESSA FROM BOLETO_REMESSA", "WHERE SITUACAO = 'A'",
+                        "AND ID_BANCO = :IDBANCO", "ORDER BY ID"},
+               {{"IDBANCO", db::Value(int64_t(idBanco))}});
+        std::optional<OpenRemittance> found;
+        if (!QRYAUX.IsEmpty())
+            found = OpenRemittance{QRYAUX.FieldByName("ID").AsInteger(), false,
+                                   QRYAUX.FieldByName("NUMERO_REMESSA").AsString()};
         QRYAUX.Close();
-        work.Commit();
         return found;
-    }
+    };
+    if (auto found = open()) return *found;
+    db::TransactionScope work(dm_.Trans);
     Execute(QRYAUX, {"UPDATE BANCO SET ULTIMO_NUMERO_REMESSA = ULTIMO_NUMERO_REMESSA + 1 ", "WHERE ID = :IDBANCO"},
             {{"IDBANCO", db::Value(int64_t(idBanco))}});
+    // the raise waited for any station opening this bank's remittance: one it
+    // opened meanwhile is the one to use, and this raise is undone
+    if (auto found = open()) return *found;
     Reopen(QRYAUX, {"SELECT * FROM BANCO", "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(idBanco))}});
     if (QRYAUX.IsEmpty()) throw std::runtime_error("Banco não encontrado!");
     auto bank = [&](const char* c) { return QRYAUX.FieldByName(c).AsString(); };

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "boleto/RemessaNome.h"
 #include "boleto/Tables.h"
@@ -407,6 +408,36 @@ TEST_F(TwoStations, IncluirAtBothOpensOneRemittanceAndRaisesTheNumberOnce) {
     EXPECT_EQ(Committed("SELECT CEDENTE_CODIGO || ' ' || CEDENTE_NOME || ' ' || CEDENTE_AGENCIA_NUMERO || ' ' || "
                         "CEDENTE_CONTA_NUMERO || ' ' || SITUACAO FROM BOLETO_REMESSA"),
               "1234567 LOJA EXEMPLO 123 12345 A");
+}
+
+TEST_F(TwoStations, IncluirWhileTheOtherStationIsOpeningTheSameBanksRemittanceTakesThatOne) {
+    // the other station has raised the bank's number and written its remittance, not yet committed
+    auto exec = [this](const std::string& sql) {
+        db::Query q(other->CONEXAO, other->Trans, "Q");
+        q.SQL.Add(sql);
+        q.ExecSQL();
+    };
+    exec("UPDATE BANCO SET ULTIMO_NUMERO_REMESSA = ULTIMO_NUMERO_REMESSA + 1 WHERE ID = 1");
+    BoletoRemessaEngine here(*dm);
+    boleto::OpenRemittance got;
+    std::string failure;
+    std::thread station([&] {
+        try {
+            got = here.GetOpenRemessa(1);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    exec("INSERT INTO BOLETO_REMESSA (ID, DATA_CADASTRO, ATIVO, ID_BANCO, CODIGO_BACEN, NUMERO_REMESSA, SITUACAO) "
+         "VALUES (GEN_ID(GEN_BOLETO_REMESSA, 1), '2026-12-16 10:00', 'S', 1, '389', '8', 'A')");
+    other->CommitRetaining();
+    station.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_FALSE(got.Created);
+    EXPECT_EQ(got.Numero, "8");
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM BOLETO_REMESSA"), "1");
+    EXPECT_EQ(Committed("SELECT ULTIMO_NUMERO_REMESSA FROM BANCO WHERE ID = 1"), "8");
 }
 
 }  // namespace
