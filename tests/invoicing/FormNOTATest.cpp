@@ -25,8 +25,10 @@
 #include "invoicing/FormNOTA.h"
 #include "invoicing/FormNOTADestinatario.h"
 #include "invoicing/FormNOTAItem.h"
+#include "invoicing/FormSelecionaNota.h"
 #include "invoicing/NoteFixture.h"
 #include "platform/report/Output.h"
+#include "platform/ui/Browser.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -490,4 +492,76 @@ TEST_F(NoteWindow, TheTransportAndReferencePagesFollowWhatIsChosen) {
     EXPECT_EQ(f.LabelREFERENCIA->text().toStdString(),
               "AAMM 2101  CNPJ/CPF 11.222.333/0001-81  Modelo 55  Série 1  Número 1234");
     f.hide();
+}
+
+// An NFC-e issued offline is sent from Alter, without entering edit.
+TEST_F(NoteWindow, AnOfflineConsumerReceiptIsSentFromAlterWithoutEditing) {
+    UseSendingAuthority();
+    test::PreviewTaker prints;
+    Exec("INSERT INTO SERIE (ID, DATA_CADASTRO, ATIVO, ID_USUARIO, NUMERO_CAIXA, MODELO, SERIE, ULTIMO_NUMERO, "
+         "SUGERE_CFOP, PRAZO_ACEITA, PRAZO_ACEITA_ENTRADA, PRAZO_CONFISSAO_DIVIDA, ACESSO_CADGERAL) "
+         "VALUES (2, '2024-01-01 10:00', 'S', 1, 1, 65, 1, 0, 5102, 'N', 'N', 'N', 'N')");
+    invoicing::TFormNOTA f(*dm, *dfe, 2);
+    invoicing::NotaEngine& e = f.Engine();
+    NewNoteWith(e, {{1, 2, 5}});
+    e.QRYNOTA.FieldByName("CODIGO_CONSFINAL").SetAsString("1");
+    e.QRYNOTA.FieldByName("CODIGO_PRESENCA").SetAsString("1");
+    Payment(e, 1, "01", 10);
+    e.SaveNote();
+    e.BuildNFe();
+    const int id = e.NoteId();
+    // what the point of sale stores when it issues offline
+    {
+        db::Query q(dm->CONEXAO, dm->Trans, "Q", "T");
+        q.SQL.Add("UPDATE NOTA SET CODIGO_EMISSAO = '9', NFE_XML = :XML WHERE ID = :ID");
+        q.ParamByName("XML").SetAsString(dfe->QkNFe1.NotasFiscais().GetItem(0).GetSignedXml());
+        q.ParamByName("ID").SetAsInteger(id);
+        q.ExecSQL();
+        dm->CommitRetaining();
+    }
+    dfe->QkNFe1.NotasFiscais().Clear();
+    f.Actions().Reload(id);
+    Answers answers({"Deseja enviar agora ?"});
+    f.Button("BTNALTERACAO")->click();
+    ASSERT_FALSE(answers.shown.empty());
+    EXPECT_EQ(answers.shown[0],
+              "ATENÇÃO\r\nNota Fiscal (NFC-e) emitida em Contingência OFFLINE.\r\n\r\nDeseja enviar agora ?");
+    EXPECT_EQ(e.QRYNOTA.State(), db::DatasetState::Browse);
+    EXPECT_EQ(Column(id, "NFE_PROTOCOLO"), ledger->ProtocolOf(Column(id, "NFE_CHAVE")));
+    EXPECT_EQ(e.QRYNOTA.FieldByName("NFE_PROTOCOLO").AsString(), ledger->ProtocolOf(Column(id, "NFE_CHAVE")));
+    EXPECT_EQ(f.PageControlNOTA->tabText(f.PageControlNOTA->currentIndex()).toStdString(), "Emissão / Situação");
+}
+
+TEST_F(NoteWindow, TheSearchLoadsANoteAndItsKeyOpensThePortal) {
+    struct Pages final : ui::Browser {
+        void OpenUrl(const std::string& url) override { opened.push_back(url); }
+        std::vector<std::string> opened;
+    } pages;
+    const ScopedPort<ui::Browser> browser(ui::BrowserPort, &pages);
+    IniFile(dir / "Instalacao.ini").WriteString("INSTALACAO", "PAGINA_AJUDA", "https://ajuda.invalid/");
+    Answers answers({});
+    invoicing::TFormNOTA f(*dm, *dfe, 1);
+    f.Button("BTNCONSULTAPORTALNFE1")->click();
+    EXPECT_EQ(answers.shown, std::vector<std::string>{"A Chave de Acesso não foi gerada !"});
+    SavedNote(f.Engine());
+    const int id = f.Engine().NoteId();
+    f.Actions().Reload(0);
+    ModalScript script;
+    script.Expect<invoicing::TFormSelecionaNota>([](invoicing::TFormSelecionaNota& s) {
+        s.BTNBUSCAClick();
+        s.BTNSELECIONAR->click();
+    });
+    test::RunModal(f, [&] {
+        script.Start(&f);
+        f.Button("BTNCONSULTA")->click();
+    });
+    EXPECT_EQ(script.problems, std::vector<std::string>{});
+    EXPECT_EQ(f.Engine().NoteId(), id);
+    EXPECT_TRUE(f.Button("BTNALTERACAO")->isEnabled());
+    EXPECT_EQ(f.EditDESTINATARIO->text().toStdString(), "CLIENTE GAUCHO");
+    f.Button("BTNCONSULTAPORTALNFE1")->click();
+    f.Button("BTNAJUDA")->click();
+    ASSERT_EQ(pages.opened.size(), 2u);
+    EXPECT_NE(pages.opened[0].find(Column(id, "NFE_CHAVE")), std::string::npos) << pages.opened[0];
+    EXPECT_EQ(pages.opened[1], "https://ajuda.invalid/emitirnfe");
 }
