@@ -25,6 +25,7 @@
 #include "registry/FormSelecionaEstoqueItem.h"
 #include "registry/ItemFromNFe.h"
 #include "registry/Tables.h"
+#include "registry/TaxHints.h"
 
 namespace qk::operations {
 
@@ -127,6 +128,30 @@ TFormEstoqueMovimentar::TFormEstoqueMovimentar()
     BTNCONVERTEQTDE = NewButton(nullptr, "BTNCONVERTEQTDE", "Converter");
     rl->addRow(InRow(row, {new QWidget, BTNBUSCAESTOQUEITEM1, BTNINCLUIRESTOQUEITEM1, BTNALTERARESTOQUEITEM1,
                            BTNCONVERTEQTDE}));
+    // the note's tax codes of the row, each with its code list
+    const struct {
+        const char* label;
+        const char* field;
+        const char* button;
+        std::string (*hint)();
+    } taxes[] = {
+        {"Origem", "ORIGEM", "BTNDICAORIGEM", &registry::OriginCodesHint},
+        {"CST ICMS", "ICMS_TRIBUTACAO", "BTNDICAICMSTRIBUTACAO", &registry::IcmsCstHint},
+        {"CSOSN", "ICMSSN_TRIBUTACAO", "BTNDICACSOSN", &registry::CsosnHint},
+        {"Modalidade BC ICMS", "ICMS_MODBC", "BTNDICAICMSMODBC", &registry::BaseModeHint},
+        {"Modalidade BC ICMS ST", "ICMSST_MODBC", "BTNDICAICMSSTMODBC", &registry::BaseModeHint},
+        {"CST PIS", "PIS_TRIBUTACAO", "BTNDICAPISTRIBUTACAO", &registry::PisCofinsCstHint},
+        {"CST COFINS", "COFINS_TRIBUTACAO", "BTNDICACOFINSTRIBUTACAO", &registry::PisCofinsCstHint},
+    };
+    auto hinted = [&](const char* label, const char* field, const char* name, std::function<void()> click) {
+        auto* t = new ui::DBText(&DTSESTOQUE_MOVIMENTO, field, row);
+        t->setObjectName(QString("DBText") + field);
+        QPushButton* b = NewButton(nullptr, name, "?");
+        ConnectClick(b, std::move(click));
+        rl->addRow(QString::fromUtf8(label), InRow(row, {t, b}));
+    };
+    hinted("NCM", "NCM", "BTNDICANCM", [this] { BTNDICANCMClick(); });
+    for (const auto& t : taxes) hinted(t.label, t.field, t.button, [hint = t.hint] { ui::ShowMessage(hint()); });
     PageControl1->addTab(row, "2 - Movimentar ITEM no Estoque");
     root->addWidget(PageControl1, 1);
 
@@ -290,6 +315,12 @@ void TFormEstoqueMovimentar::FilterBatches() { DBGridLOTE->RefreshRows(); }
 void TFormEstoqueMovimentar::BTNPREVIEWNFEClick() {
     if (!notes_ || notes_->Count() == 0) return;
     FiscalLinksPort->PreviewDANFE(*notes_);
+}
+
+void TFormEstoqueMovimentar::BTNDICANCMClick() {
+    db::Query& q = Entry.QRYESTOQUE_MOVIMENTO;
+    const std::string ncm = q.IsEmpty() ? "" : q.FieldByName("NCM").AsString();
+    if (!ncm.empty()) ui::ShowMessage(registry::Dm().DescribeNcmIbpt(ncm));
 }
 
 void TFormEstoqueMovimentar::BTNCONSULTAPORTALNFEClick() {

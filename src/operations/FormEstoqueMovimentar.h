@@ -58,6 +58,8 @@ public:
     void BTNCONVERTEQTDEClick();
     void BTNALTERADATAMOVIMENTOClick();
     void BTNPREVIEWNFEClick();
+    // The row's NCM as the approximate-tax table describes it.
+    void BTNDICANCMClick();
     void BTNCONSULTAPORTALNFEClick();
     void BTNCONFIRMARClick();
     void BTNCANCELARClick();

@@ -46,6 +46,7 @@
 #include "registry/StockServices.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/FormUnidadeMedida.h"
+#include "registry/TaxHints.h"
 #include "registry/Tables.h"
 
 namespace qk::registry {
@@ -143,13 +144,6 @@ std::vector<std::string> CodesOf(std::span<const codes::CodeText> list) {
     std::vector<std::string> c;
     for (auto& d : list) c.emplace_back(d.code);
     return c;
-}
-
-// A hint box's text: the heading, then one "code - description" line each.
-std::string ListText(const char* heading, std::span<const codes::CodeText> list) {
-    std::string text = heading;
-    for (auto& d : list) text += "\r" + std::string(d.code) + " - " + std::string(d.description);
-    return text;
 }
 
 // A stored value with its caption, for the integer columns chosen from a list.
@@ -679,17 +673,16 @@ void TFormEstoqueItem::BTNTABELAICMSALIQUOTAClick() { OpenRegistration<TFormAliq
 void TFormEstoqueItem::BTNDICANCMClick() { ui::ShowMessage(Dm().DescribeNcmIbpt(QRY.FieldByName("NCM").AsString())); }
 void TFormEstoqueItem::BTNDICACESTClick() { ui::ShowMessage(Dm().DescribeCest(QRY.FieldByName("CEST").AsString())); }
 void TFormEstoqueItem::BTNDICAORIGEMClick() {
-    ui::ShowMessage(ListText("Código da Origem da Mercadoria:", pcnConversao::OrigDescricoes()));
+    ui::ShowMessage(OriginCodesHint());
 }
 void TFormEstoqueItem::BTNDICAICMSTRIBUTACAOClick() {
-    ui::ShowMessage(ListText("Códigos da Situação Tributária:", pcnConversao::CSTICMSDescricoes()));
+    ui::ShowMessage(IcmsCstHint());
 }
 void TFormEstoqueItem::BTNDICACSOSNClick() {
-    ui::ShowMessage(ListText("Códigos do CSOSN (Código de Situação da Operação – Simples Nacional):",
-                             pcnConversao::CSOSNDescricoes()));
+    ui::ShowMessage(CsosnHint());
 }
 void TFormEstoqueItem::BTNDICAPISTRIBUTACAOClick() {
-    ui::ShowMessage(ListText("Códigos de Tributação PIS e COFINS:", pcnConversao::CSTPISCOFINSDescricoes()));
+    ui::ShowMessage(PisCofinsCstHint());
 }
 void TFormEstoqueItem::BTNDICACODIGOANPClick() {
     ui::ShowMessage(

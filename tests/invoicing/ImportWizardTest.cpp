@@ -127,6 +127,34 @@ TEST_F(ImportWizardTest, CustomersOfTheCompanysNotesAndTheCodeSequenceAskedBefor
     EXPECT_EQ(Generator(), "150");
 }
 
+TEST_F(ImportWizardTest, QuantitiesBecomeOpeningStockOnceTheProductsAreSaved) {
+    // the third item has no quantity: no movement, and its temporary key stays
+    std::string xml = qk::Replace(note, "<qCom>3.0000</qCom>", "<qCom>0.0000</qCom>");
+    for (auto [from, to] : {std::pair{"FX-2210", "A1"}, {"TR-0041", "A2"}, {"PA-0007", "A3"}})
+        xml = qk::Replace(xml, std::string("<cProd>") + from + "<", std::string("<cProd>") + to + "<");
+    std::ofstream(folder / "estoque.xml", std::ios::binary) << qk::Replace(xml, "7890000000018", "SEM GTIN");
+    TFormAssistImportarXML w;
+    w.RunItemForm = [this](qk::registry::TFormEstoqueItem& f) {
+        for (f.QRY.First(); !f.QRY.Eof(); f.QRY.Next())
+            products += f.QRY.FieldByName("ID").AsString() + ":" + f.QRY.FieldByName("CODIGO_PRODUTO").AsString() + " ";
+        // the user saves the two that carry stock
+        AddItem(1, "A1", "PRIMEIRO");
+        AddItem(2, "A2", "SEGUNDO");
+        return true;
+    };
+    w.edtPathXML->setText(QString::fromStdString(folder.string()));
+    w.CheckBoxITEM->setChecked(true);
+    w.CheckBoxITEM_QTDE->setChecked(true);
+    dialogs.answers = {MsgButton::Ok, MsgButton::Yes};  // "em desenvolvimento...", then the import
+    w.BTNIMPORTARClick();
+    EXPECT_EQ(products, "1:A1 2:A2 -3:A3 ");
+    EXPECT_EQ(Scalar("SELECT LIST(ES || ID_ITEM || ':' || CAST(QUANTIDADE AS INTEGER), ' ') FROM ESTOQUE_MOVIMENTO"),
+              "E1:1 E2:2");
+    EXPECT_EQ(Scalar("SELECT COUNT(DISTINCT ID_ITEM) FROM ESTOQUE_SALDO WHERE ID_ITEM IN (1, 2)"), "2")
+        << "the balances are rebuilt";
+    EXPECT_EQ(dialogs.Texts().front(), "opção da quantidade do item -> em desenvolvimento...");
+}
+
 TEST_F(ImportWizardTest, RefusesBeforeReadingAnything) {
     const struct {
         bool customers, suppliers, items, quantity;

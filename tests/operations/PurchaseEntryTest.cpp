@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <QPushButton>
+
 #include "OperationsFixture.h"
 #include "dfe/nfe/NFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
@@ -169,6 +171,37 @@ TEST_F(PurchaseEntryTest, TheBatchListShowsOnlyTheCurrentItemsBatches) {
     EXPECT_EQ(shown(2), "L-1");
     EXPECT_EQ(shown(3), "L-3A L-3B");
     EXPECT_EQ(shown(2), "L-1");
+}
+
+TEST_F(PurchaseEntryTest, TheTaxCodeHintsListTheirCodes) {
+    qk::TQkNFe component;
+    Fill(component.NotasFiscais().Add().NFe);
+    qk::operations::TFormEstoqueMovimentar form;
+    form.ImportNFeIntoStock(component.NotasFiscais(), 2);
+    const struct {
+        const char* button;
+        const char* starts;
+        const char* holds;
+    } cases[] = {
+        {"BTNDICAORIGEM", "Código da Origem da Mercadoria:", "\r0 - "},
+        {"BTNDICAICMSTRIBUTACAO", "Códigos da Situação Tributária:", "\r00 - Tributada integralmente"},
+        {"BTNDICACSOSN", "Códigos do CSOSN", "\r102 - "},
+        {"BTNDICAICMSMODBC", "Modalidade de Determinação da BC:", "\r3 - Valor da operação"},
+        {"BTNDICAICMSSTMODBC", "Modalidade de Determinação da BC:", "\r0 - Margem Valor Agregado (%)"},
+        {"BTNDICAPISTRIBUTACAO", "Códigos de Tributação PIS e COFINS:", "\r01 - "},
+        {"BTNDICACOFINSTRIBUTACAO", "Códigos de Tributação PIS e COFINS:", "\r99 - "},
+        {"BTNDICANCM", "", ""},
+    };
+    for (const auto& c : cases) {
+        dialogs.shown.clear();
+        auto* button = form.findChild<QPushButton*>(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        button->click();
+        ASSERT_EQ(dialogs.shown.size(), 1u) << c.button;
+        const std::string& text = dialogs.shown[0].text;
+        EXPECT_EQ(text.rfind(c.starts, 0), 0u) << c.button << ": " << text;
+        EXPECT_NE(text.find(c.holds), std::string::npos) << c.button << ": " << text;
+    }
 }
 
 struct XmlImportTest : PurchaseEntryTest {
