@@ -21,6 +21,7 @@
 #include "platform/text/Strings.h"
 #include "registry/FormStatus1.h"
 #include "FiscalFixture.h"
+#include "support/MailAccount.h"
 #include "support/LocalSmtpServer.h"
 #include "support/PdfTools.h"
 #include "support/TempDir.h"
@@ -324,14 +325,7 @@ struct FiscalMail : FiscalSettings {
     void SetUp() override {
         FiscalSettings::SetUp();
         smtp.RequireLogin("loja", "segredo");
-        Settings("ConfigEmail", [&](IniFile& ini, const std::string& s) {
-            ini.WriteString(s, "edEmailNome", "Loja Exemplo");
-            ini.WriteString(s, "edEmailEndereco", "loja@exemplo.com.br");
-            ini.WriteString(s, "edEmailUsuario", "loja");
-            Funcoes::WriteScrambledIni(ini, s, "edEmailSenha", "segredo");
-            ini.WriteString(s, "edEmailHost", "127.0.0.1");
-            ini.WriteInteger(s, "edEmailPorta", smtp.Port());
-        });
+        Settings("ConfigEmail", [&](IniFile& ini, const std::string&) { test::WriteMailAccount(ini, smtp.Port()); });
         dfe->BuildSampleNote({55, "1", ""});
         TNFe& nfe = dfe->QkNFe1.NotasFiscais().GetItem(0).NFe;
         nfe.Dest.xNome = "CLIENTE DE TESTE";

@@ -186,13 +186,24 @@ TEST_F(ManifestWindow, DocumentsComeFromTheNoteSearchAndTheSavedManifestIsSentOn
     EXPECT_TRUE(authority->Requests().empty());
     EXPECT_EQ(Enabled(), (Names{"BTNALTERACAO", "BTNCONSULTA", "BTNDICATIPOCARGA", "BTNEXCLUSAO", "BTNINCLUSAO", "BTNSAIR"}));
 
-    // edited and saved again, then sent: the number stays, the answer is stored and printed
+    // edited, a saved document removed and another added, saved again and sent: the number stays,
+    // the answer is stored and printed
     const std::string number = Scalar("SELECT NUMERO FROM MANIFESTO");
     Click(form->BTNALTERACAO);
+    picks = {canoas};
+    Click(form->BTNINCLUSAONFEDESCARREGA);
+    db::Query& documents = form->Engine.QRYMANIFESTO_NFEDESCARREGA;
+    ASSERT_TRUE(documents.Locate("ID_NOTA", {db::Value(int64_t(caxias))}));
+    const int saved = documents.RecNo() - 1;
+    dialogs.answers.push_back(ui::MsgButton::Yes);
+    Click(form->BTNEXCLUSAONFEDESCARREGA);
+    EXPECT_TRUE(form->DBGridNFEDESCARREGA->isRowHidden(saved)) << "a removed row leaves the grid";
+    EXPECT_EQ(m.FieldByName("QTDE_NFE").AsInteger(), 1);
     dialogs.answers.assign({ui::MsgButton::Yes, ui::MsgButton::No, ui::MsgButton::No});
     Click(form->BTNGRAVAR);
     EXPECT_EQ(Scalar("SELECT NUMERO FROM MANIFESTO"), number);
     EXPECT_EQ(Scalar("SELECT NPROT FROM MANIFESTO"), test::kProt);
+    EXPECT_EQ(Scalar("SELECT ID_NOTA FROM MANIFESTO_NFEDESCARREGA WHERE ATIVO = 'S'"), std::to_string(canoas));
     EXPECT_EQ(previews.shown.size(), 1u);
     for (const AuthorityRequest& r : authority->Requests()) EXPECT_TRUE(r.problems.empty()) << r.Problems();
 

@@ -6,7 +6,12 @@
 #include <string>
 
 #include "ManifestFixture.h"
+#include "app/Funcoes.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Binary.h"
 #include "registry/FormStatus1.h"
+#include "support/LocalSmtpServer.h"
+#include "support/MailAccount.h"
 
 #include <QLabel>
 
@@ -227,6 +232,54 @@ TEST_F(Manifests, CancelAndCloseAreSentForTheConsultedManifest) {
     EXPECT_EQ(TextOf(events[0], "xJust"), "Carga desistida pelo cliente");
     EXPECT_EQ(TextOf(events[1], "cMun"), "4304606");
     EXPECT_EQ(TextOf(events[1], "cUF"), "43");
+}
+
+// With the automatic mail set, the authorised manifest goes to the company's
+// address with its processed XML and its DAMDFE; a copy list when given.
+TEST_F(Manifests, AnAuthorisedManifestIsMailedWithItsXmlAndDamdfe) {
+    test::LocalSmtpServer smtp;
+    smtp.RequireLogin("loja", "segredo");
+    Exec("UPDATE PESSOA SET CONTATO_EMAIL1 = 'loja@exemplo.com.br' WHERE ID = 1");
+    ReopenCompanyUser();
+    {
+        IniFile ini(dir / "ConfigEmail.ini");
+        test::WriteMailAccount(ini, smtp.Port());
+        IniFile(dir / "ConfigEmailDanfe.ini")
+            .WriteBool("ConfigEmailDanfe", "CheckBoxENVIARDANFEPOREMAILAUTOMATICAMENTE", true);
+        IniFile(dir / "ConfigPath.ini").WriteString("ConfigPath", "edtPathPDF", (dir / "pdf").string());
+    }
+    UseManifestAuthority();
+    SavedManifest({SavedNote(2)});
+    const std::string key = engine58->QRYMANIFESTO.FieldByName("CHAVE").AsString();
+    authority->Script("MDFeRecepcaoSinc", [](const AuthorityRequest& r) {
+        return AuthorityReply::Answer(SyncAnswer(r.message, 100, "Autorizado o uso do MDF-e"));
+    });
+    engine58->BuildMDFe();
+    engine58->SendMDFe(engine58->ManifestId());
+    ASSERT_EQ(smtp.Messages().size(), 1u) << dialogs.Texts().size();
+    const test::ReceivedMail mail = smtp.Messages().front();
+    EXPECT_EQ(mail.recipients, std::vector<std::string>{"loja@exemplo.com.br"});
+    EXPECT_EQ(mail.Header("Subject"), "=?UTF-8?B?" + EncodeBase64("Manifesto Nº 8") + "?=");
+    std::vector<std::string> names;
+    for (const test::MimePart& part : test::DecodeMimeParts(mail.data)) {
+        if (part.headers.find(key + "-mdfe.xml") != std::string::npos) {
+            names.push_back("xml");
+            EXPECT_NE(part.content.find("<mdfeProc"), std::string::npos);
+        }
+        if (part.headers.find(key + "-mdfe.pdf") != std::string::npos) {
+            names.push_back("pdf");
+            EXPECT_EQ(part.content.substr(0, 5), "%PDF-");
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"xml", "pdf"}));
+
+    dfe->EmailMDFe("contador@escritorio.com.br");
+    ASSERT_EQ(smtp.Messages().size(), 2u);
+    EXPECT_EQ(smtp.Messages().back().recipients,
+              (std::vector<std::string>{"loja@exemplo.com.br", "contador@escritorio.com.br"}));
+    component->Manifestos().Clear();
+    dfe->EmailMDFe("contador@escritorio.com.br");
+    EXPECT_EQ(smtp.Messages().size(), 2u) << "nothing held, nothing sent";
 }
 
 }  // namespace

@@ -196,6 +196,7 @@ TEST(DANFEFromXml, PrintsThePickedNoteOnTheModulesPrinter) {
 #include "registry/FormSelecionaPessoa.h"
 #include "shell/Wiring.h"
 #include "support/LocalSmtpServer.h"
+#include "support/MailAccount.h"
 #include "support/PdfTools.h"
 
 namespace qk::shell {
@@ -214,13 +215,7 @@ struct WiredSend : ::testing::Test {
                    "VALUES (2, '2024-01-01 10:00', 'S', 'F', 'N', 'CONTADOR', 'contador@escritorio.com.br')");
         smtp.RequireLogin("loja", "segredo");
         IniFile ini(shell.dir / "ConfigEmail.ini");
-        const std::string s = "ConfigEmail";
-        ini.WriteString(s, "edEmailNome", "Loja Exemplo");
-        ini.WriteString(s, "edEmailEndereco", "loja@exemplo.com.br");
-        ini.WriteString(s, "edEmailUsuario", "loja");
-        Funcoes::WriteScrambledIni(ini, s, "edEmailSenha", "segredo");
-        ini.WriteString(s, "edEmailHost", "127.0.0.1");
-        ini.WriteInteger(s, "edEmailPorta", smtp.Port());
+        test::WriteMailAccount(ini, smtp.Port());
         IniFile(shell.dir / "ConfigPath.ini").WriteString("ConfigPath", "edtPathPDF", (shell.dir / "pdf").string());
         dfe = std::make_unique<invoicing::TDM_DFE>();
         wiring = std::make_unique<ProgramWiring>(*dfe);

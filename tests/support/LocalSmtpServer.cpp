@@ -253,6 +253,8 @@ std::vector<MimePart> DecodeMimeParts(const std::string& data) {
         size_t bodyEnd = data.find("\r\n\r\n", bodyStart);
         size_t boundary = data.find("\r\n--", bodyStart);
         if (boundary != std::string::npos && (bodyEnd == std::string::npos || boundary < bodyEnd)) bodyEnd = boundary;
+        // an empty part: its header block ends right at the next boundary
+        if (data.compare(bodyStart, 2, "--") == 0) bodyEnd = bodyStart;
         if (bodyEnd == std::string::npos) bodyEnd = data.size();
         MimePart p;
         p.headers = data.substr(headStart == std::string::npos ? te : headStart,
