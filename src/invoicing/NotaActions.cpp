@@ -342,7 +342,9 @@ void NotaActions::AddItem() {
         items.Post();
         engine_.RecalculateTotals();
     } else {
+        const int id = items.FieldByName("ID").AsInteger();
         items.Cancel();
+        if (id > 0) RemoveBatchesOf(id);
     }
 }
 
@@ -368,7 +370,9 @@ void NotaActions::DeleteItem() {
     db::Query& items = engine_.QRYNOTA_ITEM;
     if (ActiveRows(items) == 0) return;
     if (!ui::Confirm("Confirma Excluir Item selecionado ?")) return;
+    const int id = items.FieldByName("ID").AsInteger();
     RemoveRow(items, false);
+    if (id > 0) RemoveBatchesOf(id);
     FirstActive(items);
     engine_.RecalculateTotals();
 }
@@ -809,6 +813,20 @@ int NotaActions::ActiveRows(const db::Dataset& q) {
     for (int row = 0; row < q.RecordCount(); ++row)
         n += Trim(q.ValueAt(row, *active).AsString()) == "S";
     return n;
+}
+
+void NotaActions::RemoveBatchesOf(int itemRowId) {
+    db::Query& q = engine_.QRYNOTA_ITEM_RASTRO;
+    if (q.IsEditing()) q.Cancel();
+    q.First();
+    while (!q.Eof()) {
+        if (q.FieldByName("ID_NOTA_ITEM").AsInteger() == itemRowId && IsActive(q)) {
+            const bool dropped = IsUnsaved(q);
+            RemoveRow(q, true);
+            if (dropped) continue;  // the next row took its place
+        }
+        q.Next();
+    }
 }
 
 bool NotaActions::FirstActive(db::Dataset& q) {

@@ -157,6 +157,9 @@ public:
     static int ActiveRows(const db::Dataset& q);
     // The first active row becomes the current one; false when there is none.
     static bool FirstActive(db::Dataset& q);
+    // The batch rows of an item that is removed or whose new row is dropped:
+    // none may outlive it, nor point at an item that was never written.
+    void RemoveBatchesOf(int itemRowId);
 
 private:
     bool Editing() const;

@@ -25,12 +25,14 @@
 #include "invoicing/FormNOTA.h"
 #include "invoicing/FormNOTADestinatario.h"
 #include "invoicing/FormNOTAItem.h"
+#include "invoicing/FormNotaParcela.h"
 #include "invoicing/FormSelecionaNota.h"
 #include "invoicing/NoteFixture.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
@@ -564,4 +566,46 @@ TEST_F(NoteWindow, TheSearchLoadsANoteAndItsKeyOpensThePortal) {
     ASSERT_EQ(pages.opened.size(), 2u);
     EXPECT_NE(pages.opened[0].find(Column(id, "NFE_CHAVE")), std::string::npos) << pages.opened[0];
     EXPECT_EQ(pages.opened[1], "https://ajuda.invalid/emitirnfe");
+}
+
+TEST_F(NoteWindow, AnInstalmentIsCheckedBeforeItsEditorClosesAndRemovedRowsLeaveTheLists) {
+    Answers answers({"Confirma Exclusão da Parcela ?", "Confirma Excluir Item selecionado ?"});
+    Exec("INSERT INTO PRAZO_PARCELAMENTO (ID, DATA_CADASTRO, ATIVO, PRAZO, MANUAL) VALUES (2, '2024-01-01 10:00', "
+         "'S', '', 'S')");
+    invoicing::TFormNOTA f(*dm, *dfe, 1);
+    SavedNote(f.Engine());
+    f.Actions().Reload(f.Engine().NoteId());
+    f.Button("BTNALTERACAO")->click();
+    invoicing::NotaEngine& e = f.Engine();
+    ASSERT_EQ(e.QRYNOTA.State(), db::DatasetState::Edit);
+    e.QRYNOTA.FieldByName("ID_PRAZO").SetAsInteger(2);
+    f.RadioGroupVISTAPRAZO->Button(1)->click();
+    f.Button("BTNGERAPARCELAS")->click();
+    ASSERT_FALSE(f.Button("BTNINCLUSAOPARCELA")->isHidden()) << "a manual term offers the instalment buttons";
+    ModalScript script;
+    std::vector<std::string> seen;
+    script.Expect<invoicing::TFormNotaParcela>([&](invoicing::TFormNotaParcela& p) {
+        p.BTNGRAVAR->click();
+        seen.push_back(p.isVisible() ? "open" : "closed");
+        db::Query& i = e.QRYNOTA_PARCELA;
+        i.FieldByName("DATA_VENCIMENTO").SetAsDateTime(DateTime::Today().AddDays(30));
+        i.FieldByName("VALOR_PARCELA").SetAsFloat(100);
+        p.BTNGRAVAR->click();
+        seen.push_back(p.isVisible() ? "open" : "closed");
+    });
+    test::RunModal(f, [&] {
+        script.Start(&f);
+        f.Button("BTNINCLUSAOPARCELA")->click();
+    });
+    EXPECT_EQ(script.problems, std::vector<std::string>{});
+    EXPECT_EQ(seen, (std::vector<std::string>{"open", "closed"}));
+    ASSERT_FALSE(answers.shown.empty());
+    EXPECT_EQ(invoicing::NotaActions::ActiveRows(e.QRYNOTA_PARCELA), 1);
+    EXPECT_EQ(e.QRYNOTA_PARCELA.State(), db::DatasetState::Browse);
+
+    // the saved item removed: kept inactive and out of the list
+    f.Button("BTNEXCLUSAOITEM")->click();
+    ASSERT_EQ(e.QRYNOTA_ITEM.RecordCount(), 1);
+    EXPECT_TRUE(f.DBGridITENS->isRowHidden(0));
+    EXPECT_FALSE(f.Button("BTNALTERACAOITEM")->isEnabled());
 }

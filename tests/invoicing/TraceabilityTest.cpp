@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "invoicing/FormNOTAItem.h"
+#include "invoicing/NotaActions.h"
 #include "invoicing/FormNotaItemRastro.h"
 #include "invoicing/FormSelecionaLoteRastro.h"
 #include "invoicing/NoteFixture.h"
@@ -26,6 +27,7 @@ struct Traceability : test::NoteFixture {
     void SetUp() override {
         NoteFixture::SetUp();
         AddConsumer();
+        Exec("UPDATE ESTOQUE_ITEM SET ICMSSN_TRIBUTACAO = '102', VALOR_UNITARIO_VENDA = 2.5");
         // three entries of item 1, one batch each: 10 of which a note uses 4, 10 used up, 5 never used
         // every required amount of a movement not named here is 0
         std::string amounts, zeros;
@@ -125,4 +127,43 @@ TEST_F(Traceability, ANewBatchRowBelongsToTheItemAndTheEditorHoldsWhileARowIsEdi
     EXPECT_EQ(q.FieldByName("ID_NOTA_ITEM").AsInteger(), itemRow);
     EXPECT_EQ(q.FieldByName("ID_ITEM").AsInteger(), 1);
     EXPECT_EQ(q.FieldByName("ATIVO").AsString(), "S");
+}
+
+// An item given batches and then dropped, or removed, takes its batches along:
+// the note is saved without rows pointing at an item that is not there.
+TEST_F(Traceability, BatchesGoWithTheirItem) {
+    struct Editors final : invoicing::NoteEditors {
+        Traceability& t;
+        bool ok = false;
+        explicit Editors(Traceability& t) : t(t) {}
+        bool EditItem() override {
+            t.engine->LookupItem("100", 1);
+            t.engine->CalculateItemTaxes();
+            t.engine->QRYNOTA_ITEM.FieldByName("ID").SetAsInteger(t.dm->NextId("NOTA_ITEM", 1));
+            t.Batch(1, "L-QUATRO", 1);
+            return ok;
+        }
+        bool EditInstalment() override { return false; }
+        int PickPerson() override { return 0; }
+        bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+    } editors(*this);
+    invoicing::NotaActions actions(*engine, *dfe);
+    actions.Editors = &editors;
+    NewNoteWith({{2, 1, 10}});
+    engine->CopyRecipient(2);
+    actions.AddItem();  // cancelled
+    EXPECT_EQ(engine->QRYNOTA_ITEM.RecordCount(), 1);
+    EXPECT_EQ(invoicing::NotaActions::ActiveRows(engine->QRYNOTA_ITEM_RASTRO), 0);
+    editors.ok = true;
+    actions.AddItem();
+    engine->SaveNote();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM NOTA_ITEM_RASTRO WHERE ATIVO = 'S'"), "1");
+    engine->LoadNote(engine->NoteId());
+    engine->QRYNOTA.Edit();
+    engine->QRYNOTA_ITEM.Last();
+    dialogs.answers = {ui::MsgButton::Yes};
+    actions.DeleteItem();
+    engine->SaveNote();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM NOTA_ITEM_RASTRO WHERE ATIVO = 'S'"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM NOTA_ITEM WHERE ATIVO = 'N'"), "1");
 }
