@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "OperationsFixture.h"
+#include "dfe/nfe/NFeSamples.h"
+#include "dfe/runtime/pcnAuxiliar.h"
 #include "dfe/nfe/NFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
@@ -202,6 +204,56 @@ TEST_F(PurchaseEntryTest, TheTaxCodeHintsListTheirCodes) {
         EXPECT_EQ(text.rfind(c.starts, 0), 0u) << c.button << ": " << text;
         EXPECT_NE(text.find(c.holds), std::string::npos) << c.button << ": " << text;
     }
+}
+
+// The note as a supplier's program writes it: three items, one batch,
+// valid by the official schema, read back and entered.
+struct WriterMadePurchaseTest : qk::test::OperationsFixture {
+    void SetUp() override {
+        OperationsFixture::SetUp();
+        Exec("UPDATE ESTOQUE_GRUPO SET ATIVO = 'S'");
+        saved_.Assign(qk::pcnAuxiliar::GetTimeZoneConf());
+        qk::pcnAuxiliar::GetTimeZoneConf().setModoDeteccao(qk::tzPCN);
+    }
+    void TearDown() override {
+        qk::pcnAuxiliar::GetTimeZoneConf().Assign(saved_);
+        OperationsFixture::TearDown();
+    }
+    qk::TTimeZoneConf saved_;
+};
+
+TEST_F(WriterMadePurchaseTest, ASchemaValidNoteFromTheWriterGoesIntoTheEntry) {
+    qk::TNFe made;
+    qk::test::FillGoodsNFe(made);
+    qk::test::AddItem(made, Money::FromInt(10));
+    qk::test::AddItem(made, Money::FromInt(20));
+    made.Det.Items(2).Prod.cEAN = "SEM GTIN";
+    made.Det.Items(2).Prod.cEANTrib = "SEM GTIN";
+    auto& batch = made.Det.Items(1).Prod.rastro.New();
+    batch.nLote = "L-7";
+    batch.qLote = Money::FromInt(1);
+    batch.dFab = DateTime::FromDate(2024, 1, 10);
+    batch.dVal = DateTime::FromDate(2026, 1, 10);
+    qk::test::FillPlaceholderSignature(made);
+    const qk::test::Written written = qk::test::Write(made);
+    ASSERT_TRUE(written.ok) << qk::test::Joined(written.alerts);
+    const qk::test::SchemaCheck check = qk::test::ValidateWithSchema(written.xml);
+    ASSERT_TRUE(check.valid) << check.output;
+
+    qk::TQkNFe component;
+    ASSERT_TRUE(component.NotasFiscais().LoadFromString(written.xml));
+    PurchaseEntry e(*dm);
+    e.Import(component.NotasFiscais().GetItem(0).NFe, 2);
+    auto& q = e.QRYESTOQUE_MOVIMENTO;
+    std::string rows;
+    for (q.First(); !q.Eof(); q.Next())
+        rows += q.FieldByName("ID").AsString() + ":" + q.FieldByName("NUM_ITEM").AsString() + ":" +
+                q.FieldByName("CODIGO_BARRAS").AsString() + " ";
+    // keys from the last item to the first, rows in the note's order; "SEM GTIN" stores no barcode
+    EXPECT_EQ(rows, "-3:1:7891000315507 -2:2:7891000315507 -1:3: ");
+    ASSERT_EQ(e.QRYMOVRASTRO.RecordCount(), 1);
+    EXPECT_EQ(e.QRYMOVRASTRO.FieldByName("ID_MOVIMENTO").AsInteger(), -2);
+    EXPECT_EQ(e.QRYMOVRASTRO.FieldByName("NUMERO_LOTE").AsString(), "L-7");
 }
 
 struct XmlImportTest : PurchaseEntryTest {
