@@ -4,10 +4,10 @@
 // once its last line is written.
 
 #include <array>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/ini/ReplacingFile.h"
+#include "sped/common/SpedGenerator.h"
 #include "sped/efd/Bloco0.h"
 #include "sped/efd/Bloco1.h"
 #include "sped/efd/Bloco9.h"
@@ -22,33 +22,15 @@
 
 namespace qk::sped::efd {
 
-class TQkSPEDFiscal {
+class TQkSPEDFiscal : public TQkSPEDGerador {
 public:
     TQkSPEDFiscal();
-    ~TQkSPEDFiscal();
-    TQkSPEDFiscal(const TQkSPEDFiscal&) = delete;
-    TQkSPEDFiscal& operator=(const TQkSPEDFiscal&) = delete;
+    ~TQkSPEDFiscal() override;
 
-    const std::string& Path() const { return path_; }
-    void setPath(const std::string& path);
-    const std::string& Arquivo() const { return arquivo_; }
-    void setArquivo(const std::string& name);
-    int LinhasBuffer() const { return internal_.LinhasBuffer(); }
-    void setLinhasBuffer(int lines) { internal_.setLinhasBuffer(lines); }
-    const std::string& Delimitador() const { return delimitador_; }
-    void setDelimitador(const std::string& delimiter);
-    bool ReplaceDelimitador() const { return replaceDelimitador_; }
-    void setReplaceDelimitador(bool replace);
-    bool TrimString() const { return trimString_; }
-    void setTrimString(bool trim);
-    const std::string& CurMascara() const { return curMascara_; }
-    void setCurMascara(const std::string& mask);
-    void setOnError(TErrorEvent handler);
-
-    const DateTime& DT_INI() const { return dtIni_; }
-    const DateTime& DT_FIN() const { return dtFin_; }
-    void SetDT_INI(const DateTime& value);
-    void SetDT_FIN(const DateTime& value);
+    // An empty folder, delimiter or mask is refused here.
+    void setPath(const std::string& path) override;
+    void setDelimitador(const std::string& delimiter) override;
+    void setCurMascara(const std::string& mask) override;
 
     TBloco_0 Bloco_0;
     TBloco_B Bloco_B;
@@ -67,7 +49,6 @@ public:
     TEventsBloco_D EventsBloco_D{Bloco_D};
     TEventsBloco_E EventsBloco_E{Bloco_E};
 
-    void IniciaGeracao();
     void GenerateFile();
     void WriteBlock0();
     void WriteBlockB();
@@ -83,20 +64,13 @@ public:
 private:
     // Blocks 0 to 1 in the order of the file; block 9 apart.
     std::array<TBlocoEFD*, 9> Blocks();
-    std::array<TQkSPED*, 10> Writers();
+    std::vector<TQkSPED*> Writers() override;
+    [[noreturn]] void Refuse(const std::string& message) const override;
+    void PeriodChanged() override;
+    void ResetCounts() override;
     void WriteBlock(std::size_t index, bool close = true);
     void AddEntry(std::string_view code, int count);
     void AddTypeEntries(const TBlocoEFD& block);
-    void CleanUp();
-
-    TQkTXTClass internal_;
-    std::unique_ptr<ReplacingFile> output_;
-    std::string path_, arquivo_;
-    std::string delimitador_ = "|", curMascara_ = "#0.00";
-    bool replaceDelimitador_ = false, trimString_ = true;
-    TErrorEvent onError_;
-    DateTime dtIni_, dtFin_;
-    bool started_ = false;
 };
 
 }  // namespace qk::sped::efd

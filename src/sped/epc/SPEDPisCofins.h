@@ -5,46 +5,24 @@
 
 #include <array>
 #include <functional>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/ini/ReplacingFile.h"
+#include "sped/common/SpedGenerator.h"
 #include "sped/epc/Bloco0.h"
 #include "sped/epc/Bloco9.h"
 #include "sped/epc/Blocos.h"
 
 namespace qk::sped::epc {
 
-class TQkSPEDPisCofins {
+class TQkSPEDPisCofins : public TQkSPEDGerador {
 public:
     TQkSPEDPisCofins();
-    ~TQkSPEDPisCofins();
-    TQkSPEDPisCofins(const TQkSPEDPisCofins&) = delete;
-    TQkSPEDPisCofins& operator=(const TQkSPEDPisCofins&) = delete;
+    ~TQkSPEDPisCofins() override;
 
-    const std::string& Path() const { return path_; }
-    void setPath(const std::string& path);
-    const std::string& Arquivo() const { return arquivo_; }
-    void setArquivo(const std::string& name);
-    int LinhasBuffer() const { return fileWriter_.LinhasBuffer(); }
-    void setLinhasBuffer(int lines) { fileWriter_.setLinhasBuffer(lines); }
-    const std::string& Delimitador() const { return delimitador_; }
-    void setDelimitador(const std::string& delimiter);
-    bool ReplaceDelimitador() const { return replaceDelimitador_; }
-    void setReplaceDelimitador(bool replace);
-    bool TrimString() const { return trimString_; }
-    void setTrimString(bool trim);
-    const std::string& CurMascara() const { return curMascara_; }
-    void setCurMascara(const std::string& mask);
-    void setOnError(TErrorEvent handler);
     // Today's date for the check of the period's end; the machine's clock
     // unless set.
     std::function<DateTime()> Today;
-
-    const DateTime& DT_INI() const { return dtIni_; }
-    const DateTime& DT_FIN() const { return dtFin_; }
-    void SetDT_INI(const DateTime& value);
-    void SetDT_FIN(const DateTime& value);
 
     TBloco_0 Bloco_0;
     TBloco_A Bloco_A;
@@ -59,7 +37,6 @@ public:
     // Block C's hooks, for a program taking part in its writing.
     TEventsBloco_C EventsBloco_C{Bloco_C};
 
-    void IniciaGeracao();
     void GenerateFile();
     void WriteBloco_0();
     void WriteBloco_A(bool close);
@@ -76,21 +53,16 @@ public:
 
 private:
     std::array<TBlocoEPC*, 9> Blocks();
-    std::array<TQkSPED*, 10> Writers();
+    std::vector<TQkSPED*> Writers() override;
+    [[noreturn]] void Refuse(const std::string& message) const override;
+    void PeriodChanged() override;
+    void CheckPeriodEnd(TQkTXTClass& checks) override;
+    void ResetCounts() override;
+    void AfterCleanUp() override { MarkBlocksEmpty(); }
     // Block I belongs to files of periods from 2014.
     bool HasBlockI() const;
     void WriteBlock(TBlocoEPC& block, bool close = true);
     void AddEntry(std::string_view code, int count);
-    void CleanUp();
-
-    TQkTXTClass fileWriter_;
-    std::unique_ptr<ReplacingFile> output_;
-    std::string path_, arquivo_;
-    std::string delimitador_ = "|", curMascara_ = "#0.00";
-    bool replaceDelimitador_ = false, trimString_ = true;
-    TErrorEvent onError_;
-    DateTime dtIni_, dtFin_;
-    bool started_ = false;
 };
 
 }  // namespace qk::sped::epc
