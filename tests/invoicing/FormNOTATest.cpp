@@ -466,6 +466,13 @@ TEST_F(NoteWindow, TheTransportAndReferencePagesFollowWhatIsChosen) {
     invoicing::TFormNOTA f(*dm, *dfe, 1);
     f.show();
     f.Actions().NewNote();
+    // the series' operation nature shows; choosing another applies it
+    EXPECT_EQ(f.DBLookupComboBoxCFOP->currentText().toStdString(), "VENDA DE MERCADORIA");
+    f.DBLookupComboBoxCFOP->setCurrentIndex(f.DBLookupComboBoxCFOP->findText("DEVOLUCAO DE VENDA"));
+    Q_EMIT f.DBLookupComboBoxCFOP->activated(f.DBLookupComboBoxCFOP->currentIndex());
+    EXPECT_EQ(f.Engine().QRYNOTA.FieldByName("CFOP1").AsString(), "1202");
+    EXPECT_EQ(f.Engine().QRYNOTA.FieldByName("ES").AsString(), "E");
+    EXPECT_EQ(f.Engine().QRYNOTA.FieldByName("CODIGO_FINALIDADE").AsString(), "3");  // an adjustment first
     f.Button("BTNALTERACAOTRANSPORTADOR")->click();
     db::Query& c = f.Engine().QRYNOTA_TRANSPORTADOR;
     ASSERT_EQ(c.State(), db::DatasetState::Insert);
