@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ini/ReplacingFile.h"
+#include "sped/common/BlocoSPED.h"
 #include "sped/common/TXTClass.h"
 
 namespace qk::sped {
@@ -68,6 +69,49 @@ protected:
     void CleanUp();
     // Puts the file written in place.
     void Commit();
+
+    // A block 9 entry: a register code and its lines.
+    template <class Nine>
+    static void AddEntry(Nine& nine, std::string_view code, int count) {
+        auto& entry = nine.Registro9900.NewItem();
+        entry.REG_BLC = std::string(code);
+        entry.QTD_REG_BLC = count;
+    }
+    // A block's lines to the file; unless written in passes it is closed
+    // first, so that lines its hooks add are counted too, and its types go
+    // to block 9.
+    template <class Nine>
+    void WriteBlockLines(TBlocoSPED& block, bool close, Nine& nine) {
+        block.WriteOpening();
+        const bool closing = close || !block.HasData();
+        if (closing) {
+            block.WriteClosing();
+            AddEntry(nine, block.OpeningCode(), 1);
+            AddTypeEntries(block, [&nine](std::string_view code, int count) { AddEntry(nine, code, count); });
+            AddEntry(nine, block.ClosingCode(), 1);
+        }
+        block.WriteToFile();
+        block.ClearBuffer();
+        if (closing) block.Written = true;
+    }
+    // Block 9 after every other block's `lines`, then the file put in place.
+    template <class Nine>
+    void WriteLastBlock(Nine& nine, int lines) {
+        AddEntry(nine, "9001", 1);
+        nine.WriteRegistro9001();
+        // the 9900 entry counts the 9900 lines: those listed, itself, 9990 and 9999
+        AddEntry(nine, "9900", nine.Registro9900.Count() + 1 + 2);
+        AddEntry(nine, "9990", 1);
+        AddEntry(nine, "9999", 1);
+        nine.WriteRegistro9900();
+        nine.WriteRegistro9990();
+        nine.Registro9999.QTD_LIN = nine.Registro9990.QTD_LIN_9 + lines;
+        nine.WriteRegistro9999();
+        nine.WriteToFile();
+        nine.ClearBuffer();
+        nine.Written = true;
+        Commit();
+    }
 
 private:
     TQkTXTClass fileWriter_;

@@ -72,16 +72,6 @@ void TQkSPEDFiscal::GenerateFile() {
     WriteBlock9();
 }
 
-void TQkSPEDFiscal::AddEntry(std::string_view code, int count) {
-    TRegistro9900& entry = Bloco_9.Registro9900.New();
-    entry.REG_BLC = std::string(code);
-    entry.QTD_REG_BLC = count;
-}
-
-void TQkSPEDFiscal::AddTypeEntries(const TBlocoEFD& block) {
-    sped::AddTypeEntries(block, [this](std::string_view code, int count) { AddEntry(code, count); });
-}
-
 void TQkSPEDFiscal::WriteBlock(std::size_t index, bool close) {
     TBlocoEFD& block = *Blocks()[index];
     if (block.Written) return;
@@ -96,21 +86,10 @@ void TQkSPEDFiscal::WriteBlock(std::size_t index, bool close) {
     }
     if (index == 0) {
         Bloco_0.WriteRegistro0000();
-        AddEntry("0000", Bloco_0.Count("0000"));
+        AddEntry(Bloco_9, "0000", Bloco_0.Count("0000"));
     }
-    block.WriteOpening();
     // block C may be written in passes and closed once
-    const bool closing = close || !block.HasData();
-    if (closing) {
-        // closed first, so that lines its hooks add are counted too
-        block.WriteClosing();
-        AddEntry(block.OpeningCode(), 1);
-        AddTypeEntries(block);
-        AddEntry(block.ClosingCode(), 1);
-    }
-    block.WriteToFile();
-    block.ClearBuffer();
-    if (closing) block.Written = true;
+    WriteBlockLines(block, close, Bloco_9);
 }
 
 void TQkSPEDFiscal::WriteBlock0() { WriteBlock(0); }
@@ -126,23 +105,10 @@ void TQkSPEDFiscal::WriteBlock1() { WriteBlock(8); }
 void TQkSPEDFiscal::WriteBlock9() {
     if (Bloco_9.Written) return;
     WriteBlock1();
-    AddEntry("9001", 1);
-    Bloco_9.WriteRegistro9001();
-    // the 9900 entry counts the 9900 lines: those listed, itself, 9990 and 9999
-    AddEntry("9900", Bloco_9.Registro9900.Count() + 1 + 2);
-    AddEntry("9990", 1);
-    AddEntry("9999", 1);
-    Bloco_9.WriteRegistro9900();
-    Bloco_9.WriteRegistro9990();
     // the lines stored, those a hook added after a closing register too
-    int total = Bloco_9.Registro9990.QTD_LIN_9;
-    for (TBlocoEFD* block : Blocks()) total += block->StoredLines();
-    Bloco_9.Registro9999.QTD_LIN = total;
-    Bloco_9.WriteRegistro9999();
-    Bloco_9.WriteToFile();
-    Bloco_9.ClearBuffer();
-    Bloco_9.Written = true;
-    Commit();
+    int lines = 0;
+    for (TBlocoEFD* block : Blocks()) lines += block->StoredLines();
+    WriteLastBlock(Bloco_9, lines);
 }
 
 }  // namespace qk::sped::efd

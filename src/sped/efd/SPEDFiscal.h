@@ -69,8 +69,6 @@ private:
     void PeriodChanged() override;
     void ResetCounts() override;
     void WriteBlock(std::size_t index, bool close = true);
-    void AddEntry(std::string_view code, int count);
-    void AddTypeEntries(const TBlocoEFD& block);
 };
 
 }  // namespace qk::sped::efd

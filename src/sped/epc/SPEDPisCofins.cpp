@@ -79,31 +79,12 @@ void TQkSPEDPisCofins::GenerateFile() {
     WriteBloco_9();
 }
 
-void TQkSPEDPisCofins::AddEntry(std::string_view code, int count) {
-    TRegistro9900& entry = Bloco_9.Registro9900.NewItem();
-    entry.REG_BLC = std::string(code);
-    entry.QTD_REG_BLC = count;
-}
-
-void TQkSPEDPisCofins::WriteBlock(TBlocoEPC& block, bool close) {
-    block.WriteOpening();
-    const bool closing = close || !block.HasData();
-    if (closing) {
-        // closed first, so that lines its hooks add are counted too
-        block.WriteClosing();
-        AddEntry(block.OpeningCode(), 1);
-        AddTypeEntries(block, [this](std::string_view code, int count) { AddEntry(code, count); });
-        AddEntry(block.ClosingCode(), 1);
-    }
-    block.WriteToFile();
-    block.ClearBuffer();
-    block.Written = closing;
-}
+void TQkSPEDPisCofins::WriteBlock(TBlocoEPC& block, bool close) { WriteBlockLines(block, close, Bloco_9); }
 
 void TQkSPEDPisCofins::WriteBloco_0() {
     if (Bloco_0.Written) return;
     RequireStarted();
-    AddEntry("0000", 1);
+    AddEntry(Bloco_9, "0000", 1);
     Bloco_0.WriteRegistro0000();
     WriteBlock(Bloco_0);
 }
@@ -164,22 +145,9 @@ void TQkSPEDPisCofins::WriteBloco_1() {
 void TQkSPEDPisCofins::WriteBloco_9() {
     if (Bloco_9.Written) return;
     WriteBloco_1();
-    AddEntry("9001", 1);
-    Bloco_9.WriteRegistro9001();
-    // the 9900 entry counts the 9900 lines: those listed, itself, 9990 and 9999
-    AddEntry("9900", Bloco_9.Registro9900.Count() + 1 + 2);
-    AddEntry("9990", 1);
-    AddEntry("9999", 1);
-    Bloco_9.WriteRegistro9900();
-    Bloco_9.WriteRegistro9990();
-    int total = Bloco_9.Registro9990.QTD_LIN_9;
-    for (TBlocoEPC* block : Blocks()) total += block->StoredLines();
-    Bloco_9.Registro9999.QTD_LIN = total;
-    Bloco_9.WriteRegistro9999();
-    Bloco_9.WriteToFile();
-    Bloco_9.ClearBuffer();
-    Bloco_9.Written = true;
-    Commit();
+    int lines = 0;
+    for (TBlocoEPC* block : Blocks()) lines += block->StoredLines();
+    WriteLastBlock(Bloco_9, lines);
 }
 
 }  // namespace qk::sped::epc

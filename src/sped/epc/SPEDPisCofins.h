@@ -62,7 +62,6 @@ private:
     // Block I belongs to files of periods from 2014.
     bool HasBlockI() const;
     void WriteBlock(TBlocoEPC& block, bool close = true);
-    void AddEntry(std::string_view code, int count);
 };
 
 }  // namespace qk::sped::epc
