@@ -185,16 +185,17 @@ struct NoteFixture : MasterDataFixture {
              "'90010000', 'RUA DA PRAIA', '5', 'CENTRO')");
     }
 
-    // A processed note as stored: valid by the official schema, its
-    // signature verified by xmlsec1 against the authority's CA.
-    void ExpectSchemaValidAndSigned(const std::string& xml) {
+    // A processed document as stored (a note unless told otherwise): valid
+    // by the official schema, its signature verified by xmlsec1 against the
+    // authority's CA.
+    void ExpectSchemaValidAndSigned(const std::string& xml, const std::string& schemaFile = "nfe/procNFe_v4.00.xsd",
+                                    const std::string& signedElement = "infNFe") {
         const auto file = dir / "processada.xml";
         test::WriteFile(file, xml);
-        const auto schema = test::RunCommand("xmllint --noout --schema '" +
-                                             test::SchemaFile("nfe/procNFe_v4.00.xsd").string() + "' '" +
-                                             file.string() + "' 2>&1");
+        const auto schema = test::RunCommand("xmllint --noout --schema '" + test::SchemaFile(schemaFile).string() +
+                                             "' '" + file.string() + "' 2>&1");
         EXPECT_EQ(schema.status, 0) << schema.output;
-        const auto signature = test::RunCommand("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem '" +
+        const auto signature = test::RunCommand("xmlsec1 --verify --id-attr:Id " + signedElement + " --trusted-pem '" +
                                                 authority->CaFile().string() + "' '" + file.string() + "' 2>&1");
         EXPECT_EQ(signature.status, 0) << signature.output;
     }

@@ -144,6 +144,7 @@ TEST_F(Manifests, AnAuthorisedManifestIsStoredAndCannotBeAlteredOrDeleted) {
     EXPECT_EQ(Scalar("SELECT NPROT FROM MANIFESTO"), kProt);
     EXPECT_EQ(Stored("CSTAT"), 100);
     EXPECT_NE(Scalar("SELECT ARQ_XML FROM MANIFESTO").find("<mdfeProc"), std::string::npos);
+    ExpectSchemaValidAndSigned(Scalar("SELECT ARQ_XML FROM MANIFESTO"), "mdfe/procMDFe_v3.00.xsd", "infMDFe");
     EXPECT_EQ(previews.shown.size(), 1u) << "the authorised manifest's DAMDFE";
 
     engine58->LoadManifest(id);
