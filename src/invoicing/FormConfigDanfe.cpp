@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "invoicing/DM_DFE.h"
+#include "operations/FormConfigESCPOS.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/MemoText.h"
 #include "platform/ui/RadioGroup.h"
@@ -193,8 +195,11 @@ TFormConfigImpressaoDANFCe::TFormConfigImpressaoDANFCe(std::string basePath)
     BTNCONFIGURAESCPOS = new QPushButton("NFC-e Configurar ESC/POS", this);
     BTNCONFIGURAESCPOS->setObjectName("BTNCONFIGURAESCPOS");
     static_cast<QGridLayout*>(GroupBoxCONFIG->layout())->addWidget(BTNCONFIGURAESCPOS, 99, 0, 1, 3);
-    // the ESC/POS settings come with their own screen; until then the button stays off
-    BTNCONFIGURAESCPOS->setEnabled(false);
+    ConnectClick(BTNCONFIGURAESCPOS, [this] {
+        if (!DM_DFE) throw std::runtime_error("Módulo fiscal não iniciado");
+        operations::TFormConfigESCPOS form(DM_DFE->QkPosPrinter1, IniFile->FileName().parent_path().string() + "/");
+        form.ShowModal();
+    });
 }
 
 const char* const TFormConfigEmailDanfe::kDefaultSubject = "NF-e Série [SerieNF] Nº [NumeroNF] - [EmitNome]";
