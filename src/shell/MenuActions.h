@@ -33,6 +33,7 @@
 #include "operations/FormOrdemServico.h"
 #include "operations/FormPEDIDO.h"
 #include "operations/PurchaseXmlImport.h"
+#include "operations/ReportNotas.h"
 #include "operations/FormEstoqueMovimento.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Browser.h"
@@ -69,6 +70,13 @@ template <class F>
 void Open(TFormMenu&) {
     auto form = std::make_unique<F>();
     form->ShowModal();
+}
+
+// A window that works on the program's data module.
+template <class F>
+void OpenOnData(TFormMenu&) {
+    F form(*app::DM);
+    form.ShowModal();
 }
 
 inline void OpenCertificateSettings(TFormMenu&) {
@@ -240,8 +248,10 @@ inline constexpr MenuAction kActions[] = {
      "PopupMenuMDFeIncluirCondutor"},
     {"ActionRelatContas1", "Relatório de Contas a Pagar e Receber", kF6, 9, "", "TFormRelatContas1", nullptr},
     {"ActionRelatEstoque1", "Relatório do Estoque", kF6, 9, "", "TFormRelatEstoque1", nullptr},
-    {"ActionRelatNotas1", "Relatório de Notas Fiscais", kF6, 9, "", "TFormRelatNotas1", nullptr},
-    {"ActionRelatNotas2", "Relatório Totalizador de Notas Fiscais", kF6, 9, "", "TFormRelatNotas2", nullptr},
+    {"ActionRelatNotas1", "Relatório de Notas Fiscais", kF6, 9, "", "TFormRelatNotas1",
+     &OpenOnData<operations::TFormRelatNotas1>},
+    {"ActionRelatNotas2", "Relatório Totalizador de Notas Fiscais", kF6, 9, "", "TFormRelatNotas2",
+     &OpenOnData<operations::TFormRelatNotas2>},
     {"ActionUtilSPED1", "SPED (EFD ICMS IPI)", kF6, 18, "", "TFormSPED1", nullptr},
     {"ActionUtilSPED2", "SPED (EFD Contribuições)", kF6, 18, "", "TFormSPED2", nullptr},
     {"ActionUtilStatusServicoNFe", "Status Serviço - NF-e modelo 55", kF7, 31, "", "TDM_DFE.ShowNFeServiceStatus",

@@ -122,7 +122,8 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
     // "F1 - Tabelas e Cadastros" has actions at the start and at the end: one node
     EXPECT_EQ(tops, (std::vector<std::string>{"F1 - Tabelas e Cadastros", "F2 - Compras", "F3 - Estoque",
                                              "F4 - Operacional", "F5 - Nota Fiscal Eletrônica",
-                                             "F5.1 - Manifesto de Documentos Fiscais", "F7 - Utilitarios",
+                                             "F5.1 - Manifesto de Documentos Fiscais", "F6 - Relatórios",
+                                             "F7 - Utilitarios",
                                              "F8 - Configurações",
                                              "Encerrar"}));
 }
