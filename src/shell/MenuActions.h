@@ -34,6 +34,7 @@
 #include "operations/FormPEDIDO.h"
 #include "operations/PurchaseXmlImport.h"
 #include "operations/ReportNotas.h"
+#include "operations/FormEstoqueEtiqueta.h"
 #include "operations/FormEstoqueMovimento.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Browser.h"
@@ -225,7 +226,8 @@ inline constexpr MenuAction kActions[] = {
      &Open<invoicing::TFormManifestacaoDFe>},
     {"ActionEstoqueItem", "Itens do Estoque", kF3, 27, "", "TFormEstoqueItem", &Open<registry::TFormEstoqueItem>},
     {"ActionEstoqueMovimento", "Movimentos do Estoque", kF3, 16, "", "TFormEstoqueMovimento", &Open<operations::TFormEstoqueMovimento>},
-    {"ActionEstoqueEtiqueta", "Etiquetas - Papel A4", kF3, 9, "", "TFormEstoqueEtiqueta", nullptr},
+    {"ActionEstoqueEtiqueta", "Etiquetas - Papel A4", kF3, 9, "", "TFormEstoqueEtiqueta",
+     &Open<operations::TFormEstoqueEtiqueta>},
     {"ActionEstoqueArqBalanca", "Arquivo para Balança", kF3, 22, "", "scale items file",
      &InWindow<app::ActionEstoqueArqBalancaExecute>},
     {"ActionPEDIDO", "Pedido / Orçamento / Pré-venda", kF4, 18, "", "TFormPEDIDO", &Open<operations::TFormPEDIDO>},
