@@ -1,5 +1,7 @@
 #include "operations/FormCONTAS.h"
 
+#include <algorithm>
+
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,11 +19,13 @@
 #include "boleto/screens/FormBoletoRemessa.h"
 #include "boleto/screens/FormBoletoTitulo.h"
 #include "dfe/runtime/pcnAuxiliar.h"
+#include "operations/BusinessReports.h"
 #include "operations/FiscalLinks.h"
 #include "operations/FormParts.h"
 #include "operations/OperationsCommon.h"
 #include "operations/Tables.h"
 #include "platform/db/TransactionScope.h"
+#include "platform/report/Output.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/DBDateEdit.h"
@@ -363,12 +367,11 @@ int TFormCONTAS::InsertAccount(const NewAccount& a) {
     return 0;
 }
 
-void TFormCONTAS::BTNBUSCAClick() {
-    TFormBase::BTNBUSCAClick();
+void OpenAccountsSearch(db::Query& q, const AccountsSearch& s) {
     std::vector<std::string> sql = {"SELECT C.* FROM CONTA C", " JOIN PESSOA P ON (P.ID = C.ID_PESSOA)",
                                     "WHERE C.ATIVO = 'S' ", "AND C.PR = :TIPO"};
-    Params p = {{"TIPO", TipoConta()}};
-    switch (RadioGroupSITUACAO->ItemIndex()) {
+    Params p = {{"TIPO", s.tipo}};
+    switch (s.situation) {
         case 1:
             sql.push_back("AND C.DATA_QUITADO IS NULL");
             break;
@@ -383,24 +386,29 @@ void TFormCONTAS::BTNBUSCAClick() {
         default:
             break;
     }
-    if (FIdPessoa > 0) {
+    if (s.personId > 0) {
         sql.push_back("AND P.ID = :IDPESSOA");
-        p.push_back({"IDPESSOA", FIdPessoa});
+        p.push_back({"IDPESSOA", s.personId});
     }
     const char* columns[] = {"DATA_EMISSAO", "DATA_VENCIMENTO", "DATA_QUITADO"};
-    const std::string column = columns[std::max(0, RadioGroupDATA_CONTA->ItemIndex())];
-    const qk::DateTime ini = DateEditINI->Date(), fim = DateEditFIM->Date();
-    if (!ini.IsEmpty() && !fim.IsEmpty()) {
+    const std::string column = columns[std::clamp(s.dateKind, 0, 2)];
+    if (!s.ini.IsEmpty() && !s.fim.IsEmpty()) {
         sql.push_back("AND C." + column + " BETWEEN :DTINI AND :DTFIM");
-        p.push_back({"DTINI", ini.Date()});
-        p.push_back({"DTFIM", fim.Date()});
-    } else if (!ini.IsEmpty()) {
+        p.push_back({"DTINI", s.ini.Date()});
+        p.push_back({"DTFIM", s.fim.Date()});
+    } else if (!s.ini.IsEmpty()) {
         sql.push_back("AND C." + column + " = :DTINI");
-        p.push_back({"DTINI", ini.Date()});
+        p.push_back({"DTINI", s.ini.Date()});
     }
     sql.push_back("");
     sql.push_back("ORDER BY C.DATA_VENCIMENTO DESC");
-    Reopen(QRY, sql, p);
+    Reopen(q, sql, p);
+}
+
+void TFormCONTAS::BTNBUSCAClick() {
+    TFormBase::BTNBUSCAClick();
+    OpenAccountsSearch(QRY, {TipoConta(), RadioGroupSITUACAO->ItemIndex(), FIdPessoa,
+                             std::max(0, RadioGroupDATA_CONTA->ItemIndex()), DateEditINI->Date(), DateEditFIM->Date()});
     RefreshTotals();
 }
 
@@ -652,7 +660,13 @@ void TFormCONTAS::BTNBOLETOClick() {
 
 void TFormCONTAS::BTNRELATORIOClick() {
     if (!QRY.Active() || QRY.IsEmpty()) throw std::runtime_error("Nenhum registro encontrado!");
-    throw std::runtime_error("O Relatório de Contas ainda não está disponível nesta versão do sistema.");
+    // the report lists what this screen lists
+    TFormRelatContas1 report(registry::Dm());
+    report.SetTitle(RadioGroupTIPOCONTA->ItemIndex());
+    report.SetFilters(RadioGroupSITUACAO->ItemIndex(), DateEditINI->Date(), DateEditFIM->Date(),
+                      RadioGroupDATA_CONTA->ItemIndex());
+    report.PrepareFrom(QRY);
+    report::Preview(report.Pages);
 }
 
 }  // namespace qk::operations

@@ -44,6 +44,18 @@ public:
     RepeatKind Kind() const;
 };
 
+// The accounts search: payables ("P") or receivables ("R", "X" matches
+// nothing), situation 0 all, 1 open, 2 overdue, 3 settled; dateKind picks
+// emission, due or settlement date.
+struct AccountsSearch {
+    std::string tipo;
+    int situation = 0;
+    int personId = 0;
+    int dateKind = 0;
+    qk::DateTime ini, fim;
+};
+void OpenAccountsSearch(db::Query& q, const AccountsSearch& s);
+
 // "Contas a Pagar e Receber": the accounts searched by type, situation,
 // person and dates with their totals, included, altered, settled into the
 // cash book and repeated; removal only deactivates. Also the review screen

@@ -43,6 +43,14 @@ void AddCompanyBlock(report::Band& band, double w, app::TDM& dm, const std::stri
             "Telefone: " + CompanyField(dm, "CONTATO_FONE1") + "    E-mail: " + CompanyField(dm, "CONTATO_EMAIL1"));
 }
 
+void AddReportHeader(report::Report& r, app::TDM& dm, const std::string& title, const std::string& filterLine) {
+    const double w = r.ClientWidthPx();
+    report::Band& head = r.AddBand(report::BandType::Title, "bandHeader", 110);
+    AddCompanyBlock(head, w, dm, {});
+    AddText(head, 0, 74, w, title, true, report::Align::Center);
+    AddText(head, 0, 92, w, filterLine).Name = "RLLabelFILTROS";
+}
+
 void AddCustomerBlock(report::Band& band, double top, double width, const db::Dataset& c, const std::string& city) {
     const double half = width / 2;
     AddText(band, 0, top, half, "Cliente: " + FieldText(c, "NOME"));

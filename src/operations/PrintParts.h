@@ -24,6 +24,9 @@ std::string CompanyField(app::TDM& dm, const char* field);
 // The logo and the company's lines (name, address, telephone and e-mail)
 // at the top of the band.
 void AddCompanyBlock(report::Band& band, double width, app::TDM& dm, const std::string& logoFile);
+// The business reports' title band: the company block, the report's title
+// and the line of the chosen filters (RLLabelFILTROS).
+void AddReportHeader(report::Report& r, app::TDM& dm, const std::string& title, const std::string& filterLine);
 // The customer's name, document, telephones and address in two columns from
 // `top`; "Cidade: " + city under them. An empty dataset leaves them blank.
 void AddCustomerBlock(report::Band& band, double top, double width, const db::Dataset& customer, const std::string& city);

@@ -190,11 +190,7 @@ void NotesReportWindow::OpenWith(db::Query& q, const std::vector<std::string>& h
 }
 
 void NotesReportWindow::AddHeader(report::Report& r, const std::string& title) {
-    const double w = r.ClientWidthPx();
-    Band& head = r.AddBand(BandType::Title, "bandHeader", 110);
-    AddCompanyBlock(head, w, dm_, {});
-    AddText(head, 0, 74, w, title, true, Align::Center);
-    AddText(head, 0, 92, w, FilterLine).Name = "RLLabelFILTROS";
+    AddReportHeader(r, dm_, title, FilterLine);
 }
 
 // --- the list ---------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "invoicing/FormSelecionaNota.h"
 #include "manifest/FormManifesto.h"
 #include "manifest/FormSelecionaManifesto.h"
+#include "operations/BusinessReports.h"
 #include "operations/FormBanco.h"
 #include "operations/FormCaixa.h"
 #include "operations/FormCONTAS.h"
@@ -248,8 +249,10 @@ inline constexpr MenuAction kActions[] = {
     {"ActionMDFeImprimir", "Imprimir MDF-e", kF51, 9, "", "series menu", nullptr, None, "PopupMenuMDFeImprimir"},
     {"ActionMDFeIncluirCondutor", "Incluir Condutor", kF51, 29, "", "series menu", nullptr, None,
      "PopupMenuMDFeIncluirCondutor"},
-    {"ActionRelatContas1", "Relatório de Contas a Pagar e Receber", kF6, 9, "", "TFormRelatContas1", nullptr},
-    {"ActionRelatEstoque1", "Relatório do Estoque", kF6, 9, "", "TFormRelatEstoque1", nullptr},
+    {"ActionRelatContas1", "Relatório de Contas a Pagar e Receber", kF6, 9, "", "TFormRelatContas1",
+     &Open<operations::TFormRelatContas1>},
+    {"ActionRelatEstoque1", "Relatório do Estoque", kF6, 9, "", "TFormRelatEstoque1",
+     &Open<operations::TFormRelatEstoque1>},
     {"ActionRelatNotas1", "Relatório de Notas Fiscais", kF6, 9, "", "TFormRelatNotas1",
      &OpenOnData<operations::TFormRelatNotas1>},
     {"ActionRelatNotas2", "Relatório Totalizador de Notas Fiscais", kF6, 9, "", "TFormRelatNotas2",

@@ -6,6 +6,7 @@
 #include "dfe/runtime/ServiceLogDisplay.h"
 #include "invoicing/DFeFiscalServices.h"
 #include "invoicing/DM_DFE.h"
+#include "operations/BusinessReports.h"
 #include "operations/FiscalLinks.h"
 #include "operations/FormEstoqueMovimento.h"
 #include "platform/ui/Browser.h"
@@ -43,8 +44,8 @@ private:
 
 class Reports final : public registry::ReportServices {
 public:
-    void PreviewConsentTerm(int) override {
-        throw std::runtime_error("Termo de Consentimento não disponível nesta instalação.");
+    void PreviewConsentTerm(int personId) override {
+        operations::TFormReportLGPDTermoConsentimento1::CreateForPerson(personId)->PreviewReport();
     }
 };
 

@@ -74,8 +74,8 @@ TEST(Wiring, WhatTheProgramDoesWhereTheScreenIsNotBuilt) {
     const ProgramWiring wiring(dfe);
     EXPECT_NE(dynamic_cast<operations::StockScreens*>(registry::StockPort.Get()), nullptr)
         << "the product form's movement opens the movement screen";
-    EXPECT_EQ(Failure([] { registry::ReportPort->PreviewConsentTerm(1); }),
-              "Termo de Consentimento não disponível nesta instalação.");
+    EXPECT_EQ(Failure([] { registry::ReportPort->PreviewConsentTerm(999); }), "Nenhum registro encontrado!")
+        << "the consent term is the report's, of a person that is there";
     auto person = registry::PersonScreensPort->CreatePersonForm();
     ASSERT_NE(person, nullptr);
     EXPECT_EQ(person->objectName().toStdString(), "FormPESSOA");
