@@ -14,6 +14,7 @@
 
 #include "app/DM.h"
 #include "invoicing/DM_DFE.h"
+#include "operations/ReportNotas.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/ini/IniFile.h"
@@ -101,6 +102,23 @@ fs::path MonthlyXmlMail::WriteArchive(const MailMonth& m, const fs::path& folder
     return file;
 }
 
+MonthlyXmlMail::MonthlyXmlMail(app::TDM& dm, TDM_DFE& dfe) : dm_(dm), dfe_(dfe) {}
+
+std::vector<std::string> MonthlyXmlMail::NoteReports(const fs::path& folder, const MailMonth& m) {
+    std::vector<std::string> files;
+    operations::TFormRelatNotas1 list(dm_);
+    list.PrepareReport(m.firstDay, m.lastDay);
+    files.push_back((folder / "notas.pdf").string());
+    list.ExportPDF(files.back());
+    operations::TFormRelatNotas2 totals(dm_);
+    for (const auto& [grouping, name] : {std::pair{1, "notas_ncm.pdf"}, std::pair{2, "notas_cfop.pdf"}}) {
+        totals.PrepareReport(grouping, m.firstDay, m.lastDay);
+        files.push_back((folder / name).string());
+        totals.ExportPDF(files.back());
+    }
+    return files;
+}
+
 bool MonthlyXmlMail::Send(int year, int month) {
     dfe_.EnsureEmailSettings();
     const MailMonth m = MonthOf(year, month);
@@ -112,8 +130,8 @@ bool MonthlyXmlMail::Send(int year, int month) {
     Folder = fs::path(dm_.BasePath) / "backup" / qk::FormatDateTime("yyyymmdd_hhnnss", Now());
     fs::create_directories(Folder);
     std::vector<std::string> attachments{WriteArchive(m, Folder).string()};
-    if (MakeReports)
-        for (std::string& report : MakeReports(Folder, m)) attachments.push_back(std::move(report));
+    for (std::string& report : MakeReports ? MakeReports(Folder, m) : NoteReports(Folder, m))
+        attachments.push_back(std::move(report));
     if (!dfe_.SendEmail(recipients, attachments)) return false;
     MarkSent(m);
     return true;

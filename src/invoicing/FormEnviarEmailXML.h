@@ -37,7 +37,7 @@ MailMonth MonthOf(int year, int month);
 // the month in VIRAMES, so that the month-turn question is not asked again.
 class MonthlyXmlMail {
 public:
-    MonthlyXmlMail(app::TDM& dm, TDM_DFE& dfe) : dm_(dm), dfe_(dfe) {}
+    MonthlyXmlMail(app::TDM& dm, TDM_DFE& dfe);
 
     // True when the mail left.
     bool Send(int year, int month);
@@ -50,14 +50,16 @@ public:
 
     // The recipients' box; false when cancelled. Replaceable for the tests.
     std::function<bool(const std::string& title, const std::string& prompt, std::string& value)> InputQuery;
-    // The month's report files made in the folder; none while the note
-    // reports are not part of the program.
+    // The month's report files made in the folder; unset, NoteReports: the
+    // notes list and the totals by NCM and by CFOP.
     std::function<std::vector<std::string>(const std::filesystem::path& folder, const MailMonth& m)> MakeReports;
     // The clock that names the working folder.
     std::function<qk::DateTime()> Now = &qk::DateTime::Now;
 
     // The working folder of the last sending (it keeps the files).
     std::filesystem::path Folder;
+
+    std::vector<std::string> NoteReports(const std::filesystem::path& folder, const MailMonth& m);
 
 private:
     void MarkSent(const MailMonth& m);

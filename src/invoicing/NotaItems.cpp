@@ -9,6 +9,7 @@
 #include "app/DM.h"
 #include "invoicing/NotaEngine.h"
 #include "invoicing/NotaRows.h"
+#include "operations/Orders.h"
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/text/Validators.h"
@@ -82,15 +83,12 @@ void NotaEngine::LookupItem(const std::string& typed, double quantity) {
     enum class Kind { Code, ScaleLabel, Barcode } kind = Kind::Code;
     std::string search = code;
     Money labelAmount;
-    if (IsValidGTIN(code)) {
-        if (code.size() == 13 && code[0] == '2') {
-            kind = Kind::ScaleLabel;
-            search = code.substr(1, 6);
-            search.erase(0, std::min(search.find_first_not_of('0'), search.size()));
-            labelAmount = Money::FromInt(std::stoll(code.substr(7, 5)));
-        } else {
-            kind = Kind::Barcode;
-        }
+    if (const auto label = operations::ReadScaleLabel(code)) {
+        kind = Kind::ScaleLabel;
+        search = label->productCode;
+        labelAmount = Money::FromInt(std::stoll(label->digits));
+    } else if (IsValidGTIN(code)) {
+        kind = Kind::Barcode;
     }
     if (search.empty()) return;
 

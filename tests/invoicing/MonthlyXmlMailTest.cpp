@@ -13,6 +13,7 @@
 
 #include "FiscalFixture.h"
 #include "invoicing/FormEnviarEmailXML.h"
+#include "support/PdfTools.h"
 #include "support/LocalSmtpServer.h"
 
 using qk::DateTime;
@@ -119,6 +120,11 @@ TEST_F(MonthlyXmlMailTest, TheMonthsIssuedNotesGoZippedOnceEachToTheCompanyAndIt
                   messages[0].recipients.end())
             << to;
     EXPECT_NE(messages[0].data.find("202212_11222333000181.zip"), std::string::npos);
+    for (const char* report : {"notas.pdf", "notas_ncm.pdf", "notas_cfop.pdf"}) {
+        EXPECT_TRUE(fs::exists(mail.Folder / report)) << report;
+        EXPECT_NE(messages[0].data.find(report), std::string::npos) << report;
+    }
+    EXPECT_NE(qk::test::PdfText(mail.Folder / "notas.pdf").find("Período de 01/12/2022 a 31/12/2022"), std::string::npos);
     EXPECT_EQ(Virames(202212), "NS");
 }
 

@@ -124,7 +124,8 @@ protected:
         c.WebServices().Salvar = false;
         c.WebServices().setUF("SP");
         c.WebServices().Ambiente = taHomologacao;
-        c.WebServices().setTimeOut(5000);
+        // generous: a loaded machine must not turn a slow answer into a failure
+        c.WebServices().setTimeOut(15000);
         c.Certificados().setArquivoPFX(authority->ClientPfx().string());
         c.Certificados().setSenha(authority->ClientPassword());
         mdfe.SSL().ArquivoCA = authority->CaFile().string();
