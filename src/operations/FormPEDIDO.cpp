@@ -197,6 +197,15 @@ TFormSelecionaPedido::TFormSelecionaPedido(QWidget* parent) : TFormBaseSeleciona
     BTNIMPRIMIR = NewButton(this, "BTNIMPRIMIR", "Imprimir");
     BelowGrid->addWidget(BTNIMPRIMIR);
     ConnectClick(BTNIMPRIMIR, [this] { BTNIMPRIMIRClick(); });
+    BTNWHATSAPP1 = NewButton(this, "BTNWHATSAPP1", "WhatsApp Telefone 1");
+    BTNWHATSAPP2 = NewButton(this, "BTNWHATSAPP2", "WhatsApp Telefone 2");
+    BelowGrid->addWidget(BTNWHATSAPP1);
+    BelowGrid->addWidget(BTNWHATSAPP2);
+    for (auto [button, column] : {std::pair{BTNWHATSAPP1, "CONTATO_FONE1"}, std::pair{BTNWHATSAPP2, "CONTATO_FONE2"}})
+        ConnectClick(button, [this, column] {
+            if (!QRY.Active() || QRY.IsEmpty()) throw std::runtime_error("Nenhum registro encontrado!");
+            registry::OpenWhatsApp(QRY.FieldByName(column).AsString());
+        });
 }
 
 void TFormSelecionaPedido::BTNBUSCAClick() {

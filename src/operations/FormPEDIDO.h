@@ -58,6 +58,8 @@ public:
     ui::DateEdit* DateEditINI = nullptr;
     ui::DateEdit* DateEditFIM = nullptr;
     QPushButton* BTNIMPRIMIR = nullptr;
+    QPushButton* BTNWHATSAPP1 = nullptr;
+    QPushButton* BTNWHATSAPP2 = nullptr;
 
     void BTNBUSCAClick() override;
     void BTNIMPRIMIRClick();

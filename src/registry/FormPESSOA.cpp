@@ -119,8 +119,6 @@ constexpr MenuEntry kSiteMenu[] = {
 const std::vector<std::string> kIndicatorItems = {"Contribuinte", "Isento", "Não Contribuinte"};
 const std::vector<std::string> kIndicatorValues = {"1", "2", "9"};
 
-constexpr const char* kWhatsAppPage = "https://api.whatsapp.com/send";
-
 void AddMenuEntries(QMenu* menu, QWidget* owner, const MenuEntry* begin, const MenuEntry* end,
                     const std::function<void(const std::string&)>& run) {
     for (auto* e = begin; e != end; ++e) {
@@ -752,15 +750,7 @@ void TFormPESSOA::OpenPage(const std::string& url) const {
     ui::BrowserPort->OpenUrl(url);
 }
 
-void TFormPESSOA::OpenWhatsApp(int phone) {
-    std::string digits = Funcoes::OnlyDigits(Value(phone == 1 ? "CONTATO_FONE1" : "CONTATO_FONE2"));
-    if (digits.size() < 11)
-        throw std::runtime_error(
-            "Informe o Telefone com Código de Área!\r\nDeve conter 11 caracteres numéricos.\r\nExemplo: 51 99999 9999");
-    // eleven digits are area code and number, also when the area code is 55
-    if (digits.size() == 11 || !StartsWith(digits, "55")) digits = "55" + digits;
-    OpenPage(std::string(kWhatsAppPage) + "?phone=" + digits);
-}
+void TFormPESSOA::OpenWhatsApp(int phone) { registry::OpenWhatsApp(Value(phone == 1 ? "CONTATO_FONE1" : "CONTATO_FONE2")); }
 
 void TFormPESSOA::BuscarDadosReceitaClick() {
     if (Value("TIPO") != "J") RefuseAt(DBLookupComboBoxTIPO, "Informe o CNPJ com 14 caracteres!");

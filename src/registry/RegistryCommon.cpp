@@ -4,8 +4,11 @@
 #include <QWidget>
 #include <stdexcept>
 
+#include "app/Funcoes.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Browser.h"
 #include "platform/ui/Dialogs.h"
 
 namespace qk::registry {
@@ -89,6 +92,16 @@ void ConfirmAndDelete(db::Query& q) {
 void RefuseAt(QWidget* control, const std::string& message) {
     if (control && control->isEnabled()) control->setFocus(Qt::OtherFocusReason);
     throw std::runtime_error(message);
+}
+
+void OpenWhatsApp(const std::string& phone) {
+    std::string digits = Funcoes::OnlyDigits(phone);
+    if (digits.size() < 11)
+        throw std::runtime_error(
+            "Informe o Telefone com Código de Área!\r\nDeve conter 11 caracteres numéricos.\r\nExemplo: 51 99999 9999");
+    // eleven digits are area code and number, also when the area code is 55
+    if (digits.size() == 11 || !StartsWith(digits, "55")) digits = "55" + digits;
+    ui::BrowserPort->OpenUrl("https://api.whatsapp.com/send?phone=" + digits);
 }
 
 }  // namespace qk::registry

@@ -73,4 +73,8 @@ void ConfirmAndDelete(db::Query& q);
 // Gives the control the focus and raises the message.
 [[noreturn]] void RefuseAt(QWidget* control, const std::string& message);
 
+// Opens the click-to-chat page of a phone number in the browser: its digits,
+// at least 11 (area code and number), with the country code 55 in front.
+void OpenWhatsApp(const std::string& phone);
+
 }  // namespace qk::registry

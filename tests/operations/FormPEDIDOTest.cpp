@@ -8,6 +8,7 @@
 
 #include "OperationsFixture.h"
 #include "operations/FormPEDIDO.h"
+#include "platform/ui/Browser.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
@@ -169,6 +170,22 @@ TEST_F(FormPEDIDOTest, ARemovedItemIsSavedRemovedAndTheSearchFindsOrdersByNumber
     ASSERT_EQ(s.QRY.RecordCount(), 1);
     EXPECT_EQ(s.QRY.FieldByName("CALC_PEDIDO_TIPO").AsString(), "Pedido");
     EXPECT_EQ(s.QRY.FieldByName("CALC_CLIENTE_DADOS").AsString(), "RS 111.444.777-35 CLIENTE UM");
+
+    // the customer's phones open the click-to-chat page, or say what is missing
+    Exec("UPDATE PESSOA SET CONTATO_FONE1 = '(51) 99999-8888', CONTATO_FONE2 = '3333-4444' WHERE ID = 2");
+    s.BTNBUSCAClick();
+    struct Opened final : qk::ui::Browser {
+        std::vector<std::string> urls;
+        void OpenUrl(const std::string& url) override { urls.push_back(url); }
+    } opened;
+    qk::ScopedPort<qk::ui::Browser> browser(qk::ui::BrowserPort, &opened);
+    s.BTNWHATSAPP1->click();
+    EXPECT_EQ(opened.urls, std::vector<std::string>{"https://api.whatsapp.com/send?phone=5551999998888"});
+    s.BTNWHATSAPP2->click();
+    EXPECT_EQ(opened.urls.size(), 1u);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text,
+              "Informe o Telefone com Código de Área!\r\nDeve conter 11 caracteres numéricos.\r\nExemplo: 51 99999 9999");
 }
 
 }  // namespace
