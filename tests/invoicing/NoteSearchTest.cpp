@@ -248,6 +248,8 @@ TEST_F(NoteSearch, ADuplicateCancellationKeepsTheRegisteredEvent) {
                                    "</procEventoNFe>";
     Consulted({authorised, ConsultAnswer(key, 101, "Cancelamento de NF-e homologado",
                                          ProtNFe(key, 100, "143240000000001") + registered)});
+    // only the lost answer needed the short wait: a loaded machine must not lose these ones too
+    IniFile(dir / "ConfigWS.ini").WriteInteger("ConfigWS", "edtTimeoutWebServices", 15);
     authority->Script("NFeRecepcaoEvento4",
                       AuthorityReply::Answer(test::BatchAnswer(
                           test::RetEvento(key, "110111", 573, "Rejeicao: Duplicidade de evento", "143240000000067", 43), 128, 43)));
