@@ -30,12 +30,6 @@ using report::BandType;
 
 namespace {
 
-app::TDM& TheDM() {
-    if (!app::DM) throw std::runtime_error("O módulo de dados não foi iniciado");
-    return *app::DM;
-}
-
-std::string MoneyText(Money v) { return FormatFloat("0,.00", v); }
 std::string DateText(const db::Dataset& d, const char* f) {
     const DateTime v = d.FieldByName(f).AsDateTime();
     return v.IsEmpty() ? std::string() : FormatDateTime("dd/mm/yyyy", v);
@@ -58,22 +52,6 @@ void AddRunButtons(ui::Form& form, QVBoxLayout* main, QPushButton* run, QPushBut
     form.setWindowFlags(form.windowFlags() & ~Qt::WindowMaximizeButtonHint);
 }
 
-// One row of labels at fixed places.
-struct Cell {
-    double left, width;
-    Align align = Align::Left;
-};
-void AddCells(Band& band, const std::vector<Cell>& cells, const std::vector<std::string>& captions, bool bold,
-              double top = 2) {
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        AddText(band, cells[i].left, top, cells[i].width, i < captions.size() ? captions[i] : "", bold, cells[i].align);
-}
-void SetCaptions(Band& band, const std::vector<std::string>& captions) {
-    std::size_t i = 0;
-    for (const auto& c : band.Controls())
-        if (auto* l = dynamic_cast<report::Label*>(c.get()); l && i < captions.size()) l->SetCaption(captions[i++]);
-}
-
 const std::vector<std::string> kMonths = {"01-Janeiro", "02-Fevereiro", "03-Março",    "04-Abril",
                                           "05-Maio",    "06-Junho",     "07-Julho",    "08-Agosto",
                                           "09-Setembro", "10-Outubro",  "11-Novembro", "12-Dezembro"};
@@ -82,7 +60,7 @@ const std::vector<std::string> kMonths = {"01-Janeiro", "02-Fevereiro", "03-Mar�
 
 // --- accounts ---------------------------------------------------------------------
 
-TFormRelatContas1::TFormRelatContas1() : TFormRelatContas1(TheDM()) {}
+TFormRelatContas1::TFormRelatContas1() : TFormRelatContas1(registry::Dm()) {}
 
 TFormRelatContas1::TFormRelatContas1(app::TDM& dm) : dm_(dm) {
     setObjectName("FormRelatContas1");
@@ -214,7 +192,7 @@ void TFormRelatContas1::BTNRELATORIOClick() {
 
 // --- stock ------------------------------------------------------------------------
 
-TFormRelatEstoque1::TFormRelatEstoque1() : TFormRelatEstoque1(TheDM()) {}
+TFormRelatEstoque1::TFormRelatEstoque1() : TFormRelatEstoque1(registry::Dm()) {}
 
 TFormRelatEstoque1::TFormRelatEstoque1(app::TDM& dm)
     : QRY(dm.CONEXAO, dm.Trans, "QRY", "FormRelatEstoque1"), dm_(dm) {
@@ -320,23 +298,9 @@ void TFormRelatEstoque1::Prepare() {
         lines.push_back(std::move(l));
     }
     // The detail's rows: a group's caption, its items, its total.
-    enum Kind { GroupHeader, Item, GroupTotal };
-    struct Entry {
-        Kind kind;
-        std::size_t first, last;
-    };
-    std::vector<Entry> entries;
-    for (std::size_t i = 0; i < lines.size();) {
-        std::size_t j = i + 1;
-        if (kGroupColumn[grouping])
-            while (j < lines.size() && lines[j].group == lines[i].group) ++j;
-        else
-            j = lines.size();
-        if (kGroupColumn[grouping]) entries.push_back({GroupHeader, i, j});
-        for (std::size_t k = i; k < j; ++k) entries.push_back({Item, k, k + 1});
-        if (kGroupColumn[grouping]) entries.push_back({GroupTotal, i, j});
-        i = j;
-    }
+    const std::vector<GroupedEntry> entries =
+        GroupEntries(lines.size(), kGroupColumn[grouping] != nullptr,
+                     [&](std::size_t i, std::size_t j) { return lines[j].group == lines[i].group; });
 
     report::Report r;
     r.Title = r.JobTitle = JobTitle;
@@ -354,13 +318,13 @@ void TFormRelatEstoque1::Prepare() {
     Band& header = r.AddBand(BandType::Detail, "bandGroupHeader", 20);
     AddText(header, 0, 2, 400, "", true);
     header.BeforePrint = [&](Band& b, bool& print) {
-        print = entries[current].kind == GroupHeader;
+        print = entries[current].kind == GroupedEntry::Header;
         if (print) SetCaptions(b, {caption + ": " + lines[entries[current].first].group});
     };
     Band& detail = r.AddBand(BandType::Detail, "bandDetail", 18);
     AddCells(detail, cells, {}, false);
     detail.BeforePrint = [&](Band& b, bool& print) {
-        print = entries[current].kind == Item;
+        print = entries[current].kind == GroupedEntry::Row;
         if (!print) return;
         const Line& l = lines[entries[current].first];
         SetCaptions(b, {l.code, l.name, l.unit, l.balance, MoneyText(l.unitValue), MoneyText(l.total)});
@@ -369,7 +333,7 @@ void TFormRelatEstoque1::Prepare() {
     AddText(footer, 300, 2, 300, "", true, Align::Right);
     AddText(footer, 600, 2, 120, "", true, Align::Right);
     footer.BeforePrint = [&](Band& b, bool& print) {
-        print = entries[current].kind == GroupTotal;
+        print = entries[current].kind == GroupedEntry::Total;
         if (!print) return;
         Money sum;
         for (std::size_t k = entries[current].first; k < entries[current].last; ++k) sum += lines[k].total;
@@ -397,7 +361,7 @@ TFormReportLGPDTermoConsentimento1::TFormReportLGPDTermoConsentimento1(app::TDM&
 }
 
 std::unique_ptr<TFormReportLGPDTermoConsentimento1> TFormReportLGPDTermoConsentimento1::CreateForPerson(int personId) {
-    return std::make_unique<TFormReportLGPDTermoConsentimento1>(TheDM(), personId);
+    return std::make_unique<TFormReportLGPDTermoConsentimento1>(registry::Dm(), personId);
 }
 
 report::PreparedReport TFormReportLGPDTermoConsentimento1::Prepare() {

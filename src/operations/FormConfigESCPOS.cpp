@@ -49,13 +49,8 @@ std::vector<std::string> PrinterPorts() {
     return ports;
 }
 
-// The entries of the serial dialog's combos, in the device's enumeration order.
-const std::vector<std::string> kBaudRates = {"110",   "300",   "600",   "1200",  "2400",  "4800",
-                                             "9600",  "14400", "19200", "38400", "56000", "57600", "115200"};
-const std::vector<std::string> kDataBits = {"5", "6", "7", "8"};
-const std::vector<std::string> kParities = {"none", "odd", "even", "mark", "space"};
+// The serial dialog's stop bits as the device names them (the scale's list differs).
 const std::vector<std::string> kStopBits = {"1", "1,5", "2"};
-const std::vector<std::string> kHandShakes = {"Nenhum", "XON/XOFF", "RTS/CTS", "DTR/DSR"};
 
 }  // namespace
 
@@ -175,11 +170,13 @@ TFormConfiguraSerial::TFormConfiguraSerial() {
                            {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "/dev/ttyS0", "/dev/ttyS1",
                             "/dev/ttyUSB0", "/dev/ttyUSB1"},
                            true);
-    cmbBaudRate = combo("cmbBaudRate", kBaudRates);
-    cmbDataBits = combo("cmbDataBits", kDataBits);
-    cmbParity = combo("cmbParity", kParities);
+    // the line's entries are the scale settings' own, in the device's enumeration order
+    const auto line = [](const char* name) { return SettingItems(ScaleSettings(), name); };
+    cmbBaudRate = combo("cmbBaudRate", line("cmbBaudRate"));
+    cmbDataBits = combo("cmbDataBits", line("cmbDataBits"));
+    cmbParity = combo("cmbParity", line("cmbParity"));
     cmbStopBits = combo("cmbStopBits", kStopBits);
-    cmbHandShaking = combo("cmbHandShaking", kHandShakes);
+    cmbHandShaking = combo("cmbHandShaking", line("cmbHandShaking"));
     chHardFlow = new QCheckBox("HardFlow", this);
     chHardFlow->setObjectName("chHardFlow");
     chSoftFlow = new QCheckBox("SoftFlow", this);

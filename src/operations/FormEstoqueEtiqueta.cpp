@@ -21,11 +21,6 @@ namespace qk::operations {
 
 namespace {
 
-app::TDM& TheDM() {
-    if (!app::DM) throw std::runtime_error("O módulo de dados não foi iniciado");
-    return *app::DM;
-}
-
 // Fills a choice list with (name, id) pairs from the query.
 void FillChoices(QComboBox* box, app::TDM& dm, const std::vector<std::string>& sql) {
     db::Query q(dm.CONEXAO, dm.Trans, "QRYLISTA", "FormEstoqueEtiqueta");
@@ -41,7 +36,7 @@ int ChosenId(const QComboBox* box) { return box->currentIndex() < 0 ? 0 : box->c
 
 }  // namespace
 
-TFormEstoqueEtiqueta::TFormEstoqueEtiqueta() : TFormEstoqueEtiqueta(TheDM()) {}
+TFormEstoqueEtiqueta::TFormEstoqueEtiqueta() : TFormEstoqueEtiqueta(registry::Dm()) {}
 
 TFormEstoqueEtiqueta::TFormEstoqueEtiqueta(app::TDM& dm)
     : dm_(dm), QRY(dm.CONEXAO, dm.Trans, "QRY", "FormEstoqueEtiqueta") {

@@ -112,14 +112,8 @@ void ApplyPosPrinterSettings(const IniFile& ini, pos::TQkPosPrinter& printer) {
         if (s.toPrinter) s.toPrinter(printer, ReadSetting(ini, "ConfigESCPOS", s));
 }
 
-std::span<const std::string> ScaleBaudRates() {
-    static const std::vector<std::string> rates = Items(Row(kScale, "cmbBaudRate"));
-    return rates;
-}
-
-std::span<const std::string> ScalePorts() {
-    static const std::vector<std::string> ports = Items(Row(kScale, "cmbPortaSerial"));
-    return ports;
+std::vector<std::string> SettingItems(std::span<const DeviceSetting> rows, std::string_view name) {
+    return Items(Row(rows, name));
 }
 
 void ApplyScaleSettings(const std::string& configBalFile, scale::TQkBAL& bal) {

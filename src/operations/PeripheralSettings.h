@@ -6,6 +6,8 @@
 
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/ini/IniFile.h"
 #include "platform/pos/PosPrinter.h"
@@ -47,9 +49,8 @@ SettingValue ReadSetting(const IniFile& ini, const std::string& section, const D
 // port opens at the first print.
 void ApplyPosPrinterSettings(const IniFile& ini, pos::TQkPosPrinter& printer);
 
-// The entries of ConfigBAL's combos.
-std::span<const std::string> ScaleBaudRates();
-std::span<const std::string> ScalePorts();
+// The entries of a combo row (baud rates, data bits, parities, handshakes).
+std::vector<std::string> SettingItems(std::span<const DeviceSetting> rows, std::string_view name);
 
 // ConfigBAL applied to a scale: its port cleared, then, when the file
 // exists, the model, line and log from it; the scale is left inactive.

@@ -4,6 +4,7 @@
 
 #include "app/DM.h"
 #include "app/Funcoes.h"
+#include "platform/text/Format.h"
 
 namespace qk::operations {
 
@@ -41,6 +42,38 @@ void AddCompanyBlock(report::Band& band, double w, app::TDM& dm, const std::stri
     AddText(band, 120, 16, w - 120, CompanyAddressLine(dm));
     AddText(band, 120, 32, w - 120,
             "Telefone: " + CompanyField(dm, "CONTATO_FONE1") + "    E-mail: " + CompanyField(dm, "CONTATO_EMAIL1"));
+}
+
+std::string MoneyText(qk::Money v) { return qk::FormatFloat("0,.00", v); }
+
+void AddCells(report::Band& band, const std::vector<Cell>& cells, const std::vector<std::string>& captions, bool bold,
+              double top) {
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        AddText(band, cells[i].left, top, cells[i].width, i < captions.size() ? captions[i] : "", bold, cells[i].align);
+}
+
+void SetCaptions(report::Band& band, const std::vector<std::string>& captions) {
+    std::size_t i = 0;
+    for (const auto& control : band.Controls())
+        if (auto* label = dynamic_cast<report::Label*>(control.get()); label && i < captions.size())
+            label->SetCaption(captions[i++]);
+}
+
+std::vector<GroupedEntry> GroupEntries(std::size_t rows, bool grouped,
+                                       const std::function<bool(std::size_t, std::size_t)>& sameGroup) {
+    std::vector<GroupedEntry> entries;
+    for (std::size_t i = 0; i < rows;) {
+        std::size_t j = i + 1;
+        if (!grouped)
+            j = rows;
+        else
+            while (j < rows && sameGroup(i, j)) ++j;
+        if (grouped) entries.push_back({GroupedEntry::Header, i, j});
+        for (std::size_t k = i; k < j; ++k) entries.push_back({GroupedEntry::Row, k, k + 1});
+        if (grouped) entries.push_back({GroupedEntry::Total, i, j});
+        i = j;
+    }
+    return entries;
 }
 
 void AddReportHeader(report::Report& r, app::TDM& dm, const std::string& title, const std::string& filterLine) {

@@ -28,28 +28,7 @@ using report::BandType;
 
 namespace {
 
-std::string MoneyText(Money v) { return FormatFloat("0,.00", v); }
-
 std::string Text(const db::Dataset& d, const char* field) { return d.FieldByName(field).AsString(); }
-
-// Fixed columns of a line: left and width in pixels, and the alignment.
-struct Column {
-    const char* title;
-    double left, width;
-    Align align = Align::Left;
-};
-
-void AddColumns(Band& band, const std::vector<Column>& columns, bool bold) {
-    for (const Column& c : columns) AddText(band, c.left, 2, c.width, c.title, bold, c.align);
-}
-
-// Sets the captions of a band made by AddColumns, in order.
-void SetCaptions(Band& band, const std::vector<std::string>& captions) {
-    std::size_t i = 0;
-    for (const auto& control : band.Controls())
-        if (auto* label = dynamic_cast<report::Label*>(control.get()); label && i < captions.size())
-            label->SetCaption(captions[i++]);
-}
 
 }  // namespace
 
@@ -235,30 +214,16 @@ void TFormRelatNotas1::Run(const NotesFilter& f) {
     report::Report r;
     r.Title = r.JobTitle = JobTitle;
     AddHeader(r, "Relatório de Notas Fiscais");
-    const std::vector<Column> columns = {{"Modelo", 0, 40},     {"Série", 40, 34},
-                                         {"E/S", 74, 26},       {"Número", 100, 56, Align::Right},
-                                         {"Cliente / Destinatário", 164, 226},
-                                         {"Valor Documento", 390, 86, Align::Right},
-                                         {"Protocolo de Autorização", 484, 120},
-                                         {"Motivo Cancelamento", 604, r.ClientWidthPx() - 604}};
+    const std::vector<Cell> cells = {{0, 40},  {40, 34},  {74, 26},  {100, 56, Align::Right}, {164, 226},
+                                     {390, 86, Align::Right}, {484, 120}, {604, r.ClientWidthPx() - 604}};
     Band& titles = r.AddBand(BandType::ColumnHeader, "bandColumnHeader", 20);
-    AddColumns(titles, columns, true);
-
+    AddCells(titles, cells,
+             {"Modelo", "Série", "E/S", "Número", "Cliente / Destinatário", "Valor Documento", "Protocolo de Autorização",
+              "Motivo Cancelamento"},
+             true);
     // The rows of the detail: the day's caption, its notes, its subtotal.
-    enum Kind { DayHeader, Note, DayTotal };
-    struct Entry {
-        Kind kind;
-        std::size_t first, last;  // the note's line, or the day's lines
-    };
-    std::vector<Entry> entries;
-    for (std::size_t i = 0; i < Lines.size();) {
-        std::size_t j = i;
-        while (j < Lines.size() && Lines[j].date == Lines[i].date) ++j;
-        entries.push_back({DayHeader, i, j});
-        for (std::size_t k = i; k < j; ++k) entries.push_back({Note, k, k + 1});
-        entries.push_back({DayTotal, i, j});
-        i = j;
-    }
+    const std::vector<GroupedEntry> entries =
+        GroupEntries(Lines.size(), true, [&](std::size_t i, std::size_t j) { return Lines[j].date == Lines[i].date; });
     std::size_t current = 0;
     r.DataRecord = [&](int recNo) {
         current = std::size_t(recNo - 1);
@@ -267,15 +232,13 @@ void TFormRelatNotas1::Run(const NotesFilter& f) {
     Band& day = r.AddBand(BandType::Detail, "bandGroupHeader", 20);
     AddText(day, 0, 2, 400, "", true);
     day.BeforePrint = [&](Band& b, bool& print) {
-        print = entries[current].kind == DayHeader;
+        print = entries[current].kind == GroupedEntry::Header;
         if (print) SetCaptions(b, {"Data Emissão: " + Lines[entries[current].first].date});
     };
     Band& note = r.AddBand(BandType::Detail, "bandDetail", 18);
-    std::vector<Column> cells = columns;
-    for (Column& c : cells) c.title = "";
-    AddColumns(note, cells, false);
+    AddCells(note, cells, {}, false);
     note.BeforePrint = [&](Band& b, bool& print) {
-        print = entries[current].kind == Note;
+        print = entries[current].kind == GroupedEntry::Row;
         if (!print) return;
         const Line& l = Lines[entries[current].first];
         SetCaptions(b, {l.model, l.series, l.es, l.number, l.customer, MoneyText(l.total), l.protocol, l.cancelReason});
@@ -285,7 +248,7 @@ void TFormRelatNotas1::Run(const NotesFilter& f) {
     AddText(subtotal, 390, 2, 86, "", true, Align::Right);
     AddText(subtotal, 484, 2, 200, "", true);
     subtotal.BeforePrint = [&](Band& b, bool& print) {
-        print = entries[current].kind == DayTotal;
+        print = entries[current].kind == GroupedEntry::Total;
         if (!print) return;
         Money sum;
         for (std::size_t k = entries[current].first; k < entries[current].last; ++k) sum += Lines[k].total;
@@ -390,12 +353,15 @@ void TFormRelatNotas2::Run(int grouping, const NotesFilter& f) {
     r.Title = r.JobTitle = JobTitle;
     AddHeader(r, "Relatório Totalizador de Notas Fiscais");
     const double cw = 86;
-    std::vector<Column> columns = {{NotesGroupings()[std::size_t(grouping)].c_str(), 0, 120}};
+    std::vector<Cell> cells = {{0, 120}};
+    std::vector<std::string> titleCaptions = {NotesGroupings()[std::size_t(grouping)]};
     for (const char* title : {"Total Itens", "Total BC ICMS", "Total ICMS", "Desconto", "Total Final", "Cancelado",
-                              "Pendente"})
-        columns.push_back({title, 120 + cw * double(columns.size() - 1), cw, Align::Right});
+                              "Pendente"}) {
+        cells.push_back({120 + cw * double(cells.size() - 1), cw, Align::Right});
+        titleCaptions.push_back(title);
+    }
     Band& titles = r.AddBand(BandType::ColumnHeader, "bandColumnHeader", 20);
-    AddColumns(titles, columns, true);
+    AddCells(titles, cells, titleCaptions, true);
     std::size_t current = 0;
     r.DataRecord = [&](int recNo) {
         current = std::size_t(recNo - 1);
@@ -407,9 +373,7 @@ void TFormRelatNotas2::Run(int grouping, const NotesFilter& f) {
                                         MoneyText(l.cancelled), MoneyText(l.pending)};
     };
     Band& detail = r.AddBand(BandType::Detail, "bandDetail", 18);
-    std::vector<Column> cells = columns;
-    for (Column& c : cells) c.title = "";
-    AddColumns(detail, cells, false);
+    AddCells(detail, cells, {}, false);
     detail.BeforePrint = [&](Band& b, bool& print) {
         print = current < Lines.size();
         if (print) SetCaptions(b, values(Lines[current]));
@@ -426,8 +390,7 @@ void TFormRelatNotas2::Run(int grouping, const NotesFilter& f) {
         total.pending += l.pending;
     }
     Band& summary = r.AddBand(BandType::Summary, "bandSummary", 22);
-    AddColumns(summary, cells, true);
-    SetCaptions(summary, values(total));
+    AddCells(summary, cells, values(total), true);
     Pages = r.Prepare();
 }
 
