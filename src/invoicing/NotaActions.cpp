@@ -9,6 +9,7 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/Instalments.h"
 #include "invoicing/NotaEngine.h"
 #include "invoicing/NotaRows.h"
 #include "platform/db/TransactionScope.h"
@@ -446,24 +447,15 @@ void NotaActions::GenerateInstalments() {
     if (term.IsEmpty()) return;
 
     if (TrimRight(Text(term, "MANUAL")) != "S") {
-        std::vector<int> days;
-        for (const std::string& entry : Split(Text(term, "PRAZO"), ',')) {
-            int64_t d = 0;
-            if (!TryParseInt(entry, d)) throw std::runtime_error("'" + entry + "' não é um valor inteiro válido");
-            days.push_back(int(d));
-        }
+        const std::vector<int> days = TermDays(Text(term, "PRAZO"));
         if (days.empty()) return;
-        // each instalment in cents; what the cents leave over, up or down, goes on the first
-        const Money total = Amount(n, "VALOR_TOTAL_NOTA");
-        const Money share = Cents(total.Div(Money::FromInt(int64_t(days.size())), RoundMode::HalfEven));
-        Money remainder = total - share * Money::FromInt(int64_t(days.size()));
+        const std::vector<Money> values = SplitInCents(Amount(n, "VALOR_TOTAL_NOTA"), int(days.size()));
         const DateTime emission = n.FieldByName("DATA_EMISSAO").AsDateTime();
         db::Query& inst = engine_.QRYNOTA_PARCELA;
-        for (int d : days) {
+        for (size_t k = 0; k < days.size(); ++k) {
             NewChildRow(inst);
-            inst.FieldByName("DATA_VENCIMENTO").SetAsDateTime(emission.AddDays(d));
-            inst.FieldByName("VALOR_PARCELA").SetAsCurrency(share + remainder);
-            remainder = Money();
+            inst.FieldByName("DATA_VENCIMENTO").SetAsDateTime(emission.AddDays(days[k]));
+            inst.FieldByName("VALOR_PARCELA").SetAsCurrency(values[k]);
             if (!term.FieldByName("ID_BANCO").IsNull())
                 inst.FieldByName("ID_BANCO").SetAsInteger(term.FieldByName("ID_BANCO").AsInteger());
             inst.Post();
@@ -476,16 +468,7 @@ void NotaActions::GenerateInstalments() {
 
 void NotaActions::ReplacePayments(int paymentForm) {
     db::Query& p = engine_.QRYNOTA_PAGAMENTO;
-    if (p.IsEditing()) p.Cancel();
-    p.First();
-    while (!p.Eof()) {
-        if (IsUnsaved(p)) {
-            p.Delete();
-            continue;
-        }
-        if (IsActive(p)) RemoveRow(p, true);
-        p.Next();
-    }
+    RemoveRows(p);
     NewChildRow(p);
     Set(p, "AVISTA_APRAZO", "1");
     p.FieldByName("VALOR_TROCO").SetAsInteger(0);
@@ -499,19 +482,7 @@ void NotaActions::ReplacePayments(int paymentForm) {
 
 void NotaActions::DeactivateInstalments() {
     db::Query& inst = engine_.QRYNOTA_PARCELA;
-    if (!Editing()) return;
-    if (inst.IsEditing()) inst.Cancel();
-    inst.First();
-    while (!inst.Eof()) {
-        if (IsUnsaved(inst)) {
-            inst.Delete();
-            inst.First();
-            continue;
-        }
-        inst.Next();
-    }
-    for (inst.First(); !inst.Eof(); inst.Next())
-        if (IsActive(inst)) RemoveRow(inst, true);
+    if (Editing()) RemoveRows(inst);
 }
 
 void NotaActions::AddInstalment() {
@@ -790,6 +761,19 @@ void NotaActions::NewChildRow(db::Dataset& q) {
 
 bool NotaActions::IsUnsaved(const db::Dataset& q) {
     return q.RowStatus() == db::UpdateStatus::Inserted || q.FieldByName("ID").AsInteger() <= 0;
+}
+
+void NotaActions::RemoveRows(db::Dataset& q) {
+    if (q.IsEditing()) q.Cancel();
+    q.First();
+    while (!q.Eof()) {
+        if (IsUnsaved(q)) {
+            q.Delete();
+            continue;
+        }
+        if (IsActive(q)) RemoveRow(q, true);
+        q.Next();
+    }
 }
 
 void NotaActions::RemoveRow(db::Dataset& q, bool stamp) {

@@ -154,6 +154,8 @@ public:
     static bool IsUnsaved(const db::Dataset& q);
     // An unsaved row is dropped, a saved one made inactive (and stamped when asked).
     static void RemoveRow(db::Dataset& q, bool stamp);
+    // Every row so, the saved ones stamped.
+    static void RemoveRows(db::Dataset& q);
     static int ActiveRows(const db::Dataset& q);
     // The first active row becomes the current one; false when there is none.
     static bool FirstActive(db::Dataset& q);
