@@ -1,0 +1,143 @@
+#include "sped/screens/SpedExportCommon.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/Funcoes.h"
+#include "invoicing/DM_DFE.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace qk::sped::screens {
+
+const std::array<std::string, 12>& MonthNames() {
+    static const std::array<std::string, 12> names{
+        "01-Janeiro", "02-Fevereiro", "03-Março",    "04-Abril",    "05-Maio",     "06-Junho",
+        "07-Julho",   "08-Agosto",    "09-Setembro", "10-Outubro", "11-Novembro", "12-Dezembro"};
+    return names;
+}
+
+Competence PreviousMonth(const DateTime& today) {
+    if (today.Month() == 1) return {today.Year() - 1, 12};
+    return {today.Year(), today.Month() - 1};
+}
+
+SpedPeriod PeriodOf(int year, int month) {
+    SpedPeriod p;
+    p.ini = DateTime::FromDate(year, month, 1);
+    p.fin = DateTime::FromDateTime(year, month, DateTime::DaysInMonth(year, month), 23, 59, 59, 999);
+    p.yyyy = std::to_string(year);
+    p.mm = Funcoes::ESQ_PAD(std::to_string(month), '0', 2);
+    return p;
+}
+
+std::string SpedFolder(const std::string& basePath) {
+    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+    return basePath + "SPED1" + separator;
+}
+
+void EnsureFolder(const std::string& folder) {
+    std::filesystem::create_directories(std::filesystem::path(folder));
+}
+
+Accountant ReadAccountant(db::Query& q) {
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add("SELECT P.NOME, P.TIPO, P.DOCUMENTO, P.CONTATO_FONE1, P.CONTATO_EMAIL1, P.UF_CIDADE, P.ID_CIDADE,");
+    q.SQL.Add("  P.CEP, P.ENDERECO, P.ENDER_NUMERO, P.ENDER_COMPLEMENTO, P.ENDER_BAIRRO,");
+    q.SQL.Add("  C.REGISTRO_CONSELHO, C.REGISTRO_CONSELHO_UF");
+    q.SQL.Add("FROM PESSOA P JOIN CONTABILISTA C ON C.ID_PESSOA = P.ID");
+    q.SQL.Add("WHERE P.TIPO IN ('F', 'J') AND P.ATIVO = 'S' AND C.ATIVO = 'S'");
+    // several active accountants: the first one registered
+    q.SQL.Add("ORDER BY P.ID");
+    q.Open();
+    if (q.IsEmpty()) {
+        q.Close();
+        throw std::runtime_error("Dados do Contabilista não encontrados!");
+    }
+    auto text = [&q](const char* column) { return q.FieldByName(column).AsString(); };
+    Accountant a;
+    a.NOME = text("NOME");
+    a.TIPO = text("TIPO");
+    a.DOCUMENTO = text("DOCUMENTO");
+    a.CONTATO_FONE1 = text("CONTATO_FONE1");
+    a.CONTATO_EMAIL1 = text("CONTATO_EMAIL1");
+    a.UF_CIDADE = text("UF_CIDADE");
+    a.ID_CIDADE = q.FieldByName("ID_CIDADE").AsInteger();
+    a.CEP = text("CEP");
+    a.ENDERECO = text("ENDERECO");
+    a.ENDER_NUMERO = text("ENDER_NUMERO");
+    a.ENDER_COMPLEMENTO = text("ENDER_COMPLEMENTO");
+    a.ENDER_BAIRRO = text("ENDER_BAIRRO");
+    a.REGISTRO_CONSELHO = text("REGISTRO_CONSELHO");
+    a.REGISTRO_CONSELHO_UF = text("REGISTRO_CONSELHO_UF");
+    return a;
+}
+
+void BindPeriod(db::Query& q, const std::string& document, const SpedPeriod& period) {
+    for (const std::string& name : q.ParamNames()) {
+        db::Param& p = q.ParamByName(name);
+        if (SameText(name, "DOCUMENTO"))
+            p.SetAsString(document);
+        else if (SameText(name, "DTINI"))
+            p.SetAsDateTime(period.ini);
+        else if (SameText(name, "DTFIM"))
+            p.SetAsDateTime(period.fin);
+        else if (SameText(name, "ANO"))
+            p.SetAsInteger(period.ini.Year());
+        else if (SameText(name, "MES"))
+            p.SetAsInteger(period.ini.Month());
+    }
+}
+
+std::string NoteSituationCode(const std::string& situacao) {
+    const std::string s = Trim(situacao);
+    if (s == "N") return "00";
+    if (s == "C") return "02";
+    if (s == "D") return "04";
+    throw std::runtime_error("Situação da nota desconhecida: \"" + s + "\"");
+}
+
+std::string ParticipantCode(const std::string& document) {
+    const std::string digits = Trim(document);
+    if (digits.empty()) return {};
+    return Funcoes::ESQ_PAD(digits, '0', 14);
+}
+
+std::string ReceivedItemCfop(const std::string& es, const std::string& cfop) {
+    std::string code = Trim(cfop);
+    if (Trim(es) != "E" || code.empty()) return code;
+    switch (code[0]) {
+        case '5': code[0] = '1'; break;
+        case '6': code[0] = '2'; break;
+        case '7': code[0] = '3'; break;
+        default: break;
+    }
+    return code;
+}
+
+TErrorEvent ContentMessages::Handler() {
+    return [this](const std::string& message) { lines_.push_back(message); };
+}
+
+void ContentMessages::Show() const {
+    if (lines_.empty()) return;
+    std::string text = "Avisos do conteúdo do arquivo:";
+    for (const std::string& line : lines_) text += "\r\n" + line;
+    ui::ShowWarning(text);
+}
+
+bool OfferMailToAccountant(const Accountant& accountant, const std::string& filePath, const std::string& question,
+                           invoicing::TDM_DFE& mailer) {
+    const std::string email = Trim(accountant.CONTATO_EMAIL1);
+    if (email.empty()) {
+        ui::ShowMessage("Arquivo Gerado com Sucesso!");
+        return false;
+    }
+    const ui::Message ask{"Confirmação", question, ui::MsgKind::Confirmation, {ui::MsgButton::Yes, ui::MsgButton::No},
+                          ui::MsgButton::No};
+    if (ui::Dialogs().Show(ask) != ui::MsgButton::Yes) return false;
+    return mailer.SendEmail(email, {filePath});
+}
+
+}  // namespace qk::sped::screens

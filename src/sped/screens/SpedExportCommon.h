@@ -1,0 +1,107 @@
+#pragma once
+// What both monthly SPED exports share: the competence picked on the screen,
+// the folder of the files, the accountant, which of the company's own notes
+// enter a file, the participant code of a recipient, the content warnings
+// collected while a file is written, and the offer to mail the file.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/db/Query.h"
+#include "platform/text/DateTime.h"
+#include "sped/common/TXTClass.h"
+
+namespace qk::invoicing {
+class TDM_DFE;
+}
+
+namespace qk::sped::screens {
+
+// The items of the month list, January first.
+const std::array<std::string, 12>& MonthNames();
+
+struct Competence {
+    int year = 0;
+    int month = 0;  // 1..12
+};
+// The month a screen proposes: the one before today's (December of the year
+// before in January).
+Competence PreviousMonth(const DateTime& today);
+
+// A competence's first instant and last instant (23:59:59.999), with the
+// texts of the file names.
+struct SpedPeriod {
+    DateTime ini, fin;
+    std::string yyyy, mm;
+};
+// A month outside 1..12 (no item chosen) raises the date routine's exception.
+SpedPeriod PeriodOf(int year, int month);
+
+// The folder of the exported files: "SPED1" under the program folder
+// (basePath ends with the path separator), ending with the separator.
+std::string SpedFolder(const std::string& basePath);
+// Creates the folder with every missing parent.
+void EnsureFolder(const std::string& folder);
+
+// The accountant of the files: the active accountant whose person is active,
+// of the lowest person ID, read into the data module's accountant query.
+struct Accountant {
+    std::string NOME, TIPO, DOCUMENTO, CONTATO_FONE1, CONTATO_EMAIL1, UF_CIDADE;
+    int ID_CIDADE = 0;
+    std::string CEP, ENDERECO, ENDER_NUMERO, ENDER_COMPLEMENTO, ENDER_BAIRRO;
+    std::string REGISTRO_CONSELHO, REGISTRO_CONSELHO_UF;
+};
+// Raises "Dados do Contabilista não encontrados!" (the query closed) when none.
+Accountant ReadAccountant(db::Query& accountants);
+
+// The condition on NOTA N choosing the company's own notes of a period: those
+// the authority answered (authorised, cancelled or denied: a protocol is
+// stored), active, issued by :DOCUMENTO between :DTINI and :DTFIM. A note only
+// saved has a key but no protocol and stays out.
+inline constexpr const char* kOwnNoteCondition =
+    "N.NFE_PROTOCOLO IS NOT NULL AND N.NFE_PROTOCOLO <> '' AND N.ATIVO = 'S' "
+    "AND N.EMITENTE_DOCUMENTO = :DOCUMENTO AND N.DATA_EMISSAO BETWEEN :DTINI AND :DTFIM";
+// The condition on ESTOQUE_MOVIMENTO EM choosing the active movements of the
+// period's received notes (:DTINI, :DTFIM).
+inline constexpr const char* kReceivedMovementCondition =
+    "EM.NFE_CHAVE IS NOT NULL AND EM.ATIVO = 'S' AND EM.DATA_MOVIMENTO BETWEEN :DTINI AND :DTFIM";
+// Binds whichever of DOCUMENTO, DTINI, DTFIM, ANO and MES the query's text uses.
+void BindPeriod(db::Query& q, const std::string& document, const SpedPeriod& period);
+
+// The document situation code (COD_SIT) of a note's SITUACAO: "N" regular
+// "00", "C" cancelled "02", "D" denied "04"; any other raises.
+std::string NoteSituationCode(const std::string& situacao);
+
+// The participant code of a document: its trimmed digits left-filled with
+// zeros to 14; empty for a recipient without document (a consumer), who has
+// no participant register either.
+std::string ParticipantCode(const std::string& document);
+
+// The CFOP of a received note's item, whose movement row keeps the supplier's
+// code: on an entry the supplier's exit becomes the entry of the same reach
+// (5 -> 1, 6 -> 2, 7 -> 3, the other digits kept); an exit keeps its own.
+std::string ReceivedItemCfop(const std::string& es, const std::string& cfop);
+
+// The content warnings the component reports while it writes (a field too
+// long, a missing date...): collected in their order and shown after the file
+// in one list.
+class ContentMessages {
+public:
+    TErrorEvent Handler();
+    void Clear() { lines_.clear(); }
+    const std::vector<std::string>& Lines() const { return lines_; }
+    // One box with every warning, one a line; nothing when there is none.
+    void Show() const;
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// The end of an export: with the accountant's e-mail, asks `question`
+// ("Confirmação", No preselected) and on Yes mails the file to it through the
+// fiscal module; without one, "Arquivo Gerado com Sucesso!". True when sent.
+bool OfferMailToAccountant(const Accountant& accountant, const std::string& filePath, const std::string& question,
+                           invoicing::TDM_DFE& mailer);
+
+}  // namespace qk::sped::screens
