@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/Funcoes.h"
+#include "platform/text/Delimited.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -34,31 +35,8 @@ int32_t ReadDate(const char* column, const std::string& text) {
 }  // namespace
 
 std::vector<std::string> SplitIbptLine(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string cur;
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (quoted) {
-            if (c != '"') {
-                cur += c;
-            } else if (i + 1 < line.size() && line[i + 1] == '"') {
-                cur += '"';
-                ++i;
-            } else {
-                quoted = false;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ';') {
-            fields.push_back(std::move(cur));
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    fields.push_back(std::move(cur));
-    return fields;
+    auto lines = qk::ParseDelimited(line, ';');
+    return lines.empty() ? std::vector<std::string>{""} : std::move(lines.front());
 }
 
 std::vector<db::Value> ReadIbptLine(const std::string& line, int32_t today, int lineNumber) {
