@@ -118,7 +118,10 @@ void SpedRows::Note(int id, int model, int number, const std::string& situation,
                                  {"TIPO", recipient.empty() ? "'F'" : "'J'"}, {"DOCUMENTO", Quote(recipient)},
                                  {"NOME", recipient.empty() ? "'CONSUMIDOR'" : "'CLIENTE PAULISTA LTDA'"},
                                  {"IE_INDICADOR", recipient.empty() ? "'9'" : "'1'"},
-                                 {"UF_CIDADE", "'SP'"}, {"ID_CIDADE", "3550308"}, {"ID_PAIS", "1058"}});
+                                 {"IE", recipient.empty() ? "NULL" : "'110042490114'"},
+                                 {"ENDERECO", recipient.empty() ? "NULL" : "'AV PAULISTA'"},
+                                 {"ENDER_NUMERO", recipient.empty() ? "NULL" : "'1000'"}, {"UF_CIDADE", "'SP'"},
+                                 {"ID_CIDADE", "3550308"}, {"ID_PAIS", "1058"}});
 }
 
 void SpedRows::NoteItem(int id, int note, int numItem, int item, const std::map<std::string, std::string>& values) {

@@ -1,0 +1,184 @@
+// The month's EFD ICMS/IPI file from the program's database, judged by the
+// file's own recount and by sums a separate client reads from the database.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/ShellFixture.h"
+#include "platform/text/Strings.h"
+#include "sped/screens/EfdExport.h"
+#include "sped/screens/SpedFixture.h"
+#include "support/SpedRecount.h"
+
+namespace qk::sped::screens {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct EfdMonth : ::testing::Test {
+    test::Shell shell;
+    EfdSettings settings;
+
+    void SetUp() override {
+        shell.AddCompanyUser();
+        test::FillSpedMonth(shell.dm->CONEXAO, shell.dm->Trans);
+        shell.dm->QRYUSUARIO.Close();
+        shell.dm->QRYUSUARIO.Open();
+    }
+    fs::path FileOf(const char* yyyymm) const { return shell.dir / "SPED1" / ("11222333000181_" + std::string(yyyymm) + ".txt"); }
+    std::vector<std::string> Export(int month = 3) {
+        EfdExport efd(*shell.dm);
+        const std::string path = efd.Run(2024, month, settings);
+        EXPECT_EQ(fs::path(path), FileOf(month == 3 ? "202403" : "202404"));
+        EXPECT_EQ(test::SpedRecount(path), std::vector<std::string>{});
+        return test::SpedLines(path);
+    }
+    static std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& code) {
+        std::vector<std::string> out;
+        for (const std::string& line : lines)
+            if (line.rfind("|" + code + "|", 0) == 0) out.push_back(line);
+        return out;
+    }
+    // One value of a separate client's query on the closed database.
+    std::string Isql(const std::string& select) {
+        const fs::path script = shell.dir / "soma.sql";
+        test::WriteFile(script, "SET HEADING OFF;\n" + select + ";\n");
+        const std::string cmd = "isql-fb -q -b -user SYSDBA -i '" + script.string() + "' '" +
+                                (shell.dir / "BANCODEDADOS.FDB").string() + "' 2>&1";
+        std::string out;
+        if (FILE* p = ::popen(cmd.c_str(), "r")) {
+            char buf[256];
+            while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+            ::pclose(p);
+        }
+        return Trim(out);
+    }
+};
+
+TEST_F(EfdMonth, MarchHoldsTheMonthsDocumentsAssessmentAndInventory) {
+    settings.c170 = true;
+    const std::vector<std::string> lines = Export();
+    EXPECT_EQ(lines.front().substr(0, 36), "|0000|014|0|01032024|31032024|LOJA E");
+
+    // recipients and the supplier; the consumer without document is none
+    EXPECT_EQ(Starting(lines, "0150"),
+              (std::vector<std::string>{
+                  "|0150|33000167000101|CLIENTE PAULISTA LTDA|1058|33000167000101||110042490114|3550308||AV "
+                  "PAULISTA|1000|||",
+                  "|0150|60701190000104|FORNECEDOR GAUCHO SA|1058|60701190000104||0960012345|4314902||RUA DOS "
+                  "ANDRADAS|5|||"}));
+    // every unit used, the note's box (CX) included
+    EXPECT_EQ(Starting(lines, "0190"),
+              (std::vector<std::string>{"|0190|UN|Unidade UN|", "|0190|KG|Unidade KG|", "|0190|CX|Unidade CX|"}));
+    EXPECT_EQ(Starting(lines, "0200").size(), 4u);  // P001..P004
+    EXPECT_EQ(Starting(lines, "0400"),
+              (std::vector<std::string>{"|0400|6102|CFOP 6102|", "|0400|5102|CFOP 5102|", "|0400|2102|CFOP 2102|",
+                                        "|0400|6202|CFOP 6202|"}));
+
+    const std::string k101 = "43240311222333000181550010000001011000000010";
+    EXPECT_EQ(Starting(lines, "C100"),
+              (std::vector<std::string>{
+                  "|C100|1|0|33000167000101|55|00|1|101|" + k101 +
+                      "|05032024|05032024|72,50|0|0,00|0,00|64,00|9|5,00|1,00|0,50|55,00|6,60|0,00|0,00|2,00|1,04|"
+                      "4,80|||",
+                  "|C100|1|0||55|02|1|102|43240311222333000181550010000001021000000010|||||||||||||||||||||",
+                  "|C100|1|0||55|04|1|103|43240311222333000181550010000001031000000010|||||||||||||||||||||",
+                  "|C100|1|0||65|00|1|501|43240311222333000181650010000005011000000010"
+                  "|09032024|09032024|8,00|0|0,00|0,00|8,00|9|0,00|0,00|0,00|8,00|1,44||||||||",
+                  std::string("|C100|0|1|60701190000104|55|00|1|1234|") + test::kReceivedEntryKey +
+                      "|08032024|10032024|82,50|0|0,00|0,00|80,00|9|0,00|0,00|0,00|80,00|3,20|0,00|0,00|2,50|||||",
+                  std::string("|C100|1|1|60701190000104|55|00|1|5678|") + test::kReceivedExitKey +
+                      "|08032024|20032024|5,00|0|0,00|0,00|5,00|9|0,00|0,00|0,00|5,00|0,60|0,00|0,00|0,00|||||"}));
+    EXPECT_EQ(Starting(lines, "C170").size(), 3u + 1u + 2u + 1u);
+    EXPECT_EQ(Starting(lines, "C190"),
+              (std::vector<std::string>{"|C190|000|6102|12,00|47,00|40,00|4,80|0,00|0,00|0,00|2,00||",
+                                        "|C190|020|6102|12,00|21,50|15,00|1,80|0,00|0,00|5,00|0,00||",
+                                        "|C190|040|6102|0,00|4,00|0,00|0,00|0,00|0,00|0,00|0,00||",
+                                        "|C190|000|5102|18,00|8,00|8,00|1,44|0,00|0,00|0,00|0,00||",
+                                        "|C190|000|2102|4,00|82,50|80,00|3,20|0,00|0,00|0,00|2,50||",
+                                        "|C190|000|6202|12,00|5,00|5,00|0,60|0,00|0,00|0,00|0,00||"}));
+
+    EXPECT_EQ(Starting(lines, "E110"),
+              std::vector<std::string>{"|E110|8,64|0,00|0,00|0,00|3,20|0,00|0,00|0,00|0,00|5,44|0,00|5,44|0,00|0,00|"});
+    EXPECT_EQ(Starting(lines, "E116"), std::vector<std::string>{"|E116|000|5,44|12032024|0217|||||032024|"});
+    EXPECT_EQ(Starting(lines, "H005"), std::vector<std::string>{"|H005|31032024|60,99|01|"});
+    EXPECT_EQ(Starting(lines, "H010"),
+              (std::vector<std::string>{"|H010|P001|UN|15,000|2,500000|37,50|0|||1|37,50|",
+                                        "|H010|P002|KG|3,000|7,333000|22,00|0|||1|22,00|",
+                                        "|H010|P004|UN|1,333|1,115000|1,49|0|||1|1,49|"}));
+    EXPECT_EQ(Starting(lines, "1010"), std::vector<std::string>{"|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|"});
+
+    // a separate client's sums of the same month
+    shell.dm.reset();
+    const std::string own = "N.NFE_PROTOCOLO IS NOT NULL AND N.ATIVO = 'S' AND N.DATA_EMISSAO BETWEEN "
+                            "'2024-03-01' AND '2024-03-31' AND N.SITUACAO = 'N'";
+    const std::string moved = "EM.NFE_CHAVE IS NOT NULL AND EM.ATIVO = 'S' AND EM.DATA_MOVIMENTO BETWEEN "
+                              "'2024-03-01' AND '2024-03-31'";
+    // the documents' totals: own notes by their total, received by their rows
+    EXPECT_EQ(Isql("SELECT CAST(SUM(N.VALOR_TOTAL_NOTA) AS NUMERIC(15,2)) FROM NOTA N WHERE " + own), "80.50");
+    EXPECT_EQ(Isql("SELECT CAST(SUM(EM.VALOR_COM_TOTAL - EM.VALOR_DESCONTO + EM.VALOR_FRETE + EM.VALOR_OUTRO + "
+                   "EM.ICMSST_VALOR + EM.IPI_VALOR) AS NUMERIC(15,2)) FROM ESTOQUE_MOVIMENTO EM WHERE " + moved),
+              "87.50");
+    // the analytic lines' ICMS and the assessment's debits and credits
+    EXPECT_EQ(Isql("SELECT CAST((SELECT SUM(NI.ICMS_VALOR) FROM NOTA_ITEM NI JOIN NOTA N ON N.ID = NI.ID_NOTA "
+                   "WHERE " + own + ") + (SELECT SUM(EM.ICMS_VALOR) FROM ESTOQUE_MOVIMENTO EM WHERE " + moved +
+                   ") AS NUMERIC(15,2)) FROM RDB$DATABASE"),
+              "11.84");
+    EXPECT_EQ(Isql("SELECT CAST((SELECT SUM(NI.ICMS_VALOR) FROM NOTA_ITEM NI JOIN NOTA N ON N.ID = NI.ID_NOTA "
+                   "WHERE N.ES = 'S' AND " + own + ") + (SELECT SUM(EM.ICMS_VALOR) FROM ESTOQUE_MOVIMENTO EM WHERE "
+                   "EM.ES = 'S' AND " + moved + ") AS NUMERIC(15,2)) FROM RDB$DATABASE"),
+              "8.64");
+    EXPECT_EQ(Isql("SELECT CAST(SUM(EM.ICMS_VALOR) AS NUMERIC(15,2)) FROM ESTOQUE_MOVIMENTO EM WHERE EM.ES = 'E' "
+                   "AND " + moved),
+              "3.20");
+}
+
+TEST_F(EfdMonth, WithoutOwnItemsOnlyTheirAnalyticLinesAndTheReceivedItemsRemain) {
+    const std::vector<std::string> lines = Export();
+    // the own notes keep their C190 lines, without C170; their units and natures stay out
+    EXPECT_EQ(Starting(lines, "C170").size(), 3u);
+    EXPECT_EQ(Starting(lines, "C190").size(), 6u);
+    EXPECT_EQ(Starting(lines, "0190"), (std::vector<std::string>{"|0190|UN|Unidade UN|", "|0190|KG|Unidade KG|"}));
+    EXPECT_EQ(Starting(lines, "0400"), (std::vector<std::string>{"|0400|2102|CFOP 2102|", "|0400|6202|CFOP 6202|"}));
+    // P002 stays through its balance
+    EXPECT_EQ(Starting(lines, "0200").size(), 4u);
+
+    // the same month again replaces the file
+    shell.Exec("UPDATE ESTOQUE_SALDO SET SALDO = 0 WHERE ID = 3");
+    const std::vector<std::string> again = Export();
+    EXPECT_EQ(Starting(again, "H010").size(), 2u);
+}
+
+TEST_F(EfdMonth, RefusalsLeaveNoFile) {
+    const struct {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"UPDATE ESTOQUE_SALDO SET SALDO = 0", "Dados de Inventário NÃO Encontrados!"},
+        {"UPDATE CONTABILISTA SET ATIVO = 'N'", "Dados do Contabilista não encontrados!"},
+    };
+    for (const auto& c : cases) {
+        shell.Exec(c.sql);
+        EfdExport efd(*shell.dm);
+        try {
+            efd.Run(2024, 3, settings);
+            ADD_FAILURE() << c.message;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_FALSE(fs::exists(FileOf("202403"))) << c.message;
+    }
+    // a layout version the component does not know
+    shell.Exec("UPDATE CONTABILISTA SET ATIVO = 'S'");
+    shell.Exec("UPDATE ESTOQUE_SALDO SET SALDO = 1");
+    settings.codVer = 99;
+    EfdExport efd(*shell.dm);
+    EXPECT_THROW(efd.Run(2024, 3, settings), std::exception);
+    EXPECT_FALSE(fs::exists(FileOf("202403")));
+    settings.codVer = 14;
+    EXPECT_THROW(efd.Run(2024, 0, settings), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace qk::sped::screens
