@@ -207,6 +207,8 @@ TQkCstCofins ParseCstCofins(std::string_view text) {
     return text.empty() ? TQkCstCofins::stcofinsNenhum : FirstWithCode(kCstCofins, text);
 }
 
+TQkCstIpi ParseCstIpi(std::string_view text) { return FirstWithCode(kCstIpi, text); }
+
 TQkCstIcms ParseCstIcms(std::string_view text) {
     for (std::size_t i = 0; i < kCstIcms.size(); ++i)
         if (kCstIcms[i] == text) return static_cast<TQkCstIcms>(i);

@@ -147,6 +147,8 @@ TQkIndPgto ParseIndPgto(std::string_view text);
 TQkCstPis ParseCstPis(std::string_view text);
 TQkCstCofins ParseCstCofins(std::string_view text);
 TQkCstIcms ParseCstIcms(std::string_view text);
+// A text outside the table (an empty one too) is no CST.
+TQkCstIpi ParseCstIpi(std::string_view text);
 
 // The CST tables with the identifiers of their values, in value order.
 std::span<const NamedCode<TQkCstPis>> CstPisTable();

@@ -1,0 +1,628 @@
+#include "sped/screens/EpcExport.h"
+
+#include <stdexcept>
+#include <type_traits>
+
+#include "app/DM.h"
+#include "platform/db/Query.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+#include "sped/epc/EPCBlocos.h"
+
+namespace qk::sped::screens {
+
+using namespace epc;
+using namespace epc::QkEPCBlocos;
+
+namespace {
+
+std::string Text(const db::Dataset& q, const char* column) { return q.FieldByName(column).AsString(); }
+std::string Trimmed(const db::Dataset& q, const char* column) { return Trim(q.FieldByName(column).AsString()); }
+Money Amount(const db::Dataset& q, const char* column) { return q.FieldByName(column).AsCurrency(); }
+
+// The participant of a document: CPF for 11 characters, CNPJ otherwise.
+void AddParticipant(EpcWorkTables& t, const std::string& document, const std::string& name, int city) {
+    const std::string code = ParticipantCode(document);
+    if (code.empty() || t.CDSTEMP_0150.Find(code)) return;
+    EpcParticipant& p = t.CDSTEMP_0150.Add(code);
+    p.COD_PART = code;
+    p.NOME = name;
+    const std::string doc = Trim(document);
+    (doc.size() == 11 ? p.CPF : p.CNPJ) = doc;
+    p.COD_MUN = city;
+}
+
+// An item and its unit, as first met.
+void AddItem(EpcWorkTables& t, const std::string& code, const std::string& description, const std::string& ncm,
+             const std::string& unit) {
+    if (t.CDSTEMP_0200.Find(code)) return;
+    EpcItem& i = t.CDSTEMP_0200.Add(code);
+    i.COD_ITEM = code;
+    i.DESCR_ITEM = description;
+    i.NCM = ncm;
+    i.UNID = unit;
+    if (!t.CDSTEMP_0190.Find(unit)) t.CDSTEMP_0190.Add(unit) = unit;
+}
+
+// A document's next item from a row of the notes' or the movements' items,
+// which name these columns alike; its product and unit join the tables.
+EpcDocumentItem& AddDocumentItem(EpcWorkTables& t, EpcDocument& d, const db::Dataset& q, const std::string& code) {
+    const std::string unit = UpperCase(Trimmed(q, "SIGLA"));
+    AddItem(t, code, Text(q, "NOME_PRODUTO"), Text(q, "NCM"), unit);
+    EpcDocumentItem& i = d.items.emplace_back();
+    i.NUM_ITEM = static_cast<int>(d.items.size());
+    i.COD_ITEM = code;
+    i.DESCR_COMPL = Text(q, "NOME_PRODUTO");
+    i.QTD = q.FieldByName("QUANTIDADE_COM").AsFloat();
+    i.UNID = unit;
+    i.ORIGEM_ITEM = Trimmed(q, "ORIGEM");
+    i.CST_ICMS = Trimmed(q, "ICMS_TRIBUTACAO");
+    i.COD_NCM = Text(q, "NCM");
+    i.VL_BC_ICMS = Amount(q, "ICMS_VALOR_BASE");
+    i.ALIQ_ICMS = Amount(q, "ICMS_ALIQUOTA");
+    i.VL_ICMS = Amount(q, "ICMS_VALOR");
+    i.CST_IPI = Trimmed(q, "IPI_TRIBUTACAO");
+    return i;
+}
+
+// A block-A row's value as it stands, also on the row being typed.
+struct BlockARow {
+    const db::Dataset& d;
+    int row;
+    db::Value Get(const char* column) const { return d.ValueAt(row, d.FieldByName(column)); }
+    std::string Str(const char* column) const { return Get(column).AsString(); }
+    Money Amount(const char* column) const { return Get(column).AsMoney(); }
+};
+bool HasBlockARows(const EpcSettings& s, const db::Dataset* blockA) {
+    return s.BLOCO_A && blockA && blockA->Active() && blockA->RecordCount() > 0;
+}
+
+// The freight code; any other text leaves the freight on the issuer.
+TQkIndFrt FreightOf(const std::string& code) {
+    static const std::pair<const char*, TQkIndFrt> codes[] = {{"0", TQkIndFrt::f0}, {"1", TQkIndFrt::f1},
+                                                               {"2", TQkIndFrt::f2}, {"3", TQkIndFrt::f3},
+                                                               {"4", TQkIndFrt::f4}, {"9", TQkIndFrt::f9}};
+    for (const auto& [text, value] : codes)
+        if (code == text) return value;
+    return TQkIndFrt::f0;
+}
+
+DateTime DateOf(const db::Field& f) { return f.IsNull() ? DateTime() : f.AsDateTime().Date(); }
+
+}  // namespace
+
+int EpcWorkTables::ItemCount() const {
+    int n = 0;
+    for (const EpcDocument& d : CDSTEMP_C100) n += static_cast<int>(d.items.size());
+    return n;
+}
+
+EpcExport::EpcExport(app::TDM& dm) : dm_(dm) {}
+
+void EpcExport::Progress(const std::string& step) const {
+    if (OnProgress) OnProgress(step);
+}
+
+EpcExport::Result EpcExport::ExportEPC(int year, int month, const EpcSettings& settings,
+                                       const db::Dataset* blockA) {
+    const SpedPeriod period = PeriodOf(year, month);
+    struct Release {
+        EpcExport& e;
+        ~Release() {
+            e.tables_ = {};
+            e.dm_.QRYCONTABILISTA.Close();
+        }
+    } release{*this};
+    Result result;
+    result.accountant = ReadAccountant(dm_.QRYCONTABILISTA);
+    ParseInt(settings.Edit_CFOP_ENTRADA);
+    // refused before anything is started: the month's old file stays as it is
+    const TQkCodVer version = ParseCodVer(settings.EditCOD_VER);
+    TQkSPEDPisCofins& sped = QkSPEDPisCofins1;
+    try {
+        Collect(period, settings, blockA);
+        const std::string folder = SpedFolder(dm_.BasePath);
+        EnsureFolder(folder);
+        Messages.Clear();
+        sped.setOnError(Messages.Handler());
+        sped.setPath(folder);
+        sped.setArquivo("EFD_CONTRIB_" + Text(dm_.QRYUSUARIO, "DOCUMENTO") + "_" + period.yyyy + period.mm + ".txt");
+        sped.SetDT_INI(period.ini);
+        sped.SetDT_FIN(period.fin);
+        sped.IniciaGeracao();
+        FillBlock0(period, settings, result.accountant, version);
+        if (settings.BLOCO_A) FillBlockA(settings, blockA);
+        if (settings.BLOCO_C) FillBlockC(settings);
+        if (settings.BLOCO_M) FillBlockM(settings, blockA);
+        Progress("Gravando o arquivo...");
+        sped.GenerateFile();
+    } catch (...) {
+        // registers filled for a file never written go with it
+        sped.ClearBlocks();
+        throw;
+    }
+    result.path = sped.Path() + sped.Arquivo();
+    return result;
+}
+
+void EpcExport::Collect(const SpedPeriod& period, const EpcSettings& s, const db::Dataset* blockA) {
+    tables_ = {};
+    EpcWorkTables& t = tables_;
+    const std::string company = Text(dm_.QRYUSUARIO, "DOCUMENTO");
+    const std::string ownNotes = std::string(" WHERE ") + kOwnNoteCondition;
+    const std::string received = std::string(" WHERE ") + kReceivedMovementCondition;
+    auto open = [&](db::Query& q, const std::string& sql) {
+        q.SQL.Add(sql);
+        BindPeriod(q, company, period);
+        q.Open();
+    };
+
+    Progress("Lendo os participantes...");
+    db::Query participants(dm_.CONEXAO, dm_.Trans, "QRYPARTICIPANTES", "FormSPED2");
+    open(participants,
+         "SELECT ND.DOCUMENTO, ND.NOME, ND.ID_CIDADE FROM NOTA N JOIN NOTA_DESTINATARIO ND ON ND.ID_NOTA = N.ID" +
+             ownNotes +
+             " UNION SELECT P.DOCUMENTO, P.NOME, P.ID_CIDADE FROM ESTOQUE_MOVIMENTO EM JOIN PESSOA P ON P.ID = "
+             "EM.ID_PESSOA" +
+             received + " ORDER BY 1, 2");
+
+    Progress("Lendo as notas emitidas...");
+    db::Query notes(dm_.CONEXAO, dm_.Trans, "QRYNOTA", "FormSPED2");
+    open(notes,
+         "SELECT N.ID, N.NFE_CHAVE, N.ES, N.MODELO, N.SERIE, N.NUMERO, N.DATA_ENTSAI, N.DATA_EMISSAO, N.SITUACAO, "
+         "N.CODIGO_FRETE, N.VALOR_TOTAL_NOTA, N.TOTAL_VALOR_ITENS, N.TOTAL_VALOR_OUTRO, N.ID_PRAZO, ND.DOCUMENTO "
+         "FROM NOTA N LEFT JOIN NOTA_DESTINATARIO ND ON ND.ID_NOTA = N.ID" +
+             ownNotes + " ORDER BY N.ID");
+    std::unordered_map<int, size_t> byNote;
+    for (; !notes.Eof(); notes.Next()) {
+        EpcDocument& d = t.CDSTEMP_C100.emplace_back();
+        byNote[notes.FieldByName("ID").AsInteger()] = t.CDSTEMP_C100.size() - 1;
+        d.COD_DOCUMENTO = "N" + Text(notes, "ID");
+        d.COD_SIT = NoteSituationCode(Text(notes, "SITUACAO"));
+        d.IND_OPER = Trimmed(notes, "ES") == "E" ? 0 : 1;
+        d.IND_EMIT = 0;
+        d.COD_MOD = Text(notes, "MODELO");
+        d.SER = Text(notes, "SERIE");
+        d.NUM_DOC = Text(notes, "NUMERO");
+        d.CHV_NFE = Text(notes, "NFE_CHAVE");
+        if (d.COD_SIT != "00") continue;  // void: no participant, dates, values or items
+        d.COD_PART = ParticipantCode(Text(notes, "DOCUMENTO"));
+        d.DT_DOC = DateOf(notes.FieldByName("DATA_EMISSAO"));
+        const DateTime moved = DateOf(notes.FieldByName("DATA_ENTSAI"));
+        d.DT_E_S = moved.IsEmpty() ? d.DT_DOC : moved;
+        d.VL_DOC = Amount(notes, "VALOR_TOTAL_NOTA");
+        d.IND_PGTO = notes.FieldByName("ID_PRAZO").IsNull() ? "0" : "1";
+        d.VL_MERC = Amount(notes, "TOTAL_VALOR_ITENS");
+        d.IND_FRT = Trimmed(notes, "CODIGO_FRETE");
+        d.VL_OUT_DA = Amount(notes, "TOTAL_VALOR_OUTRO");
+    }
+    notes.Close();
+
+    // the items of every regular note at once, in note and item order
+    db::Query items(dm_.CONEXAO, dm_.Trans, "QRYNOTA_ITEM", "FormSPED2");
+    open(items,
+         "SELECT NI.ID_NOTA, NI.CODIGO_PRODUTO, NI.NOME_PRODUTO, NI.NCM, NI.QUANTIDADE_COM, NI.VALOR_COM_TOTAL, "
+         "NI.ORIGEM, NI.ICMS_TRIBUTACAO, NI.CFOP, NI.ICMS_VALOR_BASE, NI.ICMS_ALIQUOTA, NI.ICMS_VALOR, "
+         "NI.IPI_TRIBUTACAO, NI.PIS_TRIBUTACAO, NI.PIS_VALOR_BASE, NI.PIS_ALIQUOTA, NI.PIS_VALOR, "
+         "NI.COFINS_TRIBUTACAO, NI.COFINS_VALOR_BASE, NI.COFINS_ALIQUOTA, NI.COFINS_VALOR, UM.SIGLA "
+         "FROM NOTA_ITEM NI JOIN NOTA N ON N.ID = NI.ID_NOTA JOIN ESTOQUE_ITEM EI ON EI.ID = NI.ID_ITEM "
+         "JOIN UNIDADE_MEDIDA UM ON UM.ID = EI.ID_UNIDADE" +
+             ownNotes + " AND N.SITUACAO = 'N' AND NI.ATIVO = 'S' ORDER BY NI.ID_NOTA, NI.NUM_ITEM");
+    const std::string cstPisIn = CstPisText(s.ComboBoxCST_PIS_ENTRADA);
+    const std::string cstCofinsIn = CstCofinsText(s.ComboBoxCST_COFINS_ENTRADA);
+    const std::string cstPisOut = CstPisText(s.ComboBoxCST_PIS_SAIDA);
+    const std::string cstCofinsOut = CstCofinsText(s.ComboBoxCST_COFINS_SAIDA);
+    for (; !items.Eof(); items.Next()) {
+        const auto at = byNote.find(items.FieldByName("ID_NOTA").AsInteger());
+        if (at == byNote.end()) continue;
+        EpcDocument& d = t.CDSTEMP_C100[at->second];
+        EpcDocumentItem& i = AddDocumentItem(t, d, items, Text(items, "CODIGO_PRODUTO"));
+        i.VL_ITEM = Amount(items, "VALOR_COM_TOTAL");
+        i.CFOP = Trimmed(items, "CFOP");
+        if (d.IND_OPER == 1) {
+            i.CST_PIS = Trimmed(items, "PIS_TRIBUTACAO");
+            i.VL_BC_PIS = Amount(items, "PIS_VALOR_BASE");
+            i.ALIQ_PIS_PERC = Amount(items, "PIS_ALIQUOTA");
+            i.VL_PIS = Amount(items, "PIS_VALOR");
+            i.CST_COFINS = Trimmed(items, "COFINS_TRIBUTACAO");
+            i.VL_BC_COFINS = Amount(items, "COFINS_VALOR_BASE");
+            i.ALIQ_COFINS_PERC = Amount(items, "COFINS_ALIQUOTA");
+            i.VL_COFINS = Amount(items, "COFINS_VALOR");
+        } else {
+            i.CST_PIS = cstPisIn;
+            i.CST_COFINS = cstCofinsIn;
+        }
+        d.VL_BC_ICMS += i.VL_BC_ICMS;
+        d.VL_ICMS += i.VL_ICMS;
+        d.VL_PIS += i.VL_PIS;
+        d.VL_COFINS += i.VL_COFINS;
+    }
+    items.Close();
+
+    Progress("Lendo as notas recebidas...");
+    db::Query moves(dm_.CONEXAO, dm_.Trans, "QRYESTOQUE_MOVIMENTO", "FormSPED2");
+    open(moves,
+         "SELECT EM.NFE_CHAVE, EM.ES, EM.NFE_MODELO, EM.NFE_SERIE, EM.NFE_NUMERO, EM.NFE_DATA_EMISSAO, "
+         "EM.ID_PESSOA, P.DOCUMENTO, EM.VALOR_COM_TOTAL, EM.ICMS_VALOR_BASE, EM.ICMS_VALOR, EM.ICMSST_VALOR_BASE, "
+         "EM.ICMSST_VALOR, EM.IPI_VALOR, EM.PIS_VALOR, EM.COFINS_VALOR, EI.CODIGO_PRODUTO AS ESTOQUE_CODIGO_PRODUTO, "
+         "EM.NOME_PRODUTO, EM.NCM, EM.QUANTIDADE_COM, EM.VALOR_COM_UNITARIO, EM.ORIGEM, EM.ICMS_TRIBUTACAO, EM.CFOP, "
+         "EM.ICMS_ALIQUOTA, EM.IPI_TRIBUTACAO, UM.SIGLA "
+         "FROM ESTOQUE_MOVIMENTO EM JOIN PESSOA P ON P.ID = EM.ID_PESSOA "
+         "JOIN ESTOQUE_ITEM EI ON EI.ID = EM.ID_ITEM JOIN UNIDADE_MEDIDA UM ON UM.ID = EM.ID_UNIDADE" +
+             received + " ORDER BY EM.NFE_CHAVE, EM.ID");
+    // one document per note as the movements name it
+    std::unordered_map<std::string, size_t> byGroup;
+    for (; !moves.Eof(); moves.Next()) {
+        const std::string key = Text(moves, "NFE_CHAVE");
+        const std::string group = key + '\x1f' + Trimmed(moves, "ES") + '\x1f' + Text(moves, "NFE_MODELO") + '\x1f' +
+                                  Text(moves, "NFE_SERIE") + '\x1f' + Text(moves, "NFE_NUMERO") + '\x1f' +
+                                  Text(moves, "NFE_DATA_EMISSAO") + '\x1f' + Text(moves, "ID_PESSOA") + '\x1f' +
+                                  Text(moves, "DOCUMENTO");
+        auto [at, added] = byGroup.emplace(group, t.CDSTEMP_C100.size());
+        if (added) {
+            EpcDocument& d = t.CDSTEMP_C100.emplace_back();
+            d.COD_DOCUMENTO = key;
+            d.COD_SIT = "00";
+            d.IND_OPER = Trimmed(moves, "ES") == "E" ? 0 : 1;
+            d.IND_EMIT = 1;
+            d.CHV_NFE = key;
+            d.COD_MOD = Trimmed(moves, "NFE_MODELO");
+            d.SER = Text(moves, "NFE_SERIE");
+            d.NUM_DOC = Text(moves, "NFE_NUMERO");
+            if (d.COD_MOD != "65") d.COD_PART = ParticipantCode(Text(moves, "DOCUMENTO"));
+            d.DT_DOC = DateOf(moves.FieldByName("NFE_DATA_EMISSAO"));
+            d.DT_E_S = d.DT_DOC;
+            d.IND_PGTO = "0";
+            d.IND_FRT = "0";
+        }
+        EpcDocument& d = t.CDSTEMP_C100[at->second];
+        d.VL_DOC += Amount(moves, "VALOR_COM_TOTAL");
+        d.VL_MERC = d.VL_DOC;
+        d.VL_BC_ICMS += Amount(moves, "ICMS_VALOR_BASE");
+        d.VL_ICMS += Amount(moves, "ICMS_VALOR");
+        d.VL_BC_ICMS_ST += Amount(moves, "ICMSST_VALOR_BASE");
+        d.VL_ICMS_ST += Amount(moves, "ICMSST_VALOR");
+        d.VL_IPI += Amount(moves, "IPI_VALOR");
+        d.VL_PIS += Amount(moves, "PIS_VALOR");
+        d.VL_COFINS += Amount(moves, "COFINS_VALOR");
+
+        EpcDocumentItem& i = AddDocumentItem(t, d, moves, Text(moves, "ESTOQUE_CODIGO_PRODUTO"));
+        i.VL_ITEM = Amount(moves, "QUANTIDADE_COM") * Amount(moves, "VALOR_COM_UNITARIO");
+        // the supplier's code turned to the entry of the same reach; a row
+        // without one takes the screen's entry code
+        const std::string cfop = Trimmed(moves, "CFOP");
+        i.CFOP = d.IND_OPER == 0 && cfop.empty() ? Trim(s.Edit_CFOP_ENTRADA)
+                                                 : ReceivedItemCfop(Trimmed(moves, "ES"), cfop);
+        i.CST_PIS = d.IND_OPER == 1 ? cstPisOut : cstPisIn;
+        i.CST_COFINS = d.IND_OPER == 1 ? cstCofinsOut : cstCofinsIn;
+    }
+    moves.Close();
+
+    for (; !participants.Eof(); participants.Next())
+        AddParticipant(t, Text(participants, "DOCUMENTO"), Text(participants, "NOME"),
+                       participants.FieldByName("ID_CIDADE").AsInteger());
+    participants.Close();
+
+    if (HasBlockARows(s, blockA)) {
+        for (int r = 0; r < blockA->RecordCount(); ++r) {
+            const BlockARow row{*blockA, r};
+            if (!row.Str("COD_PART").empty())
+                AddParticipant(t, row.Str("COD_PART"), row.Str("NOME_PART"),
+                               static_cast<int>(row.Get("COD_MUN_PART").AsInt64()));
+            AddItem(t, row.Str("COD_ITEM"), row.Str("DESCR_ITEM"), "", "UNID");
+        }
+    }
+}
+
+void EpcExport::FillBlock0(const SpedPeriod& period, const EpcSettings& s, const Accountant& a,
+                           TQkCodVer version) {
+    Progress("Bloco 0...");
+    const db::Query& company = dm_.QRYUSUARIO;
+    TBloco_0& b = QkSPEDPisCofins1.Bloco_0;
+    TRegistro0000& r0000 = b.GetRegistro0000();
+    r0000.COD_VER = version;
+    r0000.TIPO_ESCRIT = TQkTipoEscrit::tpEscrOriginal;
+    r0000.IND_SIT_ESP = TQkIndSitEsp::indSitAbertura;
+    r0000.NUM_REC_ANTERIOR.clear();
+    r0000.NOME = Text(company, "NOME");
+    r0000.CNPJ = Text(company, "DOCUMENTO");
+    r0000.UF = Text(company, "UF_CIDADE");
+    r0000.COD_MUN = company.FieldByName("ID_CIDADE").AsInteger();
+    r0000.SUFRAMA.clear();
+    r0000.IND_NAT_PJ = static_cast<TQkIndNatPJ>(s.ComboBoxIND_NAT_PJ);
+    r0000.IND_ATIV = static_cast<TQkIndAtiv>(s.ComboBoxIND_ATIV);
+    b.GetRegistro0001().IND_MOV = 0;
+
+    TRegistro0100& r0100 = b.AddRegistro0100();
+    r0100.NOME = a.NOME;
+    const std::string type = Trim(a.TIPO);
+    if (type == "F") r0100.CPF = a.DOCUMENTO;
+    if (type == "J") r0100.CNPJ = a.DOCUMENTO;
+    r0100.CRC = a.REGISTRO_CONSELHO;
+    r0100.CEP = a.CEP;
+    r0100.END = a.ENDERECO;
+    r0100.NUM = a.ENDER_NUMERO;
+    r0100.COMPL = a.ENDER_COMPLEMENTO;
+    r0100.BAIRRO = a.ENDER_BAIRRO;
+    r0100.FONE = a.CONTATO_FONE1;
+    r0100.EMAIL = a.CONTATO_EMAIL1;
+    r0100.COD_MUN = a.ID_CIDADE;
+
+    TRegistro0110& r0110 = b.GetRegistro0110();
+    r0110.COD_INC_TRIB = static_cast<TQkCodIncTrib>(s.ComboBoxCOD_INC_TRIB);
+    r0110.IND_APRO_CRED = static_cast<TQkIndAproCred>(s.ComboBoxIND_APRO_CRED);
+    r0110.COD_TIPO_CONT = static_cast<TQkCodTipoCont>(s.ComboBoxCOD_TIPO_CONT);
+    if (s.ComboBoxIND_REG_CUM >= 0) r0110.IND_REG_CUM = static_cast<TQkIndRegCum>(s.ComboBoxIND_REG_CUM);
+
+    TRegistro0140& r0140 = b.AddRegistro0140();
+    r0140.COD_EST = "1";
+    r0140.NOME = r0000.NOME;
+    r0140.CNPJ = r0000.CNPJ;
+    r0140.UF = r0000.UF;
+    r0140.IE = Text(company, "IE");
+    r0140.COD_MUN = r0000.COD_MUN;
+    for (const EpcParticipant& p : tables_.CDSTEMP_0150.Rows()) {
+        TRegistro0150& r = b.AddRegistro0150();
+        r.COD_PART = p.COD_PART;
+        r.NOME = p.NOME;
+        r.COD_PAIS = "1058";
+        r.CNPJ = p.CNPJ;
+        r.CPF = p.CPF;
+        r.COD_MUN = p.COD_MUN;
+    }
+    for (const std::string& unit : tables_.CDSTEMP_0190.Rows()) {
+        TRegistro0190& r = b.AddRegistro0190();
+        r.UNID = unit;
+        r.DESCR = "Unidade " + unit;
+    }
+    for (const EpcItem& i : tables_.CDSTEMP_0200.Rows()) {
+        TRegistro0200& r = b.AddRegistro0200();
+        r.COD_ITEM = i.COD_ITEM;
+        r.DESCR_ITEM = i.DESCR_ITEM;
+        r.UNID_INV = i.UNID;
+        r.TIPO_ITEM = TQkTipoItem::t00;
+        r.COD_NCM = i.NCM;
+        r.ALIQ_ICMS = 0.0;
+    }
+    TRegistro0500& r0500 = b.AddRegistro0500();
+    r0500.DT_ALT = period.ini.Date();
+    r0500.COD_NAT_CC = static_cast<TQkNaturezaConta>(s.ComboBoxCOD_NAT_CC);
+    r0500.IND_CTA = static_cast<TQkIndCTA>(s.ComboBoxIND_CTA);
+    r0500.NIVEL = s.EditNIVEL;
+    r0500.COD_CTA = s.EditCOD_CTA;
+    r0500.NOME_CTA = s.EditNOME_CTA;
+}
+
+void EpcExport::FillBlockA(const EpcSettings& s, const db::Dataset* blockA) {
+    Progress("Bloco A...");
+    TBloco_A& b = QkSPEDPisCofins1.Bloco_A;
+    if (!HasBlockARows(s, blockA) || !s.REGISTRO_A010) {
+        b.SetHasData(false);
+        return;
+    }
+    b.SetHasData(true);
+    b.AddRegistroA010().CNPJ = Text(dm_.QRYUSUARIO, "DOCUMENTO");
+    for (int r = 0; r < blockA->RecordCount(); ++r) {
+        const BlockARow row{*blockA, r};
+        TRegistroA100& a = b.AddRegistroA100();
+        a.IND_OPER = 1;
+        a.IND_EMIT = 0;
+        a.COD_PART = ParticipantCode(row.Str("COD_PART"));
+        a.COD_SIT = ParseCodSit(row.Str("COD_SIT"));
+        a.NUM_DOC = row.Str("NUM_DOC");
+        a.DT_DOC = ParseDate(row.Str("DT_DOC"));
+        a.VL_DOC = row.Amount("VL_DOC");
+        a.IND_PGTO = ParseIndPgto(row.Str("IND_PGTO"));
+        a.VL_BC_PIS = row.Amount("VL_BC_PIS");
+        a.VL_PIS = row.Amount("VL_PIS");
+        a.VL_BC_COFINS = row.Amount("VL_BC_COFINS");
+        a.VL_COFINS = row.Amount("VL_COFINS");
+        a.VL_ISS = row.Amount("VL_ISS");
+        TRegistroA170& i = b.AddRegistroA170();
+        i.NUM_ITEM = 1;
+        i.COD_ITEM = row.Str("COD_ITEM");
+        i.DESCR_COMPL = row.Str("DESCR_ITEM");
+        i.VL_ITEM = a.VL_DOC;
+        i.IND_ORIG_CRED = TQkIndOrigCred::opcNenhum;
+        i.CST_PIS = ParseCstPis(row.Str("CST_PIS"));
+        i.VL_BC_PIS = a.VL_BC_PIS;
+        i.ALIQ_PIS = row.Amount("ALIQ_PIS");
+        i.VL_PIS = a.VL_PIS;
+        i.CST_COFINS = ParseCstCofins(row.Str("CST_COFINS"));
+        i.VL_BC_COFINS = a.VL_BC_COFINS;
+        i.ALIQ_COFINS = row.Amount("ALIQ_COFINS");
+        i.VL_COFINS = a.VL_COFINS;
+        i.COD_CTA = s.EditCOD_CTA;
+    }
+}
+
+void EpcExport::FillBlockC(const EpcSettings& s) {
+    Progress("Bloco C...");
+    TBloco_C& b = QkSPEDPisCofins1.Bloco_C;
+    if (tables_.CDSTEMP_C100.empty() || !s.REGISTRO_C010) {
+        b.SetHasData(false);
+        return;
+    }
+    b.SetHasData(true);
+    TRegistroC010& c010 = b.AddRegistroC010();
+    c010.CNPJ = Text(dm_.QRYUSUARIO, "DOCUMENTO");
+    c010.IND_ESCRI = 0;
+    const DateTime& ini = QkSPEDPisCofins1.DT_INI();
+    const DateTime& fin = QkSPEDPisCofins1.DT_FIN();
+    std::unordered_map<std::string, TRegistroC180*> byItem;
+    for (const EpcDocument& d : tables_.CDSTEMP_C100) {
+        TRegistroC100& c = b.AddRegistroC100();
+        c.IND_OPER = d.IND_OPER != 0 ? 1 : 0;
+        c.IND_EMIT = d.IND_EMIT != 0 ? 1 : 0;
+        c.COD_PART = d.COD_PART;
+        c.COD_MOD = d.COD_MOD;
+        c.SER = d.SER;
+        c.NUM_DOC = d.NUM_DOC;
+        c.CHV_NFE = d.CHV_NFE;
+        c.COD_SIT = ParseCodSit(d.COD_SIT);
+        c.DT_DOC = d.DT_DOC;
+        c.DT_E_S = d.DT_E_S;
+        c.VL_DOC = d.VL_DOC;
+        c.VL_DESC = d.VL_DESC;
+        c.VL_ABAT_NT = d.VL_ABAT_NT;
+        c.VL_MERC = d.VL_MERC;
+        c.VL_FRT = d.VL_FRT;
+        c.VL_SEG = d.VL_SEG;
+        c.VL_OUT_DA = d.VL_OUT_DA;
+        c.VL_BC_ICMS = d.VL_BC_ICMS;
+        c.VL_ICMS = d.VL_ICMS;
+        c.VL_BC_ICMS_ST = d.VL_BC_ICMS_ST;
+        c.VL_ICMS_ST = d.VL_ICMS_ST;
+        c.VL_IPI = d.VL_IPI;
+        c.VL_PIS = d.VL_PIS;
+        c.VL_COFINS = d.VL_COFINS;
+        c.VL_PIS_ST = d.VL_PIS_ST;
+        c.VL_COFINS_ST = d.VL_COFINS_ST;
+        c.IND_PGTO = d.IND_PGTO != "0" ? TQkIndPgto::pg1 : TQkIndPgto::pg0;
+        c.IND_FRT = FreightOf(d.IND_FRT);
+        if (d.COD_MOD != "55") continue;
+        for (const EpcDocumentItem& i : d.items) {
+            TRegistroC170& r = b.AddRegistroC170();
+            r.NUM_ITEM = std::to_string(i.NUM_ITEM);
+            r.COD_ITEM = i.COD_ITEM;
+            r.DESCR_COMPL = i.DESCR_COMPL;
+            r.UNID = i.UNID;
+            r.CFOP = i.CFOP;
+            r.COD_NAT = i.COD_NAT;
+            r.QTD = i.QTD;
+            r.VL_ITEM = i.VL_ITEM;
+            r.VL_DESC = i.VL_DESC;
+            r.VL_BC_ICMS = i.VL_BC_ICMS;
+            r.ALIQ_ICMS = i.ALIQ_ICMS;
+            r.VL_ICMS = i.VL_ICMS;
+            r.IND_MOV = 0;
+            r.CST_ICMS = ParseCstIcms(i.ORIGEM_ITEM + i.CST_ICMS);
+            r.IND_APUR = 0;
+            r.CST_IPI = ParseCstIpi(i.CST_IPI);
+            r.CST_PIS = ParseCstPis(i.CST_PIS);
+            r.CST_COFINS = ParseCstCofins(i.CST_COFINS);
+            r.VL_BC_PIS = i.VL_BC_PIS;
+            r.ALIQ_PIS = i.ALIQ_PIS_PERC;
+            r.VL_PIS = i.VL_PIS;
+            r.VL_BC_COFINS = i.VL_BC_COFINS;
+            r.ALIQ_COFINS = i.ALIQ_COFINS_PERC;
+            r.VL_COFINS = i.VL_COFINS;
+            r.COD_CTA = s.EditCOD_CTA;
+        }
+        // the sales of goods of the month, by item and then by CST
+        for (const EpcDocumentItem& i : d.items) {
+            if (i.CFOP != "5101" && i.CFOP != "5102" && i.CFOP != "5405") continue;
+            TRegistroC180*& c180 = byItem[i.COD_ITEM];
+            if (!c180) c180 = &c010.RegistroC180.NewItem();
+            c180->COD_MOD = "55";
+            c180->DT_INI = ini;
+            c180->DT_FIN = fin;
+            c180->COD_ITEM = i.COD_ITEM;
+            c180->COD_NCM = i.COD_NCM;
+            c180->VL_TOT_ITEM += i.VL_ITEM;
+            auto detail = [&](auto& list, auto cst, Money bc, Money aliq, Money vl) {
+                auto* found = static_cast<std::remove_reference_t<decltype(list.Last())>*>(nullptr);
+                for (auto& x : list)
+                    if (x.CST == cst) found = &x;
+                if (!found) {
+                    found = &list.NewItem();
+                    found->VL_DESC = Money();
+                    found->VL_BC = Money();
+                    found->VL = Money();
+                }
+                found->CST = cst;
+                found->CFOP = i.CFOP;
+                found->VL_ITEM += i.VL_ITEM;
+                // the three sums start as numbers when the detail is made
+                auto grow = [](SpedVariant& sum, Money by) { sum = std::get<Money>(sum) + by; };
+                grow(found->VL_DESC, i.VL_DESC);
+                grow(found->VL_BC, bc);
+                grow(found->VL, vl);
+                found->ALIQ = aliq;
+                found->QUANT_BC = std::monostate{};
+                found->ALIQ_QUANT = std::monostate{};
+                found->COD_CTA = s.EditCOD_CTA;
+            };
+            detail(c180->RegistroC181, ParseCstPis(i.CST_PIS), i.VL_BC_PIS, i.ALIQ_PIS_PERC, i.VL_PIS);
+            detail(c180->RegistroC185, ParseCstCofins(i.CST_COFINS), i.VL_BC_COFINS, i.ALIQ_COFINS_PERC,
+                   i.VL_COFINS);
+        }
+    }
+}
+
+void EpcExport::FillBlockM(const EpcSettings& s, const db::Dataset* blockA) {
+    Progress("Bloco M...");
+    TBloco_M& b = QkSPEDPisCofins1.Bloco_M;
+    const bool withA = HasBlockARows(s, blockA);
+    if (tables_.ItemCount() == 0 && !withA) {
+        b.SetHasData(false);
+        return;
+    }
+    b.SetHasData(true);
+    const bool cumulative = s.ComboBoxCOD_INC_TRIB != 0;
+    // PIS/Pasep and its Cofins twin alike
+    auto assess = [&](TConsolidacaoContribuicao& total, auto& payments, auto& details, bool withPayment,
+                      bool withDetail, const std::string& revenueCode, const std::string& rate,
+                      auto baseOf, auto valueOf, const char* baseColumn, const char* valueColumn) {
+        total = {};
+        if (withPayment) {
+            auto& m205 = payments.NewItem();
+            m205.NUM_CAMPO = "12";
+            m205.COD_REC = revenueCode;
+            m205.VL_DEBITO = Money();
+            if (withA)
+                for (int r = 0; r < blockA->RecordCount(); ++r) {
+                    const Money v = BlockARow{*blockA, r}.Amount(valueColumn);
+                    total.VL_TOT_CONT_CUM_PER += v;
+                    m205.VL_DEBITO += v;
+                }
+            for (const EpcDocument& d : tables_.CDSTEMP_C100)
+                for (const EpcDocumentItem& i : d.items)
+                    if (valueOf(i) > Money()) m205.VL_DEBITO += valueOf(i);
+            total.VL_CONT_CUM_REC = m205.VL_DEBITO;
+        }
+        if (!withDetail) return;
+        auto& m210 = details.NewItem();
+        m210.COD_CONT = static_cast<TQkCodCont>(s.ComboBoxCOD_CONT);
+        m210.ALIQ = Money::FromDouble(RateValue(rate));
+        m210.QUANT_BC = Money();
+        m210.ALIQ_QUANT = std::monostate{};
+        m210.VL_CONT_DIFER = Money();
+        m210.VL_CONT_DIFER_ANT = Money();
+        for (const EpcDocument& d : tables_.CDSTEMP_C100)
+            for (const EpcDocumentItem& i : d.items)
+                if (baseOf(i) > Money()) {
+                    m210.VL_REC_BRT += i.VL_ITEM;
+                    m210.VL_BC_CONT += baseOf(i);
+                    m210.VL_CONT_APUR += valueOf(i);
+                }
+        if (withA)
+            for (int r = 0; r < blockA->RecordCount(); ++r) {
+                const BlockARow row{*blockA, r};
+                if (row.Amount(baseColumn) > Money()) {
+                    m210.VL_REC_BRT += row.Amount("VL_DOC");
+                    m210.VL_BC_CONT += row.Amount(baseColumn);
+                    m210.VL_CONT_APUR += row.Amount(valueColumn);
+                }
+            }
+        m210.VL_CONT_PER = m210.VL_CONT_APUR;
+        m210.VL_BC_CONT_AJUS = m210.VL_AJUS_ACRES_BC + m210.VL_BC_CONT - m210.VL_AJUS_REDUC_BC;
+        if (cumulative) {
+            total.VL_TOT_CONT_CUM_PER = total.VL_CONT_CUM_REC = total.VL_TOT_CONT_REC = m210.VL_CONT_PER;
+        } else {
+            total.VL_TOT_CONT_NC_PER = total.VL_TOT_CONT_NC_DEV = total.VL_CONT_NC_REC = m210.VL_CONT_PER;
+        }
+    };
+    if (s.REGISTRO_M200)
+        assess(b.GetRegistroM200(), b.GetRegistroM200().RegistroM205, b.GetRegistroM200().RegistroM210,
+               s.REGISTRO_M205, s.REGISTRO_M210, s.EditCOD_REC_PIS, s.EditALIQPIS,
+               [](const EpcDocumentItem& i) { return i.VL_BC_PIS; }, [](const EpcDocumentItem& i) { return i.VL_PIS; },
+               "VL_BC_PIS", "VL_PIS");
+    if (s.REGISTRO_M600)
+        assess(b.GetRegistroM600(), b.GetRegistroM600().RegistroM605, b.GetRegistroM600().RegistroM610,
+               s.REGISTRO_M605, s.REGISTRO_M610, s.EditCOD_REC_COFINS, s.EditALIQCOFINS,
+               [](const EpcDocumentItem& i) { return i.VL_BC_COFINS; },
+               [](const EpcDocumentItem& i) { return i.VL_COFINS; }, "VL_BC_COFINS", "VL_COFINS");
+}
+
+}  // namespace qk::sped::screens

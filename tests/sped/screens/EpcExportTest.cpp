@@ -1,0 +1,301 @@
+// The contributions file of May 2024 from the shared month of notes, with the
+// figures worked out from the rows the fixture writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/ShellFixture.h"
+#include "registry/MasterDataFixture.h"
+#include "platform/text/Encoding.h"
+#include "sped/screens/BlocoAServicos.h"
+#include "sped/screens/EpcExport.h"
+#include "sped/screens/SpedFixture.h"
+#include "support/SpedRecount.h"
+
+namespace qk::sped::screens {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct EpcMonth : ::testing::Test {
+    test::Shell shell;
+    std::unique_ptr<EpcExport> epc;
+    std::unique_ptr<BlocoAServicos> blockA;
+    EpcSettings settings;
+
+    void SetUp() override {
+        shell.AddCompanyUser();
+        test::FillSpedMonth(shell.dm->CONEXAO, shell.dm->Trans, 2024, 5);
+        shell.dm->QRYUSUARIO.Close();
+        shell.dm->QRYUSUARIO.Open();
+        epc = std::make_unique<EpcExport>(*shell.dm);
+        blockA = std::make_unique<BlocoAServicos>(*shell.dm);
+        blockA->OpenBlockAFile(2024, 5);
+    }
+    void TearDown() override {
+        blockA.reset();
+        epc.reset();
+    }
+    // A typed service invoice of 1.000,00 to a company of Porto Alegre.
+    void ServiceRow(const std::string& number = "123", const std::string& date = "15/05/2024") {
+        blockA->NewRow();
+        auto set = [&](const char* f, const std::string& v) { blockA->CDSTEMP_BLOCOA.FieldByName(f).SetAsString(v); };
+        set("COD_PART", "11444777000161");
+        set("NOME_PART", "OFICINA DO ZÉ LTDA");
+        set("COD_MUN_PART", "4314902");
+        set("NUM_DOC", number);
+        set("DT_DOC", date);
+        set("VL_DOC", "1000");
+        set("CST_PIS", "01");
+        set("VL_BC_PIS", "1000");
+        set("ALIQ_PIS", "1,65");
+        set("VL_PIS", "16,5");
+        set("CST_COFINS", "01");
+        set("VL_BC_COFINS", "1000");
+        set("ALIQ_COFINS", "7,6");
+        set("VL_COFINS", "76");
+        set("VL_ISS", "20");
+        set("COD_ITEM", "999999");
+        set("DESCR_ITEM", "REVISÃO COMPLETA");
+        blockA->CDSTEMP_BLOCOA.Post();
+    }
+    std::string Export(int month = 5) {
+        const std::string path = epc->ExportEPC(2024, month, settings, &blockA->CDSTEMP_BLOCOA).path;
+        EXPECT_EQ(test::SpedRecount(path), Strings{});
+        return path;
+    }
+    std::filesystem::path File(int month = 5) const {
+        return shell.dir / "SPED1" / ("EFD_CONTRIB_11222333000181_20240" + std::to_string(month) + ".txt");
+    }
+    // The lines of these register codes, in file order (the file is in
+    // CP1252).
+    Strings Lines(std::initializer_list<const char*> codes, int month = 5) const {
+        Strings out;
+        for (const std::string& line : test::SpedLines(File(month)))
+            for (const char* code : codes)
+                if (line.compare(1, 5, std::string(code) + "|") == 0) out.push_back(Cp1252ToUtf8(line));
+        return out;
+    }
+    std::string Line(const char* code, int month = 5) const {
+        const Strings l = Lines({code}, month);
+        return l.empty() ? "" : l.front();
+    }
+    static std::string Failure(const std::function<void()>& fn) { return test::MasterDataFixture::Failure(fn); }
+};
+
+TEST_F(EpcMonth, TheMonthsNotesAndServicesMakeTheFile) {
+    ServiceRow();
+    EXPECT_EQ(Export(), File().string());
+
+    EXPECT_EQ(Line("0000"),
+              "|0000|004|0|0||01052024|31052024|LOJA EXEMPLO|11222333000181|RS|4314902||00|0|");
+    EXPECT_EQ(Line("0100"), "|0100|CONTADOR|52998224725|RS-012345/O-1||90020000|AV BORGES|20||CENTRO|5132221111||"
+                            "contador@escritorio.com.br|4314902|");
+    // the customer and the supplier of the notes, then the service taker;
+    // the consumer of the NFC-e has no document and no participant
+    EXPECT_EQ(Lines({"0150"}), (Strings{
+                                   "|0150|33000167000101|CLIENTE PAULISTA LTDA|1058|33000167000101|||3550308||||||",
+                                   "|0150|60701190000104|FORNECEDOR GAUCHO SA|1058|60701190000104|||4314902||||||",
+                                   "|0150|11444777000161|OFICINA DO ZÉ LTDA|1058|11444777000161|||4314902||||||",
+                               }));
+    EXPECT_EQ(Lines({"0190", "0200"}), (Strings{
+                                           "|0190|UN|Unidade UN|",
+                                           "|0190|KG|Unidade KG|",
+                                           "|0190|UNID|Unidade UNID|",
+                                           "|0200|P001|PRODUTO|||UN|00|73181500||||0,00|",
+                                           "|0200|P002|PRODUTO|||KG|00|73181500||||0,00|",
+                                           "|0200|P003|PRODUTO DO FORNECEDOR|||UN|00|73181500||||0,00|",
+                                           "|0200|999999|REVISÃO COMPLETA|||UNID|00|||||0,00|",
+                                       }));
+
+    EXPECT_EQ(Lines({"A001", "A010", "A100", "A170"}),
+              (Strings{
+                  "|A001|0|",
+                  "|A010|11222333000181|",
+                  "|A100|1|0|11444777000161|00|||123||15052024||1000,00|0|0,00|1000,00|16,50|1000,00|76,00|0,00|"
+                  "0,00|20,00|",
+                  "|A170|1|999999|REVISÃO COMPLETA|1000,00|0,00|||01|1000,00|1,6500|16,50|01|1000,00|7,6000|76,00|01||",
+              }));
+
+    // regular, cancelled and denied NF-e, the NFC-e without items, the
+    // received entry and exit; neither the note only saved nor the inactive one
+    EXPECT_EQ(Lines({"C100"}),
+              (Strings{
+                  "|C100|1|0|33000167000101|55|00|1|101|43240311222333000181550010000001011000000010|05052024|"
+                  "05052024|72,50|0|0,00|0,00|64,00|9|0,00|0,00|0,50|55,00|6,60|0,00|0,00|0,00|1,04|4,80|0,00|0,00|",
+                  "|C100|1|0||55|02|1|102|43240311222333000181550010000001021000000010|||||||||||||||||||||",
+                  "|C100|1|0||55|04|1|103|43240311222333000181550010000001031000000010|||||||||||||||||||||",
+                  "|C100|1|0||65|00|1|501|43240311222333000181650010000005011000000010|09052024|09052024|8,00|0|"
+                  "0,00|0,00|8,00|9|0,00|0,00|0,00|8,00|1,44|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+                  "|C100|0|1|60701190000104|55|00|1|1234|43240360701190000104550010000012341000012345|08032024|"
+                  "08032024|80,00|0|0,00|0,00|80,00|0|0,00|0,00|0,00|80,00|3,20|0,00|0,00|2,50|0,00|0,00|0,00|0,00|",
+                  "|C100|1|1|60701190000104|55|00|1|5678|43240360701190000104550010000056781000056789|08032024|"
+                  "08032024|5,00|0|0,00|0,00|5,00|0|0,00|0,00|0,00|5,00|0,60|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+              }));
+    // the items' own IPI CST (none on the second); the received entry's
+    // interstate CFOP stays interstate (6102 -> 2102), the exit keeps 6202
+    EXPECT_EQ(Lines({"C170"}),
+              (Strings{
+                  "|C170|1|P001|PRODUTO|10,00000|UN|40,00|0,00|0|000|6102||40,00|12,00|4,80|0,00|0,00|0,00|0|50|||||"
+                  "01|40,00|1,6500|||0,66|01|40,00|7,6000|||3,04|01|",
+                  "|C170|2|P002|PRODUTO|2,50000|KG|20,00|0,00|0|020|6102||15,00|12,00|1,80|0,00|0,00|0,00|0||||||01|"
+                  "20,00|1,6500|||0,33|01|20,00|7,6000|||1,52|01|",
+                  "|C170|3|P001|PRODUTO|1,00000|UN|4,00|0,00|0|040|6102||0,00|0,00|0,00|0,00|0,00|0,00|0||||||01|"
+                  "4,00|1,2500|||0,05|01|4,00|6,0000|||0,24|01|",
+                  "|C170|1|P003|PRODUTO DO FORNECEDOR|100,00000|UN|50,00|0,00|0|000|2102||50,00|4,00|2,00|0,00|0,00|"
+                  "0,00|0|50|||||01|0,00|0,0000|||0,00|01|0,00|0,0000|||0,00|01|",
+                  "|C170|2|P001|PRODUTO DO FORNECEDOR|20,00000|UN|30,00|0,00|0|000|2102||30,00|4,00|1,20|0,00|0,00|"
+                  "0,00|0||||||01|0,00|0,0000|||0,00|01|0,00|0,0000|||0,00|01|",
+                  "|C170|1|P001|PRODUTO DO FORNECEDOR|1,00000|UN|5,00|0,00|0|000|6202||5,00|12,00|0,60|0,00|0,00|"
+                  "0,00|0||||||01|0,00|0,0000|||0,00|01|0,00|0,0000|||0,00|01|",
+              }));
+    EXPECT_EQ(Lines({"C180"}), Strings{});  // no sale within the state
+
+    // PIS: items 0,66 + 0,33 + 0,05 and the service's 16,50 on bases of
+    // 64,00 and 1.000,00; non-cumulative
+    EXPECT_EQ(Lines({"M200", "M205", "M210", "M600", "M605", "M610"}),
+              (Strings{
+                  "|M200|17,54|0,00|0,00|17,54|0,00|0,00|17,54|16,50|0,00|0,00|17,54|0,00|",
+                  "|M205|12|810902|17,54|",
+                  "|M210|01|1064,00|1064,00|1,6500|0,000||17,54|0,00|0,00|0,00|0,00|17,54|",
+                  "|M600|80,80|0,00|0,00|80,80|0,00|0,00|80,80|76,00|0,00|0,00|80,80|0,00|",
+                  "|M605|12|217201|80,80|",
+                  "|M610|01|1064,00|1064,00|7,6000|0,000||80,80|0,00|0,00|0,00|0,00|80,80|",
+              }));
+    EXPECT_TRUE(epc->Messages.Lines().empty()) << epc->Messages.Lines().front();
+}
+
+TEST_F(EpcMonth, SalesWithinTheStateAreConsolidatedByItemAndCst) {
+    test::SpedRows rows(shell.dm->CONEXAO, shell.dm->Trans);
+    const auto sale = [](const char* cst, const char* value, const char* pis, const char* cofins) {
+        const bool taxed = std::string(cst) == "'01'";
+        return std::map<std::string, std::string>{
+            {"CFOP", "'5102'"}, {"QUANTIDADE_COM", "1"}, {"VALOR_COM_UNITARIO", value},
+            {"VALOR_COM_TOTAL", value}, {"PIS_TRIBUTACAO", cst}, {"COFINS_TRIBUTACAO", cst},
+            {"PIS_VALOR_BASE", taxed ? value : "0"}, {"PIS_ALIQUOTA", taxed ? "1.65" : "0"}, {"PIS_VALOR", pis},
+            {"COFINS_VALOR_BASE", taxed ? value : "0"}, {"COFINS_ALIQUOTA", taxed ? "7.6" : "0"},
+            {"COFINS_VALOR", cofins}};
+    };
+    rows.Note(7, 55, 106, "N", true, "'2024-05-11'", "33000167000101", {{"VALOR_TOTAL_NOTA", "10"}});
+    rows.NoteItem(9, 7, 1, 1, sale("'01'", "10", "0.17", "0.76"));
+    rows.Note(8, 55, 107, "N", true, "'2024-05-12'", "33000167000101", {{"VALOR_TOTAL_NOTA", "40"}});
+    rows.NoteItem(10, 8, 1, 1, sale("'01'", "30", "0.5", "2.28"));
+    rows.NoteItem(11, 8, 2, 1, sale("'06'", "5", "0", "0"));
+    auto interstate = sale("'01'", "4", "0.07", "0.3");
+    interstate["CFOP"] = "'6102'";
+    rows.NoteItem(12, 8, 3, 3, interstate);
+    Export();
+    EXPECT_EQ(Lines({"C180", "C181", "C185"}),
+              (Strings{
+                  "|C180|55|01052024|31052024|P001|73181500||45,00|",
+                  "|C181|01|5102|40,00|0,00|40,00|1,6500|||0,67|01|",
+                  "|C181|06|5102|5,00|0,00|0,00|0,0000|||0,00|01|",
+                  "|C185|01|5102|40,00|0,00|40,00|7,6000|||3,04|01|",
+                  "|C185|06|5102|5,00|0,00|0,00|0,0000|||0,00|01|",
+              }));
+}
+
+TEST_F(EpcMonth, TheScreensChoicesDecideBlocksAAndCAndTheAssessment) {
+    ServiceRow();
+    struct Case {
+        const char* what;
+        std::function<void(EpcSettings&)> change;
+        Strings lines;
+    };
+    const Case cases[] = {
+        {"cumulative regime: fields 09, 12 and 13",
+         [](EpcSettings& s) { s.ComboBoxCOD_INC_TRIB = 1; },
+         {"|M200|0,00|0,00|0,00|0,00|0,00|0,00|0,00|17,54|0,00|0,00|17,54|17,54|", "|M205|12|810902|17,54|",
+          "|M210|01|1064,00|1064,00|1,6500|0,000||17,54|0,00|0,00|0,00|0,00|17,54|"}},
+        {"payment without the detail: block A alone, then with the items",
+         [](EpcSettings& s) { s.REGISTRO_M210 = false; },
+         {"|M200|0,00|0,00|0,00|0,00|0,00|0,00|0,00|16,50|0,00|0,00|17,54|0,00|", "|M205|12|810902|17,54|"}},
+        {"no consolidation: no payment and no detail either",
+         [](EpcSettings& s) { s.REGISTRO_M200 = false; },
+         {"|M200|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"}},
+        {"block M not filled", [](EpcSettings& s) { s.BLOCO_M = false; }, {"|M001|1|"}},
+        {"block A without its establishment, and rates typed as letters",
+         [](EpcSettings& s) {
+             s.REGISTRO_A010 = false;
+             s.EditALIQPIS = "um e meio";
+         },
+         {"|A001|1|", "|M200|17,54|0,00|0,00|17,54|0,00|0,00|17,54|16,50|0,00|0,00|17,54|0,00|",
+          "|M205|12|810902|17,54|", "|M210|01|1064,00|1064,00|0,0000|0,000||17,54|0,00|0,00|0,00|0,00|17,54|"}},
+        {"block A not filled: its rows count nowhere",
+         [](EpcSettings& s) { s.BLOCO_A = false; },
+         {"|A001|1|", "|M200|1,04|0,00|0,00|1,04|0,00|0,00|1,04|0,00|0,00|0,00|1,04|0,00|",
+          "|M205|12|810902|1,04|", "|M210|01|64,00|64,00|1,6500|0,000||1,04|0,00|0,00|0,00|0,00|1,04|"}},
+        {"block C without its establishment", [](EpcSettings& s) { s.REGISTRO_C010 = false; },
+         {"|C001|1|", "|M200|17,54|0,00|0,00|17,54|0,00|0,00|17,54|16,50|0,00|0,00|17,54|0,00|",
+          "|M205|12|810902|17,54|", "|M210|01|1064,00|1064,00|1,6500|0,000||17,54|0,00|0,00|0,00|0,00|17,54|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings = EpcSettings{};
+        c.change(settings);
+        Export();
+        Strings lines = Lines({"A001", "C001", "M001", "M200", "M205", "M210"});
+        // the opening lines of blocks with data are not what the cases tell
+        std::erase_if(lines, [](const std::string& l) { return l.substr(5) == "|0|"; });
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+TEST_F(EpcMonth, AMonthWithoutDocumentsHasOnlyTheEntity) {
+    Export(6);
+    EXPECT_EQ(Lines({"0000", "0001", "0100", "0110", "0140", "0150", "0190", "0200", "0500", "A001", "C001", "M001"},
+                    6)
+                  .size(),
+              9u);
+    for (const char* code : {"0150", "0190", "0200"}) EXPECT_EQ(Line(code, 6), "") << code;
+    for (const char* code : {"A001", "C001", "M001"}) EXPECT_EQ(Line(code, 6), std::string("|") + code + "|1|");
+}
+
+TEST_F(EpcMonth, ARefusedExportLeavesTheOldFileAndNothingForTheNext) {
+    ServiceRow();
+    Export();
+    const std::string before = test::ReadFile(File());
+    struct Case {
+        const char* what;
+        std::function<void()> spoil, mend;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a layout version outside the table", [&] { settings.EditCOD_VER = "007"; },
+         [&] { settings.EditCOD_VER = "004"; },
+         "Valor informado [007] deve estar entre ['001', '002', '003', '004', '005', '006']"},
+        {"an entry CFOP that is no number", [&] { settings.Edit_CFOP_ENTRADA = "11O2"; },
+         [&] { settings.Edit_CFOP_ENTRADA = "1102"; }, "'11O2' não é um valor inteiro válido"},
+        {"no active accountant", [&] { shell.Exec("UPDATE CONTABILISTA SET ATIVO = 'N'"); },
+         [&] { shell.Exec("UPDATE CONTABILISTA SET ATIVO = 'S' WHERE ID_PESSOA > 2"); },
+         "Dados do Contabilista não encontrados!"},
+        // the registers filled before the failure go with it
+        {"a service row whose date is no date",
+         [&] {
+             blockA->CDSTEMP_BLOCOA.First();
+             blockA->CDSTEMP_BLOCOA.Edit();
+             blockA->CDSTEMP_BLOCOA.FieldByName("DT_DOC").SetAsString("32/05/2024");
+             blockA->CDSTEMP_BLOCOA.Post();
+         },
+         [&] {
+             blockA->CDSTEMP_BLOCOA.Edit();
+             blockA->CDSTEMP_BLOCOA.FieldByName("DT_DOC").SetAsString("15/05/2024");
+             blockA->CDSTEMP_BLOCOA.Post();
+         },
+         "'32/05/2024' não é uma data válida"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        EXPECT_EQ(Failure([&] { Export(); }), c.message);
+        EXPECT_EQ(test::ReadFile(File()), before);
+        EXPECT_FALSE(shell.dm->QRYCONTABILISTA.Active());
+        c.mend();
+        Export();
+        EXPECT_EQ(test::ReadFile(File()), before);
+    }
+}
+
+}  // namespace
+}  // namespace qk::sped::screens
