@@ -55,14 +55,18 @@ std::optional<qk::Money> Number(const QLineEdit* e) {
     return m;
 }
 
-ui::DBEdit* Edit(ui::DataSource* s, QFormLayout* l, QWidget* parent, const char* label, const char* field) {
-    auto* e = new ui::DBEdit(s, field, parent);
-    e->setObjectName(QString("DBEdit") + field);
-    l->addRow(QString::fromUtf8(label), e);
-    return e;
-}
-
 }  // namespace
+
+void AddOrderItemColumns(ui::DBGrid& grid) {
+    grid.AddColumn("CALC_ITEM_CODIGO", "Código", 90);
+    grid.AddColumn("NOME_ITEM", "Descrição", 300);
+    grid.AddColumn("QUANTIDADE", "Quantidade", 90);
+    grid.AddColumn("CALC_ITEM_UNIDADE", "Unidade", 60);
+    grid.AddColumn("VALOR_UNITARIO", "Valor Unitário", 100);
+    grid.AddColumn("VALOR_TOTAL", "Valor Total", 100);
+    grid.AddColumn("VALOR_DESCONTO", "Desconto", 90);
+    grid.AddColumn("CALC_VALOR_LIQUIDO", "Líquido", 100);
+}
 
 void PrintOrderById(int orderId) {
     TFormReportPedido1 report(registry::Dm(), orderId);
@@ -100,15 +104,15 @@ TFormPedidoItem::TFormPedidoItem(ui::DataSource& items) : items_(items) {
     setObjectName("FormPedidoItem");
     setCaption("Item do Pedido");
     auto* l = new QFormLayout(this);
-    Edit(&items, l, this, "Nome / Descrição", "NOME_ITEM");
+    FieldEdit(&items, l, this, "Nome / Descrição", "NOME_ITEM");
     auto* code = new ui::DBText(&items, "CALC_ITEM_CODIGO", this);
     code->setObjectName("DBTextCALC_ITEM_CODIGO");
     l->addRow("Código", code);
     for (auto [label, field] : {std::pair{"Valor Unitário R$", "VALOR_UNITARIO"}, {"Quantidade", "QUANTIDADE"},
                                 {"Frete R$", "VALOR_FRETE"}, {"Outras Despesas R$", "VALOR_OUTRO"},
                                 {"Desconto R$", "VALOR_DESCONTO"}})
-        Edit(&items, l, this, label, field)->OnExit = [this] { RecalculateItem(); };
-    Edit(&items, l, this, "Valor Total R$", "VALOR_TOTAL")->setReadOnly(true);
+        FieldEdit(&items, l, this, label, field)->OnExit = [this] { RecalculateItem(); };
+    FieldEdit(&items, l, this, "Valor Total R$", "VALOR_TOTAL")->setReadOnly(true);
     auto* unit = new ui::DBText(&items, "CALC_ITEM_UNIDADE", this);
     unit->setObjectName("DBTextCALC_ITEM_UNIDADE");
     l->addRow("Unidade", unit);
@@ -303,14 +307,7 @@ TFormPEDIDO::TFormPEDIDO()
     DBGridITENS = new ui::DBGrid(&DTSPEDIDO_ITEM, items);
     DBGridITENS->setObjectName("DBGridITENS");
     DBGridITENS->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridITENS->AddColumn("CALC_ITEM_CODIGO", "Código", 90);
-    DBGridITENS->AddColumn("NOME_ITEM", "Descrição", 300);
-    DBGridITENS->AddColumn("QUANTIDADE", "Quantidade", 90);
-    DBGridITENS->AddColumn("CALC_ITEM_UNIDADE", "Unidade", 60);
-    DBGridITENS->AddColumn("VALOR_UNITARIO", "Valor Unitário", 100);
-    DBGridITENS->AddColumn("VALOR_TOTAL", "Valor Total", 100);
-    DBGridITENS->AddColumn("VALOR_DESCONTO", "Desconto", 90);
-    DBGridITENS->AddColumn("CALC_VALOR_LIQUIDO", "Líquido", 100);
+    AddOrderItemColumns(*DBGridITENS);
     // removed items stay listed in red until the order is saved
     DBGridITENS->RowTextColor = [this](int row) {
         const db::Dataset& d = Engine.QRYPEDIDO_ITEM;
@@ -344,7 +341,7 @@ TFormPEDIDO::TFormPEDIDO()
     auto* date = new ui::DBDateEdit(&DTSPEDIDO, "DATA_EMISSAO", more);
     date->setObjectName("DBDateEditDATA_EMISSAO");
     ml->addRow("Data Emissão", date);
-    Edit(&DTSPEDIDO, ml, more, "Hora", "HORA_EMISSAO");
+    FieldEdit(&DTSPEDIDO, ml, more, "Hora", "HORA_EMISSAO");
     auto* obs = new ui::DBMemo(&DTSPEDIDO, "OBS_PEDIDO", more);
     obs->setObjectName("DBMemoOBS_PEDIDO");
     ml->addRow("Observações", obs);

@@ -143,6 +143,9 @@ private:
     void StepQuantity(int delta);
 };
 
+// The columns of an order's item list.
+void AddOrderItemColumns(ui::DBGrid& grid);
+
 // Prints the order as the printing settings say.
 void PrintOrderById(int orderId);
 

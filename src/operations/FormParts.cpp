@@ -1,8 +1,10 @@
 #include "operations/FormParts.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/Form.h"
 
@@ -34,6 +36,14 @@ QWidget* ChoiceButtons(ui::Form& dialog, QPushButton*& select, QPushButton*& can
     dialog.ConnectClick(select, nullptr, ui::ModalResult::Ok);
     dialog.ConnectClick(cancel, nullptr, ui::ModalResult::Cancel);
     return InRow(&dialog, {new QWidget, select, cancel});
+}
+
+ui::DBEdit* FieldEdit(ui::DataSource* source, QFormLayout* layout, QWidget* parent, const char* label,
+                      const char* field) {
+    auto* e = new ui::DBEdit(source, field, parent);
+    e->setObjectName(QString("DBEdit") + field);
+    layout->addRow(QString::fromUtf8(label), e);
+    return e;
 }
 
 ui::DBLookupComboBox* NewLookup(QWidget* parent, ui::DataSource* source, const char* field, ui::DataSource* list,

@@ -3,11 +3,13 @@
 #include <functional>
 #include <initializer_list>
 
+class QFormLayout;
 class QPushButton;
 class QWidget;
 
 namespace qk::ui {
 class DataSource;
+class DBEdit;
 class DBLookupComboBox;
 class Form;
 }  // namespace qk::ui
@@ -22,6 +24,10 @@ QWidget* InRow(QWidget* parent, std::initializer_list<QWidget*> widgets);
 
 // "Selecionar" and "Cancelar" of a choice dialog, ending it with OK or Cancel.
 QWidget* ChoiceButtons(ui::Form& dialog, QPushButton*& select, QPushButton*& cancel);
+
+// An edit box on field of source, named "DBEdit" + field, as a row of the form layout.
+ui::DBEdit* FieldEdit(ui::DataSource* source, QFormLayout* layout, QWidget* parent, const char* label,
+                      const char* field);
 
 // A list bound to field of source, choosing by ID among list's rows shown by listField.
 ui::DBLookupComboBox* NewLookup(QWidget* parent, ui::DataSource* source, const char* field, ui::DataSource* list,

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "invoicing/NotaRows.h"
+#include "invoicing/EditorButtons.h"
 #include "operations/FormParts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBEdit.h"
@@ -21,10 +22,7 @@ TFormPDVItem::TFormPDVItem(PdvSale& owner, QWidget* parent)
     setCaption("Item da Nota Fiscal");
     auto* layout = new QFormLayout(this);
     auto edit = [&](const char* label, const char* field) {
-        auto* e = new ui::DBEdit(&DTSNOTA_ITEM, field, this);
-        e->setObjectName(QString("DBEdit") + field);
-        layout->addRow(QString::fromUtf8(label), e);
-        return e;
+        return operations::FieldEdit(&DTSNOTA_ITEM, layout, this, label, field);
     };
     edit("Código Produto", "CODIGO_PRODUTO")->setReadOnly(true);
     edit("Código Barras", "CODIGO_BARRAS")->setReadOnly(true);
@@ -44,16 +42,12 @@ TFormPDVItem::TFormPDVItem(PdvSale& owner, QWidget* parent)
     for (ui::DBEdit* e : {DBEditQUANTIDADE_COM, DBEditVALOR_COM_UNITARIO, DBEditVALOR_OUTRO, DBEditVALOR_DESCONTO,
                           DBEditVALOR_FRETE})
         e->OnExit = [this] { Recalculate(); };
-    BTNGRAVAR = NewButton(this, "BTNGRAVAR", "Gravar");
-    BTNCANCELAR = NewButton(this, "BTNCANCELAR", "Cancelar");
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
-    buttons->addWidget(BTNGRAVAR);
-    buttons->addWidget(BTNCANCELAR);
+    invoicing::AddSaveCancel(*this, buttons, BTNGRAVAR, BTNCANCELAR, [this] { BTNGRAVARClick(); },
+                             [this] { BTNCANCELARClick(); });
     layout->addRow(buttons);
     ConnectClick(BOTAODESCONTOPERCENTO, [this] { BOTAODESCONTOPERCENTOClick(); });
-    ConnectClick(BTNGRAVAR, [this] { BTNGRAVARClick(); });
-    ConnectClick(BTNCANCELAR, [this] { BTNCANCELARClick(); });
 }
 
 void TFormPDVItem::Recalculate() {

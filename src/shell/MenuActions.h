@@ -32,7 +32,6 @@
 #include "operations/FormCaixa.h"
 #include "operations/FormCONTAS.h"
 #include "operations/FormOrdemServico.h"
-#include "operations/FormPEDIDO.h"
 #include "operations/PurchaseXmlImport.h"
 #include "operations/ReportNotas.h"
 #include "operations/FormEstoqueEtiqueta.h"
@@ -40,6 +39,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/FormPEDIDOPDV.h"
 #include "registry/FormAliquota.h"
 #include "registry/FormAliquotaUFDest.h"
 #include "registry/FormCFOP.h"
@@ -231,7 +231,7 @@ inline constexpr MenuAction kActions[] = {
      &Open<operations::TFormEstoqueEtiqueta>},
     {"ActionEstoqueArqBalanca", "Arquivo para Balança", kF3, 22, "", "scale items file",
      &InWindow<app::ActionEstoqueArqBalancaExecute>},
-    {"ActionPEDIDO", "Pedido / Orçamento / Pré-venda", kF4, 18, "", "TFormPEDIDO", &Open<operations::TFormPEDIDO>},
+    {"ActionPEDIDO", "Pedido / Orçamento / Pré-venda", kF4, 18, "", "TFormPEDIDOPDV", &Open<pos::TFormPEDIDOPDV>},
     {"ActionOrdemServico", "Ordem de Serviço", kF4, 32, "", "TFormOrdemServico", &Open<operations::TFormOrdemServico>},
     {"ActionNFeEmitir", "Emitir NF-e modelo 55", kF5, 31, "", "series menu", nullptr, None, "PopupMenuNFE"},
     {"ActionNFCeEmitir", "PDV - NFC-e modelo 65", kF5, 30, "", "series menu", nullptr, None, "PopupMenuPDV"},
