@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Money.h"
+#include "platform/ui/Dialogs.h"
 
 namespace qk::app {
 class TDM;
@@ -34,6 +35,14 @@ class RecipientEditorPort {
 public:
     virtual ~RecipientEditorPort() = default;
     virtual bool EditRecipient(NotaEngine& engine, bool indicatorEnabled) = 0;
+};
+
+// The question after a failed send attempt while no protocol is stored: Yes
+// sends again, any other answer ends the send.
+class SendFailureQuestion {
+public:
+    virtual ~SendFailureQuestion() = default;
+    virtual ui::MsgButton Ask() = 0;
 };
 
 // The issuing engine of one series: a note and its child rows held in one
@@ -135,8 +144,11 @@ public:
     // Sends the built note and follows the answer to its protocol. Once a
     // request has left, a retry consults the key before sending again, and a
     // receipt obtained is polled again. Only "Nota Fiscal Não selecionada!"
-    // is raised; every other failure is shown and offered for a retry.
-    void SendNote(int noteId);
+    // is raised; every other failure is shown and offered for a retry, by
+    // the question given or the invoice window's Yes/No. Returns the answer
+    // that ended the send after a failure (Cancel when the protocol was
+    // already stored), None when no failure ended it.
+    ui::MsgButton SendNote(int noteId, SendFailureQuestion* question = nullptr);
     // Stores the protocol and the processed XML (committed first), then for
     // an authorisation (100, 150) the note's accounts and stock movements in
     // their own transaction; a denial (110, 301, 302, 303) is stored with
@@ -147,8 +159,10 @@ public:
     // A note sent once may stand authorised at the authority though its
     // answer never came back. Before such a note is removed the authority is
     // asked; an authorisation or denial found is stored. True when the note
-    // holds a protocol now. A consultation that fails raises.
-    bool SettledAtAuthority(int noteId);
+    // holds a protocol now. A consultation that fails raises. With a key,
+    // that key is asked instead (the note's other emission of one number):
+    // found settled, the note takes that key and its emission type back.
+    bool SettledAtAuthority(int noteId, const std::string& key = {});
     void StoreCancellation(int noteId, const std::string& justification, const std::string& xml);
 
     static bool IsAuthorisation(int cStat);

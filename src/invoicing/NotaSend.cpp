@@ -15,6 +15,8 @@
 #include "invoicing/DM_DFE.h"
 #include "invoicing/NotaEngine.h"
 #include "invoicing/NotaRows.h"
+#include "dfe/runtime/pcnConversao.h"
+#include "platform/db/TransactionScope.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -104,7 +106,7 @@ bool NotaEngine::Consult(int noteId, std::string& title) {
     return false;
 }
 
-bool NotaEngine::SettledAtAuthority(int noteId) {
+bool NotaEngine::SettledAtAuthority(int noteId, const std::string& otherKey) {
     if (StoredProtocol(noteId)) return true;
     std::string key;
     {
@@ -115,6 +117,8 @@ bool NotaEngine::SettledAtAuthority(int noteId) {
         if (!q.IsEmpty()) key = Trim(Text(q, "NFE_CHAVE"));
     }
     if (key.empty()) return false;
+    const std::string ownKey = key;
+    if (!otherKey.empty()) key = otherKey;
     dfe_.LoadFolderSettings();
     // the file is saved right before the first send: without it no request ever left
     const std::string file = dfe_.XmlFolder + key + "-nfe.xml";
@@ -123,6 +127,9 @@ bool NotaEngine::SettledAtAuthority(int noteId) {
     TNotasFiscais& notes = dfe_.QkNFe1.NotasFiscais();
     notes.Clear();
     notes.LoadFromFile(file);
+    // the settings leave the component on model 55: a receipt is asked at its own service
+    if (notes.Count() > 0 && notes.GetItem(0).NFe.Ide.modelo == 65)
+        dfe_.QkNFe1.Configuracoes().Geral().setModeloDF(moNFCe);
     TNFeConsulta& consult = dfe_.QkNFe1.WebServices().Consultation();
     dfe_.ShowStatus(false, "Consultando Nota " + key, "");
     try {
@@ -135,11 +142,23 @@ bool NotaEngine::SettledAtAuthority(int noteId) {
     }
     const TProcNFe& p = consult.Protocol();
     if (p.nProt.empty() || !(IsAuthorisation(p.cStat) || IsDenial(p.cStat))) return false;
+    if (key != ownKey) {
+        // the authority holds the note under the other key: the row follows it
+        EnsureLoaded(noteId);
+        db::TransactionScope work(dm_.Trans);
+        QRYNOTA.Edit();
+        Set(QRYNOTA, "CODIGO_EMISSAO", key.substr(34, 1));
+        Set(QRYNOTA, "DIGITO_VERIFICA", key.substr(43, 1));
+        Set(QRYNOTA, "NFE_CHAVE", key);
+        QRYNOTA.Post();
+        QRYNOTA.ApplyUpdates();
+        work.Commit();
+    }
     PostAuthorizedNote(noteId, p.cStat, p.xMotivo, p.nProt, Stamp(p.dhRecbto), notes.GetItem(0).Xml);
     return true;
 }
 
-void NotaEngine::SendNote(int noteId) {
+ui::MsgButton NotaEngine::SendNote(int noteId, SendFailureQuestion* question) {
     TNotasFiscais& notes = dfe_.QkNFe1.NotasFiscais();
     if (notes.Count() == 0) throw std::runtime_error("Nota Fiscal Não selecionada!");
     NotaFiscal& nf = notes.GetItem(0);
@@ -154,9 +173,9 @@ void NotaEngine::SendNote(int noteId) {
                 EnsureLoaded(noteId);
                 PostAccountsAndStock();
                 PrintAuthorised(title);
-                return;
+                return ui::MsgButton::None;
             }
-            if (left && receipt.empty() && Consult(noteId, title)) return;
+            if (left && receipt.empty() && Consult(noteId, title)) return ui::MsgButton::None;
             if (receipt.empty()) {
                 title = "Enviando Nota";
                 dfe_.ShowStatus(false, title, "");
@@ -165,26 +184,30 @@ void NotaEngine::SendNote(int noteId) {
                 batch.Synchronous = nf.NFe.Ide.modelo == 65;
                 left = true;
                 const bool received = batch.Execute();
-                if (!received && IsDuplicate(batch.cStat) && Consult(noteId, title)) return;
+                if (!received && IsDuplicate(batch.cStat) && Consult(noteId, title)) return ui::MsgButton::None;
                 if (!received) {
                     title = batch.xMotivo;
                     dfe_.ShowStatus(false, title, "cStat=" + IntToStr(batch.cStat) + "\r\nxMotivo=" + batch.xMotivo);
-                    return;
+                    return ui::MsgButton::None;
                 }
                 if (nf.NFe.Ide.modelo == 65 && !nf.NFe.procNFe.nProt.empty()) {
                     const TProcNFe& p = nf.NFe.procNFe;
                     dfe_.ShowStatus(true, "Gravando Protocolo " + p.nProt,
-                                    "\r\nVersao=" + p.verAplic + "\r\nCStat=" + IntToStr(p.cStat) +
-                                        "\r\nXMotivo=" + p.xMotivo + "\r\nNProt=" + p.nProt + "\r\n");
+                                    "\r\nVersao=" + p.verAplic +
+                                        "\r\nTpAmb=" + pcnConversao::TpAmbToStr(TpcnTipoAmbiente(p.tpAmb)) +
+                                        "\r\nCStat=" + IntToStr(p.cStat) + "\r\nXMotivo=" + p.xMotivo +
+                                        "\r\nNProt=" + p.nProt +
+                                        "\r\nDhRecbto=" + FormatDateTime("dd/mm/yyyy hh:nn:ss", p.dhRecbto) +
+                                        "\r\nDigVal=" + p.digVal + "\r\n");
                     Conclude(noteId, p.cStat, p.xMotivo, p.nProt, p.dhRecbto, title);
-                    return;
+                    return ui::MsgButton::None;
                 }
                 receipt = batch.ReceiptNumber;
                 if (receipt.empty()) {
                     // an answer without a receipt is not success: say what came back
                     title = batch.xMotivo;
                     dfe_.ShowStatus(false, title, "cStat=" + IntToStr(batch.cStat) + "\r\nxMotivo=" + batch.xMotivo);
-                    return;
+                    return ui::MsgButton::None;
                 }
             }
             title = "Consultando Recibo " + receipt;
@@ -208,14 +231,19 @@ void NotaEngine::SendNote(int noteId) {
                 } else {
                     dfe_.ShowStatus(false, p.xMotivo, detail);
                 }
-                return;
+                return ui::MsgButton::None;
             }
             dfe_.ShowStatus(false, polling.xMotivo,
                             "cStat=" + IntToStr(polling.cStat) + "\r\nxMotivo=" + polling.xMotivo);
-            return;
+            return ui::MsgButton::None;
         } catch (const std::exception& e) {
             dfe_.ShowStatus(false, title, e.what());
-            if (!AskYes(StoredProtocol(noteId) ? kAlreadyAuthorised : kCommunicationFailure)) return;
+            if (StoredProtocol(noteId) || !question) {
+                if (!AskYes(StoredProtocol(noteId) ? kAlreadyAuthorised : kCommunicationFailure))
+                    return StoredProtocol(noteId) ? ui::MsgButton::Cancel : ui::MsgButton::No;
+            } else if (const ui::MsgButton answer = question->Ask(); answer != ui::MsgButton::Yes) {
+                return answer;
+            }
             dfe_.ShowStatus(false, title, "");
         }
     }

@@ -177,6 +177,17 @@ struct NoteFixture : MasterDataFixture {
         paths.WriteString("ConfigPath", "edtPathLogs", dir.str() + "salvar");
     }
 
+    // Receipts print on the ESC/POS printer of the settings into this file.
+    std::filesystem::path PrintReceiptsToFile() {
+        const std::filesystem::path port = dir.path() / "impressora.prn";
+        IniFile(dir / "ConfigDANFCe.ini").WriteInteger("ConfigDANFCe", "rgModeloDANFeNFCE", 1);
+        IniFile escpos(dir / "ConfigESCPOS.ini");
+        escpos.WriteInteger("ConfigESCPOS", "cbxModelo", 1);
+        escpos.WriteString("ConfigESCPOS", "cbxPorta", port.string());
+        escpos.WriteBool("ConfigESCPOS", "cbEscPosImprimirLogo", false);
+        return port;
+    }
+
     // Person 2: a consumer of the company's state, with an address.
     void AddConsumer() {
         Exec("INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "

@@ -188,12 +188,7 @@ TEST_F(NoteSend, AConsumerReceiptIsAuthorisedInTheExchangeThatSendsIt) {
     receipt.QRYNOTA.FieldByName("CODIGO_PRESENCA").SetAsString("1");
     Payment(receipt, 1, "01", 10);
     // the receipt printer chosen in the settings is the one that prints it
-    const std::filesystem::path port = dir.path() / "impressora.prn";
-    IniFile(dir / "ConfigDANFCe.ini").WriteInteger("ConfigDANFCe", "rgModeloDANFeNFCE", 1);
-    IniFile escpos(dir / "ConfigESCPOS.ini");
-    escpos.WriteInteger("ConfigESCPOS", "cbxModelo", 1);
-    escpos.WriteString("ConfigESCPOS", "cbxPorta", port.string());
-    escpos.WriteBool("ConfigESCPOS", "cbEscPosImprimirLogo", false);
+    const std::filesystem::path port = PrintReceiptsToFile();
     receipt.SaveNote();
     receipt.BuildNFe();
     const int id = receipt.NoteId();

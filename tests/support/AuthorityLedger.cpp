@@ -72,6 +72,7 @@ AuthorityReply AuthorityLedger::Authorise(const AuthorityRequest& r) {
                   Head(103, "Lote recebido com sucesso") + "<cUF>43</cUF><dhRecbto>" + kWhen +
                   "</dhRecbto><infRec><nRec>" + receipt + "</nRec><tMed>1</tMed></infRec></retEnviNFe>";
     }
+    if (first && DropFirstAnswer) return AuthorityReply::Dropped();
     return first && FirstAnswerDelayMs > 0 ? AuthorityReply::Slow(message, FirstAnswerDelayMs)
                                            : AuthorityReply::Answer(message);
 }

@@ -29,6 +29,8 @@ public:
     int PollsInProcess = 0;
     // The first authorisation request is answered this late (it is recorded all the same).
     int FirstAnswerDelayMs = 0;
+    // The first authorisation request is recorded, then the line is dropped without an answer.
+    bool DropFirstAnswer = false;
 
     // The protocol number of a key held, "" when none.
     std::string ProtocolOf(const std::string& key) const;

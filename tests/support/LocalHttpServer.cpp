@@ -100,6 +100,14 @@ private:
     bool ok_ = true;
 };
 
+sockaddr_in Loopback(std::uint16_t port) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    return addr;
+}
+
 void SleepUnlessStopping(int ms, const std::atomic<bool>& stopping) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!stopping && std::chrono::steady_clock::now() < until)
@@ -139,10 +147,9 @@ LocalHttpServer::LocalHttpServer(Handler handler, std::optional<TlsIdentity> tls
     if (listenFd_ < 0) throw std::runtime_error("test server: socket");
     int one = 1;
     ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
+    // a stopped server keeps its port with a second, idle socket
+    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+    sockaddr_in addr = Loopback(0);
     socklen_t len = sizeof addr;
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 64) != 0 ||
         ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
@@ -158,6 +165,14 @@ LocalHttpServer::LocalHttpServer(Handler handler, std::optional<TlsIdentity> tls
 }
 
 LocalHttpServer::~LocalHttpServer() {
+    Halt();
+    ::close(listenFd_);
+    ::close(wakeFds_[0]);
+    ::close(wakeFds_[1]);
+}
+
+void LocalHttpServer::Halt() {
+    if (!acceptor_.joinable()) return;
     stopping_ = true;
     char b = 1;
     (void)!::write(wakeFds_[1], &b, 1);
@@ -168,9 +183,31 @@ LocalHttpServer::~LocalHttpServer() {
         workers.swap(workers_);
     }
     for (auto& w : workers) w.join();
+    (void)!::read(wakeFds_[0], &b, 1);
+    stopping_ = false;
+}
+
+void LocalHttpServer::Stop() {
+    if (!acceptor_.joinable()) return;
+    // bound and not listening: a connection is refused at once
+    const int idle = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    ::setsockopt(idle, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    ::setsockopt(idle, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+    sockaddr_in addr = Loopback(port_);
+    if (idle < 0 || ::bind(idle, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        if (idle >= 0) ::close(idle);
+        throw std::runtime_error("test server: cannot hold the port");
+    }
+    Halt();
     ::close(listenFd_);
-    ::close(wakeFds_[0]);
-    ::close(wakeFds_[1]);
+    listenFd_ = idle;
+}
+
+void LocalHttpServer::Restart() {
+    if (acceptor_.joinable()) return;
+    if (::listen(listenFd_, 64) != 0) throw std::runtime_error("test server: listen");
+    acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 
 std::string LocalHttpServer::BaseUrl() const {

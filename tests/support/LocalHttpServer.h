@@ -75,7 +75,13 @@ public:
     std::string BaseUrl() const;
     std::vector<RecordedRequest> Requests() const;
 
+    // An outage on the port: connections are refused until Restart(), which
+    // listens again on the same port (held meanwhile, so nothing takes it).
+    void Stop();
+    void Restart();
+
 private:
+    void Halt();
     void AcceptLoop();
     void Serve(int fd);
 

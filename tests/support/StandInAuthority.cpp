@@ -853,6 +853,8 @@ void StandInAuthority::Script(const std::string& service, Responder responder) {
 
 std::string StandInAuthority::Url(const std::string& service) const { return server_->BaseUrl() + "/ws/" + service; }
 std::uint16_t StandInAuthority::Port() const { return server_->Port(); }
+void StandInAuthority::Stop() { server_->Stop(); }
+void StandInAuthority::Restart() { server_->Restart(); }
 fs::path StandInAuthority::CaFile() const { return TestCaPem(); }
 
 std::vector<AuthorityRequest> StandInAuthority::Requests() const {

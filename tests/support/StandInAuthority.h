@@ -84,6 +84,9 @@ public:
     // The test CA, to trust the authority's certificate by.
     std::filesystem::path CaFile() const;
     std::vector<AuthorityRequest> Requests() const;
+    // A real outage: connections to the port are refused until Restart().
+    void Stop();
+    void Restart();
 
     // A valid retConsStatServ 4.00.
     static std::string StatusAnswer(int cStat, const std::string& xMotivo, int cUF = 35, int tpAmb = 2,
