@@ -58,6 +58,7 @@
 #include "registry/FormVeiculo.h"
 #include "shell/FormMenu.h"
 #include "shell/MenuAction.h"
+#include "sped/screens/FormSPED1.h"
 
 namespace qk::shell::menu {
 
@@ -257,7 +258,7 @@ inline constexpr MenuAction kActions[] = {
      &OpenOnData<operations::TFormRelatNotas1>},
     {"ActionRelatNotas2", "Relatório Totalizador de Notas Fiscais", kF6, 9, "", "TFormRelatNotas2",
      &OpenOnData<operations::TFormRelatNotas2>},
-    {"ActionUtilSPED1", "SPED (EFD ICMS IPI)", kF6, 18, "", "TFormSPED1", nullptr},
+    {"ActionUtilSPED1", "SPED (EFD ICMS IPI)", kF6, 18, "", "TFormSPED1", &OpenOnData<sped::screens::TFormSPED1>},
     {"ActionUtilSPED2", "SPED (EFD Contribuições)", kF6, 18, "", "TFormSPED2", nullptr},
     {"ActionUtilStatusServicoNFe", "Status Serviço - NF-e modelo 55", kF7, 31, "", "TDM_DFE.ShowNFeServiceStatus",
      &ShowNFeServiceStatus},

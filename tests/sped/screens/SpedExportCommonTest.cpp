@@ -167,13 +167,7 @@ TEST_F(SpedMail, YesSendsTheFileToTheAccountantNoSendsNothing) {
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_NE(std::find(mails[0].recipients.begin(), mails[0].recipients.end(), "contador@escritorio.com.br"),
               mails[0].recipients.end());
-    bool attached = false;
-    for (const test::MimePart& part : test::DecodeMimeParts(mails[0].data))
-        if (part.headers.find("11222333000181_202403.txt") != std::string::npos) {
-            attached = true;
-            EXPECT_EQ(part.content, "|0000|conteudo|\r\n");
-        }
-    EXPECT_TRUE(attached);
+    EXPECT_EQ(test::Attachment(mails[0], "11222333000181_202403.txt"), "|0000|conteudo|\r\n");
 
     // no e-mail: no question, only the success
     a.CONTATO_EMAIL1 = " ";

@@ -4,9 +4,11 @@
 // situation, received notes and stock balances.
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/db/Query.h"
+#include "support/LocalSmtpServer.h"
 
 namespace qk::test {
 
@@ -44,5 +46,12 @@ void FillSpedMonth(db::Connection& conn, db::Transaction& tr, int year = 2024, i
 // The access keys of the small month's received notes.
 inline constexpr const char* kReceivedEntryKey = "43240360701190000104550010000012341000012345";
 inline constexpr const char* kReceivedExitKey = "43240360701190000104550010000056781000056789";
+
+// The content of the mail's attachment of that file name, when it has one.
+inline std::optional<std::string> Attachment(const ReceivedMail& mail, const std::string& fileName) {
+    for (const MimePart& part : DecodeMimeParts(mail.data))
+        if (part.headers.find(fileName) != std::string::npos) return part.content;
+    return std::nullopt;
+}
 
 }  // namespace qk::test

@@ -1,0 +1,224 @@
+#include "sped/screens/FormSPED1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include "app/DM.h"
+#include "invoicing/DM_DFE.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Encoding.h"
+#include "platform/ui/MemoText.h"
+#include "platform/ui/ProgramImages.h"
+#include "platform/ini/ReplacingFile.h"
+#include "platform/text/Strings.h"
+
+namespace qk::sped::screens {
+
+namespace {
+
+QComboBox* List(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    for (const char* item : items) c->addItem(QString::fromUtf8(item));
+    return c;
+}
+
+QGroupBox* Group(QWidget* parent, const char* name, const char* caption) {
+    auto* g = new QGroupBox(QString::fromUtf8(caption), parent);
+    g->setObjectName(name);
+    return g;
+}
+
+}  // namespace
+
+TFormSPED1::TFormSPED1(app::TDM& dm, QWidget* parent) : ui::Form(parent), dm_(dm) {
+    setObjectName("FormSPED1");
+    setCaption("Exportar Arquivo SPED (EFD IPI / ICMS)");
+    resize(760, 520);
+
+    GroupBox1 = Group(this, "GroupBox1", " Competência ");
+    SpinEditANO = new QSpinBox(GroupBox1);
+    SpinEditANO->setObjectName("SpinEditANO");
+    SpinEditANO->setRange(2000, 2099);
+    ComboBoxMES = new QComboBox(GroupBox1);
+    ComboBoxMES->setObjectName("ComboBoxMES");
+    for (const std::string& name : MonthNames()) ComboBoxMES->addItem(QString::fromStdString(name));
+    BTNARQUIVO = new QPushButton("Exportar Arquivo", this);
+    BTNARQUIVO->setObjectName("BTNARQUIVO");
+    BTNSAIR = new QPushButton("Sair", this);
+    BTNSAIR->setObjectName("BTNSAIR");
+    LabelPROGRESSO = new QLabel(this);
+    LabelPROGRESSO->setObjectName("LabelPROGRESSO");
+    auto* period = new QHBoxLayout(GroupBox1);
+    period->addWidget(new QLabel("ANO", GroupBox1));
+    period->addWidget(SpinEditANO);
+    period->addWidget(new QLabel("MÊS", GroupBox1));
+    period->addWidget(ComboBoxMES);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    TabSheet1 = new QWidget(PageControl1);
+    TabSheet1->setObjectName("TabSheet1");
+    TabSheet2 = new QWidget(PageControl1);
+    TabSheet2->setObjectName("TabSheet2");
+    PageControl1->addTab(TabSheet1, "Conteúdo do Arquivo");
+    PageControl1->addTab(TabSheet2, "Configurações");
+    Memo1 = new QPlainTextEdit(TabSheet1);
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    (new QVBoxLayout(TabSheet1))->addWidget(Memo1);
+
+    GroupBoxBloco0 = Group(TabSheet2, "GroupBoxBloco0", " Configurações - Bloco 0 - Identificação da entidade ");
+    SpinEditCOD_VER = new QSpinBox(GroupBoxBloco0);
+    SpinEditCOD_VER->setObjectName("SpinEditCOD_VER");
+    SpinEditCOD_VER->setRange(0, 999);
+    ComboBoxCOD_FIN = List(GroupBoxBloco0, "ComboBoxCOD_FIN", {"Original", "Substituto"});
+    ComboBoxIND_PERFIL = List(GroupBoxBloco0, "ComboBoxIND_PERFIL", {"Perfil A", "Perfil B", "Perfil C"});
+    ComboBoxIND_ATIV =
+        List(GroupBoxBloco0, "ComboBoxIND_ATIV", {"Industrial ou equiparado a industrial", "Outros"});
+    auto* block0 = new QGridLayout(GroupBoxBloco0);
+    int row = 0;
+    for (auto [label, control] : {std::pair<const char*, QWidget*>{"Versão", SpinEditCOD_VER},
+                                  {"Finalidade", ComboBoxCOD_FIN},
+                                  {"Perfil", ComboBoxIND_PERFIL},
+                                  {"Indicador de tipo de atividade", ComboBoxIND_ATIV}}) {
+        block0->addWidget(new QLabel(QString::fromUtf8(label), GroupBoxBloco0), row, 0);
+        block0->addWidget(control, row++, 1);
+    }
+    GroupBoxBlocoC = Group(TabSheet2, "GroupBoxBlocoC", " Bloco C - Documentos Fiscais ");
+    CHECKBOX_C170 = new QCheckBox("Gerar Registro C170 das Notas Fiscais de emissão própria.", GroupBoxBlocoC);
+    CHECKBOX_C170->setObjectName("CHECKBOX_C170");
+    (new QVBoxLayout(GroupBoxBlocoC))->addWidget(CHECKBOX_C170);
+    GroupBoxRegistroE116 = Group(TabSheet2, "GroupBoxRegistroE116", " Registro E116 ");
+    EditBlocoE_COD_REC = new QLineEdit(GroupBoxRegistroE116);
+    EditBlocoE_COD_REC->setObjectName("EditBlocoE_COD_REC");
+    EditBlocoE_COD_OR = new QLineEdit(GroupBoxRegistroE116);
+    EditBlocoE_COD_OR->setObjectName("EditBlocoE_COD_OR");
+    auto* e116 = new QGridLayout(GroupBoxRegistroE116);
+    e116->addWidget(new QLabel("Código de Receita", GroupBoxRegistroE116), 0, 0);
+    e116->addWidget(EditBlocoE_COD_REC, 0, 1);
+    e116->addWidget(new QLabel("Código da Obrigação", GroupBoxRegistroE116), 1, 0);
+    e116->addWidget(EditBlocoE_COD_OR, 1, 1);
+    auto* settings = new QVBoxLayout(TabSheet2);
+    settings->addWidget(GroupBoxBloco0);
+    settings->addWidget(GroupBoxBlocoC);
+    settings->addWidget(GroupBoxRegistroE116);
+    settings->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(GroupBox1);
+    top->addWidget(BTNARQUIVO);
+    top->addStretch();
+    top->addWidget(BTNSAIR);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(PageControl1);
+    layout->addWidget(LabelPROGRESSO);
+
+    ConnectClick(BTNARQUIVO, [this] { BTNARQUIVOClick(); });
+    ConnectClick(BTNSAIR, [this] { BTNSAIRClick(); });
+
+    // FormCreate
+    spedFolder_ = screens::SpedFolder(dm_.BasePath);
+    LoadSettings();
+}
+
+TFormSPED1::~TFormSPED1() = default;
+
+std::string TFormSPED1::IniPath() const { return dm_.BasePath + objectName().toStdString() + ".ini"; }
+
+void TFormSPED1::LoadSettings() {
+    const IniFile ini(IniPath());
+    SpinEditCOD_VER->setValue(ini.ReadInteger("GroupBoxBloco0", "SpinEditCOD_VER", 14));
+    ComboBoxCOD_FIN->setCurrentIndex(ini.ReadInteger("GroupBoxBloco0", "ComboBoxCOD_FIN", 0));
+    ComboBoxIND_PERFIL->setCurrentIndex(ini.ReadInteger("GroupBoxBloco0", "ComboBoxIND_PERFIL", 0));
+    ComboBoxIND_ATIV->setCurrentIndex(ini.ReadInteger("GroupBoxBloco0", "ComboBoxIND_ATIV", 1));
+    CHECKBOX_C170->setChecked(ini.ReadBool("GroupBoxBlocoC", "CHECKBOX_C170", false));
+    EditBlocoE_COD_REC->setText(
+        QString::fromStdString(ini.ReadString("GroupBoxRegistroE116", "EditBlocoE_COD_REC", "0217")));
+    EditBlocoE_COD_OR->setText(
+        QString::fromStdString(ini.ReadString("GroupBoxRegistroE116", "EditBlocoE_COD_OR", "000")));
+}
+
+void TFormSPED1::SaveSettings() {
+    IniFile ini(IniPath());
+    ini.WriteInteger("GroupBoxBloco0", "SpinEditCOD_VER", SpinEditCOD_VER->value());
+    ini.WriteInteger("GroupBoxBloco0", "ComboBoxCOD_FIN", ComboBoxCOD_FIN->currentIndex());
+    ini.WriteInteger("GroupBoxBloco0", "ComboBoxIND_PERFIL", ComboBoxIND_PERFIL->currentIndex());
+    ini.WriteInteger("GroupBoxBloco0", "ComboBoxIND_ATIV", ComboBoxIND_ATIV->currentIndex());
+    ini.WriteBool("GroupBoxBlocoC", "CHECKBOX_C170", CHECKBOX_C170->isChecked());
+    ini.WriteString("GroupBoxRegistroE116", "EditBlocoE_COD_REC", EditBlocoE_COD_REC->text().toStdString());
+    ini.WriteString("GroupBoxRegistroE116", "EditBlocoE_COD_OR", EditBlocoE_COD_OR->text().toStdString());
+}
+
+void TFormSPED1::FormShow() {
+    const Competence proposed = PreviousMonth(Today.IsEmpty() ? DateTime::Today() : Today);
+    SpinEditANO->setValue(proposed.year);
+    ComboBoxMES->setCurrentIndex(proposed.month - 1);
+    ui::ButtonGlyphs().AssignTo(BTNARQUIVO, 18);
+    ui::ButtonGlyphs().AssignTo(BTNSAIR, 5);
+    ui::Form::FormShow();
+}
+
+void TFormSPED1::FormClose() {
+    SaveSettings();
+    ui::Form::FormClose();
+}
+
+EfdSettings TFormSPED1::Settings() const {
+    EfdSettings s;
+    s.codVer = SpinEditCOD_VER->value();
+    s.codFin = ComboBoxCOD_FIN->currentIndex();
+    s.indPerfil = ComboBoxIND_PERFIL->currentIndex();
+    s.indAtiv = ComboBoxIND_ATIV->currentIndex();
+    s.c170 = CHECKBOX_C170->isChecked();
+    s.codRec = EditBlocoE_COD_REC->text().toStdString();
+    s.codOr = EditBlocoE_COD_OR->text().toStdString();
+    return s;
+}
+
+void TFormSPED1::BTNARQUIVOClick() {
+    BTNARQUIVO->setEnabled(false);
+    struct Enable {
+        QPushButton* b;
+        ~Enable() { b->setEnabled(true); }
+    } enable{BTNARQUIVO};
+    ExportEFD(SpinEditANO->value(), ComboBoxMES->currentIndex() + 1);
+}
+
+void TFormSPED1::ExportEFD(int year, int month) {
+    EfdExport efd(dm_);
+    efd.OnProgress = [this](const std::string& text) {
+        LabelPROGRESSO->setText(QString::fromStdString(text));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    struct Clear {
+        QLabel* l;
+        ~Clear() { l->clear(); }
+    } clear{LabelPROGRESSO};
+    const std::string file = efd.Run(year, month, Settings());
+    ui::SetMemoText(*Memo1, Cp1252ToUtf8(ReadWholeFile(file)));
+    PageControl1->setCurrentWidget(TabSheet1);
+    efd.Messages().Show();
+    if (!invoicing::DM_DFE && !Trim(efd.LastAccountant().CONTATO_EMAIL1).empty())
+        throw std::runtime_error("Módulo fiscal não iniciado: o arquivo não pode ser enviado por e-mail.");
+    OfferMailToAccountant(efd.LastAccountant(), file,
+                          "Arquivo SPED (EFD ICMS/IPI) Gerado com Sucesso!\r\nEnviar agora para o E-mail do Contador ?",
+                          *invoicing::DM_DFE);
+}
+
+}  // namespace qk::sped::screens

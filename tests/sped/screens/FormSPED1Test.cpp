@@ -1,0 +1,145 @@
+// The EFD ICMS/IPI screen offscreen: its settings file, the proposed month,
+// and an export from the button to the accountant's mailbox.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <filesystem>
+
+#include "app/ShellFixture.h"
+#include "invoicing/DM_DFE.h"
+#include "platform/ini/IniFile.h"
+#include "sped/screens/FormSPED1.h"
+#include "sped/screens/SpedFixture.h"
+#include "support/LocalSmtpServer.h"
+#include "support/MailAccount.h"
+
+namespace qk::sped::screens {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FormSPED1Test : ::testing::Test {
+    test::Shell shell;
+    fs::path Ini() const { return shell.dir / "FormSPED1.ini"; }
+};
+
+TEST_F(FormSPED1Test, FirstRunDefaultsAndSettingsRoundTrip) {
+    {
+        TFormSPED1 form(*shell.dm);
+        form.Today = DateTime::FromDate(2025, 1, 10);
+        form.show();
+        EXPECT_EQ(form.SpedFolder(), shell.dir.str() + "SPED1/");
+        // January proposes December of the year before
+        EXPECT_EQ(form.SpinEditANO->value(), 2024);
+        EXPECT_EQ(form.ComboBoxMES->currentText().toStdString(), "12-Dezembro");
+        EXPECT_EQ(form.SpinEditCOD_VER->value(), 14);
+        EXPECT_EQ(form.ComboBoxCOD_FIN->currentText().toStdString(), "Original");
+        EXPECT_EQ(form.ComboBoxIND_PERFIL->currentText().toStdString(), "Perfil A");
+        EXPECT_EQ(form.ComboBoxIND_ATIV->currentText().toStdString(), "Outros");
+        EXPECT_FALSE(form.CHECKBOX_C170->isChecked());
+        EXPECT_EQ(form.EditBlocoE_COD_REC->text().toStdString(), "0217");
+        EXPECT_EQ(form.EditBlocoE_COD_OR->text().toStdString(), "000");
+        form.Close();
+    }
+    {
+        const IniFile ini(Ini());
+        EXPECT_EQ(ini.ReadString("GroupBoxBloco0", "SpinEditCOD_VER", ""), "14");
+        EXPECT_EQ(ini.ReadString("GroupBoxBloco0", "ComboBoxIND_ATIV", ""), "1");
+        EXPECT_EQ(ini.ReadString("GroupBoxBlocoC", "CHECKBOX_C170", ""), "0");
+        EXPECT_EQ(ini.ReadString("GroupBoxRegistroE116", "EditBlocoE_COD_REC", ""), "0217");
+        EXPECT_EQ(ini.ReadString("GroupBoxRegistroE116", "EditBlocoE_COD_OR", ""), "000");
+    }
+    {
+        TFormSPED1 form(*shell.dm);
+        form.Today = DateTime::FromDate(2024, 4, 2);
+        form.show();
+        EXPECT_EQ(form.SpinEditANO->value(), 2024);
+        EXPECT_EQ(form.ComboBoxMES->currentIndex(), 2);
+        form.SpinEditCOD_VER->setValue(17);
+        form.ComboBoxCOD_FIN->setCurrentIndex(1);
+        form.ComboBoxIND_PERFIL->setCurrentIndex(-1);
+        form.ComboBoxIND_ATIV->setCurrentIndex(0);
+        form.CHECKBOX_C170->setChecked(true);
+        form.EditBlocoE_COD_REC->setText("1287");
+        form.EditBlocoE_COD_OR->setText("003");
+        form.Close();
+    }
+    TFormSPED1 again(*shell.dm);
+    again.show();
+    EXPECT_EQ(again.SpinEditCOD_VER->value(), 17);
+    EXPECT_EQ(again.ComboBoxCOD_FIN->currentIndex(), 1);
+    EXPECT_EQ(again.ComboBoxIND_PERFIL->currentIndex(), -1);
+    EXPECT_EQ(again.ComboBoxIND_ATIV->currentIndex(), 0);
+    EXPECT_TRUE(again.CHECKBOX_C170->isChecked());
+    EXPECT_EQ(again.EditBlocoE_COD_REC->text().toStdString(), "1287");
+    EXPECT_EQ(again.EditBlocoE_COD_OR->text().toStdString(), "003");
+    const EfdSettings s = again.Settings();
+    EXPECT_EQ(s.codVer, 17);
+    EXPECT_EQ(s.indPerfil, -1);
+    EXPECT_TRUE(s.c170);
+}
+
+struct FormSPED1Export : FormSPED1Test {
+    test::LocalSmtpServer smtp;
+    std::unique_ptr<invoicing::TDM_DFE> dfe;
+    void SetUp() override {
+        shell.AddCompanyUser();
+        test::FillSpedMonth(shell.dm->CONEXAO, shell.dm->Trans);
+        shell.dm->QRYUSUARIO.Close();
+        shell.dm->QRYUSUARIO.Open();
+        smtp.RequireLogin("loja", "segredo");
+        IniFile ini(shell.dir / "ConfigEmail.ini");
+        test::WriteMailAccount(ini, smtp.Port());
+        dfe = std::make_unique<invoicing::TDM_DFE>();
+    }
+    void TearDown() override { dfe.reset(); }
+    fs::path File() const { return shell.dir / "SPED1" / "11222333000181_202403.txt"; }
+    // The screen on March 2024, its button pressed.
+    void Press(TFormSPED1& form) {
+        form.Today = DateTime::FromDate(2024, 4, 15);
+        form.show();
+        form.BTNARQUIVO->click();
+        EXPECT_TRUE(form.BTNARQUIVO->isEnabled());
+    }
+};
+
+TEST_F(FormSPED1Export, TheFileIsShownAndMailedOnYesOnly) {
+    TFormSPED1 form(*shell.dm);
+    shell.dialogs.answers = {ui::MsgButton::No};
+    Press(form);
+    ASSERT_TRUE(fs::exists(File()));
+    const std::string memo = form.Memo1->toPlainText().toStdString();
+    EXPECT_EQ(memo.rfind("|0000|014|0|01032024|31032024|LOJA EXEMPLO|", 0), 0u) << memo.substr(0, 80);
+    EXPECT_NE(memo.find("|9999|"), std::string::npos);
+    ASSERT_FALSE(shell.dialogs.shown.empty());
+    EXPECT_EQ(shell.dialogs.shown.back().text,
+              "Arquivo SPED (EFD ICMS/IPI) Gerado com Sucesso!\r\nEnviar agora para o E-mail do Contador ?");
+    EXPECT_TRUE(smtp.Messages().empty());
+
+    shell.dialogs.answers = {ui::MsgButton::Yes};
+    form.BTNARQUIVO->click();
+    const std::vector<test::ReceivedMail> mails = smtp.Messages();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(std::find(mails[0].recipients.begin(), mails[0].recipients.end(), "contador@escritorio.com.br"),
+              mails[0].recipients.end());
+    EXPECT_EQ(test::Attachment(mails[0], "11222333000181_202403.txt"), test::ReadFile(File()));
+}
+
+TEST_F(FormSPED1Export, AMonthWithoutInventoryIsReportedWithoutAFile) {
+    shell.Exec("UPDATE ESTOQUE_SALDO SET ATIVO = 'N'");
+    TFormSPED1 form(*shell.dm);
+    Press(form);
+    EXPECT_FALSE(fs::exists(File()));
+    ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+    EXPECT_EQ(shell.dialogs.shown[0].text, "Dados de Inventário NÃO Encontrados!");
+    EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+}
+
+}  // namespace
+}  // namespace qk::sped::screens
