@@ -151,7 +151,7 @@ void Orders::AddItem(const std::string& code, std::optional<qk::Money> quantity,
         if (auto q = label->Quantity(qk::Trim(QRYBUSCA.FieldByName("BALANCA_INTEGRACAO").AsString()), unit)) qty = *q;
         barcode = code;
     } else {
-        throw std::runtime_error("Produto Não Encontrado!");
+        throw std::runtime_error(std::string(kProductNotFound));
     }
     QRYPEDIDO_ITEM.Append();
     dm_.ZeroEmptyFloatFields(QRYPEDIDO_ITEM, false);

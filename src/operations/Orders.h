@@ -40,6 +40,9 @@ struct ScaleLabel {
 };
 std::optional<ScaleLabel> ReadScaleLabel(const std::string& code);
 
+// What adding an item that matches no product raises.
+inline constexpr std::string_view kProductNotFound = "Produto Não Encontrado!";
+
 // The sales orders, returns and purchase orders (PEDIDO, PEDIDO_ITEM) as the
 // order screen keeps them: the order and its items stay in the cached
 // queries until Save writes them with their stock movements in one commit.
@@ -59,7 +62,7 @@ public:
 
     // Adds an item by product code, barcode or scale label; the quantity
     // defaults to 1, the price to the item's sale price when not given.
-    // "Produto Não Encontrado!" when nothing matches.
+    // kProductNotFound when nothing matches.
     void AddItem(const std::string& code, std::optional<qk::Money> quantity = {},
                  std::optional<qk::Money> price = {});
     // Marks the current item removed: it no longer counts and is saved so.

@@ -1,10 +1,12 @@
 #include "pos/CounterOrders.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "app/DM.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "pos/PdvSale.h"
 #include "registry/FormHelpers.h"
 #include "registry/RegistryCommon.h"
@@ -62,10 +64,18 @@ std::optional<CodeLookup> CounterOrders::LookupCode(const std::string& code) {
     return r;
 }
 
-void CounterOrders::AddItem(const std::string& code, const std::string& quantityText, const std::string& unitText) {
+bool CounterOrders::AddItem(const std::string& code, const std::string& quantityText, const std::string& unitText) {
     if (Trim(code).empty()) throw std::runtime_error("Informe o Código do Produto!");
-    if (!InProgress()) return;
-    Order.AddItem(code, Number(quantityText).value_or(Money::FromInt(1)), Number(unitText).value_or(Money()));
+    if (!InProgress()) return false;
+    try {
+        Order.AddItem(code, Number(quantityText).value_or(Money::FromInt(1)), Number(unitText).value_or(Money()));
+    } catch (const std::runtime_error& e) {
+        // at the counter a code that matches nothing is told, not a failure
+        if (typeid(e) != typeid(std::runtime_error) || e.what() != operations::kProductNotFound) throw;
+        ui::ShowMessage(e.what());
+        return false;
+    }
+    return true;
 }
 
 void CounterOrders::DeleteItem() {

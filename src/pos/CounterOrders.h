@@ -41,8 +41,9 @@ public:
     // product without a price is refused.
     std::optional<CodeLookup> LookupCode(const std::string& code);
     // The item of the code with the quantity (default 1) and unit value
-    // (default 0) typed; "Informe o Código do Produto!", "Produto Não Encontrado!".
-    void AddItem(const std::string& code, const std::string& quantityText, const std::string& unitText);
+    // (default 0) typed; "Informe o Código do Produto!". A code that matches
+    // nothing adds nothing and says "Produto Não Encontrado!"; false then.
+    bool AddItem(const std::string& code, const std::string& quantityText, const std::string& unitText);
     // The current item leaves the order.
     void DeleteItem();
     // Every item discounted by a percentage that acts (0 < P <= 100); others do nothing.

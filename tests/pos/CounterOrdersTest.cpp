@@ -133,7 +133,12 @@ TEST_F(CounterOrdersTest, ScaleLabelsAndCodesAsTheItemIsAdded) {
     EXPECT_EQ(f.Engine.Order.QRYPEDIDO.FieldByName("VALOR_TOTAL_PEDIDO").AsCurrency(), M("25"));
     EXPECT_EQ(f.EDTQUANTIDADE->text().toStdString(), "1,00");
 
-    EXPECT_EQ(test::MasterDataFixture::Failure([&] { AddTyped(f, "999", "1"); }), "Produto Não Encontrado!");
+    dialogs.shown.clear();
+    EXPECT_EQ(test::MasterDataFixture::Failure([&] { AddTyped(f, "999", "1"); }), "");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Produto Não Encontrado!");
+    EXPECT_EQ(dialogs.shown[0].kind, ui::MsgKind::Information);
+    EXPECT_EQ(f.EDTCODIGO_PRODUTO->text().toStdString(), "");
     EXPECT_EQ(test::MasterDataFixture::Failure([&] { AddTyped(f, "", "1"); }), "Informe o Código do Produto!");
     EXPECT_EQ(f.GetItemsQuery().RecordCount(), 3);
 }
