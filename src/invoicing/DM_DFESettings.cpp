@@ -64,7 +64,7 @@ void TDM_DFE::LoadAllSettings() {
 void TDM_DFE::LoadCertificateSettings() {
     // each company keeps its own certificate
     const std::string section = "ConfigCD_" + Company("DOCUMENTO");
-    const IniFile ini(Ini(section));
+    const MemIniFile ini = MemIniFile::Snapshot(Ini(section));
     for (TCertificadosConf* cert : {&QkNFe1.Configuracoes().Certificados(), &QkMDFe1.Configuracoes().Certificados()}) {
         cert->setArquivoPFX(ini.ReadString(section, "edtArquivoPFX", ""));
         cert->setNumeroSerie(ini.ReadString(section, "edtNumeroSerie", ""));
@@ -78,7 +78,7 @@ void TDM_DFE::LoadCertificateSettings() {
 
 void TDM_DFE::LoadWebServiceSettings() {
     const std::string section = "ConfigWS";
-    const IniFile ini(Ini(section));
+    const MemIniFile ini = MemIniFile::Snapshot(Ini(section));
     TConfiguracoesNFe& conf = QkNFe1.Configuracoes();
     TGeralConfNFe& geral = conf.Geral();
     ApplyWebServiceKeys(geral, conf.WebServices(), ini);
@@ -135,7 +135,7 @@ void TDM_DFE::ApplyWebServiceKeys(TGeralConf& geral, TWebServicesConf& ws, const
 
 void TDM_DFE::LoadFolderSettings() {
     const std::string section = "ConfigPath";
-    const IniFile ini(Ini(section));
+    const MemIniFile ini = MemIniFile::Snapshot(Ini(section));
     TConfiguracoesNFe& conf = QkNFe1.Configuracoes();
     TArquivosConfNFe& files = conf.Arquivos();
     mdfe::TConfiguracoesMDFe& manifestConf = QkMDFe1.Configuracoes();
@@ -173,7 +173,7 @@ void TDM_DFE::LoadFolderSettings() {
 
 void TDM_DFE::LoadEmailSettings() {
     const std::string section = "ConfigEmail";
-    const IniFile ini(Ini(section));
+    const MemIniFile ini = MemIniFile::Snapshot(Ini(section));
     CopyToSender = false;
     CopyToSender = ini.ReadBool(section, "cbEmailCopiaRemetente", false);
     QkMail1.Attempts = 1;
@@ -195,8 +195,8 @@ void TDM_DFE::LoadEmailSettings() {
 }
 
 void TDM_DFE::LoadPrinterSettings() {
-    const IniFile danfe(Ini("ConfigDANFe"));
-    const IniFile danfce(Ini("ConfigDANFCe"));
+    const MemIniFile danfe = MemIniFile::Snapshot(Ini("ConfigDANFe"));
+    const MemIniFile danfce = MemIniFile::Snapshot(Ini("ConfigDANFCe"));
     const std::string a4 = "ConfigDANFe";
     const std::string nfce = "ConfigDANFCe";
 
@@ -205,6 +205,7 @@ void TDM_DFE::LoadPrinterSettings() {
     {
         app::TDM& dm = registry::Dm();
         db::Query q(dm.CONEXAO, dm.Trans, "QRYBUSCACONFIG", "DM_DFE");
+        q.KeepPrepared = true;
         q.SQL.Add("SELECT MAX(DECIMAIS_QUANTIDADE) MAIORDECQTDE, MAX(DECIMAIS_VALORUNITARIO) MAIORDECVLRUNIT");
         q.SQL.Add("FROM UNIDADE_MEDIDA");
         q.SQL.Add("WHERE ATIVO = 'S' ");

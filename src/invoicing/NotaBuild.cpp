@@ -64,6 +64,7 @@ auto Code(Fn fn, const std::string& text) {
 
 std::string CityName(app::TDM& dm, int cityId) {
     db::Query q(dm.CONEXAO, dm.Trans, "QRYCIDADE", "FormNOTA");
+    q.KeepPrepared = true;
     q.SQL.Add("SELECT NOME FROM CIDADE WHERE ID = :ID");
     q.ParamByName("ID").SetAsInteger(cityId);
     q.Open();
@@ -72,6 +73,7 @@ std::string CityName(app::TDM& dm, int cityId) {
 
 std::string CountryName(app::TDM& dm, int countryId) {
     db::Query q(dm.CONEXAO, dm.Trans, "QRYPAIS", "FormNOTA");
+    q.KeepPrepared = true;
     // the countries are the foreign places of the city table
     q.SQL.Add("SELECT NOME FROM CIDADE WHERE UF = 'EX' AND ID_PAIS = :ID");
     q.ParamByName("ID").SetAsInteger(countryId);
@@ -244,6 +246,7 @@ void NotaEngine::BuildParties() {
     }
 
     db::Query readers(dm_.CONEXAO, dm_.Trans, "QRYCONTABILISTA", "FormNOTA");
+    readers.KeepPrepared = true;
     readers.SQL.Add("SELECT P.DOCUMENTO FROM PESSOA P JOIN CONTABILISTA C ON C.ID_PESSOA = P.ID");
     readers.SQL.Add("WHERE P.ATIVO = 'S' AND P.TIPO IN ('F', 'J') AND C.ATIVO = 'S' AND C.XML_AUTORIZADO = 'S'");
     readers.Open();
@@ -489,6 +492,7 @@ void NotaEngine::BuildTotalsAndRest() {
             p.vPag = Amount(r, "VALOR_PAGAMENTO");
             if (Trim(Text(r, "CODIGO_TIPO")) == "99") {
                 db::Query f(dm_.CONEXAO, dm_.Trans, "QRYFORMAGTO", "FormNOTA");
+                f.KeepPrepared = true;
                 f.SQL.Add("SELECT NOME FROM FORMA_PAGAMENTO WHERE ID = :ID");
                 f.ParamByName("ID").SetAsInteger(r.FieldByName("ID_FORMA_PAGAMENTO").AsInteger());
                 f.Open();
@@ -500,6 +504,7 @@ void NotaEngine::BuildTotalsAndRest() {
 
     {
         db::Query r(dm_.CONEXAO, dm_.Trans, "QRYINFRESPTEC", "FormNOTA");
+        r.KeepPrepared = true;
         r.SQL.Add("SELECT P.DOCUMENTO, P.CONTATO_NOME, P.CONTATO_FONE1, P.CONTATO_EMAIL1 FROM PESSOA P");
         r.SQL.Add("JOIN RESPONSTECNICO R ON R.ID_PESSOA = P.ID");
         r.SQL.Add("WHERE P.TIPO = 'J' AND P.ATIVO = 'S' AND R.ATIVO = 'S'");

@@ -68,20 +68,20 @@ size_t Dataset::NameHash::operator()(std::string_view s) const {
 
 bool Dataset::NameEqual::operator()(std::string_view a, std::string_view b) const { return qk::SameText(a, b); }
 
-Field* Dataset::FindField(const std::string& name) const {
+Field* Dataset::FindField(std::string_view name) const {
     if (byNameStale_) {
         byName_.clear();
         // the first of two fields of one name is the one found
         for (auto& f : fields_) byName_.emplace(f->FieldName, f.get());
         byNameStale_ = false;
     }
-    const auto it = byName_.find(std::string_view(name));
+    const auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 
-Field& Dataset::FieldByName(const std::string& name) const {
+Field& Dataset::FieldByName(std::string_view name) const {
     if (auto* f = FindField(name)) return *f;
-    throw DatasetError("Campo \"" + name + "\" não encontrado em " + FullName());
+    throw DatasetError("Campo \"" + std::string(name) + "\" não encontrado em " + FullName());
 }
 
 std::vector<Field*> Dataset::DataFields() const {

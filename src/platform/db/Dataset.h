@@ -60,8 +60,8 @@ public:
     int FieldCount() const { return int(fields_.size()); }
     Field& Fields(int i) { return *fields_.at(i); }
     const Field& Fields(int i) const { return *fields_.at(i); }
-    Field* FindField(const std::string& name) const;
-    Field& FieldByName(const std::string& name) const;
+    Field* FindField(std::string_view name) const;
+    Field& FieldByName(std::string_view name) const;
     // The declared data fields (no calculated or look-up ones), in order.
     std::vector<Field*> DataFields() const;
     bool HasPersistentFields() const { return persistentCount_ > 0; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -119,6 +120,20 @@ std::string ConnectStringOf(const std::string& host, const std::string& path) {
 
 struct Connection::Impl {
     IAttachment* att = nullptr;
+    // Look-ups asked to stay prepared (Query::KeepPrepared), by their SQL text.
+    std::unordered_map<std::string, IStatement*> kept;
+
+    void FreeKept() {
+        for (auto& [sql, stmt] : kept) {
+            Status st;
+            try {
+                stmt->free(&st);
+            } catch (const FbException&) {
+                stmt->release();  // a lost attachment frees it too
+            }
+        }
+        kept.clear();
+    }
 };
 
 Connection::Connection() : impl_(std::make_unique<Impl>()) {}
@@ -160,6 +175,7 @@ void Connection::Close() {
     for (auto* t : std::vector<Transaction*>(transactions_)) {
         if (t->Active()) t->Rollback();
     }
+    impl_->FreeKept();
     Guard([&] {
         Status st;
         impl_->att->detach(&st);
@@ -374,8 +390,34 @@ int64_t ExecuteStatement(Transaction& tr, const ParsedSql& sql, const std::vecto
         auto* tra = static_cast<ITransaction*>(tr.Handle());
         Status st;
         IUtil* util = Master()->getUtilInterface();
-        Ref<IStatement> stmt(att->prepare(&st, tra, 0, sql.sql.c_str(), SQL_DIALECT_V6,
-                                          IStatement::PREPARE_PREFETCH_METADATA));
+        // A kept statement that fails is prepared afresh next time.
+        struct Kept {
+            Connection::Impl& impl;
+            const std::string* key = nullptr;
+            ~Kept() {
+                if (key == nullptr) return;
+                auto it = impl.kept.find(*key);
+                if (it == impl.kept.end()) return;
+                it->second->release();
+                impl.kept.erase(it);
+            }
+        } kept{db.impl()};
+        Ref<IStatement> owned;
+        IStatement* stmt = nullptr;
+        if (sql.keepPrepared) {
+            auto it = db.impl().kept.find(sql.sql);
+            if (it != db.impl().kept.end()) stmt = it->second;
+        }
+        if (stmt == nullptr) {
+            owned.reset(att->prepare(&st, tra, 0, sql.sql.c_str(), SQL_DIALECT_V6,
+                                     IStatement::PREPARE_PREFETCH_METADATA));
+            stmt = owned.get();
+            const unsigned t = stmt->getType(&st);
+            if (sql.keepPrepared && t == isc_info_sql_stmt_select) {
+                db.impl().kept.emplace(sql.sql, owned.release());
+            }
+        }
+        if (sql.keepPrepared && !owned) kept.key = &sql.sql;
         Ref<IMessageMetadata> inDecl(stmt->getInputMetadata(&st));
         unsigned nIn = inDecl->getCount(&st);
         if (nIn != params.size())
@@ -496,7 +538,7 @@ int64_t ExecuteStatement(Transaction& tr, const ParsedSql& sql, const std::vecto
                           outBuf.empty() ? nullptr : outBuf.data());
             int64_t n = int64_t(stmt->getAffectedRecords(&st));
             stmt->free(&st);
-            (void)stmt.release();
+            (void)owned.release();
             return n;
         }
 
@@ -617,8 +659,11 @@ int64_t ExecuteStatement(Transaction& tr, const ParsedSql& sql, const std::vecto
         }
         rs->close(&st);
         (void)rs.release();
-        stmt->free(&st);
-        (void)stmt.release();
+        kept.key = nullptr;
+        if (owned) {
+            stmt->free(&st);
+            (void)owned.release();
+        }
         return count;
     });
 }

@@ -104,6 +104,7 @@ void Query::InternalOpen() {
     if (SQL.IsEmpty()) throw DatasetError("Comando SQL vazio em " + FullName());
     SyncParams();
     auto parsed = ParseParams(SQL.Text());
+    parsed.keepPrepared = KeepPrepared;
     std::vector<int> map;  // result column -> field index, -1 when not declared
     ExecuteStatement(
         tr_, parsed, ParamValues(parsed),

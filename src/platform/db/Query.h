@@ -39,6 +39,7 @@ struct Param {
 struct ParsedSql {
     std::string sql;
     std::vector<std::string> names;  // one per "?", in order; a name may repeat
+    bool keepPrepared = false;       // a select that stays prepared on its connection
 };
 ParsedSql ParseParams(const std::string& text);
 
@@ -63,6 +64,11 @@ public:
 
     SqlText SQL;
     SqlText InsertSQL, UpdateSQL, DeleteSQL;
+
+    // A look-up run again and again (a city's name for every note) keeps its
+    // statement prepared on the connection until it closes. Only for selects
+    // on tables that no schema change alters while the program runs.
+    bool KeepPrepared = false;
 
     Connection& Database() const { return db_; }
     Transaction& Trans() const { return tr_; }

@@ -146,4 +146,15 @@ MemIniFile::MemIniFile(const std::string& text, fs::path fileName) : IniReader(s
 
 void MemIniFile::SetText(const std::string& text) { doc_ = std::make_shared<IniDocument>(IniDocument::Parse(text)); }
 
+MemIniFile::MemIniFile(std::shared_ptr<const IniDocument> doc, fs::path fileName)
+    : IniReader(std::move(fileName)), doc_(std::move(doc)) {}
+
+MemIniFile MemIniFile::Snapshot(const fs::path& path) {
+    struct Reader : IniFile {
+        using IniFile::IniFile;
+        using IniFile::Document;
+    };
+    return MemIniFile(Reader(path).Document(), path);
+}
+
 }  // namespace qk

@@ -96,6 +96,9 @@ private:
 class MemIniFile : public IniReader {
 public:
     explicit MemIniFile(const std::string& text = {}, std::filesystem::path fileName = {});
+    // The file as it is now, read once: many keys read together cost one read
+    // of the file instead of one each. A missing file reads as empty.
+    static MemIniFile Snapshot(const std::filesystem::path& path);
     // Replaces the whole content.
     void SetText(const std::string& text);
 
@@ -103,6 +106,8 @@ protected:
     std::shared_ptr<const detail::IniDocument> Document() const override { return doc_; }
 
 private:
+    MemIniFile(std::shared_ptr<const detail::IniDocument> doc, std::filesystem::path fileName);
+
     std::shared_ptr<const detail::IniDocument> doc_;
 };
 

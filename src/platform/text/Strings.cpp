@@ -176,10 +176,31 @@ std::string TrimRight(std::string_view s)
 std::string UpperCase(std::string_view s) { return MapCase(s, ToUpper); }
 std::string LowerCase(std::string_view s) { return MapCase(s, ToLower); }
 
-// Compared character by character: code-table look-ups call this per row.
+// Compared character by character: code-table look-ups call this per row,
+// and every column read by name.
 bool SameText(std::string_view a, std::string_view b)
 {
+    // Case pairs have texts of one length in UTF-8, so texts of two lengths differ.
+    if (a.size() != b.size())
+        return false;
     size_t i = 0, j = 0;
+    for (; i < a.size(); ++i) {
+        const auto ba = static_cast<unsigned char>(a[i]);
+        const auto bb = static_cast<unsigned char>(b[i]);
+        if (ba == bb)
+            continue;
+        if ((ba | bb) >= 0x80)
+            break;
+        const unsigned char la = ba | 0x20;
+        if (la != (bb | 0x20) || la < 'a' || la > 'z')
+            return false;
+    }
+    if (i == a.size())
+        return true;
+    // from the character the non-ASCII byte starts
+    while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80)
+        --i;
+    j = i;
     while (i < a.size() && j < b.size()) {
         const auto ba = static_cast<unsigned char>(a[i]);
         const auto bb = static_cast<unsigned char>(b[j]);

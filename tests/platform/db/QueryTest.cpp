@@ -327,3 +327,47 @@ TEST_F(QueryFixture, TransactionScopeUndoesWhatIsNotCommitted) {
     Q.Open();
     EXPECT_EQ(Q.RecordCount(), 1);
 }
+
+TEST_F(QueryFixture, KeptStatementsServeEveryOpenAndSurviveAFailure) {
+    for (int id : {1, 2}) {
+        Query ins(db.conn, db.trans, "INS");
+        ins.SQL.Add("INSERT INTO CIDADE (ID, NOME, UF) VALUES (:ID, :NOME, 'RS')");
+        ins.ParamByName("ID").SetAsInteger(id);
+        ins.ParamByName("NOME").SetAsString(id == 1 ? "PELOTAS" : "RIO GRANDE");
+        ins.ExecSQL();
+    }
+    auto name = [&](Transaction& tr, int id) {
+        Query q(db.conn, tr, "QRYCIDADE");
+        q.KeepPrepared = true;
+        q.SQL.Add("SELECT NOME FROM CIDADE WHERE ID = :ID");
+        q.ParamByName("ID").SetAsInteger(id);
+        q.Open();
+        return q.IsEmpty() ? std::string("-") : q.FieldByName("NOME").AsString();
+    };
+    EXPECT_EQ(name(db.trans, 1), "PELOTAS");
+    EXPECT_EQ(name(db.trans, 2), "RIO GRANDE");
+    EXPECT_EQ(name(db.trans, 3), "-");
+    db.trans.CommitRetaining();
+    {
+        // the statement outlives the transaction it was prepared in
+        Transaction other(db.conn);
+        EXPECT_EQ(name(other, 2), "RIO GRANDE");
+    }
+
+    auto ratio = [&](int divisor) {
+        Query q(db.conn, db.trans, "QRYRAZAO");
+        q.KeepPrepared = true;
+        q.SQL.Add("SELECT 10 / CAST(:D AS INTEGER) AS R FROM RDB$DATABASE");
+        q.ParamByName("D").SetAsInteger(divisor);
+        q.Open();
+        return q.FieldByName("R").AsInteger();
+    };
+    EXPECT_EQ(ratio(2), 5);
+    EXPECT_THROW(ratio(0), DatabaseError);
+    EXPECT_EQ(ratio(5), 2);
+
+    // closing the connection frees them; a new attachment prepares afresh
+    db.conn.Close();
+    db.conn.Open();
+    EXPECT_EQ(name(db.trans, 1), "PELOTAS");
+}

@@ -210,6 +210,16 @@ TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites) {
     EXPECT_EQ(first.ReadString("S", "a", ""), "outside");
 }
 
+TEST_F(IniFileTest, SnapshotHoldsTheFileAsItWasWhenTaken) {
+    EXPECT_FALSE(MemIniFile::Snapshot(file).SectionExists("S"));  // a missing file reads as empty
+    IniFile(file).WriteString("S", "a", "1");
+    const MemIniFile snapshot = MemIniFile::Snapshot(file);
+    IniFile(file).WriteString("S", "a", "2");
+    EXPECT_EQ(snapshot.ReadString("s", "A", ""), "1");
+    EXPECT_EQ(snapshot.FileName(), file);
+    EXPECT_EQ(MemIniFile::Snapshot(file).ReadString("S", "a", ""), "2");
+}
+
 TEST_F(IniFileTest, ReadIntegerTakesOnlyWholeDecimalNumbers) {
     const std::pair<const char*, int> cases[] = {
         {"12", 12},       {"-5", -5},         {"+7", 7},        {"  3  ", 3},        {"0", 0},

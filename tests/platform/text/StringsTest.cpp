@@ -44,6 +44,12 @@ TEST(Strings, CaseOfPortugueseLetters)
     EXPECT_TRUE(SameText("ŸÇ", "ÿç"));
     EXPECT_TRUE(SameText("x\xFFy", "X\xFFY"));  // a stray byte compares as itself
     EXPECT_FALSE(SameText("x\xFFy", "x\xFEy"));
+    // the letters after a common prefix, where the texts first part on a multi-byte letter
+    EXPECT_TRUE(SameText("ICMS_AÇÃO", "icms_ação"));
+    EXPECT_TRUE(SameText("aÇ", "aç"));  // same lead byte, continuation bytes differ
+    EXPECT_FALSE(SameText("aÇ", "aÉ"));
+    EXPECT_FALSE(SameText("a_", "a\x7F"));  // only letters fold: '_' is not DEL's other case
+    EXPECT_FALSE(SameText("[", "{"));
 }
 
 TEST(Strings, ReplaceSplitJoin)
