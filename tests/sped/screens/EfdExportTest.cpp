@@ -182,3 +182,31 @@ TEST_F(EfdMonth, RefusalsLeaveNoFile) {
 
 }  // namespace
 }  // namespace qk::sped::screens
+
+namespace qk::sped::screens {
+namespace {
+
+// The benchmark's month, small: its cloned rows make a file that holds.
+TEST(EfdBulkMonth, ClonedNotesMakeAValidFile) {
+    test::Shell shell;
+    shell.AddCompanyUser();
+    test::FillSpedBulkMonth(shell.dm->CONEXAO, shell.dm->Trans, 40, 5, 10, 20);
+    shell.dm->QRYUSUARIO.Close();
+    shell.dm->QRYUSUARIO.Open();
+    EfdSettings settings;
+    settings.c170 = true;
+    EfdExport efd(*shell.dm);
+    const std::string path = efd.Run(2024, 3, settings);
+    EXPECT_EQ(test::SpedRecount(path), std::vector<std::string>{});
+    std::map<std::string, int> counts;
+    for (const std::string& line : test::SpedLines(path)) ++counts[line.substr(1, 4)];
+    // one of the 40 notes is cancelled: no items
+    EXPECT_EQ(counts["C100"], 40 + 10);
+    EXPECT_EQ(counts["C170"], 39 * 5 + 10 * 2);
+    EXPECT_EQ(counts["0150"], 40 + 1);
+    EXPECT_EQ(counts["H010"], 20);
+    EXPECT_EQ(counts["0200"], 21);
+}
+
+}  // namespace
+}  // namespace qk::sped::screens

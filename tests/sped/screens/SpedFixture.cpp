@@ -1,5 +1,7 @@
 #include "sped/screens/SpedFixture.h"
 
+#include <algorithm>
+
 #include "platform/text/Strings.h"
 #include "support/TempDatabase.h"
 
@@ -245,6 +247,92 @@ void FillSpedMonth(db::Connection& conn, db::Transaction& tr, int year, int mont
     rows.Balance(5, 2, year, month, "50", "N");
     // another month's balance
     rows.Balance(6, 1, month == 1 ? year - 1 : year, month == 1 ? 12 : month - 1, "99");
+}
+
+namespace {
+
+// Copies of the row of `table` that `where` picks, one per N of 1..count, with
+// the columns of `overrides` computed from N (SQL over S.N).
+void CloneRows(SpedRows& rows, db::Connection& conn, db::Transaction& tr, const std::string& table,
+               const std::string& where, int count, const std::map<std::string, std::string>& overrides) {
+    db::Query q(conn, tr, "QRYCOLS");
+    q.SQL.Add("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T "
+              "ORDER BY RDB$FIELD_POSITION");
+    q.ParamByName("T").SetAsString(table);
+    q.Open();
+    std::string columns, values;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const std::string column = q.Fields(0).AsString();
+        const auto given = overrides.find(column);
+        columns += (columns.empty() ? "" : ", ") + column;
+        values += (values.empty() ? "" : ", ") + (given == overrides.end() ? "T." + column : given->second);
+    }
+    rows.Exec("INSERT INTO " + table + " (" + columns + ") SELECT " + values + " FROM " + table +
+              " T CROSS JOIN SPED_SEQ S WHERE " + where + " AND S.N BETWEEN 1 AND " + std::to_string(count));
+}
+
+std::string Padded(const std::string& expression, int length) {
+    return "LPAD(CAST(" + expression + " AS VARCHAR(20)), " + std::to_string(length) + ", '0')";
+}
+
+}  // namespace
+
+void FillSpedBulkMonth(db::Connection& conn, db::Transaction& tr, int notes, int items, int received, int balances,
+                       int year, int month) {
+    SpedRows rows(conn, tr);
+    rows.Registry();
+    // 1 .. 99,999 for the clones
+    rows.Exec("CREATE TABLE SPED_SEQ (N INTEGER NOT NULL)");
+    std::string digits = "SELECT 0 AS D FROM RDB$DATABASE";
+    for (int d = 1; d <= 9; ++d) digits += " UNION ALL SELECT " + std::to_string(d) + " FROM RDB$DATABASE";
+    rows.Exec("INSERT INTO SPED_SEQ (N) SELECT A.D + 10 * B.D + 100 * C.D + 1000 * D.D + 10000 * E.D FROM (" + digits +
+              ") A, (" + digits + ") B, (" + digits + ") C, (" + digits + ") D, (" + digits + ") E WHERE A.D + B.D + "
+              "C.D + D.D + E.D > 0");
+
+    const int products = std::max(balances, 1);
+    const std::string day = "DATEADD(MOD(S.N, 28) DAY TO DATE '" + std::to_string(year) + "-" +
+                            PadLeft(std::to_string(month), 2, '0') + "-01')";
+    CloneRows(rows, conn, tr, "ESTOQUE_ITEM", "T.ID = 1", products,
+              {{"ID", "1000 + S.N"}, {"CODIGO_PRODUTO", "'B' || " + Padded("S.N", 5)},
+               {"NOME", "'PRODUTO ' || S.N"}, {"ID_UNIDADE", "1 + MOD(S.N, 2)"},
+               {"VALOR_UNITARIO_CUSTO", "1 + MOD(S.N, 97) / 7.0"}});
+    const std::string product = "1000 + 1 + MOD(S.N - 1, " + std::to_string(products) + ")";
+
+    rows.Note(1, 55, 1, "N", true, Day(year, month, "01"), "33000167000101",
+              {{"TOTAL_VALOR_ITENS", std::to_string(items * 10)}, {"VALOR_TOTAL_NOTA", std::to_string(items * 10)},
+               {"TOTAL_ICMS_VALOR_BASE", std::to_string(items * 10)},
+               {"TOTAL_ICMS_VALOR", std::to_string(items * 1.8)}});
+    rows.NoteItem(1, 1, 1, 1, {{"QUANTIDADE_COM", "2"}, {"VALOR_COM_UNITARIO", "5"}, {"VALOR_COM_TOTAL", "10"},
+                               {"ICMS_ALIQUOTA", "18"}, {"ICMS_VALOR_BASE", "10"}, {"ICMS_VALOR", "1.8"}});
+    const std::string key = "'432403' || '11222333000181' || '55001' || " + Padded("S.N", 9) + " || '100000001' || '0'";
+    CloneRows(rows, conn, tr, "NOTA", "T.ID = 1", notes - 1,
+              {{"ID", "1 + S.N"}, {"NUMERO", "1 + S.N"}, {"NFE_CHAVE", key},
+               {"NFE_PROTOCOLO", "'1432400' || " + Padded("S.N", 8)}, {"DATA_EMISSAO", day},
+               // one in twenty cancelled
+               {"SITUACAO", "IIF(MOD(S.N, 20) = 0, 'C', 'N')"}});
+    CloneRows(rows, conn, tr, "NOTA_DESTINATARIO", "T.ID = 1", notes - 1,
+              {{"ID", "1 + S.N"}, {"ID_NOTA", "1 + S.N"}, {"DOCUMENTO", Padded("10000000000000 + MOD(S.N, 5000)", 14)},
+               {"NOME", "'CLIENTE ' || MOD(S.N, 5000)"}});
+    // the template's first item, then its others for every note
+    const std::string perNote = std::to_string(items);
+    CloneRows(rows, conn, tr, "NOTA_ITEM", "T.ID = 1", notes * items - 1,
+              {{"ID", "1 + S.N"}, {"ID_NOTA", "1 + S.N / " + perNote}, {"NUM_ITEM", "1 + MOD(S.N, " + perNote + ")"},
+               {"ID_ITEM", product}, {"CODIGO_PRODUTO", "'B' || " + Padded("1 + MOD(S.N - 1, " + std::to_string(products) + ")", 5)},
+               {"CFOP", "IIF(MOD(S.N, 3) = 0, '5405', '5102')"}});
+
+    rows.Movement(1, 1, "43240360701190000104550010000000001000000001", "E", Day(year, month, "02"),
+                  {{"CFOP", "'5102'"}, {"QUANTIDADE_COM", "4"}, {"VALOR_COM_UNITARIO", "2.5"},
+                   {"VALOR_COM_TOTAL", "10"}, {"ICMS_ALIQUOTA", "12"}, {"ICMS_VALOR_BASE", "10"},
+                   {"ICMS_VALOR", "1.2"}});
+    const std::string receivedKey = "'432403' || '60701190000104' || '55001' || " + Padded("S.N / 2", 9) +
+                                    " || '100000000' || '1'";
+    CloneRows(rows, conn, tr, "ESTOQUE_MOVIMENTO", "T.ID = 1", received * 2 - 1,
+              {{"ID", "1 + S.N"}, {"NFE_CHAVE", receivedKey}, {"NFE_NUMERO", "CAST(S.N / 2 AS VARCHAR(9))"},
+               {"NUM_ITEM", "1 + MOD(S.N, 2)"}, {"ID_ITEM", product}, {"DATA_MOVIMENTO", day}});
+
+    rows.Balance(1, 1001, year, month, "3");
+    CloneRows(rows, conn, tr, "ESTOQUE_SALDO", "T.ID = 1", products - 1,
+              {{"ID", "1 + S.N"}, {"ID_ITEM", "1001 + S.N"}, {"SALDO", "1 + MOD(S.N, 40) / 3.0"}});
 }
 
 }  // namespace qk::test

@@ -47,6 +47,14 @@ void FillSpedMonth(db::Connection& conn, db::Transaction& tr, int year = 2024, i
 inline constexpr const char* kReceivedEntryKey = "43240360701190000104550010000012341000012345";
 inline constexpr const char* kReceivedExitKey = "43240360701190000104550010000056781000056789";
 
+// One month of `notes` own notes of `items` items each (to 5,000 customers),
+// `received` received notes of two movement rows and `balances` stock
+// balances, over as many products: one row of each written, then cloned by
+// set-based SQL, so that a large month takes seconds. The company must be in
+// place (the shell's AddCompanyUser).
+void FillSpedBulkMonth(db::Connection& conn, db::Transaction& tr, int notes, int items, int received, int balances,
+                       int year = 2024, int month = 3);
+
 // The content of the mail's attachment of that file name, when it has one.
 inline std::optional<std::string> Attachment(const ReceivedMail& mail, const std::string& fileName) {
     for (const MimePart& part : DecodeMimeParts(mail.data))
