@@ -185,7 +185,7 @@ TFormPEDIDOPDV::TFormPEDIDOPDV()
     ConnectClick(BOTAOCANCELAR, [this] { BOTAOCANCELARClick(); });
     ConnectClick(BOTAOSAIR, [this] { Close(); });
     ConnectClick(BOTAOCONFIG, [this] { PopupMenuCONFIG->popup(QCursor::pos()); });
-    new FocusLeft(EDTCODIGO_PRODUTO, [this] { EDTCODIGO_PRODUTOExit(); });
+    codeLeft_ = new FocusLeft(EDTCODIGO_PRODUTO, [this] { EDTCODIGO_PRODUTOExit(); });
 
     TimerNOVOITEM = new QTimer(this);
     TimerNOVOITEM->setInterval(1000);
@@ -198,7 +198,12 @@ TFormPEDIDOPDV::TFormPEDIDOPDV()
     EDTVALORUNITARIO->setText("0,00");
 }
 
-TFormPEDIDOPDV::~TFormPEDIDOPDV() { DTSPEDIDO.OnStateChange = nullptr; }
+TFormPEDIDOPDV::~TFormPEDIDOPDV() {
+    // the controls outlive the engine while the window is taken down
+    delete codeLeft_;
+    TimerNOVOITEM->stop();
+    DTSPEDIDO.OnStateChange = nullptr;
+}
 
 void TFormPEDIDOPDV::ClearOrder() { LoadOrder(0); }
 

@@ -116,6 +116,7 @@ private:
     void StepQuantity(int step);
 
     bool addedOnExit_ = false;
+    QObject* codeLeft_ = nullptr;
 };
 
 }  // namespace qk::pos
