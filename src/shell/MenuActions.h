@@ -59,6 +59,7 @@
 #include "shell/FormMenu.h"
 #include "shell/MenuAction.h"
 #include "sped/screens/FormSPED1.h"
+#include "sped/screens/FormSPED2.h"
 
 namespace qk::shell::menu {
 
@@ -259,7 +260,7 @@ inline constexpr MenuAction kActions[] = {
     {"ActionRelatNotas2", "Relatório Totalizador de Notas Fiscais", kF6, 9, "", "TFormRelatNotas2",
      &OpenOnData<operations::TFormRelatNotas2>},
     {"ActionUtilSPED1", "SPED (EFD ICMS IPI)", kF6, 18, "", "TFormSPED1", &OpenOnData<sped::screens::TFormSPED1>},
-    {"ActionUtilSPED2", "SPED (EFD Contribuições)", kF6, 18, "", "TFormSPED2", nullptr},
+    {"ActionUtilSPED2", "SPED (EFD Contribuições)", kF6, 18, "", "TFormSPED2", &OpenOnData<sped::screens::TFormSPED2>},
     {"ActionUtilStatusServicoNFe", "Status Serviço - NF-e modelo 55", kF7, 31, "", "TDM_DFE.ShowNFeServiceStatus",
      &ShowNFeServiceStatus},
     {"ActionUtilStatusServicoNFCe", "Status Serviço - NFC-e modelo 65", kF7, 31, "", "TDM_DFE.ShowNFCeServiceStatus",

@@ -1,0 +1,212 @@
+// The contributions screen offscreen: its first run, the proposed month, its
+// settings file, the block-A page and the export with the mail offer.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <filesystem>
+
+#include "app/ShellFixture.h"
+#include "invoicing/DM_DFE.h"
+#include "platform/ini/IniFile.h"
+#include "sped/screens/FormSPED2.h"
+#include "sped/screens/SpedFixture.h"
+#include "support/LocalSmtpServer.h"
+#include "support/MailAccount.h"
+#include "support/PreviewTaker.h"
+
+namespace qk::sped::screens {
+namespace {
+
+std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
+std::string Text(const QComboBox* c) { return c->currentText().toStdString(); }
+
+struct FormSPED2Test : ::testing::Test {
+    test::Shell shell;
+    test::PreviewTaker previews;
+    test::LocalSmtpServer smtp;
+    std::unique_ptr<invoicing::TDM_DFE> dfe;
+
+    void SetUp() override {
+        shell.AddCompanyUser();
+        test::FillSpedMonth(shell.dm->CONEXAO, shell.dm->Trans, 2024, 5);
+        shell.dm->QRYUSUARIO.Close();
+        shell.dm->QRYUSUARIO.Open();
+        smtp.RequireLogin("loja", "segredo");
+        IniFile ini(shell.dir / "ConfigEmail.ini");
+        test::WriteMailAccount(ini, smtp.Port());
+        dfe = std::make_unique<invoicing::TDM_DFE>();
+    }
+    void TearDown() override { dfe.reset(); }
+    std::unique_ptr<TFormSPED2> Open(DateTime today = DateTime::FromDate(2024, 6, 10)) {
+        auto form = std::make_unique<TFormSPED2>(*shell.dm, dfe.get());
+        form->Today = [today] { return today; };
+        form->show();
+        return form;
+    }
+};
+
+TEST_F(FormSPED2Test, AFirstRunShowsTheDefaultsAndProposesThePreviousMonth) {
+    auto form = Open(DateTime::FromDate(2025, 1, 15));
+    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(form->SpinEditANO->value(), 2024);
+    EXPECT_EQ(form->SpinEditANO->maximum(), 2025);
+    EXPECT_EQ(Text(form->ComboBoxMES), "12-Dezembro");
+    EXPECT_EQ(Text(form->ComboBoxIND_ATIV), "Industrial");
+    EXPECT_EQ(Text(form->ComboBoxIND_NAT_PJ), "SocEmpresariaGeral");
+    EXPECT_EQ(Text(form->ComboBoxCOD_INC_TRIB), "1 - EscrOpIncNaoCumulativo");
+    EXPECT_EQ(Text(form->ComboBoxIND_REG_CUM), "1 - RegimeCaixa");
+    EXPECT_EQ(Text(form->ComboBoxCOD_CONT), "01 - NaoAcumAliqBasica");
+    EXPECT_EQ(form->ComboBoxCOD_CONT->count(), 14);
+    for (QComboBox* cst : {form->ComboBoxCST_PIS_ENTRADA, form->ComboBoxCST_PIS_SAIDA,
+                           form->ComboBoxCST_COFINS_ENTRADA, form->ComboBoxCST_COFINS_SAIDA}) {
+        EXPECT_EQ(Text(cst), "01");
+        EXPECT_EQ(cst->count(), 34);
+        EXPECT_EQ(cst->itemText(33).toStdString(), "");
+    }
+    EXPECT_EQ(Text(form->EditCOD_VER), "004");
+    EXPECT_EQ(Text(form->EditNIVEL), "0");
+    EXPECT_EQ(Text(form->EditCOD_CTA), "01");
+    EXPECT_EQ(Text(form->EditNOME_CTA), "NOME DA CONTA");
+    EXPECT_EQ(Text(form->EditALIQPIS), "1,65");
+    EXPECT_EQ(Text(form->EditALIQCOFINS), "7,60");
+    EXPECT_EQ(Text(form->EditCOD_REC_PIS), "810902");
+    EXPECT_EQ(Text(form->EditCOD_REC_COFINS), "217201");
+    EXPECT_EQ(Text(form->Edit_CFOP_ENTRADA), "1102");
+    for (QCheckBox* box : form->findChildren<QCheckBox*>()) EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_EQ(form->LabelTOTAL_BLOCOA->text().toStdString(), "Valor Total R$ 0,00");
+    EXPECT_TRUE(form->BTNINCLUSAO_BLOCOA->isEnabled());
+    EXPECT_FALSE(form->BTNALTERACAO_BLOCOA->isEnabled());
+    EXPECT_FALSE(form->BTNGRAVAR_BLOCOA->isEnabled());
+
+    shell.dialogs.shown.clear();
+    form->SpeedButton4->click();  // COFINS entrada
+    form->ComboBoxCST_PIS_SAIDA->setCurrentIndex(10);
+    form->SpeedButton2->click();
+    ASSERT_EQ(shell.dialogs.shown.size(), 2u);
+    EXPECT_EQ(shell.dialogs.shown[0].text, "01 stcofinsValorAliquotaNormal");
+    EXPECT_EQ(shell.dialogs.shown[1].text, "50 stpisOperCredExcRecTribMercInt");
+}
+
+TEST_F(FormSPED2Test, TheSettingsComeBackAsTheyWereLeft) {
+    {
+        auto form = Open();
+        EXPECT_EQ(form->SpinEditANO->value(), 2024);
+        EXPECT_EQ(Text(form->ComboBoxMES), "05-Maio");
+        form->BTNLIMPAR_IND_REG_CUM->click();
+        form->ComboBoxIND_NAT_PJ->setCurrentIndex(6);
+        form->ComboBoxCOD_CONT->setCurrentIndex(13);
+        form->ComboBoxCST_COFINS_SAIDA->setCurrentIndex(33);
+        form->EditCOD_VER->setText("006");
+        form->EditALIQPIS->setText("um e meio");
+        form->EditALIQCOFINS->setText("1234,5");
+        form->EditNOME_CTA->setText("RECEITA DE SERVIÇOS");
+        form->CheckBoxBLOCO_A->setChecked(false);
+        form->CheckBoxREGISTRO_M605->setChecked(false);
+        form->Close();
+    }
+    const IniFile ini(shell.dir / "FormSPED2.ini");
+    EXPECT_EQ(ini.ReadString("CONFIG", "ComboBoxIND_REG_CUM", ""), "-1");
+    EXPECT_EQ(ini.ReadString("CONFIG", "EditALIQPIS", ""), "0");
+    EXPECT_EQ(ini.ReadString("CONFIG", "EditALIQCOFINS", ""), "1234,5");
+    EXPECT_EQ(ini.ReadString("CONFIG", "BLOCO_A", ""), "0");
+    EXPECT_EQ(ini.ReadString("CONFIG", "REGISTRO_C170", ""), "1");
+
+    auto form = Open();
+    EXPECT_EQ(form->ComboBoxIND_REG_CUM->currentIndex(), -1);
+    EXPECT_EQ(Text(form->ComboBoxIND_NAT_PJ), "Nenhum");
+    EXPECT_EQ(Text(form->ComboBoxCOD_CONT), "99 - PISPasepSalarios");
+    EXPECT_EQ(form->ComboBoxCST_COFINS_SAIDA->currentIndex(), 33);
+    EXPECT_EQ(Text(form->EditCOD_VER), "006");
+    EXPECT_EQ(Text(form->EditALIQPIS), "0,00");
+    EXPECT_EQ(Text(form->EditALIQCOFINS), "1.234,50");
+    EXPECT_EQ(Text(form->EditNOME_CTA), "RECEITA DE SERVIÇOS");
+    EXPECT_FALSE(form->CheckBoxBLOCO_A->isChecked());
+    EXPECT_FALSE(form->CheckBoxREGISTRO_M605->isChecked());
+    EXPECT_TRUE(form->CheckBoxREGISTRO_M610->isChecked());
+}
+
+TEST_F(FormSPED2Test, AnImportedServiceInvoiceTakesTheScreensCstAndRates) {
+    auto form = Open();
+    form->ComboBoxCST_PIS_SAIDA->setCurrentIndex(10);     // 50
+    form->ComboBoxCST_COFINS_SAIDA->setCurrentIndex(10);  // 50
+    form->EditALIQPIS->setText("0,65");
+    form->EditALIQCOFINS->setText("3");
+    const auto xml = shell.dir / "nota.xml";
+    test::WriteFile(xml,
+                    "<nfse><nf><serie>1</serie><numero>77</numero><s>N</s><v>X</v><data>20/05/2024</data><h>1</h>"
+                    "<total>1000,00</total></nf><prestador/><tomador><tipo>F</tipo><doc>52998224725</doc><ie/>"
+                    "<nome>JOSE</nome><a/><b/><c/><d/><e/><f/><cidade>PORTO ALEGRE</cidade></tomador><itens><item>"
+                    "<a>1</a><b>2</b><descricao>LAVAGEM</descricao></item></itens></nfse>");
+    shell.dialogs.files = {xml.string()};
+    form->MenuItem2Click();
+    EXPECT_EQ(Text(form->ComboBoxUF), "RS");
+    EXPECT_EQ(form->LabelTOTAL_BLOCOA->text().toStdString(), "Valor Total R$ 1.000,00");
+    EXPECT_TRUE(form->BTNALTERACAO_BLOCOA->isEnabled());
+    EXPECT_EQ(test::ReadFile(shell.dir / "BLOCOA_202405.csv").substr(test::ReadFile(shell.dir / "BLOCOA_202405.csv").find("\r\n") + 2),
+              "0|52998224725|JOSE|4314902|00|77|20/05/2024|1000,00|50|1000,00|0,65|6,50|50|1000,00|3,00|30,00|0,00|"
+              "999999|LAVAGEM||\r\n");
+
+    // deleting it, after a No and a Yes
+    shell.dialogs.answers = {ui::MsgButton::No};
+    form->BTNEXCLUSAO_BLOCOA->click();
+    EXPECT_EQ(form->BlocoA.CDSTEMP_BLOCOA.RecordCount(), 1);
+    shell.dialogs.answers = {ui::MsgButton::Yes};
+    form->BTNEXCLUSAO_BLOCOA->click();
+    EXPECT_TRUE(form->BlocoA.CDSTEMP_BLOCOA.IsEmpty());
+    EXPECT_EQ(shell.dialogs.shown.back().title, " Aviso ");
+    EXPECT_EQ(shell.dialogs.shown.back().text, " Deseja EXCLUIR ? ");
+    EXPECT_EQ(form->LabelTOTAL_BLOCOA->text().toStdString(), "Valor Total R$ 0,00");
+}
+
+TEST_F(FormSPED2Test, TheFileIsShownAndMailedToTheAccountantOnlyOnYes) {
+    auto form = Open();
+    shell.dialogs.answers = {ui::MsgButton::No};
+    form->BTNARQUIVO->click();
+    EXPECT_TRUE(form->BTNARQUIVO->isEnabled());
+    const std::filesystem::path file = shell.dir / "SPED1" / "EFD_CONTRIB_11222333000181_202405.txt";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const std::string memo = form->Memo1->toPlainText().toStdString();
+    EXPECT_EQ(memo.rfind("|0000|004|0|0||01052024|31052024|LOJA EXEMPLO|", 0), 0u) << memo.substr(0, 80);
+    EXPECT_NE(memo.find("|9999|"), std::string::npos);
+    ASSERT_FALSE(shell.dialogs.shown.empty());
+    EXPECT_EQ(shell.dialogs.shown.back().title, "Confirmação");
+    EXPECT_EQ(shell.dialogs.shown.back().text,
+              "Arquivo SPED (EFD Contribuições) Gerado com Sucesso!\r\nEnviar agora para o E-mail do Contador ?");
+    EXPECT_EQ(shell.dialogs.shown.back().defaultButton, ui::MsgButton::No);
+    EXPECT_TRUE(smtp.Messages().empty());
+
+    shell.dialogs.answers = {ui::MsgButton::Yes};
+    form->BTNARQUIVO->click();
+    const std::vector<test::ReceivedMail> mails = smtp.Messages();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(std::find(mails[0].recipients.begin(), mails[0].recipients.end(), "contador@escritorio.com.br"),
+              mails[0].recipients.end());
+    bool attached = false;
+    for (const test::MimePart& part : test::DecodeMimeParts(mails[0].data))
+        if (part.headers.find("EFD_CONTRIB_11222333000181_202405.txt") != std::string::npos) {
+            attached = true;
+            EXPECT_EQ(part.content, test::ReadFile(file));
+        }
+    EXPECT_TRUE(attached);
+
+    // a refused export keeps the memo and the button
+    form->EditCOD_VER->setText("010");
+    shell.dialogs.shown.clear();
+    form->BTNARQUIVO->click();
+    EXPECT_TRUE(form->BTNARQUIVO->isEnabled());
+    EXPECT_EQ(form->Memo1->toPlainText().toStdString(), memo);
+    ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+    EXPECT_EQ(shell.dialogs.shown[0].text,
+              "Valor informado [010] deve estar entre ['001', '002', '003', '004', '005', '006']");
+    EXPECT_EQ(smtp.Messages().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qk::sped::screens
