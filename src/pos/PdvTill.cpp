@@ -324,13 +324,9 @@ void PdvTill::SendPendingOfflineNotes() {
             pending.push_back({q.FieldByName("ID").AsInteger(), Trim(Text(q, "NFE_CHAVE")), Text(q, "NFE_XML")});
     }
     if (pending.empty()) throw std::runtime_error("Nenhuma Nota Fiscal pendente foi encontrada!");
-    ui::Message m;
-    m.title = "Confirmação";
-    m.text = "Notas Pendentes encontradas: " + IntToStr(int64_t(pending.size())) + "\r\n\r\nConfirma Enviar agora ?";
-    m.kind = ui::MsgKind::Confirmation;
-    m.buttons = {ui::MsgButton::Yes, ui::MsgButton::No};
-    m.defaultButton = ui::MsgButton::No;
-    if (ui::Dialogs().Show(m) != ui::MsgButton::Yes) return;
+    if (!ui::Confirm("Notas Pendentes encontradas: " + IntToStr(int64_t(pending.size())) +
+                     "\r\n\r\nConfirma Enviar agora ?"))
+        return;
 
     TNotasFiscais& notes = dfe_.QkNFe1.NotasFiscais();
     for (const Pending& p : pending) {

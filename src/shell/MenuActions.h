@@ -39,6 +39,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/FormPDV.h"
 #include "pos/FormPEDIDOPDV.h"
 #include "registry/FormAliquota.h"
 #include "registry/FormAliquotaUFDest.h"
@@ -174,6 +175,9 @@ inline void OpenNoteWindow(TFormMenu&, int serieId) {
     invoicing::TFormNOTA::CreateForSeries(serieId)->ShowModal();
 }
 
+// The point of sale of a consumer-receipt series.
+inline void OpenPointOfSale(TFormMenu&, int serieId) { pos::TFormPDV::CreateForSeries(serieId)->ShowModal(); }
+
 inline void OpenManifestForm(TFormMenu&, int serieId) {
     manifest::TFormManifesto form(serieId);
     form.ShowModal();
@@ -298,7 +302,7 @@ inline constexpr MenuAction kActions[] = {
 // What the items of each series menu open, with the SERIE.ID of the item.
 inline constexpr SeriesMenuDef kSeriesMenus[] = {
     {"PopupMenuNFE", &OpenNoteWindow},
-    {"PopupMenuPDV", nullptr},                  // TFormPDV.CreateForSeries
+    {"PopupMenuPDV", &OpenPointOfSale},
     {"PopupMenuNFECancelar", &OpenNoteSearch<1>},
     {"PopupMenuNFECartaCorrecao", &OpenNoteSearch<2>},
     {"PopupMenuNFEImprimirDANFe", &OpenNoteSearch<0>},

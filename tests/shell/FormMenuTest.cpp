@@ -115,9 +115,9 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
     // the screens built today
     for (auto* name : {"ActionTabCidades", "ActionConfigSMTP", "ActionConfigDA", "ActionConfigPastasXML", "ActionUtilScriptSQL",
                        "ActionConfigCD", "ActionSOBRE", "ActionSAIR", "ActionUtilBackup", "ActionPESSOA", "ActionCaixa", "ActionCONTAS", "ActionPEDIDO",
-                       "ActionNFeEmitir"})
+                       "ActionNFeEmitir", "ActionNFCeEmitir"})
         EXPECT_TRUE(m.form.FindAction(name)->isEnabled()) << name;
-    for (auto* name : {"ActionNFCeEmitir", "ActionMDFePercursoInterest"})
+    for (auto* name : {"ActionMDFePercursoInterest"})
         EXPECT_FALSE(m.form.FindAction(name)->isEnabled()) << name;
     // "F1 - Tabelas e Cadastros" has actions at the start and at the end: one node
     EXPECT_EQ(tops, (std::vector<std::string>{"F1 - Tabelas e Cadastros", "F2 - Compras", "F3 - Estoque",
