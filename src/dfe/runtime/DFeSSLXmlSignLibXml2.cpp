@@ -2,6 +2,10 @@
 
 #include <libxml/parser.h>
 
+#include <algorithm>
+#include <optional>
+
+#include "dfe/runtime/CanonicalText.h"
 #include "dfe/runtime/LibXml2.h"
 #include "platform/text/Binary.h"
 #include "platform/text/Format.h"
@@ -182,9 +186,96 @@ std::string SplicedSignature(const std::string& text, std::string_view docElemen
     return out;
 }
 
+bool PlainToken(std::string_view s, std::string_view allowed) {
+    return std::all_of(s.begin(), s.end(), [&](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               allowed.find(c) != std::string_view::npos;
+    });
+}
+
+// The template's empty elements with their end tags, as the serialiser
+// writes them.
+std::string WithEndTags(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 128);
+    std::size_t i = 0;
+    for (std::size_t at = text.find(" />"); at != std::string_view::npos; at = text.find(" />", i)) {
+        const std::size_t open = text.rfind('<', at);
+        const std::size_t nameEnd = text.find(' ', open);
+        out.append(text, i, at - i).append("></").append(text, open + 1, nameEnd - open - 1).append(">");
+        i = at + 3;
+    }
+    out.append(text, i);
+    return out;
+}
+
+void FillElement(std::string& text, std::string_view name, std::string_view value) {
+    const std::string empty = "<" + std::string(name) + "></" + std::string(name) + ">";
+    const std::size_t at = text.find(empty);
+    if (at != std::string::npos) text.insert(at + name.size() + 2, value);
+}
+
+// Where the signature goes in a plain text: before the end tag of the first
+// `name` element, which holds no element of its own name.
+std::size_t SignaturePlace(const std::string& text, std::string_view name) {
+    const auto startOf = [&](std::size_t from) {
+        for (std::size_t at = text.find("<" + std::string(name), from); at != std::string::npos;
+             at = text.find("<" + std::string(name), at + 1)) {
+            const char next = at + 1 + name.size() < text.size() ? text[at + 1 + name.size()] : '\0';
+            if (next == ' ' || next == '>' || next == '/') return at;
+        }
+        return std::string::npos;
+    };
+    const std::size_t start = startOf(0);
+    if (start == std::string::npos) return std::string::npos;
+    const std::size_t close = text.find("</" + std::string(name) + ">", start);
+    if (close == std::string::npos || startOf(start + 1) < close) return std::string::npos;
+    return close;
+}
+
 }  // namespace
 
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL& owner) : TDFeSSLXmlSignClass(owner) {}
+
+std::string TDFeSSLXmlSignLibXml2::SignPlainText(const std::string& text, const std::string& docElement,
+                                                 const std::string& infElement, std::string signatureNode,
+                                                 std::string selectionNamespaces, const std::string& idSignature,
+                                                 const std::string& uri) {
+    const std::string_view doc = docElement, inf = infElement;
+    if (uri.empty() || !PlainToken(uri, "_.-") || doc.empty() || inf.empty() || !PlainToken(doc, "_.-") ||
+        !PlainToken(inf, "_.-"))
+        return {};
+    if (!idSignature.empty()) {
+        const std::size_t eq = idSignature.find("=\"");
+        if (idSignature[0] != ' ' || eq == std::string::npos || idSignature.back() != '"' ||
+            !PlainToken(std::string_view(idSignature).substr(1, eq - 1), "_") ||
+            !PlainToken(std::string_view(idSignature).substr(eq + 2, idSignature.size() - eq - 3), "_.-"))
+            return {};
+    }
+    // a signature to replace is the tree's work
+    SetSignatureDefaults(signatureNode, selectionNamespaces);
+    if (text.find("<" + std::string(xml::LocalName(signatureNode))) != std::string::npos) return {};
+    const std::string& certificate = owner_.GetCertificateData().CertificateData;
+    if (!PlainToken(certificate, "+/=")) return {};
+    const std::size_t place = SignaturePlace(text, doc);
+    if (place == std::string::npos) return {};
+    const std::optional<std::string> content = xml::CanonicalElement(text, inf);
+    if (!content) return {};
+
+    std::string signature = WithEndTags(SignatureTemplate(uri, true, idSignature, owner_.SSLDgst));
+    FillElement(signature, "DigestValue", owner_.CalcHashOfText(*content, owner_.SSLDgst, hofBase64, false));
+    const std::size_t from = signature.find("<SignedInfo>") + 12;
+    const std::size_t to = signature.find("</SignedInfo>");
+    const std::string signedInfo = "<SignedInfo xmlns=\"" + std::string(kDSigNamespace) + "\">" +
+                                   signature.substr(from, to - from) + "</SignedInfo>";
+    FillElement(signature, "SignatureValue", owner_.CalcHashOfText(signedInfo, owner_.SSLDgst, hofBase64, true));
+    FillElement(signature, "X509Certificate", certificate);
+
+    std::string out;
+    out.reserve(text.size() + signature.size());
+    out.append(text, 0, place).append(signature).append(text, place);
+    return out;
+}
 
 void TDFeSSLXmlSignLibXml2::SetSignatureDefaults(std::string& signatureNode, std::string& nameSpace) {
     signatureNode = "Signature";
@@ -201,6 +292,17 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     const std::string text = xml::WithoutLineBreaks(
         utf8 ? ConteudoXML : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml::WithoutDeclaration(ConteudoXML));
     const std::string uri = ExtractReferenceUri(text, docElement, IdAttribute);
+
+    // A plain document, as our writers make, is signed from its text; any
+    // other goes through the tree.
+    if (std::string out = SignPlainText(text, docElement, infElement, SignatureNode, SelectionNamespaces,
+                                        IdSignature, uri);
+        !out.empty()) {
+        if (!utf8) out = xml::WithoutDeclaration(out);
+        lastSigned_ = out;
+        lastSignedDoc_.reset();
+        return out;
+    }
 
     xml::DocPtr doc = xml::ParseSafe(text);
     if (!doc || xmlDocGetRootElement(doc.get()) == nullptr) throw EQkDFeException(kParseFailure);

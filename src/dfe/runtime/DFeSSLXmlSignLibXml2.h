@@ -53,6 +53,12 @@ public:
     virtual void SetSignatureDefaults(std::string& signatureNode, std::string& nameSpace);
 
 private:
+    // The signed text of a plain document, made without a tree: the same
+    // bytes the tree would give. Empty when the document needs the tree.
+    std::string SignPlainText(const std::string& text, const std::string& docElement, const std::string& infElement,
+                              std::string signatureNode, std::string selectionNamespaces,
+                              const std::string& idSignature, const std::string& uri);
+
     // The last signed text and its tree: a note is validated right after it
     // is signed, and parsing it again would cost as much as the check.
     std::string lastSigned_;

@@ -9,6 +9,8 @@
 
 #include "NFeSamples.h"
 #include "dfe/nfe/NFeW.h"
+#include "dfe/runtime/CanonicalText.h"
+#include "dfe/runtime/LibXml2.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/TimeZoneConf.h"
 #include "dfe/runtime/pcnAuxiliar.h"
@@ -222,6 +224,14 @@ TEST_P(NFeDocuments, SignedDocumentValidatesWithItsAlerts) {
     const test::SchemaCheck check = test::ValidateWithSchema(w.xml);
     EXPECT_TRUE(check.valid) << check.output;
     EXPECT_NE(w.xml.find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"), std::string::npos);
+
+    // The writer's text is plain: the signer canonicalises it without a tree,
+    // to the bytes the parser's canonical form gives.
+    const auto plain = xml::CanonicalElement(w.xml, "infNFe");
+    ASSERT_TRUE(plain.has_value());
+    xml::DocPtr doc = xml::ParseSafe(w.xml);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(*plain, xml::Canonicalize(doc.get(), xml::FindElement(xmlDocGetRootElement(doc.get()), "infNFe")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NFeDocuments, testing::ValuesIn(kDocuments),
