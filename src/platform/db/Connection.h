@@ -37,6 +37,10 @@ public:
     static void CreateDatabase(const std::string& path, const std::string& host, const std::string& user,
                                const std::string& password, int pageSize = 8192);
 
+    // Frees a statement kept prepared (ParsedSql::keepPrepared); nothing when
+    // it is not kept.
+    void ForgetPrepared(const std::string& sql);
+
     struct Impl;
     Impl& impl() const { return *impl_; }
 

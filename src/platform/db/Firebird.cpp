@@ -138,6 +138,19 @@ struct Connection::Impl {
 
 Connection::Connection() : impl_(std::make_unique<Impl>()) {}
 
+void Connection::ForgetPrepared(const std::string& sql) {
+    auto it = impl_->kept.find(sql);
+    if (it == impl_->kept.end()) return;
+    IStatement* stmt = it->second;
+    impl_->kept.erase(it);
+    Status st;
+    try {
+        stmt->free(&st);
+    } catch (const FbException&) {
+        stmt->release();
+    }
+}
+
 Connection::~Connection() {
     try {
         Close();
@@ -413,7 +426,9 @@ int64_t ExecuteStatement(Transaction& tr, const ParsedSql& sql, const std::vecto
                                      IStatement::PREPARE_PREFETCH_METADATA));
             stmt = owned.get();
             const unsigned t = stmt->getType(&st);
-            if (sql.keepPrepared && t == isc_info_sql_stmt_select) {
+            const bool keepable = t == isc_info_sql_stmt_select || t == isc_info_sql_stmt_insert ||
+                                  t == isc_info_sql_stmt_update || t == isc_info_sql_stmt_delete;
+            if (sql.keepPrepared && keepable) {
                 db.impl().kept.emplace(sql.sql, owned.release());
             }
         }
@@ -537,8 +552,11 @@ int64_t ExecuteStatement(Transaction& tr, const ParsedSql& sql, const std::vecto
             stmt->execute(&st, tra, inMeta.get(), inBuf.empty() ? nullptr : inBuf.data(), outMeta.get(),
                           outBuf.empty() ? nullptr : outBuf.data());
             int64_t n = int64_t(stmt->getAffectedRecords(&st));
-            stmt->free(&st);
-            (void)owned.release();
+            kept.key = nullptr;
+            if (owned) {
+                stmt->free(&st);
+                (void)owned.release();
+            }
             return n;
         }
 

@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/text/Strings.h"
@@ -160,9 +161,20 @@ Value Query::RowParam(const std::string& name, const std::vector<Value>& row) co
 
 void Query::ApplyUpdates() {
     CheckBrowseMode();
+    // One statement serves every row of its kind; they go when the changes are applied.
+    struct Prepared {
+        Connection& db;
+        std::vector<std::string> texts;
+        ~Prepared() {
+            for (const std::string& t : texts) db.ForgetPrepared(t);
+        }
+    } prepared{db_, {}};
     auto run = [&](const SqlText& text, const std::vector<Value>& row, const char* what) {
         if (text.IsEmpty()) throw DatasetError(std::string("Comando de ") + what + " não definido em " + FullName());
         auto parsed = ParseParams(text.Text());
+        parsed.keepPrepared = true;
+        if (std::find(prepared.texts.begin(), prepared.texts.end(), parsed.sql) == prepared.texts.end())
+            prepared.texts.push_back(parsed.sql);
         std::vector<Value> values;
         for (auto& n : parsed.names) values.push_back(RowParam(n, row));
         ExecuteStatement(tr_, parsed, values, nullptr, nullptr);

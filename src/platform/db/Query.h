@@ -39,7 +39,7 @@ struct Param {
 struct ParsedSql {
     std::string sql;
     std::vector<std::string> names;  // one per "?", in order; a name may repeat
-    bool keepPrepared = false;       // a select that stays prepared on its connection
+    bool keepPrepared = false;       // stays prepared on its connection (selects, inserts, updates, deletes)
 };
 ParsedSql ParseParams(const std::string& text);
 

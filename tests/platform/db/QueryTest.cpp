@@ -371,3 +371,25 @@ TEST_F(QueryFixture, KeptStatementsServeEveryOpenAndSurviveAFailure) {
     db.conn.Open();
     EXPECT_EQ(name(db.trans, 1), "PELOTAS");
 }
+
+TEST_F(QueryFixture, ManyRowsApplyAndAFailedApplyCanBeRetried) {
+    db.Exec("INSERT INTO CIDADE (ID, NOME, UF) VALUES (50, 'Recife', 'PE')");
+    PrepareCidade();
+    Q.SQL.Add("WHERE ID < 0");
+    Q.Open();
+    for (int id = 1; id <= 60; ++id) {
+        Q.Append();
+        Q.FieldByName("ID").SetAsInteger(id);  // 50 is taken: the insert of that row fails
+        Q.FieldByName("NOME").SetAsString("Cidade " + std::to_string(id));
+        Q.Post();
+    }
+    EXPECT_THROW(Q.ApplyUpdates(), DatabaseError);
+    db.trans.RollbackRetaining();
+    EXPECT_EQ(CountIn(db.conn), 1);
+
+    db.Exec("DELETE FROM CIDADE WHERE ID = 50");
+    Q.ApplyUpdates();
+    db.trans.CommitRetaining();
+    EXPECT_EQ(CountIn(db.conn), 60);
+    EXPECT_EQ(CountIn(db.conn, "WHERE NOME = 'Cidade 60'"), 1);
+}
