@@ -150,6 +150,18 @@ TEST_F(EfdMonth, WithoutOwnItemsOnlyTheirAnalyticLinesAndTheReceivedItemsRemain)
     EXPECT_EQ(Starting(again, "H010").size(), 2u);
 }
 
+TEST_F(EfdMonth, AParticipantIsListedOnceAndOneAbroadWithoutItsDocument) {
+    // the customer of note 101 is the supplier too; the supplier is abroad
+    // (the rows of one document are taken by name: the supplier's comes first)
+    shell.Exec("UPDATE NOTA_DESTINATARIO SET DOCUMENTO = '60701190000104', NOME = 'OUTRO NOME' WHERE ID_NOTA <= 3");
+    shell.Exec("UPDATE PESSOA SET UF_CIDADE = 'EX' WHERE ID = 11");
+    const std::vector<std::string> lines = Export();
+    EXPECT_EQ(Starting(lines, "0150"),
+              std::vector<std::string>{"|0150|60701190000104|FORNECEDOR GAUCHO SA|1058|||0960012345|4314902||RUA DOS "
+                                       "ANDRADAS|5|||"});
+    EXPECT_EQ(Starting(lines, "C100")[0].substr(0, 30), "|C100|1|0|60701190000104|55|00");
+}
+
 TEST_F(EfdMonth, RefusalsLeaveNoFile) {
     const struct {
         const char* sql;
