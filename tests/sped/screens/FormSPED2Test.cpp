@@ -188,13 +188,7 @@ TEST_F(FormSPED2Test, TheFileIsShownAndMailedToTheAccountantOnlyOnYes) {
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_NE(std::find(mails[0].recipients.begin(), mails[0].recipients.end(), "contador@escritorio.com.br"),
               mails[0].recipients.end());
-    bool attached = false;
-    for (const test::MimePart& part : test::DecodeMimeParts(mails[0].data))
-        if (part.headers.find("EFD_CONTRIB_11222333000181_202405.txt") != std::string::npos) {
-            attached = true;
-            EXPECT_EQ(part.content, test::ReadFile(file));
-        }
-    EXPECT_TRUE(attached);
+    EXPECT_EQ(test::Attachment(mails[0], "EFD_CONTRIB_11222333000181_202405.txt"), test::ReadFile(file));
 
     // a refused export keeps the memo and the button
     form->EditCOD_VER->setText("010");
