@@ -123,6 +123,8 @@ NotaEngine::NotaEngine(app::TDM& dm, TDM_DFE& dfe, int seriesId)
         q->SQL.Add("LEFT JOIN UNIDADE_MEDIDA T ON T.ID = E.TRIB_ID_UNIDADE");
         q->SQL.Add("LEFT JOIN ESTOQUE_GRUPO G ON G.ID = E.ID_GRUPO");
     }
+    // every scan at the counter looks a product up: its statements stay prepared
+    QRYBUSCAITEM.KeepPrepared = QRYBUSCAITEM_BARRAS.KeepPrepared = true;
     QRYBUSCAITEM.SQL.Add("WHERE E.CODIGO_PRODUTO = :CODIGO");
     QRYBUSCAITEM_BARRAS.SQL.Add("WHERE E.CODIGO_PRODUTO = :CODIGO OR E.CODIGO_BARRAS = :CODIGO");
     QRYCALCULA.SQL.Add("SELECT ICMS_ALIQUOTA, FCP_ALIQUOTA FROM ALIQUOTA_UFDEST WHERE UF_DESTINO = :UFDEST");
