@@ -30,6 +30,8 @@ struct EfdMonth : ::testing::Test {
     std::vector<std::string> Export(int month = 3) {
         EfdExport efd(*shell.dm);
         const std::string path = efd.Run(2024, month, settings);
+        // the component finds nothing to warn of in what the export filled
+        EXPECT_EQ(efd.Messages().Lines(), std::vector<std::string>{});
         EXPECT_EQ(fs::path(path), FileOf(month == 3 ? "202403" : "202404"));
         EXPECT_EQ(test::SpedRecount(path), std::vector<std::string>{});
         return test::SpedLines(path);

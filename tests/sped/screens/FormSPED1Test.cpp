@@ -131,6 +131,19 @@ TEST_F(FormSPED1Export, TheFileIsShownAndMailedOnYesOnly) {
     EXPECT_EQ(test::Attachment(mails[0], "11222333000181_202403.txt"), test::ReadFile(File()));
 }
 
+TEST_F(FormSPED1Export, ContentWarningsAreListedAfterTheFileBeforeTheQuestion) {
+    shell.Exec("UPDATE PESSOA SET DOCUMENTO = '60701190000100' WHERE ID = 11");
+    TFormSPED1 form(*shell.dm);
+    shell.dialogs.answers = {ui::MsgButton::Ok, ui::MsgButton::No};
+    Press(form);
+    EXPECT_TRUE(fs::exists(File()));
+    ASSERT_EQ(shell.dialogs.shown.size(), 2u);
+    EXPECT_EQ(shell.dialogs.shown[0].text,
+              "Avisos do conteúdo do arquivo:\r\n"
+              "(0-0150) 60701190000100-FORNECEDOR GAUCHO SA, o CNPJ \"60701190000100\" digitado é inválido!");
+    EXPECT_EQ(shell.dialogs.shown[1].title, "Confirmação");
+}
+
 TEST_F(FormSPED1Export, AMonthWithoutInventoryIsReportedWithoutAFile) {
     shell.Exec("UPDATE ESTOQUE_SALDO SET ATIVO = 'N'");
     TFormSPED1 form(*shell.dm);
