@@ -450,7 +450,6 @@ void TFormSPED2::FormShow() {
     SpinEditANO->setMaximum(today.Year());
     SpinEditANO->setValue(proposed.year);
     ComboBoxMES->setCurrentIndex(proposed.month - 1);
-    OpenBlockAFile();
     Fill(ComboBoxIND_ATIV, kIndAtiv);
     Fill(ComboBoxIND_NAT_PJ, kIndNatPJ);
     Fill(ComboBoxCOD_INC_TRIB, kCodIncTrib);
@@ -464,7 +463,9 @@ void TFormSPED2::FormShow() {
          {ComboBoxCST_PIS_ENTRADA, ComboBoxCST_PIS_SAIDA, ComboBoxCST_COFINS_ENTRADA, ComboBoxCST_COFINS_SAIDA})
         Fill(box, CstItems());
     LoadSettings();
+    // last: a month's file that cannot be read leaves the settings shown
     UpdateBlockAButtons();
+    OpenBlockAFile();
 }
 
 void TFormSPED2::FormClose() {
@@ -504,9 +505,13 @@ void TFormSPED2::LoadSettings() {
     EpcSettings s;
     s.Load(EpcSettingsFile(dm_.BasePath));
     ShowSettings(s);
+    settingsShown_ = true;
 }
 
-void TFormSPED2::SaveSettings() { ScreenSettings().Save(EpcSettingsFile(dm_.BasePath)); }
+void TFormSPED2::SaveSettings() {
+    // settings never shown are not the user's: they would overwrite the file
+    if (settingsShown_) ScreenSettings().Save(EpcSettingsFile(dm_.BasePath));
+}
 
 // --- the export --------------------------------------------------------------
 

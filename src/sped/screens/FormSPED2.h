@@ -146,6 +146,7 @@ private:
     app::TDM& dm_;
     invoicing::TDM_DFE* dfe_;
     bool shown_ = false;
+    bool settingsShown_ = false;
 };
 
 }  // namespace qk::sped::screens

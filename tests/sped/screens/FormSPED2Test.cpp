@@ -15,6 +15,7 @@
 #include "app/ShellFixture.h"
 #include "invoicing/DM_DFE.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/DBGrid.h"
 #include "sped/screens/FormSPED2.h"
 #include "sped/screens/SpedFixture.h"
 #include "support/LocalSmtpServer.h"
@@ -200,6 +201,72 @@ TEST_F(FormSPED2Test, TheFileIsShownAndMailedToTheAccountantOnlyOnYes) {
     EXPECT_EQ(shell.dialogs.shown[0].text,
               "Valor informado [010] deve estar entre ['001', '002', '003', '004', '005', '006']");
     EXPECT_EQ(smtp.Messages().size(), 1u);
+}
+
+TEST_F(FormSPED2Test, ATypedInvoiceIsCheckedBeforeItIsKept) {
+    auto form = Open();
+    form->PageControl1->setCurrentWidget(form->TabSheet4);
+    form->MenuItem1Click();
+    EXPECT_EQ(form->BlocoA.CDSTEMP_BLOCOA.State(), db::DatasetState::Insert);
+    EXPECT_EQ(Text(form->ComboBoxUF), "RS");
+    EXPECT_EQ(form->BlocoA.QRYCIDADE.RecordCount(), 1);  // Porto Alegre, the only city of RS here
+    EXPECT_TRUE(form->BTNGRAVAR_BLOCOA->isEnabled());
+    EXPECT_FALSE(form->BTNINCLUSAO_BLOCOA->isEnabled());
+    EXPECT_FALSE(form->DBGridBLOCOA->isEnabled());
+    db::Dataset& t = form->BlocoA.CDSTEMP_BLOCOA;
+    t.FieldByName("NUM_DOC").SetAsString("9");
+    t.FieldByName("DT_DOC").SetAsString("02/05/2024");
+    t.FieldByName("VL_DOC").SetAsString("250,5");
+    t.FieldByName("COD_PART").SetAsString("529.982.247-2");
+    shell.dialogs.shown.clear();
+    form->BTNGRAVAR_BLOCOA->click();
+    ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+    EXPECT_EQ(shell.dialogs.shown[0].text, "CPF ou CNPJ informado invalido! ");
+    EXPECT_EQ(t.State(), db::DatasetState::Insert);
+    EXPECT_FALSE(std::filesystem::exists(shell.dir / "BLOCOA_202405.csv"));
+
+    // another state lists its cities and forgets the city chosen
+    t.FieldByName("COD_MUN_PART").SetAsInteger(4314902);
+    form->ComboBoxUF->setCurrentText("SP");
+    form->ComboBoxUFChange();
+    EXPECT_TRUE(t.FieldByName("COD_MUN_PART").IsNull());
+    EXPECT_EQ(form->BlocoA.QRYCIDADE.FieldByName("NOME").AsString(), "SAO PAULO");
+
+    t.FieldByName("COD_PART").SetAsString("529.982.247-25");
+    form->BTNGRAVAR_BLOCOA->click();
+    EXPECT_EQ(t.State(), db::DatasetState::Browse);
+    EXPECT_EQ(t.FieldByName("COD_PART").AsString(), "52998224725");
+    EXPECT_EQ(form->LabelTOTAL_BLOCOA->text().toStdString(), "Valor Total R$ 250,50");
+    EXPECT_TRUE(std::filesystem::exists(shell.dir / "BLOCOA_202405.csv"));
+
+    // altering and then giving up, after a No
+    form->BTNALTERACAO_BLOCOA->click();
+    t.FieldByName("VL_DOC").SetAsString("1");
+    shell.dialogs.answers = {ui::MsgButton::No};
+    form->BTNCANCELAR_BLOCOA->click();
+    EXPECT_EQ(t.State(), db::DatasetState::Edit);
+    EXPECT_EQ(shell.dialogs.shown.back().text, " Deseja Cancelar? ");
+    shell.dialogs.answers = {ui::MsgButton::Yes};
+    form->BTNCANCELAR_BLOCOA->click();
+    EXPECT_EQ(t.FieldByName("VL_DOC").AsString(), "250,5");
+}
+
+TEST_F(FormSPED2Test, AMonthsFileThatCannotBeReadLeavesTheSettingsAlone) {
+    {
+        auto form = Open();
+        form->EditCOD_CTA->setText("3.1.1");
+        form->Close();
+    }
+    test::WriteFile(shell.dir / "BLOCOA_202405.csv", "NUM_DOC|VL_DOC\r\n1|\r\n");
+    shell.dialogs.shown.clear();
+    {
+        auto form = Open();
+        ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+        EXPECT_EQ(shell.dialogs.shown[0].text, "não carregou valores...\r\nVL_DOC=''");
+        EXPECT_EQ(Text(form->EditCOD_CTA), "3.1.1");
+        form->Close();
+    }
+    EXPECT_EQ(IniFile(shell.dir / "FormSPED2.ini").ReadString("CONFIG", "EditCOD_CTA", ""), "3.1.1");
 }
 
 }  // namespace
