@@ -340,10 +340,18 @@ void PdvTill::SendPendingOfflineNotes() {
             // unreachable: the send below meets it and asks
         }
         if (settled) continue;
-        dfe_.LoadAllSettings();
-        dfe_.QkNFe1.Configuracoes().Geral().setModeloDF(moNFCe);
-        notes.Clear();
-        notes.LoadFromString(p.xml);
+        if (Trim(p.xml).empty()) {
+            // turned offline but stopped before its XML was stored: built again from its rows
+            engine_->LoadNote(p.id);
+            engine_->BuildNFe();
+            dfe_.SaveNFeXml();
+            engine_->StoreNoteXml(p.id, notes.GetItem(0).GetSignedXml());
+        } else {
+            dfe_.LoadAllSettings();
+            dfe_.QkNFe1.Configuracoes().Geral().setModeloDF(moNFCe);
+            notes.Clear();
+            notes.LoadFromString(p.xml);
+        }
         Send(p.id, true);
     }
 }

@@ -238,3 +238,21 @@ TEST_F(PdvContingency, AFailureAfterTheProtocolWasStoredNeverRekeysTheNote) {
     EXPECT_EQ(modeChanges, 0);
     EXPECT_EQ(ledger->Authorisations(), 1);
 }
+
+// Turned offline and stopped before its XML was stored: the pending send
+// builds it again from the note's rows, under its offline key.
+TEST_F(PdvContingency, APendingNoteWithoutItsXmlIsBuiltAgainFromItsRows) {
+    till->SetOfflineEmission();
+    Sell({"100", "200"});
+    const int id = LastNote();
+    const std::string key = Column(id, "NFE_CHAVE");
+    Exec("UPDATE NOTA SET NFE_XML = NULL WHERE ID = " + std::to_string(id));
+    dialogs.answers = {ui::MsgButton::Yes};
+    till->SendPendingOfflineNotes();
+    EXPECT_EQ(Shown("ATENÇÃO"), 0) << Memo();
+    EXPECT_EQ(Column(id, "NFE_CHAVE"), key);
+    EXPECT_EQ(Column(id, "NFE_PROTOCOLO"), ledger->ProtocolOf(key));
+    EXPECT_NE(Column(id, "NFE_PROTOCOLO"), "");
+    ExpectSchemaValidAndSigned(Column(id, "NFE_XML"));
+    EXPECT_EQ(ledger->Authorisations(), 1);
+}
