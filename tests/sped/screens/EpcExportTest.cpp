@@ -297,5 +297,27 @@ TEST_F(EpcMonth, ARefusedExportLeavesTheOldFileAndNothingForTheNext) {
     }
 }
 
+TEST_F(EpcMonth, AServiceTakerIsAParticipantOnlyWithADocument) {
+    ServiceRow("1");
+    blockA->CDSTEMP_BLOCOA.Edit();
+    blockA->CDSTEMP_BLOCOA.FieldByName("COD_PART").SetAsString("52998224725");
+    blockA->CDSTEMP_BLOCOA.FieldByName("NOME_PART").SetAsString("JOSE DA SILVA");
+    blockA->CDSTEMP_BLOCOA.Post();
+    ServiceRow("2");
+    blockA->CDSTEMP_BLOCOA.Edit();
+    blockA->CDSTEMP_BLOCOA.FieldByName("COD_PART").Clear();
+    blockA->CDSTEMP_BLOCOA.FieldByName("COD_ITEM").SetAsString("P003");  // a product already listed
+    blockA->CDSTEMP_BLOCOA.Post();
+    Export();
+    const Strings participants = Lines({"0150"});
+    ASSERT_EQ(participants.size(), 3u);
+    EXPECT_EQ(participants[2], "|0150|00052998224725|JOSE DA SILVA|1058||52998224725||4314902||||||");
+    const Strings documents = Lines({"A100"});
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0].rfind("|A100|1|0|00052998224725|00|||1|", 0), 0u) << documents[0];
+    EXPECT_EQ(documents[1].rfind("|A100|1|0||00|||2|", 0), 0u) << documents[1];
+    EXPECT_EQ(Lines({"0200"}).size(), 4u);  // P001, P002, P003 and the service 999999
+}
+
 }  // namespace
 }  // namespace qk::sped::screens
