@@ -486,13 +486,13 @@ void TFormPDV::MenuItemManutNFCeClick() {
 void TFormPDV::MenuItemStatusServicoClick() { dfe_.ShowNFCeServiceStatus(); }
 
 void TFormPDV::MenuItem3Click() {
-    operations::TFormConfigBalanca settings;
+    operations::TFormConfigBalanca settings(dm_.BasePath);
     settings.ShowModal();
     ApplyScaleSettings();
 }
 
 void TFormPDV::MenuItem4Click() {
-    invoicing::TFormConfigImpressaoDANFCe settings;
+    invoicing::TFormConfigImpressaoDANFCe settings(dfe_.BasePath());
     settings.ShowModal();
 }
 

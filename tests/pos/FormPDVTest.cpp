@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "TillFixture.h"
@@ -21,6 +23,9 @@
 #include "platform/ui/DBEdit.h"
 #include "pos/FormPDV.h"
 #include "pos/FormPDVPagamento.h"
+#include "invoicing/FormConfigDanfe.h"
+#include "invoicing/FormNOTA.h"
+#include "operations/FormConfigBalanca.h"
 #include "support/PreviewTaker.h"
 
 using namespace qk;
@@ -194,4 +199,28 @@ TEST_F(FormPDVTest, F12OpensThePaymentWithTheSeriesTermsAndItsFinishSavesTheSale
     EXPECT_NE(Column(id, "NFE_XML"), "");
     EXPECT_EQ(Count("NOTA_PAGAMENTO WHERE ID_NOTA = " + std::to_string(id)), 1);
     EXPECT_TRUE(authority->Requests().empty()) << "an offline sale is not sent";
+}
+
+TEST_F(FormPDVTest, TheSettingsAndMaintenanceItemsOpenTheirWindowsWithoutAnExchange) {
+    const std::pair<QAction*, std::function<bool(QWidget*)>> cases[] = {
+        {form->MenuItemManutNFCe, [](QWidget* w) { return dynamic_cast<invoicing::TFormNOTA*>(w) != nullptr; }},
+        {form->MenuItem3, [](QWidget* w) { return dynamic_cast<operations::TFormConfigBalanca*>(w) != nullptr; }},
+        {form->MenuItem4,
+         [](QWidget* w) { return dynamic_cast<invoicing::TFormConfigImpressaoDANFCe*>(w) != nullptr; }},
+    };
+    for (const auto& [item, expected] : cases) {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) return;
+            opened = expected(w);
+            w->close();
+        });
+        item->trigger();
+        EXPECT_TRUE(opened) << item->text().toStdString();
+        EXPECT_TRUE(form->isVisible());
+    }
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    Key(Qt::Key_F1);
+    EXPECT_FALSE(form->MenuItemManutNFCe->isEnabled()) << "not during a sale";
 }
