@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/Funcoes.h"
 #include "invoicing/DM_DFE.h"
@@ -106,13 +107,12 @@ std::string ParticipantCode(const std::string& document) {
 
 std::string ReceivedItemCfop(const std::string& es, const std::string& cfop) {
     std::string code = Trim(cfop);
-    if (Trim(es) != "E" || code.empty()) return code;
-    switch (code[0]) {
-        case '5': code[0] = '1'; break;
-        case '6': code[0] = '2'; break;
-        case '7': code[0] = '3'; break;
-        default: break;
-    }
+    if (code.empty()) return code;
+    // the same reach on the other side: 5/6/7 are exits, 1/2/3 entries
+    static constexpr std::string_view exits = "567", entries = "123";
+    const bool entry = Trim(es) == "E";
+    const auto at = (entry ? exits : entries).find(code[0]);
+    if (at != std::string_view::npos) code[0] = (entry ? entries : exits)[at];
     return code;
 }
 

@@ -80,7 +80,9 @@ std::string ParticipantCode(const std::string& document);
 
 // The CFOP of a received note's item, whose movement row keeps the supplier's
 // code: on an entry the supplier's exit becomes the entry of the same reach
-// (5 -> 1, 6 -> 2, 7 -> 3, the other digits kept); an exit keeps its own.
+// (5 -> 1, 6 -> 2, 7 -> 3, the other digits kept); on an exit (a return the
+// supplier noted as its entry) the supplier's entry becomes the exit of the
+// same reach (1 -> 5, 2 -> 6, 3 -> 7).
 std::string ReceivedItemCfop(const std::string& es, const std::string& cfop);
 
 // The content warnings the component reports while it writes (a field too

@@ -52,7 +52,9 @@ TEST(SpedCodes, SituationAndParticipantCodes) {
     const struct {
         const char *es, *cfop, *expected;
     } cfops[] = {{"E", "5102", "1102"}, {"E", "6102", "2102"}, {"E", "7101", "3101"}, {"E", "1202", "1202"},
-                 {"S", "6202", "6202"}, {"S", "5102", "5102"}, {"E", "", ""}};
+                 {"S", "6202", "6202"}, {"S", "5102", "5102"}, {"E", "", ""},
+                 // a return the supplier noted as its entry: our exit of the same reach
+                 {"S", "1202", "5202"}, {"S", "2202", "6202"}, {"S", "3201", "7201"}};
     for (const auto& c : cfops) EXPECT_EQ(ReceivedItemCfop(c.es, c.cfop), c.expected) << c.es << c.cfop;
 }
 
