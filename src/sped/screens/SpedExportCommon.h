@@ -63,9 +63,11 @@ inline constexpr const char* kOwnNoteCondition =
     "N.NFE_PROTOCOLO IS NOT NULL AND N.NFE_PROTOCOLO <> '' AND N.ATIVO = 'S' "
     "AND N.EMITENTE_DOCUMENTO = :DOCUMENTO AND N.DATA_EMISSAO BETWEEN :DTINI AND :DTFIM";
 // The condition on ESTOQUE_MOVIMENTO EM choosing the active movements of the
-// period's received notes (:DTINI, :DTFIM).
+// period's received notes (:DTINI, :DTFIM); a key erased by hand leaves
+// an empty text, which names no note.
 inline constexpr const char* kReceivedMovementCondition =
-    "EM.NFE_CHAVE IS NOT NULL AND EM.ATIVO = 'S' AND EM.DATA_MOVIMENTO BETWEEN :DTINI AND :DTFIM";
+    "EM.NFE_CHAVE IS NOT NULL AND EM.NFE_CHAVE <> '' AND EM.ATIVO = 'S' "
+    "AND EM.DATA_MOVIMENTO BETWEEN :DTINI AND :DTFIM";
 // Binds whichever of DOCUMENTO, DTINI, DTFIM, ANO and MES the query's text uses.
 void BindPeriod(db::Query& q, const std::string& document, const SpedPeriod& period);
 

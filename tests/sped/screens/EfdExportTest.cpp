@@ -152,6 +152,14 @@ TEST_F(EfdMonth, WithoutOwnItemsOnlyTheirAnalyticLinesAndTheReceivedItemsRemain)
     EXPECT_EQ(Starting(again, "H010").size(), 2u);
 }
 
+TEST_F(EfdMonth, AMovementWhoseKeyWasClearedIsNoNote) {
+    // a manual movement whose key was typed and then erased keeps an empty text
+    shell.Exec("UPDATE ESTOQUE_MOVIMENTO SET NFE_CHAVE = '', NFE_NUMERO = '' WHERE ID = 5");
+    const std::vector<std::string> lines = Export();
+    EXPECT_EQ(Starting(lines, "C100").size(), 6u);
+    EXPECT_EQ(Starting(lines, "C170").size(), 3u);
+}
+
 TEST_F(EfdMonth, AParticipantIsListedOnceAndOneAbroadWithoutItsDocument) {
     // the customer of note 101 is the supplier too; the supplier is abroad
     // (the rows of one document are taken by name: the supplier's comes first)
