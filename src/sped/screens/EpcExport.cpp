@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <type_traits>
+#include <unordered_set>
 
 #include "app/DM.h"
 #include "platform/db/Query.h"
@@ -174,6 +175,7 @@ void EpcExport::Collect(const SpedPeriod& period, const EpcSettings& s, const db
          "FROM NOTA N LEFT JOIN NOTA_DESTINATARIO ND ON ND.ID_NOTA = N.ID" +
              ownNotes + " ORDER BY N.ID");
     std::unordered_map<int, size_t> byNote;
+    std::unordered_set<std::string> ownKeys;
     for (; !notes.Eof(); notes.Next()) {
         EpcDocument& d = t.CDSTEMP_C100.emplace_back();
         byNote[notes.FieldByName("ID").AsInteger()] = t.CDSTEMP_C100.size() - 1;
@@ -185,6 +187,7 @@ void EpcExport::Collect(const SpedPeriod& period, const EpcSettings& s, const db
         d.SER = Text(notes, "SERIE");
         d.NUM_DOC = Text(notes, "NUMERO");
         d.CHV_NFE = Text(notes, "NFE_CHAVE");
+        ownKeys.insert(d.CHV_NFE);
         if (d.COD_SIT != "00") continue;  // void: no participant, dates, values or items
         d.COD_PART = ParticipantCode(Text(notes, "DOCUMENTO"));
         d.DT_DOC = DateOf(notes.FieldByName("DATA_EMISSAO"));
@@ -254,6 +257,8 @@ void EpcExport::Collect(const SpedPeriod& period, const EpcSettings& s, const db
     std::unordered_map<std::string, size_t> byGroup;
     for (; !moves.Eof(); moves.Next()) {
         const std::string key = Text(moves, "NFE_CHAVE");
+        // a note of the company's own that moved stock is in the file already
+        if (ownKeys.count(key)) continue;
         const std::string group = key + '\x1f' + Trimmed(moves, "ES") + '\x1f' + Text(moves, "NFE_MODELO") + '\x1f' +
                                   Text(moves, "NFE_SERIE") + '\x1f' + Text(moves, "NFE_NUMERO") + '\x1f' +
                                   Text(moves, "NFE_DATA_EMISSAO") + '\x1f' + Text(moves, "ID_PESSOA") + '\x1f' +

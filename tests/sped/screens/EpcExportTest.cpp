@@ -2,6 +2,7 @@
 // figures worked out from the rows the fixture writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -295,6 +296,19 @@ TEST_F(EpcMonth, ARefusedExportLeavesTheOldFileAndNothingForTheNext) {
         Export();
         EXPECT_EQ(test::ReadFile(File()), before);
     }
+}
+
+TEST_F(EpcMonth, AnOwnNoteThatMovedStockIsWrittenOnce) {
+    // the company's own NF-e 101 taken into stock from its XML
+    const std::string own = "43240311222333000181550010000001011000000010";
+    shell.Exec("UPDATE ESTOQUE_MOVIMENTO SET NFE_CHAVE = '" + own + "' WHERE ID = 4");
+    Export();
+    const Strings documents = Lines({"C100"});
+    ASSERT_EQ(documents.size(), 5u);
+    EXPECT_EQ(std::count_if(documents.begin(), documents.end(),
+                            [&](const std::string& line) { return line.find(own) != std::string::npos; }),
+              1);
+    EXPECT_EQ(documents[0].rfind("|C100|1|0|33000167000101|55|00|1|101|", 0), 0u) << documents[0];
 }
 
 TEST_F(EpcMonth, AServiceTakerIsAParticipantOnlyWithADocument) {
