@@ -262,6 +262,7 @@ void TFormPDV::UpdateState() {
     PanelVENDA->setVisible(sale);
     BOTAOINICIARVENDA->setEnabled(!sale);
     MenuItemManutNFCe->setEnabled(!sale);
+    MenuItemENVIARNFCEOFFLINE->setEnabled(!sale);
     ShowTotals();
 }
 

@@ -308,6 +308,11 @@ void PdvTill::SendPendingOfflineNotes() {
         int id;
         std::string key, xml;
     };
+    // each note is loaded into the engine that holds the sale being typed
+    if (SaleInProgress())
+        throw std::runtime_error(
+            "Existe uma Venda em andamento!\r\n\r\nFinalize ou Cancele a Venda antes de enviar as Notas OFFLINE "
+            "Pendentes.");
     std::vector<Pending> pending;
     {
         db::Query q(dm_.CONEXAO, dm_.Trans, "QRYNOTAOFFLINEPENDENTE", "FormPDV");

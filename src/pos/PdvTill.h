@@ -92,7 +92,8 @@ public:
     // The same on the loaded row only, nothing written.
     void RekeyForContingency();
     // The offline notes of the till's series not yet authorised, each sent
-    // once after the question; a note that still fails stays pending.
+    // once after the question; a note that still fails stays pending. Refused
+    // while a sale is in progress.
     void SendPendingOfflineNotes();
 
     // The key of the same note under another emission type.

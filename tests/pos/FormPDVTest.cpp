@@ -70,6 +70,7 @@ TEST_F(FormPDVTest, TheFreeTillStartsASaleOnF1AndIgnoresF3AndF12) {
     EXPECT_TRUE(form->PanelVENDA->isVisible());
     EXPECT_FALSE(form->BOTAOINICIARVENDA->isEnabled());
     EXPECT_FALSE(form->MenuItemManutNFCe->isEnabled());
+    EXPECT_FALSE(form->MenuItemENVIARNFCEOFFLINE->isEnabled()) << "the pending notes would drop the sale";
     EXPECT_EQ(QApplication::focusWidget(), form->EDTCODIGO_PRODUTO);
     EXPECT_EQ(Quantity(), "1,00");
 

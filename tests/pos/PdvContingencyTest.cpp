@@ -256,3 +256,24 @@ TEST_F(PdvContingency, APendingNoteWithoutItsXmlIsBuiltAgainFromItsRows) {
     ExpectSchemaValidAndSigned(Column(id, "NFE_XML"));
     EXPECT_EQ(ledger->Authorisations(), 1);
 }
+
+// The pending notes go through the till's engine, which holds the sale being
+// typed: they wait until that sale is paid or cancelled.
+TEST_F(PdvContingency, ASaleInProgressIsKeptWhenThePendingNotesAreAskedFor) {
+    till->SetOfflineEmission();
+    Sell({"100"});
+    const int pending = LastNote();
+    till->SetNormalEmission();
+    till->StartSale();
+    till->AddItem("200", Money::FromInt(1));
+    dialogs.answers = {ui::MsgButton::Yes};
+    EXPECT_NE(Failure([&] { till->SendPendingOfflineNotes(); }).find("Venda em andamento"), std::string::npos);
+    EXPECT_TRUE(till->SaleInProgress());
+    EXPECT_EQ(till->ItemCount(), 1);
+    EXPECT_EQ(Column(pending, "NFE_PROTOCOLO"), "");
+    EXPECT_EQ(ledger->Authorisations(), 0);
+
+    till->CancelSale();
+    till->SendPendingOfflineNotes();
+    EXPECT_EQ(Column(pending, "NFE_PROTOCOLO"), ledger->ProtocolOf(Column(pending, "NFE_CHAVE")));
+}
