@@ -242,7 +242,12 @@ void PdvTill::Send(int noteId, bool pending) {
     } catch (const std::exception&) {
         // unreachable still: the pending send asks again under both keys
     }
-    if (settled) return;
+    if (settled) {
+        // the customer's receipt, as after an answer that came back
+        if (invoicing::NotaEngine::IsAuthorisation(engine_->QRYNOTA.FieldByName("NFE_CSTAT").AsInteger()))
+            PrintNFCe(0);
+        return;
+    }
     if (engine_->NoteId() != noteId) engine_->LoadNote(noteId);
     SwitchToContingency();
     engine_->BuildNFe();

@@ -176,15 +176,18 @@ TEST_F(PdvContingency, AnAnswerLostAfterTheNoteWasRecordedIsConsultedNeverAuthor
         dialogs.shown.clear();
         dialogs.answers = {answer};
         till->SetNormalEmission();
+        fs::remove(port);
         Sell({"100"});
         const int id = LastNote();
         const std::string key = Column(id, "NFE_CHAVE");
         EXPECT_EQ(Shown("ATENÇÃO"), 1);
+        EXPECT_TRUE(fs::exists(port) && fs::file_size(port) > 0) << "the authorised receipt is printed " << int(answer);
         EXPECT_EQ(ledger->Authorisations(), 1) << int(answer);
         EXPECT_EQ(key[34], '1') << "the authorised note keeps its key";
         EXPECT_EQ(Column(id, "CODIGO_EMISSAO"), "1");
         EXPECT_EQ(Column(id, "NFE_PROTOCOLO"), ledger->ProtocolOf(key));
         EXPECT_NE(Column(id, "NFE_PROTOCOLO"), "");
+        EXPECT_NE(test::ReadFile(port).find(Column(id, "NFE_PROTOCOLO")), std::string::npos) << int(answer);
         int consultations = 0;
         const auto requests = authority->Requests();
         for (size_t k = before; k < requests.size(); ++k) consultations += requests[k].service == "NFeConsultaProtocolo4";
