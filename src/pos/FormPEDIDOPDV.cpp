@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <utility>
 
 #include "app/DM.h"
 #include "app/Funcoes.h"
@@ -186,6 +187,7 @@ TFormPEDIDOPDV::TFormPEDIDOPDV()
     ConnectClick(BOTAOSAIR, [this] { Close(); });
     ConnectClick(BOTAOCONFIG, [this] { PopupMenuCONFIG->popup(QCursor::pos()); });
     codeLeft_ = new FocusLeft(EDTCODIGO_PRODUTO, [this] { EDTCODIGO_PRODUTOExit(); });
+    connect(EDTCODIGO_PRODUTO, &QLineEdit::textChanged, this, [this] { addedOnExit_ = false; });
 
     TimerNOVOITEM = new QTimer(this);
     TimerNOVOITEM->setInterval(1000);
@@ -258,7 +260,11 @@ void TFormPEDIDOPDV::EDTCODIGO_PRODUTOExit() {
     if (found->addNow) {
         EDTQUANTIDADE->setText(QString::fromStdString(FormatFloat("0.0000", found->quantity)));
         EDTCODIGO_PRODUTO->setText(QString::fromStdString(found->productCode));
-        addedOnExit_ = true;
+        // marked once the entry is emptied, so that only a new code clears it
+        struct Added {
+            bool& flag;
+            ~Added() { flag = true; }
+        } added{addedOnExit_};
         AddTyped();
         return;
     }
@@ -267,10 +273,13 @@ void TFormPEDIDOPDV::EDTCODIGO_PRODUTOExit() {
 }
 
 void TFormPEDIDOPDV::BOTAOINCLUIRITEMClick() {
-    addedOnExit_ = false;
     ClearFocusedControl();
-    // a weighed label went in as the code field was left
-    if (addedOnExit_) return;
+    // a weighed label went in as the code field was left, by this click
+    // (a mouse press takes the focus before the click) or just before it
+    if (std::exchange(addedOnExit_, false)) {
+        EDTCODIGO_PRODUTO->setFocus();
+        return;
+    }
     AddTyped();
 }
 

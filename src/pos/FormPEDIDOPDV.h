@@ -115,6 +115,7 @@ private:
     void ResetItemEntry();
     void StepQuantity(int step);
 
+    // a weighed label went in as the code field was left; a new code clears it
     bool addedOnExit_ = false;
     QObject* codeLeft_ = nullptr;
 };

@@ -345,6 +345,33 @@ TEST_F(CounterOrdersTest, TheKeysOfTheCounter) {
     f.hide();
 }
 
+// A real click on "INCLUIR ITEM" takes the focus from the code field before
+// the click itself: a weighed label goes in then, once, and the click adds
+// nothing more nor complains of an empty code; the next codes go in by click.
+TEST_F(CounterOrdersTest, AWeighedLabelClickedInGoesInOnceWithoutAMessage) {
+    Mode("Q");
+    TFormPEDIDOPDV f;
+    ASSERT_NO_FATAL_FAILURE(test::ShowActive(f));
+    Start(f);
+    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(test::FocusOn(f.EDTCODIGO_PRODUTO));
+    QTest::keyClicks(f.EDTCODIGO_PRODUTO, "2001234012508");
+    dialogs.shown.clear();
+    QTest::mouseClick(f.BOTAOINCLUIRITEM, Qt::LeftButton);
+    EXPECT_EQ(Items(f), (std::vector<std::string>{"1234 1,25 10 12,5 "}));
+    EXPECT_EQ(QApplication::focusWidget(), f.EDTCODIGO_PRODUTO);
+    QTest::keyClicks(f.EDTCODIGO_PRODUTO, "A10");
+    QTest::mouseClick(f.BOTAOINCLUIRITEM, Qt::LeftButton);
+    // as the item search fills it
+    f.EDTCODIGO_PRODUTO->setText("A10");
+    QTest::mouseClick(f.BOTAOINCLUIRITEM, Qt::LeftButton);
+    EXPECT_EQ(Items(f), (std::vector<std::string>{"1234 1,25 10 12,5 ", "10 1 2,5 2,5 ", "10 1 2,5 2,5 "}));
+    for (const auto& m : dialogs.shown) ADD_FAILURE() << m.text;
+    dialogs.answers = {ui::MsgButton::Yes};
+    f.BOTAOCANCELARClick();
+    f.hide();
+}
+
 TEST(CounterMarquee, ANameLongerThan25ScrollsOneCharacterAtATime) {
     const QString n25 = QString::fromUtf8("PÃO DE QUEIJO MINEIRO 1KG");
     ASSERT_EQ(n25.size(), 25);
