@@ -10,11 +10,11 @@
 
 namespace qk::invoicing::rows {
 
-inline std::string Text(const db::Dataset& d, const char* column) { return d.FieldByName(column).AsString(); }
+using db::Text;
 inline void Set(db::Dataset& d, const char* column, const std::string& value) {
     d.FieldByName(column).SetAsString(value);
 }
-inline Money Amount(const db::Dataset& d, const char* column) { return d.FieldByName(column).AsCurrency(); }
+using db::Amount;
 // base × percent / 100 in one exact step, to four decimals, ties to even: a
 // percentage applied without first rounding it to a rate.
 inline Money PercentOf(Money base, Money percent) {

@@ -28,7 +28,6 @@ namespace {
 
 using Page = ManifestCheckError::Page;
 
-std::string Text(const db::Dataset& d, const char* column) { return d.FieldByName(column).AsString(); }
 void Set(db::Dataset& d, const char* column, const std::string& value) { d.FieldByName(column).SetAsString(value); }
 void SetInt(db::Dataset& d, const char* column, int value) { d.FieldByName(column).SetAsInteger(value); }
 int Int(const db::Dataset& d, const char* column) { return d.FieldByName(column).AsInteger(); }

@@ -28,7 +28,6 @@ using report::BandType;
 
 namespace {
 
-std::string Text(const db::Dataset& d, const char* field) { return d.FieldByName(field).AsString(); }
 
 }  // namespace
 

@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Text(const db::Dataset& row, const char* column) { return row.FieldByName(column).AsString(); }
 
 using registry::Reopen;
 

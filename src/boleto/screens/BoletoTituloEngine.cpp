@@ -16,7 +16,7 @@ namespace {
 
 db::Value Int(int64_t v) { return db::Value(v); }
 
-std::string Text(const db::Dataset& row, const char* column) { return Trim(row.FieldByName(column).AsString()); }
+std::string TrimmedText(const db::Dataset& row, const char* column) { return Trim(row.FieldByName(column).AsString()); }
 
 // amount × percentage / 100, the percentage over 100 kept to four places first.
 Money PercentOf(Money amount, double percentage) { return amount * (Money::FromDouble(percentage) / 100); }
@@ -89,7 +89,7 @@ void BoletoTituloEngine::TitleFromAccount(db::Dataset& row, const ContaDoTitulo&
     Reopen(QRYAUX, {"SELECT * FROM BANCO", "WHERE ID = :ID"}, {{"ID", Int(conta.IdBanco)}});
     if (!QRYAUX.IsEmpty()) {
         BankDefaults(row, QRYAUX);
-        bacen = Text(QRYAUX, "CODIGO_BACEN");
+        bacen = TrimmedText(QRYAUX, "CODIGO_BACEN");
     }
     QRYAUX.Close();
 
@@ -100,7 +100,7 @@ void BoletoTituloEngine::TitleFromAccount(db::Dataset& row, const ContaDoTitulo&
     row.FieldByName("SEU_NUMERO").SetAsString(IntToStr(id));
     row.FieldByName("VALOR_DOCUMENTO").SetAsFloat(conta.Valor.ToDouble());
 
-    const std::string protestar = Text(row, "PROTESTAR");
+    const std::string protestar = TrimmedText(row, "PROTESTAR");
     if (!protestar.empty() && protestar != "N")
         row.FieldByName("DATA_PROTESTO")
             .SetAsDateTime(conta.DataVencimento.AddDays(row.FieldByName("QTDE_DIAS_PROTESTO").AsInteger()));
@@ -127,14 +127,14 @@ void BoletoTituloEngine::TitleFromAccount(db::Dataset& row, const ContaDoTitulo&
 
 void BoletoTituloEngine::CheckTitle(db::Dataset& row, DateTime today) const {
     auto refuse = [](const char* column, const std::string& message) { throw TitleRefused(column, message); };
-    if (Text(row, "NUMERO_DOCUMENTO").empty()) refuse("NUMERO_DOCUMENTO", "Informe o Número do Documento.");
+    if (TrimmedText(row, "NUMERO_DOCUMENTO").empty()) refuse("NUMERO_DOCUMENTO", "Informe o Número do Documento.");
     const DateTime due = row.FieldByName("DATA_VENCIMENTO").AsDateTime();
     if (due.IsEmpty()) refuse("DATA_VENCIMENTO", "Informe a Data de Vencimento.");
     if (due.Date() < today.Date().AddDays(7))
         refuse("DATA_VENCIMENTO", "A Data de Vencimento deve ser POSTERIOR a 7 (SETE) dias.");
     // a negative amount cannot be written in the barcode
     if (row.FieldByName("VALOR_DOCUMENTO").AsCurrency() <= Money()) refuse("VALOR_DOCUMENTO", "Informe o Valor do Boleto.");
-    if (Text(row, "SACADO_NOME").empty()) refuse("SACADO_NOME", "Informe o Nome do Cliente/Sacado.");
+    if (TrimmedText(row, "SACADO_NOME").empty()) refuse("SACADO_NOME", "Informe o Nome do Cliente/Sacado.");
     const std::string document = OnlyDigits(row.FieldByName("SACADO_DOCUMENTO").AsString());
     row.FieldByName("SACADO_DOCUMENTO").SetAsString(document);
     try {
@@ -149,10 +149,10 @@ void BoletoTituloEngine::CheckTitle(db::Dataset& row, DateTime today) const {
     } catch (const std::exception& e) {
         refuse("SACADO_DOCUMENTO", e.what());
     }
-    if (Text(row, "SACADO_CEP").empty()) refuse("SACADO_CEP", "Informe o CEP do Cliente/Sacado.");
-    if (Text(row, "SACADO_CIDADE").empty()) refuse("SACADO_CIDADE", "Informe a Cidade do Cliente/Sacado.");
-    if (Text(row, "SACADO_UF").empty()) refuse("SACADO_UF", "Informe a UF do Cliente/Sacado.");
-    if (Text(row, "SACADO_ENDERECO").empty()) refuse("SACADO_ENDERECO", "Informe o Endereço do Cliente/Sacado.");
+    if (TrimmedText(row, "SACADO_CEP").empty()) refuse("SACADO_CEP", "Informe o CEP do Cliente/Sacado.");
+    if (TrimmedText(row, "SACADO_CIDADE").empty()) refuse("SACADO_CIDADE", "Informe a Cidade do Cliente/Sacado.");
+    if (TrimmedText(row, "SACADO_UF").empty()) refuse("SACADO_UF", "Informe a UF do Cliente/Sacado.");
+    if (TrimmedText(row, "SACADO_ENDERECO").empty()) refuse("SACADO_ENDERECO", "Informe o Endereço do Cliente/Sacado.");
 }
 
 void BoletoTituloEngine::TakeKey(db::Dataset& row) {
@@ -162,7 +162,7 @@ void BoletoTituloEngine::TakeKey(db::Dataset& row) {
     id.SetAsInteger(ParseInt(key));
     if (!forecast_.empty())
         for (const char* c : {"NUMERO_DOCUMENTO", "NOSSO_NUMERO", "SEU_NUMERO"})
-            if (Text(row, c) == forecast_) row.FieldByName(c).SetAsString(key);
+            if (TrimmedText(row, c) == forecast_) row.FieldByName(c).SetAsString(key);
     forecast_.clear();
 }
 

@@ -190,6 +190,10 @@ private:
     std::vector<DatasetListener*> listeners_;
 };
 
+// A column of the current row, for code that reads a row column by column.
+inline std::string Text(const Dataset& d, const char* column) { return d.FieldByName(column).AsString(); }
+inline Money Amount(const Dataset& d, const char* column) { return d.FieldByName(column).AsCurrency(); }
+
 // A dataset the program fills itself: declare fields, CreateDataset, append rows.
 class MemDataset : public Dataset {
 public:

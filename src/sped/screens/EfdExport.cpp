@@ -16,8 +16,6 @@ using namespace qk::sped::efd;
 
 namespace {
 
-std::string Text(const db::Dataset& q, const char* column) { return q.FieldByName(column).AsString(); }
-Money Amount(const db::Dataset& q, const char* column) { return q.FieldByName(column).AsCurrency(); }
 
 void SetSql(db::Query& q, std::initializer_list<std::string> lines) {
     q.Close();

@@ -17,9 +17,7 @@ using namespace epc::QkEPCBlocos;
 
 namespace {
 
-std::string Text(const db::Dataset& q, const char* column) { return q.FieldByName(column).AsString(); }
 std::string Trimmed(const db::Dataset& q, const char* column) { return Trim(q.FieldByName(column).AsString()); }
-Money Amount(const db::Dataset& q, const char* column) { return q.FieldByName(column).AsCurrency(); }
 
 // The participant of a document: CPF for 11 characters, CNPJ otherwise.
 void AddParticipant(EpcWorkTables& t, const std::string& document, const std::string& name, int city) {
