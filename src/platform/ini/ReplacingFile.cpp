@@ -1,11 +1,11 @@
 #include "platform/ini/ReplacingFile.h"
 
+#include "platform/text/Format.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,13 +110,48 @@ void ReplacingFile::Commit() {
     SyncFolder(target_.parent_path());
 }
 
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError("Não foi possível ler o arquivo \"" + path.string() + "\".");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw FileError("Não foi possível ler o arquivo \"" + path.string() + "\".");
-    return ss.str();
+namespace {
+
+std::string ReadFailure(const fs::path& p) { return "Não foi possível ler o arquivo \"" + p.string() + "\"."; }
+
+std::string Bytes(std::uintmax_t n) { return FormatFloat("#,##0", static_cast<double>(n)) + " bytes"; }
+
+[[noreturn]] void TooLarge(const fs::path& p, std::string_view size, std::uintmax_t limit) {
+    throw FileError("O arquivo \"" + p.string() + "\" tem " + std::string(size) +
+                    ", acima do limite de " + Bytes(limit) + " para este tipo de arquivo.");
+}
+
+struct Fd {
+    int fd;
+    ~Fd() { ::close(fd); }
+};
+
+}  // namespace
+
+std::string ReadWholeFile(const fs::path& path, std::uintmax_t limit) {
+    Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) throw FileError(ReadFailure(path));
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0) throw FileError(ReadFailure(path));
+    const bool regular = S_ISREG(st.st_mode);
+    if (regular && static_cast<std::uintmax_t>(st.st_size) > limit)
+        TooLarge(path, Bytes(static_cast<std::uintmax_t>(st.st_size)), limit);
+    std::string bytes;
+    if (regular) bytes.reserve(static_cast<size_t>(st.st_size));
+    // A file that grows while read, or a pipe or device with no size, stops
+    // one byte past the limit.
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(ReadFailure(path));
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+        if (bytes.size() > limit) TooLarge(path, "mais de " + Bytes(limit), limit);
+    }
+    return bytes;
 }
 
 }  // namespace qk

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -52,7 +53,17 @@ private:
     bool committed_ = false;
 };
 
-// The whole content of a file as bytes; FileError when it cannot be read.
-std::string ReadWholeFile(const std::filesystem::path& path);
+// How large a file may be before it is refused unread, by kind of file. A note
+// with hundreds of items stays in the low megabytes; a file of many documents,
+// a return file or a delimited table grows with the rows it holds.
+inline constexpr std::uintmax_t kXmlDocumentLimit = std::uintmax_t{32} << 20;
+inline constexpr std::uintmax_t kXmlCollectionLimit = std::uintmax_t{256} << 20;
+inline constexpr std::uintmax_t kReturnFileLimit = std::uintmax_t{64} << 20;
+inline constexpr std::uintmax_t kDelimitedFileLimit = std::uintmax_t{64} << 20;
+inline constexpr std::uintmax_t kAnyFileLimit = std::uintmax_t{256} << 20;
+
+// The whole content of a file as bytes; FileError when it cannot be read or
+// holds more than `limit` bytes (checked before anything is read).
+std::string ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit = kAnyFileLimit);
 
 }  // namespace qk
