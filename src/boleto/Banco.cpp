@@ -10,21 +10,28 @@ namespace qk::boleto {
 
 namespace {
 
-using Factory = std::unique_ptr<TQkBancoClass> (*)(TQkBanco&);
-
 template <class T>
 std::unique_ptr<TQkBancoClass> Make(TQkBanco& b) {
     return std::make_unique<T>(b);
 }
 
-struct FactoryRow {
-    TQkTipoCobranca tipo;
-    Factory make;
-};
+using T = TQkTipoCobranca;
 
-// The banks built so far; every other collection type gets the placeholder layout.
-constexpr std::array<FactoryRow, 1> kFactory{{
-    {TQkTipoCobranca::cobBancoMercantil, &Make<TQkBancoMercantil>},
+// One row per collection type the engine knows something of; a bank is built
+// when its row names its layout class.
+constexpr std::array<BancoRow, 11> kBancos{{
+    {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
+     .retorno240 = true},
+    {.tipo = T::cobBanestes, .semDigitoConta = true, .semDigitoAgencia = true},
+    {.tipo = T::cobBancoCECRED, .semDigitoConta = true},
+    {.tipo = T::cobBanese, .semDigitoConta = true, .semDigitoAgencia = true},
+    {.tipo = T::cobCitiBank, .semDigitoConta = true, .semDigitoAgencia = true},
+    {.tipo = T::cobBancoDoBrasilAPI, .semDigitoConta = true, .semDigitoAgencia = true},
+    {.tipo = T::cobCaixaEconomica, .semDigitoAgencia = true},
+    {.tipo = T::cobCaixaSicob, .semDigitoAgencia = true},
+    {.tipo = T::cobItau, .semDigitoAgencia = true},
+    {.tipo = T::cobBanrisul, .semDigitoAgencia = true},
+    {.tipo = T::cobBancoInter, .numeraArquivoPelaRemessa = true},
 }};
 
 struct BankNumberRow {
@@ -55,6 +62,13 @@ constexpr std::array<BankNumberRow, 36> kBankNumbers{{
 
 } // namespace
 
+const BancoRow& BancoRowOf(TQkTipoCobranca tipo) {
+    for (const auto& row : kBancos)
+        if (row.tipo == tipo) return row;
+    static const BancoRow none{.tipo = TQkTipoCobranca::cobNenhum};
+    return none;
+}
+
 TQkTipoCobranca TipoCobrancaFromBankNumber(int numero, const std::string& carteira) {
     for (const auto& row : kBankNumbers) {
         if (row.numero != numero) continue;
@@ -77,10 +91,17 @@ void TQkBanco::SetTipoCobranca(TQkTipoCobranca v) {
     if (v == tipo_) return;
     if (localPagamento_ == layout_->LocalPagamento()) localPagamento_.clear();
     layout_.reset();
-    for (const auto& row : kFactory)
-        if (row.tipo == v) layout_ = row.make(*this);
-    if (!layout_) layout_ = std::make_unique<TQkBancoClass>(*this);
+    const LayoutFactory make = BancoRowOf(v).make;
+    layout_ = make ? make(*this) : std::make_unique<TQkBancoClass>(*this);
     tipo_ = v;
+}
+
+void TQkBanco::RequireLayout(bool remessa, bool c240) const {
+    const BancoRow& row = Row();
+    if (!row.make) throw std::runtime_error("Banco não definido");
+    const bool has = remessa ? (c240 ? row.remessa240 : row.remessa400) : (c240 ? row.retorno240 : row.retorno400);
+    if (!has) throw std::runtime_error(c240 ? "CNAB 240 não implementado para esse Banco!"
+                                            : "CNAB 400 não implementado para esse Banco!");
 }
 
 std::string TQkBanco::LocalPagamento() {

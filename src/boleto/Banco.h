@@ -22,6 +22,21 @@ enum class TQkTipoCobranca {
 // The collection type of a FEBRABAN bank number; the carteira matters only for 643.
 TQkTipoCobranca TipoCobrancaFromBankNumber(int numero, const std::string& carteira = {});
 
+using LayoutFactory = std::unique_ptr<TQkBancoClass> (*)(TQkBanco&);
+
+// A collection type's row: the layout class that serves it, the files it
+// writes and reads, and the engine's rules that differ per bank.
+struct BancoRow {
+    TQkTipoCobranca tipo;
+    LayoutFactory make = nullptr; // none: not built yet, the placeholder layout serves it
+    bool remessa400 = false, remessa240 = false, retorno400 = false, retorno240 = false;
+    bool semDigitoConta = false, semDigitoAgencia = false; // the beneficiary may leave the digit empty
+    bool numeraArquivoPelaRemessa = false; // NumeroArquivo := remittance number, and the bank names the file
+};
+
+// The row of a collection type; a type without one gets an empty row.
+const BancoRow& BancoRowOf(TQkTipoCobranca tipo);
+
 class TQkBanco {
 public:
     explicit TQkBanco(TQkBoleto& owner);
@@ -31,6 +46,10 @@ public:
     TQkBancoClass& Layout() const { return *layout_; }
 
     TQkTipoCobranca TipoCobranca() const { return tipo_; }
+    const BancoRow& Row() const { return BancoRowOf(tipo_); }
+    // Refuses, before any file is touched, a layout the bank does not have:
+    // "Banco não definido" for a bank not built, "CNAB 240 não implementado para esse Banco!".
+    void RequireLayout(bool remessa, bool c240) const;
     void SetTipoCobranca(TQkTipoCobranca v);
 
     int Numero() const { return layout_->Numero; }

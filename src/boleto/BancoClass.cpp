@@ -71,23 +71,7 @@ NossoNumeroDigito TQkBancoClass::NossoNumeroRemessa(const TQkTitulo& t) {
 
 std::string TQkBancoClass::RegistroMensagem400(const TQkTitulo& t, int sequencia) {
     if (t.Mensagem.size() < 2) return {};
-    std::string r = "2";
-    for (size_t i = 1; i <= 4; ++i) {
-        const std::string line = i < t.Mensagem.size() ? RemoveAccents(t.Mensagem[i]) : std::string();
-        r += Utf8Length(line) > 80 ? Utf8Copy(line, 1, 80) : PadRight(line, 80, ' ');
-    }
-    r += "000000" + std::string(13, '0') + "000000" + std::string(13, '0') + std::string(7, ' ');
-    int64_t carteira = 0;
-    TryParseInt(Trim(t.Carteira()), carteira);
-    r += PadLeft(std::to_string(carteira), 3, '0');
-    const std::string ag = OnlyDigits(Cedente().Agencia()), cc = OnlyDigits(Cedente().Conta());
-    r += PadLeft(ag.empty() ? "0" : std::to_string(ParseInt(ag)), 5, '0');
-    r += PadLeft(cc.empty() ? "0" : std::to_string(ParseInt(cc)), 7, '0');
-    r += Cedente().ContaDigito;
-    const NossoNumeroDigito nn = NossoNumeroRemessa(t);
-    r += nn.numero + nn.digito;
-    r += PadLeft(std::to_string(sequencia + 1), 6, '0');
-    return r;
+    return layout::WriteRemessa(layout::BaseMensagem400(), {*this, Boleto(), &t, 0, sequencia + 1});
 }
 
 std::string TQkBancoClass::CodigoEspecieDoc(const TQkTitulo& t) const {
@@ -262,19 +246,52 @@ int TQkBancoClass::TamanhoMaximoNossoNumero(const std::string&, const std::strin
 std::string TQkBancoClass::TipoDescontoToCodigo(int tipo) const {
     return tipo >= 0 && tipo <= 7 ? std::to_string(tipo) : "0";
 }
-std::string TQkBancoClass::TipoOcorrenciaToDescricao(OccurrenceKind) const { return {}; }
-OccurrenceKind TQkBancoClass::CodOcorrenciaToTipo(int) const { return OccurrenceKind::RemessaRegistrar; }
-std::string TQkBancoClass::TipoOcorrenciaToCod(OccurrenceKind) const { return {}; }
-std::string TQkBancoClass::CodigoMotivoRejeicaoDescricao(OccurrenceKind, int) const { return {}; }
-std::string TQkBancoClass::DescricaoMotivoTexto(OccurrenceKind, const std::string&) const { return {}; }
+std::string TQkBancoClass::TipoOcorrenciaToDescricao(OccurrenceKind tipo) const {
+    return TextOfKind(Codigos.retorno, Boleto().LayoutRemessa, tipo);
+}
+// A code the bank does not list is still a return: never a remittance kind, never another code's kind.
+OccurrenceKind TQkBancoClass::CodOcorrenciaToTipo(int codigo) const {
+    return KindOfCode(Codigos.retorno, Boleto().LayoutRemessa, TwoDigits(codigo),
+                      OccurrenceKind::RetornoOutrasOcorrencias);
+}
+std::string TQkBancoClass::TipoOcorrenciaToCod(OccurrenceKind tipo) const {
+    return CodeOfKind(Codigos.retorno, Boleto().LayoutRemessa, tipo, "");
+}
+std::string TQkBancoClass::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    return MotivoText(Codigos.motivos, tipo, TwoDigits(motivo));
+}
+std::string TQkBancoClass::DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const {
+    return MotivoText(Codigos.motivos, tipo, motivo);
+}
+void TQkBancoClass::LerOcorrenciaRetorno(TQkOcorrencia& o, int codigo) const {
+    o.Codigo = TwoDigits(codigo);
+    o.Tipo = CodOcorrenciaToTipo(codigo);
+    if (o.Tipo == OccurrenceKind::RetornoOutrasOcorrencias && TipoOcorrenciaToCod(o.Tipo) != o.Codigo) {
+        o.Descricao = std::string(OccurrenceDescription(o.Tipo)) + " (código " + o.Codigo + ")";
+        return;
+    }
+    o.Descricao = TipoOcorrenciaToDescricao(o.Tipo);
+    if (o.Descricao.empty()) o.Descricao = OccurrenceDescription(o.Tipo);
+}
 std::string TQkBancoClass::TextoExtra1(int) const { return {}; }
 std::string TQkBancoClass::TextoExtra2(int) const { return {}; }
-OccurrenceKind TQkBancoClass::CodOcorrenciaRemessaToTipo(int) const { return OccurrenceKind::RemessaRegistrar; }
-std::string TQkBancoClass::TipoOcorrenciaToCodRemessa(OccurrenceKind) const { return "01"; }
+OccurrenceKind TQkBancoClass::CodOcorrenciaRemessaToTipo(int codigo) const {
+    return KindOfCode(Codigos.remessa, Boleto().LayoutRemessa, TwoDigits(codigo), OccurrenceKind::RemessaRegistrar);
+}
+std::string TQkBancoClass::TipoOcorrenciaToCodRemessa(OccurrenceKind tipo) const {
+    return CodeOfKind(Codigos.remessa, Boleto().LayoutRemessa, tipo, "01");
+}
 
 std::string TQkBancoClass::MontarCodigoBarras(const TQkTitulo& t) {
-    const std::string codigo = PadLeft(std::to_string(Numero), 3, '0') + "9" + FatorVencimento(t.Vencimento()) +
-                               PadLeft(CentsText(t.ValorDocumento()), 10, '0') + CampoLivre(t);
+    const std::string livre = CampoLivre(t);
+    if (livre.size() != 25 || !IsDigits(livre))
+        throw std::runtime_error("Título " + t.NumeroDocumento +
+                                 ": o campo livre do código de barras deve ter 25 dígitos: \"" + livre + "\"");
+    const std::string valor = CentsText(t.ValorDocumento());
+    const std::string codigo =
+        PadLeft(std::to_string(Numero), 3, '0') + "9" + FatorVencimento(t.Vencimento()) + PadLeft(valor, 10, '0') + livre;
+    if (codigo.size() != 43 || !IsDigits(codigo))
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": código de barras inválido: " + codigo);
     return codigo.substr(0, 4) + DigitoCodigoBarras(codigo) + codigo.substr(4);
 }
 
@@ -314,7 +331,6 @@ void TQkBancoClass::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) 
 
 
 void TQkBancoClass::GerarRegistroDetalhe400(const TQkTitulo&, LineList&) {}
-std::string TQkBancoClass::GerarRegistroDetalhe240(const TQkTitulo&) { return {}; }
 
 void TQkBancoClass::GerarRegistroTrailler400(LineList& linhas) {
     linhas.push_back(layout::WriteRemessa(layout::BaseTrailer400(),
@@ -325,7 +341,7 @@ void TQkBancoClass::GerarRegistroTrailler400(LineList& linhas) {
 std::string TQkBancoClass::NomeArquivoRemessa() {
     TQkBoleto& b = Boleto();
     if (!b.NomeArqRemessa.empty()) return (b.DirArqRemessa / b.NomeArqRemessa).string();
-    const std::string prefix = "cb" + FormatDateTime("ddmm", DateTime::Today());
+    const std::string prefix = "cb" + FormatDateTime("ddmm", b.Agora());
     for (int n = 1; n <= 99; ++n) {
         const auto path = b.DirArqRemessa / (prefix + PadLeft(std::to_string(n), 2, '0') + ".rem");
         if (!std::filesystem::exists(path)) return path.string();

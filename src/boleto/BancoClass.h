@@ -3,8 +3,10 @@
 // digits, barcode and digitable line, printed fields, remittance records and
 // return reading. Each bank in banks/ overrides only where it differs.
 
+#include "boleto/CodeRows.h"
 #include "boleto/Occurrence.h"
 #include "boleto/Titulo.h"
+#include "boleto/layout/Cnab400.h"
 #include "platform/text/CalcDigito.h"
 
 #include <string>
@@ -15,6 +17,10 @@ namespace qk::boleto {
 
 class TQkBanco;
 class TQkBoleto;
+namespace layout {
+struct ArquivoRetorno;
+struct RetornoLayout;
+} // namespace layout
 
 using LineList = std::vector<std::string>;
 
@@ -34,6 +40,13 @@ struct ConferirRetornoArgs {
     std::string conta;
     bool comparaCodigoCedente = false;
     std::string numeroInscricao;
+};
+
+// The counts of one CNAB 240 file, kept by the write that creates it.
+struct Lote240 {
+    int registros = 0; // detail records (segments) written so far
+    int titulos = 0;
+    Money valorTotal;
 };
 
 struct NossoNumeroDigito {
@@ -109,13 +122,28 @@ public:
     virtual void GerarRegistroHeader400(int numeroRemessa, LineList& linhas);               // 59
     virtual std::string GerarRegistroHeader240(int numeroRemessa);                          // 60
     virtual void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas);             // 61
-    virtual std::string GerarRegistroDetalhe240(const TQkTitulo& t);                        // 62
+    virtual std::string GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& lote);         // 62
     virtual void GerarRegistroTrailler400(LineList& linhas);                                // 63
-    virtual std::string GerarRegistrosTrailler240(const LineList& linhas);                  // 64
-    virtual void LerRetorno400(const LineList& linhas);                                     // 65
-    virtual void LerRetorno240(const LineList& linhas);                                     // 66
+    virtual std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote); // 64
+    virtual void LerRetorno400(const layout::ArquivoRetorno& arquivo);                      // 65
+    virtual void LerRetorno240(const layout::ArquivoRetorno& arquivo);                      // 66
     virtual std::string NomeArquivoRemessa();                                               // 67
     virtual bool ConferirDadosRetorno(const ConferirRetornoArgs& a) const;                  // 68
+
+    // The CNAB 240 segments of a title, rows over the slots above: a bank
+    // changes a field through its slot, or gives its own rows for a segment.
+    virtual const layout::RemessaRecord& SegmentoP240() const;
+    virtual const layout::RemessaRecord& SegmentoQ240() const;
+    virtual const layout::RemessaRecord& SegmentoR240() const;
+    // Segment R carries a second or third discount and the fine.
+    virtual bool TemSegmentoR240(const TQkTitulo& t) const;
+
+    // The one return routine: reads the file with the bank's records and steps
+    // into scratch titles and beneficiary, and takes them only when all of it read.
+    void LerArquivoRetorno(const layout::ArquivoRetorno& arquivo, const layout::RetornoLayout& layout);
+    // The kind, code and text of a returned occurrence. A code the bank does not
+    // list reads RetornoOutrasOcorrencias and keeps the code in its text.
+    void LerOcorrenciaRetorno(TQkOcorrencia& o, int codigo) const;
 
     TQkBanco& Owner() const { return owner_; }
     TQkBoleto& Boleto() const;
@@ -139,8 +167,8 @@ public:
     int MultiplicadorInicialNN = 0, MultiplicadorFinalNN = 0, MultiplicadorAtualNN = 0;
     std::string IdentificacaoSistema;
     std::string DensidadeGravacao;
-    int QtdRegistrosLote240 = 0, QtdTitulosLote240 = 0;
-    Money ValorTotalLote240;
+    // The bank's occurrence and reason codes; the occurrence slots read them.
+    CodeTables Codigos;
 
 private:
     TQkBanco& owner_;

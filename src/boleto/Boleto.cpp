@@ -1,5 +1,6 @@
 #include "boleto/Boleto.h"
 
+#include "boleto/layout/Retorno.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -48,25 +49,43 @@ void TQkBoleto::GerarPDF() {
 }
 
 void TQkBoleto::CheckRequiredData() const {
-    using T = TQkTipoCobranca;
-    const T tipo = banco_->TipoCobranca();
-    auto in = [&](std::initializer_list<T> list) { return std::find(list.begin(), list.end(), tipo) != list.end(); };
+    const BancoRow& row = banco_->Row();
     if (cedente_->Nome.empty()) throw std::runtime_error("Nome do cedente não informado");
     if (cedente_->Conta().empty()) throw std::runtime_error("Conta não informada");
-    if (cedente_->ContaDigito.empty() &&
-        !in({T::cobBanestes, T::cobBancoCECRED, T::cobBanese, T::cobCitiBank, T::cobBancoDoBrasilAPI}))
-        throw std::runtime_error("Dígito da conta não informado");
+    if (cedente_->ContaDigito.empty() && !row.semDigitoConta) throw std::runtime_error("Dígito da conta não informado");
     if (cedente_->Agencia().empty()) throw std::runtime_error("Agência não informada");
-    if (cedente_->AgenciaDigito.empty() &&
-        !in({T::cobCaixaEconomica, T::cobCaixaSicob, T::cobItau, T::cobBanrisul, T::cobBanestes, T::cobBanese,
-             T::cobCitiBank, T::cobBancoDoBrasilAPI}))
+    if (cedente_->AgenciaDigito.empty() && !row.semDigitoAgencia)
         throw std::runtime_error("Dígito da agência não informado");
 }
 
+DateTime TQkBoleto::Agora() const { return relogio_.IsEmpty() ? DateTime::Now() : relogio_; }
+
+namespace {
+// One instant for every record of a file, unless a test fixed the clock.
+class FileClock {
+public:
+    explicit FileClock(TQkBoleto& b) : b_(b), fixed_(!b.RelogioFixo().IsEmpty()) {
+        if (!fixed_) b_.FixarRelogio(DateTime::Now());
+    }
+    ~FileClock() {
+        if (!fixed_) b_.FixarRelogio(DateTime());
+    }
+    FileClock(const FileClock&) = delete;
+    FileClock& operator=(const FileClock&) = delete;
+
+private:
+    TQkBoleto& b_;
+    bool fixed_;
+};
+} // namespace
+
 std::filesystem::path TQkBoleto::WriteRemittance(int numeroRemessa, std::ostream& out) {
     if (titulos_.empty()) throw std::runtime_error("Lista de Boletos está vazia");
+    const bool c240 = LayoutRemessa == TQkLayoutRemessa::c240;
+    banco_->RequireLayout(true, c240);
     CheckRequiredData();
-    if (banco_->Numero() == 77) {
+    const FileClock clock(*this);
+    if (banco_->Row().numeraArquivoPelaRemessa) {
         NumeroArquivo = numeroRemessa;
         NomeArqRemessa.clear();
     }
@@ -74,23 +93,17 @@ std::filesystem::path TQkBoleto::WriteRemittance(int numeroRemessa, std::ostream
     const std::filesystem::path nome =
         NomeArqRemessa.empty() ? std::filesystem::path(layout.NomeArquivoRemessa()) : DirArqRemessa / NomeArqRemessa;
     LineList linhas;
-    if (LayoutRemessa == TQkLayoutRemessa::c400) {
+    if (!c240) {
         linhas.reserve(titulos_.size() + 2);
         layout.GerarRegistroHeader400(numeroRemessa, linhas);
         for (const auto& t : titulos_) layout.GerarRegistroDetalhe400(*t, linhas);
         layout.GerarRegistroTrailler400(linhas);
     } else {
-        try {
-            linhas.push_back(layout.GerarRegistroHeader240(numeroRemessa));
-            for (const auto& t : titulos_) linhas.push_back(layout.GerarRegistroDetalhe240(*t));
-            linhas.push_back(layout.GerarRegistrosTrailler240(linhas));
-        } catch (...) {
-            layout.QtdRegistrosLote240 = layout.QtdTitulosLote240 = 0;
-            layout.ValorTotalLote240 = Money();
-            throw;
-        }
-        layout.QtdRegistrosLote240 = layout.QtdTitulosLote240 = 0;
-        layout.ValorTotalLote240 = Money();
+        Lote240 lote; // this file's own counts
+        linhas.reserve(titulos_.size() + 2);
+        linhas.push_back(layout.GerarRegistroHeader240(numeroRemessa));
+        for (const auto& t : titulos_) linhas.push_back(layout.GerarRegistroDetalhe240(*t, lote));
+        linhas.push_back(layout.GerarRegistrosTrailler240(linhas, lote));
     }
     std::string text;
     text.reserve(linhas.size() * 402);
@@ -104,6 +117,7 @@ std::filesystem::path TQkBoleto::WriteRemittance(int numeroRemessa, std::ostream
 
 std::filesystem::path TQkBoleto::GerarRemessa(int numeroRemessa) {
     if (titulos_.empty()) throw std::runtime_error("Lista de Boletos está vazia");
+    banco_->RequireLayout(true, LayoutRemessa == TQkLayoutRemessa::c240);
     CheckRequiredData();
     std::error_code ec;
     if (!DirArqRemessa.empty()) std::filesystem::create_directories(DirArqRemessa, ec);
@@ -149,16 +163,12 @@ void TQkBoleto::LerRetorno(const std::filesystem::path& arquivo) {
     if (!f) throw std::runtime_error("Arquivo de retorno não encontrado:\r\n" + arquivo.string());
     std::stringstream ss;
     ss << f.rdbuf();
-    LineList linhas;
-    for (std::string& l : Split(Cp1252ToUtf8(ss.str()), '\n')) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        linhas.push_back(std::move(l));
-    }
-    while (!linhas.empty() && linhas.back().empty()) linhas.pop_back();
-    if (linhas.empty()) throw std::runtime_error("Arquivo de retorno vazio:\r\n" + arquivo.string());
-    NomeArqRetorno = arquivo.filename().string();
-    if (Utf8Length(linhas.front()) == 240) banco_->Layout().LerRetorno240(linhas);
-    else banco_->Layout().LerRetorno400(linhas);
+    const layout::ArquivoRetorno a = layout::LinhasRetorno(arquivo.filename().string(), std::move(ss).str());
+    if (a.linhas.empty()) throw std::runtime_error("Arquivo de retorno vazio:\r\n" + arquivo.string());
+    const bool c240 = a.linhas.front().size() == 240;
+    banco_->RequireLayout(false, c240);
+    if (c240) banco_->Layout().LerRetorno240(a);
+    else banco_->Layout().LerRetorno400(a);
 }
 
 namespace {

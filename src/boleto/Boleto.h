@@ -15,8 +15,6 @@
 
 namespace qk::boleto {
 
-enum class TQkLayoutRemessa { c400, c240 };
-
 class TQkBoleto {
 public:
     TQkBoleto();
@@ -51,6 +49,11 @@ public:
     bool Homologacao = false;
 
     void CheckRequiredData() const;
+    // The clock of the records: the moment a file is written, one for all its
+    // records; a fixed instant when one is set (tests), empty to go back.
+    DateTime Agora() const;
+    void FixarRelogio(DateTime agora) { relogio_ = agora; }
+    DateTime RelogioFixo() const { return relogio_; }
     // Writes the remittance file and returns its path. The file appears only
     // whole, and an existing file is never replaced.
     std::filesystem::path GerarRemessa(int numeroRemessa);
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<TQkBanco> banco_;
     std::unique_ptr<TQkConfiguracoes> configuracoes_;
     std::vector<std::unique_ptr<TQkTitulo>> titulos_;
+    DateTime relogio_;
 };
 
 } // namespace qk::boleto

@@ -1,109 +1,338 @@
-// The generic return readers of the bank layout. A file is read whole into new
-// titles before anything of the component changes, so a bad line leaves the
-// titles and the beneficiary as they were.
+// The one return routine: a file is cut at the byte positions the bank wrote,
+// read whole into scratch titles, a scratch header and a scratch beneficiary,
+// and only then taken by the component; a refused file changes nothing.
+
+#include "boleto/layout/Retorno.h"
 
 #include "boleto/BancoClass.h"
 #include "boleto/Boleto.h"
-#include "boleto/layout/Cnab400.h"
-#include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
+#include <array>
 #include <stdexcept>
+
+namespace qk::boleto::layout {
+
+ArquivoRetorno LinhasRetorno(std::string nome, std::string bytes) {
+    ArquivoRetorno a{std::move(nome), std::move(bytes), {}};
+    const std::string_view all(a.bytes);
+    a.linhas.reserve(all.size() / 240 + 1);
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view line = all.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find('\r') != std::string_view::npos)
+            throw std::runtime_error("O arquivo de retorno " + a.nome +
+                                     " tem linhas que não terminam em CR LF nem em LF (linha " +
+                                     std::to_string(a.linhas.size() + 1) + ")");
+        a.linhas.push_back(line);
+        start = end + 1;
+    }
+    while (!a.linhas.empty() && a.linhas.back().empty()) a.linhas.pop_back();
+    return a;
+}
+
+namespace {
+
+using K = Kind;
+using HF = Field<RetornoHeader>;
+using DF = Field<RetornoDetalhe>;
+
+#define QK_TEXT(NAME, POS, SIZE, KIND, MEMBER)                                                                \
+    HF{.name = NAME, .pos = POS, .size = SIZE, .kind = KIND,                                                  \
+       .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = Trim(v); }}
+#define QK_DATE(NAME, POS, KIND, MEMBER)                                                                      \
+    HF{.name = NAME, .pos = POS, .size = (KIND == K::Date6 ? 6 : 8), .kind = KIND,                            \
+       .readDate = [](RetornoHeader& h, DateTime d) { h.MEMBER = d; }}
+
+constexpr auto kHeader400 = std::to_array<HF>({
+    QK_TEXT("codigo da empresa", 27, 20, K::Text, codigoEmpresa),
+    QK_TEXT("nome da empresa", 47, 30, K::Text, nomeEmpresa),
+    QK_TEXT("numero do banco", 77, 3, K::Number, banco),
+    QK_DATE("data do arquivo", 95, K::Date6, dataArquivo),
+    QK_TEXT("numero do arquivo", 109, 5, K::Number, numeroArquivo),
+    QK_DATE("data do credito", 380, K::Date6, dataCredito),
+});
+
+constexpr auto kHeader240 = std::to_array<HF>({
+    QK_TEXT("numero do banco", 1, 3, K::Number, banco),
+    QK_TEXT("tipo de inscricao", 18, 1, K::Number, tipoInscricao),
+    QK_TEXT("inscricao", 19, 14, K::Number, inscricao),
+    QK_TEXT("convenio", 33, 20, K::Text, convenio),
+    QK_TEXT("agencia", 53, 5, K::Text, agencia),
+    HF{.name = "digito da agencia", .pos = 58, .size = 1,
+       .readText = [](RetornoHeader& h, const std::string& v) { h.agenciaDigito = v; }},
+    HF{.name = "conta", .pos = 59, .size = 14,
+       .readText = [](RetornoHeader& h, const std::string& v) { h.conta = v; }},
+    QK_TEXT("nome da empresa", 73, 30, K::Text, nomeEmpresa),
+    QK_DATE("data do arquivo", 144, K::Date8, dataArquivo),
+    QK_TEXT("numero do arquivo", 158, 6, K::Number, numeroArquivo),
+});
+#undef QK_TEXT
+#undef QK_DATE
+
+#define QK_CODE(NAME, POS, SIZE, MEMBER)                                                                      \
+    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = K::Number,                                             \
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.MEMBER = v; }}
+#define QK_AMOUNT(NAME, POS, SIZE, SET)                                                                       \
+    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = K::Amount,                                             \
+       .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->SET; }}
+#define QK_DATE(NAME, POS, KIND, SET)                                                                         \
+    DF{.name = NAME, .pos = POS, .size = (KIND == K::Date6 ? 6 : 8), .kind = KIND,                            \
+       .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
+
+constexpr auto kDetalhe400 = std::to_array<DF>({
+    DF{.name = "seu numero", .pos = 38, .size = 25, .kind = K::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SeuNumero = v; }},
+    QK_CODE("ocorrencia", 109, 2, ocorrencia),
+    QK_DATE("data da ocorrencia", 111, K::Date6, DataOcorrencia = v),
+    DF{.name = "numero do documento", .pos = 117, .size = 10, .kind = K::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->NumeroDocumento = v; }},
+    QK_DATE("vencimento", 147, K::Date6, SetVencimento(v)),
+    QK_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
+    QK_CODE("banco cobrador", 166, 3, bancoCobrador),
+    DF{.name = "agencia cobradora", .pos = 169, .size = 4, .kind = K::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.agenciaCobradora = v; }},
+    QK_AMOUNT("despesas de cobranca", 176, 13, ValorDespesaCobranca = v),
+    QK_AMOUNT("outras despesas", 189, 13, ValorOutrasDespesas = v),
+    QK_AMOUNT("IOF", 215, 13, ValorIOF = v),
+    QK_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
+    QK_AMOUNT("desconto", 241, 13, ValorDesconto = v),
+    QK_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
+    QK_AMOUNT("valor pago", 254, 13, ValorPago = v),
+    QK_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
+    QK_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
+    DF{.name = "aceite", .pos = 295, .size = 1, .kind = K::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.aceite = v; }},
+    QK_DATE("data do credito", 296, K::Date6, DataCredito = v),
+    QK_CODE("motivos", 319, 10, motivos),
+});
+
+constexpr auto kSegmentoT = std::to_array<DF>({
+    QK_CODE("ocorrencia", 16, 2, ocorrencia),
+    QK_CODE("caracteristica", 58, 1, caracteristica),
+    QK_DATE("vencimento", 74, K::Date8, SetVencimento(v)),
+    QK_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
+    DF{.name = "seu numero", .pos = 106, .size = 25, .kind = K::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SeuNumero = v; }},
+    QK_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
+    QK_CODE("motivos", 214, 10, motivos),
+});
+
+constexpr auto kSegmentoU = std::to_array<DF>({
+    QK_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
+    QK_AMOUNT("desconto", 33, 15, ValorDesconto = v),
+    QK_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
+    QK_AMOUNT("IOF", 63, 15, ValorIOF = v),
+    QK_AMOUNT("valor recebido", 78, 15, ValorRecebido = v),
+    QK_AMOUNT("outras despesas", 108, 15, ValorOutrasDespesas = v),
+    QK_AMOUNT("outros creditos", 123, 15, ValorOutrosCreditos = v),
+    QK_DATE("data da ocorrencia", 138, K::Date8, DataOcorrencia = v),
+    QK_DATE("data do credito", 146, K::Date8, DataCredito = v),
+});
+#undef QK_CODE
+#undef QK_AMOUNT
+#undef QK_DATE
+
+const Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
+const Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
+const Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false};
+const Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false};
+const Record<RetornoDetalhe> kSegmentoURecord{"segmento U", 240, kSegmentoU, false};
+
+const std::array<RetornoRegistro, 1> kRegistros400{{
+    {.pos = 1, .marca = "1", .record = &kDetalhe400Record, .passo = &PassoDetalhe400},
+}};
+// segment T opens a title; any other segment completes it
+const std::array<RetornoRegistro, 2> kRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoSegmentoT},
+    {.pos = 8, .marca = "3", .abreTitulo = false, .record = &kSegmentoURecord},
+}};
+
+const RetornoLayout kRetorno400{.length = 400,
+                                .header = &kHeader400Record,
+                                .posRetorno = 2,
+                                .marcaRetorno = "2",
+                                .posTrailer = 1,
+                                .marcaTrailer = "9",
+                                .detalhes = kRegistros400,
+                                .cedente = &Cedente400};
+const RetornoLayout kRetorno240{.length = 240,
+                                .header = &kHeader240Record,
+                                .posRetorno = 143,
+                                .marcaRetorno = "2",
+                                .posTrailer = 8,
+                                .marcaTrailer = "9",
+                                .detalhes = kRegistros240,
+                                .cedente = &Cedente240};
+
+int Code(std::string_view what, const std::string& code) {
+    const int64_t v = detail::NumberOr(Trim(code).empty() ? "00" : code, -1);
+    if (v < 0) throw std::runtime_error(std::string(what) + " inválido: " + code);
+    return static_cast<int>(v);
+}
+
+// The i-th two-character reason code; blanks read "00".
+std::string Motivo(const std::string& motivos, int i) {
+    std::string code = motivos.substr(i * 2, 2);
+    return Trim(code).empty() ? std::string("00") : code;
+}
+
+// "01" and "11" (CNAB 400) and "1" (CNAB 240) are a person.
+bool Pessoa(std::string_view tipo) { return tipo == "01" || tipo == "11" || tipo == "1"; }
+
+} // namespace
+
+const RetornoLayout& Retorno400() { return kRetorno400; }
+const RetornoLayout& Retorno240() { return kRetorno240; }
+
+void PassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    const int o = Code("código de ocorrência", d.ocorrencia);
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, o);
+    if (o == 19) {
+        t.CodigosMotivo.push_back(d.aceite);
+        t.DescricoesMotivo.push_back(d.aceite == "A" ? "A - Aceito" : "D - Desprezado");
+    } else {
+        const bool sempre = o == 2 || o == 6 || o == 9 || o == 10 || o == 15 || o == 17;
+        for (int m = 0; m < 5; ++m) {
+            const std::string code = Motivo(d.motivos, m);
+            const int c = Code("motivo", code);
+            if (m == 0 && !sempre && c == 0) {
+                t.CodigosMotivo.push_back("00");
+                t.DescricoesMotivo.push_back("Sem Motivo");
+            } else if ((m == 0 && sempre) || c != 0) {
+                t.CodigosMotivo.push_back(code);
+                t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, c));
+            }
+        }
+    }
+    t.SetNossoNumero(detail::TextOf(banco.LerNossoNumeroRetorno(linha)));
+    t.SetCarteira(detail::TextOf(detail::Cut(linha, banco.PosicaoCarteiraRetorno(), 3)));
+    t.Liquidacao.Banco = static_cast<int>(detail::NumberOr(d.bancoCobrador, -1));
+    t.Liquidacao.Agencia = d.agenciaCobradora;
+    t.Liquidacao.Origem.clear();
+}
+
+void PassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    t.NumeroDocumento = detail::TextOf(detail::Cut(linha, 59, banco.TamanhoNumeroDocumento));
+    const char carac = d.caracteristica.empty() ? ' ' : d.caracteristica[0];
+    if (carac >= '1' && carac <= '5') t.CaracTitulo = static_cast<TQkCaracTitulo>(carac - '1');
+    else if (carac < '0' || carac > '9')
+        throw std::runtime_error("característica do título inválida: " + d.caracteristica);
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Code("código de ocorrência", d.ocorrencia));
+    for (int m = 0; m < 5; ++m) {
+        const std::string code = Motivo(d.motivos, m);
+        if (code == "00") continue;
+        t.CodigosMotivo.push_back(code);
+        t.DescricoesMotivo.push_back(
+            banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, Code("motivo", code)));
+    }
+    t.SetCarteira(detail::TextOf(detail::Cut(linha, banco.PosicaoCarteiraRetorno(), banco.TamanhoCarteira)));
+    t.SetNossoNumero(detail::TextOf(banco.LerNossoNumeroRetorno(linha)));
+}
+
+void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
+    const TQkBoleto& boleto = banco.Boleto();
+    const int tc = banco.TamanhoContaArquivo();
+    const std::string agencia = Trim(detail::TextOf(detail::Cut(linha2, 26, banco.TamanhoAgencia)));
+    const std::string conta = Trim(detail::TextOf(detail::Cut(linha2, 30, tc)));
+    const std::string_view tipo = detail::Cut(linha2, 2, 2);
+    banco.ConferirDadosRetorno({agencia, conta, false, {}});
+    if (!boleto.LeCedenteRetorno && h.codigoEmpresa != PadLeft(banco.Cedente().CodigoCedente, 20, '0'))
+        throw std::runtime_error("Código da Empresa do arquivo inválido");
+    if (!boleto.LeCedenteRetorno) return;
+    novo.SetTipoInscricao(Pessoa(tipo) ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+    novo.SetCNPJCPF(detail::TextOf(tipo == "11" ? detail::Cut(linha2, 7, 11) : detail::Cut(linha2, 4, 14)));
+    novo.CodigoCedente = h.codigoEmpresa;
+    novo.Nome = h.nomeEmpresa;
+    novo.SetAgencia(agencia);
+    novo.AgenciaDigito = "0";
+    novo.SetConta(conta);
+    novo.ContaDigito = detail::TextOf(detail::Cut(linha2, 30 + tc, 1));
+}
+
+void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+    banco.ConferirDadosRetorno({{}, {}, false, OnlyDigits(h.inscricao)});
+    if (!banco.Boleto().LeCedenteRetorno) return;
+    novo.SetTipoInscricao(Pessoa(h.tipoInscricao) ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+    novo.Nome = h.nomeEmpresa;
+    novo.SetCNPJCPF(h.inscricao);
+    novo.Convenio = h.convenio;
+    novo.SetAgencia(h.agencia);
+    novo.AgenciaDigito = h.agenciaDigito;
+    if (!Trim(banco.ContaCorrente240()).empty()) {
+        novo.CodigoCedente = Trim(h.conta);
+    } else {
+        novo.SetConta(Trim(h.conta.substr(0, 12)));
+        novo.ContaDigito = h.conta.substr(12, 1);
+    }
+}
+
+} // namespace qk::boleto::layout
 
 namespace qk::boleto {
 
+namespace {
+bool Marked(std::string_view line, int pos, std::string_view mark) {
+    return pos <= 0 || layout::detail::Cut(line, pos, static_cast<int>(mark.size())) == mark;
+}
+const layout::RetornoRegistro* KindOf(const layout::RetornoLayout& rl, std::string_view line) {
+    for (const auto& r : rl.detalhes)
+        if (Marked(line, r.pos, r.marca) && Marked(line, r.pos2, r.marca2)) return &r;
+    return nullptr;
+}
+} // namespace
 
-void TQkBancoClass::LerRetorno400(const LineList& linhas) {
+void TQkBancoClass::LerArquivoRetorno(const layout::ArquivoRetorno& a, const layout::RetornoLayout& rl) {
     TQkBoleto& boleto = Boleto();
-    layout::RequireRecords(linhas, 400);
+    const auto& linhas = a.linhas;
+    layout::RequireRecords(linhas, rl.length);
 
     layout::RetornoHeader h;
-    layout::ReadRecord(layout::ReturnHeader400(), linhas[0], 1, h);
-    if (layout::detail::NumberOr(h.bancoNumero, -1) != Numero)
-        throw std::runtime_error(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+    layout::ReadRecord(*rl.header, linhas[0], 1, h);
+    if (layout::detail::NumberOr(h.banco, -1) != Numero)
+        throw std::runtime_error(a.nome + ": não é um arquivo de retorno do " + Nome);
+    if (!Marked(linhas[0], rl.posRetorno, rl.marcaRetorno))
+        throw std::runtime_error(a.nome + ": o header não é de um arquivo de retorno (é uma remessa?)");
+    if (!Marked(linhas.back(), rl.posTrailer, rl.marcaTrailer))
+        throw layout::MalformedLine(static_cast<int>(linhas.size()), "não é o trailer do arquivo");
 
-    const std::string& l2 = linhas[1];
-    const std::string agencia = Trim(l2.substr(25, TamanhoAgencia));
-    const std::string conta = Trim(l2.substr(29, TamanhoContaArquivo()));
-    const std::string contaDigito = l2.substr(29 + TamanhoContaArquivo(), 1);
-    const bool fisica = l2.substr(1, 2) == "11";
-    const std::string inscricao = fisica ? l2.substr(6, 11) : l2.substr(3, 14);
-
-    ConferirDadosRetorno({agencia, conta, false, {}});
-    if (!boleto.LeCedenteRetorno && h.codigoEmpresa != PadLeft(Cedente().CodigoCedente, 20, '0'))
-        throw std::runtime_error("Código da Empresa do arquivo inválido");
-
-    // Titles are built on a scratch component so that nothing is touched until the whole file reads.
+    // Scratch titles and a scratch beneficiary: the component changes only once all of it read.
     std::vector<std::unique_ptr<TQkTitulo>> novos;
+    novos.reserve(linhas.size());
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string& linha = linhas[i];
-        if (linha[0] != '1') continue;
+        const std::string_view linha = linhas[i];
+        const auto* reg = KindOf(rl, linha);
+        if (!reg || (!reg->abreTitulo && novos.empty())) continue;
         const int lineNumber = static_cast<int>(i) + 1;
-        auto t = std::make_unique<TQkTitulo>(boleto);
+        if (reg->abreTitulo) novos.push_back(std::make_unique<TQkTitulo>(boleto));
         layout::RetornoDetalhe d;
-        d.titulo = t.get();
-        layout::ReadRecord(layout::ReturnDetail400(), linha, lineNumber, d);
-
-        const std::string oc = Trim(d.ocorrencia).empty() ? "00" : d.ocorrencia;
-        const int64_t o = layout::detail::NumberOr(oc, -1);
-        if (o < 0) throw layout::MalformedLine(lineNumber, "ocorrência inválida: " + oc);
-        t->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(o));
-        if (o == 19) {
-            t->CodigosMotivo.push_back(d.aceite);
-            t->DescricoesMotivo.push_back(d.aceite == "A" ? "A - Aceito" : "D - Desprezado");
-        } else {
-            for (int m = 0; m < 5; ++m) {
-                std::string code = d.motivos.substr(m * 2, 2);
-                if (Trim(code).empty()) code = "00";
-                const int64_t c = layout::detail::NumberOr(code, -1);
-                if (c < 0) throw layout::MalformedLine(lineNumber, "motivo inválido: " + code);
-                const auto tipo = t->OcorrenciaOriginal.Tipo;
-                if (m == 0) {
-                    const bool sempre = o == 2 || o == 6 || o == 9 || o == 10 || o == 15 || o == 17;
-                    if (sempre || c != 0) {
-                        t->CodigosMotivo.push_back(code);
-                        t->DescricoesMotivo.push_back(CodigoMotivoRejeicaoDescricao(tipo, static_cast<int>(c)));
-                    } else {
-                        t->CodigosMotivo.push_back("00");
-                        t->DescricoesMotivo.push_back("Sem Motivo");
-                    }
-                } else if (c != 0) {
-                    t->CodigosMotivo.push_back(code);
-                    t->DescricoesMotivo.push_back(CodigoMotivoRejeicaoDescricao(tipo, static_cast<int>(c)));
-                }
-            }
-        }
+        d.titulo = novos.back().get();
         try {
-            t->SetNossoNumero(LerNossoNumeroRetorno(linha));
-            t->SetCarteira(linha.substr(PosicaoCarteiraRetorno() - 1, 3));
-        } catch (const std::exception& e) {
-            throw std::runtime_error("Linha " + std::to_string(lineNumber) + " do arquivo de retorno: " + e.what());
+            layout::ReadRecord(*reg->record, linha, lineNumber, d);
+            if (reg->passo) reg->passo(*this, d, linha);
+        } catch (const layout::MalformedLine&) {
+            throw;
+        } catch (const std::runtime_error& e) {
+            throw layout::MalformedLine(lineNumber, e.what());
         }
-        t->Liquidacao.Banco = static_cast<int>(layout::detail::NumberOr(d.bancoCobrador, -1));
-        t->Liquidacao.Agencia = d.agenciaCobradora;
-        t->Liquidacao.Origem.clear();
-        novos.push_back(std::move(t));
     }
+    TQkCedente cedente = Cedente();
+    if (rl.cedente) rl.cedente(*this, h, linhas[1], cedente);
 
-    // The file read whole: now the component takes it.
     boleto.NumeroArquivo = static_cast<int>(layout::detail::NumberOr(h.numeroArquivo, 0));
-    if (!h.dataArquivo.IsEmpty()) boleto.DataArquivo = h.dataArquivo;
-    if (!h.dataCredito.IsEmpty()) boleto.DataCreditoLanc = h.dataCredito;
-    TQkCedente& c = Cedente();
-    if (boleto.LeCedenteRetorno) {
-        c.SetTipoInscricao(fisica ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
-        c.SetCNPJCPF(inscricao);
-        c.CodigoCedente = h.codigoEmpresa;
-        c.Nome = h.nomeEmpresa;
-        c.SetAgencia(agencia);
-        c.AgenciaDigito = "0";
-        c.SetConta(conta);
-        c.ContaDigito = contaDigito;
-    } else {
-        c.SetTipoInscricao(fisica ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
-    }
-    boleto.ListadeBoletos() = std::move(novos);
+    boleto.DataArquivo = h.dataArquivo;
+    boleto.DataCreditoLanc = h.dataCredito;
+    boleto.NomeArqRetorno = a.nome;
+    Cedente() = std::move(cedente);
+    boleto.ListadeBoletos().swap(novos);
 }
 
+void TQkBancoClass::LerRetorno400(const layout::ArquivoRetorno& a) { LerArquivoRetorno(a, layout::Retorno400()); }
+void TQkBancoClass::LerRetorno240(const layout::ArquivoRetorno& a) { LerArquivoRetorno(a, layout::Retorno240()); }
 
 } // namespace qk::boleto

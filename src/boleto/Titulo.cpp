@@ -23,13 +23,13 @@ bool NumericValue(const std::string& text, int64_t& v) {
 
 void TQkCedente::SetAgencia(const std::string& v) {
     int64_t n = 0;
-    agencia_ = NumericValue(v, n) && n != 0 ? PadLeft(std::to_string(n), owner_.Banco().Layout().TamanhoAgencia, '0')
+    agencia_ = NumericValue(v, n) && n != 0 ? PadLeft(std::to_string(n), owner_->Banco().Layout().TamanhoAgencia, '0')
                                             : v;
 }
 
 void TQkCedente::SetConta(const std::string& v) {
     int64_t n = 0;
-    conta_ = NumericValue(v, n) && n != 0 ? PadLeft(std::to_string(n), owner_.Banco().Layout().TamanhoConta, '0') : v;
+    conta_ = NumericValue(v, n) && n != 0 ? PadLeft(std::to_string(n), owner_->Banco().Layout().TamanhoConta, '0') : v;
 }
 
 void TQkCedente::SetCNPJCPF(const std::string& v) {

@@ -34,7 +34,7 @@ struct TQkCedenteWS {
 
 class TQkCedente {
 public:
-    explicit TQkCedente(TQkBoleto& owner) : owner_(owner) {}
+    explicit TQkCedente(TQkBoleto& owner) : owner_(&owner) {}
 
     std::string Nome, FantasiaCedente, CodigoCedente, CodigoTransmissao, AgenciaDigito, ContaDigito, Modalidade,
         Convenio, Logradouro, NumeroRes, Complemento, Bairro, Cidade, UF, CEP, Telefone,
@@ -58,7 +58,7 @@ public:
     void SetTipoInscricao(TQkPessoaCedente v) { tipoInscricao_ = v; }
 
 private:
-    TQkBoleto& owner_;
+    TQkBoleto* owner_; // a copy (a return's scratch beneficiary) reaches the same bank
     std::string agencia_, conta_, cnpjCpf_;
     TQkPessoaCedente tipoInscricao_ = TQkPessoaCedente::pJuridica;
 };
@@ -77,6 +77,15 @@ struct TQkSacado {
 struct TQkOcorrencia {
     OccurrenceKind Tipo = OccurrenceKind::RemessaRegistrar;
     int CodigoOutrosDados = 0;
+    // From a return file: the code as the bank wrote it and its text.
+    std::string Codigo, Descricao;
+};
+
+// An NF-e the title refers to.
+struct TQkDadosNFe {
+    std::string ChaveNFe, NumNFe;
+    DateTime EmissaoNFe;
+    Money ValorNFe;
 };
 
 struct TQkTituloLiquidacao {
@@ -117,6 +126,12 @@ public:
     Money ValorDespesaCobranca, ValorAbatimento, ValorDesconto, ValorDesconto2, ValorDesconto3, ValorMoraJuros,
         ValorIOF, ValorOutrasDespesas, ValorOutrosCreditos, ValorRecebido, ValorPago, DescontoPorDia;
     bool EmissaoPeloBanco = false;
+    // For the bank layouts: the settlement code and text a return reads, the
+    // fine kind (0 an amount, 1 a percentage), the discount flag, the NF-e list.
+    std::string CodigoLiquidacao, DescricaoLiquidacao;
+    int CodigoMulta = 0;
+    bool IndicadorDesconto = false;
+    std::vector<TQkDadosNFe> ListaDadosNFe;
     int CodigoNegativacao = 0;
     int CodigoMoraJuros = 0; // 1 and 3: a monthly percentage
     TQkCaracTitulo CaracTitulo = TQkCaracTitulo::tcSimples;

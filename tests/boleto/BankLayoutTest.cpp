@@ -1,16 +1,20 @@
-// The checks every bank layout gets, one row per bank: a remittance recounted
-// from its bytes, barcode and digitable-line digits recomputed here, and the
-// bank's hand-written return file read into its occurrence kinds.
+// The checks every bank layout gets, one row per bank: its expected files
+// byte for byte, its remittances recounted from their bytes, its barcodes
+// against the expected ones, the layouts it lacks refused, and its return
+// files read into their kinds, whole or not at all. A bank adds a row here
+// and its fixtures in tests/fixtures/boleto/banks/NNN/, never a test file.
 
 #include "BoletoFixtures.h"
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
+#include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 using namespace qk;
 using namespace qk::boleto;
@@ -21,17 +25,34 @@ struct BankCase {
     int numero;
     void (*configure)(TQkCedente&);
     const char* carteira;
+    // the layouts the bank writes and reads
+    bool remessa400, remessa240, retorno400, retorno240;
 };
 
 const BankCase kBanks[] = {
-    {389, &qk::test::FillCedente, "9"},
+    {389, &qk::test::FillCedente, "9", true, false, true, true},
 };
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// The lines of a fixture that are not comments.
+std::vector<std::string> Lines(const std::filesystem::path& p) {
+    std::ifstream f(p);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(f, l);)
+        if (!l.empty() && l[0] != '#') out.push_back(l);
+    return out;
+}
 
 class BankLayout : public ::testing::TestWithParam<BankCase> {
 protected:
     void SetUp() override {
         b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(GetParam().numero));
         GetParam().configure(b.Cedente());
+        b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
     }
     TQkTitulo& Add(int i) {
         TQkTitulo& t = b.AddNewTitulo();
@@ -45,36 +66,60 @@ protected:
         t.Sacado.CNPJCPF = "11222333000181";
         return t;
     }
-    std::filesystem::path FixtureDir() const {
+    std::filesystem::path Dir() const {
         std::string n = std::to_string(GetParam().numero);
         return qk::test::SourceDir() / "tests/fixtures/boleto/banks" / (std::string(3 - n.size(), '0') + n);
+    }
+    std::filesystem::path Remittance(const qk::test::TempDir& dir, TQkLayoutRemessa layout) {
+        b.LayoutRemessa = layout;
+        b.DirArqRemessa = dir.path();
+        b.NomeArqRemessa = layout == TQkLayoutRemessa::c240 ? "remessa240.rem" : "remessa400.rem";
+        return b.GerarRemessa(7);
     }
     TQkBoleto b;
 };
 
-TEST_P(BankLayout, RemittanceHoldsWhenRecountedFromItsBytes) {
-    qk::test::TempDir dir;
+TEST_P(BankLayout, RemittancesAreTheExpectedFilesOrRefused) {
     for (int i = 0; i < 3; ++i) Add(i);
-    b.DirArqRemessa = dir.path();
-    b.NomeArqRemessa = "remessa.rem";
-    const auto path = b.GerarRemessa(7);
-    EXPECT_EQ(qk::test::Cnab400Recount(path), std::vector<std::string>{});
-    const auto recs = qk::test::CnabRecords(path);
-    EXPECT_GE(recs.size(), 5u);
-    bool sawCedilla = false;
-    for (const auto& r : recs) {
-        EXPECT_EQ(r.find("\xC3"), std::string::npos) << "UTF-8 bytes left in a record";
-        sawCedilla = sawCedilla || r.find('\xC7') != std::string::npos;
+    for (const auto layout : {TQkLayoutRemessa::c400, TQkLayoutRemessa::c240}) {
+        const bool c240 = layout == TQkLayoutRemessa::c240;
+        const bool has = c240 ? GetParam().remessa240 : GetParam().remessa400;
+        qk::test::TempDir dir;
+        if (!has) {
+            try {
+                Remittance(dir, layout);
+                ADD_FAILURE() << "CNAB " << (c240 ? 240 : 400);
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), c240 ? "CNAB 240 não implementado para esse Banco!"
+                                            : "CNAB 400 não implementado para esse Banco!");
+            }
+            EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+            continue;
+        }
+        const auto path = Remittance(dir, layout);
+        EXPECT_EQ(c240 ? qk::test::Cnab240Recount(path) : qk::test::Cnab400Recount(path), std::vector<std::string>{});
+        const auto expected = Dir() / (c240 ? "remessa240.rem" : "remessa400.rem");
+        const auto got = qk::test::CnabRecords(path), want = qk::test::CnabRecords(expected);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t r = 0; r < got.size(); ++r)
+            for (size_t p = 0; p < want[r].size(); ++p)
+                if (got[r][p] != want[r][p]) {
+                    ADD_FAILURE() << "record " << r + 1 << " differs from position " << p + 1 << ": "
+                                  << got[r].substr(p, 20) << " / " << want[r].substr(p, 20);
+                    break;
+                }
+        EXPECT_EQ(Slurp(path), Slurp(expected));
     }
-    EXPECT_TRUE(sawCedilla);
 }
 
-TEST_P(BankLayout, BarcodeAndDigitableLineDigits) {
-    for (int i = 0; i < 12; ++i) {
-        TQkTitulo& t = Add(i);
+TEST_P(BankLayout, BarcodesAreTheExpectedOnesAndTheirLinesCheck) {
+    const auto expected = Lines(Dir() / "barcodes.txt");
+    ASSERT_FALSE(expected.empty());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        TQkTitulo& t = Add(static_cast<int>(i));
         const std::string bar = b.Banco().Layout().MontarCodigoBarras(t);
+        EXPECT_EQ(bar, expected[i]) << "title " << i;
         ASSERT_EQ(bar.size(), 44u);
-        ASSERT_TRUE(IsDigits(bar));
         EXPECT_EQ(bar.substr(4, 1), std::to_string(qk::test::Mod11Barcode(bar.substr(0, 4) + bar.substr(5))));
         const std::string line = b.Banco().Layout().LinhaDigitavel({bar, &t});
         ASSERT_EQ(line.size(), 54u);
@@ -85,21 +130,106 @@ TEST_P(BankLayout, BarcodeAndDigitableLineDigits) {
     }
 }
 
-TEST_P(BankLayout, ReturnOccurrencesReadIntoTheirKinds) {
-    std::ifstream kinds(FixtureDir() / "kinds.txt");
-    std::vector<std::pair<std::string, std::string>> expected;
-    for (std::string l; std::getline(kinds, l);)
-        if (!l.empty() && l[0] != '#') expected.emplace_back(l.substr(0, l.find(' ')), l.substr(l.find(' ') + 1));
-    b.LerRetorno(FixtureDir() / "retorno.ret");
+TEST_P(BankLayout, ReturnsReadIntoTheirKindsWholeOrNotAtAll) {
+    for (const auto& [file, has] : {std::pair{"retorno.ret", GetParam().retorno400},
+                                    std::pair{"retorno240.ret", GetParam().retorno240}}) {
+        const auto path = Dir() / file;
+        if (!has) {
+            if (std::filesystem::exists(path)) {
+                try {
+                    b.LerRetorno(path);
+                    ADD_FAILURE() << file;
+                } catch (const std::runtime_error& e) {
+                    EXPECT_NE(std::string(e.what()).find("não implementado"), std::string::npos) << e.what();
+                }
+            }
+            continue;
+        }
+        b.LayoutRemessa = std::string(file) == "retorno240.ret" ? TQkLayoutRemessa::c240 : TQkLayoutRemessa::c400;
+        b.LerRetorno(path);
+        std::vector<std::string> first;
+        for (const auto& t : b.ListadeBoletos())
+            first.push_back(t->NumeroDocumento + "|" + t->SeuNumero + "|" + t->NossoNumero() + "|" +
+                            t->OcorrenciaOriginal.Descricao + "|" + FormatDecimal(t->ValorDocumento(), 2));
+        b.LerRetorno(path);
+        std::vector<std::string> second;
+        for (const auto& t : b.ListadeBoletos())
+            second.push_back(t->NumeroDocumento + "|" + t->SeuNumero + "|" + t->NossoNumero() + "|" +
+                             t->OcorrenciaOriginal.Descricao + "|" + FormatDecimal(t->ValorDocumento(), 2));
+        EXPECT_EQ(first, second) << file;
+
+        // a line cut short is refused by its number, and nothing changes
+        auto recs = qk::test::CnabRecords(path);
+        if (recs.size() == 1) recs = Split(recs[0], '\n');
+        while (!recs.empty() && recs.back().empty()) recs.pop_back();
+        recs[2].resize(recs[2].size() / 2);
+        qk::test::TempDir dir;
+        std::ofstream(dir / "curto.ret", std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+        const std::string nome = b.Cedente().Nome;
+        try {
+            b.LerRetorno(dir / "curto.ret");
+            ADD_FAILURE() << file;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Linha 3 ", 0), 0u) << e.what();
+        }
+        ASSERT_EQ(b.ListadeBoletos().size(), first.size());
+        EXPECT_EQ(b.Cedente().Nome, nome);
+
+        // another bank's file
+        recs = qk::test::CnabRecords(path);
+        if (recs.size() == 1) recs = Split(recs[0], '\n');
+        while (!recs.empty() && recs.back().empty()) recs.pop_back();
+        const int at = std::string(file) == "retorno240.ret" ? 0 : 76;
+        recs[0].replace(at, 3, GetParam().numero == 1 ? "237" : "001");
+        std::ofstream(dir / "outro.ret", std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+        try {
+            b.LerRetorno(dir / "outro.ret");
+            ADD_FAILURE() << file;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "outro.ret: não é um arquivo de retorno do " + b.Banco().Nome());
+        }
+    }
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
+    // each returned detail reads its expected kind; a fixture of one kind could not catch a wrong table
+    const auto expected = Lines(Dir() / "kinds.txt");
+    std::set<std::string> distinct;
+    for (const auto& e : expected) distinct.insert(e.substr(e.find(' ') + 1));
+    EXPECT_GE(distinct.size(), 2u);
+    b.LerRetorno(Dir() / "retorno.ret");
     ASSERT_EQ(b.ListadeBoletos().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         const TQkTitulo& t = *b.ListadeBoletos()[i];
-        EXPECT_EQ(Trim(t.NumeroDocumento), expected[i].first);
-        EXPECT_EQ(OccurrenceDescription(t.OcorrenciaOriginal.Tipo), expected[i].second) << expected[i].first;
+        EXPECT_EQ(Trim(t.NumeroDocumento), expected[i].substr(0, expected[i].find(' ')));
+        EXPECT_EQ(t.OcorrenciaOriginal.Descricao, expected[i].substr(expected[i].find(' ') + 1));
+        EXPECT_EQ(t.OcorrenciaOriginal.Descricao.rfind("Remessa", 0), std::string::npos) << "a return read as a remittance";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Banks, BankLayout, ::testing::ValuesIn(kBanks),
                          [](const auto& info) { return "Bank" + std::to_string(info.param.numero); });
+
+TEST(BankLayout, ABankNotBuiltWritesAndReadsNothing) {
+    qk::test::TempDir dir;
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobItau);
+    qk::test::FillCedente(b.Cedente());
+    b.AddNewTitulo();
+    b.DirArqRemessa = dir.path() / "R";
+    for (const auto layout : {TQkLayoutRemessa::c400, TQkLayoutRemessa::c240}) {
+        b.LayoutRemessa = layout;
+        try {
+            b.GerarRemessa(1);
+            ADD_FAILURE();
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Banco não definido");
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "R"));
+    }
+    EXPECT_THROW(b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/389/retorno.ret"),
+                 std::runtime_error);
+    // the digit rules of a bank are its row's: Itaú needs no agency digit
+    b.Cedente().AgenciaDigito.clear();
+    EXPECT_NO_THROW(b.CheckRequiredData());
+}
 
 } // namespace

@@ -9,6 +9,9 @@
 
 namespace qk::test {
 
+inline DateTime D(int y, int m, int d) { return DateTime::FromDate(y, m, d); }
+inline Money M(const char* s) { return Money::Parse(s); }
+
 // A beneficiary at branch 0123-4, account 0000012345-6, code 123456789.
 void FillCedente(boleto::TQkCedente& c);
 // A Mercantil beneficiary, and a title of carteira 9 for a payer in Belo Horizonte.

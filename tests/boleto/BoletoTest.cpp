@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 using namespace qk;
@@ -17,8 +18,8 @@ using qk::test::At;
 
 namespace {
 
-DateTime D(int y, int m, int d) { return DateTime::FromDate(y, m, d); }
-Money M(const char* s) { return Money::Parse(s); }
+using qk::test::D;
+using qk::test::M;
 
 using qk::test::AddTitle;
 using qk::test::ConfigureMercantil;
@@ -225,12 +226,118 @@ TEST(BancoClass, FieldFormatters) {
     EXPECT_EQ(l.TextoDataMulta({t, "ddmmyy"}), "000000");
     EXPECT_EQ(l.TextoCodigoMora(t), "3");
 
+    // the placeholder has no free field: a 19-digit barcode would be scanned as garbage
     l.Numero = 1;
     TQkTitulo& z = b.AddNewTitulo();
-    const std::string code = l.MontarCodigoBarras(z);
-    EXPECT_EQ(code.substr(0, 4), "0019");
-    EXPECT_EQ(code.substr(5), std::string(14, '0'));
-    EXPECT_EQ(code.substr(4, 1), std::to_string(Mod11Barcode("0019" + std::string(14, '0'))));
+    z.NumeroDocumento = "NF-Z";
+    try {
+        l.MontarCodigoBarras(z);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Título NF-Z: o campo livre do código de barras deve ter 25 dígitos: \"\"");
+    }
+}
+
+namespace {
+// A bank whose free field comes out one digit short, or with a letter.
+class FreeField : public TQkBancoClass {
+public:
+    FreeField(TQkBanco& owner, std::string livre) : TQkBancoClass(owner), livre_(std::move(livre)) { Numero = 1; }
+    std::string CampoLivre(const TQkTitulo&) override { return livre_; }
+
+private:
+    std::string livre_;
+};
+} // namespace
+
+TEST(BancoClass, TheBarcodeIsBuiltAndCheckedOnceForEveryBank) {
+    TQkBoleto b;
+    TQkTitulo& t = AddTitle(b, "1", D(2026, 12, 15), M("150"), "NF-7");
+    for (const char* bad : {"123456789012345678901234", "12345678901234567890123456", "1234567890123456789012X45"}) {
+        FreeField l(b.Banco(), bad);
+        try {
+            l.MontarCodigoBarras(t);
+            ADD_FAILURE() << bad;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("Título NF-7: o campo livre"), std::string::npos) << e.what();
+        }
+    }
+    FreeField l(b.Banco(), "1234567890123456789012345");
+    const std::string bar = l.MontarCodigoBarras(t);
+    const std::string body = "0019" + l.FatorVencimento(t.Vencimento()) + "0000015000" + "1234567890123456789012345";
+    EXPECT_EQ(bar, body.substr(0, 4) + std::to_string(Mod11Barcode(body)) + body.substr(4));
+    t.SetValorDocumento(M("100000000,00")); // eleven digits of cents
+    EXPECT_THROW(l.MontarCodigoBarras(t), std::runtime_error);
+}
+
+TEST(BancoClass, TheMessageRecordIsFourHundredCharactersWhateverTheNossoNumero) {
+    TQkBoleto b;
+    ConfigureMercantil(b);
+    TQkTitulo& t = AddTitle(b, "123", D(2026, 12, 15), M("10"), "NF-1");
+    TQkBancoClass& l = b.Banco().Layout();
+    EXPECT_EQ(l.RegistroMensagem400(t, 2), "");
+    t.Mensagem = {"primeira", "Não receber após 30 dias", std::string(90, 'x')};
+    const std::string r = l.RegistroMensagem400(t, 2);
+    ASSERT_EQ(r.size(), 400u);
+    EXPECT_EQ(At(r, 1, 25), "2Nao receber apos 30 dias");
+    EXPECT_EQ(At(r, 82, 161), std::string(80, 'x'));
+    EXPECT_EQ(At(r, 162, 241), std::string(80, ' '));
+    EXPECT_EQ(At(r, 322, 359), std::string(38, '0'));
+    EXPECT_EQ(At(r, 367, 382), "009" "00123" "0012345" "6");
+    const int d = Mod11NossoNumero("0123" "22" "09" "000123");
+    EXPECT_EQ(At(r, 383, 394), "00000000123" + std::to_string(d).substr(0, 1));
+    EXPECT_EQ(At(r, 395, 400), "000003");
+}
+
+TEST(Record, FieldsTakeOnlyWhatTheirKindAllows) {
+    using layout::Kind;
+    struct Case { Kind kind; int size; const char* value; const char* written; };
+    const Case cases[] = {
+        {Kind::Number, 9, "123", "000000123"},     {Kind::Number, 9, "", "000000000"},
+        {Kind::Number, 9, "12-3", nullptr},        {Kind::Number, 9, "-5", nullptr},
+        {Kind::Number, 9, " 12", nullptr},         {Kind::Number, 2, "123", nullptr},
+        {Kind::NumberRight, 8, "30110", "30110000"}, {Kind::NumberRight, 8, "30110-000", nullptr},
+        {Kind::NumberRight, 8, "301100001", nullptr},
+        {Kind::Text, 10, "JOSE\r\nSILVA", "JOSE  SILV"}, {Kind::Text, 6, "A\tÇÃO\x7F", "A ÇÃO "},
+    };
+    for (const auto& c : cases) {
+        if (c.written) {
+            EXPECT_EQ(layout::detail::Fit("detalhe", "campo", c.kind, c.size, c.value), c.written) << c.value;
+        } else {
+            try {
+                layout::detail::Fit("detalhe", "campo", c.kind, c.size, c.value);
+                ADD_FAILURE() << c.value;
+            } catch (const layout::FieldError& e) {
+                EXPECT_NE(std::string(e.what()).find("O campo campo do registro detalhe"), std::string::npos);
+            }
+        }
+    }
+}
+
+TEST(Mercantil, AFieldThatIsNotDigitsOrALineBreakNeverReachesTheFile) {
+    qk::test::TempDir dir;
+    TQkBoleto b;
+    ConfigureMercantil(b);
+    b.DirArqRemessa = dir.path();
+    b.NomeArqRemessa = "r.rem";
+    TQkTitulo& t = AddTitle(b, "1", D(2026, 12, 15), M("10"), "NF-1");
+    t.Sacado.NomeSacado = "JOAO\r\nDA SILVA";
+    t.Sacado.CEP = "30110-000";
+    t.SeuNumero = "12-3";
+    try {
+        b.GerarRemessa(1);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Título NF-1: O campo seu numero do registro detalhe aceita só dígitos: 12-3");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "r.rem"));
+    t.SeuNumero = "123";
+    const auto path = b.GerarRemessa(1);
+    EXPECT_EQ(qk::test::Cnab400Recount(path), std::vector<std::string>{});
+    const auto r = qk::test::CnabRecords(path);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(At(r[1], 235, 252), "JOAO  DA SILVA    ");
+    EXPECT_EQ(At(r[1], 327, 334), "30110000");
 }
 
 // ---- Mercantil ----
@@ -249,7 +356,9 @@ TEST(Mercantil, BarcodeAndDigitableLineOverDueDatesAndAmounts) {
         const std::string bar = b.Banco().Layout().MontarCodigoBarras(t);
         ASSERT_EQ(bar.size(), 44u);
         EXPECT_EQ(bar.substr(0, 4), "3899");
-        if (c.fator) EXPECT_EQ(bar.substr(5, 4), c.fator);
+        if (c.fator) {
+            EXPECT_EQ(bar.substr(5, 4), c.fator);
+        }
         std::string cents = std::to_string(M(c.valor).Raw() / 100);
         EXPECT_EQ(bar.substr(9, 10), std::string(10 - cents.size(), '0') + cents);
         // free field: agency, modality, carteira, nosso número, its digit, beneficiary code, discount flag
@@ -494,7 +603,85 @@ TEST(Retorno, Cnab400FileReadIntoTitles) {
     EXPECT_EQ(t[2]->CodigosMotivo, std::vector<std::string>{"14"});
     EXPECT_EQ(t[3]->CodigosMotivo, std::vector<std::string>{"A"});
     EXPECT_EQ(t[3]->DescricoesMotivo, std::vector<std::string>{"A - Aceito"});
-    for (const auto& x : t) EXPECT_EQ(x->OcorrenciaOriginal.Tipo, OccurrenceKind::RemessaRegistrar);
+    for (const auto& x : t) EXPECT_EQ(x->OcorrenciaOriginal.Tipo, OccurrenceKind::RetornoOutrasOcorrencias);
+    EXPECT_EQ(t[1]->OcorrenciaOriginal.Codigo, "06");
+}
+
+// ---- occurrence kinds and code tables ----
+
+TEST(CodeTables, KindsKeepTheirOrdinalsAndTexts) {
+    struct Case { OccurrenceKind kind; int ordinal; const char* text; };
+    const Case cases[] = {
+        {OccurrenceKind::RemessaRegistrar, 0, "Remessa Registrar"},
+        {OccurrenceKind::RemessaProtestar, 9, "Remessa Protestar"},
+        {OccurrenceKind::RemessaOutrasOcorrencias, 16, "Remessa Outras Ocorrencias"},
+        {OccurrenceKind::RetornoBaixado, 104, "Retorno Baixado"},
+        {OccurrenceKind::RetornoLiquidado, 193, "Retorno Liquidado"},
+        {OccurrenceKind::RetornoOutrasOcorrencias, 206, "Retorno Outras Ocorrencias"},
+        {OccurrenceKind::RetornoRegistroConfirmado, 234, "Retorno Registro Confirmado"},
+        {OccurrenceKind::Nenhum, 290, "Tipo Ocorrencia Nenhum"},
+        {OccurrenceKind::RetornoTituloDescontavelComDesistenciaDeGarantiaEmOperacaoDeDesconto, 308,
+         "Retorno Titulo Descontavel Com Desistencia De Garantia Em Operacao De Desconto"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<int>(c.kind), c.ordinal) << c.text;
+        EXPECT_EQ(OccurrenceDescription(c.kind), c.text);
+    }
+}
+
+namespace {
+constexpr std::array<OcorrenciaRow, 2> k400{{
+    {OccurrenceKind::RetornoLiquidado, "06", "06-Liquidação"},
+    {OccurrenceKind::RetornoBaixado, "09", "09-Baixado"},
+}};
+constexpr std::array<OcorrenciaRow, 1> k240{{{OccurrenceKind::RetornoLiquidadoEmCartorio, "06", {}}}};
+constexpr std::array<OcorrenciaRow, 2> kComum{{
+    {OccurrenceKind::RetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
+    {OccurrenceKind::RetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
+}};
+constexpr std::array<MotivoRow, 2> kMotivos{{
+    {{OccurrenceKind::RetornoRegistroRecusado, "14"}, "14-Vencimento inválido"},
+    {{OccurrenceKind::RetornoBaixado, "14"}, "14-Baixa a pedido"},
+}};
+} // namespace
+
+TEST(CodeTables, OneRowReadsBothWaysPerLayoutThenCommon) {
+    const OcorrenciaTable t{k400, k240, kComum};
+    using L = TQkLayoutRemessa;
+    const auto other = OccurrenceKind::RetornoOutrasOcorrencias;
+    EXPECT_EQ(KindOfCode(t, L::c400, "06", other), OccurrenceKind::RetornoLiquidado);
+    EXPECT_EQ(KindOfCode(t, L::c240, "06", other), OccurrenceKind::RetornoLiquidadoEmCartorio);
+    EXPECT_EQ(KindOfCode(t, L::c240, "02", other), OccurrenceKind::RetornoRegistroConfirmado);
+    EXPECT_EQ(KindOfCode(t, L::c240, "09", other), other); // a 400 row is not a 240 row
+    bool listed = true;
+    EXPECT_EQ(KindOfCode(t, L::c400, "77", other, &listed), other);
+    EXPECT_FALSE(listed);
+    EXPECT_EQ(CodeOfKind(t, L::c400, OccurrenceKind::RetornoBaixado, ""), "09");
+    EXPECT_EQ(CodeOfKind(t, L::c240, OccurrenceKind::RetornoRegistroRecusado, ""), "03");
+    EXPECT_EQ(CodeOfKind(t, L::c240, OccurrenceKind::RetornoBaixado, "01"), "01");
+    EXPECT_EQ(TextOfKind(t, L::c400, OccurrenceKind::RetornoLiquidado), "06-Liquidação");
+    EXPECT_EQ(MotivoText(kMotivos, OccurrenceKind::RetornoBaixado, "14"), "14-Baixa a pedido");
+    EXPECT_EQ(MotivoText(kMotivos, OccurrenceKind::RetornoRegistroRecusado, "14"), "14-Vencimento inválido");
+    EXPECT_EQ(MotivoText(kMotivos, OccurrenceKind::RetornoLiquidado, "14"), "");
+}
+
+TEST(CodeTables, AReturnReadsTheBanksRowsAndNeverAnotherCodesKind) {
+    TQkBoleto b;
+    ConfigureMercantil(b);
+    TQkBancoClass& l = b.Banco().Layout();
+    l.Codigos.retorno = {k400, k240, kComum};
+    l.Codigos.motivos = kMotivos;
+    b.LerRetorno(Fixture());
+    const auto& t = b.ListadeBoletos();
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0]->OcorrenciaOriginal.Tipo, OccurrenceKind::RetornoRegistroConfirmado);
+    EXPECT_EQ(t[0]->OcorrenciaOriginal.Descricao, "02-Entrada Confirmada");
+    EXPECT_EQ(t[1]->OcorrenciaOriginal.Tipo, OccurrenceKind::RetornoLiquidado);
+    EXPECT_EQ(t[2]->OcorrenciaOriginal.Tipo, OccurrenceKind::RetornoRegistroRecusado);
+    EXPECT_EQ(t[2]->DescricoesMotivo, std::vector<std::string>{"14-Vencimento inválido"});
+    // 19 is not listed: another return, with its code, never the first row's kind
+    EXPECT_EQ(t[3]->OcorrenciaOriginal.Tipo, OccurrenceKind::RetornoOutrasOcorrencias);
+    EXPECT_EQ(t[3]->OcorrenciaOriginal.Descricao, "Retorno Outras Ocorrencias (código 19)");
 }
 
 TEST(Retorno, ABadFileChangesNothing) {
@@ -528,7 +715,7 @@ TEST(Retorno, ABadFileChangesNothing) {
         b.LerRetorno(otherBank);
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "retorno.retnão é um arquivo de retorno do Banco Mercantil");
+        EXPECT_STREQ(e.what(), "retorno.ret: não é um arquivo de retorno do Banco Mercantil");
     }
 
     b.Cedente().CodigoCedente = "999";
@@ -598,16 +785,12 @@ TEST(BancoClass, Cnab240HeadersAndTrailers) {
     EXPECT_EQ(At(lh, 1, 17), "38900011R01  020 ");
     EXPECT_EQ(At(lh, 184, 191), "00000042");
 
-    l.QtdTitulosLote240 = 2;
-    l.ValorTotalLote240 = M("1234,56");
-    const auto trailers = Split(l.GerarRegistrosTrailler240({"h", "t1", "t2"}), '\n');
+    const Lote240 lote{.registros = 0, .titulos = 2, .valorTotal = M("1234,56")};
+    const auto trailers = Split(l.GerarRegistrosTrailler240({"h", "t1", "t2"}, lote), '\n');
     ASSERT_EQ(trailers.size(), 2u);
     EXPECT_EQ(At(trailers[0], 1, 46), "38900015         000008000002" "00000000000123456");
     EXPECT_EQ(At(trailers[1], 1, 35), "38999999         000001000010000000");
     EXPECT_EQ(trailers[1].size(), 240u);
-    EXPECT_EQ(l.QtdRegistrosLote240, 0);
-    EXPECT_EQ(l.QtdTitulosLote240, 0);
-    EXPECT_TRUE(l.ValorTotalLote240.IsZero());
 }
 
 // ---- remittance names of the day ----

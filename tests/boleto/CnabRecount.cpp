@@ -1,5 +1,6 @@
 #include "CnabRecount.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -46,6 +47,54 @@ std::vector<std::string> Cnab400Recount(const std::filesystem::path& file) {
     }
     if (recs.empty() || recs.front().substr(0, 1) != "0") problems.push_back("no header first");
     if (recs.empty() || recs.back().substr(0, 1) != "9") problems.push_back("no trailer last");
+    return problems;
+}
+
+std::vector<std::string> Cnab240RecountRecords(const std::vector<std::string>& recs) {
+    std::vector<std::string> problems;
+    auto six = [](size_t n) {
+        std::string s = std::to_string(n);
+        return std::string(6 - std::min<size_t>(6, s.size()), '0') + s;
+    };
+    for (size_t i = 0; i < recs.size(); ++i)
+        if (recs[i].size() != 240)
+            problems.push_back("record " + std::to_string(i + 1) + " has " + std::to_string(recs[i].size()) + " bytes");
+    if (!problems.empty() || recs.size() < 4) {
+        if (recs.size() < 4) problems.push_back("fewer than 4 records");
+        return problems;
+    }
+    const std::string bank = recs[0].substr(0, 3);
+    const char types[] = {'0', '1'};
+    for (int i = 0; i < 2; ++i)
+        if (recs[i][7] != types[i]) problems.push_back("record " + std::to_string(i + 1) + " is not type " + types[i]);
+    size_t n = 0;
+    for (size_t i = 2; i + 2 < recs.size(); ++i) {
+        const std::string& r = recs[i];
+        ++n;
+        if (r[7] != '3') problems.push_back("record " + std::to_string(i + 1) + " is not a detail");
+        std::string seq = std::to_string(n);
+        seq = std::string(5 - seq.size(), '0') + seq;
+        if (r.substr(8, 5) != seq) problems.push_back("detail " + std::to_string(n) + " numbered " + r.substr(8, 5));
+        if (r[13] < 'A' || r[13] > 'Z') problems.push_back("detail " + std::to_string(n) + " has no segment letter");
+    }
+    const std::string& lot = recs[recs.size() - 2];
+    const std::string& file = recs.back();
+    if (lot[7] != '5') problems.push_back("no batch trailer");
+    if (file[7] != '9') problems.push_back("no file trailer");
+    if (lot.substr(17, 6) != six(n + 2)) problems.push_back("batch trailer counts " + lot.substr(17, 6));
+    if (file.substr(17, 6) != "000001") problems.push_back("file trailer counts " + file.substr(17, 6) + " batches");
+    if (file.substr(23, 6) != six(recs.size())) problems.push_back("file trailer counts " + file.substr(23, 6));
+    for (size_t i = 0; i < recs.size(); ++i)
+        if (recs[i].substr(0, 3) != bank) problems.push_back("record " + std::to_string(i + 1) + " of another bank");
+    return problems;
+}
+
+std::vector<std::string> Cnab240Recount(const std::filesystem::path& file) {
+    std::vector<std::string> problems;
+    const std::string bytes = ReadAll(file);
+    if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n") problems.push_back("no CR LF at the end");
+    if (bytes.size() % 242 != 0) problems.push_back("size " + std::to_string(bytes.size()) + " is not n x 242");
+    for (auto& p : Cnab240RecountRecords(CnabRecords(file))) problems.push_back(p);
     return problems;
 }
 

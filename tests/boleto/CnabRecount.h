@@ -16,6 +16,13 @@ std::vector<std::string> CnabRecords(const std::filesystem::path& file);
 // numbers at 395-400 running 1, 2, 3 ... Empty when the file holds.
 std::vector<std::string> Cnab400Recount(const std::filesystem::path& file);
 
+// The same for CNAB 240: records of 240 bytes ended by CR LF; a file header
+// "0", one batch of header "1", details "3" numbered 1, 2, 3 ... at 9-13 with a
+// segment letter at 14, and trailer "5" counting its records, then the file
+// trailer "9" counting one batch and every record.
+std::vector<std::string> Cnab240Recount(const std::filesystem::path& file);
+std::vector<std::string> Cnab240RecountRecords(const std::vector<std::string>& records);
+
 // The bytes at 1-based positions [from, to] of a record.
 std::string At(const std::string& record, int from, int to);
 

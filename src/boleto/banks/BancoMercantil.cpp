@@ -15,29 +15,24 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-struct OccurrenceRow {
-    OccurrenceKind value;
-    int code;
-};
-
-// One table for both directions of the remittance occurrence codes.
-constexpr std::array<OccurrenceRow, 9> kRemessaOcorrencias{{
-    {OccurrenceKind::RemessaBaixar, 2},
-    {OccurrenceKind::RemessaConcederAbatimento, 4},
-    {OccurrenceKind::RemessaCancelarAbatimento, 5},
-    {OccurrenceKind::RemessaAlterarVencimento, 6},
-    {OccurrenceKind::RemessaAlterarNumeroControle, 8},
-    {OccurrenceKind::RemessaProtestar, 9},
-    {OccurrenceKind::RemessaCancelarInstrucaoProtestoBaixa, 18},
-    {OccurrenceKind::RemessaCancelarInstrucaoProtesto, 19},
-    {OccurrenceKind::RemessaOutrasOcorrencias, 31},
+// The remittance occurrence codes, read both ways by the engine.
+constexpr std::array<OcorrenciaRow, 9> kRemessaOcorrencias{{
+    {OccurrenceKind::RemessaBaixar, "02", {}},
+    {OccurrenceKind::RemessaConcederAbatimento, "04", {}},
+    {OccurrenceKind::RemessaCancelarAbatimento, "05", {}},
+    {OccurrenceKind::RemessaAlterarVencimento, "06", {}},
+    {OccurrenceKind::RemessaAlterarNumeroControle, "08", {}},
+    {OccurrenceKind::RemessaProtestar, "09", {}},
+    {OccurrenceKind::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
+    {OccurrenceKind::RemessaCancelarInstrucaoProtesto, "19", {}},
+    {OccurrenceKind::RemessaOutrasOcorrencias, "31", {}},
 }};
 
 TQkBancoMercantil& Bank(const Remessa& r) { return static_cast<TQkBancoMercantil&>(r.banco); }
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
-const auto kHeader = std::to_array<RemessaField>({
+constexpr auto kHeader = std::to_array<RemessaField>({
     {.name = "identificacao", .pos = 1, .size = 11, .kind = Kind::Constant, .constant = "01REMESSA01"},
     {.name = "servico", .pos = 12, .size = 15, .kind = Kind::Constant, .constant = "COBRANCA"},
     {.name = "agencia", .pos = 27, .size = 4, .kind = Kind::Text,
@@ -50,7 +45,7 @@ const auto kHeader = std::to_array<RemessaField>({
     {.name = "numero do banco", .pos = 77, .size = 3, .kind = Kind::Constant, .constant = "389"},
     {.name = "nome do banco", .pos = 80, .size = 15, .kind = Kind::Constant, .constant = "BANCO MERCANTIL"},
     {.name = "data de gravacao", .pos = 95, .size = 6, .kind = Kind::Date6,
-     .date = [](const Remessa&) { return DateTime::Today(); }},
+     .date = [](const Remessa& r) { return r.boleto.Agora().Date(); }},
     {.name = "brancos", .pos = 101, .size = 281, .kind = Kind::Blanks},
     {.name = "versao", .pos = 382, .size = 8, .kind = Kind::Constant, .constant = "01600"},
     {.name = "numero da remessa", .pos = 390, .size = 5, .kind = Kind::Number,
@@ -61,7 +56,7 @@ const auto kHeader = std::to_array<RemessaField>({
 #define QK_CENTS(NAME, POS, SIZE, EXPR) \
     RemessaField{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Amount, .amount = [](const Remessa& r) { return EXPR; }}
 
-const auto kDetail = std::to_array<RemessaField>({
+constexpr auto kDetail = std::to_array<RemessaField>({
     {.name = "identificacao", .pos = 1, .size = 1, .kind = Kind::Constant, .constant = "1"},
     {.name = "codigo da multa", .pos = 2, .size = 3, .kind = Kind::Text,
      .text = [](const Remessa& r) { return std::string(T(r).PercentualMulta > 0 ? "092" : "000"); }},
@@ -81,7 +76,7 @@ const auto kDetail = std::to_array<RemessaField>({
     QK_CENTS("valor do titulo", 98, 10, T(r).ValorDocumento()),
     {.name = "constante", .pos = 108, .size = 1, .kind = Kind::Constant, .constant = "1"},
     {.name = "ocorrencia", .pos = 109, .size = 2, .kind = Kind::Text,
-     .text = [](const Remessa& r) { return TQkBancoMercantil::CodigoOcorrenciaRemessa(T(r).OcorrenciaOriginal.Tipo); }},
+     .text = [](const Remessa& r) { return r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo); }},
     {.name = "numero do documento", .pos = 111, .size = 10, .kind = Kind::Text,
      .text = [](const Remessa& r) { return T(r).NumeroDocumento; }},
     {.name = "vencimento", .pos = 121, .size = 6, .kind = Kind::Date6,
@@ -95,9 +90,9 @@ const auto kDetail = std::to_array<RemessaField>({
     {.name = "data do documento", .pos = 151, .size = 6, .kind = Kind::Date6,
      .date = [](const Remessa& r) { return T(r).DataDocumento; }},
     {.name = "instrucao 1", .pos = 157, .size = 2, .kind = Kind::NumberRight,
-     .text = [](const Remessa& r) { return T(r).Instrucao1; }},
+     .text = [](const Remessa& r) { return Trim(T(r).Instrucao1); }},
     {.name = "instrucao 2", .pos = 159, .size = 2, .kind = Kind::NumberRight,
-     .text = [](const Remessa& r) { return T(r).Instrucao2; }},
+     .text = [](const Remessa& r) { return Trim(T(r).Instrucao2); }},
     QK_CENTS("juros de mora", 161, 13, T(r).ValorMoraJuros),
     {.name = "data do desconto", .pos = 174, .size = 6, .kind = Kind::Date6,
      .date = [](const Remessa& r) { return T(r).DataDesconto; }},
@@ -115,7 +110,7 @@ const auto kDetail = std::to_array<RemessaField>({
     {.name = "bairro do sacado", .pos = 315, .size = 12, .kind = Kind::Text,
      .text = [](const Remessa& r) { return T(r).Sacado.Bairro; }},
     {.name = "CEP do sacado", .pos = 327, .size = 8, .kind = Kind::NumberRight,
-     .text = [](const Remessa& r) { return T(r).Sacado.CEP; }},
+     .text = [](const Remessa& r) { return OnlyDigits(T(r).Sacado.CEP); }},
     {.name = "cidade do sacado", .pos = 335, .size = 15, .kind = Kind::Text,
      .text = [](const Remessa& r) { return T(r).Sacado.Cidade; }},
     {.name = "UF do sacado", .pos = 350, .size = 2, .kind = Kind::Text,
@@ -130,7 +125,9 @@ const auto kDetail = std::to_array<RemessaField>({
 #undef QK_CENTS
 
 const RemessaRecord kHeaderRecord{"header", 400, kHeader};
+static_assert(layout::Tiles(kHeader, 400));
 const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
+static_assert(layout::Tiles(kDetail, 400));
 
 } // namespace
 
@@ -140,6 +137,7 @@ TQkBancoMercantil::TQkBancoMercantil(TQkBanco& owner) : TQkBancoClass(owner) {
     Nome = "Banco Mercantil";
     TamanhoMaximoNossoNum = 6;
     TamanhoCarteira = 2;
+    Codigos.remessa.comum = kRemessaOcorrencias;
 }
 
 std::string TQkBancoMercantil::Modalidade() const {
@@ -167,26 +165,9 @@ std::string TQkBancoMercantil::TextoAgenciaCodigoCedente(const TQkTitulo&) const
     return Cedente().Agencia() + "-" + Cedente().AgenciaDigito + "/" + Cedente().CodigoCedente;
 }
 
-std::string TQkBancoMercantil::MontarCodigoBarras(const TQkTitulo& t) {
-    const std::string campoLivre = MontarCampoNossoNumero(t) + PadRight(Cedente().CodigoCedente, 9, '0') +
-                                   (t.ValorDesconto > Money() ? "2" : "0");
-    const std::string codigo =
-        "3899" + FatorVencimento(t.Vencimento()) + PadLeft(CentsText(t.ValorDocumento()), 10, '0') + campoLivre;
-    if (codigo.size() != 43 || !IsDigits(codigo))
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": código de barras inválido: " + codigo);
-    return "3899" + DigitoCodigoBarras(codigo) + codigo.substr(4);
-}
-
-std::string TQkBancoMercantil::CodigoOcorrenciaRemessa(OccurrenceKind tipo) {
-    for (const auto& row : kRemessaOcorrencias)
-        if (row.value == tipo) return PadLeft(std::to_string(row.code), 2, '0');
-    return "01";
-}
-
-OccurrenceKind TQkBancoMercantil::CodOcorrenciaRemessaToTipo(int codigo) const {
-    for (const auto& row : kRemessaOcorrencias)
-        if (row.code == codigo) return row.value;
-    return OccurrenceKind::RemessaRegistrar;
+std::string TQkBancoMercantil::CampoLivre(const TQkTitulo& t) {
+    return MontarCampoNossoNumero(t) + PadRight(Cedente().CodigoCedente, 9, '0') +
+           (t.ValorDesconto > Money() ? "2" : "0");
 }
 
 void TQkBancoMercantil::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {

@@ -11,16 +11,13 @@ public:
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    std::string MontarCodigoBarras(const TQkTitulo& t) override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
+    std::string CampoLivre(const TQkTitulo& t) override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     void GerarRegistroTrailler400(LineList& linhas) override;
 
     // Agency, modality, carteira, nosso número and digit: 15 characters.
     std::string MontarCampoNossoNumero(const TQkTitulo& t);
-    // The occurrence code a remittance detail carries for the kind.
-    static std::string CodigoOcorrenciaRemessa(OccurrenceKind tipo);
 
 private:
     std::string Modalidade() const;

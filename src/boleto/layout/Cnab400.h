@@ -1,6 +1,6 @@
 #pragma once
-// The CNAB 400 records every bank shares: the base header and trailer of a
-// remittance, and the generic return header and detail.
+// The CNAB 400 records every bank shares: the base header, trailer and
+// message record of a remittance.
 
 #include "boleto/layout/Record.h"
 
@@ -8,6 +8,7 @@ namespace qk::boleto {
 class TQkBancoClass;
 class TQkBoleto;
 class TQkTitulo;
+struct Lote240;
 } // namespace qk::boleto
 
 namespace qk::boleto::layout {
@@ -18,7 +19,8 @@ struct Remessa {
     const TQkBoleto& boleto;
     const TQkTitulo* titulo = nullptr;
     int numeroRemessa = 0;
-    int sequencia = 0; // this record's sequence number in the file
+    int sequencia = 0; // this record's sequence number in the file (in a CNAB 240 batch: in the batch)
+    const Lote240* lote = nullptr; // CNAB 240: the counts of the file being written
 };
 
 using RemessaField = Field<Remessa>;
@@ -30,19 +32,7 @@ std::string WriteRemessa(const RemessaRecord& rec, const Remessa& r);
 
 const RemessaRecord& BaseHeader400();
 const RemessaRecord& BaseTrailer400();
-
-// What a return file is read into: the header's values and one title at a time.
-struct RetornoHeader {
-    std::string bancoNumero, codigoEmpresa, nomeEmpresa, numeroArquivo;
-    DateTime dataArquivo, dataCredito;
-};
-struct RetornoDetalhe {
-    TQkTitulo* titulo = nullptr;
-    std::string tipoInscricao, inscricao, agencia, contaEDigito, ocorrencia, motivos, aceite, nossoNumeroLinha,
-        bancoCobrador, agenciaCobradora;
-};
-
-const Record<RetornoHeader>& ReturnHeader400();
-const Record<RetornoDetalhe>& ReturnDetail400();
+// The message record "2": lines 2 to 5 of the title's message, account and nosso número.
+const RemessaRecord& BaseMensagem400();
 
 } // namespace qk::boleto::layout

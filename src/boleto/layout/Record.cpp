@@ -1,5 +1,6 @@
 #include "boleto/layout/Record.h"
 
+#include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -8,21 +9,22 @@
 namespace qk::boleto::layout {
 
 FieldTooLong::FieldTooLong(std::string_view record, std::string_view field, int size, std::string_view value)
-    : std::runtime_error("O campo " + std::string(field) + " do registro " + std::string(record) +
-                         " não cabe em " + std::to_string(size) + " posições: " + std::string(value)) {}
+    : FieldError("O campo " + std::string(field) + " do registro " + std::string(record) + " não cabe em " +
+                 std::to_string(size) + " posições: " + std::string(value)) {}
+
+FieldNotDigits::FieldNotDigits(std::string_view record, std::string_view field, std::string_view value)
+    : FieldError("O campo " + std::string(field) + " do registro " + std::string(record) + " aceita só dígitos: " +
+                 std::string(value)) {}
 
 MalformedLine::MalformedLine(int lineNumber, std::string_view why)
     : std::runtime_error("Linha " + std::to_string(lineNumber) + " do arquivo de retorno inválida: " +
                          std::string(why)) {}
 
-void RequireRecords(std::span<const std::string> lines, int length) {
+void RequireRecords(std::span<const std::string_view> lines, int length) {
     if (lines.size() < 2) throw MalformedLine(static_cast<int>(lines.size()) + 1, "falta o trailer");
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        const int n = Utf8Length(lines[i]);
-        if (n < length)
-            throw MalformedLine(static_cast<int>(i) + 1, "tem " + std::to_string(n) + " caracteres, o registro tem " +
-                                                             std::to_string(length));
-    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (static_cast<int>(lines[i].size()) != length)
+            throw MalformedLine(static_cast<int>(i) + 1, detail::LengthWhy(lines[i].size(), length));
 }
 
 namespace detail {
@@ -33,30 +35,41 @@ bool Ascii(std::string_view s) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
 }
+void BlankControls(std::string& s) {
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+}
+bool AllDigits(std::string_view s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
 } // namespace
 
 std::string Fit(std::string_view record, std::string_view field, Kind kind, int size, std::string_view value) {
-    if (Ascii(value)) { // the common case, without decoding
+    if (kind == Kind::Number || kind == Kind::NumberRight) {
+        if (!AllDigits(value)) throw FieldNotDigits(record, field, value);
         const int n = static_cast<int>(value.size());
-        if (kind == Kind::Number && n > size) throw FieldTooLong(record, field, size, value);
+        if (n > size) throw FieldTooLong(record, field, size, value);
         std::string out;
         out.reserve(size);
-        const char fill = kind == Kind::Text ? ' ' : '0';
         if (kind == Kind::Number) out.append(size - n, '0');
-        out.append(value.substr(0, std::min(n, size)));
-        if (kind != Kind::Number) out.append(size - static_cast<int>(out.size()), fill);
+        out.append(value);
+        if (kind == Kind::NumberRight) out.append(size - n, '0');
         return out;
     }
-    const int len = Utf8Length(value);
-    switch (kind) {
-    case Kind::Number:
-        if (len > size) throw FieldTooLong(record, field, size, value);
-        return PadLeft(value, size, '0');
-    case Kind::NumberRight:
-        return len > size ? Utf8Copy(value, 1, size) : PadRight(value, size, '0');
-    default:
-        return len > size ? Utf8Copy(value, 1, size) : PadRight(value, size, ' ');
+    std::string out;
+    if (Ascii(value)) { // the common case, without decoding
+        const int n = static_cast<int>(value.size());
+        out.reserve(size);
+        out.append(value.substr(0, std::min(n, size)));
+        out.append(size - static_cast<int>(out.size()), ' ');
+    } else {
+        out = Utf8Length(value) > size ? Utf8Copy(value, 1, size) : PadRight(value, size, ' ');
     }
+    // a line break inside a name would split the record in two
+    BlankControls(out);
+    return out;
 }
 
 std::string FormatAmount(std::string_view record, std::string_view field, int size, int decimals, Money v) {
@@ -74,13 +87,32 @@ std::string FormatDate(Kind kind, DateTime d) {
     return FormatDateTime(kind == Kind::Date6 ? "ddmmyy" : "ddmmyyyy", d);
 }
 
-Money ParseAmount(std::string_view raw, int decimals, int lineNumber, std::string_view field) {
+Money ParseAmount(std::string_view raw, int decimals, int lineNumber, std::string_view field, bool unreadableZero) {
     const std::string t = Trim(raw);
     if (t.empty()) return Money();
-    if (!IsDigits(t)) throw MalformedLine(lineNumber, "o campo " + std::string(field) + " não é um valor: " + t);
+    if (!IsDigits(t) || t.size() > 18) {
+        if (unreadableZero) return Money();
+        throw MalformedLine(lineNumber, "o campo " + std::string(field) + " não é um valor: " + TextOf(t));
+    }
     int64_t v = ParseInt(t);
     for (int i = decimals; i < 4; ++i) v *= 10;
     return Money::FromRaw(v);
+}
+
+std::string TextOf(std::string_view raw) {
+    std::string out = Ascii(raw) ? std::string(raw) : Cp1252ToUtf8(raw);
+    BlankControls(out);
+    return out;
+}
+
+void RequireNoControl(std::string_view raw, int lineNumber, std::string_view field) {
+    for (char c : raw)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            throw MalformedLine(lineNumber, "o campo " + std::string(field) + " tem um caractere de controle");
+}
+
+std::string LengthWhy(size_t bytes, int length) {
+    return "tem " + std::to_string(bytes) + " bytes, o registro tem " + std::to_string(length);
 }
 
 DateTime ParseDate(Kind kind, std::string_view raw) {

@@ -6,6 +6,8 @@
 #include "platform/text/DateTime.h"
 #include "platform/text/Money.h"
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -16,9 +18,9 @@ namespace qk::boleto::layout {
 enum class Kind {
     Constant,    // the row's constant text, blank-filled
     Blanks,      // blanks
-    Number,      // digits, zero-filled on the left; too long is refused
-    NumberRight, // text zero-filled on the right and cut (the bank asks for it)
-    Text,        // text blank-filled on the right and cut at the width
+    Number,      // digits, zero-filled on the left; anything else, or too long, is refused
+    NumberRight, // digits zero-filled on the right; anything else, or too long, is refused
+    Text,        // text blank-filled on the right and cut at the width; control characters become blanks
     Date6,       // ddmmyy; the empty date is zeros
     Date8,       // ddmmyyyy; the empty date is zeros
     Amount,      // amount with `decimals` implied decimals, zero-filled; too long is refused
@@ -46,14 +48,35 @@ struct Record {
     std::string_view name;
     int length = 400;
     std::span<const Field<W, R>> fields;
-    bool upper = true; // letters a to z upper-cased
+    bool upper = true;           // letters a to z upper-cased
+    bool unreadableZero = false; // reading: an amount that is not digits reads 0 (the bank says so)
 };
 
-// A value that does not fit its field, named by record and field.
-class FieldTooLong : public std::runtime_error {
+// A value a field cannot take, named by record and field.
+class FieldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+class FieldTooLong : public FieldError {
 public:
     FieldTooLong(std::string_view record, std::string_view field, int size, std::string_view value);
 };
+class FieldNotDigits : public FieldError {
+public:
+    FieldNotDigits(std::string_view record, std::string_view field, std::string_view value);
+};
+
+// True when the rows follow one another from position 1 to the record's end;
+// written records assert it at compile time.
+template <class F, std::size_t N>
+constexpr bool Tiles(const std::array<F, N>& rows, int length) {
+    int at = 1;
+    for (const F& f : rows) {
+        if (f.pos != at) return false;
+        at += f.size;
+    }
+    return at == length + 1;
+}
 
 // A return line that does not hold its record.
 class MalformedLine : public std::runtime_error {
@@ -61,15 +84,20 @@ public:
     MalformedLine(int lineNumber, std::string_view why);
 };
 
-// A return file: at least a header and a trailer, and every line before the
-// trailer as long as its record; else MalformedLine with the first bad line.
-void RequireRecords(std::span<const std::string> lines, int length);
+// A return file: at least a header and a trailer, and every line exactly as
+// long as its record, in bytes; else MalformedLine with the first bad line.
+void RequireRecords(std::span<const std::string_view> lines, int length);
 
 namespace detail {
 std::string Fit(std::string_view record, std::string_view field, Kind kind, int size, std::string_view value);
 std::string FormatAmount(std::string_view record, std::string_view field, int size, int decimals, Money v);
 std::string FormatDate(Kind kind, DateTime d);
-Money ParseAmount(std::string_view raw, int decimals, int lineNumber, std::string_view field);
+Money ParseAmount(std::string_view raw, int decimals, int lineNumber, std::string_view field, bool unreadableZero);
+// The text of a field as the bank wrote it (CP1252), in UTF-8, control characters as blanks.
+std::string TextOf(std::string_view raw);
+// A number, amount or date field holding NUL or another control byte: MalformedLine.
+void RequireNoControl(std::string_view raw, int lineNumber, std::string_view field);
+std::string LengthWhy(size_t bytes, int length);
 DateTime ParseDate(Kind kind, std::string_view raw);
 std::string UpperLetters(std::string_view s);
 std::string_view Cut(std::string_view line, int pos, int size);
@@ -112,17 +140,19 @@ std::string WriteRecord(const Record<W, R>& rec, const W& source) {
     return rec.upper ? detail::UpperLetters(out) : out;
 }
 
-// Reads one line (without its line break). A line shorter than the record raises
-// MalformedLine with its number; so does an amount that is not digits.
+// Reads one line of the file as the bank wrote it (bytes, without the line
+// break), cut at its byte positions; each text field is converted after the
+// cut. A line not exactly as long as the record, a control byte in a number,
+// amount or date, or an amount that is not digits raise MalformedLine.
 template <class W, class R>
 void ReadRecord(const Record<W, R>& rec, std::string_view line, int lineNumber, R& target) {
-    if (static_cast<int>(line.size()) < rec.length)
-        throw MalformedLine(lineNumber, "tem " + std::to_string(line.size()) + " caracteres, o registro tem " +
-                                            std::to_string(rec.length));
+    if (static_cast<int>(line.size()) != rec.length) throw MalformedLine(lineNumber, detail::LengthWhy(line.size(), rec.length));
     for (const auto& f : rec.fields) {
         std::string_view raw = detail::Cut(line, f.pos, f.size);
-        if (f.readText) f.readText(target, std::string(raw));
-        if (f.readAmount) f.readAmount(target, detail::ParseAmount(raw, f.decimals, lineNumber, f.name));
+        if (f.kind != Kind::Text && f.kind != Kind::Blanks) detail::RequireNoControl(raw, lineNumber, f.name);
+        if (f.readText) f.readText(target, detail::TextOf(raw));
+        if (f.readAmount)
+            f.readAmount(target, detail::ParseAmount(raw, f.decimals, lineNumber, f.name, rec.unreadableZero));
         if (f.readDate) f.readDate(target, detail::ParseDate(f.kind, raw));
     }
 }

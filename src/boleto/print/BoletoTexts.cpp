@@ -41,10 +41,7 @@ BoletoTexts TextsOf(TQkBoletoFCClass& p, TQkBoleto& b, const TQkTitulo& t) {
     TQkBancoClass& layout = b.Banco().Layout();
     const TQkCedente& c = b.Cedente();
     BoletoTexts x;
-    x.codigo = layout.MontarCodigoBarras(t);
-    if (x.codigo.size() != 44 || !IsDigits(x.codigo))
-        throw std::runtime_error("Código de barras inválido no boleto do documento " + t.NumeroDocumento +
-                                 ": deve ter 44 dígitos (" + x.codigo + ")");
+    x.codigo = layout.MontarCodigoBarras(t); // checked there: 44 digits or a refusal naming the document
     x.linha = layout.LinhaDigitavel({x.codigo, &t});
     const std::string prefix = c.TipoInscricao() == TQkPessoaCedente::pFisica    ? "CPF: "
                                : c.TipoInscricao() == TQkPessoaCedente::pJuridica ? "CNPJ: "
@@ -54,7 +51,7 @@ BoletoTexts TextsOf(TQkBoletoFCClass& p, TQkBoleto& b, const TQkTitulo& t) {
     x.instrucoes = Joined(x.instrucoesLinhas);
     x.numero = BankNumberText(b.Banco());
     x.local = t.LocalPagamento;
-    x.vencimentoSempre = layout::D(t.Vencimento());
+    x.vencimentoSempre = qk::layout::D(t.Vencimento());
     x.vencimento = Positive(t.Vencimento()) ? x.vencimentoSempre : "";
     x.cedenteDoc = prefix + c.CNPJCPF();
     x.beneficiario = c.Nome + " - " + x.cedenteDoc;
@@ -63,30 +60,30 @@ BoletoTexts TextsOf(TQkBoletoFCClass& p, TQkBoleto& b, const TQkTitulo& t) {
     x.cedenteEnderecoLinha = c.Logradouro + " " + c.NumeroRes + " " + c.Complemento + " " + c.Bairro;
     x.cedenteCepCidade = "CEP: " + c.CEP + " " + c.Cidade + " / " + c.UF;
     x.agencia = layout.TextoAgenciaCodigoCedente(t);
-    x.dataDoc = layout::D(t.DataDocumento);
+    x.dataDoc = qk::layout::D(t.DataDocumento);
     x.numDoc = t.NumeroDocumento;
     x.especieDoc = t.EspecieDoc;
     x.aceite = p.AceiteText(t);
-    x.dataProc = layout::D(Positive(t.DataProcessamento) ? t.DataProcessamento : DateTime::Today());
+    x.dataProc = qk::layout::D(Positive(t.DataProcessamento) ? t.DataProcessamento : DateTime::Today());
     x.nossoNumero = layout.TextoNossoNumero(t);
     x.usoBanco = t.UsoBanco;
     x.carteira = layout.TextoCarteira(t);
     x.especie = Trim(t.EspecieMoeda).empty() ? "R$" : t.EspecieMoeda;
-    x.valorSempre = layout::M(t.ValorDocumento());
+    x.valorSempre = qk::layout::M(t.ValorDocumento());
     x.valor = t.ValorDocumento() > Money() ? x.valorSempre : "";
     x.valorReais = FormatFloat(",R$ 0.00", t.ValorDocumento());
     x.competencia = t.Competencia;
     const TQkSacado& s = t.Sacado;
     x.pagador = s.NomeSacado;
     x.pagadorEnd = PayerAddress(s.Logradouro, s.Numero, s.Complemento, s.Bairro, s.Cidade, s.UF, s.CEP);
-    x.pagadorDoc = layout::Doc(OnlyDigits(s.CNPJCPF), false);
+    x.pagadorDoc = qk::layout::Doc(OnlyDigits(s.CNPJCPF), false);
     x.pagadorLinhas = s.Logradouro + " " + s.Numero + " " + s.Complemento + " " + s.Bairro;
     x.pagadorCidadeLinha = s.CEP + " " + s.Cidade + " " + s.UF;
     x.pagadorCepCidade = "CEP: " + s.CEP + " " + s.Cidade + " / " + s.UF;
     const TQkSacadoAvalista& a = s.SacadoAvalista;
     if (!a.NomeAvalista.empty()) {
         x.avalistaNome = a.NomeAvalista;
-        x.avalista = a.NomeAvalista + " - " + PrefixOf(a.Pessoa) + " " + layout::Doc(OnlyDigits(a.CNPJCPF), false);
+        x.avalista = a.NomeAvalista + " - " + PrefixOf(a.Pessoa) + " " + qk::layout::Doc(OnlyDigits(a.CNPJCPF), false);
         x.avalistaEnd = PayerAddress(a.Logradouro, a.Numero, a.Complemento, a.Bairro, a.Cidade, a.UF, a.CEP);
     }
     x.orientacoes = Joined(layout.OrientacoesBanco);

@@ -48,12 +48,17 @@ constexpr std::string_view ReadCodeOf(const Row& row) {
 }
 
 // Any column of the last row holding the value; `missing` when none holds it.
-template <class Row, std::size_t N, class T>
-constexpr T Column(ValueOf<Row> value, const std::array<Row, N>& table, T Row::*column, T missing = T{}) {
+template <class Row, class T>
+constexpr T Column(ValueOf<Row> value, std::span<const Row> table, T Row::*column, T missing = T{}) {
     T result = missing;
     for (const Row& row : table)
         if (row.value == value) result = row.*column;
     return result;
+}
+
+template <class Row, std::size_t N, class T>
+constexpr T Column(ValueOf<Row> value, const std::array<Row, N>& table, T Row::*column, T missing = T{}) {
+    return Column(value, std::span<const Row>(table), column, missing);
 }
 
 template <class Row, std::size_t N>
@@ -61,8 +66,9 @@ std::string EnumToStr(ValueOf<Row> value, const std::array<Row, N>& table) {
     return std::string(Column(value, table, &Row::code));
 }
 
-template <class Row, std::size_t N>
-ValueOf<Row> StrToEnum(bool& ok, std::string_view text, const std::array<Row, N>& table) {
+// An empty table reads every code as the value-initialised value.
+template <class Row>
+ValueOf<Row> StrToEnum(bool& ok, std::string_view text, std::span<const Row> table) {
     const Row* hit = nullptr;
     // Codes are ASCII: only a text of the same length can match one.
     for (const Row& row : table) {
@@ -70,7 +76,13 @@ ValueOf<Row> StrToEnum(bool& ok, std::string_view text, const std::array<Row, N>
         if (code.size() == text.size() && qk::SameText(text, code)) hit = &row;
     }
     ok = hit != nullptr;
-    return hit ? hit->value : table.front().value;
+    if (hit) return hit->value;
+    return table.empty() ? ValueOf<Row>{} : table.front().value;
+}
+
+template <class Row, std::size_t N>
+ValueOf<Row> StrToEnum(bool& ok, std::string_view text, const std::array<Row, N>& table) {
+    return StrToEnum(ok, text, std::span<const Row>(table));
 }
 
 // The code at the value's ordinal: for tables with exactly one row per value.

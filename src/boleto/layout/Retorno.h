@@ -1,0 +1,78 @@
+#pragma once
+// A return file as a bank lays it out: its header rows, the kinds of detail
+// line with their rows and per-line step, and the beneficiary step. One
+// routine (TQkBancoClass::LerArquivoRetorno) reads every bank's file with it.
+
+#include "boleto/layout/Record.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qk::boleto {
+class TQkBancoClass;
+class TQkCedente;
+class TQkTitulo;
+} // namespace qk::boleto
+
+namespace qk::boleto::layout {
+
+// The file as the bank wrote it: its bytes, and its lines cut at LF (with the
+// CR before it) as views into them.
+struct ArquivoRetorno {
+    std::string nome; // the file name, for the messages
+    std::string bytes;
+    std::vector<std::string_view> linhas;
+};
+
+// Cuts the lines. Line ends that are neither CR LF nor LF are refused naming the file.
+ArquivoRetorno LinhasRetorno(std::string nome, std::string bytes);
+
+// What the header (and, in CNAB 400, the first detail) says about the file.
+struct RetornoHeader {
+    std::string banco, codigoEmpresa, nomeEmpresa, numeroArquivo, tipoInscricao, inscricao, convenio, agencia,
+        agenciaDigito, conta;
+    DateTime dataArquivo, dataCredito;
+};
+
+// One detail line being read into its title.
+struct RetornoDetalhe {
+    TQkTitulo* titulo = nullptr;
+    std::string ocorrencia, motivos, aceite, bancoCobrador, agenciaCobradora, caracteristica;
+};
+
+using DetalheStep = void (*)(TQkBancoClass&, RetornoDetalhe&, std::string_view linha);
+using CedenteStep = void (*)(TQkBancoClass&, const RetornoHeader&, std::string_view linha2, TQkCedente& novo);
+
+// A kind of detail line: the bytes that mark it, its rows and its step.
+struct RetornoRegistro {
+    int pos = 1;                     // where the line holds its mark (1-based)
+    std::string_view marca;          // the mark ("1"; "3" for a CNAB 240 detail)
+    int pos2 = 0;                    // a second mark, 0 for none (the CNAB 240 segment)
+    std::string_view marca2{};
+    bool abreTitulo = true;          // a new title; else the line completes the title before it
+    const Record<RetornoDetalhe>* record = nullptr;
+    DetalheStep passo = nullptr;     // what is not a plain field: codes, reasons, setters
+};
+
+struct RetornoLayout {
+    int length = 400;
+    const Record<RetornoHeader>* header = nullptr;
+    int posRetorno = 2; // the header says it is a return: `marcaRetorno` at this position
+    std::string_view marcaRetorno = "2";
+    int posTrailer = 1; // the last line is the trailer: `marcaTrailer` here
+    std::string_view marcaTrailer = "9";
+    std::span<const RetornoRegistro> detalhes;
+    CedenteStep cedente = nullptr; // checks the file's beneficiary, or copies it when LeCedenteRetorno
+};
+
+// The generic layouts of the base bank, and their steps for banks that reuse them.
+const RetornoLayout& Retorno400();
+const RetornoLayout& Retorno240();
+void PassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
+void PassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
+void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo);
+void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo);
+
+} // namespace qk::boleto::layout
