@@ -1,6 +1,7 @@
 // A remittance of 10,000 titles with their barcodes and digitable lines;
-// the target is 100 ms for the whole run, 10 µs a title.
+// the target is 100 ms for the whole run, 10 µs a title (counter us_per_title).
 
+#include "BenchBoleto.h"
 #include "boleto/Boleto.h"
 
 #include <benchmark/benchmark.h>
@@ -15,15 +16,7 @@ static void BM_GerarRemessaMercantil(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("bench_boleto_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     TQkBoleto b;
-    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoMercantil);
-    TQkCedente& c = b.Cedente();
-    c.Nome = "Mercado de Bancada";
-    c.SetAgencia("987");
-    c.AgenciaDigito = "4";
-    c.SetConta("12345");
-    c.ContaDigito = "6";
-    c.CodigoCedente = "555";
-    c.SetCNPJCPF("11222333000181");
+    ConfigureBenchBoleto(b);
     b.DirArqRemessa = dir;
     for (int i = 0; i < state.range(0); ++i) {
         TQkTitulo& t = b.AddNewTitulo();
@@ -48,5 +41,8 @@ static void BM_GerarRemessaMercantil(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["us_per_title"] = benchmark::Counter(static_cast<double>(state.range(0)) / 1e6,
+                                                        benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GerarRemessaMercantil)->Arg(10000)->Unit(benchmark::kMillisecond);
