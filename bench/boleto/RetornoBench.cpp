@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace qk;
@@ -57,7 +58,12 @@ static void BM_LerRetornoMercantil(benchmark::State& state) {
         b.LerRetorno(path);
         benchmark::DoNotOptimize(b.ListadeBoletos().size());
     }
+    const auto bytes = std::filesystem::file_size(path);
     std::filesystem::remove_all(dir);
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["peak_rss_MB"] = static_cast<double>(u.ru_maxrss) / 1e3;
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["us_per_title"] = benchmark::Counter(static_cast<double>(state.range(0)) / 1e6,
                                                         benchmark::Counter::kIsIterationInvariantRate |

@@ -53,6 +53,11 @@ TQkTitulo::TQkTitulo(TQkBoleto& owner) : owner_(&owner) {
     CaracTitulo = owner.Cedente().CaracTitulo;
 }
 
+TRetEnvio& TQkTitulo::RetornoWeb() {
+    if (!retornoWeb_) retornoWeb_ = std::make_unique<TRetEnvio>();
+    return *retornoWeb_;
+}
+
 void TQkTitulo::LoadLogo(QImage& picture) const {
     std::error_code ec;
     if (ArquivoLogo.empty() || !std::filesystem::is_regular_file(ArquivoLogo, ec)) return;

@@ -6,6 +6,7 @@
 #include "platform/text/DateTime.h"
 #include "platform/text/Money.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,7 +138,9 @@ public:
     TQkCaracTitulo CaracTitulo = TQkCaracTitulo::tcSimples;
     int TipoImpressao = 1;
     std::string TextoPix;
-    TRetEnvio RetornoWeb;
+    // The web-service answer, made on first use: a return of many titles does
+    // not carry an empty answer for each.
+    TRetEnvio& RetornoWeb();
 
     const std::string& NossoNumero() const { return nossoNumero_; }
     const std::string& Carteira() const { return carteira_; }
@@ -166,6 +169,7 @@ private:
     void RecalcNegativacao();
 
     TQkBoleto* owner_;
+    std::unique_ptr<TRetEnvio> retornoWeb_;
     std::string nossoNumero_, carteira_, codigoMora_, codigoGeracao_ = "2";
     DateTime vencimento_, dataProtesto_;
     int diasDeProtesto_ = 0, tipoDiasProtesto_ = 0;
