@@ -1,6 +1,7 @@
 #include "boleto/Boleto.h"
 
 #include "boleto/layout/Retorno.h"
+#include "platform/ini/ReplacingFile.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -158,12 +159,12 @@ std::filesystem::path TQkBoleto::GerarRemessa(int numeroRemessa) {
     return nome;
 }
 
-void TQkBoleto::LerRetorno(const std::filesystem::path& arquivo) {
-    std::ifstream f(arquivo, std::ios::binary);
-    if (!f) throw std::runtime_error("Arquivo de retorno não encontrado:\r\n" + arquivo.string());
-    std::stringstream ss;
-    ss << f.rdbuf();
-    const layout::ArquivoRetorno a = layout::LinhasRetorno(arquivo.filename().string(), std::move(ss).str());
+void TQkBoleto::LerRetorno(const std::filesystem::path& arquivo, std::uintmax_t limite) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(arquivo, ec))
+        throw std::runtime_error("Arquivo de retorno não encontrado:\r\n" + arquivo.string());
+    // the size is checked before a byte is read: a huge file is refused, not loaded
+    const layout::ArquivoRetorno a = layout::LinhasRetorno(arquivo.filename().string(), ReadWholeFile(arquivo, limite));
     if (a.linhas.empty()) throw std::runtime_error("Arquivo de retorno vazio:\r\n" + arquivo.string());
     const bool c240 = a.linhas.front().size() == 240;
     banco_->RequireLayout(false, c240);

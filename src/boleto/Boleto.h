@@ -6,6 +6,7 @@
 #include "boleto/BoletoFC.h"
 #include "boleto/Titulo.h"
 #include "boleto/WebService.h"
+#include "platform/ini/ReplacingFile.h"
 
 #include <filesystem>
 #include <memory>
@@ -59,8 +60,9 @@ public:
     std::filesystem::path GerarRemessa(int numeroRemessa);
     // Builds the remittance text into the stream and returns the file path.
     std::filesystem::path WriteRemittance(int numeroRemessa, std::ostream& out);
-    // Reads a return file (CNAB 400 or 240 by its line length) in place of the titles.
-    void LerRetorno(const std::filesystem::path& arquivo);
+    // Reads a return file (CNAB 400 or 240 by its line length) in place of the
+    // titles; a file larger than `limite` bytes is refused unread.
+    void LerRetorno(const std::filesystem::path& arquivo, std::uintmax_t limite = kReturnFileLimit);
 
     // The printer linked both ways: setting one side sets the other.
     TQkBoletoFCClass* QkBoletoFC() const { return printer_; }

@@ -203,3 +203,20 @@ TEST(Retorno, LineEndsThatAreNotCrLfOrLfAreSaidAsSuch) {
     b.LerRetorno(Write(dir, "retorno.ret", {}, "\n"));
     EXPECT_EQ(b.ListadeBoletos().size(), 4u);
 }
+
+TEST(Retorno, AFileOverTheLimitIsRefusedUnread) {
+    qk::test::TempDir dir;
+    TQkBoleto b;
+    qk::test::ConfigureMercantil(b);
+    b.LerRetorno(Fixture("retorno.ret"));
+    const Snapshot before(b);
+    const auto huge = dir / "enorme.ret";
+    std::ofstream(huge, std::ios::binary) << "x";
+    std::filesystem::resize_file(huge, std::uintmax_t{2} << 30); // sparse: nothing to read, only its size
+    const std::string m = Refusal(b, huge);
+    EXPECT_NE(m.find("enorme.ret"), std::string::npos) << m;
+    EXPECT_NE(m.find("limite"), std::string::npos) << m;
+    before.ExpectSame(b, m);
+    // the limit is the caller's to choose
+    EXPECT_THROW(b.LerRetorno(Fixture("retorno.ret"), 1000), std::runtime_error);
+}
