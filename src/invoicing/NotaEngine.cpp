@@ -494,6 +494,8 @@ void NotaEngine::SaveNote() {
     } catch (...) {
         for (auto& [q, rows] : kept) q->RestoreCachedRows(std::move(rows));
         if (keptRow > 0) QRYNOTA.SetRecNo(keptRow);
+        // nothing was stored: the note stays in edit with what was typed
+        if (!QRYNOTA.IsEditing()) QRYNOTA.Edit();
         throw;
     }
 }

@@ -142,6 +142,12 @@ void NotaEngine::ValidateNote() {
     }
     const std::string cfop1 = Trim(Text(n, "CFOP1"));
     if (cfop1.size() != 4) Refuse("Selecione a Natureza de Operação (CFOP) ");
+    // the registered CFOP is what makes the note one of entry or exit
+    if (Blank(n, "ES")) {
+        Focus(n, "CFOP1");
+        Refuse("CFOP 1 " + cfop1 + " não está cadastrado na Tabela CFOP.\r\rCadastre-o pelo botão \"...\" ao lado "
+               "do CFOP 1 ou selecione outro.");
+    }
     if (model == 65) {
         Set(n, "CODIGO_DESTINO", "1");
         if (Trim(Text(n, "CODIGO_CONSFINAL")) != "1") {

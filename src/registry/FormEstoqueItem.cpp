@@ -744,19 +744,8 @@ void TFormEstoqueItem::ValidateRecord() {
     const std::string ncm = f("NCM").AsString();
     if (ncm != "00") {
         if (ncm.size() != 8) RefuseAt(DBEdit10, "Informe o Código NCM com 8 (OITO) dígitos!");
-        if (CountRows(valida, {"SELECT COUNT(*) CONTA FROM NCM_IBPT", "WHERE CODIGO = :CODIGO"}, {{"CODIGO", ncm}}) == 0 &&
-            !Funcoes::ConfirmContinue("O Código NCM (" + ncm + ") NÃO foi encontrado na tabela IBPT !")) {
-            DBEdit10->setFocus(Qt::OtherFocusReason);
-            app::Abort();
-        }
         const std::string cest = qk::OnlyDigits(f("CEST").AsString());
         if (f("CEST").AsString() != cest) f("CEST").SetAsString(cest);
-        if (!cest.empty() &&
-            CountRows(valida, {"SELECT COUNT(*) CONTA FROM CEST", "WHERE CODIGO_CEST = :CEST"}, {{"CEST", cest}}) == 0 &&
-            !Funcoes::ConfirmContinue("O Código CEST (" + cest + ") NÃO foi encontrado na tabela !")) {
-            DBEditCEST->setFocus(Qt::OtherFocusReason);
-            app::Abort();
-        }
     } else {
         f("CEST").Clear();
     }
@@ -822,6 +811,20 @@ void TFormEstoqueItem::ValidateRecord() {
     if (indicator >= 1 && !Filled(f("ID_PROPRIETARIO")))
         RefuseOnPage(Proprietario, nullptr, "Deve selecionar o Proprietário / Terceiro.");
     CheckRequiredFields();
+    // asked last, once, when nothing else stops the save
+    if (ncm == "00") return;
+    if (CountRows(valida, {"SELECT COUNT(*) CONTA FROM NCM_IBPT", "WHERE CODIGO = :CODIGO"}, {{"CODIGO", ncm}}) == 0 &&
+        !Funcoes::ConfirmContinue("O Código NCM (" + ncm + ") NÃO foi encontrado na tabela IBPT !")) {
+        DBEdit10->setFocus(Qt::OtherFocusReason);
+        app::Abort();
+    }
+    const std::string cest = f("CEST").AsString();
+    if (!cest.empty() &&
+        CountRows(valida, {"SELECT COUNT(*) CONTA FROM CEST", "WHERE CODIGO_CEST = :CEST"}, {{"CEST", cest}}) == 0 &&
+        !Funcoes::ConfirmContinue("O Código CEST (" + cest + ") NÃO foi encontrado na tabela !")) {
+        DBEditCEST->setFocus(Qt::OtherFocusReason);
+        app::Abort();
+    }
 }
 
 void TFormEstoqueItem::FillFromNFeItem(const NFeItem& item) {

@@ -616,3 +616,35 @@ TEST_F(NoteWindow, AnInstalmentIsCheckedBeforeItsEditorClosesAndRemovedRowsLeave
     EXPECT_TRUE(f.DBGridITENS->isRowHidden(0));
     EXPECT_FALSE(f.Button("BTNALTERACAOITEM")->isEnabled());
 }
+
+TEST_F(NoteWindow, ARefusedSaveKeepsTheNoteInEditWithWhatWasTyped) {
+    invoicing::TFormNOTA f(*dm, *dfe, 1);
+    invoicing::NotaEngine& e = f.Engine();
+    SavedNote(e, false);
+    db::Query& n = e.QRYNOTA;
+    // a CFOP typed that the table does not hold: the note is neither of entry nor exit
+    n.FieldByName("CFOP1").SetAsString("5949");
+    n.FieldByName("ES").Clear();
+    try {
+        e.ValidateNote();
+        ADD_FAILURE() << "an unregistered CFOP passed";
+    } catch (const std::runtime_error& refused) {
+        const std::string text = refused.what();
+        EXPECT_NE(text.find("CFOP 1 5949"), std::string::npos) << text;
+        EXPECT_NE(text.find("Tabela CFOP"), std::string::npos) << text;
+    }
+    // the store refuses it too, and nothing looks saved
+    EXPECT_THROW(e.SaveNote(), db::DatabaseError);
+    EXPECT_TRUE(n.IsEditing());
+    EXPECT_TRUE(f.Button("BTNGRAVAR")->isEnabled());
+    EXPECT_FALSE(f.Button("BTNALTERACAO")->isEnabled());
+    EXPECT_FALSE(f.Button("BTNEXCLUSAO")->isEnabled());
+    EXPECT_EQ(n.FieldByName("CFOP1").AsString(), "5949");
+    EXPECT_EQ(e.QRYNOTA_ITEM.RecordCount(), 1);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM NOTA"), "0");
+    // mended, the same note is stored with the series' next number
+    n.FieldByName("CFOP1").SetAsString("5102");
+    e.ApplyOperationNature("5102");
+    e.SaveNote();
+    EXPECT_EQ(Column(e.NoteId(), "NUMERO"), "42");
+}

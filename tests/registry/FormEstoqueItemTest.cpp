@@ -171,6 +171,13 @@ TEST_F(ItemFixture, NcmOrCestMissingFromTheTablesAsks) {
     EXPECT_NE(dialogs.shown[0].text.find("O Código NCM (84713012) NÃO foi encontrado na tabela IBPT !"), std::string::npos);
     EXPECT_NE(dialogs.shown[2].text.find("O Código CEST (9999999) NÃO foi encontrado na tabela !"), std::string::npos);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ESTOQUE_ITEM"), "0");
+
+    // a save refused for something else asks nothing; the question comes once, last
+    dialogs.shown.clear();
+    dialogs.answers = {};
+    EXPECT_EQ(SaveNew(f, {{"NCM", "84713012"}, {"ID_GRUPO", ""}}), "Informe o Grupo do Item");
+    EXPECT_EQ(SaveNew(f, {{"NCM", "84713012"}, {"PIS_TRIBUTACAO", ""}}), "Informe o Código de Tributação PIS do Item");
+    EXPECT_EQ(dialogs.shown.size(), 0u);
 }
 
 TEST_F(ItemFixture, ItemsFromFiscalDocumentItems) {
