@@ -82,9 +82,10 @@ void TDM_DFE::ShowStatus(bool success, const std::string& title, const std::stri
     if (success) form.ShowStatusGreen();
     form.SetStatusText(title);
     if (!detail.empty()) form.SetResponseText(detail);
+    statusBusyOnly_ = false;
+    // shown beside the work, never taking the keys from the window that does it
     form.show();
     form.raise();
-    form.activateWindow();
 }
 
 std::string TDM_DFE::VoidingAnswerText() const {

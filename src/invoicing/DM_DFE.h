@@ -85,6 +85,12 @@ public:
     void LoadAllSettings();
     // ConfigCD_ + the company's document: the certificate and the NFC-e code.
     void LoadCertificateSettings();
+    // What a send of that model needs of the certificate settings and is not
+    // there (the certificate, and for NFC-e the CSC and its id): a message
+    // naming each and where it is set, or nothing. It reads the settings anew.
+    std::string MissingSendSettings(int model);
+    // The same, raised.
+    void RequireSendSettings(int model);
     // ConfigWS: libraries, environment, state, time-outs, polling, time zone;
     // the model is NF-e and the emission normal after it, whatever came before.
     void LoadWebServiceSettings();
@@ -276,6 +282,9 @@ private:
 
     std::string basePath_;
     std::unique_ptr<registry::TFormStatus1> status_;
+    // the status window shows only a component's busy text, no answer: it
+    // goes when the component is idle again
+    bool statusBusyOnly_ = false;
 };
 
 // The running program's fiscal data module (null before start-up).

@@ -66,24 +66,30 @@ std::string TDM_DFE::StatusText(mdfe::TMDFeStatus status) {
     }
 }
 
-void TDM_DFE::HideStatus() { status_->hide(); }
+void TDM_DFE::HideStatus() {
+    statusBusyOnly_ = false;
+    status_->hide();
+}
 
 void TDM_DFE::ShowBusyStatus(const std::string& text) {
     registry::TFormStatus1& form = *status_;
     form.ShowStatusRed();
     form.SetStatusText(text);
+    if (!form.isVisible()) statusBusyOnly_ = true;
     form.show();
     form.raise();
 }
 
 void TDM_DFE::QkNFe1StatusChange() {
     if (QkNFe1.Status() != stIdle) ShowBusyStatus(StatusText(QkNFe1.Status()));
+    else if (statusBusyOnly_) HideStatus();
     // the window repaints while the exchange blocks
     QCoreApplication::processEvents();
 }
 
 void TDM_DFE::QkMDFe1StatusChange() {
     if (QkMDFe1.Status() != mdfe::msIdle) ShowBusyStatus(StatusText(QkMDFe1.Status()));
+    else if (statusBusyOnly_) HideStatus();
     QCoreApplication::processEvents();
 }
 
@@ -117,9 +123,9 @@ void TDM_DFE::ShowServiceStatus(TpcnModeloDF model) {
     std::string memo = service.StatusMessage + "[STATUS]";
     for (const std::string& line : lines) memo += line + "\r\n";
     form.SetResponseText(memo);
+    statusBusyOnly_ = false;
     form.show();
     form.raise();
-    form.activateWindow();
 }
 
 std::pair<int, std::string> TDM_DFE::QueryServiceStatus(const TDFeSSL& certificate, const std::string& uf,

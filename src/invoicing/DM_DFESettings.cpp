@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app/DM.h"
 #include "app/Funcoes.h"
@@ -74,6 +75,24 @@ void TDM_DFE::LoadCertificateSettings() {
     TConfiguracoesNFe& conf = QkNFe1.Configuracoes();
     conf.Geral().setIdCSC(ini.ReadString(section, "edtIdToken", ""));
     conf.Geral().setCSC(ini.ReadString(section, "edtToken", ""));
+}
+
+void TDM_DFE::RequireSendSettings(int model) {
+    if (std::string missing = MissingSendSettings(model); !missing.empty()) throw std::runtime_error(missing);
+}
+
+std::string TDM_DFE::MissingSendSettings(int model) {
+    // read as the next fiscal action will read them, the component untouched
+    const std::string section = "ConfigCD_" + Company("DOCUMENTO");
+    const MemIniFile ini = MemIniFile::Snapshot(Ini(section));
+    const auto blank = [&](const char* key) { return Trim(ini.ReadString(section, key, "")).empty(); };
+    std::string missing;
+    if (blank("edtArquivoPFX") && blank("edtNumeroSerie")) missing += "\r\n- o Certificado Digital (Arquivo PFX e Senha)";
+    if (model == 65 && blank("edtToken")) missing += "\r\n- o Código de Segurança do Contribuinte (CSC)";
+    if (model == 65 && blank("edtIdToken")) missing += "\r\n- o ID CSC";
+    if (missing.empty()) return {};
+    return std::string(model == 65 ? "A NFC-e" : "A NF-e") + " não pode ser emitida: faltam nas configurações" +
+           missing + "\r\n\r\nInforme em F8 - Configurações > Certificado Digital.";
 }
 
 void TDM_DFE::LoadWebServiceSettings() {

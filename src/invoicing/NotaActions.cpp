@@ -262,13 +262,18 @@ void NotaActions::SaveNote() {
     question.kind = ui::MsgKind::Confirmation;
     question.buttons = {ui::MsgButton::Yes, ui::MsgButton::No};
     question.defaultButton = ui::MsgButton::No;
+    std::string missing;
     if (ui::Dialogs().Show(question) == ui::MsgButton::Yes) {
-        engine_.BuildNFe();
-        dfe_.SaveNFeXml();
-        engine_.SendNote(id);
+        missing = dfe_.MissingSendSettings(engine_.SeriesModel);
+        if (missing.empty()) {
+            engine_.BuildNFe();
+            dfe_.SaveNFeXml();
+            engine_.SendNote(id);
+        }
     }
     Reload(id);
     if (engine_.View) engine_.View->ShowPage(kSituationPage);
+    if (!missing.empty()) throw std::runtime_error(missing + "\r\n\r\nA nota foi gravada e NÃO foi enviada.");
 }
 
 void NotaActions::CancelNote() {

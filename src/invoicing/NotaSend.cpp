@@ -89,6 +89,8 @@ void NotaEngine::PrintAuthorised(std::string& title) {
     TDM_DFE::MaskIssuerForPresentation(nf.NFe);
     nf.Print();
     if (dfe_.IsAutoEmailNFeEnabled()) dfe_.EmailNFe("", {});
+    // the work ended well: the window of its exchange goes
+    dfe_.HideStatus();
 }
 
 bool NotaEngine::Consult(int noteId, std::string& title) {

@@ -101,6 +101,12 @@ void TFormPDV::Build() {
     big.setBold(true);
     LabelCAIXA->setFont(big);
     header->addWidget(LabelCAIXA);
+    LabelCONTINGENCIA = new QLabel(QString::fromUtf8("CONTINGÊNCIA OFFLINE"), this);
+    LabelCONTINGENCIA->setObjectName("LabelCONTINGENCIA");
+    LabelCONTINGENCIA->setFont(big);
+    LabelCONTINGENCIA->setStyleSheet("color: white; background: rgb(200,0,0); padding: 2px 8px;");
+    header->addSpacing(24);
+    header->addWidget(LabelCONTINGENCIA);
     header->addStretch();
     header->addWidget(LabelUSUARIO);
     BOTAOCONFIG = NewButton("BOTAOCONFIG", "", this, [this] { PopupMenuCONFIG->popup(QCursor::pos()); });
@@ -276,6 +282,7 @@ void TFormPDV::ShowTotals() {
 void TFormPDV::ShowEmissionMode() {
     MenuItemEMISSAONORMAL->setChecked(!till_->Offline());
     MenuItemEMISSAOOFFLINE->setChecked(till_->Offline());
+    LabelCONTINGENCIA->setVisible(till_->Offline());
 }
 
 void TFormPDV::FocusCode() {

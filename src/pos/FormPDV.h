@@ -82,6 +82,8 @@ public:
     QAction* MenuItem2 = nullptr;  // "Sair..."
     QLabel* LabelCAIXA = nullptr;
     QLabel* LabelUSUARIO = nullptr;
+    // shown while the till issues offline
+    QLabel* LabelCONTINGENCIA = nullptr;
     QWidget* PanelCAIXALIVRE = nullptr;
     QWidget* PanelVENDA = nullptr;
     ui::DBText* LabelTOTALITENS = nullptr;

@@ -195,24 +195,47 @@ bool PdvTill::SetConsumerDocument(const std::string& typed) {
 void PdvTill::CheckReadyForPayment() {
     if (!SaleInProgress()) throw std::runtime_error("Venda não foi iniciada!");
     if (ItemCount() == 0) throw std::runtime_error("Selecione pelo menos um Produto!");
+    // a setting missing is not a connection failure: no contingency can mend it
+    dfe_.RequireSendSettings(65);
+}
+
+bool PdvTill::Issued(int noteId) {
+    db::Query q(dm_.CONEXAO, dm_.Trans, "QRYNOTAEMITIDA", "FormPDV");
+    q.SQL.Add("SELECT NFE_PROTOCOLO, NFE_CSTAT, CODIGO_EMISSAO, NFE_XML FROM NOTA WHERE ID = :ID");
+    q.ParamByName("ID").SetAsInteger(noteId);
+    q.Open();
+    if (q.IsEmpty()) return false;
+    if (!Trim(Text(q, "NFE_PROTOCOLO")).empty())
+        return invoicing::NotaEngine::IsAuthorisation(q.FieldByName("NFE_CSTAT").AsInteger());
+    return Trim(Text(q, "CODIGO_EMISSAO")) == "9" && !Trim(Text(q, "NFE_XML")).empty();
 }
 
 void PdvTill::FinishSale() {
+    dfe_.RequireSendSettings(65);
     db::Query& n = engine_->QRYNOTA;
     const bool onTerm = !n.FieldByName("ID_PRAZO").IsNull() && n.FieldByName("ID_PRAZO").AsInteger() > 0;
     Set(n, "NATUREZA_OPERACAO", onTerm ? "VENDA A PRAZO" : "VENDA A VISTA");
     WriteEmissionMode();
     engine_->FillApproxTaxesText();
     engine_->SaveNote();
-    engine_->BuildNFe();
-    dfe_.SaveNFeXml();
     const int id = engine_->NoteId();
-    if (Trim(Text(n, "CODIGO_EMISSAO")) != "9") {
-        SendNFCe(id);
-        return;
+    const std::string notIssued = "A venda foi gravada, mas a NFC-e Nº " + IntToStr(n.FieldByName("NUMERO").AsInteger()) +
+                                  " NÃO foi emitida.\r\n\r\nEnvie-a pela Manutenção NFC-e, no menu de "
+                                  "configurações do caixa.";
+    try {
+        engine_->BuildNFe();
+        dfe_.SaveNFeXml();
+        if (Trim(Text(n, "CODIGO_EMISSAO")) != "9") {
+            SendNFCe(id);
+        } else {
+            engine_->StoreNoteXml(id, dfe_.QkNFe1.NotasFiscais().GetItem(0).GetSignedXml());
+            PrintNFCe(0);
+        }
+    } catch (const std::runtime_error& e) {
+        if (Issued(id)) throw;
+        throw std::runtime_error(std::string(e.what()) + "\r\n\r\n" + notIssued);
     }
-    engine_->StoreNoteXml(id, dfe_.QkNFe1.NotasFiscais().GetItem(0).GetSignedXml());
-    PrintNFCe(0);
+    if (!Issued(id)) throw std::runtime_error(notIssued);
 }
 
 // ------------------------------------------------------------------ fiscal side

@@ -77,8 +77,12 @@ public:
     // The checks before the payment dialog opens.
     void CheckReadyForPayment();
     // After the payment dialog's OK: the note saved, built, its file written,
-    // then sent, or in offline mode stored and printed to be sent later.
+    // then sent, or in offline mode stored and printed to be sent later. A
+    // sale stored without its receipt issued (neither authorised nor kept
+    // offline) ends in a message that says so.
     void FinishSale();
+    // The note is authorised, or an offline one with its signed file kept.
+    bool Issued(int noteId);
 
     // Sends the note the NF-e component holds; a failure asks whether to try
     // again, to issue it offline (the till turns offline) or to leave it.

@@ -15,6 +15,7 @@ TFormStatus1::TFormStatus1() {
     setObjectName("FormStatus1");
     setCaption("Comunicação");
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* picture = new QLabel(this);

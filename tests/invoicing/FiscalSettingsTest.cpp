@@ -302,6 +302,7 @@ TEST_F(FiscalService, ServiceStatusGreenOnlyWhenRunning) {
     dfe->ShowNFeServiceStatus();
     EXPECT_EQ(Label(), "Serviço em Operação");
     EXPECT_TRUE(Green());
+    EXPECT_TRUE(dfe->FormStatus1().isVisible()) << "the answer asked for stays shown";
     EXPECT_NE(Memo().find("[STATUS]"), std::string::npos);
     EXPECT_NE(Memo().find("CStat=107\n"), std::string::npos);
     EXPECT_NE(Memo().find("TpAmb=2\n"), std::string::npos);
@@ -474,6 +475,7 @@ TEST_F(FiscalService, TheWizardsServiceStatusUsesItsOwnCertificate) {
     const auto [cStat, reason] = dfe->QueryServiceStatus(certificate, "SP", false);
     EXPECT_EQ(cStat, 107);
     EXPECT_EQ(reason, "Serviço em Operação");
+    EXPECT_FALSE(dfe->FormStatus1().isVisible()) << "the window of the check goes when it ends";
     ASSERT_EQ(authority->Requests().size(), 1u);
     EXPECT_EQ(authority->Requests()[0].Problems(), "");
 }

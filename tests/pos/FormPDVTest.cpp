@@ -144,13 +144,16 @@ TEST_F(FormPDVTest, ASaleInProgressKeepsTheScreenOpenAndEscAsksToCancelIt) {
 TEST_F(FormPDVTest, TheMenuMarksTheModeAndAFailedSendAnsweredNoMarksOffline) {
     EXPECT_TRUE(form->MenuItemEMISSAONORMAL->isChecked());
     EXPECT_FALSE(form->MenuItemEMISSAOOFFLINE->isChecked());
+    EXPECT_FALSE(form->LabelCONTINGENCIA->isVisible());
     form->MenuItemEMISSAOOFFLINE->trigger();
     EXPECT_TRUE(form->MenuItemEMISSAOOFFLINE->isChecked());
     EXPECT_FALSE(form->MenuItemEMISSAONORMAL->isChecked());
     EXPECT_EQ(form->Till().EmissionMode, "9");
+    EXPECT_TRUE(form->LabelCONTINGENCIA->isVisible()) << "the offline mode shows on the till";
     form->MenuItemEMISSAONORMAL->trigger();
     EXPECT_EQ(form->Till().EmissionMode, "1");
     EXPECT_TRUE(form->MenuItemEMISSAONORMAL->isChecked());
+    EXPECT_FALSE(form->LabelCONTINGENCIA->isVisible());
 
     UseSendingAuthority();
     PrintReceiptsToFile();
@@ -163,6 +166,7 @@ TEST_F(FormPDVTest, TheMenuMarksTheModeAndAFailedSendAnsweredNoMarksOffline) {
     EXPECT_EQ(form->Till().EmissionMode, "9");
     EXPECT_TRUE(form->MenuItemEMISSAOOFFLINE->isChecked());
     EXPECT_FALSE(form->MenuItemEMISSAONORMAL->isChecked());
+    EXPECT_TRUE(form->LabelCONTINGENCIA->isVisible());
 }
 
 TEST_F(FormPDVTest, F12OpensThePaymentWithTheSeriesTermsAndItsFinishSavesTheSale) {

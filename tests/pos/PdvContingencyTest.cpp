@@ -64,6 +64,7 @@ TEST_F(PdvContingency, AReceiptPaidWhileTheAuthorityAnswersIsAuthorisedStoredAnd
     EXPECT_EQ(till->EmissionMode, "1");
     // the status of the synchronous answer
     EXPECT_TRUE(Green());
+    EXPECT_FALSE(dfe->FormStatus1().isVisible()) << "the window of the exchange goes when the sale is done";
     EXPECT_NE(Memo().find("TpAmb=2"), std::string::npos) << Memo();
     EXPECT_NE(Memo().find("DigVal="), std::string::npos);
 }
@@ -279,4 +280,54 @@ TEST_F(PdvContingency, ASaleInProgressIsKeptWhenThePendingNotesAreAskedFor) {
     till->CancelSale();
     till->SendPendingOfflineNotes();
     EXPECT_EQ(Column(pending, "NFE_PROTOCOLO"), ledger->ProtocolOf(Column(pending, "NFE_CHAVE")));
+}
+
+// A setting missing is named before the sale is stored: no question of
+// communication, no contingency, the sale still on the till.
+TEST_F(PdvContingency, AMissingCscIsNamedBeforeTheSaleIsStoredAndOffersNoContingency) {
+    const std::string cd = "ConfigCD_" + dm->QRYUSUARIO.FieldByName("DOCUMENTO").AsString();
+    {
+        IniFile certificate(dir / (cd + ".ini"));
+        certificate.DeleteKey(cd, "edtToken");
+        certificate.DeleteKey(cd, "edtIdToken");
+    }
+    till->StartSale();
+    till->AddItem("100", Money::FromInt(1));
+    std::string refusal;
+    try {
+        till->CheckReadyForPayment();
+    } catch (const std::runtime_error& e) {
+        refusal = e.what();
+    }
+    EXPECT_NE(refusal.find("Código de Segurança do Contribuinte (CSC)"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("ID CSC"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("F8 - Configurações > Certificado Digital"), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find("Certificado Digital (Arquivo PFX"), std::string::npos) << "the certificate is there";
+    till->Sale().AddPayment(1, "01", Money::FromInt(5), Money());
+    EXPECT_THROW(till->FinishSale(), std::runtime_error);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    EXPECT_TRUE(till->SaleInProgress());
+    EXPECT_EQ(Count("NOTA"), 0);
+    EXPECT_EQ(till->EmissionMode, "1");
+    EXPECT_EQ(modeChanges, 0);
+    EXPECT_TRUE(authority->Requests().empty());
+    till->CancelSale();
+}
+
+// The operator leaves a failed send: the sale is stored and the till says
+// that its receipt was not issued.
+TEST_F(PdvContingency, ASaleLeftUnsentIsToldNotIssued) {
+    authority->Stop();
+    dialogs.answers = {ui::MsgButton::Cancel};
+    std::string told;
+    try {
+        Sell({"100"});
+    } catch (const std::runtime_error& e) {
+        told = e.what();
+    }
+    const int id = LastNote();
+    EXPECT_NE(told.find("NFC-e Nº " + Column(id, "NUMERO") + " NÃO foi emitida"), std::string::npos) << told;
+    EXPECT_FALSE(till->Issued(id));
+    EXPECT_EQ(Column(id, "CODIGO_EMISSAO"), "1");
+    EXPECT_EQ(till->EmissionMode, "1");
 }

@@ -138,6 +138,9 @@ TEST_F(PdvTillTest, PaymentNeedsAStartedSaleWithItemsAndACancelledSaleWritesNoth
     till->StartSale();
     EXPECT_EQ(Failure([&] { till->CheckReadyForPayment(); }), "Selecione pelo menos um Produto!");
     till->AddItem("100", Money::FromInt(2));
+    // nothing is paid before the settings a send needs are there
+    EXPECT_NE(Failure([&] { till->CheckReadyForPayment(); }).find("- o Certificado Digital"), std::string::npos);
+    WriteFiscalSettings("/certificados/loja.pfx", "segredo");
     till->CheckReadyForPayment();
     till->SetConsumerDocument("52998224725");
     till->Sale().AddPayment(1, "01", Money::FromInt(20), Money::FromInt(10));
