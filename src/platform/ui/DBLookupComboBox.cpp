@@ -13,7 +13,7 @@ bool SameKey(const db::Value& a, const db::Value& b) { return !a.IsNull() && !b.
 }  // namespace
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent) {
-    new InputGuard(this, [this] { return CanModify(); });
+    new InputGuard(this, [this] { return Unbound() || CanModify(); });
     connect(this, &QComboBox::activated, this, [this](int index) { UserChose(index); });
 }
 
@@ -50,6 +50,7 @@ void DBLookupComboBox::LoadList() {
     bool same = keys.size() == keys_.size() && count() == texts.size();
     for (int i = 0; same && i < texts.size(); ++i) same = itemText(i) == texts[i] && keys[size_t(i)] == keys_[size_t(i)];
     if (same) return;
+    if (Unbound() && currentIndex() >= 0) chosenKey_ = KeyValue();
     {
         QSignalBlocker block(this);
         clear();
@@ -60,6 +61,11 @@ void DBLookupComboBox::LoadList() {
 }
 
 void DBLookupComboBox::ShowField() {
+    // a list of its own (a search's filter) keeps the user's choice
+    if (Unbound()) {
+        ShowKey(chosenKey_);
+        return;
+    }
     db::Field* f = Field();
     ShowKey(f ? f->GetValue() : db::Value());
 }
@@ -84,6 +90,12 @@ void DBLookupComboBox::ShowKey(const db::Value& key) {
 void DBLookupComboBox::UserChose(int index) {
     if (index < 0 || index >= int(keys_.size())) return;
     db::Value key = keys_[size_t(index)];
+    if (Unbound()) {
+        chosenKey_ = key;
+        ShowKey(key);
+        if (OnSelect) Guarded(OnSelect);
+        return;
+    }
     WriteNow([&key](db::Field& f) { f.SetValue(key); });
     if (OnSelect) Guarded(OnSelect);
 }

@@ -27,6 +27,8 @@ public:
 
     // The key of the row shown (null for none).
     db::Value KeyValue() const;
+    // Bound to no field: the choice is the user's, kept across reloads.
+    bool Unbound() const { return Source() == nullptr; }
 
     // The user chose a row, after the key was written.
     std::function<void()> OnSelect;
@@ -59,6 +61,7 @@ private:
     std::string keyField_, listField_;
     std::vector<db::Value> keys_;
     db::Value shownKey_;
+    db::Value chosenKey_;  // unbound: the user's choice
     bool locating_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/InputGuard.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -10,13 +11,19 @@ InputGuard::InputGuard(QWidget* control, std::function<bool()> allowed)
     control->installEventFilter(this);
 }
 
-bool InputGuard::eventFilter(QObject*, QEvent* event) {
+bool InputGuard::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
             return !allowed_();
+        case QEvent::Wheel: {
+            // a wheel turned over a form scrolls it; it changes a choice only when the control has the focus
+            auto* control = qobject_cast<QWidget*>(watched);
+            if (control && control->hasFocus()) return !allowed_();
+            if (control && control->parentWidget()) QCoreApplication::sendEvent(control->parentWidget(), event);
+            return true;
+        }
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             switch (static_cast<QKeyEvent*>(event)->key()) {

@@ -9,7 +9,8 @@ namespace qk::ui {
 
 // Keeps the mouse, the wheel and the editing keys away from a control that has
 // no read-only state of its own (check boxes, combo boxes, radio buttons)
-// while `allowed` says no. Focus keys (Tab, Enter, Esc) pass.
+// while `allowed` says no. Focus keys (Tab, Enter, Esc) pass. The wheel
+// reaches the control only while it has the focus; else its parent gets it.
 class InputGuard : public QObject {
 public:
     InputGuard(QWidget* control, std::function<bool()> allowed);

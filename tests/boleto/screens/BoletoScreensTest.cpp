@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -441,3 +442,19 @@ TEST_F(TwoStations, IncluirWhileTheOtherStationIsOpeningTheSameBanksRemittanceTa
 }
 
 }  // namespace
+
+// The bank of the search is the user's choice: picked from the list with the
+// keyboard or the mouse, it stays when the list is read again.
+TEST_F(BoletoScreens, ABankPickedInTheListOpensItsRemittance) {
+    TFormBoletoRemessa f;
+    ui::DBLookupComboBox* bank = f.DBLookupComboBoxBANCO1;
+    ASSERT_EQ(bank->count(), 1);
+    QTest::keyClick(bank, Qt::Key_Down);
+    ASSERT_FALSE(bank->KeyValue().IsNull()) << "the list takes the user's choice";
+    EXPECT_EQ(bank->KeyValue().AsInt64(), 1);
+    f.show();  // the list is read again as the window shows
+    EXPECT_EQ(bank->currentText().toStdString(), bank->itemText(0).toStdString()) << "kept when read again";
+    EXPECT_EQ(Failure([&] { f.BTNINCLUSAOClick(); }), "");
+    EXPECT_EQ(f.QRY.FieldByName("ID_BANCO").AsInteger(), 1);
+    f.hide();
+}
