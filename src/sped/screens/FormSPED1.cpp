@@ -165,6 +165,15 @@ void TFormSPED1::SaveSettings() {
     ini.WriteString("GroupBoxRegistroE116", "EditBlocoE_COD_OR", EditBlocoE_COD_OR->text().toStdString());
 }
 
+void TFormSPED1::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        Close();
+        return;
+    }
+    ui::Form::FormKeyDown(key, modifiers);
+}
+
 void TFormSPED1::FormShow() {
     const Competence proposed = PreviousMonth(Today.IsEmpty() ? DateTime::Today() : Today);
     SpinEditANO->setValue(proposed.year);

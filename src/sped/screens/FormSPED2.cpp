@@ -432,6 +432,15 @@ QWidget* TFormSPED2::BuildBlockAPage() {
 int TFormSPED2::Year() const { return SpinEditANO->value(); }
 int TFormSPED2::Month() const { return ComboBoxMES->currentIndex() + 1; }
 
+void TFormSPED2::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        Close();
+        return;
+    }
+    ui::Form::FormKeyDown(key, modifiers);
+}
+
 void TFormSPED2::FormShow() {
     ui::Form::FormShow();
     if (shown_) return;

@@ -126,6 +126,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
     void FormClose() override;
 
 private:

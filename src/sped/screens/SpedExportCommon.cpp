@@ -54,7 +54,9 @@ Accountant ReadAccountant(db::Query& q) {
     q.Open();
     if (q.IsEmpty()) {
         q.Close();
-        throw std::runtime_error("Dados do Contabilista não encontrados!");
+        throw std::runtime_error(
+            "Dados do Contabilista não encontrados!\r\n\r\nCadastre-o em F1 - Cadastros > Cadastro Geral: "
+            "selecione a pessoa do contabilista e, no botão Categorias, escolha Contabilista.");
     }
     auto text = [&q](const char* column) { return q.FieldByName(column).AsString(); };
     Accountant a;

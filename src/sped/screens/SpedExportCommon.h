@@ -52,7 +52,8 @@ struct Accountant {
     std::string CEP, ENDERECO, ENDER_NUMERO, ENDER_COMPLEMENTO, ENDER_BAIRRO;
     std::string REGISTRO_CONSELHO, REGISTRO_CONSELHO_UF;
 };
-// Raises "Dados do Contabilista não encontrados!" (the query closed) when none.
+// Raises "Dados do Contabilista não encontrados!", with where the accountant
+// is registered (the query closed), when none.
 Accountant ReadAccountant(db::Query& accountants);
 
 // The condition on NOTA N choosing the company's own notes of a period: those

@@ -178,7 +178,7 @@ TEST_F(EfdMonth, RefusalsLeaveNoFile) {
         const char* message;
     } cases[] = {
         {"UPDATE ESTOQUE_SALDO SET SALDO = 0", "Dados de Inventário NÃO Encontrados!"},
-        {"UPDATE CONTABILISTA SET ATIVO = 'N'", "Dados do Contabilista não encontrados!"},
+        {"UPDATE CONTABILISTA SET ATIVO = 'N'", "Dados do Contabilista não encontrados!\r\n\r\nCadastre-o em F1 - Cadastros > Cadastro Geral: selecione a pessoa do contabilista e, no botão Categorias, escolha Contabilista."},
     };
     for (const auto& c : cases) {
         shell.Exec(c.sql);

@@ -270,7 +270,7 @@ TEST_F(EpcMonth, ARefusedExportLeavesTheOldFileAndNothingForTheNext) {
          [&] { settings.Edit_CFOP_ENTRADA = "1102"; }, "'11O2' não é um valor inteiro válido"},
         {"no active accountant", [&] { shell.Exec("UPDATE CONTABILISTA SET ATIVO = 'N'"); },
          [&] { shell.Exec("UPDATE CONTABILISTA SET ATIVO = 'S' WHERE ID_PESSOA > 2"); },
-         "Dados do Contabilista não encontrados!"},
+         "Dados do Contabilista não encontrados!\r\n\r\nCadastre-o em F1 - Cadastros > Cadastro Geral: selecione a pessoa do contabilista e, no botão Categorias, escolha Contabilista."},
         // the registers filled before the failure go with it
         {"a service row whose date is no date",
          [&] {

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <filesystem>
 
@@ -28,6 +29,13 @@ struct FormSPED1Test : ::testing::Test {
     test::Shell shell;
     fs::path Ini() const { return shell.dir / "FormSPED1.ini"; }
 };
+
+TEST_F(FormSPED1Test, EscClosesTheScreen) {
+    TFormSPED1 form(*shell.dm);
+    form.show();
+    QTest::keyClick(form.SpinEditANO, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+}
 
 TEST_F(FormSPED1Test, FirstRunDefaultsAndSettingsRoundTrip) {
     {

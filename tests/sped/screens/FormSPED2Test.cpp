@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <filesystem>
 
@@ -52,6 +53,12 @@ struct FormSPED2Test : ::testing::Test {
         return form;
     }
 };
+
+TEST_F(FormSPED2Test, EscClosesTheScreen) {
+    auto form = Open(DateTime::FromDate(2025, 1, 15));
+    QTest::keyClick(form->SpinEditANO, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
 
 TEST_F(FormSPED2Test, AFirstRunShowsTheDefaultsAndProposesThePreviousMonth) {
     auto form = Open(DateTime::FromDate(2025, 1, 15));

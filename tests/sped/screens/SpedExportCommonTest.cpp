@@ -131,7 +131,7 @@ TEST_F(SpedMonthDb, TheAccountantIsTheFirstActiveOne) {
         ReadAccountant(shell.dm->QRYCONTABILISTA);
         FAIL() << "an accountant was read";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Dados do Contabilista não encontrados!");
+        EXPECT_STREQ(e.what(), "Dados do Contabilista não encontrados!\r\n\r\nCadastre-o em F1 - Cadastros > Cadastro Geral: selecione a pessoa do contabilista e, no botão Categorias, escolha Contabilista.");
     }
     EXPECT_FALSE(shell.dm->QRYCONTABILISTA.Active());
 }
