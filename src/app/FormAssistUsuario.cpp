@@ -1,5 +1,6 @@
 #include "app/FormAssistUsuario.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFormLayout>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -138,26 +140,34 @@ TFormAssistUsuario::TFormAssistUsuario(QWidget* parent, std::string basePath)
     TabSheetCERTIFICADO = Page(PageControl1, "TabSheetCERTIFICADO", "Certificado Digital e Ambiente Autorizador da NF-e");
     TabSheetBANCODEDADOS = Page(PageControl1, "TabSheetBANCODEDADOS", "Banco de Dados");
 
-    // welcome
-    {
-        auto* text = new QLabel(
-            "Bem-vindo ao Sistema de Automação e Gestão Comercial.\n\n"
-            "Este assistente prepara o sistema em duas etapas:\n\n"
-            "  1. os dados da empresa (Usuário do Sistema) que emite os documentos fiscais;\n"
-            "  2. o certificado digital (opcional agora) e o ambiente autorizador da NF-e.\n\n"
-            "Clique em \"Próximo\" para começar.",
-            TabSheetBEMVINDO);
-        text->setWordWrap(true);
-        auto* link = Named(new QLabel(TabSheetBEMVINDO), "Label2");
-        if (!MakerPage.empty()) link->setText("<a href=\"" + Q(MakerPage).toHtmlEscaped() + "\">" + Q(MakerPage).toHtmlEscaped() + "</a>");
-        link->setOpenExternalLinks(true);
-        auto* l = new QVBoxLayout(TabSheetBEMVINDO);
-        l->addWidget(text);
-        l->addStretch(1);
-        l->addWidget(link);
-    }
+    BuildWelcomePage();
+    BuildUserPage();
+    BuildCertificatePage();
+    BuildDatabasePage();
+    BuildButtons();
+    ConnectEvents();
+    StartRows();
+}
 
-    // user
+void TFormAssistUsuario::BuildWelcomePage() {
+    auto* text = new QLabel(
+        "Bem-vindo ao Sistema de Automação e Gestão Comercial.\n\n"
+        "Este assistente prepara o sistema em duas etapas:\n\n"
+        "  1. os dados da empresa (Usuário do Sistema) que emite os documentos fiscais;\n"
+        "  2. o certificado digital (opcional agora) e o ambiente autorizador da NF-e.\n\n"
+        "Clique em \"Próximo\" para começar.",
+        TabSheetBEMVINDO);
+    text->setWordWrap(true);
+    auto* link = Named(new QLabel(TabSheetBEMVINDO), "Label2");
+    if (!MakerPage.empty()) link->setText("<a href=\"" + Q(MakerPage).toHtmlEscaped() + "\">" + Q(MakerPage).toHtmlEscaped() + "</a>");
+    link->setOpenExternalLinks(true);
+    auto* l = new QVBoxLayout(TabSheetBEMVINDO);
+    l->addWidget(text);
+    l->addStretch(1);
+    l->addWidget(link);
+}
+
+void TFormAssistUsuario::BuildUserPage() {
     auto edit = [&](const char* name, const char* field) { return Named(new ui::DBEdit(&DS, field, TabSheetUSUARIO), name); };
     DBEdit2 = edit("DBEdit2", "DOCUMENTO");
     DBEditNOME = edit("DBEditNOME", "NOME");
@@ -182,6 +192,9 @@ TFormAssistUsuario::TFormAssistUsuario(QWidget* parent, std::string basePath)
                              "RadioGroupREGIME");
     BTNCONSULTASEFAZ = Named(new QPushButton("Consultar...", TabSheetUSUARIO), "BTNCONSULTASEFAZ");
     BTNIMPORTARXML = Named(new QPushButton("Importar XML", TabSheetUSUARIO), "BTNIMPORTARXML");
+    CheckBoxTRANSPORTA_CARGA_PROPRIA = Named(
+        new QCheckBox("Transporta Carga Própria ?\nMarque esta opção para habilitar emissão de MDF-e...", TabSheetUSUARIO),
+        "CheckBoxTRANSPORTA_CARGA_PROPRIA");
     {
         auto* lookups = new QMenu(this);
         auto* registry = lookups->addAction("Importar Automaticamente Dados da Receita Federal...");
@@ -215,104 +228,112 @@ TFormAssistUsuario::TFormAssistUsuario(QWidget* parent, std::string basePath)
         side->addWidget(BTNCONSULTASEFAZ);
         side->addWidget(BTNIMPORTARXML);
         side->addWidget(RadioGroupREGIME);
+        side->addWidget(CheckBoxTRANSPORTA_CARGA_PROPRIA);
         side->addStretch(1);
         auto* l = new QHBoxLayout(TabSheetUSUARIO);
         l->addLayout(f, 1);
         l->addLayout(side);
     }
+}
 
-    // certificate and environment
-    {
-        QWidget* p = TabSheetCERTIFICADO;
-        edtNumeroSerie = Named(new QLineEdit(p), "edtNumeroSerie");
-        edtSenha = Named(new QLineEdit(p), "edtSenha");
-        edtSenha->setEchoMode(QLineEdit::Password);
-        edtArquivoPFX = Named(new QLineEdit(p), "edtArquivoPFX");
-        edtToken = Named(new QLineEdit(p), "edtToken");
-        edtIdToken = Named(new QLineEdit(p), "edtIdToken");
-        edtToken->hide();
-        edtIdToken->hide();
-        sbArquivoCert = Named(new QToolButton(p), "sbArquivoCert");
-        sbNumeroSerieCert = Named(new QToolButton(p), "sbNumeroSerieCert");
-        SpeedButtonMOSTRASENHA = Named(new QToolButton(p), "SpeedButtonMOSTRASENHA");
-        SpeedButtonMOSTRASENHA->hide();
-        BTNVALIDADE = Named(new QPushButton("Validade do Certificado", p), "BTNVALIDADE");
-        RadioGroupBIBLIOTECA = Named(new ui::RadioGroup(" Configuração SSL - Conexão Segura ",
-                                                        {"Biblioteca WinCrypt (Windows)", "Biblioteca OpenSSL"}, p),
-                                     "RadioGroupBIBLIOTECA");
-        // The certificate file through OpenSSL: this platform has no system certificate store.
-        RadioGroupBIBLIOTECA->setItemIndex(1);
-        rgTipoAmb = Named(new ui::RadioGroup(" Ambiente Autorizador ", {"1 PRODUÇÃO", "2 TESTES / Homologação"}, p),
-                          "rgTipoAmb");
-        rgTipoAmb->setItemIndex(0);
-        cbUF = Named(new QComboBox(p), "cbUF");
-        for (auto& uf : kDestinationStates) cbUF->addItem(Q(uf));
-        cbUF->setCurrentText("RS");
-        BTNSTATUSSERVICO = Named(new QPushButton("Verificar Status do Serviço", p), "BTNSTATUSSERVICO");
-        ui::ButtonGlyphs().AssignTo(sbArquivoCert, 18);
-        ui::ButtonGlyphs().AssignTo(sbNumeroSerieCert, 18);
-
-        auto row = [&](QWidget* a, QWidget* b) {
-            auto* h = new QHBoxLayout;
-            h->addWidget(a, 1);
-            h->addWidget(b);
-            return h;
-        };
-        auto* f = new QFormLayout;
-        f->addRow("Número de Série (certificado registrado no Windows)", row(edtNumeroSerie, sbNumeroSerieCert));
-        f->addRow("Senha", row(edtSenha, SpeedButtonMOSTRASENHA));
-        f->addRow("Arquivo PFX (somente certificado A1)", row(edtArquivoPFX, sbArquivoCert));
-        auto* ufBox = new QGroupBox(" UF Destino ", p);
-        (new QVBoxLayout(ufBox))->addWidget(cbUF);
-        auto* choices = new QHBoxLayout;
-        choices->addWidget(RadioGroupBIBLIOTECA);
-        choices->addWidget(rgTipoAmb);
-        choices->addWidget(ufBox);
-        auto* buttons = new QHBoxLayout;
-        buttons->addWidget(BTNVALIDADE);
-        buttons->addWidget(BTNSTATUSSERVICO);
-        buttons->addStretch(1);
-        auto* note = new QLabel(
-            "O certificado digital do Usuário pode ser configurado posteriormente,\r\nmas é obrigatório para emitir "
-            "Nota Fiscal Eletrônica.",
-            p);
-        auto* l = new QVBoxLayout(p);
-        l->addLayout(f);
-        l->addLayout(choices);
-        l->addLayout(buttons);
-        l->addWidget(note);
-        l->addStretch(1);
+void TFormAssistUsuario::BuildCertificatePage() {
+    QWidget* p = TabSheetCERTIFICADO;
+    edtNumeroSerie = Named(new QLineEdit(p), "edtNumeroSerie");
+    edtSenha = Named(new QLineEdit(p), "edtSenha");
+    edtSenha->setEchoMode(QLineEdit::Password);
+    edtArquivoPFX = Named(new QLineEdit(p), "edtArquivoPFX");
+    edtToken = Named(new QLineEdit(p), "edtToken");
+    edtIdToken = Named(new QLineEdit(p), "edtIdToken");
+    edtToken->hide();
+    edtIdToken->hide();
+    sbArquivoCert = Named(new QToolButton(p), "sbArquivoCert");
+    sbNumeroSerieCert = Named(new QToolButton(p), "sbNumeroSerieCert");
+    SpeedButtonMOSTRASENHA = Named(new QToolButton(p), "SpeedButtonMOSTRASENHA");
+    SpeedButtonMOSTRASENHA->hide();
+    BTNVALIDADE = Named(new QPushButton("Validade do Certificado", p), "BTNVALIDADE");
+    RadioGroupBIBLIOTECA = Named(new ui::RadioGroup(" Configuração SSL - Conexão Segura ",
+                                                    {"Biblioteca WinCrypt (Windows)", "Biblioteca OpenSSL"}, p),
+                                 "RadioGroupBIBLIOTECA");
+    // The certificate file through OpenSSL: this platform has no system certificate store.
+    RadioGroupBIBLIOTECA->setItemIndex(1);
+    const QString windowsOnly = QString::fromUtf8("Disponível apenas no Windows: aqui use o arquivo PFX do certificado A1.");
+    RadioGroupBIBLIOTECA->Button(0)->setEnabled(false);
+    RadioGroupBIBLIOTECA->Button(0)->setToolTip(windowsOnly);
+    for (QWidget* w : std::initializer_list<QWidget*>{edtNumeroSerie, sbNumeroSerieCert}) {
+        w->setEnabled(false);
+        w->setToolTip(windowsOnly);
     }
+    rgTipoAmb = Named(new ui::RadioGroup(" Ambiente Autorizador ", {"1 PRODUÇÃO", "2 TESTES / Homologação"}, p),
+                      "rgTipoAmb");
+    rgTipoAmb->setItemIndex(0);
+    cbUF = Named(new QComboBox(p), "cbUF");
+    for (auto& uf : kDestinationStates) cbUF->addItem(Q(uf));
+    cbUF->setCurrentText("RS");
+    BTNSTATUSSERVICO = Named(new QPushButton("Verificar Status do Serviço", p), "BTNSTATUSSERVICO");
+    ui::ButtonGlyphs().AssignTo(sbArquivoCert, 18);
+    ui::ButtonGlyphs().AssignTo(sbNumeroSerieCert, 18);
 
-    // database
-    {
-        QWidget* p = TabSheetBANCODEDADOS;
-        auto* text = new QLabel(
-            "O Sistema pode ser instalado com um banco de dados LOCAL (instalação padrão), \r\nou pode acessar um "
-            "banco de dados instalado em outro computador na REDE.",
-            p);
-        RadioGroupBANCODEDADOS = Named(new ui::RadioGroup(" Banco de Dados ",
-                                                          {"Banco de dados LOCAL (Instalação padrão)",
-                                                           "Banco de dados REMOTO (em outro computador na REDE)"},
-                                                          p),
-                                       "RadioGroupBANCODEDADOS");
-        RadioGroupBANCODEDADOS->setItemIndex(0);
-        GroupBoxREMOTO = Named(new QGroupBox(" Banco de dados REMOTO ", p), "GroupBoxREMOTO");
-        EditSERVIDOR = Named(new QLineEdit(GroupBoxREMOTO), "EditSERVIDOR");
-        EditCAMINHOBD = Named(new QLineEdit(GroupBoxREMOTO), "EditCAMINHOBD");
-        BTNBDTESTECONEXAO = Named(new QPushButton("Testar Conexão", GroupBoxREMOTO), "BTNBDTESTECONEXAO");
-        auto* f = new QFormLayout(GroupBoxREMOTO);
-        f->addRow("Nome ou Endereço IP do computador SERVIDOR", EditSERVIDOR);
-        f->addRow("Nome ou caminho do Banco de Dados", EditCAMINHOBD);
-        f->addRow(BTNBDTESTECONEXAO);
-        GroupBoxREMOTO->hide();
-        auto* l = new QVBoxLayout(p);
-        l->addWidget(text);
-        l->addWidget(RadioGroupBANCODEDADOS);
-        l->addWidget(GroupBoxREMOTO);
-        l->addStretch(1);
-    }
+    auto row = [&](QWidget* a, QWidget* b) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(a, 1);
+        h->addWidget(b);
+        return h;
+    };
+    auto* f = new QFormLayout;
+    f->addRow("Número de Série (certificado registrado no Windows)", row(edtNumeroSerie, sbNumeroSerieCert));
+    f->addRow("Senha", row(edtSenha, SpeedButtonMOSTRASENHA));
+    f->addRow("Arquivo PFX (somente certificado A1)", row(edtArquivoPFX, sbArquivoCert));
+    auto* ufBox = new QGroupBox(" UF Destino ", p);
+    (new QVBoxLayout(ufBox))->addWidget(cbUF);
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(RadioGroupBIBLIOTECA);
+    choices->addWidget(rgTipoAmb);
+    choices->addWidget(ufBox);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BTNVALIDADE);
+    buttons->addWidget(BTNSTATUSSERVICO);
+    buttons->addStretch(1);
+    auto* note = new QLabel(
+        "O certificado digital do Usuário pode ser configurado posteriormente,\r\nmas é obrigatório para emitir "
+        "Nota Fiscal Eletrônica.",
+        p);
+    auto* l = new QVBoxLayout(p);
+    l->addLayout(f);
+    l->addLayout(choices);
+    l->addLayout(buttons);
+    l->addWidget(note);
+    l->addStretch(1);
+}
 
+void TFormAssistUsuario::BuildDatabasePage() {
+    QWidget* p = TabSheetBANCODEDADOS;
+    auto* text = new QLabel(
+        "O Sistema pode ser instalado com um banco de dados LOCAL (instalação padrão), \r\nou pode acessar um "
+        "banco de dados instalado em outro computador na REDE.",
+        p);
+    RadioGroupBANCODEDADOS = Named(new ui::RadioGroup(" Banco de Dados ",
+                                                      {"Banco de dados LOCAL (Instalação padrão)",
+                                                       "Banco de dados REMOTO (em outro computador na REDE)"},
+                                                      p),
+                                   "RadioGroupBANCODEDADOS");
+    RadioGroupBANCODEDADOS->setItemIndex(0);
+    GroupBoxREMOTO = Named(new QGroupBox(" Banco de dados REMOTO ", p), "GroupBoxREMOTO");
+    EditSERVIDOR = Named(new QLineEdit(GroupBoxREMOTO), "EditSERVIDOR");
+    EditCAMINHOBD = Named(new QLineEdit(GroupBoxREMOTO), "EditCAMINHOBD");
+    BTNBDTESTECONEXAO = Named(new QPushButton("Testar Conexão", GroupBoxREMOTO), "BTNBDTESTECONEXAO");
+    auto* f = new QFormLayout(GroupBoxREMOTO);
+    f->addRow("Nome ou Endereço IP do computador SERVIDOR", EditSERVIDOR);
+    f->addRow("Nome ou caminho do Banco de Dados", EditCAMINHOBD);
+    f->addRow(BTNBDTESTECONEXAO);
+    GroupBoxREMOTO->hide();
+    auto* l = new QVBoxLayout(p);
+    l->addWidget(text);
+    l->addWidget(RadioGroupBANCODEDADOS);
+    l->addWidget(GroupBoxREMOTO);
+    l->addStretch(1);
+}
+
+void TFormAssistUsuario::BuildButtons() {
     BTNVOLTAR = Named(new QPushButton("Voltar", this), "BTNVOLTAR");
     BTNAVANCAR = Named(new QPushButton("Próximo", this), "BTNAVANCAR");
     BTNCONCLUIR = Named(new QPushButton("Concluir", this), "BTNCONCLUIR");
@@ -327,7 +348,9 @@ TFormAssistUsuario::TFormAssistUsuario(QWidget* parent, std::string basePath)
     main->addWidget(PageControl1, 1);
     main->addLayout(buttons);
     resize(820, 600);
+}
 
+void TFormAssistUsuario::ConnectEvents() {
     ConnectClick(BTNVOLTAR, [this] { BTNVOLTARClick(); });
     ConnectClick(BTNAVANCAR, [this] { BTNAVANCARClick(); });
     ConnectClick(BTNCONCLUIR, [this] { BTNCONCLUIRClick(); });
@@ -346,8 +369,9 @@ TFormAssistUsuario::TFormAssistUsuario(QWidget* parent, std::string basePath)
     connect(DBComboBoxUF, &QComboBox::activated, this, [this] { ui::Guarded([this] { DBComboBoxUFChange(); }); });
     connect(DBLookupComboBoxCIDADE, &QComboBox::currentIndexChanged, this,
             [this] { ui::Guarded([this] { DBLookupComboBoxCIDADEChange(); }); });
+}
 
-    // FormCreate
+void TFormAssistUsuario::StartRows() {
     if (std::filesystem::exists(basePath_ + "CONEXAO.ini"))
         PageControl1->setTabVisible(PageControl1->indexOf(TabSheetBANCODEDADOS), false);
     PageControl1->setCurrentIndex(0);
@@ -585,6 +609,7 @@ void TFormAssistUsuario::WriteSettingsFiles() {
 void TFormAssistUsuario::SaveRows() {
     if (QRY.FieldByName("ID").IsNull()) QRY.FieldByName("ID").SetAsInteger(DM->NextId("PESSOA", 1));
     QRYUSUARIO.FieldByName("ID_PESSOA").SetAsInteger(QRY.FieldByName("ID").AsInteger());
+    QRYUSUARIO.FieldByName("TRANSPORTA_CARGA_PROPRIA").SetAsString(CheckBoxTRANSPORTA_CARGA_PROPRIA->isChecked() ? "S" : "N");
     // what the user typed, to give the rows back after a failed save
     std::vector<db::Value> person, user;
     for (int i = 0; i < QRY.FieldCount(); ++i) person.push_back(QRY.Fields(i).GetValue());

@@ -7,6 +7,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Form.h"
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -74,6 +75,7 @@ public:
     ui::RadioGroup* RadioGroupREGIME;
     QPushButton* BTNCONSULTASEFAZ;
     QPushButton* BTNIMPORTARXML;
+    QCheckBox* CheckBoxTRANSPORTA_CARGA_PROPRIA;  // the company carries its own goods: MDF-e
 
     // certificate page
     QLineEdit* edtNumeroSerie;
@@ -127,6 +129,15 @@ public:
     std::string MakerPage, CnpjPage, TaxpayerPage;
 
 private:
+    // the constructor's parts, page by page
+    void BuildWelcomePage();
+    void BuildUserPage();
+    void BuildCertificatePage();
+    void BuildDatabasePage();
+    void BuildButtons();
+    void ConnectEvents();
+    // the two new rows and the first page, as the wizard opens
+    void StartRows();
     void UpdateButtons();
     void LoadCities(int cityId, const std::string& uf);
     void ApplyCertificateFields();

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <stdexcept>
 
@@ -26,7 +27,15 @@ W* Named(QWidget* parent, const char* name) {
 constexpr const char* kStates[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
                                    "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
 
-constexpr TSSLType kSSLTypes[] = {LT_all, LT_SSLv2, LT_SSLv3, LT_TLSv1, LT_TLSv1_1, LT_TLSv1_2, LT_TLSv1_3, LT_SSHv2};
+// The protocols in the order of the stored index, with the user's caption.
+struct SSLTypeRow {
+    TSSLType type;
+    const char* caption;
+};
+constexpr SSLTypeRow kSSLTypes[] = {{LT_all, "Automático (qualquer versão)"}, {LT_SSLv2, "SSL 2"},
+                                    {LT_SSLv3, "SSL 3"},                      {LT_TLSv1, "TLS 1.0"},
+                                    {LT_TLSv1_1, "TLS 1.1"},                  {LT_TLSv1_2, "TLS 1.2"},
+                                    {LT_TLSv1_3, "TLS 1.3"},                  {LT_SSHv2, "SSH 2"}};
 constexpr int kTLSv1_2Index = 5;
 
 // The security library by the radio group's item.
@@ -86,6 +95,9 @@ TFormConfigWebservice::TFormConfigWebservice(std::string basePath, std::string c
     RadioGroupBIBLIOTECA = Named<ui::RadioGroup>(area, "RadioGroupBIBLIOTECA");
     RadioGroupBIBLIOTECA->setTitle(QString::fromUtf8(" Configuração SSL - Conexão Segura "));
     RadioGroupBIBLIOTECA->setItems({"Biblioteca WinCrypt (Sistema Windows)", "Biblioteca OpenSSL"});
+    RadioGroupBIBLIOTECA->Button(0)->setEnabled(false);
+    RadioGroupBIBLIOTECA->Button(0)->setToolTip(
+        QString::fromUtf8("Disponível apenas no Windows: aqui a conexão segura usa a biblioteca OpenSSL."));
     RadioGroupFUSOHORARIO = Named<ui::RadioGroup>(area, "RadioGroupFUSOHORARIO");
     RadioGroupFUSOHORARIO->setTitle(QString::fromUtf8(" Fuso Horário "));
     RadioGroupFUSOHORARIO->setItems({"Detectar do Sistema Automaticamente", "Informar Manualmente"});
@@ -100,7 +112,7 @@ TFormConfigWebservice::TFormConfigWebservice(std::string basePath, std::string c
     cbUF->setCurrentIndex(-1);
     auto* sslCaption = new QLabel(QString::fromUtf8(" Versão Protocolo SSL / TLS "), area);
     cbSSLType = Named<QComboBox>(area, "cbSSLType");
-    for (TSSLType type : kSSLTypes) cbSSLType->addItem(QString::fromUtf8(EnumName(type).data(), EnumName(type).size()));
+    for (const SSLTypeRow& r : kSSLTypes) cbSSLType->addItem(QString::fromUtf8(r.caption));
     cbSSLType->setCurrentIndex(-1);
 
     int row = 0;
@@ -144,7 +156,7 @@ std::string TFormConfigWebservice::CompanyUF() const {
 void TFormConfigWebservice::FormShow() {
     TFormBaseConfig::FormShow();
     if (RadioGroupBIBLIOTECA->ItemIndex() < 0) {
-        RadioGroupBIBLIOTECA->setItemIndex(0);
+        RadioGroupBIBLIOTECA->setItemIndex(1);
         if (cbSSLType->currentIndex() < 0) cbSSLType->setCurrentIndex(kTLSv1_2Index);
     }
     if (cbUF->currentIndex() < 0) {
@@ -160,6 +172,8 @@ void TFormConfigWebservice::FormShow() {
         RadioGroupFUSOHORARIO->setItemIndex(first.fusoHorario);
     }
     if (rgTipoAmb->ItemIndex() < 0) rgTipoAmb->setItemIndex(1);
+    // a file written before the zone was asked: the system's zone
+    if (RadioGroupFUSOHORARIO->ItemIndex() < 0) RadioGroupFUSOHORARIO->setItemIndex(0);
     // The time zone's click ran while the file was read, before its text was.
     RadioGroupBIBLIOTECAClick();
     edTimeZoneStr->setEnabled(RadioGroupFUSOHORARIO->ItemIndex() == 1);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLineEdit>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +113,11 @@ TEST(FormAssistUsuario, ConclusionWritesTheSettingsAndBothRowsAndTheNextStartGoe
         w.form.rgTipoAmb->setItemIndex(1);
         w.form.cbUF->setCurrentText("SC");
         w.form.edtSenha->setText("segredo");
+        // the serial of a Windows store is not offered here, and says why
+        EXPECT_FALSE(w.form.edtNumeroSerie->isEnabled());
+        EXPECT_FALSE(w.form.edtNumeroSerie->toolTip().isEmpty());
+        // the company carries its own goods: its MDF-e series can be registered
+        w.form.CheckBoxTRANSPORTA_CARGA_PROPRIA->setChecked(true);
         shell.dialogs.answers = {ui::MsgButton::Yes};
         w.form.BTNCONCLUIRClick();
         EXPECT_EQ(w.form.GetModalResult(), ui::ModalResult::Ok);
@@ -138,7 +146,7 @@ TEST(FormAssistUsuario, ConclusionWritesTheSettingsAndBothRowsAndTheNextStartGoe
                           "ATIVO = 'S' AND REPETE_CADASTRO = 'N' AND ID_CIDADE = 4314902 AND ID_PAIS = 1058"),
               1);
     EXPECT_EQ(shell.Count("SELECT COUNT(*) FROM USUARIO U JOIN PESSOA P ON P.ID = U.ID_PESSOA WHERE "
-                          "U.REGIME_TRIBUTARIO = 1 AND U.TRANSPORTA_CARGA_PROPRIA = 'N' AND U.ATIVO = 'S'"),
+                          "U.REGIME_TRIBUTARIO = 1 AND U.TRANSPORTA_CARGA_PROPRIA = 'S' AND U.ATIVO = 'S'"),
               1);
 
     // the next start: the company user is there, so the login comes first

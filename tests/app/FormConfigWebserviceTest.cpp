@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QRadioButton>
+
 #include "app/FormConfigWebservice.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/RadioGroup.h"
@@ -45,8 +47,11 @@ protected:
 TEST_F(FormConfigWebserviceTest, FirstShowFillsTheFirstValuesAndSavesThem) {
     auto f = Shown("MG");
     EXPECT_EQ(f->Caption(), "Configurações Webservices");
-    EXPECT_EQ(f->RadioGroupBIBLIOTECA->ItemIndex(), 0);
-    EXPECT_EQ(f->cbSSLType->currentText(), "LT_TLSv1_2");
+    // the Windows library is not offered here: OpenSSL is the first value
+    EXPECT_EQ(f->RadioGroupBIBLIOTECA->ItemIndex(), 1);
+    EXPECT_FALSE(f->RadioGroupBIBLIOTECA->Button(0)->isEnabled());
+    EXPECT_FALSE(f->RadioGroupBIBLIOTECA->Button(0)->toolTip().isEmpty());
+    EXPECT_EQ(f->cbSSLType->currentText(), "TLS 1.2");
     EXPECT_TRUE(f->cbSSLType->isEnabled());
     EXPECT_EQ(f->cbUF->currentText(), "MG");
     EXPECT_EQ(f->rgTipoAmb->ItemIndex(), 1);
@@ -66,7 +71,7 @@ TEST_F(FormConfigWebserviceTest, FirstShowFillsTheFirstValuesAndSavesThem) {
         const char* key;
         const char* value;
     } stored[] = {{"rgTipoAmb", "1"},        {"cbUF", "MG"},           {"cbSSLType", "5"},
-                  {"RadioGroupBIBLIOTECA", "0"}, {"edtTentativas", "5"},  {"edtTimeoutWebServices", "15"},
+                  {"RadioGroupBIBLIOTECA", "1"}, {"edtTentativas", "5"},  {"edtTimeoutWebServices", "15"},
                   {"cbxRetirarAcentos", "1"}, {"cbxValidarDigest", "0"}, {"RadioGroupFUSOHORARIO", "0"}};
     for (const auto& s : stored) EXPECT_EQ(ini.ReadString("ConfigWS", s.key, "?"), s.value) << s.key;
 }
@@ -91,7 +96,7 @@ TEST_F(FormConfigWebserviceTest, StoredFileIsKeptWithoutFirstValues) {
     EXPECT_FALSE(f->cbxRetirarAcentos->isChecked());
     EXPECT_FALSE(f->cbxAtualizarXMLCancelado->isChecked()) << "absent keys are not given first values";
     EXPECT_EQ(f->RadioGroupBIBLIOTECA->ItemIndex(), 1);
-    EXPECT_EQ(f->cbSSLType->currentText(), "LT_TLSv1_3");
+    EXPECT_EQ(f->cbSSLType->currentText(), "TLS 1.3");
     EXPECT_EQ(f->rgTipoAmb->ItemIndex(), 0);
     EXPECT_EQ(f->edTimeZoneStr->text(), "-04:00");
     EXPECT_TRUE(f->edTimeZoneStr->isEnabled());
