@@ -95,25 +95,69 @@ void Form::FormClose() {
     if (OnClose) OnClose();
 }
 
+namespace {
+
+// The frame the window manager put around the last framed window: a window
+// shown before its own frame is known is fitted with that one.
+QSize lastFrameExtra;
+
+QSize FrameExtra(const QWidget& w) {
+    const QSize extra = w.frameGeometry().size() - w.size();
+    if (extra.width() > 0 || extra.height() > 0) {
+        lastFrameExtra = extra;
+        return extra;
+    }
+    return lastFrameExtra;
+}
+
+// Never larger than the screen, and never placed off it: a window taller than
+// a laptop's screen would hide its title and buttons.
+void FitOnScreen(QWidget& w) {
+    QScreen* s = w.screen();
+    if (!s || (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    const QRect screenArea = s->availableGeometry();
+    const QSize frameExtra = FrameExtra(w);
+    // As large as the content asks (a scrolling page asks for all of it), as the screen allows.
+    const QSize fitting =
+        w.size().expandedTo(w.sizeHint()).boundedTo(screenArea.size() - frameExtra).expandedTo(w.minimumSizeHint());
+    if (fitting != w.size()) w.resize(fitting);
+    QRect frame(w.pos(), w.size() + frameExtra);
+    frame.moveCenter(screenArea.center());
+    frame.moveTop(std::max(frame.top(), screenArea.top()));
+    frame.moveLeft(std::max(frame.left(), screenArea.left()));
+    w.move(frame.topLeft());
+}
+
+// Fits the window again once the window manager has framed it, when its
+// frame differs from the one it was fitted with.
+class RefitWhenFramed : public QObject {
+public:
+    explicit RefitWhenFramed(QWidget& w) : QObject(&w), assumed_(FrameExtra(w)) { w.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Move && e->type() != QEvent::Resize) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const QSize extra = w->frameGeometry().size() - w->size();
+        if (extra.width() <= 0 && extra.height() <= 0) return false;
+        w->removeEventFilter(this);
+        deleteLater();
+        if (extra != assumed_) {
+            lastFrameExtra = extra;
+            FitOnScreen(*w);
+        }
+        return false;
+    }
+
+private:
+    QSize assumed_;
+};
+
+}  // namespace
+
 void Form::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
-    if (QScreen* s = screen()) {
-        // Never larger than the screen, and never placed off it: a window
-        // taller than a laptop's screen would hide its title and buttons.
-        const QRect screenArea = s->availableGeometry();
-        const QSize frameExtra = frameGeometry().size() - size();
-        // As large as the content asks (a scrolling page asks for all of it),
-        // as the screen allows.
-        const QSize fitting =
-            size().expandedTo(sizeHint()).boundedTo(screenArea.size() - frameExtra).expandedTo(minimumSizeHint());
-        if (fitting != size()) resize(fitting);
-        QRect frame = frameGeometry();
-        frame.moveCenter(screenArea.center());
-        frame.moveTop(std::max(frame.top(), screenArea.top()));
-        frame.moveLeft(std::max(frame.left(), screenArea.left()));
-        move(frame.topLeft());
-    }
+    FitOnScreen(*this);
+    if (frameGeometry().size() == size()) new RefitWhenFramed(*this);
     Guarded([this] { FormShow(); });
 }
 

@@ -1,0 +1,94 @@
+#include "support/VirtualScreen.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+namespace qk::test {
+
+namespace {
+
+// Runs the program with its output to `out` (or nowhere) and every other
+// descriptor but `keep` closed in the child.
+pid_t Spawn(const std::vector<std::string>& args, int out, int keep, const std::string& display) {
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork falhou");
+    if (pid > 0) return pid;
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(out >= 0 ? out : null, 1);
+    dup2(null, 2);
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != keep) close(fd);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+// The first line the pipe brings, blocking until it comes or the writer ends.
+std::string ReadLine(int fd) {
+    std::string line;
+    char c = 0;
+    for (;;) {
+        const ssize_t n = read(fd, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || c == '\n') break;
+        line += c;
+    }
+    return line;
+}
+
+}  // namespace
+
+VirtualScreen::VirtualScreen(int width, int height) {
+    // the server writes the display number it found free into the pipe
+    int number[2];
+    if (pipe(number) != 0) throw std::runtime_error("pipe falhou");
+    server_ = Spawn({"Xvfb", "-displayfd", std::to_string(number[1]), "-screen", "0",
+                     std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
+                    -1, number[1], "");
+    close(number[1]);
+    const std::string n = ReadLine(number[0]);
+    close(number[0]);
+    if (n.empty()) {
+        Stop();
+        throw std::runtime_error("Xvfb não iniciou");
+    }
+    display_ = ":" + n;
+    // openbox runs its start-up command once it manages the screen
+    int ready[2];
+    if (pipe(ready) != 0) {
+        Stop();
+        throw std::runtime_error("pipe falhou");
+    }
+    manager_ = Spawn({"openbox", "--sm-disable", "--startup", "echo pronto"}, ready[1], -1, display_);
+    close(ready[1]);
+    const std::string answer = ReadLine(ready[0]);
+    close(ready[0]);
+    if (answer != "pronto") {
+        Stop();
+        throw std::runtime_error("openbox não iniciou");
+    }
+}
+
+VirtualScreen::~VirtualScreen() { Stop(); }
+
+void VirtualScreen::Stop() {
+    for (pid_t* pid : {&manager_, &server_}) {
+        if (*pid <= 0) continue;
+        kill(*pid, SIGTERM);
+        waitpid(*pid, nullptr, 0);
+        *pid = -1;
+    }
+}
+
+}  // namespace qk::test
