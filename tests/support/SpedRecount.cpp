@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace qk::test {
@@ -261,7 +262,108 @@ void CheckFields(const std::vector<std::string>& f, const Period& period, const 
         if (code == d.code) CheckPlaces(d, f, where, problems);
 }
 
+// A field of n decimal places ("1064,00", "1,6500") as an integer of those
+// places; empty as 0.
+int64_t Scaled(const std::string& text, int places) {
+    if (text.empty()) return 0;
+    const std::size_t comma = text.find(',');
+    std::string digits = text.substr(0, comma);
+    std::string decimals = comma == std::string::npos ? "" : text.substr(comma + 1);
+    decimals.resize(static_cast<std::size_t>(places), '0');
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative) digits.erase(0, 1);
+    const int64_t v = std::stoll((digits.empty() ? "0" : digits) + decimals);
+    return negative ? -v : v;
+}
+int64_t Cents(const std::string& text) { return Scaled(text, 2); }
+// base (cents) × rate (4 places) / 100, at cents, half away from zero.
+int64_t PercentOf(int64_t cents, int64_t rate) {
+    const int64_t raw = cents * rate;  // cents × 10^4 × 100
+    return (raw + (raw >= 0 ? 500000 : -500000)) / 1000000;
+}
+std::string Show(int64_t cents) {
+    const std::string sign = cents < 0 ? "-" : "";
+    const int64_t a = cents < 0 ? -cents : cents;
+    const std::string c = std::to_string(a % 100);
+    return sign + std::to_string(a / 100) + "," + (c.size() < 2 ? "0" + c : c);
+}
+
+struct TaxNames {
+    const char *credit, *total, *payment, *detail, *tax;
+};
+
+void RecountTax(const std::vector<std::vector<std::string>>& rows, const TaxNames& n,
+                std::vector<std::string>& problems) {
+    auto expect = [&](const std::string& where, const char* field, int64_t have, int64_t want) {
+        if (have != want)
+            problems.push_back(where + " " + field + " " + Show(have) + ", pelas regras " + Show(want));
+    };
+    static const std::set<std::string> nonCumulative{"01", "02", "03", "04", "32", "71"};
+    static const std::set<std::string> cumulative{"31", "51", "52", "53", "54", "72"};
+    int64_t nc = 0, cum = 0, used = 0;
+    std::set<std::pair<std::string, std::string>> seen;
+    std::map<std::string, int64_t> paid;
+    const std::vector<std::string>* total = nullptr;
+    for (const std::vector<std::string>& f : rows) {
+        const std::string where = std::string(n.tax) + " " + f[0] + (f.size() > 1 ? " " + f[1] : "");
+        if (f[0] == n.detail) {
+            // before 2019 without the base adjustments (13 fields), after with them (16)
+            const bool adjusted = f.size() >= 16;
+            const int rate = adjusted ? 7 : 4, apur = adjusted ? 10 : 7, per = adjusted ? 15 : 12;
+            const int64_t base = adjusted ? Cents(f[6]) : Cents(f[3]);
+            if (adjusted) expect(where, "VL_BC_CONT_AJUS", Cents(f[6]), Cents(f[3]) + Cents(f[4]) - Cents(f[5]));
+            // a quantity (3 places) at a rate by unit (4 places), at cents
+            const int64_t quantity = (Scaled(f[rate + 1], 3) * Scaled(f[rate + 2], 4) + 50000) / 100000;
+            expect(where, "VL_CONT_APUR", Cents(f[apur]), PercentOf(base, Scaled(f[rate], 4)) + quantity);
+            expect(where, "VL_CONT_PER", Cents(f[per]),
+                   Cents(f[apur]) + Cents(f[apur + 1]) - Cents(f[apur + 2]) - Cents(f[apur + 3]) + Cents(f[apur + 4]));
+            if (!seen.insert({f[1], f[rate]}).second)
+                problems.push_back(where + ": mais de uma linha do código " + f[1] + " à alíquota " + f[rate]);
+            if (nonCumulative.count(f[1])) nc += Cents(f[per]);
+            if (cumulative.count(f[1])) cum += Cents(f[per]);
+        } else if (f[0] == n.credit) {
+            expect(where, "VL_CRED", Cents(f[7]), PercentOf(Cents(f[3]), Scaled(f[4], 4)));
+            expect(where, "VL_CRED_DISP", Cents(f[11]), Cents(f[7]) + Cents(f[8]) - Cents(f[9]) - Cents(f[10]));
+            expect(where, "SLD_CRED", Cents(f[14]), Cents(f[11]) - Cents(f[13]));
+            used += Cents(f[13]);
+        } else if (f[0] == n.total) {
+            total = &f;
+        } else if (f[0] == n.payment) {
+            paid[f[1]] += Cents(f[3]);
+        }
+    }
+    if (!total) return;
+    const std::vector<std::string>& m = *total;
+    const std::string where = std::string(n.tax) + " " + n.total;
+    expect(where, "VL_TOT_CONT_NC_PER", Cents(m[1]), nc);
+    expect(where, "VL_TOT_CRED_DESC", Cents(m[2]), used);
+    expect(where, "VL_TOT_CONT_NC_DEV", Cents(m[4]), Cents(m[1]) - Cents(m[2]) - Cents(m[3]));
+    expect(where, "VL_CONT_NC_REC", Cents(m[7]), Cents(m[4]) - Cents(m[5]) - Cents(m[6]));
+    expect(where, "VL_TOT_CONT_CUM_PER", Cents(m[8]), cum);
+    expect(where, "VL_CONT_CUM_REC", Cents(m[11]), Cents(m[8]) - Cents(m[9]) - Cents(m[10]));
+    expect(where, "VL_TOT_CONT_REC", Cents(m[12]), Cents(m[7]) + Cents(m[11]));
+    for (const auto& [field, value] : paid)
+        if (field != "08" && field != "12") problems.push_back(where + ": pagamento do campo " + field);
+    expect(where + " campo 08", n.payment, paid["08"], Cents(m[7]));
+    expect(where + " campo 12", n.payment, paid["12"], Cents(m[11]));
+}
+
 }  // namespace
+
+std::vector<std::string> EpcAssessmentRecount(const std::filesystem::path& file) {
+    std::vector<std::vector<std::string>> pis, cofins;
+    for (const std::string& line : SpedLines(file)) {
+        std::vector<std::string> f = Fields(line);
+        if (f.empty() || f[0].size() != 4 || f[0][0] != 'M') continue;
+        const int number = std::stoi(f[0].substr(1));
+        if (number >= 100 && number < 500) pis.push_back(std::move(f));
+        else if (number >= 500 && number < 900) cofins.push_back(std::move(f));
+    }
+    std::vector<std::string> problems;
+    RecountTax(pis, {"M100", "M200", "M205", "M210", "PIS"}, problems);
+    RecountTax(cofins, {"M500", "M600", "M605", "M610", "Cofins"}, problems);
+    return problems;
+}
 
 std::vector<std::string> SpedLines(const std::filesystem::path& file) {
     std::vector<std::string> lines;

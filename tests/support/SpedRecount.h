@@ -18,6 +18,15 @@ namespace qk::test {
 // decimal places of fixed-place fields. Empty when the file holds.
 std::vector<std::string> SpedRecount(const std::filesystem::path& file);
 
+// The PIS/Pasep and Cofins assessment of an EFD-Contribuições file worked out
+// again from its lines by the layout's field rules: each contribution line
+// (M210/M610) from its base and rate, one line per code and rate; each credit
+// (M100/M500) from its base and rate and what it deducts; the consolidation
+// (M200/M600) from them, non-cumulative codes (01 to 04, 32, 71) and
+// cumulative ones (31, 51 to 54, 72) apart; and the payments (M205/M605) by
+// the consolidation's field 08 or 12. Empty when the file holds.
+std::vector<std::string> EpcAssessmentRecount(const std::filesystem::path& file);
+
 // The lines of a SPED file, without their line breaks.
 std::vector<std::string> SpedLines(const std::filesystem::path& file);
 

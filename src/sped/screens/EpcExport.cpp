@@ -1,5 +1,6 @@
 #include "sped/screens/EpcExport.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <type_traits>
 #include <unordered_set>
@@ -87,6 +88,239 @@ TQkIndFrt FreightOf(const std::string& code) {
 }
 
 DateTime DateOf(const db::Field& f) { return f.IsNull() ? DateTime() : f.AsDateTime().Date(); }
+
+// Codes 50 to 99 are those of entries.
+bool IsEntryCst(const std::string& cst) { return cst.size() == 2 && cst >= "50" && cst <= "99"; }
+
+// An entry's CST: the item's own when it is an entry code, else the screen's
+// when that is one, else "other entry operations", which takes no credit.
+std::string EntryCst(const std::string& item, const std::string& screen) {
+    if (IsEntryCst(item)) return item;
+    return IsEntryCst(screen) ? screen : "98";
+}
+
+// The PIS and Cofins of an entry's item, with the base and rate its row
+// keeps, from which its credit is taken.
+void ReadEntryTaxes(EpcDocumentItem& i, const db::Dataset& q, const std::string& screenPis,
+                    const std::string& screenCofins) {
+    i.CST_PIS = EntryCst(Trim(q.FieldByName("PIS_TRIBUTACAO").AsString()), screenPis);
+    i.VL_BC_PIS = Amount(q, "PIS_VALOR_BASE");
+    i.ALIQ_PIS_PERC = Amount(q, "PIS_ALIQUOTA");
+    i.CST_COFINS = EntryCst(Trim(q.FieldByName("COFINS_TRIBUTACAO").AsString()), screenCofins);
+    i.VL_BC_COFINS = Amount(q, "COFINS_VALOR_BASE");
+    i.ALIQ_COFINS_PERC = Amount(q, "COFINS_ALIQUOTA");
+    i.VL_PIS = Amount(q, "PIS_VALOR");
+    i.VL_COFINS = Amount(q, "COFINS_VALOR");
+}
+
+// The contribution of a base at a percentage rate, at two places.
+Money Percent(Money base, Money rate) {
+    return base.Mul(rate, RoundMode::HalfAwayFromZero)
+        .Div(Money::FromInt(100), RoundMode::HalfAwayFromZero)
+        .Round(2, RoundMode::HalfAwayFromZero);
+}
+
+// The contribution codes the consolidation adds as non-cumulative (its field
+// 02) and as cumulative (its field 09).
+bool IsNonCumulative(TQkCodCont c) {
+    switch (c) {
+        case TQkCodCont::ccNaoAcumAliqBasica:
+        case TQkCodCont::ccNaoAcumAliqDiferenciada:
+        case TQkCodCont::ccNaoAcumAliqUnidProduto:
+        case TQkCodCont::ccNaoAcumAliqBasicaAtivImobiliaria:
+        case TQkCodCont::ccApuradaPorSTManaus:
+        case TQkCodCont::ccApuradaSCPNaoCumulativa: return true;
+        default: return false;
+    }
+}
+bool IsCumulative(TQkCodCont c) {
+    switch (c) {
+        case TQkCodCont::ccApuradaPorST:
+        case TQkCodCont::ccAcumAliqBasica:
+        case TQkCodCont::ccAcumAliqDiferenciada:
+        case TQkCodCont::ccAcumAliqUnidProduto:
+        case TQkCodCont::ccAcumAliqBasicaAtivImobiliaria:
+        case TQkCodCont::ccApuradaSCPCumulativa: return true;
+        default: return false;
+    }
+}
+
+// The code of a contribution line: the screen's, turned to its twin of the
+// regime register 0110 declares (position 0 non-cumulative, 1 cumulative, 2
+// both: as chosen), and to the differentiated code when the line's rate is
+// not the screen's basic one.
+TQkCodCont ContributionCode(TQkCodCont chosen, int incidence, bool basicRate) {
+    using C = TQkCodCont;
+    static const std::pair<C, C> twins[] = {{C::ccNaoAcumAliqBasica, C::ccAcumAliqBasica},
+                                            {C::ccNaoAcumAliqDiferenciada, C::ccAcumAliqDiferenciada},
+                                            {C::ccNaoAcumAliqUnidProduto, C::ccAcumAliqUnidProduto},
+                                            {C::ccNaoAcumAliqBasicaAtivImobiliaria, C::ccAcumAliqBasicaAtivImobiliaria},
+                                            {C::ccApuradaSCPNaoCumulativa, C::ccApuradaSCPCumulativa}};
+    C code = chosen;
+    for (const auto& [nonCumulative, cumulative] : twins) {
+        if (incidence == 0 && code == cumulative) code = nonCumulative;
+        else if (incidence == 1 && code == nonCumulative) code = cumulative;
+        else continue;
+        break;
+    }
+    if (!basicRate && code == C::ccNaoAcumAliqBasica) return C::ccNaoAcumAliqDiferenciada;
+    if (!basicRate && code == C::ccAcumAliqBasica) return C::ccAcumAliqDiferenciada;
+    return code;
+}
+
+// What one tax's half of block M reads of an item and of a block-A row.
+struct TaxHalf {
+    Money (*base)(const EpcDocumentItem&);
+    Money (*rate)(const EpcDocumentItem&);
+    std::string (*cst)(const EpcDocumentItem&);
+    const char* baseColumn;
+    const char* rateColumn;
+    Money screenRate;
+    std::string revenueCode;
+};
+
+template <class C>
+C ParseCst(const std::string& text) {
+    if constexpr (std::is_same_v<C, TQkCstPis>)
+        return ParseCstPis(text);
+    else
+        return ParseCstCofins(text);
+}
+
+// The assessment of a tax by the layout's field rules: one contribution line
+// per code and rate from the exits and services with a base, the credits of
+// the entries with a credit code, and the consolidation and its payments
+// summed from those lines.
+struct Assessment {
+    const std::vector<EpcDocument>& documents;
+    const db::Dataset* blockA;  // null: its rows count nowhere
+    TQkCodCont chosen;
+    int incidence;
+
+    struct Line {
+        TQkCodCont code;
+        Money rate, revenue, base;
+    };
+    std::vector<Line> Lines(const TaxHalf& h) const {
+        std::vector<Line> lines;
+        auto add = [&](Money rate, Money revenue, Money base) {
+            if (rate == Money()) rate = h.screenRate;
+            const TQkCodCont code = ContributionCode(chosen, incidence, rate == h.screenRate);
+            auto at = std::find_if(lines.begin(), lines.end(),
+                                   [&](const Line& l) { return l.code == code && l.rate == rate; });
+            if (at == lines.end()) at = lines.insert(lines.end(), Line{code, rate, Money(), Money()});
+            at->revenue += revenue;
+            at->base += base;
+        };
+        for (const EpcDocument& d : documents)
+            if (d.IND_OPER == 1)
+                for (const EpcDocumentItem& i : d.items)
+                    if (h.base(i) > Money()) add(h.rate(i), i.VL_ITEM, h.base(i));
+        if (blockA)
+            for (int r = 0; r < blockA->RecordCount(); ++r) {
+                const BlockARow row{*blockA, r};
+                if (row.Amount(h.baseColumn) > Money())
+                    add(row.Amount(h.rateColumn), row.Amount("VL_DOC"), row.Amount(h.baseColumn));
+            }
+        return lines;
+    }
+
+    // The credits of the entries: codes 50, 51 and 52 (linked to one kind of
+    // revenue) give the credit types 1, 2 and 3, at the basic rate (01) or
+    // another (02); the nature is an input's (02) on a purchase for
+    // industrialisation and goods for resale (01) otherwise.
+    template <class Credit>
+    Money FillCredits(RegisterList<Credit>& credits, const TaxHalf& h, Money contribution) const {
+        if (incidence == 1) return Money();  // a cumulative regime takes no credit
+        for (const EpcDocument& d : documents) {
+            if (d.IND_OPER != 0) continue;
+            for (const EpcDocumentItem& i : d.items) {
+                const std::string cst = h.cst(i);
+                if ((cst != "50" && cst != "51" && cst != "52") || !(h.base(i) > Money())) continue;
+                const Money rate = h.rate(i) == Money() ? h.screenRate : h.rate(i);
+                const std::string code = std::string(1, static_cast<char>('1' + (cst[1] - '0'))) +
+                                         (rate == h.screenRate ? "01" : "02");
+                Credit* credit = nullptr;
+                for (Credit& c : credits)
+                    if (c.COD_CRED == code && std::get<Money>(c.ALIQ) == rate) credit = &c;
+                if (!credit) {
+                    credit = &credits.NewItem();
+                    credit->COD_CRED = code;
+                    credit->VL_BC = Money();
+                    credit->ALIQ = rate;
+                }
+                const auto nature = static_cast<TQkNatBcCred>(i.CFOP.size() == 4 && i.CFOP.substr(1) == "101" ? 2 : 1);
+                const auto parsed = ParseCst<typename Credit::Cst>(cst);
+                TBaseCredito<typename Credit::Cst>* base = nullptr;
+                for (auto& x : credit->Bases)
+                    if (x.NAT_BC_CRED == nature && x.CST == parsed) base = &x;
+                if (!base) {
+                    base = &credit->Bases.NewItem();
+                    base->NAT_BC_CRED = nature;
+                    base->CST = parsed;
+                    base->VL_BC_TOT = base->VL_BC = Money();
+                }
+                base->VL_BC_TOT = std::get<Money>(base->VL_BC_TOT) + h.base(i);
+                base->VL_BC = std::get<Money>(base->VL_BC) + h.base(i);
+                credit->VL_BC = std::get<Money>(credit->VL_BC) + h.base(i);
+            }
+        }
+        // each credit deducts from what the non-cumulative contribution leaves
+        Money used;
+        for (Credit& c : credits) {
+            c.VL_CRED = Percent(std::get<Money>(c.VL_BC), std::get<Money>(c.ALIQ));
+            c.VL_CRED_DISP = c.VL_CRED;
+            const Money left = contribution - used;
+            const Money take = c.VL_CRED_DISP < left ? c.VL_CRED_DISP : left;
+            c.VL_CRED_DESC = take;
+            c.IND_DESC_CRED = take == c.VL_CRED_DISP ? TQkIndDescCred::idcTotal : TQkIndDescCred::idcParcial;
+            c.SLD_CRED = c.VL_CRED_DISP - take;
+            used += take;
+        }
+        return used;
+    }
+
+    template <class Total, class Payments, class Details, class Credits>
+    void Fill(Total& total, Payments& payments, Details& details, Credits& credits, const TaxHalf& h,
+              bool withPayment, bool withDetail) const {
+        Money nonCumulative, cumulative;
+        if (withDetail)
+            for (const Line& l : Lines(h)) {
+                auto& m = details.NewItem();
+                m.COD_CONT = l.code;
+                m.VL_REC_BRT = l.revenue;
+                m.VL_BC_CONT = l.base;
+                m.VL_BC_CONT_AJUS = m.VL_BC_CONT + m.VL_AJUS_ACRES_BC - m.VL_AJUS_REDUC_BC;
+                m.ALIQ = l.rate;
+                m.QUANT_BC = Money();
+                m.ALIQ_QUANT = std::monostate{};
+                m.VL_CONT_APUR = Percent(m.VL_BC_CONT_AJUS, l.rate);
+                m.VL_CONT_DIFER = Money();
+                m.VL_CONT_DIFER_ANT = Money();
+                m.VL_CONT_PER = m.VL_CONT_APUR + m.VL_AJUS_ACRES - m.VL_AJUS_REDUC;
+                if (IsNonCumulative(l.code)) nonCumulative += m.VL_CONT_PER;
+                if (IsCumulative(l.code)) cumulative += m.VL_CONT_PER;
+            }
+        // the twelve values only: the lists under it hold the lines just made
+        static_cast<TConsolidacaoContribuicao&>(total) = {};
+        total.VL_TOT_CONT_NC_PER = nonCumulative;
+        total.VL_TOT_CRED_DESC = FillCredits(credits, h, nonCumulative);
+        total.VL_TOT_CONT_NC_DEV = total.VL_TOT_CONT_NC_PER - total.VL_TOT_CRED_DESC - total.VL_TOT_CRED_DESC_ANT;
+        total.VL_CONT_NC_REC = total.VL_TOT_CONT_NC_DEV - total.VL_RET_NC - total.VL_OUT_DED_NC;
+        total.VL_TOT_CONT_CUM_PER = cumulative;
+        total.VL_CONT_CUM_REC = total.VL_TOT_CONT_CUM_PER - total.VL_RET_CUM - total.VL_OUT_DED_CUM;
+        total.VL_TOT_CONT_REC = total.VL_CONT_NC_REC + total.VL_CONT_CUM_REC;
+        if (!withPayment) return;
+        // what is to be paid, by the consolidation's field that holds it
+        for (const auto& [field, value] : {std::pair{"08", total.VL_CONT_NC_REC}, {"12", total.VL_CONT_CUM_REC}}) {
+            if (!(value > Money())) continue;
+            auto& m205 = payments.NewItem();
+            m205.NUM_CAMPO = field;
+            m205.COD_REC = h.revenueCode;
+            m205.VL_DEBITO = value;
+        }
+    }
+};
 
 }  // namespace
 
@@ -230,8 +464,7 @@ void EpcExport::Collect(const SpedPeriod& period, const EpcSettings& s, const db
             i.ALIQ_COFINS_PERC = Amount(items, "COFINS_ALIQUOTA");
             i.VL_COFINS = Amount(items, "COFINS_VALOR");
         } else {
-            i.CST_PIS = cstPisIn;
-            i.CST_COFINS = cstCofinsIn;
+            ReadEntryTaxes(i, items, cstPisIn, cstCofinsIn);
         }
         d.VL_BC_ICMS += i.VL_BC_ICMS;
         d.VL_ICMS += i.VL_ICMS;
@@ -247,7 +480,8 @@ void EpcExport::Collect(const SpedPeriod& period, const EpcSettings& s, const db
          "EM.ID_PESSOA, P.DOCUMENTO, EM.VALOR_COM_TOTAL, EM.ICMS_VALOR_BASE, EM.ICMS_VALOR, EM.ICMSST_VALOR_BASE, "
          "EM.ICMSST_VALOR, EM.IPI_VALOR, EM.PIS_VALOR, EM.COFINS_VALOR, EI.CODIGO_PRODUTO AS ESTOQUE_CODIGO_PRODUTO, "
          "EM.NOME_PRODUTO, EM.NCM, EM.QUANTIDADE_COM, EM.VALOR_COM_UNITARIO, EM.ORIGEM, EM.ICMS_TRIBUTACAO, EM.CFOP, "
-         "EM.ICMS_ALIQUOTA, EM.IPI_TRIBUTACAO, UM.SIGLA "
+         "EM.ICMS_ALIQUOTA, EM.IPI_TRIBUTACAO, EM.PIS_TRIBUTACAO, EM.PIS_VALOR_BASE, EM.PIS_ALIQUOTA, "
+         "EM.COFINS_TRIBUTACAO, EM.COFINS_VALOR_BASE, EM.COFINS_ALIQUOTA, EM.DATA_MOVIMENTO, UM.SIGLA "
          "FROM ESTOQUE_MOVIMENTO EM JOIN PESSOA P ON P.ID = EM.ID_PESSOA "
          "JOIN ESTOQUE_ITEM EI ON EI.ID = EM.ID_ITEM JOIN UNIDADE_MEDIDA UM ON UM.ID = EM.ID_UNIDADE" +
              received + " ORDER BY EM.NFE_CHAVE, EM.ID");
@@ -274,7 +508,8 @@ void EpcExport::Collect(const SpedPeriod& period, const EpcSettings& s, const db
             d.NUM_DOC = Text(moves, "NFE_NUMERO");
             if (d.COD_MOD != "65") d.COD_PART = ParticipantCode(Text(moves, "DOCUMENTO"));
             d.DT_DOC = DateOf(moves.FieldByName("NFE_DATA_EMISSAO"));
-            d.DT_E_S = d.DT_DOC;
+            // the day the goods moved, which is the period's, as the other file has it
+            d.DT_E_S = DateOf(moves.FieldByName("DATA_MOVIMENTO"));
             d.IND_PGTO = "0";
             d.IND_FRT = "0";
         }
@@ -296,8 +531,14 @@ void EpcExport::Collect(const SpedPeriod& period, const EpcSettings& s, const db
         const std::string cfop = Trimmed(moves, "CFOP");
         i.CFOP = d.IND_OPER == 0 && cfop.empty() ? Trim(s.Edit_CFOP_ENTRADA)
                                                  : ReceivedItemCfop(Trimmed(moves, "ES"), cfop);
-        i.CST_PIS = d.IND_OPER == 1 ? cstPisOut : cstPisIn;
-        i.CST_COFINS = d.IND_OPER == 1 ? cstCofinsOut : cstCofinsIn;
+        if (d.IND_OPER == 1) {
+            i.CST_PIS = cstPisOut;
+            i.CST_COFINS = cstCofinsOut;
+        } else {
+            ReadEntryTaxes(i, moves, cstPisIn, cstCofinsIn);
+        }
+        const DateTime moved = DateOf(moves.FieldByName("DATA_MOVIMENTO"));
+        if (moved < d.DT_E_S) d.DT_E_S = moved;
     }
     moves.Close();
 
@@ -562,70 +803,32 @@ void EpcExport::FillBlockM(const EpcSettings& s, const db::Dataset* blockA) {
         return;
     }
     b.SetHasData(true);
-    const bool cumulative = s.ComboBoxCOD_INC_TRIB != 0;
-    // PIS/Pasep and its Cofins twin alike
-    auto assess = [&](TConsolidacaoContribuicao& total, auto& payments, auto& details, bool withPayment,
-                      bool withDetail, const std::string& revenueCode, const std::string& rate,
-                      auto baseOf, auto valueOf, const char* baseColumn, const char* valueColumn) {
-        total = {};
-        if (withPayment) {
-            auto& m205 = payments.NewItem();
-            m205.NUM_CAMPO = "12";
-            m205.COD_REC = revenueCode;
-            m205.VL_DEBITO = Money();
-            if (withA)
-                for (int r = 0; r < blockA->RecordCount(); ++r) {
-                    const Money v = BlockARow{*blockA, r}.Amount(valueColumn);
-                    total.VL_TOT_CONT_CUM_PER += v;
-                    m205.VL_DEBITO += v;
-                }
-            for (const EpcDocument& d : tables_.CDSTEMP_C100)
-                for (const EpcDocumentItem& i : d.items)
-                    if (valueOf(i) > Money()) m205.VL_DEBITO += valueOf(i);
-            total.VL_CONT_CUM_REC = m205.VL_DEBITO;
-        }
-        if (!withDetail) return;
-        auto& m210 = details.NewItem();
-        m210.COD_CONT = static_cast<TQkCodCont>(s.ComboBoxCOD_CONT);
-        m210.ALIQ = Money::FromDouble(RateValue(rate));
-        m210.QUANT_BC = Money();
-        m210.ALIQ_QUANT = std::monostate{};
-        m210.VL_CONT_DIFER = Money();
-        m210.VL_CONT_DIFER_ANT = Money();
-        for (const EpcDocument& d : tables_.CDSTEMP_C100)
-            for (const EpcDocumentItem& i : d.items)
-                if (baseOf(i) > Money()) {
-                    m210.VL_REC_BRT += i.VL_ITEM;
-                    m210.VL_BC_CONT += baseOf(i);
-                    m210.VL_CONT_APUR += valueOf(i);
-                }
-        if (withA)
-            for (int r = 0; r < blockA->RecordCount(); ++r) {
-                const BlockARow row{*blockA, r};
-                if (row.Amount(baseColumn) > Money()) {
-                    m210.VL_REC_BRT += row.Amount("VL_DOC");
-                    m210.VL_BC_CONT += row.Amount(baseColumn);
-                    m210.VL_CONT_APUR += row.Amount(valueColumn);
-                }
-            }
-        m210.VL_CONT_PER = m210.VL_CONT_APUR;
-        m210.VL_BC_CONT_AJUS = m210.VL_AJUS_ACRES_BC + m210.VL_BC_CONT - m210.VL_AJUS_REDUC_BC;
-        if (cumulative) {
-            total.VL_TOT_CONT_CUM_PER = total.VL_CONT_CUM_REC = total.VL_TOT_CONT_REC = m210.VL_CONT_PER;
-        } else {
-            total.VL_TOT_CONT_NC_PER = total.VL_TOT_CONT_NC_DEV = total.VL_CONT_NC_REC = m210.VL_CONT_PER;
-        }
-    };
-    if (s.REGISTRO_M200)
-        assess(b.GetRegistroM200(), b.GetRegistroM200().RegistroM205, b.GetRegistroM200().RegistroM210,
-               s.REGISTRO_M205, s.REGISTRO_M210, s.EditCOD_REC_PIS, s.EditALIQPIS,
-               [](const EpcDocumentItem& i) { return i.VL_BC_PIS; }, [](const EpcDocumentItem& i) { return i.VL_PIS; },
-               "VL_BC_PIS", "VL_PIS");
-    if (s.REGISTRO_M600)
-        assess(b.GetRegistroM600(), b.GetRegistroM600().RegistroM605, b.GetRegistroM600().RegistroM610,
-               s.REGISTRO_M605, s.REGISTRO_M610, s.EditCOD_REC_COFINS, s.EditALIQCOFINS,
-               [](const EpcDocumentItem& i) { return i.VL_BC_COFINS; },
-               [](const EpcDocumentItem& i) { return i.VL_COFINS; }, "VL_BC_COFINS", "VL_COFINS");
+    const Assessment a{tables_.CDSTEMP_C100, withA ? blockA : nullptr, static_cast<TQkCodCont>(s.ComboBoxCOD_CONT),
+                       s.ComboBoxCOD_INC_TRIB};
+    if (s.REGISTRO_M200) {
+        const TaxHalf pis{[](const EpcDocumentItem& i) { return i.VL_BC_PIS; },
+                          [](const EpcDocumentItem& i) { return i.ALIQ_PIS_PERC; },
+                          [](const EpcDocumentItem& i) { return i.CST_PIS; },
+                          "VL_BC_PIS",
+                          "ALIQ_PIS",
+                          Money::FromDouble(RateValue(s.EditALIQPIS)),
+                          s.EditCOD_REC_PIS};
+        TRegistroM200& m200 = b.GetRegistroM200();
+        a.Fill(m200, m200.RegistroM205, m200.RegistroM210, b.GetRegistroM001().RegistroM100, pis, s.REGISTRO_M205,
+               s.REGISTRO_M210);
+    }
+    if (s.REGISTRO_M600) {
+        const TaxHalf cofins{[](const EpcDocumentItem& i) { return i.VL_BC_COFINS; },
+                             [](const EpcDocumentItem& i) { return i.ALIQ_COFINS_PERC; },
+                             [](const EpcDocumentItem& i) { return i.CST_COFINS; },
+                             "VL_BC_COFINS",
+                             "ALIQ_COFINS",
+                             Money::FromDouble(RateValue(s.EditALIQCOFINS)),
+                             s.EditCOD_REC_COFINS};
+        TRegistroM600& m600 = b.GetRegistroM600();
+        a.Fill(m600, m600.RegistroM605, m600.RegistroM610, b.GetRegistroM001().RegistroM500, cofins,
+               s.REGISTRO_M605, s.REGISTRO_M610);
+    }
 }
 
 }  // namespace qk::sped::screens

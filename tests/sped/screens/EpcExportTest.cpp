@@ -64,6 +64,7 @@ struct EpcMonth : ::testing::Test {
     std::string Export(int month = 5) {
         const std::string path = epc->ExportEPC(2024, month, settings, &blockA->CDSTEMP_BLOCOA).path;
         EXPECT_EQ(test::SpedRecount(path), Strings{});
+        EXPECT_EQ(test::EpcAssessmentRecount(path), Strings{});
         return path;
     }
     std::filesystem::path File(int month = 5) const {
@@ -123,16 +124,16 @@ TEST_F(EpcMonth, TheMonthsNotesAndServicesMakeTheFile) {
     // received entry and exit; neither the note only saved nor the inactive one
     EXPECT_EQ(Lines({"C100"}),
               (Strings{
-                  "|C100|1|0|33000167000101|55|00|1|101|43240311222333000181550010000001011000000010|05052024|"
+                  "|C100|1|0|33000167000101|55|00|1|101|43240511222333000181550010000001011000000010|05052024|"
                   "05052024|72,50|0|0,00|0,00|64,00|9|0,00|0,00|0,50|55,00|6,60|0,00|0,00|0,00|1,04|4,80|0,00|0,00|",
-                  "|C100|1|0||55|02|1|102|43240311222333000181550010000001021000000010|||||||||||||||||||||",
-                  "|C100|1|0||55|04|1|103|43240311222333000181550010000001031000000010|||||||||||||||||||||",
-                  "|C100|1|0||65|00|1|501|43240311222333000181650010000005011000000010|09052024|09052024|8,00|0|"
+                  "|C100|1|0||55|02|1|102|43240511222333000181550010000001021000000017|||||||||||||||||||||",
+                  "|C100|1|0||55|04|1|103|43240511222333000181550010000001031000000014|||||||||||||||||||||",
+                  "|C100|1|0||65|00|1|501|43240511222333000181650010000005011000000014|09052024|09052024|8,00|0|"
                   "0,00|0,00|8,00|9|0,00|0,00|0,00|8,00|1,44|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
-                  "|C100|0|1|60701190000104|55|00|1|1234|43240360701190000104550010000012341000012345|08032024|"
-                  "08032024|80,00|0|0,00|0,00|80,00|0|0,00|0,00|0,00|80,00|3,20|0,00|0,00|2,50|0,00|0,00|0,00|0,00|",
-                  "|C100|1|1|60701190000104|55|00|1|5678|43240360701190000104550010000056781000056789|08032024|"
-                  "08032024|5,00|0|0,00|0,00|5,00|0|0,00|0,00|0,00|5,00|0,60|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+                  "|C100|0|1|60701190000104|55|00|1|1234|43240360701190000104550010000012341000012346|08032024|"
+                  "10052024|80,00|0|0,00|0,00|80,00|0|0,00|0,00|0,00|80,00|3,20|0,00|0,00|2,50|0,00|0,00|0,00|0,00|",
+                  "|C100|1|1|60701190000104|55|00|1|5678|43240360701190000104550010000056781000056780|08032024|"
+                  "20052024|5,00|0|0,00|0,00|5,00|0|0,00|0,00|0,00|5,00|0,60|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
               }));
     // the items' own IPI CST (none on the second); the received entry's
     // interstate CFOP stays interstate (6102 -> 2102), the exit keeps 6202
@@ -145,24 +146,27 @@ TEST_F(EpcMonth, TheMonthsNotesAndServicesMakeTheFile) {
                   "|C170|3|P001|PRODUTO|1,00000|UN|4,00|0,00|0|040|6102||0,00|0,00|0,00|0,00|0,00|0,00|0||||||01|"
                   "4,00|1,2500|||0,05|01|4,00|6,0000|||0,24|01|",
                   "|C170|1|P003|PRODUTO DO FORNECEDOR|100,00000|UN|50,00|0,00|0|000|2102||50,00|4,00|2,00|0,00|0,00|"
-                  "0,00|0|50|||||01|0,00|0,0000|||0,00|01|0,00|0,0000|||0,00|01|",
+                  "0,00|0|50|||||50|0,00|0,0000|||0,00|50|0,00|0,0000|||0,00|01|",
                   "|C170|2|P001|PRODUTO DO FORNECEDOR|20,00000|UN|30,00|0,00|0|000|2102||30,00|4,00|1,20|0,00|0,00|"
-                  "0,00|0||||||01|0,00|0,0000|||0,00|01|0,00|0,0000|||0,00|01|",
+                  "0,00|0||||||50|0,00|0,0000|||0,00|50|0,00|0,0000|||0,00|01|",
                   "|C170|1|P001|PRODUTO DO FORNECEDOR|1,00000|UN|5,00|0,00|0|000|6202||5,00|12,00|0,60|0,00|0,00|"
                   "0,00|0||||||01|0,00|0,0000|||0,00|01|0,00|0,0000|||0,00|01|",
               }));
     EXPECT_EQ(Lines({"C180"}), Strings{});  // no sale within the state
 
-    // PIS: items 0,66 + 0,33 + 0,05 and the service's 16,50 on bases of
-    // 64,00 and 1.000,00; non-cumulative
+    // non-cumulative, one line per rate: PIS 1,65 % of the items' 60,00 and
+    // the service's 1.000,00, and 1,25 % of the last item's 4,00 (Cofins
+    // 7,60 % and 6 %); the whole of it to pay, in field 08
     EXPECT_EQ(Lines({"M200", "M205", "M210", "M600", "M605", "M610"}),
               (Strings{
-                  "|M200|17,54|0,00|0,00|17,54|0,00|0,00|17,54|16,50|0,00|0,00|17,54|0,00|",
-                  "|M205|12|810902|17,54|",
-                  "|M210|01|1064,00|1064,00|1,6500|0,000||17,54|0,00|0,00|0,00|0,00|17,54|",
-                  "|M600|80,80|0,00|0,00|80,80|0,00|0,00|80,80|76,00|0,00|0,00|80,80|0,00|",
-                  "|M605|12|217201|80,80|",
-                  "|M610|01|1064,00|1064,00|7,6000|0,000||80,80|0,00|0,00|0,00|0,00|80,80|",
+                  "|M200|17,54|0,00|0,00|17,54|0,00|0,00|17,54|0,00|0,00|0,00|0,00|17,54|",
+                  "|M205|08|810902|17,54|",
+                  "|M210|01|1060,00|1060,00|1,6500|0,000||17,49|0,00|0,00|0,00|0,00|17,49|",
+                  "|M210|02|4,00|4,00|1,2500|0,000||0,05|0,00|0,00|0,00|0,00|0,05|",
+                  "|M600|80,80|0,00|0,00|80,80|0,00|0,00|80,80|0,00|0,00|0,00|0,00|80,80|",
+                  "|M605|08|217201|80,80|",
+                  "|M610|01|1060,00|1060,00|7,6000|0,000||80,56|0,00|0,00|0,00|0,00|80,56|",
+                  "|M610|02|4,00|4,00|6,0000|0,000||0,24|0,00|0,00|0,00|0,00|0,24|",
               }));
     EXPECT_TRUE(epc->Messages.Lines().empty()) << epc->Messages.Lines().front();
 }
@@ -205,31 +209,40 @@ TEST_F(EpcMonth, TheScreensChoicesDecideBlocksAAndCAndTheAssessment) {
         Strings lines;
     };
     const Case cases[] = {
-        {"cumulative regime: fields 09, 12 and 13",
+        {"cumulative regime: the codes of that regime, fields 09, 12 and 13",
          [](EpcSettings& s) { s.ComboBoxCOD_INC_TRIB = 1; },
          {"|M200|0,00|0,00|0,00|0,00|0,00|0,00|0,00|17,54|0,00|0,00|17,54|17,54|", "|M205|12|810902|17,54|",
-          "|M210|01|1064,00|1064,00|1,6500|0,000||17,54|0,00|0,00|0,00|0,00|17,54|"}},
-        {"payment without the detail: block A alone, then with the items",
+          "|M210|51|1060,00|1060,00|1,6500|0,000||17,49|0,00|0,00|0,00|0,00|17,49|",
+          "|M210|52|4,00|4,00|1,2500|0,000||0,05|0,00|0,00|0,00|0,00|0,05|"}},
+        {"a cumulative code chosen in a non-cumulative regime",
+         [](EpcSettings& s) { s.ComboBoxCOD_CONT = 6; },
+         {"|M200|17,54|0,00|0,00|17,54|0,00|0,00|17,54|0,00|0,00|0,00|0,00|17,54|", "|M205|08|810902|17,54|",
+          "|M210|01|1060,00|1060,00|1,6500|0,000||17,49|0,00|0,00|0,00|0,00|17,49|",
+          "|M210|02|4,00|4,00|1,2500|0,000||0,05|0,00|0,00|0,00|0,00|0,05|"}},
+        {"no detail: nothing is assessed, nothing to pay",
          [](EpcSettings& s) { s.REGISTRO_M210 = false; },
-         {"|M200|0,00|0,00|0,00|0,00|0,00|0,00|0,00|16,50|0,00|0,00|17,54|0,00|", "|M205|12|810902|17,54|"}},
+         {"|M200|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"}},
         {"no consolidation: no payment and no detail either",
          [](EpcSettings& s) { s.REGISTRO_M200 = false; },
          {"|M200|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"}},
         {"block M not filled", [](EpcSettings& s) { s.BLOCO_M = false; }, {"|M001|1|"}},
-        {"block A without its establishment, and rates typed as letters",
+        {"block A without its establishment, and rates typed as letters: every rate is another than the basic",
          [](EpcSettings& s) {
              s.REGISTRO_A010 = false;
              s.EditALIQPIS = "um e meio";
          },
-         {"|A001|1|", "|M200|17,54|0,00|0,00|17,54|0,00|0,00|17,54|16,50|0,00|0,00|17,54|0,00|",
-          "|M205|12|810902|17,54|", "|M210|01|1064,00|1064,00|0,0000|0,000||17,54|0,00|0,00|0,00|0,00|17,54|"}},
+         {"|A001|1|", "|M200|17,54|0,00|0,00|17,54|0,00|0,00|17,54|0,00|0,00|0,00|0,00|17,54|",
+          "|M205|08|810902|17,54|", "|M210|02|1060,00|1060,00|1,6500|0,000||17,49|0,00|0,00|0,00|0,00|17,49|",
+          "|M210|02|4,00|4,00|1,2500|0,000||0,05|0,00|0,00|0,00|0,00|0,05|"}},
         {"block A not filled: its rows count nowhere",
          [](EpcSettings& s) { s.BLOCO_A = false; },
-         {"|A001|1|", "|M200|1,04|0,00|0,00|1,04|0,00|0,00|1,04|0,00|0,00|0,00|1,04|0,00|",
-          "|M205|12|810902|1,04|", "|M210|01|64,00|64,00|1,6500|0,000||1,04|0,00|0,00|0,00|0,00|1,04|"}},
+         {"|A001|1|", "|M200|1,04|0,00|0,00|1,04|0,00|0,00|1,04|0,00|0,00|0,00|0,00|1,04|",
+          "|M205|08|810902|1,04|", "|M210|01|60,00|60,00|1,6500|0,000||0,99|0,00|0,00|0,00|0,00|0,99|",
+          "|M210|02|4,00|4,00|1,2500|0,000||0,05|0,00|0,00|0,00|0,00|0,05|"}},
         {"block C without its establishment", [](EpcSettings& s) { s.REGISTRO_C010 = false; },
-         {"|C001|1|", "|M200|17,54|0,00|0,00|17,54|0,00|0,00|17,54|16,50|0,00|0,00|17,54|0,00|",
-          "|M205|12|810902|17,54|", "|M210|01|1064,00|1064,00|1,6500|0,000||17,54|0,00|0,00|0,00|0,00|17,54|"}},
+         {"|C001|1|", "|M200|17,54|0,00|0,00|17,54|0,00|0,00|17,54|0,00|0,00|0,00|0,00|17,54|",
+          "|M205|08|810902|17,54|", "|M210|01|1060,00|1060,00|1,6500|0,000||17,49|0,00|0,00|0,00|0,00|17,49|",
+          "|M210|02|4,00|4,00|1,2500|0,000||0,05|0,00|0,00|0,00|0,00|0,05|"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -300,7 +313,7 @@ TEST_F(EpcMonth, ARefusedExportLeavesTheOldFileAndNothingForTheNext) {
 
 TEST_F(EpcMonth, AnOwnNoteThatMovedStockIsWrittenOnce) {
     // the company's own NF-e 101 taken into stock from its XML
-    const std::string own = "43240311222333000181550010000001011000000010";
+    const std::string own = "43240511222333000181550010000001011000000010";
     shell.Exec("UPDATE ESTOQUE_MOVIMENTO SET NFE_CHAVE = '" + own + "' WHERE ID = 4");
     Export();
     const Strings documents = Lines({"C100"});
@@ -331,6 +344,75 @@ TEST_F(EpcMonth, AServiceTakerIsAParticipantOnlyWithADocument) {
     EXPECT_EQ(documents[0].rfind("|A100|1|0|00052998224725|00|||1|", 0), 0u) << documents[0];
     EXPECT_EQ(documents[1].rfind("|A100|1|0||00|||2|", 0), 0u) << documents[1];
     EXPECT_EQ(Lines({"0200"}).size(), 4u);  // P001, P002, P003 and the service 999999
+}
+
+TEST_F(EpcMonth, AnEntryCreditsWhatItsNoteGaveAndTheCreditDeductsFromTheContribution) {
+    // the purchase's PIS and Cofins as its supplier's note gave them
+    shell.Exec("UPDATE ESTOQUE_MOVIMENTO SET PIS_VALOR_BASE = VALOR_COM_TOTAL, PIS_ALIQUOTA = 1.65, "
+               "COFINS_VALOR_BASE = VALOR_COM_TOTAL, COFINS_ALIQUOTA = 7.6 WHERE ES = 'E'");
+    struct Case {
+        const char* what;
+        bool service;
+        Strings lines;
+    };
+    const Case cases[] = {
+        {"a month that owes more than the credit: all of it deducted", true,
+         {"|M100|101|0|80,00|1,6500|||1,32|0,00|0,00|0,00|1,32|0|1,32|0,00|", "|M105|01|50|80,00|||80,00||||",
+          "|M200|17,54|1,32|0,00|16,22|0,00|0,00|16,22|0,00|0,00|0,00|0,00|16,22|", "|M205|08|810902|16,22|",
+          "|M500|101|0|80,00|7,6000|||6,08|0,00|0,00|0,00|6,08|0|6,08|0,00|", "|M505|01|50|80,00|||80,00||||",
+          "|M600|80,80|6,08|0,00|74,72|0,00|0,00|74,72|0,00|0,00|0,00|0,00|74,72|", "|M605|08|217201|74,72|"}},
+        {"a month that owes less: the rest of the credit is its balance, nothing to pay", false,
+         {"|M100|101|0|80,00|1,6500|||1,32|0,00|0,00|0,00|1,32|1|1,04|0,28|", "|M105|01|50|80,00|||80,00||||",
+          "|M200|1,04|1,04|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+          "|M500|101|0|80,00|7,6000|||6,08|0,00|0,00|0,00|6,08|1|4,80|1,28|", "|M505|01|50|80,00|||80,00||||",
+          "|M600|4,80|4,80|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.BLOCO_A = c.service;
+        if (c.service) ServiceRow();
+        Export();
+        EXPECT_EQ(Lines({"M100", "M105", "M200", "M205", "M500", "M505", "M600", "M605"}), c.lines);
+    }
+}
+
+TEST_F(EpcMonth, AnEntryNeverTakesAnExitCode) {
+    // the supplier's row with an exit code
+    shell.Exec("UPDATE ESTOQUE_MOVIMENTO SET PIS_TRIBUTACAO = '01', COFINS_TRIBUTACAO = '06' WHERE ID = 2");
+    struct Case {
+        const char* what;
+        int screenPis, screenCofins;
+        std::string pis, cofins;
+    };
+    const Case cases[] = {
+        {"the screen's entry codes", 10, 10, "50", "50"},
+        {"the screen's codes are exit codes too: other entry operations", 0, 0, "98", "98"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.ComboBoxCST_PIS_ENTRADA = c.screenPis;
+        settings.ComboBoxCST_COFINS_ENTRADA = c.screenCofins;
+        Export();
+        const Strings items = Lines({"C170"});
+        ASSERT_EQ(items.size(), 6u);
+        // fields 25 and 31: the PIS and Cofins codes of the entry's second row
+        const std::string& line = items[4];
+        std::vector<std::string> f;
+        for (size_t from = 1, bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1)
+            f.push_back(line.substr(from, bar - from));
+        EXPECT_EQ(f[24], c.pis) << line;
+        EXPECT_EQ(f[30], c.cofins) << line;
+        // the first row keeps the supplier's own entry code
+        EXPECT_NE(items[3].find("|50|0,00|0,0000|||0,00|50|"), std::string::npos) << items[3];
+    }
+}
+
+TEST_F(EpcMonth, AKeyWithAWrongCheckDigitIsListedWithItsNote) {
+    shell.Exec("UPDATE NOTA SET NFE_CHAVE = '43240511222333000181550010000001011000000019' WHERE ID = 1");
+    Export();
+    EXPECT_EQ(epc->Messages.Lines(),
+              Strings{"(C-C100) Nota 101 série 1: a chave de acesso \"43240511222333000181550010000001011000000019\" é "
+                      "inválida!"});
 }
 
 }  // namespace
