@@ -1,5 +1,6 @@
 #include "sped/screens/EfdExport.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -88,6 +89,24 @@ bool ReducesBase(const std::string& cst) {
 }
 
 }  // namespace
+
+int LayoutVersionOf(int year, int month) {
+    if (year < 2012) return year < 2009 ? 1 : year - 2007;
+    if (year == 2012) return month <= 6 ? 5 : 6;
+    return std::min(year, 2025) - 2006;
+}
+
+std::string LayoutVersionNotice(int year, int month, int codVer) {
+    const int needed = LayoutVersionOf(year, month);
+    if (needed == codVer) return {};
+    const auto version = [](int v) { return Funcoes::ESQ_PAD(std::to_string(v), '0', 3); };
+    const std::string period = Funcoes::ESQ_PAD(std::to_string(month), '0', 2) + "/" + std::to_string(year);
+    if (needed > kLastLayoutVersion)
+        return "O período " + period + " é escriturado na versão " + version(needed) +
+               " do leiaute; este programa gera até a versão " + version(kLastLayoutVersion) + ".";
+    return "O período " + period + " é escriturado na versão " + version(needed) +
+           " do leiaute, e foi escolhida a versão " + version(codVer) + ".";
+}
 
 // The filling of the registers from the open queries, for one export.
 struct EfdExport::Filler {

@@ -31,6 +31,15 @@ struct EfdSettings {
     std::string codOr = "000";
 };
 
+// The layout version a period of the EFD ICMS/IPI is filed in: one a year
+// ("014" for 2020, "018" for 2024), two in 2012; and the last this program
+// writes.
+int LayoutVersionOf(int year, int month);
+inline constexpr int kLastLayoutVersion = 16;
+// What to say before a file of that period is started in version `codVer`
+// (naming both versions); empty when it is the period's.
+std::string LayoutVersionNotice(int year, int month, int codVer);
+
 class EfdExport {
 public:
     explicit EfdExport(app::TDM& dm);

@@ -14,12 +14,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/DM.h"
 #include "invoicing/DM_DFE.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Encoding.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/MemoText.h"
 #include "platform/ui/ProgramImages.h"
 #include "platform/ini/ReplacingFile.h"
@@ -143,7 +145,8 @@ std::string TFormSPED1::IniPath() const { return dm_.BasePath + objectName().toS
 
 void TFormSPED1::LoadSettings() {
     const IniFile ini(IniPath());
-    SpinEditCOD_VER->setValue(ini.ReadInteger("GroupBoxBloco0", "SpinEditCOD_VER", 14));
+    versionSaved_ = ini.ValueExists("GroupBoxBloco0", "SpinEditCOD_VER");
+    SpinEditCOD_VER->setValue(ini.ReadInteger("GroupBoxBloco0", "SpinEditCOD_VER", kLastLayoutVersion));
     ComboBoxCOD_FIN->setCurrentIndex(ini.ReadInteger("GroupBoxBloco0", "ComboBoxCOD_FIN", 0));
     ComboBoxIND_PERFIL->setCurrentIndex(ini.ReadInteger("GroupBoxBloco0", "ComboBoxIND_PERFIL", 0));
     ComboBoxIND_ATIV->setCurrentIndex(ini.ReadInteger("GroupBoxBloco0", "ComboBoxIND_ATIV", 1));
@@ -178,9 +181,22 @@ void TFormSPED1::FormShow() {
     const Competence proposed = PreviousMonth(Today.IsEmpty() ? DateTime::Today() : Today);
     SpinEditANO->setValue(proposed.year);
     ComboBoxMES->setCurrentIndex(proposed.month - 1);
+    // a version kept from an earlier run stays until another month is picked
+    if (!versionSaved_) ProposeLayoutVersion();
+    if (!proposing_) {
+        proposing_ = true;
+        QObject::connect(SpinEditANO, &QSpinBox::valueChanged, this, [this] { ProposeLayoutVersion(); });
+        QObject::connect(ComboBoxMES, &QComboBox::currentIndexChanged, this, [this] { ProposeLayoutVersion(); });
+    }
     ui::ButtonGlyphs().AssignTo(BTNARQUIVO, 18);
     ui::ButtonGlyphs().AssignTo(BTNSAIR, 5);
     ui::Form::FormShow();
+}
+
+void TFormSPED1::ProposeLayoutVersion() {
+    if (ComboBoxMES->currentIndex() < 0) return;
+    SpinEditCOD_VER->setValue(
+        std::min(LayoutVersionOf(SpinEditANO->value(), ComboBoxMES->currentIndex() + 1), kLastLayoutVersion));
 }
 
 void TFormSPED1::FormClose() {
@@ -206,6 +222,9 @@ void TFormSPED1::BTNARQUIVOClick() {
         QPushButton* b;
         ~Enable() { b->setEnabled(true); }
     } enable{BTNARQUIVO};
+    const std::string notice =
+        LayoutVersionNotice(SpinEditANO->value(), ComboBoxMES->currentIndex() + 1, SpinEditCOD_VER->value());
+    if (!notice.empty() && !ui::Confirm(notice + "\r\n\r\nDeseja Continuar mesmo Assim ?")) return;
     ExportEFD(SpinEditANO->value(), ComboBoxMES->currentIndex() + 1);
 }
 

@@ -64,10 +64,14 @@ protected:
 private:
     std::string IniPath() const;
     void LoadSettings();
+    // The layout version of the month picked, or the last one written.
+    void ProposeLayoutVersion();
     void SaveSettings();
 
     app::TDM& dm_;
     std::string spedFolder_;
+    bool versionSaved_ = false;  // the settings file keeps a version
+    bool proposing_ = false;     // the month's controls propose the version
 };
 
 }  // namespace qk::sped::screens

@@ -46,7 +46,14 @@ TEST_F(FormSPED1Test, FirstRunDefaultsAndSettingsRoundTrip) {
         // January proposes December of the year before
         EXPECT_EQ(form.SpinEditANO->value(), 2024);
         EXPECT_EQ(form.ComboBoxMES->currentText().toStdString(), "12-Dezembro");
-        EXPECT_EQ(form.SpinEditCOD_VER->value(), 14);
+        // the period's version, or the last one written when the period's is later
+        EXPECT_EQ(form.SpinEditCOD_VER->value(), 16);
+        form.SpinEditANO->setValue(2021);
+        EXPECT_EQ(form.SpinEditCOD_VER->value(), 15);
+        form.ComboBoxMES->setCurrentIndex(5);
+        form.SpinEditANO->setValue(2012);
+        EXPECT_EQ(form.SpinEditCOD_VER->value(), 5);
+        form.SpinEditANO->setValue(2024);
         EXPECT_EQ(form.ComboBoxCOD_FIN->currentText().toStdString(), "Original");
         EXPECT_EQ(form.ComboBoxIND_PERFIL->currentText().toStdString(), "Perfil A");
         EXPECT_EQ(form.ComboBoxIND_ATIV->currentText().toStdString(), "Outros");
@@ -57,7 +64,7 @@ TEST_F(FormSPED1Test, FirstRunDefaultsAndSettingsRoundTrip) {
     }
     {
         const IniFile ini(Ini());
-        EXPECT_EQ(ini.ReadString("GroupBoxBloco0", "SpinEditCOD_VER", ""), "14");
+        EXPECT_EQ(ini.ReadString("GroupBoxBloco0", "SpinEditCOD_VER", ""), "16");
         EXPECT_EQ(ini.ReadString("GroupBoxBloco0", "ComboBoxIND_ATIV", ""), "1");
         EXPECT_EQ(ini.ReadString("GroupBoxBlocoC", "CHECKBOX_C170", ""), "0");
         EXPECT_EQ(ini.ReadString("GroupBoxRegistroE116", "EditBlocoE_COD_REC", ""), "0217");
@@ -119,18 +126,22 @@ struct FormSPED1Export : FormSPED1Test {
 
 TEST_F(FormSPED1Export, TheFileIsShownAndMailedOnYesOnly) {
     TFormSPED1 form(*shell.dm);
-    shell.dialogs.answers = {ui::MsgButton::No};
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::No};
     Press(form);
     ASSERT_TRUE(fs::exists(File()));
+    // the version the period needs is said before the file is started
+    EXPECT_EQ(shell.dialogs.shown.front().text,
+              "O período 03/2024 é escriturado na versão 018 do leiaute; este programa gera até a versão 016.\r\n\r\n"
+              "Deseja Continuar mesmo Assim ?");
     const std::string memo = form.Memo1->toPlainText().toStdString();
-    EXPECT_EQ(memo.rfind("|0000|014|0|01032024|31032024|LOJA EXEMPLO|", 0), 0u) << memo.substr(0, 80);
+    EXPECT_EQ(memo.rfind("|0000|016|0|01032024|31032024|LOJA EXEMPLO|", 0), 0u) << memo.substr(0, 80);
     EXPECT_NE(memo.find("|9999|"), std::string::npos);
     ASSERT_FALSE(shell.dialogs.shown.empty());
     EXPECT_EQ(shell.dialogs.shown.back().text,
               "Arquivo SPED (EFD ICMS/IPI) Gerado com Sucesso!\r\nEnviar agora para o E-mail do Contador ?");
     EXPECT_TRUE(smtp.Messages().empty());
 
-    shell.dialogs.answers = {ui::MsgButton::Yes};
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes};
     form.BTNARQUIVO->click();
     const std::vector<test::ReceivedMail> mails = smtp.Messages();
     ASSERT_EQ(mails.size(), 1u);
@@ -142,23 +153,40 @@ TEST_F(FormSPED1Export, TheFileIsShownAndMailedOnYesOnly) {
 TEST_F(FormSPED1Export, ContentWarningsAreListedAfterTheFileBeforeTheQuestion) {
     shell.Exec("UPDATE PESSOA SET DOCUMENTO = '60701190000100' WHERE ID = 11");
     TFormSPED1 form(*shell.dm);
-    shell.dialogs.answers = {ui::MsgButton::Ok, ui::MsgButton::No};
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Ok, ui::MsgButton::No};
     Press(form);
     EXPECT_TRUE(fs::exists(File()));
-    ASSERT_EQ(shell.dialogs.shown.size(), 2u);
-    EXPECT_EQ(shell.dialogs.shown[0].text,
+    ASSERT_EQ(shell.dialogs.shown.size(), 3u);
+    EXPECT_EQ(shell.dialogs.shown[1].text,
               "Avisos do conteúdo do arquivo:\r\n"
               "(0-0150) 60701190000100-FORNECEDOR GAUCHO SA, o CNPJ \"60701190000100\" digitado é inválido!");
-    EXPECT_EQ(shell.dialogs.shown[1].title, "Confirmação");
+    EXPECT_EQ(shell.dialogs.shown[2].title, "Confirmação");
+}
+
+TEST_F(FormSPED1Export, NoToTheVersionQuestionStartsNoFile) {
+    TFormSPED1 form(*shell.dm);
+    shell.dialogs.answers = {ui::MsgButton::No};
+    Press(form);
+    EXPECT_FALSE(fs::exists(File()));
+    ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+    // the period's own version asks nothing
+    form.ComboBoxMES->setCurrentIndex(2);
+    form.SpinEditANO->setValue(2022);
+    shell.dialogs.answers = {ui::MsgButton::No};
+    shell.dialogs.shown.clear();
+    form.BTNARQUIVO->click();
+    ASSERT_FALSE(shell.dialogs.shown.empty());
+    EXPECT_EQ(shell.dialogs.shown[0].text.find("leiaute"), std::string::npos) << shell.dialogs.shown[0].text;
 }
 
 TEST_F(FormSPED1Export, AMonthWithoutInventoryIsReportedWithoutAFile) {
     shell.Exec("UPDATE ESTOQUE_SALDO SET ATIVO = 'N'");
     TFormSPED1 form(*shell.dm);
+    shell.dialogs.answers = {ui::MsgButton::Yes};
     Press(form);
     EXPECT_FALSE(fs::exists(File()));
-    ASSERT_EQ(shell.dialogs.shown.size(), 1u);
-    EXPECT_EQ(shell.dialogs.shown[0].text, "Dados de Inventário NÃO Encontrados!");
+    ASSERT_EQ(shell.dialogs.shown.size(), 2u);
+    EXPECT_EQ(shell.dialogs.shown[1].text, "Dados de Inventário NÃO Encontrados!");
     EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
 }
 
