@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "dfe/runtime/QkDFeUtil.h"
 #include "platform/text/Strings.h"
 #include "sped/efd/SPEDFiscal.h"
 #include "support/TempDir.h"
@@ -85,7 +86,8 @@ void FillDocuments(TQkSPEDFiscal& sped, int documents, int first) {
         d.COD_MOD = "55";
         d.SER = "1";
         d.NUM_DOC = std::to_string(n);
-        d.CHV_NFE = "432403112223330001815500100" + PadLeft(std::to_string(n), 9, '0') + "10000000";
+        d.CHV_NFE = QkDFeUtil::GenerateAccessKey(43, DateTime::FromDate(2024, 3, 1), "11222333000181", 1, n, 1,
+                                                 10000000, 55);
         d.DT_DOC = d.DT_E_S = DateTime::FromDate(2024, 3, 1 + n % 28);
         d.VL_DOC = d.VL_MERC = Money::Parse("123,45");
         d.VL_BC_ICMS = Money::Parse("123,45");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dfe/runtime/QkDFeUtil.h"
 #include "sped/epc/SPEDPisCofins.h"
 #include "support/TempDir.h"
 
@@ -37,7 +38,8 @@ void FillMonth(TQkSPEDPisCofins& sped, int documents) {
         d.COD_MOD = "55";
         d.SER = "1";
         d.NUM_DOC = std::to_string(n + 1);
-        d.CHV_NFE = "4324031122233300018155001" + std::to_string(100000000 + n) + "1000001230";
+        d.CHV_NFE = QkDFeUtil::GenerateAccessKey(43, DateTime::FromDate(2024, 3, 1), "11222333000181", 1, n + 1, 1,
+                                                 123, 55);
         d.DT_DOC = DateTime::FromDate(2024, 3, 1 + n % 28);
         d.DT_E_S = d.DT_DOC;
         d.VL_DOC = Money::FromRaw(5000000 + n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Strings.h"
 #include "platform/text/Validators.h"
 
@@ -31,6 +32,7 @@ bool IsValidUF(std::string_view uf) { return uf == "EX" || qk::IsValidUF(uf); }
 bool IsValidCNPJ(std::string_view cnpj) { return cnpj.empty() || qk::IsValidCNPJ(cnpj); }
 bool IsValidCPF(std::string_view cpf) { return cpf.empty() || qk::IsValidCPF(cpf); }
 bool IsValidIE(std::string_view ie, std::string_view uf) { return !ie.empty() && qk::IsValidIE(ie, uf); }
+bool IsValidAccessKey(std::string_view key) { return key.empty() || pcnAuxiliar::IsValidAccessKey(key); }
 bool IsValidCEP(std::string_view cep, std::string_view uf) { return !cep.empty() && qk::IsValidCEP(cep, uf); }
 
 bool IsValidMunicipalityCode(std::int32_t code) {

@@ -12,6 +12,9 @@ bool IsValidUF(std::string_view uf);  // the 27 states and "EX"
 bool IsValidCNPJ(std::string_view cnpj);  // empty passes
 bool IsValidCPF(std::string_view cpf);    // empty passes
 bool IsValidIE(std::string_view ie, std::string_view uf);
+// An NF-e access key: 44 digits, its check digit, state, month and issuer's
+// document right; empty passes.
+bool IsValidAccessKey(std::string_view key);
 bool IsValidCEP(std::string_view cep, std::string_view uf);
 // An IBGE municipality or 9999999, abroad.
 bool IsValidMunicipalityCode(std::int32_t code);

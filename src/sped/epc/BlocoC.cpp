@@ -4,7 +4,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/text/Strings.h"
 #include "sped/common/LayoutRows.h"
+#include "sped/common/SpedValidation.h"
 
 namespace qk::sped::epc {
 
@@ -548,6 +550,9 @@ void TBloco_C::WriteServices(TRegistroC010& e) {
 }
 
 void TBloco_C::WriteC100(TRegistroC100& d) {
+    if (!SpedValidation::IsValidAccessKey(Trim(d.CHV_NFE)))
+        CheckFmt(false, "(C-C100) Nota %s série %s: a chave de acesso \"%s\" é inválida!",
+                 {d.NUM_DOC, d.SER, d.CHV_NFE});
     std::string line = BuildLine(*this, "C100", d, kC100Head, gates_);
     const int situation = static_cast<int>(d.COD_SIT);
     if (situation >= 2 && situation <= 5) {

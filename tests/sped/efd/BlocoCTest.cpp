@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "EfdFixture.h"
+#include "dfe/runtime/pcnAuxiliar.h"
+#include "platform/text/Strings.h"
 
 namespace qk::sped::efd {
 namespace {
@@ -17,6 +19,13 @@ struct BlocoC : Efd {
         Period(2024, 3);
         Company();
     }
+    // The access key of a note of that number, with its check digit.
+    static std::string KeyOf(const std::string& number) {
+        const std::string digits = "4324031122233300018155001" + PadLeft(number, 9, '0') + "100000001";
+        int digit = 0;
+        pcnAuxiliar::ComputeKeyCheckDigit(digit, digits);
+        return digits + std::to_string(digit);
+    }
     TRegistroC100& Invoice(const std::string& number, const std::string& model = "55") {
         c.GetRegistroC001().IND_MOV = 0;
         TRegistroC100& d = c.AddRegistroC100();
@@ -25,7 +34,7 @@ struct BlocoC : Efd {
         d.COD_MOD = model;
         d.SER = "1";
         d.NUM_DOC = number;
-        d.CHV_NFE = "4324031122233300018155001000000" + number + "1000000019";
+        d.CHV_NFE = KeyOf(number);
         d.DT_DOC = d.DT_E_S = DateTime::FromDate(2024, 3, 5);
         d.VL_DOC = d.VL_MERC = Money::Parse("100");
         d.IND_FRT = TQkIndFrt::f9;
@@ -66,8 +75,8 @@ TEST_F(BlocoC, ADocumentWithItemsAndAVoidedOneLeaveOnlyWhatTheLayoutAsks) {
     sped.GenerateFile();
 
     EXPECT_EQ(test::SpedRecount(File()), Strings{});
-    const std::string key123 = "4324031122233300018155001000000123" "1000000019";
-    const std::string key124 = "4324031122233300018155001000000124" "1000000019";
+    const std::string key123 = KeyOf("123");
+    const std::string key124 = KeyOf("124");
     EXPECT_EQ(Lines("C"),
               (Strings{"|C001|0|",
                        "|C100|1|0|C1|55|00|1|123|" + key123 +

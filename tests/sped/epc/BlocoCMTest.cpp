@@ -12,7 +12,7 @@ TRegistroC100& Document(TBloco_C& c, TQkCodSit situation = TQkCodSit::s00) {
     d.COD_SIT = situation;
     d.SER = "1";
     d.NUM_DOC = "123";
-    d.CHV_NFE = "43240311222333000181550010000001231000001230";
+    d.CHV_NFE = "43240311222333000181550010000001231000001237";
     d.DT_DOC = DateTime::FromDate(2024, 3, 5);
     d.DT_E_S = d.DT_DOC;
     d.VL_DOC = Money::FromRaw(10000 * 100);
@@ -73,7 +73,7 @@ TEST_F(EpcBlockC, VoidDocumentsKeepOnlyWhatNamesThem) {
     Generate();
     const Strings lines = Lines("C100");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "|C100|1|0||55|02|1|123|43240311222333000181550010000001231000001230|||||||||||||||||||||");
+    EXPECT_EQ(lines[0], "|C100|1|0||55|02|1|123|43240311222333000181550010000001231000001237|||||||||||||||||||||");
     EXPECT_EQ(lines[1], "|C100|1|0||55|05|1|123||||||||||||||||||||||");
 }
 

@@ -68,7 +68,7 @@ TEST_F(EfdMonth, MarchHoldsTheMonthsDocumentsAssessmentAndInventory) {
               (std::vector<std::string>{
                   "|0150|33000167000101|CLIENTE PAULISTA LTDA|1058|33000167000101||110042490114|3550308||AV "
                   "PAULISTA|1000|||",
-                  "|0150|60701190000104|FORNECEDOR GAUCHO SA|1058|60701190000104||0960012345|4314902||RUA DOS "
+                  "|0150|60701190000104|FORNECEDOR GAUCHO SA|1058|60701190000104||0960012346|4314902||RUA DOS "
                   "ANDRADAS|5|||"}));
     // every unit used, the note's box (CX) included
     EXPECT_EQ(Starting(lines, "0190"),
@@ -78,15 +78,15 @@ TEST_F(EfdMonth, MarchHoldsTheMonthsDocumentsAssessmentAndInventory) {
               (std::vector<std::string>{"|0400|6102|CFOP 6102|", "|0400|5102|CFOP 5102|", "|0400|2102|CFOP 2102|",
                                         "|0400|6202|CFOP 6202|"}));
 
-    const std::string k101 = "43240311222333000181550010000001011000000010";
+    const std::string k101 = "43240311222333000181550010000001011000000012";
     EXPECT_EQ(Starting(lines, "C100"),
               (std::vector<std::string>{
                   "|C100|1|0|33000167000101|55|00|1|101|" + k101 +
                       "|05032024|05032024|72,50|0|0,00|0,00|64,00|9|5,00|1,00|0,50|55,00|6,60|0,00|0,00|2,00|1,04|"
                       "4,80|||",
                   "|C100|1|0||55|02|1|102|43240311222333000181550010000001021000000010|||||||||||||||||||||",
-                  "|C100|1|0||55|04|1|103|43240311222333000181550010000001031000000010|||||||||||||||||||||",
-                  "|C100|1|0||65|00|1|501|43240311222333000181650010000005011000000010"
+                  "|C100|1|0||55|04|1|103|43240311222333000181550010000001031000000017|||||||||||||||||||||",
+                  "|C100|1|0||65|00|1|501|43240311222333000181650010000005011000000017"
                   "|09032024|09032024|8,00|0|0,00|0,00|8,00|9|0,00|0,00|0,00|8,00|1,44||||||||",
                   std::string("|C100|0|1|60701190000104|55|00|1|1234|") + test::kReceivedEntryKey +
                       "|08032024|10032024|82,50|0|0,00|0,00|80,00|9|0,00|0,00|0,00|80,00|3,20|0,00|0,00|2,50|||||",
@@ -167,7 +167,7 @@ TEST_F(EfdMonth, AParticipantIsListedOnceAndOneAbroadWithoutItsDocument) {
     shell.Exec("UPDATE PESSOA SET UF_CIDADE = 'EX' WHERE ID = 11");
     const std::vector<std::string> lines = Export();
     EXPECT_EQ(Starting(lines, "0150"),
-              std::vector<std::string>{"|0150|60701190000104|FORNECEDOR GAUCHO SA|1058|||0960012345|4314902||RUA DOS "
+              std::vector<std::string>{"|0150|60701190000104|FORNECEDOR GAUCHO SA|1058|||0960012346|4314902||RUA DOS "
                                        "ANDRADAS|5|||"});
     EXPECT_EQ(Starting(lines, "C100")[0].substr(0, 30), "|C100|1|0|60701190000104|55|00");
 }
@@ -228,6 +228,34 @@ TEST(EfdBulkMonth, ClonedNotesMakeAValidFile) {
     EXPECT_EQ(counts["0150"], 40 + 1);
     EXPECT_EQ(counts["H010"], 20);
     EXPECT_EQ(counts["0200"], 21);
+}
+
+TEST(EfdLayoutVersion, ThePeriodsVersionAndWhatIsSaidOfAnother) {
+    const std::pair<std::pair<int, int>, int> table[] = {
+        {{2011, 12}, 4}, {{2012, 6}, 5}, {{2012, 7}, 6}, {{2019, 12}, 13}, {{2020, 1}, 14},
+        {{2021, 6}, 15},  {{2022, 1}, 16}, {{2023, 1}, 17}, {{2024, 3}, 18}, {{2025, 12}, 19}};
+    for (const auto& [period, version] : table)
+        EXPECT_EQ(LayoutVersionOf(period.first, period.second), version) << period.first << "/" << period.second;
+    EXPECT_EQ(LayoutVersionNotice(2022, 5, 16), "");
+    EXPECT_EQ(LayoutVersionNotice(2021, 3, 14),
+              "O período 03/2021 é escriturado na versão 015 do leiaute, e foi escolhida a versão 014.");
+    EXPECT_EQ(LayoutVersionNotice(2024, 3, 16),
+              "O período 03/2024 é escriturado na versão 018 do leiaute; este programa gera até a versão 016.");
+}
+
+TEST_F(EfdMonth, AKeyOrARegistrationWithWrongDigitsIsListedWithItsNote) {
+    // note 101's key with another check digit, the supplier's registration with another last digit
+    shell.Exec("UPDATE NOTA SET NFE_CHAVE = '43240311222333000181550010000001011000000019' WHERE ID = 1");
+    shell.Exec("UPDATE PESSOA SET IE = '0960012345' WHERE ID = 11");
+    EfdExport efd(*shell.dm);
+    const std::string path = efd.Run(2024, 3, settings);
+    EXPECT_EQ(efd.Messages().Lines(),
+              (std::vector<std::string>{
+                  "(0-0150) 60701190000104-FORNECEDOR GAUCHO SA, a inscrição estadual \"0960012345\" digitada é "
+                  "inválida!",
+                  "(C-C100) Nota 101 série 1: a chave de acesso \"43240311222333000181550010000001011000000019\" é "
+                  "inválida!"}));
+    EXPECT_EQ(test::SpedRecount(path), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Strings.h"
 #include "support/TempDatabase.h"
 
@@ -15,10 +16,19 @@ std::string Day(int year, int month, const std::string& day) {
     return Quote(std::to_string(year) + "-" + PadLeft(std::to_string(month), 2, '0') + "-" + day);
 }
 
-// A key of the company's own notes of March 2024 (the check digit is not read).
-std::string OwnKey(int model, int number) {
-    return "432403" "11222333000181" + std::to_string(model) + "001" + PadLeft(std::to_string(number), 9, '0') +
-           "1" "00000001" "0";
+// 43 digits of an access key and their check digit.
+std::string WithCheckDigit(const std::string& digits) {
+    int digit = 0;
+    pcnAuxiliar::ComputeKeyCheckDigit(digit, digits);
+    return digits + std::to_string(digit);
+}
+
+// A key of the company's own notes, of the month of its day ("'2024-03-05'"),
+// with its check digit.
+std::string OwnKey(int model, int number, const std::string& day) {
+    const std::string digits = "43" + day.substr(3, 2) + day.substr(6, 2) + "11222333000181" + std::to_string(model) +
+                               "001" + PadLeft(std::to_string(number), 9, '0') + "1" "00000001";
+    return WithCheckDigit(digits);
 }
 
 std::map<std::string, std::string> With(std::map<std::string, std::string> base,
@@ -68,7 +78,7 @@ void SpedRows::Registry() {
                       {"NOME", "'CLIENTE PAULISTA LTDA'"}, {"UF_CIDADE", "'SP'"}, {"ID_CIDADE", "3550308"},
                       {"ID_PAIS", "1058"}, {"ENDERECO", "'AV PAULISTA'"}, {"ENDER_NUMERO", "'1000'"}});
     Insert("PESSOA", {{"ID", "11"}, {"DATA_CADASTRO", "'2024-01-01 10:00'"}, {"ATIVO", "'S'"}, {"TIPO", "'J'"},
-                      {"REPETE_CADASTRO", "'N'"}, {"DOCUMENTO", "'60701190000104'"}, {"IE", "'0960012345'"},
+                      {"REPETE_CADASTRO", "'N'"}, {"DOCUMENTO", "'60701190000104'"}, {"IE", "'0960012346'"},
                       {"NOME", "'FORNECEDOR GAUCHO SA'"}, {"UF_CIDADE", "'RS'"}, {"ID_CIDADE", "4314902"},
                       {"ID_PAIS", "1058"}, {"ENDERECO", "'RUA DOS ANDRADAS'"}, {"ENDER_NUMERO", "'5'"}});
     int unit = 0;
@@ -103,7 +113,7 @@ void SpedRows::Note(int id, int model, int number, const std::string& situation,
                     const std::string& day, const std::string& recipient,
                     const std::map<std::string, std::string>& totals, const std::string& active) {
     Insert("NOTA", With({{"ID", std::to_string(id)}, {"DATA_CADASTRO", "'2024-03-01 08:00'"}, {"ATIVO", Quote(active)},
-                         {"SITUACAO", Quote(situation)}, {"NFE_CHAVE", Quote(OwnKey(model, number))},
+                         {"SITUACAO", Quote(situation)}, {"NFE_CHAVE", Quote(OwnKey(model, number, day))},
                          {"NFE_PROTOCOLO", authorised ? Quote("14324000000" + PadLeft(std::to_string(id), 4, '0'))
                                                       : "NULL"},
                          {"EMITENTE_DOCUMENTO", "'11222333000181'"}, {"EMITENTE_IE", "'2243658792'"},
@@ -149,8 +159,9 @@ void SpedRows::Movement(int id, int item, const std::string& key, const std::str
                  {"NFE_NUMERO", Quote(key.empty() ? "" : std::to_string(std::stoll(key.substr(25, 9))))},
                  {"NFE_DATA_EMISSAO", "'2024-03-08 09:30'"}, {"CODIGO_PRODUTO", Quote(codes[item])},
                  {"NOME_PRODUTO", "'PRODUTO DO FORNECEDOR'"}, {"ORIGEM", "'0'"}, {"NCM", "'73181500'"},
-                 {"UNIDADE_COM", "'UN'"}, {"ICMS_TRIBUTACAO", "'00'"}, {"PIS_TRIBUTACAO", "'50'"},
-                 {"COFINS_TRIBUTACAO", "'50'"}},
+                 // a purchase gives credit (50), its return to the supplier is another exit (49)
+                 {"UNIDADE_COM", "'UN'"}, {"ICMS_TRIBUTACAO", "'00'"}, {"PIS_TRIBUTACAO", es == "E" ? "'50'" : "'49'"},
+                 {"COFINS_TRIBUTACAO", es == "E" ? "'50'" : "'49'"}},
                 values));
 }
 
@@ -275,6 +286,20 @@ std::string Padded(const std::string& expression, int length) {
     return "LPAD(CAST(" + expression + " AS VARCHAR(20)), " + std::to_string(length) + ", '0')";
 }
 
+// Appends to `column` of the rows `where` picks, which hold `length` digits,
+// their modulus-11 check digit (weights 2 to 9 from the right, remainders 0
+// and 1 giving 0): the digit of access keys and of each half of a CNPJ.
+void AppendCheckDigit(SpedRows& rows, const std::string& table, const std::string& column, int length,
+                      const std::string& where) {
+    std::string sum;
+    for (int i = 0; i < length; ++i)
+        sum += (i ? " + " : "") + std::string("CAST(SUBSTRING(") + column + " FROM " + std::to_string(i + 1) +
+               " FOR 1) AS INTEGER) * " + std::to_string(2 + (length - 1 - i) % 8);
+    rows.Exec("UPDATE " + table + " SET " + column + " = " + column + " || CAST(IIF(MOD(" + sum + ", 11) < 2, 0, 11 - MOD(" +
+              sum + ", 11)) AS VARCHAR(1)) WHERE CHAR_LENGTH(" + column + ") = " + std::to_string(length) + " AND " +
+              where);
+}
+
 }  // namespace
 
 void FillSpedBulkMonth(db::Connection& conn, db::Transaction& tr, int notes, int items, int received, int balances,
@@ -304,15 +329,20 @@ void FillSpedBulkMonth(db::Connection& conn, db::Transaction& tr, int notes, int
                {"TOTAL_ICMS_VALOR", std::to_string(items * 1.8)}});
     rows.NoteItem(1, 1, 1, 1, {{"QUANTIDADE_COM", "2"}, {"VALOR_COM_UNITARIO", "5"}, {"VALOR_COM_TOTAL", "10"},
                                {"ICMS_ALIQUOTA", "18"}, {"ICMS_VALOR_BASE", "10"}, {"ICMS_VALOR", "1.8"}});
-    const std::string key = "'432403' || '11222333000181' || '55001' || " + Padded("S.N", 9) + " || '100000001' || '0'";
+    const std::string yymm = std::to_string(year % 100) + PadLeft(std::to_string(month), 2, '0');
+    const std::string key = "'43" + yymm + "' || '11222333000181' || '55001' || " + Padded("1 + S.N", 9) + " || '100000001'";
     CloneRows(rows, conn, tr, "NOTA", "T.ID = 1", notes - 1,
               {{"ID", "1 + S.N"}, {"NUMERO", "1 + S.N"}, {"NFE_CHAVE", key},
                {"NFE_PROTOCOLO", "'1432400' || " + Padded("S.N", 8)}, {"DATA_EMISSAO", day},
                // one in twenty cancelled
                {"SITUACAO", "IIF(MOD(S.N, 20) = 0, 'C', 'N')"}});
     CloneRows(rows, conn, tr, "NOTA_DESTINATARIO", "T.ID = 1", notes - 1,
-              {{"ID", "1 + S.N"}, {"ID_NOTA", "1 + S.N"}, {"DOCUMENTO", Padded("10000000000000 + MOD(S.N, 5000)", 14)},
+              {{"ID", "1 + S.N"}, {"ID_NOTA", "1 + S.N"}, {"DOCUMENTO", Padded("100000000000 + MOD(S.N, 5000)", 12)},
                {"NOME", "'CLIENTE ' || MOD(S.N, 5000)"}});
+    // the keys and the customers' CNPJ with their check digits
+    AppendCheckDigit(rows, "NOTA", "NFE_CHAVE", 43, "ID > 1");
+    AppendCheckDigit(rows, "NOTA_DESTINATARIO", "DOCUMENTO", 12, "ID > 1");
+    AppendCheckDigit(rows, "NOTA_DESTINATARIO", "DOCUMENTO", 13, "ID > 1");
     // the template's first item, then its others for every note
     const std::string perNote = std::to_string(items);
     CloneRows(rows, conn, tr, "NOTA_ITEM", "T.ID = 1", notes * items - 1,
@@ -320,15 +350,16 @@ void FillSpedBulkMonth(db::Connection& conn, db::Transaction& tr, int notes, int
                {"ID_ITEM", product}, {"CODIGO_PRODUTO", "'B' || " + Padded("1 + MOD(S.N - 1, " + std::to_string(products) + ")", 5)},
                {"CFOP", "IIF(MOD(S.N, 3) = 0, '5405', '5102')"}});
 
-    rows.Movement(1, 1, "43240360701190000104550010000000001000000001", "E", Day(year, month, "02"),
+    rows.Movement(1, 1, WithCheckDigit("43" + yymm + "6070119000010455001000000000100000000"), "E", Day(year, month, "02"),
                   {{"CFOP", "'5102'"}, {"QUANTIDADE_COM", "4"}, {"VALOR_COM_UNITARIO", "2.5"},
                    {"VALOR_COM_TOTAL", "10"}, {"ICMS_ALIQUOTA", "12"}, {"ICMS_VALOR_BASE", "10"},
                    {"ICMS_VALOR", "1.2"}});
-    const std::string receivedKey = "'432403' || '60701190000104' || '55001' || " + Padded("S.N / 2", 9) +
-                                    " || '100000000' || '1'";
+    const std::string receivedKey = "'43" + yymm + "' || '60701190000104' || '55001' || " + Padded("S.N / 2", 9) +
+                                    " || '100000000'";
     CloneRows(rows, conn, tr, "ESTOQUE_MOVIMENTO", "T.ID = 1", received * 2 - 1,
               {{"ID", "1 + S.N"}, {"NFE_CHAVE", receivedKey}, {"NFE_NUMERO", "CAST(S.N / 2 AS VARCHAR(9))"},
                {"NUM_ITEM", "1 + MOD(S.N, 2)"}, {"ID_ITEM", product}, {"DATA_MOVIMENTO", day}});
+    AppendCheckDigit(rows, "ESTOQUE_MOVIMENTO", "NFE_CHAVE", 43, "ID > 1");
 
     rows.Balance(1, 1001, year, month, "3");
     CloneRows(rows, conn, tr, "ESTOQUE_SALDO", "T.ID = 1", products - 1,

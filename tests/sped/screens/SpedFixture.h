@@ -44,8 +44,8 @@ private:
 void FillSpedMonth(db::Connection& conn, db::Transaction& tr, int year = 2024, int month = 3);
 
 // The access keys of the small month's received notes.
-inline constexpr const char* kReceivedEntryKey = "43240360701190000104550010000012341000012345";
-inline constexpr const char* kReceivedExitKey = "43240360701190000104550010000056781000056789";
+inline constexpr const char* kReceivedEntryKey = "43240360701190000104550010000012341000012346";
+inline constexpr const char* kReceivedExitKey = "43240360701190000104550010000056781000056780";
 
 // One month of `notes` own notes of `items` items each (to 5,000 customers),
 // `received` received notes of two movement rows and `balances` stock
