@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/LeitorCursor.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -68,7 +69,7 @@ void Reading::Run() {
     // so that none of them is looked for through thousands of documents.
     TLeitor* const whole = L;
     TLeitor tail;
-    if (const auto end = whole->Arquivo().rfind("</infDoc>"); end != npos) {
+    if (const auto end = HiddenMarkup(whole->Arquivo()).FindLast("</infDoc>"); end != npos) {
         tail.setArquivo(whole->Arquivo().substr(end));
         L = &tail;
     }
@@ -93,7 +94,7 @@ void Reading::ReadRequiredAttributes() {
     // mdfeProc is not taken for the document's; the text up to infMDFe's own
     // start tag holds them, and the document's body is not copied for them.
     const std::string& whole = L->Arquivo();
-    const auto name = whole.find("infMDFe");
+    const auto name = HiddenMarkup(whole).Find("infMDFe");
     const auto tagEnd = name == npos ? npos : whole.find('>', name);
     L->setGrupo(tagEnd == npos ? whole : whole.substr(0, tagEnd + 1));
     M.infMDFe.Id = L->ReadAttribute("Id=", "infMDFe");
@@ -451,8 +452,9 @@ void Reading::ReadUnits(int level, TinfUnidTranspCTeCollection& units) {
         unit.tpUnidTransp = Coded(StrToUnidTransp, "tpUnidTransp");
         unit.idUnidTransp = Text("idUnidTransp");
         // The unit's own quantity is a qtdRat after its last cargo unit.
-        const auto own = group.rfind("<qtdRat>");
-        const auto lastCargo = group.rfind("</infUnidCarga>");
+        const HiddenMarkup markup(group);
+        const auto own = markup.FindLast("<qtdRat>");
+        const auto lastCargo = markup.FindLast("</infUnidCarga>");
         if (own != npos && (lastCargo == npos || own > lastCargo)) {
             const auto start = own + 8;
             const auto end = group.find("</qtdRat>", start);

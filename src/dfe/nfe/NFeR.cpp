@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/LeitorCursor.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -19,9 +20,10 @@ using namespace pcnConversaoNFe;
 constexpr auto npos = std::string_view::npos;
 
 // A product or tax group in a text outside every item would be lost.
-void RefuseGroupsOutsideItems(std::string_view outside) {
+// Between `from` and `to` of the text.
+void RefuseGroupsOutsideItems(const HiddenMarkup& markup, std::size_t from, std::size_t to) {
     for (const std::string_view group : {"<prod>", "<imposto>"})
-        if (outside.find(group) != npos)
+        if (const std::size_t at = markup.Find(group, from); at != npos && at + group.size() <= to)
             throw std::runtime_error("Grupo " + std::string(group) + " fora de um item <det>");
 }
 
@@ -300,34 +302,37 @@ void Reading::ReadAutXML() {
 void Reading::ReadItems(const std::string& whole) {
     N.Det.Clear();
     const std::string_view text(whole);
-    const std::size_t first = text.find("<det nItem=");
+    const HiddenMarkup markup(text);
+    constexpr std::string_view kOpen = "<det nItem=", kClose = "</det>";
+    const std::size_t first = markup.Find(kOpen);
     if (first == npos) {
-        RefuseGroupsOutsideItems(text);
+        RefuseGroupsOutsideItems(markup, 0, text.size());
         return;
     }
-    RefuseGroupsOutsideItems(text.substr(0, first));
-    const std::size_t total = text.find("<total", first);
-    const std::string_view area = text.substr(first, total == npos ? npos : total - first);
+    RefuseGroupsOutsideItems(markup, 0, first);
+    const std::size_t total = markup.Find("<total", first);
+    const std::size_t areaEnd = total == npos ? text.size() : total;
     // A reader of their own keeps the document's text, and its tag index, as
     // they are while the items are read.
     TLeitor items;
     TLeitor* const document = L;
     L = &items;
-    std::size_t start = 0;
+    std::size_t start = first;
     try {
         while (start != npos) {
-            const std::size_t end = area.find("</det>", start);
-            if (end == npos) break;
-            ReadItem(area.substr(start, end + 6 - start));
-            start = area.find("<det nItem=", end + 6);
-            RefuseGroupsOutsideItems(area.substr(end + 6, start == npos ? npos : start - end - 6));
+            const std::size_t end = markup.Find(kClose, start);
+            if (end == npos || end + kClose.size() > areaEnd) break;
+            ReadItem(text.substr(start, end + kClose.size() - start));
+            start = markup.Find(kOpen, end + kClose.size());
+            if (start != npos && start + kOpen.size() > areaEnd) start = npos;
+            RefuseGroupsOutsideItems(markup, end + kClose.size(), start == npos ? areaEnd : start);
         }
     } catch (...) {
         L = document;
         throw;
     }
     L = document;
-    if (total != npos) RefuseGroupsOutsideItems(text.substr(total));
+    if (total != npos) RefuseGroupsOutsideItems(markup, total, text.size());
 }
 
 void Reading::ReadItem(std::string_view text) {
@@ -941,10 +946,11 @@ void Reading::ReadCana() {
 // ("<ds:Signature>"); its elements are then read under that prefix.
 void Reading::ReadSignature(const std::string& whole) {
     std::string prefix;
-    const std::size_t plain = whole.find("<Signature");
-    std::size_t named = whole.find(":Signature");
+    const HiddenMarkup markup(whole);
+    const std::size_t plain = markup.Find("<Signature");
+    std::size_t named = markup.Find(":Signature");
     while (named != npos && named + 10 < whole.size() && whole[named + 10] != ' ' && whole[named + 10] != '>')
-        named = whole.find(":Signature", named + 10);
+        named = markup.Find(":Signature", named + 10);
     if (named != npos && (plain == npos || named < plain)) {
         const std::size_t open = whole.rfind('<', named);
         if (open != npos) prefix = whole.substr(open + 1, named - open);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Decimal.h"
@@ -169,24 +170,6 @@ bool TLeitor::TagIndex::MayHold(uint64_t key) const {
     return (filter_[bit / 64] >> (bit % 64)) & 1;
 }
 
-namespace {
-
-// The end of the comment, processing instruction or CDATA section that starts
-// at `p` (the text's end when it is never closed); 0 when none starts there.
-std::size_t HiddenEnd(std::string_view text, std::size_t p) {
-    static constexpr std::pair<std::string_view, std::string_view> kSpans[] = {
-        {"<!--", "-->"}, {"<?", "?>"}, {"<![CDATA[", "]]>"}};
-    const std::string_view rest = text.substr(p);
-    for (const auto& [open, close] : kSpans) {
-        if (!rest.starts_with(open)) continue;
-        const std::size_t end = text.find(close, p + open.size());
-        return end == npos ? text.size() : end + close.size();
-    }
-    return 0;
-}
-
-}  // namespace
-
 void TLeitor::TagIndex::Build(std::string_view text) {
     entries_.clear();
     hidden_.clear();
@@ -324,7 +307,7 @@ const std::string& TLeitor::Levels(int level) const {
 void TLeitor::SourceChanged(int level) { generation_[static_cast<std::size_t>(level)] = nextGeneration_++; }
 
 bool TLeitor::LoadFromFile(const std::filesystem::path& fileName) {
-    std::string bytes = ReadWholeFile(fileName);
+    std::string bytes = ReadWholeFile(fileName, kXmlDocumentLimit);
     std::string_view rest(bytes);
     if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
     std::string text;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dfe/runtime/HiddenMarkup.h"
 #include "platform/text/Strings.h"
 
 namespace qk {
@@ -20,10 +21,11 @@ bool InName(char c) {
 }
 
 // Where "<qualified" starts and the qualified name, for the bare name or,
-// failing that, for any prefix:name.
-bool FindStartTag(std::string_view lower, std::string_view name, std::size_t& start, std::string& qualified) {
+// failing that, for any prefix:name; none inside a comment or CDATA section.
+bool FindStartTag(const HiddenMarkup& markup, std::string_view name, std::size_t& start, std::string& qualified) {
+    const std::string_view lower = markup.Text();
     const std::string bare = "<" + std::string(name);
-    for (std::size_t p = lower.find(bare); p != std::string_view::npos; p = lower.find(bare, p + 1)) {
+    for (std::size_t p = markup.Find(bare); p != std::string_view::npos; p = markup.Find(bare, p + 1)) {
         if (EndsName(lower, p + bare.size())) {
             start = p;
             qualified = std::string(name);
@@ -31,7 +33,7 @@ bool FindStartTag(std::string_view lower, std::string_view name, std::size_t& st
         }
     }
     const std::string prefixed = ":" + std::string(name);
-    for (std::size_t p = lower.find(prefixed); p != std::string_view::npos; p = lower.find(prefixed, p + 1)) {
+    for (std::size_t p = markup.Find(prefixed); p != std::string_view::npos; p = markup.Find(prefixed, p + 1)) {
         if (!EndsName(lower, p + prefixed.size())) continue;
         // The prefix runs back to "<" over name characters only; stopping at
         // anything else keeps each hit's walk within its own stretch of text.
@@ -52,11 +54,12 @@ std::string ExtractElementContent(std::string_view text, std::string_view name) 
     const std::string lname = LowerCase(name);
     std::size_t start = 0;
     std::string qualified;
-    if (lname.empty() || !FindStartTag(lower, lname, start, qualified)) return {};
+    const HiddenMarkup markup(lower, text);
+    if (lname.empty() || !FindStartTag(markup, lname, start, qualified)) return {};
     const std::size_t close = lower.find('>', start);
     if (close == std::string::npos || lower[close - 1] == '/') return {};
     const std::string endTag = "</" + qualified;
-    for (std::size_t e = lower.find(endTag, close); e != std::string::npos; e = lower.find(endTag, e + 1)) {
+    for (std::size_t e = markup.Find(endTag, close); e != std::string::npos; e = markup.Find(endTag, e + 1)) {
         if (EndsName(lower, e + endTag.size())) return std::string(text.substr(close + 1, e - close - 1));
     }
     return {};

@@ -6,6 +6,7 @@
 #include "dfe/mdfe/ConsMDFe.h"
 #include "dfe/mdfe/Manifestos.h"
 #include "dfe/mdfe/services/MDFeServices.h"
+#include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/ConsStatServ.h"
 #include "dfe/runtime/Leitor.h"
 #include "dfe/runtime/SoapBody.h"
@@ -22,9 +23,10 @@ std::string When(const DateTime& d) { return d.IsEmpty() ? std::string() : Forma
 
 // The text from the first "<procEventoMDFe" up to "</retConsSitMDFe"; empty without events.
 std::string EventsText(const std::string& answer) {
-    const std::size_t start = answer.find("<procEventoMDFe");
+    const HiddenMarkup markup(answer);
+    const std::size_t start = markup.Find("<procEventoMDFe");
     if (start == std::string::npos) return {};
-    const std::size_t end = answer.find("</retConsSitMDFe", start);
+    const std::size_t end = markup.Find("</retConsSitMDFe", start);
     return answer.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
@@ -209,8 +211,9 @@ bool TMDFeConsulta::TratarResposta() {
 void TMDFeConsulta::SaveEvents(const std::string& text) {
     constexpr std::string_view kClose = "</procEventoMDFe>";
     std::size_t from = 0;
-    for (std::size_t start; (start = text.find("<procEventoMDFe", from)) != std::string::npos;) {
-        const std::size_t end = text.find(kClose, start);
+    const HiddenMarkup markup(text);
+    for (std::size_t start; (start = markup.Find("<procEventoMDFe", from)) != std::string::npos;) {
+        const std::size_t end = markup.Find(kClose, start);
         if (end == std::string::npos) break;
         const std::string element = text.substr(start, end + kClose.size() - start);
         from = end + kClose.size();

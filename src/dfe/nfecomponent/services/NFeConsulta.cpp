@@ -5,6 +5,7 @@
 #include "dfe/nfe/NFeW.h"
 #include "dfe/nfecomponent/messages/ConsSitNFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
+#include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/LibXml2.h"
 #include "dfe/runtime/SoapBody.h"
 #include "dfe/runtime/pcnAuxiliar.h"
@@ -188,9 +189,10 @@ void TNFeConsulta::UpdateNote(NotaFiscal& note, const TRetConsSitNFe& answer) {
 
     NFeDFeXml.clear();
     const std::string body = pcnAuxiliar::DecodeXmlEntities(AnswerBody);
-    const std::size_t from = body.find("<procEventoNFe");
+    const HiddenMarkup markup(body);
+    const std::size_t from = markup.Find("<procEventoNFe");
     if (from != std::string::npos) {
-        const std::size_t to = body.find("</retConsSitNFe", from);
+        const std::size_t to = markup.Find("</retConsSitNFe", from);
         const std::string eventsText = body.substr(from, to == std::string::npos ? std::string::npos : to - from);
         NFeDFeXml = std::string(kXmlDeclaration) + "<NFeDFe><procNFe versao=\"" + versao + "\">" +
                     ExtractElementContent(note.Xml, "nfeProc") + "</procNFe><procEventoNFe versao=\"" + versao + "\">" +

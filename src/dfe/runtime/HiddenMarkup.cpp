@@ -1,0 +1,109 @@
+#include "dfe/runtime/HiddenMarkup.h"
+
+#include <algorithm>
+
+namespace qk {
+
+namespace {
+constexpr auto npos = std::string_view::npos;
+}
+
+std::size_t HiddenEnd(std::string_view text, std::size_t p) {
+    static constexpr std::pair<std::string_view, std::string_view> kSpans[] = {
+        {"<!--", "-->"}, {"<?", "?>"}, {"<![CDATA[", "]]>"}};
+    const std::string_view rest = text.substr(p);
+    for (const auto& [open, close] : kSpans) {
+        if (!rest.starts_with(open)) continue;
+        const std::size_t end = text.find(close, p + open.size());
+        return end == npos ? text.size() : end + close.size();
+    }
+    return 0;
+}
+
+HiddenMarkup::HiddenMarkup(std::string_view text) : HiddenMarkup(text, text) {}
+
+HiddenMarkup::HiddenMarkup(std::string_view text, std::string_view original) : text_(text) {
+    for (std::size_t p = original.find('<'); p != npos; p = original.find('<', p + 1)) {
+        if (p + 1 >= original.size() || (original[p + 1] != '!' && original[p + 1] != '?')) continue;
+        if (const std::size_t end = HiddenEnd(original, p); end != 0) {
+            spans_.emplace_back(p, end);
+            p = end - 1;
+        }
+    }
+}
+
+bool HiddenMarkup::Hidden(std::size_t pos) const {
+    auto it = std::upper_bound(spans_.begin(), spans_.end(), pos,
+                               [](std::size_t p, const auto& span) { return p < span.first; });
+    return it != spans_.begin() && pos < std::prev(it)->second;
+}
+
+std::size_t HiddenMarkup::Find(std::string_view needle, std::size_t from) const {
+    // The spans at or after `from`, walked along with the hits.
+    auto span = std::upper_bound(spans_.begin(), spans_.end(), from,
+                                 [](std::size_t p, const auto& s) { return p < s.second; });
+    for (std::size_t p = text_.find(needle, from); p != npos; p = text_.find(needle, p)) {
+        while (span != spans_.end() && span->second <= p) ++span;
+        if (span == spans_.end() || p < span->first) return p;
+        p = span->second;
+    }
+    return npos;
+}
+
+std::size_t HiddenMarkup::FindLast(std::string_view needle) const {
+    for (std::size_t p = text_.rfind(needle); p != npos; p = p == 0 ? npos : text_.rfind(needle, p - 1))
+        if (!Hidden(p)) return p;
+    return npos;
+}
+
+namespace {
+
+// The next hit of one needle at or after a position that only moves forward;
+// each stretch of text is searched once.
+class Ahead {
+public:
+    Ahead(const HiddenMarkup& markup, std::string_view needle)
+        : markup_(markup), needle_(needle), next_(markup.Find(needle)) {}
+    std::size_t From(std::size_t pos) {
+        if (next_ != npos && next_ < pos) next_ = markup_.Find(needle_, pos);
+        return next_;
+    }
+
+private:
+    const HiddenMarkup& markup_;
+    std::string_view needle_;
+    std::size_t next_;
+};
+
+bool Blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+std::vector<std::string_view> SplitDocuments(std::string_view text, std::string_view end,
+                                             std::initializer_list<DocumentWrapper> wrappers) {
+    const HiddenMarkup markup(text);
+    Ahead ends(markup, end);
+    std::vector<std::pair<Ahead, Ahead>> around;
+    around.reserve(wrappers.size());
+    for (const DocumentWrapper& w : wrappers) around.emplace_back(Ahead(markup, w.open), Ahead(markup, w.close));
+    std::vector<std::string_view> documents;
+    std::size_t pos = 0;
+    while (pos < text.size() && Blank(text[pos])) ++pos;
+    for (std::size_t docEnd; (docEnd = ends.From(pos)) != npos;) {
+        std::size_t stop = docEnd + end.size();
+        for (std::size_t i = 0; i < around.size(); ++i) {
+            const std::size_t open = around[i].first.From(pos);
+            const std::size_t close = around[i].second.From(pos);
+            if (open != npos && open < docEnd && close != npos) {
+                stop = close + wrappers.begin()[i].close.size();
+                break;
+            }
+        }
+        documents.push_back(text.substr(pos, stop - pos));
+        pos = stop;
+        while (pos < text.size() && Blank(text[pos])) ++pos;
+    }
+    return documents;
+}
+
+}  // namespace qk

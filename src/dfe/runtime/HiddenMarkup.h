@@ -1,0 +1,53 @@
+#pragma once
+// Comments, processing instructions and CDATA sections of an XML text: what
+// looks like markup inside them is text, and no search for a tag may stop
+// there (a refused answer must never read as authorised).
+
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qk {
+
+// The end of the comment, instruction or CDATA section that starts at `p`
+// (the text's end when it is never closed); 0 when none starts there.
+std::size_t HiddenEnd(std::string_view text, std::size_t p);
+
+// The hidden spans of one text, found in one pass, and plain-text searches
+// that pass over them. The text must outlive this object.
+class HiddenMarkup {
+public:
+    explicit HiddenMarkup(std::string_view text);
+    // Searches run on `text`, the spans are those of `original`: a copy of
+    // the same length in other letter case.
+    HiddenMarkup(std::string_view text, std::string_view original);
+
+    std::string_view Text() const { return text_; }
+    bool Hidden(std::size_t pos) const;
+    // The first `needle` at or after `from` that does not start inside a
+    // hidden span; npos when there is none.
+    std::size_t Find(std::string_view needle, std::size_t from = 0) const;
+    // The last such `needle`; npos when there is none.
+    std::size_t FindLast(std::string_view needle) const;
+
+private:
+    std::string_view text_;
+    std::vector<std::pair<std::size_t, std::size_t>> spans_;  // [begin, end), in order
+};
+
+// A wrapper that may hold a document with what came with it (a protocol).
+struct DocumentWrapper {
+    std::string_view open;   // "<nfeProc"
+    std::string_view close;  // "</nfeProc>"
+};
+
+// The documents of a text that holds several in a row, in one walk of it: each
+// runs through the first `end` tag ahead ("</NFe>"), or through the first end
+// tag of the first wrapper that opens before that; blanks between documents
+// are dropped. Nothing inside comments or CDATA sections counts.
+std::vector<std::string_view> SplitDocuments(std::string_view text, std::string_view end,
+                                             std::initializer_list<DocumentWrapper> wrappers);
+
+}  // namespace qk
