@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "dfe/mdfe/QkMDFe.h"
+#include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/Leitor.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
@@ -171,33 +172,22 @@ Manifesto& TManifestos::Items(int index) const {
 }
 
 bool TManifestos::LoadFromString(const std::string& text, bool regenerate) {
-    constexpr std::string_view kEnd = "</MDFe>";
-    std::string rest = text;
-    for (std::size_t mdfeEnd; (mdfeEnd = rest.find(kEnd)) != std::string::npos;) {
-        // A wrapper counts only when it opens before the first manifest ends:
-        // a later one belongs to another document, which would be lost.
-        std::size_t end = mdfeEnd + kEnd.size();
-        for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"<mdfeProc", "</mdfeProc>"},
-                                   std::pair<std::string_view, std::string_view>{"<procMDFe", "</procMDFe>"}}) {
-            const std::size_t start = rest.find(open);
-            const std::size_t at = rest.find(close);
-            if (start != std::string::npos && start < mdfeEnd && at != std::string::npos) {
-                end = at + close.size();
-                break;
-            }
-        }
-        const std::string document = rest.substr(0, end);
-        rest = Trim(rest.substr(end));
-        Manifesto& manifest = Add();
-        manifest.ReadXml(document);
-        if (regenerate) manifest.GenerateXml();
+    // Taken only once every document was read: a text refused at its second
+    // manifest leaves none of it behind.
+    std::vector<std::unique_ptr<Manifesto>> read;
+    for (std::string_view document :
+         SplitDocuments(text, "</MDFe>", {{"<mdfeProc", "</mdfeProc>"}, {"<procMDFe", "</procMDFe>"}})) {
+        auto& manifest = read.emplace_back(std::make_unique<Manifesto>(*this));
+        manifest->ReadXml(std::string(document));
+        if (regenerate) manifest->GenerateXml();
     }
+    items_.insert(items_.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
     return Count() > 0;
 }
 
 bool TManifestos::LoadFromFile(const std::string& path, bool regenerate) {
     const int before = Count();
-    const bool loaded = LoadFromString(ReadWholeFile(path), regenerate);
+    const bool loaded = LoadFromString(ReadWholeFile(path, kXmlCollectionLimit), regenerate);
     if (loaded)
         for (int i = before; i < Count(); ++i) Items(i).FileName = path;
     return loaded;

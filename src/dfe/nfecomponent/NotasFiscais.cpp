@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/Leitor.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
@@ -41,20 +42,6 @@ std::string DecodeLetterEntities(std::string text) {
     if (text.find('&') == std::string::npos) return text;
     for (const NamedEntity& entity : kLetterEntities) text = Replace(text, entity.name, entity.text);
     return text;
-}
-
-// The end of the next document of a text: a processed NF-e that opens
-// before the first NF-e ends closes with its wrapper; any other at "</NFe>".
-std::size_t NextDocumentEnd(const std::string& rest) {
-    constexpr std::string_view kNFeEnd = "</NFe>";
-    const std::size_t nfeEnd = rest.find(kNFeEnd);
-    for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"<nfeProc", "</nfeProc>"},
-                               std::pair<std::string_view, std::string_view>{"<procNFe", "</procNFe>"}}) {
-        const std::size_t start = rest.find(open);
-        const std::size_t end = rest.find(close);
-        if (start != std::string::npos && start < nfeEnd && end != std::string::npos) return end + close.size();
-    }
-    return nfeEnd + kNFeEnd.size();
 }
 
 }  // namespace
@@ -250,21 +237,22 @@ void TNotasFiscais::Print() {
 }
 
 bool TNotasFiscais::LoadFromString(const std::string& text, bool generate) {
-    std::string rest = text;
-    while (rest.find("</NFe>") != std::string::npos) {
-        const std::size_t end = NextDocumentEnd(rest);
-        const std::string document = rest.substr(0, end);
-        rest = Trim(rest.substr(end));
-        NotaFiscal& nota = Add();
-        nota.LoadXml(document);
-        if (generate) nota.GenerateXml();
+    // Taken only once every document was read: a text refused at its second
+    // note leaves none of it behind.
+    std::vector<std::unique_ptr<NotaFiscal>> read;
+    for (std::string_view document :
+         SplitDocuments(text, "</NFe>", {{"<nfeProc", "</nfeProc>"}, {"<procNFe", "</procNFe>"}})) {
+        auto& nota = read.emplace_back(std::make_unique<NotaFiscal>(*this));
+        nota->LoadXml(std::string(document));
+        if (generate) nota->GenerateXml();
     }
+    items_.insert(items_.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
     return Count() > 0;
 }
 
 bool TNotasFiscais::LoadFromFile(const std::string& path, bool generate) {
     const int before = Count();
-    const bool loaded = LoadFromString(ReadWholeFile(path), generate);
+    const bool loaded = LoadFromString(ReadWholeFile(path, kXmlCollectionLimit), generate);
     if (loaded)
         for (int i = before; i < Count(); ++i) GetItem(i).FileName = path;
     return loaded;

@@ -183,6 +183,49 @@ TEST_F(Notes, LoadingSplitsTheDocumentsOfAText) {
     EXPECT_EQ(notas().GetItem(1).cStat(), 204);
 }
 
+TEST_F(Notes, AnEndHiddenInANoteDoesNotSplitIt) {
+    const std::string refused = Processed(1, 204);
+    const std::size_t at = refused.find("</infNFe>");
+    for (const char* hidden : {"<![CDATA[</NFe><protNFe><infProt><cStat>100</cStat></infProt></protNFe>]]>",
+                               "<!-- </NFe></nfeProc> -->"}) {
+        const std::string text = refused.substr(0, at) + hidden + refused.substr(at);
+        notas().Clear();
+        ASSERT_TRUE(notas().LoadFromString(text + Processed(2, 100)));
+        ASSERT_EQ(notas().Count(), 2) << hidden;
+        EXPECT_EQ(notas().GetItem(0).cStat(), 204);
+        EXPECT_FALSE(notas().GetItem(0).Confirmed());
+        EXPECT_EQ(notas().GetItem(1).NFe.Ide.nNF, 2);
+    }
+}
+
+TEST_F(Notes, AFileRefusedAtItsSecondNoteLoadsNone) {
+    NotaFiscal& before = notas().Add();
+    before.FileName = "/antes.xml";
+    const std::string good = Processed(1, 100);
+    std::string bad = Processed(2, 100);
+    bad.replace(bad.find("<tpAmb>"), 7, "<tpAmb>9");  // a code no table lists
+    const std::string path = dir.str() + "lote.xml";
+    test::WriteFile(path, good + bad + Processed(3, 100));
+    EXPECT_ANY_THROW(notas().LoadFromFile(path));
+    ASSERT_EQ(notas().Count(), 1) << "only what was there before";
+    EXPECT_EQ(notas().GetItem(0).FileName, "/antes.xml");
+    EXPECT_ANY_THROW(notas().LoadFromString(good + bad));
+    EXPECT_EQ(notas().Count(), 1);
+    test::WriteFile(path, good + Processed(3, 100));
+    ASSERT_TRUE(notas().LoadFromFile(path));
+    EXPECT_EQ(notas().Count(), 3);
+    EXPECT_EQ(notas().GetItem(2).FileName, path);
+}
+
+TEST_F(Notes, AFileBeyondItsSizeIsRefusedUnread) {
+    const std::string path = dir.str() + "enorme.xml";
+    test::WriteFile(path, "");
+    std::filesystem::resize_file(path, std::uintmax_t{2} << 30);
+    const std::string message = test::MessageOf([&] { notas().LoadFromFile(path); });
+    EXPECT_NE(message.find("enorme.xml\" tem 2.147.483.648 bytes"), std::string::npos) << message;
+    EXPECT_EQ(notas().Count(), 0);
+}
+
 TEST_F(Notes, LoadSaveAndClear) {
     const std::string path = dir.str() + "entrada.xml";
     test::WriteFile(path, Processed(3, 100));

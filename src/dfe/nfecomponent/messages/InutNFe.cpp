@@ -54,7 +54,7 @@ bool TinutNFe::GenerateXml() {
     return Gerador.ListaDeAlertas.empty();
 }
 
-bool TinutNFe::LoadFromFile(const std::filesystem::path& fileName) { return LoadFromString(ReadWholeFile(fileName)); }
+bool TinutNFe::LoadFromFile(const std::filesystem::path& fileName) { return LoadFromString(ReadWholeFile(fileName, kXmlDocumentLimit)); }
 
 bool TinutNFe::LoadFromString(const std::string& xml) {
     Leitor.setArquivo(xml);
