@@ -5,8 +5,8 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/DM.h"
@@ -15,6 +15,7 @@
 #include "app/IbptLine.h"
 #include "app/Installation.h"
 #include "platform/db/TransactionScope.h"
+#include "platform/ini/ReplacingFile.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
@@ -47,8 +48,8 @@ std::string LineError(int line, const std::string& message) {
 
 // The whole file read and checked before the table is touched.
 std::vector<IbptRow> ReadIbptFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Arquivo Não encontrado!\r" + path);
+    if (!std::filesystem::is_regular_file(path)) throw std::runtime_error("Arquivo Não encontrado!\r" + path);
+    std::istringstream in(qk::ReadWholeFile(path, qk::kDelimitedFileLimit));
     const qk::DateTime now = qk::DateTime::Today();
     const int32_t today = now.Year() * 10000 + now.Month() * 100 + now.Day();
     std::vector<IbptRow> rows;

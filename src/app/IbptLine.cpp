@@ -35,7 +35,12 @@ int32_t ReadDate(const char* column, const std::string& text) {
 }  // namespace
 
 std::vector<std::string> SplitIbptLine(const std::string& line) {
-    auto lines = qk::ParseDelimited(line, ';');
+    std::vector<std::vector<std::string>> lines;
+    try {
+        lines = qk::ParseDelimited(line, ';');
+    } catch (const qk::DelimitedError&) {
+        throw std::runtime_error("As aspas abertas nesta linha não se fecham.");  // the caller names the line
+    }
     return lines.empty() ? std::vector<std::string>{""} : std::move(lines.front());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/CsvDataset.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/ini/ReplacingFile.h"
@@ -53,7 +54,14 @@ void CsvDataset::SaveToFile(const std::filesystem::path& path) const {
     file.Commit();
 }
 
-void CsvDataset::LoadFromFile(const std::filesystem::path& path) { LoadFromText(ReadWholeFile(path)); }
+void CsvDataset::LoadFromFile(const std::filesystem::path& path) {
+    const std::string text = ReadWholeFile(path, kDelimitedFileLimit);
+    try {
+        LoadFromText(text);
+    } catch (const DatasetError& e) {
+        throw DatasetError("Arquivo \"" + path.string() + "\": " + e.what());
+    }
+}
 
 void CsvDataset::LoadFromText(std::string_view text) {
     Close();
@@ -73,13 +81,22 @@ void CsvDataset::LoadFromText(std::string_view text) {
 
 void CsvDataset::InternalOpen() {
     if (!loading_) return;  // CreateDataset: an empty table of the declared fields
-    auto lines = ParseDelimited(pending_, Delimiter);
+    std::vector<DelimitedRow> lines;
+    try {
+        lines = ParseDelimitedRows(pending_, Delimiter);
+    } catch (const DelimitedError& e) {
+        throw DatasetError(e.what());
+    }
     if (lines.empty()) return;
     std::vector<std::string> names;
     size_t first = 0;
     if (FirstLineAsFieldNames) {
-        names = lines[0];
+        names = lines[0].fields;
         first = 1;
+        // Names of only blanks and control characters: rows of no field,
+        // which would save as empty lines.
+        if (std::all_of(names.begin(), names.end(), [](const std::string& n) { return TrimView(n).empty(); }))
+            throw DatasetError("Linha " + std::to_string(lines[0].line) + ": o cabeçalho não traz nenhum nome de campo.");
     } else {
         for (auto* f : DataFields()) names.push_back(f->FieldName);
     }
@@ -98,13 +115,15 @@ void CsvDataset::InternalOpen() {
     }
     for (size_t l = first; l < lines.size(); ++l) {
         std::vector<Value> values(static_cast<size_t>(FieldCount()));
-        for (size_t c = 0; c < lines[l].size() && c < map.size(); ++c) {
+        const std::vector<std::string>& row = lines[l].fields;
+        for (size_t c = 0; c < row.size() && c < map.size(); ++c) {
             if (map[c] < 0) continue;
             const Field& f = Fields(map[c]);
             try {
-                values[size_t(map[c])] = CoerceTo(f.DataType, Value(lines[l][c]));
+                values[size_t(map[c])] = CoerceTo(f.DataType, Value(row[c]));
             } catch (const std::exception& e) {
-                throw DatasetError("Linha " + std::to_string(l + 1) + ", campo " + f.FieldName + ": " + e.what());
+                throw DatasetError("Linha " + std::to_string(lines[l].line) + ", campo " + f.FieldName + ": " +
+                                   e.what());
             }
         }
         AppendLoadedRow(std::move(values));

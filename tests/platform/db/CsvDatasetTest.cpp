@@ -116,3 +116,50 @@ TEST(CsvDataset, AFileThatCannotBeReadIsAFileError) {
     Declare(d);
     EXPECT_THROW(d.LoadFromFile(dir / "nao-existe.csv"), qk::FileError);
 }
+
+TEST(CsvDataset, WhatCannotBeReadIsRefusedNamingTheFileAndItsLine) {
+    struct Case {
+        const char* text;
+        bool declared;  // fields declared, or every column as text
+        const char* message;
+    };
+    const Case cases[] = {
+        // Blank lines and a field over two lines count: the bad value is on line 6.
+        {"NUM|NOME|VALOR\r\n\r\n1|\"a\r\nb\"|2,00\r\n\r\n2|b|dois\r\n", true, "Linha 6, campo VALOR: "},
+        {"NUM|NOME|VALOR\n1|a|2,00\n2|\"b|3,00\n3|c|4,00\n", true,
+         "Linha 3: as aspas abertas nesta linha não se fecham até o fim do arquivo."},
+        {"A|B\n\"x\"|\"y\n", false, "Linha 2: as aspas abertas nesta linha não se fecham até o fim do arquivo."},
+        {" |\t|\x01\r\n1|2|3\r\n", false, "Linha 1: o cabeçalho não traz nenhum nome de campo."},
+        {"\r\n \x1f\r\n1\r\n", true, "Linha 2: o cabeçalho não traz nenhum nome de campo."},
+    };
+    qk::test::TempDir dir;
+    const auto file = dir / "tabela.csv";
+    for (const Case& c : cases) {
+        CsvDataset d("CDS", "F");
+        if (c.declared) Declare(d);
+        d.Delimiter = '|';
+        qk::test::WriteFile(file, c.text);
+        try {
+            d.LoadFromFile(file);
+            ADD_FAILURE() << "loaded: " << c.text;
+        } catch (const DatasetError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("Arquivo \"" + file.string() + "\": " + c.message))
+                << e.what();
+        }
+        EXPECT_FALSE(d.Active());
+    }
+}
+
+TEST(CsvDataset, AFileBeyondItsSizeIsRefusedUnread) {
+    qk::test::TempDir dir;
+    const auto file = dir / "enorme.csv";
+    qk::test::WriteFile(file, "");
+    std::filesystem::resize_file(file, std::uintmax_t{2} << 30);
+    CsvDataset d("CDS", "F");
+    try {
+        d.LoadFromFile(file);
+        FAIL() << "loaded";
+    } catch (const qk::FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("tem 2.147.483.648 bytes"), std::string::npos) << e.what();
+    }
+}
