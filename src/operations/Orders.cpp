@@ -31,6 +31,9 @@ std::optional<ScaleLabel> ReadScaleLabel(const std::string& code) {
     if (code.size() != 13 || code[0] != '2' || Funcoes::OnlyDigits(code) != code || !IsGtin(code)) return std::nullopt;
     std::string product = code.substr(1, 6);
     product.erase(0, product.find_first_not_of('0'));
+    if (product.empty())
+        throw std::runtime_error("Etiqueta de Balança sem Código de Produto!\r\r"
+                                 "As posições 2 a 7 da etiqueta " + code + " estão zeradas.");
     return ScaleLabel{product, code.substr(7, 5)};
 }
 

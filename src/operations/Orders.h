@@ -38,6 +38,7 @@ struct ScaleLabel {
     // raises in Portuguese.
     std::optional<qk::Money> Quantity(std::string_view integration, qk::Money price) const;
 };
+// A label whose product code is all zeros names no product: raises in Portuguese.
 std::optional<ScaleLabel> ReadScaleLabel(const std::string& code);
 
 // What adding an item that matches no product raises.

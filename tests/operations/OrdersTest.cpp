@@ -73,6 +73,9 @@ TEST_F(OrdersTest, ItemsComeByCodeBarcodeOrScaleLabel) {
     // a value label of an item without price cannot give a quantity
     EXPECT_NE(qk::test::MasterDataFixture::Failure([&] { o.AddItem("2000079012346"); }).find("sem Preço de Venda"),
               std::string::npos);
+    // a label of product 000000 names no product: never looked up as an empty code
+    EXPECT_EQ(qk::test::MasterDataFixture::Failure([&] { o.AddItem("2000000012346"); }),
+              "Etiqueta de Balança sem Código de Produto!\r\rAs posições 2 a 7 da etiqueta 2000000012346 estão zeradas.");
     EXPECT_EQ(o.QRYPEDIDO_ITEM.RecordCount(), 5);
 }
 
