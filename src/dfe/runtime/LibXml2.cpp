@@ -52,20 +52,24 @@ public:
     }
     ~ErrorCapture() { xmlSetStructuredErrorFunc(context_, handler_); }
     const ParseError& Last() const { return last_; }
+    const ParseError& First() const { return first_; }
 
     static void Receive(void* self, xmlErrorPtr error) {
         if (error == nullptr) return;
-        ParseError& last = static_cast<ErrorCapture*>(self)->last_;
+        auto* capture = static_cast<ErrorCapture*>(self);
+        ParseError& last = capture->last_;
         last.code = error->code;
         last.line = error->line;
         last.column = error->int2;
         last.message = error->message != nullptr ? TrimRight(error->message) : std::string();
+        if (capture->first_.code == 0) capture->first_ = last;
     }
 
 private:
     xmlStructuredErrorFunc handler_;
     void* context_;
     ParseError last_;
+    ParseError first_;
 };
 
 struct SchemaParserFree { void operator()(xmlSchemaParserCtxt* p) const { xmlSchemaFreeParserCtxt(p); } };
@@ -115,8 +119,69 @@ DocPtr ParseSafe(std::string_view text, ParseError* error) {
         if (error != nullptr) *error = ParseError{0, 1, 1, "DOCTYPE não é aceito em documentos fiscais"};
         return doc;
     }
-    if (!doc && error != nullptr) *error = capture.Last();
+    if (!doc && error != nullptr) {
+        *error = capture.First().code != 0 ? capture.First() : capture.Last();
+        // An empty text fails without a word from the parser.
+        if (error->code == 0 && error->message.empty() && TrimView(text).empty())
+            *error = ParseError{XML_ERR_DOCUMENT_EMPTY, 1, 1, "Document is empty"};
+    }
     return doc;
+}
+
+namespace {
+
+struct ParseFault {
+    int code;
+    const char* text;
+};
+// The faults a file written by hand or cut short shows; the rest by number.
+constexpr ParseFault kParseFaults[] = {
+    {XML_ERR_DOCUMENT_EMPTY, "o arquivo está vazio"},
+    {XML_ERR_DOCUMENT_START, "o arquivo não começa por um elemento XML"},
+    {XML_ERR_DOCUMENT_END, "há conteúdo depois do fim do documento"},
+    {XML_ERR_EXTRA_CONTENT, "há conteúdo depois do fim do documento"},
+    {XML_ERR_NOT_WELL_BALANCED, "os elementos não se fecham na ordem em que se abrem"},
+    {XML_ERR_TAG_NAME_MISMATCH, "a marca de fechamento não corresponde à de abertura"},
+    {XML_ERR_TAG_NOT_FINISHED, "o arquivo termina antes de um elemento se fechar"},
+    {XML_ERR_LTSLASH_REQUIRED, "falta a marca de fechamento de um elemento"},
+    {XML_ERR_GT_REQUIRED, "falta o \">\" que fecha uma marca"},
+    {XML_ERR_LT_REQUIRED, "falta o \"<\" que abre uma marca"},
+    {XML_ERR_NAME_REQUIRED, "falta o nome de um elemento ou atributo"},
+    {XML_ERR_SPACE_REQUIRED, "falta um espaço entre atributos"},
+    {XML_ERR_EQUAL_REQUIRED, "falta o \"=\" de um atributo"},
+    {XML_ERR_STRING_NOT_STARTED, "o valor de um atributo não está entre aspas"},
+    {XML_ERR_ATTRIBUTE_NOT_STARTED, "o valor de um atributo não está entre aspas"},
+    {XML_ERR_ATTRIBUTE_NOT_FINISHED, "as aspas do valor de um atributo não se fecham"},
+    {XML_ERR_ATTRIBUTE_WITHOUT_VALUE, "um atributo não tem valor"},
+    {XML_ERR_ATTRIBUTE_REDEFINED, "um atributo aparece duas vezes no mesmo elemento"},
+    {XML_ERR_LT_IN_ATTRIBUTE, "há um \"<\" no valor de um atributo"},
+    {XML_ERR_INVALID_CHAR, "há um caractere que o XML não aceita"},
+    {XML_ERR_INVALID_CHARREF, "há uma referência a um caractere que o XML não aceita"},
+    {XML_ERR_INVALID_ENCODING, "o texto não está na codificação que o arquivo declara"},
+    {XML_ERR_UNKNOWN_ENCODING, "o arquivo declara uma codificação desconhecida"},
+    {XML_ERR_UNSUPPORTED_ENCODING, "o arquivo declara uma codificação não suportada"},
+    {XML_ERR_UNDECLARED_ENTITY, "há uma entidade (\"&...;\") desconhecida"},
+    {XML_WAR_UNDECLARED_ENTITY, "há uma entidade (\"&...;\") desconhecida"},
+    {XML_ERR_ENTITYREF_SEMICOL_MISSING, "falta o \";\" de uma entidade (\"&...;\")"},
+    {XML_ERR_COMMENT_NOT_FINISHED, "um comentário não se fecha"},
+    {XML_ERR_CDATA_NOT_FINISHED, "uma seção CDATA não se fecha"},
+    {XML_ERR_PI_NOT_FINISHED, "uma instrução de processamento não se fecha"},
+    {XML_ERR_XMLDECL_NOT_FINISHED, "a declaração XML não se fecha"},
+    {XML_NS_ERR_UNDEFINED_NAMESPACE, "um prefixo de espaço de nomes não foi declarado"},
+};
+
+}  // namespace
+
+std::string DescribeParseError(const ParseError& error) {
+    std::string reason;
+    for (const ParseFault& f : kParseFaults)
+        if (f.code == error.code) reason = f.text;
+    // Code 0 is a refusal of this program's own, already in Portuguese.
+    if (reason.empty())
+        reason = error.code == 0 && !error.message.empty()
+                     ? error.message
+                     : "o texto não é um XML bem formado (erro " + std::to_string(error.code) + ")";
+    return "linha " + std::to_string(error.line) + ", coluna " + std::to_string(error.column) + ": " + reason;
 }
 
 namespace {

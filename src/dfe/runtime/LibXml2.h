@@ -25,8 +25,11 @@ struct ParseError {
 
 // Parses with no network, no entity substitution and no DTD loading; a text
 // carrying a document type declaration is refused, so no entity can pull in a
-// file or an address. Null on any failure, `error` (when given) saying why.
+// file or an address. Null on any failure, `error` (when given) saying why:
+// the first fault found, the one the others follow from.
 DocPtr ParseSafe(std::string_view text, ParseError* error = nullptr);
+// The fault in Portuguese with its place: "linha 3, coluna 7: ...".
+std::string DescribeParseError(const ParseError& error);
 
 // Validation against an XSD file (its includes read from local files only).
 enum class SchemaResult { Valid, NoParserContext, InvalidSchema, NoValidContext, Invalid };

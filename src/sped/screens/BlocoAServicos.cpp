@@ -181,23 +181,32 @@ void BlocoAServicos::ValidateBlockARow() {
 
 void BlocoAServicos::LoadCities(int cityId, const std::string& uf) { app::TDM::OpenCityList(QRYCIDADE, cityId, uf); }
 
+ServiceInvoice ReadServiceInvoice(std::string_view text, const std::string& fileName) {
+    xml::ParseError error;
+    const xml::DocPtr doc = xml::ParseSafe(text, &error);
+    if (!doc)
+        throw std::runtime_error("Arquivo XML de Nota Fiscal de Serviço inválido!\r\n" + fileName + ", " +
+                                 xml::DescribeParseError(error) + ".");
+    ServiceInvoice inv;
+    inv.number = Required(doc.get(), kNumber);
+    inv.date = Required(doc.get(), kDate);
+    inv.valueText = Required(doc.get(), kValue);
+    inv.takerKind = Required(doc.get(), kTakerKind);
+    inv.takerDocument = Required(doc.get(), kTakerDocument);
+    inv.takerName = Required(doc.get(), kTakerName);
+    inv.takerCity = Required(doc.get(), kTakerCity);
+    inv.description = Required(doc.get(), kDescription);
+    inv.issStated = StatedIss(doc.get(), inv.statedIss);
+    return inv;
+}
+
 std::string BlocoAServicos::ImportServiceInvoice(const std::string& path, int year, int month,
                                                  const ServiceTaxSettings& settings) {
     if (!CDSTEMP_BLOCOA.Active()) OpenBlockAFile(year, month);
-    xml::ParseError error;
-    const xml::DocPtr doc = xml::ParseSafe(ReadWholeFile(path), &error);
-    if (!doc) throw std::runtime_error("Arquivo XML de Nota Fiscal de Serviço inválido!\r\n" + error.message);
     // every node is read before anything changes, so a refused file adds nothing
-    const std::string number = Required(doc.get(), kNumber);
-    const std::string date = Required(doc.get(), kDate);
-    const std::string valueText = Required(doc.get(), kValue);
-    const std::string takerKind = Required(doc.get(), kTakerKind);
-    const std::string takerDocument = Required(doc.get(), kTakerDocument);
-    const std::string takerName = Required(doc.get(), kTakerName);
-    const std::string takerCity = Required(doc.get(), kTakerCity);
-    const std::string description = Required(doc.get(), kDescription);
-    Money statedIss;
-    const bool issStated = StatedIss(doc.get(), statedIss);
+    const ServiceInvoice inv = ReadServiceInvoice(ReadWholeFile(path, kXmlDocumentLimit), path);
+    const std::string& number = inv.number;
+    const std::string& date = inv.date;
 
     db::CsvDataset& t = CDSTEMP_BLOCOA;
     const db::Field& numDoc = t.FieldByName("NUM_DOC");
@@ -214,24 +223,24 @@ std::string BlocoAServicos::ImportServiceInvoice(const std::string& path, int ye
 
     NewRow();
     t.FieldByName("COD_PART").SetAsString(
-        Funcoes::ESQ_PAD(takerDocument, '0', takerKind == "F" ? 11 : 14));
-    t.FieldByName("NOME_PART").SetAsString(takerName);
+        Funcoes::ESQ_PAD(inv.takerDocument, '0', inv.takerKind == "F" ? 11 : 14));
+    t.FieldByName("NOME_PART").SetAsString(inv.takerName);
 
     const std::string uf = dm_.QRYUSUARIO.FieldByName("UF_CIDADE").AsString();
     LoadCities(0, uf);
-    if (QRYCIDADE.Locate("NOME", {db::Value(takerCity)})) {
+    if (QRYCIDADE.Locate("NOME", {db::Value(inv.takerCity)})) {
         t.FieldByName("COD_MUN_PART").SetAsInteger(QRYCIDADE.FieldByName("ID").AsInteger());
     } else {
         t.FieldByName("COD_MUN_PART").SetAsInteger(dm_.QRYUSUARIO.FieldByName("ID_CIDADE").AsInteger());
         ui::ShowMessage("ATENÇÃO:\r\rA Cidade do Cliente/Tomador NÃO foi encontrada nesta UF " + uf + "\r\n" +
-                        "Nota Número: " + number + "\r\n" + "Cidade: " + takerCity + "\r\n" +
+                        "Nota Número: " + number + "\r\n" + "Cidade: " + inv.takerCity + "\r\n" +
                         "Clique no botão Alterar para corrigir.");
     }
 
     // an unreadable value leaves the row open for the user to finish
     Money value;
-    if (!Money::TryParse(valueText, value))
-        throw std::runtime_error("'" + valueText + "' não é um valor numérico válido");
+    if (!Money::TryParse(inv.valueText, value))
+        throw std::runtime_error("'" + inv.valueText + "' não é um valor numérico válido");
 
     using invoicing::rows::PercentOf;
     t.FieldByName("NUM_DOC").SetAsString(number);
@@ -245,9 +254,9 @@ std::string BlocoAServicos::ImportServiceInvoice(const std::string& path, int ye
     t.FieldByName("VL_BC_COFINS").SetAsCurrency(value);
     t.FieldByName("ALIQ_COFINS").SetAsCurrency(settings.ALIQ_COFINS);
     t.FieldByName("VL_COFINS").SetAsCurrency(PercentOf(value, settings.ALIQ_COFINS));
-    t.FieldByName("VL_ISS").SetAsCurrency(issStated ? statedIss : Money());
+    t.FieldByName("VL_ISS").SetAsCurrency(inv.issStated ? inv.statedIss : Money());
     t.FieldByName("COD_ITEM").SetAsString("999999");
-    t.FieldByName("DESCR_ITEM").SetAsString(WithoutFirst(WithoutFirst(description, " AUTOMOTOR"), "-"));
+    t.FieldByName("DESCR_ITEM").SetAsString(WithoutFirst(WithoutFirst(inv.description, " AUTOMOTOR"), "-"));
     t.Post();
     SaveBlockAFile(year, month);
     return uf;

@@ -5,6 +5,7 @@
 // invoice's XML.
 
 #include <string>
+#include <string_view>
 
 #include "platform/db/ColumnDecl.h"
 #include "platform/db/CsvDataset.h"
@@ -19,6 +20,16 @@ namespace qk::sped::screens {
 
 // The columns of the block-A file, in the file's order.
 extern const db::TableDecl CDSTEMP_BLOCOA_DECL;
+
+// What a municipal service invoice's XML gives the block, read whole; refused
+// in Portuguese naming the file (and, for a text that is no XML, its line and
+// column) when it is no such invoice.
+struct ServiceInvoice {
+    std::string number, date, valueText, takerKind, takerDocument, takerName, takerCity, description;
+    Money statedIss;
+    bool issStated = false;
+};
+ServiceInvoice ReadServiceInvoice(std::string_view text, const std::string& fileName);
 
 // What an imported invoice takes from the screen's settings.
 struct ServiceTaxSettings {

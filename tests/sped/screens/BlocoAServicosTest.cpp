@@ -178,9 +178,26 @@ TEST_F(BlocoA, ARefusedInvoiceAddsNothing) {
             EXPECT_EQ(page->CDSTEMP_BLOCOA.RecordCount(), 1);
         }
     }
-    WriteFile(dir / "not.xml", "<nfse><nf>");
-    EXPECT_NE(Failure([&] { page->ImportServiceInvoice((dir / "not.xml").string(), 2024, 5, settings); })
-                  .find("Arquivo XML de Nota Fiscal de Serviço inválido!"),
+    // Not XML: the reason in Portuguese, with the file, its line and column.
+    const struct {
+        const char* text;
+        const char* reason;
+    } broken[] = {
+        {"<nfse><nf>", "linha 1, coluna 11: o arquivo termina antes de um elemento se fechar."},
+        {"<nfse>\n  <nf></nfse>", "linha 2, coluna 14: a marca de fechamento não corresponde à de abertura."},
+        {"", "linha 1, coluna 1: o arquivo está vazio."},
+        {"<!DOCTYPE x [<!ENTITY e SYSTEM \"/etc/passwd\">]><x>&e;</x>",
+         "linha 1, coluna 1: DOCTYPE não é aceito em documentos fiscais."},
+    };
+    const std::string notXml = (dir / "not.xml").string();
+    for (const auto& b : broken) {
+        WriteFile(notXml, b.text);
+        EXPECT_EQ(Failure([&] { page->ImportServiceInvoice(notXml, 2024, 5, settings); }),
+                  "Arquivo XML de Nota Fiscal de Serviço inválido!\r\n" + notXml + ", " + b.reason);
+    }
+    // A file far beyond any invoice is refused unread.
+    std::filesystem::resize_file(notXml, std::uintmax_t{2} << 30);
+    EXPECT_NE(Failure([&] { page->ImportServiceInvoice(notXml, 2024, 5, settings); }).find("tem 2.147.483.648 bytes"),
               std::string::npos);
     EXPECT_EQ(ReadFile(File()), before);
 }
