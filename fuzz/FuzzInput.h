@@ -1,7 +1,8 @@
 #pragma once
 // What every fuzz target shares: the input as the text a reader is given, and
-// the rule that a reader may refuse bad input with an exception but never
-// crash, hang or touch memory it does not own (the sanitizers watch that).
+// the rule that a reader may refuse bad input with an exception in its own
+// Portuguese words, but never crash, hang, touch memory it does not own (the
+// sanitizers watch that) or pass on the standard library's own message.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace qk::fuzz {
 
@@ -16,19 +18,32 @@ inline std::string Text(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-template <class Read>
-void Refusing(Read&& read) {
-    try {
-        read();
-    } catch (const std::exception&) {
-    }
-}
-
 // A property that must hold whatever the input: a finding when it does not.
 inline void Require(bool holds, const char* what) {
     if (holds) return;
     std::fprintf(stderr, "property broken: %s\n", what);
     std::abort();
+}
+
+// What the standard library writes into the exceptions it raises itself.
+inline bool LibraryWords(std::string_view message) {
+    for (std::string_view words : {"basic_string", "stoi", "stol", "stoul", "stoll", "stof", "stod", "vector::",
+                                   "map::at", "_M_", "std::", "bitset", "bad_alloc", "bad_optional",
+                                   "bad_variant", "bad_function_call", "bad_any_cast"})
+        if (message.find(words) != std::string_view::npos) return true;
+    return false;
+}
+
+template <class Read>
+void Refusing(Read&& read) {
+    try {
+        read();
+    } catch (const std::exception& e) {
+        if (LibraryWords(e.what())) {
+            std::fprintf(stderr, "refused in the library's words: %s\n", e.what());
+            std::abort();
+        }
+    }
 }
 
 }  // namespace qk::fuzz

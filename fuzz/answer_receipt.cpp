@@ -1,4 +1,4 @@
-#include "dfe/nfecomponent/messages/RetConsReciDFe.h"
+#include "dfe/runtime/RetConsReciDFe.h"
 #include "fuzz/FuzzInput.h"
 
 QK_FUZZ_ANSWER_READER(qk::TRetConsReciDFe("NFe"))
