@@ -10,6 +10,7 @@
 #include "NoteFixture.h"
 #include "platform/zip/Zip.h"
 #include "support/FirebirdServer.h"
+#include "support/TempDatabase.h"
 
 namespace {
 
@@ -96,8 +97,7 @@ TEST_F(Stations, TheSecondSaveWaitsForTheFirstAndTakesTheNextNumber) {
         failure = Failure([&] { second->SaveNote(); });
         saved = true;
     });
-    std::this_thread::sleep_for(500ms);
-    const bool waited = !saved;
+    const bool waited = qk::test::WaitUntilAnotherRuns(dm->CONEXAO, "FROM SERIE WHERE ID", [&] { return saved.load(); });
     engine->SaveNote();  // the first station's save commits and lets the second go on
     station.join();
     EXPECT_TRUE(waited);

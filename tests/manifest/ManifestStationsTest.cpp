@@ -12,6 +12,7 @@
 #include "ManifestFixture.h"
 #include "platform/zip/Zip.h"
 #include "support/FirebirdServer.h"
+#include "support/TempDatabase.h"
 
 namespace qk {
 namespace {
@@ -90,8 +91,7 @@ TEST_F(ManifestStations, TheSecondSaveWaitsForTheFirstAndTakesTheNextNumber) {
         failure = Failure([&] { second->SaveManifest(); });
         saved = true;
     });
-    std::this_thread::sleep_for(500ms);
-    const bool waited = !saved;
+    const bool waited = qk::test::WaitUntilAnotherRuns(dm->CONEXAO, "FROM SERIE WHERE ID", [&] { return saved.load(); });
     engine58->SaveManifest();
     station.join();
     EXPECT_TRUE(waited);

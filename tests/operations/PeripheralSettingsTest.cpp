@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "operations/FormConfigBalanca.h"
@@ -215,10 +216,11 @@ TEST(ConfigBalanca, TheSaleScreensScaleTakesTheFile) {
 }
 
 // A scale at the far end of the line that answers every request with the weight given.
-void AnswerOnce(const std::string& port, const std::string& weight) {
+void AnswerOnce(const std::string& port, const std::string& weight, std::promise<void>* opened) {
     serial::TQkDevice line;
     line.Porta = port;
     line.Ativar();
+    opened->set_value();
     const std::string asked = line.ReadUntil('\x05', 5000);
     if (asked.find('\x05') != std::string::npos) line.Write("\x02" + weight + "\x03");
 }
@@ -237,9 +239,10 @@ TEST(ConfigBalanca, TestReadOverARealLine) {
     EXPECT_FALSE(form.btnConectar->isEnabled());
     EXPECT_TRUE(form.btnLerPeso->isEnabled());
 
-    std::thread scale(AnswerOnce, pair.Far(), "01250");
     // the far end opens its line before the request goes
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::promise<void> opened;
+    std::thread scale(AnswerOnce, pair.Far(), "01250", &opened);
+    opened.get_future().wait();
     Control<QSpinBox>(form, "edtTimeOut")->setValue(3000);
     form.btnLerPeso->click();
     scale.join();

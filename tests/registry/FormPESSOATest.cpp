@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,7 +118,7 @@ protected:
 
 private:
     void Answer(TFormCaptcha& prompt) {
-        if (qk::ui::Guarded([&] { prompt.LoadCaptcha(); })) EXPECT_FALSE(prompt.ImageCAPTCHA->pixmap().isNull());
+        if (qk::ui::Guarded([&] { prompt.LoadCaptcha(); })) { EXPECT_FALSE(prompt.ImageCAPTCHA->pixmap().isNull()); }
         if (typed_.empty()) return prompt.Close();
         QTest::keyClicks(prompt.EDTCAPTCHA, QString::fromStdString(typed_));
         prompt.BTNCONFIRMARClick();
@@ -693,7 +694,10 @@ TEST_F(PersonFixture, CaptchaPromptLoadsItsPictureAndNeedsTheCode) {
     TFormCaptchaCNPJ prompt;
     EXPECT_TRUE(prompt.TimerCAPTCHA.isActive());
     EXPECT_EQ(prompt.TimerCAPTCHA.interval(), 1000);
-    QTest::qWait(1300);
+    // the event loop runs until the timer has fired
+    QDeadlineTimer limit(60000);
+    while (prompt.TimerCAPTCHA.isActive() && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     EXPECT_FALSE(prompt.TimerCAPTCHA.isActive());
     EXPECT_EQ(registry.captchas, 1) << "the first picture comes by itself";
     EXPECT_FALSE(prompt.ImageCAPTCHA->pixmap().isNull());

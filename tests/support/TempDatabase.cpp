@@ -1,5 +1,7 @@
 #include "support/TempDatabase.h"
 
+#include <chrono>
+
 namespace qk::test {
 
 TempDatabase::TempDatabase(const std::vector<std::string>& ddl) {
@@ -39,6 +41,19 @@ std::string CommittedScalar(db::Connection& conn, const std::string& sql) {
     });
     t.Commit();
     return v;
+}
+
+bool WaitUntilAnotherRuns(db::Connection& conn, const std::string& fragment, const std::function<bool()>& over) {
+    // each reading is a transaction of its own: the monitoring tables are a snapshot per transaction
+    const std::string sql = "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 "
+                            "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING '" +
+                            fragment + "'";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < end) {
+        if (CommittedScalar(conn, sql) != "0") return true;
+        if (over()) return false;
+    }
+    return false;
 }
 
 std::string InsertRowSql(db::Connection& conn, db::Transaction& tr, const std::string& table,

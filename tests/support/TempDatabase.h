@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,12 @@ public:
 // The first column of the first row as text, read by a transaction of its
 // own: what the database holds committed ("(nenhuma linha)" without rows).
 std::string CommittedScalar(db::Connection& conn, const std::string& sql);
+
+// Waits until a statement of another attachment whose text contains
+// `fragment` is running (a save waiting on a lock the test holds shows so in
+// the monitoring tables). False when `over` turns true first (the other side
+// ended without waiting) or after two minutes.
+bool WaitUntilAnotherRuns(db::Connection& conn, const std::string& fragment, const std::function<bool()>& over);
 
 // The INSERT of a row of `table` with the given columns (SQL literals); every
 // other required column gets a neutral value (0, '0' or a date).

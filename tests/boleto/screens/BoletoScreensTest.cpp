@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -422,14 +424,17 @@ TEST_F(TwoStations, IncluirWhileTheOtherStationIsOpeningTheSameBanksRemittanceTa
     BoletoRemessaEngine here(*dm);
     boleto::OpenRemittance got;
     std::string failure;
+    std::atomic<bool> done{false};
     std::thread station([&] {
         try {
             got = here.GetOpenRemessa(1);
         } catch (const std::exception& e) {
             failure = e.what();
         }
+        done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // the remittance is written once this station waits on the bank's row
+    EXPECT_TRUE(test::WaitUntilAnotherRuns(other->CONEXAO, "BANCO", [&] { return done.load(); }));
     exec("INSERT INTO BOLETO_REMESSA (ID, DATA_CADASTRO, ATIVO, ID_BANCO, CODIGO_BACEN, NUMERO_REMESSA, SITUACAO) "
          "VALUES (GEN_ID(GEN_BOLETO_REMESSA, 1), '2026-12-16 10:00', 'S', 1, '389', '8', 'A')");
     other->CommitRetaining();

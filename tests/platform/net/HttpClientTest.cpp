@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "support/LocalHttpServer.h"
@@ -222,14 +223,24 @@ TEST_F(HttpClientTest, DownloadCancelledByProgressOrAbort) {
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(fs::exists(dir / "a.zip.part"));
 
-    auto start = std::chrono::steady_clock::now();
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // aborted from another thread once bytes flow; without the abort the server's stall ends as a cut transfer (18)
+    std::promise<void> flowing;
+    bool told = false;
+    std::thread stopper([&, started = flowing.get_future()] {
+        started.wait();
         client.Abort();
     });
-    e = Failure([&] { client.Download(server.BaseUrl() + "/a", file); });
+    e = Failure([&] {
+        client.Download(server.BaseUrl() + "/a", file, [&](auto got, auto) {
+            if (got > 0 && !told) {
+                told = true;
+                flowing.set_value();
+            }
+            return true;
+        });
+    });
+    if (!told) flowing.set_value();
     stopper.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_EQ(e.TransportCode, 42);
     EXPECT_FALSE(fs::exists(file));
 }
@@ -252,9 +263,8 @@ TEST_F(HttpClientTest, TimeOutsEndSilentServers) {
         HttpClient client;
         client.Options().timeoutMs = c.timeoutMs;
         client.Options().stallTimeoutMs = c.stallMs;
-        auto start = std::chrono::steady_clock::now();
+        // the server would answer or hang up after five seconds: the time-out's code shows the client ended it
         auto e = Failure([&] { client.Get(server.BaseUrl() + c.path); });
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500)) << c.path;
         EXPECT_EQ(e.TransportCode, 28) << c.path;
         EXPECT_NE(std::string(e.what()).find("tempo de espera esgotado"), std::string::npos) << e.what();
     }
