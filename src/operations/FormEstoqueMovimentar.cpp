@@ -254,7 +254,8 @@ void TFormEstoqueMovimentar::BTNINCLUIRESTOQUEITEM1Click() {
     auto s = [&](const char* f) { return q.FieldByName(f).AsString(); };
     auto m = [&](const char* f) { return AsMoney(q.FieldByName(f).AsFloat()); };
     const double quantity = q.FieldByName("QUANTIDADE").AsFloat();
-    registry::NFeItem source{.name = s("NOME_PRODUTO"),
+    registry::NFeItem source{.code = {},
+                             .name = s("NOME_PRODUTO"),
                              .ean = s("CODIGO_BARRAS"),
                              .eanTrib = s("CODIGO_BARRAS_TRIB"),
                              .ncm = s("NCM"),

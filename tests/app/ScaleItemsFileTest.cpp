@@ -153,8 +153,7 @@ TEST_F(ScaleAction, NothingIsWrittenForARefusedPriceNoItemsOrACancelledDialog) {
         shell.dialogs.shown.clear();
         shell.dialogs.pickerTitles.clear();
         shell.dialogs.answers = {ui::MsgButton::Yes};
-        shell.dialogs.files = {};
-        for (auto& f : c.files) shell.dialogs.files.push_back(out);
+        shell.dialogs.files.assign(c.files.size(), out);
         try {
             ActionEstoqueArqBalancaExecute(menu);
             EXPECT_STREQ(c.raised, "") << c.what;

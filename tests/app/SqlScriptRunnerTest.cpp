@@ -108,7 +108,7 @@ TEST_F(ScriptRunner, LinesOfTheFile) {
             EXPECT_EQ(c.count, -1) << c.what << ": " << m;
             EXPECT_EQ(m.rfind("Erro : ", 0), 0u) << c.what;
             std::string tail = std::string("\r\r") + c.failing;
-            if (*c.failing) EXPECT_EQ(m.substr(m.size() - tail.size()), tail) << c.what << ": " << m;
+            if (*c.failing) { EXPECT_EQ(m.substr(m.size() - tail.size()), tail) << c.what << ": " << m; }
         }
     }
     shell.Exec("DELETE FROM CIDADE WHERE ID > 100");

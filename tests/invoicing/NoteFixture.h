@@ -46,7 +46,7 @@ struct NoteFixture : MasterDataFixture {
                  "INSERT INTO NATUREZA_OPERACAO (ID, DATA_CADASTRO, ATIVO, CFOP, SUGERE_CFOP2, DESCRICAO, "
                  "FIN_DEVOLUCAO, FIN_AJUSTE, EXP_ESTOQUE, GERA_DUPLICATA, INC_VENDA_VISTAPRAZO, DE_OLHO_NO_IMPOSTO, "
                  "OBS_NFE) VALUES (1, '2024-01-01 10:00', 'S', 5102, 5405, 'VENDA DE MERCADORIA', 'N', 'N', 'S', "
-                 "'S', 'N', 'S', 'PEDIDO ????')",
+                 "'S', 'N', 'S', 'PEDIDO ?\?\?\?')",
                  "INSERT INTO NATUREZA_OPERACAO (ID, DATA_CADASTRO, ATIVO, CFOP, DESCRICAO, FIN_DEVOLUCAO, "
                  "FIN_AJUSTE, EXP_ESTOQUE, GERA_DUPLICATA, INC_VENDA_VISTAPRAZO) VALUES (2, '2024-01-01 10:00', "
                  "'S', 1202, 'DEVOLUCAO DE VENDA', 'S', 'S', 'S', 'N', 'N')",

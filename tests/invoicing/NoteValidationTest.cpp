@@ -170,7 +170,7 @@ TEST_F(NoteValidation, EachCheckRefusesItsBadNoteWithItsMessageAndPage) {
         EXPECT_EQ(Validated(), c.message);
         if (*c.page) EXPECT_EQ(window.pages.empty() ? "" : window.pages.back(), c.page) << c.message;
         else EXPECT_TRUE(window.pages.empty()) << c.message;
-        if (*c.focus) EXPECT_EQ(window.focused, std::vector<std::string>{c.focus}) << c.message;
+        if (*c.focus) { EXPECT_EQ(window.focused, std::vector<std::string>{c.focus}) << c.message; }
         for (db::Query* q : {&engine->QRYNOTA_PARCELA, &engine->QRYNOTA_PAGAMENTO, &engine->QRYNOTA_TRANSPORTADOR,
                              &engine->QRYNOTA_TRANSPVOLUME, &engine->QRYNOTA_REFERENCIA, &engine->QRYNOTA_RETIRADA,
                              &engine->QRYNOTA_ENTREGA})

@@ -49,10 +49,11 @@ TEST_F(FormCaixaTest, AnEmptyMonthOffersTheBalanceOfTheMonthBefore) {
         f.BTNBUSCAClick();
         EXPECT_EQ(Lines(f), c.lines) << c.year << "/" << c.month;
         ASSERT_EQ(dialogs.shown.size(), c.asked ? 1u : 0u) << c.month;
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(dialogs.shown[0].text,
                       "Nenhum registro encontrado no Mês selecionado!\r\n\r\nConfirma incluir o Saldo do Mês Anterior: "
                       "R$ -150,00");
+        }
     }
     EXPECT_EQ(Committed("SELECT ES || ' ' || CAST(VALOR_REGISTRO AS NUMERIC(9,2)) || ' ' || OBS FROM CAIXA WHERE "
                         "DATA_REGISTRO = '2025-01-01'"),

@@ -114,7 +114,7 @@ TEST_F(CounterOrdersTest, ScaleLabelsAsTheCodeFieldIsLeft) {
         EXPECT_EQ(Items(f), c.items) << c.mode << " " << c.code;
         EXPECT_EQ(f.EDTVALORUNITARIO->text().toStdString(), c.unit) << c.mode;
         EXPECT_EQ(f.PanelNOVOITEM->text().toStdString(), c.name) << c.mode;
-        if (!c.items.empty()) EXPECT_EQ(f.EDTCODIGO_PRODUTO->text().toStdString(), "");
+        if (!c.items.empty()) { EXPECT_EQ(f.EDTCODIGO_PRODUTO->text().toStdString(), ""); }
         dialogs.answers = {ui::MsgButton::Yes};
         f.BOTAOCANCELARClick();
     }

@@ -220,8 +220,9 @@ TEST_P(MasterData, SavesAndReloadsARowWithItsOwnRulesAndMessages) {
     // the columns the save rewrites are checked in the stored row above
     for (auto& [field, value] : c.valid) {
         const std::string name = field;
-        if (name != "PRAZO" && name != "PROP_IE" && name != "PERC_JURO")
+        if (name != "PRAZO" && name != "PROP_IE" && name != "PERC_JURO") {
             EXPECT_EQ(again->QRY.FieldByName(field).AsString(), value) << field;
+        }
     }
 }
 

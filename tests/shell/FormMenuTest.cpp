@@ -98,10 +98,11 @@ TEST(FormMenu, EveryActionIsInTheListAndTheMenuAndTheEnabledOnesInTheTree) {
         std::string name = a->objectName().toStdString();
         // the two status actions appear through their own "Status do Serviço" items, and the
         // menu's "Sobre o Sistema" is an item of its own that does nothing
-        if (name.rfind("ActionUtilStatusServico", 0) != 0 && name != "ActionSOBRE")
+        if (name.rfind("ActionUtilStatusServico", 0) != 0 && name != "ActionSOBRE") {
             EXPECT_TRUE(inMenu.count(name)) << name;
+        }
         if (a->isEnabled()) enabled.insert(a->text().toStdString());
-        if (a->isEnabled()) EXPECT_FALSE(a->icon().isNull()) << name << " has a picture of the icon theme";
+        if (a->isEnabled()) { EXPECT_FALSE(a->icon().isNull()) << name << " has a picture of the icon theme"; }
     }
     m.form.BuildActionTree();
     std::set<std::string> children;
@@ -261,8 +262,8 @@ TEST(FormMenu, BuiltScreensOpenAndClose) {
         });
         m.form.ExecuteAction(c.action);
         EXPECT_FALSE(name.empty() && title.empty()) << "a window was shown";
-        if (c.window) EXPECT_EQ(name, c.window);
-        if (c.caption) EXPECT_EQ(title, c.caption);
+        if (c.window) { EXPECT_EQ(name, c.window); }
+        if (c.caption) { EXPECT_EQ(title, c.caption); }
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "and closed";
     }
 }

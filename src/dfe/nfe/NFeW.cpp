@@ -10,8 +10,6 @@
 
 namespace qk {
 
-using pcnAuxiliar::IsValidMunicipalityCode;
-using pcnAuxiliar::IsValidUF;
 using T = TipoCampo;
 namespace Msg = GeradorMsg;
 
@@ -200,7 +198,7 @@ void TNFeW::WriteIde() {
     if (From(3.00))
         Field(T::Texto, "B11a", "idDest", 1, 1, 1, pcnConversao::IdDestToStr(ide.idDest), "Destino da Operação");
     Field(T::Inteiro, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
-    if (!IsValidMunicipalityCode(ide.cMunFG)) Alert("B12", "cMunFG", Msg::ConteudoInvalido, "Código do Município FG");
+    if (!pcnAuxiliar::IsValidMunicipalityCode(ide.cMunFG)) Alert("B12", "cMunFG", Msg::ConteudoInvalido, "Código do Município FG");
     if (!From(3.00)) WriteNFref();
     Gerador.IDNivel = "B01";
     Field(T::Texto, "B21", "tpImp", 1, 1, 1, pcnConversao::TpImpToStr(ide.tpImp),
@@ -361,10 +359,10 @@ void TNFeW::WriteEnderEmit() {
     Field(T::Texto, "C08", "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
     Field(T::Texto, "C09", "xBairro", 2, 60, 1, a.xBairro, "Bairro");
     Field(T::Inteiro, "C10", "cMun", 1, 7, 1, code, "Código do Município");
-    if (!IsValidMunicipalityCode(code)) Alert("C10", "cMun", Msg::ConteudoInvalido, "Código do Município");
+    if (!pcnAuxiliar::IsValidMunicipalityCode(code)) Alert("C10", "cMun", Msg::ConteudoInvalido, "Código do Município");
     Field(T::Texto, "C11", "xMun", 2, 60, 1, municipality, "Nome do Município");
     Field(T::Texto, "C12", "UF", 2, 2, 1, uf, "Sigla da UF");
-    if (!IsValidUF(uf)) Alert("C12", "UF", Msg::ConteudoInvalido, "Sigla da UF");
+    if (!pcnAuxiliar::IsValidUF(uf)) Alert("C12", "UF", Msg::ConteudoInvalido, "Sigla da UF");
     Field(T::Inteiro, "C13", "CEP", 8, 8, 1, a.CEP, "CEP");
     Field(T::Inteiro, "C14", "cPais", 4, 4, 0, 1058, "Código do País");
     Field(T::Texto, "C15", "xPais", 1, 60, 0, a.xPais, "Nome do País");
@@ -382,7 +380,7 @@ void TNFeW::WriteAvulsa() {
     Field(T::Texto, "D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente");
     Field(T::Texto, "D06", "fone", 6, 14, 0, OnlyDigits(a.fone), "Telefone");
     Field(T::Texto, "D07", "UF", 2, 2, 1, a.UF, "Sigla da UF");
-    if (!IsValidUF(a.UF)) Alert("D07", "UF", Msg::ConteudoInvalido, "Sigla da UF");
+    if (!pcnAuxiliar::IsValidUF(a.UF)) Alert("D07", "UF", Msg::ConteudoInvalido, "Sigla da UF");
     Field(T::Texto, "D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita");
     Field(T::Data, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
     Field(T::Dec2, "D10", "vDAR", 1, 15, 0, a.vDAR, "Valor total constante no Documento de arrecadação de Receita");
@@ -442,10 +440,10 @@ std::string TNFeW::WriteEnderDest() {
     Field(T::Texto, "E08", "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
     Field(T::Texto, "E09", "xBairro", 1, 60, 1, a.xBairro, "Bairro");
     Field(T::Inteiro, "E10", "cMun", 1, 7, 1, code, "Código do Município");
-    if (!IsValidMunicipalityCode(code)) Alert("E10", "cMun", Msg::ConteudoInvalido, "Código do Município");
+    if (!pcnAuxiliar::IsValidMunicipalityCode(code)) Alert("E10", "cMun", Msg::ConteudoInvalido, "Código do Município");
     Field(T::Texto, "E11", "xMun", 2, 60, 1, municipality, "Nome do Município");
     Field(T::Texto, "E12", "UF", 2, 2, 1, uf, "Sigla da UF");
-    if (!IsValidUF(uf)) Alert("E12", "UF", Msg::ConteudoInvalido, "Sigla da UF");
+    if (!pcnAuxiliar::IsValidUF(uf)) Alert("E12", "UF", Msg::ConteudoInvalido, "Sigla da UF");
     Field(T::Inteiro, "E13", "CEP", 8, 8, 0, a.CEP, "CEP");
     Field(T::Inteiro, "E14", "cPais", 2, 4, 0, a.cPais, "Código do País");
     if (a.cPais > 0 && pcnAuxiliar::IsValidCountryCode(a.cPais) != 1)
@@ -480,10 +478,10 @@ void TNFeW::WriteLocal(const TLocal& l, bool retirada) {
     Field(T::Texto, id("05"), "xCpl", 1, 60, 0, l.xCpl, "Complemento (Endereço)");
     Field(T::Texto, id("06"), "xBairro", 1, 60, 1, l.xBairro, "Bairro");
     Field(T::Inteiro, id("07"), "cMun", 1, 7, 1, code, "Código do Município");
-    if (!IsValidMunicipalityCode(code)) Alert(id("07"), "cMun", Msg::ConteudoInvalido, "Código do Município");
+    if (!pcnAuxiliar::IsValidMunicipalityCode(code)) Alert(id("07"), "cMun", Msg::ConteudoInvalido, "Código do Município");
     Field(T::Texto, id("08"), "xMun", 2, 60, 1, municipality, "Nome do Município");
     Field(T::Texto, id("09"), "UF", 2, 2, 1, uf, "Sigla da UF");
-    if (!IsValidUF(uf)) Alert(id("09"), "UF", Msg::ConteudoInvalido, "Sigla da UF");
+    if (!pcnAuxiliar::IsValidUF(uf)) Alert(id("09"), "UF", Msg::ConteudoInvalido, "Sigla da UF");
     Field(T::Inteiro, id("10"), "CEP", 8, 8, 0, l.CEP, "CEP");
     Field(T::Inteiro, id("11"), "cPais", 2, 4, 0, l.cPais, "Código do País");
     if (l.cPais > 0 && pcnAuxiliar::IsValidCountryCode(l.cPais) != 1)

@@ -16,7 +16,6 @@
 
 namespace qk::QkDFeUtil {
 
-using pcnAuxiliar::PadZeros;
 
 namespace {
 
@@ -51,8 +50,8 @@ std::string GenerateAccessKey(int cUF, const DateTime& emission, std::string_vie
                                  Trim(cnpjCpf));
     std::string document = PadLeft(OnlyDigits(cnpjCpf), 14, '0');
     document.resize(14);
-    std::string key = PadZeros(cUF, 2) + FormatDateTime("yymm", emission) + document + PadZeros(model, 2) +
-                      PadZeros(series, 3) + PadZeros(number, 9) + PadZeros(emissionType, 1) + PadZeros(code, 8);
+    std::string key = pcnAuxiliar::PadZeros(cUF, 2) + FormatDateTime("yymm", emission) + document + pcnAuxiliar::PadZeros(model, 2) +
+                      pcnAuxiliar::PadZeros(series, 3) + pcnAuxiliar::PadZeros(number, 9) + pcnAuxiliar::PadZeros(emissionType, 1) + pcnAuxiliar::PadZeros(code, 8);
     int digit = 0;
     pcnAuxiliar::ComputeKeyCheckDigit(digit, key);
     return key + IntToStr(digit);

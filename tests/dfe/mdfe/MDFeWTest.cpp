@@ -416,7 +416,7 @@ TEST_F(ManifestRoad, VehicleStatesAndOwners) {
         const Written w = Write(m);
         EXPECT_NE(w.xml.find(c.written), std::string::npos) << c.uf;
         EXPECT_EQ(w.alerts.size(), c.alert ? 1u : 0u) << Joined(w.alerts);
-        if (c.alert) EXPECT_NE(w.alerts[0].find("ID:#23/UF(Sigla da UF) - Conteúdo inválido"), std::string::npos);
+        if (c.alert) { EXPECT_NE(w.alerts[0].find("ID:#23/UF(Sigla da UF) - Conteúdo inválido"), std::string::npos); }
     }
     for (const auto& [ie, element] : {std::pair<const char*, const char*>{"", "<IE"}, {"ISENTO", "<IE>ISENTO</IE>"},
                                       {"110.042.490.114", "<IE>110042490114</IE>"}}) {

@@ -92,7 +92,7 @@ TEST_F(RegistryQuery, TheAnswerStatusAndRegistrations) {
             EXPECT_EQ(item.CEP, 1001000);
             EXPECT_EQ(item.dIniAtiv, DateTime::FromDate(2010, 3, 1));
         }
-        if (c.found.empty()) EXPECT_EQ(answer.InfCad.GetItem(0).xNome, "");
+        if (c.found.empty()) { EXPECT_EQ(answer.InfCad.GetItem(0).xNome, ""); }
     }
 
     const std::vector<test::AuthorityRequest> requests = authority->Requests();

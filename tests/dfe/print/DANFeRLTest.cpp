@@ -343,7 +343,7 @@ TEST(DANFePortrait, DiscountAndNetTotalColumns) {
         const bool amount = printer.ImprimeDescAcrescItem != idaiNunca && !printer.ImprimeDescPorPercentual;
         EXPECT_EQ(Count(text, "\n12,50\n"), amount ? 3 : 2) << c.name;
         // The percentage choice leaves the printer's own net-total option alone.
-        if (printer.ImprimeDescPorPercentual) EXPECT_TRUE(printer.ImprimeTotalLiquido);
+        if (printer.ImprimeDescPorPercentual) { EXPECT_TRUE(printer.ImprimeTotalLiquido); }
     }
 }
 
@@ -724,7 +724,7 @@ TEST(DANFeWatermark, CentredOverTheItemsWhenTheFileExists) {
             // From page 2 the landscape rows take the stub's room.
             const double l = i == 0 ? left : 0, w = i == 0 || tipo != tiPaisagem ? width : width + 73;
             EXPECT_NEAR(it->rect.center().x(), margin + l + w / 2, 1) << tipo << " page " << i;
-            if (i > 0) EXPECT_NEAR(it->rect.top(), report::MmToPx(printer.MargemSuperior) + 300, 0.01);
+            if (i > 0) { EXPECT_NEAR(it->rect.top(), report::MmToPx(printer.MargemSuperior) + 300, 0.01); }
         }
     }
     // No file, no watermark.

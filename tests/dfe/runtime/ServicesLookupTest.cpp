@@ -210,7 +210,7 @@ TEST(ShippedTableText, StructureOfTheResource) {
     EXPECT_NE(text.find("\r\n;;;;;;;;;;;;;; ENDERECOS DA NFCe ;;;;;;;;;;;;;;;;\r\n"), std::string::npos);
     int sections = 0;
     for (const std::string& line : Split(text, '\n')) {
-        if (!line.empty()) EXPECT_EQ(line.back(), '\r') << "line without CR LF: " << line;
+        if (!line.empty()) { EXPECT_EQ(line.back(), '\r') << "line without CR LF: " << line; }
         for (unsigned char c : line) EXPECT_TRUE(c == '\r' || (c >= 0x20 && c < 0x7F)) << line;
         if (StartsWith(line, "[")) ++sections;
     }
@@ -218,7 +218,7 @@ TEST(ShippedTableText, StructureOfTheResource) {
     MemIniFile ini(text);
     for (const std::string& section : ini.ReadSections()) {
         const std::string target = ini.ReadString(section, "Usar", "");
-        if (!target.empty()) EXPECT_TRUE(ini.SectionExists(target)) << section << " -> " << target;
+        if (!target.empty()) { EXPECT_TRUE(ini.SectionExists(target)) << section << " -> " << target; }
     }
     EXPECT_TRUE(ini.ReadSection("NFCe_SVAN_P").empty());
     EXPECT_FALSE(Resources::Exists("QkServicos"));

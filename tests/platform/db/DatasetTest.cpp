@@ -111,7 +111,7 @@ TEST(Dataset, LocateFindsByOneOrMoreKeys) {
         m.First();
         bool found = m.Locate(c.fields, c.values, c.opt);
         EXPECT_EQ(found, c.expectId != 0) << c.fields;
-        if (found) EXPECT_EQ(m.FieldByName("ID").AsInteger(), c.expectId) << c.fields;
+        if (found) { EXPECT_EQ(m.FieldByName("ID").AsInteger(), c.expectId) << c.fields; }
     }
 }
 

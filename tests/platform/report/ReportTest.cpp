@@ -85,7 +85,7 @@ TEST(ReportLayout, BandsRepeatPerPageAndTitlesOnlyOnTheFirst) {
     for (const Page& pg : p.pages) {
         double footerTop = pg.sizePx.height() - MmToPx(7) - 20;
         for (const auto& t : pg.texts)
-            if (t.text.rfind("ITEM", 0) == 0) EXPECT_LE(t.rect.bottom(), footerTop + 0.01);
+            if (t.text.rfind("ITEM", 0) == 0) { EXPECT_LE(t.rect.bottom(), footerTop + 0.01); }
         for (const auto& f : pg.fields) EXPECT_NEAR(f.rect.top(), footerTop, 0.01);
     }
 }

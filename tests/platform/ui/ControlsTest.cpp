@@ -75,7 +75,7 @@ TEST(ImageList, TheProgramsListsHoldTheIndexesFormsUse) {
     for (int i : {15, 20, 31, 35}) EXPECT_FALSE(ui::WindowImages().Pixmap(i).isNull()) << i;
     // every name of the table is a picture of the installed theme
     for (int i = 0; i < ui::kImageCount; ++i)
-        if (const char* name = ui::ThemeIconName(i)) EXPECT_FALSE(ui::ButtonGlyphs().Pixmap(i).isNull()) << name;
+        if (const char* name = ui::ThemeIconName(i)) { EXPECT_FALSE(ui::ButtonGlyphs().Pixmap(i).isNull()) << name; }
 }
 
 TEST(FloatSpinEdit, WritesAndReadsTheProgramsNumberTexts) {
@@ -103,7 +103,7 @@ TEST(FloatSpinEdit, WritesAndReadsTheProgramsNumberTexts) {
         QString t = c.text;
         int pos = 0;
         EXPECT_EQ(s.validate(t, pos), c.state) << c.text;
-        if (c.state != QValidator::Invalid) EXPECT_DOUBLE_EQ(s.valueFromText(c.text), c.value) << c.text;
+        if (c.state != QValidator::Invalid) { EXPECT_DOUBLE_EQ(s.valueFromText(c.text), c.value) << c.text; }
     }
 }
 

@@ -188,8 +188,9 @@ TEST_F(BlocoC, ItemComplementsByStatePeriodAndProfile) {
         EXPECT_EQ(test::SpedRecount(File()), Strings{});
         EXPECT_EQ(FieldCount(Lines("C176").at(0)), k.c176Fields);
         EXPECT_EQ(Lines("C177").size(), k.c177Lines);
-        if (k.c177Lines)
+        if (k.c177Lines) {
             EXPECT_EQ(Lines("C177")[0], k.version >= TQkVersao::v013 ? "|C177|SELO|" : "|C177||0,00|");
+        }
         EXPECT_EQ(Field(Lines("C100").at(0), 13), k.payment);
         EXPECT_EQ(std::count(errors.begin(), errors.end(),
                              "O RegistroC180, não deve ser gerado em movimentações de saída ou PerfilC, conforme ATO "

@@ -81,11 +81,11 @@ TEST_F(BlocoE, FormsByVersionAndPeriod) {
         const Strings e113 = Lines("E113");
         ASSERT_EQ(e113.size(), 1u);
         EXPECT_EQ(FieldCount(e113[0]), k.e113);
-        if (k.keyField) EXPECT_EQ(Field(e113[0], k.keyField), "KEY");
+        if (k.keyField) { EXPECT_EQ(Field(e113[0], k.keyField), "KEY"); }
         EXPECT_EQ(Lines("E310").empty() ? 0u : FieldCount(Lines("E310")[0]), k.e310) << "E300 from layout 010";
         EXPECT_EQ(Lines("E116").empty() ? 0u : FieldCount(Lines("E116")[0]), k.e116);
-        if (k.e116) EXPECT_EQ(Field(Lines("E116")[0], 7), "");
-        if (k.e310) EXPECT_EQ(Field(Lines("E316").at(0), 7), "9");
+        if (k.e116) { EXPECT_EQ(Field(Lines("E116")[0], 7), ""); }
+        if (k.e310) { EXPECT_EQ(Field(Lines("E316").at(0), 7), "9"); }
         // a number is never cut to its size, but reported
         EXPECT_EQ(Lines("E510").at(0), "|E510|51020||0,00|0,00|0,00|") << "the IPI tree always";
         EXPECT_NE(std::find(errors.begin(), errors.end(), "Registro E510, campo CFOP: o valor 51020 tem mais que 4 dígitos"),
