@@ -139,179 +139,203 @@ Band& TfrlDANFeRLRetrato::AddItemRow() {
     return b;
 }
 
-void TfrlDANFeRLRetrato::Build(int h) {
-    Report& r = RLNFe;
+Band& TfrlDANFeRLRetrato::Titled(BandType type, const std::string& name, const std::string& title,
+                                 const std::string& first, const std::string& second, int rows, double extra) {
+    const int h = h_;
+    Band& b = RLNFe.AddBand(type, name, TT_ + rows * h + 2 + 2 + extra);
+    Title(b, name + "Titulo", title, first, second, TT_, rows * h + 2 + extra);
+    Box(b, name + "Quadro", X0_, TT_, W_, rows * h + 2 + extra);
+    for (int i = 1; i < rows; ++i) HL(b, name + "Linha" + std::to_string(i), sx(0), TT_ + i * h, W_ - TL_);
+    return b;
+}
+
+void TfrlDANFeRLRetrato::Row(Band& b, int index, std::initializer_list<RowCell> cells) {
+    const double top = TT_ + index * h_;
+    bool first = true;
+    for (const RowCell& c : cells) {
+        if (!first) VL(b, std::string(c.value) + "Div", sx(c.left), top, h_);
+        first = false;
+        Cap(b, std::string(c.value) + "Caption", sx(c.left), top, sx(c.right) - sx(c.left), c.caption);
+        Val(b, c.value, sx(c.left), top, sx(c.right) - sx(c.left), h_, c.align);
+    }
+}
+
+void TfrlDANFeRLRetrato::Build() {
     if (landscape_) X0_ = Printer->PosCanhoto == prRodape ? 0 : 73;
-    const double hw = W_ / 742;  // header widths
-
-    // 1-3: the receipt stubs and the cut line (landscape: a strip, below).
-    if (!landscape_) {
-        Band& b = r.AddBand(BandType::PageHeader, "rlbReciboHeader", 54);
-        Box(b, "rliCanhoto", 0, 0, W_, 50);
-        Lbl(b, "rllRecebemosDe", 4, 2, 590, 10,
-            "RECEBEMOS DE %s OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO", F(6), Align::Left, 1);
-        Lbl(b, "rllResumo", 4, 12, 590, 10, "", F(6), Align::Left, 1);
-        HL(b, "rliCanhoto1", 0, 25, 600);
-        VL(b, "rliCanhoto2", 150, 25, 25);
-        Lbl(b, "rllDataRecebimento", 4, 28, 140, 8, "DATA DE RECEBIMENTO", kCaption, Align::Left, 10);
-        Lbl(b, "rllIdentificacao", 154, 28, 440, 8, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", kCaption, Align::Left, 10);
-        VL(b, "rliCanhoto3", 600, 0, 50);
-        Lbl(b, "rllNFe", 600, 3, 142, 14, "NF-e", F(11, true), Align::Center);
-        Lbl(b, "rllNumNF0", 600, 19, 142, 12, "", F(8, true), Align::Center);
-        Lbl(b, "rllSERIE0", 600, 33, 142, 12, "", F(8, true), Align::Center);
-        b.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
-
-        Band& bb = r.AddBand(BandType::PageHeader, "rlbReciboHeaderBarra", 65);
-        Box(bb, "rlBarraiCanhoto", 0, 0, W_, 65);
-        Lbl(bb, "RLBarraRecebemosDe", 4, 1, 734, 10, "", F(6), Align::Left, 1);
-        Lbl(bb, "RLBarraResumo", 4, 16, 734, 10, "", F(6), Align::Left, 1);
-        HL(bb, "rlBarraiCanhoto1", 0, 26, W_);
-        VL(bb, "rlBarraiCanhoto2", 150, 26, 39);
-        VL(bb, "rlBarraiCanhoto3", 451, 26, 39);
-        Lbl(bb, "rlBarraDataRecebimento", 4, 27, 140, 8, "DATA DE RECEBIMENTO", kCaption, Align::Left, 10);
-        Lbl(bb, "rlBarraIdentificacao", 154, 27, 290, 8, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", kCaption,
-            Align::Left, 10);
-        Barcode& bc = bb.Add<Barcode>("RLBarraBarcode");
-        bc.SetBounds(454, 29, 280, 30);
-        Lbl(bb, "rllBarraNFe", 450, 2, 40, 12, "NF-e", F(8, true));
-        Lbl(bb, "rlBarraNumNF0", 490, 2, 110, 12, "", F(8, true));
-        Lbl(bb, "rlBarraSERIE0", 600, 2, 110, 12, "", F(8, true));
-        bb.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
-
-        Band& d = r.AddBand(BandType::PageHeader, "rlbDivisaoRecibo", 10);
-        Line& cut = d.Add<Line>("rliDivisao");
-        cut.SetBounds(0, 5, W_, 0);
-        cut.Dotted = true;
-        d.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
-    }
-
-    // 4: the issuer block, the DANFE box and the key box.
-    {
-        const double top2 = 132;
-        Band& b = r.AddBand(BandType::PageHeader, "rlbEmitente", top2 + 2 * h + 1 + 2);
-        Box(b, "rliEmitente", hx(0), 0, 300 * hw, 130);
-        Lbl(b, "rllEmitente", hx(2), 2, 296 * hw, 8, "IDENTIFICAÇAO DO EMITENTE", kCaption, Align::Left, 10);
-        Image& logo = b.Add<Image>("rliLogo");
-        logo.SetBounds(hx(4), 44, 90, 70);
-        Memo& em = b.Add<Memo>("rlmEmitente");
-        em.SetBounds(hx(4), 12, 292 * hw, 30);
-        em.font = F(8, true);
-        em.align = Align::Center;
-        em.Tag = 4;
-        Memo& en = b.Add<Memo>("rlmEndereco");
-        en.SetBounds(hx(4) + 92, 44, 292 * hw - 92, 71);
-        en.font = F(7);
-        en.align = Align::Center;
-        en.Tag = 703;
-
-        const double dl = hx(302), dw = 128 * hw;
-        Box(b, "rliDANFE", dl, 0, dw, 130);
-        Lbl(b, "rllDANFE", dl, 4, dw, 16, "DANFE", F(12, true), Align::Center);
-        Lbl(b, "rllDocumento1", dl, 22, dw, 9, "DOCUMENTO AUXILIAR DA", F(6), Align::Center);
-        Lbl(b, "rllDocumento2", dl, 31, dw, 9, "NOTA FISCAL ELETRÔNICA", F(6), Align::Center);
-        Lbl(b, "rllTipoEntrada", dl + 10, 46, 70, 9, "0 - ENTRADA", F(6));
-        Lbl(b, "rllTipoSaida", dl + 10, 56, 70, 9, "1 - SAÍDA", F(6));
-        Box(b, "rliTipoEntrada", dl + dw - 36, 45, 22, 22);
-        Lbl(b, "rllEntradaSaida", dl + dw - 36, 48, 22, 16, "", F(12, true), Align::Center);
-        Lbl(b, "rllNumNF1", dl, 74, dw, 13, "", F(9, true), Align::Center);
-        Lbl(b, "rllSERIE1", dl, 88, dw, 13, "", F(9, true), Align::Center);
-        PageField& pn = b.Add<PageField>("rllPageNumber");
-        pn.SetBounds(dl, 104, dw / 2, 12);
-        pn.font = F(8, true);
-        pn.align = Align::Right;
-        pn.Prefix = landscape_ ? "FL. " : "FOLHA ";
-        PageField& pl = b.Add<PageField>("rllLastPage");
-        pl.SetBounds(dl + dw / 2, 104, dw / 2 - 4, 12);
-        pl.font = F(8, true);
-        pl.Kind = PageFieldKind::LastPageNumber;
-        pl.Prefix = "/";
-
-        // The key box's texts span the box: they stay centred when it widens.
-        const double kl = hx(432), kw = X0_ + W_ - kl;
-        Box(b, "rliChave", kl, 0, kw, 50);
-        Box(b, "rliChave2", kl, 50, kw, 30);
-        Box(b, "rliChave3", kl, 80, kw, 50);
-        Barcode& bc = b.Add<Barcode>("rlbCodigoBarras");
-        bc.SetBounds(kl + (kw - 280) / 2, 5, 280, 40);
-        Lbl(b, "rllXmotivo", kl, 14, kw, 22, "", F(14, true), Align::Center).font.Color = kRed;
-        Lbl(b, "rllChaveAcesso", kl + 2, 51, kw - 4, 8, "CHAVE DE ACESSO", kCaption, Align::Left, 10);
-        Label& key = Lbl(b, "rllChave", kl + 2, 62, kw - 4, 14, "", F(9, true), Align::Center);
-        key.Tag = 0;
-        Lbl(b, "rllDadosVariaveis1a", kl, 86, kw, 11, "Consulta de autenticidade no portal nacional da NF-e",
-            F(7, true), Align::Center, 704);
-        Lbl(b, "rllDadosVariaveis1b", kl, 98, kw, 11, "", F(7, true), Align::Center, 704);
-        Lbl(b, "rllDadosVariaveis1c", kl, 110, kw, 11, "ou no site da Sefaz Autorizadora", F(7, true),
-            Align::Center, 704);
-        Barcode& fs = b.Add<Barcode>("rlbCodigoBarrasFS");
-        fs.SetBounds(kl + (kw - 280) / 2, 84, 280, 40);
-
-        Box(b, "RLDraw6", X0_, top2, W_, 2 * h + 1);
-        HL(b, "RLDraw6Meio", X0_, top2 + h, W_);
-        Cap(b, "rllNatOperacaoCaption", X0_, top2, kl - 2 - X0_, "NATUREZA DE OPERAÇÃO");
-        Val(b, "rllNatOperacao", X0_, top2, kl - 2 - X0_, h);
-        VL(b, "rliNatOpe", kl, top2, h);
-        Cap(b, "rllDadosVariaveis3_Descricao", kl, top2, kw, "PROTOCOLO DE AUTORIZAÇÃO DE USO");
-        Val(b, "rllDadosVariaveis3", kl, top2, kw, h, Align::Center);
-        const double row2 = top2 + h;
-        Cap(b, "rllIECaption", hx(0), row2, 245 * hw, "INSCRIÇÃO ESTADUAL");
-        Val(b, "rllInscricaoEstadual", hx(0), row2, 245 * hw, h);
-        VL(b, "rliIE", hx(247), row2, h);
-        Cap(b, "rllIESTCaption", hx(247), row2, 245 * hw, "INSCRIÇÃO ESTADUAL DO SUBST. TRIB.");
-        Val(b, "rllInscrEstSubst", hx(247), row2, 245 * hw, h);
-        VL(b, "rliIEST", hx(494), row2, h);
-        Cap(b, "rllCNPJCaption", hx(494), row2, 248 * hw, landscape_ ? "CNPJ" : "CNPJ / CPF");
-        Val(b, "rllCNPJ", hx(494), row2, 248 * hw, h);
-    }
+    // The bands print in the order they are added.
+    if (!landscape_) BuildStub();
+    BuildIssuer();
     if (landscape_) BuildSideStub();
-
-    auto titled = [&](BandType type, const std::string& name, const std::string& title, const std::string& first,
-                      const std::string& second, int rows, double extra = 0) -> Band& {
-        Band& b = r.AddBand(type, name, TT_ + rows * h + 2 + 2 + extra);
-        Title(b, name + "Titulo", title, first, second, TT_, rows * h + 2 + extra);
-        Box(b, name + "Quadro", X0_, TT_, W_, rows * h + 2 + extra);
-        for (int i = 1; i < rows; ++i) HL(b, name + "Linha" + std::to_string(i), sx(0), TT_ + i * h, W_ - TL_);
-        return b;
-    };
-    // A row of cells: caption and value per column, dividers between them.
-    struct Cell {
-        const char* value;
-        const char* caption;
-        double left, right;
-        Align align;
-    };
-    auto row = [&](Band& b, int index, std::initializer_list<Cell> cells) {
-        const double top = TT_ + index * h;
-        bool first = true;
-        for (const Cell& c : cells) {
-            if (!first) VL(b, std::string(c.value) + "Div", sx(c.left), top, h);
-            first = false;
-            Cap(b, std::string(c.value) + "Caption", sx(c.left), top, sx(c.right) - sx(c.left), c.caption);
-            Val(b, c.value, sx(c.left), top, sx(c.right) - sx(c.left), h, c.align);
-        }
-    };
-
-    // 5: recipient.
-    {
-        Band& b = titled(BandType::Title, "rlbDestinatario", "DESTINATÁRIO / REMETENTE", "DESTINATÁRIO",
-                         "/ REMETENTE", 3);
-        row(b, 0, {{"rllDestNome", "NOME / RAZÃO SOCIAL", 0, 450, Align::Left},
-                   {"rllDestCNPJ", "CNPJ / CPF", 450, 602, Align::Left},
-                   {"rllEmissao", "DATA DA EMISSÃO", 602, 742, Align::Center}});
-        row(b, 1, {{"rllDestEndereco", "ENDEREÇO", 0, 320, Align::Left},
-                   {"rllDestBairro", "BAIRRO / DISTRITO", 320, 500, Align::Left},
-                   {"rllDestCEP", "CEP", 500, 602, Align::Left},
-                   {"rllSaida", "DATA SAÍDA / ENTRADA", 602, 742, Align::Center}});
-        row(b, 2, {{"rllDestCidade", "MUNICÍPIO", 0, 280, Align::Left},
-                   {"rllDestFone", "FONE / FAX", 280, 420, Align::Left},
-                   {"rllDestUF", "UF", 420, 460, Align::Center},
-                   {"rllDestIE", "INSCRIÇÃO ESTADUAL", 460, 602, Align::Left},
-                   {"rllHoraSaida", "HORA DA SAÍDA", 602, 742, Align::Center}});
+    BuildRecipient();
+    BuildPlaces();
+    BuildInvoice();
+    BuildGrids();
+    BuildTaxes();
+    BuildTransport();
+    BuildBanners();
+    if (landscape_) {
+        BuildLandscapeItems();
+    } else {
+        BuildItemHeader();
+        BuildItemRow();
     }
-    // 6, 7: pick-up and delivery places.
+    BuildItemInfo();
+    BuildContinuation();
+    BuildISSQN();
+    BuildAdditionalData();
+    // The watermark lies on the report, over every page.
+    watermark_ = &RLNFe.AddPageControl<Image>("rliMarcaDagua1");
+    watermark_->Visible = false;
+}
+
+// 1-3: the receipt stubs and the cut line (landscape: a strip, built apart).
+void TfrlDANFeRLRetrato::BuildStub() {
+    Report& r = RLNFe;
+    Band& b = r.AddBand(BandType::PageHeader, "rlbReciboHeader", 54);
+    Box(b, "rliCanhoto", 0, 0, W_, 50);
+    Lbl(b, "rllRecebemosDe", 4, 2, 590, 10,
+        "RECEBEMOS DE %s OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO", F(6), Align::Left, 1);
+    Lbl(b, "rllResumo", 4, 12, 590, 10, "", F(6), Align::Left, 1);
+    HL(b, "rliCanhoto1", 0, 25, 600);
+    VL(b, "rliCanhoto2", 150, 25, 25);
+    Lbl(b, "rllDataRecebimento", 4, 28, 140, 8, "DATA DE RECEBIMENTO", kCaption, Align::Left, 10);
+    Lbl(b, "rllIdentificacao", 154, 28, 440, 8, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", kCaption, Align::Left, 10);
+    VL(b, "rliCanhoto3", 600, 0, 50);
+    Lbl(b, "rllNFe", 600, 3, 142, 14, "NF-e", F(11, true), Align::Center);
+    Lbl(b, "rllNumNF0", 600, 19, 142, 12, "", F(8, true), Align::Center);
+    Lbl(b, "rllSERIE0", 600, 33, 142, 12, "", F(8, true), Align::Center);
+    b.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
+
+    Band& bb = r.AddBand(BandType::PageHeader, "rlbReciboHeaderBarra", 65);
+    Box(bb, "rlBarraiCanhoto", 0, 0, W_, 65);
+    Lbl(bb, "RLBarraRecebemosDe", 4, 1, 734, 10, "", F(6), Align::Left, 1);
+    Lbl(bb, "RLBarraResumo", 4, 16, 734, 10, "", F(6), Align::Left, 1);
+    HL(bb, "rlBarraiCanhoto1", 0, 26, W_);
+    VL(bb, "rlBarraiCanhoto2", 150, 26, 39);
+    VL(bb, "rlBarraiCanhoto3", 451, 26, 39);
+    Lbl(bb, "rlBarraDataRecebimento", 4, 27, 140, 8, "DATA DE RECEBIMENTO", kCaption, Align::Left, 10);
+    Lbl(bb, "rlBarraIdentificacao", 154, 27, 290, 8, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", kCaption,
+        Align::Left, 10);
+    Barcode& bc = bb.Add<Barcode>("RLBarraBarcode");
+    bc.SetBounds(454, 29, 280, 30);
+    Lbl(bb, "rllBarraNFe", 450, 2, 40, 12, "NF-e", F(8, true));
+    Lbl(bb, "rlBarraNumNF0", 490, 2, 110, 12, "", F(8, true));
+    Lbl(bb, "rlBarraSERIE0", 600, 2, 110, 12, "", F(8, true));
+    bb.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
+
+    Band& d = r.AddBand(BandType::PageHeader, "rlbDivisaoRecibo", 10);
+    Line& cut = d.Add<Line>("rliDivisao");
+    cut.SetBounds(0, 5, W_, 0);
+    cut.Dotted = true;
+    d.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
+}
+
+// 4: the issuer block, the DANFE box and the key box.
+void TfrlDANFeRLRetrato::BuildIssuer() {
+    Report& r = RLNFe;
+    const double hw = W_ / 742;  // header widths
+    const int h = h_;
+    const double top2 = 132;
+    Band& b = r.AddBand(BandType::PageHeader, "rlbEmitente", top2 + 2 * h + 1 + 2);
+    Box(b, "rliEmitente", hx(0), 0, 300 * hw, 130);
+    Lbl(b, "rllEmitente", hx(2), 2, 296 * hw, 8, "IDENTIFICAÇAO DO EMITENTE", kCaption, Align::Left, 10);
+    Image& logo = b.Add<Image>("rliLogo");
+    logo.SetBounds(hx(4), 44, 90, 70);
+    Memo& em = b.Add<Memo>("rlmEmitente");
+    em.SetBounds(hx(4), 12, 292 * hw, 30);
+    em.font = F(8, true);
+    em.align = Align::Center;
+    em.Tag = 4;
+    Memo& en = b.Add<Memo>("rlmEndereco");
+    en.SetBounds(hx(4) + 92, 44, 292 * hw - 92, 71);
+    en.font = F(7);
+    en.align = Align::Center;
+    en.Tag = 703;
+
+    const double dl = hx(302), dw = 128 * hw;
+    Box(b, "rliDANFE", dl, 0, dw, 130);
+    Lbl(b, "rllDANFE", dl, 4, dw, 16, "DANFE", F(12, true), Align::Center);
+    Lbl(b, "rllDocumento1", dl, 22, dw, 9, "DOCUMENTO AUXILIAR DA", F(6), Align::Center);
+    Lbl(b, "rllDocumento2", dl, 31, dw, 9, "NOTA FISCAL ELETRÔNICA", F(6), Align::Center);
+    Lbl(b, "rllTipoEntrada", dl + 10, 46, 70, 9, "0 - ENTRADA", F(6));
+    Lbl(b, "rllTipoSaida", dl + 10, 56, 70, 9, "1 - SAÍDA", F(6));
+    Box(b, "rliTipoEntrada", dl + dw - 36, 45, 22, 22);
+    Lbl(b, "rllEntradaSaida", dl + dw - 36, 48, 22, 16, "", F(12, true), Align::Center);
+    Lbl(b, "rllNumNF1", dl, 74, dw, 13, "", F(9, true), Align::Center);
+    Lbl(b, "rllSERIE1", dl, 88, dw, 13, "", F(9, true), Align::Center);
+    PageField& pn = b.Add<PageField>("rllPageNumber");
+    pn.SetBounds(dl, 104, dw / 2, 12);
+    pn.font = F(8, true);
+    pn.align = Align::Right;
+    pn.Prefix = landscape_ ? "FL. " : "FOLHA ";
+    PageField& pl = b.Add<PageField>("rllLastPage");
+    pl.SetBounds(dl + dw / 2, 104, dw / 2 - 4, 12);
+    pl.font = F(8, true);
+    pl.Kind = PageFieldKind::LastPageNumber;
+    pl.Prefix = "/";
+
+    // The key box's texts span the box: they stay centred when it widens.
+    const double kl = hx(432), kw = X0_ + W_ - kl;
+    Box(b, "rliChave", kl, 0, kw, 50);
+    Box(b, "rliChave2", kl, 50, kw, 30);
+    Box(b, "rliChave3", kl, 80, kw, 50);
+    Barcode& bc = b.Add<Barcode>("rlbCodigoBarras");
+    bc.SetBounds(kl + (kw - 280) / 2, 5, 280, 40);
+    Lbl(b, "rllXmotivo", kl, 14, kw, 22, "", F(14, true), Align::Center).font.Color = kRed;
+    Lbl(b, "rllChaveAcesso", kl + 2, 51, kw - 4, 8, "CHAVE DE ACESSO", kCaption, Align::Left, 10);
+    Label& key = Lbl(b, "rllChave", kl + 2, 62, kw - 4, 14, "", F(9, true), Align::Center);
+    key.Tag = 0;
+    Lbl(b, "rllDadosVariaveis1a", kl, 86, kw, 11, "Consulta de autenticidade no portal nacional da NF-e",
+        F(7, true), Align::Center, 704);
+    Lbl(b, "rllDadosVariaveis1b", kl, 98, kw, 11, "", F(7, true), Align::Center, 704);
+    Lbl(b, "rllDadosVariaveis1c", kl, 110, kw, 11, "ou no site da Sefaz Autorizadora", F(7, true),
+        Align::Center, 704);
+    Barcode& fs = b.Add<Barcode>("rlbCodigoBarrasFS");
+    fs.SetBounds(kl + (kw - 280) / 2, 84, 280, 40);
+
+    Box(b, "RLDraw6", X0_, top2, W_, 2 * h + 1);
+    HL(b, "RLDraw6Meio", X0_, top2 + h, W_);
+    Cap(b, "rllNatOperacaoCaption", X0_, top2, kl - 2 - X0_, "NATUREZA DE OPERAÇÃO");
+    Val(b, "rllNatOperacao", X0_, top2, kl - 2 - X0_, h);
+    VL(b, "rliNatOpe", kl, top2, h);
+    Cap(b, "rllDadosVariaveis3_Descricao", kl, top2, kw, "PROTOCOLO DE AUTORIZAÇÃO DE USO");
+    Val(b, "rllDadosVariaveis3", kl, top2, kw, h, Align::Center);
+    const double row2 = top2 + h;
+    Cap(b, "rllIECaption", hx(0), row2, 245 * hw, "INSCRIÇÃO ESTADUAL");
+    Val(b, "rllInscricaoEstadual", hx(0), row2, 245 * hw, h);
+    VL(b, "rliIE", hx(247), row2, h);
+    Cap(b, "rllIESTCaption", hx(247), row2, 245 * hw, "INSCRIÇÃO ESTADUAL DO SUBST. TRIB.");
+    Val(b, "rllInscrEstSubst", hx(247), row2, 245 * hw, h);
+    VL(b, "rliIEST", hx(494), row2, h);
+    Cap(b, "rllCNPJCaption", hx(494), row2, 248 * hw, landscape_ ? "CNPJ" : "CNPJ / CPF");
+    Val(b, "rllCNPJ", hx(494), row2, 248 * hw, h);
+}
+
+// 5: recipient.
+void TfrlDANFeRLRetrato::BuildRecipient() {
+    Band& b = Titled(BandType::Title, "rlbDestinatario", "DESTINATÁRIO / REMETENTE", "DESTINATÁRIO",
+                     "/ REMETENTE", 3);
+    Row(b, 0, {{"rllDestNome", "NOME / RAZÃO SOCIAL", 0, 450, Align::Left},
+               {"rllDestCNPJ", "CNPJ / CPF", 450, 602, Align::Left},
+               {"rllEmissao", "DATA DA EMISSÃO", 602, 742, Align::Center}});
+    Row(b, 1, {{"rllDestEndereco", "ENDEREÇO", 0, 320, Align::Left},
+               {"rllDestBairro", "BAIRRO / DISTRITO", 320, 500, Align::Left},
+               {"rllDestCEP", "CEP", 500, 602, Align::Left},
+               {"rllSaida", "DATA SAÍDA / ENTRADA", 602, 742, Align::Center}});
+    Row(b, 2, {{"rllDestCidade", "MUNICÍPIO", 0, 280, Align::Left},
+               {"rllDestFone", "FONE / FAX", 280, 420, Align::Left},
+               {"rllDestUF", "UF", 420, 460, Align::Center},
+               {"rllDestIE", "INSCRIÇÃO ESTADUAL", 460, 602, Align::Left},
+               {"rllHoraSaida", "HORA DA SAÍDA", 602, 742, Align::Center}});
+}
+
+// 6, 7: pick-up and delivery places.
+void TfrlDANFeRLRetrato::BuildPlaces() {
+    const int h = h_;
     for (const auto& [band, title, second, p] :
          {std::tuple{"rlbRetirada", "INFORMAÇÕES DO LOCAL DE RETIRADA", "DE RETIRADA", "RLLquadroRetirada"},
           std::tuple{"rlbEntrega", "INFORMAÇÕES DO LOCAL DE ENTREGA", "DE ENTREGA", "RLLquadroEntrega"}}) {
-        Band& b = titled(BandType::Title, band, title, "INFORMAÇÕES", second, 3);
+        Band& b = Titled(BandType::Title, band, title, "INFORMAÇÕES", second, 3);
         const std::string x = p;
         const bool entrega = x == "RLLquadroEntrega";
         std::string nome = x + "Nome", doc = x + "Documento", ie = x + "IE", end = x + "Endereco", bai = x + "Bairro",
@@ -332,23 +356,30 @@ void TfrlDANFeRLRetrato::Build(int h) {
         cell(2, uf, "UF", 450, 500);
         cell(2, tel, "TELEFONE / FAX", 500, 742);
     }
-    // 8: invoice.
-    {
-        Band& b = r.AddBand(BandType::Title, "rlbFaturaReal", TT_ + h + 1 + 2);
-        Title(b, "rllFaturaTitulo", "FATURA", "FATURA", "", TT_, h + 1);
-        Box(b, "RLDraw12", X0_, TT_, W_, h + 1);
-        Lbl(b, "RLLabelPag", sx(4), TT_ + 1, 200, 8, "PAGAMENTO", kCaption, Align::Left, 10);
-        Val(b, "RlbDadoPagamento", sx(0), TT_, sx(260) - sx(0), h);
-        const double lefts[] = {264, 439, 541, 652};
-        const char* caps[] = {"RLLabelNUmero", "RLLabelValor", "RLLabelDupl", "RLLabelLIQ"};
-        const char* vals[] = {"RlbDadoNumero", "RlbDadoValorOriginal", "RlbDadoValorDesconto", "RlbDadoValorLiquido"};
-        for (int i = 0; i < 4; ++i) {
-            Lbl(b, caps[i], sx(lefts[i]), TT_ + 1, 95, 8, "", kCaption, Align::Left, 10);
-            Val(b, vals[i], sx(lefts[i]) - 2, TT_, 95, h, i == 0 ? Align::Left : Align::Right);
-        }
+}
+
+// 8: invoice.
+void TfrlDANFeRLRetrato::BuildInvoice() {
+    Report& r = RLNFe;
+    const int h = h_;
+    Band& b = r.AddBand(BandType::Title, "rlbFaturaReal", TT_ + h + 1 + 2);
+    Title(b, "rllFaturaTitulo", "FATURA", "FATURA", "", TT_, h + 1);
+    Box(b, "RLDraw12", X0_, TT_, W_, h + 1);
+    Lbl(b, "RLLabelPag", sx(4), TT_ + 1, 200, 8, "PAGAMENTO", kCaption, Align::Left, 10);
+    Val(b, "RlbDadoPagamento", sx(0), TT_, sx(260) - sx(0), h);
+    const double lefts[] = {264, 439, 541, 652};
+    const char* caps[] = {"RLLabelNUmero", "RLLabelValor", "RLLabelDupl", "RLLabelLIQ"};
+    const char* vals[] = {"RlbDadoNumero", "RlbDadoValorOriginal", "RlbDadoValorDesconto", "RlbDadoValorLiquido"};
+    for (int i = 0; i < 4; ++i) {
+        Lbl(b, caps[i], sx(lefts[i]), TT_ + 1, 95, 8, "", kCaption, Align::Left, 10);
+        Val(b, vals[i], sx(lefts[i]) - 2, TT_, 95, h, i == 0 ? Align::Left : Align::Right);
     }
-    // 9, 10: instalments and payments, a grid of cells gridPerRow_ a row;
-    // the rows taken are fitted at run start.
+}
+
+// 9, 10: instalments and payments, a grid of cells gridPerRow_ a row;
+// the rows taken are fitted at run start.
+void TfrlDANFeRLRetrato::BuildGrids() {
+    Report& r = RLNFe;
     const double gridTop = landscape_ ? 0 : 12, lineH = landscape_ ? 12 : 13;
     const double cw = (W_ - TL_) / gridPerRow_;
     auto cellLeft = [&](int c) { return X0_ + TL_ + c * cw; };
@@ -390,264 +421,275 @@ void TfrlDANFeRLRetrato::Build(int h) {
             Lbl(b, "RLPagValor" + std::to_string(n), cellLeft(c) + 122, top, 60, 12, "", F(7), Align::Right);
         }
     }
-    // 11: taxes; the first row's columns are placed at run start.
-    {
-        Band& b = r.AddBand(BandType::Title, "rlbImposto", TT_ + 2 * h + 1 + 2);
-        Title(b, "rllImpostoTitulo", "CÁLCULO DO IMPOSTO", "CÁLCULO", "DO IMPOSTO", TT_, 2 * h + 1);
-        Box(b, "RLDraw29", X0_, TT_, W_, 2 * h + 1);
-        HL(b, "RLDraw29Meio", sx(0), TT_ + h, W_ - TL_);
-        const char* caps[] = {"rllTituloBaseICMS", "rllTituloValorICMS", "rllTituloBaseICMSST", "rllTituloValorICMSST",
-                              "rllTituloTotalTributos", "rllTituloTotalProdutos"};
-        const char* portrait[] = {"BASE DE CÁLCULO DO ICMS", "VALOR DO ICMS", "BASE CÁLC. ICMS SUBST.",
-                                  "VALOR DO ICMS SUBST.", "VALOR APROX. DOS TRIBUTOS", "VALOR TOTAL DOS PRODUTOS"};
-        const char* wide[] = {"BASE DE CÁLCULO DO ICMS", "VALOR DO ICMS", "BASE CÁLC. ICMS SUBSTITUIÇÃO",
-                              "VALOR DO ICMS SUBSTITUIÇÃO", "VALOR APROXIMADO DOS TRIBUTOS",
-                              "VALOR TOTAL DOS PRODUTOS"};
-        const char* vals[] = {"rllBaseICMS", "rllValorICMS", "rllBaseICMSST", "rllValorICMSST", "rllTotalTributos",
-                              "rllTotalProdutos"};
-        for (int i = 0; i < 6; ++i) {
-            Cap(b, caps[i], 0, TT_, 100, landscape_ ? wide[i] : portrait[i]);
-            Val(b, vals[i], 0, TT_, 100, h, Align::Right);
-        }
-        for (int i = 1; i <= 5; ++i) VL(b, "rliDivImposto" + std::to_string(i), 0, TT_, h);
-        C("rliDivImposto5").Left = sx(590);
-        row(b, 1, {{"rllValorFrete", "VALOR DO FRETE", 0, 118, Align::Right},
-                   {"rllValorSeguro", "VALOR DO SEGURO", 118, 236, Align::Right},
-                   {"rllDescontos", "DESCONTO", 236, 354, Align::Right},
-                   {"rllAcessorias", landscape_ ? "OUTRAS DESPESAS ACESSÓRIAS" : "OUTRAS DESP. ACESS.", 354, 472,
-                    Align::Right},
-                   {"rllValorIPI", "VALOR DO IPI", 472, 590, Align::Right},
-                   {"rllTotalNF", "VALOR TOTAL DA NOTA", 590, 742, Align::Right}});
-    }
-    // 12: transport.
-    {
-        Band& b = titled(BandType::Title, "rlbTransp", "TRANSPORTADOR / VOLUMES TRANSPORTADOS", "TRANSPORTADOR",
-                         "VOL. TRANSP.", 3);
-        row(b, 0, {{"rllTransNome", "RAZÃO SOCIAL", 0, 250, Align::Left},
-                   {"rllTransModFrete", "FRETE POR CONTA", 250, 380, Align::Left},
-                   {"rllTransCodigoANTT", "CÓDIGO ANTT", 380, 470, Align::Left},
-                   {"rllTransPlaca", "PLACA DO VEÍCULO", 470, 560, Align::Left},
-                   {"rllTransUFPlaca", "UF", 560, 590, Align::Center},
-                   {"rllTransCNPJ", "CNPJ / CPF", 590, 742, Align::Left}});
-        row(b, 1, {{"rllTransEndereco", "ENDEREÇO", 0, 330, Align::Left},
-                   {"rllTransCidade", "MUNICÍPIO", 330, 560, Align::Left},
-                   {"rllTransUF", "UF", 560, 590, Align::Center},
-                   {"rllTransIE", "INSCRIÇÃO ESTADUAL", 590, 742, Align::Left}});
-        row(b, 2, {{"rllTransQTDE", "QUANTIDADE", 0, 80, Align::Right},
-                   {"rllTransEspecie", "ESPÉCIE", 80, 220, Align::Left},
-                   {"rllTransMarca", "MARCA", 220, 360, Align::Left},
-                   {"rllTransNumeracao", "NUMERAÇÃO", 360, 480, Align::Left},
-                   {"rllTransPesoBruto", "PESO BRUTO", 480, 610, Align::Right},
-                   {"rllTransPesoLiq", "PESO LÍQUIDO", 610, 742, Align::Right}});
-    }
-    // 13, 14: banners.
-    {
-        Band& b = r.AddBand(BandType::ColumnHeader, "rlbCanceladaDenegada", 38);
-        Label& l = Lbl(b, "RLLCanceladaDenegada", X0_, 4, W_, 30, "", F(20, true), Align::Center);
-        l.font.Color = kWhite;
-        l.Transparent = false;
-        l.Background = kGrey;
-        l.layout = Layout::Middle;
-        Band& a = r.AddBand(BandType::ColumnHeader, "rlbAvisoContingencia", 30);
-        // Landscape: a label at the middle of the band, not a strip.
-        const double aw = landscape_ ? 480 : W_;
-        Label& w = Lbl(a, "rllAvisoContingencia", X0_ + (W_ - aw) / 2, 0, aw, 16, "", F(9, true), Align::Center);
-        w.font.Color = kWhite;
-        w.Transparent = false;
-        w.Background = kGrey;
-        w.layout = Layout::Middle;
-        Lbl(a, "rllContingencia", X0_, 17, W_, 10, "", F(6), Align::Center);
-    }
-    // 15, 16: the item table header and the item row.
-    if (landscape_) {
-        BuildLandscapeItems();
-    } else {
-    {
-        Band& b = r.AddBand(BandType::ColumnHeader, "rlbCabecalhoItens", 10 + 34 + 2);
-        Lbl(b, "rlbCabecalhoItensTitulo", 0, 0, W_, 10, "DADOS DO PRODUTO / SERVIÇOS", kBoxTitle, Align::Left, 30);
-        Box(b, "rliCabecalhoItens", 0, 10, W_, 34);
-        auto cap = [&](const std::string& name, double l, double t, double w, const std::string& text) -> Label& {
-            Label& x = Lbl(b, name, l, t, w, 8, text, kCaption, Align::Center, 10);
-            return x;
-        };
-        Memo& cod = b.Add<Memo>("rlmCodProd");
-        cod.SetBounds(1, 14, 54, 14);
-        cod.font = kCaption;
-        cod.align = Align::Center;
-        cod.Tag = 10;
-        cod.Text = "CÓDIGO DO PROD. / SERV.";
-        VL(b, "rlsDivProd", 56, 10, 34);
-        Memo& des = b.Add<Memo>("rlmDescricaoProduto");
-        des.SetBounds(58, 18, 171, 7);
-        des.font = kCaption;
-        des.align = Align::Center;
-        des.Tag = 10;
-        des.Text = "DESCRIÇÃO DO PRODUTO / SERVIÇO";
-        VL(b, "rlsDivProd2", 232, 10, 34);
-        cap("lblNCM", 232, 22, 45, "NCM / SH");
-        VL(b, "rlsDivProd3", 277, 10, 34);
-        cap("lblCST", 277, 22, 23, "CST");
-        VL(b, "rlsDivProd4", 300, 10, 34);
-        cap("lblCFOP", 300, 22, 27, "CFOP");
-        VL(b, "rlsDivProd5", 327, 10, 34);
-        cap("lblUnidade", 327, 22, 28, "UNID.");
-        VL(b, "rlsDivProd6", 355, 10, 34);
-        cap("lblQuantidade", 357, 22, 45, "QUANT.");
-        VL(b, "rlsDivProd7", 404, 10, 34);
-        cap("lblValorUnitarioSup", 405, 15, 50, "VALOR");
-        cap("lblValorUnitarioInf", 405, 24, 50, "UNITÁRIO");
-        VL(b, "rlsDivProd8", 455, 10, 34);
-        cap("lblValorTotalSup", 455, 15, 52, "VALOR");
-        cap("lblValorTotal", 455, 24, 52, "TOTAL");
-        VL(b, "rlsDivProd14", 509, 10, 34);
-        cap("lblPercValorDesc", 511, 15, 45, "VALOR");
-        cap("lblPercValorDesc1", 511, 24, 45, "DESCONTO");
-        VL(b, "rlsDivProd9", 558, 10, 34);
-        cap("lblBaseICMS", 558, 15, 52, "BASE");
-        cap("lblBaseICMS1", 558, 24, 52, "CÁLC. ICMS");
-        VL(b, "rlsDivProd10", 610, 10, 34);
-        cap("lblValorICMS", 610, 15, 42, "VALOR");
-        cap("lblValorICMS1", 610, 24, 42, "I.C.M.S.");
-        VL(b, "rlsDivProd11", 652, 10, 34);
-        cap("lblValorIPI", 652, 15, 38, "VALOR");
-        cap("lblValorIPI1", 652, 24, 38, "I.P.I.");
-        VL(b, "rlsDivProd12", 690, 10, 34);
-        cap("lblAliquotas", 690, 12, 52, "ALÍQUOTAS");
-        HL(b, "rlsAliquotas", 690, 22, 52);
-        cap("lblAliqICMS", 690, 26, 26, "ICMS");
-        VL(b, "rlsDivProd13", 716, 22, 22);
-        cap("lblAliqIPI", 716, 26, 26, "IPI");
-    }
-    // 16, 17: the item row and its additional information.
-    {
-        Band& b = AddItemRow();
-        auto txt = [&](const std::string& name, double l, double w, Align a) -> Label& {
-            return Lbl(b, name, l + 1, 1, w - 2, 10, "", kItem, a, 705);
-        };
-        auto memo = [&](const std::string& name, double l, double w, Align a) -> Memo& {
-            Memo& m = b.Add<Memo>(name);
-            m.SetBounds(l + 1, 1, w - 2, 10);
-            m.font = kItem;
-            m.align = a;
-            m.Tag = 705;
-            m.AutoStretch = true;
-            m.WordWrap = true;
-            return m;
-        };
-        txtCodigo_ = &memo("txtCodigo", 0, 56, Align::Left);
-        rlmDescricao_ = &memo("rlmDescricao", 57, 152, Align::Left);
-        txtNCM_ = &txt("txtNCM", 232, 45, Align::Center);
-        txtCST_ = &txt("txtCST", 277, 23, Align::Center);
-        txtCFOP_ = &txt("txtCFOP", 300, 27, Align::Center);
-        txtUnidade_ = &memo("txtUnidade", 327, 28, Align::Center);
-        txtQuantidade_ = &memo("txtQuantidade", 355, 49, Align::Right);
-        txtValorUnitario_ = &memo("txtValorUnitario", 404, 51, Align::Right);
-        txtValorTotal_ = &txt("txtValorTotal", 455, 54, Align::Right);
-        txtValorDesconto_ = &txt("txtValorDesconto", 509, 49, Align::Right);
-        txtBaseICMS_ = &txt("txtBaseICMS", 558, 52, Align::Right);
-        txtValorICMS_ = &txt("txtValorICMS", 610, 42, Align::Right);
-        txtValorIPI_ = &txt("txtValorIPI", 652, 38, Align::Right);
-        txtAliqICMS_ = &txt("txtAliqICMS", 690, 26, Align::Right);
-        txtAliqIPI_ = &txt("txtAliqIPI", 716, 26, Align::Right);
-        for (auto [name, x] : {std::pair{"LinhaInicioItem", 0.0}, {"LinhaDescricao", 56.0}, {"LinhaNCM", 232.0},
-                               {"LinhaCST", 277.0}, {"LinhaCFOP", 300.0}, {"LinhaUnidade", 327.0},
-                               {"LinhaQuantidade", 355.0}, {"LinhaValorUnitario", 404.0}, {"LinhaValorTotal", 455.0},
-                               {"LinhaDesconto", 509.0}, {"LinhaBaseICMS", 558.0}, {"LinhaValorICMS", 610.0},
-                               {"LinhaValorIPI", 652.0}, {"LinhaAliqICMS", 690.0}, {"LinhaAliqIPI", 716.0},
-                               {"LinhaFimItens", W_}})
-            rowLines_.push_back(&VL(b, name, x, 0, 12));
-        rowBottom_ = &HL(b, "LinhaFimItem", 0, 12, W_);
+}
 
+// 11: taxes; the first row's columns are placed at run start.
+void TfrlDANFeRLRetrato::BuildTaxes() {
+    Report& r = RLNFe;
+    const int h = h_;
+    Band& b = r.AddBand(BandType::Title, "rlbImposto", TT_ + 2 * h + 1 + 2);
+    Title(b, "rllImpostoTitulo", "CÁLCULO DO IMPOSTO", "CÁLCULO", "DO IMPOSTO", TT_, 2 * h + 1);
+    Box(b, "RLDraw29", X0_, TT_, W_, 2 * h + 1);
+    HL(b, "RLDraw29Meio", sx(0), TT_ + h, W_ - TL_);
+    const char* caps[] = {"rllTituloBaseICMS", "rllTituloValorICMS", "rllTituloBaseICMSST", "rllTituloValorICMSST",
+                          "rllTituloTotalTributos", "rllTituloTotalProdutos"};
+    const char* portrait[] = {"BASE DE CÁLCULO DO ICMS", "VALOR DO ICMS", "BASE CÁLC. ICMS SUBST.",
+                              "VALOR DO ICMS SUBST.", "VALOR APROX. DOS TRIBUTOS", "VALOR TOTAL DOS PRODUTOS"};
+    const char* wide[] = {"BASE DE CÁLCULO DO ICMS", "VALOR DO ICMS", "BASE CÁLC. ICMS SUBSTITUIÇÃO",
+                          "VALOR DO ICMS SUBSTITUIÇÃO", "VALOR APROXIMADO DOS TRIBUTOS",
+                          "VALOR TOTAL DOS PRODUTOS"};
+    const char* vals[] = {"rllBaseICMS", "rllValorICMS", "rllBaseICMSST", "rllValorICMSST", "rllTotalTributos",
+                          "rllTotalProdutos"};
+    for (int i = 0; i < 6; ++i) {
+        Cap(b, caps[i], 0, TT_, 100, landscape_ ? wide[i] : portrait[i]);
+        Val(b, vals[i], 0, TT_, 100, h, Align::Right);
     }
-    }
-    // 17: the item's additional information.
-    {
-        Band& ia = r.AddSubDetailBand(*sub_, BandType::Detail, "RLBandInfAd", 12);
-        infAd_ = &ia;
-        ia.AutoExpand = true;
-        rlMemoInfAd_ = &ia.Add<Memo>("RLMemoInfAd");
-        rlMemoInfAd_->SetBounds(X0_ + 58, 1, W_ - 62, 10);
-        rlMemoInfAd_->font = kItem;
-        rlMemoInfAd_->AutoStretch = true;
-        ia.BeforePrint = [this](Band& band, bool& print) {
-            const std::string text = Replace(Trim(Document->Det.Items(current_).infAdProd), ";", "\r\n");
-            rlMemoInfAd_->Text = text;
-            print = !text.empty() && Printer->ExibeInforAdicProduto == infSeparadamente;
-            const double hh = band.PrintHeight();
-            C("RLDInfAdEsquerda").Height = hh;
-            C("RLDInfAdDireita").Height = hh;
-            C("RLDInfAdFim").Top = hh;
-        };
-        VL(ia, "RLDInfAdEsquerda", X0_, 0, 12);
-        VL(ia, "RLDInfAdDireita", X0_ + W_, 0, 12);
-        HL(ia, "RLDInfAdFim", X0_, 12, W_);
-    }
-    // 18: the continuation of the additional data.
-    {
-        Band& b = r.AddBand(BandType::Summary, "rlbContinuacaoInformacoesComplementares", 30);
-        b.AutoExpand = true;
-        Lbl(b, "rllContinuacao", X0_, 2, W_, 10, "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", kBoxTitle,
-            Align::Left, 30);
-        HL(b, "LinhaDCSuperior", X0_, 12, W_);
-        Memo& m = b.Add<Memo>("rlmContinuacaoDadosAdicionais");
-        m.SetBounds(X0_ + 4, 14, W_ - 8, 12);
-        m.font = F(8, false, "Times New Roman");
-        m.Tag = 20;
+    for (int i = 1; i <= 5; ++i) VL(b, "rliDivImposto" + std::to_string(i), 0, TT_, h);
+    C("rliDivImposto5").Left = sx(590);
+    Row(b, 1, {{"rllValorFrete", "VALOR DO FRETE", 0, 118, Align::Right},
+               {"rllValorSeguro", "VALOR DO SEGURO", 118, 236, Align::Right},
+               {"rllDescontos", "DESCONTO", 236, 354, Align::Right},
+               {"rllAcessorias", landscape_ ? "OUTRAS DESPESAS ACESSÓRIAS" : "OUTRAS DESP. ACESS.", 354, 472,
+                Align::Right},
+               {"rllValorIPI", "VALOR DO IPI", 472, 590, Align::Right},
+               {"rllTotalNF", "VALOR TOTAL DA NOTA", 590, 742, Align::Right}});
+}
+
+// 12: transport.
+void TfrlDANFeRLRetrato::BuildTransport() {
+    Band& b = Titled(BandType::Title, "rlbTransp", "TRANSPORTADOR / VOLUMES TRANSPORTADOS", "TRANSPORTADOR",
+                     "VOL. TRANSP.", 3);
+    Row(b, 0, {{"rllTransNome", "RAZÃO SOCIAL", 0, 250, Align::Left},
+               {"rllTransModFrete", "FRETE POR CONTA", 250, 380, Align::Left},
+               {"rllTransCodigoANTT", "CÓDIGO ANTT", 380, 470, Align::Left},
+               {"rllTransPlaca", "PLACA DO VEÍCULO", 470, 560, Align::Left},
+               {"rllTransUFPlaca", "UF", 560, 590, Align::Center},
+               {"rllTransCNPJ", "CNPJ / CPF", 590, 742, Align::Left}});
+    Row(b, 1, {{"rllTransEndereco", "ENDEREÇO", 0, 330, Align::Left},
+               {"rllTransCidade", "MUNICÍPIO", 330, 560, Align::Left},
+               {"rllTransUF", "UF", 560, 590, Align::Center},
+               {"rllTransIE", "INSCRIÇÃO ESTADUAL", 590, 742, Align::Left}});
+    Row(b, 2, {{"rllTransQTDE", "QUANTIDADE", 0, 80, Align::Right},
+               {"rllTransEspecie", "ESPÉCIE", 80, 220, Align::Left},
+               {"rllTransMarca", "MARCA", 220, 360, Align::Left},
+               {"rllTransNumeracao", "NUMERAÇÃO", 360, 480, Align::Left},
+               {"rllTransPesoBruto", "PESO BRUTO", 480, 610, Align::Right},
+               {"rllTransPesoLiq", "PESO LÍQUIDO", 610, 742, Align::Right}});
+}
+
+// 13, 14: banners.
+void TfrlDANFeRLRetrato::BuildBanners() {
+    Report& r = RLNFe;
+    Band& b = r.AddBand(BandType::ColumnHeader, "rlbCanceladaDenegada", 38);
+    Label& l = Lbl(b, "RLLCanceladaDenegada", X0_, 4, W_, 30, "", F(20, true), Align::Center);
+    l.font.Color = kWhite;
+    l.Transparent = false;
+    l.Background = kGrey;
+    l.layout = Layout::Middle;
+    Band& a = r.AddBand(BandType::ColumnHeader, "rlbAvisoContingencia", 30);
+    // Landscape: a label at the middle of the band, not a strip.
+    const double aw = landscape_ ? 480 : W_;
+    Label& w = Lbl(a, "rllAvisoContingencia", X0_ + (W_ - aw) / 2, 0, aw, 16, "", F(9, true), Align::Center);
+    w.font.Color = kWhite;
+    w.Transparent = false;
+    w.Background = kGrey;
+    w.layout = Layout::Middle;
+    Lbl(a, "rllContingencia", X0_, 17, W_, 10, "", F(6), Align::Center);
+}
+
+// 15: the item table header.
+void TfrlDANFeRLRetrato::BuildItemHeader() {
+    Report& r = RLNFe;
+    Band& b = r.AddBand(BandType::ColumnHeader, "rlbCabecalhoItens", 10 + 34 + 2);
+    Lbl(b, "rlbCabecalhoItensTitulo", 0, 0, W_, 10, "DADOS DO PRODUTO / SERVIÇOS", kBoxTitle, Align::Left, 30);
+    Box(b, "rliCabecalhoItens", 0, 10, W_, 34);
+    auto cap = [&](const std::string& name, double l, double t, double w, const std::string& text) -> Label& {
+        Label& x = Lbl(b, name, l, t, w, 8, text, kCaption, Align::Center, 10);
+        return x;
+    };
+    Memo& cod = b.Add<Memo>("rlmCodProd");
+    cod.SetBounds(1, 14, 54, 14);
+    cod.font = kCaption;
+    cod.align = Align::Center;
+    cod.Tag = 10;
+    cod.Text = "CÓDIGO DO PROD. / SERV.";
+    VL(b, "rlsDivProd", 56, 10, 34);
+    Memo& des = b.Add<Memo>("rlmDescricaoProduto");
+    des.SetBounds(58, 18, 171, 7);
+    des.font = kCaption;
+    des.align = Align::Center;
+    des.Tag = 10;
+    des.Text = "DESCRIÇÃO DO PRODUTO / SERVIÇO";
+    VL(b, "rlsDivProd2", 232, 10, 34);
+    cap("lblNCM", 232, 22, 45, "NCM / SH");
+    VL(b, "rlsDivProd3", 277, 10, 34);
+    cap("lblCST", 277, 22, 23, "CST");
+    VL(b, "rlsDivProd4", 300, 10, 34);
+    cap("lblCFOP", 300, 22, 27, "CFOP");
+    VL(b, "rlsDivProd5", 327, 10, 34);
+    cap("lblUnidade", 327, 22, 28, "UNID.");
+    VL(b, "rlsDivProd6", 355, 10, 34);
+    cap("lblQuantidade", 357, 22, 45, "QUANT.");
+    VL(b, "rlsDivProd7", 404, 10, 34);
+    cap("lblValorUnitarioSup", 405, 15, 50, "VALOR");
+    cap("lblValorUnitarioInf", 405, 24, 50, "UNITÁRIO");
+    VL(b, "rlsDivProd8", 455, 10, 34);
+    cap("lblValorTotalSup", 455, 15, 52, "VALOR");
+    cap("lblValorTotal", 455, 24, 52, "TOTAL");
+    VL(b, "rlsDivProd14", 509, 10, 34);
+    cap("lblPercValorDesc", 511, 15, 45, "VALOR");
+    cap("lblPercValorDesc1", 511, 24, 45, "DESCONTO");
+    VL(b, "rlsDivProd9", 558, 10, 34);
+    cap("lblBaseICMS", 558, 15, 52, "BASE");
+    cap("lblBaseICMS1", 558, 24, 52, "CÁLC. ICMS");
+    VL(b, "rlsDivProd10", 610, 10, 34);
+    cap("lblValorICMS", 610, 15, 42, "VALOR");
+    cap("lblValorICMS1", 610, 24, 42, "I.C.M.S.");
+    VL(b, "rlsDivProd11", 652, 10, 34);
+    cap("lblValorIPI", 652, 15, 38, "VALOR");
+    cap("lblValorIPI1", 652, 24, 38, "I.P.I.");
+    VL(b, "rlsDivProd12", 690, 10, 34);
+    cap("lblAliquotas", 690, 12, 52, "ALÍQUOTAS");
+    HL(b, "rlsAliquotas", 690, 22, 52);
+    cap("lblAliqICMS", 690, 26, 26, "ICMS");
+    VL(b, "rlsDivProd13", 716, 22, 22);
+    cap("lblAliqIPI", 716, 26, 26, "IPI");
+}
+
+// 16: the item row.
+void TfrlDANFeRLRetrato::BuildItemRow() {
+    Band& b = AddItemRow();
+    auto txt = [&](const std::string& name, double l, double w, Align a) -> Label& {
+        return Lbl(b, name, l + 1, 1, w - 2, 10, "", kItem, a, 705);
+    };
+    auto memo = [&](const std::string& name, double l, double w, Align a) -> Memo& {
+        Memo& m = b.Add<Memo>(name);
+        m.SetBounds(l + 1, 1, w - 2, 10);
+        m.font = kItem;
+        m.align = a;
+        m.Tag = 705;
         m.AutoStretch = true;
-        HL(b, "LinhaDCInferior", X0_, 28, W_);
-        VL(b, "LinhaDCEsquerda", X0_, 12, 16);
-        VL(b, "LinhaDCDireita", X0_ + W_, 12, 16);
-        b.BeforePrint = [this](Band& band, bool&) {
-            if (!Printer->ImprimeContinuacaoDadosAdicionaisPrimeiraPagina && RLNFe.PageNumber() == 1) RLNFe.NewPage();
-            // The frame follows the memo.
-            const Memo& memo = *static_cast<Memo*>(band.Find("rlmContinuacaoDadosAdicionais"));
-            const double bottom = memo.Top + memo.NeededHeight();
-            Control& sup = *band.Find("LinhaDCSuperior");
-            band.Find("LinhaDCInferior")->Top = bottom + 2;
-            band.Find("LinhaDCEsquerda")->Height = bottom + 2 - sup.Top + 1;
-            band.Find("LinhaDCDireita")->Height = bottom + 2 - sup.Top + 1;
-        };
-    }
-    // 19: ISSQN.
-    {
-        Band& b = r.AddBand(BandType::PageFooter, "rlbISSQN", TT_ + h + 1 + 2);
-        Title(b, "rllISSQNTitulo", "CÁLCULO DO ISSQN", "ISSQN", "", TT_, h + 1);
-        Box(b, "rliISSQN", X0_, TT_, W_, h + 1);
-        row(b, 0, {{"rllISSQNInscricao", "INSCRIÇÃO MUNICIPAL", 0, 186, Align::Left},
-                   {"rllISSQNValorServicos", "VALOR TOTAL DOS SERVIÇOS", 186, 372, Align::Right},
-                   {"rllISSQNBaseCalculo", "BASE DE CÁLCULO DO ISSQN", 372, 558, Align::Right},
-                   {"rllISSQNValorISSQN", "VALOR DO ISSQN", 558, 742, Align::Right}});
-        b.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
-    }
-    // 20: additional data at the page bottom.
-    {
-        const double boxH = 90;
-        Band& b = r.AddBand(BandType::PageFooter, "rlbDadosAdicionais", TT_ + boxH + 14);
-        b.AlignToBottom = true;
-        Title(b, "rllDadosAdicionaisTitulo", "DADOS ADICIONAIS", "DADOS", "ADICIONAIS", TT_, boxH);
-        const double split = sx(500);
-        Box(b, "RLDraw50", X0_, TT_, split - X0_, boxH);
-        Box(b, "RLDraw51", split, TT_, X0_ + W_ - split, boxH);
-        Lbl(b, "RLLabel77", sx(2), TT_ + 1, 300, 8, "INFORMAÇÕES COMPLEMENTARES", kCaption, Align::Left, 10);
-        Memo& m = b.Add<Memo>("rlmDadosAdicionais");
-        m.SetBounds(sx(4), TT_ + 10, split - sx(4) - 4, boxH - 12);
-        m.font = F(8, false, "Times New Roman");
-        m.Tag = 20;
-        Lbl(b, "RLLabelFisco", split + 2, TT_ + 1, 200, 8, "RESERVADO AO FISCO", kCaption, Align::Left, 10);
-        Memo& f = b.Add<Memo>("rlmDadosFisco");
-        f.SetBounds(split + 4, TT_ + 10, X0_ + W_ - split - 8, boxH - 12);
-        f.font = F(8, false, "Times New Roman");
-        f.Tag = 20;
-        Label& hom = Lbl(b, "rllHomologacao", sx(0), TT_ + 35, split - sx(0), 24, "", F(14, true), Align::Center);
-        hom.font.Color = kGrey;
-        hom.Visible = false;
-        Lbl(b, "rllSistema", X0_, TT_ + boxH + 2, W_ / 2 - 1, 10, "", F(6));
-        Lbl(b, "rllUsuario", X0_ + W_ / 2 + 1, TT_ + boxH + 2, W_ / 2 - 1, 10, "", F(6), Align::Right);
-        b.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
-    }
-    // The watermark lies on the report, over every page.
-    watermark_ = &r.AddPageControl<Image>("rliMarcaDagua1");
-    watermark_->Visible = false;
+        m.WordWrap = true;
+        return m;
+    };
+    txtCodigo_ = &memo("txtCodigo", 0, 56, Align::Left);
+    rlmDescricao_ = &memo("rlmDescricao", 57, 152, Align::Left);
+    txtNCM_ = &txt("txtNCM", 232, 45, Align::Center);
+    txtCST_ = &txt("txtCST", 277, 23, Align::Center);
+    txtCFOP_ = &txt("txtCFOP", 300, 27, Align::Center);
+    txtUnidade_ = &memo("txtUnidade", 327, 28, Align::Center);
+    txtQuantidade_ = &memo("txtQuantidade", 355, 49, Align::Right);
+    txtValorUnitario_ = &memo("txtValorUnitario", 404, 51, Align::Right);
+    txtValorTotal_ = &txt("txtValorTotal", 455, 54, Align::Right);
+    txtValorDesconto_ = &txt("txtValorDesconto", 509, 49, Align::Right);
+    txtBaseICMS_ = &txt("txtBaseICMS", 558, 52, Align::Right);
+    txtValorICMS_ = &txt("txtValorICMS", 610, 42, Align::Right);
+    txtValorIPI_ = &txt("txtValorIPI", 652, 38, Align::Right);
+    txtAliqICMS_ = &txt("txtAliqICMS", 690, 26, Align::Right);
+    txtAliqIPI_ = &txt("txtAliqIPI", 716, 26, Align::Right);
+    for (auto [name, x] : {std::pair{"LinhaInicioItem", 0.0}, {"LinhaDescricao", 56.0}, {"LinhaNCM", 232.0},
+                           {"LinhaCST", 277.0}, {"LinhaCFOP", 300.0}, {"LinhaUnidade", 327.0},
+                           {"LinhaQuantidade", 355.0}, {"LinhaValorUnitario", 404.0}, {"LinhaValorTotal", 455.0},
+                           {"LinhaDesconto", 509.0}, {"LinhaBaseICMS", 558.0}, {"LinhaValorICMS", 610.0},
+                           {"LinhaValorIPI", 652.0}, {"LinhaAliqICMS", 690.0}, {"LinhaAliqIPI", 716.0},
+                           {"LinhaFimItens", W_}})
+        rowLines_.push_back(&VL(b, name, x, 0, 12));
+    rowBottom_ = &HL(b, "LinhaFimItem", 0, 12, W_);
+
+}
+
+// 17: the item's additional information.
+void TfrlDANFeRLRetrato::BuildItemInfo() {
+    Report& r = RLNFe;
+    Band& ia = r.AddSubDetailBand(*sub_, BandType::Detail, "RLBandInfAd", 12);
+    infAd_ = &ia;
+    ia.AutoExpand = true;
+    rlMemoInfAd_ = &ia.Add<Memo>("RLMemoInfAd");
+    rlMemoInfAd_->SetBounds(X0_ + 58, 1, W_ - 62, 10);
+    rlMemoInfAd_->font = kItem;
+    rlMemoInfAd_->AutoStretch = true;
+    ia.BeforePrint = [this](Band& band, bool& print) {
+        const std::string text = Replace(Trim(Document->Det.Items(current_).infAdProd), ";", "\r\n");
+        rlMemoInfAd_->Text = text;
+        print = !text.empty() && Printer->ExibeInforAdicProduto == infSeparadamente;
+        const double hh = band.PrintHeight();
+        C("RLDInfAdEsquerda").Height = hh;
+        C("RLDInfAdDireita").Height = hh;
+        C("RLDInfAdFim").Top = hh;
+    };
+    VL(ia, "RLDInfAdEsquerda", X0_, 0, 12);
+    VL(ia, "RLDInfAdDireita", X0_ + W_, 0, 12);
+    HL(ia, "RLDInfAdFim", X0_, 12, W_);
+}
+
+// 18: the continuation of the additional data.
+void TfrlDANFeRLRetrato::BuildContinuation() {
+    Report& r = RLNFe;
+    Band& b = r.AddBand(BandType::Summary, "rlbContinuacaoInformacoesComplementares", 30);
+    b.AutoExpand = true;
+    Lbl(b, "rllContinuacao", X0_, 2, W_, 10, "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", kBoxTitle,
+        Align::Left, 30);
+    HL(b, "LinhaDCSuperior", X0_, 12, W_);
+    Memo& m = b.Add<Memo>("rlmContinuacaoDadosAdicionais");
+    m.SetBounds(X0_ + 4, 14, W_ - 8, 12);
+    m.font = F(8, false, "Times New Roman");
+    m.Tag = 20;
+    m.AutoStretch = true;
+    HL(b, "LinhaDCInferior", X0_, 28, W_);
+    VL(b, "LinhaDCEsquerda", X0_, 12, 16);
+    VL(b, "LinhaDCDireita", X0_ + W_, 12, 16);
+    b.BeforePrint = [this](Band& band, bool&) {
+        if (!Printer->ImprimeContinuacaoDadosAdicionaisPrimeiraPagina && RLNFe.PageNumber() == 1) RLNFe.NewPage();
+        // The frame follows the memo.
+        const Memo& memo = *static_cast<Memo*>(band.Find("rlmContinuacaoDadosAdicionais"));
+        const double bottom = memo.Top + memo.NeededHeight();
+        Control& sup = *band.Find("LinhaDCSuperior");
+        band.Find("LinhaDCInferior")->Top = bottom + 2;
+        band.Find("LinhaDCEsquerda")->Height = bottom + 2 - sup.Top + 1;
+        band.Find("LinhaDCDireita")->Height = bottom + 2 - sup.Top + 1;
+    };
+}
+
+// 19: ISSQN.
+void TfrlDANFeRLRetrato::BuildISSQN() {
+    Report& r = RLNFe;
+    const int h = h_;
+    Band& b = r.AddBand(BandType::PageFooter, "rlbISSQN", TT_ + h + 1 + 2);
+    Title(b, "rllISSQNTitulo", "CÁLCULO DO ISSQN", "ISSQN", "", TT_, h + 1);
+    Box(b, "rliISSQN", X0_, TT_, W_, h + 1);
+    Row(b, 0, {{"rllISSQNInscricao", "INSCRIÇÃO MUNICIPAL", 0, 186, Align::Left},
+               {"rllISSQNValorServicos", "VALOR TOTAL DOS SERVIÇOS", 186, 372, Align::Right},
+               {"rllISSQNBaseCalculo", "BASE DE CÁLCULO DO ISSQN", 372, 558, Align::Right},
+               {"rllISSQNValorISSQN", "VALOR DO ISSQN", 558, 742, Align::Right}});
+    b.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
+}
+
+// 20: additional data at the page bottom.
+void TfrlDANFeRLRetrato::BuildAdditionalData() {
+    Report& r = RLNFe;
+    const double boxH = 90;
+    Band& b = r.AddBand(BandType::PageFooter, "rlbDadosAdicionais", TT_ + boxH + 14);
+    b.AlignToBottom = true;
+    Title(b, "rllDadosAdicionaisTitulo", "DADOS ADICIONAIS", "DADOS", "ADICIONAIS", TT_, boxH);
+    const double split = sx(500);
+    Box(b, "RLDraw50", X0_, TT_, split - X0_, boxH);
+    Box(b, "RLDraw51", split, TT_, X0_ + W_ - split, boxH);
+    Lbl(b, "RLLabel77", sx(2), TT_ + 1, 300, 8, "INFORMAÇÕES COMPLEMENTARES", kCaption, Align::Left, 10);
+    Memo& m = b.Add<Memo>("rlmDadosAdicionais");
+    m.SetBounds(sx(4), TT_ + 10, split - sx(4) - 4, boxH - 12);
+    m.font = F(8, false, "Times New Roman");
+    m.Tag = 20;
+    Lbl(b, "RLLabelFisco", split + 2, TT_ + 1, 200, 8, "RESERVADO AO FISCO", kCaption, Align::Left, 10);
+    Memo& f = b.Add<Memo>("rlmDadosFisco");
+    f.SetBounds(split + 4, TT_ + 10, X0_ + W_ - split - 8, boxH - 12);
+    f.font = F(8, false, "Times New Roman");
+    f.Tag = 20;
+    Label& hom = Lbl(b, "rllHomologacao", sx(0), TT_ + 35, split - sx(0), 24, "", F(14, true), Align::Center);
+    hom.font.Color = kGrey;
+    hom.Visible = false;
+    Lbl(b, "rllSistema", X0_, TT_ + boxH + 2, W_ / 2 - 1, 10, "", F(6));
+    Lbl(b, "rllUsuario", X0_ + W_ / 2 + 1, TT_ + boxH + 2, W_ / 2 - 1, 10, "", F(6), Align::Right);
+    b.BeforePrint = [this](Band&, bool& print) { print = RLNFe.PageNumber() == 1; };
 }
 
 void TfrlDANFeRLRetrato::RunStart() {
@@ -656,7 +698,7 @@ void TfrlDANFeRLRetrato::RunStart() {
     h_ = P.AltLinhaComun;
     // 1, 2: margins, the banner hidden, the item row height.
     TDFeReportFortes::ApplyMargins(RLNFe, P);
-    Build(h_);
+    Build();
     totalLiquido_ = P.ImprimeTotalLiquido;
     B("rlbCanceladaDenegada").Visible = false;
     if (landscape_) {

@@ -28,7 +28,34 @@ protected:
     explicit TfrlDANFeRLRetrato(bool landscape);
 
 private:
-    void Build(int h);
+    // The bands, one routine each, in the order they print.
+    void Build();
+    void BuildStub();
+    void BuildIssuer();
+    void BuildRecipient();
+    void BuildPlaces();
+    void BuildInvoice();
+    void BuildGrids();
+    void BuildTaxes();
+    void BuildTransport();
+    void BuildBanners();
+    void BuildItemHeader();
+    void BuildItemRow();
+    void BuildItemInfo();
+    void BuildContinuation();
+    void BuildISSQN();
+    void BuildAdditionalData();
+    // A titled box of `rows` rows of the common height, with its rules.
+    report::Band& Titled(report::BandType type, const std::string& name, const std::string& title,
+                         const std::string& first, const std::string& second, int rows, double extra = 0);
+    // A row of cells: caption and value per column, dividers between them.
+    struct RowCell {
+        const char* value;
+        const char* caption;
+        double left, right;
+        report::Align align;
+    };
+    void Row(report::Band& b, int index, std::initializer_list<RowCell> cells);
     // The item rows' sub-detail and its band with the row's background.
     report::Band& AddItemRow();
     void BuildSideStub();

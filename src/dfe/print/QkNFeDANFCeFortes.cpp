@@ -123,6 +123,13 @@ public:
     PDFFilter RLPDFFilter1;
 
     void BuildSale(double width);
+    void BuildSaleHeader();
+    void BuildSaleItems();
+    void BuildSaleTotals();
+    void BuildSalePayments();
+    void BuildSaleKey();
+    void BuildSaleQRCode();
+    void BuildSaleFooter();
     void BuildCancellation(double width);
 
 private:
@@ -192,10 +199,19 @@ std::string DANFCeForm::CopyText() const {
 
 void DANFCeForm::BuildSale(double width) {
     w_ = width;
-    Report& r = rlVenda;
-    r.BeforePrint = [this](Report&) { SalePreparation(); };
-    const Font item = p_.FonteLinhaItem;
+    rlVenda.BeforePrint = [this](Report&) { SalePreparation(); };
+    BuildSaleHeader();
+    BuildSaleItems();
+    BuildSaleTotals();
+    BuildSalePayments();
+    BuildSaleKey();
+    BuildSaleQRCode();
+    BuildSaleFooter();
+}
 
+// The issuer, the title, the message box and the item legend.
+void DANFCeForm::BuildSaleHeader() {
+    Report& r = rlVenda;
     {
         Band& b = r.AddBand(BandType::Detail, "rlbsCabecalho", 40);
         logo_ = &b.Add<Image>("imgLogo");
@@ -259,7 +275,12 @@ void DANFCeForm::BuildSale(double width) {
             TDFeReportFortes::SpreadTextToWidth("#|Cód|Descrição|Qtd|Un|Vl Unit.|Vl Total", w_ - 10, legend.font);
         b.BeforePrint = [this](Band&, bool& print) { print = !summary_; };
     }
+}
 
+// The item rows with their discount, freight and addition rows.
+void DANFCeForm::BuildSaleItems() {
+    Report& r = rlVenda;
+    const Font item = p_.FonteLinhaItem;
     SubDetail& items = r.AddSubDetail("subItens");
     items.DataRecord = [this](int n) {
         item_ = n - 1;
@@ -331,7 +352,11 @@ void DANFCeForm::BuildSale(double width) {
         };
     }
     r.AddBand(BandType::Detail, "rlbGap", 2).BeforePrint = [this](Band&, bool& print) { print = !summary_; };
+}
 
+// The totals.
+void DANFCeForm::BuildSaleTotals() {
+    Report& r = rlVenda;
     const TICMSTot& t = nfe_.Total.ICMSTot;
     // The document does not change while it prints: a row's choice is made here.
     auto When = [](bool shown) { return [shown](Band&, bool& print) { print = shown; }; };
@@ -351,7 +376,11 @@ void DANFCeForm::BuildSale(double width) {
     value->Caption = N(t.vNF);
     Row(r, nullptr, "lFormaPagamento", "FORMA DE PAGAMENTO", Px(9, true), value);
     value->Caption = "Valor Pago";
+}
 
+// The payments and the change.
+void DANFCeForm::BuildSalePayments() {
+    Report& r = rlVenda;
     SubDetail& payments = r.AddSubDetail("subPagamentos");
     payments.DataRecord = [this](int n) {
         payment_ = n - 1;
@@ -372,8 +401,11 @@ void DANFCeForm::BuildSale(double width) {
         change->Caption = N(due);
         print = due > Money();
     };
+}
 
-    // the summary: key, consumer, fiscal message, QR, lateral, footer
+// The summary: key, consumer and fiscal message.
+void DANFCeForm::BuildSaleKey() {
+    Report& r = rlVenda;
     {
         Band& b = r.AddBand(BandType::Summary, "rlbChaveDeAcesso", 40);
         consultTitle_ = &Text(b, "lTitConsulteChave", w_, Px(9, true));
@@ -411,6 +443,11 @@ void DANFCeForm::BuildSale(double width) {
             band.Height = Stack(band, 0, 1);
         };
     }
+}
+
+// The QR code, below or beside the consumer data.
+void DANFCeForm::BuildSaleQRCode() {
+    Report& r = rlVenda;
     {
         Band& b = r.AddBand(BandType::Summary, "rlbQRCode", kQrSize + 4);
         qrImage_ = &b.Add<QRCode>("imgQRCode");
@@ -438,6 +475,11 @@ void DANFCeForm::BuildSale(double width) {
             band.Height = std::max(text, lateralQr_->Height);
         };
     }
+}
+
+// Observations, taxes and the system line.
+void DANFCeForm::BuildSaleFooter() {
+    Report& r = rlVenda;
     {
         Band& b = r.AddBand(BandType::Summary, "rlbRodape", 40);
         observations_ = &Text(b, "mObsContrib", w_, Px(8), Align::Left);
