@@ -109,6 +109,17 @@ TEST_F(Printing, BoxesFollowTheTitle) {
     EXPECT_EQ(std::count(pages[0].begin(), pages[0].end(), "389-1"), 2);
 }
 
+TEST_F(Printing, AlphanumericCnpjsKeepTheirLetters) {
+    TQkTitulo& a = *boleto.ListadeBoletos()[0];
+    a.Sacado.CNPJCPF = "12ABC34501DE35";
+    a.Sacado.SacadoAvalista.NomeAvalista = "Fiador Sa";
+    a.Sacado.SacadoAvalista.Pessoa = TQkPessoa::pJuridica;
+    a.Sacado.SacadoAvalista.CNPJCPF = "XT9CDVWJ000172";
+    const auto pages = PreviewTexts();
+    EXPECT_TRUE(Has(pages.at(0), "12.ABC.345/01DE-35"));
+    EXPECT_TRUE(Has(pages.at(0), "Fiador Sa - CNPJ:  XT.9CD.VWJ/0001-72"));
+}
+
 TEST_F(Printing, SingleTitlePdfTakesItsOwnNameAndGivesTheSettingsBack) {
     printer.SetNomeArquivo((dir / "boleto").string());
     printer.PrinterName = "Laser";

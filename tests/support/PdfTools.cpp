@@ -1,5 +1,6 @@
 #include "PdfTools.h"
 
+#include <charconv>
 #include <sstream>
 #include "support/TestCertificates.h"
 
@@ -17,8 +18,48 @@ std::string PdfText(const std::filesystem::path& pdf) {
     return Output("pdftotext -layout " + Quote(pdf) + " -");
 }
 
+std::string PdfRawText(const std::filesystem::path& pdf) {
+    return Output("pdftotext -raw " + Quote(pdf) + " -");
+}
+
 std::string PdfInfo(const std::filesystem::path& pdf, bool meta) {
     return Output(std::string("pdfinfo ") + (meta ? "-meta " : "") + Quote(pdf));
+}
+
+namespace {
+
+double Attribute(const std::string& tag, const std::string& name) {
+    const std::size_t at = tag.find(name + "=\"");
+    double v = 0;
+    if (at != std::string::npos) std::from_chars(tag.data() + at + name.size() + 2, tag.data() + tag.size(), v);
+    return v;
+}
+
+std::string Unescape(std::string s) {
+    for (auto [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
+        for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + 1)) s.replace(p, std::string(from).size(), to);
+    return s;
+}
+
+}  // namespace
+
+std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf) {
+    const std::string xml = Output("pdftotext -bbox " + Quote(pdf) + " -");
+    std::vector<PdfWord> out;
+    int page = 0;
+    for (std::size_t p = xml.find('<'); p != std::string::npos; p = xml.find('<', p + 1)) {
+        if (xml.compare(p, 6, "<page ") == 0) {
+            ++page;
+        } else if (xml.compare(p, 6, "<word ") == 0) {
+            const std::size_t close = xml.find('>', p), end = xml.find("</word>", p);
+            if (close == std::string::npos || end == std::string::npos) break;
+            const std::string tag = xml.substr(p, close - p);
+            out.push_back({page, Attribute(tag, "xMin"), Attribute(tag, "yMin"), Attribute(tag, "xMax"),
+                           Attribute(tag, "yMax"), Unescape(xml.substr(close + 1, end - close - 1))});
+            p = end;
+        }
+    }
+    return out;
 }
 
 std::filesystem::path PdfPagePng(const std::filesystem::path& pdf, int page, int dpi) {

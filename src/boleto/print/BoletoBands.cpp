@@ -6,6 +6,7 @@
 #include "dfe/print/LayoutKit.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
+#include "platform/text/Validators.h"
 
 namespace qk::boleto {
 
@@ -151,7 +152,7 @@ Band& ExtraBands::Entrega2(Report& r) {
         cedente.Text = t.beneficiario + "\n" + c.Logradouro + " " + c.NumeroRes + " - " + c.Complemento + " " +
                        c.Bairro + ", " + c.Cidade + " / " + c.UF + " - " + c.CEP;
         // a CPF typed with its dots and dash is still a CPF: the digits decide
-        pagador.Text = s.NomeSacado + " - " + (OnlyDigits(s.CNPJCPF).size() < 12 ? "CPF: " : "CNPJ: ") + t.pagadorDoc + "\n" +
+        pagador.Text = s.NomeSacado + " - " + (ReadsAsCnpj(s.CNPJCPF) ? "CNPJ: " : "CPF: ") + t.pagadorDoc + "\n" +
                        t.pagadorEnd;
     };
     return b;

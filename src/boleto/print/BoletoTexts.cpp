@@ -76,14 +76,14 @@ BoletoTexts TextsOf(TQkBoletoFCClass& p, TQkBoleto& b, const TQkTitulo& t) {
     const TQkSacado& s = t.Sacado;
     x.pagador = s.NomeSacado;
     x.pagadorEnd = PayerAddress(s.Logradouro, s.Numero, s.Complemento, s.Bairro, s.Cidade, s.UF, s.CEP);
-    x.pagadorDoc = qk::layout::Doc(OnlyDigits(s.CNPJCPF), false);
+    x.pagadorDoc = qk::layout::Doc(s.CNPJCPF, false);
     x.pagadorLinhas = s.Logradouro + " " + s.Numero + " " + s.Complemento + " " + s.Bairro;
     x.pagadorCidadeLinha = s.CEP + " " + s.Cidade + " " + s.UF;
     x.pagadorCepCidade = "CEP: " + s.CEP + " " + s.Cidade + " / " + s.UF;
     const TQkSacadoAvalista& a = s.SacadoAvalista;
     if (!a.NomeAvalista.empty()) {
         x.avalistaNome = a.NomeAvalista;
-        x.avalista = a.NomeAvalista + " - " + PrefixOf(a.Pessoa) + " " + qk::layout::Doc(OnlyDigits(a.CNPJCPF), false);
+        x.avalista = a.NomeAvalista + " - " + PrefixOf(a.Pessoa) + " " + qk::layout::Doc(a.CNPJCPF, false);
         x.avalistaEnd = PayerAddress(a.Logradouro, a.Numero, a.Complemento, a.Bairro, a.Cidade, a.UF, a.CEP);
     }
     x.orientacoes = Joined(layout.OrientacoesBanco);

@@ -233,8 +233,11 @@ void TfrlDAMDFeRLRetrato::Build() {
         b.AutoExpand = true;
         HL(b, "rliLinhaObservacao", 0, 2, W);
         Cap(b, "rllObservacao", 0, 3, W, "Observação");
-        Lbl(b, "rllMsg1", 0, 14, W, 18, "", F(12, true), Align::Center).font.Color = kRed;
-        Lbl(b, "rllMsg2", 0, 32, W, 18, "", F(12, true), Align::Center).font.Color = kRed;
+        for (auto [name, top] : {std::pair{"rllMsg1", 14.0}, {"rllMsg2", 32.0}}) {
+            Label& mark = Lbl(b, name, 4, top, W - 8, 18, "", F(12, true), Align::Center);
+            mark.font.Color = kRed;
+            mark.MinFontSize = 7;
+        }
         Memo& obs = b.Add<Memo>("rlmObservacao");
         obs.SetBounds(4, 50, W - 8, 12);
         obs.font = kLines;

@@ -281,7 +281,11 @@ void TfrlDANFeRLRetrato::BuildIssuer() {
     Box(b, "rliChave3", kl, 80, kw, 50);
     Barcode& bc = b.Add<Barcode>("rlbCodigoBarras");
     bc.SetBounds(kl + (kw - 280) / 2, 5, 280, 40);
-    Lbl(b, "rllXmotivo", kl, 14, kw, 22, "", F(14, true), Align::Center).font.Color = kRed;
+    // The status stays inside the key box, in lines if need be.
+    Label& status = Lbl(b, "rllXmotivo", kl + 4, 14, kw - 8, 22, "", F(14, true), Align::Center);
+    status.font.Color = kRed;
+    status.MinFontSize = 7;
+    status.FitHeight = 31;
     Lbl(b, "rllChaveAcesso", kl + 2, 51, kw - 4, 8, "CHAVE DE ACESSO", kCaption, Align::Left, 10);
     Label& key = Lbl(b, "rllChave", kl + 2, 62, kw - 4, 14, "", F(9, true), Align::Center);
     key.Tag = 0;
@@ -372,7 +376,9 @@ void TfrlDANFeRLRetrato::BuildInvoice() {
     const char* vals[] = {"RlbDadoNumero", "RlbDadoValorOriginal", "RlbDadoValorDesconto", "RlbDadoValorLiquido"};
     for (int i = 0; i < 4; ++i) {
         Lbl(b, caps[i], sx(lefts[i]), TT_ + 1, 95, 8, "", kCaption, Align::Left, 10);
-        Val(b, vals[i], sx(lefts[i]) - 2, TT_, 95, h, i == 0 ? Align::Left : Align::Right);
+        // The last value ends inside the frame like every other.
+        const double left = sx(lefts[i]) - 2;
+        Val(b, vals[i], left, TT_, std::min(95.0, X0_ + W_ - left), h, i == 0 ? Align::Left : Align::Right);
     }
 }
 
@@ -560,7 +566,9 @@ void TfrlDANFeRLRetrato::BuildItemHeader() {
 void TfrlDANFeRLRetrato::BuildItemRow() {
     Band& b = AddItemRow();
     auto txt = [&](const std::string& name, double l, double w, Align a) -> Label& {
-        return Lbl(b, name, l + 1, 1, w - 2, 10, "", kItem, a, 705);
+        Label& x = Lbl(b, name, l + 1, 1, w - 2, 10, "", kItem, a, 705);
+        x.MinFontSize = 4;
+        return x;
     };
     auto memo = [&](const std::string& name, double l, double w, Align a) -> Memo& {
         Memo& m = b.Add<Memo>(name);
@@ -684,8 +692,10 @@ void TfrlDANFeRLRetrato::BuildAdditionalData() {
     f.SetBounds(split + 4, TT_ + 10, X0_ + W_ - split - 8, boxH - 12);
     f.font = F(8, false, "Times New Roman");
     f.Tag = 20;
-    Label& hom = Lbl(b, "rllHomologacao", sx(0), TT_ + 35, split - sx(0), 24, "", F(14, true), Align::Center);
+    Label& hom = Lbl(b, "rllHomologacao", sx(0) + 4, TT_ + 35, split - sx(0) - 8, 24, "", F(14, true),
+                     Align::Center);
     hom.font.Color = kGrey;
+    hom.MinFontSize = 7;
     hom.Visible = false;
     Lbl(b, "rllSistema", X0_, TT_ + boxH + 2, W_ / 2 - 1, 10, "", F(6));
     Lbl(b, "rllUsuario", X0_ + W_ / 2 + 1, TT_ + boxH + 2, W_ / 2 - 1, 10, "", F(6), Align::Right);

@@ -33,7 +33,11 @@ report::Label& Cap(report::Band& b, const std::string& name, double l, double t,
 report::Label& Val(report::Band& b, const std::string& name, double l, double t, double w, double h,
                    report::Align a) {
     const double vh = 12;
-    return Lbl(b, name, l + 2, t + h - vh - 1, w - 4, vh, "", F(8), a, 703);
+    report::Label& v = Lbl(b, name, l + 2, t + h - vh - 1, w - 4, vh, "", F(8), a, 703);
+    // A long value stays in its cell, in lines below the caption if need be.
+    v.MinFontSize = 5;
+    v.FitHeight = h - 10;
+    return v;
 }
 
 report::Frame& Box(report::Band& b, const std::string& name, double l, double t, double w, double h) {
@@ -85,6 +89,7 @@ std::string D(const DateTime& d) { return FormatDateTime("dd/mm/yyyy", d); }
 std::string DT(const DateTime& d) { return FormatDateTime("dd/mm/yyyy hh:nn:ss", d); }
 
 std::string Doc(const std::string& document, bool hidden) {
+    if (CnpjCharacters(document).size() == 14) return FormatCNPJ(document, hidden);
     const std::string digits = OnlyDigits(document);
     if (digits.empty()) return Trim(document);
     return digits.size() == 14 ? FormatCNPJ(digits, hidden) : FormatCPF(digits, hidden);

@@ -44,7 +44,7 @@ std::string Cep(int cep);  // 99999-999, empty for none
 std::string M(double v);
 std::string D(const DateTime& d);   // dd/mm/yyyy
 std::string DT(const DateTime& d);  // dd/mm/yyyy hh:nn:ss
-// A CNPJ (14 digits) or CPF mask over the digits; a text without digits as it is.
+// A CNPJ (14 digits or letters) or CPF mask; a text without digits as it is.
 // hidden: the printer's MascararDocumentos.
 std::string Doc(const std::string& document, bool hidden);
 

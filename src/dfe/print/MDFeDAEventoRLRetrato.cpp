@@ -134,7 +134,8 @@ void TfrmMDFeDAEventoRLRetrato::Build() {
         b.AutoExpand = true;
         Lbl(b, "rllDescricaoTitulo", 0, 2, W, 10, "DESCRIÇÃO", F(7, true));
         Lbl(b, "rllHomologacao", 0, 14, W, 16, "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", F(11, true),
-            Align::Center);
+            Align::Center)
+            .MinFontSize = 7;
         Memo& m = b.Add<Memo>("rlmDescricao");
         m.SetBounds(4, 32, W - 8, 12);
         m.font = F(8, false, "Courier New");

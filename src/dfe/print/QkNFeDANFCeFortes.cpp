@@ -68,10 +68,10 @@ std::string ConsumerAddress(const TDest& d) {
 
 bool Identified(const TDest& d) { return !d.idEstrangeiro.empty() || !Trim(d.CNPJCPF).empty(); }
 
-// CPF or CNPJ by the count of digits: a masked CPF is still a CPF.
+// CPF or CNPJ by the count of characters: a masked CPF is still a CPF.
 std::string ConsumerDocument(const TDest& d) {
-    const std::string digits = OnlyDigits(d.CNPJCPF);
-    return digits.size() < 12 ? "CONSUMIDOR CPF: " + FormatCPF(digits) : "CONSUMIDOR CNPJ: " + FormatCNPJ(digits);
+    return ReadsAsCnpj(d.CNPJCPF) ? "CONSUMIDOR CNPJ: " + FormatCNPJ(d.CNPJCPF)
+                                  : "CONSUMIDOR CPF: " + FormatCPF(d.CNPJCPF);
 }
 
 Memo& Text(Band& b, const std::string& name, double width, const Font& f, Align a = Align::Center) {
@@ -504,7 +504,7 @@ void DANFCeForm::SalePreparation() {
     const TEmit& e = nfe_.Emit;
     fantasy_->Text = e.xFant;
     fantasy_->Visible = p_.ImprimeNomeFantasia && !Trim(e.xFant).empty();
-    company_->Text = "CNPJ: " + FormatCNPJ(OnlyDigits(e.CNPJCPF)) + " " + e.xNome;
+    company_->Text = "CNPJ: " + FormatCNPJ(e.CNPJCPF) + " " + e.xNome;
     address_->Text = IssuerAddress(nfe_);
     const bool logo = TDFeReportFortes::LoadLogo(*logo_, p_.Logo);
     for (Memo* m : {fantasy_, company_, address_}) m->align = logo && p_.ImprimeLogoLateral ? Align::Left : Align::Center;
@@ -802,6 +802,8 @@ void TQkNFeDANFCeFortes::Run(bool cancellation, bool summary, Output output, std
     r.BottomMargin = MargemInferior;
     r.PageSizeMm = QSizeF(PaperWidthMm(), kRollHeightMm);
     r.UnlimitedHeight = FormularioContinuo;
+    // On paper the printer keeps its roll; a PDF ends with the receipt.
+    r.FitLastPage = output == Output::Pdf;
     if (cancellation) form.BuildCancellation(r.ClientWidthPx());
     else form.BuildSale(r.ClientWidthPx());
 

@@ -112,7 +112,7 @@ void TQkNFeDANFeESCPOS::Header(std::vector<std::string>& out, const TNFe& nfe) c
     const TenderEmit& a = e.EnderEmit;
     const int cols = Cols();
     const std::string C = Cond();
-    const std::string cnpj = FormatCNPJ(OnlyDigits(e.CNPJCPF));
+    const std::string cnpj = FormatCNPJ(e.CNPJCPF);
     const std::string ie = FormatIE(e.IE, a.UF);
     if (PageMode() && ImprimeLogoLateral) {
         const int h = cols / 2;
@@ -281,12 +281,11 @@ std::string TQkNFeDANFeESCPOS::ConsumerBlock(const TNFe& nfe, bool lateral) cons
     const std::string C = Cond();
     const TDest& d = nfe.Dest;
     std::vector<std::string> lines;
-    const std::string digits = OnlyDigits(d.CNPJCPF);
     if (!d.idEstrangeiro.empty() || !Trim(d.CNPJCPF).empty()) {
-        // CPF or CNPJ by the count of digits, whatever the stored mask.
+        // CPF or CNPJ by the count of characters, whatever the stored mask.
         const std::string i = !d.idEstrangeiro.empty() ? "CONSUMIDOR - Id. Estrangeiro " + Lit(d.idEstrangeiro)
-                              : digits.size() < 12    ? "CONSUMIDOR - CPF " + FormatCPF(digits)
-                                                      : "CONSUMIDOR - CNPJ " + FormatCNPJ(digits);
+                              : !ReadsAsCnpj(d.CNPJCPF) ? "CONSUMIDOR - CPF " + FormatCPF(d.CNPJCPF)
+                                                        : "CONSUMIDOR - CNPJ " + FormatCNPJ(d.CNPJCPF);
         lines.push_back("</ce>" + C + "<n>" + Wrap(i, w) + "</n> ");
         lines.push_back(Wrap(Lit(Trim(d.xNome)), w));
         const TenderDest& e = d.EnderDest;

@@ -83,6 +83,21 @@ std::vector<std::string> WrapText(const Font& font, const std::string& text, dou
     return out;
 }
 
+std::string CutText(const Font& font, const std::string& text, double width) {
+    const QFontMetricsF& fm = MetricsFor(font);
+    const QString s = QString::fromStdString(text);
+    if (fm.horizontalAdvance(s) <= width) return text;
+    int lo = 0, hi = int(s.size());
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fm.horizontalAdvance(s.left(mid)) <= width) lo = mid;
+        else hi = mid - 1;
+    }
+    // A surrogate pair is never split.
+    if (lo > 0 && s.at(lo - 1).isHighSurrogate()) --lo;
+    return s.left(lo).toStdString();
+}
+
 std::vector<std::string> Page::Texts() const {
     std::vector<std::string> out;
     for (const auto& t : texts) out.push_back(t.text);
@@ -98,19 +113,65 @@ void Label::SetCaption(std::string text) {
     if (AutoSize && Angle == 0) Width = TextWidth(font, Caption);
 }
 
+namespace {
+
+// The caption as the label draws it: one line at the label's font, or
+// smaller, or in lines, or cut (MinFontSize).
+struct FittedCaption {
+    Font font;
+    std::vector<std::string> lines;
+};
+
+FittedCaption Fit(const Label& l) {
+    FittedCaption f{l.font, {l.Caption}};
+    if (l.MinFontSize <= 0 || l.AutoSize || l.Angle != 0 || l.Width <= 0) return f;
+    const double room = l.Width;
+    if (TextWidth(f.font, l.Caption) <= room) return f;
+    while (f.font.Size - 0.5 >= l.MinFontSize && TextWidth(f.font, l.Caption) > room) f.font.Size -= 0.5;
+    if (TextWidth(f.font, l.Caption) <= room) return f;
+    const double lh = TextHeight(f.font);
+    const std::size_t most = std::max<std::size_t>(1, std::size_t(std::max(l.Height, l.FitHeight) / lh));
+    std::vector<std::string> lines = WrapText(f.font, l.Caption, room);
+    if (lines.size() > most) {
+        std::string rest;
+        for (std::size_t i = most - 1; i < lines.size(); ++i) rest += (rest.empty() ? "" : " ") + lines[i];
+        lines.resize(most);
+        lines.back() = rest;
+    }
+    for (std::string& line : lines) line = CutText(f.font, line, room);
+    f.lines = std::move(lines);
+    return f;
+}
+
+}  // namespace
+
 void Label::Emit(Page& page, double x, double y) const {
     if (!Visible) return;
     QRectF r(x + Left, y + Top, AutoSize && Angle == 0 ? TextWidth(font, Caption) : Width, Height);
     if (!Transparent) page.boxes.push_back({r, Background, true, 0, kBlack});
     if (Caption.empty()) return;
+    FittedCaption fit = Fit(*this);
     TextItem t;
-    t.rect = r;
-    t.text = Caption;
-    t.font = font;
-    t.align = align;
-    t.layout = layout;
+    t.font = fit.font;
+    t.align = align == Align::Justify ? Align::Left : align;
     t.angle = Angle;
-    page.texts.push_back(std::move(t));
+    if (fit.lines.size() == 1) {
+        t.rect = r;
+        t.text = std::move(fit.lines.front());
+        t.align = align;
+        t.layout = layout;
+        page.texts.push_back(std::move(t));
+        return;
+    }
+    // Lines that end on the label's bottom.
+    const double lh = TextHeight(fit.font);
+    double top = r.bottom() - double(fit.lines.size()) * lh;
+    for (std::string& line : fit.lines) {
+        t.rect = QRectF(r.left(), top, r.width(), lh);
+        t.text = std::move(line);
+        page.texts.push_back(t);
+        top += lh;
+    }
 }
 
 double Memo::LineHeight() const { return TextHeight(font); }
@@ -343,7 +404,7 @@ public:
         }
         for (const auto& b : r_.bands_)
             if (b->Type == BandType::Summary) PrintBand(*b, true);
-        EndPage();
+        EndPage(true);
     }
 
 private:
@@ -355,6 +416,18 @@ private:
     }
 
     void StartPage() {
+        BeginPage();
+        // Titles that do not fit above the footers go on to the next page.
+        if (r_.pageNumber_ == 1)
+            for (const auto& b : r_.bands_)
+                if (b->Type == BandType::Title) PrintFixed(*b, true);
+        for (const auto& b : r_.bands_)
+            if (b->Type == BandType::ColumnHeader) PrintFixed(*b);
+        contentTop_ = y_;
+    }
+
+    // The page headers, and the footers' room kept.
+    void BeginPage() {
         ++r_.pageNumber_;
         if (r_.OnProgress) r_.OnProgress(r_.pageNumber_);
         out_.pages.emplace_back();
@@ -377,22 +450,19 @@ private:
             footers_.push_back(b.get());
             footerHeight_ += b->PrintHeight();
         }
-        if (r_.pageNumber_ == 1)
-            for (const auto& b : r_.bands_)
-                if (b->Type == BandType::Title) PrintFixed(*b);
-        for (const auto& b : r_.bands_)
-            if (b->Type == BandType::ColumnHeader) PrintFixed(*b);
-        contentTop_ = y_;
+        headersBottom_ = y_;
     }
 
-    void EndPage() {
+    void EndPage(bool last = false) {
         Page& p = out_.pages.back();
-        double fy = r_.UnlimitedHeight ? y_ : r_.PageHeightPx() - MmToPx(r_.BottomMargin) - footerHeight_;
+        const bool fit = r_.UnlimitedHeight || (last && r_.FitLastPage);
+        double fy = fit ? y_ : r_.PageHeightPx() - MmToPx(r_.BottomMargin) - footerHeight_;
         for (Band* b : footers_) {
             Emit(*b, fy, b->PrintHeight());
             fy += b->PrintHeight();
         }
         if (r_.UnlimitedHeight) p.sizePx.setHeight(fy + MmToPx(r_.BottomMargin));
+        else if (fit) p.sizePx.setHeight(std::min(p.sizePx.height(), fy + MmToPx(r_.BottomMargin)));
         if (r_.OnPageEnd) r_.OnPageEnd(r_);
         for (const auto& c : r_.pageControls_.Controls()) c->Emit(p, LeftPx(), TopPx());
     }
@@ -402,13 +472,18 @@ private:
         StartPage();
     }
 
-    // Headers and titles: printed where they fall, never broken.
-    void PrintFixed(Band& b) {
+    // Headers and titles: printed where they fall, never broken; a title
+    // (breakable) that would run into the footers starts a page.
+    void PrintFixed(Band& b, bool breakable = false) {
         if (!b.Visible) return;
         bool print = true;
         if (b.BeforePrint) b.BeforePrint(b, print);
         if (!print || !b.Visible) return;
         double h = b.PrintHeight();
+        if (breakable && y_ + h > Limit() && y_ > headersBottom_) {
+            EndPage();
+            BeginPage();
+        }
         Emit(b, y_, h);
         y_ += h;
         if (b.AfterPrint) b.AfterPrint(b);
@@ -434,16 +509,16 @@ private:
         if (b.AfterPrint) b.AfterPrint(b);
     }
 
-    // A band taller than a whole page: its growing memos go on over pages.
+    // A band taller than a whole page: its growing memos go on over pages;
+    // its other controls are cut to each page's part of the band, so that
+    // none reaches into the footers below.
     void PrintSplit(Band& b) {
         std::vector<const Memo*> memos;
         for (const auto& c : b.Controls())
             if (auto m = dynamic_cast<const Memo*>(c.get()); m && m->Visible && m->AutoStretch) memos.push_back(m);
-        Page* p = &out_.pages.back();
         b.PrintedTop = y_ - TopPx();
-        for (const auto& c : b.Controls())
-            if (std::find(memos.begin(), memos.end(), c.get()) == memos.end()) c->Emit(*p, LeftPx(), y_);
         std::vector<std::size_t> done(memos.size(), 0);
+        double offset = 0;  // the band's height printed on the pages before
         bool first = true;
         for (;;) {
             bool more = false;
@@ -461,11 +536,50 @@ private:
                 used = std::max(used, top + double(n) * lh);
                 if (done[i] < total) more = true;
             }
+            // The rest of the band, cut to this page's part of it.
+            const double bandTop = y_ - offset;
+            if (!more) used = std::max(used, b.PrintHeight() - offset);
+            const double from = y_, to = more ? Limit() : y_ + used;
+            Page part;
+            for (const auto& c : b.Controls())
+                if (std::find(memos.begin(), memos.end(), c.get()) == memos.end()) c->Emit(part, LeftPx(), bandTop);
+            Clip(part, from, to, out_.pages.back());
+            offset += used;
             y_ += used;
             if (!more) break;
             BreakPage();
             first = false;
         }
+    }
+
+    // Copies what of `part` lies between from and to (lines and frames cut
+    // there; texts, pictures and bars whole or not at all).
+    static void Clip(const Page& part, double from, double to, Page& page) {
+        constexpr double slack = 0.5;
+        auto within = [&](const QRectF& r) { return r.top() >= from - slack && r.bottom() <= to + slack; };
+        for (const auto& t : part.texts)
+            if (within(t.rect)) page.texts.push_back(t);
+        for (auto l : part.lines) {
+            const double top = std::min(l.y1, l.y2), bottom = std::max(l.y1, l.y2);
+            if (bottom < from - slack || top > to + slack) continue;
+            if (l.y1 != l.y2) {
+                l.y1 = std::max(top, from);
+                l.y2 = std::min(bottom, to);
+            }
+            page.lines.push_back(l);
+        }
+        for (auto b : part.boxes) {
+            const QRectF r = b.rect.intersected(QRectF(b.rect.left(), from, b.rect.width(), to - from));
+            if (r.height() <= 0) continue;
+            b.rect = r;
+            page.boxes.push_back(b);
+        }
+        for (const auto& i : part.images)
+            if (within(i.rect)) page.images.push_back(i);
+        for (const auto& bars : part.bars)
+            if (!bars.bars.empty() && within(bars.bars.front().united(bars.bars.back()))) page.bars.push_back(bars);
+        for (const auto& f : part.fields)
+            if (within(f.rect)) page.fields.push_back(f);
     }
 
     void Emit(Band& b, double y, double h) {
@@ -478,6 +592,7 @@ private:
     PreparedReport& out_;
     double y_ = 0;
     double contentTop_ = 0;
+    double headersBottom_ = 0;
     double footerHeight_ = 0;
     std::vector<Band*> footers_;
 };

@@ -148,6 +148,11 @@ public:
     Layout layout = Layout::Top;
     bool Transparent = true;
     std::uint32_t Background = kWhite;
+    // Above 0, a caption wider than the label never leaves it: it shrinks
+    // down to this size, then wraps into the lines FitHeight holds (the last
+    // on the label's own line, the others above it), then is cut.
+    double MinFontSize = 0;
+    double FitHeight = 0;
     void SetCaption(std::string text);
     void Emit(Page& page, double x, double y) const override;
 };
@@ -304,6 +309,8 @@ public:
     QSizeF PageSizeMm{210, 297};
     bool Landscape = false;
     bool UnlimitedHeight = false;  // one page as tall as its content
+    // The last page ends where its content ends (a roll's receipt).
+    bool FitLastPage = false;
     double TopMargin = 7, BottomMargin = 7, LeftMargin = 7, RightMargin = 7;  // millimetres
     // Restarts the page numbers of a chained report at 1.
     bool RestartPageNumbers = false;
@@ -381,5 +388,7 @@ double TextHeight(const Font& font);
 // Breaks text into the lines that fit the width (at blanks; a word longer
 // than the width is cut).
 std::vector<std::string> WrapText(const Font& font, const std::string& text, double width);
+// The longest start of text that fits the width.
+std::string CutText(const Font& font, const std::string& text, double width);
 
 }  // namespace qk::report

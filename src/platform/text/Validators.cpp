@@ -4,6 +4,7 @@
 #include "platform/text/Strings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -396,7 +397,13 @@ std::string FormatCEP(std::string_view cep)
 
 std::string FormatPhone(std::string_view phone)
 {
-    const std::string digits = OnlyDigits(phone);
+    std::string digits = OnlyDigits(phone);
+    // Written with the country code or the trunk zero: the number people dial.
+    if ((digits.size() == 12 || digits.size() == 13) && digits.compare(0, 2, "55") == 0)
+        digits.erase(0, 2);
+    else if ((digits.size() == 11 || digits.size() == 12) && digits[0] == '0' && digits[1] != '0' &&
+             digits.compare(2, 2, "00") != 0)
+        digits.erase(0, 1);
     for (std::string_view mask : {"(99)99999-9999", "(99)9999-9999", "99999-9999", "9999-9999"}) {
         std::string out = ApplyDigitMask(digits, mask);
         if (!out.empty())
@@ -417,9 +424,8 @@ constexpr MaskMark CnpjMarks[] = {{13, "-"}, {9, "/"}, {6, "."}, {3, "."}};
 constexpr MaskMark CpfMarks[] = {{10, "-"}, {7, "."}, {4, "."}};
 
 template <size_t N>
-std::string InsertMarks(std::string_view text, const MaskMark (&marks)[N])
+std::string InsertMarks(std::string s, const MaskMark (&marks)[N])
 {
-    std::string s = OnlyDigits(text);
     for (const MaskMark& m : marks) {
         if (m.pos > s.size())
             s += m.text;
@@ -431,23 +437,38 @@ std::string InsertMarks(std::string_view text, const MaskMark (&marks)[N])
 
 } // namespace
 
+std::string CnpjCharacters(std::string_view text)
+{
+    std::string all;
+    for (char c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
+            all += c;
+    }
+    const bool alphanumeric = all.size() == 14 && std::isdigit((unsigned char)all[12]) &&
+                              std::isdigit((unsigned char)all[13]) &&
+                              std::any_of(all.begin(), all.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return alphanumeric ? all : OnlyDigits(text);
+}
+
 std::string FormatCNPJ(std::string_view text, bool hidden)
 {
-    return hidden ? "**.***.***/****-**" : InsertMarks(text, CnpjMarks);
+    return hidden ? "**.***.***/****-**" : InsertMarks(CnpjCharacters(text), CnpjMarks);
 }
 
 std::string FormatCPF(std::string_view text, bool hidden)
 {
-    return hidden ? "**.****.***-**" : InsertMarks(text, CpfMarks);
+    return hidden ? "**.****.***-**" : InsertMarks(OnlyDigits(text), CpfMarks);
 }
 
 std::string FormatCNPJOrCPF(std::string_view text, bool hidden)
 {
-    const std::string digits = OnlyDigits(text);
-    if (digits.size() == 11)
-        return FormatCPF(digits, hidden);
-    if (digits.size() == 14)
-        return FormatCNPJ(digits, hidden);
+    const std::string chars = CnpjCharacters(text);
+    if (chars.size() == 11)
+        return FormatCPF(chars, hidden);
+    if (chars.size() == 14)
+        return FormatCNPJ(chars, hidden);
     return std::string(text);
 }
 

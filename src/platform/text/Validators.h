@@ -35,12 +35,19 @@ std::string FormatIE(std::string_view ie, std::string_view uf);
 std::string FormatCEP(std::string_view cep);     // 99999-999
 std::string FormatPhone(std::string_view phone); // (99)99999-9999, (99)9999-9999, 99999-9999, 9999-9999
 
+// The characters of a CNPJ, marks dropped: its digits, and its letters (in
+// capitals) when it has the alphanumeric form (14, the last two digits).
+std::string CnpjCharacters(std::string_view text);
+// More than 11 digits or letters: a CNPJ; fewer: a CPF, whatever the marks.
+inline bool ReadsAsCnpj(std::string_view text) { return CnpjCharacters(text).size() > 11; }
 // The CNPJ and CPF masks, 99.999.999/9999-99 and 999.999.999-99, laid over the
-// text's digits whatever their count: a short text gets the marks it reaches.
+// text's characters whatever their count (a CNPJ's digits and letters, a CPF's
+// digits): a short text gets the marks it reaches.
 // hidden gives the asterisks a presentation of the program shows instead.
 std::string FormatCNPJ(std::string_view text, bool hidden = false);
 std::string FormatCPF(std::string_view text, bool hidden = false);
-// 11 digits: the CPF mask; 14: the CNPJ mask; any other count: the text as it came.
+// 14 characters: the CNPJ mask; 11 digits: the CPF mask; anything else: the
+// text as it came.
 std::string FormatCNPJOrCPF(std::string_view text, bool hidden = false);
 
 // True for the 27 state abbreviations (upper case).

@@ -103,6 +103,15 @@ TEST(DAMDFe, AManifestNotYetSentIsAPdfNamedByItsKeyWithItsCodesReadable) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), "CODE-128:" + ManifestRun::Key(123)), codes.end());
 }
 
+TEST(DAMDFe, AnAlphanumericCnpjKeepsItsLetters) {
+    ManifestRun run;
+    mdfe::TMDFe& m = run.Add(124);
+    m.Emit.CNPJCPF = "XT9CDVWJ000172";
+    run.printer.ImprimirDAMDFePDF(nullptr);
+    const std::string text = qk::test::PdfText(run.printer.ArquivoPDF());
+    EXPECT_TRUE(Has(text, "CNPJ: XT.9CD.VWJ/0001-72")) << text;
+}
+
 TEST(DAMDFe, StatusMarksByStatusEnvironmentAndThePrintersFlags) {
     struct Case {
         int cStat;

@@ -191,8 +191,12 @@ TEST(DANFePortrait, StatusBannersAndHomologation) {
         Printing run;
         auto nfe = Fixture();
         c.setup(*nfe, run.printer);
-        const std::string text = run.Text(*nfe);
-        for (const auto& s : c.present) EXPECT_TRUE(Has(text, s)) << c.name << ": " << s;
+        const auto pdf = run.Pdf(*nfe);
+        const std::string text = qk::test::PdfText(pdf);
+        // The homologation mark lies over the complementary text: read in
+        // drawing order it is whole.
+        const std::string drawn = qk::test::PdfRawText(pdf);
+        for (const auto& s : c.present) EXPECT_TRUE(Has(text, s) || Has(drawn, s)) << c.name << ": " << s;
         for (const auto& s : c.absent) EXPECT_FALSE(Has(text, s)) << c.name << ": " << s;
     }
 }

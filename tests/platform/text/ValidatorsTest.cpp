@@ -113,6 +113,11 @@ TEST(WrittenForms, StateRegistrationCepAndPhone)
     EXPECT_EQ(FormatPhone("987654321"), "98765-4321");
     EXPECT_EQ(FormatPhone("34567890"), "3456-7890");
     EXPECT_EQ(FormatPhone("0800 123"), "0800 123");
+    // the country code and the trunk zero are not part of the number
+    EXPECT_EQ(FormatPhone("551133229300"), "(11)3322-9300");
+    EXPECT_EQ(FormatPhone("+55 41 99876-5432"), "(41)99876-5432");
+    EXPECT_EQ(FormatPhone("011987654321"), "(11)98765-4321");
+    EXPECT_EQ(FormatPhone("01133229300"), "(11)3322-9300");
 }
 
 TEST(WrittenForms, CnpjAndCpfMasks)
@@ -129,6 +134,9 @@ TEST(WrittenForms, CnpjAndCpfMasks)
         {"12", "12.-/.", "12-..", "12"},
         {"ABC", "-/..", "-..", "ABC"},
         {"", "-/..", "-..", ""},
+        // the alphanumeric CNPJ keeps its letters
+        {"XT9CDVWJ000172", "XT.9CD.VWJ/0001-72", "900.017.2-", "XT.9CD.VWJ/0001-72"},
+        {"xt.9cd.vwj/0001-72", "XT.9CD.VWJ/0001-72", "900.017.2-", "XT.9CD.VWJ/0001-72"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatCNPJ(c.in), c.cnpj) << c.in;
