@@ -2,15 +2,20 @@
 // memory, as the invoice screen prints and e-mails every note.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include "dfe/nfe/NFeR.h"
 #include "dfe/print/DANFeRLRetrato.h"
 #include "dfe/print/QkNFeDANFeRL.h"
+#include "platform/report/Fonts.h"
 
 namespace {
 
@@ -81,6 +86,60 @@ void PortraitLayout(benchmark::State& state) {
     state.counters["pages"] = double(pages);
 }
 BENCHMARK(PortraitLayout)->Arg(20)->Arg(990)->Unit(benchmark::kMillisecond);
+
+// The floor of a page: plain Qt writing a PDF page with the same texts in
+// the same fonts at the same places, nothing else.
+std::size_t PlainPage(const qk::report::Page& page) {
+    constexpr int kRes = 1200;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kRes);
+    QPainter p(&writer);
+    p.scale(kRes / qk::report::kDpi, kRes / qk::report::kDpi);
+    for (const auto& t : page.texts) {
+        p.setFont(qk::report::ToQFont(t.font, kRes));
+        p.drawText(t.rect.topLeft() + QPointF(0, qk::report::MetricsFor(t.font).ascent()),
+                   QString::fromStdString(t.text));
+    }
+    p.end();
+    return std::size_t(bytes.size());
+}
+
+// The one-page DANFE and its floor in the same run: their times and ratio.
+void PortraitAgainstPlainPage(benchmark::State& state) {
+    const std::string xml = WithItems(int(state.range(0)));
+    qk::TQkNFeDANFeRL printer;
+    printer.MostraPreview = false;
+    printer.MostraStatus = false;
+    qk::TNFe nfe;
+    qk::TNFeR reader(nfe);
+    reader.Leitor.setArquivo(xml);
+    reader.ReadXml();
+    qk::TfrlDANFeRLRetrato form;
+    form.Document = &nfe;
+    form.Printer = &printer;
+    const qk::report::PreparedReport pages = form.RLNFe.Prepare();
+    using Clock = std::chrono::steady_clock;
+    double danfe = 0, plain = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::ostringstream out;
+        printer.ImprimirDANFEPDF(out, &nfe);
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(PlainPage(pages.pages.front()));
+        const auto t2 = Clock::now();
+        danfe += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        plain += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["danfe_ms"] = danfe / n;
+    state.counters["plain_ms"] = plain / n;
+    state.counters["ratio"] = plain > 0 ? danfe / plain : 0;
+    state.counters["pages"] = double(pages.pages.size());
+}
+BENCHMARK(PortraitAgainstPlainPage)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QBuffer>
 #include <QDialog>
 #include <QFileInfo>
@@ -141,8 +145,23 @@ void PaintPages(QPainter& p, QPagedPaintDevice& device, const PreparedReport& re
     p.end();
 }
 
+// Qt ends a PDF with fresh zeroed buffers (a compressor per stream, a code
+// point table per font): with the freed heap handed back to the system after
+// each one, every page paid for those pages of memory again. The heap keeps
+// what it freed instead, once for the program.
+void KeepFreedHeap() {
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        mallopt(M_TOP_PAD, 16 << 20);
+        return mallopt(M_TRIM_THRESHOLD, 256 << 20) == 1;
+    }();
+    (void)kept;
+#endif
+}
+
 void WritePDFTo(const PreparedReport& report, QIODevice& device, const StatusFn& status) {
     if (report.pages.empty()) throw std::runtime_error("Relatório sem páginas");
+    KeepFreedHeap();
     QPdfWriter w(&device);
     constexpr int kRes = 1200;
     w.setResolution(kRes);
