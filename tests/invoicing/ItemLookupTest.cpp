@@ -129,11 +129,15 @@ TEST_F(ItemLookup, RefusalsAndCodesThatFindNothing) {
     Exec("UPDATE ESTOQUE_ITEM SET VALOR_UNITARIO_VENDA = 0 WHERE ID = 10");
     EXPECT_EQ(Failure([&] { Looked(kLabel); }), "Produto sem Preço de Venda!\r\nCódigo: 123");
     EXPECT_TRUE(engine->QRYNOTA_ITEM.FieldByName("ID_ITEM").IsNull());
-    // nothing found, nothing raised; an all-zero product part looks nothing up
-    for (const std::string& code : std::vector<std::string>{"999", "200000001250" + std::string(1, Gs1Digit("200000001250")), ""}) {
+    // nothing found, nothing raised
+    for (const std::string& code : std::vector<std::string>{"999", ""}) {
         EXPECT_EQ(Failure([&] { Looked(code); }), "") << code;
         EXPECT_TRUE(engine->QRYNOTA_ITEM.FieldByName("ID_ITEM").IsNull()) << code;
     }
+    // a label whose product part is all zeros names no product, and says so
+    const std::string zeros = "200000001250" + std::string(1, Gs1Digit("200000001250"));
+    EXPECT_EQ(Failure([&] { Looked(zeros); }).rfind("Etiqueta de Balança sem Código de Produto!", 0), 0u);
+    EXPECT_TRUE(engine->QRYNOTA_ITEM.FieldByName("ID_ITEM").IsNull());
     // only a new item is looked up
     NewNoteWith({{1, 1, 1}});
     engine->QRYNOTA_ITEM.First();
