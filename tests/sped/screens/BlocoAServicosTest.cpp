@@ -233,7 +233,7 @@ TEST_F(BlocoA, ATypedRowIsCheckedBeforeItIsKept) {
         page->CDSTEMP_BLOCOA.FieldByName("NUM_DOC").SetAsString(c.number);
         page->CDSTEMP_BLOCOA.FieldByName("COD_PART").SetAsString(c.part);
         EXPECT_EQ(Failure([&] { page->ValidateBlockARow(); }), c.message);
-        if (!c.number.empty()) EXPECT_EQ(Text("COD_PART"), c.kept);
+        if (!c.number.empty()) { EXPECT_EQ(Text("COD_PART"), c.kept); }
         EXPECT_EQ(Text("IND_PGTO"), "0");
         EXPECT_EQ(Text("VL_DOC"), "0");
         page->CDSTEMP_BLOCOA.Cancel();
