@@ -2,6 +2,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoMercantil.h"
+#include "boleto/banks/BancoSicredi.h"
 
 #include <array>
 #include <stdexcept>
@@ -19,8 +20,10 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 11> kBancos{{
+constexpr std::array<BancoRow, 12> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
+     .retorno240 = true},
+    {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobBanestes, .semDigitoConta = true, .semDigitoAgencia = true},
     {.tipo = T::cobBancoCECRED, .semDigitoConta = true},

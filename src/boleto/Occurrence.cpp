@@ -11,7 +11,7 @@ struct KindRow {
     OccurrenceKind value;
     std::string_view description;
 };
-constexpr std::array<KindRow, 129> kKinds{{
+constexpr std::array<KindRow, 147> kKinds{{
     {OccurrenceKind::RemessaRegistrar, "Remessa Registrar"},
     {OccurrenceKind::RemessaBaixar, "Remessa Baixar"},
     {OccurrenceKind::RemessaConcederAbatimento, "Remessa Conceder Abatimento"},
@@ -141,6 +141,24 @@ constexpr std::array<KindRow, 129> kKinds{{
     {OccurrenceKind::RetornoSustacaoSolicitada, "Retorno Sustacao Solicitada"},
     {OccurrenceKind::RetornoTituloUtilizadoComoGarantiaEmOperacaoDeDesconto, "Retorno Titulo Utilizado Como Garantia Em Operacao De Desconto"},
     {OccurrenceKind::RetornoTituloDescontavelComDesistenciaDeGarantiaEmOperacaoDeDesconto, "Retorno Titulo Descontavel Com Desistencia De Garantia Em Operacao De Desconto"},
+    {OccurrenceKind::RemessaConcederDesconto, "Remessa Conceder Desconto"},
+    {OccurrenceKind::RemessaNegativacaoSerasa, "Remessa Negativacao Serasa"},
+    {OccurrenceKind::RemessaExcluirNegativacaoSerasa, "Remessa Excluir Negativacao Serasa"},
+    {OccurrenceKind::RemessaExcluirNegativacaoSerasaEBaixar, "Remessa Excluir Negativacao Serasa e Baixar"},
+    {OccurrenceKind::RemessaAlterarJurosEMora, "Remessa Alterar Juros e Mora"},
+    {OccurrenceKind::RemessaAlterarValorDataDeDesconto, "Remessa Alterar Valor/Data de Desconto"},
+    {OccurrenceKind::RemessaNaoConcederDesconto, "Remessa Não Conceder Desconto"},
+    {OccurrenceKind::RetornoAlteracaoDadosNovaEntrada, "Retorno Alteracao Dados Nova Entrada"},
+    {OccurrenceKind::RetornoAceiteSacado, "Retorno Aceite Sacado"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoAlterarVencimento, "Retorno Recebimento Instrucao Alterar Vencimento"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoCancelarAbatimento, "Retorno Recebimento Instrucao Cancelar Abatimento"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoConcederAbatimento, "Retorno Recebimento Instrucao Conceder Abatimento"},
+    {OccurrenceKind::RetornoRejeicaoSacado, "Retorno Rejeicao Sacado"},
+    {OccurrenceKind::RetornoConfirmacaoRecebimentoPedidoNegativacao, "Retorno Confirmação de Recebimento de Pedido de Negativação"},
+    {OccurrenceKind::RetornoConfirmacaoRecebimentoPedidoExclusaoNegativacao, "Retorno Confirmação de Recebimento de Pedido de Exclusão de Negativação"},
+    {OccurrenceKind::RetornoConfirmacaoEntradaNegativacao, "Retorno Confirmação de Entrada de Negativação"},
+    {OccurrenceKind::RetornoConfirmacaoExclusaoNegativacao, "Retorno Confirmação de Exclusão de Negativação"},
+    {OccurrenceKind::RetornoIntencaoDePagamento, "Retorno Intenção de Pagamento"},
 }};
 } // namespace
 

@@ -138,6 +138,26 @@ enum class OccurrenceKind : uint16_t {
     RetornoSustacaoSolicitada = 306,
     RetornoTituloUtilizadoComoGarantiaEmOperacaoDeDesconto = 307,
     RetornoTituloDescontavelComDesistenciaDeGarantiaEmOperacaoDeDesconto = 308,
+    // Kinds the Sicredi layout brought in; ordinals where the kind's place in
+    // the order is known, else free ones of its range.
+    RemessaConcederDesconto = 5,
+    RemessaNegativacaoSerasa = 65,
+    RemessaExcluirNegativacaoSerasa = 66,
+    RemessaExcluirNegativacaoSerasaEBaixar = 67,
+    RemessaAlterarJurosEMora = 68,
+    RemessaAlterarValorDataDeDesconto = 69,
+    RemessaNaoConcederDesconto = 70,
+    RetornoAlteracaoDadosNovaEntrada = 87,
+    RetornoAceiteSacado = 84,
+    RetornoRecebimentoInstrucaoAlterarVencimento = 221,
+    RetornoRecebimentoInstrucaoCancelarAbatimento = 222,
+    RetornoRecebimentoInstrucaoConcederAbatimento = 225,
+    RetornoRejeicaoSacado = 238,
+    RetornoConfirmacaoRecebimentoPedidoNegativacao = 291,
+    RetornoConfirmacaoRecebimentoPedidoExclusaoNegativacao = 292,
+    RetornoConfirmacaoEntradaNegativacao = 293,
+    RetornoConfirmacaoExclusaoNegativacao = 295,
+    RetornoIntencaoDePagamento = 309,
 };
 
 // "Remessa Registrar", "Retorno Liquidado", "Tipo Ocorrencia Nenhum", ...

@@ -295,11 +295,19 @@ void TQkBancoClass::LerArquivoRetorno(const layout::ArquivoRetorno& a, const lay
     layout::RetornoHeader h;
     layout::ReadRecord(*rl.header, linhas[0], 1, h);
     if (layout::detail::NumberOr(h.banco, -1) != Numero)
-        throw std::runtime_error(a.nome + ": não é um arquivo de retorno do " + Nome);
+        throw std::runtime_error(rl.outroBanco ? rl.outroBanco(*this, a.nome)
+                                               : a.nome + ": não é um arquivo de retorno do " + Nome);
     if (!Marked(linhas[0], rl.posRetorno, rl.marcaRetorno))
         throw std::runtime_error(a.nome + ": o header não é de um arquivo de retorno (é uma remessa?)");
     if (!Marked(linhas.back(), rl.posTrailer, rl.marcaTrailer))
         throw layout::MalformedLine(static_cast<int>(linhas.size()), "não é o trailer do arquivo");
+
+    struct MaximoNossoNumero {
+        int& campo;
+        int antes;
+        ~MaximoNossoNumero() { campo = antes; }
+    } maximo{TamanhoMaximoNossoNum, TamanhoMaximoNossoNum};
+    if (rl.tamanhoNossoNumero > 0) TamanhoMaximoNossoNum = rl.tamanhoNossoNumero;
 
     // Scratch titles and a scratch beneficiary: the component changes only once all of it read.
     std::vector<std::unique_ptr<TQkTitulo>> novos;

@@ -27,10 +27,26 @@ struct BankCase {
     const char* carteira;
     // the layouts the bank writes and reads
     bool remessa400, remessa240, retorno400, retorno240;
+    // what the bank needs of a title beyond the test's fields
+    void (*prepare)(TQkTitulo&) = nullptr;
+    // the refusal of another bank's CNAB 240 return, when the bank words it its own way
+    std::string (*outroBanco240)(const std::string& arquivo) = nullptr;
 };
+
+// Sicredi: cooperative 0100, station 02, beneficiary code 12345; the nosso número takes the document's year.
+void SicrediCedente(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.SetAgencia("0100");
+    c.AgenciaDigito = "02";
+    c.CodigoCedente = "12345";
+    c.Modalidade = "1";
+}
+void DocumentoDeDezembro(TQkTitulo& t) { t.DataDocumento = DateTime::FromDate(2026, 12, 1); }
 
 const BankCase kBanks[] = {
     {389, &qk::test::FillCedente, "9", true, false, true, true},
+    {748, &SicrediCedente, "1", true, true, true, true, &DocumentoDeDezembro,
+     [](const std::string& f) { return "\"" + f + "\" não é um arquivo de retorno do(a) SICREDI"; }},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -64,6 +80,7 @@ protected:
         t.Sacado.NomeSacado = "AÇOUGUE São José";
         t.Sacado.Pessoa = TQkPessoa::pJuridica;
         t.Sacado.CNPJCPF = "11222333000181";
+        if (GetParam().prepare) GetParam().prepare(t);
         return t;
     }
     std::filesystem::path Dir() const {
@@ -186,7 +203,10 @@ TEST_P(BankLayout, ReturnsReadIntoTheirKindsWholeOrNotAtAll) {
             b.LerRetorno(dir / "outro.ret");
             ADD_FAILURE() << file;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "outro.ret: não é um arquivo de retorno do " + b.Banco().Nome());
+            const bool c240 = std::string(file) == "retorno240.ret";
+            EXPECT_EQ(std::string(e.what()), c240 && GetParam().outroBanco240
+                                                 ? GetParam().outroBanco240("outro.ret")
+                                                 : "outro.ret: não é um arquivo de retorno do " + b.Banco().Nome());
         }
     }
     b.LayoutRemessa = TQkLayoutRemessa::c400;

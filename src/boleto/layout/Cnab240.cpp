@@ -333,6 +333,10 @@ std::string TQkBancoClass::GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& 
     return out;
 }
 
+namespace layout {
+const RemessaRecord& BaseFileTrailer240() { return kFileTrailerRecord; }
+} // namespace layout
+
 const layout::RemessaRecord& TQkBancoClass::SegmentoP240() const { return kSegmentPRecord; }
 const layout::RemessaRecord& TQkBancoClass::SegmentoQ240() const { return kSegmentQRecord; }
 const layout::RemessaRecord& TQkBancoClass::SegmentoR240() const { return kSegmentRRecord; }

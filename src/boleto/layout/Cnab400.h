@@ -34,5 +34,8 @@ const RemessaRecord& BaseHeader400();
 const RemessaRecord& BaseTrailer400();
 // The message record "2": lines 2 to 5 of the title's message, account and nosso número.
 const RemessaRecord& BaseMensagem400();
+// The CNAB 240 file trailer: one batch, and every record of the file from the
+// batch's tally (`lote`).
+const RemessaRecord& BaseFileTrailer240();
 
 } // namespace qk::boleto::layout

@@ -32,7 +32,7 @@ ArquivoRetorno LinhasRetorno(std::string nome, std::string bytes);
 // What the header (and, in CNAB 400, the first detail) says about the file.
 struct RetornoHeader {
     std::string banco, codigoEmpresa, nomeEmpresa, numeroArquivo, tipoInscricao, inscricao, convenio, agencia,
-        agenciaDigito, conta;
+        agenciaDigito, conta, contaDigito;
     DateTime dataArquivo, dataCredito;
 };
 
@@ -65,6 +65,11 @@ struct RetornoLayout {
     std::string_view marcaTrailer = "9";
     std::span<const RetornoRegistro> detalhes;
     CedenteStep cedente = nullptr; // checks the file's beneficiary, or copies it when LeCedenteRetorno
+    // The nosso número's maximum while the details are read (0: the bank's own),
+    // put back however the reading ends.
+    int tamanhoNossoNumero = 0;
+    // The refusal of another bank's file, when the bank words it its own way.
+    std::string (*outroBanco)(const TQkBancoClass&, const std::string& arquivo) = nullptr;
 };
 
 // The generic layouts of the base bank, and their steps for banks that reuse them.

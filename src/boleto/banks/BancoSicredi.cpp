@@ -1,0 +1,643 @@
+#include "boleto/banks/BancoSicredi.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/RemessaNome.h"
+#include "boleto/banks/SicrediCodigos.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using layout::Kind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+TQkBancoSicredi& Bank(const Remessa& r) { return static_cast<TQkBancoSicredi&>(r.banco); }
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+bool A(const Remessa& r) { return Bank(r).CobrancaTipoA(); }
+std::string Only(bool cond, std::string_view s) { return cond ? std::string(s) : std::string(); }
+bool Positive(Money m) { return m > Money(); }
+
+std::string Yyyymmdd(DateTime d) { return d.IsEmpty() ? std::string() : FormatDateTime("yyyymmdd", d); }
+std::string Plain(std::string_view s) { return RemoveAccents(s); }
+// The title's own number, or its document number.
+std::string SeuNumero(const TQkTitulo& t) { return t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero; }
+std::string Nn(const Remessa& r) { return Bank(r).DigitosNossoNumero(T(r)); }
+std::string Line(const std::vector<std::string>& lines, size_t i) { return i < lines.size() ? lines[i] : std::string(); }
+// A date before 2000 is no date to the bank.
+DateTime Since2000(DateTime d) { return d.IsEmpty() || d < DateTime::FromDate(2000, 1, 1) ? DateTime() : d; }
+
+// Days from the due date to a date at least three days after it; 0 otherwise.
+int64_t DaysAfterDue(const TQkTitulo& t, DateTime d) {
+    if (d.IsEmpty() || t.Vencimento().IsEmpty()) return 0;
+    const int64_t n = DaysBetween(t.Vencimento(), d);
+    return n >= 3 ? n : 0;
+}
+
+// The species' one-letter code of the 400 detail; the title keeps its own.
+std::string EspecieLetra(const TQkTitulo& t) {
+    static constexpr std::pair<std::string_view, std::string_view> k[] = {
+        {"DMI", "A"}, {"DR", "B"}, {"NP", "C"}, {"NR", "D"}, {"NS", "E"}, {"RC", "G"},
+        {"LC", "H"},  {"ND", "I"}, {"DSI", "J"}, {"OS", "K"}};
+    for (const auto& [e, c] : k)
+        if (t.EspecieDoc == e) return std::string(c);
+    return "A";
+}
+
+// The late-interest code of the 400 detail: "A" unless the title asks for "B".
+std::string Mora400(const TQkTitulo& t) {
+    const std::string m = Trim(t.CodigoMora());
+    return m == "A" || m == "B" ? m : "A";
+}
+
+
+std::string Endereco400(const Remessa& r) {
+    const TQkSacado& s = T(r).Sacado;
+    return Plain(A(r) ? Join({s.Logradouro, s.Numero, s.Bairro, s.Cidade, s.UF}, ",") : Join({s.Logradouro, s.Numero, s.Bairro}, ","));
+}
+
+// Positions 335-394: the guarantor (type A) or the payer's city (type C).
+std::string Cauda400(const Remessa& r) {
+    const TQkSacado& s = T(r).Sacado;
+    if (A(r))
+        return "00000" + PadRight(OnlyDigits(s.SacadoAvalista.CNPJCPF), 14, ' ').substr(0, 14) +
+               PadRight(Plain(s.SacadoAvalista.NomeAvalista), 41, ' ');
+    return PadRight(Plain(s.Cidade), 25, ' ').substr(0, 25) + PadRight(s.UF, 2, ' ').substr(0, 2) + "00000" +
+           std::string(28, ' ');
+}
+
+#define QK_AMOUNT(NAME, POS, SIZE, EXPR) \
+    RemessaField{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Amount, .amount = [](const Remessa& r) { return EXPR; }}
+#define QK_TEXT(NAME, POS, SIZE, EXPR) \
+    RemessaField{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .text = [](const Remessa& r) { return std::string(EXPR); }}
+#define QK_NUMBER(NAME, POS, SIZE, EXPR) \
+    RemessaField{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Number, .text = [](const Remessa& r) { return std::string(EXPR); }}
+#define QK_DATE6(NAME, POS, EXPR) \
+    RemessaField{.name = NAME, .pos = POS, .size = 6, .kind = Kind::Date6, .date = [](const Remessa& r) { return EXPR; }}
+#define QK_DATE8(NAME, POS, EXPR) \
+    RemessaField{.name = NAME, .pos = POS, .size = 8, .kind = Kind::Date8, .date = [](const Remessa& r) { return EXPR; }}
+#define QK_CONST(NAME, POS, SIZE, TEXT) \
+    RemessaField{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Constant, .constant = TEXT}
+#define QK_BLANKS(POS, SIZE) RemessaField{.name = "brancos", .pos = POS, .size = SIZE, .kind = Kind::Blanks}
+#define QK_SEQ \
+    QK_NUMBER("sequencial", 395, 6, std::to_string(r.sequencia))
+
+constexpr auto kHeader = std::to_array<RemessaField>({
+    QK_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_CONST("servico", 12, 15, "COBRANCA"),
+    QK_NUMBER("codigo do beneficiario", 27, 5, C(r).CodigoCedente),
+    QK_NUMBER("CNPJ/CPF do beneficiario", 32, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_BLANKS(46, 31),
+    QK_CONST("numero do banco", 77, 3, "748"),
+    QK_CONST("nome do banco", 80, 15, "SICREDI"),
+    QK_TEXT("data de gravacao", 95, 8, Yyyymmdd(r.boleto.Agora())),
+    QK_BLANKS(103, 8),
+    QK_NUMBER("numero da remessa", 111, 7, std::to_string(r.numeroRemessa)),
+    QK_BLANKS(118, 273),
+    QK_CONST("versao", 391, 4, "2.00"),
+    QK_CONST("sequencial", 395, 6, "000001"),
+});
+
+constexpr auto kDetail = std::to_array<RemessaField>({
+    QK_CONST("identificacao", 1, 1, "1"),
+    QK_TEXT("tipo de cobranca", 2, 1, A(r) ? "A" : "C"),
+    QK_TEXT("carteira", 3, 1, Only(A(r), "A")),
+    QK_TEXT("tipo de impressao", 4, 1, T(r).TipoImpressao == 0 ? "B" : "A"),
+    QK_BLANKS(5, 12),
+    QK_CONST("moeda", 17, 1, "A"),
+    QK_TEXT("tipo de desconto", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
+    QK_TEXT("tipo de juros", 19, 1, Mora400(T(r))),
+    QK_BLANKS(20, 28),
+    QK_NUMBER("nosso numero", 48, 9, Nn(r)),
+    QK_TEXT("uso do banco", 57, 6, Only(!A(r), " B")),
+    QK_TEXT("data da instrucao", 63, 8, A(r) ? Yyyymmdd(r.boleto.Agora()) : std::string()),
+    QK_TEXT("campo alterado", 71, 1,
+            A(r) && r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo) == "31"
+                ? r.banco.TextoExtra2(T(r).OcorrenciaOriginal.CodigoOutrosDados)
+                : std::string()),
+    QK_TEXT("postagem", 72, 1, T(r).EmissaoPeloBanco ? "S" : "N"),
+    QK_BLANKS(73, 1),
+    QK_TEXT("emissao", 74, 1,
+            Only(A(r), C(r).ResponEmissao != TQkResponEmissao::tbCliEmite || T(r).EmissaoPeloBanco ? "A" : "B")),
+    QK_TEXT("parcela", 75, 2,
+            T(r).TipoImpressao == 0 && T(r).Parcela > 0 ? PadLeft(std::to_string(T(r).Parcela), 2, '0') : ""),
+    QK_TEXT("total de parcelas", 77, 2,
+            T(r).TipoImpressao == 0 && T(r).TotalParcelas > 0 ? PadLeft(std::to_string(T(r).TotalParcelas), 2, '0')
+                                                               : ""),
+    QK_BLANKS(79, 4),
+    QK_AMOUNT("desconto por dia", 83, 10, T(r).DescontoPorDia),
+    QK_AMOUNT("percentual de multa", 93, 4, Money::FromDouble(T(r).PercentualMulta)),
+    QK_BLANKS(97, 12),
+    QK_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_TEXT("seu numero", 111, 10, SeuNumero(T(r))),
+    QK_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_BLANKS(140, 9),
+    QK_TEXT("especie", 149, 1, EspecieLetra(T(r))),
+    QK_TEXT("aceite", 150, 1, Only(A(r), T(r).Aceite == 0 ? "S" : "N")),
+    QK_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_TEXT("instrucao de protesto", 157, 2, Only(A(r), DaysAfterDue(T(r), T(r).DataProtesto()) ? "06" : "00")),
+    RemessaField{.name = "dias de protesto", .pos = 159, .size = 2, .kind = Kind::Number,
+                 .text = [](const Remessa& r) {
+                     return A(r) ? std::to_string(DaysAfterDue(T(r), T(r).DataProtesto())) : std::string();
+                 }},
+    QK_AMOUNT("juros por dia", 161, 13, T(r).ValorMoraJuros),
+    QK_DATE6("data limite do desconto", 174, Since2000(T(r).DataDesconto)),
+    QK_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
+    QK_TEXT("instrucao de negativacao", 193, 2,
+            Only(A(r), DaysAfterDue(T(r), T(r).DataNegativacao) ? "06" : "00")),
+    RemessaField{.name = "dias de negativacao", .pos = 195, .size = 2, .kind = Kind::Number,
+                 .text = [](const Remessa& r) {
+                     return A(r) ? std::to_string(DaysAfterDue(T(r), T(r).DataNegativacao)) : std::string();
+                 }},
+    QK_CONST("zeros", 197, 9, "000000000"),
+    QK_AMOUNT("valor do abatimento", 206, 13, A(r) ? T(r).ValorAbatimento : Money()),
+    QK_TEXT("tipo de pessoa do pagador", 219, 1, OnlyDigits(T(r).Sacado.CNPJCPF).size() > 11 ? "2" : "1"),
+    QK_TEXT("zero", 220, 1, Only(A(r), "0")),
+    QK_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_TEXT("nome do pagador", 235, 40, Plain(T(r).Sacado.NomeSacado)),
+    QK_TEXT("endereco do pagador", 275, 40, Endereco400(r)),
+    QK_CONST("codigo do pagador", 315, 5, "00000"),
+    QK_CONST("zeros", 320, 6, "000000"),
+    QK_BLANKS(326, 1),
+    QK_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_TEXT("avalista ou cidade", 335, 60, Cauda400(r)),
+    QK_SEQ,
+});
+
+// The message record "2": four lines of the title's message.
+constexpr auto kMensagem = std::to_array<RemessaField>({
+    QK_CONST("identificacao", 1, 1, "2"),
+    QK_BLANKS(2, 11),
+    QK_NUMBER("nosso numero", 13, 9, Nn(r)),
+    QK_TEXT("mensagem 1", 22, 80, Line(T(r).Mensagem, 0)),
+    QK_TEXT("mensagem 2", 102, 80, Line(T(r).Mensagem, 1)),
+    QK_TEXT("mensagem 3", 182, 80, Line(T(r).Mensagem, 2)),
+    QK_TEXT("mensagem 4", 262, 80, Line(T(r).Mensagem, 3)),
+    QK_TEXT("seu numero", 342, 10, SeuNumero(T(r))),
+    QK_BLANKS(352, 43),
+    QK_SEQ,
+});
+
+// The informative records "5E": the first carries lines 1-4 (numeroRemessa 0), the second lines 5-8 (1).
+#define QK_INFO(N, POS)                                                                                      \
+    RemessaField{.name = "numero da linha", .pos = POS, .size = 2, .kind = Kind::Number,                     \
+                 .text = [](const Remessa& r) { return std::to_string(r.numeroRemessa * 4 + N); }},          \
+        RemessaField{.name = "informativo", .pos = POS + 2, .size = 80, .kind = Kind::Text,                  \
+                     .text = [](const Remessa& r) { return Line(T(r).Informativo, r.numeroRemessa * 4 + N - 1); }}
+constexpr auto kInformativo = std::to_array<RemessaField>({
+    QK_CONST("identificacao", 1, 2, "5E"),
+    QK_NUMBER("codigo do beneficiario", 3, 5, C(r).CodigoCedente),
+    QK_TEXT("seu numero ou nosso numero", 8, 10, A(r) ? SeuNumero(T(r)) : PadLeft(Nn(r), 10, '0')),
+    QK_BLANKS(18, 1),
+    QK_TEXT("tipo de cobranca", 19, 1, r.numeroRemessa == 0 && !A(r) ? "C" : "A"),
+    QK_INFO(1, 20),
+    QK_INFO(2, 102),
+    QK_INFO(3, 184),
+    QK_INFO(4, 266),
+    QK_BLANKS(348, 47),
+    QK_SEQ,
+});
+#undef QK_INFO
+
+constexpr auto kAvalista = std::to_array<RemessaField>({
+    QK_CONST("identificacao", 1, 1, "6"),
+    QK_TEXT("nosso numero", 2, 15, PadLeft(Nn(r), 15, ' ')),
+    QK_TEXT("seu numero", 17, 10, SeuNumero(T(r))),
+    QK_CONST("codigo do avalista", 27, 5, "00000"),
+    QK_NUMBER("CNPJ/CPF do avalista", 32, 14, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_TEXT("nome do avalista", 46, 41, Plain(T(r).Sacado.SacadoAvalista.NomeAvalista)),
+    QK_TEXT("endereco do avalista", 87, 45,
+            Plain(Join({T(r).Sacado.SacadoAvalista.Logradouro, T(r).Sacado.SacadoAvalista.Numero,
+                        T(r).Sacado.SacadoAvalista.Bairro, T(r).Sacado.SacadoAvalista.Complemento},
+                       ","))),
+    QK_TEXT("cidade do avalista", 132, 20, Plain(T(r).Sacado.SacadoAvalista.Cidade)),
+    QK_TEXT("CEP do avalista", 152, 8, T(r).Sacado.SacadoAvalista.CEP),
+    QK_TEXT("UF do avalista", 160, 2, T(r).Sacado.SacadoAvalista.UF),
+    QK_BLANKS(162, 233),
+    QK_SEQ,
+});
+
+constexpr auto kDesconto2 = std::to_array<RemessaField>({
+    QK_CONST("identificacao", 1, 1, "7"),
+    QK_TEXT("nosso numero", 2, 15, PadLeft(Nn(r), 15, ' ')),
+    QK_TEXT("seu numero", 17, 10, SeuNumero(T(r))),
+    QK_NUMBER("CNPJ/CPF do pagador", 27, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_NUMBER("CNPJ/CPF do avalista", 41, 14, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_DATE6("data do segundo desconto", 55, Since2000(T(r).DataDesconto2)),
+    QK_AMOUNT("valor do segundo desconto", 61, 13, T(r).ValorDesconto2),
+    QK_CONST("zeros", 74, 6, "000000"),
+    QK_CONST("zeros", 80, 13, "0000000000000"),
+    QK_BLANKS(93, 302),
+    QK_SEQ,
+});
+
+constexpr auto kTrailer = std::to_array<RemessaField>({
+    QK_CONST("identificacao", 1, 5, "91748"),
+    QK_NUMBER("codigo do beneficiario", 6, 5, C(r).CodigoCedente),
+    QK_BLANKS(11, 384),
+    QK_SEQ,
+});
+
+const RemessaRecord kHeaderRecord{"header", 400, kHeader};
+static_assert(layout::Tiles(kHeader, 400));
+const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
+static_assert(layout::Tiles(kDetail, 400));
+const RemessaRecord kMensagemRecord{"mensagem", 400, kMensagem};
+static_assert(layout::Tiles(kMensagem, 400));
+const RemessaRecord kInformativoRecord{"informativo", 400, kInformativo};
+static_assert(layout::Tiles(kInformativo, 400));
+const RemessaRecord kAvalistaRecord{"sacador avalista", 400, kAvalista};
+static_assert(layout::Tiles(kAvalista, 400));
+const RemessaRecord kDesconto2Record{"segundo desconto", 400, kDesconto2};
+static_assert(layout::Tiles(kDesconto2, 400));
+const RemessaRecord kTrailerRecord{"trailer", 400, kTrailer};
+static_assert(layout::Tiles(kTrailer, 400));
+
+// ---- CNAB 240 ----
+
+std::string Especie240(const TQkTitulo& t) {
+    static constexpr std::pair<std::string_view, std::string_view> k[] = {
+        {"DMI", "03"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"NPR", "13"},
+        {"NS", "16"},  {"RC", "17"},  {"ND", "19"}, {"BP", "32"}};
+    for (const auto& [e, c] : k)
+        if (t.EspecieDoc == e) return std::string(c);
+    return "99";
+}
+
+std::string Pessoa(TQkPessoa p, const char* outra) {
+    return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : outra;
+}
+
+std::string EmissaoDistribuicao(const Remessa& r) {
+    switch (C(r).ResponEmissao) {
+    case TQkResponEmissao::tbCliEmite: return "22";
+    case TQkResponEmissao::tbBancoEmite: return "11";
+    case TQkResponEmissao::tbBancoReemite: return "41";
+    case TQkResponEmissao::tbBancoNaoReemite: return "52";
+    default: break;
+    }
+    throw std::runtime_error("Título " + T(r).NumeroDocumento +
+                             ": o Sicredi não tem código de emissão para boleto pré-emitido pelo banco");
+}
+
+struct Protesto240 {
+    std::string codigo;
+    int64_t dias = 0;
+};
+Protesto240 Protesto(const Remessa& r) {
+    const TQkTitulo& t = T(r);
+    Protesto240 p{"3", 0};
+    if (!t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento())
+        p = {"1", DaysBetween(t.Vencimento(), t.DataProtesto())};
+    else if (const int64_t n = DaysAfterDue(t, t.DataNegativacao); n > 0)
+        p = {"8", n};
+    const std::string mov = r.banco.TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+    if (mov == "75" || mov == "76") p.codigo = "9";
+    return p;
+}
+
+std::string Mora240(const TQkTitulo& t) {
+    if (Positive(t.ValorMoraJuros) && t.CodigoMora().empty()) return "1";
+    return t.CodigoMora().empty() ? "3" : t.CodigoMora().substr(0, 1);
+}
+
+std::string Cep8(const TQkTitulo& t) { return PadLeft(OnlyDigits(t.Sacado.CEP), 8, '0'); }
+DateTime DateIf(bool cond, DateTime d) { return cond ? d : DateTime(); }
+
+#define QK_FRAME(LETTER)                                                                                     \
+    QK_CONST("banco", 1, 3, "748"), QK_CONST("lote", 4, 4, "0001"), QK_CONST("registro", 8, 1, "3"),          \
+        QK_NUMBER("numero no lote", 9, 5, std::to_string(r.sequencia)), QK_CONST("segmento", 14, 1, LETTER), \
+        QK_BLANKS(15, 1),                                                                                    \
+        QK_NUMBER("movimento", 16, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo))
+
+constexpr auto kFileHeader240 = std::to_array<RemessaField>({
+    QK_CONST("banco", 1, 8, "74800000"),
+    QK_BLANKS(9, 9),
+    QK_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_BLANKS(33, 20),
+    QK_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
+    QK_BLANKS(58, 1),
+    QK_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
+    QK_TEXT("digito da agencia e conta", 72, 1, C(r).DigitoVerificadorAgenciaConta),
+    QK_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
+    QK_CONST("nome do banco", 103, 30, "SICREDI"),
+    QK_BLANKS(133, 10),
+    QK_CONST("remessa", 143, 1, "1"),
+    QK_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
+    QK_CONST("densidade", 167, 5, "01600"),
+    QK_BLANKS(172, 69),
+});
+
+constexpr auto kLotHeader240 = std::to_array<RemessaField>({
+    QK_CONST("banco", 1, 3, "748"),
+    QK_CONST("lote", 4, 4, "0001"),
+    QK_CONST("registro", 8, 1, "1"),
+    QK_CONST("operacao", 9, 1, "R"),
+    QK_CONST("servico", 10, 2, "01"),
+    QK_BLANKS(12, 2),
+    QK_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
+    QK_BLANKS(17, 1),
+    QK_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_BLANKS(34, 20),
+    QK_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
+    QK_BLANKS(59, 1),
+    QK_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_TEXT("digito da conta", 72, 1, C(r).ContaDigito),
+    QK_TEXT("digito da agencia e conta", 73, 1, C(r).DigitoVerificadorAgenciaConta),
+    QK_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
+    QK_BLANKS(104, 80),
+    QK_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_CONST("data do credito", 200, 8, "00000000"),
+    QK_BLANKS(208, 33),
+});
+
+constexpr auto kSegmentP = std::to_array<RemessaField>({
+    QK_FRAME("P"),
+    QK_NUMBER("agencia", 18, 5, OnlyDigits(C(r).Agencia())),
+    QK_BLANKS(23, 1),
+    QK_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
+    QK_TEXT("digito da conta", 36, 1, C(r).ContaDigito),
+    QK_BLANKS(37, 1),
+    RemessaField{.name = "nosso numero", .pos = 38, .size = 20, .kind = Kind::NumberRight, .text = Nn},
+    QK_CONST("carteira", 58, 1, "1"),
+    QK_CONST("cadastramento", 59, 1, "1"),
+    QK_TEXT("tipo de documento", 60, 1, r.banco.CodigoTipoDocumento()),
+    QK_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r)),
+    QK_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
+    QK_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_CONST("agencia cobradora", 101, 5, "00000"),
+    QK_BLANKS(106, 1),
+    QK_NUMBER("especie", 107, 2, Especie240(T(r))),
+    QK_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_TEXT("codigo dos juros", 118, 1, Mora240(T(r))),
+    QK_DATE8("data dos juros", 119, T(r).DataMoraJuros),
+    QK_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
+    QK_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
+    QK_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
+    QK_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
+    QK_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_TEXT("seu numero", 196, 25, T(r).SeuNumero),
+    QK_TEXT("codigo de protesto", 221, 1, Protesto(r).codigo),
+    QK_NUMBER("prazo de protesto", 222, 2, std::to_string(Protesto(r).dias)),
+    QK_CONST("codigo de baixa", 224, 1, "1"),
+    QK_CONST("prazo de baixa", 225, 3, "060"),
+    QK_CONST("moeda", 228, 2, "09"),
+    QK_CONST("contrato", 230, 10, "0000000000"),
+    QK_BLANKS(240, 1),
+});
+
+constexpr auto kSegmentQ = std::to_array<RemessaField>({
+    QK_FRAME("Q"),
+    QK_TEXT("tipo de inscricao do pagador", 18, 1, Pessoa(T(r).Sacado.Pessoa, "9")),
+    QK_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_TEXT("nome do pagador", 34, 40, Plain(T(r).Sacado.NomeSacado)),
+    QK_TEXT("endereco do pagador", 74, 40,
+            Plain(Trim(T(r).Sacado.Logradouro + (T(r).Sacado.Numero.empty() ? "" : ", " + T(r).Sacado.Numero)))),
+    QK_TEXT("bairro do pagador", 114, 15, Plain(T(r).Sacado.Bairro)),
+    QK_NUMBER("CEP do pagador", 129, 5, Cep8(T(r)).substr(0, 5)),
+    QK_NUMBER("sufixo do CEP", 134, 3, Cep8(T(r)).substr(5)),
+    QK_TEXT("cidade do pagador", 137, 15, Plain(T(r).Sacado.Cidade)),
+    QK_TEXT("UF do pagador", 152, 2, PadLeft(T(r).Sacado.UF, 2, ' ')),
+    QK_TEXT("tipo de inscricao do avalista", 154, 1, Pessoa(T(r).Sacado.SacadoAvalista.Pessoa, "0")),
+    QK_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_TEXT("nome do avalista", 170, 40, Plain(T(r).Sacado.SacadoAvalista.NomeAvalista)),
+    QK_CONST("banco correspondente", 210, 3, "000"),
+    QK_BLANKS(213, 28),
+});
+
+constexpr auto kSegmentR = std::to_array<RemessaField>({
+    QK_FRAME("R"),
+    QK_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
+    QK_DATE8("data do desconto 2", 19, DateIf(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
+    QK_AMOUNT("desconto 2", 27, 15, T(r).ValorDesconto2),
+    QK_TEXT("codigo do desconto 3", 42, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
+    QK_DATE8("data do desconto 3", 43, DateIf(Positive(T(r).ValorDesconto3), T(r).DataDesconto3)),
+    QK_AMOUNT("desconto 3", 51, 15, T(r).ValorDesconto3),
+    QK_CONST("codigo da multa", 66, 1, "2"),
+    QK_DATE8("data da multa", 67, T(r).DataMulta),
+    QK_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
+    QK_BLANKS(90, 10),
+    QK_TEXT("mensagem 1", 100, 40, Line(T(r).Mensagem, 0)),
+    QK_TEXT("mensagem 2", 140, 40, Line(T(r).Mensagem, 1)),
+    QK_BLANKS(180, 20),
+    QK_CONST("ocorrencia do pagador", 200, 8, "00000000"),
+    QK_CONST("debito em conta", 208, 23, "000" "00000" " " "000000000000" " " " "),
+    QK_CONST("aviso de debito", 231, 1, "0"),
+    QK_BLANKS(232, 9),
+});
+#undef QK_FRAME
+
+constexpr auto kLotTrailer240 = std::to_array<RemessaField>({
+    QK_CONST("banco", 1, 3, "748"),
+    QK_CONST("lote", 4, 4, "0001"),
+    QK_CONST("registro", 8, 1, "5"),
+    QK_BLANKS(9, 9),
+    QK_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
+    QK_CONST("zeros", 24, 92,
+             "000000" "00000000000000000" "000000" "00000000000000000" "000000" "00000000000000000" "000000"
+             "00000000000000000"),
+    QK_BLANKS(116, 125),
+});
+
+const RemessaRecord kFileHeader240Record{"header de arquivo", 240, kFileHeader240};
+static_assert(layout::Tiles(kFileHeader240, 240));
+const RemessaRecord kLotHeader240Record{"header de lote", 240, kLotHeader240};
+static_assert(layout::Tiles(kLotHeader240, 240));
+const RemessaRecord kSegmentPRecord{"segmento P", 240, kSegmentP};
+static_assert(layout::Tiles(kSegmentP, 240));
+const RemessaRecord kSegmentQRecord{"segmento Q", 240, kSegmentQ};
+static_assert(layout::Tiles(kSegmentQ, 240));
+const RemessaRecord kSegmentRRecord{"segmento R", 240, kSegmentR};
+static_assert(layout::Tiles(kSegmentR, 240));
+const RemessaRecord kLotTrailer240Record{"trailer de lote", 240, kLotTrailer240, false};
+static_assert(layout::Tiles(kLotTrailer240, 240));
+
+#undef QK_AMOUNT
+#undef QK_TEXT
+#undef QK_NUMBER
+#undef QK_DATE6
+#undef QK_DATE8
+#undef QK_CONST
+#undef QK_BLANKS
+#undef QK_SEQ
+
+bool AvalistaCompleto(const TQkSacadoAvalista& a) {
+    for (const std::string* s : {&a.NomeAvalista, &a.CNPJCPF, &a.Logradouro, &a.CEP, &a.UF, &a.Cidade})
+        if (Trim(*s).empty()) return false;
+    return true;
+}
+
+} // namespace
+
+TQkBancoSicredi::TQkBancoSicredi(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 748;
+    Digito = 10;
+    Nome = "Sicredi";
+    TamanhoMaximoNossoNum = 5;
+    TamanhoAgencia = 4;
+    TamanhoConta = 5;
+    TamanhoCarteira = 1;
+    CodigosMoraAceitos = "AB012";
+    CodigosGeracaoAceitos = "23456789";
+    LayoutVersaoArquivo = 81;
+    LayoutVersaoLote = 40;
+    Codigos = sicredi::Codigos();
+}
+
+bool TQkBancoSicredi::CobrancaTipoA() const {
+    int64_t m = 0;
+    const std::string s = Trim(Cedente().Modalidade);
+    return s.empty() || !TryParseInt(s, m) || m == 1;
+}
+
+std::string TQkBancoSicredi::LocalPagamento() const {
+    return "Pagável preferencialmente nas cooperativas de crédito do " + Nome;
+}
+
+std::string TQkBancoSicredi::TextoDataDesconto(const DateFieldArgs& a) const {
+    const TQkTitulo& t = a.titulo;
+    if (Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty() && (t.TipoDesconto == 1 || t.TipoDesconto == 2))
+        return FormatDateTime(a.formato, t.DataDesconto);
+    return std::string(a.formato.size(), '0');
+}
+
+int TQkBancoSicredi::DigitoModulo11(std::string_view texto) {
+    return WeightedModulus(texto, 2, 9, kMod11).digit;
+}
+
+namespace {
+// Keeps the first characters of a longer text, zero-fills a shorter one.
+std::string Zeros(const std::string& s, int n) {
+    return static_cast<int>(s.size()) >= n ? s.substr(0, n) : PadLeft(s, n, '0');
+}
+std::string Last(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+std::string Ano(const TQkTitulo& t) { return FormatDateTime("yy", t.DataDocumento); }
+} // namespace
+
+std::string TQkBancoSicredi::CalcularDigitoNossoNumero(const TQkTitulo& t) {
+    const TQkCedente& c = Cedente();
+    if (t.DataDocumento.IsEmpty())
+        throw std::runtime_error("Título " + t.NumeroDocumento +
+                                 ": informe a data do documento; o ano dela compõe o nosso número do Sicredi");
+    const std::string base = c.Agencia() + Zeros(c.AgenciaDigito, 2) + Zeros(c.CodigoCedente, 5) + Ano(t) +
+                             t.CodigoGeracao() + Last(t.NossoNumero(), 5);
+    return std::to_string(DigitoModulo11(base));
+}
+
+std::string TQkBancoSicredi::TextoNossoNumero(const TQkTitulo& t) {
+    const std::string nn = Trim(t.NossoNumero());
+    if (Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite && (nn.empty() || nn == "00000")) return {};
+    return Ano(t) + "/" + t.CodigoGeracao() + Last(t.NossoNumero(), 5) + "-" + CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkBancoSicredi::DigitosNossoNumero(const TQkTitulo& t) { return OnlyDigits(TextoNossoNumero(t)); }
+
+std::string TQkBancoSicredi::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    const TQkCedente& c = Cedente();
+    return c.Agencia() + "." + Zeros(c.AgenciaDigito, 2) + "." + Zeros(c.CodigoCedente, 5);
+}
+
+std::string TQkBancoSicredi::CampoLivre(const TQkTitulo& t) {
+    const TQkCedente& c = Cedente();
+    const std::string modalidade = Trim(c.Modalidade);
+    const std::string livre = (modalidade.empty() ? std::string("1") : modalidade.substr(0, 1)) + "1" +
+                              DigitosNossoNumero(t) + PadLeft(OnlyDigits(c.Agencia()), 4, '0') +
+                              PadLeft(c.AgenciaDigito, 2, '0') + PadLeft(OnlyDigits(c.CodigoCedente), 5, '0') + "10";
+    return livre + std::to_string(DigitoModulo11(livre));
+}
+
+std::string TQkBancoSicredi::TipoDescontoToCodigo(int tipo) const {
+    if (Boleto().LayoutRemessa != TQkLayoutRemessa::c400) return TQkBancoClass::TipoDescontoToCodigo(tipo);
+    return tipo == 2 || tipo == 5 || tipo == 6 ? "B" : "A";
+}
+
+std::string TQkBancoSicredi::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    return DescricaoMotivoTexto(tipo, TwoDigits(motivo));
+}
+
+std::string TQkBancoSicredi::DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const {
+    return sicredi::Motivo(Boleto().LayoutRemessa, tipo, motivo);
+}
+
+std::string TQkBancoSicredi::TextoExtra1(int valor) const { return std::string(sicredi::OutroDado(valor).descricao); }
+std::string TQkBancoSicredi::TextoExtra2(int valor) const { return std::string(sicredi::OutroDado(valor).codigo); }
+
+void TQkBancoSicredi::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    linhas.push_back(layout::WriteRemessa(kHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
+}
+
+void TQkBancoSicredi::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    auto add = [&](const RemessaRecord& rec, int parte = 0) {
+        linhas.push_back(layout::WriteRemessa(rec, {*this, Boleto(), &t, parte, static_cast<int>(linhas.size()) + 1}));
+    };
+    add(kDetailRecord);
+    if (!t.Mensagem.empty() && t.OcorrenciaOriginal.Tipo != OccurrenceKind::RemessaBaixar) add(kMensagemRecord);
+    if (!t.Informativo.empty()) add(kInformativoRecord, 0);
+    if (t.Informativo.size() >= 5) add(kInformativoRecord, 1);
+    if (AvalistaCompleto(t.Sacado.SacadoAvalista)) add(kAvalistaRecord);
+    if (Positive(t.ValorDesconto2) && !t.DataDesconto2.IsEmpty()) add(kDesconto2Record);
+}
+
+void TQkBancoSicredi::GerarRegistroTrailler400(LineList& linhas) {
+    linhas.push_back(
+        layout::WriteRemessa(kTrailerRecord, {*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()) + 1}));
+}
+
+std::string TQkBancoSicredi::GerarRegistroHeader240(int numeroRemessa) {
+    const Remessa r{*this, Boleto(), nullptr, numeroRemessa, 0};
+    return layout::WriteRemessa(kFileHeader240Record, r) + "\r\n" + layout::WriteRemessa(kLotHeader240Record, r);
+}
+
+std::string TQkBancoSicredi::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
+    const Remessa r{*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()), &lote};
+    return layout::WriteRemessa(kLotTrailer240Record, r) + "\r\n" +
+           layout::WriteRemessa(layout::BaseFileTrailer240(), r);
+}
+
+const layout::RemessaRecord& TQkBancoSicredi::SegmentoP240() const { return kSegmentPRecord; }
+const layout::RemessaRecord& TQkBancoSicredi::SegmentoQ240() const { return kSegmentQRecord; }
+const layout::RemessaRecord& TQkBancoSicredi::SegmentoR240() const { return kSegmentRRecord; }
+bool TQkBancoSicredi::TemSegmentoR240(const TQkTitulo&) const { return true; }
+
+std::string TQkBancoSicredi::NomeArquivoRemessa() {
+    TQkBoleto& b = Boleto();
+    if (!b.NomeArqRemessa.empty()) return (b.DirArqRemessa / b.NomeArqRemessa).string();
+    const std::string& codigo = Cedente().CodigoCedente;
+    const std::string stem = (Utf8Length(codigo) > 5 ? Utf8Copy(codigo, 1, 5) : codigo) + DayCode(b.Agora());
+    for (const char* ext : {".crm", ".rm2", ".rm3", ".rm4", ".rm5", ".rm6", ".rm7", ".rm8", ".rm9", ".rm0"}) {
+        const auto path = b.DirArqRemessa / (stem + ext);
+        if (!std::filesystem::exists(path)) return path.string();
+    }
+    throw std::runtime_error("Número máximo de 10 arquivos de remessa alcançado");
+}
+
+void TQkBancoSicredi::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
+    LerArquivoRetorno(arquivo, sicredi::Retorno400());
+}
+
+void TQkBancoSicredi::LerRetorno240(const layout::ArquivoRetorno& arquivo) {
+    LerArquivoRetorno(arquivo, sicredi::Retorno240());
+}
+
+} // namespace qk::boleto

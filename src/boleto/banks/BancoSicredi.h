@@ -1,0 +1,46 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// Sicredi, bank 748.
+class TQkBancoSicredi : public TQkBancoClass {
+public:
+    explicit TQkBancoSicredi(TQkBanco& owner);
+
+    std::string LocalPagamento() const override;
+    std::string TextoDataDesconto(const DateFieldArgs& a) const override;
+    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string TipoDescontoToCodigo(int tipo) const override;
+    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const override;
+    std::string TextoExtra1(int valor) const override;
+    std::string TextoExtra2(int valor) const override;
+    std::string CampoLivre(const TQkTitulo& t) override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
+    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
+    std::string GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    void GerarRegistroTrailler400(LineList& linhas) override;
+    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
+    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    std::string NomeArquivoRemessa() override;
+
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    const layout::RemessaRecord& SegmentoR240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
+
+    // The collection type of the 400 detail: "A" for modality 1 (or none), else "C".
+    bool CobrancaTipoA() const;
+    // The digits of the printed nosso número: year, generation code, number, digit.
+    std::string DigitosNossoNumero(const TQkTitulo& t);
+
+private:
+    // Sicredi's digit rule over a text: weights 2 to 9 from the right, 11 - r, 0 for r 0 or 1.
+    static int DigitoModulo11(std::string_view texto);
+};
+
+} // namespace qk::boleto

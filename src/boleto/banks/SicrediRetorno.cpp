@@ -1,0 +1,255 @@
+// Sicredi's return files: the header and detail rows of each layout and the
+// steps that read what is not a plain field.
+
+#include "boleto/BancoClass.h"
+#include "boleto/Boleto.h"
+#include "boleto/banks/SicrediCodigos.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Strings.h"
+#include "platform/text/Validators.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto::sicredi {
+
+namespace {
+
+using layout::Kind;
+using layout::RetornoDetalhe;
+using layout::RetornoHeader;
+using HF = layout::Field<RetornoHeader>;
+using DF = layout::Field<RetornoDetalhe>;
+namespace detail = layout::detail;
+
+DateTime Yyyymmdd(std::string_view raw) {
+    if (raw.size() != 8) return {};
+    const std::string ddmmyyyy = std::string(raw.substr(6, 2)) + std::string(raw.substr(4, 2)) + std::string(raw.substr(0, 4));
+    return detail::ParseDate(Kind::Date8, ddmmyyyy);
+}
+std::string Cut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
+Money Amount(std::string_view line, int pos, std::string_view field) {
+    return detail::ParseAmount(detail::Cut(line, pos, 13), 2, 0, field, true);
+}
+// A code's number, 0 when it is not one (the bank's rule).
+int Number(const std::string& s) { return static_cast<int>(detail::NumberOr(Trim(s), 0)); }
+
+#define QK_HTEXT(NAME, POS, SIZE, MEMBER) \
+    HF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = Trim(v); }}
+#define QK_AMOUNT(NAME, POS, SIZE, SET) \
+    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Amount, .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->SET; }}
+#define QK_DATE(NAME, POS, KIND, SET)                                                                         \
+    DF{.name = NAME, .pos = POS, .size = (KIND == Kind::Date6 ? 6 : 8), .kind = KIND,                        \
+       .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
+
+constexpr auto kHeader400 = std::to_array<HF>({
+    QK_HTEXT("codigo do beneficiario", 27, 5, codigoEmpresa),
+    QK_HTEXT("CNPJ/CPF do beneficiario", 32, 14, inscricao),
+    QK_HTEXT("numero do banco", 77, 3, banco),
+    HF{.name = "data do arquivo", .pos = 95, .size = 8, .kind = Kind::Text,
+       .readText = [](RetornoHeader& h, const std::string& v) { h.dataArquivo = Yyyymmdd(v); }},
+    QK_HTEXT("numero do arquivo", 111, 7, numeroArquivo),
+});
+
+constexpr auto kDetalhe400 = std::to_array<DF>({
+    DF{.name = "ocorrencia", .pos = 109, .size = 2, .kind = Kind::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.ocorrencia = v; }},
+    QK_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
+    DF{.name = "seu numero", .pos = 117, .size = 10, .kind = Kind::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SeuNumero = d.titulo->NumeroDocumento = v; }},
+    QK_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
+    QK_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
+    QK_AMOUNT("desconto", 241, 13, ValorDesconto = v),
+    QK_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
+    QK_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
+    QK_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
+    DF{.name = "aceite", .pos = 295, .size = 1, .kind = Kind::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.aceite = v; }},
+    DF{.name = "motivos", .pos = 319, .size = 10, .kind = Kind::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
+    DF{.name = "data do credito", .pos = 329, .size = 8, .kind = Kind::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) {
+           if (Number(v) != 0) d.titulo->DataCredito = Yyyymmdd(v);
+       }},
+});
+
+// The species a return's letter stands for; an unknown letter leaves the title's.
+void EspecieDaLetra(TQkTitulo& t, const std::string& letra) {
+    static constexpr std::pair<std::string_view, std::string_view> k[] = {
+        {"", "OS"}, {"K", "OS"}, {"A", "DMI"}, {"B", "DR"}, {"C", "NP"}, {"D", "NR"},
+        {"E", "NS"}, {"G", "RC"}, {"H", "LC"}, {"I", "ND"}, {"J", "DSI"}};
+    for (const auto& [l, e] : k)
+        if (letra == l) t.EspecieDoc = std::string(e);
+}
+
+void AddMotivo(TQkBancoClass& banco, TQkTitulo& t, const std::string& code) {
+    t.CodigosMotivo.push_back(code);
+    t.DescricoesMotivo.push_back(banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, code));
+}
+
+void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    const std::string carteira = Trim(Cut(linha, 14, 1));
+    t.SetCarteira(carteira);
+    const bool completo = carteira == "1" || carteira == "A";
+    t.SetNossoNumero(Trim(Cut(linha, 48, completo ? 15 : 9)));
+    if (completo) {
+        t.SetVencimento(detail::ParseDate(Kind::Date6, detail::Cut(linha, 147, 6)));
+        EspecieDaLetra(t, Trim(Cut(linha, 175, 1)));
+        t.ValorDespesaCobranca = Amount(linha, 176, "tarifa");
+        t.ValorOutrasDespesas = Amount(linha, 189, "outras despesas");
+    }
+    const int o = Number(d.ocorrencia);
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, o);
+    if (o == 19) {
+        t.CodigosMotivo.push_back(d.aceite);
+        t.DescricoesMotivo.push_back(d.aceite == "A" ? "A - Aceito" : "D - Desprezado");
+        return;
+    }
+    for (int m = 0; m < (completo ? 5 : 1); ++m) {
+        const std::string code = d.motivos.substr(static_cast<size_t>(m) * 2, 2);
+        if (m == 0 || (code != "00" && !Trim(code).empty())) AddMotivo(banco, t, code);
+    }
+}
+
+void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+    if (!banco.Boleto().LeCedenteRetorno) {
+        if (h.codigoEmpresa != OnlyDigits(banco.Cedente().CodigoCedente))
+            throw std::runtime_error("Agencia\\Conta do arquivo inválido");
+        return;
+    }
+    novo.Nome.clear();
+    novo.SetTipoInscricao(TQkPessoaCedente::pJuridica);
+    if (h.inscricao.substr(0, 10) != "0000000000") {
+        if (IsValidCNPJ(h.inscricao)) {
+            novo.SetCNPJCPF(h.inscricao);
+        } else {
+            novo.SetTipoInscricao(TQkPessoaCedente::pFisica);
+            novo.SetCNPJCPF(h.inscricao.substr(3));
+        }
+    }
+    novo.CodigoCedente = h.codigoEmpresa;
+    novo.SetAgencia("");
+    novo.AgenciaDigito.clear();
+    novo.SetConta("");
+    novo.ContaDigito.clear();
+}
+
+constexpr auto kHeader240 = std::to_array<HF>({
+    QK_HTEXT("numero do banco", 1, 3, banco),
+    QK_HTEXT("inscricao", 19, 14, inscricao),
+    QK_HTEXT("codigo do beneficiario", 33, 5, codigoEmpresa),
+    QK_HTEXT("agencia", 54, 4, agencia),
+    QK_HTEXT("digito da agencia", 58, 1, agenciaDigito),
+    QK_HTEXT("conta", 59, 12, conta),
+    QK_HTEXT("digito da conta", 71, 1, contaDigito),
+    QK_HTEXT("nome do beneficiario", 73, 30, nomeEmpresa),
+    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    QK_HTEXT("numero do arquivo", 158, 6, numeroArquivo),
+});
+
+constexpr auto kSegmentoT = std::to_array<DF>({
+    DF{.name = "ocorrencia", .pos = 16, .size = 2, .kind = Kind::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.ocorrencia = v; }},
+    DF{.name = "numero do documento", .pos = 59, .size = 15, .kind = Kind::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->NumeroDocumento = Trim(v); }},
+    QK_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
+    QK_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
+    DF{.name = "seu numero", .pos = 106, .size = 25, .kind = Kind::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SeuNumero = Trim(v); }},
+    DF{.name = "nome do pagador", .pos = 149, .size = 40, .kind = Kind::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->Sacado.NomeSacado = Trim(v); }},
+    QK_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
+    DF{.name = "motivos", .pos = 214, .size = 10, .kind = Kind::Text,
+       .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
+});
+
+constexpr auto kSegmentoU = std::to_array<DF>({
+    QK_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
+    QK_AMOUNT("desconto", 33, 15, ValorDesconto = v),
+    QK_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
+    QK_AMOUNT("IOF", 63, 15, ValorIOF = v),
+    QK_AMOUNT("valor pago", 78, 15, ValorPago = v),
+    QK_AMOUNT("valor recebido", 93, 15, ValorRecebido = v),
+    QK_AMOUNT("outras despesas", 108, 15, ValorOutrasDespesas = v),
+    QK_AMOUNT("outros creditos", 123, 15, ValorOutrosCreditos = v),
+    QK_DATE("data da ocorrencia", 138, Kind::Date8, DataOcorrencia = v),
+    DF{.name = "data do credito", .pos = 146, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoDetalhe& d, DateTime v) {
+           d.titulo->DataCredito = v.IsEmpty() ? d.titulo->DataOcorrencia : v;
+       }},
+});
+#undef QK_HTEXT
+#undef QK_AMOUNT
+#undef QK_DATE
+
+void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Number(d.ocorrencia));
+    t.SetNossoNumero(Trim(Cut(linha, 38, banco.Boleto().LerNossoNumeroCompleto ? banco.TamanhoMaximoNossoNum : 8)));
+    t.SetCarteira(Trim(Cut(linha, 58, 1)));
+    const std::string pessoa = Cut(linha, 133, 1);
+    t.Sacado.Pessoa = pessoa == "1" ? TQkPessoa::pFisica : pessoa == "2" ? TQkPessoa::pJuridica : TQkPessoa::pOutras;
+    t.Sacado.CNPJCPF = t.Sacado.Pessoa == TQkPessoa::pFisica    ? Cut(linha, 138, 11)
+                       : t.Sacado.Pessoa == TQkPessoa::pJuridica ? Cut(linha, 135, 14)
+                                                                 : Cut(linha, 134, 15);
+    for (size_t m = 0; m < 5; ++m) {
+        const std::string code = d.motivos.substr(m * 2, 2);
+        if (!Trim(code).empty()) AddMotivo(banco, t, code);
+    }
+}
+
+void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+    banco.ConferirDadosRetorno({h.agencia, h.codigoEmpresa, true, {}});
+    if (!banco.Boleto().LeCedenteRetorno) return;
+    novo.Nome = h.nomeEmpresa;
+    novo.CodigoCedente = h.codigoEmpresa;
+    novo.SetAgencia(h.agencia);
+    novo.AgenciaDigito = h.agenciaDigito;
+    novo.SetConta(h.conta);
+    novo.ContaDigito = h.contaDigito;
+    novo.SetTipoInscricao(TQkPessoaCedente::pJuridica);
+    if (h.inscricao.substr(0, 10) != "0000000000") novo.SetCNPJCPF(h.inscricao);
+}
+
+std::string OutroBanco240(const TQkBancoClass& banco, const std::string& arquivo) {
+    return "\"" + arquivo + "\" não é um arquivo de retorno do(a) " + UpperAsciiLetters(banco.Nome);
+}
+
+const layout::Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
+const layout::Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false, true};
+const layout::Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
+const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false, true};
+const layout::Record<RetornoDetalhe> kSegmentoURecord{"segmento U", 240, kSegmentoU, false, true};
+
+const std::array<layout::RetornoRegistro, 1> kRegistros400{{
+    {.pos = 1, .marca = "1", .record = &kDetalhe400Record, .passo = &Passo400},
+}};
+const std::array<layout::RetornoRegistro, 2> kRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false, .record = &kSegmentoURecord},
+}};
+
+const layout::RetornoLayout kRetorno400{.length = 400,
+                                        .header = &kHeader400Record,
+                                        .detalhes = kRegistros400,
+                                        .cedente = &Cedente400,
+                                        .tamanhoNossoNumero = 9};
+const layout::RetornoLayout kRetorno240{.length = 240,
+                                        .header = &kHeader240Record,
+                                        .posRetorno = 143,
+                                        .marcaRetorno = "2",
+                                        .posTrailer = 8,
+                                        .marcaTrailer = "9",
+                                        .detalhes = kRegistros240,
+                                        .cedente = &Cedente240,
+                                        .tamanhoNossoNumero = 9,
+                                        .outroBanco = &OutroBanco240};
+
+} // namespace
+
+const layout::RetornoLayout& Retorno400() { return kRetorno400; }
+const layout::RetornoLayout& Retorno240() { return kRetorno240; }
+
+} // namespace qk::boleto::sicredi
