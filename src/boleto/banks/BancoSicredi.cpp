@@ -44,6 +44,15 @@ int64_t DaysAfterDue(const TQkTitulo& t, DateTime d) {
     return n >= 3 ? n : 0;
 }
 
+// The two positions of an instruction's days: blanks in collection type C;
+// days that do not fit are refused, never cut.
+std::string Dias(const Remessa& r, std::string_view campo, DateTime d) {
+    if (!A(r)) return {};
+    const std::string n = PadLeft(std::to_string(DaysAfterDue(T(r), d)), 2, '0');
+    if (n.size() > 2) throw layout::FieldTooLong("detalhe", campo, 2, n);
+    return n;
+}
+
 // The species' one-letter code of the 400 detail; the title keeps its own.
 std::string EspecieLetra(const TQkTitulo& t) {
     static constexpr std::pair<std::string_view, std::string_view> k[] = {
@@ -147,19 +156,13 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_TEXT("aceite", 150, 1, Only(A(r), T(r).Aceite == 0 ? "S" : "N")),
     QK_DATE6("data do documento", 151, T(r).DataDocumento),
     QK_TEXT("instrucao de protesto", 157, 2, Only(A(r), DaysAfterDue(T(r), T(r).DataProtesto()) ? "06" : "00")),
-    RemessaField{.name = "dias de protesto", .pos = 159, .size = 2, .kind = Kind::Number,
-                 .text = [](const Remessa& r) {
-                     return A(r) ? std::to_string(DaysAfterDue(T(r), T(r).DataProtesto())) : std::string();
-                 }},
+    QK_TEXT("dias de protesto", 159, 2, Dias(r, "dias de protesto", T(r).DataProtesto())),
     QK_AMOUNT("juros por dia", 161, 13, T(r).ValorMoraJuros),
     QK_DATE6("data limite do desconto", 174, Since2000(T(r).DataDesconto)),
     QK_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
     QK_TEXT("instrucao de negativacao", 193, 2,
             Only(A(r), DaysAfterDue(T(r), T(r).DataNegativacao) ? "06" : "00")),
-    RemessaField{.name = "dias de negativacao", .pos = 195, .size = 2, .kind = Kind::Number,
-                 .text = [](const Remessa& r) {
-                     return A(r) ? std::to_string(DaysAfterDue(T(r), T(r).DataNegativacao)) : std::string();
-                 }},
+    QK_TEXT("dias de negativacao", 195, 2, Dias(r, "dias de negativacao", T(r).DataNegativacao)),
     QK_CONST("zeros", 197, 9, "000000000"),
     QK_AMOUNT("valor do abatimento", 206, 13, A(r) ? T(r).ValorAbatimento : Money()),
     QK_TEXT("tipo de pessoa do pagador", 219, 1, OnlyDigits(T(r).Sacado.CNPJCPF).size() > 11 ? "2" : "1"),
