@@ -8,6 +8,7 @@
 #include "platform/zip/Zip.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempDatabase.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -43,8 +44,8 @@ struct IbptFixture : ::testing::Test {
         WriteInstallation("https://127.0.0.1:1");
         dm = std::make_unique<TDM>((dir / "qk52").string(), std::vector<std::string>{});
         ASSERT_TRUE(dm->CONEXAO.Connected());
+        for (const std::string& sql : qk::test::ClearShippedRows()) Exec(sql);  // each test lists only its own rows
         for (const char* sql : {
-                 "DELETE FROM CIDADE",  // the shipped municipalities: each test lists only its own
                  "INSERT INTO CIDADE (ID, ATIVO, NOME, UF) VALUES (4314902, 'S', 'PORTO ALEGRE', 'RS')",
                  "INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
                  "ID_CIDADE) VALUES (1, '2024-01-01 10:00', 'S', 'J', 'N', '11222333000181', 'LOJA', 'RS', 4314902)",

@@ -33,8 +33,9 @@ struct Shell {
     void Start() {
         dm.reset();
         dm = std::make_unique<app::TDM>(Exe(), std::vector<std::string>{});
-        // The shipped municipalities go at the first start: each test lists only its own.
-        if (!started) Exec("DELETE FROM CIDADE");
+        // The shipped rows go at the first start: each test lists only its own.
+        if (!started)
+            for (const std::string& sql : ClearShippedRows()) Exec(sql);
         started = true;
         dialogs.shown.clear();
     }

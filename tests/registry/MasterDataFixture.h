@@ -8,6 +8,7 @@
 
 #include "app/DM.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempDatabase.h"
 #include "support/TempDir.h"
 
 namespace qk::test {
@@ -15,7 +16,9 @@ namespace qk::test {
 // A program folder with a fresh database and its data module, a company user
 // (legal entity in RS, tax regime 1) and the reference rows products need:
 // units UN and UNID, group 1 "GERAL", location 1 "LOJA", rates 17 and 17.5.
+// With `keepShippedRows` the database keeps what the empty template ships instead.
 struct MasterDataFixture : ::testing::Test {
+    bool keepShippedRows = false;
     TempDir dir;
     ScriptedDialogs dialogs;
     std::unique_ptr<app::TDM> dm;
@@ -26,14 +29,25 @@ struct MasterDataFixture : ::testing::Test {
         WriteFile(dir / "Instalacao.ini", "[INSTALACAO]\r\nSENHA_BD_PADRAO=masterkey\r\n");
         dm = std::make_unique<app::TDM>((dir / "qk52").string(), std::vector<std::string>{});
         ASSERT_TRUE(dm->CONEXAO.Connected());
+        if (!keepShippedRows) {
+            for (const std::string& sql : ClearShippedRows()) Exec(sql);  // each test lists only its own rows
+            Exec("INSERT INTO CIDADE (ID, ID_PAIS, ATIVO, NOME, UF) VALUES (4314902, 1058, 'S', 'PORTO ALEGRE', 'RS')");
+        }
         for (const char* sql : {
-                 "DELETE FROM CIDADE",  // the shipped municipalities: each test lists only its own
-                 "INSERT INTO CIDADE (ID, ID_PAIS, ATIVO, NOME, UF) VALUES (4314902, 1058, 'S', 'PORTO ALEGRE', 'RS')",
                  "INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
                  "ID_CIDADE, ID_PAIS) VALUES (1, '2024-01-01 10:00', 'S', 'J', 'N', '11222333000181', 'LOJA EXEMPLO', "
                  "'RS', 4314902, 1058)",
                  "INSERT INTO USUARIO (ID_PESSOA, DATA_CADASTRO, ATIVO, REGIME_TRIBUTARIO) "
                  "VALUES (1, '2024-01-01 10:00', 'S', 1)",
+             })
+            Exec(sql);
+        if (!keepShippedRows) AddReferenceRows();
+        ReopenCompanyUser();
+        dialogs.shown.clear();
+    }
+
+    void AddReferenceRows() {
+        for (const char* sql : {
                  "INSERT INTO UNIDADE_MEDIDA (ID, DATA_CADASTRO, ATIVO, SIGLA, NOME, BALANCA_INTEGRACAO) "
                  "VALUES (1, '2024-01-01 10:00', 'S', 'UN', 'UNIDADE', 'N')",
                  "INSERT INTO UNIDADE_MEDIDA (ID, DATA_CADASTRO, ATIVO, SIGLA, NOME, BALANCA_INTEGRACAO) "
@@ -50,8 +64,6 @@ struct MasterDataFixture : ::testing::Test {
                  "SET GENERATOR GEN_ALIQUOTA TO 2",
              })
             Exec(sql);
-        ReopenCompanyUser();
-        dialogs.shown.clear();
     }
 
     void TearDown() override { dm.reset(); }

@@ -26,7 +26,7 @@ protected:
         fs::copy_file(ProgramDir() / "BD_VAZIO.ZIP", dir / "BD_VAZIO.ZIP");
         dm = std::make_unique<app::TDM>((dir / "qk52").string(), std::vector<std::string>{});
         ASSERT_TRUE(dm->CONEXAO.Connected());
-        Exec("DELETE FROM CIDADE");  // the shipped municipalities: each test lists only its own
+        for (const std::string& sql : ClearShippedRows()) Exec(sql);  // each test lists only its own rows
         dialogs.shown.clear();
     }
 

@@ -84,4 +84,22 @@ std::string InsertRowSql(db::Connection& conn, db::Transaction& tr, const std::s
     return "INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")";
 }
 
+const std::vector<std::string>& ClearShippedRows() {
+    static const std::vector<std::string> statements = {
+        "DELETE FROM CIDADE",
+        "DELETE FROM CFOP",
+        "DELETE FROM UNIDADE_MEDIDA",
+        "SET GENERATOR GEN_UNIDADE_MEDIDA TO 0",
+        "DELETE FROM ESTOQUE_GRUPO",
+        "SET GENERATOR GEN_ESTOQUE_GRUPO TO 0",
+        "DELETE FROM ESTOQUE_LOCAL",
+        "SET GENERATOR GEN_ESTOQUE_LOCAL TO 0",
+        "DELETE FROM ALIQUOTA",
+        "SET GENERATOR GEN_ALIQUOTA TO 0",
+        "DELETE FROM FORMA_PAGAMENTO",
+        "SET GENERATOR GEN_FORMA_PAGAMENTO TO 0",
+    };
+    return statements;
+}
+
 }  // namespace qk::test

@@ -43,4 +43,9 @@ bool WaitUntilAnotherRuns(db::Connection& conn, const std::string& fragment, con
 std::string InsertRowSql(db::Connection& conn, db::Transaction& tr, const std::string& table,
                          const std::map<std::string, std::string>& given);
 
+// The statements that take away the rows the empty database ships with
+// (municipalities, CFOP, units, group, location, rates, payment forms) and
+// start their generators again: a test that lists only its own runs them first.
+const std::vector<std::string>& ClearShippedRows();
+
 }  // namespace qk::test
