@@ -14,3 +14,36 @@ inline void ConfigureBenchBoleto(qk::boleto::TQkBoleto& b) {
     c.CodigoCedente = "555";
     c.SetCNPJCPF("11222333000181");
 }
+
+// The beneficiary of the second group's banks, as the bank test configures it.
+inline void ConfigureBenchBank(qk::boleto::TQkBoleto& b, int banco) {
+    b.Banco().SetTipoCobranca(qk::boleto::TipoCobrancaFromBankNumber(banco));
+    qk::boleto::TQkCedente& c = b.Cedente();
+    c.Nome = "Mercado de Bancada";
+    c.SetAgencia(banco == 748 ? "0100" : "123");
+    c.AgenciaDigito = banco == 748 ? "02" : "4";
+    c.SetConta("12345");
+    c.ContaDigito = "6";
+    c.CodigoCedente = banco == 748 ? "12345" : "123456";
+    c.Modalidade = "1";
+    c.SetCNPJCPF("11222333000181");
+}
+
+inline void PrepareBenchTitle(qk::boleto::TQkTitulo& t, int banco, int i) {
+    t.SetCarteira(banco == 104 ? "SR" : "1");
+    t.SetNossoNumero(std::to_string(i % 99999 + 1));
+    t.DataDocumento = qk::DateTime::FromDate(2026, 12, 1);
+}
+
+// A title of the benchmarks' files: due dates over 300 days, amounts that change, an accented payer.
+inline qk::boleto::TQkTitulo& AddBenchTitle(qk::boleto::TQkBoleto& b, int i) {
+    qk::boleto::TQkTitulo& t = b.AddNewTitulo();
+    t.SetVencimento(qk::DateTime::FromDate(2027, 1, 1).AddDays(i % 300));
+    t.SetValorDocumento(qk::Money::FromRaw(123450000 + int64_t(i) * 100));
+    t.NumeroDocumento = "NF-" + std::to_string(i);
+    t.Sacado.NomeSacado = "AÇOUGUE DO JOÃO LTDA";
+    t.Sacado.Pessoa = qk::boleto::TQkPessoa::pJuridica;
+    t.Sacado.CNPJCPF = "11222333000181";
+    t.Sacado.Cidade = "Belo Horizonte";
+    return t;
+}

@@ -19,16 +19,9 @@ static void BM_GerarRemessaMercantil(benchmark::State& state) {
     ConfigureBenchBoleto(b);
     b.DirArqRemessa = dir;
     for (int i = 0; i < state.range(0); ++i) {
-        TQkTitulo& t = b.AddNewTitulo();
+        TQkTitulo& t = AddBenchTitle(b, i);
         t.SetCarteira("9");
         t.SetNossoNumero(std::to_string(i + 1));
-        t.SetVencimento(DateTime::FromDate(2027, 1, 1).AddDays(i % 300));
-        t.SetValorDocumento(Money::FromRaw(123450000 + i * 100));
-        t.NumeroDocumento = "NF-" + std::to_string(i);
-        t.Sacado.NomeSacado = "AÇOUGUE DO JOÃO LTDA";
-        t.Sacado.Pessoa = TQkPessoa::pJuridica;
-        t.Sacado.CNPJCPF = "11222333000181";
-        t.Sacado.Cidade = "Belo Horizonte";
     }
     int n = 0;
     for (auto _ : state) {
@@ -46,3 +39,29 @@ static void BM_GerarRemessaMercantil(benchmark::State& state) {
                                                             benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GerarRemessaMercantil)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same 10,000 titles for the banks of the second group, in both layouts;
+// the target is the same 100 ms a file.
+static void BM_GerarRemessaBanco(benchmark::State& state, int banco, TQkLayoutRemessa layout) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("bench_boleto_" + std::to_string(banco) + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    TQkBoleto b;
+    ConfigureBenchBank(b, banco);
+    b.DirArqRemessa = dir;
+    b.LayoutRemessa = layout;
+    for (int i = 0; i < state.range(0); ++i) {
+        PrepareBenchTitle(AddBenchTitle(b, i), banco, i);
+    }
+    int n = 0;
+    for (auto _ : state) {
+        b.NomeArqRemessa = "bench" + std::to_string(n++) + ".rem";
+        benchmark::DoNotOptimize(b.GerarRemessa(1));
+    }
+    std::filesystem::remove_all(dir);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Sicredi400, 748, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Sicredi240, 748, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Caixa400, 104, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Caixa240, 104, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

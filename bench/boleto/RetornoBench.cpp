@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -70,3 +71,70 @@ static void BM_LerRetornoMercantil(benchmark::State& state) {
                                                             benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LerRetornoMercantil)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Returns of 10,000 titles of the second group's banks: the header, the
+// details the bank writes for each title, the trailers.
+namespace {
+struct RetornoBanco {
+    int banco;
+    size_t length;
+    std::string (*header)();
+    std::vector<std::string> (*detail)(int i, int& seq); // the lines of one title
+    std::string (*trailer)(int seq);
+};
+
+const RetornoBanco kSicredi400{748, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, "12345" "11222333000181").Put(77, "748SICREDI")
+                    .Put(95, "20261211").Put(111, Num(42, 7)).Put(395, "000001").s; },
+    [](int i, int& seq) {
+        return std::vector<std::string>{Line(400).Put(1, "1").Put(14, "1").Put(48, "26" "2" + Num(i % 99999, 5) + "0")
+            .Put(109, i % 2 ? "06" : "02").Put(111, "111226").Put(117, "NF-" + std::to_string(i)).Put(147, "151226")
+            .Put(153, Num(123450 + i, 13)).Put(175, "A").Put(254, Num(123450 + i, 13)).Put(319, "00")
+            .Put(329, "20261214").Put(395, Num(++seq, 6)).s};
+    },
+    [](int seq) { return Line(400).Put(1, "92748").Put(395, Num(seq + 1, 6)).s; }};
+
+const RetornoBanco kCaixa240{104, 240,
+    [] { return Line(240).Put(1, "10400000").Put(18, "2" "11222333000181").Put(53, "00123" "4" "123456")
+                    .Put(73, "MERCADO DE BANCADA").Put(143, "2" "11122026").Put(158, Num(42, 6)).Put(164, "050").s
+                + "\r\n" + Line(240).Put(1, "10400011T01").Put(18, "2" + Num(11222333000181, 15)).Put(192, "11122026").s; },
+    [](int i, int& seq) {
+        const std::string occ = i % 2 ? "06" : "02";
+        std::vector<std::string> v{
+            Line(240).Put(1, "10400013").Put(9, Num(++seq % 100000, 5)).Put(14, "T").Put(16, occ).Put(40, "24")
+                .Put(42, Num(i + 1, 15)).Put(59, "NF-" + std::to_string(i)).Put(74, "15122026").Put(82, Num(123450 + i, 15))
+                .Put(97, "000").Put(106, "NF-" + std::to_string(i)).Put(133, "2").Put(134, Num(11222333000181, 15))
+                .Put(149, "JOS\xC9 " + std::to_string(i)).Put(199, Num(190, 15)).Put(214, "0302").s,
+            Line(240).Put(1, "10400013").Put(9, Num(++seq % 100000, 5)).Put(14, "U").Put(16, occ)
+                .Put(78, Num(123450 + i, 15)).Put(93, Num(123450 + i, 15)).Put(138, "11122026" "14122026").s};
+        return v;
+    },
+    [](int seq) { return Line(240).Put(1, "10400015").Put(18, Num(seq + 2, 6)).s + "\r\n" +
+                         Line(240).Put(1, "10499999").Put(18, "000001").Put(24, Num(seq + 4, 6)).s; }};
+} // namespace
+
+static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("bench_retorno_" + std::to_string(rb->banco) + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "retorno.ret";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << rb->header() << "\r\n";
+        int seq = 1;
+        for (int i = 0; i < state.range(0); ++i)
+            for (const auto& l : rb->detail(i, seq)) f << l << "\r\n";
+        f << rb->trailer(seq) << "\r\n";
+    }
+    TQkBoleto b;
+    ConfigureBenchBank(b, rb->banco);
+    b.LayoutRemessa = layout;
+    for (auto _ : state) {
+        b.LerRetorno(path);
+        benchmark::DoNotOptimize(b.ListadeBoletos().size());
+    }
+    std::filesystem::remove_all(dir);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Sicredi400, &kSicredi400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Caixa240, &kCaixa240, TQkLayoutRemessa::c240)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoMercantil.h"
 #include "boleto/banks/BancoSicredi.h"
+#include "boleto/banks/CaixaEconomica.h"
 
 #include <array>
 #include <stdexcept>
@@ -30,7 +31,8 @@ constexpr std::array<BancoRow, 12> kBancos{{
     {.tipo = T::cobBanese, .semDigitoConta = true, .semDigitoAgencia = true},
     {.tipo = T::cobCitiBank, .semDigitoConta = true, .semDigitoAgencia = true},
     {.tipo = T::cobBancoDoBrasilAPI, .semDigitoConta = true, .semDigitoAgencia = true},
-    {.tipo = T::cobCaixaEconomica, .semDigitoAgencia = true},
+    {.tipo = T::cobCaixaEconomica, .make = &Make<TQkCaixaEconomica>, .remessa400 = true, .remessa240 = true,
+     .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobCaixaSicob, .semDigitoAgencia = true},
     {.tipo = T::cobItau, .semDigitoAgencia = true},
     {.tipo = T::cobBanrisul, .semDigitoAgencia = true},

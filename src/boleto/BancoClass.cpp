@@ -23,6 +23,11 @@ std::string CentsText(Money amount) {
     return std::to_string(amount.Round(2, RoundMode::HalfEven).Raw() / 100);
 }
 
+std::string CodigoMoraInformado(const TQkTitulo& t) {
+    if (t.CodigoMora().empty()) return Positive(t.ValorMoraJuros) ? "1" : "3";
+    return t.CodigoMora().substr(0, 1);
+}
+
 std::string UpperAsciiLetters(std::string_view s) { return layout::detail::UpperLetters(s); }
 
 TQkBancoClass::TQkBancoClass(TQkBanco& owner) : owner_(owner) {}
@@ -325,16 +330,27 @@ std::string TQkBancoClass::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
 
 std::string TQkBancoClass::TextoCarteira(const TQkTitulo& t) const { return t.Carteira(); }
 
+void TQkBancoClass::AddRegistro400(const layout::RemessaRecord& rec, LineList& linhas, const TQkTitulo* t,
+                                   int numeroRemessa) {
+    linhas.push_back(
+        layout::WriteRemessa(rec, {*this, Boleto(), t, numeroRemessa, static_cast<int>(linhas.size()) + 1}));
+}
+
+std::string TQkBancoClass::Registros240(const layout::RemessaRecord& a, const layout::RemessaRecord& b,
+                                        int numeroRemessa, const Lote240* lote, int sequencia) {
+    const layout::Remessa r{*this, Boleto(), nullptr, numeroRemessa, sequencia, lote};
+    return layout::WriteRemessa(a, r) + "\r\n" + layout::WriteRemessa(b, r);
+}
+
 void TQkBancoClass::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(layout::BaseHeader400(), {*this, Boleto(), nullptr, numeroRemessa, 1}));
+    AddRegistro400(layout::BaseHeader400(), linhas, nullptr, numeroRemessa);
 }
 
 
 void TQkBancoClass::GerarRegistroDetalhe400(const TQkTitulo&, LineList&) {}
 
 void TQkBancoClass::GerarRegistroTrailler400(LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(layout::BaseTrailer400(),
-                                          {*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()) + 1}));
+    AddRegistro400(layout::BaseTrailer400(), linhas);
 }
 
 

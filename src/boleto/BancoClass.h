@@ -137,6 +137,8 @@ public:
     virtual const layout::RemessaRecord& SegmentoR240() const;
     // Segment R carries a second or third discount and the fine.
     virtual bool TemSegmentoR240(const TQkTitulo& t) const;
+    // A fourth segment after R (the bank's messages), or none.
+    virtual const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const;
 
     // The one return routine: reads the file with the bank's records and steps
     // into scratch titles and beneficiary, and takes them only when all of it read.
@@ -144,6 +146,13 @@ public:
     // The kind, code and text of a returned occurrence. A code the bank does not
     // list reads RetornoOutrasOcorrencias and keeps the code in its text.
     void LerOcorrenciaRetorno(TQkOcorrencia& o, int codigo) const;
+
+    // Appends a CNAB 400 record numbered after the lines already in the list.
+    void AddRegistro400(const layout::RemessaRecord& rec, LineList& linhas, const TQkTitulo* t = nullptr,
+                        int numeroRemessa = 0);
+    // Two CNAB 240 records of the file's frame (headers or trailers) joined by CR LF.
+    std::string Registros240(const layout::RemessaRecord& a, const layout::RemessaRecord& b, int numeroRemessa,
+                             const Lote240* lote = nullptr, int sequencia = 0);
 
     TQkBanco& Owner() const { return owner_; }
     TQkBoleto& Boleto() const;
@@ -176,6 +185,9 @@ private:
 
 // The amount in cents, rounded half to even, as decimal digits.
 std::string CentsText(Money amount);
+// The late-interest code as the title gives it: its first character; "1" (an
+// amount a day) when it gives none but charges interest; else "3" (none).
+std::string CodigoMoraInformado(const TQkTitulo& t);
 // Upper-cases the letters a to z only, as the records want.
 std::string UpperAsciiLetters(std::string_view s);
 

@@ -11,7 +11,7 @@ struct KindRow {
     OccurrenceKind value;
     std::string_view description;
 };
-constexpr std::array<KindRow, 147> kKinds{{
+constexpr std::array<KindRow, 183> kKinds{{
     {OccurrenceKind::RemessaRegistrar, "Remessa Registrar"},
     {OccurrenceKind::RemessaBaixar, "Remessa Baixar"},
     {OccurrenceKind::RemessaConcederAbatimento, "Remessa Conceder Abatimento"},
@@ -159,6 +159,42 @@ constexpr std::array<KindRow, 147> kKinds{{
     {OccurrenceKind::RetornoConfirmacaoEntradaNegativacao, "Retorno Confirmação de Entrada de Negativação"},
     {OccurrenceKind::RetornoConfirmacaoExclusaoNegativacao, "Retorno Confirmação de Exclusão de Negativação"},
     {OccurrenceKind::RetornoIntencaoDePagamento, "Retorno Intenção de Pagamento"},
+    {OccurrenceKind::RemessaAlterarUsoEmpresa, "Remessa Alterar Uso Empresa"},
+    {OccurrenceKind::RemessaAlterarPrazoProtesto, "Remessa Alterar Prazo Protesto"},
+    {OccurrenceKind::RemessaAlterarPrazoDevolucao, "Remessa Alterar Prazo Devolucao"},
+    {OccurrenceKind::RemessaAlterarOutrosDados, "Remessa Alterar Outros Dados"},
+    {OccurrenceKind::RemessaAlterarProtestoDevolucao, "Remessa Alterar Protesto Devolucao"},
+    {OccurrenceKind::RemessaAlterarDevolucaoProtesto, "Remessa Alterar Devolucao Protesto"},
+    {OccurrenceKind::RemessaAlterarValorPercentualMulta, "Remessa Alterar Valor/Percentual Multa"},
+    {OccurrenceKind::RemessaDispensarCobrancaDeMulta, "Remessa Dispensar Cobrança de Multa"},
+    {OccurrenceKind::RemessaAlterarValorDeAbatimento, "Remessa Alterar Valor de Abatimento"},
+    {OccurrenceKind::RemessaAlterarDadosRateioDeCredito, "Remessa Alterar Dados Rateio de Crédito"},
+    {OccurrenceKind::RemessaPedidoDeCancelamentoDadosDoRateioDeCredito, "Remessa Pedido de Cancelamento Dados do Rateio de Crédito"},
+    {OccurrenceKind::RemessaAlterarValorMinimo, "Remessa Alterar Valor Mínimo"},
+    {OccurrenceKind::RetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada, "Retorno Alteracao Opcao Devolucao Para Protesto Confirmada"},
+    {OccurrenceKind::RetornoAlteracaoOpcaoProtestoParaDevolucaoConfirmada, "Retorno Alteracao Opcao Protesto Para Devolucao Confirmada"},
+    {OccurrenceKind::RetornoAlteracaoReemissaoBloquetoConfirmada, "Retorno Alteracao Reemissao Bloqueto Confirmada"},
+    {OccurrenceKind::RetornoBaixadoPorDevolucao, "Retorno Baixado Por Devolucao"},
+    {OccurrenceKind::RetornoBaixaManualConfirmada, "Retorno Baixa Manual Confirmada"},
+    {OccurrenceKind::RetornoBaixaOuLiquidacaoEstornada, "Retorno Baixa Ou Liquidacao Estornada"},
+    {OccurrenceKind::RetornoConfirmacaoAlteracaoBancoSacado, "Retorno Confirmacao Alteracao Banco Sacado"},
+    {OccurrenceKind::RetornoConfirmacaoInclusaoBancoSacado, "Retorno Confirmacao Inclusao Banco Sacado"},
+    {OccurrenceKind::RetornoConfirmacaoExclusaoBancoSacado, "Retorno Confirmacao Exclusao Banco Sacado"},
+    {OccurrenceKind::RetornoConfirmacaoAlteracaoValorNominal, "Retorno Confirmacao Alteracao Valor Nominal"},
+    {OccurrenceKind::RetornoConfirmacaoAlteracaoValorPercentualMinimoMaximo, "Retorno Confirmacao Alteracao Valor Percentual Minimo Maximo"},
+    {OccurrenceKind::RetornoEmissaoBloquetoBancoSacado, "Retorno Emissao Bloqueto Banco Sacado"},
+    {OccurrenceKind::RetornoEntradaTituloBancoSacadoRejeitada, "Retorno Entrada Titulo Banco Sacado Rejeitada"},
+    {OccurrenceKind::RetornoEstornoBaixaLiquidacao, "Retorno Estorno Baixa Liquidacao"},
+    {OccurrenceKind::RetornoEstornoLiquidacaoOnLine, "Retorno Estorno Liquidacao OnLine"},
+    {OccurrenceKind::RetornoEstornoProtesto, "Retorno Estorno Protesto"},
+    {OccurrenceKind::RetornoLiquidadoOnLine, "Retorno Liquidado On Line"},
+    {OccurrenceKind::RetornoManutencaoBancoSacadoRejeitada, "Retorno Manutencao Banco Sacado Rejeitada"},
+    {OccurrenceKind::RetornoManutencaoSacadoRejeitada, "Retorno Manutencao Sacado Rejeitada"},
+    {OccurrenceKind::RetornoOutrasTarifasAlteracao, "Retorno Outras Tarifas Alteracao"},
+    {OccurrenceKind::RetornoPrazoDevolucaoAlterado, "Retorno Prazo Devolucao Alterado"},
+    {OccurrenceKind::RetornoPrazoProtestoAlterado, "Retorno Prazo Protesto Alterado"},
+    {OccurrenceKind::RetornoSolicitacaoImpressaoTituloConfirmada, "Retorno Solicitacao Impressao Titulo Confirmada"},
+    {OccurrenceKind::RetornoTarifaDeManutencaoDeTitulosVencidos, "Retorno Tarifa De Manutencao De Titulos Vencidos"},
 }};
 } // namespace
 

@@ -132,6 +132,19 @@ constexpr auto kSegmentoU = std::to_array<DF>({
     QK_DATE("data da ocorrencia", 138, K::Date8, DataOcorrencia = v),
     QK_DATE("data do credito", 146, K::Date8, DataCredito = v),
 });
+
+constexpr auto kSegmentoUPagoELiquido = std::to_array<DF>({
+    QK_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
+    QK_AMOUNT("desconto", 33, 15, ValorDesconto = v),
+    QK_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
+    QK_AMOUNT("IOF", 63, 15, ValorIOF = v),
+    QK_AMOUNT("valor pago", 78, 15, ValorPago = v),
+    QK_AMOUNT("valor recebido", 93, 15, ValorRecebido = v),
+    QK_AMOUNT("outras despesas", 108, 15, ValorOutrasDespesas = v),
+    QK_AMOUNT("outros creditos", 123, 15, ValorOutrosCreditos = v),
+    QK_DATE("data da ocorrencia", 138, K::Date8, DataOcorrencia = v),
+    QK_DATE("data do credito", 146, K::Date8, DataCredito = v),
+});
 #undef QK_CODE
 #undef QK_AMOUNT
 #undef QK_DATE
@@ -141,6 +154,7 @@ const Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader24
 const Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false};
 const Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false};
 const Record<RetornoDetalhe> kSegmentoURecord{"segmento U", 240, kSegmentoU, false};
+const Record<RetornoDetalhe> kSegmentoUPagoELiquidoRecord{"segmento U", 240, kSegmentoUPagoELiquido, false, true};
 
 const std::array<RetornoRegistro, 1> kRegistros400{{
     {.pos = 1, .marca = "1", .record = &kDetalhe400Record, .passo = &PassoDetalhe400},
@@ -186,6 +200,7 @@ bool Pessoa(std::string_view tipo) { return tipo == "01" || tipo == "11" || tipo
 } // namespace
 
 const RetornoLayout& Retorno400() { return kRetorno400; }
+const Record<RetornoDetalhe>& SegmentoUPagoELiquido() { return kSegmentoUPagoELiquidoRecord; }
 const RetornoLayout& Retorno240() { return kRetorno240; }
 
 void PassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
@@ -294,6 +309,7 @@ void TQkBancoClass::LerArquivoRetorno(const layout::ArquivoRetorno& a, const lay
 
     layout::RetornoHeader h;
     layout::ReadRecord(*rl.header, linhas[0], 1, h);
+    if (rl.header2) layout::ReadRecord(*rl.header2, linhas[1], 2, h);
     if (layout::detail::NumberOr(h.banco, -1) != Numero)
         throw std::runtime_error(rl.outroBanco ? rl.outroBanco(*this, a.nome)
                                                : a.nome + ": não é um arquivo de retorno do " + Nome);

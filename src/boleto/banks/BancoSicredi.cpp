@@ -4,6 +4,7 @@
 #include "boleto/RemessaNome.h"
 #include "boleto/banks/SicrediCodigos.h"
 #include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -85,111 +86,96 @@ std::string Cauda400(const Remessa& r) {
            std::string(28, ' ');
 }
 
-#define QK_AMOUNT(NAME, POS, SIZE, EXPR) \
-    RemessaField{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Amount, .amount = [](const Remessa& r) { return EXPR; }}
-#define QK_TEXT(NAME, POS, SIZE, EXPR) \
-    RemessaField{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .text = [](const Remessa& r) { return std::string(EXPR); }}
-#define QK_NUMBER(NAME, POS, SIZE, EXPR) \
-    RemessaField{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Number, .text = [](const Remessa& r) { return std::string(EXPR); }}
-#define QK_DATE6(NAME, POS, EXPR) \
-    RemessaField{.name = NAME, .pos = POS, .size = 6, .kind = Kind::Date6, .date = [](const Remessa& r) { return EXPR; }}
-#define QK_DATE8(NAME, POS, EXPR) \
-    RemessaField{.name = NAME, .pos = POS, .size = 8, .kind = Kind::Date8, .date = [](const Remessa& r) { return EXPR; }}
-#define QK_CONST(NAME, POS, SIZE, TEXT) \
-    RemessaField{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Constant, .constant = TEXT}
-#define QK_BLANKS(POS, SIZE) RemessaField{.name = "brancos", .pos = POS, .size = SIZE, .kind = Kind::Blanks}
-#define QK_SEQ \
-    QK_NUMBER("sequencial", 395, 6, std::to_string(r.sequencia))
 
 constexpr auto kHeader = std::to_array<RemessaField>({
-    QK_CONST("identificacao", 1, 11, "01REMESSA01"),
-    QK_CONST("servico", 12, 15, "COBRANCA"),
-    QK_NUMBER("codigo do beneficiario", 27, 5, C(r).CodigoCedente),
-    QK_NUMBER("CNPJ/CPF do beneficiario", 32, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_BLANKS(46, 31),
-    QK_CONST("numero do banco", 77, 3, "748"),
-    QK_CONST("nome do banco", 80, 15, "SICREDI"),
-    QK_TEXT("data de gravacao", 95, 8, Yyyymmdd(r.boleto.Agora())),
-    QK_BLANKS(103, 8),
-    QK_NUMBER("numero da remessa", 111, 7, std::to_string(r.numeroRemessa)),
-    QK_BLANKS(118, 273),
-    QK_CONST("versao", 391, 4, "2.00"),
-    QK_CONST("sequencial", 395, 6, "000001"),
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_CONST("servico", 12, 15, "COBRANCA"),
+    QK_R_NUMBER("codigo do beneficiario", 27, 5, C(r).CodigoCedente),
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 32, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_BLANKS(46, 31),
+    QK_R_CONST("numero do banco", 77, 3, "748"),
+    QK_R_CONST("nome do banco", 80, 15, "SICREDI"),
+    QK_R_TEXT("data de gravacao", 95, 8, Yyyymmdd(r.boleto.Agora())),
+    QK_R_BLANKS(103, 8),
+    QK_R_NUMBER("numero da remessa", 111, 7, std::to_string(r.numeroRemessa)),
+    QK_R_BLANKS(118, 273),
+    QK_R_CONST("versao", 391, 4, "2.00"),
+    QK_R_CONST("sequencial", 395, 6, "000001"),
 });
 
 constexpr auto kDetail = std::to_array<RemessaField>({
-    QK_CONST("identificacao", 1, 1, "1"),
-    QK_TEXT("tipo de cobranca", 2, 1, A(r) ? "A" : "C"),
-    QK_TEXT("carteira", 3, 1, Only(A(r), "A")),
-    QK_TEXT("tipo de impressao", 4, 1, T(r).TipoImpressao == 0 ? "B" : "A"),
-    QK_BLANKS(5, 12),
-    QK_CONST("moeda", 17, 1, "A"),
-    QK_TEXT("tipo de desconto", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
-    QK_TEXT("tipo de juros", 19, 1, Mora400(T(r))),
-    QK_BLANKS(20, 28),
-    QK_NUMBER("nosso numero", 48, 9, Nn(r)),
-    QK_TEXT("uso do banco", 57, 6, Only(!A(r), " B")),
-    QK_TEXT("data da instrucao", 63, 8, A(r) ? Yyyymmdd(r.boleto.Agora()) : std::string()),
-    QK_TEXT("campo alterado", 71, 1,
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_TEXT("tipo de cobranca", 2, 1, A(r) ? "A" : "C"),
+    QK_R_TEXT("carteira", 3, 1, Only(A(r), "A")),
+    QK_R_TEXT("tipo de impressao", 4, 1, T(r).TipoImpressao == 0 ? "B" : "A"),
+    QK_R_BLANKS(5, 12),
+    QK_R_CONST("moeda", 17, 1, "A"),
+    QK_R_TEXT("tipo de desconto", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
+    QK_R_TEXT("tipo de juros", 19, 1, Mora400(T(r))),
+    QK_R_BLANKS(20, 28),
+    QK_R_NUMBER("nosso numero", 48, 9, Nn(r)),
+    QK_R_TEXT("uso do banco", 57, 6, Only(!A(r), " B")),
+    QK_R_TEXT("data da instrucao", 63, 8, A(r) ? Yyyymmdd(r.boleto.Agora()) : std::string()),
+    QK_R_TEXT("campo alterado", 71, 1,
             A(r) && r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo) == "31"
                 ? r.banco.TextoExtra2(T(r).OcorrenciaOriginal.CodigoOutrosDados)
                 : std::string()),
-    QK_TEXT("postagem", 72, 1, T(r).EmissaoPeloBanco ? "S" : "N"),
-    QK_BLANKS(73, 1),
-    QK_TEXT("emissao", 74, 1,
+    QK_R_TEXT("postagem", 72, 1, T(r).EmissaoPeloBanco ? "S" : "N"),
+    QK_R_BLANKS(73, 1),
+    QK_R_TEXT("emissao", 74, 1,
             Only(A(r), C(r).ResponEmissao != TQkResponEmissao::tbCliEmite || T(r).EmissaoPeloBanco ? "A" : "B")),
-    QK_TEXT("parcela", 75, 2,
+    QK_R_TEXT("parcela", 75, 2,
             T(r).TipoImpressao == 0 && T(r).Parcela > 0 ? PadLeft(std::to_string(T(r).Parcela), 2, '0') : ""),
-    QK_TEXT("total de parcelas", 77, 2,
+    QK_R_TEXT("total de parcelas", 77, 2,
             T(r).TipoImpressao == 0 && T(r).TotalParcelas > 0 ? PadLeft(std::to_string(T(r).TotalParcelas), 2, '0')
                                                                : ""),
-    QK_BLANKS(79, 4),
-    QK_AMOUNT("desconto por dia", 83, 10, T(r).DescontoPorDia),
-    QK_AMOUNT("percentual de multa", 93, 4, Money::FromDouble(T(r).PercentualMulta)),
-    QK_BLANKS(97, 12),
-    QK_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
-    QK_TEXT("seu numero", 111, 10, SeuNumero(T(r))),
-    QK_DATE6("vencimento", 121, T(r).Vencimento()),
-    QK_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
-    QK_BLANKS(140, 9),
-    QK_TEXT("especie", 149, 1, EspecieLetra(T(r))),
-    QK_TEXT("aceite", 150, 1, Only(A(r), T(r).Aceite == 0 ? "S" : "N")),
-    QK_DATE6("data do documento", 151, T(r).DataDocumento),
-    QK_TEXT("instrucao de protesto", 157, 2, Only(A(r), DaysAfterDue(T(r), T(r).DataProtesto()) ? "06" : "00")),
-    QK_TEXT("dias de protesto", 159, 2, Dias(r, "dias de protesto", T(r).DataProtesto())),
-    QK_AMOUNT("juros por dia", 161, 13, T(r).ValorMoraJuros),
-    QK_DATE6("data limite do desconto", 174, Since2000(T(r).DataDesconto)),
-    QK_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
-    QK_TEXT("instrucao de negativacao", 193, 2,
+    QK_R_BLANKS(79, 4),
+    QK_R_AMOUNT("desconto por dia", 83, 10, T(r).DescontoPorDia),
+    QK_R_AMOUNT("percentual de multa", 93, 4, Money::FromDouble(T(r).PercentualMulta)),
+    QK_R_BLANKS(97, 12),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("seu numero", 111, 10, SeuNumero(T(r))),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_BLANKS(140, 9),
+    QK_R_TEXT("especie", 149, 1, EspecieLetra(T(r))),
+    QK_R_TEXT("aceite", 150, 1, Only(A(r), T(r).Aceite == 0 ? "S" : "N")),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_TEXT("instrucao de protesto", 157, 2, Only(A(r), DaysAfterDue(T(r), T(r).DataProtesto()) ? "06" : "00")),
+    QK_R_TEXT("dias de protesto", 159, 2, Dias(r, "dias de protesto", T(r).DataProtesto())),
+    QK_R_AMOUNT("juros por dia", 161, 13, T(r).ValorMoraJuros),
+    QK_R_DATE6("data limite do desconto", 174, Since2000(T(r).DataDesconto)),
+    QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_TEXT("instrucao de negativacao", 193, 2,
             Only(A(r), DaysAfterDue(T(r), T(r).DataNegativacao) ? "06" : "00")),
-    QK_TEXT("dias de negativacao", 195, 2, Dias(r, "dias de negativacao", T(r).DataNegativacao)),
-    QK_CONST("zeros", 197, 9, "000000000"),
-    QK_AMOUNT("valor do abatimento", 206, 13, A(r) ? T(r).ValorAbatimento : Money()),
-    QK_TEXT("tipo de pessoa do pagador", 219, 1, OnlyDigits(T(r).Sacado.CNPJCPF).size() > 11 ? "2" : "1"),
-    QK_TEXT("zero", 220, 1, Only(A(r), "0")),
-    QK_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_TEXT("nome do pagador", 235, 40, Plain(T(r).Sacado.NomeSacado)),
-    QK_TEXT("endereco do pagador", 275, 40, Endereco400(r)),
-    QK_CONST("codigo do pagador", 315, 5, "00000"),
-    QK_CONST("zeros", 320, 6, "000000"),
-    QK_BLANKS(326, 1),
-    QK_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_TEXT("avalista ou cidade", 335, 60, Cauda400(r)),
-    QK_SEQ,
+    QK_R_TEXT("dias de negativacao", 195, 2, Dias(r, "dias de negativacao", T(r).DataNegativacao)),
+    QK_R_CONST("zeros", 197, 9, "000000000"),
+    QK_R_AMOUNT("valor do abatimento", 206, 13, A(r) ? T(r).ValorAbatimento : Money()),
+    QK_R_TEXT("tipo de pessoa do pagador", 219, 1, OnlyDigits(T(r).Sacado.CNPJCPF).size() > 11 ? "2" : "1"),
+    QK_R_TEXT("zero", 220, 1, Only(A(r), "0")),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, Plain(T(r).Sacado.NomeSacado)),
+    QK_R_TEXT("endereco do pagador", 275, 40, Endereco400(r)),
+    QK_R_CONST("codigo do pagador", 315, 5, "00000"),
+    QK_R_CONST("zeros", 320, 6, "000000"),
+    QK_R_BLANKS(326, 1),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("avalista ou cidade", 335, 60, Cauda400(r)),
+    QK_R_SEQ,
 });
 
 // The message record "2": four lines of the title's message.
 constexpr auto kMensagem = std::to_array<RemessaField>({
-    QK_CONST("identificacao", 1, 1, "2"),
-    QK_BLANKS(2, 11),
-    QK_NUMBER("nosso numero", 13, 9, Nn(r)),
-    QK_TEXT("mensagem 1", 22, 80, Line(T(r).Mensagem, 0)),
-    QK_TEXT("mensagem 2", 102, 80, Line(T(r).Mensagem, 1)),
-    QK_TEXT("mensagem 3", 182, 80, Line(T(r).Mensagem, 2)),
-    QK_TEXT("mensagem 4", 262, 80, Line(T(r).Mensagem, 3)),
-    QK_TEXT("seu numero", 342, 10, SeuNumero(T(r))),
-    QK_BLANKS(352, 43),
-    QK_SEQ,
+    QK_R_CONST("identificacao", 1, 1, "2"),
+    QK_R_BLANKS(2, 11),
+    QK_R_NUMBER("nosso numero", 13, 9, Nn(r)),
+    QK_R_TEXT("mensagem 1", 22, 80, Line(T(r).Mensagem, 0)),
+    QK_R_TEXT("mensagem 2", 102, 80, Line(T(r).Mensagem, 1)),
+    QK_R_TEXT("mensagem 3", 182, 80, Line(T(r).Mensagem, 2)),
+    QK_R_TEXT("mensagem 4", 262, 80, Line(T(r).Mensagem, 3)),
+    QK_R_TEXT("seu numero", 342, 10, SeuNumero(T(r))),
+    QK_R_BLANKS(352, 43),
+    QK_R_SEQ,
 });
 
 // The informative records "5E": the first carries lines 1-4 (numeroRemessa 0), the second lines 5-8 (1).
@@ -199,57 +185,57 @@ constexpr auto kMensagem = std::to_array<RemessaField>({
         RemessaField{.name = "informativo", .pos = POS + 2, .size = 80, .kind = Kind::Text,                  \
                      .text = [](const Remessa& r) { return Line(T(r).Informativo, r.numeroRemessa * 4 + N - 1); }}
 constexpr auto kInformativo = std::to_array<RemessaField>({
-    QK_CONST("identificacao", 1, 2, "5E"),
-    QK_NUMBER("codigo do beneficiario", 3, 5, C(r).CodigoCedente),
-    QK_TEXT("seu numero ou nosso numero", 8, 10, A(r) ? SeuNumero(T(r)) : PadLeft(Nn(r), 10, '0')),
-    QK_BLANKS(18, 1),
-    QK_TEXT("tipo de cobranca", 19, 1, r.numeroRemessa == 0 && !A(r) ? "C" : "A"),
+    QK_R_CONST("identificacao", 1, 2, "5E"),
+    QK_R_NUMBER("codigo do beneficiario", 3, 5, C(r).CodigoCedente),
+    QK_R_TEXT("seu numero ou nosso numero", 8, 10, A(r) ? SeuNumero(T(r)) : PadLeft(Nn(r), 10, '0')),
+    QK_R_BLANKS(18, 1),
+    QK_R_TEXT("tipo de cobranca", 19, 1, r.numeroRemessa == 0 && !A(r) ? "C" : "A"),
     QK_INFO(1, 20),
     QK_INFO(2, 102),
     QK_INFO(3, 184),
     QK_INFO(4, 266),
-    QK_BLANKS(348, 47),
-    QK_SEQ,
+    QK_R_BLANKS(348, 47),
+    QK_R_SEQ,
 });
 #undef QK_INFO
 
 constexpr auto kAvalista = std::to_array<RemessaField>({
-    QK_CONST("identificacao", 1, 1, "6"),
-    QK_TEXT("nosso numero", 2, 15, PadLeft(Nn(r), 15, ' ')),
-    QK_TEXT("seu numero", 17, 10, SeuNumero(T(r))),
-    QK_CONST("codigo do avalista", 27, 5, "00000"),
-    QK_NUMBER("CNPJ/CPF do avalista", 32, 14, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_TEXT("nome do avalista", 46, 41, Plain(T(r).Sacado.SacadoAvalista.NomeAvalista)),
-    QK_TEXT("endereco do avalista", 87, 45,
+    QK_R_CONST("identificacao", 1, 1, "6"),
+    QK_R_TEXT("nosso numero", 2, 15, PadLeft(Nn(r), 15, ' ')),
+    QK_R_TEXT("seu numero", 17, 10, SeuNumero(T(r))),
+    QK_R_CONST("codigo do avalista", 27, 5, "00000"),
+    QK_R_NUMBER("CNPJ/CPF do avalista", 32, 14, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_TEXT("nome do avalista", 46, 41, Plain(T(r).Sacado.SacadoAvalista.NomeAvalista)),
+    QK_R_TEXT("endereco do avalista", 87, 45,
             Plain(Join({T(r).Sacado.SacadoAvalista.Logradouro, T(r).Sacado.SacadoAvalista.Numero,
                         T(r).Sacado.SacadoAvalista.Bairro, T(r).Sacado.SacadoAvalista.Complemento},
                        ","))),
-    QK_TEXT("cidade do avalista", 132, 20, Plain(T(r).Sacado.SacadoAvalista.Cidade)),
-    QK_TEXT("CEP do avalista", 152, 8, T(r).Sacado.SacadoAvalista.CEP),
-    QK_TEXT("UF do avalista", 160, 2, T(r).Sacado.SacadoAvalista.UF),
-    QK_BLANKS(162, 233),
-    QK_SEQ,
+    QK_R_TEXT("cidade do avalista", 132, 20, Plain(T(r).Sacado.SacadoAvalista.Cidade)),
+    QK_R_TEXT("CEP do avalista", 152, 8, T(r).Sacado.SacadoAvalista.CEP),
+    QK_R_TEXT("UF do avalista", 160, 2, T(r).Sacado.SacadoAvalista.UF),
+    QK_R_BLANKS(162, 233),
+    QK_R_SEQ,
 });
 
 constexpr auto kDesconto2 = std::to_array<RemessaField>({
-    QK_CONST("identificacao", 1, 1, "7"),
-    QK_TEXT("nosso numero", 2, 15, PadLeft(Nn(r), 15, ' ')),
-    QK_TEXT("seu numero", 17, 10, SeuNumero(T(r))),
-    QK_NUMBER("CNPJ/CPF do pagador", 27, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_NUMBER("CNPJ/CPF do avalista", 41, 14, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_DATE6("data do segundo desconto", 55, Since2000(T(r).DataDesconto2)),
-    QK_AMOUNT("valor do segundo desconto", 61, 13, T(r).ValorDesconto2),
-    QK_CONST("zeros", 74, 6, "000000"),
-    QK_CONST("zeros", 80, 13, "0000000000000"),
-    QK_BLANKS(93, 302),
-    QK_SEQ,
+    QK_R_CONST("identificacao", 1, 1, "7"),
+    QK_R_TEXT("nosso numero", 2, 15, PadLeft(Nn(r), 15, ' ')),
+    QK_R_TEXT("seu numero", 17, 10, SeuNumero(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 27, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_NUMBER("CNPJ/CPF do avalista", 41, 14, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_DATE6("data do segundo desconto", 55, Since2000(T(r).DataDesconto2)),
+    QK_R_AMOUNT("valor do segundo desconto", 61, 13, T(r).ValorDesconto2),
+    QK_R_CONST("zeros", 74, 6, "000000"),
+    QK_R_CONST("zeros", 80, 13, "0000000000000"),
+    QK_R_BLANKS(93, 302),
+    QK_R_SEQ,
 });
 
 constexpr auto kTrailer = std::to_array<RemessaField>({
-    QK_CONST("identificacao", 1, 5, "91748"),
-    QK_NUMBER("codigo do beneficiario", 6, 5, C(r).CodigoCedente),
-    QK_BLANKS(11, 384),
-    QK_SEQ,
+    QK_R_CONST("identificacao", 1, 5, "91748"),
+    QK_R_NUMBER("codigo do beneficiario", 6, 5, C(r).CodigoCedente),
+    QK_R_BLANKS(11, 384),
+    QK_R_SEQ,
 });
 
 const RemessaRecord kHeaderRecord{"header", 400, kHeader};
@@ -310,157 +296,147 @@ Protesto240 Protesto(const Remessa& r) {
     return p;
 }
 
-std::string Mora240(const TQkTitulo& t) {
-    if (Positive(t.ValorMoraJuros) && t.CodigoMora().empty()) return "1";
-    return t.CodigoMora().empty() ? "3" : t.CodigoMora().substr(0, 1);
-}
 
 std::string Cep8(const TQkTitulo& t) { return PadLeft(OnlyDigits(t.Sacado.CEP), 8, '0'); }
 DateTime DateIf(bool cond, DateTime d) { return cond ? d : DateTime(); }
 
-#define QK_FRAME(LETTER)                                                                                     \
-    QK_CONST("banco", 1, 3, "748"), QK_CONST("lote", 4, 4, "0001"), QK_CONST("registro", 8, 1, "3"),          \
-        QK_NUMBER("numero no lote", 9, 5, std::to_string(r.sequencia)), QK_CONST("segmento", 14, 1, LETTER), \
-        QK_BLANKS(15, 1),                                                                                    \
-        QK_NUMBER("movimento", 16, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo))
 
 constexpr auto kFileHeader240 = std::to_array<RemessaField>({
-    QK_CONST("banco", 1, 8, "74800000"),
-    QK_BLANKS(9, 9),
-    QK_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_BLANKS(33, 20),
-    QK_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
-    QK_BLANKS(58, 1),
-    QK_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
-    QK_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
-    QK_TEXT("digito da agencia e conta", 72, 1, C(r).DigitoVerificadorAgenciaConta),
-    QK_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
-    QK_CONST("nome do banco", 103, 30, "SICREDI"),
-    QK_BLANKS(133, 10),
-    QK_CONST("remessa", 143, 1, "1"),
-    QK_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
-    QK_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
-    QK_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
-    QK_CONST("densidade", 167, 5, "01600"),
-    QK_BLANKS(172, 69),
+    QK_R_CONST("banco", 1, 8, "74800000"),
+    QK_R_BLANKS(9, 9),
+    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_BLANKS(33, 20),
+    QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_BLANKS(58, 1),
+    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
+    QK_R_TEXT("digito da agencia e conta", 72, 1, C(r).DigitoVerificadorAgenciaConta),
+    QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
+    QK_R_CONST("nome do banco", 103, 30, "SICREDI"),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
+    QK_R_CONST("densidade", 167, 5, "01600"),
+    QK_R_BLANKS(172, 69),
 });
 
 constexpr auto kLotHeader240 = std::to_array<RemessaField>({
-    QK_CONST("banco", 1, 3, "748"),
-    QK_CONST("lote", 4, 4, "0001"),
-    QK_CONST("registro", 8, 1, "1"),
-    QK_CONST("operacao", 9, 1, "R"),
-    QK_CONST("servico", 10, 2, "01"),
-    QK_BLANKS(12, 2),
-    QK_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
-    QK_BLANKS(17, 1),
-    QK_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
-    QK_BLANKS(34, 20),
-    QK_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_BLANKS(59, 1),
-    QK_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
-    QK_TEXT("digito da conta", 72, 1, C(r).ContaDigito),
-    QK_TEXT("digito da agencia e conta", 73, 1, C(r).DigitoVerificadorAgenciaConta),
-    QK_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
-    QK_BLANKS(104, 80),
-    QK_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
-    QK_CONST("data do credito", 200, 8, "00000000"),
-    QK_BLANKS(208, 33),
+    QK_R_CONST("banco", 1, 3, "748"),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "1"),
+    QK_R_CONST("operacao", 9, 1, "R"),
+    QK_R_CONST("servico", 10, 2, "01"),
+    QK_R_BLANKS(12, 2),
+    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
+    QK_R_BLANKS(17, 1),
+    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_BLANKS(34, 20),
+    QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_BLANKS(59, 1),
+    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 72, 1, C(r).ContaDigito),
+    QK_R_TEXT("digito da agencia e conta", 73, 1, C(r).DigitoVerificadorAgenciaConta),
+    QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
+    QK_R_BLANKS(104, 80),
+    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_CONST("data do credito", 200, 8, "00000000"),
+    QK_R_BLANKS(208, 33),
 });
 
 constexpr auto kSegmentP = std::to_array<RemessaField>({
-    QK_FRAME("P"),
-    QK_NUMBER("agencia", 18, 5, OnlyDigits(C(r).Agencia())),
-    QK_BLANKS(23, 1),
-    QK_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
-    QK_TEXT("digito da conta", 36, 1, C(r).ContaDigito),
-    QK_BLANKS(37, 1),
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_NUMBER("agencia", 18, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_BLANKS(23, 1),
+    QK_R_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 36, 1, C(r).ContaDigito),
+    QK_R_BLANKS(37, 1),
     RemessaField{.name = "nosso numero", .pos = 38, .size = 20, .kind = Kind::NumberRight, .text = Nn},
-    QK_CONST("carteira", 58, 1, "1"),
-    QK_CONST("cadastramento", 59, 1, "1"),
-    QK_TEXT("tipo de documento", 60, 1, r.banco.CodigoTipoDocumento()),
-    QK_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r)),
-    QK_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
-    QK_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
-    QK_CONST("agencia cobradora", 101, 5, "00000"),
-    QK_BLANKS(106, 1),
-    QK_NUMBER("especie", 107, 2, Especie240(T(r))),
-    QK_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
-    QK_DATE8("data do documento", 110, T(r).DataDocumento),
-    QK_TEXT("codigo dos juros", 118, 1, Mora240(T(r))),
-    QK_DATE8("data dos juros", 119, T(r).DataMoraJuros),
-    QK_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
-    QK_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
-    QK_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
-    QK_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
-    QK_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
-    QK_TEXT("seu numero", 196, 25, T(r).SeuNumero),
-    QK_TEXT("codigo de protesto", 221, 1, Protesto(r).codigo),
-    QK_NUMBER("prazo de protesto", 222, 2, std::to_string(Protesto(r).dias)),
-    QK_CONST("codigo de baixa", 224, 1, "1"),
-    QK_CONST("prazo de baixa", 225, 3, "060"),
-    QK_CONST("moeda", 228, 2, "09"),
-    QK_CONST("contrato", 230, 10, "0000000000"),
-    QK_BLANKS(240, 1),
+    QK_R_CONST("carteira", 58, 1, "1"),
+    QK_R_CONST("cadastramento", 59, 1, "1"),
+    QK_R_TEXT("tipo de documento", 60, 1, r.banco.CodigoTipoDocumento()),
+    QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r)),
+    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_CONST("agencia cobradora", 101, 5, "00000"),
+    QK_R_BLANKS(106, 1),
+    QK_R_NUMBER("especie", 107, 2, Especie240(T(r))),
+    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_TEXT("codigo dos juros", 118, 1, CodigoMoraInformado(T(r))),
+    QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
+    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
+    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
+    QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
+    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
+    QK_R_TEXT("codigo de protesto", 221, 1, Protesto(r).codigo),
+    QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(Protesto(r).dias)),
+    QK_R_CONST("codigo de baixa", 224, 1, "1"),
+    QK_R_CONST("prazo de baixa", 225, 3, "060"),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_CONST("contrato", 230, 10, "0000000000"),
+    QK_R_BLANKS(240, 1),
 });
 
 constexpr auto kSegmentQ = std::to_array<RemessaField>({
-    QK_FRAME("Q"),
-    QK_TEXT("tipo de inscricao do pagador", 18, 1, Pessoa(T(r).Sacado.Pessoa, "9")),
-    QK_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_TEXT("nome do pagador", 34, 40, Plain(T(r).Sacado.NomeSacado)),
-    QK_TEXT("endereco do pagador", 74, 40,
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, Pessoa(T(r).Sacado.Pessoa, "9")),
+    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 34, 40, Plain(T(r).Sacado.NomeSacado)),
+    QK_R_TEXT("endereco do pagador", 74, 40,
             Plain(Trim(T(r).Sacado.Logradouro + (T(r).Sacado.Numero.empty() ? "" : ", " + T(r).Sacado.Numero)))),
-    QK_TEXT("bairro do pagador", 114, 15, Plain(T(r).Sacado.Bairro)),
-    QK_NUMBER("CEP do pagador", 129, 5, Cep8(T(r)).substr(0, 5)),
-    QK_NUMBER("sufixo do CEP", 134, 3, Cep8(T(r)).substr(5)),
-    QK_TEXT("cidade do pagador", 137, 15, Plain(T(r).Sacado.Cidade)),
-    QK_TEXT("UF do pagador", 152, 2, PadLeft(T(r).Sacado.UF, 2, ' ')),
-    QK_TEXT("tipo de inscricao do avalista", 154, 1, Pessoa(T(r).Sacado.SacadoAvalista.Pessoa, "0")),
-    QK_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_TEXT("nome do avalista", 170, 40, Plain(T(r).Sacado.SacadoAvalista.NomeAvalista)),
-    QK_CONST("banco correspondente", 210, 3, "000"),
-    QK_BLANKS(213, 28),
+    QK_R_TEXT("bairro do pagador", 114, 15, Plain(T(r).Sacado.Bairro)),
+    QK_R_NUMBER("CEP do pagador", 129, 5, Cep8(T(r)).substr(0, 5)),
+    QK_R_NUMBER("sufixo do CEP", 134, 3, Cep8(T(r)).substr(5)),
+    QK_R_TEXT("cidade do pagador", 137, 15, Plain(T(r).Sacado.Cidade)),
+    QK_R_TEXT("UF do pagador", 152, 2, PadLeft(T(r).Sacado.UF, 2, ' ')),
+    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, Pessoa(T(r).Sacado.SacadoAvalista.Pessoa, "0")),
+    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_TEXT("nome do avalista", 170, 40, Plain(T(r).Sacado.SacadoAvalista.NomeAvalista)),
+    QK_R_CONST("banco correspondente", 210, 3, "000"),
+    QK_R_BLANKS(213, 28),
 });
 
 constexpr auto kSegmentR = std::to_array<RemessaField>({
-    QK_FRAME("R"),
-    QK_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
-    QK_DATE8("data do desconto 2", 19, DateIf(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
-    QK_AMOUNT("desconto 2", 27, 15, T(r).ValorDesconto2),
-    QK_TEXT("codigo do desconto 3", 42, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
-    QK_DATE8("data do desconto 3", 43, DateIf(Positive(T(r).ValorDesconto3), T(r).DataDesconto3)),
-    QK_AMOUNT("desconto 3", 51, 15, T(r).ValorDesconto3),
-    QK_CONST("codigo da multa", 66, 1, "2"),
-    QK_DATE8("data da multa", 67, T(r).DataMulta),
-    QK_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
-    QK_BLANKS(90, 10),
-    QK_TEXT("mensagem 1", 100, 40, Line(T(r).Mensagem, 0)),
-    QK_TEXT("mensagem 2", 140, 40, Line(T(r).Mensagem, 1)),
-    QK_BLANKS(180, 20),
-    QK_CONST("ocorrencia do pagador", 200, 8, "00000000"),
-    QK_CONST("debito em conta", 208, 23, "000" "00000" " " "000000000000" " " " "),
-    QK_CONST("aviso de debito", 231, 1, "0"),
-    QK_BLANKS(232, 9),
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
+    QK_R_DATE8("data do desconto 2", 19, DateIf(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
+    QK_R_AMOUNT("desconto 2", 27, 15, T(r).ValorDesconto2),
+    QK_R_TEXT("codigo do desconto 3", 42, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
+    QK_R_DATE8("data do desconto 3", 43, DateIf(Positive(T(r).ValorDesconto3), T(r).DataDesconto3)),
+    QK_R_AMOUNT("desconto 3", 51, 15, T(r).ValorDesconto3),
+    QK_R_CONST("codigo da multa", 66, 1, "2"),
+    QK_R_DATE8("data da multa", 67, T(r).DataMulta),
+    QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
+    QK_R_BLANKS(90, 10),
+    QK_R_TEXT("mensagem 1", 100, 40, Line(T(r).Mensagem, 0)),
+    QK_R_TEXT("mensagem 2", 140, 40, Line(T(r).Mensagem, 1)),
+    QK_R_BLANKS(180, 20),
+    QK_R_CONST("ocorrencia do pagador", 200, 8, "00000000"),
+    QK_R_CONST("debito em conta", 208, 23, "000" "00000" " " "000000000000" " " " "),
+    QK_R_CONST("aviso de debito", 231, 1, "0"),
+    QK_R_BLANKS(232, 9),
 });
-#undef QK_FRAME
 
 constexpr auto kLotTrailer240 = std::to_array<RemessaField>({
-    QK_CONST("banco", 1, 3, "748"),
-    QK_CONST("lote", 4, 4, "0001"),
-    QK_CONST("registro", 8, 1, "5"),
-    QK_BLANKS(9, 9),
-    QK_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
-    QK_CONST("zeros", 24, 92,
+    QK_R_CONST("banco", 1, 3, "748"),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "5"),
+    QK_R_BLANKS(9, 9),
+    QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
+    QK_R_CONST("zeros", 24, 92,
              "000000" "00000000000000000" "000000" "00000000000000000" "000000" "00000000000000000" "000000"
              "00000000000000000"),
-    QK_BLANKS(116, 125),
+    QK_R_BLANKS(116, 125),
 });
 
 const RemessaRecord kFileHeader240Record{"header de arquivo", 240, kFileHeader240};
@@ -476,14 +452,6 @@ static_assert(layout::Tiles(kSegmentR, 240));
 const RemessaRecord kLotTrailer240Record{"trailer de lote", 240, kLotTrailer240, false};
 static_assert(layout::Tiles(kLotTrailer240, 240));
 
-#undef QK_AMOUNT
-#undef QK_TEXT
-#undef QK_NUMBER
-#undef QK_DATE6
-#undef QK_DATE8
-#undef QK_CONST
-#undef QK_BLANKS
-#undef QK_SEQ
 
 bool AvalistaCompleto(const TQkSacadoAvalista& a) {
     for (const std::string* s : {&a.NomeAvalista, &a.CNPJCPF, &a.Logradouro, &a.CEP, &a.UF, &a.Cidade})
@@ -587,13 +555,12 @@ std::string TQkBancoSicredi::TextoExtra1(int valor) const { return std::string(s
 std::string TQkBancoSicredi::TextoExtra2(int valor) const { return std::string(sicredi::OutroDado(valor).codigo); }
 
 void TQkBancoSicredi::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(kHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
+    AddRegistro400(kHeaderRecord, linhas, nullptr, numeroRemessa);
 }
 
 void TQkBancoSicredi::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    auto add = [&](const RemessaRecord& rec, int parte = 0) {
-        linhas.push_back(layout::WriteRemessa(rec, {*this, Boleto(), &t, parte, static_cast<int>(linhas.size()) + 1}));
-    };
+    // the informative records are told apart by the part they carry (0: lines 1-4, 1: lines 5-8)
+    auto add = [&](const RemessaRecord& rec, int parte = 0) { AddRegistro400(rec, linhas, &t, parte); };
     add(kDetailRecord);
     if (!t.Mensagem.empty() && t.OcorrenciaOriginal.Tipo != OccurrenceKind::RemessaBaixar) add(kMensagemRecord);
     if (!t.Informativo.empty()) add(kInformativoRecord, 0);
@@ -603,19 +570,16 @@ void TQkBancoSicredi::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linh
 }
 
 void TQkBancoSicredi::GerarRegistroTrailler400(LineList& linhas) {
-    linhas.push_back(
-        layout::WriteRemessa(kTrailerRecord, {*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()) + 1}));
+    AddRegistro400(kTrailerRecord, linhas);
 }
 
 std::string TQkBancoSicredi::GerarRegistroHeader240(int numeroRemessa) {
-    const Remessa r{*this, Boleto(), nullptr, numeroRemessa, 0};
-    return layout::WriteRemessa(kFileHeader240Record, r) + "\r\n" + layout::WriteRemessa(kLotHeader240Record, r);
+    return Registros240(kFileHeader240Record, kLotHeader240Record, numeroRemessa);
 }
 
 std::string TQkBancoSicredi::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    const Remessa r{*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()), &lote};
-    return layout::WriteRemessa(kLotTrailer240Record, r) + "\r\n" +
-           layout::WriteRemessa(layout::BaseFileTrailer240(), r);
+    return Registros240(kLotTrailer240Record, layout::BaseFileTrailer240(), 0, &lote,
+                        static_cast<int>(linhas.size()));
 }
 
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoP240() const { return kSegmentPRecord; }

@@ -149,6 +149,12 @@ constexpr auto kHeader240 = std::to_array<HF>({
     QK_HTEXT("numero do arquivo", 158, 6, numeroArquivo),
 });
 
+// The batch header: a credit date when the bank sends one.
+constexpr auto kHeaderLote240 = std::to_array<HF>({
+    HF{.name = "data do credito", .pos = 200, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
+});
+
 constexpr auto kSegmentoT = std::to_array<DF>({
     DF{.name = "ocorrencia", .pos = 16, .size = 2, .kind = Kind::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.ocorrencia = v; }},
@@ -165,21 +171,6 @@ constexpr auto kSegmentoT = std::to_array<DF>({
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
 });
 
-constexpr auto kSegmentoU = std::to_array<DF>({
-    QK_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
-    QK_AMOUNT("desconto", 33, 15, ValorDesconto = v),
-    QK_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
-    QK_AMOUNT("IOF", 63, 15, ValorIOF = v),
-    QK_AMOUNT("valor pago", 78, 15, ValorPago = v),
-    QK_AMOUNT("valor recebido", 93, 15, ValorRecebido = v),
-    QK_AMOUNT("outras despesas", 108, 15, ValorOutrasDespesas = v),
-    QK_AMOUNT("outros creditos", 123, 15, ValorOutrosCreditos = v),
-    QK_DATE("data da ocorrencia", 138, Kind::Date8, DataOcorrencia = v),
-    DF{.name = "data do credito", .pos = 146, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoDetalhe& d, DateTime v) {
-           d.titulo->DataCredito = v.IsEmpty() ? d.titulo->DataOcorrencia : v;
-       }},
-});
 #undef QK_HTEXT
 #undef QK_AMOUNT
 #undef QK_DATE
@@ -198,6 +189,11 @@ void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
         const std::string code = d.motivos.substr(m * 2, 2);
         if (!Trim(code).empty()) AddMotivo(banco, t, code);
     }
+}
+
+// Without a credit date the title was credited on the day of the occurrence.
+void PassoU(TQkBancoClass&, RetornoDetalhe& d, std::string_view) {
+    if (d.titulo->DataCredito.IsEmpty()) d.titulo->DataCredito = d.titulo->DataOcorrencia;
 }
 
 void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
@@ -220,15 +216,16 @@ std::string OutroBanco240(const TQkBancoClass& banco, const std::string& arquivo
 const layout::Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
 const layout::Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false, true};
 const layout::Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
+const layout::Record<RetornoHeader> kHeaderLote240Record{"header de lote", 240, kHeaderLote240, false};
 const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false, true};
-const layout::Record<RetornoDetalhe> kSegmentoURecord{"segmento U", 240, kSegmentoU, false, true};
 
 const std::array<layout::RetornoRegistro, 1> kRegistros400{{
     {.pos = 1, .marca = "1", .record = &kDetalhe400Record, .passo = &Passo400},
 }};
 const std::array<layout::RetornoRegistro, 2> kRegistros240{{
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
-    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false, .record = &kSegmentoURecord},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false,
+     .record = &layout::SegmentoUPagoELiquido(), .passo = &PassoU},
 }};
 
 const layout::RetornoLayout kRetorno400{.length = 400,
@@ -238,6 +235,7 @@ const layout::RetornoLayout kRetorno400{.length = 400,
                                         .tamanhoNossoNumero = 9};
 const layout::RetornoLayout kRetorno240{.length = 240,
                                         .header = &kHeader240Record,
+                                        .header2 = &kHeaderLote240Record,
                                         .posRetorno = 143,
                                         .marcaRetorno = "2",
                                         .posTrailer = 8,

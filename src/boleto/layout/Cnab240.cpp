@@ -2,6 +2,7 @@
 // trailers, and the segments P, Q and R of a title, each field over a slot.
 
 #include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
 
 #include "boleto/Boleto.h"
 #include "platform/text/Format.h"
@@ -128,17 +129,6 @@ constexpr auto kFileTrailer = std::to_array<RemessaField>({
 });
 
 // The frame every segment begins with: bank, batch, "3", number in the batch, letter, command.
-#define QK_SEGMENT_FRAME(LETTER)                                                                              \
-    RemessaField{.name = "banco", .pos = 1, .size = 3, .kind = Kind::Number, .text = Bank3},                  \
-        RemessaField{.name = "lote", .pos = 4, .size = 4, .kind = Kind::Constant, .constant = "0001"},        \
-        RemessaField{.name = "registro", .pos = 8, .size = 1, .kind = Kind::Constant, .constant = "3"},       \
-        RemessaField{.name = "numero no lote", .pos = 9, .size = 5, .kind = Kind::Number,                     \
-                     .text = [](const Remessa& r) { return std::to_string(r.sequencia); }},                   \
-        RemessaField{.name = "segmento", .pos = 14, .size = 1, .kind = Kind::Constant, .constant = LETTER},   \
-        RemessaField{.name = "branco", .pos = 15, .size = 1, .kind = Kind::Blanks},                           \
-        RemessaField{.name = "movimento", .pos = 16, .size = 2, .kind = Kind::Number, .text = [](const Remessa& r) { \
-                         return r.banco.TipoOcorrenciaToCodRemessa(r.titulo->OcorrenciaOriginal.Tipo);        \
-                     }}
 
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 DateFieldArgs Ddmmyyyy(const Remessa& r) { return {*r.titulo, "ddmmyyyy"}; }
@@ -154,7 +144,7 @@ std::string DiscountCode(Money valor, int tipo, const Remessa& r) {
 }
 
 constexpr auto kSegmentP = std::to_array<RemessaField>({
-    QK_SEGMENT_FRAME("P"),
+    QK_R_SEGMENT_FRAME("P"),
     {.name = "agencia", .pos = 18, .size = 5, .kind = Kind::Number,
      .text = [](const Remessa& r) { return OnlyDigits(C(r).Agencia()); }},
     {.name = "digito da agencia", .pos = 23, .size = 1, .kind = Kind::Text,
@@ -229,7 +219,7 @@ constexpr auto kSegmentP = std::to_array<RemessaField>({
 });
 
 constexpr auto kSegmentQ = std::to_array<RemessaField>({
-    QK_SEGMENT_FRAME("Q"),
+    QK_R_SEGMENT_FRAME("Q"),
     {.name = "tipo de inscricao do sacado", .pos = 18, .size = 1, .kind = Kind::Text,
      .text = [](const Remessa& r) { return PersonCode(T(r).Sacado.Pessoa); }},
     {.name = "inscricao do sacado", .pos = 19, .size = 15, .kind = Kind::Number,
@@ -259,7 +249,7 @@ constexpr auto kSegmentQ = std::to_array<RemessaField>({
 });
 
 constexpr auto kSegmentR = std::to_array<RemessaField>({
-    QK_SEGMENT_FRAME("R"),
+    QK_R_SEGMENT_FRAME("R"),
     {.name = "codigo do desconto 2", .pos = 18, .size = 1, .kind = Kind::Text,
      .text = [](const Remessa& r) { return DiscountCode(T(r).ValorDesconto2, T(r).TipoDesconto2, r); }},
     {.name = "data do desconto 2", .pos = 19, .size = 8, .kind = Kind::Date8,
@@ -285,7 +275,6 @@ constexpr auto kSegmentR = std::to_array<RemessaField>({
     {.name = "aviso de debito", .pos = 231, .size = 1, .kind = Kind::Constant, .constant = "0"},
     {.name = "brancos", .pos = 232, .size = 9, .kind = Kind::Blanks},
 });
-#undef QK_SEGMENT_FRAME
 
 const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
 static_assert(layout::Tiles(kFileHeader, 240));
@@ -308,13 +297,11 @@ std::string TQkBancoClass::GerarRegistroHeader240(int numeroRemessa) {
     TQkCedente& c = Cedente();
     if (c.ContaDigito.size() > 1 && Trim(c.DigitoVerificadorAgenciaConta).empty())
         c.DigitoVerificadorAgenciaConta = c.ContaDigito.substr(c.ContaDigito.size() - 1);
-    const Remessa r{*this, Boleto(), nullptr, numeroRemessa, 0};
-    return layout::WriteRemessa(kFileHeaderRecord, r) + "\r\n" + layout::WriteRemessa(kLotHeaderRecord, r);
+    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
 }
 
 std::string TQkBancoClass::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    const Remessa r{*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()), &lote};
-    return layout::WriteRemessa(kLotTrailerRecord, r) + "\r\n" + layout::WriteRemessa(kFileTrailerRecord, r);
+    return Registros240(kLotTrailerRecord, kFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
 }
 
 std::string TQkBancoClass::GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& lote) {
@@ -328,6 +315,7 @@ std::string TQkBancoClass::GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& 
     segment(SegmentoP240());
     segment(SegmentoQ240());
     if (TemSegmentoR240(t)) segment(SegmentoR240());
+    if (const layout::RemessaRecord* s = SegmentoS240(t)) segment(*s);
     ++lote.titulos;
     lote.valorTotal += t.ValorDocumento();
     return out;
@@ -340,6 +328,7 @@ const RemessaRecord& BaseFileTrailer240() { return kFileTrailerRecord; }
 const layout::RemessaRecord& TQkBancoClass::SegmentoP240() const { return kSegmentPRecord; }
 const layout::RemessaRecord& TQkBancoClass::SegmentoQ240() const { return kSegmentQRecord; }
 const layout::RemessaRecord& TQkBancoClass::SegmentoR240() const { return kSegmentRRecord; }
+const layout::RemessaRecord* TQkBancoClass::SegmentoS240(const TQkTitulo&) const { return nullptr; }
 bool TQkBancoClass::TemSegmentoR240(const TQkTitulo& t) const {
     return t.PercentualMulta > 0 || t.ValorDesconto2 > Money() || t.ValorDesconto3 > Money();
 }

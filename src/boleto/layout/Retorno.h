@@ -32,7 +32,7 @@ ArquivoRetorno LinhasRetorno(std::string nome, std::string bytes);
 // What the header (and, in CNAB 400, the first detail) says about the file.
 struct RetornoHeader {
     std::string banco, codigoEmpresa, nomeEmpresa, numeroArquivo, tipoInscricao, inscricao, convenio, agencia,
-        agenciaDigito, conta, contaDigito;
+        agenciaDigito, conta, contaDigito, versao;
     DateTime dataArquivo, dataCredito;
 };
 
@@ -59,6 +59,7 @@ struct RetornoRegistro {
 struct RetornoLayout {
     int length = 400;
     const Record<RetornoHeader>* header = nullptr;
+    const Record<RetornoHeader>* header2 = nullptr; // the second line (a CNAB 240 batch header), when it says more
     int posRetorno = 2; // the header says it is a return: `marcaRetorno` at this position
     std::string_view marcaRetorno = "2";
     int posTrailer = 1; // the last line is the trailer: `marcaTrailer` here
@@ -75,6 +76,9 @@ struct RetornoLayout {
 // The generic layouts of the base bank, and their steps for banks that reuse them.
 const RetornoLayout& Retorno400();
 const RetornoLayout& Retorno240();
+// Segment U as most banks send it: the amount the payer paid at 78 and the
+// net amount credited at 93, then the other amounts and the two dates.
+const Record<RetornoDetalhe>& SegmentoUPagoELiquido();
 void PassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
 void PassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
 void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo);

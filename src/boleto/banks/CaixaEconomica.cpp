@@ -1,0 +1,562 @@
+#include "boleto/banks/CaixaEconomica.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/banks/CaixaCodigos.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using layout::Kind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkCaixaEconomica& Bank(const Remessa& r) { return static_cast<const TQkCaixaEconomica&>(r.banco); }
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+bool Positive(Money m) { return m > Money(); }
+std::string Last(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+std::string Line(const std::vector<std::string>& lines, size_t i) { return i < lines.size() ? lines[i] : std::string(); }
+
+std::string TipoInscricao(const Remessa& r, const char* fisica, const char* juridica) {
+    return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? fisica : juridica;
+}
+
+// The fifteen digits of the nosso número the records carry: zeros when the bank numbers the title.
+std::string NossoNumero400(const Remessa& r) {
+    if (Bank(r).CodigoCarteiraEmissao(T(r)) == "11") return std::string(15, '0');
+    return Bank(r).NossoNumeroCompleto(T(r)).substr(2);
+}
+std::string NossoNumero240(const Remessa& r) {
+    const std::string nn = Bank(r).NossoNumeroCompleto(T(r)).substr(2);
+    return Trim(T(r).NossoNumero()).empty() ? std::string(15, '0') : nn;
+}
+
+// Positions 18-27 of the 400 detail: the agency and the six-digit code, or the seven-digit code.
+std::string AgenciaCodigo(const Remessa& r) {
+    const std::string codigo = Bank(r).CodigoBeneficiario();
+    return codigo.size() == 7 ? "000" + codigo : Last(OnlyDigits(C(r).Agencia()), 4) + codigo;
+}
+
+std::string Emissao400(const Remessa& r) {
+    switch (C(r).ResponEmissao) {
+    case TQkResponEmissao::tbCliEmite: return "20";
+    case TQkResponEmissao::tbBancoEmite: return "11";
+    default: break;
+    }
+    throw std::runtime_error("Título " + T(r).NumeroDocumento +
+                             ": a Caixa só aceita no CNAB 400 boleto emitido pelo beneficiário ou pelo banco");
+}
+
+std::string Emissao240(const Remessa& r) {
+    switch (C(r).ResponEmissao) {
+    case TQkResponEmissao::tbCliEmite: return "20";
+    case TQkResponEmissao::tbBancoEmite: return "11";
+    case TQkResponEmissao::tbBancoReemite: return "41";
+    case TQkResponEmissao::tbBancoNaoReemite: return "50";
+    default: break;
+    }
+    throw std::runtime_error("Título " + T(r).NumeroDocumento +
+                             ": a Caixa não tem código de emissão para boleto pré-emitido pelo banco");
+}
+
+bool ProtestoDepois(const TQkTitulo& t) {
+    return !t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento();
+}
+bool BaixaDepois(const TQkTitulo& t) {
+    return !t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento();
+}
+
+// Positions 392-393: days to the protest, else to the write-off, else "99".
+std::string Dias400(const TQkTitulo& t) {
+    if (ProtestoDepois(t)) return std::to_string(DaysBetween(t.Vencimento(), t.DataProtesto()));
+    if (BaixaDepois(t)) return std::to_string(DaysBetween(t.Vencimento(), t.DataBaixa));
+    return "99";
+}
+
+DateTime DataMora(const TQkTitulo& t) { return Positive(t.ValorMoraJuros) ? t.DataMoraJuros : DateTime(); }
+
+std::string Especie400(const TQkTitulo& t) {
+    static constexpr std::pair<std::string_view, std::string_view> k[] = {
+        {"DM", "01"}, {"NP", "02"}, {"DS", "03"}, {"NS", "05"}, {"LC", "06"}, {"OU", "09"}};
+    for (const auto& [e, c] : k)
+        if (t.EspecieDoc == e) return std::string(c);
+    return "00";
+}
+
+std::string CodigoDesconto400(const TQkTitulo& t) {
+    if (!Positive(t.ValorDesconto)) return "0";
+    return t.TipoDesconto >= 2 && t.TipoDesconto <= 6 ? std::to_string(t.TipoDesconto) : "1";
+}
+
+std::string DataDesconto400(const TQkTitulo& t) {
+    if (!Positive(t.ValorDesconto)) return "000000";
+    return !t.DataDesconto.IsEmpty() && t.DataDesconto > DateTime::FromDate(2000, 1, 1)
+               ? FormatDateTime("ddmmyy", t.DataDesconto)
+               : "777777";
+}
+
+std::string DataMulta400(const TQkTitulo& t) {
+    if (t.PercentualMulta <= 0) return "000000";
+    if (!t.DataMulta.IsEmpty()) return FormatDateTime("ddmmyy", t.DataMulta);
+    const DateTime mora = DataMora(t);
+    return mora.IsEmpty() ? "000000" : FormatDateTime("ddmmyy", mora);
+}
+
+Money ValorMulta(const TQkTitulo& t) {
+    return t.ValorDocumento().Mul(Money::FromDouble(t.PercentualMulta), RoundMode::HalfEven).Div(Money::FromInt(100), RoundMode::HalfEven);
+}
+
+std::string Endereco400(const TQkSacado& s) {
+    return Trim(s.Logradouro) + ", " + Trim(s.Numero) + " " + Trim(s.Complemento);
+}
+
+
+constexpr auto kHeader = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_CONST("servico", 12, 15, "COBRANCA"),
+    QK_R_TEXT("agencia", 27, 4, Last(C(r).Agencia(), 4)),
+    QK_R_TEXT("codigo do beneficiario", 31, 7, Bank(r).CodigoBeneficiario()),
+    QK_R_BLANKS(38, 9),
+    QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
+    QK_R_CONST("numero do banco", 77, 3, "104"),
+    QK_R_CONST("nome do banco", 80, 15, "C ECON FEDERAL"),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_TEXT("versao", 101, 3, Bank(r).CodigoDeSeteDigitos() ? "007" : ""),
+    QK_R_BLANKS(104, 286),
+    QK_R_NUMBER("numero da remessa", 390, 5, std::to_string(r.numeroRemessa)),
+    QK_R_CONST("sequencial", 395, 6, "000001"),
+});
+
+constexpr auto kDetail = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_TEXT("tipo de inscricao", 2, 2, TipoInscricao(r, "01", "02")),
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_NUMBER("agencia e codigo do beneficiario", 18, 10, AgenciaCodigo(r)),
+    QK_R_NUMBER("emissao e entrega", 28, 2, Emissao400(r)),
+    QK_R_CONST("taxa de permanencia", 30, 2, "00"),
+    QK_R_TEXT("uso da empresa", 32, 25, T(r).SeuNumero),
+    QK_R_NUMBER("carteira e emissao", 57, 2, Bank(r).CodigoCarteiraEmissao(T(r))),
+    QK_R_NUMBER("nosso numero", 59, 15, NossoNumero400(r)),
+    QK_R_BLANKS(74, 4),
+    QK_R_DATE6("data dos juros", 78, DataMora(T(r))),
+    QK_R_TEXT("codigo do desconto", 84, 1, CodigoDesconto400(T(r))),
+    QK_R_BLANKS(85, 22),
+    QK_R_CONST("carteira", 107, 2, "01"),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_CONST("banco", 140, 3, "104"),
+    QK_R_CONST("agencia cobradora", 143, 5, "00000"),
+    QK_R_TEXT("especie", 148, 2, Especie400(T(r))),
+    QK_R_TEXT("aceite", 150, 1, T(r).Aceite == 0 ? "A" : "N"),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_TEXT("instrucao 1", 157, 2, ProtestoDepois(T(r)) ? "01" : "02"),
+    QK_R_CONST("instrucao 2", 159, 2, "00"),
+    QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
+    QK_R_TEXT("data do desconto", 174, 6, DataDesconto400(T(r))),
+    QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_TEXT("tipo de inscricao do pagador", 219, 2, T(r).Sacado.Pessoa == TQkPessoa::pFisica ? "01" : "02"),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 275, 40, Endereco400(T(r).Sacado)),
+    QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
+    QK_R_NUMBER("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 335, 15, Trim(T(r).Sacado.Cidade)),
+    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
+    QK_R_TEXT("data da multa", 352, 6, DataMulta400(T(r))),
+    QK_R_AMOUNT("valor da multa", 358, 10, ValorMulta(T(r))),
+    QK_R_TEXT("sacador avalista", 368, 22, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_NUMBER("instrucao 3", 390, 2, Trim(T(r).Instrucao3)),
+    QK_R_NUMBER("dias de protesto ou devolucao", 392, 2, Dias400(T(r))),
+    QK_R_CONST("moeda", 394, 1, "1"),
+    QK_R_SEQ,
+});
+
+#define QK_MSG(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, Line(T(r).Mensagem, N - 1))
+constexpr auto kMensagem = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "2"),
+    QK_R_TEXT("tipo de inscricao", 2, 2, TipoInscricao(r, "01", "02")),
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("agencia", 18, 4, Last(OnlyDigits(C(r).Agencia()), 4)),
+    QK_R_TEXT("codigo do beneficiario", 22, 7, Bank(r).CodigoBeneficiario()),
+    QK_R_BLANKS(29, 28),
+    QK_R_NUMBER("carteira e emissao", 57, 2, Bank(r).CodigoCarteiraEmissao(T(r))),
+    QK_R_NUMBER("nosso numero", 59, 15, NossoNumero400(r)),
+    QK_R_BLANKS(74, 33),
+    QK_R_CONST("carteira", 107, 2, "01"),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_BLANKS(111, 29),
+    QK_R_CONST("banco", 140, 3, "104"),
+    QK_MSG(1, 143), QK_MSG(2, 183), QK_MSG(3, 223), QK_MSG(4, 263), QK_MSG(5, 303), QK_MSG(6, 343),
+    QK_R_BLANKS(383, 12),
+    QK_R_SEQ,
+});
+
+constexpr auto kTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "9"),
+    QK_R_BLANKS(2, 393),
+    QK_R_SEQ,
+});
+
+// ---- CNAB 240 ----
+
+std::string CodigoSeisOuZeros(const Remessa& r) {
+    const std::string c = Bank(r).CodigoBeneficiario();
+    return c.size() == 6 ? c : "000000";
+}
+
+std::string TipoPessoa(const TQkSacado& s) { return s.Pessoa == TQkPessoa::pJuridica ? "2" : "1"; }
+std::string TipoAvalista(const TQkSacadoAvalista& a) {
+    if (a.NomeAvalista.empty()) return "0";
+    return a.Pessoa == TQkPessoa::pJuridica ? "2" : "1";
+}
+
+bool Protesta(const TQkTitulo& t) { return !t.DataProtesto().IsEmpty() && t.DiasDeProtesto() > 0; }
+std::string CodigoBaixa(const TQkTitulo& t) {
+    return t.DataProtesto().IsEmpty() || !ProtestoDepois(t) || BaixaDepois(t) ? "1" : "2";
+}
+
+std::string CodigoMulta(const TQkTitulo& t) {
+    if (t.PercentualMulta <= 0) return "0";
+    return t.MultaValorFixo ? "1" : "2";
+}
+
+// Segment S: message lines 1 and 2 in one text, or lines 3 to 7 when segment R carries 1 and 2.
+std::string DuasLinhas(const TQkTitulo& t) {
+    return t.Mensagem.size() == 1 ? t.Mensagem[0] : t.Mensagem[0] + " / " + t.Mensagem[1];
+}
+bool MuitasLinhas(const TQkTitulo& t) { return t.Mensagem.size() >= 3; }
+
+
+constexpr auto kFileHeader240 = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "104"),
+    QK_R_CONST("lote", 4, 4, "0000"),
+    QK_R_CONST("registro", 8, 1, "0"),
+    QK_R_BLANKS(9, 9),
+    QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2")),
+    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_ZEROS(33, 20),
+    QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia()),
+    QK_R_NUMBER_RIGHT("codigo do beneficiario", 59, 7, Bank(r).CodigoBeneficiario()),
+    QK_R_ZEROS(66, 7),
+    QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
+    QK_R_CONST("nome do banco", 103, 30, "CAIXA ECONOMICA FEDERAL"),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
+    QK_R_ZEROS(167, 5),
+    QK_R_BLANKS(172, 20),
+    QK_R_TEXT("situacao do arquivo", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
+    QK_R_BLANKS(212, 29),
+});
+
+constexpr auto kLotHeader240 = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "104"),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "1"),
+    QK_R_CONST("operacao", 9, 1, "R"),
+    QK_R_CONST("servico", 10, 2, "01"),
+    QK_R_CONST("zeros", 12, 2, "00"),
+    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
+    QK_R_BLANKS(17, 1),
+    QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2")),
+    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_NUMBER_RIGHT("codigo do beneficiario", 34, 7, Bank(r).CodigoBeneficiario()),
+    QK_R_ZEROS(41, 13),
+    QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
+    QK_R_NUMBER("codigo do convenio", 60, 6, CodigoSeisOuZeros(r)),
+    QK_R_ZEROS(66, 8),
+    QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
+    QK_R_BLANKS(104, 80),
+    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_ZEROS(200, 8),
+    QK_R_BLANKS(208, 33),
+});
+
+constexpr auto kSegmentP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_NUMBER("agencia", 18, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 23, 1, r.banco.TextoDigitoAgencia()),
+    QK_R_NUMBER_RIGHT("codigo do beneficiario", 24, 7, Bank(r).CodigoBeneficiario()),
+    QK_R_ZEROS(31, 10),
+    QK_R_NUMBER("carteira e emissao", 41, 2, Bank(r).CodigoCarteiraEmissao(T(r))),
+    QK_R_NUMBER("nosso numero", 43, 15, NossoNumero240(r)),
+    QK_R_CONST("carteira", 58, 1, "1"),
+    QK_R_CONST("cadastramento", 59, 1, "1"),
+    QK_R_CONST("tipo de documento", 60, 1, "2"),
+    QK_R_NUMBER("emissao e entrega", 61, 2, Emissao240(r)),
+    QK_R_TEXT("numero do documento", 63, 11, T(r).NumeroDocumento),
+    QK_R_BLANKS(74, 4),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_ZEROS(101, 6),
+    QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_TEXT("codigo dos juros", 118, 1, CodigoMoraInformado(T(r))),
+    QK_R_NUMBER("data dos juros", 119, 8, r.banco.TextoDataMoraJuros({T(r), "ddmmyyyy"})),
+    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
+    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TextoCodigoDesconto(T(r))),
+    QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
+    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
+    QK_R_TEXT("codigo de protesto", 221, 1, Protesta(T(r)) ? "1" : "3"),
+    QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(Protesta(T(r)) ? T(r).DiasDeProtesto() : 0)),
+    QK_R_TEXT("codigo de baixa", 224, 1, CodigoBaixa(T(r))),
+    QK_R_NUMBER("prazo de baixa", 225, 3,
+              std::to_string(BaixaDepois(T(r)) ? DaysBetween(T(r).Vencimento(), T(r).DataBaixa) : 0)),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_ZEROS(230, 10),
+    QK_R_BLANKS(240, 1),
+});
+
+constexpr auto kSegmentQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, TipoPessoa(T(r).Sacado)),
+    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 74, 40,
+            T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+    QK_R_TEXT("bairro do pagador", 114, 15, T(r).Sacado.Bairro),
+    QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
+    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, TipoAvalista(T(r).Sacado.SacadoAvalista)),
+    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_TEXT("banco correspondente", 210, 3, r.banco.LayoutVersaoArquivo == 50 ? "" : "000"),
+    QK_R_BLANKS(213, 28),
+});
+
+constexpr auto kSegmentR = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_ZEROS(18, 48),
+    QK_R_TEXT("codigo da multa", 66, 1, CodigoMulta(T(r))),
+    QK_R_NUMBER("data da multa", 67, 8, r.banco.TextoDataMulta({T(r), "ddmmyyyy"})),
+    QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
+    QK_R_BLANKS(90, 10),
+    QK_R_TEXT("mensagem 1", 100, 40, MuitasLinhas(T(r)) ? T(r).Mensagem[0] : ""),
+    QK_R_TEXT("mensagem 2", 140, 40, MuitasLinhas(T(r)) ? T(r).Mensagem[1] : ""),
+    QK_R_TEXT("e-mail do pagador", 180, 50, T(r).Sacado.Email),
+    QK_R_BLANKS(230, 11),
+});
+
+constexpr auto kSegmentS2 = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("S"),
+    QK_R_CONST("tipo de impressao", 18, 1, "2"),
+    QK_R_CONST("linha", 19, 2, "00"),
+    RemessaField{.name = "mensagem", .pos = 21, .size = 140, .kind = Kind::Text,
+                 .text = [](const Remessa& r) {
+                     const std::string m = DuasLinhas(T(r));
+                     if (Utf8Length(m) > 140) throw layout::FieldTooLong("segmento S", "mensagem", 140, m);
+                     return m;
+                 }},
+    QK_R_CONST("zeros", 161, 2, "00"),
+    QK_R_BLANKS(163, 78),
+});
+
+constexpr auto kSegmentS3 = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("S"),
+    QK_R_CONST("tipo de impressao", 18, 1, "3"),
+    QK_MSG(3, 19), QK_MSG(4, 59), QK_MSG(5, 99), QK_MSG(6, 139), QK_MSG(7, 179),
+    QK_R_BLANKS(219, 22),
+});
+
+constexpr auto kLotTrailer240 = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "104"),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "5"),
+    QK_R_BLANKS(9, 9),
+    QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
+    QK_R_NUMBER("titulos", 24, 6, std::to_string(r.lote->titulos)),
+    QK_R_AMOUNT("valor total", 30, 17, r.lote->valorTotal),
+    QK_R_ZEROS(47, 46),
+    QK_R_BLANKS(93, 148),
+});
+
+constexpr auto kFileTrailer240 = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "104"),
+    QK_R_CONST("lote", 4, 4, "9999"),
+    QK_R_CONST("registro", 8, 1, "9"),
+    QK_R_BLANKS(9, 9),
+    QK_R_CONST("lotes", 18, 6, "000001"),
+    QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
+    QK_R_BLANKS(30, 211),
+});
+
+#undef QK_MSG
+
+const RemessaRecord kHeaderRecord{"header", 400, kHeader};
+static_assert(layout::Tiles(kHeader, 400));
+const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
+static_assert(layout::Tiles(kDetail, 400));
+const RemessaRecord kMensagemRecord{"mensagem", 400, kMensagem};
+static_assert(layout::Tiles(kMensagem, 400));
+const RemessaRecord kTrailerRecord{"trailer", 400, kTrailer};
+static_assert(layout::Tiles(kTrailer, 400));
+const RemessaRecord kFileHeader240Record{"header de arquivo", 240, kFileHeader240, false};
+static_assert(layout::Tiles(kFileHeader240, 240));
+const RemessaRecord kLotHeader240Record{"header de lote", 240, kLotHeader240, false};
+static_assert(layout::Tiles(kLotHeader240, 240));
+const RemessaRecord kSegmentPRecord{"segmento P", 240, kSegmentP, false};
+static_assert(layout::Tiles(kSegmentP, 240));
+const RemessaRecord kSegmentQRecord{"segmento Q", 240, kSegmentQ, false};
+static_assert(layout::Tiles(kSegmentQ, 240));
+const RemessaRecord kSegmentRRecord{"segmento R", 240, kSegmentR, false};
+static_assert(layout::Tiles(kSegmentR, 240));
+const RemessaRecord kSegmentS2Record{"segmento S", 240, kSegmentS2, false};
+static_assert(layout::Tiles(kSegmentS2, 240));
+const RemessaRecord kSegmentS3Record{"segmento S", 240, kSegmentS3, false};
+static_assert(layout::Tiles(kSegmentS3, 240));
+const RemessaRecord kLotTrailer240Record{"trailer de lote", 240, kLotTrailer240, false};
+static_assert(layout::Tiles(kLotTrailer240, 240));
+const RemessaRecord kFileTrailer240Record{"trailer de arquivo", 240, kFileTrailer240, false};
+static_assert(layout::Tiles(kFileTrailer240, 240));
+
+} // namespace
+
+TQkCaixaEconomica::TQkCaixaEconomica(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 104;
+    Digito = 0;
+    Nome = "Caixa Economica Federal";
+    TamanhoAgencia = 5;
+    TamanhoMaximoNossoNum = 15;
+    TamanhoCarteira = 2;
+    LayoutVersaoArquivo = 50;
+    LayoutVersaoLote = 30;
+    CodigosMoraAceitos = "123";
+    OrientacoesBanco = {"SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios) \r\n"
+                        "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492 \r\n"
+                        "Ouvidoria: 0800 725 7474 - " + std::string(caixa::kEnderecoWeb)};
+    Codigos = caixa::Codigos();
+}
+
+std::string TQkCaixaEconomica::LocalPagamento() const {
+    return "Preferencialmente nas Casas Lotéricas até o valor limite";
+}
+
+bool TQkCaixaEconomica::CodigoDeSeteDigitos() const {
+    return (LayoutVersaoArquivo == 107 && LayoutVersaoLote == 67) || LayoutVersaoArquivo == 7;
+}
+
+std::string TQkCaixaEconomica::CodigoBeneficiario() const {
+    const size_t n = CodigoDeSeteDigitos() ? 7 : 6;
+    const std::string& c = Cedente().CodigoCedente;
+    return c.size() >= n ? c.substr(0, n) : PadLeft(c, static_cast<int>(n), '0');
+}
+
+int TQkCaixaEconomica::DigitoModulo11(std::string_view texto) {
+    return WeightedModulus(texto, 9, 2, kMod11Remainder).digit;
+}
+
+std::string TQkCaixaEconomica::DigitoCodigoBeneficiario() const {
+    return std::to_string(DigitoModulo11(CodigoBeneficiario()));
+}
+
+std::string TQkCaixaEconomica::CodigoCarteiraEmissao(const TQkTitulo& t) const {
+    const char emissor = t.EmissaoPeloBanco ? '1' : '4';
+    if (t.Carteira() == "RG") return std::string("1") + emissor;
+    if (t.Carteira() == "SR") return std::string("2") + emissor;
+    throw std::runtime_error("Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\"");
+}
+
+std::string TQkCaixaEconomica::NossoNumeroCompleto(const TQkTitulo& t) const {
+    return CodigoCarteiraEmissao(t) + PadLeft(OnlyDigits(t.NossoNumero()), 15, '0');
+}
+
+std::string TQkCaixaEconomica::CalcularDigitoNossoNumero(const TQkTitulo& t) {
+    return std::to_string(DigitoModulo11(NossoNumeroCompleto(t)));
+}
+
+std::string TQkCaixaEconomica::TextoNossoNumero(const TQkTitulo& t) {
+    return NossoNumeroCompleto(t) + "-" + CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkCaixaEconomica::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    return Last(Cedente().Agencia(), 4) + "/" + Cedente().CodigoCedente + "-" + DigitoCodigoBeneficiario();
+}
+
+std::string TQkCaixaEconomica::CodigoAceiteSN(const TQkTitulo& t) const { return t.Aceite == 0 ? "A" : "N"; }
+
+std::string TQkCaixaEconomica::CampoLivre(const TQkTitulo& t) {
+    const std::string codigo = CodigoBeneficiario();
+    const std::string beneficiario = codigo.size() == 7 ? codigo : codigo + DigitoCodigoBeneficiario();
+    const std::string nn = NossoNumeroCompleto(t);
+    const std::string livre =
+        beneficiario + nn.substr(2, 3) + nn.substr(0, 1) + nn.substr(5, 3) + nn.substr(1, 1) + nn.substr(8, 9);
+    return livre + std::to_string(DigitoModulo11(livre));
+}
+
+std::string TQkCaixaEconomica::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    return caixa::Motivo(Boleto().LayoutRemessa, tipo, motivo);
+}
+
+void TQkCaixaEconomica::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    AddRegistro400(kHeaderRecord, linhas, nullptr, numeroRemessa);
+}
+
+void TQkCaixaEconomica::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    const int n = static_cast<int>(linhas.size());
+    std::string detalhe = layout::WriteRemessa(kDetailRecord, {*this, Boleto(), &t, 0, n + 1});
+    std::string mensagem;
+    if (!t.Mensagem.empty()) mensagem = layout::WriteRemessa(kMensagemRecord, {*this, Boleto(), &t, 0, n + 2});
+    linhas.push_back(std::move(detalhe));
+    if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
+}
+
+void TQkCaixaEconomica::GerarRegistroTrailler400(LineList& linhas) {
+    AddRegistro400(kTrailerRecord, linhas);
+}
+
+std::string TQkCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {
+    return Registros240(kFileHeader240Record, kLotHeader240Record, numeroRemessa);
+}
+
+std::string TQkCaixaEconomica::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
+    return Registros240(kLotTrailer240Record, kFileTrailer240Record, 0, &lote, static_cast<int>(linhas.size()));
+}
+
+const layout::RemessaRecord& TQkCaixaEconomica::SegmentoP240() const { return kSegmentPRecord; }
+const layout::RemessaRecord& TQkCaixaEconomica::SegmentoQ240() const { return kSegmentQRecord; }
+const layout::RemessaRecord& TQkCaixaEconomica::SegmentoR240() const { return kSegmentRRecord; }
+bool TQkCaixaEconomica::TemSegmentoR240(const TQkTitulo&) const { return true; }
+
+const layout::RemessaRecord* TQkCaixaEconomica::SegmentoS240(const TQkTitulo& t) const {
+    if (t.Mensagem.empty()) return nullptr;
+    // lines 1 and 2 ride in segment R when there are more; seven is all the records hold
+    if (t.Mensagem.size() > 7)
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": a Caixa recebe no máximo 7 linhas de mensagem (" +
+                                 std::to_string(t.Mensagem.size()) + " informadas)");
+    return MuitasLinhas(t) ? &kSegmentS3Record : &kSegmentS2Record;
+}
+
+void TQkCaixaEconomica::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
+    LerArquivoRetorno(arquivo, caixa::Retorno400());
+}
+
+void TQkCaixaEconomica::LerRetorno240(const layout::ArquivoRetorno& arquivo) {
+    LerArquivoRetorno(arquivo, caixa::Retorno240());
+}
+
+} // namespace qk::boleto

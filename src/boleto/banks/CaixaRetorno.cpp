@@ -1,0 +1,223 @@
+// Caixa's return files: the header and detail rows of each layout and the
+// steps that read what is not a plain field.
+
+#include "boleto/BancoClass.h"
+#include "boleto/Boleto.h"
+#include "boleto/banks/CaixaCodigos.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto::caixa {
+
+namespace {
+
+using layout::Kind;
+using layout::RetornoDetalhe;
+using layout::RetornoHeader;
+using HF = layout::Field<RetornoHeader>;
+using DF = layout::Field<RetornoDetalhe>;
+namespace detail = layout::detail;
+
+std::string Cut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
+std::string Last(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+// A field's number; the fallback when it is not one.
+int Number(const std::string& s, int fallback = 0) { return static_cast<int>(detail::NumberOr(Trim(s), fallback)); }
+
+void AddMotivo(TQkBancoClass& banco, TQkTitulo& t, OccurrenceKind tipo, const std::string& codigo, int motivo) {
+    t.CodigosMotivo.push_back(codigo);
+    t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(tipo, motivo));
+}
+
+#define QK_HTEXT(NAME, POS, SIZE, MEMBER) \
+    HF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = Trim(v); }}
+#define QK_HDATE(NAME, POS, KIND, MEMBER)                                                                     \
+    HF{.name = NAME, .pos = POS, .size = (KIND == Kind::Date6 ? 6 : 8), .kind = KIND,                        \
+       .readDate = [](RetornoHeader& h, DateTime v) { h.MEMBER = v; }}
+#define QK_TEXT(NAME, POS, SIZE, SET) \
+    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoDetalhe& d, const std::string& v) { SET; }}
+#define QK_AMOUNT(NAME, POS, SIZE, SET) \
+    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Amount, .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->SET; }}
+#define QK_DATE(NAME, POS, KIND, SET)                                                                         \
+    DF{.name = NAME, .pos = POS, .size = (KIND == Kind::Date6 ? 6 : 8), .kind = KIND,                        \
+       .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
+
+// ---- CNAB 400 ----
+
+constexpr auto kHeader400 = std::to_array<HF>({
+    HF{.name = "agencia", .pos = 27, .size = 4, .kind = Kind::Text,
+       .readText = [](RetornoHeader& h, const std::string& v) { h.agencia = v; }},
+    QK_HTEXT("codigo do beneficiario", 31, 7, codigoEmpresa),
+    QK_HTEXT("nome do beneficiario", 47, 30, nomeEmpresa),
+    QK_HTEXT("numero do banco", 77, 3, banco),
+    QK_HDATE("data do arquivo", 95, Kind::Date6, dataArquivo),
+    QK_HTEXT("numero do arquivo", 390, 5, numeroArquivo),
+});
+
+constexpr auto kDetalhe400 = std::to_array<DF>({
+    QK_TEXT("uso da empresa", 32, 25, d.titulo->SeuNumero = v),
+    QK_TEXT("motivo", 80, 2, d.motivos = v),
+    QK_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
+    QK_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
+    QK_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
+    QK_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
+    QK_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
+    QK_AMOUNT("tarifa", 176, 13, ValorDespesaCobranca = v),
+    QK_AMOUNT("IOF", 215, 13, ValorIOF = v),
+    QK_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
+    QK_AMOUNT("desconto", 241, 13, ValorDesconto = v),
+    QK_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
+    QK_AMOUNT("juros", 267, 13, ValorMoraJuros = v),
+    QK_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
+    QK_DATE("data do credito", 294, Kind::Date6, DataCredito = v),
+});
+
+void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    t.SetCarteira(Cut(linha, 57, 2));
+    t.SetNossoNumero(Cut(linha, 59, 15));
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Number(d.ocorrencia));
+    if (t.OcorrenciaOriginal.Tipo != OccurrenceKind::RetornoRegistroRecusado) return;
+    if (const int motivo = Number(d.motivos); motivo != 0)
+        AddMotivo(banco, t, t.OcorrenciaOriginal.Tipo, std::to_string(motivo), motivo);
+}
+
+void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+    banco.ConferirDadosRetorno({h.agencia, h.codigoEmpresa, true, {}});
+    if (!banco.Boleto().LeCedenteRetorno) return;
+    novo.Nome = h.nomeEmpresa;
+    novo.SetAgencia(h.agencia);
+    novo.CodigoCedente = h.codigoEmpresa;
+}
+
+// ---- CNAB 240 ----
+
+constexpr auto kHeader240 = std::to_array<HF>({
+    QK_HTEXT("numero do banco", 1, 3, banco),
+    QK_HTEXT("tipo de inscricao", 18, 1, tipoInscricao),
+    QK_HTEXT("agencia", 53, 5, agencia),
+    HF{.name = "conta", .pos = 59, .size = 7, .kind = Kind::Text,
+       .readText = [](RetornoHeader& h, const std::string& v) { h.conta = v; }},
+    QK_HTEXT("nome do beneficiario", 73, 30, nomeEmpresa),
+    QK_HTEXT("numero do arquivo", 158, 6, numeroArquivo),
+    QK_HTEXT("versao do layout", 164, 3, versao),
+});
+constexpr auto kHeaderLote240 = std::to_array<HF>({
+    QK_HDATE("data do arquivo", 192, Kind::Date8, dataArquivo),
+    QK_HDATE("data do credito", 200, Kind::Date8, dataCredito),
+});
+
+constexpr auto kSegmentoT = std::to_array<DF>({
+    QK_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
+    QK_TEXT("numero do documento", 59, 11, d.titulo->NumeroDocumento = v),
+    QK_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
+    QK_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
+    QK_TEXT("banco cobrador", 97, 3, d.bancoCobrador = v),
+    QK_TEXT("agencia cobradora", 100, 5, d.agenciaCobradora = v),
+    QK_TEXT("uso da empresa", 106, 25, d.titulo->SeuNumero = Trim(v)),
+    QK_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = v),
+    QK_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
+    QK_TEXT("motivo ou canal", 214, 4, d.motivos = v),
+});
+
+constexpr std::array<DF, 0> kSegmentoW{};
+
+#undef QK_HTEXT
+#undef QK_HDATE
+#undef QK_TEXT
+#undef QK_AMOUNT
+#undef QK_DATE
+
+void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Number(d.ocorrencia));
+    t.SetNossoNumero(Cut(linha, 42, 15));
+    t.SetCarteira(Cut(linha, 40, 2));
+    const int cobrador = Number(d.bancoCobrador, -1);
+    t.Liquidacao.Banco = cobrador == 0 ? 104 : cobrador;
+    t.Liquidacao.Agencia = d.agenciaCobradora;
+    t.Liquidacao.Origem.clear();
+    const std::string pessoa = Cut(linha, 133, 1);
+    const int p = Number(pessoa);
+    if (p == 1) t.Sacado.Pessoa = TQkPessoa::pFisica;
+    else if (p == 2) t.Sacado.Pessoa = TQkPessoa::pJuridica;
+    else if (p == 0) t.Sacado.Pessoa = TQkPessoa::pOutras;
+    t.Sacado.CNPJCPF = Cut(linha, 134, 15);
+    const std::string codigo = d.ocorrencia, primeiro = d.motivos.substr(0, 2);
+    if (codigo == "06" || codigo == "09" || codigo == "17") {
+        t.CodigoLiquidacao = primeiro;
+        t.DescricaoLiquidacao = CanalLiquidacao(Number(primeiro));
+        const int forma = Number(d.motivos.substr(2, 2));
+        t.Liquidacao.FormaPagto = forma == 1 ? "Dinheiro" : forma == 2 ? "Cheque" : "";
+    } else if (codigo == "02" || codigo == "03" || codigo == "26" || codigo == "30") {
+        if (const int motivo = Number(primeiro); motivo != 0)
+            AddMotivo(banco, t, t.OcorrenciaOriginal.Tipo, std::to_string(motivo), motivo);
+    }
+}
+
+// A reason of segment W; one that is not a number refuses the file at its line.
+void PassoW(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    const std::string codigo = Cut(linha, 29, 2);
+    if (!IsDigits(codigo)) throw std::runtime_error("motivo do segmento W não é um número: \"" + codigo + "\"");
+    AddMotivo(banco, *d.titulo, banco.CodOcorrenciaToTipo(Number(Cut(linha, 16, 2))), codigo, Number(codigo));
+}
+
+void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
+    const bool juridica = h.tipoInscricao != "1";
+    const std::string documento =
+        juridica ? Last(Trim(Cut(linha2, 19, 15)), 14) : Last(Trim(Cut(linha2, 23, 11)), 11);
+    const size_t n = h.versao == "047" ? 6 : 5;
+    const std::string conta = Trim(h.conta.substr(0, n)), digito = h.conta.substr(n, 1);
+    banco.ConferirDadosRetorno({h.agencia, conta + digito, true, documento});
+    if (!banco.Boleto().LeCedenteRetorno) return;
+    novo.Nome = h.nomeEmpresa;
+    novo.SetTipoInscricao(juridica ? TQkPessoaCedente::pJuridica : TQkPessoaCedente::pFisica);
+    novo.SetCNPJCPF(documento);
+    novo.SetAgencia(h.agencia);
+    novo.AgenciaDigito = "0";
+    novo.SetConta(conta);
+    novo.ContaDigito = digito;
+    novo.CodigoCedente = conta + digito;
+    novo.SetTipoInscricao(Cut(linha2, 18, 1) == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+}
+
+const layout::Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
+const layout::Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false, true};
+const layout::Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
+const layout::Record<RetornoHeader> kHeaderLote240Record{"header de lote", 240, kHeaderLote240, false};
+const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false, true};
+const layout::Record<RetornoDetalhe> kSegmentoWRecord{"segmento W", 240, kSegmentoW, false, true};
+
+const std::array<layout::RetornoRegistro, 2> kRegistros400{{
+    {.pos = 1, .marca = "1", .record = &kDetalhe400Record, .passo = &Passo400},
+    {.pos = 1, .marca = "7", .record = &kDetalhe400Record, .passo = &Passo400},
+}};
+const std::array<layout::RetornoRegistro, 3> kRegistros240{{
+    {.pos = 14, .marca = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
+    {.pos = 14, .marca = "U", .abreTitulo = false, .record = &layout::SegmentoUPagoELiquido()},
+    {.pos = 14, .marca = "W", .abreTitulo = false, .record = &kSegmentoWRecord, .passo = &PassoW},
+}};
+
+const layout::RetornoLayout kRetorno400{.length = 400,
+                                        .header = &kHeader400Record,
+                                        .detalhes = kRegistros400,
+                                        .cedente = &Cedente400,
+                                        .tamanhoNossoNumero = 15};
+const layout::RetornoLayout kRetorno240{.length = 240,
+                                        .header = &kHeader240Record,
+                                        .header2 = &kHeaderLote240Record,
+                                        .posRetorno = 143,
+                                        .marcaRetorno = "2",
+                                        .posTrailer = 8,
+                                        .marcaTrailer = "9",
+                                        .detalhes = kRegistros240,
+                                        .cedente = &Cedente240};
+
+} // namespace
+
+const layout::RetornoLayout& Retorno400() { return kRetorno400; }
+const layout::RetornoLayout& Retorno240() { return kRetorno240; }
+
+} // namespace qk::boleto::caixa

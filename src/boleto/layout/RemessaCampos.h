@@ -1,0 +1,43 @@
+#pragma once
+// Shorthands for the rows of a bank's remittance records: each names the
+// field, its position and size, and the expression its value comes from
+// (`r` is the layout::Remessa being written).
+
+#include "boleto/layout/Cnab400.h"
+
+#include <string>
+
+#define QK_R_AMOUNT(NAME, POS, SIZE, EXPR)                                                                   \
+    ::qk::boleto::layout::RemessaField{.name = NAME, .pos = POS, .size = SIZE,                                \
+                                       .kind = ::qk::boleto::layout::Kind::Amount,                            \
+                                       .amount = [](const ::qk::boleto::layout::Remessa& r) { return EXPR; }}
+#define QK_R_FIELD(KIND, NAME, POS, SIZE, EXPR)                                                              \
+    ::qk::boleto::layout::RemessaField{                                                                       \
+        .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::KIND,                    \
+        .text = [](const ::qk::boleto::layout::Remessa& r) { return std::string(EXPR); }}
+#define QK_R_TEXT(NAME, POS, SIZE, EXPR) QK_R_FIELD(Text, NAME, POS, SIZE, EXPR)
+#define QK_R_NUMBER(NAME, POS, SIZE, EXPR) QK_R_FIELD(Number, NAME, POS, SIZE, EXPR)
+#define QK_R_NUMBER_RIGHT(NAME, POS, SIZE, EXPR) QK_R_FIELD(NumberRight, NAME, POS, SIZE, EXPR)
+#define QK_R_DATE(KIND, NAME, POS, SIZE, EXPR)                                                               \
+    ::qk::boleto::layout::RemessaField{.name = NAME, .pos = POS, .size = SIZE,                                \
+                                       .kind = ::qk::boleto::layout::Kind::KIND,                              \
+                                       .date = [](const ::qk::boleto::layout::Remessa& r) { return EXPR; }}
+#define QK_R_DATE6(NAME, POS, EXPR) QK_R_DATE(Date6, NAME, POS, 6, EXPR)
+#define QK_R_DATE8(NAME, POS, EXPR) QK_R_DATE(Date8, NAME, POS, 8, EXPR)
+#define QK_R_CONST(NAME, POS, SIZE, TEXT)                                                                    \
+    ::qk::boleto::layout::RemessaField{.name = NAME, .pos = POS, .size = SIZE,                                \
+                                       .kind = ::qk::boleto::layout::Kind::Constant, .constant = TEXT}
+#define QK_R_BLANKS(POS, SIZE)                                                                               \
+    ::qk::boleto::layout::RemessaField{.name = "brancos", .pos = POS, .size = SIZE,                           \
+                                       .kind = ::qk::boleto::layout::Kind::Blanks}
+// Zeros: a number field with no value.
+#define QK_R_ZEROS(POS, SIZE) QK_R_NUMBER("zeros", POS, SIZE, "")
+// Positions 395-400 of a CNAB 400 record: its sequence number.
+#define QK_R_SEQ QK_R_NUMBER("sequencial", 395, 6, std::to_string(r.sequencia))
+// The frame every CNAB 240 segment begins with: bank, batch, "3", number in
+// the batch, letter, blank and the movement code of the title's occurrence.
+#define QK_R_SEGMENT_FRAME(LETTER)                                                                           \
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)), QK_R_CONST("lote", 4, 4, "0001"),            \
+        QK_R_CONST("registro", 8, 1, "3"), QK_R_NUMBER("numero no lote", 9, 5, std::to_string(r.sequencia)), \
+        QK_R_CONST("segmento", 14, 1, LETTER), QK_R_BLANKS(15, 1),                                           \
+        QK_R_NUMBER("movimento", 16, 2, r.banco.TipoOcorrenciaToCodRemessa(r.titulo->OcorrenciaOriginal.Tipo))
