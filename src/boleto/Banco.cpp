@@ -3,6 +3,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoMercantil.h"
 #include "boleto/banks/BancoSicredi.h"
+#include "boleto/banks/Banrisul.h"
 #include "boleto/banks/CaixaEconomica.h"
 
 #include <array>
@@ -35,7 +36,7 @@ constexpr std::array<BancoRow, 12> kBancos{{
      .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobCaixaSicob, .semDigitoAgencia = true},
     {.tipo = T::cobItau, .semDigitoAgencia = true},
-    {.tipo = T::cobBanrisul, .semDigitoAgencia = true},
+    {.tipo = T::cobBanrisul, .make = &Make<TQkBanrisul>, .remessa400 = true, .semDigitoAgencia = true},
     {.tipo = T::cobBancoInter, .numeraArquivoPelaRemessa = true},
 }};
 

@@ -11,7 +11,7 @@ struct KindRow {
     OccurrenceKind value;
     std::string_view description;
 };
-constexpr std::array<KindRow, 183> kKinds{{
+constexpr std::array<KindRow, 185> kKinds{{
     {OccurrenceKind::RemessaRegistrar, "Remessa Registrar"},
     {OccurrenceKind::RemessaBaixar, "Remessa Baixar"},
     {OccurrenceKind::RemessaConcederAbatimento, "Remessa Conceder Abatimento"},
@@ -159,6 +159,8 @@ constexpr std::array<KindRow, 183> kKinds{{
     {OccurrenceKind::RetornoConfirmacaoEntradaNegativacao, "Retorno Confirmação de Entrada de Negativação"},
     {OccurrenceKind::RetornoConfirmacaoExclusaoNegativacao, "Retorno Confirmação de Exclusão de Negativação"},
     {OccurrenceKind::RetornoIntencaoDePagamento, "Retorno Intenção de Pagamento"},
+    {OccurrenceKind::RemessaSustarProtesto, "Remessa Sustar Protesto"},
+    {OccurrenceKind::RemessaAlterarNumeroDiasProtesto, "Remessa Alterar Numero Dias Protesto"},
     {OccurrenceKind::RemessaAlterarUsoEmpresa, "Remessa Alterar Uso Empresa"},
     {OccurrenceKind::RemessaAlterarPrazoProtesto, "Remessa Alterar Prazo Protesto"},
     {OccurrenceKind::RemessaAlterarPrazoDevolucao, "Remessa Alterar Prazo Devolucao"},

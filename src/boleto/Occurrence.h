@@ -158,6 +158,9 @@ enum class OccurrenceKind : uint16_t {
     RetornoConfirmacaoEntradaNegativacao = 293,
     RetornoConfirmacaoExclusaoNegativacao = 295,
     RetornoIntencaoDePagamento = 309,
+    // Kinds the Banrisul layout brought in, in the places the order gives them.
+    RemessaSustarProtesto = 10,
+    RemessaAlterarNumeroDiasProtesto = 22,
     // Kinds the Caixa layout brought in, in free ordinals of their range.
     RemessaAlterarUsoEmpresa = 30,
     RemessaAlterarPrazoProtesto = 31,

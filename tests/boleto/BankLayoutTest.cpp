@@ -8,6 +8,7 @@
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/CaixaCodigos.h"
+#include "boleto/banks/Banrisul.h"
 #include "boleto/banks/CaixaEconomica.h"
 #include "boleto/print/BoletoFCFortes.h"
 #include "platform/text/Format.h"
@@ -58,6 +59,7 @@ const BankCase kBanks[] = {
     {748, &SicrediCedente, "1", true, true, true, true, &DocumentoDeDezembro,
      [](const std::string& f) { return "\"" + f + "\" não é um arquivo de retorno do(a) SICREDI"; }},
     {104, &CaixaCedente, "RG", true, true, true, true},
+    {41, &qk::test::FillCedente, "1", true, false, false, false},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -221,6 +223,7 @@ TEST_P(BankLayout, ReturnsReadIntoTheirKindsWholeOrNotAtAll) {
         }
     }
     b.LayoutRemessa = TQkLayoutRemessa::c400;
+    if (!GetParam().retorno400) return;
     // each returned detail reads its expected kind; a fixture of one kind could not catch a wrong table
     const auto expected = Lines(Dir() / "kinds.txt");
     std::set<std::string> distinct;
@@ -891,6 +894,98 @@ TEST_F(Caixa, ReturnsReadSettlementsReasonsAndRefuseAnUnreadableReason) {
     EXPECT_EQ(b.ListadeBoletos()[1]->DescricoesMotivo, std::vector<std::string>{"Identificação inválida da Empresa na CAIXA"});
     EXPECT_EQ(b.ListadeBoletos()[2]->OcorrenciaOriginal.Tipo, OccurrenceKind::RetornoLiquidado); // a line "7" reads as "1"
     EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), 15);
+}
+
+} // namespace
+
+// ---- Banrisul's own rules ----
+
+namespace {
+
+struct Banrisul : ::testing::Test {
+    TQkBoleto b;
+    void SetUp() override {
+        b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(41));
+        qk::test::FillCedente(b.Cedente());
+        b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+        b.NomeArqRemessa = "banrisul.rem";
+    }
+    TQkBancoClass& L() { return b.Banco().Layout(); }
+    TQkTitulo& Title(const std::string& valor = "100,00") {
+        TQkTitulo& t = b.AddNewTitulo();
+        t.SetCarteira("1");
+        t.SetNossoNumero("9194");
+        t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+        t.SetValorDocumento(Money::Parse(valor));
+        t.NumeroDocumento = "NF-1";
+        t.Sacado.NomeSacado = "pagador de teste";
+        t.Sacado.CNPJCPF = "529.982.247-25";
+        return t;
+    }
+    std::vector<std::string> Write() {
+        std::ostringstream out;
+        b.WriteRemittance(7, out);
+        return RecordsOf(out.str());
+    }
+};
+
+TEST_F(Banrisul, ControlDigitsAndPrintedFields) {
+    struct Row {
+        const char* numero;
+        const char* nc;
+    };
+    for (const Row& r : {Row{"00009194", "38"}, Row{"00000016", "78"}, Row{"00000000", "00"}})
+        EXPECT_EQ(NumeroControleBanrisul(r.numero, "nosso número"), r.nc) << r.numero;
+    try {
+        NumeroControleBanrisul("12A4", "agência");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("agência"), std::string::npos) << e.what();
+    }
+    TQkTitulo& t = Title();
+    EXPECT_EQ(L().TextoNossoNumero(t), "00009194.38");
+    EXPECT_EQ(L().CampoLivre(t).substr(0, 13), "2101231234567");
+    b.Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
+    EXPECT_EQ(L().CampoLivre(t).substr(0, 2), "11");
+    b.Cedente().CodigoCedente = "1234";
+    EXPECT_EQ(L().CampoLivre(t).substr(6, 7), "0001234");
+    b.Cedente().SetAgencia("0100");
+    b.Cedente().AgenciaDigito.clear();
+    b.Cedente().CodigoCedente = "123456789";
+    EXPECT_EQ(L().TextoAgenciaCodigoCedente(t), "0100/123456.7.89");
+    b.Cedente().SetAgencia("01A0");
+    EXPECT_THROW(L().MontarCodigoBarras(t), std::runtime_error);
+}
+
+TEST_F(Banrisul, Cnab400InstructionsFineAndDaysLeaveTheTitleAsItWas) {
+    TQkTitulo& t = Title();
+    t.Instrucao1 = "15";
+    auto recs = Write();
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(At(recs[1], 157, 161) + At(recs[1], 370, 371), "23  0  ");
+    EXPECT_EQ(At(recs[2], 28, 40), "0000000010000");
+    t.Instrucao1.clear();
+    t.SetDataProtesto(t.Vencimento().AddDays(5));
+    t.PercentualMulta = 2.5;
+    t.DataMoraJuros = t.Vencimento().AddDays(2);
+    t.Sacado.CEP = "90000-000";
+    t.Sacado.Pessoa = TQkPessoa::pOutras;
+    recs = Write();
+    EXPECT_EQ(At(recs[1], 157, 160) + "|" + At(recs[1], 322, 334) + "|" + At(recs[1], 370, 371), "0918|0250290000000|05");
+    EXPECT_EQ(At(recs[1], 219, 220), "99");
+    EXPECT_EQ(t.Instrucao1 + t.Instrucao2 + t.CodigoMora(), "");
+    // days that do not fit two positions are refused, never cut
+    t.DataMoraJuros = t.Vencimento().AddDays(120);
+    EXPECT_THROW(Write(), std::runtime_error);
+    t.DataMoraJuros = DateTime();
+    t.SetDataProtesto(t.Vencimento().AddDays(150));
+    EXPECT_THROW(Write(), std::runtime_error);
+    t.SetDataProtesto(DateTime());
+    // the trailer's total is this file's own, however many files the layout wrote before
+    Title("50,00");
+    EXPECT_EQ(At(Write().back(), 28, 40), "0000000015000");
+    b.ListadeBoletos().erase(b.ListadeBoletos().begin());
+    EXPECT_EQ(At(Write().back(), 28, 40), "0000000005000");
 }
 
 } // namespace

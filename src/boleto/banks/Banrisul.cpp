@@ -1,0 +1,235 @@
+#include "boleto/banks/Banrisul.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+std::string NumeroControleBanrisul(std::string_view digitos, std::string_view campo) {
+    if (!IsDigits(digitos))
+        throw std::runtime_error("O campo " + std::string(campo) + " deve ter só dígitos para o número de controle: " +
+                                 std::string(digitos));
+    static constexpr int kPesos10[] = {2, 1};
+    int d1 = WeightedModulus(digitos, kPesos10, kMod10ProductDigits).digit;
+    for (;;) {
+        const int r = WeightedModulus(std::string(digitos) + char('0' + d1), 2, 7, kMod11Remainder).remainder;
+        if (r != 1) return std::to_string(d1) + std::to_string(r == 0 ? 0 : 11 - r);
+        d1 = (d1 + 1) % 10;
+    }
+}
+
+namespace {
+
+using layout::Kind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+bool Positive(Money m) { return m > Money(); }
+std::string First(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
+
+// The agency and the beneficiary code, as both records carry them.
+std::string AgenciaCodigo(const Remessa& r) { return First(Trim(C(r).Agencia()), 4) + OnlyDigits(C(r).CodigoCedente); }
+
+constexpr auto kOcorrencias = std::to_array<OcorrenciaRow>({
+    {OccurrenceKind::RemessaBaixar, "02", {}},
+    {OccurrenceKind::RemessaConcederAbatimento, "04", {}},
+    {OccurrenceKind::RemessaCancelarAbatimento, "05", {}},
+    {OccurrenceKind::RemessaAlterarVencimento, "06", {}},
+    {OccurrenceKind::RemessaProtestar, "09", {}},
+    {OccurrenceKind::RemessaSustarProtesto, "10", {}},
+    {OccurrenceKind::RemessaAlterarNumeroDiasProtesto, "16", {}},
+});
+
+bool DepoisDoVencimento(const TQkTitulo& t, DateTime d) {
+    return !d.IsEmpty() && !t.Vencimento().IsEmpty() && d > t.Vencimento();
+}
+// Days after the due date, in the width; more days than fit are refused.
+std::string Dias(const TQkTitulo& t, DateTime d, int size, std::string_view campo) {
+    const std::string n = PadLeft(std::to_string(DaysBetween(t.Vencimento(), d)), size, '0');
+    if (static_cast<int>(n.size()) > size) throw layout::FieldTooLong("detalhe", campo, size, n);
+    return n;
+}
+
+// The instructions as the bank wants them; the title keeps its own.
+std::string Instrucao1(const TQkTitulo& t) {
+    if (!DepoisDoVencimento(t, t.DataProtesto())) return "23";
+    return Trim(t.Instrucao1).empty() ? "09" : Trim(t.Instrucao1);
+}
+std::string Instrucao2(const TQkTitulo& t) {
+    return t.PercentualMulta > 0 && Trim(t.Instrucao2).empty() ? "18" : Trim(t.Instrucao2);
+}
+
+// An amount in cents, or blanks when there is none.
+std::string ValorOuBrancos(std::string_view campo, int size, Money v) {
+    return Positive(v) ? layout::detail::FormatAmount("detalhe", campo, size, 2, v) : std::string();
+}
+
+std::string Multa(const TQkTitulo& t) {
+    if (t.PercentualMulta <= 0) return {};
+    const std::string n = PadLeft(std::to_string(std::llrint(t.PercentualMulta * 10)), 3, '0');
+    if (n.size() > 3) throw layout::FieldTooLong("detalhe", "percentual de multa", 3, n);
+    return n;
+}
+
+std::string Carteira(const TQkTitulo& t) {
+    switch (t.CaracTitulo) {
+    case TQkCaracTitulo::tcVinculada: return "C";
+    case TQkCaracTitulo::tcVendor: return "F";
+    default: return "1";
+    }
+}
+
+std::string Emissao(const TQkCedente& c) {
+    switch (c.ResponEmissao) {
+    case TQkResponEmissao::tbBancoEmite: return "06";
+    case TQkResponEmissao::tbBancoReemite: return "04";
+    default: return "08";
+    }
+}
+
+constexpr auto kHeader = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 9, "01REMESSA"),
+    QK_R_BLANKS(10, 17),
+    QK_R_NUMBER("agencia e codigo do beneficiario", 27, 13, AgenciaCodigo(r)),
+    QK_R_BLANKS(40, 7),
+    QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
+    QK_R_CONST("banco", 77, 11, "041BANRISUL"),
+    QK_R_BLANKS(88, 7),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_BLANKS(101, 294),
+    QK_R_CONST("sequencial", 395, 6, "000001"),
+});
+
+constexpr auto kDetail = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_BLANKS(2, 16),
+    QK_R_NUMBER("agencia e codigo do beneficiario", 18, 13, AgenciaCodigo(r)),
+    QK_R_BLANKS(31, 7),
+    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_NUMBER("nosso numero", 63, 8, T(r).NossoNumero()),
+    QK_R_TEXT("numero de controle", 71, 2, NumeroControleBanrisul(PadLeft(T(r).NossoNumero(), 8, '0'), "nosso número")),
+    QK_R_TEXT("mensagem", 73, 32, T(r).Mensagem.empty() ? std::string() : T(r).Mensagem[0]),
+    QK_R_BLANKS(105, 3),
+    QK_R_TEXT("carteira", 108, 1, Carteira(T(r))),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_CONST("banco", 140, 3, "041"),
+    QK_R_BLANKS(143, 5),
+    QK_R_TEXT("tipo de emissao", 148, 2, Emissao(C(r))),
+    QK_R_TEXT("aceite", 150, 1, T(r).Aceite == 0 ? "A" : "N"),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_TEXT("instrucao 1", 157, 2, PadLeft(Instrucao1(T(r)), 2, ' ')),
+    QK_R_TEXT("instrucao 2", 159, 2, PadLeft(Instrucao2(T(r)), 2, ' ')),
+    QK_R_TEXT("tipo de juros", 161, 1, Trim(T(r).CodigoMora()).empty() ? "0" : Trim(T(r).CodigoMora()).substr(0, 1)),
+    QK_R_TEXT("juros", 162, 12, ValorOuBrancos("juros", 12, T(r).ValorMoraJuros)),
+    QK_R_TEXT("data do desconto", 174, 6, FormatDateTime("ddmmyy", T(r).DataDesconto)),
+    QK_R_TEXT("valor do desconto", 180, 13, ValorOuBrancos("valor do desconto", 13, T(r).ValorDesconto)),
+    QK_R_TEXT("IOF", 193, 13, ValorOuBrancos("IOF", 13, T(r).ValorIOF)),
+    QK_R_TEXT("abatimento", 206, 13, ValorOuBrancos("abatimento", 13, T(r).ValorAbatimento)),
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 35, T(r).Sacado.NomeSacado),
+    QK_R_BLANKS(270, 5),
+    QK_R_TEXT("endereco do pagador", 275, 40,
+              T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+    QK_R_BLANKS(315, 7),
+    QK_R_TEXT("percentual de multa", 322, 3, Multa(T(r))),
+    QK_R_TEXT("dias para juros", 325, 2,
+              DepoisDoVencimento(T(r), T(r).DataMoraJuros) ? Dias(T(r), T(r).DataMoraJuros, 2, "dias para juros")
+                                                           : "00"),
+    QK_R_NUMBER_RIGHT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
+    QK_R_BLANKS(352, 18),
+    QK_R_TEXT("dias de protesto", 370, 2,
+              DepoisDoVencimento(T(r), T(r).DataProtesto()) ? Dias(T(r), T(r).DataProtesto(), 2, "dias de protesto")
+                                                             : ""),
+    QK_R_BLANKS(372, 23),
+    QK_R_SEQ,
+});
+
+// The trailer's total is this file's: the titles the engine is writing now.
+Money Total(const Remessa& r) {
+    Money total;
+    for (const auto& t : r.boleto.ListadeBoletos()) total += t->ValorDocumento();
+    return total;
+}
+
+constexpr auto kTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "9"),
+    QK_R_BLANKS(2, 26),
+    QK_R_AMOUNT("valor total", 28, 13, Total(r)),
+    QK_R_BLANKS(41, 354),
+    QK_R_SEQ,
+});
+
+const RemessaRecord kHeaderRecord{"header", 400, kHeader};
+static_assert(layout::Tiles(kHeader, 400));
+const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
+static_assert(layout::Tiles(kDetail, 400));
+const RemessaRecord kTrailerRecord{"trailer", 400, kTrailer};
+static_assert(layout::Tiles(kTrailer, 400));
+
+} // namespace
+
+TQkBanrisul::TQkBanrisul(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 41;
+    Digito = 8;
+    Nome = "Banrisul";
+    TamanhoMaximoNossoNum = 8;
+    TamanhoAgencia = 4;
+    TamanhoConta = 12;
+    TamanhoCarteira = 1;
+    LayoutVersaoArquivo = 40;
+    LayoutVersaoLote = 20;
+    CodigosMoraAceitos = "01";
+    OrientacoesBanco = {"SAC       BANRISUL - 0800 646 1515\r\nOUVIDORIA BANRISUL - 0800 644 2200"};
+    Codigos.remessa.c400 = kOcorrencias;
+}
+
+std::string TQkBanrisul::CampoLivre(const TQkTitulo& t) {
+    const TQkCedente& c = Cedente();
+    const std::string agencia = PadLeft(First(Trim(c.Agencia()), 4), 4, '0');
+    const std::string codigo = OnlyDigits(c.CodigoCedente);
+    const std::string livre = (c.ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1") + std::string("1") +
+                              agencia + (codigo.size() > 7 ? codigo.substr(0, 7) : PadLeft(codigo, 7, '0')) +
+                              PadLeft(t.NossoNumero(), 8, '0') + "40";
+    return livre + NumeroControleBanrisul(livre, "agência, código do beneficiário e nosso número");
+}
+
+std::string TQkBanrisul::TextoNossoNumero(const TQkTitulo& t) {
+    const std::string nn = PadLeft(t.NossoNumero(), 8, '0');
+    return nn + "." + NumeroControleBanrisul(nn, "nosso número");
+}
+
+std::string TQkBanrisul::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    const TQkCedente& c = Cedente();
+    const std::string& codigo = c.CodigoCedente;
+    auto part = [&](size_t from, size_t n) { return from < codigo.size() ? codigo.substr(from, n) : std::string(); };
+    return First(c.Agencia(), 4) + (c.AgenciaDigito.empty() ? "" : "-" + c.AgenciaDigito) + "/" + part(0, 6) + "." +
+           part(6, 1) + "." + part(7, 2);
+}
+
+void TQkBanrisul::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    AddRegistro400(kHeaderRecord, linhas, nullptr, numeroRemessa);
+}
+
+void TQkBanrisul::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    AddRegistro400(kDetailRecord, linhas, &t);
+}
+
+void TQkBanrisul::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kTrailerRecord, linhas); }
+
+} // namespace qk::boleto

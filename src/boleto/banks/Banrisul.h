@@ -1,0 +1,25 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// The two control digits ("NC") Banrisul appends to a number: a modulus-10
+// digit, then a modulus-11 digit over the number and the first, the first
+// raised by one whenever the second would be 10. `campo` names the number
+// in the refusal of a text that is not all digits.
+std::string NumeroControleBanrisul(std::string_view digitos, std::string_view campo);
+
+// Banrisul, bank 041.
+class TQkBanrisul : public TQkBancoClass {
+public:
+    explicit TQkBanrisul(TQkBanco& owner);
+
+    std::string CampoLivre(const TQkTitulo& t) override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
+    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
+    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    void GerarRegistroTrailler400(LineList& linhas) override;
+};
+
+} // namespace qk::boleto
