@@ -11,7 +11,7 @@ struct KindRow {
     OccurrenceKind value;
     std::string_view description;
 };
-constexpr std::array<KindRow, 185> kKinds{{
+constexpr std::array<KindRow, 201> kKinds{{
     {OccurrenceKind::RemessaRegistrar, "Remessa Registrar"},
     {OccurrenceKind::RemessaBaixar, "Remessa Baixar"},
     {OccurrenceKind::RemessaConcederAbatimento, "Remessa Conceder Abatimento"},
@@ -161,6 +161,22 @@ constexpr std::array<KindRow, 185> kKinds{{
     {OccurrenceKind::RetornoIntencaoDePagamento, "Retorno Intenção de Pagamento"},
     {OccurrenceKind::RemessaSustarProtesto, "Remessa Sustar Protesto"},
     {OccurrenceKind::RemessaAlterarNumeroDiasProtesto, "Remessa Alterar Numero Dias Protesto"},
+    {OccurrenceKind::RetornoAguardandoAutorizacaoProtestoEdital, "Retorno Aguardando Autorizacao Protesto Edital"},
+    {OccurrenceKind::RetornoAlteracaoInstrucao, "Retorno Alteracao Instrucao"},
+    {OccurrenceKind::RetornoBaixaLiquidadoEdital, "Retorno Baixa Liquidado Edital"},
+    {OccurrenceKind::RetornoCobrancaCreditar, "Retorno Cobranca Creditar"},
+    {OccurrenceKind::RetornoDebitoMensalTarifasManutencaoTitulosVencidos, "Retorno Debito Mensal Tarifas Manutencao Titulos Vencidos"},
+    {OccurrenceKind::RetornoDevolvidoPeloCartorio, "Retorno Devolvido Pelo Cartorio"},
+    {OccurrenceKind::RetornoEmTransito, "Retorno Em Transito"},
+    {OccurrenceKind::RetornoInstrucaoCancelada, "Retorno Instrucao Cancelada"},
+    {OccurrenceKind::RetornoLiquidadoParcialmente, "Retorno Liquidado Parcialmente"},
+    {OccurrenceKind::RetornoPagadorDDA, "Retorno Pagador DDA"},
+    {OccurrenceKind::RetornoReembolsoDevolucaoDescontoVendor, "Retorno Reembolso Devolucao Desconto Vendor"},
+    {OccurrenceKind::RetornoReembolsoNaoEfetuado, "Retorno Reembolso Nao Efetuado"},
+    {OccurrenceKind::RetornoReembolsoTransferenciaDescontoVendor, "Retorno Reembolso Transferencia Desconto Vendor"},
+    {OccurrenceKind::RetornoRelacaoDeTitulos, "Retorno Relacao De Titulos"},
+    {OccurrenceKind::RetornoSustacaoEnvioCartorio, "Retorno Sustacao Envio Cartorio"},
+    {OccurrenceKind::RetornoTransitoPagoCartorio, "Retorno Transito Pago Cartorio"},
     {OccurrenceKind::RemessaAlterarUsoEmpresa, "Remessa Alterar Uso Empresa"},
     {OccurrenceKind::RemessaAlterarPrazoProtesto, "Remessa Alterar Prazo Protesto"},
     {OccurrenceKind::RemessaAlterarPrazoDevolucao, "Remessa Alterar Prazo Devolucao"},

@@ -35,8 +35,8 @@ struct BankCase {
     bool remessa400, remessa240, retorno400, retorno240;
     // what the bank needs of a title beyond the test's fields
     void (*prepare)(TQkTitulo&) = nullptr;
-    // the refusal of another bank's CNAB 240 return, when the bank words it its own way
-    std::string (*outroBanco240)(const std::string& arquivo) = nullptr;
+    // the refusal of another bank's return, when the bank words it its own way (else the engine's)
+    std::string (*outroBanco)(const std::string& arquivo, bool c240) = nullptr;
 };
 
 // Sicredi: cooperative 0100, station 02, beneficiary code 12345; the nosso número takes the document's year.
@@ -57,9 +57,12 @@ void CaixaCedente(TQkCedente& c) {
 const BankCase kBanks[] = {
     {389, &qk::test::FillCedente, "9", true, false, true, true},
     {748, &SicrediCedente, "1", true, true, true, true, &DocumentoDeDezembro,
-     [](const std::string& f) { return "\"" + f + "\" não é um arquivo de retorno do(a) SICREDI"; }},
+     [](const std::string& f, bool c240) {
+         return c240 ? "\"" + f + "\" não é um arquivo de retorno do(a) SICREDI" : f + ": não é um arquivo de retorno do Sicredi";
+     }},
     {104, &CaixaCedente, "RG", true, true, true, true},
-    {41, &qk::test::FillCedente, "1", true, false, false, false},
+    {41, &qk::test::FillCedente, "1", true, false, true, false, nullptr,
+     [](const std::string& f, bool) { return "\"" + f + "\" não é um arquivo de retorno do(a) BANRISUL"; }},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -217,8 +220,8 @@ TEST_P(BankLayout, ReturnsReadIntoTheirKindsWholeOrNotAtAll) {
             ADD_FAILURE() << file;
         } catch (const std::runtime_error& e) {
             const bool c240 = std::string(file) == "retorno240.ret";
-            EXPECT_EQ(std::string(e.what()), c240 && GetParam().outroBanco240
-                                                 ? GetParam().outroBanco240("outro.ret")
+            EXPECT_EQ(std::string(e.what()), GetParam().outroBanco
+                                                 ? GetParam().outroBanco("outro.ret", c240)
                                                  : "outro.ret: não é um arquivo de retorno do " + b.Banco().Nome());
         }
     }
@@ -986,6 +989,47 @@ TEST_F(Banrisul, Cnab400InstructionsFineAndDaysLeaveTheTitleAsItWas) {
     EXPECT_EQ(At(Write().back(), 28, 40), "0000000015000");
     b.ListadeBoletos().erase(b.ListadeBoletos().begin());
     EXPECT_EQ(At(Write().back(), 28, 40), "0000000005000");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Banrisul, Cnab400ReturnTextsReasonsAndTheLengthPutBack) {
+    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/041/retorno.ret");
+    ASSERT_EQ(b.ListadeBoletos().size(), 6u);
+    EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), 8); // ten digits only while the file is read
+    const TQkTitulo& recusado = *b.ListadeBoletos()[1];
+    EXPECT_EQ(recusado.CodigosMotivo, std::vector<std::string>{"08"});
+    EXPECT_EQ(recusado.DescricoesMotivo, std::vector<std::string>{"08-Nosso Número inválido"});
+    EXPECT_EQ(b.ListadeBoletos()[0]->NossoNumero(), "0000010000");
+    EXPECT_EQ(FormatDecimal(b.ListadeBoletos()[3]->ValorRecebido, 2), "600.00");
+    EXPECT_EQ(b.Cedente().Nome, "Loja Exemplo Ltda"); // the file's data are not taken unless asked for
+    struct Motivo {
+        OccurrenceKind tipo;
+        const char* codigo;
+        const char* texto;
+    };
+    for (const Motivo& m : {Motivo{OccurrenceKind::RetornoBaixado, "AA", "Baixa por pagamento"},
+                            Motivo{OccurrenceKind::RetornoBaixado, "00", "00 - Outros Motivos"},
+                            Motivo{OccurrenceKind::RetornoRegistroConfirmado, "A4", "Sacado DDA"},
+                            Motivo{OccurrenceKind::RetornoLiquidado, "XY", "00 - Outros Motivos"},
+                            Motivo{OccurrenceKind::RetornoTituloEmSer, "97", "Título em cartório"},
+                            Motivo{OccurrenceKind::RetornoDebitoTarifas, "AA", "Tarifa de formulário Pré-Impresso"}})
+        EXPECT_EQ(L().DescricaoMotivoTexto(m.tipo, m.codigo), m.texto) << m.codigo;
+    EXPECT_EQ(L().CodOcorrenciaRemessaToTipo(16), OccurrenceKind::RemessaAlterarNumeroDiasProtesto);
+    // another beneficiary's file
+    b.Cedente().CodigoCedente = "987654321";
+    try {
+        b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/041/retorno.ret");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Agência\\Conta do arquivo inválido");
+    }
+    EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), 8);
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/041/retorno.ret");
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
 }
 
 } // namespace

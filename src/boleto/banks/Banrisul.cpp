@@ -40,15 +40,6 @@ std::string First(const std::string& s, size_t n) { return s.substr(0, std::min(
 // The agency and the beneficiary code, as both records carry them.
 std::string AgenciaCodigo(const Remessa& r) { return First(Trim(C(r).Agencia()), 4) + OnlyDigits(C(r).CodigoCedente); }
 
-constexpr auto kOcorrencias = std::to_array<OcorrenciaRow>({
-    {OccurrenceKind::RemessaBaixar, "02", {}},
-    {OccurrenceKind::RemessaConcederAbatimento, "04", {}},
-    {OccurrenceKind::RemessaCancelarAbatimento, "05", {}},
-    {OccurrenceKind::RemessaAlterarVencimento, "06", {}},
-    {OccurrenceKind::RemessaProtestar, "09", {}},
-    {OccurrenceKind::RemessaSustarProtesto, "10", {}},
-    {OccurrenceKind::RemessaAlterarNumeroDiasProtesto, "16", {}},
-});
 
 bool DepoisDoVencimento(const TQkTitulo& t, DateTime d) {
     return !d.IsEmpty() && !t.Vencimento().IsEmpty() && d > t.Vencimento();
@@ -196,7 +187,7 @@ TQkBanrisul::TQkBanrisul(TQkBanco& owner) : TQkBancoClass(owner) {
     LayoutVersaoLote = 20;
     CodigosMoraAceitos = "01";
     OrientacoesBanco = {"SAC       BANRISUL - 0800 646 1515\r\nOUVIDORIA BANRISUL - 0800 644 2200"};
-    Codigos.remessa.c400 = kOcorrencias;
+    Codigos = Tabelas();
 }
 
 std::string TQkBanrisul::CampoLivre(const TQkTitulo& t) {

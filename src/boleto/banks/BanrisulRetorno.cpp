@@ -1,0 +1,333 @@
+// Banrisul's return codes and texts, and its CNAB 400 return file.
+
+#include "boleto/banks/Banrisul.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Kind;
+using layout::RetornoDetalhe;
+using layout::RetornoHeader;
+using HF = layout::Field<RetornoHeader>;
+using DF = layout::Field<RetornoDetalhe>;
+namespace detail = layout::detail;
+
+constexpr auto kRetornoComum = std::to_array<OcorrenciaRow>({
+    {K::RetornoRegistroConfirmado, "02", {}},
+    {K::RetornoRegistroRecusado, "03", {}},
+    {K::RetornoLiquidado, "06", {}},
+    {K::RetornoAbatimentoConcedido, "12", {}},
+    {K::RetornoAbatimentoCancelado, "13", {}},
+    {K::RetornoVencimentoAlterado, "14", {}},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", {}},
+    {K::RetornoInstrucaoCancelada, "20", {}},
+    {K::RetornoEntradaEmCartorio, "23", {}},
+    {K::RetornoEmTransito, "999", {}},
+});
+
+constexpr auto kOcorrencias400 = std::to_array<OcorrenciaRow>({
+    {K::RetornoRegistroConfirmado, "02", "02–Confirmação de entrada"},
+    {K::RetornoRegistroRecusado, "03", "03–Entrada Rejeitada"},
+    {K::RetornoBaixaLiquidadoEdital, "04", "04-Baixa de Título Liquidado por Edital"},
+    {K::RetornoLiquidado, "06", "06-Liquidação Normal"},
+    {K::RetornoLiquidadoParcialmente, "07", "07-Liquidação Parcial"},
+    {K::RetornoLiquidadoSaldoRestante, "08", "08-Baixa por Pagamento, Liquidação pelo Saldo"},
+    {K::RetornoBaixadoInstAgencia, "10", "10-Baixado Conforme Instruções"},
+    {K::RetornoAbatimentoConcedido, "12", "12-Concessão de Abatimento"},
+    {K::RetornoAbatimentoCancelado, "13", "13-Cancelamento de Abatimento"},
+    {K::RetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
+    {K::RetornoLiquidadoEmCartorio, "15", "15-Pagamento em Cartório"},
+    {K::RetornoDadosAlterados, "16", "16-Alteração de Dados"},
+    {K::RetornoAlteracaoInstrucao, "18", "18-Alteração de Instruções"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de Instrução Protesto"},
+    {K::RetornoInstrucaoCancelada, "20", "20-Confirmação de Instrução para Sustar Protesto"},
+    {K::RetornoAguardandoAutorizacaoProtestoEdital, "21", "21-Aguardando Autorização para Protesto por Edital"},
+    {K::RetornoProtestoSustado, "22", "22-Protesto Sustado por Alteração de Vencimento e Prazo de Cartório"},
+    {K::RetornoEntradaEmCartorio, "23", "23-Confirmação da Entrada em Cartório"},
+    {K::RetornoBaixadoPorDevolucao, "25", "25-Devolução, Liquidado Anteriormente"},
+    {K::RetornoDevolvidoPeloCartorio, "26", "26-Devolvido pelo Cartório - Erro de Informação"},
+    {K::RetornoCobrancaCreditar, "30", "30-Cobrança a Creditar"},
+    {K::RetornoTransitoPagoCartorio, "31", "31-Título em Trânsito pago em Cartório"},
+    {K::RetornoReembolsoTransferenciaDescontoVendor, "32",
+     "32-Reembolso e Transferência Desconto e Vendor ou Carteira em Garantia"},
+    {K::RetornoReembolsoDevolucaoDescontoVendor, "33", "33-Reembolso e Devolução Desconto e Vendor"},
+    {K::RetornoReembolsoNaoEfetuado, "34", "34-Reembolso não Efetuado por Falta de Saldo"},
+    {K::RetornoBaixaPorProtesto, "40", "40-Baixa de Títulos Protestados"},
+    {K::RetornoDespesasProtesto, "41", "41-Despesas de Aponte"},
+    {K::RetornoRecebimentoInstrucaoAlterarDados, "42", "42-Alteração de Título"},
+    {K::RetornoRelacaoDeTitulos, "43", "43-Relação de Títulos"},
+    {K::RetornoDebitoMensalTarifasManutencaoTitulosVencidos, "44", "44-Manutenção Mensal"},
+    {K::RetornoSustacaoEnvioCartorio, "45", "45-Sustação de Cartório e Envio de Título a Cartório"},
+    {K::RetornoDebitoTarifas, "46", "46-Fornecimento de Formulário Pré-Impresso"},
+    {K::RetornoPagadorDDA, "47", "47-Confirmação de Entrada-Pagador DDA"},
+    {K::RetornoAcertoDadosRateioCredito, "68", "68-Acerto dos Dados do Rateio de Crédito"},
+    {K::RetornoCancelamentoDadosRateio, "69", "69-Cancelamento dos Dados do Rateio"},
+    {K::RetornoEmTransito, "999", "Outras ocorrências"},
+});
+
+constexpr auto kRemessa = std::to_array<OcorrenciaRow>({
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaSustarProtesto, "10", {}},
+    {K::RemessaAlterarNumeroDiasProtesto, "16", {}},
+});
+
+struct Texto {
+    int codigo;
+    std::string_view texto;
+};
+
+constexpr auto kRejeicoes = std::to_array<Texto>({
+    {1, "01-Código do Banco inválido"},
+    {2, "02-Agencia/Conta/Numero de controle - Invalido cobranca partilhada"},
+    {4, "04-Código do movimento nao permitido para a carteira"},
+    {5, "05-Código do movimento inválido"},
+    {8, "08-Nosso Número inválido"},
+    {9, "09-Nosso Número duplicado"},
+    {10, "10-Carteira inválida"},
+    {15, "15-Características da cobrança incompatíveis - Analisar motivos(*)"},
+    {16, "16-Data de vencimento inválida - Analisar motivos(*)"},
+    {17, "17-Data de vencimento anterior a data de emissão"},
+    {18, "18-Vencimento fora do prazo de operação"},
+    {20, "20-Valor do título inválido (não numérico)"},
+    {21, "21-Espécie de título inválida (arquivo de registro)"},
+    {23, "23-Aceite inválido - verifica conteúdo válido"},
+    {24, "24-Data de emissão inválida - verifica se a data é numérica e se está no formato válido"},
+    {25, "25-Data de emissão posterior à data de processamento"},
+    {26, "26-Código de juros de mora inválido"},
+    {27, "27-Valor/Taxa de juros de mora inválido"},
+    {28, "28-Código de desconto inválido"},
+    {29, "29-Valor do desconto maior ou igual ao valor do título"},
+    {30, "30-Desconto a conceder não confere - Analisar motivos(*)"},
+    {32, "32-Valor de IOF inválido - Analisar motivos(*)"},
+    {33, "33-Valor do abatimento inválido - Analisar motivos(*)"},
+    {34, "34-Valor do abatimento maior ou igual ao valor do título"},
+    {37, "37-Código para protesto inválido - rejeita o título se o campo for diferente de branco,0,1 ou 3"},
+    {38, "38-Prazo para protesto inválido - se o código for 1 verifica se o campo é numérico"},
+    {39, "39-Pedido de protesto não permitido para o título - não permite protesto para as carteiras R,S,N e X"},
+    {40, "40-Título com ordem de protesto emitida (para retorno de alteração)"},
+    {41, "41-Pedido de cancelamento/sustação de protesto inválido"},
+    {42, "42-Código para baixa/devolução ou instrução inválido - verifica se o código é branco,0,1 ou 2"},
+    {43, "43-Prazo para baixa/devolução inválido - se o código é 1 verifica se o campo prazo é numérico"},
+    {44, "44-Código da moeda inválido"},
+    {45, "45-Nome do Pagador inválido ou alteração do Pagador não permitida"},
+    {46, "46-Tipo/número de inscrição do Pagador inválido"},
+    {47, "47-Endereço não informado ou alteração de endereço não permitida"},
+    {48, "48-CEP inválido ou alteração de CEP não permitida"},
+    {49, "49-CEP sem praça de cobrança ou alteração de cidade não permitida"},
+    {50, "50-CEP referente a um Banco correspondente"},
+    {52, "52-UF inválida ou alteração de UF não permitida"},
+    {53, "53-Tipo/número de inscrição do Sacador/Avalista inválido"},
+    {54, "54-Sacador/Avalista não informado - para a espécie AD o nome do Sacador é obrigatório"},
+    {57, "57-Código da multa inválido"},
+    {58, "58-Data da multa inválida"},
+    {59, "59-Valor/Percentual da multa inválido"},
+    {60, "60-Movimento para título não cadastrado - alteração ou devolução"},
+    {62, "62-Tipo de impressão inválido - Segmento 3S - Analisar motivos(*)"},
+    {63, "63-Entrada de título já cadastrado"},
+    {79, "79-Data de juros de mora inválido - valida data ou prazo na instrução de juros"},
+    {80, "80-Data do documento inválida - valida data ou prazo da instrução de desconto"},
+    {81, "81-CEP inválido do Sacador"},
+    {83, "83-Tipo/número de inscrição do Sacador inválido"},
+    {84, "84-Sacador não informado"},
+    {86, "86-Seu número inválido (para retorno de alteração)"},
+});
+constexpr auto kBaixas = std::to_array<Texto>({
+    {9, "Comandado Banco"},
+    {10, "Comandado cliente Arquivo"},
+    {11, "Comandado cliente On-Line"},
+    {12, "Decurso prazo - cliente"},
+});
+constexpr auto kTarifas = std::to_array<Texto>({
+    {1, "Tarifa de extrato de posição"},
+    {2, "Tarifa de manutenção de título vencido"},
+    {3, "Tarifa de sustação e envio para cartório"},
+    {4, "Tarifa de protesto"},
+    {5, "Tarifa de outras instruções"},
+    {6, "Tarifa de outras ocorrências(Registro/Liquidação)"},
+    {7, "Tarifa de envio de duplicata ao sacado"},
+    {8, "Custas de protesto"},
+    {9, "Custas de Sustação de Protesto"},
+    {10, "Custas do cartório distribuidor"},
+    {11, "Reservado"},
+});
+constexpr auto kLiquidacoes = std::to_array<Texto>({
+    {1, "Por saldo - Reservado"},
+    {2, "Por conta (parcial)"},
+    {3, "No próprio banco"},
+    {4, "Compensação Eletrônica"},
+    {5, "Compensação Convencional"},
+    {6, "Por meio Eletrônico"},
+    {7, "Reservado"},
+    {8, "Em Cartório"},
+});
+constexpr auto kEmSer = std::to_array<Texto>({
+    {70, "Título não selecionado por erro no CNPJ/CPF ou endereço"},
+    {76, "Banco aguarda cópia autenticada do documento"},
+    {77, "Título selecionado falta seu número"},
+    {78, "Título rejeitado pelo cartório por estar irregular"},
+    {79, "Título não selecionado - praça não atendida"},
+    {80, "Cartório aguarda autorização para protestar por edital"},
+    {90, "Protesto sustado por solicitação do cedente"},
+    {91, "Protesto sustado por alteração no vencimento"},
+    {92, "Aponte cobrado de título sustado"},
+    {93, "Protesto sustado por alteração no prazo do protesto"},
+    {95, "Entidade Pública"},
+    {97, "Título em cartório"},
+});
+
+template <class Rows>
+std::string_view Find(const Rows& rows, int codigo) {
+    for (const auto& r : rows)
+        if (r.codigo == codigo) return r.texto;
+    return {};
+}
+
+std::string_view TextoDoMotivo(OccurrenceKind tipo, const std::string& motivo, int n) {
+    switch (tipo) {
+    case K::RetornoAlteracaoDadosRejeitados:
+    case K::RetornoInstrucaoRejeitada:
+    case K::RetornoRegistroRecusado: return Find(kRejeicoes, n);
+    case K::RetornoBaixado: return motivo == "AA" ? "Baixa por pagamento" : Find(kBaixas, n);
+    case K::RetornoDebitoTarifas: return motivo == "AA" ? "Tarifa de formulário Pré-Impresso" : Find(kTarifas, n);
+    case K::RetornoLiquidado:
+    case K::RetornoLiquidadoAposBaixaOuNaoRegistro: return Find(kLiquidacoes, n);
+    case K::RetornoRegistroConfirmado: return motivo == "A4" ? "Sacado DDA" : std::string_view();
+    case K::RetornoTituloEmSer: return Find(kEmSer, n);
+    default: return {};
+    }
+}
+
+// ---- the CNAB 400 return ----
+
+int Number(const std::string& s) { return static_cast<int>(detail::NumberOr(Trim(s), 0)); }
+std::string Cut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
+
+#define QK_HTEXT(NAME, POS, SIZE, MEMBER) \
+    HF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = Trim(v); }}
+#define QK_TEXT(NAME, POS, SIZE, SET) \
+    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoDetalhe& d, const std::string& v) { SET; }}
+#define QK_AMOUNT(NAME, POS, SET) \
+    DF{.name = NAME, .pos = POS, .size = 13, .kind = Kind::Amount, .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->SET; }}
+#define QK_DATE(NAME, POS, SET) \
+    DF{.name = NAME, .pos = POS, .size = 6, .kind = Kind::Date6, .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
+
+constexpr auto kHeader400 = std::to_array<HF>({
+    HF{.name = "agencia e codigo do beneficiario", .pos = 27, .size = 13, .kind = Kind::Text,
+       .readText = [](RetornoHeader& h, const std::string& v) { h.codigoEmpresa = v; }},
+    QK_HTEXT("nome do beneficiario", 47, 30, nomeEmpresa),
+    QK_HTEXT("numero do banco", 77, 3, banco),
+    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    QK_HTEXT("numero do arquivo", 386, 9, numeroArquivo),
+});
+
+constexpr auto kDetalhe400 = std::to_array<DF>({
+    QK_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
+    QK_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
+    QK_DATE("data da ocorrencia", 111, DataOcorrencia = v),
+    QK_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
+    QK_DATE("vencimento", 147, SetVencimento(v)),
+    QK_AMOUNT("valor do titulo", 153, SetValorDocumento(v)),
+    QK_AMOUNT("tarifa", 176, ValorDespesaCobranca = v),
+    QK_AMOUNT("outras despesas", 189, ValorOutrasDespesas = v),
+    QK_AMOUNT("abatimento", 228, ValorAbatimento = v),
+    QK_AMOUNT("desconto", 241, ValorDesconto = v),
+    QK_AMOUNT("valor recebido", 254, ValorRecebido = v),
+    QK_AMOUNT("juros", 267, ValorMoraJuros = v),
+    QK_AMOUNT("outros creditos", 280, ValorOutrosCreditos = v),
+    QK_DATE("data do credito", 296, DataCredito = v),
+    QK_TEXT("motivos", 383, 10, d.motivos = v),
+});
+#undef QK_HTEXT
+#undef QK_TEXT
+#undef QK_AMOUNT
+#undef QK_DATE
+
+void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    t.SetNossoNumero(Cut(linha, 63, 10));
+    const int codigo = Number(d.ocorrencia);
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, codigo);
+    if (codigo != 3 && codigo != 16 && codigo != 18) return;
+    for (size_t m = 0; m < 5; ++m) {
+        const std::string motivo = d.motivos.substr(m * 2, 2);
+        if (motivo == "  ") continue;
+        t.CodigosMotivo.push_back(motivo);
+        t.DescricoesMotivo.push_back(banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, Trim(motivo)));
+    }
+}
+
+void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+    // positions 27-30 the branch, 31-39 the code; twelve digits in all are a three-digit branch
+    const std::string& raw = h.codigoEmpresa;
+    std::string agencia = Trim(raw.substr(0, 4)), conta = Trim(raw.substr(4, 9));
+    if (OnlyDigits(agencia + conta).size() == 12) {
+        agencia = PadLeft(Trim(raw.substr(0, 3)), 4, '0');
+        conta = Trim(raw.substr(3, 9));
+    }
+    const TQkBoleto& boleto = banco.Boleto();
+    if (!boleto.LeCedenteRetorno) {
+        if (agencia != OnlyDigits(banco.Cedente().Agencia()) || conta != OnlyDigits(banco.Cedente().CodigoCedente))
+            throw std::runtime_error("Agência\\Conta do arquivo inválido");
+        return;
+    }
+    novo.Nome = h.nomeEmpresa;
+    novo.SetCNPJCPF("");
+    novo.Convenio.clear();
+    novo.SetAgencia(agencia);
+    novo.AgenciaDigito.clear();
+    novo.SetConta(conta);
+    novo.ContaDigito.clear();
+}
+
+std::string OutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
+    return "\"" + arquivo + "\" não é um arquivo de retorno do(a) " + UpperAsciiLetters(banco.Nome);
+}
+
+const layout::Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
+const layout::Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false, true};
+const std::array<layout::RetornoRegistro, 1> kRegistros400{{
+    {.pos = 1, .marca = "1", .record = &kDetalhe400Record, .passo = &Passo400},
+}};
+const layout::RetornoLayout kRetorno400{.length = 400,
+                                        .header = &kHeader400Record,
+                                        .detalhes = kRegistros400,
+                                        .cedente = &Cedente400,
+                                        .tamanhoNossoNumero = 10,
+                                        .outroBanco = &OutroBanco};
+
+} // namespace
+
+CodeTables TQkBanrisul::Tabelas() {
+    CodeTables t;
+    t.remessa = {kRemessa, {}, {}};
+    t.retorno = {kOcorrencias400, {}, kRetornoComum};
+    return t;
+}
+
+std::string TQkBanrisul::DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const {
+    const int n = Number(motivo);
+    const std::string_view texto = TextoDoMotivo(tipo, motivo, n);
+    return texto.empty() ? TwoDigits(n) + " - Outros Motivos" : std::string(texto);
+}
+
+std::string TQkBanrisul::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    return DescricaoMotivoTexto(tipo, TwoDigits(motivo));
+}
+
+void TQkBanrisul::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno400); }
+
+} // namespace qk::boleto
