@@ -21,6 +21,7 @@
 #include "platform/ui/MemoText.h"
 #include "platform/ui/ProgramImages.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/ScrollBox.h"
 #include "platform/ui/Tag.h"
 
 namespace qk::app {
@@ -165,7 +166,7 @@ TFormBaseConfig::TFormBaseConfig(const std::string& settingsName, std::string ba
     top->addWidget(ImageLOGOTOPO);
     top->addWidget(Label2, 1);
 
-    GroupBoxCONFIG = new QGroupBox(this);
+    GroupBoxCONFIG = new QGroupBox;
     GroupBoxCONFIG->setObjectName("GroupBoxCONFIG");
 
     BTNCANCELAR = new QPushButton("Cancelar", this);
@@ -178,9 +179,11 @@ TFormBaseConfig::TFormBaseConfig(const std::string& settingsName, std::string ba
     buttons->addWidget(BTNGRAVAR);
 
     auto* main = new QVBoxLayout(this);
-    main->setSizeConstraint(QLayout::SetFixedSize);
     main->addWidget(Panel1);
-    main->addWidget(GroupBoxCONFIG, 1);
+    // the settings scroll on a screen shorter than they are; the buttons stay in view
+    auto* scroll = new ui::ScrollBox(GroupBoxCONFIG, this);
+    scroll->setObjectName("ScrollBoxCONFIG");
+    main->addWidget(scroll, 1);
     main->addLayout(buttons);
 
     ConnectClick(BTNGRAVAR, [this] { BTNGRAVARClick(); });

@@ -118,6 +118,7 @@ TFormConfigCertificadoDigital::TFormConfigCertificadoDigital(const std::string& 
     : TFormBaseConfig("ConfigCD_" + document, std::move(basePath)),
       basePath_(IniFile->FileName().parent_path().string() + "/") {
     setObjectName("FormConfigCertificadoDigital");
+    setCaption("Configurações do Certificado Digital");
     std::string caption = "Configurações do Certificado Digital - ";
     if (document.size() == 11) caption += "CPF: " + Funcoes::FormatCpf(document);
     if (document.size() == 14) caption += "CNPJ: " + Funcoes::FormatCnpj(document);

@@ -35,6 +35,7 @@
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/ScrollBox.h"
 #include "registry/FormCFOP.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/InputPrompt.h"
@@ -237,10 +238,13 @@ QPushButton* TFormNOTA::NewButton(const char* name, const char* caption, QWidget
     return b;
 }
 
+// Each page scrolls when the screen is shorter than it: the buttons below stay in view.
 QWidget* TFormNOTA::Page(const char* name, const char* caption) {
-    auto* w = new QWidget(PageControlNOTA);
+    auto* w = new QWidget;
     w->setObjectName(name);
-    PageControlNOTA->addTab(w, QString::fromUtf8(caption));
+    auto* box = new ui::ScrollBox(w, PageControlNOTA);
+    box->setObjectName(QString("ScrollBox") + name);
+    PageControlNOTA->addTab(box, QString::fromUtf8(caption));
     return w;
 }
 
@@ -850,9 +854,8 @@ void TFormNOTA::ShowPage(const std::string& caption) {
         for (int i = 0; i < tabs->count(); ++i)
             if (tabs->tabText(i).toStdString() == caption) {
                 // the pages that hold it come forward too
-                for (QWidget* w = tabs; w && w != this; w = w->parentWidget())
-                    if (auto* outer = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-                        outer->setCurrentWidget(w->parentWidget());
+                for (QTabWidget* outer : findChildren<QTabWidget*>())
+                    if (outer != tabs && outer->isAncestorOf(tabs)) outer->setCurrentIndex(ui::PageIndex(*outer, tabs));
                 tabs->setCurrentIndex(i);
                 return;
             }

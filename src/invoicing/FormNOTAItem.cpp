@@ -23,6 +23,7 @@
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScrollBox.h"
 #include "registry/FormSelecionaEstoqueItem.h"
 
 namespace qk::invoicing {
@@ -135,10 +136,11 @@ void TFormNOTAItem::BuildHeader(QWidget* parent) {
 void TFormNOTAItem::BuildPages() {
     auto recompute = [this] { owner_.CalculateItemTaxes(); };
     auto page = [&](const char* caption, const char* name) {
-        auto* w = new QWidget(PageControl1);
+        auto* w = new QWidget;
         w->setObjectName(name);
         new QFormLayout(w);
-        PageControl1->addTab(w, QString::fromUtf8(caption));
+        // a page longer than a laptop's screen scrolls; the buttons stay in view
+        PageControl1->addTab(new ui::ScrollBox(w, PageControl1), QString::fromUtf8(caption));
         return w;
     };
     auto edit = [&](QWidget* on, const std::string& caption, const std::string& field, bool enabled = true) {
@@ -308,7 +310,7 @@ void TFormNOTAItem::FormShow() {
     if (!owner_.QRYNOTA_DESTINATARIO.IsEmpty())
         recipientUf = Trim(owner_.QRYNOTA_DESTINATARIO.FieldByName("UF_CIDADE").AsString());
     const std::string companyUf = companyRead ? Trim(company.FieldByName("UF_CIDADE").AsString()) : std::string();
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetINTERESTADUAL), recipientUf != companyUf);
+    PageControl1->setTabVisible(ui::PageIndex(*PageControl1, TabSheetINTERESTADUAL), recipientUf != companyUf);
     if (inserting) {
         EDITCODIGO_PRODUTO->clear();
         EDITCODIGO_PRODUTO->setFocus();

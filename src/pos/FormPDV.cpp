@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,6 +177,9 @@ void TFormPDV::Build() {
     DBGridITENS->AddColumn("VALOR_COM_UNITARIO", "Valor Unitário", 100);
     DBGridITENS->AddColumn("VALOR_DESCONTO", "Desconto", 90);
     DBGridITENS->AddColumn("VALOR_COM_TOTAL", "Valor Total", 100);
+    // the operator never scrolls sideways: the description takes what the amounts leave
+    DBGridITENS->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DBGridITENS->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     PopupMenuITENS = new QMenu(DBGridITENS);
     PopupMenuITENS->setObjectName("PopupMenuITENS");
     connect(PopupMenuITENS->addAction("Alterar Item"), &QAction::triggered, this,
@@ -250,6 +255,8 @@ void TFormPDV::Build() {
 }
 
 void TFormPDV::FormShow() {
+    // a window without a frame is not always maximised by the window manager: it takes the screen itself
+    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     BOTAOBUSCARCLIENTE->setEnabled(till_->Engine().GetRegistryAccess());
     LabelCAIXA->setText(Q("CAIXA " + IntToStr(till_->Engine().GetCashRegisterNumber()) + " SÉRIE " +

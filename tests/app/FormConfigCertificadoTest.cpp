@@ -99,6 +99,7 @@ TEST_F(FormConfigCertificado, CaptionNamesTheDocument) {
     for (const auto& c : cases) {
         TFormConfigCertificadoDigital form(c.document, ProgramFolder());
         EXPECT_EQ(form.GroupBoxCONFIG->title().toStdString(), c.caption);
+        EXPECT_EQ(form.windowTitle().toStdString(), "Configurações do Certificado Digital") << "a title of its own";
         EXPECT_EQ(form.IniFile->FileName(), dir / "programa" / ("ConfigCD_" + std::string(c.document) + ".ini"));
     }
 }

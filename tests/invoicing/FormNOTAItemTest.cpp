@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "platform/ui/ScrollBox.h"
 #include "invoicing/FormNOTAItem.h"
 #include "invoicing/NoteFixture.h"
 #include "platform/ui/DBEdit.h"
@@ -67,7 +68,7 @@ TEST_F(ItemEditor, ANewItemStartsAtTheCodeAndLeavingItLooksTheProductUp) {
     EXPECT_TRUE(movedToQuantity);
     EXPECT_TRUE(f.GroupBoxSIMPLES->isVisibleTo(&f));
     // a recipient of the company's own state: no interstate page
-    EXPECT_FALSE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheetINTERESTADUAL)));
+    EXPECT_FALSE(f.PageControl1->isTabVisible(qk::ui::PageIndex(*f.PageControl1, f.TabSheetINTERESTADUAL)));
 }
 
 TEST_F(ItemEditor, ArrowAndSignKeysStepTheQuantityNeverBelowOne) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ScrollBox.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "invoicing/DFeFiscalServices.h"
@@ -234,7 +235,7 @@ TEST_F(NoteWindow, ANoteTypedInTheWindowIsSavedSentAndAuthorised) {
         f.DBMemo1->selectAll();
         QTest::keyClicks(f.DBMemo1, "PEDIDO 123");
         // on the term of 30, 60 and 90 days
-        f.PageControlNOTA->setCurrentWidget(f.FindControl<QWidget>("TabSheetCOBRPAGTO"));
+        f.PageControlNOTA->setCurrentIndex(ui::PageIndex(*f.PageControlNOTA, f.FindControl<QWidget>("TabSheetCOBRPAGTO")));
         f.RadioGroupVISTAPRAZO->Button(1)->click();
         ui::DBLookupComboBox* term = f.DBLookupComboBoxPRAZO;
         term->setCurrentIndex(term->findText("30,60,90"));

@@ -31,6 +31,7 @@
 
 #include "platform/report/Fonts.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 
 namespace qk::report {
 
@@ -345,7 +346,9 @@ void Preview(PreparedReport& pages) {
         g_port->Show(pages);
         return;
     }
-    QDialog dlg;
+    // a form of ours: a page at screen size is fitted to a laptop's screen, frame included
+    ui::Form dlg;
+    dlg.EnterAsTab = false;
     dlg.setWindowTitle(QString::fromStdString(pages.Title.empty() ? "Visualização" : pages.Title));
     dlg.setWindowFlags(dlg.windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
     auto* layout = new QVBoxLayout(&dlg);

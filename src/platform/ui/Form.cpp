@@ -128,11 +128,10 @@ void FitOnScreen(QWidget& w) {
     w.move(frame.topLeft());
 }
 
-// Fits the window again once the window manager has framed it, when its
-// frame differs from the one it was fitted with.
+// Fits the window again once the window manager has framed it.
 class RefitWhenFramed : public QObject {
 public:
-    explicit RefitWhenFramed(QWidget& w) : QObject(&w), assumed_(FrameExtra(w)) { w.installEventFilter(this); }
+    explicit RefitWhenFramed(QWidget& w) : QObject(&w) { w.installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::Move && e->type() != QEvent::Resize) return false;
         auto* w = static_cast<QWidget*>(watched);
@@ -140,15 +139,11 @@ public:
         if (extra.width() <= 0 && extra.height() <= 0) return false;
         w->removeEventFilter(this);
         deleteLater();
-        if (extra != assumed_) {
-            lastFrameExtra = extra;
-            FitOnScreen(*w);
-        }
+        // the window manager may have placed the frame where it pleased
+        lastFrameExtra = extra;
+        FitOnScreen(*w);
         return false;
     }
-
-private:
-    QSize assumed_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollBox.h"
 
 #include <QScrollBar>
+#include <QTabWidget>
 
 namespace qk::ui {
 
@@ -14,6 +15,12 @@ QSize ScrollBox::sizeHint() const {
     if (!widget()) return QScrollArea::sizeHint();
     const int frame = 2 * frameWidth();
     return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+}
+
+int PageIndex(const QTabWidget& tabs, const QWidget* page) {
+    for (const QWidget* w = page; w; w = w->parentWidget())
+        if (const int i = tabs.indexOf(const_cast<QWidget*>(w)); i >= 0) return i;
+    return -1;
 }
 
 }  // namespace qk::ui

@@ -1,6 +1,8 @@
 #pragma once
 #include <QScrollArea>
 
+class QTabWidget;
+
 namespace qk::ui {
 
 // A page that asks for the whole size of what it holds, as a plain page would,
@@ -12,5 +14,9 @@ public:
     explicit ScrollBox(QWidget* content, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 };
+
+// The index in `tabs` of the tab that holds `page`, itself or inside a
+// scroll box; -1 when none does.
+int PageIndex(const QTabWidget& tabs, const QWidget* page);
 
 }  // namespace qk::ui

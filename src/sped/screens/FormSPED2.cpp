@@ -31,6 +31,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/ScrollBox.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/Dialogs.h"
@@ -138,11 +139,11 @@ TFormSPED2::TFormSPED2(app::TDM& dm, invoicing::TDM_DFE* dfe, QWidget* parent)
     memoLayout->addWidget(Memo1);
     PageControl1->addTab(TabSheet1, Q("Conteúdo do Arquivo gerado"));
     TabSheet2 = BuildSettingsPage();
-    PageControl1->addTab(TabSheet2, Q("Configurações"));
+    PageControl1->addTab(new ui::ScrollBox(TabSheet2, PageControl1), Q("Configurações"));
     TabSheet3 = BuildBlocksPage();
-    PageControl1->addTab(TabSheet3, Q("Blocos e Registros"));
+    PageControl1->addTab(new ui::ScrollBox(TabSheet3, PageControl1), Q("Blocos e Registros"));
     TabSheet4 = BuildBlockAPage();
-    PageControl1->addTab(TabSheet4, Q("Bloco A - Serviços"));
+    PageControl1->addTab(new ui::ScrollBox(TabSheet4, PageControl1), Q("Bloco A - Serviços"));
     root->addWidget(PageControl1, 1);
 
     auto* buttons = new QHBoxLayout;

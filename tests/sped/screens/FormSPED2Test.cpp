@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "platform/ui/ScrollBox.h"
 #include "app/ShellFixture.h"
 #include "invoicing/DM_DFE.h"
 #include "platform/ini/IniFile.h"
@@ -212,7 +213,7 @@ TEST_F(FormSPED2Test, TheFileIsShownAndMailedToTheAccountantOnlyOnYes) {
 
 TEST_F(FormSPED2Test, ATypedInvoiceIsCheckedBeforeItIsKept) {
     auto form = Open();
-    form->PageControl1->setCurrentWidget(form->TabSheet4);
+    form->PageControl1->setCurrentIndex(qk::ui::PageIndex(*form->PageControl1, form->TabSheet4));
     form->MenuItem1Click();
     EXPECT_EQ(form->BlocoA.CDSTEMP_BLOCOA.State(), db::DatasetState::Insert);
     EXPECT_EQ(Text(form->ComboBoxUF), "RS");
