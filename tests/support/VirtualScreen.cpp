@@ -34,13 +34,14 @@ pid_t Spawn(const std::vector<std::string>& args, int out, int keep, const std::
     _exit(127);
 }
 
-// The first line the pipe brings, blocking until it comes or the writer ends.
-std::string ReadLine(int fd) {
+// The next line the pipe brings, blocking until it comes or the writers end.
+std::string ReadLine(int fd, bool& ended) {
     std::string line;
     char c = 0;
     for (;;) {
         const ssize_t n = read(fd, &c, 1);
         if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ended = true;
         if (n <= 0 || c == '\n') break;
         line += c;
     }
@@ -57,7 +58,8 @@ VirtualScreen::VirtualScreen(int width, int height) {
                      std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
                     -1, number[1], "");
     close(number[1]);
-    const std::string n = ReadLine(number[0]);
+    bool ended = false;
+    const std::string n = ReadLine(number[0], ended);
     close(number[0]);
     if (n.empty()) {
         Stop();
@@ -72,7 +74,10 @@ VirtualScreen::VirtualScreen(int width, int height) {
     }
     manager_ = Spawn({"openbox", "--sm-disable", "--startup", "echo pronto"}, ready[1], -1, display_);
     close(ready[1]);
-    const std::string answer = ReadLine(ready[0]);
+    // its own messages come on the same output first
+    std::string answer;
+    bool closed = false;
+    while (answer != "pronto" && !closed) answer = ReadLine(ready[0], closed);
     close(ready[0]);
     if (answer != "pronto") {
         Stop();

@@ -1,71 +1,164 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QWindow>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
 #include "app/ShellFixture.h"
 #include "invoicing/DM_DFE.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/FormMenu.h"
 #include "shell/MenuActions.h"
 #include "shell/Wiring.h"
+#include "support/VirtualScreen.h"
 
 namespace qk::shell {
 namespace {
 
 constexpr QRect kLaptop(0, 0, 1366, 768);
 
-// Whatever of `w` the user must reach: the window itself and every button
-// that is meant to show.
+// The frame the window manager put around the last window it framed.
+QMargins lastFrame;
+
+// Once the window manager has put its frame around `w` (and the program has
+// fitted the window to it), what the user sees can be judged: the window with
+// its frame. Now and then Qt never learns a window's frame; it has the frame
+// of the others, as the program assumes too.
+QRect FrameOf(QWidget* w) {
+    if (w->windowFlags() & Qt::FramelessWindowHint) {
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); }, 20000));
+        // maximised by the window manager: judged once it is
+        (void)QTest::qWaitFor([w] { return kLaptop.contains(w->frameGeometry()); }, 5000);
+        return w->frameGeometry();
+    }
+    if (QTest::qWaitFor([w] { return w->frameGeometry().size() != w->size(); }, 5000)) {
+        // the program moves a window the manager placed off the screen: judged once that move is done
+        (void)QTest::qWaitFor([w] { return kLaptop.contains(w->frameGeometry()); }, 5000);
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        lastFrame = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+        return f;
+    }
+    return w->geometry().marginsAdded(lastFrame);
+}
+
+bool InScrollArea(QWidget* child, QWidget* w) {
+    for (QWidget* p = child->parentWidget(); p && p != w; p = p->parentWidget())
+        if (qobject_cast<QScrollArea*>(p) || qobject_cast<QAbstractItemView*>(p)) return true;
+    return false;
+}
+
+bool OnHiddenPage(QWidget* child, QWidget* w) {
+    for (QWidget* p = child->parentWidget(); p && p != w; p = p->parentWidget())
+        if (!p->isVisible()) return true;
+    return false;
+}
+
+// The window with its frame lies on the screen, and every control meant to
+// show lies inside the window: nothing is cut off at its edges. A grid shows
+// all its columns.
 void ExpectInside(QWidget* w, const std::string& what) {
     ASSERT_NE(w, nullptr) << what;
-    const QRect frame = w->frameGeometry();
-    EXPECT_TRUE(kLaptop.contains(frame)) << what << ": window at " << frame.x() << "," << frame.y() << " size "
-                                         << frame.width() << "x" << frame.height();
-    for (auto* b : w->findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(w) || b->text().isEmpty()) continue;
-        // what a scroll box holds is reached by scrolling it
-        bool scrolled = false;
-        for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
-            if (qobject_cast<QScrollArea*>(p)) scrolled = true;
-        if (scrolled) continue;
-        // buttons of pages not in front are checked when their page is
-        bool onHiddenPage = false;
-        for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
-            if (!p->isVisible()) onHiddenPage = true;
-        if (onHiddenPage) continue;
-        const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
-        EXPECT_TRUE(QRect(QPoint(0, 0), w->size()).contains(r))
-            << what << ": button \"" << b->text().toStdString() << "\" at " << r.x() << "," << r.y();
+    const QRect frame = FrameOf(w);
+    EXPECT_TRUE(kLaptop.contains(frame)) << what << ": window with its frame at " << frame.x() << "," << frame.y()
+                                         << " size " << frame.width() << "x" << frame.height() << ", at least "
+                                         << w->minimumSizeHint().width() << "x" << w->minimumSizeHint().height();
+    const QRect inside(QPoint(0, 0), w->size());
+    for (auto* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisible() || c->isWindow() || InScrollArea(c, w) || OnHiddenPage(c, w)) continue;
+        const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+        auto* b = qobject_cast<QAbstractButton*>(c);
+        EXPECT_TRUE(inside.contains(r)) << what << ": " << c->metaObject()->className() << " \""
+                                        << c->objectName().toStdString() << "\""
+                                        << (b ? " (" + b->text().toStdString() + ")" : std::string()) << " at "
+                                        << r.x() << "," << r.y() << " size " << r.width() << "x" << r.height();
     }
 }
 
-// Every window the main window opens fits a 1366x768 screen with its buttons
-// on it, whatever page is in front.
-TEST(WindowsFit, EveryWindowFitsALaptopScreen) {
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), kLaptop);
+// The till's grid shows all its columns: the operator never scrolls it
+// sideways. (The registration lists scroll only up and down, as designed.)
+void ExpectColumnsShown(QWidget* w, const std::string& what) {
+    for (auto* grid : w->findChildren<QTableView*>()) {
+        if (!grid->isVisible() || grid->objectName() != "DBGridITENS") continue;
+        const QHeaderView* h = grid->horizontalHeader();
+        int width = 0;
+        for (int i = 0; i < h->count(); ++i)
+            if (!h->isSectionHidden(i)) width += h->sectionSize(i);
+        EXPECT_LE(width, grid->viewport()->width())
+            << what << ": the columns of " << grid->objectName().toStdString() << " do not fit the grid";
+    }
+}
+
+// The window and each of its pages in turn.
+void ExpectWindowFits(QWidget* w, const std::string& what) {
+    ExpectInside(w, what);
+    ExpectColumnsShown(w, what);
+    for (auto* tabs : w->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i) || !tabs->isVisible()) continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            ExpectInside(w, what + " / " + tabs->tabText(i).toStdString());
+        }
+}
+
+struct Program {
     test::Shell shell;
-    shell.AddCompanyUser();
     invoicing::TDM_DFE dfe;
-    const ProgramWiring wiring(dfe);
-    TFormMenu menu(menu::Definition());
-    menu.OnRunWizard = [] { return true; };
-    menu.OnLogin = [] { return true; };
-    menu.StartIbptDownload = nullptr;
-    menu.GetEnvironmentText = [] { return std::string("UF Destino: RS"); };
-    menu.show();
-    QApplication::processEvents();
-    ExpectInside(&menu, "TFormMenu");
+    ProgramWiring wiring{dfe};
+    TFormMenu menu{menu::Definition()};
+
+    Program() {
+        shell.AddCompanyUser("11222333000181", "S");
+        for (const char* model : {"55", "65", "58"})
+            shell.InsertRow("SERIE", {{"ID", model}, {"DATA_CADASTRO", "'2024-01-01 10:00'"}, {"ATIVO", "'S'"},
+                                      {"ID_USUARIO", "1"}, {"NUMERO_CAIXA", "1"}, {"MODELO", model},
+                                      {"SERIE", "1"}, {"ULTIMO_NUMERO", "0"}});
+        menu.OnRunWizard = [] { return true; };
+        menu.OnLogin = [] { return true; };
+        menu.StartIbptDownload = nullptr;
+        menu.GetEnvironmentText = [] { return std::string("UF Destino: RS"); };
+        menu.show();
+        menu.BuildSeriesMenus();
+        menu.BuildManifestSeriesMenus();
+    }
+    ~Program() { menu.Terminated = true; }
+
+    // Opens the action's window and judges it; false when none opened.
+    bool Judge(const std::string& name) {
+        bool opened = false;
+        test::OnNextModal([&](QWidget* w) {
+            if (!w) return;
+            opened = true;
+            ExpectWindowFits(w, name);
+        });
+        menu.ExecuteAction(name);
+        QApplication::processEvents();
+        // a series menu of more than one series pops up instead
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        return opened;
+    }
+};
+
+// Every window the main window opens, those of the series menus included,
+// fits a 1366x768 screen with its frame, whatever page is in front.
+TEST(WindowsFit, EveryWindowFitsALaptopScreenWithItsFrame) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), kLaptop);
+    Program p;
+    ExpectInside(&p.menu, "TFormMenu");
     // Actions that open no window of their own, or only after a file is picked.
     // The service status talks to the authority and shows its answer in the
     // status window (tested at the stand-in authority).
@@ -74,41 +167,53 @@ TEST(WindowsFit, EveryWindowFitsALaptopScreen) {
                                             "ActionEstoqueArqBalanca", "ActionUtilDANFEXML",
                                             "ActionUtilStatusServicoNFe", "ActionUtilStatusServicoNFCe"};
     int opened = 0;
+    std::vector<std::string> none;
     for (const MenuAction& def : menu::Definition().Actions) {
         const std::string name = def.Name;
-        if (!def.Run || def.SeriesMenu || noWindow.count(name)) continue;
+        if ((!def.Run && !def.SeriesMenu) || noWindow.count(name)) continue;
         SCOPED_TRACE(name);
-        test::OnNextModal([&](QWidget* w) {
-            if (!w) return;
+        if (p.Judge(name))
             ++opened;
-            ExpectInside(w, name);
-            for (auto* tabs : w->findChildren<QTabWidget*>())
-                for (int i = 0; i < tabs->count(); ++i) {
-                    if (!tabs->isTabVisible(i)) continue;
-                    tabs->setCurrentIndex(i);
-                    QApplication::processEvents();
-                    ExpectInside(w, name + " / " + tabs->tabText(i).toStdString());
-                }
-        });
-        menu.ExecuteAction(name.c_str());
-        QApplication::processEvents();
+        else
+            none.push_back(name);
     }
-    EXPECT_GT(opened, 15);
-    menu.Terminated = true;
+    EXPECT_GT(opened, 45);
+    for (const char* series : {"ActionNFeEmitir", "ActionNFCeEmitir", "ActionMDFeEmitir"})
+        EXPECT_EQ(std::count(none.begin(), none.end(), series), 0) << series << " opened no window";
+}
+
+// The print preview of an A4 page (the DANFE's) fits with its buttons; the
+// page scrolls inside it.
+TEST(WindowsFit, ThePrintPreviewOfAnA4PageFitsALaptopScreen) {
+    report::SetPreviewPort(nullptr);
+    report::PreparedReport pages;
+    pages.Title = "DANFE";
+    pages.pages.push_back({.sizePx = QSizeF(794, 1123)});
+    bool opened = false;
+    test::OnNextModal([&](QWidget* w) {
+        if (!w) return;
+        opened = true;
+        ExpectInside(w, "Visualização");
+    });
+    report::Preview(pages);
+    EXPECT_TRUE(opened);
 }
 
 }  // namespace
 }  // namespace qk::shell
 
-// The screen of a shop's laptop, offscreen.
+// A screen of a shop's laptop under a window manager, as a user sees it.
 int main(int argc, char** argv) {
-    const auto config = std::filesystem::temp_directory_path() / "qk52-test-screen-1366x768.json";
-    std::ofstream(config) << R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": 1366, "height": 768,)"
-                             R"( "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})";
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str());
-    QApplication app(argc, argv);
-    qk::ui::ConsoleDialogPort console;
-    qk::ui::SetDefaultDialogPort(&console);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    qk::test::VirtualScreen screen(1366, 768);
+    qputenv("DISPLAY", screen.Display().c_str());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        qk::ui::ConsoleDialogPort console;
+        qk::ui::SetDefaultDialogPort(&console);
+        ::testing::InitGoogleTest(&argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    return status;
 }
