@@ -12,7 +12,9 @@
 #include <cstdlib>
 #endif
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
 
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Format.h"
@@ -26,7 +28,13 @@ namespace qk::app {
 
 namespace {
 
-const char* const kOrigin = "Origem: ??";
+// The window the user was in names where the failure came from.
+std::string Origin() {
+    const QWidget* w = QApplication::activeModalWidget();
+    if (!w) w = QApplication::activeWindow();
+    const std::string title = w ? w->windowTitle().toStdString() : std::string();
+    return "Origem: " + (title.empty() ? std::string("??") : title);
+}
 const char* const kLineEnd = "\r\n";
 
 std::string Demangle(const char* name) {
@@ -99,7 +107,7 @@ void ExceptionHandler::AppendToLog(const ExceptionInfo& info, const std::string&
 void ExceptionHandler::Handle(const QObject* sender, std::exception_ptr e) const {
     const ExceptionInfo info = DescribeException(e);
     if (info.Silent) return;
-    const std::string origin = sender ? kOrigin : "";
+    const std::string origin = sender ? Origin() : "";
     if (!info.Plain) AppendToLog(info, origin);
     qk::ui::ShowError(info.Message + "\r\n\r\n" + origin);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QObject>
+#include <QWidget>
 
 #include <filesystem>
 #include <stdexcept>
@@ -43,6 +45,16 @@ struct HandlerFixture : ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(HandlerFixture, TheOriginNamesTheWindowTheUserWasIn) {
+    QWidget window;
+    window.setWindowTitle("Cadastro de Produtos");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    Raise(std::runtime_error(kValidation), &component);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{std::string(kValidation) + "\r\n\r\nOrigem: Cadastro de Produtos"});
+}
 
 TEST_F(HandlerFixture, PlainValidationIsShownAndNotLogged) {
     Raise(std::runtime_error(kValidation), &component);
