@@ -395,19 +395,15 @@ void NotaEngine::FillApproxTaxesText() {
 
 void NotaEngine::ComposeAccessKey() {
     const DateTime emission = QRYNOTA.FieldByName("DATA_EMISSAO").AsDateTime();
-    const std::string yymm = FormatDateTime("yymm", emission);
-    const std::string current = Text(QRYNOTA, "NFE_CHAVE");
-    if (!current.empty() && current.size() >= 6 && current.substr(2, 4) == yymm) return;
-    const std::string digits =
-        OnlyDigits(Text(QRYNOTA, "CODIGO_UF") + yymm + PadLeft(Text(QRYNOTA, "EMITENTE_DOCUMENTO"), 14, '0') +
-                   Text(QRYNOTA, "MODELO") + PadLeft(Text(QRYNOTA, "SERIE"), 3, '0') +
-                   PadLeft(Text(QRYNOTA, "NUMERO"), 9, '0') + Text(QRYNOTA, "CODIGO_EMISSAO") +
-                   PadLeft(Text(QRYNOTA, "CODIGO_NOTA"), 8, '0'));
-    int digit = 0;
-    if (!pcnAuxiliar::ComputeKeyCheckDigit(digit, digits))
-        throw std::runtime_error("Chave de acesso inválida: " + digits);
-    Set(QRYNOTA, "DIGITO_VERIFICA", IntToStr(digit));
-    Set(QRYNOTA, "NFE_CHAVE", digits + IntToStr(digit));
+    if (QkDFeUtil::KeyFollowsEmission(Text(QRYNOTA, "NFE_CHAVE"), emission)) return;
+    const auto number = [this](const char* column) { return AsIntegerOr(Trim(Text(QRYNOTA, column)), 0); };
+    // a code of zero stands as eight zeros, never a fresh draw
+    const int code = number("CODIGO_NOTA");
+    const std::string key = QkDFeUtil::GenerateAccessKey(
+        number("CODIGO_UF"), emission, Text(QRYNOTA, "EMITENTE_DOCUMENTO"), number("SERIE"), number("NUMERO"),
+        number("CODIGO_EMISSAO"), code == 0 ? -2 : code, number("MODELO"));
+    Set(QRYNOTA, "DIGITO_VERIFICA", key.substr(43));
+    Set(QRYNOTA, "NFE_CHAVE", key);
 }
 
 void NotaEngine::AssignChildIds(db::Query& q, const std::string& table, bool activeOnly) {

@@ -292,19 +292,15 @@ void ManifestoEngine::CheckManifest() {
 
 void ManifestoEngine::ComposeAccessKey() {
     db::Query& m = QRYMANIFESTO;
-    const std::string yymm = FormatDateTime("yymm", m.FieldByName("DATA_EMISSAO").AsDateTime());
-    const std::string current = Trim(Text(m, "CHAVE"));
-    // the key's yymm must be the emission's, so a changed date gets a new key while unauthorised
-    if (current.size() == 44 && current.substr(2, 4) == yymm) return;
-    const std::string digits = OnlyDigits(
-        Trim(Text(m, "CODIGO_UF")) + yymm + PadLeft(Trim(Text(dm_.QRYUSUARIO, "DOCUMENTO")), 14, '0') + "58" +
-        PadLeft(Text(m, "SERIE"), 3, '0') + PadLeft(Text(m, "NUMERO"), 9, '0') + "1" +
-        PadLeft(Trim(Text(m, "CODIGO_MANIFESTO")), 8, '0'));
-    int digit = 0;
-    if (!pcnAuxiliar::ComputeKeyCheckDigit(digit, digits))
-        throw std::runtime_error("Chave de acesso inválida: " + digits);
-    Set(m, "DIGITO_VERIFICA", IntToStr(digit));
-    Set(m, "CHAVE", digits + IntToStr(digit));
+    const DateTime emission = m.FieldByName("DATA_EMISSAO").AsDateTime();
+    if (QkDFeUtil::KeyFollowsEmission(Trim(Text(m, "CHAVE")), emission)) return;
+    // a code of zero stands as eight zeros, never a fresh draw
+    const int code = ToInteger(Text(m, "CODIGO_MANIFESTO"));
+    const std::string key = QkDFeUtil::GenerateAccessKey(
+        ToInteger(Text(m, "CODIGO_UF")), emission, Trim(Text(dm_.QRYUSUARIO, "DOCUMENTO")), Int(m, "SERIE"),
+        Int(m, "NUMERO"), 1, code == 0 ? -2 : code, 58);
+    Set(m, "DIGITO_VERIFICA", key.substr(43));
+    Set(m, "CHAVE", key);
 }
 
 void ManifestoEngine::AssignChildIds(db::Query& q, const std::string& table, int manifestId) {

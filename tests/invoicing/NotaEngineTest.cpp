@@ -169,6 +169,18 @@ TEST_F(Note, CheckDigitForEachKindOfRemainder) {
     }
 }
 
+// An issuer whose CNPJ has letters cannot be written into the key: the save
+// says so and takes no number, rather than failing on a key cut short.
+TEST_F(Note, AnAlphanumericIssuerIsRefusedByNameAndTakesNoNumber) {
+    NewNoteWith({{1, 1, 1}});
+    engine->QRYNOTA.FieldByName("EMITENTE_DOCUMENTO").SetAsString("12ABC34501DE35");
+    EXPECT_EQ(Failure([&] { engine->SaveNote(); }),
+              "A chave de acesso não admite o CNPJ alfanumérico do emitente: 12ABC34501DE35");
+    EXPECT_EQ(Scalar("SELECT ULTIMO_NUMERO FROM SERIE WHERE ID = 1"), "41");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM NOTA"), "0");
+    EXPECT_EQ(Key(), "");
+}
+
 TEST_F(Note, AFailedSaveKeepsTheTypedNoteAndTakesNoNumber) {
     NewNoteWith({{1, 2, 5}, {2, 1, 3}});
     engine->QRYNOTA.FieldByName("NATUREZA_OPERACAO").Clear();  // required: the insert fails after the increment

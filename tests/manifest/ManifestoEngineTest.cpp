@@ -106,6 +106,21 @@ TEST_F(Manifests, AFailedSaveKeepsTheRowsAndTakesNoNumber) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM MANIFESTO_MODALRODO"), "1");
 }
 
+// The key has no room for the letters of an alphanumeric CNPJ: the save says
+// so and takes no number.
+TEST_F(Manifests, AnAlphanumericIssuerIsRefusedByNameAndTakesNoNumber) {
+    const int note = SavedNote(2);
+    Exec("UPDATE PESSOA SET DOCUMENTO = '12ABC34501DE35' WHERE ID = 1");
+    ReopenCompanyUser();
+    engine58->NewManifest();
+    engine58->AddNFe(note);
+    EXPECT_EQ(Failure([&] { engine58->SaveManifest(); }),
+              "A chave de acesso não admite o CNPJ alfanumérico do emitente: 12ABC34501DE35");
+    EXPECT_EQ(Scalar("SELECT ULTIMO_NUMERO FROM SERIE WHERE ID = 2"), "7");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM MANIFESTO"), "0");
+    EXPECT_EQ(engine58->QRYMANIFESTO.FieldByName("CHAVE").AsString(), "");
+}
+
 TEST_F(Manifests, RemovingADocumentAsksToDeleteAndRecomputesTheTotals) {
     const int a = SavedNote(2), b = SavedNote(3);
     engine58->NewManifest();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "dfe/runtime/ArquivosConf.h"
+#include "dfe/runtime/Gerador.h"
 #include "dfe/runtime/IbgeLookup.h"
 #include "dfe/runtime/SSLUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
@@ -57,6 +58,10 @@ std::string GenerateAccessKey(int cUF, const DateTime& emission, std::string_vie
     return key + IntToStr(digit);
 }
 
+bool KeyFollowsEmission(std::string_view key, const DateTime& emission) {
+    return key.size() == 44 && key.substr(2, 4) == FormatDateTime("yymm", emission);
+}
+
 std::string FormatAccessKey(std::string_view key) {
     const std::string digits = OnlyDigits(key);
     std::string out;
@@ -71,6 +76,10 @@ std::string FormatDocumentNumber(std::string_view text) {
     const std::string n = PadLeft(std::string(text), 9, '0');
     if (n.size() != 9) return n;
     return n.substr(0, 3) + "." + n.substr(3, 3) + "." + n.substr(6, 3);
+}
+
+std::string AnswerTime(const DateTime& d) {
+    return IsUnsetDate(d) ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", d);
 }
 
 bool IsXmlSigned(std::string_view xml) {

@@ -19,9 +19,15 @@ namespace qk::QkDFeUtil {
 std::string GenerateAccessKey(int cUF, const DateTime& emission, std::string_view cnpjCpf, int series, int number,
                               int emissionType, int numericCode, int model);
 int GenerateRandomCode(int documentNumber);
+// A stored key is kept while its year and month are the emission's: a changed
+// date calls for a new key while the document is not yet authorised.
+bool KeyFollowsEmission(std::string_view key, const DateTime& emission);
 std::string FormatAccessKey(std::string_view key);       // groups of four digits
 std::string FormatDocumentNumber(std::string_view text); // "NNN.NNN.NNN"
 bool IsXmlSigned(std::string_view xml);
+// A time of an authority's answer as the logs show it: "dd/mm/yyyy hh:nn:ss",
+// or nothing when the answer had none.
+std::string AnswerTime(const DateTime& d);
 
 // The year checks compare with `currentYear` (this year unless a caller says).
 bool IsValidExportRegistration(std::string_view text, int currentYear = DateTime::Today().Year());
