@@ -10,7 +10,7 @@
 #include "sped/common/SpedGenerator.h"
 #include "sped/efd/Bloco0.h"
 #include "sped/efd/Bloco1.h"
-#include "sped/efd/Bloco9.h"
+#include "sped/common/Bloco9.h"
 #include "sped/efd/BlocoB.h"
 #include "sped/efd/BlocoC.h"
 #include "sped/efd/BlocoD.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Every block writer of the file.
 
+#include "sped/common/Bloco9.h"
 #include "sped/epc/Bloco0.h"
 #include "sped/epc/Bloco1.h"
-#include "sped/epc/Bloco9.h"
 #include "sped/epc/BlocoA.h"
 #include "sped/epc/BlocoC.h"
 #include "sped/epc/BlocoD.h"

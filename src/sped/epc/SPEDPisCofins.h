@@ -10,7 +10,7 @@
 
 #include "sped/common/SpedGenerator.h"
 #include "sped/epc/Bloco0.h"
-#include "sped/epc/Bloco9.h"
+#include "sped/common/Bloco9.h"
 #include "sped/epc/Blocos.h"
 
 namespace qk::sped::epc {

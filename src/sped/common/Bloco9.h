@@ -1,24 +1,28 @@
 #pragma once
-// Block 9 of the EFD-Contribuições file: the count of every register type in
-// the file, of the block's own lines and of the whole file's.
+// Block 9 of both SPED files: the count of every register type in the file,
+// of the block's own lines and of the whole file's.
 
 #include <string>
 
 #include "sped/common/RegisterList.h"
 #include "sped/common/TXTClass.h"
-#include "sped/epc/EPCBlocos.h"
 
-namespace qk::sped::epc {
+namespace qk::sped {
 
-struct TRegistro9001 : TOpenBlocos {};
+// Block 9 always holds data.
+struct TRegistro9001 {
+    int IND_MOV = 0;
+};
+
 struct TRegistro9900 {
     std::string REG_BLC;
     int QTD_REG_BLC = 0;
 };
-using TRegistro9900List = RegisterList<TRegistro9900>;
+
 struct TRegistro9990 {
     int QTD_LIN_9 = 0;
 };
+
 struct TRegistro9999 {
     int QTD_LIN = 0;
 };
@@ -26,7 +30,7 @@ struct TRegistro9999 {
 class TBloco_9 : public TQkSPED {
 public:
     TRegistro9001 Registro9001;
-    TRegistro9900List Registro9900;
+    RegisterList<TRegistro9900> Registro9900;
     TRegistro9990 Registro9990;
     TRegistro9999 Registro9999;
 
@@ -37,4 +41,4 @@ public:
     void ClearRegisters() override;
 };
 
-}  // namespace qk::sped::epc
+}  // namespace qk::sped

@@ -1,12 +1,12 @@
-#include "sped/epc/Bloco9.h"
+#include "sped/common/Bloco9.h"
 
 #include "sped/common/Layout.h"
-#include "sped/epc/BlocoEPC.h"
 
-namespace qk::sped::epc {
+namespace qk::sped {
 
 namespace {
 
+constexpr FieldRow<TRegistro9001> k9001[] = {{"IND_MOV", Kind::Int, &TRegistro9001::IND_MOV}};
 constexpr FieldRow<TRegistro9900> k9900[] = {{"REG_BLC", Kind::Txt, &TRegistro9900::REG_BLC},
                                              {"QTD_REG_BLC", Kind::Int, &TRegistro9900::QTD_REG_BLC}};
 constexpr FieldRow<TRegistro9990> k9990[] = {{"QTD_LIN_9", Kind::Int, &TRegistro9990::QTD_LIN_9}};
@@ -15,7 +15,7 @@ constexpr FieldRow<TRegistro9999> k9999[] = {{"QTD_LIN", Kind::Int, &TRegistro99
 }  // namespace
 
 void TBloco_9::WriteRegistro9001() {
-    AddLine(BuildLine(*this, "9001", static_cast<const TOpenBlocos&>(Registro9001), kOpeningRows, {}), true);
+    AddLine(BuildLine(*this, "9001", Registro9001, k9001, {}), true);
     ++Registro9990.QTD_LIN_9;
 }
 
@@ -36,4 +36,4 @@ void TBloco_9::ClearRegisters() {
     Registro9999 = {};
 }
 
-}  // namespace qk::sped::epc
+}  // namespace qk::sped
