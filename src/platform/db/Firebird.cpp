@@ -393,296 +393,310 @@ ISC_QUAD WriteBlob(IAttachment* att, ITransaction* tra, const std::string& data)
 
 }  // namespace
 
+// The steps of one statement, on the engine's interfaces; every call may
+// throw the engine's exception, which ExecuteStatement turns into ours.
+namespace {
+
+// What one statement works with, set once.
+struct Call {
+    IAttachment* att;
+    ITransaction* tra;
+    IUtil* util;
+    Status& st;
+};
+
+// A kept statement that fails is prepared afresh next time: the guard
+// drops it unless the run ends well.
+struct KeptGuard {
+    Connection::Impl& impl;
+    const std::string* key = nullptr;
+    ~KeptGuard() {
+        if (key == nullptr) return;
+        auto it = impl.kept.find(*key);
+        if (it == impl.kept.end()) return;
+        it->second->release();
+        impl.kept.erase(it);
+    }
+};
+
+// The statement kept prepared for this text, or a new one; a new statement
+// the caller may keep goes to the connection's, otherwise to `owned`.
+IStatement* PrepareStatement(const Call& c, Connection::Impl& impl, const ParsedSql& sql, Ref<IStatement>& owned) {
+    if (sql.keepPrepared) {
+        auto it = impl.kept.find(sql.sql);
+        if (it != impl.kept.end()) return it->second;
+    }
+    owned.reset(c.att->prepare(&c.st, c.tra, 0, sql.sql.c_str(), SQL_DIALECT_V6,
+                               IStatement::PREPARE_PREFETCH_METADATA));
+    IStatement* stmt = owned.get();
+    const unsigned t = stmt->getType(&c.st);
+    const bool keepable = t == isc_info_sql_stmt_select || t == isc_info_sql_stmt_insert ||
+                          t == isc_info_sql_stmt_update || t == isc_info_sql_stmt_delete;
+    if (sql.keepPrepared && keepable) impl.kept.emplace(sql.sql, owned.release());
+    return stmt;
+}
+
+// A parameter described by the value we have; the engine converts it to the
+// declared type.
+void DescribeParameter(const Call& c, IMetadataBuilder* b, IMessageMetadata* decl, unsigned i, const Value& v) {
+    Status& st = c.st;
+    const unsigned declType = decl->getType(&st, i) & ~1u;
+    if (v.IsNull()) {
+        b->setType(&st, i, declType | 1u);
+        b->setLength(&st, i, decl->getLength(&st, i));
+        b->setScale(&st, i, decl->getScale(&st, i));
+        b->setSubType(&st, i, decl->getSubType(&st, i));
+        b->setCharSet(&st, i, decl->getCharSet(&st, i));
+        return;
+    }
+    if (declType == SQL_BLOB) {
+        b->setType(&st, i, SQL_BLOB | 1u);
+        b->setSubType(&st, i, decl->getSubType(&st, i));
+        b->setCharSet(&st, i, decl->getCharSet(&st, i));
+        b->setLength(&st, i, sizeof(ISC_QUAD));
+        return;
+    }
+    switch (v.storage().index()) {
+        case 1:  // integer
+            b->setType(&st, i, SQL_INT64 | 1u);
+            b->setLength(&st, i, sizeof(ISC_INT64));
+            b->setScale(&st, i, 0);
+            break;
+        case 2:  // double
+            b->setType(&st, i, SQL_DOUBLE | 1u);
+            b->setLength(&st, i, sizeof(double));
+            break;
+        case 3:  // money
+            b->setType(&st, i, SQL_INT64 | 1u);
+            b->setLength(&st, i, sizeof(ISC_INT64));
+            b->setScale(&st, i, -4);
+            break;
+        case 4: {  // text
+            auto len = std::get<std::string>(v.storage()).size();
+            b->setType(&st, i, SQL_VARYING | 1u);
+            b->setLength(&st, i, unsigned(std::max<size_t>(len, 1)));
+            b->setCharSet(&st, i, 4);
+            break;
+        }
+        case 5:  // date-time
+            b->setType(&st, i, SQL_TIMESTAMP | 1u);
+            b->setLength(&st, i, sizeof(ISC_TIMESTAMP));
+            break;
+        case 6:  // boolean
+            b->setType(&st, i, SQL_BOOLEAN | 1u);
+            b->setLength(&st, i, 1);
+            break;
+    }
+}
+
+// A non-null value into its place of the message, as described.
+void WriteParameter(const Call& c, unsigned type, unsigned char* p, const Value& v) {
+    if (type == SQL_BLOB) {
+        ISC_QUAD id = WriteBlob(c.att, c.tra, v.AsString());
+        std::memcpy(p, &id, sizeof id);
+        return;
+    }
+    switch (v.storage().index()) {
+        case 1: {
+            ISC_INT64 x = std::get<int64_t>(v.storage());
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case 2: {
+            double x = std::get<double>(v.storage());
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case 3: {
+            ISC_INT64 x = std::get<qk::Money>(v.storage()).Raw();
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case 4: {
+            const auto& s = std::get<std::string>(v.storage());
+            ISC_USHORT n = ISC_USHORT(s.size());
+            std::memcpy(p, &n, sizeof n);
+            std::memcpy(p + sizeof n, s.data(), s.size());
+            break;
+        }
+        case 5: {
+            auto d = std::get<qk::DateTime>(v.storage());
+            ISC_TIMESTAMP ts;
+            ts.timestamp_date = c.util->encodeDate(unsigned(d.Year()), unsigned(d.Month()), unsigned(d.Day()));
+            ts.timestamp_time = c.util->encodeTime(unsigned(d.Hour()), unsigned(d.Minute()), unsigned(d.Second()),
+                                                   unsigned(d.MilliSecond() * 10));
+            std::memcpy(p, &ts, sizeof ts);
+            break;
+        }
+        case 6: *p = std::get<bool>(v.storage()) ? 1 : 0; break;
+    }
+}
+
+// The input message: its description and its bytes (none without parameters).
+struct InputMessage {
+    Ref<IMessageMetadata> meta;
+    std::vector<unsigned char> buf;
+    unsigned char* Data() { return buf.empty() ? nullptr : buf.data(); }
+};
+
+InputMessage BindParameters(const Call& c, IStatement* stmt, const std::vector<Value>& params) {
+    Status& st = c.st;
+    Ref<IMessageMetadata> decl(stmt->getInputMetadata(&st));
+    const unsigned n = decl->getCount(&st);
+    if (n != params.size()) throw DatabaseError("Número de parâmetros não confere com o comando SQL");
+    InputMessage in;
+    if (n == 0) return in;
+    Ref<IMetadataBuilder> b(Master()->getMetadataBuilder(&st, n));
+    for (unsigned i = 0; i < n; ++i) DescribeParameter(c, b.get(), decl.get(), i, params[i]);
+    in.meta.reset(b->getMetadata(&st));
+    in.buf.assign(in.meta->getMessageLength(&st), 0);
+    for (unsigned i = 0; i < n; ++i) {
+        const Value& v = params[i];
+        auto* nullFlag = reinterpret_cast<short*>(in.buf.data() + in.meta->getNullOffset(&st, i));
+        *nullFlag = v.IsNull() ? -1 : 0;
+        if (!v.IsNull())
+            WriteParameter(c, in.meta->getType(&st, i) & ~1u, in.buf.data() + in.meta->getOffset(&st, i), v);
+    }
+    return in;
+}
+
+// A statement that returns no cursor; the count of the rows it touched.
+int64_t ExecuteCommand(const Call& c, IStatement* stmt, InputMessage& in) {
+    Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&c.st));
+    std::vector<unsigned char> outBuf(outMeta->getMessageLength(&c.st));
+    stmt->execute(&c.st, c.tra, in.meta.get(), in.Data(), outMeta.get(), outBuf.empty() ? nullptr : outBuf.data());
+    return int64_t(stmt->getAffectedRecords(&c.st));
+}
+
+// Where and how a column stands in the output message.
+struct ColumnPlace {
+    unsigned type, offset, nullOffset, length, charset;
+    int scale;
+};
+
+std::vector<ColumnPlace> DescribeColumns(const Call& c, IMessageMetadata* meta, std::vector<ColumnInfo>& cols) {
+    Status& st = c.st;
+    const unsigned n = meta->getCount(&st);
+    cols.assign(n, ColumnInfo{});
+    std::vector<ColumnPlace> places(n);
+    for (unsigned i = 0; i < n; ++i) {
+        ColumnPlace& p = places[i];
+        p.type = meta->getType(&st, i) & ~1u;
+        p.offset = meta->getOffset(&st, i);
+        p.nullOffset = meta->getNullOffset(&st, i);
+        p.length = meta->getLength(&st, i);
+        p.charset = meta->getCharSet(&st, i);
+        p.scale = meta->getScale(&st, i);
+        ColumnInfo& ci = cols[i];
+        ci.name = meta->getAlias(&st, i);
+        ci.type = TypeOf(p.type, p.scale, meta->getSubType(&st, i));
+        ci.nullable = meta->isNullable(&st, i);
+        if (p.type == SQL_TEXT || p.type == SQL_VARYING)
+            ci.size = int(p.length) / BytesPerChar(p.charset);
+        else if (ci.type == FieldType::Money)
+            ci.size = -p.scale;
+        else
+            ci.size = 0;
+    }
+    return places;
+}
+
+template <class T>
+T Read(const unsigned char* p) {
+    T x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+// One non-null column of a fetched row.
+Value ReadColumn(const Call& c, const ColumnPlace& col, const unsigned char* p) {
+    switch (col.type) {
+        case SQL_SHORT: return ScaledValue(Read<int16_t>(p), col.scale);
+        case SQL_LONG: return ScaledValue(Read<int32_t>(p), col.scale);
+        case SQL_INT64: return ScaledValue(Read<int64_t>(p), col.scale);
+        case SQL_FLOAT: return Value(double(Read<float>(p)));
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: return Value(Read<double>(p));
+        case SQL_TEXT: {
+            // CHAR(n) arrives padded to n characters' worth of bytes; keep n characters
+            std::string s(reinterpret_cast<const char*>(p), col.length);
+            if (BytesPerChar(col.charset) > 1) s = qk::Utf8Copy(s, 1, int(col.length) / BytesPerChar(col.charset));
+            return Value(std::move(s));
+        }
+        case SQL_VARYING: {
+            const auto n = Read<ISC_USHORT>(p);
+            return Value(std::string(reinterpret_cast<const char*>(p + sizeof n), n));
+        }
+        case SQL_TYPE_DATE: {
+            const auto d = Read<ISC_DATE>(p);
+            return Value(DecodeTimestamp(c.util, &d, nullptr));
+        }
+        case SQL_TYPE_TIME: {
+            const auto t = Read<ISC_TIME>(p);
+            return Value(DecodeTimestamp(c.util, nullptr, &t));
+        }
+        case SQL_TIMESTAMP: {
+            const auto ts = Read<ISC_TIMESTAMP>(p);
+            return Value(DecodeTimestamp(c.util, &ts.timestamp_date, &ts.timestamp_time));
+        }
+        case SQL_BLOB: return Value(ReadBlob(c.att, c.tra, Read<ISC_QUAD>(p)));
+        case SQL_BOOLEAN: return Value(*p != 0);
+        default: return Value();
+    }
+}
+
+// A cursor's rows to `onRow`, after its columns to `onColumns`; their count.
+int64_t FetchRows(const Call& c, IStatement* stmt, InputMessage& in,
+                  const std::function<void(const std::vector<ColumnInfo>&)>& onColumns,
+                  const std::function<void(std::vector<Value>&&)>& onRow) {
+    Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&c.st));
+    std::vector<ColumnInfo> cols;
+    const std::vector<ColumnPlace> places = DescribeColumns(c, outMeta.get(), cols);
+    if (onColumns) onColumns(cols);
+
+    std::vector<unsigned char> outBuf(outMeta->getMessageLength(&c.st));
+    Ref<IResultSet> rs(stmt->openCursor(&c.st, c.tra, in.meta.get(), in.Data(), outMeta.get(), 0));
+    int64_t count = 0;
+    while (rs->fetchNext(&c.st, outBuf.data()) == IStatus::RESULT_OK) {
+        std::vector<Value> row(places.size());
+        for (size_t i = 0; i < places.size(); ++i) {
+            const ColumnPlace& col = places[i];
+            if (*reinterpret_cast<short*>(outBuf.data() + col.nullOffset)) continue;
+            row[i] = ReadColumn(c, col, outBuf.data() + col.offset);
+        }
+        ++count;
+        if (onRow) onRow(std::move(row));
+    }
+    rs->close(&c.st);
+    (void)rs.release();
+    return count;
+}
+
+}  // namespace
+
 int64_t ExecuteStatement(Transaction& tr, const ParsedSql& sql, const std::vector<Value>& params,
                          const std::function<void(const std::vector<ColumnInfo>&)>& onColumns,
                          const std::function<void(std::vector<Value>&&)>& onRow) {
     Connection& db = tr.Database();
     if (!db.Connected()) throw DatabaseError("Não há conexão com o banco de dados");
-    IAttachment* att = db.impl().att;
     return Guard([&]() -> int64_t {
-        auto* tra = static_cast<ITransaction*>(tr.Handle());
         Status st;
-        IUtil* util = Master()->getUtilInterface();
-        // A kept statement that fails is prepared afresh next time.
-        struct Kept {
-            Connection::Impl& impl;
-            const std::string* key = nullptr;
-            ~Kept() {
-                if (key == nullptr) return;
-                auto it = impl.kept.find(*key);
-                if (it == impl.kept.end()) return;
-                it->second->release();
-                impl.kept.erase(it);
-            }
-        } kept{db.impl()};
+        const Call c{db.impl().att, static_cast<ITransaction*>(tr.Handle()), Master()->getUtilInterface(), st};
+        KeptGuard kept{db.impl()};
         Ref<IStatement> owned;
-        IStatement* stmt = nullptr;
-        if (sql.keepPrepared) {
-            auto it = db.impl().kept.find(sql.sql);
-            if (it != db.impl().kept.end()) stmt = it->second;
-        }
-        if (stmt == nullptr) {
-            owned.reset(att->prepare(&st, tra, 0, sql.sql.c_str(), SQL_DIALECT_V6,
-                                     IStatement::PREPARE_PREFETCH_METADATA));
-            stmt = owned.get();
-            const unsigned t = stmt->getType(&st);
-            const bool keepable = t == isc_info_sql_stmt_select || t == isc_info_sql_stmt_insert ||
-                                  t == isc_info_sql_stmt_update || t == isc_info_sql_stmt_delete;
-            if (sql.keepPrepared && keepable) {
-                db.impl().kept.emplace(sql.sql, owned.release());
-            }
-        }
+        IStatement* stmt = PrepareStatement(c, db.impl(), sql, owned);
         if (sql.keepPrepared && !owned) kept.key = &sql.sql;
-        Ref<IMessageMetadata> inDecl(stmt->getInputMetadata(&st));
-        unsigned nIn = inDecl->getCount(&st);
-        if (nIn != params.size())
-            throw DatabaseError("Número de parâmetros não confere com o comando SQL");
+        InputMessage in = BindParameters(c, stmt, params);
 
-        // Describe each parameter by the value we have; the engine converts it.
-        Ref<IMessageMetadata> inMeta;
-        std::vector<unsigned char> inBuf;
-        if (nIn > 0) {
-            Ref<IMetadataBuilder> b(Master()->getMetadataBuilder(&st, nIn));
-            for (unsigned i = 0; i < nIn; ++i) {
-                const Value& v = params[i];
-                unsigned declType = inDecl->getType(&st, i) & ~1u;
-                if (v.IsNull()) {
-                    b->setType(&st, i, declType | 1u);
-                    b->setLength(&st, i, inDecl->getLength(&st, i));
-                    b->setScale(&st, i, inDecl->getScale(&st, i));
-                    b->setSubType(&st, i, inDecl->getSubType(&st, i));
-                    b->setCharSet(&st, i, inDecl->getCharSet(&st, i));
-                    continue;
-                }
-                if (declType == SQL_BLOB) {
-                    b->setType(&st, i, SQL_BLOB | 1u);
-                    b->setSubType(&st, i, inDecl->getSubType(&st, i));
-                    b->setCharSet(&st, i, inDecl->getCharSet(&st, i));
-                    b->setLength(&st, i, sizeof(ISC_QUAD));
-                    continue;
-                }
-                switch (v.storage().index()) {
-                    case 1:  // integer
-                        b->setType(&st, i, SQL_INT64 | 1u);
-                        b->setLength(&st, i, sizeof(ISC_INT64));
-                        b->setScale(&st, i, 0);
-                        break;
-                    case 2:  // double
-                        b->setType(&st, i, SQL_DOUBLE | 1u);
-                        b->setLength(&st, i, sizeof(double));
-                        break;
-                    case 3:  // money
-                        b->setType(&st, i, SQL_INT64 | 1u);
-                        b->setLength(&st, i, sizeof(ISC_INT64));
-                        b->setScale(&st, i, -4);
-                        break;
-                    case 4: {  // text
-                        auto len = std::get<std::string>(v.storage()).size();
-                        b->setType(&st, i, SQL_VARYING | 1u);
-                        b->setLength(&st, i, unsigned(std::max<size_t>(len, 1)));
-                        b->setCharSet(&st, i, 4);
-                        break;
-                    }
-                    case 5:  // date-time
-                        b->setType(&st, i, SQL_TIMESTAMP | 1u);
-                        b->setLength(&st, i, sizeof(ISC_TIMESTAMP));
-                        break;
-                    case 6:  // boolean
-                        b->setType(&st, i, SQL_BOOLEAN | 1u);
-                        b->setLength(&st, i, 1);
-                        break;
-                }
-            }
-            inMeta.reset(b->getMetadata(&st));
-            inBuf.assign(inMeta->getMessageLength(&st), 0);
-            for (unsigned i = 0; i < nIn; ++i) {
-                const Value& v = params[i];
-                unsigned char* p = inBuf.data() + inMeta->getOffset(&st, i);
-                auto* nullFlag = reinterpret_cast<short*>(inBuf.data() + inMeta->getNullOffset(&st, i));
-                *nullFlag = v.IsNull() ? -1 : 0;
-                if (v.IsNull()) continue;
-                unsigned type = inMeta->getType(&st, i) & ~1u;
-                if (type == SQL_BLOB) {
-                    ISC_QUAD id = WriteBlob(att, tra, v.AsString());
-                    std::memcpy(p, &id, sizeof id);
-                    continue;
-                }
-                switch (v.storage().index()) {
-                    case 1: {
-                        ISC_INT64 x = std::get<int64_t>(v.storage());
-                        std::memcpy(p, &x, sizeof x);
-                        break;
-                    }
-                    case 2: {
-                        double x = std::get<double>(v.storage());
-                        std::memcpy(p, &x, sizeof x);
-                        break;
-                    }
-                    case 3: {
-                        ISC_INT64 x = std::get<qk::Money>(v.storage()).Raw();
-                        std::memcpy(p, &x, sizeof x);
-                        break;
-                    }
-                    case 4: {
-                        const auto& s = std::get<std::string>(v.storage());
-                        ISC_USHORT n = ISC_USHORT(s.size());
-                        std::memcpy(p, &n, sizeof n);
-                        std::memcpy(p + sizeof n, s.data(), s.size());
-                        break;
-                    }
-                    case 5: {
-                        auto d = std::get<qk::DateTime>(v.storage());
-                        ISC_TIMESTAMP ts;
-                        ts.timestamp_date = util->encodeDate(unsigned(d.Year()), unsigned(d.Month()), unsigned(d.Day()));
-                        ts.timestamp_time = util->encodeTime(unsigned(d.Hour()), unsigned(d.Minute()),
-                                                             unsigned(d.Second()), unsigned(d.MilliSecond() * 10));
-                        std::memcpy(p, &ts, sizeof ts);
-                        break;
-                    }
-                    case 6: *p = std::get<bool>(v.storage()) ? 1 : 0; break;
-                }
-            }
-        }
-
-        unsigned type = stmt->getType(&st);
-        bool isSelect = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
-        if (!isSelect) {
-            Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
-            std::vector<unsigned char> outBuf(outMeta->getMessageLength(&st));
-            stmt->execute(&st, tra, inMeta.get(), inBuf.empty() ? nullptr : inBuf.data(), outMeta.get(),
-                          outBuf.empty() ? nullptr : outBuf.data());
-            int64_t n = int64_t(stmt->getAffectedRecords(&st));
-            kept.key = nullptr;
-            if (owned) {
-                stmt->free(&st);
-                (void)owned.release();
-            }
-            return n;
-        }
-
-        Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
-        unsigned nOut = outMeta->getCount(&st);
-        std::vector<ColumnInfo> cols(nOut);
-        struct Col {
-            unsigned type, offset, nullOffset, length, charset;
-            int scale;
-        };
-        std::vector<Col> layout(nOut);
-        for (unsigned i = 0; i < nOut; ++i) {
-            Col& c = layout[i];
-            c.type = outMeta->getType(&st, i) & ~1u;
-            c.offset = outMeta->getOffset(&st, i);
-            c.nullOffset = outMeta->getNullOffset(&st, i);
-            c.length = outMeta->getLength(&st, i);
-            c.charset = outMeta->getCharSet(&st, i);
-            c.scale = outMeta->getScale(&st, i);
-            ColumnInfo& ci = cols[i];
-            ci.name = outMeta->getAlias(&st, i);
-            ci.type = TypeOf(c.type, c.scale, outMeta->getSubType(&st, i));
-            ci.nullable = outMeta->isNullable(&st, i);
-            if (c.type == SQL_TEXT || c.type == SQL_VARYING)
-                ci.size = int(c.length) / BytesPerChar(c.charset);
-            else if (ci.type == FieldType::Money)
-                ci.size = -c.scale;
-            else
-                ci.size = 0;
-        }
-        if (onColumns) onColumns(cols);
-
-        std::vector<unsigned char> outBuf(outMeta->getMessageLength(&st));
-        Ref<IResultSet> rs(stmt->openCursor(&st, tra, inMeta.get(), inBuf.empty() ? nullptr : inBuf.data(),
-                                            outMeta.get(), 0));
-        int64_t count = 0;
-        while (rs->fetchNext(&st, outBuf.data()) == IStatus::RESULT_OK) {
-            std::vector<Value> row(nOut);
-            for (unsigned i = 0; i < nOut; ++i) {
-                const Col& c = layout[i];
-                if (*reinterpret_cast<short*>(outBuf.data() + c.nullOffset)) continue;
-                const unsigned char* p = outBuf.data() + c.offset;
-                switch (c.type) {
-                    case SQL_SHORT: {
-                        int16_t x;
-                        std::memcpy(&x, p, sizeof x);
-                        row[i] = ScaledValue(x, c.scale);
-                        break;
-                    }
-                    case SQL_LONG: {
-                        int32_t x;
-                        std::memcpy(&x, p, sizeof x);
-                        row[i] = ScaledValue(x, c.scale);
-                        break;
-                    }
-                    case SQL_INT64: {
-                        int64_t x;
-                        std::memcpy(&x, p, sizeof x);
-                        row[i] = ScaledValue(x, c.scale);
-                        break;
-                    }
-                    case SQL_FLOAT: {
-                        float x;
-                        std::memcpy(&x, p, sizeof x);
-                        row[i] = Value(double(x));
-                        break;
-                    }
-                    case SQL_DOUBLE:
-                    case SQL_D_FLOAT: {
-                        double x;
-                        std::memcpy(&x, p, sizeof x);
-                        row[i] = Value(x);
-                        break;
-                    }
-                    case SQL_TEXT: {
-                        // CHAR(n) arrives padded to n characters' worth of bytes; keep n characters
-                        std::string s(reinterpret_cast<const char*>(p), c.length);
-                        if (BytesPerChar(c.charset) > 1) s = qk::Utf8Copy(s, 1, int(c.length) / BytesPerChar(c.charset));
-                        row[i] = Value(std::move(s));
-                        break;
-                    }
-                    case SQL_VARYING: {
-                        ISC_USHORT n;
-                        std::memcpy(&n, p, sizeof n);
-                        row[i] = Value(std::string(reinterpret_cast<const char*>(p + sizeof n), n));
-                        break;
-                    }
-                    case SQL_TYPE_DATE: {
-                        ISC_DATE d;
-                        std::memcpy(&d, p, sizeof d);
-                        row[i] = Value(DecodeTimestamp(util, &d, nullptr));
-                        break;
-                    }
-                    case SQL_TYPE_TIME: {
-                        ISC_TIME t;
-                        std::memcpy(&t, p, sizeof t);
-                        row[i] = Value(DecodeTimestamp(util, nullptr, &t));
-                        break;
-                    }
-                    case SQL_TIMESTAMP: {
-                        ISC_TIMESTAMP ts;
-                        std::memcpy(&ts, p, sizeof ts);
-                        row[i] = Value(DecodeTimestamp(util, &ts.timestamp_date, &ts.timestamp_time));
-                        break;
-                    }
-                    case SQL_BLOB: {
-                        ISC_QUAD id;
-                        std::memcpy(&id, p, sizeof id);
-                        row[i] = Value(ReadBlob(att, tra, id));
-                        break;
-                    }
-                    case SQL_BOOLEAN: row[i] = Value(*p != 0); break;
-                    default: break;
-                }
-            }
-            ++count;
-            if (onRow) onRow(std::move(row));
-        }
-        rs->close(&st);
-        (void)rs.release();
+        const unsigned type = stmt->getType(&st);
+        const bool isSelect = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+        const int64_t n = isSelect ? FetchRows(c, stmt, in, onColumns, onRow) : ExecuteCommand(c, stmt, in);
         kept.key = nullptr;
         if (owned) {
             stmt->free(&st);
             (void)owned.release();
         }
-        return count;
+        return n;
     });
 }
 
