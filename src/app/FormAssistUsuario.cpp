@@ -35,14 +35,15 @@
 #include "platform/ui/KeyPress.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgramImages.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/RadioGroup.h"
 
 namespace qk::app {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+using qk::ui::Q;
+using qk::ui::S;
 
 // The columns the wizard reads and writes.
 constexpr std::string_view kPessoa[] = {

@@ -20,6 +20,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MemoText.h"
 #include "platform/ui/ProgramImages.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Tag.h"
@@ -28,7 +29,7 @@ namespace qk::app {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using qk::ui::Q;
 
 // How each kind of control is kept in the file; the first kind that matches
 // wins. Kinds not listed (labels, buttons, panels, group boxes, images,

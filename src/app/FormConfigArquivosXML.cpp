@@ -9,12 +9,13 @@
 
 #include "app/DM.h"
 #include "platform/ui/ProgramImages.h"
+#include "platform/ui/QtText.h"
 
 namespace qk::app {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using qk::ui::Q;
 
 template <class W>
 W* Child(const char* name, W* w) {

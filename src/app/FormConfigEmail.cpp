@@ -19,13 +19,14 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MemoText.h"
+#include "platform/ui/QtText.h"
 
 namespace qk::app {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+using qk::ui::Q;
+using qk::ui::S;
 
 // The progress line each step of the mailer adds; steps without one add none.
 constexpr struct {

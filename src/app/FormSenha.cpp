@@ -17,12 +17,13 @@
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgramImages.h"
+#include "platform/ui/QtText.h"
 
 namespace qk::app {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using qk::ui::Q;
 
 template <class W>
 W* Named(W* w, const char* name) {

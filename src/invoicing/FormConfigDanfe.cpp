@@ -17,6 +17,7 @@
 #include "operations/FormConfigESCPOS.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/MemoText.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Tag.h"
 
@@ -81,7 +82,7 @@ constexpr PrintSetting kDanfceSettings[] = {
     {K::Logo, "edtLogotipoNFCe", "Logotipo NFC-e"},
 };
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
+using qk::ui::Q;
 
 }  // namespace
 

@@ -20,12 +20,13 @@
 #include "platform/text/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Browser.h"
+#include "platform/ui/QtText.h"
 
 namespace qk::operations {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using qk::ui::Q;
 
 QComboBox* Combo(const app::TFormBaseConfig& form, const char* name) {
     return static_cast<QComboBox*>(DeviceControl(form, name));

@@ -21,12 +21,13 @@
 #include "platform/text/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Browser.h"
+#include "platform/ui/QtText.h"
 
 namespace qk::operations {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using qk::ui::Q;
 
 const DeviceSetting& PrinterRow(const char* name) {
     for (const DeviceSetting& s : PosPrinterSettings())

@@ -9,12 +9,13 @@
 #include <QSpinBox>
 
 #include "platform/text/Strings.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Tag.h"
 
 namespace qk::operations {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using qk::ui::Q;
 }  // namespace
 
 void AddDeviceControls(app::TFormBaseConfig& form, std::span<const DeviceSetting> rows) {

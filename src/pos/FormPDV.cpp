@@ -35,6 +35,7 @@
 #include "platform/ui/DBText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgramImages.h"
+#include "platform/ui/QtText.h"
 #include "pos/DecimalEdit.h"
 #include "pos/FormPDVItem.h"
 #include "pos/FormPDVPagamento.h"
@@ -49,7 +50,7 @@ using namespace invoicing::rows;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using qk::ui::Q;
 
 constexpr const char* kDiscountPrompt =
     "ATENÇÃO: Deseja lançar desconto em Todos os Produtos ?\r\n\r\nInforme o PERCENTUAL (%) de Desconto:";

@@ -38,6 +38,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgramIcons.h"
 #include "platform/ui/ProgramImages.h"
+#include "platform/ui/QtText.h"
 #include "shell/StartOfDay.h"
 
 namespace qk::shell {
@@ -53,8 +54,8 @@ constexpr int kTreePanelWidth = 304;  // the action tree's panel at its narrowes
 // Actions without a picture of their own open tables: they take the tables' one.
 int ImageOf(const MenuAction& def) { return def.ImageIndex >= 0 ? def.ImageIndex : ui::kTableImage; }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+using qk::ui::Q;
+using qk::ui::S;
 
 // The tool buttons of the nine pages, left to right. A button with an action
 // is bound to it; one without opens its drop-down menu.

@@ -36,6 +36,7 @@
 #include "platform/ui/DBText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgramImages.h"
+#include "platform/ui/QtText.h"
 #include "operations/FormParts.h"
 #include "registry/FormSelecionaEstoqueItem.h"
 #include "sped/epc/EPCBlocos.h"
@@ -44,7 +45,7 @@ namespace qk::sped::screens {
 
 namespace {
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+using qk::ui::Q;
 
 // The drop-down lists of the settings page, by position: the identifiers of
 // the component's values, some with the code written before them.
