@@ -1,6 +1,7 @@
 #include "dfe/mdfe/ProcMDFe.h"
 
 #include "dfe/mdfe/MDFe.h"
+#include "dfe/runtime/LibXml2.h"
 
 namespace qk::mdfe {
 
@@ -27,7 +28,7 @@ bool TProcMDFe::GenerateXml() {
         return false;
     }
     std::string& out = Gerador.ArquivoFormatoXML;
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    out += xml::kUtf8Declaration;
     out += "<mdfeProc versao=\"" + versao + "\" xmlns=\"" + std::string(kNamespaceMDFe) + "\">";
     out.append(MDFeXmlText, start, end + 7 - start);
     out += ProtocolXmlText;

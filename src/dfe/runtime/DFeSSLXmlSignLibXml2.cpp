@@ -290,7 +290,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     // Line breaks go before anything is digested, so that the text sent is
     // the text signed.
     const std::string text = xml::WithoutLineBreaks(
-        utf8 ? ConteudoXML : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml::WithoutDeclaration(ConteudoXML));
+        utf8 ? ConteudoXML : std::string(xml::kUtf8Declaration) + xml::WithoutDeclaration(ConteudoXML));
     const std::string uri = ExtractReferenceUri(text, docElement, IdAttribute);
 
     // A plain document, as our writers make, is signed from its text; any

@@ -2,6 +2,7 @@
 
 #include "dfe/runtime/Configuracoes.h"
 #include "dfe/runtime/Gerador.h"
+#include "dfe/runtime/LibXml2.h"
 #include "dfe/runtime/QkDFe.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/ServiceLogDisplay.h"
@@ -15,7 +16,6 @@ namespace qk {
 
 namespace {
 
-constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr std::string_view kEnvelopeAttributes =
     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
     "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"";
@@ -75,7 +75,7 @@ void TDFeWebService::DefinirDadosMsg() {
 
 void TDFeWebService::BuildSoapEnvelope() {
     const std::string& p = SoapPrefix;
-    std::string envelope(kXmlDeclaration);
+    std::string envelope(xml::kUtf8Declaration);
     envelope += "<" + p + ":Envelope " + EnvelopeAttributes + ">";
     if (!HeaderElement.empty()) {
         envelope += "<" + p + ":Header><" + HeaderElement + " xmlns=\"" + Servico + "\">" + BuildSoapHeaderContent() +

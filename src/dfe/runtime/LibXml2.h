@@ -80,6 +80,7 @@ void RemoveLineBreaks(xmlNode* node);
 std::string WithoutLineBreaks(std::string_view text);
 
 // --- the XML declaration ---------------------------------------------------
+inline constexpr std::string_view kUtf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 // The text begins with a declaration naming UTF-8 ("encoding" and later
 // "utf-8" within its first 50 characters, any case).
 bool DeclaresUtf8(std::string_view text);

@@ -1,4 +1,5 @@
 #include "dfe/runtime/ProcNFe.h"
+#include "dfe/runtime/LibXml2.h"
 
 #include <string_view>
 
@@ -19,7 +20,7 @@ bool TProcNFe::GenerateXml() {
     const std::size_t end = start == std::string::npos ? start : XML_NFe.find(kNFeClose, start);
     // Without an NFe element there is nothing to process; the caller sees the empty text.
     if (end == std::string::npos) return true;
-    Gerador.WriteRawText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    Gerador.WriteRawText(xml::kUtf8Declaration);
     Gerador.WriteRawText("<nfeProc versao=\"" + Versao + "\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">");
     Gerador.WriteRawText(std::string_view(XML_NFe).substr(start, end + kNFeClose.size() - start));
     Gerador.WriteRawText(XML_Prot);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "dfe/runtime/LibXml2.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -13,8 +14,6 @@ namespace qk {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kUtf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 std::unique_ptr<TConfiguracoes> PlainConfiguracoes(TQkDFe& owner) { return std::make_unique<TConfiguracoes>(&owner); }
 
@@ -75,7 +74,7 @@ std::string WithUtf8Declaration(const std::string& xml) {
         const std::size_t end = body.find("?>");
         if (end != std::string::npos) body = TrimLeft(body.substr(end + 2));
     }
-    return std::string(kUtf8Declaration) + body;
+    return std::string(xml::kUtf8Declaration) + body;
 }
 
 TQkDFe::TQkDFe() : TQkDFe(&PlainConfiguracoes) {}

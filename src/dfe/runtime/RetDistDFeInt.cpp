@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "dfe/runtime/QkDFe.h"
+#include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Binary.h"
 #include "platform/text/Format.h"
@@ -222,7 +223,7 @@ std::string DistributionLogMessage(const TRetDistDFeInt& answer) {
     return "Versão Layout: " + answer.versao + " \r\nAmbiente: " + pcnConversao::TpAmbToStr(answer.tpAmb) +
            " \r\nVersão Aplicativo: " + answer.verAplic + " \r\nStatus Código: " + IntToStr(answer.cStat) +
            " \r\nStatus Descrição: " + answer.xMotivo + " \r\nResposta: " +
-           (answer.dhResp.IsEmpty() ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", answer.dhResp)) +
+           QkDFeUtil::AnswerTime(answer.dhResp) +
            " \r\nÚltimo NSU: " + answer.ultNSU + " \r\nMáximo NSU: " + answer.maxNSU + " \r\n";
 }
 

@@ -9,6 +9,7 @@
 #include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/ConsStatServ.h"
 #include "dfe/runtime/Leitor.h"
+#include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/SoapBody.h"
 #include "dfe/runtime/RetConsStatServ.h"
 #include "dfe/runtime/pcnAuxiliar.h"
@@ -19,7 +20,6 @@ namespace qk::mdfe {
 
 namespace {
 
-std::string When(const DateTime& d) { return d.IsEmpty() ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", d); }
 
 // The text from the first "<procEventoMDFe" up to "</retConsSitMDFe"; empty without events.
 std::string EventsText(const std::string& answer) {
@@ -76,8 +76,8 @@ std::string TMDFeStatusServico::BuildLogMessage() {
     return "Versão Layout: " + versao + " \r\nAmbiente: " + pcnConversao::TpAmbToStr(tpAmb) +
            "\r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + IntToStr(cStat) +
            "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + pcnConversao::CUFtoUF(cUF) +
-           "\r\nRecebimento: " + When(dhRecbto) + "\r\nTempo Médio: " + IntToStr(tMed) +
-           "\r\nRetorno: " + When(dhRetorno) + "\r\nObservação: " + xObs + "\r\n";
+           "\r\nRecebimento: " + QkDFeUtil::AnswerTime(dhRecbto) + "\r\nTempo Médio: " + IntToStr(tMed) +
+           "\r\nRetorno: " + QkDFeUtil::AnswerTime(dhRetorno) + "\r\nObservação: " + xObs + "\r\n";
 }
 
 std::string TMDFeStatusServico::BuildErrorMessage(const std::exception&) {
@@ -251,7 +251,7 @@ std::string TMDFeConsulta::BuildLogMessage() {
     return "Versão Layout: " + versao + " \r\nIdentificador: " + key_ + " \r\nAmbiente: " +
            pcnConversao::TpAmbToStr(tpAmb) + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " +
            IntToStr(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + pcnConversao::CUFtoUF(cUF) +
-           " \r\nChave Acesso: " + key_ + " \r\nRecebimento: " + When(dhRecbto) + " \r\nProtocolo: " + Protocol +
+           " \r\nChave Acesso: " + key_ + " \r\nRecebimento: " + QkDFeUtil::AnswerTime(dhRecbto) + " \r\nProtocolo: " + Protocol +
            " \r\nDigest Value: " + ProtMDFe.digVal + " \r\n";
 }
 

@@ -5,6 +5,8 @@
 
 #include "dfe/mdfe/services/MDFeServices.h"
 #include "dfe/runtime/Leitor.h"
+#include "dfe/runtime/LibXml2.h"
+#include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -13,7 +15,6 @@ namespace qk::mdfe {
 
 namespace {
 
-constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr std::string_view kDsigNamespace = "http://www.w3.org/2000/09/xmldsig#";
 
 struct EventKind {
@@ -53,7 +54,7 @@ std::string DetailDocument(const std::string& signedEvent, std::string_view deta
     const std::size_t end = signedEvent.find(close);
     if (start == std::string::npos || end == std::string::npos) return {};
     const std::string content = Trim(signedEvent.substr(start + open.size(), end - start - open.size()));
-    return std::string(kXmlDeclaration) + "<" + std::string(detail) + " xmlns=\"" + std::string(kNamespaceMDFe) +
+    return std::string(xml::kUtf8Declaration) + "<" + std::string(detail) + " xmlns=\"" + std::string(kNamespaceMDFe) +
            "\">" + content + close;
 }
 
@@ -263,7 +264,7 @@ std::string TMDFeEnvEvento::BuildLogMessage() {
                        " \r\nStatus Código: " + IntToStr(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\n";
     if (answer_->retEvento.Count() > 0) {
         const DateTime& when = answer_->retEvento.Items(0).RetInfEvento.dhRegEvento;
-        text += "Recebimento: " + (when.IsEmpty() ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", when)) +
+        text += "Recebimento: " + QkDFeUtil::AnswerTime(when) +
                 " \r\n";
     }
     return text;

@@ -8,6 +8,7 @@
 #include "dfe/mdfe/services/MDFeServices.h"
 #include "dfe/runtime/ConsReciDFe.h"
 #include "dfe/runtime/ConsStatServ.h"
+#include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Binary.h"
 #include "platform/text/Format.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr std::size_t kMaxMessage = 1024 * 1024;
 
-std::string When(const DateTime& d) { return d.IsEmpty() ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", d); }
 
 // "<MDFe" ... "</MDFe>" of a signed text: its declaration and any wrapper dropped.
 std::string ManifestElement(const std::string& xml) {
@@ -159,8 +159,8 @@ std::string TMDFeRecepcao::BuildLogMessage() {
                              " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + IntToStr(cStat) +
                              " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + pcnConversao::CUFtoUF(cUF) + " \r\n";
     if (Synchronous)
-        return head + "dhRecbto: " + When(syncAnswer_->protMDFe.dhRecbto) + " \r\nchMDFe: " + AccessKey + " \r\n";
-    return head + "Recibo: " + ReceiptNumber + " \r\nRecebimento: " + When(dhRecbto) + " \r\nTempo Médio: " +
+        return head + "dhRecbto: " + QkDFeUtil::AnswerTime(syncAnswer_->protMDFe.dhRecbto) + " \r\nchMDFe: " + AccessKey + " \r\n";
+    return head + "Recibo: " + ReceiptNumber + " \r\nRecebimento: " + QkDFeUtil::AnswerTime(dhRecbto) + " \r\nTempo Médio: " +
            IntToStr(tMed) + " \r\n";
 }
 

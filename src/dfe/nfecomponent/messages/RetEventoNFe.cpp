@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "dfe/runtime/LibXml2.h"
 #include "dfe/runtime/RetAnswer.h"
 #include "platform/text/Format.h"
 
@@ -9,7 +10,6 @@ namespace qk {
 
 namespace {
 
-constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 TpcnTipoEvento ReadEventType(TLeitor& leitor, TpcnTipoEvento current) {
     bool ok = false;
@@ -96,7 +96,7 @@ void ReadEvent(TLeitor& leitor, TInfEvento& event, TSignature& signature) {
 
 // The infEvento group of one answer item, just cut.
 void ReadAnswerItem(TLeitor& leitor, TRetInfEvento& item) {
-    item.XML = std::string(kXmlDeclaration) + leitor.Grupo();
+    item.XML = std::string(xml::kUtf8Declaration) + leitor.Grupo();
     item.Id = leitor.ReadAttribute("Id", "infEvento");
     item.tpAmb = ReadTpAmb(leitor, item.tpAmb);
     item.verAplic = Text(leitor, "verAplic");

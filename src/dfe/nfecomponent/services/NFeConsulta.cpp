@@ -16,7 +16,6 @@ namespace qk {
 
 namespace {
 
-constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 // Cancellation and cancellation by substitution.
 bool IsCancellationEvent(const std::string& code) { return code == "110111" || code == "110112"; }
@@ -194,7 +193,7 @@ void TNFeConsulta::UpdateNote(NotaFiscal& note, const TRetConsSitNFe& answer) {
     if (from != std::string::npos) {
         const std::size_t to = markup.Find("</retConsSitNFe", from);
         const std::string eventsText = body.substr(from, to == std::string::npos ? std::string::npos : to - from);
-        NFeDFeXml = std::string(kXmlDeclaration) + "<NFeDFe><procNFe versao=\"" + versao + "\">" +
+        NFeDFeXml = std::string(xml::kUtf8Declaration) + "<NFeDFe><procNFe versao=\"" + versao + "\">" +
                     ExtractElementContent(note.Xml, "nfeProc") + "</procNFe><procEventoNFe versao=\"" + versao + "\">" +
                     eventsText + "</procEventoNFe></NFeDFe>";
     }

@@ -5,6 +5,7 @@
 
 #include "dfe/runtime/ArquivosConf.h"
 #include "dfe/runtime/LibXml2.h"
+#include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -13,7 +14,6 @@ namespace qk {
 
 namespace {
 
-constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr std::string_view kDsigNamespace = "http://www.w3.org/2000/09/xmldsig#";
 constexpr std::string_view kEventOpen = "<evento ";
 constexpr std::string_view kEventClose = "</evento>";
@@ -248,7 +248,7 @@ bool TNFeEnvEvento::TratarResposta() {
                     item.NomeArquivo = fileName;
                     target.NomeArquivo = fileName;
                 }
-                if (!xml::DeclaresUtf8(document)) document = std::string(kXmlDeclaration) + document;
+                if (!xml::DeclaresUtf8(document)) document = std::string(xml::kUtf8Declaration) + document;
             }
             item.XML = document;
             target.XML = document;
@@ -265,7 +265,7 @@ std::string TNFeEnvEvento::BuildLogMessage() {
                       " \r\nStatus Descrição: " + answer.xMotivo + " \r\n";
     if (answer.retEvento.Count() > 0) {
         const DateTime& received = answer.retEvento.Items(0).RetInfEvento.dhRegEvento;
-        log += "Recebimento: " + (IsUnsetDate(received) ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", received)) +
+        log += "Recebimento: " + QkDFeUtil::AnswerTime(received) +
                " \r\n";
     }
     return log;

@@ -3,6 +3,7 @@
 #include "dfe/nfecomponent/messages/InutNFe.h"
 #include "dfe/nfecomponent/messages/RetInutNFe.h"
 #include "dfe/runtime/ArquivosConf.h"
+#include "dfe/runtime/LibXml2.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -85,7 +86,7 @@ bool TNFeInutilizacao::TratarResposta() {
     dhRecbto = answer.dhRecbto;
     ProtocolNumber = answer.nProt;
     if (cStat == 102 || cStat == 563) {
-        XmlProcInut = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"" + ServiceVersion +
+        XmlProcInut = std::string(xml::kUtf8Declaration) + "<ProcInutNFe versao=\"" + ServiceVersion +
                       "\" xmlns=\"" + std::string(TQkNFe::kNameSpaceURI) + "\">" + DadosMsg + AnswerBody +
                       "</ProcInutNFe>";
         ProcInutFileName = WithPathDelimiter(GetVoidingFolder()) + GetFilePrefix() + "-procInutNFe.xml";

@@ -11,6 +11,7 @@
 #include "dfe/runtime/ArquivosConf.h"
 #include "dfe/runtime/Gerador.h"
 #include "dfe/runtime/LibXml2.h"
+#include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -35,10 +36,6 @@ std::string ReplaceAnyCase(const std::string& text, const std::string& from, con
 
 bool ContainsAnyCase(const std::string& text, const std::string& piece) {
     return LowerCase(text).find(LowerCase(piece)) != std::string::npos;
-}
-
-std::string LogDate(const DateTime& value) {
-    return IsUnsetDate(value) ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", value);
 }
 
 TProcNFeValues ProtocolOf(const TProtDFeCollectionItem& item) {
@@ -257,12 +254,12 @@ std::string TNFeRecepcao::BuildLogMessage() {
     if (SynchronousPath()) {
         const TRetConsSitNFe& answer = *syncReader_;
         return head + IntToStr(answer.protNFe.cStat) + " \r\nStatus Descrição: " + answer.protNFe.xMotivo +
-               " \r\nUF: " + uf + " \r\ndhRecbto: " + LogDate(answer.dhRecbto) + " \r\nchNFe: " + answer.chNFe +
+               " \r\nUF: " + uf + " \r\ndhRecbto: " + QkDFeUtil::AnswerTime(answer.dhRecbto) + " \r\nchNFe: " + answer.chNFe +
                " \r\n";
     }
     const TInfREC& receipt = batchReader_->infRec;
     return head + IntToStr(cStat) + " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + uf + " \r\nRecibo: " +
-           receipt.nRec + " \r\nRecebimento: " + LogDate(receipt.dhRecbto) + " \r\nTempo Médio: " +
+           receipt.nRec + " \r\nRecebimento: " + QkDFeUtil::AnswerTime(receipt.dhRecbto) + " \r\nTempo Médio: " +
            IntToStr(receipt.tMed) + " \r\n";
 }
 
