@@ -21,19 +21,18 @@ using namespace layout;
 
 namespace {
 
-constexpr double kWidth = 742;
 const Font kTitle = F(7, true);
 
 void Party(Report& r, const std::string& band, const std::string& title, const std::string& p) {
     Grid(r, band, title,
-         {{{(p + "Nome").c_str(), "NOME / RAZÃO SOCIAL", 0, 520}, {(p + "CNPJ").c_str(), "CNPJ / CPF", 520, kWidth}},
+         {{{(p + "Nome").c_str(), "NOME / RAZÃO SOCIAL", 0, 520}, {(p + "CNPJ").c_str(), "CNPJ / CPF", 520, kPortraitWidth}},
           {{(p + "Endereco").c_str(), "ENDEREÇO", 0, 420},
            {(p + "Bairro").c_str(), "BAIRRO / DISTRITO", 420, 620},
-           {(p + "CEP").c_str(), "CEP", 620, kWidth}},
+           {(p + "CEP").c_str(), "CEP", 620, kPortraitWidth}},
           {{(p + "Municipio").c_str(), "MUNICÍPIO", 0, 360},
            {(p + "Fone").c_str(), "FONE / FAX", 360, 520},
            {(p + "UF").c_str(), "UF", 520, 570},
-           {(p + "IE").c_str(), "INSCRIÇÃO ESTADUAL", 570, kWidth}}});
+           {(p + "IE").c_str(), "INSCRIÇÃO ESTADUAL", 570, kPortraitWidth}}});
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ void TfrlDANFeEventoRLRetrato::Build() {
     watermark_->Visible = false;
     {
         Band& b = r.AddBand(BandType::PageHeader, "rlbCabecalho", 74);
-        Box(b, "rlbCabecalhoQuadro", 0, 0, kWidth, 70);
+        Box(b, "rlbCabecalhoQuadro", 0, 0, kPortraitWidth, 70);
         Image& logo = b.Add<Image>("rliLogo");
         logo.SetBounds(4, 4, 78, 62);
         Lbl(b, "rllTitulo", 8, 8, 730, 20, "NOME DO EVENTO", F(14, true), Align::Center, 40);
@@ -77,25 +76,25 @@ void TfrlDANFeEventoRLRetrato::Build() {
                          {"rllSerie", "SÉRIE", 90, 180},
                          {"rllNumNF", "NÚMERO", 180, 330},
                          {"rllEmissao", "MÊS / ANO DA EMISSÃO", 330, 470},
-                         {"rllChave", "CHAVE DE ACESSO", 470, kWidth}}});
+                         {"rllChave", "CHAVE DE ACESSO", 470, kPortraitWidth}}});
         b.Height += 46;
         Barcode& bc = b.Add<Barcode>("rlbCodigoBarras");
         bc.SetBounds(231, 42, 280, 40);
     }
     Grid(r, "rlbEvento", "EVENTO",
-         {{{"rllNomeEvento", "NOME DO EVENTO", 0, kWidth}},
-          {{"rllOrgao", "ORGAO", 0, 90}, {"rllTipoAmbiente", "AMBIENTE", 90, 420}, {"rllEmissaoEvento", "DATA / HORA DO EVENTO", 420, kWidth}},
+         {{{"rllNomeEvento", "NOME DO EVENTO", 0, kPortraitWidth}},
+          {{"rllOrgao", "ORGAO", 0, 90}, {"rllTipoAmbiente", "AMBIENTE", 90, 420}, {"rllEmissaoEvento", "DATA / HORA DO EVENTO", 420, kPortraitWidth}},
           {{"rllTipoEvento", "EVENTO", 0, 90},
            {"rllDescricaoEvento", "DESCRIÇÃO DO EVENTO", 90, 420},
            {"rllSequenciaEvento", "SEQUÊNCIA DO EVENTO", 420, 580},
-           {"rllVersaoEvento", "VERSÃO DO EVENTO", 580, kWidth}},
-          {{"rllStatus", "STATUS", 0, 420}, {"rllProtocolo", "PROTOCOLO", 420, 580}, {"rllDataHoraRegistro", "DATA / HORA DO REGISTRO", 580, kWidth}}});
+           {"rllVersaoEvento", "VERSÃO DO EVENTO", 580, kPortraitWidth}},
+          {{"rllStatus", "STATUS", 0, 420}, {"rllProtocolo", "PROTOCOLO", 420, 580}, {"rllDataHoraRegistro", "DATA / HORA DO REGISTRO", 580, kPortraitWidth}}});
     auto memoBand = [&](BandType type, const std::string& band, const std::string& title, const std::string& memo) {
         Band& b = r.AddBand(type, band, 40);
         b.AutoExpand = true;
-        Label& t = Lbl(b, band + "Titulo", 0, 2, kWidth, 10, title, kTitle, Align::Left, 30);
+        Label& t = Lbl(b, band + "Titulo", 0, 2, kPortraitWidth, 10, title, kTitle, Align::Left, 30);
         Memo& m = b.Add<Memo>(memo);
-        m.SetBounds(4, 14, kWidth - 8, 22);
+        m.SetBounds(4, 14, kPortraitWidth - 8, 22);
         m.font = F(8);
         m.Tag = 70;
         m.AutoStretch = true;
@@ -108,7 +107,7 @@ void TfrlDANFeEventoRLRetrato::Build() {
         auto [title, memo] = memoBand(BandType::Title, "rlbCondUso", "CONDIÇÕES DE USO", "rlmCondUso");
         title->Name = "RLLabel21";
         r.FindBand("rlbCondUso")->Height = 52;
-        Lbl(*r.FindBand("rlbCondUso"), "rllCorrecao", 0, 40, kWidth, 10, "CORREÇÃO", kTitle, Align::Left, 30);
+        Lbl(*r.FindBand("rlbCondUso"), "rllCorrecao", 0, 40, kPortraitWidth, 10, "CORREÇÃO", kTitle, Align::Left, 30);
         memo->Height = 24;
         // The caption below the conditions follows their lines.
         r.FindBand("rlbCondUso")->BeforePrint = [memo](Band& b, bool&) {
@@ -120,7 +119,7 @@ void TfrlDANFeEventoRLRetrato::Build() {
     {
         memoBand(BandType::Summary, "rlbCorrecao", "", "rlmCorrecao");
         Band& b = *r.FindBand("rlbCorrecao");
-        Frame& frame = Box(b, "rlbCorrecaoQuadro", 0, 0, kWidth, 0);
+        Frame& frame = Box(b, "rlbCorrecaoQuadro", 0, 0, kPortraitWidth, 0);
         // The frame takes the height the correction's lines give the band.
         b.BeforePrint = [&frame](Band& band, bool&) {
             frame.Height = 0;
@@ -294,9 +293,9 @@ void TfrlDANFeEventoRLRetrato::SaveEventPDFToStream(TQkNFeDANFeRL& printer, cons
 void TfrlDANFeEventoRLRetrato::PlaceWatermark() {
     Image* mark = watermark_;
     if (!mark || !mark->Visible || !mark->Picture) return;
-    mark->Width = std::min(double(mark->Picture->width()), kWidth);
+    mark->Width = std::min(double(mark->Picture->width()), kPortraitWidth);
     mark->Height = mark->Picture->height() * mark->Width / std::max(1, mark->Picture->width());
-    mark->Left = std::floor((kWidth - mark->Width) / 2);
+    mark->Left = std::floor((kPortraitWidth - mark->Width) / 2);
     // Centred between the page top and the bottom of its band; a band that
     // did not print (or another type's) gives the last printed band's bottom.
     double bottom = -1;

@@ -19,10 +19,6 @@ using namespace layout;
 
 namespace {
 
-constexpr double W = 742;
-constexpr std::uint32_t kGrey = 0xD0D0D0;
-constexpr std::uint32_t kRed = 0xFF0000;
-
 const Font kHeading = F(7, true);
 const Font kLines = F(7);
 const Font kDocuments = F(7, false, "Courier New");
@@ -117,7 +113,7 @@ void TfrlDAMDFeRLRetrato::Build() {
     Report& r = RLMDFe;
     {
         Band& b = r.AddBand(BandType::PageHeader, "rlb_1_DadosManifesto", 124);
-        Box(b, "rliDadosManifesto", 0, 0, W, 120);
+        Box(b, "rliDadosManifesto", 0, 0, kPortraitWidth, 120);
         b.Add<Image>("rliLogo").SetBounds(4, 4, 100, 76);
         Lbl(b, "rllRazaoEmitente", 108, 4, 328, 14, "", F(9, true));
         Memo& issuer = b.Add<Memo>("rlmDadosEmitente");
@@ -153,7 +149,7 @@ void TfrlDAMDFeRLRetrato::Build() {
     }
     {
         Band& b = r.AddBand(BandType::Title, "rlb_2_Chave", 150);
-        Box(b, "rliChave", 0, 0, W, 146);
+        Box(b, "rliChave", 0, 0, kPortraitWidth, 146);
         Cap(b, "rllControleFisco", 0, 0, 400, "Controle do Fisco");
         b.Add<Barcode>("rlbCodigoBarras").SetBounds(20, 12, 360, 42);
         Cap(b, "rllChaveCaption", 0, 58, 400, "Chave de acesso");
@@ -165,14 +161,14 @@ void TfrlDAMDFeRLRetrato::Build() {
         Frame& panel = Box(b, "rliContingencia", 402, 11, 338, 86);
         panel.Pen = 0;
         panel.Filled = true;
-        panel.Fill = kGrey;
+        panel.Fill = kLightGrey;
         Memo& protocol = b.Add<Memo>("rlmProtocolo");
         protocol.SetBounds(406, 14, 330, 80);
         protocol.font = F(8, true);
         protocol.align = Align::Center;
-        HL(b, "rliLinhaModal", 0, 100, W);
-        Lbl(b, "rllModal", 0, 103, W, 14, "", F(10, true), Align::Center);
-        HL(b, "rliLinhaTotais", 0, 118, W);
+        HL(b, "rliLinhaModal", 0, 100, kPortraitWidth);
+        Lbl(b, "rllModal", 0, 103, kPortraitWidth, 14, "", F(10, true), Align::Center);
+        HL(b, "rliLinhaTotais", 0, 118, kPortraitWidth);
         Cell(b, "rllqCTe", "QTDE CT-e", 0, 150, 118, 28);
         Cell(b, "rllqNFe", "QTDE NF-e", 150, 300, 118, 28);
         Cell(b, "rllPesoTotal", "PESO TOTAL (Kg)", 300, 480, 118, 28);
@@ -180,7 +176,7 @@ void TfrlDAMDFeRLRetrato::Build() {
     }
     {
         Band& b = r.AddBand(BandType::Title, "rlb_3_Rodo", 208);
-        Box(b, "rliRodo", 0, 0, W, 204);
+        Box(b, "rliRodo", 0, 0, kPortraitWidth, 204);
         VL(b, "rliDivisaoRodo", 371, 0, 152);
         Lbl(b, "rllVeiculo", 4, 2, 363, 10, "Veículo", kHeading);
         Cap(b, "rllPlaca", 0, 13, 185, "Placa");
@@ -197,10 +193,10 @@ void TfrlDAMDFeRLRetrato::Build() {
         Column(b, "rlmNumComprovante", 248, 109, 123, 42);
         Lbl(b, "rllCondutor", 375, 2, 363, 10, "Condutor", kHeading);
         Cap(b, "rllCPF", 371, 13, 110, "CPF");
-        Cap(b, "rllNome", 481, 13, W - 481, "Nome");
+        Cap(b, "rllNome", 481, 13, kPortraitWidth - 481, "Nome");
         Column(b, "rlmCPF", 371, 23, 110, 128);
-        Column(b, "rlmCondutor", 481, 23, W - 481, 128);
-        HL(b, "rliLinhaSeguro", 0, 152, W);
+        Column(b, "rlmCondutor", 481, 23, kPortraitWidth - 481, 128);
+        HL(b, "rliLinhaSeguro", 0, 152, kPortraitWidth);
         Lbl(b, "rllResponsavelSeguro", 4, 154, 734, 10, "Responsável pelo Seguro - ", kHeading);
         Cap(b, "rllSeguradora", 0, 165, 371, "Nome da Seguradora");
         Cap(b, "rllApolice", 371, 165, 371, "Número da Apólice");
@@ -210,14 +206,14 @@ void TfrlDAMDFeRLRetrato::Build() {
     }
     {
         Band& b = r.AddBand(BandType::Title, "rlb_4_Aereo", 54);
-        Box(b, "rliAereo", 0, 0, W, 50);
+        Box(b, "rliAereo", 0, 0, kPortraitWidth, 50);
     }
     {
         Band& b = r.AddBand(BandType::Title, "rlb_5_Aquav", 121);
-        Box(b, "rliAquav", 0, 0, W, 117);
+        Box(b, "rliAquav", 0, 0, kPortraitWidth, 117);
         Cell(b, "rllCodEmbar", "Código da Embarcação", 0, 200, 0, 30);
-        Cell(b, "rllNomeEmbar", "Nome da Embarcação", 200, W, 0, 30);
-        HL(b, "rliLinhaTerminais", 0, 30, W);
+        Cell(b, "rllNomeEmbar", "Nome da Embarcação", 200, kPortraitWidth, 0, 30);
+        HL(b, "rliLinhaTerminais", 0, 30, kPortraitWidth);
         Cap(b, "rllTermCarreg", 0, 31, 371, "Terminal de Carregamento");
         Cap(b, "rllTermDescarreg", 371, 31, 371, "Terminal de Descarregamento");
         VL(b, "rliDivisaoTerminais", 371, 30, 87);
@@ -226,24 +222,24 @@ void TfrlDAMDFeRLRetrato::Build() {
     }
     {
         Band& b = r.AddBand(BandType::Title, "rlb_6_Ferrov", 60);
-        Box(b, "rliFerrov", 0, 0, W, 56);
+        Box(b, "rliFerrov", 0, 0, kPortraitWidth, 56);
     }
     {
         Band& b = r.AddBand(BandType::Title, "rlb_7_Observacao", 60);
         b.AutoExpand = true;
-        HL(b, "rliLinhaObservacao", 0, 2, W);
-        Cap(b, "rllObservacao", 0, 3, W, "Observação");
+        HL(b, "rliLinhaObservacao", 0, 2, kPortraitWidth);
+        Cap(b, "rllObservacao", 0, 3, kPortraitWidth, "Observação");
         for (auto [name, top] : {std::pair{"rllMsg1", 14.0}, {"rllMsg2", 32.0}}) {
-            Label& mark = Lbl(b, name, 4, top, W - 8, 18, "", F(12, true), Align::Center);
+            Label& mark = Lbl(b, name, 4, top, kPortraitWidth - 8, 18, "", F(12, true), Align::Center);
             mark.font.Color = kRed;
             mark.MinFontSize = 7;
         }
         Memo& obs = b.Add<Memo>("rlmObservacao");
-        obs.SetBounds(4, 50, W - 8, 12);
+        obs.SetBounds(4, 50, kPortraitWidth - 8, 12);
         obs.font = kLines;
         obs.AutoStretch = true;
         Lbl(b, "rllDataHoraImpressao", 4, 64, 440, 10, "", F(6));
-        Lbl(b, "rllSistema", 446, 64, W - 450, 10, "", F(6), Align::Right);
+        Lbl(b, "rllSistema", 446, 64, kPortraitWidth - 450, 10, "", F(6), Align::Right);
         // Marks that do not print give their place to the text; the
         // printing date follows its last line.
         b.BeforePrint = [this](Band& band, bool&) {
@@ -264,8 +260,8 @@ void TfrlDAMDFeRLRetrato::Build() {
     }
     {
         Band& b = r.AddBand(BandType::Title, "rlb_8_DocumentosTitulo", 18);
-        HL(b, "rliLinhaDocumentos", 0, 2, W);
-        Lbl(b, "rllRelacaoDocumentos", 0, 4, W, 12, "Relação dos Documentos Fiscais Eletrônicos", F(8, true),
+        HL(b, "rliLinhaDocumentos", 0, 2, kPortraitWidth);
+        Lbl(b, "rllRelacaoDocumentos", 0, 4, kPortraitWidth, 12, "Relação dos Documentos Fiscais Eletrônicos", F(8, true),
             Align::Center);
     }
     {
@@ -275,7 +271,7 @@ void TfrlDAMDFeRLRetrato::Build() {
             return row_ < rows_.size();
         };
         Band& heading = r.AddSubDetailBand(sub, BandType::Detail, "rlbMunicipio", 16);
-        Lbl(heading, "rllMunicipio", 4, 3, W - 8, 11, "", kHeading);
+        Lbl(heading, "rllMunicipio", 4, 3, kPortraitWidth - 8, 11, "", kHeading);
         heading.BeforePrint = [this](Band& band, bool& print) {
             print = rows_[row_].heading;
             if (print) static_cast<Label*>(band.Find("rllMunicipio"))->Caption = rows_[row_].left;

@@ -21,9 +21,6 @@ using namespace layout;
 
 namespace {
 
-constexpr std::uint32_t kGrey = 0x808080;
-constexpr std::uint32_t kRed = 0xFF0000;
-
 const Font kCaption = F(5.5);
 const Font kBoxTitle = F(6, true);
 const Font kValue = F(8);

@@ -2,6 +2,7 @@
 // What the DANFE layouts share to declare their controls and format their
 // values.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/report/Report.h"
@@ -9,6 +10,14 @@
 #include "platform/text/Money.h"
 
 namespace qk::layout {
+
+// The band width of the A4 portrait layouts.
+inline constexpr double kPortraitWidth = 742;
+// The colours the layouts share: the warning marks, the shaded cells and the
+// light panels.
+inline constexpr std::uint32_t kRed = 0xFF0000;
+inline constexpr std::uint32_t kGrey = 0x808080;
+inline constexpr std::uint32_t kLightGrey = 0xD0D0D0;
 
 report::Font F(double size, bool bold = false, const char* name = "Arial");
 report::Label& Lbl(report::Band& b, const std::string& name, double l, double t, double w, double h,
@@ -37,7 +46,7 @@ struct GridCell {
     double left, right;
 };
 report::Band& Grid(report::Report& r, const std::string& name, const std::string& title,
-                   std::initializer_list<std::initializer_list<GridCell>> rows, double width = 742);
+                   std::initializer_list<std::initializer_list<GridCell>> rows, double width = kPortraitWidth);
 
 std::string M(Money v);  // 1.234,56
 std::string Cep(int cep);  // 99999-999, empty for none

@@ -16,8 +16,6 @@ using namespace layout;
 
 namespace {
 
-constexpr double W = 742;
-
 // The page's titles by event kind: the big title, its two lines and the
 // event band's own name.
 struct EventTitles {
@@ -94,7 +92,7 @@ void TfrmMDFeDAEventoRLRetrato::Build() {
     Report& r = RLMDFeEvento;
     {
         Band& b = r.AddBand(BandType::Title, "rlbTitulo", 74);
-        Box(b, "rliTitulo", 0, 0, W, 70);
+        Box(b, "rliTitulo", 0, 0, kPortraitWidth, 70);
         b.Add<Image>("rliLogo").SetBounds(4, 4, 78, 62);
         Lbl(b, "rllTituloEvento", 8, 8, 730, 20, "EVENTO", F(14, true), Align::Center);
         Lbl(b, "rllLinha1", 8, 32, 730, 12, "Não possui valor fiscal, simples representação do evento indicado abaixo.",
@@ -108,36 +106,36 @@ void TfrmMDFeDAEventoRLRetrato::Build() {
                          {"rllSerie", "SÉRIE", 70, 130},
                          {"rllNumero", "NÚMERO", 130, 250},
                          {"rllEmissao", "DATA E HORA DE EMISSÃO", 250, 400},
-                         {"rllChave", "CHAVE DE ACESSO", 400, W}}});
+                         {"rllChave", "CHAVE DE ACESSO", 400, kPortraitWidth}}});
         b.Height += 46;
         b.Add<Barcode>("rlbCodigoBarras").SetBounds(231, 42, 280, 40);
     }
     Grid(r, "rlbEmitente", "EMITENTE",
-         {{{"rllEmitNome", "NOME / RAZÃO SOCIAL", 0, 520}, {"rllEmitCNPJ", "CNPJ", 520, W}},
+         {{{"rllEmitNome", "NOME / RAZÃO SOCIAL", 0, 520}, {"rllEmitCNPJ", "CNPJ", 520, kPortraitWidth}},
           {{"rllEmitEndereco", "ENDEREÇO", 0, 420},
            {"rllEmitBairro", "BAIRRO / DISTRITO", 420, 620},
-           {"rllEmitCEP", "CEP", 620, W}},
+           {"rllEmitCEP", "CEP", 620, kPortraitWidth}},
           {{"rllEmitMunicipio", "MUNICÍPIO", 0, 360},
            {"rllEmitFone", "FONE / FAX", 360, 520},
-           {"rllEmitIE", "INSCRIÇÃO ESTADUAL", 520, W}}});
+           {"rllEmitIE", "INSCRIÇÃO ESTADUAL", 520, kPortraitWidth}}});
     Grid(r, "rlbEvento", "EVENTO",
-         {{{"rllNomeEvento", "EVENTO", 0, W}},
+         {{{"rllNomeEvento", "EVENTO", 0, kPortraitWidth}},
           {{"rllOrgao", "ORGÃO", 0, 90},
            {"rllTipoAmbiente", "AMBIENTE", 90, 420},
-           {"rllEmissaoEvento", "DATA E HORA DO EVENTO", 420, W}},
+           {"rllEmissaoEvento", "DATA E HORA DO EVENTO", 420, kPortraitWidth}},
           {{"rllTipoEvento", "EVENTO", 0, 90},
            {"rllDescricaoEvento", "DESCRIÇÃO DO EVENTO", 90, 580},
-           {"rllSequenciaEvento", "SEQUÊNCIA DO EVENTO", 580, W}},
-          {{"rllStatus", "STATUS", 0, 420}, {"rllProtocolo", "PROTOCOLO", 420, W}}});
+           {"rllSequenciaEvento", "SEQUÊNCIA DO EVENTO", 580, kPortraitWidth}},
+          {{"rllStatus", "STATUS", 0, 420}, {"rllProtocolo", "PROTOCOLO", 420, kPortraitWidth}}});
     {
         Band& b = r.AddBand(BandType::Title, "rlbDescricao", 40);
         b.AutoExpand = true;
-        Lbl(b, "rllDescricaoTitulo", 0, 2, W, 10, "DESCRIÇÃO", F(7, true));
-        Lbl(b, "rllHomologacao", 0, 14, W, 16, "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", F(11, true),
+        Lbl(b, "rllDescricaoTitulo", 0, 2, kPortraitWidth, 10, "DESCRIÇÃO", F(7, true));
+        Lbl(b, "rllHomologacao", 0, 14, kPortraitWidth, 16, "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", F(11, true),
             Align::Center)
             .MinFontSize = 7;
         Memo& m = b.Add<Memo>("rlmDescricao");
-        m.SetBounds(4, 32, W - 8, 12);
+        m.SetBounds(4, 32, kPortraitWidth - 8, 12);
         m.font = F(8, false, "Courier New");
         m.AutoStretch = true;
         b.BeforePrint = [&m](Band& band, bool&) {
@@ -147,7 +145,7 @@ void TfrmMDFeDAEventoRLRetrato::Build() {
     {
         Band& b = r.AddBand(BandType::PageFooter, "rlbRodape", 14);
         b.AlignToBottom = true;
-        Lbl(b, "rllSistemaUsuario", 0, 2, W, 10, "", F(6), Align::Right);
+        Lbl(b, "rllSistemaUsuario", 0, 2, kPortraitWidth, 10, "", F(6), Align::Right);
     }
 }
 

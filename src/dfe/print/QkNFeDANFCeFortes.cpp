@@ -7,6 +7,7 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/print/DFeReportFortes.h"
+#include "dfe/print/LayoutKit.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/report/Output.h"
@@ -25,7 +26,6 @@ constexpr double kRollHeightMm = 400;
 constexpr double kQrSize = 137;
 constexpr double kLateralQrSize = 120;
 constexpr std::uint32_t kSilver = 0xC0C0C0;
-constexpr std::uint32_t kRed = 0xFF0000;
 
 // The layout's sizes are character heights in pixels.
 Font Px(double px, bool bold = false, bool italic = false) {
@@ -616,7 +616,7 @@ void DANFCeForm::FillKeyConsumerFiscal() {
     key_->Text = QkDFeUtil::FormatAccessKey(OnlyDigits(nfe_.infNFe.Id));
     if (ide.tpEmis == teNormal && nfe_.procNFe.cStat == 0) {
         key_->Text = "NFC-E NÃO ENVIADA PARA SEFAZ";
-        key_->font.Color = kRed;
+        key_->font.Color = layout::kRed;
     }
     cancelled_->Visible = p_.Cancelada;
     cancelled_->Caption = p_.Cancelada ? "NFC-e CANCELADA" : "";
@@ -731,7 +731,7 @@ void DANFCeForm::BuildCancellation(double width) {
             key.Text = QkDFeUtil::FormatAccessKey(OnlyDigits(nfe_.infNFe.Id));
             if (nfe_.procNFe.cStat == 0) {
                 key.Text = "NFC-E NÃO ENVIADA PARA SEFAZ";
-                key.font.Color = kRed;
+                key.font.Color = layout::kRed;
             }
             Show(cancelled, p_.Cancelada ? "NFC-e CANCELADA" : "");
             Show(answer, nfe_.procNFe.xMsg);
