@@ -33,7 +33,7 @@ TMDFeW::TMDFeW(TMDFe& mdfe) : MDFe(mdfe) {
 void TMDFeW::UFField(std::string_view id, std::string_view tag, std::string_view uf, int occurrence,
                      std::string_view description, std::string_view alertDescription) {
     Field(T::Texto, id, tag, 2, 2, occurrence, uf, description);
-    if ((occurrence > 0 || !uf.empty()) && !pcnAuxiliar::IsValidUF(uf))
+    if ((occurrence > 0 || !uf.empty()) && !pcnAuxiliar::IsValidUFOrEX(uf))
         Alert(id, tag, Msg::ConteudoInvalido, alertDescription);
 }
 

@@ -362,7 +362,7 @@ void TNFeW::WriteEnderEmit() {
     if (!pcnAuxiliar::IsValidMunicipalityCode(code)) Alert("C10", "cMun", Msg::ConteudoInvalido, "Código do Município");
     Field(T::Texto, "C11", "xMun", 2, 60, 1, municipality, "Nome do Município");
     Field(T::Texto, "C12", "UF", 2, 2, 1, uf, "Sigla da UF");
-    if (!pcnAuxiliar::IsValidUF(uf)) Alert("C12", "UF", Msg::ConteudoInvalido, "Sigla da UF");
+    if (!pcnAuxiliar::IsValidUFOrEX(uf)) Alert("C12", "UF", Msg::ConteudoInvalido, "Sigla da UF");
     Field(T::Inteiro, "C13", "CEP", 8, 8, 1, a.CEP, "CEP");
     Field(T::Inteiro, "C14", "cPais", 4, 4, 0, 1058, "Código do País");
     Field(T::Texto, "C15", "xPais", 1, 60, 0, a.xPais, "Nome do País");
@@ -380,7 +380,7 @@ void TNFeW::WriteAvulsa() {
     Field(T::Texto, "D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente");
     Field(T::Texto, "D06", "fone", 6, 14, 0, OnlyDigits(a.fone), "Telefone");
     Field(T::Texto, "D07", "UF", 2, 2, 1, a.UF, "Sigla da UF");
-    if (!pcnAuxiliar::IsValidUF(a.UF)) Alert("D07", "UF", Msg::ConteudoInvalido, "Sigla da UF");
+    if (!pcnAuxiliar::IsValidUFOrEX(a.UF)) Alert("D07", "UF", Msg::ConteudoInvalido, "Sigla da UF");
     Field(T::Texto, "D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita");
     Field(T::Data, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
     Field(T::Dec2, "D10", "vDAR", 1, 15, 0, a.vDAR, "Valor total constante no Documento de arrecadação de Receita");
@@ -443,7 +443,7 @@ std::string TNFeW::WriteEnderDest() {
     if (!pcnAuxiliar::IsValidMunicipalityCode(code)) Alert("E10", "cMun", Msg::ConteudoInvalido, "Código do Município");
     Field(T::Texto, "E11", "xMun", 2, 60, 1, municipality, "Nome do Município");
     Field(T::Texto, "E12", "UF", 2, 2, 1, uf, "Sigla da UF");
-    if (!pcnAuxiliar::IsValidUF(uf)) Alert("E12", "UF", Msg::ConteudoInvalido, "Sigla da UF");
+    if (!pcnAuxiliar::IsValidUFOrEX(uf)) Alert("E12", "UF", Msg::ConteudoInvalido, "Sigla da UF");
     Field(T::Inteiro, "E13", "CEP", 8, 8, 0, a.CEP, "CEP");
     Field(T::Inteiro, "E14", "cPais", 2, 4, 0, a.cPais, "Código do País");
     if (a.cPais > 0 && pcnAuxiliar::IsValidCountryCode(a.cPais) != 1)
@@ -481,7 +481,7 @@ void TNFeW::WriteLocal(const TLocal& l, bool retirada) {
     if (!pcnAuxiliar::IsValidMunicipalityCode(code)) Alert(id("07"), "cMun", Msg::ConteudoInvalido, "Código do Município");
     Field(T::Texto, id("08"), "xMun", 2, 60, 1, municipality, "Nome do Município");
     Field(T::Texto, id("09"), "UF", 2, 2, 1, uf, "Sigla da UF");
-    if (!pcnAuxiliar::IsValidUF(uf)) Alert(id("09"), "UF", Msg::ConteudoInvalido, "Sigla da UF");
+    if (!pcnAuxiliar::IsValidUFOrEX(uf)) Alert(id("09"), "UF", Msg::ConteudoInvalido, "Sigla da UF");
     Field(T::Inteiro, id("10"), "CEP", 8, 8, 0, l.CEP, "CEP");
     Field(T::Inteiro, id("11"), "cPais", 2, 4, 0, l.cPais, "Código do País");
     if (l.cPais > 0 && pcnAuxiliar::IsValidCountryCode(l.cPais) != 1)

@@ -135,7 +135,7 @@ void TNFeW::WriteDI(int i) {
         Field(T::Data, "I20", "dDI", 10, 10, 1, di.dDI, "Data de registro da DI/DSI/DA");
         Field(T::Texto, "I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb, "Local de Desembaraço");
         Field(T::Texto, "I22", "UFDesemb", 2, 2, 1, di.UFDesemb, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
-        if (!pcnAuxiliar::IsValidUF(di.UFDesemb))
+        if (!pcnAuxiliar::IsValidUFOrEX(di.UFDesemb))
             Alert("I22", "UFDesemb", Msg::ConteudoInvalido, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
         Field(T::Data, "I23", "dDesemb", 10, 10, 1, di.dDesemb, "Data do Desembaraço Aduaneiro");
         if (From(3.00)) {
@@ -147,7 +147,7 @@ void TNFeW::WriteDI(int i) {
                   "Forma de Importação");
             Field(T::Texto, "I23d", "CNPJ", 14, 14, 0, di.CNPJ, "CNPJ(MF)");
             Field(T::Texto, "I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, "Sigla da UF");
-            if (!di.UFTerceiro.empty() && !pcnAuxiliar::IsValidUF(di.UFTerceiro))
+            if (!di.UFTerceiro.empty() && !pcnAuxiliar::IsValidUFOrEX(di.UFTerceiro))
                 Alert("I23e", "UFTerceiro", Msg::ConteudoInvalido, "Sigla da UF");
         }
         Field(T::Texto, "I24", "cExportador", 1, 60, 1, di.cExportador, "Código do exportador");
@@ -318,7 +318,7 @@ void TNFeW::WriteComb(int i) {
                             c.ICMSCons.vBCICMSSTCons > Money() || c.ICMSCons.vICMSSTCons > Money();
     if (From(2.00) || !oldAmounts) {
         Field(T::Texto, "L120", "UFCons", 2, 2, 1, c.UFCons, "Sigla da UF de consumo");
-        if (!pcnAuxiliar::IsValidUF(c.UFCons)) Alert("L120", "UFcons", Msg::ConteudoInvalido, "Sigla da UF de consumo");
+        if (!pcnAuxiliar::IsValidUFOrEX(c.UFCons)) Alert("L120", "UFcons", Msg::ConteudoInvalido, "Sigla da UF de consumo");
         WriteCIDE(i);
         if (c.encerrante.nBico > 0) WriteEncerrante(i);
     } else {
@@ -379,7 +379,7 @@ void TNFeW::WriteICMSCons(int i) {
     Field(T::Dec2, "L119", "vICMSSTCons", 1, 15, 1, c.vICMSSTCons,
           "Valor do ICMS Substituição Tributaria da UF de Consumo");
     Field(T::Texto, "L120", "UFCons", 2, 2, 1, c.UFCons, "Sigla da UF de consumo");
-    if (!pcnAuxiliar::IsValidUF(c.UFCons)) Alert("L120", "UFcons", Msg::ConteudoInvalido, "Sigla da UF de consumo");
+    if (!pcnAuxiliar::IsValidUFOrEX(c.UFCons)) Alert("L120", "UFcons", Msg::ConteudoInvalido, "Sigla da UF de consumo");
     Close("ICMSCons");
 }
 

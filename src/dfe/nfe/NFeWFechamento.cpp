@@ -162,7 +162,7 @@ void TNFeW::WriteTransporta() {
     Field(T::Texto, "X09", "xMun", 1, 60, 0, c.xMun, "Nome do Município");
     if (!Trim(c.UF).empty()) {
         Field(T::Texto, "X10", "UF", 1, 2, 0, c.UF, "Sigla da UF");
-        if (!pcnAuxiliar::IsValidUF(c.UF)) Alert("X10", "UF", Msg::ConteudoInvalido, "Sigla da UF");
+        if (!pcnAuxiliar::IsValidUFOrEX(c.UF)) Alert("X10", "UF", Msg::ConteudoInvalido, "Sigla da UF");
     }
     Close("transporta");
 }
@@ -188,7 +188,7 @@ void TNFeW::WriteVeiculo(const TVeiculo& v, std::string_view group, std::string_
     Group(group, groupId);
     Field(T::Texto, id(0), "placa", 6, 7, 1, v.placa, "Placa do Veículo");
     Field(T::Texto, id(1), "UF", 2, 2, 0, v.UF, "Sigla da UF");
-    if (!v.UF.empty() && !pcnAuxiliar::IsValidUF(v.UF)) Alert(id(1), "UF", Msg::ConteudoInvalido, "Sigla da UF");
+    if (!v.UF.empty() && !pcnAuxiliar::IsValidUFOrEX(v.UF)) Alert(id(1), "UF", Msg::ConteudoInvalido, "Sigla da UF");
     Field(T::Texto, id(2), "RNTC", 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
     Close(group);
 }
@@ -367,13 +367,13 @@ void TNFeW::WriteExporta() {
         if ((Trim(e.UFEmbarq) + Trim(e.xLocEmbarq)).empty()) return;
         Group("exporta", "ZA01");
         Field(T::Texto, "ZA02", "UFEmbarq", 2, 2, 1, e.UFEmbarq, ufDescription);
-        if (!pcnAuxiliar::IsValidUF(e.UFEmbarq)) Alert("ZA02", "UFEmbarq", Msg::ConteudoInvalido, ufDescription);
+        if (!pcnAuxiliar::IsValidUFOrEX(e.UFEmbarq)) Alert("ZA02", "UFEmbarq", Msg::ConteudoInvalido, ufDescription);
         Field(T::Texto, "ZA03", "xLocEmbarq", 1, 60, 1, e.xLocEmbarq, placeDescription);
     } else {
         if ((Trim(e.UFSaidaPais) + Trim(e.xLocExporta)).empty()) return;
         Group("exporta", "ZA01");
         Field(T::Texto, "ZA02", "UFSaidaPais", 2, 2, 1, e.UFSaidaPais, ufDescription);
-        if (!pcnAuxiliar::IsValidUF(e.UFSaidaPais)) Alert("ZA02", "UFSaidaPais", Msg::ConteudoInvalido, ufDescription);
+        if (!pcnAuxiliar::IsValidUFOrEX(e.UFSaidaPais)) Alert("ZA02", "UFSaidaPais", Msg::ConteudoInvalido, ufDescription);
         Field(T::Texto, "ZA03", "xLocExporta", 1, 60, 1, e.xLocExporta, placeDescription);
         Field(T::Texto, "ZA04", "xLocDespacho", 1, 60, 0, e.xLocDespacho, "Local de Despacho");
     }

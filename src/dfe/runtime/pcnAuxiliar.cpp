@@ -105,10 +105,7 @@ bool IsValidUFCode(int code) {
     return std::any_of(kStates.begin(), kStates.end(), [&](const StateRow& r) { return r.code == code; });
 }
 
-bool IsValidUF(std::string_view uf) {
-    if (uf == "EX") return true;
-    return std::any_of(kStates.begin(), kStates.end(), [&](const StateRow& r) { return r.uf == uf; });
-}
+bool IsValidUFOrEX(std::string_view uf) { return uf == "EX" || IsValidStateUF(uf); }
 
 std::string UFCodeToAbbreviation(int code) {
     if (code == 90 || code == 91) return "DF";

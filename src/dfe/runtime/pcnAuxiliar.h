@@ -30,7 +30,7 @@ inline constexpr std::array<StateRow, 27> kStates{{
 std::string UFCodeToAbbreviation(int code);      // 90 and 91 give "DF"; invalid gives ""
 int UFAbbreviationToCode(std::string_view uf);   // 0 for "EX" and anything not a state
 bool IsValidUFCode(int code);                    // the 27 states, 90 and 91
-bool IsValidUF(std::string_view uf);             // the 27 states and "EX", exact case
+bool IsValidUFOrEX(std::string_view uf);         // the 27 states and "EX", exact case
 
 // --- access key -------------------------------------------------------------
 bool IsAllowedNumericCode(int code, int documentNumber);

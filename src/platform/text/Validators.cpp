@@ -307,7 +307,7 @@ std::string LengthList(std::string_view uf)
 
 } // namespace
 
-bool IsValidUF(std::string_view uf)
+bool IsValidStateUF(std::string_view uf)
 {
     for (std::string_view s : States)
         if (s == uf)
@@ -335,7 +335,7 @@ std::string ValidateIE(std::string_view ie, std::string_view ufText)
     const std::string trimmed = Trim(ie);
     if (SameText(trimmed, "ISENTO"))
         return {};
-    if (!IsValidUF(uf))
+    if (!IsValidStateUF(uf))
         return "UF inválida para a Inscrição Estadual: \"" + std::string(ufText) + "\".";
     if (trimmed.empty())
         return "Inscrição Estadual não informada.";
@@ -480,7 +480,7 @@ std::string ValidateCEP(std::string_view cep, std::string_view ufText)
     const std::string uf = UpperCase(Trim(ufText));
     if (uf.empty())
         return {};
-    if (!IsValidUF(uf))
+    if (!IsValidStateUF(uf))
         return "UF inválida para o CEP: \"" + std::string(ufText) + "\".";
     const long prefix = Number(d, 5);
     for (const CepRange& r : CepRanges)

@@ -51,6 +51,6 @@ std::string FormatCPF(std::string_view text, bool hidden = false);
 std::string FormatCNPJOrCPF(std::string_view text, bool hidden = false);
 
 // True for the 27 state abbreviations (upper case).
-bool IsValidUF(std::string_view uf);
+bool IsValidStateUF(std::string_view uf);
 
 } // namespace qk

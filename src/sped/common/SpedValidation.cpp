@@ -28,7 +28,7 @@ bool Holds(const List& list, std::string_view code) {
 
 }  // namespace
 
-bool IsValidUF(std::string_view uf) { return uf == "EX" || qk::IsValidUF(uf); }
+bool IsValidUFOrEX(std::string_view uf) { return pcnAuxiliar::IsValidUFOrEX(uf); }
 bool IsValidCNPJ(std::string_view cnpj) { return cnpj.empty() || qk::IsValidCNPJ(cnpj); }
 bool IsValidCPF(std::string_view cpf) { return cpf.empty() || qk::IsValidCPF(cpf); }
 bool IsValidIE(std::string_view ie, std::string_view uf) { return !ie.empty() && qk::IsValidIE(ie, uf); }

@@ -8,7 +8,7 @@
 
 namespace qk::sped::SpedValidation {
 
-bool IsValidUF(std::string_view uf);  // the 27 states and "EX"
+bool IsValidUFOrEX(std::string_view uf);  // the 27 states and "EX"
 bool IsValidCNPJ(std::string_view cnpj);  // empty passes
 bool IsValidCPF(std::string_view cpf);    // empty passes
 bool IsValidIE(std::string_view ie, std::string_view uf);

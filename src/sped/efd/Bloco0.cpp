@@ -162,7 +162,7 @@ void TBloco_0::WriteRegistro0000() {
     const TRegistro0000& r = Registro0000;
     CheckFmt(IsValidCNPJ(r.CNPJ), "(0-0000) ENTIDADE: O CNPJ \"%s\" digitado é inválido!", {r.CNPJ});
     CheckFmt(IsValidCPF(r.CPF), "(0-0000) ENTIDADE: O CPF \"%s\" digitado é inválido!", {r.CPF});
-    CheckFmt(IsValidUF(r.UF), "(0-0000) ENTIDADE: A UF \"%s\" digitada é inválido!", {r.UF});
+    CheckFmt(IsValidUFOrEX(r.UF), "(0-0000) ENTIDADE: A UF \"%s\" digitada é inválido!", {r.UF});
     CheckFmt(IsValidIE(r.IE, r.UF), "(0-0000) ENTIDADE: A inscrição estadual \"%s\" digitada é inválida!", {r.IE});
     CheckFmt(IsValidMunicipalityCode(r.COD_MUN), "(0-0000) ENTIDADE: O código do município \"%s\" digitado é inválido!",
              {std::to_string(r.COD_MUN)});
@@ -189,7 +189,7 @@ void TBloco_0::WriteRegistro0001() {
              {e.FANTASIA, e.CEP, Registro0000.UF});
     Write("0005", e, k0005);
     for (const TRegistro0015& st : r.Registro0015) {
-        CheckFmt(IsValidUF(st.UF_ST), "(0-0015) CONTRIBUINTE SUBSTITUTO: A UF \"%s\" digitada é inválido!", {st.UF_ST});
+        CheckFmt(IsValidUFOrEX(st.UF_ST), "(0-0015) CONTRIBUINTE SUBSTITUTO: A UF \"%s\" digitada é inválido!", {st.UF_ST});
         CheckFmt(IsValidIE(st.IE_ST, st.UF_ST),
                  "(0-0015) CONTRIBUINTE SUBSTITUTO: A Inscrição Estadual \"%s\" digitada é inválida!", {st.IE_ST});
         Write("0015", st, k0015);

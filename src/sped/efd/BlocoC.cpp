@@ -129,7 +129,7 @@ void TBloco_C::WriteDocumentChildren(TRegistroC100& d) {
     using namespace layout_c;
     for (const auto& x : d.RegistroC101) Put("C101", x, kC101);
     for (const auto& x : d.RegistroC105) {
-        CheckFmt(SpedValidation::IsValidUF(x.UF), "(C-C105) UF DESTINO: A UF \"%s\" informada é inválida!", {x.UF});
+        CheckFmt(SpedValidation::IsValidUFOrEX(x.UF), "(C-C105) UF DESTINO: A UF \"%s\" informada é inválida!", {x.UF});
         Put("C105", x, kC105);
     }
     for (const auto& x : d.RegistroC110) {

@@ -219,7 +219,7 @@ void TBloco_0::WriteRegistro0000() {
     const TRegistro0000& r = Registro0000;
     CheckFmt(IsValidCNPJ(r.CNPJ), "(0-0000) ENTIDADE: O CNPJ \"%s\" digitado é inválido!",
              {r.CNPJ});
-    CheckFmt(IsValidUF(r.UF), "(0-0000) ENTIDADE: A UF \"%s\" digitada é inválido!", {r.UF});
+    CheckFmt(IsValidUFOrEX(r.UF), "(0-0000) ENTIDADE: A UF \"%s\" digitada é inválido!", {r.UF});
     CheckFmt(IsValidMunicipalityCode(r.COD_MUN),
              "(0-0000) ENTIDADE: O código do município \"%s\" digitado é inválido!", {std::to_string(r.COD_MUN)});
     Write("0000", r, k0000);

@@ -123,7 +123,7 @@ TEST(StateCodes, BothWays) {
         EXPECT_EQ(UFCodeToAbbreviation(row.code), row.uf);
         EXPECT_EQ(UFAbbreviationToCode(row.uf), row.code);
         EXPECT_TRUE(IsValidUFCode(row.code));
-        EXPECT_TRUE(IsValidUF(row.uf));
+        EXPECT_TRUE(IsValidUFOrEX(row.uf));
     }
     EXPECT_EQ(UFCodeToAbbreviation(90), "DF");
     EXPECT_EQ(UFCodeToAbbreviation(91), "DF");
@@ -131,7 +131,7 @@ TEST(StateCodes, BothWays) {
     EXPECT_EQ(UFCodeToAbbreviation(0), "");
     EXPECT_EQ(UFAbbreviationToCode("EX"), 0);
     EXPECT_EQ(UFAbbreviationToCode("sp"), 0);
-    EXPECT_TRUE(IsValidUF("EX"));
-    for (std::string_view uf : {"", "sp", "XX", "E"}) EXPECT_FALSE(IsValidUF(uf)) << uf;
+    EXPECT_TRUE(IsValidUFOrEX("EX"));
+    for (std::string_view uf : {"", "sp", "XX", "E"}) EXPECT_FALSE(IsValidUFOrEX(uf)) << uf;
     for (int code : {0, 10, 18, 30, 34, 54, 92}) EXPECT_FALSE(IsValidUFCode(code)) << code;
 }

@@ -56,15 +56,15 @@ TEST(StateRegistrationRules, EveryStateIsCovered)
     const char* states[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
                             "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
     for (const char* uf : states) {
-        EXPECT_TRUE(IsValidUF(uf)) << uf;
+        EXPECT_TRUE(IsValidStateUF(uf)) << uf;
         bool hasExample = false;
         for (const IeCase& c : kValidIe)
             hasExample = hasExample || std::string(c.uf) == uf;
         EXPECT_TRUE(hasExample) << uf;
         EXPECT_EQ(ValidateIE(" isento ", uf), "") << uf;
     }
-    EXPECT_FALSE(IsValidUF("EX"));
-    EXPECT_FALSE(IsValidUF("sp"));
+    EXPECT_FALSE(IsValidStateUF("EX"));
+    EXPECT_FALSE(IsValidStateUF("sp"));
 }
 
 TEST(StateRegistrationRules, MessagesAndSpecialCases)

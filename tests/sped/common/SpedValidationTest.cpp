@@ -10,10 +10,10 @@ using namespace SpedValidation;
 TEST(SpedValidation, EachFieldQuestion) {
     EXPECT_TRUE(IsValidCNPJ(""));
     EXPECT_TRUE(IsValidCPF(""));
-    EXPECT_FALSE(IsValidUF(""));
+    EXPECT_FALSE(IsValidUFOrEX(""));
     EXPECT_FALSE(IsValidIE("", "RS"));
     EXPECT_FALSE(IsValidCEP("", "RS"));
-    EXPECT_TRUE(IsValidUF("EX"));
+    EXPECT_TRUE(IsValidUFOrEX("EX"));
     EXPECT_TRUE(IsValidCNPJ("11222333000181"));
     EXPECT_FALSE(IsValidCNPJ("11222333000180"));
     EXPECT_TRUE(IsValidCEP("90010000", "RS"));
