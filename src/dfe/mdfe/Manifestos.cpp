@@ -172,16 +172,13 @@ Manifesto& TManifestos::Items(int index) const {
 }
 
 bool TManifestos::LoadFromString(const std::string& text, bool regenerate) {
-    // Taken only once every document was read: a text refused at its second
-    // manifest leaves none of it behind.
-    std::vector<std::unique_ptr<Manifesto>> read;
-    for (std::string_view document :
-         SplitDocuments(text, "</MDFe>", {{"<mdfeProc", "</mdfeProc>"}, {"<procMDFe", "</procMDFe>"}})) {
-        auto& manifest = read.emplace_back(std::make_unique<Manifesto>(*this));
-        manifest->ReadXml(std::string(document));
-        if (regenerate) manifest->GenerateXml();
-    }
-    items_.insert(items_.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+    AppendDocuments(items_, text, "</MDFe>", {{"<mdfeProc", "</mdfeProc>"}, {"<procMDFe", "</procMDFe>"}},
+                    [&](std::string_view document) {
+                        auto manifest = std::make_unique<Manifesto>(*this);
+                        manifest->ReadXml(std::string(document));
+                        if (regenerate) manifest->GenerateXml();
+                        return manifest;
+                    });
     return Count() > 0;
 }
 

@@ -237,16 +237,13 @@ void TNotasFiscais::Print() {
 }
 
 bool TNotasFiscais::LoadFromString(const std::string& text, bool generate) {
-    // Taken only once every document was read: a text refused at its second
-    // note leaves none of it behind.
-    std::vector<std::unique_ptr<NotaFiscal>> read;
-    for (std::string_view document :
-         SplitDocuments(text, "</NFe>", {{"<nfeProc", "</nfeProc>"}, {"<procNFe", "</procNFe>"}})) {
-        auto& nota = read.emplace_back(std::make_unique<NotaFiscal>(*this));
-        nota->LoadXml(std::string(document));
-        if (generate) nota->GenerateXml();
-    }
-    items_.insert(items_.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+    AppendDocuments(items_, text, "</NFe>", {{"<nfeProc", "</nfeProc>"}, {"<procNFe", "</procNFe>"}},
+                    [&](std::string_view document) {
+                        auto nota = std::make_unique<NotaFiscal>(*this);
+                        nota->LoadXml(std::string(document));
+                        if (generate) nota->GenerateXml();
+                        return nota;
+                    });
     return Count() > 0;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -49,5 +51,16 @@ struct DocumentWrapper {
 // are dropped. Nothing inside comments or CDATA sections counts.
 std::vector<std::string_view> SplitDocuments(std::string_view text, std::string_view end,
                                              std::initializer_list<DocumentWrapper> wrappers);
+
+// Each document of a text read by `read` into a new item; the items join
+// `items` only once every document was read, so that a text refused at its
+// second document leaves none of it behind.
+template <class Item, class Read>
+void AppendDocuments(std::vector<std::unique_ptr<Item>>& items, std::string_view text, std::string_view end,
+                     std::initializer_list<DocumentWrapper> wrappers, Read read) {
+    std::vector<std::unique_ptr<Item>> taken;
+    for (std::string_view document : SplitDocuments(text, end, wrappers)) taken.push_back(read(document));
+    items.insert(items.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+}
 
 }  // namespace qk

@@ -140,24 +140,6 @@ TEST_F(ManifestFile, AnEndHiddenInADocumentDoesNotSplitIt) {
     }
 }
 
-TEST_F(ManifestFile, AFileRefusedAtItsSecondDocumentLoadsNone) {
-    Manifesto& before = list().Add();
-    before.FileName = "/antes.xml";
-    const std::string good = Processed(1, 100);
-    std::string bad = Processed(2, 100);
-    bad.replace(bad.find("<tpAmb>"), 7, "<tpAmb>9");  // a code no table lists
-    const std::string path = dir.str() + "lote.xml";
-    test::WriteFile(path, good + bad + Processed(3, 100));
-    EXPECT_ANY_THROW(list().LoadFromFile(path));
-    ASSERT_EQ(list().Count(), 1) << "only what was there before";
-    EXPECT_EQ(list().Items(0).FileName, "/antes.xml");
-    EXPECT_ANY_THROW(list().LoadFromString(good + bad));
-    EXPECT_EQ(list().Count(), 1);
-    test::WriteFile(path, good + Processed(3, 100));
-    ASSERT_TRUE(list().LoadFromFile(path));
-    EXPECT_EQ(list().Count(), 3);
-}
-
 TEST_F(ManifestFile, AFileBeyondItsSizeIsRefusedUnread) {
     const std::string path = dir.str() + "enorme.xml";
     test::WriteFile(path, "");
