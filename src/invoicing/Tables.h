@@ -1,6 +1,7 @@
 #pragma once
 // The columns of the invoice tables, as the empty-database script creates
 // them; the note engine's queries pick theirs by name (Dataset::AddFields).
+#include "operations/ItemTaxColumns.h"
 #include "platform/db/ColumnDecl.h"
 
 namespace qk::invoicing::tables {
@@ -83,7 +84,7 @@ inline constexpr ColumnDecl kNotaColumns[] = {
 };
 inline constexpr db::TableDecl NOTA{"NOTA", kNotaColumns};
 
-inline constexpr ColumnDecl kNotaItemColumns[] = {
+inline constexpr ColumnDecl kNotaItemHead[] = {
     {"ID", FieldType::Integer},
     {"DATA_CADASTRO", FieldType::String, 20},
     {"ULTIMA_EDICAO", FieldType::String, 20},
@@ -115,68 +116,11 @@ inline constexpr ColumnDecl kNotaItemColumns[] = {
     {"VALOR_OUTRO", FieldType::Float},
     {"VALOR_DESCONTO", FieldType::Float},
     {"VALOR_SEGURO", FieldType::Float},
-    {"ICMSSN_TRIBUTACAO", FieldType::FixedChar, 3},
-    {"ICMSSN_ALIQUOTA_CREDITO", FieldType::Float},
-    {"ICMSSN_VALOR_CREDITO", FieldType::Float},
-    {"ICMS_TRIBUTACAO", FieldType::FixedChar, 2},
-    {"ICMS_ALIQUOTA", FieldType::Float},
-    {"ICMS_PERC_REDUC_BC", FieldType::Float},
-    {"ICMS_PERC_DIFERIDO", FieldType::Float},
-    {"ICMS_VALOR_DIFERIDO", FieldType::Float},
-    {"ICMS_VALOR_BASE", FieldType::Float},
-    {"ICMS_VALOR", FieldType::Float},
-    {"ICMS_VALOR_DESON", FieldType::Float},
+};
+inline constexpr ColumnDecl kNotaItemDifOper[] = {
     {"ICMS_VALOR_DIFOPER", FieldType::Float},
-    {"ICMS_MODBC", FieldType::Integer},
-    {"ICMS_DESON_MOTIVO", FieldType::Integer},
-    {"ICMSST_MODBC", FieldType::Integer},
-    {"ICMSST_PERC_MVA", FieldType::Float},
-    {"ICMSST_PERC_REDUC_BC", FieldType::Float},
-    {"ICMSST_ALIQUOTA", FieldType::Float},
-    {"ICMSST_VALOR_BASE", FieldType::Float},
-    {"ICMSST_VALOR", FieldType::Float},
-    {"ICMSSTRET_VALOR_BASE", FieldType::Float},
-    {"ICMSSTRET_ALIQUOTA_SUPORTADA", FieldType::Float},
-    {"ICMSSTRET_VALOR_SUBSTITUTO", FieldType::Float},
-    {"ICMSSTRET_VALOR", FieldType::Float},
-    {"ICMSSTRET_VALOR_BASE_UFDEST", FieldType::Float},
-    {"ICMSSTRET_VALOR_UFDEST", FieldType::Float},
-    {"FCP_ALIQUOTA", FieldType::Float},
-    {"FCP_VALOR_BASE", FieldType::Float},
-    {"FCP_VALOR", FieldType::Float},
-    {"FCPST_ALIQUOTA", FieldType::Float},
-    {"FCPST_VALOR_BASE", FieldType::Float},
-    {"FCPST_VALOR", FieldType::Float},
-    {"FCPSTRET_ALIQUOTA", FieldType::Float},
-    {"FCPSTRET_VALOR_BASE", FieldType::Float},
-    {"FCPSTRET_VALOR", FieldType::Float},
-    {"PIS_TRIBUTACAO", FieldType::FixedChar, 2},
-    {"PIS_ALIQUOTA", FieldType::Float},
-    {"PIS_VALOR_BASE", FieldType::Float},
-    {"PIS_QUANTIDADE", FieldType::Float},
-    {"PIS_VALOR", FieldType::Float},
-    {"COFINS_TRIBUTACAO", FieldType::FixedChar, 2},
-    {"COFINS_ALIQUOTA", FieldType::Float},
-    {"COFINS_VALOR_BASE", FieldType::Float},
-    {"COFINS_QUANTIDADE", FieldType::Float},
-    {"COFINS_VALOR", FieldType::Float},
-    {"IPI_TRIBUTACAO", FieldType::FixedChar, 2},
-    {"IPI_ALIQUOTA", FieldType::Float},
-    {"IPI_QUANTIDADE", FieldType::Float},
-    {"IPI_VALOR_BASE", FieldType::Float},
-    {"IPI_VALOR_UNITARIO", FieldType::Float},
-    {"IPI_VALOR", FieldType::Float},
-    {"ICMSUFDEST_VALOR_BASE", FieldType::Float},
-    {"ICMSUFDEST_ALIQUOTA", FieldType::Float},
-    {"ICMSUFDEST_VALOR", FieldType::Float},
-    {"ICMSUFDEST_ALIQUOTA_INTER", FieldType::Float},
-    {"FCPUFDEST_VALOR_BASE", FieldType::Float},
-    {"FCPUFDEST_ALIQUOTA", FieldType::Float},
-    {"FCPUFDEST_VALOR", FieldType::Float},
-    {"ICMSEFET_ALIQUOTA", FieldType::Float},
-    {"ICMSEFET_PERC_REDUC_BC", FieldType::Float},
-    {"ICMSEFET_VALOR_BASE", FieldType::Float},
-    {"ICMSEFET_VALOR", FieldType::Float},
+};
+inline constexpr ColumnDecl kNotaItemTail[] = {
     {"TRIBUTOS_ALIQUOTA", FieldType::Float},
     {"TRIBUTOS_VALOR", FieldType::Float},
     {"TRIBUTOS_ALIQEST", FieldType::Float},
@@ -184,6 +128,11 @@ inline constexpr ColumnDecl kNotaItemColumns[] = {
     {"TRIB_CONVERTE", FieldType::Float},
     {"ID_MOVIMENTO", FieldType::Integer},
 };
+inline constexpr auto kNotaItemColumns =
+    db::JoinColumns(kNotaItemHead, operations::tables::kItemTaxCodeColumns, operations::tables::kIcmsColumns,
+                    kNotaItemDifOper, operations::tables::kIcmsModeColumns, operations::tables::kIcmsStColumns,
+                    operations::tables::kPisCofinsIpiColumns, operations::tables::kUfDestColumns,
+                    operations::tables::kIcmsEfetColumns, kNotaItemTail);
 inline constexpr db::TableDecl NOTA_ITEM{"NOTA_ITEM", kNotaItemColumns};
 
 inline constexpr ColumnDecl kNotaItemRastroColumns[] = {

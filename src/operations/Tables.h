@@ -2,6 +2,7 @@
 // The columns of the stock-movement, order, account and cash-book tables, as
 // the empty-database script creates them; engines and forms pick the ones
 // they need by name (Dataset::AddFields).
+#include "operations/ItemTaxColumns.h"
 #include "platform/db/ColumnDecl.h"
 
 namespace qk::operations::tables {
@@ -113,7 +114,7 @@ inline constexpr ColumnDecl kCaixaColumns[] = {
 };
 inline constexpr db::TableDecl CAIXA{"CAIXA", kCaixaColumns};
 
-inline constexpr ColumnDecl kEstoqueMovimentoColumns[] = {
+inline constexpr ColumnDecl kEstoqueMovimentoHead[] = {
     {"ID", FieldType::Integer},
     {"DATA_CADASTRO", FieldType::String, 20},
     {"ULTIMA_EDICAO", FieldType::String, 20},
@@ -159,68 +160,10 @@ inline constexpr ColumnDecl kEstoqueMovimentoColumns[] = {
     {"VALOR_FRETE", FieldType::Float},
     {"VALOR_OUTRO", FieldType::Float},
     {"VALOR_DESCONTO", FieldType::Float},
-    {"ICMSSN_TRIBUTACAO", FieldType::FixedChar, 3},
-    {"ICMSSN_ALIQUOTA_CREDITO", FieldType::Float},
-    {"ICMSSN_VALOR_CREDITO", FieldType::Float},
-    {"ICMS_TRIBUTACAO", FieldType::FixedChar, 2},
-    {"ICMS_MODBC", FieldType::Integer},
-    {"ICMS_DESON_MOTIVO", FieldType::Integer},
-    {"ICMS_ALIQUOTA", FieldType::Float},
-    {"ICMS_PERC_REDUC_BC", FieldType::Float},
-    {"ICMS_PERC_DIFERIDO", FieldType::Float},
-    {"ICMS_VALOR_DIFERIDO", FieldType::Float},
-    {"ICMS_VALOR_BASE", FieldType::Float},
-    {"ICMS_VALOR", FieldType::Float},
-    {"ICMS_VALOR_DESON", FieldType::Float},
-    {"ICMSEFET_ALIQUOTA", FieldType::Float},
-    {"ICMSEFET_PERC_REDUC_BC", FieldType::Float},
-    {"ICMSEFET_VALOR_BASE", FieldType::Float},
-    {"ICMSEFET_VALOR", FieldType::Float},
-    {"ICMSST_MODBC", FieldType::Integer},
-    {"ICMSST_PERC_MVA", FieldType::Float},
-    {"ICMSST_PERC_REDUC_BC", FieldType::Float},
-    {"ICMSST_ALIQUOTA", FieldType::Float},
-    {"ICMSST_VALOR_BASE", FieldType::Float},
-    {"ICMSST_VALOR", FieldType::Float},
-    {"ICMSSTRET_VALOR_BASE", FieldType::Float},
-    {"ICMSSTRET_ALIQUOTA_SUPORTADA", FieldType::Float},
-    {"ICMSSTRET_VALOR_SUBSTITUTO", FieldType::Float},
-    {"ICMSSTRET_VALOR", FieldType::Float},
-    {"ICMSSTRET_VALOR_BASE_UFDEST", FieldType::Float},
-    {"ICMSSTRET_VALOR_UFDEST", FieldType::Float},
-    {"FCP_ALIQUOTA", FieldType::Float},
-    {"FCP_VALOR_BASE", FieldType::Float},
-    {"FCP_VALOR", FieldType::Float},
-    {"FCPST_ALIQUOTA", FieldType::Float},
-    {"FCPST_VALOR_BASE", FieldType::Float},
-    {"FCPST_VALOR", FieldType::Float},
-    {"FCPSTRET_ALIQUOTA", FieldType::Float},
-    {"FCPSTRET_VALOR_BASE", FieldType::Float},
-    {"FCPSTRET_VALOR", FieldType::Float},
-    {"ICMSUFDEST_VALOR_BASE", FieldType::Float},
-    {"ICMSUFDEST_ALIQUOTA", FieldType::Float},
-    {"ICMSUFDEST_VALOR", FieldType::Float},
-    {"ICMSUFDEST_ALIQUOTA_INTER", FieldType::Float},
-    {"FCPUFDEST_VALOR_BASE", FieldType::Float},
-    {"FCPUFDEST_ALIQUOTA", FieldType::Float},
-    {"FCPUFDEST_VALOR", FieldType::Float},
-    {"PIS_TRIBUTACAO", FieldType::FixedChar, 2},
-    {"PIS_ALIQUOTA", FieldType::Float},
-    {"PIS_VALOR_BASE", FieldType::Float},
-    {"PIS_QUANTIDADE", FieldType::Float},
-    {"PIS_VALOR", FieldType::Float},
-    {"COFINS_TRIBUTACAO", FieldType::FixedChar, 2},
-    {"COFINS_ALIQUOTA", FieldType::Float},
-    {"COFINS_VALOR_BASE", FieldType::Float},
-    {"COFINS_QUANTIDADE", FieldType::Float},
-    {"COFINS_VALOR", FieldType::Float},
-    {"IPI_TRIBUTACAO", FieldType::FixedChar, 2},
-    {"IPI_ALIQUOTA", FieldType::Float},
-    {"IPI_QUANTIDADE", FieldType::Float},
-    {"IPI_VALOR_BASE", FieldType::Float},
-    {"IPI_VALOR_UNITARIO", FieldType::Float},
-    {"IPI_VALOR", FieldType::Float},
 };
+inline constexpr auto kEstoqueMovimentoColumns =
+    db::JoinColumns(kEstoqueMovimentoHead, kItemTaxCodeColumns, kIcmsModeColumns, kIcmsColumns, kIcmsEfetColumns,
+                    kIcmsStColumns, kUfDestColumns, kPisCofinsIpiColumns);
 inline constexpr db::TableDecl ESTOQUE_MOVIMENTO{"ESTOQUE_MOVIMENTO", kEstoqueMovimentoColumns};
 
 inline constexpr ColumnDecl kEstoqueMovrastroColumns[] = {
