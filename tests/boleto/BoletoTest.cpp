@@ -2,7 +2,6 @@
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
 #include "boleto/RemessaNome.h"
-#include "boleto/RemessaRows.h"
 #include "boleto/banks/BancoMercantil.h"
 #include "platform/text/Format.h"
 #include "support/TempDir.h"
@@ -849,58 +848,4 @@ TEST(Retorno, Cnab240SegmentsMakeOneTitleEach) {
         EXPECT_NE(std::string(e.what()).find("Linha 4 "), std::string::npos) << e.what();
     }
     EXPECT_EQ(b.ListadeBoletos().size(), 2u);
-}
-
-// ---- rows of the screens into the engine ----
-
-TEST(RemessaRows, RowsConfigureTheBeneficiaryAndMakeTitles) {
-    qk::test::TempDir dir;
-    TQkBoleto b;
-    RemessaDados r;
-    r.CODIGO_BACEN = "389";
-    r.CEDENTE_NOME = "Loja Exemplo Ltda";
-    r.CEDENTE_DOCUMENTO = "11.222.333/0001-81";
-    r.CEDENTE_AGENCIA_NUMERO = "123";
-    r.CEDENTE_AGENCIA_DIGITO = "4";
-    r.CEDENTE_CONTA_NUMERO = "12345";
-    r.CEDENTE_CONTA_DIGITO = "6";
-    r.CEDENTE_CODIGO = "987654321";
-    ConfigureBoleto(b, r);
-    EXPECT_EQ(b.Banco().Numero(), 389);
-    EXPECT_EQ(b.Cedente().CodigoCedente, "987654321");
-    EXPECT_EQ(b.Cedente().Agencia(), "0123");
-    r.CEDENTE_CODIGO = "";
-    ConfigureBoleto(b, r);
-    EXPECT_EQ(b.Cedente().CodigoCedente, "12345");
-
-    TituloDados t;
-    t.DATA_VENCIMENTO = D(2026, 12, 20);
-    t.NUMERO_DOCUMENTO = "NF-9";
-    t.NOSSO_NUMERO = "77";
-    t.CARTEIRA = "9";
-    t.CODIGO_GERACAO = "2";
-    t.CODIGO_MORA = CodigoMoraValorDia(b.Banco().Layout());
-    EXPECT_EQ(t.CODIGO_MORA, "1"); // Mercantil takes no "A"
-    t.VALOR_DOCUMENTO = M("100");
-    t.VALOR_DESCONTO = M("2,5");
-    t.DATA_DESCONTO = D(2026, 12, 18);
-    t.PROTESTAR = "C";
-    t.DATA_PROTESTO = D(2026, 12, 25);
-    t.SACADO_DOCUMENTO = "529.982.247-25";
-    TQkTitulo* title = AddTitleFromRow(b, t);
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->NossoNumero(), "000077");
-    EXPECT_EQ(title->TipoDesconto, 1);
-    EXPECT_EQ(title->DiasDeProtesto(), 5);
-    EXPECT_EQ(title->Sacado.Pessoa, TQkPessoa::pFisica);
-    std::vector<std::string> lines;
-    b.AddStandardInstructions(*title, lines);
-    EXPECT_EQ(lines[1], "Conceder desconto de R$ 2,50 para pagamento até 18/12/2026");
-    t.ATIVO = "N";
-    EXPECT_EQ(AddTitleFromRow(b, t), nullptr);
-    EXPECT_EQ(b.ListadeBoletos().size(), 1u);
-
-    b.DirArqRemessa = dir.path() / "REMESSA_389";
-    b.NomeArqRemessa = NextRemittanceFileName(b.DirArqRemessa, "1234567", D(2026, 10, 13));
-    EXPECT_EQ(b.GerarRemessa(1).filename().string(), "12345O13.CRM");
 }

@@ -51,39 +51,52 @@ RemessaDados RemessaFromRow(const db::Dataset& row) {
     return r;
 }
 
-TituloDados TituloFromRow(const db::Dataset& row) {
-    TituloDados t;
-    t.ATIVO = Trim(Text(row, "ATIVO"));
+TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row) {
+    if (Trim(Text(row, "ATIVO")) != "S") return nullptr;
     auto date = [&](const char* c) { return row.FieldByName(c).AsDateTime(); };
     auto money = [&](const char* c) { return row.FieldByName(c).AsCurrency(); };
-    t.DATA_VENCIMENTO = date("DATA_VENCIMENTO");
-    t.DATA_DOCUMENTO = date("DATA_DOCUMENTO");
-    t.DATA_PROCESSAMENTO = date("DATA_PROCESSAMENTO");
-    t.DATA_DESCONTO = date("DATA_DESCONTO");
-    t.DATA_PROTESTO = date("DATA_PROTESTO");
-    t.NUMERO_DOCUMENTO = Text(row, "NUMERO_DOCUMENTO");
-    t.SEU_NUMERO = Text(row, "SEU_NUMERO");
-    t.NOSSO_NUMERO = Text(row, "NOSSO_NUMERO");
-    t.ESPECIE_DOCUMENTO = Text(row, "ESPECIE_DOCUMENTO");
-    t.CARTEIRA = Text(row, "CARTEIRA");
-    t.CODIGO_ACEITE = Text(row, "CODIGO_ACEITE");
-    t.CODIGO_GERACAO = Text(row, "CODIGO_GERACAO");
-    t.CODIGO_MORA = Text(row, "CODIGO_MORA");
-    t.PROTESTAR = Text(row, "PROTESTAR");
-    t.MENSAGEM = Text(row, "MENSAGEM");
-    t.SACADO_NOME = Text(row, "SACADO_NOME");
-    t.SACADO_DOCUMENTO = Text(row, "SACADO_DOCUMENTO");
-    t.SACADO_ENDERECO = Text(row, "SACADO_ENDERECO");
-    t.SACADO_ENDER_NUMERO = Text(row, "SACADO_ENDER_NUMERO");
-    t.SACADO_ENDER_BAIRRO = Text(row, "SACADO_ENDER_BAIRRO");
-    t.SACADO_CIDADE = Text(row, "SACADO_CIDADE");
-    t.SACADO_UF = Text(row, "SACADO_UF");
-    t.SACADO_CEP = Text(row, "SACADO_CEP");
-    t.VALOR_DOCUMENTO = money("VALOR_DOCUMENTO");
-    t.VALOR_MORAJUROS = money("VALOR_MORAJUROS");
-    t.VALOR_DESCONTO = money("VALOR_DESCONTO");
-    t.PERC_MULTA = row.FieldByName("PERC_MULTA").AsFloat();
-    return t;
+    TQkTitulo& t = boleto.AddNewTitulo();
+    t.SetVencimento(date("DATA_VENCIMENTO"));
+    t.DataDocumento = date("DATA_DOCUMENTO");
+    t.NumeroDocumento = Text(row, "NUMERO_DOCUMENTO");
+    t.SeuNumero = Text(row, "SEU_NUMERO");
+    t.SetNossoNumero(Text(row, "NOSSO_NUMERO"));
+    t.EspecieDoc = Text(row, "ESPECIE_DOCUMENTO");
+    t.SetCarteira(Text(row, "CARTEIRA"));
+    t.Aceite = Text(row, "CODIGO_ACEITE") == "S" ? 0 : 1;
+    t.SetCodigoGeracao(Text(row, "CODIGO_GERACAO"));
+    t.DataProcessamento = date("DATA_PROCESSAMENTO");
+    t.SetValorDocumento(money("VALOR_DOCUMENTO"));
+    t.PercentualMulta = row.FieldByName("PERC_MULTA").AsFloat();
+    t.SetCodigoMora(Text(row, "CODIGO_MORA"));
+    t.ValorMoraJuros = money("VALOR_MORAJUROS");
+    if (money("VALOR_DESCONTO") > Money()) {
+        t.TipoDesconto = 1;
+        t.ValorDesconto = money("VALOR_DESCONTO");
+        t.DataDesconto = date("DATA_DESCONTO");
+    }
+    t.OcorrenciaOriginal.Tipo = OccurrenceKind::RemessaRegistrar;
+    const std::string protest = Text(row, "PROTESTAR");
+    const char protestar = protest.empty() ? ' ' : protest[0];
+    if ((protestar == 'C' || protestar == 'U') && !date("DATA_PROTESTO").IsEmpty()) {
+        t.SetTipoDiasProtesto(protestar == 'U' ? 1 : 0);
+        t.SetDataProtesto(date("DATA_PROTESTO"));
+    }
+    t.Mensagem = {Text(row, "MENSAGEM")};
+    TQkSacado& s = t.Sacado;
+    s.NomeSacado = Text(row, "SACADO_NOME");
+    const std::string document = Text(row, "SACADO_DOCUMENTO");
+    const size_t digits = OnlyDigits(document).size();
+    if (digits == 11) s.Pessoa = TQkPessoa::pFisica;
+    if (digits == 14) s.Pessoa = TQkPessoa::pJuridica;
+    s.CNPJCPF = document;
+    s.Logradouro = Text(row, "SACADO_ENDERECO");
+    s.Numero = Text(row, "SACADO_ENDER_NUMERO");
+    s.Bairro = Text(row, "SACADO_ENDER_BAIRRO");
+    s.Cidade = Text(row, "SACADO_CIDADE");
+    s.UF = Text(row, "SACADO_UF");
+    s.CEP = Text(row, "SACADO_CEP");
+    return &t;
 }
 
 BoletoRemessaEngine::BoletoRemessaEngine(app::TDM& dm) : dm_(dm), QRYAUX(dm.CONEXAO, dm.Trans, "QRYAUX", "BoletoRemessa") {
@@ -174,7 +187,7 @@ WrittenRemittance BoletoRemessaEngine::WriteRemittance(const db::Dataset& remess
     Configure(remessa);
     QkBoletoFCFortes1.SetNomeArquivo((folder / (pdfName + ".pdf")).string());
     QkBoletoFCFortes1.MostrarPreview = true;
-    for (titles.First(); !titles.Eof(); titles.Next()) AddTitleFromRow(QkBoleto1, TituloFromRow(titles));
+    for (titles.First(); !titles.Eof(); titles.Next()) AddTitleFromRow(QkBoleto1, titles);
     if (QkBoleto1.ListadeBoletos().empty()) throw std::runtime_error("Selecione um Título/Boleto.");
     w.File = QkBoleto1.GerarRemessa(static_cast<int>(ParseInt(Text(remessa, "NUMERO_REMESSA"))));
     QkBoleto1.GerarPDF();
@@ -191,7 +204,7 @@ void BoletoRemessaEngine::PreviewAll() {
 void BoletoRemessaEngine::PreviewTitle(const db::Dataset& remessa, const db::Dataset& title) {
     if (title.IsEmpty()) throw std::runtime_error("Selecione um Título/Boleto.");
     Configure(remessa);
-    if (!AddTitleFromRow(QkBoleto1, TituloFromRow(title)))
+    if (!AddTitleFromRow(QkBoleto1, title))
         throw std::runtime_error("Boleto inativo: não pode ser impresso.");
     QkBoletoFCFortes1.MostrarPreview = true;
     QkBoletoFCFortes1.Imprimir();
@@ -212,7 +225,7 @@ std::string BoletoRemessaEngine::GerarPDFBoletosNFe(const std::string& nfeChave)
            {{"ID", db::Value(int64_t(titles.FieldByName("ID_REMESSA").AsInteger()))}});
     if (remessa.IsEmpty()) return {};
     Configure(remessa);
-    for (titles.First(); !titles.Eof(); titles.Next()) AddTitleFromRow(QkBoleto1, TituloFromRow(titles));
+    for (titles.First(); !titles.Eof(); titles.Next()) AddTitleFromRow(QkBoleto1, titles);
     const fs::path folder = fs::path(dm_.BasePath) / "PDF";
     fs::create_directories(folder);
     QkBoletoFCFortes1.SetNomeArquivo((folder / ("boleto_NFe_" + OnlyDigits(nfeChave) + ".pdf")).string());

@@ -16,9 +16,11 @@ class TDM;
 
 namespace qk::boleto {
 
-// The values of a BOLETO_REMESSA row and of a BOLETO_TITULO row.
+// The values of a BOLETO_REMESSA row.
 RemessaDados RemessaFromRow(const db::Dataset& row);
-TituloDados TituloFromRow(const db::Dataset& row);
+// A new title from a BOLETO_TITULO row, its columns read by name; an inactive
+// row is left out (returns nullptr).
+TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row);
 
 struct OpenRemittance {
     int Id = 0;

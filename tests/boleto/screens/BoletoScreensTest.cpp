@@ -24,6 +24,7 @@
 #include "support/PdfTools.h"
 #include "support/PreviewTaker.h"
 #include "support/TempDatabase.h"
+#include "support/TempDir.h"
 
 using namespace qk;
 using boleto::BoletoRemessaEngine;
@@ -112,6 +113,61 @@ struct BoletoScreens : test::MasterDataFixture {
         return (std::string("12345") + boleto::DayCode(today));
     }
 };
+
+// The rows of the screens into the engine.
+TEST_F(BoletoScreens, RowsConfigureTheBeneficiaryAndMakeTitlesByColumnName) {
+    test::TempDir dir;
+    boleto::TQkBoleto b;
+    boleto::RemessaDados r;
+    r.CODIGO_BACEN = "389";
+    r.CEDENTE_NOME = "Loja Exemplo Ltda";
+    r.CEDENTE_DOCUMENTO = "11.222.333/0001-81";
+    r.CEDENTE_AGENCIA_NUMERO = "123";
+    r.CEDENTE_AGENCIA_DIGITO = "4";
+    r.CEDENTE_CONTA_NUMERO = "12345";
+    r.CEDENTE_CONTA_DIGITO = "6";
+    r.CEDENTE_CODIGO = "987654321";
+    boleto::ConfigureBoleto(b, r);
+    EXPECT_EQ(b.Banco().Numero(), 389);
+    EXPECT_EQ(b.Cedente().CodigoCedente, "987654321");
+    EXPECT_EQ(b.Cedente().Agencia(), "0123");
+    r.CEDENTE_CODIGO = "";
+    boleto::ConfigureBoleto(b, r);
+    EXPECT_EQ(b.Cedente().CodigoCedente, "12345");
+
+    auto row = TitleRow();
+    db::Query& t = *row;
+    auto set = [&](const char* column, const std::string& value) { t.FieldByName(column).SetAsString(value); };
+    t.FieldByName("DATA_VENCIMENTO").SetAsDateTime(DateTime::FromDate(2026, 12, 20));
+    set("NUMERO_DOCUMENTO", "NF-9");
+    set("NOSSO_NUMERO", "77");
+    set("CARTEIRA", "9");
+    set("CODIGO_GERACAO", "2");
+    set("CODIGO_MORA", boleto::CodigoMoraValorDia(b.Banco().Layout()));
+    EXPECT_EQ(db::Text(t, "CODIGO_MORA"), "1");  // Mercantil takes no "A"
+    t.FieldByName("VALOR_DOCUMENTO").SetAsCurrency(Money::Parse("100"));
+    t.FieldByName("VALOR_DESCONTO").SetAsCurrency(Money::Parse("2.5"));
+    t.FieldByName("DATA_DESCONTO").SetAsDateTime(DateTime::FromDate(2026, 12, 18));
+    set("PROTESTAR", "C");
+    t.FieldByName("DATA_PROTESTO").SetAsDateTime(DateTime::FromDate(2026, 12, 25));
+    set("SACADO_DOCUMENTO", "529.982.247-25");
+    boleto::TQkTitulo* title = boleto::AddTitleFromRow(b, t);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->NossoNumero(), "000077");
+    EXPECT_EQ(title->TipoDesconto, 1);
+    EXPECT_EQ(title->DiasDeProtesto(), 5);
+    EXPECT_EQ(title->Sacado.Pessoa, boleto::TQkPessoa::pFisica);
+    std::vector<std::string> lines;
+    b.AddStandardInstructions(*title, lines);
+    EXPECT_EQ(lines[1], "Conceder desconto de R$ 2,50 para pagamento até 18/12/2026");
+    set("ATIVO", "N");
+    EXPECT_EQ(boleto::AddTitleFromRow(b, t), nullptr);
+    EXPECT_EQ(b.ListadeBoletos().size(), 1u);
+
+    b.DirArqRemessa = dir.path() / "REMESSA_389";
+    b.NomeArqRemessa = boleto::NextRemittanceFileName(b.DirArqRemessa, "1234567", DateTime::FromDate(2026, 10, 13));
+    EXPECT_EQ(b.GerarRemessa(1).filename().string(), "12345O13.CRM");
+}
 
 TEST_F(BoletoScreens, ATitleFromAnAccountTakesItsKeyAndTheBanksTerms) {
     Exec("SET GENERATOR GEN_BOLETO_TITULO TO 41");
