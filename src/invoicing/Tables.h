@@ -128,11 +128,11 @@ inline constexpr ColumnDecl kNotaItemTail[] = {
     {"TRIB_CONVERTE", FieldType::Float},
     {"ID_MOVIMENTO", FieldType::Integer},
 };
-inline constexpr auto kNotaItemColumns =
-    db::JoinColumns(kNotaItemHead, operations::tables::kItemTaxCodeColumns, operations::tables::kIcmsColumns,
-                    kNotaItemDifOper, operations::tables::kIcmsModeColumns, operations::tables::kIcmsStColumns,
-                    operations::tables::kPisCofinsIpiColumns, operations::tables::kUfDestColumns,
-                    operations::tables::kIcmsEfetColumns, kNotaItemTail);
+// The tax groups are the stock movement's too.
+inline constexpr auto kNotaItemColumns = operations::tables::JoinColumns(
+    kNotaItemHead, operations::tables::kItemTaxCodeColumns, operations::tables::kIcmsColumns, kNotaItemDifOper,
+    operations::tables::kIcmsModeColumns, operations::tables::kIcmsStColumns, operations::tables::kPisCofinsIpiColumns,
+    operations::tables::kUfDestColumns, operations::tables::kIcmsEfetColumns, kNotaItemTail);
 inline constexpr db::TableDecl NOTA_ITEM{"NOTA_ITEM", kNotaItemColumns};
 
 inline constexpr ColumnDecl kNotaItemRastroColumns[] = {

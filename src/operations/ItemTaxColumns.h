@@ -1,12 +1,27 @@
 #pragma once
 // The tax columns an invoice item and a stock movement both carry, in groups
 // that keep each table's order of creation.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 #include "platform/db/ColumnDecl.h"
 
 namespace qk::operations::tables {
 
 using db::ColumnDecl;
 using db::FieldType;
+
+// Groups of columns one after the other, as one table's: a group two tables
+// share is declared once.
+template <std::size_t... N>
+constexpr std::array<ColumnDecl, (N + ...)> JoinColumns(const ColumnDecl (&... groups)[N]) {
+    std::array<ColumnDecl, (N + ...)> all{};
+    auto at = all.begin();
+    ((at = std::copy(std::begin(groups), std::end(groups), at)), ...);
+    return all;
+}
 
 // The Simples Nacional's ICMS and the ICMS tax situation.
 inline constexpr ColumnDecl kItemTaxCodeColumns[] = {

@@ -162,7 +162,7 @@ inline constexpr ColumnDecl kEstoqueMovimentoHead[] = {
     {"VALOR_DESCONTO", FieldType::Float},
 };
 inline constexpr auto kEstoqueMovimentoColumns =
-    db::JoinColumns(kEstoqueMovimentoHead, kItemTaxCodeColumns, kIcmsModeColumns, kIcmsColumns, kIcmsEfetColumns,
+    JoinColumns(kEstoqueMovimentoHead, kItemTaxCodeColumns, kIcmsModeColumns, kIcmsColumns, kIcmsEfetColumns,
                     kIcmsStColumns, kUfDestColumns, kPisCofinsIpiColumns);
 inline constexpr db::TableDecl ESTOQUE_MOVIMENTO{"ESTOQUE_MOVIMENTO", kEstoqueMovimentoColumns};
 

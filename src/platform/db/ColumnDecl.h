@@ -1,7 +1,4 @@
 #pragma once
-#include <algorithm>
-#include <array>
-#include <cstddef>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -21,16 +18,6 @@ struct ColumnDecl {
     std::string_view editFormat = {};
     std::string_view caption = {};
 };
-
-// Groups of columns one after the other, as one table's: a group two tables
-// share is declared once.
-template <std::size_t... N>
-constexpr std::array<ColumnDecl, (N + ...)> JoinColumns(const ColumnDecl (&... groups)[N]) {
-    std::array<ColumnDecl, (N + ...)> all{};
-    auto at = all.begin();
-    ((at = std::copy(std::begin(groups), std::end(groups), at)), ...);
-    return all;
-}
 
 // A table's columns in the order of its creation script.
 struct TableDecl {
