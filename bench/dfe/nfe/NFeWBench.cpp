@@ -3,6 +3,7 @@
 // once and reused as a long-running program would hold them.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -77,26 +78,42 @@ void UseCompanyCertificate(TDFeSSL& ssl, const test::TempDir& dir) {
 }
 
 // The whole chain before sending: written, signed with the company's
-// certificate, and the signed text validated against the schema.
-void BM_BuildSignValidateNFe(benchmark::State& state) {
+// certificate, and the signed text validated against the schema. The counter
+// "with_check" is the chain's time over that of writing and signing alone.
+// `reread`: the check takes a copy of the text, as for a note read back from
+// a file, which is parsed again.
+void BM_BuildSignValidateNFe(benchmark::State& state, bool reread) {
+    using Clock = std::chrono::steady_clock;
     const std::string schema = (test::SchemaDir("nfe") / "nfe_v4.00.xsd").string();
     test::TempDir dir;
     TDFeSSL ssl;
     UseCompanyCertificate(ssl, dir);
     const auto nfe = Note(static_cast<int>(state.range(0)));
     std::string message;
+    Clock::duration building{}, checking{};
     for (auto _ : state) {
+        const auto start = Clock::now();
         TNFeW writer(*nfe);
         writer.GenerateXml();
         const std::string signedXml = ssl.Assinar(writer.Gerador.ArquivoFormatoXML, "NFe", "infNFe");
-        if (!ssl.Validar(signedXml, schema, message)) {
+        const auto built = Clock::now();
+        if (!ssl.Validar(reread ? signedXml + "\n" : signedXml, schema, message)) {
             state.SkipWithError(("the signed note does not validate: " + message).c_str());
             break;
         }
+        building += built - start;
+        checking += Clock::now() - built;
     }
+    if (building.count() > 0)
+        state.counters["with_check"] = double((building + checking).count()) / double(building.count());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BuildSignValidateNFe)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildSignValidateNFe, just_signed, false)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(990)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildSignValidateNFe, read_back, true)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // A received note's signature checked. Checking loads the note's own
 // certificate in place of the company's, so the company's key is read again

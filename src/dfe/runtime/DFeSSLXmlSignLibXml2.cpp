@@ -343,19 +343,28 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
                                     std::string& MsgErro) {
     MsgErro.clear();
-    xml::DocPtr parsed;
-    xmlDoc* doc = lastSignedDoc_ && ConteudoXML == lastSigned_ ? lastSignedDoc_.get() : nullptr;
-    if (doc == nullptr) {
-        parsed = xml::ParseSafe(ConteudoXML);
-        doc = parsed.get();
-    }
-    if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) {
-        MsgErro = kParseFailure;
-        return false;
-    }
     int code = 0;
     std::string message;
-    switch (xml::ValidateSchema(doc, ArqSchema, code, message)) {
+    xml::SchemaResult result;
+    const bool justSigned = !lastSigned_.empty() && ConteudoXML == lastSigned_;
+    if (justSigned && !lastSignedDoc_ && ConteudoXML.find("<!DOCTYPE") == std::string::npos) {
+        // a plain document signed from its text: checked as it is read, with
+        // no second tree
+        result = xml::ValidateSchemaText(ConteudoXML, ArqSchema, code, message);
+    } else {
+        xml::DocPtr parsed;
+        xmlDoc* doc = justSigned ? lastSignedDoc_.get() : nullptr;
+        if (doc == nullptr) {
+            parsed = xml::ParseSafe(ConteudoXML);
+            doc = parsed.get();
+        }
+        if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) {
+            MsgErro = kParseFailure;
+            return false;
+        }
+        result = xml::ValidateSchema(doc, ArqSchema, code, message);
+    }
+    switch (result) {
         case xml::SchemaResult::Valid: return true;
         case xml::SchemaResult::NoParserContext:
             MsgErro = "Error: não foi possivel criar um contexto de validação para o Schema";

@@ -227,9 +227,10 @@ std::shared_ptr<CachedSchema> SchemaOf(const std::string& schemaPath, SchemaResu
     return entry;
 }
 
-}  // namespace
-
-SchemaResult ValidateSchema(xmlDoc* doc, const std::string& schemaPath, int& code, std::string& message) {
+// `run` on a validation context of the schema, its errors captured; what it
+// returns is libxml2's outcome (0 for valid).
+template <class Run>
+SchemaResult RunValidation(const std::string& schemaPath, int& code, std::string& message, Run run) {
     code = 0;
     message.clear();
     SchemaResult failure = SchemaResult::InvalidSchema;
@@ -240,10 +241,30 @@ SchemaResult ValidateSchema(xmlDoc* doc, const std::string& schemaPath, int& cod
     if (!valid) return SchemaResult::NoValidContext;
     ErrorCapture validation;
     xmlSchemaSetValidStructuredErrors(valid.get(), &ErrorCapture::Receive, &validation);
-    if (xmlSchemaValidateDoc(valid.get(), doc) == 0) return SchemaResult::Valid;
+    if (run(valid.get()) == 0) return SchemaResult::Valid;
     code = validation.Last().code;
     message = validation.Last().message;
     return SchemaResult::Invalid;
+}
+
+}  // namespace
+
+SchemaResult ValidateSchema(xmlDoc* doc, const std::string& schemaPath, int& code, std::string& message) {
+    return RunValidation(schemaPath, code, message, [doc](xmlSchemaValidCtxt* valid) {
+        return xmlSchemaValidateDoc(valid, doc);
+    });
+}
+
+SchemaResult ValidateSchemaText(std::string_view text, const std::string& schemaPath, int& code,
+                                std::string& message) {
+    return RunValidation(schemaPath, code, message, [text](xmlSchemaValidCtxt* valid) {
+        ExternalLoadGuard guard(true);
+        // the validator owns the buffer from here, and frees it
+        xmlParserInputBuffer* input =
+            xmlParserInputBufferCreateMem(text.data(), static_cast<int>(text.size()), XML_CHAR_ENCODING_NONE);
+        if (input == nullptr) return -1;
+        return xmlSchemaValidateStream(valid, input, XML_CHAR_ENCODING_NONE, nullptr, nullptr);
+    });
 }
 
 namespace {

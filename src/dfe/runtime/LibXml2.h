@@ -36,6 +36,11 @@ enum class SchemaResult { Valid, NoParserContext, InvalidSchema, NoValidContext,
 // For Invalid, the last error libxml2 reported (code 0 and an empty message
 // when it reported none).
 SchemaResult ValidateSchema(xmlDoc* doc, const std::string& schemaPath, int& code, std::string& message);
+// The same for a text, checked as the parser reads it with no tree built; a
+// text that does not parse is Invalid with the parser's error. No external
+// resource is loaded.
+SchemaResult ValidateSchemaText(std::string_view text, const std::string& schemaPath, int& code,
+                                std::string& message);
 
 // While one lives on a thread, libxml2 loads no external resource on it
 // except local files (the includes of a schema); with `noFiles`, none at all.

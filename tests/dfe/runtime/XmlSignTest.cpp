@@ -397,6 +397,25 @@ TEST_F(XmlSign, SignedVoidingIsValidForTheOfficialSchema) {
     EXPECT_NE(message.find("Signature"), std::string::npos) << message;
 }
 
+// The text just signed is checked as it is read, the one read back through its
+// tree: both take the same notes as valid and refuse the same way.
+TEST_F(XmlSign, AJustSignedTextIsCheckedAsATextReadBack) {
+    const std::string invalid = Replace(kVoiding, "<tpAmb>2</tpAmb>", "<tpAmb>7</tpAmb>");
+    for (const std::string& voiding : {kVoiding, invalid}) {
+        const std::string signedXml = ssl.Assinar(voiding, "inutNFe", "infInut");
+        std::string asSigned, readBack;
+        const bool valid = ssl.Validar(signedXml, Schema("inutNFe_v4.00.xsd"), asSigned);
+        EXPECT_EQ(ssl.Validar(signedXml + "\n", Schema("inutNFe_v4.00.xsd"), readBack), valid);
+        EXPECT_EQ(asSigned, readBack);
+        EXPECT_EQ(valid, voiding == kVoiding) << asSigned;
+        if (!valid) {
+            EXPECT_TRUE(std::regex_match(
+                asSigned, std::regex("[0-9]+ - Element '\\{http://www.portalfiscal.inf.br/nfe\\}tpAmb'.*")))
+                << asSigned;
+        }
+    }
+}
+
 // --- the second signer --------------------------------------------------------------
 
 TEST_F(XmlSign, MsXmlSignerSignsVerifiablyAndChecks) {
