@@ -27,6 +27,7 @@ inline void ConfigureBenchBank(qk::boleto::TQkBoleto& b, int banco) {
     c.CodigoCedente = banco == 748 ? "12345" : "123456";
     c.Modalidade = "1";
     c.SetCNPJCPF("11222333000181");
+    c.Convenio = "1234567"; // the banks that number titles by convênio
 }
 
 inline void PrepareBenchTitle(qk::boleto::TQkTitulo& t, int banco, int i) {

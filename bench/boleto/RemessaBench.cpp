@@ -65,3 +65,7 @@ BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Sicredi400, 748, TQkLayoutRemessa::c400)
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Sicredi240, 748, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Caixa400, 104, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Caixa240, 104, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Bradesco400, 237, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Bradesco240, 237, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, BancoDoBrasil400, 1, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Amazonia240, 3, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,9 @@
 #include "boleto/Banco.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/BancoAmazonia.h"
+#include "boleto/banks/BancoBradesco.h"
+#include "boleto/banks/BancoBrasil.h"
 #include "boleto/banks/BancoMercantil.h"
 #include "boleto/banks/BancoSicredi.h"
 #include "boleto/banks/Banrisul.h"
@@ -22,16 +25,23 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 12> kBancos{{
+constexpr std::array<BancoRow, 16> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
+     .retorno240 = true},
+    {.tipo = T::cobBradesco, .make = &Make<TQkBancoBradesco>, .remessa400 = true, .remessa240 = true,
+     .retorno400 = true, .retorno240 = true},
+    {.tipo = T::cobBancoDoBrasil, .make = &Make<TQkBancoBrasil>, .remessa400 = true, .retorno400 = true},
+    {.tipo = T::cobBancoDoBrasilWS, .make = &Make<TQkBancoBrasil>, .remessa400 = true, .retorno400 = true},
+    {.tipo = T::cobBancoDaAmazonia, .make = &Make<TQkBancoAmazonia>, .remessa240 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobBanestes, .semDigitoConta = true, .semDigitoAgencia = true},
     {.tipo = T::cobBancoCECRED, .semDigitoConta = true},
     {.tipo = T::cobBanese, .semDigitoConta = true, .semDigitoAgencia = true},
     {.tipo = T::cobCitiBank, .semDigitoConta = true, .semDigitoAgencia = true},
-    {.tipo = T::cobBancoDoBrasilAPI, .semDigitoConta = true, .semDigitoAgencia = true},
+    {.tipo = T::cobBancoDoBrasilAPI, .make = &Make<TQkBancoBrasil>, .remessa400 = true, .retorno400 = true,
+     .semDigitoConta = true, .semDigitoAgencia = true},
     {.tipo = T::cobCaixaEconomica, .make = &Make<TQkCaixaEconomica>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobCaixaSicob, .semDigitoAgencia = true},
@@ -107,6 +117,8 @@ void TQkBanco::RequireLayout(bool remessa, bool c240) const {
     const BancoRow& row = Row();
     if (!row.make) throw std::runtime_error("Banco não definido");
     const bool has = remessa ? (c240 ? row.remessa240 : row.remessa400) : (c240 ? row.retorno240 : row.retorno400);
+    // a bank that writes CNAB 240 only says so in its own words
+    if (!has && remessa && !c240 && row.remessa240) throw std::runtime_error("CNAB 400 não implementado.");
     if (!has) throw std::runtime_error(c240 ? "CNAB 240 não implementado para esse Banco!"
                                             : "CNAB 400 não implementado para esse Banco!");
 }

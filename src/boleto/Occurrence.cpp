@@ -11,7 +11,7 @@ struct KindRow {
     OccurrenceKind value;
     std::string_view description;
 };
-constexpr std::array<KindRow, 201> kKinds{{
+constexpr std::array<KindRow, 218> kKinds{{
     {OccurrenceKind::RemessaRegistrar, "Remessa Registrar"},
     {OccurrenceKind::RemessaBaixar, "Remessa Baixar"},
     {OccurrenceKind::RemessaConcederAbatimento, "Remessa Conceder Abatimento"},
@@ -213,6 +213,23 @@ constexpr std::array<KindRow, 201> kKinds{{
     {OccurrenceKind::RetornoPrazoProtestoAlterado, "Retorno Prazo Protesto Alterado"},
     {OccurrenceKind::RetornoSolicitacaoImpressaoTituloConfirmada, "Retorno Solicitacao Impressao Titulo Confirmada"},
     {OccurrenceKind::RetornoTarifaDeManutencaoDeTitulosVencidos, "Retorno Tarifa De Manutencao De Titulos Vencidos"},
+    {OccurrenceKind::RemessaNegativacaoSemProtesto, "Remessa Negativação Sem Protesto"},
+    {OccurrenceKind::RemessaBaixaTituloNegativadoSemProtesto, "Remessa Baixa Título Negativado Sem Protesto"},
+    {OccurrenceKind::RemessaDispensarPrazoLimiteRecebimento, "Remessa Dispensar Prazo Limite de Recebimento"},
+    {OccurrenceKind::RemessaAlterarPrazoLimiteRecebimento, "Remessa Alterar Prazo Limite de Recebimento"},
+    {OccurrenceKind::RetornoLiquidadoSemRegistro, "Retorno Liquidado Sem Registro"},
+    {OccurrenceKind::RetornoBaixaAutomatica, "Retorno Baixa Automatica"},
+    {OccurrenceKind::RetornoInclusaoNegativacao, "Retorno Inclusão de Negativação"},
+    {OccurrenceKind::RetornoExclusaoNegativacao, "Retorno Exclusão de Negativação"},
+    {OccurrenceKind::RetornoDebitoEmConta, "Retorno Debito Em Conta"},
+    {OccurrenceKind::RetornoNomeSacadoAlterado, "Retorno Nome Sacado Alterado"},
+    {OccurrenceKind::RetornoEnderecoSacadoAlterado, "Retorno Endereco Sacado Alterado"},
+    {OccurrenceKind::RetornoDescontoCancelado, "Retorno Desconto Cancelado"},
+    {OccurrenceKind::RetornoDescontoRetificado, "Retorno Desconto Retificado"},
+    {OccurrenceKind::RetornoAlterarDataDesconto, "Retorno Alterar Data Desconto"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoAlterarJuros, "Retorno Recebimento Instrucao Alterar Juros"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoDispensarJuros, "Retorno Recebimento Instrucao Dispensar Juros"},
+    {OccurrenceKind::RetornoDispensarIndexador, "Retorno Dispensar Indexador"},
 }};
 } // namespace
 

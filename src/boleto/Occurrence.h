@@ -214,6 +214,24 @@ enum class OccurrenceKind : uint16_t {
     RetornoPrazoProtestoAlterado = 209,
     RetornoSolicitacaoImpressaoTituloConfirmada = 255,
     RetornoTarifaDeManutencaoDeTitulosVencidos = 264,
+    // Kinds the Bradesco, Banco do Brasil and Banco da Amazônia layouts brought in, appended.
+    RemessaNegativacaoSemProtesto = 311,
+    RemessaBaixaTituloNegativadoSemProtesto = 312,
+    RemessaDispensarPrazoLimiteRecebimento = 313,
+    RemessaAlterarPrazoLimiteRecebimento = 314,
+    RetornoLiquidadoSemRegistro = 315,
+    RetornoBaixaAutomatica = 316,
+    RetornoInclusaoNegativacao = 317,
+    RetornoExclusaoNegativacao = 318,
+    RetornoDebitoEmConta = 319,
+    RetornoNomeSacadoAlterado = 320,
+    RetornoEnderecoSacadoAlterado = 321,
+    RetornoDescontoCancelado = 322,
+    RetornoDescontoRetificado = 323,
+    RetornoAlterarDataDesconto = 324,
+    RetornoRecebimentoInstrucaoAlterarJuros = 325,
+    RetornoRecebimentoInstrucaoDispensarJuros = 326,
+    RetornoDispensarIndexador = 327,
 };
 
 // "Remessa Registrar", "Retorno Liquidado", "Tipo Ocorrencia Nenhum", ...

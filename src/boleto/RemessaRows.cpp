@@ -6,8 +6,10 @@
 namespace qk::boleto {
 
 void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
-    boleto.LayoutRemessa = TQkLayoutRemessa::c400;
     boleto.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(static_cast<int>(ParseInt(r.CODIGO_BACEN))));
+    // a bank that writes CNAB 240 only gets it
+    const BancoRow& row = boleto.Banco().Row();
+    boleto.LayoutRemessa = row.remessa240 && !row.remessa400 ? TQkLayoutRemessa::c240 : TQkLayoutRemessa::c400;
     TQkCedente& c = boleto.Cedente();
     c.ResponEmissao = TQkResponEmissao::tbCliEmite;
     c.Nome = r.CEDENTE_NOME;

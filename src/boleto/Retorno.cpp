@@ -38,7 +38,7 @@ namespace {
 
 using K = Kind;
 using HF = Field<RetornoHeader>;
-using DF = Field<RetornoDetalhe>;
+using DF = RetornoField;
 
 #define QK_TEXT(NAME, POS, SIZE, KIND, MEMBER)                                                                \
     HF{.name = NAME, .pos = POS, .size = SIZE, .kind = KIND,                                                  \
@@ -73,81 +73,68 @@ constexpr auto kHeader240 = std::to_array<HF>({
 #undef QK_TEXT
 #undef QK_DATE
 
-#define QK_CODE(NAME, POS, SIZE, MEMBER)                                                                      \
-    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = K::Number,                                             \
-       .readText = [](RetornoDetalhe& d, const std::string& v) { d.MEMBER = v; }}
-#define QK_AMOUNT(NAME, POS, SIZE, SET)                                                                       \
-    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = K::Amount,                                             \
-       .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->SET; }}
-#define QK_DATE(NAME, POS, KIND, SET)                                                                         \
-    DF{.name = NAME, .pos = POS, .size = (KIND == K::Date6 ? 6 : 8), .kind = KIND,                            \
-       .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
-
 constexpr auto kDetalhe400 = std::to_array<DF>({
     DF{.name = "seu numero", .pos = 38, .size = 25, .kind = K::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SeuNumero = v; }},
-    QK_CODE("ocorrencia", 109, 2, ocorrencia),
-    QK_DATE("data da ocorrencia", 111, K::Date6, DataOcorrencia = v),
+    QK_RETORNO_CODE("ocorrencia", 109, 2, ocorrencia),
+    QK_RETORNO_DATE("data da ocorrencia", 111, K::Date6, DataOcorrencia = v),
     DF{.name = "numero do documento", .pos = 117, .size = 10, .kind = K::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->NumeroDocumento = v; }},
-    QK_DATE("vencimento", 147, K::Date6, SetVencimento(v)),
-    QK_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
-    QK_CODE("banco cobrador", 166, 3, bancoCobrador),
+    QK_RETORNO_DATE("vencimento", 147, K::Date6, SetVencimento(v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
+    QK_RETORNO_CODE("banco cobrador", 166, 3, bancoCobrador),
     DF{.name = "agencia cobradora", .pos = 169, .size = 4, .kind = K::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.agenciaCobradora = v; }},
-    QK_AMOUNT("despesas de cobranca", 176, 13, ValorDespesaCobranca = v),
-    QK_AMOUNT("outras despesas", 189, 13, ValorOutrasDespesas = v),
-    QK_AMOUNT("IOF", 215, 13, ValorIOF = v),
-    QK_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_AMOUNT("desconto", 241, 13, ValorDesconto = v),
-    QK_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
-    QK_AMOUNT("valor pago", 254, 13, ValorPago = v),
-    QK_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
-    QK_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
+    QK_RETORNO_AMOUNT("despesas de cobranca", 176, 13, ValorDespesaCobranca = v),
+    QK_RETORNO_AMOUNT("outras despesas", 189, 13, ValorOutrasDespesas = v),
+    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
+    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
+    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
+    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
+    QK_RETORNO_AMOUNT("valor pago", 254, 13, ValorPago = v),
+    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
+    QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
     DF{.name = "aceite", .pos = 295, .size = 1, .kind = K::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.aceite = v; }},
-    QK_DATE("data do credito", 296, K::Date6, DataCredito = v),
-    QK_CODE("motivos", 319, 10, motivos),
+    QK_RETORNO_DATE("data do credito", 296, K::Date6, DataCredito = v),
+    QK_RETORNO_CODE("motivos", 319, 10, motivos),
 });
 
 constexpr auto kSegmentoT = std::to_array<DF>({
-    QK_CODE("ocorrencia", 16, 2, ocorrencia),
-    QK_CODE("caracteristica", 58, 1, caracteristica),
-    QK_DATE("vencimento", 74, K::Date8, SetVencimento(v)),
-    QK_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
+    QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
+    QK_RETORNO_CODE("caracteristica", 58, 1, caracteristica),
+    QK_RETORNO_DATE("vencimento", 74, K::Date8, SetVencimento(v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
     DF{.name = "seu numero", .pos = 106, .size = 25, .kind = K::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SeuNumero = v; }},
-    QK_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_CODE("motivos", 214, 10, motivos),
+    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
+    QK_RETORNO_CODE("motivos", 214, 10, motivos),
 });
 
 constexpr auto kSegmentoU = std::to_array<DF>({
-    QK_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
-    QK_AMOUNT("desconto", 33, 15, ValorDesconto = v),
-    QK_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
-    QK_AMOUNT("IOF", 63, 15, ValorIOF = v),
-    QK_AMOUNT("valor recebido", 78, 15, ValorRecebido = v),
-    QK_AMOUNT("outras despesas", 108, 15, ValorOutrasDespesas = v),
-    QK_AMOUNT("outros creditos", 123, 15, ValorOutrosCreditos = v),
-    QK_DATE("data da ocorrencia", 138, K::Date8, DataOcorrencia = v),
-    QK_DATE("data do credito", 146, K::Date8, DataCredito = v),
+    QK_RETORNO_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
+    QK_RETORNO_AMOUNT("desconto", 33, 15, ValorDesconto = v),
+    QK_RETORNO_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
+    QK_RETORNO_AMOUNT("IOF", 63, 15, ValorIOF = v),
+    QK_RETORNO_AMOUNT("valor recebido", 78, 15, ValorRecebido = v),
+    QK_RETORNO_AMOUNT("outras despesas", 108, 15, ValorOutrasDespesas = v),
+    QK_RETORNO_AMOUNT("outros creditos", 123, 15, ValorOutrosCreditos = v),
+    QK_RETORNO_DATE("data da ocorrencia", 138, K::Date8, DataOcorrencia = v),
+    QK_RETORNO_DATE("data do credito", 146, K::Date8, DataCredito = v),
 });
 
 constexpr auto kSegmentoUPagoELiquido = std::to_array<DF>({
-    QK_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
-    QK_AMOUNT("desconto", 33, 15, ValorDesconto = v),
-    QK_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
-    QK_AMOUNT("IOF", 63, 15, ValorIOF = v),
-    QK_AMOUNT("valor pago", 78, 15, ValorPago = v),
-    QK_AMOUNT("valor recebido", 93, 15, ValorRecebido = v),
-    QK_AMOUNT("outras despesas", 108, 15, ValorOutrasDespesas = v),
-    QK_AMOUNT("outros creditos", 123, 15, ValorOutrosCreditos = v),
-    QK_DATE("data da ocorrencia", 138, K::Date8, DataOcorrencia = v),
-    QK_DATE("data do credito", 146, K::Date8, DataCredito = v),
+    QK_RETORNO_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
+    QK_RETORNO_AMOUNT("desconto", 33, 15, ValorDesconto = v),
+    QK_RETORNO_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
+    QK_RETORNO_AMOUNT("IOF", 63, 15, ValorIOF = v),
+    QK_RETORNO_AMOUNT("valor pago", 78, 15, ValorPago = v),
+    QK_RETORNO_AMOUNT("valor recebido", 93, 15, ValorRecebido = v),
+    QK_RETORNO_AMOUNT("outras despesas", 108, 15, ValorOutrasDespesas = v),
+    QK_RETORNO_AMOUNT("outros creditos", 123, 15, ValorOutrosCreditos = v),
+    QK_RETORNO_DATE("data da ocorrencia", 138, K::Date8, DataOcorrencia = v),
+    QK_RETORNO_DATE("data do credito", 146, K::Date8, DataCredito = v),
 });
-#undef QK_CODE
-#undef QK_AMOUNT
-#undef QK_DATE
 
 const Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
 const Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
@@ -202,6 +189,7 @@ bool Pessoa(std::string_view tipo) { return tipo == "01" || tipo == "11" || tipo
 const RetornoLayout& Retorno400() { return kRetorno400; }
 const Record<RetornoDetalhe>& SegmentoUPagoELiquido() { return kSegmentoUPagoELiquidoRecord; }
 const RetornoLayout& Retorno240() { return kRetorno240; }
+const Record<RetornoDetalhe>& SegmentoU240() { return kSegmentoURecord; }
 
 void PassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;

@@ -10,7 +10,9 @@
 #include "boleto/banks/CaixaCodigos.h"
 #include "boleto/banks/Banrisul.h"
 #include "boleto/banks/CaixaEconomica.h"
+#include "boleto/RemessaRows.h"
 #include "boleto/print/BoletoFCFortes.h"
+#include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "support/PdfTools.h"
@@ -18,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -54,6 +58,18 @@ void CaixaCedente(TQkCedente& c) {
     c.CodigoCedente = "123456";
 }
 
+// Banco do Brasil numbers its titles by convênio: seven digits here.
+void FillCedenteBB(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.Convenio = "1234567";
+}
+
+// Banco da Amazônia: a convênio of four digits gives nosso números of sixteen.
+void FillCedenteAmazonia(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.Convenio = "1234";
+}
+
 const BankCase kBanks[] = {
     {389, &qk::test::FillCedente, "9", true, false, true, true},
     {748, &SicrediCedente, "1", true, true, true, true, &DocumentoDeDezembro,
@@ -63,6 +79,9 @@ const BankCase kBanks[] = {
     {104, &CaixaCedente, "RG", true, true, true, true},
     {41, &qk::test::FillCedente, "1", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return "\"" + f + "\" não é um arquivo de retorno do(a) BANRISUL"; }},
+    {237, &qk::test::FillCedente, "9", true, true, true, true},
+    {1, &FillCedenteBB, "17", true, false, true, false},
+    {3, &FillCedenteAmazonia, "2", false, true, true, true},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -123,8 +142,9 @@ TEST_P(BankLayout, RemittancesAreTheExpectedFilesOrRefused) {
                 Remittance(dir, layout);
                 ADD_FAILURE() << "CNAB " << (c240 ? 240 : 400);
             } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(), c240 ? "CNAB 240 não implementado para esse Banco!"
-                                            : "CNAB 400 não implementado para esse Banco!");
+                EXPECT_STREQ(e.what(), c240                    ? "CNAB 240 não implementado para esse Banco!"
+                                       : GetParam().remessa240 ? "CNAB 400 não implementado."
+                                                               : "CNAB 400 não implementado para esse Banco!");
             }
             EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
             continue;
@@ -253,11 +273,516 @@ TEST_P(BankLayout, APrintedBoletoReadsAsItsBarcode) {
     b.GerarPDF();
     const std::string code = b.Banco().Layout().MontarCodigoBarras(t);
     EXPECT_EQ(qk::test::PdfBarcodes(dir / "boleto.pdf", 1, 200), std::vector<std::string>{"I2/5:" + code});
+    const std::string text = qk::test::PdfText(dir / "boleto.pdf");
+    EXPECT_NE(text.find(b.Banco().Layout().LinhaDigitavel({code, &t})), std::string::npos);
+    EXPECT_NE(text.find(b.Banco().Layout().TextoNossoNumero(t)), std::string::npos);
     b.SetQkBoletoFC(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Banks, BankLayout, ::testing::ValuesIn(kBanks),
                          [](const auto& info) { return "Bank" + std::to_string(info.param.numero); });
+
+// A bank's returned codes as its two layouts read them: the text, and the code
+// the kind maps back to (where two codes share a kind, the layout's own wins).
+struct CodeCase {
+    int numero;
+    TQkLayoutRemessa layout;
+    int code;
+    const char* text;
+    const char* back;
+};
+
+constexpr auto c400 = TQkLayoutRemessa::c400;
+constexpr auto c240 = TQkLayoutRemessa::c240;
+
+const CodeCase kCodes[] = {
+    {237, c400, 2, "02-Entrada Confirmada", "02"},
+    {237, c400, 15, "15-Liquidação em Cartório", "15"},
+    {237, c240, 15, "15-Franco de Pagamento", "15"},
+    {237, c400, 24, "24-Entrada Rejeitada por CEP Irregular", "24"},
+    {237, c240, 24, "24-Retirada de Cartório e Manutenção em Carteira", "24"},
+    {237, c400, 25, "25-Confirmação Recebimento Instrução de Protesto Falimentar", "25"},
+    {237, c240, 25, "25-Protestado e Baixado", "25"},
+    {237, c400, 20, "20-Confirmação Recebimento Instrução Sustação de Protesto", "20"},
+    {237, c240, 20, "46-Instrução para Cancelar Protesto Confirmada", "46"},
+    {237, c240, 48, "48-Confirmação de Instrução de Transferência de Carteira/Modalidade de Cobrança", "48"},
+    {237, c400, 74, "74-Confirmação Pedido de Exclusão de Negatativação", "74"},
+    {1, c400, 2, "02-Confirmação de Entrada de Título", "02"},
+    {1, c240, 2, "02 – Entrada confirmada", "02"},
+    {1, c400, 97, "24-Sustar Protesto", "24"},
+    {1, c400, 7, "07-Liquidação por Conta", "07"},
+    {1, c400, 8, "08-Liquidação por Saldo", "08"},
+    {1, c400, 3, "03-Comando recusado", "03"},
+    {1, c240, 3, "03 – Entrada Rejeitada", "03"},
+    {1, c400, 85, "85 – Inclusão de Negativação", "85"},
+    {1, c400, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+    {3, c400, 5, "05-Liquidado sem registro", "05"},
+    {3, c240, 5, "05 – Transferência de Carteira/Baixa", "05"},
+    {3, c400, 3, "03-Comando recusado", "03"},
+    {3, c400, 97, "24-Sustar Protesto", "24"},
+    {3, c400, 7, "07-Liquidação por Conta", "07"},
+    {3, c240, 50, "50 – Título pago com cheque pendente de compensação", "50"},
+    {3, c400, 18, "Retorno Outras Ocorrencias (código 18)", ""},
+    {3, c240, 40, "Retorno Outras Ocorrencias (código 40)", ""},
+    // a code no table lists keeps its code, never reads as "02-Entrada Confirmada"
+    {237, c400, 1, "Retorno Outras Ocorrencias (código 01)", ""},
+    {237, c240, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+};
+
+TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
+    for (const CodeCase& c : kCodes) {
+        TQkBoleto b;
+        b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(c.numero));
+        b.LayoutRemessa = c.layout;
+        TQkOcorrencia o;
+        b.Banco().Layout().LerOcorrenciaRetorno(o, c.code);
+        EXPECT_EQ(o.Descricao, c.text) << c.numero << " code " << c.code;
+        EXPECT_EQ(b.Banco().Layout().TipoOcorrenciaToCod(o.Tipo), c.back) << c.numero << " code " << c.code;
+    }
+}
+
+struct MotivoCase {
+    int numero;
+    OccurrenceKind kind;
+    int code;
+    const char* text;
+    TQkLayoutRemessa layout = TQkLayoutRemessa::c400;
+};
+using OK = OccurrenceKind;
+const MotivoCase kMotivos[] = {
+    {237, OK::RetornoBaixadoViaArquivo, 10, "10=Baixa comandada pelo cliente"},
+    {237, OK::RetornoLiquidado, 15, "15-Titulo pago com cheque"},
+    {237, OK::RetornoLiquidadoEmCartorio, 15, "15-Pago com cheque"},
+    {237, OK::RetornoRegistroRecusado, 8, "Nosso numero invalido"},
+    {237, OK::RetornoRegistroRecusado, 2, "02-Codigo do registro detalhe invalido"},
+    {237, OK::RetornoDebitoTarifas, 110, "110-Tarifa reg/pagto Bradesco Expresso"},
+    {237, OK::RetornoOcorrenciasDoSacado, 116, "116-Sacado aceita/reconhece o faturamento"},
+    {237, OK::RetornoComandoRecusado, 94, "94-Título Penhorado – Instrução Não Liberada pela Agência"},
+    {237, OK::RetornoLiquidado, 7, "07 - Outros Motivos"},
+    // a reason of three digits keeps them all
+    {237, OK::RetornoLiquidado, 123, "123 - Outros Motivos"},
+    {237, OK::RetornoBaixado, 0, "00 - Outros Motivos"},
+    {1, OK::RetornoComandoRecusado, 1, "01-Identificação inválida"},
+    {1, OK::RetornoComandoRecusado, 63, "63-DV do nosso número inválido"},
+    {1, OK::RetornoComandoRecusado, 67, "66-Título/carne rejeitado"},
+    {1, OK::RetornoComandoRecusado, 99, "99-Outros motivos"},
+    {1, OK::RetornoComandoRecusado, 78, ""},
+    {1, OK::RetornoLiquidadoPorConta, 5, "05-Liquidação de título sem registro (carteira 7 tipo 4)"},
+    {1, OK::RetornoTipoCobrancaAlterado, 0,
+     "00-Transferência de título de cobrança simples para descontada ou vice-versa"},
+    {1, OK::RetornoTituloPagoEmCheque, 52, "52-Reembolso de título vendor ou descontado"},
+    {1, OK::RetornoExclusaoNegativacao, 15, "09-Exclusão negativação recusada - motivos diversos"},
+    {1, OK::RetornoInclusaoNegativacao, 1, "01-Negativação aceita no BB"},
+    {1, OK::RetornoBaixado, 7, "07 - Outros Motivos"},
+    {3, OK::RetornoBaixaSolicitada, 15, "15-Protestado"},
+    {3, OK::RetornoBaixaSolicitada, 15, "15-Título Excluído", c240},
+    {3, OK::RetornoComandoRecusado, 45, "45-Carteira"},
+    // the bank's table gives reason 67 the text of 66; it reads its own code
+    {3, OK::RetornoComandoRecusado, 67, "67-Título/carne rejeitado"},
+    {3, OK::RetornoComandoRecusado, 73, "73–Numero do controle do participante inválido"},
+    {3, OK::RetornoComandoRecusado, 84, "84-Título não localizado na existencia"},
+    {3, OK::RetornoDebitoTarifas, 20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
+    {3, OK::RetornoTituloPagoEmCheque, 9, "09-Liquidação em cartório"},
+    {3, OK::RetornoRegistroConfirmado, 17, "17-Por alteração da variação"},
+    {3, OK::RetornoComandoRecusado, 78, ""},
+    {3, OK::RetornoComandoRecusado, -1, ""},
+    {3, OK::RetornoRegistroRecusado, 1, ""},
+};
+
+TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
+    for (const MotivoCase& c : kMotivos) {
+        TQkBoleto b;
+        b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(c.numero));
+        b.LayoutRemessa = c.layout;
+        EXPECT_EQ(b.Banco().CodigoMotivoRejeicaoDescricao(c.kind, c.code), c.text) << c.numero << " " << c.code;
+    }
+}
+
+struct RemessaCodeCase {
+    int numero;
+    TQkLayoutRemessa layout;
+    OccurrenceKind kind;
+    const char* code;
+};
+const RemessaCodeCase kRemessaCodes[] = {
+    {237, c400, OK::RemessaRegistrar, "01"},
+    {237, c400, OK::RemessaProtestar, "09"},
+    {237, c400, OK::RemessaAlterarValorTitulo, "20"},
+    {237, c400, OK::RemessaConcederDesconto, "01"},
+    {237, c240, OK::RemessaConcederDesconto, "07"},
+    {237, c240, OK::RemessaCancelarInstrucaoProtestoBaixa, "10"},
+    {237, c240, OK::RemessaBaixaTituloNegativadoSemProtesto, "46"},
+    {237, c400, OK::RemessaAcertarRateioCredito, "01"},
+    {1, c400, OK::RemessaCancelarInstrucaoProtesto, "10"},
+    {1, c400, OK::RemessaCancelarInstrucaoProtestoBaixa, "10"},
+    {1, c400, OK::RemessaAlterarPrazoLimiteRecebimento, "39"},
+    {1, c400, OK::RemessaAlterarModalidade, "40"},
+    {1, c400, OK::RemessaConcederDesconto, "01"},
+};
+
+TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
+    for (const RemessaCodeCase& c : kRemessaCodes) {
+        TQkBoleto b;
+        b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(c.numero));
+        b.LayoutRemessa = c.layout;
+        EXPECT_EQ(b.Banco().Layout().TipoOcorrenciaToCodRemessa(c.kind), c.code)
+            << c.numero << " " << OccurrenceDescription(c.kind);
+    }
+    // Bradesco reads remittance codes back with a table of its own: 20 is no kind, 68 is
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBradesco);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(20), OK::RemessaRegistrar);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(68), OK::RemessaAcertarRateioCredito);
+    // and so does Banco do Brasil: 10 is the write-off's, 39 no kind
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDoBrasil);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(10), OK::RemessaCancelarInstrucaoProtestoBaixa);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(39), OK::RemessaRegistrar);
+}
+
+// The nosso número, its printed form and the barcode's free field of a bank,
+// from the bank's worked examples; a refusal names its cause.
+struct BoletoCase {
+    int numero;
+    const char* agencia;
+    const char* conta;
+    const char* carteira;
+    const char* nossoNumero;
+    const char* impresso;
+    const char* campoLivre; // or the refusal's words
+    const char* convenio = "";
+};
+const BoletoCase kBoletos[] = {
+    {237, "1234", "0012345", "09", "1", "09/00000000001-1", "1234090000000000100123450"},
+    {237, "1234", "0012345", "09", "2", "09/00000000002-P", "1234090000000000200123450"},
+    {237, "1234", "0012345", "09", "10", "09/00000000010-0", "1234090000000001000123450"},
+    // a long account gives its last seven digits, punctuation in the agency is dropped
+    {237, "12.34", "123456789", "09", "1", "09/00000000001-1", "1234090000000000134567890"},
+    {237, "1234", "0012345", "123", "1", "123/00000000001-", "Carteira inválida"},
+    {237, "1234", "0012345", "AB", "1", "", "Carteira inválida"},
+    // Banco do Brasil composes convênio and sequence; its digit is a remainder, 10 reading "X"
+    {1, "1234", "0012345", "18", "1", "12340000001-1", "1234000000112340001234518", "1234"},
+    {1, "1234", "0012345", "18", "4", "10000000004-X", "1000000000412340001234518", "1000"},
+    {1, "1234", "0012345", "18", "12345", "12345612345-3", "1234561234512340001234518", "123456"},
+    {1, "1234", "0012345", "18", "123456789012", "00000123456789012", "1234560000012345678901221", "123456"},
+    {1, "1234", "0012345", "17", "1", "12345670000000001", "0000001234567000000000117", "1234567"},
+    {1, "1234", "0012345", "17", "1", "", "Convênio inválido", "12345678"},
+    {1, "1234", "0012345", "17", "1", "", "requer que o Convênio", ""},
+    // Banco da Amazônia weighs the first eleven of sixteen digits; 1 reads "X"
+    {3, "123", "0012345", "2", "1234567890123456", "1234567890123456.1", "1234123412345678901234568", "1234"},
+    {3, "123", "0012345", "2", "10300000", "0000000010300000.X", "1234123400000000103000008", "1234"},
+    {3, "123", "0012345", "2", "10900000", "0000000010900000.0", "1234123400000000109000008", "1234"},
+    {3, "123", "0012345", "2", "1234567890", "1234567890", "1234123400000012345678908", "12345"},
+    {3, "123", "0012345", "2", "1", "", "requer que o número do convênio", ""},
+    {3, "1234", "0012345", "001", "1234567", "", "agência de 3 dígitos", "1234"},
+};
+
+TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
+    for (const BoletoCase& c : kBoletos) {
+        TQkBoleto b;
+        b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(c.numero));
+        qk::test::FillCedente(b.Cedente());
+        b.Cedente().SetAgencia(c.agencia);
+        b.Cedente().SetConta(c.conta);
+        b.Cedente().Convenio = c.convenio;
+        TQkBancoClass& l = b.Banco().Layout();
+        auto campoLivre = [&] {
+            TQkTitulo& t = b.AddNewTitulo();
+            t.SetCarteira(c.carteira);
+            t.SetNossoNumero(c.nossoNumero);
+            if (*c.impresso) {
+                EXPECT_EQ(l.TextoNossoNumero(t).substr(0, strlen(c.impresso)), c.impresso) << c.nossoNumero;
+            }
+            return l.CampoLivre(t);
+        };
+        if (std::string(c.campoLivre).find_first_not_of("0123456789") == std::string::npos) {
+            EXPECT_EQ(campoLivre(), c.campoLivre) << c.nossoNumero;
+        } else {
+            try {
+                campoLivre();
+                ADD_FAILURE() << c.carteira;
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(c.campoLivre), std::string::npos) << e.what();
+            }
+        }
+    }
+}
+
+// A Banco do Brasil title of a six-digit convênio.
+void ConvenioSeis(TQkTitulo& t) {
+    t.QkBoleto().Cedente().Convenio = "123456";
+    t.SetNossoNumero("100");
+}
+
+// One field of one record of a remittance of one title, or the remittance's
+// refusal: the bank's edge cases and each fault mended.
+struct RecordCase {
+    const char* what;
+    int numero;
+    TQkLayoutRemessa layout;
+    void (*setup)(TQkTitulo&);
+    int record; // 0 the first record of the file
+    int from, to;
+    const char* expected; // the bytes, or the words of the refusal when `refused`
+    bool refused = false;
+};
+
+const RecordCase kRecords[] = {
+    {"defaults", 237, c400, [](TQkTitulo&) {}, 1, 66, 92, "00000" "00000000100P" "0000000000"},
+    {"code and no discount date", 237, c400, [](TQkTitulo&) {}, 1, 109, 110, "01"},
+    {"no discount date", 237, c400, [](TQkTitulo&) {}, 1, 174, 179, "000000"},
+    {"fine 2.5 %", 237, c400, [](TQkTitulo& t) { t.PercentualMulta = 2.5; }, 1, 66, 70, "20250"},
+    {"fixed fine as a share", 237, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 10;
+         t.MultaValorFixo = true;
+         t.SetValorDocumento(Money::Parse("200"));
+     },
+     1, 66, 70, "20500"},
+    {"fixed fine, no value", 237, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 10;
+         t.MultaValorFixo = true;
+         t.SetValorDocumento(Money());
+     },
+     1, 66, 70, "20000"},
+    {"amount", 237, c400, [](TQkTitulo& t) { t.SetValorDocumento(Money::Parse("1234.56")); }, 1, 127, 139,
+     "0000000123456"},
+    {"one message line, no record 2", 237, c400, [](TQkTitulo& t) { t.Mensagem = {"Pague em dia"}; }, 2, 1, 1,
+     "9"},
+    {"one message line in the detail", 237, c400, [](TQkTitulo& t) { t.Mensagem = {"Pague em dia"}; }, 1, 335,
+     346, "PAGUE EM DIA"},
+    {"two lines, record 2", 237, c400, [](TQkTitulo& t) { t.Mensagem = {"Um", "Dois"}; }, 2, 1, 5, "2DOIS"},
+    {"two lines, its number", 237, c400, [](TQkTitulo& t) { t.Mensagem = {"Um", "Dois"}; }, 2, 395, 400,
+     "000003"},
+    {"CPF with punctuation", 237, c400, [](TQkTitulo& t) { t.Sacado.CNPJCPF = "529.982.247-25"; }, 1, 221, 234,
+     "00052998224725"},
+    {"protest in 30 days", 237, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(30)); }, 1,
+     157, 160, "0630"},
+    {"protest in 100 days", 237, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(100)); }, 0, 0,
+     0, "instrucoes", true},
+    {"carteira not a number", 237, c400, [](TQkTitulo& t) { t.SetCarteira("AB"); }, 0, 0, 0, "carteira", true},
+    {"no protest in 240", 237, c240, [](TQkTitulo&) {}, 2, 221, 227, "3002000"},
+    {"write-off in 30 days", 237, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(30); }, 2, 224,
+     227, "1030"},
+    {"protest in 240", 237, c240, [](TQkTitulo& t) { t.SetDiasDeProtesto(12); }, 2, 221, 223, "112"},
+    {"protest of 100 days in 240", 237, c240, [](TQkTitulo& t) { t.SetDiasDeProtesto(100); }, 0, 0, 0,
+     "dias de protesto", true},
+    {"CEP of eight digits", 237, c240, [](TQkTitulo& t) { t.Sacado.CEP = "12345-678"; }, 3, 129, 136, "12345678"},
+    {"CEP of five digits", 237, c240, [](TQkTitulo& t) { t.Sacado.CEP = "12345"; }, 0, 0, 0, "CEP", true},
+    {"fine 2 %", 237, c240, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 4, 66, 89,
+     "2" "16122026" "000000000000200"},
+    {"fixed fine is an amount", 237, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 10;
+         t.MultaValorFixo = true;
+     },
+     4, 66, 89, "1" "16122026" "000000000001000"},
+    {"lower case kept", 237, c240, [](TQkTitulo& t) { t.Sacado.NomeSacado = "joão"; }, 3, 34, 37, "joão"},
+    {"six-digit convênio header", 1, c400, &ConvenioSeis, 0, 41, 46, "123456"},
+    {"six-digit convênio detail", 1, c400, &ConvenioSeis, 1, 1, 1, "1"},
+    {"six-digit nosso número", 1, c400, &ConvenioSeis, 1, 32, 73,
+     "123456" "                         " "12345600100"},
+    {"bank-numbered carteira", 1, c400,
+     [](TQkTitulo& t) {
+         ConvenioSeis(t);
+         t.SetCarteira("11");
+     },
+     1, 63, 74, "00000000000 "},
+    {"no protest", 1, c400, [](TQkTitulo&) {}, 1, 157, 160, "0700"},
+    {"no protest, no days", 1, c400, [](TQkTitulo&) {}, 1, 392, 393, "  "},
+    {"protest in 4 days", 1, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(4)); }, 1, 157, 160,
+     "0400"},
+    {"protest in 4 days, no days", 1, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(4)); }, 1,
+     392, 393, "  "},
+    {"protest in 10 days", 1, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(10)); }, 1, 157,
+     160, "0600"},
+    {"protest days", 1, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(10)); }, 1, 392, 393,
+     "10"},
+    {"negativation days", 1, c400,
+     [](TQkTitulo& t) {
+         t.SetDataProtesto(t.Vencimento().AddDays(10));
+         t.DiasDeNegativacao = 15;
+     },
+     1, 392, 393, "15"},
+    {"protest in 100 days", 1, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(100)); }, 0, 0, 0,
+     "100 dias", true},
+    {"discount without a date", 1, c400, [](TQkTitulo& t) { t.ValorDesconto = Money::Parse("5"); }, 1, 174, 179,
+     "777777"},
+    {"payment limit", 1, c400,
+     [](TQkTitulo& t) {
+         t.OcorrenciaOriginal.Tipo = OK::RemessaAlterarPrazoLimiteRecebimento;
+         t.DataLimitePagto = t.Vencimento().AddDays(30);
+     },
+     1, 157, 179, "0000" "0000000000000" "030000"},
+    {"fine 10.50 %", 1, c400, [](TQkTitulo& t) { t.PercentualMulta = 10.5; }, 2, 1, 22,
+     "599" "2" "000000" "000000001050"},
+    {"write-off days in the fine", 1, c400, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(30); }, 2, 23,
+     25, "030"},
+    {"no fine record but for registration", 1, c400, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaBaixar; },
+     2, 1, 1, "9"},
+    {"upper case", 1, c400, [](TQkTitulo& t) { t.Sacado.NomeSacado = "joão"; }, 1, 235, 238, "JOãO"},
+    {"carteira not a number", 1, c400, [](TQkTitulo& t) { t.SetCarteira("AB"); }, 0, 0, 0, "Carteira inválida", true},
+    {"carteira of three digits", 1, c400, [](TQkTitulo& t) { t.SetCarteira("123"); }, 0, 0, 0, "carteira", true},
+    {"species code", 3, c240, [](TQkTitulo&) {}, 2, 107, 109, "02N"},
+    {"protest in 3 days", 3, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(3)); }, 2, 221, 223,
+     "203"},
+    {"protest in 10 days", 3, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(10)); }, 2, 221, 223,
+     "110"},
+    {"protest in 120 days", 3, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(120)); }, 0, 0, 0,
+     "dias de protesto", true},
+    {"fine on the day after", 3, c240, [](TQkTitulo& t) { t.PercentualMulta = 2.5; }, 4, 66, 89,
+     "2" "16122026" "000000000000250"},
+    {"CEP with a hyphen", 3, c240, [](TQkTitulo& t) { t.Sacado.CEP = "69000-000"; }, 3, 129, 136, "69000000"},
+    {"name right-aligned", 3, c240, [](TQkTitulo& t) { t.Sacado.NomeSacado = "Joao Silva"; }, 3, 34, 73,
+     "                              Joao Silva"},
+    {"pre-issued by the bank", 3, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoPreEmite; }, 0, 0, 0,
+     "pré-emitida", true},
+    {"carteira 001 has no digit", 3, c240,
+     [](TQkTitulo& t) {
+         t.SetCarteira("001");
+         t.SetNossoNumero("12345");
+     },
+     2, 38, 58, "12345               1"},
+    {"seven-character convênio has no digit", 3, c240,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().Convenio = "1234567";
+         t.SetNossoNumero("100");
+     },
+     2, 38, 57, "100                 "},
+    {"bank-numbered title without a number", 3, c240,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
+         t.SetCarteira("11");
+         t.SetNossoNumero("0");
+     },
+     2, 38, 57, "0                   "},
+    {"bank-numbered title with a long number", 3, c240,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
+         t.SetCarteira("11");
+         t.SetNossoNumero("1234567890123456");
+     },
+     2, 38, 54, "12345678901234561"},
+};
+
+TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
+    for (const RecordCase& c : kRecords) {
+        const BankCase& bank = *std::find_if(std::begin(kBanks), std::end(kBanks),
+                                             [&](const BankCase& k) { return k.numero == c.numero; });
+        TQkBoleto b;
+        b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(c.numero));
+        bank.configure(b.Cedente());
+        b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+        TQkTitulo& t = b.AddNewTitulo();
+        t.SetCarteira(bank.carteira);
+        t.SetNossoNumero("100");
+        t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+        t.SetValorDocumento(Money::FromRaw(12345000));
+        t.NumeroDocumento = "NF-0";
+        t.Sacado.NomeSacado = "AÇOUGUE São José";
+        t.Sacado.Pessoa = TQkPessoa::pJuridica;
+        t.Sacado.CNPJCPF = "11222333000181";
+        c.setup(t);
+        qk::test::TempDir dir;
+        b.LayoutRemessa = c.layout;
+        b.DirArqRemessa = dir.path();
+        b.NomeArqRemessa = "caso.rem";
+        if (c.refused) {
+            try {
+                b.GerarRemessa(1);
+                ADD_FAILURE() << c.what;
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.what << ": " << e.what();
+                EXPECT_NE(std::string(e.what()).find("NF-0"), std::string::npos) << c.what << ": " << e.what();
+            }
+            EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.what;
+            continue;
+        }
+        const auto records = qk::test::CnabRecords(b.GerarRemessa(1));
+        ASSERT_GT(records.size(), static_cast<size_t>(c.record)) << c.what;
+        EXPECT_EQ(Cp1252ToUtf8(qk::test::At(records[c.record], c.from, c.to)), c.expected) << c.what;
+    }
+}
+
+TEST(BankRules, BancoDoBrasilStoresNothingItWritesAndItsApiTypePrintsWithoutDigits) {
+    qk::test::TempDir dir;
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDoBrasil);
+    FillCedenteBB(b.Cedente());
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("17");
+    t.SetNossoNumero("1");
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    t.SetValorDocumento(Money::Parse("10"));
+    t.NumeroDocumento = "NF-1";
+    t.Sacado.NomeSacado = "Cliente";
+    t.Sacado.CNPJCPF = "11222333000181";
+    t.OcorrenciaOriginal.Tipo = OK::RemessaAlterarPrazoLimiteRecebimento;
+    t.DataLimitePagto = t.Vencimento().AddDays(30);
+    b.DirArqRemessa = dir.path();
+    b.NomeArqRemessa = "a.rem";
+    b.GerarRemessa(1);
+    b.NomeArqRemessa = "b.rem";
+    b.GerarRemessa(1);
+    // the instructions the detail writes are never stored into the title: writing it twice gives one file
+    EXPECT_EQ(t.Instrucao1, "");
+    EXPECT_EQ(t.Instrucao2, "");
+    EXPECT_EQ(qk::test::CnabRecords(dir / "a.rem"), qk::test::CnabRecords(dir / "b.rem"));
+    TQkBancoClass& l = b.Banco().Layout();
+    EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "0123-4/12345-6");
+    EXPECT_EQ(l.TextoCarteira(t), "17");
+    b.Cedente().Modalidade = "019";
+    EXPECT_EQ(b.Banco().Layout().TextoCarteira(t), "17/019");
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDoBrasilAPI);
+    TQkBancoClass& api = b.Banco().Layout();
+    EXPECT_EQ(api.TextoNossoNumero(t), "00012345670000000001");
+    EXPECT_EQ(api.TextoAgenciaCodigoCedente(t), "0123/12345");
+    EXPECT_EQ(api.CampoLivre(t), "0000001234567000000000117");
+}
+
+TEST(BankRules, AmazoniaNamesItsFilesByDayAndCodeAndStoresNoSpeciesCode) {
+    qk::test::TempDir dir;
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDaAmazonia);
+    FillCedenteAmazonia(b.Cedente());
+    b.Cedente().CodigoCedente = "12345";
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 14, 9, 8, 7));
+    b.LayoutRemessa = c240;
+    b.DirArqRemessa = dir.path();
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("2");
+    t.SetNossoNumero("1");
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    t.SetValorDocumento(Money::Parse("10"));
+    t.NumeroDocumento = "NF-1";
+    t.Sacado.CNPJCPF = "11222333000181";
+    const std::string stem = "VAN_AMZ202612140000012345_CNAB240REM";
+    EXPECT_EQ(b.GerarRemessa(1).filename().string(), stem + ".001");
+    EXPECT_EQ(t.EspecieDoc, "DM");
+    EXPECT_EQ(b.GerarRemessa(2).filename().string(), stem + ".002");
+    std::filesystem::remove(dir / (stem + ".001"));
+    EXPECT_EQ(b.GerarRemessa(3).filename().string(), stem + ".001");
+    for (int n = 3; n <= 999; ++n)
+        std::ofstream(dir / (stem + "." + std::string(n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n)));
+    try {
+        b.GerarRemessa(4);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(".999 já existem"), std::string::npos) << e.what();
+    }
+}
+
+TEST(BankRules, TheRemittanceScreenAsksCnab240OfABankThatWritesNoOther) {
+    for (const auto& [bank, layout] : {std::pair{"003", c240}, std::pair{"237", c400}, std::pair{"001", c400}}) {
+        TQkBoleto b;
+        RemessaDados r;
+        r.CODIGO_BACEN = bank;
+        r.CEDENTE_DOCUMENTO = "11222333000181";
+        ConfigureBoleto(b, r);
+        EXPECT_EQ(b.LayoutRemessa, layout) << bank;
+    }
+}
 
 TEST(BankLayout, ABankNotBuiltWritesAndReadsNothing) {
     qk::test::TempDir dir;

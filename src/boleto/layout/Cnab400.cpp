@@ -82,11 +82,11 @@ constexpr auto kMensagem = std::to_array<RemessaField>({
      .text = [](const Remessa& r) { return std::to_string(AsNumber(r.boleto.Cedente().Conta())); }},
     {.name = "digito da conta", .pos = 382, .size = 1, .kind = K::Text,
      .text = [](const Remessa& r) { return r.boleto.Cedente().ContaDigito; }},
-    {.name = "nosso numero", .pos = 383, .size = 12, .kind = K::Number,
-     .text = [](const Remessa& r) {
-         const NossoNumeroDigito nn = r.banco.NossoNumeroRemessa(*r.titulo);
-         return nn.numero + nn.digito;
-     }},
+    {.name = "nosso numero", .pos = 383, .size = 11, .kind = K::Number,
+     .text = [](const Remessa& r) { return r.banco.NossoNumeroRemessa(*r.titulo).numero; }},
+    // a digit may be a letter ("P")
+    {.name = "digito do nosso numero", .pos = 394, .size = 1, .kind = K::Text,
+     .text = [](const Remessa& r) { return r.banco.NossoNumeroRemessa(*r.titulo).digito; }},
     {.name = "sequencial", .pos = 395, .size = 6, .kind = K::Number,
      .text = [](const Remessa& r) { return std::to_string(r.sequencia); }},
 });

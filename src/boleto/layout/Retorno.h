@@ -42,6 +42,22 @@ struct RetornoDetalhe {
     std::string ocorrencia, motivos, aceite, bancoCobrador, agenciaCobradora, caracteristica;
 };
 
+using RetornoField = Field<RetornoDetalhe>;
+
+// Detail rows: a code kept as text for the step, an amount or a date set on the title.
+#define QK_RETORNO_CODE(NAME, POS, SIZE, MEMBER)                                                              \
+    ::qk::boleto::layout::RetornoField{                                                                       \
+        .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Number,                   \
+        .readText = [](::qk::boleto::layout::RetornoDetalhe& d, const std::string& v) { d.MEMBER = v; }}
+#define QK_RETORNO_AMOUNT(NAME, POS, SIZE, SET)                                                               \
+    ::qk::boleto::layout::RetornoField{                                                                       \
+        .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Amount,                   \
+        .readAmount = [](::qk::boleto::layout::RetornoDetalhe& d, Money v) { d.titulo->SET; }}
+#define QK_RETORNO_DATE(NAME, POS, KIND, SET)                                                                 \
+    ::qk::boleto::layout::RetornoField{                                                                       \
+        .name = NAME, .pos = POS, .size = (KIND == ::qk::boleto::layout::Kind::Date6 ? 6 : 8), .kind = KIND,   \
+        .readDate = [](::qk::boleto::layout::RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
+
 using DetalheStep = void (*)(TQkBancoClass&, RetornoDetalhe&, std::string_view linha);
 using CedenteStep = void (*)(TQkBancoClass&, const RetornoHeader&, std::string_view linha2, TQkCedente& novo);
 
@@ -79,6 +95,8 @@ const RetornoLayout& Retorno240();
 // Segment U as most banks send it: the amount the payer paid at 78 and the
 // net amount credited at 93, then the other amounts and the two dates.
 const Record<RetornoDetalhe>& SegmentoUPagoELiquido();
+// The base segment U: amounts and dates of the title its segment T opened.
+const Record<RetornoDetalhe>& SegmentoU240();
 void PassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
 void PassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
 void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo);

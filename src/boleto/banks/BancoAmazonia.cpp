@@ -1,0 +1,629 @@
+#include "boleto/banks/BancoAmazonia.h"
+
+#include "boleto/banks/MotivosConvenio.h"
+
+#include "boleto/Banco.h"
+#include "boleto/Boleto.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RetornoConvenio.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Kind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+constexpr std::array<OcorrenciaRow, 10> kRemessa240{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaConcederDesconto, "07", {}},
+    {K::RemessaCancelarDesconto, "08", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "10", {}},
+    {K::RemessaAlterarNomeEnderecoSacado, "12", {}},
+    {K::RemessaDispensarJuros, "31", {}},
+}};
+
+// Where the bank's refusal texts differ from those it shares.
+constexpr std::array<MotivoTexto, 8> kRecusaPropria{{
+    {45, "45-Carteira"},
+    {67, "67-Título/carne rejeitado"},
+    {73, "73–Numero do controle do participante inválido"},
+    {74, "74–Cliente não cadastrado no CIOPE (desconto/vendor)"},
+    {75, "75–Qtde. de dias do prazo limite p/ recebimento de título vencido inválido"},
+    {76, "76–Titulo excluído automaticamente por decurso de prazo CIOPE (desconto/vendor)"},
+    {77, "77–Titulo vencido transferido para a conta 1 – Carteira vinculada"},
+    {84, "84-Título não localizado na existencia"},
+}};
+
+// Returned codes of each layout; where a code reads a kind other than the one writing it, the reading row comes last.
+constexpr std::array<OcorrenciaRow, 37> kRetorno400{{
+    {K::RetornoRegistroConfirmado, "02", "02-Confirmação de Entrada de Título"},
+    {K::RetornoRegistroRecusado, "03", "03-Comando recusado"},
+    {K::RetornoLiquidadoSemRegistro, "05", "05-Liquidado sem registro"},
+    {K::RetornoLiquidado, "06", "06-Liquidação Normal"},
+    {K::RetornoLiquidadoPorConta, "07", "07-Liquidação por Conta"},
+    {K::RetornoLiquidadoSaldoRestante, "08", "08-Liquidação por Saldo"},
+    {K::RetornoBaixaSolicitada, "10", "10-Baixa Solicitada"},
+    {K::RetornoTituloEmSer, "11", "11-Titulos em Ser"},
+    {K::RetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
+    {K::RetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
+    {K::RetornoVencimentoAlterado, "14", "14-Alteração de Vencimento do Titulo"},
+    {K::RetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
+    {K::RetornoConfirmacaoAlteracaoJurosMora, "16", "16-Confirmação de alteração de juros de mora"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de recebimento de instruções para protesto"},
+    {K::RetornoDebitoEmConta, "20", "20-Débito em Conta"},
+    {K::RetornoNomeSacadoAlterado, "21", "21-Alteração do Nome do Sacado"},
+    {K::RetornoEnderecoSacadoAlterado, "22", "22-Alteração do Endereço do Sacado"},
+    {K::RetornoEntradaEmCartorio, "23", "23-Indicação de encaminhamento a cartório"},
+    {K::RetornoJurosDispensados, "25", "25-Dispensar Juros"},
+    {K::RetornoManutencaoTituloVencido, "28", "28-Manutenção de titulo vencido"},
+    {K::RetornoDescontoConcedido, "31", "31-Conceder desconto"},
+    {K::RetornoDescontoCancelado, "32", "32-Não conceder desconto"},
+    {K::RetornoDescontoRetificado, "33", "33-Retificar desconto"},
+    {K::RetornoAlterarDataDesconto, "34", "34-Alterar data para desconto"},
+    {K::RetornoRecebimentoInstrucaoAlterarJuros, "35", "35-Cobrar multa"},
+    {K::RetornoRecebimentoInstrucaoDispensarJuros, "36", "36-Dispensar multa"},
+    {K::RetornoDispensarIndexador, "37", "37-Dispensar indexador"},
+    {K::RetornoDispensarPrazoLimiteRecebimento, "38", "38-Dispensar prazo limite para recebimento"},
+    {K::RetornoAlterarPrazoLimiteRecebimento, "39", "39-Alterar prazo limite para recebimento"},
+    {K::RetornoChequeDevolvido, "44", "44-Título pago com cheque devolvido"},
+    {K::RetornoChequePendenteCompensacao, "46", "46-Título pago com cheque, aguardando compensação"},
+    {K::RetornoTipoCobrancaAlterado, "72", "72-Alteração de tipo de cobrança"},
+    {K::RetornoDespesasProtesto, "96", "96-Despesas de Protesto"},
+    {K::RetornoDebitoCustasAntecipadas, "98", "98-Débito de Custas Antecipadas"},
+    {K::RetornoDespesasSustacaoProtesto, "97", "97-Despesas de Sustação de Protesto"},
+    {K::RetornoProtestoSustado, "97", "97-Despesas de Sustação de Protesto"},
+    {K::RetornoProtestoSustado, "24", "24-Sustar Protesto"},
+}};
+constexpr std::array<OcorrenciaRow, 24> kRetorno240{{
+    {K::RetornoRegistroConfirmado, "02", "02 – Entrada confirmada"},
+    {K::RetornoRegistroRecusado, "03", "03 – Entrada Rejeitada"},
+    {K::RetornoTransferenciaCarteiraEntrada, "04", "04 – Transferência de Carteira/Entrada"},
+    {K::RetornoTransferenciaCarteiraBaixa, "05", "05 – Transferência de Carteira/Baixa"},
+    {K::RetornoLiquidado, "06", "06 – Liquidação"},
+    {K::RetornoBaixaAutomatica, "09", "09 – Baixa"},
+    {K::RetornoTituloEmSer, "11", "11 – Títulos em Carteira (em ser)"},
+    {K::RetornoAbatimentoConcedido, "12", "12 – Confirmação Recebimento Instrução de Abatimento"},
+    {K::RetornoAbatimentoCancelado, "13", "13 – Confirmação Recebimento Instrução de Cancelamento Abatimento"},
+    {K::RetornoVencimentoAlterado, "14", "14 – Confirmação Recebimento Instrução Alteração de Vencimento"},
+    {K::RetornoBaixadoFrancoPagamento, "15", "15 – Franco de Pagamento"},
+    {K::RetornoLiquidadoSemRegistro, "17", "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19 – Confirmação Recebimento Instrução de Protesto"},
+    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "20 – Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
+    {K::RetornoEntradaEmCartorio, "23", "23 – Remessa a Cartório"},
+    {K::RetornoRetiradoDeCartorio, "24", "24 – Retirada de Cartório e Manutenção em Carteira"},
+    {K::RetornoBaixaPorProtesto, "25", "25 – Protestado e Baixado"},
+    {K::RetornoInstrucaoRejeitada, "26", "26 – Instrução Rejeitada"},
+    {K::RetornoAlteracaoUsoCedente, "27", "27 – Confirmação do Pedido de Alteração de Outros Dados"},
+    {K::RetornoDebitoTarifas, "28", "28 – Débito de Tarifas/Custas"},
+    {K::RetornoOcorrenciasDoSacado, "29", "29 – Ocorrências do Sacado"},
+    {K::RetornoAlteracaoDadosRejeitados, "30", "30 – Alteração de Dados Rejeitada"},
+    {K::RetornoChequeDevolvido, "44", "44 – Título pago com cheque devolvido"},
+    {K::RetornoChequePendenteCompensacao, "50", "50 – Título pago com cheque pendente de compensação"},
+}};
+constexpr std::array<MotivoTexto, 13> kBaixa400{{
+    {0, "00-Solicitada pelo cliente"},
+    {14, "14-Protestado"},
+    {15, "15-Protestado"},
+    {18, "18-Por alteração de carteira"},
+    {19, "19-Débito automático"},
+    {31, "31-Liquidado anteriormente"},
+    {32, "32-Habilitado em processo"},
+    {33, "33-Incobrável por nosso intermédio"},
+    {34, "34-Transferido para créditos em liquidação"},
+    {46, "46-Por alteração da variação"},
+    {47, "47-Por alteração da variação"},
+    {51, "51-Acerto"},
+    {90, "90-Baixa automática"},
+}};
+constexpr std::array<MotivoTexto, 13> kBaixa240{{
+    {0, "00-Solicitada pelo cliente"},
+    {14, "14-Protestado"},
+    {15, "15-Título Excluído"},
+    {18, "18-Por alteração de carteira"},
+    {19, "19-Débito automático"},
+    {31, "31-Liquidado anteriormente"},
+    {32, "32-Habilitado em processo"},
+    {33, "33-Incobrável por nosso intermédio"},
+    {34, "34-Transferido para créditos em liquidação"},
+    {46, "46-Por alteração da variação"},
+    {47, "47-Por alteração da variação"},
+    {51, "51-Acerto"},
+    {90, "90-Baixa automática"},
+}};
+constexpr std::array<MotivoTexto, 20> kTarifas{{
+    {1, "01-Tarifa de Extrato de Posição"},
+    {2, "02-Tarifa de Manutenção de Título Vencido"},
+    {3, "03-Tarifa de Sustação"},
+    {4, "04-Tarifa de Protesto"},
+    {5, "05-Tarifa de Outras Instruções"},
+    {6, "06-Tarifa de Outras Ocorrências"},
+    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
+    {8, "08-Custas de Protesto"},
+    {9, "09-Custas de Sustação de Protesto"},
+    {10, "10-Custas de Cartório Distribuidor"},
+    {11, "11-Custas de Edital"},
+    {12, "12-Tarifa Sobre Devolução de Título Vencido"},
+    {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
+    {14, "14-Tarifa Sobre Reapresentação Automática"},
+    {15, "15-Tarifa Sobre Rateio de Crédito"},
+    {16, "16-Tarifa Sobre Informações Via Fax"},
+    {17, "17-Tarifa Sobre Prorrogação de Vencimento"},
+    {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
+    {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
+    {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
+}};
+constexpr std::array<MotivoTexto, 5> kEntrada{{
+    {0, "00-Por meio magnético"},
+    {11, "11-Por via convencional"},
+    {16, "16-Por alteração do código do cedente"},
+    {17, "17-Por alteração da variação"},
+    {18, "18-Por alteração de carteira"},
+}};
+
+
+struct GrupoMotivos {
+    std::span<const K> kinds;
+    std::span<const MotivoTexto> c400, c240;
+};
+constexpr std::array<K, 3> kKBaixa{K::RetornoBaixado, K::RetornoBaixaSolicitada, K::RetornoDebitoEmConta};
+constexpr std::array<K, 1> kKRecusa{K::RetornoComandoRecusado};
+constexpr std::array<K, 1> kKTarifas{K::RetornoDebitoTarifas};
+constexpr std::array<K, 6> kKLiquidacao{K::RetornoLiquidado, K::RetornoLiquidadoAposBaixaOuNaoRegistro,
+                                        K::RetornoLiquidadoEmCartorio, K::RetornoLiquidadoPorConta,
+                                        K::RetornoLiquidadoSemRegistro, K::RetornoTituloPagoEmCheque};
+constexpr std::array<K, 1> kKEntrada{K::RetornoRegistroConfirmado};
+constexpr std::array<K, 1> kKTipoCobranca{K::RetornoTipoCobrancaAlterado};
+const std::array<GrupoMotivos, 6> kGrupos{{
+    {kKBaixa, kBaixa400, kBaixa240},
+    {kKRecusa, MotivosRecusa(), MotivosRecusa()},
+    {kKTarifas, kTarifas, kTarifas},
+    {kKLiquidacao, MotivosLiquidacao(), MotivosLiquidacao()},
+    {kKEntrada, kEntrada, kEntrada},
+    {kKTipoCobranca, MotivosTipoCobranca(), MotivosTipoCobranca()},
+}};
+
+struct EspecieRow {
+    std::string_view value;
+    std::string_view code;
+};
+constexpr std::array<EspecieRow, 6> kEspecies240{{
+    {"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"},
+}};
+
+// The digit of the nosso número by the remainder of its sum: 0 reads "0", 1 reads "X".
+struct RestoDigito {
+    int value; // the remainder
+    std::string_view digito;
+};
+constexpr std::array<RestoDigito, 2> kRestoDigito{{{0, "0"}, {1, "X"}}};
+// Positions 1 to 11 from the left weigh 7, 8, 9, 2 ... 9: listed from the right.
+constexpr std::array<int, 11> kPesos{9, 8, 7, 6, 5, 4, 3, 2, 9, 8, 7};
+
+TQkBancoAmazonia& Bank(const Remessa& r) { return static_cast<TQkBancoAmazonia&>(r.banco); }
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+std::string Um(const std::string& s) { return PadRight(s, 1, '0').substr(0, 1); }
+std::string TipoInscricao(const Remessa& r) { return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2"; }
+std::string Direita(const std::string& s, int n) { return PadLeft(Utf8Copy(RemoveAccents(s), 1, n), n, ' '); }
+std::string Especie(const TQkTitulo& t) {
+    for (const EspecieRow& e : kEspecies240)
+        if (t.EspecieDoc == e.value) return std::string(e.code);
+    return t.EspecieDoc;
+}
+std::string Emissao(const Remessa& r) {
+    switch (C(r).ResponEmissao) {
+    case TQkResponEmissao::tbCliEmite: return "22";
+    case TQkResponEmissao::tbBancoEmite: return "11";
+    case TQkResponEmissao::tbBancoReemite: return "41";
+    case TQkResponEmissao::tbBancoNaoReemite: return "52";
+    default:
+        // the bank has no code for it: the segment would be two positions short
+        throw std::runtime_error("Título " + T(r).NumeroDocumento +
+                                 ": o Banco da Amazônia não aceita a emissão pré-emitida pelo banco");
+    }
+}
+bool Protesta(const TQkTitulo& t) {
+    return !t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento();
+}
+std::string CarteiraUm(const TQkTitulo& t) {
+    const std::string n = std::to_string(layout::detail::NumberOr(t.Carteira(), 0));
+    return n.substr(0, 1);
+}
+
+constexpr auto kFileHeader = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "003"),
+    QK_R_CONST("lote", 4, 5, "00000"),
+    QK_R_BLANKS(9, 9),
+    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, TipoInscricao(r)),
+    QK_R_FIELD(Number, "inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_FIELD(Text, "convenio", 33, 20, OnlyDigits(C(r).Convenio)),
+    QK_R_FIELD(Number, "agencia", 53, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_FIELD(Text, "digito da agencia", 58, 1, Um(C(r).AgenciaDigito)),
+    QK_R_FIELD(Number, "conta", 59, 12, C(r).Conta()),
+    QK_R_FIELD(Text, "digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1)),
+    QK_R_BLANKS(72, 1),
+    QK_R_FIELD(Text, "nome da empresa", 73, 30, RemoveAccents(C(r).Nome)),
+    QK_R_FIELD(Text, "nome do banco", 103, 30, "BANCO DA AMAZONIA"),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_FIELD(Text, "hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_FIELD(Number, "sequencia do arquivo", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_CONST("versao e densidade", 164, 8, "09000000"),
+    QK_R_BLANKS(172, 20),
+    QK_R_FIELD(Text, "ambiente", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
+    QK_R_BLANKS(212, 29),
+});
+
+constexpr auto kLotHeader = std::to_array<RemessaField>({
+    QK_R_CONST("banco e lote", 1, 7, "0030001"),
+    QK_R_CONST("registro", 8, 4, "1R01"),
+    QK_R_BLANKS(12, 2),
+    QK_R_CONST("versao do lote", 14, 3, "047"),
+    QK_R_BLANKS(17, 1),
+    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, TipoInscricao(r)),
+    QK_R_FIELD(Number, "inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_FIELD(Text, "convenio", 34, 20, OnlyDigits(C(r).Convenio)),
+    QK_R_FIELD(Number, "agencia", 54, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_FIELD(Text, "digito da agencia", 59, 1, Um(C(r).AgenciaDigito)),
+    QK_R_FIELD(Number, "conta", 60, 12, C(r).Conta()),
+    QK_R_FIELD(Text, "digito da conta", 72, 1, Um(C(r).ContaDigito)),
+    QK_R_BLANKS(73, 1),
+    QK_R_FIELD(Text, "nome da empresa", 74, 30, RemoveAccents(C(r).Nome)),
+    QK_R_BLANKS(104, 80),
+    QK_R_FIELD(Number, "numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_CONST("data do credito", 200, 8, "00000000"),
+    QK_R_BLANKS(208, 33),
+});
+
+constexpr auto kSegmentoP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
+    QK_R_FIELD(Text, "digito da agencia", 23, 1, Um(C(r).AgenciaDigito)),
+    QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
+    QK_R_FIELD(Text, "digito da conta", 36, 1, Um(C(r).ContaDigito)),
+    QK_R_BLANKS(37, 1),
+    QK_R_FIELD(Text, "nosso numero", 38, 20, Bank(r).NossoNumero240(T(r))),
+    QK_R_FIELD(Text, "carteira", 58, 1, CarteiraUm(T(r))),
+    QK_R_CONST("cadastramento", 59, 1, "1"),
+    QK_R_FIELD(Text, "tipo de documento", 60, 1, r.banco.CodigoTipoDocumento()),
+    QK_R_FIELD(Text, "emissao", 61, 2, Emissao(r)),
+    QK_R_FIELD(Text, "numero do documento", 63, 15, T(r).NumeroDocumento),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_FIELD(Number, "agencia cobradora", 101, 5, C(r).Agencia()),
+    QK_R_FIELD(Text, "digito da agencia cobradora", 106, 1, Um(C(r).AgenciaDigito)),
+    // the code is written, never stored into the title
+    QK_R_FIELD(Text, "especie", 107, 2, Especie(T(r))),
+    QK_R_FIELD(Text, "aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_FIELD(Text, "codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
+    QK_R_DATE8("data dos juros", 119, T(r).ValorMoraJuros > Money() ? T(r).DataMoraJuros : DateTime()),
+    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
+    QK_R_FIELD(Text, "codigo do desconto", 142, 1, !(T(r).ValorDesconto > Money()) ? "0" : T(r).DataDesconto.IsEmpty() ? "3" : "1"),
+    QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).DataDesconto : DateTime()),
+    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero),
+    QK_R_FIELD(Text, "codigo do protesto", 221, 1, !Protesta(T(r))                                                                  ? "3"
+                  : DaysBetween(T(r).Vencimento(), T(r).DataProtesto()) > 5 ? "1" : "2"),
+    // 100 days or more do not fit: refused
+    QK_R_FIELD(Number, "dias de protesto", 222, 2, Protesta(T(r)) ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
+    QK_R_CONST("baixa", 224, 4, "0000"),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_CONST("contrato", 230, 10, "0000000000"),
+    QK_R_BLANKS(240, 1),
+});
+
+// Name, address, district, CEP, city and state are right-aligned.
+constexpr auto kSegmentoQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
+    QK_R_FIELD(Number, "inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_FIELD(Text, "nome do sacado", 34, 40, Direita(T(r).Sacado.NomeSacado, 40)),
+    QK_R_FIELD(Text, "endereco do sacado", 74, 40, Direita(T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento, 40)),
+    QK_R_FIELD(Text, "bairro do sacado", 114, 15, Direita(T(r).Sacado.Bairro, 15)),
+    // the digits: a hyphen would push the last one out
+    QK_R_FIELD(Text, "CEP do sacado", 129, 8, Direita(OnlyDigits(T(r).Sacado.CEP), 8)),
+    QK_R_FIELD(Text, "cidade do sacado", 137, 15, Direita(T(r).Sacado.Cidade, 15)),
+    QK_R_FIELD(Text, "UF do sacado", 152, 2, Direita(T(r).Sacado.UF, 2)),
+    QK_R_CONST("avalista", 154, 16, "0000000000000000"),
+    QK_R_BLANKS(170, 40),
+    QK_R_CONST("banco correspondente", 210, 3, "000"),
+    QK_R_BLANKS(213, 28),
+});
+
+constexpr auto kSegmentoR = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
+    QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
+    QK_R_FIELD(Number, "data da multa", 67, 8, r.banco.TextoDataMulta({T(r), "ddmmyyyy"})),
+    QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
+    QK_R_BLANKS(90, 110),
+    QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
+    QK_R_BLANKS(232, 9),
+});
+
+constexpr auto kLotTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("banco e lote", 1, 8, "00300015"),
+    QK_R_BLANKS(9, 9),
+    QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(3 * r.lote->titulos + 2)),
+    QK_R_CONST("totais", 24, 92, "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"),
+    QK_R_BLANKS(116, 125),
+});
+constexpr auto kFileTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("banco e lote", 1, 8, "00399999"),
+    QK_R_BLANKS(9, 9),
+    QK_R_CONST("lotes", 18, 6, "000001"),
+    QK_R_FIELD(Number, "registros", 24, 6, std::to_string(3 * r.lote->titulos + 4)),
+    QK_R_FIELD(Text, "contas", 30, 6, r.banco.TamanhoMaximoNossoNum == 20 ? "000003" : ""),
+    QK_R_BLANKS(36, 205),
+});
+
+const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
+static_assert(layout::Tiles(kFileHeader, 240));
+const RemessaRecord kLotHeaderRecord{"header de lote", 240, kLotHeader, false};
+static_assert(layout::Tiles(kLotHeader, 240));
+const RemessaRecord kSegmentoPRecord{"segmento P", 240, kSegmentoP, false};
+static_assert(layout::Tiles(kSegmentoP, 240));
+const RemessaRecord kSegmentoQRecord{"segmento Q", 240, kSegmentoQ, false};
+static_assert(layout::Tiles(kSegmentoQ, 240));
+const RemessaRecord kSegmentoRRecord{"segmento R", 240, kSegmentoR, false};
+static_assert(layout::Tiles(kSegmentoR, 240));
+const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
+static_assert(layout::Tiles(kLotTrailer, 240));
+const RemessaRecord kFileTrailerRecord{"trailer de arquivo", 240, kFileTrailer, false};
+static_assert(layout::Tiles(kFileTrailer, 240));
+
+// Returns: CNAB 400 by the beneficiary's convênio, CNAB 240 with segments T and U.
+void PassoSeis(TQkBancoClass& banco, layout::RetornoDetalhe& d, std::string_view linha) {
+    layout::OcorrenciaConvenio(banco, d, false, false);
+    d.titulo->SetNossoNumero(std::string(layout::detail::Cut(linha, 63, 11)));
+}
+const std::array<layout::RetornoRegistro, 1> kRegistrosSeis{{
+    {.pos = 1, .marca = "1", .record = &layout::DetalheConvenio6(), .passo = &PassoSeis},
+}};
+const layout::RetornoLayout kRetornoSeis{.length = 400,
+                                         .header = &layout::HeaderConvenio400(),
+                                         .detalhes = kRegistrosSeis,
+                                         .cedente = &layout::CedenteConvenio6};
+
+using layout::RetornoDetalhe;
+using layout::RetornoField;
+using layout::RetornoHeader;
+using HF = layout::Field<RetornoHeader>;
+#define QK_HEADER(NAME, POS, SIZE, KIND, MEMBER)                                                             \
+    HF{.name = NAME, .pos = POS, .size = SIZE, .kind = KIND,                                                 \
+       .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = v; }}
+constexpr auto kHeader240 = std::to_array<HF>({
+    QK_HEADER("numero do banco", 1, 3, Kind::Number, banco),
+    QK_HEADER("tipo de inscricao", 18, 1, Kind::Text, tipoInscricao),
+    QK_HEADER("inscricao", 19, 14, Kind::Text, inscricao),
+    QK_HEADER("convenio", 33, 20, Kind::Text, convenio),
+    QK_HEADER("agencia", 53, 5, Kind::Text, agencia),
+    QK_HEADER("digito da agencia", 58, 1, Kind::Text, agenciaDigito),
+    QK_HEADER("conta", 59, 12, Kind::Text, conta),
+    QK_HEADER("digito da conta", 71, 1, Kind::Text, contaDigito),
+    QK_HEADER("nome da empresa", 73, 30, Kind::Text, nomeEmpresa),
+    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
+    QK_HEADER("numero do arquivo", 158, 6, Kind::Text, numeroArquivo),
+});
+#undef QK_HEADER
+constexpr auto kSegmentoT = std::to_array<RetornoField>({
+    RetornoField{.name = "seu numero", .pos = 106, .size = 25, .kind = Kind::Text,
+                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SeuNumero = v; }},
+    RetornoField{.name = "numero do documento", .pos = 59, .size = 15, .kind = Kind::Text,
+                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->NumeroDocumento = v; }},
+    RetornoField{.name = "carteira", .pos = 58, .size = 1, .kind = Kind::Text,
+                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SetCarteira(Trim(v)); }},
+    QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v.IsEmpty() ? d.titulo->Vencimento() : v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
+    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
+    QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
+    RetornoField{.name = "motivos", .pos = 214, .size = 10, .kind = Kind::Text,
+                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
+});
+const layout::Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
+const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false, true};
+
+void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(layout::detail::NumberOr(d.ocorrencia, 0)));
+    for (size_t i = 0; i + 2 <= d.motivos.size(); i += 2) {
+        const std::string code = d.motivos.substr(i, 2);
+        if (Trim(code).empty()) continue;
+        t.CodigosMotivo.push_back(code);
+        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(
+            t.OcorrenciaOriginal.Tipo, static_cast<int>(layout::detail::NumberOr(code, 0))));
+    }
+    const int pos = banco.Cedente().Convenio.size() == 6 ? 44 : 38;
+    t.SetNossoNumero(std::string(layout::detail::Cut(linha, pos, 20)));
+}
+
+void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+    const std::string documento = OnlyDigits(h.inscricao);
+    if (!banco.Boleto().LeCedenteRetorno) {
+        if (documento != OnlyDigits(banco.Cedente().CNPJCPF())) throw std::runtime_error("CNPJ\\CPF do arquivo inválido");
+        return;
+    }
+    novo.SetTipoInscricao(Trim(h.tipoInscricao) == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+    novo.Nome = Trim(h.nomeEmpresa);
+    novo.SetCNPJCPF(documento);
+    const std::string convenio = Trim(h.convenio);
+    const size_t first = convenio.find_first_not_of('0');
+    novo.Convenio = first == std::string::npos ? (convenio.empty() ? convenio : "0") : convenio.substr(first);
+    novo.SetAgencia(Trim(h.agencia));
+    novo.AgenciaDigito = Trim(h.agenciaDigito);
+    novo.SetConta(Trim(h.conta));
+    novo.ContaDigito = Trim(h.contaDigito);
+}
+
+const std::array<layout::RetornoRegistro, 2> kRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false, .record = &layout::SegmentoU240()},
+}};
+const layout::RetornoLayout kRetorno240Layout{.length = 240,
+                                              .header = &kHeader240Record,
+                                              .posRetorno = 143,
+                                              .marcaRetorno = "2",
+                                              .posTrailer = 8,
+                                              .marcaTrailer = "9",
+                                              .detalhes = kRegistros240,
+                                              .cedente = &Cedente240};
+
+} // namespace
+
+TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 3;
+    Digito = 5;
+    Nome = "Banco da Amazônia";
+    TamanhoMaximoNossoNum = 16;
+    TamanhoAgencia = 3;
+    TamanhoConta = 7;
+    TamanhoCarteira = 3;
+    CodigosMoraAceitos = "123";
+    Codigos.remessa = {{}, kRemessa240, {}};
+    Codigos.retorno = {kRetorno400, kRetorno240, {}};
+}
+
+int TQkBancoAmazonia::TamanhoMaximoNossoNumero(const std::string& carteira, const std::string&, const std::string&) {
+    const int max = carteira == "001" ? 20 : 10;
+    if (Cedente().Convenio.empty())
+        throw std::runtime_error("Banco da Amazonia requer que o número do convênio seja informado.");
+    return max != 20 && Trim(Cedente().Convenio).size() <= 4 ? 16 : max;
+}
+
+std::string TQkBancoAmazonia::CalcularDigitoNossoNumero(const TQkTitulo& t) {
+    const std::string digits = OnlyDigits(t.NossoNumero());
+    const int w = TamanhoMaximoNossoNum;
+    std::string base = Carteira001(t) ? PadRight(digits, w, ' ') : PadLeft(digits, w, '0');
+    base = base.substr(0, std::min<size_t>(static_cast<size_t>(std::max(w, 0)), base.size())).substr(0, 11);
+    const int r = WeightedModulus(base, kPesos, kMod11Remainder).remainder;
+    const std::string_view d = codes::Column(r, kRestoDigito, &RestoDigito::digito);
+    return d.empty() ? std::to_string(11 - r) : std::string(d);
+}
+
+std::string TQkBancoAmazonia::FormatarNossoNumero(const TQkTitulo& t) {
+    const int n = TamanhoMaximoNossoNumero(t.Carteira(), t.NossoNumero(), Cedente().Convenio);
+    const std::string s = Carteira001(t) ? PadRight(t.NossoNumero(), n, ' ') : PadLeft(t.NossoNumero(), n, '0');
+    return s.substr(0, static_cast<size_t>(n));
+}
+
+std::string TQkBancoAmazonia::NossoNumero240(const TQkTitulo& t) {
+    const int64_t carteira = layout::detail::NumberOr(t.Carteira(), 0);
+    const bool bancoNumera = carteira == 11 || carteira == 31 || carteira == 51 || carteira == 12 || carteira == 15 ||
+                             carteira == 17;
+    // a number of only zeros: one past 32 bits is still a number
+    if (bancoNumera && Cedente().ResponEmissao != TQkResponEmissao::tbCliEmite &&
+        OnlyDigits(t.NossoNumero()).find_first_not_of('0') == std::string::npos)
+        return "0 ";
+    const std::string numero = FormatarNossoNumero(t);
+    const bool semDigito = TamanhoMaximoNossoNumero(t.Carteira(), t.NossoNumero(), Cedente().Convenio) == 20 ||
+                           Cedente().Convenio.size() == 7;
+    const size_t first = numero.find_first_not_of('0');
+    return (first == std::string::npos ? std::string("0") : Trim(numero.substr(first))) +
+           (semDigito ? std::string() : CalcularDigitoNossoNumero(t));
+}
+
+std::string TQkBancoAmazonia::CampoLivre(const TQkTitulo& t) {
+    const TQkCedente& c = Cedente();
+    if (Carteira001(t)) {
+        // the agency and its digit enter as held: any other length would shift the field
+        if (c.Agencia().size() != 3 || !IsDigits(c.Agencia()) || c.AgenciaDigito.size() != 1 || !IsDigits(c.AgenciaDigito))
+            throw std::runtime_error("Título " + t.NumeroDocumento +
+                                     ": a carteira 001 requer agência de 3 dígitos e dígito de 1: " + c.Agencia() +
+                                     "-" + c.AgenciaDigito);
+        if (t.Vencimento().IsEmpty())
+            throw std::runtime_error("Título " + t.NumeroDocumento + ": a carteira 001 requer o vencimento");
+        const std::string nn = OnlyDigits(t.NossoNumero());
+        return c.Agencia() + c.AgenciaDigito + PadLeft(nn.size() > 7 ? nn.substr(nn.size() - 7) : nn, 7, '0') +
+               FormatDateTime("ddmmyy", t.Vencimento()) + "00000000";
+    }
+    auto fit = [](const std::string& s, int n) { return PadLeft(s, n, '0').substr(0, static_cast<size_t>(n)); };
+    return fit(OnlyDigits(c.Agencia()), TamanhoAgencia) + fit(OnlyDigits(c.AgenciaDigito), 1) +
+           fit(OnlyDigits(c.Convenio), 4) + fit(OnlyDigits(t.NossoNumero()), TamanhoMaximoNossoNum) + "8";
+}
+
+std::string TQkBancoAmazonia::TextoNossoNumero(const TQkTitulo& t) {
+    if (Cedente().Convenio.size() == 4 && !Carteira001(t)) return FormatarNossoNumero(t) + "." + CalcularDigitoNossoNumero(t);
+    return FormatarNossoNumero(t);
+}
+
+std::string TQkBancoAmazonia::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    const TQkCedente& c = Cedente();
+    int64_t conta = layout::detail::NumberOr(c.Conta(), 0);
+    if (conta > 2147483647) conta = 0;
+    return c.Agencia() + "-" + c.AgenciaDigito + " / " + std::to_string(conta) + "-" + c.ContaDigito;
+}
+
+std::string TQkBancoAmazonia::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
+    if (tipo == K::RetornoComandoRecusado) {
+        const std::string_view own = codes::Column(motivo, kRecusaPropria, &MotivoTexto::text);
+        if (!own.empty()) return std::string(own);
+    }
+    for (const GrupoMotivos& g : kGrupos)
+        if (std::find(g.kinds.begin(), g.kinds.end(), tipo) != g.kinds.end())
+            return std::string(codes::Column(motivo, c240 ? g.c240 : g.c400, &MotivoTexto::text));
+    return {};
+}
+
+void TQkBancoAmazonia::GerarRegistroHeader400(int, LineList&) { throw std::runtime_error("CNAB 400 não implementado."); }
+void TQkBancoAmazonia::GerarRegistroDetalhe400(const TQkTitulo&, LineList&) {
+    throw std::runtime_error("CNAB 400 não implementado.");
+}
+void TQkBancoAmazonia::GerarRegistroTrailler400(LineList&) { throw std::runtime_error("CNAB 400 não implementado."); }
+
+std::string TQkBancoAmazonia::GerarRegistroHeader240(int numeroRemessa) {
+    const Remessa r{*this, Boleto(), nullptr, numeroRemessa, 0};
+    return layout::WriteRemessa(kFileHeaderRecord, r) + "\r\n" + layout::WriteRemessa(kLotHeaderRecord, r);
+}
+
+std::string TQkBancoAmazonia::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
+    const Remessa r{*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()), &lote};
+    return layout::WriteRemessa(kLotTrailerRecord, r) + "\r\n" + layout::WriteRemessa(kFileTrailerRecord, r);
+}
+
+const layout::RemessaRecord& TQkBancoAmazonia::SegmentoP240() const { return kSegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoAmazonia::SegmentoQ240() const { return kSegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoAmazonia::SegmentoR240() const { return kSegmentoRRecord; }
+bool TQkBancoAmazonia::TemSegmentoR240(const TQkTitulo&) const { return true; }
+
+std::string TQkBancoAmazonia::NomeArquivoRemessa() {
+    TQkBoleto& b = Boleto();
+    if (!b.NomeArqRemessa.empty()) return (b.DirArqRemessa / b.NomeArqRemessa).string();
+    const std::string sufixo = b.LayoutRemessa == TQkLayoutRemessa::c240 ? "_CNAB240REM" : "_CNAB400REM";
+    const std::string stem = "VAN_AMZ" + FormatDateTime("yyyymmdd", b.Agora()) +
+                             PadLeft(Cedente().CodigoCedente, 10, '0').substr(0, 10) + sufixo;
+    for (int n = 1; n <= 999; ++n) {
+        const auto path = b.DirArqRemessa / (stem + "." + PadLeft(std::to_string(n), 3, '0'));
+        if (!std::filesystem::exists(path)) return path.string();
+    }
+    throw std::runtime_error("Não há nome livre para o arquivo de remessa do dia em " + b.DirArqRemessa.string() +
+                             ": " + stem + ".001 a .999 já existem");
+}
+
+void TQkBancoAmazonia::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
+    LerArquivoRetorno(arquivo, Trim(Cedente().Convenio).size() <= 6 ? kRetornoSeis : layout::RetornoConvenio7());
+}
+void TQkBancoAmazonia::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno240Layout); }
+
+} // namespace qk::boleto

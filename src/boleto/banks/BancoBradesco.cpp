@@ -1,0 +1,644 @@
+#include "boleto/banks/BancoBradesco.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Kind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+// Remittance codes, kind to code, per layout; any other kind writes "01".
+constexpr std::array<OcorrenciaRow, 14> kRemessa400{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaProtestoFinsFalimentares, "03", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaAlterarControleParticipante, "07", {}},
+    {K::RemessaAlterarNumeroControle, "08", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "19", {}},
+    {K::RemessaAlterarValorTitulo, "20", {}},
+    {K::RemessaTransferenciaCarteira, "23", {}},
+    {K::RemessaDevTransferenciaCarteira, "24", {}},
+    {K::RemessaOutrasOcorrencias, "31", {}},
+}};
+constexpr std::array<OcorrenciaRow, 14> kRemessa240{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaConcederDesconto, "07", {}},
+    {K::RemessaCancelarDesconto, "08", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "11", {}},
+    {K::RemessaDispensarJuros, "13", {}},
+    {K::RemessaDispensarCobrancaDeMulta, "15", {}},
+    {K::RemessaAlterarNomeEnderecoSacado, "31", {}},
+    {K::RemessaNegativacaoSemProtesto, "45", {}},
+    {K::RemessaBaixaTituloNegativadoSemProtesto, "46", {}},
+}};
+// Remittance codes read back, the same for both layouts: not the inverse of the
+// tables above (20 reads "Remessa Registrar"; 22, 68 and 69 are written "01").
+constexpr std::array<OcorrenciaRow, 16> kRemessaLida{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaProtestoFinsFalimentares, "03", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaAlterarControleParticipante, "07", {}},
+    {K::RemessaAlterarNumeroControle, "08", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "19", {}},
+    {K::RemessaTransfCessaoCreditoIDProd10, "22", {}},
+    {K::RemessaTransferenciaCarteira, "23", {}},
+    {K::RemessaDevTransferenciaCarteira, "24", {}},
+    {K::RemessaOutrasOcorrencias, "31", {}},
+    {K::RemessaAcertarRateioCredito, "68", {}},
+    {K::RemessaCancelarRateioCredito, "69", {}},
+}};
+constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLida};
+
+constexpr std::array<OcorrenciaRow, 30> kRetorno240{{
+    {K::RetornoTransferenciaCarteiraEntrada, "04", "04-Transferência de Carteira/Entrada"},
+    {K::RetornoTransferenciaCarteiraBaixa, "05", "05-Transferência de Carteira/Baixa"},
+    {K::RetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação do Recebimento da Instrução de Desconto"},
+    {K::RetornoRecebimentoInstrucaoCancelarDesconto, "08", "08-Confirmação do Recebimento do Cancelamento do Desconto"},
+    {K::RetornoBaixadoFrancoPagamento, "15", "15-Franco de Pagamento"},
+    {K::RetornoRetiradoDeCartorio, "24", "24-Retirada de Cartório e Manutenção em Carteira"},
+    {K::RetornoBaixaPorProtesto, "25", "25-Protestado e Baixado"},
+    {K::RetornoComandoRecusado, "26", "26-Instrução Rejeitada"},
+    {K::RetornoRecebimentoInstrucaoAlterarDados, "27", "27-Confirmação do Pedido de Alteração de Outros Dados"},
+    {K::RetornoAcertoDadosRateioCredito, "33", "33-Confirmação da Alteração dos Dados do Rateio de Crédito"},
+    {K::RetornoCancelamentoDadosRateio, "34", "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito"},
+    {K::RetornoConfirmacaoEmailSMS, "36", "36-Confirmação de Envio de E-mail/SMS"},
+    {K::RetornoEmailSMSRejeitado, "37", "37-Envio de E-mail/SMS Rejeitado"},
+    {K::RetornoAlterarPrazoLimiteRecebimento, "38", "38-Confirmação de Alteração do Prazo Limite de Recebimento"},
+    {K::RetornoDispensarPrazoLimiteRecebimento, "39", "39-Confirmação de Dispensa de Prazo Limite de Recebimento"},
+    {K::RetornoAlteracaoSeuNumero, "40", "40-Confirmação da Alteração do Número do Título Dado pelo Beneficiario"},
+    {K::RetornoAcertoControleParticipante, "41", "41-Confirmação da Alteração do Número Controle do Participante"},
+    {K::RetornoRecebimentoInstrucaoAlterarNomeSacado, "42", "42-Confirmação da Alteração dos Dados do Pagador"},
+    {K::RetornoAlterarSacadorAvalista, "43", "43-Confirmação da Alteração dos Dados do Sacador/Avalista"},
+    {K::RetornoChequeDevolvido, "44", "44-Título Pago com Cheque Devolvido"},
+    {K::RetornoChequeCompensado, "45", "45-Título Pago com Cheque Compensado"},
+    {K::RetornoRecebimentoInstrucaoSustarProtesto, "46", "46-Instrução para Cancelar Protesto Confirmada"},
+    {K::RetornoProtestoImediatoFalencia, "47", "47-Instrução para Protesto para Fins Falimentares Confirmada"},
+    {K::RemessaTransferenciaCarteira, "48", "48-Confirmação de Instrução de Transferência de Carteira/Modalidade de Cobrança"},
+    {K::RetornoTipoCobrancaAlterado, "49", "49-Alteração de Contrato de Cobrança"},
+    {K::RetornoChequePendenteCompensacao, "50", "50-Título Pago com Cheque Pendente de Liquidação"},
+    {K::RetornoTituloDDAReconhecidoPagador, "51", "51-Título DDA Reconhecido pelo Pagador"},
+    {K::RetornoTituloDDANaoReconhecidoPagador, "52", "52-Título DDA não Reconhecido pelo Pagador"},
+    {K::RetornoTituloDDARecusadoCIP, "53", "53-Título DDA recusado pela CIP"},
+    {K::RetornoBaixaTituloNegativadoSemProtesto, "54", "54-Confirmação da Instrução de Baixa de Título Negativado sem Protesto"},
+}};
+constexpr std::array<OcorrenciaRow, 17> kRetorno400{{
+    {K::RetornoBaixadoInstAgencia, "10", "10-Baixado Conforme Instruções da Agência"},
+    {K::RetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
+    {K::RetornoTituloPagoEmCheque, "16", "16-Titulo Pago em Cheque - Vinculado"},
+    {K::RetornoAcertoDepositaria, "18", "18-Acerto de Depositária"},
+    {K::RetornoAcertoControleParticipante, "21", "21-Acerto do Controle do Participante"},
+    {K::RetornoTituloPagamentoCancelado, "22", "22-Titulo com Pagamento Cancelado"},
+    {K::RetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada Rejeitada por CEP Irregular"},
+    {K::RetornoProtestoImediatoFalencia, "25", "25-Confirmação Recebimento Instrução de Protesto Falimentar"},
+    {K::RetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
+    {K::RetornoComandoRecusado, "32", "32-Instrução Rejeitada"},
+    {K::RetornoRecebimentoInstrucaoAlterarDados, "33", "33-Confirmação Pedido Alteração Outros Dados"},
+    {K::RetornoRetiradoDeCartorio, "34", "34-Retirado de Cartório e Manutenção Carteira"},
+    {K::RetornoEstornoPagamento, "40", "40-Estorno de Pagamento"},
+    {K::RetornoTituloSustadoJudicialmente, "55", "55-Sustado Judicial"},
+    {K::RetornoAcertoDadosRateioCredito, "68", "68-Acerto dos Dados do Rateio de Crédito"},
+    {K::RetornoCancelamentoDadosRateio, "69", "69-Cancelamento dos Dados do Rateio"},
+    {K::RetornoConfirmacaoPedidoExclNegativacao, "74", "74-Confirmação Pedido de Exclusão de Negatativação"},
+}};
+constexpr std::array<OcorrenciaRow, 17> kRetornoComum{{
+    {K::RetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
+    {K::RetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
+    {K::RetornoLiquidado, "06", "06-Liquidação Normal"},
+    {K::RetornoBaixadoViaArquivo, "09", "09-Baixado Automaticamente via Arquivo"},
+    {K::RetornoTituloEmSer, "11", "11-Em Ser - Arquivo de Títulos Pendentes"},
+    {K::RetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
+    {K::RetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
+    {K::RetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
+    {K::RetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após baixa ou Título não registrado"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
+    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {K::RetornoEncaminhadoACartorio, "23", "23-Entrada do Título em Cartório"},
+    {K::RetornoDebitoTarifas, "28", "28-Débito de tarifas/custas"},
+    {K::RetornoOcorrenciasDoSacado, "29", "29-Ocorrências do Pagador"},
+    {K::RetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
+    {K::RetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
+    {K::RetornoConfirmacaoRecebPedidoNegativacao, "73", "73-Confirmação Recebimento Pedido de Negativação"},
+}};
+
+// The reasons of the returned kinds, by kind and reason code.
+constexpr std::array<MotivoRow, 268> kMotivos{{
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "01"}, "01-Código do Banco inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "04"}, "04-Código de ocorrência não permitida para a carteira"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "05"}, "05-Código de ocorrência não numérico"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "08"}, "08-Nosso número inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "15"}, "15-Características da cobrança incompatíveis"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "16"}, "16-Data de vencimento inválida"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "17"}, "17-Data de vencimento anterior à data de emissão"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "18"}, "18-Vencimento fora do prazo de operação"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "24"}, "24-Data de emissão inválida"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "26"}, "26-Código de juros de mora inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "27"}, "27-Valor/taxa de juros de mora inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "28"}, "28-Código do desconto inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "29"}, "29-Valor do desconto maior ou igual ao valor do título"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "30"}, "30-Desconto a conceder não confere"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "31"}, "31-Concessão de desconto já existente ( Desconto anterior )"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "32"}, "32-Valor do IOF inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "33"}, "33-Valor do abatimento inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "34"}, "34-Valor do abatimento maior ou igual ao valor do título"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "38"}, "38-Prazo para protesto inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "39"}, "39-Pedido de protesto não permitido para o título"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "40"}, "40-Título com ordem de protesto emitida"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "42"}, "42-Código para baixa/devolução inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "46"}, "46-Tipo/número de inscrição do pagador inválidos"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "48"}, "48-CEP inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "53"}, "53-Tipo/número de inscrição do sacador/avalista inválidos"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "54"}, "54-Sacador/avalista não informado"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "57"}, "57-Código da multa inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "58"}, "58-Data da multa inválida"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "60"}, "60-Movimento para título não cadastrado"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "79"}, "79-Data de juros de mora inválida"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "80"}, "80-Data do desconto inválida"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "85"}, "85-Título com pagamento vinculado"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "88"}, "88-E-mail do pagador não lido no prazo de 5 dias"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "91"}, "91-E-mail/número do celular do pagador não recebido"},
+    {{K::RetornoBaixadoInstAgencia, "00"}, "00-Baixado conforme instrucoes na agencia"},
+    {{K::RetornoBaixadoInstAgencia, "14"}, "14-Título protestado"},
+    {{K::RetornoBaixadoInstAgencia, "15"}, "15-Título baixado por ter sido pago com cheque"},
+    {{K::RetornoBaixadoInstAgencia, "16"}, "16-Título baixado por determinação judicial"},
+    {{K::RetornoBaixadoInstAgencia, "20"}, "20-Título baixado e transferido para desconto"},
+    {{K::RetornoBaixadoViaArquivo, "00"}, "00-Ocorrencia aceita"},
+    {{K::RetornoBaixadoViaArquivo, "10"}, "10=Baixa comandada pelo cliente"},
+    {{K::RetornoBaixaRejeitada, "04"}, "04-Código de ocorrência não permitida para a carteira"},
+    {{K::RetornoBaixaRejeitada, "07"}, "07-Agência/conta/dígito inválido"},
+    {{K::RetornoBaixaRejeitada, "08"}, "08-Nosso número inválido"},
+    {{K::RetornoBaixaRejeitada, "10"}, "10-Carteira inválida"},
+    {{K::RetornoBaixaRejeitada, "15"}, "15-Características da cobrança incompatíveis"},
+    {{K::RetornoBaixaRejeitada, "40"}, "40-Título com ordem de protesto emitida"},
+    {{K::RetornoBaixaRejeitada, "42"}, "42-Código para baixa/devolução inválido"},
+    {{K::RetornoBaixaRejeitada, "60"}, "60-Movimento para título não cadastrado"},
+    {{K::RetornoBaixaRejeitada, "77"}, "77-Transferência para desconto não permitida para a carteira do título"},
+    {{K::RetornoBaixaRejeitada, "85"}, "85-Título com pagamento vinculado"},
+    {{K::RetornoComandoRecusado, "01"}, "01-Código do Banco inválido"},
+    {{K::RetornoComandoRecusado, "02"}, "02-Código do registro detalhe inválido"},
+    {{K::RetornoComandoRecusado, "04"}, "04-Código de ocorrência não permitida para a carteira"},
+    {{K::RetornoComandoRecusado, "05"}, "05-Código de ocorrência não numérico"},
+    {{K::RetornoComandoRecusado, "07"}, "07-Agência/conta/dígito inválido"},
+    {{K::RetornoComandoRecusado, "08"}, "08-Nosso número inválido"},
+    {{K::RetornoComandoRecusado, "10"}, "10-Carteira inválida"},
+    {{K::RetornoComandoRecusado, "15"}, "15-Características da cobrança incompatíveis"},
+    {{K::RetornoComandoRecusado, "16"}, "16-Data de vencimento inválida"},
+    {{K::RetornoComandoRecusado, "17"}, "17-Data de vencimento anterior à data de emissão"},
+    {{K::RetornoComandoRecusado, "18"}, "18-Vencimento fora do prazo de operação"},
+    {{K::RetornoComandoRecusado, "20"}, "20-Valor do título inválido"},
+    {{K::RetornoComandoRecusado, "21"}, "21-Espécie do título inválida"},
+    {{K::RetornoComandoRecusado, "22"}, "22-Espécie não permitida para a carteira"},
+    {{K::RetornoComandoRecusado, "24"}, "24-Data de emissão inválida"},
+    {{K::RetornoComandoRecusado, "28"}, "28-Código do desconto inválido"},
+    {{K::RetornoComandoRecusado, "29"}, "29-Valor do desconto maior ou igual ao valor do título"},
+    {{K::RetornoComandoRecusado, "30"}, "30-Desconto a conceder não confere"},
+    {{K::RetornoComandoRecusado, "31"}, "31-Concessão de desconto já existente ( Desconto anterior )"},
+    {{K::RetornoComandoRecusado, "33"}, "33-Valor do abatimento inválido"},
+    {{K::RetornoComandoRecusado, "34"}, "34-Valor do abatimento maior ou igual ao valor do título"},
+    {{K::RetornoComandoRecusado, "36"}, "36-Concessão de abatimento já existente"},
+    {{K::RetornoComandoRecusado, "38"}, "38-Prazo para protesto inválido"},
+    {{K::RetornoComandoRecusado, "39"}, "39-Pedido de protesto não permitido para o título"},
+    {{K::RetornoComandoRecusado, "40"}, "40-Título com ordem de protesto emitida"},
+    {{K::RetornoComandoRecusado, "41"}, "41-Pedido de cancelamento/sustação para título sem instrução de protesto"},
+    {{K::RetornoComandoRecusado, "42"}, "42-Código para baixa/devolução inválido"},
+    {{K::RetornoComandoRecusado, "45"}, "45-Nome do pagador não informado"},
+    {{K::RetornoComandoRecusado, "46"}, "46-Tipo/número de inscrição do pagador inválidos"},
+    {{K::RetornoComandoRecusado, "47"}, "47-Endereço do pagador não informado"},
+    {{K::RetornoComandoRecusado, "48"}, "48-CEP inválido"},
+    {{K::RetornoComandoRecusado, "50"}, "50-CEP irregular - banco correspondente"},
+    {{K::RetornoComandoRecusado, "53"}, "53-Tipo/número de inscrição do sacador/avalista inválidos"},
+    {{K::RetornoComandoRecusado, "60"}, "60-Movimento para título não cadastrado"},
+    {{K::RetornoComandoRecusado, "85"}, "85-Título com pagamento vinculado"},
+    {{K::RetornoComandoRecusado, "86"}, "86-Seu número inválido"},
+    {{K::RetornoComandoRecusado, "94"}, "94-Título Penhorado – Instrução Não Liberada pela Agência"},
+    {{K::RetornoDebitoTarifas, "02"}, "02-Tarifa de permanência título cadastrado"},
+    {{K::RetornoDebitoTarifas, "03"}, "03-Tarifa de sustação/exclusão de negativação"},
+    {{K::RetornoDebitoTarifas, "04"}, "04-Tarifa de protesto"},
+    {{K::RetornoDebitoTarifas, "05"}, "05-Tarifa de outras instruções"},
+    {{K::RetornoDebitoTarifas, "06"}, "06-Tarifa de outras ocorrências"},
+    {{K::RetornoDebitoTarifas, "08"}, "08-Custas de protesto"},
+    {{K::RetornoDebitoTarifas, "12"}, "12-Tarifa de registro"},
+    {{K::RetornoDebitoTarifas, "13"}, "13-Tarifa título pago no Bradesco"},
+    {{K::RetornoDebitoTarifas, "14"}, "14-Tarifa título pago compensação"},
+    {{K::RetornoDebitoTarifas, "15"}, "15-Tarifa título baixado não pago"},
+    {{K::RetornoDebitoTarifas, "16"}, "16-Tarifa alteração de vencimento"},
+    {{K::RetornoDebitoTarifas, "17"}, "17-Tarifa concessão de abatimento"},
+    {{K::RetornoDebitoTarifas, "18"}, "18-Tarifa cancelamento de abatimento"},
+    {{K::RetornoDebitoTarifas, "19"}, "19-Tarifa concessão de desconto"},
+    {{K::RetornoDebitoTarifas, "20"}, "20-Tarifa cancelamento de desconto"},
+    {{K::RetornoDebitoTarifas, "21"}, "21-Tarifa título pago nos terminais de autoatendimento"},
+    {{K::RetornoDebitoTarifas, "22"}, "22-Tarifa título pago pela internet"},
+    {{K::RetornoDebitoTarifas, "23"}, "23-Tarifa título pago no terminal gerencial de serviços"},
+    {{K::RetornoDebitoTarifas, "24"}, "24-Tarifa título pago no Pag-Contas"},
+    {{K::RetornoDebitoTarifas, "25"}, "25-Tarifa título pago pelo telefone"},
+    {{K::RetornoDebitoTarifas, "26"}, "26-Tarifa título com débito de postagem"},
+    {{K::RetornoDebitoTarifas, "27"}, "27-Tarifa impressão de títulos pendentes"},
+    {{K::RetornoDebitoTarifas, "28"}, "28-Tarifa título pago no BDN"},
+    {{K::RetornoDebitoTarifas, "29"}, "29-Tarifa título pago no terminal multifunção"},
+    {{K::RetornoDebitoTarifas, "30"}, "30-Impressão de títulos baixados"},
+    {{K::RetornoDebitoTarifas, "31"}, "31-Impressão de títulos pagos"},
+    {{K::RetornoDebitoTarifas, "32"}, "32-Tarifa título pago no Pagfor"},
+    {{K::RetornoDebitoTarifas, "33"}, "33-Tarifa reg/pagto no guichê de caixa"},
+    {{K::RetornoDebitoTarifas, "34"}, "34-Tarifa título pago na retaguarda"},
+    {{K::RetornoDebitoTarifas, "35"}, "35-Tarifa título pago no subcentro"},
+    {{K::RetornoDebitoTarifas, "36"}, "36-Tarifa título pago com cartão de crédito"},
+    {{K::RetornoDebitoTarifas, "37"}, "37-Tarifa título pago na compensação eletrônica"},
+    {{K::RetornoDebitoTarifas, "38"}, "38-Tarifa título baixado por pagamento em cartório"},
+    {{K::RetornoDebitoTarifas, "39"}, "39-Tarifa título baixado por acerto do banco"},
+    {{K::RetornoDebitoTarifas, "40"}, "40-Baixa de registro em duplicidade"},
+    {{K::RetornoDebitoTarifas, "41"}, "41-Tarifa título baixado por decurso de prazo"},
+    {{K::RetornoDebitoTarifas, "42"}, "42-Tarifa título baixado judicialmente"},
+    {{K::RetornoDebitoTarifas, "43"}, "43-Tarifa título baixado via remessa"},
+    {{K::RetornoDebitoTarifas, "44"}, "44-Tarifa título baixado por rastreamento"},
+    {{K::RetornoDebitoTarifas, "45"}, "45-Tarifa título baixado conforme pedido"},
+    {{K::RetornoDebitoTarifas, "46"}, "46-Tarifa título baixado protestado"},
+    {{K::RetornoDebitoTarifas, "47"}, "47-Tarifa título baixado para devolução"},
+    {{K::RetornoDebitoTarifas, "48"}, "48-Tarifa título baixado franco de pagamento"},
+    {{K::RetornoDebitoTarifas, "49"}, "49-Tarifa título baixado sustado judicialmente"},
+    {{K::RetornoDebitoTarifas, "50"}, "50-Tarifa título baixado sem remessa"},
+    {{K::RetornoDebitoTarifas, "51"}, "51-Tarifa título baixado por transferência de carteira"},
+    {{K::RetornoDebitoTarifas, "52"}, "52-Tarifa de envio de aviso ao pagador"},
+    {{K::RetornoDebitoTarifas, "53"}, "53-Tarifa de e-mail ao pagador"},
+    {{K::RetornoDebitoTarifas, "54"}, "54-Tarifa de SMS ao pagador"},
+    {{K::RetornoDebitoTarifas, "55"}, "55-Tarifa de reemissão de bloqueto"},
+    {{K::RetornoDebitoTarifas, "56"}, "56-Tarifa de segunda via de bloqueto"},
+    {{K::RetornoDebitoTarifas, "57"}, "57-Tarifa de alteração de seu número"},
+    {{K::RetornoDebitoTarifas, "58"}, "58-Tarifa de alteração de dados do pagador"},
+    {{K::RetornoDebitoTarifas, "59"}, "59-Tarifa de alteração de outros dados"},
+    {{K::RetornoDebitoTarifas, "60"}, "60-Tarifa de entrada do título em cartório"},
+    {{K::RetornoDebitoTarifas, "61"}, "61-Tarifa de sustação de protesto"},
+    {{K::RetornoDebitoTarifas, "62"}, "62-Tarifa de retirada de cartório"},
+    {{K::RetornoDebitoTarifas, "63"}, "63-Tarifa de protesto para fins falimentares"},
+    {{K::RetornoDebitoTarifas, "64"}, "64-Tarifa de negativação"},
+    {{K::RetornoDebitoTarifas, "65"}, "65-Tarifa de exclusão de negativação"},
+    {{K::RetornoDebitoTarifas, "66"}, "66-Tarifa de manutenção de título vencido"},
+    {{K::RetornoDebitoTarifas, "67"}, "67-Tarifa de débito automático agendado"},
+    {{K::RetornoDebitoTarifas, "68"}, "68-Tarifa de rateio de crédito"},
+    {{K::RetornoDebitoTarifas, "69"}, "69-Tarifa de cancelamento de rateio de crédito"},
+    {{K::RetornoDebitoTarifas, "70"}, "70-Tarifa de título em ser"},
+    {{K::RetornoDebitoTarifas, "71"}, "71-Tarifa de arquivo de retorno"},
+    {{K::RetornoDebitoTarifas, "72"}, "72-Tarifa de transmissão de arquivo"},
+    {{K::RetornoDebitoTarifas, "73"}, "73-Tarifa de registro on-line"},
+    {{K::RetornoDebitoTarifas, "74"}, "74-Tarifa de título DDA"},
+    {{K::RetornoDebitoTarifas, "75"}, "75-Tarifa de título DDA recusado"},
+    {{K::RetornoDebitoTarifas, "76"}, "76-Tarifa de título pago no correspondente"},
+    {{K::RetornoDebitoTarifas, "77"}, "77-Tarifa de título pago na lotérica"},
+    {{K::RetornoDebitoTarifas, "78"}, "78-Tarifa de título pago nos Correios"},
+    {{K::RetornoDebitoTarifas, "79"}, "79-Tarifa de título pago por débito em conta"},
+    {{K::RetornoDebitoTarifas, "80"}, "80-Tarifa de título pago com cheque"},
+    {{K::RetornoDebitoTarifas, "81"}, "81-Tarifa de cheque devolvido"},
+    {{K::RetornoDebitoTarifas, "82"}, "82-Tarifa de título pago após o vencimento"},
+    {{K::RetornoDebitoTarifas, "83"}, "83-Tarifa de título pago antes do vencimento"},
+    {{K::RetornoDebitoTarifas, "84"}, "84-Tarifa de título pago com valor divergente"},
+    {{K::RetornoDebitoTarifas, "85"}, "85-Tarifa de baixa por pagamento vinculado"},
+    {{K::RetornoDebitoTarifas, "86"}, "86-Tarifa de emissão de carnê"},
+    {{K::RetornoDebitoTarifas, "87"}, "87-Tarifa de postagem de carnê"},
+    {{K::RetornoDebitoTarifas, "88"}, "88-Tarifa de impressão de relatório"},
+    {{K::RetornoDebitoTarifas, "89"}, "89-Tarifa de consulta de título"},
+    {{K::RetornoDebitoTarifas, "90"}, "90-Tarifa de alteração do prazo limite de recebimento"},
+    {{K::RetornoDebitoTarifas, "91"}, "91-Tarifa de dispensa do prazo limite de recebimento"},
+    {{K::RetornoDebitoTarifas, "92"}, "92-Tarifa de alteração de sacador/avalista"},
+    {{K::RetornoDebitoTarifas, "93"}, "93-Tarifa de instrução de protesto"},
+    {{K::RetornoDebitoTarifas, "94"}, "94-Tarifa de cancelamento de instrução"},
+    {{K::RetornoDebitoTarifas, "95"}, "95-Tarifa de título transferido de carteira"},
+    {{K::RetornoDebitoTarifas, "96"}, "96-Tarifa de título devolvido ao beneficiário"},
+    {{K::RetornoDebitoTarifas, "97"}, "97-Tarifa de custódia de título"},
+    {{K::RetornoDebitoTarifas, "98"}, "98-Tarifa de cobrança de título vinculado"},
+    {{K::RetornoDebitoTarifas, "99"}, "99-Tarifa de cobrança de título caucionado"},
+    {{K::RetornoDebitoTarifas, "100"}, "100-Tarifa de cobrança de título descontado"},
+    {{K::RetornoDebitoTarifas, "101"}, "101-Tarifa de cobrança escritural"},
+    {{K::RetornoDebitoTarifas, "102"}, "102-Tarifa de cobrança com registro"},
+    {{K::RetornoDebitoTarifas, "103"}, "103-Tarifa de cobrança sem registro"},
+    {{K::RetornoDebitoTarifas, "104"}, "104-Tarifa de registro por arquivo"},
+    {{K::RetornoDebitoTarifas, "105"}, "105-Tarifa de registro na agência"},
+    {{K::RetornoDebitoTarifas, "106"}, "106-Tarifa de liquidação por arquivo"},
+    {{K::RetornoDebitoTarifas, "107"}, "107-Tarifa de liquidação na agência"},
+    {{K::RetornoDebitoTarifas, "110"}, "110-Tarifa reg/pagto Bradesco Expresso"},
+    {{K::RetornoDesagendamentoDebitoAutomatico, "81"}, "81-Tentativas esgotadas, baixado"},
+    {{K::RetornoDesagendamentoDebitoAutomatico, "82"}, "82-Tentativas esgotadas, pendente"},
+    {{K::RetornoDesagendamentoDebitoAutomatico, "83"}, "83-Cancelado pelo pagador e mantido pendente, conforme negociação"},
+    {{K::RetornoDesagendamentoDebitoAutomatico, "84"}, "84-Cancelado pelo pagador e baixado, conforme negociação"},
+    {{K::RetornoEntradaRejeitaCEPIrregular, "48"}, "48-CEP invalido"},
+    {{K::RetornoLiquidado, "00"}, "00-Titulo pago com dinheiro"},
+    {{K::RetornoLiquidado, "15"}, "15-Titulo pago com cheque"},
+    {{K::RetornoLiquidado, "42"}, "42-Rateio nao efetuado"},
+    {{K::RetornoLiquidadoAposBaixaOuNaoRegistro, "00"}, "00-Pago com dinheiro"},
+    {{K::RetornoLiquidadoAposBaixaOuNaoRegistro, "15"}, "15-Pago com cheque"},
+    {{K::RetornoLiquidadoEmCartorio, "00"}, "00-Pago com dinheiro"},
+    {{K::RetornoLiquidadoEmCartorio, "15"}, "15-Pago com cheque"},
+    {{K::RetornoOcorrenciasDoSacado, "78"}, "78-Pagador alega que faturamento é indevido"},
+    {{K::RetornoOcorrenciasDoSacado, "116"}, "116-Sacado aceita/reconhece o faturamento"},
+    {{K::RetornoRegistroConfirmado, "00"}, "00-Ocorrencia aceita"},
+    {{K::RetornoRegistroConfirmado, "01"}, "01-Código do Banco inválido"},
+    {{K::RetornoRegistroConfirmado, "04"}, "04-Código de ocorrência não permitida para a carteira"},
+    {{K::RetornoRegistroConfirmado, "15"}, "15-Características da cobrança incompatíveis"},
+    {{K::RetornoRegistroConfirmado, "17"}, "17-Data de vencimento anterior à data de emissão"},
+    {{K::RetornoRegistroConfirmado, "21"}, "21-Espécie do título inválida"},
+    {{K::RetornoRegistroConfirmado, "24"}, "24-Data de emissão inválida"},
+    {{K::RetornoRegistroConfirmado, "38"}, "38-Prazo para protesto inválido"},
+    {{K::RetornoRegistroConfirmado, "39"}, "39-Pedido de protesto não permitido para o título"},
+    {{K::RetornoRegistroConfirmado, "43"}, "43-Prazo para baixa/devolução inválido"},
+    {{K::RetornoRegistroConfirmado, "45"}, "45-Nome do pagador não informado"},
+    {{K::RetornoRegistroConfirmado, "46"}, "46-Tipo/número de inscrição do pagador inválidos"},
+    {{K::RetornoRegistroConfirmado, "47"}, "47-Endereço do pagador não informado"},
+    {{K::RetornoRegistroConfirmado, "48"}, "48-CEP inválido"},
+    {{K::RetornoRegistroConfirmado, "50"}, "50-CEP irregular - banco correspondente"},
+    {{K::RetornoRegistroConfirmado, "53"}, "53-Tipo/número de inscrição do sacador/avalista inválidos"},
+    {{K::RetornoRegistroConfirmado, "54"}, "54-Sacador/avalista não informado"},
+    {{K::RetornoRegistroConfirmado, "67"}, "67-Débito automático agendado"},
+    {{K::RetornoRegistroConfirmado, "68"}, "68-Débito não agendado - erro nos dados da remessa"},
+    {{K::RetornoRegistroConfirmado, "69"}, "69-Débito não agendado - pagador não consta do cadastro de autorizante"},
+    {{K::RetornoRegistroConfirmado, "70"}, "70-Débito não agendado - beneficiário não autorizado pelo pagador"},
+    {{K::RetornoRegistroConfirmado, "71"}, "71-Débito não agendado - beneficiário não participa da modalidade débito automático"},
+    {{K::RetornoRegistroConfirmado, "72"}, "72-Débito não agendado - Código de moeda diferente de R$"},
+    {{K::RetornoRegistroConfirmado, "73"}, "73-Débito não agendado - data de vencimento inválida"},
+    {{K::RetornoRegistroConfirmado, "75"}, "75-Débito não agendado - tipo/número de inscrição do debitado inválido"},
+    {{K::RetornoRegistroConfirmado, "76"}, "76-Pagador Eletrônico DDA (NOVO)- Esse motivo somente será disponibilizado no arquivo retorno para as empresas cadastradas nessa condição"},
+    {{K::RetornoRegistroConfirmado, "86"}, "86-Seu número inválido"},
+    {{K::RetornoRegistroConfirmado, "89"}, "89-E-mail do pagador não enviado - título com débito automático"},
+    {{K::RetornoRegistroConfirmado, "90"}, "90-E-mail do pagador não enviado - título de cobrança sem registro"},
+    {{K::RetornoRegistroRecusado, "02"}, "02-Codigo do registro detalhe invalido"},
+    {{K::RetornoRegistroRecusado, "03"}, "03-Codigo da ocorrencia invalido"},
+    {{K::RetornoRegistroRecusado, "04"}, "04-Codigo de ocorrencia nao permitida para a carteira"},
+    {{K::RetornoRegistroRecusado, "05"}, "05-Codigo de ocorrencia nao numerico"},
+    {{K::RetornoRegistroRecusado, "07"}, "Agencia/conta/digito invalido"},
+    {{K::RetornoRegistroRecusado, "08"}, "Nosso numero invalido"},
+    {{K::RetornoRegistroRecusado, "09"}, "Nosso numero duplicado"},
+    {{K::RetornoRegistroRecusado, "10"}, "Carteira invalida"},
+    {{K::RetornoRegistroRecusado, "13"}, "Identificacao da emissao do bloqueto invalida"},
+    {{K::RetornoRegistroRecusado, "16"}, "Data de vencimento invalida"},
+    {{K::RetornoRegistroRecusado, "18"}, "Vencimento fora do prazo de operacao"},
+    {{K::RetornoRegistroRecusado, "20"}, "Valor do titulo invalido"},
+    {{K::RetornoRegistroRecusado, "21"}, "Especie do titulo invalida"},
+    {{K::RetornoRegistroRecusado, "22"}, "Especie nao permitida para a carteira"},
+    {{K::RetornoRegistroRecusado, "24"}, "Data de emissao invalida"},
+    {{K::RetornoRegistroRecusado, "28"}, "Codigo do desconto invalido"},
+    {{K::RetornoRegistroRecusado, "38"}, "Prazo para protesto invalido"},
+    {{K::RetornoRegistroRecusado, "44"}, "Codigo da moeda invalido"},
+    {{K::RetornoRegistroRecusado, "45"}, "Nome do pagador nao informado"},
+    {{K::RetornoRegistroRecusado, "46"}, "Tipo/numero de inscricao do pagador invalidos"},
+    {{K::RetornoRegistroRecusado, "47"}, "Endereco do pagador nao informado"},
+    {{K::RetornoRegistroRecusado, "48"}, "CEP invalido"},
+    {{K::RetornoRegistroRecusado, "50"}, "CEP irregular - banco correspondente"},
+    {{K::RetornoRegistroRecusado, "63"}, "Entrada para titulo ja cadastrado"},
+    {{K::RetornoRegistroRecusado, "65"}, "Limite excedido"},
+    {{K::RetornoRegistroRecusado, "66"}, "Numero de autorizacao inexistente"},
+    {{K::RetornoRegistroRecusado, "68"}, "Debito nao agendado - erro nos dados da remessa"},
+    {{K::RetornoRegistroRecusado, "69"}, "Debito nao agendado - pagador nao consta do cadastro de autorizante"},
+    {{K::RetornoRegistroRecusado, "70"}, "Debito nao agendado - beneficiario nao autorizado pelo pagador"},
+    {{K::RetornoRegistroRecusado, "71"}, "Debito nao agendado - beneficiario nao participa da modalidade debito automatico"},
+    {{K::RetornoRegistroRecusado, "72"}, "Debito nao agendado - Codigo de moeda diferente de R$"},
+    {{K::RetornoRegistroRecusado, "73"}, "Debito nao agendado - data de vencimento invalida"},
+    {{K::RetornoRegistroRecusado, "74"}, "Debito nao agendado - conforme seu pedido, titulo nao registrado"},
+    {{K::RetornoRegistroRecusado, "75"}, "Debito nao agendado - tipo/numero de inscricao do debitado invalido"},
+}};
+
+
+// The digit of a nosso número by the remainder of its sum: 0 reads "0", 1 reads "P".
+struct RestoDigito {
+    int value; // the remainder
+    std::string_view digito;
+};
+constexpr std::array<RestoDigito, 2> kRestoDigito{{{0, "0"}, {1, "P"}}};
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+DateFieldArgs Ddmmyyyy(const Remessa& r) { return {*r.titulo, "ddmmyyyy"}; }
+std::string Endereco(const TQkSacado& s) { return s.Logradouro + " " + s.Numero + " " + s.Complemento; }
+bool BaixaDepois(const TQkTitulo& t) {
+    return !t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento();
+}
+bool Protesta(const TQkTitulo& t) { return !t.DataProtesto().IsEmpty() && t.DiasDeProtesto() > 0; }
+// The payer's CEP cut in its five and three digits; a CEP of any other length would repeat or lose digits.
+std::string Cep(const TQkTitulo& t) {
+    const std::string cep = OnlyDigits(t.Sacado.CEP);
+    if (cep.empty()) return "00000   ";
+    if (cep.size() != 8)
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": CEP do sacado inválido: " + t.Sacado.CEP);
+    return cep;
+}
+
+
+constexpr auto kDetalhe = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_CONST("debito automatico", 2, 20, "00000000000000000000"),
+    QK_R_FIELD(Number, "carteira", 22, 3, Trim(T(r).Carteira())),
+    QK_R_FIELD(Number, "agencia", 25, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_FIELD(Number, "conta", 30, 7, OnlyDigits(C(r).Conta())),
+    QK_R_FIELD(Text, "digito da conta", 37, 1, Trim(C(r).ContaDigito).empty() ? "0" : Trim(C(r).ContaDigito).substr(0, 1)),
+    QK_R_FIELD(Text, "seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_CONST("banco do debito", 63, 3, "000"),
+    QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
+    QK_R_AMOUNT("percentual da multa", 67, 4, TQkBancoBradesco::PercentualMultaRemessa(T(r))),
+    QK_R_FIELD(Number, "nosso numero", 71, 11, r.banco.NossoNumeroRemessa(T(r)).numero),
+    QK_R_FIELD(Text, "digito do nosso numero", 82, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
+    QK_R_AMOUNT("desconto por dia", 83, 10, T(r).DescontoPorDia),
+    QK_R_FIELD(Text, "emissao", 93, 1, r.banco.CodigoEmissao(T(r))),
+    QK_R_BLANKS(94, 12),
+    QK_R_CONST("rateio", 106, 1, "2"),
+    QK_R_BLANKS(107, 2),
+    QK_R_FIELD(Number, "ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_FIELD(Text, "numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_CONST("banco e agencia cobradora", 140, 8, "00000000"),
+    QK_R_FIELD(Text, "especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_CONST("aceite", 150, 1, "N"),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    // instructions and protest days; a protest of 100 days or more does not fit and is refused
+    QK_R_FIELD(Number, "instrucoes", 157, 4, r.banco.CodigosInstrucao(T(r))),
+    QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
+    QK_R_DATE6("data do desconto", 174, T(r).DataDesconto < DateTime::FromDate(2000, 1, 1) ? DateTime() : T(r).DataDesconto),
+    QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_FIELD(Text, "tipo do sacado", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_FIELD(Number, "CNPJ/CPF do sacado", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_FIELD(Text, "nome do sacado", 235, 40, T(r).Sacado.NomeSacado),
+    QK_R_FIELD(Text, "endereco do sacado", 275, 40, Endereco(T(r).Sacado)),
+    QK_R_FIELD(Text, "mensagem curta", 315, 12, T(r).Sacado.MensagemCurta),
+    QK_R_FIELD(Text, "CEP do sacado", 327, 8, T(r).Sacado.CEP),
+    QK_R_FIELD(Text, "mensagem", 335, 60, T(r).Mensagem.empty() ? std::string() : T(r).Mensagem.front()),
+    QK_R_FIELD(Number, "sequencial", 395, 6, std::to_string(r.sequencia)),
+});
+const RemessaRecord kDetalheRecord{"detalhe", 400, kDetalhe};
+static_assert(layout::Tiles(kDetalhe, 400));
+
+constexpr auto kSegmentoP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_FIELD(Number, "agencia", 18, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_FIELD(Text, "digito da agencia", 23, 1, r.banco.TextoDigitoAgencia()),
+    QK_R_FIELD(Number, "conta", 24, 12, OnlyDigits(C(r).Conta())),
+    QK_R_FIELD(Text, "digito da conta", 36, 1, r.banco.TextoDigitoConta()),
+    QK_R_BLANKS(37, 1),
+    QK_R_FIELD(Number, "carteira", 38, 3, Trim(T(r).Carteira())),
+    QK_R_CONST("zeros", 41, 5, "00000"),
+    QK_R_FIELD(Number, "nosso numero", 46, 11, T(r).NossoNumero()),
+    QK_R_FIELD(Text, "digito do nosso numero", 57, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
+    QK_R_FIELD(Text, "caracteristica", 58, 1, r.banco.CodigoCaracTitulo(T(r))),
+    QK_R_CONST("cadastramento e documento", 59, 2, "11"),
+    QK_R_FIELD(Text, "emissao", 61, 1, r.banco.CodigoResponEmissao()),
+    QK_R_FIELD(Text, "distribuicao", 62, 1, r.banco.CodigoResponEmissao()),
+    QK_R_FIELD(Text, "numero do documento", 63, 15, T(r).NumeroDocumento),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_CONST("agencia cobradora", 101, 6, "000000"),
+    QK_R_FIELD(Text, "especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_FIELD(Text, "aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_FIELD(Text, "codigo dos juros", 118, 1, r.banco.TextoCodigoMora(T(r))),
+    QK_R_FIELD(Number, "data dos juros", 119, 8, r.banco.TextoDataMoraJuros(Ddmmyyyy(r))),
+    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
+    QK_R_FIELD(Text, "codigo do desconto", 142, 1, r.banco.TextoCodigoDesconto(T(r))),
+    QK_R_FIELD(Number, "data do desconto", 143, 8, r.banco.TextoDataDesconto(Ddmmyyyy(r))),
+    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
+    QK_R_FIELD(Text, "codigo do protesto", 221, 1, Protesta(T(r)) ? r.banco.CodigoTipoDiasProtesto(T(r)) : "3"),
+    // 100 days or more do not fit: refused
+    QK_R_FIELD(Number, "dias de protesto", 222, 2, Protesta(T(r)) ? std::to_string(T(r).DiasDeProtesto()) : "0"),
+    QK_R_FIELD(Text, "codigo da baixa", 224, 1, BaixaDepois(T(r)) ? "1" : "2"),
+    QK_R_FIELD(Number, "dias da baixa", 225, 3, BaixaDepois(T(r)) ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : "0"),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_CONST("contrato", 230, 10, "0000000000"),
+    QK_R_BLANKS(240, 1),
+});
+
+constexpr auto kSegmentoQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
+    QK_R_FIELD(Number, "inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_FIELD(Text, "nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
+    QK_R_FIELD(Text, "endereco do sacado", 74, 40, Endereco(T(r).Sacado)),
+    QK_R_FIELD(Text, "bairro do sacado", 114, 15, T(r).Sacado.Bairro),
+    QK_R_FIELD(Text, "CEP do sacado", 129, 8, Cep(T(r))),
+    QK_R_FIELD(Text, "cidade do sacado", 137, 15, T(r).Sacado.Cidade),
+    QK_R_FIELD(Text, "UF do sacado", 152, 2, T(r).Sacado.UF),
+    QK_R_CONST("avalista", 154, 16, "0000000000000000"),
+    QK_R_BLANKS(170, 40),
+    QK_R_CONST("banco correspondente", 210, 3, "000"),
+    QK_R_BLANKS(213, 28),
+});
+
+// A fixed fine is written as an amount with code "1"; a percentage with "2".
+constexpr auto kSegmentoR = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
+    QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 && T(r).MultaValorFixo ? "1" : r.banco.TextoCodigoMulta(T(r))),
+    QK_R_FIELD(Number, "data da multa", 67, 8, r.banco.TextoDataMulta(Ddmmyyyy(r))),
+    QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
+    QK_R_BLANKS(90, 110),
+    QK_R_CONST("debito em conta", 200, 32, "0000000000000000 000000000000  3"),
+    QK_R_BLANKS(232, 9),
+});
+
+const RemessaRecord kSegmentoPRecord{"segmento P", 240, kSegmentoP, false};
+static_assert(layout::Tiles(kSegmentoP, 240));
+const RemessaRecord kSegmentoQRecord{"segmento Q", 240, kSegmentoQ, false};
+static_assert(layout::Tiles(kSegmentoQ, 240));
+const RemessaRecord kSegmentoRRecord{"segmento R", 240, kSegmentoR, false};
+static_assert(layout::Tiles(kSegmentoR, 240));
+
+} // namespace
+
+TQkBancoBradesco::TQkBancoBradesco(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 237;
+    Digito = 2;
+    Nome = "BRADESCO";
+    TamanhoMaximoNossoNum = 11;
+    TamanhoAgencia = 4;
+    TamanhoCarteira = 2;
+    TamanhoConta = 7;
+    LayoutVersaoArquivo = 84;
+    LayoutVersaoLote = 42;
+    DensidadeGravacao = "06250";
+    MultiplicadorFinalNN = 7;
+    IdentificacaoSistema = "MX";
+    Codigos.remessa = {kRemessa400, kRemessa240, {}};
+    Codigos.retorno = {kRetorno400, kRetorno240, kRetornoComum};
+    Codigos.motivos = kMotivos;
+}
+
+std::string TQkBancoBradesco::TextoDigitoNossoNumero() {
+    const std::string_view d = codes::Column(CalcDigito.Remainder, kRestoDigito, &RestoDigito::digito);
+    return d.empty() ? std::to_string(11 - CalcDigito.Remainder) : std::string(d);
+}
+
+std::string TQkBancoBradesco::CampoLivre(const TQkTitulo& t) {
+    if (t.Carteira().size() != 2 || !IsDigits(t.Carteira()))
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": Carteira inválida: \"" + t.Carteira() +
+                                 "\" (o Bradesco usa 2 dígitos)");
+    const std::string agencia = PadLeft(OnlyDigits(Cedente().Agencia()), TamanhoAgencia, '0').substr(0, 4);
+    const std::string& conta = Cedente().Conta();
+    const std::string conta7 = PadLeft(conta.size() > 7 ? conta.substr(conta.size() - 7) : conta, 7, '0');
+    return agencia + t.Carteira() + t.NossoNumero() + conta7 + "0";
+}
+
+NossoNumeroDigito TQkBancoBradesco::NossoNumeroRemessa(const TQkTitulo& t) {
+    if (t.NossoNumero().empty()) {
+        if (Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite)
+            return {std::string(TamanhoMaximoNossoNumero(t.Carteira(), t.NossoNumero(), Cedente().Convenio), '0'),
+                    "0"};
+        return {"", "0"};
+    }
+    return {t.NossoNumero(), CalcularDigitoNossoNumero(t)};
+}
+
+// An unlisted reason keeps its whole code: reason 123 reads "123 - Outros Motivos".
+std::string TQkBancoBradesco::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    std::string text = TQkBancoClass::CodigoMotivoRejeicaoDescricao(tipo, motivo);
+    return text.empty() ? TwoDigits(motivo) + " - Outros Motivos" : text;
+}
+
+OccurrenceKind TQkBancoBradesco::CodOcorrenciaRemessaToTipo(int codigo) const {
+    return KindOfCode(kRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+}
+
+std::string TQkBancoBradesco::TextoNossoNumero(const TQkTitulo& t) {
+    return t.Carteira() + "/" + t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
+}
+
+Money TQkBancoBradesco::PercentualMultaRemessa(const TQkTitulo& t) {
+    const Money multa = Money::FromDouble(t.PercentualMulta);
+    if (!t.MultaValorFixo) return multa;
+    if (t.ValorDocumento() <= Money()) return Money();
+    return multa * 100 / t.ValorDocumento();
+}
+
+void TQkBancoBradesco::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    linhas.push_back(
+        layout::WriteRemessa(kDetalheRecord, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
+    const std::string mensagem = RegistroMensagem400(t, static_cast<int>(linhas.size()));
+    if (!mensagem.empty()) linhas.push_back(UpperAsciiLetters(mensagem));
+}
+
+const layout::RemessaRecord& TQkBancoBradesco::SegmentoP240() const { return kSegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoBradesco::SegmentoQ240() const { return kSegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoBradesco::SegmentoR240() const { return kSegmentoRRecord; }
+bool TQkBancoBradesco::TemSegmentoR240(const TQkTitulo&) const { return true; }
+
+} // namespace qk::boleto

@@ -1,0 +1,602 @@
+#include "boleto/banks/BancoBrasil.h"
+
+#include "boleto/banks/MotivosConvenio.h"
+
+#include "boleto/Banco.h"
+#include "boleto/Boleto.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RetornoConvenio.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Kind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+// The CNAB 400 command of each kind; any other kind, "Remessa Registrar" included, writes "01".
+constexpr std::array<OcorrenciaRow, 17> kRemessa400{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaAlterarControleParticipante, "07", {}},
+    {K::RemessaAlterarNumeroControle, "08", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "10", {}},
+    {K::RemessaDispensarJuros, "11", {}},
+    {K::RemessaAlterarNomeEnderecoSacado, "12", {}},
+    {K::RemessaOutrasOcorrencias, "31", {}},
+    {K::RemessaCancelarDesconto, "32", {}},
+    {K::RemessaDispensarCobrancaDeMulta, "36", {}},
+    {K::RemessaDispensarPrazoLimiteRecebimento, "38", {}},
+    {K::RemessaAlterarPrazoLimiteRecebimento, "39", {}},
+    {K::RemessaAlterarModalidade, "40", {}},
+}};
+// Commands read back: 10 is the write-off's; 36, 38 and 39 read "Remessa Registrar".
+constexpr std::array<OcorrenciaRow, 13> kRemessaLida{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaAlterarControleParticipante, "07", {}},
+    {K::RemessaAlterarNumeroControle, "08", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
+    {K::RemessaDispensarJuros, "11", {}},
+    {K::RemessaAlterarNomeEnderecoSacado, "12", {}},
+    {K::RemessaOutrasOcorrencias, "31", {}},
+    {K::RemessaCancelarDesconto, "32", {}},
+    {K::RemessaAlterarModalidade, "40", {}},
+}};
+constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLida};
+
+struct EspecieRow {
+    std::string_view value;
+    std::string_view code;
+};
+constexpr std::array<EspecieRow, 7> kEspecies400{{
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
+}};
+
+// The digit of a nosso número is its remainder; 10 reads "X".
+struct RestoDigito {
+    int value; // the remainder
+    std::string_view digito;
+};
+constexpr std::array<RestoDigito, 1> kRestoDigito{{{10, "X"}}};
+constexpr std::array<int, 8> kPesos{9, 8, 7, 6, 5, 4, 3, 2};
+
+std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+bool Em(const std::string& s, std::initializer_list<std::string_view> list) {
+    for (auto v : list)
+        if (s == v) return true;
+    return false;
+}
+
+// The species code; a species the bank does not list writes "00".
+std::string Especie(const TQkTitulo& t) {
+    for (const EspecieRow& e : kEspecies400)
+        if (SameText(t.EspecieDoc, e.value)) return std::string(e.code);
+    return "00";
+}
+
+TQkBancoBrasil& Bank(const Remessa& r) { return static_cast<TQkBancoBrasil&>(r.banco); }
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+std::string Convenio(const Remessa& r) { return Trim(C(r).Convenio); }
+bool TemAvalista(const TQkTitulo& t) { return !t.Sacado.SacadoAvalista.CNPJCPF.empty(); }
+std::string Comando(const Remessa& r) { return r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo); }
+
+std::string AvalistaOuMensagem(const TQkTitulo& t) {
+    std::string out;
+    const TQkSacadoAvalista& a = t.Sacado.SacadoAvalista;
+    if (!a.CNPJCPF.empty())
+        out = a.Pessoa == TQkPessoa::pJuridica ? Utf8Copy(a.NomeAvalista, 1, 21) + " CNPJ" + a.CNPJCPF
+                                                : Utf8Copy(a.NomeAvalista, 1, 25) + " CPF" + a.CNPJCPF;
+    if (!t.Mensagem.empty() && !Trim(Join(t.Mensagem, "")).empty()) out = t.Mensagem.front();
+    return out;
+}
+
+std::string Variacao(const TQkTitulo& t) {
+    const int c = TQkBancoBrasil::CarteiraNumero(t);
+    if (c != 11 && c != 17) return {};
+    switch (t.CaracTitulo) {
+    case TQkCaracTitulo::tcVinculada: return "02VIN";
+    case TQkCaracTitulo::tcDescontada: return "04DSC";
+    case TQkCaracTitulo::tcVendor: return "08VDR";
+    default: return {};
+    }
+}
+
+// The 6-digit layout's nosso número: blank-filled, or zeros where the bank numbers the title.
+std::string SeisDigitos(const std::string& numero) {
+    return numero.empty() ? std::string(11, '0') : PadLeft(numero, 11, ' ');
+}
+
+// 392-393: the negativation days, else the protest days; a count over 99 does not fit and is refused.
+std::string DiasNegativacaoOuProtesto(const Remessa& r) {
+    const std::string dias = T(r).DiasDeNegativacao > 0 ? std::to_string(T(r).DiasDeNegativacao)
+                                                        : Bank(r).InstrucoesRemessa(T(r)).diasProtesto;
+    if (dias.size() > 2)
+        throw std::runtime_error("Título " + T(r).NumeroDocumento + ": " + dias + " dias não cabem em 2 posições");
+    return dias.empty() ? "  " : PadLeft(dias, 2, '0');
+}
+
+
+constexpr auto kHeader = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_FIELD(Text, "servico", 12, 15, "COBRANCA"),
+    QK_R_FIELD(Number, "agencia", 27, 4, Ultimos(C(r).Agencia(), 4)),
+    QK_R_FIELD(Text, "digito da agencia", 31, 1, C(r).AgenciaDigito),
+    QK_R_FIELD(Number, "conta", 32, 8, Ultimos(C(r).Conta(), 8)),
+    QK_R_FIELD(Text, "digito da conta", 40, 1, C(r).ContaDigito),
+    QK_R_FIELD(Number, "convenio", 41, 6, Bank(r).ConvenioSete() ? "" : Convenio(r)),
+    QK_R_FIELD(Text, "nome do cedente", 47, 30, C(r).Nome),
+    QK_R_CONST("banco", 77, 3, "001"),
+    QK_R_FIELD(Text, "nome do banco", 80, 15, "BANCO DO BRASIL"),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_FIELD(Number, "numero da remessa", 101, 7, std::to_string(r.numeroRemessa)),
+    QK_R_BLANKS(108, 22),
+    QK_R_FIELD(Text, "convenio de sete digitos", 130, 7, Bank(r).ConvenioSete() ? PadLeft(Convenio(r), 7, '0') : std::string()),
+    QK_R_BLANKS(137, 258),
+    QK_R_CONST("sequencial", 395, 6, "000001"),
+});
+
+// The detail of either layout: 1-31 and 102-400 shared, 32-101 by convênio.
+constexpr auto kDetalheInicio = std::to_array<RemessaField>({
+    QK_R_FIELD(Text, "identificacao", 1, 1, Bank(r).ConvenioSete() ? "7" : "1"),
+    QK_R_FIELD(Text, "tipo do cedente", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
+    QK_R_FIELD(Number, "CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_FIELD(Number, "agencia", 18, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_FIELD(Text, "digito da agencia", 22, 1, C(r).AgenciaDigito),
+    QK_R_FIELD(Number, "conta", 23, 8, Ultimos(OnlyDigits(C(r).Conta()), 8)),
+    QK_R_FIELD(Text, "digito da conta", 31, 1, C(r).ContaDigito),
+});
+constexpr auto kDetalheSete = std::to_array<RemessaField>({
+    QK_R_FIELD(Text, "convenio", 32, 7, PadLeft(Convenio(r), 7, ' ')),
+    QK_R_FIELD(Text, "seu numero", 39, 25, T(r).SeuNumero),
+    QK_R_FIELD(Number, "nosso numero", 64, 17, Bank(r).NossoNumero400(T(r)).numero),
+    QK_R_CONST("zeros", 81, 4, "0000"),
+    QK_R_BLANKS(85, 3),
+    QK_R_FIELD(Text, "avalista", 88, 1, TemAvalista(T(r)) ? "A" : " "),
+    QK_R_BLANKS(89, 3),
+    QK_R_FIELD(Number, "modalidade", 92, 3, Trim(C(r).Modalidade)),
+    QK_R_CONST("zeros", 95, 7, "0000000"),
+});
+constexpr auto kDetalheSeis = std::to_array<RemessaField>({
+    QK_R_FIELD(Text, "convenio", 32, 6, PadLeft(Convenio(r), 6, ' ')),
+    QK_R_FIELD(Text, "seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_FIELD(Text, "nosso numero", 63, 11, SeisDigitos(Bank(r).NossoNumero400(T(r)).numero)),
+    QK_R_FIELD(Text, "digito do nosso numero", 74, 1, Bank(r).NossoNumero400(T(r)).digito),
+    QK_R_CONST("zeros", 75, 4, "0000"),
+    QK_R_BLANKS(79, 3),
+    QK_R_FIELD(Text, "avalista", 82, 1, TemAvalista(T(r)) ? "A" : " "),
+    QK_R_BLANKS(83, 3),
+    QK_R_FIELD(Number, "modalidade", 86, 3, Trim(C(r).Modalidade)),
+    QK_R_CONST("zeros", 89, 13, "0000000000000"),
+});
+constexpr auto kDetalheFim = std::to_array<RemessaField>({
+    QK_R_FIELD(Text, "variacao", 102, 5, Variacao(T(r))),
+    QK_R_FIELD(Number, "carteira", 107, 2, T(r).Carteira()),
+    QK_R_FIELD(Number, "comando", 109, 2, Comando(r)),
+    QK_R_FIELD(Text, "numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_CONST("banco", 140, 3, "001"),
+    QK_R_CONST("agencia cobradora", 143, 4, "0000"),
+    QK_R_BLANKS(147, 1),
+    QK_R_FIELD(Text, "especie", 148, 2, Especie(T(r))),
+    QK_R_FIELD(Text, "aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_FIELD(Number, "instrucoes", 157, 4, Bank(r).InstrucoesRemessa(T(r)).codigos),
+    QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
+    QK_R_FIELD(Number, "data do desconto", 174, 6, Bank(r).InstrucoesRemessa(T(r)).dataDesconto),
+    QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_FIELD(Text, "tipo do sacado", 219, 2, T(r).Sacado.Pessoa == TQkPessoa::pFisica ? "01" : T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "02" : "00"),
+    QK_R_FIELD(Number, "CNPJ/CPF do sacado", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_FIELD(Text, "nome do sacado", 235, 37, T(r).Sacado.NomeSacado),
+    QK_R_BLANKS(272, 3),
+    QK_R_FIELD(Text, "endereco do sacado", 275, 40, Trim(T(r).Sacado.Logradouro) + ", " + Trim(T(r).Sacado.Numero) + ", " + Trim(T(r).Sacado.Complemento)),
+    QK_R_FIELD(Text, "bairro do sacado", 315, 12, Trim(T(r).Sacado.Bairro)),
+    QK_R_FIELD(Text, "CEP do sacado", 327, 8, PadLeft(OnlyDigits(T(r).Sacado.CEP), 8, ' ')),
+    QK_R_FIELD(Text, "cidade do sacado", 335, 15, Trim(T(r).Sacado.Cidade)),
+    QK_R_FIELD(Text, "UF do sacado", 350, 2, T(r).Sacado.UF),
+    QK_R_FIELD(Text, "avalista ou mensagem", 352, 40, AvalistaOuMensagem(T(r))),
+    RemessaField{.name = "dias de protesto", .pos = 392, .size = 2, .kind = Kind::Text, .text = DiasNegativacaoOuProtesto},
+    QK_R_BLANKS(394, 1),
+    QK_R_FIELD(Number, "sequencial", 395, 6, std::to_string(r.sequencia)),
+});
+
+// The fine of a title sent for registration.
+constexpr auto kMulta = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 3, "599"),
+    QK_R_FIELD(Text, "codigo da multa", 4, 1, T(r).PercentualMulta > 0 ? (T(r).MultaValorFixo ? "1" : "2") : "9"),
+    QK_R_DATE6("data da multa", 5, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
+    QK_R_AMOUNT("multa", 11, 12, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
+    QK_R_FIELD(Text, "dias limite", 23, 3, Bank(r).InstrucoesRemessa(T(r)).diasLimite),
+    QK_R_BLANKS(26, 369),
+    QK_R_FIELD(Number, "sequencial", 395, 6, std::to_string(r.sequencia)),
+});
+
+const RemessaRecord kHeaderRecord{"header", 400, kHeader};
+static_assert(layout::Tiles(kHeader, 400));
+const RemessaRecord kDetalheInicioRecord{"detalhe", 31, kDetalheInicio};
+static_assert(layout::Tiles(kDetalheInicio, 31));
+constexpr bool TilesFrom(std::span<const RemessaField> rows, int from, int to) {
+    for (const RemessaField& f : rows) {
+        if (f.pos != from) return false;
+        from += f.size;
+    }
+    return from == to + 1;
+}
+static_assert(TilesFrom(kDetalheSete, 32, 101) && TilesFrom(kDetalheSeis, 32, 101) && TilesFrom(kDetalheFim, 102, 400));
+const RemessaRecord kMultaRecord{"multa", 400, kMulta};
+static_assert(layout::Tiles(kMulta, 400));
+
+// A part of the detail is written as a record of its own, its positions moved to 1.
+template <size_t N>
+std::array<RemessaField, N> Shifted(const std::array<RemessaField, N>& rows, int from) {
+    std::array<RemessaField, N> out = rows;
+    for (RemessaField& f : out) f.pos -= from - 1;
+    return out;
+}
+const auto kSete = Shifted(kDetalheSete, 32);
+const auto kSeis = Shifted(kDetalheSeis, 32);
+const auto kFim = Shifted(kDetalheFim, 102);
+const RemessaRecord kDetalheSeteRecord{"detalhe", 70, kSete};
+const RemessaRecord kDetalheSeisRecord{"detalhe", 70, kSeis};
+const RemessaRecord kDetalheFimRecord{"detalhe", 299, kFim};
+
+// Returned codes, each layout's rows with the common ones in its own wording.
+constexpr std::array<OcorrenciaRow, 40> kRetorno400{{
+    {K::RetornoRegistroConfirmado, "02", "02-Confirmação de Entrada de Título"},
+    {K::RetornoLiquidado, "06", "06-Liquidação Normal"},
+    {K::RetornoBaixaAutomatica, "09", "09-Baixa de Título"},
+    {K::RetornoTituloEmSer, "11", "11-Titulos em Ser"},
+    {K::RetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
+    {K::RetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
+    {K::RetornoVencimentoAlterado, "14", "14-Alteração de Vencimento do Titulo"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de recebimento de instruções para protesto"},
+    {K::RetornoEntradaEmCartorio, "23", "23-Indicação de encaminhamento a cartório"},
+    {K::RetornoChequeDevolvido, "44", "44-Título pago com cheque devolvido"},
+    {K::RetornoComandoRecusado, "03", "03-Comando recusado"},
+    {K::RetornoLiquidadoSemRegistro, "05", "05-Liquidado sem registro"},
+    {K::RetornoLiquidadoPorConta, "07", "07-Liquidação por Conta"},
+    {K::RetornoLiquidadoSaldoRestante, "08", "08-Liquidação por Saldo"},
+    {K::RetornoBaixaSolicitada, "10", "10-Baixa Solicitada"},
+    {K::RetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
+    {K::RetornoConfirmacaoAlteracaoJurosMora, "16", "16-Confirmação de alteração de juros de mora"},
+    {K::RetornoDebitoEmConta, "20", "20-Débito em Conta"},
+    {K::RetornoNomeSacadoAlterado, "21", "21-Alteração do Nome do Sacado"},
+    {K::RetornoEnderecoSacadoAlterado, "22", "22-Alteração do Endereço do Sacado"},
+    {K::RetornoJurosDispensados, "25", "25-Dispensar Juros"},
+    {K::RetornoManutencaoTituloVencido, "28", "28-Manutenção de titulo vencido"},
+    {K::RetornoDescontoConcedido, "31", "31-Conceder desconto"},
+    {K::RetornoDescontoCancelado, "32", "32-Não conceder desconto"},
+    {K::RetornoDescontoRetificado, "33", "33-Retificar desconto"},
+    {K::RetornoAlterarDataDesconto, "34", "34-Alterar data para desconto"},
+    {K::RetornoRecebimentoInstrucaoAlterarJuros, "35", "35-Cobrar multa"},
+    {K::RetornoRecebimentoInstrucaoDispensarJuros, "36", "36-Dispensar multa"},
+    {K::RetornoDispensarIndexador, "37", "37-Dispensar indexador"},
+    {K::RetornoDispensarPrazoLimiteRecebimento, "38", "38-Dispensar prazo limite para recebimento"},
+    {K::RetornoAlterarPrazoLimiteRecebimento, "39", "39-Alterar prazo limite para recebimento"},
+    {K::RetornoChequePendenteCompensacao, "46", "46-Título pago com cheque, aguardando compensação"},
+    {K::RetornoTipoCobrancaAlterado, "72", "72-Alteração de tipo de cobrança"},
+    {K::RetornoInclusaoNegativacao, "85", "85 – Inclusão de Negativação"},
+    {K::RetornoExclusaoNegativacao, "86", "86 – Exclusão de Negativação"},
+    {K::RetornoDespesasProtesto, "96", "96-Despesas de Protesto"},
+    {K::RetornoDebitoCustasAntecipadas, "98", "98-Débito de Custas Antecipadas"},
+    {K::RetornoDespesasSustacaoProtesto, "97", "97-Despesas de Sustação de Protesto"},
+    {K::RetornoProtestoSustado, "97", "97-Despesas de Sustação de Protesto"},
+    {K::RetornoProtestoSustado, "24", "24-Sustar Protesto"},
+}};
+constexpr std::array<OcorrenciaRow, 26> kRetorno240{{
+    {K::RetornoRegistroConfirmado, "02", "02 – Entrada confirmada"},
+    {K::RetornoLiquidado, "06", "06 – Liquidação"},
+    {K::RetornoBaixaAutomatica, "09", "09 – Baixa"},
+    {K::RetornoTituloEmSer, "11", "11 – Títulos em Carteira (em ser)"},
+    {K::RetornoAbatimentoConcedido, "12", "12 – Confirmação Recebimento Instrução de Abatimento"},
+    {K::RetornoAbatimentoCancelado, "13", "13 – Confirmação Recebimento Instrução de Cancelamento Abatimento"},
+    {K::RetornoVencimentoAlterado, "14", "14 – Confirmação Recebimento Instrução Alteração de Vencimento"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19 – Confirmação Recebimento Instrução de Protesto"},
+    {K::RetornoEntradaEmCartorio, "23", "23 – Remessa a Cartório"},
+    {K::RetornoChequeDevolvido, "44", "44 – Título pago com cheque devolvido"},
+    {K::RetornoRegistroRecusado, "03", "03 – Entrada Rejeitada"},
+    {K::RetornoTransferenciaCarteiraEntrada, "04", "04 – Transferência de Carteira/Entrada"},
+    {K::RetornoTransferenciaCarteiraBaixa, "05", "05 – Transferência de Carteira/Baixa"},
+    {K::RetornoBaixadoFrancoPagamento, "15", "15 – Franco de Pagamento"},
+    {K::RetornoLiquidadoSemRegistro, "17", "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado"},
+    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "20 – Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
+    {K::RetornoRetiradoDeCartorio, "24", "24 – Retirada de Cartório e Manutenção em Carteira"},
+    {K::RetornoBaixaPorProtesto, "25", "25 – Protestado e Baixado"},
+    {K::RetornoInstrucaoRejeitada, "26", "26 – Instrução Rejeitada"},
+    {K::RetornoAlteracaoUsoCedente, "27", "27 – Confirmação do Pedido de Alteração de Outros Dados"},
+    {K::RetornoDebitoTarifas, "28", "28 – Débito de Tarifas/Custas"},
+    {K::RetornoOcorrenciasDoSacado, "29", "29 – Ocorrências do Sacado"},
+    {K::RetornoAlteracaoDadosRejeitados, "30", "30 – Alteração de Dados Rejeitada"},
+    {K::RetornoChequePendenteCompensacao, "50", "50 – Título pago com cheque pendente de compensação"},
+    {K::RetornoInclusaoNegativacao, "85", "85 – Inclusão de Negativação"},
+    {K::RetornoExclusaoNegativacao, "86", "86 – Exclusão de Negativação"},
+}};
+
+
+constexpr std::array<MotivoTexto, 9> kExclusaoNegativacao{{
+    {1, "01-Exclusão de negativação aceita no BB"},
+    {2, "02-Exclusão rejeitada - título não negativado"},
+    {3, "03-Exclusão rejeitada - título já excluído"},
+    {4, "04-Exclusão rejeitada - dados do pagador divergentes"},
+    {5, "05-Exclusão rejeitada - fora do prazo"},
+    {6, "06-Exclusão rejeitada - título liquidado"},
+    {7, "07-Exclusão rejeitada - título baixado"},
+    {8, "08-Exclusão rejeitada - comando em duplicidade"},
+    {15, "09-Exclusão negativação recusada - motivos diversos"},
+}};
+constexpr std::array<MotivoTexto, 15> kInclusaoNegativacao{{
+    {1, "01-Negativação aceita no BB"},
+    {2, "02-Negativação rejeitada - CPF/CNPJ do pagador inválido"},
+    {3, "03-Negativação rejeitada - nome do pagador inválido"},
+    {4, "04-Negativação rejeitada - endereço do pagador inválido"},
+    {5, "05-Negativação rejeitada - CEP do pagador inválido"},
+    {6, "06-Negativação rejeitada - título vencido há menos dias que o exigido"},
+    {7, "07-Negativação rejeitada - título vencido há mais de cinco anos"},
+    {8, "08-Negativação rejeitada - título já negativado"},
+    {9, "09-Negativação rejeitada - título com instrução de protesto"},
+    {10, "10-Negativação rejeitada - título liquidado"},
+    {11, "11-Negativação rejeitada - título baixado"},
+    {12, "12-Negativação rejeitada - valor do título abaixo do mínimo"},
+    {13, "13-Negativação rejeitada - espécie de título não permitida"},
+    {14, "14-Negativação rejeitada - convênio não habilitado"},
+    {15, "15-Negativação rejeitada - motivos diversos"},
+}};
+
+struct GrupoMotivos {
+    std::span<const K> kinds;
+    std::span<const MotivoTexto> motivos;
+};
+constexpr std::array<K, 1> kKRecusa{K::RetornoComandoRecusado};
+constexpr std::array<K, 2> kKExclusao{K::RetornoConfirmacaoPedidoExclNegativacao, K::RetornoExclusaoNegativacao};
+constexpr std::array<K, 2> kKInclusao{K::RetornoConfirmacaoRecebPedidoNegativacao, K::RetornoInclusaoNegativacao};
+constexpr std::array<K, 5> kKLiquidacao{K::RetornoLiquidado, K::RetornoLiquidadoEmCartorio, K::RetornoLiquidadoPorConta,
+                                        K::RetornoLiquidadoSaldoRestante, K::RetornoLiquidadoSemRegistro};
+constexpr std::array<K, 2> kKTipoCobranca{K::RetornoTipoCobrancaAlterado, K::RetornoTituloPagoEmCheque};
+const std::array<GrupoMotivos, 5> kGrupos400{{
+    {kKRecusa, MotivosRecusa()},
+    {kKExclusao, kExclusaoNegativacao},
+    {kKInclusao, kInclusaoNegativacao},
+    {kKLiquidacao, MotivosLiquidacao()},
+    {kKTipoCobranca, MotivosTipoCobranca()},
+}};
+
+// A six-digit convênio: the nosso número by the carteira.
+void PassoSeis(TQkBancoClass& banco, layout::RetornoDetalhe& d, std::string_view linha) {
+    layout::OcorrenciaConvenio(banco, d, false, true);
+    TQkTitulo& t = *d.titulo;
+    const int m = banco.TamanhoMaximoNossoNumero(t.Carteira(), "", banco.Cedente().Convenio);
+    t.SetNossoNumero(std::string(m == 11 ? layout::detail::Cut(linha, 63, 11) : layout::detail::Cut(linha, 69, 5)));
+}
+
+const std::array<layout::RetornoRegistro, 1> kRegistrosSeis{{
+    {.pos = 1, .marca = "1", .record = &layout::DetalheConvenio6(), .passo = &PassoSeis},
+}};
+const layout::RetornoLayout kRetornoSeis{.length = 400,
+                                         .header = &layout::HeaderConvenio400(),
+                                         .detalhes = kRegistrosSeis,
+                                         .cedente = &layout::CedenteConvenio6};
+
+// The convênio of the file in force while it is read, put back unless the whole file read.
+class ConvenioDoArquivo {
+public:
+    ConvenioDoArquivo(TQkCedente& c, std::string convenio) : cedente_(c), antes_(c.Convenio) { c.Convenio = std::move(convenio); }
+    ~ConvenioDoArquivo() {
+        if (!mantido_) cedente_.Convenio = antes_;
+    }
+    ConvenioDoArquivo(const ConvenioDoArquivo&) = delete;
+    ConvenioDoArquivo& operator=(const ConvenioDoArquivo&) = delete;
+    void Manter() { mantido_ = true; }
+
+private:
+    TQkCedente& cedente_;
+    std::string antes_;
+    bool mantido_ = false;
+};
+
+} // namespace
+
+TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 1;
+    Digito = 9;
+    Nome = "Banco do Brasil";
+    TamanhoMaximoNossoNum = 0;
+    TamanhoAgencia = 4;
+    TamanhoConta = 12;
+    TamanhoCarteira = 2;
+    CodigosMoraAceitos = "123";
+    Codigos.remessa = {kRemessa400, {}, {}};
+    Codigos.retorno = {kRetorno400, kRetorno240, {}};
+}
+
+bool TQkBancoBrasil::Api() const { return Owner().TipoCobranca() == TQkTipoCobranca::cobBancoDoBrasilAPI; }
+bool TQkBancoBrasil::ConvenioSete() const { return Trim(Cedente().Convenio).size() > 6; }
+
+int TQkBancoBrasil::CarteiraNumero(const TQkTitulo& t) {
+    const std::string c = Trim(t.Carteira());
+    if (c.empty() || !IsDigits(c) || c.size() > 9) throw std::runtime_error("Título " + t.NumeroDocumento + ": Carteira inválida: \"" + t.Carteira() + "\"");
+    return static_cast<int>(ParseInt(c));
+}
+
+int TQkBancoBrasil::TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
+                                             const std::string&) {
+    const std::string convenio = Trim(Cedente().Convenio);
+    if (convenio.empty()) throw std::runtime_error("Banco do Brasil requer que o Convênio do Cedente seja informado.");
+    if (carteira.empty())
+        throw std::runtime_error("Banco do Brasil requer que a carteira seja informada antes do Nosso Número.");
+    // a longer convênio has no nosso número or barcode of the bank's
+    if (convenio.size() > 7)
+        throw std::runtime_error("Convênio inválido: o Banco do Brasil usa convênios de até 7 dígitos: " + convenio);
+    const std::string c = Trim(carteira);
+    const size_t l = convenio.size();
+    if (Trim(nossoNumero).size() >= 11 && ((l == 6 && Em(c, {"16", "18"})) || (l == 7 && Em(c, {"17", "18"}))))
+        return 17;
+    if (l <= 4) return 7;
+    if (l == 5) return 5;
+    if (l == 6) return Em(c, {"12", "15", "17", "18"}) ? 5 : 11;
+    return 10;
+}
+
+std::string TQkBancoBrasil::MontarNossoNumero(const TQkTitulo& t) {
+    const std::string& nn = t.NossoNumero();
+    const std::string v = Trim(Cedente().Convenio);
+    const size_t l = v.size();
+    const int m = TamanhoMaximoNossoNumero(t.Carteira(), nn, v);
+    std::string out;
+    if (Em(Trim(t.Carteira()), {"16", "18"}) && l == 6 && m == 17) {
+        out = PadLeft(nn, 17, '0');
+    } else if (l <= 6) {
+        // the sequence is the last digits: an 11-digit number read from a return already holds the convênio
+        const size_t seq = l <= 4 ? 7 : 5;
+        const std::string head = nn.size() > seq ? nn.substr(0, nn.size() - seq) : std::string();
+        if (head.find_first_not_of('0') != std::string::npos && head != PadLeft(v, head.size(), '0'))
+            throw std::runtime_error("Título " + t.NumeroDocumento + ": o Nosso Número " + nn + " não cabe no convênio " +
+                                     v + " (" + std::to_string(seq) + " dígitos)");
+        out = PadLeft(v, l <= 4 ? 4 : 6, '0') + PadLeft(Ultimos(nn, seq), seq, '0');
+    } else {
+        out = v + Ultimos(nn, 10);
+    }
+    return Api() ? "000" + out : out;
+}
+
+std::string TQkBancoBrasil::CalcularDigitoNossoNumero(const TQkTitulo& t) {
+    const int r = WeightedModulus(MontarNossoNumero(t), kPesos, kMod11Remainder).remainder;
+    const std::string_view d = codes::Column(r, kRestoDigito, &RestoDigito::digito);
+    return d.empty() ? std::to_string(r) : std::string(d);
+}
+
+std::string TQkBancoBrasil::CampoLivre(const TQkTitulo& t) {
+    std::string nn = MontarNossoNumero(t);
+    if (Api()) nn = nn.substr(3);
+    const std::string v = Trim(Cedente().Convenio);
+    const std::string& c = t.Carteira();
+    if (Em(Trim(c), {"16", "18"}) && v.size() == 6 && TamanhoMaximoNossoNumero(c, t.NossoNumero(), v) == 17)
+        return v + nn + "21";
+    if (v.size() == 7) return "000000" + nn + c;
+    const std::string conta = OnlyDigits(Cedente().Conta());
+    const int64_t numero = conta.empty() ? 0 : layout::detail::NumberOr(conta, 0);
+    return nn + PadLeft(OnlyDigits(Cedente().Agencia()), 4, '0') + PadLeft(std::to_string(numero), 8, '0') + c;
+}
+
+std::string TQkBancoBrasil::TextoNossoNumero(const TQkTitulo& t) {
+    const std::string v = Trim(Cedente().Convenio);
+    const int m = TamanhoMaximoNossoNumero(t.Carteira(), OnlyDigits(t.NossoNumero()), v);
+    if (v.size() == 7 || (v.size() == 6 && m == 17)) return MontarNossoNumero(t);
+    return MontarNossoNumero(t) + "-" + CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkBancoBrasil::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    const TQkCedente& c = Cedente();
+    const std::string k = std::to_string(layout::detail::NumberOr(c.Conta(), 0));
+    if (Api()) return c.Agencia() + "/" + k;
+    return c.Agencia() + "-" + c.AgenciaDigito + "/" + k + "-" + c.ContaDigito;
+}
+
+std::string TQkBancoBrasil::TextoCarteira(const TQkTitulo& t) const {
+    const std::string& m = Cedente().Modalidade;
+    return m.empty() ? t.Carteira() : t.Carteira() + "/" + m;
+}
+
+OccurrenceKind TQkBancoBrasil::CodOcorrenciaRemessaToTipo(int codigo) const {
+    return KindOfCode(kRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+}
+
+NossoNumeroDigito TQkBancoBrasil::NossoNumero400(const TQkTitulo& t) {
+    const int c = CarteiraNumero(t);
+    if (c == 11 || c == 31 || c == 51 ||
+        ((c == 12 || c == 15 || c == 17) && Cedente().ResponEmissao != TQkResponEmissao::tbCliEmite))
+        return {"", " "};
+    return {MontarNossoNumero(t), CalcularDigitoNossoNumero(t)};
+}
+
+TQkBancoBrasil::Instrucoes TQkBancoBrasil::InstrucoesRemessa(const TQkTitulo& t) const {
+    auto two = [](const std::string& s) { return PadLeft(Trim(s), 2, '0'); };
+    const std::string i1 = Trim(t.Instrucao1), p1 = two(t.Instrucao1), p2 = two(t.Instrucao2);
+    Instrucoes out{p1 + p2, {}, {}, "000000"};
+    if (i1 == "88" || Trim(t.Instrucao2) == "88") {
+        out.diasProtesto = std::to_string(t.DiasDeProtesto());
+    } else if (!t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento()) {
+        const int64_t n = DaysBetween(t.Vencimento(), t.DataProtesto());
+        if (n >= 3 && n <= 5) {
+            const std::string code = "0" + std::to_string(n);
+            if (i1.empty() || i1 == code) out.codigos = code + p2;
+        } else if (i1.empty() || i1 == "06") {
+            out.codigos = "06" + p2;
+            out.diasProtesto = std::to_string(n);
+        }
+    } else {
+        out.codigos = "07" + p2;
+    }
+    if (t.ValorDesconto > Money())
+        out.dataDesconto = t.DataDesconto > DateTime::FromDate(2000, 1, 1) ? FormatDateTime("ddmmyy", t.DataDesconto)
+                                                                          : "777777";
+    const std::string comando = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+    const DateTime limite = std::max(t.DataBaixa, t.DataLimitePagto);
+    if ((comando == "01" || comando == "39") && !t.Vencimento().IsEmpty() && limite > t.Vencimento()) {
+        const int64_t dias = DaysBetween(t.Vencimento(), limite);
+        // more than 999 days does not fit
+        if (dias > 999) throw std::runtime_error("Título " + t.NumeroDocumento + ": prazo limite de " +
+                                                 std::to_string(dias) + " dias não cabe em 3 posições");
+        out.diasLimite = PadLeft(std::to_string(dias), 3, '0');
+    }
+    if (comando == "39") {
+        out.codigos = "0000";
+        out.dataDesconto = PadLeft(out.diasLimite, 3, '0') + "000";
+    }
+    return out;
+}
+
+void TQkBancoBrasil::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    linhas.push_back(layout::WriteRemessa(kHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
+}
+
+void TQkBancoBrasil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    const int sequencia = static_cast<int>(linhas.size()) + 1;
+    const Remessa r{*this, Boleto(), &t, 0, sequencia};
+    linhas.push_back(layout::WriteRemessa(kDetalheInicioRecord, r) +
+                     layout::WriteRemessa(ConvenioSete() ? kDetalheSeteRecord : kDetalheSeisRecord, r) +
+                     layout::WriteRemessa(kDetalheFimRecord, r));
+    if (Comando(r) == "01") linhas.push_back(layout::WriteRemessa(kMultaRecord, {*this, Boleto(), &t, 0, sequencia + 1}));
+}
+
+std::string TQkBancoBrasil::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    if (Boleto().LayoutRemessa != TQkLayoutRemessa::c240)
+        for (const GrupoMotivos& g : kGrupos400)
+            if (std::find(g.kinds.begin(), g.kinds.end(), tipo) != g.kinds.end())
+                return std::string(codes::Column(motivo, g.motivos, &MotivoTexto::text));
+    return TwoDigits(motivo) + " - Outros Motivos";
+}
+
+void TQkBancoBrasil::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
+    TQkCedente& c = Cedente();
+    std::string convenio = c.Convenio;
+    if (Boleto().LeCedenteRetorno && !arquivo.linhas.empty() && arquivo.linhas[0].size() >= 156) {
+        const std::string_view h = arquivo.linhas[0];
+        const std::string seis = Trim(layout::detail::TextOf(h.substr(40, 6)));
+        convenio = layout::detail::NumberOr(seis, 0) != 0 ? seis : layout::detail::TextOf(h.substr(149, 7));
+    }
+    ConvenioDoArquivo emVigor(c, convenio);
+    LerArquivoRetorno(arquivo, Trim(convenio).size() > 6 ? layout::RetornoConvenio7() : kRetornoSeis);
+    emVigor.Manter();
+}
+
+} // namespace qk::boleto

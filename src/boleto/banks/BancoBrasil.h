@@ -1,0 +1,46 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// Banco do Brasil, bank 001, for its three collection types.
+class TQkBancoBrasil : public TQkBancoClass {
+public:
+    explicit TQkBancoBrasil(TQkBanco& owner);
+
+    int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
+                                 const std::string& convenio) override;
+    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CampoLivre(const TQkTitulo& t) override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
+    std::string TextoCarteira(const TQkTitulo& t) const override;
+    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
+    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
+    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+
+    // The bank's whole nosso número, without its digit: convênio and sequence.
+    std::string MontarNossoNumero(const TQkTitulo& t);
+    // The CNAB 400 nosso número and digit: zeros and a blank where the bank numbers the title.
+    NossoNumeroDigito NossoNumero400(const TQkTitulo& t);
+
+    // What a CNAB 400 detail writes for the title's instructions, never stored in it.
+    struct Instrucoes {
+        std::string codigos;      // positions 157-160
+        std::string diasProtesto; // decimal, or empty
+        std::string diasLimite;   // three digits, or empty
+        std::string dataDesconto; // positions 174-179
+    };
+    Instrucoes InstrucoesRemessa(const TQkTitulo& t) const;
+    // More than six digits of convênio: the 7-digit layouts.
+    bool ConvenioSete() const;
+    // The carteira as a number; refused when it is none.
+    static int CarteiraNumero(const TQkTitulo& t);
+
+private:
+    bool Api() const;
+};
+
+} // namespace qk::boleto

@@ -1,0 +1,115 @@
+#include "boleto/banks/MotivosConvenio.h"
+
+#include <array>
+
+namespace qk::boleto {
+
+namespace {
+constexpr std::array<MotivoTexto, 83> kRecusa400{{
+    {1, "01-Identificação inválida"},
+    {2, "02-Variação da carteira inválida"},
+    {3, "03-Valor dos juros por um dia inválido"},
+    {4, "04-Valor do desconto inválido"},
+    {5, "05-Espécie de título inválida para carteira/variação"},
+    {6, "06-Espécie de valor variável inválido"},
+    {7, "07-Prefixo da agência usuária inválido"},
+    {8, "08-Valor do título/apólice inválido"},
+    {9, "09-Data de vencimento inválida"},
+    {10, "10-Fora do prazo/só admissível na carteira"},
+    {11, "11-Inexistência de margem para desconto"},
+    {12, "12-O banco não tem agência na praça do sacado"},
+    {13, "13-Razões cadastrais"},
+    {14, "14-Sacado interligado com o sacador (só admissível em cobrança simples - cart. 11 e 17)"},
+    {15, "15-Título sacado contra órgão do poder público (só admissível na carteira 11 e sem ordem de protesto)"},
+    {16, "16-Título preenchido de forma irregular"},
+    {17, "17-Título rasurado"},
+    {18, "18-Endereço do sacado não localizado ou incompleto"},
+    {19, "19-Código do cedente inválido"},
+    {20, "20-Nome/endereço do cliente não informado (ECT)"},
+    {21, "21-Carteira inválida"},
+    {22, "22-Quantidade de valor variável inválida"},
+    {23, "23-Faixa nosso-número excedida"},
+    {24, "24-Valor do abatimento inválido"},
+    {25, "25-Novo número do título dado pelo cedente inválido (seu número)"},
+    {26, "26-Valor do IOF de seguro inválido"},
+    {27, "27-Nome do sacado/cedente inválido"},
+    {28, "28-Data do novo vencimento inválida"},
+    {29, "29-Endereço não informado"},
+    {30, "30-Registro de título já liquidado (carteira 17 - tipo 4)"},
+    {31, "31-Número do borderô inválido"},
+    {32, "32-Nome da pessoa autorizada inválido"},
+    {33, "33-Nosso número já existente"},
+    {34, "34-Número da prestação do contrato inválido"},
+    {35, "35-Percentual de desconto inválido"},
+    {36, "36-Dias para fichamento de protesto inválido"},
+    {37, "37-Data de emissão do título inválida"},
+    {38, "38-Data do vencimento anterior à data da emissão do título"},
+    {39, "39-Comando de alteração indevido para a carteira"},
+    {40, "40-Tipo de moeda inválido"},
+    {41, "41-Abatimento não permitido"},
+    {42, "42-CEP/UF inválido/não compatíveis (ECT)"},
+    {43, "43-Código de unidade variável incompatível com a data de emissão do título"},
+    {44, "44-Dados para débito ao sacado inválidos"},
+    {45, "45-Carteira/variação encerrada"},
+    {46, "46-Convênio encerrado"},
+    {47, "47-Título tem valor diverso do informado"},
+    {48, "48-Motivo de baixa inválido para a carteira"},
+    {49, "49-Abatimento a cancelar não consta do título"},
+    {50, "50-Comando incompatível com a carteira"},
+    {51, "51-Código do convenente inválido"},
+    {52, "52-Abatimento igual ou maior que o valor do título"},
+    {53, "53-Título já se encontra na situação pretendida"},
+    {54, "54-Título fora do prazo admitido para a conta 1"},
+    {55, "55-Novo vencimento fora dos limites da carteira"},
+    {56, "56-Título não pertence ao convenente"},
+    {57, "57-Variação incompatível com a carteira"},
+    {58, "58-Impossível a transferência para a carteira indicada"},
+    {59, "59-Título vencido em transferência para a carteira 51"},
+    {60, "60-Título com prazo superior a 179 dias em variação única para carteira 51"},
+    {61, "61-Título já foi fichado para protesto"},
+    {62, "62-Alteração da situação de débito inválida para o código de responsabilidade"},
+    {63, "63-DV do nosso número inválido"},
+    {64, "64-Título não passível de débito/baixa - situação anormal"},
+    {65, "65-Título com ordem de não protestar - não pode ser encaminhado a cartório"},
+    {66, "66-Número do documento do sacado (CNPJ/CPF) inválido"},
+    {67, "66-Título/carne rejeitado"},
+    {68, "68-Código/data/percentual de multa inválido"},
+    {69, "69-Valor/percentual de juros inválido"},
+    {70, "70-Título já se encontra isento de juros"},
+    {71, "71-Código de juros inválido"},
+    {72, "72-Prefixo da agência cobradora inválido"},
+    {73, "73-Numero do controle do participante inválido"},
+    {74, "74-Cliente não cadastrado no CIOPE (desconto/vendor)"},
+    {75, "75-Qtde. de dias do prazo limite p/ recebimento de título vencido inválido"},
+    {76, "76-Titulo excluído automaticamente por decurso de prazo CIOPE (desconto/vendor)"},
+    {77, "77-Título vencido transferido para a conta 1 - carteira vinculada"},
+    {80, "80-Nosso número inválido"},
+    {81, "81-Data para concessão do desconto inválida"},
+    {82, "82-CEP do sacado inválido"},
+    {83, "83-Carteira/variação não localizada no cedente"},
+    {84, "84-Título não localizado na existência"},
+    {99, "99-Outros motivos"},
+}};
+
+constexpr std::array<MotivoTexto, 7> kLiquidacao400{{
+    {1, "01-Liquidação normal"},
+    {2, "02-Liquidação parcial"},
+    {3, "03-Liquidação por saldo"},
+    {4, "04-Liquidação com cheque a compensar"},
+    {5, "05-Liquidação de título sem registro (carteira 7 tipo 4)"},
+    {7, "07-Liquidação na apresentação"},
+    {9, "09-Liquidação em cartório"},
+}};
+
+constexpr std::array<MotivoTexto, 2> kTipoCobranca400{{
+    {0, "00-Transferência de título de cobrança simples para descontada ou vice-versa"},
+    {52, "52-Reembolso de título vendor ou descontado"},
+}};
+
+} // namespace
+
+std::span<const MotivoTexto> MotivosRecusa() { return kRecusa400; }
+std::span<const MotivoTexto> MotivosLiquidacao() { return kLiquidacao400; }
+std::span<const MotivoTexto> MotivosTipoCobranca() { return kTipoCobranca400; }
+
+} // namespace qk::boleto
