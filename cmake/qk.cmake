@@ -1,3 +1,16 @@
+# Files named here (names or patterns, from the folder's own) are compiled on
+# their own in a batched (QK_UNITY) build: their file-local names clash with a
+# neighbour's in one batch. A bank's file is always one of them.
+function(qk_separate)
+  foreach(_pattern IN LISTS ARGN)
+    file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_pattern})
+    if(NOT _files)
+      message(FATAL_ERROR "qk_separate: no file matches ${_pattern} in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    set_source_files_properties(${_files} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
 # One static library per source folder: every .cpp of the folder, and of the sub-folders named in SUBDIRS,
 # belongs to it, but those named in EXCLUDE (a program's entry).
 function(qk_library name)
@@ -44,7 +57,8 @@ function(qk_benchmark name)
   endif()
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${_src})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  # A benchmark's files are few and each sets up a document of its own kind.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
   add_dependencies(benchmarks ${name})
 endfunction()
