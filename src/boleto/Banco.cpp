@@ -46,8 +46,8 @@ constexpr std::array<BancoRow, 16> kBancos{{
      .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobCaixaSicob, .semDigitoAgencia = true},
     {.tipo = T::cobItau, .semDigitoAgencia = true},
-    {.tipo = T::cobBanrisul, .make = &Make<TQkBanrisul>, .remessa400 = true, .retorno400 = true,
-     .semDigitoAgencia = true},
+    {.tipo = T::cobBanrisul, .make = &Make<TQkBanrisul>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
+     .retorno240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobBancoInter, .numeraArquivoPelaRemessa = true},
 }};
 

@@ -11,7 +11,7 @@ struct KindRow {
     OccurrenceKind value;
     std::string_view description;
 };
-constexpr std::array<KindRow, 218> kKinds{{
+constexpr std::array<KindRow, 220> kKinds{{
     {OccurrenceKind::RemessaRegistrar, "Remessa Registrar"},
     {OccurrenceKind::RemessaBaixar, "Remessa Baixar"},
     {OccurrenceKind::RemessaConcederAbatimento, "Remessa Conceder Abatimento"},
@@ -230,6 +230,8 @@ constexpr std::array<KindRow, 218> kKinds{{
     {OccurrenceKind::RetornoRecebimentoInstrucaoAlterarJuros, "Retorno Recebimento Instrucao Alterar Juros"},
     {OccurrenceKind::RetornoRecebimentoInstrucaoDispensarJuros, "Retorno Recebimento Instrucao Dispensar Juros"},
     {OccurrenceKind::RetornoDispensarIndexador, "Retorno Dispensar Indexador"},
+    {OccurrenceKind::RetornoTransferenciaCarteira, "Retorno Transferencia Carteira"},
+    {OccurrenceKind::RetornoReservado, "Retorno Reservado"},
 }};
 } // namespace
 

@@ -232,6 +232,9 @@ enum class OccurrenceKind : uint16_t {
     RetornoRecebimentoInstrucaoAlterarJuros = 325,
     RetornoRecebimentoInstrucaoDispensarJuros = 326,
     RetornoDispensarIndexador = 327,
+    // Kinds the Banrisul CNAB 240 return brought in, appended.
+    RetornoTransferenciaCarteira = 328,
+    RetornoReservado = 329,
 };
 
 // "Remessa Registrar", "Retorno Liquidado", "Tipo Ocorrencia Nenhum", ...

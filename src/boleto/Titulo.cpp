@@ -48,7 +48,7 @@ void TQkCedente::SetCNPJCPF(const std::string& v) {
 
 TQkTitulo::TQkTitulo(TQkBoleto& owner) : owner_(&owner) {
     LocalPagamento = owner.Banco().LocalPagamento();
-    DataProcessamento = DateTime::Now();
+    DataProcessamento = owner.Agora();
     EmissaoPeloBanco = owner.Cedente().ResponEmissao != TQkResponEmissao::tbCliEmite;
     CaracTitulo = owner.Cedente().CaracTitulo;
 }

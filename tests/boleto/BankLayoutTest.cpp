@@ -77,7 +77,7 @@ const BankCase kBanks[] = {
          return c240 ? "\"" + f + "\" não é um arquivo de retorno do(a) SICREDI" : f + ": não é um arquivo de retorno do Sicredi";
      }},
     {104, &CaixaCedente, "RG", true, true, true, true},
-    {41, &qk::test::FillCedente, "1", true, false, true, false, nullptr,
+    {41, &qk::test::FillCedente, "1", true, true, true, true, nullptr,
      [](const std::string& f, bool) { return "\"" + f + "\" não é um arquivo de retorno do(a) BANRISUL"; }},
     {237, &qk::test::FillCedente, "9", true, true, true, true},
     {1, &FillCedenteBB, "17", true, false, true, false},
@@ -324,6 +324,15 @@ const CodeCase kCodes[] = {
     {3, c240, 50, "50 – Título pago com cheque pendente de compensação", "50"},
     {3, c400, 18, "Retorno Outras Ocorrencias (código 18)", ""},
     {3, c240, 40, "Retorno Outras Ocorrencias (código 40)", ""},
+    {41, c240, 2, "02–Entrada Confirmada", "02"},
+    {41, c240, 4, "04–Reembolso e Transf. ou Transf. de Carteira", "04"},
+    {41, c240, 999, "AB – Cobrança a Creditar (em trânsito)*", "999"},
+    {41, c400, 999, "Outras ocorrências", "999"},
+    {41, c400, 7, "07-Liquidação Parcial", "07"},
+    // a partial settlement keeps its kind and its code in CNAB 240, never "02–Entrada Confirmada"
+    {41, c240, 7, "Retorno Liquidado Parcialmente", "07"},
+    {41, c400, 9, "Retorno Outras Ocorrencias (código 09)", ""},
+    {41, c240, 10, "Retorno Outras Ocorrencias (código 10)", ""},
     // a code no table lists keeps its code, never reads as "02-Entrada Confirmada"
     {237, c400, 1, "Retorno Outras Ocorrencias (código 01)", ""},
     {237, c240, 99, "Retorno Outras Ocorrencias (código 99)", ""},
@@ -418,6 +427,12 @@ const RemessaCodeCase kRemessaCodes[] = {
     {1, c400, OK::RemessaAlterarPrazoLimiteRecebimento, "39"},
     {1, c400, OK::RemessaAlterarModalidade, "40"},
     {1, c400, OK::RemessaConcederDesconto, "01"},
+    {41, c400, OK::RemessaSustarProtesto, "10"},
+    {41, c240, OK::RemessaSustarProtesto, "01"},
+    {41, c240, OK::RemessaCancelarInstrucaoProtestoBaixa, "18"},
+    {41, c240, OK::RemessaCancelarInstrucaoProtesto, "19"},
+    {41, c240, OK::RemessaOutrasOcorrencias, "31"},
+    {41, c240, OK::RemessaBaixar, "02"},
 };
 
 TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
@@ -522,7 +537,7 @@ struct RecordCase {
     void (*setup)(TQkTitulo&);
     int record; // 0 the first record of the file
     int from, to;
-    const char* expected; // the bytes, or the words of the refusal when `refused`
+    std::string expected; // the bytes, or the words of the refusal when `refused`
     bool refused = false;
 };
 
@@ -578,6 +593,83 @@ const RecordCase kRecords[] = {
      },
      4, 66, 89, "1" "16122026" "000000000001000"},
     {"lower case kept", 237, c240, [](TQkTitulo& t) { t.Sacado.NomeSacado = "joão"; }, 3, 34, 37, "joão"},
+    // Banrisul CNAB 240: 0 file header, 1 batch header, 2 P, 3 Q, 4 R or the batch trailer
+    {"default versions", 41, c240, [](TQkTitulo&) {}, 1, 12, 17, "00020 "},
+    {"name right-aligned", 41, c240, [](TQkTitulo&) {}, 1, 74, 103, "             Loja Exemplo Ltda"},
+    {"no credit date", 41, c240, [](TQkTitulo&) {}, 1, 200, 207, "00000000"},
+    {"77 zeros after the total", 41, c240, [](TQkTitulo&) {}, 4, 30, 124,
+     "00000000000123450" + std::string(77, '0') + " "},
+    {"a CPF beneficiary", 41, c240,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().SetTipoInscricao(TQkPessoaCedente::pFisica);
+         t.QkBoleto().Cedente().SetCNPJCPF("529.982.247-25");
+     },
+     0, 18, 32, "100052998224725"},
+    {"amount in cents", 41, c240, [](TQkTitulo& t) { t.SetValorDocumento(Money::Parse("1234.56")); }, 2, 86, 100,
+     "000000000123456"},
+    {"printed nosso número", 41, c240, [](TQkTitulo&) {}, 2, 38, 47, "0000010081"},
+    {"late interest", 41, c240,
+     [](TQkTitulo& t) {
+         t.DataMoraJuros = t.Vencimento().AddDays(1);
+         t.ValorMoraJuros = Money::Parse("1.5");
+     },
+     2, 118, 141, "1" "16122026" "000000000000150"},
+    {"discount without a date", 41, c240, [](TQkTitulo& t) { t.ValorDesconto = Money::Parse("5"); }, 2, 142, 165,
+     "3" "00000000" "000000000000500"},
+    {"protest in 10 days", 41, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(10)); }, 2, 221,
+     223, "110"},
+    {"no protest", 41, c240, [](TQkTitulo&) {}, 2, 221, 223, "000"},
+    {"no protest in version 103", 41, c240,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Banco().Layout().LayoutVersaoArquivo = 103;
+         t.SetDataProtesto(t.Vencimento().AddDays(10));
+         t.CodigoNegativacao = 3;
+     },
+     2, 221, 223, "300"},
+    {"protest in 100 days", 41, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(100)); }, 0, 0,
+     0, "dias de protesto", true},
+    {"write-off in 30 days", 41, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(30); }, 2, 224, 227,
+     "1030"},
+    {"no write-off", 41, c240, [](TQkTitulo&) {}, 2, 224, 229, "    09"},
+    {"write-off code kept", 41, c240, [](TQkTitulo& t) { t.Instrucao2 = " 2"; }, 2, 224, 224, "2"},
+    {"write-off code refused", 41, c240, [](TQkTitulo& t) { t.Instrucao2 = "5"; }, 0, 0, 0,
+     "Código de Baixa/Devolução informado incorretamente!", true},
+    {"version 103 fields", 41, c240,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Banco().Layout().LayoutVersaoArquivo = 103;
+         t.QkBoleto().Cedente().IdentDistribuicao = TQkIdentDistribuicao::tbBancoDistribui;
+     },
+     2, 58, 62, "11121"},
+    {"version 103 contract", 41, c240, [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoArquivo = 103; },
+     2, 228, 240, "09" "0000805076" "1"},
+    {"version 103 batch header", 41, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoArquivo = 103; }, 1, 12, 13, "  "},
+    {"version 103 name on the left", 41, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoArquivo = 103; }, 1, 74, 103,
+     "Loja Exemplo Ltda             "},
+    {"batch version 60", 41, c240, [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoLote = 60; }, 4, 47,
+     116, std::string(69, '0') + " "},
+    {"movement code", 41, c240, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaCancelarInstrucaoProtesto; },
+     3, 14, 17, "Q 19"},
+    {"payer of another kind", 41, c240, [](TQkTitulo& t) { t.Sacado.Pessoa = TQkPessoa::pOutras; }, 3, 18, 18, "9"},
+    // a payer named with the placeholder of the old writer keeps it; the segment is numbered by position
+    {"stars in the payer's name", 41, c240, [](TQkTitulo& t) { t.Sacado.NomeSacado = "*****"; }, 3, 9, 38,
+     "00002Q 012011222333000181*****"},
+    {"fine 2 % of 100.00", 41, c240,
+     [](TQkTitulo& t) {
+         t.SetValorDocumento(Money::Parse("100"));
+         t.PercentualMulta = 2;
+         t.DataMulta = t.Vencimento().AddDays(1);
+     },
+     4, 9, 89, "00003R 01" + std::string(48, '0') + "1" "16122026" "000000000000200"},
+    {"fine 2.5 % of 10.01 is cut", 41, c240,
+     [](TQkTitulo& t) {
+         t.SetValorDocumento(Money::Parse("10.01"));
+         t.PercentualMulta = 2.5;
+     },
+     4, 75, 89, "000000000000025"},
+    {"fine counted in the batch", 41, c240, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 5, 18, 29, "000005000001"},
+    {"fine counted in the file", 41, c240, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 6, 18, 29, "000001000007"},
     {"six-digit convênio header", 1, c400, &ConvenioSeis, 0, 41, 46, "123456"},
     {"six-digit convênio detail", 1, c400, &ConvenioSeis, 1, 1, 1, "1"},
     {"six-digit nosso número", 1, c400, &ConvenioSeis, 1, 32, 73,
@@ -1519,6 +1611,89 @@ TEST_F(Banrisul, Cnab400InstructionsFineAndDaysLeaveTheTitleAsItWas) {
 } // namespace
 
 namespace {
+
+TEST_F(Banrisul, Cnab240LeavesTheTitleAsItWasAndCountsEachFileOnItsOwn) {
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    TQkTitulo& t = Title();
+    t.DataBaixa = t.Vencimento().AddDays(30);
+    t.PercentualMulta = 2;
+    const auto first = Write();
+    ASSERT_EQ(first.size(), 7u);
+    EXPECT_EQ(At(first[2], 224, 227), "1030");
+    // the write-off code is the file's, never stored into the title: a second write is the same file
+    EXPECT_EQ(t.Instrucao2, "");
+    EXPECT_EQ(Write(), first);
+    // a second file of the same layout object counts only its own segments
+    t.PercentualMulta = 0;
+    Title("50,00");
+    const auto second = Write();
+    ASSERT_EQ(second.size(), 8u);
+    EXPECT_EQ(At(second[6], 18, 46), "000006" "000002" "00000000000015000");
+    EXPECT_EQ(At(second[7], 24, 29), "000008");
+    EXPECT_EQ(At(second[2], 9, 14) + At(second[5], 9, 14), "00001P00004Q");
+}
+
+TEST_F(Banrisul, Cnab240ReturnReadsItsKindsReasonsAndAmounts) {
+    const auto arquivo = qk::test::SourceDir() / "tests/fixtures/boleto/banks/041/retorno240.ret";
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    b.LerRetorno(arquivo);
+    const auto& l = b.ListadeBoletos();
+    ASSERT_EQ(l.size(), 7u);
+    struct Row {
+        OccurrenceKind tipo;
+        const char* descricao;
+        std::vector<std::string> motivos;
+    };
+    const Row rows[] = {
+        {OK::RetornoRegistroConfirmado, "02–Entrada Confirmada", {"Sacado DDA"}},
+        {OK::RetornoRegistroRecusado, "03–Entrada Rejeitada", {"08-Nosso Número inválido", "09-Nosso Número duplicado"}},
+        {OK::RetornoLiquidado, "06–Liquidação", {"Compensação Eletrônica"}},
+        {OK::RetornoLiquidadoParcialmente, "Retorno Liquidado Parcialmente", {"02 - Outros Motivos"}},
+        {OK::RetornoBaixado, "09–Baixa", {"Comandado cliente Arquivo"}},
+        {OK::RetornoEmTransito, "AB – Cobrança a Creditar (em trânsito)*", {}},
+        {OK::RetornoOutrasOcorrencias, "Retorno Outras Ocorrencias (código 99)", {}},
+    };
+    for (size_t i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(l[i]->NumeroDocumento, "NF-" + std::to_string(i));
+        EXPECT_EQ(l[i]->SeuNumero, l[i]->NumeroDocumento);
+        EXPECT_EQ(l[i]->NossoNumero(), "0000010" + std::to_string(i));
+        EXPECT_EQ(l[i]->OcorrenciaOriginal.Tipo, rows[i].tipo) << i;
+        EXPECT_EQ(l[i]->OcorrenciaOriginal.Descricao, rows[i].descricao) << i;
+        EXPECT_EQ(l[i]->DescricoesMotivo, rows[i].motivos) << i;
+    }
+    const TQkTitulo& pago = *l[2];
+    EXPECT_EQ(FormatDecimal(pago.ValorDocumento(), 2) + "|" + FormatDecimal(pago.ValorPago, 2) + "|" +
+                  FormatDecimal(pago.ValorRecebido, 2) + "|" + FormatDecimal(pago.ValorDespesaCobranca, 2),
+              "3703.50|3703.50|3701.50|2.00");
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy", pago.DataCredito), "12/12/2026");
+    EXPECT_EQ(l[1]->Sacado.Pessoa, TQkPessoa::pFisica);
+    EXPECT_EQ(l[1]->Sacado.CNPJCPF, "52998224725");
+    EXPECT_EQ(l[4]->Sacado.Pessoa, TQkPessoa::pOutras);
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy", b.DataCreditoLanc), "12/12/2026");
+    // the beneficiary's own data stay unless the file's are asked for, and the length is the bank's
+    EXPECT_EQ(b.Cedente().Nome, "Loja Exemplo Ltda");
+    EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), 8);
+    // the tables follow the layout in force, not the file's
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
+    b.LerRetorno(arquivo);
+    EXPECT_EQ(l[3]->OcorrenciaOriginal.Descricao, "07-Liquidação Parcial");
+    EXPECT_EQ(l[4]->OcorrenciaOriginal.Tipo, OK::RetornoOutrasOcorrencias);
+    // another account's file is refused and changes nothing
+    b.Cedente().SetConta("99999");
+    try {
+        b.LerRetorno(arquivo);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("não correspondem aos dados do Cedente"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(b.Cedente().Conta(), "000000099999");
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(arquivo);
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    EXPECT_EQ(b.Cedente().Conta(), "000000012345");
+    EXPECT_EQ(b.Cedente().ContaDigito + b.Cedente().AgenciaDigito, "64");
+}
 
 TEST_F(Banrisul, Cnab400ReturnTextsReasonsAndTheLengthPutBack) {
     b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/041/retorno.ret");

@@ -23,6 +23,13 @@ public:
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    std::string GerarRegistroHeader240(int numeroRemessa) override;
+    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    const layout::RemessaRecord& SegmentoR240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
 
 private:
     static CodeTables Tabelas();

@@ -1,4 +1,4 @@
-// Banrisul's return codes and texts, and its CNAB 400 return file.
+// Banrisul's return codes and texts, and its CNAB 400 and CNAB 240 return files.
 
 #include "boleto/banks/Banrisul.h"
 
@@ -72,6 +72,45 @@ constexpr auto kOcorrencias400 = std::to_array<OcorrenciaRow>({
     {K::RetornoAcertoDadosRateioCredito, "68", "68-Acerto dos Dados do Rateio de Crédito"},
     {K::RetornoCancelamentoDadosRateio, "69", "69-Cancelamento dos Dados do Rateio"},
     {K::RetornoEmTransito, "999", "Outras ocorrências"},
+});
+
+// The CNAB 240 texts put an en dash after the code. A partial settlement has
+// no code of its own here: it reads as the kind, with its code.
+constexpr auto kOcorrencias240 = std::to_array<OcorrenciaRow>({
+    {K::RetornoRegistroConfirmado, "02", "02–Entrada Confirmada"},
+    {K::RetornoRegistroRecusado, "03", "03–Entrada Rejeitada"},
+    {K::RetornoTransferenciaCarteira, "04", "04–Reembolso e Transf. ou Transf. de Carteira"},
+    {K::RetornoReembolsoDevolucaoDescontoVendor, "05", "05–Reembolso e Devolucao Desconto e Vendor"},
+    {K::RetornoLiquidado, "06", "06–Liquidação"},
+    {K::RetornoLiquidadoParcialmente, "07", {}},
+    {K::RetornoBaixado, "09", "09–Baixa"},
+    {K::RetornoTituloEmSer, "11", "11–Títulos em Carteira (em ser)"},
+    {K::RetornoAbatimentoConcedido, "12", "12–Confirmação Recebimento Instrução de Abatimento"},
+    {K::RetornoAbatimentoCancelado, "13", "13–Confirmação Recebimento Instrução de Cancelamento Abatimento"},
+    {K::RetornoVencimentoAlterado, "14", "14–Confirmação Recebimento Instrução Alteração de Vencimento"},
+    {K::RetornoProtestoImediatoFalencia, "15", "15–Confirmação de Protesto Imediato por Falencia"},
+    {K::RetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17–Liquidação Após Baixa ou Liquidação Título Não Registrado"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19–Confirmação Recebimento Instrução de Protesto"},
+    {K::RetornoInstrucaoCancelada, "20", "20–Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
+    {K::RetornoEntradaEmCartorio, "23", "23–Remessa a Cartório"},
+    {K::RetornoReservado, "24", "24–Reservado"},
+    {K::RetornoBaixaPorProtesto, "25", "25–Protestado e Baixado"},
+    {K::RetornoInstrucaoRejeitada, "26", "26–Instrução Rejeitada"},
+    {K::RetornoDadosAlterados, "27", "27–Confirmação do Pedido de Alteração de Outros Dados"},
+    {K::RetornoDebitoTarifas, "28", "28–Débito de Tarifas/Custo"},
+    {K::RetornoAlteracaoDadosRejeitados, "30", "30–Alteração de Dados Rejeitada"},
+    {K::RetornoEmTransito, "999", "AB – Cobrança a Creditar (em trânsito)*"},
+});
+
+constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "19", {}},
+    {K::RemessaOutrasOcorrencias, "31", {}},
 });
 
 constexpr auto kRemessa = std::to_array<OcorrenciaRow>({
@@ -256,18 +295,24 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
 #undef QK_AMOUNT
 #undef QK_DATE
 
+// Up to five reasons of two characters; two blanks are none.
+void Motivos(const TQkBancoClass& banco, RetornoDetalhe& d) {
+    TQkTitulo& t = *d.titulo;
+    for (size_t m = 0; m < 5 && m * 2 + 2 <= d.motivos.size(); ++m) {
+        const std::string motivo = d.motivos.substr(m * 2, 2);
+        if (motivo == "  ") continue;
+        t.CodigosMotivo.push_back(motivo);
+        t.DescricoesMotivo.push_back(banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, Trim(motivo)));
+    }
+}
+
 void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     t.SetNossoNumero(Cut(linha, 63, 10));
     const int codigo = Number(d.ocorrencia);
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, codigo);
     if (codigo != 3 && codigo != 16 && codigo != 18) return;
-    for (size_t m = 0; m < 5; ++m) {
-        const std::string motivo = d.motivos.substr(m * 2, 2);
-        if (motivo == "  ") continue;
-        t.CodigosMotivo.push_back(motivo);
-        t.DescricoesMotivo.push_back(banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, Trim(motivo)));
-    }
+    Motivos(banco, d);
 }
 
 void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
@@ -297,6 +342,88 @@ std::string OutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
     return "\"" + arquivo + "\" não é um arquivo de retorno do(a) " + UpperAsciiLetters(banco.Nome);
 }
 
+// ---- the CNAB 240 return ----
+
+#define QK_HTEXT(NAME, POS, SIZE, MEMBER) \
+    HF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = Trim(v); }}
+#define QK_TEXT(NAME, POS, SIZE, SET) \
+    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoDetalhe& d, const std::string& v) { SET; }}
+
+constexpr auto kHeader240 = std::to_array<HF>({
+    QK_HTEXT("numero do banco", 1, 3, banco),
+    QK_HTEXT("tipo de inscricao", 18, 1, tipoInscricao),
+    QK_HTEXT("nome do beneficiario", 73, 30, nomeEmpresa),
+    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    QK_HTEXT("numero do arquivo", 158, 6, numeroArquivo),
+});
+
+constexpr auto kHeaderLote240 = std::to_array<HF>({
+    QK_HTEXT("inscricao", 20, 14, inscricao),
+    QK_HTEXT("convenio", 34, 13, convenio),
+    QK_HTEXT("agencia", 54, 5, agencia),
+    QK_HTEXT("digito da agencia", 59, 1, agenciaDigito),
+    QK_HTEXT("conta", 60, 12, conta),
+    QK_HTEXT("digito da conta", 72, 1, contaDigito),
+    HF{.name = "data do credito", .pos = 200, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
+});
+
+constexpr auto kSegmentoT = std::to_array<DF>({
+    QK_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
+    QK_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = d.titulo->SeuNumero = Trim(v)),
+    DF{.name = "vencimento", .pos = 74, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SetVencimento(v); }},
+    DF{.name = "valor do titulo", .pos = 82, .size = 15, .kind = Kind::Amount,
+       .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->SetValorDocumento(v); }},
+    QK_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = Trim(v)),
+    DF{.name = "tarifa", .pos = 199, .size = 15, .kind = Kind::Amount,
+       .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->ValorDespesaCobranca = v; }},
+    QK_TEXT("motivos", 214, 10, d.motivos = v),
+});
+#undef QK_HTEXT
+#undef QK_TEXT
+
+void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, d.ocorrencia == "AB" ? 999 : Number(d.ocorrencia));
+    t.SetNossoNumero(Trim(Cut(linha, 38, banco.TamanhoMaximoNossoNum)));
+    t.SetCarteira(Cut(linha, 58, 1));
+    const std::string tipo = Cut(linha, 133, 1);
+    if (tipo == "1") {
+        t.Sacado.Pessoa = TQkPessoa::pFisica;
+        t.Sacado.CNPJCPF = Cut(linha, 138, 11);
+    } else if (tipo == "2") {
+        t.Sacado.Pessoa = TQkPessoa::pJuridica;
+        t.Sacado.CNPJCPF = Cut(linha, 135, 14);
+    } else {
+        t.Sacado.Pessoa = TQkPessoa::pOutras;
+        t.Sacado.CNPJCPF = Cut(linha, 134, 15);
+    }
+    Motivos(banco, d);
+}
+
+void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+    banco.ConferirDadosRetorno({h.agencia, h.conta, false, OnlyDigits(h.inscricao)});
+    if (!banco.Boleto().LeCedenteRetorno) return;
+    novo.Nome = h.nomeEmpresa;
+    novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+    novo.SetCNPJCPF(OnlyDigits(h.inscricao));
+    novo.Convenio = h.convenio;
+    novo.SetAgencia(h.agencia);
+    novo.AgenciaDigito = h.agenciaDigito;
+    novo.SetConta(h.conta);
+    novo.ContaDigito = h.contaDigito;
+}
+
+const layout::Record<RetornoHeader> kHeader240Record{"header de arquivo", 240, kHeader240, false};
+const layout::Record<RetornoHeader> kHeaderLote240Record{"header de lote", 240, kHeaderLote240, false};
+const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false, true};
+const std::array<layout::RetornoRegistro, 2> kRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false, .record = &layout::SegmentoUPagoELiquido()},
+}};
+
 const layout::Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
 const layout::Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false, true};
 const std::array<layout::RetornoRegistro, 1> kRegistros400{{
@@ -308,13 +435,21 @@ const layout::RetornoLayout kRetorno400{.length = 400,
                                         .cedente = &Cedente400,
                                         .tamanhoNossoNumero = 10,
                                         .outroBanco = &OutroBanco};
+const layout::RetornoLayout kRetorno240{.length = 240,
+                                        .header = &kHeader240Record,
+                                        .header2 = &kHeaderLote240Record,
+                                        .posRetorno = 143,
+                                        .posTrailer = 8,
+                                        .detalhes = kRegistros240,
+                                        .cedente = &Cedente240,
+                                        .outroBanco = &OutroBanco};
 
 } // namespace
 
 CodeTables TQkBanrisul::Tabelas() {
     CodeTables t;
-    t.remessa = {kRemessa, {}, {}};
-    t.retorno = {kOcorrencias400, {}, kRetornoComum};
+    t.remessa = {kRemessa, kRemessa240, {}};
+    t.retorno = {kOcorrencias400, kOcorrencias240, kRetornoComum};
     return t;
 }
 
@@ -329,5 +464,6 @@ std::string TQkBanrisul::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int 
 }
 
 void TQkBanrisul::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno400); }
+void TQkBanrisul::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno240); }
 
 } // namespace qk::boleto

@@ -1,0 +1,255 @@
+// Banrisul's CNAB 240 remittance: its headers, the segments P, Q and R (R
+// only for a fine) and the batch trailer. File version 103 on (and batch
+// version 60 on, for the trailer) changes a few fields in place.
+
+#include "boleto/banks/Banrisul.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+bool Positive(Money m) { return m > Money(); }
+bool VersaoB(const Remessa& r) { return r.banco.LayoutVersaoArquivo >= 103; }
+// A one-character digit field: its first character, or a blank.
+std::string Um(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(0, 1); }
+
+// Positions 221-223: "1" and the days from the due date to the protest, "000" without one.
+std::string Protesto(const Remessa& r) {
+    const TQkTitulo& t = T(r);
+    if (VersaoB(r) && t.CodigoNegativacao == 3) return "300";
+    if (t.DataProtesto().IsEmpty() || t.Vencimento().IsEmpty()) return "000";
+    const std::string dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), t.DataProtesto())), 2, '0');
+    if (dias.size() > 2) throw layout::FieldTooLong("segmento P", "dias de protesto", 2, dias);
+    return dias == "00" ? "000" : "1" + dias;
+}
+
+// Position 224: the title's write-off code, or "1" when it is written off after its due date.
+std::string CodigoBaixa(const TQkTitulo& t) {
+    const std::string codigo = Trim(t.Instrucao2);
+    if (t.Instrucao2.empty()) {
+        const bool depois = !t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento();
+        return depois ? "1" : " ";
+    }
+    if (codigo.empty()) return " ";
+    if (codigo == "0" || codigo == "1" || codigo == "2") return codigo;
+    throw std::runtime_error("Título " + t.NumeroDocumento + ": Código de Baixa/Devolução informado incorretamente!");
+}
+
+std::string DiasBaixa(const TQkTitulo& t) {
+    if (t.DataBaixa.IsEmpty() || t.Vencimento().IsEmpty()) return {};
+    const std::string dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), t.DataBaixa)), 3, '0');
+    if (dias.size() > 3) throw layout::FieldTooLong("segmento P", "dias para baixa", 3, dias);
+    return dias;
+}
+
+std::string Carteira(const TQkTitulo& t) {
+    switch (t.CaracTitulo) {
+    case TQkCaracTitulo::tcVinculada: return "2";
+    case TQkCaracTitulo::tcCaucionada: return "3";
+    case TQkCaracTitulo::tcDescontada: return "4";
+    default: return "1";
+    }
+}
+
+std::string Contrato(const Remessa& r) {
+    if (!VersaoB(r)) return {};
+    switch (T(r).CaracTitulo) {
+    case TQkCaracTitulo::tcSimples: return "805076";
+    case TQkCaracTitulo::tcDescontada: return "603015";
+    default: return {};
+    }
+}
+
+std::string TipoPagador(TQkPessoa p) { return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : "9"; }
+
+std::string CodigoDesconto(const TQkTitulo& t) {
+    if (!Positive(t.ValorDesconto)) return "0";
+    return t.DataDesconto.IsEmpty() ? "3" : "1";
+}
+
+// The fine as an amount: the title's percentage of its value, cut (never rounded) to the cent.
+Money Multa(const TQkTitulo& t) {
+    const auto centesimos = static_cast<long double>(t.ValorDocumento().Raw()) * t.PercentualMulta / 10000.0L;
+    return Money::FromRaw(static_cast<int64_t>(centesimos + 1e-9L) * 100);
+}
+
+// The beneficiary's name right-aligned in 30 positions, as the older batch header wants it.
+std::string NomeADireita(const std::string& nome) {
+    const std::string cut = Utf8Copy(nome, 1, 30);
+    return std::string(static_cast<size_t>(30 - Utf8Length(cut)), ' ') + cut;
+}
+
+constexpr std::string_view kFimRA = "0000000000000000000000000000" "                                 ";
+constexpr std::string_view kFimRB = "                    " "00000000" "000" "00000" " " "000000000000" "  " "0" "         ";
+
+constexpr auto kFileHeader = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "041"),
+    QK_R_CONST("lote", 4, 4, "0000"),
+    QK_R_CONST("registro", 8, 1, "0"),
+    QK_R_BLANKS(9, 9),
+    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_NUMBER("convenio", 33, 13, OnlyDigits(C(r).Convenio)),
+    QK_R_BLANKS(46, 7),
+    QK_R_CONST("zero", 53, 1, "0"),
+    QK_R_NUMBER("agencia", 54, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 58, 1, Um(C(r).AgenciaDigito)),
+    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 71, 1, Um(C(r).ContaDigito)),
+    QK_R_BLANKS(72, 1),
+    QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
+    QK_R_TEXT("nome do banco", 103, 30, UpperAsciiLetters(r.banco.Nome)),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
+    QK_R_CONST("densidade", 167, 5, "00000"),
+    QK_R_BLANKS(172, 69),
+});
+
+constexpr auto kLotHeader = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "041"),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "1"),
+    QK_R_CONST("operacao", 9, 1, "R"),
+    QK_R_CONST("servico", 10, 2, "01"),
+    QK_R_TEXT("zeros", 12, 2, VersaoB(r) ? "" : "00"),
+    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
+    QK_R_BLANKS(17, 1),
+    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_NUMBER("convenio", 34, 13, OnlyDigits(C(r).Convenio)),
+    QK_R_BLANKS(47, 7),
+    QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 59, 1, Um(C(r).AgenciaDigito)),
+    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 72, 1, Um(C(r).ContaDigito)),
+    QK_R_BLANKS(73, 1),
+    QK_R_TEXT("nome do beneficiario", 74, 30, VersaoB(r) ? C(r).Nome : NomeADireita(C(r).Nome)),
+    QK_R_BLANKS(104, 80),
+    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_TEXT("data do credito", 200, 8, VersaoB(r) ? "" : "00000000"),
+    QK_R_BLANKS(208, 33),
+});
+
+constexpr auto kSegmentP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_NUMBER("agencia", 18, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 23, 1, Um(C(r).AgenciaDigito)),
+    QK_R_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 36, 1, Um(C(r).ContaDigito)),
+    QK_R_BLANKS(37, 1),
+    QK_R_NUMBER("nosso numero", 38, 10, OnlyDigits(r.banco.TextoNossoNumero(T(r)))),
+    QK_R_BLANKS(48, 10),
+    QK_R_TEXT("carteira", 58, 1, Carteira(T(r))),
+    QK_R_CONST("cadastramento", 59, 1, "1"),
+    QK_R_TEXT("tipo de documento", 60, 1, VersaoB(r) ? "1" : "0"),
+    QK_R_TEXT("emissao", 61, 1, C(r).ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1"),
+    QK_R_TEXT("distribuicao", 62, 1,
+              !VersaoB(r) ? "0" : C(r).IdentDistribuicao == TQkIdentDistribuicao::tbClienteDistribui ? "2" : "1"),
+    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_CONST("agencia cobradora", 101, 6, "000000"),
+    QK_R_CONST("especie", 107, 2, "02"),
+    QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "A" : "N"),
+    QK_R_DATE8("data de processamento", 110, T(r).DataProcessamento),
+    QK_R_TEXT("codigo dos juros", 118, 1, T(r).DataMoraJuros.IsEmpty() ? "0" : "1"),
+    QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
+    QK_R_AMOUNT("juros", 127, 15, T(r).DataMoraJuros.IsEmpty() ? Money() : T(r).ValorMoraJuros),
+    QK_R_TEXT("codigo do desconto", 142, 1, CodigoDesconto(T(r))),
+    QK_R_DATE8("data do desconto", 143, Positive(T(r).ValorDesconto) ? T(r).DataDesconto : DateTime()),
+    QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
+    QK_R_NUMBER("protesto", 221, 3, Protesto(r)),
+    QK_R_TEXT("codigo de baixa", 224, 1, CodigoBaixa(T(r))),
+    QK_R_TEXT("dias para baixa", 225, 3, DiasBaixa(T(r))),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_NUMBER("contrato", 230, 10, Contrato(r)),
+    QK_R_TEXT("uso livre", 240, 1, VersaoB(r) ? "1" : ""),
+});
+
+constexpr auto kSegmentQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, TipoPagador(T(r).Sacado.Pessoa)),
+    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 74, 40, T(r).Sacado.Logradouro),
+    QK_R_TEXT("bairro do pagador", 114, 15, T(r).Sacado.Bairro),
+    QK_R_NUMBER_RIGHT("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
+    QK_R_ZEROS(154, 16),
+    QK_R_BLANKS(170, 40),
+    QK_R_CONST("banco correspondente", 210, 3, "000"),
+    QK_R_BLANKS(213, 28),
+});
+
+constexpr auto kSegmentR = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_ZEROS(18, 48),
+    QK_R_CONST("codigo da multa", 66, 1, "1"),
+    QK_R_DATE8("data da multa", 67, T(r).DataMulta),
+    QK_R_AMOUNT("multa", 75, 15, Multa(T(r))),
+    QK_R_BLANKS(90, 90),
+    QK_R_TEXT("final", 180, 61, VersaoB(r) ? kFimRB : kFimRA),
+});
+
+constexpr auto kLotTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 8, "04100015"),
+    QK_R_BLANKS(9, 9),
+    QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
+    QK_R_NUMBER("titulos", 24, 6, std::to_string(r.lote->titulos)),
+    QK_R_AMOUNT("valor total", 30, 17, r.lote->valorTotal),
+    QK_R_TEXT("zeros", 47, 194, std::string(r.banco.LayoutVersaoLote >= 60 ? 69 : 77, '0')),
+});
+
+const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
+static_assert(layout::Tiles(kFileHeader, 240));
+const RemessaRecord kLotHeaderRecord{"header de lote", 240, kLotHeader, false};
+static_assert(layout::Tiles(kLotHeader, 240));
+const RemessaRecord kSegmentPRecord{"segmento P", 240, kSegmentP, false};
+static_assert(layout::Tiles(kSegmentP, 240));
+const RemessaRecord kSegmentQRecord{"segmento Q", 240, kSegmentQ, false};
+static_assert(layout::Tiles(kSegmentQ, 240));
+const RemessaRecord kSegmentRRecord{"segmento R", 240, kSegmentR, false};
+static_assert(layout::Tiles(kSegmentR, 240));
+const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
+static_assert(layout::Tiles(kLotTrailer, 240));
+
+} // namespace
+
+std::string TQkBanrisul::GerarRegistroHeader240(int numeroRemessa) {
+    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
+}
+
+std::string TQkBanrisul::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
+    return Registros240(kLotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
+}
+
+const layout::RemessaRecord& TQkBanrisul::SegmentoP240() const { return kSegmentPRecord; }
+const layout::RemessaRecord& TQkBanrisul::SegmentoQ240() const { return kSegmentQRecord; }
+const layout::RemessaRecord& TQkBanrisul::SegmentoR240() const { return kSegmentRRecord; }
+bool TQkBanrisul::TemSegmentoR240(const TQkTitulo& t) const { return t.PercentualMulta > 0; }
+
+} // namespace qk::boleto
