@@ -5,6 +5,7 @@
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoBrasil.h"
 #include "boleto/banks/BancoMercantil.h"
+#include "boleto/banks/BancoSantander.h"
 #include "boleto/banks/BancoSicredi.h"
 #include "boleto/banks/Banrisul.h"
 #include "boleto/banks/CaixaEconomica.h"
@@ -25,7 +26,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 16> kBancos{{
+constexpr std::array<BancoRow, 17> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -49,6 +50,7 @@ constexpr std::array<BancoRow, 16> kBancos{{
     {.tipo = T::cobBanrisul, .make = &Make<TQkBanrisul>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
      .retorno240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobBancoInter, .numeraArquivoPelaRemessa = true},
+    {.tipo = T::cobSantander, .make = &Make<TQkBancoSantander>, .remessa400 = true},
 }};
 
 struct BankNumberRow {

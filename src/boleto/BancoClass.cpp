@@ -330,6 +330,12 @@ std::string TQkBancoClass::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
 
 std::string TQkBancoClass::TextoCarteira(const TQkTitulo& t) const { return t.Carteira(); }
 
+Money TotalTitulos(const TQkBoleto& boleto) {
+    Money total;
+    for (const auto& t : boleto.ListadeBoletos()) total += t->ValorDocumento();
+    return total;
+}
+
 void TQkBancoClass::AddRegistro400(const layout::RemessaRecord& rec, LineList& linhas, const TQkTitulo* t,
                                    int numeroRemessa) {
     linhas.push_back(

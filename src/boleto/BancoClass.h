@@ -183,6 +183,8 @@ private:
     TQkBanco& owner_;
 };
 
+// The sum of the amounts of the titles the remittance being written holds.
+Money TotalTitulos(const TQkBoleto& boleto);
 // The amount in cents, rounded half to even, as decimal digits.
 std::string CentsText(Money amount);
 // The late-interest code as the title gives it: its first character; "1" (an

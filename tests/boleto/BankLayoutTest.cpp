@@ -70,6 +70,14 @@ void FillCedenteAmazonia(TQkCedente& c) {
     c.Convenio = "1234";
 }
 
+// Santander: transmission code 123400001234567, beneficiary code 1234567, modalidade 101.
+void SantanderCedente(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.CodigoTransmissao = "123400001234567";
+    c.CodigoCedente = "1234567";
+    c.Modalidade = "101";
+}
+
 const BankCase kBanks[] = {
     {389, &qk::test::FillCedente, "9", true, false, true, true},
     {748, &SicrediCedente, "1", true, true, true, true, &DocumentoDeDezembro,
@@ -82,6 +90,7 @@ const BankCase kBanks[] = {
     {237, &qk::test::FillCedente, "9", true, true, true, true},
     {1, &FillCedenteBB, "17", true, false, true, false},
     {3, &FillCedenteAmazonia, "2", false, true, true, true},
+    {33, &SantanderCedente, "101", true, false, false, false},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -427,6 +436,11 @@ const RemessaCodeCase kRemessaCodes[] = {
     {1, c400, OK::RemessaAlterarPrazoLimiteRecebimento, "39"},
     {1, c400, OK::RemessaAlterarModalidade, "40"},
     {1, c400, OK::RemessaConcederDesconto, "01"},
+    {33, c400, OK::RemessaConcederDesconto, "01"},
+    {33, c240, OK::RemessaConcederDesconto, "10"},
+    {33, c400, OK::RemessaAlterarOutrosDados, "01"},
+    {33, c240, OK::RemessaAlterarOutrosDados, "31"},
+    {33, c400, OK::RemessaNaoProtestar, "98"},
     {41, c400, OK::RemessaSustarProtesto, "10"},
     {41, c240, OK::RemessaSustarProtesto, "01"},
     {41, c240, OK::RemessaCancelarInstrucaoProtestoBaixa, "18"},
@@ -489,6 +503,10 @@ const BoletoCase kBoletos[] = {
     {3, "123", "0012345", "2", "1234567890", "1234567890", "1234123400000012345678908", "12345"},
     {3, "123", "0012345", "2", "1", "", "requer que o número do convênio", ""},
     {3, "1234", "0012345", "001", "1234567", "", "agência de 3 dígitos", "1234"},
+    // Santander: the code's first seven digits, the nosso número and its digit, modalidade (none here)
+    {33, "1234", "12345", "101", "1", "000000000001 9", "9123456700000000000190000"},
+    {33, "1234", "12345", "101", "123456789012", "123456789012 3", "9123456712345678901230000"},
+    {33, "1234", "12345", "101", "1234567890123", "", "Tamanho Máximo do Nosso Número é: 12"},
 };
 
 TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
@@ -670,6 +688,52 @@ const RecordCase kRecords[] = {
      4, 75, 89, "000000000000025"},
     {"fine counted in the batch", 41, c240, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 5, 18, 29, "000005000001"},
     {"fine counted in the file", 41, c240, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 6, 18, 29, "000001000007"},
+    // Santander CNAB 400: 0 header, 1 detail, 2 trailer or the first message
+    {"carteira 101", 33, c400, [](TQkTitulo&) {}, 1, 108, 108, "5"},
+    {"carteira 101 issued by the bank", 33, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite; }, 1, 108, 147,
+     "101" "NF-0      " "151226" "0000000123450" "033" "00000"},
+    {"carteira 101 and its agency", 33, c400, [](TQkTitulo&) {}, 1, 143, 147, "01234"},
+    {"carteira 102", 33, c400, [](TQkTitulo& t) { t.SetCarteira("102"); }, 1, 108, 108, "4"},
+    {"carteira 201", 33, c400, [](TQkTitulo& t) { t.SetCarteira("201"); }, 1, 108, 108, "6"},
+    {"carteira 005", 33, c400, [](TQkTitulo& t) { t.SetCarteira("5"); }, 1, 108, 108, "5"},
+    {"carteira 003", 33, c400, [](TQkTitulo& t) { t.SetCarteira("3"); }, 1, 108, 108, "0"},
+    {"seven-digit nosso número", 33, c400, [](TQkTitulo& t) { t.SetNossoNumero("1234567"); }, 1, 63, 70,
+     "12345679"},
+    // the last seven digits of two numbers may be one title's: a longer number is refused, never cut
+    {"twelve-digit nosso número", 33, c400, [](TQkTitulo& t) { t.SetNossoNumero("123456789012"); }, 0, 0, 0,
+     "nosso numero", true},
+    {"protest in 20 days", 33, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(20)); }, 1, 157,
+     160, "0600"},
+    {"protest days", 33, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(20)); }, 1, 392, 393,
+     "20"},
+    {"protest with two instructions", 33, c400,
+     [](TQkTitulo& t) {
+         t.SetDataProtesto(t.Vencimento().AddDays(5));
+         t.Instrucao1 = "10";
+         t.Instrucao2 = "11";
+     },
+     1, 157, 160, "1006"},
+    {"protest on the due date", 33, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento()); }, 1, 392, 393,
+     "00"},
+    {"protest in 100 days", 33, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(100)); }, 0, 0, 0,
+     "protesto", true},
+    {"fine 2.5 %", 33, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2.5;
+         t.DataMulta = t.Vencimento().AddDays(1);
+     },
+     1, 78, 107, "4" "0250" "00" + std::string(13, '0') + "    " "161226"},
+    {"upper case a to z only", 33, c400, [](TQkTitulo& t) { t.Sacado.NomeSacado = "José Lima"; }, 1, 235, 243,
+     "JOSé LIMA"},
+    {"species XX kept", 33, c400, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 1, 148, 148, "X"},
+    {"species NP", 33, c400, [](TQkTitulo& t) { t.EspecieDoc = " NP "; }, 1, 148, 149, "02"},
+    {"three message lines", 33, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 3, 1, 60,
+     "2" + std::string(16, ' ') + "00000123400001234567" + std::string(10, ' ') + "01" "DOIS       "},
+    {"messages numbered after the detail", 33, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 4,
+     383, 400, "I56" + std::string(9, ' ') + "000005"},
+    {"trailer after the messages", 33, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 5, 1, 20,
+     "9000006" "0000000123450"},
     {"six-digit convênio header", 1, c400, &ConvenioSeis, 0, 41, 46, "123456"},
     {"six-digit convênio detail", 1, c400, &ConvenioSeis, 1, 1, 1, "1"},
     {"six-digit nosso número", 1, c400, &ConvenioSeis, 1, 32, 73,
@@ -795,6 +859,57 @@ TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
         ASSERT_GT(records.size(), static_cast<size_t>(c.record)) << c.what;
         EXPECT_EQ(Cp1252ToUtf8(qk::test::At(records[c.record], c.from, c.to)), c.expected) << c.what;
     }
+}
+
+TEST(BankRules, SantanderPrintsAndWritesWithoutChangingTheTitle) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(353));
+    SantanderCedente(b.Cedente());
+    TQkBancoClass& l = b.Banco().Layout();
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("5");
+    t.SetNossoNumero("1");
+    EXPECT_EQ(t.NossoNumero(), "000000000001");
+    EXPECT_EQ(l.TextoNossoNumero(t), "000000000001 9");
+    EXPECT_EQ(l.CampoLivre(t), "9123456700000000000190101");
+    EXPECT_EQ(l.TextoCarteira(t), "101");
+    EXPECT_EQ(t.Carteira(), "005"); // the printed carteira is the bank's; the title keeps its own
+    EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "0123-4/1234567");
+    b.Cedente().CodigoCedente = "12345678";
+    b.Cedente().Modalidade = "1";
+    EXPECT_EQ(l.CampoLivre(t), "9123456700000000000190001");
+    // sums of 11 and 12 leave 0 and 1: digit 0
+    for (const char* nn : {"14", "23"}) {
+        t.SetNossoNumero(nn);
+        EXPECT_EQ(l.CalcularDigitoNossoNumero(t), "0") << nn;
+    }
+
+    // CNAB 240: the species of its own table, and protest, days and write-off computed, never stored
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    for (const auto& [especie, codigo] : {std::pair{" DM ", "02"}, std::pair{"02", "02"}, std::pair{"AP", "20"}}) {
+        t.EspecieDoc = especie;
+        EXPECT_EQ(l.CodigoEspecieDoc(t), codigo) << especie;
+    }
+    t.EspecieDoc = "dm";
+    EXPECT_THROW(l.CodigoEspecieDoc(t), std::runtime_error);
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
+    EXPECT_EQ(l.CodigoEspecieDoc(t), "dm");
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    t.SetVencimento(DateTime::FromDate(2026, 3, 10));
+    EXPECT_EQ(l.CodigosInstrucao(t), "0002");
+    t.SetTipoDiasProtesto(1);
+    t.SetDiasDeProtesto(5); // five business days: the 17th
+    EXPECT_EQ(l.CodigosInstrucao(t), "2052");
+    EXPECT_EQ(t.Instrucao1 + t.Instrucao2, "");
+    t.Instrucao2 = "4";
+    EXPECT_THROW(l.CodigosInstrucao(t), std::runtime_error);
+    // CNAB 400: the protest days only; the instruction "06" goes into the record, not the title
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
+    t.Instrucao2.clear();
+    EXPECT_EQ(l.CodigosInstrucao(t), "07");
+    EXPECT_EQ(t.Instrucao1, "");
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(10), OK::RemessaConcederDesconto);
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(3), OK::RemessaRegistrar);
 }
 
 TEST(BankRules, BancoDoBrasilStoresNothingItWritesAndItsApiTypePrintsWithoutDigits) {

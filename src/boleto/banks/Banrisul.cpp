@@ -151,17 +151,10 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-// The trailer's total is this file's: the titles the engine is writing now.
-Money Total(const Remessa& r) {
-    Money total;
-    for (const auto& t : r.boleto.ListadeBoletos()) total += t->ValorDocumento();
-    return total;
-}
-
 constexpr auto kTrailer = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "9"),
     QK_R_BLANKS(2, 26),
-    QK_R_AMOUNT("valor total", 28, 13, Total(r)),
+    QK_R_AMOUNT("valor total", 28, 13, TotalTitulos(r.boleto)),
     QK_R_BLANKS(41, 354),
     QK_R_SEQ,
 });

@@ -21,6 +21,7 @@ struct Remessa {
     int numeroRemessa = 0;
     int sequencia = 0; // this record's sequence number in the file (in a CNAB 240 batch: in the batch)
     const Lote240* lote = nullptr; // CNAB 240: the counts of the file being written
+    size_t linha = 0; // a record written once per message line: that line's index
 };
 
 using RemessaField = Field<Remessa>;

@@ -1,0 +1,325 @@
+#include "boleto/banks/BancoSantander.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkBancoSantander& Bank(const Remessa& r) { return static_cast<const TQkBancoSantander&>(r.banco); }
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+
+// Zeros on the left to the width; a longer text keeps its first characters.
+std::string Fill(const std::string& s, size_t n) { return s.size() >= n ? s.substr(0, n) : PadLeft(s, static_cast<int>(n), '0'); }
+std::string Last(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(s.size() - 1); }
+std::string FirstOrBlank(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(0, 1); }
+
+// A date the records write only from 2000 on.
+DateTime From2000(DateTime d) { return !d.IsEmpty() && d >= DateTime::FromDate(2000, 1, 1) ? d : DateTime(); }
+
+// The instruction codes and protest days a CNAB 400 detail carries: a protest
+// after the due date asks for instruction "06" where neither holds it.
+struct Instrucoes {
+    std::string i1, i2, dias = "00";
+};
+Instrucoes Instrucoes400(const TQkTitulo& t) {
+    Instrucoes in{Trim(t.Instrucao1), Trim(t.Instrucao2)};
+    const DateTime p = t.DataProtesto();
+    if (p.IsEmpty() || t.Vencimento().IsEmpty() || !(p > t.Vencimento())) return in;
+    in.dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), p)), 2, '0');
+    if (in.dias.size() > 2) throw layout::FieldTooLong("detalhe", "dias de protesto", 2, in.dias);
+    if (in.i1 != "06" && in.i2 != "06") (in.i1.empty() ? in.i1 : in.i2) = "06";
+    return in;
+}
+
+// The nosso número's last seven digits: a number of more is refused, never cut, so titles cannot collide.
+std::string NossoNumero7(const TQkTitulo& t) {
+    const std::string& nn = t.NossoNumero();
+    const size_t nz = nn.find_first_not_of('0');
+    const std::string significativo = nz == std::string::npos ? std::string() : nn.substr(nz);
+    if (significativo.size() > 7) throw layout::FieldTooLong("detalhe", "nosso numero", 7, significativo);
+    return significativo;
+}
+
+std::string PercentualMulta(const TQkTitulo& t) { return std::to_string(std::llrint(t.PercentualMulta * 100)); }
+
+std::string Agencia5(const Remessa& r, int carteira) {
+    return carteira == 5 ? OnlyDigits(C(r).Agencia()) + C(r).AgenciaDigito : std::string();
+}
+
+int CarteiraNumero(const Remessa& r) {
+    const std::string c = Bank(r).CodigoCarteira(T(r));
+    return c[0] >= '0' && c[0] <= '9' ? c[0] - '0' : 0;
+}
+
+constexpr auto kHeader = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_CONST("servico", 12, 15, "COBRANCA"),
+    QK_R_NUMBER("codigo de transmissao", 27, 20, Trim(C(r).CodigoTransmissao)),
+    QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
+    QK_R_CONST("banco", 77, 3, "033"),
+    QK_R_CONST("nome do banco", 80, 15, "SANTANDER"),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_ZEROS(101, 16),
+    QK_R_BLANKS(117, 275),
+    QK_R_CONST("versao", 392, 3, "000"),
+    QK_R_SEQ,
+});
+
+constexpr auto kDetail = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pJuridica ? "02" : "01"),
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_NUMBER_RIGHT("codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
+    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_NUMBER("nosso numero", 63, 7, NossoNumero7(T(r))),
+    QK_R_TEXT("digito do nosso numero", 70, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
+    QK_R_DATE6("data do abatimento", 71, From2000(T(r).DataAbatimento)),
+    QK_R_BLANKS(77, 1),
+    QK_R_TEXT("codigo da multa", 78, 1, T(r).PercentualMulta > 0 ? "4" : "0"),
+    QK_R_NUMBER("percentual de multa", 79, 4, PercentualMulta(T(r))),
+    QK_R_CONST("moeda", 83, 2, "00"),
+    QK_R_ZEROS(85, 13),
+    QK_R_BLANKS(98, 4),
+    QK_R_DATE6("data da multa", 102, T(r).DataMulta),
+    QK_R_NUMBER("carteira", 108, 1, std::to_string(CarteiraNumero(r))),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_CONST("banco", 140, 3, "033"),
+    QK_R_NUMBER("agencia cobradora", 143, 5, Agencia5(r, CarteiraNumero(r))),
+    QK_R_TEXT("especie", 148, 2, PadLeft(r.banco.CodigoEspecieDoc(T(r)), 2, ' ')),
+    QK_R_CONST("aceite", 150, 1, "N"),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_NUMBER("instrucao 1", 157, 2, Instrucoes400(T(r)).i1),
+    QK_R_NUMBER("instrucao 2", 159, 2, Instrucoes400(T(r)).i2),
+    QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
+    QK_R_DATE6("data do desconto", 174, From2000(T(r).DataDesconto)),
+    QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 275, 40, T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero),
+    QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
+    QK_R_TEXT("avalista", 352, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_CONST("identificador", 382, 2, " I"),
+    QK_R_TEXT("conta", 384, 1, Last(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 385, 1, FirstOrBlank(C(r).ContaDigito)),
+    QK_R_BLANKS(386, 6),
+    QK_R_TEXT("dias de protesto", 392, 2, Instrucoes400(T(r)).dias),
+    QK_R_BLANKS(394, 1),
+    QK_R_SEQ,
+});
+
+constexpr auto kMensagem = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "2"),
+    QK_R_BLANKS(2, 16),
+    QK_R_NUMBER("codigo de transmissao", 18, 20, C(r).CodigoTransmissao),
+    QK_R_BLANKS(38, 10),
+    QK_R_CONST("linha", 48, 2, "01"),
+    QK_R_TEXT("mensagem", 50, 50, T(r).Mensagem[r.linha]),
+    QK_R_BLANKS(100, 283),
+    QK_R_CONST("identificador", 383, 1, "I"),
+    QK_R_TEXT("conta", 384, 1, Last(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 385, 1, FirstOrBlank(C(r).ContaDigito)),
+    QK_R_BLANKS(386, 9),
+    QK_R_SEQ,
+});
+
+constexpr auto kTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "9"),
+    QK_R_NUMBER("registros", 2, 6, std::to_string(r.sequencia)),
+    QK_R_AMOUNT("valor total", 8, 13, TotalTitulos(r.boleto)),
+    QK_R_ZEROS(21, 374),
+    QK_R_SEQ,
+});
+
+const RemessaRecord kHeaderRecord{"header", 400, kHeader};
+static_assert(layout::Tiles(kHeader, 400));
+const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
+static_assert(layout::Tiles(kDetail, 400));
+const RemessaRecord kMensagemRecord{"mensagem", 400, kMensagem};
+static_assert(layout::Tiles(kMensagem, 400));
+const RemessaRecord kTrailerRecord{"trailer", 400, kTrailer};
+static_assert(layout::Tiles(kTrailer, 400));
+
+// The remittance codes of both layouts, and the three CNAB 240 gives its own; any other kind is "01".
+constexpr auto kRemessa = std::to_array<OcorrenciaRow>({
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaAlterarControleParticipante, "07", {}},
+    {K::RemessaAlterarNumeroControle, "08", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "18", {}},
+    {K::RemessaNaoProtestar, "98", {}},
+});
+constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
+    {K::RemessaConcederDesconto, "10", {}},
+    {K::RemessaCancelarDesconto, "11", {}},
+    {K::RemessaAlterarOutrosDados, "31", {}},
+});
+
+struct Especie {
+    std::string_view especie, codigo;
+};
+constexpr auto kEspecies240 = std::to_array<Especie>({
+    {"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"}, {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"},
+});
+constexpr auto kEspecies400 = std::to_array<Especie>({
+    {"DM", "01"}, {"DS", "06"}, {"NP", "02"}, {"RC", "05"}, {"NS", "03"}, {"LC", "07"}, {"BDP", "08"}, {"BCC", "19"},
+});
+
+} // namespace
+
+TQkBancoSantander::TQkBancoSantander(TQkBanco& owner) : TQkBancoClass(owner) {
+    Digito = 7;
+    Nome = "BANCO SANTANDER";
+    Numero = 33;
+    TamanhoMaximoNossoNum = 12;
+    TamanhoCarteira = 3;
+    TamanhoConta = 11;
+    LayoutVersaoArquivo = 40;
+    LayoutVersaoLote = 30;
+    DensidadeGravacao = "0";
+    MultiplicadorFinalNN = 9;
+    Codigos = Tabelas();
+}
+
+CodeTables TQkBancoSantander::Tabelas() {
+    CodeTables t;
+    t.remessa = {{}, kRemessa240, kRemessa};
+    return t;
+}
+
+std::string TQkBancoSantander::BaseDigitoNossoNumero(const TQkTitulo& t) { return t.NossoNumero(); }
+
+std::string TQkBancoSantander::CampoLivre(const TQkTitulo& t) {
+    const TQkCedente& c = Cedente();
+    return "9" + Fill(Trim(c.CodigoCedente), 7) + Fill(t.NossoNumero() + CalcularDigitoNossoNumero(t), 13) + "0" +
+           Fill(Trim(c.Modalidade), 3);
+}
+
+std::string TQkBancoSantander::CarteiraDoBanco(const TQkTitulo& t) {
+    int64_t n = 0;
+    if (!TryParseInt(Trim(t.Carteira()), n)) n = 0;
+    switch (n) {
+    case 4: return "102";
+    case 5: return "101";
+    case 6: return "201";
+    default: return t.Carteira();
+    }
+}
+
+// The printed form; the carteira the bank knows the title by is printed, never stored into the title.
+std::string TQkBancoSantander::TextoNossoNumero(const TQkTitulo& t) {
+    return PadLeft(t.NossoNumero(), 12, '0') + " " + CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkBancoSantander::TextoCarteira(const TQkTitulo& t) const { return CarteiraDoBanco(t); }
+
+std::string TQkBancoSantander::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    const TQkCedente& c = Cedente();
+    return c.Agencia() + "-" + c.AgenciaDigito + "/" + c.CodigoCedente;
+}
+
+std::string TQkBancoSantander::CodigoEspecieDoc(const TQkTitulo& t) const {
+    const std::string especie = Trim(t.EspecieDoc);
+    const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
+    for (const Especie& e : c240 ? std::span<const Especie>(kEspecies240) : std::span<const Especie>(kEspecies400))
+        if (e.especie == especie) return std::string(e.codigo);
+    if (!c240) return t.EspecieDoc;
+    for (const Especie& e : kEspecies240)
+        if (e.codigo == t.EspecieDoc) return t.EspecieDoc;
+    throw std::runtime_error("Título " + t.NumeroDocumento + ": Espécie de documento informada incorretamente!");
+}
+
+std::string TQkBancoSantander::CodigoCaracTitulo(const TQkTitulo& t) const {
+    switch (t.CaracTitulo) {
+    case TQkCaracTitulo::tcVinculada:
+    case TQkCaracTitulo::tcDireta:
+    case TQkCaracTitulo::tcSimplesRapComReg: return "5";
+    case TQkCaracTitulo::tcCaucionada: return "3";
+    case TQkCaracTitulo::tcDescontada: return "4";
+    case TQkCaracTitulo::tcCaucionadaRapComReg: return "6";
+    default: return "1";
+    }
+}
+
+std::string TQkBancoSantander::CodigoTipoDiasProtesto(const TQkTitulo& t) const {
+    switch (t.TipoDiasProtesto()) {
+    case 0: return "1";
+    case 1: return "2";
+    default: return "0";
+    }
+}
+
+// CNAB 400: the protest days. CNAB 240: protest code, days and write-off code.
+// Either is computed from the title, which keeps its own instructions.
+std::string TQkBancoSantander::CodigosInstrucao(const TQkTitulo& t) const {
+    if (Boleto().LayoutRemessa != TQkLayoutRemessa::c240) return Instrucoes400(t).dias;
+    std::string i1 = Trim(t.Instrucao1), i2 = Trim(t.Instrucao2), dias = "00";
+    if (!t.DataProtesto().IsEmpty() && t.DiasDeProtesto() > 0) {
+        if (i1 != "0" && i1 != "1" && i1 != "2" && i1 != "3" && i1 != "9") i1 = CodigoTipoDiasProtesto(t);
+        dias = PadLeft(std::to_string(t.DiasDeProtesto()), 2, '0');
+        if (dias.size() > 2) throw layout::FieldTooLong("segmento P", "dias de protesto", 2, dias);
+    } else {
+        i1 = "0";
+    }
+    if (i2.empty()) i2 = "2";
+    else if (i2 != "1" && i2 != "2" && i2 != "3")
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": Código de Baixa/Devolução informado incorretamente!");
+    return i1 + dias + i2;
+}
+
+// The remittance codes read back alike in both layouts.
+OccurrenceKind TQkBancoSantander::CodOcorrenciaRemessaToTipo(int codigo) const {
+    return KindOfCode(Codigos.remessa, TQkLayoutRemessa::c240, TwoDigits(codigo), OccurrenceKind::RemessaRegistrar);
+}
+
+std::string TQkBancoSantander::CodigoCarteira(const TQkTitulo& t) const {
+    const std::string& c = t.Carteira();
+    if (c == "101" || c == "005") return Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite ? "1" : "5";
+    if (c == "201" || c == "006") return "6";
+    if (c == "102" || c == "004") return "4";
+    return c.empty() ? "0" : c.substr(0, 1);
+}
+
+void TQkBancoSantander::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    AddRegistro400(kHeaderRecord, linhas, nullptr, numeroRemessa);
+}
+
+void TQkBancoSantander::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    // the title's records are all written before any is added, so a refusal leaves none behind
+    const int n = static_cast<int>(linhas.size());
+    LineList registros{layout::WriteRemessa(kDetailRecord, {*this, Boleto(), &t, 0, n + 1})};
+    for (size_t i = 0; i < t.Mensagem.size(); ++i)
+        registros.push_back(layout::WriteRemessa(
+            kMensagemRecord, {*this, Boleto(), &t, 0, n + 2 + static_cast<int>(i), nullptr, i}));
+    for (auto& r : registros) linhas.push_back(std::move(r));
+}
+
+void TQkBancoSantander::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kTrailerRecord, linhas); }
+
+} // namespace qk::boleto
