@@ -42,8 +42,8 @@ struct IbptRow {
     std::vector<db::Value> values;
 };
 
-std::string LineError(int line, const std::string& message) {
-    return "ERRO na linha " + std::to_string(line) + ":" + "\r\r" + message;
+std::string LineError(int line, const std::string& message, const std::string& path) {
+    return "ERRO na linha " + std::to_string(line) + ":" + "\r\r" + message + "\r\rArquivo: " + path;
 }
 
 // The whole file read and checked before the table is touched.
@@ -64,7 +64,7 @@ std::vector<IbptRow> ReadIbptFile(const std::string& path) {
         try {
             rows.push_back({n, ReadIbptLine(line, today, n)});
         } catch (const std::exception& e) {
-            throw std::runtime_error(LineError(n, e.what()));
+            throw std::runtime_error(LineError(n, e.what(), path));
         }
     }
     if (rows.empty())
@@ -144,7 +144,7 @@ void TDM::ImportIbptCsv(const std::string& path) {
         work.Commit();
     } catch (const std::exception& e) {
         status.reset();
-        throw std::runtime_error(LineError(line, e.what()));
+        throw std::runtime_error(LineError(line, e.what(), path));
     }
     // The validity, version and key the rest of the program reads.
     IbptValidUntil = 0;

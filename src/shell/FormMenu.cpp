@@ -30,6 +30,7 @@
 #include "app/DM.h"
 #include "app/FormAssistUsuario.h"
 #include "app/FormSenha.h"
+#include "app/Installation.h"
 #include "app/Funcoes.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
@@ -863,17 +864,7 @@ void TFormMenu::StartOfDay() {
     }
     if (Terminated) return;
 
-    if (DM->IbptValidUntil < YearMonthDay(Today()) && StartIbptDownload &&
-        Ask(" AVISO ",
-            "ATENÇÃO:\r\n\r\nTabela IBPT está desatualizada!\r\n(Lei 12.741/12 - De olho no imposto)\r\n\r\nUF: " +
-                user.FieldByName("UF_CIDADE").AsString() + "\r\n" + "Data da vigência atual: " +
-                Funcoes::IntDateToText(DM->IbptValidUntil) + "\r\n\r\n" +
-                "Deseja receber a nova tabela e atualizar agora ?",
-            ui::MsgKind::Warning)) {
-        StartIbptDownload();
-        ui::ShowMessage("Atualização da tabela IBPT concluída !\r\rNova Data de vigência: " +
-                        Funcoes::IntDateToText(DM->IbptValidUntil));
-    }
+    OfferIbptTable(user.FieldByName("UF_CIDADE").AsString());
     BuildActionTree();
     BuildSeriesMenus();
     BuildManifestSeriesMenus();
@@ -883,6 +874,34 @@ void TFormMenu::StartOfDay() {
     setWindowState(windowState() | Qt::WindowMaximized);
     ShowEnvironmentNotice();
     ShowOpenRemittanceNotice();
+}
+
+// Without a service to download from, the table comes from a file the shop
+// was given; a refusal is shown and the start goes on.
+void TFormMenu::OfferIbptTable(const std::string& uf) {
+    if (DM->IbptValidUntil >= YearMonthDay(Today()) || !StartIbptDownload) return;
+    const bool service = !qk::Trim(app::Installation::Load(DM->BasePath).IbptAddress).empty();
+    const std::string current =
+        DM->IbptValidUntil > 0 ? Funcoes::IntDateToText(DM->IbptValidUntil) : "nenhuma tabela importada";
+    if (!Ask(" AVISO ",
+             "ATENÇÃO:\r\n\r\nTabela IBPT está desatualizada!\r\n(Lei 12.741/12 - De olho no imposto)\r\n\r\nUF: " + uf +
+                 "\r\n" + "Data da vigência atual: " + current + "\r\n\r\n" +
+                 (service ? "Deseja receber a nova tabela e atualizar agora ?"
+                          : "Deseja importar a nova tabela de um arquivo agora ?"),
+             ui::MsgKind::Warning))
+        return;
+    ui::Guarded([&] {
+        if (service) {
+            StartIbptDownload();
+        } else {
+            const std::string path = ui::Dialogs().PickFile(
+                {"Importar Tabela IBPT - " + uf, DM->BasePath, "Tabela IBPT (*.csv)", false});
+            if (path.empty()) return;
+            DM->ImportIbptCsv(path);
+        }
+        ui::ShowMessage("Atualização da tabela IBPT concluída !\r\rNova Data de vigência: " +
+                        Funcoes::IntDateToText(DM->IbptValidUntil));
+    });
 }
 
 void TFormMenu::AddSeriesItem(const std::string& menu, const std::string& caption, int serieId) {

@@ -87,6 +87,7 @@ public:
     void BuildSeriesMenus();
     void BuildManifestSeriesMenus();
     void OfferMonthlyXmlMail();
+    void OfferIbptTable(const std::string& uf);
     void RollOverStockBalances();
     void ShowEnvironmentNotice();
     void ShowOpenRemittanceNotice();

@@ -295,6 +295,7 @@ TEST(FormMenu, StartOfDay) {
         Shell shell;
         shell.AddCompanyUser("11222333000181", "S");
         Menu m;
+        test::WriteFile(shell.dir / "Instalacao.ini", "[INSTALACAO]\r\nENDERECO_TABELA_IBPT=https://127.0.0.1:1\r\n");
         int downloads = 0;
         m.form.StartIbptDownload = [&] { ++downloads; };
         shell.dialogs.answers = {ui::MsgButton::Yes};
@@ -321,6 +322,49 @@ TEST(FormMenu, StartOfDay) {
         EXPECT_TRUE(m.terminated);
         ASSERT_EQ(shell.dialogs.shown.size(), 1u);
         EXPECT_EQ(shell.dialogs.shown[0].text, "ATENÇÃO: Não conectado ao Banco de dados!\r\rAplicação será fechada.");
+    }
+}
+
+TEST(FormMenu, WithoutAServiceTheIbptTableIsImportedFromAFileAndARefusalLetsTheDayStart) {
+    const std::string header = "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
+                               "vigenciainicio;vigenciafim;chave;versao;fonte\r\n";
+    const std::string good = header + "01012100;;0;Cavalos;4,20;6,10;17,00;0;01/01/2025;31/12/2099;A1B2C3;25.1.B;IBPT\r\n";
+    const std::string bad = header + "01012100;;0;Cavalos;4,20;6,10\r\n";
+    struct Case {
+        const char* what;
+        const std::string* content;  // null: the user gives up picking
+        std::vector<std::string> after;  // the texts shown after the question, each by its start
+        int32_t validity;
+    } cases[] = {
+        {"a good file", &good, {"Atualização da tabela IBPT concluída !\r\rNova Data de vigência: 31/12/2099"}, 20991231},
+        {"no file picked", nullptr, {}, 0},
+        {"a short line", &bad, {"ERRO na linha 2:\r\rLinha com 6 campos; são esperados 13.\r\rArquivo: "}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shell shell;
+        shell.AddCompanyUser("11222333000181", "S");
+        Menu m;
+        int downloads = 0;
+        m.form.StartIbptDownload = [&] { ++downloads; };
+        if (c.content) {
+            test::WriteFile(shell.dir / "tabela.csv", *c.content);
+            shell.dialogs.files = {(shell.dir / "tabela.csv").string()};
+        }
+        shell.dialogs.answers = {ui::MsgButton::Yes};
+        m.form.StartOfDay();
+        ASSERT_GE(shell.dialogs.shown.size(), 1u + c.after.size());
+        const std::string& question = shell.dialogs.shown[0].text;
+        EXPECT_NE(question.find("Data da vigência atual: nenhuma tabela importada\r\n"), std::string::npos) << question;
+        EXPECT_NE(question.find("Deseja importar a nova tabela de um arquivo agora ?"), std::string::npos) << question;
+        EXPECT_EQ(shell.dialogs.pickerTitles, std::vector<std::string>{"Importar Tabela IBPT - RS"});
+        for (size_t i = 0; i < c.after.size(); ++i)
+            EXPECT_EQ(shell.dialogs.shown[1 + i].text.rfind(c.after[i], 0), 0u) << shell.dialogs.shown[1 + i].text;
+        if (c.content == &bad)
+            EXPECT_NE(shell.dialogs.shown[1].text.find("tabela.csv"), std::string::npos) << "the refusal names the file";
+        EXPECT_EQ(downloads, 0) << "nothing to download from";
+        EXPECT_EQ(shell.dm->IbptValidUntil, c.validity);
+        EXPECT_GT(m.form.TreeViewMenu->topLevelItemCount(), 0) << "the day starts whatever the table did";
     }
 }
 
