@@ -10,7 +10,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "dfe/runtime/CodeItems.h"
 #include "app/DM.h"
+#include "dfe/runtime/pcnConversao.h"
 #include "invoicing/EditorButtons.h"
 #include "invoicing/FormNotaItemRastro.h"
 #include "invoicing/NotaEngine.h"
@@ -54,6 +56,15 @@ constexpr const char* kReliefHelp =
     "(NT 2011/004)";
 
 std::vector<std::string> Numbered(std::initializer_list<const char*> items) { return {items.begin(), items.end()}; }
+
+// A list of codes shown with their descriptions; the field keeps the code.
+ui::DBComboBox* CodeCombo(ui::DataSource& source, const char* field, const codes::CodeItems& items, QWidget* parent) {
+    auto* c = new ui::DBComboBox(parent);
+    c->setObjectName(QString("DBComboBox") + field);
+    c->setItems(items.values, items.captions);
+    c->Bind(&source, field);
+    return c;
+}
 
 }  // namespace
 
@@ -127,10 +138,13 @@ void TFormNOTAItem::BuildHeader(QWidget* parent) {
     edit("CEST", "CEST");
     edit("Código Benef. Fiscal", "CODIGO_BENEFFISCAL");
     place("ICMS Tributação",
-          new ui::DBComboBox(&DTSNOTA_ITEM, "ICMS_TRIBUTACAO",
-                             Numbered({"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"}), parent));
-    place("Origem", new ui::DBComboBox(&DTSNOTA_ITEM, "ORIGEM",
-                                       Numbered({"0", "1", "2", "3", "4", "5", "6", "7", "8"}), parent));
+          CodeCombo(DTSNOTA_ITEM, "ICMS_TRIBUTACAO",
+                    codes::ItemsOf(pcnConversao::CSTICMSDescricoes(),
+                                   {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"}),
+                    parent));
+    place("Origem", CodeCombo(DTSNOTA_ITEM, "ORIGEM",
+                              codes::ItemsOf(pcnConversao::OrigDescricoes(), {"0", "1", "2", "3", "4", "5", "6", "7", "8"}),
+                              parent));
 }
 
 void TFormNOTAItem::BuildPages() {
@@ -184,14 +198,16 @@ void TFormNOTAItem::BuildPages() {
     mode->setDataField("ICMS_MODBC");
     static_cast<QFormLayout*>(icms->layout())->addRow(mode);
     QGroupBox* deferral = group(icms, "Diferimento de ICMS", "GroupBoxDIFERIMENTO");
-    for (const char* field : {"ICMS_PERC_DIFERIDO", "ICMS_VALOR_DIFERIDO", "ICMS_VALOR_DIFOPER"})
-        edit(deferral, field, field, false);
+    for (auto [caption, field] : {std::pair{"% Diferimento", "ICMS_PERC_DIFERIDO"},
+                                  {"Valor do ICMS Diferido", "ICMS_VALOR_DIFERIDO"},
+                                  {"Valor do ICMS da Operação", "ICMS_VALOR_DIFOPER"}})
+        edit(deferral, caption, field, false);
     GroupBoxSIMPLES = group(icms, "Simples Nacional", "GroupBoxSIMPLES");
     static_cast<QFormLayout*>(GroupBoxSIMPLES->layout())
-        ->addRow("CSOSN", new ui::DBComboBox(&DTSNOTA_ITEM, "ICMSSN_TRIBUTACAO",
-                                             Numbered({"101", "102", "103", "201", "202", "203", "300", "400",
-                                                       "500", "900"}),
-                                             GroupBoxSIMPLES));
+        ->addRow("CSOSN", CodeCombo(DTSNOTA_ITEM, "ICMSSN_TRIBUTACAO",
+                                    codes::ItemsOf(pcnConversao::CSOSNDescricoes(),
+                                                   {"101", "102", "103", "201", "202", "203", "300", "400", "500", "900"}),
+                                    GroupBoxSIMPLES));
     edit(GroupBoxSIMPLES, "% Crédito", "ICMSSN_ALIQUOTA_CREDITO");
     edit(GroupBoxSIMPLES, "Valor do Crédito", "ICMSSN_VALOR_CREDITO");
     button(GroupBoxSIMPLES, "?", "BTNDICACSOSN", [] { ui::ShowMessage(kCsosnHelp); });
@@ -214,20 +230,24 @@ void TFormNOTAItem::BuildPages() {
 
     QWidget* withheld = page("ICMS ST Retido Anteriormente", "TabSheetSTRET");
     QGroupBox* earlier = group(withheld, " ICMS ST Retido Anteriormente ", "GroupBoxSTRET");
-    for (const char* field : {"ICMSSTRET_VALOR_BASE", "ICMSSTRET_VALOR", "ICMSSTRET_ALIQUOTA_SUPORTADA",
-                              "ICMSSTRET_VALOR_SUBSTITUTO"})
-        edit(earlier, field, field);
+    for (auto [caption, field] : {std::pair{"Base ICMS ST Retido", "ICMSSTRET_VALOR_BASE"},
+                                  {"Valor ICMS ST Retido", "ICMSSTRET_VALOR"},
+                                  {"% Alíquota Suportada pelo Consumidor Final", "ICMSSTRET_ALIQUOTA_SUPORTADA"},
+                                  {"Valor ICMS do Substituto", "ICMSSTRET_VALOR_SUBSTITUTO"}})
+        edit(earlier, caption, field);
     QGroupBox* effective = group(withheld, " ICMS Efetivo - Operação com Consumidor Final ", "GroupBoxEFET");
-    for (const char* field : {"ICMSEFET_PERC_REDUC_BC", "ICMSEFET_VALOR_BASE", "ICMSEFET_ALIQUOTA", "ICMSEFET_VALOR"})
-        edit(effective, field, field);
+    for (auto [caption, field] : {std::pair{"% Redução Base ICMS Efetivo", "ICMSEFET_PERC_REDUC_BC"},
+                                  {"Base ICMS Efetivo", "ICMSEFET_VALOR_BASE"},
+                                  {"% ICMS Efetivo", "ICMSEFET_ALIQUOTA"}, {"Valor ICMS Efetivo", "ICMSEFET_VALOR"}})
+        edit(effective, caption, field);
 
     QWidget* fund = page("Fundo de Combate à Pobreza (FCP)", "TabSheetFCP");
     for (auto [caption, prefix] : {std::pair{"Tributação Normal", "FCP"},
                                    {"Tributação por Substituição Tributária", "FCPST"},
                                    {" FCP retido anteriormente por ST ", "FCPSTRET"}}) {
         QGroupBox* g = group(fund, caption, (std::string("GroupBox") + prefix).c_str());
-        for (const char* suffix : {"_ALIQUOTA", "_VALOR", "_VALOR_BASE"})
-            edit(g, std::string(prefix) + suffix, std::string(prefix) + suffix);
+        for (auto [label, suffix] : {std::pair{"% Alíquota", "_ALIQUOTA"}, {"Valor", "_VALOR"}, {"Base", "_VALOR_BASE"}})
+            edit(g, label, std::string(prefix) + suffix);
     }
 
     QWidget* contributions = page("PIS e COFINS", "TabSheetPISCOFINS");
@@ -236,16 +256,22 @@ void TFormNOTAItem::BuildPages() {
         edit(g, "% Alíquota", std::string(tax) + "_ALIQUOTA");
         edit(g, "Valor", std::string(tax) + "_VALOR");
         edit(g, "Base", std::string(tax) + "_VALOR_BASE")->OnExit = [this, tax] { owner_.ContributionBaseLeft(tax); };
-        edit(g, "CST", std::string(tax) + "_TRIBUTACAO");
+        static_cast<QFormLayout*>(g->layout())
+            ->addRow("CST", CodeCombo(DTSNOTA_ITEM, (std::string(tax) + "_TRIBUTACAO").c_str(),
+                                      codes::ItemsOf(pcnConversao::CSTPISCOFINSDescricoes()), g));
     }
 
     TabSheetINTERESTADUAL = page("ICMS Interestadual", "TabSheetINTERESTADUAL");
-    for (const char* field : {"ICMSUFDEST_VALOR_BASE", "ICMSUFDEST_ALIQUOTA", "ICMSUFDEST_ALIQUOTA_INTER",
-                              "ICMSUFDEST_VALOR"})
-        edit(TabSheetINTERESTADUAL, field, field, false);
+    for (auto [caption, field] : {std::pair{"Base ICMS UF Destino", "ICMSUFDEST_VALOR_BASE"},
+                                  {"% ICMS UF Destino", "ICMSUFDEST_ALIQUOTA"},
+                                  {"% ICMS Interestadual", "ICMSUFDEST_ALIQUOTA_INTER"},
+                                  {"Valor ICMS UF Destino", "ICMSUFDEST_VALOR"}})
+        edit(TabSheetINTERESTADUAL, caption, field, false);
     QGroupBox* destFund = group(TabSheetINTERESTADUAL, " Fundo de Combate à Pobreza-FCP", "GroupBoxFCPUFDEST");
-    for (const char* field : {"FCPUFDEST_ALIQUOTA", "FCPUFDEST_VALOR", "FCPUFDEST_VALOR_BASE"})
-        edit(destFund, field, field, false);
+    for (auto [caption, field] : {std::pair{"% FCP UF Destino", "FCPUFDEST_ALIQUOTA"},
+                                  {"Valor FCP UF Destino", "FCPUFDEST_VALOR"},
+                                  {"Base FCP UF Destino", "FCPUFDEST_VALOR_BASE"}})
+        edit(destFund, caption, field, false);
     static_cast<QFormLayout*>(TabSheetINTERESTADUAL->layout())
         ->addRow(new QLabel("Fonte: Nota Técnica 2015.003 (ICMS Interestadual)", TabSheetINTERESTADUAL));
 

@@ -19,6 +19,7 @@
 #include <tuple>
 #include <stdexcept>
 
+#include "dfe/runtime/CodeItems.h"
 #include "app/ExceptionHandler.h"
 #include "dfe/runtime/pcnConversao.h"
 #include "app/Funcoes.h"
@@ -138,13 +139,6 @@ const EditBox kEditBoxes[] = {
 };
 const char* const kDigitBoxes[] = {"NCM", "CEST", "CODIGO_ANP", "CODIGO_BARRAS", "CODIGO_BARRAS_TRIB"};
 const char* const kUpperBoxes[] = {"CODIGO_PRODUTO", "CODIGO_BARRAS", "NOME"};
-
-// The codes of a list, as a drop-down offers them.
-std::vector<std::string> CodesOf(std::span<const codes::CodeText> list) {
-    std::vector<std::string> c;
-    for (auto& d : list) c.emplace_back(d.code);
-    return c;
-}
 
 // A stored value with its caption, for the integer columns chosen from a list.
 struct Choice {
@@ -431,21 +425,24 @@ void TFormEstoqueItem::BuildEditTab() {
     lookup("ICMS_ID_ALIQUOTA", &DTSALIQUOTA, "CALC_NOMECOMPLETO", IcmsNormal, "Alíquota (%) ICMS");
     lookup("TRIB_ID_UNIDADE", &DTSUNIDADE, "SIGLA", Complementares, "Unidade Tributável");
 
-    auto combo = [&](const char* field, const std::vector<std::string>& items, int page, const char* caption) {
-        auto* c = new ui::DBComboBox(&DTS, field, items, PageControlDETALHES->widget(page));
+    auto combo = [&](const char* field, std::span<const codes::CodeText> list, int page, const char* caption) {
+        auto* c = new ui::DBComboBox(PageControlDETALHES->widget(page));
+        const codes::CodeItems items = codes::ItemsOf(list);
+        c->setItems(items.values, items.captions);
+        c->Bind(&DTS, field);
         c->setObjectName(QString("DBComboBox") + field);
         controls_[field] = c;
         place(page, caption, c, field);
         return c;
     };
-    combo("ORIGEM", CodesOf(pcnConversao::OrigDescricoes()), IcmsNormal, "Origem");
-    combo("ICMS_TRIBUTACAO", CodesOf(pcnConversao::CSTICMSDescricoes()), IcmsNormal, "Tributação ICMS (CST)");
-    DBComboBoxCSOSN = combo("ICMSSN_TRIBUTACAO", CodesOf(pcnConversao::CSOSNDescricoes()), IcmsNormal, "CSOSN");
+    combo("ORIGEM", pcnConversao::OrigDescricoes(), IcmsNormal, "Origem");
+    combo("ICMS_TRIBUTACAO", pcnConversao::CSTICMSDescricoes(), IcmsNormal, "Tributação ICMS (CST)");
+    DBComboBoxCSOSN = combo("ICMSSN_TRIBUTACAO", pcnConversao::CSOSNDescricoes(), IcmsNormal, "CSOSN");
     DBComboBoxCSOSN->setObjectName("DBComboBoxCSOSN");
     LabelTITULOCSOSN = qobject_cast<QLabel*>(pages[IcmsNormal]->labelForField(rows["ICMSSN_TRIBUTACAO"]));
     if (LabelTITULOCSOSN) LabelTITULOCSOSN->setObjectName("LabelTITULOCSOSN");
-    combo("PIS_TRIBUTACAO", CodesOf(pcnConversao::CSTPISCOFINSDescricoes()), PisCofins, "Tributação PIS");
-    combo("COFINS_TRIBUTACAO", CodesOf(pcnConversao::CSTPISCOFINSDescricoes()), PisCofins, "Tributação COFINS");
+    combo("PIS_TRIBUTACAO", pcnConversao::CSTPISCOFINSDescricoes(), PisCofins, "Tributação PIS");
+    combo("COFINS_TRIBUTACAO", pcnConversao::CSTPISCOFINSDescricoes(), PisCofins, "Tributação COFINS");
 
     for (auto& l : kChoiceLists) {
         std::vector<std::string> captions, values;

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "dfe/runtime/CodeItems.h"
 #include "dfe/runtime/pcnConversao.h"
 
 namespace qk::registry {
@@ -10,7 +11,7 @@ namespace {
 
 std::string ListText(const char* heading, std::span<const codes::CodeText> list) {
     std::string text = heading;
-    for (auto& d : list) text += "\r" + std::string(d.code) + " - " + std::string(d.description);
+    for (auto& d : list) text += "\r" + codes::CodeCaption(d);
     return text;
 }
 

@@ -11,7 +11,7 @@ namespace qk::ui {
 DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent) {
     new InputGuard(this, [this] { return CanModify(); });
     connect(this, &QComboBox::activated, this, [this](int index) {
-        std::string text = itemText(index).toStdString();
+        std::string text = ValueAt(index);
         WriteNow([&text](db::Field& f) { f.SetText(text); });
         if (OnChange) Guarded(OnChange);
     });
@@ -30,12 +30,25 @@ void DBComboBox::setItems(const std::vector<std::string>& items) {
     ShowField();
 }
 
+void DBComboBox::setItems(const std::vector<std::string>& values, const std::vector<std::string>& captions) {
+    clear();
+    for (size_t i = 0; i < values.size(); ++i)
+        addItem(QString::fromStdString(i < captions.size() ? captions[i] : values[i]),
+                QString::fromStdString(values[i]));
+    ShowField();
+}
+
+std::string DBComboBox::ValueAt(int index) const {
+    const QVariant value = itemData(index);
+    return (value.isValid() ? value.toString() : itemText(index)).toStdString();
+}
+
 void DBComboBox::ShowField() {
     db::Field* f = Field();
     std::string text = f ? f->EditText() : std::string();
     int index = -1;
     for (int i = 0; i < count() && index < 0; ++i)
-        if (qk::SameText(itemText(i).toStdString(), text)) index = i;
+        if (qk::SameText(ValueAt(i), text)) index = i;
     setCurrentIndex(index);
     if (isEditable() && index < 0) setEditText(QString::fromStdString(text));
 }
@@ -44,7 +57,11 @@ void DBComboBox::ShowEditable() {
     if (isEditable() && lineEdit()) lineEdit()->setReadOnly(!CanModify());
 }
 
-void DBComboBox::WriteField() { Field()->SetText(currentText().toStdString()); }
+void DBComboBox::WriteField() {
+    const int index = currentIndex();
+    const bool typed = isEditable() && (index < 0 || currentText() != itemText(index));
+    Field()->SetText(typed ? currentText().toStdString() : ValueAt(index));
+}
 
 void DBComboBox::focusOutEvent(QFocusEvent* e) {
     QComboBox::focusOutEvent(e);

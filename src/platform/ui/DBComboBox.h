@@ -9,7 +9,8 @@
 
 namespace qk::ui {
 
-// A list of texts on a field: the field holds the chosen item's text. A
+// A list of texts on a field: the field holds the chosen item's text (or its
+// value, for items given with captions). A
 // drop-down list by default; setEditable(true) lets the user type a text,
 // written when the box is left. A field text without an item shows no choice
 // (or the text, when editable).
@@ -20,6 +21,11 @@ public:
                QWidget* parent = nullptr);
 
     void setItems(const std::vector<std::string>& items);
+    // Items that show a caption and write their own value (a code shown with
+    // its description).
+    void setItems(const std::vector<std::string>& values, const std::vector<std::string>& captions);
+    // What the item at `index` writes to the field.
+    std::string ValueAt(int index) const;
 
     // The user chose another item (never for a change by the data).
     std::function<void()> OnChange;

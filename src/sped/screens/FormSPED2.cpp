@@ -47,28 +47,45 @@ namespace {
 
 using qk::ui::Q;
 
-// The drop-down lists of the settings page, by position: the identifiers of
-// the component's values, some with the code written before them.
-const std::vector<std::string> kIndAtiv{"Industrial",   "PrestadorServico", "Comercio",
-                                        "oFincanceira", "oImobiliaria",     "oOutros"};
-const std::vector<std::string> kIndNatPJ{"SocEmpresariaGeral",    "SocCooperativa",    "EntExclusivaFolhaSal",
-                                         "SocEmpresariaGeralSCP", "SocCooperativaSCP", "SocContaParticante",
+// The drop-down lists of the settings page, by position (the position is
+// what is kept): each value's code and what it means.
+const std::vector<std::string> kIndAtiv{"0 - Industrial ou equiparado", "1 - Prestador de serviços",
+                                        "2 - Atividade de comércio",    "3 - Pessoa jurídica financeira",
+                                        "4 - Atividade imobiliária",    "9 - Outros"};
+const std::vector<std::string> kIndNatPJ{"00 - Sociedade empresária em geral",
+                                         "01 - Sociedade cooperativa",
+                                         "02 - Entidade sujeita ao PIS/Pasep exclusivamente sobre a folha de salários",
+                                         "03 - Sociedade empresária em geral participante de SCP",
+                                         "04 - Sociedade cooperativa participante de SCP",
+                                         "05 - Sociedade em conta de participação (SCP)",
                                          "Nenhum"};
-const std::vector<std::string> kCodIncTrib{"1 - EscrOpIncNaoCumulativo", "2 - EscrOpIncCumulativo",
-                                           "3 - EscrOpIncAmbos"};
-const std::vector<std::string> kIndAproCred{"1 - MetodoApropriacaoDireta", "2 - MetodoDeRateioProporcional"};
-const std::vector<std::string> kCodTipoCont{"1 - IndTipoConExclAliqBasica", "2 - IndTipoAliqEspecificas"};
-const std::vector<std::string> kIndRegCum{"1 - RegimeCaixa", "2 - RegimeCompetEscritConsolidada",
-                                          "9 - RegimeCompetEscritDetalhada"};
-const std::vector<std::string> kCodNatCC{"01 - Ativo",      "02 - Passivo",     "03 - Liquido",
-                                         "04 - Resultado",  "05 - Compensacao", "09 - Outras"};
-const std::vector<std::string> kIndCTA{"S - CTASintetica", "A - CTAnalitica"};
+const std::vector<std::string> kCodIncTrib{"1 - Exclusivamente no regime não-cumulativo",
+                                           "2 - Exclusivamente no regime cumulativo",
+                                           "3 - Nos regimes não-cumulativo e cumulativo"};
+const std::vector<std::string> kIndAproCred{"1 - Método de apropriação direta", "2 - Método de rateio proporcional"};
+const std::vector<std::string> kCodTipoCont{"1 - Exclusivamente à alíquota básica",
+                                            "2 - À alíquotas específicas (diferenciadas ou por unidade)"};
+const std::vector<std::string> kIndRegCum{"1 - Regime de caixa (escrituração consolidada)",
+                                          "2 - Regime de competência (escrituração consolidada)",
+                                          "9 - Regime de competência (escrituração detalhada)"};
+const std::vector<std::string> kCodNatCC{"01 - Ativo",       "02 - Passivo",     "03 - Patrimônio líquido",
+                                         "04 - Resultado",   "05 - Compensação", "09 - Outras"};
+const std::vector<std::string> kIndCTA{"S - Sintética", "A - Analítica"};
 const std::vector<std::string> kCodCont{
-    "01 - NaoAcumAliqBasica",    "02 - NaoAcumAliqDiferenciada",        "03 - NaoAcumAliqUnidProduto",
-    "04 - NaoAcumAliqBasicaAtivImobiliaria", "31 - ApuradaPorST",       "32 - ApuradaPorSTManaus",
-    "51 - AcumAliqBasica",       "52 - AcumAliqDiferenciada",           "53 - AcumAliqUnidProduto",
-    "54 - AcumAliqBasicaAtivImobiliaria",    "70 - ApuradaAtivImobiliaria", "71 - ApuradaSCPNaoCumulativa",
-    "72 - ApuradaSCPCumulativa", "99 - PISPasepSalarios"};
+    "01 - Não-cumulativa à alíquota básica",
+    "02 - Não-cumulativa à alíquotas diferenciadas",
+    "03 - Não-cumulativa à alíquota por unidade de produto",
+    "04 - Não-cumulativa à alíquota básica - atividade imobiliária",
+    "31 - Apurada por substituição tributária",
+    "32 - Apurada por substituição tributária - vendas à Zona Franca de Manaus",
+    "51 - Cumulativa à alíquota básica",
+    "52 - Cumulativa à alíquotas diferenciadas",
+    "53 - Cumulativa à alíquota por unidade de produto",
+    "54 - Cumulativa à alíquota básica - atividade imobiliária",
+    "70 - Apurada da atividade imobiliária - RET",
+    "71 - Apurada de SCP - incidência não-cumulativa",
+    "72 - Apurada de SCP - incidência cumulativa",
+    "99 - PIS/Pasep sobre a folha de salários"};
 const std::vector<std::string> kUFs{"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
                                     "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
 

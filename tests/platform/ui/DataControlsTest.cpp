@@ -268,6 +268,25 @@ TEST_F(DataControls, ComboBoxShowsTheItemOfTheFieldAndWritesTheChosenText) {
     EXPECT_EQ(changes, 1) << "a change by the data is not the user's";
 }
 
+// A list of codes shows each code with what it means; the field keeps the code.
+TEST_F(DataControls, ComboBoxWithCaptionsShowsThemAndWritesTheValue) {
+    auto* combo = Add(new ui::DBComboBox);
+    combo->setItems({"MG", "RJ", "SP"}, {"MG - Minas Gerais", "RJ - Rio de Janeiro", "SP - São Paulo"});
+    combo->Bind(&dts, "UF");
+    Show();
+    EXPECT_EQ(combo->currentText().toStdString(), "SP - São Paulo") << "the field's value found among the values";
+    ds->Edit();
+    FocusOn(combo);
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(ds->FieldByName("UF").AsString(), "RJ");
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(ds->FieldByName("UF").AsString(), "MG") << "the value, not its caption, reaches the field";
+    ds->Cancel();
+    ds->Last();
+    EXPECT_EQ(combo->currentText().toStdString(), "MG - Minas Gerais");
+    EXPECT_EQ(combo->ValueAt(1), "RJ");
+}
+
 TEST_F(DataControls, LookupListsAnotherDatasetAndWritesTheKey) {
     db::MemDataset cities("QRYCIDADE", "Form");
     cities.AddField("ID", db::FieldType::Integer);
