@@ -83,7 +83,7 @@ TFormConfigEmail::TFormConfigEmail(std::string basePath) : TFormBaseConfig("Conf
     cbEmailTls = check("cbEmailTls", "TLS");
     cbEmailCodificacao = new QComboBox(g);
     cbEmailCodificacao->setObjectName("cbEmailCodificacao");
-    for (auto& name : TQkMail::Charsets()) cbEmailCodificacao->addItem(Q(name));
+    for (auto& name : TQkMail::Charsets()) cbEmailCodificacao->addItem(Q(TQkMail::CharsetCaption(name)), Q(name));
     cbEmailCodificacao->setCurrentIndex(53);
     cbEmailConfirmation = check("cbEmailConfirmation", "Confirmação de Email");
     cbEmailThread = check("cbEmailThread", "Enviar em segundo plano");
@@ -134,6 +134,18 @@ TFormConfigEmail::TFormConfigEmail(std::string basePath) : TFormBaseConfig("Conf
 
 TFormConfigEmail::~TFormConfigEmail() = default;
 
+// A new account starts from what most providers take: submission with TLS,
+// texts in UTF-8. A saved port is never 0, which the form refuses.
+void TFormConfigEmail::FormShow() {
+    TFormBaseConfig::FormShow();
+    if (edEmailPorta->value() == 0) {
+        edEmailPorta->setValue(587);
+        cbEmailTls->setChecked(true);
+    }
+    if (cbEmailCodificacao->currentIndex() < 0)
+        cbEmailCodificacao->setCurrentIndex(cbEmailCodificacao->findData(QString("UTF_8")));
+}
+
 // The starred fields: a test refuses to start without them, and an account
 // saved without them could send nothing later.
 void TFormConfigEmail::CheckAccount() {
@@ -180,7 +192,7 @@ void TFormConfigEmail::bEmailTestarConfClick() {
     QkMail1.SetSSL = cbEmailSsl->isChecked();
     QkMail1.ReadingConfirmation = cbEmailConfirmation->isChecked();
     QkMail1.UseThread = cbEmailThread->isChecked();
-    QkMail1.DefaultCharset = S(cbEmailCodificacao->currentText());
+    QkMail1.DefaultCharset = S(cbEmailCodificacao->currentData().toString());
     QkMail1.AddAddress(S(edEmailEndereco->text()));
     if (!Trim(recipient).empty()) QkMail1.AddAddress(Trim(recipient));
     QkMail1.Subject = "Teste de Configuracao de Email";

@@ -46,6 +46,9 @@ public:
     // The input box that confirms the test's recipient; false for Cancel.
     std::function<bool(std::string& recipient)> AskRecipient;
 
+protected:
+    void FormShow() override;
+
 private:
     void CheckAccount();
 };

@@ -206,9 +206,14 @@ void TDM_DFE::LoadEmailSettings() {
     QkMail1.SetTLS = ini.ReadBool(section, "cbEmailTls", false);
     QkMail1.ReadingConfirmation = ini.ReadBool(section, "cbEmailConfirmation", false);
     QkMail1.UseThread = ini.ReadBool(section, "cbEmailThread", false);
-    // a name the mailer does not know leaves it on UTF-8
-    const std::string charset = ini.ReadString(section, "cbEmailCodificacao", "");
+    // The settings form keeps the list's position; older files hold the name.
+    // Anything the mailer does not know leaves it on UTF-8.
+    std::string charset = ini.ReadString(section, "cbEmailCodificacao", "");
     const std::vector<std::string>& names = TQkMail::Charsets();
+    if (!charset.empty() && charset.size() <= 3 && IsDigits(charset)) {
+        const size_t index = std::stoul(charset);
+        charset = index < names.size() ? names[index] : std::string();
+    }
     QkMail1.DefaultCharset =
         std::find(names.begin(), names.end(), charset) != names.end() ? charset : std::string("UTF_8");
 }

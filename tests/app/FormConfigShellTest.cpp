@@ -50,7 +50,7 @@ TEST(FormConfigEmail, TheTestMessageReachesTheServerWithTheSenderAndSubject) {
     EmailForm e(&server);
     e.form.edEmailUsuario->setText("loja");
     e.form.edEmailSenha->setText("s3nha");
-    e.form.cbEmailCodificacao->setCurrentIndex(e.form.cbEmailCodificacao->findText("UTF_8"));
+    e.form.cbEmailCodificacao->setCurrentIndex(e.form.cbEmailCodificacao->findData(QString("UTF_8")));
     e.form.bEmailTestarConf->click();
 
     EXPECT_EQ(e.proposed, "loja@exemplo.com.br") << "the company's e-mail in lower case";
@@ -151,15 +151,39 @@ TEST(FormConfigEmail, ARefusedLoginListsTheErrorAndLeavesTheFormUsable) {
     EXPECT_TRUE(e.form.BTNCANCELAR->isEnabled());
 }
 
-TEST(FormConfigEmail, AFileWithoutTheCharacterSetShowsNoneSelected) {
-    Shell shell;
-    test::WriteFile(shell.dir / "ConfigEmail.ini", "[ConfigEmail]\nedEmailHost=smtp.exemplo.com.br\n");
+TEST(FormConfigEmail, ANewAccountProposesPort587WithTlsAndUtf8AndASavedOneKeepsItsOwn) {
+    struct Case {
+        const char* what;
+        const char* file;
+        int port;
+        bool tls;
+        const char* charset;
+    } cases[] = {
+        {"no account yet", "[ConfigEmail]\nedEmailHost=smtp.exemplo.com.br\n", 587, true, "UTF_8"},
+        {"a saved account", "[ConfigEmail]\nedEmailHost=smtp.exemplo.com.br\nedEmailPorta=465\ncbEmailSsl=1\n"
+                            "cbEmailTls=0\ncbEmailCodificacao=8\n",
+         465, false, "CP1252"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shell shell;
+        test::WriteFile(shell.dir / "ConfigEmail.ini", c.file);
+        TFormConfigEmail form;
+        EXPECT_EQ(form.cbEmailCodificacao->currentIndex(), 53) << "the design selection";
+        form.show();
+        EXPECT_EQ(form.edEmailHost->text().toStdString(), "smtp.exemplo.com.br");
+        EXPECT_EQ(form.edEmailPorta->value(), c.port);
+        EXPECT_EQ(form.cbEmailTls->isChecked(), c.tls);
+        EXPECT_EQ(form.cbEmailCodificacao->currentData().toString().toStdString(), c.charset);
+        EXPECT_EQ(form.cbEmailCodificacao->count(), 108);
+    }
     TFormConfigEmail form;
-    EXPECT_EQ(form.cbEmailCodificacao->currentIndex(), 53) << "the design selection";
-    form.show();
-    EXPECT_EQ(form.cbEmailCodificacao->currentIndex(), -1);
-    EXPECT_EQ(form.edEmailHost->text().toStdString(), "smtp.exemplo.com.br");
-    EXPECT_EQ(form.cbEmailCodificacao->count(), 108);
+    auto caption = [&](const char* name) {
+        return form.cbEmailCodificacao->itemText(form.cbEmailCodificacao->findData(QString(name))).toStdString();
+    };
+    EXPECT_EQ(caption("UTF_8"), "UTF-8 - Unicode (recomendado)") << "the user reads names, not identifiers";
+    EXPECT_EQ(caption("CP1252"), "windows-1252 - Europa Ocidental (Windows)");
+    EXPECT_EQ(caption("KOI8_R"), "KOI8-R");
 }
 
 TEST(FormConfigImpressao, AFirstShowSelectsA4NoCutAndAutomaticPrinting) {

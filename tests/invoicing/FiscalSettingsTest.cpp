@@ -163,6 +163,12 @@ TEST_F(FiscalSettings, EmailAccount) {
     Settings("ConfigEmail", [](IniFile& ini, const std::string& s) { ini.WriteString(s, "cbEmailCodificacao", "KOI9"); });
     dfe->LoadEmailSettings();
     EXPECT_EQ(dfe->QkMail1.DefaultCharset, "UTF_8");
+    // The settings form keeps the list's position.
+    for (auto [stored, charset] : {std::pair{"8", "CP1252"}, {"53", "ISO_8859_1"}, {"108", "UTF_8"}, {"-1", "UTF_8"}}) {
+        Settings("ConfigEmail", [&](IniFile& ini, const std::string& s) { ini.WriteString(s, "cbEmailCodificacao", stored); });
+        dfe->LoadEmailSettings();
+        EXPECT_EQ(dfe->QkMail1.DefaultCharset, charset) << stored;
+    }
 }
 
 TEST_F(FiscalSettings, PrinterDecimalsFollowTheActiveUnits) {

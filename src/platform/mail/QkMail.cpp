@@ -181,6 +181,19 @@ std::string TQkMail::MimeCharset(const std::string& name) {
     return Replace(name, "_", "-");
 }
 
+std::string TQkMail::CharsetCaption(const std::string& name) {
+    static constexpr std::pair<std::string_view, std::string_view> kUsual[] = {
+        {"UTF_8", "Unicode (recomendado)"},
+        {"ISO_8859_1", "Europa Ocidental (Latin-1)"},
+        {"ISO_8859_15", "Europa Ocidental (Latin-9, com o símbolo do euro)"},
+        {"CP1252", "Europa Ocidental (Windows)"},
+    };
+    std::string caption = MimeCharset(name);
+    for (auto [usual, meaning] : kUsual)
+        if (name == usual) caption += " - " + std::string(meaning);
+    return caption;
+}
+
 std::string TQkMail::EffectiveCharset() const { return Convertible(DefaultCharset) ? DefaultCharset : "UTF_8"; }
 
 std::string TQkMail::Encode(const std::string& utf8) const {

@@ -98,6 +98,9 @@ public:
     static const std::vector<std::string>& Charsets();
     // The MIME name of a character set: "ISO_8859_1" -> "ISO-8859-1".
     static std::string MimeCharset(const std::string& name);
+    // A name as a user reads it in a list: the standard name, and what the
+    // usual ones are for.
+    static std::string CharsetCaption(const std::string& name);
 
 private:
     void Report(MailStatus s);
