@@ -364,6 +364,7 @@ int TFormCONTAS::InsertAccount(const NewAccount& a) {
     // the rows are reviewed and saved through their account data
     SetGroups(true, false);
     UpdateButtons();
+    RefreshTotals();  // the rows under review are what the totals add
     return 0;
 }
 

@@ -202,6 +202,8 @@ TEST_F(FormCONTASTest, PreparedPayablesWaitForTheSaveAllButton) {
                   0);
     EXPECT_TRUE(f.MultiRecord());
     EXPECT_EQ(Committed("SELECT COUNT(*) FROM CONTA"), "0");
+    EXPECT_EQ(f.LabelTOTALVALOR->text().toStdString(), "50,00") << "the rows under review are totalled";
+    EXPECT_EQ(f.LabelTOTALABERTO->text().toStdString(), "50,00");
     f.BTNGRAVARVARIOSClick();
     EXPECT_EQ(Committed("SELECT LIST(ID || PR || PARCELA) FROM CONTA"), "1P1,2P2");
 }
