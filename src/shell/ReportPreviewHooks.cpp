@@ -1,6 +1,7 @@
 #include "shell/ReportPreviewHooks.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "boleto/screens/FormBoletoRemessa.h"
@@ -92,7 +93,11 @@ void ReportPreviewHooks::BeforeSave(report::PreviewSession& s) {
 void ReportPreviewHooks::AfterSave(report::PreviewSession& s) {
     std::error_code ec;
     if (s.SaveFileName.empty() || !std::filesystem::exists(s.SaveFileName, ec)) return;
-    ui::BrowserPort->OpenUrl("file://" + std::filesystem::path(s.SaveFileName).parent_path().string());
+    try {
+        ui::BrowserPort->OpenUrl("file://" + std::filesystem::path(s.SaveFileName).parent_path().string());
+    } catch (const std::exception& e) {
+        throw std::runtime_error("Arquivo salvo: " + s.SaveFileName + "\r\r" + e.what());
+    }
 }
 
 void FiscalPreviewMail::EnsureEmailSettings() { dfe_.EnsureEmailSettings(); }

@@ -105,6 +105,25 @@ TEST(PreviewSave, AfterSaveOpensTheFolderOfAFileThatExists) {
     EXPECT_EQ(browser.opened, std::vector<std::string>{"file://" + f.dir.path().string()});
 }
 
+// The test platform has no program to open folders with, as a desktop
+// without a file manager.
+TEST(PreviewSave, AFolderTheDesktopCannotOpenIsNamedWithTheSavedFile) {
+    Fixture f;
+    ui::DesktopBrowser desktop;
+    ScopedPort<ui::Browser> port(ui::BrowserPort, &desktop);
+    test::WriteFile(f.dir / "salvo.pdf", "%PDF");
+    f.session.SaveFileName = (f.dir / "salvo.pdf").string();
+    try {
+        f.hooks.AfterSave(f.session);
+        FAIL() << "a failure shown as nothing";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Arquivo salvo: " + f.session.SaveFileName +
+                                             "\r\rNão foi possível abrir a pasta:\r" + f.dir.path().string() +
+                                             "\r\rNenhum programa do ambiente gráfico está configurado para abri-la; "
+                                             "abra-a pelo gerenciador de arquivos.");
+    }
+}
+
 TEST(PreviewSend, AnotherReportWithANoteLoadedGoesAsAnOrdinaryReport) {
     Fixture f;
     f.pages.Title = "Estoque";
