@@ -76,6 +76,7 @@ TFormEstoqueGrupo::TFormEstoqueGrupo()
     InputQuery = &QtInputQuery;
     SetFormCaption("Estoque - Grupos");
     SetHelpTopic("estoquegrupo");
+    SetHeaderImage(27);  // the stock's picture, as the item form shows
     QRYITENS_ICMS_TRIBUTACAO.AddFields(tables::ESTOQUE_ITEM, {"ICMS_TRIBUTACAO"});
     QRYITENS_ICMS_TRIBUTACAO.AddField("CONTA", FieldType::LargeInt);
     QRYITENS_ICMS_TRIBUTACAO.AddField("CALC_ICMS_TRIB_DESCRICAO", FieldType::String, 100, false,

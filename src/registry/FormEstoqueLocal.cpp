@@ -10,7 +10,7 @@ namespace qk::registry {
 namespace {
 
 constexpr NameFormSpec kLocal = {
-    "FormEstoqueLocal", &tables::ESTOQUE_LOCAL, "NOME", "Descrição", false, "Estoque - Locais", "estoquelocal", -1, false,
+    "FormEstoqueLocal", &tables::ESTOQUE_LOCAL, "NOME", "Descrição", false, "Estoque - Locais", "estoquelocal", 27, false,
     true, "Informe o Nome!", "Nome já cadastrado em outro registro !",
 };
 

@@ -6,7 +6,8 @@
 namespace qk::ui {
 
 int ImageList::Add(const QPixmap& image) {
-    images_.push_back(image.size() == QSize(width_, height_)
+    // an index without a picture keeps its place, empty
+    images_.push_back(image.isNull() || image.size() == QSize(width_, height_)
                           ? image
                           : image.scaled(width_, height_, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return Count() - 1;

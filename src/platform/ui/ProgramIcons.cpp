@@ -44,7 +44,7 @@ constexpr ThemeIcon kIcons[] = {
     {39, "car"},                              // veículos
     {40, "document-new"},                     // emitir manifesto
     {43, "view-bank"},                        // bancos, boletos
-    {44, "image-x-generic"},                  // logotipo
+    {44, "applications-office"},              // logotipo do programa
     {45, "view-financial-list"},              // livro caixa
     {kTableImage, "view-list-details"},       // tabelas
 };

@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <string>
+#include <vector>
 
 #include "UiTesting.h"
 #include "platform/ui/FloatSpinEdit.h"
@@ -66,6 +68,21 @@ TEST(ImageList, AddressesPicturesByIndex) {
     QLabel l;
     list.AssignTo(&l, 0);
     EXPECT_EQ(l.pixmap().size(), QSize(16, 16));
+}
+
+static std::vector<std::string> qtWarnings;
+static void KeepWarning(QtMsgType, const QMessageLogContext&, const QString& text) { qtWarnings.push_back(text.toStdString()); }
+
+// An index without a picture keeps its place without a word on the console.
+TEST(ImageList, AnIndexWithoutAPictureIsKeptEmptyQuietly) {
+    ui::ImageList list(48, 48);
+    qtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+    const int index = list.Add(QPixmap());
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(index, 0);
+    EXPECT_TRUE(list.Pixmap(0).isNull());
+    EXPECT_EQ(qtWarnings, std::vector<std::string>{});
 }
 
 TEST(ImageList, TheProgramsListsHoldTheIndexesFormsUse) {
