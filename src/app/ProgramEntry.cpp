@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include <csignal>
@@ -122,8 +123,33 @@ void TApplication::TerminationSignalled() {
     qk::ui::Guarded(terminationHandler_);
 }
 
+namespace {
+
+// Qt's installed translation lacks the file types its file picker lists;
+// those few are the program's own.
+class QtTranslation final : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+        QString text = QTranslator::translate(context, source, disambiguation, n);
+        if (!text.isEmpty() || !context || !source) return text;
+        static constexpr struct {
+            std::string_view context, source, text;
+        } kMissing[] = {
+            {"QAbstractFileIconProvider", "Folder", "Pasta"},
+            {"QAbstractFileIconProvider", "File", "Arquivo"},
+            {"QAbstractFileIconProvider", "%1 File", "Arquivo %1"},
+            {"QAbstractFileIconProvider", "Drive", "Unidade"},
+        };
+        for (const auto& m : kMissing)
+            if (m.context == context && m.source == source) return QString::fromUtf8(m.text.data(), qsizetype(m.text.size()));
+        return text;
+    }
+};
+
+}  // namespace
+
 std::unique_ptr<QTranslator> InstallQtTranslation(QCoreApplication& app) {
-    auto translation = std::make_unique<QTranslator>();
+    std::unique_ptr<QTranslator> translation = std::make_unique<QtTranslation>();
     if (!translation->load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return nullptr;

@@ -407,6 +407,9 @@ TEST(ProgramEntry, QtsOwnDialogsAreTranslated) {
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Procurar em:");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Files of type:").toStdString(), "Arquivos do tipo:");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancelar");
+    // the types the picker lists, which Qt's own translation lacks
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder").toStdString(), "Pasta");
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File").toStdString(), "Arquivo %1");
     translation.reset();
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Look in:");
 }
