@@ -37,6 +37,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/ScrollBox.h"
 #include "registry/FormCFOP.h"
+#include "registry/FormFormaPagamento.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/InputPrompt.h"
 #include "registry/RegistryCommon.h"
@@ -396,8 +397,15 @@ void TFormNOTA::BuildPaymentPage() {
     layout->addWidget(DBGridPAGTO, 1);
     auto* form = new QWidget(page);
     Fields f(form);
-    DBLookupComboBoxFORMAPAGTO = f.Add("Forma de Pagamento", Lookup(&DTSNOTA_PAGAMENTO, "ID_FORMA_PAGAMENTO", &DTSFORMAGTO, "ID",
-                                                                    "NOME", form, "DBLookupComboBoxFORMAPAGTO"));
+    auto* paymentForm = new QWidget(form);
+    auto* paymentRow = new QHBoxLayout(paymentForm);
+    paymentRow->setContentsMargins(0, 0, 0, 0);
+    DBLookupComboBoxFORMAPAGTO = Lookup(&DTSNOTA_PAGAMENTO, "ID_FORMA_PAGAMENTO", &DTSFORMAGTO, "ID", "NOME",
+                                        paymentForm, "DBLookupComboBoxFORMAPAGTO");
+    paymentRow->addWidget(DBLookupComboBoxFORMAPAGTO, 1);
+    paymentRow->addWidget(
+        NewButton("BTNTABELAFORMAPAGTO", "...", paymentForm, [this] { BTNTABELAFORMAPAGTOClick(); }));
+    f.Add("Forma de Pagamento", paymentForm);
     DBLookupComboBoxFORMAPAGTO->OnSelect = [this] {
         db::Query& p = engine_->QRYNOTA_PAGAMENTO;
         if (p.IsEditing() && engine_->QRYFORMAGTO.Active() && !engine_->QRYFORMAGTO.IsEmpty())
@@ -826,6 +834,17 @@ void TFormNOTA::BTNTABELACFOPClick() {
     }
     engine_->QRYCFOP.Close();
     engine_->QRYCFOP.Open();
+}
+
+// The forms of payment are registered where they are chosen, so that a first
+// note does not wait for another window.
+void TFormNOTA::BTNTABELAFORMAPAGTOClick() {
+    {
+        registry::TFormFormaPagamento form;
+        form.ShowModal();
+    }
+    engine_->QRYFORMAGTO.Close();
+    engine_->QRYFORMAGTO.Open();
 }
 
 void TFormNOTA::LoadCities(db::Query& q, int cityId, const std::string& uf, QWidget* cityLookup, QWidget* abroadText) {

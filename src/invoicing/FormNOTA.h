@@ -103,6 +103,7 @@ public:
     void BTNCONSULTAPORTALNFE2Click();
     void BTNAJUDAClick();
     void BTNTABELACFOPClick();
+    void BTNTABELAFORMAPAGTOClick();
     void BTNALTERADESTClick();
     void BTNBUSCADESTINATARIOClick();
     void LoadCarrierCities(int cityId, const std::string& uf);

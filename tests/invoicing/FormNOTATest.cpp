@@ -41,6 +41,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/text/Port.h"
 #include "registry/FiscalServices.h"
+#include "registry/FormFormaPagamento.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/RegistryTesting.h"
 #include "support/AuthorityLedger.h"
@@ -574,6 +575,29 @@ TEST_F(NoteWindow, TheSearchLoadsANoteAndItsKeyOpensThePortal) {
     ASSERT_EQ(pages.opened.size(), 2u);
     EXPECT_NE(pages.opened[0].find(Column(id, "NFE_CHAVE")), std::string::npos) << pages.opened[0];
     EXPECT_EQ(pages.opened[1], "https://ajuda.invalid/emitirnfe");
+}
+
+// A first note need not leave its window to register how it is paid.
+TEST_F(NoteWindow, ThePaymentFormsDotsOpenTheirRegistrationAndTheListIsReadAgain) {
+    Answers answers({});
+    invoicing::TFormNOTA f(*dm, *dfe, 1);
+    db::Query& forms = f.Engine().QRYFORMAGTO;
+    if (!forms.Active()) forms.Open();
+    EXPECT_FALSE(forms.Locate("NOME", {db::Value("PIX")}));
+    ModalScript script;
+    script.Expect<registry::TFormFormaPagamento>([this](registry::TFormFormaPagamento& r) {
+        Exec("INSERT INTO FORMA_PAGAMENTO (ID, DATA_CADASTRO, ATIVO, CODIGO_NFE, NOME) VALUES (3, "
+             "'2024-01-01 10:00', 'S', '17', 'PIX')");
+        r.SetModalResult(ui::ModalResult::Cancel);
+        r.hide();
+    });
+    test::RunModal(f, [&] {
+        script.Start(&f);
+        f.Button("BTNTABELAFORMAPAGTO")->click();
+    });
+    EXPECT_EQ(script.problems, std::vector<std::string>{});
+    EXPECT_TRUE(script.Done()) << "the registration opened";
+    EXPECT_TRUE(forms.Locate("NOME", {db::Value("PIX")})) << "what was registered is offered";
 }
 
 TEST_F(NoteWindow, AnInstalmentIsCheckedBeforeItsEditorClosesAndRemovedRowsLeaveTheLists) {
