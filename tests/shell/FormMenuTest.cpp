@@ -19,6 +19,7 @@
 #include "app/FormConfigEmail.h"
 #include "app/ShellFixture.h"
 #include "invoicing/DM_DFE.h"
+#include "platform/ini/IniFile.h"
 #include "shell/FormMenu.h"
 #include "shell/MenuActions.h"
 
@@ -295,7 +296,7 @@ TEST(FormMenu, StartOfDay) {
         Shell shell;
         shell.AddCompanyUser("11222333000181", "S");
         Menu m;
-        test::WriteFile(shell.dir / "Instalacao.ini", "[INSTALACAO]\r\nENDERECO_TABELA_IBPT=https://127.0.0.1:1\r\n");
+        IniFile(shell.dir / "Instalacao.ini").WriteString("INSTALACAO", "ENDERECO_TABELA_IBPT", "https://127.0.0.1:1");
         int downloads = 0;
         m.form.StartIbptDownload = [&] { ++downloads; };
         shell.dialogs.answers = {ui::MsgButton::Yes};

@@ -55,21 +55,20 @@ TEST(SeriesPlaceholder, EmittingWithoutASeriesOpensTheSeriesRegistrationInFront)
         SCOPED_TRACE(way.what);
         std::string opened;
         bool inFront = false;
-        test::OnNextModal([&](QWidget* w) {
-            if (!w) return;
-            opened = w->objectName().toStdString();
-            inFront = QTest::qWaitForWindowActive(w) && QApplication::activeWindow() == w;
-        });
-        way.run();
-        QApplication::processEvents();
-        // a menu shown instead of the window: the user would pick its only item
-        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            ASSERT_EQ(popup->actions().size(), 1);
+        auto watch = [&] {
             test::OnNextModal([&](QWidget* w) {
                 if (!w) return;
                 opened = w->objectName().toStdString();
                 inFront = QTest::qWaitForWindowActive(w) && QApplication::activeWindow() == w;
             });
+        };
+        watch();
+        way.run();
+        QApplication::processEvents();
+        // a menu shown instead of the window: the user would pick its only item
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            ASSERT_EQ(popup->actions().size(), 1);
+            watch();
             popup->actions().front()->trigger();
             popup->close();
         }
