@@ -33,6 +33,7 @@ struct EmailForm {
         form.edEmailEndereco->setText("loja@exemplo.com.br");
         form.edEmailHost->setText("127.0.0.1");
         form.edEmailPorta->setValue(server ? server->Port() : 25);
+        form.cbEmailTls->setChecked(false);  // the local server speaks plain SMTP
         form.QkMail1.Attempts = 1;
         form.AskRecipient = [this](std::string& r) {
             proposed = r;
@@ -177,6 +178,7 @@ TEST(FormConfigEmail, ANewAccountProposesPort587WithTlsAndUtf8AndASavedOneKeepsI
         EXPECT_EQ(form.cbEmailCodificacao->currentData().toString().toStdString(), c.charset);
         EXPECT_EQ(form.cbEmailCodificacao->count(), 108);
     }
+    Shell shell;
     TFormConfigEmail form;
     auto caption = [&](const char* name) {
         return form.cbEmailCodificacao->itemText(form.cbEmailCodificacao->findData(QString(name))).toStdString();
