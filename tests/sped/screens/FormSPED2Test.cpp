@@ -67,11 +67,11 @@ TEST_F(FormSPED2Test, AFirstRunShowsTheDefaultsAndProposesThePreviousMonth) {
     EXPECT_EQ(form->SpinEditANO->value(), 2024);
     EXPECT_EQ(form->SpinEditANO->maximum(), 2025);
     EXPECT_EQ(Text(form->ComboBoxMES), "12-Dezembro");
-    EXPECT_EQ(Text(form->ComboBoxIND_ATIV), "Industrial");
-    EXPECT_EQ(Text(form->ComboBoxIND_NAT_PJ), "SocEmpresariaGeral");
-    EXPECT_EQ(Text(form->ComboBoxCOD_INC_TRIB), "1 - EscrOpIncNaoCumulativo");
-    EXPECT_EQ(Text(form->ComboBoxIND_REG_CUM), "1 - RegimeCaixa");
-    EXPECT_EQ(Text(form->ComboBoxCOD_CONT), "01 - NaoAcumAliqBasica");
+    EXPECT_EQ(Text(form->ComboBoxIND_ATIV), "0 - Industrial ou equiparado");
+    EXPECT_EQ(Text(form->ComboBoxIND_NAT_PJ), "00 - Sociedade empresária em geral") << "Portuguese captions, not enumeration names";
+    EXPECT_EQ(Text(form->ComboBoxCOD_INC_TRIB), "1 - Exclusivamente no regime não-cumulativo");
+    EXPECT_EQ(Text(form->ComboBoxIND_REG_CUM), "1 - Regime de caixa (escrituração consolidada)");
+    EXPECT_EQ(Text(form->ComboBoxCOD_CONT), "01 - Não-cumulativa à alíquota básica");
     EXPECT_EQ(form->ComboBoxCOD_CONT->count(), 14);
     for (QComboBox* cst : {form->ComboBoxCST_PIS_ENTRADA, form->ComboBoxCST_PIS_SAIDA,
                            form->ComboBoxCST_COFINS_ENTRADA, form->ComboBoxCST_COFINS_SAIDA}) {
@@ -130,7 +130,7 @@ TEST_F(FormSPED2Test, TheSettingsComeBackAsTheyWereLeft) {
     auto form = Open();
     EXPECT_EQ(form->ComboBoxIND_REG_CUM->currentIndex(), -1);
     EXPECT_EQ(Text(form->ComboBoxIND_NAT_PJ), "Nenhum");
-    EXPECT_EQ(Text(form->ComboBoxCOD_CONT), "99 - PISPasepSalarios");
+    EXPECT_EQ(Text(form->ComboBoxCOD_CONT), "99 - PIS/Pasep sobre a folha de salários");
     EXPECT_EQ(form->ComboBoxCST_COFINS_SAIDA->currentIndex(), 33);
     EXPECT_EQ(Text(form->EditCOD_VER), "006");
     EXPECT_EQ(Text(form->EditALIQPIS), "0,00");
