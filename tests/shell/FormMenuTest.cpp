@@ -361,8 +361,9 @@ TEST(FormMenu, WithoutAServiceTheIbptTableIsImportedFromAFileAndARefusalLetsTheD
         EXPECT_EQ(shell.dialogs.pickerTitles, std::vector<std::string>{"Importar Tabela IBPT - RS"});
         for (size_t i = 0; i < c.after.size(); ++i)
             EXPECT_EQ(shell.dialogs.shown[1 + i].text.rfind(c.after[i], 0), 0u) << shell.dialogs.shown[1 + i].text;
-        if (c.content == &bad)
+        if (c.content == &bad) {
             EXPECT_NE(shell.dialogs.shown[1].text.find("tabela.csv"), std::string::npos) << "the refusal names the file";
+        }
         EXPECT_EQ(downloads, 0) << "nothing to download from";
         EXPECT_EQ(shell.dm->IbptValidUntil, c.validity);
         EXPECT_GT(m.form.TreeViewMenu->topLevelItemCount(), 0) << "the day starts whatever the table did";
