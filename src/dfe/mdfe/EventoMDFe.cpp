@@ -52,13 +52,20 @@ constexpr auto kDescriptions = std::to_array<codes::CodeText>({
 
 class EventWriter {
 public:
-    EventWriter(TGerador& g, TInfEvento& e, const std::string& versao) : g_(g), e_(e), versao_(versao) {}
+    // `signed`: a signed event read back, whose Id is kept.
+    EventWriter(TGerador& g, TInfEvento& e, const std::string& versao, bool isSigned)
+        : g_(g), e_(e), versao_(versao), signed_(isSigned) {}
 
     void Write() {
         g_.WriteGroup("eventoMDFe " + NamespaceAndVersion());
         char seq[16];
         std::snprintf(seq, sizeof seq, "%.2d", e_.nSeqEvento);
-        e_.Id = "ID" + e_.EventCodeText() + OnlyDigits(e_.chMDFe) + seq;
+        const std::string composed = "ID" + e_.EventCodeText() + OnlyDigits(e_.chMDFe) + seq;
+        if (!signed_ || e_.Id.empty())
+            e_.Id = composed;
+        else if (e_.Id != composed)
+            g_.WriteAlert("EP04", "ID", "O Id " + e_.Id + " do evento assinado não corresponde aos seus campos (" +
+                                            composed + ")");
         g_.WriteGroup("infEvento Id=\"" + e_.Id + "\"");
         if (e_.Id.size() < 54) g_.WriteAlert("EP04", "ID", "ID de Evento inválido");
         Common();
@@ -92,7 +99,9 @@ private:
         if (!pcnAuxiliar::IsValidAccessKey(e_.chMDFe)) g_.WriteAlert("EP08", "chMDFe", "Chave de MDFe inválida");
         std::string when = pcnAuxiliar::FormatXmlDateTime(e_.dhEvento);
         if (versao_ == "3.00")
-            when += pcnAuxiliar::GetUtcOffsetForUF(pcnAuxiliar::UFCodeToAbbreviation(e_.cOrgao()), e_.dhEvento);
+            when += !e_.dhEventoOffset.empty()
+                        ? e_.dhEventoOffset
+                        : pcnAuxiliar::GetUtcOffsetForUF(pcnAuxiliar::UFCodeToAbbreviation(e_.cOrgao()), e_.dhEvento);
         g_.WriteField(T::Texto, "EP09", "dhEvento", 1, 25, 1, when);
         g_.WriteField(T::Texto, "EP10", "tpEvento", 6, 6, 1, e_.EventCodeText());
         g_.WriteField(T::Inteiro, "EP11", "nSeqEvento", 1, 2, 1, e_.nSeqEvento);
@@ -180,6 +189,7 @@ private:
     TGerador& g_;
     TInfEvento& e_;
     const std::string& versao_;
+    bool signed_;
 };
 
 }  // namespace
@@ -207,7 +217,7 @@ bool TEventoMDFe::GenerateXml() {
     Gerador.ListaDeAlertas.clear();
     if (Evento.Count() == 0) return false;
     TInfEventoCollectionItem& first = Evento.Items(0);
-    EventWriter(Gerador, first.InfEvento, versao).Write();
+    EventWriter(Gerador, first.InfEvento, versao, !first.signature.SignatureValue.empty()).Write();
     if (!first.signature.URI.empty()) {
         first.signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
         first.signature.GenerateXml();

@@ -60,6 +60,7 @@ public:
     std::string CNPJCPF;
     std::string chMDFe;
     DateTime dhEvento;
+    std::string dhEventoOffset;  // as read; empty: the state's of cOrgao
     TpcnTipoEvento tpEvento = teNaoMapeado;
     int nSeqEvento = 0;
     std::string versaoEvento;
@@ -99,6 +100,7 @@ public:
     TInfEvento InfEvento;
     TRetInfEvento RetInfEvento;
     TSignature signature;
+    std::string XML;  // the event's text when loaded
 };
 
 class TInfEventoCollection : public TQkObjectList<TInfEventoCollectionItem> {
@@ -116,6 +118,13 @@ public:
     // Writes eventoMDFe for the first event into Gerador.ArquivoFormatoXML and
     // stores its Id; true when no alert was raised.
     bool GenerateXml();
+    // Appends the event of an eventoMDFe or a procEventoMDFe text: the event
+    // as sent, its signature and, when the text has it, the authority's
+    // answer. False, with nothing appended, for a text without an event.
+    bool LoadFromString(const std::string& xml);
+    // As LoadFromString, from a file; a file without an event is refused
+    // with a message naming it.
+    void LoadFromFile(const std::string& path);
 };
 
 }  // namespace qk::mdfe

@@ -4,6 +4,7 @@
 // the name of the XML element that carries it. Amounts, weights and
 // quantities are exact four-decimal values; an empty date-time means "not set".
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,9 @@ public:
     DateTime dhIniViagem;
     TpcnIndicador indCanalVerde = indicador0;
     TpcnIndicador indCarregaPosterior = indicador0;
+    // The UTC offsets a read manifest gave with dhEmi and dhIniViagem;
+    // empty: the issuer's state's.
+    std::string dhEmiOffset, dhIniViagemOffset;
 };
 
 // --- issuer -------------------------------------------------------------------
@@ -216,6 +220,7 @@ public:
     int tara = 0;
     int capKG = 0;
     int capM3 = 0;
+    bool capKGLido = false, capM3Lido = false;  // a zero a read manifest wrote is kept
     Tprop prop;
     TcondutorCollection condutor;
     TpcnTipoRodado tpRod = tpRod00;
@@ -231,6 +236,7 @@ public:
     int tara = 0;
     int capKG = 0;
     int capM3 = 0;
+    bool capM3Lido = false;  // a zero a read manifest wrote is kept
     Tprop prop;
     TpcnTipoCarroceria tpCar = tpCar00;
     std::string UF;
@@ -307,6 +313,7 @@ public:
     std::string cPrtDest;
     std::string prtTrans;
     TpcnTipoNavegacao tpNav = tpNav0;
+    bool semTpNav = false;  // a read manifest without tpNav writes none
     TinfTermCarregCollection infTermCarreg;
     TinfTermDescarregCollection infTermDescarreg;
     TinfEmbCombCollection infEmbComb;
@@ -330,6 +337,7 @@ class Tferrov {
 public:
     std::string xPref;
     DateTime dhTrem;
+    std::string dhTremOffset;  // as read; empty: the issuer's state's
     std::string xOri;
     std::string xDest;
     int qVag = 0;
@@ -472,6 +480,9 @@ public:
     Money vCarga;
     TpcnUnidadeMedida cUnid = cUnid00;
     Money qCarga;
+    // Which of qCTe, qCT, qNFe, qNF and qMDFe a read manifest wrote: a zero
+    // it wrote is written back.
+    std::array<bool, 5> lidos{};
 };
 
 class TautXMLCollectionItem {

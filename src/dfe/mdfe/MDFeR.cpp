@@ -58,12 +58,12 @@ void Reading::Run() {
     ReadRequiredAttributes();
     ReadIde();
     ReadEmit();
-    if (Group(1, "infModal")) {
-        ReadRodo();
-        ReadAereo();
-        ReadAquav();
-        ReadFerrov();
-    }
+    // a manifest without its modal would be written back as an invented road one
+    if (!Group(1, "infModal")) throw std::runtime_error("O MDF-e não tem o grupo do modal (infModal).");
+    ReadRodo();
+    ReadAereo();
+    ReadAquav();
+    ReadFerrov();
     ReadInfDoc();
     // The groups that follow the documents are read from the text after them,
     // so that none of them is looked for through thousands of documents.
@@ -89,11 +89,51 @@ void Reading::Run() {
     L = whole;
 }
 
+// The deepest a manifest nests its elements is about ten levels.
+constexpr int kMaxDepth = 32;
+
+// Refused before anything is read: a text cut short, a protocol cut short,
+// elements nested past any manifest's, and a document of another namespace
+// (an NF-e, say), whatever its elements are named.
+void RefuseNotAManifest(const std::string& whole) {
+    if (whole.find("<protMDFe") != npos && whole.find("</protMDFe>") == npos)
+        throw std::runtime_error("O protocolo de autorização (protMDFe) do MDF-e está incompleto.");
+    const auto root = whole.find("<MDFe");
+    if (root == npos) throw std::runtime_error("O texto não é um MDF-e: não há o elemento MDFe.");
+    if (whole.find("</MDFe>", root) == npos)
+        throw std::runtime_error("O MDF-e está incompleto: o elemento MDFe não termina.");
+    int depth = 0, line = 1;
+    for (std::size_t at = 0; (at = whole.find_first_of("<\n", at)) != npos; ++at) {
+        if (whole[at] == '\n') {
+            ++line;
+            continue;
+        }
+        const char next = at + 1 < whole.size() ? whole[at + 1] : '\0';
+        if (next == '/') {
+            --depth;
+        } else if (next != '?' && next != '!') {
+            const auto end = whole.find('>', at);
+            if (end != npos && whole[end - 1] != '/' && ++depth > kMaxDepth)
+                throw std::runtime_error("O MDF-e tem elementos aninhados em mais de " + std::to_string(kMaxDepth) +
+                                         " níveis (linha " + std::to_string(line) + ").");
+        }
+    }
+    const auto end = whole.find('>', root);
+    const std::string_view tag = std::string_view(whole).substr(root, end == npos ? npos : end - root);
+    const auto xmlns = tag.find("xmlns=\"");
+    if (xmlns == npos) return;
+    const auto close = tag.find('"', xmlns + 7);
+    const std::string_view ns = tag.substr(xmlns + 7, close == npos ? npos : close - xmlns - 7);
+    if (ns != kNamespaceMDFe)
+        throw std::runtime_error("O texto não é um MDF-e: o elemento MDFe é do namespace " + std::string(ns) + ".");
+}
+
 void Reading::ReadRequiredAttributes() {
     // Looked for after the name infMDFe, so that the version of a wrapping
     // mdfeProc is not taken for the document's; the text up to infMDFe's own
     // start tag holds them, and the document's body is not copied for them.
     const std::string& whole = L->Arquivo();
+    RefuseNotAManifest(whole);
     const auto name = HiddenMarkup(whole).Find("infMDFe");
     const auto tagEnd = name == npos ? npos : whole.find('>', name);
     L->setGrupo(tagEnd == npos ? whole : whole.substr(0, tagEnd + 1));
@@ -120,13 +160,13 @@ void Reading::ReadIde() {
     ide.cMDF = Int("cMDF");
     ide.cDV = Int("cDV");
     ide.modal = Coded(StrToModal, "modal");
-    ide.dhEmi = Stamp("dhEmi");
+    ide.dhEmi = Stamp("dhEmi", ide.dhEmiOffset);
     ide.tpEmis = Coded(StrToTpEmis, "tpEmis");
     ide.procEmi = Coded(StrToProcEmi, "procEmi");
     ide.verProc = Text("verProc");
     ide.UFIni = Text("UFIni");
     ide.UFFim = Text("UFFim");
-    ide.dhIniViagem = Stamp("dhIniViagem");
+    ide.dhIniViagem = Stamp("dhIniViagem", ide.dhIniViagemOffset);
     if (V300()) {
         ide.indCanalVerde = YesWhenOne("indCanalVerde");
         ide.indCarregaPosterior = YesWhenOne("indCarregaPosterior");
@@ -183,6 +223,7 @@ void Reading::ReadRodo() {
         v.tara = Int("tara");
         v.capKG = Int("capKG");
         v.capM3 = Int("capM3");
+        v.capM3Lido = Present("capM3");
         v.tpCar = Coded(StrToTpCar, "tpCar");
         v.UF = VehicleUF(group);
         if (Group(4, "prop")) ReadProp(v.prop);
@@ -279,6 +320,8 @@ void Reading::ReadTractor() {
     v.tara = Int("tara");
     v.capKG = Int("capKG");
     v.capM3 = Int("capM3");
+    v.capKGLido = Present("capKG");
+    v.capM3Lido = Present("capM3");
     v.tpRod = Coded(StrToTpRod, "tpRod");
     v.tpCar = Coded(StrToTpCar, "tpCar");
     v.UF = VehicleUF(group);
@@ -290,15 +333,19 @@ void Reading::ReadTractor() {
     });
 }
 
-// A vehicle with an owner: its own UF is the one right after its tpCar, so
-// that the owner's UF is never taken for it.
+// A vehicle with an owner: its own UF comes after the owner's group, so that
+// the owner's UF is never taken for it, however the text is laid out.
 std::string Reading::VehicleUF(const std::string& vehicle) {
-    if (vehicle.find("<prop>") == npos) return Text("UF");
-    const auto tpCar = vehicle.find("</tpCar>");
-    if (tpCar == npos) return {};
-    const std::size_t after = tpCar + 8;
-    if (vehicle.compare(after, 4, "<UF>") != 0) return {};
-    return vehicle.substr(after + 4, 2);
+    const auto owner = vehicle.rfind("</prop>");
+    if (owner == npos) return Text("UF");
+    TLeitor after;
+    after.setArquivo(vehicle.substr(owner + 7));
+    after.setGrupoArquivo();
+    TLeitor* const whole = L;
+    L = &after;
+    const std::string uf = Text("UF");
+    L = whole;
+    return uf;
 }
 
 void Reading::ReadProp(Tprop& prop) {
@@ -336,6 +383,7 @@ void Reading::ReadAquav() {
     a.cPrtDest = Text("cPrtDest");
     a.prtTrans = Text("prtTrans");
     a.tpNav = Coded(StrToTpNav, "tpNav");
+    a.semTpNav = Text("tpNav").empty();
     Each(3, "infTermCarreg", [&] {
         TinfTermCarregCollectionItem& t = a.infTermCarreg.New();
         t.cTermCarreg = Text("cTermCarreg");
@@ -368,7 +416,7 @@ void Reading::ReadFerrov() {
     Tferrov& f = M.ferrov;
     if (Group(3, "trem")) {
         f.xPref = Text("xPref");
-        f.dhTrem = Stamp("dhTrem");
+        f.dhTrem = Stamp("dhTrem", f.dhTremOffset);
         f.xOri = Text("xOri");
         f.xDest = Text("xDest");
         f.qVag = Int("qVag");
@@ -528,6 +576,7 @@ void Reading::ReadClosingGroups() {
         t.qNFe = Int("qNFe");
         t.qNF = Int("qNF");
         t.qMDFe = Int("qMDFe");
+        t.lidos = {Present("qCTe"), Present("qCT"), Present("qNFe"), Present("qNF"), Present("qMDFe")};
         t.vCarga = Dec("vCarga");
         t.cUnid = Coded(StrToUnidMed, "cUnid");
         t.qCarga = Dec("qCarga", TC::Dec4);

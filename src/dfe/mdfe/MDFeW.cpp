@@ -48,12 +48,24 @@ bool TMDFeW::GenerateXml() {
     bool known = false;
     VersaoDF = DblToVersaoMDFe(known, MDFe.infMDFe.versao);
 
-    chave_ = QkDFeUtil::GenerateAccessKey(ide.cUF, ide.dhEmi, MDFe.Emit.CNPJCPF, ide.serie, ide.nMDF,
-                                          CodeNumber(pcnConversao::TpEmisToStr(ide.tpEmis)), ide.cMDF,
-                                          CodeNumber(ide.mod));
-    MDFe.infMDFe.Id = "MDFe" + chave_;
-    ide.cDV = pcnAuxiliar::ExtractCheckDigitFromKey(MDFe.infMDFe.Id);
-    ide.cMDF = pcnAuxiliar::ExtractRandomCodeFromKey(MDFe.infMDFe.Id);
+    const std::string composed = QkDFeUtil::GenerateAccessKey(
+        ide.cUF, ide.dhEmi, MDFe.Emit.CNPJCPF, ide.serie, ide.nMDF, CodeNumber(pcnConversao::TpEmisToStr(ide.tpEmis)),
+        ide.cMDF, CodeNumber(ide.mod));
+    const bool authorised = !MDFe.procMDFe.nProt.empty();
+    const std::string readKey = OnlyDigits(MDFe.infMDFe.Id);
+    if (authorised && readKey.size() == 44) {
+        // the authority's document keeps the key it was authorised under
+        chave_ = readKey;
+        if (composed != readKey)
+            Alert("#005", "Id", "A chave " + readKey + " do MDF-e autorizado não corresponde aos seus campos (" +
+                                    composed + ")",
+                  "Identificador da TAG a ser assinada");
+    } else {
+        chave_ = composed;
+        MDFe.infMDFe.Id = "MDFe" + chave_;
+        ide.cDV = pcnAuxiliar::ExtractCheckDigitFromKey(MDFe.infMDFe.Id);
+        ide.cMDF = pcnAuxiliar::ExtractRandomCodeFromKey(MDFe.infMDFe.Id);
+    }
 
     std::size_t documents = 0;
     for (int i = 0; i < MDFe.infDoc.infMunDescarga.Count(); ++i) {
@@ -63,7 +75,6 @@ bool TMDFeW::GenerateXml() {
     }
     Gerador.ArquivoFormatoXML.reserve(8192 + 200 * documents);
 
-    const bool authorised = !MDFe.procMDFe.nProt.empty();
     const std::string version = MDFe.infMDFe.VersaoAttribute();
     const std::string xmlns = "xmlns=\"" + std::string(kNamespaceMDFe) + "\"";
     Gerador.WriteGroup("?xml version=\"1.0\" encoding=\"UTF-8\"?", {}, false);
@@ -172,7 +183,7 @@ void TMDFeW::WriteIde() {
     Field(T::Inteiro, "#012", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador");
     Field(T::Texto, "#013", "modal", 1, 1, 1, ModalToStr(ide.modal), "Tipo de Modal");
     if (V300())
-        Field(T::Texto, "#014", "dhEmi", 25, 25, 1, DateTimeWithZone(ide.dhEmi), "Data de emissão");
+        Field(T::Texto, "#014", "dhEmi", 25, 25, 1, DateTimeWithZone(ide.dhEmi, ide.dhEmiOffset), "Data de emissão");
     else
         Field(T::DataHora, "#014", "dhEmi", 19, 19, 1, ide.dhEmi, "Data de emissão");
     Field(T::Texto, "#015", "tpEmis", 1, 1, 1, pcnConversao::TpEmisToStr(ide.tpEmis), "Forma de Emissão do DF-e");
@@ -201,7 +212,7 @@ void TMDFeW::WriteIde() {
 
     if (!IsUnsetDate(ide.dhIniViagem)) {
         if (V300())
-            Field(T::Texto, "#024a", "dhIniViagem", 25, 25, 0, DateTimeWithZone(ide.dhIniViagem),
+            Field(T::Texto, "#024a", "dhIniViagem", 25, 25, 0, DateTimeWithZone(ide.dhIniViagem, ide.dhIniViagemOffset),
                   "Data e Hora previstas de Inicio da Viagem");
         else
             Field(T::DataHora, "#024a", "dhIniViagem", 19, 19, 0, ide.dhIniViagem,

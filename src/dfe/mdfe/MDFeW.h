@@ -70,6 +70,9 @@ private:
 
     // --- documents
     void WriteInfDoc();
+    // Raises, naming the issuer type and the kind, a kind of document that
+    // issuer type does not relate.
+    void RefuseKind(bool admitted, std::string_view kind, const TinfMunDescargaCollectionItem& mun) const;
     void WriteInfCTe(const TinfMunDescargaCollectionItem& mun);
     void WriteInfCT(const TinfMunDescargaCollectionItem& mun);
     void WriteInfNFe(const TinfMunDescargaCollectionItem& mun);
@@ -93,8 +96,9 @@ private:
     void UFField(std::string_view id, std::string_view tag, std::string_view uf, int occurrence,
                  std::string_view description, std::string_view alertDescription);
     // A date-time with the UTC offset of the issuer's state ("" when not set).
-    std::string DateTimeWithZone(const DateTime& when) const {
-        return TDocumentWriter::DateTimeWithZone(when, MDFe.Ide.cUF);
+    // A read date-time keeps the offset it came with.
+    std::string DateTimeWithZone(const DateTime& when, std::string_view offset = {}) const {
+        return TDocumentWriter::DateTimeWithZone(when, MDFe.Ide.cUF, offset);
     }
     bool V300() const { return VersaoDF == ve300; }
 

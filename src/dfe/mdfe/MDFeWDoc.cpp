@@ -2,6 +2,7 @@
 
 #include "dfe/mdfe/MDFeW.h"
 
+#include "dfe/runtime/QkDFeException.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Strings.h"
 
@@ -29,18 +30,27 @@ void TMDFeW::WriteInfDoc() {
         if (!pcnAuxiliar::IsValidMunicipalityCode(mun.cMunDescarga))
             Alert("#045", "cMunDescarga", Msg::ConteudoInvalido, "Código do Município");
         Field(T::Texto, "#046", "xMunDescarga", 2, 60, 1, mun.xMunDescarga, "Nome do Município");
-        if (issuer == emPrestadorServico) {
-            WriteInfCTe(mun);
-            WriteInfCT(mun);
-        } else if (issuer == emCargaPropria || issuer == emCTeGlobalizado) {
-            WriteInfNFe(mun);
-            WriteInfNF(mun);
-        }
+        // a carrier relates its transport documents, an issuer of its own
+        // cargo or of a global CT-e the invoices
+        const bool carrier = issuer == emPrestadorServico;
+        RefuseKind(carrier || (mun.infCTe.Count() == 0 && mun.infCT.Count() == 0), "CT-e", mun);
+        RefuseKind(!carrier || (mun.infNFe.Count() == 0 && mun.infNF.Count() == 0), "NF-e", mun);
+        WriteInfCTe(mun);
+        WriteInfCT(mun);
+        WriteInfNFe(mun);
+        WriteInfNF(mun);
         if (MDFe.Ide.modal == mdlAquaviario) WriteInfMDFeTransp(mun);
         Close("infMunDescarga");
     }
     CountAlert(list.Count(), 1000, "#045", "infMunDescarga");
     Close("infDoc");
+}
+
+void TMDFeW::RefuseKind(bool admitted, std::string_view kind, const TinfMunDescargaCollectionItem& mun) const {
+    if (admitted) return;
+    throw EQkDFeException("O tipo de emitente " + TpEmitenteToStr(MDFe.Ide.tpEmit) + " do MDF-e não admite " +
+                          std::string(kind) + ": o município de descarregamento " + mun.xMunDescarga + " relaciona " +
+                          std::string(kind) + ".");
 }
 
 void TMDFeW::WriteInfCTe(const TinfMunDescargaCollectionItem& mun) {

@@ -17,7 +17,8 @@ void TMDFeW::WriteSeg() {
         Group("seg", "#118");
         Group("infResp", "#119");
         Field(T::Texto, "#120", "respSeg", 1, 1, 1, RspSeguroToStr(s.respSeg), "Responsável pelo Seguro");
-        if (s.respSeg == rsTomadorServico) Gerador.WriteCNPJCPFField("#121", "#122", s.CNPJCPF, false, true);
+        // required of the service taker, kept for the issuer when given
+        if (s.respSeg == rsTomadorServico || !s.CNPJCPF.empty()) Gerador.WriteCNPJCPFField("#121", "#122", s.CNPJCPF, false, true);
         Close("infResp");
         if (issuer == emPrestadorServico || issuer == emCTeGlobalizado || (!s.xSeg.empty() && !s.CNPJ.empty())) {
             Group("infSeg", "#123");
@@ -70,11 +71,11 @@ void TMDFeW::WriteProdPred() {
 void TMDFeW::WriteTot() {
     const Ttot& t = MDFe.tot;
     Group("tot", "#068");
-    Field(T::Inteiro, "#069", "qCTe", 1, 4, 0, t.qCTe, "Quantidade total de CTe relacionados no Manifesto");
-    Field(T::Inteiro, "#070", "qCT", 1, 4, 0, t.qCT, "Quantidade total de CT relacionados no Manifesto");
-    Field(T::Inteiro, "#071", "qNFe", 1, 4, 0, t.qNFe, "Quantidade total de NFe relacionados no Manifesto");
-    Field(T::Inteiro, "#072", "qNF", 1, 4, 0, t.qNF, "Quantidade total de NF relacionados no Manifesto");
-    Field(T::Inteiro, "#072", "qMDFe", 1, 4, 0, t.qMDFe, "Quantidade total de NF relacionados no Manifesto");
+    Field(T::Inteiro, "#069", "qCTe", 1, 4, t.lidos[0] ? 1 : 0, t.qCTe, "Quantidade total de CTe relacionados no Manifesto");
+    Field(T::Inteiro, "#070", "qCT", 1, 4, t.lidos[1] ? 1 : 0, t.qCT, "Quantidade total de CT relacionados no Manifesto");
+    Field(T::Inteiro, "#071", "qNFe", 1, 4, t.lidos[2] ? 1 : 0, t.qNFe, "Quantidade total de NFe relacionados no Manifesto");
+    Field(T::Inteiro, "#072", "qNF", 1, 4, t.lidos[3] ? 1 : 0, t.qNF, "Quantidade total de NF relacionados no Manifesto");
+    Field(T::Inteiro, "#072", "qMDFe", 1, 4, t.lidos[4] ? 1 : 0, t.qMDFe, "Quantidade total de NF relacionados no Manifesto");
     Field(T::Dec2, "#073", "vCarga", 1, 15, 1, t.vCarga, "Valor do documento");
     Field(T::Texto, "#074", "cUnid", 2, 2, 1, pcnConversao::UnidMedToStr(t.cUnid), "Código da unidade de medida");
     Field(T::Dec4, "#075", "qCarga", 1, 15, 1, t.qCarga, "Peso Bruto Total da Carga / Mercadoria Transportada");

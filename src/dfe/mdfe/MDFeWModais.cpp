@@ -35,7 +35,8 @@ void TMDFeW::WriteAquav() {
     Field(T::Texto, "#09", "cPrtDest", 1, 5, 1, a.cPrtDest, "Código do Porto de Destino");
     if (V300()) {
         Field(T::Texto, "#10", "prtTrans", 1, 60, 0, a.prtTrans, "Porto de Transbordo");
-        Field(T::Texto, "#11", "tpNav", 1, 1, 0, pcnConversao::TpNavToStr(a.tpNav), "Tipo de Navegação");
+        if (!a.semTpNav)
+            Field(T::Texto, "#11", "tpNav", 1, 1, 0, pcnConversao::TpNavToStr(a.tpNav), "Tipo de Navegação");
     }
     for (int i = 0; i < a.infTermCarreg.Count(); ++i) {
         Group("infTermCarreg", "#12");
@@ -94,7 +95,7 @@ void TMDFeW::WriteFerrov() {
     Group("trem", "#02");
     Field(T::Texto, "#03", "xPref", 1, 10, 1, f.xPref, "Prefixo do Trem");
     if (V300())
-        Field(T::Texto, "#04", "dhTrem", 25, 25, 1, DateTimeWithZone(f.dhTrem),
+        Field(T::Texto, "#04", "dhTrem", 25, 25, 1, DateTimeWithZone(f.dhTrem, f.dhTremOffset),
               "Data e Hora de liberação do Trem na origem");
     else
         Field(T::DataHora, "#04", "dhTrem", 19, 19, 0, f.dhTrem, "Data e Hora de liberação do Trem na origem");

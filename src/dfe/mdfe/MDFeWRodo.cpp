@@ -192,8 +192,8 @@ void TMDFeW::WriteVeicTracao() {
     Field(T::Texto, "#06", "placa", 1, 7, 1, v.placa, "Placa do Veículo");
     Field(T::Texto, "#06a", "RENAVAM", 9, 11, 0, v.RENAVAM, "RENAVAM");
     Field(T::Inteiro, "#07", "tara", 1, 6, 1, v.tara, "Tara em KG");
-    Field(T::Inteiro, "#08", "capKG", 1, 6, 0, v.capKG, "Capacidade em KG");
-    Field(T::Inteiro, "#09", "capM3", 1, 3, 0, v.capM3, "Capacidade em m3");
+    Field(T::Inteiro, "#08", "capKG", 1, 6, v.capKGLido ? 1 : 0, v.capKG, "Capacidade em KG");
+    Field(T::Inteiro, "#09", "capM3", 1, 3, v.capM3Lido ? 1 : 0, v.capM3, "Capacidade em m3");
     if (!v.prop.CNPJCPF.empty() || !v.prop.RNTRC.empty() || !v.prop.xNome.empty()) WriteProp(v.prop, false);
     for (int i = 0; i < v.condutor.Count(); ++i) {
         const TcondutorCollectionItem& driver = v.condutor.Items(i);
@@ -219,7 +219,7 @@ void TMDFeW::WriteVeicReboque() {
         Field(T::Texto, "#26a", "RENAVAM", 9, 11, 0, v.RENAVAM, "RENAVAM");
         Field(T::Inteiro, "#27", "tara", 1, 6, 1, v.tara, "Tara em KG");
         Field(T::Inteiro, "#28", "capKG", 1, 6, 1, v.capKG, "Capacidade em KG");
-        Field(T::Inteiro, "#29", "capM3", 1, 3, 0, v.capM3, "Capacidade em m3");
+        Field(T::Inteiro, "#29", "capM3", 1, 3, v.capM3Lido ? 1 : 0, v.capM3, "Capacidade em m3");
         if (!v.prop.CNPJCPF.empty() || !v.prop.RNTRC.empty() || !v.prop.xNome.empty()) WriteProp(v.prop, true);
         Field(T::Texto, "#38", "tpCar", 2, 2, 1, pcnConversao::TpCarToStr(v.tpCar), "Tipo de Carroceria");
         UFField("#39", "UF", v.UF, 0, kUFDescription, "Sigla da UF");

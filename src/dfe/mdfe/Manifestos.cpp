@@ -4,6 +4,7 @@
 #include <utility>
 #include <stdexcept>
 
+#include "dfe/mdfe/MDFeR.h"
 #include "dfe/mdfe/QkMDFe.h"
 #include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/Leitor.h"
@@ -172,13 +173,21 @@ Manifesto& TManifestos::Items(int index) const {
 }
 
 bool TManifestos::LoadFromString(const std::string& text, bool regenerate) {
-    AppendDocuments(items_, text, "</MDFe>", {{"<mdfeProc", "</mdfeProc>"}, {"<procMDFe", "</procMDFe>"}},
-                    [&](std::string_view document) {
-                        auto manifest = std::make_unique<Manifesto>(*this);
-                        manifest->ReadXml(std::string(document));
-                        if (regenerate) manifest->GenerateXml();
-                        return manifest;
-                    });
+    AppendDocuments(
+        items_, text, "</MDFe>", {{"<mdfeProc", "</mdfeProc>"}, {"<procMDFe", "</procMDFe>"}},
+        [&](std::string_view document) {
+            auto manifest = std::make_unique<Manifesto>(*this);
+            manifest->ReadXml(std::string(document));
+            if (regenerate) manifest->GenerateXml();
+            return manifest;
+        },
+        // what is left after the last whole manifest is none: the reader refuses it, saying why
+        [](std::string_view rest) {
+            TMDFe leftover;
+            TMDFeR reader(leftover);
+            reader.Leitor.setArquivo(std::string(rest));
+            reader.ReadXml();
+        });
     return Count() > 0;
 }
 

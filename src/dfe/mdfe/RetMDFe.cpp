@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "dfe/runtime/LeitorCursor.h"
+#include "dfe/runtime/QkDFeException.h"
+#include "platform/ini/ReplacingFile.h"
 
 namespace qk::mdfe {
 
@@ -75,7 +77,7 @@ void ReadSentEvent(AnswerCursor& c, TInfEvento& e, TSignature& signature) {
         e.tpAmb = c.TpAmb();
         e.CNPJCPF = c.CNPJCPF();
         e.chMDFe = c.Text("chMDFe");
-        e.dhEvento = c.Stamp("dhEvento");
+        e.dhEvento = c.Stamp("dhEvento", e.dhEventoOffset);
         e.tpEvento = c.TpEvento();
         e.nSeqEvento = c.Int("nSeqEvento");
         if (c.Group(3, "detEvento")) {
@@ -168,6 +170,25 @@ bool TRetEventoMDFe::ReadXml() {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool TEventoMDFe::LoadFromString(const std::string& xml) {
+    TRetEventoMDFe answer;
+    answer.Leitor.setArquivo(xml);
+    AnswerCursor c(answer.Leitor);
+    if (!c.Group(1, "eventoMDFe")) return false;
+    TInfEventoCollectionItem& item = Evento.AddNew();
+    item.XML = xml;
+    ReadSentEvent(c, item.InfEvento, item.signature);
+    answer.Leitor.setGrupo(xml);
+    if (answer.ReadXml() && answer.retEvento.Count() > 0 && answer.retEvento.Items(0).RetInfEvento.cStat != 0)
+        item.RetInfEvento = answer.retEvento.Items(0).RetInfEvento;
+    return true;
+}
+
+void TEventoMDFe::LoadFromFile(const std::string& path) {
+    if (!LoadFromString(ReadWholeFile(path)))
+        throw EQkDFeException("O arquivo " + path + " não contém um evento de MDF-e (eventoMDFe).");
 }
 
 bool TRetConsSitMDFe::ReadXml() {

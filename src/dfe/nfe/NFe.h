@@ -156,6 +156,7 @@ public:
     std::string nDAR;
     DateTime dEmi;
     Money vDAR;
+    bool vDARLido = false;  // present in a read document: written even at zero
     std::string repEmi;
     DateTime dPag;
 };
@@ -394,6 +395,9 @@ public:
     std::string CNPJFab;
     std::string cBenef;
     bool cBenefLido = false;  // present in a read document, even empty: written again
+    // cEAN and cEANTrib present in a read document: written as they were, an
+    // empty one empty rather than "SEM GTIN"
+    bool cEANLido = false, cEANTribLido = false;
     std::string cBarra;
     std::string cBarraTrib;
 
@@ -415,6 +419,7 @@ public:
     // The retained ST of CST 60/CSOSN 500 (and its vICMSSubstituto) was in a
     // read document: written again even at zero.
     bool retidoLido = false, vICMSSubstitutoLido = false;
+    bool pMVASTLido = false;  // present in a read document: written even at zero
     TpcnMotivoDesoneracaoICMS motDesICMS = motDes1;
     Money pCredSN, vCredICMSSN, vBCSTDest, vICMSSTDest, vICMSDeson, vICMSOp, pDif, vICMSDif, vBCFCP, pFCP, vFCP,
         vBCFCPST, pFCPST, vFCPST, vBCFCPSTRet, pFCPSTRet, vFCPSTRet, pST, pRedBCEfet, vBCEfet, pICMSEfet, vICMSEfet,

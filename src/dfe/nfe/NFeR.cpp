@@ -260,6 +260,7 @@ void Reading::ReadAvulsa() {
     a.nDAR = Text("nDAR");
     a.dEmi = Date("dEmi");
     a.vDAR = Dec("vDAR");
+    a.vDARLido = Present("vDAR");
     a.repEmi = Text("repEmi");
     a.dPag = Date("dPag");
 }
@@ -359,6 +360,7 @@ void Reading::ReadItem(std::string_view text) {
 void Reading::ReadProd(TProd& p) {
     p.cProd = Text("cProd");
     p.cEAN = Text("cEAN");
+    p.cEANLido = Present("cEAN");
     p.cBarra = Text("cBarra");
     p.xProd = Text("xProd");
     p.NCM = Text("NCM");
@@ -376,6 +378,7 @@ void Reading::ReadProd(TProd& p) {
     p.vUnCom = Float("vUnCom", TC::Dec10);
     p.vProd = Dec("vProd");
     p.cEANTrib = Text("cEANTrib");
+    p.cEANTribLido = Present("cEANTrib");
     p.cBarraTrib = Text("cBarraTrib");
     p.uTrib = Text("uTrib");
     p.qTrib = Dec("qTrib", TC::Dec4);
@@ -562,6 +565,7 @@ void Reading::ReadICMS(TICMS& i) {
     i.vICMS = Dec("vICMS");
     i.modBCST = Coded(StrToModBCST, "modBCST");
     i.pMVAST = Dec("pMVAST", TC::Dec4);
+    i.pMVASTLido = Present("pMVAST");
     i.pRedBCST = Dec("pRedBCST", TC::Dec4);
     i.vBCST = Dec("vBCST");
     i.pICMSST = Dec("pICMSST", TC::Dec4);

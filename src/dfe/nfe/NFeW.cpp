@@ -383,7 +383,7 @@ void TNFeW::WriteAvulsa() {
     if (!pcnAuxiliar::IsValidUFOrEX(a.UF)) Alert("D07", "UF", Msg::ConteudoInvalido, "Sigla da UF");
     Field(T::Texto, "D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita");
     Field(T::Data, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
-    Field(T::Dec2, "D10", "vDAR", 1, 15, 0, a.vDAR, "Valor total constante no Documento de arrecadação de Receita");
+    Field(T::Dec2, "D10", "vDAR", 1, 15, a.vDARLido ? 1 : 0, a.vDAR, "Valor total constante no Documento de arrecadação de Receita");
     Field(T::Texto, "D11", "repEmi", 1, 60, 1, a.repEmi, "Repartição Fiscal emitente");
     Field(T::Data, "D12", "dPag", 10, 10, 0, a.dPag, "Data de pagamento do Documento de Arrecadação");
     Close("avulsa");

@@ -51,7 +51,8 @@ void TNFeW::WriteProd(int i) {
 
     Group("prod", "I01");
     Field(T::Texto, "I02", "cProd", 1, 60, 1, prod.cProd, "Código do produto ou serviço");
-    if (v400 && Trim(prod.cEAN).empty()) prod.cEAN = kSemGtin;
+    // the writer's rule for a note it builds; a read one keeps what it had
+    if (v400 && Trim(prod.cEAN).empty() && !prod.cEANLido) prod.cEAN = kSemGtin;
     Field(T::Texto, "I03", "cEAN", 0, 14, 1, prod.cEAN, "Código de Barra do Item");
     gtinCheck(Trim(prod.cEAN), "I03", "cEAN", "Código de Barra do Item");
     Field(T::Texto, "I03a", "cBarra", 3, 30, 0, prod.cBarra, "Código de Barras próprio ou de terceiros");
@@ -84,7 +85,7 @@ void TNFeW::WriteProd(int i) {
     const T unitType = From(2.00) ? T::Dec10 : T::Dec4;
     Field(unitType, "I10a", "vUnCom", 0, 21, 1, prod.vUnCom, "Valor Unitário de Comercialização");
     Field(T::Dec2, "I11", "vProd", 0, 15, 1, prod.vProd, "Valor Total Bruto dos Produtos ou Serviços");
-    if (v400 && Trim(prod.cEANTrib).empty()) prod.cEANTrib = kSemGtin;
+    if (v400 && Trim(prod.cEANTrib).empty() && !prod.cEANTribLido) prod.cEANTrib = kSemGtin;
     Field(T::Texto, "I12", "cEANTrib", 0, 14, 1, prod.cEANTrib, "Código de Barra do Item Tributação");
     gtinCheck(Trim(prod.cEANTrib), "I12", "cEANTrib", "Código de Barra do Item Tributação");
     Field(T::Texto, "I12a", "cBarraTrib", 3, 30, 0, prod.cBarraTrib,

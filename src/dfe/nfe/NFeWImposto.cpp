@@ -342,7 +342,7 @@ void TNFeW::WriteICMS(int i) {
         AnyFilled({m.vBCSTRet, m.pST, m.vICMSSubstituto, m.vICMSSTRet}) || f938 == kReq || m.retidoLido;
     auto st = [&] {
         put(modBCST);
-        put(pMVAST, kOpt);
+        put(pMVAST, m.pMVASTLido ? kReq : kOpt);
         put(pRedBCST, kOpt);
         put.All({vBCST, pICMSST, vICMSST});
     };
@@ -471,7 +471,7 @@ void TNFeW::WriteICMS(int i) {
                 if (!part && fcp) put.All({vBCFCP, pFCP, vFCP}, kOpt);
                 if (AnyFilled({m.vBCST, m.vICMSST})) {
                     put(modBCST);
-                    put(pMVAST, kOpt, {.twoPlaces = true});
+                    put(pMVAST, m.pMVASTLido ? kReq : kOpt, {.twoPlaces = true});
                     put(pRedBCST, kOpt);
                     put.All({vBCST, pICMSST, vICMSST});
                 }

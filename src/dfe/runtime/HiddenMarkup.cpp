@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text/Strings.h"
+
 namespace qk {
 
 namespace {
@@ -104,6 +106,11 @@ std::vector<std::string_view> SplitDocuments(std::string_view text, std::string_
         while (pos < text.size() && Blank(text[pos])) ++pos;
     }
     return documents;
+}
+
+std::string_view TextAfterDocuments(std::string_view text, const std::vector<std::string_view>& documents) {
+    if (documents.empty()) return TrimView(text);
+    return TrimView(text.substr(static_cast<std::size_t>(documents.back().data() + documents.back().size() - text.data())));
 }
 
 }  // namespace qk

@@ -52,14 +52,22 @@ struct DocumentWrapper {
 std::vector<std::string_view> SplitDocuments(std::string_view text, std::string_view end,
                                              std::initializer_list<DocumentWrapper> wrappers);
 
+// The text after the last of `documents` (all of it when there is none),
+// without its blanks.
+std::string_view TextAfterDocuments(std::string_view text, const std::vector<std::string_view>& documents);
+
 // Each document of a text read by `read` into a new item; the items join
 // `items` only once every document was read, so that a text refused at its
-// second document leaves none of it behind.
-template <class Item, class Read>
+// second document leaves none of it behind. What is left after the last
+// document, when not blank, goes to `rest`, which refuses what it cannot take.
+template <class Item, class Read, class Rest = void (*)(std::string_view)>
 void AppendDocuments(std::vector<std::unique_ptr<Item>>& items, std::string_view text, std::string_view end,
-                     std::initializer_list<DocumentWrapper> wrappers, Read read) {
+                     std::initializer_list<DocumentWrapper> wrappers, Read read,
+                     Rest rest = [](std::string_view) {}) {
+    const std::vector<std::string_view> documents = SplitDocuments(text, end, wrappers);
     std::vector<std::unique_ptr<Item>> taken;
-    for (std::string_view document : SplitDocuments(text, end, wrappers)) taken.push_back(read(document));
+    for (std::string_view document : documents) taken.push_back(read(document));
+    if (const std::string_view left = TextAfterDocuments(text, documents); !left.empty()) rest(left);
     items.insert(items.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
 }
 

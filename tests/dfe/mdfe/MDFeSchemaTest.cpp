@@ -217,6 +217,7 @@ std::vector<Case> Cases() {
          [](TMDFe& m) {
              m.Ide.tpEmit = emPrestadorServico;
              TinfMunDescargaCollectionItem& mun = m.infDoc.infMunDescarga.Items(0);
+             mun.infNFe.Clear();  // a carrier relates its CT-e only
              TinfCTeCollectionItem& cte = mun.infCTe.New();
              cte.chCTe = AccessKey(57, 7);
              AddUnit(cte.infUnidTransp, true);
@@ -262,6 +263,7 @@ std::vector<Case> Cases() {
              m.aereo.cAerEmb = "GRU";
              m.aereo.cAerDes = "SDU";
              m.aereo.dVoo = DateTime::FromDate(2024, 3, 15);
+             m.infDoc.infMunDescarga.Items(0).infNFe.Clear();
              TinfCTeCollectionItem& cte = m.infDoc.infMunDescarga.Items(0).infCTe.New();
              cte.chCTe = AccessKey(57, 8);
              cte.infEntregaParcial.qtdTotal = M(10);

@@ -262,20 +262,25 @@ TEST_F(ManifestWriter, TheIssuerTypeAndTheModalChooseTheDocumentLists) {
         FillRoad(m);
         m.Ide.tpEmit = c.issuer;
         m.Ide.modal = c.modal;
+        // each issuer type with the kinds of document it relates
         TinfMunDescargaCollectionItem& mun = m.infDoc.infMunDescarga.Items(0);
-        mun.infCTe.New().chCTe = AccessKey(57, 3);
-        TinfCTCollectionItem& ct = mun.infCT.New();
-        ct.nCT = "12";
-        ct.serie = 1;
-        ct.dEmi = DateTime::FromDate(2024, 3, 1);
-        ct.vCarga = Money::FromInt(10);
-        TinfNFCollectionItem& nf = mun.infNF.New();
-        nf.CNPJ = "11444777000161";
-        nf.UF = "SP";
-        nf.nNF = 77;
-        nf.serie = 1;
-        nf.dEmi = DateTime::FromDate(2024, 3, 1);
-        nf.vNF = Money::FromInt(10);
+        if (c.issuer == emPrestadorServico) {
+            mun.infNFe.Clear();
+            mun.infCTe.New().chCTe = AccessKey(57, 3);
+            TinfCTCollectionItem& ct = mun.infCT.New();
+            ct.nCT = "12";
+            ct.serie = 1;
+            ct.dEmi = DateTime::FromDate(2024, 3, 1);
+            ct.vCarga = Money::FromInt(10);
+        } else {
+            TinfNFCollectionItem& nf = mun.infNF.New();
+            nf.CNPJ = "11444777000161";
+            nf.UF = "SP";
+            nf.nNF = 77;
+            nf.serie = 1;
+            nf.dEmi = DateTime::FromDate(2024, 3, 1);
+            nf.vNF = Money::FromInt(10);
+        }
         mun.infMDFeTransp.New().chMDFe = AccessKey(58, 4);
         const Written w = Write(m);
         EXPECT_NE(w.xml.find(c.written), std::string::npos);

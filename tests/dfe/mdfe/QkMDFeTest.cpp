@@ -258,7 +258,10 @@ TEST_F(Collection, LoadingManifestsProcessedOnesAndNone) {
     EXPECT_EQ(list().Count(), 2);
 
     list().Clear();
-    EXPECT_FALSE(list().LoadFromString("<retConsSitMDFe/>"));
+    // a text that is no manifest is refused, saying why
+    EXPECT_EQ(test::MessageOf([&] { list().LoadFromString("<retConsSitMDFe/>"); }),
+              "O texto não é um MDF-e: não há o elemento MDFe.");
+    EXPECT_EQ(list().Count(), 0);
     list().Add();
     EXPECT_TRUE(list().LoadFromString(""));  // the collection already had one
 }

@@ -394,6 +394,47 @@ TEST(NFeRoundTripCorpus, ProcessedNotesComeBackWithOnlyThePrescribedDifferences)
     }
 }
 
+// A note read is the note written: what the writer fills in on a note it
+// builds is not put into one it read.
+TEST(NFeRoundTripCorpus, EmptyCodesAndWrittenZerosComeBackAsTheyWere) {
+    std::string original = Fixture("nfeProc-difal-cartao.xml");
+    const auto edit = [&](const std::string& from, const std::string& to) {
+        const auto at = original.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        original.replace(at, from.size(), to);
+    };
+    edit("<cEAN>7891234567895</cEAN>", "<cEAN></cEAN>");
+    edit("<cEANTrib>7891234567895</cEANTrib>", "<cEANTrib></cEANTrib>");
+    const auto mva = original.find("<pMVAST>");
+    original.replace(mva, original.find("</pMVAST>") - mva, "<pMVAST>0.0000");
+    edit("</emit>", "</emit><avulsa><CNPJ>11222333000181</CNPJ><xOrgao>SEFAZ</xOrgao><matr>123</matr><xAgente>AGENTE"
+                    "</xAgente><UF>SP</UF><nDAR>1</nDAR><dEmi>2024-03-01</dEmi><vDAR>0.00</vDAR><repEmi>CENTRO"
+                    "</repEmi></avulsa>");
+    TNFe nfe;
+    const std::string written = Rewritten(original, nfe);
+    // only the item that said so has no GTIN
+    const auto count = [](const std::string& text, const std::string& piece) {
+        int n = 0;
+        for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(written, "SEM GTIN"), count(original, "SEM GTIN"));
+    const auto first = written.find("<cEAN");
+    EXPECT_TRUE(written.compare(first, 13, "<cEAN></cEAN>") == 0 || written.compare(first, 7, "<cEAN/>") == 0)
+        << written.substr(first, 40);
+    EXPECT_NE(written.find("<pMVAST>0.0000</pMVAST>"), std::string::npos);
+    EXPECT_NE(written.find("<vDAR>0.00</vDAR>"), std::string::npos);
+
+    // a note the program builds still says it has no GTIN
+    TNFe built;
+    Rewritten(Fixture("nfeProc-difal-cartao.xml"), built);
+    built.Det.Items(0).Prod.cEAN.clear();
+    built.Det.Items(0).Prod.cEANLido = false;
+    TNFeW writer(built);
+    writer.GenerateXml();
+    EXPECT_NE(writer.Gerador.ArquivoFormatoXML.find("<cEAN>SEM GTIN</cEAN>"), std::string::npos);
+}
+
 TEST(NFeRoundTripCorpus, AReadProtocolIsWrittenAgainByteForByte) {
     const std::string original = Fixture("nfeProc-difal-cartao.xml");
     TNFe nfe;

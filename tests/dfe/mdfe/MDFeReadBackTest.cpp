@@ -1,0 +1,228 @@
+// Manifests from files read and written back: what was read is what is
+// written, and a text that is not a manifest is refused, saying why.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MDFeSamples.h"
+#include "dfe/mdfe/EventoMDFe.h"
+#include "dfe/mdfe/MDFeR.h"
+#include "dfe/mdfe/Manifestos.h"
+#include "dfe/mdfe/QkMDFe.h"
+#include "support/TempDir.h"
+#include "support/TestCertificates.h"
+
+namespace qk::mdfe {
+namespace {
+
+using namespace samples;
+
+std::string Fixture(const std::string& name) {
+    return test::ReadFile(test::SourceDir() / "tests/fixtures/mdfe" / name);
+}
+
+class ManifestReadBack : public ManifestTest {};
+
+TEST_F(ManifestReadBack, TheDocumentsAreWrittenOrRefusedByTheIssuerType) {
+    struct Case {
+        const char* file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"cte-tpemit1.xml", ""},
+        {"cte-tpemit2.xml", "O tipo de emitente 2 do MDF-e não admite CT-e: o município de descarregamento RIO DE "
+                            "JANEIRO relaciona CT-e."},
+        {"cte-tpemit3.xml", "O tipo de emitente 3 do MDF-e não admite CT-e: o município de descarregamento RIO DE "
+                            "JANEIRO relaciona CT-e."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TMDFe m;
+        Read(Fixture(c.file), m);
+        ASSERT_EQ(m.infDoc.infMunDescarga.Items(0).infCTe.Count(), 2);
+        if (!c.message.empty()) {
+            EXPECT_EQ(test::MessageOf([&] { Write(m); }), c.message);
+            continue;
+        }
+        const Written w = Write(m);
+        EXPECT_EQ(Count(w.xml, "<infCTe>"), 2) << w.xml;
+        EXPECT_EQ(ElementText(w.xml, "qCTe"), "2");
+    }
+    // an issuer of its own cargo that relates an NF-e is written as before
+    TMDFe own;
+    FillRoad(own);
+    own.Ide.tpEmit = emPrestadorServico;
+    EXPECT_EQ(test::MessageOf([&] { Write(own); }),
+              "O tipo de emitente 1 do MDF-e não admite NF-e: o município de descarregamento RIO DE JANEIRO "
+              "relaciona NF-e.");
+}
+
+TEST_F(ManifestReadBack, VehiclesLaidOutOverLinesKeepTheirStates) {
+    TMDFe m;
+    Read(Fixture("veiculos-em-linhas.xml"), m);
+    EXPECT_EQ(m.rodo.veicTracao.UF, "SP");
+    EXPECT_EQ(m.rodo.veicTracao.prop.UF, "MG");
+    ASSERT_EQ(m.rodo.veicReboque.Count(), 1);
+    EXPECT_EQ(m.rodo.veicReboque.Items(0).UF, "PR");
+    EXPECT_EQ(m.rodo.veicReboque.Items(0).prop.UF, "MG");
+}
+
+TEST_F(ManifestReadBack, WhatWasReadIsWrittenBack) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> pieces;  // in the written text
+    };
+    const Case cases[] = {
+        // the issuer's own insurance keeps its CNPJ
+        {"seguro-emitente-com-cnpj.xml", {"<infResp><respSeg>1</respSeg><CNPJ>11222333000181</CNPJ></infResp>"}},
+        // the moments keep the offsets they were written with
+        {"fuso-de-outro-estado.xml",
+         {"<dhEmi>2024-03-15T10:30:00-05:00</dhEmi>", "<dhIniViagem>2024-03-15T11:00:00-04:00</dhIniViagem>"}},
+        // an optional zero that was written stays
+        {"veiculos-em-linhas.xml", {"<UF>SP</UF></veicTracao>", "<UF>PR</UF></veicReboque>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TMDFe m;
+        Read(Fixture(c.file), m);
+        const Written w = Write(m);
+        for (const std::string& piece : c.pieces) EXPECT_NE(w.xml.find(piece), std::string::npos) << piece << "\n" << w.xml;
+    }
+}
+
+TEST_F(ManifestReadBack, NothingIsInventedAndNoWrittenZeroIsDropped) {
+    const std::string base = Fixture("cte-tpemit2.xml");
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string xml = base;
+        xml.replace(xml.find(from), from.size(), to);
+        return xml;
+    };
+    struct Case {
+        const char* what;
+        std::string xml;
+        std::vector<std::string> present, absent;
+    };
+    const std::string waterway =
+        "<aquav><irin>PP1234</irin><tpEmb>01</tpEmb><cEmbar>EMB1</cEmbar><xEmbar>BARCO</xEmbar><nViag>1</nViag>"
+        "<cPrtEmb>BRSSZ</cPrtEmb><cPrtDest>BRRIO</cPrtDest></aquav>";
+    const Case cases[] = {
+        {"zeros of the totals and of the tractor",
+         with("<tot><qCTe>2</qCTe>", "<tot><qCTe>0</qCTe><qMDFe>0</qMDFe>")
+             .replace(base.find("<capKG>20000</capKG>"), 20, "<capKG>0</capKG>"),
+         {"<qCTe>0</qCTe>", "<qMDFe>0</qMDFe>", "<capKG>0</capKG>"},
+         {}},
+        {"a payment without the advance indicator",
+         with("<infANTT><RNTRC>12345678</RNTRC></infANTT>",
+              "<infANTT><RNTRC>12345678</RNTRC><infPag><xNome>CONTRATANTE</xNome><CNPJ>11444777000161</CNPJ>"
+              "<vContrato>100.00</vContrato><indPag>0</indPag><infBanc><PIX>pix@exemplo.com</PIX></infBanc>"
+              "</infPag></infANTT>"),
+         {"<indPag>0</indPag>"},
+         {"indAntecipaAdiant"}},
+        {"a waterway without its navigation type",
+         with("<modal>1</modal>", "<modal>3</modal>")
+             .replace(base.find("<rodo>"), base.find("</rodo>") + 7 - base.find("<rodo>"), waterway),
+         {"<cPrtDest>BRRIO</cPrtDest>"},
+         {"tpNav"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMDFe m;
+        Read(c.xml, m);
+        m.Ide.tpEmit = emPrestadorServico;
+        const Written w = Write(m);
+        for (const std::string& piece : c.present) EXPECT_NE(w.xml.find(piece), std::string::npos) << piece;
+        for (const std::string& piece : c.absent) EXPECT_EQ(w.xml.find(piece), std::string::npos) << piece;
+    }
+}
+
+TEST_F(ManifestReadBack, AnAuthorisedManifestKeepsItsKeyAndTellsOfADisagreement) {
+    TMDFe source;
+    FillRoad(source);
+    source.procMDFe.nProt = "935240000012345";
+    source.procMDFe.cStat = 100;
+    const std::string authorised = Write(source).xml;
+    const std::string id = source.infMDFe.Id;
+
+    // its number changed by hand: the key stays the authorised one, with an alert
+    TMDFe read;
+    Read(authorised, read);
+    read.Ide.nMDF += 1;
+    const Written w = Write(read);
+    EXPECT_NE(w.xml.find("Id=\"" + id + "\""), std::string::npos);
+    EXPECT_EQ(read.infMDFe.Id, id);
+    EXPECT_FALSE(w.ok);
+    ASSERT_EQ(w.alerts.size(), 1u);
+    EXPECT_NE(w.alerts[0].find("não corresponde aos seus campos"), std::string::npos) << w.alerts[0];
+
+    // a manifest not yet authorised gets the key of its fields
+    TMDFe draft;
+    FillRoad(draft);
+    Write(draft);
+    const std::string first = draft.infMDFe.Id;
+    draft.Ide.nMDF += 1;
+    Write(draft);
+    EXPECT_NE(draft.infMDFe.Id, first);
+}
+
+TEST_F(ManifestReadBack, ATextThatIsNoManifestIsRefusedSayingWhy) {
+    struct Case {
+        const char* file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"ruim-truncado.xml", "O MDF-e está incompleto: o elemento MDFe não termina."},
+        {"ruim-protocolo-cortado.xml", "O protocolo de autorização (protMDFe) do MDF-e está incompleto."},
+        {"ruim-namespace-nfe.xml",
+         "O texto não é um MDF-e: o elemento MDFe é do namespace http://www.portalfiscal.inf.br/nfe."},
+        {"ruim-nfe.xml", "O texto não é um MDF-e: não há o elemento MDFe."},
+        {"ruim-sem-modal.xml", "O MDF-e não tem o grupo do modal (infModal)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TMDFe m;
+        EXPECT_EQ(test::MessageOf([&] { Read(Fixture(c.file), m); }), c.message);
+        // and through the collection, which keeps nothing of it
+        TQkMDFe component;
+        EXPECT_EQ(test::MessageOf([&] { component.Manifestos().LoadFromString(Fixture(c.file)); }), c.message);
+    }
+    // elements nested past any manifest's, megabytes of them
+    std::string nested = Fixture("cte-tpemit2.xml");
+    std::string deep;
+    for (int i = 0; i < 400000; ++i) deep += "<a>";
+    nested.insert(nested.find("<tot>"), deep);
+    TMDFe m;
+    EXPECT_EQ(test::MessageOf([&] { Read(nested, m); }), "O MDF-e tem elementos aninhados em mais de 32 níveis (linha 2).");
+}
+
+TEST_F(ManifestReadBack, AnEventFileJoinsTheEventListAndKeepsItsMoment) {
+    const std::string key = "35240311222333000181580010000001231102030405";
+    const std::string event =
+        "<eventoMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><infEvento Id=\"ID110112" + key +
+        "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chMDFe>" + key +
+        "</chMDFe><dhEvento>2024-03-16T08:00:00-04:00</dhEvento><tpEvento>110112</tpEvento><nSeqEvento>1"
+        "</nSeqEvento><detEvento versaoEvento=\"3.00\"><evEncMDFe><descEvento>Encerramento</descEvento><nProt>"
+        "935240000012345</nProt><dtEnc>2024-03-16</dtEnc><cUF>33</cUF><cMun>3304557</cMun></evEncMDFe>"
+        "</detEvento></infEvento></eventoMDFe>";
+    test::TempDir dir;
+    test::WriteFile(dir / "evento.xml", event);
+    TEventoMDFe events;
+    events.LoadFromFile((dir / "evento.xml").string());
+    ASSERT_EQ(events.Evento.Count(), 1);
+    const TInfEvento& e = events.Evento.Items(0).InfEvento;
+    EXPECT_EQ(e.chMDFe, key);
+    EXPECT_EQ(e.tpEvento, teEncerramento);
+    EXPECT_EQ(e.detEvento.nProt, "935240000012345");
+    events.GenerateXml();
+    EXPECT_NE(events.Gerador.ArquivoFormatoXML.find("<dhEvento>2024-03-16T08:00:00-04:00</dhEvento>"),
+              std::string::npos)
+        << events.Gerador.ArquivoFormatoXML;
+
+    test::WriteFile(dir / "nota.xml", Fixture("ruim-nfe.xml"));
+    EXPECT_EQ(test::MessageOf([&] { events.LoadFromFile((dir / "nota.xml").string()); }),
+              "O arquivo " + (dir / "nota.xml").string() + " não contém um evento de MDF-e (eventoMDFe).");
+    EXPECT_EQ(events.Evento.Count(), 1);
+}
+
+}  // namespace
+}  // namespace qk::mdfe
