@@ -94,32 +94,22 @@ constexpr int kMaxDepth = 32;
 
 // Refused before anything is read: a text cut short, a protocol cut short,
 // elements nested past any manifest's, and a document of another namespace
-// (an NF-e, say), whatever its elements are named.
-void RefuseNotAManifest(const std::string& whole) {
-    if (whole.find("<protMDFe") != npos && whole.find("</protMDFe>") == npos)
+// (an NF-e, say), whatever its elements are named. Nothing inside comments or
+// CDATA sections counts.
+void RefuseNotAManifest(TLeitor& leitor, const HiddenMarkup& markup) {
+    const std::string_view whole = markup.Text();
+    if (markup.Find("<protMDFe") != npos && markup.Find("</protMDFe>") == npos)
         throw std::runtime_error("O protocolo de autorização (protMDFe) do MDF-e está incompleto.");
-    const auto root = whole.find("<MDFe");
+    const auto root = markup.Find("<MDFe");
     if (root == npos) throw std::runtime_error("O texto não é um MDF-e: não há o elemento MDFe.");
-    if (whole.find("</MDFe>", root) == npos)
+    if (markup.Find("</MDFe>", root) == npos)
         throw std::runtime_error("O MDF-e está incompleto: o elemento MDFe não termina.");
-    int depth = 0, line = 1;
-    for (std::size_t at = 0; (at = whole.find_first_of("<\n", at)) != npos; ++at) {
-        if (whole[at] == '\n') {
-            ++line;
-            continue;
-        }
-        const char next = at + 1 < whole.size() ? whole[at + 1] : '\0';
-        if (next == '/') {
-            --depth;
-        } else if (next != '?' && next != '!') {
-            const auto end = whole.find('>', at);
-            if (end != npos && whole[end - 1] != '/' && ++depth > kMaxDepth)
-                throw std::runtime_error("O MDF-e tem elementos aninhados em mais de " + std::to_string(kMaxDepth) +
-                                         " níveis (linha " + std::to_string(line) + ").");
-        }
-    }
+    // the depth comes from the walk that indexes the text for every read after this
+    if (const auto [depth, at] = leitor.Nesting(); depth > kMaxDepth)
+        throw std::runtime_error("O MDF-e tem elementos aninhados em mais de " + std::to_string(kMaxDepth) +
+                                 " níveis (linha " + std::to_string(LineAt(whole, at)) + ").");
     const auto end = whole.find('>', root);
-    const std::string_view tag = std::string_view(whole).substr(root, end == npos ? npos : end - root);
+    const std::string_view tag = whole.substr(root, end == npos ? npos : end - root);
     const auto xmlns = tag.find("xmlns=\"");
     if (xmlns == npos) return;
     const auto close = tag.find('"', xmlns + 7);
@@ -133,8 +123,9 @@ void Reading::ReadRequiredAttributes() {
     // mdfeProc is not taken for the document's; the text up to infMDFe's own
     // start tag holds them, and the document's body is not copied for them.
     const std::string& whole = L->Arquivo();
-    RefuseNotAManifest(whole);
-    const auto name = HiddenMarkup(whole).Find("infMDFe");
+    const HiddenMarkup markup(whole);
+    RefuseNotAManifest(*L, markup);
+    const auto name = markup.Find("infMDFe");
     const auto tagEnd = name == npos ? npos : whole.find('>', name);
     L->setGrupo(tagEnd == npos ? whole : whole.substr(0, tagEnd + 1));
     M.infMDFe.Id = L->ReadAttribute("Id=", "infMDFe");

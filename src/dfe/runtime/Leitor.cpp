@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -174,8 +175,11 @@ void TLeitor::TagIndex::Build(std::string_view text) {
     entries_.clear();
     hidden_.clear();
     filter_ = {};
+    deepest_ = 0;
+    deepestAt_ = 0;
     const char* t = text.data();
     const std::size_t n = text.size();
+    int depth = 0;
     for (std::size_t p = text.find('<'); p != npos; p = text.find('<', p + 1)) {
         if (p + 1 < n && (t[p + 1] == '!' || t[p + 1] == '?')) {
             if (const std::size_t end = HiddenEnd(text, p); end != 0) {
@@ -192,6 +196,17 @@ void TLeitor::TagIndex::Build(std::string_view text) {
         for (; i < n && !EndsName(t[i]); ++i)
             if (i - from < 4) prefix |= static_cast<uint64_t>(static_cast<unsigned char>(UpperChar(t[i]))) << (8 * (i - from));
         const char term = i < n ? t[i] : '\0';
+        if (closing) {
+            --depth;
+        } else if (i > from && term != '/') {
+            // an element with attributes may still end in "/>"
+            const void* gt = term == '>' ? t + i : std::memchr(t + i, '>', n - i);
+            const bool empty = gt != nullptr && static_cast<const char*>(gt)[-1] == '/';
+            if (!empty && ++depth > deepest_) {
+                deepest_ = depth;
+                deepestAt_ = p;
+            }
+        }
         const uint64_t key = (closing ? 1ull : 0ull) << 63 | static_cast<uint64_t>((i - from) & 0x7FFFFF) << 40 |
                              static_cast<uint64_t>(static_cast<unsigned char>(term)) << 32 | prefix;
         Add(key, static_cast<uint32_t>(p));
@@ -232,6 +247,8 @@ void TLeitor::TagIndex::FirstOf(std::string_view text, bool closing, std::string
 void TLeitor::TagIndex::Slice(const TagIndex& from, std::size_t begin, std::size_t end) {
     entries_.clear();
     filter_ = {};
+    deepest_ = 0;
+    deepestAt_ = 0;
     auto it = std::lower_bound(from.entries_.begin(), from.entries_.end(), begin,
                                [](const Entry& e, std::size_t pos) { return e.pos < pos; });
     for (; it != from.entries_.end() && it->pos < end; ++it) Add(it->key, static_cast<uint32_t>(it->pos - begin));
@@ -535,6 +552,11 @@ bool TLeitor::HasElement(std::string_view tag, int level) {
     for (const char term : {'>', '/', ' '})
         if (tags.First(grupo, false, name, term, 0, true) != npos) return true;
     return false;
+}
+
+std::pair<int, std::size_t> TLeitor::Nesting() {
+    const TagIndex& tags = *LevelIndex(0);
+    return {tags.Deepest(), tags.DeepestAt()};
 }
 
 std::string TLeitor::ReadCNPJCPF(std::string_view stopTag) {

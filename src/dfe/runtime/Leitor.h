@@ -100,6 +100,10 @@ public:
     // empty one ("<tag/>") included.
     bool HasElement(std::string_view tag, int level = -1);
 
+    // How deep the elements of Arquivo nest, and the offset of the start tag
+    // where that depth is first reached; found by the walk that indexes it.
+    std::pair<int, std::size_t> Nesting();
+
     // Element CNPJ, or CPF when CNPJ is blank.
     std::string ReadCNPJCPF(std::string_view stopTag = {});
 
@@ -136,6 +140,10 @@ private:
         // The first "<name>" and the first "</name>", in one pass.
         void FirstElement(std::string_view text, std::string_view name, bool foldCase, std::size_t& open,
                           std::size_t& close) const;
+        // The deepest nesting of a built text and where it is first reached
+        // (a slice keeps none).
+        int Deepest() const { return deepest_; }
+        std::size_t DeepestAt() const { return deepestAt_; }
 
     private:
         // One tag: its kind, name length, the character after the name and
@@ -149,6 +157,8 @@ private:
         std::vector<Entry> entries_;
         std::vector<std::pair<uint32_t, uint32_t>> hidden_;  // [begin, end), in order
         std::array<uint64_t, 16> filter_{};  // a bit per hashed kind and name
+        int deepest_ = 0;
+        std::size_t deepestAt_ = 0;
     };
 
     struct SkipMark {  // where the last list walk at a level stood

@@ -143,6 +143,11 @@ std::string Pad(std::string_view text, int length, std::string_view fill, bool l
 
 } // namespace
 
+int LineAt(std::string_view text, std::size_t offset) {
+    const std::string_view before = text.substr(0, std::min(offset, text.size()));
+    return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+}
+
 std::string_view TrimView(std::string_view s)
 {
     while (!s.empty() && IsTrimmed(s.front()))

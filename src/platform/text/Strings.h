@@ -39,6 +39,9 @@ std::vector<std::string> Split(std::string_view text, char separator,
                                TrailingSeparator trailing = TrailingSeparator::EmptyItem);
 std::string Join(const std::vector<std::string>& items, std::string_view separator);
 
+// The 1-based line of the text that byte `offset` stands on (lines end in LF).
+int LineAt(std::string_view text, std::size_t offset);
+
 // The characters '0' to '9' of the text, in order.
 std::string OnlyDigits(std::string_view s);
 // True for a non-empty text of '0' to '9' only.

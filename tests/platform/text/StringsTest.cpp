@@ -82,6 +82,17 @@ TEST(Strings, ReplaceSplitJoin)
     EXPECT_FALSE(EndsWith("xml", "a.xml"));
 }
 
+TEST(Strings, TheLineAnOffsetStandsOn)
+{
+    const std::string text = "um\r\ndois\ntr\u00eas";
+    EXPECT_EQ(LineAt(text, 0), 1);
+    EXPECT_EQ(LineAt(text, 3), 1) << "the line end is still its line's";
+    EXPECT_EQ(LineAt(text, 4), 2);
+    EXPECT_EQ(LineAt(text, text.size() - 1), 3);
+    EXPECT_EQ(LineAt(text, 1000), 3) << "past the end: the last line";
+    EXPECT_EQ(LineAt("", 0), 1);
+}
+
 TEST(Strings, DigitsAndPaddingByCharacters)
 {
     EXPECT_EQ(OnlyDigits("123.456.789-09"), "12345678909");
