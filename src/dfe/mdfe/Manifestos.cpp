@@ -172,9 +172,11 @@ Manifesto& TManifestos::Items(int index) const {
     return *items_[static_cast<std::size_t>(index)];
 }
 
-bool TManifestos::LoadFromString(const std::string& text, bool regenerate) {
+bool TManifestos::LoadFromString(const std::string& text, bool regenerate) { return Load(text, regenerate, {}); }
+
+bool TManifestos::Load(const std::string& text, bool regenerate, const std::string& file) {
     AppendDocuments(
-        items_, text, "</MDFe>", {{"<mdfeProc", "</mdfeProc>"}, {"<procMDFe", "</procMDFe>"}},
+        items_, text, file, "</MDFe>", {{"<mdfeProc", "</mdfeProc>"}, {"<procMDFe", "</procMDFe>"}},
         [&](std::string_view document) {
             auto manifest = std::make_unique<Manifesto>(*this);
             manifest->ReadXml(std::string(document));
@@ -193,7 +195,7 @@ bool TManifestos::LoadFromString(const std::string& text, bool regenerate) {
 
 bool TManifestos::LoadFromFile(const std::string& path, bool regenerate) {
     const int before = Count();
-    const bool loaded = LoadFromString(ReadWholeFile(path, kXmlCollectionLimit), regenerate);
+    const bool loaded = Load(ReadWholeFile(path, kXmlCollectionLimit), regenerate, path);
     if (loaded)
         for (int i = before; i < Count(); ++i) Items(i).FileName = path;
     return loaded;

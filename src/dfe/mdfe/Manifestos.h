@@ -82,10 +82,13 @@ public:
     // Each MDFe, mdfeProc or portal procMDFe of the text becomes an item;
     // true when the collection holds any afterwards.
     bool LoadFromString(const std::string& text, bool regenerate = false);
-    // As LoadFromString; the new items take the path as their FileName.
+    // As LoadFromString; the new items take the path as their FileName. A
+    // document refused names the file and the line it starts on.
     bool LoadFromFile(const std::string& path, bool regenerate = false);
 
 private:
+    // A refused document of several, or of a file, names where it starts.
+    bool Load(const std::string& text, bool regenerate, const std::string& file);
     TQkMDFe& component_;
     std::vector<std::unique_ptr<Manifesto>> items_;
 };

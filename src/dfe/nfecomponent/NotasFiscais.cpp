@@ -236,8 +236,10 @@ void TNotasFiscais::Print() {
     printer->ImprimirDANFE(nullptr);
 }
 
-bool TNotasFiscais::LoadFromString(const std::string& text, bool generate) {
-    AppendDocuments(items_, text, "</NFe>", {{"<nfeProc", "</nfeProc>"}, {"<procNFe", "</procNFe>"}},
+bool TNotasFiscais::LoadFromString(const std::string& text, bool generate) { return Load(text, generate, {}); }
+
+bool TNotasFiscais::Load(const std::string& text, bool generate, const std::string& file) {
+    AppendDocuments(items_, text, file, "</NFe>", {{"<nfeProc", "</nfeProc>"}, {"<procNFe", "</procNFe>"}},
                     [&](std::string_view document) {
                         auto nota = std::make_unique<NotaFiscal>(*this);
                         nota->LoadXml(std::string(document));
@@ -249,7 +251,7 @@ bool TNotasFiscais::LoadFromString(const std::string& text, bool generate) {
 
 bool TNotasFiscais::LoadFromFile(const std::string& path, bool generate) {
     const int before = Count();
-    const bool loaded = LoadFromString(ReadWholeFile(path, kXmlCollectionLimit), generate);
+    const bool loaded = Load(ReadWholeFile(path, kXmlCollectionLimit), generate, path);
     if (loaded)
         for (int i = before; i < Count(); ++i) GetItem(i).FileName = path;
     return loaded;

@@ -86,10 +86,13 @@ public:
     // Each NF-e or processed NF-e of the text becomes an item; true when the
     // collection then holds any item.
     bool LoadFromString(const std::string& text, bool generate = false);
-    // As LoadFromString; the new items take the path as their FileName.
+    // As LoadFromString; the new items take the path as their FileName. A
+    // document refused names the file and the line it starts on.
     bool LoadFromFile(const std::string& path, bool generate = false);
 
 private:
+    // A refused document of several, or of a file, names where it starts.
+    bool Load(const std::string& text, bool generate, const std::string& file);
     TQkNFe& component_;
     std::vector<std::unique_ptr<NotaFiscal>> items_;
 };

@@ -1,7 +1,11 @@
 #include "dfe/runtime/HiddenMarkup.h"
 
 #include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <string>
 
+#include "dfe/runtime/QkDFeException.h"
 #include "platform/text/Strings.h"
 
 namespace qk {
@@ -111,6 +115,22 @@ std::vector<std::string_view> SplitDocuments(std::string_view text, std::string_
 std::string_view TextAfterDocuments(std::string_view text, const std::vector<std::string_view>& documents) {
     if (documents.empty()) return TrimView(text);
     return TrimView(text.substr(static_cast<std::size_t>(documents.back().data() + documents.back().size() - text.data())));
+}
+
+void RefuseDocument(std::string_view text, std::string_view document, std::size_t documents,
+                    std::string_view file) {
+    if (file.empty() && documents <= 1) throw;
+    const std::string line = std::to_string(LineAt(text, static_cast<std::size_t>(document.data() - text.data())));
+    const std::string where = file.empty() ? "O documento da linha " + line + " foi recusado: "
+                                           : "O arquivo " + std::string(file) + " foi recusado no documento da linha " +
+                                                 line + ": ";
+    try {
+        throw;
+    } catch (const EQkDFeException& e) {
+        throw EQkDFeException(where + e.what());
+    } catch (const std::exception& e) {
+        throw std::runtime_error(where + e.what());
+    }
 }
 
 }  // namespace qk

@@ -4,6 +4,7 @@
 // there (a refused answer must never read as authorised).
 
 #include <cstddef>
+#include <exception>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -56,18 +57,42 @@ std::vector<std::string_view> SplitDocuments(std::string_view text, std::string_
 // without its blanks.
 std::string_view TextAfterDocuments(std::string_view text, const std::vector<std::string_view>& documents);
 
+// Called while the refusal of `document`, one of `documents` in `text`, is
+// being handled: raises it again, of the fiscal runtime's class when it was,
+// with the file (when there is one) and the line the document starts on
+// before the reason. A text of one document, read from no file, is refused
+// with the reason alone.
+[[noreturn]] void RefuseDocument(std::string_view text, std::string_view document, std::size_t documents,
+                                 std::string_view file);
+
 // Each document of a text read by `read` into a new item; the items join
 // `items` only once every document was read, so that a text refused at its
 // second document leaves none of it behind. What is left after the last
-// document, when not blank, goes to `rest`, which refuses what it cannot take.
+// document, when not blank, goes to `rest`, which refuses what it cannot
+// take. A refusal names the file (empty when the text came from none) and
+// the line where the refused document starts.
 template <class Item, class Read, class Rest = void (*)(std::string_view)>
-void AppendDocuments(std::vector<std::unique_ptr<Item>>& items, std::string_view text, std::string_view end,
-                     std::initializer_list<DocumentWrapper> wrappers, Read read,
+void AppendDocuments(std::vector<std::unique_ptr<Item>>& items, std::string_view text, std::string_view file,
+                     std::string_view end, std::initializer_list<DocumentWrapper> wrappers, Read read,
                      Rest rest = [](std::string_view) {}) {
     const std::vector<std::string_view> documents = SplitDocuments(text, end, wrappers);
     std::vector<std::unique_ptr<Item>> taken;
-    for (std::string_view document : documents) taken.push_back(read(document));
-    if (const std::string_view left = TextAfterDocuments(text, documents); !left.empty()) rest(left);
+    for (std::string_view document : documents) {
+        try {
+            taken.push_back(read(document));
+        } catch (const std::exception&) {
+            RefuseDocument(text, document, documents.size(), file);
+        }
+    }
+    if (const std::string_view left = TextAfterDocuments(text, documents); !left.empty()) {
+        try {
+            rest(left);
+        } catch (const std::exception&) {
+            // a leftover is most often the cut end of the last document: a text
+            // of one stays refused with the bare reason
+            RefuseDocument(text, left, documents.empty() ? 1 : documents.size(), file);
+        }
+    }
     items.insert(items.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -205,11 +206,17 @@ TEST_F(Notes, AFileRefusedAtItsSecondNoteLoadsNone) {
     std::string bad = Processed(2, 100);
     bad.replace(bad.find("<tpAmb>"), 7, "<tpAmb>9");  // a code no table lists
     const std::string path = dir.str() + "lote.xml";
-    test::WriteFile(path, good + bad + Processed(3, 100));
-    EXPECT_ANY_THROW(notas().LoadFromFile(path));
+    test::WriteFile(path, good + "\r\n" + bad + Processed(3, 100));
+    // the refusal names the file and the line the document starts on, then why
+    const std::string why = test::MessageOf([&] { notas().LoadFromString(bad); });
+    const std::string line = std::to_string(2 + std::count(good.begin(), good.end(), '\n'));
+    EXPECT_EQ(test::MessageOf([&] { notas().LoadFromFile(path); }),
+              "O arquivo " + path + " foi recusado no documento da linha " + line + ": " + why);
+    EXPECT_NE(why.find("tpAmb"), std::string::npos) << why;
     ASSERT_EQ(notas().Count(), 1) << "only what was there before";
     EXPECT_EQ(notas().GetItem(0).FileName, "/antes.xml");
-    EXPECT_ANY_THROW(notas().LoadFromString(good + bad));
+    EXPECT_EQ(test::MessageOf([&] { notas().LoadFromString(good + "\r\n" + bad); }),
+              "O documento da linha " + line + " foi recusado: " + why);
     EXPECT_EQ(notas().Count(), 1);
     test::WriteFile(path, good + Processed(3, 100));
     ASSERT_TRUE(notas().LoadFromFile(path));
