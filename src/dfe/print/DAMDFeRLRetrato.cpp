@@ -173,6 +173,8 @@ void TfrlDAMDFeRLRetrato::Build() {
         Cell(b, "rllqNFe", "QTDE NF-e", 150, 300, 118, 28);
         Cell(b, "rllPesoTotal", "PESO TOTAL (Kg)", 300, 480, 118, 28);
         VL(b, "rliFimTotais", 480, 118, 28);
+        Cell(b, "rllValorTotal", "VALOR TOTAL (R$)", 480, 611, 118, 28);
+        Cell(b, "rllHoraSaida", "HORA DA SAÍDA", 611, kPortraitWidth, 118, 28);
     }
     {
         Band& b = r.AddBand(BandType::Title, "rlb_3_Rodo", 208);
@@ -364,6 +366,15 @@ void TfrlDAMDFeRLRetrato::FillKey() {
     r.Find<Label>("rllqNFe")->Caption = std::to_string(manifests ? tot.qMDFe : tot.qNFe);
     r.Find<Label>("rllPesoTotalCaption")->Caption = tot.cUnid == cUnid02 ? "PESO TOTAL (Ton)" : "PESO TOTAL (Kg)";
     r.Find<Label>("rllPesoTotal")->Caption = FormatFloat(",#0.0000", tot.qCarga);
+    // the cargo's value and the departure time print only when the printer asks for them
+    const bool value = (printer_.ImprimeDadosExtras & deValorTotal) != 0;
+    for (const char* name : {"rllValorTotalDiv", "rllValorTotalCaption", "rllValorTotal"})
+        r.Find<Control>(name)->Visible = value;
+    r.Find<Label>("rllValorTotal")->Caption = M(tot.vCarga);
+    const bool departure = printer_.ImprimeHoraSaida;
+    for (const char* name : {"rllHoraSaidaDiv", "rllHoraSaidaCaption", "rllHoraSaida"})
+        r.Find<Control>(name)->Visible = departure;
+    r.Find<Label>("rllHoraSaida")->Caption = Trim(printer_.ImprimeHoraSaida_Hora);
 
     const mdfe::TProcMDFeValues& proc = mdfe_.procMDFe;
     auto authorisation = [&] {

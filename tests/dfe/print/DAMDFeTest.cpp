@@ -282,6 +282,31 @@ TEST(DAMDFe, RoadDetailsAndTheOtherModals) {
     EXPECT_FALSE(Has(w, "ABC-1234"));
 }
 
+TEST(DAMDFe, TheCargoValueAndTheDepartureTimePrintWhenAskedFor) {
+    ManifestRun run;
+    mdfe::TMDFe& m = run.Add(8);
+    m.tot.vCarga = Money::FromDouble(12345.6);
+    run.printer.MostraPreview = true;
+    qk::test::PreviewTaker taker;
+    auto page = [&] {
+        taker.shown.clear();
+        run.printer.ImprimirDAMDFe(&m);
+        return PageText(taker.shown.at(0).pages.at(0));
+    };
+    // by default the value prints and the departure time does not
+    std::string t = page();
+    EXPECT_TRUE(Has(t, "VALOR TOTAL (R$)\n12.345,60\n")) << t;
+    EXPECT_FALSE(Has(t, "HORA DA SAÍDA")) << t;
+
+    run.printer.ImprimeDadosExtras = deRelacaoDFe;
+    run.printer.ImprimeHoraSaida = true;
+    run.printer.ImprimeHoraSaida_Hora = "07:45";
+    t = page();
+    EXPECT_FALSE(Has(t, "VALOR TOTAL")) << t;
+    EXPECT_FALSE(Has(t, "12.345,60")) << t;
+    EXPECT_TRUE(Has(t, "HORA DA SAÍDA\n07:45\n")) << t;
+}
+
 TEST(DAMDFe, PdfSubFolderAndNamesOfSeveralManifests) {
     ManifestRun run;
     run.Add(11);
