@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "MDFeSamples.h"
@@ -186,6 +187,16 @@ TEST_F(ManifestReadBack, ATextThatIsNoManifestIsRefusedSayingWhy) {
         TQkMDFe component;
         EXPECT_EQ(test::MessageOf([&] { component.Manifestos().LoadFromString(Fixture(c.file)); }), c.message);
     }
+    // a manifest cut short after a whole one is refused naming the file and the line it starts on
+    const std::string whole = Fixture("cte-tpemit1.xml");
+    const std::string line = std::to_string(1 + std::count(whole.begin(), whole.end(), '\n'));
+    test::TempDir dir;
+    test::WriteFile(dir / "lote.xml", whole + Fixture("ruim-truncado.xml"));
+    TQkMDFe component;
+    EXPECT_EQ(test::MessageOf([&] { component.Manifestos().LoadFromFile((dir / "lote.xml").string()); }),
+              "O arquivo " + (dir / "lote.xml").string() + " foi recusado no documento da linha " + line +
+                  ": O MDF-e está incompleto: o elemento MDFe não termina.");
+    EXPECT_EQ(component.Manifestos().Count(), 0);
     // elements nested past any manifest's, megabytes of them
     std::string nested = Fixture("cte-tpemit2.xml");
     std::string deep;
