@@ -5,6 +5,13 @@
 #include <stdexcept>
 
 #include "app/DM.h"
+#include "dfe/mdfe/QkMDFe.h"
+#include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/print/QkMDFeDAMDFeRL.h"
+#include "dfe/print/QkNFeDANFCeFortes.h"
+#include "dfe/print/QkNFeDANFeESCPOS.h"
+#include "dfe/print/QkNFeDANFeRL.h"
+#include "platform/mail/QkMail.h"
 #include "platform/ini/IniFile.h"
 #include "dfe/nfecomponent/messages/InutNFe.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
@@ -21,6 +28,17 @@
 namespace qk::invoicing {
 
 TDM_DFE* DM_DFE = nullptr;
+
+struct TDM_DFE::Owned {
+    TQkNFe nfe;
+    mdfe::TQkMDFe mdfe;
+    TQkNFeDANFeRL danfe;
+    TQkMDFeDAMDFeRL damdfe;
+    TQkNFeDANFCeFortes danfce;
+    pos::TQkPosPrinter posPrinter;
+    TQkNFeDANFeESCPOS danfceEscpos;
+    TQkMail mail;
+};
 
 namespace {
 
@@ -44,7 +62,20 @@ int AsIntegerOr(const std::string& text, int fallback) {
 }  // namespace
 
 TDM_DFE::TDM_DFE(std::string basePath)
-    : basePath_(!basePath.empty() ? std::move(basePath) : app::DM ? app::DM->BasePath : std::string()),
+    : owned_(std::make_unique<Owned>()),
+      QkNFe1(owned_->nfe),
+      QkMDFe1(owned_->mdfe),
+      DANFeRL(owned_->danfe),
+      QkNFeDANFeRL1(&DANFeRL),
+      DAMDFeRL(owned_->damdfe),
+      QkMDFeDAMDFeRL1(&DAMDFeRL),
+      DANFCeFortes(owned_->danfce),
+      QkPosPrinter1(owned_->posPrinter),
+      DANFeESCPOS(owned_->danfceEscpos),
+      QkNFeDANFCeFortes1(&DANFCeFortes),
+      QkNFeDANFeESCPOS1(&DANFeESCPOS),
+      QkMail1(owned_->mail),
+      basePath_(!basePath.empty() ? std::move(basePath) : app::DM ? app::DM->BasePath : std::string()),
       status_(std::make_unique<registry::TFormStatus1>()) {
     if (!DM_DFE) DM_DFE = this;
     DANFeRL.MostraPreview = true;

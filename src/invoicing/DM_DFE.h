@@ -1,21 +1,39 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-
 #include <utility>
 #include <vector>
 
-#include "dfe/mdfe/QkMDFe.h"
-#include "dfe/nfecomponent/QkNFe.h"
-#include "dfe/print/QkNFeDANFCeFortes.h"
-#include "dfe/print/QkNFeDANFeESCPOS.h"
-#include "dfe/print/QkMDFeDAMDFeRL.h"
-#include "dfe/print/QkNFeDANFeRL.h"
-#include "platform/mail/QkMail.h"
+#include "invoicing/StatusDisplay.h"
 
+// The components, printers and mailer are only named here: a file that uses
+// one includes its header, so the thirty files that include this one do not
+// each parse every printer.
 namespace qk {
 class IniReader;
+class TDFeSSL;
+class TGeralConf;
+class TNFe;
+class TQkMail;
+class TQkMDFeDAMDFeRL;
+class TQkNFe;
+class TQkNFeDANFCEClass;
+class TQkNFeDANFCeFortes;
+class TQkNFeDANFeESCPOS;
+class TQkNFeDANFeRL;
+class TQkNFePrinter;
+class TWebServicesConf;
+enum TNFeComponentStatus : std::uint8_t;
+enum TpcnModeloDF : std::uint8_t;
+}  // namespace qk
+namespace qk::mdfe {
+class TQkMDFe;
+enum TMDFeStatus : std::uint8_t;
+}  // namespace qk::mdfe
+namespace qk::pos {
+class TQkPosPrinter;
 }
 namespace qk::registry {
 class TFormStatus1;
@@ -29,34 +47,38 @@ namespace qk::invoicing {
 // alive for the whole run. It keeps no settings of its own: each fiscal
 // action first re-reads the settings files into the components, so a change
 // made in a settings form counts at the next action.
-class TDM_DFE {
+class TDM_DFE final : public StatusDisplay {
+    // what the members below name; first, so that it is built before them
+    struct Owned;
+    std::unique_ptr<Owned> owned_;
+
 public:
     // The settings files are read in basePath (ending in the path
     // separator); the main data module's base path when not given.
     explicit TDM_DFE(std::string basePath = {});
-    ~TDM_DFE();
+    ~TDM_DFE() override;
     TDM_DFE(const TDM_DFE&) = delete;
     TDM_DFE& operator=(const TDM_DFE&) = delete;
 
-    TQkNFe QkNFe1;
+    TQkNFe& QkNFe1;
     // The MDF-e component: the same certificate, web-service, folder and
     // e-mail settings as QkNFe1, on the manifests' own layout.
-    mdfe::TQkMDFe QkMDFe1;
+    mdfe::TQkMDFe& QkMDFe1;
     // The A4 DANFE printer, owned here.
-    TQkNFeDANFeRL DANFeRL;
-    TQkNFePrinter* QkNFeDANFeRL1 = &DANFeRL;
+    TQkNFeDANFeRL& DANFeRL;
+    TQkNFePrinter* QkNFeDANFeRL1;
     // The DAMDFE printer, owned here and linked to QkMDFe1.
-    TQkMDFeDAMDFeRL DAMDFeRL;
-    TQkMDFeDAMDFeRL* QkMDFeDAMDFeRL1 = &DAMDFeRL;
+    TQkMDFeDAMDFeRL& DAMDFeRL;
+    TQkMDFeDAMDFeRL* QkMDFeDAMDFeRL1;
     // The receipt printers on the report engine and on ESC/POS, owned here,
     // and the receipt printer's driver, linked to the ESC/POS one.
-    TQkNFeDANFCeFortes DANFCeFortes;
-    pos::TQkPosPrinter QkPosPrinter1;
-    TQkNFeDANFeESCPOS DANFeESCPOS;
-    TQkNFeDANFCEClass* QkNFeDANFCeFortes1 = &DANFCeFortes;
-    TQkNFeDANFCEClass* QkNFeDANFeESCPOS1 = &DANFeESCPOS;
+    TQkNFeDANFCeFortes& DANFCeFortes;
+    pos::TQkPosPrinter& QkPosPrinter1;
+    TQkNFeDANFeESCPOS& DANFeESCPOS;
+    TQkNFeDANFCEClass* QkNFeDANFCeFortes1;
+    TQkNFeDANFCEClass* QkNFeDANFeESCPOS1;
     // The SMTP mailer of the documents' e-mails, linked to QkNFe1.
-    TQkMail QkMail1;
+    TQkMail& QkMail1;
 
     // The DANFCe printer chosen in the settings: 0 report engine, 1 ESC/POS,
     // any other value none.
@@ -107,9 +129,10 @@ public:
     registry::TFormStatus1& FormStatus1() const { return *status_; }
 
     // Red or green, the title in the label and the detail, when given, in
-    // the memo; the window is shown and brought to the front.
-    void ShowStatus(bool success, const std::string& title, const std::string& detail);
-    void HideStatus();
+    // the memo; the window is shown and brought to the front. The program
+    // sets StatusPort to this module, so the engines' steps show here too.
+    void ShowStatus(bool success, const std::string& title, const std::string& detail) override;
+    void HideStatus() override;
     // The component's status changes: a busy state shows its text in red;
     // pending window messages run so that the window repaints meanwhile.
     void QkNFe1StatusChange();

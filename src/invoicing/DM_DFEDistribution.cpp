@@ -16,6 +16,7 @@
 #include "platform/text/Strings.h"
 #include "registry/FormStatus1.h"
 #include "registry/RegistryCommon.h"
+#include "dfe/nfecomponent/QkNFe.h"
 
 namespace qk::invoicing {
 

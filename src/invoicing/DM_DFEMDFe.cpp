@@ -17,6 +17,8 @@
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "registry/FormStatus1.h"
+#include "dfe/mdfe/QkMDFe.h"
+#include "dfe/print/QkMDFeDAMDFeRL.h"
 
 namespace qk::invoicing {
 

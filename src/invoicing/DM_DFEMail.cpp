@@ -13,6 +13,9 @@
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/print/QkNFeDANFEClass.h"
+#include "platform/mail/QkMail.h"
 
 namespace qk::invoicing {
 

@@ -14,6 +14,8 @@
 #include "registry/FormStatus1.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
+#include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/print/QkNFeDANFeRL.h"
 
 namespace qk::invoicing {
 

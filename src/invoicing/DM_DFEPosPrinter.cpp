@@ -3,6 +3,7 @@
 #include "invoicing/DM_DFE.h"
 #include "operations/PeripheralSettings.h"
 #include "platform/ini/IniFile.h"
+#include "platform/pos/PosPrinter.h"
 
 namespace qk::invoicing {
 

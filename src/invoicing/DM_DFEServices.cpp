@@ -17,6 +17,9 @@
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "registry/FormStatus1.h"
+#include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/mdfe/QkMDFe.h"
+#include "dfe/print/QkNFeDANFEClass.h"
 
 namespace qk::invoicing {
 

@@ -16,6 +16,13 @@
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "registry/RegistryCommon.h"
+#include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/mdfe/QkMDFe.h"
+#include "dfe/print/QkNFeDANFeRL.h"
+#include "dfe/print/QkMDFeDAMDFeRL.h"
+#include "dfe/print/QkNFeDANFCeFortes.h"
+#include "dfe/print/QkNFeDANFeESCPOS.h"
+#include "platform/mail/QkMail.h"
 
 namespace qk::invoicing {
 

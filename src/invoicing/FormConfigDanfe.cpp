@@ -20,6 +20,7 @@
 #include "platform/ui/QtText.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Tag.h"
+#include "platform/pos/PosPrinter.h"
 
 namespace qk::invoicing {
 

@@ -30,6 +30,7 @@
 #include "platform/ui/Dialogs.h"
 #include "registry/InputPrompt.h"
 #include "registry/RegistryCommon.h"
+#include "dfe/nfecomponent/QkNFe.h"
 
 namespace qk::invoicing {
 

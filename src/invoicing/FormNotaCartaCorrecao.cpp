@@ -20,6 +20,7 @@
 #include "platform/ui/DBText.h"
 #include "platform/ui/Dialogs.h"
 #include "registry/RegistryCommon.h"
+#include "dfe/nfecomponent/QkNFe.h"
 
 namespace qk::invoicing {
 

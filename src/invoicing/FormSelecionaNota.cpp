@@ -25,6 +25,7 @@
 #include "registry/FormHelpers.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/InputPrompt.h"
+#include "dfe/nfecomponent/QkNFe.h"
 
 namespace qk::invoicing {
 

@@ -13,6 +13,7 @@
 #include "dfe/nfecomponent/services/WebServices.h"
 #include "dfe/runtime/RetConsReciDFe.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/StatusDisplay.h"
 #include "invoicing/NotaEngine.h"
 #include "invoicing/NotaRows.h"
 #include "dfe/runtime/pcnConversao.h"
@@ -65,7 +66,7 @@ void NotaEngine::Conclude(int noteId, int cStat, const std::string& reason, cons
     title = "Gravando Protocolo " + protocol;
     PostAuthorizedNote(noteId, cStat, reason, protocol, Stamp(when), nf.Xml);
     if (!IsAuthorisation(cStat)) {
-        dfe_.ShowStatus(false, "Nota Fiscal Denegada: " + reason, "cStat=" + IntToStr(cStat) + "\r\nxMotivo=" + reason);
+        StatusPort->ShowStatus(false, "Nota Fiscal Denegada: " + reason, "cStat=" + IntToStr(cStat) + "\r\nxMotivo=" + reason);
         return;
     }
     PrintAuthorised(title);
@@ -82,7 +83,7 @@ void NotaEngine::PrintAuthorised(std::string& title) {
         dfe_.QkNFe1.SetDANFE(dfe_.QkNFeDANFeRL1);
     }
     if (!dfe_.QkNFe1.DANFE()) {
-        dfe_.ShowStatus(true, "Nota Fiscal autorizada; sem impressora de DANFCe associada, nada foi impresso", "");
+        StatusPort->ShowStatus(true, "Nota Fiscal autorizada; sem impressora de DANFCe associada, nada foi impresso", "");
         return;
     }
     // a demonstration prints no real company's documents; the stored XML keeps them
@@ -90,14 +91,14 @@ void NotaEngine::PrintAuthorised(std::string& title) {
     nf.Print();
     if (dfe_.IsAutoEmailNFeEnabled()) dfe_.EmailNFe("", {});
     // the work ended well: the window of its exchange goes
-    dfe_.HideStatus();
+    StatusPort->HideStatus();
 }
 
 bool NotaEngine::Consult(int noteId, std::string& title) {
     NotaFiscal& nf = dfe_.QkNFe1.NotasFiscais().GetItem(0);
     TNFeConsulta& consult = dfe_.QkNFe1.WebServices().Consultation();
     title = "Consultando Nota " + nf.NumID();
-    dfe_.ShowStatus(false, title, "");
+    StatusPort->ShowStatus(false, title, "");
     consult.SetAccessKey(nf.NumID());
     consult.Execute();
     const TProcNFe& p = consult.Protocol();
@@ -133,7 +134,7 @@ bool NotaEngine::SettledAtAuthority(int noteId, const std::string& otherKey) {
     if (notes.Count() > 0 && notes.GetItem(0).NFe.Ide.modelo == 65)
         dfe_.QkNFe1.Configuracoes().Geral().setModeloDF(moNFCe);
     TNFeConsulta& consult = dfe_.QkNFe1.WebServices().Consultation();
-    dfe_.ShowStatus(false, "Consultando Nota " + key, "");
+    StatusPort->ShowStatus(false, "Consultando Nota " + key, "");
     try {
         consult.SetAccessKey(key);
         consult.Execute();
@@ -180,7 +181,7 @@ ui::MsgButton NotaEngine::SendNote(int noteId, SendFailureQuestion* question) {
             if (left && receipt.empty() && Consult(noteId, title)) return ui::MsgButton::None;
             if (receipt.empty()) {
                 title = "Enviando Nota";
-                dfe_.ShowStatus(false, title, "");
+                StatusPort->ShowStatus(false, title, "");
                 TNFeRecepcao& batch = ws.BatchSend();
                 batch.BatchNumber = "1";
                 batch.Synchronous = nf.NFe.Ide.modelo == 65;
@@ -189,18 +190,18 @@ ui::MsgButton NotaEngine::SendNote(int noteId, SendFailureQuestion* question) {
                 if (!received && IsDuplicate(batch.cStat) && Consult(noteId, title)) return ui::MsgButton::None;
                 if (!received) {
                     title = batch.xMotivo;
-                    dfe_.ShowStatus(false, title, "cStat=" + IntToStr(batch.cStat) + "\r\nxMotivo=" + batch.xMotivo);
+                    StatusPort->ShowStatus(false, title, "cStat=" + IntToStr(batch.cStat) + "\r\nxMotivo=" + batch.xMotivo);
                     return ui::MsgButton::None;
                 }
                 if (nf.NFe.Ide.modelo == 65 && !nf.NFe.procNFe.nProt.empty()) {
                     const TProcNFe& p = nf.NFe.procNFe;
-                    dfe_.ShowStatus(true, "Gravando Protocolo " + p.nProt,
-                                    "\r\nVersao=" + p.verAplic +
-                                        "\r\nTpAmb=" + pcnConversao::TpAmbToStr(TpcnTipoAmbiente(p.tpAmb)) +
-                                        "\r\nCStat=" + IntToStr(p.cStat) + "\r\nXMotivo=" + p.xMotivo +
-                                        "\r\nNProt=" + p.nProt +
-                                        "\r\nDhRecbto=" + FormatDateTime("dd/mm/yyyy hh:nn:ss", p.dhRecbto) +
-                                        "\r\nDigVal=" + p.digVal + "\r\n");
+                    StatusPort->ShowStatus(true, "Gravando Protocolo " + p.nProt,
+                                          "\r\nVersao=" + p.verAplic +
+                                              "\r\nTpAmb=" + pcnConversao::TpAmbToStr(TpcnTipoAmbiente(p.tpAmb)) +
+                                              "\r\nCStat=" + IntToStr(p.cStat) + "\r\nXMotivo=" + p.xMotivo +
+                                              "\r\nNProt=" + p.nProt +
+                                              "\r\nDhRecbto=" + FormatDateTime("dd/mm/yyyy hh:nn:ss", p.dhRecbto) +
+                                              "\r\nDigVal=" + p.digVal + "\r\n");
                     Conclude(noteId, p.cStat, p.xMotivo, p.nProt, p.dhRecbto, title);
                     return ui::MsgButton::None;
                 }
@@ -208,12 +209,12 @@ ui::MsgButton NotaEngine::SendNote(int noteId, SendFailureQuestion* question) {
                 if (receipt.empty()) {
                     // an answer without a receipt is not success: say what came back
                     title = batch.xMotivo;
-                    dfe_.ShowStatus(false, title, "cStat=" + IntToStr(batch.cStat) + "\r\nxMotivo=" + batch.xMotivo);
+                    StatusPort->ShowStatus(false, title, "cStat=" + IntToStr(batch.cStat) + "\r\nxMotivo=" + batch.xMotivo);
                     return ui::MsgButton::None;
                 }
             }
             title = "Consultando Recibo " + receipt;
-            dfe_.ShowStatus(false, title, "");
+            StatusPort->ShowStatus(false, title, "");
             TNFeRetRecepcao& polling = ws.ReceiptPolling();
             polling.ReceiptNumber = receipt;
             polling.Execute();
@@ -225,28 +226,28 @@ ui::MsgButton NotaEngine::SendNote(int noteId, SendFailureQuestion* question) {
                                            "\r\nMotivo: " + p.xMotivo + "\r\nChave de Acesso NFe: " + p.chDFe +
                                            "\r\nNúmero Protocolo: " + p.nProt + "\r\nDigVal: =" + p.digVal + "\r\n";
                 if (!p.nProt.empty() && (IsAuthorisation(p.cStat) || IsDenial(p.cStat))) {
-                    dfe_.ShowStatus(true, "Gravando Protocolo " + p.nProt, detail);
+                    StatusPort->ShowStatus(true, "Gravando Protocolo " + p.nProt, detail);
                     Conclude(noteId, p.cStat, p.xMotivo, p.nProt, p.dhRecbto, title);
                 } else if (IsDuplicate(p.cStat)) {
                     receipt.clear();
-                    if (!Consult(noteId, title)) dfe_.ShowStatus(false, p.xMotivo, detail);
+                    if (!Consult(noteId, title)) StatusPort->ShowStatus(false, p.xMotivo, detail);
                 } else {
-                    dfe_.ShowStatus(false, p.xMotivo, detail);
+                    StatusPort->ShowStatus(false, p.xMotivo, detail);
                 }
                 return ui::MsgButton::None;
             }
-            dfe_.ShowStatus(false, polling.xMotivo,
-                            "cStat=" + IntToStr(polling.cStat) + "\r\nxMotivo=" + polling.xMotivo);
+            StatusPort->ShowStatus(false, polling.xMotivo,
+                                  "cStat=" + IntToStr(polling.cStat) + "\r\nxMotivo=" + polling.xMotivo);
             return ui::MsgButton::None;
         } catch (const std::exception& e) {
-            dfe_.ShowStatus(false, title, e.what());
+            StatusPort->ShowStatus(false, title, e.what());
             if (StoredProtocol(noteId) || !question) {
                 if (!AskYes(StoredProtocol(noteId) ? kAlreadyAuthorised : kCommunicationFailure))
                     return StoredProtocol(noteId) ? ui::MsgButton::Cancel : ui::MsgButton::No;
             } else if (const ui::MsgButton answer = question->Ask(); answer != ui::MsgButton::Yes) {
                 return answer;
             }
-            dfe_.ShowStatus(false, title, "");
+            StatusPort->ShowStatus(false, title, "");
         }
     }
 }

@@ -26,6 +26,7 @@
 #include "registry/FormHelpers.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/RegistryCommon.h"
+#include "dfe/mdfe/QkMDFe.h"
 
 namespace qk::manifest {
 

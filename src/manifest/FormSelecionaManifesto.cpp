@@ -25,6 +25,7 @@
 #include "registry/FormSelecionaCidade.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/InputPrompt.h"
+#include "dfe/mdfe/QkMDFe.h"
 
 namespace qk::manifest {
 

@@ -13,6 +13,7 @@
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "dfe/runtime/pcnConversao.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/StatusDisplay.h"
 #include "invoicing/SeriesNumbering.h"
 #include "manifest/Tables.h"
 #include "platform/db/TransactionScope.h"
@@ -772,9 +773,9 @@ void ManifestoEngine::ConcludeProtocol(int manifestId, std::string& step, const 
     const mdfe::TProcMDFeValues& p = manifest.MDFe.procMDFe;
     const bool authorised = IsAuthorisation(p.cStat);
     if (authorised)
-        dfe_.ShowStatus(true, "Gravando Protocolo " + p.nProt, detail);
+        invoicing::StatusPort->ShowStatus(true, "Gravando Protocolo " + p.nProt, detail);
     else
-        dfe_.ShowStatus(false, p.xMotivo, detail);
+        invoicing::StatusPort->ShowStatus(false, p.xMotivo, detail);
     StoreProtocol(manifestId, p.cStat, manifest.XmlText(),
                   p.dhRecbto.IsEmpty() ? std::string() : FormatDateTime("yyyy-mm-dd hh:nn", p.dhRecbto), p.nProt,
                   p.xMotivo);
@@ -789,7 +790,7 @@ bool ManifestoEngine::Consulted(int manifestId, std::string& step) {
     mdfe::TMDFeConsulta& consult = component_.WebServices().Consulta;
     mdfe::Manifesto& manifest = component_.Manifestos().Items(0);
     step = "Consultando Manifesto " + manifest.Key();
-    dfe_.ShowStatus(false, step, "");
+    invoicing::StatusPort->ShowStatus(false, step, "");
     consult.Clear();
     consult.SetAccessKey(manifest.Key());
     consult.Execute();
@@ -804,7 +805,7 @@ void ManifestoEngine::SendMDFe(int manifestId) {
     mdfe::Manifesto& manifest = manifests.Items(0);
     // the writer's alerts are what the authority would refuse: nothing leaves with them
     if (!Trim(manifest.Alerts).empty()) {
-        dfe_.ShowStatus(false, "Manifesto com pendências, não enviado", manifest.Alerts);
+        invoicing::StatusPort->ShowStatus(false, "Manifesto com pendências, não enviado", manifest.Alerts);
         return;
     }
     bool requestLeft = false;
@@ -813,7 +814,7 @@ void ManifestoEngine::SendMDFe(int manifestId) {
         try {
             if (requestLeft && Consulted(manifestId, step)) return;
             step = "Enviando Manifesto";
-            dfe_.ShowStatus(false, step, "");
+            invoicing::StatusPort->ShowStatus(false, step, "");
             mdfe::TMDFeRecepcao& reception = component_.WebServices().Recepcao;
             reception.Clear();
             reception.BatchId = "1";
@@ -825,17 +826,17 @@ void ManifestoEngine::SendMDFe(int manifestId) {
                 // a denial comes with its protocol: its code and text are kept, never as an authorisation
                 if (!Trim(reception.AccessKey).empty())
                     StoreProtocol(manifestId, reception.cStat, manifest.XmlText(), "", "", reception.xMotivo);
-                dfe_.ShowStatus(false, reception.xMotivo,
-                                "cStat=" + IntToStr(reception.cStat) + "\r\nxMotivo=" + reception.xMotivo);
+                invoicing::StatusPort->ShowStatus(false, reception.xMotivo,
+                                                  "cStat=" + IntToStr(reception.cStat) + "\r\nxMotivo=" + reception.xMotivo);
                 return;
             }
             ConcludeProtocol(manifestId, step, ProtocolLines(reception, p));
             return;
         } catch (const std::exception& e) {
             dm_.RollbackRetaining();
-            dfe_.ShowStatus(false, step, e.what());
+            invoicing::StatusPort->ShowStatus(false, step, e.what());
             if (!AskRetry()) return;
-            dfe_.ShowStatus(false, step, "");
+            invoicing::StatusPort->ShowStatus(false, step, "");
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/StatusDisplay.h"
 #include "invoicing/NotaRows.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/text/Format.h"
@@ -82,7 +83,7 @@ void PdvTill::WriteEmissionMode() {
 }
 
 void PdvTill::StartSale() {
-    dfe_.HideStatus();
+    invoicing::StatusPort->HideStatus();
     engine_->NewNote();
     engine_->RecalculateTotals();
     db::Query& n = engine_->QRYNOTA;

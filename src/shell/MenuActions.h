@@ -61,6 +61,8 @@
 #include "shell/MenuAction.h"
 #include "sped/screens/FormSPED1.h"
 #include "sped/screens/FormSPED2.h"
+#include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/print/QkNFeDANFeRL.h"
 
 namespace qk::shell::menu {
 

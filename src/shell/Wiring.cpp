@@ -6,6 +6,7 @@
 #include "dfe/runtime/ServiceLogDisplay.h"
 #include "invoicing/DFeFiscalServices.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/StatusDisplay.h"
 #include "operations/BusinessReports.h"
 #include "operations/FiscalLinks.h"
 #include "operations/FormEstoqueMovimento.h"
@@ -16,6 +17,7 @@
 #include "registry/ReportServices.h"
 #include "registry/StockServices.h"
 #include "shell/ReportPreviewHooks.h"
+#include "dfe/nfecomponent/QkNFe.h"
 
 namespace qk::shell {
 
@@ -60,7 +62,11 @@ public:
 
 struct ProgramWiring::Parts {
     explicit Parts(invoicing::TDM_DFE& dfe)
-        : fiscal(dfe), links(dfe), mail(dfe), preview(dfe.QkNFe1, [&dfe] { return dfe.PathPDF(); }, &mail) {}
+        : fiscal(dfe),
+          links(dfe),
+          mail(dfe),
+          preview(dfe.QkNFe1, [&dfe] { return dfe.PathPDF(); }, &mail),
+          statusPort(invoicing::StatusPort, &dfe) {}
 
     invoicing::DFeFiscalServices fiscal;
     operations::StockScreens stock;
@@ -80,6 +86,8 @@ struct ProgramWiring::Parts {
     ScopedPort<ui::Browser> browserPort{ui::BrowserPort, &browser};
     ScopedPort<ServiceLogDisplay> logPort{ServiceLogPort, &log};
     ScopedPort<report::PreviewEvents> previewPort{report::PreviewEventsPort, &preview};
+    // the engines' steps in the fiscal data module's status window
+    ScopedPort<invoicing::StatusDisplay> statusPort;
     // "Gerando página n de m" while reports are written.
     report::StatusWindow status;
     struct StatusHook {

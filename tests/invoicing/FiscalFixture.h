@@ -13,10 +13,12 @@
 
 #include "app/Funcoes.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/StatusTaker.h"
 #include "platform/ini/IniFile.h"
 #include "registry/FormStatus1.h"
 #include "registry/MasterDataFixture.h"
 #include "support/StandInAuthority.h"
+#include "dfe/nfecomponent/QkNFe.h"
 
 namespace qk::test {
 
@@ -26,8 +28,12 @@ struct FiscalSettings : test::MasterDataFixture {
     void SetUp() override {
         MasterDataFixture::SetUp();
         dfe = std::make_unique<invoicing::TDM_DFE>();
+        status = std::make_unique<StatusTaker>(*dfe);
+        statusPort = std::make_unique<ScopedPort<invoicing::StatusDisplay>>(invoicing::StatusPort, status.get());
     }
     void TearDown() override {
+        statusPort.reset();
+        status.reset();
         dfe.reset();
         MasterDataFixture::TearDown();
     }
@@ -44,6 +50,9 @@ struct FiscalSettings : test::MasterDataFixture {
     bool Green() { return dfe->FormStatus1().lblStatus->styleSheet().contains("green"); }
 
     std::unique_ptr<invoicing::TDM_DFE> dfe;
+    // the engines' steps, in order
+    std::unique_ptr<StatusTaker> status;
+    std::unique_ptr<ScopedPort<invoicing::StatusDisplay>> statusPort;
 };
 
 struct FiscalService : FiscalSettings {

@@ -25,6 +25,11 @@
 #include "support/LocalSmtpServer.h"
 #include "support/PdfTools.h"
 #include "support/TempDir.h"
+#include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/mdfe/QkMDFe.h"
+#include "dfe/print/QkNFeDANFeRL.h"
+#include "dfe/print/QkMDFeDAMDFeRL.h"
+#include "platform/mail/QkMail.h"
 
 using namespace qk;
 using test::FiscalService;

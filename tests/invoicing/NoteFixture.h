@@ -8,6 +8,7 @@
 
 #include "app/Funcoes.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/StatusTaker.h"
 #include "platform/ini/IniFile.h"
 #include "invoicing/NotaEngine.h"
 #include "registry/MasterDataFixture.h"
@@ -24,12 +25,16 @@ struct NoteFixture : MasterDataFixture {
         MasterDataFixture::SetUp();
         PrepareCompany(*this);
         dfe = std::make_unique<invoicing::TDM_DFE>();
+        status = std::make_unique<StatusTaker>(*dfe);
+        statusPort = std::make_unique<ScopedPort<invoicing::StatusDisplay>>(invoicing::StatusPort, status.get());
         engine = std::make_unique<invoicing::NotaEngine>(*dm, *dfe, 1);
     }
     void TearDown() override {
         engine.reset();
         ledger.reset();
         authority.reset();
+        statusPort.reset();
+        status.reset();
         dfe.reset();
         MasterDataFixture::TearDown();
     }
@@ -217,6 +222,9 @@ struct NoteFixture : MasterDataFixture {
     std::unique_ptr<StandInAuthority> authority;
     std::unique_ptr<AuthorityLedger> ledger;
     std::unique_ptr<invoicing::TDM_DFE> dfe;
+    // the engines' steps, in order
+    std::unique_ptr<StatusTaker> status;
+    std::unique_ptr<ScopedPort<invoicing::StatusDisplay>> statusPort;
     std::unique_ptr<invoicing::NotaEngine> engine;
 };
 

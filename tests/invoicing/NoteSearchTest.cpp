@@ -17,6 +17,7 @@
 #include "invoicing/NoteFixture.h"
 #include "platform/report/Output.h"
 #include "support/AuthorityAnswers.h"
+#include "dfe/print/QkNFeDANFeRL.h"
 
 using namespace qk;
 using invoicing::TFormSelecionaNota;

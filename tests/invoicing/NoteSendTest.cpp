@@ -135,6 +135,41 @@ TEST_F(NoteSend, DenialsAreStoredWithoutAccountsStockOrPrintAndRejectionsStayUna
     EXPECT_EQ(dfe->FormStatus1().lblStatus->text().toStdString(), "Rejeição: Falha no Schema XML da NFe");
 }
 
+// The engine reports each step of the exchange through the status port, in
+// the order the exchange takes; an authorised note's window goes at the end.
+TEST_F(NoteSend, EachStepOfTheExchangeIsReportedInOrder) {
+    const std::string rejection = "Rejeição: Falha no Schema XML da NFe";
+    struct Case {
+        int cStat;  // 0: the ledger's authorisation
+        const char* reason;
+        std::vector<std::string> after;  // after the protocol's step, when there is one
+    };
+    const Case cases[] = {
+        {0, "", {test::StatusTaker::kHidden}},
+        {110, "Uso Denegado", {"x Nota Fiscal Denegada: Uso Denegado"}},
+        {225, "Rejeição: Falha no Schema XML da NFe", {}},
+    };
+    for (const Case& c : cases) {
+        if (c.cStat) ledger->Next = {c.cStat, c.reason};
+        const int id = SavedNote();
+        status->steps.clear();
+        engine->SendNote(id);
+        const std::vector<std::string> titles = status->Titles();
+        ASSERT_GE(titles.size(), 3u) << c.cStat;
+        EXPECT_EQ(titles[0], "x Enviando Nota") << c.cStat;
+        EXPECT_EQ(titles[1].rfind("x Consultando Recibo ", 0), 0u) << titles[1];
+        std::vector<std::string> expected(titles.begin(), titles.begin() + 2);
+        if (c.cStat == 225) {
+            expected.push_back("x " + rejection);
+            EXPECT_NE(status->steps.back().detail.find("Status: 225"), std::string::npos);
+        } else {
+            expected.push_back("ok Gravando Protocolo " + ledger->ProtocolOf(Key()));
+        }
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(titles, expected) << c.cStat;
+    }
+}
+
 // A failure in the postings keeps the authorisation; posting again completes them.
 TEST_F(NoteSend, AFailedPostingKeepsTheProtocol) {
     const int id = SavedNote();

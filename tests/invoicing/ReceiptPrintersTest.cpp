@@ -11,6 +11,8 @@
 #include "platform/text/Strings.h"
 #include "support/PreviewTaker.h"
 #include "support/TempDir.h"
+#include "dfe/print/QkNFeDANFeESCPOS.h"
+#include "platform/pos/PosPrinter.h"
 
 using namespace qk;
 namespace fs = std::filesystem;

@@ -26,6 +26,8 @@
 #include "registry/FormStatus1.h"
 #include "registry/MasterDataFixture.h"
 #include "support/StandInAuthority.h"
+#include "dfe/nfecomponent/QkNFe.h"
+#include "dfe/print/QkNFeDANFCeFortes.h"
 
 using namespace qk;
 using test::AuthorityReply;

@@ -22,6 +22,7 @@
 #include "platform/ini/IniFile.h"
 #include "shell/FormMenu.h"
 #include "shell/MenuActions.h"
+#include "dfe/nfecomponent/QkNFe.h"
 
 namespace qk::shell {
 namespace {

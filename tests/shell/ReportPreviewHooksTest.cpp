@@ -217,6 +217,7 @@ TEST(DANFEFromXml, PrintsThePickedNoteOnTheModulesPrinter) {
 #include "support/LocalSmtpServer.h"
 #include "support/MailAccount.h"
 #include "support/PdfTools.h"
+#include "dfe/print/QkNFeDANFEClass.h"
 
 namespace qk::shell {
 namespace {

@@ -2,6 +2,7 @@
 // set while the program runs, and says what the program does where its
 // screen is not built.
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,6 +12,7 @@
 #include "dfe/runtime/ServiceLogDisplay.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/StatusDisplay.h"
 #include "operations/FormEstoqueMovimentar.h"
 #include "operations/FormEstoqueMovimento.h"
 #include "support/PdfTools.h"
@@ -19,10 +21,12 @@
 #include "platform/ui/Browser.h"
 #include "registry/FiscalServices.h"
 #include "registry/FormBase.h"
+#include "registry/FormStatus1.h"
 #include "registry/PersonScreens.h"
 #include "registry/ReportServices.h"
 #include "registry/StockServices.h"
 #include "shell/Wiring.h"
+#include "dfe/nfecomponent/QkNFe.h"
 
 namespace qk::shell {
 namespace {
@@ -50,7 +54,7 @@ TEST(Wiring, SetsEveryInterfaceWhileTheProgramRunsAndUnsetsThemAfter) {
     }
     // the ones known today are among them; later folders add theirs
     for (const char* known : {"FiscalServices", "StockServices", "ReportServices", "PersonScreens", "Browser",
-                              "ServiceLogDisplay", "PreviewEvents"})
+                              "ServiceLogDisplay", "PreviewEvents", "StatusDisplay"})
         EXPECT_EQ(names.count(known), 1u) << known;
     for (const PortBase* port : PortBase::All()) EXPECT_FALSE(port->IsSet()) << port->Name();
 }
@@ -79,6 +83,11 @@ TEST(Wiring, WhatTheProgramDoesWhereTheScreenIsNotBuilt) {
     auto person = registry::PersonScreensPort->CreatePersonForm();
     ASSERT_NE(person, nullptr);
     EXPECT_EQ(person->objectName().toStdString(), "FormPESSOA");
+    invoicing::StatusPort->ShowStatus(true, "Gravando Protocolo 135", "");
+    EXPECT_TRUE(dfe.FormStatus1().isVisible()) << "the engines' steps show in the module's status window";
+    EXPECT_EQ(dfe.FormStatus1().lblStatus->text().toStdString(), "Gravando Protocolo 135");
+    invoicing::StatusPort->HideStatus();
+    EXPECT_FALSE(dfe.FormStatus1().isVisible());
 }
 
 TEST(Wiring, APurchaseEntryPreviewsTheSuppliersDanfeOnTheModulesPrinter) {
