@@ -13,6 +13,7 @@
 // each parse every printer.
 namespace qk {
 class IniReader;
+class Settings;
 class TDFeSSL;
 class TGeralConf;
 class TNFe;
@@ -298,7 +299,7 @@ private:
     void ShowServiceStatus(TpcnModeloDF model);
     void ShowBusyStatus(const std::string& text);
     void ApplyWebServiceKeys(TGeralConf& geral, TWebServicesConf& ws, const IniReader& ini) const;
-    void ApplyDanfceSettings(TQkNFeDANFCEClass& printer, bool reportEngine, const IniReader& ini, int qCom,
+    void ApplyDanfceSettings(TQkNFeDANFCEClass& printer, bool reportEngine, const Settings& file, int qCom,
                              int vUnCom);
     // ConfigESCPOS into the receipt printer's driver, deactivated first.
     void ApplyPosPrinterSettings();

@@ -13,7 +13,9 @@
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "dfe/runtime/pcnConversao.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/PrintSettingsFiles.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ini/Settings.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "registry/FormStatus1.h"
@@ -198,7 +200,7 @@ void TDM_DFE::SelectDanfceReport() {
 
 std::string TDM_DFE::GetDanfePrintFormatCode() const {
     const IniFile ini(Ini("ConfigDANFe"));
-    return ini.ReadInteger("ConfigDANFe", "rgNfeTpImp", 0) == 1 ? "2" : "1";
+    return Settings(ini, "ConfigDANFe", kDanfeFile).Integer("rgNfeTpImp") == 1 ? "2" : "1";
 }
 
 }  // namespace qk::invoicing

@@ -11,8 +11,10 @@
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "dfe/runtime/pcnConversao.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/PrintSettingsFiles.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ini/Settings.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "registry/RegistryCommon.h"
@@ -42,21 +44,21 @@ std::string ExistingFile(const std::string& file) {
 }
 
 // The options the A4 and the receipt printers read alike from their files.
-void ApplySharedPrintOptions(TQkDFeDANFeReport& p, const IniReader& ini, const std::string& s) {
-    p.ImprimeTotalLiquido = ini.ReadBool(s, "cbxImpValLiq", false);
-    p.MostraStatus = ini.ReadBool(s, "cbxMostraStatus", false);
-    p.ExpandeLogoMarca = ini.ReadBool(s, "cbxExpandirLogo", false);
-    p.ImprimeNomeFantasia = ini.ReadBool(s, "cbxImprimirNomeFantasia", true);
-    p.ImprimeCodigoEan = ini.ReadBool(s, "cbxExibirEAN", false);
-    p.QuebraLinhaEmDetalhamentos = ini.ReadBool(s, "cbxQuebrarLinhasDetalhesItens", true);
-    p.ExibeInforAdicProduto = ini.ReadBool(s, "cbxExibirInfAdicProduto", true) ? infDescricao : infNenhum;
+void ApplySharedPrintOptions(TQkDFeDANFeReport& p, const Settings& ini) {
+    p.ImprimeTotalLiquido = ini.Bool("cbxImpValLiq");
+    p.MostraStatus = ini.Bool("cbxMostraStatus");
+    p.ExpandeLogoMarca = ini.Bool("cbxExpandirLogo");
+    p.ImprimeNomeFantasia = ini.Bool("cbxImprimirNomeFantasia");
+    p.ImprimeCodigoEan = ini.Bool("cbxExibirEAN");
+    p.QuebraLinhaEmDetalhamentos = ini.Bool("cbxQuebrarLinhasDetalhesItens");
+    p.ExibeInforAdicProduto = ini.Bool("cbxExibirInfAdicProduto") ? infDescricao : infNenhum;
 }
 
-void ApplyMargins(TQkDFeReport& p, const IniReader& ini, const std::string& s) {
-    p.MargemInferior = ini.ReadFloat(s, "fspeMargemInf", 8.0);
-    p.MargemSuperior = ini.ReadFloat(s, "fspeMargemSup", 8.0);
-    p.MargemDireita = ini.ReadFloat(s, "fspeMargemDir", 5.0);
-    p.MargemEsquerda = ini.ReadFloat(s, "fspeMargemEsq", 6.0);
+void ApplyMargins(TQkDFeReport& p, const Settings& ini) {
+    p.MargemInferior = ini.Float("fspeMargemInf");
+    p.MargemSuperior = ini.Float("fspeMargemSup");
+    p.MargemDireita = ini.Float("fspeMargemDir");
+    p.MargemEsquerda = ini.Float("fspeMargemEsq");
 }
 
 }  // namespace
@@ -226,10 +228,10 @@ void TDM_DFE::LoadEmailSettings() {
 }
 
 void TDM_DFE::LoadPrinterSettings() {
-    const MemIniFile danfe = MemIniFile::Snapshot(Ini("ConfigDANFe"));
-    const MemIniFile danfce = MemIniFile::Snapshot(Ini("ConfigDANFCe"));
-    const std::string a4 = "ConfigDANFe";
-    const std::string nfce = "ConfigDANFCe";
+    const MemIniFile danfeFile = MemIniFile::Snapshot(Ini("ConfigDANFe"));
+    const MemIniFile danfceFile = MemIniFile::Snapshot(Ini("ConfigDANFCe"));
+    const Settings danfe(danfeFile, "ConfigDANFe", kDanfeFile);
+    const Settings danfce(danfceFile, "ConfigDANFCe", kDanfceFile);
 
     // The decimals printed follow the largest of the active units.
     TCasasDecimais decimals;
@@ -252,70 +254,69 @@ void TDM_DFE::LoadPrinterSettings() {
 
 
     TQkNFeDANFeRL& rl = DANFeRL;
-    rl.MostraPreview = danfe.ReadBool(a4, "cbxMostrarPreview", true);
+    rl.MostraPreview = danfe.Bool("cbxMostrarPreview");
     rl.setPathPDF(PdfFolder);
-    rl.Logo = ExistingFile(danfe.ReadString(a4, "edtLogoTipoNFe", ""));
+    rl.Logo = ExistingFile(danfe.Text("edtLogoTipoNFe"));
     rl.Sistema = kVendorText;
-    rl.Impressora = danfe.ReadString(a4, "cbxImpressoraNFe", "");
-    rl.setNumCopias(danfe.ReadInteger(a4, "edtQtdeCopiaNFe", 1));
+    rl.Impressora = danfe.Text("cbxImpressoraNFe");
+    rl.setNumCopias(danfe.Integer("edtQtdeCopiaNFe"));
     rl.ImprimeTributos = trbNormal;
     rl.ImprimeDescPorPercentual = false;
     rl.FormularioContinuo = false;
-    ApplyMargins(rl, danfe, a4);
+    ApplyMargins(rl, danfe);
     rl.CasasDecimais.setqCom(qCom);
     rl.CasasDecimais.setvUnCom(vUnCom);
-    ApplySharedPrintOptions(rl, danfe, a4);
-    rl.PosCanhoto = danfe.ReadInteger(a4, "rgLocalCanhoto", 0) == 1 ? prRodape : prCabecalho;
-    rl.ExibeResumoCanhoto = danfe.ReadBool(a4, "cbxExibeResumo", true);
-    switch (danfe.ReadInteger(a4, "rgTipoFonte", 0)) {
+    ApplySharedPrintOptions(rl, danfe);
+    rl.PosCanhoto = danfe.Integer("rgLocalCanhoto") == 1 ? prRodape : prCabecalho;
+    rl.ExibeResumoCanhoto = danfe.Bool("cbxExibeResumo");
+    switch (danfe.Integer("rgTipoFonte")) {
         case 1: rl.Fonte.Nome = nfCourierNew; break;
         case 2: rl.Fonte.Nome = nfArial; break;
         default: rl.Fonte.Nome = nfTimesNewRoman; break;
     }
-    rl.Fonte.TamanhoFonteRazaoSocial = danfe.ReadInteger(a4, "speFonteRazao", 12);
-    rl.Fonte.TamanhoFonteEndereco = danfe.ReadInteger(a4, "speFonteEndereco", 10);
-    rl.Fonte.TamanhoFonteDemaisCampos = danfe.ReadInteger(a4, "speFonteCampos", 10);
-    rl.LarguraCodProd = danfe.ReadInteger(a4, "speLargCodProd", 40);
-    rl.ExibeCampoFatura = danfe.ReadBool(a4, "cbxExibirCampoFatura", true);
-    rl.AltLinhaComun = danfe.ReadInteger(a4, "speAlturaCampos", 30);
+    rl.Fonte.TamanhoFonteRazaoSocial = danfe.Integer("speFonteRazao");
+    rl.Fonte.TamanhoFonteEndereco = danfe.Integer("speFonteEndereco");
+    rl.Fonte.TamanhoFonteDemaisCampos = danfe.Integer("speFonteCampos");
+    rl.LarguraCodProd = danfe.Integer("speLargCodProd");
+    rl.ExibeCampoFatura = danfe.Bool("cbxExibirCampoFatura");
+    rl.AltLinhaComun = danfe.Integer("speAlturaCampos");
     rl.ImprimeValor = iuComercialETributavel;
-    rl.ImprimeDetalhamentoEspecifico = danfe.ReadBool(a4, "cbxImpDetEspNFe", true);
-    rl.ExibeDadosDocReferenciados = danfe.ReadBool(a4, "cbxImpDocsReferenciados", true);
-    rl.LogoemCima = danfe.ReadBool(a4, "cbxExibirLogoEmCima", false);
+    rl.ImprimeDetalhamentoEspecifico = danfe.Bool("cbxImpDetEspNFe");
+    rl.ExibeDadosDocReferenciados = danfe.Bool("cbxImpDocsReferenciados");
+    rl.LogoemCima = danfe.Bool("cbxExibirLogoEmCima");
     rl.ExibeCampoDePagamento = eipAdicionais;
 
     // The DAMDFE previews as the DANFE does, into the same folder.
-    DAMDFeRL.MostraPreview = danfe.ReadBool(a4, "cbxMostrarPreview", true);
+    DAMDFeRL.MostraPreview = danfe.Bool("cbxMostrarPreview");
     DAMDFeRL.setPathPDF(PdfFolder);
     DAMDFeRL.Sistema = kVendorText;
 
-    DanfceModel = danfce.ReadInteger(nfce, "rgModeloDANFeNFCE", 0);
+    DanfceModel = danfce.Integer("rgModeloDANFeNFCE");
     if (DanfceModel == 0 && QkNFeDANFCeFortes1) ApplyDanfceSettings(*QkNFeDANFCeFortes1, true, danfce, qCom, vUnCom);
     if (DanfceModel == 1 && QkNFeDANFeESCPOS1) ApplyDanfceSettings(*QkNFeDANFeESCPOS1, false, danfce, qCom, vUnCom);
     if (DanfceModel == 1) ApplyPosPrinterSettings();
 }
 
-void TDM_DFE::ApplyDanfceSettings(TQkNFeDANFCEClass& p, bool reportEngine, const IniReader& ini, int qCom,
+void TDM_DFE::ApplyDanfceSettings(TQkNFeDANFCEClass& p, bool reportEngine, const Settings& ini, int qCom,
                                   int vUnCom) {
-    const std::string s = "ConfigDANFCe";
     // the receipt printer prints at once: no preview, no PDF, its own port
-    p.MostraPreview = reportEngine && ini.ReadBool(s, "cbxMostrarPreview", true);
+    p.MostraPreview = reportEngine && ini.Bool("cbxMostrarPreview");
     p.setPathPDF(reportEngine ? PdfFolder : std::string());
     p.ImprimeTributos = trbNenhum;
-    p.Logo = ExistingFile(ini.ReadString(s, "edtLogotipoNFCe", ""));
+    p.Logo = ExistingFile(ini.Text("edtLogotipoNFCe"));
     p.Sistema = kVendorText;
-    p.Impressora = reportEngine ? ini.ReadString(s, "cbxImpressoraNFCe", "") : std::string();
-    p.setNumCopias(ini.ReadInteger(s, "edtQtdeCopiaNFCe", 1));
+    p.Impressora = reportEngine ? ini.Text("cbxImpressoraNFCe") : std::string();
+    p.setNumCopias(ini.Integer("edtQtdeCopiaNFCe"));
     p.FormularioContinuo = false;
-    if (reportEngine) ApplyMargins(p, ini, s);
+    if (reportEngine) ApplyMargins(p, ini);
     p.CasasDecimais.Formato = tdetInteger;
     p.CasasDecimais.setqCom(qCom);
     p.CasasDecimais.setvUnCom(vUnCom);
-    ApplySharedPrintOptions(p, ini, s);
-    p.ImprimeQRCodeLateral = ini.ReadBool(s, "cbxImprimirQRCodeLateralNFCe", false);
-    p.ImprimeDescAcrescItem = ini.ReadBool(s, "cbxImprimirDescAcresItemNFCe", true);
-    p.setImprimeEmUmaLinha(ini.ReadBool(s, "cbxImprimirItem1LinhaNFCe", false));
-    p.ImprimeLogoLateral = ini.ReadBool(s, "cbxImprimirLogoLateralNFCe", false);
+    ApplySharedPrintOptions(p, ini);
+    p.ImprimeQRCodeLateral = ini.Bool("cbxImprimirQRCodeLateralNFCe");
+    p.ImprimeDescAcrescItem = ini.Bool("cbxImprimirDescAcresItemNFCe");
+    p.setImprimeEmUmaLinha(ini.Bool("cbxImprimirItem1LinhaNFCe"));
+    p.ImprimeLogoLateral = ini.Bool("cbxImprimirLogoLateralNFCe");
 }
 
 }  // namespace qk::invoicing

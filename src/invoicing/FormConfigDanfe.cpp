@@ -13,7 +13,10 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <stdexcept>
+
 #include "invoicing/DM_DFE.h"
+#include "invoicing/PrintSettingsFiles.h"
 #include "operations/FormConfigESCPOS.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/MemoText.h"
@@ -31,67 +34,83 @@ using K = PrintSetting::Kind;
 const char* const kPreview = "Exibir \"Preview\" antes da impressão";
 
 constexpr PrintSetting kDanfeSettings[] = {
-    {K::Margin, "fspeMargemInf", "Inferior", 8},
-    {K::Margin, "fspeMargemSup", "Superior", 8},
-    {K::Margin, "fspeMargemDir", "Direita", 5},
-    {K::Margin, "fspeMargemEsq", "Esquerda", 6},
-    {K::Check, "cbxMostrarPreview", kPreview, 1},
-    {K::Choice, "rgTipoFonte", "Tipo de Fonte", 0, "Times|Courier|Arial"},
-    {K::Number, "speAlturaCampos", "Altura Campos", 30},
-    {K::Number, "speFonteCampos", "Fonte Demais Campos", 10},
-    {K::Number, "speFonteEndereco", "Fonte Endereço", 10},
-    {K::Number, "speFonteRazao", "Fonte Razão Social", 12},
-    {K::Number, "speLargCodProd", "Largura Código Produto", 40},
-    {K::Choice, "rgNfeTpImp", "NF-e Formato Impressão", 0, "Retrato|Paisagem"},
-    {K::Choice, "rgLocalCanhoto", "Local Canhoto ", 0, "Cabeçalho|Rodapé"},
-    {K::Check, "cbxExibeResumo", "Exibir Resumo no Canhoto", 1},
+    {K::Margin, "fspeMargemInf", "Inferior"},
+    {K::Margin, "fspeMargemSup", "Superior"},
+    {K::Margin, "fspeMargemDir", "Direita"},
+    {K::Margin, "fspeMargemEsq", "Esquerda"},
+    {K::Check, "cbxMostrarPreview", kPreview},
+    {K::Choice, "rgTipoFonte", "Tipo de Fonte", "Times|Courier|Arial"},
+    {K::Number, "speAlturaCampos", "Altura Campos"},
+    {K::Number, "speFonteCampos", "Fonte Demais Campos"},
+    {K::Number, "speFonteEndereco", "Fonte Endereço"},
+    {K::Number, "speFonteRazao", "Fonte Razão Social"},
+    {K::Number, "speLargCodProd", "Largura Código Produto"},
+    {K::Choice, "rgNfeTpImp", "NF-e Formato Impressão", "Retrato|Paisagem"},
+    {K::Choice, "rgLocalCanhoto", "Local Canhoto ", "Cabeçalho|Rodapé"},
+    {K::Check, "cbxExibeResumo", "Exibir Resumo no Canhoto"},
     {K::Printer, "cbxImpressoraNFe", "Impressora Padrão"},
-    {K::Number, "edtQtdeCopiaNFe", "Cópias", 1},
-    {K::Check, "cbxExibirEAN", "Imprimir Código EAN/GTIN nos Itens", 0},
-    {K::Check, "cbxExibirCampoFatura", "Imprimir Campo Fatura", 1},
-    {K::Check, "cbxImpDetEspNFe", "Imprimir Detalhamento Específico dos itens", 1},
-    {K::Check, "cbxExibirInfAdicProduto", "Imprimir Inf. Adicionais dos Produtos", 1},
-    {K::Check, "cbxImpDocsReferenciados", "Imprimir Documentos Referenciados", 1},
-    {K::Check, "cbxExibirLogoEmCima", "Imprimir Logotipo em Cima", 0},
-    {K::Check, "cbxImpValLiq", "Imprimir Valor Líquido do Produto", 0},
-    {K::Check, "cbxQuebrarLinhasDetalhesItens", "Quebra de linhas em detalhes dos itens", 1},
-    {K::Check, "cbxImprimirNomeFantasia", "Imprimir Nome Fantasia", 1},
+    {K::Number, "edtQtdeCopiaNFe", "Cópias"},
+    {K::Check, "cbxExibirEAN", "Imprimir Código EAN/GTIN nos Itens"},
+    {K::Check, "cbxExibirCampoFatura", "Imprimir Campo Fatura"},
+    {K::Check, "cbxImpDetEspNFe", "Imprimir Detalhamento Específico dos itens"},
+    {K::Check, "cbxExibirInfAdicProduto", "Imprimir Inf. Adicionais dos Produtos"},
+    {K::Check, "cbxImpDocsReferenciados", "Imprimir Documentos Referenciados"},
+    {K::Check, "cbxExibirLogoEmCima", "Imprimir Logotipo em Cima"},
+    {K::Check, "cbxImpValLiq", "Imprimir Valor Líquido do Produto"},
+    {K::Check, "cbxQuebrarLinhasDetalhesItens", "Quebra de linhas em detalhes dos itens"},
+    {K::Check, "cbxImprimirNomeFantasia", "Imprimir Nome Fantasia"},
     {K::Logo, "edtLogoTipoNFe", "Logotipo NF-e"},
 };
 
 constexpr PrintSetting kDanfceSettings[] = {
-    {K::Choice, "rgModeloDANFeNFCE", " Modelo impressão NFC-e ", 0,
+    {K::Choice, "rgModeloDANFeNFCE", " Modelo impressão NFC-e ",
      "Modelo 1 - Papel A4 ou Bobina, permite \"Preview\"|Modelo 2 - Impressora Térmica/Bobina (ESC/POS)"},
-    {K::Check, "cbxImprimirLogoLateralNFCe", "Imprimir Logotipo na Lateral", 0},
-    {K::Check, "cbxImprimirItem1LinhaNFCe", "Imprimir itens em somente UMA linha", 0},
-    {K::Check, "cbxImprimirDescAcresItemNFCe", "Imprimir desconto/acréscimo por item", 1},
-    {K::Check, "cbxImprimirQRCodeLateralNFCe", "Imprimir QRCode na Lateral", 0},
-    {K::Margin, "fspeMargemInf", "Inferior", 10},
-    {K::Margin, "fspeMargemSup", "Superior", 10},
-    {K::Margin, "fspeMargemDir", "Direita", 10},
-    {K::Margin, "fspeMargemEsq", "Esquerda", 10},
-    {K::Check, "cbxMostrarPreview", kPreview, 1},
+    {K::Check, "cbxImprimirLogoLateralNFCe", "Imprimir Logotipo na Lateral"},
+    {K::Check, "cbxImprimirItem1LinhaNFCe", "Imprimir itens em somente UMA linha"},
+    {K::Check, "cbxImprimirDescAcresItemNFCe", "Imprimir desconto/acréscimo por item"},
+    {K::Check, "cbxImprimirQRCodeLateralNFCe", "Imprimir QRCode na Lateral"},
+    {K::Margin, "fspeMargemInf", "Inferior", "", 10},
+    {K::Margin, "fspeMargemSup", "Superior", "", 10},
+    {K::Margin, "fspeMargemDir", "Direita", "", 10},
+    {K::Margin, "fspeMargemEsq", "Esquerda", "", 10},
+    {K::Check, "cbxMostrarPreview", kPreview},
     {K::Printer, "cbxImpressoraNFCe", "Impressora Padrão"},
-    {K::Number, "edtQtdeCopiaNFCe", "Cópias", 1},
-    {K::Choice, "rgTipoFonte", "Tipo de Fonte", 0, "Times|Courier|Arial"},
-    {K::Check, "cbxImprimirNomeFantasia", "Imprimir Nome Fantasia", 1},
-    {K::Check, "cbxExibirEAN", "Imprimir Código EAN/GTIN nos Itens", 0},
-    {K::Check, "cbxImpDetEspNFe", "Imprimir Detalhamento Específico dos itens", 1},
-    {K::Check, "cbxExibirInfAdicProduto", "Imprimir Inf. Adicionais dos Produtos", 1},
-    {K::Check, "cbxQuebrarLinhasDetalhesItens", "Quebra de linhas em detalhes dos itens", 1},
-    {K::Check, "cbxImpValLiq", "Imprimir Valor Líquido do Produto", 0},
+    {K::Number, "edtQtdeCopiaNFCe", "Cópias"},
+    {K::Choice, "rgTipoFonte", "Tipo de Fonte", "Times|Courier|Arial"},
+    {K::Check, "cbxImprimirNomeFantasia", "Imprimir Nome Fantasia"},
+    {K::Check, "cbxExibirEAN", "Imprimir Código EAN/GTIN nos Itens"},
+    {K::Check, "cbxImpDetEspNFe", "Imprimir Detalhamento Específico dos itens"},
+    {K::Check, "cbxExibirInfAdicProduto", "Imprimir Inf. Adicionais dos Produtos"},
+    {K::Check, "cbxQuebrarLinhasDetalhesItens", "Quebra de linhas em detalhes dos itens"},
+    {K::Check, "cbxImpValLiq", "Imprimir Valor Líquido do Produto"},
     {K::Logo, "edtLogotipoNFCe", "Logotipo NFC-e"},
 };
 
 using qk::ui::Q;
 
+SettingType TypeOf(PrintSetting::Kind kind) {
+    switch (kind) {
+        case K::Margin: return SettingType::Float;
+        case K::Check: return SettingType::Bool;
+        case K::Number:
+        case K::Choice: return SettingType::Integer;
+        case K::Printer:
+        case K::Logo: break;
+    }
+    return SettingType::Text;
+}
+
 }  // namespace
 
 TFormConfigImpressaoDocumento::TFormConfigImpressaoDocumento(const std::string& settingsName,
                                                              const std::string& caption,
+                                                             std::span<const SettingRow> file,
                                                              std::span<const PrintSetting> settings,
                                                              const char* firstChoice, std::string basePath)
-    : TFormBaseConfig(settingsName, std::move(basePath)), settings_(settings) {
+    : TFormBaseConfig(settingsName, std::move(basePath)), file_(file), settings_(settings) {
+    for (const PrintSetting& s : settings_)
+        if (Settings::Find(file_, s.name).type != TypeOf(s.kind))
+            throw std::logic_error(std::string("Configuração lida com outro tipo: ") + s.name);
     setObjectName(QString::fromStdString("Form" + settingsName));
     setCaption(caption);
     Label2->setText(QString::fromStdString(caption));
@@ -175,11 +194,12 @@ void TFormConfigImpressaoDocumento::FormShow() {
     // never saved: the first-use values, stored only by "Gravar"
     for (const PrintSetting& s : settings_) {
         QWidget* w = Control(s.name);
+        const double value = s.firstUse != kFileDefault ? s.firstUse : Settings::Find(file_, s.name).number;
         switch (s.kind) {
-            case K::Margin: static_cast<QDoubleSpinBox*>(w)->setValue(s.firstUse); break;
-            case K::Check: static_cast<QCheckBox*>(w)->setChecked(s.firstUse != 0); break;
-            case K::Number: static_cast<QSpinBox*>(w)->setValue(int(s.firstUse)); break;
-            case K::Choice: static_cast<ui::RadioGroup*>(w)->setItemIndex(int(s.firstUse)); break;
+            case K::Margin: static_cast<QDoubleSpinBox*>(w)->setValue(value); break;
+            case K::Check: static_cast<QCheckBox*>(w)->setChecked(value != 0); break;
+            case K::Number: static_cast<QSpinBox*>(w)->setValue(int(value)); break;
+            case K::Choice: static_cast<ui::RadioGroup*>(w)->setItemIndex(int(value)); break;
             case K::Printer:
             case K::Logo: break;
         }
@@ -188,12 +208,12 @@ void TFormConfigImpressaoDocumento::FormShow() {
 
 TFormConfigImpressaoDANFe::TFormConfigImpressaoDANFe(std::string basePath)
     : TFormConfigImpressaoDocumento("ConfigDANFe", "Documento Auxiliar da Nota Fiscal Eletrônica (DANF-e)",
-                                    kDanfeSettings, "rgNfeTpImp", std::move(basePath)) {}
+                                    kDanfeFile, kDanfeSettings, "rgNfeTpImp", std::move(basePath)) {}
 
 TFormConfigImpressaoDANFCe::TFormConfigImpressaoDANFCe(std::string basePath)
     : TFormConfigImpressaoDocumento("ConfigDANFCe",
                                     "Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica (DANFC-e)",
-                                    kDanfceSettings, "rgModeloDANFeNFCE", std::move(basePath)) {
+                                    kDanfceFile, kDanfceSettings, "rgModeloDANFeNFCE", std::move(basePath)) {
     BTNCONFIGURAESCPOS = new QPushButton("NFC-e Configurar ESC/POS", this);
     BTNCONFIGURAESCPOS->setObjectName("BTNCONFIGURAESCPOS");
     static_cast<QGridLayout*>(GroupBoxCONFIG->layout())->addWidget(BTNCONFIGURAESCPOS, 99, 0, 1, 3);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/FormBaseConfig.h"
+#include "platform/ini/Settings.h"
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -14,15 +15,18 @@ class RadioGroup;
 
 namespace qk::invoicing {
 
-// One control of a print settings form, with the value a fresh installation
-// shows until the form is saved.
+// A fresh form shows its file's defaults, unless its control says otherwise.
+inline constexpr double kFileDefault = -1;
+
+// One control of a print settings form, bound to the file's key of its name.
 struct PrintSetting {
     enum Kind { Margin, Check, Number, Choice, Printer, Logo };
     Kind kind;
     const char* name;
     const char* caption;
-    double firstUse = 0;      // a check box's 1 ticks it; a choice's index
-    const char* items = "";   // a choice's items, "|" between them
+    const char* items = "";  // a choice's items, "|" between them
+    // what a fresh installation shows until the form is saved
+    double firstUse = kFileDefault;
 };
 
 // The print settings of the A4 DANFE or of the NFC-e receipt, read by the
@@ -31,14 +35,16 @@ struct PrintSetting {
 class TFormConfigImpressaoDocumento : public app::TFormBaseConfig {
 public:
     // firstChoice: the choice that is unset until the form was saved once.
+    // Each control's key is a row of the file's table, of its kind's type.
     TFormConfigImpressaoDocumento(const std::string& settingsName, const std::string& caption,
-                                  std::span<const PrintSetting> settings, const char* firstChoice,
-                                  std::string basePath = {});
+                                  std::span<const SettingRow> file, std::span<const PrintSetting> settings,
+                                  const char* firstChoice, std::string basePath = {});
 
     void FormShow() override;
     QWidget* Control(const std::string& name) const;
 
 protected:
+    std::span<const SettingRow> file_;
     std::span<const PrintSetting> settings_;
     ui::RadioGroup* firstChoice_ = nullptr;
 };

@@ -14,7 +14,10 @@
 #include <string>
 
 #include "FiscalFixture.h"
+#include "dfe/print/QkNFeDANFeRL.h"
+#include "dfe/print/QkNFeDANFEClass.h"
 #include "invoicing/FormConfigDanfe.h"
+#include "invoicing/PrintSettingsFiles.h"
 #include "platform/ui/MemoText.h"
 #include "platform/ui/RadioGroup.h"
 
@@ -73,6 +76,28 @@ TEST_F(SettingsForms, AFreshDanfeFormShowsItsFirstUseValuesAndCancelStoresNothin
     EXPECT_EQ(Choice(saved, "rgNfeTpImp"), 1);
     EXPECT_EQ(Margin(saved, "fspeMargemInf"), 3);
     EXPECT_FALSE(Ticked(saved, "cbxMostrarPreview"));
+}
+
+// The form's controls are keys of the file's table, and a fresh form shows
+// what the fiscal module reads from a file never saved.
+TEST_F(SettingsForms, AFreshDanfeFormShowsTheDefaultsOfItsFilesTable) {
+    TFormConfigImpressaoDANFe form;
+    form.show();
+    int bound = 0;
+    for (const SettingRow& row : kDanfeFile) {
+        QWidget* w = form.Control(row.key);
+        if (!w) continue;
+        ++bound;
+        if (auto* margin = dynamic_cast<QDoubleSpinBox*>(w)) EXPECT_EQ(margin->value(), row.number) << row.key;
+        if (auto* check = dynamic_cast<QCheckBox*>(w)) EXPECT_EQ(check->isChecked(), row.number != 0) << row.key;
+        if (auto* number = dynamic_cast<QSpinBox*>(w)) EXPECT_EQ(number->value(), row.number) << row.key;
+        if (auto* choice = dynamic_cast<ui::RadioGroup*>(w)) EXPECT_EQ(choice->ItemIndex(), row.number) << row.key;
+    }
+    EXPECT_EQ(bound, 26);
+    dfe->LoadPrinterSettings();
+    EXPECT_TRUE(dfe->DANFeRL.MostraPreview);
+    EXPECT_EQ(dfe->DANFeRL.MargemEsquerda, Settings::Find(kDanfeFile, "fspeMargemEsq").number);
+    EXPECT_EQ(dfe->DANFeRL.LarguraCodProd, Settings::Find(kDanfeFile, "speLargCodProd").number);
 }
 
 TEST_F(SettingsForms, AFreshDanfceFormSavesModelOneAtTenMillimetres) {

@@ -1,0 +1,164 @@
+// A settings file read through its table of keys, and the program's sources
+// reading no key of a settings file by a name of their own.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/ini/IniFile.h"
+#include "platform/ini/Settings.h"
+#include "support/TempDir.h"
+
+namespace qk {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr SettingRow kFile[] = {
+    {"cbxMostrarPreview", SettingType::Bool, 1},
+    {"edtQtdeCopiaNFe", SettingType::Integer, 1},
+    {"fspeMargemEsq", SettingType::Float, 6},
+    {"edtLogoTipoNFe", SettingType::Text, 0, "logo.png"},
+};
+
+std::string Failure(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::logic_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Settings, AKeyReadsTypedWithItsRowsDefaultAndAnUndeclaredKeyRaises) {
+    const MemIniFile empty("", "ConfigDANFe.ini");
+    const Settings fresh(empty, "ConfigDANFe", kFile);
+    EXPECT_TRUE(fresh.Bool("cbxMostrarPreview"));
+    EXPECT_EQ(fresh.Integer("edtQtdeCopiaNFe"), 1);
+    EXPECT_EQ(fresh.Float("fspeMargemEsq"), 6.0);
+    EXPECT_EQ(fresh.Text("edtLogoTipoNFe"), "logo.png");
+
+    // names compare as the file's reader compares them, whatever the case
+    const MemIniFile saved("[configdanfe]\r\nCBXMOSTRARPREVIEW=0\r\nedtQtdeCopiaNFe=3\r\nfspeMargemEsq=2,5\r\n",
+                           "ConfigDANFe.ini");
+    const Settings stored(saved, "ConfigDANFe", kFile);
+    EXPECT_FALSE(stored.Bool("cbxMostrarPreview"));
+    EXPECT_EQ(stored.Integer("edtQtdeCopiaNFe"), 3);
+    EXPECT_EQ(stored.Float("fspeMargemEsq"), 2.5);
+
+    EXPECT_EQ(Failure([&] { fresh.Bool("cbxMostrarPrevew"); }), "Configuração não declarada: cbxMostrarPrevew");
+    EXPECT_EQ(Failure([&] { fresh.Integer("cbxMostrarPreview"); }),
+              "Configuração lida com outro tipo: cbxMostrarPreview");
+}
+
+// A call of the file reader's API whose key is a literal name.
+struct Read {
+    const char* call;
+    size_t keyArgument;
+};
+constexpr Read kReads[] = {
+    {"ReadString", 1}, {"ReadInteger", 1}, {"ReadBool", 1}, {"ReadFloat", 1}, {"ReadScrambledIni", 2},
+};
+
+// The arguments of the call whose "(" is at open, split at the top-level commas.
+std::vector<std::string> Arguments(const std::string& text, size_t open) {
+    std::vector<std::string> args(1);
+    int depth = 0;
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const size_t end = text.find('"', i + 1);
+            args.back() += text.substr(i, end - i + 1);
+            i = end;
+            continue;
+        }
+        if (c == '(') ++depth;
+        if (c == ')' && depth-- == 0) break;
+        if (c == ',' && depth == 0) {
+            args.emplace_back();
+            continue;
+        }
+        if (!(args.back().empty() && std::isspace(static_cast<unsigned char>(c)))) args.back() += c;
+    }
+    return args;
+}
+
+int LiteralKeyReads(const std::string& text) {
+    int count = 0;
+    for (const Read& r : kReads) {
+        const std::string call = std::string(r.call) + "(";
+        for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+            if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
+            const std::vector<std::string> args = Arguments(text, at + call.size() - 1);
+            if (args.size() > r.keyArgument && !args[r.keyArgument].empty() && args[r.keyArgument][0] == '"')
+                ++count;
+        }
+    }
+    return count;
+}
+
+// Files still reading keys by their own names, with how many; a file leaves
+// the list when its settings file is declared in a table.
+const std::map<std::string, int> kStillByName = {
+    {"app/DM.cpp", 5},
+    {"app/FormSenha.cpp", 3},
+    {"app/Installation.cpp", 12},
+    {"dfe/mdfe/ConfiguracoesMDFe.cpp", 1},
+    {"dfe/nfecomponent/ConfiguracoesNFe.cpp", 7},
+    {"dfe/runtime/ArquivosConf.cpp", 7},
+    {"dfe/runtime/Configuracoes.cpp", 21},
+    {"dfe/runtime/QkDFe.cpp", 3},
+    {"invoicing/DM_DFE.cpp", 1},
+    {"invoicing/DM_DFEMail.cpp", 3},
+    {"invoicing/DM_DFESettings.cpp", 51},
+    {"invoicing/FormEnviarEmailXML.cpp", 1},
+    {"operations/FormConfigBalanca.cpp", 1},
+    {"operations/ReportPedido.cpp", 9},
+    {"shell/FormMenu.cpp", 2},
+    {"sped/screens/FormSPED1.cpp", 7},
+};
+
+TEST(Settings, TheProgramReadsNoKeyOfASettingsFileByANameOfItsOwn) {
+    const fs::path src = test::SourceDir() / "src";
+    std::map<std::string, int> found;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const fs::path& p = entry.path();
+        if (p.extension() != ".cpp" && p.extension() != ".h") continue;
+        const std::string name = fs::relative(p, src).generic_string();
+        if (name.starts_with("platform/ini/")) continue;  // the reader itself
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (const int n = LiteralKeyReads(text.str())) found[name] = n;
+    }
+    EXPECT_EQ(found, kStillByName) << "a key read by a literal name belongs in its settings file's table";
+}
+
+TEST(Settings, TheScanFindsALiteralKeyWhereverTheCallBreaksItsLine) {
+    struct Case {
+        const char* text;
+        int reads;
+    };
+    const Case cases[] = {
+        {R"(x = ini.ReadBool(section, "cbxMostrarPreview", true);)", 1},
+        {"x = ini.ReadString(\n    \"ConfigWS\",\n    \"cbUF\", \"\");", 1},
+        {R"(x = ini.ReadInteger(Section(a, b), "edtPorta", 0);)", 1},
+        {R"(x = Funcoes::ReadScrambledIni(ini, section, "edtSenha", "");)", 1},
+        {R"(x = ini.ReadBool(section, key, true);)", 0},
+        {R"(x = file.Bool("cbxMostrarPreview");)", 0},
+        {R"(bool ReadBool(const std::string& section, const std::string& key, bool def) const;)", 0},
+        {R"(x = MyReadBool(section, "a", true);)", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LiteralKeyReads(c.text), c.reads) << c.text;
+}
+
+}  // namespace
+}  // namespace qk
