@@ -88,10 +88,18 @@ TEST_F(SettingsForms, AFreshDanfeFormShowsTheDefaultsOfItsFilesTable) {
         QWidget* w = form.Control(row.key);
         if (!w) continue;
         ++bound;
-        if (auto* margin = dynamic_cast<QDoubleSpinBox*>(w)) EXPECT_EQ(margin->value(), row.number) << row.key;
-        if (auto* check = dynamic_cast<QCheckBox*>(w)) EXPECT_EQ(check->isChecked(), row.number != 0) << row.key;
-        if (auto* number = dynamic_cast<QSpinBox*>(w)) EXPECT_EQ(number->value(), row.number) << row.key;
-        if (auto* choice = dynamic_cast<ui::RadioGroup*>(w)) EXPECT_EQ(choice->ItemIndex(), row.number) << row.key;
+        if (auto* margin = dynamic_cast<QDoubleSpinBox*>(w)) {
+            EXPECT_EQ(margin->value(), row.number) << row.key;
+        }
+        if (auto* check = dynamic_cast<QCheckBox*>(w)) {
+            EXPECT_EQ(check->isChecked(), row.number != 0) << row.key;
+        }
+        if (auto* number = dynamic_cast<QSpinBox*>(w)) {
+            EXPECT_EQ(number->value(), row.number) << row.key;
+        }
+        if (auto* choice = dynamic_cast<ui::RadioGroup*>(w)) {
+            EXPECT_EQ(choice->ItemIndex(), row.number) << row.key;
+        }
     }
     EXPECT_EQ(bound, 26);
     dfe->LoadPrinterSettings();
