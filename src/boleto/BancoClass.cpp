@@ -338,14 +338,21 @@ Money TotalTitulos(const TQkBoleto& boleto) {
 
 void TQkBancoClass::AddRegistro400(const layout::RemessaRecord& rec, LineList& linhas, const TQkTitulo* t,
                                    int numeroRemessa) {
-    linhas.push_back(
-        layout::WriteRemessa(rec, {*this, Boleto(), t, numeroRemessa, static_cast<int>(linhas.size()) + 1}));
+    const int sequencia = static_cast<int>(linhas.size()) + 1;
+    std::string registro;
+    layout::AppendRemessa(rec, {*this, Boleto(), t, numeroRemessa, sequencia}, registro);
+    linhas.push_back(std::move(registro));
 }
 
 std::string TQkBancoClass::Registros240(const layout::RemessaRecord& a, const layout::RemessaRecord& b,
                                         int numeroRemessa, const Lote240* lote, int sequencia) {
     const layout::Remessa r{*this, Boleto(), nullptr, numeroRemessa, sequencia, lote};
-    return layout::WriteRemessa(a, r) + "\r\n" + layout::WriteRemessa(b, r);
+    std::string out;
+    out.reserve(static_cast<size_t>(a.length + b.length) + 2);
+    layout::AppendRemessa(a, r, out);
+    out += "\r\n";
+    layout::AppendRemessa(b, r, out);
+    return out;
 }
 
 void TQkBancoClass::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {

@@ -2,14 +2,12 @@
 
 #include "boleto/layout/Retorno.h"
 #include "platform/ini/ReplacingFile.h"
-#include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -78,41 +76,61 @@ private:
     TQkBoleto& b_;
     bool fixed_;
 };
+
+// Removes the file it names when it goes, whatever is left of it.
+class TempFile {
+public:
+    explicit TempFile(std::filesystem::path p) : path_(std::move(p)) {}
+    ~TempFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 } // namespace
 
-std::filesystem::path TQkBoleto::WriteRemittance(int numeroRemessa, std::ostream& out) {
-    if (titulos_.empty()) throw std::runtime_error("Lista de Boletos está vazia");
-    const bool c240 = LayoutRemessa == TQkLayoutRemessa::c240;
-    banco_->RequireLayout(true, c240);
-    CheckRequiredData();
-    const FileClock clock(*this);
+std::filesystem::path TQkBoleto::NomeRemessa(int numeroRemessa) {
     if (banco_->Row().numeraArquivoPelaRemessa) {
         NumeroArquivo = numeroRemessa;
         NomeArqRemessa.clear();
     }
+    return NomeArqRemessa.empty() ? std::filesystem::path(banco_->Layout().NomeArquivoRemessa())
+                                  : DirArqRemessa / NomeArqRemessa;
+}
+
+void TQkBoleto::WriteRecords(int numeroRemessa, std::ostream& out) {
     TQkBancoClass& layout = banco_->Layout();
-    const std::filesystem::path nome =
-        NomeArqRemessa.empty() ? std::filesystem::path(layout.NomeArquivoRemessa()) : DirArqRemessa / NomeArqRemessa;
+    // the records are the file's bytes already (CP1252 or without accents)
     LineList linhas;
-    if (!c240) {
-        linhas.reserve(titulos_.size() + 2);
+    linhas.reserve(titulos_.size() + 2);
+    if (LayoutRemessa != TQkLayoutRemessa::c240) {
         layout.GerarRegistroHeader400(numeroRemessa, linhas);
         for (const auto& t : titulos_) layout.GerarRegistroDetalhe400(*t, linhas);
         layout.GerarRegistroTrailler400(linhas);
     } else {
         Lote240 lote; // this file's own counts
-        linhas.reserve(titulos_.size() + 2);
         linhas.push_back(layout.GerarRegistroHeader240(numeroRemessa));
         for (const auto& t : titulos_) linhas.push_back(layout.GerarRegistroDetalhe240(*t, lote));
         linhas.push_back(layout.GerarRegistrosTrailler240(linhas, lote));
     }
-    std::string text;
-    text.reserve(linhas.size() * 402);
     for (const auto& l : linhas) {
-        text += l;
-        text += "\r\n";
+        out.write(l.data(), static_cast<std::streamsize>(l.size()));
+        out.write("\r\n", 2);
     }
-    out << (RemoveAcentosArqRemessa ? RemoveAccents(text) : Utf8ToCp1252(text));
+}
+
+std::filesystem::path TQkBoleto::WriteRemittance(int numeroRemessa, std::ostream& out) {
+    if (titulos_.empty()) throw std::runtime_error("Lista de Boletos está vazia");
+    banco_->RequireLayout(true, LayoutRemessa == TQkLayoutRemessa::c240);
+    CheckRequiredData();
+    const FileClock clock(*this);
+    const std::filesystem::path nome = NomeRemessa(numeroRemessa);
+    WriteRecords(numeroRemessa, out);
     return nome;
 }
 
@@ -124,37 +142,30 @@ std::filesystem::path TQkBoleto::GerarRemessa(int numeroRemessa) {
     if (!DirArqRemessa.empty()) std::filesystem::create_directories(DirArqRemessa, ec);
     if (DirArqRemessa.empty() || !std::filesystem::is_directory(DirArqRemessa))
         throw std::runtime_error("Diretório inválido:\r\n" + DirArqRemessa.string());
-    std::ostringstream buffer;
-    const std::filesystem::path nome = WriteRemittance(numeroRemessa, buffer);
+    const FileClock clock(*this);
+    const std::filesystem::path nome = NomeRemessa(numeroRemessa);
     if (nome.empty()) return {};
     if (std::filesystem::exists(nome))
         throw std::runtime_error("O arquivo de remessa já existe e não será substituído:\r\n" + nome.string());
-    const std::filesystem::path tmp = nome.string() + ".tmp";
+    // the records go straight into a file beside it, which appears under its name only whole
+    const TempFile tmp(nome.string() + ".tmp");
     {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f << buffer.str();
+        std::ofstream f(tmp.Path(), std::ios::binary | std::ios::trunc);
+        WriteRecords(numeroRemessa, f);
         f.close();
-        if (!f) {
-            std::filesystem::remove(tmp, ec);
-            throw std::runtime_error("Não foi possível gravar o arquivo de remessa:\r\n" + nome.string());
-        }
+        if (!f) throw std::runtime_error("Não foi possível gravar o arquivo de remessa:\r\n" + nome.string());
     }
     // A hard link never replaces a file that appeared meanwhile; where the file
     // system has no links, a rename after the check above.
-    std::filesystem::create_hard_link(tmp, nome, ec);
+    std::filesystem::create_hard_link(tmp.Path(), nome, ec);
     if (ec && !std::filesystem::exists(nome)) {
         ec.clear();
-        std::filesystem::rename(tmp, nome, ec);
-        if (ec) {
-            std::error_code ignored;
-            std::filesystem::remove(tmp, ignored);
+        std::filesystem::rename(tmp.Path(), nome, ec);
+        if (ec)
             throw std::runtime_error("Não foi possível gravar o arquivo de remessa:\r\n" + nome.string() + "\r\n" +
                                      ec.message());
-        }
         return nome;
     }
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
     if (ec) throw std::runtime_error("O arquivo de remessa já existe e não será substituído:\r\n" + nome.string());
     return nome;
 }

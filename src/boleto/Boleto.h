@@ -74,6 +74,11 @@ public:
     void AddStandardInstructions(const TQkTitulo& t, std::vector<std::string>& linhas) const;
 
 private:
+    // The remittance's path, asked before any record is written.
+    std::filesystem::path NomeRemessa(int numeroRemessa);
+    // The remittance's records, each ended by CR LF, straight into `out`.
+    void WriteRecords(int numeroRemessa, std::ostream& out);
+
     friend class TQkBoletoFCClass;
     TQkBoletoFCClass* printer_ = nullptr;
     std::unique_ptr<TQkCedente> cedente_;

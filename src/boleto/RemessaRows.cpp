@@ -22,7 +22,7 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
     c.SetConta(r.CEDENTE_CONTA_NUMERO);
     c.ContaDigito = r.CEDENTE_CONTA_DIGITO;
     c.CodigoCedente = Trim(r.CEDENTE_CODIGO).empty() ? r.CEDENTE_CONTA_NUMERO : r.CEDENTE_CODIGO;
-    c.Modalidade = "1";
+    c.Modalidade.assign(1, '1'); // assigning the literal trips a false -Wrestrict in optimised builds
     c.Logradouro = r.CEDENTE_ENDERECO;
     c.NumeroRes = r.CEDENTE_ENDER_NUMERO;
     c.Complemento = r.CEDENTE_ENDER_COMPLEMENTO;

@@ -306,10 +306,11 @@ std::string TQkBancoClass::GerarRegistrosTrailler240(const LineList& linhas, con
 
 std::string TQkBancoClass::GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& lote) {
     std::string out;
+    out.reserve(4 * 242);
     auto segment = [&](const layout::RemessaRecord& rec) {
         const Remessa r{*this, Boleto(), &t, 0, lote.registros + 1, &lote};
         if (!out.empty()) out += "\r\n";
-        out += layout::WriteRemessa(rec, r);
+        layout::AppendRemessa(rec, r, out);
         ++lote.registros;
     };
     segment(SegmentoP240());

@@ -9,13 +9,19 @@
 
 namespace qk::boleto::layout {
 
-std::string WriteRemessa(const RemessaRecord& rec, const Remessa& r) {
+void AppendRemessa(const RemessaRecord& rec, const Remessa& r, std::string& out) {
     try {
-        return WriteRecord(rec, r);
+        AppendRecord(rec, r, out, r.boleto.RemoveAcentosArqRemessa ? TextBytes::Plain : TextBytes::Cp1252);
     } catch (const FieldError& e) {
         if (!r.titulo) throw;
         throw std::runtime_error("Título " + r.titulo->NumeroDocumento + ": " + e.what());
     }
+}
+
+std::string WriteRemessa(const RemessaRecord& rec, const Remessa& r) {
+    std::string out;
+    AppendRemessa(rec, r, out);
+    return out;
 }
 
 namespace {

@@ -27,9 +27,12 @@ struct Remessa {
 using RemessaField = Field<Remessa>;
 using RemessaRecord = Record<Remessa>;
 
-// Writes the record; a value too long for its field is reported with the
-// title's document number.
+// Writes the record as the file's bytes (CP1252, or without accents when the
+// boleto asks so); a value too long for its field is reported with the title's
+// document number.
 std::string WriteRemessa(const RemessaRecord& rec, const Remessa& r);
+// The same record appended to `out`, with no text of its own.
+void AppendRemessa(const RemessaRecord& rec, const Remessa& r, std::string& out);
 
 const RemessaRecord& BaseHeader400();
 const RemessaRecord& BaseTrailer400();

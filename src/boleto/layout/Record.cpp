@@ -29,12 +29,13 @@ void RequireRecords(std::span<const std::string_view> lines, int length) {
 
 namespace detail {
 
-namespace {
-bool Ascii(std::string_view s) {
+bool IsAsciiOnly(std::string_view s) {
     for (char c : s)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
 }
+
+namespace {
 void BlankControls(std::string& s) {
     for (char& c : s)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
@@ -46,45 +47,85 @@ bool AllDigits(std::string_view s) {
 }
 } // namespace
 
-std::string Fit(std::string_view record, std::string_view field, Kind kind, int size, std::string_view value) {
+void AppendFit(std::string& out, std::string_view record, std::string_view field, Kind kind, int size,
+               std::string_view value, TextBytes bytes) {
+    const size_t width = static_cast<size_t>(size);
     if (kind == Kind::Number || kind == Kind::NumberRight) {
         if (!AllDigits(value)) throw FieldNotDigits(record, field, value);
-        const int n = static_cast<int>(value.size());
-        if (n > size) throw FieldTooLong(record, field, size, value);
-        std::string out;
-        out.reserve(size);
-        if (kind == Kind::Number) out.append(size - n, '0');
+        if (value.size() > width) throw FieldTooLong(record, field, size, value);
+        if (kind == Kind::Number) out.append(width - value.size(), '0');
         out.append(value);
-        if (kind == Kind::NumberRight) out.append(size - n, '0');
-        return out;
+        if (kind == Kind::NumberRight) out.append(width - value.size(), '0');
+        return;
     }
-    std::string out;
-    if (Ascii(value)) { // the common case, without decoding
-        const int n = static_cast<int>(value.size());
-        out.reserve(size);
-        out.append(value.substr(0, std::min(n, size)));
-        out.append(size - static_cast<int>(out.size()), ' ');
+    const size_t start = out.size();
+    const bool ascii = IsAsciiOnly(value); // the common case, without decoding
+    if (ascii || bytes != TextBytes::Utf8) {
+        // one byte a character once converted: the width is counted in bytes
+        std::string converted;
+        if (!ascii) converted = bytes == TextBytes::Cp1252 ? Utf8ToCp1252(value) : RemoveAccents(value);
+        const std::string_view text = ascii ? value : std::string_view(converted);
+        const std::string_view cut = text.substr(0, std::min(text.size(), width));
+        out.append(cut);
+        out.append(width - cut.size(), ' ');
     } else {
-        out = Utf8Length(value) > size ? Utf8Copy(value, 1, size) : PadRight(value, size, ' ');
+        out.append(Utf8Length(value) > size ? Utf8Copy(value, 1, size) : PadRight(value, size, ' '));
     }
     // a line break inside a name would split the record in two
-    BlankControls(out);
+    for (size_t i = start; i < out.size(); ++i)
+        if (static_cast<unsigned char>(out[i]) < 0x20 || out[i] == 0x7F) out[i] = ' ';
+}
+
+std::string Fit(std::string_view record, std::string_view field, Kind kind, int size, std::string_view value) {
+    std::string out;
+    AppendFit(out, record, field, kind, size, value);
     return out;
 }
 
-std::string FormatAmount(std::string_view record, std::string_view field, int size, int decimals, Money v) {
+void AppendAmount(std::string& out, std::string_view record, std::string_view field, int size, int decimals, Money v) {
     if (v.IsNegative()) throw FieldTooLong(record, field, size, FormatDecimal(v, decimals));
     int64_t scaled = v.Round(decimals, RoundMode::HalfEven).Raw();
     for (int i = decimals; i < 4; ++i) scaled /= 10;
-    const std::string digits = std::to_string(scaled);
-    if (static_cast<int>(digits.size()) > size) throw FieldTooLong(record, field, size, digits);
-    return PadLeft(digits, size, '0');
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    } while (scaled != 0);
+    const size_t n = static_cast<size_t>(end - p);
+    if (n > static_cast<size_t>(size)) throw FieldTooLong(record, field, size, std::string_view(p, n));
+    out.append(static_cast<size_t>(size) - n, '0');
+    out.append(p, n);
+}
+
+std::string FormatAmount(std::string_view record, std::string_view field, int size, int decimals, Money v) {
+    std::string out;
+    AppendAmount(out, record, field, size, decimals, v);
+    return out;
+}
+
+void AppendDate(std::string& out, Kind kind, DateTime d) {
+    const bool six = kind == Kind::Date6;
+    if (d.IsEmpty()) {
+        out.append(six ? 6 : 8, '0');
+        return;
+    }
+    auto two = [&out](int v) {
+        out += static_cast<char>('0' + v / 10 % 10);
+        out += static_cast<char>('0' + v % 10);
+    };
+    const int year = d.Year();
+    two(d.Day());
+    two(d.Month());
+    if (!six) two(year / 100);
+    two(year % 100);
 }
 
 std::string FormatDate(Kind kind, DateTime d) {
-    const int size = kind == Kind::Date6 ? 6 : 8;
-    if (d.IsEmpty()) return std::string(size, '0');
-    return FormatDateTime(kind == Kind::Date6 ? "ddmmyy" : "ddmmyyyy", d);
+    std::string out;
+    AppendDate(out, kind, d);
+    return out;
 }
 
 Money ParseAmount(std::string_view raw, int decimals, int lineNumber, std::string_view field, bool unreadableZero) {
@@ -100,7 +141,7 @@ Money ParseAmount(std::string_view raw, int decimals, int lineNumber, std::strin
 }
 
 std::string TextOf(std::string_view raw) {
-    std::string out = Ascii(raw) ? std::string(raw) : Cp1252ToUtf8(raw);
+    std::string out = IsAsciiOnly(raw) ? std::string(raw) : Cp1252ToUtf8(raw);
     BlankControls(out);
     return out;
 }
@@ -133,9 +174,13 @@ DateTime ParseDate(Kind kind, std::string_view raw) {
 
 std::string UpperLetters(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    UpperLettersFrom(out, 0);
     return out;
+}
+
+void UpperLettersFrom(std::string& s, size_t from) {
+    for (size_t i = from; i < s.size(); ++i)
+        if (s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<char>(s[i] - 'a' + 'A');
 }
 
 int64_t NumberOr(std::string_view s, int64_t fallback) {

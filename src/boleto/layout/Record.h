@@ -26,6 +26,10 @@ enum class Kind {
     Amount,      // amount with `decimals` implied decimals, zero-filled; too long is refused
 };
 
+// The bytes a written record's texts take: the program's UTF-8, or a file's
+// CP1252 or plain letters (accents removed), converted field by field.
+enum class TextBytes { Utf8, Cp1252, Plain };
+
 // Writing reads values from W; reading writes them into R.
 template <class W, class R = W>
 struct Field {
@@ -89,6 +93,14 @@ public:
 void RequireRecords(std::span<const std::string_view> lines, int length);
 
 namespace detail {
+// True when no byte is above 0x7F: the text is the same in UTF-8 and in CP1252.
+bool IsAsciiOnly(std::string_view s);
+// The field's value appended to `out`, fitted to its size (see Kind); a text
+// is converted to `bytes` first, so it fills its width in the file's bytes.
+void AppendFit(std::string& out, std::string_view record, std::string_view field, Kind kind, int size,
+               std::string_view value, TextBytes bytes = TextBytes::Utf8);
+void AppendAmount(std::string& out, std::string_view record, std::string_view field, int size, int decimals, Money v);
+void AppendDate(std::string& out, Kind kind, DateTime d);
 std::string Fit(std::string_view record, std::string_view field, Kind kind, int size, std::string_view value);
 std::string FormatAmount(std::string_view record, std::string_view field, int size, int decimals, Money v);
 std::string FormatDate(Kind kind, DateTime d);
@@ -100,16 +112,20 @@ void RequireNoControl(std::string_view raw, int lineNumber, std::string_view fie
 std::string LengthWhy(size_t bytes, int length);
 DateTime ParseDate(Kind kind, std::string_view raw);
 std::string UpperLetters(std::string_view s);
+// Upper-cases the letters a to z of `s` from `from` on, in place.
+void UpperLettersFrom(std::string& s, size_t from);
 std::string_view Cut(std::string_view line, int pos, int size);
 // A trimmed text of digits as a number, else the fallback.
 int64_t NumberOr(std::string_view s, int64_t fallback);
 std::string RowGap(std::string_view record, std::string_view field, int pos, int expected);
 } // namespace detail
 
+// Appends the record written from `source` to `out`: each field goes straight
+// into the text, in the record's one pass.
 template <class W, class R>
-std::string WriteRecord(const Record<W, R>& rec, const W& source) {
-    std::string out;
-    out.reserve(rec.length + 16);
+void AppendRecord(const Record<W, R>& rec, const W& source, std::string& out, TextBytes bytes = TextBytes::Utf8) {
+    const size_t start = out.size();
+    out.reserve(start + static_cast<size_t>(rec.length) + 2);
     int at = 1;
     for (const auto& f : rec.fields) {
         // rows must tile the record: a gap or an overlap is a fault of the layout itself
@@ -117,27 +133,35 @@ std::string WriteRecord(const Record<W, R>& rec, const W& source) {
         at += f.size;
         switch (f.kind) {
         case Kind::Constant:
-            out += detail::Fit(rec.name, f.name, Kind::Text, f.size, f.constant);
+            detail::AppendFit(out, rec.name, f.name, Kind::Text, f.size, f.constant);
             break;
         case Kind::Blanks:
-            out.append(f.size, ' ');
+            out.append(static_cast<size_t>(f.size), ' ');
             break;
         case Kind::Number:
         case Kind::NumberRight:
         case Kind::Text:
-            out += detail::Fit(rec.name, f.name, f.kind, f.size, f.text ? f.text(source) : std::string());
+            if (f.text) detail::AppendFit(out, rec.name, f.name, f.kind, f.size, f.text(source), bytes);
+            else detail::AppendFit(out, rec.name, f.name, f.kind, f.size, {});
             break;
         case Kind::Date6:
         case Kind::Date8:
-            out += detail::FormatDate(f.kind, f.date ? f.date(source) : DateTime());
+            detail::AppendDate(out, f.kind, f.date ? f.date(source) : DateTime());
             break;
         case Kind::Amount:
-            out += detail::FormatAmount(rec.name, f.name, f.size, f.decimals, f.amount ? f.amount(source) : Money());
+            detail::AppendAmount(out, rec.name, f.name, f.size, f.decimals, f.amount ? f.amount(source) : Money());
             break;
         }
     }
     if (at != rec.length + 1) throw std::logic_error(detail::RowGap(rec.name, "fim", at, rec.length + 1));
-    return rec.upper ? detail::UpperLetters(out) : out;
+    if (rec.upper) detail::UpperLettersFrom(out, start);
+}
+
+template <class W, class R>
+std::string WriteRecord(const Record<W, R>& rec, const W& source) {
+    std::string out;
+    AppendRecord(rec, source, out);
+    return out;
 }
 
 // Reads one line of the file as the bank wrote it (bytes, without the line
