@@ -81,6 +81,7 @@ struct RetornoBanco {
     std::string (*header)();
     std::vector<std::string> (*detail)(int i, int& seq); // the lines of one title
     std::string (*trailer)(int seq);
+    void (*cedente)(TQkCedente&) = nullptr; // what the bank's header names beyond the benchmarks' beneficiary
 };
 
 const RetornoBanco kSicredi400{748, 400,
@@ -111,6 +112,81 @@ const RetornoBanco kCaixa240{104, 240,
     },
     [](int seq) { return Line(240).Put(1, "10400015").Put(18, Num(seq + 2, 6)).s + "\r\n" +
                          Line(240).Put(1, "10499999").Put(18, "000001").Put(24, Num(seq + 4, 6)).s; }};
+
+// The CNAB 400 detail of Bradesco, Banco do Brasil and Banco da Amazônia from
+// position 107 (carteira, occurrence, dates, amounts) to the sequence.
+Line& Detalhe400Fim(Line& l, int i, int seq) {
+    return l.Put(107, "09").Put(109, i % 2 ? "06" : "02").Put(111, "101226").Put(117, "NF-" + std::to_string(i))
+        .Put(147, "150127").Put(153, Num(123450 + i, 13)).Put(176, Num(250, 13) + Num(0, 13))
+        .Put(215, Num(0, 78)).Put(296, i % 2 ? "111226" : "000000").Put(395, Num(seq, 6));
+}
+
+// Segments T and U of a CNAB 240 return: `t` puts the bank's own fields of T.
+std::vector<std::string> SegmentosTU(int banco, int i, int& seq, Line& (*t)(Line&, int)) {
+    const std::string b = Num(banco, 3), occ = i % 2 ? "06" : "02";
+    Line segT(240);
+    segT.Put(1, b + "00013").Put(9, Num(++seq % 100000, 5)).Put(14, "T").Put(16, occ).Put(59, "NF-" + std::to_string(i))
+        .Put(74, "15012027").Put(82, Num(123450 + i, 15)).Put(106, "SN-" + std::to_string(i)).Put(199, Num(250, 15));
+    std::vector<std::string> v{t(segT, i).s,
+                               Line(240).Put(1, b + "00013").Put(9, Num(++seq % 100000, 5)).Put(14, "U").Put(16, occ)
+                                   .Put(18, Num(0, 120)).Put(78, Num(123450 + i, 15)).Put(138, "10122026" "00000000").s};
+    return v;
+}
+
+std::string Trailers240(int banco, int seq) {
+    return Line(240).Put(1, Num(banco, 3) + "00015").Put(18, Num(seq + 2, 6)).s + "\r\n" +
+           Line(240).Put(1, Num(banco, 3) + "99999").Put(18, "000001").Put(24, Num(seq + 4, 6)).s;
+}
+
+void CedenteBradesco(TQkCedente& c) { c.CodigoCedente = "123456789"; }
+void CedenteAmazonia(TQkCedente& c) { c.Convenio = "1234"; }
+
+const RetornoBanco kBradesco400{237, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456789, 20)).Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "237BRADESCO").Put(95, "101226").Put(109, "00042").Put(380, "111226").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14)).Put(22, "009 012300123456").Put(38, "SN-" + std::to_string(i))
+            .Put(71, Num(i % 99999 + 1, 11)).Put(166, "2370456").Put(319, "00");
+        return std::vector<std::string>{Detalhe400Fim(l, i, ++seq).s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201237").Put(395, Num(seq + 1, 6)).s; }, &CedenteBradesco};
+
+const RetornoBanco kBradesco240{237, 240,
+    [] { return Line(240).Put(1, "23700000").Put(18, "2" "11222333000181" + Num(0, 20) + "00123" "4" "000000012345" "6" " ")
+                    .Put(73, "MERCADO DE BANCADA").Put(103, "BRADESCO").Put(143, "2" "10122026" "090807" "000043" "084").s
+                + "\r\n" + Line(240).Put(1, "23700011T01").Put(14, "042").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(237, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(18, "0012340000000123456").Put(39, "09").Put(46, Num(n % 99999 + 1, 11)).Put(58, "1")
+                .Put(97, "23700456").Put(214, "00");
+        });
+    },
+    [](int seq) { return Trailers240(237, seq); }, &CedenteBradesco};
+
+// Banco do Brasil, a seven-digit convênio: the detail that starts with "7".
+const RetornoBanco kBancoDoBrasil400{1, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, "01234" "000123456" "000000").Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "001BANCO DO BRASIL" "101226" "0000042").Put(150, "1234567").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "702" + Num(11222333000181, 14) + "0123400012345" "6" "1234567").Put(39, "SN-" + std::to_string(i))
+            .Put(64, "1234567" + Num(i % 99999 + 1, 10)).Put(87, "00");
+        Detalhe400Fim(l, i, ++seq).Put(107, "17");
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201001").Put(395, Num(seq + 1, 6)).s; }};
+
+const RetornoBanco kAmazonia240{3, 240,
+    [] { return Line(240).Put(1, "00300000").Put(18, "2" "11222333000181" + Num(1234, 20) + "00123" "4" "000000012345" "6" " ")
+                    .Put(73, "MERCADO DE BANCADA").Put(103, "BANCO DA AMAZONIA").Put(143, "2" "10122026" "090807" "000043").s
+                + "\r\n" + Line(240).Put(1, "00300011T01").Put(14, "047").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(3, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(38, Num(n % 99999 + 1, 16)).Put(58, "2");
+        });
+    },
+    [](int seq) { return Trailers240(3, seq); }, &CedenteAmazonia};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -128,13 +204,21 @@ static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, 
     }
     TQkBoleto b;
     ConfigureBenchBank(b, rb->banco);
+    if (rb->cedente) rb->cedente(b.Cedente());
     b.LayoutRemessa = layout;
     for (auto _ : state) {
         b.LerRetorno(path);
-        benchmark::DoNotOptimize(b.ListadeBoletos().size());
+        if (b.ListadeBoletos().size() != static_cast<size_t>(state.range(0))) {
+            state.SkipWithError("the return did not read a title per detail");
+            break;
+        }
     }
     std::filesystem::remove_all(dir);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Sicredi400, &kSicredi400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Caixa240, &kCaixa240, TQkLayoutRemessa::c240)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Bradesco400, &kBradesco400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Bradesco240, &kBradesco240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, BancoDoBrasil400, &kBancoDoBrasil400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Amazonia240, &kAmazonia240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
