@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/WindowFrame.h"
 
 namespace qk::ui {
 
@@ -99,15 +100,11 @@ namespace {
 
 // The frame the window manager put around the last framed window: a window
 // shown before its own frame is known is fitted with that one.
-QSize lastFrameExtra;
+QMargins lastFrame;
 
-QSize FrameExtra(const QWidget& w) {
-    const QSize extra = w.frameGeometry().size() - w.size();
-    if (extra.width() > 0 || extra.height() > 0) {
-        lastFrameExtra = extra;
-        return extra;
-    }
-    return lastFrameExtra;
+QMargins LastKnownFrame(const QWidget& w) {
+    if (const auto frame = DeclaredFrame(w)) lastFrame = *frame;
+    return lastFrame;
 }
 
 // Never larger than the screen, and never placed off it: a window taller than
@@ -116,16 +113,19 @@ void FitOnScreen(QWidget& w) {
     QScreen* s = w.screen();
     if (!s || (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
     const QRect screenArea = s->availableGeometry();
-    const QSize frameExtra = FrameExtra(w);
+    const QMargins frame = LastKnownFrame(w);
+    const QSize frameExtra(frame.left() + frame.right(), frame.top() + frame.bottom());
     // As large as the content asks (a scrolling page asks for all of it), as the screen allows.
     const QSize fitting =
         w.size().expandedTo(w.sizeHint()).boundedTo(screenArea.size() - frameExtra).expandedTo(w.minimumSizeHint());
-    if (fitting != w.size()) w.resize(fitting);
-    QRect frame(w.pos(), w.size() + frameExtra);
-    frame.moveCenter(screenArea.center());
-    frame.moveTop(std::max(frame.top(), screenArea.top()));
-    frame.moveLeft(std::max(frame.left(), screenArea.left()));
-    w.move(frame.topLeft());
+    QRect framed(QPoint(), fitting + frameExtra);
+    framed.moveCenter(screenArea.center());
+    framed.moveTop(std::max(framed.top(), screenArea.top()));
+    framed.moveLeft(std::max(framed.left(), screenArea.left()));
+    // Placed by the window itself, not by its frame: a move by the frame made
+    // before the window manager has framed the window lands the window where
+    // the frame was meant to be, and its title above the screen.
+    w.setGeometry(QRect(framed.topLeft() + QPoint(frame.left(), frame.top()), fitting));
 }
 
 // Fits the window again once the window manager has framed it.
@@ -135,12 +135,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::Move && e->type() != QEvent::Resize) return false;
         auto* w = static_cast<QWidget*>(watched);
-        const QSize extra = w->frameGeometry().size() - w->size();
-        if (extra.width() <= 0 && extra.height() <= 0) return false;
+        if (!DeclaredFrame(*w)) return false;
         w->removeEventFilter(this);
         deleteLater();
         // the window manager may have placed the frame where it pleased
-        lastFrameExtra = extra;
         FitOnScreen(*w);
         return false;
     }
@@ -152,7 +150,7 @@ void Form::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
     FitOnScreen(*this);
-    if (frameGeometry().size() == size()) new RefitWhenFramed(*this);
+    if (!DeclaredFrame(*this)) new RefitWhenFramed(*this);
     Guarded([this] { FormShow(); });
 }
 

@@ -13,7 +13,10 @@
 #include <QTest>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -31,28 +34,57 @@ namespace {
 
 constexpr QRect kLaptop(0, 0, 1366, 768);
 
-// The frame the window manager put around the last window it framed.
-QMargins lastFrame;
+// What the X server shows of `w`: the outermost window around it, the
+// frame the window manager put there (Qt's own idea of the frame lags behind
+// on a loaded machine, and is at times never learnt).
+struct Shown {
+    bool viewable = false;
+    bool framed = false;
+    QRect frame;
+};
 
-// Once the window manager has put its frame around `w` (and the program has
-// fitted the window to it), what the user sees can be judged: the window with
-// its frame. Now and then Qt never learns a window's frame; it has the frame
-// of the others, as the program assumes too.
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+Shown ShownOnScreen(QWidget* w) {
+    Shown shown;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !w->windowHandle()) return shown;
+    xcb_connection_t* c = x11->connection();
+    const auto client = xcb_window_t(w->winId());
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, client), nullptr), &std::free);
+    if (!attributes) return shown;
+    shown.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    xcb_window_t outer = client;
+    for (;;) {
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, outer), nullptr), &std::free);
+        if (!tree) return shown;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
+        outer = tree->parent;
+    }
+    shown.framed = outer != client;
+    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, outer), nullptr), &std::free);
+    if (!g) return shown;
+    const int border = g->border_width;
+    shown.frame = QRect(g->x, g->y, g->width + 2 * border, g->height + 2 * border);
+    return shown;
+}
+
+// Once the window manager has framed `w`, and the program has fitted the
+// window to its frame, what the user sees can be judged.
 QRect FrameOf(QWidget* w) {
-    if (w->windowFlags() & Qt::FramelessWindowHint) {
-        EXPECT_TRUE(QTest::qWaitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); }, 20000));
-        // maximised by the window manager: judged once it is
-        (void)QTest::qWaitFor([w] { return kLaptop.contains(w->frameGeometry()); }, 5000);
-        return w->frameGeometry();
-    }
-    if (QTest::qWaitFor([w] { return w->frameGeometry().size() != w->size(); }, 5000)) {
-        // the program moves a window the manager placed off the screen: judged once that move is done
-        (void)QTest::qWaitFor([w] { return kLaptop.contains(w->frameGeometry()); }, 5000);
-        const QRect f = w->frameGeometry(), g = w->geometry();
-        lastFrame = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-        return f;
-    }
-    return w->geometry().marginsAdded(lastFrame);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [w] {
+            const Shown s = ShownOnScreen(w);
+            return s.viewable && s.framed;
+        },
+        20000))
+        << "the window manager never framed the window";
+    // the program moves a window the manager placed off the screen (and the
+    // manager maximises a frameless one): judged once that is done
+    (void)QTest::qWaitFor([w] { return kLaptop.contains(ShownOnScreen(w).frame); }, 10000);
+    return ShownOnScreen(w).frame;
 }
 
 bool InScrollArea(QWidget* child, QWidget* w) {
