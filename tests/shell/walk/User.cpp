@@ -1,0 +1,119 @@
+#include "User.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QThread>
+
+#include <cstdio>
+#include <string>
+
+#include "support/screen/WindowJudge.h"
+
+namespace qk::test {
+
+User::User(std::filesystem::path pictures, std::function<QWidget*()> mainWindow)
+    : pictures_(std::move(pictures)), mainWindow_(std::move(mainWindow)) {
+    std::filesystem::create_directories(pictures_);
+    // a look at what is in front, from whichever event loop runs (the nested
+    // ones of modal windows included)
+    look_.setInterval(10);
+    connect(&look_, &QTimer::timeout, this, &User::Look);
+    look_.start();
+}
+
+void User::When(const std::string& name, Act act) { steps_.push_back({name, std::move(act), {}}); }
+
+void User::AtMainWindow(std::function<void()> act) { steps_.push_back({"", {}, std::move(act)}); }
+
+void User::Answer(const std::string& fragment, QMessageBox::StandardButton button) {
+    rules_.push_back({fragment, button});
+}
+
+void User::Picture(const std::string& name) {
+    std::string number = std::to_string(++taken_);
+    number = std::string(number.size() < 2 ? 1 : 0, '0') + number + "-";
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    screen.save(QString::fromStdString((pictures_ / (number + name + ".png")).string()));
+}
+
+bool User::Seen(QWidget* w) const {
+    for (const auto& s : seen_)
+        if (s.data() == w) return true;
+    return false;
+}
+
+void User::Look() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) {
+        if (steps_.empty() || !steps_.front().name.empty()) return;
+        // the main window has done its start of day (it ends maximised) and
+        // only the program's own event loop runs: no window is closing
+        QWidget* main = mainWindow_();
+        if (!main || !main->isVisible() || !main->isMaximized() || QThread::currentThread()->loopLevel() != 1) return;
+        auto act = std::move(steps_.front().atMain);
+        steps_.pop_front();
+        QTimer::singleShot(0, this, act);
+        return;
+    }
+    if (Seen(w)) return;
+    seen_.emplace_back(w);
+    // the program's forms go by their names
+    const std::string kind =
+        w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
+    std::fprintf(stderr, "[walk] %s\n", kind.c_str());
+    ExpectInside(w, kind + " \"" + w->windowTitle().toStdString() + "\"");
+    // judged once painted
+    (void)QTest::qWaitForWindowExposed(w);
+    QApplication::processEvents();
+    Picture(kind);
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        Read(box);
+        return;
+    }
+    if (steps_.empty() || steps_.front().name != kind) {
+        ADD_FAILURE() << "a window no step waits for: " << kind << " \"" << w->windowTitle().toStdString() << "\""
+                      << (steps_.empty() ? std::string() : ", waiting for " + steps_.front().name);
+        QTimer::singleShot(0, w, &QWidget::close);
+        return;
+    }
+    auto act = std::move(steps_.front().act);
+    steps_.pop_front();
+    QPointer<QWidget> window(w);
+    QTimer::singleShot(0, this, [act, window] {
+        if (window) act(window);
+    });
+}
+
+void User::Read(QMessageBox* box) {
+    const std::string text = box->text().toStdString();
+    messages.push_back(text);
+    std::fprintf(stderr, "[walk] \"%s\"\n", text.c_str());
+    QAbstractButton* answer = box->escapeButton();
+    bool expected = false;
+    for (const Rule& r : rules_)
+        if (text.find(r.fragment) != std::string::npos) {
+            answer = box->button(r.button);
+            expected = answer != nullptr;
+            break;
+        }
+    if (!expected) ADD_FAILURE() << "a message no step expects: \"" << text << "\"";
+    if (!answer) answer = box->defaultButton();
+    QPointer<QAbstractButton> click(answer);
+    QPointer<QMessageBox> shown(box);
+    QTimer::singleShot(0, this, [click, shown] {
+        if (click) {
+            click->click();
+        } else if (shown) {
+            shown->close();
+        }
+    });
+}
+
+}  // namespace qk::test
