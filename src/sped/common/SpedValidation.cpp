@@ -32,6 +32,10 @@ bool IsValidUFOrEX(std::string_view uf) { return pcnAuxiliar::IsValidUFOrEX(uf);
 bool IsValidCNPJ(std::string_view cnpj) { return cnpj.empty() || qk::IsValidCNPJ(cnpj); }
 bool IsValidCPF(std::string_view cpf) { return cpf.empty() || qk::IsValidCPF(cpf); }
 bool IsValidIE(std::string_view ie, std::string_view uf) { return !ie.empty() && qk::IsValidIE(ie, uf); }
+bool IsValidParticipantIE(std::string_view ie, std::int32_t municipality) {
+    const std::string uf = pcnAuxiliar::UFCodeToAbbreviation(municipality / 100000);
+    return ie.empty() || uf.empty() || qk::IsValidIE(ie, uf);
+}
 bool IsValidAccessKey(std::string_view key) { return key.empty() || pcnAuxiliar::IsValidAccessKey(key); }
 bool IsValidCEP(std::string_view cep, std::string_view uf) { return !cep.empty() && qk::IsValidCEP(cep, uf); }
 

@@ -12,6 +12,9 @@ bool IsValidUFOrEX(std::string_view uf);  // the 27 states and "EX"
 bool IsValidCNPJ(std::string_view cnpj);  // empty passes
 bool IsValidCPF(std::string_view cpf);    // empty passes
 bool IsValidIE(std::string_view ie, std::string_view uf);
+// A participant's state registration under the state of its municipality;
+// an empty one, or one of a municipality in no state, passes.
+bool IsValidParticipantIE(std::string_view ie, std::int32_t municipality);
 // An NF-e access key: 44 digits, its check digit, state, month and issuer's
 // document right; empty passes.
 bool IsValidAccessKey(std::string_view key);

@@ -1,6 +1,5 @@
 #include "sped/efd/Bloco0.h"
 
-#include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "sped/common/SpedValidation.h"
@@ -237,9 +236,7 @@ void TBloco_0::WriteParticipants() {
         const std::string document = p.CNPJ + p.CPF;
         CheckFmt(IsValidCNPJ(p.CNPJ), "(0-0150) %s-%s, o CNPJ \"%s\" digitado é inválido!", {p.COD_PART, p.NOME, p.CNPJ});
         CheckFmt(IsValidCPF(p.CPF), "(0-0150) %s-%s, o CPF \"%s\" digitado é inválido!", {p.COD_PART, p.NOME, p.CPF});
-        // the state of a registration is that of the participant's municipality
-        const std::string uf = pcnAuxiliar::UFCodeToAbbreviation(p.COD_MUN / 100000);
-        CheckFmt(p.IE.empty() || uf.empty() || IsValidIE(p.IE, uf),
+        CheckFmt(IsValidParticipantIE(p.IE, p.COD_MUN),
                  "(0-0150) %s-%s, a inscrição estadual \"%s\" digitada é inválida!", {p.COD_PART, p.NOME, p.IE});
         CheckFmt(!p.NOME.empty(), "(0-0150) O nome do participante com CPF/CNPJ %s é obrigatório!", {document});
         CheckFmt(!p.END.empty(), "(0-150) O Endereço do participante \"%s - %s - CPF/CNPJ %s\" é obrigatório!",

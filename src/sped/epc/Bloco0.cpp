@@ -272,6 +272,9 @@ void TBloco_0::WriteRegistro0001() {
 }
 
 void TBloco_0::WriteEstablishment(const TRegistro0140& e) {
+    if (!e.IE.empty())
+        CheckFmt(IsValidIE(e.IE, e.UF), "(0-0140) ESTABELECIMENTO %s: a inscrição estadual \"%s\" digitada é inválida!",
+                 {e.NOME, e.IE});
     Put("0140", e, k0140);
     if (!e.Registro0145.COD_INC_TRIB.empty()) Put("0145", e.Registro0145, k0145);
     for (const TRegistro0150& p : e.Registro0150) {
@@ -281,6 +284,8 @@ void TBloco_0::WriteEstablishment(const TRegistro0140& e) {
         if (!p.CPF.empty())
             CheckFmt(IsValidCPF(p.CPF), "(0-0150) %s-%s, o CPF \"%s\" digitado é inválido!",
                      {p.COD_PART, p.NOME, p.CPF});
+        CheckFmt(IsValidParticipantIE(p.IE, p.COD_MUN),
+                 "(0-0150) %s-%s, a inscrição estadual \"%s\" digitada é inválida!", {p.COD_PART, p.NOME, p.IE});
         Check(!p.NOME.empty(), "(0-0150) O nome do participante é obrigatório!");
         Put("0150", p, k0150);
     }

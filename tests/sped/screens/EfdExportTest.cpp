@@ -219,6 +219,7 @@ TEST(EfdBulkMonth, ClonedNotesMakeAValidFile) {
     settings.c170 = true;
     EfdExport efd(*shell.dm);
     const std::string path = efd.Run(2024, 3, settings);
+    EXPECT_EQ(efd.Messages().Lines(), std::vector<std::string>{});
     EXPECT_EQ(test::SpedRecount(path), std::vector<std::string>{});
     std::map<std::string, int> counts;
     for (const std::string& line : test::SpedLines(path)) ++counts[line.substr(1, 4)];
@@ -243,15 +244,20 @@ TEST(EfdLayoutVersion, ThePeriodsVersionAndWhatIsSaidOfAnother) {
               "O período 03/2024 é escriturado na versão 018 do leiaute; este programa gera até a versão 016.");
 }
 
-TEST_F(EfdMonth, AKeyOrARegistrationWithWrongDigitsIsListedWithItsNote) {
-    // note 101's key with another check digit, the supplier's registration with another last digit
+TEST_F(EfdMonth, AKeyADocumentOrARegistrationWithWrongDigitsIsListedWithItsNote) {
+    // note 101's key with another check digit, its recipient a person with another CPF's last digit, the
+    // supplier's CNPJ and registration with another last digit
     shell.Exec("UPDATE NOTA SET NFE_CHAVE = '43240311222333000181550010000001011000000019' WHERE ID = 1");
-    shell.Exec("UPDATE PESSOA SET IE = '0960012345' WHERE ID = 11");
+    shell.Exec("UPDATE NOTA_DESTINATARIO SET TIPO = 'F', DOCUMENTO = '52998224726', NOME = 'CLIENTE PESSOA' "
+               "WHERE ID = 1");
+    shell.Exec("UPDATE PESSOA SET DOCUMENTO = '60701190000100', IE = '0960012345' WHERE ID = 11");
     EfdExport efd(*shell.dm);
     const std::string path = efd.Run(2024, 3, settings);
     EXPECT_EQ(efd.Messages().Lines(),
               (std::vector<std::string>{
-                  "(0-0150) 60701190000104-FORNECEDOR GAUCHO SA, a inscrição estadual \"0960012345\" digitada é "
+                  "(0-0150) 00052998224726-CLIENTE PESSOA, o CPF \"52998224726\" digitado é inválido!",
+                  "(0-0150) 60701190000100-FORNECEDOR GAUCHO SA, o CNPJ \"60701190000100\" digitado é inválido!",
+                  "(0-0150) 60701190000100-FORNECEDOR GAUCHO SA, a inscrição estadual \"0960012345\" digitada é "
                   "inválida!",
                   "(C-C100) Nota 101 série 1: a chave de acesso \"43240311222333000181550010000001011000000019\" é "
                   "inválida!"}));

@@ -407,12 +407,37 @@ TEST_F(EpcMonth, AnEntryNeverTakesAnExitCode) {
     }
 }
 
-TEST_F(EpcMonth, AKeyWithAWrongCheckDigitIsListedWithItsNote) {
+TEST_F(EpcMonth, AKeyADocumentOrARegistrationWithWrongDigitsIsListedWithItsNote) {
+    // note 101's key with another check digit, its recipient a person with another CPF's last digit, the
+    // supplier's CNPJ and the company's registration with another last digit
     shell.Exec("UPDATE NOTA SET NFE_CHAVE = '43240511222333000181550010000001011000000019' WHERE ID = 1");
+    shell.Exec("UPDATE NOTA_DESTINATARIO SET TIPO = 'F', DOCUMENTO = '52998224726', NOME = 'CLIENTE PESSOA' "
+               "WHERE ID = 1");
+    shell.Exec("UPDATE PESSOA SET DOCUMENTO = '60701190000100' WHERE ID = 11");
+    shell.Exec("UPDATE PESSOA SET IE = '2243658793' WHERE ID = 1");
+    shell.dm->QRYUSUARIO.Close();
+    shell.dm->QRYUSUARIO.Open();
     Export();
     EXPECT_EQ(epc->Messages.Lines(),
-              Strings{"(C-C100) Nota 101 série 1: a chave de acesso \"43240511222333000181550010000001011000000019\" é "
-                      "inválida!"});
+              (Strings{"(0-0140) ESTABELECIMENTO LOJA EXEMPLO: a inscrição estadual \"2243658793\" digitada é inválida!",
+                       "(0-0150) 00052998224726-CLIENTE PESSOA, o CPF \"52998224726\" digitado é inválido!",
+                       "(0-0150) 60701190000100-FORNECEDOR GAUCHO SA, o CNPJ \"60701190000100\" digitado é inválido!",
+                       "(C-C100) Nota 101 série 1: a chave de acesso \"43240511222333000181550010000001011000000019\" "
+                       "é inválida!"}));
+}
+
+// The benchmark's month, small: its cloned rows make a file without a warning.
+TEST(EpcBulkMonth, ClonedNotesMakeAFileWithoutWarnings) {
+    test::Shell shell;
+    shell.AddCompanyUser();
+    test::FillSpedBulkMonth(shell.dm->CONEXAO, shell.dm->Trans, 40, 5, 10, 20);
+    shell.dm->QRYUSUARIO.Close();
+    shell.dm->QRYUSUARIO.Open();
+    EpcExport epc(*shell.dm);
+    const std::string path = epc.ExportEPC(2024, 3, EpcSettings{}, nullptr).path;
+    EXPECT_EQ(epc.Messages.Lines(), Strings{});
+    EXPECT_EQ(test::SpedRecount(path), Strings{});
+    EXPECT_EQ(test::EpcAssessmentRecount(path), Strings{});
 }
 
 }  // namespace
