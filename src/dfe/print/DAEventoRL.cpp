@@ -110,8 +110,8 @@ void TfrlDANFeEventoRLRetrato::Build() {
         Lbl(*r.FindBand("rlbCondUso"), "rllCorrecao", 0, 40, kPortraitWidth, 10, "CORREÇÃO", kTitle, Align::Left, 30);
         memo->Height = 24;
         // The caption below the conditions follows their lines.
-        r.FindBand("rlbCondUso")->BeforePrint = [memo](Band& b, bool&) {
-            const double bottom = memo->Top + memo->NeededHeight();
+        r.FindBand("rlbCondUso")->BeforePrint = [conditions = memo](Band& b, bool&) {
+            const double bottom = conditions->Top + conditions->NeededHeight();
             b.Find("rllCorrecao")->Top = bottom + 2;
             b.Height = bottom + 14;
         };
