@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 namespace qk::app {
 
-bool PresentationMode = false;
 TDM* DM = nullptr;
+
+bool Presenting() { return DM != nullptr && DM->PresentationMode; }
 
 namespace {
 

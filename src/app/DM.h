@@ -8,10 +8,6 @@
 
 namespace qk::app {
 
-// Set at start-up by the first argument "modoapresentacao": documents and
-// names are masked on screens and prints.
-extern bool PresentationMode;
-
 // The main data module: the one connection and transaction of the program,
 // the shared queries, generated SQL, generator ids and the schema upgrade.
 class TDM {
@@ -23,6 +19,9 @@ public:
     TDM& operator=(const TDM&) = delete;
 
     std::string BasePath;  // program folder, always ending in the path separator
+    // Set at start-up by the first argument "modoapresentacao": documents and
+    // names are masked on screens and prints.
+    bool PresentationMode = false;
     std::string AppVersion;
     int32_t IbptValidUntil = 0;
     std::string IbptVersion;
@@ -88,5 +87,8 @@ private:
 
 // The one data module of the running program (null before start-up).
 extern TDM* DM;
+
+// Whether the running program masks documents and names; never before start-up.
+bool Presenting();
 
 }  // namespace qk::app

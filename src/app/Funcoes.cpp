@@ -39,10 +39,10 @@ std::string DescribePerson(const std::string& state, const std::string& document
     return state + " " + FormatDocument(document) + " " + name;
 }
 
-std::string FormatCnpj(const std::string& text) { return qk::FormatCNPJ(text, qk::app::PresentationMode); }
-std::string FormatCpf(const std::string& text) { return qk::FormatCPF(text, qk::app::PresentationMode); }
+std::string FormatCnpj(const std::string& text) { return qk::FormatCNPJ(text, qk::app::Presenting()); }
+std::string FormatCpf(const std::string& text) { return qk::FormatCPF(text, qk::app::Presenting()); }
 std::string FormatDocument(const std::string& text) {
-    return qk::FormatCNPJOrCPF(text, qk::app::PresentationMode);
+    return qk::FormatCNPJOrCPF(text, qk::app::Presenting());
 }
 
 std::string OnlyDigits(const std::string& text) { return qk::OnlyDigits(text); }

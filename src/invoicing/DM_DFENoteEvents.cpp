@@ -34,7 +34,7 @@ int StateOfKey(const std::string& key) {
 }  // namespace
 
 void TDM_DFE::MaskIssuerForPresentation(TNFe& nfe) {
-    if (!app::PresentationMode) return;
+    if (!app::Presenting()) return;
     nfe.Emit.CNPJCPF = "12345678901234";
     nfe.Emit.IE = "12345678901";
 }

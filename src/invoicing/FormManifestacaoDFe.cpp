@@ -57,7 +57,7 @@ void CalcFields(db::Dataset& q) {
     q.FieldByName("CALC_XMLOK").SetAsString(q.FieldByName("ARQ_XML").AsString().empty() ? "" : "OK");
     const std::string key = q.FieldByName("NFE_CHAVE").AsString();
     const std::string name = q.FieldByName("EMITENTE_XNOME").AsString();
-    if (!app::PresentationMode) {
+    if (!app::Presenting()) {
         q.FieldByName("CALC_APRES_CHAVE").SetAsString(key);
         q.FieldByName("CALC_APRES_EMITENTE").SetAsString(name);
         return;

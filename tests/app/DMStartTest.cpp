@@ -17,7 +17,7 @@
 namespace fs = std::filesystem;
 using qk::app::TDM;
 using qk::test::ScriptedDialogs;
-using qk::test::TempDir;
+using qk::test::ProgramFolder;
 
 namespace {
 
@@ -25,16 +25,6 @@ const char* const kCreated = "Novo Banco de Dados foi criado com Sucesso !";
 const char* const kNoConnection =
     "NÃO foi possível conectar no Banco de Dados!\r\n\r\nVerifique se o Programa já está em execução.";
 const char* const kUpgradeFailed = "ERRO ao executar atualizações do Banco de Dados!!";
-
-// A program folder holding what the build places beside the executable.
-struct ProgramFolder {
-    TempDir dir;
-    explicit ProgramFolder(bool withTemplate = true) {
-        fs::copy_file(qk::test::ProgramDir() / "Instalacao.ini", dir / "Instalacao.ini");
-        if (withTemplate) fs::copy_file(qk::test::ProgramDir() / "BD_VAZIO.ZIP", dir / "BD_VAZIO.ZIP");
-    }
-    std::string Exe() const { return (dir / "qk52").string(); }
-};
 
 }  // namespace
 
@@ -96,7 +86,8 @@ TEST(DMStart, LookupListsAndPresentationMode) {
     ScriptedDialogs dialogs;
     {
         TDM dm(pf.Exe(), {"modoapresentacao"});
-        EXPECT_TRUE(qk::app::PresentationMode);
+        EXPECT_TRUE(dm.PresentationMode);
+        EXPECT_TRUE(qk::app::Presenting());
         ASSERT_EQ(dm.MEMTIPOPESSOA.RecordCount(), 3);
         dm.MEMTIPOPESSOA.First();
         EXPECT_EQ(dm.MEMTIPOPESSOA.FieldByName("ID").AsString(), "F");
@@ -110,10 +101,13 @@ TEST(DMStart, LookupListsAndPresentationMode) {
     }
     {
         TDM dm(pf.Exe(), {"MODOAPRESENTACAO"});
-        EXPECT_FALSE(qk::app::PresentationMode);
+        EXPECT_FALSE(dm.PresentationMode);
     }
+    // Nothing is masked once the program's data module is gone.
+    EXPECT_FALSE(qk::app::Presenting());
     TDM dm(pf.Exe(), {});
-    EXPECT_FALSE(qk::app::PresentationMode);
+    EXPECT_FALSE(dm.PresentationMode);
+    EXPECT_FALSE(qk::app::Presenting());
 }
 
 TEST(DMStart, ExistingDatabaseOrSettingsFileKeepTheTemplatePacked) {

@@ -17,10 +17,11 @@ using qk::test::ScriptedDialogs;
 
 namespace {
 
-// Presentation mode for the lifetime of the object.
+// A program started in presentation mode, for the lifetime of the object.
 struct PresentationModeOn {
-    PresentationModeOn() { qk::app::PresentationMode = true; }
-    ~PresentationModeOn() { qk::app::PresentationMode = false; }
+    qk::test::ProgramFolder folder;
+    ScriptedDialogs dialogs;
+    qk::app::TDM dm{folder.Exe(), {"modoapresentacao"}};
 };
 
 struct TextCase {

@@ -49,7 +49,6 @@ struct ManifestationScreen : test::FiscalService {
     }
     void TearDown() override {
         form.reset();
-        app::PresentationMode = false;
         report::SetPreviewPort(nullptr);
         FiscalService::TearDown();
     }
@@ -99,7 +98,7 @@ TEST_F(ManifestationScreen, AMonthIsListedWithItsTotal) {
 }
 
 TEST_F(ManifestationScreen, PresentationModeMasksKeysAndNames) {
-    app::PresentationMode = true;
+    dm->PresentationMode = true;
     form->BTNBUSCAClick();
     const std::string key = KeyNumbered(1);
     EXPECT_EQ(Cell("CALC_APRES_CHAVE"), key.substr(0, 6) + "**************" + key.substr(20, 14) + "**********");

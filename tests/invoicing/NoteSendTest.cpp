@@ -195,10 +195,7 @@ TEST_F(NoteSend, AFailedPostingKeepsTheProtocol) {
 }
 
 TEST_F(NoteSend, APresentationPrintsPlaceholdersForTheIssuerWhileTheStoredXmlKeepsTheCompany) {
-    struct Presenting {
-        Presenting() { app::PresentationMode = true; }
-        ~Presenting() { app::PresentationMode = false; }
-    } presenting;
+    dm->PresentationMode = true;
     const int id = SavedNote();
     engine->SendNote(id);
     ASSERT_EQ(prints.count, 1);

@@ -37,6 +37,11 @@ static fs::path EnvPath(const char* name, const char* fallback) {
 fs::path SourceDir() { return EnvPath("QK_SOURCE_DIR", "."); }
 fs::path ProgramDir() { return EnvPath("QK_PROGRAM_DIR", "."); }
 
+ProgramFolder::ProgramFolder(bool withTemplate) {
+    fs::copy_file(ProgramDir() / "Instalacao.ini", dir / "Instalacao.ini");
+    if (withTemplate) fs::copy_file(ProgramDir() / "BD_VAZIO.ZIP", dir / "BD_VAZIO.ZIP");
+}
+
 fs::path SchemaDir(std::string_view package) {
     const fs::path installed = ProgramDir() / "Schemas";
     if (package == "nfe") return installed / "NFe";

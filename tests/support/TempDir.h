@@ -31,6 +31,14 @@ std::filesystem::path SchemaDir(std::string_view package);
 // A file of an installed package, named "package/file.xsd".
 std::filesystem::path SchemaFile(std::string_view packageAndFile);
 
+// A program folder holding what the build places beside the executable:
+// the installation file and, unless told not to, the empty database's archive.
+struct ProgramFolder {
+    TempDir dir;
+    explicit ProgramFolder(bool withTemplate = true);
+    std::string Exe() const { return (dir / "qk52").string(); }
+};
+
 std::string ReadFile(const std::filesystem::path& p);
 void WriteFile(const std::filesystem::path& p, const std::string& content);
 
