@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "app/DM.h"
 #include "app/Funcoes.h"
@@ -35,6 +37,7 @@ using qk::ui::Q;
 // wins. Kinds not listed (labels, buttons, panels, group boxes, images,
 // progress bars) are not stored.
 struct Storage {
+    SettingType type;
     bool (*matches)(QWidget*);
     void (*write)(QWidget*, qk::IniFile&, const std::string& section, const std::string& key);
     void (*read)(QWidget*, const qk::IniReader&, const std::string& section, const std::string& key);
@@ -49,7 +52,8 @@ void SelectIndex(QComboBox* c, int index) { c->setCurrentIndex(index >= 0 && ind
 
 const Storage kStorage[] = {
     // edit box with a password character: scrambled
-    {[](QWidget* w) { return As<QLineEdit>(w) && As<QLineEdit>(w)->echoMode() != QLineEdit::Normal; },
+    {SettingType::Secret,
+     [](QWidget* w) { return As<QLineEdit>(w) && As<QLineEdit>(w)->echoMode() != QLineEdit::Normal; },
      [](QWidget* w, qk::IniFile& ini, const std::string& s, const std::string& k) {
          Funcoes::WriteScrambledIni(ini, s, k, As<QLineEdit>(w)->text().toStdString());
      },
@@ -57,7 +61,8 @@ const Storage kStorage[] = {
          As<QLineEdit>(w)->setText(Q(Funcoes::ReadScrambledIni(ini, s, k, "")));
      }},
     // other edit box: its text
-    {[](QWidget* w) { return As<QLineEdit>(w) != nullptr; },
+    {SettingType::Text,
+     [](QWidget* w) { return As<QLineEdit>(w) != nullptr; },
      [](QWidget* w, qk::IniFile& ini, const std::string& s, const std::string& k) {
          ini.WriteString(s, k, As<QLineEdit>(w)->text().toStdString());
      },
@@ -65,7 +70,8 @@ const Storage kStorage[] = {
          As<QLineEdit>(w)->setText(Q(ini.ReadString(s, k, "")));
      }},
     // combo box with Tag 1: its text, added to the items when it is none of them
-    {[](QWidget* w) { return As<QComboBox>(w) && ui::Tag(w) == 1; },
+    {SettingType::Text,
+     [](QWidget* w) { return As<QComboBox>(w) && ui::Tag(w) == 1; },
      [](QWidget* w, qk::IniFile& ini, const std::string& s, const std::string& k) {
          ini.WriteString(s, k, As<QComboBox>(w)->currentText().toStdString());
      },
@@ -83,7 +89,8 @@ const Storage kStorage[] = {
          if (c->isEditable() && index < 0) c->setEditText(QString());
      }},
     // other combo box: the chosen item's index
-    {[](QWidget* w) { return As<QComboBox>(w) != nullptr; },
+    {SettingType::Integer,
+     [](QWidget* w) { return As<QComboBox>(w) != nullptr; },
      [](QWidget* w, qk::IniFile& ini, const std::string& s, const std::string& k) {
          ini.WriteInteger(s, k, As<QComboBox>(w)->currentIndex());
      },
@@ -91,7 +98,8 @@ const Storage kStorage[] = {
          SelectIndex(As<QComboBox>(w), ini.ReadInteger(s, k, -1));
      }},
     // radio group: the chosen item's index
-    {[](QWidget* w) { return As<ui::RadioGroup>(w) != nullptr; },
+    {SettingType::Integer,
+     [](QWidget* w) { return As<ui::RadioGroup>(w) != nullptr; },
      [](QWidget* w, qk::IniFile& ini, const std::string& s, const std::string& k) {
          ini.WriteInteger(s, k, As<ui::RadioGroup>(w)->ItemIndex());
      },
@@ -99,7 +107,8 @@ const Storage kStorage[] = {
          As<ui::RadioGroup>(w)->setItemIndex(ini.ReadInteger(s, k, -1));
      }},
     // check box: "1" or "0"
-    {[](QWidget* w) { return As<QCheckBox>(w) != nullptr; },
+    {SettingType::Bool,
+     [](QWidget* w) { return As<QCheckBox>(w) != nullptr; },
      [](QWidget* w, qk::IniFile& ini, const std::string& s, const std::string& k) {
          ini.WriteBool(s, k, As<QCheckBox>(w)->isChecked());
      },
@@ -107,7 +116,8 @@ const Storage kStorage[] = {
          As<QCheckBox>(w)->setChecked(ini.ReadBool(s, k, false));
      }},
     // whole-number spin edit
-    {[](QWidget* w) { return As<QSpinBox>(w) != nullptr; },
+    {SettingType::Integer,
+     [](QWidget* w) { return As<QSpinBox>(w) != nullptr; },
      [](QWidget* w, qk::IniFile& ini, const std::string& s, const std::string& k) {
          ini.WriteInteger(s, k, As<QSpinBox>(w)->value());
      },
@@ -115,7 +125,8 @@ const Storage kStorage[] = {
          As<QSpinBox>(w)->setValue(ini.ReadInteger(s, k, 0));
      }},
     // decimal spin edit
-    {[](QWidget* w) { return As<QDoubleSpinBox>(w) != nullptr; },
+    {SettingType::Float,
+     [](QWidget* w) { return As<QDoubleSpinBox>(w) != nullptr; },
      [](QWidget* w, qk::IniFile& ini, const std::string& s, const std::string& k) {
          ini.WriteFloat(s, k, As<QDoubleSpinBox>(w)->value());
      },
@@ -123,7 +134,8 @@ const Storage kStorage[] = {
          As<QDoubleSpinBox>(w)->setValue(ini.ReadFloat(s, k, 0));
      }},
     // memo: one line, "\x" escapes
-    {[](QWidget* w) { return As<QPlainTextEdit>(w) != nullptr; },
+    {SettingType::Text,
+     [](QWidget* w) { return As<QPlainTextEdit>(w) != nullptr; },
      [](QWidget* w, qk::IniFile& ini, const std::string& s, const std::string& k) {
          ini.WriteString(s, k, Funcoes::EscapeMemoText(ui::MemoText(*As<QPlainTextEdit>(w))));
      },
@@ -136,6 +148,31 @@ const Storage* StorageFor(QWidget* w) {
     for (auto& s : kStorage)
         if (s.matches(w)) return &s;
     return nullptr;
+}
+
+// A text row takes whatever a control writes, its reader parses it; a folder
+// row an edit box; any other row the control of its own type.
+bool Binds(const SettingRow& row, const Storage& storage) {
+    if (row.type == SettingType::Text || row.type == storage.type) return true;
+    return row.type == SettingType::Path && storage.type == SettingType::Text;
+}
+
+// The stored controls of the settings box, each checked against the file's rows.
+std::vector<std::pair<QWidget*, const Storage*>> StoredControls(QWidget* box, std::span<const SettingRow> rows) {
+    std::vector<std::pair<QWidget*, const Storage*>> stored;
+    for (QObject* child : box->children()) {
+        if (!child->isWidgetType() || child->objectName().isEmpty()) continue;
+        auto* w = static_cast<QWidget*>(child);
+        const Storage* s = StorageFor(w);
+        if (!s) continue;
+        if (!rows.empty()) {
+            const std::string key = w->objectName().toStdString();
+            if (!Binds(Settings::Find(rows, key), *s))
+                throw std::logic_error("Configuração lida com outro tipo: " + key);
+        }
+        stored.emplace_back(w, s);
+    }
+    return stored;
 }
 
 std::string ProgramFolder() {
@@ -198,19 +235,13 @@ TFormBaseConfig::TFormBaseConfig(const std::string& settingsName, std::string ba
 TFormBaseConfig::~TFormBaseConfig() = default;
 
 void TFormBaseConfig::ReadControls() {
-    for (QObject* child : GroupBoxCONFIG->children()) {
-        if (!child->isWidgetType() || child->objectName().isEmpty()) continue;
-        auto* w = static_cast<QWidget*>(child);
-        if (const Storage* s = StorageFor(w)) s->read(w, *IniFile, SectionName, w->objectName().toStdString());
-    }
+    for (auto [w, s] : StoredControls(GroupBoxCONFIG, rows_))
+        s->read(w, *IniFile, SectionName, w->objectName().toStdString());
 }
 
 void TFormBaseConfig::WriteControls() {
-    for (QObject* child : GroupBoxCONFIG->children()) {
-        if (!child->isWidgetType() || child->objectName().isEmpty()) continue;
-        auto* w = static_cast<QWidget*>(child);
-        if (const Storage* s = StorageFor(w)) s->write(w, *IniFile, SectionName, w->objectName().toStdString());
-    }
+    for (auto [w, s] : StoredControls(GroupBoxCONFIG, rows_))
+        s->write(w, *IniFile, SectionName, w->objectName().toStdString());
 }
 
 void TFormBaseConfig::FormShow() {

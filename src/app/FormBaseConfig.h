@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/ini/IniFile.h"
+#include "platform/ini/Settings.h"
 #include "platform/ui/Form.h"
 
 class QGroupBox;
@@ -48,11 +50,16 @@ public:
     void ChooseLogo(QLineEdit* edit);
 
 protected:
+    // The settings file's table of keys: from then on each stored control is
+    // read and written only as a row of it, of the row's type; any other is a
+    // fault of the program and raises naming the key.
+    void BindRows(std::span<const SettingRow> rows) { rows_ = rows; }
     void FormShow() override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
 
 private:
     std::string basePath_;
+    std::span<const SettingRow> rows_;
 };
 
 }  // namespace qk::app

@@ -12,7 +12,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <functional>
 #include <regex>
+#include <stdexcept>
+#include <vector>
 
 #include "app/FormBaseConfig.h"
 #include "app/Funcoes.h"
@@ -59,6 +62,8 @@ public:
         nested->setObjectName("edtInterno");
         nested->setText("nunca");
     }
+
+    using TFormBaseConfig::BindRows;
 
     template <class W>
     W* Add(const char* name, QVBoxLayout* l) {
@@ -258,6 +263,48 @@ TEST_F(FormBaseConfig, EscAsksBeforeCancellingAndNoKeepsTheFormOpenAndTheFileUnc
     EXPECT_EQ(m.buttons, (std::vector<ui::MsgButton>{ui::MsgButton::Yes, ui::MsgButton::No}));
     EXPECT_EQ(m.defaultButton, ui::MsgButton::No);
     EXPECT_EQ(ReadFile(IniPath()), "[ConfigTeste]\r\nedtCaminho=antes\r\n");
+}
+
+TEST_F(FormBaseConfig, BoundToItsFilesTableEachControlIsARowOfItsType) {
+    using ST = SettingType;
+    const std::vector<SettingRow> file = {
+        {"edtSenha", ST::Secret},    {"edtCaminho", ST::Path},   {"cbUF", ST::Text},
+        {"cbModelo", ST::Integer},   {"rgAmbiente", ST::Integer}, {"ckSalvar", ST::Bool},
+        {"seTentativas", ST::Integer}, {"seValor", ST::Float},    {"mmObs", ST::Text},
+    };
+    struct Case {
+        const char* key;
+        SettingRow row;  // in place of the key's own; no key: left out
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"", {}, ""},
+        {"ckSalvar", {nullptr, ST::Bool}, "Configuração não declarada: ckSalvar"},
+        {"ckSalvar", {"ckSalvar", ST::Integer}, "Configuração lida com outro tipo: ckSalvar"},
+        {"edtCaminho", {"edtCaminho", ST::Secret}, "Configuração lida com outro tipo: edtCaminho"},
+        {"edtSenha", {"edtSenha", ST::Path}, "Configuração lida com outro tipo: edtSenha"},
+        // a text row takes what any control writes; its reader parses it
+        {"cbModelo", {"cbModelo", ST::Text}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<SettingRow> rows;
+        for (const SettingRow& r : file) {
+            if (c.key != std::string(r.key)) rows.push_back(r);
+            else if (c.row.key) rows.push_back(c.row);
+        }
+        SampleConfig f(dir.str());
+        f.BindRows(rows);
+        const std::function<void()> steps[] = {[&] { f.ReadControls(); }, [&] { f.WriteControls(); }};
+        for (const auto& step : steps) {
+            std::string failure;
+            try {
+                step();
+            } catch (const std::logic_error& e) {
+                failure = e.what();
+            }
+            EXPECT_EQ(failure, c.failure) << c.key;
+        }
+    }
 }
 
 // Records where the folder picker opens.

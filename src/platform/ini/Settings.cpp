@@ -6,8 +6,8 @@
 
 namespace qk {
 
-Settings::Settings(const IniReader& ini, std::string section, std::span<const SettingRow> rows)
-    : ini_(ini), section_(std::move(section)), rows_(rows) {}
+Settings::Settings(const IniReader& ini, std::string section, std::span<const SettingRow> rows, std::string folder)
+    : ini_(ini), section_(std::move(section)), rows_(rows), folder_(std::move(folder)) {}
 
 const SettingRow& Settings::Find(std::span<const SettingRow> rows, std::string_view key) {
     for (const SettingRow& row : rows)
@@ -40,5 +40,17 @@ double Settings::Float(std::string_view key) const {
     const SettingRow& row = Row(key, SettingType::Float);
     return ini_.ReadFloat(section_, row.key, row.number);
 }
+
+std::string Settings::Path(std::string_view key) const {
+    const SettingRow& row = Row(key, SettingType::Path);
+    return ini_.ReadString(section_, row.key, DefaultPath(key));
+}
+
+std::string Settings::DefaultPath(std::string_view key) const {
+    const SettingRow& row = Row(key, SettingType::Path);
+    return *row.text ? folder_ + row.text : std::string();
+}
+
+bool Settings::Has(std::string_view key) const { return ini_.ValueExists(section_, Find(rows_, key).key); }
 
 }  // namespace qk

@@ -7,7 +7,10 @@ namespace qk {
 
 class IniReader;
 
-enum class SettingType { Text, Integer, Bool, Float };
+// Secret: a text kept scrambled, read by the program's own routine for it.
+// Path: a text whose default, when it has one, is a name in the folder the
+// reader is given (the program's).
+enum class SettingType { Text, Integer, Bool, Float, Secret, Path };
 
 // One key of a settings file: how it is stored and what a missing key reads
 // as. A settings file declares its keys once, as a table of these rows; its
@@ -24,22 +27,30 @@ struct SettingRow {
 // raises naming the key.
 class Settings {
 public:
-    Settings(const IniReader& ini, std::string section, std::span<const SettingRow> rows);
+    Settings(const IniReader& ini, std::string section, std::span<const SettingRow> rows, std::string folder = {});
 
     std::string Text(std::string_view key) const;
     int Integer(std::string_view key) const;
     bool Bool(std::string_view key) const;
     double Float(std::string_view key) const;
+    std::string Path(std::string_view key) const;
+    // What a missing folder key reads as.
+    std::string DefaultPath(std::string_view key) const;
+    // Whether the file holds the key, whatever its value.
+    bool Has(std::string_view key) const;
 
     // The row of the key; raises when there is none.
     static const SettingRow& Find(std::span<const SettingRow> rows, std::string_view key);
+    // The row of the key read as the type; raises when there is none or it is of another type.
+    const SettingRow& Row(std::string_view key, SettingType type) const;
+    const IniReader& Reader() const { return ini_; }
+    const std::string& Section() const { return section_; }
 
 private:
-    const SettingRow& Row(std::string_view key, SettingType type) const;
-
     const IniReader& ini_;
     std::string section_;
     std::span<const SettingRow> rows_;
+    std::string folder_;
 };
 
 }  // namespace qk
