@@ -5,6 +5,7 @@
 #include "app/Funcoes.h"
 #include "app/Installation.h"
 #include "app/SchemaUpgradeSteps.h"
+#include "app/SettingsFiles.h"
 #include "app/Tables.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Strings.h"
@@ -21,7 +22,17 @@ bool Presenting() { return DM != nullptr && DM->PresentationMode; }
 
 namespace {
 
-const char* const kDatabaseFile = "BANCODEDADOS.FDB";
+constexpr const char* kDatabaseFile = "BANCODEDADOS.FDB";
+
+// CONEXAO.ini: where the database is. Without a password the installation's
+// one is used.
+constexpr SettingRow kConnectionFile[] = {
+    {"BASE", SettingType::Path, 0, kDatabaseFile},
+    {"HOST", SettingType::Text},
+    {"USER", SettingType::Text, 0, "SYSDBA"},
+    {"PASW", SettingType::Secret},
+    {"ESPERA_BLOQUEIO", SettingType::Integer, TDM::kDefaultLockTimeout},
+};
 
 struct LookupRow {
     const char* id;
@@ -115,12 +126,13 @@ void TDM::DataModuleCreate(const std::string& executablePath, const std::vector<
 
     try {
         if (fs::exists(BasePath + "CONEXAO.ini")) {
-            qk::IniFile ini(BasePath + "CONEXAO.ini");
-            CONEXAO.DatabaseName = ini.ReadString("CONEXAO", "BASE", BasePath + kDatabaseFile);
-            CONEXAO.HostName = ini.ReadString("CONEXAO", "HOST", "");
-            CONEXAO.UserName = ini.ReadString("CONEXAO", "USER", "SYSDBA");
-            CONEXAO.Password = Funcoes::ReadScrambledIni(ini, "CONEXAO", "PASW", defaultPassword);
-            const int wait = ini.ReadInteger("CONEXAO", "ESPERA_BLOQUEIO", kDefaultLockTimeout);
+            const qk::IniFile file(BasePath + "CONEXAO.ini");
+            const Settings ini(file, "CONEXAO", kConnectionFile, BasePath);
+            CONEXAO.DatabaseName = ini.Path("BASE");
+            CONEXAO.HostName = ini.Text("HOST");
+            CONEXAO.UserName = ini.Text("USER");
+            CONEXAO.Password = ini.Has("PASW") ? ReadSecret(ini, "PASW") : defaultPassword;
+            const int wait = ini.Integer("ESPERA_BLOQUEIO");
             LockTimeoutSeconds = wait > 0 ? wait : kDefaultLockTimeout;
         } else if (fs::exists(BasePath + "BD_VAZIO.ZIP") && !fs::exists(BasePath + kDatabaseFile)) {
             CreateDatabaseFromTemplate();

@@ -582,7 +582,7 @@ void TFormAssistUsuario::WriteSettingsFiles() {
         ini.WriteString(section, "edtNumeroSerie", S(edtNumeroSerie->text()));
         ini.WriteString(section, "edtArquivoPFX", S(edtArquivoPFX->text()));
         Funcoes::WriteScrambledIni(ini, section, "edtSenha", S(edtSenha->text()));
-        ini.WriteString(section, "edtToken", S(edtToken->text()));
+        Funcoes::WriteScrambledIni(ini, section, "edtToken", S(edtToken->text()));
         ini.WriteString(section, "edtIdToken", S(edtIdToken->text()));
     }
     {

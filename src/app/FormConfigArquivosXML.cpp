@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/DM.h"
+#include "app/SettingsFiles.h"
 #include "platform/ui/ProgramImages.h"
 #include "platform/ui/QtText.h"
 
@@ -27,26 +28,25 @@ W* Child(const char* name, W* w) {
 
 namespace {
 
-// The folder edit boxes, their buttons and the folders they start with
-// (null: none) beside the program.
+// The folder edit boxes and their buttons; each starts with its key's
+// default folder beside the program.
 struct FolderDef {
     const char* edit;
     const char* button;
     const char* label;
-    const char* firstFolder;
 };
 
 constexpr FolderDef kFolders[] = {
-    {"edtPathXMLDown", "sbPathXMLDown", "Pasta Download Arquivos XML - Distribuição DF-e", "ArqsXMLDown"},
-    {"edtPathDFe", "sbPathDFe", "Pasta Arquivos XML Autorizados", "ArqsXMLAutorizados"},
-    {"edtPathEvento", "sbPathEvento", "Pasta Arquivos XML Eventos", "ArqsXMLEvento"},
-    {"edtPathInu", "sbPathInu", "Pasta Arquivos XML Inutilização de Numeros", "ArqsXMLInut"},
-    {"edtPathXML", "sbPathXML", "Pasta Arquivos XML gerados / originais", "ArqsXMLoriginal"},
-    {"edtPathSchemasNFe", "sbPathSchemasNFe", "Pasta Arquivos \"Schemas\" NF-e", nullptr},
-    {"edtPathSchemasMDFe", "sbPathSchemasMDFe", "Pasta Arquivos \"Schemas\" MDF-e", nullptr},
-    {"edtPathSchemasCTe", "sbPathSchemasCTe", "Pasta Arquivos \"Schemas\" CT-e", nullptr},
-    {"edtPathPDF", "sbPathPDF", "Salvar arquivos PDF (Documentos Auxiliares) em:", "ArqsPDF"},
-    {"edtPathLogs", "sbPathSalvar", "", "LogsXML"},
+    {"edtPathXMLDown", "sbPathXMLDown", "Pasta Download Arquivos XML - Distribuição DF-e"},
+    {"edtPathDFe", "sbPathDFe", "Pasta Arquivos XML Autorizados"},
+    {"edtPathEvento", "sbPathEvento", "Pasta Arquivos XML Eventos"},
+    {"edtPathInu", "sbPathInu", "Pasta Arquivos XML Inutilização de Numeros"},
+    {"edtPathXML", "sbPathXML", "Pasta Arquivos XML gerados / originais"},
+    {"edtPathSchemasNFe", "sbPathSchemasNFe", "Pasta Arquivos \"Schemas\" NF-e"},
+    {"edtPathSchemasMDFe", "sbPathSchemasMDFe", "Pasta Arquivos \"Schemas\" MDF-e"},
+    {"edtPathSchemasCTe", "sbPathSchemasCTe", "Pasta Arquivos \"Schemas\" CT-e"},
+    {"edtPathPDF", "sbPathPDF", "Salvar arquivos PDF (Documentos Auxiliares) em:"},
+    {"edtPathLogs", "sbPathSalvar", ""},
 };
 
 // The order in which an empty folder box receives its first value.
@@ -127,15 +127,14 @@ TFormConfigArquivosXML::TFormConfigArquivosXML(std::string basePath)
     ConnectClick(cbxSalvarArquivos, [this] { UpdateFolderOptions(); });
     ConnectClick(cbxSalvarGeral, [this] { UpdateFolderOptions(); });
     ConnectClick(cbxPastaMensal, [this] { cbxPastaMensalClick(); });
+    BindRows(kFolderFile);
 }
 
 void TFormConfigArquivosXML::FormShow() {
     TFormBaseConfig::FormShow();
-    auto first = [this](const char* editName) {
-        for (auto& f : kFolders)
-            if (std::string(f.edit) == editName && f.firstFolder) return basePath_ + f.firstFolder;
-        return std::string();
-    };
+    const MemIniFile none;
+    const Settings defaults(none, SectionName, kFolderFile, basePath_);
+    auto first = [&](const char* editName) { return defaults.DefaultPath(editName); };
     if (edtPathLogs->text().isEmpty()) {
         cbxSalvarGeral->setChecked(true);
         edtPathLogs->setText(Q(first("edtPathLogs")));

@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "app/Funcoes.h"
+#include "app/SettingsFiles.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -180,6 +181,7 @@ TFormConfigCertificadoDigital::TFormConfigCertificadoDigital(const std::string& 
     ConnectClick(BTNVALIDADE, [this] { BTNVALIDADEClick(); });
     ConnectClick(SpeedButtonMOSTRASENHA, [this] { SpeedButtonMOSTRASENHAClick(); });
     connect(Label1, &QLabel::linkActivated, this, [this] { Label1Click(); });
+    BindRows(kCertificateFile);
 }
 
 TFormConfigCertificadoDigital::~TFormConfigCertificadoDigital() = default;

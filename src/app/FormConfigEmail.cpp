@@ -15,6 +15,7 @@
 
 #include "app/DM.h"
 #include "app/Funcoes.h"
+#include "app/SettingsFiles.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -130,6 +131,7 @@ TFormConfigEmail::TFormConfigEmail(std::string basePath) : TFormBaseConfig("Conf
     QkMail1.OnMailProcess = [this](MailStatus s) { QkMail1MailProcess(s); };
     AskRecipient = &AskRecipientBox;
     ConnectClick(bEmailTestarConf, [this] { bEmailTestarConfClick(); });
+    BindRows(kEmailFile);
 }
 
 TFormConfigEmail::~TFormConfigEmail() = default;

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "app/DM.h"
+#include "app/SettingsFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgramImages.h"
 #include "platform/ui/RadioGroup.h"
@@ -77,6 +78,7 @@ TFormConfigImpressao::TFormConfigImpressao(std::string basePath)
     grid->addWidget(CheckBoxITEMFOTO, 9, 0, 1, 3);
 
     ConnectClick(sbLogoTipo, [this] { sbLogoTipoClick(); });
+    BindRows(kOrderPrintFile);
 }
 
 void TFormConfigImpressao::FormShow() {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/DM.h"
+#include "app/SettingsFiles.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Tag.h"
 
@@ -144,6 +145,7 @@ TFormConfigWebservice::TFormConfigWebservice(std::string basePath, std::string c
 
     RadioGroupBIBLIOTECA->OnClick = [this] { RadioGroupBIBLIOTECAClick(); };
     RadioGroupFUSOHORARIO->OnClick = [this] { RadioGroupFUSOHORARIOClick(); };
+    BindRows(kWebServiceFile);
 }
 
 TFormConfigWebservice::~TFormConfigWebservice() = default;

@@ -12,6 +12,7 @@
 #include "app/Funcoes.h"
 #include "app/PasswordHash.h"
 #include "app/ProgramEntry.h"
+#include "app/SettingsFiles.h"
 #include "dfe/runtime/DFeSSL.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
@@ -36,15 +37,16 @@ W* Named(W* w, const char* name) {
 std::string CertificateExpiryText(const std::string& basePath, const std::string& document) {
     try {
         const std::string section = "ConfigCD_" + document;
-        qk::IniFile ini(basePath + section + ".ini");
-        std::string serial = ini.ReadString(section, "edtNumeroSerie", "");
-        std::string pfx = ini.ReadString(section, "edtArquivoPFX", "");
+        const qk::IniFile file(basePath + section + ".ini");
+        const Settings ini(file, section, kCertificateFile);
+        std::string serial = ini.Text("edtNumeroSerie");
+        std::string pfx = ini.Text("edtArquivoPFX");
         if (serial.empty() && pfx.empty()) return "";
         TDFeSSL ssl;
         ssl.setSSLCryptLib(cryWinCrypt);
         ssl.setArquivoPFX(pfx);
         ssl.setNumeroSerie(serial);
-        ssl.setSenha(Funcoes::ReadScrambledIni(ini, section, "edtSenha", ""));
+        ssl.setSenha(ReadSecret(ini, "edtSenha"));
         ssl.LoadCertificate();
         return FormatDateTime("dd/mm/yyyy", ssl.GetCertificateExpiry());
     } catch (const std::exception& e) {

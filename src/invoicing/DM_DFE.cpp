@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/DM.h"
+#include "app/SettingsFiles.h"
 #include "dfe/mdfe/QkMDFe.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/print/QkMDFeDAMDFeRL.h"
@@ -97,8 +98,11 @@ std::string TDM_DFE::Company(const char* column) {
 }
 
 std::string TDM_DFE::PathPDF() const {
-    std::string folder = Trim(IniFile(Ini("ConfigPath")).ReadString("ConfigPath", "edtPathPDF", ""));
-    if (folder.empty()) folder = basePath_ + "ArqsPDF";
+    const IniFile file(Ini("ConfigPath"));
+    const Settings folders(file, "ConfigPath", app::kFolderFile, basePath_);
+    // a blank folder is the default one too
+    std::string folder = Trim(folders.Path("edtPathPDF"));
+    if (folder.empty()) folder = folders.DefaultPath("edtPathPDF");
     return WithPathDelimiter(folder);
 }
 

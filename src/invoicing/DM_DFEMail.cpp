@@ -9,6 +9,7 @@
 #include "app/Funcoes.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/PrintSettingsFiles.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -131,11 +132,10 @@ void TDM_DFE::EmailNFe(const std::string& extraAddress, const std::vector<std::s
         if (!extra.empty() && Funcoes::IsValidEmail(extra)) to.Add(extra);
         if (to.main.empty() && to.cc.empty()) throw std::runtime_error("Nenhum endereço de destinatário selecionado");
 
-        const IniFile ini(Ini("ConfigEmailDanfe"));
-        const std::string subject =
-            FillPlaceholders(ini.ReadString("ConfigEmailDanfe", "edtEmailAssuntoNFe", "Enviando NF-e..."));
-        const std::string body = FillPlaceholders(Funcoes::UnescapeMemoText(
-            ini.ReadString("ConfigEmailDanfe", "mmEmailMsgNFe", "Falta configurar o texto...")));
+        const IniFile file(Ini("ConfigEmailDanfe"));
+        const Settings ini(file, "ConfigEmailDanfe", kEmailDanfeFile);
+        const std::string subject = FillPlaceholders(ini.Text("edtEmailAssuntoNFe"));
+        const std::string body = FillPlaceholders(Funcoes::UnescapeMemoText(ini.Text("mmEmailMsgNFe")));
         std::vector<std::string> lines = Split(Replace(body, "\r\n", "\n"), '\n', TrailingSeparator::Ends);
 
         if (printer) {
@@ -150,8 +150,8 @@ void TDM_DFE::EmailNFe(const std::string& extraAddress, const std::vector<std::s
 }
 
 bool TDM_DFE::IsAutoEmailNFeEnabled() const {
-    const IniFile ini(Ini("ConfigEmailDanfe"));
-    return ini.ReadBool("ConfigEmailDanfe", "CheckBoxENVIARDANFEPOREMAILAUTOMATICAMENTE", false);
+    const IniFile file(Ini("ConfigEmailDanfe"));
+    return Settings(file, "ConfigEmailDanfe", kEmailDanfeFile).Bool("CheckBoxENVIARDANFEPOREMAILAUTOMATICAMENTE");
 }
 
 std::string TDM_DFE::FillPlaceholders(const std::string& text) const {

@@ -8,6 +8,7 @@
 
 #include "app/DM.h"
 #include "app/Funcoes.h"
+#include "app/SettingsFiles.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "dfe/runtime/pcnConversao.h"
 #include "invoicing/DM_DFE.h"
@@ -74,16 +75,17 @@ void TDM_DFE::LoadAllSettings() {
 void TDM_DFE::LoadCertificateSettings() {
     // each company keeps its own certificate
     const std::string section = "ConfigCD_" + Company("DOCUMENTO");
-    const MemIniFile ini = MemIniFile::Snapshot(Ini(section));
+    const MemIniFile file = MemIniFile::Snapshot(Ini(section));
+    const Settings ini(file, section, app::kCertificateFile);
     for (TCertificadosConf* cert : {&QkNFe1.Configuracoes().Certificados(), &QkMDFe1.Configuracoes().Certificados()}) {
-        cert->setArquivoPFX(ini.ReadString(section, "edtArquivoPFX", ""));
-        cert->setNumeroSerie(ini.ReadString(section, "edtNumeroSerie", ""));
-        cert->setSenha(Funcoes::ReadScrambledIni(ini, section, "edtSenha", ""));
-        cert->VerificarValidade = ini.ReadBool(section, "chkVerificarValidadeCertificado", true);
+        cert->setArquivoPFX(ini.Text("edtArquivoPFX"));
+        cert->setNumeroSerie(ini.Text("edtNumeroSerie"));
+        cert->setSenha(app::ReadSecret(ini, "edtSenha"));
+        cert->VerificarValidade = ini.Bool("chkVerificarValidadeCertificado");
     }
     TConfiguracoesNFe& conf = QkNFe1.Configuracoes();
-    conf.Geral().setIdCSC(ini.ReadString(section, "edtIdToken", ""));
-    conf.Geral().setCSC(ini.ReadString(section, "edtToken", ""));
+    conf.Geral().setIdCSC(ini.Text("edtIdToken"));
+    conf.Geral().setCSC(app::ReadSecret(ini, "edtToken"));
 }
 
 void TDM_DFE::RequireSendSettings(int model) {
@@ -93,11 +95,13 @@ void TDM_DFE::RequireSendSettings(int model) {
 std::string TDM_DFE::MissingSendSettings(int model) {
     // read as the next fiscal action will read them, the component untouched
     const std::string section = "ConfigCD_" + Company("DOCUMENTO");
-    const MemIniFile ini = MemIniFile::Snapshot(Ini(section));
-    const auto blank = [&](const char* key) { return Trim(ini.ReadString(section, key, "")).empty(); };
+    const MemIniFile file = MemIniFile::Snapshot(Ini(section));
+    const Settings ini(file, section, app::kCertificateFile);
+    const auto blank = [&](const char* key) { return Trim(ini.Text(key)).empty(); };
+    const bool noToken = Trim(app::ReadSecret(ini, "edtToken")).empty();
     std::string missing;
     if (blank("edtArquivoPFX") && blank("edtNumeroSerie")) missing += "\r\n- o Certificado Digital (Arquivo PFX e Senha)";
-    if (model == 65 && blank("edtToken")) missing += "\r\n- o Código de Segurança do Contribuinte (CSC)";
+    if (model == 65 && noToken) missing += "\r\n- o Código de Segurança do Contribuinte (CSC)";
     if (model == 65 && blank("edtIdToken")) missing += "\r\n- o ID CSC";
     if (missing.empty()) return {};
     return std::string(model == 65 ? "A NFC-e" : "A NF-e") + " não pode ser emitida: faltam nas configurações" +
@@ -106,51 +110,52 @@ std::string TDM_DFE::MissingSendSettings(int model) {
 
 void TDM_DFE::LoadWebServiceSettings() {
     const std::string section = "ConfigWS";
-    const MemIniFile ini = MemIniFile::Snapshot(Ini(section));
+    const MemIniFile file = MemIniFile::Snapshot(Ini(section));
+    const Settings ini(file, section, app::kWebServiceFile);
     TConfiguracoesNFe& conf = QkNFe1.Configuracoes();
     TGeralConfNFe& geral = conf.Geral();
-    ApplyWebServiceKeys(geral, conf.WebServices(), ini);
+    ApplyWebServiceKeys(geral, conf.WebServices(), file);
     geral.VersaoDF = ve400;
     geral.setModeloDF(moNFe);
     geral.VersaoQRCode = veqr200;
     geral.ForcarGerarTagRejeicao938 = fgtSempre;
-    geral.AtualizarXMLCancelado = ini.ReadBool(section, "cbxAtualizarXMLCancelado", true);
-    geral.CamposFatObrigatorios = ini.ReadBool(section, "cbxCamposFatObrigatorio", true);
+    geral.AtualizarXMLCancelado = ini.Bool("cbxAtualizarXMLCancelado");
+    geral.CamposFatObrigatorios = ini.Bool("cbxCamposFatObrigatorio");
 
     mdfe::TConfiguracoesMDFe& manifests = QkMDFe1.Configuracoes();
-    ApplyWebServiceKeys(manifests.Geral(), manifests.WebServices(), ini);
+    ApplyWebServiceKeys(manifests.Geral(), manifests.WebServices(), file);
     manifests.Geral().VersaoDF = mdfe::ve300;
 }
 
-void TDM_DFE::ApplyWebServiceKeys(TGeralConf& geral, TWebServicesConf& ws, const IniReader& ini) const {
-    const std::string section = "ConfigWS";
+void TDM_DFE::ApplyWebServiceKeys(TGeralConf& geral, TWebServicesConf& ws, const IniReader& file) const {
+    const Settings ini(file, "ConfigWS", app::kWebServiceFile);
     // Both choices run on OpenSSL and libcurl here; the first one reads a
     // certificate by serial from the PKCS#11 tokens.
-    switch (ini.ReadInteger(section, "RadioGroupBIBLIOTECA", 0)) {
+    switch (ini.Integer("RadioGroupBIBLIOTECA")) {
         case 0: geral.setSSLLib(libWinCrypt); break;
         case 1: geral.setSSLLib(libOpenSSL); break;
         default: break;
     }
     geral.FormaEmissao = teNormal;
-    geral.ValidarDigest = ini.ReadBool(section, "cbxValidarDigest", false);
-    geral.RetirarAcentos = ini.ReadBool(section, "cbxRetirarAcentos", true);
-    const int sslType = ini.ReadInteger(section, "cbSSLType", LT_TLSv1_2);
+    geral.ValidarDigest = ini.Bool("cbxValidarDigest");
+    geral.RetirarAcentos = ini.Bool("cbxRetirarAcentos");
+    const int sslType = ini.Integer("cbSSLType");
     if (sslType >= LT_all && sslType <= LT_SSHv2) ws.setSSLType(TSSLType(sslType));
-    ws.setUF(ini.ReadString(section, "cbUF", Company("UF_CIDADE")));
+    ws.setUF(ini.Has("cbUF") ? ini.Text("cbUF") : Company("UF_CIDADE"));
     // the radio index, one below the tpAmb code
-    ws.Ambiente = ini.ReadInteger(section, "rgTipoAmb", 1) == 0 ? taProducao : taHomologacao;
-    ws.setTimeOut(ini.ReadInteger(section, "edtTimeoutWebServices", 20) * 1000);
-    ws.AjustaAguardaConsultaRet = ini.ReadBool(section, "cbxAjustarAut", false);
-    ws.AguardarConsultaRet = WaitMilliseconds(ini.ReadInteger(section, "edtAguardar", 0));
-    ws.setTentativas(ini.ReadInteger(section, "edtTentativas", 5));
-    ws.setIntervaloTentativas(WaitMilliseconds(ini.ReadInteger(section, "edtIntervalo", 0)));
-    switch (ini.ReadInteger(section, "RadioGroupFUSOHORARIO", 0)) {
+    ws.Ambiente = ini.Integer("rgTipoAmb") == 0 ? taProducao : taHomologacao;
+    ws.setTimeOut(ini.Integer("edtTimeoutWebServices") * 1000);
+    ws.AjustaAguardaConsultaRet = ini.Bool("cbxAjustarAut");
+    ws.AguardarConsultaRet = WaitMilliseconds(ini.Integer("edtAguardar"));
+    ws.setTentativas(ini.Integer("edtTentativas"));
+    ws.setIntervaloTentativas(WaitMilliseconds(ini.Integer("edtIntervalo")));
+    switch (ini.Integer("RadioGroupFUSOHORARIO")) {
         case 0: ws.TimeZoneConf.setModoDeteccao(tzSistema); break;
         case 1: ws.TimeZoneConf.setModoDeteccao(tzManual); break;
         default: break;
     }
     try {
-        ws.TimeZoneConf.setTimeZoneStr(ini.ReadString(section, "edTimeZoneStr", "-03:00"));
+        ws.TimeZoneConf.setTimeZoneStr(ini.Text("edTimeZoneStr"));
     } catch (const std::exception&) {
         // a malformed offset falls back to this computer's own
         ws.TimeZoneConf.setTimeZoneStr(pcnAuxiliar::GetSystemUtcOffset());
@@ -163,61 +168,61 @@ void TDM_DFE::ApplyWebServiceKeys(TGeralConf& geral, TWebServicesConf& ws, const
 
 void TDM_DFE::LoadFolderSettings() {
     const std::string section = "ConfigPath";
-    const MemIniFile ini = MemIniFile::Snapshot(Ini(section));
+    const MemIniFile file = MemIniFile::Snapshot(Ini(section));
+    const Settings ini(file, section, app::kFolderFile, basePath_);
     TConfiguracoesNFe& conf = QkNFe1.Configuracoes();
     TArquivosConfNFe& files = conf.Arquivos();
     mdfe::TConfiguracoesMDFe& manifestConf = QkMDFe1.Configuracoes();
     mdfe::TArquivosConfMDFe& manifestFiles = manifestConf.Arquivos();
-    const std::string& base = basePath_;
 
-    XmlFolder = WithPathDelimiter(ini.ReadString(section, "edtPathXML", base + "ArqsXMLoriginal"));
-    PdfFolder = WithPathDelimiter(ini.ReadString(section, "edtPathPDF", base + "ArqsPDF"));
-    const bool saveAll = ini.ReadBool(section, "cbxSalvarGeral", true);
+    XmlFolder = WithPathDelimiter(ini.Path("edtPathXML"));
+    PdfFolder = WithPathDelimiter(ini.Path("edtPathPDF"));
+    const bool saveAll = ini.Bool("cbxSalvarGeral");
     conf.Geral().Salvar = saveAll;
     conf.WebServices().Salvar = saveAll;
     manifestConf.Geral().Salvar = saveAll;
-    const bool byIssueDate = ini.ReadBool(section, "cbxEmissaoPathNFe", true);
+    const bool byIssueDate = ini.Bool("cbxEmissaoPathNFe");
     files.EmissaoPathNFe = byIssueDate;
     manifestFiles.EmissaoPathMDFe = byIssueDate;
-    const std::string events = ini.ReadString(section, "edtPathEvento", base + "ArqsXMLEvento");
+    const std::string events = ini.Path("edtPathEvento");
     files.PathEvento = events;
     manifestFiles.PathEvento = events;
     for (TArquivosConf* both : {static_cast<TArquivosConf*>(&files), static_cast<TArquivosConf*>(&manifestFiles)}) {
-        both->Salvar = ini.ReadBool(section, "cbxSalvarArquivos", true);
-        both->setPathSalvar(ini.ReadString(section, "edtPathLogs", base + "LogsXML"));
-        both->setSepararPorMes(ini.ReadBool(section, "cbxPastaMensal", true));
-        both->AdicionarLiteral = ini.ReadBool(section, "cbxAdicionaLiteral", false);
-        both->SepararPorCNPJ = ini.ReadBool(section, "cbxSepararPorCNPJ", false);
-        both->SepararPorModelo = ini.ReadBool(section, "cbxSepararPorModelo", false);
-        both->DownloadDFe.PathDownload = ini.ReadString(section, "edtPathXMLDown", base + "ArqsXMLDown");
+        both->Salvar = ini.Bool("cbxSalvarArquivos");
+        both->setPathSalvar(ini.Path("edtPathLogs"));
+        both->setSepararPorMes(ini.Bool("cbxPastaMensal"));
+        both->AdicionarLiteral = ini.Bool("cbxAdicionaLiteral");
+        both->SepararPorCNPJ = ini.Bool("cbxSepararPorCNPJ");
+        both->SepararPorModelo = ini.Bool("cbxSepararPorModelo");
+        both->DownloadDFe.PathDownload = ini.Path("edtPathXMLDown");
     }
-    files.SalvarEvento = ini.ReadBool(section, "cbxSalvaPathEvento", true);
-    files.SalvarApenasNFeProcessadas = ini.ReadBool(section, "cbxSalvarDFesProcessados", false);
-    files.PathNFe = ini.ReadString(section, "edtPathDFe", base + "ArqsXMLAutorizados");
-    files.PathInu = ini.ReadString(section, "edtPathInu", base + "ArqsXMLInut");
-    files.setPathSchemas(ini.ReadString(section, "edtPathSchemasNFe", ""));
-    manifestFiles.setPathSchemas(ini.ReadString(section, "edtPathSchemasMDFe", ""));
+    files.SalvarEvento = ini.Bool("cbxSalvaPathEvento");
+    files.SalvarApenasNFeProcessadas = ini.Bool("cbxSalvarDFesProcessados");
+    files.PathNFe = ini.Path("edtPathDFe");
+    files.PathInu = ini.Path("edtPathInu");
+    files.setPathSchemas(ini.Path("edtPathSchemasNFe"));
+    manifestFiles.setPathSchemas(ini.Path("edtPathSchemasMDFe"));
 }
 
 void TDM_DFE::LoadEmailSettings() {
-    const std::string section = "ConfigEmail";
-    const MemIniFile ini = MemIniFile::Snapshot(Ini(section));
+    const MemIniFile file = MemIniFile::Snapshot(Ini("ConfigEmail"));
+    const Settings ini(file, "ConfigEmail", app::kEmailFile);
     CopyToSender = false;
-    CopyToSender = ini.ReadBool(section, "cbEmailCopiaRemetente", false);
+    CopyToSender = ini.Bool("cbEmailCopiaRemetente");
     QkMail1.Attempts = 1;
-    QkMail1.FromName = ini.ReadString(section, "edEmailNome", "");
-    QkMail1.From = ini.ReadString(section, "edEmailEndereco", "");
-    QkMail1.Username = ini.ReadString(section, "edEmailUsuario", "");
-    QkMail1.Password = Funcoes::ReadScrambledIni(ini, section, "edEmailSenha", "");
-    QkMail1.Host = ini.ReadString(section, "edEmailHost", "");
-    QkMail1.Port = IntToStr(ini.ReadInteger(section, "edEmailPorta", 0));
-    QkMail1.SetSSL = ini.ReadBool(section, "cbEmailSsl", false);
-    QkMail1.SetTLS = ini.ReadBool(section, "cbEmailTls", false);
-    QkMail1.ReadingConfirmation = ini.ReadBool(section, "cbEmailConfirmation", false);
-    QkMail1.UseThread = ini.ReadBool(section, "cbEmailThread", false);
+    QkMail1.FromName = ini.Text("edEmailNome");
+    QkMail1.From = ini.Text("edEmailEndereco");
+    QkMail1.Username = ini.Text("edEmailUsuario");
+    QkMail1.Password = app::ReadSecret(ini, "edEmailSenha");
+    QkMail1.Host = ini.Text("edEmailHost");
+    QkMail1.Port = IntToStr(ini.Integer("edEmailPorta"));
+    QkMail1.SetSSL = ini.Bool("cbEmailSsl");
+    QkMail1.SetTLS = ini.Bool("cbEmailTls");
+    QkMail1.ReadingConfirmation = ini.Bool("cbEmailConfirmation");
+    QkMail1.UseThread = ini.Bool("cbEmailThread");
     // The settings form keeps the list's position; older files hold the name.
     // Anything the mailer does not know leaves it on UTF-8.
-    std::string charset = ini.ReadString(section, "cbEmailCodificacao", "");
+    std::string charset = ini.Text("cbEmailCodificacao");
     const std::vector<std::string>& names = TQkMail::Charsets();
     if (!charset.empty() && charset.size() <= 3 && IsDigits(charset)) {
         const size_t index = std::stoul(charset);

@@ -111,6 +111,7 @@ TFormConfigImpressaoDocumento::TFormConfigImpressaoDocumento(const std::string& 
     for (const PrintSetting& s : settings_)
         if (Settings::Find(file_, s.name).type != TypeOf(s.kind))
             throw std::logic_error(std::string("Configuração lida com outro tipo: ") + s.name);
+    BindRows(file_);
     setObjectName(QString::fromStdString("Form" + settingsName));
     setCaption(caption);
     Label2->setText(QString::fromStdString(caption));
@@ -262,6 +263,7 @@ TFormConfigEmailDanfe::TFormConfigEmailDanfe(std::string basePath)
     grid->addWidget(CheckBoxENVIARDANFEPOREMAILAUTOMATICAMENTE, 2, 0, 1, 3);
     grid->addWidget(btnEnviarEmail1, 3, 1);
     grid->addWidget(btnEnviarEmailEvento, 3, 2);
+    BindRows(kEmailDanfeFile);
 }
 
 void TFormConfigEmailDanfe::FormShow() {

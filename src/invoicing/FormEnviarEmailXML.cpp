@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 
@@ -18,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ini/Settings.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/zip/Zip.h"
@@ -35,6 +37,14 @@ constexpr const char* kMonths[] = {"01-Janeiro", "02-Fevereiro", "03-Março",   
 constexpr const char* kAttachments[] = {"Notas Fiscais Eletrônicas e Eventos (ZIP com arquivos XML)",
                                         "Relatório de Notas Fiscais", "Totalizador de Notas Fiscais por NCM",
                                         "Totalizador de Notas Fiscais por CFOP"};
+
+// FormEnviarEmailXML.ini, section ANEXOS: whether the choices are kept, and
+// each attachment's box by its position; all ticked at first.
+constexpr SettingRow kAttachmentsFile[] = {
+    {"LEMBRAR", SettingType::Bool, 1}, {"0", SettingType::Bool, 1}, {"1", SettingType::Bool, 1},
+    {"2", SettingType::Bool, 1},       {"3", SettingType::Bool, 1},
+};
+static_assert(std::size(kAttachmentsFile) == std::size(kAttachments) + 1, "one row per attachment");
 
 }  // namespace
 
@@ -196,13 +206,13 @@ TFormEnviarEmailXML::TFormEnviarEmailXML() {
     ConnectClick(BTNENVIAREMAIL, [this] { BTNENVIAREMAILClick(); });
     ConnectClick(BTNSAIR, [this] { Close(); });
 
-    const IniFile ini(IniPath());
-    const bool remember = ini.ReadBool("ANEXOS", "LEMBRAR", true);
+    const IniFile file(IniPath());
+    const Settings ini(file, "ANEXOS", kAttachmentsFile);
+    const bool remember = ini.Bool("LEMBRAR");
     CheckBoxLEMBRAR->setChecked(remember);
     for (int i = 0; i < CheckGroupANEXOS->count(); ++i)
-        CheckGroupANEXOS->item(i)->setCheckState(!remember || ini.ReadBool("ANEXOS", qk::IntToStr(i), true)
-                                                     ? Qt::Checked
-                                                     : Qt::Unchecked);
+        CheckGroupANEXOS->item(i)->setCheckState(!remember || ini.Bool(qk::IntToStr(i)) ? Qt::Checked
+                                                                                        : Qt::Unchecked);
 }
 
 std::string TFormEnviarEmailXML::IniPath() const { return app::DM->BasePath + "FormEnviarEmailXML.ini"; }

@@ -66,4 +66,12 @@ inline constexpr SettingRow kDanfceFile[] = {
     {"cbxExpandirLogo", ST::Bool, 0},
 };
 
+// ConfigEmailDanfe: the e-mail that carries a note. A file without a text
+// sends these; its form first shows fuller ones.
+inline constexpr SettingRow kEmailDanfeFile[] = {
+    {"edtEmailAssuntoNFe", ST::Text, 0, "Enviando NF-e..."},
+    {"mmEmailMsgNFe", ST::Text, 0, "Falta configurar o texto..."},  // memo escapes
+    {"CheckBoxENVIARDANFEPOREMAILAUTOMATICAMENTE", ST::Bool, 0},
+};
+
 }  // namespace qk::invoicing

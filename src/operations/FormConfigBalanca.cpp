@@ -109,7 +109,7 @@ TFormConfigBalanca::~TFormConfigBalanca() {
 
 void TFormConfigBalanca::FormShow() {
     TFormBaseConfig::FormShow();
-    if (IniFile->ReadString(SectionName, "edLog", "\x01") == "\x01")
+    if (!IniFile->ValueExists(SectionName, "edLog"))
         static_cast<QLineEdit*>(DeviceControl(*this, "edLog"))->setText("BalLog.txt");
     for (const char* first : {"cmbBalanca", "cmbParity", "cmbStopBits", "cmbHandShaking"})
         if (Combo(*this, first)->currentIndex() < 0) Combo(*this, first)->setCurrentIndex(0);

@@ -6,6 +6,7 @@
 
 #include "app/DM.h"
 #include "app/Funcoes.h"
+#include "app/SettingsFiles.h"
 #include "operations/OperationsCommon.h"
 #include "operations/OrderReportA4.h"
 #include "operations/Tables.h"
@@ -31,18 +32,18 @@ std::string Amount(const std::string& label, qk::Money v) {
 }  // namespace
 
 OrderPrintSettings OrderPrintSettings::Load(const std::string& basePath) {
-    const qk::IniFile ini(std::filesystem::path(basePath) / "ConfigDA.ini");
-    const std::string s = "ConfigDA";
+    const qk::IniFile file(std::filesystem::path(basePath) / "ConfigDA.ini");
+    const Settings ini(file, "ConfigDA", app::kOrderPrintFile);
     OrderPrintSettings c;
-    c.automatic = ini.ReadBool(s, "CheckBoxIMPRIMEAUTOMATICO", true);
-    c.kind = ini.ReadInteger(s, "RadioGroupPEDIDO", 0);
-    c.printer = ini.ReadString(s, "EditPEDIDOIMPRESSORA", "");
-    c.copies = ini.ReadInteger(s, "SpinEditPEDIDOCOPIAS", 1);
-    c.linesAtEnd = ini.ReadInteger(s, "SpinEditPEDIDOLINHASFIM", 0);
-    c.cut = ini.ReadInteger(s, "RadioGroupPEDIDOCORTE", 0);
-    c.itemCharges = ini.ReadBool(s, "CheckBoxPEDIDOITEMACRESCIMO", false);
-    c.itemPhotos = ini.ReadBool(s, "CheckBoxITEMFOTO", false);
-    c.logo = ini.ReadString(s, "edtLogoTipo", "");
+    c.automatic = ini.Bool("CheckBoxIMPRIMEAUTOMATICO");
+    c.kind = ini.Integer("RadioGroupPEDIDO");
+    c.printer = ini.Text("EditPEDIDOIMPRESSORA");
+    c.copies = ini.Integer("SpinEditPEDIDOCOPIAS");
+    c.linesAtEnd = ini.Integer("SpinEditPEDIDOLINHASFIM");
+    c.cut = ini.Integer("RadioGroupPEDIDOCORTE");
+    c.itemCharges = ini.Bool("CheckBoxPEDIDOITEMACRESCIMO");
+    c.itemPhotos = ini.Bool("CheckBoxITEMFOTO");
+    c.logo = ini.Text("edtLogoTipo");
     return c;
 }
 

@@ -32,6 +32,7 @@
 #include "app/FormSenha.h"
 #include "app/Installation.h"
 #include "app/Funcoes.h"
+#include "app/SettingsFiles.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -276,9 +277,10 @@ db::Query* OpenSeries(const char* modelFilter) {
 }
 
 std::string DefaultEnvironmentText() {
-    qk::IniFile ini(DM->BasePath + "ConfigWS.ini");
-    std::string uf = ini.ReadString("ConfigWS", "cbUF", "");
-    bool production = ini.ReadInteger("ConfigWS", "rgTipoAmb", 1) == 0;
+    const qk::IniFile file(DM->BasePath + "ConfigWS.ini");
+    const Settings ini(file, "ConfigWS", app::kWebServiceFile);
+    std::string uf = ini.Text("cbUF");
+    bool production = ini.Integer("rgTipoAmb") == 0;
     return "UF Destino: " + uf + "\r\nAmbiente Autorizador: " +
            (production ? "1 - PRODUÇÃO" : "2 - TESTES / HOMOLOGAÇÃO");
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,20 @@ TEST_F(FiscalSettings, EachCompanyHasItsCertificateFile) {
     Exec("UPDATE PESSOA SET DOCUMENTO = '11444777000161' WHERE ID = 1");
     ReopenCompanyUser();
     EXPECT_EQ(dfe->GetCertificateExpiryText(), "");
+}
+
+TEST_F(FiscalSettings, TheSecurityCodeReachesTheComponentAsTyped) {
+    const std::string code = "A1B2C3D4-E5F6-4789-9ABC-DEF012345678";
+    // scrambled, as its settings form keeps it, or plain, as older files hold it
+    const std::function<void(IniFile&, const std::string&)> writes[] = {
+        [&](IniFile& ini, const std::string& s) { Funcoes::WriteScrambledIni(ini, s, "edtToken", code); },
+        [&](IniFile& ini, const std::string& s) { ini.WriteString(s, "edtToken", code); },
+    };
+    for (const auto& write : writes) {
+        Settings("ConfigCD_11222333000181", write);
+        dfe->LoadCertificateSettings();
+        EXPECT_EQ(Conf().Geral().CSC(), code);
+    }
 }
 
 TEST_F(FiscalSettings, EmailAccount) {

@@ -20,6 +20,7 @@
 #include "app/DM.h"
 #include "invoicing/DM_DFE.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ini/Settings.h"
 #include "platform/text/Encoding.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MemoText.h"
@@ -37,6 +38,19 @@ QComboBox* List(QWidget* parent, const char* name, std::initializer_list<const c
     for (const char* item : items) c->addItem(QString::fromUtf8(item));
     return c;
 }
+
+// FormSPED1.ini: the choices of the last export, a section per group box.
+constexpr SettingRow kBlock0Section[] = {
+    {"SpinEditCOD_VER", SettingType::Integer, kLastLayoutVersion},
+    {"ComboBoxCOD_FIN", SettingType::Integer, 0},
+    {"ComboBoxIND_PERFIL", SettingType::Integer, 0},
+    {"ComboBoxIND_ATIV", SettingType::Integer, 1},
+};
+constexpr SettingRow kBlockCSection[] = {{"CHECKBOX_C170", SettingType::Bool, 0}};
+constexpr SettingRow kE116Section[] = {
+    {"EditBlocoE_COD_REC", SettingType::Text, 0, "0217"},
+    {"EditBlocoE_COD_OR", SettingType::Text, 0, "000"},
+};
 
 QGroupBox* Group(QWidget* parent, const char* name, const char* caption) {
     auto* g = new QGroupBox(QString::fromUtf8(caption), parent);
@@ -144,17 +158,18 @@ TFormSPED1::~TFormSPED1() = default;
 std::string TFormSPED1::IniPath() const { return dm_.BasePath + objectName().toStdString() + ".ini"; }
 
 void TFormSPED1::LoadSettings() {
-    const IniFile ini(IniPath());
-    versionSaved_ = ini.ValueExists("GroupBoxBloco0", "SpinEditCOD_VER");
-    SpinEditCOD_VER->setValue(ini.ReadInteger("GroupBoxBloco0", "SpinEditCOD_VER", kLastLayoutVersion));
-    ComboBoxCOD_FIN->setCurrentIndex(ini.ReadInteger("GroupBoxBloco0", "ComboBoxCOD_FIN", 0));
-    ComboBoxIND_PERFIL->setCurrentIndex(ini.ReadInteger("GroupBoxBloco0", "ComboBoxIND_PERFIL", 0));
-    ComboBoxIND_ATIV->setCurrentIndex(ini.ReadInteger("GroupBoxBloco0", "ComboBoxIND_ATIV", 1));
-    CHECKBOX_C170->setChecked(ini.ReadBool("GroupBoxBlocoC", "CHECKBOX_C170", false));
-    EditBlocoE_COD_REC->setText(
-        QString::fromStdString(ini.ReadString("GroupBoxRegistroE116", "EditBlocoE_COD_REC", "0217")));
-    EditBlocoE_COD_OR->setText(
-        QString::fromStdString(ini.ReadString("GroupBoxRegistroE116", "EditBlocoE_COD_OR", "000")));
+    const IniFile file(IniPath());
+    const qk::Settings block0(file, "GroupBoxBloco0", kBlock0Section);
+    const qk::Settings blockC(file, "GroupBoxBlocoC", kBlockCSection);
+    const qk::Settings e116(file, "GroupBoxRegistroE116", kE116Section);
+    versionSaved_ = block0.Has("SpinEditCOD_VER");
+    SpinEditCOD_VER->setValue(block0.Integer("SpinEditCOD_VER"));
+    ComboBoxCOD_FIN->setCurrentIndex(block0.Integer("ComboBoxCOD_FIN"));
+    ComboBoxIND_PERFIL->setCurrentIndex(block0.Integer("ComboBoxIND_PERFIL"));
+    ComboBoxIND_ATIV->setCurrentIndex(block0.Integer("ComboBoxIND_ATIV"));
+    CHECKBOX_C170->setChecked(blockC.Bool("CHECKBOX_C170"));
+    EditBlocoE_COD_REC->setText(QString::fromStdString(e116.Text("EditBlocoE_COD_REC")));
+    EditBlocoE_COD_OR->setText(QString::fromStdString(e116.Text("EditBlocoE_COD_OR")));
 }
 
 void TFormSPED1::SaveSettings() {

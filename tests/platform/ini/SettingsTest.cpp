@@ -27,6 +27,8 @@ constexpr SettingRow kFile[] = {
     {"edtQtdeCopiaNFe", SettingType::Integer, 1},
     {"fspeMargemEsq", SettingType::Float, 6},
     {"edtLogoTipoNFe", SettingType::Text, 0, "logo.png"},
+    {"edtPathPDF", SettingType::Path, 0, "ArqsPDF"},
+    {"edtPathSchemas", SettingType::Path},
 };
 
 std::string Failure(const std::function<void()>& f) {
@@ -55,8 +57,30 @@ TEST(Settings, AKeyReadsTypedWithItsRowsDefaultAndAnUndeclaredKeyRaises) {
     EXPECT_EQ(stored.Float("fspeMargemEsq"), 2.5);
 
     EXPECT_EQ(Failure([&] { fresh.Bool("cbxMostrarPrevew"); }), "Configuração não declarada: cbxMostrarPrevew");
+    EXPECT_EQ(Failure([&] { fresh.Text("edtPathPDF"); }), "Configuração lida com outro tipo: edtPathPDF");
     EXPECT_EQ(Failure([&] { fresh.Integer("cbxMostrarPreview"); }),
               "Configuração lida com outro tipo: cbxMostrarPreview");
+}
+
+TEST(Settings, AFolderKeyDefaultsToItsNameInTheGivenFolder) {
+    struct Case {
+        const char* file;
+        const char* key;
+        bool has;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"", "edtPathPDF", false, "/programa/ArqsPDF"},
+        {"", "edtPathSchemas", false, ""},  // no default folder
+        {"[ConfigDANFe]\r\nedtPathPDF=/pdf\r\n", "edtPathPDF", true, "/pdf"},
+        {"[ConfigDANFe]\r\nedtPathPDF=\r\n", "edtPathPDF", true, ""},  // written blank, read blank
+    };
+    for (const Case& c : cases) {
+        const MemIniFile file(c.file, "ConfigDANFe.ini");
+        const Settings settings(file, "ConfigDANFe", kFile, "/programa/");
+        EXPECT_EQ(settings.Has(c.key), c.has) << c.file;
+        EXPECT_EQ(settings.Path(c.key), c.path) << c.file;
+    }
 }
 
 // A call of the file reader's API whose key is a literal name.
@@ -108,22 +132,11 @@ int LiteralKeyReads(const std::string& text) {
 // Files still reading keys by their own names, with how many; a file leaves
 // the list when its settings file is declared in a table.
 const std::map<std::string, int> kStillByName = {
-    {"app/DM.cpp", 5},
-    {"app/FormSenha.cpp", 3},
-    {"app/Installation.cpp", 12},
     {"dfe/mdfe/ConfiguracoesMDFe.cpp", 1},
     {"dfe/nfecomponent/ConfiguracoesNFe.cpp", 7},
     {"dfe/runtime/ArquivosConf.cpp", 7},
     {"dfe/runtime/Configuracoes.cpp", 21},
     {"dfe/runtime/QkDFe.cpp", 3},
-    {"invoicing/DM_DFE.cpp", 1},
-    {"invoicing/DM_DFEMail.cpp", 3},
-    {"invoicing/DM_DFESettings.cpp", 51},
-    {"invoicing/FormEnviarEmailXML.cpp", 1},
-    {"operations/FormConfigBalanca.cpp", 1},
-    {"operations/ReportPedido.cpp", 9},
-    {"shell/FormMenu.cpp", 2},
-    {"sped/screens/FormSPED1.cpp", 7},
 };
 
 TEST(Settings, TheProgramReadsNoKeyOfASettingsFileByANameOfItsOwn) {
