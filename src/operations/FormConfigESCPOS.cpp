@@ -31,7 +31,7 @@ using qk::ui::Q;
 
 const DeviceSetting& PrinterRow(const char* name) {
     for (const DeviceSetting& s : PosPrinterSettings())
-        if (std::string_view(name) == s.name) return s;
+        if (std::string_view(name) == s.row.key) return s;
     throw std::logic_error(name);
 }
 
@@ -93,7 +93,7 @@ void TFormConfigESCPOS::FormShow() {
     for (const char* name : {"seColunas", "seCodBarrasLargura", "cbEscPosImprimirLogo", "seLogoKC1", "seLogoKC2",
                              "seLogoFatorX", "seLogoFatorY", "seQRCodeTipo", "seQRCodeLargMod"}) {
         const DeviceSetting& s = PrinterRow(name);
-        SetControlValue(DeviceControl(*this, name), s, SettingValue{s.firstUse, {}});
+        SetControlValue(DeviceControl(*this, name), s, SettingValue{int(s.row.number), {}});
     }
 }
 
@@ -113,7 +113,7 @@ void TFormConfigESCPOS::ApplyToPrinter(const std::string* deviceParams) {
     printer_.Desativar();
     try {
         for (const DeviceSetting& s : PosPrinterSettings())
-            if (s.toPrinter) s.toPrinter(printer_, ControlValue(DeviceControl(*this, s.name), s));
+            if (s.toPrinter) s.toPrinter(printer_, ControlValue(DeviceControl(*this, s.row.key), s));
         if (deviceParams) printer_.Device.SetParamsString(*deviceParams);
     } catch (...) {
         showBack();

@@ -46,7 +46,7 @@ void AddDeviceControls(app::TFormBaseConfig& form, std::span<const DeviceSetting
             case DeviceSetting::Boolean: control = new QCheckBox(Q(s.caption), g); break;
             case DeviceSetting::Edit: control = new QLineEdit(g); break;
         }
-        control->setObjectName(s.name);
+        control->setObjectName(s.row.key);
         if (s.kind == DeviceSetting::Boolean) {
             grid->addWidget(control, row, 0, 1, 2);
         } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ini/IniFile.h"
+#include "platform/ini/Settings.h"
 #include "platform/pos/PosPrinter.h"
 #include "platform/scale/Scale.h"
 
@@ -22,9 +23,10 @@ struct DeviceSetting {
     // text); Integer a spin box; Boolean a check box; Edit an edit box.
     enum Kind { Index, Text, Integer, Boolean, Edit };
     Kind kind;
-    const char* name;
+    // the key, kept as its control's kind asks; its default is the value of
+    // a fresh file (an index, a number, 1 for a ticked box)
+    SettingRow row;
     const char* caption;
-    int firstUse;          // the value of a fresh file (an index, a number, 1 for a ticked box)
     const char* items;     // a combo's entries, "|" between them; empty for the driver's own names
     int minimum = 0;
     int maximum = 9999;
