@@ -6,6 +6,19 @@ namespace {
 std::span<const OcorrenciaRow> OfLayout(const OcorrenciaTable& t, TQkLayoutRemessa layout) {
     return layout == TQkLayoutRemessa::c240 ? t.c240 : t.c400;
 }
+std::span<const OcorrenciaRow> PadraoOf(const OcorrenciaTable& t, TQkLayoutRemessa layout) {
+    return layout == TQkLayoutRemessa::c240 ? t.padrao240 : t.padrao400;
+}
+
+// The first non-empty column of the layout's rows, the common rows and the standard rows.
+template <class M>
+std::string_view FirstColumn(const OcorrenciaTable& t, TQkLayoutRemessa layout, OccurrenceKind kind, M member) {
+    for (std::span<const OcorrenciaRow> rows : {OfLayout(t, layout), t.comum, PadraoOf(t, layout)}) {
+        const std::string_view v = codes::Column(kind, rows, member);
+        if (!v.empty()) return v;
+    }
+    return {};
+}
 } // namespace
 
 OccurrenceKind KindOfCode(const OcorrenciaTable& t, TQkLayoutRemessa layout, std::string_view code,
@@ -13,21 +26,19 @@ OccurrenceKind KindOfCode(const OcorrenciaTable& t, TQkLayoutRemessa layout, std
     bool ok = false;
     OccurrenceKind kind = codes::StrToEnum(ok, code, OfLayout(t, layout));
     if (!ok) kind = codes::StrToEnum(ok, code, t.comum);
+    if (!ok) kind = codes::StrToEnum(ok, code, PadraoOf(t, layout));
     if (listed) *listed = ok;
     return ok ? kind : unlisted;
 }
 
 std::string CodeOfKind(const OcorrenciaTable& t, TQkLayoutRemessa layout, OccurrenceKind kind,
                        std::string_view missing) {
-    std::string_view code = codes::Column(kind, OfLayout(t, layout), &OcorrenciaRow::code);
-    if (code.empty()) code = codes::Column(kind, t.comum, &OcorrenciaRow::code);
+    const std::string_view code = FirstColumn(t, layout, kind, &OcorrenciaRow::code);
     return std::string(code.empty() ? missing : code);
 }
 
 std::string TextOfKind(const OcorrenciaTable& t, TQkLayoutRemessa layout, OccurrenceKind kind) {
-    std::string_view text = codes::Column(kind, OfLayout(t, layout), &OcorrenciaRow::description);
-    if (text.empty()) text = codes::Column(kind, t.comum, &OcorrenciaRow::description);
-    return std::string(text);
+    return std::string(FirstColumn(t, layout, kind, &OcorrenciaRow::description));
 }
 
 std::string MotivoText(std::span<const MotivoRow> rows, OccurrenceKind kind, std::string_view code) {

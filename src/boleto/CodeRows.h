@@ -1,12 +1,13 @@
 #pragma once
 // A bank's code tables, declared once as rows and read both ways here: the
 // occurrence codes of its remittances and of its returns (rows of the layout
-// in force first, then rows common to both layouts), and the text of each
-// reason code of a returned kind.
+// in force first, then rows common to both layouts, then the standard rows the
+// bank takes for that layout), and the text of each reason code of a returned kind.
 
 #include "boleto/Occurrence.h"
 #include "dfe/runtime/CodeTable.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,7 +21,51 @@ using OcorrenciaRow = codes::DescribedCode<OccurrenceKind>;
 
 struct OcorrenciaTable {
     std::span<const OcorrenciaRow> c400, c240, comum;
+    // the standard rows (below) a bank takes for each layout, looked up after its own
+    std::span<const OcorrenciaRow> padrao400 = {}, padrao240 = {};
 };
+
+// The remittance codes the banks share in both layouts: write-off, rebate
+// granted and cancelled, new due date, protest.
+inline constexpr std::array<OcorrenciaRow, 5> kRemessaPadrao{{
+    {OccurrenceKind::RemessaBaixar, "02", {}},
+    {OccurrenceKind::RemessaConcederAbatimento, "04", {}},
+    {OccurrenceKind::RemessaCancelarAbatimento, "05", {}},
+    {OccurrenceKind::RemessaAlterarVencimento, "06", {}},
+    {OccurrenceKind::RemessaProtestar, "09", {}},
+}};
+
+// The standard CNAB 240 return codes, in their standard words.
+inline constexpr std::array<OcorrenciaRow, 24> kRetornoPadrao240{{
+    {OccurrenceKind::RetornoRegistroConfirmado, "02", "02 – Entrada confirmada"},
+    {OccurrenceKind::RetornoRegistroRecusado, "03", "03 – Entrada Rejeitada"},
+    {OccurrenceKind::RetornoTransferenciaCarteiraEntrada, "04", "04 – Transferência de Carteira/Entrada"},
+    {OccurrenceKind::RetornoTransferenciaCarteiraBaixa, "05", "05 – Transferência de Carteira/Baixa"},
+    {OccurrenceKind::RetornoLiquidado, "06", "06 – Liquidação"},
+    {OccurrenceKind::RetornoBaixaAutomatica, "09", "09 – Baixa"},
+    {OccurrenceKind::RetornoTituloEmSer, "11", "11 – Títulos em Carteira (em ser)"},
+    {OccurrenceKind::RetornoAbatimentoConcedido, "12", "12 – Confirmação Recebimento Instrução de Abatimento"},
+    {OccurrenceKind::RetornoAbatimentoCancelado, "13",
+     "13 – Confirmação Recebimento Instrução de Cancelamento Abatimento"},
+    {OccurrenceKind::RetornoVencimentoAlterado, "14",
+     "14 – Confirmação Recebimento Instrução Alteração de Vencimento"},
+    {OccurrenceKind::RetornoBaixadoFrancoPagamento, "15", "15 – Franco de Pagamento"},
+    {OccurrenceKind::RetornoLiquidadoSemRegistro, "17",
+     "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoProtestar, "19", "19 – Confirmação Recebimento Instrução de Protesto"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoSustarProtesto, "20",
+     "20 – Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
+    {OccurrenceKind::RetornoEntradaEmCartorio, "23", "23 – Remessa a Cartório"},
+    {OccurrenceKind::RetornoRetiradoDeCartorio, "24", "24 – Retirada de Cartório e Manutenção em Carteira"},
+    {OccurrenceKind::RetornoBaixaPorProtesto, "25", "25 – Protestado e Baixado"},
+    {OccurrenceKind::RetornoInstrucaoRejeitada, "26", "26 – Instrução Rejeitada"},
+    {OccurrenceKind::RetornoAlteracaoUsoCedente, "27", "27 – Confirmação do Pedido de Alteração de Outros Dados"},
+    {OccurrenceKind::RetornoDebitoTarifas, "28", "28 – Débito de Tarifas/Custas"},
+    {OccurrenceKind::RetornoOcorrenciasDoSacado, "29", "29 – Ocorrências do Sacado"},
+    {OccurrenceKind::RetornoAlteracaoDadosRejeitados, "30", "30 – Alteração de Dados Rejeitada"},
+    {OccurrenceKind::RetornoChequeDevolvido, "44", "44 – Título pago com cheque devolvido"},
+    {OccurrenceKind::RetornoChequePendenteCompensacao, "50", "50 – Título pago com cheque pendente de compensação"},
+}};
 
 struct MotivoKey {
     OccurrenceKind kind;
@@ -38,7 +83,7 @@ struct CodeTables {
     std::span<const MotivoRow> motivos;
 };
 
-// The kind of a code; `unlisted` when no row of the layout or the common rows holds it.
+// The kind of a code; `unlisted` when no row of the layout, the common or the standard rows holds it.
 OccurrenceKind KindOfCode(const OcorrenciaTable& t, TQkLayoutRemessa layout, std::string_view code,
                           OccurrenceKind unlisted, bool* listed = nullptr);
 // The code of a kind, looked up the same way; `missing` when no row holds it.

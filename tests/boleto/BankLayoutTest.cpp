@@ -345,6 +345,11 @@ const CodeCase kCodes[] = {
     // a code no table lists keeps its code, never reads as "02-Entrada Confirmada"
     {237, c400, 1, "Retorno Outras Ocorrencias (código 01)", ""},
     {237, c240, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+    // Banco do Brasil and Banco da Amazônia read the standard CNAB 240 codes, BB two of its own too
+    {1, c240, 29, "29 – Ocorrências do Sacado", "29"},
+    {1, c240, 86, "86 – Exclusão de Negativação", "86"},
+    {3, c240, 86, "Retorno Outras Ocorrencias (código 86)", ""},
+    {3, c240, 17, "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado", "17"},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
@@ -447,6 +452,16 @@ const RemessaCodeCase kRemessaCodes[] = {
     {41, c240, OK::RemessaCancelarInstrucaoProtesto, "19"},
     {41, c240, OK::RemessaOutrasOcorrencias, "31"},
     {41, c240, OK::RemessaBaixar, "02"},
+    // the standard codes, where the bank takes them
+    {389, c400, OK::RemessaProtestar, "09"},
+    {748, c400, OK::RemessaAlterarVencimento, "06"},
+    {748, c240, OK::RemessaCancelarAbatimento, "05"},
+    {104, c240, OK::RemessaProtestar, "09"},
+    {104, c400, OK::RemessaProtestar, "01"},
+    {104, c400, OK::RemessaAlterarVencimento, "05"},
+    {3, c240, OK::RemessaConcederAbatimento, "04"},
+    {33, c400, OK::RemessaBaixar, "02"},
+    {1, c400, OK::RemessaAlterarVencimento, "06"},
 };
 
 TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {

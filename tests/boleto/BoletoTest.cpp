@@ -664,6 +664,30 @@ TEST(CodeTables, OneRowReadsBothWaysPerLayoutThenCommon) {
     EXPECT_EQ(MotivoText(kMotivos, OccurrenceKind::RetornoLiquidado, "14"), "");
 }
 
+// The standard rows come last, and only for the layouts a bank takes them for.
+TEST(CodeTables, TheStandardRowsAreReadAfterTheBanksOwnForTheLayoutsThatTakeThem) {
+    using L = TQkLayoutRemessa;
+    using K = OccurrenceKind;
+    const OcorrenciaTable t{.c400 = k400, .c240 = k240, .comum = kComum, .padrao240 = kRetornoPadrao240};
+    const auto other = K::RetornoOutrasOcorrencias;
+    EXPECT_EQ(KindOfCode(t, L::c240, "29", other), K::RetornoOcorrenciasDoSacado);
+    EXPECT_EQ(KindOfCode(t, L::c400, "29", other), other);
+    // the bank's own rows and its common rows win over the standard ones
+    EXPECT_EQ(KindOfCode(t, L::c240, "06", other), K::RetornoLiquidadoEmCartorio);
+    EXPECT_EQ(TextOfKind(t, L::c240, K::RetornoRegistroConfirmado), "02-Entrada Confirmada");
+    EXPECT_EQ(TextOfKind(t, L::c240, K::RetornoChequeDevolvido), "44 – Título pago com cheque devolvido");
+    EXPECT_EQ(TextOfKind(t, L::c400, K::RetornoChequeDevolvido), "");
+    EXPECT_EQ(CodeOfKind(t, L::c240, K::RetornoBaixaPorProtesto, ""), "25");
+    EXPECT_EQ(CodeOfKind(t, L::c400, K::RetornoBaixaPorProtesto, ""), "");
+
+    const std::array<OcorrenciaRow, 1> own{{{K::RemessaAlterarUsoEmpresa, "06", {}}}};
+    const OcorrenciaTable r{.c400 = own, .padrao240 = kRemessaPadrao};
+    EXPECT_EQ(CodeOfKind(r, L::c240, K::RemessaProtestar, "01"), "09");
+    EXPECT_EQ(CodeOfKind(r, L::c400, K::RemessaProtestar, "01"), "01");
+    EXPECT_EQ(KindOfCode(r, L::c400, "06", K::RemessaRegistrar), K::RemessaAlterarUsoEmpresa);
+    EXPECT_EQ(KindOfCode(r, L::c240, "06", K::RemessaRegistrar), K::RemessaAlterarVencimento);
+}
+
 TEST(CodeTables, AReturnReadsTheBanksRowsAndNeverAnotherCodesKind) {
     TQkBoleto b;
     ConfigureMercantil(b);

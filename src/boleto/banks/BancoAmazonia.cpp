@@ -24,14 +24,9 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-constexpr std::array<OcorrenciaRow, 10> kRemessa240{{
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
+constexpr std::array<OcorrenciaRow, 5> kRemessa240{{
     {K::RemessaConcederDesconto, "07", {}},
     {K::RemessaCancelarDesconto, "08", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaCancelarInstrucaoProtesto, "10", {}},
     {K::RemessaAlterarNomeEnderecoSacado, "12", {}},
     {K::RemessaDispensarJuros, "31", {}},
@@ -88,32 +83,6 @@ constexpr std::array<OcorrenciaRow, 37> kRetorno400{{
     {K::RetornoDespesasSustacaoProtesto, "97", "97-Despesas de Sustação de Protesto"},
     {K::RetornoProtestoSustado, "97", "97-Despesas de Sustação de Protesto"},
     {K::RetornoProtestoSustado, "24", "24-Sustar Protesto"},
-}};
-constexpr std::array<OcorrenciaRow, 24> kRetorno240{{
-    {K::RetornoRegistroConfirmado, "02", "02 – Entrada confirmada"},
-    {K::RetornoRegistroRecusado, "03", "03 – Entrada Rejeitada"},
-    {K::RetornoTransferenciaCarteiraEntrada, "04", "04 – Transferência de Carteira/Entrada"},
-    {K::RetornoTransferenciaCarteiraBaixa, "05", "05 – Transferência de Carteira/Baixa"},
-    {K::RetornoLiquidado, "06", "06 – Liquidação"},
-    {K::RetornoBaixaAutomatica, "09", "09 – Baixa"},
-    {K::RetornoTituloEmSer, "11", "11 – Títulos em Carteira (em ser)"},
-    {K::RetornoAbatimentoConcedido, "12", "12 – Confirmação Recebimento Instrução de Abatimento"},
-    {K::RetornoAbatimentoCancelado, "13", "13 – Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {K::RetornoVencimentoAlterado, "14", "14 – Confirmação Recebimento Instrução Alteração de Vencimento"},
-    {K::RetornoBaixadoFrancoPagamento, "15", "15 – Franco de Pagamento"},
-    {K::RetornoLiquidadoSemRegistro, "17", "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19 – Confirmação Recebimento Instrução de Protesto"},
-    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "20 – Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {K::RetornoEntradaEmCartorio, "23", "23 – Remessa a Cartório"},
-    {K::RetornoRetiradoDeCartorio, "24", "24 – Retirada de Cartório e Manutenção em Carteira"},
-    {K::RetornoBaixaPorProtesto, "25", "25 – Protestado e Baixado"},
-    {K::RetornoInstrucaoRejeitada, "26", "26 – Instrução Rejeitada"},
-    {K::RetornoAlteracaoUsoCedente, "27", "27 – Confirmação do Pedido de Alteração de Outros Dados"},
-    {K::RetornoDebitoTarifas, "28", "28 – Débito de Tarifas/Custas"},
-    {K::RetornoOcorrenciasDoSacado, "29", "29 – Ocorrências do Sacado"},
-    {K::RetornoAlteracaoDadosRejeitados, "30", "30 – Alteração de Dados Rejeitada"},
-    {K::RetornoChequeDevolvido, "44", "44 – Título pago com cheque devolvido"},
-    {K::RetornoChequePendenteCompensacao, "50", "50 – Título pago com cheque pendente de compensação"},
 }};
 constexpr std::array<MotivoTexto, 13> kBaixa400{{
     {0, "00-Solicitada pelo cliente"},
@@ -500,8 +469,8 @@ TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoConta = 7;
     TamanhoCarteira = 3;
     CodigosMoraAceitos = "123";
-    Codigos.remessa = {{}, kRemessa240, {}};
-    Codigos.retorno = {kRetorno400, kRetorno240, {}};
+    Codigos.remessa = {{}, kRemessa240, {}, {}, kRemessaPadrao};
+    Codigos.retorno = {kRetorno400, {}, {}, {}, kRetornoPadrao240}; // CNAB 240: the standard codes
 }
 
 int TQkBancoAmazonia::TamanhoMaximoNossoNumero(const std::string& carteira, const std::string&, const std::string&) {

@@ -19,15 +19,10 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 // Remittance codes, kind to code, per layout; any other kind writes "01".
-constexpr std::array<OcorrenciaRow, 14> kRemessa400{{
-    {K::RemessaBaixar, "02", {}},
+constexpr std::array<OcorrenciaRow, 9> kRemessa400{{
     {K::RemessaProtestoFinsFalimentares, "03", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
     {K::RemessaAlterarControleParticipante, "07", {}},
     {K::RemessaAlterarNumeroControle, "08", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
     {K::RemessaCancelarInstrucaoProtesto, "19", {}},
     {K::RemessaAlterarValorTitulo, "20", {}},
@@ -35,14 +30,9 @@ constexpr std::array<OcorrenciaRow, 14> kRemessa400{{
     {K::RemessaDevTransferenciaCarteira, "24", {}},
     {K::RemessaOutrasOcorrencias, "31", {}},
 }};
-constexpr std::array<OcorrenciaRow, 14> kRemessa240{{
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
+constexpr std::array<OcorrenciaRow, 9> kRemessa240{{
     {K::RemessaConcederDesconto, "07", {}},
     {K::RemessaCancelarDesconto, "08", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
     {K::RemessaCancelarInstrucaoProtesto, "11", {}},
     {K::RemessaDispensarJuros, "13", {}},
@@ -53,15 +43,10 @@ constexpr std::array<OcorrenciaRow, 14> kRemessa240{{
 }};
 // Remittance codes read back, the same for both layouts: not the inverse of the
 // tables above (20 reads "Remessa Registrar"; 22, 68 and 69 are written "01").
-constexpr std::array<OcorrenciaRow, 16> kRemessaLida{{
-    {K::RemessaBaixar, "02", {}},
+constexpr std::array<OcorrenciaRow, 11> kRemessaLida{{
     {K::RemessaProtestoFinsFalimentares, "03", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
     {K::RemessaAlterarControleParticipante, "07", {}},
     {K::RemessaAlterarNumeroControle, "08", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
     {K::RemessaCancelarInstrucaoProtesto, "19", {}},
     {K::RemessaTransfCessaoCreditoIDProd10, "22", {}},
@@ -71,7 +56,7 @@ constexpr std::array<OcorrenciaRow, 16> kRemessaLida{{
     {K::RemessaAcertarRateioCredito, "68", {}},
     {K::RemessaCancelarRateioCredito, "69", {}},
 }};
-constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLida};
+constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLida, kRemessaPadrao, kRemessaPadrao};
 
 constexpr std::array<OcorrenciaRow, 30> kRetorno240{{
     {K::RetornoTransferenciaCarteiraEntrada, "04", "04-Transferência de Carteira/Entrada"},
@@ -578,7 +563,7 @@ TQkBancoBradesco::TQkBancoBradesco(TQkBanco& owner) : TQkBancoClass(owner) {
     DensidadeGravacao = "06250";
     MultiplicadorFinalNN = 7;
     IdentificacaoSistema = "MX";
-    Codigos.remessa = {kRemessa400, kRemessa240, {}};
+    Codigos.remessa = {kRemessa400, kRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
     Codigos.retorno = {kRetorno400, kRetorno240, kRetornoComum};
     Codigos.motivos = kMotivos;
 }

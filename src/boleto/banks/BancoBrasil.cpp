@@ -24,14 +24,9 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 // The CNAB 400 command of each kind; any other kind, "Remessa Registrar" included, writes "01".
-constexpr std::array<OcorrenciaRow, 17> kRemessa400{{
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
+constexpr std::array<OcorrenciaRow, 12> kRemessa400{{
     {K::RemessaAlterarControleParticipante, "07", {}},
     {K::RemessaAlterarNumeroControle, "08", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
     {K::RemessaCancelarInstrucaoProtesto, "10", {}},
     {K::RemessaDispensarJuros, "11", {}},
@@ -44,14 +39,9 @@ constexpr std::array<OcorrenciaRow, 17> kRemessa400{{
     {K::RemessaAlterarModalidade, "40", {}},
 }};
 // Commands read back: 10 is the write-off's; 36, 38 and 39 read "Remessa Registrar".
-constexpr std::array<OcorrenciaRow, 13> kRemessaLida{{
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
+constexpr std::array<OcorrenciaRow, 8> kRemessaLida{{
     {K::RemessaAlterarControleParticipante, "07", {}},
     {K::RemessaAlterarNumeroControle, "08", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
     {K::RemessaDispensarJuros, "11", {}},
     {K::RemessaAlterarNomeEnderecoSacado, "12", {}},
@@ -59,7 +49,7 @@ constexpr std::array<OcorrenciaRow, 13> kRemessaLida{{
     {K::RemessaCancelarDesconto, "32", {}},
     {K::RemessaAlterarModalidade, "40", {}},
 }};
-constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLida};
+constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLida, kRemessaPadrao, kRemessaPadrao};
 
 struct EspecieRow {
     std::string_view value;
@@ -303,31 +293,8 @@ constexpr std::array<OcorrenciaRow, 40> kRetorno400{{
     {K::RetornoProtestoSustado, "97", "97-Despesas de Sustação de Protesto"},
     {K::RetornoProtestoSustado, "24", "24-Sustar Protesto"},
 }};
-constexpr std::array<OcorrenciaRow, 26> kRetorno240{{
-    {K::RetornoRegistroConfirmado, "02", "02 – Entrada confirmada"},
-    {K::RetornoLiquidado, "06", "06 – Liquidação"},
-    {K::RetornoBaixaAutomatica, "09", "09 – Baixa"},
-    {K::RetornoTituloEmSer, "11", "11 – Títulos em Carteira (em ser)"},
-    {K::RetornoAbatimentoConcedido, "12", "12 – Confirmação Recebimento Instrução de Abatimento"},
-    {K::RetornoAbatimentoCancelado, "13", "13 – Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {K::RetornoVencimentoAlterado, "14", "14 – Confirmação Recebimento Instrução Alteração de Vencimento"},
-    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19 – Confirmação Recebimento Instrução de Protesto"},
-    {K::RetornoEntradaEmCartorio, "23", "23 – Remessa a Cartório"},
-    {K::RetornoChequeDevolvido, "44", "44 – Título pago com cheque devolvido"},
-    {K::RetornoRegistroRecusado, "03", "03 – Entrada Rejeitada"},
-    {K::RetornoTransferenciaCarteiraEntrada, "04", "04 – Transferência de Carteira/Entrada"},
-    {K::RetornoTransferenciaCarteiraBaixa, "05", "05 – Transferência de Carteira/Baixa"},
-    {K::RetornoBaixadoFrancoPagamento, "15", "15 – Franco de Pagamento"},
-    {K::RetornoLiquidadoSemRegistro, "17", "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "20 – Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {K::RetornoRetiradoDeCartorio, "24", "24 – Retirada de Cartório e Manutenção em Carteira"},
-    {K::RetornoBaixaPorProtesto, "25", "25 – Protestado e Baixado"},
-    {K::RetornoInstrucaoRejeitada, "26", "26 – Instrução Rejeitada"},
-    {K::RetornoAlteracaoUsoCedente, "27", "27 – Confirmação do Pedido de Alteração de Outros Dados"},
-    {K::RetornoDebitoTarifas, "28", "28 – Débito de Tarifas/Custas"},
-    {K::RetornoOcorrenciasDoSacado, "29", "29 – Ocorrências do Sacado"},
-    {K::RetornoAlteracaoDadosRejeitados, "30", "30 – Alteração de Dados Rejeitada"},
-    {K::RetornoChequePendenteCompensacao, "50", "50 – Título pago com cheque pendente de compensação"},
+// CNAB 240 returns read the standard codes, and these two of the bank's own.
+constexpr std::array<OcorrenciaRow, 2> kRetorno240{{
     {K::RetornoInclusaoNegativacao, "85", "85 – Inclusão de Negativação"},
     {K::RetornoExclusaoNegativacao, "86", "86 – Exclusão de Negativação"},
 }};
@@ -424,8 +391,8 @@ TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoConta = 12;
     TamanhoCarteira = 2;
     CodigosMoraAceitos = "123";
-    Codigos.remessa = {kRemessa400, {}, {}};
-    Codigos.retorno = {kRetorno400, kRetorno240, {}};
+    Codigos.remessa = {kRemessa400, {}, {}, kRemessaPadrao};
+    Codigos.retorno = {kRetorno400, kRetorno240, {}, {}, kRetornoPadrao240};
 }
 
 bool TQkBancoBrasil::Api() const { return Owner().TipoCobranca() == TQkTipoCobranca::cobBancoDoBrasilAPI; }

@@ -16,13 +16,8 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 // The remittance occurrence codes, read both ways by the engine.
-constexpr std::array<OcorrenciaRow, 9> kRemessaOcorrencias{{
-    {OccurrenceKind::RemessaBaixar, "02", {}},
-    {OccurrenceKind::RemessaConcederAbatimento, "04", {}},
-    {OccurrenceKind::RemessaCancelarAbatimento, "05", {}},
-    {OccurrenceKind::RemessaAlterarVencimento, "06", {}},
+constexpr std::array<OcorrenciaRow, 4> kRemessaOcorrencias{{
     {OccurrenceKind::RemessaAlterarNumeroControle, "08", {}},
-    {OccurrenceKind::RemessaProtestar, "09", {}},
     {OccurrenceKind::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
     {OccurrenceKind::RemessaCancelarInstrucaoProtesto, "19", {}},
     {OccurrenceKind::RemessaOutrasOcorrencias, "31", {}},
@@ -137,7 +132,7 @@ TQkBancoMercantil::TQkBancoMercantil(TQkBanco& owner) : TQkBancoClass(owner) {
     Nome = "Banco Mercantil";
     TamanhoMaximoNossoNum = 6;
     TamanhoCarteira = 2;
-    Codigos.remessa.comum = kRemessaOcorrencias;
+    Codigos.remessa = {{}, {}, kRemessaOcorrencias, kRemessaPadrao, kRemessaPadrao};
 }
 
 std::string TQkBancoMercantil::Modalidade() const {

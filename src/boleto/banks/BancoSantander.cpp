@@ -165,13 +165,8 @@ static_assert(layout::Tiles(kTrailer, 400));
 
 // The remittance codes of both layouts, and the three CNAB 240 gives its own; any other kind is "01".
 constexpr auto kRemessa = std::to_array<OcorrenciaRow>({
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
     {K::RemessaAlterarControleParticipante, "07", {}},
     {K::RemessaAlterarNumeroControle, "08", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaCancelarInstrucaoProtesto, "18", {}},
     {K::RemessaNaoProtestar, "98", {}},
 });
@@ -209,7 +204,7 @@ TQkBancoSantander::TQkBancoSantander(TQkBanco& owner) : TQkBancoClass(owner) {
 
 CodeTables TQkBancoSantander::Tabelas() {
     CodeTables t;
-    t.remessa = {{}, kRemessa240, kRemessa};
+    t.remessa = {{}, kRemessa240, kRemessa, kRemessaPadrao, kRemessaPadrao};
     return t;
 }
 

@@ -103,22 +103,12 @@ constexpr auto kOcorrencias240 = std::to_array<OcorrenciaRow>({
 });
 
 constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
     {K::RemessaCancelarInstrucaoProtesto, "19", {}},
     {K::RemessaOutrasOcorrencias, "31", {}},
 });
 
 constexpr auto kRemessa = std::to_array<OcorrenciaRow>({
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaSustarProtesto, "10", {}},
     {K::RemessaAlterarNumeroDiasProtesto, "16", {}},
 });
@@ -448,7 +438,7 @@ const layout::RetornoLayout kRetorno240{.length = 240,
 
 CodeTables TQkBanrisul::Tabelas() {
     CodeTables t;
-    t.remessa = {kRemessa, kRemessa240, {}};
+    t.remessa = {kRemessa, kRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
     t.retorno = {kOcorrencias400, kOcorrencias240, kRetornoComum};
     return t;
 }

@@ -25,13 +25,8 @@ constexpr auto kRemessa400 = std::to_array<OcorrenciaRow>({
 });
 
 constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
     {K::RemessaConcederDesconto, "07", {}},
     {K::RemessaCancelarDesconto, "08", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
     {K::RemessaCancelarInstrucaoProtesto, "11", {}},
     {K::RemessaAlterarJurosEMora, "12", {}},
@@ -333,7 +328,7 @@ std::string Motivo400(OccurrenceKind tipo, int motivo) {
 
 CodeTables Codigos() {
     CodeTables t;
-    t.remessa = {kRemessa400, kRemessa240, {}};
+    t.remessa = {kRemessa400, kRemessa240, {}, {}, kRemessaPadrao};
     t.retorno = {kRetorno400, kRetorno240, {}};
     return t;
 }

@@ -10,11 +10,6 @@ namespace {
 using K = OccurrenceKind;
 
 constexpr auto kRemessa400 = std::to_array<OcorrenciaRow>({
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
     {K::RemessaCancelarInstrucaoProtesto, "19", {}},
     {K::RemessaOutrasOcorrencias, "31", {}},
@@ -24,13 +19,8 @@ constexpr auto kRemessa400 = std::to_array<OcorrenciaRow>({
 });
 
 constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
     {K::RemessaConcederDesconto, "07", {}},
     {K::RemessaCancelarDesconto, "08", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
     {K::RemessaCancelarInstrucaoProtesto, "11", {}},
     {K::RemessaAlterarJurosEMora, "12", {}},
@@ -312,7 +302,7 @@ std::string Motivo400(OccurrenceKind tipo, const std::string& code) {
 
 CodeTables Codigos() {
     CodeTables t;
-    t.remessa = {kRemessa400, kRemessa240, {}};
+    t.remessa = {kRemessa400, kRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
     t.retorno = {kRetorno400, kRetorno240, kRetornoComum};
     return t;
 }
