@@ -187,6 +187,38 @@ const RetornoBanco kAmazonia240{3, 240,
         });
     },
     [](int seq) { return Trailers240(3, seq); }, &CedenteAmazonia};
+
+const RetornoBanco kSantander400{33, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(47, "MERCADO DE BANCADA").Put(77, "353SANTANDER")
+                    .Put(95, "101226").Put(109, "000123456").Put(392, "042").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14) + "0123" "00001234").Put(38, "SN-" + std::to_string(i))
+            .Put(63, Num(i % 99999 + 1, 7)).Put(108, "5").Put(109, i % 2 ? "06" : "03").Put(111, "101226")
+            .Put(117, "NF-" + std::to_string(i)).Put(135, i % 2 ? "00" : "03" "001   008").Put(147, "150127")
+            .Put(153, Num(123450 + i, 13)).Put(174, "01").Put(176, Num(250, 13) + Num(0, 104)).Put(294, "N")
+            .Put(296, i % 2 ? "111226" : "000000").Put(302, "JOS\xC9 DA SILVA").Put(384, "56").Put(395, Num(++seq, 6));
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201033").Put(395, Num(seq + 1, 6)).s; }};
+
+const RetornoBanco kSantander240{33, 240,
+    [] { return Line(240).Put(1, "03300000").Put(17, "2" + Num(11222333000181, 15) + "0123" "4" "000012345" "6")
+                    .Put(73, "MERCADO DE BANCADA").Put(103, "BANCO SANTANDER").Put(143, "2" "10122026").Put(158, Num(42, 6)).s
+                + "\r\n" + Line(240).Put(1, "03300011T01").Put(14, "030").s; },
+    [](int i, int& seq) {
+        const std::string occ = i % 2 ? "06" : "03";
+        std::vector<std::string> v{
+            Line(240).Put(1, "03300013").Put(9, Num(++seq % 100000, 5)).Put(14, "T").Put(16, occ)
+                .Put(41, Num(i % 99999 + 1, 13)).Put(54, "5").Put(55, "NF-" + std::to_string(i)).Put(70, "15012027")
+                .Put(78, Num(123450 + i, 15)).Put(101, "SN-" + std::to_string(i)).Put(128, "2")
+                .Put(129, Num(11222333000181, 15)).Put(144, "JOS\xC9 " + std::to_string(i)).Put(194, Num(250, 15))
+                .Put(209, i % 2 ? "0400000000" : "0809000000").s,
+            Line(240).Put(1, "03300013").Put(9, Num(++seq % 100000, 5)).Put(14, "U").Put(16, occ).Put(18, Num(0, 60))
+                .Put(78, Num(123450 + i, 15)).Put(93, Num(123200 + i, 15)).Put(108, Num(0, 30)).Put(138, "10122026" "11122026").s};
+        return v;
+    },
+    [](int seq) { return Trailers240(33, seq); }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -222,3 +254,5 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Bradesco400, &kBradesco400, TQkLayoutRemes
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Bradesco240, &kBradesco240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, BancoDoBrasil400, &kBancoDoBrasil400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Amazonia240, &kAmazonia240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Santander400, &kSantander400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Santander240, &kSantander240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

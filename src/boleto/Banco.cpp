@@ -50,7 +50,8 @@ constexpr std::array<BancoRow, 17> kBancos{{
     {.tipo = T::cobBanrisul, .make = &Make<TQkBanrisul>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
      .retorno240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobBancoInter, .numeraArquivoPelaRemessa = true},
-    {.tipo = T::cobSantander, .make = &Make<TQkBancoSantander>, .remessa400 = true},
+    {.tipo = T::cobSantander, .make = &Make<TQkBancoSantander>, .remessa400 = true, .remessa240 = true,
+     .retorno400 = true, .retorno240 = true},
 }};
 
 struct BankNumberRow {

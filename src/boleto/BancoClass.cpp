@@ -30,6 +30,17 @@ std::string CodigoMoraInformado(const TQkTitulo& t) {
 
 std::string UpperAsciiLetters(std::string_view s) { return layout::detail::UpperLetters(s); }
 
+std::string LinhaDe(const std::vector<std::string>& linhas, size_t i) {
+    return i < linhas.size() ? linhas[i] : std::string();
+}
+
+void RecusarMensagemLonga(const TQkTitulo& t, size_t maximo, std::string_view banco) {
+    if (t.Mensagem.size() <= maximo) return;
+    throw std::runtime_error("Título " + t.NumeroDocumento + ": " + std::string(banco) + " recebe no máximo " +
+                             std::to_string(maximo) + " linhas de mensagem (" + std::to_string(t.Mensagem.size()) +
+                             " informadas)");
+}
+
 TQkBancoClass::TQkBancoClass(TQkBanco& owner) : owner_(owner) {}
 TQkBancoClass::~TQkBancoClass() = default;
 

@@ -135,6 +135,8 @@ public:
     virtual const layout::RemessaRecord& SegmentoP240() const;
     virtual const layout::RemessaRecord& SegmentoQ240() const;
     virtual const layout::RemessaRecord& SegmentoR240() const;
+    // Segment Q follows P; a bank that writes P alone for some titles says so here.
+    virtual bool TemSegmentoQ240(const TQkTitulo& t) const;
     // Segment R carries a second or third discount and the fine.
     virtual bool TemSegmentoR240(const TQkTitulo& t) const;
     // A fourth segment after R (the bank's messages), or none.
@@ -192,5 +194,9 @@ std::string CentsText(Money amount);
 std::string CodigoMoraInformado(const TQkTitulo& t);
 // Upper-cases the letters a to z only, as the records want.
 std::string UpperAsciiLetters(std::string_view s);
+// The i-th line of a list (from 0), as a message's: empty when it has fewer.
+std::string LinhaDe(const std::vector<std::string>& linhas, size_t i);
+// Refuses a message of more lines than the bank's records hold, naming the title.
+void RecusarMensagemLonga(const TQkTitulo& t, size_t maximo, std::string_view banco);
 
 } // namespace qk::boleto

@@ -11,7 +11,7 @@ struct KindRow {
     OccurrenceKind value;
     std::string_view description;
 };
-constexpr std::array<KindRow, 220> kKinds{{
+constexpr std::array<KindRow, 225> kKinds{{
     {OccurrenceKind::RemessaRegistrar, "Remessa Registrar"},
     {OccurrenceKind::RemessaBaixar, "Remessa Baixar"},
     {OccurrenceKind::RemessaConcederAbatimento, "Remessa Conceder Abatimento"},
@@ -232,6 +232,11 @@ constexpr std::array<KindRow, 220> kKinds{{
     {OccurrenceKind::RetornoDispensarIndexador, "Retorno Dispensar Indexador"},
     {OccurrenceKind::RetornoTransferenciaCarteira, "Retorno Transferencia Carteira"},
     {OccurrenceKind::RetornoReservado, "Retorno Reservado"},
+    {OccurrenceKind::RetornoTituloNaoExiste, "Retorno Titulo Nao Existe"},
+    {OccurrenceKind::RetornoTituloJaBaixado, "Retorno Titulo Ja Baixado"},
+    {OccurrenceKind::RetornoCustasCartorio, "Retorno Custas Cartorio"},
+    {OccurrenceKind::RetornoIOFInvalido, "Retorno IOF Invalido"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoNaoProtestar, "Retorno Recebimento Instrucao Nao Protestar"},
 }};
 } // namespace
 

@@ -235,6 +235,12 @@ enum class OccurrenceKind : uint16_t {
     // Kinds the Banrisul CNAB 240 return brought in, appended.
     RetornoTransferenciaCarteira = 328,
     RetornoReservado = 329,
+    // Kinds the Santander returns brought in, appended.
+    RetornoTituloNaoExiste = 330,
+    RetornoTituloJaBaixado = 331,
+    RetornoCustasCartorio = 332,
+    RetornoIOFInvalido = 333,
+    RetornoRecebimentoInstrucaoNaoProtestar = 334,
 };
 
 // "Remessa Registrar", "Retorno Liquidado", "Tipo Ocorrencia Nenhum", ...

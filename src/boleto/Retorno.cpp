@@ -298,7 +298,8 @@ void TQkBancoClass::LerArquivoRetorno(const layout::ArquivoRetorno& a, const lay
     layout::RetornoHeader h;
     layout::ReadRecord(*rl.header, linhas[0], 1, h);
     if (rl.header2) layout::ReadRecord(*rl.header2, linhas[1], 2, h);
-    if (layout::detail::NumberOr(h.banco, -1) != Numero)
+    const int64_t banco = layout::detail::NumberOr(h.banco, -1);
+    if (banco != Numero && (rl.numeroAlternativo == 0 || banco != rl.numeroAlternativo))
         throw std::runtime_error(rl.outroBanco ? rl.outroBanco(*this, a.nome)
                                                : a.nome + ": não é um arquivo de retorno do " + Nome);
     if (!Marked(linhas[0], rl.posRetorno, rl.marcaRetorno))

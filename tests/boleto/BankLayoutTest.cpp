@@ -90,7 +90,11 @@ const BankCase kBanks[] = {
     {237, &qk::test::FillCedente, "9", true, true, true, true},
     {1, &FillCedenteBB, "17", true, false, true, false},
     {3, &FillCedenteAmazonia, "2", false, true, true, true},
-    {33, &SantanderCedente, "101", true, false, false, false},
+    {33, &SantanderCedente, "101", true, true, true, true, nullptr,
+     [](const std::string& f, bool c240) {
+         return f + (c240 ? "não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
+                          : "não é um arquivo de retorno do BANCO SANTANDER");
+     }},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -350,6 +354,20 @@ const CodeCase kCodes[] = {
     {1, c240, 86, "86 – Exclusão de Negativação", "86"},
     {3, c240, 86, "Retorno Outras Ocorrencias (código 86)", ""},
     {3, c240, 17, "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado", "17"},
+    // Santander: a code of one layout first, then the codes of both
+    {33, c240, 24, "24-Retirada de Cartório/Manutenção em Carteira", "24"},
+    {33, c400, 24, "24-Custas de Cartório", "24"},
+    {33, c400, 22, "22-Tít. Retirado de Cartório", "22"},
+    {33, c240, 22, "24-Retirada de Cartório/Manutenção em Carteira", "24"},
+    {33, c400, 19, "25-Protestar Título", "25"},
+    {33, c240, 26, "26-Instrução Rejeitada", "26"},
+    {33, c400, 26, "26-Sustar Protesto", "26"},
+    {33, c240, 51, "51-Título DDA Reconhecido Pelo Sacado", "51"},
+    {33, c400, 51, "Retorno Outras Ocorrencias (código 51)", ""},
+    {33, c400, 38, "38-Recebimento da Instrução Não Protestar", "38"},
+    // a code the bank does not list keeps its code, in both layouts
+    {33, c240, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+    {33, c400, 99, "Retorno Outras Ocorrencias (código 99)", ""},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
@@ -410,6 +428,16 @@ const MotivoCase kMotivos[] = {
     {3, OK::RetornoComandoRecusado, 78, ""},
     {3, OK::RetornoComandoRecusado, -1, ""},
     {3, OK::RetornoRegistroRecusado, 1, ""},
+    // Santander: CNAB 400 reasons whatever the kind, CNAB 240 by kind
+    {33, OK::RetornoLiquidado, 1, "001-NOSSO NUMERO NAO NUMERICO"},
+    {33, OK::RetornoRegistroConfirmado, 261, "261-VL.OUTROS INV.P.COD.MORA = 1(D3P)"},
+    {33, OK::RetornoLiquidado, 23, "023 - Outros Motivos"},
+    {33, OK::RetornoRegistroRecusado, 8, "Nosso numero invalido", c240},
+    {33, OK::RetornoComandoRecusado, 29, "Valor do desconto maior ou igual ao valor do titulo ", c240},
+    {33, OK::RetornoRegistroRecusado, 66, "", c240},
+    {33, OK::RetornoLiquidadoPorConta, 4, "04-Compensação eletrônica", c240},
+    {33, OK::RetornoLiquidado, 10, "", c240},
+    {33, OK::RetornoInstrucaoRejeitada, 5, "05 - Outros Motivos", c240},
 };
 
 TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
@@ -749,6 +777,93 @@ const RecordCase kRecords[] = {
      383, 400, "I56" + std::string(9, ' ') + "000005"},
     {"trailer after the messages", 33, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 5, 1, 20,
      "9000006" "0000000123450"},
+    // Santander CNAB 240: 0 file header, 1 batch header, 2 P, 3 Q, 4 R or S
+    {"a write-off is one segment P", 33, c240, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaBaixar; }, 3,
+     1, 23, "03300015" + std::string(9, ' ') + "000003"},
+    {"its code", 33, c240, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaBaixar; }, 2, 14, 17, "P 02"},
+    {"no interest, the title's code", 33, c240, [](TQkTitulo& t) { t.SetCodigoMora("1"); }, 2, 118, 141,
+     "3" "00000000" "000000000000000"},
+    {"late interest", 33, c240,
+     [](TQkTitulo& t) {
+         t.ValorMoraJuros = Money::Parse("1.5");
+         t.DataMoraJuros = t.Vencimento().AddDays(1);
+     },
+     2, 118, 141, "1" "16122026" "000000000000150"},
+    {"branch and account", 33, c240,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().SetConta("0001234567");
+         t.QkBoleto().Cedente().ContaDigito = "8";
+     },
+     2, 18, 42, "0123" "4" "001234567" "8" "001234567" "8"},
+    {"a long account gives its last nine digits", 33, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().SetConta("98765432109"); }, 2, 23, 32, "765432109" "6"},
+    {"write-off in 30 days", 33, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(30); }, 2, 221, 229,
+     "0002" "030" "00"},
+    {"write-off in 100 days", 33, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(100); }, 0, 0, 0,
+     "dias para baixa", true},
+    {"protest in 12 days", 33, c240,
+     [](TQkTitulo& t) {
+         t.SetDataProtesto(t.Vencimento().AddDays(12));
+         t.SetDiasDeProtesto(12);
+     },
+     2, 221, 224, "1122"},
+    {"protest of 100 days", 33, c240,
+     [](TQkTitulo& t) {
+         t.SetDataProtesto(t.Vencimento().AddDays(100));
+         t.SetDiasDeProtesto(100);
+     },
+     0, 0, 0, "dias de protesto", true},
+    {"write-off code refused", 33, c240, [](TQkTitulo& t) { t.Instrucao2 = "5"; }, 0, 0, 0,
+     "Código de Baixa/Devolução informado incorretamente!", true},
+    {"species outside the table", 33, c240, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 0, 0, 0,
+     "Espécie de documento informada incorretamente!", true},
+    {"accepted, registered, escritural", 33, c240,
+     [](TQkTitulo& t) {
+         t.Aceite = 0;
+         t.QkBoleto().Cedente().TipoCarteira = TQkTipoCarteira::tctRegistrada;
+         t.QkBoleto().Cedente().TipoDocumento = TQkTipoDocumento::Escritural;
+     },
+     2, 58, 109, "112" "  " "NF-0           " "15122026" "000000000123450" "00000" " " "02" "A"},
+    {"payer's address and CEP", 33, c240,
+     [](TQkTitulo& t) {
+         t.Sacado.Logradouro = "Rua A";
+         t.Sacado.Numero = "10";
+         t.Sacado.Complemento = "sala 2";
+         t.Sacado.CEP = "12345-678";
+     },
+     3, 74, 136, "Rua A 10 sala 2" + std::string(25, ' ') + std::string(15, ' ') + "12345" "678"},
+    {"CEP of nine digits", 33, c240, [](TQkTitulo& t) { t.Sacado.CEP = "123456789"; }, 0, 0, 0, "CEP", true},
+    {"a guarantor's CNPJ with its mask", 33, c240,
+     [](TQkTitulo& t) {
+         t.Sacado.SacadoAvalista.Pessoa = TQkPessoa::pJuridica;
+         t.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+     },
+     3, 154, 169, "2" "011222333000181"},
+    {"fine 2 %", 33, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2;
+         t.DataMulta = t.Vencimento().AddDays(1);
+     },
+     4, 9, 89, "00003R 01" + std::string(48, '0') + "2" "16122026" "000000000000200"},
+    {"fixed fine", 33, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 5;
+         t.MultaValorFixo = true;
+     },
+     4, 66, 89, "1" "00000000" "000000000000500"},
+    // the first two lines of a message ride in segment R, written for them even without a fine
+    {"two message lines", 33, c240, [](TQkTitulo& t) { t.Mensagem = {"um", "dois"}; }, 4, 14, 143,
+     "R 01" + std::string(48, '0') + "0" "00000000" "000000000000000" + std::string(10, ' ') + "um" +
+         std::string(38, ' ') + "dois"},
+    {"two message lines, S empty", 33, c240, [](TQkTitulo& t) { t.Mensagem = {"um", "dois"}; }, 5, 14, 40,
+     "S 012" + std::string(22, ' ')},
+    {"lines 3 to 7 in S", 33, c240,
+     [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres", "quatro", "cinco", "seis", "sete"}; }, 5, 19, 218,
+     "tres" + std::string(36, ' ') + "quatro" + std::string(34, ' ') + "cinco" + std::string(35, ' ') + "seis" +
+         std::string(36, ' ') + "sete" + std::string(36, ' ')},
+    {"eight message lines", 33, c240,
+     [](TQkTitulo& t) { t.Mensagem = {"1", "2", "3", "4", "5", "6", "7", "8"}; }, 0, 0, 0,
+     "o Santander recebe no máximo 7 linhas de mensagem (8 informadas)", true},
     {"six-digit convênio header", 1, c400, &ConvenioSeis, 0, 41, 46, "123456"},
     {"six-digit convênio detail", 1, c400, &ConvenioSeis, 1, 1, 1, "1"},
     {"six-digit nosso número", 1, c400, &ConvenioSeis, 1, 32, 73,
@@ -1860,6 +1975,157 @@ TEST_F(Banrisul, Cnab400ReturnTextsReasonsAndTheLengthPutBack) {
     b.LeCedenteRetorno = true;
     b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/041/retorno.ret");
     EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+}
+
+} // namespace
+
+// ---- Santander's own rules ----
+
+namespace {
+
+struct Santander : ::testing::Test {
+    TQkBoleto b;
+    void SetUp() override {
+        b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(33));
+        SantanderCedente(b.Cedente());
+        b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+        b.NomeArqRemessa = "santander.rem";
+    }
+    TQkBancoClass& L() { return b.Banco().Layout(); }
+    TQkTitulo& Title(const std::string& valor = "100,00") {
+        TQkTitulo& t = b.AddNewTitulo();
+        t.SetCarteira("101");
+        t.SetNossoNumero(std::to_string(b.ListadeBoletos().size()));
+        t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+        t.SetValorDocumento(Money::Parse(valor));
+        t.NumeroDocumento = "NF-" + std::to_string(b.ListadeBoletos().size());
+        t.Sacado.NomeSacado = "Pagador";
+        t.Sacado.CNPJCPF = "529.982.247-25";
+        return t;
+    }
+    std::vector<std::string> Write() {
+        b.LayoutRemessa = TQkLayoutRemessa::c240;
+        std::ostringstream out;
+        b.WriteRemittance(7, out);
+        return RecordsOf(out.str());
+    }
+    std::filesystem::path Fixture(const char* name) const {
+        return qk::test::SourceDir() / "tests/fixtures/boleto/banks/033" / name;
+    }
+};
+
+TEST_F(Santander, Cnab240SegmentsAreNumberedAndCountedPerFile) {
+    Title();
+    TQkTitulo& multa = Title("50,00");
+    multa.PercentualMulta = 2;
+    multa.Instrucao1 = "7";
+    const auto first = Write();
+    ASSERT_EQ(first.size(), 11u);
+    std::string segmentos;
+    for (size_t i = 2; i < 9; ++i) segmentos += At(first[i], 9, 14) + " ";
+    EXPECT_EQ(segmentos, "00001P 00002Q 00003S 00004P 00005Q 00006R 00007S ");
+    EXPECT_EQ(At(first[9], 18, 23), "000009");
+    EXPECT_EQ(At(first[10], 18, 29), "000001" "000011");
+    EXPECT_EQ(Cnab240RecountRecords(first), std::vector<std::string>{});
+    // the instructions are the file's, the title keeps its own: the same titles write the same file
+    EXPECT_EQ(multa.Instrucao1 + "|" + multa.Instrucao2, "7|");
+    EXPECT_EQ(Write(), first);
+    // a second file of the same layout object numbers and counts only its own segments
+    b.ListadeBoletos().erase(b.ListadeBoletos().begin());
+    const auto second = Write();
+    ASSERT_EQ(second.size(), 8u);
+    EXPECT_EQ(At(second[2], 9, 14) + At(second[5], 9, 14), "00001P00004S");
+    EXPECT_EQ(At(second[6], 18, 23) + At(second[7], 24, 29), "000006" "000008");
+}
+
+TEST_F(Santander, Cnab400ReturnReadsUnder353WithItsReasonsAndAmounts) {
+    b.LerRetorno(Fixture("retorno.ret"));
+    const auto& l = b.ListadeBoletos();
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[0]->NossoNumero(), "000000000100");
+    EXPECT_EQ(l[0]->SeuNumero, "NF-0                     ");
+    EXPECT_EQ(l[0]->EspecieDoc, "DM");
+    EXPECT_EQ(l[0]->Aceite, 1);
+    EXPECT_EQ(l[0]->Carteira(), "005");
+    EXPECT_EQ(l[1]->CodigosMotivo, (std::vector<std::string>{"001", "008"}));
+    EXPECT_EQ(l[1]->DescricoesMotivo,
+              (std::vector<std::string>{"001-NOSSO NUMERO NAO NUMERICO", "008-UNIDADE DE VALOR NAO NUMERICA"}));
+    const TQkTitulo& pago = *l[2];
+    EXPECT_EQ(pago.OcorrenciaOriginal.Tipo, OK::RetornoLiquidado);
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy", pago.Vencimento()), "10/03/2024");
+    EXPECT_EQ(FormatDecimal(pago.ValorDocumento(), 2) + "|" + FormatDecimal(pago.ValorMoraJuros, 2) + "|" +
+                  FormatDecimal(pago.ValorRecebido, 2) + "|" + FormatDecimal(pago.ValorDespesaCobranca, 2),
+              "123.45|2.00|123.45|1.50");
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy", pago.DataCredito), "15/12/2026");
+    EXPECT_EQ(pago.Sacado.NomeSacado, "José Lima" + std::string(27, ' '));
+    EXPECT_EQ(l[4]->OcorrenciaOriginal.Tipo, OK::RetornoOutrasOcorrencias);
+    EXPECT_EQ(l[5]->DescricoesMotivo, std::vector<std::string>{"023 - Outros Motivos"});
+    EXPECT_EQ(b.NumeroArquivo, 7);
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy", b.DataArquivo) + FormatDateTime("dd/mm/yyyy", b.DataCreditoLanc),
+              "11/12/202611/12/2026");
+    // the beneficiary's own data stay unless the file's are asked for
+    EXPECT_EQ(b.Cedente().CodigoCedente, "1234567");
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(Fixture("retorno.ret"));
+    EXPECT_EQ(b.Cedente().CodigoCedente + "|" + b.Cedente().Conta() + "|" + b.Cedente().ContaDigito + "|" +
+                  b.Cedente().AgenciaDigito,
+              "001234567|00000012345|6|0");
+    // another account's file is refused and changes nothing
+    b.LeCedenteRetorno = false;
+    b.Cedente().SetConta("99999");
+    EXPECT_THROW(b.LerRetorno(Fixture("retorno.ret")), std::runtime_error);
+    EXPECT_EQ(b.ListadeBoletos().size(), 6u);
+}
+
+TEST_F(Santander, Cnab240ReturnReadsItsKindsReasonsAndPutsTheLengthBack) {
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    b.LerRetorno(Fixture("retorno240.ret"));
+    const auto& l = b.ListadeBoletos();
+    ASSERT_EQ(l.size(), 6u);
+    struct Row {
+        OccurrenceKind tipo;
+        std::vector<std::string> motivos;
+    };
+    const Row rows[] = {
+        {OK::RetornoRegistroConfirmado, {}},
+        {OK::RetornoRegistroRecusado, {"Nosso numero invalido", "Nosso numero duplicado"}},
+        {OK::RetornoLiquidado, {"04-Compensação eletrônica"}},
+        {OK::RetornoTituloDDAReconhecidoPagador, {}},
+        // a code the table lacks is another return, never a remittance kind
+        {OK::RetornoOutrasOcorrencias, {}},
+        {OK::RetornoInstrucaoRejeitada, {"05 - Outros Motivos"}},
+    };
+    for (size_t i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(l[i]->OcorrenciaOriginal.Tipo, rows[i].tipo) << i;
+        EXPECT_EQ(l[i]->DescricoesMotivo, rows[i].motivos) << i;
+    }
+    EXPECT_EQ(l[1]->CodigosMotivo, (std::vector<std::string>{"08", "09"}));
+    EXPECT_EQ(l[0]->NossoNumero(), "0000000001007"); // thirteen digits while the file is read
+    EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), 12);
+    const TQkTitulo& pago = *l[2];
+    EXPECT_EQ(FormatDecimal(pago.ValorPago, 2) + "|" + FormatDecimal(pago.ValorRecebido, 2) + "|" +
+                  FormatDecimal(pago.ValorDespesaCobranca, 2),
+              "123.45|121.95|1.50");
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy", pago.DataCredito), "16/12/2026");
+    EXPECT_EQ(pago.Sacado.Pessoa, TQkPessoa::pJuridica);
+    EXPECT_EQ(pago.Sacado.CNPJCPF, "011222333000181");
+    EXPECT_EQ(pago.Sacado.NomeSacado, "AÇOUGUE São José");
+    EXPECT_EQ(b.NumeroArquivo, 7);
+    // the DDA kind gives its code back by layout
+    EXPECT_EQ(L().TipoOcorrenciaToCod(OK::RetornoTituloDDAReconhecidoPagador), "51");
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
+    EXPECT_EQ(L().TipoOcorrenciaToCod(OK::RetornoTituloDDAReconhecidoPagador), "35");
+    EXPECT_EQ(L().TipoOcorrenciaToDescricao(OK::RetornoTituloDDAReconhecidoPagador),
+              "35-Título DDA Reconhecido Pelo Sacado");
+    // a file of headers and trailers only reads no title
+    auto recs = qk::test::CnabRecords(Fixture("retorno240.ret"));
+    recs.erase(recs.begin() + 2, recs.end() - 2);
+    qk::test::TempDir dir;
+    std::ofstream(dir / "vazio.ret", std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    b.LerRetorno(dir / "vazio.ret");
+    EXPECT_TRUE(b.ListadeBoletos().empty());
+    EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), 12);
 }
 
 } // namespace

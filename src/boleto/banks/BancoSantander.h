@@ -21,14 +21,30 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     void GerarRegistroTrailler400(LineList& linhas) override;
+    std::string GerarRegistroHeader240(int numeroRemessa) override;
+    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    const layout::RemessaRecord& SegmentoR240() const override;
+    bool TemSegmentoQ240(const TQkTitulo& t) const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
+    const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const override;
+    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
 
     // The carteira the bank knows a title by: 4, 5 and 6 are 102, 101 and 201.
     static std::string CarteiraDoBanco(const TQkTitulo& t);
     // The one-character carteira code of the CNAB 400 detail.
     std::string CodigoCarteira(const TQkTitulo& t) const;
+    // The fine in hundredths (of a percent, or of the currency when fixed).
+    static std::string PercentualMulta(const TQkTitulo& t);
 
 private:
     static CodeTables Tabelas();
+    static OcorrenciaTable TabelaRetorno();
+    // A registration (code 01) writes P, Q, R when it has one and S; any other title P alone.
+    bool Registro(const TQkTitulo& t) const;
 };
 
 } // namespace qk::boleto

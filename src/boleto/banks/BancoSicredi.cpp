@@ -34,7 +34,6 @@ std::string Plain(std::string_view s) { return RemoveAccents(s); }
 // The title's own number, or its document number.
 std::string SeuNumero(const TQkTitulo& t) { return t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero; }
 std::string Nn(const Remessa& r) { return Bank(r).DigitosNossoNumero(T(r)); }
-std::string Line(const std::vector<std::string>& lines, size_t i) { return i < lines.size() ? lines[i] : std::string(); }
 // A date before 2000 is no date to the bank.
 DateTime Since2000(DateTime d) { return d.IsEmpty() || d < DateTime::FromDate(2000, 1, 1) ? DateTime() : d; }
 
@@ -169,10 +168,10 @@ constexpr auto kMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
     QK_R_BLANKS(2, 11),
     QK_R_NUMBER("nosso numero", 13, 9, Nn(r)),
-    QK_R_TEXT("mensagem 1", 22, 80, Line(T(r).Mensagem, 0)),
-    QK_R_TEXT("mensagem 2", 102, 80, Line(T(r).Mensagem, 1)),
-    QK_R_TEXT("mensagem 3", 182, 80, Line(T(r).Mensagem, 2)),
-    QK_R_TEXT("mensagem 4", 262, 80, Line(T(r).Mensagem, 3)),
+    QK_R_TEXT("mensagem 1", 22, 80, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_TEXT("mensagem 2", 102, 80, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_TEXT("mensagem 3", 182, 80, LinhaDe(T(r).Mensagem, 2)),
+    QK_R_TEXT("mensagem 4", 262, 80, LinhaDe(T(r).Mensagem, 3)),
     QK_R_TEXT("seu numero", 342, 10, SeuNumero(T(r))),
     QK_R_BLANKS(352, 43),
     QK_R_SEQ,
@@ -183,7 +182,7 @@ constexpr auto kMensagem = std::to_array<RemessaField>({
     RemessaField{.name = "numero da linha", .pos = POS, .size = 2, .kind = Kind::Number,                     \
                  .text = [](const Remessa& r) { return std::to_string(r.numeroRemessa * 4 + N); }},          \
         RemessaField{.name = "informativo", .pos = POS + 2, .size = 80, .kind = Kind::Text,                  \
-                     .text = [](const Remessa& r) { return Line(T(r).Informativo, r.numeroRemessa * 4 + N - 1); }}
+                     .text = [](const Remessa& r) { return LinhaDe(T(r).Informativo, r.numeroRemessa * 4 + N - 1); }}
 constexpr auto kInformativo = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 2, "5E"),
     QK_R_NUMBER("codigo do beneficiario", 3, 5, C(r).CodigoCedente),
@@ -418,8 +417,8 @@ constexpr auto kSegmentR = std::to_array<RemessaField>({
     QK_R_DATE8("data da multa", 67, T(r).DataMulta),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_BLANKS(90, 10),
-    QK_R_TEXT("mensagem 1", 100, 40, Line(T(r).Mensagem, 0)),
-    QK_R_TEXT("mensagem 2", 140, 40, Line(T(r).Mensagem, 1)),
+    QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_TEXT("mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
     QK_R_BLANKS(180, 20),
     QK_R_CONST("ocorrencia do pagador", 200, 8, "00000000"),
     QK_R_CONST("debito em conta", 208, 23, "000" "00000" " " "000000000000" " " " "),

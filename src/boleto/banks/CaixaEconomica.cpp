@@ -25,7 +25,6 @@ const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
 std::string Last(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
-std::string Line(const std::vector<std::string>& lines, size_t i) { return i < lines.size() ? lines[i] : std::string(); }
 
 std::string TipoInscricao(const Remessa& r, const char* fisica, const char* juridica) {
     return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? fisica : juridica;
@@ -185,7 +184,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-#define QK_MSG(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, Line(T(r).Mensagem, N - 1))
+#define QK_MSG(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, LinhaDe(T(r).Mensagem, N - 1))
 constexpr auto kMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
     QK_R_TEXT("tipo de inscricao", 2, 2, TipoInscricao(r, "01", "02")),
@@ -545,9 +544,7 @@ bool TQkCaixaEconomica::TemSegmentoR240(const TQkTitulo&) const { return true; }
 const layout::RemessaRecord* TQkCaixaEconomica::SegmentoS240(const TQkTitulo& t) const {
     if (t.Mensagem.empty()) return nullptr;
     // lines 1 and 2 ride in segment R when there are more; seven is all the records hold
-    if (t.Mensagem.size() > 7)
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": a Caixa recebe no máximo 7 linhas de mensagem (" +
-                                 std::to_string(t.Mensagem.size()) + " informadas)");
+    RecusarMensagemLonga(t, 7, "a Caixa");
     return MuitasLinhas(t) ? &kSegmentS3Record : &kSegmentS2Record;
 }
 

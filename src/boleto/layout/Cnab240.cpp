@@ -314,7 +314,7 @@ std::string TQkBancoClass::GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& 
         ++lote.registros;
     };
     segment(SegmentoP240());
-    segment(SegmentoQ240());
+    if (TemSegmentoQ240(t)) segment(SegmentoQ240());
     if (TemSegmentoR240(t)) segment(SegmentoR240());
     if (const layout::RemessaRecord* s = SegmentoS240(t)) segment(*s);
     ++lote.titulos;
@@ -330,6 +330,7 @@ const layout::RemessaRecord& TQkBancoClass::SegmentoP240() const { return kSegme
 const layout::RemessaRecord& TQkBancoClass::SegmentoQ240() const { return kSegmentQRecord; }
 const layout::RemessaRecord& TQkBancoClass::SegmentoR240() const { return kSegmentRRecord; }
 const layout::RemessaRecord* TQkBancoClass::SegmentoS240(const TQkTitulo&) const { return nullptr; }
+bool TQkBancoClass::TemSegmentoQ240(const TQkTitulo&) const { return true; }
 bool TQkBancoClass::TemSegmentoR240(const TQkTitulo& t) const {
     return t.PercentualMulta > 0 || t.ValorDesconto2 > Money() || t.ValorDesconto3 > Money();
 }

@@ -49,6 +49,15 @@ using RetornoField = Field<RetornoDetalhe>;
     ::qk::boleto::layout::RetornoField{                                                                       \
         .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Number,                   \
         .readText = [](::qk::boleto::layout::RetornoDetalhe& d, const std::string& v) { d.MEMBER = v; }}
+#define QK_RETORNO_TEXT(NAME, POS, SIZE, SET)                                                                 \
+    ::qk::boleto::layout::RetornoField{                                                                       \
+        .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Text,                     \
+        .readText = [](::qk::boleto::layout::RetornoDetalhe& d, const std::string& v) { SET; }}
+// A header text, trimmed into a member of the header.
+#define QK_RETORNO_HEADER_TEXT(NAME, POS, SIZE, MEMBER)                                                       \
+    ::qk::boleto::layout::Field<::qk::boleto::layout::RetornoHeader>{                                         \
+        .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Text,                     \
+        .readText = [](::qk::boleto::layout::RetornoHeader& h, const std::string& v) { h.MEMBER = ::qk::Trim(v); }}
 #define QK_RETORNO_AMOUNT(NAME, POS, SIZE, SET)                                                               \
     ::qk::boleto::layout::RetornoField{                                                                       \
         .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Amount,                   \
@@ -87,6 +96,8 @@ struct RetornoLayout {
     int tamanhoNossoNumero = 0;
     // The refusal of another bank's file, when the bank words it its own way.
     std::string (*outroBanco)(const TQkBancoClass&, const std::string& arquivo) = nullptr;
+    // A second bank number the bank's headers may carry (0: none).
+    int numeroAlternativo = 0;
 };
 
 // The generic layouts of the base bank, and their steps for banks that reuse them.

@@ -1,0 +1,258 @@
+// Santander's CNAB 240 remittance: its headers, the segments P (always) and
+// Q, R and S of a registration, and the batch and file trailers.
+
+#include "boleto/banks/BancoSantander.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qk::boleto {
+
+namespace {
+
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+std::string Um(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(0, 1); }
+
+// The transmission code blank-filled on the left; a longer one is refused, never cut.
+std::string Transmissao(const Remessa& r, std::string_view registro) {
+    const std::string codigo = Trim(C(r).CodigoTransmissao);
+    if (codigo.size() > 15) throw layout::FieldTooLong(registro, "codigo de transmissao", 15, codigo);
+    return PadLeft(codigo, 15, ' ');
+}
+
+// The account the segments carry: its last nine digits.
+std::string Conta9(const Remessa& r) {
+    const std::string d = OnlyDigits(C(r).Conta());
+    return d.size() > 9 ? d.substr(d.size() - 9) : d;
+}
+std::string DigitoConta(const Remessa& r) { return Um(OnlyDigits(C(r).ContaDigito)); }
+
+bool SemJuros(const Remessa& r) {
+    return !(T(r).ValorMoraJuros.Round(r.banco.CasasDecimaisMoraJuros, RoundMode::HalfEven) > Money());
+}
+std::string CodigoJuros(const Remessa& r) { return SemJuros(r) ? "3" : r.banco.TextoCodigoMora(T(r)); }
+std::string DataJuros(const Remessa& r) {
+    return SemJuros(r) ? "00000000" : r.banco.TextoDataMoraJuros({T(r), "ddmmyyyy"});
+}
+std::string Juros(const Remessa& r) {
+    return CodigoJuros(r) == "2" ? r.banco.TextoValorMoraJuros(15, T(r)) : CentsText(T(r).ValorMoraJuros);
+}
+
+std::string DiasBaixa(const TQkTitulo& t) {
+    if (t.DataBaixa.IsEmpty()) return "00";
+    const std::string dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), t.DataBaixa)), 2, '0');
+    if (dias.size() > 2) throw layout::FieldTooLong("segmento P", "dias para baixa", 2, dias);
+    return dias;
+}
+
+// The CEP's eight digits, split as the segment wants them; more are refused.
+std::string Cep(const Remessa& r) {
+    const std::string d = OnlyDigits(T(r).Sacado.CEP);
+    if (d.size() > 8) throw layout::FieldTooLong("segmento Q", "CEP do pagador", 8, d);
+    return d;
+}
+
+std::string Endereco(const TQkSacado& s) { return s.Logradouro + " " + s.Numero + " " + s.Complemento; }
+
+constexpr auto kFileHeader = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "033"),
+    QK_R_CONST("lote", 4, 4, "0000"),
+    QK_R_CONST("registro", 8, 1, "0"),
+    QK_R_BLANKS(9, 8),
+    QK_R_TEXT("tipo de inscricao", 17, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_NUMBER("inscricao", 18, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("codigo de transmissao", 33, 15, Transmissao(r, "header de arquivo")),
+    QK_R_BLANKS(48, 25),
+    QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
+    QK_R_TEXT("nome do banco", 103, 30, r.banco.Nome),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_BLANKS(152, 6),
+    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
+    QK_R_BLANKS(167, 74),
+});
+
+constexpr auto kLotHeader = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "033"),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "1"),
+    QK_R_CONST("operacao", 9, 1, "R"),
+    QK_R_CONST("servico", 10, 2, "01"),
+    QK_R_BLANKS(12, 2),
+    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
+    QK_R_BLANKS(17, 1),
+    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_BLANKS(34, 20),
+    QK_R_TEXT("codigo de transmissao", 54, 15, Transmissao(r, "header de lote")),
+    QK_R_BLANKS(69, 5),
+    QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
+    QK_R_BLANKS(104, 80),
+    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_BLANKS(200, 41),
+});
+
+constexpr auto kSegmentP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 22, 1, Um(C(r).AgenciaDigito)),
+    QK_R_NUMBER("conta", 23, 9, Conta9(r)),
+    QK_R_TEXT("digito da conta", 32, 1, DigitoConta(r)),
+    QK_R_NUMBER("conta", 33, 9, Conta9(r)),
+    QK_R_TEXT("digito da conta", 42, 1, DigitoConta(r)),
+    QK_R_BLANKS(43, 2),
+    QK_R_NUMBER("nosso numero", 45, 13, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
+    QK_R_TEXT("carteira", 58, 1, r.banco.CodigoCaracTitulo(T(r))),
+    QK_R_TEXT("cadastramento", 59, 1, C(r).TipoCarteira == TQkTipoCarteira::tctRegistrada ? "1" : "2"),
+    QK_R_TEXT("tipo de documento", 60, 1, C(r).TipoDocumento == TQkTipoDocumento::Escritural ? "2" : "1"),
+    QK_R_BLANKS(61, 2),
+    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_CONST("agencia cobradora", 101, 5, "00000"),
+    QK_R_BLANKS(106, 1),
+    QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "A" : "N"),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_TEXT("codigo dos juros", 118, 1, CodigoJuros(r)),
+    QK_R_NUMBER("data dos juros", 119, 8, DataJuros(r)),
+    QK_R_NUMBER("juros", 127, 15, Juros(r)),
+    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TextoCodigoDesconto(T(r))),
+    QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
+    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
+    QK_R_TEXT("instrucoes", 221, 4, r.banco.CodigosInstrucao(T(r))),
+    QK_R_CONST("zero", 225, 1, "0"),
+    QK_R_NUMBER("dias para baixa", 226, 2, DiasBaixa(T(r))),
+    QK_R_CONST("moeda", 228, 2, "00"),
+    QK_R_BLANKS(230, 11),
+});
+
+constexpr auto kSegmentQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, r.banco.CodigoTipoSacado(T(r)).substr(1, 1)),
+    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 34, 40, Trim(T(r).Sacado.NomeSacado)),
+    QK_R_TEXT("endereco do pagador", 74, 40, Endereco(T(r).Sacado)),
+    QK_R_TEXT("bairro do pagador", 114, 15, Trim(T(r).Sacado.Bairro)),
+    QK_R_NUMBER("CEP do pagador", 129, 5, Cep(r).substr(0, 5)),
+    QK_R_NUMBER("sufixo do CEP", 134, 3, Cep(r).substr(std::min<size_t>(5, Cep(r).size()))),
+    QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
+    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
+    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, r.banco.CodigoTipoAvalista(T(r))),
+    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_CONST("zeros", 210, 12, "000000000000"),
+    QK_R_BLANKS(222, 19),
+});
+
+constexpr auto kSegmentR = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_ZEROS(18, 48),
+    QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta <= 0 ? "0" : T(r).MultaValorFixo ? "1" : "2"),
+    QK_R_DATE8("data da multa", 67, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
+    QK_R_NUMBER("multa", 75, 15, T(r).PercentualMulta > 0 ? TQkBancoSantander::PercentualMulta(T(r)) : ""),
+    QK_R_BLANKS(90, 10),
+    QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_TEXT("mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_BLANKS(180, 61),
+});
+
+// Lines 3 to 7 of the message; lines 1 and 2 ride in segment R.
+#define QK_S_LINHA(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, T(r).Mensagem.size() < 3 ? "" : LinhaDe(T(r).Mensagem, N - 1))
+constexpr auto kSegmentS = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("S"),
+    QK_R_CONST("tipo de impressao", 18, 1, "2"),
+    QK_S_LINHA(3, 19),
+    QK_S_LINHA(4, 59),
+    QK_S_LINHA(5, 99),
+    QK_S_LINHA(6, 139),
+    QK_S_LINHA(7, 179),
+    QK_R_BLANKS(219, 22),
+});
+#undef QK_S_LINHA
+
+constexpr auto kLotTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "033"),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "5"),
+    QK_R_BLANKS(9, 9),
+    QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
+    QK_R_BLANKS(24, 217),
+});
+
+constexpr auto kFileTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "033"),
+    QK_R_CONST("lote", 4, 4, "9999"),
+    QK_R_CONST("registro", 8, 1, "9"),
+    QK_R_BLANKS(9, 9),
+    QK_R_CONST("lotes", 18, 6, "000001"),
+    QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
+    QK_R_BLANKS(30, 211),
+});
+
+const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
+static_assert(layout::Tiles(kFileHeader, 240));
+const RemessaRecord kLotHeaderRecord{"header de lote", 240, kLotHeader, false};
+static_assert(layout::Tiles(kLotHeader, 240));
+const RemessaRecord kSegmentPRecord{"segmento P", 240, kSegmentP, false};
+static_assert(layout::Tiles(kSegmentP, 240));
+const RemessaRecord kSegmentQRecord{"segmento Q", 240, kSegmentQ, false};
+static_assert(layout::Tiles(kSegmentQ, 240));
+const RemessaRecord kSegmentRRecord{"segmento R", 240, kSegmentR, false};
+static_assert(layout::Tiles(kSegmentR, 240));
+const RemessaRecord kSegmentSRecord{"segmento S", 240, kSegmentS, false};
+static_assert(layout::Tiles(kSegmentS, 240));
+const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
+static_assert(layout::Tiles(kLotTrailer, 240));
+const RemessaRecord kFileTrailerRecord{"trailer de arquivo", 240, kFileTrailer, false};
+static_assert(layout::Tiles(kFileTrailer, 240));
+
+} // namespace
+
+std::string TQkBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
+    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
+}
+
+std::string TQkBancoSantander::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
+    return Registros240(kLotTrailerRecord, kFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
+}
+
+// A title that is not a registration is one segment P.
+bool TQkBancoSantander::Registro(const TQkTitulo& t) const {
+    return TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo) == "01";
+}
+
+const layout::RemessaRecord& TQkBancoSantander::SegmentoP240() const { return kSegmentPRecord; }
+const layout::RemessaRecord& TQkBancoSantander::SegmentoQ240() const { return kSegmentQRecord; }
+const layout::RemessaRecord& TQkBancoSantander::SegmentoR240() const { return kSegmentRRecord; }
+bool TQkBancoSantander::TemSegmentoQ240(const TQkTitulo& t) const { return Registro(t); }
+
+// Segment R carries the fine and message lines 1 and 2: it is written when either is there.
+bool TQkBancoSantander::TemSegmentoR240(const TQkTitulo& t) const {
+    return Registro(t) && (t.PercentualMulta > 0 || !t.Mensagem.empty());
+}
+
+const layout::RemessaRecord* TQkBancoSantander::SegmentoS240(const TQkTitulo& t) const {
+    if (!Registro(t)) return nullptr;
+    RecusarMensagemLonga(t, 7, "o Santander");
+    return &kSegmentSRecord;
+}
+
+} // namespace qk::boleto
