@@ -44,8 +44,13 @@ function(qk_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qk_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
+  # Each test program keeps the embedded engine's lock and monitor files to
+  # itself: one killed elsewhere on the machine holding the shared ones in
+  # /tmp/firebird would stall every other.
+  set(_lock ${CMAKE_BINARY_DIR}/tests/firebird-lock/${name})
+  file(MAKE_DIRECTORY ${_lock})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QK_PROGRAM_DIR=${QK_PROGRAM_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QK_PROGRAM_DIR=${QK_PROGRAM_DIR};FIREBIRD_LOCK=${_lock}"
     TIMEOUT 900)
 endfunction()
 
