@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <iostream>
@@ -40,6 +43,34 @@ MsgButton FromQt(int b) {
     }
 }
 
+// Qt's picker dates its files in the machine's own language ("16 Dec"):
+// the shop reads them as every other date of the program.
+class BrazilianDates final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.column() == 3)
+            return QLocale(QLocale::Portuguese, QLocale::Brazil)
+                .toString(files->lastModified(mapToSource(index)), "dd/MM/yyyy HH:mm");
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Qt's own picker (the same on every machine), "" when the user gave up.
+std::string Pick(const std::string& title, const std::string& initialDir, const std::string& filter,
+                 QFileDialog::FileMode mode, bool save) {
+    QFileDialog dialog(nullptr, QString::fromStdString(title), QString::fromStdString(initialDir),
+                       QString::fromStdString(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(mode);
+    if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (save) dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setProxyModel(new BrazilianDates(&dialog));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
 class QtDialogPort final : public DialogPort {
 public:
     MsgButton Show(const Message& m) override {
@@ -66,22 +97,13 @@ public:
     }
 
     std::string PickFile(const FileRequest& r) override {
-        QString f = r.save ? QFileDialog::getSaveFileName(nullptr, QString::fromStdString(r.title),
-                                                          QString::fromStdString(r.initialDir),
-                                                          QString::fromStdString(r.filter))
-                           : QFileDialog::getOpenFileName(nullptr, QString::fromStdString(r.title),
-                                                          QString::fromStdString(r.initialDir),
-                                                          QString::fromStdString(r.filter));
-        return f.toStdString();
+        return Pick(r.title, r.initialDir, r.filter, r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile, r.save);
     }
 
     std::string PickFolder(const std::string& title, const std::string& initialDir) override {
-        return QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title),
-                                                 QString::fromStdString(initialDir))
-            .toStdString();
+        return Pick(title, initialDir, {}, QFileDialog::Directory, false);
     }
 };
-
 QtDialogPort& DefaultPort() {
     static QtDialogPort port;
     return port;
