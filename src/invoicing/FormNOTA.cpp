@@ -38,6 +38,8 @@
 #include "platform/ui/ScrollBox.h"
 #include "registry/FormCFOP.h"
 #include "registry/FormFormaPagamento.h"
+#include "registry/FormHelpers.h"
+#include "registry/FormPESSOA.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/InputPrompt.h"
 #include "registry/RegistryCommon.h"
@@ -839,12 +841,7 @@ void TFormNOTA::BTNTABELACFOPClick() {
 // The forms of payment are registered where they are chosen, so that a first
 // note does not wait for another window.
 void TFormNOTA::BTNTABELAFORMAPAGTOClick() {
-    {
-        registry::TFormFormaPagamento form;
-        form.ShowModal();
-    }
-    engine_->QRYFORMAGTO.Close();
-    engine_->QRYFORMAGTO.Open();
+    registry::OpenRegistration<registry::TFormFormaPagamento>(&engine_->QRYFORMAGTO);
 }
 
 void TFormNOTA::LoadCities(db::Query& q, int cityId, const std::string& uf, QWidget* cityLookup, QWidget* abroadText) {
@@ -907,6 +904,12 @@ bool TFormNOTA::EditInstalment() {
 }
 
 int TFormNOTA::PickPerson() {
+    // no one registered but the shop itself: the registration comes first
+    app::TDM& dm = engine_->Dm();
+    if (registry::NothingToPick(dm.CONEXAO, dm.Trans,
+                                {"SELECT COUNT(*) FROM PESSOA P WHERE P.ATIVO = 'S'",
+                                 "AND NOT EXISTS (SELECT 1 FROM USUARIO U WHERE U.ID_PESSOA = P.ID)"}))
+        registry::OpenRegistration<registry::TFormPESSOA>();
     registry::TFormSelecionaPessoa search(this);
     if (search.ShowModal() != ui::ModalResult::Ok || search.QRY.IsEmpty()) return 0;
     return search.QRY.FieldByName("ID").AsInteger();

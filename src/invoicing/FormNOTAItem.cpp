@@ -26,6 +26,8 @@
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScrollBox.h"
+#include "registry/FormEstoqueItem.h"
+#include "registry/FormHelpers.h"
 #include "registry/FormSelecionaEstoqueItem.h"
 
 namespace qk::invoicing {
@@ -385,6 +387,10 @@ void TFormNOTAItem::StepQuantity(int key) {
 
 void TFormNOTAItem::BTNBUSCAESTOQUEITEMClick() {
     if (owner_.QRYNOTA_ITEM.State() != db::DatasetState::Insert) return;
+    // no item registered yet: the registration comes first
+    app::TDM& dm = owner_.Dm();
+    if (registry::NothingToPick(dm.CONEXAO, dm.Trans, {"SELECT COUNT(*) FROM ESTOQUE_ITEM WHERE ATIVO = 'S'"}))
+        registry::OpenRegistration<registry::TFormEstoqueItem>();
     registry::TFormSelecionaEstoqueItem search(this);
     if (search.ShowModal() != ui::ModalResult::Ok) return;
     EDITCODIGO_PRODUTO->setText(QString::fromStdString(search.QRY.FieldByName("CODIGO_PRODUTO").AsString()));

@@ -81,4 +81,9 @@ double LatestItemBalance(db::Query& q, const db::Value& itemId) {
     return q.IsEmpty() ? 0 : q.FieldByName("SALDO").AsFloat();
 }
 
+bool NothingToPick(db::Connection& conn, db::Transaction& trans, const std::vector<std::string>& count) {
+    db::Query q(conn, trans, "QRYPICK");
+    return CountRows(q, count) == 0;
+}
+
 }  // namespace qk::registry

@@ -40,6 +40,23 @@ struct PanelField {
 // so that a caller can add lines of its own.
 QGridLayout* AddFieldPanel(QWidget* parent, ui::DataSource* source, const std::vector<PanelField>& fields);
 
+// Opens a registration where its choice is made (the "..." beside a list),
+// so that a first note does not wait for another window; the list, when
+// given, is read again with what was registered.
+template <class Registration>
+void OpenRegistration(db::Query* list = nullptr) {
+    {
+        Registration form;
+        form.ShowModal();
+    }
+    if (list) {
+        list->Close();
+        list->Open();
+    }
+}
+// True when the statement's count is zero: a picker with nothing to offer.
+bool NothingToPick(db::Connection& conn, db::Transaction& trans, const std::vector<std::string>& count);
+
 // True when the text is a valid GTIN; a code that is not one is searched as
 // typed, so the validator's refusal is not reported.
 bool IsGtin(const std::string& text);

@@ -41,7 +41,10 @@
 #include "platform/ini/IniFile.h"
 #include "platform/text/Port.h"
 #include "registry/FiscalServices.h"
+#include "registry/FormEstoqueItem.h"
 #include "registry/FormFormaPagamento.h"
+#include "registry/FormPESSOA.h"
+#include "registry/FormSelecionaEstoqueItem.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/RegistryTesting.h"
 #include "support/AuthorityLedger.h"
@@ -578,6 +581,52 @@ TEST_F(NoteWindow, TheSearchLoadsANoteAndItsKeyOpensThePortal) {
 }
 
 // A first note need not leave its window to register how it is paid.
+// A shop's first note: with no one to pick yet but the shop itself, the
+// recipient's search opens the registration first.
+TEST_F(NoteWindow, TheRecipientSearchOpensTheRegistrationWhenThereIsNoOneToPick) {
+    Exec("UPDATE PESSOA SET ATIVO = 'N' WHERE ID NOT IN (SELECT ID_PESSOA FROM USUARIO)");
+    Answers answers({"Deseja mesmo Cancelar ?"});
+    invoicing::TFormNOTA f(*dm, *dfe, 1);
+    ModalScript script;
+    script.Expect<registry::TFormPESSOA>([](registry::TFormPESSOA& r) { r.BTNSAIR->click(); });
+    script.Expect<registry::TFormSelecionaPessoa>([](registry::TFormSelecionaPessoa& s) { s.BTNCANCELAR->click(); });
+    script.Expect<invoicing::TFormNOTADestinatario>([](invoicing::TFormNOTADestinatario& d) { d.BTNCANCELAR->click(); });
+    test::RunModal(f, [&] {
+        script.Start(&f);
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(&f, Qt::Key_F1);
+    });
+    EXPECT_EQ(script.problems, std::vector<std::string>{});
+    EXPECT_TRUE(script.Done()) << "the registration opened before the search";
+}
+
+// With no item registered, the item's "..." opens the item registration first.
+TEST_F(NoteWindow, TheItemSearchOpensTheRegistrationWhenThereIsNoItem) {
+    Exec("UPDATE ESTOQUE_ITEM SET ATIVO = 'N'");
+    Answers answers({"Deseja mesmo Cancelar ?"});
+    invoicing::TFormNOTA f(*dm, *dfe, 1);
+    ModalScript script;
+    PickConsumer(script);
+    // the item's search runs on its own turn: its windows open inside it
+    script.Expect<invoicing::TFormNOTAItem>([](invoicing::TFormNOTAItem& item) {
+        QTimer::singleShot(0, &item, [&item] {
+            item.BTNBUSCAESTOQUEITEM->click();
+            item.BTNCANCELAR->click();
+        });
+    });
+    script.Expect<registry::TFormEstoqueItem>([](registry::TFormEstoqueItem& r) { r.BTNSAIR->click(); });
+    script.Expect<registry::TFormSelecionaEstoqueItem>(
+        [](registry::TFormSelecionaEstoqueItem& s) { s.BTNCANCELAR->click(); });
+    test::RunModal(f, [&] {
+        script.Start(&f);
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(&f, Qt::Key_F1);
+        QTest::keyClick(&f, Qt::Key_F4);
+    });
+    EXPECT_EQ(script.problems, std::vector<std::string>{});
+    EXPECT_TRUE(script.Done()) << "the registration opened before the search";
+}
+
 TEST_F(NoteWindow, ThePaymentFormsDotsOpenTheirRegistrationAndTheListIsReadAgain) {
     Answers answers({});
     invoicing::TFormNOTA f(*dm, *dfe, 1);
