@@ -14,8 +14,15 @@
 
 namespace qk::fuzz {
 
+// The input of the run under way, as Text last gave it.
+inline std::string& CurrentInput() {
+    static std::string input;
+    return input;
+}
+
 inline std::string Text(const std::uint8_t* data, std::size_t size) {
-    return std::string(reinterpret_cast<const char*>(data), size);
+    CurrentInput().assign(reinterpret_cast<const char*>(data), size);
+    return CurrentInput();
 }
 
 // A property that must hold whatever the input: a finding when it does not.
@@ -25,12 +32,14 @@ inline void Require(bool holds, const char* what) {
     std::abort();
 }
 
-// What the standard library writes into the exceptions it raises itself.
+// What the standard library writes into the exceptions it raises itself; a
+// word the input holds is the reader quoting the input, as it should.
 inline bool LibraryWords(std::string_view message) {
     for (std::string_view words : {"basic_string", "stoi", "stol", "stoul", "stoll", "stof", "stod", "vector::",
                                    "map::at", "_M_", "std::", "bitset", "bad_alloc", "bad_optional",
                                    "bad_variant", "bad_function_call", "bad_any_cast"})
-        if (message.find(words) != std::string_view::npos) return true;
+        if (message.find(words) != std::string_view::npos && CurrentInput().find(words) == std::string::npos)
+            return true;
     return false;
 }
 

@@ -13,8 +13,8 @@ using qk::boleto::TQkTipoCobranca;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fs::path file = fs::temp_directory_path() / ("qk-fuzz-retorno-" + std::to_string(::getpid()) + ".ret");
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string text = qk::fuzz::Text(data, size);
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
     for (int bank = static_cast<int>(TQkTipoCobranca::cobBancoDoBrasil); bank <= static_cast<int>(TQkTipoCobranca::cobBS2);
          ++bank) {
         qk::boleto::TQkBoleto boleto;
