@@ -31,7 +31,7 @@ namespace {
 
 using K = PrintSetting::Kind;
 
-const char* const kPreview = "Exibir \"Preview\" antes da impressão";
+constexpr const char* kPreview = "Exibir \"Preview\" antes da impressão";
 
 constexpr PrintSetting kDanfeSettings[] = {
     {K::Margin, "fspeMargemInf", "Inferior"},

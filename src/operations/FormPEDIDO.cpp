@@ -206,7 +206,7 @@ TFormSelecionaPedido::TFormSelecionaPedido(QWidget* parent) : TFormBaseSeleciona
     BelowGrid->addWidget(BTNWHATSAPP1);
     BelowGrid->addWidget(BTNWHATSAPP2);
     for (auto [button, column] : {std::pair{BTNWHATSAPP1, "CONTATO_FONE1"}, std::pair{BTNWHATSAPP2, "CONTATO_FONE2"}})
-        ConnectClick(button, [this, column] {
+        ConnectClick(button, [this, column = column] {
             if (!QRY.Active() || QRY.IsEmpty()) throw std::runtime_error("Nenhum registro encontrado!");
             registry::OpenWhatsApp(QRY.FieldByName(column).AsString());
         });

@@ -275,7 +275,10 @@ void TFormPESSOA::BuildEditTab() {
         return std::make_pair(w, new QFormLayout(w));
     };
     auto [endereco, enderecoRows] = page("TabSheetENDERECO", "Dados de Endereço");
-    auto [contato, contatoRows] = page("TabSheetCONTATO", "Dados de Contato");
+    // plain names, as the lambdas below capture them
+    const auto contatoPage = page("TabSheetCONTATO", "Dados de Contato");
+    QWidget* const contato = contatoPage.first;
+    QFormLayout* const contatoRows = contatoPage.second;
     auto [fisica, fisicaRows] = page("TabSheetPESSOAFISICA", "Dados Pessoa Física");
     auto [obs, obsRows] = page("TabSheetOBS", "Observações");
     auto [fiscal, fiscalRows] = page("TabSheetFISCAL", "Documentos Fiscais");
