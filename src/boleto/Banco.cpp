@@ -2,6 +2,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoAmazonia.h"
+#include "boleto/banks/Bancoob.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoBrasil.h"
 #include "boleto/banks/BancoMercantil.h"
@@ -26,7 +27,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 17> kBancos{{
+constexpr std::array<BancoRow, 18> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -52,6 +53,7 @@ constexpr std::array<BancoRow, 17> kBancos{{
     {.tipo = T::cobBancoInter, .numeraArquivoPelaRemessa = true},
     {.tipo = T::cobSantander, .make = &Make<TQkBancoSantander>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true},
+    {.tipo = T::cobBancoob, .make = &Make<TQkBancoob>, .remessa400 = true, .semDigitoAgencia = true},
 }};
 
 struct BankNumberRow {

@@ -30,6 +30,17 @@ std::string CodigoMoraInformado(const TQkTitulo& t) {
 
 std::string UpperAsciiLetters(std::string_view s) { return layout::detail::UpperLetters(s); }
 
+std::string ZerosAEsquerda(std::string_view s, size_t n) {
+    return s.size() >= n ? std::string(s.substr(0, n)) : PadLeft(s, static_cast<int>(n), '0');
+}
+
+std::string Ultimos(std::string_view s, size_t n) { return std::string(s.size() > n ? s.substr(s.size() - n) : s); }
+
+std::string ADireita(std::string_view texto, int largura) {
+    const std::string cut = Utf8Copy(texto, 1, largura);
+    return std::string(static_cast<size_t>(largura - Utf8Length(cut)), ' ') + cut;
+}
+
 std::string LinhaDe(const std::vector<std::string>& linhas, size_t i) {
     return i < linhas.size() ? linhas[i] : std::string();
 }

@@ -194,6 +194,12 @@ std::string CentsText(Money amount);
 std::string CodigoMoraInformado(const TQkTitulo& t);
 // Upper-cases the letters a to z only, as the records want.
 std::string UpperAsciiLetters(std::string_view s);
+// Zeros on the left to `n` characters; a longer text keeps its first `n`.
+std::string ZerosAEsquerda(std::string_view s, size_t n);
+// The last `n` characters of a text, or all of it when shorter.
+std::string Ultimos(std::string_view s, size_t n);
+// The text right-aligned in `largura` characters, blanks on the left; a longer one keeps its first characters.
+std::string ADireita(std::string_view texto, int largura);
 // The i-th line of a list (from 0), as a message's: empty when it has fewer.
 std::string LinhaDe(const std::vector<std::string>& linhas, size_t i);
 // Refuses a message of more lines than the bank's records hold, naming the title.

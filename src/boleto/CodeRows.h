@@ -20,7 +20,7 @@ enum class TQkLayoutRemessa { c400, c240 };
 using OcorrenciaRow = codes::DescribedCode<OccurrenceKind>;
 
 struct OcorrenciaTable {
-    std::span<const OcorrenciaRow> c400, c240, comum;
+    std::span<const OcorrenciaRow> c400 = {}, c240 = {}, comum = {};
     // the standard rows (below) a bank takes for each layout, looked up after its own
     std::span<const OcorrenciaRow> padrao400 = {}, padrao240 = {};
 };

@@ -11,7 +11,7 @@ struct KindRow {
     OccurrenceKind value;
     std::string_view description;
 };
-constexpr std::array<KindRow, 225> kKinds{{
+constexpr std::array<KindRow, 226> kKinds{{
     {OccurrenceKind::RemessaRegistrar, "Remessa Registrar"},
     {OccurrenceKind::RemessaBaixar, "Remessa Baixar"},
     {OccurrenceKind::RemessaConcederAbatimento, "Remessa Conceder Abatimento"},
@@ -237,6 +237,7 @@ constexpr std::array<KindRow, 225> kKinds{{
     {OccurrenceKind::RetornoCustasCartorio, "Retorno Custas Cartorio"},
     {OccurrenceKind::RetornoIOFInvalido, "Retorno IOF Invalido"},
     {OccurrenceKind::RetornoRecebimentoInstrucaoNaoProtestar, "Retorno Recebimento Instrucao Nao Protestar"},
+    {OccurrenceKind::RemessaBaixaPorPagtoDiretoCedente, "Remessa Baixa Por Pagto Direto Cedente"},
 }};
 } // namespace
 

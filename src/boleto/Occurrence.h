@@ -241,6 +241,8 @@ enum class OccurrenceKind : uint16_t {
     RetornoCustasCartorio = 332,
     RetornoIOFInvalido = 333,
     RetornoRecebimentoInstrucaoNaoProtestar = 334,
+    // Kinds the Sicoob layouts brought in, appended.
+    RemessaBaixaPorPagtoDiretoCedente = 335,
 };
 
 // "Remessa Registrar", "Retorno Liquidado", "Tipo Ocorrencia Nenhum", ...

@@ -70,6 +70,12 @@ void FillCedenteAmazonia(TQkCedente& c) {
     c.Convenio = "1234";
 }
 
+// Sicoob: beneficiary code 123456789, modalidade 01.
+void SicoobCedente(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.Modalidade = "01";
+}
+
 // Santander: transmission code 123400001234567, beneficiary code 1234567, modalidade 101.
 void SantanderCedente(TQkCedente& c) {
     qk::test::FillCedente(c);
@@ -95,6 +101,7 @@ const BankCase kBanks[] = {
          return f + (c240 ? "não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
                           : "não é um arquivo de retorno do BANCO SANTANDER");
      }},
+    {756, &SicoobCedente, "1", true, false, false, false},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -864,6 +871,54 @@ const RecordCase kRecords[] = {
     {"eight message lines", 33, c240,
      [](TQkTitulo& t) { t.Mensagem = {"1", "2", "3", "4", "5", "6", "7", "8"}; }, 0, 0, 0,
      "o Santander recebe no máximo 7 linhas de mensagem (8 informadas)", true},
+    // Sicoob CNAB 400: 0 header, 1 detail, 2 trailer
+    {"name right-aligned", 756, c400, [](TQkTitulo&) {}, 0, 27, 76,
+     "01234123456789      " + std::string(13, ' ') + "LOJA EXEMPLO LTDA"},
+    {"a CPF beneficiary", 756, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().SetTipoInscricao(TQkPessoaCedente::pFisica);
+         t.QkBoleto().Cedente().SetCNPJCPF("529.982.247-25");
+     },
+     1, 2, 17, "01" "   52998224725"},
+    {"no branch digit", 756, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().AgenciaDigito.clear(); }, 1, 18, 22,
+     "01230"},
+    {"no branch digit at 147", 756, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().AgenciaDigito.clear(); }, 1,
+     140, 147, "7560123 "},
+    {"the account's last eight digits", 756, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().SetConta("000000123456");
+         t.QkBoleto().Cedente().ContaDigito = "7";
+     },
+     1, 23, 31, "00123456" "7"},
+    {"parcel 12", 756, c400, [](TQkTitulo& t) { t.Parcela = 12; }, 1, 75, 76, "12"},
+    {"late interest and fine in four decimals", 756, c400,
+     [](TQkTitulo& t) {
+         t.ValorMoraJuros = Money::Parse("0.0333");
+         t.PercentualMulta = 2;
+     },
+     1, 161, 172, "000333" "020000"},
+    {"late interest of 100.0000", 756, c400, [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("100"); }, 0, 0, 0,
+     "juros", true},
+    {"fine of 100 %", 756, c400, [](TQkTitulo& t) { t.PercentualMulta = 100; }, 0, 0, 0, "multa", true},
+    {"other data", 756, c400, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaAlterarOutrosDados; }, 1, 109,
+     110, "31"},
+    {"a kind the bank lacks", 756, c400, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaCancelarDesconto; },
+     1, 109, 110, "01"},
+    {"species matched as written", 756, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "DM"},
+    {"species outside the table", 756, c400, [](TQkTitulo& t) { t.EspecieDoc = "duplicata"; }, 1, 148, 149, "DU"},
+    {"species NS", 756, c400, [](TQkTitulo& t) { t.EspecieDoc = "NS"; }, 1, 148, 150, "030"},
+    {"message lines run together", 756, c400,
+     [](TQkTitulo& t) { t.Mensagem = {"  Pagar ate o vencimento ", " Nao receber "}; }, 1, 352, 391,
+     "PAGAR ATE O VENCIMENTONAO RECEBER       "},
+    {"CEP digits", 756, c400, [](TQkTitulo& t) { t.Sacado.CEP = "12345-678"; }, 1, 327, 334, "12345678"},
+    {"protest days", 756, c400, [](TQkTitulo& t) { t.SetDiasDeProtesto(15); }, 1, 392, 393, "15"},
+    {"protest days of 100", 756, c400, [](TQkTitulo& t) { t.SetDiasDeProtesto(100); }, 0, 0, 0, "dias de protesto",
+     true},
+    {"no carteira", 756, c400, [](TQkTitulo& t) { t.SetCarteira(""); }, 0, 0, 0, "Carteira Inválida.", true},
+    {"a letter in the branch", 756, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("12A4"); }, 0, 0, 0,
+     "o campo agência deve ter só dígitos: 12A4", true},
+    {"a letter in the modality", 756, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Modalidade = "A"; }, 0, 0, 0,
+     "modalidade", true},
     {"six-digit convênio header", 1, c400, &ConvenioSeis, 0, 41, 46, "123456"},
     {"six-digit convênio detail", 1, c400, &ConvenioSeis, 1, 1, 1, "1"},
     {"six-digit nosso número", 1, c400, &ConvenioSeis, 1, 32, 73,
@@ -2126,6 +2181,73 @@ TEST_F(Santander, Cnab240ReturnReadsItsKindsReasonsAndPutsTheLengthBack) {
     b.LerRetorno(dir / "vazio.ret");
     EXPECT_TRUE(b.ListadeBoletos().empty());
     EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), 12);
+}
+
+} // namespace
+
+// ---- Sicoob's own rules ----
+
+namespace {
+
+TEST(BankRules, SicoobDigitsFreeFieldAndPrintedFieldsFollowTheBanksExamples) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(756));
+    SicoobCedente(b.Cedente());
+    TQkBancoClass& l = b.Banco().Layout();
+    TQkTitulo& t = b.AddNewTitulo();
+    t.NumeroDocumento = "NF-1";
+    t.SetCarteira("1");
+    struct Digito {
+        const char *agencia, *codigo, *nossoNumero, *digito;
+    };
+    // the bank's worked examples; an empty branch or code counts as zeros
+    for (const Digito& d : {Digito{"0001", "9", "1", "3"}, Digito{"4327", "123456", "789", "0"},
+                            Digito{"", "", "1", "8"}}) {
+        b.Cedente().SetAgencia(d.agencia);
+        b.Cedente().CodigoCedente = d.codigo;
+        t.SetNossoNumero(d.nossoNumero);
+        EXPECT_EQ(l.CalcularDigitoNossoNumero(t), d.digito) << d.agencia << "/" << d.codigo;
+    }
+    b.Cedente().SetAgencia("3069");
+    b.Cedente().CodigoCedente = "1234567";
+    t.SetNossoNumero("123");
+    EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "3069/123456-7");
+    EXPECT_EQ(l.TextoNossoNumero(t), "0000123-" + l.CalcularDigitoNossoNumero(t));
+    b.Cedente().CodigoCedente.clear();
+    EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "3069/-");
+    // carteira 1 or 3, branch, modality, code, nosso número and digit, parcel
+    b.Cedente().CodigoCedente = "123456789";
+    b.Cedente().Modalidade = "1";
+    t.Parcela = 12;
+    const std::string dv = l.CalcularDigitoNossoNumero(t);
+    EXPECT_EQ(l.CampoLivre(t), "1" "3069" "01" "1234567" "0000123" + dv + "012");
+    t.SetCarteira("3");
+    b.Cedente().Modalidade.clear();
+    t.Parcela = 0;
+    EXPECT_EQ(l.CampoLivre(t), "3" "3069" "00" "1234567" "0000123" + dv + "001");
+    for (const char* carteira : {"2", ""}) {
+        t.SetCarteira(carteira);
+        try {
+            l.MontarCodigoBarras(t);
+            ADD_FAILURE() << carteira;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Carteira Inválida.\r\nUtilize \"1\" ou \"3\".");
+        }
+    }
+    // a letter in the code is refused naming the field, never the runtime's words
+    t.SetCarteira("1");
+    b.Cedente().CodigoCedente = "12X";
+    try {
+        l.CalcularDigitoNossoNumero(t);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Título NF-1: o campo código do beneficiário deve ter só dígitos: 12X");
+    }
+    // the remittance codes read back; 31 is "outras ocorrências", 1 a registration
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(31), OK::RemessaOutrasOcorrencias);
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(34), OK::RemessaBaixaPorPagtoDiretoCedente);
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(2), OK::RemessaBaixar);
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(1), OK::RemessaRegistrar);
 }
 
 } // namespace

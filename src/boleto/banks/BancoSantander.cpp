@@ -23,8 +23,6 @@ const TQkBancoSantander& Bank(const Remessa& r) { return static_cast<const TQkBa
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
-// Zeros on the left to the width; a longer text keeps its first characters.
-std::string Fill(const std::string& s, size_t n) { return s.size() >= n ? s.substr(0, n) : PadLeft(s, static_cast<int>(n), '0'); }
 std::string Last(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(s.size() - 1); }
 std::string FirstOrBlank(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(0, 1); }
 
@@ -215,8 +213,8 @@ std::string TQkBancoSantander::BaseDigitoNossoNumero(const TQkTitulo& t) { retur
 
 std::string TQkBancoSantander::CampoLivre(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
-    return "9" + Fill(Trim(c.CodigoCedente), 7) + Fill(t.NossoNumero() + CalcularDigitoNossoNumero(t), 13) + "0" +
-           Fill(Trim(c.Modalidade), 3);
+    return "9" + ZerosAEsquerda(Trim(c.CodigoCedente), 7) + ZerosAEsquerda(t.NossoNumero() + CalcularDigitoNossoNumero(t), 13) + "0" +
+           ZerosAEsquerda(Trim(c.Modalidade), 3);
 }
 
 std::string TQkBancoSantander::CarteiraDoBanco(const TQkTitulo& t) {

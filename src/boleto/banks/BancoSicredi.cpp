@@ -497,11 +497,6 @@ int TQkBancoSicredi::DigitoModulo11(std::string_view texto) {
 }
 
 namespace {
-// Keeps the first characters of a longer text, zero-fills a shorter one.
-std::string Zeros(const std::string& s, int n) {
-    return static_cast<int>(s.size()) >= n ? s.substr(0, n) : PadLeft(s, n, '0');
-}
-std::string Last(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
 std::string Ano(const TQkTitulo& t) { return FormatDateTime("yy", t.DataDocumento); }
 } // namespace
 
@@ -510,22 +505,22 @@ std::string TQkBancoSicredi::CalcularDigitoNossoNumero(const TQkTitulo& t) {
     if (t.DataDocumento.IsEmpty())
         throw std::runtime_error("Título " + t.NumeroDocumento +
                                  ": informe a data do documento; o ano dela compõe o nosso número do Sicredi");
-    const std::string base = c.Agencia() + Zeros(c.AgenciaDigito, 2) + Zeros(c.CodigoCedente, 5) + Ano(t) +
-                             t.CodigoGeracao() + Last(t.NossoNumero(), 5);
+    const std::string base = c.Agencia() + ZerosAEsquerda(c.AgenciaDigito, 2) + ZerosAEsquerda(c.CodigoCedente, 5) + Ano(t) +
+                             t.CodigoGeracao() + Ultimos(t.NossoNumero(), 5);
     return std::to_string(DigitoModulo11(base));
 }
 
 std::string TQkBancoSicredi::TextoNossoNumero(const TQkTitulo& t) {
     const std::string nn = Trim(t.NossoNumero());
     if (Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite && (nn.empty() || nn == "00000")) return {};
-    return Ano(t) + "/" + t.CodigoGeracao() + Last(t.NossoNumero(), 5) + "-" + CalcularDigitoNossoNumero(t);
+    return Ano(t) + "/" + t.CodigoGeracao() + Ultimos(t.NossoNumero(), 5) + "-" + CalcularDigitoNossoNumero(t);
 }
 
 std::string TQkBancoSicredi::DigitosNossoNumero(const TQkTitulo& t) { return OnlyDigits(TextoNossoNumero(t)); }
 
 std::string TQkBancoSicredi::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
-    return c.Agencia() + "." + Zeros(c.AgenciaDigito, 2) + "." + Zeros(c.CodigoCedente, 5);
+    return c.Agencia() + "." + ZerosAEsquerda(c.AgenciaDigito, 2) + "." + ZerosAEsquerda(c.CodigoCedente, 5);
 }
 
 std::string TQkBancoSicredi::CampoLivre(const TQkTitulo& t) {

@@ -88,12 +88,6 @@ Money Multa(const TQkTitulo& t) {
     return Money::FromRaw(static_cast<int64_t>(centesimos + 1e-9L) * 100);
 }
 
-// The beneficiary's name right-aligned in 30 positions, as the older batch header wants it.
-std::string NomeADireita(const std::string& nome) {
-    const std::string cut = Utf8Copy(nome, 1, 30);
-    return std::string(static_cast<size_t>(30 - Utf8Length(cut)), ' ') + cut;
-}
-
 constexpr std::string_view kFimRA = "0000000000000000000000000000" "                                 ";
 constexpr std::string_view kFimRB = "                    " "00000000" "000" "00000" " " "000000000000" "  " "0" "         ";
 
@@ -142,7 +136,7 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 72, 1, Um(C(r).ContaDigito)),
     QK_R_BLANKS(73, 1),
-    QK_R_TEXT("nome do beneficiario", 74, 30, VersaoB(r) ? C(r).Nome : NomeADireita(C(r).Nome)),
+    QK_R_TEXT("nome do beneficiario", 74, 30, VersaoB(r) ? C(r).Nome : ADireita(C(r).Nome, 30)),
     QK_R_BLANKS(104, 80),
     QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
     QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),

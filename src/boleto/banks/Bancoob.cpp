@@ -1,0 +1,198 @@
+#include "boleto/banks/Bancoob.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/CalcDigito.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+
+std::string Um(const std::string& s, char vazio) { return s.empty() ? std::string(1, vazio) : s.substr(0, 1); }
+
+// A piece of the check digit's or the free field's text: digits only, else refused naming title and field.
+std::string Digitos(const std::string& valor, size_t n, const char* campo, const TQkTitulo& t) {
+    const std::string v = ZerosAEsquerda(valor, n);
+    if (!IsDigits(v))
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": o campo " + campo + " deve ter só dígitos: " + valor);
+    return v;
+}
+
+std::string Parcela(const TQkTitulo& t, int largura) {
+    return PadLeft(std::to_string(t.Parcela < 1 ? 1 : t.Parcela), largura, '0');
+}
+
+// The remittance codes; 31 reads back as "outras ocorrências".
+constexpr auto kRemessa400 = std::to_array<OcorrenciaRow>({
+    {K::RemessaAlterarNumeroControle, "08", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
+    {K::RemessaDispensarJuros, "11", {}},
+    {K::RemessaAlterarDadosPagador, "12", {}},
+    {K::RemessaAlterarOutrosDados, "31", {}},
+    {K::RemessaOutrasOcorrencias, "31", {}},
+    {K::RemessaBaixaPorPagtoDiretoCedente, "34", {}},
+});
+
+struct Especie {
+    std::string_view especie, codigo;
+};
+constexpr auto kEspecies400 = std::to_array<Especie>({
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"},
+});
+
+// The message lines trimmed and run together, in the 40 characters of the detail.
+std::string Mensagem400(const TQkTitulo& t) {
+    std::string m;
+    for (const auto& l : t.Mensagem) m += Trim(l);
+    return Trim(Utf8Copy(m, 1, 40));
+}
+
+void ExigirCarteira(const TQkTitulo& t) {
+    if (t.Carteira().empty()) throw std::runtime_error("Título " + t.NumeroDocumento + ": Carteira Inválida.\r\n");
+}
+
+constexpr auto kHeader = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_TEXT("servico", 12, 8, "COBRANÇA"),
+    QK_R_BLANKS(20, 7),
+    QK_R_TEXT("agencia", 27, 4, ADireita(OnlyDigits(C(r).Agencia()), 4)),
+    QK_R_TEXT("digito da agencia", 31, 1, ADireita(C(r).AgenciaDigito, 1)),
+    QK_R_NUMBER("codigo do beneficiario", 32, 9, Trim(C(r).CodigoCedente)),
+    QK_R_BLANKS(41, 6),
+    QK_R_TEXT("nome do beneficiario", 47, 30, ADireita(C(r).Nome, 30)),
+    QK_R_CONST("banco", 77, 18, "756BANCOOBCED"),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_NUMBER("numero da remessa", 101, 7, std::to_string(r.numeroRemessa)),
+    QK_R_BLANKS(108, 287),
+    QK_R_SEQ,
+});
+
+constexpr auto kDetail = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
+    QK_R_TEXT("CNPJ/CPF do beneficiario", 4, 14, ADireita(OnlyDigits(C(r).CNPJCPF()), 14)),
+    QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 22, 1, Um(C(r).AgenciaDigito, '0')),
+    QK_R_NUMBER("conta", 23, 8, Ultimos(OnlyDigits(C(r).Conta()), 8)),
+    QK_R_TEXT("digito da conta", 31, 1, ADireita(C(r).ContaDigito, 1)),
+    QK_R_CONST("zeros", 32, 6, "000000"),
+    QK_R_TEXT("seu numero", 38, 25, Trim(T(r).SeuNumero)),
+    QK_R_NUMBER("nosso numero", 63, 12, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
+    QK_R_NUMBER("parcela", 75, 2, Parcela(T(r), 2)),
+    QK_R_CONST("zeros", 77, 2, "00"),
+    QK_R_BLANKS(79, 7),
+    QK_R_CONST("zeros", 86, 16, "0000000000000000"),
+    QK_R_BLANKS(102, 4),
+    QK_R_TEXT("emissao", 106, 1, C(r).ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1"),
+    QK_R_NUMBER("modalidade", 107, 2, Trim(C(r).Modalidade)),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 10, Trim(T(r).NumeroDocumento)),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_CONST("banco", 140, 3, "756"),
+    QK_R_NUMBER("agencia cobradora", 143, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia cobradora", 147, 1, ADireita(C(r).AgenciaDigito, 1)),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_TEXT("aceite", 150, 1, T(r).Aceite == 0 ? "1" : "0"),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_NUMBER("instrucao 1", 157, 2, Trim(T(r).Instrucao1)),
+    QK_R_NUMBER("instrucao 2", 159, 2, Trim(T(r).Instrucao2)),
+    {.name = "juros", .pos = 161, .size = 6, .kind = layout::Kind::Amount, .decimals = 4,
+     .amount = [](const Remessa& r) { return T(r).ValorMoraJuros; }},
+    {.name = "multa", .pos = 167, .size = 6, .kind = layout::Kind::Amount, .decimals = 4,
+     .amount = [](const Remessa& r) { return Money::FromDouble(T(r).PercentualMulta); }},
+    QK_R_TEXT("distribuicao", 173, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
+    QK_R_DATE6("data do desconto", 174, T(r).DataDesconto),
+    QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_CONST("moeda", 193, 1, "9"),
+    QK_R_ZEROS(194, 25),
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 275, 37, T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero),
+    QK_R_TEXT("bairro do pagador", 312, 15, T(r).Sacado.Bairro),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
+    QK_R_TEXT("mensagem", 352, 40, Mensagem400(T(r))),
+    QK_R_NUMBER("dias de protesto", 392, 2, std::to_string(T(r).DiasDeProtesto())),
+    QK_R_BLANKS(394, 1),
+    QK_R_SEQ,
+});
+
+const RemessaRecord kHeaderRecord{"header", 400, kHeader};
+static_assert(layout::Tiles(kHeader, 400));
+const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
+static_assert(layout::Tiles(kDetail, 400));
+
+} // namespace
+
+TQkBancoob::TQkBancoob(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 756;
+    Digito = 0;
+    Nome = "SICOOB";
+    TamanhoMaximoNossoNum = 7;
+    TamanhoCarteira = 1;
+    TamanhoConta = 12;
+    CodigosMoraAceitos = "012";
+    LayoutVersaoArquivo = 81;
+    LayoutVersaoLote = 40;
+    Codigos.remessa = {.c400 = kRemessa400, .padrao400 = kRemessaPadrao};
+}
+
+// Branch, beneficiary code and nosso número weighed 3, 1, 9, 7 from the left; a letter in any of them is refused.
+std::string TQkBancoob::CalcularDigitoNossoNumero(const TQkTitulo& t) {
+    const TQkCedente& c = Cedente();
+    const std::string texto = Digitos(c.Agencia(), 4, "agência", t) +
+                              Digitos(c.CodigoCedente, 10, "código do beneficiário", t) +
+                              Digitos(Trim(t.NossoNumero()), 7, "nosso número", t);
+    static constexpr int kPesos[] = {3, 7, 9, 1}; // from the right: the 21st weight of 3197... is 3
+    return std::to_string(WeightedModulus(texto, kPesos, kMod11).digit);
+}
+
+std::string TQkBancoob::CampoLivre(const TQkTitulo& t) {
+    if (t.Carteira() != "1" && t.Carteira() != "3") throw std::runtime_error("Carteira Inválida.\r\nUtilize \"1\" ou \"3\".");
+    const TQkCedente& c = Cedente();
+    return t.Carteira() + ZerosAEsquerda(OnlyDigits(c.Agencia()), 4) + Digitos(Trim(c.Modalidade), 2, "modalidade", t) +
+           Digitos(Trim(c.CodigoCedente), 7, "código do beneficiário", t) +
+           ZerosAEsquerda((t.NossoNumero() + CalcularDigitoNossoNumero(t)).substr(0, 8), 8) + Parcela(t, 3).substr(0, 3);
+}
+
+std::string TQkBancoob::CodigoEspecieDoc(const TQkTitulo& t) const {
+    const std::string especie = Trim(t.EspecieDoc);
+    for (const Especie& e : kEspecies400)
+        if (e.especie == especie) return std::string(e.codigo);
+    return Utf8Copy(t.EspecieDoc, 1, 2);
+}
+
+std::string TQkBancoob::TextoNossoNumero(const TQkTitulo& t) { return t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t); }
+
+std::string TQkBancoob::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    const TQkCedente& c = Cedente();
+    const std::string& codigo = c.CodigoCedente;
+    if (codigo.empty()) return c.Agencia() + "/-";
+    return c.Agencia() + "/" + codigo.substr(0, codigo.size() - 1) + "-" + codigo.substr(codigo.size() - 1);
+}
+
+void TQkBancoob::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    AddRegistro400(kHeaderRecord, linhas, nullptr, numeroRemessa);
+}
+
+void TQkBancoob::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    ExigirCarteira(t);
+    AddRegistro400(kDetailRecord, linhas, &t);
+}
+
+} // namespace qk::boleto
