@@ -101,7 +101,7 @@ const BankCase kBanks[] = {
          return f + (c240 ? "não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
                           : "não é um arquivo de retorno do BANCO SANTANDER");
      }},
-    {756, &SicoobCedente, "1", true, false, false, false},
+    {756, &SicoobCedente, "1", true, true, false, false},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -919,6 +919,55 @@ const RecordCase kRecords[] = {
      "o campo agência deve ter só dígitos: 12A4", true},
     {"a letter in the modality", 756, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Modalidade = "A"; }, 0, 0, 0,
      "modalidade", true},
+    // Sicoob CNAB 240: 0 file header, 1 batch header, 2 P, 3 Q, 4 R, 5 S
+    {"other data", 756, c240, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaAlterarOutrosDados; }, 2, 14,
+     17, "P 31"},
+    {"a nosso número the bank gives", 756, c240,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
+         t.SetNossoNumero("0");
+     },
+     2, 38, 47, "0000000000"},
+    {"species as written", 756, c240, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 2, 107, 108, "99"},
+    {"species BDP", 756, c240, [](TQkTitulo& t) { t.EspecieDoc = "BDP"; }, 2, 107, 108, "32"},
+    {"protest in business days", 756, c240,
+     [](TQkTitulo& t) {
+         t.CodigoNegativacao = 2;
+         t.SetDiasDeProtesto(5);
+     },
+     2, 221, 223, "105"},
+    {"negativation", 756, c240,
+     [](TQkTitulo& t) {
+         t.CodigoNegativacao = 4;
+         t.DiasDeNegativacao = 30;
+     },
+     2, 221, 223, "830"},
+    {"protest of 120 days", 756, c240, [](TQkTitulo& t) { t.SetDiasDeProtesto(120); }, 0, 0, 0, "dias de protesto",
+     true},
+    {"no interest, the title's code", 756, c240, [](TQkTitulo& t) { t.SetCodigoMora("1"); }, 2, 118, 141,
+     "0" "00000000" "000000000000000"},
+    {"interest by the month", 756, c240,
+     [](TQkTitulo& t) {
+         t.ValorMoraJuros = Money::Parse("1.5");
+         t.CodigoMoraJuros = 1;
+         t.DataMoraJuros = t.Vencimento().AddDays(1);
+     },
+     2, 118, 141, "2" "16122026" "000000000000150"},
+    {"a payer's CPF", 756, c240, [](TQkTitulo& t) { t.Sacado.CNPJCPF = "529.982.247-25"; }, 3, 18, 33,
+     "1" "000052998224725"},
+    {"message lines in R and S", 756, c240, [](TQkTitulo& t) { t.Mensagem = {"AB", "CD", "EF"}; }, 4, 100, 143,
+     "AB" + std::string(38, ' ') + "CD  "},
+    {"the message run together in S", 756, c240, [](TQkTitulo& t) { t.Mensagem = {"AB", "CD", "EF"}; }, 5, 18, 62,
+     "3" "ABCDEF" + std::string(38, ' ')},
+    {"a fine", 756, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2;
+         t.DataMulta = t.Vencimento().AddDays(1);
+     },
+     4, 66, 89, "2" "16122026" "000000000000200"},
+    {"pre-issued by the bank", 756, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoPreEmite; }, 0, 0, 0,
+     "pré-emitido", true},
     {"six-digit convênio header", 1, c400, &ConvenioSeis, 0, 41, 46, "123456"},
     {"six-digit convênio detail", 1, c400, &ConvenioSeis, 1, 1, 1, "1"},
     {"six-digit nosso número", 1, c400, &ConvenioSeis, 1, 32, 73,
@@ -2243,6 +2292,21 @@ TEST(BankRules, SicoobDigitsFreeFieldAndPrintedFieldsFollowTheBanksExamples) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Título NF-1: o campo código do beneficiário deve ter só dígitos: 12X");
     }
+    // CNAB 240 writes the codes it computes, and leaves the title and its payer as they were
+    t.SetNossoNumero("1");
+    t.Sacado.CNPJCPF = "11222333000181";
+    t.Sacado.Pessoa = TQkPessoa::pNenhum;
+    t.SetCodigoMora("1");
+    b.Cedente().CodigoCedente = "123456789";
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    std::ostringstream first, second;
+    b.WriteRemittance(1, first);
+    EXPECT_EQ(t.Sacado.Pessoa, TQkPessoa::pNenhum);
+    EXPECT_EQ(t.CodigoMora(), "1");
+    // a second file of the same layout object totals only its own titles
+    b.WriteRemittance(1, second);
+    EXPECT_EQ(first.str(), second.str());
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
     // the remittance codes read back; 31 is "outras ocorrências", 1 a registration
     EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(31), OK::RemessaOutrasOcorrencias);
     EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(34), OK::RemessaBaixaPorPagtoDiretoCedente);

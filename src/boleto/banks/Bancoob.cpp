@@ -22,7 +22,7 @@ const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 std::string Um(const std::string& s, char vazio) { return s.empty() ? std::string(1, vazio) : s.substr(0, 1); }
 
-// A piece of the check digit's or the free field's text: digits only, else refused naming title and field.
+// One field of the check digit's or the free field's text: digits only, else refused naming title and field.
 std::string Digitos(const std::string& valor, size_t n, const char* campo, const TQkTitulo& t) {
     const std::string v = ZerosAEsquerda(valor, n);
     if (!IsDigits(v))
@@ -43,6 +43,23 @@ constexpr auto kRemessa400 = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarOutrosDados, "31", {}},
     {K::RemessaOutrasOcorrencias, "31", {}},
     {K::RemessaBaixaPorPagtoDiretoCedente, "34", {}},
+});
+
+// CNAB 240 differs from 11 on; 31 reads back as "outras ocorrências".
+constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
+    {K::RemessaConcederDesconto, "07", {}},
+    {K::RemessaCancelarDesconto, "08", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "11", {}},
+    {K::RemessaAlterarJurosEMora, "12", {}},
+    {K::RemessaDispensarJuros, "13", {}},
+    {K::RemessaAlterarValorPercentualMulta, "14", {}},
+    {K::RemessaDispensarCobrancaDeMulta, "15", {}},
+    {K::RemessaAlterarPrazoLimiteRecebimento, "19", {}},
+    {K::RemessaDispensarPrazoLimiteRecebimento, "20", {}},
+    {K::RemessaAlterarDadosPagador, "23", {}},
+    {K::RemessaAlterarOutrosDados, "31", {}},
+    {K::RemessaOutrasOcorrencias, "31", {}},
 });
 
 struct Especie {
@@ -149,7 +166,8 @@ TQkBancoob::TQkBancoob(TQkBanco& owner) : TQkBancoClass(owner) {
     CodigosMoraAceitos = "012";
     LayoutVersaoArquivo = 81;
     LayoutVersaoLote = 40;
-    Codigos.remessa = {.c400 = kRemessa400, .padrao400 = kRemessaPadrao};
+    Codigos.remessa = {.c400 = kRemessa400, .c240 = kRemessa240, .padrao400 = kRemessaPadrao,
+                       .padrao240 = kRemessaPadrao};
 }
 
 // Branch, beneficiary code and nosso número weighed 3, 1, 9, 7 from the left; a letter in any of them is refused.
@@ -171,6 +189,7 @@ std::string TQkBancoob::CampoLivre(const TQkTitulo& t) {
 }
 
 std::string TQkBancoob::CodigoEspecieDoc(const TQkTitulo& t) const {
+    if (Boleto().LayoutRemessa == TQkLayoutRemessa::c240) return CodigoEspecie240(t);
     const std::string especie = Trim(t.EspecieDoc);
     for (const Especie& e : kEspecies400)
         if (e.especie == especie) return std::string(e.codigo);

@@ -15,6 +15,17 @@ public:
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    std::string GerarRegistroHeader240(int numeroRemessa) override;
+    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    const layout::RemessaRecord& SegmentoR240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
+    const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const override;
+
+private:
+    // The CNAB 240 species code, matched as written; any other is "99".
+    static std::string CodigoEspecie240(const TQkTitulo& t);
 };
 
 } // namespace qk::boleto

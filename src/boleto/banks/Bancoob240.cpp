@@ -1,0 +1,299 @@
+// Sicoob's CNAB 240 remittance: its headers, the segments P, Q, R and S of
+// every title and the batch trailer (the file trailer is the engine's).
+
+#include "boleto/banks/Bancoob.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+std::string Um(const std::string& s, char vazio) { return s.empty() ? std::string(1, vazio) : s.substr(0, 1); }
+bool Positivo(Money m) { return m > Money(); }
+
+// The nosso número and its digit; a title the bank numbers (zeros) has no digit.
+std::string NossoNumero(const Remessa& r) {
+    const std::string& nn = T(r).NossoNumero();
+    if (nn.find_first_not_of('0') == std::string::npos) return nn;
+    return nn + r.banco.CalcularDigitoNossoNumero(T(r));
+}
+
+std::string Emissao(const Remessa& r) {
+    switch (C(r).ResponEmissao) {
+    case TQkResponEmissao::tbCliEmite: return "2";
+    case TQkResponEmissao::tbBancoEmite: return "1";
+    case TQkResponEmissao::tbBancoReemite: return "3";
+    case TQkResponEmissao::tbBancoNaoReemite: return "4";
+    default: throw std::runtime_error("Título " + T(r).NumeroDocumento + ": o Sicoob não recebe boleto pré-emitido");
+    }
+}
+
+// The late-interest code the title asks for, computed and never stored into it.
+std::string CodigoMora(const TQkTitulo& t) {
+    if (!Positivo(t.ValorMoraJuros)) return "0";
+    if (!t.CodigoMora().empty()) return t.CodigoMora().substr(0, 1);
+    return t.CodigoMoraJuros == 0 ? "1" : t.CodigoMoraJuros == 1 ? "2" : "0";
+}
+
+struct Protesto {
+    std::string codigo, dias;
+};
+Protesto ProtestoDe(const TQkTitulo& t) {
+    std::string codigo;
+    int dias = 0;
+    if (t.CodigoNegativacao == 1 || t.CodigoNegativacao == 2) codigo = "1";
+    else if (t.CodigoNegativacao == 4) codigo = "8";
+    else codigo = t.TipoDiasProtesto() == 0 ? "1" : t.TipoDiasProtesto() == 1 ? "2" : "3";
+    if (codigo == "8") dias = t.DiasDeNegativacao;
+    else if (codigo != "3") dias = t.DiasDeProtesto();
+    if (codigo == "3" || dias <= 0) return {"3", "00"};
+    const std::string d = PadLeft(std::to_string(dias), 2, '0');
+    if (d.size() > 2) throw layout::FieldTooLong("segmento P", "dias de protesto", 2, d);
+    return {codigo, d};
+}
+
+struct Especie {
+    std::string_view especie, codigo;
+};
+constexpr auto kEspecies240 = std::to_array<Especie>({
+    {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
+    {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},  {"NPR", "13"}, {"TM", "14"},
+    {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"},  {"AP", "20"}, {"ME", "21"},
+    {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"BDP", "32"},
+});
+
+std::string TipoAvalista(const TQkSacadoAvalista& a) {
+    if (a.CNPJCPF.empty()) return "0";
+    switch (a.Pessoa) {
+    case TQkPessoa::pFisica: return "1";
+    case TQkPessoa::pJuridica: return "2";
+    case TQkPessoa::pOutras: return "9";
+    default: return " ";
+    }
+}
+
+// The message run together, its line breaks dropped, cut every 40 characters.
+std::string Trecho(const TQkTitulo& t, int i) {
+    std::string texto;
+    for (size_t l = 0; l < t.Mensagem.size(); ++l) texto += t.Mensagem[l];
+    texto = Replace(Replace(texto, "\r", ""), "\n", "");
+    return Utf8Copy(texto, 1 + 40 * i, 40);
+}
+
+DateTime Se(bool cond, DateTime d) { return cond ? d : DateTime(); }
+
+constexpr auto kFileHeader = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "756"),
+    QK_R_CONST("lote", 4, 4, "0000"),
+    QK_R_CONST("registro", 8, 1, "0"),
+    QK_R_BLANKS(9, 9),
+    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
+    QK_R_CONST("zero", 53, 1, "0"),
+    QK_R_NUMBER("agencia", 54, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 58, 1, Um(C(r).AgenciaDigito, '0')),
+    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 71, 1, Um(C(r).ContaDigito, '0')),
+    QK_R_TEXT("digito da agencia e conta", 72, 1, Um(C(r).DigitoVerificadorAgenciaConta, ' ')),
+    QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
+    QK_R_CONST("nome do banco", 103, 30, "SICOOB"),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
+    QK_R_CONST("densidade", 167, 5, "00000"),
+    QK_R_BLANKS(172, 69),
+});
+
+constexpr auto kLotHeader = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "756"),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "1"),
+    QK_R_CONST("operacao", 9, 1, "R"),
+    QK_R_CONST("servico", 10, 2, "01"),
+    QK_R_BLANKS(12, 2),
+    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
+    QK_R_BLANKS(17, 1),
+    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_BLANKS(34, 20),
+    QK_R_CONST("zero", 54, 1, "0"),
+    QK_R_NUMBER("agencia", 55, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 59, 1, Um(C(r).AgenciaDigito, '0')),
+    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 72, 1, Um(C(r).ContaDigito, '0')),
+    QK_R_BLANKS(73, 1),
+    QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
+    QK_R_BLANKS(104, 80),
+    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_CONST("data do credito", 200, 8, "00000000"),
+    QK_R_BLANKS(208, 33),
+});
+
+constexpr auto kSegmentP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_CONST("zero", 18, 1, "0"),
+    QK_R_NUMBER("agencia", 19, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 23, 1, Um(C(r).AgenciaDigito, '0')),
+    QK_R_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 36, 1, Um(C(r).ContaDigito, '0')),
+    QK_R_BLANKS(37, 1),
+    QK_R_NUMBER("nosso numero", 38, 10, NossoNumero(r)),
+    QK_R_NUMBER("parcela", 48, 2, std::to_string(T(r).Parcela == 0 ? 1 : T(r).Parcela)),
+    QK_R_NUMBER("modalidade", 50, 2, Trim(C(r).Modalidade).empty() ? "02" : Trim(C(r).Modalidade)),
+    QK_R_CONST("tipo de formulario", 52, 1, "4"),
+    QK_R_BLANKS(53, 5),
+    QK_R_TEXT("carteira", 58, 1, Um(T(r).Carteira(), ' ')),
+    QK_R_CONST("cadastramento", 59, 1, "0"),
+    QK_R_BLANKS(60, 1),
+    QK_R_TEXT("emissao", 61, 1, Emissao(r)),
+    QK_R_TEXT("distribuicao", 62, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
+    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_CONST("agencia cobradora", 101, 5, "00000"),
+    QK_R_BLANKS(106, 1),
+    QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "A" : "N"),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_TEXT("codigo dos juros", 118, 1, CodigoMora(T(r))),
+    QK_R_DATE8("data dos juros", 119, Se(Positivo(T(r).ValorMoraJuros), T(r).DataMoraJuros)),
+    QK_R_AMOUNT("juros", 127, 15, CodigoMora(T(r)) == "0" ? Money() : T(r).ValorMoraJuros),
+    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
+    QK_R_DATE8("data do desconto", 143, Se(Positivo(T(r).ValorDesconto), T(r).DataDesconto)),
+    QK_R_AMOUNT("desconto", 151, 15, Positivo(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
+    QK_R_TEXT("codigo de protesto", 221, 1, ProtestoDe(T(r)).codigo),
+    QK_R_NUMBER("dias de protesto", 222, 2, ProtestoDe(T(r)).dias),
+    QK_R_CONST("codigo de baixa", 224, 1, "0"),
+    QK_R_BLANKS(225, 3),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_NUMBER("contrato", 230, 10, OnlyDigits(C(r).Operacao)),
+    QK_R_BLANKS(240, 1),
+});
+
+constexpr auto kSegmentQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, OnlyDigits(T(r).Sacado.CNPJCPF).size() > 11 ? "2" : "1"),
+    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 74, 40,
+              T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+    QK_R_TEXT("bairro do pagador", 114, 15, T(r).Sacado.Bairro),
+    QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
+    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, TipoAvalista(T(r).Sacado.SacadoAvalista)),
+    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_TEXT("nome do avalista", 170, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_BLANKS(200, 10),
+    QK_R_CONST("banco correspondente", 210, 3, "000"),
+    QK_R_BLANKS(213, 28),
+});
+
+constexpr auto kSegmentR = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
+    QK_R_DATE8("data do desconto 2", 19, Se(Positivo(T(r).ValorDesconto2), T(r).DataDesconto2)),
+    QK_R_AMOUNT("desconto 2", 27, 15, Positivo(T(r).ValorDesconto2) ? T(r).ValorDesconto2 : Money()),
+    QK_R_ZEROS(42, 24),
+    QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta <= 0 ? "0" : T(r).MultaValorFixo ? "1" : "2"),
+    QK_R_DATE8("data da multa", 67, Se(T(r).PercentualMulta > 0, T(r).DataMulta)),
+    QK_R_NUMBER("multa", 75, 15, T(r).PercentualMulta > 0 ? CentsText(Money::FromDouble(T(r).PercentualMulta)) : ""),
+    QK_R_BLANKS(90, 10),
+    QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_TEXT("mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_BLANKS(180, 20),
+    QK_R_DATE8("data limite", 200, T(r).DataLimitePagto),
+    QK_R_CONST("zeros", 208, 8, "00000000"),
+    QK_R_BLANKS(216, 1),
+    QK_R_ZEROS(217, 12),
+    QK_R_BLANKS(229, 2),
+    QK_R_CONST("zero", 231, 1, "0"),
+    QK_R_BLANKS(232, 9),
+});
+
+#define QK_S_TRECHO(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, Trecho(T(r), N - 1))
+constexpr auto kSegmentS = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("S"),
+    QK_R_CONST("tipo de impressao", 18, 1, "3"),
+    QK_S_TRECHO(1, 19),
+    QK_S_TRECHO(2, 59),
+    QK_S_TRECHO(3, 99),
+    QK_S_TRECHO(4, 139),
+    QK_S_TRECHO(5, 179),
+    QK_R_BLANKS(219, 22),
+});
+#undef QK_S_TRECHO
+
+constexpr auto kLotTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "756"),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "5"),
+    QK_R_BLANKS(9, 9),
+    QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
+    QK_R_NUMBER("titulos", 24, 6, std::to_string(r.lote->titulos)),
+    QK_R_AMOUNT("valor total", 30, 17, r.lote->valorTotal),
+    QK_R_ZEROS(47, 69),
+    QK_R_BLANKS(116, 125),
+});
+
+const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
+static_assert(layout::Tiles(kFileHeader, 240));
+const RemessaRecord kLotHeaderRecord{"header de lote", 240, kLotHeader, false};
+static_assert(layout::Tiles(kLotHeader, 240));
+const RemessaRecord kSegmentPRecord{"segmento P", 240, kSegmentP, false};
+static_assert(layout::Tiles(kSegmentP, 240));
+const RemessaRecord kSegmentQRecord{"segmento Q", 240, kSegmentQ, false};
+static_assert(layout::Tiles(kSegmentQ, 240));
+const RemessaRecord kSegmentRRecord{"segmento R", 240, kSegmentR, false};
+static_assert(layout::Tiles(kSegmentR, 240));
+const RemessaRecord kSegmentSRecord{"segmento S", 240, kSegmentS, false};
+static_assert(layout::Tiles(kSegmentS, 240));
+const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
+static_assert(layout::Tiles(kLotTrailer, 240));
+
+} // namespace
+
+std::string TQkBancoob::GerarRegistroHeader240(int numeroRemessa) {
+    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
+}
+
+std::string TQkBancoob::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
+    return Registros240(kLotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
+}
+
+const layout::RemessaRecord& TQkBancoob::SegmentoP240() const { return kSegmentPRecord; }
+const layout::RemessaRecord& TQkBancoob::SegmentoQ240() const { return kSegmentQRecord; }
+const layout::RemessaRecord& TQkBancoob::SegmentoR240() const { return kSegmentRRecord; }
+bool TQkBancoob::TemSegmentoR240(const TQkTitulo&) const { return true; }
+const layout::RemessaRecord* TQkBancoob::SegmentoS240(const TQkTitulo&) const { return &kSegmentSRecord; }
+
+std::string TQkBancoob::CodigoEspecie240(const TQkTitulo& t) {
+    for (const Especie& e : kEspecies240)
+        if (e.especie == t.EspecieDoc) return std::string(e.codigo);
+    return "99";
+}
+
+} // namespace qk::boleto
