@@ -4,7 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string line = qk::fuzz::Text(data, size);
-    qk::app::SplitIbptLine(line);
+    // an unclosed quote is refused in Portuguese by the split as well as by the reader
+    qk::fuzz::Refusing([&] { qk::app::SplitIbptLine(line); });
     qk::fuzz::Refusing([&] { qk::app::ReadIbptLine(line, 20240101, 2); });
     return 0;
 }
