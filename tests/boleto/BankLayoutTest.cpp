@@ -94,7 +94,7 @@ const BankCase kBanks[] = {
     {41, &qk::test::FillCedente, "1", true, true, true, true, nullptr,
      [](const std::string& f, bool) { return "\"" + f + "\" não é um arquivo de retorno do(a) BANRISUL"; }},
     {237, &qk::test::FillCedente, "9", true, true, true, true},
-    {1, &FillCedenteBB, "17", true, false, true, false},
+    {1, &FillCedenteBB, "17", true, true, true, true},
     {3, &FillCedenteAmazonia, "2", false, true, true, true},
     {33, &SantanderCedente, "101", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) {
@@ -336,6 +336,10 @@ const CodeCase kCodes[] = {
     {1, c240, 3, "03 – Entrada Rejeitada", "03"},
     {1, c400, 85, "85 – Inclusão de Negativação", "85"},
     {1, c400, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+    {1, c240, 6, "06 – Liquidação", "06"},
+    {1, c240, 17, "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado", "17"},
+    {1, c240, 86, "86 – Exclusão de Negativação", "86"},
+    {1, c240, 7, "Retorno Outras Ocorrencias (código 07)", ""},
     {3, c400, 5, "05-Liquidado sem registro", "05"},
     {3, c240, 5, "05 – Transferência de Carteira/Baixa", "05"},
     {3, c400, 3, "03-Comando recusado", "03"},
@@ -422,6 +426,24 @@ const MotivoCase kMotivos[] = {
     {1, OK::RetornoExclusaoNegativacao, 15, "09-Exclusão negativação recusada - motivos diversos"},
     {1, OK::RetornoInclusaoNegativacao, 1, "01-Negativação aceita no BB"},
     {1, OK::RetornoBaixado, 7, "07 - Outros Motivos"},
+    // CNAB 240: each group's texts; the write-off and entry groups replace the first lookup's text
+    {1, OK::RetornoLiquidado, 1, "01-Por saldo", c240},
+    {1, OK::RetornoBaixaAutomatica, 99, "99-Liquidado por agendamento", c240},
+    {1, OK::RetornoBaixaAutomatica, 15, "15-Título Excluído", c240},
+    {1, OK::RetornoBaixaSolicitada, 14, "14-Protestado", c240},
+    {1, OK::RetornoBaixaSolicitada, 0, "00-Solicitada pelo cliente", c240},
+    {1, OK::RetornoBaixaSolicitada, 7, "07 - Outros Motivos", c240},
+    {1, OK::RetornoExclusaoNegativacao, 15, "09-Exclusão negativação recusada - motivos diversos", c240},
+    {1, OK::RetornoInclusaoNegativacao, 1, "01-Negativação aceita no BB", c240},
+    {1, OK::RetornoDebitoTarifas, 1, "01-Tarifa de Extrato de Posição", c240},
+    {1, OK::RetornoDebitoTarifas, 70, "", c240},
+    {1, OK::RetornoRegistroRecusado, 8, "08-Nosso numero invalido", c240},
+    {1, OK::RetornoRegistroRecusado, 88, "88-Arquivo em duplicidade", c240},
+    {1, OK::RetornoRegistroRecusado, 101, "Rejeição da alteração do número controle do participante", c240},
+    {1, OK::RetornoRegistroRecusado, 105, "Registro Rejeitado – Título já Liquidado", c240},
+    {1, OK::RetornoRegistroConfirmado, 0, "00-Por meio magnético", c240},
+    {1, OK::RetornoRegistroConfirmado, 5, "05 - Outros Motivos", c240},
+    {1, OK::RetornoComandoRecusado, 1, "01 - Outros Motivos", c240},
     {3, OK::RetornoBaixaSolicitada, 15, "15-Protestado"},
     {3, OK::RetornoBaixaSolicitada, 15, "15-Título Excluído", c240},
     {3, OK::RetornoComandoRecusado, 45, "45-Carteira"},
@@ -476,6 +498,10 @@ const RemessaCodeCase kRemessaCodes[] = {
     {1, c400, OK::RemessaAlterarPrazoLimiteRecebimento, "39"},
     {1, c400, OK::RemessaAlterarModalidade, "40"},
     {1, c400, OK::RemessaConcederDesconto, "01"},
+    {1, c240, OK::RemessaConcederDesconto, "07"},
+    {1, c240, OK::RemessaCancelarInstrucaoProtesto, "10"},
+    {1, c240, OK::RemessaDispensarJuros, "31"},
+    {1, c240, OK::RemessaAlterarModalidade, "01"},
     {33, c400, OK::RemessaConcederDesconto, "01"},
     {33, c240, OK::RemessaConcederDesconto, "10"},
     {33, c400, OK::RemessaAlterarOutrosDados, "01"},
@@ -1013,6 +1039,94 @@ const RecordCase kRecords[] = {
     {"upper case", 1, c400, [](TQkTitulo& t) { t.Sacado.NomeSacado = "joão"; }, 1, 235, 238, "JOãO"},
     {"carteira not a number", 1, c400, [](TQkTitulo& t) { t.SetCarteira("AB"); }, 0, 0, 0, "Carteira inválida", true},
     {"carteira of three digits", 1, c400, [](TQkTitulo& t) { t.SetCarteira("123"); }, 0, 0, 0, "carteira", true},
+    {"240 version 30", 1, c240, [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoArquivo = 50; }, 0,
+     164, 228, "030" "00000" + std::string(20, ' ') + std::string(20, '0') + std::string(11, ' ') + "CSP000"},
+    {"240 batch version 20", 1, c240, [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoArquivo = 50; },
+     1, 14, 16, "020"},
+    {"240 version 84", 1, c240, [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoArquivo = 84; }, 0,
+     164, 228, "084" "00000" + std::string(20, ' ') + std::string(20, '0') + std::string(17, ' ')},
+    {"240 batch version 43", 1, c240, [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoArquivo = 84; },
+     1, 14, 16, "043"},
+    {"240 discount without a date", 1, c240, [](TQkTitulo& t) { t.ValorDesconto = Money::Parse("5"); }, 2, 142, 165,
+     "3" "00000000" "000000000000500"},
+    {"240 discount of type 2", 1, c240,
+     [](TQkTitulo& t) {
+         t.ValorDesconto = Money::Parse("5");
+         t.DataDesconto = DateTime::FromDate(2026, 12, 12);
+         t.TipoDesconto = 2;
+     },
+     2, 142, 150, "2" "12122026"},
+    {"240 later discounts", 1, c240,
+     [](TQkTitulo& t) {
+         t.ValorDesconto = Money::Parse("5");
+         t.DataDesconto = DateTime::FromDate(2026, 12, 12);
+         t.ValorDesconto2 = Money::Parse("3");
+         t.DataDesconto2 = DateTime::FromDate(2026, 12, 13);
+         t.ValorDesconto3 = Money::Parse("1");
+         t.DataDesconto3 = DateTime::FromDate(2026, 12, 11);
+     },
+     4, 18, 65, "1" "13122026" "000000000000300" "1" "00000000" "000000000000100"},
+    {"240 late interest", 1, c240, [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("1.5"); }, 2, 118, 141,
+     "1" "00000000" "000000000000150"},
+    {"240 protest in 12 days", 1, c240, [](TQkTitulo& t) { t.SetDiasDeProtesto(12); }, 2, 221, 227, "1120   "},
+    {"240 negativation", 1, c240,
+     [](TQkTitulo& t) {
+         t.CodigoNegativacao = 4;
+         t.DiasDeNegativacao = 30;
+     },
+     2, 221, 223, "830"},
+    {"240 no protest", 1, c240,
+     [](TQkTitulo& t) {
+         t.CodigoNegativacao = 3;
+         t.SetDiasDeProtesto(12);
+     },
+     2, 221, 223, "300"},
+    {"240 protest in 100 days", 1, c240, [](TQkTitulo& t) { t.SetDiasDeProtesto(100); }, 0, 0, 0, "dias de protesto",
+     true},
+    {"240 limit days", 1, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(30); }, 2, 224, 227, "0030"},
+    {"240 no limit days but for registration", 1, c240,
+     [](TQkTitulo& t) {
+         t.DataBaixa = t.Vencimento().AddDays(30);
+         t.OcorrenciaOriginal.Tipo = OK::RemessaBaixar;
+     },
+     2, 16, 17, "02"},
+    {"240 bank-numbered title", 1, c240,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
+         t.SetCarteira("11");
+         t.SetNossoNumero("0");
+     },
+     2, 38, 62, "00000000000000000000" "1" "1" "1" "11"},
+    {"240 linked carteira", 1, c240,
+     [](TQkTitulo& t) {
+         t.SetCarteira("11");
+         t.CaracTitulo = TQkCaracTitulo::tcVinculada;
+     },
+     2, 58, 58, "2"},
+    {"240 species not listed", 1, c240, [](TQkTitulo& t) { t.EspecieDoc = "XY"; }, 2, 107, 108, "XY"},
+    {"240 address and CEP", 1, c240,
+     [](TQkTitulo& t) {
+         t.Sacado.Logradouro = "Rua A";
+         t.Sacado.Numero = "10";
+         t.Sacado.Complemento = "sala 2";
+         t.Sacado.CEP = "69000-000";
+     },
+     3, 74, 136, "Rua A 10 sala 2" + std::string(40, ' ') + "69000000"},
+    {"240 guarantor", 1, c240,
+     [](TQkTitulo& t) {
+         t.Sacado.SacadoAvalista.Pessoa = TQkPessoa::pFisica;
+         t.Sacado.SacadoAvalista.CNPJCPF = "529.982.247-25";
+     },
+     3, 154, 169, "1" "000052998224725"},
+    {"240 fixed fine", 1, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 10;
+         t.MultaValorFixo = true;
+         t.DataMulta = DateTime::FromDate(2026, 12, 16);
+     },
+     4, 66, 89, "1" "16122026" "000000000001000"},
+    {"240 message", 1, c240, [](TQkTitulo& t) { t.Mensagem = {"Pague em dia", "outra"}; }, 4, 100, 111,
+     "Pague em dia"},
     {"species code", 3, c240, [](TQkTitulo&) {}, 2, 107, 109, "02N"},
     {"protest in 3 days", 3, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(3)); }, 2, 221, 223,
      "203"},
@@ -1170,6 +1284,16 @@ TEST(BankRules, BancoDoBrasilStoresNothingItWritesAndItsApiTypePrintsWithoutDigi
     EXPECT_EQ(t.Instrucao1, "");
     EXPECT_EQ(t.Instrucao2, "");
     EXPECT_EQ(qk::test::CnabRecords(dir / "a.rem"), qk::test::CnabRecords(dir / "b.rem"));
+    // CNAB 240 writes the species' code and the late-interest code without storing either
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    b.NomeArqRemessa = "a240.rem";
+    const auto first = qk::test::CnabRecords(b.GerarRemessa(1));
+    EXPECT_EQ(t.EspecieDoc, "DM");
+    EXPECT_EQ(t.CodigoMora(), "");
+    b.NomeArqRemessa = "b240.rem";
+    EXPECT_EQ(qk::test::CnabRecords(b.GerarRemessa(1)), first);
+    EXPECT_EQ(qk::test::At(first[2], 107, 118), "02N000000003");
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
     TQkBancoClass& l = b.Banco().Layout();
     EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "0123-4/12345-6");
     EXPECT_EQ(l.TextoCarteira(t), "17");
@@ -1180,6 +1304,58 @@ TEST(BankRules, BancoDoBrasilStoresNothingItWritesAndItsApiTypePrintsWithoutDigi
     EXPECT_EQ(api.TextoNossoNumero(t), "00012345670000000001");
     EXPECT_EQ(api.TextoAgenciaCodigoCedente(t), "0123/12345");
     EXPECT_EQ(api.CampoLivre(t), "0000001234567000000000117");
+}
+
+// Banco do Brasil's CNAB 240 return: segment T and U of each title, reasons "A1" to "A9" as 101 to 109, the
+// nosso número cut by the convênio, and the nosso número's length put back.
+TEST(BankRules, BancoDoBrasilCnab240ReturnReadsSegmentsReasonsAndAmounts) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDoBrasil);
+    FillCedenteBB(b.Cedente());
+    b.LayoutRemessa = c240;
+    const int tamanho = b.Banco().Layout().TamanhoMaximoNossoNum;
+    const auto file = qk::test::SourceDir() / "tests/fixtures/boleto/banks/001/retorno240.ret";
+    b.LerRetorno(file);
+    EXPECT_EQ(b.Banco().Layout().TamanhoMaximoNossoNum, tamanho);
+    EXPECT_EQ(b.NumeroArquivo, 123);
+    // the segment U before any T is skipped
+    ASSERT_EQ(b.ListadeBoletos().size(), 3u);
+    const TQkTitulo& pago = *b.ListadeBoletos()[0];
+    EXPECT_EQ(Trim(pago.SeuNumero), "SÉU-0");
+    EXPECT_EQ(Trim(pago.NumeroDocumento), "NF-0");
+    EXPECT_EQ(pago.NossoNumero(), "0000000100");
+    EXPECT_EQ(pago.OcorrenciaOriginal.Tipo, OK::RetornoLiquidado);
+    EXPECT_EQ(pago.CodigoLiquidacao, "06");
+    EXPECT_EQ(FormatDecimal(pago.ValorDocumento(), 2), "1234.50");
+    EXPECT_EQ(FormatDecimal(pago.ValorDespesaCobranca, 2), "2.50");
+    EXPECT_EQ(FormatDecimal(pago.ValorMoraJuros, 2), "10.00");
+    EXPECT_EQ(FormatDecimal(pago.ValorDesconto, 2), "5.00");
+    EXPECT_EQ(FormatDecimal(pago.ValorPago, 2), "1240.00");
+    EXPECT_EQ(FormatDecimal(pago.ValorRecebido, 2), "1237.50");
+    EXPECT_EQ(pago.DataOcorrencia, DateTime::FromDate(2026, 12, 16));
+    EXPECT_EQ(pago.DataCredito, DateTime::FromDate(2026, 12, 17));
+    EXPECT_EQ(pago.Vencimento(), DateTime::FromDate(2026, 12, 15));
+    const TQkTitulo& recusado = *b.ListadeBoletos()[1];
+    EXPECT_EQ(recusado.OcorrenciaOriginal.Tipo, OK::RetornoRegistroRecusado);
+    EXPECT_EQ(recusado.CodigosMotivo, (std::vector<std::string>{"08", "A3"}));
+    EXPECT_EQ(recusado.DescricoesMotivo, (std::vector<std::string>{
+                                             "08-Nosso numero invalido",
+                                             "Rejeição da alteração dos dados do sacador/avalista"}));
+    // a due date of zeros leaves the new title's
+    EXPECT_TRUE(b.ListadeBoletos()[2]->Vencimento().IsEmpty());
+
+    // another beneficiary's file is refused by its document, and nothing changes
+    b.Cedente().SetCNPJCPF("34028316000103");
+    EXPECT_THROW(b.LerRetorno(file), std::runtime_error);
+    EXPECT_EQ(b.ListadeBoletos().size(), 3u);
+    // unless the file gives the beneficiary: its convênio, without zeros, cuts the nosso número
+    b.LeCedenteRetorno = true;
+    b.Cedente().Convenio = "123456";
+    b.LerRetorno(file);
+    EXPECT_EQ(b.Cedente().Convenio, "1234567");
+    EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), "11222333000181");
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    EXPECT_EQ(b.ListadeBoletos()[0]->NossoNumero(), "0000000100");
 }
 
 TEST(BankRules, AmazoniaNamesItsFilesByDayAndCodeAndStoresNoSpeciesCode) {

@@ -24,13 +24,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-constexpr std::array<OcorrenciaRow, 5> kRemessa240{{
-    {K::RemessaConcederDesconto, "07", {}},
-    {K::RemessaCancelarDesconto, "08", {}},
-    {K::RemessaCancelarInstrucaoProtesto, "10", {}},
-    {K::RemessaAlterarNomeEnderecoSacado, "12", {}},
-    {K::RemessaDispensarJuros, "31", {}},
-}};
 
 // Where the bank's refusal texts differ from those it shares.
 constexpr std::array<MotivoTexto, 8> kRecusaPropria{{
@@ -99,50 +92,6 @@ constexpr std::array<MotivoTexto, 13> kBaixa400{{
     {51, "51-Acerto"},
     {90, "90-Baixa automática"},
 }};
-constexpr std::array<MotivoTexto, 13> kBaixa240{{
-    {0, "00-Solicitada pelo cliente"},
-    {14, "14-Protestado"},
-    {15, "15-Título Excluído"},
-    {18, "18-Por alteração de carteira"},
-    {19, "19-Débito automático"},
-    {31, "31-Liquidado anteriormente"},
-    {32, "32-Habilitado em processo"},
-    {33, "33-Incobrável por nosso intermédio"},
-    {34, "34-Transferido para créditos em liquidação"},
-    {46, "46-Por alteração da variação"},
-    {47, "47-Por alteração da variação"},
-    {51, "51-Acerto"},
-    {90, "90-Baixa automática"},
-}};
-constexpr std::array<MotivoTexto, 20> kTarifas{{
-    {1, "01-Tarifa de Extrato de Posição"},
-    {2, "02-Tarifa de Manutenção de Título Vencido"},
-    {3, "03-Tarifa de Sustação"},
-    {4, "04-Tarifa de Protesto"},
-    {5, "05-Tarifa de Outras Instruções"},
-    {6, "06-Tarifa de Outras Ocorrências"},
-    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {8, "08-Custas de Protesto"},
-    {9, "09-Custas de Sustação de Protesto"},
-    {10, "10-Custas de Cartório Distribuidor"},
-    {11, "11-Custas de Edital"},
-    {12, "12-Tarifa Sobre Devolução de Título Vencido"},
-    {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
-    {14, "14-Tarifa Sobre Reapresentação Automática"},
-    {15, "15-Tarifa Sobre Rateio de Crédito"},
-    {16, "16-Tarifa Sobre Informações Via Fax"},
-    {17, "17-Tarifa Sobre Prorrogação de Vencimento"},
-    {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
-    {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
-    {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
-}};
-constexpr std::array<MotivoTexto, 5> kEntrada{{
-    {0, "00-Por meio magnético"},
-    {11, "11-Por via convencional"},
-    {16, "16-Por alteração do código do cedente"},
-    {17, "17-Por alteração da variação"},
-    {18, "18-Por alteração de carteira"},
-}};
 
 
 struct GrupoMotivos {
@@ -158,11 +107,11 @@ constexpr std::array<K, 6> kKLiquidacao{K::RetornoLiquidado, K::RetornoLiquidado
 constexpr std::array<K, 1> kKEntrada{K::RetornoRegistroConfirmado};
 constexpr std::array<K, 1> kKTipoCobranca{K::RetornoTipoCobrancaAlterado};
 const std::array<GrupoMotivos, 6> kGrupos{{
-    {kKBaixa, kBaixa400, kBaixa240},
+    {kKBaixa, kBaixa400, MotivosBaixa240()},
     {kKRecusa, MotivosRecusa(), MotivosRecusa()},
-    {kKTarifas, kTarifas, kTarifas},
+    {kKTarifas, MotivosTarifas(), MotivosTarifas()},
     {kKLiquidacao, MotivosLiquidacao(), MotivosLiquidacao()},
-    {kKEntrada, kEntrada, kEntrada},
+    {kKEntrada, MotivosEntrada(), MotivosEntrada()},
     {kKTipoCobranca, MotivosTipoCobranca(), MotivosTipoCobranca()},
 }};
 
@@ -375,54 +324,11 @@ const layout::RetornoLayout kRetornoSeis{.length = 400,
                                          .cedente = &layout::CedenteConvenio6};
 
 using layout::RetornoDetalhe;
-using layout::RetornoField;
 using layout::RetornoHeader;
-using HF = layout::Field<RetornoHeader>;
-#define QK_HEADER(NAME, POS, SIZE, KIND, MEMBER)                                                             \
-    HF{.name = NAME, .pos = POS, .size = SIZE, .kind = KIND,                                                 \
-       .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = v; }}
-constexpr auto kHeader240 = std::to_array<HF>({
-    QK_HEADER("numero do banco", 1, 3, Kind::Number, banco),
-    QK_HEADER("tipo de inscricao", 18, 1, Kind::Text, tipoInscricao),
-    QK_HEADER("inscricao", 19, 14, Kind::Text, inscricao),
-    QK_HEADER("convenio", 33, 20, Kind::Text, convenio),
-    QK_HEADER("agencia", 53, 5, Kind::Text, agencia),
-    QK_HEADER("digito da agencia", 58, 1, Kind::Text, agenciaDigito),
-    QK_HEADER("conta", 59, 12, Kind::Text, conta),
-    QK_HEADER("digito da conta", 71, 1, Kind::Text, contaDigito),
-    QK_HEADER("nome da empresa", 73, 30, Kind::Text, nomeEmpresa),
-    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
-    QK_HEADER("numero do arquivo", 158, 6, Kind::Text, numeroArquivo),
-});
-#undef QK_HEADER
-constexpr auto kSegmentoT = std::to_array<RetornoField>({
-    RetornoField{.name = "seu numero", .pos = 106, .size = 25, .kind = Kind::Text,
-                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SeuNumero = v; }},
-    RetornoField{.name = "numero do documento", .pos = 59, .size = 15, .kind = Kind::Text,
-                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->NumeroDocumento = v; }},
-    RetornoField{.name = "carteira", .pos = 58, .size = 1, .kind = Kind::Text,
-                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SetCarteira(Trim(v)); }},
-    QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v.IsEmpty() ? d.titulo->Vencimento() : v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
-    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
-    RetornoField{.name = "motivos", .pos = 214, .size = 10, .kind = Kind::Text,
-                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
-});
-const layout::Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
-const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false, true};
 
 void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(layout::detail::NumberOr(d.ocorrencia, 0)));
-    for (size_t i = 0; i + 2 <= d.motivos.size(); i += 2) {
-        const std::string code = d.motivos.substr(i, 2);
-        if (Trim(code).empty()) continue;
-        t.CodigosMotivo.push_back(code);
-        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(
-            t.OcorrenciaOriginal.Tipo, static_cast<int>(layout::detail::NumberOr(code, 0))));
-    }
+    layout::OcorrenciaSegmentoT(banco, d, false);
     const int pos = banco.Cedente().Convenio.size() == 6 ? 44 : 38;
     t.SetNossoNumero(std::string(layout::detail::Cut(linha, pos, 20)));
 }
@@ -433,24 +339,15 @@ void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
         if (documento != OnlyDigits(banco.Cedente().CNPJCPF())) throw std::runtime_error("CNPJ\\CPF do arquivo inválido");
         return;
     }
-    novo.SetTipoInscricao(Trim(h.tipoInscricao) == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
-    novo.Nome = Trim(h.nomeEmpresa);
-    novo.SetCNPJCPF(documento);
-    const std::string convenio = Trim(h.convenio);
-    const size_t first = convenio.find_first_not_of('0');
-    novo.Convenio = first == std::string::npos ? (convenio.empty() ? convenio : "0") : convenio.substr(first);
-    novo.SetAgencia(Trim(h.agencia));
-    novo.AgenciaDigito = Trim(h.agenciaDigito);
-    novo.SetConta(Trim(h.conta));
-    novo.ContaDigito = Trim(h.contaDigito);
+    layout::CopiaCedente240(h, documento, h.convenio, novo);
 }
 
 const std::array<layout::RetornoRegistro, 2> kRegistros240{{
-    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &layout::SegmentoTConvenio240(), .passo = &PassoT},
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false, .record = &layout::SegmentoU240()},
 }};
 const layout::RetornoLayout kRetorno240Layout{.length = 240,
-                                              .header = &kHeader240Record,
+                                              .header = &layout::HeaderConvenio240(),
                                               .posRetorno = 143,
                                               .marcaRetorno = "2",
                                               .posTrailer = 8,
@@ -469,7 +366,7 @@ TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoConta = 7;
     TamanhoCarteira = 3;
     CodigosMoraAceitos = "123";
-    Codigos.remessa = {{}, kRemessa240, {}, {}, kRemessaPadrao};
+    Codigos.remessa = {{}, RemessaConvenio240(), {}, {}, kRemessaPadrao};
     Codigos.retorno = {kRetorno400, {}, {}, {}, kRetornoPadrao240}; // CNAB 240: the standard codes
 }
 

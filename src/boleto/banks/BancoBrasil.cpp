@@ -329,6 +329,105 @@ constexpr std::array<MotivoTexto, 15> kInclusaoNegativacao{{
     {15, "15-Negativação rejeitada - motivos diversos"},
 }};
 
+// CNAB 240: a settlement or write-off, and a refused registration (A1 to A9 read 101 to 109).
+constexpr std::array<MotivoTexto, 15> kLiquidacao240{{
+    {1, "01-Por saldo"},
+    {2, "02-Por conta"},
+    {3, "03-Liquidação no guichê de caixa em dinheiro"},
+    {4, "04-Compensação eletrônica"},
+    {5, "05-Compensação convencional"},
+    {6, "06-Por meio eletrônico"},
+    {7, "07-Após feriado local"},
+    {8, "08-Em cartório"},
+    {9, "09-Comandada banco"},
+    {10, "10-Comandada cliente arquivo"},
+    {11, "11-Comandada cliente on-line"},
+    {12, "12-Decurso prazo - cliente"},
+    {13, "13-Decurso prazo - banco"},
+    {30, "30-Liquidação no guichê de caixa em cheque"},
+    {99, "99-Liquidado por agendamento"},
+}};
+constexpr std::array<MotivoTexto, 79> kRecusa240{{
+    {1, "01-Código do banco inválido"},
+    {2, "02-Código do registro detalhe inválido"},
+    {3, "03-Código do segmento inválido"},
+    {4, "04-Código do movimento não permitido para a carteira"},
+    {5, "05-Código de movimento inválido"},
+    {6, "06-Tipo/número de inscrição do cedente inválidos"},
+    {7, "07-Agência/conta/DV inválido"},
+    {8, "08-Nosso numero invalido"},
+    {9, "09-Nosso número duplicado"},
+    {10, "10-Carteira inválida"},
+    {11, "11-Forma de cadastramento do título inválido"},
+    {12, "12-Tipo de documento inválido"},
+    {13, "13-Identificação da emissão do bloqueto inválida"},
+    {14, "14-Identificação da distribuição do bloqueto inválida"},
+    {15, "15-Características da cobrança incompatíveis"},
+    {16, "16-Data de vencimento inválida"},
+    {17, "17-Data de vencimento anterior a data de emissão"},
+    {18, "18-Vencimento fora do prazo de operação"},
+    {19, "19-Título a cargo de bancos correspondentes com vencimento inferior a XX dias"},
+    {20, "20-Valor do título inválido"},
+    {21, "21-Espécie do título inválida"},
+    {22, "22-Espécie não permitida para a carteira"},
+    {23, "23-Aceite inválido"},
+    {24, "24-Data da emissão inválida"},
+    {25, "25-Data da emissão posterior a data"},
+    {26, "26-Código de juros de mora inválido"},
+    {27, "27-Valor/taxa de juros de mora inválido"},
+    {28, "28-Código do desconto inválido"},
+    {29, "29-Valor do desconto maior ou igual ao valor do título"},
+    {30, "30-Desconto a conceder não confere"},
+    {31, "31-Concessão de desconto - já existe desconto anterior"},
+    {32, "32-Valor do IOF inválido"},
+    {33, "33-Valor do abatimento inválido"},
+    {34, "34-Valor do abatimento maior ou igual ao valor do título"},
+    {35, "35-Abatimento a conceder não confere"},
+    {36, "36-Concessão de abatimento - já existe abatimento anterior"},
+    {37, "37-Código para protesto inválido"},
+    {38, "38-Prazo para protesto inválido"},
+    {39, "39-Pedido de protesto não permitido para o título"},
+    {40, "40-Título com ordem de protesto emitida"},
+    {41, "41-Pedido de cancelamento/sustação para títulos sem instrução de protesto"},
+    {42, "42-Código para baixa/devolução inválido"},
+    {43, "43-Prazo para baixa/devolução inválido"},
+    {44, "44-Código da moeda inválido"},
+    {45, "45-Nome do sacado não informado"},
+    {46, "46-Tipo/número de inscrição do sacado inválidos"},
+    {47, "47-Endereço do sacado não informado"},
+    {48, "48-CEP inválido"},
+    {49, "49-CEP sem praça de cobrança (não localizado)"},
+    {50, "50-CEP referente a um banco correspondente"},
+    {51, "51-CEP incompatível com a unidade da federação"},
+    {52, "52-Unidade da federação inválida"},
+    {53, "53-Tipo/número de inscrição do sacador/avalista inválidos"},
+    {54, "54-Sacador/avalista não informado"},
+    {55, "55-Nosso número no banco correspondente não informado"},
+    {56, "56-Código do banco correspondente não informado"},
+    {57, "57-Código da multa inválido"},
+    {58, "58-Data da multa inválida"},
+    {59, "59-Valor/percentual da multa inválido"},
+    {60, "60-Movimento para título não cadastrado"},
+    {61, "61-Alteração da agência cobradora/DV inválida"},
+    {62, "62-Tipo de impressão inválido"},
+    {63, "63-Entrada para título já cadastrado"},
+    {64, "64-Número da linha inválido"},
+    {65, "65-Código do banco para débito inválido"},
+    {66, "66-Agência/conta/DV para débito inválido"},
+    {67, "67-Dados para débito incompatível com a identificação da emissão do bloqueto"},
+    {88, "88-Arquivo em duplicidade"},
+    {99, "99-Contrato inexistente"},
+    {101, "Rejeição da alteração do número controle do participante"},
+    {102, "Rejeição da alteração dos dados do sacado"},
+    {103, "Rejeição da alteração dos dados do sacador/avalista"},
+    {104, "Sacado DDA"},
+    {105, "Registro Rejeitado – Título já Liquidado"},
+    {106, "Código do convenente inválido ou encerrado"},
+    {107, "Valor do título/apólice inválido"},
+    {108, "Título já baixado"},
+    {109, "Título em processo de protesto"},
+}};
+
 struct GrupoMotivos {
     std::span<const K> kinds;
     std::span<const MotivoTexto> motivos;
@@ -346,6 +445,25 @@ const std::array<GrupoMotivos, 5> kGrupos400{{
     {kKLiquidacao, MotivosLiquidacao()},
     {kKTipoCobranca, MotivosTipoCobranca()},
 }};
+constexpr std::array<K, 3> kKLiquidacaoBaixa240{K::RetornoBaixaAutomatica, K::RetornoLiquidado, K::RetornoLiquidadoSemRegistro};
+constexpr std::array<K, 1> kKTarifas{K::RetornoDebitoTarifas};
+constexpr std::array<K, 1> kKRecusa240{K::RetornoRegistroRecusado};
+const std::array<GrupoMotivos, 5> kGrupos240{{
+    {kKLiquidacaoBaixa240, kLiquidacao240},
+    {kKExclusao, kExclusaoNegativacao},
+    {kKInclusao, kInclusaoNegativacao},
+    {kKTarifas, MotivosTarifas()},
+    {kKRecusa240, kRecusa240},
+}};
+// Looked up after the groups above: where one of these lists the reason, its text stands.
+constexpr std::array<K, 3> kKBaixa240{K::RetornoBaixaAutomatica, K::RetornoBaixaSolicitada, K::RetornoDebitoEmConta};
+constexpr std::array<K, 1> kKEntrada240{K::RetornoRegistroConfirmado};
+const std::array<GrupoMotivos, 2> kSubstitutos240{{
+    {kKBaixa240, MotivosBaixa240()},
+    {kKEntrada240, MotivosEntrada()},
+}};
+
+bool NoGrupo(const GrupoMotivos& g, K tipo) { return std::find(g.kinds.begin(), g.kinds.end(), tipo) != g.kinds.end(); }
 
 // A six-digit convênio: the nosso número by the carteira.
 void PassoSeis(TQkBancoClass& banco, layout::RetornoDetalhe& d, std::string_view linha) {
@@ -362,6 +480,45 @@ const layout::RetornoLayout kRetornoSeis{.length = 400,
                                          .header = &layout::HeaderConvenio400(),
                                          .detalhes = kRegistrosSeis,
                                          .cedente = &layout::CedenteConvenio6};
+
+// CNAB 240: the nosso número of a segment T by the length of the convênio.
+std::string NossoNumeroRetorno240(const std::string& convenio, std::string_view linha) {
+    using layout::detail::Cut;
+    const size_t l = convenio.size();
+    if (l == 6 && Trim(layout::detail::TextOf(Cut(linha, 38, 20))).size() == 17) return std::string(Cut(linha, 38, 17));
+    if (l <= 4) return std::string(Cut(linha, 42, 7));
+    if (l <= 6) return std::string(Cut(linha, 44, 5));
+    if (l == 7) return std::string(Cut(linha, 45, 10));
+    return std::string(Cut(linha, 38, 20));
+}
+void PassoT240(TQkBancoClass& banco, layout::RetornoDetalhe& d, std::string_view linha) {
+    layout::OcorrenciaSegmentoT(banco, d, true);
+    d.titulo->SetNossoNumero(NossoNumeroRetorno240(banco.Cedente().Convenio, linha));
+}
+void PassoU240(TQkBancoClass&, layout::RetornoDetalhe& d, std::string_view linha) {
+    d.titulo->CodigoLiquidacao = layout::detail::TextOf(layout::detail::Cut(linha, 16, 2));
+}
+// A person's CPF is the last eleven digits of the document.
+void Cedente240(TQkBancoClass& banco, const layout::RetornoHeader& h, std::string_view, TQkCedente& novo) {
+    const bool pessoa = Trim(h.tipoInscricao) == "1";
+    const std::string documento = OnlyDigits(pessoa && h.inscricao.size() >= 14 ? h.inscricao.substr(3, 11) : h.inscricao);
+    banco.ConferirDadosRetorno({{}, {}, false, documento});
+    if (banco.Boleto().LeCedenteRetorno) layout::CopiaCedente240(h, documento, h.convenio.substr(0, 9), novo);
+}
+const std::array<layout::RetornoRegistro, 2> kRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &layout::SegmentoTConvenio240(), .passo = &PassoT240},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false, .record = &layout::SegmentoUPagoELiquido(),
+     .passo = &PassoU240},
+}};
+const layout::RetornoLayout kRetorno240Layout{.length = 240,
+                                              .header = &layout::HeaderConvenio240(),
+                                              .posRetorno = 143,
+                                              .marcaRetorno = "2",
+                                              .posTrailer = 8,
+                                              .marcaTrailer = "9",
+                                              .detalhes = kRegistros240,
+                                              .cedente = &Cedente240,
+                                              .tamanhoNossoNumero = 20};
 
 // The convênio of the file in force while it is read, put back unless the whole file read.
 class ConvenioDoArquivo {
@@ -391,7 +548,7 @@ TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoConta = 12;
     TamanhoCarteira = 2;
     CodigosMoraAceitos = "123";
-    Codigos.remessa = {kRemessa400, {}, {}, kRemessaPadrao};
+    Codigos.remessa = {kRemessa400, RemessaConvenio240(), {}, kRemessaPadrao, kRemessaPadrao};
     Codigos.retorno = {kRetorno400, kRetorno240, {}, {}, kRetornoPadrao240};
 }
 
@@ -546,11 +703,19 @@ void TQkBancoBrasil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linha
 }
 
 std::string TQkBancoBrasil::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
-    if (Boleto().LayoutRemessa != TQkLayoutRemessa::c240)
-        for (const GrupoMotivos& g : kGrupos400)
-            if (std::find(g.kinds.begin(), g.kinds.end(), tipo) != g.kinds.end())
-                return std::string(codes::Column(motivo, g.motivos, &MotivoTexto::text));
-    return TwoDigits(motivo) + " - Outros Motivos";
+    const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
+    std::string texto = TwoDigits(motivo) + " - Outros Motivos";
+    for (const GrupoMotivos& g : c240 ? std::span<const GrupoMotivos>(kGrupos240) : std::span<const GrupoMotivos>(kGrupos400))
+        if (NoGrupo(g, tipo)) {
+            texto = codes::Column(motivo, g.motivos, &MotivoTexto::text);
+            break;
+        }
+    if (c240)
+        for (const GrupoMotivos& g : kSubstitutos240) {
+            const std::string_view proprio = codes::Column(motivo, g.motivos, &MotivoTexto::text);
+            if (NoGrupo(g, tipo) && !proprio.empty()) texto = proprio;
+        }
+    return texto;
 }
 
 void TQkBancoBrasil::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
@@ -563,6 +728,17 @@ void TQkBancoBrasil::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
     }
     ConvenioDoArquivo emVigor(c, convenio);
     LerArquivoRetorno(arquivo, Trim(convenio).size() > 6 ? layout::RetornoConvenio7() : kRetornoSeis);
+    emVigor.Manter();
+}
+
+void TQkBancoBrasil::LerRetorno240(const layout::ArquivoRetorno& arquivo) {
+    TQkCedente& c = Cedente();
+    std::string convenio = c.Convenio;
+    // the nosso número is cut by the file's convênio when the file gives the beneficiary
+    if (Boleto().LeCedenteRetorno && !arquivo.linhas.empty() && arquivo.linhas[0].size() >= 41)
+        convenio = layout::ConvenioSemZeros(layout::detail::TextOf(arquivo.linhas[0].substr(32, 9)));
+    ConvenioDoArquivo emVigor(c, convenio);
+    LerArquivoRetorno(arquivo, kRetorno240Layout);
     emVigor.Manter();
 }
 

@@ -20,11 +20,20 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    std::string GerarRegistroHeader240(int numeroRemessa) override;
+    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    const layout::RemessaRecord& SegmentoR240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
 
     // The bank's whole nosso número, without its digit: convênio and sequence.
     std::string MontarNossoNumero(const TQkTitulo& t);
     // The CNAB 400 nosso número and digit: zeros and a blank where the bank numbers the title.
     NossoNumeroDigito NossoNumero400(const TQkTitulo& t);
+    // The CNAB 240 one: twenty zeros and a blank where the bank numbers the title.
+    NossoNumeroDigito NossoNumero240(const TQkTitulo& t);
 
     // What a CNAB 400 detail writes for the title's instructions, never stored in it.
     struct Instrucoes {

@@ -106,10 +106,68 @@ constexpr std::array<MotivoTexto, 2> kTipoCobranca400{{
     {52, "52-Reembolso de título vendor ou descontado"},
 }};
 
+constexpr std::array<MotivoTexto, 13> kBaixa240{{
+    {0, "00-Solicitada pelo cliente"},
+    {14, "14-Protestado"},
+    {15, "15-Título Excluído"},
+    {18, "18-Por alteração de carteira"},
+    {19, "19-Débito automático"},
+    {31, "31-Liquidado anteriormente"},
+    {32, "32-Habilitado em processo"},
+    {33, "33-Incobrável por nosso intermédio"},
+    {34, "34-Transferido para créditos em liquidação"},
+    {46, "46-Por alteração da variação"},
+    {47, "47-Por alteração da variação"},
+    {51, "51-Acerto"},
+    {90, "90-Baixa automática"},
+}};
+constexpr std::array<MotivoTexto, 20> kTarifas{{
+    {1, "01-Tarifa de Extrato de Posição"},
+    {2, "02-Tarifa de Manutenção de Título Vencido"},
+    {3, "03-Tarifa de Sustação"},
+    {4, "04-Tarifa de Protesto"},
+    {5, "05-Tarifa de Outras Instruções"},
+    {6, "06-Tarifa de Outras Ocorrências"},
+    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
+    {8, "08-Custas de Protesto"},
+    {9, "09-Custas de Sustação de Protesto"},
+    {10, "10-Custas de Cartório Distribuidor"},
+    {11, "11-Custas de Edital"},
+    {12, "12-Tarifa Sobre Devolução de Título Vencido"},
+    {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
+    {14, "14-Tarifa Sobre Reapresentação Automática"},
+    {15, "15-Tarifa Sobre Rateio de Crédito"},
+    {16, "16-Tarifa Sobre Informações Via Fax"},
+    {17, "17-Tarifa Sobre Prorrogação de Vencimento"},
+    {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
+    {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
+    {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
+}};
+constexpr std::array<MotivoTexto, 5> kEntrada{{
+    {0, "00-Por meio magnético"},
+    {11, "11-Por via convencional"},
+    {16, "16-Por alteração do código do cedente"},
+    {17, "17-Por alteração da variação"},
+    {18, "18-Por alteração de carteira"},
+}};
+
+// The CNAB 240 commands beside the standard ones; any other kind, "Remessa Registrar" included, writes "01".
+constexpr std::array<OcorrenciaRow, 5> kRemessa240{{
+    {OccurrenceKind::RemessaConcederDesconto, "07", {}},
+    {OccurrenceKind::RemessaCancelarDesconto, "08", {}},
+    {OccurrenceKind::RemessaCancelarInstrucaoProtesto, "10", {}},
+    {OccurrenceKind::RemessaAlterarNomeEnderecoSacado, "12", {}},
+    {OccurrenceKind::RemessaDispensarJuros, "31", {}},
+}};
+
 } // namespace
 
 std::span<const MotivoTexto> MotivosRecusa() { return kRecusa400; }
 std::span<const MotivoTexto> MotivosLiquidacao() { return kLiquidacao400; }
 std::span<const MotivoTexto> MotivosTipoCobranca() { return kTipoCobranca400; }
+std::span<const MotivoTexto> MotivosBaixa240() { return kBaixa240; }
+std::span<const MotivoTexto> MotivosTarifas() { return kTarifas; }
+std::span<const MotivoTexto> MotivosEntrada() { return kEntrada; }
+std::span<const OcorrenciaRow> RemessaConvenio240() { return kRemessa240; }
 
 } // namespace qk::boleto

@@ -1,6 +1,9 @@
 #pragma once
 // The reason texts the banks that number titles by convênio share: a refused
-// command, a settlement and a change of collection type, by reason number.
+// command, a settlement, a change of collection type, a CNAB 240 write-off, a
+// tariff and a confirmed entry, by reason number; and their CNAB 240 commands.
+
+#include "boleto/CodeRows.h"
 
 #include <span>
 #include <string_view>
@@ -15,5 +18,9 @@ struct MotivoTexto {
 std::span<const MotivoTexto> MotivosRecusa();
 std::span<const MotivoTexto> MotivosLiquidacao();
 std::span<const MotivoTexto> MotivosTipoCobranca();
+std::span<const MotivoTexto> MotivosBaixa240();
+std::span<const MotivoTexto> MotivosTarifas();
+std::span<const MotivoTexto> MotivosEntrada();
+std::span<const OcorrenciaRow> RemessaConvenio240();
 
 } // namespace qk::boleto

@@ -33,6 +33,21 @@ constexpr auto kHeaderRetorno = std::to_array<HF>({
     QK_HEADER("numero do arquivo", 101, 7, Kind::Text, numeroArquivo),
     QK_HEADER("convenio de sete digitos", 150, 7, Kind::Text, convenio),
 });
+
+constexpr auto kHeader240 = std::to_array<HF>({
+    QK_HEADER("numero do banco", 1, 3, Kind::Number, banco),
+    QK_HEADER("tipo de inscricao", 18, 1, Kind::Text, tipoInscricao),
+    QK_HEADER("inscricao", 19, 14, Kind::Text, inscricao),
+    QK_HEADER("convenio", 33, 20, Kind::Text, convenio),
+    QK_HEADER("agencia", 53, 5, Kind::Text, agencia),
+    QK_HEADER("digito da agencia", 58, 1, Kind::Text, agenciaDigito),
+    QK_HEADER("conta", 59, 12, Kind::Text, conta),
+    QK_HEADER("digito da conta", 71, 1, Kind::Text, contaDigito),
+    QK_HEADER("nome da empresa", 73, 30, Kind::Text, nomeEmpresa),
+    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
+    QK_HEADER("numero do arquivo", 158, 6, Kind::Text, numeroArquivo),
+});
 #undef QK_HEADER
 
 // The fields both readers share; seu número, reasons and nosso número are the step's.
@@ -64,11 +79,25 @@ constexpr auto kDetalheSete7 = std::to_array<RetornoField>({
     QK_DETALHE_COMUM,
 });
 #undef QK_DETALHE_COMUM
+
+constexpr auto kSegmentoT = std::to_array<RetornoField>({
+    QK_DETALHE_TEXT("seu numero", 106, 25, SeuNumero = v),
+    QK_DETALHE_TEXT("numero do documento", 59, 15, NumeroDocumento = v),
+    QK_DETALHE_TEXT("carteira", 58, 1, SetCarteira(Trim(v))),
+    QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v.IsEmpty() ? d.titulo->Vencimento() : v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
+    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
+    QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
+    RetornoField{.name = "motivos", .pos = 214, .size = 10, .kind = Kind::Text,
+                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
+});
 #undef QK_DETALHE_TEXT
 
 const Record<RetornoHeader> kHeaderRetornoRecord{"header de retorno", 400, kHeaderRetorno, false};
 const Record<RetornoDetalhe> kDetalheSeisRecord6{"detalhe de retorno", 400, kDetalheSeis6, false, true};
 const Record<RetornoDetalhe> kDetalheSeteRecord7{"detalhe de retorno", 400, kDetalheSete7, false, true};
+const Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
+const Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false, true};
 
 } // namespace
 
@@ -87,6 +116,36 @@ void OcorrenciaConvenio(TQkBancoClass& banco, RetornoDetalhe& d, bool sete, bool
         t.CodigosMotivo.push_back(d.motivos);
         t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(m)));
     }
+}
+
+void OcorrenciaSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, bool letrasA) {
+    TQkTitulo& t = *d.titulo;
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
+    for (size_t i = 0; i + 2 <= d.motivos.size(); i += 2) {
+        const std::string code = d.motivos.substr(i, 2);
+        if (Trim(code).empty()) continue;
+        const bool letra = letrasA && code[0] == 'A' && code[1] >= '1' && code[1] <= '9';
+        const int numero = letra ? 100 + (code[1] - '0') : static_cast<int>(detail::NumberOr(code, 0));
+        t.CodigosMotivo.push_back(code);
+        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, numero));
+    }
+}
+
+std::string ConvenioSemZeros(std::string_view convenio) {
+    const std::string c = Trim(std::string(convenio));
+    const size_t first = c.find_first_not_of('0');
+    return first == std::string::npos ? (c.empty() ? c : "0") : c.substr(first);
+}
+
+void CopiaCedente240(const RetornoHeader& h, const std::string& documento, std::string_view convenio, TQkCedente& novo) {
+    novo.SetTipoInscricao(Trim(h.tipoInscricao) == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+    novo.Nome = Trim(h.nomeEmpresa);
+    novo.SetCNPJCPF(documento);
+    novo.Convenio = ConvenioSemZeros(convenio);
+    novo.SetAgencia(Trim(h.agencia));
+    novo.AgenciaDigito = Trim(h.agenciaDigito);
+    novo.SetConta(Trim(h.conta));
+    novo.ContaDigito = Trim(h.contaDigito);
 }
 
 namespace {
@@ -127,5 +186,7 @@ const RetornoLayout& RetornoConvenio7() { return kRetornoSete; }
 const Record<RetornoHeader>& HeaderConvenio400() { return kHeaderRetornoRecord; }
 const Record<RetornoDetalhe>& DetalheConvenio6() { return kDetalheSeisRecord6; }
 const Record<RetornoDetalhe>& DetalheConvenio7() { return kDetalheSeteRecord7; }
+const Record<RetornoHeader>& HeaderConvenio240() { return kHeader240Record; }
+const Record<RetornoDetalhe>& SegmentoTConvenio240() { return kSegmentoTRecord; }
 
 } // namespace qk::boleto::layout

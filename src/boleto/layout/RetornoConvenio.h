@@ -1,7 +1,8 @@
 #pragma once
-// The CNAB 400 return of the banks that number titles by convênio: a header,
+// The returns of the banks that number titles by convênio. CNAB 400: a header,
 // and a detail of convênios of up to six digits or of seven, whose occurrence,
-// settlement and reason steps are shared; each bank cuts its nosso número.
+// settlement and reason steps are shared; CNAB 240: a header and segment T.
+// Each bank cuts its nosso número.
 
 #include "boleto/layout/Retorno.h"
 
@@ -18,6 +19,18 @@ const Record<RetornoDetalhe>& DetalheConvenio7();
 // (and, where `motivosDe85`, of 85 and above). The short reader refuses a reason
 // that is not a number; the seven-digit one reads it as 0.
 void OcorrenciaConvenio(TQkBancoClass& banco, RetornoDetalhe& d, bool sete, bool motivosDe85);
+
+// CNAB 240: the file header (convênio at 33-52) and segment T, read the same by each.
+const Record<RetornoHeader>& HeaderConvenio240();
+const Record<RetornoDetalhe>& SegmentoTConvenio240();
+// The occurrence of a segment T and each of its five reasons that is not blank;
+// with `letrasA`, reasons "A1" to "A9" read 101 to 109, else a reason not a number reads 0.
+void OcorrenciaSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, bool letrasA);
+// A convênio without its leading zeros and blanks; one of zeros keeps one "0".
+std::string ConvenioSemZeros(std::string_view convenio);
+
+// The beneficiary a CNAB 240 header gives, with the document and convênio the bank cuts from it.
+void CopiaCedente240(const RetornoHeader& h, const std::string& documento, std::string_view convenio, TQkCedente& novo);
 
 // Checks agency and account; with LeCedenteRetorno takes the beneficiary,
 // its code and convênio from 41-46 (six digits) or 150-156 (seven).

@@ -1,0 +1,335 @@
+// Banco do Brasil's CNAB 240 remittance: one batch, segments P, Q and R for
+// every title, and its own headers and trailers.
+
+#include "boleto/banks/BancoBrasil.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+TQkBancoBrasil& Bank(const Remessa& r) { return static_cast<TQkBancoBrasil&>(r.banco); }
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+bool Positive(Money m) { return m > Money(); }
+// A one-character digit: the first, or "0" when there is none.
+std::string Um(const std::string& s) { return PadRight(s, 1, '0').substr(0, 1); }
+
+// The file's layout version and the batch's that goes with it; any other file version writes 30.
+struct Versao {
+    int arquivo, lote;
+};
+constexpr std::array<Versao, 7> kVersoes{{{30, 20}, {40, 30}, {80, 40}, {82, 41}, {83, 42}, {84, 43}, {87, 45}}};
+Versao VersaoDe(const Remessa& r) {
+    for (const Versao& v : kVersoes)
+        if (v.arquivo == r.banco.LayoutVersaoArquivo) return v;
+    return kVersoes[0];
+}
+bool Versao30(const Remessa& r) { return VersaoDe(r).arquivo == 30; }
+
+// The headers carry the carteira of the first title; the writer refuses an empty list before them.
+std::string CarteiraDoArquivo(const Remessa& r) { return r.boleto.ListadeBoletos().front()->Carteira(); }
+
+struct EspecieRow {
+    std::string_view value;
+    std::string_view code;
+};
+constexpr std::array<EspecieRow, 22> kEspecies240{{
+    {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"},
+    {"LC", "07"},  {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},
+    {"NPR", "13"}, {"TM", "14"},  {"TS", "15"},  {"NS", "16"}, {"RC", "17"},  {"FAT", "18"},
+    {"ND", "19"},  {"AP", "20"},  {"ME", "21"},  {"PC", "22"},
+}};
+// The species' code, written and never stored: a species the bank does not list goes as it is.
+std::string Especie(const TQkTitulo& t) {
+    for (const EspecieRow& e : kEspecies240)
+        if (t.EspecieDoc == e.value) return std::string(e.code);
+    return t.EspecieDoc;
+}
+
+std::string NossoNumero(const Remessa& r) {
+    const NossoNumeroDigito nn = Bank(r).NossoNumero240(T(r));
+    return nn.numero + nn.digito;
+}
+
+std::string Emissao(const Remessa& r) {
+    switch (C(r).ResponEmissao) {
+    case TQkResponEmissao::tbBancoEmite: return "11";
+    case TQkResponEmissao::tbBancoReemite: return "41";
+    case TQkResponEmissao::tbBancoNaoReemite: return "52";
+    default: return "22";
+    }
+}
+
+// The characteristic's digit and, from it and the carteira, the carteira's kind.
+char Caracteristica(const TQkTitulo& t) {
+    switch (t.CaracTitulo) {
+    case TQkCaracTitulo::tcVinculada: return '2';
+    case TQkCaracTitulo::tcCaucionada: return '3';
+    case TQkCaracTitulo::tcDescontada: return '4';
+    case TQkCaracTitulo::tcVendor: return '5';
+    case TQkCaracTitulo::tcDiretaEspecial: return '7';
+    default: return '1';
+    }
+}
+std::string TipoCarteira(const TQkTitulo& t) {
+    const int64_t c = layout::detail::NumberOr(t.Carteira(), 0);
+    const char d = Caracteristica(t);
+    if ((c == 11 || c == 12) && d == '1') return "1";
+    if ((c == 11 || c == 17) && (d == '2' || d == '3' || d == '4')) return std::string(1, d);
+    if (c == 31 || c == 51) return std::string(1, d);
+    return "7";
+}
+
+std::string CodigoDesconto(const TQkTitulo& t) {
+    if (Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty()) return t.TipoDesconto == 2 ? "2" : "1";
+    return Positive(t.ValorDesconto) ? "3" : "0";
+}
+DateTime DataDesconto(const TQkTitulo& t) {
+    return Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty() ? t.DataDesconto : DateTime();
+}
+DateTime DataDesconto2(const TQkTitulo& t) {
+    return Positive(t.ValorDesconto2) && t.DataDesconto2 > t.DataDesconto ? t.DataDesconto2 : DateTime();
+}
+DateTime DataDesconto3(const TQkTitulo& t) {
+    return Positive(t.ValorDesconto3) && t.DataDesconto3 > t.DataDesconto2 ? t.DataDesconto3 : DateTime();
+}
+Money SePositivo(Money m) { return Positive(m) ? m : Money(); }
+
+// Positions 221-223: the protest (or negativation) code and its days; "300" without any.
+std::string Protesto(const Remessa& r) {
+    const TQkTitulo& t = T(r);
+    std::string codigo;
+    switch (t.CodigoNegativacao) {
+    case 1: codigo = "1"; break;
+    case 2: codigo = "2"; break;
+    case 3: codigo = "3"; break;
+    case 4: codigo = "8"; break;
+    default: codigo = t.TipoDiasProtesto() == 0 ? "1" : "2";
+    }
+    const int dias = codigo == "8" ? t.DiasDeNegativacao : t.DiasDeProtesto();
+    if (codigo == "3" || dias <= 0) return "300";
+    const std::string texto = PadLeft(std::to_string(dias), 2, '0');
+    if (texto.size() > 2) throw layout::FieldTooLong("segmento P", "dias de protesto", 2, texto);
+    return codigo + texto;
+}
+
+// Positions 225-227: for a registration, the days from the due date to the later of write-off and payment limit.
+std::string DiasLimite(const Remessa& r) {
+    const TQkTitulo& t = T(r);
+    const DateTime limite = std::max(t.DataBaixa, t.DataLimitePagto);
+    if (r.banco.TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo) != "01" || t.Vencimento().IsEmpty() ||
+        !(limite > t.Vencimento()))
+        return "   ";
+    const std::string dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), limite)), 3, '0');
+    if (dias.size() > 3) throw layout::FieldTooLong("segmento P", "dias limite", 3, dias);
+    return dias;
+}
+
+std::string CodigoAvalista(const TQkTitulo& t) {
+    const TQkSacadoAvalista& a = t.Sacado.SacadoAvalista;
+    if (a.Pessoa == TQkPessoa::pJuridica) return "2";
+    return a.CNPJCPF.empty() ? "0" : "1";
+}
+
+std::string Mensagem(const TQkTitulo& t) {
+    return !t.Mensagem.empty() && !Trim(Join(t.Mensagem, "")).empty() ? t.Mensagem.front() : std::string();
+}
+
+// The frame of both headers from the bank's number up to the beneficiary's account.
+#define QK_BB_CONTA(AT)                                                                                      \
+    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),                            \
+        QK_R_FIELD(Number, "inscricao", 19, 14 + AT, OnlyDigits(C(r).CNPJCPF())),                          \
+        QK_R_FIELD(Number, "convenio", 33 + AT, 9, Trim(C(r).Convenio)),                                    \
+        QK_R_CONST("cobranca", 42 + AT, 4, "0014"), QK_R_FIELD(Text, "carteira", 46 + AT, 2, CarteiraDoArquivo(r)), \
+        QK_R_FIELD(Number, "modalidade", 48 + AT, 3, Trim(C(r).Modalidade)), QK_R_BLANKS(51 + AT, 2),       \
+        QK_R_FIELD(Number, "agencia", 53 + AT, 5, OnlyDigits(C(r).Agencia())),                             \
+        QK_R_FIELD(Text, "digito da agencia", 58 + AT, 1, Um(C(r).AgenciaDigito)),                         \
+        QK_R_FIELD(Number, "conta", 59 + AT, 12, OnlyDigits(C(r).Conta())),                                \
+        QK_R_FIELD(Text, "digito da conta", 71 + AT, 1, Um(C(r).ContaDigito)), QK_R_BLANKS(72 + AT, 1)
+
+constexpr auto kFileHeader = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "001"),
+    QK_R_CONST("lote", 4, 4, "0000"),
+    QK_R_CONST("registro", 8, 1, "0"),
+    QK_R_BLANKS(9, 9),
+    QK_BB_CONTA(0),
+    QK_R_FIELD(Text, "nome da empresa", 73, 30, UpperAsciiLetters(RemoveAccents(C(r).Nome))),
+    QK_R_CONST("nome do banco", 103, 30, "BANCO DO BRASIL"),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_FIELD(Text, "hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_FIELD(Number, "sequencia do arquivo", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_FIELD(Number, "versao do layout", 164, 3, std::to_string(VersaoDe(r).arquivo)),
+    QK_R_CONST("densidade", 167, 5, "00000"),
+    QK_R_BLANKS(172, 20),
+    QK_R_CONST("zeros", 192, 20, "00000000000000000000"),
+    QK_R_BLANKS(212, 11),
+    QK_R_FIELD(Text, "identificacao", 223, 6, Versao30(r) ? "CSP000" : ""),
+    QK_R_BLANKS(229, 12),
+});
+
+constexpr auto kLotHeader = std::to_array<RemessaField>({
+    QK_R_CONST("banco e lote", 1, 7, "0010001"),
+    QK_R_CONST("registro", 8, 4, "1R01"),
+    QK_R_BLANKS(12, 2),
+    QK_R_FIELD(Number, "versao do lote", 14, 3, std::to_string(VersaoDe(r).lote)),
+    QK_R_BLANKS(17, 1),
+    QK_BB_CONTA(1),
+    QK_R_FIELD(Text, "nome da empresa", 74, 30, C(r).Nome),
+    QK_R_BLANKS(104, 80),
+    QK_R_FIELD(Number, "numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_CONST("data do credito", 200, 8, "00000000"),
+    QK_R_BLANKS(208, 33),
+});
+#undef QK_BB_CONTA
+
+constexpr auto kSegmentoP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
+    QK_R_FIELD(Text, "digito da agencia", 23, 1, Um(C(r).AgenciaDigito)),
+    QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
+    QK_R_FIELD(Text, "digito da conta", 36, 1, Um(C(r).ContaDigito)),
+    QK_R_BLANKS(37, 1),
+    QK_R_FIELD(Text, "nosso numero", 38, 20, NossoNumero(r)),
+    QK_R_FIELD(Text, "carteira", 58, 1, TipoCarteira(T(r))),
+    QK_R_CONST("cadastramento", 59, 1, "1"),
+    QK_R_FIELD(Text, "tipo de documento", 60, 1, r.banco.CodigoTipoDocumento()),
+    QK_R_FIELD(Text, "emissao e distribuicao", 61, 2, Emissao(r)),
+    QK_R_FIELD(Text, "numero do documento", 63, 15, T(r).NumeroDocumento),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
+    QK_R_FIELD(Text, "especie", 107, 2, Especie(T(r))),
+    QK_R_FIELD(Text, "aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_FIELD(Text, "codigo dos juros", 118, 1, PadLeft(Trim(CodigoMoraInformado(T(r))), 1, ' ')),
+    QK_R_DATE8("data dos juros", 119, Positive(T(r).ValorMoraJuros) ? T(r).DataMoraJuros : DateTime()),
+    QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros)),
+    QK_R_FIELD(Text, "codigo do desconto", 142, 1, CodigoDesconto(T(r))),
+    QK_R_DATE8("data do desconto", 143, DataDesconto(T(r))),
+    QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
+    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero),
+    RemessaField{.name = "protesto", .pos = 221, .size = 3, .kind = layout::Kind::Text, .text = Protesto},
+    QK_R_CONST("baixa", 224, 1, "0"),
+    RemessaField{.name = "dias limite", .pos = 225, .size = 3, .kind = layout::Kind::Text, .text = DiasLimite},
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_CONST("contrato", 230, 10, "0000000000"),
+    QK_R_BLANKS(240, 1),
+});
+
+constexpr auto kSegmentoQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
+    QK_R_FIELD(Number, "inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_FIELD(Text, "nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
+    QK_R_FIELD(Text, "endereco do sacado", 74, 40,
+               T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+    QK_R_FIELD(Text, "bairro do sacado", 114, 15, T(r).Sacado.Bairro),
+    QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_FIELD(Text, "cidade do sacado", 137, 15, T(r).Sacado.Cidade),
+    QK_R_FIELD(Text, "UF do sacado", 152, 2, T(r).Sacado.UF),
+    QK_R_FIELD(Text, "tipo de inscricao do avalista", 154, 1, CodigoAvalista(T(r))),
+    QK_R_FIELD(Number, "inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_FIELD(Text, "nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_CONST("banco correspondente", 210, 3, "000"),
+    QK_R_BLANKS(213, 28),
+});
+
+constexpr auto kSegmentoR = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, CodigoDesconto(T(r))),
+    QK_R_DATE8("data do desconto 2", 19, DataDesconto2(T(r))),
+    QK_R_AMOUNT("desconto 2", 27, 15, SePositivo(T(r).ValorDesconto2)),
+    QK_R_FIELD(Text, "codigo do desconto 3", 42, 1, CodigoDesconto(T(r))),
+    QK_R_DATE8("data do desconto 3", 43, DataDesconto3(T(r))),
+    QK_R_AMOUNT("desconto 3", 51, 15, SePositivo(T(r).ValorDesconto3)),
+    QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? (T(r).MultaValorFixo ? "1" : "2") : "0"),
+    QK_R_DATE8("data da multa", 67, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
+    QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
+    QK_R_BLANKS(90, 10),
+    QK_R_FIELD(Text, "mensagem", 100, 40, Mensagem(T(r))),
+    QK_R_BLANKS(140, 60),
+    QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
+    QK_R_BLANKS(232, 9),
+});
+
+constexpr auto kLotTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("banco e lote", 1, 8, "00100015"),
+    QK_R_BLANKS(9, 9),
+    QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
+    QK_R_CONST("totais", 24, 92, "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"),
+    QK_R_BLANKS(116, 125),
+});
+constexpr auto kFileTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("banco e lote", 1, 8, "00199999"),
+    QK_R_BLANKS(9, 9),
+    QK_R_CONST("lotes", 18, 6, "000001"),
+    QK_R_FIELD(Number, "registros", 24, 6, std::to_string(r.lote->registros + 4)),
+    QK_R_BLANKS(30, 211),
+});
+
+const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
+static_assert(layout::Tiles(kFileHeader, 240));
+const RemessaRecord kLotHeaderRecord{"header de lote", 240, kLotHeader, false};
+static_assert(layout::Tiles(kLotHeader, 240));
+const RemessaRecord kSegmentoPRecord{"segmento P", 240, kSegmentoP, false};
+static_assert(layout::Tiles(kSegmentoP, 240));
+const RemessaRecord kSegmentoQRecord{"segmento Q", 240, kSegmentoQ, false};
+static_assert(layout::Tiles(kSegmentoQ, 240));
+const RemessaRecord kSegmentoRRecord{"segmento R", 240, kSegmentoR, false};
+static_assert(layout::Tiles(kSegmentoR, 240));
+const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
+static_assert(layout::Tiles(kLotTrailer, 240));
+const RemessaRecord kFileTrailerRecord{"trailer de arquivo", 240, kFileTrailer, false};
+static_assert(layout::Tiles(kFileTrailer, 240));
+
+} // namespace
+
+NossoNumeroDigito TQkBancoBrasil::NossoNumero240(const TQkTitulo& t) {
+    const std::string numero = MontarNossoNumero(t);
+    const int max = TamanhoMaximoNossoNumero(t.Carteira(), t.NossoNumero(), Cedente().Convenio);
+    const int64_t c = layout::detail::NumberOr(t.Carteira(), 0);
+    const bool bancoNumera = c == 11 || c == 31 || c == 51 || c == 12 || c == 15 || c == 17;
+    // only a number of zeros is the bank's to give: one past 32 bits is still the title's own
+    if (bancoNumera && Cedente().ResponEmissao != TQkResponEmissao::tbCliEmite &&
+        OnlyDigits(t.NossoNumero()).find_first_not_of('0') == std::string::npos)
+        return {std::string(20, '0'), " "};
+    const size_t l = Cedente().Convenio.size();
+    if (l == 7 || (l == 6 && max == 17)) return {numero, ""};
+    return {numero, CalcularDigitoNossoNumero(t)};
+}
+
+std::string TQkBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
+    const Remessa r{*this, Boleto(), nullptr, numeroRemessa, 0};
+    return layout::WriteRemessa(kFileHeaderRecord, r) + "\r\n" + layout::WriteRemessa(kLotHeaderRecord, r);
+}
+
+std::string TQkBancoBrasil::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
+    const Remessa r{*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()), &lote};
+    return layout::WriteRemessa(kLotTrailerRecord, r) + "\r\n" + layout::WriteRemessa(kFileTrailerRecord, r);
+}
+
+const layout::RemessaRecord& TQkBancoBrasil::SegmentoP240() const { return kSegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoBrasil::SegmentoQ240() const { return kSegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoBrasil::SegmentoR240() const { return kSegmentoRRecord; }
+bool TQkBancoBrasil::TemSegmentoR240(const TQkTitulo&) const { return true; }
+
+} // namespace qk::boleto
