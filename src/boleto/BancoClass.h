@@ -192,6 +192,11 @@ std::string CentsText(Money amount);
 // The late-interest code as the title gives it: its first character; "1" (an
 // amount a day) when it gives none but charges interest; else "3" (none).
 std::string CodigoMoraInformado(const TQkTitulo& t);
+// The two control digits some banks append to a number: a modulus-10 digit
+// (weights 2, 1), then a modulus-11 digit (weights 2 to 7) over the number and
+// the first, the first raised by one whenever the remainder is 1. `campo`
+// names the number in the refusal of a text that is not all digits.
+std::string DigitosMod10Mod11(std::string_view digitos, std::string_view campo);
 // Upper-cases the letters a to z only, as the records want.
 std::string UpperAsciiLetters(std::string_view s);
 // Zeros on the left to `n` characters; a longer text keeps its first `n`.

@@ -2080,9 +2080,9 @@ TEST_F(Banrisul, ControlDigitsAndPrintedFields) {
         const char* nc;
     };
     for (const Row& r : {Row{"00009194", "38"}, Row{"00000016", "78"}, Row{"00000000", "00"}})
-        EXPECT_EQ(NumeroControleBanrisul(r.numero, "nosso número"), r.nc) << r.numero;
+        EXPECT_EQ(DigitosMod10Mod11(r.numero, "nosso número"), r.nc) << r.numero;
     try {
-        NumeroControleBanrisul("12A4", "agência");
+        DigitosMod10Mod11("12A4", "agência");
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("agência"), std::string::npos) << e.what();

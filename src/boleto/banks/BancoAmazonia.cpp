@@ -459,13 +459,11 @@ void TQkBancoAmazonia::GerarRegistroDetalhe400(const TQkTitulo&, LineList&) {
 void TQkBancoAmazonia::GerarRegistroTrailler400(LineList&) { throw std::runtime_error("CNAB 400 não implementado."); }
 
 std::string TQkBancoAmazonia::GerarRegistroHeader240(int numeroRemessa) {
-    const Remessa r{*this, Boleto(), nullptr, numeroRemessa, 0};
-    return layout::WriteRemessa(kFileHeaderRecord, r) + "\r\n" + layout::WriteRemessa(kLotHeaderRecord, r);
+    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
 }
 
 std::string TQkBancoAmazonia::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    const Remessa r{*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()), &lote};
-    return layout::WriteRemessa(kLotTrailerRecord, r) + "\r\n" + layout::WriteRemessa(kFileTrailerRecord, r);
+    return Registros240(kLotTrailerRecord, kFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
 }
 
 const layout::RemessaRecord& TQkBancoAmazonia::SegmentoP240() const { return kSegmentoPRecord; }

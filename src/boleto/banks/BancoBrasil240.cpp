@@ -318,13 +318,11 @@ NossoNumeroDigito TQkBancoBrasil::NossoNumero240(const TQkTitulo& t) {
 }
 
 std::string TQkBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
-    const Remessa r{*this, Boleto(), nullptr, numeroRemessa, 0};
-    return layout::WriteRemessa(kFileHeaderRecord, r) + "\r\n" + layout::WriteRemessa(kLotHeaderRecord, r);
+    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
 }
 
 std::string TQkBancoBrasil::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    const Remessa r{*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()), &lote};
-    return layout::WriteRemessa(kLotTrailerRecord, r) + "\r\n" + layout::WriteRemessa(kFileTrailerRecord, r);
+    return Registros240(kLotTrailerRecord, kFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
 }
 
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoP240() const { return kSegmentoPRecord; }

@@ -12,19 +12,6 @@
 
 namespace qk::boleto {
 
-std::string NumeroControleBanrisul(std::string_view digitos, std::string_view campo) {
-    if (!IsDigits(digitos))
-        throw std::runtime_error("O campo " + std::string(campo) + " deve ter só dígitos para o número de controle: " +
-                                 std::string(digitos));
-    static constexpr int kPesos10[] = {2, 1};
-    int d1 = WeightedModulus(digitos, kPesos10, kMod10ProductDigits).digit;
-    for (;;) {
-        const int r = WeightedModulus(std::string(digitos) + char('0' + d1), 2, 7, kMod11Remainder).remainder;
-        if (r != 1) return std::to_string(d1) + std::to_string(r == 0 ? 0 : 11 - r);
-        d1 = (d1 + 1) % 10;
-    }
-}
-
 namespace {
 
 using layout::Kind;
@@ -108,7 +95,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_BLANKS(31, 7),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_NUMBER("nosso numero", 63, 8, T(r).NossoNumero()),
-    QK_R_TEXT("numero de controle", 71, 2, NumeroControleBanrisul(PadLeft(T(r).NossoNumero(), 8, '0'), "nosso número")),
+    QK_R_TEXT("numero de controle", 71, 2, DigitosMod10Mod11(PadLeft(T(r).NossoNumero(), 8, '0'), "nosso número")),
     QK_R_TEXT("mensagem", 73, 32, T(r).Mensagem.empty() ? std::string() : T(r).Mensagem[0]),
     QK_R_BLANKS(105, 3),
     QK_R_TEXT("carteira", 108, 1, Carteira(T(r))),
@@ -190,12 +177,12 @@ std::string TQkBanrisul::CampoLivre(const TQkTitulo& t) {
     const std::string livre = (c.ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1") + std::string("1") +
                               agencia + (codigo.size() > 7 ? codigo.substr(0, 7) : PadLeft(codigo, 7, '0')) +
                               PadLeft(t.NossoNumero(), 8, '0') + "40";
-    return livre + NumeroControleBanrisul(livre, "agência, código do beneficiário e nosso número");
+    return livre + DigitosMod10Mod11(livre, "agência, código do beneficiário e nosso número");
 }
 
 std::string TQkBanrisul::TextoNossoNumero(const TQkTitulo& t) {
     const std::string nn = PadLeft(t.NossoNumero(), 8, '0');
-    return nn + "." + NumeroControleBanrisul(nn, "nosso número");
+    return nn + "." + DigitosMod10Mod11(nn, "nosso número");
 }
 
 std::string TQkBanrisul::TextoAgenciaCodigoCedente(const TQkTitulo&) const {

@@ -3,12 +3,6 @@
 
 namespace qk::boleto {
 
-// The two control digits ("NC") Banrisul appends to a number: a modulus-10
-// digit, then a modulus-11 digit over the number and the first, the first
-// raised by one whenever the second would be 10. `campo` names the number
-// in the refusal of a text that is not all digits.
-std::string NumeroControleBanrisul(std::string_view digitos, std::string_view campo);
-
 // Banrisul, bank 041.
 class TQkBanrisul : public TQkBancoClass {
 public:

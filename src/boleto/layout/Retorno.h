@@ -67,6 +67,17 @@ using RetornoField = Field<RetornoDetalhe>;
         .name = NAME, .pos = POS, .size = (KIND == ::qk::boleto::layout::Kind::Date6 ? 6 : 8), .kind = KIND,   \
         .readDate = [](::qk::boleto::layout::RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
 
+// Header rows: a text kept for the reader's checks and the beneficiary step.
+#define QK_RETORNO_HEADER(NAME, POS, SIZE, KIND, MEMBER)                                                      \
+    ::qk::boleto::layout::Field<::qk::boleto::layout::RetornoHeader>{                                         \
+        .name = NAME, .pos = POS, .size = SIZE, .kind = KIND,                                                 \
+        .readText = [](::qk::boleto::layout::RetornoHeader& h, const std::string& v) { h.MEMBER = v; }}
+// A detail's text set on its title.
+#define QK_RETORNO_TEXT(NAME, POS, SIZE, SET)                                                                 \
+    ::qk::boleto::layout::RetornoField{                                                                       \
+        .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Text,                     \
+        .readText = [](::qk::boleto::layout::RetornoDetalhe& d, const std::string& v) { d.titulo->SET; }}
+
 using DetalheStep = void (*)(TQkBancoClass&, RetornoDetalhe&, std::string_view linha);
 using CedenteStep = void (*)(TQkBancoClass&, const RetornoHeader&, std::string_view linha2, TQkCedente& novo);
 

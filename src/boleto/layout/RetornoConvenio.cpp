@@ -13,49 +13,42 @@ namespace {
 
 using HF = Field<RetornoHeader>;
 
-#define QK_HEADER(NAME, POS, SIZE, KIND, MEMBER)                                                             \
-    HF{.name = NAME, .pos = POS, .size = SIZE, .kind = KIND,                                                 \
-       .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = v; }}
-#define QK_DETALHE_TEXT(NAME, POS, SIZE, SET)                                                                \
-    RetornoField{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text,                                 \
-                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SET; }}
 
 constexpr auto kHeaderRetorno = std::to_array<HF>({
-    QK_HEADER("agencia", 27, 4, Kind::Text, agencia),
-    QK_HEADER("digito da agencia", 31, 1, Kind::Text, agenciaDigito),
-    QK_HEADER("conta", 32, 8, Kind::Text, conta),
-    QK_HEADER("digito da conta", 40, 1, Kind::Text, contaDigito),
-    QK_HEADER("nome do cedente", 47, 30, Kind::Text, nomeEmpresa),
-    QK_HEADER("numero do banco", 77, 3, Kind::Number, banco),
+    QK_RETORNO_HEADER("agencia", 27, 4, Kind::Text, agencia),
+    QK_RETORNO_HEADER("digito da agencia", 31, 1, Kind::Text, agenciaDigito),
+    QK_RETORNO_HEADER("conta", 32, 8, Kind::Text, conta),
+    QK_RETORNO_HEADER("digito da conta", 40, 1, Kind::Text, contaDigito),
+    QK_RETORNO_HEADER("nome do cedente", 47, 30, Kind::Text, nomeEmpresa),
+    QK_RETORNO_HEADER("numero do banco", 77, 3, Kind::Number, banco),
     HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
        .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
-    QK_HEADER("codigo do cedente", 41, 6, Kind::Text, codigoEmpresa),
-    QK_HEADER("numero do arquivo", 101, 7, Kind::Text, numeroArquivo),
-    QK_HEADER("convenio de sete digitos", 150, 7, Kind::Text, convenio),
+    QK_RETORNO_HEADER("codigo do cedente", 41, 6, Kind::Text, codigoEmpresa),
+    QK_RETORNO_HEADER("numero do arquivo", 101, 7, Kind::Text, numeroArquivo),
+    QK_RETORNO_HEADER("convenio de sete digitos", 150, 7, Kind::Text, convenio),
 });
 
 constexpr auto kHeader240 = std::to_array<HF>({
-    QK_HEADER("numero do banco", 1, 3, Kind::Number, banco),
-    QK_HEADER("tipo de inscricao", 18, 1, Kind::Text, tipoInscricao),
-    QK_HEADER("inscricao", 19, 14, Kind::Text, inscricao),
-    QK_HEADER("convenio", 33, 20, Kind::Text, convenio),
-    QK_HEADER("agencia", 53, 5, Kind::Text, agencia),
-    QK_HEADER("digito da agencia", 58, 1, Kind::Text, agenciaDigito),
-    QK_HEADER("conta", 59, 12, Kind::Text, conta),
-    QK_HEADER("digito da conta", 71, 1, Kind::Text, contaDigito),
-    QK_HEADER("nome da empresa", 73, 30, Kind::Text, nomeEmpresa),
+    QK_RETORNO_HEADER("numero do banco", 1, 3, Kind::Number, banco),
+    QK_RETORNO_HEADER("tipo de inscricao", 18, 1, Kind::Text, tipoInscricao),
+    QK_RETORNO_HEADER("inscricao", 19, 14, Kind::Text, inscricao),
+    QK_RETORNO_HEADER("convenio", 33, 20, Kind::Text, convenio),
+    QK_RETORNO_HEADER("agencia", 53, 5, Kind::Text, agencia),
+    QK_RETORNO_HEADER("digito da agencia", 58, 1, Kind::Text, agenciaDigito),
+    QK_RETORNO_HEADER("conta", 59, 12, Kind::Text, conta),
+    QK_RETORNO_HEADER("digito da conta", 71, 1, Kind::Text, contaDigito),
+    QK_RETORNO_HEADER("nome da empresa", 73, 30, Kind::Text, nomeEmpresa),
     HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
        .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
-    QK_HEADER("numero do arquivo", 158, 6, Kind::Text, numeroArquivo),
+    QK_RETORNO_HEADER("numero do arquivo", 158, 6, Kind::Text, numeroArquivo),
 });
-#undef QK_HEADER
 
 // The fields both readers share; seu número, reasons and nosso número are the step's.
 #define QK_DETALHE_COMUM                                                                                      \
-    QK_DETALHE_TEXT("carteira", 107, 2, SetCarteira(Trim(v))),                                                \
+    QK_RETORNO_TEXT("carteira", 107, 2, SetCarteira(Trim(v))),                                                \
         QK_RETORNO_CODE("ocorrencia", 109, 2, ocorrencia),                                                   \
         QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),                         \
-        QK_DETALHE_TEXT("numero do documento", 117, 10, NumeroDocumento = v),                                \
+        QK_RETORNO_TEXT("numero do documento", 117, 10, NumeroDocumento = v),                                \
         QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),                                   \
         QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),                                 \
         QK_RETORNO_DATE("data do credito", 176, Kind::Date6, DataCredito = v),                               \
@@ -68,12 +61,12 @@ constexpr auto kHeader240 = std::to_array<HF>({
         QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v)
 
 constexpr auto kDetalheSeis6 = std::to_array<RetornoField>({
-    QK_DETALHE_TEXT("seu numero", 38, 25, SeuNumero = v),
+    QK_RETORNO_TEXT("seu numero", 38, 25, SeuNumero = v),
     QK_RETORNO_CODE("motivo", 81, 2, motivos),
     QK_DETALHE_COMUM,
 });
 constexpr auto kDetalheSete7 = std::to_array<RetornoField>({
-    QK_DETALHE_TEXT("seu numero", 39, 25, SeuNumero = v),
+    QK_RETORNO_TEXT("seu numero", 39, 25, SeuNumero = v),
     RetornoField{.name = "motivo", .pos = 87, .size = 2, .kind = Kind::Text,
                  .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
     QK_DETALHE_COMUM,
@@ -81,9 +74,9 @@ constexpr auto kDetalheSete7 = std::to_array<RetornoField>({
 #undef QK_DETALHE_COMUM
 
 constexpr auto kSegmentoT = std::to_array<RetornoField>({
-    QK_DETALHE_TEXT("seu numero", 106, 25, SeuNumero = v),
-    QK_DETALHE_TEXT("numero do documento", 59, 15, NumeroDocumento = v),
-    QK_DETALHE_TEXT("carteira", 58, 1, SetCarteira(Trim(v))),
+    QK_RETORNO_TEXT("seu numero", 106, 25, SeuNumero = v),
+    QK_RETORNO_TEXT("numero do documento", 59, 15, NumeroDocumento = v),
+    QK_RETORNO_TEXT("carteira", 58, 1, SetCarteira(Trim(v))),
     QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v.IsEmpty() ? d.titulo->Vencimento() : v)),
     QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
     QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
@@ -91,7 +84,6 @@ constexpr auto kSegmentoT = std::to_array<RetornoField>({
     RetornoField{.name = "motivos", .pos = 214, .size = 10, .kind = Kind::Text,
                  .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
 });
-#undef QK_DETALHE_TEXT
 
 const Record<RetornoHeader> kHeaderRetornoRecord{"header de retorno", 400, kHeaderRetorno, false};
 const Record<RetornoDetalhe> kDetalheSeisRecord6{"detalhe de retorno", 400, kDetalheSeis6, false, true};
