@@ -2,6 +2,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoAmazonia.h"
+#include "boleto/banks/BancoBanestes.h"
 #include "boleto/banks/Bancoob.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoBrasil.h"
@@ -40,7 +41,9 @@ constexpr std::array<BancoRow, 18> kBancos{{
      .retorno400 = true, .retorno240 = true},
     {.tipo = T::cobBancoDaAmazonia, .make = &Make<TQkBancoAmazonia>, .remessa240 = true, .retorno400 = true,
      .retorno240 = true},
-    {.tipo = T::cobBanestes, .semDigitoConta = true, .semDigitoAgencia = true},
+    {.tipo = T::cobBanestes, .make = &Make<TQkBancoBanestes>, .remessa400 = true, .remessa240 = true,
+     .retorno400 = true, .retorno240 = true, .semDigitoConta = true,
+     .semDigitoAgencia = true},
     {.tipo = T::cobBancoCECRED, .semDigitoConta = true},
     {.tipo = T::cobBanese, .semDigitoConta = true, .semDigitoAgencia = true},
     {.tipo = T::cobCitiBank, .semDigitoConta = true, .semDigitoAgencia = true},

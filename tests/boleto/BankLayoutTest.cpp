@@ -96,6 +96,7 @@ const BankCase kBanks[] = {
     {237, &qk::test::FillCedente, "9", true, true, true, true},
     {1, &FillCedenteBB, "17", true, true, true, true},
     {3, &FillCedenteAmazonia, "2", false, true, true, true},
+    {21, &qk::test::FillCedente, "2", true, true, true, true},
     {33, &SantanderCedente, "101", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) {
          return f + (c240 ? "não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
@@ -340,6 +341,12 @@ const CodeCase kCodes[] = {
     {1, c240, 17, "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado", "17"},
     {1, c240, 86, "86 – Exclusão de Negativação", "86"},
     {1, c240, 7, "Retorno Outras Ocorrencias (código 07)", ""},
+    // Banestes reads both layouts with one table
+    {21, c400, 2, "02-Entrada Confirmada", "02"},
+    {21, c240, 2, "02-Entrada Confirmada", "02"},
+    {21, c400, 98, "98-Instrução de Protesto Processada", "98"},
+    {21, c240, 24, "24-Retirada de Cartório e Manutenção em Carteira", "24"},
+    {21, c400, 10, "Retorno Outras Ocorrencias (código 10)", ""},
     {3, c400, 5, "05-Liquidado sem registro", "05"},
     {3, c240, 5, "05 – Transferência de Carteira/Baixa", "05"},
     {3, c400, 3, "03-Comando recusado", "03"},
@@ -444,6 +451,16 @@ const MotivoCase kMotivos[] = {
     {1, OK::RetornoRegistroConfirmado, 0, "00-Por meio magnético", c240},
     {1, OK::RetornoRegistroConfirmado, 5, "05 - Outros Motivos", c240},
     {1, OK::RetornoComandoRecusado, 1, "01 - Outros Motivos", c240},
+    {21, OK::RetornoLiquidado, 3, "NO PROPRIO BANCO"},
+    {21, OK::RetornoLiquidado, 16, "16 - Outros Motivos"},
+    {21, OK::RetornoRegistroRecusado, 5, "CODIGO DE MOVIMENTO INVALIDO"},
+    {21, OK::RetornoRegistroRecusado, 86, "SEU NÚMERO INVÁLIDO"},
+    {21, OK::RetornoRegistroRecusado, 93, "93 - Outros Motivos"},
+    {21, OK::RetornoDebitoTarifas, 7, "TARIFA DE ENVIO DE DUPLICATA AO SACADO"},
+    {21, OK::RetornoOutrasOcorrencias, 99, "OUTROS MOTIVOS"},
+    // a kind or code no group lists keeps its code, never the text read before it
+    {21, OK::RetornoOutrasOcorrencias, 50, "50 - Outros Motivos"},
+    {21, OK::RetornoProtestado, 1, "01 - Outros Motivos"},
     {3, OK::RetornoBaixaSolicitada, 15, "15-Protestado"},
     {3, OK::RetornoBaixaSolicitada, 15, "15-Título Excluído", c240},
     {3, OK::RetornoComandoRecusado, 45, "45-Carteira"},
@@ -502,6 +519,13 @@ const RemessaCodeCase kRemessaCodes[] = {
     {1, c240, OK::RemessaCancelarInstrucaoProtesto, "10"},
     {1, c240, OK::RemessaDispensarJuros, "31"},
     {1, c240, OK::RemessaAlterarModalidade, "01"},
+    // one kind, two codes: the layout in force decides
+    {21, c400, OK::RemessaConcederDesconto, "12"},
+    {21, c240, OK::RemessaConcederDesconto, "07"},
+    {21, c400, OK::RemessaCancelarInstrucaoProtestoBaixa, "20"},
+    {21, c240, OK::RemessaCancelarInstrucaoProtestoBaixa, "10"},
+    {21, c240, OK::RemessaPedidoDeCancelamentoDadosDoRateioDeCredito, "34"},
+    {21, c400, OK::RemessaRegistrar, "01"},
     {33, c400, OK::RemessaConcederDesconto, "01"},
     {33, c240, OK::RemessaConcederDesconto, "10"},
     {33, c400, OK::RemessaAlterarOutrosDados, "01"},
@@ -579,6 +603,11 @@ const BoletoCase kBoletos[] = {
     {3, "123", "0012345", "2", "1234567890", "1234567890", "1234123400000012345678908", "12345"},
     {3, "123", "0012345", "2", "1", "", "requer que o número do convênio", ""},
     {3, "1234", "0012345", "001", "1234567", "", "agência de 3 dígitos", "1234"},
+    // Banestes: two digits of the nosso número; the key's second remainder of 1 raises its first digit
+    {21, "001", "12345678", "2", "12345678", "12345678-90", "1234567800012345678402103"},
+    {21, "001", "123456", "2", "3", "00000003-53", "0000000300000123456402168"},
+    {21, "001", "123456", "2", "1", "00000001-91", "0000000100000123456402177"},
+    {21, "001", "12-345", "2", "1", "", "a conta do cedente deve ter 11 dígitos"},
     // Santander: the code's first seven digits, the nosso número and its digit, modalidade (none here)
     {33, "1234", "12345", "101", "1", "000000000001 9", "9123456700000000000190000"},
     {33, "1234", "12345", "101", "123456789012", "123456789012 3", "9123456712345678901230000"},
@@ -1127,6 +1156,73 @@ const RecordCase kRecords[] = {
      4, 66, 89, "1" "16122026" "000000000001000"},
     {"240 message", 1, c240, [](TQkTitulo& t) { t.Mensagem = {"Pague em dia", "outra"}; }, 4, 100, 111,
      "Pague em dia"},
+    {"carteira 11", 21, c400, [](TQkTitulo& t) { t.SetCarteira("11"); }, 1, 108, 108, "1"},
+    {"carteira not a number", 21, c400, [](TQkTitulo& t) { t.SetCarteira("AB"); }, 1, 108, 108, "0"},
+    {"protest in 12 days", 21, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(12)); }, 1, 157,
+     160, "P612"},
+    // 120 days were written "12": refused
+    {"protest in 120 days", 21, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(120)); }, 0, 0, 0,
+     "dias de protesto", true},
+    {"two instructions", 21, c400,
+     [](TQkTitulo& t) {
+         t.Instrucao1 = "1";
+         t.Instrucao2 = "23";
+     },
+     1, 157, 160, "0123"},
+    {"street and number", 21, c400,
+     [](TQkTitulo& t) {
+         t.Sacado.Logradouro = "Rua A";
+         t.Sacado.Numero = "10";
+     },
+     1, 275, 281, "RUA A10"},
+    // a CPF zero-filled on the right was another number
+    {"beneficiary's CPF", 21, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().SetTipoInscricao(TQkPessoaCedente::pFisica);
+         t.QkBoleto().Cedente().SetCNPJCPF("529.982.247-25");
+     },
+     1, 2, 17, "01" "00052998224725"},
+    {"fine 2 %", 21, c400, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 1, 73, 82, "1" "000000200"},
+    {"discount date", 21, c400,
+     [](TQkTitulo& t) {
+         t.ValorDesconto = Money::Parse("5");
+         t.DataDesconto = DateTime::FromDate(2026, 12, 12);
+     },
+     1, 174, 192, "121226" "0000000000500"},
+    {"issued by the bank", 21, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite; }, 1, 143, 149,
+     "00000" "21"},
+    // the bank has no codes for it: the record had a hole of seven positions
+    {"pre-issued by the bank", 21, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoPreEmite; }, 0, 0, 0,
+     "pré-emitida", true},
+    {"240 species in lower case", 21, c240, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 2, 107, 108, "99"},
+    {"240 species NF", 21, c240, [](TQkTitulo& t) { t.EspecieDoc = "NF"; }, 2, 107, 108, "23"},
+    {"240 carteira 11", 21, c240, [](TQkTitulo& t) { t.SetCarteira("11"); }, 2, 58, 58, "1"},
+    {"240 carteira 13", 21, c240, [](TQkTitulo& t) { t.SetCarteira("13"); }, 2, 58, 58, "3"},
+    {"240 protest", 21, c240,
+     [](TQkTitulo& t) {
+         t.CodigoNegativacao = 6;
+         t.SetDiasDeProtesto(15);
+     },
+     2, 221, 223, "915"},
+    {"240 protest in 100 days", 21, c240, [](TQkTitulo& t) { t.SetDiasDeProtesto(100); }, 0, 0, 0,
+     "dias de protesto", true},
+    {"240 write-off", 21, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(45); }, 2, 224, 227, "1045"},
+    {"240 CEP", 21, c240, [](TQkTitulo& t) { t.Sacado.CEP = "29000-000"; }, 3, 129, 136, "29000000"},
+    {"240 messages", 21, c240, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 4, 100, 141,
+     "um" + std::string(38, ' ') + "do"},
+    {"240 third message line", 21, c240, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 5, 99, 102,
+     "tres"},
+    {"240 carteira 01 in its group", 21, c240,
+     [](TQkTitulo& t) {
+         t.SetCarteira("1");
+         t.SetValorDocumento(Money::Parse("150"));
+     },
+     6, 18, 124,
+     "000006" "000000" + std::string(17, '0') + std::string(29, '0') + "000000" + std::string(17, '0') + "000" "000001"
+     "00000000000015000"},
+    {"240 file trailer counts", 21, c240, [](TQkTitulo&) {}, 7, 18, 35, "000001" "000008" "000000"},
     {"species code", 3, c240, [](TQkTitulo&) {}, 2, 107, 109, "02N"},
     {"protest in 3 days", 3, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(3)); }, 2, 221, 223,
      "203"},
@@ -1356,6 +1452,75 @@ TEST(BankRules, BancoDoBrasilCnab240ReturnReadsSegmentsReasonsAndAmounts) {
     EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), "11222333000181");
     EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
     EXPECT_EQ(b.ListadeBoletos()[0]->NossoNumero(), "0000000100");
+}
+
+// Banestes's returns: species by their codes, reasons and the amount credited, and the beneficiary checked.
+TEST(BankRules, BanestesReturnsReadSpeciesReasonsAndAmounts) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBanestes);
+    qk::test::FillCedente(b.Cedente());
+    const auto dir = qk::test::SourceDir() / "tests/fixtures/boleto/banks/021";
+    b.LerRetorno(dir / "retorno.ret");
+    ASSERT_EQ(b.ListadeBoletos().size(), 3u);
+    const TQkTitulo& entrada = *b.ListadeBoletos()[0];
+    EXPECT_EQ(entrada.EspecieDoc, "DM");
+    EXPECT_EQ(entrada.CodigosMotivo, std::vector<std::string>(5, "00"));
+    EXPECT_TRUE(entrada.DescricoesMotivo.empty());
+    // a date of zeros sets no credit
+    EXPECT_TRUE(entrada.DataCredito.IsEmpty());
+    const TQkTitulo& pago = *b.ListadeBoletos()[1];
+    EXPECT_EQ(pago.EspecieDoc, "99");
+    EXPECT_EQ(Trim(pago.SeuNumero), "SÉU-1");
+    EXPECT_EQ(pago.NossoNumero(), "00000101");
+    EXPECT_EQ(pago.CodigoLiquidacao, "06");
+    EXPECT_EQ(FormatDecimal(pago.ValorPago, 2), "2475.00");
+    EXPECT_EQ(FormatDecimal(pago.ValorRecebido, 2), "2472.50");
+    EXPECT_EQ(FormatDecimal(pago.ValorMoraJuros, 2), "10.00");
+    EXPECT_EQ(pago.DataCredito, DateTime::FromDate(2026, 12, 20));
+    EXPECT_EQ(pago.DataBaixa, DateTime::FromDate(2026, 12, 20));
+    EXPECT_EQ(pago.CodigosMotivo, (std::vector<std::string>{"03", "00", "00", "00", "00"}));
+    EXPECT_EQ(pago.DescricoesMotivo, std::vector<std::string>{"NO PROPRIO BANCO"});
+    const TQkTitulo& recusado = *b.ListadeBoletos()[2];
+    EXPECT_EQ(recusado.EspecieDoc, "DV");
+    EXPECT_EQ(recusado.CodigosMotivo, (std::vector<std::string>{"08", "00", "48", "00", "00"}));
+    EXPECT_EQ(recusado.DescricoesMotivo, (std::vector<std::string>{"NOSSO NUMERO INVALIDO", "CEP INVALIDO"}));
+
+    b.LayoutRemessa = c240;
+    b.LerRetorno(dir / "retorno240.ret");
+    // the segment U before any T makes no title
+    ASSERT_EQ(b.ListadeBoletos().size(), 3u);
+    const TQkTitulo& liquidado = *b.ListadeBoletos()[1];
+    EXPECT_EQ(liquidado.EspecieDoc, "DM");
+    EXPECT_EQ(liquidado.Sacado.Pessoa, TQkPessoa::pJuridica);
+    EXPECT_EQ(liquidado.Sacado.CNPJCPF, "11222333000181");
+    EXPECT_EQ(Trim(liquidado.Sacado.NomeSacado), "AÇOUGUE São José");
+    EXPECT_EQ(liquidado.CodigosMotivo, (std::vector<std::string>{"01", "03"}));
+    EXPECT_EQ(liquidado.DescricoesMotivo, (std::vector<std::string>{"POR SALDO", "NO PROPRIO BANCO"}));
+    EXPECT_EQ(FormatDecimal(liquidado.ValorPago, 2), "2479.00");
+    EXPECT_EQ(FormatDecimal(liquidado.ValorRecebido, 2), "2476.50");
+    EXPECT_EQ(FormatDecimal(liquidado.ValorDespesaCobranca, 2), "2.50");
+    EXPECT_EQ(liquidado.DataOcorrencia, DateTime::FromDate(2026, 12, 20));
+    EXPECT_EQ(b.ListadeBoletos()[2]->EspecieDoc, "BDP");
+    EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 11));
+
+    // another beneficiary's files are refused and change nothing; with LeCedenteRetorno the file gives it
+    b.Cedente().SetCNPJCPF("34028316000103");
+    for (const auto& [file, layout, why] : {std::tuple{"retorno.ret", c400, "CNPJ\\CPF do arquivo inválido"},
+                                             std::tuple{"retorno240.ret", c240, "CNPJ\\CPF do arquivo inválido."}}) {
+        b.LayoutRemessa = layout;
+        try {
+            b.LerRetorno(dir / file);
+            ADD_FAILURE() << file;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(b.ListadeBoletos().size(), 3u);
+        EXPECT_EQ(b.Cedente().Nome, "Loja Exemplo Ltda");
+    }
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(dir / "retorno240.ret");
+    EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), "11222333000181");
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
 }
 
 TEST(BankRules, AmazoniaNamesItsFilesByDayAndCodeAndStoresNoSpeciesCode) {

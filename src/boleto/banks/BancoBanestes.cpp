@@ -1,0 +1,239 @@
+#include "boleto/banks/BancoBanestes.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+// The CNAB 400 commands; any other kind, "Remessa Registrar" included, writes "01".
+constexpr std::array<OcorrenciaRow, 19> kRemessa400{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaAlterarUsoEmpresa, "07", {}},
+    {K::RemessaAlterarSeuNumero, "08", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaNaoProtestar, "10", {}},
+    {K::RemessaDispensarJuros, "11", {}},
+    {K::RemessaConcederDesconto, "12", {}},
+    {K::RemessaCancelarDesconto, "13", {}},
+    {K::RemessaAlterarValorDataDeDesconto, "14", {}},
+    {K::RemessaAlterarValorPercentualMulta, "15", {}},
+    {K::RemessaDispensarCobrancaDeMulta, "16", {}},
+    {K::RemessaAlterarJurosEMora, "17", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "18", {}},
+    {K::RemessaAlterarValorDeAbatimento, "19", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "20", {}},
+    {K::RemessaAlterarDadosPagador, "23", {}},
+}};
+
+constexpr std::array<OcorrenciaRow, 19> kRemessa240{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaConcederDesconto, "07", {}},
+    {K::RemessaCancelarDesconto, "08", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "11", {}},
+    {K::RemessaAlterarJurosEMora, "12", {}},
+    {K::RemessaDispensarJuros, "13", {}},
+    {K::RemessaAlterarValorPercentualMulta, "14", {}},
+    {K::RemessaDispensarCobrancaDeMulta, "15", {}},
+    {K::RemessaAlterarValorDataDeDesconto, "16", {}},
+    {K::RemessaAlterarValorDeAbatimento, "18", {}},
+    {K::RemessaAlterarDadosPagador, "23", {}},
+    {K::RemessaAlterarOutrosDados, "31", {}},
+    {K::RemessaAlterarDadosRateioDeCredito, "33", {}},
+    {K::RemessaPedidoDeCancelamentoDadosDoRateioDeCredito, "34", {}},
+}};
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+std::string Primeiros(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
+
+// The account of both records: characters 2 to 12 of the account and its digit, digits only.
+std::string Conta(const Remessa& r) {
+    const std::string conta = Trim(C(r).Conta());
+    return OnlyDigits((conta.size() > 1 ? conta.substr(1, 11) : std::string()) + Trim(C(r).ContaDigito));
+}
+
+std::string Avalista(const TQkTitulo& t) {
+    const TQkSacadoAvalista& a = t.Sacado.SacadoAvalista;
+    if (a.CNPJCPF.empty()) return "0";
+    return a.Pessoa == TQkPessoa::pFisica ? "1" : a.Pessoa == TQkPessoa::pJuridica ? "2" : "9";
+}
+
+std::string Carteira(const TQkTitulo& t) {
+    return std::to_string(layout::detail::NumberOr(Trim(t.Carteira()), 0)).substr(0, 1);
+}
+
+// Positions 143-149: the bank's codes of who issues the boleto; the bank has none for a pre-issued one.
+std::string Emissao(const Remessa& r) {
+    switch (C(r).ResponEmissao) {
+    case TQkResponEmissao::tbCliEmite:
+    case TQkResponEmissao::tbBancoNaoReemite: return "00501" "01";
+    case TQkResponEmissao::tbBancoEmite:
+    case TQkResponEmissao::tbBancoReemite: return "00000" "21";
+    default:
+        throw std::runtime_error("Título " + T(r).NumeroDocumento +
+                                 ": o Banestes não aceita a emissão pré-emitida pelo banco");
+    }
+}
+
+// Positions 157-160: "P6" and the protest days, else the two instructions.
+std::string Instrucoes(const Remessa& r) {
+    const TQkTitulo& t = T(r);
+    if (!t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento()) {
+        const std::string dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), t.DataProtesto())), 2, '0');
+        if (dias.size() > 2) throw layout::FieldTooLong("detalhe", "dias de protesto", 2, dias);
+        return "P6" + dias;
+    }
+    const std::string codigos = PadLeft(Trim(t.Instrucao1), 2, '0') + PadLeft(Trim(t.Instrucao2), 2, '0');
+    if (codigos.size() > 4) throw layout::FieldTooLong("detalhe", "instrucoes", 4, codigos);
+    return codigos;
+}
+
+std::string Pessoa(TQkPessoa p) { return p == TQkPessoa::pFisica ? "01" : p == TQkPessoa::pJuridica ? "02" : "99"; }
+
+constexpr auto kHeader = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_CONST("servico", 12, 15, "COBRANCA"),
+    QK_R_FIELD(Number, "conta", 27, 11, Conta(r)),
+    QK_R_BLANKS(38, 9),
+    QK_R_FIELD(Text, "nome do cedente", 47, 30, C(r).Nome),
+    QK_R_CONST("banco", 77, 3, "021"),
+    QK_R_CONST("nome do banco", 80, 8, "BANESTES"),
+    QK_R_BLANKS(88, 7),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_BLANKS(101, 294),
+    QK_R_CONST("sequencial", 395, 6, "000001"),
+});
+
+constexpr auto kDetalhe = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_FIELD(Text, "tipo do cedente", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
+    // a CPF is zero-filled on the left, as every number: its right-filled form is another number
+    QK_R_FIELD(Number, "CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_FIELD(Number, "conta", 18, 11, Conta(r)),
+    QK_R_BLANKS(29, 9),
+    QK_R_FIELD(Text, "seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_FIELD(NumberRight, "nosso numero", 63, 10,
+               Primeiros(T(r).NossoNumero(), 8) + r.banco.CalcularDigitoNossoNumero(T(r))),
+    QK_R_FIELD(Text, "multa", 73, 1, T(r).PercentualMulta > 0 ? "1" : "0"),
+    QK_R_AMOUNT("percentual da multa", 74, 9, Money::FromDouble(T(r).PercentualMulta)),
+    QK_R_BLANKS(83, 6),
+    QK_R_CONST("zeros", 89, 4, "0000"),
+    QK_R_FIELD(Text, "tipo do avalista", 93, 1, Avalista(T(r))),
+    QK_R_FIELD(Number, "CNPJ/CPF do avalista", 94, 14, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_FIELD(Text, "carteira", 108, 1, Carteira(T(r))),
+    QK_R_FIELD(Number, "comando", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_FIELD(Text, "numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_CONST("zeros", 127, 3, "000"),
+    QK_R_AMOUNT("valor do titulo", 130, 10, T(r).ValorDocumento()),
+    QK_R_CONST("banco", 140, 3, "021"),
+    QK_R_FIELD(Text, "emissao", 143, 7, Emissao(r)),
+    QK_R_FIELD(Text, "aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    RemessaField{.name = "instrucoes", .pos = 157, .size = 4, .kind = layout::Kind::Text, .text = Instrucoes},
+    QK_R_FIELD(Text, "tipo de juros", 161, 1, T(r).CodigoMoraJuros == 0 ? "0" : "1"),
+    QK_R_AMOUNT("juros de mora", 162, 12, T(r).ValorMoraJuros),
+    QK_R_DATE6("data do desconto", 174,
+               T(r).DataDesconto < DateTime::FromDate(2000, 1, 1) ? DateTime() : T(r).DataDesconto),
+    QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_FIELD(Text, "tipo do sacado", 219, 2, Pessoa(T(r).Sacado.Pessoa)),
+    QK_R_FIELD(Number, "CNPJ/CPF do sacado", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_FIELD(Text, "nome do sacado", 235, 40, T(r).Sacado.NomeSacado),
+    QK_R_FIELD(Text, "endereco do sacado", 275, 40, T(r).Sacado.Logradouro + T(r).Sacado.Numero),
+    QK_R_FIELD(Text, "bairro do sacado", 315, 12, T(r).Sacado.Bairro),
+    QK_R_FIELD(Text, "CEP do sacado", 327, 8, T(r).Sacado.CEP),
+    QK_R_FIELD(Text, "cidade do sacado", 335, 15, T(r).Sacado.Cidade),
+    QK_R_FIELD(Text, "UF do sacado", 350, 2, T(r).Sacado.UF),
+    QK_R_FIELD(Text, "mensagem", 352, 40, T(r).Mensagem.empty() ? std::string() : T(r).Mensagem.front()),
+    QK_R_CONST("zeros", 392, 3, "000"),
+    QK_R_SEQ,
+});
+
+constexpr auto kTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "9"),
+    QK_R_BLANKS(2, 393),
+    QK_R_SEQ,
+});
+
+const RemessaRecord kHeaderRecord{"header", 400, kHeader};
+static_assert(layout::Tiles(kHeader, 400));
+const RemessaRecord kDetalheRecord{"detalhe", 400, kDetalhe};
+static_assert(layout::Tiles(kDetalhe, 400));
+const RemessaRecord kTrailerRecord{"trailer", 400, kTrailer};
+static_assert(layout::Tiles(kTrailer, 400));
+
+// The nosso número's digit: weights 2 to 13 from the right, 11 - r, 0 for the remainders 0 and 1.
+int DigitoMod11(const std::string& digitos) { return WeightedModulus(digitos, 2, 13, kMod11).digit; }
+
+} // namespace
+
+TQkBancoBanestes::TQkBancoBanestes(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 21;
+    Digito = 3;
+    Nome = "Banestes";
+    TamanhoMaximoNossoNum = 8;
+    TamanhoAgencia = 3;
+    TamanhoConta = 11;
+    TamanhoCarteira = 2;
+    LayoutVersaoArquivo = 40;
+    LayoutVersaoLote = 40;
+    Codigos.remessa = {kRemessa400, kRemessa240, {}};
+    Codigos.retorno = {{}, {}, Retornos()};
+}
+
+std::string TQkBancoBanestes::CalcularDigitoNossoNumero(const TQkTitulo& t) {
+    const std::string nn = t.NossoNumero();
+    const std::string d1 = std::to_string(DigitoMod11(nn));
+    return d1 + std::to_string(DigitoMod11(nn + d1));
+}
+
+std::string TQkBancoBanestes::CampoLivre(const TQkTitulo& t) {
+    const std::string conta = Primeiros(Trim(Cedente().Conta()), 11);
+    const std::string modalidade = Cedente().Modalidade.empty() ? std::string("4") : Cedente().Modalidade;
+    // the key's weights line up only with 8 + 11 + 1 + 3 digits
+    if (conta.size() != 11 || !IsDigits(conta))
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": a conta do cedente deve ter 11 dígitos: " + conta);
+    if (modalidade.size() != 1 || !IsDigits(modalidade))
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": a modalidade deve ser um dígito: " + modalidade);
+    const std::string base = Primeiros(t.NossoNumero(), 8) + conta + modalidade + "021";
+    return base + DigitosMod10Mod11(base, "nosso número");
+}
+
+std::string TQkBancoBanestes::TextoNossoNumero(const TQkTitulo& t) {
+    return t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkBancoBanestes::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    return Cedente().Agencia() + "/" + Cedente().Conta();
+}
+
+void TQkBancoBanestes::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    linhas.push_back(layout::WriteRemessa(kHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
+}
+void TQkBancoBanestes::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) { AddRegistro400(kDetalheRecord, linhas, &t); }
+void TQkBancoBanestes::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kTrailerRecord, linhas); }
+
+} // namespace qk::boleto

@@ -1,0 +1,33 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// Banestes, bank 021.
+class TQkBancoBanestes : public TQkBancoClass {
+public:
+    explicit TQkBancoBanestes(TQkBanco& owner);
+
+    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CampoLivre(const TQkTitulo& t) override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
+    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
+    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    void GerarRegistroTrailler400(LineList& linhas) override;
+    std::string GerarRegistroHeader240(int numeroRemessa) override;
+    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    const layout::RemessaRecord& SegmentoR240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
+    const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const override;
+    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+
+    // The returned codes, one table for both layouts.
+    static std::span<const OcorrenciaRow> Retornos();
+};
+
+} // namespace qk::boleto

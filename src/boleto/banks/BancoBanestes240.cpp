@@ -1,0 +1,283 @@
+// Banestes's CNAB 240 remittance: its headers, segments P, Q, R and S for
+// every title, and a batch trailer that totals the titles by carteira.
+
+#include "boleto/banks/BancoBanestes.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+
+constexpr std::array<std::string_view, 24> kEspecies{"CH",  "DM",  "DMI", "DS", "DSI", "DR", "LC", "NCC",
+                                                     "NCE", "NCI", "NCR", "NP", "NPR", "TM", "TS", "NS",
+                                                     "RC",  "FAT", "ND",  "AP", "ME",  "PC", "NF", "DD"};
+// The species' place in the bank's list from 01, as written; 99 for any other.
+std::string Especie(const TQkTitulo& t) {
+    for (size_t i = 0; i < kEspecies.size(); ++i)
+        if (t.EspecieDoc == kEspecies[i]) return PadLeft(std::to_string(i + 1), 2, '0');
+    return "99";
+}
+
+std::string Carteira(const TQkTitulo& t) {
+    const int64_t c = layout::detail::NumberOr(Trim(t.Carteira()), -1);
+    if (c == 1 || c == 11) return "1";
+    if (c == 13) return "3";
+    return t.Carteira().empty() ? std::string(" ") : t.Carteira().substr(0, 1);
+}
+
+std::string Emissao(const Remessa& r) {
+    switch (C(r).ResponEmissao) {
+    case TQkResponEmissao::tbCliEmite: return "2";
+    case TQkResponEmissao::tbBancoEmite: return "1";
+    default: return "4";
+    }
+}
+
+std::string Protesto(const TQkTitulo& t) {
+    switch (t.CodigoNegativacao) {
+    case 1: return "1";
+    case 2: return "2";
+    case 3: return "3";
+    case 6: return "9";
+    default: return "0";
+    }
+}
+
+bool Baixa(const TQkTitulo& t) { return !t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento(); }
+// The kinds of discount whose code is "0" or "7" carry no date.
+bool SemData(int tipo) { return tipo == 0 || tipo == 7; }
+std::string Linha(const TQkTitulo& t, size_t i) { return i < t.Mensagem.size() ? t.Mensagem[i] : std::string(); }
+
+// The batch trailer's groups: carteira "01", carteira "13" (or 3), and the others, over the file's titles.
+enum class Grupo { Um, Treze, Outros };
+Grupo GrupoDe(const TQkTitulo& t) {
+    if (t.Carteira() == "01") return Grupo::Um;
+    if (t.Carteira() == "13" || layout::detail::NumberOr(Trim(t.Carteira()), -1) == 3) return Grupo::Treze;
+    return Grupo::Outros;
+}
+int Quantos(const Remessa& r, Grupo g) {
+    int n = 0;
+    for (const auto& t : r.boleto.ListadeBoletos())
+        if (GrupoDe(*t) == g) ++n;
+    return n;
+}
+Money Soma(const Remessa& r, Grupo g) {
+    Money total;
+    for (const auto& t : r.boleto.ListadeBoletos())
+        if (GrupoDe(*t) == g) total += t->ValorDocumento();
+    return total;
+}
+
+constexpr auto kFileHeader = std::to_array<RemessaField>({
+    QK_R_CONST("banco e lote", 1, 8, "02100000"),
+    QK_R_BLANKS(9, 9),
+    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_FIELD(Number, "inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_BLANKS(33, 20),
+    QK_R_CONST("agencia", 53, 5, "00000"),
+    QK_R_BLANKS(58, 1),
+    QK_R_FIELD(Number, "conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_CONST("digitos", 71, 2, "00"),
+    QK_R_FIELD(Text, "nome da empresa", 73, 30, C(r).Nome),
+    QK_R_CONST("nome do banco", 103, 30, "BANESTES"),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_FIELD(Text, "hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_FIELD(Number, "sequencia do arquivo", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_FIELD(Number, "versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
+    QK_R_CONST("densidade", 167, 5, "00000"),
+    QK_R_CONST("reservado", 172, 7, "REMESSA"),
+    QK_R_BLANKS(179, 62),
+});
+
+constexpr auto kLotHeader = std::to_array<RemessaField>({
+    QK_R_CONST("banco e lote", 1, 8, "02100011"),
+    QK_R_CONST("operacao", 9, 3, "R01"),
+    QK_R_BLANKS(12, 2),
+    QK_R_FIELD(Number, "versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
+    QK_R_BLANKS(17, 1),
+    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_FIELD(Number, "inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_BLANKS(34, 20),
+    QK_R_CONST("agencia", 54, 5, "00000"),
+    QK_R_BLANKS(59, 1),
+    QK_R_FIELD(Number, "conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_CONST("digito", 72, 1, "0"),
+    QK_R_BLANKS(73, 1),
+    QK_R_FIELD(Text, "nome da empresa", 74, 30, C(r).Nome),
+    QK_R_BLANKS(104, 80),
+    QK_R_FIELD(Number, "numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_CONST("data do credito", 200, 8, "00000000"),
+    QK_R_BLANKS(208, 33),
+});
+
+constexpr auto kSegmentoP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_CONST("agencia", 18, 5, "00000"),
+    QK_R_BLANKS(23, 1),
+    QK_R_FIELD(Number, "conta", 24, 12, OnlyDigits(C(r).Conta())),
+    QK_R_CONST("digito", 36, 1, "0"),
+    QK_R_BLANKS(37, 1),
+    QK_R_FIELD(Number, "nosso numero", 38, 10, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
+    QK_R_BLANKS(48, 10),
+    QK_R_FIELD(Text, "carteira", 58, 1, Carteira(T(r))),
+    QK_R_CONST("cadastramento", 59, 1, "1"),
+    QK_R_BLANKS(60, 1),
+    QK_R_FIELD(Text, "emissao", 61, 1, Emissao(r)),
+    QK_R_FIELD(Text, "distribuicao", 62, 1, C(r).IdentDistribuicao == TQkIdentDistribuicao::tbBancoDistribui ? "1" : "2"),
+    QK_R_FIELD(Text, "numero do documento", 63, 15, T(r).NumeroDocumento),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_CONST("agencia cobradora", 101, 6, "000000"),
+    QK_R_FIELD(Text, "especie", 107, 2, Especie(T(r))),
+    QK_R_FIELD(Text, "aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_FIELD(Text, "codigo dos juros", 118, 1, T(r).CodigoMora().substr(0, 1)),
+    QK_R_DATE8("data dos juros", 119, T(r).CodigoMora() == "3" ? DateTime() : T(r).DataMoraJuros),
+    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
+    QK_R_FIELD(Text, "codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
+    QK_R_DATE8("data do desconto", 143, SemData(T(r).TipoDesconto) ? DateTime() : T(r).DataDesconto),
+    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero),
+    QK_R_FIELD(Text, "codigo de protesto", 221, 1, Protesto(T(r))),
+    // 100 days or more do not fit: refused
+    QK_R_FIELD(Number, "dias de protesto", 222, 2, std::to_string(T(r).DiasDeProtesto())),
+    QK_R_FIELD(Text, "codigo de baixa", 224, 1, Baixa(T(r)) ? "1" : "2"),
+    QK_R_FIELD(Number, "dias para baixa", 225, 3,
+               Baixa(T(r)) ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_CONST("contrato", 230, 10, "0000000000"),
+    QK_R_BLANKS(240, 1),
+});
+
+constexpr auto kSegmentoQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
+    QK_R_FIELD(Number, "inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_FIELD(Text, "nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
+    QK_R_FIELD(Text, "endereco do sacado", 74, 40, T(r).Sacado.Logradouro),
+    QK_R_FIELD(Text, "bairro do sacado", 114, 15, T(r).Sacado.Bairro),
+    // the digits: a hyphen would push the last one out
+    QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_FIELD(Text, "cidade do sacado", 137, 15, T(r).Sacado.Cidade),
+    QK_R_FIELD(Text, "UF do sacado", 152, 2, T(r).Sacado.UF),
+    QK_R_FIELD(Text, "tipo de inscricao do avalista", 154, 1,
+               T(r).Sacado.SacadoAvalista.Pessoa == TQkPessoa::pFisica     ? "1"
+               : T(r).Sacado.SacadoAvalista.Pessoa == TQkPessoa::pJuridica ? "2"
+                                                                            : "0"),
+    QK_R_FIELD(Number, "inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_FIELD(Text, "nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_CONST("banco correspondente", 210, 3, "000"),
+    QK_R_BLANKS(213, 6),
+    QK_R_CONST("zeros", 219, 4, "0000"),
+    QK_R_BLANKS(223, 18),
+});
+
+constexpr auto kSegmentoR = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
+    QK_R_DATE8("data do desconto 2", 19, SemData(T(r).TipoDesconto2) ? DateTime() : T(r).DataDesconto2),
+    QK_R_AMOUNT("desconto 2", 27, 15, T(r).ValorDesconto2),
+    QK_R_CONST("desconto 3", 42, 24, "000000000000000000000000"),
+    QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).CodigoMulta == 0 ? "1" : "2"),
+    QK_R_DATE8("data da multa", 67, T(r).DataMulta),
+    QK_R_AMOUNT("multa", 75, 15, Money::FromDouble(T(r).PercentualMulta)),
+    QK_R_BLANKS(90, 10),
+    QK_R_FIELD(Text, "mensagem 1", 100, 40, Linha(T(r), 0)),
+    QK_R_FIELD(Text, "mensagem 2", 140, 40, Linha(T(r), 1)),
+    QK_R_BLANKS(180, 20),
+    QK_R_CONST("zeros", 200, 16, "0000000000000000"),
+    QK_R_BLANKS(216, 1),
+    QK_R_CONST("zeros", 217, 15, "000000000000000"),
+    QK_R_BLANKS(232, 9),
+});
+
+constexpr auto kSegmentoS = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("S"),
+    QK_R_CONST("tipo de impressao", 18, 1, "3"),
+    QK_R_FIELD(Text, "mensagem 1", 19, 40, Linha(T(r), 0)),
+    QK_R_FIELD(Text, "mensagem 2", 59, 40, Linha(T(r), 1)),
+    QK_R_FIELD(Text, "mensagem 3", 99, 40, Linha(T(r), 2)),
+    QK_R_FIELD(Text, "mensagem 4", 139, 40, Linha(T(r), 3)),
+    QK_R_FIELD(Text, "mensagem 5", 179, 40, Linha(T(r), 4)),
+    QK_R_BLANKS(219, 22),
+});
+
+constexpr auto kLotTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("banco e lote", 1, 8, "02100015"),
+    QK_R_BLANKS(9, 9),
+    QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
+    QK_R_FIELD(Number, "titulos", 24, 6, std::to_string(Quantos(r, Grupo::Outros))),
+    QK_R_AMOUNT("valor", 30, 17, Soma(r, Grupo::Outros)),
+    QK_R_CONST("zeros", 47, 29, "00000000000000000000000000000"),
+    QK_R_FIELD(Number, "titulos da carteira 13", 76, 6, std::to_string(Quantos(r, Grupo::Treze))),
+    QK_R_AMOUNT("valor da carteira 13", 82, 17, Soma(r, Grupo::Treze)),
+    QK_R_CONST("zeros", 99, 3, "000"),
+    QK_R_FIELD(Number, "titulos da carteira 01", 102, 6, std::to_string(Quantos(r, Grupo::Um))),
+    QK_R_AMOUNT("valor da carteira 01", 108, 17, Soma(r, Grupo::Um)),
+    QK_R_CONST("zeros", 125, 3, "000"),
+    QK_R_BLANKS(128, 113),
+});
+// The file's counts, which the bank's own table leaves as zeros: one batch and every record.
+constexpr auto kFileTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("banco e lote", 1, 8, "02199999"),
+    QK_R_BLANKS(9, 9),
+    QK_R_CONST("lotes", 18, 6, "000001"),
+    QK_R_FIELD(Number, "registros", 24, 6, std::to_string(r.lote->registros + 4)),
+    QK_R_CONST("contas", 30, 6, "000000"),
+    QK_R_BLANKS(36, 205),
+});
+
+const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
+static_assert(layout::Tiles(kFileHeader, 240));
+const RemessaRecord kLotHeaderRecord{"header de lote", 240, kLotHeader, false};
+static_assert(layout::Tiles(kLotHeader, 240));
+const RemessaRecord kSegmentoPRecord{"segmento P", 240, kSegmentoP, false};
+static_assert(layout::Tiles(kSegmentoP, 240));
+const RemessaRecord kSegmentoQRecord{"segmento Q", 240, kSegmentoQ, false};
+static_assert(layout::Tiles(kSegmentoQ, 240));
+const RemessaRecord kSegmentoRRecord{"segmento R", 240, kSegmentoR, false};
+static_assert(layout::Tiles(kSegmentoR, 240));
+const RemessaRecord kSegmentoSRecord{"segmento S", 240, kSegmentoS, false};
+static_assert(layout::Tiles(kSegmentoS, 240));
+const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
+static_assert(layout::Tiles(kLotTrailer, 240));
+const RemessaRecord kFileTrailerRecord{"trailer de arquivo", 240, kFileTrailer, false};
+static_assert(layout::Tiles(kFileTrailer, 240));
+
+} // namespace
+
+std::string TQkBancoBanestes::GerarRegistroHeader240(int numeroRemessa) {
+    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
+}
+
+std::string TQkBancoBanestes::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
+    return Registros240(kLotTrailerRecord, kFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
+}
+
+const layout::RemessaRecord& TQkBancoBanestes::SegmentoP240() const { return kSegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoBanestes::SegmentoQ240() const { return kSegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoBanestes::SegmentoR240() const { return kSegmentoRRecord; }
+bool TQkBancoBanestes::TemSegmentoR240(const TQkTitulo&) const { return true; }
+const layout::RemessaRecord* TQkBancoBanestes::SegmentoS240(const TQkTitulo&) const { return &kSegmentoSRecord; }
+
+} // namespace qk::boleto

@@ -1,0 +1,420 @@
+// Banestes's returns, CNAB 400 and 240, and the code and reason texts both share.
+
+#include "boleto/banks/BancoBanestes.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/banks/MotivosConvenio.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Strings.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Kind;
+using layout::RetornoDetalhe;
+using layout::RetornoField;
+using layout::RetornoHeader;
+using HF = layout::Field<RetornoHeader>;
+
+// One table for both layouts.
+constexpr std::array<OcorrenciaRow, 36> kRetorno{{
+    {K::RetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
+    {K::RetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
+    {K::RetornoTransferenciaCarteiraEntrada, "04", "04-Transferência de Carteira - Entrada"},
+    {K::RetornoTransferenciaCarteiraBaixa, "05", "05-Transferencia Carteira - Baixa"},
+    {K::RetornoLiquidado, "06", "06-Liquidação"},
+    {K::RetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação do Recebimento da Instrução de Desconto"},
+    {K::RetornoRecebimentoInstrucaoCancelarDesconto, "08", "08-Confirmação do Recebimento do Cancelamento do Desconto"},
+    {K::RetornoBaixado, "09", "09-Baixa"},
+    {K::RetornoTituloEmSer, "11", "11-Título em Carteira(Em Ser)"},
+    {K::RetornoAbatimentoConcedido, "12", "12-Confirmação do Recebimento de Instruções de Abatimento"},
+    {K::RetornoAbatimentoCancelado, "13", "13-Confirmação do Recebimento de Instrução de Cancelamento de Abatimento"},
+    {K::RetornoVencimentoAlterado, "14", "14-Confirmação do Recebimento de Instrução de Alteração de Vencimento"},
+    {K::RetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após Baixa ou Liquidação de Título não Registrado"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de Recebimento de Instrução de Protesto"},
+    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação de Recebimento de Instrução de Sustação/Cancelamento de Protesto"},
+    {K::RetornoSegundaViaInstrumentoProtesto, "21", "21-Solicitação de Segunda Via de Instrumento de Protesto"},
+    {K::RetornoSegundaViaInstrumentoProtestoCartorio, "22", "22-Segunda Via de Instrumento de Protesto Emitida pelo Cartório"},
+    {K::RetornoEncaminhadoACartorio, "23", "23-Remessa a Cartório"},
+    {K::RetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "24", "24-Retirada de Cartório e Manutenção em Carteira"},
+    {K::RetornoBaixaPorProtesto, "25", "25-Protestado e Baixado"},
+    {K::RetornoInstrucaoRejeitada, "26", "26-Instrução Rejeitada"},
+    {K::RetornoDadosAlterados, "27", "27-Confirmação do Pedido de Alteração Outros Dados"},
+    {K::RetornoDebitoTarifas, "28", "28-Débito de Tarifas/Custas"},
+    {K::RetornoOcorrenciasDoSacado, "29", "29-Ocorrência do Sacado"},
+    {K::RetornoAlteracaoDadosRejeitados, "30", "30-Alteração de Outros Dados Rejeitada"},
+    {K::RetornoAcertoDadosRateioCredito, "33", "33-Confirmação da Alteração dos Dados do Rateio de Crédito"},
+    {K::RetornoCancelamentoDadosRateio, "34", "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito"},
+    {K::RetornoDesagendamentoDebitoAutomatico, "35", "35-Confirmação do Cancelamento do Débito Automático Agendado"},
+    {K::RetornoAlteracaoSeuNumero, "40", "40-Confirmação da Alteração do Número do Título Dado pelo Cedente"},
+    {K::RetornoRecebimentoInstrucaoAlterarDados, "42", "42-Confirmação da Alteração dos Dados do Sacado"},
+    {K::RetornoAlterarSacadorAvalista, "43", "43-Confirmação da Alteração dos Dados do Sacador Avalista"},
+    {K::RetornoTituloDDAReconhecidoPagador, "51", "51-Título DDA Reconhecido pelo Sacado"},
+    {K::RetornoTituloDDANaoReconhecidoPagador, "52", "52-Título DDA Não Reconhecido pelo Sacado"},
+    {K::RetornoTituloDDARecusadoCIP, "53", "53-Título DDA Recusado pela CIP"},
+    {K::RetornoProtestado, "98", "98-Instrução de Protesto Processada"},
+    {K::RetornoRemessaRejeitada, "99", "99-Remessa Rejeitada"},
+}};
+
+constexpr std::array<MotivoTexto, 88> kRejeicao{{
+    {1, "CODIGO DO BANCO INVALIDO"},
+    {2, "CODIGO DO REGISTRO DETALHE INVALIDO"},
+    {3, "CODIGO DO SEGMENTO INVALIDO"},
+    {4, "CODIGO DO MOVIMENTO NAO PERMITIDO PARA CARTEIRA"},
+    {5, "CODIGO DE MOVIMENTO INVALIDO"},
+    {6, "TIPO/NUMERO DE INSCRICAO DO CEDENTE INVALIDOS"},
+    {7, "AGENCIA/CONTA/DV INVALIDO"},
+    {8, "NOSSO NUMERO INVALIDO"},
+    {9, "NOSSO NUMERO DUPLICADO"},
+    {10, "CARTEIRA INVALIDA"},
+    {11, "FORMA DE CADASTRAMENTO DO TITULO INVALIDO"},
+    {12, "TIPO DE DOCUMENTO INVALIDO"},
+    {13, "IDENTIFICACAO DA EMISSAO DO BLOQUETO INVALIDA"},
+    {14, "IDENTIFICACAO DA DISTRIBUICAO DO BLOQUETO INVALIDA"},
+    {15, "CARACTERISTICAS DA COBRANCA INCOMPATIVEIS"},
+    {16, "DATA DE VENCIMENTO INVALIDA"},
+    {17, "DATA DE VENCIMENTO ANTERIOR A DATA DE EMISSAO"},
+    {18, "VENCIMENTO FORA DO PRAZO DE OPERACAO"},
+    {19, "TITULOS A CARGO DE BANCOS CORRESPODENTES COM VENCIMENTO INFERIOR A XX DIAS"},
+    {20, "VALOR DO TITULO INVALIDO"},
+    {21, "ESPECIE DO TITULO INVALIDO"},
+    {22, "ESPECIE NAO PERMITIDA PARA A CARTEIRA"},
+    {23, "ACEITE INVALIDO"},
+    {24, "DATA DA EMISSAO INVALIDA"},
+    {25, "DATA DA EMISSAO POSTERIOR A DATA"},
+    {26, "CODIGO DE JUROS DE MORA INVALIDO"},
+    {27, "VALOR/TAXA DE JUROS DE MORA INVALIDO"},
+    {28, "CODIGO DO DESCONTO INVALIDO"},
+    {29, "VALOR DO DESCONTO MAIOR OU IGUAL AO VALOR DO TITULO"},
+    {30, "DESCONTO A CONCEDER NAO CONFERE"},
+    {31, "CONCESSAO DE DESCONTO - JA EXISTE DESCONTO ANTERIOR"},
+    {32, "VALOR DO IOF INVALIDO"},
+    {33, "VALOR DO ABATIMENTO INVALIDO"},
+    {34, "VALOR DO ABATIMENTO MAIOR OU IGUAL AO VALOR DO TITULO"},
+    {35, "ABATIMENTO A CONCEDER NAO CONFERE"},
+    {36, "CONCESSAO DE ABATIMENTO - JA EXISTE ABATIMENTO ANTERIOR"},
+    {37, "CODIGO PARA PROTESTO INVALIDO"},
+    {38, "PRAZO PARA PROTESTO INVALIDO"},
+    {39, "PEDIDO DE PROTESTO NAO PERMITIDO PARA O TITULO"},
+    {40, "TITULO COM ORDEM DE PROTESTO EMITIDA"},
+    {41, "PEDIDO DE CANCELAMENTO/SUSTACAO PARA TITULOS SEM INSTRUCAO DE PROTESTO"},
+    {42, "CODIGO PARA BAIXA/DEVOLUCAO INVALIDO"},
+    {43, "PRAZO PARA BAIXA/DEVOLUCAO INVALIDO"},
+    {44, "CODIGO DA MOEDA INVALIDO"},
+    {45, "NOME DO SACADO NAO INFORMADO"},
+    {46, "TIPO/NUMERO DE INSCRICAO DO SACADO INVALIDOS"},
+    {47, "ENDERECO DO SACADO NAO INFORMADO"},
+    {48, "CEP INVALIDO"},
+    {49, "CEP SEM PRACA DE COBRANCA (NAO LOCALIZADO)"},
+    {50, "CEP REFERENTE A UM BANCO CORRESPONDENTE"},
+    {51, "CEP INCOMPATIVEL COM A UNIDADE DA FEDERACAO"},
+    {52, "UNIDADE DA FEDERACAO INVALIDA"},
+    {53, "TIPO/NUMERO DE INSCRICAO DO SACADOR/AVALISTA INVALIDOS"},
+    {54, "SACADOR/AVALISTA NAO INFORMADO"},
+    {55, "NOSSO NUMERO NO BANCO CORRESPONDENTE NAO INFORMADO"},
+    {56, "CODIGO DO BANCO CORRESPONDENTE NAO INFORMADO"},
+    {57, "CODIGO DA MULTA INVALIDO"},
+    {58, "DATA DA MULTA INVALIDA"},
+    {59, "VALOR/PERCENTUAL DA MULTA INVALIDO"},
+    {60, "MOVIMENTO PARA TITULO NAO CADASTRADO"},
+    {61, "ALTERACAO DA AGENCIA COBRADORA/DV INVALIDA"},
+    {62, "TIPO DE IMPRESSAO INVALIDO"},
+    {63, "ENTRADA TITULO JA CADASTRADO"},
+    {64, "NUMERO DA LINHA INVALIDO"},
+    {65, "CODIGO DO BANCO PARA DEBITO INVALIDO"},
+    {66, "AGENCIA/CONTA/DV PARA DEBITO INVALIDO"},
+    {67, "DADOS PARA DEBITO INCOMPATIVEL COM A IDENTIFICACAO DA EMISSAO DO BLOQUETO"},
+    {68, "DEBITO AUTOMATICO AGENDADO"},
+    {69, "DEBITO NAO AGENDADO - ERRO NOS DADOS DA REMESSA"},
+    {70, "DEBITO NAO AGENDADO - SACADO NAO CONSTA DO CADASTRO DE AUTORIZANTE"},
+    {71, "DEBITO NAO AGENDADO - CEDENTE NAO AUTORIZADO PELO SACADO"},
+    {72, "DEBITO NAO AGENDADO - CEDENTE NAO PARTICIPA DA MODALIDADE DEBITO AUTOMATICO"},
+    {73, "DEBITO NAO AGENDADO - CODIGO DE MOEDA DIFERENTE DE REAL"},
+    {74, "DEBITO NAO AGENDADO - DATA DE VENCIMENTO INVALIDA"},
+    {75, "DEBITO NAO AGENDADO - CONFORME SEU PEDIDO, TITULO NAO REGISTRADO"},
+    {76, "DEBITO NAO AGENDADO - TIPO/NUMERO DE INSCRICAO DO DEBITADO INVALIDO"},
+    {77, "TRANSFERENCIA PARA DESCONTO NAO PERMITIDA PARA A CARTEIRA DO TITULO"},
+    {78, "DATA INFERIOR OU IGUAL AO VENCIMENTO PARA DEBITO AUTOMATICO"},
+    {79, "DATA JUROS DE MORA INVALIDO"},
+    {80, "DATA DO DESCONTO INVALIDA"},
+    {81, "TENTATIVAS DE DEBITO ESGOTADAS - BAIXADO"},
+    {82, "TENTATIVAS DE DEBITO ESGOTADAS - PENDENTE"},
+    {83, "LIMITE EXCEDIDO"},
+    {84, "NUMERO AUTORIZACAO INEXISTENTE"},
+    {85, "TITULO COM PAGAMENTO VINCULADO"},
+    {86, "SEU NÚMERO INVÁLIDO"},
+    {92, "SACADO ELETRÔNICO - DDA"},
+    {98, "ERRO NA FORMAÇÃO DO CARNÊ"},
+}};
+constexpr std::array<MotivoTexto, 15> kLiquidacaoBaixa{{
+    {1, "POR SALDO"},
+    {2, "POR CONTA"},
+    {3, "NO PROPRIO BANCO"},
+    {4, "COMPENSAÇÃO ELETRONICA"},
+    {5, "COMPENSAÇÃO CONVENCIONAL"},
+    {6, "POR MEIO ELETRÔNICO"},
+    {7, "DEPOIS DE FERIADO LOCAL"},
+    {8, "EM CARTÓRIO"},
+    {9, "COMANDADA BANCO"},
+    {10, "COMANDADA CLIENTE ARQUIVO"},
+    {11, "COMANDADA CLIENTE ONLINE"},
+    {12, "DECURSO PRAZO CLIENTE"},
+    {13, "DECURSO PRAZO BANCO"},
+    {14, "PROTESTADO"},
+    {15, "TITULO EXCLUIDO"},
+}};
+constexpr std::array<MotivoTexto, 20> kTarifas{{
+    {1, "TARIFAS DE EXTRATO DE POSIÇÃO"},
+    {2, "TAFIFA DE MANUTENÇÃO DE TITULO VENCIDA"},
+    {3, "TARIFA DE SUSTAÇÃO"},
+    {4, "TARIFA DE PROTESTO"},
+    {5, "TARIFA DE OUTRAS INSTRUÇOES"},
+    {6, "TARIFA DE OUTRAS OCORRENCIAS"},
+    {7, "TARIFA DE ENVIO DE DUPLICATA AO SACADO"},
+    {8, "CUSTAS DE PROTESTO"},
+    {9, "CUSTAS DE SUSTAÇÃO DE PROTESTO"},
+    {10, "CUSTAS DE CARTÓRIO DISTRIBUIDOR"},
+    {11, "CUSTAS DE EDITAL"},
+    {12, "TARIFA SOBRE DEVOLUCAO E TITULO VENCIDO"},
+    {13, "TARIFA SOBRE REGISTRO COBRADO NA BAIXA"},
+    {14, "TARIFA SOBRE REAPRESENTAÇÃO AUTOMATICA"},
+    {15, "TARIFA SOBRE RATEIO DE CRÉDITO"},
+    {16, "TARIFA SOBRE INFORMAÇÃO VIA FAX"},
+    {17, "TARIFA SOBRE PRORROGAÇÃO DE VENCIMENTO"},
+    {18, "TARIFA SOBRE ALTERAÇÃO DE ABATIMENTO/DESCONTO"},
+    {19, "TARIFA SOBRE ARQUIVO MENSAL"},
+    {20, "TARIFA EMISSÃO BOLETO EMITIDO PELO BANCO"},
+}};
+constexpr std::array<MotivoTexto, 20> kArquivo{{
+    {1, "REMESSA EM DUPLICIDADE"},
+    {2, "ERRO NA SEQUÊNCIA DO REGISTRO"},
+    {3, "CÓDIGO DO BANCO INVÁLIDO"},
+    {4, "CEDENTE NÃO CADASTRADO"},
+    {5, "REGISTRO NÃO É HEADER"},
+    {6, "ARQUIVO NAO É REMESSA"},
+    {7, "SERVIÇO NÃO É COBRANCA"},
+    {8, "CONTA CORRENTE DIFERENTE DO REGISTRO HEADER"},
+    {9, "CÓDIGO DE OCORRÊNCIA INVÁLIDO"},
+    {10, "ERRO NA SEQUÊNCIA DO LOTE"},
+    {11, "NÚMERO DO LOTE DO REGISTRO DETALHES DIFERE DO REGISTRO DE HEADER"},
+    {12, "FALTA REGISTRO DE TRAILLER DO ARQUIVO"},
+    {13, "NÚMERO DO LOTE DO REGISTRO TRAILLER DIFERE DO REGISTRO DE HEADER"},
+    {14, "ERRO NA QUANTIDADE DE REGISTRO DO LOTE"},
+    {15, "NÚMERO DO LOTE DO REGISTRO TRAILLER INVÁLIDO"},
+    {16, "ERRO NA QUANTIDADE DE LOTES DO ARQUIVO"},
+    {17, "CÓDIGO DO SEGMENTO FORA DE ORDEM"},
+    {18, "CÓDIGO DO REGISTRO FORA DE ORDEM"},
+    {19, "CÓDIGO DO REGISTRO INVÁLIDO"},
+    {99, "OUTROS MOTIVOS"},
+}};
+struct GrupoMotivos {
+    std::span<const K> kinds;
+    std::span<const MotivoTexto> motivos;
+};
+constexpr std::array<K, 4> kKRejeicao{K::RetornoAlteracaoDadosRejeitados, K::RetornoInstrucaoRejeitada,
+                                      K::RetornoRegistroConfirmado, K::RetornoRegistroRecusado};
+constexpr std::array<K, 3> kKLiquidacao{K::RetornoBaixado, K::RetornoLiquidado, K::RetornoLiquidadoAposBaixaOuNaoRegistro};
+constexpr std::array<K, 2> kKTarifas{K::RetornoDebitoTarifas, K::RetornoTarifaOcorrencias};
+constexpr std::array<K, 1> kKArquivo{K::RetornoOutrasOcorrencias};
+const std::array<GrupoMotivos, 4> kGrupos{{
+    {kKRejeicao, kRejeicao},
+    {kKLiquidacao, kLiquidacaoBaixa},
+    {kKTarifas, kTarifas},
+    {kKArquivo, kArquivo},
+}};
+
+// The species of a return, by its code in each layout.
+struct EspecieRetorno {
+    int value;
+    std::string_view especie;
+};
+constexpr std::array<EspecieRetorno, 14> kEspecies400{{
+    {1, "DM"}, {21, "DM"}, {2, "NP"}, {22, "NP"}, {3, "NS"}, {23, "NS"}, {4, "CS"},
+    {24, "CS"}, {5, "RC"}, {25, "RC"}, {10, "LC"}, {30, "LC"}, {11, "DS"}, {31, "DS"},
+}};
+constexpr std::array<EspecieRetorno, 25> kEspecies240{{
+    {1, "CH"},  {2, "DM"},  {3, "DMI"}, {4, "DS"},  {5, "DSI"}, {6, "DR"},  {7, "LC"},  {8, "NCC"}, {9, "NCE"},
+    {10, "NCI"}, {11, "NCR"}, {12, "NP"}, {13, "NPR"}, {14, "TM"}, {15, "TS"}, {16, "NS"}, {17, "RC"}, {18, "FAT"},
+    {19, "ND"}, {20, "AP"}, {21, "ME"}, {22, "PC"}, {23, "NF"}, {24, "DD"}, {32, "BDP"},
+}};
+
+// Reasons that are not blank, each described; `comBrancos` keeps a blank pair as "00" without a text.
+void Motivos(TQkBancoClass& banco, TQkTitulo& t, const std::string& motivos, bool comBrancos) {
+    for (size_t i = 0; i + 2 <= motivos.size(); i += 2) {
+        std::string code = motivos.substr(i, 2);
+        if (Trim(code).empty()) {
+            if (!comBrancos) continue;
+            code = "00";
+        }
+        t.CodigosMotivo.push_back(code);
+        if (code == "00" && comBrancos) continue;
+        const int64_t n = layout::detail::NumberOr(code, -1);
+        if (n < 0) throw std::runtime_error("motivo inválido: " + code);
+        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(n)));
+    }
+}
+
+
+constexpr auto kHeader400 = std::to_array<HF>({
+    QK_RETORNO_HEADER("conta", 27, 11, Kind::Text, conta),
+    QK_RETORNO_HEADER("nome do cedente", 47, 30, Kind::Text, nomeEmpresa),
+    QK_RETORNO_HEADER("numero do banco", 77, 3, Kind::Number, banco),
+    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
+       .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
+});
+constexpr auto kDetalhe400 = std::to_array<RetornoField>({
+    QK_RETORNO_TEXT("seu numero", 38, 25, SeuNumero = v),
+    QK_RETORNO_TEXT("nosso numero", 63, 8, SetNossoNumero(v)),
+    QK_RETORNO_TEXT("codigo de liquidacao", 83, 2, CodigoLiquidacao = v),
+    QK_RETORNO_TEXT("carteira", 108, 1, SetCarteira(Trim(v))),
+    QK_RETORNO_CODE("ocorrencia", 109, 2, ocorrencia),
+    // a date of the occurrence is also the credit's and the write-off's
+    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = d.titulo->DataCredito = d.titulo->DataBaixa = v),
+    QK_RETORNO_TEXT("numero do documento", 117, 10, NumeroDocumento = v),
+    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 156, 10, SetValorDocumento(v)),
+    QK_RETORNO_CODE("especie", 174, 2, caracteristica),
+    QK_RETORNO_AMOUNT("tarifa", 176, 13, ValorDespesaCobranca = v),
+    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
+    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
+    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
+    QK_RETORNO_AMOUNT("valor pago", 254, 13, ValorPago = v),
+    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
+    QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
+    RetornoField{.name = "motivos", .pos = 319, .size = 10, .kind = Kind::Text,
+                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
+});
+
+constexpr auto kHeader240 = std::to_array<HF>({
+    QK_RETORNO_HEADER("numero do banco", 1, 3, Kind::Number, banco),
+    QK_RETORNO_HEADER("tipo de inscricao", 18, 1, Kind::Text, tipoInscricao),
+    QK_RETORNO_HEADER("inscricao", 19, 14, Kind::Text, inscricao),
+    QK_RETORNO_HEADER("conta", 59, 12, Kind::Text, conta),
+    QK_RETORNO_HEADER("nome da empresa", 73, 30, Kind::Text, nomeEmpresa),
+    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
+});
+constexpr auto kSegmentoT = std::to_array<RetornoField>({
+    QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
+    QK_RETORNO_TEXT("nosso numero", 38, 8, SetNossoNumero(v)),
+    QK_RETORNO_TEXT("carteira", 58, 1, SetCarteira(Trim(v))),
+    QK_RETORNO_TEXT("numero do documento", 59, 15, NumeroDocumento = v),
+    QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
+    QK_RETORNO_TEXT("seu numero", 106, 25, SeuNumero = v),
+    QK_RETORNO_TEXT("nome do sacado", 149, 40, Sacado.NomeSacado = v),
+    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
+    RetornoField{.name = "motivos", .pos = 214, .size = 8, .kind = Kind::Text,
+                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
+    QK_RETORNO_CODE("especie", 222, 2, caracteristica),
+});
+
+const layout::Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
+const layout::Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false};
+const layout::Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
+const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false};
+
+int Codigo(const std::string& code) { return static_cast<int>(layout::detail::NumberOr(code, 0)); }
+
+void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view) {
+    TQkTitulo& t = *d.titulo;
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Codigo(d.ocorrencia));
+    // a blank species is "99"; a code the bank does not list, "DV"
+    const std::string_view e = codes::Column(Codigo(d.caracteristica), kEspecies400, &EspecieRetorno::especie);
+    t.EspecieDoc = Trim(d.caracteristica).empty() ? "99" : e.empty() ? "DV" : std::string(e);
+    t.ValorRecebido = t.ValorPago - t.ValorDespesaCobranca;
+    Motivos(banco, t, d.motivos, true);
+}
+
+void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    using layout::detail::Cut;
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Codigo(d.ocorrencia));
+    t.EspecieDoc = codes::Column(Codigo(d.caracteristica), kEspecies240, &EspecieRetorno::especie);
+    const std::string_view tipo = Cut(linha, 133, 1);
+    t.Sacado.Pessoa = tipo == "1" ? TQkPessoa::pFisica : tipo == "2" ? TQkPessoa::pJuridica : TQkPessoa::pOutras;
+    t.Sacado.CNPJCPF = Trim(layout::detail::TextOf(tipo == "1" ? Cut(linha, 138, 11) : tipo == "2" ? Cut(linha, 135, 14)
+                                                                                                   : Cut(linha, 134, 15)));
+    Motivos(banco, t, d.motivos, false);
+}
+
+// The file's beneficiary, CNAB 400: name and account in the header, the document in the first detail.
+void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
+    using layout::detail::Cut;
+    const bool pessoa = layout::detail::NumberOr(Cut(linha2, 2, 2), 0) == 1;
+    const std::string documento = OnlyDigits(layout::detail::TextOf(pessoa ? Cut(linha2, 7, 11) : Cut(linha2, 4, 14)));
+    const std::string conta = Trim(h.conta);
+    if (!banco.Boleto().LeCedenteRetorno) {
+        if (documento != OnlyDigits(banco.Cedente().CNPJCPF())) throw std::runtime_error("CNPJ\\CPF do arquivo inválido");
+        const std::string minha = OnlyDigits(banco.Cedente().Conta());
+        if (minha.size() < conta.size() || minha.substr(minha.size() - conta.size()) != conta)
+            throw std::runtime_error("Agencia\\Conta do arquivo inválido");
+        return;
+    }
+    novo.SetTipoInscricao(pessoa ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+    novo.Nome = Trim(h.nomeEmpresa);
+    novo.SetCNPJCPF(documento);
+    novo.SetConta(conta);
+}
+
+// CNAB 240: document and account compared as numbers, or taken with LeCedenteRetorno.
+void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+    const bool pessoa = h.tipoInscricao == "1";
+    const std::string documento = OnlyDigits(pessoa ? h.inscricao.substr(3) : h.inscricao);
+    const int64_t conta = layout::detail::NumberOr(h.conta, -1);
+    if (!banco.Boleto().LeCedenteRetorno) {
+        if (layout::detail::NumberOr(h.inscricao, -1) != layout::detail::NumberOr(OnlyDigits(banco.Cedente().CNPJCPF()), -2))
+            throw std::runtime_error("CNPJ\\CPF do arquivo inválido.");
+        if (conta != layout::detail::NumberOr(OnlyDigits(banco.Cedente().Conta()), -2))
+            throw std::runtime_error("Conta do arquivo inválida.");
+        return;
+    }
+    novo.SetConta(std::to_string(conta < 0 ? 0 : conta));
+    novo.Nome = Trim(h.nomeEmpresa);
+    novo.SetTipoInscricao(pessoa ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+    novo.SetCNPJCPF(documento);
+}
+
+const std::array<layout::RetornoRegistro, 1> kRegistros400{{
+    {.pos = 1, .marca = "1", .record = &kDetalhe400Record, .passo = &Passo400},
+}};
+const layout::RetornoLayout kRetorno400{.length = 400, .header = &kHeader400Record, .detalhes = kRegistros400,
+                                        .cedente = &Cedente400};
+const std::array<layout::RetornoRegistro, 2> kRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false, .record = &layout::SegmentoUPagoELiquido()},
+}};
+const layout::RetornoLayout kRetorno240{.length = 240,
+                                        .header = &kHeader240Record,
+                                        .posRetorno = 143,
+                                        .marcaRetorno = "2",
+                                        .posTrailer = 8,
+                                        .marcaTrailer = "9",
+                                        .detalhes = kRegistros240,
+                                        .cedente = &Cedente240};
+
+} // namespace
+
+std::span<const OcorrenciaRow> TQkBancoBanestes::Retornos() { return kRetorno; }
+
+std::string TQkBancoBanestes::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    for (const GrupoMotivos& g : kGrupos)
+        if (std::find(g.kinds.begin(), g.kinds.end(), tipo) != g.kinds.end()) {
+            const std::string_view texto = codes::Column(motivo, g.motivos, &MotivoTexto::text);
+            if (!texto.empty()) return std::string(texto);
+            break;
+        }
+    // a reason no group lists keeps its code
+    return TwoDigits(motivo) + " - Outros Motivos";
+}
+
+void TQkBancoBanestes::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno400); }
+void TQkBancoBanestes::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno240); }
+
+} // namespace qk::boleto
