@@ -177,6 +177,45 @@ const RetornoBanco kBancoDoBrasil400{1, 400,
     },
     [](int seq) { return Line(400).Put(1, "9201001").Put(395, Num(seq + 1, 6)).s; }};
 
+// Banco do Brasil's CNAB 240, a seven-digit convênio: the nosso número at 45.
+const RetornoBanco kBancoDoBrasil240{1, 240,
+    [] { return Line(240).Put(1, "00100000").Put(18, "2" "11222333000181" "001234567" "0014" "17").Put(53, "00123" "4")
+                    .Put(59, "000000012345" "6").Put(73, "MERCADO DE BANCADA").Put(103, "BANCO DO BRASIL")
+                    .Put(143, "2" "10122026" "090807" "000043" "030").s
+                + "\r\n" + Line(240).Put(1, "00100011T01").Put(14, "020").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(1, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(38, "1234567" + Num(n % 99999 + 1, 10)).Put(58, "7").Put(214, "08A3");
+        });
+    },
+    [](int seq) { return Trailers240(1, seq); }};
+
+// Banestes: the document in its first detail, species and reasons in each line.
+const RetornoBanco kBanestes400{21, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, "00000012345").Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "021BANESTES").Put(95, "101226").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14)).Put(38, "SN-" + std::to_string(i)).Put(63, Num(i % 99999 + 1, 8))
+            .Put(108, "1").Put(109, i % 2 ? "06" : "02").Put(111, "101226").Put(117, "NF-" + std::to_string(i))
+            .Put(147, "150127").Put(156, Num(123450 + i, 10)).Put(174, "21").Put(176, Num(250, 13))
+            .Put(215, Num(0, 78)).Put(319, "03").Put(395, Num(++seq, 6));
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9").Put(395, Num(seq + 1, 6)).s; }};
+
+const RetornoBanco kBanestes240{21, 240,
+    [] { return Line(240).Put(1, "02100000").Put(18, "2" "11222333000181").Put(59, "000000012345")
+                    .Put(73, "MERCADO DE BANCADA").Put(103, "BANESTES").Put(143, "2" "10122026" "090807" "000043").s
+                + "\r\n" + Line(240).Put(1, "02100011T01").Put(14, "040").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(21, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(38, Num(n % 99999 + 1, 8)).Put(58, "1").Put(133, "2" + Num(11222333000181, 15))
+                .Put(214, "01").Put(222, "02");
+        });
+    },
+    [](int seq) { return Trailers240(21, seq); }};
+
 const RetornoBanco kAmazonia240{3, 240,
     [] { return Line(240).Put(1, "00300000").Put(18, "2" "11222333000181" + Num(1234, 20) + "00123" "4" "000000012345" "6" " ")
                     .Put(73, "MERCADO DE BANCADA").Put(103, "BANCO DA AMAZONIA").Put(143, "2" "10122026" "090807" "000043").s
@@ -253,6 +292,9 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Caixa240, &kCaixa240, TQkLayoutRemessa::c2
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Bradesco400, &kBradesco400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Bradesco240, &kBradesco240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, BancoDoBrasil400, &kBancoDoBrasil400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, BancoDoBrasil240, &kBancoDoBrasil240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banestes400, &kBanestes400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banestes240, &kBanestes240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Amazonia240, &kAmazonia240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Santander400, &kSantander400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Santander240, &kSantander240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
