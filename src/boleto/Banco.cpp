@@ -6,6 +6,7 @@
 #include "boleto/banks/Bancoob.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoBrasil.h"
+#include "boleto/banks/BancoItau.h"
 #include "boleto/banks/BancoMercantil.h"
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/banks/BancoSicredi.h"
@@ -52,7 +53,7 @@ constexpr std::array<BancoRow, 18> kBancos{{
     {.tipo = T::cobCaixaEconomica, .make = &Make<TQkCaixaEconomica>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobCaixaSicob, .semDigitoAgencia = true},
-    {.tipo = T::cobItau, .semDigitoAgencia = true},
+    {.tipo = T::cobItau, .make = &Make<TQkBancoItau>, .remessa400 = true, .remessa240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobBanrisul, .make = &Make<TQkBanrisul>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
      .retorno240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobBancoInter, .numeraArquivoPelaRemessa = true},

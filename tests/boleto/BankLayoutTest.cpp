@@ -97,6 +97,7 @@ const BankCase kBanks[] = {
     {1, &FillCedenteBB, "17", true, true, true, true},
     {3, &FillCedenteAmazonia, "2", false, true, true, true},
     {21, &qk::test::FillCedente, "2", true, true, true, true},
+    {341, &qk::test::FillCedente, "109", true, true, false, false},
     {33, &SantanderCedente, "101", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) {
          return f + (c240 ? "não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
@@ -526,6 +527,12 @@ const RemessaCodeCase kRemessaCodes[] = {
     {21, c240, OK::RemessaCancelarInstrucaoProtestoBaixa, "10"},
     {21, c240, OK::RemessaPedidoDeCancelamentoDadosDoRateioDeCredito, "34"},
     {21, c400, OK::RemessaRegistrar, "01"},
+    {341, c400, OK::RemessaNaoProtestar, "10"},
+    {341, c400, OK::RemessaSustarProtesto, "18"},
+    {341, c400, OK::RemessaCancelarInstrucao, "35"},
+    {341, c240, OK::RemessaCancelarInstrucaoProtesto, "10"},
+    {341, c240, OK::RemessaNaoProtestar, "01"},
+    {341, c240, OK::RemessaRegistrar, "01"},
     {33, c400, OK::RemessaConcederDesconto, "01"},
     {33, c240, OK::RemessaConcederDesconto, "10"},
     {33, c400, OK::RemessaAlterarOutrosDados, "01"},
@@ -608,6 +615,10 @@ const BoletoCase kBoletos[] = {
     {21, "001", "123456", "2", "3", "00000003-53", "0000000300000123456402168"},
     {21, "001", "123456", "2", "1", "00000001-91", "0000000100000123456402177"},
     {21, "001", "12-345", "2", "1", "", "a conta do cedente deve ter 11 dígitos"},
+    // Itaú: the digit over agency, account, carteira and number, or carteira and number only
+    {341, "0057", "12345", "109", "123", "109/00000123-8", "1090000012380057123456000"},
+    {341, "0057", "12345", "112", "12345678", "112/12345678-5", "1121234567850057123456000"},
+    {341, "0057", "12345", "109", "12345678", "109/12345678-0", "1091234567800057123456000"},
     // Santander: the code's first seven digits, the nosso número and its digit, modalidade (none here)
     {33, "1234", "12345", "101", "1", "000000000001 9", "9123456700000000000190000"},
     {33, "1234", "12345", "101", "123456789012", "123456789012 3", "9123456712345678901230000"},
@@ -1223,6 +1234,60 @@ const RecordCase kRecords[] = {
      "000006" "000000" + std::string(17, '0') + std::string(29, '0') + "000000" + std::string(17, '0') + "000" "000001"
      "00000000000015000"},
     {"240 file trailer counts", 21, c240, [](TQkTitulo&) {}, 7, 18, 35, "000001" "000008" "000000"},
+    {"fine record", 341, c400, [](TQkTitulo& t) { t.PercentualMulta = 2.5; }, 2, 1, 23, "2" "2" "00000000" "0000000000250"},
+    {"trailer after the fine", 341, c400, [](TQkTitulo& t) { t.PercentualMulta = 2.5; }, 3, 395, 400, "000004"},
+    {"guarantor record", 341, c400,
+     [](TQkTitulo& t) {
+         t.Sacado.SacadoAvalista.Pessoa = TQkPessoa::pFisica;
+         t.Sacado.SacadoAvalista.CNPJCPF = "12345678901";
+     },
+     2, 122, 137, "01" "00012345678901"},
+    {"protest in 10 days", 341, c400, [](TQkTitulo& t) { t.SetDiasDeProtesto(10); }, 1, 157, 160, "3400"},
+    {"protest days", 341, c400, [](TQkTitulo& t) { t.SetDiasDeProtesto(10); }, 1, 392, 393, "10"},
+    {"the title's own instruction stands", 341, c400,
+     [](TQkTitulo& t) {
+         t.SetTipoDiasProtesto(1);
+         t.SetDiasDeProtesto(1);
+         t.Instrucao1 = "05";
+     },
+     1, 157, 160, "0500"},
+    {"no days when the negativation code says none", 341, c400,
+     [](TQkTitulo& t) {
+         t.SetDiasDeProtesto(10);
+         t.CodigoNegativacao = 3;
+     },
+     1, 392, 393, "00"},
+    // 120 days were written "12": refused
+    {"protest in 120 days", 341, c400, [](TQkTitulo& t) { t.SetDiasDeProtesto(120); }, 0, 0, 0, "dias de protesto",
+     true},
+    {"negative discount", 341, c400, [](TQkTitulo& t) { t.ValorDesconto = Money::Parse("-5"); }, 1, 180, 192,
+     "0000000000000"},
+    {"species in lower case", 341, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "99"},
+    {"species CT", 341, c400, [](TQkTitulo& t) { t.EspecieDoc = " CT "; }, 1, 148, 149, "06"},
+    // a digit of two characters pushed the segment past its width
+    {"240 account digit of two", 341, c240, [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "12"; }, 0, 0, 0,
+     "digito da conta", true},
+    {"record 61", 341, c400, [](TQkTitulo& t) { t.SetCarteira("102"); }, 1, 1, 31, "61" "0123" "00" "12345" "6" "102"
+     "00000100" "1" "0" "R$  "},
+    {"payment place of record 61", 341, c400, [](TQkTitulo& t) { t.SetCarteira("102"); }, 1, 237, 291,
+     "PAGAR PREFERENCIALMENTE NAS AGENCIAS DO BANCO ITAU SA  "},
+    {"message record 62", 341, c400,
+     [](TQkTitulo& t) {
+         t.SetCarteira("102");
+         t.Mensagem = {"um", "dois"};
+     },
+     2, 1, 75, "62" "UM" + std::string(67, ' ') + "DOIS"},
+    {"no message, no record 62", 341, c400, [](TQkTitulo& t) { t.SetCarteira("102"); }, 2, 1, 1, "9"},
+    {"240 species in lower case", 341, c240, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 2, 107, 108, "01"},
+    {"240 species BDP", 341, c240, [](TQkTitulo& t) { t.EspecieDoc = "BDP"; }, 2, 107, 108, "18"},
+    {"240 write-off in 5 days", 341, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(5); }, 2, 224,
+     226, "105"},
+    {"240 fine without a date", 341, c240, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 4, 66, 89,
+     "2" "16122026" "000000000000200"},
+    {"240 no segment R for a write-off", 341, c240, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaBaixar; },
+     4, 1, 29, "34100015         000004" "000001"},
+    {"240 file trailer counts the segments", 341, c240,
+     [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaBaixar; }, 5, 18, 29, "000001" "000006"},
     {"species code", 3, c240, [](TQkTitulo&) {}, 2, 107, 109, "02N"},
     {"protest in 3 days", 3, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(3)); }, 2, 221, 223,
      "203"},
@@ -1523,6 +1588,35 @@ TEST(BankRules, BanestesReturnsReadSpeciesReasonsAndAmounts) {
     EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
 }
 
+// Itaú's protest instruction goes into the record, never into the title: the same title twice gives one file.
+TEST(BankRules, ItauWritesItsProtestInstructionWithoutStoringIt) {
+    qk::test::TempDir dir;
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobItau);
+    qk::test::FillCedente(b.Cedente());
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("109");
+    t.SetNossoNumero("1");
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    t.SetValorDocumento(Money::Parse("10"));
+    t.NumeroDocumento = "NF-1";
+    t.Sacado.CNPJCPF = "11222333000181";
+    t.SetDiasDeProtesto(10);
+    b.DirArqRemessa = dir.path();
+    for (const auto layout : {c400, c240}) {
+        b.LayoutRemessa = layout;
+        const std::string n = layout == c240 ? "240" : "400";
+        b.NomeArqRemessa = "a" + n + ".rem";
+        const auto first = qk::test::CnabRecords(b.GerarRemessa(1));
+        b.NomeArqRemessa = "b" + n + ".rem";
+        EXPECT_EQ(qk::test::CnabRecords(b.GerarRemessa(1)), first);
+        EXPECT_EQ(t.Instrucao1, "");
+    }
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(18), OK::RemessaCancelarInstrucaoProtestoBaixa);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(10), OK::RemessaCancelarInstrucaoProtesto);
+    EXPECT_EQ(b.Banco().Layout().TextoAgenciaCodigoCedente(t), "0123/12345-6");
+}
+
 TEST(BankRules, AmazoniaNamesItsFilesByDayAndCodeAndStoresNoSpeciesCode) {
     qk::test::TempDir dir;
     TQkBoleto b;
@@ -1569,7 +1663,7 @@ TEST(BankRules, TheRemittanceScreenAsksCnab240OfABankThatWritesNoOther) {
 TEST(BankLayout, ABankNotBuiltWritesAndReadsNothing) {
     qk::test::TempDir dir;
     TQkBoleto b;
-    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobItau);
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobCitiBank);
     qk::test::FillCedente(b.Cedente());
     b.AddNewTitulo();
     b.DirArqRemessa = dir.path() / "R";
@@ -1585,7 +1679,7 @@ TEST(BankLayout, ABankNotBuiltWritesAndReadsNothing) {
     }
     EXPECT_THROW(b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/389/retorno.ret"),
                  std::runtime_error);
-    // the digit rules of a bank are its row's: Itaú needs no agency digit
+    // the digit rules of a bank are its row's: this one needs no agency digit
     b.Cedente().AgenciaDigito.clear();
     EXPECT_NO_THROW(b.CheckRequiredData());
 }

@@ -77,7 +77,7 @@ TEST(BancoFactory, ChangingTheBankReplacesTheLayoutAndItsDefaultPaymentPlace) {
     EXPECT_EQ(b.Banco().LocalPagamento(), "Em qualquer banco");
     EXPECT_EQ(b.Banco().Numero(), 0);
     // a bank not built yet gets the placeholder layout
-    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobItau);
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobCitiBank);
     EXPECT_EQ(b.Banco().Numero(), 0);
 }
 

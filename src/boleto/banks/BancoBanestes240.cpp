@@ -61,7 +61,6 @@ std::string Protesto(const TQkTitulo& t) {
 bool Baixa(const TQkTitulo& t) { return !t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento(); }
 // The kinds of discount whose code is "0" or "7" carry no date.
 bool SemData(int tipo) { return tipo == 0 || tipo == 7; }
-std::string Linha(const TQkTitulo& t, size_t i) { return i < t.Mensagem.size() ? t.Mensagem[i] : std::string(); }
 
 // The batch trailer's groups: carteira "01", carteira "13" (or 3), and the others, over the file's titles.
 enum class Grupo { Um, Treze, Outros };
@@ -202,8 +201,8 @@ constexpr auto kSegmentoR = std::to_array<RemessaField>({
     QK_R_DATE8("data da multa", 67, T(r).DataMulta),
     QK_R_AMOUNT("multa", 75, 15, Money::FromDouble(T(r).PercentualMulta)),
     QK_R_BLANKS(90, 10),
-    QK_R_FIELD(Text, "mensagem 1", 100, 40, Linha(T(r), 0)),
-    QK_R_FIELD(Text, "mensagem 2", 140, 40, Linha(T(r), 1)),
+    QK_R_FIELD(Text, "mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_FIELD(Text, "mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
     QK_R_BLANKS(180, 20),
     QK_R_CONST("zeros", 200, 16, "0000000000000000"),
     QK_R_BLANKS(216, 1),
@@ -214,11 +213,11 @@ constexpr auto kSegmentoR = std::to_array<RemessaField>({
 constexpr auto kSegmentoS = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("S"),
     QK_R_CONST("tipo de impressao", 18, 1, "3"),
-    QK_R_FIELD(Text, "mensagem 1", 19, 40, Linha(T(r), 0)),
-    QK_R_FIELD(Text, "mensagem 2", 59, 40, Linha(T(r), 1)),
-    QK_R_FIELD(Text, "mensagem 3", 99, 40, Linha(T(r), 2)),
-    QK_R_FIELD(Text, "mensagem 4", 139, 40, Linha(T(r), 3)),
-    QK_R_FIELD(Text, "mensagem 5", 179, 40, Linha(T(r), 4)),
+    QK_R_FIELD(Text, "mensagem 1", 19, 40, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_FIELD(Text, "mensagem 2", 59, 40, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_FIELD(Text, "mensagem 3", 99, 40, LinhaDe(T(r).Mensagem, 2)),
+    QK_R_FIELD(Text, "mensagem 4", 139, 40, LinhaDe(T(r).Mensagem, 3)),
+    QK_R_FIELD(Text, "mensagem 5", 179, 40, LinhaDe(T(r).Mensagem, 4)),
     QK_R_BLANKS(219, 22),
 });
 

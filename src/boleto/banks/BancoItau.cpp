@@ -1,0 +1,366 @@
+#include "boleto/banks/BancoItau.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+// The commands each layout writes; any other kind, "Remessa Registrar" included, writes "01".
+constexpr std::array<OcorrenciaRow, 11> kRemessa400{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaAlterarUsoEmpresa, "07", {}},
+    {K::RemessaAlterarSeuNumero, "08", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaNaoProtestar, "10", {}},
+    {K::RemessaProtestoFinsFalimentares, "11", {}},
+    {K::RemessaSustarProtesto, "18", {}},
+    {K::RemessaCancelarInstrucao, "35", {}},
+}};
+constexpr std::array<OcorrenciaRow, 6> kRemessa240{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "10", {}},
+    {K::RemessaSustarProtesto, "18", {}},
+}};
+// Commands read back, one table for both layouts: 10 and 18 read other kinds than write them.
+constexpr std::array<OcorrenciaRow, 11> kRemessaLida{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaAlterarUsoEmpresa, "07", {}},
+    {K::RemessaAlterarSeuNumero, "08", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "10", {}},
+    {K::RemessaProtestoFinsFalimentares, "11", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
+    {K::RemessaCancelarInstrucao, "35", {}},
+}};
+constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLida};
+
+// Species: CNAB 400 compares the trimmed text exactly, CNAB 240 the text as held in any case.
+struct EspecieRow {
+    std::string_view value;
+    std::string_view c400, c240;
+};
+constexpr std::array<EspecieRow, 17> kEspecies{{
+    {"DM", "01", "01"}, {"NP", "02", "02"}, {"NS", "03", "03"}, {"ME", "04", "04"}, {"RC", "05", "05"},
+    {"CT", "06", ""},   {"CTR", "", "06"},  {"CS", "07", ""},   {"CSG", "", "07"},  {"DS", "08", "08"},
+    {"LC", "09", "09"}, {"ND", "13", "13"}, {"DD", "15", "15"}, {"EC", "16", "16"}, {"PS", "17", ""},
+    {"CPS", "", "17"},  {"BDP", "", "18"},
+}};
+
+// Carteiras whose nosso número's digit is over carteira and number only.
+constexpr std::array<std::string_view, 18> kCarteirasSemConta{"116", "117", "119", "134", "135", "136",
+                                                              "104", "147", "105", "112", "212", "166",
+                                                              "113", "126", "131", "145", "150", "168"};
+// Carteiras written as records "61" and "62".
+constexpr std::array<std::string_view, 6> kCarteiras61{"102", "103", "107", "172", "173", "196"};
+
+template <size_t N>
+bool Em(std::string_view s, const std::array<std::string_view, N>& list) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+TQkBancoItau& Bank(const Remessa& r) { return static_cast<TQkBancoItau&>(r.banco); }
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+bool Positive(Money m) { return m > Money(); }
+std::string Endereco(const std::string& logradouro, const std::string& numero, const std::string& complemento) {
+    return logradouro + " " + numero + " " + complemento;
+}
+std::string Comando(const Remessa& r) { return r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo); }
+DateFieldArgs Ddmmyy(const Remessa& r) { return {T(r), "ddmmyy"}; }
+
+constexpr auto kHeader = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_CONST("servico", 12, 15, "COBRANCA"),
+    QK_R_FIELD(Number, "agencia", 27, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_CONST("zeros", 31, 2, "00"),
+    QK_R_FIELD(Number, "conta", 33, 5, C(r).Conta()),
+    QK_R_FIELD(Number, "digito da conta", 38, 1, Trim(C(r).ContaDigito)),
+    QK_R_BLANKS(39, 8),
+    QK_R_FIELD(Text, "nome do cedente", 47, 30, C(r).Nome),
+    QK_R_CONST("banco", 77, 3, "341"),
+    QK_R_FIELD(Text, "nome do banco", 80, 15, r.banco.Nome),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_BLANKS(101, 294),
+    QK_R_CONST("sequencial", 395, 6, "000001"),
+});
+
+constexpr auto kDetalhe = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_FIELD(Number, "tipo do cedente", 2, 2, r.banco.CodigoTipoInscricao()),
+    QK_R_FIELD(Number, "CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_FIELD(Number, "agencia", 18, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_CONST("zeros", 22, 2, "00"),
+    QK_R_FIELD(Number, "conta", 24, 5, OnlyDigits(C(r).Conta())),
+    // one digit: a longer one would push the record past its width
+    QK_R_FIELD(Number, "digito da conta", 29, 1, Trim(C(r).ContaDigito)),
+    QK_R_BLANKS(30, 4),
+    QK_R_CONST("zeros", 34, 4, "0000"),
+    QK_R_FIELD(Text, "seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_FIELD(Number, "nosso numero", 63, 8, T(r).NossoNumero()),
+    QK_R_CONST("zeros", 71, 13, "0000000000000"),
+    QK_R_FIELD(Text, "carteira", 84, 3, PadLeft(T(r).Carteira(), 3, ' ')),
+    QK_R_BLANKS(87, 21),
+    QK_R_CONST("codigo da carteira", 108, 1, "I"),
+    QK_R_FIELD(Number, "comando", 109, 2, Comando(r)),
+    QK_R_FIELD(Text, "numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_CONST("banco", 140, 3, "341"),
+    QK_R_CONST("agencia cobradora", 143, 5, "00000"),
+    QK_R_FIELD(Number, "especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_FIELD(Text, "aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_FIELD(Number, "instrucao 1", 157, 2, Bank(r).Instrucao1(T(r))),
+    QK_R_FIELD(Number, "instrucao 2", 159, 2, Trim(T(r).Instrucao2)),
+    QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
+    QK_R_FIELD(Number, "data do desconto", 174, 6, r.banco.TextoDataDesconto(Ddmmyy(r))),
+    QK_R_AMOUNT("valor do desconto", 180, 13, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_FIELD(Number, "tipo do sacado", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_FIELD(Number, "CNPJ/CPF do sacado", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_FIELD(Text, "nome do sacado", 235, 30, T(r).Sacado.NomeSacado),
+    QK_R_BLANKS(265, 10),
+    QK_R_FIELD(Text, "endereco do sacado", 275, 40, Endereco(T(r).Sacado.Logradouro, T(r).Sacado.Numero, T(r).Sacado.Complemento)),
+    QK_R_FIELD(Text, "bairro do sacado", 315, 12, T(r).Sacado.Bairro),
+    QK_R_FIELD(Number, "CEP do sacado", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_FIELD(Text, "cidade do sacado", 335, 15, T(r).Sacado.Cidade),
+    QK_R_FIELD(Text, "UF do sacado", 350, 2, T(r).Sacado.UF),
+    QK_R_FIELD(Text, "avalista", 352, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_BLANKS(382, 4),
+    QK_R_FIELD(Number, "data de mora", 386, 6, r.banco.TextoDataMoraJuros(Ddmmyy(r))),
+    // 100 days or more do not fit: refused
+    QK_R_FIELD(Number, "dias de protesto", 392, 2, Bank(r).DiasProtestoNegativacao(T(r))),
+    QK_R_BLANKS(394, 1),
+    QK_R_SEQ,
+});
+
+constexpr auto kMulta = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "2"),
+    QK_R_FIELD(Text, "codigo da multa", 2, 1, T(r).MultaValorFixo ? "1" : "2"),
+    QK_R_DATE8("data da multa", 3, T(r).DataMulta),
+    QK_R_AMOUNT("multa", 11, 13, Money::FromDouble(T(r).PercentualMulta)),
+    QK_R_BLANKS(24, 371),
+    QK_R_SEQ,
+});
+
+constexpr auto kEmailAvalista = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "5"),
+    QK_R_FIELD(Text, "e-mail do sacado", 2, 120, T(r).Sacado.Email),
+    QK_R_FIELD(Number, "tipo do avalista", 122, 2, r.banco.CodigoTipoAvalista(T(r))),
+    QK_R_FIELD(Number, "CNPJ/CPF do avalista", 124, 14, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_FIELD(Text, "endereco do avalista", 138, 40,
+               Endereco(T(r).Sacado.SacadoAvalista.Logradouro, T(r).Sacado.SacadoAvalista.Numero,
+                        T(r).Sacado.SacadoAvalista.Complemento)),
+    QK_R_FIELD(Text, "bairro do avalista", 178, 12, T(r).Sacado.SacadoAvalista.Bairro),
+    QK_R_FIELD(Number, "CEP do avalista", 190, 8, OnlyDigits(T(r).Sacado.SacadoAvalista.CEP)),
+    QK_R_FIELD(Text, "cidade do avalista", 198, 15, T(r).Sacado.SacadoAvalista.Cidade),
+    QK_R_FIELD(Text, "UF do avalista", 213, 2, T(r).Sacado.SacadoAvalista.UF),
+    QK_R_BLANKS(215, 180),
+    QK_R_SEQ,
+});
+
+constexpr auto kRegistro61 = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 2, "61"),
+    QK_R_FIELD(Number, "agencia", 3, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_CONST("zeros", 7, 2, "00"),
+    QK_R_FIELD(Number, "conta", 9, 5, OnlyDigits(C(r).Conta())),
+    QK_R_FIELD(Number, "digito da conta", 14, 1, Trim(C(r).ContaDigito)),
+    QK_R_FIELD(Text, "carteira", 15, 3, PadLeft(T(r).Carteira(), 3, ' ')),
+    QK_R_FIELD(Number, "nosso numero", 18, 8, T(r).NossoNumero()),
+    QK_R_FIELD(Text, "digito do nosso numero", 26, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
+    QK_R_CONST("zero", 27, 1, "0"),
+    QK_R_CONST("moeda", 28, 4, "R$"),
+    QK_R_AMOUNT("valor do titulo", 32, 13, T(r).ValorDocumento()),
+    QK_R_FIELD(Text, "seu numero", 45, 10, T(r).SeuNumero),
+    QK_R_DATE6("vencimento", 55, T(r).Vencimento()),
+    QK_R_FIELD(Number, "especie", 61, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_FIELD(Text, "aceite", 63, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE6("data do documento", 64, T(r).DataDocumento),
+    QK_R_FIELD(Number, "tipo do sacado", 70, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_FIELD(Number, "CNPJ/CPF do sacado", 72, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_FIELD(Text, "nome do sacado", 87, 30, T(r).Sacado.NomeSacado),
+    QK_R_BLANKS(117, 9),
+    QK_R_FIELD(Text, "endereco do sacado", 126, 40, Endereco(T(r).Sacado.Logradouro, T(r).Sacado.Numero, T(r).Sacado.Complemento)),
+    QK_R_FIELD(Text, "bairro do sacado", 166, 12, T(r).Sacado.Bairro),
+    QK_R_FIELD(Number, "CEP do sacado", 178, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_FIELD(Text, "cidade do sacado", 186, 15, T(r).Sacado.Cidade),
+    QK_R_FIELD(Text, "UF do sacado", 201, 2, T(r).Sacado.UF),
+    QK_R_FIELD(Text, "avalista", 203, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_BLANKS(233, 4),
+    QK_R_FIELD(Text, "local de pagamento", 237, 55, RemoveAccents(T(r).LocalPagamento)),
+    QK_R_BLANKS(292, 55),
+    QK_R_CONST("tipo de inscricao do avalista", 347, 2, "01"),
+    // zero-filled on the left, as every number: filled on the right it would be another one
+    QK_R_FIELD(Number, "CNPJ/CPF do avalista", 349, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_BLANKS(364, 31),
+    QK_R_SEQ,
+});
+
+constexpr auto kRegistro62 = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 2, "62"),
+    QK_R_FIELD(Text, "mensagem 1", 3, 69, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_FIELD(Text, "mensagem 2", 72, 69, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_FIELD(Text, "mensagem 3", 141, 69, LinhaDe(T(r).Mensagem, 2)),
+    QK_R_FIELD(Text, "mensagem 4", 210, 69, LinhaDe(T(r).Mensagem, 3)),
+    QK_R_FIELD(Text, "mensagem 5", 279, 69, LinhaDe(T(r).Mensagem, 4)),
+    QK_R_BLANKS(348, 47),
+    QK_R_SEQ,
+});
+
+const RemessaRecord kHeaderRecord{"header", 400, kHeader};
+static_assert(layout::Tiles(kHeader, 400));
+const RemessaRecord kDetalheRecord{"detalhe", 400, kDetalhe};
+static_assert(layout::Tiles(kDetalhe, 400));
+const RemessaRecord kMultaRecord{"multa", 400, kMulta};
+static_assert(layout::Tiles(kMulta, 400));
+const RemessaRecord kEmailAvalistaRecord{"e-mail e avalista", 400, kEmailAvalista};
+static_assert(layout::Tiles(kEmailAvalista, 400));
+const RemessaRecord kRegistro61Record{"registro 61", 400, kRegistro61};
+static_assert(layout::Tiles(kRegistro61, 400));
+const RemessaRecord kRegistro62Record{"mensagem", 400, kRegistro62};
+static_assert(layout::Tiles(kRegistro62, 400));
+
+constexpr std::array<int, 2> kPesos{2, 1};
+
+} // namespace
+
+TQkBancoItau::TQkBancoItau(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 341;
+    Digito = 7;
+    Nome = "BANCO ITAU SA";
+    TamanhoMaximoNossoNum = 8;
+    TamanhoAgencia = 4;
+    TamanhoCarteira = 3;
+    TamanhoConta = 5;
+    TamanhoNumeroDocumento = 10;
+    LayoutVersaoArquivo = 40;
+    LayoutVersaoLote = 30;
+    DensidadeGravacao = "0";
+    CodigosMoraAceitos = "1235";
+    Codigos.remessa = {kRemessa400, kRemessa240, {}};
+}
+
+std::string TQkBancoItau::NossoNumero8(const TQkTitulo& t) const { return PadLeft(t.NossoNumero(), 8, '0').substr(0, 8); }
+
+std::string TQkBancoItau::BaseDigitoNossoNumero(const TQkTitulo& t) {
+    if (Em(t.Carteira(), kCarteirasSemConta)) return t.Carteira() + NossoNumero8(t);
+    return Cedente().Agencia() + Cedente().Conta() + t.Carteira() + NossoNumero8(t);
+}
+
+std::string TQkBancoItau::CalcularDigitoNossoNumero(const TQkTitulo& t) {
+    // a character that is not a digit counts as 0 and keeps its weight
+    std::string base = BaseDigitoNossoNumero(t);
+    std::replace_if(base.begin(), base.end(), [](char c) { return c < '0' || c > '9'; }, '0');
+    return std::to_string(WeightedModulus(base, kPesos, kMod10ProductDigits).digit);
+}
+
+std::string TQkBancoItau::CampoLivre(const TQkTitulo& t) {
+    const TQkCedente& c = Cedente();
+    return t.Carteira() + NossoNumero8(t) + CalcularDigitoNossoNumero(t) + OnlyDigits(c.Agencia() + c.Conta() + c.ContaDigito) +
+           "000";
+}
+
+std::string TQkBancoItau::TextoNossoNumero(const TQkTitulo& t) {
+    std::string s = t.Carteira() + NossoNumero8(t);
+    if (s.size() >= 3) s.insert(3, "/");
+    if (s.size() >= 12) s.insert(12, "-");
+    else s += "-";
+    return s + CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkBancoItau::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    return Cedente().Agencia() + "/" + Cedente().Conta() + "-" + Cedente().ContaDigito;
+}
+
+std::string TQkBancoItau::CodigoEspecieDoc(const TQkTitulo& t) const {
+    const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
+    const std::string especie = c240 ? t.EspecieDoc : Trim(t.EspecieDoc);
+    for (const EspecieRow& e : kEspecies) {
+        const std::string_view code = c240 ? e.c240 : e.c400;
+        if (!code.empty() && (c240 ? SameText(especie, e.value) : especie == e.value)) return std::string(code);
+    }
+    return "99";
+}
+
+std::string TQkBancoItau::CodigoTipoSacado(const TQkTitulo& t) const {
+    return t.Sacado.Pessoa == TQkPessoa::pFisica ? "1" : t.Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "9";
+}
+
+std::string TQkBancoItau::CodigoProtesto(const TQkTitulo& t) const {
+    if (!t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento())
+        return t.TipoDiasProtesto() == 0 ? "34" : t.TipoDiasProtesto() == 1 ? "35" : "";
+    if (!t.DataNegativacao.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataNegativacao > t.Vencimento()) return "66";
+    return {};
+}
+
+std::string TQkBancoItau::Instrucao1(const TQkTitulo& t) const {
+    const std::string propria = Trim(t.Instrucao1);
+    const std::string codigo = CodigoProtesto(t);
+    return PadLeft(propria, 2, '0') == "00" && !codigo.empty() ? codigo : propria;
+}
+
+std::string TQkBancoItau::DiasProtestoNegativacao(const TQkTitulo& t) const {
+    const std::string negativacao = TextoCodigoNegativacao(t);
+    if (negativacao == "3" || negativacao == "8") return "00";
+    const bool negativa = negativacao == "7";
+    const DateTime data = negativa ? t.DataNegativacao : t.DataProtesto();
+    if (data.IsEmpty() || t.Vencimento().IsEmpty() || !(data > t.Vencimento())) return "00";
+    return std::to_string(negativa ? t.DiasDeNegativacao : t.DiasDeProtesto());
+}
+
+std::string TQkBancoItau::RegistroMensagem400(const TQkTitulo& t, int sequencia) {
+    if (t.Mensagem.empty()) return {};
+    return layout::WriteRemessa(kRegistro62Record, {*this, Boleto(), &t, 0, sequencia});
+}
+
+std::string TQkBancoItau::TextoConvenio(int tamanho) const { return std::string(static_cast<size_t>(tamanho), ' '); }
+std::string TQkBancoItau::TextoDigitoAgencia() const { return " "; }
+std::string TQkBancoItau::TextoDigitoConta() const { return " "; }
+std::string TQkBancoItau::TextoDigitoAgenciaConta() const { return PadRight(Cedente().ContaDigito, 1, '0').substr(0, 1); }
+std::string TQkBancoItau::FinalHeaderArquivo240() const { return std::string(54, ' ') + "000" + std::string(12, ' '); }
+
+OccurrenceKind TQkBancoItau::CodOcorrenciaRemessaToTipo(int codigo) const {
+    return KindOfCode(kRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+}
+
+void TQkBancoItau::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    linhas.push_back(layout::WriteRemessa(kHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
+}
+
+void TQkBancoItau::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    if (Em(Trim(t.Carteira()), kCarteiras61)) {
+        AddRegistro400(kRegistro61Record, linhas, &t);
+        std::string mensagem = RegistroMensagem400(t, static_cast<int>(linhas.size()) + 1);
+        if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
+        return;
+    }
+    AddRegistro400(kDetalheRecord, linhas, &t);
+    if (t.PercentualMulta > 0) AddRegistro400(kMultaRecord, linhas, &t);
+    if (!t.Sacado.Email.empty() || !t.Sacado.SacadoAvalista.CNPJCPF.empty()) AddRegistro400(kEmailAvalistaRecord, linhas, &t);
+}
+
+} // namespace qk::boleto

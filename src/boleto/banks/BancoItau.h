@@ -1,0 +1,42 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// Banco Itaú, bank 341.
+class TQkBancoItau : public TQkBancoClass {
+public:
+    explicit TQkBancoItau(TQkBanco& owner);
+
+    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CampoLivre(const TQkTitulo& t) override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
+    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
+    std::string CodigoTipoSacado(const TQkTitulo& t) const override;
+    std::string RegistroMensagem400(const TQkTitulo& t, int sequencia) override;
+    std::string TextoConvenio(int tamanho) const override;
+    std::string TextoDigitoAgencia() const override;
+    std::string TextoDigitoConta() const override;
+    std::string TextoDigitoAgenciaConta() const override;
+    std::string FinalHeaderArquivo240() const override;
+    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
+    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
+    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    const layout::RemessaRecord& SegmentoR240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
+
+    // The nosso número of 8 digits, and the text its digit is computed over.
+    std::string NossoNumero8(const TQkTitulo& t) const;
+    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
+    // The protest or negativation instruction, "" for none; the title's own first instruction stands.
+    std::string CodigoProtesto(const TQkTitulo& t) const;
+    // The first instruction a detail writes: the title's, or the protest code when it gives none.
+    std::string Instrucao1(const TQkTitulo& t) const;
+    // The protest or negativation days a detail writes, "00" for none.
+    std::string DiasProtestoNegativacao(const TQkTitulo& t) const;
+};
+
+} // namespace qk::boleto
