@@ -28,7 +28,7 @@ constexpr auto kHeaderRetorno = std::to_array<HF>({
     QK_RETORNO_HEADER("convenio de sete digitos", 150, 7, Kind::Text, convenio),
 });
 
-constexpr auto kHeader240 = std::to_array<HF>({
+constexpr auto kHeaderConvenio240 = std::to_array<HF>({
     QK_RETORNO_HEADER("numero do banco", 1, 3, Kind::Number, banco),
     QK_RETORNO_HEADER("tipo de inscricao", 18, 1, Kind::Text, tipoInscricao),
     QK_RETORNO_HEADER("inscricao", 19, 14, Kind::Text, inscricao),
@@ -73,7 +73,7 @@ constexpr auto kDetalheSete7 = std::to_array<RetornoField>({
 });
 #undef QK_DETALHE_COMUM
 
-constexpr auto kSegmentoT = std::to_array<RetornoField>({
+constexpr auto kSegmentoTConvenio = std::to_array<RetornoField>({
     QK_RETORNO_TEXT("seu numero", 106, 25, SeuNumero = v),
     QK_RETORNO_TEXT("numero do documento", 59, 15, NumeroDocumento = v),
     QK_RETORNO_TEXT("carteira", 58, 1, SetCarteira(Trim(v))),
@@ -88,8 +88,8 @@ constexpr auto kSegmentoT = std::to_array<RetornoField>({
 const Record<RetornoHeader> kHeaderRetornoRecord{"header de retorno", 400, kHeaderRetorno, false};
 const Record<RetornoDetalhe> kDetalheSeisRecord6{"detalhe de retorno", 400, kDetalheSeis6, false, true};
 const Record<RetornoDetalhe> kDetalheSeteRecord7{"detalhe de retorno", 400, kDetalheSete7, false, true};
-const Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
-const Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false, true};
+const Record<RetornoHeader> kHeaderConvenio240Record{"header de retorno", 240, kHeaderConvenio240, false};
+const Record<RetornoDetalhe> kSegmentoTConvenioRecord{"segmento T", 240, kSegmentoTConvenio, false, true};
 
 } // namespace
 
@@ -178,7 +178,7 @@ const RetornoLayout& RetornoConvenio7() { return kRetornoSete; }
 const Record<RetornoHeader>& HeaderConvenio400() { return kHeaderRetornoRecord; }
 const Record<RetornoDetalhe>& DetalheConvenio6() { return kDetalheSeisRecord6; }
 const Record<RetornoDetalhe>& DetalheConvenio7() { return kDetalheSeteRecord7; }
-const Record<RetornoHeader>& HeaderConvenio240() { return kHeader240Record; }
-const Record<RetornoDetalhe>& SegmentoTConvenio240() { return kSegmentoTRecord; }
+const Record<RetornoHeader>& HeaderConvenio240() { return kHeaderConvenio240Record; }
+const Record<RetornoDetalhe>& SegmentoTConvenio240() { return kSegmentoTConvenioRecord; }
 
 } // namespace qk::boleto::layout
