@@ -269,14 +269,14 @@ constexpr auto kHeader400 = std::to_array<HF>({
        .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
 });
 constexpr auto kDetalhe400 = std::to_array<RetornoField>({
-    QK_RETORNO_TEXT("seu numero", 38, 25, SeuNumero = v),
-    QK_RETORNO_TEXT("nosso numero", 63, 8, SetNossoNumero(v)),
-    QK_RETORNO_TEXT("codigo de liquidacao", 83, 2, CodigoLiquidacao = v),
-    QK_RETORNO_TEXT("carteira", 108, 1, SetCarteira(Trim(v))),
+    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
+    QK_RETORNO_TEXT("nosso numero", 63, 8, d.titulo->SetNossoNumero(v)),
+    QK_RETORNO_TEXT("codigo de liquidacao", 83, 2, d.titulo->CodigoLiquidacao = v),
+    QK_RETORNO_TEXT("carteira", 108, 1, d.titulo->SetCarteira(Trim(v))),
     QK_RETORNO_CODE("ocorrencia", 109, 2, ocorrencia),
     // a date of the occurrence is also the credit's and the write-off's
     QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = d.titulo->DataCredito = d.titulo->DataBaixa = v),
-    QK_RETORNO_TEXT("numero do documento", 117, 10, NumeroDocumento = v),
+    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
     QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
     QK_RETORNO_AMOUNT("valor do titulo", 156, 10, SetValorDocumento(v)),
     QK_RETORNO_CODE("especie", 174, 2, caracteristica),
@@ -302,13 +302,13 @@ constexpr auto kHeader240 = std::to_array<HF>({
 });
 constexpr auto kSegmentoT = std::to_array<RetornoField>({
     QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
-    QK_RETORNO_TEXT("nosso numero", 38, 8, SetNossoNumero(v)),
-    QK_RETORNO_TEXT("carteira", 58, 1, SetCarteira(Trim(v))),
-    QK_RETORNO_TEXT("numero do documento", 59, 15, NumeroDocumento = v),
+    QK_RETORNO_TEXT("nosso numero", 38, 8, d.titulo->SetNossoNumero(v)),
+    QK_RETORNO_TEXT("carteira", 58, 1, d.titulo->SetCarteira(Trim(v))),
+    QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
     QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
     QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
-    QK_RETORNO_TEXT("seu numero", 106, 25, SeuNumero = v),
-    QK_RETORNO_TEXT("nome do sacado", 149, 40, Sacado.NomeSacado = v),
+    QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = v),
+    QK_RETORNO_TEXT("nome do sacado", 149, 40, d.titulo->Sacado.NomeSacado = v),
     QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
     RetornoField{.name = "motivos", .pos = 214, .size = 8, .kind = Kind::Text,
                  .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},

@@ -72,11 +72,6 @@ using RetornoField = Field<RetornoDetalhe>;
     ::qk::boleto::layout::Field<::qk::boleto::layout::RetornoHeader>{                                         \
         .name = NAME, .pos = POS, .size = SIZE, .kind = KIND,                                                 \
         .readText = [](::qk::boleto::layout::RetornoHeader& h, const std::string& v) { h.MEMBER = v; }}
-// A detail's text set on its title.
-#define QK_RETORNO_TEXT(NAME, POS, SIZE, SET)                                                                 \
-    ::qk::boleto::layout::RetornoField{                                                                       \
-        .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Text,                     \
-        .readText = [](::qk::boleto::layout::RetornoDetalhe& d, const std::string& v) { d.titulo->SET; }}
 
 using DetalheStep = void (*)(TQkBancoClass&, RetornoDetalhe&, std::string_view linha);
 using CedenteStep = void (*)(TQkBancoClass&, const RetornoHeader&, std::string_view linha2, TQkCedente& novo);

@@ -45,10 +45,10 @@ constexpr auto kHeaderConvenio240 = std::to_array<HF>({
 
 // The fields both readers share; seu número, reasons and nosso número are the step's.
 #define QK_DETALHE_COMUM                                                                                      \
-    QK_RETORNO_TEXT("carteira", 107, 2, SetCarteira(Trim(v))),                                                \
+    QK_RETORNO_TEXT("carteira", 107, 2, d.titulo->SetCarteira(Trim(v))),                                                \
         QK_RETORNO_CODE("ocorrencia", 109, 2, ocorrencia),                                                   \
         QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),                         \
-        QK_RETORNO_TEXT("numero do documento", 117, 10, NumeroDocumento = v),                                \
+        QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),                                \
         QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),                                   \
         QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),                                 \
         QK_RETORNO_DATE("data do credito", 176, Kind::Date6, DataCredito = v),                               \
@@ -61,12 +61,12 @@ constexpr auto kHeaderConvenio240 = std::to_array<HF>({
         QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v)
 
 constexpr auto kDetalheSeis6 = std::to_array<RetornoField>({
-    QK_RETORNO_TEXT("seu numero", 38, 25, SeuNumero = v),
+    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
     QK_RETORNO_CODE("motivo", 81, 2, motivos),
     QK_DETALHE_COMUM,
 });
 constexpr auto kDetalheSete7 = std::to_array<RetornoField>({
-    QK_RETORNO_TEXT("seu numero", 39, 25, SeuNumero = v),
+    QK_RETORNO_TEXT("seu numero", 39, 25, d.titulo->SeuNumero = v),
     RetornoField{.name = "motivo", .pos = 87, .size = 2, .kind = Kind::Text,
                  .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
     QK_DETALHE_COMUM,
@@ -74,9 +74,9 @@ constexpr auto kDetalheSete7 = std::to_array<RetornoField>({
 #undef QK_DETALHE_COMUM
 
 constexpr auto kSegmentoTConvenio = std::to_array<RetornoField>({
-    QK_RETORNO_TEXT("seu numero", 106, 25, SeuNumero = v),
-    QK_RETORNO_TEXT("numero do documento", 59, 15, NumeroDocumento = v),
-    QK_RETORNO_TEXT("carteira", 58, 1, SetCarteira(Trim(v))),
+    QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = v),
+    QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
+    QK_RETORNO_TEXT("carteira", 58, 1, d.titulo->SetCarteira(Trim(v))),
     QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v.IsEmpty() ? d.titulo->Vencimento() : v)),
     QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
     QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
