@@ -8,6 +8,7 @@
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
+#include "platform/text/Validators.h"
 
 #include <array>
 #include <filesystem>
@@ -150,7 +151,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_TEXT("dias de negativacao", 195, 2, Dias(r, "dias de negativacao", T(r).DataNegativacao)),
     QK_R_CONST("zeros", 197, 9, "000000000"),
     QK_R_AMOUNT("valor do abatimento", 206, 13, A(r) ? T(r).ValorAbatimento : Money()),
-    QK_R_TEXT("tipo de pessoa do pagador", 219, 1, OnlyDigits(T(r).Sacado.CNPJCPF).size() > 11 ? "2" : "1"),
+    QK_R_TEXT("tipo de pessoa do pagador", 219, 1, ReadsAsCnpj(T(r).Sacado.CNPJCPF) ? "2" : "1"),
     QK_R_TEXT("zero", 220, 1, Only(A(r), "0")),
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 235, 40, Plain(T(r).Sacado.NomeSacado)),

@@ -8,6 +8,7 @@
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
+#include "platform/text/Validators.h"
 
 #include <array>
 #include <stdexcept>
@@ -195,7 +196,7 @@ constexpr auto kSegmentP = std::to_array<RemessaField>({
 
 constexpr auto kSegmentQ = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("Q"),
-    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, OnlyDigits(T(r).Sacado.CNPJCPF).size() > 11 ? "2" : "1"),
+    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, ReadsAsCnpj(T(r).Sacado.CNPJCPF) ? "2" : "1"),
     QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 74, 40,
