@@ -19,14 +19,9 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 // The CNAB 400 commands; any other kind, "Remessa Registrar" included, writes "01".
-constexpr std::array<OcorrenciaRow, 19> kRemessa400{{
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
+constexpr std::array<OcorrenciaRow, 14> kRemessa400{{
     {K::RemessaAlterarUsoEmpresa, "07", {}},
     {K::RemessaAlterarSeuNumero, "08", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaNaoProtestar, "10", {}},
     {K::RemessaDispensarJuros, "11", {}},
     {K::RemessaConcederDesconto, "12", {}},
@@ -41,14 +36,9 @@ constexpr std::array<OcorrenciaRow, 19> kRemessa400{{
     {K::RemessaAlterarDadosPagador, "23", {}},
 }};
 
-constexpr std::array<OcorrenciaRow, 19> kRemessa240{{
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
+constexpr std::array<OcorrenciaRow, 14> kRemessa240{{
     {K::RemessaConcederDesconto, "07", {}},
     {K::RemessaCancelarDesconto, "08", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
     {K::RemessaCancelarInstrucaoProtesto, "11", {}},
     {K::RemessaAlterarJurosEMora, "12", {}},
@@ -200,7 +190,7 @@ TQkBancoBanestes::TQkBancoBanestes(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoCarteira = 2;
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 40;
-    Codigos.remessa = {kRemessa400, kRemessa240, {}};
+    Codigos.remessa = {kRemessa400, kRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
     Codigos.retorno = {{}, {}, Retornos()};
 }
 

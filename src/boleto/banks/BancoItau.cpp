@@ -20,14 +20,9 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 // The commands each layout writes; any other kind, "Remessa Registrar" included, writes "01".
-constexpr std::array<OcorrenciaRow, 11> kRemessa400{{
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
+constexpr std::array<OcorrenciaRow, 6> kRemessa400{{
     {K::RemessaAlterarUsoEmpresa, "07", {}},
     {K::RemessaAlterarSeuNumero, "08", {}},
-    {K::RemessaProtestar, "09", {}},
     {K::RemessaNaoProtestar, "10", {}},
     {K::RemessaProtestoFinsFalimentares, "11", {}},
     {K::RemessaSustarProtesto, "18", {}},
@@ -261,7 +256,7 @@ TQkBancoItau::TQkBancoItau(TQkBanco& owner) : TQkBancoClass(owner) {
     LayoutVersaoLote = 30;
     DensidadeGravacao = "0";
     CodigosMoraAceitos = "1235";
-    Codigos.remessa = {kRemessa400, kRemessa240, {}};
+    Codigos.remessa = {kRemessa400, kRemessa240, {}, kRemessaPadrao};
 }
 
 std::string TQkBancoItau::NossoNumero8(const TQkTitulo& t) const { return PadLeft(t.NossoNumero(), 8, '0').substr(0, 8); }
