@@ -10,18 +10,28 @@ namespace qk::mdfe {
 
 namespace {
 
-using FlagKey = IniKeys::Flag<TArquivosConfMDFe>;
-constexpr std::array<FlagKey, 3> kFlags{{
-    {"SalvarApenasMDFeProcessados", &TArquivosConfMDFe::SalvarApenasMDFeProcessados},
-    {"EmissaoPathMDFe", &TArquivosConfMDFe::EmissaoPathMDFe},
-    {"NormatizarMunicipios", &TArquivosConfMDFe::NormatizarMunicipios},
-}};
-using TextKey = IniKeys::Text<TArquivosConfMDFe>;
-constexpr std::array<TextKey, 3> kTexts{{
-    {"PathMDFe", &TArquivosConfMDFe::PathMDFe},
-    {"PathEvento", &TArquivosConfMDFe::PathEvento},
-    {"PathArquivoMunicipios", &TArquivosConfMDFe::PathArquivoMunicipios},
-}};
+using ArqMDFe = TArquivosConfMDFe;
+constexpr std::array kArquivosMDFeKeys{
+    IniKeys::Member<&ArqMDFe::SalvarApenasMDFeProcessados>("SalvarApenasMDFeProcessados"),
+    IniKeys::Member<&ArqMDFe::EmissaoPathMDFe>("EmissaoPathMDFe"),
+    IniKeys::Member<&ArqMDFe::NormatizarMunicipios>("NormatizarMunicipios"),
+    IniKeys::Member<&ArqMDFe::PathMDFe>("PathMDFe"),
+    IniKeys::Member<&ArqMDFe::PathEvento>("PathEvento"),
+    IniKeys::Member<&ArqMDFe::PathArquivoMunicipios>("PathArquivoMunicipios"),
+};
+
+// A version the component does not write is ignored.
+constexpr std::array kGeralMDFeKeys{
+    IniKeys::Key<TGeralConfMDFe>{"VersaoDF",
+                                 [](IniFile& ini, const std::string& section, const char* key, const TGeralConfMDFe& o) {
+                                     ini.WriteInteger(section, key, o.VersaoDF);
+                                 },
+                                 [](const IniReader& ini, const std::string& section, const char* key,
+                                    TGeralConfMDFe& o) {
+                                     const int value = ini.ReadInteger(section, key, o.VersaoDF);
+                                     if (value == ve100 || value == ve300) o.VersaoDF = static_cast<TVersaoMDFe>(value);
+                                 }},
+};
 
 }  // namespace
 
@@ -33,14 +43,13 @@ void TGeralConfMDFe::Assign(const TGeralConf& source) {
 void TGeralConfMDFe::WriteIni(IniFile& ini) const {
     TGeralConf::WriteIni(ini);
     if (root_.IniSection.empty()) return;
-    ini.WriteInteger(root_.IniSection, "VersaoDF", VersaoDF);
+    IniKeys::Write(ini, root_.IniSection, *this, kGeralMDFeKeys);
 }
 
 void TGeralConfMDFe::ReadIni(const IniReader& ini) {
     TGeralConf::ReadIni(ini);
     if (root_.IniSection.empty()) return;
-    const int value = ini.ReadInteger(root_.IniSection, "VersaoDF", VersaoDF);
-    if (value == ve100 || value == ve300) VersaoDF = static_cast<TVersaoMDFe>(value);
+    IniKeys::Read(ini, root_.IniSection, *this, kGeralMDFeKeys);
 }
 
 std::string TArquivosConfMDFe::GetManifestFolder(const DateTime& date, std::string_view cnpj, std::string_view ie) {
@@ -55,23 +64,20 @@ std::string TArquivosConfMDFe::GetEventFolder(std::string_view eventName, std::s
 void TArquivosConfMDFe::Assign(const TArquivosConf& source) {
     TArquivosConf::Assign(source);
     if (const auto* mdfe = dynamic_cast<const TArquivosConfMDFe*>(&source)) {
-        IniKeys::Copy(*this, *mdfe, kFlags);
-        IniKeys::Copy(*this, *mdfe, kTexts);
+        IniKeys::Copy(*this, *mdfe, kArquivosMDFeKeys);
     }
 }
 
 void TArquivosConfMDFe::WriteIni(IniFile& ini, const std::string& section) {
     TArquivosConf::WriteIni(ini, section);
     if (section.empty()) return;
-    IniKeys::Write(ini, section, *this, kFlags);
-    IniKeys::Write(ini, section, *this, kTexts);
+    IniKeys::Write(ini, section, *this, kArquivosMDFeKeys);
 }
 
 void TArquivosConfMDFe::ReadIni(const IniReader& ini, const std::string& section) {
     TArquivosConf::ReadIni(ini, section);
     if (section.empty()) return;
-    IniKeys::Read(ini, section, *this, kFlags);
-    IniKeys::Read(ini, section, *this, kTexts);
+    IniKeys::Read(ini, section, *this, kArquivosMDFeKeys);
 }
 
 TConfiguracoesMDFe::TConfiguracoesMDFe(TQkDFe* owner) : TConfiguracoes(owner) {

@@ -1,11 +1,37 @@
 #include "dfe/nfecomponent/ConfiguracoesNFe.h"
 
+#include <array>
+
+#include "dfe/runtime/IniKeys.h"
 #include "dfe/runtime/QkDFe.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
 namespace qk {
+
+namespace {
+
+using GeralNFe = TGeralConfNFe;
+constexpr std::array kGeralNFeKeys{
+    // The setter pads the id; an id the file repeats is left as it is, so an unset one stays unset.
+    IniKeys::Key<GeralNFe>{"IdCSC",
+                           [](IniFile& ini, const std::string& section, const char* key, const GeralNFe& o) {
+                               ini.WriteString(section, key, o.IdCSC());
+                           },
+                           [](const IniReader& ini, const std::string& section, const char* key, GeralNFe& o) {
+                               const std::string id = ini.ReadString(section, key, o.IdCSC());
+                               if (id != o.IdCSC()) o.setIdCSC(id);
+                           }},
+    IniKeys::Property<&GeralNFe::ModeloDF, &GeralNFe::setModeloDF>("ModeloDF"),
+    IniKeys::Member<&GeralNFe::VersaoDF>("VersaoDF"),
+    IniKeys::Member<&GeralNFe::AtualizarXMLCancelado>("AtualizarXMLCancelado"),
+    IniKeys::Member<&GeralNFe::VersaoQRCode>("VersaoQRCode"),
+    IniKeys::Member<&GeralNFe::CamposFatObrigatorios>("CamposFatObrigatorios"),
+    IniKeys::Member<&GeralNFe::ForcarGerarTagRejeicao938>("TagNT2018005"),
+};
+
+}  // namespace
 
 void TGeralConfNFe::setModeloDF(TpcnModeloDF value) { modeloDF_ = value; }
 
@@ -35,30 +61,16 @@ void TGeralConfNFe::WriteIni(IniFile& ini) const {
     TGeralConf::WriteIni(ini);
     const std::string& section = root_.IniSection;
     if (section.empty()) return;
-    ini.WriteString(section, "IdCSC", idCSC_);
+    IniKeys::Write(ini, section, *this, kGeralNFeKeys);
     TConfiguracoes::WriteSecret(ini, section, "CSC", csc_, root_.IniScrambleKey);
-    ini.WriteInteger(section, "ModeloDF", modeloDF_);
-    ini.WriteInteger(section, "VersaoDF", VersaoDF);
-    ini.WriteBool(section, "AtualizarXMLCancelado", AtualizarXMLCancelado);
-    ini.WriteInteger(section, "VersaoQRCode", VersaoQRCode);
-    ini.WriteBool(section, "CamposFatObrigatorios", CamposFatObrigatorios);
-    ini.WriteInteger(section, "TagNT2018005", ForcarGerarTagRejeicao938);
 }
 
 void TGeralConfNFe::ReadIni(const IniReader& ini) {
     TGeralConf::ReadIni(ini);
     const std::string& section = root_.IniSection;
     if (section.empty()) return;
-    const std::string idCSC = ini.ReadString(section, "IdCSC", idCSC_);
-    if (idCSC != idCSC_) setIdCSC(idCSC);
+    IniKeys::Read(ini, section, *this, kGeralNFeKeys);
     setCSC(TConfiguracoes::ReadSecret(ini, section, "CSC", csc_, root_.IniScrambleKey));
-    setModeloDF(static_cast<TpcnModeloDF>(ini.ReadInteger(section, "ModeloDF", modeloDF_)));
-    VersaoDF = static_cast<TpcnVersaoDF>(ini.ReadInteger(section, "VersaoDF", VersaoDF));
-    AtualizarXMLCancelado = ini.ReadBool(section, "AtualizarXMLCancelado", AtualizarXMLCancelado);
-    VersaoQRCode = static_cast<TpcnVersaoQrCode>(ini.ReadInteger(section, "VersaoQRCode", VersaoQRCode));
-    CamposFatObrigatorios = ini.ReadBool(section, "CamposFatObrigatorios", CamposFatObrigatorios);
-    ForcarGerarTagRejeicao938 =
-        static_cast<TForcarGeracaoTag>(ini.ReadInteger(section, "TagNT2018005", ForcarGerarTagRejeicao938));
 }
 
 TConfiguracoesNFe::TConfiguracoesNFe(TQkDFe* owner) : TConfiguracoes(owner) {

@@ -36,30 +36,34 @@ std::string& Materialised(std::string& folder, std::string_view fallback) {
     return folder;
 }
 
-using FlagKey = IniKeys::Flag<TArquivosConf>;
-constexpr std::array<FlagKey, 6> kFlags{{
-    {"SalvarArq", &TArquivosConf::Salvar},
-    {"AdicionarLiteral", &TArquivosConf::AdicionarLiteral},
-    {"SepararPorCNPJ", &TArquivosConf::SepararPorCNPJ},
-    {"SepararPorIE", &TArquivosConf::SepararPorIE},
-    {"SepararPorModelo", &TArquivosConf::SepararPorModelo},
-    {"SepararPorAno", &TArquivosConf::SepararPorAno},
-}};
+using Arq = TArquivosConf;
+constexpr std::array kArquivosKeys{
+    IniKeys::Property<&Arq::PathSalvar, &Arq::setPathSalvar>("PathSalvar"),
+    IniKeys::Property<&Arq::PathSchemas, &Arq::setPathSchemas>("PathSchemas"),
+    IniKeys::Property<&Arq::IniServicos, &Arq::setIniServicos>("IniServicos"),
+    IniKeys::Member<&Arq::Salvar>("SalvarArq"),
+    IniKeys::Member<&Arq::AdicionarLiteral>("AdicionarLiteral"),
+    IniKeys::Member<&Arq::SepararPorCNPJ>("SepararPorCNPJ"),
+    IniKeys::Member<&Arq::SepararPorIE>("SepararPorIE"),
+    IniKeys::Member<&Arq::SepararPorModelo>("SepararPorModelo"),
+    IniKeys::Member<&Arq::SepararPorAno>("SepararPorAno"),
+    IniKeys::Property<&Arq::SepararPorMes, &Arq::setSepararPorMes>("SepararPorMes"),
+    IniKeys::Property<&Arq::SepararPorDia, &Arq::setSepararPorDia>("SepararPorDia"),
+    IniKeys::NestedMember<&Arq::DownloadDFe, &TDownloadConf::PathDownload>("Download.PathDownload"),
+    IniKeys::NestedMember<&Arq::DownloadDFe, &TDownloadConf::SepararPorNome>("Download.SepararPorNome"),
+};
 
-using NFeFlagKey = IniKeys::Flag<TArquivosConfNFe>;
-constexpr std::array<NFeFlagKey, 4> kNFeFlags{{
-    {"SalvarEvento", &TArquivosConfNFe::SalvarEvento},
-    {"SalvarApenasNFeProcessadas", &TArquivosConfNFe::SalvarApenasNFeProcessadas},
-    {"EmissaoPathNFe", &TArquivosConfNFe::EmissaoPathNFe},
-    {"NormatizarMunicipios", &TArquivosConfNFe::NormatizarMunicipios},
-}};
-using NFeTextKey = IniKeys::Text<TArquivosConfNFe>;
-constexpr std::array<NFeTextKey, 4> kNFeTexts{{
-    {"PathNFe", &TArquivosConfNFe::PathNFe},
-    {"PathInu", &TArquivosConfNFe::PathInu},
-    {"PathEvento", &TArquivosConfNFe::PathEvento},
-    {"PathArquivoMunicipios", &TArquivosConfNFe::PathArquivoMunicipios},
-}};
+using ArqNFe = TArquivosConfNFe;
+constexpr std::array kArquivosNFeKeys{
+    IniKeys::Member<&ArqNFe::SalvarEvento>("SalvarEvento"),
+    IniKeys::Member<&ArqNFe::SalvarApenasNFeProcessadas>("SalvarApenasNFeProcessadas"),
+    IniKeys::Member<&ArqNFe::EmissaoPathNFe>("EmissaoPathNFe"),
+    IniKeys::Member<&ArqNFe::NormatizarMunicipios>("NormatizarMunicipios"),
+    IniKeys::Member<&ArqNFe::PathNFe>("PathNFe"),
+    IniKeys::Member<&ArqNFe::PathInu>("PathInu"),
+    IniKeys::Member<&ArqNFe::PathEvento>("PathEvento"),
+    IniKeys::Member<&ArqNFe::PathArquivoMunicipios>("PathArquivoMunicipios"),
+};
 
 }  // namespace
 
@@ -168,7 +172,7 @@ void TArquivosConf::Assign(const TArquivosConf& source) {
     pathSalvar_ = source.pathSalvar_;
     pathSchemas_ = source.pathSchemas_;
     iniServicos_ = source.iniServicos_;
-    IniKeys::Copy(*this, source, kFlags);
+    IniKeys::Copy(*this, source, kArquivosKeys);
     setSepararPorMes(source.SepararPorMes());
     setSepararPorDia(source.SepararPorDia());
     OrdenacaoPath = source.OrdenacaoPath;
@@ -177,26 +181,12 @@ void TArquivosConf::Assign(const TArquivosConf& source) {
 
 void TArquivosConf::WriteIni(IniFile& ini, const std::string& section) {
     if (section.empty()) return;
-    ini.WriteString(section, "PathSalvar", PathSalvar());
-    ini.WriteString(section, "PathSchemas", PathSchemas());
-    ini.WriteString(section, "IniServicos", IniServicos());
-    IniKeys::Write(ini, section, *this, kFlags);
-    ini.WriteBool(section, "SepararPorMes", SepararPorMes());
-    ini.WriteBool(section, "SepararPorDia", SepararPorDia());
-    ini.WriteString(section, "Download.PathDownload", DownloadDFe.PathDownload);
-    ini.WriteBool(section, "Download.SepararPorNome", DownloadDFe.SepararPorNome);
+    IniKeys::Write(ini, section, *this, kArquivosKeys);
 }
 
 void TArquivosConf::ReadIni(const IniReader& ini, const std::string& section) {
     if (section.empty()) return;
-    setPathSalvar(ini.ReadString(section, "PathSalvar", PathSalvar()));
-    setPathSchemas(ini.ReadString(section, "PathSchemas", PathSchemas()));
-    setIniServicos(ini.ReadString(section, "IniServicos", IniServicos()));
-    IniKeys::Read(ini, section, *this, kFlags);
-    setSepararPorMes(ini.ReadBool(section, "SepararPorMes", SepararPorMes()));
-    setSepararPorDia(ini.ReadBool(section, "SepararPorDia", SepararPorDia()));
-    DownloadDFe.PathDownload = ini.ReadString(section, "Download.PathDownload", DownloadDFe.PathDownload);
-    DownloadDFe.SepararPorNome = ini.ReadBool(section, "Download.SepararPorNome", DownloadDFe.SepararPorNome);
+    IniKeys::Read(ini, section, *this, kArquivosKeys);
 }
 
 std::string TArquivosConfNFe::GetPathNFe(const DateTime& date, std::string_view cnpj, std::string_view ie,
@@ -223,23 +213,20 @@ std::string TArquivosConfNFe::GetPathInu(std::string_view cnpj, std::string_view
 void TArquivosConfNFe::Assign(const TArquivosConf& source) {
     TArquivosConf::Assign(source);
     if (const auto* nfe = dynamic_cast<const TArquivosConfNFe*>(&source)) {
-        IniKeys::Copy(*this, *nfe, kNFeFlags);
-        IniKeys::Copy(*this, *nfe, kNFeTexts);
+        IniKeys::Copy(*this, *nfe, kArquivosNFeKeys);
     }
 }
 
 void TArquivosConfNFe::WriteIni(IniFile& ini, const std::string& section) {
     TArquivosConf::WriteIni(ini, section);
     if (section.empty()) return;
-    IniKeys::Write(ini, section, *this, kNFeFlags);
-    IniKeys::Write(ini, section, *this, kNFeTexts);
+    IniKeys::Write(ini, section, *this, kArquivosNFeKeys);
 }
 
 void TArquivosConfNFe::ReadIni(const IniReader& ini, const std::string& section) {
     TArquivosConf::ReadIni(ini, section);
     if (section.empty()) return;
-    IniKeys::Read(ini, section, *this, kNFeFlags);
-    IniKeys::Read(ini, section, *this, kNFeTexts);
+    IniKeys::Read(ini, section, *this, kArquivosNFeKeys);
 }
 
 }  // namespace qk

@@ -38,27 +38,69 @@ constexpr std::array<std::string_view, 5> kAlertPlaceholders{"%TAGNIVEL%", "%TAG
 // Secrets of a tree whose INI key is empty are still never written plain.
 constexpr std::string_view kFallbackScrambleKey = "QkDFe:Configuracoes";
 
-constexpr std::array<IniKeys::Flag<TGeralConf>, 6> kGeralFlags{{
-    {"SalvarGer", &TGeralConf::Salvar},
-    {"ExibirErroSchema", &TGeralConf::ExibirErroSchema},
-    {"RetirarAcentos", &TGeralConf::RetirarAcentos},
-    {"RetirarEspacos", &TGeralConf::RetirarEspacos},
-    {"IdentarXML", &TGeralConf::IdentarXML},
-    {"ValidarDigest", &TGeralConf::ValidarDigest},
-}};
-
 constexpr const char* kDFe = "DFe";
 constexpr const char* kProxy = "Proxy";
 
-template <class E>
-E ReadEnum(const IniReader& ini, const std::string& section, const std::string& key, E current) {
-    return static_cast<E>(ini.ReadInteger(section, key, static_cast<int>(current)));
-}
+// The keys of each settings tree, one row each, in the order the file holds them.
+constexpr std::array kGeralDFeKeys{
+    IniKeys::Property<&TGeralConf::SSLCryptLib, &TGeralConf::setSSLCryptLib>("SSLCryptLib"),
+    IniKeys::Property<&TGeralConf::SSLHttpLib, &TGeralConf::setSSLHttpLib>("SSLHttpLib"),
+    IniKeys::Property<&TGeralConf::SSLXmlSignLib, &TGeralConf::setSSLXmlSignLib>("SSLXmlSignLib"),
+};
+constexpr std::array kGeralKeys{
+    IniKeys::Member<&TGeralConf::FormaEmissao>("FormaEmissao"),
+    IniKeys::Property<&TGeralConf::FormatoAlerta, &TGeralConf::setFormatoAlerta>("FormatoAlerta"),
+    IniKeys::Member<&TGeralConf::Salvar>("SalvarGer"),
+    IniKeys::Member<&TGeralConf::ExibirErroSchema>("ExibirErroSchema"),
+    IniKeys::Member<&TGeralConf::RetirarAcentos>("RetirarAcentos"),
+    IniKeys::Member<&TGeralConf::RetirarEspacos>("RetirarEspacos"),
+    IniKeys::Member<&TGeralConf::IdentarXML>("IdentarXML"),
+    IniKeys::Member<&TGeralConf::ValidarDigest>("ValidarDigest"),
+};
 
-template <class E>
-void WriteEnum(IniFile& ini, const std::string& section, const std::string& key, E value) {
-    ini.WriteInteger(section, key, static_cast<int>(value));
-}
+using WS = TWebServicesConf;
+constexpr std::array kWebServicesDFeKeys{
+    IniKeys::Property<&WS::UF, &WS::setUF>("UF"),
+    IniKeys::Nested<&WS::TimeZoneConf, &TTimeZoneConf::ModoDeteccao, &TTimeZoneConf::setModoDeteccao>(
+        "TimeZone.Modo"),
+    IniKeys::Nested<&WS::TimeZoneConf, &TTimeZoneConf::TimeZoneStr, &TTimeZoneConf::setTimeZoneStr>("TimeZone.Str"),
+};
+constexpr std::array kWebServicesProxyKeys{
+    IniKeys::Property<&WS::ProxyHost, &WS::setProxyHost>("Servidor"),
+    IniKeys::Property<&WS::ProxyPort, &WS::setProxyPort>("Porta"),
+    IniKeys::Property<&WS::ProxyUser, &WS::setProxyUser>("Usuario"),
+};
+constexpr std::array kWebServicesKeys{
+    IniKeys::Member<&WS::Ambiente>("Ambiente"),
+    IniKeys::Member<&WS::Salvar>("SalvarWS"),
+    IniKeys::Property<&WS::TimeOut, &WS::setTimeOut>("Timeout"),
+    IniKeys::Property<&WS::TimeOutPorThread, &WS::setTimeOutPorThread>("TimeoutPorThread"),
+    IniKeys::Member<&WS::Visualizar>("Visualizar"),
+    IniKeys::Member<&WS::AjustaAguardaConsultaRet>("AjustaAguardaConsultaRet"),
+    IniKeys::Member<&WS::AguardarConsultaRet>("AguardarConsultaRet"),
+    IniKeys::Property<&WS::IntervaloTentativas, &WS::setIntervaloTentativas>("IntervaloTentativas"),
+    IniKeys::Property<&WS::Tentativas, &WS::setTentativas>("Tentativas"),
+    IniKeys::Property<&WS::SSLType, &WS::setSSLType>("SSLType"),
+    IniKeys::Member<&WS::QuebradeLinha>("QuebradeLinha"),
+};
+
+using Cert = TCertificadosConf;
+constexpr std::array kCertificadosKeys{
+    IniKeys::Property<&Cert::URLPFX, &Cert::setURLPFX>("URLPFX"),
+    IniKeys::Property<&Cert::ArquivoPFX, &Cert::setArquivoPFX>("ArquivoPFX"),
+    // The certificate itself travels as base64; a file without it clears it.
+    IniKeys::Key<Cert>{"DadosPFX",
+                       [](IniFile& ini, const std::string& section, const char* key, const Cert& o) {
+                           ini.WriteString(section, key, EncodeBase64(o.DadosPFX()));
+                       },
+                       [](const IniReader& ini, const std::string& section, const char* key, Cert& o) {
+                           o.setDadosPFX(DecodeBase64(ini.ReadString(section, key, "")));
+                       }},
+    IniKeys::Property<&Cert::NumeroSerie, &Cert::setNumeroSerie>("NumeroSerie"),
+    IniKeys::Member<&Cert::VerificarValidade>("VerificarValidade"),
+};
+
+constexpr std::array kRespTecKeys{IniKeys::Member<&TRespTecConf::IdCSRT>("IdCSRT")};
 
 }  // namespace
 
@@ -119,31 +161,22 @@ void TGeralConf::Assign(const TGeralConf& source) {
     setSSLCryptLib(source.SSLCryptLib());
     setSSLHttpLib(source.SSLHttpLib());
     setSSLXmlSignLib(source.SSLXmlSignLib());
-    FormaEmissao = source.FormaEmissao;
     formatoAlerta_ = source.formatoAlerta_;
-    IniKeys::Copy(*this, source, kGeralFlags);
+    IniKeys::Copy(*this, source, kGeralKeys);
 }
 
 void TGeralConf::WriteIni(IniFile& ini) const {
-    WriteEnum(ini, kDFe, "SSLCryptLib", sslCryptLib_);
-    WriteEnum(ini, kDFe, "SSLHttpLib", sslHttpLib_);
-    WriteEnum(ini, kDFe, "SSLXmlSignLib", sslXmlSignLib_);
+    IniKeys::Write(ini, kDFe, *this, kGeralDFeKeys);
     const std::string& section = root_.IniSection;
     if (section.empty()) return;
-    WriteEnum(ini, section, "FormaEmissao", FormaEmissao);
-    ini.WriteString(section, "FormatoAlerta", FormatoAlerta());
-    IniKeys::Write(ini, section, *this, kGeralFlags);
+    IniKeys::Write(ini, section, *this, kGeralKeys);
 }
 
 void TGeralConf::ReadIni(const IniReader& ini) {
-    setSSLCryptLib(ReadEnum(ini, kDFe, "SSLCryptLib", sslCryptLib_));
-    setSSLHttpLib(ReadEnum(ini, kDFe, "SSLHttpLib", sslHttpLib_));
-    setSSLXmlSignLib(ReadEnum(ini, kDFe, "SSLXmlSignLib", sslXmlSignLib_));
+    IniKeys::Read(ini, kDFe, *this, kGeralDFeKeys);
     const std::string& section = root_.IniSection;
     if (section.empty()) return;
-    FormaEmissao = ReadEnum(ini, section, "FormaEmissao", FormaEmissao);
-    setFormatoAlerta(ini.ReadString(section, "FormatoAlerta", FormatoAlerta()));
-    IniKeys::Read(ini, section, *this, kGeralFlags);
+    IniKeys::Read(ini, section, *this, kGeralKeys);
 }
 
 // --- web services ---------------------------------------------------------------
@@ -234,53 +267,23 @@ void TWebServicesConf::Assign(const TWebServicesConf& source) {
 }
 
 void TWebServicesConf::WriteIni(IniFile& ini) const {
-    ini.WriteString(kDFe, "UF", uf_);
-    WriteEnum(ini, kDFe, "TimeZone.Modo", TimeZoneConf.ModoDeteccao());
-    ini.WriteString(kDFe, "TimeZone.Str", TimeZoneConf.TimeZoneStr());
-    ini.WriteString(kProxy, "Servidor", proxyHost_);
-    ini.WriteString(kProxy, "Porta", proxyPort_);
-    ini.WriteString(kProxy, "Usuario", proxyUser_);
+    IniKeys::Write(ini, kDFe, *this, kWebServicesDFeKeys);
+    IniKeys::Write(ini, kProxy, *this, kWebServicesProxyKeys);
     const std::string& key = root_.IniScrambleKey.empty() ? proxyHost_ : root_.IniScrambleKey;
     TConfiguracoes::WriteSecret(ini, kProxy, "Senha", proxyPass_, key);
     const std::string& section = root_.IniSection;
     if (section.empty()) return;
-    WriteEnum(ini, section, "Ambiente", Ambiente);
-    ini.WriteBool(section, "SalvarWS", Salvar);
-    ini.WriteInteger(section, "Timeout", timeOut_);
-    ini.WriteBool(section, "TimeoutPorThread", timeOutPorThread_);
-    ini.WriteBool(section, "Visualizar", Visualizar);
-    ini.WriteBool(section, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
-    ini.WriteInteger(section, "AguardarConsultaRet", static_cast<int>(AguardarConsultaRet));
-    ini.WriteInteger(section, "IntervaloTentativas", static_cast<int>(intervaloTentativas_));
-    ini.WriteInteger(section, "Tentativas", tentativas_);
-    WriteEnum(ini, section, "SSLType", sslType_);
-    ini.WriteString(section, "QuebradeLinha", QuebradeLinha);
+    IniKeys::Write(ini, section, *this, kWebServicesKeys);
 }
 
 void TWebServicesConf::ReadIni(const IniReader& ini) {
-    setUF(ini.ReadString(kDFe, "UF", uf_));
-    TimeZoneConf.setModoDeteccao(ReadEnum(ini, kDFe, "TimeZone.Modo", TimeZoneConf.ModoDeteccao()));
-    TimeZoneConf.setTimeZoneStr(ini.ReadString(kDFe, "TimeZone.Str", TimeZoneConf.TimeZoneStr()));
-    setProxyHost(ini.ReadString(kProxy, "Servidor", proxyHost_));
-    setProxyPort(ini.ReadString(kProxy, "Porta", proxyPort_));
-    setProxyUser(ini.ReadString(kProxy, "Usuario", proxyUser_));
+    IniKeys::Read(ini, kDFe, *this, kWebServicesDFeKeys);
+    IniKeys::Read(ini, kProxy, *this, kWebServicesProxyKeys);
     const std::string& key = root_.IniScrambleKey.empty() ? proxyHost_ : root_.IniScrambleKey;
     setProxyPass(TConfiguracoes::ReadSecret(ini, kProxy, "Senha", "", key));
     const std::string& section = root_.IniSection;
     if (section.empty()) return;
-    Ambiente = ReadEnum(ini, section, "Ambiente", Ambiente);
-    Salvar = ini.ReadBool(section, "SalvarWS", Salvar);
-    setTimeOut(ini.ReadInteger(section, "Timeout", timeOut_));
-    setTimeOutPorThread(ini.ReadBool(section, "TimeoutPorThread", timeOutPorThread_));
-    Visualizar = ini.ReadBool(section, "Visualizar", Visualizar);
-    AjustaAguardaConsultaRet = ini.ReadBool(section, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
-    AguardarConsultaRet = static_cast<std::uint32_t>(
-        ini.ReadInteger(section, "AguardarConsultaRet", static_cast<int>(AguardarConsultaRet)));
-    setIntervaloTentativas(static_cast<std::uint32_t>(
-        ini.ReadInteger(section, "IntervaloTentativas", static_cast<int>(intervaloTentativas_))));
-    setTentativas(ini.ReadInteger(section, "Tentativas", tentativas_));
-    setSSLType(ReadEnum(ini, section, "SSLType", sslType_));
-    QuebradeLinha = ini.ReadString(section, "QuebradeLinha", QuebradeLinha);
+    IniKeys::Read(ini, section, *this, kWebServicesKeys);
 }
 
 // --- certificate ----------------------------------------------------------------
@@ -331,21 +334,13 @@ void TCertificadosConf::Assign(const TCertificadosConf& source) {
 }
 
 void TCertificadosConf::WriteIni(IniFile& ini) const {
-    ini.WriteString(kDFe, "URLPFX", urlPFX_);
-    ini.WriteString(kDFe, "ArquivoPFX", arquivoPFX_);
-    ini.WriteString(kDFe, "DadosPFX", EncodeBase64(dadosPFX_));
+    IniKeys::Write(ini, kDFe, *this, kCertificadosKeys);
     TConfiguracoes::WriteSecret(ini, kDFe, "Senha", Senha(), root_.IniScrambleKey);
-    ini.WriteString(kDFe, "NumeroSerie", numeroSerie_);
-    ini.WriteBool(kDFe, "VerificarValidade", VerificarValidade);
 }
 
 void TCertificadosConf::ReadIni(const IniReader& ini) {
-    setURLPFX(ini.ReadString(kDFe, "URLPFX", urlPFX_));
-    setArquivoPFX(ini.ReadString(kDFe, "ArquivoPFX", arquivoPFX_));
-    setDadosPFX(DecodeBase64(ini.ReadString(kDFe, "DadosPFX", "")));
+    IniKeys::Read(ini, kDFe, *this, kCertificadosKeys);
     setSenha(TConfiguracoes::ReadSecret(ini, kDFe, "Senha", "", root_.IniScrambleKey));
-    setNumeroSerie(ini.ReadString(kDFe, "NumeroSerie", numeroSerie_));
-    VerificarValidade = ini.ReadBool(kDFe, "VerificarValidade", VerificarValidade);
 }
 
 // --- technical responsible ----------------------------------------------------------
@@ -358,14 +353,14 @@ void TRespTecConf::Assign(const TRespTecConf& source) {
 void TRespTecConf::WriteIni(IniFile& ini) const {
     const std::string& section = root_.IniSection;
     if (section.empty()) return;
-    ini.WriteInteger(section, "IdCSRT", IdCSRT);
+    IniKeys::Write(ini, section, *this, kRespTecKeys);
     TConfiguracoes::WriteSecret(ini, section, "CSRT", CSRT, root_.IniScrambleKey);
 }
 
 void TRespTecConf::ReadIni(const IniReader& ini) {
     const std::string& section = root_.IniSection;
     if (section.empty()) return;
-    IdCSRT = ini.ReadInteger(section, "IdCSRT", IdCSRT);
+    IniKeys::Read(ini, section, *this, kRespTecKeys);
     CSRT = TConfiguracoes::ReadSecret(ini, section, "CSRT", CSRT, root_.IniScrambleKey);
 }
 

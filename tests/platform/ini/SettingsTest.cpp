@@ -129,13 +129,9 @@ int LiteralKeyReads(const std::string& text) {
     return count;
 }
 
-// Files still reading keys by their own names, with how many; a file leaves
-// the list when its settings file is declared in a table.
-const std::map<std::string, int> kStillByName = {
-    {"dfe/mdfe/ConfiguracoesMDFe.cpp", 1},
-    {"dfe/nfecomponent/ConfiguracoesNFe.cpp", 7},
-    {"dfe/runtime/ArquivosConf.cpp", 7},
-    {"dfe/runtime/Configuracoes.cpp", 21},
+// Files that read keys by name but hold no settings: the web-service table is
+// data shipped with the program, looked up by service and version.
+const std::map<std::string, int> kNotSettingsFiles = {
     {"dfe/runtime/QkDFe.cpp", 3},
 };
 
@@ -152,7 +148,7 @@ TEST(Settings, TheProgramReadsNoKeyOfASettingsFileByANameOfItsOwn) {
         text << in.rdbuf();
         if (const int n = LiteralKeyReads(text.str())) found[name] = n;
     }
-    EXPECT_EQ(found, kStillByName) << "a key read by a literal name belongs in its settings file's table";
+    EXPECT_EQ(found, kNotSettingsFiles) << "a key read by a literal name belongs in its settings file's table";
 }
 
 TEST(Settings, TheScanFindsALiteralKeyWhereverTheCallBreaksItsLine) {
