@@ -1,5 +1,7 @@
 #include "boleto/CodeRows.h"
 
+#include "platform/text/Strings.h"
+
 namespace qk::boleto {
 
 namespace {
@@ -43,6 +45,12 @@ std::string TextOfKind(const OcorrenciaTable& t, TQkLayoutRemessa layout, Occurr
 
 std::string MotivoText(std::span<const MotivoRow> rows, OccurrenceKind kind, std::string_view code) {
     return std::string(codes::Column(MotivoKey{kind, code}, rows, &MotivoRow::description));
+}
+
+std::string_view CodigoDaEspecie(std::span<const EspecieRow> rows, std::string_view especie, bool qualquerCaixa) {
+    for (const EspecieRow& e : rows)
+        if (qualquerCaixa ? SameText(e.especie, especie) : e.especie == especie) return e.codigo;
+    return {};
 }
 
 std::string TwoDigits(int code) {

@@ -83,6 +83,14 @@ struct CodeTables {
     std::span<const MotivoRow> motivos;
 };
 
+// A species of document and the code a bank writes for it ("DM", "02").
+struct EspecieRow {
+    std::string_view especie, codigo;
+};
+// The code of the species in the rows, compared exactly, or in any case of
+// the letters a to z; empty when no row holds it.
+std::string_view CodigoDaEspecie(std::span<const EspecieRow> rows, std::string_view especie, bool qualquerCaixa = false);
+
 // The kind of a code; `unlisted` when no row of the layout, the common or the standard rows holds it.
 OccurrenceKind KindOfCode(const OcorrenciaTable& t, TQkLayoutRemessa layout, std::string_view code,
                           OccurrenceKind unlisted, bool* listed = nullptr);

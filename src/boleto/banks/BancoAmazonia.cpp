@@ -115,11 +115,7 @@ const std::array<GrupoMotivos, 6> kGrupos{{
     {kKTipoCobranca, MotivosTipoCobranca(), MotivosTipoCobranca()},
 }};
 
-struct EspecieRow {
-    std::string_view value;
-    std::string_view code;
-};
-constexpr std::array<EspecieRow, 6> kEspecies240{{
+constexpr std::array<EspecieRow, 6> kAmazoniaEspecies240{{
     {"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"},
 }};
 
@@ -139,9 +135,8 @@ std::string Um(const std::string& s) { return PadRight(s, 1, '0').substr(0, 1); 
 std::string TipoInscricao(const Remessa& r) { return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2"; }
 std::string Direita(const std::string& s, int n) { return PadLeft(Utf8Copy(RemoveAccents(s), 1, n), n, ' '); }
 std::string Especie(const TQkTitulo& t) {
-    for (const EspecieRow& e : kEspecies240)
-        if (t.EspecieDoc == e.value) return std::string(e.code);
-    return t.EspecieDoc;
+    const std::string_view codigo = CodigoDaEspecie(kAmazoniaEspecies240, t.EspecieDoc);
+    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
 std::string Emissao(const Remessa& r) {
     switch (C(r).ResponEmissao) {

@@ -51,11 +51,7 @@ constexpr std::array<OcorrenciaRow, 8> kRemessaLida{{
 }};
 constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLida, kRemessaPadrao, kRemessaPadrao};
 
-struct EspecieRow {
-    std::string_view value;
-    std::string_view code;
-};
-constexpr std::array<EspecieRow, 7> kEspecies400{{
+constexpr std::array<EspecieRow, 7> kBrasilEspecies400{{
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
 }};
 
@@ -76,9 +72,8 @@ bool Em(const std::string& s, std::initializer_list<std::string_view> list) {
 
 // The species code; a species the bank does not list writes "00".
 std::string Especie(const TQkTitulo& t) {
-    for (const EspecieRow& e : kEspecies400)
-        if (SameText(t.EspecieDoc, e.value)) return std::string(e.code);
-    return "00";
+    const std::string_view codigo = CodigoDaEspecie(kBrasilEspecies400, t.EspecieDoc, true);
+    return codigo.empty() ? "00" : std::string(codigo);
 }
 
 TQkBancoBrasil& Bank(const Remessa& r) { return static_cast<TQkBancoBrasil&>(r.banco); }

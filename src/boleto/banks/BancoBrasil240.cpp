@@ -43,11 +43,7 @@ bool Versao30(const Remessa& r) { return VersaoDe(r).arquivo == 30; }
 // The headers carry the carteira of the first title; the writer refuses an empty list before them.
 std::string CarteiraDoArquivo(const Remessa& r) { return r.boleto.ListadeBoletos().front()->Carteira(); }
 
-struct EspecieRow {
-    std::string_view value;
-    std::string_view code;
-};
-constexpr std::array<EspecieRow, 22> kEspecies240{{
+constexpr std::array<EspecieRow, 22> kBrasilEspecies240{{
     {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"},
     {"LC", "07"},  {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},
     {"NPR", "13"}, {"TM", "14"},  {"TS", "15"},  {"NS", "16"}, {"RC", "17"},  {"FAT", "18"},
@@ -55,9 +51,8 @@ constexpr std::array<EspecieRow, 22> kEspecies240{{
 }};
 // The species' code, written and never stored: a species the bank does not list goes as it is.
 std::string Especie(const TQkTitulo& t) {
-    for (const EspecieRow& e : kEspecies240)
-        if (t.EspecieDoc == e.value) return std::string(e.code);
-    return t.EspecieDoc;
+    const std::string_view codigo = CodigoDaEspecie(kBrasilEspecies240, t.EspecieDoc);
+    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
 
 std::string NossoNumero(const Remessa& r) {

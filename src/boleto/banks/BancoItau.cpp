@@ -53,16 +53,14 @@ constexpr std::array<OcorrenciaRow, 11> kRemessaLida{{
 constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLida};
 
 // Species: CNAB 400 compares the trimmed text exactly, CNAB 240 the text as held in any case.
-struct EspecieRow {
-    std::string_view value;
-    std::string_view c400, c240;
-};
-constexpr std::array<EspecieRow, 17> kEspecies{{
-    {"DM", "01", "01"}, {"NP", "02", "02"}, {"NS", "03", "03"}, {"ME", "04", "04"}, {"RC", "05", "05"},
-    {"CT", "06", ""},   {"CTR", "", "06"},  {"CS", "07", ""},   {"CSG", "", "07"},  {"DS", "08", "08"},
-    {"LC", "09", "09"}, {"ND", "13", "13"}, {"DD", "15", "15"}, {"EC", "16", "16"}, {"PS", "17", ""},
-    {"CPS", "", "17"},  {"BDP", "", "18"},
-}};
+constexpr auto kItauEspecies400 = std::to_array<EspecieRow>({
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"ME", "04"}, {"RC", "05"}, {"CT", "06"}, {"CS", "07"},
+    {"DS", "08"}, {"LC", "09"}, {"ND", "13"}, {"DD", "15"}, {"EC", "16"}, {"PS", "17"},
+});
+constexpr auto kItauEspecies240 = std::to_array<EspecieRow>({
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"ME", "04"}, {"RC", "05"}, {"CTR", "06"}, {"CSG", "07"},
+    {"DS", "08"}, {"LC", "09"}, {"ND", "13"}, {"DD", "15"}, {"EC", "16"}, {"CPS", "17"}, {"BDP", "18"},
+});
 
 // Carteiras whose nosso número's digit is over carteira and number only.
 constexpr std::array<std::string_view, 18> kCarteirasSemConta{"116", "117", "119", "134", "135", "136",
@@ -293,11 +291,9 @@ std::string TQkBancoItau::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
 
 std::string TQkBancoItau::CodigoEspecieDoc(const TQkTitulo& t) const {
     const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
-    const std::string especie = c240 ? t.EspecieDoc : Trim(t.EspecieDoc);
-    for (const EspecieRow& e : kEspecies) {
-        const std::string_view code = c240 ? e.c240 : e.c400;
-        if (!code.empty() && (c240 ? SameText(especie, e.value) : especie == e.value)) return std::string(code);
-    }
+    const std::string_view codigo = c240 ? CodigoDaEspecie(kItauEspecies240, t.EspecieDoc, true)
+                                         : CodigoDaEspecie(kItauEspecies400, Trim(t.EspecieDoc));
+    if (!codigo.empty()) return std::string(codigo);
     return "99";
 }
 

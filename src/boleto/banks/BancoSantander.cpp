@@ -172,13 +172,10 @@ constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarOutrosDados, "31", {}},
 });
 
-struct Especie {
-    std::string_view especie, codigo;
-};
-constexpr auto kEspecies240 = std::to_array<Especie>({
+constexpr auto kSantanderEspecies240 = std::to_array<EspecieRow>({
     {"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"}, {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"},
 });
-constexpr auto kEspecies400 = std::to_array<Especie>({
+constexpr auto kSantanderEspecies400 = std::to_array<EspecieRow>({
     {"DM", "01"}, {"DS", "06"}, {"NP", "02"}, {"RC", "05"}, {"NS", "03"}, {"LC", "07"}, {"BDP", "08"}, {"BCC", "19"},
 });
 
@@ -243,10 +240,11 @@ std::string TQkBancoSantander::TextoAgenciaCodigoCedente(const TQkTitulo&) const
 std::string TQkBancoSantander::CodigoEspecieDoc(const TQkTitulo& t) const {
     const std::string especie = Trim(t.EspecieDoc);
     const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
-    for (const Especie& e : c240 ? std::span<const Especie>(kEspecies240) : std::span<const Especie>(kEspecies400))
-        if (e.especie == especie) return std::string(e.codigo);
+    const std::string_view codigo =
+        CodigoDaEspecie(c240 ? std::span<const EspecieRow>(kSantanderEspecies240) : kSantanderEspecies400, especie);
+    if (!codigo.empty()) return std::string(codigo);
     if (!c240) return t.EspecieDoc;
-    for (const Especie& e : kEspecies240)
+    for (const EspecieRow& e : kSantanderEspecies240)
         if (e.codigo == t.EspecieDoc) return t.EspecieDoc;
     throw std::runtime_error("Título " + t.NumeroDocumento + ": Espécie de documento informada incorretamente!");
 }

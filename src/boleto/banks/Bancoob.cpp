@@ -62,10 +62,7 @@ constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
     {K::RemessaOutrasOcorrencias, "31", {}},
 });
 
-struct Especie {
-    std::string_view especie, codigo;
-};
-constexpr auto kEspecies400 = std::to_array<Especie>({
+constexpr auto kBancoobEspecies400 = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"},
 });
 
@@ -191,8 +188,8 @@ std::string TQkBancoob::CampoLivre(const TQkTitulo& t) {
 std::string TQkBancoob::CodigoEspecieDoc(const TQkTitulo& t) const {
     if (Boleto().LayoutRemessa == TQkLayoutRemessa::c240) return CodigoEspecie240(t);
     const std::string especie = Trim(t.EspecieDoc);
-    for (const Especie& e : kEspecies400)
-        if (e.especie == especie) return std::string(e.codigo);
+    const std::string_view codigo = CodigoDaEspecie(kBancoobEspecies400, especie);
+    if (!codigo.empty()) return std::string(codigo);
     return Utf8Copy(t.EspecieDoc, 1, 2);
 }
 

@@ -68,10 +68,7 @@ Protesto ProtestoDe(const TQkTitulo& t) {
     return {codigo, d};
 }
 
-struct Especie {
-    std::string_view especie, codigo;
-};
-constexpr auto kEspecies240 = std::to_array<Especie>({
+constexpr auto kBancoobEspecies240 = std::to_array<EspecieRow>({
     {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
     {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},  {"NPR", "13"}, {"TM", "14"},
     {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"},  {"AP", "20"}, {"ME", "21"},
@@ -292,9 +289,8 @@ bool TQkBancoob::TemSegmentoR240(const TQkTitulo&) const { return true; }
 const layout::RemessaRecord* TQkBancoob::SegmentoS240(const TQkTitulo&) const { return &kSegmentSRecord; }
 
 std::string TQkBancoob::CodigoEspecie240(const TQkTitulo& t) {
-    for (const Especie& e : kEspecies240)
-        if (e.especie == t.EspecieDoc) return std::string(e.codigo);
-    return "99";
+    const std::string_view codigo = CodigoDaEspecie(kBancoobEspecies240, t.EspecieDoc);
+    return codigo.empty() ? "99" : std::string(codigo);
 }
 
 } // namespace qk::boleto
