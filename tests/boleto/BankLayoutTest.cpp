@@ -9,6 +9,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/CaixaCodigos.h"
 #include "boleto/banks/Banrisul.h"
+#include "boleto/banks/BancoItau.h"
 #include "boleto/banks/CaixaEconomica.h"
 #include "boleto/RemessaRows.h"
 #include "boleto/print/BoletoFCFortes.h"
@@ -97,7 +98,10 @@ const BankCase kBanks[] = {
     {1, &FillCedenteBB, "17", true, true, true, true},
     {3, &FillCedenteAmazonia, "2", false, true, true, true},
     {21, &qk::test::FillCedente, "2", true, true, true, true},
-    {341, &qk::test::FillCedente, "109", true, true, false, false},
+    {341, &qk::test::FillCedente, "109", true, true, true, true, nullptr,
+     [](const std::string& f, bool c240) {
+         return f + (c240 ? ": " : "") + "não é um arquivo de retorno do BANCO ITAU SA";
+     }},
     {33, &SantanderCedente, "101", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) {
          return f + (c240 ? "não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
@@ -387,6 +391,17 @@ const CodeCase kCodes[] = {
     // a code the bank does not list keeps its code, in both layouts
     {33, c240, 99, "Retorno Outras Ocorrencias (código 99)", ""},
     {33, c400, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+    // Itaú: a few codes of one layout only; 0 and 100 are no code of either
+    {341, c400, 7, "07-Liquidação Parcial – Cobrança Inteligente", "07"},
+    {341, c240, 7, "Retorno Outras Ocorrencias (código 07)", ""},
+    {341, c240, 94, "94-Confirma Recebimento de Instrução de não Negativar", "94"},
+    {341, c400, 94, "Retorno Outras Ocorrencias (código 94)", ""},
+    {341, c400, 0, "Retorno Outras Ocorrencias (código 00)", ""},
+    {341, c240, 100, "Retorno Outras Ocorrencias (código 100)", ""},
+    {341, c240, 10, "10-Baixa por ter sido Liquidado", "10"},
+    {341, c400, 80, "80-Confirmação de Entrada em Negativação Expressa – Tarifa", "80"},
+    {341, c240, 93, "93-Tarifa Mensal de Exclusão de Negativação Expressa Por Liquidação", "93"},
+    {341, c400, 69, "69-Cheque Devolvido", "69"},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
@@ -485,6 +500,16 @@ const MotivoCase kMotivos[] = {
     {33, OK::RetornoLiquidadoPorConta, 4, "04-Compensação eletrônica", c240},
     {33, OK::RetornoLiquidado, 10, "", c240},
     {33, OK::RetornoInstrucaoRejeitada, 5, "05 - Outros Motivos", c240},
+    // Itaú: a refused carnê reads the refused entry's list; a code the list lacks keeps all its digits
+    {341, OK::RetornoRegistroRecusado, 3, "AG. COBRADORA -NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP INVÁLIDO"},
+    {341, OK::RetornoEntradaRejeitadaCarne, 3,
+     "AG. COBRADORA -NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP INVÁLIDO", c240},
+    {341, OK::RetornoLiquidado, 5, "05 - Outros Motivos"},
+    {341, OK::RetornoRegistroRecusado, 6, "06 - Outros Motivos"},
+    {341, OK::RetornoInstrucaoRejeitada, 123, "123 - Outros Motivos"},
+    {341, OK::RetornoAlegacaoDoSacado, 1842, "BOLETO DDA, DIVIDA NÃO RECONHECIDA PELO PAGADOR"},
+    {341, OK::RetornoInstrucaoProtestoRejeitadaSustadaOuPendente, 3772, "PAGADOR FALECIDO", c240},
+    {341, OK::RetornoRegistroConfirmado, 1, "CEP SEM ATENDIMENTO DE PROTESTO NO MOMENTO"},
 };
 
 TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
@@ -533,6 +558,19 @@ const RemessaCodeCase kRemessaCodes[] = {
     {341, c240, OK::RemessaCancelarInstrucaoProtesto, "10"},
     {341, c240, OK::RemessaNaoProtestar, "01"},
     {341, c240, OK::RemessaRegistrar, "01"},
+    {341, c400, OK::RemessaOutrasAlteracoes, "31"},
+    {341, c400, OK::RemessaBaixaPorPagtoDiretoCedente, "34"},
+    {341, c400, OK::RemessaAlterarVencSustarProtesto, "37"},
+    {341, c400, OK::RemessaCedenteDiscordaSacado, "38"},
+    {341, c400, OK::RemessaCedenteSolicitaDispensaJuros, "47"},
+    // read back, never written
+    {341, c400, OK::RemessaExcluirSacadorAvalista, "01"},
+    {21, c400, OK::RemessaAlterarDadosSacadorAvalista, "24"},
+    {21, c240, OK::RemessaAlterarDadosSacadorAvalista, "24"},
+    {21, c240, OK::RemessaAlterarNumeroTituloBeneficiario, "21"},
+    {21, c240, OK::RemessaRecusaAlegacaoDoPagador, "30"},
+    {21, c240, OK::RemessaPedidoDesagendamentoDebitoAutomatico, "35"},
+    {21, c400, OK::RemessaRecusaAlegacaoDoPagador, "01"},
     {33, c400, OK::RemessaConcederDesconto, "01"},
     {33, c240, OK::RemessaConcederDesconto, "10"},
     {33, c400, OK::RemessaAlterarOutrosDados, "01"},
@@ -573,6 +611,16 @@ TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDoBrasil);
     EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(10), OK::RemessaCancelarInstrucaoProtestoBaixa);
     EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(39), OK::RemessaRegistrar);
+    // Itaú reads the commands it writes, and 30, which it writes as no other
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobItau);
+    for (const auto& [code, kind] : {std::pair{30, OK::RemessaExcluirSacadorAvalista},
+                                     std::pair{31, OK::RemessaOutrasAlteracoes},
+                                     std::pair{34, OK::RemessaBaixaPorPagtoDiretoCedente},
+                                     std::pair{37, OK::RemessaAlterarVencSustarProtesto},
+                                     std::pair{38, OK::RemessaCedenteDiscordaSacado},
+                                     std::pair{47, OK::RemessaCedenteSolicitaDispensaJuros},
+                                     std::pair{36, OK::RemessaRegistrar}})
+        EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(code), kind) << code;
 }
 
 // The nosso número, its printed form and the barcode's free field of a bank,
@@ -1586,6 +1634,103 @@ TEST(BankRules, BanestesReturnsReadSpeciesReasonsAndAmounts) {
     b.LerRetorno(dir / "retorno240.ret");
     EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), "11222333000181");
     EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+}
+
+// Itaú's return: reasons by kind, the settlement channel, species, the dates set only when given,
+// the collecting bank; another beneficiary's file changes nothing.
+TEST(BankRules, ItauReturnsReadReasonsChannelsSpeciesAndDates) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobItau);
+    qk::test::FillCedente(b.Cedente());
+    const auto dir = qk::test::SourceDir() / "tests/fixtures/boleto/banks/341";
+    b.LerRetorno(dir / "retorno.ret");
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 11));
+    EXPECT_EQ(b.DataCreditoLanc, DateTime::FromDate(2026, 12, 12));
+    ASSERT_EQ(b.ListadeBoletos().size(), 7u);
+    const TQkTitulo& entrada = *b.ListadeBoletos()[0];
+    EXPECT_TRUE(entrada.CodigosMotivo.empty());
+    EXPECT_EQ(entrada.CodigoLiquidacao, "  ");
+    EXPECT_EQ(entrada.DescricaoLiquidacao, "");
+    EXPECT_TRUE(entrada.DataCredito.IsEmpty());
+    EXPECT_EQ(entrada.EspecieDoc, "DM");
+    // zero pairs are skipped, the two lists stay in step
+    const TQkTitulo& recusado = *b.ListadeBoletos()[1];
+    EXPECT_EQ(recusado.CodigosMotivo, (std::vector<std::string>{"03", "05"}));
+    ASSERT_EQ(recusado.DescricoesMotivo.size(), 2u);
+    EXPECT_EQ(recusado.DescricoesMotivo[0].rfind("AG. COBRADORA -", 0), 0u);
+    EXPECT_EQ(recusado.DescricoesMotivo[1].rfind("DATA VENCIMENTO -", 0), 0u);
+    const TQkTitulo& pago = *b.ListadeBoletos()[2];
+    EXPECT_EQ(pago.Carteira(), "109");
+    EXPECT_EQ(pago.NossoNumero(), "00000102");
+    EXPECT_EQ(Trim(pago.SeuNumero), "NF-2");
+    EXPECT_EQ(pago.CodigoLiquidacao, "BL");
+    EXPECT_EQ(pago.DescricaoLiquidacao, "ITAÚ BANKLINE");
+    EXPECT_EQ(pago.DataCredito, DateTime::FromDate(2026, 12, 14));
+    EXPECT_EQ(pago.DataBaixa, DateTime::FromDate(2026, 12, 11));
+    EXPECT_EQ(FormatDecimal(pago.ValorRecebido, 2), "123.45");
+    EXPECT_EQ(FormatDecimal(pago.ValorDespesaCobranca, 2), "3.50");
+    EXPECT_EQ(FormatDecimal(pago.ValorDocumento(), 2), "370.35");
+    EXPECT_EQ(pago.Vencimento(), DateTime::FromDate(2027, 1, 15));
+    EXPECT_EQ(pago.Liquidacao.Banco, 341);
+    EXPECT_EQ(pago.Liquidacao.Agencia, "0057");
+    EXPECT_EQ(Trim(pago.Sacado.NomeSacado), "ACOUGUE SAO JOSE");
+    // the payer's claim carries one reason of four digits
+    const TQkTitulo& alegacao = *b.ListadeBoletos()[5];
+    EXPECT_EQ(alegacao.CodigosMotivo, std::vector<std::string>{"1313"});
+    EXPECT_EQ(alegacao.DescricoesMotivo, std::vector<std::string>{"SOLICITA A PRORROGAÇÃO DO VENCIMENTO PARA"});
+    EXPECT_EQ(TQkBancoItau::DescricaoCanalLiquidacao(" b1 "), "OUTROS BANCOS – PELO CÓDIGO DE BARRAS");
+
+    // species by code: 10 is none the bank lists, blanks are no number
+    auto recs = qk::test::CnabRecords(dir / "retorno.ret");
+    recs[1].replace(173, 2, "10");
+    recs[2].replace(173, 2, "  ");
+    recs[3].replace(173, 2, "17");
+    qk::test::TempDir tmp;
+    std::ofstream(tmp / "especies.ret", std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+    b.LerRetorno(tmp / "especies.ret");
+    EXPECT_EQ(b.ListadeBoletos()[0]->EspecieDoc, "DV");
+    EXPECT_EQ(b.ListadeBoletos()[1]->EspecieDoc, "99");
+    EXPECT_EQ(b.ListadeBoletos()[2]->EspecieDoc, "PS");
+
+    b.LayoutRemessa = c240;
+    b.LerRetorno(dir / "retorno240.ret");
+    ASSERT_EQ(b.ListadeBoletos().size(), 3u);
+    const TQkTitulo& recusado240 = *b.ListadeBoletos()[1];
+    EXPECT_EQ(recusado240.NossoNumero(), "00000101");
+    EXPECT_EQ(recusado240.Carteira(), "109");
+    EXPECT_EQ(recusado240.NumeroDocumento, "NF-1      ");
+    EXPECT_EQ(recusado240.OcorrenciaOriginal.Descricao, "03-Entrada Rejeitada");
+    EXPECT_EQ(recusado240.CodigosMotivo, std::vector<std::string>{"03"});
+    EXPECT_EQ(FormatDecimal(b.ListadeBoletos()[2]->ValorRecebido, 2), "123.45");
+    EXPECT_EQ(b.ListadeBoletos()[2]->DataCredito, DateTime::FromDate(2026, 12, 14));
+
+    // another beneficiary's file is refused and changes nothing; with LeCedenteRetorno the file gives it
+    b.LayoutRemessa = c400;
+    b.Cedente().SetConta("54321");
+    try {
+        b.LerRetorno(dir / "retorno.ret");
+        ADD_FAILURE() << "another account";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("não correspondem aos dados do Cedente"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(b.ListadeBoletos().size(), 3u);
+    EXPECT_EQ(b.Cedente().Conta(), "54321");
+    EXPECT_EQ(b.Cedente().Nome, "Loja Exemplo Ltda");
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(dir / "retorno.ret");
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    EXPECT_EQ(b.Cedente().Conta(), "12345");
+    EXPECT_EQ(b.Cedente().ContaDigito, "6");
+    EXPECT_EQ(b.Cedente().AgenciaDigito, "0");
+    EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), "11222333000181");
+
+    // a file of a header and a trailer: no titles, the beneficiary's document left as it was
+    b.LeCedenteRetorno = false;
+    std::ofstream(tmp / "vazio.ret", std::ios::binary) << recs.front() << "\r\n" << recs.back() << "\r\n";
+    b.LerRetorno(tmp / "vazio.ret");
+    EXPECT_TRUE(b.ListadeBoletos().empty());
+    EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), "11222333000181");
 }
 
 // Itaú's protest instruction goes into the record, never into the title: the same title twice gives one file.

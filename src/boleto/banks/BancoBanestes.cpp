@@ -19,7 +19,7 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 // The CNAB 400 commands; any other kind, "Remessa Registrar" included, writes "01".
-constexpr std::array<OcorrenciaRow, 14> kRemessa400{{
+constexpr std::array<OcorrenciaRow, 15> kRemessa400{{
     {K::RemessaAlterarUsoEmpresa, "07", {}},
     {K::RemessaAlterarSeuNumero, "08", {}},
     {K::RemessaNaoProtestar, "10", {}},
@@ -34,9 +34,10 @@ constexpr std::array<OcorrenciaRow, 14> kRemessa400{{
     {K::RemessaAlterarValorDeAbatimento, "19", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "20", {}},
     {K::RemessaAlterarDadosPagador, "23", {}},
+    {K::RemessaAlterarDadosSacadorAvalista, "24", {}},
 }};
 
-constexpr std::array<OcorrenciaRow, 14> kRemessa240{{
+constexpr std::array<OcorrenciaRow, 18> kRemessa240{{
     {K::RemessaConcederDesconto, "07", {}},
     {K::RemessaCancelarDesconto, "08", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
@@ -47,10 +48,14 @@ constexpr std::array<OcorrenciaRow, 14> kRemessa240{{
     {K::RemessaDispensarCobrancaDeMulta, "15", {}},
     {K::RemessaAlterarValorDataDeDesconto, "16", {}},
     {K::RemessaAlterarValorDeAbatimento, "18", {}},
+    {K::RemessaAlterarNumeroTituloBeneficiario, "21", {}},
     {K::RemessaAlterarDadosPagador, "23", {}},
+    {K::RemessaAlterarDadosSacadorAvalista, "24", {}},
+    {K::RemessaRecusaAlegacaoDoPagador, "30", {}},
     {K::RemessaAlterarOutrosDados, "31", {}},
     {K::RemessaAlterarDadosRateioDeCredito, "33", {}},
     {K::RemessaPedidoDeCancelamentoDadosDoRateioDeCredito, "34", {}},
+    {K::RemessaPedidoDesagendamentoDebitoAutomatico, "35", {}},
 }};
 
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }

@@ -20,13 +20,18 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 // The commands each layout writes; any other kind, "Remessa Registrar" included, writes "01".
-constexpr std::array<OcorrenciaRow, 6> kRemessa400{{
+constexpr std::array<OcorrenciaRow, 11> kRemessa400{{
     {K::RemessaAlterarUsoEmpresa, "07", {}},
     {K::RemessaAlterarSeuNumero, "08", {}},
     {K::RemessaNaoProtestar, "10", {}},
     {K::RemessaProtestoFinsFalimentares, "11", {}},
     {K::RemessaSustarProtesto, "18", {}},
+    {K::RemessaOutrasAlteracoes, "31", {}},
+    {K::RemessaBaixaPorPagtoDiretoCedente, "34", {}},
     {K::RemessaCancelarInstrucao, "35", {}},
+    {K::RemessaAlterarVencSustarProtesto, "37", {}},
+    {K::RemessaCedenteDiscordaSacado, "38", {}},
+    {K::RemessaCedenteSolicitaDispensaJuros, "47", {}},
 }};
 constexpr std::array<OcorrenciaRow, 6> kRemessa240{{
     {K::RemessaBaixar, "02", {}},
@@ -37,7 +42,7 @@ constexpr std::array<OcorrenciaRow, 6> kRemessa240{{
     {K::RemessaSustarProtesto, "18", {}},
 }};
 // Commands read back, one table for both layouts: 10 and 18 read other kinds than write them.
-constexpr std::array<OcorrenciaRow, 11> kRemessaLida{{
+constexpr std::array<OcorrenciaRow, 17> kRemessaLida{{
     {K::RemessaBaixar, "02", {}},
     {K::RemessaConcederAbatimento, "04", {}},
     {K::RemessaCancelarAbatimento, "05", {}},
@@ -48,7 +53,13 @@ constexpr std::array<OcorrenciaRow, 11> kRemessaLida{{
     {K::RemessaCancelarInstrucaoProtesto, "10", {}},
     {K::RemessaProtestoFinsFalimentares, "11", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
+    {K::RemessaExcluirSacadorAvalista, "30", {}},
+    {K::RemessaOutrasAlteracoes, "31", {}},
+    {K::RemessaBaixaPorPagtoDiretoCedente, "34", {}},
     {K::RemessaCancelarInstrucao, "35", {}},
+    {K::RemessaAlterarVencSustarProtesto, "37", {}},
+    {K::RemessaCedenteDiscordaSacado, "38", {}},
+    {K::RemessaCedenteSolicitaDispensaJuros, "47", {}},
 }};
 constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLida};
 
@@ -254,6 +265,7 @@ TQkBancoItau::TQkBancoItau(TQkBanco& owner) : TQkBancoClass(owner) {
     LayoutVersaoLote = 30;
     DensidadeGravacao = "0";
     CodigosMoraAceitos = "1235";
+    Codigos = TabelasRetorno();
     Codigos.remessa = {kRemessa400, kRemessa240, {}, kRemessaPadrao};
 }
 

@@ -27,6 +27,15 @@ public:
     const layout::RemessaRecord& SegmentoQ240() const override;
     const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
+    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    int PosicaoCarteiraRetorno() const override;
+    int PosicaoNossoNumeroRetorno() const override;
+    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+
+    // The return codes of both layouts, with their texts and reasons.
+    static CodeTables TabelasRetorno();
+    // The text of a settlement channel ("BL"), empty for a code the bank does not list.
+    static std::string DescricaoCanalLiquidacao(std::string_view codigo);
 
     // The nosso número of 8 digits, and the text its digit is computed over.
     std::string NossoNumero8(const TQkTitulo& t) const;
