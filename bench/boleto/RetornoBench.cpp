@@ -258,6 +258,33 @@ const RetornoBanco kSantander240{33, 240,
         return v;
     },
     [](int seq) { return Trailers240(33, seq); }};
+
+// Itaú: reasons in pairs at 378, a settlement channel at 393.
+const RetornoBanco kItau400{341, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, "0123" "00" "12345" "6").Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "341BANCO ITAU SA").Put(95, "101226").Put(109, Num(42, 5) + "111226").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14) + "0123" "00" "12345" "6").Put(38, "SN-" + std::to_string(i))
+            .Put(63, Num(i % 99999 + 1, 8)).Put(83, "109").Put(108, "I").Put(109, i % 2 ? "06" : "03").Put(111, "101226")
+            .Put(117, "NF-" + std::to_string(i)).Put(147, "150127").Put(153, Num(123450 + i, 13)).Put(166, "341" "0057")
+            .Put(174, "01").Put(176, Num(250, 13)).Put(215, Num(0, 78)).Put(296, i % 2 ? "111226" : "000000")
+            .Put(325, "JOS\xC9 DA SILVA").Put(378, i % 2 ? "00000000" : "00030005").Put(393, i % 2 ? "BL" : "  ")
+            .Put(395, Num(++seq, 6));
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201341").Put(395, Num(seq + 1, 6)).s; }};
+
+const RetornoBanco kItau240{341, 240,
+    [] { return Line(240).Put(1, "34100000").Put(18, "2" "11222333000181").Put(53, "0" "0123" " " "0000000" "12345" " " "6")
+                    .Put(73, "MERCADO DE BANCADA").Put(143, "2" "10122026").Put(158, Num(42, 6)).s
+                + "\r\n" + Line(240).Put(1, "34100011T01").Put(14, "030").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(341, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(38, "109" + Num(n % 99999 + 1, 8)).Put(58, "0").Put(214, n % 2 ? "00" : "03");
+        });
+    },
+    [](int seq) { return Trailers240(341, seq); }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -298,3 +325,5 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banestes240, &kBanestes240, TQkLayoutRemes
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Amazonia240, &kAmazonia240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Santander400, &kSantander400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Santander240, &kSantander240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Itau400, &kItau400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Itau240, &kItau240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
