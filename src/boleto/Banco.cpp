@@ -60,8 +60,8 @@ constexpr std::array<BancoRow, 18> kBancos{{
     {.tipo = T::cobBancoInter, .numeraArquivoPelaRemessa = true},
     {.tipo = T::cobSantander, .make = &Make<TQkBancoSantander>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true},
-    {.tipo = T::cobBancoob, .make = &Make<TQkBancoob>, .remessa400 = true, .remessa240 = true,
-     .semDigitoAgencia = true},
+    {.tipo = T::cobBancoob, .make = &Make<TQkBancoob>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
+     .retorno240 = true, .semDigitoAgencia = true},
 }};
 
 struct BankNumberRow {

@@ -11,7 +11,7 @@ struct KindRow {
     OccurrenceKind value;
     std::string_view description;
 };
-constexpr std::array<KindRow, 288> kKinds{{
+constexpr std::array<KindRow, 290> kKinds{{
     {OccurrenceKind::RemessaRegistrar, "Remessa Registrar"},
     {OccurrenceKind::RemessaBaixar, "Remessa Baixar"},
     {OccurrenceKind::RemessaConcederAbatimento, "Remessa Conceder Abatimento"},
@@ -300,6 +300,8 @@ constexpr std::array<KindRow, 288> kKinds{{
     {OccurrenceKind::RetornoTarifaMensalCancelamentoNegativacaoExpressa, "Retorno Tarifa Mensal Cancelamento Negativacao Expressa"},
     {OccurrenceKind::RetornoTarifaMensalExclusaoNegativacaoExpressaPorLiquidacao, "Retorno Tarifa Mensal Exclusao Negativacao Expressa Por Liquidacao"},
     {OccurrenceKind::RetornoConfirmaRecebimentoInstrucaoNaoNegativar, "Retorno Confirma Recebimento Instrucao NaoNegativar"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoAlterarTipoCobranca, "Retorno Recebimento Instrucao Alterar Tipo Cobranca"},
+    {OccurrenceKind::RetornoConfInstrucaoTransferenciaCarteiraModalidadeCobranca, "Retorno Conf Instrucao Transferencia Carteira Modalidade Cobranca"},
 }};
 } // namespace
 

@@ -307,6 +307,9 @@ enum class OccurrenceKind : uint16_t {
     RetornoTarifaMensalCancelamentoNegativacaoExpressa = 455,
     RetornoTarifaMensalExclusaoNegativacaoExpressaPorLiquidacao = 456,
     RetornoConfirmaRecebimentoInstrucaoNaoNegativar = 457,
+    // Kinds the Sicoob returns brought in.
+    RetornoRecebimentoInstrucaoAlterarTipoCobranca = 458,
+    RetornoConfInstrucaoTransferenciaCarteiraModalidadeCobranca = 459,
 };
 
 // "Remessa Registrar", "Retorno Liquidado", "Tipo Ocorrencia Nenhum", ...

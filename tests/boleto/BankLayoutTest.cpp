@@ -107,7 +107,8 @@ const BankCase kBanks[] = {
          return f + (c240 ? "não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
                           : "não é um arquivo de retorno do BANCO SANTANDER");
      }},
-    {756, &SicoobCedente, "1", true, true, false, false},
+    {756, &SicoobCedente, "1", true, true, true, true, nullptr,
+     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do SICOOB"; }},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -402,6 +403,15 @@ const CodeCase kCodes[] = {
     {341, c400, 80, "80-Confirmação de Entrada em Negativação Expressa – Tarifa", "80"},
     {341, c240, 93, "93-Tarifa Mensal de Exclusão de Negativação Expressa Por Liquidação", "93"},
     {341, c400, 69, "69-Cheque Devolvido", "69"},
+    // Sicoob reads some codes as kinds that write back no code of their own, 96 and 97 as none
+    {756, c400, 7, "Retorno Recebimento Instrucao Conceder Desconto", ""},
+    {756, c400, 98, "Retorno Protestado", ""},
+    {756, c240, 21, "19-CONFIRMAÇÃO INSTRUÇÃO PROTESTO", "19"},
+    {756, c400, 96, "Retorno Outras Ocorrencias (código 96)", ""},
+    {756, c240, 5, "05-LIQUIDAÇÃO SEM REGISTRO", "05"},
+    {756, c400, 99, "03-COMANDO RECUSADO", "03"},
+    {756, c240, 42, "Retorno Recebimento Instrucao Alterar Tipo Cobranca", ""},
+    {756, c400, 48, "48-CONFIRMAÇÃO INSTR. TRANSFERENCIA DE CARTEIRA", "48"},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
@@ -510,6 +520,15 @@ const MotivoCase kMotivos[] = {
     {341, OK::RetornoAlegacaoDoSacado, 1842, "BOLETO DDA, DIVIDA NÃO RECONHECIDA PELO PAGADOR"},
     {341, OK::RetornoInstrucaoProtestoRejeitadaSustadaOuPendente, 3772, "PAGADOR FALECIDO", c240},
     {341, OK::RetornoRegistroConfirmado, 1, "CEP SEM ATENDIMENTO DE PROTESTO NO MOMENTO"},
+    // Sicoob: three groups by kind; a kind of none reads no text
+    {756, OK::RetornoRegistroRecusado, 37, "ódigo para Protesto Inválido"},
+    {756, OK::RetornoRegistroRecusado, 205, "Valor Mínimo/Percentual Inválido", c240},
+    {756, OK::RetornoInstrucaoRejeitada, 100, "100 - Outros Motivos"},
+    {756, OK::RetornoDebitoTarifas, 21, "21 - Outros Motivos"},
+    {756, OK::RetornoDebitoTarifas, 20, "Tarifa Sobre Emissão de Boleto de Pagamento Pré-Emitido pelo Banco"},
+    {756, OK::RetornoVencimentoAlterado, 5, ""},
+    {756, OK::RetornoLiquidado, 1, "Por Saldo", c240},
+    {756, OK::RetornoBaixaSimples, 16, "16 - Outros Motivos"},
 };
 
 TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
@@ -1731,6 +1750,108 @@ TEST(BankRules, ItauReturnsReadReasonsChannelsSpeciesAndDates) {
     b.LerRetorno(tmp / "vazio.ret");
     EXPECT_TRUE(b.ListadeBoletos().empty());
     EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), "11222333000181");
+}
+
+// Sicoob's returns: the first detail gives the credit date and the beneficiary; segments T, U and W
+// fill one title; another beneficiary's file is refused by its field, and ours is left as it was.
+TEST(BankRules, SicoobReturnsReadTheirSegmentsAndCheckTheBeneficiary) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoob);
+    SicoobCedente(b.Cedente());
+    const auto dir = qk::test::SourceDir() / "tests/fixtures/boleto/banks/756";
+    b.LerRetorno(dir / "retorno.ret");
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 11));
+    EXPECT_EQ(b.DataCreditoLanc, DateTime::FromDate(2026, 12, 11));
+    // the line of type 7 is skipped
+    ASSERT_EQ(b.ListadeBoletos().size(), 6u);
+    const TQkTitulo& entrada = *b.ListadeBoletos()[0];
+    EXPECT_EQ(entrada.NossoNumero(), "0000100");
+    EXPECT_EQ(entrada.Carteira(), "1");
+    EXPECT_TRUE(entrada.DataCredito.IsEmpty());
+    EXPECT_TRUE(entrada.CodigosMotivo.empty());
+    const TQkTitulo& pago = *b.ListadeBoletos()[2];
+    EXPECT_EQ(pago.DataCredito, DateTime::FromDate(2026, 12, 14));
+    EXPECT_EQ(FormatDecimal(pago.ValorRecebido, 2), "123.45");
+    EXPECT_EQ(FormatDecimal(pago.ValorDespesaCobranca, 2), "2.50");
+    EXPECT_EQ(FormatDecimal(pago.ValorOutrasDespesas, 2), "1.00");
+    EXPECT_EQ(FormatDecimal(pago.ValorDocumento(), 2), "370.35");
+
+    b.LayoutRemessa = c240;
+    b.LerRetorno(dir / "retorno240.ret");
+    EXPECT_EQ(b.DataCreditoLanc, DateTime::FromDate(2026, 12, 12));
+    ASSERT_EQ(b.ListadeBoletos().size(), 3u);
+    const TQkTitulo& recusado = *b.ListadeBoletos()[1];
+    EXPECT_EQ(recusado.CodigosMotivo, (std::vector<std::string>{"08", "09", "37"}));
+    EXPECT_EQ(recusado.DescricoesMotivo, (std::vector<std::string>{"Nosso Número Inválido", "Nosso Número Duplicado",
+                                                                    "ódigo para Protesto Inválido"}));
+    const TQkTitulo& liquidado = *b.ListadeBoletos()[2];
+    EXPECT_EQ(liquidado.CodigoLiquidacao, "01");
+    EXPECT_EQ(liquidado.CodigosMotivo, std::vector<std::string>{"01"});
+    EXPECT_EQ(liquidado.DescricoesMotivo, std::vector<std::string>{"Por Saldo"});
+    EXPECT_EQ(FormatDecimal(liquidado.ValorPago, 2), "124.45");
+    EXPECT_EQ(FormatDecimal(liquidado.ValorRecebido, 2), "123.45");
+    EXPECT_EQ(liquidado.DataCredito, DateTime::FromDate(2026, 12, 14));
+    EXPECT_EQ(liquidado.SeuNumero, "NF-2");
+    EXPECT_EQ(liquidado.NossoNumero(), "0000102");
+    EXPECT_EQ(liquidado.Sacado.Pessoa, TQkPessoa::pJuridica);
+    EXPECT_EQ(liquidado.Sacado.CNPJCPF, "11222333000181");
+    EXPECT_EQ(liquidado.Sacado.NomeSacado, "AÇOUGUE São José");
+    EXPECT_EQ(b.Cedente().Conta(), "000000012345");
+
+    // each field of another beneficiary is named; the titles and the beneficiary stay
+    const struct {
+        void (*change)(TQkCedente&);
+        const char* why;
+    } kOutros[] = {
+        {[](TQkCedente& c) { c.SetCNPJCPF("34028316000103"); }, "CNPJ\\CPF do arquivo inválido"},
+        {[](TQkCedente& c) { c.SetAgencia("999"); }, "Agencia do arquivo 00123 inválida, config 0999"},
+        {[](TQkCedente& c) { c.ContaDigito = "7"; }, "Conta do arquivo 000000012345 inválida, config 0000000123457"},
+    };
+    for (const auto& o : kOutros) {
+        SicoobCedente(b.Cedente());
+        o.change(b.Cedente());
+        const TQkCedente antes = b.Cedente();
+        try {
+            b.LerRetorno(dir / "retorno240.ret");
+            ADD_FAILURE() << o.why;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(o.why), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(b.ListadeBoletos().size(), 3u);
+        EXPECT_EQ(b.Cedente().Conta(), antes.Conta());
+        EXPECT_EQ(b.Cedente().Agencia(), antes.Agencia());
+    }
+    // the CNAB 400 file is checked too
+    b.LayoutRemessa = c400;
+    SicoobCedente(b.Cedente());
+    b.Cedente().SetAgencia("999");
+    EXPECT_THROW(b.LerRetorno(dir / "retorno.ret"), std::runtime_error);
+    EXPECT_EQ(b.ListadeBoletos().size(), 3u);
+
+    // with LeCedenteRetorno the file gives the beneficiary
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(dir / "retorno.ret");
+    EXPECT_EQ(b.Cedente().Agencia(), "0123");
+    EXPECT_EQ(b.Cedente().AgenciaDigito, "4");
+    EXPECT_EQ(b.Cedente().TipoInscricao(), TQkPessoaCedente::pJuridica);
+    b.LayoutRemessa = c240;
+    b.LerRetorno(dir / "retorno240.ret");
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    EXPECT_EQ(b.Cedente().CodigoCedente, "0000000123456");
+    EXPECT_EQ(b.Cedente().AgenciaDigito, "0");
+
+    // a W line whose reason is not a number is refused by its line
+    auto recs = qk::test::CnabRecords(dir / "retorno240.ret");
+    recs[6].replace(28, 2, "3X");
+    qk::test::TempDir tmp;
+    std::ofstream(tmp / "w.ret", std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+    try {
+        b.LerRetorno(tmp / "w.ret");
+        ADD_FAILURE() << "W";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Linha 7 ", 0), 0u) << e.what();
+    }
 }
 
 // Itaú's protest instruction goes into the record, never into the title: the same title twice gives one file.

@@ -165,6 +165,7 @@ TQkBancoob::TQkBancoob(TQkBanco& owner) : TQkBancoClass(owner) {
     LayoutVersaoLote = 40;
     Codigos.remessa = {.c400 = kRemessa400, .c240 = kRemessa240, .padrao400 = kRemessaPadrao,
                        .padrao240 = kRemessaPadrao};
+    Codigos.retorno = TabelaRetorno();
 }
 
 // Branch, beneficiary code and nosso número weighed 3, 1, 9, 7 from the left; a letter in any of them is refused.

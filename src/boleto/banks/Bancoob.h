@@ -22,6 +22,13 @@ public:
     const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
     const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const override;
+    OccurrenceKind CodOcorrenciaToTipo(int codigo) const override;
+    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+
+    // The code and text of each returned kind; codes read through CodOcorrenciaToTipo.
+    static OcorrenciaTable TabelaRetorno();
 
 private:
     // The CNAB 240 species code, matched as written; any other is "99".

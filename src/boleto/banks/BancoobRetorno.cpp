@@ -1,0 +1,501 @@
+// Sicoob's return codes and texts, and its CNAB 400 and CNAB 240 return files.
+
+#include "boleto/banks/Bancoob.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/banks/MotivosConvenio.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Kind;
+using layout::RetornoDetalhe;
+using layout::RetornoHeader;
+using HF = layout::Field<RetornoHeader>;
+using DF = layout::Field<RetornoDetalhe>;
+namespace detail = layout::detail;
+
+// The kind each returned code reads as; the codes a kind writes back are below, and the two differ.
+constexpr auto kBancoobCodigosLidos = std::to_array<OcorrenciaRow>({
+    {K::RetornoRegistroConfirmado, "02", {}},
+    {K::RetornoRegistroRecusado, "03", {}},
+    {K::RetornoTransferenciaCarteiraEntrada, "04", {}},
+    {K::RetornoTransferenciaCarteiraBaixa, "05", {}},
+    {K::RetornoLiquidado, "06", {}},
+    {K::RetornoRecebimentoInstrucaoConcederDesconto, "07", {}},
+    {K::RetornoRecebimentoInstrucaoCancelarDesconto, "08", {}},
+    {K::RetornoBaixaSimples, "09", {}},
+    {K::RetornoBaixaSolicitada, "10", {}},
+    {K::RetornoTituloEmSer, "11", {}},
+    {K::RetornoAbatimentoConcedido, "12", {}},
+    {K::RetornoAbatimentoCancelado, "13", {}},
+    {K::RetornoVencimentoAlterado, "14", {}},
+    {K::RetornoLiquidadoEmCartorio, "15", {}},
+    {K::RetornoLiquidadoAposBaixaOuNaoRegistro, "17", {}},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", {}},
+    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", {}},
+    {K::RetornoRecebimentoInstrucaoProtestar, "21", {}},
+    {K::RetornoEncaminhadoACartorio, "23", {}},
+    {K::RetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "24", {}},
+    {K::RetornoBaixaPorProtesto, "25", {}},
+    {K::RetornoInstrucaoRejeitada, "26", {}},
+    {K::RetornoDadosAlterados, "27", {}},
+    {K::RetornoDebitoTarifas, "28", {}},
+    {K::RetornoAlteracaoDadosRejeitados, "30", {}},
+    {K::RetornoRecebimentoInstrucaoAlterarTipoCobranca, "40", {}},
+    {K::RetornoRecebimentoInstrucaoAlterarTipoCobranca, "42", {}},
+    {K::RetornoRecebimentoInstrucaoAlterarTipoCobranca, "43", {}},
+    {K::RetornoConfInstrucaoTransferenciaCarteiraModalidadeCobranca, "48", {}},
+    {K::RetornoTarifaMensalRefEntradasBancosCorrespCarteira, "51", {}},
+    {K::RetornoTarifaMensalBaixasCarteira, "52", {}},
+    {K::RetornoTarifaMensalBaixasBancosCorrespCarteira, "53", {}},
+    {K::RetornoProtestado, "98", {}},
+    {K::RetornoRegistroRecusado, "99", {}},
+});
+constexpr OcorrenciaTable kBancoobLidos{.comum = kBancoobCodigosLidos};
+
+// The code and text of each kind.
+constexpr auto kBancoobRetorno = std::to_array<OcorrenciaRow>({
+    {K::RetornoRegistroConfirmado, "02", "02-CONFIRMAÇÃO ENTRADA TÍTULO"},
+    {K::RetornoRegistroRecusado, "03", "03-COMANDO RECUSADO"},
+    {K::RetornoTransferenciaCarteiraEntrada, "04", "04-TRANSFERENCIA DE CARTEIRA - ENTRADA"},
+    {K::RetornoTransferenciaCarteiraBaixa, "05", "05-LIQUIDAÇÃO SEM REGISTRO"},
+    {K::RetornoLiquidado, "06", "06-LIQUIDAÇÃO NORMAL"},
+    {K::RetornoBaixaTransferenciaParaDesconto, "07", {}},
+    {K::RetornoBaixaSimples, "09", "09-BAIXA DE TÍTULO"},
+    {K::RetornoBaixaSolicitada, "10", "10-BAIXA SOLICITADA"},
+    {K::RetornoTituloEmSer, "11", "11-TÍTULOS EM SER"},
+    {K::RetornoAbatimentoConcedido, "12", "12-ABATIMENTO CONCEDIDO"},
+    {K::RetornoAbatimentoCancelado, "13", "13-ABATIMENTO CANCELADO"},
+    {K::RetornoVencimentoAlterado, "14", "14-ALTERAÇÃO DE VENCIMENTO"},
+    {K::RetornoLiquidadoEmCartorio, "15", "15-LIQUIDAÇÃO EM CARTÓRIO"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19-CONFIRMAÇÃO INSTRUÇÃO PROTESTO"},
+    {K::RetornoDebitoEmConta, "20", "20-DÉBITO EM CONTA"},
+    {K::RetornoNomeSacadoAlterado, "21", "21-ALTERAÇÃO DE NOME DO SACADO"},
+    {K::RetornoEnderecoSacadoAlterado, "22", "22-ALTERAÇÃO DE ENDEREÇO SACADO"},
+    {K::RetornoEncaminhadoACartorio, "23", "23-ENCAMINHADO A PROTESTO"},
+    {K::RetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "24", "24-SUSTAR PROTESTO"},
+    {K::RetornoBaixaPorProtesto, "25", "25-BAIXADO E PROTESTADO"},
+    {K::RetornoInstrucaoRejeitada, "26", "26-INSTRUÇÃO REJEITADA"},
+    {K::RetornoDadosAlterados, "27", "27-CONFIRMAÇÃO ALTERAÇÃO DADOS"},
+    {K::RetornoDebitoTarifas, "28", "28-DÉBITO DE TARIFAS/CUSTAS"},
+    {K::RetornoAlteracaoDadosRejeitados, "30", "30-ALTERAÇÃO DADOS REJEITADA"},
+    {K::RetornoConfInstrucaoTransferenciaCarteiraModalidadeCobranca, "48",
+     "48-CONFIRMAÇÃO INSTR. TRANSFERENCIA DE CARTEIRA"},
+    {K::RetornoDespesasProtesto, "96", "96-DESPESAS DE PROTESTO"},
+    {K::RetornoDespesasSustacaoProtesto, "97", "97-DESPESAS DE SUSTAÇÃO DE PROTESTO"},
+    {K::RetornoDebitoCustasAntecipadas, "98", "98-DESPESAS DE CUSTAS ANTECIPADAS"},
+});
+
+// Reasons of a refusal or rejection (group A), of a settlement or write-off (B), of a tariff (C).
+constexpr auto kBancoobMotivosA = std::to_array<MotivoTexto>({
+    {0, "Outros Motivos"},
+    {1, "Código do Banco Inválido"},
+    {2, "Código do Registro Detalhe Inválido"},
+    {3, "Código do Segmento Inválido"},
+    {4, "Código de Movimento Não Permitido para Carteira"},
+    {5, "Código de Movimento Inválido"},
+    {6, "Tipo/Número de Inscrição do Beneficiário Inválidos"},
+    {7, "Agência/Conta/DV Inválido"},
+    {8, "Nosso Número Inválido"},
+    {9, "Nosso Número Duplicado"},
+    {10, "Carteira Inválida"},
+    {11, "Forma de Cadastramento do Título Inválido"},
+    {12, "Tipo de Documento Inválido"},
+    {13, "Identificação da Emissão do Boleto de Pagamento Inválida"},
+    {14, "Identificação da Distribuição do Boleto de Pagamento Inválida"},
+    {15, "Características da Cobrança Incompatíveis"},
+    {16, "Data de Vencimento Inválida"},
+    {17, "Data de Vencimento Anterior a Data de Emissão"},
+    {18, "Vencimento Fora do Prazo de Operação"},
+    {19, "Título a Cargo de Bancos Correspondentes com Vencimento Inferior a XX Dias"},
+    {20, "Valor do Título Inválido"},
+    {21, "Espécie do Título Inválida"},
+    {22, "Espécie do Título Não Permitida para a Carteira"},
+    {23, "Aceite Inválido"},
+    {24, "Data da Emissão Inválida"},
+    {25, "Data da Emissão Posterior a Data de Entrada"},
+    {26, "Código de Juros de Mora Inválido"},
+    {27, "Valor/Taxa de Juros de Mora Inválido"},
+    {28, "Código do Desconto Inválido"},
+    {29, "Valor do Desconto Maior ou Igual ao Valor do Título"},
+    {30, "Desconto a Conceder Não Confere"},
+    {31, "Concessão de Desconto - Já Existe Desconto Anterior"},
+    {32, "Valor do IOF Inválido"},
+    {33, "Valor do Abatimento Inválido"},
+    {34, "Valor do Abatimento Maior ou Igual ao Valor do Título"},
+    {35, "Valor a Conceder Não Confere"},
+    {36, "Concessão de Abatimento - Já Existe Abatimento Anterior"},
+    {37, "ódigo para Protesto Inválido"},
+    {38, "Prazo para Protesto Inválido"},
+    {39, "Pedido de Protesto Não Permitido para o Título"},
+    {40, "Título com Ordem de Protesto Emitida"},
+    {41, "Pedido de Cancelamento/Sustação para Títulos sem Instrução de Protesto"},
+    {42, "Código para Baixa/Devolução Inválido"},
+    {43, "Prazo para Baixa/Devolução Inválido"},
+    {44, "Código da Moeda Inválido"},
+    {45, "Nome do Pagador Não Informado"},
+    {46, "Tipo/Número de Inscrição do Pagador Inválidos"},
+    {47, "Endereço do Pagador Não Informado"},
+    {48, "CEP Inválido"},
+    {49, "CEP Sem Praça de Cobrança (Não Localizado)"},
+    {50, "CEP Referente a um Banco Correspondente"},
+    {51, "CEP incompatível com a Unidade da Federação"},
+    {52, "Unidade da Federação Inválida"},
+    {53, "Tipo/Número de Inscrição do Sacador/Avalista Inválidos"},
+    {54, "Sacador/Avalista Não Informado"},
+    {55, "Nosso número no Banco Correspondente Não Informado"},
+    {56, "Código do Banco Correspondente Não Informado"},
+    {57, "Código da Multa Inválido"},
+    {58, "Data da Multa Inválida"},
+    {59, "Valor/Percentual da Multa Inválido"},
+    {60, "Movimento para Título Não Cadastrado"},
+    {61, "Alteração da Agência Cobradora/DV Inválida"},
+    {62, "Tipo de Impressão Inválido"},
+    {63, "Entrada para Título já Cadastrado"},
+    {64, "Número da Linha Inválido"},
+    {65, "Código do Banco para Débito Inválido"},
+    {66, "Agência/Conta/DV para Débito Inválido"},
+    {67, "Dados para Débito incompatível com a Identificação da Emissão do Boleto de Pagamento"},
+    {68, "Débito Automático Agendado"},
+    {69, "Débito Não Agendado - Erro nos Dados da Remessa"},
+    {70, "Débito Não Agendado - Pagador Não Consta do Cadastro de Autorizante"},
+    {71, "Débito Não Agendado - Beneficiário Não Autorizado pelo Pagador"},
+    {72, "Débito Não Agendado - Beneficiário Não Participa da Modalidade Débito Automático"},
+    {73, "Débito Não Agendado - Código de Moeda Diferente de Real (R$)"},
+    {74, "Débito Não Agendado - Data Vencimento Inválida"},
+    {75, "Débito Não Agendado, Conforme seu Pedido, Título Não Registrado"},
+    {76, "Débito Não Agendado, Tipo/Num. Inscrição do Debitado, Inválido"},
+    {77, "Transferência para Desconto Não Permitida para a Carteira do Título"},
+    {78, "Data Inferior ou Igual ao Vencimento para Débito Automático"},
+    {79, "Data Juros de Mora Inválido"},
+    {80, "Data do Desconto Inválida"},
+    {81, "Tentativas de Débito Esgotadas - Baixado"},
+    {82, "Tentativas de Débito Esgotadas - Pendente"},
+    {83, "Limite Excedido"},
+    {84, "Número Autorização Inexistente"},
+    {85, "Título com Pagamento Vinculado"},
+    {86, "Seu Número Inválido"},
+    {87, "e-mail/SMS enviado"},
+    {88, "e-mail Lido"},
+    {89, "e-mail/SMS devolvido - endereço de e-mail ou número do celular incorreto ‘90’= e-mail devolvido - caixa postal cheia"},
+    {91, "e-mail/número do celular do Pagador não informado"},
+    {92, "Pagador optante por Boleto de Pagamento Eletrônico - e-mail não enviado"},
+    {93, "Código para emissão de Boleto de Pagamento não permite envio de e-mail"},
+    {94, "Código da Carteira inválido para envio e-mail."},
+    {95, "Contrato não permite o envio de e-mail"},
+    {96, "Número de contrato inválido"},
+    {97, "Rejeição da alteração do prazo limite de recebimento (a data deve ser informada no campo 28.3.p)"},
+    {98, "Rejeição de dispensa de prazo limite de recebimento"},
+    {99, "Rejeição da alteração do número do título dado pelo Beneficiário"},
+    {101, "Rejeição da alteração do número controle do participante"},
+    {102, "Rejeição da alteração dos dados do Pagador"},
+    {103, "Rejeição da alteração dos dados do Sacador/avalista"},
+    {104, "Pagador DDA"},
+    {105, "Registro Rejeitado – Título já Liquidado"},
+    {106, "Código do Convenente Inválido ou Encerrado"},
+    {107, "Título já se encontra na situação Pretendida"},
+    {108, "Valor do Abatimento inválido para cancelamento"},
+    {109, "Não autoriza pagamento parcial"},
+    {201, "Autoriza recebimento parcial"},
+    {202, "Valor Nominal do Título Conflitante"},
+    {203, "Tipo de Pagamento Inválido"},
+    {204, "Valor Máximo/Percentual Inválido"},
+    {205, "Valor Mínimo/Percentual Inválido"},
+});
+constexpr auto kBancoobMotivosB = std::to_array<MotivoTexto>({
+    {1, "Por Saldo"},
+    {2, "Por Conta"},
+    {3, "Liquidação no Guichê de Caixa em Dinheiro"},
+    {4, "Compensação Eletrônica"},
+    {5, "Compensação Convencional"},
+    {6, "Por Meio Eletrônico"},
+    {7, "Após Feriado Local"},
+    {8, "Em Cartório"},
+    {9, "Comandada Banco"},
+    {10, "Comandada Cliente Arquivo"},
+    {11, "Comandada Cliente On-line"},
+    {12, "Decurso Prazo - Cliente"},
+    {13, "Decurso Prazo - Banco"},
+    {14, "Protestado"},
+    {15, "Título Excluído"},
+    {30, "Liquidação no Guichê de Caixa em Cheque"},
+    {31, "Liquidação em banco correspondente"},
+    {32, "Liquidação Terminal de Auto-Atendimento"},
+    {33, "Liquidação na Internet (Home banking)"},
+    {34, "Liquidado Office Banking"},
+    {35, "Liquidado Correspondente em Dinheiro"},
+    {36, "Liquidado Correspondente em Cheque"},
+    {37, "Liquidado por meio de Central de Atendimento (Telefone)"},
+});
+constexpr auto kBancoobMotivosC = std::to_array<MotivoTexto>({
+    {1, "Tarifa de Extrato de Posição"},
+    {2, "Tarifa de Manutenção de Título Vencido"},
+    {3, "Tarifa de Sustação"},
+    {4, "Tarifa de Protesto"},
+    {5, "Tarifa de Outras Instruções"},
+    {6, "Tarifa de Outras Ocorrências"},
+    {7, "Tarifa de Envio de Duplicata ao Pagador"},
+    {8, "Custas de Protesto"},
+    {9, "Custas de Sustação de Protesto"},
+    {10, "Custas de Cartório Distribuidor"},
+    {11, "Custas de Edital"},
+    {12, "Tarifa Sobre Devolução de Título Vencido"},
+    {13, "Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
+    {14, "Tarifa Sobre Reapresentação Automática"},
+    {15, "Tarifa Sobre Rateio de Crédito"},
+    {16, "Tarifa Sobre Informações Via Fax"},
+    {17, "Tarifa Sobre Prorrogação de Vencimento"},
+    {18, "Tarifa Sobre Alteração de Abatimento/Desconto"},
+    {19, "Tarifa Sobre Arquivo mensal (Em Ser)"},
+    {20, "Tarifa Sobre Emissão de Boleto de Pagamento Pré-Emitido pelo Banco"},
+});
+
+std::span<const MotivoTexto> BancoobGrupoDeMotivos(OccurrenceKind k) {
+    switch (k) {
+    case K::RetornoAlteracaoDadosRejeitados:
+    case K::RetornoInstrucaoRejeitada:
+    case K::RetornoRegistroConfirmado:
+    case K::RetornoRegistroRecusado: return kBancoobMotivosA;
+    case K::RetornoBaixaPorProtesto:
+    case K::RetornoBaixaSimples:
+    case K::RetornoLiquidado:
+    case K::RetornoLiquidadoAposBaixaOuNaoRegistro:
+    case K::RetornoTransferenciaCarteira: return kBancoobMotivosB;
+    case K::RetornoDebitoTarifas: return kBancoobMotivosC;
+    default: return {};
+    }
+}
+
+std::string BancoobCut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
+int64_t BancoobNumber(const std::string& s) { return detail::NumberOr(s, 0); }
+
+std::string BancoobOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
+    return arquivo + "não é um arquivo de retorno do " + banco.Nome;
+}
+
+// ---- CNAB 400 ----
+
+constexpr auto kBancoobHeader400 = std::to_array<HF>({
+    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 32, 8, nomeEmpresa),
+    QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
+    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    QK_RETORNO_HEADER_TEXT("numero do arquivo", 101, 7, numeroArquivo),
+});
+// The first detail names the beneficiary and, by its occurrence date, the file's credit.
+constexpr auto kBancoobPrimeiroDetalhe400 = std::to_array<HF>({
+    QK_RETORNO_HEADER_TEXT("tipo de inscricao", 2, 2, tipoInscricao),
+    QK_RETORNO_HEADER_TEXT("inscricao", 4, 14, inscricao),
+    QK_RETORNO_HEADER_TEXT("agencia", 18, 4, agencia),
+    QK_RETORNO_HEADER_TEXT("digito da agencia", 22, 1, agenciaDigito),
+    QK_RETORNO_HEADER_TEXT("conta", 23, 8, conta),
+    QK_RETORNO_HEADER_TEXT("digito da conta", 31, 1, contaDigito),
+    HF{.name = "data da ocorrencia", .pos = 111, .size = 6, .kind = Kind::Date6,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
+});
+
+constexpr auto kBancoobDetalhe400 = std::to_array<DF>({
+    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
+    QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
+    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
+    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
+    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
+    QK_RETORNO_AMOUNT("tarifa", 182, 7, ValorDespesaCobranca = v),
+    QK_RETORNO_AMOUNT("outras despesas", 189, 13, ValorOutrasDespesas = v),
+    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
+    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
+    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
+    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
+    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
+    QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
+});
+
+void BancoobPasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(BancoobNumber(d.ocorrencia)));
+    t.SetNossoNumero(Ultimos(BancoobCut(linha, 63, 11), static_cast<size_t>(banco.TamanhoMaximoNossoNum)));
+    t.SetCarteira(BancoobCut(linha, 86, 3));
+    if (BancoobNumber(BancoobCut(linha, 176, 6)) != 0)
+        t.DataCredito = detail::ParseDate(Kind::Date6, detail::Cut(linha, 176, 6));
+}
+
+// The first detail's branch, account and inscription are checked against ours, or taken when asked.
+void BancoobCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
+    if (detail::Cut(linha2, 1, 1) != "1") return;
+    banco.ConferirDadosRetorno({h.agencia, h.conta, false, OnlyDigits(h.inscricao)});
+    if (!banco.Boleto().LeCedenteRetorno) return;
+    // only 11 is a person
+    novo.SetTipoInscricao(BancoobNumber(h.tipoInscricao) == 11 ? TQkPessoaCedente::pFisica
+                                                                : TQkPessoaCedente::pJuridica);
+    novo.Nome = h.nomeEmpresa;
+    novo.SetCNPJCPF(h.inscricao);
+    novo.SetAgencia(h.agencia);
+    novo.AgenciaDigito = h.agenciaDigito;
+    novo.SetConta(h.conta);
+    novo.ContaDigito = h.contaDigito;
+}
+
+const layout::Record<RetornoHeader> kBancoobHeader400Record{"header de retorno", 400, kBancoobHeader400, false};
+const layout::Record<RetornoHeader> kBancoobPrimeiroDetalhe400Record{"detalhe de retorno", 400,
+                                                                     kBancoobPrimeiroDetalhe400, false};
+const layout::Record<RetornoDetalhe> kBancoobDetalhe400Record{"detalhe de retorno", 400, kBancoobDetalhe400, false,
+                                                              true};
+const std::array<layout::RetornoRegistro, 1> kBancoobRegistros400{{
+    {.pos = 1, .marca = "1", .record = &kBancoobDetalhe400Record, .passo = &BancoobPasso400},
+}};
+
+// ---- CNAB 240 ----
+
+constexpr auto kBancoobHeader240 = std::to_array<HF>({
+    QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
+    QK_RETORNO_HEADER_TEXT("agencia", 53, 5, agencia),
+    QK_RETORNO_HEADER_TEXT("conta", 59, 12, conta),
+    HF{.name = "digito da conta", .pos = 71, .size = 1, .kind = Kind::Text,
+       .readText = [](RetornoHeader& h, const std::string& v) { h.contaDigito = v; }},
+    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 73, 30, nomeEmpresa),
+    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    QK_RETORNO_HEADER_TEXT("numero do arquivo", 158, 6, numeroArquivo),
+});
+// The batch header: the inscription and the date of the credit.
+constexpr auto kBancoobLote240 = std::to_array<HF>({
+    QK_RETORNO_HEADER_TEXT("tipo de inscricao", 18, 1, tipoInscricao),
+    QK_RETORNO_HEADER("inscricao", 19, 15, Kind::Text, inscricao),
+    HF{.name = "data do credito", .pos = 200, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
+});
+
+constexpr auto kBancoobSegmentoT = std::to_array<DF>({
+    QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
+    QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
+    QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
+    QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = Trim(v)),
+    QK_RETORNO_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = Trim(v)),
+    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
+    QK_RETORNO_TEXT("motivos", 214, 10, d.motivos = v),
+});
+
+void BancoobPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(BancoobNumber(d.ocorrencia)));
+    t.SetNossoNumero(BancoobCut(linha, 40, 7));
+    t.SetCarteira(BancoobCut(linha, 58, 1));
+    if (d.ocorrencia == "06" || d.ocorrencia == "09" || d.ocorrencia == "17") t.CodigoLiquidacao = d.motivos.substr(0, 2);
+    const std::string tipo = BancoobCut(linha, 133, 1);
+    if (tipo == "1") {
+        t.Sacado.Pessoa = TQkPessoa::pFisica;
+        t.Sacado.CNPJCPF = BancoobCut(linha, 138, 11);
+    } else if (tipo == "2") {
+        t.Sacado.Pessoa = TQkPessoa::pJuridica;
+        t.Sacado.CNPJCPF = BancoobCut(linha, 135, 14);
+    } else {
+        t.Sacado.Pessoa = TQkPessoa::pOutras;
+    }
+    for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
+        const int motivo = static_cast<int>(BancoobNumber(d.motivos.substr(m, 2)));
+        if (motivo == 0) continue;
+        t.CodigosMotivo.push_back(TwoDigits(motivo));
+        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, motivo));
+    }
+}
+
+// A reason of its own, described by the W line's own code.
+void BancoobPassoW(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    const std::string motivo = BancoobCut(linha, 29, 2);
+    if (!IsDigits(Trim(motivo)) || Trim(motivo).empty())
+        throw std::runtime_error("motivo do segmento W inválido: \"" + motivo + "\"");
+    t.CodigosMotivo.push_back(motivo);
+    const int codigo = static_cast<int>(BancoobNumber(BancoobCut(linha, 16, 2)));
+    t.DescricoesMotivo.push_back(
+        banco.CodigoMotivoRejeicaoDescricao(banco.CodOcorrenciaToTipo(codigo), static_cast<int>(BancoobNumber(motivo))));
+}
+
+// Each document, branch and account is checked against ours unless the file is to give them.
+void BancoobCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+    const TQkBoleto& boleto = banco.Boleto();
+    const bool le = boleto.LeCedenteRetorno;
+    if (le) novo.SetTipoInscricao(BancoobNumber(h.tipoInscricao) == 1 ? TQkPessoaCedente::pFisica
+                                                                       : TQkPessoaCedente::pJuridica);
+    const std::string inscricao = novo.TipoInscricao() == TQkPessoaCedente::pJuridica
+                                      ? Ultimos(Trim(h.inscricao), 14)
+                                      : Ultimos(Trim(h.inscricao.substr(4)), 11); // 23-33
+    if (!le) {
+        const TQkCedente& c = banco.Cedente();
+        if (inscricao != OnlyDigits(c.CNPJCPF())) throw std::runtime_error("CNPJ\\CPF do arquivo inválido");
+        // a branch that is not a number is another branch, named as it stands
+        const int64_t agencia = detail::NumberOr(h.agencia, -1);
+        if (agencia < 0 || agencia != detail::NumberOr(OnlyDigits(c.Agencia()), -2))
+            throw std::runtime_error("Agencia do arquivo " + h.agencia + " inválida, config " + OnlyDigits(c.Agencia()));
+        const std::string nossa = OnlyDigits(c.Conta()) + c.ContaDigito;
+        auto semZeros = [](const std::string& s) { return s.substr(std::min(s.find_first_not_of('0'), s.size())); };
+        if (semZeros(h.conta + h.contaDigito) != semZeros(nossa))
+            throw std::runtime_error("Conta do arquivo " + h.conta + " inválida, config " + nossa);
+        return;
+    }
+    novo.Nome = h.nomeEmpresa;
+    novo.SetCNPJCPF(inscricao);
+    novo.SetAgencia(h.agencia);
+    novo.AgenciaDigito = "0";
+    novo.SetConta(h.conta);
+    novo.ContaDigito = h.contaDigito;
+    novo.CodigoCedente = h.conta + h.contaDigito;
+}
+
+const layout::Record<RetornoHeader> kBancoobHeader240Record{"header de arquivo", 240, kBancoobHeader240, false};
+const layout::Record<RetornoHeader> kBancoobLote240Record{"header de lote", 240, kBancoobLote240, false};
+const layout::Record<RetornoDetalhe> kBancoobSegmentoTRecord{"segmento T", 240, kBancoobSegmentoT, false, true};
+const std::array<DF, 0> kBancoobSemCampos{};
+const layout::Record<RetornoDetalhe> kBancoobSegmentoWRecord{"segmento W", 240, kBancoobSemCampos, false};
+const std::array<layout::RetornoRegistro, 3> kBancoobRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kBancoobSegmentoTRecord, .passo = &BancoobPassoT},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false,
+     .record = &layout::SegmentoUPagoELiquido()},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "W", .abreTitulo = false, .record = &kBancoobSegmentoWRecord,
+     .passo = &BancoobPassoW},
+}};
+
+const layout::RetornoLayout kBancoobLayout400{.length = 400,
+                                              .header = &kBancoobHeader400Record,
+                                              .header2 = &kBancoobPrimeiroDetalhe400Record,
+                                              .detalhes = kBancoobRegistros400,
+                                              .cedente = &BancoobCedente400,
+                                              .outroBanco = &BancoobOutroBanco};
+const layout::RetornoLayout kBancoobLayout240{.length = 240,
+                                              .header = &kBancoobHeader240Record,
+                                              .header2 = &kBancoobLote240Record,
+                                              .posRetorno = 143,
+                                              .posTrailer = 8,
+                                              .detalhes = kBancoobRegistros240,
+                                              .cedente = &BancoobCedente240,
+                                              .outroBanco = &BancoobOutroBanco};
+
+} // namespace
+
+OcorrenciaTable TQkBancoob::TabelaRetorno() { return {.comum = kBancoobRetorno}; }
+
+OccurrenceKind TQkBancoob::CodOcorrenciaToTipo(int codigo) const {
+    return KindOfCode(kBancoobLidos, Boleto().LayoutRemessa, TwoDigits(codigo), K::RetornoOutrasOcorrencias);
+}
+
+std::string TQkBancoob::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    const std::span<const MotivoTexto> grupo = BancoobGrupoDeMotivos(tipo);
+    if (grupo.empty()) return {};
+    const std::string_view texto = codes::Column(motivo, grupo, &MotivoTexto::text);
+    return texto.empty() ? TwoDigits(motivo) + " - Outros Motivos" : std::string(texto);
+}
+
+void TQkBancoob::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kBancoobLayout400); }
+void TQkBancoob::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kBancoobLayout240); }
+
+} // namespace qk::boleto
