@@ -285,6 +285,36 @@ const RetornoBanco kItau240{341, 240,
         });
     },
     [](int seq) { return Trailers240(341, seq); }};
+
+// Sicoob: the first detail names the beneficiary; segment W adds a reason to a refusal.
+const RetornoBanco kSicoob400{756, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, "0123" "4" "12345678").Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "756BANCOOBCED").Put(95, "101226").Put(101, Num(42, 7)).Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14) + "0123" "4" "00012345" "6").Put(38, "SN-" + std::to_string(i))
+            .Put(63, Num(i % 99999 + 1, 11)).Put(86, "001").Put(109, i % 2 ? "06" : "03").Put(111, "101226")
+            .Put(117, "NF-" + std::to_string(i)).Put(147, "150127").Put(153, Num(123450 + i, 13))
+            .Put(176, i % 2 ? "111226" : "000000").Put(182, Num(250, 7) + Num(0, 13)).Put(215, Num(0, 78))
+            .Put(395, Num(++seq, 6));
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201756").Put(395, Num(seq + 1, 6)).s; }};
+
+const RetornoBanco kSicoob240{756, 240,
+    [] { return Line(240).Put(1, "75600000").Put(18, "2" "11222333000181").Put(53, "00123" "4" "000000012345" "6")
+                    .Put(73, "MERCADO DE BANCADA").Put(143, "2" "10122026").Put(158, Num(42, 6)).s
+                + "\r\n" + Line(240).Put(1, "75600011T01").Put(14, "040").Put(18, "2" + Num(11222333000181, 15)).s; },
+    [](int i, int& seq) {
+        auto v = SegmentosTU(756, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(40, Num(n % 99999 + 1, 7)).Put(58, "1").Put(133, "2" + Num(11222333000181, 15))
+                .Put(149, "JOS\xC9 " + std::to_string(n)).Put(214, n % 2 ? "0100000000" : "0809000000");
+        });
+        if (i % 2 == 0)
+            v.push_back(Line(240).Put(1, "75600013").Put(9, Num(++seq % 100000, 5)).Put(14, "W").Put(16, "03").Put(29, "37").s);
+        return v;
+    },
+    [](int seq) { return Trailers240(756, seq); }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -327,3 +357,5 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Santander400, &kSantander400, TQkLayoutRem
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Santander240, &kSantander240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Itau400, &kItau400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Itau240, &kItau240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Sicoob400, &kSicoob400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Sicoob240, &kSicoob240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
