@@ -1,6 +1,7 @@
 #include "dfe/runtime/pcnAuxiliar.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "platform/text/CalcDigito.h"
@@ -142,10 +143,17 @@ bool ComputeKeyCheckDigit(int& digit, std::string_view text) {
 }
 
 bool IsValidAccessKey(std::string_view text) {
-    const std::string key = OnlyDigits(text);
-    if (key.size() != 44) return false;
-    int digit = 0;
-    if (!ComputeKeyCheckDigit(digit, key.substr(0, 43)) || digit != key[43] - '0') return false;
+    // Gathered on the stack: a key is checked for every note a file lists.
+    std::array<char, 44> digits{};
+    std::size_t count = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') continue;
+        if (count == digits.size()) return false;
+        digits[count++] = c;
+    }
+    if (count != digits.size()) return false;
+    const std::string_view key(digits.data(), digits.size());
+    if (Modulo11(key.substr(0, 43)) != key[43] - '0') return false;
     if (!IsValidUFCode(NumberAt(key, 1, 2))) return false;
     if (!IsValidYearMonth(key.substr(2, 4))) return false;
     const std::string document = ExtractDocumentFromKey(key);
@@ -157,8 +165,10 @@ int ExtractUFCodeFromKey(std::string_view key) { return NumberAt(OnlyDigits(key)
 std::string ExtractModelFromKey(std::string_view key) { return std::string(Piece(key, 21, 2)); }
 
 int ExtractSeriesFromKey(std::string_view key) {
-    const std::string digits = OnlyDigits(key);
-    return ExtractModelFromKey(digits) == "59" ? NumberAt(digits, 23, 9) : NumberAt(digits, 23, 3);
+    // A key of digits alone, the usual case, is read where it stands.
+    const std::string copy = IsDigits(key) ? std::string() : OnlyDigits(key);
+    const std::string_view digits = IsDigits(key) ? key : std::string_view(copy);
+    return Piece(digits, 21, 2) == "59" ? NumberAt(digits, 23, 9) : NumberAt(digits, 23, 3);
 }
 
 int ExtractRandomCodeFromKey(std::string_view key) {

@@ -92,6 +92,14 @@ std::string Utf8ToLatin1(std::string_view text, std::size_t& bad)
     out.reserve(text.size());
     size_t pos = 0;
     while (pos < text.size()) {
+        // Plain ASCII, most of any file, is copied a run at a time.
+        size_t run = pos;
+        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+        if (run > pos) {
+            out.append(text.substr(pos, run - pos));
+            pos = run;
+            continue;
+        }
         const size_t at = pos;
         char32_t cp;
         if (!NextUtf8(text, pos, cp)) {

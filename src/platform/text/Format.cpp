@@ -133,22 +133,30 @@ MaskSection ScanSection(std::string_view text)
     return m;
 }
 
-// Up to three sections; anything after a third ";" is not used.
-std::vector<std::string_view> SplitSections(std::string_view mask)
+// Up to three sections; anything after a third ";" is not used. Kept off the
+// heap: every number a file or a print writes goes through here.
+struct MaskSections {
+    std::array<std::string_view, 3> part;
+    size_t count = 0;
+    size_t size() const { return count; }
+    std::string_view operator[](size_t i) const { return part[i]; }
+};
+
+MaskSections SplitSections(std::string_view mask)
 {
-    std::vector<std::string_view> out;
+    MaskSections out;
     size_t start = 0;
     std::string_view literal;
-    for (size_t i = 0; i < mask.size() && out.size() < 3; ++i) {
+    for (size_t i = 0; i < mask.size() && out.count < 3; ++i) {
         if (QuotedAt(mask, i, literal))
             continue;
         if (mask[i] == ';') {
-            out.push_back(mask.substr(start, i - start));
+            out.part[out.count++] = mask.substr(start, i - start);
             start = i + 1;
         }
     }
-    if (out.size() < 3)
-        out.push_back(mask.substr(std::min(start, mask.size())));
+    if (out.count < 3)
+        out.part[out.count++] = mask.substr(std::min(start, mask.size()));
     return out;
 }
 
@@ -284,7 +292,7 @@ std::string FloatToStr(double v)
 
 std::string FormatFloat(std::string_view mask, const DecimalNumber& v)
 {
-    std::vector<std::string_view> sections = SplitSections(mask);
+    const MaskSections sections = SplitSections(mask);
     DecimalNumber absValue = v;
     absValue.negative = false;
     bool negative = v.negative && !v.IsZero();

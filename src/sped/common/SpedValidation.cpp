@@ -36,7 +36,7 @@ bool IsValidParticipantIE(std::string_view ie, std::int32_t municipality) {
     const std::string uf = pcnAuxiliar::UFCodeToAbbreviation(municipality / 100000);
     return ie.empty() || uf.empty() || qk::IsValidIE(ie, uf);
 }
-bool IsValidAccessKey(std::string_view key) { return key.empty() || pcnAuxiliar::IsValidAccessKey(key); }
+bool IsValidAccessKey(std::string_view key) { return TrimView(key).empty() || pcnAuxiliar::IsValidAccessKey(key); }
 bool IsValidCEP(std::string_view cep, std::string_view uf) { return !cep.empty() && qk::IsValidCEP(cep, uf); }
 
 bool IsValidMunicipalityCode(std::int32_t code) {

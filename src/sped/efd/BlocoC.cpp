@@ -97,7 +97,7 @@ void TBloco_C::WriteRegistroC100() {
                  "(C-C100) Nota: %s\r\n         Série: %s\r\n         Emitida no dia: %s\r\n         Modelo: "
                  "%s\r\n         ChaveNF: %s\r\n",
                  {d.NUM_DOC, d.SER, FormatDateTime("dd/mm/yyyy", d.DT_DOC), d.COD_MOD, d.CHV_NFE});
-        if (!SpedValidation::IsValidAccessKey(Trim(d.CHV_NFE)))
+        if (!SpedValidation::IsValidAccessKey(d.CHV_NFE))
             CheckFmt(false, "(C-C100) Nota %s série %s: a chave de acesso \"%s\" é inválida!",
                      {d.NUM_DOC, d.SER, d.CHV_NFE});
         if (IsVoidSituation(d.COD_SIT)) {

@@ -550,7 +550,7 @@ void TBloco_C::WriteServices(TRegistroC010& e) {
 }
 
 void TBloco_C::WriteC100(TRegistroC100& d) {
-    if (!SpedValidation::IsValidAccessKey(Trim(d.CHV_NFE)))
+    if (!SpedValidation::IsValidAccessKey(d.CHV_NFE))
         CheckFmt(false, "(C-C100) Nota %s série %s: a chave de acesso \"%s\" é inválida!",
                  {d.NUM_DOC, d.SER, d.CHV_NFE});
     std::string line = BuildLine(*this, "C100", d, kC100Head, gates_);

@@ -94,3 +94,37 @@ TEST(Encoding, ValidUtf8)
 
 } // namespace
 } // namespace qk
+
+namespace qk {
+namespace {
+
+// The SPED files' Latin-1: plain text copied whole, accents as their byte,
+// typographic marks as their plain form, the first character it cannot hold
+// reported where it stands, wherever it falls among plain runs.
+TEST(Encoding, Utf8ToLatin1KeepsPlainRunsAndReportsTheFirstCharacterItCannotHold)
+{
+    struct Case {
+        std::string text;
+        std::string bytes;
+        size_t bad;
+    };
+    const size_t none = std::string_view::npos;
+    const Case cases[] = {
+        {"", "", none},
+        {"|C100|0|1|P1|55|", "|C100|0|1|P1|55|", none},
+        {"AÇÚCAR", "A\xC7\xDA" "CAR", none},
+        {"Ação – “x”", "A\xE7\xE3o - \"x\"", none},
+        {"abc\xFF" "def", "abcdef", 3},
+        {"ab\xE2\x82", "ab", 2},
+        {"x✓y€", "xyEUR", 1},
+        {"\xC3\xA9tude", "\xE9tude", none},
+    };
+    for (const Case& c : cases) {
+        size_t bad = 0;
+        EXPECT_EQ(Utf8ToLatin1(c.text, bad), c.bytes) << c.text;
+        EXPECT_EQ(bad, c.bad) << c.text;
+    }
+}
+
+} // namespace
+} // namespace qk
