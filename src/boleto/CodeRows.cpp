@@ -58,4 +58,9 @@ std::string TwoDigits(int code) {
     return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s;
 }
 
+std::string MotivoTextOuOutros(std::span<const MotivoRow> rows, OccurrenceKind kind, int code) {
+    const std::string text = MotivoText(rows, kind, TwoDigits(code));
+    return text.empty() ? TwoDigits(code) + " - Outros Motivos" : text;
+}
+
 } // namespace qk::boleto

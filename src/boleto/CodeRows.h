@@ -101,6 +101,8 @@ std::string CodeOfKind(const OcorrenciaTable& t, TQkLayoutRemessa layout, Occurr
 std::string TextOfKind(const OcorrenciaTable& t, TQkLayoutRemessa layout, OccurrenceKind kind);
 // The text of a reason code of a kind; empty when the bank lists none.
 std::string MotivoText(std::span<const MotivoRow> rows, OccurrenceKind kind, std::string_view code);
+// The same for a numeric code; a code the bank does not list reads "NN - Outros Motivos" (123 keeps its three digits).
+std::string MotivoTextOuOutros(std::span<const MotivoRow> rows, OccurrenceKind kind, int code);
 
 // A numeric code as the tables write it: at least two digits.
 std::string TwoDigits(int code);

@@ -181,17 +181,23 @@ std::string Motivo(const std::string& motivos, int i) {
     return Trim(code).empty() ? std::string("00") : code;
 }
 
-// "01" and "11" (CNAB 400) and "1" (CNAB 240) are a person.
-bool Pessoa(std::string_view tipo) { return tipo == "01" || tipo == "11" || tipo == "1"; }
-
 } // namespace
 
+bool Pessoa(std::string_view tipo) { return tipo == "01" || tipo == "11" || tipo == "1"; }
+
 const RetornoLayout& Retorno400() { return kRetorno400; }
+const Record<RetornoHeader>& Header400Retorno() { return kHeader400Record; }
+const Record<RetornoDetalhe>& Detalhe400Retorno() { return kDetalhe400Record; }
 const Record<RetornoDetalhe>& SegmentoUPagoELiquido() { return kSegmentoUPagoELiquidoRecord; }
 const RetornoLayout& Retorno240() { return kRetorno240; }
 const Record<RetornoDetalhe>& SegmentoU240() { return kSegmentoURecord; }
 
-void PassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+namespace {
+// The reasons of a CNAB 400 detail: code 19 carries the answer to a protest
+// instruction; else the first reason always counts on the codes that report
+// one, the others only when not "00". `porTexto` reads each reason's text by
+// its code as written, for banks whose reasons may be letters.
+void Detalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha, bool porTexto) {
     TQkTitulo& t = *d.titulo;
     const int o = Code("código de ocorrência", d.ocorrencia);
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, o);
@@ -202,13 +208,14 @@ void PassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view l
         const bool sempre = o == 2 || o == 6 || o == 9 || o == 10 || o == 15 || o == 17;
         for (int m = 0; m < 5; ++m) {
             const std::string code = Motivo(d.motivos, m);
-            const int c = Code("motivo", code);
+            const int c = porTexto ? (code == "00" ? 0 : 1) : Code("motivo", code);
             if (m == 0 && !sempre && c == 0) {
                 t.CodigosMotivo.push_back("00");
                 t.DescricoesMotivo.push_back("Sem Motivo");
             } else if ((m == 0 && sempre) || c != 0) {
                 t.CodigosMotivo.push_back(code);
-                t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, c));
+                t.DescricoesMotivo.push_back(porTexto ? banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, code)
+                                                      : banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, c));
             }
         }
     }
@@ -217,6 +224,14 @@ void PassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view l
     t.Liquidacao.Banco = static_cast<int>(detail::NumberOr(d.bancoCobrador, -1));
     t.Liquidacao.Agencia = d.agenciaCobradora;
     t.Liquidacao.Origem.clear();
+}
+} // namespace
+
+void PassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    Detalhe400(banco, d, linha, false);
+}
+void PassoDetalhe400MotivoTexto(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    Detalhe400(banco, d, linha, true);
 }
 
 void PassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {

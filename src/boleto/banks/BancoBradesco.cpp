@@ -564,23 +564,48 @@ TQkBancoBradesco::TQkBancoBradesco(TQkBanco& owner) : TQkBancoClass(owner) {
     MultiplicadorFinalNN = 7;
     IdentificacaoSistema = "MX";
     Codigos.remessa = {kRemessa400, kRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
-    Codigos.retorno = {kRetorno400, kRetorno240, kRetornoComum};
+    Codigos.retorno = RetornoBradesco();
     Codigos.motivos = kMotivos;
 }
 
-std::string TQkBancoBradesco::TextoDigitoNossoNumero() {
-    const std::string_view d = codes::Column(CalcDigito.Remainder, kRestoDigito, &RestoDigito::digito);
-    return d.empty() ? std::to_string(11 - CalcDigito.Remainder) : std::string(d);
+std::span<const OcorrenciaRow> RemessaBradesco400() { return kRemessa400; }
+const OcorrenciaTable& RemessaLidaBradesco() { return kRemessaLidaTable; }
+
+const OcorrenciaTable& RetornoBradesco() {
+    static constexpr OcorrenciaTable kTabela{kRetorno400, kRetorno240, kRetornoComum};
+    return kTabela;
+}
+
+std::string DigitoNossoNumeroBradesco(int resto) {
+    const std::string_view d = codes::Column(resto, kRestoDigito, &RestoDigito::digito);
+    return d.empty() ? std::to_string(11 - resto) : std::string(d);
+}
+
+std::string TQkBancoBradesco::TextoDigitoNossoNumero() { return DigitoNossoNumeroBradesco(CalcDigito.Remainder); }
+
+std::string CampoLivreBradesco(const TQkTitulo& t, const std::string& agencia4, const std::string& conta) {
+    if (t.Carteira().size() != 2 || !IsDigits(t.Carteira()))
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": Carteira inválida: \"" + t.Carteira() +
+                                 "\" (são 2 dígitos)");
+    return agencia4 + t.Carteira() + t.NossoNumero() + PadLeft(Ultimos(conta, 7), 7, '0') + "0";
+}
+
+std::string TextoNossoNumeroBradesco(TQkBancoClass& banco, const TQkTitulo& t) {
+    return t.Carteira() + "/" + t.NossoNumero() + "-" + banco.CalcularDigitoNossoNumero(t);
+}
+
+NossoNumeroDigito NossoNumeroRemessaZerado(TQkBancoClass& banco, const TQkTitulo& t) {
+    if (t.NossoNumero().empty()) return {"", "0"};
+    int64_t n = 0;
+    if (banco.Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite &&
+        (!TryParseInt(OnlyDigits(t.NossoNumero()), n) || n == 0))
+        return {std::string(11, '0'), "0"};
+    return {t.NossoNumero(), banco.CalcularDigitoNossoNumero(t)};
 }
 
 std::string TQkBancoBradesco::CampoLivre(const TQkTitulo& t) {
-    if (t.Carteira().size() != 2 || !IsDigits(t.Carteira()))
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": Carteira inválida: \"" + t.Carteira() +
-                                 "\" (o Bradesco usa 2 dígitos)");
-    const std::string agencia = PadLeft(OnlyDigits(Cedente().Agencia()), TamanhoAgencia, '0').substr(0, 4);
-    const std::string& conta = Cedente().Conta();
-    const std::string conta7 = PadLeft(conta.size() > 7 ? conta.substr(conta.size() - 7) : conta, 7, '0');
-    return agencia + t.Carteira() + t.NossoNumero() + conta7 + "0";
+    return CampoLivreBradesco(t, PadLeft(OnlyDigits(Cedente().Agencia()), TamanhoAgencia, '0').substr(0, 4),
+                              Cedente().Conta());
 }
 
 NossoNumeroDigito TQkBancoBradesco::NossoNumeroRemessa(const TQkTitulo& t) {
@@ -595,17 +620,14 @@ NossoNumeroDigito TQkBancoBradesco::NossoNumeroRemessa(const TQkTitulo& t) {
 
 // An unlisted reason keeps its whole code: reason 123 reads "123 - Outros Motivos".
 std::string TQkBancoBradesco::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
-    std::string text = TQkBancoClass::CodigoMotivoRejeicaoDescricao(tipo, motivo);
-    return text.empty() ? TwoDigits(motivo) + " - Outros Motivos" : text;
+    return MotivoTextOuOutros(Codigos.motivos, tipo, motivo);
 }
 
 OccurrenceKind TQkBancoBradesco::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(kRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+    return KindOfCode(RemessaLidaBradesco(), Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
 }
 
-std::string TQkBancoBradesco::TextoNossoNumero(const TQkTitulo& t) {
-    return t.Carteira() + "/" + t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
-}
+std::string TQkBancoBradesco::TextoNossoNumero(const TQkTitulo& t) { return TextoNossoNumeroBradesco(*this, t); }
 
 Money TQkBancoBradesco::PercentualMultaRemessa(const TQkTitulo& t) {
     const Money multa = Money::FromDouble(t.PercentualMulta);

@@ -3,6 +3,24 @@
 
 namespace qk::boleto {
 
+// Bradesco's CNAB 400 remittance codes beyond the shared ones, and the remittance
+// codes it reads back (not their inverse), which the banks of its pattern share.
+std::span<const OcorrenciaRow> RemessaBradesco400();
+const OcorrenciaTable& RemessaLidaBradesco();
+// Bradesco's return codes (CNAB 400, CNAB 240 and both), which the banks that
+// collect through it read as well.
+const OcorrenciaTable& RetornoBradesco();
+// Bradesco's nosso-número digit from the modulus-11 remainder: 1 reads "P", 0 reads "0".
+std::string DigitoNossoNumeroBradesco(int resto);
+// The free field of Bradesco's pattern: agency (four digits), the title's two-digit
+// carteira and its nosso número, the account's last seven digits and "0".
+std::string CampoLivreBradesco(const TQkTitulo& t, const std::string& agencia4, const std::string& conta);
+// The nosso número as printed: carteira/number-digit.
+std::string TextoNossoNumeroBradesco(TQkBancoClass& banco, const TQkTitulo& t);
+// The nosso número and digit of a record where a bank-numbered title of zeros
+// goes as zeros with digit "0" (and a title without number with "0").
+NossoNumeroDigito NossoNumeroRemessaZerado(TQkBancoClass& banco, const TQkTitulo& t);
+
 // Banco Bradesco, bank 237.
 class TQkBancoBradesco : public TQkBancoClass {
 public:

@@ -114,7 +114,15 @@ const RetornoLayout& Retorno240();
 const Record<RetornoDetalhe>& SegmentoUPagoELiquido();
 // The base segment U: amounts and dates of the title its segment T opened.
 const Record<RetornoDetalhe>& SegmentoU240();
+// The inscription kind of a return's beneficiary or payer is a person's: "01"
+// and "11" (CNAB 400), "1" (CNAB 240); any other is a company's.
+bool Pessoa(std::string_view tipo);
+// The generic CNAB 400 header and detail rows, for a bank that reads them with steps of its own.
+const Record<RetornoHeader>& Header400Retorno();
+const Record<RetornoDetalhe>& Detalhe400Retorno();
 void PassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
+// The same, each reason's text read by its code as written (a bank whose reasons may be letters).
+void PassoDetalhe400MotivoTexto(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
 void PassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
 void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo);
 void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo);
