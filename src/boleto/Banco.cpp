@@ -6,6 +6,7 @@
 #include "boleto/banks/Bancoob.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoBrasil.h"
+#include "boleto/banks/BancoCresolSCRS.h"
 #include "boleto/banks/BancoItau.h"
 #include "boleto/banks/BancoMercantil.h"
 #include "boleto/banks/BancoSantander.h"
@@ -29,7 +30,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 18> kBancos{{
+constexpr std::array<BancoRow, 19> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -62,6 +63,7 @@ constexpr std::array<BancoRow, 18> kBancos{{
      .retorno400 = true, .retorno240 = true},
     {.tipo = T::cobBancoob, .make = &Make<TQkBancoob>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
      .retorno240 = true, .semDigitoAgencia = true},
+    {.tipo = T::cobBancoCresolSCRS, .make = &Make<TQkBancoCresolSCRS>, .remessa400 = true, .retorno400 = true},
 }};
 
 struct BankNumberRow {

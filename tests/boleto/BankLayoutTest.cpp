@@ -32,6 +32,12 @@ using namespace qk::boleto;
 
 namespace {
 
+// Cresol SC/RS collects as bank 237 and has no number of its own: its rows name it by this key.
+constexpr int kCresolSCRS = -237;
+TQkTipoCobranca TipoDoBanco(int numero) {
+    return numero == kCresolSCRS ? TQkTipoCobranca::cobBancoCresolSCRS : TipoCobrancaFromBankNumber(numero);
+}
+
 struct BankCase {
     int numero;
     void (*configure)(TQkCedente&);
@@ -85,6 +91,12 @@ void SantanderCedente(TQkCedente& c) {
     c.Modalidade = "101";
 }
 
+// Cresol SC/RS: the company code is the convênio.
+void CresolSCRSCedente(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.Convenio = "12345";
+}
+
 const BankCase kBanks[] = {
     {389, &qk::test::FillCedente, "9", true, false, true, true},
     {748, &SicrediCedente, "1", true, true, true, true, &DocumentoDeDezembro,
@@ -109,6 +121,7 @@ const BankCase kBanks[] = {
      }},
     {756, &SicoobCedente, "1", true, true, true, true, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do SICOOB"; }},
+    {kCresolSCRS, &CresolSCRSCedente, "9", true, false, true, false},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -128,7 +141,7 @@ std::vector<std::string> Lines(const std::filesystem::path& p) {
 class BankLayout : public ::testing::TestWithParam<BankCase> {
 protected:
     void SetUp() override {
-        b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(GetParam().numero));
+        b.Banco().SetTipoCobranca(TipoDoBanco(GetParam().numero));
         GetParam().configure(b.Cedente());
         b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
     }
@@ -146,6 +159,7 @@ protected:
         return t;
     }
     std::filesystem::path Dir() const {
+        if (GetParam().numero == kCresolSCRS) return qk::test::SourceDir() / "tests/fixtures/boleto/banks/237-cresol-sc-rs";
         std::string n = std::to_string(GetParam().numero);
         return qk::test::SourceDir() / "tests/fixtures/boleto/banks" / (std::string(3 - n.size(), '0') + n);
     }
@@ -307,7 +321,10 @@ TEST_P(BankLayout, APrintedBoletoReadsAsItsBarcode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Banks, BankLayout, ::testing::ValuesIn(kBanks),
-                         [](const auto& info) { return "Bank" + std::to_string(info.param.numero); });
+                         [](const auto& info) {
+                             return info.param.numero == kCresolSCRS ? std::string("CresolSCRS")
+                                                                     : "Bank" + std::to_string(info.param.numero);
+                         });
 
 // A bank's returned codes as its two layouts read them: the text, and the code
 // the kind maps back to (where two codes share a kind, the layout's own wins).
@@ -412,12 +429,18 @@ const CodeCase kCodes[] = {
     {756, c400, 99, "03-COMANDO RECUSADO", "03"},
     {756, c240, 42, "Retorno Recebimento Instrucao Alterar Tipo Cobranca", ""},
     {756, c400, 48, "48-CONFIRMAÇÃO INSTR. TRANSFERENCIA DE CARTEIRA", "48"},
+    // Cresol SC/RS reads Bradesco's codes; 20 is its own code in CNAB 400 only, and 99 no kind's
+    {kCresolSCRS, c400, 20, "20-Confirmação Recebimento Instrução Sustação de Protesto", "20"},
+    {kCresolSCRS, c240, 20, "46-Instrução para Cancelar Protesto Confirmada", "46"},
+    {kCresolSCRS, c400, 34, "34-Retirado de Cartório e Manutenção Carteira", "34"},
+    {kCresolSCRS, c240, 34, "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito", "34"},
+    {kCresolSCRS, c400, 99, "Retorno Outras Ocorrencias (código 99)", ""},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
     for (const CodeCase& c : kCodes) {
         TQkBoleto b;
-        b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(c.numero));
+        b.Banco().SetTipoCobranca(TipoDoBanco(c.numero));
         b.LayoutRemessa = c.layout;
         TQkOcorrencia o;
         b.Banco().Layout().LerOcorrenciaRetorno(o, c.code);
@@ -534,7 +557,7 @@ const MotivoCase kMotivos[] = {
 TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
     for (const MotivoCase& c : kMotivos) {
         TQkBoleto b;
-        b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(c.numero));
+        b.Banco().SetTipoCobranca(TipoDoBanco(c.numero));
         b.LayoutRemessa = c.layout;
         EXPECT_EQ(b.Banco().CodigoMotivoRejeicaoDescricao(c.kind, c.code), c.text) << c.numero << " " << c.code;
     }
@@ -611,12 +634,17 @@ const RemessaCodeCase kRemessaCodes[] = {
     {3, c240, OK::RemessaConcederAbatimento, "04"},
     {33, c400, OK::RemessaBaixar, "02"},
     {1, c400, OK::RemessaAlterarVencimento, "06"},
+    {kCresolSCRS, c400, OK::RemessaRegistrar, "01"},
+    {kCresolSCRS, c400, OK::RemessaCancelarInstrucaoProtestoBaixa, "10"},
+    {kCresolSCRS, c400, OK::RemessaCancelarInstrucaoProtesto, "11"},
+    {kCresolSCRS, c400, OK::RemessaAlterarValorTitulo, "20"},
+    {kCresolSCRS, c400, OK::RemessaConcederDesconto, "01"},
 };
 
 TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
     for (const RemessaCodeCase& c : kRemessaCodes) {
         TQkBoleto b;
-        b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(c.numero));
+        b.Banco().SetTipoCobranca(TipoDoBanco(c.numero));
         b.LayoutRemessa = c.layout;
         EXPECT_EQ(b.Banco().Layout().TipoOcorrenciaToCodRemessa(c.kind), c.code)
             << c.numero << " " << OccurrenceDescription(c.kind);
@@ -690,12 +718,19 @@ const BoletoCase kBoletos[] = {
     {33, "1234", "12345", "101", "1", "000000000001 9", "9123456700000000000190000"},
     {33, "1234", "12345", "101", "123456789012", "123456789012 3", "9123456712345678901230000"},
     {33, "1234", "12345", "101", "1234567890123", "", "Tamanho Máximo do Nosso Número é: 12"},
+    // Cresol SC/RS: remainder 1 reads "P", 0 reads "0"; the agency as a number of four digits
+    {kCresolSCRS, "01234", "0054321", "09", "12345", "09/00000012345-8", "1234090000001234500543210"},
+    {kCresolSCRS, "01234", "0054321", "09", "2", "09/00000000002-P", "1234090000000000200543210"},
+    {kCresolSCRS, "01234", "0054321", "09", "7", "09/00000000007-0", "1234090000000000700543210"},
+    {kCresolSCRS, "01234", "87654321", "09", "7", "09/00000000007-0", "1234090000000000776543210"},
+    {kCresolSCRS, "12345", "0054321", "09", "7", "", "não cabe nos 4 dígitos"},
+    {kCresolSCRS, "01234", "0054321", "123", "7", "", "Carteira inválida"},
 };
 
 TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
     for (const BoletoCase& c : kBoletos) {
         TQkBoleto b;
-        b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(c.numero));
+        b.Banco().SetTipoCobranca(TipoDoBanco(c.numero));
         qk::test::FillCedente(b.Cedente());
         b.Cedente().SetAgencia(c.agencia);
         b.Cedente().SetConta(c.conta);
@@ -1396,6 +1431,72 @@ const RecordCase kRecords[] = {
          t.SetNossoNumero("1234567890123456");
      },
      2, 38, 54, "12345678901234561"},
+    // Cresol SC/RS: its header's company code is the convênio and its name is left-aligned
+    {"header", kCresolSCRS, c400, [](TQkTitulo&) {}, 0, 27, 94,
+     "00000000000000012345" "LOJA EXEMPLO LTDA             " "237" "BRADESCO       "},
+    {"defaults", kCresolSCRS, c400, [](TQkTitulo&) {}, 1, 21, 110,
+     "0009001230012345" "6" + std::string(28, ' ') + "00000" "00000000100P" + std::string(10, ' ') + "2" +
+         std::string(12, ' ') + "2  01"},
+    {"fine as an amount of 150.00", kCresolSCRS, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 3;
+         t.MultaValorFixo = true;
+         t.SetValorDocumento(Money::Parse("150"));
+     },
+     1, 66, 70, "20200"},
+    {"fine as an amount, no value", kCresolSCRS, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 3;
+         t.MultaValorFixo = true;
+         t.SetValorDocumento(Money());
+     },
+     1, 66, 70, "20000"},
+    {"fine of 99.99 %", kCresolSCRS, c400, [](TQkTitulo& t) { t.PercentualMulta = 99.99; }, 1, 66, 70, "29999"},
+    {"fine of 100 % does not fit", kCresolSCRS, c400, [](TQkTitulo& t) { t.PercentualMulta = 100; }, 0, 0, 0,
+     "multa de 100,00%", true},
+    {"CEP with its hyphen", kCresolSCRS, c400, [](TQkTitulo& t) { t.Sacado.CEP = "12345-678"; }, 1, 327, 334,
+     "12345678"},
+    {"address", kCresolSCRS, c400,
+     [](TQkTitulo& t) {
+         t.Sacado.Logradouro = "Rua A";
+         t.Sacado.Numero = "10";
+         t.Sacado.Bairro = "Centro";
+         t.Sacado.Cidade = "Lages";
+         t.Sacado.UF = "SC";
+     },
+     1, 275, 314, "RUA A 10 CENTRO LAGES SC                "},
+    {"species with blanks", kCresolSCRS, c400, [](TQkTitulo& t) { t.EspecieDoc = " DM "; }, 1, 148, 149, "02"},
+    {"species DAM", kCresolSCRS, c400, [](TQkTitulo& t) { t.EspecieDoc = "DAM"; }, 1, 148, 149, "28"},
+    {"species unlisted", kCresolSCRS, c400, [](TQkTitulo& t) { t.EspecieDoc = "DMI"; }, 1, 148, 149, "DM"},
+    {"species in lower case", kCresolSCRS, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "DM"},
+    {"discount before 2000", kCresolSCRS, c400,
+     [](TQkTitulo& t) {
+         t.DataDesconto = DateTime::FromDate(1999, 12, 31);
+         t.ValorDesconto = Money::Parse("1");
+     },
+     1, 174, 192, "000000" "0000000000100"},
+    {"bank-numbered title without number", kCresolSCRS, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
+         t.SetNossoNumero("0");
+     },
+     1, 71, 82, "000000000000"},
+    {"beneficiary-numbered title keeps its digit", kCresolSCRS, c400,
+     [](TQkTitulo& t) { t.SetNossoNumero("2"); }, 1, 71, 82, "00000000002P"},
+    {"one message line stays in the detail", kCresolSCRS, c400, [](TQkTitulo& t) { t.Mensagem = {"Pague em dia"}; },
+     1, 335, 346, "PAGUE EM DIA"},
+    {"one message line, no record 2", kCresolSCRS, c400, [](TQkTitulo& t) { t.Mensagem = {"Pague em dia"}; }, 2,
+     1, 1, "9"},
+    {"three message lines", kCresolSCRS, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 2, 1,
+     165, "2DOIS" + std::string(76, ' ') + "TRES" + std::string(76, ' ') + "    "},
+    {"message record's title", kCresolSCRS, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois"}; }, 2, 360,
+     400, "       009001230012345600000000100P000003"},
+    {"a sixth line is not written", kCresolSCRS, c400,
+     [](TQkTitulo& t) { t.Mensagem = {"1", "2", "3", "4", "5", "seis"}; }, 2, 242, 327, "5" + std::string(79, ' ') + "000000"},
+    {"trailer after a message", kCresolSCRS, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois"}; }, 3, 1, 400,
+     "9" + std::string(393, ' ') + "000004"},
+    {"value changed", kCresolSCRS, c400,
+     [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OccurrenceKind::RemessaAlterarValorTitulo; }, 1, 109, 110, "20"},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
@@ -1403,7 +1504,7 @@ TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
         const BankCase& bank = *std::find_if(std::begin(kBanks), std::end(kBanks),
                                              [&](const BankCase& k) { return k.numero == c.numero; });
         TQkBoleto b;
-        b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(c.numero));
+        b.Banco().SetTipoCobranca(TipoDoBanco(c.numero));
         bank.configure(b.Cedente());
         b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
         TQkTitulo& t = b.AddNewTitulo();
@@ -3013,6 +3114,149 @@ TEST(BankRules, SicoobDigitsFreeFieldAndPrintedFieldsFollowTheBanksExamples) {
     EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(34), OK::RemessaBaixaPorPagtoDiretoCedente);
     EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(2), OK::RemessaBaixar);
     EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(1), OK::RemessaRegistrar);
+}
+
+// ---- Cresol SC/RS's own rules ----
+
+struct CresolSCRS : ::testing::Test {
+    void SetUp() override {
+        b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoCresolSCRS);
+        CresolSCRSCedente(b.Cedente());
+        b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+    }
+    // The bank test's return with some of its lines changed, as a file of its own.
+    std::filesystem::path Retorno(void (*change)(std::vector<std::string>&)) {
+        auto recs = qk::test::CnabRecords(qk::test::SourceDir() / "tests/fixtures/boleto/banks/237-cresol-sc-rs/retorno.ret");
+        change(recs);
+        const auto path = dir / "cresol.ret";
+        std::ofstream(path, std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+        return path;
+    }
+    TQkBoleto b;
+    qk::test::TempDir dir;
+};
+
+TEST_F(CresolSCRS, TheBanksBarcodeExampleAndPrintedFields) {
+    b.Cedente().SetAgencia("01234");
+    b.Cedente().SetConta("0054321");
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("09");
+    t.SetNossoNumero("12345");
+    t.SetVencimento(DateTime::FromDate(2025, 3, 10));
+    t.SetValorDocumento(Money::Parse("150.75"));
+    TQkBancoClass& l = b.Banco().Layout();
+    EXPECT_EQ(l.MontarCodigoBarras(t), "23797101600000150751234090000001234500543210");
+    EXPECT_EQ(l.TextoNossoNumero(t), "09/00000012345-8");
+    EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "1234-4/0054321-6");
+    EXPECT_EQ(l.LocalPagamento(), "Pagar preferencialmente nas agencias do Bradesco");
+    EXPECT_EQ(l.NumeroCorrespondente, 133);
+}
+
+TEST_F(CresolSCRS, ReasonsReadByTheirCodesLettersFirst) {
+    const struct {
+        OccurrenceKind kind;
+        const char* code;
+        const char* text;
+    } cases[] = {
+        {OK::RetornoRegistroRecusado, "A1", "A1-Rejeição da alteração do número controle do participante"},
+        {OK::RetornoRegistroRecusado, "48", "48-CEP Inválido"},
+        {OK::RetornoComandoRecusado, "00", "00-Ocorrência aceita, entrada confirmada"},
+        {OK::RetornoRegistroRecusado, "B2", "B2 - Outros Motivos"},
+        {OK::RetornoOcorrenciasDoSacado, "M2", "M2-Não reconhecimento da dívida pelo sacado"},
+        {OK::RetornoOcorrenciasDoSacado, "116", "116-Sacado aceita/reconhece o faturamento"},
+        {OK::RetornoRecebimentoInstrucaoProtestar, "A", "A-Aceito"},
+        {OK::RetornoEntradaDeNegativacaoRejeitada, "S1", "S1 – Rejeitado pela empresa de negativação parceira."},
+        {OK::RetornoEntradaDeNegativacaoRejeitada, "S2", "S2 - Motivos não identificados"},
+        {OK::RetornoLiquidado, "5", "05-Compensação Convencional"},
+        {OK::RetornoLiquidado, "16", "16 - Outros Motivos"},
+        {OK::RetornoBaixaRejeitada, "07", "07-Agencia\\Conta\\Digito invalidos"},
+        {OK::RetornoEntradaEmCartorio, "G7", "G7-Título aceito: valor por extenso diferente do valor numérico"},
+        {OK::RetornoTituloEmSer, "01", "01 - Motivos não identificados"},
+        {OK::RetornoLiquidadoEmCartorio, "7", "07 - Outros Motivos"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(b.Banco().Layout().DescricaoMotivoTexto(c.kind, c.code), c.text) << c.code;
+    // the remittance codes read back with a table of their own: 20 is no kind, 22 and 10 are
+    TQkBancoClass& l = b.Banco().Layout();
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(20), OK::RemessaRegistrar);
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(22), OK::RemessaTransfCessaoCreditoIDProd10);
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(10), OK::RemessaCancelarInstrucaoProtestoBaixa);
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(1), OK::RemessaRegistrar);
+}
+
+TEST_F(CresolSCRS, ReturnReadsReasonsAmountsAndTheFilesDates) {
+    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/237-cresol-sc-rs/retorno.ret");
+    const auto& ts = b.ListadeBoletos();
+    ASSERT_EQ(ts.size(), 5u);
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 10));
+    EXPECT_EQ(b.DataCreditoLanc, DateTime::FromDate(2026, 12, 11));
+    EXPECT_EQ(ts[0]->CodigosMotivo, std::vector<std::string>{"00"});
+    EXPECT_EQ(ts[0]->DescricoesMotivo, std::vector<std::string>{"00-Ocorrência aceita, entrada confirmada"});
+    EXPECT_EQ(ts[1]->ValorRecebido, Money::Parse("2469"));
+    EXPECT_EQ(ts[1]->DataCredito, DateTime::FromDate(2026, 12, 11));
+    EXPECT_EQ(ts[1]->NossoNumero(), "00000000101");
+    EXPECT_EQ(ts[1]->Carteira(), "09");
+    EXPECT_EQ(ts[1]->ValorDespesaCobranca, Money::Parse("2.5"));
+    EXPECT_EQ(ts[2]->CodigosMotivo, (std::vector<std::string>{"A1", "48"}));
+    EXPECT_EQ(ts[2]->DescricoesMotivo,
+              (std::vector<std::string>{"A1-Rejeição da alteração do número controle do participante", "48-CEP Inválido"}));
+    EXPECT_EQ(ts[3]->CodigosMotivo, std::vector<std::string>{"A"});
+    EXPECT_EQ(ts[3]->DescricoesMotivo, std::vector<std::string>{"A - Aceito"});
+    EXPECT_EQ(b.Cedente().TipoInscricao(), TQkPessoaCedente::pJuridica);
+}
+
+TEST_F(CresolSCRS, ReturnChecksTheConvenioAndTakesTheBeneficiaryFromItsFirstDetail) {
+    // another beneficiary's convênio: refused, nothing read
+    b.Cedente().Convenio = "99";
+    EXPECT_THROW(
+        {
+            try {
+                b.LerRetorno(Retorno([](std::vector<std::string>&) {}));
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "Código da Empresa do arquivo inválido");
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_TRUE(b.ListadeBoletos().empty());
+    // the convênio compares by its digits
+    b.Cedente().Convenio = "12.345";
+    b.LerRetorno(Retorno([](std::vector<std::string>&) {}));
+    EXPECT_EQ(b.ListadeBoletos().size(), 5u);
+    // inscription 11 is a person, with the CPF at 7-17, and so is Bradesco's 01; 02 is a company
+    for (const auto& [tipo, pessoa] : {std::pair{"11", TQkPessoaCedente::pFisica},
+                                       std::pair{"01", TQkPessoaCedente::pFisica},
+                                       std::pair{"02", TQkPessoaCedente::pJuridica}}) {
+        static std::string t;
+        t = tipo;
+        b.LeCedenteRetorno = true;
+        b.LerRetorno(Retorno([](std::vector<std::string>& r) { r[1].replace(1, 16, t + "00052998224725"); }));
+        EXPECT_EQ(b.Cedente().TipoInscricao(), pessoa) << tipo;
+        if (std::string(tipo) == "11") {
+            EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), "52998224725");
+        }
+    }
+    // a file with no details says nothing of the branch and account: the trailer is not read for them
+    b.Cedente().SetAgencia("00777");
+    b.Cedente().Nome = "Outro nome";
+    b.LerRetorno(Retorno([](std::vector<std::string>& r) { r.erase(r.begin() + 1, r.end() - 1); }));
+    EXPECT_TRUE(b.ListadeBoletos().empty());
+    EXPECT_EQ(b.Cedente().Agencia(), "00777");
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    b.LeCedenteRetorno = false;
+    b.Cedente().Convenio = "12345";
+    EXPECT_NO_THROW(b.LerRetorno(Retorno([](std::vector<std::string>& r) { r.erase(r.begin() + 1, r.end() - 1); })));
+    // a one-line file is refused by its line, and nothing changes
+    b.Cedente().SetAgencia("00123");
+    b.LerRetorno(Retorno([](std::vector<std::string>&) {}));
+    try {
+        b.LerRetorno(Retorno([](std::vector<std::string>& r) { r.resize(1); }));
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Linha 2 ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(b.ListadeBoletos().size(), 5u);
 }
 
 } // namespace

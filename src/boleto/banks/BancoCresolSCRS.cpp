@@ -1,0 +1,524 @@
+#include "boleto/banks/BancoCresolSCRS.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/banks/BancoBradesco.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <span>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+// Remittance codes beyond the shared ones; any other kind writes "01".
+constexpr std::array<OcorrenciaRow, 9> kCresolSCRSRemessa{{
+    {K::RemessaProtestoFinsFalimentares, "03", {}},
+    {K::RemessaAlterarControleParticipante, "07", {}},
+    {K::RemessaAlterarNumeroControle, "08", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "11", {}},
+    {K::RemessaAlterarValorTitulo, "20", {}},
+    {K::RemessaTransferenciaCarteira, "23", {}},
+    {K::RemessaDevTransferenciaCarteira, "24", {}},
+    {K::RemessaOutrasOcorrencias, "31", {}},
+}};
+// Remittance codes read back: 20 is not among them, 22, 68 and 69 are.
+constexpr std::array<OcorrenciaRow, 11> kCresolSCRSRemessaLida{{
+    {K::RemessaProtestoFinsFalimentares, "03", {}},
+    {K::RemessaAlterarControleParticipante, "07", {}},
+    {K::RemessaAlterarNumeroControle, "08", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "11", {}},
+    {K::RemessaTransfCessaoCreditoIDProd10, "22", {}},
+    {K::RemessaTransferenciaCarteira, "23", {}},
+    {K::RemessaDevTransferenciaCarteira, "24", {}},
+    {K::RemessaOutrasOcorrencias, "31", {}},
+    {K::RemessaAcertarRateioCredito, "68", {}},
+    {K::RemessaCancelarRateioCredito, "69", {}},
+}};
+constexpr OcorrenciaTable kCresolSCRSRemessaLidaTable{{}, {}, kCresolSCRSRemessaLida, kRemessaPadrao, kRemessaPadrao};
+
+// The reason texts: each begins with its code.
+constexpr std::array<std::string_view, 10> kCresolMotivosL1{{
+    "A1-Rejeição da alteração do número controle do participante",
+    "A2-Rejeição da alteração dos dados do sacado",
+    "A3-Rejeição da alteração dos dados do sacador/avalista",
+    "A4-Sacado DDA",
+    "A5-Registro Rejeitado - Título já Liquidado",
+    "A6-Código do Convenente Inválido ou Encerrado",
+    "A7-Título se já encontra na situação Pretendida",
+    "A8-Valor do Abatimento inválido para cancelamento",
+    "A9-Não autoriza pagamento parcial",
+    "B1-Autoriza recebimento parcial",
+}};
+constexpr std::array<std::string_view, 100> kCresolMotivosL2{{
+    "00-Ocorrência aceita, entrada confirmada",
+    "01-Código do Banco Inválido",
+    "02-Código do Registro Detalhe Inválido",
+    "03-Código do Segmento Inválido",
+    "04-Código de Movimento Não Permitido para Carteira",
+    "05-Código de Movimento Inválido",
+    "06-Tipo/Número de Inscrição do Cedente Inválidos",
+    "07-Agência/Conta/DV Inválido",
+    "08-Nosso Número Inválido",
+    "09-Nosso Número Duplicado",
+    "10-Carteira Inválida",
+    "11-Forma de Cadastramento do Título Inválido",
+    "12-Tipo de Documento Inválido",
+    "13-Identificação de Emissão do Bloqueto Inválida",
+    "14-Identificação da Distribuição do Bloqueto Inválida",
+    "15-Características da Cobrança Incompatíveis",
+    "16-Data de Vencimento Inválida",
+    "17-Data de Vencimento Anterior a Data de Emissão",
+    "18-Vencimento Fora do Prazo de Operação",
+    "19-Título a Cargo de Bancos Correspondentes com Vencimento Inferior a XX Dias",
+    "20-Valor do Título Inválido",
+    "21-Espécie do Título Inválida",
+    "22-Espécie do Título Não Permitida para a Carteira",
+    "23-Aceite Inválido",
+    "24-Data de Emissão Inválida",
+    "25-Data da Emissão Posterior a Data de Entrada",
+    "26-Código de Juros de Mora Inválido",
+    "27-Valor/Taxa de Juros de Mora Inválido",
+    "28-Código do Desconto Inválido",
+    "29-Valor do Desconto Maior ou Igual ao Valor do Título",
+    "30-Desconto a Conceder Não Confere",
+    "31-Concessão de Desconto - Já Existe Desconto Anterior",
+    "32-Valor do IOF Inválido",
+    "33-Valor do Abatimento Inválido",
+    "34-Valor do Abatimento Maior ou Igual ao Valor do Título",
+    "35-Valor a Conceder Não Confere",
+    "36-Concessão de Abatimento - Já Existe Abatimento Anterior",
+    "37-Código para Protesto Inválido",
+    "38-Prazo para Protesto Inválido",
+    "39-Pedido de Protesto Não Permitido para o Título",
+    "40-Título com Ordem de Protesto Emitida",
+    "41-Pedido de Cancelamento/Sustação para Títulos sem Instrução de Protesto",
+    "42-Código para Baixa/Devolução Inválido",
+    "43-Prazo para Baixa/Devolução Inválida",
+    "44-Código da Moeda Inválido",
+    "45-Nome do Sacado Não Informado",
+    "46-Tipo/Número de Inscrição do Sacado Inválido",
+    "47-Endereço do Sacado Não Informado",
+    "48-CEP Inválido",
+    "49-CEP Sem Praça de Cobrança (Não Localizado)",
+    "50-CEP Referente a um Banco Correspondente",
+    "51-CEP imcompatível com a Unidade da Federação",
+    "52-Registro de Título já liquidado Cart. 17",
+    "53-Tipo/Número de Inscrição do Sacador/Avalista Inválidos",
+    "54-Sacador/Avalista Não Informado",
+    "55-Nosso Número no Banco Correspondente Não Informado",
+    "56-Código do Banco Correspondente Não Informado",
+    "57-Código da Multa Inválido",
+    "58-Data da Multa Inválida",
+    "59-Valor/Percentual da Multa Inválido",
+    "60-Movimento para Título Não Cadastrado",
+    "61-Alteração da Agência Cobradora/DV Inválida",
+    "62-Tipo de Impressão Inválido",
+    "63-Entrada para Título já Cadastrado",
+    "64-Número da Linha Inválido",
+    "65-Código do Banco para Débito Inválido",
+    "66-Agência/Conta/DV para Débito Inválido",
+    "67-Dados para Débito incompatível com a Identificação da Emissão do Bloqueto",
+    "68-Débito Automático Agendado",
+    "69-Débito Não Agendado - Erro nos Dados da Remessa",
+    "70-Débito Não Agendado - Sacado Não Consta do Cadastro de Autorizante",
+    "71-Débito Não Agendado - Cedente Não Autorizado pelo Sacado",
+    "72-Débito Não Agendado - Cedente Não Participa da Modalidade Débito Automático",
+    "73-Débito Não Agendado - Código de Moeda Diferente de Reao (R$)",
+    "74-Débito Não Agendado - Data Vencimento Inválida",
+    "75-Débito Não Agendado, Conforme seu Pedido, Título Não Registrado",
+    "76-Débito Não Agendado, Tipo/Num. Inscrição do Debitado, Inválido",
+    "77-Transferência para Desconto Não Permitida para a Cateira do Título",
+    "78-Data Inferior ou Igual ao Vencimento para Débito Automático",
+    "79-Data Juros de Mora Inválido",
+    "80-Data do Desconto Inválida",
+    "81-Tentativas de Débito Esgotadas - Baixado",
+    "82-Tentativas de Débito Esgotadas - Pendente",
+    "83-Limite Excedido",
+    "84-Número Autorização Inexistente",
+    "85-Título com Pagamento Vinculado",
+    "86-Seu Número Inválido",
+    "87-e-mail/SMS enviado",
+    "88-e-mail Lido",
+    "89-e-mail/SMS devolvido - endereço de e-mail ou número do celular incorreto",
+    "90-e-mail devolvido - caixa postal cheia",
+    "91-e-mail/número do celular do sacado não informado",
+    "92-Sacado optante por Bloqueto Eletrônico - e-mail não enviado",
+    "93-Código para emissão de bloqueto não permite envio de e-mail",
+    "94-Código da Carteira inválido para envio e-mail",
+    "95-Contrato não permite o envio de e-mail",
+    "96-Número de contrato inválido",
+    "97-Rejeição da alteração do prazo limite de recebimento",
+    "98-Rejeição de dispensa de prazo limite de recebimento",
+    "99-Rejeição da alteração do número do título dado pelo cedente",
+}};
+constexpr std::array<std::string_view, 5> kCresolMotivosL3{{
+    "00-Baixado conforme instrucoes na agencia",
+    "14-Titulo protestado",
+    "15-Titulo excluido",
+    "16-Titulo baixado pelo banco por decurso de prazo",
+    "20-Titulo baixado e transferido para desconto",
+}};
+constexpr std::array<std::string_view, 24> kCresolMotivosL4{{
+    "00-Ocorrência aceita, liquidação normal",
+    "01-Por Saldo",
+    "02-Por Conta",
+    "03-Liquidação no Guichê de Caixa em Dinheiro",
+    "04-Compensação Eletrônica",
+    "05-Compensação Convencional",
+    "06-Por Meio Eletrônico",
+    "07-Após Feriado Local",
+    "08-Em Cartório",
+    "09-Comandada Banco",
+    "10-Comandada Cliente Arquivo",
+    "11-Comandada Cliente On-line",
+    "12-Decurso Prazo - Cliente",
+    "13-Decurso Prazo - Banco",
+    "14-Protestado",
+    "15-Título Excluído",
+    "30-Liquidação no Guichê de Caixa em Cheque",
+    "31-Liquidação em banco correspondente",
+    "32-Liquidação Terminal de Auto-Atendimento",
+    "33-Liquidação na Internet (Home banking)",
+    "34-Liqudado Office Banking",
+    "35-Liquidado Correspondente em Dinheiro",
+    "36-Liquidado Correspondente em Cheque",
+    "37-Liquidado por meio de Central de Atendimento (Telefone)",
+}};
+constexpr std::array<std::string_view, 10> kCresolMotivosL5{{
+    "00-Ocorrência aceita, baixa rejeitada",
+    "04-Codigo de ocorrencia nao permitido para a carteira",
+    "07-Agencia\\Conta\\Digito invalidos",
+    "08-Nosso numero invalido",
+    "10-Carteira invalida",
+    "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos",
+    "40-Titulo com ordem de protesto emitido",
+    "42-Codigo para baixa/devolucao via Telebradesco invalido",
+    "60-Movimento para titulo nao cadastrado",
+    "85-Titulo com pagamento vinculado",
+}};
+constexpr std::array<std::string_view, 20> kCresolMotivosL6{{
+    "01-Tarifa de Extrato de Posição",
+    "02-Tarifa de Manutenção de Título Vencido",
+    "03-Tarifa de Sustação",
+    "04-Tarifa de Protesto",
+    "05-Tarifa de Outras Instruções",
+    "06-Tarifa de Outras Ocorrências",
+    "07-Tarifa de Envio de Duplicata ao Sacado",
+    "08-Custas de Protesto",
+    "09-Custas de Sustação de Protesto",
+    "10-Custas de Cartório Distribuidor",
+    "11-Custas de Edital",
+    "12-Tarifa Sobre Devolução de Título Vencido",
+    "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação",
+    "14-Tarifa Sobre Reapresentação Automática",
+    "15-Tarifa Sobre Rateio de Crédito",
+    "16-Tarifa Sobre Informações Via Fax",
+    "17-Tarifa Sobre Prorrogação de Vencimento",
+    "18-Tarifa Sobre Alteração de Abatimento/Desconto",
+    "19-Tarifa Sobre Arquivo mensal (Em Ser)",
+    "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco",
+}};
+constexpr std::array<std::string_view, 4> kCresolMotivosL7{{
+    "81-Tentativas esgotadas, baixado",
+    "82-Tentativas esgotadas, pendente",
+    "83-Cancelado pelo Sacado e Mantido Pendente, conforme negociação",
+    "84-Cancelado pelo sacado e baixado, conforme negociação",
+}};
+constexpr std::array<std::string_view, 5> kCresolMotivosL8{{
+    "G2-Título aceito: sem a assinatura do sacado",
+    "G3-Título aceito: rasurado ou rasgado",
+    "G4-Título aceito: falta título(agência cedente deverá enviá-lo)",
+    "G6-Título aceito: sem endosso ou cedente irregular",
+    "G7-Título aceito: valor por extenso diferente do valor numérico",
+}};
+constexpr std::array<std::string_view, 5> kCresolMotivosL9{{
+    "N1-Decurso de Prazo",
+    "N2-Determinação Judicial",
+    "N3-Solicitação de Empresa Conveniada",
+    "N4-Devolução de Comunicado pelos Correios",
+    "N5-Diversos",
+}};
+constexpr std::array<std::string_view, 1> kCresolMotivosAbatCancelado{{"00-Ocorrência aceita, abatimento cancelado"}};
+constexpr std::array<std::string_view, 1> kCresolMotivosAbatConcedido{{"00-Ocorrência aceita, abatimento concedido"}};
+constexpr std::array<std::string_view, 1> kCresolMotivosCep{{"48-CEP irregular"}};
+constexpr std::array<std::string_view, 1> kCresolMotivosLiqCartorio{{"00-Ocorrência aceita, liquidação em cartório"}};
+constexpr std::array<std::string_view, 3> kCresolMotivosSacado{{
+    "M2-Não reconhecimento da dívida pelo sacado",
+    "78-Sacado alega que faturamento e indevido",
+    "116-Sacado aceita/reconhece o faturamento",
+}};
+constexpr std::array<std::string_view, 2> kCresolMotivosProtesto{{"A-Aceito", "D-Desprezado"}};
+constexpr std::array<std::string_view, 1> kCresolMotivosSustacao{{"00-Ocorrência aceita, sustação de protesto"}};
+constexpr std::array<std::string_view, 1> kCresolMotivosVencimento{{"00-Ocorrência aceita, vencimento alterado"}};
+constexpr std::array<std::string_view, 1> kCresolMotivosNegativacao{{"S1 – Rejeitado pela empresa de negativação parceira."}};
+constexpr std::array<std::string_view, 2> kCresolMotivosInformacional{{
+    "N4-Devolução de Comunicado pelos Correios",
+    "N5-Diversos",
+}};
+
+// The reasons a kind reads, and the words of a code they lack.
+struct CresolGrupoMotivos {
+    K kind;
+    std::span<const std::string_view> letras, numeros;
+    bool naoIdentificado = false; // "Motivos não identificados" instead of "Outros Motivos"
+};
+const std::array<CresolGrupoMotivos, 26> kCresolGruposMotivos{{
+    {K::RetornoAlteracaoDadosRejeitados, kCresolMotivosL1, kCresolMotivosL2},
+    {K::RetornoAlteracaoOutrosDadosRejeitada, kCresolMotivosL1, kCresolMotivosL2},
+    {K::RetornoComandoRecusado, kCresolMotivosL1, kCresolMotivosL2},
+    {K::RetornoInstrucaoRejeitada, kCresolMotivosL1, kCresolMotivosL2},
+    {K::RetornoRegistroConfirmado, kCresolMotivosL1, kCresolMotivosL2},
+    {K::RetornoRegistroRecusado, kCresolMotivosL1, kCresolMotivosL2},
+    {K::RetornoAbatimentoCancelado, {}, kCresolMotivosAbatCancelado},
+    {K::RetornoAbatimentoConcedido, {}, kCresolMotivosAbatConcedido},
+    {K::RetornoBaixadoInstAgencia, {}, kCresolMotivosL3},
+    {K::RetornoBaixadoViaArquivo, {}, kCresolMotivosL4},
+    {K::RetornoLiquidado, {}, kCresolMotivosL4},
+    {K::RetornoLiquidadoAposBaixaOuNaoRegistro, {}, kCresolMotivosL4},
+    {K::RetornoBaixaRejeitada, {}, kCresolMotivosL5},
+    {K::RetornoDebitoTarifas, {}, kCresolMotivosL6},
+    {K::RetornoDesagendamentoDebitoAutomatico, {}, kCresolMotivosL7},
+    {K::RetornoEntradaEmCartorio, kCresolMotivosL8, {}},
+    {K::RetornoEntradaRejeitaCEPIrregular, {}, kCresolMotivosCep},
+    {K::RetornoLiquidadoEmCartorio, {}, kCresolMotivosLiqCartorio},
+    {K::RetornoOcorrenciasDoSacado, kCresolMotivosSacado, kCresolMotivosSacado},
+    {K::RetornoRecebimentoInstrucaoProtestar, kCresolMotivosProtesto, {}},
+    {K::RetornoRecebimentoInstrucaoSustarProtesto, {}, kCresolMotivosSustacao},
+    {K::RetornoVencimentoAlterado, {}, kCresolMotivosVencimento},
+    {K::RetornoEntradaDeNegativacaoRejeitada, kCresolMotivosNegativacao, {}, true},
+    {K::RetornoExlusaoDeNegativacaoRejeitada, kCresolMotivosNegativacao, {}, true},
+    {K::RetornoExclusaoENegativacaoPorOutrosMotivos, kCresolMotivosL9, {}},
+    {K::RetornoOcorrenciaInformacionalPorOutrosMotivos, kCresolMotivosInformacional, {}},
+}};
+
+// A reason text's code: what comes before its first hyphen or blank.
+std::string_view CodigoDoTexto(std::string_view texto) {
+    return texto.substr(0, texto.find_first_of("- "));
+}
+
+// The species codes, compared as written once the blanks around are dropped.
+struct CresolEspecie {
+    std::string_view especie, codigo;
+};
+constexpr std::array<CresolEspecie, 14> kCresolEspecies{{
+    {"CH", "01"}, {"DM", "02"}, {"DS", "04"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"RC", "17"},
+    {"ND", "19"}, {"WR", "26"}, {"DE", "27"}, {"DAM", "28"}, {"DU", "29"}, {"EC", "30"}, {"OU", "99"},
+}};
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+
+// A number as its digits read, leading zeros dropped ("" reads 0).
+std::string NumeroCresol(std::string_view s) {
+    const std::string d = OnlyDigits(s);
+    const auto first = d.find_first_not_of('0');
+    return first == std::string::npos ? std::string("0") : d.substr(first);
+}
+
+std::string EnderecoCresol(const TQkSacado& s) {
+    return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF;
+}
+
+// The fine as a percentage with two decimals; 100 % or more does not fit the four digits.
+Money MultaCresol(const TQkTitulo& t) {
+    const Money p = TQkBancoBradesco::PercentualMultaRemessa(t);
+    if (p >= Money::FromInt(100))
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": multa de " + FormatDecimalComma(p, 2) +
+                                 "% não cabe no registro (no máximo 99,99%)");
+    return p;
+}
+
+constexpr auto kCresolSCRSHeader = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_CONST("servico", 12, 15, "COBRANCA"),
+    QK_R_NUMBER("codigo da empresa", 27, 20, OnlyDigits(C(r).Convenio)),
+    QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
+    QK_R_NUMBER("numero do banco", 77, 3, std::to_string(r.banco.Numero)),
+    QK_R_TEXT("nome do banco", 80, 15, r.banco.Nome),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_BLANKS(101, 10),
+    QK_R_NUMBER("numero da remessa", 111, 7, std::to_string(r.numeroRemessa)),
+    QK_R_BLANKS(118, 277),
+    QK_R_SEQ,
+});
+const RemessaRecord kCresolSCRSHeaderRecord{"header", 400, kCresolSCRSHeader};
+static_assert(layout::Tiles(kCresolSCRSHeader, 400));
+
+constexpr auto kCresolSCRSDetalhe = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_BLANKS(2, 19),
+    QK_R_CONST("zero", 21, 1, "0"),
+    QK_R_NUMBER("carteira", 22, 3, Trim(T(r).Carteira())),
+    QK_R_NUMBER("agencia", 25, 5, NumeroCresol(C(r).Agencia())),
+    QK_R_NUMBER("conta", 30, 7, NumeroCresol(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 37, 1, C(r).ContaDigito),
+    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_BLANKS(63, 3),
+    QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
+    QK_R_AMOUNT("percentual da multa", 67, 4, MultaCresol(T(r))),
+    QK_R_NUMBER("nosso numero", 71, 11, r.banco.NossoNumeroRemessa(T(r)).numero),
+    QK_R_TEXT("digito do nosso numero", 82, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
+    QK_R_BLANKS(83, 10),
+    QK_R_TEXT("emissao", 93, 1, r.banco.CodigoEmissao(T(r))),
+    QK_R_BLANKS(94, 12),
+    QK_R_CONST("rateio", 106, 1, "2"),
+    QK_R_BLANKS(107, 2),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_BLANKS(140, 8),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_BLANKS(150, 1),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_BLANKS(157, 4),
+    QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
+    QK_R_DATE6("data do desconto",
+               174, T(r).DataDesconto < DateTime::FromDate(2000, 1, 1) ? DateTime() : T(r).DataDesconto),
+    QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_TEXT("tipo do sacado", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do sacado", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do sacado", 235, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do sacado", 275, 40, EnderecoCresol(T(r).Sacado)),
+    QK_R_BLANKS(315, 12),
+    // the CEP's digits: a hyphen would push out its last digit
+    QK_R_TEXT("CEP do sacado", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("mensagem", 335, 60, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_SEQ,
+});
+const RemessaRecord kCresolSCRSDetalheRecord{"detalhe", 400, kCresolSCRSDetalhe};
+static_assert(layout::Tiles(kCresolSCRSDetalhe, 400));
+
+// The second line of the file carries the beneficiary, unless the file has no
+// details: then it is the trailer and says nothing of it.
+void CedenteCresolSCRS(TQkBancoClass& banco, const layout::RetornoHeader& h, std::string_view linha2,
+                       TQkCedente& novo) {
+    using layout::detail::Cut;
+    using layout::detail::TextOf;
+    const TQkBoleto& boleto = banco.Boleto();
+    const bool semDetalhes = Cut(linha2, 1, 1) == "9";
+    const std::string_view tipo = Cut(linha2, 2, 2);
+    const std::string agencia = Trim(TextOf(Cut(linha2, 25, banco.TamanhoAgencia)));
+    const std::string conta = Trim(TextOf(Cut(linha2, 30, banco.TamanhoConta)));
+    if (!semDetalhes) banco.ConferirDadosRetorno({agencia, conta, false, {}});
+    if (!boleto.LeCedenteRetorno && h.codigoEmpresa != ZerosAEsquerda(OnlyDigits(banco.Cedente().Convenio), 20))
+        throw std::runtime_error("Código da Empresa do arquivo inválido");
+    if (semDetalhes) {
+        if (boleto.LeCedenteRetorno) novo.Nome = h.nomeEmpresa;
+        return;
+    }
+    novo.SetTipoInscricao(layout::Pessoa(tipo) ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+    if (!boleto.LeCedenteRetorno) return;
+    try {
+        novo.SetCNPJCPF(TextOf(tipo == "11" ? Cut(linha2, 7, 11) : Cut(linha2, 4, 14)));
+    } catch (const std::runtime_error&) {
+        // a document the beneficiary refuses leaves the one it had
+    }
+    novo.Nome = h.nomeEmpresa;
+    novo.SetAgencia(agencia);
+    novo.AgenciaDigito = "0";
+    novo.SetConta(conta);
+    novo.ContaDigito = TextOf(Cut(linha2, 37, 1));
+}
+
+const std::array<layout::RetornoRegistro, 1> kCresolSCRSRegistros{{
+    {.pos = 1, .marca = "1", .record = &layout::Detalhe400Retorno(), .passo = &layout::PassoDetalhe400MotivoTexto},
+}};
+
+} // namespace
+
+TQkBancoCresolSCRS::TQkBancoCresolSCRS(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 237;
+    Digito = 2;
+    Nome = "Bradesco";
+    NumeroCorrespondente = 133;
+    TamanhoMaximoNossoNum = 11;
+    TamanhoAgencia = 5;
+    TamanhoConta = 7;
+    TamanhoCarteira = 2;
+    MultiplicadorFinalNN = 7;
+    Codigos.remessa = {{}, {}, kCresolSCRSRemessa, kRemessaPadrao, kRemessaPadrao};
+    Codigos.retorno = RetornoBradesco();
+}
+
+std::string TQkBancoCresolSCRS::TextoDigitoNossoNumero() { return DigitoNossoNumeroBradesco(CalcDigito.Remainder); }
+
+std::string TQkBancoCresolSCRS::CampoLivre(const TQkTitulo& t) {
+    const std::string agencia = NumeroCresol(Cedente().Agencia());
+    if (agencia.size() > 4)
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": a agência " + Cedente().Agencia() +
+                                 " não cabe nos 4 dígitos do código de barras");
+    return CampoLivreBradesco(t, PadLeft(agencia, 4, '0'), OnlyDigits(Cedente().Conta()));
+}
+
+NossoNumeroDigito TQkBancoCresolSCRS::NossoNumeroRemessa(const TQkTitulo& t) { return NossoNumeroRemessaZerado(*this, t); }
+
+std::string TQkBancoCresolSCRS::CodigoEspecieDoc(const TQkTitulo& t) const {
+    const std::string especie = Trim(t.EspecieDoc);
+    for (const auto& row : kCresolEspecies)
+        if (especie == row.especie) return std::string(row.codigo);
+    return t.EspecieDoc;
+}
+
+std::string TQkBancoCresolSCRS::DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const {
+    const CresolGrupoMotivos* grupo = nullptr;
+    for (const auto& g : kCresolGruposMotivos)
+        if (g.kind == tipo) grupo = &g;
+    if (grupo) {
+        for (std::string_view texto : grupo->letras)
+            if (CodigoDoTexto(texto) == motivo) return std::string(texto);
+        int64_t n = -1;
+        if (TryParseInt(motivo, n))
+            for (std::string_view texto : grupo->numeros) {
+                int64_t k = -1;
+                if (TryParseInt(CodigoDoTexto(texto), k) && k == n) return std::string(texto);
+            }
+    }
+    return ZerosAEsquerda(PadLeft(motivo, 2, '0'), 2) +
+           (!grupo || grupo->naoIdentificado ? " - Motivos não identificados" : " - Outros Motivos");
+}
+
+OccurrenceKind TQkBancoCresolSCRS::CodOcorrenciaRemessaToTipo(int codigo) const {
+    return KindOfCode(kCresolSCRSRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+}
+
+std::string TQkBancoCresolSCRS::TextoNossoNumero(const TQkTitulo& t) { return TextoNossoNumeroBradesco(*this, t); }
+
+std::string TQkBancoCresolSCRS::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    const TQkCedente& c = Cedente();
+    return PadLeft(NumeroCresol(c.Agencia()), 4, '0') + "-" + c.AgenciaDigito + "/" + c.Conta() + "-" + c.ContaDigito;
+}
+
+void TQkBancoCresolSCRS::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    AddRegistro400(kCresolSCRSHeaderRecord, linhas, nullptr, numeroRemessa);
+}
+
+void TQkBancoCresolSCRS::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    AddRegistro400(kCresolSCRSDetalheRecord, linhas, &t);
+    const std::string mensagem = RegistroMensagem400(t, static_cast<int>(linhas.size()));
+    if (!mensagem.empty()) linhas.push_back(UpperAsciiLetters(mensagem));
+}
+
+void TQkBancoCresolSCRS::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
+    static const layout::RetornoLayout kLayout{.length = 400,
+                                               .header = &layout::Header400Retorno(),
+                                               .detalhes = kCresolSCRSRegistros,
+                                               .cedente = &CedenteCresolSCRS};
+    LerArquivoRetorno(arquivo, kLayout);
+}
+
+} // namespace qk::boleto

@@ -1,0 +1,27 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// Cresol SC/RS: collects through Bradesco (bank 237, correspondent 133) with
+// its own CNAB 400 records and reasons. Every record takes the bank's number,
+// name and lengths from the object, so a layout derived from it changes its
+// identity in the constructor alone.
+class TQkBancoCresolSCRS : public TQkBancoClass {
+public:
+    explicit TQkBancoCresolSCRS(TQkBanco& owner);
+
+    std::string TextoDigitoNossoNumero() override;
+    std::string CampoLivre(const TQkTitulo& t) override;
+    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
+    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
+    std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const override;
+    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
+    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
+    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+};
+
+} // namespace qk::boleto
