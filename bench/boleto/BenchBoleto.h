@@ -15,9 +15,13 @@ inline void ConfigureBenchBoleto(qk::boleto::TQkBoleto& b) {
     c.SetCNPJCPF("11222333000181");
 }
 
+// Cresol SC/RS collects as bank 237 and has no number of its own: the benchmarks name it by this key.
+constexpr int kBenchCresolSCRS = -237;
+
 // The beneficiary of the second group's banks, as the bank test configures it.
 inline void ConfigureBenchBank(qk::boleto::TQkBoleto& b, int banco) {
-    b.Banco().SetTipoCobranca(qk::boleto::TipoCobrancaFromBankNumber(banco));
+    b.Banco().SetTipoCobranca(banco == kBenchCresolSCRS ? qk::boleto::TQkTipoCobranca::cobBancoCresolSCRS
+                                                        : qk::boleto::TipoCobrancaFromBankNumber(banco));
     qk::boleto::TQkCedente& c = b.Cedente();
     c.Nome = "Mercado de Bancada";
     c.SetAgencia(banco == 748 ? "0100" : "123");

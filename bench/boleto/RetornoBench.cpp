@@ -152,6 +152,10 @@ const RetornoBanco kBradesco400{237, 400,
     },
     [](int seq) { return Line(400).Put(1, "9201237").Put(395, Num(seq + 1, 6)).s; }, &CedenteBradesco};
 
+// Cresol SC/RS reads Bradesco's file, its company code being the convênio.
+const RetornoBanco kCresolSCRS400{kBenchCresolSCRS, 400, kBradesco400.header, kBradesco400.detail, kBradesco400.trailer,
+                                  [](TQkCedente& c) { c.Convenio = "123456789"; }};
+
 const RetornoBanco kBradesco240{237, 240,
     [] { return Line(240).Put(1, "23700000").Put(18, "2" "11222333000181" + Num(0, 20) + "00123" "4" "000000012345" "6" " ")
                     .Put(73, "MERCADO DE BANCADA").Put(103, "BRADESCO").Put(143, "2" "10122026" "090807" "000043" "084").s
@@ -347,6 +351,7 @@ static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, 
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Sicredi400, &kSicredi400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Caixa240, &kCaixa240, TQkLayoutRemessa::c240)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Bradesco400, &kBradesco400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, CresolSCRS400, &kCresolSCRS400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Bradesco240, &kBradesco240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, BancoDoBrasil400, &kBancoDoBrasil400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, BancoDoBrasil240, &kBancoDoBrasil240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
