@@ -13,6 +13,7 @@
 #include "boleto/banks/BancoSicredi.h"
 #include "boleto/banks/Banrisul.h"
 #include "boleto/banks/CaixaEconomica.h"
+#include "boleto/banks/UniprimeNortePR.h"
 
 #include <array>
 #include <stdexcept>
@@ -30,7 +31,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 19> kBancos{{
+constexpr std::array<BancoRow, 20> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -64,6 +65,7 @@ constexpr std::array<BancoRow, 19> kBancos{{
     {.tipo = T::cobBancoob, .make = &Make<TQkBancoob>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
      .retorno240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobBancoCresolSCRS, .make = &Make<TQkBancoCresolSCRS>, .remessa400 = true, .retorno400 = true},
+    {.tipo = T::cobUniprimeNortePR, .make = &Make<TQkUniprimeNortePR>, .remessa400 = true, .retorno400 = true},
 }};
 
 struct BankNumberRow {

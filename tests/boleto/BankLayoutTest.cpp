@@ -122,6 +122,7 @@ const BankCase kBanks[] = {
     {756, &SicoobCedente, "1", true, true, true, true, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do SICOOB"; }},
     {kCresolSCRS, &CresolSCRSCedente, "9", true, false, true, false},
+    {84, &qk::test::FillCedente, "9", true, false, true, false},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -435,6 +436,11 @@ const CodeCase kCodes[] = {
     {kCresolSCRS, c400, 34, "34-Retirado de Cartório e Manutenção Carteira", "34"},
     {kCresolSCRS, c240, 34, "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito", "34"},
     {kCresolSCRS, c400, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+    // Uniprime Norte do Paraná reads Bradesco's codes too
+    {84, c400, 15, "15-Liquidação em Cartório", "15"},
+    {84, c240, 15, "15-Franco de Pagamento", "15"},
+    {84, c400, 10, "10-Baixado Conforme Instruções da Agência", "10"},
+    {84, c240, 10, "Retorno Outras Ocorrencias (código 10)", ""},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
@@ -552,6 +558,13 @@ const MotivoCase kMotivos[] = {
     {756, OK::RetornoVencimentoAlterado, 5, ""},
     {756, OK::RetornoLiquidado, 1, "Por Saldo", c240},
     {756, OK::RetornoBaixaSimples, 16, "16 - Outros Motivos"},
+    // Uniprime Norte do Paraná: its own texts; an unlisted code keeps all its digits
+    {84, OK::RetornoLiquidado, 0, "00-Titulo pago com dinheiro"},
+    {84, OK::RetornoRegistroRecusado, 8, "Nosso numero invalido"},
+    {84, OK::RetornoBaixaRejeitada, 77, "70-Transferencia para desconto nao permitido para a carteira"},
+    {84, OK::RetornoDebitoTarifas, 110, "110-Tarifa reg/pagto Bradesco Expresso"},
+    {84, OK::RetornoRegistroConfirmado, 5, "05 - Outros Motivos"},
+    {84, OK::RetornoAbatimentoConcedido, 123, "123 - Outros Motivos"},
 };
 
 TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
@@ -639,6 +652,9 @@ const RemessaCodeCase kRemessaCodes[] = {
     {kCresolSCRS, c400, OK::RemessaCancelarInstrucaoProtesto, "11"},
     {kCresolSCRS, c400, OK::RemessaAlterarValorTitulo, "20"},
     {kCresolSCRS, c400, OK::RemessaConcederDesconto, "01"},
+    {84, c400, OK::RemessaCancelarInstrucaoProtestoBaixa, "18"},
+    {84, c400, OK::RemessaAlterarValorTitulo, "20"},
+    {84, c400, OK::RemessaAcertarRateioCredito, "01"},
 };
 
 TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
@@ -725,6 +741,9 @@ const BoletoCase kBoletos[] = {
     {kCresolSCRS, "01234", "87654321", "09", "7", "09/00000000007-0", "1234090000000000776543210"},
     {kCresolSCRS, "12345", "0054321", "09", "7", "", "não cabe nos 4 dígitos"},
     {kCresolSCRS, "01234", "0054321", "123", "7", "", "Carteira inválida"},
+    // Uniprime Norte do Paraná: Bradesco's digit over carteira and number
+    {84, "0123", "0012345", "09", "2", "09/00000000002-P", "0123090000000000200123450"},
+    {84, "0123", "0012345", "09", "123", "09/00000000123-9", "0123090000000012300123450"},
 };
 
 TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
@@ -1497,6 +1516,40 @@ const RecordCase kRecords[] = {
      "9" + std::string(393, ' ') + "000004"},
     {"value changed", kCresolSCRS, c400,
      [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OccurrenceKind::RemessaAlterarValorTitulo; }, 1, 109, 110, "20"},
+    // Uniprime Norte do Paraná: the first message line reaches the file, in the first message's place
+    {"first message line", 84, c400, [](TQkTitulo& t) { t.Mensagem = {"Pague em dia até o vencimento"}; }, 1, 315,
+     326, "PAGUE EM DIA"},
+    {"defaults", 84, c400, [](TQkTitulo&) {}, 1, 63, 110,
+     "084" "0" "0000" "00000000100P" + std::string(10, ' ') + "2" + std::string(15, ' ') + "01"},
+    {"acceptance and instructions", 84, c400, [](TQkTitulo&) {}, 1, 148, 160, "01N000000" "0000"},
+    {"fine of 2 %", 84, c400, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 1, 66, 70, "20200"},
+    {"species Outros", 84, c400, [](TQkTitulo& t) { t.EspecieDoc = "Outros"; }, 1, 148, 149, "99"},
+    {"species with blanks", 84, c400, [](TQkTitulo& t) { t.EspecieDoc = " DM "; }, 1, 148, 149, "01"},
+    {"species unlisted", 84, c400, [](TQkTitulo& t) { t.EspecieDoc = "XYZ"; }, 1, 148, 149, "XY"},
+    {"species in lower case", 84, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "DM"},
+    {"bank-numbered title without number", 84, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
+         t.SetNossoNumero("0");
+     },
+     1, 71, 82, "000000000000"},
+    {"payer's address, CEP, district, city and state", 84, c400,
+     [](TQkTitulo& t) {
+         t.Sacado.Logradouro = "Rua A";
+         t.Sacado.Numero = "10";
+         t.Sacado.Complemento = "sala 2";
+         t.Sacado.CEP = "86010-000";
+         t.Sacado.Bairro = "Centro";
+         t.Sacado.Cidade = "Londrina";
+         t.Sacado.UF = "PR";
+     },
+     1, 275, 394,
+     "RUA A 10 SALA 2" + std::string(25, ' ') + std::string(12, ' ') + "86010000" + "CENTRO" + std::string(14, ' ') +
+         "LONDRINA" + std::string(30, ' ') + "PR"},
+    {"two message lines", 84, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "Dois é o último"}; }, 2, 1, 400,
+     "2DOIS \xC3\xA9 O \xC3\xBALTIMO" + std::string(65, ' ') + std::string(240, ' ') + std::string(45, ' ') +
+         "009" "00123" "0012345" "6" "00000000100" "P" "000003"},
+    {"trailer after a message", 84, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois"}; }, 3, 1, 1, "9"},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
@@ -3255,6 +3308,40 @@ TEST_F(CresolSCRS, ReturnChecksTheConvenioAndTakesTheBeneficiaryFromItsFirstDeta
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Linha 2 ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(b.ListadeBoletos().size(), 5u);
+}
+
+// ---- Uniprime Norte do Paraná's own rules ----
+
+TEST(BankRules, UniprimeNortePRReturnReadsItsReasonsAndChecksTheCompanyCode) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobUniprimeNortePR);
+    qk::test::FillCedente(b.Cedente());
+    const auto fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/084/retorno.ret";
+    b.LerRetorno(fixture);
+    const auto& ts = b.ListadeBoletos();
+    ASSERT_EQ(ts.size(), 5u);
+    EXPECT_EQ(ts[0]->DescricoesMotivo, std::vector<std::string>{"00-Ocorrencia aceita"});
+    EXPECT_EQ(ts[1]->DescricoesMotivo, std::vector<std::string>{"00-Titulo pago com dinheiro"});
+    EXPECT_EQ(ts[2]->CodigosMotivo, (std::vector<std::string>{"03", "15"}));
+    EXPECT_EQ(ts[2]->DescricoesMotivo,
+              (std::vector<std::string>{"03-Codigo da Ocorrencia Invalida", "15 - Outros Motivos"}));
+    EXPECT_EQ(ts[3]->DescricoesMotivo, std::vector<std::string>{"A - Aceito"});
+    EXPECT_EQ(ts[1]->ValorRecebido, Money::Parse("2469"));
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    // the remittance codes read back: 20 is no kind, 22 and 68 are
+    TQkBancoClass& l = b.Banco().Layout();
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(20), OK::RemessaRegistrar);
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(22), OK::RemessaTransfCessaoCreditoIDProd10);
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(68), OK::RemessaAcertarRateioCredito);
+    // the company code is the one the remittance header writes: another beneficiary's is refused, nothing changes
+    b.Cedente().CodigoCedente = "987654321";
+    try {
+        b.LerRetorno(fixture);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Código da Empresa do arquivo inválido");
     }
     EXPECT_EQ(b.ListadeBoletos().size(), 5u);
 }
