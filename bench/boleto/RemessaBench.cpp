@@ -81,3 +81,4 @@ BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Santander240, 33, TQkLayoutRemessa::c240
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Sicoob400, 756, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Sicoob240, 756, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, CresolSCRS400, kBenchCresolSCRS, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, UniprimeNortePR400, 84, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -156,6 +156,12 @@ const RetornoBanco kBradesco400{237, 400,
 const RetornoBanco kCresolSCRS400{kBenchCresolSCRS, 400, kBradesco400.header, kBradesco400.detail, kBradesco400.trailer,
                                   [](TQkCedente& c) { c.Convenio = "123456789"; }};
 
+// Uniprime Norte do Paraná: Bradesco's details under its own header.
+const RetornoBanco kUniprimeNortePR400{84, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456789, 20)).Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "084UNIPRIME").Put(95, "101226").Put(109, "00042").Put(380, "111226").Put(395, "000001").s; },
+    kBradesco400.detail, kBradesco400.trailer, &CedenteBradesco};
+
 const RetornoBanco kBradesco240{237, 240,
     [] { return Line(240).Put(1, "23700000").Put(18, "2" "11222333000181" + Num(0, 20) + "00123" "4" "000000012345" "6" " ")
                     .Put(73, "MERCADO DE BANCADA").Put(103, "BRADESCO").Put(143, "2" "10122026" "090807" "000043" "084").s
@@ -352,6 +358,7 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Sicredi400, &kSicredi400, TQkLayoutRemessa
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Caixa240, &kCaixa240, TQkLayoutRemessa::c240)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Bradesco400, &kBradesco400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, CresolSCRS400, &kCresolSCRS400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, UniprimeNortePR400, &kUniprimeNortePR400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Bradesco240, &kBradesco240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, BancoDoBrasil400, &kBancoDoBrasil400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, BancoDoBrasil240, &kBancoDoBrasil240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
