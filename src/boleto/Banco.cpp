@@ -6,6 +6,7 @@
 #include "boleto/banks/Bancoob.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoBrasil.h"
+#include "boleto/banks/BancoCitiBank.h"
 #include "boleto/banks/BancoCresolSCRS.h"
 #include "boleto/banks/BancoItau.h"
 #include "boleto/banks/BancoMercantil.h"
@@ -49,7 +50,8 @@ constexpr std::array<BancoRow, 20> kBancos{{
      .semDigitoAgencia = true},
     {.tipo = T::cobBancoCECRED, .semDigitoConta = true},
     {.tipo = T::cobBanese, .semDigitoConta = true, .semDigitoAgencia = true},
-    {.tipo = T::cobCitiBank, .semDigitoConta = true, .semDigitoAgencia = true},
+    {.tipo = T::cobCitiBank, .make = &Make<TQkBancoCitiBank>, .remessa240 = true, .semDigitoConta = true,
+     .semDigitoAgencia = true},
     {.tipo = T::cobBancoDoBrasilAPI, .make = &Make<TQkBancoBrasil>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true},
     {.tipo = T::cobCaixaEconomica, .make = &Make<TQkCaixaEconomica>, .remessa400 = true, .remessa240 = true,

@@ -123,6 +123,7 @@ const BankCase kBanks[] = {
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do SICOOB"; }},
     {kCresolSCRS, &CresolSCRSCedente, "9", true, false, true, false},
     {84, &qk::test::FillCedente, "9", true, false, true, false},
+    {745, &qk::test::FillCedente, "1", false, true, false, false},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -744,6 +745,10 @@ const BoletoCase kBoletos[] = {
     // Uniprime Norte do Paraná: Bradesco's digit over carteira and number
     {84, "0123", "0012345", "09", "2", "09/00000000002-P", "0123090000000000200123450"},
     {84, "0123", "0012345", "09", "123", "09/00000000123-9", "0123090000000012300123450"},
+    // Citibank: "3", carteira, nine digits of account and digit from the second, nosso número and digit
+    {745, "12345", "0012345678", "1", "1", "00000000001-9", "3001000123456000000000019"},
+    // an account of few digits leaves the free field short: refused, never a short barcode
+    {745, "12345", "12-3", "1", "1", "00000000001-9", "ao menos 10 dígitos"},
 };
 
 TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
@@ -1550,6 +1555,36 @@ const RecordCase kRecords[] = {
      "2DOIS \xC3\xA9 O \xC3\xBALTIMO" + std::string(65, ' ') + std::string(240, ' ') + std::string(45, ' ') +
          "009" "00123" "0012345" "6" "00000000100" "P" "000003"},
     {"trailer after a message", 84, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois"}; }, 3, 1, 1, "9"},
+    // Citibank: the guarantor's document is a number, zeros on the left
+    {"guarantor's CPF", 745, c240,
+     [](TQkTitulo& t) {
+         t.Sacado.SacadoAvalista.CNPJCPF = "123.456.789-09";
+         t.Sacado.SacadoAvalista.Pessoa = TQkPessoa::pFisica;
+         t.Sacado.SacadoAvalista.NomeAvalista = "Fiador";
+     },
+     3, 154, 175, "1" "000012345678909" "Fiador"},
+    {"no guarantor", 745, c240, [](TQkTitulo&) {}, 3, 154, 169, "0" "000000000000000"},
+    {"protest in 5 days", 745, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 2, 221,
+     224, "1052"},
+    {"protest on the due date", 745, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento()); }, 2, 221, 223,
+     "300"},
+    {"protest in 100 days does not fit", 745, c240,
+     [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(100)); }, 0, 0, 0, "dias de protesto", true},
+    {"species dmi", 745, c240, [](TQkTitulo& t) { t.EspecieDoc = "dmi"; }, 2, 107, 108, "03"},
+    {"species DS", 745, c240, [](TQkTitulo& t) { t.EspecieDoc = "DS"; }, 2, 107, 108, "99"},
+    {"discount without date", 745, c240, [](TQkTitulo& t) { t.ValorDesconto = Money::Parse("1"); }, 2, 142, 165,
+     "1" "15122026" "000000000000100"},
+    {"address with its number", 745, c240,
+     [](TQkTitulo& t) {
+         t.Sacado.Logradouro = "Av. Paulista";
+         t.Sacado.Numero = "1000";
+         t.Sacado.CEP = "01310-100";
+     },
+     3, 74, 136, "Av. Paulista, 1000" + std::string(22, ' ') + std::string(15, ' ') + "01310100"},
+    {"write-off after the due date", 745, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(30); }, 2,
+     224, 224, "1"},
+    {"movement of a discount", 745, c240,
+     [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OccurrenceKind::RemessaConcederDesconto; }, 3, 16, 17, "07"},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
@@ -2083,7 +2118,7 @@ TEST(BankRules, TheRemittanceScreenAsksCnab240OfABankThatWritesNoOther) {
 TEST(BankLayout, ABankNotBuiltWritesAndReadsNothing) {
     qk::test::TempDir dir;
     TQkBoleto b;
-    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobCitiBank);
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobCaixaSicob);
     qk::test::FillCedente(b.Cedente());
     b.AddNewTitulo();
     b.DirArqRemessa = dir.path() / "R";
@@ -3344,6 +3379,39 @@ TEST(BankRules, UniprimeNortePRReturnReadsItsReasonsAndChecksTheCompanyCode) {
         EXPECT_STREQ(e.what(), "Código da Empresa do arquivo inválido");
     }
     EXPECT_EQ(b.ListadeBoletos().size(), 5u);
+}
+
+// ---- Citibank's own rules ----
+
+// Two remittances of one layout object: each batch trailer counts and totals its own titles only.
+TEST(BankRules, CitibankTotalsEachRemittanceOnItsOwn) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobCitiBank);
+    qk::test::FillCedente(b.Cedente());
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    qk::test::TempDir dir;
+    b.DirArqRemessa = dir.path();
+    auto add = [&](const char* valor) {
+        TQkTitulo& t = b.AddNewTitulo();
+        t.SetCarteira("1");
+        t.SetNossoNumero(std::to_string(b.ListadeBoletos().size()));
+        t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+        t.SetValorDocumento(Money::Parse(valor));
+        t.NumeroDocumento = "NF-" + std::to_string(b.ListadeBoletos().size());
+    };
+    add("100.10");
+    b.NomeArqRemessa = "um.rem";
+    const auto first = qk::test::CnabRecords(b.GerarRemessa(1));
+    add("200.20");
+    b.NomeArqRemessa = "dois.rem";
+    const auto second = qk::test::CnabRecords(b.GerarRemessa(2));
+    ASSERT_EQ(first.size(), 6u);
+    ASSERT_EQ(second.size(), 8u);
+    EXPECT_EQ(qk::test::At(first[4], 18, 46), "000004" "000001" "00000000000010010");
+    EXPECT_EQ(qk::test::At(second[6], 18, 46), "000006" "000002" "00000000000030030");
+    EXPECT_EQ(qk::test::At(second[7], 18, 29), "000001" "000008");
+    EXPECT_EQ(qk::test::At(second[4], 9, 13), "00003");
 }
 
 } // namespace

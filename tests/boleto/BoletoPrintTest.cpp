@@ -208,10 +208,10 @@ TEST_F(Printing, RefusalsNameTheirCauseAndKeepTheSettings) {
     printer.LayOut = TQkBolLayOut::lPadrao;
 
     // A bank whose layout is not built yet cannot make a 44-digit barcode.
-    boleto.Banco().SetTipoCobranca(TQkTipoCobranca::cobCitiBank);
-    printer.SetNomeArquivo((dir / "citi").string());
+    boleto.Banco().SetTipoCobranca(TQkTipoCobranca::cobCaixaSicob);
+    printer.SetNomeArquivo((dir / "sicob").string());
     EXPECT_NE(message([&] { printer.GerarPDF(); }).find("NF 12/1"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir / "citi.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "sicob.pdf"));
 
     boleto.ListadeBoletos().clear();
     EXPECT_EQ(message([&] { printer.GerarPDF(); }), "Lista de Boletos está vazia");

@@ -77,7 +77,7 @@ TEST(BancoFactory, ChangingTheBankReplacesTheLayoutAndItsDefaultPaymentPlace) {
     EXPECT_EQ(b.Banco().LocalPagamento(), "Em qualquer banco");
     EXPECT_EQ(b.Banco().Numero(), 0);
     // a bank not built yet gets the placeholder layout
-    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobCitiBank);
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobCaixaSicob);
     EXPECT_EQ(b.Banco().Numero(), 0);
 }
 

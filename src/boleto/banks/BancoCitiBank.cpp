@@ -1,0 +1,214 @@
+#include "boleto/banks/BancoCitiBank.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+// Movement codes; any other kind, a registration among them, writes "01".
+constexpr std::array<OcorrenciaRow, 6> kCitiRemessa{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaConcederDesconto, "07", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaSustarProtesto, "11", {}},
+}};
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+
+std::string CitiInscricao(const TQkCedente& c) { return c.TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2"; }
+std::string CitiPessoa(TQkPessoa p) { return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : "9"; }
+bool CitiProtesta(const TQkTitulo& t) {
+    return !t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento();
+}
+bool CitiBaixa(const TQkTitulo& t) {
+    return !t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento();
+}
+std::string CitiEndereco(const TQkSacado& s) {
+    return Trim(s.Logradouro + (s.Numero.empty() ? std::string() : ", " + s.Numero));
+}
+// No guarantor document: kind "0".
+std::string CitiTipoAvalista(const TQkSacadoAvalista& a) {
+    return OnlyDigits(a.CNPJCPF).find_first_not_of('0') == std::string::npos ? "0" : CitiPessoa(a.Pessoa);
+}
+std::string CitiNossoNumero(TQkBancoClass& banco, const TQkTitulo& t) {
+    return t.NossoNumero() + banco.CalcularDigitoNossoNumero(t);
+}
+
+constexpr auto kCitiHeaderArquivo = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "0000"),
+    QK_R_CONST("registro", 8, 1, "0"),
+    QK_R_BLANKS(9, 9),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CitiInscricao(C(r))),
+    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("codigo do cedente", 33, 20, C(r).CodigoCedente),
+    QK_R_CONST("agencia", 53, 5, "00000"),
+    QK_R_BLANKS(58, 1),
+    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_BLANKS(71, 2),
+    QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
+    QK_R_TEXT("nome do banco", 103, 30, r.banco.Nome),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_NUMBER("sequencia do arquivo", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_CONST("versao do layout", 164, 3, "040"),
+    QK_R_CONST("densidade", 167, 5, "01600"),
+    QK_R_BLANKS(172, 69),
+});
+
+constexpr auto kCitiHeaderLote = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "1"),
+    QK_R_CONST("operacao", 9, 1, "R"),
+    QK_R_CONST("servico", 10, 2, "01"),
+    QK_R_BLANKS(12, 2),
+    QK_R_CONST("versao do lote", 14, 3, "030"),
+    QK_R_BLANKS(17, 1),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CitiInscricao(C(r))),
+    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("codigo do cedente", 34, 20, C(r).CodigoCedente),
+    QK_R_CONST("agencia", 54, 5, "00000"),
+    QK_R_BLANKS(59, 1),
+    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_BLANKS(72, 2),
+    QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
+    QK_R_BLANKS(104, 80),
+    QK_R_CONST("numero da remessa", 184, 8, "00000000"),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_CONST("data do credito", 200, 8, "00000000"),
+    QK_R_BLANKS(208, 33),
+});
+
+constexpr auto kCitiSegmentoP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_CONST("agencia", 18, 5, "00000"),
+    QK_R_BLANKS(23, 1),
+    QK_R_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
+    QK_R_BLANKS(36, 2),
+    QK_R_TEXT("nosso numero", 38, 12, CitiNossoNumero(r.banco, T(r))),
+    QK_R_BLANKS(50, 8),
+    QK_R_TEXT("carteira", 58, 1, C(r).Modalidade.substr(0, 1)),
+    QK_R_CONST("cadastramento", 59, 1, "1"),
+    QK_R_BLANKS(60, 1),
+    QK_R_TEXT("emissao", 61, 1, C(r).ResponEmissao == TQkResponEmissao::tbBancoEmite ? "1" : "2"),
+    QK_R_BLANKS(62, 1),
+    QK_R_TEXT("numero do documento", 63, 10, T(r).NumeroDocumento),
+    QK_R_BLANKS(73, 5),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_CONST("agencia cobradora", 101, 5, "00000"),
+    QK_R_BLANKS(106, 1),
+    QK_R_TEXT("especie", 107, 2, SameText(T(r).EspecieDoc, "DM") || SameText(T(r).EspecieDoc, "DMI") ? "03" : "99"),
+    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_CONST("codigo dos juros", 118, 1, "1"),
+    QK_R_CONST("data dos juros", 119, 8, "00000000"),
+    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
+    QK_R_CONST("codigo do desconto", 142, 1, "1"),
+    QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).Vencimento() : DateTime()),
+    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_TEXT("uso da empresa", 196, 25, T(r).NumeroDocumento),
+    QK_R_TEXT("codigo de protesto", 221, 1, CitiProtesta(T(r)) ? "1" : "3"),
+    // 100 days or more do not fit: refused
+    QK_R_NUMBER("dias de protesto", 222, 2,
+                CitiProtesta(T(r)) ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
+    QK_R_TEXT("codigo de baixa", 224, 1, CitiBaixa(T(r)) ? "1" : "2"),
+    QK_R_BLANKS(225, 3),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_CONST("contrato", 230, 10, "0000000000"),
+    QK_R_BLANKS(240, 1),
+});
+
+constexpr auto kCitiSegmentoQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_TEXT("tipo de inscricao do sacado", 18, 1, CitiPessoa(T(r).Sacado.Pessoa)),
+    QK_R_NUMBER("inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do sacado", 74, 40, CitiEndereco(T(r).Sacado)),
+    QK_R_TEXT("bairro do sacado", 114, 15, T(r).Sacado.Bairro),
+    QK_R_NUMBER("CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do sacado", 137, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do sacado", 152, 2, T(r).Sacado.UF),
+    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, CitiTipoAvalista(T(r).Sacado.SacadoAvalista)),
+    // the document is a number: zeros on the left, as a CPF or CNPJ reads
+    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_CONST("bancos correspondentes", 210, 9, "000000000"),
+    QK_R_BLANKS(219, 22),
+});
+
+const RemessaRecord kCitiHeaderArquivoRecord{"header de arquivo", 240, kCitiHeaderArquivo, false};
+static_assert(layout::Tiles(kCitiHeaderArquivo, 240));
+const RemessaRecord kCitiHeaderLoteRecord{"header de lote", 240, kCitiHeaderLote, false};
+static_assert(layout::Tiles(kCitiHeaderLote, 240));
+const RemessaRecord kCitiSegmentoPRecord{"segmento P", 240, kCitiSegmentoP, false};
+static_assert(layout::Tiles(kCitiSegmentoP, 240));
+const RemessaRecord kCitiSegmentoQRecord{"segmento Q", 240, kCitiSegmentoQ, false};
+static_assert(layout::Tiles(kCitiSegmentoQ, 240));
+
+} // namespace
+
+TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 745;
+    Digito = 5;
+    Nome = "CITIBANK";
+    TamanhoMaximoNossoNum = 11;
+    TamanhoAgencia = 5;
+    TamanhoConta = 12;
+    TamanhoCarteira = 3;
+    Codigos.remessa = {{}, {}, kCitiRemessa};
+}
+
+// The digit weighs the nosso número alone.
+std::string TQkBancoCitiBank::BaseDigitoNossoNumero(const TQkTitulo& t) { return t.NossoNumero(); }
+
+// "3", the carteira, nine digits of the account from its second on, the nosso
+// número and its digit; an account of fewer digits would leave the barcode short.
+std::string TQkBancoCitiBank::CampoLivre(const TQkTitulo& t) {
+    const std::string conta = OnlyDigits(Cedente().Conta() + Cedente().ContaDigito);
+    if (conta.size() < 10)
+        throw std::runtime_error("Título " + t.NumeroDocumento +
+                                 ": a conta do cedente e seu dígito devem ter ao menos 10 dígitos: " + conta);
+    return "3" + PadLeft(t.Carteira(), 3, '0') + conta.substr(1, 9) + CitiNossoNumero(*this, t).substr(0, 12);
+}
+
+std::string TQkBancoCitiBank::TextoNossoNumero(const TQkTitulo& t) {
+    return t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkBancoCitiBank::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    const TQkCedente& c = Cedente();
+    const std::string agenciaDigito = Trim(c.AgenciaDigito), contaDigito = Trim(c.ContaDigito);
+    return Ultimos(c.Agencia(), 5) + (agenciaDigito.empty() ? "" : "-" + c.AgenciaDigito) + "/" + c.Conta() +
+           (contaDigito.empty() ? "" : "-" + c.ContaDigito);
+}
+
+std::string TQkBancoCitiBank::GerarRegistroHeader240(int numeroRemessa) {
+    return Registros240(kCitiHeaderArquivoRecord, kCitiHeaderLoteRecord, numeroRemessa);
+}
+
+const layout::RemessaRecord& TQkBancoCitiBank::SegmentoP240() const { return kCitiSegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoCitiBank::SegmentoQ240() const { return kCitiSegmentoQRecord; }
+bool TQkBancoCitiBank::TemSegmentoR240(const TQkTitulo&) const { return false; }
+
+} // namespace qk::boleto

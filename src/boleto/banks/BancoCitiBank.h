@@ -1,0 +1,21 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// Citibank, bank 745: CNAB 240 remittances of segments P and Q.
+class TQkBancoCitiBank : public TQkBancoClass {
+public:
+    explicit TQkBancoCitiBank(TQkBanco& owner);
+
+    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CampoLivre(const TQkTitulo& t) override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
+    std::string GerarRegistroHeader240(int numeroRemessa) override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
+};
+
+} // namespace qk::boleto
