@@ -405,12 +405,16 @@ void TQkBancoClass::GerarRegistroTrailler400(LineList& linhas) {
 std::string TQkBancoClass::NomeArquivoRemessa() {
     TQkBoleto& b = Boleto();
     if (!b.NomeArqRemessa.empty()) return (b.DirArqRemessa / b.NomeArqRemessa).string();
-    const std::string prefix = "cb" + FormatDateTime("ddmm", b.Agora());
-    for (int n = 1; n <= 99; ++n) {
-        const auto path = b.DirArqRemessa / (prefix + PadLeft(std::to_string(n), 2, '0') + ".rem");
+    return PrimeiroNomeLivre(b.DirArqRemessa, "cb" + FormatDateTime("ddmm", b.Agora()), 2, ".rem", 99);
+}
+
+std::string PrimeiroNomeLivre(const std::filesystem::path& pasta, const std::string& prefixo, int largura,
+                              std::string_view extensao, int maximo) {
+    for (int n = 1; n <= maximo; ++n) {
+        const auto path = pasta / (prefixo + PadLeft(std::to_string(n), largura, '0') + std::string(extensao));
         if (!std::filesystem::exists(path)) return path.string();
     }
-    throw std::runtime_error("Não há nome livre para o arquivo de remessa do dia em " + b.DirArqRemessa.string());
+    throw std::runtime_error("Não há nome livre para o arquivo de remessa do dia em " + pasta.string());
 }
 
 bool TQkBancoClass::ConferirDadosRetorno(const ConferirRetornoArgs& a) const {

@@ -9,6 +9,7 @@
 #include "boleto/layout/Cnab400.h"
 #include "platform/text/CalcDigito.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,6 +208,10 @@ std::string Ultimos(std::string_view s, size_t n);
 std::string ADireita(std::string_view texto, int largura);
 // The i-th line of a list (from 0), as a message's: empty when it has fewer.
 std::string LinhaDe(const std::vector<std::string>& linhas, size_t i);
+// The first name in `pasta` of `prefixo`, a counter from 1 (zero-filled to
+// `largura`) and `extensao` that no file has; refused when every counter up to `maximo` is taken.
+std::string PrimeiroNomeLivre(const std::filesystem::path& pasta, const std::string& prefixo, int largura,
+                              std::string_view extensao, int maximo);
 // Refuses a message of more lines than the bank's records hold, naming the title.
 void RecusarMensagemLonga(const TQkTitulo& t, size_t maximo, std::string_view banco);
 
