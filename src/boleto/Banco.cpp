@@ -8,6 +8,7 @@
 #include "boleto/banks/BancoBrasil.h"
 #include "boleto/banks/BancoCitiBank.h"
 #include "boleto/banks/BancoCresolSCRS.h"
+#include "boleto/banks/BancoDaycoval.h"
 #include "boleto/banks/BancoItau.h"
 #include "boleto/banks/BancoMercantil.h"
 #include "boleto/banks/BancoSantander.h"
@@ -32,7 +33,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 20> kBancos{{
+constexpr std::array<BancoRow, 21> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -68,6 +69,7 @@ constexpr std::array<BancoRow, 20> kBancos{{
      .retorno240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobBancoCresolSCRS, .make = &Make<TQkBancoCresolSCRS>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobUniprimeNortePR, .make = &Make<TQkUniprimeNortePR>, .remessa400 = true, .retorno400 = true},
+    {.tipo = T::cobDaycoval, .make = &Make<TQkBancoDaycoval>, .remessa400 = true, .retorno400 = true},
 }};
 
 struct BankNumberRow {

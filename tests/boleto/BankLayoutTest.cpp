@@ -91,6 +91,12 @@ void SantanderCedente(TQkCedente& c) {
     c.Modalidade = "101";
 }
 
+// Daycoval: the beneficiary's seven-digit operation goes into the free field.
+void DaycovalCedente(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.Operacao = "1234567";
+}
+
 // Cresol SC/RS: the company code is the convênio.
 void CresolSCRSCedente(TQkCedente& c) {
     qk::test::FillCedente(c);
@@ -123,6 +129,7 @@ const BankCase kBanks[] = {
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do SICOOB"; }},
     {kCresolSCRS, &CresolSCRSCedente, "9", true, false, true, false},
     {84, &qk::test::FillCedente, "9", true, false, true, false},
+    {707, &DaycovalCedente, "121", true, false, true, false},
     {745, &qk::test::FillCedente, "1", false, true, false, false},
 };
 
@@ -442,6 +449,11 @@ const CodeCase kCodes[] = {
     {84, c240, 15, "15-Franco de Pagamento", "15"},
     {84, c400, 10, "10-Baixado Conforme Instruções da Agência", "10"},
     {84, c240, 10, "Retorno Outras Ocorrencias (código 10)", ""},
+    // Daycoval: one table for both layouts; 22 reads the kind of 05 and writes it back as 05
+    {707, c400, 22, "05 Campo Livre Alterado", "05"},
+    {707, c400, 99, "28 Débito de tarifas/custas – Correspondentes", "28"},
+    {707, c400, 43, "43 Baixado por ter sido protestado", "43"},
+    {707, c400, 77, "Retorno Outras Ocorrencias (código 77)", ""},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
@@ -656,6 +668,10 @@ const RemessaCodeCase kRemessaCodes[] = {
     {84, c400, OK::RemessaCancelarInstrucaoProtestoBaixa, "18"},
     {84, c400, OK::RemessaAlterarValorTitulo, "20"},
     {84, c400, OK::RemessaAcertarRateioCredito, "01"},
+    {707, c400, OK::RemessaNaoProtestar, "10"},
+    {707, c400, OK::RemessaDispensarJuros, "11"},
+    {707, c400, OK::RemessaAlterarSeuNumero, "08"},
+    {707, c400, OK::RemessaCancelarInstrucaoProtesto, "01"},
 };
 
 TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
@@ -1585,6 +1601,47 @@ const RecordCase kRecords[] = {
      224, 224, "1"},
     {"movement of a discount", 745, c240,
      [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OccurrenceKind::RemessaConcederDesconto; }, 3, 16, 17, "07"},
+    // Daycoval: interest is written; 2-3 is the beneficiary's kind, 219-220 the payer's
+    {"interest", 707, c400, [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("1.23"); }, 1, 157, 173,
+     "0000" "0000000000123"},
+    {"beneficiary and payer kinds", 707, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().SetTipoInscricao(TQkPessoaCedente::pFisica);
+         t.QkBoleto().Cedente().SetCNPJCPF("52998224725");
+         t.Sacado.Pessoa = TQkPessoa::pOutras;
+     },
+     1, 1, 17, "101" "00052998224725"},
+    {"payer of another kind", 707, c400, [](TQkTitulo& t) { t.Sacado.Pessoa = TQkPessoa::pOutras; }, 1, 219, 220,
+     "03"},
+    {"modality 4", 707, c400, [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoLote = 4; }, 1, 63, 110,
+     "00000100" "0000000000100" + std::string(24, ' ') + "401"},
+    {"species CH", 707, c400, [](TQkTitulo& t) { t.EspecieDoc = "CH"; }, 1, 148, 149, "CH"},
+    {"species ds", 707, c400, [](TQkTitulo& t) { t.EspecieDoc = "ds"; }, 1, 148, 149, "09"},
+    {"discount date", 707, c400, [](TQkTitulo& t) { t.DataDesconto = DateTime::FromDate(2026, 12, 10); }, 1, 174,
+     179, "101226"},
+    {"CEP zero-filled on the right", 707, c400, [](TQkTitulo& t) { t.Sacado.CEP = "86010"; }, 1, 327, 334,
+     "86010000"},
+    {"three NF-e in one record", 707, c400,
+     [](TQkTitulo& t) {
+         for (int n = 1; n <= 3; ++n)
+             t.ListaDadosNFe.push_back({std::string(44, char('0' + n)), "NF" + std::to_string(n),
+                                        DateTime::FromDate(2026, 12, n), Money::Parse(std::to_string(n * 100))});
+     },
+     2, 1, 400,
+     "4" "NF1" + std::string(12, ' ') + "0000000010000" "01122026" + std::string(44, '1') + "NF2" +
+         std::string(12, ' ') + "0000000020000" "02122026" + std::string(44, '2') + "NF3" + std::string(12, ' ') +
+         "0000000030000" "03122026" + std::string(44, '3') + std::string(153, ' ') + "000003"},
+    {"a fourth NF-e opens a second record", 707, c400,
+     [](TQkTitulo& t) {
+         for (int n = 1; n <= 4; ++n)
+             t.ListaDadosNFe.push_back({"123", "NF" + std::to_string(n), DateTime::FromDate(2026, 12, n), Money()});
+     },
+     3, 1, 20, "4" "NF4" + std::string(12, ' ') + "0000"},
+    {"trailer after the NF-e", 707, c400,
+     [](TQkTitulo& t) {
+         for (int n = 1; n <= 4; ++n) t.ListaDadosNFe.push_back({"123", "NF", DateTime(), Money()});
+     },
+     4, 1, 1, "9"},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
@@ -3412,6 +3469,115 @@ TEST(BankRules, CitibankTotalsEachRemittanceOnItsOwn) {
     EXPECT_EQ(qk::test::At(second[6], 18, 46), "000006" "000002" "00000000000030030");
     EXPECT_EQ(qk::test::At(second[7], 18, 29), "000001" "000008");
     EXPECT_EQ(qk::test::At(second[4], 9, 13), "00003");
+}
+
+// ---- Daycoval's own rules ----
+
+struct Daycoval : ::testing::Test {
+    void SetUp() override {
+        b.Banco().SetTipoCobranca(TQkTipoCobranca::cobDaycoval);
+        DaycovalCedente(b.Cedente());
+        b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+    }
+    TQkBoleto b;
+};
+
+// The digit over carteira and nosso número (the carteiras of the short rule) or over agency too; the free
+// field takes the seven-digit operation, and a title without one is refused rather than short.
+TEST_F(Daycoval, DigitFreeFieldAndPrintedNossoNumero) {
+    const struct {
+        const char* agencia;
+        const char* carteira;
+        const char* nossoNumero;
+        const char* operacao;
+        const char* impresso;
+        const char* campoLivre; // or the refusal's words
+    } cases[] = {
+        {"0001", "112", "123", "1234567", "112/0000000123-3", "0001112123456700000001233"},
+        {"0001", "121", "123", "1234567", "121/0000000123-3", "0001121123456700000001233"},
+        {"0001", "121", "9", "1234567", "121/0000000009-4", "0001121123456700000000094"},
+        {"0001", "121", "123", "", "121/0000000123-3", "operação do cedente em 7 dígitos"},
+        {"0001", "121", "123", "12345", "121/0000000123-3", "operação do cedente em 7 dígitos"},
+    };
+    for (const auto& c : cases) {
+        b.Cedente().SetAgencia(c.agencia);
+        b.Cedente().Operacao = c.operacao;
+        TQkTitulo& t = b.AddNewTitulo();
+        t.SetCarteira(c.carteira);
+        t.SetNossoNumero(c.nossoNumero);
+        TQkBancoClass& l = b.Banco().Layout();
+        EXPECT_EQ(l.TextoNossoNumero(t), c.impresso) << c.carteira << " " << c.nossoNumero;
+        if (std::string(c.campoLivre).find_first_not_of("0123456789") == std::string::npos) {
+            EXPECT_EQ(l.CampoLivre(t), c.campoLivre) << c.carteira << " " << c.nossoNumero;
+        } else {
+            try {
+                l.MontarCodigoBarras(t);
+                ADD_FAILURE() << c.operacao;
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(c.campoLivre), std::string::npos) << e.what();
+            }
+        }
+    }
+}
+
+// The bank's own name: 2HQ, the day and month, the first counter free; a given name or prefix wins.
+TEST_F(Daycoval, RemittanceFileNamesTryTheNextCounter) {
+    qk::test::TempDir dir;
+    b.DirArqRemessa = dir.path();
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("121");
+    t.SetNossoNumero("1");
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    t.SetValorDocumento(Money::Parse("10"));
+    EXPECT_EQ(b.GerarRemessa(1).filename(), "2HQ10121.txt");
+    EXPECT_EQ(b.GerarRemessa(2).filename(), "2HQ10122.txt");
+    b.PrefixArqRemessa = "ABC";
+    EXPECT_EQ(b.GerarRemessa(3).filename(), "ABC10121.txt");
+    b.NomeArqRemessa = "proprio.rem";
+    EXPECT_EQ(b.GerarRemessa(4).filename(), "proprio.rem");
+}
+
+// The return checks the company code, takes the beneficiary only when asked, skips other records and
+// refuses a file of one line or an amount that is not a number, naming the line.
+TEST_F(Daycoval, ReturnChecksTheCompanyAndRefusesWhatItCannotRead) {
+    const auto fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/707/retorno.ret";
+    b.LerRetorno(fixture);
+    ASSERT_EQ(b.ListadeBoletos().size(), 6u);
+    EXPECT_EQ(b.ListadeBoletos()[2]->CodigosMotivo, std::vector<std::string>{"A1"});
+    EXPECT_TRUE(b.ListadeBoletos()[0]->CodigosMotivo.empty());
+    EXPECT_EQ(b.ListadeBoletos()[1]->ValorRecebido, Money::Parse("2469"));
+    EXPECT_EQ(b.ListadeBoletos()[0]->NossoNumero(), "0000000100");
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    b.Cedente().CodigoCedente = "1";
+    try {
+        b.LerRetorno(fixture);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Código da Empresa do arquivo inválido.");
+    }
+    EXPECT_EQ(b.ListadeBoletos().size(), 6u);
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(fixture);
+    EXPECT_EQ(b.Cedente().CodigoCedente, "00000000000123456789");
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    qk::test::TempDir dir;
+    auto recs = qk::test::CnabRecords(fixture);
+    recs[1].replace(152, 13, "00000ABC12345");
+    std::ofstream(dir / "letras.ret", std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+    try {
+        b.LerRetorno(dir / "letras.ret");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Linha 2 ", 0), 0u) << e.what();
+    }
+    std::ofstream(dir / "uma.ret", std::ios::binary) << recs[0] << "\r\n";
+    try {
+        b.LerRetorno(dir / "uma.ret");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Linha 2 ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(b.ListadeBoletos().size(), 6u);
 }
 
 } // namespace

@@ -1,0 +1,329 @@
+#include "boleto/banks/BancoDaycoval.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Kind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+// Remittance codes; any other kind, a registration among them, writes "01".
+constexpr std::array<OcorrenciaRow, 9> kDaycovalRemessa{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaAlterarUsoEmpresa, "07", {}},
+    {K::RemessaAlterarSeuNumero, "08", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaNaoProtestar, "10", {}},
+    {K::RemessaDispensarJuros, "11", {}},
+}};
+// The remittance codes read back, a table of their own: 10 and 11 read otherwise than they are written.
+constexpr std::array<OcorrenciaRow, 17> kDaycovalRemessaLida{{
+    {K::RemessaBaixar, "02", {}},
+    {K::RemessaConcederAbatimento, "04", {}},
+    {K::RemessaCancelarAbatimento, "05", {}},
+    {K::RemessaAlterarVencimento, "06", {}},
+    {K::RemessaAlterarUsoEmpresa, "07", {}},
+    {K::RemessaAlterarSeuNumero, "08", {}},
+    {K::RemessaProtestar, "09", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "10", {}},
+    {K::RemessaProtestoFinsFalimentares, "11", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
+    {K::RemessaExcluirSacadorAvalista, "30", {}},
+    {K::RemessaOutrasAlteracoes, "31", {}},
+    {K::RemessaBaixaPorPagtoDiretoCedente, "34", {}},
+    {K::RemessaCancelarInstrucao, "35", {}},
+    {K::RemessaAlterarVencSustarProtesto, "37", {}},
+    {K::RemessaCedenteDiscordaSacado, "38", {}},
+    {K::RemessaCedenteSolicitaDispensaJuros, "47", {}},
+}};
+// Codes that read a kind of the table above, which writes its own code back.
+constexpr std::array<OcorrenciaRow, 6> kDaycovalRetornoOutros{{
+    {K::RetornoAlteracaoSeuNumero, "22", {}},
+    {K::RetornoDebitoTarifas, "40", {}},
+    {K::RetornoDebitoTarifas, "96", {}},
+    {K::RetornoDebitoTarifas, "97", {}},
+    {K::RetornoDebitoTarifas, "98", {}},
+    {K::RetornoDebitoTarifas, "99", {}},
+}};
+constexpr OcorrenciaTable kDaycovalRemessaLidaTable{{}, {}, kDaycovalRemessaLida};
+
+// Return codes, each kind's own; the kind's text is its code's.
+constexpr std::array<OcorrenciaRow, 18> kDaycovalRetorno{{
+    {K::RetornoRegistroConfirmado, "02", "02 Entrada Confirmada"},
+    {K::RetornoRegistroRecusado, "03", "03 Entrada Rejeitada"},
+    {K::RetornoAlteracaoSeuNumero, "05", "05 Campo Livre Alterado"},
+    {K::RetornoLiquidado, "06", "06 Liquidação Normal"},
+    {K::RetornoLiquidadoEmCartorio, "08", "08 Liquidação em Cartório"},
+    {K::RetornoBaixaAutomatica, "09", "09 Baixa Automática"},
+    {K::RetornoBaixaPorTerSidoLiquidado, "10", "10 Baixa pôr ter sido liquidado"},
+    {K::RetornoAbatimentoConcedido, "12", "12 Confirma Abatimento"},
+    {K::RetornoAbatimentoCancelado, "13", "13 Abatimento Cancelado"},
+    {K::RetornoVencimentoAlterado, "14", "14 Vencimento Alterado"},
+    {K::RetornoBaixaRejeitada, "15", "15 Baixa Rejeitada"},
+    {K::RetornoInstrucaoRejeitada, "16", "16 Instrução Rejeitada"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19 Confirma Recebimento de Ordem de Protesto"},
+    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "20 Confirma Recebimento de Ordem de Sustação"},
+    {K::RetornoEncaminhadoACartorio, "23", "23 Título enviado para Cartório"},
+    {K::RetornoRecebimentoInstrucaoNaoProtestar, "24", "24 Confirma recebimento de ordem de não protestar"},
+    {K::RetornoDebitoTarifas, "28", "28 Débito de tarifas/custas – Correspondentes"},
+    {K::RetornoProtestado, "43", "43 Baixado por ter sido protestado"},
+}};
+
+constexpr std::array<EspecieRow, 5> kDaycovalEspecies{{
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"},
+}};
+
+// The carteiras whose nosso-número digit leaves out the agency.
+constexpr std::array<std::string_view, 18> kDaycovalCarteirasSemAgencia{{
+    "116", "117", "119", "134", "135", "136", "104", "147", "105",
+    "112", "212", "166", "113", "126", "131", "145", "150", "168",
+}};
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+// The nosso número in the bank's ten digits.
+std::string Daycoval10(const TQkTitulo& t) { return PadLeft(t.NossoNumero(), 10, '0'); }
+std::string DaycovalPessoa(TQkPessoa p) { return p == TQkPessoa::pFisica ? "01" : p == TQkPessoa::pJuridica ? "02" : "03"; }
+bool DaycovalModalidade4(const Remessa& r) { return r.banco.LayoutVersaoLote == 4; }
+
+constexpr auto kDaycovalHeader = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_CONST("servico", 12, 15, "COBRANCA"),
+    QK_R_TEXT("codigo da empresa", 27, 20, C(r).CodigoCedente),
+    QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
+    QK_R_NUMBER("numero do banco", 77, 3, std::to_string(r.banco.Numero)),
+    QK_R_TEXT("nome do banco", 80, 15, r.banco.Nome),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_BLANKS(101, 294),
+    QK_R_SEQ,
+});
+const RemessaRecord kDaycovalHeaderRecord{"header", 400, kDaycovalHeader};
+static_assert(layout::Tiles(kDaycovalHeader, 400));
+
+constexpr auto kDaycovalDetalhe = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_TEXT("tipo do cedente", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
+    QK_R_NUMBER("CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("codigo da empresa", 18, 20, C(r).CodigoCedente),
+    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_TEXT("nosso numero", 63, 8, Daycoval10(T(r)).substr(2, 8)),
+    QK_R_TEXT("modalidade", 71, 13, DaycovalModalidade4(r) ? "00000" + Daycoval10(T(r)).substr(2, 8) : std::string()),
+    QK_R_BLANKS(84, 24),
+    QK_R_TEXT("codigo da modalidade", 108, 1, DaycovalModalidade4(r) ? "4" : "6"),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("seu numero", 111, 10, T(r).SeuNumero),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_NUMBER("banco", 140, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("agencia cobradora", 143, 5, "00000"),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_CONST("aceite", 150, 1, "N"),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_CONST("instrucoes", 157, 4, "0000"),
+    QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
+    QK_R_DATE6("data do desconto", 174, T(r).DataDesconto),
+    QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_ZEROS(193, 26),
+    QK_R_TEXT("tipo do sacado", 219, 2, DaycovalPessoa(T(r).Sacado.Pessoa)),
+    QK_R_NUMBER("CNPJ/CPF do sacado", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do sacado", 235, 30, T(r).Sacado.NomeSacado),
+    QK_R_BLANKS(265, 10),
+    QK_R_TEXT("endereco do sacado", 275, 40,
+              T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+    QK_R_TEXT("bairro do sacado", 315, 12, T(r).Sacado.Bairro),
+    QK_R_NUMBER_RIGHT("CEP do sacado", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do sacado", 335, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do sacado", 350, 2, T(r).Sacado.UF),
+    QK_R_TEXT("sacador avalista", 352, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_BLANKS(382, 10),
+    QK_R_CONST("prazo de protesto", 392, 3, "000"),
+    QK_R_SEQ,
+});
+const RemessaRecord kDaycovalDetalheRecord{"detalhe", 400, kDaycovalDetalhe};
+static_assert(layout::Tiles(kDaycovalDetalhe, 400));
+
+// The type-4 record holds three NF-e of the title, from the one at `r.linha`.
+#define QK_DAYCOVAL_NFE(N, POS)                                                                              \
+    QK_R_TEXT("numero da NF-e " #N, POS, 15, NFe(r, N).NumNFe),                                              \
+        QK_R_AMOUNT("valor da NF-e " #N, POS + 15, 13, NFe(r, N).ValorNFe),                                  \
+        QK_R_DATE8("emissao da NF-e " #N, POS + 28, NFe(r, N).EmissaoNFe),                                   \
+        QK_R_NUMBER("chave da NF-e " #N, POS + 36, 44, NFe(r, N).ChaveNFe)
+const TQkDadosNFe& NFe(const Remessa& r, size_t n) {
+    static const TQkDadosNFe kNenhuma{};
+    const auto& lista = r.titulo->ListaDadosNFe;
+    return r.linha + n < lista.size() ? lista[r.linha + n] : kNenhuma;
+}
+constexpr auto kDaycovalNFe = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "4"),
+    QK_DAYCOVAL_NFE(0, 2),
+    QK_DAYCOVAL_NFE(1, 82),
+    QK_DAYCOVAL_NFE(2, 162),
+    QK_R_BLANKS(242, 153),
+    QK_R_SEQ,
+});
+#undef QK_DAYCOVAL_NFE
+const RemessaRecord kDaycovalNFeRecord{"NF-e", 400, kDaycovalNFe, false};
+static_assert(layout::Tiles(kDaycovalNFe, 400));
+
+// Return: the header's company, name, number and date; the detail's fields.
+using HF = layout::Field<layout::RetornoHeader>;
+constexpr auto kDaycovalRetornoHeader = std::to_array<HF>({
+    QK_RETORNO_HEADER_TEXT("codigo da empresa", 27, 20, codigoEmpresa),
+    QK_RETORNO_HEADER_TEXT("nome da empresa", 47, 30, nomeEmpresa),
+    QK_RETORNO_HEADER("numero do banco", 77, 3, Kind::Number, banco),
+    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
+       .readDate = [](layout::RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
+    QK_RETORNO_HEADER("numero do arquivo", 109, 5, Kind::Number, numeroArquivo),
+});
+const layout::Record<layout::RetornoHeader> kDaycovalRetornoHeaderRecord{"header de retorno", 400,
+                                                                         kDaycovalRetornoHeader, false};
+
+constexpr auto kDaycovalRetornoDetalhe = std::to_array<layout::RetornoField>({
+    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
+    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
+    QK_RETORNO_CODE("ocorrencia", 109, 2, ocorrencia),
+    QK_RETORNO_TEXT("motivo", 378, 2, d.motivos = Trim(v)),
+    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
+    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
+    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
+    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
+    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
+    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
+    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
+    QK_RETORNO_AMOUNT("despesas de cobranca", 176, 13, ValorDespesaCobranca = v),
+});
+const layout::Record<layout::RetornoDetalhe> kDaycovalRetornoDetalheRecord{"detalhe de retorno", 400,
+                                                                           kDaycovalRetornoDetalhe, false};
+
+void PassoDaycoval(TQkBancoClass& banco, layout::RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    const int64_t codigo = layout::detail::NumberOr(d.ocorrencia, -1);
+    if (codigo < 0) throw std::runtime_error("código de ocorrência inválido: " + d.ocorrencia);
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(codigo));
+    if (!d.motivos.empty()) {
+        t.CodigosMotivo.push_back(d.motivos);
+        t.DescricoesMotivo.push_back(banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, d.motivos));
+    }
+    t.SetNossoNumero(layout::detail::TextOf(layout::detail::Cut(linha, 63, banco.TamanhoMaximoNossoNum)));
+    t.SetCarteira(layout::detail::TextOf(layout::detail::Cut(linha, 108, 1)));
+}
+
+void CedenteDaycoval(TQkBancoClass& banco, const layout::RetornoHeader& h, std::string_view linha2,
+                     TQkCedente& novo) {
+    using layout::detail::Cut;
+    const std::string_view tipo = Cut(linha2, 2, 2);
+    const bool pessoa = layout::Pessoa(tipo);
+    if (!banco.Boleto().LeCedenteRetorno && h.codigoEmpresa != PadLeft(banco.Cedente().CodigoCedente, 20, '0'))
+        throw std::runtime_error("Código da Empresa do arquivo inválido.");
+    novo.SetTipoInscricao(pessoa ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+    if (!banco.Boleto().LeCedenteRetorno) return;
+    novo.SetCNPJCPF(layout::detail::TextOf(pessoa ? Cut(linha2, 7, 11) : Cut(linha2, 4, 14)));
+    novo.CodigoCedente = h.codigoEmpresa;
+    novo.Nome = h.nomeEmpresa;
+}
+
+const std::array<layout::RetornoRegistro, 1> kDaycovalRegistros{{
+    {.pos = 1, .marca = "1", .record = &kDaycovalRetornoDetalheRecord, .passo = &PassoDaycoval},
+}};
+const layout::RetornoLayout kDaycovalRetornoLayout{.length = 400,
+                                                   .header = &kDaycovalRetornoHeaderRecord,
+                                             .detalhes = kDaycovalRegistros,
+                                             .cedente = &CedenteDaycoval};
+
+} // namespace
+
+TQkBancoDaycoval::TQkBancoDaycoval(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 707;
+    Digito = 2;
+    Nome = "Banco Daycoval";
+    TamanhoMaximoNossoNum = 10;
+    TamanhoAgencia = 4;
+    TamanhoConta = 7;
+    TamanhoCarteira = 3;
+    Codigos.remessa = {{}, {}, kDaycovalRemessa};
+    Codigos.retorno = {kDaycovalRetorno, kDaycovalRetorno, kDaycovalRetornoOutros};
+}
+
+std::string TQkBancoDaycoval::BaseDigitoNossoNumero(const TQkTitulo& t) {
+    const bool semAgencia = std::find(kDaycovalCarteirasSemAgencia.begin(), kDaycovalCarteirasSemAgencia.end(),
+                                      t.Carteira()) != kDaycovalCarteirasSemAgencia.end();
+    return (semAgencia ? std::string() : Cedente().Agencia()) + t.Carteira() + Daycoval10(t);
+}
+
+// Modulus 10 with weights 2 and 1 from the right, a product above 9 as the sum of its digits.
+std::string TQkBancoDaycoval::CalcularDigitoNossoNumero(const TQkTitulo& t) {
+    static constexpr int kPesos[] = {2, 1};
+    return std::to_string(WeightedModulus(BaseDigitoNossoNumero(t), kPesos, kMod10ProductDigits).digit);
+}
+
+// Agency, carteira, the beneficiary's seven-digit operation, the nosso número and its digit.
+std::string TQkBancoDaycoval::CampoLivre(const TQkTitulo& t) {
+    const std::string& operacao = Cedente().Operacao;
+    if (operacao.size() != 7 || !IsDigits(operacao))
+        throw std::runtime_error("Título " + t.NumeroDocumento +
+                                 ": o Daycoval pede a operação do cedente em 7 dígitos: \"" + operacao + "\"");
+    return Cedente().Agencia() + t.Carteira() + operacao + Daycoval10(t) + CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkBancoDaycoval::CodigoEspecieDoc(const TQkTitulo& t) const {
+    const std::string_view codigo = CodigoDaEspecie(kDaycovalEspecies, t.EspecieDoc, true);
+    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
+}
+
+OccurrenceKind TQkBancoDaycoval::CodOcorrenciaRemessaToTipo(int codigo) const {
+    return KindOfCode(kDaycovalRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+}
+
+// Carteira, "/" as the fourth character, "-" as the fifteenth, then the digit.
+std::string TQkBancoDaycoval::TextoNossoNumero(const TQkTitulo& t) {
+    std::string s = t.Carteira() + Daycoval10(t);
+    s.insert(std::min<size_t>(3, s.size()), "/");
+    s.insert(std::min<size_t>(14, s.size()), "-");
+    return s + CalcularDigitoNossoNumero(t);
+}
+
+void TQkBancoDaycoval::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    AddRegistro400(kDaycovalHeaderRecord, linhas, nullptr, numeroRemessa);
+}
+
+void TQkBancoDaycoval::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    AddRegistro400(kDaycovalDetalheRecord, linhas, &t);
+    for (size_t n = 0; n < t.ListaDadosNFe.size(); n += 3) {
+        std::string registro;
+        layout::AppendRemessa(kDaycovalNFeRecord,
+                              {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1, nullptr, n}, registro);
+        linhas.push_back(std::move(registro));
+    }
+}
+
+void TQkBancoDaycoval::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
+    LerArquivoRetorno(arquivo, kDaycovalRetornoLayout);
+}
+
+// The bank's own name: the prefix ("2HQ" unless the boleto gives one), the day
+// and month, and the first counter no file of the folder has.
+std::string TQkBancoDaycoval::NomeArquivoRemessa() {
+    TQkBoleto& b = Boleto();
+    if (!b.NomeArqRemessa.empty()) return (b.DirArqRemessa / b.NomeArqRemessa).string();
+    const std::string prefixo = (b.PrefixArqRemessa.empty() ? "2HQ" : b.PrefixArqRemessa) + FormatDateTime("ddmm", b.Agora());
+    return PrimeiroNomeLivre(b.DirArqRemessa, prefixo, 1, ".txt", 999);
+}
+
+} // namespace qk::boleto
