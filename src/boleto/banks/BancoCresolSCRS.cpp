@@ -309,10 +309,7 @@ std::string_view CodigoDoTexto(std::string_view texto) {
 }
 
 // The species codes, compared as written once the blanks around are dropped.
-struct CresolEspecie {
-    std::string_view especie, codigo;
-};
-constexpr std::array<CresolEspecie, 14> kCresolEspecies{{
+constexpr std::array<EspecieRow, 14> kCresolEspecies{{
     {"CH", "01"}, {"DM", "02"}, {"DS", "04"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"RC", "17"},
     {"ND", "19"}, {"WR", "26"}, {"DE", "27"}, {"DAM", "28"}, {"DU", "29"}, {"EC", "30"}, {"OU", "99"},
 }};
@@ -468,10 +465,8 @@ std::string TQkBancoCresolSCRS::CampoLivre(const TQkTitulo& t) {
 NossoNumeroDigito TQkBancoCresolSCRS::NossoNumeroRemessa(const TQkTitulo& t) { return NossoNumeroRemessaZerado(*this, t); }
 
 std::string TQkBancoCresolSCRS::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const std::string especie = Trim(t.EspecieDoc);
-    for (const auto& row : kCresolEspecies)
-        if (especie == row.especie) return std::string(row.codigo);
-    return t.EspecieDoc;
+    const std::string_view codigo = CodigoDaEspecie(kCresolEspecies, Trim(t.EspecieDoc));
+    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
 
 std::string TQkBancoCresolSCRS::DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const {

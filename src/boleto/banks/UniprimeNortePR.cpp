@@ -289,10 +289,7 @@ constexpr std::array<MotivoRow, 268> kUniprimeNPRMotivos{{
     {{K::RetornoOcorrenciasDoSacado, "116"}, "116-Sacado aceita/reconhece o faturamento"},
 }};
 
-struct UniprimeEspecie {
-    std::string_view especie, codigo;
-};
-constexpr std::array<UniprimeEspecie, 9> kUniprimeNPREspecies{{
+constexpr std::array<EspecieRow, 9> kUniprimeNPREspecies{{
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"},
     {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"Outros", "99"},
 }};
@@ -401,10 +398,8 @@ std::string TQkUniprimeNortePR::RegistroMensagem400(const TQkTitulo& t, int sequ
 }
 
 std::string TQkUniprimeNortePR::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const std::string especie = Trim(t.EspecieDoc);
-    for (const auto& row : kUniprimeNPREspecies)
-        if (especie == row.especie) return std::string(row.codigo);
-    return t.EspecieDoc;
+    const std::string_view codigo = CodigoDaEspecie(kUniprimeNPREspecies, Trim(t.EspecieDoc));
+    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
 
 std::string TQkUniprimeNortePR::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
