@@ -26,33 +26,6 @@ const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 std::string Last(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(s.size() - 1); }
 std::string FirstOrBlank(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(0, 1); }
 
-// A date the records write only from 2000 on.
-DateTime From2000(DateTime d) { return !d.IsEmpty() && d >= DateTime::FromDate(2000, 1, 1) ? d : DateTime(); }
-
-// The instruction codes and protest days a CNAB 400 detail carries: a protest
-// after the due date asks for instruction "06" where neither holds it.
-struct Instrucoes {
-    std::string i1, i2, dias = "00";
-};
-Instrucoes Instrucoes400(const TQkTitulo& t) {
-    Instrucoes in{Trim(t.Instrucao1), Trim(t.Instrucao2)};
-    const DateTime p = t.DataProtesto();
-    if (p.IsEmpty() || t.Vencimento().IsEmpty() || !(p > t.Vencimento())) return in;
-    in.dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), p)), 2, '0');
-    if (in.dias.size() > 2) throw layout::FieldTooLong("detalhe", "dias de protesto", 2, in.dias);
-    if (in.i1 != "06" && in.i2 != "06") (in.i1.empty() ? in.i1 : in.i2) = "06";
-    return in;
-}
-
-// The nosso número's last seven digits: a number of more is refused, never cut, so titles cannot collide.
-std::string NossoNumero7(const TQkTitulo& t) {
-    const std::string& nn = t.NossoNumero();
-    const size_t nz = nn.find_first_not_of('0');
-    const std::string significativo = nz == std::string::npos ? std::string() : nn.substr(nz);
-    if (significativo.size() > 7) throw layout::FieldTooLong("detalhe", "nosso numero", 7, significativo);
-    return significativo;
-}
-
 std::string Agencia5(const Remessa& r, int carteira) {
     return carteira == 5 ? OnlyDigits(C(r).Agencia()) + C(r).AgenciaDigito : std::string();
 }
@@ -82,9 +55,9 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER_RIGHT("codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
-    QK_R_NUMBER("nosso numero", 63, 7, NossoNumero7(T(r))),
+    QK_R_NUMBER("nosso numero", 63, 7, NossoNumeroSantander7(T(r))),
     QK_R_TEXT("digito do nosso numero", 70, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
-    QK_R_DATE6("data do abatimento", 71, From2000(T(r).DataAbatimento)),
+    QK_R_DATE6("data do abatimento", 71, DataDesde2000(T(r).DataAbatimento)),
     QK_R_BLANKS(77, 1),
     QK_R_TEXT("codigo da multa", 78, 1, T(r).PercentualMulta > 0 ? "4" : "0"),
     QK_R_NUMBER("percentual de multa", 79, 4, TQkBancoSantander::PercentualMulta(T(r))),
@@ -102,10 +75,10 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_TEXT("especie", 148, 2, PadLeft(r.banco.CodigoEspecieDoc(T(r)), 2, ' ')),
     QK_R_CONST("aceite", 150, 1, "N"),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
-    QK_R_NUMBER("instrucao 1", 157, 2, Instrucoes400(T(r)).i1),
-    QK_R_NUMBER("instrucao 2", 159, 2, Instrucoes400(T(r)).i2),
+    QK_R_NUMBER("instrucao 1", 157, 2, InstrucoesSantander400(T(r)).i1),
+    QK_R_NUMBER("instrucao 2", 159, 2, InstrucoesSantander400(T(r)).i2),
     QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
-    QK_R_DATE6("data do desconto", 174, From2000(T(r).DataDesconto)),
+    QK_R_DATE6("data do desconto", 174, DataDesde2000(T(r).DataDesconto)),
     QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
     QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
     QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
@@ -122,7 +95,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_TEXT("conta", 384, 1, Last(C(r).Conta())),
     QK_R_TEXT("digito da conta", 385, 1, FirstOrBlank(C(r).ContaDigito)),
     QK_R_BLANKS(386, 6),
-    QK_R_TEXT("dias de protesto", 392, 2, Instrucoes400(T(r)).dias),
+    QK_R_TEXT("dias de protesto", 392, 2, InstrucoesSantander400(T(r)).dias),
     QK_R_BLANKS(394, 1),
     QK_R_SEQ,
 });
@@ -180,6 +153,39 @@ constexpr auto kSantanderEspecies400 = std::to_array<EspecieRow>({
 });
 
 } // namespace
+
+DateTime DataDesde2000(DateTime d) { return !d.IsEmpty() && d >= DateTime::FromDate(2000, 1, 1) ? d : DateTime(); }
+
+InstrucoesSantander InstrucoesSantander400(const TQkTitulo& t) {
+    InstrucoesSantander in{Trim(t.Instrucao1), Trim(t.Instrucao2)};
+    const DateTime p = t.DataProtesto();
+    if (p.IsEmpty() || t.Vencimento().IsEmpty() || !(p > t.Vencimento())) return in;
+    in.dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), p)), 2, '0');
+    if (in.dias.size() > 2) throw layout::FieldTooLong("detalhe", "dias de protesto", 2, in.dias);
+    if (in.i1 != "06" && in.i2 != "06") (in.i1.empty() ? in.i1 : in.i2) = "06";
+    return in;
+}
+
+std::string NossoNumeroSantander7(const TQkTitulo& t) {
+    const std::string& nn = t.NossoNumero();
+    const size_t nz = nn.find_first_not_of('0');
+    const std::string significativo = nz == std::string::npos ? std::string() : nn.substr(nz);
+    if (significativo.size() > 7) throw layout::FieldTooLong("detalhe", "nosso numero", 7, significativo);
+    return significativo;
+}
+
+const layout::RemessaRecord& SantanderHeader400() { return kHeaderRecord; }
+const layout::RemessaRecord& SantanderTrailer400() { return kTrailerRecord; }
+
+void DetalheEMensagensSantander400(TQkBancoClass& banco, const layout::RemessaRecord& detalhe,
+                                   const layout::RemessaRecord& mensagem, const TQkTitulo& t, LineList& linhas) {
+    const int n = static_cast<int>(linhas.size());
+    LineList registros{layout::WriteRemessa(detalhe, {banco, banco.Boleto(), &t, 0, n + 1})};
+    for (size_t i = 0; i < t.Mensagem.size(); ++i)
+        registros.push_back(layout::WriteRemessa(
+            mensagem, {banco, banco.Boleto(), &t, 0, n + 2 + static_cast<int>(i), nullptr, i}));
+    for (auto& r : registros) linhas.push_back(std::move(r));
+}
 
 TQkBancoSantander::TQkBancoSantander(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 7;
@@ -272,7 +278,7 @@ std::string TQkBancoSantander::CodigoTipoDiasProtesto(const TQkTitulo& t) const 
 // CNAB 400: the protest days. CNAB 240: protest code, days and write-off code.
 // Either is computed from the title, which keeps its own instructions.
 std::string TQkBancoSantander::CodigosInstrucao(const TQkTitulo& t) const {
-    if (Boleto().LayoutRemessa != TQkLayoutRemessa::c240) return Instrucoes400(t).dias;
+    if (Boleto().LayoutRemessa != TQkLayoutRemessa::c240) return InstrucoesSantander400(t).dias;
     std::string i1 = Trim(t.Instrucao1), i2 = Trim(t.Instrucao2), dias = "00";
     if (!t.DataProtesto().IsEmpty() && t.DiasDeProtesto() > 0) {
         if (i1 != "0" && i1 != "1" && i1 != "2" && i1 != "3" && i1 != "9") i1 = CodigoTipoDiasProtesto(t);
@@ -305,13 +311,7 @@ void TQkBancoSantander::GerarRegistroHeader400(int numeroRemessa, LineList& linh
 }
 
 void TQkBancoSantander::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    // the title's records are all written before any is added, so a refusal leaves none behind
-    const int n = static_cast<int>(linhas.size());
-    LineList registros{layout::WriteRemessa(kDetailRecord, {*this, Boleto(), &t, 0, n + 1})};
-    for (size_t i = 0; i < t.Mensagem.size(); ++i)
-        registros.push_back(layout::WriteRemessa(
-            kMensagemRecord, {*this, Boleto(), &t, 0, n + 2 + static_cast<int>(i), nullptr, i}));
-    for (auto& r : registros) linhas.push_back(std::move(r));
+    DetalheEMensagensSantander400(*this, kDetailRecord, kMensagemRecord, t, linhas);
 }
 
 void TQkBancoSantander::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kTrailerRecord, linhas); }
