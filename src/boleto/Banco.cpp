@@ -1,6 +1,7 @@
 #include "boleto/Banco.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/BancoABCBrasil.h"
 #include "boleto/banks/BancoAmazonia.h"
 #include "boleto/banks/BancoBanestes.h"
 #include "boleto/banks/Bancoob.h"
@@ -33,7 +34,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 21> kBancos{{
+constexpr std::array<BancoRow, 22> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -70,6 +71,7 @@ constexpr std::array<BancoRow, 21> kBancos{{
     {.tipo = T::cobBancoCresolSCRS, .make = &Make<TQkBancoCresolSCRS>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobUniprimeNortePR, .make = &Make<TQkUniprimeNortePR>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobDaycoval, .make = &Make<TQkBancoDaycoval>, .remessa400 = true, .retorno400 = true},
+    {.tipo = T::cobBancoABCBrasil, .make = &Make<TQkBancoABCBrasil>, .remessa400 = true},
 }};
 
 struct BankNumberRow {

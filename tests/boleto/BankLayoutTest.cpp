@@ -97,6 +97,14 @@ void DaycovalCedente(TQkCedente& c) {
     c.Operacao = "1234567";
 }
 
+// ABC Brasil: Santander's transmission code, modality 121 and a seven-digit operation.
+void ABCCedente(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.CodigoTransmissao = "123400001234567";
+    c.Modalidade = "121";
+    c.Operacao = "1234567";
+}
+
 // Cresol SC/RS: the company code is the convênio.
 void CresolSCRSCedente(TQkCedente& c) {
     qk::test::FillCedente(c);
@@ -130,6 +138,7 @@ const BankCase kBanks[] = {
     {kCresolSCRS, &CresolSCRSCedente, "9", true, false, true, false},
     {84, &qk::test::FillCedente, "9", true, false, true, false},
     {707, &DaycovalCedente, "121", true, false, true, false},
+    {246, &ABCCedente, "101", true, false, false, false},
     {745, &qk::test::FillCedente, "1", false, true, false, false},
 };
 
@@ -672,6 +681,10 @@ const RemessaCodeCase kRemessaCodes[] = {
     {707, c400, OK::RemessaDispensarJuros, "11"},
     {707, c400, OK::RemessaAlterarSeuNumero, "08"},
     {707, c400, OK::RemessaCancelarInstrucaoProtesto, "01"},
+    {246, c400, OK::RemessaNaoProtestar, "98"},
+    {246, c400, OK::RemessaCancelarInstrucaoProtesto, "18"},
+    {246, c400, OK::RemessaAlterarControleParticipante, "07"},
+    {246, c400, OK::RemessaDispensarJuros, "01"},
 };
 
 TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
@@ -1642,6 +1655,49 @@ const RecordCase kRecords[] = {
          for (int n = 1; n <= 4; ++n) t.ListaDadosNFe.push_back({"123", "NF", DateTime(), Money()});
      },
      4, 1, 1, "9"},
+    // ABC Brasil: instruction codes are numbers, zeros on the left
+    {"instruction 6", 246, c400, [](TQkTitulo& t) { t.Instrucao1 = "6"; }, 1, 157, 160, "0600"},
+    {"protest in 10 days", 246, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(10)); }, 1, 157,
+     160, "0600"},
+    {"protest days", 246, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(10)); }, 1, 392, 393,
+     "10"},
+    {"protest after instruction 02", 246, c400,
+     [](TQkTitulo& t) {
+         t.Instrucao1 = "02";
+         t.SetDataProtesto(t.Vencimento().AddDays(10));
+     },
+     1, 157, 160, "0206"},
+    {"carteira 201", 246, c400, [](TQkTitulo& t) { t.SetCarteira("201"); }, 1, 143, 147, "00000"},
+    {"carteira 201 code", 246, c400, [](TQkTitulo& t) { t.SetCarteira("201"); }, 1, 108, 110, "601"},
+    {"carteira 102", 246, c400, [](TQkTitulo& t) { t.SetCarteira("102"); }, 1, 108, 108, "4"},
+    {"carteira 5 with the agency", 246, c400, [](TQkTitulo& t) { t.SetCarteira("5"); }, 1, 140, 147, "033" "01234"},
+    {"carteira of two digits does not fit", 246, c400, [](TQkTitulo& t) { t.SetCarteira("12"); }, 0, 0, 0,
+     "carteira", true},
+    {"species in lower case", 246, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "DM"},
+    {"species LC", 246, c400, [](TQkTitulo& t) { t.EspecieDoc = "LC"; }, 1, 148, 149, "07"},
+    {"fine of 2 %", 246, c400, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 1, 78, 82, "40200"},
+    {"interest date", 246, c400, [](TQkTitulo& t) { t.DataMoraJuros = DateTime::FromDate(2026, 12, 16); }, 1, 102,
+     107, "161226"},
+    {"three message lines", 246, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 5, 1, 7,
+     "9000006"},
+    {"message line", 246, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 3, 1, 53,
+     "2" + std::string(16, ' ') + "12340000123456700000" + std::string(10, ' ') + "01" "DOIS"},
+    {"a person beneficiary names the guarantor", 246, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().SetTipoInscricao(TQkPessoaCedente::pFisica);
+         t.QkBoleto().Cedente().SetCNPJCPF("529.982.247-25");
+         t.Sacado.SacadoAvalista.NomeAvalista = "Fiador";
+     },
+     1, 1, 3, "101"},
+    {"the guarantor of a person beneficiary", 246, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().SetTipoInscricao(TQkPessoaCedente::pFisica);
+         t.QkBoleto().Cedente().SetCNPJCPF("529.982.247-25");
+         t.Sacado.SacadoAvalista.NomeAvalista = "Fiador";
+     },
+     1, 352, 357, "FIADOR"},
+    {"a company beneficiary names no guarantor", 246, c400,
+     [](TQkTitulo& t) { t.Sacado.SacadoAvalista.NomeAvalista = "Fiador"; }, 1, 352, 381, std::string(30, ' ')},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
@@ -3578,6 +3634,46 @@ TEST_F(Daycoval, ReturnChecksTheCompanyAndRefusesWhatItCannotRead) {
         EXPECT_EQ(std::string(e.what()).rfind("Linha 2 ", 0), 0u) << e.what();
     }
     EXPECT_EQ(b.ListadeBoletos().size(), 6u);
+}
+
+// ---- ABC Brasil's own rules ----
+
+// The digit over agency, modality and nosso número; the free field takes modality and operation (ten
+// digits between them); the protest instruction goes into the record, never into the title.
+TEST(BankRules, ABCBrasilDigitFreeFieldAndInstructionsLeftInTheTitle) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoABCBrasil);
+    ABCCedente(b.Cedente());
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("101");
+    t.SetNossoNumero("1");
+    TQkBancoClass& l = b.Banco().Layout();
+    EXPECT_EQ(l.TextoNossoNumero(t), "121/0000000001-4");
+    EXPECT_EQ(l.CampoLivre(t), "0123121123456700000000014");
+    EXPECT_EQ(l.LocalPagamento(), "Pagável preferencialmente na Rede Bradesco ou Bradesco Expresso");
+    b.Cedente().Operacao = "123";
+    try {
+        l.MontarCodigoBarras(t);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("10 dígitos juntas"), std::string::npos) << e.what();
+    }
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    t.SetValorDocumento(Money::Parse("10"));
+    t.SetDataProtesto(t.Vencimento().AddDays(10));
+    qk::test::TempDir dir;
+    b.DirArqRemessa = dir.path();
+    b.NomeArqRemessa = "um.rem";
+    const auto first = qk::test::CnabRecords(b.GerarRemessa(1));
+    EXPECT_TRUE(t.Instrucao1.empty());
+    EXPECT_TRUE(t.Instrucao2.empty());
+    b.NomeArqRemessa = "dois.rem";
+    EXPECT_EQ(qk::test::CnabRecords(b.GerarRemessa(1)), first);
+    // CNAB 240 and the returns are not built for this bank
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    b.NomeArqRemessa = "tres.rem";
+    EXPECT_THROW(b.GerarRemessa(1), std::runtime_error);
 }
 
 } // namespace

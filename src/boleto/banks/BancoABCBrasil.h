@@ -1,0 +1,22 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// Banco ABC Brasil, bank 246: its CNAB 400 remittance is written in Santander's records.
+class TQkBancoABCBrasil : public TQkBancoClass {
+public:
+    explicit TQkBancoABCBrasil(TQkBanco& owner);
+
+    std::string LocalPagamento() const override;
+    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CampoLivre(const TQkTitulo& t) override;
+    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
+    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    void GerarRegistroTrailler400(LineList& linhas) override;
+};
+
+} // namespace qk::boleto
