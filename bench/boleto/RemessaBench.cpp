@@ -83,4 +83,5 @@ BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Sicoob240, 756, TQkLayoutRemessa::c240)-
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, CresolSCRS400, kBenchCresolSCRS, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, UniprimeNortePR400, 84, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Daycoval400, 707, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, ABCBrasil400, 246, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Citibank240, 745, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
