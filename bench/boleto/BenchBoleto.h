@@ -35,7 +35,7 @@ inline void ConfigureBenchBank(qk::boleto::TQkBoleto& b, int banco) {
 }
 
 inline void PrepareBenchTitle(qk::boleto::TQkTitulo& t, int banco, int i) {
-    t.SetCarteira(banco == 104 ? "SR" : "1");
+    t.SetCarteira(banco == 104 ? "SR" : banco == 399 ? "CSB" : "1");
     t.SetNossoNumero(std::to_string(i % 99999 + 1));
     t.DataDocumento = qk::DateTime::FromDate(2026, 12, 1);
 }

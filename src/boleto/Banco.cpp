@@ -10,6 +10,7 @@
 #include "boleto/banks/BancoCitiBank.h"
 #include "boleto/banks/BancoCresolSCRS.h"
 #include "boleto/banks/BancoDaycoval.h"
+#include "boleto/banks/BancoHSBC.h"
 #include "boleto/banks/BancoItau.h"
 #include "boleto/banks/BancoMercantil.h"
 #include "boleto/banks/BancoSantander.h"
@@ -34,7 +35,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 22> kBancos{{
+constexpr std::array<BancoRow, 23> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -72,6 +73,7 @@ constexpr std::array<BancoRow, 22> kBancos{{
     {.tipo = T::cobUniprimeNortePR, .make = &Make<TQkUniprimeNortePR>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobDaycoval, .make = &Make<TQkBancoDaycoval>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobBancoABCBrasil, .make = &Make<TQkBancoABCBrasil>, .remessa400 = true},
+    {.tipo = T::cobHSBC, .make = &Make<TQkBancoHSBC>, .remessa400 = true},
 }};
 
 struct BankNumberRow {

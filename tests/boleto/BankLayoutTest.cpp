@@ -9,6 +9,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/CaixaCodigos.h"
 #include "boleto/banks/Banrisul.h"
+#include "boleto/banks/BancoHSBC.h"
 #include "boleto/banks/BancoItau.h"
 #include "boleto/banks/CaixaEconomica.h"
 #include "boleto/RemessaRows.h"
@@ -111,6 +112,12 @@ void CresolSCRSCedente(TQkCedente& c) {
     c.Convenio = "12345";
 }
 
+// HSBC: a CSB range of 12345.
+void HsbcCedente(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.Convenio = "12345";
+}
+
 const BankCase kBanks[] = {
     {389, &qk::test::FillCedente, "9", true, false, true, true},
     {748, &SicrediCedente, "1", true, true, true, true, &DocumentoDeDezembro,
@@ -133,6 +140,7 @@ const BankCase kBanks[] = {
          return f + (c240 ? "não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
                           : "não é um arquivo de retorno do BANCO SANTANDER");
      }},
+    {399, &HsbcCedente, "CSB", true, false, false, false},
     {756, &SicoobCedente, "1", true, true, true, true, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do SICOOB"; }},
     {kCresolSCRS, &CresolSCRSCedente, "9", true, false, true, false},
@@ -1698,6 +1706,56 @@ const RecordCase kRecords[] = {
      1, 352, 357, "FIADOR"},
     {"a company beneficiary names no guarantor", 246, c400,
      [](TQkTitulo& t) { t.Sacado.SacadoAvalista.NomeAvalista = "Fiador"; }, 1, 352, 381, std::string(30, ' ')},
+    // HSBC: species, protest days, the complement's rules, the CEP's digits; a CNR number does not fit
+    {"species DM as held", 399, c400, [](TQkTitulo&) {}, 1, 148, 149, "DM"},
+    {"species DP", 399, c400, [](TQkTitulo& t) { t.EspecieDoc = "DP"; }, 1, 148, 149, "01"},
+    {"no protest", 399, c400, [](TQkTitulo&) {}, 1, 392, 393, "  "},
+    {"protest in 5 days", 399, c400, [](TQkTitulo& t) { t.SetDiasDeProtesto(5); }, 1, 392, 393, "05"},
+    {"protest in 120 days", 399, c400, [](TQkTitulo& t) { t.SetDiasDeProtesto(120); }, 0, 0, 0,
+     "os dias de protesto", true},
+    {"a discount date of the last century", 399, c400,
+     [](TQkTitulo& t) { t.DataDesconto = DateTime::FromDate(1999, 12, 31); }, 1, 74, 79, "000000"},
+    {"fine by instruction 15", 399, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2;
+         t.Instrucao1 = "15";
+         t.DataMoraJuros = DateTime::FromDate(2023, 7, 10);
+     },
+     1, 206, 218, "1007230200   "},
+    {"fine by instruction 24", 399, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2;
+         t.Instrucao1 = "24";
+         t.SetValorDocumento(Money::Parse("150"));
+     },
+     1, 206, 218, "0000000300000"},
+    {"instruction 15 without a fine", 399, c400, [](TQkTitulo& t) { t.Instrucao1 = "15"; }, 1, 206, 218,
+     "0000000000000"},
+    {"abatement granted", 399, c400,
+     [](TQkTitulo& t) {
+         t.OcorrenciaOriginal.Tipo = OK::RemessaConcederAbatimento;
+         t.ValorAbatimento = Money::Parse("10.50");
+     },
+     1, 109, 110, "04"},
+    {"abatement in the complement", 399, c400,
+     [](TQkTitulo& t) {
+         t.OcorrenciaOriginal.Tipo = OK::RemessaConcederAbatimento;
+         t.ValorAbatimento = Money::Parse("10.50");
+     },
+     1, 206, 218, "0000000001050"},
+    {"a fine of 100 % does not fit", 399, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 100;
+         t.Instrucao1 = "73";
+     },
+     0, 0, 0, "o percentual da multa", true},
+    {"a CEP with its hyphen", 399, c400, [](TQkTitulo& t) { t.Sacado.CEP = "12345-678"; }, 1, 327, 334, "12345678"},
+    {"a CNR number and its check take 16 digits", 399, c400,
+     [](TQkTitulo& t) {
+         t.SetCarteira("CNR");
+         t.SetNossoNumero("12345");
+     },
+     0, 0, 0, "nosso numero", true},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
@@ -2153,6 +2211,77 @@ TEST(BankRules, SicoobReturnsReadTheirSegmentsAndCheckTheBeneficiary) {
         ADD_FAILURE() << "W";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Linha 7 ", 0), 0u) << e.what();
+    }
+}
+
+// HSBC's worked examples: the CNR check and both barcodes; each title's carteira sets its own
+// maximum, so a CSB title leaves a later CNR one its 13 digits.
+TEST(BankRules, HsbcChecksAndBarcodesFollowTheBanksExamples) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobHSBC);
+    qk::test::FillCedente(b.Cedente());
+    b.Cedente().CodigoCedente = "1234567";
+    b.Cedente().Convenio = "12345";
+    b.Cedente().SetAgencia("0123");
+    b.Cedente().SetConta("45678");
+    b.Cedente().ContaDigito = "9";
+    TQkBancoClass& l = b.Banco().Layout();
+
+    TQkTitulo& csb = b.AddNewTitulo();
+    csb.SetCarteira("CSB");
+    csb.SetNossoNumero("42");
+    csb.SetVencimento(DateTime::FromDate(2023, 7, 3));
+    csb.SetValorDocumento(Money::Parse("123.45"));
+    EXPECT_EQ(csb.NossoNumero(), "00042");
+    EXPECT_EQ(l.TextoNossoNumero(csb), "12345000427");
+    EXPECT_EQ(l.TextoAgenciaCodigoCedente(csb), "0123-1234567");
+    EXPECT_EQ(l.MontarCodigoBarras(csb), "39999940000000123451234500042701234567809001");
+
+    TQkTitulo& cnr = b.AddNewTitulo();
+    cnr.SetCarteira("CNR");
+    cnr.SetNossoNumero("0000000012345");
+    cnr.SetVencimento(DateTime::FromDate(2023, 7, 3));
+    cnr.SetValorDocumento(Money::Parse("123.45"));
+    EXPECT_EQ(l.CalcularDigitoNossoNumero(cnr), "543");
+    EXPECT_EQ(l.TextoNossoNumero(cnr), "0000000012345-543");
+    EXPECT_EQ(l.TextoAgenciaCodigoCedente(cnr), "1234567");
+    EXPECT_EQ(l.MontarCodigoBarras(cnr), "39991940000000123451234567000000001234518432");
+    cnr.SetNossoNumero("1234567890123");
+    EXPECT_EQ(cnr.NossoNumero(), "1234567890123");
+
+    EXPECT_EQ(TQkBancoHSBC::DataJuliana(DateTime::FromDate(2024, 12, 31)), "3664");
+    EXPECT_EQ(TQkBancoHSBC::DataJuliana(DateTime::FromDate(2025, 3, 1)), "0605");
+    EXPECT_EQ(TQkBancoHSBC::DataJuliana(DateTime()), "0000");
+
+    // refusals name their cause: a carteira of neither product, none at all, a code of letters
+    const struct {
+        const char* carteira;
+        const char* codigo;
+        const char* why;
+    } kRecusas[] = {
+        {"1", "1234567", "Carteira Inválida.\r\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\""},
+        {"csb", "1234567", "Carteira Inválida."},
+        {"CNR", "12A4567", "o código do beneficiário deve ter só dígitos"},
+    };
+    for (const auto& r : kRecusas) {
+        b.Cedente().CodigoCedente = r.codigo;
+        TQkTitulo& t = b.AddNewTitulo();
+        t.SetCarteira(r.carteira);
+        t.SetNossoNumero("1");
+        t.SetVencimento(DateTime::FromDate(2023, 7, 3));
+        try {
+            l.MontarCodigoBarras(t);
+            ADD_FAILURE() << r.carteira;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(r.why), std::string::npos) << e.what();
+        }
+    }
+    TQkTitulo& semCarteira = b.AddNewTitulo();
+    try {
+        semCarteira.SetNossoNumero("1");
+        ADD_FAILURE() << "no carteira";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Banco HSBC requer que a carteira seja informada antes do Nosso Número.");
     }
 }
 
