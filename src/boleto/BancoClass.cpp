@@ -52,12 +52,16 @@ void RecusarMensagemLonga(const TQkTitulo& t, size_t maximo, std::string_view ba
                              " informadas)");
 }
 
+std::string DigitoMod10(std::string_view digitos) {
+    static constexpr int kPesos10[] = {2, 1};
+    return std::to_string(WeightedModulus(digitos, kPesos10, kMod10ProductDigits).digit);
+}
+
 std::string DigitosMod10Mod11(std::string_view digitos, std::string_view campo) {
     if (!IsDigits(digitos))
         throw std::runtime_error("O campo " + std::string(campo) + " deve ter só dígitos para o número de controle: " +
                                  std::string(digitos));
-    static constexpr int kPesos10[] = {2, 1};
-    int d1 = WeightedModulus(digitos, kPesos10, kMod10ProductDigits).digit;
+    int d1 = DigitoMod10(digitos)[0] - '0';
     for (;;) {
         const int r = WeightedModulus(std::string(digitos) + char('0' + d1), 2, 7, kMod11Remainder).remainder;
         if (r != 1) return std::to_string(d1) + std::to_string(r == 0 ? 0 : 11 - r);

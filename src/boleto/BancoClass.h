@@ -193,6 +193,10 @@ std::string CentsText(Money amount);
 // The late-interest code as the title gives it: its first character; "1" (an
 // amount a day) when it gives none but charges interest; else "3" (none).
 std::string CodigoMoraInformado(const TQkTitulo& t);
+// The modulus-10 digit: weights 2 and 1 from the rightmost digit, a product
+// above 9 counted as the sum of its digits, 10 - (sum mod 10), 0 for 10; a
+// character that is not a digit counts 0.
+std::string DigitoMod10(std::string_view digitos);
 // The two control digits some banks append to a number: a modulus-10 digit
 // (weights 2, 1), then a modulus-11 digit (weights 2 to 7) over the number and
 // the first, the first raised by one whenever the remainder is 1. `campo`

@@ -53,6 +53,12 @@ std::string_view CodigoDaEspecie(std::span<const EspecieRow> rows, std::string_v
     return {};
 }
 
+std::string MotivoOuOutros(std::span<const MotivoRow> rows, OccurrenceKind kind, int motivo) {
+    const std::string code = TwoDigits(motivo);
+    const std::string text = MotivoText(rows, kind, code);
+    return text.empty() ? code + " - Outros Motivos" : text;
+}
+
 std::string TwoDigits(int code) {
     std::string s = std::to_string(code);
     return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s;

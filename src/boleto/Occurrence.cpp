@@ -11,7 +11,7 @@ struct KindRow {
     OccurrenceKind value;
     std::string_view description;
 };
-constexpr std::array<KindRow, 290> kKinds{{
+constexpr std::array<KindRow, 291> kKinds{{
     {OccurrenceKind::RemessaRegistrar, "Remessa Registrar"},
     {OccurrenceKind::RemessaBaixar, "Remessa Baixar"},
     {OccurrenceKind::RemessaConcederAbatimento, "Remessa Conceder Abatimento"},
@@ -302,6 +302,7 @@ constexpr std::array<KindRow, 290> kKinds{{
     {OccurrenceKind::RetornoConfirmaRecebimentoInstrucaoNaoNegativar, "Retorno Confirma Recebimento Instrucao NaoNegativar"},
     {OccurrenceKind::RetornoRecebimentoInstrucaoAlterarTipoCobranca, "Retorno Recebimento Instrucao Alterar Tipo Cobranca"},
     {OccurrenceKind::RetornoConfInstrucaoTransferenciaCarteiraModalidadeCobranca, "Retorno Conf Instrucao Transferencia Carteira Modalidade Cobranca"},
+    {OccurrenceKind::RemessaAlterarExclusivoCliente, "Remessa Alterar Exclusivo Cliente"},
 }};
 } // namespace
 

@@ -310,6 +310,8 @@ enum class OccurrenceKind : uint16_t {
     // Kinds the Sicoob returns brought in.
     RetornoRecebimentoInstrucaoAlterarTipoCobranca = 458,
     RetornoConfInstrucaoTransferenciaCarteiraModalidadeCobranca = 459,
+    // Kinds the Alfa remittance brought in, appended.
+    RemessaAlterarExclusivoCliente = 400,
 };
 
 // "Remessa Registrar", "Retorno Liquidado", "Tipo Ocorrencia Nenhum", ...

@@ -248,8 +248,6 @@ static_assert(layout::Tiles(kRegistro61, 400));
 const RemessaRecord kRegistro62Record{"mensagem", 400, kRegistro62};
 static_assert(layout::Tiles(kRegistro62, 400));
 
-constexpr std::array<int, 2> kPesos{2, 1};
-
 } // namespace
 
 TQkBancoItau::TQkBancoItau(TQkBanco& owner) : TQkBancoClass(owner) {
@@ -276,12 +274,8 @@ std::string TQkBancoItau::BaseDigitoNossoNumero(const TQkTitulo& t) {
     return Cedente().Agencia() + Cedente().Conta() + t.Carteira() + NossoNumero8(t);
 }
 
-std::string TQkBancoItau::CalcularDigitoNossoNumero(const TQkTitulo& t) {
-    // a character that is not a digit counts as 0 and keeps its weight
-    std::string base = BaseDigitoNossoNumero(t);
-    std::replace_if(base.begin(), base.end(), [](char c) { return c < '0' || c > '9'; }, '0');
-    return std::to_string(WeightedModulus(base, kPesos, kMod10ProductDigits).digit);
-}
+// a character that is not a digit counts as 0 and keeps its weight
+std::string TQkBancoItau::CalcularDigitoNossoNumero(const TQkTitulo& t) { return DigitoMod10(BaseDigitoNossoNumero(t)); }
 
 std::string TQkBancoItau::CampoLivre(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
