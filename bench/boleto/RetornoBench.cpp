@@ -325,6 +325,20 @@ const RetornoBanco kSicoob240{756, 240,
         return v;
     },
     [](int seq) { return Trailers240(756, seq); }};
+// Pine: the company's code at 27, its CNPJ in each detail; refusals carry reasons.
+const RetornoBanco kPine400{643, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, "123456").Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "643BANCO PINE").Put(95, "101226").Put(109, "00042").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14)).Put(38, "NF-" + std::to_string(i)).Put(63, Num(i % 99999 + 1, 10))
+            .Put(83, "001").Put(108, "1").Put(109, i % 2 ? "06" : "03").Put(111, "101226")
+            .Put(117, "SN-" + std::to_string(i)).Put(147, "150127").Put(153, Num(123450 + i, 13)).Put(174, "01")
+            .Put(254, Num(123450 + i, 13) + Num(150, 13)).Put(378, i % 2 ? "0000000000" : "1426000000")
+            .Put(395, Num(++seq, 6));
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201643").Put(395, Num(seq + 1, 6)).s; }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -371,3 +385,4 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Itau400, &kItau400, TQkLayoutRemessa::c400
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Itau240, &kItau240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Sicoob400, &kSicoob400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Sicoob240, &kSicoob240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Pine400, &kPine400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);

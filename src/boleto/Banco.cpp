@@ -13,6 +13,7 @@
 #include "boleto/banks/BancoHSBC.h"
 #include "boleto/banks/BancoItau.h"
 #include "boleto/banks/BancoMercantil.h"
+#include "boleto/banks/BancoPine.h"
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/banks/BancoSicredi.h"
 #include "boleto/banks/Banrisul.h"
@@ -35,7 +36,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 23> kBancos{{
+constexpr std::array<BancoRow, 24> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -74,6 +75,7 @@ constexpr std::array<BancoRow, 23> kBancos{{
     {.tipo = T::cobDaycoval, .make = &Make<TQkBancoDaycoval>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobBancoABCBrasil, .make = &Make<TQkBancoABCBrasil>, .remessa400 = true},
     {.tipo = T::cobHSBC, .make = &Make<TQkBancoHSBC>, .remessa400 = true},
+    {.tipo = T::cobBancoPine, .make = &Make<TQkBancoPine>, .remessa400 = true, .retorno400 = true},
 }};
 
 struct BankNumberRow {

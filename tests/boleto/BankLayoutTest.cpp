@@ -11,6 +11,7 @@
 #include "boleto/banks/Banrisul.h"
 #include "boleto/banks/BancoHSBC.h"
 #include "boleto/banks/BancoItau.h"
+#include "boleto/banks/BancoPine.h"
 #include "boleto/banks/CaixaEconomica.h"
 #include "boleto/RemessaRows.h"
 #include "boleto/print/BoletoFCFortes.h"
@@ -148,6 +149,8 @@ const BankCase kBanks[] = {
     {707, &DaycovalCedente, "121", true, false, true, false},
     {246, &ABCCedente, "101", true, false, false, false},
     {745, &qk::test::FillCedente, "1", false, true, false, false},
+    {643, &DaycovalCedente, "112", true, false, true, false, nullptr,
+     [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Pine"; }},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -471,6 +474,13 @@ const CodeCase kCodes[] = {
     {707, c400, 99, "28 Débito de tarifas/custas – Correspondentes", "28"},
     {707, c400, 43, "43 Baixado por ter sido protestado", "43"},
     {707, c400, 77, "Retorno Outras Ocorrencias (código 77)", ""},
+    // Pine: 01 and 02 both confirm, and the kind writes back 02
+    {643, c400, 1, "Entrada Confirmada", "02"},
+    {643, c400, 2, "Entrada Confirmada", "02"},
+    {643, c400, 5, "Retorno Outras Ocorrencias (código 05)", ""},
+    {643, c400, 15, "Baixa Rejeitada", "15"},
+    {643, c400, 28, "Débito de Tarifas/Custas – Correspondentes", "28"},
+    {643, c400, 97, "Tarifa Sobre Baixas – Mês Anterior", "97"},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
@@ -595,6 +605,12 @@ const MotivoCase kMotivos[] = {
     {84, OK::RetornoDebitoTarifas, 110, "110-Tarifa reg/pagto Bradesco Expresso"},
     {84, OK::RetornoRegistroConfirmado, 5, "05 - Outros Motivos"},
     {84, OK::RetornoAbatimentoConcedido, 123, "123 - Outros Motivos"},
+    {643, OK::RetornoRegistroRecusado, 26, "26-Espécie de documento inválida "},
+    {643, OK::RetornoInstrucaoRejeitada, 57,
+     "57-Remessa contendo duas instruções incompatíveis – não protestar e dias de protesto ou prazo para protesto inválido."},
+    {643, OK::RetornoBaixaRejeitada, 8, "08-Solicitação de baixa para título em float"},
+    {643, OK::RetornoBaixaRejeitada, 77, "77 - Outros Motivos"},
+    {643, OK::RetornoLiquidado, 5, "05 - Outros Motivos"},
 };
 
 TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
@@ -693,6 +709,11 @@ const RemessaCodeCase kRemessaCodes[] = {
     {246, c400, OK::RemessaCancelarInstrucaoProtesto, "18"},
     {246, c400, OK::RemessaAlterarControleParticipante, "07"},
     {246, c400, OK::RemessaDispensarJuros, "01"},
+    {643, c400, OK::RemessaAlterarValorTitulo, "47"},
+    {643, c400, OK::RemessaSustarProtesto, "18"},
+    {643, c400, OK::RemessaNaoProtestar, "10"},
+    {643, c400, OK::RemessaAlterarVencimento, "06"},
+    {643, c400, OK::RemessaProtestoFinsFalimentares, "01"},
 };
 
 TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
@@ -786,6 +807,9 @@ const BoletoCase kBoletos[] = {
     {745, "12345", "0012345678", "1", "1", "00000000001-9", "3001000123456000000000019"},
     // an account of few digits leaves the free field short: refused, never a short barcode
     {745, "12345", "12-3", "1", "1", "00000000001-9", "ao menos 10 dígitos"},
+    // Pine: agency, carteira, operation (none here), nosso número and its modulus-10 digit over the first three
+    {643, "123", "12345", "1", "1", "0000000001-8", "0123001000000000000000018"},
+    {643, "123", "12345", "112", "100", "0000000100-3", "0123112000000000000001003"},
 };
 
 TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
@@ -1756,6 +1780,97 @@ const RecordCase kRecords[] = {
          t.SetNossoNumero("12345");
      },
      0, 0, 0, "nosso numero", true},
+    // Pine
+    {"the beneficiary numbers: number, digit, carteira D", 643, c400, [](TQkTitulo&) {}, 1, 63, 108,
+     "00000001003" + std::string(16, ' ') + "0" + std::string(13, '0') + "00  D"},
+    {"the bank numbers: eleven zeros, carteira 1", 643, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite; }, 1, 63, 108,
+     std::string(11, '0') + std::string(16, ' ') + "0" + std::string(13, '0') + "00  1"},
+    // a fine is a percentage unless the title says it is fixed
+    {"fine of 2 %", 643, c400, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 1, 90, 105, "2" "0000000020000" "00"},
+    {"fixed fine of 2,00 from the 3rd day", 643, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2;
+         t.MultaValorFixo = true;
+         t.DataMulta = t.Vencimento().AddDays(3);
+     },
+     1, 90, 105, "1" "0000000000200" "03"},
+    {"fine 120 days after", 643, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2;
+         t.DataMulta = t.Vencimento().AddDays(120);
+     },
+     0, 0, 0, "dias da multa", true},
+    {"protest in 5 days", 643, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 1, 392, 394,
+     "050"},
+    {"protest in 100 days", 643, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(100)); }, 0, 0,
+     0, "dias de protesto", true},
+    {"interest of 14 digits", 643, c400, [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("100000000000"); }, 0, 0,
+     0, "juros", true},
+    {"no SeuNumero: the document", 643, c400, [](TQkTitulo&) {}, 1, 111, 120, "NF-0      "},
+    {"SeuNumero", 643, c400, [](TQkTitulo& t) { t.SeuNumero = "S-77"; }, 1, 111, 120, "S-77      "},
+    {"species OU", 643, c400, [](TQkTitulo& t) { t.EspecieDoc = "OU"; }, 1, 148, 150, "99N"},
+    {"species outside the table", 643, c400, [](TQkTitulo& t) { t.EspecieDoc = " XX "; }, 1, 148, 149, "XX"},
+    {"payer's CEP right-aligned digits", 643, c400, [](TQkTitulo& t) { t.Sacado.CEP = "1234-5"; }, 1, 327, 334,
+     "   12345"},
+    {"instruction 94: the message line in the guarantor's place", 643, c400,
+     [](TQkTitulo& t) {
+         t.Instrucao1 = "94";
+         t.Mensagem = {"Nao receber apos o vencimento"};
+         t.Sacado.SacadoAvalista.NomeAvalista = "Avalista";
+     },
+     1, 352, 391, "NAO RECEBER APOS O VENCIMENTO           "},
+    {"instruction 94 and one line: the next record is the guarantor's", 643, c400,
+     [](TQkTitulo& t) {
+         t.Instrucao1 = "94";
+         t.Mensagem = {"Nao receber apos o vencimento"};
+         t.Sacado.SacadoAvalista.NomeAvalista = "Avalista";
+     },
+     2, 1, 1, "5"},
+    {"instruction 94 and three lines: the second and third", 643, c400,
+     [](TQkTitulo& t) {
+         t.Instrucao2 = "94";
+         t.Mensagem = {"um", "dois", "tres"};
+     },
+     2, 1, 141, "20" "DOIS" + std::string(65, ' ') + "TRES" + std::string(65, ' ') + " "},
+    {"seven lines: the first five", 643, c400,
+     [](TQkTitulo& t) { t.Mensagem = {"l1", "l2", "l3", "l4", "l5", "l6", "l7"}; }, 2, 279, 400,
+     "L5" + std::string(67 + 47, ' ') + "000003"},
+    {"seven lines: one message record", 643, c400,
+     [](TQkTitulo& t) { t.Mensagem = {"l1", "l2", "l3", "l4", "l5", "l6", "l7"}; }, 3, 1, 1, "9"},
+    {"a guarantor's CEP with its hyphen keeps every digit", 643, c400,
+     [](TQkTitulo& t) {
+         t.Sacado.SacadoAvalista.NomeAvalista = "Avalista";
+         t.Sacado.SacadoAvalista.Pessoa = TQkPessoa::pFisica;
+         t.Sacado.SacadoAvalista.CNPJCPF = "529.982.247-25";
+         t.Sacado.SacadoAvalista.CEP = "30110-012";
+         t.Sacado.SacadoAvalista.UF = "MG";
+     },
+     2, 122, 214, "01" "00052998224725" + std::string(40 + 12, ' ') + "30110012" + std::string(15, ' ') + "MG"},
+    {"two NF-e: the third entry is empty", 643, c400,
+     [](TQkTitulo& t) {
+         t.ListaDadosNFe = {{"12345678901234567890123456789012345678901234", "123", DateTime::FromDate(2026, 12, 1),
+                             Money::Parse("10.5")},
+                            {"1", "124", DateTime::FromDate(2026, 12, 2), Money::Parse("1")}};
+     },
+     2, 1, 400,
+     "4" "123            " "0000000001050" "01122026" "12345678901234567890123456789012345678901234"
+     "124            " "0000000000100" "02122026" + std::string(43, '0') + "1" + std::string(15, ' ') +
+         std::string(65, '0') + std::string(153, ' ') + "000003"},
+    {"a message line and a guarantor: the guarantor's record fourth", 643, c400,
+     [](TQkTitulo& t) {
+         t.Mensagem = {"Pague em dia"};
+         t.Sacado.SacadoAvalista.NomeAvalista = "Avalista";
+     },
+     3, 1, 1, "5"},
+    {"a message line and a guarantor: five lines", 643, c400,
+     [](TQkTitulo& t) {
+         t.Mensagem = {"Pague em dia"};
+         t.Sacado.SacadoAvalista.NomeAvalista = "Avalista";
+     },
+     4, 1, 400, "9" + std::string(393, ' ') + "000005"},
+    {"four NF-e: two records", 643, c400,
+     [](TQkTitulo& t) { t.ListaDadosNFe.resize(4); }, 3, 1, 1, "4"},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
@@ -3369,6 +3484,71 @@ TEST_F(Santander, Cnab240ReturnReadsItsKindsReasonsAndPutsTheLengthBack) {
 // ---- Sicoob's own rules ----
 
 namespace {
+
+TEST(BankRules, PineReadsReasonsOfRefusalsAndChecksTheCompanyOfItsReturns) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(643));
+    DaycovalCedente(b.Cedente());
+    const auto path = qk::test::SourceDir() / "tests/fixtures/boleto/banks/643/retorno.ret";
+    b.LerRetorno(path);
+    ASSERT_EQ(b.ListadeBoletos().size(), 6u);
+    const TQkTitulo& aceito = *b.ListadeBoletos()[0];
+    EXPECT_EQ(aceito.NossoNumero(), "0000000100");
+    EXPECT_EQ(aceito.Carteira(), "112");
+    EXPECT_EQ(aceito.EspecieDoc, "DM");
+    EXPECT_EQ(aceito.SeuNumero, "SN-0      ");
+    EXPECT_EQ(aceito.CaracTitulo, TQkCaracTitulo::tcSimples);
+    EXPECT_EQ(aceito.DataCredito, DateTime::FromDate(2026, 12, 14));
+    EXPECT_TRUE(aceito.CodigosMotivo.empty());
+    // blanks, 00 and ZZ are no reasons
+    const TQkTitulo& recusado = *b.ListadeBoletos()[1];
+    EXPECT_EQ(recusado.CodigosMotivo, (std::vector<std::string>{"14", "26"}));
+    EXPECT_EQ(recusado.DescricoesMotivo,
+              (std::vector<std::string>{"14-Registro em duplicidade", "26-Espécie de documento inválida "}));
+    EXPECT_TRUE(recusado.DataCredito.IsEmpty());
+    // a settlement reads no reasons; what was received is what was paid and the interest
+    const TQkTitulo& pago = *b.ListadeBoletos()[2];
+    EXPECT_TRUE(pago.CodigosMotivo.empty());
+    EXPECT_EQ(pago.ValorPago, Money::Parse("3703.5"));
+    EXPECT_EQ(pago.ValorRecebido, Money::Parse("3705"));
+    EXPECT_EQ(b.ListadeBoletos()[5]->DescricoesMotivo,
+              std::vector<std::string>{"21-Título não registrado no sistema"});
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 11));
+    EXPECT_EQ(TQkBancoPine::CodigoToEspecieDoc(12), "DS");
+    EXPECT_EQ(TQkBancoPine::CodigoToEspecieDoc(0), "OU");
+
+    // another company's code, then the file's company taken when asked
+    b.Cedente().CodigoCedente = "999";
+    try {
+        b.LerRetorno(path);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Código da Empresa do arquivo inválido 123456789 c:999");
+    }
+    EXPECT_EQ(b.ListadeBoletos().size(), 6u);
+    b.LeCedenteRetorno = true;
+    b.Cedente().Nome = "Outra";
+    b.LerRetorno(path);
+    EXPECT_EQ(b.Cedente().CodigoCedente, "123456789");
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), "11222333000181");
+
+    // the barcode refuses a carteira that is not three digits
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("AB");
+    t.SetNossoNumero("1");
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    t.NumeroDocumento = "NF-9";
+    try {
+        b.Banco().Layout().MontarCodigoBarras(t);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Título NF-9"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(b.Banco().LocalPagamento(), "Canais eletrônicos, agências ou correspondentes bancários de todo o BRASIL");
+    EXPECT_EQ(b.Banco().Layout().TextoAgenciaCodigoCedente(t), "0123/123456789");
+}
 
 TEST(BankRules, SicoobDigitsFreeFieldAndPrintedFieldsFollowTheBanksExamples) {
     TQkBoleto b;

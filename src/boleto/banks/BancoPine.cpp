@@ -1,0 +1,276 @@
+#include "boleto/banks/BancoPine.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <cmath>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+TQkBancoPine& Pine(const Remessa& r) { return static_cast<TQkBancoPine&>(r.banco); }
+const TQkTitulo& PineT(const Remessa& r) { return *r.titulo; }
+const TQkCedente& PineC(const Remessa& r) { return r.boleto.Cedente(); }
+
+struct PineEspecie {
+    std::string_view especie, codigo;
+};
+constexpr auto kPineEspecies = std::to_array<PineEspecie>({
+    {"DM", "01"}, {"NP", "02"}, {"CH", "03"}, {"LC", "04"}, {"RE", "05"}, {"AS", "08"}, {"DS", "12"}, {"CD", "31"},
+    {"OU", "99"},
+});
+
+std::string PineEspecie(const TQkTitulo& t) {
+    const std::string e = Trim(t.EspecieDoc);
+    for (const auto& row : kPineEspecies)
+        if (row.especie == e) return std::string(row.codigo);
+    return e;
+}
+
+// Whole days from the due date to another date, when that is set; a count the
+// two-digit field cannot hold is refused by the field.
+std::string PineDias(const TQkTitulo& t, DateTime d) {
+    if (d.IsEmpty() || t.Vencimento().IsEmpty()) return "0";
+    return std::to_string(DaysBetween(d, t.Vencimento()));
+}
+
+// The fine: an amount in cents when the title says it is fixed, else a percentage of four decimals.
+std::string PineCodigoMulta(const TQkTitulo& t) {
+    if (t.PercentualMulta <= 0) return "0";
+    return t.MultaValorFixo ? "1" : "2";
+}
+std::string PineValorMulta(const TQkTitulo& t) {
+    if (t.PercentualMulta <= 0) return "0";
+    return std::to_string(std::llround(t.PercentualMulta * (t.MultaValorFixo ? 100 : 10000)));
+}
+
+bool PineInstrucao94(const TQkTitulo& t) { return Trim(t.Instrucao1) == "94" || Trim(t.Instrucao2) == "94"; }
+
+// Instruction 94 puts the first message line where the guarantor's name goes.
+std::string PineCampoAvalista(const TQkTitulo& t) {
+    return PineInstrucao94(t) ? LinhaDe(t.Mensagem, 0) : t.Sacado.SacadoAvalista.NomeAvalista;
+}
+
+std::string PineEndereco(const std::string& logradouro, const std::string& numero, const std::string& complemento) {
+    return logradouro + " " + numero + " " + complemento;
+}
+
+std::string PineLinhaMensagem(const Remessa& r, size_t i) {
+    const size_t linha = (PineInstrucao94(PineT(r)) ? 1 : 0) + i;
+    return linha < 5 ? LinhaDe(PineT(r).Mensagem, linha) : std::string();
+}
+
+const TQkDadosNFe* PineNFe(const Remessa& r, size_t j) {
+    const auto& l = PineT(r).ListaDadosNFe;
+    const size_t i = r.linha * 3 + j;
+    return i < l.size() ? &l[i] : nullptr;
+}
+
+std::string PinePessoa(bool fisica) { return fisica ? "01" : "02"; }
+
+constexpr auto kPineHeader = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_CONST("servico", 12, 15, "COBRANCA"),
+    QK_R_TEXT("codigo da empresa", 27, 20, PineC(r).CodigoCedente),
+    QK_R_TEXT("nome da empresa", 47, 30, PineC(r).Nome),
+    QK_R_CONST("banco", 77, 3, "643"),
+    QK_R_CONST("nome do banco", 80, 15, "BANCO PINE"),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_BLANKS(101, 294),
+    QK_R_CONST("sequencial", 395, 6, "000001"),
+});
+
+constexpr auto kPineDetalhe = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_TEXT("tipo de inscricao", 2, 2, PinePessoa(PineC(r).TipoInscricao() == TQkPessoaCedente::pFisica)),
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(PineC(r).CNPJCPF())),
+    QK_R_TEXT("codigo da empresa", 18, 20, PineC(r).CodigoCedente),
+    QK_R_TEXT("numero do documento", 38, 25, PineT(r).NumeroDocumento),
+    QK_R_TEXT("nosso numero", 63, 27, Pine(r).NossoNumeroRemessa27(PineT(r))),
+    QK_R_TEXT("codigo da multa", 90, 1, PineCodigoMulta(PineT(r))),
+    QK_R_NUMBER("valor da multa", 91, 13, PineValorMulta(PineT(r))),
+    QK_R_NUMBER("dias da multa", 104, 2, PineDias(PineT(r), PineT(r).DataMulta)),
+    QK_R_BLANKS(106, 2),
+    QK_R_TEXT("carteira", 108, 1, Pine(r).CodigoCarteiraRemessa(PineT(r))),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(PineT(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("seu numero", 111, 10, PineT(r).SeuNumero.empty() ? PineT(r).NumeroDocumento : PineT(r).SeuNumero),
+    QK_R_DATE6("vencimento", 121, PineT(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, PineT(r).ValorDocumento()),
+    QK_R_CONST("banco", 140, 3, "643"),
+    QK_R_CONST("agencia cobradora", 143, 5, "00000"),
+    QK_R_TEXT("especie", 148, 2, PineEspecie(PineT(r))),
+    QK_R_TEXT("aceite", 150, 1, r.banco.CodigoAceiteAN(PineT(r))),
+    QK_R_DATE6("data do documento", 151, PineT(r).DataDocumento),
+    QK_R_NUMBER("instrucao 1", 157, 2, Trim(PineT(r).Instrucao1)),
+    QK_R_NUMBER("instrucao 2", 159, 2, Trim(PineT(r).Instrucao2)),
+    QK_R_AMOUNT("juros", 161, 13, PineT(r).ValorMoraJuros),
+    QK_R_NUMBER("data do desconto", 174, 6, r.banco.TextoDataDesconto({PineT(r), "ddmmyy"})),
+    QK_R_AMOUNT("desconto", 180, 13, PineT(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, PineT(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, PineT(r).ValorAbatimento),
+    QK_R_TEXT("tipo de pagador", 219, 2, PinePessoa(PineT(r).Sacado.Pessoa == TQkPessoa::pFisica)),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(PineT(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 30, PineT(r).Sacado.NomeSacado),
+    QK_R_BLANKS(265, 10),
+    QK_R_TEXT("endereco do pagador", 275, 40,
+              PineEndereco(PineT(r).Sacado.Logradouro, PineT(r).Sacado.Numero, PineT(r).Sacado.Complemento)),
+    QK_R_TEXT("bairro do pagador", 315, 12, PineT(r).Sacado.Bairro),
+    QK_R_TEXT("CEP do pagador", 327, 8, ADireita(OnlyDigits(PineT(r).Sacado.CEP), 8)),
+    QK_R_TEXT("cidade do pagador", 335, 15, PineT(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 350, 2, PineT(r).Sacado.UF),
+    QK_R_TEXT("sacador avalista", 352, 40, PineCampoAvalista(PineT(r))),
+    QK_R_NUMBER("dias de protesto", 392, 2, PineDias(PineT(r), PineT(r).DataProtesto())),
+    QK_R_CONST("zero", 394, 1, "0"),
+    QK_R_SEQ,
+});
+
+#define QK_PINE_LINHA(N, POS) QK_R_TEXT("mensagem " #N, POS, 69, PineLinhaMensagem(r, N))
+constexpr auto kPineMensagem = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 2, "20"),
+    QK_PINE_LINHA(0, 3),
+    QK_PINE_LINHA(1, 72),
+    QK_PINE_LINHA(2, 141),
+    QK_PINE_LINHA(3, 210),
+    QK_PINE_LINHA(4, 279),
+    QK_R_BLANKS(348, 47),
+    QK_R_SEQ,
+});
+#undef QK_PINE_LINHA
+
+const TQkSacadoAvalista& PineAvalista(const Remessa& r) { return PineT(r).Sacado.SacadoAvalista; }
+
+constexpr auto kPineAvalista = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "5"),
+    QK_R_BLANKS(2, 120),
+    QK_R_TEXT("tipo de inscricao do avalista", 122, 2, PinePessoa(PineAvalista(r).Pessoa == TQkPessoa::pFisica)),
+    QK_R_NUMBER("CNPJ/CPF do avalista", 124, 14, OnlyDigits(PineAvalista(r).CNPJCPF)),
+    QK_R_TEXT("endereco do avalista", 138, 40,
+              PineEndereco(PineAvalista(r).Logradouro, PineAvalista(r).Numero, PineAvalista(r).Complemento)),
+    QK_R_TEXT("bairro do avalista", 178, 12, PineAvalista(r).Bairro),
+    // a CEP with its hyphen would lose its last digit: its digits, zero-filled
+    QK_R_NUMBER("CEP do avalista", 190, 8, OnlyDigits(PineAvalista(r).CEP)),
+    QK_R_TEXT("cidade do avalista", 198, 15, PineAvalista(r).Cidade),
+    QK_R_TEXT("UF do avalista", 213, 2, PineAvalista(r).UF),
+    QK_R_BLANKS(215, 180),
+    QK_R_SEQ,
+});
+
+// One NF-e of a group of three: number, amount, date of issue, key; a missing one is blanks and zeros.
+#define QK_PINE_NFE(J, POS)                                                                                   \
+    QK_R_TEXT("numero da NF-e", POS, 15, PineNFe(r, J) ? PineNFe(r, J)->NumNFe : std::string()),            \
+        QK_R_AMOUNT("valor da NF-e", POS + 15, 13, PineNFe(r, J) ? PineNFe(r, J)->ValorNFe : Money()),      \
+        QK_R_DATE8("emissao da NF-e", POS + 28, PineNFe(r, J) ? PineNFe(r, J)->EmissaoNFe : DateTime()),    \
+        QK_R_NUMBER("chave da NF-e", POS + 36, 44, PineNFe(r, J) ? PineNFe(r, J)->ChaveNFe : std::string())
+constexpr auto kPineNFe = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "4"),
+    QK_PINE_NFE(0, 2),
+    QK_PINE_NFE(1, 82),
+    QK_PINE_NFE(2, 162),
+    QK_R_BLANKS(242, 153),
+    QK_R_SEQ,
+});
+#undef QK_PINE_NFE
+
+const RemessaRecord kPineHeaderRecord{"header", 400, kPineHeader};
+static_assert(layout::Tiles(kPineHeader, 400));
+const RemessaRecord kPineDetalheRecord{"detalhe", 400, kPineDetalhe};
+static_assert(layout::Tiles(kPineDetalhe, 400));
+const RemessaRecord kPineMensagemRecord{"mensagem", 400, kPineMensagem};
+static_assert(layout::Tiles(kPineMensagem, 400));
+const RemessaRecord kPineAvalistaRecord{"sacador avalista", 400, kPineAvalista};
+static_assert(layout::Tiles(kPineAvalista, 400));
+const RemessaRecord kPineNFeRecord{"NF-e", 400, kPineNFe, false};
+static_assert(layout::Tiles(kPineNFe, 400));
+
+constexpr auto kPineRemessa = std::to_array<OcorrenciaRow>({
+    {K::RemessaNaoProtestar, "10", {}},
+    {K::RemessaSustarProtesto, "18", {}},
+    {K::RemessaAlterarValorTitulo, "47", {}},
+});
+
+} // namespace
+
+CodeTables PineTabelas(); // PineRetorno.cpp
+
+TQkBancoPine::TQkBancoPine(TQkBanco& owner) : TQkBancoClass(owner) {
+    Nome = "Pine";
+    Numero = 643;
+    Digito = 2;
+    TamanhoMaximoNossoNum = 10;
+    TamanhoAgencia = 4;
+    TamanhoConta = 6;
+    TamanhoCarteira = 3;
+    Codigos = PineTabelas();
+    Codigos.remessa = {{}, {}, kPineRemessa, kRemessaPadrao, kRemessaPadrao};
+}
+
+std::string TQkBancoPine::LocalPagamento() const {
+    return ViaCorrespondente ? "Pagável preferencialmente na Rede Bradesco ou Bradesco Expresso"
+                             : "Canais eletrônicos, agências ou correspondentes bancários de todo o BRASIL";
+}
+
+std::string TQkBancoPine::CalcularDigitoNossoNumero(const TQkTitulo& t) {
+    return DigitoMod10(Cedente().Agencia() + t.Carteira() + t.NossoNumero());
+}
+
+std::string TQkBancoPine::CampoLivre(const TQkTitulo& t) {
+    return ZerosAEsquerda(OnlyDigits(Cedente().Agencia()), static_cast<size_t>(TamanhoAgencia)) + t.Carteira() +
+           ZerosAEsquerda(Ultimos(Cedente().Operacao, 7), 7) + t.NossoNumero() + CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkBancoPine::TextoNossoNumero(const TQkTitulo& t) {
+    return t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkBancoPine::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    return Cedente().Agencia() + "/" + Cedente().CodigoCedente;
+}
+
+std::string TQkBancoPine::NossoNumeroRemessa27(const TQkTitulo& t) {
+    const std::string numero = Cedente().ResponEmissao == TQkResponEmissao::tbCliEmite
+                                   ? t.NossoNumero() + CalcularDigitoNossoNumero(t)
+                                   : std::string(11, '0');
+    return numero + std::string(16, ' ');
+}
+
+std::string TQkBancoPine::CodigoCarteiraRemessa(const TQkTitulo&) const {
+    return Cedente().ResponEmissao == TQkResponEmissao::tbCliEmite ? "D" : "1";
+}
+
+void TQkBancoPine::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    AddRegistro400(kPineHeaderRecord, linhas, nullptr, numeroRemessa);
+}
+
+// The detail, then the message, guarantor and NF-e records the title has; all
+// of them are written before any is added, so a refusal leaves none behind.
+void TQkBancoPine::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    int seq = static_cast<int>(linhas.size());
+    LineList registros{layout::WriteRemessa(kPineDetalheRecord, {*this, Boleto(), &t, 0, ++seq})};
+    const size_t primeira = PineInstrucao94(t) ? 1 : 0;
+    if (t.Mensagem.size() > primeira)
+        registros.push_back(layout::WriteRemessa(kPineMensagemRecord, {*this, Boleto(), &t, 0, ++seq}));
+    if (!ViaCorrespondente && !Trim(t.Sacado.SacadoAvalista.NomeAvalista).empty())
+        registros.push_back(layout::WriteRemessa(kPineAvalistaRecord, {*this, Boleto(), &t, 0, ++seq}));
+    for (size_t g = 0; g * 3 < t.ListaDadosNFe.size(); ++g)
+        registros.push_back(layout::WriteRemessa(kPineNFeRecord, {*this, Boleto(), &t, 0, ++seq, nullptr, g}));
+    for (auto& r : registros) linhas.push_back(std::move(r));
+}
+
+std::string TQkBancoPine::CodigoToEspecieDoc(int codigo) {
+    const std::string code = TwoDigits(codigo);
+    for (const auto& row : kPineEspecies)
+        if (row.codigo == code) return std::string(row.especie);
+    return "OU";
+}
+
+} // namespace qk::boleto

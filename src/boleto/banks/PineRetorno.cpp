@@ -1,0 +1,210 @@
+// Pine's return codes and texts, and its CNAB 400 return file.
+
+#include "boleto/banks/BancoPine.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Kind;
+using layout::RetornoDetalhe;
+using layout::RetornoHeader;
+namespace detail = layout::detail;
+
+// Codes 01 and 02 both confirm an entry; the kind writes back 02.
+constexpr auto kPineRetorno = std::to_array<OcorrenciaRow>({
+    {K::RetornoRegistroConfirmado, "01", {}},
+    {K::RetornoRegistroConfirmado, "02", "Entrada Confirmada"},
+    {K::RetornoRegistroRecusado, "03", "Entrada Rejeitada"},
+    {K::RetornoLiquidado, "06", "Liquidação Normal"},
+    {K::RetornoLiquidadoEmCartorio, "08", "Liquidação em Cartório"},
+    {K::RetornoBaixaAutomatica, "09", "Baixa Automática"},
+    {K::RetornoBaixaPorTerSidoLiquidado, "10", "Baixa por ter sido liquidado"},
+    {K::RetornoAbatimentoConcedido, "12", "Confirma Abatimento"},
+    {K::RetornoAbatimentoCancelado, "13", "Abatimento Cancelado"},
+    {K::RetornoVencimentoAlterado, "14", "Vencimento Alterado"},
+    {K::RetornoBaixaRejeitada, "15", "Baixa Rejeitada"},
+    {K::RetornoInstrucaoRejeitada, "16", "Instrução Rejeitada"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "Confirma Recebimento de Ordem de Protesto"},
+    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "Confirma Recebimento de Ordem de Sustação"},
+    {K::RetornoAlteracaoSeuNumero, "22", "Seu número alterado"},
+    {K::RetornoEncaminhadoACartorio, "23", "Título enviado para cartório"},
+    {K::RetornoRecebimentoInstrucaoNaoProtestar, "24", "Confirma recebimento de ordem de não protestar"},
+    {K::RetornoTarifaMensalLiquidacoesBancosCorrespCarteira, "28", "Débito de Tarifas/Custas – Correspondentes"},
+    {K::RetornoTarifaDeRelacaoDasLiquidacoes, "40", "Tarifa de Entrada (debitada na Liquidação)"},
+    {K::RetornoBaixaPorProtesto, "43", "Baixado por ter sido protestado"},
+    {K::RetornoTarifaInstrucao, "96", "Tarifa Sobre Instruções – Mês anterior"},
+    {K::RetornoTarifaMensalBaixasCarteira, "97", "Tarifa Sobre Baixas – Mês Anterior"},
+});
+
+constexpr auto kPineMotivos = std::to_array<MotivoRow>({
+    {{K::RetornoBaixaRejeitada, "05"}, "05-Solicitação de baixa para título já baixado ou liquidado"},
+    {{K::RetornoBaixaRejeitada, "06"}, "06-Solicitação de baixa para título não registrado no sistema"},
+    {{K::RetornoBaixaRejeitada, "08"}, "08-Solicitação de baixa para título em float"},
+    {{K::RetornoInstrucaoRejeitada, "04"}, "04-Data de vencimento não numérica ou inválida"},
+    {{K::RetornoInstrucaoRejeitada, "05"}, "05-Data de Vencimento inválida ou fora do prazo mínimo s"},
+    {{K::RetornoInstrucaoRejeitada, "14"}, "14-Registro em duplicidade"},
+    {{K::RetornoInstrucaoRejeitada, "19"}, "19-Data de desconto inválida ou maior que a data de vencimento"},
+    {{K::RetornoInstrucaoRejeitada, "20"}, "20-Campo livre não informado"},
+    {{K::RetornoInstrucaoRejeitada, "21"}, "21-Título não registrado no sistema"},
+    {{K::RetornoInstrucaoRejeitada, "22"}, "22-Título baixado ou liquidado"},
+    {{K::RetornoInstrucaoRejeitada, "26"}, "26-Espécie de documento inválida "},
+    {{K::RetornoInstrucaoRejeitada, "27"}, "27-Instrução não aceita, por não ter sido emitida ordem de protesto ao cartório"},
+    {{K::RetornoInstrucaoRejeitada, "28"}, "28-Título tem instrução de cartório ativa"},
+    {{K::RetornoInstrucaoRejeitada, "29"}, "29-Título não tem instrução de carteira ativa"},
+    {{K::RetornoInstrucaoRejeitada, "36"}, "36-Valor de permanência (mora) não numérico"},
+    {{K::RetornoInstrucaoRejeitada, "37"}, "37-Título Descontado – Instrução não permitida para a carteira"},
+    {{K::RetornoInstrucaoRejeitada, "38"}, "38-Valor do abatimento não numérico ou maior que a soma do valor do título + permanência + multa"},
+    {{K::RetornoInstrucaoRejeitada, "39"}, "39-Título em cartório"},
+    {{K::RetornoInstrucaoRejeitada, "40"}, "40-Instrução recusada – Reprovado no Represamento para Análise"},
+    {{K::RetornoInstrucaoRejeitada, "44"}, "44-Título zerado ou em branco; ou não numérico na remessa"},
+    {{K::RetornoInstrucaoRejeitada, "51"}, "51-Tipo/Número de Inscrição Sacador/Avalista Inválido"},
+    {{K::RetornoInstrucaoRejeitada, "53"}, "53-Prazo de vencimento do título excede ao da contratação"},
+    {{K::RetornoInstrucaoRejeitada, "57"}, "57-Remessa contendo duas instruções incompatíveis – não protestar e dias de protesto ou prazo para protesto inválido."},
+    {{K::RetornoInstrucaoRejeitada, "99"}, "99-Ocorrência desconhecida na remessa."},
+    {{K::RetornoRegistroRecusado, "03"}, "03-CEP inválido – Não temos cobrador – Cobrador não Localizado "},
+    {{K::RetornoRegistroRecusado, "04"}, "04-Sigla do Estado inválida "},
+    {{K::RetornoRegistroRecusado, "05"}, "05-Data de Vencimento inválida ou fora do prazo mínimo s"},
+    {{K::RetornoRegistroRecusado, "06"}, "06-Código do Banco inválido "},
+    {{K::RetornoRegistroRecusado, "08"}, "08-Nome do sacado não informado "},
+    {{K::RetornoRegistroRecusado, "10"}, "10-Logradouro não informado"},
+    {{K::RetornoRegistroRecusado, "14"}, "14-Registro em duplicidade"},
+    {{K::RetornoRegistroRecusado, "19"}, "19-Data de desconto inválida ou maior que a data de vencimento"},
+    {{K::RetornoRegistroRecusado, "20"}, "20-Valor de IOF não numérico"},
+    {{K::RetornoRegistroRecusado, "21"}, "21-Movimento para título não cadastrado no sistema "},
+    {{K::RetornoRegistroRecusado, "22"}, "22-Valor de desconto + abatimento maior que o valor do título "},
+    {{K::RetornoRegistroRecusado, "25"}, "25-CNPJ ou CPF do sacado inválido (aceito com restrições) "},
+    {{K::RetornoRegistroRecusado, "26"}, "26-Espécie de documento inválida "},
+    {{K::RetornoRegistroRecusado, "27"}, "27-Data de emissão do título inválida"},
+    {{K::RetornoRegistroRecusado, "28"}, "28-Seu número não informado"},
+    {{K::RetornoRegistroRecusado, "29"}, "29-CEP é igual a espaço ou zeros; ou não numérico"},
+    {{K::RetornoRegistroRecusado, "30"}, "30-Valor do título não numérico ou inválido "},
+    {{K::RetornoRegistroRecusado, "36"}, "36-Valor de permanência (mora) não numérico"},
+    {{K::RetornoRegistroRecusado, "37"}, "37-Valor de permanência inconsistente, pois, dentro de um mês, será maior que o valor do título "},
+    {{K::RetornoRegistroRecusado, "38"}, "38-Valor de desconto/abatimento não numérico ou inválido"},
+    {{K::RetornoRegistroRecusado, "39"}, "39-Valor de abatimento não numérico"},
+    {{K::RetornoRegistroRecusado, "42"}, "42-Título já existente em nossos registros. Nosso número não aceito "},
+    {{K::RetornoRegistroRecusado, "43"}, "43-Título enviado em duplicidade nesse movimento "},
+    {{K::RetornoRegistroRecusado, "44"}, "44-Título zerado ou em branco; ou não numérico na remessa "},
+    {{K::RetornoRegistroRecusado, "46"}, "46-Título enviado fora da faixa de Nosso Número, estipulada para o cliente"},
+    {{K::RetornoRegistroRecusado, "51"}, "51-Tipo/Número de Inscrição Sacador/Avalista Inválido "},
+    {{K::RetornoRegistroRecusado, "52"}, "52-Sacador/Avalista não informado"},
+    {{K::RetornoRegistroRecusado, "53"}, "53-Prazo de vencimento do título excede ao da contratação"},
+    {{K::RetornoRegistroRecusado, "54"}, "54-Banco informado não é nosso correspondente 140-142"},
+    {{K::RetornoRegistroRecusado, "55"}, "55-Banco correspondente informado não cobra este CEP ou não possui faixas de CEP cadastradas"},
+    {{K::RetornoRegistroRecusado, "56"}, "56-Nosso número no correspondente não foi informado"},
+    {{K::RetornoRegistroRecusado, "57"}, "57-Remessa contendo duas instruções incompatíveis – não protestar e dias de protesto ou prazo para protesto inválido"},
+    {{K::RetornoRegistroRecusado, "58"}, "58-Entradas Rejeitadas – Reprovado no Represamento para Análise"},
+    {{K::RetornoRegistroRecusado, "60"}, "60-CNPJ/CPF do sacado inválido – título recusado"},
+    {{K::RetornoRegistroRecusado, "87"}, "87-Excede Prazo máximo entre emissão e vencimento"},
+});
+
+constexpr auto kPineHeader = std::to_array<layout::Field<RetornoHeader>>({
+    QK_RETORNO_HEADER_TEXT("codigo da empresa", 27, 20, codigoEmpresa),
+    QK_RETORNO_HEADER_TEXT("nome da empresa", 47, 30, nomeEmpresa),
+    QK_RETORNO_HEADER("numero do banco", 77, 3, Kind::Text, banco),
+    layout::Field<RetornoHeader>{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
+                                 .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    QK_RETORNO_HEADER("numero do arquivo", 109, 5, Kind::Text, numeroArquivo),
+});
+
+constexpr auto kPineDetalhe = std::to_array<layout::RetornoField>({
+    QK_RETORNO_TEXT("numero do documento", 38, 25, d.titulo->NumeroDocumento = v),
+    QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
+    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
+    QK_RETORNO_TEXT("seu numero", 117, 10, d.titulo->SeuNumero = v),
+    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
+    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
+    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
+    QK_RETORNO_AMOUNT("valor pago", 254, 13, ValorPago = v),
+    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
+    QK_RETORNO_TEXT("motivos", 378, 10, d.motivos = v),
+    QK_RETORNO_DATE("data do credito", 386, Kind::Date6, DataCredito = v),
+});
+
+// A code field read as a number, 0 when it is not one.
+int PineNumero(std::string_view s) { return static_cast<int>(detail::NumberOr(s, 0)); }
+
+void PinePassoDetalhe(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    const auto& pine = static_cast<const TQkBancoPine&>(banco);
+    TQkTitulo& t = *d.titulo;
+    t.SetCarteira(Trim(detail::TextOf(detail::Cut(linha, 83, 3))));
+    t.EspecieDoc = TQkBancoPine::CodigoToEspecieDoc(PineNumero(detail::Cut(linha, 174, 2)));
+    pine.LerNossoNumeroRetorno(linha, t);
+    switch (linha[107]) {
+    case '1': t.CaracTitulo = TQkCaracTitulo::tcSimples; break;
+    case '2': t.CaracTitulo = TQkCaracTitulo::tcVinculada; break;
+    case '3': t.CaracTitulo = TQkCaracTitulo::tcCaucionada; break;
+    default: t.CaracTitulo = TQkCaracTitulo::tcDireta; break;
+    }
+    t.ValorRecebido = t.ValorMoraJuros + t.ValorPago;
+    const int codigo = PineNumero(d.ocorrencia);
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, codigo);
+    if (codigo != 3 && codigo != 15 && codigo != 16) return;
+    for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
+        const int motivo = PineNumero(d.motivos.substr(m, 2));
+        if (motivo < 1) continue;
+        t.CodigosMotivo.push_back(d.motivos.substr(m, 2));
+        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, motivo));
+    }
+}
+
+// The file's company, by its document and code; taken into the beneficiary when asked.
+void PineCedente(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
+    const bool fisica = PineNumero(detail::Cut(linha2, 2, 2)) == 1;
+    const std::string numero = Trim(detail::TextOf(fisica ? detail::Cut(linha2, 7, 11) : detail::Cut(linha2, 4, 14)));
+    banco.ConferirDadosRetorno({{}, {}, false, numero});
+    const bool leCedente = banco.Boleto().LeCedenteRetorno;
+    if (!leCedente && h.codigoEmpresa != Trim(novo.CodigoCedente))
+        throw std::runtime_error("Código da Empresa do arquivo inválido " + h.codigoEmpresa + " c:" +
+                                 novo.CodigoCedente);
+    novo.SetTipoInscricao(fisica ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+    if (!leCedente) return;
+    novo.SetCNPJCPF(numero);
+    novo.CodigoCedente = h.codigoEmpresa;
+    novo.Nome = h.nomeEmpresa;
+}
+
+std::string PineOutroBanco(const TQkBancoClass&, const std::string& arquivo) {
+    return arquivo + " não é um arquivo de retorno do Banco Pine";
+}
+
+const layout::Record<RetornoHeader> kPineHeaderRecord{"header de retorno", 400, kPineHeader, false};
+const layout::Record<RetornoDetalhe> kPineDetalheRecord{"detalhe de retorno", 400, kPineDetalhe, false};
+const std::array<layout::RetornoRegistro, 1> kPineRegistros{{
+    {.pos = 1, .marca = "1", .record = &kPineDetalheRecord, .passo = &PinePassoDetalhe},
+}};
+const layout::RetornoLayout kPineLayout{.length = 400,
+                                        .header = &kPineHeaderRecord,
+                                        .detalhes = kPineRegistros,
+                                        .cedente = &PineCedente,
+                                        .outroBanco = &PineOutroBanco};
+
+} // namespace
+
+CodeTables PineTabelas() {
+    CodeTables t;
+    t.retorno = {{}, {}, kPineRetorno};
+    t.motivos = kPineMotivos;
+    return t;
+}
+
+std::string TQkBancoPine::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    return MotivoOuOutros(Codigos.motivos, tipo, motivo);
+}
+
+void TQkBancoPine::LerNossoNumeroRetorno(std::string_view linha, TQkTitulo& t) const {
+    t.SetNossoNumero(Trim(detail::TextOf(detail::Cut(linha, 63, 10))));
+}
+
+void TQkBancoPine::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kPineLayout); }
+
+} // namespace qk::boleto
