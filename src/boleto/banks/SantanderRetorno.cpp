@@ -428,7 +428,7 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
 // The reasons: an indicator above 0, then three fields of three characters; blanks are none.
 void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    t.SetNossoNumero(Cut(linha, 63, 7));
+    t.SetNossoNumero(static_cast<const TQkBancoSantander&>(banco).NossoNumeroRetorno400(linha));
     t.SetCarteira(Cut(linha, 108, 1));
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Number(d.ocorrencia));
     if (Number(d.motivos.substr(0, 2)) <= 0) return;
@@ -554,6 +554,9 @@ std::string TQkBancoSantander::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo
     if (Liquidacao(tipo)) return std::string(Texto(kLiquidacoes240, motivo));
     return TwoDigits(motivo) + " - Outros Motivos";
 }
+
+std::string TQkBancoSantander::NossoNumeroRetorno400(std::string_view linha) const { return Cut(linha, 63, 7); }
+const layout::RetornoLayout& TQkBancoSantander::Retorno400() { return kLayout400; }
 
 void TQkBancoSantander::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kLayout400); }
 void TQkBancoSantander::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kLayout240); }
