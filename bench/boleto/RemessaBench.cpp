@@ -56,7 +56,7 @@ static void BM_GerarRemessaBanco(benchmark::State& state, int banco, TQkLayoutRe
     int n = 0;
     for (auto _ : state) {
         b.NomeArqRemessa = "bench" + std::to_string(n++) + ".rem";
-        benchmark::DoNotOptimize(b.GerarRemessa(1));
+        benchmark::DoNotOptimize(b.GerarRemessa(n));
     }
     std::filesystem::remove_all(dir);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -87,3 +87,8 @@ BENCHMARK_CAPTURE(BM_GerarRemessaBanco, ABCBrasil400, 246, TQkLayoutRemessa::c40
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Citibank240, 745, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Hsbc400, 399, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Pine400, 643, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Alfa400, 25, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Rendimento400, 633, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Inter400, 77, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, BS2400, 218, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Sofisa400, 637, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);

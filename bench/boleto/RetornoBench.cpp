@@ -339,6 +339,89 @@ const RetornoBanco kPine400{643, 400,
         return std::vector<std::string>{l.s};
     },
     [](int seq) { return Line(400).Put(1, "9201643").Put(395, Num(seq + 1, 6)).s; }};
+
+// Alfa: the generic return, its branch in four places.
+const RetornoBanco kAlfa400{25, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456, 20)).Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "025BANCO ALFA S.A.").Put(95, "101226").Put(109, "00042").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14)).Put(22, "001").Put(26, "0123").Put(30, "0012345" "6").Put(38, "SN-" + std::to_string(i))
+            .Put(71, Num(i % 99999 + 1, 11) + "0").Put(109, i % 2 ? "06" : "03").Put(111, "101226")
+            .Put(117, "NF-" + std::to_string(i)).Put(147, "150127").Put(153, Num(123450 + i, 13))
+            .Put(254, Num(123450 + i, 13)).Put(319, i % 2 ? "00" : "0809").Put(395, Num(++seq, 6));
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201025").Put(395, Num(seq + 1, 6)).s; }};
+
+// Rendimento: the company's code in fourteen places, one reason of eight characters.
+const RetornoBanco kRendimento400{633, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456, 14)).Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "633RENDIMENTO").Put(95, "101226").Put(109, "00042").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14)).Put(38, "SN-" + std::to_string(i)).Put(63, Num(i % 99999 + 1, 9))
+            .Put(108, "1").Put(109, i % 2 ? "06" : "03").Put(111, "101226").Put(117, "NF-" + std::to_string(i))
+            .Put(147, "150127").Put(153, Num(123450 + i, 13)).Put(254, Num(123450 + i, 13))
+            .Put(378, i % 2 ? "00000000" : "00000008").Put(395, Num(++seq, 6));
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201633").Put(395, Num(seq + 1, 6)).s; }};
+
+// Inter: the beneficiary's CNPJ in each detail, the payer's name and document.
+const RetornoBanco kInter400{77, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(77, "077INTER").Put(95, "101226").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14)).Put(38, "SN-" + std::to_string(i)).Put(71, Num(i % 99999 + 1, 11))
+            .Put(87, "112").Put(90, i % 2 ? "06" : "02").Put(92, "101226").Put(98, "NF-" + std::to_string(i))
+            .Put(119, "150127").Put(125, Num(123450 + i, 13)).Put(160, Num(123450 + i, 13)).Put(173, "111226")
+            .Put(182, "JOSE DA SILVA").Put(227, "52998224725").Put(395, Num(++seq, 6));
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9").Put(395, Num(seq + 1, 6)).s; }};
+
+// BS2: the beneficiary's CNPJ in the header, dates of eight digits.
+const RetornoBanco kBS2400{218, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, "11222333000181").Put(77, "218BS2")
+                    .Put(95, "10122026").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "1").Put(60, Num(i % 99999 + 1, 10) + "1").Put(81, "11122026").Put(108, "21")
+            .Put(110, i % 2 ? "06" : "02").Put(112, "10122026").Put(120, "NF-" + std::to_string(i)).Put(146, "15012027")
+            .Put(154, Num(123450 + i, 13)).Put(253, Num(123450 + i, 13)).Put(395, Num(++seq, 6));
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9").Put(395, Num(seq + 1, 6)).s; }};
+
+// Sofisa: Santander's return under 637, the nosso número at 95.
+const RetornoBanco kSofisa400{637, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(47, "MERCADO DE BANCADA").Put(77, "637BANCO SOFISA SA")
+                    .Put(95, "101226").Put(392, "042").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14) + "0123" "00001234").Put(38, "SN-" + std::to_string(i))
+            .Put(95, Num(i % 99999 + 1, 12)).Put(108, "5").Put(109, i % 2 ? "06" : "03").Put(111, "101226")
+            .Put(117, "NF-" + std::to_string(i)).Put(135, i % 2 ? "00" : "02001   045").Put(147, "150127")
+            .Put(153, Num(123450 + i, 13)).Put(174, "01").Put(176, Num(250, 13) + Num(0, 104)).Put(294, "N")
+            .Put(296, i % 2 ? "111226" : "000000").Put(302, "JOS\xC9 DA SILVA").Put(384, "56").Put(395, Num(++seq, 6));
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201033").Put(395, Num(seq + 1, 6)).s; }};
+
+// C6: the generic return, reasons of two digits.
+const RetornoBanco kC6400{336, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456, 20)).Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "336C6BANK").Put(95, "101226").Put(109, "00042").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14)).Put(22, "001").Put(26, "0123").Put(30, "0012345" "6").Put(38, "SN-" + std::to_string(i))
+            .Put(71, Num(i % 99999 + 1, 10)).Put(109, i % 2 ? "06" : "03").Put(111, "101226")
+            .Put(117, "NF-" + std::to_string(i)).Put(147, "150127").Put(153, Num(123450 + i, 13))
+            .Put(254, Num(123450 + i, 13)).Put(319, i % 2 ? "00" : "0809").Put(395, Num(++seq, 6));
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201336").Put(395, Num(seq + 1, 6)).s; }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -386,3 +469,9 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Itau240, &kItau240, TQkLayoutRemessa::c240
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Sicoob400, &kSicoob400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Sicoob240, &kSicoob240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Pine400, &kPine400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Alfa400, &kAlfa400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Rendimento400, &kRendimento400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Inter400, &kInter400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, BS2400, &kBS2400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Sofisa400, &kSofisa400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, C6400, &kC6400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoABCBrasil.h"
+#include "boleto/banks/BancoAlfa.h"
 #include "boleto/banks/BancoAmazonia.h"
 #include "boleto/banks/BancoBanestes.h"
 #include "boleto/banks/Bancoob.h"
@@ -19,6 +20,11 @@
 #include "boleto/banks/Banrisul.h"
 #include "boleto/banks/CaixaEconomica.h"
 #include "boleto/banks/UniprimeNortePR.h"
+#include "boleto/banks/BancoRendimento.h"
+#include "boleto/banks/BancoInter.h"
+#include "boleto/banks/BancoBS2.h"
+#include "boleto/banks/BancoC6.h"
+#include "boleto/banks/BancoSofisaSantander.h"
 
 #include <array>
 #include <stdexcept>
@@ -36,7 +42,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 24> kBancos{{
+constexpr std::array<BancoRow, 29> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -65,7 +71,8 @@ constexpr std::array<BancoRow, 24> kBancos{{
      .retorno240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobBanrisul, .make = &Make<TQkBanrisul>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
      .retorno240 = true, .semDigitoAgencia = true},
-    {.tipo = T::cobBancoInter, .numeraArquivoPelaRemessa = true},
+    {.tipo = T::cobBancoInter, .make = &Make<TQkBancoInter>, .remessa400 = true, .retorno400 = true,
+     .numeraArquivoPelaRemessa = true},
     {.tipo = T::cobSantander, .make = &Make<TQkBancoSantander>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true},
     {.tipo = T::cobBancoob, .make = &Make<TQkBancoob>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -76,6 +83,12 @@ constexpr std::array<BancoRow, 24> kBancos{{
     {.tipo = T::cobBancoABCBrasil, .make = &Make<TQkBancoABCBrasil>, .remessa400 = true},
     {.tipo = T::cobHSBC, .make = &Make<TQkBancoHSBC>, .remessa400 = true},
     {.tipo = T::cobBancoPine, .make = &Make<TQkBancoPine>, .remessa400 = true, .retorno400 = true},
+    {.tipo = T::cobBancoAlfa, .make = &Make<TQkBancoAlfa>, .remessa400 = true, .retorno400 = true},
+    {.tipo = T::cobBancoRendimento, .make = &Make<TQkBancoRendimento>, .remessa400 = true, .retorno400 = true},
+    {.tipo = T::cobBS2, .make = &Make<TQkBancoBS2>, .remessa400 = true, .retorno400 = true},
+    {.tipo = T::cobBancoC6, .make = &Make<TQkBancoC6>, .remessa400 = true, .retorno400 = true},
+    {.tipo = T::cobBancoSofisaSantander, .make = &Make<TQkBancoSofisaSantander>, .remessa400 = true,
+     .retorno400 = true},
 }};
 
 struct BankNumberRow {

@@ -11,7 +11,9 @@
 #include "boleto/banks/Banrisul.h"
 #include "boleto/banks/BancoHSBC.h"
 #include "boleto/banks/BancoItau.h"
+#include "boleto/banks/BancoC6.h"
 #include "boleto/banks/BancoPine.h"
+#include "boleto/banks/BancoSofisaSantander.h"
 #include "boleto/banks/CaixaEconomica.h"
 #include "boleto/RemessaRows.h"
 #include "boleto/print/BoletoFCFortes.h"
@@ -50,6 +52,8 @@ struct BankCase {
     void (*prepare)(TQkTitulo&) = nullptr;
     // the refusal of another bank's return, when the bank words it its own way (else the engine's)
     std::string (*outroBanco)(const std::string& arquivo, bool c240) = nullptr;
+    // the words that refuse a barcode the bank's rule cannot build yet (and so its remittance), or none
+    const char* semCodigoBarras = nullptr;
 };
 
 // Sicredi: cooperative 0100, station 02, beneficiary code 12345; the nosso número takes the document's year.
@@ -151,6 +155,17 @@ const BankCase kBanks[] = {
     {745, &qk::test::FillCedente, "1", false, true, false, false},
     {643, &DaycovalCedente, "112", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Pine"; }},
+    {25, &qk::test::FillCedente, "9", true, false, true, false},
+    {633, &qk::test::FillCedente, "9", true, false, true, false, nullptr,
+     [](const std::string& f, bool) { return f + " não é um arquivo de retorno do RENDIMENTO"; }},
+    {77, &qk::test::FillCedente, "112", true, false, true, false, nullptr,
+     [](const std::string& f, bool) { return f + " não é um arquivo de retorno do INTER"; }},
+    {218, &qk::test::FillCedente, "1", true, false, true, false, nullptr,
+     [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Bs2"; }},
+    // C6: its free field has 24 digits, so no boleto of it is printed or sent yet
+    {336, &qk::test::FillCedente, "9", true, false, true, false, nullptr, nullptr, "25 dígitos"},
+    {637, &SantanderCedente, "101", true, false, true, false, nullptr,
+     [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Sofisa"; }},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -219,6 +234,17 @@ TEST_P(BankLayout, RemittancesAreTheExpectedFilesOrRefused) {
             EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
             continue;
         }
+        if (GetParam().semCodigoBarras) {
+            try {
+                Remittance(dir, layout);
+                ADD_FAILURE() << "a remittance without barcodes";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(GetParam().semCodigoBarras), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("NF-0"), std::string::npos) << e.what();
+            }
+            EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+            continue;
+        }
         const auto path = Remittance(dir, layout);
         EXPECT_EQ(c240 ? qk::test::Cnab240Recount(path) : qk::test::Cnab400Recount(path), std::vector<std::string>{});
         const auto expected = Dir() / (c240 ? "remessa240.rem" : "remessa400.rem");
@@ -236,6 +262,10 @@ TEST_P(BankLayout, RemittancesAreTheExpectedFilesOrRefused) {
 }
 
 TEST_P(BankLayout, BarcodesAreTheExpectedOnesAndTheirLinesCheck) {
+    if (GetParam().semCodigoBarras) {
+        EXPECT_THROW(b.Banco().Layout().MontarCodigoBarras(Add(0)), std::runtime_error);
+        return;
+    }
     const auto expected = Lines(Dir() / "barcodes.txt");
     ASSERT_FALSE(expected.empty());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -333,6 +363,7 @@ TEST_P(BankLayout, ReturnsReadIntoTheirKindsWholeOrNotAtAll) {
 }
 
 TEST_P(BankLayout, APrintedBoletoReadsAsItsBarcode) {
+    if (GetParam().semCodigoBarras) GTEST_SKIP() << "the bank's barcode is refused";
     qk::test::TempDir dir;
     TQkBoletoFCFortes printer;
     b.SetQkBoletoFC(&printer);
@@ -481,6 +512,27 @@ const CodeCase kCodes[] = {
     {643, c400, 15, "Baixa Rejeitada", "15"},
     {643, c400, 28, "Débito de Tarifas/Custas – Correspondentes", "28"},
     {643, c400, 97, "Tarifa Sobre Baixas – Mês Anterior", "97"},
+    // Alfa: a code its table lacks keeps its code, never "02-Entrada Confirmada"
+    {25, c400, 25, "Retorno Outras Ocorrencias (código 25)", ""},
+    {25, c400, 2, "02-Entrada Confirmada", "02"},
+    {25, c400, 16, "16-Título Pago em Cheque – Vinculado", "16"},
+    // Rendimento: 15 and 16 are a refused write-off and a refused instruction
+    {633, c400, 15, "15-Baixa Rejeitada", "15"},
+    {633, c400, 16, "16-Instrução Rejeitada", "16"},
+    {633, c400, 7, "Retorno Liquidado Parcialmente", "07"},
+    {633, c400, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+    // Inter: 07 is a plain write-off and writes back 07; an unlisted code keeps its code
+    {77, c400, 7, "07-Baixa Simples", "07"},
+    {77, c400, 2, "02-Entrada Confirmada", "02"},
+    {77, c400, 9, "Retorno Outras Ocorrencias (código 09)", ""},
+    // BS2: 09 and 10 are write-offs of their own
+    {218, c400, 9, "Retorno Baixa Manual Confirmada", "09"},
+    {218, c400, 10, "Retorno Baixa Automatica", "10"},
+    {218, c400, 7, "Retorno Outras Ocorrencias (código 07)", ""},
+    // C6: a code its table lacks keeps its code, never "02-Entrada Confirmada"
+    {336, c400, 11, "Retorno Outras Ocorrencias (código 11)", ""},
+    {336, c400, 9, "09-Baixa Simples", "09"},
+    {336, c400, 99, "99-Custas de protesto", "99"},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
@@ -611,6 +663,31 @@ const MotivoCase kMotivos[] = {
     {643, OK::RetornoBaixaRejeitada, 8, "08-Solicitação de baixa para título em float"},
     {643, OK::RetornoBaixaRejeitada, 77, "77 - Outros Motivos"},
     {643, OK::RetornoLiquidado, 5, "05 - Outros Motivos"},
+    {25, OK::RetornoEntradaRejeitaCEPIrregular, 48, "48- CEP invalido"},
+    {25, OK::RetornoEntradaRejeitaCEPIrregular, 49, "49 - Outros Motivos"},
+    {25, OK::RetornoBaixaRejeitada, 7, "07- Agencia\\Conta\\Digito invalidos"},
+    {25, OK::RetornoLiquidado, 15, "15- Titulo pago com cheque"},
+    {25, OK::RetornoLiquidadoEmCartorio, 15, "15- Pago com cheque"},
+    {25, OK::RetornoRegistroConfirmado, 0, "00-Ocorrencia aceita"},
+    {25, OK::RetornoTituloEmSer, 0, "00 - Outros Motivos"},
+    {633, OK::RetornoRegistroRecusado, 8, "08-Nome do sacado não informado"},
+    {633, OK::RetornoRegistroRecusado, 99, "099 - Outros Motivos"},
+    {633, OK::RetornoBaixaRejeitada, 6, "06-Solicitação de baixa para título não registrado no sistema"},
+    {633, OK::RetornoInstrucaoRejeitada, 38,
+     "Valor do abatimento não numérico ou maior que a soma do valor do título + permanência + multa"},
+    {633, OK::RetornoLiquidado, 5, ""},
+    {77, OK::RetornoRegistroConfirmado, 1, "CEP SEM ATENDIMENTO DE PROTESTO NO MOMENTO"},
+    {77, OK::RetornoInstrucaoRejeitada, 26, "INSTRUÇÃO NÃO ACEITA POR TER SIDO EMITIDO ÚLTIMO AVISO AO SACADO"},
+    {77, OK::RetornoLiquidado, 7, "07 - Outros Motivos"},
+    {218, OK::RetornoRegistroConfirmado, 1, "CEP SEM ATENDIMENTO DE PROTESTO NO MOMENTO"},
+    {218, OK::RetornoRegistroConfirmado, 2, "02 - Outros Motivos"},
+    // C6: the kind's own reasons first, then the common ones, else four digits
+    {336, OK::RetornoRegistroRecusado, 9052, "9052-Data de desconto 2 inválida"},
+    {336, OK::RetornoLiquidado, 9024, "9024-Identificação do título inválida"},
+    {336, OK::RetornoBaixadoViaArquivo, 0, "0000-Baixa comandada cliente arquivo"},
+    {336, OK::RetornoBaixadoViaArquivo, 48, "0048 - Outros Motivos"},
+    {336, OK::RetornoRegistroRecusado, 9999, "9999-Cep do sacado inválido"},
+    {336, OK::RetornoLiquidado, 9999, "9999 - Outros Motivos"},
 };
 
 TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
@@ -714,6 +791,15 @@ const RemessaCodeCase kRemessaCodes[] = {
     {643, c400, OK::RemessaNaoProtestar, "10"},
     {643, c400, OK::RemessaAlterarVencimento, "06"},
     {643, c400, OK::RemessaProtestoFinsFalimentares, "01"},
+    {25, c400, OK::RemessaSustarProtestoEBaixar, "18"},
+    {25, c400, OK::RemessaAlterarOutrosDados, "31"},
+    {25, c400, OK::RemessaProtestoFinsFalimentares, "01"},
+    {633, c400, OK::RemessaAlterarValorTitulo, "20"},
+    {633, c400, OK::RemessaNaoProtestar, "01"},
+    {633, c400, OK::RemessaDevTransferenciaCarteira, "24"},
+    {336, c400, OK::RemessaOutrasAlteracoes, "90"},
+    {336, c400, OK::RemessaBaixaPorPagtoDiretoCedente, "34"},
+    {336, c400, OK::RemessaProtestoFinsFalimentares, "01"},
 };
 
 TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
@@ -810,6 +896,23 @@ const BoletoCase kBoletos[] = {
     // Pine: agency, carteira, operation (none here), nosso número and its modulus-10 digit over the first three
     {643, "123", "12345", "1", "1", "0000000001-8", "0123001000000000000000018"},
     {643, "123", "12345", "112", "100", "0000000100-3", "0123112000000000000001003"},
+    // Alfa, from the bank's worked example: carteiras 11, 21, 31 and 41 leave the carteira out of the digit
+    {25, "01234", "0012345", "11", "123", "0000000123-6", "1234110000000123601234560"},
+    {25, "01234", "0012345", "09", "123", "0000000123-9", "1234090000000123901234560"},
+    {25, "01234", "0012345", "21", "123", "0000000123-6", "1234210000000123601234560"},
+    // eleven significant digits do not fit the free field's ten
+    {25, "01234", "0012345", "11", "12345678901", "", "10 dígitos"},
+    // Rendimento, from the bank's examples: a remainder of 1 is "P", of 0 is "0"
+    {633, "123", "12345", "9", "1", "09/00000000001-1", "0123" "09" "00000000001" "0012345" "0"},
+    {633, "123", "12345", "9", "2", "09/00000000002-P", "0123" "09" "00000000002" "0012345" "0"},
+    {633, "123", "12345", "9", "7", "09/00000000007-0", "0123" "09" "00000000007" "0012345" "0"},
+    {633, "123", "12345", "9", "12345", "09/00000012345-8", "0123" "09" "00000012345" "0012345" "0"},
+    // Inter: agency, carteira, the code's first seven characters, the nosso número; its last digit printed apart
+    {77, "0001", "12345", "112", "19", "00014/112/0000000001-9", "0001" "112" "1234567" "00000000019"},
+    // BS2: the last ten digits of the nosso número and the digit over all eleven
+    {218, "123", "12345", "1", "123", "00000001236", "001" "0123456789" "00000001236" "8"},
+    {218, "123", "12345", "1", "6", "00000000061", "001" "0123456789" "00000000061" "8"},
+    {218, "123", "12345", "1", "12345678901", "23456789011", "001" "0123456789" "23456789011" "8"},
 };
 
 TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
@@ -1871,6 +1974,174 @@ const RecordCase kRecords[] = {
      4, 1, 400, "9" + std::string(393, ' ') + "000005"},
     {"four NF-e: two records", 643, c400,
      [](TQkTitulo& t) { t.ListaDadosNFe.resize(4); }, 3, 1, 1, "4"},
+    // Alfa
+    {"the header's movement code", 25, c400, [](TQkTitulo&) {}, 0, 108, 117, " 320000001"},
+    {"the first message line, the only one the application sends", 25, c400,
+     [](TQkTitulo& t) { t.Mensagem = {"Não receber após"}; }, 2, 1, 81, "2" "NAO RECEBER APOS" + std::string(64, ' ')},
+    {"five message lines", 25, c400, [](TQkTitulo& t) { t.Mensagem = {"1", "2", "3", "4", "5"}; }, 0, 0, 0,
+     "no máximo 4", true},
+    {"the bank numbers: zeros in the detail", 25, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite; }, 1, 71, 82,
+     std::string(12, '0')},
+    {"the bank numbers: zeros in the message", 25, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
+         t.Mensagem = {"linha"};
+     },
+     2, 383, 394, std::string(12, '0')},
+    {"account digit X in the detail", 25, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "X"; }, 1,
+     37, 37, "X"},
+    {"account digit X in the message", 25, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().ContaDigito = "X";
+         t.Mensagem = {"linha"};
+     },
+     2, 367, 382, "009" "00123" "0012345" "0"},
+    {"species with blanks", 25, c400, [](TQkTitulo& t) { t.EspecieDoc = " NP "; }, 1, 148, 149, "02"},
+    {"species outside the table", 25, c400, [](TQkTitulo& t) { t.EspecieDoc = "DS"; }, 1, 148, 149, "99"},
+    {"a kind without a code", 25, c400,
+     [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaProtestoFinsFalimentares; }, 1, 109, 110, "01"},
+    {"protest in 5 days", 25, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 1, 157,
+     160, "0605"},
+    {"protest in 120 days", 25, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(120)); }, 0, 0, 0,
+     "instrucao de protesto", true},
+    // Rendimento
+    {"the nosso número, so the bank can match the title", 633, c400, [](TQkTitulo&) {}, 1, 63, 73, "00000000100"},
+    {"the beneficiary's kind, whatever the payer's", 633, c400,
+     [](TQkTitulo& t) {
+         t.Sacado.Pessoa = TQkPessoa::pFisica;
+         t.Sacado.CNPJCPF = "529.982.247-25";
+     },
+     1, 1, 17, "102" "11222333000181"},
+    {"the payer's kind", 633, c400,
+     [](TQkTitulo& t) {
+         t.Sacado.Pessoa = TQkPessoa::pFisica;
+         t.Sacado.CNPJCPF = "529.982.247-25";
+     },
+     1, 219, 234, "01" "00052998224725"},
+    {"a fixed fine of 5 on 250 is 2 %", 633, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 5;
+         t.MultaValorFixo = true;
+         t.SetValorDocumento(Money::Parse("250"));
+     },
+     1, 90, 105, "2" "0000000020000" "01"},
+    {"the first message line", 633, c400, [](TQkTitulo& t) { t.Mensagem = {"Pague em dia"}; }, 2, 1, 82,
+     "20" "PAGUE EM DIA" + std::string(68, ' ')},
+    {"five message lines", 633, c400, [](TQkTitulo& t) { t.Mensagem = {"1", "2", "3", "4", "5"}; }, 0, 0, 0,
+     "no máximo 4", true},
+    {"protest in 100 days", 633, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(100)); }, 0, 0,
+     0, "dias de protesto", true},
+    {"protest in 5 days", 633, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 1, 392,
+     400, "05" "0000002"},
+    {"a pledged title", 633, c400, [](TQkTitulo& t) { t.CaracTitulo = TQkCaracTitulo::tcCaucionada; }, 0, 0, 0,
+     "simples ou vinculada", true},
+    {"a linked title", 633, c400, [](TQkTitulo& t) { t.CaracTitulo = TQkCaracTitulo::tcVinculada; }, 1, 108, 108,
+     "2"},
+    // Inter
+    {"a fixed fine of 2,50", 77, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2.5;
+         t.MultaValorFixo = true;
+     },
+     1, 66, 83, "1" "0000000000250" "0000"},
+    {"a fine of 2,5 %", 77, c400, [](TQkTitulo& t) { t.PercentualMulta = 2.5; }, 1, 66, 83,
+     "2" + std::string(13, '0') + "0250"},
+    {"no fine: no fine date", 77, c400, [](TQkTitulo& t) { t.DataMulta = t.Vencimento().AddDays(1); }, 1, 66, 89,
+     "0" + std::string(23, '0')},
+    {"interest of 1,50 a day", 77, c400, [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("1.5"); }, 1, 160, 177,
+     "1" "0000000000150" "0000"},
+    {"interest of 2 % a month", 77, c400,
+     [](TQkTitulo& t) {
+         t.ValorMoraJuros = Money::Parse("2");
+         t.CodigoMoraJuros = 1;
+     },
+     1, 160, 177, "2" + std::string(13, '0') + "0200"},
+    {"no interest", 77, c400, [](TQkTitulo&) {}, 1, 160, 183, "0" + std::string(23, '0')},
+    {"no payment limit", 77, c400, [](TQkTitulo&) {}, 1, 140, 141, "00"},
+    {"a payment limit 10 days after", 77, c400,
+     [](TQkTitulo& t) { t.DataLimitePagto = t.Vencimento().AddDays(10); }, 1, 140, 141, "10"},
+    {"a payment limit before the due date", 77, c400,
+     [](TQkTitulo& t) { t.DataLimitePagto = t.Vencimento().AddDays(-1); }, 0, 0, 0, "anterior ao vencimento", true},
+    {"a payment limit 120 days after", 77, c400,
+     [](TQkTitulo& t) { t.DataLimitePagto = t.Vencimento().AddDays(120); }, 0, 0, 0, "99 dias", true},
+    {"species NP", 77, c400, [](TQkTitulo& t) { t.EspecieDoc = "NP"; }, 1, 148, 149, "NP"},
+    {"a one-letter species", 77, c400, [](TQkTitulo& t) { t.EspecieDoc = "X"; }, 1, 148, 149, " X"},
+    {"an address of single blanks", 77, c400,
+     [](TQkTitulo& t) {
+         t.Sacado.Logradouro = "Rua São João ";
+         t.Sacado.Bairro = "Centro";
+         t.Sacado.UF = "MG";
+     },
+     1, 277, 316, "RUA SAO JOAO CENTRO MG" + std::string(18, ' ')},
+    {"two message lines in one", 77, c400, [](TQkTitulo& t) { t.Mensagem = {"linha um", "linha dois"}; }, 1, 325,
+     394, "LINHA UM LINHA DOIS" + std::string(51, ' ')},
+    // BS2
+    {"the beneficiary's digits, whatever the payer's document", 218, c400,
+     [](TQkTitulo& t) {
+         t.Sacado.Pessoa = TQkPessoa::pFisica;
+         t.Sacado.CNPJCPF = "529.982.247-25";
+     },
+     1, 17, 31, "2" "11222333000181"},
+    {"the payer's digits", 218, c400,
+     [](TQkTitulo& t) {
+         t.Sacado.Pessoa = TQkPessoa::pFisica;
+         t.Sacado.CNPJCPF = "529.982.247-25";
+     },
+     1, 219, 234, "01" "00052998224725"},
+    {"no guarantor: blanks", 218, c400, [](TQkTitulo&) {}, 1, 352, 391, std::string(40, ' ')},
+    {"the guarantor's name", 218, c400, [](TQkTitulo& t) { t.Sacado.SacadoAvalista.NomeAvalista = "Avalista São"; },
+     1, 352, 391, "AVALISTA SAO" + std::string(28, ' ')},
+    {"a write-off", 218, c400, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaBaixar; }, 1, 110, 111,
+     "09"},
+    {"another payer kind", 218, c400, [](TQkTitulo& t) { t.Sacado.Pessoa = TQkPessoa::pOutras; }, 1, 219, 220,
+     "99"},
+    {"no discount, whatever its date", 218, c400,
+     [](TQkTitulo& t) { t.DataDesconto = DateTime::FromDate(2026, 12, 1); }, 1, 174, 194, std::string(21, '0')},
+    {"a fine of 2 %", 218, c400, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 1, 195, 213,
+     "00000000200" "04012027"},
+    // Sofisa: Santander's carteiras, 101 collected by the beneficiary's branch
+    {"carteira 101: code 5 and the collecting branch", 637, c400, [](TQkTitulo&) {}, 1, 108, 147,
+     "5" "01" "NF-0      " "151226" "0000000123450" "033" "01234"},
+    {"carteira 102: code 4, no collecting branch", 637, c400, [](TQkTitulo& t) { t.SetCarteira("102"); }, 1, 143,
+     147, "00000"},
+    {"carteira 102's code", 637, c400, [](TQkTitulo& t) { t.SetCarteira("102"); }, 1, 108, 108, "4"},
+    {"a carteira of two digits", 637, c400, [](TQkTitulo& t) { t.SetCarteira("12"); }, 0, 0, 0, "carteira inválida",
+     true},
+    {"protest on the due date", 637, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento()); }, 1, 157, 160,
+     "0000"},
+    {"protest later, instruction 1 empty", 637, c400,
+     [](TQkTitulo& t) {
+         t.Instrucao2 = "02";
+         t.SetDataProtesto(t.Vencimento().AddDays(5));
+     },
+     1, 157, 160, "0602"},
+    {"protest later, instruction 1 set", 637, c400,
+     [](TQkTitulo& t) {
+         t.Instrucao1 = "03";
+         t.SetDataProtesto(t.Vencimento().AddDays(5));
+     },
+     1, 157, 160, "0306"},
+    {"protest days", 637, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 1, 392, 394,
+     "050"},
+    {"three message lines", 637, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 2, 1, 400,
+     "20" "UM" + std::string(67, ' ') + "DOIS" + std::string(65, ' ') + "TRES" + std::string(65, ' ') +
+         std::string(185, ' ') + "000003"},
+    {"seven message lines: one record", 637, c400,
+     [](TQkTitulo& t) { t.Mensagem = {"1", "2", "3", "4", "5", "6", "7"}; }, 3, 1, 1, "9"},
+    {"species LC", 637, c400, [](TQkTitulo& t) { t.EspecieDoc = "LC"; }, 1, 148, 150, "07N"},
+    {"a one-letter species", 637, c400, [](TQkTitulo& t) { t.EspecieDoc = "X"; }, 1, 148, 149, " X"},
+    {"accepted, still N", 637, c400, [](TQkTitulo& t) { t.Aceite = 0; }, 1, 150, 150, "N"},
+    {"another payer kind", 637, c400, [](TQkTitulo& t) { t.Sacado.Pessoa = TQkPessoa::pOutras; }, 1, 219, 220, "99"},
+    {"no guarantor: blanks, never the payer", 637, c400, [](TQkTitulo&) {}, 1, 352, 381, std::string(30, ' ')},
+    {"the guarantor", 637, c400, [](TQkTitulo& t) { t.Sacado.SacadoAvalista.NomeAvalista = "Avalista"; }, 1, 352,
+     381, "AVALISTA" + std::string(22, ' ')},
+    {"a fine of 2 % from the 3rd day", 637, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2;
+         t.DataMulta = t.Vencimento().AddDays(3);
+     },
+     1, 90, 105, "2" "0000000000200" "03"},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
@@ -3548,6 +3819,263 @@ TEST(BankRules, PineReadsReasonsOfRefusalsAndChecksTheCompanyOfItsReturns) {
     }
     EXPECT_EQ(b.Banco().LocalPagamento(), "Canais eletrônicos, agências ou correspondentes bancários de todo o BRASIL");
     EXPECT_EQ(b.Banco().Layout().TextoAgenciaCodigoCedente(t), "0123/123456789");
+}
+
+TEST(BankRules, AlfaReadsItsReturnWithAFourDigitBranchAndGivesItsFiveBack) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(25));
+    qk::test::FillCedente(b.Cedente());
+    const auto path = qk::test::SourceDir() / "tests/fixtures/boleto/banks/025/retorno.ret";
+    b.LerRetorno(path);
+    ASSERT_EQ(b.ListadeBoletos().size(), 6u);
+    EXPECT_EQ(b.ListadeBoletos()[1]->DescricoesMotivo,
+              (std::vector<std::string>{"08– Nosso número inválido", "09– Nosso número duplicado"}));
+    EXPECT_EQ(b.ListadeBoletos()[4]->DescricoesMotivo,
+              std::vector<std::string>{"07- Agencia\\Conta\\Digito invalidos"});
+    EXPECT_EQ(b.Banco().Layout().TamanhoAgencia, 5);
+    // another beneficiary's branch is refused, and the branch length is five again
+    b.Cedente().SetAgencia("999");
+    try {
+        b.LerRetorno(path);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("não correspondem aos dados do Cedente"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(b.Banco().Layout().TamanhoAgencia, 5);
+    b.Cedente().SetAgencia("123");
+    EXPECT_EQ(b.Cedente().Agencia(), "00123");
+    EXPECT_EQ(b.Banco().LocalPagamento(), "Pagável em qualquer Banco, mesmo após o vencimento.");
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetNossoNumero("123");
+    t.SetCarteira("11");
+    EXPECT_EQ(b.Banco().Layout().TextoAgenciaCodigoCedente(t), "0123/00123456");
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(19), OK::RemessaSustarProtestoEManterEmCarteira);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(1), OK::RemessaRegistrar);
+}
+
+TEST(BankRules, RendimentoReadsItsReasonsAndRefusesAnotherCompanysReturn) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(633));
+    qk::test::FillCedente(b.Cedente());
+    const auto path = qk::test::SourceDir() / "tests/fixtures/boleto/banks/633/retorno.ret";
+    b.LerRetorno(path);
+    ASSERT_EQ(b.ListadeBoletos().size(), 6u);
+    const TQkTitulo& recusado = *b.ListadeBoletos()[1];
+    EXPECT_EQ(recusado.CodigosMotivo, std::vector<std::string>{"00000008"});
+    EXPECT_EQ(recusado.DescricoesMotivo, std::vector<std::string>{"08-Nome do sacado não informado"});
+    EXPECT_EQ(b.ListadeBoletos()[4]->DescricoesMotivo,
+              std::vector<std::string>{"06-Solicitação de baixa para título não registrado no sistema"});
+    EXPECT_TRUE(b.ListadeBoletos()[0]->CodigosMotivo.empty());
+    const TQkTitulo& pago = *b.ListadeBoletos()[2];
+    EXPECT_EQ(pago.NossoNumero(), "00000000102");
+    EXPECT_EQ(pago.Carteira(), "09");
+    EXPECT_EQ(pago.DataCredito, DateTime::FromDate(2026, 12, 14));
+    EXPECT_EQ(pago.ValorRecebido, Money::Parse("3703.5"));
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(47), OK::RemessaAlterarValorTitulo);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(20), OK::RemessaRegistrar);
+    b.Cedente().CodigoCedente = "999";
+    try {
+        b.LerRetorno(path);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Código da Empresa do arquivo inválido.");
+    }
+    EXPECT_EQ(b.ListadeBoletos().size(), 6u);
+}
+
+TEST(BankRules, InterNamesItsFileByTheRemittanceAndReadsItsReturnForItsBeneficiary) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(77));
+    qk::test::FillCedente(b.Cedente());
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("112");
+    t.SetNossoNumero("19");
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    t.SetValorDocumento(Money::Parse("10"));
+    t.NumeroDocumento = "NF-1";
+    t.Sacado.CNPJCPF = "11222333000181";
+    qk::test::TempDir dir;
+    b.DirArqRemessa = dir.path();
+    b.NomeArqRemessa = "escolhido.rem";
+    EXPECT_EQ(b.GerarRemessa(12).filename(), "CI400_001_0000012.rem");
+    EXPECT_EQ(qk::test::At(qk::test::CnabRecords(dir / "CI400_001_0000012.rem")[0], 111, 117), "0000012");
+    EXPECT_EQ(b.GerarRemessa(12345678).filename(), "CI400_001_12345678.rem");
+    // the bank's name never replaces a file
+    try {
+        b.GerarRemessa(12);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("já existe"), std::string::npos) << e.what();
+    }
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    EXPECT_THROW(b.GerarRemessa(13), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(dir / "CI400_001_0000013.rem"));
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
+    t.SetNossoNumero("0");
+    try {
+        b.Banco().Layout().MontarCodigoBarras(t);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Banco INTER Nosso Número não Informado");
+    }
+
+    const auto path = qk::test::SourceDir() / "tests/fixtures/boleto/banks/077/retorno.ret";
+    b.LerRetorno(path);
+    ASSERT_EQ(b.ListadeBoletos().size(), 5u);
+    const TQkTitulo& pago = *b.ListadeBoletos()[2];
+    EXPECT_EQ(pago.EspecieDoc, "DM");
+    EXPECT_EQ(pago.ValorRecebido, Money::Parse("3703.5"));
+    EXPECT_EQ(pago.DataCredito, DateTime::FromDate(2026, 12, 14));
+    EXPECT_EQ(pago.Sacado.CNPJCPF, "52998224725");
+    EXPECT_TRUE(b.ListadeBoletos()[0]->DataCredito.IsEmpty());
+    EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 11));
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(2), OK::RemessaBaixar);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(3), OK::RemessaRegistrar);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(47), OK::RemessaCedenteSolicitaDispensaJuros);
+    // another company's file is refused unless the beneficiary is to be taken from it
+    b.Cedente().SetCNPJCPF("11444777000161");
+    EXPECT_THROW(b.LerRetorno(path), std::runtime_error);
+    EXPECT_EQ(b.ListadeBoletos().size(), 5u);
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(path);
+}
+
+TEST(BankRules, BS2NamesItsFileOnlyWhenNoneIsSetAndReadsBackTheNumberSent) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(218));
+    qk::test::FillCedente(b.Cedente());
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetNossoNumero("100");
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    t.SetValorDocumento(Money::Parse("10"));
+    t.NumeroDocumento = "NF-1";
+    qk::test::TempDir dir;
+    b.DirArqRemessa = dir.path();
+    b.NumeroArquivo = 7;
+    EXPECT_EQ(b.GerarRemessa(1).filename(), "BS2_REM_10122026_7.rem");
+    b.NomeArqRemessa = "escolhido.rem";
+    EXPECT_EQ(b.GerarRemessa(2).filename(), "escolhido.rem");
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    b.NomeArqRemessa = "cnab240.rem";
+    EXPECT_THROW(b.GerarRemessa(3), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(dir / "cnab240.rem"));
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
+
+    const auto path = qk::test::SourceDir() / "tests/fixtures/boleto/banks/218/retorno.ret";
+    b.LerRetorno(path);
+    ASSERT_EQ(b.ListadeBoletos().size(), 6u);
+    // the number read back is the one sent, never its printed form
+    EXPECT_EQ(b.ListadeBoletos()[0]->NossoNumero(), "00000000100");
+    EXPECT_EQ(b.ListadeBoletos()[0]->Carteira(), "021");
+    EXPECT_EQ(b.ListadeBoletos()[2]->DataCredito, DateTime::FromDate(2026, 12, 14));
+    EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 11));
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(9), OK::RemessaProtestar);
+    // another company's file is refused unless the beneficiary is to be taken from it
+    b.Cedente().SetCNPJCPF("11444777000161");
+    EXPECT_THROW(b.LerRetorno(path), std::runtime_error);
+    EXPECT_EQ(b.ListadeBoletos().size(), 6u);
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(path);
+}
+
+TEST(BankRules, C6DigitsAndFineFollowTheBanksExamplesAndItsBarcodeWaitsForItsManual) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(336));
+    qk::test::FillCedente(b.Cedente());
+    TQkBancoClass& l = b.Banco().Layout();
+    TQkTitulo& t = b.AddNewTitulo();
+    t.NumeroDocumento = "NF-1";
+    struct Digito {
+        const char *carteira, *nossoNumero, *impresso;
+    };
+    for (const Digito& d : {Digito{"10", "123", "0100000000123P"}, Digito{"20", "1234", "0200000001234" "0"},
+                            Digito{"10", "1234567890", "01012345678907"}}) {
+        t.SetCarteira(d.carteira);
+        t.SetNossoNumero(d.nossoNumero);
+        EXPECT_EQ(l.TextoNossoNumero(t), d.impresso);
+    }
+    // agency, carteira, nosso número, account and a zero: 24 digits, refused before anything is printed
+    EXPECT_EQ(l.CampoLivre(t).size(), 24u);
+    EXPECT_THROW(l.MontarCodigoBarras(t), std::runtime_error);
+    struct Multa {
+        double multa;
+        bool fixa;
+        const char* valor;
+        double percentual;
+    };
+    for (const Multa& m : {Multa{2, false, "100", 2}, Multa{10, true, "200", 5}, Multa{10, true, "0", 0},
+                           Multa{2.5, false, "100", 2.5}}) {
+        t.PercentualMulta = m.multa;
+        t.MultaValorFixo = m.fixa;
+        t.SetValorDocumento(Money::Parse(m.valor));
+        EXPECT_DOUBLE_EQ(TQkBancoC6::CalcularPercentualMulta(t), m.percentual) << m.multa;
+    }
+    // the message record carries the first line, the one the application sends
+    t.Mensagem = {"Pague em dia"};
+    const std::string m = l.RegistroMensagem400(t, 1);
+    ASSERT_EQ(m.size(), 400u);
+    EXPECT_EQ(m.substr(0, 13), "2PAGUE EM DIA");
+    EXPECT_EQ(m.substr(394), "000002");
+    t.Mensagem = {"1", "2", "3", "4", "5"};
+    EXPECT_THROW(l.RegistroMensagem400(t, 1), std::runtime_error);
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(90), OK::RemessaOutrasAlteracoes);
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(1), OK::RemessaRegistrar);
+    EXPECT_EQ(b.Banco().LocalPagamento(), "Pagar preferencialmente nas agencias do C6BANK");
+}
+
+TEST(BankRules, SofisaPrintsAndWritesWithoutChangingTheTitleAndReadsUnderEitherNumber) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(637));
+    SantanderCedente(b.Cedente());
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+    TQkBancoClass& l = b.Banco().Layout();
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("4");
+    t.SetNossoNumero("1234");
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    t.SetValorDocumento(Money::Parse("10"));
+    t.NumeroDocumento = "NF-1";
+    t.SetDataProtesto(t.Vencimento().AddDays(5));
+    EXPECT_EQ(l.TextoNossoNumero(t), "000000001234 3");
+    EXPECT_EQ(l.TextoCarteira(t), "102");
+    EXPECT_EQ(t.Carteira(), "0004");
+    EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "0123-4/1234567");
+    b.Cedente().AgenciaDigito.clear();
+    EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "1234567");
+    b.Cedente().AgenciaDigito = "4";
+    std::ostringstream out;
+    b.WriteRemittance(1, out);
+    EXPECT_EQ(out.str().substr(402 + 107, 1), "4");
+    EXPECT_TRUE(t.Instrucao1.empty());
+    EXPECT_EQ(t.Carteira(), "0004");
+    EXPECT_EQ(b.Banco().LocalPagamento(), "Pagar preferencialmente nas agencias do Banco Sofisa");
+
+    const auto path = qk::test::SourceDir() / "tests/fixtures/boleto/banks/637/retorno.ret";
+    b.Cedente().Nome = "Outro nome";
+    b.LerRetorno(path);
+    ASSERT_EQ(b.ListadeBoletos().size(), 6u);
+    // the beneficiary is taken from the file only when asked
+    EXPECT_EQ(b.Cedente().Nome, "Outro nome");
+    const TQkTitulo& recusado = *b.ListadeBoletos()[1];
+    EXPECT_EQ(recusado.CodigosMotivo, (std::vector<std::string>{"001", "045"}));
+    EXPECT_EQ(recusado.DescricoesMotivo,
+              (std::vector<std::string>{"001-NOSSO NUMERO NAO NUMERICO", "045-QTD DE DIAS DE BAIXA NAO PREENCHIDO"}));
+    const TQkTitulo& pago = *b.ListadeBoletos()[2];
+    EXPECT_EQ(pago.NossoNumero(), "000000000102");
+    EXPECT_EQ(pago.ValorMoraJuros, Money::Parse("124.45"));
+    EXPECT_EQ(pago.Aceite, 1);
+    EXPECT_EQ(pago.EspecieDoc, "DM");
+    EXPECT_EQ(pago.DataCredito, DateTime::FromDate(2026, 12, 14));
+    EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 11));
+    EXPECT_EQ(b.DataCreditoLanc, DateTime::FromDate(2026, 12, 11));
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(path);
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(98), OK::RemessaNaoProtestar);
+    EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(10), OK::RemessaRegistrar);
 }
 
 TEST(BankRules, SicoobDigitsFreeFieldAndPrintedFieldsFollowTheBanksExamples) {

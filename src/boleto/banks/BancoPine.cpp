@@ -22,19 +22,15 @@ TQkBancoPine& Pine(const Remessa& r) { return static_cast<TQkBancoPine&>(r.banco
 const TQkTitulo& PineT(const Remessa& r) { return *r.titulo; }
 const TQkCedente& PineC(const Remessa& r) { return r.boleto.Cedente(); }
 
-struct PineEspecie {
-    std::string_view especie, codigo;
-};
-constexpr auto kPineEspecies = std::to_array<PineEspecie>({
+constexpr auto kPineEspecies = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"CH", "03"}, {"LC", "04"}, {"RE", "05"}, {"AS", "08"}, {"DS", "12"}, {"CD", "31"},
     {"OU", "99"},
 });
 
 std::string PineEspecie(const TQkTitulo& t) {
     const std::string e = Trim(t.EspecieDoc);
-    for (const auto& row : kPineEspecies)
-        if (row.especie == e) return std::string(row.codigo);
-    return e;
+    const std::string_view codigo = CodigoDaEspecie(kPineEspecies, e);
+    return codigo.empty() ? e : std::string(codigo);
 }
 
 // Whole days from the due date to another date, when that is set; a count the

@@ -1,0 +1,223 @@
+#include "boleto/banks/BancoBS2.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/banks/CodigosInterBS2.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+using layout::RetornoDetalhe;
+using layout::RetornoHeader;
+namespace detail = layout::detail;
+
+const TQkTitulo& BS2T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& BS2C(const Remessa& r) { return r.boleto.Cedente(); }
+
+std::string BS2Pagador(const TQkTitulo& t) {
+    switch (t.Sacado.Pessoa) {
+    case TQkPessoa::pFisica: return "01";
+    case TQkPessoa::pJuridica: return "02";
+    default: return "99";
+    }
+}
+
+constexpr auto kBS2Header = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_CONST("servico", 12, 15, "COBRANCA"),
+    QK_R_TEXT("CNPJ/CPF do beneficiario", 27, 14, OnlyDigits(BS2C(r).CNPJCPF())),
+    QK_R_BLANKS(41, 6),
+    QK_R_TEXT("nome da empresa", 47, 30, BS2C(r).Nome),
+    QK_R_CONST("banco", 77, 3, "218"),
+    QK_R_CONST("nome do banco", 80, 15, "BS2"),
+    QK_R_DATE8("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_ZEROS(103, 9),
+    QK_R_BLANKS(112, 8),
+    QK_R_ZEROS(120, 3),
+    QK_R_BLANKS(123, 164),
+    QK_R_CONST("modalidade", 287, 3, "001"),
+    QK_R_BLANKS(290, 100),
+    QK_R_NUMBER("numero do arquivo", 390, 5, std::to_string(r.boleto.NumeroArquivo)),
+    QK_R_CONST("sequencial", 395, 6, "000001"),
+});
+
+constexpr auto kBS2Detalhe = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_ZEROS(2, 10),
+    QK_R_BLANKS(12, 5),
+    QK_R_TEXT("tipo de inscricao", 17, 1, BS2C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2"),
+    // the beneficiary's document, as the kind before it says
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 18, 14, OnlyDigits(BS2C(r).CNPJCPF())),
+    QK_R_BLANKS(32, 3),
+    QK_R_ZEROS(35, 25),
+    QK_R_TEXT("nosso numero", 60, 11, r.banco.TextoNossoNumero(BS2T(r))),
+    QK_R_ZEROS(71, 10),
+    QK_R_BLANKS(81, 27),
+    QK_R_CONST("carteira", 108, 2, "21"),
+    QK_R_TEXT("ocorrencia", 110, 2, BS2T(r).OcorrenciaOriginal.Tipo == K::RemessaBaixar ? "09" : "01"),
+    QK_R_TEXT("numero do documento", 112, 10, ZerosAEsquerda(BS2T(r).NumeroDocumento, 10)),
+    QK_R_DATE8("vencimento", 122, BS2T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 130, 13, BS2T(r).ValorDocumento()),
+    QK_R_BLANKS(143, 5),
+    QK_R_CONST("especie", 148, 3, "09N"),
+    QK_R_DATE8("data do documento", 151, BS2T(r).DataDocumento),
+    QK_R_BLANKS(159, 2),
+    QK_R_CONST("zero", 161, 1, "0"),
+    QK_R_AMOUNT("juros", 162, 12, BS2T(r).ValorMoraJuros),
+    QK_R_DATE8("data do desconto", 174, BS2T(r).ValorDesconto > Money() ? BS2T(r).DataDesconto : DateTime()),
+    QK_R_AMOUNT("desconto", 182, 13, BS2T(r).ValorDesconto),
+    QK_R_AMOUNT("multa", 195, 11, Money::FromDouble(BS2T(r).PercentualMulta > 0 ? BS2T(r).PercentualMulta : 0)),
+    QK_R_DATE8("data limite", 206, BS2T(r).Vencimento().IsEmpty() ? DateTime() : BS2T(r).Vencimento().AddDays(20)),
+    QK_R_ZEROS(214, 5),
+    QK_R_TEXT("tipo de pagador", 219, 2, BS2Pagador(BS2T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(BS2T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, RemoveAccents(BS2T(r).Sacado.NomeSacado)),
+    QK_R_TEXT("endereco do pagador", 275, 40, RemoveAccents(BS2T(r).Sacado.Logradouro)),
+    QK_R_TEXT("bairro do pagador", 315, 12, RemoveAccents(BS2T(r).Sacado.Bairro)),
+    QK_R_TEXT("CEP do pagador", 327, 8, RemoveAccents(BS2T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 335, 15, RemoveAccents(BS2T(r).Sacado.Cidade)),
+    QK_R_TEXT("UF do pagador", 350, 2, RemoveAccents(BS2T(r).Sacado.UF)),
+    QK_R_TEXT("avalista", 352, 40, RemoveAccents(BS2T(r).Sacado.SacadoAvalista.NomeAvalista)),
+    QK_R_ZEROS(392, 3),
+    QK_R_SEQ,
+});
+
+constexpr auto kBS2Trailer = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "9"),
+    QK_R_NUMBER("detalhes", 2, 5, std::to_string(r.sequencia - 2)),
+    QK_R_BLANKS(7, 388),
+    QK_R_SEQ,
+});
+
+const RemessaRecord kBS2HeaderRecord{"header", 400, kBS2Header};
+static_assert(layout::Tiles(kBS2Header, 400));
+const RemessaRecord kBS2DetalheRecord{"detalhe", 400, kBS2Detalhe};
+static_assert(layout::Tiles(kBS2Detalhe, 400));
+const RemessaRecord kBS2TrailerRecord{"trailer", 400, kBS2Trailer};
+static_assert(layout::Tiles(kBS2Trailer, 400));
+
+constexpr auto kBS2Retorno = std::to_array<OcorrenciaRow>({
+    {K::RetornoBaixaManualConfirmada, "09", {}},
+    {K::RetornoBaixaAutomatica, "10", {}},
+    {K::RetornoInstrucaoRejeitada, "99", {}},
+});
+
+constexpr auto kBS2HeaderRetorno = std::to_array<layout::Field<RetornoHeader>>({
+    QK_RETORNO_HEADER_TEXT("CNPJ/CPF da empresa", 27, 14, inscricao),
+    QK_RETORNO_HEADER("numero do banco", 77, 3, layout::Kind::Text, banco),
+    layout::Field<RetornoHeader>{.name = "data do arquivo", .pos = 95, .size = 8, .kind = layout::Kind::Date8,
+                                 .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+});
+
+constexpr auto kBS2DetalheRetorno = std::to_array<layout::RetornoField>({
+    QK_RETORNO_TEXT("seu numero", 120, 10, d.titulo->SeuNumero = v; d.titulo->NumeroDocumento = v),
+    // the printed number holds the ten digits sent, then its check digit
+    QK_RETORNO_TEXT("nosso numero", 60, 10, d.titulo->SetNossoNumero(Trim(v))),
+    QK_RETORNO_DATE("data do credito", 81, layout::Kind::Date8, DataCredito = v),
+    QK_RETORNO_TEXT("carteira", 108, 2, d.titulo->SetCarteira(Trim(v))),
+    QK_RETORNO_TEXT("ocorrencia", 110, 2, d.ocorrencia = v),
+    QK_RETORNO_DATE("data da ocorrencia", 112, layout::Kind::Date8, DataOcorrencia = v),
+    QK_RETORNO_DATE("vencimento", 146, layout::Kind::Date8, SetVencimento(v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 154, 13, SetValorDocumento(v)),
+    QK_RETORNO_AMOUNT("valor recebido", 253, 13, ValorRecebido = v),
+});
+
+void BS2PassoDetalhe(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view) {
+    TQkTitulo& t = *d.titulo;
+    t.EspecieDoc = "DM";
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
+}
+
+// The file's company is the beneficiary unless told to take any.
+void BS2Cedente(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente&) {
+    banco.ConferirDadosRetorno({{}, {}, false, OnlyDigits(h.inscricao)});
+}
+
+std::string BS2OutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
+    return arquivo + " não é um arquivo de retorno do " + banco.Nome;
+}
+
+const layout::Record<RetornoHeader> kBS2HeaderRetornoRecord{"header de retorno", 400, kBS2HeaderRetorno, false};
+// the bank says an amount it cannot read is 0
+const layout::Record<RetornoDetalhe> kBS2DetalheRetornoRecord{"detalhe de retorno", 400, kBS2DetalheRetorno,
+                                                                false, true};
+const std::array<layout::RetornoRegistro, 1> kBS2Registros{{
+    {.pos = 1, .marca = "1", .record = &kBS2DetalheRetornoRecord, .passo = &BS2PassoDetalhe},
+}};
+const layout::RetornoLayout kBS2Layout{.length = 400,
+                                       .header = &kBS2HeaderRetornoRecord,
+                                       .detalhes = kBS2Registros,
+                                       .cedente = &BS2Cedente,
+                                       .outroBanco = &BS2OutroBanco};
+
+} // namespace
+
+TQkBancoBS2::TQkBancoBS2(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 218;
+    Digito = 6;
+    Nome = "Banco Bs2";
+    TamanhoMaximoNossoNum = 11;
+    TamanhoAgencia = 4;
+    TamanhoConta = 8;
+    TamanhoCarteira = 3;
+    CodigosMoraAceitos = "012";
+    Codigos.remessa = {{}, {}, RemessaInterBS2()};
+    Codigos.retorno = {kBS2Retorno, {}, RetornoInterBS2()};
+    Codigos.motivos = MotivosInterBS2();
+}
+
+std::string TQkBancoBS2::LocalPagamento() const { return "Pagavel em qualquer banco até o vencimento."; }
+
+// Modulus 11 of weights 2 to 9 over the eleven digits; remainders 0 and 1 give 1.
+std::string TQkBancoBS2::CalcularDigitoNossoNumero(const TQkTitulo& t) {
+    const int r = WeightedModulus(ZerosAEsquerda(t.NossoNumero(), 11), 2, 9, kMod11Remainder).remainder;
+    return r < 2 ? "1" : std::to_string(11 - r);
+}
+
+// The last ten digits and the digit computed over all eleven.
+std::string TQkBancoBS2::TextoNossoNumero(const TQkTitulo& t) {
+    return ZerosAEsquerda(t.NossoNumero(), 11).substr(1) + CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkBancoBS2::CampoLivre(const TQkTitulo& t) {
+    return "001" + ZerosAEsquerda(Cedente().CodigoCedente, 10) + TextoNossoNumero(t) + "8";
+}
+
+std::string TQkBancoBS2::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    return Cedente().Agencia() + "/" + Cedente().CodigoCedente;
+}
+
+std::string TQkBancoBS2::NomeArquivoRemessa() {
+    TQkBoleto& b = Boleto();
+    b.NomeArqRemessa = "BS2_REM_" + FormatDateTime("ddmmyyyy", b.Agora()) + "_" + std::to_string(b.NumeroArquivo) + ".rem";
+    return (b.DirArqRemessa / b.NomeArqRemessa).string();
+}
+
+void TQkBancoBS2::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    AddRegistro400(kBS2HeaderRecord, linhas, nullptr, numeroRemessa);
+}
+
+void TQkBancoBS2::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    AddRegistro400(kBS2DetalheRecord, linhas, &t);
+}
+
+void TQkBancoBS2::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kBS2TrailerRecord, linhas); }
+
+std::string TQkBancoBS2::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    return MotivoOuOutros(Codigos.motivos, tipo, motivo);
+}
+
+void TQkBancoBS2::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kBS2Layout); }
+
+} // namespace qk::boleto

@@ -1,0 +1,196 @@
+#include "boleto/banks/BancoSofisaSantander.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkTitulo& SofisaT(const Remessa& r) { return *r.titulo; }
+const TQkCedente& SofisaC(const Remessa& r) { return r.boleto.Cedente(); }
+
+// Days from the due date to the fine, when it comes after; a count the field cannot hold is refused.
+std::string SofisaDiasMulta(const TQkTitulo& t) {
+    if (t.DataMulta.IsEmpty() || t.Vencimento().IsEmpty() || !(t.DataMulta > t.Vencimento())) return "0";
+    return std::to_string(DaysBetween(t.Vencimento(), t.DataMulta));
+}
+
+std::string SofisaAgenciaCobradora(const Remessa& r) {
+    return TQkBancoSofisaSantander::CarteiraSofisa(SofisaT(r)) == "5"
+               ? OnlyDigits(SofisaC(r).Agencia()) + SofisaC(r).AgenciaDigito
+               : std::string();
+}
+
+std::string SofisaLinha(const Remessa& r, size_t i) { return i < 5 ? LinhaDe(SofisaT(r).Mensagem, i) : std::string(); }
+
+constexpr auto kSofisaHeader = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_CONST("servico", 12, 15, "COBRANCA"),
+    QK_R_TEXT("codigo de transmissao", 27, 20, SofisaC(r).CodigoTransmissao),
+    QK_R_TEXT("nome do beneficiario", 47, 30, SofisaC(r).Nome),
+    QK_R_CONST("banco", 77, 3, "637"),
+    QK_R_CONST("nome do banco", 80, 15, "BANCO SOFISA SA"),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_BLANKS(101, 294),
+    QK_R_CONST("sequencial", 395, 6, "000001"),
+});
+
+constexpr auto kSofisaDetalhe = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_TEXT("tipo de inscricao", 2, 2, SofisaC(r).TipoInscricao() == TQkPessoaCedente::pJuridica ? "02" : "01"),
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(SofisaC(r).CNPJCPF())),
+    QK_R_TEXT("codigo de transmissao", 18, 20, Trim(SofisaC(r).CodigoTransmissao)),
+    QK_R_TEXT("seu numero", 38, 25, SofisaT(r).SeuNumero),
+    QK_R_ZEROS(63, 11),
+    QK_R_NUMBER("nosso numero", 74, 12, Ultimos(SofisaT(r).NossoNumero(), 12)),
+    QK_R_TEXT("digito do nosso numero", 86, 1, r.banco.CalcularDigitoNossoNumero(SofisaT(r))),
+    QK_R_BLANKS(87, 3),
+    QK_R_TEXT("codigo da multa", 90, 1, SofisaT(r).PercentualMulta > 0 ? "2" : "0"),
+    QK_R_NUMBER("percentual de multa", 91, 13,
+                SofisaT(r).PercentualMulta > 0 ? std::to_string(std::llrint(SofisaT(r).PercentualMulta * 100)) : ""),
+    QK_R_NUMBER("dias da multa", 104, 2, SofisaDiasMulta(SofisaT(r))),
+    QK_R_BLANKS(106, 2),
+    QK_R_NUMBER("carteira", 108, 1, TQkBancoSofisaSantander::CarteiraSofisa(SofisaT(r))),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(SofisaT(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 10, SofisaT(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, SofisaT(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, SofisaT(r).ValorDocumento()),
+    QK_R_CONST("banco", 140, 3, "033"),
+    QK_R_NUMBER("agencia cobradora", 143, 5, SofisaAgenciaCobradora(r)),
+    QK_R_TEXT("especie", 148, 2, PadLeft(r.banco.CodigoEspecieDoc(SofisaT(r)), 2, ' ')),
+    QK_R_CONST("aceite", 150, 1, "N"),
+    QK_R_DATE6("data do documento", 151, SofisaT(r).DataDocumento),
+    QK_R_NUMBER("instrucao 1", 157, 2, InstrucoesSantander400(SofisaT(r)).i1),
+    QK_R_NUMBER("instrucao 2", 159, 2, InstrucoesSantander400(SofisaT(r)).i2),
+    QK_R_AMOUNT("juros", 161, 13, SofisaT(r).ValorMoraJuros),
+    QK_R_DATE6("data do desconto", 174, DataDesde2000(SofisaT(r).DataDesconto)),
+    QK_R_AMOUNT("desconto", 180, 13, SofisaT(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, SofisaT(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, SofisaT(r).ValorAbatimento),
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(SofisaT(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(SofisaT(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, SofisaT(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 275, 40, SofisaT(r).Sacado.Logradouro + " " + SofisaT(r).Sacado.Numero),
+    QK_R_TEXT("bairro do pagador", 315, 12, SofisaT(r).Sacado.Bairro),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(SofisaT(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 335, 15, SofisaT(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 350, 2, SofisaT(r).Sacado.UF),
+    QK_R_TEXT("avalista", 352, 30, SofisaT(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_BLANKS(382, 10),
+    QK_R_TEXT("dias de protesto", 392, 2, InstrucoesSantander400(SofisaT(r)).dias),
+    QK_R_CONST("zero", 394, 1, "0"),
+    QK_R_SEQ,
+});
+
+constexpr auto kSofisaMensagem = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 2, "20"),
+    QK_R_TEXT("mensagem 1", 3, 69, SofisaLinha(r, 0)),
+    QK_R_TEXT("mensagem 2", 72, 69, SofisaLinha(r, 1)),
+    QK_R_TEXT("mensagem 3", 141, 69, SofisaLinha(r, 2)),
+    QK_R_TEXT("mensagem 4", 210, 69, SofisaLinha(r, 3)),
+    QK_R_TEXT("mensagem 5", 279, 69, SofisaLinha(r, 4)),
+    QK_R_BLANKS(348, 47),
+    QK_R_SEQ,
+});
+
+const RemessaRecord kSofisaHeaderRecord{"header", 400, kSofisaHeader};
+static_assert(layout::Tiles(kSofisaHeader, 400));
+const RemessaRecord kSofisaDetalheRecord{"detalhe", 400, kSofisaDetalhe};
+static_assert(layout::Tiles(kSofisaDetalhe, 400));
+const RemessaRecord kSofisaMensagemRecord{"mensagem", 400, kSofisaMensagem};
+static_assert(layout::Tiles(kSofisaMensagem, 400));
+
+std::string SofisaOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
+    return arquivo + " não é um arquivo de retorno do " + banco.Nome;
+}
+
+// Santander's return, under either of the bank's numbers.
+const layout::RetornoLayout& SofisaRetorno() {
+    static const layout::RetornoLayout kSofisaRetorno = [] {
+        layout::RetornoLayout l = TQkBancoSantander::Retorno400();
+        l.numeroAlternativo = 637;
+        l.outroBanco = &SofisaOutroBanco;
+        return l;
+    }();
+    return kSofisaRetorno;
+}
+
+} // namespace
+
+TQkBancoSofisaSantander::TQkBancoSofisaSantander(TQkBanco& owner) : TQkBancoSantander(owner) {
+    Digito = 7;
+    Nome = "Banco Sofisa";
+    NumeroCorrespondente = 637;
+    TamanhoMaximoNossoNum = 12;
+    TamanhoCarteira = 4;
+    TamanhoConta = 10;
+    TamanhoAgencia = 4;
+    LayoutVersaoArquivo = 0;
+    LayoutVersaoLote = 0;
+    DensidadeGravacao.clear();
+}
+
+// Santander's carteiras: 101 is code 5, 102 code 4, 201 code 6; a carteira of more digits has no code.
+std::string TQkBancoSofisaSantander::CarteiraSofisa(const TQkTitulo& t) {
+    const int64_t n = layout::detail::NumberOr(t.Carteira(), 0);
+    switch (n) {
+    case 101: case 5: return "5";
+    case 102: case 4: return "4";
+    case 201: case 6: return "6";
+    default:
+        if (n >= 0 && n <= 9) return std::to_string(n);
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": carteira inválida para o Banco Sofisa: " +
+                                 t.Carteira());
+    }
+}
+
+std::string TQkBancoSofisaSantander::TextoAgenciaCodigoCedente(const TQkTitulo& t) const {
+    if (Cedente().AgenciaDigito.empty()) return Cedente().CodigoCedente;
+    return TQkBancoSantander::TextoAgenciaCodigoCedente(t);
+}
+
+void TQkBancoSofisaSantander::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    AddRegistro400(kSofisaHeaderRecord, linhas, nullptr, numeroRemessa);
+}
+
+// The detail, then the message record when the title has lines; the title keeps its instructions.
+void TQkBancoSofisaSantander::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    const int n = static_cast<int>(linhas.size());
+    std::string detalhe = layout::WriteRemessa(kSofisaDetalheRecord, {*this, Boleto(), &t, 0, n + 1});
+    std::string mensagem = t.Mensagem.empty()
+                               ? std::string()
+                               : layout::WriteRemessa(kSofisaMensagemRecord, {*this, Boleto(), &t, 0, n + 2});
+    linhas.push_back(std::move(detalhe));
+    if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
+}
+
+void TQkBancoSofisaSantander::GerarRegistroTrailler400(LineList& linhas) {
+    TQkBancoClass::GerarRegistroTrailler400(linhas);
+}
+
+// Only CNAB 400 codes: the bank writes no other layout.
+OccurrenceKind TQkBancoSofisaSantander::CodOcorrenciaRemessaToTipo(int codigo) const {
+    return TQkBancoClass::CodOcorrenciaRemessaToTipo(codigo);
+}
+
+std::string TQkBancoSofisaSantander::NossoNumeroRetorno400(std::string_view linha) const {
+    return Trim(layout::detail::TextOf(layout::detail::Cut(linha, 95, 12)));
+}
+
+void TQkBancoSofisaSantander::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
+    LerArquivoRetorno(arquivo, SofisaRetorno());
+}
+
+} // namespace qk::boleto
