@@ -31,6 +31,10 @@ void DBComboBox::setItems(const std::vector<std::string>& items) {
 }
 
 void DBComboBox::setItems(const std::vector<std::string>& values, const std::vector<std::string>& captions) {
+    // A long description does not widen the window past a laptop's screen:
+    // closed, the list shows what fits; open, each caption is shown whole.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(kCaptionedListLength);
     clear();
     for (size_t i = 0; i < values.size(); ++i)
         addItem(QString::fromStdString(i < captions.size() ? captions[i] : values[i]),

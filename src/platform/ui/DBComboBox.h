@@ -22,7 +22,9 @@ public:
 
     void setItems(const std::vector<std::string>& items);
     // Items that show a caption and write their own value (a code shown with
-    // its description).
+    // its description). The closed list is as wide as kCaptionedListLength
+    // characters asks, whatever the captions' length.
+    static constexpr int kCaptionedListLength = 24;
     void setItems(const std::vector<std::string>& values, const std::vector<std::string>& captions);
     // What the item at `index` writes to the field.
     std::string ValueAt(int index) const;

@@ -1,5 +1,7 @@
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -285,6 +287,27 @@ TEST_F(DataControls, ComboBoxWithCaptionsShowsThemAndWritesTheValue) {
     ds->Last();
     EXPECT_EQ(combo->currentText().toStdString(), "MG - Minas Gerais");
     EXPECT_EQ(combo->ValueAt(1), "RJ");
+}
+
+// A tax code's description runs to a hundred characters and more: a window of
+// such lists would be wider than a laptop's screen if each took its width
+// from its longest caption.
+TEST_F(DataControls, ALongCaptionDoesNotWidenItsList) {
+    const std::string longest =
+        "10 - Tributada e com cobrança do ICMS por substituição tributária, com redução de base de cálculo e "
+        "diferimento parcial do imposto devido na operação própria";
+    auto* combo = Add(new ui::DBComboBox);
+    combo->setItems({"00", "10"}, {"00 - Tributada integralmente", longest});
+    combo->Bind(&dts, "UF");
+    Show();
+    const int captionWidth = combo->fontMetrics().horizontalAdvance(QString::fromStdString(longest));
+    EXPECT_LT(combo->minimumSizeHint().width(), captionWidth / 3);
+    EXPECT_LT(combo->sizeHint().width(), captionWidth / 3);
+    // open, the list shows it whole, as far as the screen allows
+    combo->showPopup();
+    EXPECT_GE(combo->view()->window()->width(),
+              std::min(captionWidth, combo->screen()->availableGeometry().width()));
+    combo->hidePopup();
 }
 
 TEST_F(DataControls, LookupListsAnotherDatasetAndWritesTheKey) {
