@@ -33,8 +33,10 @@ void BoletoTituloEngine::BankDefaults(db::Dataset& row, const db::Dataset& bank)
     for (const char* c : {"PERC_MULTA", "PERC_JUROS_MES", "PERC_DESCONTO_VENCIMENTO"})
         row.FieldByName(c).SetAsFloat(Money::FromDouble(bank.FieldByName(c).AsFloat()).ToDouble());
     copy("PROTESTAR", "PROTESTAR");
-    copy("QTDE_DIAS_PROTESTO", "QTDE_DIAS_PROTESTO");
-    copy("QTDE_DIAS_MULTA", "QTDE_DIAS_MULTA");
+    // A title needs both day counts and no screen sets the fine's on the
+    // bank: a bank without them counts from the due date itself.
+    for (const char* c : {"QTDE_DIAS_PROTESTO", "QTDE_DIAS_MULTA"})
+        row.FieldByName(c).SetAsInteger(bank.FieldByName(c).AsInteger());
     copy("ESPECIE_DOCUMENTO", "CODIGO_ESPECIE");
     copy("CARTEIRA", "CODIGO_CARTEIRA");
     copy("CODIGO_ACEITE", "CODIGO_ACEITE");

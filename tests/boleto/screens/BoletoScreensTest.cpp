@@ -393,6 +393,26 @@ TEST_F(BoletoScreens, TheTitleScreenGivesDefaultsRefusesAnEarlyDueDateAndSaves) 
               "42 52998224725");
 }
 
+// A bank registered as its form offers it has no fine days (no screen asks
+// for them) and, without protest, no protest days either: its titles count
+// both from the due date rather than being refused with a column's name.
+TEST_F(BoletoScreens, ATitleOfABankWithoutDayCountsIsSaved) {
+    Exec("UPDATE BANCO SET QTDE_DIAS_PROTESTO = NULL, QTDE_DIAS_MULTA = NULL, PROTESTAR = 'N'");
+    const int remessa = BoletoRemessaEngine(*dm).GetOpenRemessa(1).Id;
+    TFormBoletoTitulo f(remessa);
+    f.BTNINCLUSAOClick();
+    for (auto [c, v] : {std::pair{"SACADO_NOME", "JOAO DA SILVA"}, {"SACADO_DOCUMENTO", "52998224725"},
+                        {"SACADO_CEP", "90020000"}, {"SACADO_CIDADE", "PORTO ALEGRE"}, {"SACADO_UF", "RS"},
+                        {"SACADO_ENDERECO", "AV BORGES"}})
+        f.QRY.FieldByName(c).SetAsString(v);
+    f.QRY.FieldByName("VALOR_DOCUMENTO").SetAsFloat(150);
+    f.QRY.FieldByName("DATA_VENCIMENTO").SetAsDateTime(today.AddDays(10));
+    EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "");
+    EXPECT_EQ(f.QRY.State(), db::DatasetState::Browse);
+    EXPECT_EQ(Committed("SELECT QTDE_DIAS_PROTESTO || ' ' || QTDE_DIAS_MULTA || ' ' || PROTESTAR FROM BOLETO_TITULO"),
+              "0 0 N");
+}
+
 TEST_F(BoletoScreens, TheActiveBoletosOfANoteMakeOnePdf) {
     const std::string key = "43250111222333000181550010000000091000000090";
     const std::string bare = "43250111222333000181550010000000101000000100";
