@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "support/screen/WindowJudge.h"
@@ -36,6 +37,10 @@ void User::Answer(const std::string& fragment, QMessageBox::StandardButton butto
     rules_.push_back({fragment, button});
 }
 
+void User::AnswerOnce(const std::string& fragment, QMessageBox::StandardButton button) {
+    rules_.push_back({fragment, button, true});
+}
+
 void User::Picture(const std::string& name) {
     std::string number = std::to_string(++taken_);
     number = std::string(number.size() < 2 ? 1 : 0, '0') + number + "-";
@@ -49,7 +54,26 @@ bool User::Seen(QWidget* w) const {
     return false;
 }
 
+void User::GiveUpWhenStuck() {
+    const auto now = std::chrono::steady_clock::now();
+    if (steps_.empty() || now - progress_ < (givenUp_ ? kPatience / 5 : kPatience)) return;
+    if (givenUp_) {
+        // the windows still open did not let the program end
+        std::fprintf(stderr, "[walk] the program did not end after the walk gave up\n");
+        std::_Exit(1);
+    }
+    givenUp_ = true;
+    progress_ = now;
+    const std::string waited = steps_.front().name.empty() ? "the main window" : steps_.front().name;
+    ADD_FAILURE() << "the walk waited " << kPatience.count() << " s for " << waited << " in vain";
+    QWidget* front = QApplication::activeModalWidget();
+    if (front) std::fprintf(stderr, "[walk] in front: %s\n", front->metaObject()->className());
+    steps_.clear();
+    QCoreApplication::exit(1);
+}
+
 void User::Look() {
+    GiveUpWhenStuck();
     QWidget* w = QApplication::activeModalWidget();
     if (!w) {
         if (steps_.empty() || !steps_.front().name.empty()) return;
@@ -59,6 +83,7 @@ void User::Look() {
         if (!main || !main->isVisible() || !main->isMaximized() || QThread::currentThread()->loopLevel() != 1) return;
         auto act = std::move(steps_.front().atMain);
         steps_.pop_front();
+        progress_ = std::chrono::steady_clock::now();
         QTimer::singleShot(0, this, act);
         return;
     }
@@ -85,6 +110,7 @@ void User::Look() {
     }
     auto act = std::move(steps_.front().act);
     steps_.pop_front();
+    progress_ = std::chrono::steady_clock::now();
     QPointer<QWidget> window(w);
     QTimer::singleShot(0, this, [act, window] {
         if (window) act(window);
@@ -94,13 +120,15 @@ void User::Look() {
 void User::Read(QMessageBox* box) {
     const std::string text = box->text().toStdString();
     messages.push_back(text);
+    progress_ = std::chrono::steady_clock::now();
     std::fprintf(stderr, "[walk] \"%s\"\n", text.c_str());
     QAbstractButton* answer = box->escapeButton();
     bool expected = false;
-    for (const Rule& r : rules_)
-        if (text.find(r.fragment) != std::string::npos) {
-            answer = box->button(r.button);
+    for (auto r = rules_.begin(); r != rules_.end(); ++r)
+        if (text.find(r->fragment) != std::string::npos) {
+            answer = box->button(r->button);
             expected = answer != nullptr;
+            if (r->once) rules_.erase(r);
             break;
         }
     if (!expected) ADD_FAILURE() << "a message no step expects: \"" << text << "\"";

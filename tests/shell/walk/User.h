@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,9 @@ public:
     // A message box whose text holds `fragment` is answered with `button`;
     // any other message box fails the walk and is answered by its Escape.
     void Answer(const std::string& fragment, QMessageBox::StandardButton button);
+    // The same for the next such message only: the same question may want
+    // another answer later in the day.
+    void AnswerOnce(const std::string& fragment, QMessageBox::StandardButton button);
 
     // Every message box's text, in order.
     std::vector<std::string> messages;
@@ -51,6 +55,7 @@ private:
     struct Rule {
         std::string fragment;
         QMessageBox::StandardButton button;
+        bool once = false;
     };
     void Look();
     void Read(QMessageBox* box);
@@ -63,6 +68,12 @@ private:
     std::vector<Rule> rules_;
     std::vector<QPointer<QWidget>> seen_;
     QTimer look_;
+    // The walk gives up when nothing it waits for has come for this long: a
+    // generous bound on a loaded machine, so that a dead end fails rather than hangs.
+    static constexpr std::chrono::seconds kPatience{150};
+    std::chrono::steady_clock::time_point progress_ = std::chrono::steady_clock::now();
+    bool givenUp_ = false;
+    void GiveUpWhenStuck();
 };
 
 }  // namespace qk::test
