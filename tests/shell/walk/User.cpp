@@ -44,6 +44,9 @@ void User::AnswerOnce(const std::string& fragment, QMessageBox::StandardButton b
 void User::Picture(const std::string& name) {
     std::string number = std::to_string(++taken_);
     number = std::string(number.size() < 2 ? 1 : 0, '0') + number + "-";
+    // what the step just did is painted first: the picture is of the screen
+    // the X server holds
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
     screen.save(QString::fromStdString((pictures_ / (number + name + ".png")).string()));
 }
