@@ -158,28 +158,6 @@ constexpr auto kDaycovalDetalhe = std::to_array<RemessaField>({
 const RemessaRecord kDaycovalDetalheRecord{"detalhe", 400, kDaycovalDetalhe};
 static_assert(layout::Tiles(kDaycovalDetalhe, 400));
 
-// The type-4 record holds three NF-e of the title, from the one at `r.linha`.
-#define QK_DAYCOVAL_NFE(N, POS)                                                                              \
-    QK_R_TEXT("numero da NF-e " #N, POS, 15, NFe(r, N).NumNFe),                                              \
-        QK_R_AMOUNT("valor da NF-e " #N, POS + 15, 13, NFe(r, N).ValorNFe),                                  \
-        QK_R_DATE8("emissao da NF-e " #N, POS + 28, NFe(r, N).EmissaoNFe),                                   \
-        QK_R_NUMBER("chave da NF-e " #N, POS + 36, 44, NFe(r, N).ChaveNFe)
-const TQkDadosNFe& NFe(const Remessa& r, size_t n) {
-    static const TQkDadosNFe kNenhuma{};
-    const auto& lista = r.titulo->ListaDadosNFe;
-    return r.linha + n < lista.size() ? lista[r.linha + n] : kNenhuma;
-}
-constexpr auto kDaycovalNFe = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "4"),
-    QK_DAYCOVAL_NFE(0, 2),
-    QK_DAYCOVAL_NFE(1, 82),
-    QK_DAYCOVAL_NFE(2, 162),
-    QK_R_BLANKS(242, 153),
-    QK_R_SEQ,
-});
-#undef QK_DAYCOVAL_NFE
-const RemessaRecord kDaycovalNFeRecord{"NF-e", 400, kDaycovalNFe, false};
-static_assert(layout::Tiles(kDaycovalNFe, 400));
 
 // Return: the header's company, name, number and date; the detail's fields.
 using HF = layout::Field<layout::RetornoHeader>;
@@ -307,7 +285,7 @@ void TQkBancoDaycoval::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& lin
     AddRegistro400(kDaycovalDetalheRecord, linhas, &t);
     for (size_t n = 0; n < t.ListaDadosNFe.size(); n += 3) {
         std::string registro;
-        layout::AppendRemessa(kDaycovalNFeRecord,
+        layout::AppendRemessa(layout::NFe400(),
                               {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1, nullptr, n}, registro);
         linhas.push_back(std::move(registro));
     }

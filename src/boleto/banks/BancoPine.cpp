@@ -66,12 +66,6 @@ std::string PineLinhaMensagem(const Remessa& r, size_t i) {
     return linha < 5 ? LinhaDe(PineT(r).Mensagem, linha) : std::string();
 }
 
-const TQkDadosNFe* PineNFe(const Remessa& r, size_t j) {
-    const auto& l = PineT(r).ListaDadosNFe;
-    const size_t i = r.linha * 3 + j;
-    return i < l.size() ? &l[i] : nullptr;
-}
-
 std::string PinePessoa(bool fisica) { return fisica ? "01" : "02"; }
 
 constexpr auto kPineHeader = std::to_array<RemessaField>({
@@ -161,21 +155,6 @@ constexpr auto kPineAvalista = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-// One NF-e of a group of three: number, amount, date of issue, key; a missing one is blanks and zeros.
-#define QK_PINE_NFE(J, POS)                                                                                   \
-    QK_R_TEXT("numero da NF-e", POS, 15, PineNFe(r, J) ? PineNFe(r, J)->NumNFe : std::string()),            \
-        QK_R_AMOUNT("valor da NF-e", POS + 15, 13, PineNFe(r, J) ? PineNFe(r, J)->ValorNFe : Money()),      \
-        QK_R_DATE8("emissao da NF-e", POS + 28, PineNFe(r, J) ? PineNFe(r, J)->EmissaoNFe : DateTime()),    \
-        QK_R_NUMBER("chave da NF-e", POS + 36, 44, PineNFe(r, J) ? PineNFe(r, J)->ChaveNFe : std::string())
-constexpr auto kPineNFe = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "4"),
-    QK_PINE_NFE(0, 2),
-    QK_PINE_NFE(1, 82),
-    QK_PINE_NFE(2, 162),
-    QK_R_BLANKS(242, 153),
-    QK_R_SEQ,
-});
-#undef QK_PINE_NFE
 
 const RemessaRecord kPineHeaderRecord{"header", 400, kPineHeader};
 static_assert(layout::Tiles(kPineHeader, 400));
@@ -185,8 +164,6 @@ const RemessaRecord kPineMensagemRecord{"mensagem", 400, kPineMensagem};
 static_assert(layout::Tiles(kPineMensagem, 400));
 const RemessaRecord kPineAvalistaRecord{"sacador avalista", 400, kPineAvalista};
 static_assert(layout::Tiles(kPineAvalista, 400));
-const RemessaRecord kPineNFeRecord{"NF-e", 400, kPineNFe, false};
-static_assert(layout::Tiles(kPineNFe, 400));
 
 constexpr auto kPineRemessa = std::to_array<OcorrenciaRow>({
     {K::RemessaNaoProtestar, "10", {}},
@@ -257,8 +234,8 @@ void TQkBancoPine::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas)
         registros.push_back(layout::WriteRemessa(kPineMensagemRecord, {*this, Boleto(), &t, 0, ++seq}));
     if (!ViaCorrespondente && !Trim(t.Sacado.SacadoAvalista.NomeAvalista).empty())
         registros.push_back(layout::WriteRemessa(kPineAvalistaRecord, {*this, Boleto(), &t, 0, ++seq}));
-    for (size_t g = 0; g * 3 < t.ListaDadosNFe.size(); ++g)
-        registros.push_back(layout::WriteRemessa(kPineNFeRecord, {*this, Boleto(), &t, 0, ++seq, nullptr, g}));
+    for (size_t n = 0; n < t.ListaDadosNFe.size(); n += 3)
+        registros.push_back(layout::WriteRemessa(layout::NFe400(), {*this, Boleto(), &t, 0, ++seq, nullptr, n}));
     for (auto& r : registros) linhas.push_back(std::move(r));
 }
 

@@ -2,6 +2,7 @@
 
 #include "boleto/BancoClass.h"
 #include "boleto/Boleto.h"
+#include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -97,17 +98,40 @@ constexpr auto kMensagem = std::to_array<RemessaField>({
      .text = [](const Remessa& r) { return std::to_string(r.sequencia); }},
 });
 
+const TQkDadosNFe& NFeDe(const Remessa& r, size_t n) {
+    static const TQkDadosNFe kNenhuma{};
+    const auto& lista = r.titulo->ListaDadosNFe;
+    return r.linha + n < lista.size() ? lista[r.linha + n] : kNenhuma;
+}
+#define QK_NFE_ROWS(N, POS)                                                                                  \
+    QK_R_TEXT("numero da NF-e " #N, POS, 15, NFeDe(r, N).NumNFe),                                            \
+        QK_R_AMOUNT("valor da NF-e " #N, POS + 15, 13, NFeDe(r, N).ValorNFe),                                \
+        QK_R_DATE8("emissao da NF-e " #N, POS + 28, NFeDe(r, N).EmissaoNFe),                                 \
+        QK_R_NUMBER("chave da NF-e " #N, POS + 36, 44, NFeDe(r, N).ChaveNFe)
+constexpr auto kNFe = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "4"),
+    QK_NFE_ROWS(0, 2),
+    QK_NFE_ROWS(1, 82),
+    QK_NFE_ROWS(2, 162),
+    QK_R_BLANKS(242, 153),
+    QK_R_SEQ,
+});
+#undef QK_NFE_ROWS
+
 const RemessaRecord kHeaderRecord{"header", 400, kHeader};
 static_assert(Tiles(kHeader, 400));
 const RemessaRecord kTrailerRecord{"trailer", 400, kTrailer};
 const RemessaRecord kMensagemRecord{"mensagem", 400, kMensagem, false};
 static_assert(Tiles(kMensagem, 400));
 static_assert(Tiles(kTrailer, 400));
+const RemessaRecord kNFeRecord{"NF-e", 400, kNFe, false};
+static_assert(Tiles(kNFe, 400));
 
 } // namespace
 
 const RemessaRecord& BaseHeader400() { return kHeaderRecord; }
 const RemessaRecord& BaseTrailer400() { return kTrailerRecord; }
 const RemessaRecord& BaseMensagem400() { return kMensagemRecord; }
+const RemessaRecord& NFe400() { return kNFeRecord; }
 
 } // namespace qk::boleto::layout

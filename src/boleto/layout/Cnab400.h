@@ -38,6 +38,9 @@ const RemessaRecord& BaseHeader400();
 const RemessaRecord& BaseTrailer400();
 // The message record "2": lines 2 to 5 of the title's message, account and nosso número.
 const RemessaRecord& BaseMensagem400();
+// The type-4 record: three of the title's NF-e from the one at `linha`
+// (number, amount, date of issue, key); one the title lacks is blanks and zeros.
+const RemessaRecord& NFe400();
 // The CNAB 240 file trailer: one batch, and every record of the file from the
 // batch's tally (`lote`).
 const RemessaRecord& BaseFileTrailer240();
