@@ -93,16 +93,6 @@ std::string AvalistaOuMensagem(const TQkTitulo& t) {
     return out;
 }
 
-std::string Variacao(const TQkTitulo& t) {
-    const int c = TQkBancoBrasil::CarteiraNumero(t);
-    if (c != 11 && c != 17) return {};
-    switch (t.CaracTitulo) {
-    case TQkCaracTitulo::tcVinculada: return "02VIN";
-    case TQkCaracTitulo::tcDescontada: return "04DSC";
-    case TQkCaracTitulo::tcVendor: return "08VDR";
-    default: return {};
-    }
-}
 
 // The 6-digit layout's nosso número: blank-filled, or zeros where the bank numbers the title.
 std::string SeisDigitos(const std::string& numero) {
@@ -172,7 +162,7 @@ constexpr auto kDetalheSeis = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 89, 13, "0000000000000"),
 });
 constexpr auto kDetalheFim = std::to_array<RemessaField>({
-    QK_R_FIELD(Text, "variacao", 102, 5, Variacao(T(r))),
+    QK_R_FIELD(Text, "variacao", 102, 5, VariacaoCarteira(T(r))),
     QK_R_FIELD(Number, "carteira", 107, 2, T(r).Carteira()),
     QK_R_FIELD(Number, "comando", 109, 2, Comando(r)),
     QK_R_FIELD(Text, "numero do documento", 111, 10, T(r).NumeroDocumento),
@@ -533,6 +523,17 @@ private:
 };
 
 } // namespace
+
+std::string VariacaoCarteira(const TQkTitulo& t) {
+    const int c = TQkBancoBrasil::CarteiraNumero(t);
+    if (c != 11 && c != 17) return {};
+    switch (t.CaracTitulo) {
+    case TQkCaracTitulo::tcVinculada: return "02VIN";
+    case TQkCaracTitulo::tcDescontada: return "04DSC";
+    case TQkCaracTitulo::tcVendor: return "08VDR";
+    default: return {};
+    }
+}
 
 TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 1;

@@ -52,4 +52,8 @@ private:
     bool Api() const;
 };
 
+// The collection kind of positions 102-106 of a convênio bank's CNAB 400 detail:
+// linked, discounted or vendor titles of carteiras 11 and 17; blanks for any other.
+std::string VariacaoCarteira(const TQkTitulo& t);
+
 } // namespace qk::boleto
