@@ -9,6 +9,7 @@
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoBrasil.h"
 #include "boleto/banks/BancoCitiBank.h"
+#include "boleto/banks/BancoCredisis.h"
 #include "boleto/banks/BancoCresolSCRS.h"
 #include "boleto/banks/BancoDaycoval.h"
 #include "boleto/banks/BancoHSBC.h"
@@ -42,7 +43,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 29> kBancos{{
+constexpr std::array<BancoRow, 30> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -89,6 +90,7 @@ constexpr std::array<BancoRow, 29> kBancos{{
     {.tipo = T::cobBancoC6, .make = &Make<TQkBancoC6>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobBancoSofisaSantander, .make = &Make<TQkBancoSofisaSantander>, .remessa400 = true,
      .retorno400 = true},
+    {.tipo = T::cobCrediSIS, .make = &Make<TQkBancoCredisis>, .remessa400 = true},
 }};
 
 struct BankNumberRow {

@@ -111,6 +111,12 @@ void ABCCedente(TQkCedente& c) {
     c.Operacao = "1234567";
 }
 
+// CrediSIS: modality 1, no convênio, as the boleto screens register.
+void CredisisCedente(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.Modalidade = "1";
+}
+
 // Cresol SC/RS: the company code is the convênio.
 void CresolSCRSCedente(TQkCedente& c) {
     qk::test::FillCedente(c);
@@ -152,6 +158,7 @@ const BankCase kBanks[] = {
     {84, &qk::test::FillCedente, "9", true, false, true, false},
     {707, &DaycovalCedente, "121", true, false, true, false},
     {246, &ABCCedente, "101", true, false, false, false},
+    {97, &CredisisCedente, "17", true, false, false, false},
     {745, &qk::test::FillCedente, "1", false, true, false, false},
     {643, &DaycovalCedente, "112", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Pine"; }},
@@ -913,6 +920,10 @@ const BoletoCase kBoletos[] = {
     {218, "123", "12345", "1", "123", "00000001236", "001" "0123456789" "00000001236" "8"},
     {218, "123", "12345", "1", "6", "00000000061", "001" "0123456789" "00000000061" "8"},
     {218, "123", "12345", "1", "12345678901", "23456789011", "001" "0123456789" "23456789011" "8"},
+    // CrediSIS: the bank's worked example; a long convênio gives its first six digits
+    {97, "0001", "000000012345", "17", "123", "09760001000000000123", "0000009760001000000000123"},
+    {97, "0001", "000000012345", "17", "123", "09760001123456000123", "0000009760001123456000123", "1234567"},
+    {97, "0001", "000000012345", "17", "6", "09700001000000000006", "0000009700001000000000006"},
 };
 
 TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
@@ -2142,6 +2153,61 @@ const RecordCase kRecords[] = {
          t.DataMulta = t.Vencimento().AddDays(3);
      },
      1, 90, 105, "2" "0000000000200" "03"},
+    // CrediSIS: a registration as the boleto screens create it, then its fine record
+    {"registration", 97, c400, [](TQkTitulo&) {}, 1, 1, 110,
+     "1" "02" "11222333000181" "0123" "4" "00012345" "6" + std::string(6, ' ') + std::string(25, ' ') +
+         "00000000100" "7" "0000" + std::string(7, ' ') + "001" "0000000000000" + std::string(5, ' ') + "17" "01"},
+    {"species DM is its FEBRABAN code", 97, c400, [](TQkTitulo&) {}, 1, 148, 149, "02"},
+    {"no protest: instruction 07", 97, c400, [](TQkTitulo&) {}, 1, 157, 160, "0700"},
+    {"fine record follows", 97, c400, [](TQkTitulo&) {}, 2, 1, 22, "599" "9" "000000" "000000000000"},
+    {"fine of 2.5 %", 97, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2.5;
+         t.DataMoraJuros = DateTime::FromDate(2026, 12, 16);
+     },
+     2, 1, 22, "599" "2" "161226" "000000000250"},
+    {"convênio of six digits", 97, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "123456"; }, 1, 32,
+     73, "123456" + std::string(25, ' ') + "12345600010"},
+    {"convênio of seven: header", 97, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "1234567"; }, 0,
+     41, 46, "000000"},
+    {"convênio of seven: header's second place", 97, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "1234567"; }, 0, 130, 136, "1234567"},
+    {"convênio of seven: detail type 7", 97, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "1234567"; },
+     1, 1, 80, "7" "02" "11222333000181" "0123" "4" "00012345" "6" "1234567" + std::string(25, ' ') +
+                   "00001234567000100"},
+    {"discounted carteira 17", 97, c400, [](TQkTitulo& t) { t.CaracTitulo = TQkCaracTitulo::tcDescontada; }, 1, 102,
+     106, "04DSC"},
+    {"carteira 18 has no kind", 97, c400,
+     [](TQkTitulo& t) {
+         t.SetCarteira("18");
+         t.CaracTitulo = TQkCaracTitulo::tcDescontada;
+     },
+     1, 102, 106, "     "},
+    {"carteira 12 numbered by the bank", 97, c400,
+     [](TQkTitulo& t) {
+         t.SetCarteira("12");
+         t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
+     },
+     1, 63, 74, "00000000000 "},
+    {"discount without date", 97, c400, [](TQkTitulo& t) { t.ValorDesconto = Money::Parse("1"); }, 1, 174, 179,
+     "777777"},
+    {"discount date without discount", 97, c400, [](TQkTitulo& t) { t.DataDesconto = DateTime::FromDate(2026, 12, 1); },
+     1, 174, 179, "000000"},
+    {"protest in 3 days", 97, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(3)); }, 1, 157, 160,
+     "0300"},
+    {"protest in 3 days, no count", 97, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(3)); }, 1,
+     392, 393, "  "},
+    {"protest in 10 days", 97, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(10)); }, 1, 392,
+     393, "10"},
+    {"protest in 100 days does not fit", 97, c400,
+     [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(100)); }, 0, 0, 0, "dias de protesto", true},
+    {"a species outside the list", 97, c400, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 0, 0, 0, "especie", true},
+    {"address without complement", 97, c400,
+     [](TQkTitulo& t) {
+         t.Sacado.Logradouro = "Rua A";
+         t.Sacado.Numero = "10";
+     },
+     1, 275, 314, "RUA A, 10, " + std::string(29, ' ')},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
@@ -4511,6 +4577,31 @@ TEST(BankRules, ABCBrasilDigitFreeFieldAndInstructionsLeftInTheTitle) {
     b.LayoutRemessa = TQkLayoutRemessa::c240;
     b.NomeArqRemessa = "tres.rem";
     EXPECT_THROW(b.GerarRemessa(1), std::runtime_error);
+}
+
+// ---- CrediSIS's own rules ----
+
+// The registration's instruction "07" goes into the record, never into the title.
+TEST(BankRules, CredisisWritesItsInstructionWithoutStoringIt) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobCrediSIS);
+    CredisisCedente(b.Cedente());
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("17");
+    t.SetNossoNumero("1");
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    t.SetValorDocumento(Money::Parse("10"));
+    qk::test::TempDir dir;
+    b.DirArqRemessa = dir.path();
+    b.NomeArqRemessa = "um.rem";
+    const auto first = qk::test::CnabRecords(b.GerarRemessa(1));
+    EXPECT_TRUE(t.Instrucao1.empty());
+    b.NomeArqRemessa = "dois.rem";
+    EXPECT_EQ(qk::test::CnabRecords(b.GerarRemessa(1)), first);
+    EXPECT_EQ(qk::test::At(first[1], 157, 160), "0700");
+    EXPECT_EQ(b.Banco().Layout().TextoCarteira(t), "17/1");
+    EXPECT_EQ(b.Banco().Layout().TextoAgenciaCodigoCedente(t), "0123-4/12345-6");
 }
 
 } // namespace

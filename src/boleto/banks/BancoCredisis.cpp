@@ -1,0 +1,254 @@
+#include "boleto/banks/BancoCredisis.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/banks/BancoBrasil.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+// Remittance codes beyond the shared ones; any other kind writes "01".
+constexpr std::array<OcorrenciaRow, 9> kCredisisRemessa{{
+    {K::RemessaCancelarDesconto, "32", {}},
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "10", {}},
+    {K::RemessaDispensarJuros, "11", {}},
+    {K::RemessaAlterarNomeEnderecoSacado, "12", {}},
+    {K::RemessaAlterarNumeroControle, "08", {}},
+    {K::RemessaOutrasOcorrencias, "31", {}},
+    {K::RemessaAlterarControleParticipante, "07", {}},
+    {K::RemessaAlterarModalidade, "40", {}},
+}};
+
+// The species codes of the FEBRABAN list, which the bank's numeric field takes.
+constexpr std::array<EspecieRow, 25> kCredisisEspecies{{
+    {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"},  {"LC", "07"},
+    {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},  {"NPR", "13"}, {"TM", "14"},
+    {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"},  {"AP", "20"},  {"ME", "21"},
+    {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"CPR", "25"},
+}};
+
+TQkBancoCredisis& Bank(const Remessa& r) { return static_cast<TQkBancoCredisis&>(r.banco); }
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+std::string CredisisConvenio(const Remessa& r) { return Trim(C(r).Convenio); }
+
+std::string DescontoCredisis(const TQkTitulo& t) {
+    if (!(t.ValorDesconto > Money())) return "000000";
+    return t.DataDesconto > DateTime::FromDate(2000, 1, 1) ? FormatDateTime("ddmmyy", t.DataDesconto) : "777777";
+}
+
+constexpr auto kCredisisHeader = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_CONST("servico", 12, 15, "COBRANCA"),
+    QK_R_NUMBER("agencia", 27, 4, Ultimos(C(r).Agencia(), 4)),
+    QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
+    QK_R_NUMBER("conta", 32, 8, Ultimos(C(r).Conta(), 8)),
+    QK_R_TEXT("digito da conta", 40, 1, C(r).ContaDigito),
+    QK_R_NUMBER("convenio", 41, 6, Bank(r).ConvenioLongo() ? std::string() : CredisisConvenio(r)),
+    QK_R_TEXT("nome do cedente", 47, 30, C(r).Nome),
+    QK_R_NUMBER("banco", 77, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("nome do banco", 80, 15, "097CENTRALCRED"),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_NUMBER("numero da remessa", 101, 7, std::to_string(r.numeroRemessa)),
+    QK_R_BLANKS(108, 22),
+    QK_R_TEXT("convenio longo", 130, 7, Bank(r).ConvenioLongo() ? PadLeft(CredisisConvenio(r), 7, '0') : std::string()),
+    QK_R_BLANKS(137, 258),
+    QK_R_SEQ,
+});
+const RemessaRecord kCredisisHeaderRecord{"header", 400, kCredisisHeader};
+static_assert(layout::Tiles(kCredisisHeader, 400));
+
+// Positions 1-31 and 102-400, the same in both types of detail.
+#define QK_CREDISIS_INICIO(TIPO)                                                                              \
+    QK_R_CONST("identificacao", 1, 1, TIPO),                                                                  \
+        QK_R_TEXT("tipo do cedente", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),  \
+        QK_R_NUMBER("CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),                                \
+        QK_R_NUMBER("agencia", 18, 4, C(r).Agencia()), QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito), \
+        QK_R_NUMBER("conta", 23, 8, Ultimos(C(r).Conta(), 8)), QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito)
+#define QK_CREDISIS_FIM                                                                                       \
+    QK_R_TEXT("tipo de cobranca", 102, 5, VariacaoCarteira(T(r))),                                            \
+        QK_R_NUMBER("carteira", 107, 2, T(r).Carteira()),                                                     \
+        QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),  \
+        QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),                                      \
+        QK_R_DATE6("vencimento", 121, T(r).Vencimento()),                                                     \
+        QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()), QK_R_CONST("banco", 140, 3, "001"),    \
+        QK_R_CONST("agencia cobradora", 143, 4, "0000"), QK_R_BLANKS(147, 1),                                 \
+        QK_R_NUMBER("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),                                       \
+        QK_R_TEXT("aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),                                            \
+        QK_R_DATE6("data do documento", 151, T(r).DataDocumento),                                             \
+        QK_R_NUMBER("instrucoes", 157, 4, Bank(r).InstrucoesRemessa(T(r)).codigos),                           \
+        QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),                                           \
+        QK_R_NUMBER("data do desconto", 174, 6, DescontoCredisis(T(r))),                                      \
+        QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),                                        \
+        QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF), QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),  \
+        QK_R_TEXT("tipo do sacado", 219, 2,                                                                   \
+                  T(r).Sacado.Pessoa == TQkPessoa::pFisica     ? "01"                                         \
+                  : T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "02"                                         \
+                                                               : "00"),                                       \
+        QK_R_NUMBER("CNPJ/CPF do sacado", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),                          \
+        QK_R_TEXT("nome do sacado", 235, 37, T(r).Sacado.NomeSacado), QK_R_BLANKS(272, 3),                     \
+        QK_R_TEXT("endereco do sacado", 275, 40,                                                              \
+                  Trim(T(r).Sacado.Logradouro) + ", " + Trim(T(r).Sacado.Numero) + ", " +                     \
+                      Trim(T(r).Sacado.Complemento)),                                                         \
+        QK_R_TEXT("bairro do sacado", 315, 12, Trim(T(r).Sacado.Bairro)),                                     \
+        QK_R_TEXT("CEP do sacado", 327, 8, ADireita(OnlyDigits(T(r).Sacado.CEP), 8)),                         \
+        QK_R_TEXT("cidade do sacado", 335, 15, Trim(T(r).Sacado.Cidade)),                                     \
+        QK_R_TEXT("UF do sacado", 350, 2, T(r).Sacado.UF),                                                    \
+        QK_R_TEXT("mensagem", 352, 40, LinhaDe(T(r).Mensagem, 0)),                                            \
+        QK_R_TEXT("dias de protesto", 392, 2, Bank(r).InstrucoesRemessa(T(r)).diasProtesto),                  \
+        QK_R_BLANKS(394, 1), QK_R_SEQ
+
+constexpr auto kCredisisDetalhe1 = std::to_array<RemessaField>({
+    QK_CREDISIS_INICIO("1"),
+    QK_R_TEXT("convenio", 32, 6, ADireita(CredisisConvenio(r), 6)),
+    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_TEXT("nosso numero", 63, 11, ADireita(Bank(r).NossoNumero400(T(r)).numero, 11)),
+    QK_R_TEXT("digito do nosso numero", 74, 1, Bank(r).NossoNumero400(T(r)).digito),
+    QK_R_CONST("zeros", 75, 4, "0000"),
+    QK_R_BLANKS(79, 7),
+    QK_R_NUMBER("modalidade", 86, 3, Trim(C(r).Modalidade)),
+    QK_R_ZEROS(89, 13),
+    QK_CREDISIS_FIM,
+});
+constexpr auto kCredisisDetalhe7 = std::to_array<RemessaField>({
+    QK_CREDISIS_INICIO("7"),
+    QK_R_TEXT("convenio", 32, 7, ADireita(CredisisConvenio(r), 7)),
+    QK_R_TEXT("seu numero", 39, 25, T(r).SeuNumero),
+    QK_R_NUMBER("nosso numero", 64, 17, Bank(r).NossoNumero400(T(r)).numero),
+    QK_R_CONST("zeros", 81, 4, "0000"),
+    QK_R_BLANKS(85, 7),
+    QK_R_NUMBER("modalidade", 92, 3, Trim(C(r).Modalidade)),
+    QK_R_ZEROS(95, 7),
+    QK_CREDISIS_FIM,
+});
+#undef QK_CREDISIS_INICIO
+#undef QK_CREDISIS_FIM
+const RemessaRecord kCredisisDetalhe1Record{"detalhe", 400, kCredisisDetalhe1};
+static_assert(layout::Tiles(kCredisisDetalhe1, 400));
+const RemessaRecord kCredisisDetalhe7Record{"detalhe", 400, kCredisisDetalhe7};
+static_assert(layout::Tiles(kCredisisDetalhe7, 400));
+
+// The fine of every title: its date is the late interest's, as the bank reads it.
+constexpr auto kCredisisMulta = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 3, "599"),
+    QK_R_TEXT("codigo da multa", 4, 1, T(r).PercentualMulta > 0 ? "2" : "9"),
+    QK_R_DATE6("data da multa", 5, T(r).PercentualMulta > 0 ? T(r).DataMoraJuros : DateTime()),
+    QK_R_AMOUNT("multa", 11, 12, Money::FromDouble(T(r).PercentualMulta)),
+    QK_R_BLANKS(23, 372),
+    QK_R_SEQ,
+});
+const RemessaRecord kCredisisMultaRecord{"multa", 400, kCredisisMulta};
+static_assert(layout::Tiles(kCredisisMulta, 400));
+
+} // namespace
+
+TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 97;
+    Digito = 3;
+    Nome = "CrediSIS";
+    TamanhoMaximoNossoNum = 6;
+    TamanhoAgencia = 4;
+    TamanhoConta = 12;
+    TamanhoCarteira = 2;
+    CodigosMoraAceitos = "123";
+    Codigos.remessa = {{}, {}, kCredisisRemessa, kRemessaPadrao, kRemessaPadrao};
+}
+
+bool TQkBancoCredisis::ConvenioLongo() const { return Trim(Cedente().Convenio).size() > 6; }
+
+// Modulus 11, weights 2 to 9 over the nosso número: remainder 0 and 10 read "1", 1 reads "0".
+std::string TQkBancoCredisis::CalcularDigitoNossoNumero(const TQkTitulo& t) {
+    const int r = WeightedModulus(t.NossoNumero(), 2, 9, kMod11Remainder).remainder;
+    return r == 0 || r == 10 ? "1" : r == 1 ? "0" : std::to_string(11 - r);
+}
+
+// Bank, digit, agency, the convênio's first six digits and the six-digit nosso número.
+std::string TQkBancoCredisis::TextoNossoNumero(const TQkTitulo& t) {
+    const std::string nn = OnlyDigits(t.NossoNumero());
+    if (nn.empty()) throw std::runtime_error("Título " + t.NumeroDocumento + ": o nosso número não tem dígitos");
+    return PadLeft(std::to_string(Numero), 3, '0') + CalcularDigitoNossoNumero(t) +
+           ZerosAEsquerda(OnlyDigits(Cedente().Agencia()), 4) + ZerosAEsquerda(OnlyDigits(Cedente().Convenio), 6) +
+           ZerosAEsquerda(nn, 6);
+}
+
+std::string TQkBancoCredisis::CampoLivre(const TQkTitulo& t) { return "00000" + TextoNossoNumero(t); }
+
+std::string TQkBancoCredisis::CodigoEspecieDoc(const TQkTitulo& t) const {
+    const std::string_view codigo = CodigoDaEspecie(kCredisisEspecies, t.EspecieDoc);
+    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
+}
+
+std::string TQkBancoCredisis::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    const TQkCedente& c = Cedente();
+    int64_t conta = 0;
+    if (!TryParseInt(c.Conta(), conta)) conta = 0;
+    return c.Agencia() + "-" + c.AgenciaDigito + "/" + std::to_string(conta) + "-" + c.ContaDigito;
+}
+
+std::string TQkBancoCredisis::TextoCarteira(const TQkTitulo& t) const {
+    return Cedente().Modalidade.empty() ? t.Carteira() : t.Carteira() + "/" + Cedente().Modalidade;
+}
+
+std::string TQkBancoCredisis::MontarNossoNumeroRemessa(const TQkTitulo& t) {
+    const std::string& c = Cedente().Convenio;
+    const std::string& n = t.NossoNumero();
+    if ((t.Carteira() == "16" || t.Carteira() == "18") && c.size() == 6 &&
+        TamanhoMaximoNossoNumero(t.Carteira(), n, "") == 17)
+        return PadLeft(n, 17, '0');
+    if (c.size() <= 4) return PadLeft(c, 4, '0') + PadLeft(n, 7, '0');
+    if (c.size() <= 6) return PadLeft(c, 6, '0') + PadLeft(n, 5, '0').substr(0, 5);
+    if (c.size() == 7) return c + Ultimos(n, 10);
+    return n;
+}
+
+NossoNumeroDigito TQkBancoCredisis::NossoNumero400(const TQkTitulo& t) {
+    const int k = TQkBancoBrasil::CarteiraNumero(t);
+    const bool bancoNumera = k == 11 || k == 31 || k == 51 ||
+                             ((k == 12 || k == 15 || k == 17) && Cedente().ResponEmissao != TQkResponEmissao::tbCliEmite);
+    if (bancoNumera) return {std::string(ConvenioLongo() ? 17 : 11, '0'), " "};
+    return {MontarNossoNumeroRemessa(t), CalcularDigitoNossoNumero(t)};
+}
+
+// A protest after the due date asks for 03, 04 or 05 days, or 06 and its count;
+// with none the registration carries "07". The title keeps its own instructions.
+TQkBancoCredisis::Instrucoes TQkBancoCredisis::InstrucoesRemessa(const TQkTitulo& t) const {
+    const std::string i1 = Trim(t.Instrucao1), i2 = ZerosAEsquerda(Trim(t.Instrucao2), 2);
+    const DateTime p = t.DataProtesto(), v = t.Vencimento();
+    if (p.IsEmpty() || v.IsEmpty() || !(p > v)) return {"07" + i2, "  "};
+    const int64_t d = DaysBetween(v, p);
+    const std::string codigo = d >= 3 && d <= 5 ? "0" + std::to_string(d) : "06";
+    if (d > 99)
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": " + std::to_string(d) +
+                                 " dias de protesto não cabem em 2 posições");
+    const std::string dias = d >= 3 && d <= 5 ? "  " : PadLeft(std::to_string(d), 2, '0');
+    // an instruction of the title's own goes as it is
+    return {(i1.empty() || i1 == codigo ? codigo : ZerosAEsquerda(i1, 2)) + i2, dias};
+}
+
+void TQkBancoCredisis::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    AddRegistro400(kCredisisHeaderRecord, linhas, nullptr, numeroRemessa);
+}
+
+// The detail and its fine record, both written before either is added.
+void TQkBancoCredisis::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    const int n = static_cast<int>(linhas.size());
+    std::string detalhe = layout::WriteRemessa(ConvenioLongo() ? kCredisisDetalhe7Record : kCredisisDetalhe1Record,
+                                               {*this, Boleto(), &t, 0, n + 1});
+    std::string multa = layout::WriteRemessa(kCredisisMultaRecord, {*this, Boleto(), &t, 0, n + 2});
+    linhas.push_back(std::move(detalhe));
+    linhas.push_back(std::move(multa));
+}
+
+} // namespace qk::boleto

@@ -1,0 +1,33 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// CrediSIS, bank 097: the cooperative system's boletos and CNAB 400 remittances.
+class TQkBancoCredisis : public TQkBancoClass {
+public:
+    explicit TQkBancoCredisis(TQkBanco& owner);
+
+    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CampoLivre(const TQkTitulo& t) override;
+    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
+    std::string TextoCarteira(const TQkTitulo& t) const override;
+    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
+    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+
+    // More than six characters of convênio: the header's second variant and the detail of type "7".
+    bool ConvenioLongo() const;
+    // The nosso número of the CNAB 400 detail, by the convênio's length.
+    std::string MontarNossoNumeroRemessa(const TQkTitulo& t);
+    // The detail's nosso número and digit: zeros and a blank for the carteiras the bank numbers.
+    NossoNumeroDigito NossoNumero400(const TQkTitulo& t);
+    // Positions 157-160 and 392-393 of the detail, worked out from the title and never stored in it.
+    struct Instrucoes {
+        std::string codigos, diasProtesto;
+    };
+    Instrucoes InstrucoesRemessa(const TQkTitulo& t) const;
+};
+
+} // namespace qk::boleto
