@@ -162,6 +162,17 @@ const RetornoBanco kUniprimeNortePR400{84, 400,
                     .Put(77, "084UNIPRIME").Put(95, "101226").Put(109, "00042").Put(380, "111226").Put(395, "000001").s; },
     kBradesco400.detail, kBradesco400.trailer, &CedenteBradesco};
 
+// Daycoval: the company code in the header, the nosso número at 63.
+const RetornoBanco kDaycoval400{707, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456, 20)).Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "707BANCO DAYCOVAL").Put(95, "101226").Put(109, "00042").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14)).Put(38, "SN-" + std::to_string(i)).Put(63, Num(i % 99999 + 1, 10));
+        return std::vector<std::string>{Detalhe400Fim(l, i, ++seq).s};
+    },
+    [](int seq) { return Line(400).Put(1, "9").Put(395, Num(seq + 1, 6)).s; }};
+
 const RetornoBanco kBradesco240{237, 240,
     [] { return Line(240).Put(1, "23700000").Put(18, "2" "11222333000181" + Num(0, 20) + "00123" "4" "000000012345" "6" " ")
                     .Put(73, "MERCADO DE BANCADA").Put(103, "BRADESCO").Put(143, "2" "10122026" "090807" "000043" "084").s
@@ -456,6 +467,7 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Caixa240, &kCaixa240, TQkLayoutRemessa::c2
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Bradesco400, &kBradesco400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, CresolSCRS400, &kCresolSCRS400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, UniprimeNortePR400, &kUniprimeNortePR400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Daycoval400, &kDaycoval400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Bradesco240, &kBradesco240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, BancoDoBrasil400, &kBancoDoBrasil400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, BancoDoBrasil240, &kBancoDoBrasil240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

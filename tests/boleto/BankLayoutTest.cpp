@@ -4395,6 +4395,19 @@ TEST(BankRules, UniprimeNortePRReturnReadsItsReasonsAndChecksTheCompanyCode) {
         EXPECT_STREQ(e.what(), "Código da Empresa do arquivo inválido");
     }
     EXPECT_EQ(b.ListadeBoletos().size(), 5u);
+    // a reason that is not a number is refused by its line, never a crash
+    b.Cedente().CodigoCedente = "123456789";
+    auto recs = qk::test::CnabRecords(fixture);
+    recs[3].replace(318, 2, "AB");
+    qk::test::TempDir dir;
+    std::ofstream(dir / "letras.ret", std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+    try {
+        b.LerRetorno(dir / "letras.ret");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Linha 4 ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(b.ListadeBoletos().size(), 5u);
 }
 
 // ---- Citibank's own rules ----
