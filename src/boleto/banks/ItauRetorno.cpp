@@ -363,10 +363,7 @@ std::string TQkBancoItau::DescricaoCanalLiquidacao(std::string_view codigo) {
 
 std::string TQkBancoItau::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
     const OccurrenceKind lista = tipo == K::RetornoEntradaRejeitadaCarne ? K::RetornoRegistroRecusado : tipo;
-    const std::string codigo = TwoDigits(motivo);
-    const std::string texto = MotivoText(Codigos.motivos, lista, codigo);
-    // a code the list lacks keeps all its digits
-    return texto.empty() ? codigo + " - Outros Motivos" : texto;
+    return MotivoTextOuOutros(Codigos.motivos, lista, motivo);
 }
 
 int TQkBancoItau::PosicaoCarteiraRetorno() const { return 38; }
