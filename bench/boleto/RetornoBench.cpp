@@ -433,6 +433,32 @@ const RetornoBanco kC6400{336, 400,
         return std::vector<std::string>{l.s};
     },
     [](int seq) { return Line(400).Put(1, "9201336").Put(395, Num(seq + 1, 6)).s; }};
+
+// HSBC: a CSB file; its reasons at 319 and the protest answer at 295.
+const RetornoBanco kHsbc400{399, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(28, "0123").Put(38, "12345" "6").Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "399HSBC").Put(95, "101226").Put(109, Num(123456, 11) + "111226").Put(389, Num(42, 5))
+                    .Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "114" + Num(11222333000181, 14)).Put(38, "SN-" + std::to_string(i)).Put(108, "1")
+            .Put(109, i % 2 ? "06" : "03").Put(111, "101226").Put(117, "NF-" + std::to_string(i))
+            .Put(127, Num(i % 99999 + 1, 11)).Put(147, "150127").Put(153, Num(123450 + i, 13)).Put(176, Num(250, 13))
+            .Put(228, Num(0, 52)).Put(319, i % 2 ? "00" : "0809").Put(395, Num(++seq, 6));
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9").Put(395, Num(seq + 1, 6)).s; }};
+
+const RetornoBanco kHsbc240{399, 240,
+    [] { return Line(240).Put(1, "39900000").Put(18, "2" "11222333000181").Put(53, "00123").Put(59, "000000012345" "6")
+                    .Put(73, "MERCADO DE BANCADA").Put(143, "2" "10122026").Put(158, Num(42, 6)).s
+                + "\r\n" + Line(240).Put(1, "39900011T01").Put(14, "040").Put(18, "2" + Num(11222333000181, 15)).s; },
+    [](int i, int& seq) {
+        return SegmentosTU(399, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(38, Num(n % 99999 + 1, 13)).Put(58, "1").Put(97, "000").Put(214, n % 2 ? "00" : "0809");
+        });
+    },
+    [](int seq) { return Trailers240(399, seq); }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -487,3 +513,5 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Inter400, &kInter400, TQkLayoutRemessa::c4
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, BS2400, &kBS2400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Sofisa400, &kSofisa400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, C6400, &kC6400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Hsbc400, &kHsbc400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Hsbc240, &kHsbc240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

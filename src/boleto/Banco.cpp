@@ -82,7 +82,7 @@ constexpr std::array<BancoRow, 30> kBancos{{
     {.tipo = T::cobUniprimeNortePR, .make = &Make<TQkUniprimeNortePR>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobDaycoval, .make = &Make<TQkBancoDaycoval>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobBancoABCBrasil, .make = &Make<TQkBancoABCBrasil>, .remessa400 = true},
-    {.tipo = T::cobHSBC, .make = &Make<TQkBancoHSBC>, .remessa400 = true},
+    {.tipo = T::cobHSBC, .make = &Make<TQkBancoHSBC>, .remessa400 = true, .retorno400 = true, .retorno240 = true},
     {.tipo = T::cobBancoPine, .make = &Make<TQkBancoPine>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobBancoAlfa, .make = &Make<TQkBancoAlfa>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobBancoRendimento, .make = &Make<TQkBancoRendimento>, .remessa400 = true, .retorno400 = true},

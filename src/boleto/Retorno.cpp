@@ -192,12 +192,11 @@ const Record<RetornoDetalhe>& SegmentoUPagoELiquido() { return kSegmentoUPagoELi
 const RetornoLayout& Retorno240() { return kRetorno240; }
 const Record<RetornoDetalhe>& SegmentoU240() { return kSegmentoURecord; }
 
-namespace {
 // The reasons of a CNAB 400 detail: code 19 carries the answer to a protest
 // instruction; else the first reason always counts on the codes that report
 // one, the others only when not "00". `porTexto` reads each reason's text by
 // its code as written, for banks whose reasons may be letters.
-void Detalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha, bool porTexto) {
+void OcorrenciaEMotivos400(TQkBancoClass& banco, RetornoDetalhe& d, bool porTexto) {
     TQkTitulo& t = *d.titulo;
     const int o = Code("código de ocorrência", d.ocorrencia);
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, o);
@@ -219,6 +218,12 @@ void Detalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha,
             }
         }
     }
+}
+
+namespace {
+void Detalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha, bool porTexto) {
+    TQkTitulo& t = *d.titulo;
+    OcorrenciaEMotivos400(banco, d, porTexto);
     t.SetNossoNumero(detail::TextOf(banco.LerNossoNumeroRetorno(linha)));
     t.SetCarteira(detail::TextOf(detail::Cut(linha, banco.PosicaoCarteiraRetorno(), 3)));
     t.Liquidacao.Banco = static_cast<int>(detail::NumberOr(d.bancoCobrador, -1));

@@ -151,7 +151,8 @@ const BankCase kBanks[] = {
          return f + (c240 ? "não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
                           : "não é um arquivo de retorno do BANCO SANTANDER");
      }},
-    {399, &HsbcCedente, "CSB", true, false, false, false},
+    {399, &HsbcCedente, "CSB", true, false, true, true, nullptr,
+     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do HSBC"; }},
     {756, &SicoobCedente, "1", true, true, true, true, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do SICOOB"; }},
     {kCresolSCRS, &CresolSCRSCedente, "9", true, false, true, false},
@@ -488,6 +489,12 @@ const CodeCase kCodes[] = {
     {341, c240, 93, "93-Tarifa Mensal de Exclusão de Negativação Expressa Por Liquidação", "93"},
     {341, c400, 69, "69-Cheque Devolvido", "69"},
     // Sicoob reads some codes as kinds that write back no code of their own, 96 and 97 as none
+    // HSBC: 16 is a cheque payment, never a settlement; 33 and 99 read kinds of other codes
+    {399, c400, 16, "16-Titulo Pago em Cheque - Vinculado", "16"},
+    {399, c400, 33, "22-Titulo com Pagamento Cancelado", "22"},
+    {399, c240, 99, "03-Entrada Rejeitada", "03"},
+    {399, c400, 34, "34-Retirado de Cartório e Manutenção Carteira", "34"},
+    {399, c240, 36, "Retorno Outras Ocorrencias (código 36)", ""},
     {756, c400, 7, "Retorno Recebimento Instrucao Conceder Desconto", ""},
     {756, c400, 98, "Retorno Protestado", ""},
     {756, c240, 21, "19-CONFIRMAÇÃO INSTRUÇÃO PROTESTO", "19"},
@@ -649,6 +656,13 @@ const MotivoCase kMotivos[] = {
     {341, OK::RetornoInstrucaoProtestoRejeitadaSustadaOuPendente, 3772, "PAGADOR FALECIDO", c240},
     {341, OK::RetornoRegistroConfirmado, 1, "CEP SEM ATENDIMENTO DE PROTESTO NO MOMENTO"},
     // Sicoob: three groups by kind; a kind of none reads no text
+    // HSBC: reason 77 of a refused write-off reads its own code
+    {399, OK::RetornoBaixaRejeitada, 77, "77-Transferencia para desconto nao permitido para a carteira"},
+    {399, OK::RetornoRegistroRecusado, 7, "Agencia\\Conta\\Digito invalido"},
+    {399, OK::RetornoBaixadoViaArquivo, 10, "10=Baixa comandada pelo cliente"},
+    {399, OK::RetornoOcorrenciasDoSacado, 116, "116-Sacado aceita/reconhece o faturamento"},
+    {399, OK::RetornoLiquidado, 7, "07 - Outros Motivos"},
+    {399, OK::RetornoTituloEmSer, 1, "01 - Outros Motivos"},
     {756, OK::RetornoRegistroRecusado, 37, "ódigo para Protesto Inválido"},
     {756, OK::RetornoRegistroRecusado, 205, "Valor Mínimo/Percentual Inválido", c240},
     {756, OK::RetornoInstrucaoRejeitada, 100, "100 - Outros Motivos"},
@@ -2735,6 +2749,98 @@ TEST(BankRules, HsbcChecksAndBarcodesFollowTheBanksExamples) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Banco HSBC requer que a carteira seja informada antes do Nosso Número.");
     }
+}
+
+// HSBC's returns: the CSB and CNR files by their header, the reasons of each code, the cheque
+// payment of code 16; another beneficiary's file is refused and ours left as it was.
+TEST(BankRules, HsbcReturnsReadTheirProductsReasonsAndCheckTheBeneficiary) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobHSBC);
+    HsbcCedente(b.Cedente());
+    const auto dir = qk::test::SourceDir() / "tests/fixtures/boleto/banks/399";
+    b.LerRetorno(dir / "retorno.ret");
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    EXPECT_EQ(b.DataCreditoLanc, DateTime::FromDate(2026, 12, 12));
+    ASSERT_EQ(b.ListadeBoletos().size(), 7u);
+    const TQkTitulo& entrada = *b.ListadeBoletos()[0];
+    EXPECT_EQ(entrada.CodigosMotivo, std::vector<std::string>{"00"});
+    EXPECT_EQ(entrada.DescricoesMotivo, std::vector<std::string>{"00-Ocorrencia aceita"});
+    EXPECT_EQ(Trim(entrada.SeuNumero), "SN-0");
+    EXPECT_EQ(entrada.Carteira(), "001");
+    EXPECT_EQ(entrada.NossoNumero(), "0012345001007");
+    const TQkTitulo& recusado = *b.ListadeBoletos()[1];
+    EXPECT_EQ(recusado.CodigosMotivo, (std::vector<std::string>{"08", "09"}));
+    EXPECT_EQ(recusado.DescricoesMotivo, (std::vector<std::string>{"Nosso numero invalido", "Nosso numero duplicado"}));
+    const TQkTitulo& pago = *b.ListadeBoletos()[2];
+    EXPECT_EQ(pago.DescricoesMotivo, std::vector<std::string>{"00-Titulo pago com dinheiro"});
+    EXPECT_EQ(FormatDecimal(pago.ValorRecebido, 2), "123.45");
+    EXPECT_EQ(FormatDecimal(pago.ValorDespesaCobranca, 2), "2.50");
+    // a cheque not yet cleared is no settlement and takes no credit date
+    const TQkTitulo& cheque = *b.ListadeBoletos()[3];
+    EXPECT_EQ(cheque.OcorrenciaOriginal.Tipo, OK::RetornoTituloPagoEmCheque);
+    EXPECT_TRUE(cheque.DataCredito.IsEmpty());
+    EXPECT_EQ(b.ListadeBoletos()[4]->DescricoesMotivo, std::vector<std::string>{"10=Baixa comandada pelo cliente"});
+    EXPECT_EQ(b.ListadeBoletos()[5]->DescricoesMotivo, std::vector<std::string>{"Sem Motivo"});
+    EXPECT_EQ(b.ListadeBoletos()[6]->CodigosMotivo, std::vector<std::string>{"A"});
+    EXPECT_EQ(b.ListadeBoletos()[6]->DescricoesMotivo, std::vector<std::string>{"A - Aceito"});
+
+    // a CNR file: reference, nosso número and credit date from their own positions, no file credit date
+    auto recs = qk::test::CnabRecords(dir / "retorno.ret");
+    recs[0].replace(11, 15, "COBRANCA CNR   ");
+    recs[3].replace(62, 13, "0000000012345");
+    recs[3].replace(82, 6, "141226");
+    qk::test::TempDir tmp;
+    std::ofstream(tmp / "cnr.ret", std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+    b.LerRetorno(tmp / "cnr.ret");
+    const TQkTitulo& cnr = *b.ListadeBoletos()[2];
+    EXPECT_EQ(cnr.NossoNumero(), "0000000012345");
+    EXPECT_EQ(cnr.SeuNumero, "NF-2  ");
+    EXPECT_EQ(cnr.DataCredito, DateTime::FromDate(2026, 12, 14));
+    EXPECT_TRUE(b.DataCreditoLanc.IsEmpty());
+
+    b.LayoutRemessa = c240;
+    b.Cedente().SetConta("12345678");
+    b.Cedente().ContaDigito = "9";
+    b.LerRetorno(dir / "retorno240.ret");
+    ASSERT_EQ(b.ListadeBoletos().size(), 3u);
+    EXPECT_EQ(b.ListadeBoletos()[0]->Liquidacao.Banco, 399);
+    EXPECT_EQ(b.ListadeBoletos()[1]->Liquidacao.Banco, -1);
+    EXPECT_EQ(b.ListadeBoletos()[2]->Liquidacao.Banco, 237);
+    EXPECT_EQ(b.ListadeBoletos()[1]->CodigosMotivo, (std::vector<std::string>{"08", "09"}));
+    EXPECT_EQ(b.ListadeBoletos()[2]->Vencimento(), DateTime::FromDate(2027, 1, 15));
+    EXPECT_EQ(FormatDecimal(b.ListadeBoletos()[2]->ValorPago, 2), "124.45");
+    EXPECT_EQ(b.ListadeBoletos()[2]->SeuNumero, "NF-2");
+
+    // each field of another beneficiary is named with both values; nothing changes
+    b.LayoutRemessa = c400;
+    const struct {
+        void (*change)(TQkCedente&);
+        const char* why;
+    } kOutros[] = {
+        {[](TQkCedente& c) { c.SetCNPJCPF("34028316000103"); }, "CNPJ\\CPF do arquivo inválido"},
+        {[](TQkCedente& c) { c.CodigoCedente = "1"; }, "Cedente do arquivo inválido\r\n\r\nInformado = 1\r\nEsperado = 00123456789"},
+        {[](TQkCedente& c) { c.SetAgencia("999"); }, "Agencia do arquivo inválido\r\n\r\nInformado = 0999\r\nEsperado = 0123"},
+        {[](TQkCedente& c) { c.SetConta("54321"); }, "Conta do arquivo inválido\r\n\r\nInformado = 54321\r\nEsperado = 12345"},
+    };
+    for (const auto& o : kOutros) {
+        HsbcCedente(b.Cedente());
+        o.change(b.Cedente());
+        const std::string conta = b.Cedente().Conta();
+        try {
+            b.LerRetorno(dir / "retorno.ret");
+            ADD_FAILURE() << o.why;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), o.why);
+        }
+        EXPECT_EQ(b.ListadeBoletos().size(), 3u);
+        EXPECT_EQ(b.Cedente().Conta(), conta);
+    }
+    // with LeCedenteRetorno the file's beneficiary replaces ours
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(dir / "retorno.ret");
+    EXPECT_EQ(b.Cedente().Conta(), "12345");
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    EXPECT_EQ(b.Cedente().AgenciaDigito, "");
 }
 
 // Itaú's protest instruction goes into the record, never into the title: the same title twice gives one file.

@@ -170,6 +170,8 @@ TQkBancoHSBC::TQkBancoHSBC(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoConta = 5;
     TamanhoCarteira = 3;
     Codigos.remessa = {.comum = kHsbcRemessa, .padrao400 = kRemessaPadrao, .padrao240 = kRemessaPadrao};
+    Codigos.retorno = TabelaRetorno();
+    Codigos.motivos = MotivosRetorno();
 }
 
 // Each title's maximum follows its own carteira: a CSB title never shortens a later CNR one.

@@ -19,6 +19,14 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     void GerarRegistroTrailler400(LineList& linhas) override;
+    OccurrenceKind CodOcorrenciaToTipo(int codigo) const override;
+    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+
+    // The code and text of each returned kind (codes read through CodOcorrenciaToTipo), and their reasons.
+    static OcorrenciaTable TabelaRetorno();
+    static std::span<const MotivoRow> MotivosRetorno();
 
     // The due date as the CNR barcode gives it: the day of the year and the year's last digit.
     static std::string DataJuliana(DateTime data);

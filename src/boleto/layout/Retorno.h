@@ -123,6 +123,9 @@ const Record<RetornoDetalhe>& Detalhe400Retorno();
 void PassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
 // The same, each reason's text read by its code as written (a bank whose reasons may be letters).
 void PassoDetalhe400MotivoTexto(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
+// The kind and reasons of a CNAB 400 detail as the steps above read them, from
+// its occurrence code, protest answer (`aceite`) and five reasons (`motivos`).
+void OcorrenciaEMotivos400(TQkBancoClass& banco, RetornoDetalhe& d, bool porTexto = false);
 void PassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
 void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo);
 void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo);
