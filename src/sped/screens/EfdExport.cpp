@@ -547,7 +547,10 @@ std::string EfdExport::Run(int year, int month, const EfdSettings& settings) {
     OpenQueries(period, settings);
     if (QRYESTOQUE_SALDO.IsEmpty()) {
         QRYESTOQUE_SALDO.Close();
-        throw std::runtime_error("Dados de Inventário NÃO Encontrados!");
+        // a shop's first month has no stock until it is entered: say where
+        throw std::runtime_error(
+            "Dados de Inventário NÃO Encontrados!\r\n\r\nO arquivo lista o estoque do mês: lance as entradas dos "
+            "itens em F3 - Estoque > Movimentos do Estoque.");
     }
 
     const std::string folder = SpedFolder(dm_.BasePath);

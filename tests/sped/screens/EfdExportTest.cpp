@@ -177,7 +177,7 @@ TEST_F(EfdMonth, RefusalsLeaveNoFile) {
         const char* sql;
         const char* message;
     } cases[] = {
-        {"UPDATE ESTOQUE_SALDO SET SALDO = 0", "Dados de Inventário NÃO Encontrados!"},
+        {"UPDATE ESTOQUE_SALDO SET SALDO = 0", "Dados de Inventário NÃO Encontrados!\r\n\r\nO arquivo lista o estoque do mês: lance as entradas dos itens em F3 - Estoque > Movimentos do Estoque."},
         {"UPDATE CONTABILISTA SET ATIVO = 'N'", "Dados do Contabilista não encontrados!\r\n\r\nCadastre-o em F1 - Cadastros > Cadastro Geral: selecione a pessoa do contabilista e, no botão Categorias, escolha Contabilista."},
     };
     for (const auto& c : cases) {

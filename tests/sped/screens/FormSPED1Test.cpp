@@ -186,7 +186,7 @@ TEST_F(FormSPED1Export, AMonthWithoutInventoryIsReportedWithoutAFile) {
     Press(form);
     EXPECT_FALSE(fs::exists(File()));
     ASSERT_EQ(shell.dialogs.shown.size(), 2u);
-    EXPECT_EQ(shell.dialogs.shown[1].text, "Dados de Inventário NÃO Encontrados!");
+    EXPECT_EQ(shell.dialogs.shown[1].text, "Dados de Inventário NÃO Encontrados!\r\n\r\nO arquivo lista o estoque do mês: lance as entradas dos itens em F3 - Estoque > Movimentos do Estoque.");
     EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
 }
 
