@@ -64,9 +64,14 @@ std::string TwoDigits(int code) {
     return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s;
 }
 
+std::string OutrosMotivos(int motivo) { return TwoDigits(motivo) + " - Outros Motivos"; }
+
+std::string MotivoOuOutros(std::string_view texto, int motivo) {
+    return texto.empty() ? OutrosMotivos(motivo) : std::string(texto);
+}
+
 std::string MotivoTextOuOutros(std::span<const MotivoRow> rows, OccurrenceKind kind, int code) {
-    const std::string text = MotivoText(rows, kind, TwoDigits(code));
-    return text.empty() ? TwoDigits(code) + " - Outros Motivos" : text;
+    return MotivoOuOutros(MotivoText(rows, kind, TwoDigits(code)), code);
 }
 
 } // namespace qk::boleto

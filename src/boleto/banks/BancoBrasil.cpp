@@ -700,7 +700,7 @@ void TQkBancoBrasil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linha
 
 std::string TQkBancoBrasil::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
     const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
-    std::string texto = TwoDigits(motivo) + " - Outros Motivos";
+    std::string texto = OutrosMotivos(motivo);
     for (const GrupoMotivos& g : c240 ? std::span<const GrupoMotivos>(kGrupos240) : std::span<const GrupoMotivos>(kGrupos400))
         if (NoGrupo(g, tipo)) {
             texto = codes::Column(motivo, g.motivos, &MotivoTexto::text);

@@ -411,7 +411,7 @@ std::string TQkBancoBanestes::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo,
             break;
         }
     // a reason no group lists keeps its code
-    return TwoDigits(motivo) + " - Outros Motivos";
+    return OutrosMotivos(motivo);
 }
 
 void TQkBancoBanestes::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno400); }

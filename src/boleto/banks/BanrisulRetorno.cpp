@@ -446,7 +446,7 @@ CodeTables TQkBanrisul::Tabelas() {
 std::string TQkBanrisul::DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const {
     const int n = Number(motivo);
     const std::string_view texto = TextoDoMotivo(tipo, motivo, n);
-    return texto.empty() ? TwoDigits(n) + " - Outros Motivos" : std::string(texto);
+    return MotivoOuOutros(texto, n);
 }
 
 std::string TQkBanrisul::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {

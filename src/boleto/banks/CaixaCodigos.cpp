@@ -291,22 +291,19 @@ const Canal* FindCanal(int codigo) {
     return nullptr;
 }
 
-// The reason with " - Outros Motivos"; all its digits, so 100 is never read as 10.
-std::string Outros(int motivo) { return TwoDigits(motivo) + " - Outros Motivos"; }
-std::string OrOutros(std::string_view texto, int motivo) { return texto.empty() ? Outros(motivo) : std::string(texto); }
 
 std::string Motivo240(OccurrenceKind tipo, int motivo) {
     switch (tipo) {
     case K::RetornoAlteracaoOutrosDadosRejeitada:
     case K::RetornoInstrucaoRejeitada:
     case K::RetornoRegistroConfirmado:
-    case K::RetornoRegistroRecusado: return OrOutros(Find(kRejeicao240, motivo), motivo);
+    case K::RetornoRegistroRecusado: return MotivoOuOutros(Find(kRejeicao240, motivo), motivo);
     case K::RetornoBaixado:
     case K::RetornoLiquidado: {
         const Canal* c = FindCanal(motivo);
-        return OrOutros(c ? c->c240 : std::string_view(), motivo);
+        return MotivoOuOutros(c ? c->c240 : std::string_view(), motivo);
     }
-    case K::RetornoDebitoTarifas: return OrOutros(Find(kTarifas240, motivo), motivo);
+    case K::RetornoDebitoTarifas: return MotivoOuOutros(Find(kTarifas240, motivo), motivo);
     default: return {};
     }
 }
@@ -316,7 +313,7 @@ std::string Motivo400(OccurrenceKind tipo, int motivo) {
     case K::RetornoBaixado:
     case K::RetornoLiquidado: {
         const Canal* c = FindCanal(motivo);
-        return OrOutros(c ? c->c400 : std::string_view(), motivo);
+        return MotivoOuOutros(c ? c->c400 : std::string_view(), motivo);
     }
     case K::RetornoRegistroRecusado: return std::string(Find(kRejeicao400, motivo));
     case K::RetornoTarifaDeManutencaoDeTitulosVencidos: return std::string(Find(kManutencao400, motivo));

@@ -552,7 +552,7 @@ std::string TQkBancoSantander::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo
     if (tipo == K::RetornoComandoRecusado || tipo == K::RetornoRegistroRecusado)
         return std::string(Texto(kRejeicoes240, motivo));
     if (Liquidacao(tipo)) return std::string(Texto(kLiquidacoes240, motivo));
-    return TwoDigits(motivo) + " - Outros Motivos";
+    return OutrosMotivos(motivo);
 }
 
 std::string TQkBancoSantander::NossoNumeroRetorno400(std::string_view linha) const { return Cut(linha, 63, 7); }
