@@ -93,3 +93,5 @@ BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Rendimento400, 633, TQkLayoutRemessa::c4
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Inter400, 77, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, BS2400, 218, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Sofisa400, 637, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, UnicredRS400, 91, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, UnicredRS240, 91, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -459,6 +459,28 @@ const RetornoBanco kHsbc240{399, 240,
         });
     },
     [](int seq) { return Trailers240(399, seq); }};
+// Unicred RS reads the base layouts: its header's company code, the account read 12 wide from 30.
+const RetornoBanco kUnicredRS400{91, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456, 20)).Put(77, "091UNICRED")
+                    .Put(95, "111226").Put(109, Num(42, 5)).s; },
+    [](int i, int& seq) {
+        return std::vector<std::string>{Line(400).Put(1, "102" "11222333000181").Put(22, "001" " 0123" " 0012345")
+            .Put(71, Num(i % 99999 + 1, 10)).Put(109, i % 2 ? "06" : "03").Put(111, "111226").Put(117, "NF-" + std::to_string(i))
+            .Put(147, "151226").Put(153, Num(123450 + i, 13)).Put(166, "091" "0123").Put(176, Num(0, 117))
+            .Put(296, "141226").Put(319, i % 2 ? "00" : "0816").Put(395, Num(++seq, 6)).s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201091").Put(395, Num(seq + 1, 6)).s; }};
+
+const RetornoBanco kUnicredRS240{91, 240,
+    [] { return Line(240).Put(1, "09100000").Put(18, "2" "11222333000181").Put(53, "00123" "4" "00000000123456")
+                    .Put(73, "MERCADO DE BANCADA").Put(143, "2" "11122026").Put(158, Num(42, 6)).s
+                + "\r\n" + Line(240).Put(1, "09100011T01").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(91, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(39, "001").Put(46, Num(n % 99999 + 1, 10)).Put(58, "1").Put(214, n % 2 ? "00" : "0848");
+        });
+    },
+    [](int seq) { return Trailers240(91, seq); }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -515,3 +537,5 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Sofisa400, &kSofisa400, TQkLayoutRemessa::
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, C6400, &kC6400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Hsbc400, &kHsbc400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Hsbc240, &kHsbc240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, UnicredRS400, &kUnicredRS400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, UnicredRS240, &kUnicredRS240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

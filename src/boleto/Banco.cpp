@@ -18,6 +18,7 @@
 #include "boleto/banks/BancoPine.h"
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/banks/BancoSicredi.h"
+#include "boleto/banks/BancoUnicredRS.h"
 #include "boleto/banks/Banrisul.h"
 #include "boleto/banks/CaixaEconomica.h"
 #include "boleto/banks/UniprimeNortePR.h"
@@ -43,7 +44,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 30> kBancos{{
+constexpr std::array<BancoRow, 31> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -91,6 +92,8 @@ constexpr std::array<BancoRow, 30> kBancos{{
     {.tipo = T::cobBancoSofisaSantander, .make = &Make<TQkBancoSofisaSantander>, .remessa400 = true,
      .retorno400 = true},
     {.tipo = T::cobCrediSIS, .make = &Make<TQkBancoCredisis>, .remessa400 = true},
+    {.tipo = T::cobUnicredRS, .make = &Make<TQkBancoUnicredRS>, .remessa400 = true, .remessa240 = true,
+     .retorno400 = true, .retorno240 = true},
 }};
 
 struct BankNumberRow {

@@ -174,6 +174,7 @@ const BankCase kBanks[] = {
     {336, &qk::test::FillCedente, "9", true, false, true, false, nullptr, nullptr, "25 dígitos"},
     {637, &SantanderCedente, "101", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Sofisa"; }},
+    {91, &qk::test::FillCedente, "9", true, true, true, true},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -547,6 +548,11 @@ const CodeCase kCodes[] = {
     {336, c400, 11, "Retorno Outras Ocorrencias (código 11)", ""},
     {336, c400, 9, "09-Baixa Simples", "09"},
     {336, c400, 99, "99-Custas de protesto", "99"},
+    // Unicred RS: one table for both layouts; a code it lacks keeps its code, never "02"'s text
+    {91, c400, 6, "06-Liquidação Normal", "06"},
+    {91, c240, 33, "33-Confirmação Pedido Alteração Outros Dados", "33"},
+    {91, c400, 5, "Retorno Outras Ocorrencias (código 05)", ""},
+    {91, c240, 99, "Retorno Outras Ocorrencias (código 99)", ""},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
@@ -709,6 +715,15 @@ const MotivoCase kMotivos[] = {
     {336, OK::RetornoBaixadoViaArquivo, 48, "0048 - Outros Motivos"},
     {336, OK::RetornoRegistroRecusado, 9999, "9999-Cep do sacado inválido"},
     {336, OK::RetornoLiquidado, 9999, "9999 - Outros Motivos"},
+    // Unicred RS: CNAB 400 lists by kind, else its code; CNAB 240 only the entries confirmed and refused
+    {91, OK::RetornoRegistroRecusado, 99, "99 - Outros Motivos"},
+    {91, OK::RetornoLiquidado, 15, "15-Titulo pago com cheque"},
+    {91, OK::RetornoBaixadoViaArquivo, 10, "10=Baixa comandada pelo cliente"},
+    {91, OK::RetornoBaixaRejeitada, 77, "70-Transferencia para desconto nao permitido para a carteira"},
+    {91, OK::RetornoDesagendamentoDebitoAutomatico, 0, "00 - Outros Motivos"},
+    {91, OK::RetornoLiquidado, 15, "", c240},
+    {91, OK::RetornoRegistroRecusado, 8, "08-Nosso Número Inválido", c240},
+    {91, OK::RetornoRegistroConfirmado, 1, "", c240},
 };
 
 TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
@@ -821,6 +836,15 @@ const RemessaCodeCase kRemessaCodes[] = {
     {336, c400, OK::RemessaOutrasAlteracoes, "90"},
     {336, c400, OK::RemessaBaixaPorPagtoDiretoCedente, "34"},
     {336, c400, OK::RemessaProtestoFinsFalimentares, "01"},
+    {91, c400, OK::RemessaRegistrar, "01"},
+    {91, c240, OK::RemessaRegistrar, "01"},
+    {91, c400, OK::RemessaCancelarInstrucaoProtesto, "19"},
+    {91, c240, OK::RemessaCancelarInstrucaoProtesto, "11"},
+    {91, c400, OK::RemessaAlterarControleParticipante, "01"},
+    {91, c240, OK::RemessaAlterarControleParticipante, "22"},
+    {91, c400, OK::RemessaPedidoDeNegativacao, "45"},
+    {91, c240, OK::RemessaPedidoDeNegativacao, "01"},
+    {91, c240, OK::RemessaProtestar, "09"},
 };
 
 TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
@@ -850,6 +874,11 @@ TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
                                      std::pair{47, OK::RemessaCedenteSolicitaDispensaJuros},
                                      std::pair{36, OK::RemessaRegistrar}})
         EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(code), kind) << code;
+    // Unicred RS reads the codes back as Bradesco does: 10, written for "do not protest", is no kind
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobUnicredRS);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(31), OK::RemessaOutrasOcorrencias);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(1), OK::RemessaRegistrar);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(10), OK::RemessaRegistrar);
 }
 
 // The nosso número, its printed form and the barcode's free field of a bank,
@@ -938,6 +967,13 @@ const BoletoCase kBoletos[] = {
     {97, "0001", "000000012345", "17", "123", "09760001000000000123", "0000009760001000000000123"},
     {97, "0001", "000000012345", "17", "123", "09760001123456000123", "0000009760001123456000123", "1234567"},
     {97, "0001", "000000012345", "17", "6", "09700001000000000006", "0000009700001000000000006"},
+    // Unicred RS: the digit over the carteira's last two digits and the number, weights 2 to 7; remainders 0 and 1 give 0
+    {91, "0101", "1234567", "009", "123", "09/0000000123-7", "0101001234567600000001237"},
+    {91, "0101", "1234567", "9", "1", "09/0000000001-0", "0101001234567600000000010"},
+    {91, "0101", "1234567", "09", "2", "09/0000000002-8", "0101001234567600000000028"},
+    {91, "0101", "1234567", "009", "6", "09/0000000006-0", "0101001234567600000000060"},
+    {91, "0101", "0012345", "009", "10", "09/0000000010-9", "0101000012345600000000109"},
+    {91, "0101", "1234567", "009", "12345678901", "", "Tamanho Máximo do Nosso Número é: 10"},
 };
 
 TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
@@ -2222,6 +2258,45 @@ const RecordCase kRecords[] = {
          t.Sacado.Numero = "10";
      },
      1, 275, 314, "RUA A, 10, " + std::string(29, ' ')},
+    {"Unicred RS branch, account and their block", 91, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("0101"); }, 1, 2, 37,
+     "00101" "4" "000000012345" "6" "0" "009" "0010100123456"},
+    {"Unicred RS nosso número twice", 91, c400, [](TQkTitulo&) {}, 1, 68, 82, "000000000001008"},
+    {"Unicred RS an account digit of two", 91, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "61"; },
+     0, 0, 0, "digito da conta", true},
+    {"Unicred RS an agency digit of two", 91, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().AgenciaDigito = "4X"; }, 0, 0, 0, "digito da agencia", true},
+    {"Unicred RS protest in 30 days", 91, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(30)); },
+     1, 157, 160, "0630"},
+    {"Unicred RS protest in 120 days", 91, c400,
+     [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(120)); }, 0, 0, 0, "instrucoes", true},
+    {"Unicred RS discount", 91, c400,
+     [](TQkTitulo& t) {
+         t.DataDesconto = DateTime::FromDate(2027, 3, 15);
+         t.ValorDesconto = Money::Parse("12.34");
+     },
+     1, 174, 192, "150327" "0000000001234"},
+    {"Unicred RS late-interest and discount codes", 91, c240,
+     [](TQkTitulo& t) {
+         t.CodigoMoraJuros = 1;
+         t.IndicadorDesconto = true;
+     },
+     2, 118, 142, "2" "        " "000000000000000" "1"},
+    {"Unicred RS fine as an amount", 91, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2;
+         t.SetValorDocumento(Money::Parse("150"));
+     },
+     4, 1, 89, "0910001300003R 01" + std::string(48, ' ') + "1" + std::string(8, ' ') + "000000000000300"},
+    {"Unicred RS fine as a percentage", 91, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2.5;
+         t.CodigoMulta = 1;
+     },
+     4, 66, 89, "2" + std::string(8, ' ') + "000000000000250"},
+    {"Unicred RS no fine, no segment R", 91, c240, [](TQkTitulo&) {}, 4, 8, 8, "5"},
+    {"Unicred RS protest of 120 days in 240", 91, c240, [](TQkTitulo& t) { t.SetDiasDeProtesto(120); }, 0, 0, 0,
+     "dias de protesto", true},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {

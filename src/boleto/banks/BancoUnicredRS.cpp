@@ -1,0 +1,437 @@
+#include "boleto/banks/BancoUnicredRS.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <cmath>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+
+// A field the bank reads as a number: its digits without the zeros in front ("" when none).
+std::string UnicredInteiro(std::string_view s) {
+    const std::string d = OnlyDigits(s);
+    const size_t nz = d.find_first_not_of('0');
+    return nz == std::string::npos ? std::string() : d.substr(nz);
+}
+
+// Branch of five and account of seven, as the detail's fields and its 13-digit block take them.
+std::string UnicredAgencia5(const Remessa& r) { return PadLeft(UnicredInteiro(C(r).Agencia()), 5, '0'); }
+std::string UnicredConta7(const Remessa& r) { return PadLeft(UnicredInteiro(C(r).Conta()), 7, '0'); }
+std::string UnicredCarteira3(const Remessa& r) { return PadLeft(UnicredInteiro(T(r).Carteira()), 3, '0'); }
+NossoNumeroDigito UnicredNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
+
+constexpr auto kUnicredDetalhe400 = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_NUMBER("agencia", 2, 5, UnicredAgencia5(r)),
+    QK_R_NUMBER("digito da agencia", 7, 1, C(r).AgenciaDigito),
+    QK_R_NUMBER("conta", 8, 12, UnicredConta7(r)),
+    QK_R_NUMBER("digito da conta", 20, 1, C(r).ContaDigito),
+    QK_R_CONST("zero", 21, 1, "0"),
+    QK_R_NUMBER("carteira", 22, 3, UnicredCarteira3(r)),
+    QK_R_NUMBER("agencia, conta e digito", 25, 13, UnicredAgencia5(r) + UnicredConta7(r) + C(r).ContaDigito),
+    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_NUMBER("banco", 63, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("zeros", 66, 2, "00"),
+    QK_R_NUMBER("nosso numero e digito", 68, 15, UnicredNN(r).numero + UnicredNN(r).digito),
+    QK_R_AMOUNT("desconto por dia", 83, 10, T(r).DescontoPorDia),
+    QK_R_CONST("zero", 93, 1, "0"),
+    QK_R_BLANKS(94, 12),
+    QK_R_CONST("zero", 106, 1, "0"),
+    QK_R_BLANKS(107, 2),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_CONST("zeros", 140, 11, "00000000000"),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    // a protest or write-off over 99 days does not fit its two digits: refused, never cut
+    QK_R_NUMBER("instrucoes", 157, 4, r.banco.CodigosInstrucao(T(r))),
+    QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
+    QK_R_DATE6("data do desconto", 174, T(r).DataDesconto),
+    QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_NUMBER("nosso numero", 193, 10, UnicredNN(r).numero),
+    QK_R_NUMBER("digito do nosso numero", 203, 1, UnicredNN(r).digito),
+    QK_R_CONST("zeros", 204, 2, "00"),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 275, 40, T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero),
+    QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
+    QK_R_TEXT("CEP do pagador", 327, 8, T(r).Sacado.CEP),
+    QK_R_TEXT("cidade do pagador", 335, 20, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 355, 2, T(r).Sacado.UF),
+    QK_R_BLANKS(357, 38),
+    QK_R_SEQ,
+});
+
+std::string UnicredGuarantorKind(const TQkSacadoAvalista& a) {
+    if (a.Pessoa == TQkPessoa::pJuridica) return "2";
+    return a.CNPJCPF.empty() ? "0" : "1";
+}
+
+constexpr auto kUnicredSegmentoP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_NUMBER("agencia", 18, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 23, 1, C(r).AgenciaDigito),
+    QK_R_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
+    QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
+    QK_R_CONST("zero", 37, 1, "0"),
+    QK_R_NUMBER_RIGHT("nosso numero e digito", 38, 11, UnicredNN(r).numero + UnicredNN(r).digito),
+    QK_R_BLANKS(49, 8),
+    QK_R_NUMBER("carteira", 57, 2, TQkBancoUnicredRS::Carteira2(T(r))),
+    QK_R_BLANKS(59, 4),
+    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_BLANKS(101, 6),
+    QK_R_CONST("especie", 107, 1, "N"),
+    QK_R_BLANKS(108, 1),
+    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_TEXT("codigo dos juros", 118, 1, r.banco.TextoCodigoMora(T(r))),
+    QK_R_BLANKS(119, 8),
+    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros > Money() ? T(r).ValorMoraJuros : Money()),
+    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TextoCodigoDesconto(T(r))),
+    QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
+    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
+    QK_R_BLANKS(166, 15),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
+    QK_R_TEXT("tipo de prazo de protesto", 221, 1, r.banco.CodigoTipoDiasProtesto(T(r))),
+    // over 99 days is refused, never cut to its first two digits
+    QK_R_NUMBER("dias de protesto", 222, 2,
+                r.banco.CodigoTipoDiasProtesto(T(r)) == "3" ? "" : std::to_string(T(r).DiasDeProtesto())),
+    QK_R_BLANKS(224, 4),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_CONST("contrato", 230, 10, "0000000000"),
+    QK_R_BLANKS(240, 1),
+});
+
+constexpr auto kUnicredSegmentoQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
+    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 74, 40,
+              T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+    QK_R_TEXT("bairro do pagador", 114, 15, T(r).Sacado.Bairro),
+    QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
+    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, UnicredGuarantorKind(T(r).Sacado.SacadoAvalista)),
+    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_BLANKS(210, 31),
+});
+
+constexpr auto kUnicredSegmentoR = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_BLANKS(18, 48),
+    QK_R_TEXT("codigo da multa", 66, 1, r.banco.TextoCodigoMulta(T(r))),
+    QK_R_BLANKS(67, 8),
+    QK_R_NUMBER("multa", 75, 15, static_cast<const TQkBancoUnicredRS&>(r.banco).ValorMulta240(T(r))),
+    QK_R_BLANKS(90, 151),
+});
+
+const RemessaRecord kUnicredDetalhe400Record{"detalhe", 400, kUnicredDetalhe400};
+static_assert(layout::Tiles(kUnicredDetalhe400, 400));
+const RemessaRecord kUnicredSegmentoPRecord{"segmento P", 240, kUnicredSegmentoP, false};
+static_assert(layout::Tiles(kUnicredSegmentoP, 240));
+const RemessaRecord kUnicredSegmentoQRecord{"segmento Q", 240, kUnicredSegmentoQ, false};
+static_assert(layout::Tiles(kUnicredSegmentoQ, 240));
+const RemessaRecord kUnicredSegmentoRRecord{"segmento R", 240, kUnicredSegmentoR, false};
+static_assert(layout::Tiles(kUnicredSegmentoR, 240));
+
+// The remittance codes where the layouts differ; the standard ones are taken after these,
+// any other kind is "01".
+constexpr auto kUnicredRemessa400 = std::to_array<OcorrenciaRow>({
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "19", {}},
+    {K::RemessaAlterarNumeroControle, "08", {}},
+    {K::RemessaOutrasOcorrencias, "31", {}},
+    {K::RemessaNaoProtestar, "10", {}},
+    {K::RemessaPedidoDeNegativacao, "45", {}},
+    {K::RemessaExcluirNegativacaoEBaixar, "46", {}},
+    {K::RemessaExcluirNegativacaoEManterEmCarteira, "47", {}},
+});
+constexpr auto kUnicredRemessa240 = std::to_array<OcorrenciaRow>({
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "25", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "11", {}},
+    {K::RemessaAlterarControleParticipante, "22", {}},
+    {K::RemessaAlterarDadosPagador, "23", {}},
+});
+
+// The return codes, alike in both layouts.
+constexpr auto kUnicredRetorno = std::to_array<OcorrenciaRow>({
+    {K::RetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
+    {K::RetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
+    {K::RetornoLiquidado, "06", "06-Liquidação Normal"},
+    {K::RetornoBaixadoViaArquivo, "09", "09-Baixado Automaticamente via Arquivo"},
+    {K::RetornoBaixadoInstAgencia, "10", "10-Baixado conforme instruções da Agência"},
+    {K::RetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
+    {K::RetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
+    {K::RetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
+    {K::RetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
+    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {K::RetornoAcertoControleParticipante, "21", "21-Confirma Recebimento de Instrução de Não Protestar"},
+    {K::RetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada rejeitada por CEP Irregular"},
+    {K::RetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
+    {K::RetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
+    {K::RetornoInstrucaoRejeitada, "32", "32-Instrução Rejeitada"},
+    {K::RetornoRecebimentoInstrucaoAlterarDados, "33", "33-Confirmação Pedido Alteração Outros Dados"},
+});
+
+// The reason texts of each layout: CNAB 240 lists only the entries confirmed and refused.
+constexpr auto kUnicredMotivos240 = std::to_array<MotivoRow>({
+    {{K::RetornoRegistroConfirmado, "00"}, "00-Ocorrencia aceita"},
+    {{K::RetornoRegistroRecusado, "01"}, "01 - Código do Banco Inválido"},
+    {{K::RetornoRegistroRecusado, "04"}, "04-Código de Movimento não permitido para a carteira"},
+    {{K::RetornoRegistroRecusado, "05"}, "05-Código de Movimento Inválido"},
+    {{K::RetornoRegistroRecusado, "06"}, "06-Número de Inscrição do Beneficiário Inválido"},
+    {{K::RetornoRegistroRecusado, "07"}, "07-Agência - Conta Inválida"},
+    {{K::RetornoRegistroRecusado, "08"}, "08-Nosso Número Inválido"},
+    {{K::RetornoRegistroRecusado, "09"}, "09-Nosso Número Duplicado"},
+    {{K::RetornoRegistroRecusado, "10"}, "10-Carteira inválida"},
+    {{K::RetornoRegistroRecusado, "12"}, "12-Tipo de Documento Inválido"},
+    {{K::RetornoRegistroRecusado, "15"}, "15-Data de Vencimento inferior a 5 dias uteis para remessa gráfica"},
+    {{K::RetornoRegistroRecusado, "16"}, "16-Data de Vencimento Inválida"},
+    {{K::RetornoRegistroRecusado, "17"}, "17-Data de Vencimento Anterior à Data de Emissão"},
+    {{K::RetornoRegistroRecusado, "18"}, "18-Vencimento fora do Prazo de Operação"},
+    {{K::RetornoRegistroRecusado, "20"}, "20-Valor do Título Inválido"},
+    {{K::RetornoRegistroRecusado, "24"}, "24-Data de Emissão Inválida"},
+    {{K::RetornoRegistroRecusado, "25"}, "25-Data de Emissão Posterior à data de Entrega"},
+    {{K::RetornoRegistroRecusado, "26"}, "26-Código de juros inválido"},
+    {{K::RetornoRegistroRecusado, "27"}, "27–Valor de juros inválido"},
+    {{K::RetornoRegistroRecusado, "28"}, "28–Código de Desconto inválido"},
+    {{K::RetornoRegistroRecusado, "29"}, "29–Valor de Desconto inválido"},
+    {{K::RetornoRegistroRecusado, "30"}, "30-Alteração de Dados Rejeitada"},
+    {{K::RetornoRegistroRecusado, "33"}, "33-Valor de Abatimento Inválido"},
+    {{K::RetornoRegistroRecusado, "34"}, "34-Valor do Abatimento Maior ou Igual ao Valor do título"},
+    {{K::RetornoRegistroRecusado, "37"}, "37-Código para Protesto Inválido"},
+    {{K::RetornoRegistroRecusado, "38"}, "38-Prazo para Protesto Inválido"},
+    {{K::RetornoRegistroRecusado, "39"}, "39-Pedido de Protesto Não Permitido para o Título"},
+    {{K::RetornoRegistroRecusado, "40"}, "40-Título com Ordem de Protesto Emitida"},
+    {{K::RetornoRegistroRecusado, "41"}, "41-Pedido de Cancelamento/Sustação para Títulos sem Instrução de Protesto"},
+    {{K::RetornoRegistroRecusado, "45"}, "45-Nome Sacado nao informado"},
+    {{K::RetornoRegistroRecusado, "46"}, "46-Número de Inscrição do Pagador Inválido"},
+    {{K::RetornoRegistroRecusado, "47"}, "47-Endereço do Pagador Não Informado"},
+    {{K::RetornoRegistroRecusado, "48"}, "48-CEP Inválido"},
+    {{K::RetornoRegistroRecusado, "52"}, "52-Unidade Federativa Inválida"},
+    {{K::RetornoRegistroRecusado, "57"}, "57–Código de Multa inválido"},
+    {{K::RetornoRegistroRecusado, "58"}, "58–Data de Multa inválido"},
+    {{K::RetornoRegistroRecusado, "59"}, "59–Valor / percentual de Multa inválido"},
+    {{K::RetornoRegistroRecusado, "60"}, "60-Movimento para Título não Cadastrado"},
+    {{K::RetornoRegistroRecusado, "63"}, "63-Entrada para Título já cadastrado"},
+    {{K::RetornoRegistroRecusado, "79"}, "79–Data de Juros inválida"},
+    {{K::RetornoRegistroRecusado, "80"}, "80–Data de Desconto inválida"},
+    {{K::RetornoRegistroRecusado, "86"}, "86-Seu Número Inválido"},
+});
+constexpr auto kUnicredMotivos400 = std::to_array<MotivoRow>({
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "01"}, "01-Código do Banco inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "04"}, "04-Código de ocorrência não permitido para a carteira"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "05"}, "05-Código da ocorrência não numérico"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "08"}, "08-Nosso número inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "15"}, "15-Característica da cobrança incompatível"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "16"}, "16-Data de vencimento inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "17"}, "17-Data de vencimento anterior a data de emissão"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "18"}, "18-Vencimento fora do prazo de operação"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "24"}, "24-Data de emissão Inválida"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "29"}, "29-Valor do desconto maior/igual ao valor do Título"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "30"}, "30-Desconto a conceder não confere"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "31"}, "31-Concessão de desconto já existente ( Desconto anterior )"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "33"}, "33-Valor do abatimento inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "34"}, "34-Valor do abatimento maior/igual ao valor do Título"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "38"}, "38-Prazo para protesto inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "39"}, "39-Pedido de protesto não permitido para o Título"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "40"}, "40-Título com ordem de protesto emitido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "42"}, "42-Código para baixa/devolução inválido"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "60"}, "60-Movimento para Título não cadastrado"},
+    {{K::RetornoAlteracaoOutrosDadosRejeitada, "85"}, "85-Título com Pagamento Vinculado."},
+    {{K::RetornoBaixadoInstAgencia, "00"}, "00-Baixado comandada"},
+    {{K::RetornoBaixadoViaArquivo, "00"}, "00-Ocorrencia aceita"},
+    {{K::RetornoBaixadoViaArquivo, "10"}, "10=Baixa comandada pelo cliente"},
+    {{K::RetornoBaixaRejeitada, "04"}, "04-Codigo de ocorrencia nao permitido para a carteira"},
+    {{K::RetornoBaixaRejeitada, "07"}, "07-Agencia\\Conta\\Digito invalidos"},
+    {{K::RetornoBaixaRejeitada, "08"}, "08-Nosso numero invalido"},
+    {{K::RetornoBaixaRejeitada, "10"}, "10-Carteira invalida"},
+    {{K::RetornoBaixaRejeitada, "15"}, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
+    {{K::RetornoBaixaRejeitada, "40"}, "40-Titulo com ordem de protesto emitido"},
+    {{K::RetornoBaixaRejeitada, "60"}, "60-Movimento para titulo nao cadastrado"},
+    // the bank lists this text under reason 77
+    {{K::RetornoBaixaRejeitada, "77"}, "70-Transferencia para desconto nao permitido para a carteira"},
+    {{K::RetornoBaixaRejeitada, "85"}, "85-Titulo com pagamento vinculado"},
+    {{K::RetornoEntradaRejeitaCEPIrregular, "00"}, "00-CEP invalido"},
+    {{K::RetornoInstrucaoRejeitada, "01"}, "01-Código do Banco inválido"},
+    {{K::RetornoInstrucaoRejeitada, "02"}, "02-Código do registro detalhe inválido"},
+    {{K::RetornoInstrucaoRejeitada, "04"}, "04-Código de ocorrência não permitido para a carteira"},
+    {{K::RetornoInstrucaoRejeitada, "05"}, "05-Código de ocorrência não numérico"},
+    {{K::RetornoInstrucaoRejeitada, "07"}, "07-Agência/Conta/dígito inválidos"},
+    {{K::RetornoInstrucaoRejeitada, "08"}, "08-Nosso número inválido"},
+    {{K::RetornoInstrucaoRejeitada, "10"}, "10-Carteira inválida"},
+    {{K::RetornoInstrucaoRejeitada, "15"}, "15-Características da cobrança incompatíveis"},
+    {{K::RetornoInstrucaoRejeitada, "16"}, "16-Data de vencimento inválida"},
+    {{K::RetornoInstrucaoRejeitada, "17"}, "17-Data de vencimento anterior a data de emissão"},
+    {{K::RetornoInstrucaoRejeitada, "18"}, "18-Vencimento fora do prazo de operação"},
+    {{K::RetornoInstrucaoRejeitada, "20"}, "20-Valor do título inválido"},
+    {{K::RetornoInstrucaoRejeitada, "21"}, "21-Espécie do Título inválida"},
+    {{K::RetornoInstrucaoRejeitada, "22"}, "22-Espécie não permitida para a carteira"},
+    {{K::RetornoInstrucaoRejeitada, "24"}, "24-Data de emissão inválida"},
+    {{K::RetornoInstrucaoRejeitada, "28"}, "28-Código de desconto inválido"},
+    {{K::RetornoInstrucaoRejeitada, "29"}, "29-Valor do desconto maior/igual ao valor do Título"},
+    {{K::RetornoInstrucaoRejeitada, "30"}, "30-Desconto a conceder não confere"},
+    {{K::RetornoInstrucaoRejeitada, "31"}, "31-Concessão de desconto - Já existe desconto anterior"},
+    {{K::RetornoInstrucaoRejeitada, "33"}, "33-Valor do abatimento inválido"},
+    {{K::RetornoInstrucaoRejeitada, "34"}, "34-Valor do abatimento maior/igual ao valor do Título"},
+    {{K::RetornoInstrucaoRejeitada, "36"}, "36-Concessão abatimento - Já existe abatimento anterior"},
+    {{K::RetornoInstrucaoRejeitada, "38"}, "38-Prazo para protesto inválido"},
+    {{K::RetornoInstrucaoRejeitada, "39"}, "39-Pedido de protesto não permitido para o Título"},
+    {{K::RetornoInstrucaoRejeitada, "40"}, "40-Título com ordem de protesto emitido"},
+    {{K::RetornoInstrucaoRejeitada, "41"}, "41-Pedido cancelamento/sustação para Título sem instrução de protesto"},
+    {{K::RetornoInstrucaoRejeitada, "42"}, "42-Código para baixa/devolução inválido"},
+    {{K::RetornoInstrucaoRejeitada, "45"}, "45-Nome do Sacado não informado"},
+    {{K::RetornoInstrucaoRejeitada, "46"}, "46-Tipo/número de inscrição do Sacado inválidos"},
+    {{K::RetornoInstrucaoRejeitada, "47"}, "47-Endereço do Sacado não informado"},
+    {{K::RetornoInstrucaoRejeitada, "48"}, "48-CEP Inválido"},
+    {{K::RetornoInstrucaoRejeitada, "60"}, "60-Movimento para Título não cadastrado"},
+    {{K::RetornoInstrucaoRejeitada, "85"}, "85-Título com pagamento vinculado"},
+    {{K::RetornoInstrucaoRejeitada, "86"}, "86-Seu número inválido"},
+    {{K::RetornoLiquidado, "00"}, "00-Titulo pago com dinheiro"},
+    {{K::RetornoLiquidado, "15"}, "15-Titulo pago com cheque"},
+    {{K::RetornoLiquidado, "42"}, "42-Rateio nao efetuado"},
+    {{K::RetornoLiquidadoEmCartorio, "00"}, "00-Pago com dinheiro"},
+    {{K::RetornoLiquidadoEmCartorio, "15"}, "15-Pago com cheque"},
+    {{K::RetornoRegistroConfirmado, "00"}, "00-Ocorrencia aceita"},
+    {{K::RetornoRegistroRecusado, "02"}, "02-Codigo do registro detalhe invalido"},
+    {{K::RetornoRegistroRecusado, "03"}, "03-Codigo da Ocorrencia Invalida"},
+    {{K::RetornoRegistroRecusado, "04"}, "04-Codigo da Ocorrencia nao permitida para a carteira"},
+    {{K::RetornoRegistroRecusado, "05"}, "05-Codigo de Ocorrencia nao numerico"},
+    {{K::RetornoRegistroRecusado, "07"}, "07-Agencia\\Conta\\Digito invalido"},
+    {{K::RetornoRegistroRecusado, "08"}, "08-Nosso numero invalido"},
+    {{K::RetornoRegistroRecusado, "09"}, "09-Nosso numero duplicado"},
+    {{K::RetornoRegistroRecusado, "10"}, "10-Carteira invalida"},
+    {{K::RetornoRegistroRecusado, "16"}, "16-Data de vencimento invalida"},
+    {{K::RetornoRegistroRecusado, "18"}, "18-Vencimento fora do prazo de operacao"},
+    {{K::RetornoRegistroRecusado, "20"}, "20-Valor do titulo invalido"},
+    {{K::RetornoRegistroRecusado, "21"}, "21-Especie do titulo invalida"},
+    {{K::RetornoRegistroRecusado, "22"}, "22-Especie nao permitida para a carteira"},
+    {{K::RetornoRegistroRecusado, "24"}, "24-Data de emissao invalida"},
+    {{K::RetornoRegistroRecusado, "38"}, "38-Prazo para protesto invalido"},
+    {{K::RetornoRegistroRecusado, "44"}, "44-Agencia cedente nao prevista"},
+    {{K::RetornoRegistroRecusado, "45"}, "45-Nome Sacado nao informado"},
+    {{K::RetornoRegistroRecusado, "46"}, "46-Tipo/numero inscricao sacado invalido"},
+    {{K::RetornoRegistroRecusado, "47"}, "47-Endereco sacado nao informado"},
+    {{K::RetornoRegistroRecusado, "48"}, "48-CEP invalido"},
+    {{K::RetornoRegistroRecusado, "63"}, "63-Entrada para titulo ja cadastrado"},
+});
+
+} // namespace
+
+TQkBancoUnicredRS::TQkBancoUnicredRS(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 91;
+    Digito = 4;
+    Nome = "UNICRED";
+    TamanhoMaximoNossoNum = 10;
+    TamanhoAgencia = 4;
+    TamanhoConta = 7;
+    TamanhoCarteira = 3;
+    IdentificacaoSistema = "113";
+    MultiplicadorFinalNN = 7;
+    Codigos = Tabelas();
+}
+
+CodeTables TQkBancoUnicredRS::Tabelas() {
+    CodeTables t;
+    t.remessa = {kUnicredRemessa400, kUnicredRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
+    t.retorno = {{}, {}, kUnicredRetorno};
+    return t;
+}
+
+std::string TQkBancoUnicredRS::Carteira2(const TQkTitulo& t) {
+    return PadLeft(Trim(t.Carteira()), 3, '0').substr(1, 2);
+}
+
+std::string TQkBancoUnicredRS::BaseDigitoNossoNumero(const TQkTitulo& t) { return Carteira2(t) + t.NossoNumero(); }
+
+std::string TQkBancoUnicredRS::TextoDigitoNossoNumero() {
+    return CalcDigito.Remainder <= 1 ? "0" : std::to_string(11 - CalcDigito.Remainder);
+}
+
+std::string TQkBancoUnicredRS::CampoLivre(const TQkTitulo& t) {
+    const TQkCedente& c = Cedente();
+    return PadLeft(OnlyDigits(c.Agencia()), TamanhoAgencia, '0') + PadLeft(Ultimos(c.Conta() + c.ContaDigito, 10), 10, '0') +
+           t.NossoNumero() + CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkBancoUnicredRS::TextoCodigoMora(const TQkTitulo& t) const {
+    switch (t.CodigoMoraJuros) {
+    case 0: return "1";
+    case 1: return "2";
+    case 4: return "4";
+    default: return "5";
+    }
+}
+
+std::string TQkBancoUnicredRS::TextoCodigoDesconto(const TQkTitulo& t) const { return t.IndicadorDesconto ? "1" : "0"; }
+
+std::string TQkBancoUnicredRS::TextoCodigoMulta(const TQkTitulo& t) const {
+    switch (t.CodigoMulta) {
+    case 0: return "1";
+    case 1: return "2";
+    default: return "3";
+    }
+}
+
+std::string TQkBancoUnicredRS::ValorMulta240(const TQkTitulo& t) const {
+    if (!(t.PercentualMulta > 0)) return {};
+    const std::string codigo = TextoCodigoMulta(t);
+    if (codigo == "1") return CentsText(Money::FromDouble(t.PercentualMulta) * t.ValorDocumento() / 100);
+    if (codigo == "2") return std::to_string(std::llrint(t.PercentualMulta * 100));
+    return {};
+}
+
+int TQkBancoUnicredRS::TamanhoContaArquivo() const { return 12; }
+std::string TQkBancoUnicredRS::ContaCorrente240() const { return Cedente().CodigoCedente; }
+
+std::string TQkBancoUnicredRS::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    if (Boleto().LayoutRemessa == TQkLayoutRemessa::c240) return MotivoText(kUnicredMotivos240, tipo, TwoDigits(motivo));
+    return MotivoOuOutros(MotivoText(kUnicredMotivos400, tipo, TwoDigits(motivo)), motivo);
+}
+
+OccurrenceKind TQkBancoUnicredRS::CodOcorrenciaRemessaToTipo(int codigo) const {
+    return KindOfCode(kRemessaComandosLidosTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+}
+
+std::string TQkBancoUnicredRS::TextoNossoNumero(const TQkTitulo& t) {
+    return Carteira2(t) + "/" + t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
+}
+
+void TQkBancoUnicredRS::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    std::string detalhe =
+        layout::WriteRemessa(kUnicredDetalhe400Record, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1});
+    const std::string mensagem = RegistroMensagem400(t, static_cast<int>(linhas.size()) + 1);
+    linhas.push_back(std::move(detalhe));
+    if (!mensagem.empty()) linhas.push_back(UpperAsciiLetters(mensagem));
+}
+
+const layout::RemessaRecord& TQkBancoUnicredRS::SegmentoP240() const { return kUnicredSegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoUnicredRS::SegmentoQ240() const { return kUnicredSegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoUnicredRS::SegmentoR240() const { return kUnicredSegmentoRRecord; }
+bool TQkBancoUnicredRS::TemSegmentoR240(const TQkTitulo& t) const { return t.PercentualMulta > 0; }
+
+} // namespace qk::boleto

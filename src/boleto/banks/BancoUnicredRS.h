@@ -1,0 +1,37 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// Unicred RS, bank 091. Unicred ES derives from it and replaces what differs.
+class TQkBancoUnicredRS : public TQkBancoClass {
+public:
+    explicit TQkBancoUnicredRS(TQkBanco& owner);
+
+    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoDigitoNossoNumero() override;
+    std::string CampoLivre(const TQkTitulo& t) override;
+    std::string TextoCodigoMora(const TQkTitulo& t) const override;
+    std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
+    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
+    int TamanhoContaArquivo() const override;
+    std::string ContaCorrente240() const override;
+    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    const layout::RemessaRecord& SegmentoR240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
+
+    // The carteira's last two digits, the carteira zero-filled to three first ("9" gives "09").
+    static std::string Carteira2(const TQkTitulo& t);
+    // The fine of segment R by its code: an amount in cents (code 1), hundredths of a percent (2), or none.
+    std::string ValorMulta240(const TQkTitulo& t) const;
+
+protected:
+    static CodeTables Tabelas();
+};
+
+} // namespace qk::boleto
