@@ -6,6 +6,7 @@
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -22,6 +23,15 @@ bool Positive(Money m) { return m > Money(); }
 std::string CentsText(Money amount) {
     return std::to_string(amount.Round(2, RoundMode::HalfEven).Raw() / 100);
 }
+
+Money PercentualDaMulta(const TQkTitulo& t) {
+    const Money multa = Money::FromDouble(t.PercentualMulta);
+    if (!t.MultaValorFixo) return multa;
+    if (t.ValorDocumento() <= Money()) return Money();
+    return multa * 100 / t.ValorDocumento();
+}
+
+std::string CentesimosMulta(const TQkTitulo& t) { return std::to_string(std::llrint(t.PercentualMulta * 100)); }
 
 std::string CodigoMoraInformado(const TQkTitulo& t) {
     if (t.CodigoMora().empty()) return Positive(t.ValorMoraJuros) ? "1" : "3";

@@ -190,6 +190,11 @@ private:
 Money TotalTitulos(const TQkBoleto& boleto);
 // The amount in cents, rounded half to even, as decimal digits.
 std::string CentsText(Money amount);
+// The fine as a percentage of the title: a fixed fine is its share of the
+// amount (none when the title has no amount).
+Money PercentualDaMulta(const TQkTitulo& t);
+// The fine's percentage (or fixed amount) in hundredths, as the records write it.
+std::string CentesimosMulta(const TQkTitulo& t);
 // The late-interest code as the title gives it: its first character; "1" (an
 // amount a day) when it gives none but charges interest; else "3" (none).
 std::string CodigoMoraInformado(const TQkTitulo& t);

@@ -64,10 +64,14 @@ std::string TwoDigits(int code) {
     return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s;
 }
 
-std::string OutrosMotivos(int motivo) { return TwoDigits(motivo) + " - Outros Motivos"; }
+std::string OutrosMotivos(int motivo, int digitos) {
+    std::string s = std::to_string(motivo);
+    if (static_cast<int>(s.size()) < digitos) s.insert(0, static_cast<size_t>(digitos) - s.size(), '0');
+    return s + " - Outros Motivos";
+}
 
-std::string MotivoOuOutros(std::string_view texto, int motivo) {
-    return texto.empty() ? OutrosMotivos(motivo) : std::string(texto);
+std::string MotivoOuOutros(std::string_view texto, int motivo, int digitos) {
+    return texto.empty() ? OutrosMotivos(motivo, digitos) : std::string(texto);
 }
 
 std::string MotivoTextOuOutros(std::span<const MotivoRow> rows, OccurrenceKind kind, int code) {

@@ -109,10 +109,10 @@ std::string MotivoOuOutros(std::span<const MotivoRow> rows, OccurrenceKind kind,
 
 // A numeric code as the tables write it: at least two digits.
 std::string TwoDigits(int code);
-// The text of a reason the bank does not list: its whole code, at least two
-// digits (100 never reads as 10), then " - Outros Motivos".
-std::string OutrosMotivos(int motivo);
+// The text of a reason the bank does not list: its whole code, at least
+// `digitos` digits (100 never reads as 10), then " - Outros Motivos".
+std::string OutrosMotivos(int motivo, int digitos = 2);
 // The bank's text of a reason, or OutrosMotivos where it has none.
-std::string MotivoOuOutros(std::string_view texto, int motivo);
+std::string MotivoOuOutros(std::string_view texto, int motivo, int digitos = 2);
 
 } // namespace qk::boleto

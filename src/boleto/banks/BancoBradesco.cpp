@@ -436,7 +436,7 @@ constexpr auto kDetalhe = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "seu numero", 38, 25, T(r).SeuNumero),
     QK_R_CONST("banco do debito", 63, 3, "000"),
     QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
-    QK_R_AMOUNT("percentual da multa", 67, 4, TQkBancoBradesco::PercentualMultaRemessa(T(r))),
+    QK_R_AMOUNT("percentual da multa", 67, 4, PercentualDaMulta(T(r))),
     QK_R_FIELD(Number, "nosso numero", 71, 11, r.banco.NossoNumeroRemessa(T(r)).numero),
     QK_R_FIELD(Text, "digito do nosso numero", 82, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
     QK_R_AMOUNT("desconto por dia", 83, 10, T(r).DescontoPorDia),
@@ -629,13 +629,6 @@ OccurrenceKind TQkBancoBradesco::CodOcorrenciaRemessaToTipo(int codigo) const {
 }
 
 std::string TQkBancoBradesco::TextoNossoNumero(const TQkTitulo& t) { return TextoNossoNumeroBradesco(*this, t); }
-
-Money TQkBancoBradesco::PercentualMultaRemessa(const TQkTitulo& t) {
-    const Money multa = Money::FromDouble(t.PercentualMulta);
-    if (!t.MultaValorFixo) return multa;
-    if (t.ValorDocumento() <= Money()) return Money();
-    return multa * 100 / t.ValorDocumento();
-}
 
 void TQkBancoBradesco::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
     linhas.push_back(

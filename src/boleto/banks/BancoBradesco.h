@@ -40,9 +40,6 @@ public:
     const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
 
-    // The fine of positions 67-70 as a percentage: a fixed fine is taken as a
-    // share of the title's value.
-    static Money PercentualMultaRemessa(const TQkTitulo& t);
 };
 
 } // namespace qk::boleto

@@ -60,7 +60,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_DATE6("data do abatimento", 71, DataDesde2000(T(r).DataAbatimento)),
     QK_R_BLANKS(77, 1),
     QK_R_TEXT("codigo da multa", 78, 1, T(r).PercentualMulta > 0 ? "4" : "0"),
-    QK_R_NUMBER("percentual de multa", 79, 4, TQkBancoSantander::PercentualMulta(T(r))),
+    QK_R_NUMBER("percentual de multa", 79, 4, CentesimosMulta(T(r))),
     QK_R_CONST("moeda", 83, 2, "00"),
     QK_R_ZEROS(85, 13),
     QK_R_BLANKS(98, 4),
@@ -206,10 +206,6 @@ CodeTables TQkBancoSantander::Tabelas() {
     t.remessa = {{}, kRemessa240, kRemessa, kRemessaPadrao, kRemessaPadrao};
     t.retorno = TabelaRetorno();
     return t;
-}
-
-std::string TQkBancoSantander::PercentualMulta(const TQkTitulo& t) {
-    return std::to_string(std::llrint(t.PercentualMulta * 100));
 }
 
 std::string TQkBancoSantander::BaseDigitoNossoNumero(const TQkTitulo& t) { return t.NossoNumero(); }

@@ -162,17 +162,6 @@ constexpr auto kSegmentQ = std::to_array<RemessaField>({
     QK_R_BLANKS(222, 19),
 });
 
-constexpr auto kSegmentR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
-    QK_R_ZEROS(18, 48),
-    QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta <= 0 ? "0" : T(r).MultaValorFixo ? "1" : "2"),
-    QK_R_DATE8("data da multa", 67, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
-    QK_R_NUMBER("multa", 75, 15, T(r).PercentualMulta > 0 ? TQkBancoSantander::PercentualMulta(T(r)) : ""),
-    QK_R_BLANKS(90, 10),
-    QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
-    QK_R_TEXT("mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
-    QK_R_BLANKS(180, 61),
-});
 
 // Lines 3 to 7 of the message; lines 1 and 2 ride in segment R.
 #define QK_S_LINHA(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, T(r).Mensagem.size() < 3 ? "" : LinhaDe(T(r).Mensagem, N - 1))
@@ -215,8 +204,6 @@ const RemessaRecord kSegmentPRecord{"segmento P", 240, kSegmentP, false};
 static_assert(layout::Tiles(kSegmentP, 240));
 const RemessaRecord kSegmentQRecord{"segmento Q", 240, kSegmentQ, false};
 static_assert(layout::Tiles(kSegmentQ, 240));
-const RemessaRecord kSegmentRRecord{"segmento R", 240, kSegmentR, false};
-static_assert(layout::Tiles(kSegmentR, 240));
 const RemessaRecord kSegmentSRecord{"segmento S", 240, kSegmentS, false};
 static_assert(layout::Tiles(kSegmentS, 240));
 const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
@@ -241,7 +228,7 @@ bool TQkBancoSantander::Registro(const TQkTitulo& t) const {
 
 const layout::RemessaRecord& TQkBancoSantander::SegmentoP240() const { return kSegmentPRecord; }
 const layout::RemessaRecord& TQkBancoSantander::SegmentoQ240() const { return kSegmentQRecord; }
-const layout::RemessaRecord& TQkBancoSantander::SegmentoR240() const { return kSegmentRRecord; }
+const layout::RemessaRecord& TQkBancoSantander::SegmentoR240() const { return layout::SegmentoRMultaMensagens240(); }
 bool TQkBancoSantander::TemSegmentoQ240(const TQkTitulo& t) const { return Registro(t); }
 
 // Segment R carries the fine and message lines 1 and 2: it is written when either is there.

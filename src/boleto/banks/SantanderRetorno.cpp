@@ -547,7 +547,7 @@ OcorrenciaTable TQkBancoSantander::TabelaRetorno() { return {kRetorno400, kRetor
 std::string TQkBancoSantander::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
     if (Boleto().LayoutRemessa != TQkLayoutRemessa::c240) {
         const std::string_view texto = Texto(kMotivos400, motivo);
-        return texto.empty() ? PadLeft(std::to_string(motivo), 3, '0') + " - Outros Motivos" : std::string(texto);
+        return MotivoOuOutros(texto, motivo, 3);
     }
     if (tipo == K::RetornoComandoRecusado || tipo == K::RetornoRegistroRecusado)
         return std::string(Texto(kRejeicoes240, motivo));

@@ -276,6 +276,19 @@ constexpr auto kSegmentR = std::to_array<RemessaField>({
     {.name = "brancos", .pos = 232, .size = 9, .kind = Kind::Blanks},
 });
 
+// Segment R of the banks that carry only the fine and two message lines there.
+constexpr auto kSegmentRMultaMensagens = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_ZEROS(18, 48),
+    QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta <= 0 ? "0" : T(r).MultaValorFixo ? "1" : "2"),
+    QK_R_DATE8("data da multa", 67, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
+    QK_R_NUMBER("multa", 75, 15, T(r).PercentualMulta > 0 ? CentesimosMulta(T(r)) : ""),
+    QK_R_BLANKS(90, 10),
+    QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_TEXT("mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_BLANKS(180, 61),
+});
+
 const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
 static_assert(layout::Tiles(kFileHeader, 240));
 const RemessaRecord kLotHeaderRecord{"header de lote", 240, kLotHeader, false};
@@ -290,6 +303,8 @@ static_assert(layout::Tiles(kSegmentQ, 240));
 const RemessaRecord kSegmentRRecord{"segmento R", 240, kSegmentR, false};
 static_assert(layout::Tiles(kSegmentR, 240));
 static_assert(layout::Tiles(kFileTrailer, 240));
+const RemessaRecord kSegmentRMultaMensagensRecord{"segmento R", 240, kSegmentRMultaMensagens, false};
+static_assert(layout::Tiles(kSegmentRMultaMensagens, 240));
 
 } // namespace
 
@@ -324,6 +339,7 @@ std::string TQkBancoClass::GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& 
 
 namespace layout {
 const RemessaRecord& BaseFileTrailer240() { return kFileTrailerRecord; }
+const RemessaRecord& SegmentoRMultaMensagens240() { return kSegmentRMultaMensagensRecord; }
 } // namespace layout
 
 const layout::RemessaRecord& TQkBancoClass::SegmentoP240() const { return kSegmentPRecord; }

@@ -44,5 +44,7 @@ const RemessaRecord& NFe400();
 // The CNAB 240 file trailer: one batch, and every record of the file from the
 // batch's tally (`lote`).
 const RemessaRecord& BaseFileTrailer240();
+// Segment R with only the fine (its code, date and hundredths) and the first two message lines.
+const RemessaRecord& SegmentoRMultaMensagens240();
 
 } // namespace qk::boleto::layout
