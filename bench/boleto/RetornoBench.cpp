@@ -481,6 +481,28 @@ const RetornoBanco kUnicredRS240{91, 240,
         });
     },
     [](int seq) { return Trailers240(91, seq); }};
+// Safra: its own CNAB 400 file, the base CNAB 240 segments with the amount paid and the net credit.
+const RetornoBanco kSafra400{422, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456, 14)).Put(77, "422BANCO SAFRA")
+                    .Put(95, "111226").Put(392, "042").s; },
+    [](int i, int& seq) {
+        return std::vector<std::string>{Line(400).Put(1, "102" "11222333000181" "00123" "00012345" "6")
+            .Put(63, Num(i % 99999 + 1, 9)).Put(105, i % 2 ? "   " : "016").Put(108, "1").Put(109, i % 2 ? "06" : "03")
+            .Put(111, "111226").Put(117, "NF-" + std::to_string(i)).Put(147, "151226").Put(153, Num(123450 + i, 13))
+            .Put(174, "01").Put(176, Num(0, 117)).Put(296, "141226").Put(395, Num(++seq, 6)).s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201422").Put(395, Num(seq + 1, 6)).s; }};
+
+const RetornoBanco kSafra240{422, 240,
+    [] { return Line(240).Put(1, "42200000").Put(18, "2" "11222333000181").Put(53, "00123" "4" "000000012345" "6")
+                    .Put(73, "MERCADO DE BANCADA").Put(143, "2" "11122026").Put(158, Num(42, 6)).s
+                + "\r\n" + Line(240).Put(1, "42200011T01").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(422, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(38, Num(n % 99999 + 1, 9)).Put(58, "1").Put(214, n % 2 ? "00" : "01");
+        });
+    },
+    [](int seq) { return Trailers240(422, seq); }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -539,3 +561,5 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Hsbc400, &kHsbc400, TQkLayoutRemessa::c400
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Hsbc240, &kHsbc240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, UnicredRS400, &kUnicredRS400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, UnicredRS240, &kUnicredRS240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Safra400, &kSafra400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Safra240, &kSafra240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

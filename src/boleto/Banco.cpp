@@ -14,6 +14,7 @@
 #include "boleto/banks/BancoDaycoval.h"
 #include "boleto/banks/BancoHSBC.h"
 #include "boleto/banks/BancoItau.h"
+#include "boleto/banks/BancoSafra.h"
 #include "boleto/banks/BancoMercantil.h"
 #include "boleto/banks/BancoPine.h"
 #include "boleto/banks/BancoSantander.h"
@@ -44,7 +45,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 31> kBancos{{
+constexpr std::array<BancoRow, 32> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -93,6 +94,8 @@ constexpr std::array<BancoRow, 31> kBancos{{
      .retorno400 = true},
     {.tipo = T::cobCrediSIS, .make = &Make<TQkBancoCredisis>, .remessa400 = true},
     {.tipo = T::cobUnicredRS, .make = &Make<TQkBancoUnicredRS>, .remessa400 = true, .remessa240 = true,
+     .retorno400 = true, .retorno240 = true},
+    {.tipo = T::cobBancoSafra, .make = &Make<TQkBancoSafra>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true},
 }};
 

@@ -11,7 +11,7 @@ struct KindRow {
     OccurrenceKind value;
     std::string_view description;
 };
-constexpr std::array<KindRow, 291> kKinds{{
+constexpr std::array<KindRow, 303> kKinds{{
     {OccurrenceKind::RemessaRegistrar, "Remessa Registrar"},
     {OccurrenceKind::RemessaBaixar, "Remessa Baixar"},
     {OccurrenceKind::RemessaConcederAbatimento, "Remessa Conceder Abatimento"},
@@ -303,6 +303,18 @@ constexpr std::array<KindRow, 291> kKinds{{
     {OccurrenceKind::RetornoRecebimentoInstrucaoAlterarTipoCobranca, "Retorno Recebimento Instrucao Alterar Tipo Cobranca"},
     {OccurrenceKind::RetornoConfInstrucaoTransferenciaCarteiraModalidadeCobranca, "Retorno Conf Instrucao Transferencia Carteira Modalidade Cobranca"},
     {OccurrenceKind::RemessaAlterarExclusivoCliente, "Remessa Alterar Exclusivo Cliente"},
+    {OccurrenceKind::RetornoEntradaBorderoManual, "Retorno Entrada Bordero Manual"},
+    {OccurrenceKind::RetornoTransferenciaCedente, "Retorno Transferencia Cedente"},
+    {OccurrenceKind::RetornoDespesaCartorio, "Retorno Despesa Cartorio"},
+    {OccurrenceKind::RetornoDebitoDiretoAutorizado, "Retorno Debito Direto Autorizado"},
+    {OccurrenceKind::RetornoDebitoDiretoNaoAutorizado, "Retorno Debito Direto Nao Autorizado"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoAlterarValorTitulo, "Retorno Recebimento Instrucao Alterar Valor Titulo"},
+    {OccurrenceKind::RetornoAlteracaoDataEmissao, "Retorno Alteracao Data Emissao"},
+    {OccurrenceKind::RetornoAlteracaoEspecie, "Retorno Alteracao Especie"},
+    {OccurrenceKind::RetornoEqualizacaoVendor, "Retorno Equalizacao Vendor"},
+    {OccurrenceKind::RemessaAlterarExclusivoCliente, "Remessa Alterar Exclusivo Cliente"},
+    {OccurrenceKind::RemessaNaoCobrarJurosMora, "Remessa Nao Cobrar Juros Mora"},
+    {OccurrenceKind::RemessaCobrarJurosMora, "Remessa Cobrar Juros Mora"},
 }};
 } // namespace
 

@@ -312,6 +312,19 @@ enum class OccurrenceKind : uint16_t {
     RetornoConfInstrucaoTransferenciaCarteiraModalidadeCobranca = 459,
     // Kinds the Alfa remittance brought in, appended.
     RemessaAlterarExclusivoCliente = 400,
+    // Kinds the Safra layouts brought in, appended.
+    RetornoEntradaBorderoManual = 360,
+    RetornoTransferenciaCedente = 361,
+    RetornoDespesaCartorio = 362,
+    RetornoDebitoDiretoAutorizado = 363,
+    RetornoDebitoDiretoNaoAutorizado = 364,
+    RetornoRecebimentoInstrucaoAlterarValorTitulo = 365,
+    RetornoAlteracaoDataEmissao = 366,
+    RetornoAlteracaoEspecie = 367,
+    RetornoEqualizacaoVendor = 368,
+    RemessaAlterarExclusivoCliente = 369,
+    RemessaNaoCobrarJurosMora = 370,
+    RemessaCobrarJurosMora = 371,
 };
 
 // "Remessa Registrar", "Retorno Liquidado", "Tipo Ocorrencia Nenhum", ...

@@ -175,6 +175,8 @@ const BankCase kBanks[] = {
     {637, &SantanderCedente, "101", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Sofisa"; }},
     {91, &qk::test::FillCedente, "9", true, true, true, true},
+    {422, &qk::test::FillCedente, "1", true, true, true, true, nullptr,
+     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do Banco Safra"; }},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -553,6 +555,11 @@ const CodeCase kCodes[] = {
     {91, c240, 33, "33-Confirmação Pedido Alteração Outros Dados", "33"},
     {91, c400, 5, "Retorno Outras Ocorrencias (código 05)", ""},
     {91, c240, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+    // Safra: one table for both layouts
+    {422, c400, 6, "06-LIQUIDAÇÃO NORMAL", "06"},
+    {422, c240, 77, "77-ALT. INSTR. COBR. - JUROS", "77"},
+    {422, c400, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+    {422, c240, 8, "Retorno Outras Ocorrencias (código 08)", ""},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
@@ -724,6 +731,15 @@ const MotivoCase kMotivos[] = {
     {91, OK::RetornoLiquidado, 15, "", c240},
     {91, OK::RetornoRegistroRecusado, 8, "08-Nosso Número Inválido", c240},
     {91, OK::RetornoRegistroConfirmado, 1, "", c240},
+    // Safra: reasons of three digits, of refused entries only
+    {422, OK::RetornoRegistroRecusado, 16, "016 - CEP NÃO CONSTA NA TABELA SAFRA"},
+    {422, OK::RetornoRegistroRecusado, 100, "100 - Outros Motivos"},
+    {422, OK::RetornoRegistroRecusado, 150, "150 - Outros Motivos"},
+    {422, OK::RetornoRegistroRecusado, 115,
+     "115 - ESPÉCIE DOC INVÁLIDO PARA MODAL/RAMO DE ATIVIDADE (RESERVADO CTO)"},
+    {422, OK::RetornoRegistroRecusado, 50, "050 - ABATIMENTO COM VALOR PARA OPERAÇÃO \"01\" (Entrada de Título)"},
+    {422, OK::RetornoLiquidado, 1, ""},
+    {422, OK::RetornoLiquidado, 1, "", c240},
 };
 
 TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
@@ -845,6 +861,14 @@ const RemessaCodeCase kRemessaCodes[] = {
     {91, c400, OK::RemessaPedidoDeNegativacao, "45"},
     {91, c240, OK::RemessaPedidoDeNegativacao, "01"},
     {91, c240, OK::RemessaProtestar, "09"},
+    {422, c400, OK::RemessaCobrarJurosMora, "16"},
+    {422, c400, OK::RemessaAlterarValorTitulo, "31"},
+    {422, c400, OK::RemessaAlterarOutrosDados, "01"},
+    {422, c240, OK::RemessaAlterarOutrosDados, "31"},
+    {422, c400, OK::RemessaNaoProtestar, "10"},
+    {422, c240, OK::RemessaNaoProtestar, "98"},
+    {422, c240, OK::RemessaCobrarJurosMora, "01"},
+    {422, c240, OK::RemessaBaixar, "02"},
 };
 
 TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
@@ -974,6 +998,10 @@ const BoletoCase kBoletos[] = {
     {91, "0101", "1234567", "009", "6", "09/0000000006-0", "0101001234567600000000060"},
     {91, "0101", "0012345", "009", "10", "09/0000000010-9", "0101000012345600000000109"},
     {91, "0101", "1234567", "009", "12345678901", "", "Tamanho Máximo do Nosso Número é: 10"},
+    // Safra: "7", branch (its last five), account (its first eight) and digit, the nosso número, "2"
+    {422, "01234", "00123456", "1", "123", "000000123", "7012340012345660000001232"},
+    {422, "123456", "123456789", "1", "123", "000000123", "7234561234567860000001232"},
+    {422, "01234", "00123456", "1", "1234567890", "", "Tamanho Máximo do Nosso Número é: 9"},
 };
 
 TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
@@ -2297,6 +2325,76 @@ const RecordCase kRecords[] = {
     {"Unicred RS no fine, no segment R", 91, c240, [](TQkTitulo&) {}, 4, 8, 8, "5"},
     {"Unicred RS protest of 120 days in 240", 91, c240, [](TQkTitulo& t) { t.SetDiasDeProtesto(120); }, 0, 0, 0,
      "dias de protesto", true},
+    {"Safra species DS", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "DS"; }, 1, 148, 149, "09"},
+    {"Safra species as it stands", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "ME"; }, 1, 148, 149, "ME"},
+    {"Safra species of three", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "DMI"; }, 0, 0, 0, "especie", true},
+    {"Safra carteira of two", 422, c400, [](TQkTitulo& t) { t.SetCarteira("12"); }, 0, 0, 0, "carteira", true},
+    {"Safra third instruction", 422, c400, [](TQkTitulo& t) { t.Instrucao3 = "05"; }, 1, 106, 107, "05"},
+    {"Safra third instruction sets the second", 422, c400,
+     [](TQkTitulo& t) {
+         t.Instrucao3 = "05";
+         t.Instrucao2 = "03";
+     },
+     1, 157, 160, "0010"},
+    {"Safra no third instruction", 422, c400,
+     [](TQkTitulo& t) {
+         t.Instrucao3 = "X";
+         t.Instrucao2 = "03";
+     },
+     1, 106, 108, "001"},
+    {"Safra no third instruction, the second as given", 422, c400,
+     [](TQkTitulo& t) {
+         t.Instrucao3 = "X";
+         t.Instrucao2 = "03";
+     },
+     1, 159, 160, "03"},
+    {"Safra fine in place of the rebate", 422, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2.5;
+         t.DataMulta = DateTime::FromDate(2024, 3, 10);
+         t.Instrucao1 = "16";
+         t.ValorAbatimento = Money::Parse("1.23");
+     },
+     1, 206, 218, "100324" "0250" "000"},
+    {"Safra fixed fine as its share", 422, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 10;
+         t.MultaValorFixo = true;
+         t.SetValorDocumento(Money::Parse("200"));
+         t.DataMulta = DateTime::FromDate(2027, 1, 5);
+         t.Instrucao2 = "16";
+     },
+     1, 206, 218, "050127" "0500" "000"},
+    {"Safra a write-off keeps its rebate", 422, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2.5;
+         t.Instrucao1 = "16";
+         t.ValorAbatimento = Money::Parse("1.23");
+         t.OcorrenciaOriginal.Tipo = OK::RemessaBaixar;
+     },
+     1, 206, 218, "0000000000123"},
+    {"Safra payer of no kind", 422, c400, [](TQkTitulo& t) { t.Sacado.Pessoa = TQkPessoa::pNenhum; }, 1, 219, 220,
+     "03"},
+    {"Safra write-off: segment P alone, still counted", 422, c240,
+     [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaBaixar; }, 3, 8, 46,
+     "5" + std::string(9, ' ') + "000003" "000001" "00000000000123450"},
+    {"Safra protest in calendar days", 422, c240, [](TQkTitulo& t) { t.SetDiasDeProtesto(5); }, 2, 221, 223, "105"},
+    {"Safra protest code kept", 422, c240,
+     [](TQkTitulo& t) {
+         t.SetDiasDeProtesto(5);
+         t.Instrucao1 = "9";
+     },
+     2, 221, 223, "905"},
+    {"Safra protest of 120 days", 422, c240, [](TQkTitulo& t) { t.SetDiasDeProtesto(120); }, 0, 0, 0,
+     "dias de protesto", true},
+    {"Safra species given as its code", 422, c240, [](TQkTitulo& t) { t.EspecieDoc = "02"; }, 2, 107, 108, "02"},
+    {"Safra species unknown in 240", 422, c240, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 0, 0, 0,
+     "Espécie de documento informada incorretamente!", true},
+    {"Safra late interest", 422, c240, [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("1.23"); }, 2, 118, 141,
+     "1" "00000000" "000000000000123"},
+    {"Safra two message lines in R", 422, c240, [](TQkTitulo& t) { t.Mensagem = {"Um", "Dois", "Tres"}; }, 4, 100,
+     179, "Um" + std::string(38, ' ') + "Dois" + std::string(36, ' ')},
+    {"Safra CEP of five digits", 422, c240, [](TQkTitulo& t) { t.Sacado.CEP = "12345"; }, 3, 129, 136, "12345000"},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
@@ -2945,6 +3043,74 @@ TEST(BankRules, ItauWritesItsProtestInstructionWithoutStoringIt) {
     EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(18), OK::RemessaCancelarInstrucaoProtestoBaixa);
     EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(10), OK::RemessaCancelarInstrucaoProtesto);
     EXPECT_EQ(b.Banco().Layout().TextoAgenciaCodigoCedente(t), "0123/12345-6");
+}
+
+// Safra's digit from its manual's examples, its printed fields, the file number and
+// the per-file counts, and a return that changes the beneficiary only when told to.
+TEST(BankRules, SafraDigitsCountsAndBeneficiary) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoSafra);
+    qk::test::FillCedente(b.Cedente());
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("1");
+    for (const auto& [nn, digito] : {std::pair{"0", "1"}, {"6", "0"}, {"1", "9"}, {"123", "6"}, {"123456789", "7"}}) {
+        t.SetNossoNumero(nn);
+        EXPECT_EQ(b.Banco().Layout().CalcularDigitoNossoNumero(t), digito) << nn;
+    }
+    b.Cedente().ContaDigito = "";
+    EXPECT_EQ(b.Banco().Layout().TextoAgenciaCodigoCedente(t), "00123 / 000123450");
+    EXPECT_EQ(b.Banco().Layout().CampoLivre(t).substr(14, 1), "0");
+    b.Cedente().ContaDigito = "6";
+
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    t.SetValorDocumento(Money::Parse("10"));
+    t.NumeroDocumento = "NF-1";
+    t.Sacado.CNPJCPF = "11222333000181";
+    TQkTitulo& u = b.AddNewTitulo();
+    u.SetCarteira("1");
+    u.SetNossoNumero("2");
+    u.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    u.SetValorDocumento(Money::Parse("5.5"));
+    u.NumeroDocumento = "NF-2";
+    u.Sacado.CNPJCPF = "11222333000181";
+    qk::test::TempDir dir;
+    b.DirArqRemessa = dir.path();
+    for (const char* nome : {"a.rem", "b.rem"}) {
+        b.NomeArqRemessa = nome;
+        const auto r = qk::test::CnabRecords(b.GerarRemessa(1234));
+        ASSERT_EQ(r.size(), 4u);
+        EXPECT_EQ(qk::test::At(r[0], 392, 394), "234");
+        EXPECT_EQ(qk::test::At(r[1], 392, 394), "234");
+        // each file counts its own titles, not those of the files before it
+        EXPECT_EQ(qk::test::At(r[3], 369, 394), "00000002" "000000000001550" "234") << nome;
+    }
+
+    // the beneficiary's kind of person changes only when the file is to give it
+    const std::string ret = Slurp(qk::test::SourceDir() / "tests/fixtures/boleto/banks/422/retorno.ret");
+    std::string fisica = ret;
+    fisica.replace(402 + 1, 2, "01");
+    std::ofstream(dir / "fisica.ret", std::ios::binary) << fisica;
+    b.LerRetorno(dir / "fisica.ret");
+    EXPECT_EQ(b.Cedente().TipoInscricao(), TQkPessoaCedente::pJuridica);
+    EXPECT_EQ(b.ListadeBoletos()[1]->CodigosMotivo, std::vector<std::string>{"016"});
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(dir / "fisica.ret");
+    EXPECT_EQ(b.Cedente().TipoInscricao(), TQkPessoaCedente::pFisica);
+    b.LeCedenteRetorno = false;
+
+    // a reason that is not a number names its line and changes nothing
+    std::string letra = ret;
+    letra.replace(2 * 402 + 104, 3, "0A6");
+    std::ofstream(dir / "letra.ret", std::ios::binary) << letra;
+    const size_t antes = b.ListadeBoletos().size();
+    try {
+        b.LerRetorno(dir / "letra.ret");
+        ADD_FAILURE() << "letra.ret";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Linha 3 ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(b.ListadeBoletos().size(), antes);
 }
 
 TEST(BankRules, AmazoniaNamesItsFilesByDayAndCodeAndStoresNoSpeciesCode) {

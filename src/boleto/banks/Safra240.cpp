@@ -1,0 +1,229 @@
+// Safra's CNAB 240 remittance: headers, segment P for every title, Q and R for
+// a registration, and the batch totals by the beneficiary's collection kind.
+
+#include "boleto/banks/BancoSafra.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+
+namespace qk::boleto {
+
+namespace {
+
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+std::string SafraUm(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(0, 1); }
+std::string SafraInscricao(const Remessa& r) {
+    return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2";
+}
+
+// "1", "2" or "9"; a payer or guarantor of no kind is written "9".
+std::string SafraPessoa(TQkPessoa p) { return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : "9"; }
+std::string SafraAvalista(const TQkSacadoAvalista& a) { return a.CNPJCPF.empty() ? "0" : SafraPessoa(a.Pessoa); }
+
+bool SafraComJuros(const Remessa& r) { return T(r).ValorMoraJuros > Money(); }
+std::string SafraJuros(const Remessa& r) {
+    if (!SafraComJuros(r)) return {};
+    return r.banco.TextoCodigoMora(T(r)) == "2" ? r.banco.TextoValorMoraJuros(15, T(r)) : CentsText(T(r).ValorMoraJuros);
+}
+
+std::string SafraDiasBaixa(const TQkTitulo& t) {
+    return t.DataBaixa.IsEmpty() ? std::string() : std::to_string(DaysBetween(t.Vencimento(), t.DataBaixa));
+}
+
+std::string SafraCep(const Remessa& r) {
+    const std::string d = OnlyDigits(T(r).Sacado.CEP);
+    if (d.size() > 8) throw layout::FieldTooLong("segmento Q", "CEP do pagador", 8, d);
+    return d;
+}
+
+// The collection kind the batch counts a title in: its count and sum, or none.
+bool SafraDoTipo(const Remessa& r, const char* codigo) {
+    return static_cast<const TQkBancoSafra&>(r.banco).TipoCobranca() == codigo;
+}
+std::string SafraQtde(const Remessa& r, const char* codigo) {
+    return std::to_string(SafraDoTipo(r, codigo) ? r.lote->titulos : 0);
+}
+Money SafraValor(const Remessa& r, const char* codigo) { return SafraDoTipo(r, codigo) ? r.lote->valorTotal : Money(); }
+
+constexpr auto kSafraFileHeader = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "0000"),
+    QK_R_CONST("registro", 8, 1, "0"),
+    QK_R_BLANKS(9, 9),
+    QK_R_TEXT("tipo de inscricao", 18, 1, SafraInscricao(r)),
+    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_NUMBER("codigo do beneficiario", 33, 20, Trim(C(r).CodigoCedente)),
+    QK_R_NUMBER_RIGHT("agencia", 53, 5, C(r).Agencia()),
+    QK_R_TEXT("digito da agencia", 58, 1, SafraUm(C(r).AgenciaDigito)),
+    QK_R_NUMBER("conta", 59, 12, C(r).Conta()),
+    QK_R_TEXT("digito da conta", 71, 1, SafraUm(C(r).ContaDigito)),
+    QK_R_BLANKS(72, 1),
+    QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
+    QK_R_CONST("nome do banco", 103, 30, "BANCO SAFRA S/A"),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
+    QK_R_CONST("densidade", 167, 5, "01600"),
+    QK_R_BLANKS(172, 69),
+});
+
+constexpr auto kSafraLotHeader = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "1"),
+    QK_R_CONST("operacao", 9, 1, "R"),
+    QK_R_CONST("servico", 10, 2, "01"),
+    QK_R_BLANKS(12, 2),
+    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
+    QK_R_BLANKS(17, 1),
+    QK_R_TEXT("tipo de inscricao", 18, 1, SafraInscricao(r)),
+    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_NUMBER("codigo do beneficiario", 34, 20, Trim(C(r).CodigoCedente)),
+    QK_R_NUMBER_RIGHT("agencia", 54, 5, C(r).Agencia()),
+    QK_R_TEXT("digito da agencia", 59, 1, SafraUm(C(r).AgenciaDigito)),
+    QK_R_NUMBER("conta", 60, 12, C(r).Conta()),
+    QK_R_TEXT("digito da conta", 72, 1, SafraUm(C(r).ContaDigito)),
+    QK_R_BLANKS(73, 1),
+    QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
+    QK_R_BLANKS(104, 80),
+    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_DATE8("data do credito", 200, r.boleto.DataCreditoLanc),
+    QK_R_BLANKS(208, 33),
+});
+
+constexpr auto kSafraSegmentoP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_NUMBER_RIGHT("agencia", 18, 5, C(r).Agencia()),
+    QK_R_TEXT("digito da agencia", 23, 1, SafraUm(C(r).AgenciaDigito)),
+    QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
+    QK_R_TEXT("digito da conta", 36, 1, SafraUm(C(r).ContaDigito)),
+    QK_R_BLANKS(37, 1),
+    QK_R_TEXT("nosso numero", 38, 20, T(r).NossoNumero()),
+    QK_R_TEXT("carteira", 58, 1, SafraUm(T(r).Carteira())),
+    QK_R_TEXT("cadastramento", 59, 1, C(r).TipoCarteira == TQkTipoCarteira::tctRegistrada ? "1" : "2"),
+    QK_R_TEXT("tipo de documento", 60, 1, r.banco.CodigoTipoDocumento()),
+    QK_R_TEXT("tipo de cobranca", 61, 1, r.banco.CodigoCaracTitulo(T(r))),
+    QK_R_CONST("distribuicao", 62, 1, "2"),
+    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento.empty() ? T(r).NossoNumero() : T(r).NumeroDocumento),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_NUMBER_RIGHT("agencia cobradora", 101, 5, C(r).Agencia()),
+    QK_R_BLANKS(106, 1),
+    QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_TEXT("codigo dos juros", 118, 1, r.banco.TextoCodigoMora(T(r))),
+    QK_R_DATE8("data dos juros", 119, SafraComJuros(r) ? T(r).DataMoraJuros : DateTime()),
+    QK_R_NUMBER("juros", 127, 15, SafraJuros(r)),
+    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TextoCodigoDesconto(T(r))),
+    QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
+    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
+    QK_R_TEXT("codigo de protesto", 221, 1, r.banco.CodigosInstrucao(T(r)).substr(0, 1)),
+    QK_R_NUMBER("dias de protesto", 222, 2, r.banco.CodigosInstrucao(T(r)).substr(1)),
+    QK_R_TEXT("codigo de baixa", 224, 1, SafraUm(Trim(T(r).Instrucao2))),
+    QK_R_NUMBER("dias para baixa", 225, 3, SafraDiasBaixa(T(r))),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_CONST("contrato", 230, 10, "0000000000"),
+    QK_R_BLANKS(240, 1),
+});
+
+constexpr auto kSafraSegmentoQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, SafraPessoa(T(r).Sacado.Pessoa)),
+    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 34, 40, Trim(T(r).Sacado.NomeSacado)),
+    QK_R_TEXT("endereco do pagador", 74, 40,
+              T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+    QK_R_TEXT("bairro do pagador", 114, 15, Trim(T(r).Sacado.Bairro)),
+    QK_R_NUMBER("CEP do pagador", 129, 5, SafraCep(r).substr(0, 5)),
+    QK_R_NUMBER("sufixo do CEP", 134, 3, SafraCep(r).size() > 5 ? SafraCep(r).substr(5) : std::string()),
+    QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
+    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
+    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, SafraAvalista(T(r).Sacado.SacadoAvalista)),
+    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_NUMBER("banco", 210, 3, std::to_string(r.banco.Numero)),
+    QK_R_TEXT("nosso numero", 213, 20, T(r).NossoNumero()),
+    QK_R_BLANKS(233, 8),
+});
+
+constexpr auto kSafraLotTrailer = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "5"),
+    QK_R_BLANKS(9, 9),
+    QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
+    QK_R_NUMBER("titulos em cobranca simples", 24, 6, SafraQtde(r, "1")),
+    QK_R_AMOUNT("valor em cobranca simples", 30, 17, SafraValor(r, "1")),
+    QK_R_NUMBER("titulos em cobranca vinculada", 47, 6, SafraQtde(r, "5")),
+    QK_R_AMOUNT("valor em cobranca vinculada", 53, 17, SafraValor(r, "5")),
+    QK_R_NUMBER("titulos em cobranca caucionada", 70, 6, SafraQtde(r, "3")),
+    QK_R_AMOUNT("valor em cobranca caucionada", 76, 17, SafraValor(r, "3")),
+    QK_R_NUMBER("titulos em cobranca descontada", 93, 6, SafraQtde(r, "4")),
+    QK_R_AMOUNT("valor em cobranca descontada", 99, 17, SafraValor(r, "4")),
+    QK_R_BLANKS(116, 125),
+});
+
+constexpr auto kSafraFileTrailer = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "9999"),
+    QK_R_CONST("registro", 8, 1, "9"),
+    QK_R_BLANKS(9, 9),
+    QK_R_CONST("lotes", 18, 6, "000001"),
+    QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
+    QK_R_CONST("contas", 30, 6, "000000"),
+    QK_R_BLANKS(36, 205),
+});
+
+const RemessaRecord kSafraFileHeaderRecord{"header de arquivo", 240, kSafraFileHeader};
+static_assert(layout::Tiles(kSafraFileHeader, 240));
+const RemessaRecord kSafraLotHeaderRecord{"header de lote", 240, kSafraLotHeader};
+static_assert(layout::Tiles(kSafraLotHeader, 240));
+const RemessaRecord kSafraSegmentoPRecord{"segmento P", 240, kSafraSegmentoP, false};
+static_assert(layout::Tiles(kSafraSegmentoP, 240));
+const RemessaRecord kSafraSegmentoQRecord{"segmento Q", 240, kSafraSegmentoQ, false};
+static_assert(layout::Tiles(kSafraSegmentoQ, 240));
+const RemessaRecord kSafraLotTrailerRecord{"trailer de lote", 240, kSafraLotTrailer, false};
+static_assert(layout::Tiles(kSafraLotTrailer, 240));
+const RemessaRecord kSafraFileTrailerRecord{"trailer de arquivo", 240, kSafraFileTrailer, false};
+static_assert(layout::Tiles(kSafraFileTrailer, 240));
+
+} // namespace
+
+std::string TQkBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
+    NumeroRemessa = numeroRemessa;
+    return Registros240(kSafraFileHeaderRecord, kSafraLotHeaderRecord, numeroRemessa);
+}
+
+std::string TQkBancoSafra::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
+    return Registros240(kSafraLotTrailerRecord, kSafraFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
+}
+
+const layout::RemessaRecord& TQkBancoSafra::SegmentoP240() const { return kSafraSegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoSafra::SegmentoQ240() const { return kSafraSegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoSafra::SegmentoR240() const { return layout::SegmentoRMultaMensagens240(); }
+
+// A registration writes P, Q and R; any other command P alone.
+bool TQkBancoSafra::TemSegmentoQ240(const TQkTitulo& t) const {
+    return TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo) == "01";
+}
+bool TQkBancoSafra::TemSegmentoR240(const TQkTitulo& t) const { return TemSegmentoQ240(t); }
+
+} // namespace qk::boleto
