@@ -184,13 +184,10 @@ constexpr auto kSafraRetorno = std::to_array<OcorrenciaRow>({
     {K::RetornoRecebimentoInstrucaoAlterarJuros, "77", "77-ALT. INSTR. COBR. - JUROS"},
 });
 
-struct SafraEspecie {
-    std::string_view especie, codigo;
-};
-constexpr auto kSafraEspecies400 = std::to_array<SafraEspecie>({
+constexpr auto kSafraEspecies400 = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"},
 });
-constexpr auto kSafraEspecies240 = std::to_array<SafraEspecie>({
+constexpr auto kSafraEspecies240 = std::to_array<EspecieRow>({
     {"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"}, {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"},
 });
 
@@ -245,15 +242,14 @@ std::string TQkBancoSafra::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
 std::string TQkBancoSafra::CodigoEspecieDoc(const TQkTitulo& t) const {
     const std::string especie = Trim(t.EspecieDoc);
     const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
-    const std::span<const SafraEspecie> rows = c240 ? std::span<const SafraEspecie>(kSafraEspecies240)
-                                                    : std::span<const SafraEspecie>(kSafraEspecies400);
-    for (const SafraEspecie& e : rows)
-        if (e.especie == especie) return std::string(e.codigo);
+    const std::string_view codigo =
+        CodigoDaEspecie(c240 ? std::span<const EspecieRow>(kSafraEspecies240) : kSafraEspecies400, especie);
+    if (!codigo.empty()) return std::string(codigo);
     if (!c240) {
         if (t.EspecieDoc.size() > 2) throw layout::FieldTooLong("detalhe", "especie", 2, t.EspecieDoc);
         return t.EspecieDoc;
     }
-    for (const SafraEspecie& e : rows)
+    for (const EspecieRow& e : kSafraEspecies240)
         if (e.codigo == especie) return especie;
     throw std::runtime_error("Título " + t.NumeroDocumento + ": Espécie de documento informada incorretamente!");
 }
