@@ -330,7 +330,7 @@ std::string EnderecoCresol(const TQkSacado& s) {
 
 // The fine as a percentage with two decimals; 100 % or more does not fit the four digits.
 Money MultaCresol(const TQkTitulo& t) {
-    const Money p = TQkBancoBradesco::PercentualMultaRemessa(t);
+    const Money p = PercentualDaMulta(t);
     if (p >= Money::FromInt(100))
         throw std::runtime_error("Título " + t.NumeroDocumento + ": multa de " + FormatDecimalComma(p, 2) +
                                  "% não cabe no registro (no máximo 99,99%)");

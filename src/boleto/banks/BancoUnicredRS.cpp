@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoUnicredRS.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/BancoBradesco.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -414,7 +415,7 @@ std::string TQkBancoUnicredRS::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo
 }
 
 OccurrenceKind TQkBancoUnicredRS::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(kRemessaComandosLidosTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+    return KindOfCode(RemessaLidaBradesco(), Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
 }
 
 std::string TQkBancoUnicredRS::TextoNossoNumero(const TQkTitulo& t) {
