@@ -37,8 +37,6 @@ public:
     static std::string CarteiraDoBanco(const TQkTitulo& t);
     // The one-character carteira code of the CNAB 400 detail.
     std::string CodigoCarteira(const TQkTitulo& t) const;
-    // The fine in hundredths (of a percent, or of the currency when fixed).
-    static std::string PercentualMulta(const TQkTitulo& t);
     // The nosso número of a CNAB 400 return line.
     virtual std::string NossoNumeroRetorno400(std::string_view linha) const;
     // The CNAB 400 return as the bank lays it out.
