@@ -11,7 +11,7 @@ struct KindRow {
     OccurrenceKind value;
     std::string_view description;
 };
-constexpr std::array<KindRow, 303> kKinds{{
+constexpr std::array<KindRow, 302> kKinds{{
     {OccurrenceKind::RemessaRegistrar, "Remessa Registrar"},
     {OccurrenceKind::RemessaBaixar, "Remessa Baixar"},
     {OccurrenceKind::RemessaConcederAbatimento, "Remessa Conceder Abatimento"},
@@ -312,7 +312,6 @@ constexpr std::array<KindRow, 303> kKinds{{
     {OccurrenceKind::RetornoAlteracaoDataEmissao, "Retorno Alteracao Data Emissao"},
     {OccurrenceKind::RetornoAlteracaoEspecie, "Retorno Alteracao Especie"},
     {OccurrenceKind::RetornoEqualizacaoVendor, "Retorno Equalizacao Vendor"},
-    {OccurrenceKind::RemessaAlterarExclusivoCliente, "Remessa Alterar Exclusivo Cliente"},
     {OccurrenceKind::RemessaNaoCobrarJurosMora, "Remessa Nao Cobrar Juros Mora"},
     {OccurrenceKind::RemessaCobrarJurosMora, "Remessa Cobrar Juros Mora"},
 }};

@@ -322,7 +322,6 @@ enum class OccurrenceKind : uint16_t {
     RetornoAlteracaoDataEmissao = 366,
     RetornoAlteracaoEspecie = 367,
     RetornoEqualizacaoVendor = 368,
-    RemessaAlterarExclusivoCliente = 369,
     RemessaNaoCobrarJurosMora = 370,
     RemessaCobrarJurosMora = 371,
 };
