@@ -13,6 +13,7 @@
 #include "boleto/banks/BancoCresolSCRS.h"
 #include "boleto/banks/BancoDaycoval.h"
 #include "boleto/banks/BancoHSBC.h"
+#include "boleto/banks/BancoNordeste.h"
 #include "boleto/banks/BancoItau.h"
 #include "boleto/banks/BancoSafra.h"
 #include "boleto/banks/BancoMercantil.h"
@@ -45,7 +46,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 32> kBancos{{
+constexpr std::array<BancoRow, 33> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -97,6 +98,7 @@ constexpr std::array<BancoRow, 32> kBancos{{
      .retorno400 = true, .retorno240 = true},
     {.tipo = T::cobBancoSafra, .make = &Make<TQkBancoSafra>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true},
+    {.tipo = T::cobBancoDoNordeste, .make = &Make<TQkBancoNordeste>},
 }};
 
 struct BankNumberRow {

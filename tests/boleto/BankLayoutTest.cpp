@@ -151,6 +151,7 @@ const BankCase kBanks[] = {
          return f + (c240 ? "não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
                           : "não é um arquivo de retorno do BANCO SANTANDER");
      }},
+    {4, &qk::test::FillCedente, "01", false, false, false, false},
     {399, &HsbcCedente, "CSB", true, false, true, true, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do HSBC"; }},
     {756, &SicoobCedente, "1", true, true, true, true, nullptr,
@@ -3014,6 +3015,69 @@ TEST(BankRules, HsbcReturnsReadTheirProductsReasonsAndCheckTheBeneficiary) {
     EXPECT_EQ(b.Cedente().Conta(), "12345");
     EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
     EXPECT_EQ(b.Cedente().AgenciaDigito, "");
+}
+
+// Banco do Nordeste's worked examples: the nosso-número digit, the barcode and the printed fields.
+TEST(BankRules, NordesteDigitsBarcodesAndPrintedFieldsFollowTheBanksExamples) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDoNordeste);
+    qk::test::FillCedente(b.Cedente());
+    b.Cedente().SetAgencia("0012");
+    b.Cedente().SetConta("1234567");
+    b.Cedente().ContaDigito = "8";
+    TQkBancoClass& l = b.Banco().Layout();
+    for (const auto& [nn, digito] : {std::pair{"1", "9"}, std::pair{"1234567", "9"}, std::pair{"6", "0"},
+                                     std::pair{"5", "1"}, std::pair{"0", "0"}}) {
+        TQkTitulo& t = b.AddNewTitulo();
+        t.SetNossoNumero(nn);
+        EXPECT_EQ(l.CalcularDigitoNossoNumero(t), digito) << nn;
+    }
+    const struct {
+        const char* carteira;
+        const char* nossoNumero;
+        const char* impresso;
+        const char* carteiraImpressa;
+        const char* barras;
+    } kTitulos[] = {
+        {"01", "1", "0000001-9", "21", "00493940000000123450012123456780000001921000"},
+        {"I", "1234567", "1234567-9", "51", "00499940000000123450012123456781234567951000"},
+        {"04", "1", "0000001-9", "21", ""},
+        {"05", "1", "0000001-9", "41", ""},
+        {"03", "1", "0000001-9", "03", ""},
+        {"i", "1", "0000001-9", "i", ""},
+    };
+    for (const auto& c : kTitulos) {
+        TQkTitulo& t = b.AddNewTitulo();
+        t.SetCarteira(c.carteira);
+        t.SetNossoNumero(c.nossoNumero);
+        t.SetVencimento(DateTime::FromDate(2023, 7, 3));
+        t.SetValorDocumento(Money::Parse("123.45"));
+        EXPECT_EQ(l.TextoNossoNumero(t), c.impresso);
+        EXPECT_EQ(l.TextoCarteira(t), c.carteiraImpressa);
+        if (*c.barras) {
+            EXPECT_EQ(l.MontarCodigoBarras(t), c.barras);
+        }
+        EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "0012 / 1234567-8");
+    }
+    // a carteira of one character leaves the free field short: refused by the title, never returned
+    TQkTitulo& curta = b.AddNewTitulo();
+    curta.SetCarteira("i");
+    curta.SetNossoNumero("1");
+    curta.NumeroDocumento = "NF-9";
+    try {
+        l.MontarCodigoBarras(curta);
+        ADD_FAILURE() << "a short free field";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("NF-9"), std::string::npos) << e.what();
+    }
+    // no account digit: "0" in the barcode, nothing after the hyphen
+    b.Cedente().ContaDigito.clear();
+    b.Cedente().SetAgencia("12-3");
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("01");
+    t.SetNossoNumero("1");
+    EXPECT_EQ(l.CampoLivre(t), "0123" "1234567" "0" "0000001" "9" "21" "000");
+    EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "12-3 / 1234567-");
 }
 
 // Itaú's protest instruction goes into the record, never into the title: the same title twice gives one file.

@@ -1,0 +1,21 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// Banco do Nordeste, bank 004.
+class TQkBancoNordeste : public TQkBancoClass {
+public:
+    explicit TQkBancoNordeste(TQkBanco& owner);
+
+    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CampoLivre(const TQkTitulo& t) override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
+    std::string TextoCarteira(const TQkTitulo& t) const override;
+
+    // The two characters the barcode and the boleto give a carteira ("01" is "21").
+    static std::string CodigoCarteira(const std::string& carteira);
+};
+
+} // namespace qk::boleto
