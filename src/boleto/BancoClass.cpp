@@ -33,6 +33,13 @@ Money PercentualDaMulta(const TQkTitulo& t) {
 
 std::string CentesimosMulta(const TQkTitulo& t) { return std::to_string(std::llrint(t.PercentualMulta * 100)); }
 
+std::string ValorMultaDoCodigo(const TQkTitulo& t, std::string_view codigo) {
+    if (!(t.PercentualMulta > 0)) return {};
+    if (codigo == "1") return CentsText(Money::FromDouble(t.PercentualMulta) * t.ValorDocumento() / 100);
+    if (codigo == "2") return CentesimosMulta(t);
+    return {};
+}
+
 std::string CodigoMoraInformado(const TQkTitulo& t) {
     if (t.CodigoMora().empty()) return Positive(t.ValorMoraJuros) ? "1" : "3";
     return t.CodigoMora().substr(0, 1);

@@ -195,6 +195,10 @@ std::string CentsText(Money amount);
 Money PercentualDaMulta(const TQkTitulo& t);
 // The fine's percentage (or fixed amount) in hundredths, as the records write it.
 std::string CentesimosMulta(const TQkTitulo& t);
+// The fine a record writes for its fine code: "1" the percentage of the title
+// as an amount in cents, "2" the percentage in hundredths; nothing for another
+// code or a title without a fine.
+std::string ValorMultaDoCodigo(const TQkTitulo& t, std::string_view codigo);
 // The late-interest code as the title gives it: its first character; "1" (an
 // amount a day) when it gives none but charges interest; else "3" (none).
 std::string CodigoMoraInformado(const TQkTitulo& t);

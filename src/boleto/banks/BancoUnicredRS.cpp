@@ -8,7 +8,6 @@
 #include "platform/text/Strings.h"
 
 #include <array>
-#include <cmath>
 
 namespace qk::boleto {
 
@@ -145,7 +144,7 @@ constexpr auto kUnicredSegmentoR = std::to_array<RemessaField>({
     QK_R_BLANKS(18, 48),
     QK_R_TEXT("codigo da multa", 66, 1, r.banco.TextoCodigoMulta(T(r))),
     QK_R_BLANKS(67, 8),
-    QK_R_NUMBER("multa", 75, 15, static_cast<const TQkBancoUnicredRS&>(r.banco).ValorMulta240(T(r))),
+    QK_R_NUMBER("multa", 75, 15, ValorMultaDoCodigo(T(r), r.banco.TextoCodigoMulta(T(r)))),
     QK_R_BLANKS(90, 151),
 });
 
@@ -396,14 +395,6 @@ std::string TQkBancoUnicredRS::TextoCodigoMulta(const TQkTitulo& t) const {
     case 1: return "2";
     default: return "3";
     }
-}
-
-std::string TQkBancoUnicredRS::ValorMulta240(const TQkTitulo& t) const {
-    if (!(t.PercentualMulta > 0)) return {};
-    const std::string codigo = TextoCodigoMulta(t);
-    if (codigo == "1") return CentsText(Money::FromDouble(t.PercentualMulta) * t.ValorDocumento() / 100);
-    if (codigo == "2") return std::to_string(std::llrint(t.PercentualMulta * 100));
-    return {};
 }
 
 int TQkBancoUnicredRS::TamanhoContaArquivo() const { return 12; }

@@ -27,8 +27,6 @@ public:
 
     // The carteira's last two digits, the carteira zero-filled to three first ("9" gives "09").
     static std::string Carteira2(const TQkTitulo& t);
-    // The fine of segment R by its code: an amount in cents (code 1), hundredths of a percent (2), or none.
-    std::string ValorMulta240(const TQkTitulo& t) const;
 
 protected:
     static CodeTables Tabelas();
