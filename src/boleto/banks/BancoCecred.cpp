@@ -1,0 +1,434 @@
+#include "boleto/banks/BancoCecred.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <limits>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkBancoCecred& Cecred(const Remessa& r) { return static_cast<const TQkBancoCecred&>(r.banco); }
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+
+// The digits of a text read as a number: without the zeros in front, "" when it holds none.
+std::string CecredNumero(std::string_view s) {
+    const std::string d = OnlyDigits(s);
+    const size_t nz = d.find_first_not_of('0');
+    return nz == std::string::npos ? std::string() : d.substr(nz);
+}
+std::string CecredUm(const std::string& s, char vazio) { return s.empty() ? std::string(1, vazio) : s.substr(0, 1); }
+
+// The nosso número's significant digits; more than the nine the bank keeps would make two titles one.
+std::string CecredNossoNumero9(const TQkTitulo& t) {
+    const std::string nn = CecredNumero(t.NossoNumero());
+    if (nn.size() > 9)
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": o nosso número do Banco Cecred tem no máximo 9 dígitos: " + nn);
+    return nn;
+}
+
+// The CNAB 400 instruction: protest ("06" and its days) for a registration or a protest
+// command with a protest date after the due date, write-off ("44"), or none.
+struct CecredInstrucao {
+    std::string codigo = "00";
+    std::string dias = "  ";
+};
+CecredInstrucao CecredInstrucao400(const Remessa& r) {
+    const TQkTitulo& t = T(r);
+    const std::string comando = r.banco.TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+    CecredInstrucao in;
+    if (comando == "02") {
+        in.codigo = "44";
+    } else if ((comando == "01" || comando == "09") && !t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() &&
+               t.DataProtesto() > t.Vencimento()) {
+        in.codigo = "06";
+        in.dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), t.DataProtesto())), 2, '0');
+        if (in.dias.size() > 2) throw layout::FieldTooLong("detalhe", "dias de protesto", 2, in.dias);
+    }
+    return in;
+}
+
+// Linked, discounted and vendor titles of carteiras 11 and 17 say so; any other title is blanks.
+std::string CecredTipoCobranca(const TQkTitulo& t) {
+    const std::string c = Trim(t.Carteira());
+    if (c.empty() || !IsDigits(c))
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": a carteira do Banco Cecred deve ser um número: \"" + c + "\"");
+    const int64_t n = layout::detail::NumberOr(c, 0);
+    if (n != 11 && n != 17) return "     ";
+    switch (t.CaracTitulo) {
+    case TQkCaracTitulo::tcVinculada: return "02VIN";
+    case TQkCaracTitulo::tcDescontada: return "04DSC";
+    case TQkCaracTitulo::tcVendor: return "08VDR";
+    default: return "     ";
+    }
+}
+
+constexpr auto kCecredEspecies400 = std::to_array<EspecieRow>({
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
+});
+// Compared as the title holds it: "dm" is no species of the bank.
+std::string CecredEspecie400(const TQkTitulo& t) {
+    const std::string_view codigo = CodigoDaEspecie(kCecredEspecies400, t.EspecieDoc);
+    return codigo.empty() ? std::string("00") : std::string(codigo);
+}
+
+std::string CecredPagador(TQkPessoa p) {
+    return p == TQkPessoa::pFisica ? "01" : p == TQkPessoa::pJuridica ? "02" : "00";
+}
+
+constexpr auto kCecredHeader400 = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 19, "01REMESSA01COBRANCA"),
+    QK_R_BLANKS(20, 7),
+    QK_R_NUMBER("agencia", 27, 4, CecredNumero(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 31, 1, CecredUm(C(r).AgenciaDigito, ' ')),
+    QK_R_NUMBER("conta", 32, 8, CecredNumero(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 40, 1, CecredUm(C(r).ContaDigito, ' ')),
+    QK_R_CONST("zeros", 41, 6, "000000"),
+    QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
+    QK_R_CONST("banco", 77, 18, "085CECRED"),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_NUMBER("numero da remessa", 101, 7, std::to_string(r.numeroRemessa)),
+    QK_R_BLANKS(108, 22),
+    QK_R_NUMBER("convenio", 130, 7, CecredNumero(C(r).Convenio)),
+    QK_R_BLANKS(137, 258),
+    QK_R_CONST("sequencial", 395, 6, "000001"),
+});
+
+constexpr auto kCecredDetalhe400 = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "7"),
+    QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_NUMBER("agencia", 18, 4, CecredNumero(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito),
+    QK_R_NUMBER("conta", 23, 8, CecredNumero(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito),
+    QK_R_NUMBER("convenio", 32, 7, OnlyDigits(C(r).Convenio)),
+    QK_R_TEXT("seu numero", 39, 25, T(r).SeuNumero),
+    QK_R_NUMBER("nosso numero", 64, 17, Cecred(r).FormatarNossoNumero(T(r))),
+    QK_R_CONST("zeros", 81, 4, "0000"),
+    QK_R_BLANKS(85, 7),
+    QK_R_NUMBER("modalidade", 92, 3, CecredNumero(Trim(C(r).Modalidade))),
+    QK_R_CONST("zeros", 95, 7, "0000000"),
+    QK_R_TEXT("tipo de cobranca", 102, 5, CecredTipoCobranca(T(r))),
+    QK_R_NUMBER("carteira", 107, 2, T(r).Carteira()),
+    QK_R_NUMBER("comando", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_CONST("banco", 140, 3, "085"),
+    QK_R_CONST("zeros", 143, 4, "0000"),
+    QK_R_BLANKS(147, 1),
+    QK_R_TEXT("especie", 148, 2, CecredEspecie400(T(r))),
+    QK_R_TEXT("aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_NUMBER("instrucao", 157, 2, CecredInstrucao400(r).codigo),
+    QK_R_BLANKS(159, 2),
+    QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
+    QK_R_CONST("zeros", 174, 6, "000000"),
+    QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_CONST("zeros", 193, 13, "0000000000000"),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_TEXT("tipo de pagador", 219, 2, CecredPagador(T(r).Sacado.Pessoa)),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 37, T(r).Sacado.NomeSacado),
+    QK_R_BLANKS(272, 3),
+    QK_R_TEXT("endereco do pagador", 275, 40, Trim(T(r).Sacado.Logradouro) + ", " + Trim(T(r).Sacado.Numero)),
+    QK_R_TEXT("bairro do pagador", 315, 12, Trim(T(r).Sacado.Bairro)),
+    QK_R_TEXT("CEP do pagador", 327, 8, ADireita(OnlyDigits(T(r).Sacado.CEP), 8)),
+    QK_R_TEXT("cidade do pagador", 335, 15, Trim(T(r).Sacado.Cidade)),
+    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
+    QK_R_TEXT("mensagem", 352, 40, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_TEXT("dias de protesto", 392, 2, CecredInstrucao400(r).dias),
+    QK_R_BLANKS(394, 1),
+    QK_R_SEQ,
+});
+
+constexpr auto kCecredMulta400 = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 3, "599"),
+    QK_R_CONST("codigo da multa", 4, 1, "2"),
+    QK_R_DATE6("data da multa", 5, T(r).DataMoraJuros),
+    QK_R_NUMBER("multa", 11, 12, CentesimosMulta(T(r))),
+    QK_R_BLANKS(23, 372),
+    QK_R_SEQ,
+});
+
+// The protest or negativation days, only for a date after the due date; more than 99 is refused.
+std::string CecredDiasProtesto240(const Remessa& r) {
+    const auto pn = Cecred(r).DefinirProtestoNegativacao(T(r));
+    if (pn.data.IsEmpty() || T(r).Vencimento().IsEmpty() || !(pn.data > T(r).Vencimento())) return {};
+    return pn.dias;
+}
+
+std::string CecredEmissao(TQkResponEmissao e) {
+    switch (e) {
+    case TQkResponEmissao::tbCliEmite: return "22";
+    case TQkResponEmissao::tbBancoReemite: return "41";
+    case TQkResponEmissao::tbBancoNaoReemite: return "52";
+    default: return "11"; // the bank issues (pre-issued included)
+    }
+}
+
+std::string CecredCaracteristica(TQkCaracTitulo c) {
+    switch (c) {
+    case TQkCaracTitulo::tcVinculada: return "2";
+    case TQkCaracTitulo::tcCaucionada: return "3";
+    case TQkCaracTitulo::tcDescontada: return "4";
+    default: return "1";
+    }
+}
+
+bool CecredComJuros(const TQkTitulo& t) { return t.ValorMoraJuros > Money() && !t.DataMoraJuros.IsEmpty(); }
+
+constexpr auto kCecredFileHeader = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "0000"),
+    QK_R_CONST("registro", 8, 1, "0"),
+    QK_R_BLANKS(9, 9),
+    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
+    QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 58, 1, CecredUm(C(r).AgenciaDigito, '0')),
+    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 71, 1, CecredUm(C(r).ContaDigito, '0')),
+    QK_R_TEXT("digito da agencia e conta", 72, 1, CecredUm(C(r).DigitoVerificadorAgenciaConta, ' ')),
+    QK_R_TEXT("nome do beneficiario", 73, 30, UpperAsciiLetters(RemoveAccents(C(r).Nome))),
+    QK_R_CONST("nome do banco", 103, 30, "CEDRED"),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
+    QK_R_CONST("densidade", 167, 5, "00000"),
+    QK_R_BLANKS(172, 69),
+});
+
+constexpr auto kCecredLotHeader = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "1"),
+    QK_R_CONST("operacao", 9, 1, "R"),
+    QK_R_CONST("servico", 10, 2, "01"),
+    QK_R_BLANKS(12, 2),
+    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
+    QK_R_BLANKS(17, 1),
+    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
+    QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_TEXT("digito da agencia", 59, 1, CecredUm(C(r).AgenciaDigito, '0')),
+    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 72, 1, CecredUm(C(r).ContaDigito, '0')),
+    QK_R_TEXT("digito da agencia e conta", 73, 1, CecredUm(C(r).DigitoVerificadorAgenciaConta, ' ')),
+    QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
+    QK_R_BLANKS(104, 80),
+    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_CONST("data do credito", 200, 8, "00000000"),
+    QK_R_BLANKS(208, 33),
+});
+
+constexpr auto kCecredSegmentoP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
+    QK_R_TEXT("digito da agencia", 23, 1, CecredUm(C(r).AgenciaDigito, '0')),
+    QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
+    QK_R_TEXT("digito da conta", 36, 1, CecredUm(C(r).ContaDigito, '0')),
+    QK_R_BLANKS(37, 1),
+    QK_R_TEXT("nosso numero", 38, 20, Cecred(r).FormatarNossoNumero(T(r))),
+    QK_R_TEXT("caracteristica", 58, 1, CecredCaracteristica(T(r).CaracTitulo)),
+    QK_R_CONST("cadastramento", 59, 2, "11"),
+    QK_R_TEXT("emissao", 61, 2, CecredEmissao(C(r).ResponEmissao)),
+    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
+    QK_R_TEXT("especie", 107, 2, T(r).EspecieDoc == "DM" ? "02" : "04"),
+    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_TEXT("codigo dos juros", 118, 1, r.banco.TextoCodigoMora(T(r))),
+    QK_R_DATE8("data dos juros", 119, CecredComJuros(T(r)) ? T(r).DataMoraJuros : DateTime()),
+    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros > Money() ? T(r).ValorMoraJuros : Money()),
+    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TextoCodigoDesconto(T(r))),
+    QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
+    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
+    QK_R_TEXT("codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r))),
+    QK_R_NUMBER("dias de protesto", 222, 2, CecredDiasProtesto240(r)),
+    QK_R_CONST("codigo de baixa", 224, 1, "2"),
+    QK_R_BLANKS(225, 3),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_CONST("contrato", 230, 10, "0000000000"),
+    QK_R_BLANKS(240, 1),
+});
+
+constexpr auto kCecredSegmentoQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
+    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 74, 40,
+              T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+    QK_R_TEXT("bairro do pagador", 114, 15, T(r).Sacado.Bairro),
+    QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
+    QK_R_CONST("avalista", 154, 16, "0000000000000000"),
+    QK_R_BLANKS(170, 40),
+    QK_R_CONST("banco correspondente", 210, 3, "000"),
+    QK_R_BLANKS(213, 28),
+});
+
+constexpr auto kCecredSegmentoR = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_ZEROS(18, 48),
+    QK_R_TEXT("codigo da multa", 66, 1, r.banco.TextoCodigoMulta(T(r))),
+    QK_R_DATE8("data da multa", 67, T(r).DataMoraJuros),
+    QK_R_NUMBER("multa", 75, 15, ValorMultaDoCodigo(T(r), r.banco.TextoCodigoMulta(T(r)))),
+    QK_R_BLANKS(90, 110),
+    QK_R_CONST("ocorrencias do pagador", 200, 16, "00000000" "000" "00000"),
+    QK_R_BLANKS(216, 1),
+    QK_R_CONST("conta do debito", 217, 12, "000000000000"),
+    QK_R_BLANKS(229, 2),
+    QK_R_CONST("aviso de debito", 231, 1, "0"),
+    QK_R_BLANKS(232, 9),
+});
+
+const RemessaRecord kCecredHeader400Record{"header", 400, kCecredHeader400};
+static_assert(layout::Tiles(kCecredHeader400, 400));
+const RemessaRecord kCecredDetalhe400Record{"detalhe", 400, kCecredDetalhe400};
+static_assert(layout::Tiles(kCecredDetalhe400, 400));
+const RemessaRecord kCecredMulta400Record{"multa", 400, kCecredMulta400};
+static_assert(layout::Tiles(kCecredMulta400, 400));
+const RemessaRecord kCecredFileHeaderRecord{"header de arquivo", 240, kCecredFileHeader, false};
+static_assert(layout::Tiles(kCecredFileHeader, 240));
+const RemessaRecord kCecredLotHeaderRecord{"header de lote", 240, kCecredLotHeader, false};
+static_assert(layout::Tiles(kCecredLotHeader, 240));
+const RemessaRecord kCecredSegmentoPRecord{"segmento P", 240, kCecredSegmentoP, false};
+static_assert(layout::Tiles(kCecredSegmentoP, 240));
+const RemessaRecord kCecredSegmentoQRecord{"segmento Q", 240, kCecredSegmentoQ, false};
+static_assert(layout::Tiles(kCecredSegmentoQ, 240));
+const RemessaRecord kCecredSegmentoRRecord{"segmento R", 240, kCecredSegmentoR, false};
+static_assert(layout::Tiles(kCecredSegmentoR, 240));
+
+} // namespace
+
+TQkBancoCecred::TQkBancoCecred(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 85;
+    Digito = 1;
+    Nome = "Banco Cecred";
+    TamanhoMaximoNossoNum = 17;
+    TamanhoConta = 8;
+    TamanhoAgencia = 4;
+    TamanhoCarteira = 2;
+    LayoutVersaoArquivo = 87;
+    LayoutVersaoLote = 45;
+    MultiplicadorInicialNN = 9;
+    MultiplicadorFinalNN = 2;
+    Codigos = Tabelas();
+}
+
+std::string TQkBancoCecred::FormatarNossoNumero(const TQkTitulo& t) const {
+    const TQkCedente& c = Cedente();
+    if (OnlyDigits(c.Conta() + c.ContaDigito).empty() || OnlyDigits(t.NossoNumero()).empty())
+        throw std::runtime_error("Título " + t.NumeroDocumento +
+                                 ": o Banco Cecred requer dígitos na conta do beneficiário e no nosso número");
+    return ZerosAEsquerda(PadLeft(CecredNumero(c.Conta() + c.ContaDigito), 8, '0'), 8) +
+           PadLeft(CecredNossoNumero9(t), 9, '0');
+}
+
+std::string TQkBancoCecred::BaseDigitoNossoNumero(const TQkTitulo& t) { return FormatarNossoNumero(t); }
+
+// The remainder is the digit; 10 gives "1".
+std::string TQkBancoCecred::TextoDigitoNossoNumero() {
+    return CalcDigito.Remainder == 10 ? "1" : std::to_string(CalcDigito.Remainder);
+}
+
+int TQkBancoCecred::TamanhoMaximoNossoNumero(const std::string&, const std::string&, const std::string&) {
+    if (Cedente().Conta().empty()) throw std::runtime_error("Banco Cecred requer que a Conta seja informada.");
+    return TamanhoMaximoNossoNum;
+}
+
+// Agreement (6), account with its digit (8), nosso número (9) and carteira (2, zeros on the right).
+std::string TQkBancoCecred::CampoLivre(const TQkTitulo& t) {
+    const TQkCedente& c = Cedente();
+    std::string carteira = t.Carteira().substr(0, std::min<size_t>(2, t.Carteira().size()));
+    carteira.append(2 - carteira.size(), '0');
+    return ZerosAEsquerda(PadLeft(CecredNumero(c.Convenio), 6, '0'), 6) +
+           ZerosAEsquerda(PadLeft(CecredNumero(c.Conta() + c.ContaDigito), 8, '0'), 8) +
+           PadLeft(CecredNossoNumero9(t), 9, '0') + carteira;
+}
+
+std::string TQkBancoCecred::TextoNossoNumero(const TQkTitulo& t) { return FormatarNossoNumero(t); }
+
+std::string TQkBancoCecred::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
+    const TQkCedente& c = Cedente();
+    return c.Agencia() + "-" + c.AgenciaDigito + "/" + ZerosAEsquerda(PadLeft(CecredNumero(c.Conta()), 8, '0'), 8) +
+           "-" + c.ContaDigito;
+}
+
+// Protest in calendar or working days, negativation, or neither.
+std::string TQkBancoCecred::TextoCodigoNegativacao(const TQkTitulo& t) const {
+    switch (t.CodigoNegativacao) {
+    case 1:
+    case 2: return "1";
+    case 4: return "2";
+    default: return "3";
+    }
+}
+
+TQkBancoCecred::ProtestoNegativacao TQkBancoCecred::DefinirProtestoNegativacao(const TQkTitulo& t) const {
+    const std::string codigo = TextoCodigoNegativacao(t);
+    if (codigo == "1") return {t.DataProtesto(), std::to_string(t.DiasDeProtesto())};
+    if (codigo == "2") return {t.DataNegativacao, std::to_string(t.DiasDeNegativacao)};
+    return {DateTime(), "3"};
+}
+
+// The late-interest code: a daily amount, a monthly rate, or none without both amount and date.
+std::string TQkBancoCecred::TextoCodigoMora(const TQkTitulo& t) const {
+    if (!CecredComJuros(t)) return "3";
+    return t.CodigoMoraJuros == 0 ? "1" : t.CodigoMoraJuros == 1 ? "2" : "3";
+}
+
+std::string TQkBancoCecred::TextoCodigoDesconto(const TQkTitulo& t) const { return t.IndicadorDesconto ? "1" : "0"; }
+std::string TQkBancoCecred::TextoCodigoMulta(const TQkTitulo& t) const { return t.CodigoMulta == 0 ? "1" : "2"; }
+
+void TQkBancoCecred::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    AddRegistro400(kCecredHeader400Record, linhas, nullptr, numeroRemessa);
+}
+
+// Record "7", then the fine's record "5"; both are written before either is added.
+void TQkBancoCecred::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    const int n = static_cast<int>(linhas.size());
+    std::string detalhe = layout::WriteRemessa(kCecredDetalhe400Record, {*this, Boleto(), &t, 0, n + 1});
+    std::string multa;
+    if (t.PercentualMulta > 0) multa = layout::WriteRemessa(kCecredMulta400Record, {*this, Boleto(), &t, 0, n + 2});
+    linhas.push_back(std::move(detalhe));
+    if (!multa.empty()) linhas.push_back(std::move(multa));
+}
+
+std::string TQkBancoCecred::GerarRegistroHeader240(int numeroRemessa) {
+    return Registros240(kCecredFileHeaderRecord, kCecredLotHeaderRecord, numeroRemessa);
+}
+
+const layout::RemessaRecord& TQkBancoCecred::SegmentoP240() const { return kCecredSegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoCecred::SegmentoQ240() const { return kCecredSegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoCecred::SegmentoR240() const { return kCecredSegmentoRRecord; }
+bool TQkBancoCecred::TemSegmentoR240(const TQkTitulo& t) const { return t.PercentualMulta > 0; }
+
+} // namespace qk::boleto

@@ -1,0 +1,48 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// Banco Cecred, bank 085.
+class TQkBancoCecred : public TQkBancoClass {
+public:
+    explicit TQkBancoCecred(TQkBanco& owner);
+
+    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoDigitoNossoNumero() override;
+    std::string CampoLivre(const TQkTitulo& t) override;
+    std::string TextoCodigoNegativacao(const TQkTitulo& t) const override;
+    std::string TextoCodigoMora(const TQkTitulo& t) const override;
+    std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
+    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
+    int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
+                                 const std::string& convenio) override;
+    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
+    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
+    std::string GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    const layout::RemessaRecord& SegmentoR240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
+    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+
+    // The 17 digits the bank knows a title by: the account with its digit (8), then the
+    // nosso número (9); a nosso número of more than nine digits is refused, never cut.
+    std::string FormatarNossoNumero(const TQkTitulo& t) const;
+    // The protest or negativation date and days of the title's instruction ("1" protest,
+    // "2" negativation); none for any other.
+    struct ProtestoNegativacao {
+        DateTime data;
+        std::string dias;
+    };
+    ProtestoNegativacao DefinirProtestoNegativacao(const TQkTitulo& t) const;
+
+private:
+    static CodeTables Tabelas();
+};
+
+} // namespace qk::boleto
