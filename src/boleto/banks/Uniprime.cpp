@@ -1,0 +1,165 @@
+#include "boleto/banks/Uniprime.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/banks/BancoBradesco.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+
+namespace qk::boleto {
+
+namespace {
+
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+
+// A field the bank reads as a number: its digits without the zeros in front.
+std::string UniprimeNumero(std::string_view s) {
+    const std::string d = OnlyDigits(s);
+    const size_t nz = d.find_first_not_of('0');
+    return nz == std::string::npos ? std::string() : d.substr(nz);
+}
+NossoNumeroDigito UniprimeNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
+DateTime UniprimeDesde2000(DateTime d) { return !d.IsEmpty() && d >= DateTime::FromDate(2000, 1, 1) ? d : DateTime(); }
+std::string UniprimeEndereco(const TQkSacado& s) {
+    return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF;
+}
+
+constexpr auto kUniprimeDetalhe400 = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_BLANKS(2, 19),
+    QK_R_CONST("zero", 21, 1, "0"),
+    QK_R_NUMBER("carteira", 22, 3, UniprimeNumero(Trim(T(r).Carteira()))),
+    QK_R_NUMBER("agencia", 25, 5, UniprimeNumero(C(r).Agencia())),
+    QK_R_NUMBER("conta", 30, 7, UniprimeNumero(C(r).Conta())),
+    QK_R_NUMBER("digito da conta", 37, 1, C(r).ContaDigito),
+    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_CONST("zeros", 63, 3, "000"),
+    QK_R_TEXT("multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
+    QK_R_NUMBER("percentual de multa", 67, 4, T(r).PercentualMulta > 0 ? CentesimosMulta(T(r)) : ""),
+    QK_R_NUMBER("nosso numero", 71, 11, UniprimeNN(r).numero),
+    QK_R_TEXT("digito do nosso numero", 82, 1, UniprimeNN(r).digito),
+    QK_R_AMOUNT("desconto por dia", 83, 10, T(r).DescontoPorDia),
+    QK_R_TEXT("emissao", 93, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
+    QK_R_BLANKS(94, 12),
+    QK_R_CONST("debito automatico", 106, 1, "2"),
+    QK_R_BLANKS(107, 2),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_CONST("zeros", 140, 8, "00000000"),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_CONST("aceite", 150, 1, "N"),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    // a protest over 99 days does not fit its two digits: refused, never cut
+    QK_R_NUMBER("instrucoes", 157, 4, r.banco.CodigosInstrucao(T(r))),
+    QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
+    QK_R_DATE6("data do desconto", 174, UniprimeDesde2000(T(r).DataDesconto)),
+    QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 275, 40, UniprimeEndereco(T(r).Sacado)),
+    QK_R_BLANKS(315, 12),
+    QK_R_TEXT("CEP do pagador", 327, 8, T(r).Sacado.CEP),
+    QK_R_TEXT("mensagem", 335, 60, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_SEQ,
+});
+
+constexpr auto kUniprimeMensagem400 = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "2"),
+    QK_R_TEXT("mensagem 2", 2, 80, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_TEXT("mensagem 3", 82, 80, LinhaDe(T(r).Mensagem, 2)),
+    QK_R_TEXT("mensagem 4", 162, 80, LinhaDe(T(r).Mensagem, 3)),
+    QK_R_TEXT("mensagem 5", 242, 80, LinhaDe(T(r).Mensagem, 4)),
+    QK_R_BLANKS(322, 45),
+    QK_R_NUMBER("carteira", 367, 3, UniprimeNumero(Trim(T(r).Carteira()))),
+    QK_R_NUMBER("agencia", 370, 5, UniprimeNumero(C(r).Agencia())),
+    QK_R_NUMBER("conta", 375, 7, UniprimeNumero(C(r).Conta())),
+    QK_R_NUMBER("digito da conta", 382, 1, C(r).ContaDigito),
+    QK_R_NUMBER("nosso numero", 383, 11, UniprimeNN(r).numero),
+    QK_R_TEXT("digito do nosso numero", 394, 1, UniprimeNN(r).digito),
+    QK_R_SEQ,
+});
+
+const RemessaRecord kUniprimeDetalhe400Record{"detalhe", 400, kUniprimeDetalhe400};
+static_assert(layout::Tiles(kUniprimeDetalhe400, 400));
+const RemessaRecord kUniprimeMensagem400Record{"mensagem", 400, kUniprimeMensagem400};
+static_assert(layout::Tiles(kUniprimeMensagem400, 400));
+
+constexpr auto kUniprimeEspecies = std::to_array<EspecieRow>({
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"},
+    {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"Outros", "99"},
+});
+
+} // namespace
+
+TQkUniprime::TQkUniprime(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 99;
+    Digito = 10;
+    Nome = "Uniprime";
+    TamanhoMaximoNossoNum = 11;
+    TamanhoAgencia = 4;
+    TamanhoConta = 7;
+    TamanhoCarteira = 2;
+    MultiplicadorFinalNN = 7;
+    IdentificacaoSistema = "MX";
+    // Bradesco's codes, its own reasons
+    Codigos.remessa = {{}, {}, RemessaBradesco400(), kRemessaPadrao, {}};
+    Codigos.retorno = RetornoBradesco();
+    Codigos.motivos = Motivos();
+}
+
+std::string TQkUniprime::TextoDigitoNossoNumero() { return DigitoNossoNumeroBradesco(CalcDigito.Remainder); }
+
+// Bradesco's free field: branch (4), carteira, nosso número, account (its last seven) and "0".
+std::string TQkUniprime::CampoLivre(const TQkTitulo& t) {
+    return CampoLivreBradesco(t, PadLeft(OnlyDigits(Cedente().Agencia()), TamanhoAgencia, '0').substr(0, 4),
+                              Cedente().Conta());
+}
+
+// A bank-issued title without a number goes as zeros and "0"; any other with its digit.
+NossoNumeroDigito TQkUniprime::NossoNumeroRemessa(const TQkTitulo& t) { return NossoNumeroRemessaZerado(*this, t); }
+
+std::string TQkUniprime::CodigoEspecieDoc(const TQkTitulo& t) const {
+    const std::string_view codigo = CodigoDaEspecie(kUniprimeEspecies, Trim(t.EspecieDoc));
+    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
+}
+
+// Protest ("06" and its days), other occurrences ("9999"), or the two instructions.
+std::string TQkUniprime::CodigosInstrucao(const TQkTitulo& t) const {
+    if (!t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento())
+        return "06" + PadLeft(std::to_string(DaysBetween(t.Vencimento(), t.DataProtesto())), 2, '0');
+    if (TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo) == "31") return "9999";
+    return PadLeft(Trim(t.Instrucao1), 2, '0') + PadLeft(Trim(t.Instrucao2), 2, '0');
+}
+
+OccurrenceKind TQkUniprime::CodOcorrenciaRemessaToTipo(int codigo) const {
+    return KindOfCode(RemessaLidaBradesco(), Boleto().LayoutRemessa, TwoDigits(codigo), OccurrenceKind::RemessaRegistrar);
+}
+
+std::string TQkUniprime::TextoNossoNumero(const TQkTitulo& t) {
+    return TextoNossoNumeroBradesco(*this, t);
+}
+
+// The detail, then its message record when the title has more than one line; both written before either is added.
+void TQkUniprime::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    const int n = static_cast<int>(linhas.size());
+    std::string detalhe = layout::WriteRemessa(kUniprimeDetalhe400Record, {*this, Boleto(), &t, 0, n + 1});
+    std::string mensagem;
+    if (t.Mensagem.size() >= 2) mensagem = layout::WriteRemessa(kUniprimeMensagem400Record, {*this, Boleto(), &t, 0, n + 2});
+    linhas.push_back(std::move(detalhe));
+    if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
+}
+
+} // namespace qk::boleto
