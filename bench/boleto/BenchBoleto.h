@@ -24,7 +24,8 @@ inline void ConfigureBenchBank(qk::boleto::TQkBoleto& b, int banco) {
                                                         : qk::boleto::TipoCobrancaFromBankNumber(banco));
     qk::boleto::TQkCedente& c = b.Cedente();
     c.Nome = "Mercado de Bancada";
-    c.SetAgencia(banco == 748 ? "0100" : "123");
+    // Banese keys a branch of two digits
+    c.SetAgencia(banco == 748 ? "0100" : banco == 47 ? "12" : "123");
     c.AgenciaDigito = banco == 748 ? "02" : "4";
     c.SetConta("12345");
     c.ContaDigito = "6";

@@ -97,3 +97,7 @@ BENCHMARK_CAPTURE(BM_GerarRemessaBanco, UnicredRS400, 91, TQkLayoutRemessa::c400
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, UnicredRS240, 91, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Safra400, 422, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Safra240, 422, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Cecred400, 85, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Cecred240, 85, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Uniprime400, 99, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Banese400, 47, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);

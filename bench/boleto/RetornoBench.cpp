@@ -503,6 +503,50 @@ const RetornoBanco kSafra240{422, 240,
         });
     },
     [](int seq) { return Trailers240(422, seq); }};
+// Cecred: details "7" with the nosso número of seventeen, the CNAB 240 header's account at 60.
+const RetornoBanco kCecred400{85, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, "0123" "4" "00012345" "6" "000042")
+                    .Put(47, "MERCADO DE BANCADA").Put(77, "085CECRED").Put(95, "111226").s; },
+    [](int i, int& seq) {
+        return std::vector<std::string>{Line(400).Put(1, "702" "11222333000181").Put(64, "00123456" + Num(i % 99999 + 1, 9))
+            .Put(81, i % 2 ? "01" : "80").Put(107, "01").Put(109, i % 2 ? "06" : "03").Put(111, "111226")
+            .Put(117, "NF-" + std::to_string(i)).Put(147, "151226").Put(153, Num(123450 + i, 13)).Put(176, "141226")
+            .Put(182, Num(0, 137)).Put(395, Num(++seq, 6)).s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201085").Put(395, Num(seq + 1, 6)).s; }};
+
+const RetornoBanco kCecred240{85, 240,
+    [] { return Line(240).Put(1, "08500000").Put(18, "2" "11222333000181").Put(60, "00000012345")
+                    .Put(73, "MERCADO DE BANCADA").Put(143, "2" "11122026").Put(158, Num(42, 6)).s
+                + "\r\n" + Line(240).Put(1, "08500011T01").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(85, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(38, "00123456" + Num(n % 99999 + 1, 9)).Put(58, "1").Put(214, n % 2 ? "  " : "0380");
+        });
+    },
+    [](int seq) { return Trailers240(85, seq); }};
+// Uniprime: the base CNAB 400 file; CNAB 240 segments T with its nosso número of eleven at 38.
+const RetornoBanco kUniprime400{99, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456, 20)).Put(77, "099UNIPRIME")
+                    .Put(95, "111226").Put(109, Num(42, 5)).s; },
+    [](int i, int& seq) {
+        return std::vector<std::string>{Line(400).Put(1, "102" "11222333000181").Put(22, "001" " 0123" "0012345" "6")
+            .Put(71, Num(i % 99999 + 1, 11)).Put(109, i % 2 ? "06" : "03").Put(111, "111226").Put(117, "NF-" + std::to_string(i))
+            .Put(147, "151226").Put(153, Num(123450 + i, 13)).Put(166, "099" "0123").Put(176, Num(0, 117))
+            .Put(296, "141226").Put(319, i % 2 ? "00" : "0008").Put(395, Num(++seq, 6)).s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201099").Put(395, Num(seq + 1, 6)).s; }};
+
+const RetornoBanco kUniprime240{99, 240,
+    [] { return Line(240).Put(1, "09900000").Put(18, "2" "11222333000181").Put(73, "MERCADO DE BANCADA")
+                    .Put(143, "2" "11122026").Put(158, Num(42, 6)).s
+                + "\r\n" + Line(240).Put(1, "09900011T01").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(99, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(38, Num(n % 99999 + 1, 11)).Put(58, "1").Put(214, n % 2 ? "  " : "08");
+        });
+    },
+    [](int seq) { return Trailers240(99, seq); }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -563,3 +607,7 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, UnicredRS400, &kUnicredRS400, TQkLayoutRem
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, UnicredRS240, &kUnicredRS240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Safra400, &kSafra400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Safra240, &kSafra240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Cecred400, &kCecred400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Cecred240, &kCecred240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Uniprime400, &kUniprime400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Uniprime240, &kUniprime240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

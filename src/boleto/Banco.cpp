@@ -4,10 +4,12 @@
 #include "boleto/banks/BancoABCBrasil.h"
 #include "boleto/banks/BancoAlfa.h"
 #include "boleto/banks/BancoAmazonia.h"
+#include "boleto/banks/BancoBanese.h"
 #include "boleto/banks/BancoBanestes.h"
 #include "boleto/banks/Bancoob.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoBrasil.h"
+#include "boleto/banks/BancoCecred.h"
 #include "boleto/banks/BancoCitiBank.h"
 #include "boleto/banks/BancoCredisis.h"
 #include "boleto/banks/BancoCresolSCRS.h"
@@ -23,6 +25,7 @@
 #include "boleto/banks/BancoUnicredRS.h"
 #include "boleto/banks/Banrisul.h"
 #include "boleto/banks/CaixaEconomica.h"
+#include "boleto/banks/Uniprime.h"
 #include "boleto/banks/UniprimeNortePR.h"
 #include "boleto/banks/BancoRendimento.h"
 #include "boleto/banks/BancoInter.h"
@@ -46,7 +49,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 33> kBancos{{
+constexpr std::array<BancoRow, 34> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -62,8 +65,10 @@ constexpr std::array<BancoRow, 33> kBancos{{
     {.tipo = T::cobBanestes, .make = &Make<TQkBancoBanestes>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true, .semDigitoConta = true,
      .semDigitoAgencia = true},
-    {.tipo = T::cobBancoCECRED, .semDigitoConta = true},
-    {.tipo = T::cobBanese, .semDigitoConta = true, .semDigitoAgencia = true},
+    {.tipo = T::cobBancoCECRED, .make = &Make<TQkBancoCecred>, .remessa400 = true, .remessa240 = true,
+     .retorno400 = true, .retorno240 = true, .semDigitoConta = true},
+    {.tipo = T::cobBanese, .make = &Make<TQkBancoBanese>, .remessa400 = true, .semDigitoConta = true,
+     .semDigitoAgencia = true},
     {.tipo = T::cobCitiBank, .make = &Make<TQkBancoCitiBank>, .remessa240 = true, .semDigitoConta = true,
      .semDigitoAgencia = true},
     {.tipo = T::cobBancoDoBrasilAPI, .make = &Make<TQkBancoBrasil>, .remessa400 = true, .remessa240 = true,
@@ -99,6 +104,8 @@ constexpr std::array<BancoRow, 33> kBancos{{
     {.tipo = T::cobBancoSafra, .make = &Make<TQkBancoSafra>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true},
     {.tipo = T::cobBancoDoNordeste, .make = &Make<TQkBancoNordeste>},
+    {.tipo = T::cobUniprime, .make = &Make<TQkUniprime>, .remessa400 = true, .retorno400 = true,
+     .retorno240 = true},
 }};
 
 struct BankNumberRow {

@@ -89,6 +89,12 @@ void SicoobCedente(TQkCedente& c) {
     c.Modalidade = "01";
 }
 
+// Banese: branch 12, account 12345 and its digit 6.
+void BaneseCedente(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.SetAgencia("12");
+}
+
 // Santander: transmission code 123400001234567, beneficiary code 1234567, modalidade 101.
 void SantanderCedente(TQkCedente& c) {
     qk::test::FillCedente(c);
@@ -178,6 +184,11 @@ const BankCase kBanks[] = {
     {91, &qk::test::FillCedente, "9", true, true, true, true},
     {422, &qk::test::FillCedente, "1", true, true, true, true, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do Banco Safra"; }},
+    {85, &qk::test::FillCedente, "1", true, true, true, true, nullptr,
+     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do Banco Cecred"; }},
+    {99, &qk::test::FillCedente, "9", true, false, true, true, nullptr,
+     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do Uniprime"; }},
+    {47, &BaneseCedente, "1", true, false, false, false},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -561,6 +572,19 @@ const CodeCase kCodes[] = {
     {422, c240, 77, "77-ALT. INSTR. COBR. - JUROS", "77"},
     {422, c400, 99, "Retorno Outras Ocorrencias (código 99)", ""},
     {422, c240, 8, "Retorno Outras Ocorrencias (código 08)", ""},
+    // Cecred: each layout's section before the common one
+    {85, c400, 3, "03-Comando Recusado", "03"},
+    {85, c240, 3, "03-Entrada Rejeitada", "03"},
+    {85, c240, 2, "02-Confirmação de Entrada de Título", "02"},
+    {85, c400, 7, "07-Liquidação por Conta", "07"},
+    {85, c240, 7, "07-Confirmação do Recebimento da Instrução de Desconto", "07"},
+    {85, c400, 5, "Retorno Outras Ocorrencias (código 05)", ""},
+    {85, c240, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+    // Uniprime: Bradesco's codes
+    {99, c400, 15, "15-Liquidação em Cartório", "15"},
+    {99, c240, 15, "15-Franco de Pagamento", "15"},
+    {99, c240, 46, "46-Instrução para Cancelar Protesto Confirmada", "46"},
+    {99, c400, 99, "Retorno Outras Ocorrencias (código 99)", ""},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
@@ -741,6 +765,17 @@ const MotivoCase kMotivos[] = {
     {422, OK::RetornoRegistroRecusado, 50, "050 - ABATIMENTO COM VALOR PARA OPERAÇÃO \"01\" (Entrada de Título)"},
     {422, OK::RetornoLiquidado, 1, ""},
     {422, OK::RetornoLiquidado, 1, "", c240},
+    {85, OK::RetornoComandoRecusado, 80, "80-Nosso número inválido"},
+    {85, OK::RetornoComandoRecusado, 7, ""},
+    {85, OK::RetornoBaixaSolicitada, 90, "90-Baixa automática"},
+    {85, OK::RetornoLiquidadoEmCartorio, 9, "09-Liquidação em cartório"},
+    {85, OK::RetornoRegistroConfirmado, 50, "50-Sacado DDA", c240},
+    // Uniprime: its own reasons
+    {99, OK::RetornoDebitoTarifas, 13, "13-Tarifa titulo pago no Uniprime"},
+    {99, OK::RetornoDebitoTarifas, 7, "07 - Outros Motivos"},
+    {99, OK::RetornoRegistroRecusado, 8, "Nosso numero invalido"},
+    {99, OK::RetornoBaixaRejeitada, 77, "70-Transferencia para desconto nao permitido para a carteira"},
+    {99, OK::RetornoLiquidado, 0, "00-Titulo pago com dinheiro"},
 };
 
 TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
@@ -870,6 +905,21 @@ const RemessaCodeCase kRemessaCodes[] = {
     {422, c240, OK::RemessaNaoProtestar, "98"},
     {422, c240, OK::RemessaCobrarJurosMora, "01"},
     {422, c240, OK::RemessaBaixar, "02"},
+    {85, c400, OK::RemessaCancelarInstrucaoProtestoBaixa, "10"},
+    {85, c400, OK::RemessaCancelarInstrucaoProtesto, "10"},
+    {85, c240, OK::RemessaCancelarInstrucaoProtesto, "11"},
+    {85, c400, OK::RemessaCancelarDesconto, "32"},
+    {85, c240, OK::RemessaCancelarDesconto, "08"},
+    {85, c240, OK::RemessaNegativacaoSerasa, "93"},
+    {85, c400, OK::RemessaNegativacaoSerasa, "01"},
+    {99, c400, OK::RemessaAlterarValorTitulo, "20"},
+    {99, c400, OK::RemessaOutrasOcorrencias, "31"},
+    {99, c400, OK::RemessaCancelarInstrucaoProtesto, "19"},
+    {99, c400, OK::RemessaRegistrar, "01"},
+    {47, c400, OK::RemessaCancelarInstrucaoProtestoBaixa, "20"},
+    {47, c400, OK::RemessaCancelarInstrucaoProtesto, "18"},
+    {47, c400, OK::RemessaOutrasOcorrencias, "31"},
+    {47, c400, OK::RemessaNaoProtestar, "01"},
 };
 
 TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
@@ -899,6 +949,11 @@ TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
                                      std::pair{47, OK::RemessaCedenteSolicitaDispensaJuros},
                                      std::pair{36, OK::RemessaRegistrar}})
         EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(code), kind) << code;
+    // Cecred reads back its CNAB 400 commands, 10 as the write-off's
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoCECRED);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(10), OK::RemessaCancelarInstrucaoProtestoBaixa);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(32), OK::RemessaCancelarDesconto);
+    EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(93), OK::RemessaRegistrar);
     // Unicred RS reads the codes back as Bradesco does: 10, written for "do not protest", is no kind
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobUnicredRS);
     EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(31), OK::RemessaOutrasOcorrencias);
@@ -1003,6 +1058,22 @@ const BoletoCase kBoletos[] = {
     {422, "01234", "00123456", "1", "123", "000000123", "7012340012345660000001232"},
     {422, "123456", "123456789", "1", "123", "000000123", "7234561234567860000001232"},
     {422, "01234", "00123456", "1", "1234567890", "", "Tamanho Máximo do Nosso Número é: 9"},
+    // Cecred: agreement (6), account with its digit (8), nosso número (9), carteira; printed, the 17 digits
+    {85, "0123", "12345", "01", "123", "00123456000000123", "0000000012345600000012301"},
+    {85, "0123", "12345", "01", "1234567890", "", "no máximo 9 dígitos"},
+    // Uniprime: Bradesco's digit (remainder 1 reads "P") and free field
+    {99, "1234", "0012345", "09", "1", "09/00000000001-1", "1234090000000000100123450"},
+    {99, "1234", "0012345", "09", "2", "09/00000000002-P", "1234090000000000200123450"},
+    {99, "1234", "0012345", "09", "7", "09/00000000007-0", "1234090000000000700123450"},
+    {99, "1234", "0012345", "09", "3", "09/00000000003-8", "1234090000000000300123450"},
+    {99, "1234", "0012345", "09", "123456789012", "", "Tamanho Máximo do Nosso Número é: 11"},
+    // Banese: the digit over branch (3) and the number's last eight; the key's two control digits
+    {47, "12", "12345", "1", "123", "000001230", "1200012345600000123004735"},
+    {47, "12", "12345", "1", "1", "000000012", "1200012345600000001204792"},
+    {47, "12", "12345", "1", "4567", "000045679", "1200012345600004567904789"},
+    {47, "12", "12345", "1", "123456789", "", "no máximo 8 dígitos"},
+    {47, "123", "12345", "1", "1", "", "agência de 2 dígitos"},
+    {47, "1A", "12345", "1", "1", "", "só dígitos"},
 };
 
 TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
@@ -2396,6 +2467,106 @@ const RecordCase kRecords[] = {
     {"Safra two message lines in R", 422, c240, [](TQkTitulo& t) { t.Mensagem = {"Um", "Dois", "Tres"}; }, 4, 100,
      179, "Um" + std::string(38, ' ') + "Dois" + std::string(36, ' ')},
     {"Safra CEP of five digits", 422, c240, [](TQkTitulo& t) { t.Sacado.CEP = "12345"; }, 3, 129, 136, "12345000"},
+    {"Cecred a fine writes record 5", 85, c400, [](TQkTitulo& t) { t.PercentualMulta = 2.5; }, 2, 1, 22,
+     "5992" "000000" "000000000250"},
+    {"Cecred the fine's record is numbered after the detail", 85, c400,
+     [](TQkTitulo& t) { t.PercentualMulta = 2.5; }, 2, 395, 400, "000003"},
+    {"Cecred protest in 10 days", 85, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(10)); }, 1,
+     157, 158, "06"},
+    {"Cecred protest term", 85, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(10)); }, 1, 392,
+     393, "10"},
+    {"Cecred protest in 120 days", 85, c400,
+     [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(120)); }, 0, 0, 0, "dias de protesto", true},
+    {"Cecred write-off", 85, c400, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaBaixar; }, 1, 157, 158,
+     "44"},
+    {"Cecred vendor title of carteira 17", 85, c400,
+     [](TQkTitulo& t) {
+         t.SetCarteira("17");
+         t.CaracTitulo = TQkCaracTitulo::tcVendor;
+     },
+     1, 102, 108, "08VDR17"},
+    {"Cecred species in lower case", 85, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "00"},
+    {"Cecred CEP of seven digits", 85, c400, [](TQkTitulo& t) { t.Sacado.CEP = "1234567"; }, 1, 327, 334,
+     " 1234567"},
+    {"Cecred nosso número of ten digits", 85, c400, [](TQkTitulo& t) { t.SetNossoNumero("1234567890"); }, 0, 0, 0,
+     "no máximo 9 dígitos", true},
+    {"Cecred a title with a fine: P, Q and R numbered in turn", 85, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2;
+         t.SetValorDocumento(Money::Parse("150"));
+     },
+     4, 9, 89, "00003R 01" + std::string(48, '0') + "1" "00000000" "000000000000300"},
+    {"Cecred fine as a percentage", 85, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2;
+         t.CodigoMulta = 1;
+     },
+     4, 66, 89, "2" "00000000" "000000000000200"},
+    {"Cecred trailers count the records written", 85, c240, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 5, 18,
+     29, "000005" "000001"},
+    {"Cecred file trailer", 85, c240, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 6, 24, 29, "000007"},
+    {"Cecred late interest without a date", 85, c240, [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("0.33"); },
+     2, 118, 141, "3" "00000000" "000000000000033"},
+    {"Cecred protest of 5 days", 85, c240,
+     [](TQkTitulo& t) {
+         t.CodigoNegativacao = 1;
+         t.SetDiasDeProtesto(5);
+     },
+     2, 221, 223, "105"},
+    {"Cecred protest of 120 days in 240", 85, c240,
+     [](TQkTitulo& t) {
+         t.CodigoNegativacao = 1;
+         t.SetDiasDeProtesto(120);
+     },
+     0, 0, 0, "dias de protesto", true},
+    {"Cecred name without accents in the file header", 85, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().Nome = "Açougue São José"; }, 0, 73, 88, "ACOUGUE SAO JOSE"},
+    {"Uniprime fine of 2 %", 99, c400, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 1, 66, 70, "20200"},
+    {"Uniprime protest in 5 days", 99, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 1,
+     157, 160, "0605"},
+    {"Uniprime protest in 120 days", 99, c400,
+     [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(120)); }, 0, 0, 0, "instrucoes", true},
+    {"Uniprime other occurrences", 99, c400,
+     [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaOutrasOcorrencias; }, 1, 157, 160, "9999"},
+    {"Uniprime bank-issued without a number", 99, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
+         t.SetNossoNumero("0");
+     },
+     1, 71, 82, "000000000000"},
+    {"Uniprime beneficiary-issued zeros keep their digit", 99, c400, [](TQkTitulo& t) { t.SetNossoNumero("0"); }, 1,
+     71, 82, "000000000003"},
+    {"Uniprime species REC", 99, c400, [](TQkTitulo& t) { t.EspecieDoc = "REC"; }, 1, 148, 149, "05"},
+    {"Uniprime species Outros", 99, c400, [](TQkTitulo& t) { t.EspecieDoc = "Outros"; }, 1, 148, 149, "99"},
+    {"Uniprime an account digit of two", 99, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "61"; },
+     0, 0, 0, "digito da conta", true},
+    {"Uniprime payer of another kind", 99, c400,
+     [](TQkTitulo& t) {
+         t.Sacado.Pessoa = TQkPessoa::pOutras;
+         t.Sacado.CNPJCPF = "123.456.789-01";
+     },
+     1, 219, 234, "99" "00012345678901"},
+    {"Uniprime one message line in the detail", 99, c400, [](TQkTitulo& t) { t.Mensagem = {"Pague em dia"}; }, 2, 1,
+     1, "9"},
+    {"Uniprime three lines, a message record", 99, c400, [](TQkTitulo& t) { t.Mensagem = {"Um", "Dois", "Tres"}; }, 2,
+     1, 5, "2DOIS"},
+    {"Uniprime the message record's number", 99, c400, [](TQkTitulo& t) { t.Mensagem = {"Um", "Dois", "Tres"}; }, 3,
+     395, 400, "000004"},
+    {"Banese protest in 10 days", 47, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(10)); }, 1,
+     157, 160, "P610"},
+    {"Banese protest in 120 days", 47, c400,
+     [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(120)); }, 0, 0, 0, "dias de protesto", true},
+    {"Banese carteira 12", 47, c400, [](TQkTitulo& t) { t.SetCarteira("12"); }, 1, 108, 108, "1"},
+    {"Banese payer of another kind", 47, c400, [](TQkTitulo& t) { t.Sacado.Pessoa = TQkPessoa::pOutras; }, 1, 219,
+     220, "99"},
+    {"Banese late interest", 47, c400, [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("1.23"); }, 1, 161, 173,
+     "0" "000000000123"},
+    {"Banese a fine", 47, c400, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 1, 73, 82, "1" "000000200"},
+    {"Banese the bank issues", 47, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite; }, 1, 143, 149,
+     "0000021"},
+    {"Banese two message lines, the first written", 47, c400, [](TQkTitulo& t) { t.Mensagem = {"Um", "Dois"}; }, 1,
+     352, 355, "UM  "},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
