@@ -157,7 +157,7 @@ const BankCase kBanks[] = {
          return f + (c240 ? "não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
                           : "não é um arquivo de retorno do BANCO SANTANDER");
      }},
-    {4, &qk::test::FillCedente, "01", false, false, false, false},
+    {4, &qk::test::FillCedente, "01", true, false, false, false},
     {399, &HsbcCedente, "CSB", true, false, true, true, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do HSBC"; }},
     {756, &SicoobCedente, "1", true, true, true, true, nullptr,
@@ -2567,6 +2567,37 @@ const RecordCase kRecords[] = {
      "0000021"},
     {"Banese two message lines, the first written", 47, c400, [](TQkTitulo& t) { t.Mensagem = {"Um", "Dois"}; }, 1,
      352, 355, "UM  "},
+    // Banco do Nordeste: species, instructions, the fine's whole part, protest days, the carteira by
+    // the beneficiary; what does not fit, and a title without nosso número, are refused
+    {"species DM with blanks", 4, c400, [](TQkTitulo& t) { t.EspecieDoc = " DM "; }, 1, 148, 149, "01"},
+    {"species in lower case", 4, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "DM"},
+    {"species DMI", 4, c400, [](TQkTitulo& t) { t.EspecieDoc = "DMI"; }, 1, 148, 149, "DM"},
+    {"instruction 6", 4, c400, [](TQkTitulo& t) { t.Instrucao1 = "6"; }, 1, 157, 160, "0600"},
+    {"a fixed fine of 2.50 on 100.00", 4, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2.5;
+         t.MultaValorFixo = true;
+         t.SetValorDocumento(Money::Parse("100"));
+     },
+     1, 32, 33, "02"},
+    {"a fine of 2.99 %", 4, c400, [](TQkTitulo& t) { t.PercentualMulta = 2.99; }, 1, 32, 33, "02"},
+    {"a fine of 100 %", 4, c400, [](TQkTitulo& t) { t.PercentualMulta = 100; }, 0, 0, 0, "percentual da multa", true},
+    {"protest in 5 days", 4, c400, [](TQkTitulo& t) { t.SetDiasDeProtesto(5); }, 1, 392, 393, "05"},
+    {"protest in 120 days", 4, c400, [](TQkTitulo& t) { t.SetDiasDeProtesto(120); }, 0, 0, 0, "dias de protesto",
+     true},
+    {"discount granted is the standard code", 4, c400,
+     [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaConcederDesconto; }, 1, 109, 110, "01"},
+    {"a protest instruction cancelled", 4, c400,
+     [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaCancelarInstrucaoProtesto; }, 1, 109, 110, "19"},
+    {"a secured title", 4, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().CaracTitulo = TQkCaracTitulo::tcCaucionada; },
+     1, 108, 108, "I"},
+    {"a linked title the bank issues", 4, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().Cedente().CaracTitulo = TQkCaracTitulo::tcVinculada;
+         t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
+     },
+     1, 108, 108, "2"},
+    {"a CEP with its hyphen", 4, c400, [](TQkTitulo& t) { t.Sacado.CEP = "12345-678"; }, 1, 327, 334, "12345678"},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
@@ -3249,6 +3280,24 @@ TEST(BankRules, NordesteDigitsBarcodesAndPrintedFieldsFollowTheBanksExamples) {
     t.SetNossoNumero("1");
     EXPECT_EQ(l.CampoLivre(t), "0123" "1234567" "0" "0000001" "9" "21" "000");
     EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "12-3 / 1234567-");
+
+    // a title whose nosso número was never set would shorten its record: refused by name, no file
+    TQkBoleto r;
+    r.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDoNordeste);
+    qk::test::FillCedente(r.Cedente());
+    TQkTitulo& sem = r.AddNewTitulo();
+    sem.SetCarteira("01");
+    sem.NumeroDocumento = "NF-8";
+    qk::test::TempDir dir;
+    r.DirArqRemessa = dir.path();
+    r.NomeArqRemessa = "sem.rem";
+    try {
+        r.GerarRemessa(1);
+        ADD_FAILURE() << "no nosso número";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("NF-8: nosso número não informado"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 // Itaú's protest instruction goes into the record, never into the title: the same title twice gives one file.

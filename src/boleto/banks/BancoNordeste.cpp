@@ -1,9 +1,12 @@
 #include "boleto/banks/BancoNordeste.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Strings.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace qk::boleto {
 
@@ -16,6 +19,133 @@ constexpr auto kNordesteCarteiras = std::to_array<NordesteCarteira>({
     {"01", "21"}, {"02", "41"}, {"04", "21"}, {"05", "41"}, {"06", "31"}, {"I", "51"},
 });
 
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+constexpr auto kNordesteRemessa = std::to_array<OcorrenciaRow>({
+    {OccurrenceKind::RemessaAlterarNumeroControle, "08", {}},
+    {OccurrenceKind::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
+    {OccurrenceKind::RemessaCancelarInstrucaoProtesto, "19", {}},
+    {OccurrenceKind::RemessaOutrasOcorrencias, "31", {}},
+});
+
+constexpr auto kNordesteEspecies = std::to_array<EspecieRow>({
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"},
+});
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+std::string Digito(const TQkCedente& c) { return c.ContaDigito.empty() ? std::string("0") : c.ContaDigito.substr(0, 1); }
+
+// The whole part of the fine's percentage; a fixed fine is its share of the amount.
+std::string PercentualMulta(const TQkTitulo& t) {
+    double pct = t.PercentualMulta;
+    if (t.MultaValorFixo) pct = t.ValorDocumento() > Money() ? pct * 100 / t.ValorDocumento().ToDouble() : 0;
+    return pct > 0 ? std::to_string(static_cast<int64_t>(pct)) : "0";
+}
+
+std::string Instrucoes(const TQkTitulo& t) {
+    const std::string i1 = Trim(t.Instrucao1), i2 = Trim(t.Instrucao2);
+    if (i1.empty() && i2.empty()) return "0000";
+    return ZerosAEsquerda(i1, 2) + ZerosAEsquerda(i2, 2);
+}
+
+// Carteira by the beneficiary: simple or linked, issued by the bank or not.
+std::string CarteiraNordeste(const TQkCedente& c) {
+    const bool banco = c.ResponEmissao == TQkResponEmissao::tbBancoEmite;
+    if (c.CaracTitulo == TQkCaracTitulo::tcSimples) return banco ? "1" : "4";
+    if (c.CaracTitulo == TQkCaracTitulo::tcVinculada) return banco ? "2" : "5";
+    return "I";
+}
+
+// A title without nosso número would shorten the record.
+std::string NossoNumeroNordeste(const TQkTitulo& t) {
+    if (Trim(t.NossoNumero()).empty())
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": nosso número não informado");
+    return t.NossoNumero();
+}
+
+DateTime DataDescontoNordeste(const TQkTitulo& t) {
+    return t.DataDesconto.IsEmpty() || t.DataDesconto < DateTime::FromDate(2000, 1, 1) ? DateTime() : t.DataDesconto;
+}
+
+constexpr auto kNordesteHeader = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
+    QK_R_CONST("servico", 12, 15, "COBRANCA"),
+    QK_R_NUMBER("agencia", 27, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_CONST("zeros", 31, 2, "00"),
+    QK_R_NUMBER("conta", 33, 7, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 40, 1, Digito(C(r))),
+    QK_R_BLANKS(41, 6),
+    QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
+    QK_R_CONST("numero do banco", 77, 3, "004"),
+    QK_R_CONST("nome do banco", 80, 15, "B. DO NORDESTE"),
+    QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
+    QK_R_BLANKS(101, 294),
+    QK_R_CONST("sequencial", 395, 6, "000001"),
+});
+
+constexpr auto kNordesteDetalhe = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_BLANKS(2, 16),
+    QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_CONST("zeros", 22, 2, "00"),
+    QK_R_NUMBER("conta", 24, 7, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 31, 1, Digito(C(r))),
+    QK_R_NUMBER("percentual da multa", 32, 2, PercentualMulta(T(r))),
+    QK_R_BLANKS(34, 4),
+    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_NUMBER("nosso numero", 63, 7, NossoNumeroNordeste(T(r))),
+    QK_R_NUMBER("digito do nosso numero", 70, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
+    QK_R_ZEROS(71, 10),
+    QK_R_ZEROS(81, 6),
+    QK_R_AMOUNT("valor do desconto", 87, 13, T(r).ValorDesconto),
+    QK_R_BLANKS(100, 8),
+    QK_R_TEXT("carteira", 108, 1, CarteiraNordeste(C(r))),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_ZEROS(140, 7),
+    QK_R_BLANKS(147, 1),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_TEXT("aceite", 150, 1, T(r).Aceite == 0 ? "S" : "N"),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_NUMBER("instrucoes", 157, 4, Instrucoes(T(r))),
+    QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
+    QK_R_DATE6("data do desconto", 174, DataDescontoNordeste(T(r))),
+    QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_TEXT("tipo do pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 275, 40, T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero),
+    QK_R_TEXT("complemento", 315, 12, T(r).Sacado.Complemento),
+    // the CEP's digits: a hyphen would push its last digit out
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
+    QK_R_TEXT("mensagem", 352, 40, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_NUMBER("dias de protesto", 392, 2, T(r).DiasDeProtesto() <= 0 ? "99" : std::to_string(T(r).DiasDeProtesto())),
+    QK_R_CONST("zero", 394, 1, "0"),
+    QK_R_SEQ,
+});
+
+constexpr auto kNordesteTrailer = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "9"),
+    QK_R_BLANKS(2, 393),
+    QK_R_SEQ,
+});
+
+const RemessaRecord kNordesteHeaderRecord{"header", 400, kNordesteHeader};
+static_assert(layout::Tiles(kNordesteHeader, 400));
+const RemessaRecord kNordesteDetalheRecord{"detalhe", 400, kNordesteDetalhe};
+static_assert(layout::Tiles(kNordesteDetalhe, 400));
+const RemessaRecord kNordesteTrailerRecord{"trailer", 400, kNordesteTrailer};
+static_assert(layout::Tiles(kNordesteTrailer, 400));
+
 } // namespace
 
 TQkBancoNordeste::TQkBancoNordeste(TQkBanco& owner) : TQkBancoClass(owner) {
@@ -26,6 +156,7 @@ TQkBancoNordeste::TQkBancoNordeste(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
+    Codigos.remessa = {.comum = kNordesteRemessa, .padrao400 = kRemessaPadrao, .padrao240 = kRemessaPadrao};
 }
 
 // Weights 2 to 8 from the right, modulus 11; the remainders 0 and 1 give 0.
@@ -57,5 +188,33 @@ std::string TQkBancoNordeste::TextoAgenciaCodigoCedente(const TQkTitulo&) const 
 }
 
 std::string TQkBancoNordeste::TextoCarteira(const TQkTitulo& t) const { return CodigoCarteira(t.Carteira()); }
+
+// A species the bank does not list goes as it is held.
+std::string TQkBancoNordeste::CodigoEspecieDoc(const TQkTitulo& t) const {
+    const std::string_view codigo = CodigoDaEspecie(kNordesteEspecies, Trim(t.EspecieDoc));
+    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
+}
+
+std::string TQkBancoNordeste::CodigoTipoSacado(const TQkTitulo& t) const {
+    switch (t.Sacado.Pessoa) {
+    case TQkPessoa::pFisica: return "01";
+    case TQkPessoa::pJuridica: return "02";
+    default: return "99";
+    }
+}
+
+void TQkBancoNordeste::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    linhas.push_back(layout::WriteRemessa(kNordesteHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
+}
+
+void TQkBancoNordeste::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    linhas.push_back(
+        layout::WriteRemessa(kNordesteDetalheRecord, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
+}
+
+void TQkBancoNordeste::GerarRegistroTrailler400(LineList& linhas) {
+    linhas.push_back(layout::WriteRemessa(kNordesteTrailerRecord,
+                                          {*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()) + 1}));
+}
 
 } // namespace qk::boleto
