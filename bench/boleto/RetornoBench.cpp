@@ -547,6 +547,21 @@ const RetornoBanco kUniprime240{99, 240,
         });
     },
     [](int seq) { return Trailers240(99, seq); }};
+// Cresol: its CNAB 240 return, segments T and U, the beneficiary's CNPJ in the header.
+const RetornoBanco kCresol240{133, 240,
+    [] { return Line(240).Put(1, "13300000").Put(18, "2" "11222333000181").Put(73, "MERCADO DE BANCADA")
+                    .Put(143, "2" "10122026").Put(158, Num(42, 6)).s
+                + "\r\n" + Line(240).Put(1, "13300011T01").s; },
+    [](int i, int& seq) {
+        const std::string occ = i % 2 ? "06" : "02";
+        return std::vector<std::string>{
+            Line(240).Put(1, "13300013").Put(9, Num(++seq % 100000, 5)).Put(14, "T").Put(16, occ).Put(39, "01")
+                .Put(46, Num(i % 99999 + 1, 11)).Put(58, "1").Put(59, "NF-" + std::to_string(i)).Put(74, "15012027")
+                .Put(82, Num(123450 + i, 15)).Put(106, "SN-" + std::to_string(i)).Put(199, Num(190, 15)).Put(214, "00").s,
+            Line(240).Put(1, "13300013").Put(9, Num(++seq % 100000, 5)).Put(14, "U").Put(16, occ).Put(18, Num(0, 60))
+                .Put(78, Num(123450 + i, 15)).Put(108, Num(0, 30)).Put(138, "11122026" "14122026").s};
+    },
+    [](int seq) { return Trailers240(133, seq); }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -611,3 +626,4 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Cecred400, &kCecred400, TQkLayoutRemessa::
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Cecred240, &kCecred240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Uniprime400, &kUniprime400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Uniprime240, &kUniprime240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Cresol240, &kCresol240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -32,6 +32,7 @@
 #include "boleto/banks/BancoBS2.h"
 #include "boleto/banks/BancoC6.h"
 #include "boleto/banks/BancoSofisaSantander.h"
+#include "boleto/banks/BancoCresol.h"
 
 #include <array>
 #include <stdexcept>
@@ -49,7 +50,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 34> kBancos{{
+constexpr std::array<BancoRow, 35> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -106,6 +107,8 @@ constexpr std::array<BancoRow, 34> kBancos{{
     {.tipo = T::cobBancoDoNordeste, .make = &Make<TQkBancoNordeste>, .remessa400 = true},
     {.tipo = T::cobUniprime, .make = &Make<TQkUniprime>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
+    {.tipo = T::cobBancoCresol, .make = &Make<TQkBancoCresol>, .remessa400 = true, .remessa240 = true,
+     .retorno400 = true, .retorno240 = true},
 }};
 
 struct BankNumberRow {

@@ -189,6 +189,9 @@ const BankCase kBanks[] = {
     {99, &qk::test::FillCedente, "9", true, false, true, true, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do Uniprime"; }},
     {47, &BaneseCedente, "1", true, false, false, false},
+    // Cresol: the Cresol SC/RS CNAB 400 files under 133, segments P and Q of its own
+    {133, &CresolSCRSCedente, "9", true, true, true, true, nullptr,
+     [](const std::string& f, bool c240) { return f + (c240 ? "" : ":") + " não é um arquivo de retorno do Cresol"; }},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -2598,6 +2601,24 @@ const RecordCase kRecords[] = {
      },
      1, 108, 108, "2"},
     {"a CEP with its hyphen", 4, c400, [](TQkTitulo& t) { t.Sacado.CEP = "12345-678"; }, 1, 327, 334, "12345678"},
+    // Cresol
+    {"CRESOL in the header", 133, c400, [](TQkTitulo&) {}, 0, 77, 94, "133CRESOL         "},
+    {"a nosso número and its P digit", 133, c240, [](TQkTitulo& t) { t.SetNossoNumero("2"); }, 2, 46, 57,
+     "00000000002P"},
+    {"a nosso número of zeros has no digit", 133, c240, [](TQkTitulo& t) { t.SetNossoNumero("0"); }, 2, 46, 57,
+     "000000000000"},
+    {"a payer of eleven digits is a person", 133, c240, [](TQkTitulo& t) { t.Sacado.CNPJCPF = "529.982.247-25"; }, 3,
+     18, 33, "1" "000052998224725"},
+    {"protest in 5 days", 133, c240, [](TQkTitulo& t) { t.SetDiasDeProtesto(5); }, 2, 221, 223, "105"},
+    {"interest without a code is written, not refused", 133, c240,
+     [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("1.5"); }, 2, 118, 141,
+     "0" "00000000" "000000000000150"},
+    {"interest by the month", 133, c240,
+     [](TQkTitulo& t) {
+         t.ValorMoraJuros = Money::Parse("1.5");
+         t.CodigoMoraJuros = 1;
+     },
+     2, 118, 118, "1"},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {

@@ -1,0 +1,270 @@
+#include "boleto/banks/BancoCresol.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+using layout::RetornoDetalhe;
+using layout::RetornoHeader;
+namespace detail = layout::detail;
+
+const TQkTitulo& CresolT(const Remessa& r) { return *r.titulo; }
+const TQkCedente& CresolC(const Remessa& r) { return r.boleto.Cedente(); }
+
+// The payer's kind by the length of its document, for the file only.
+bool CresolPessoaJuridica(const TQkTitulo& t) { return OnlyDigits(t.Sacado.CNPJCPF).size() > 11; }
+
+std::string CresolEmissao(const TQkCedente& c) {
+    switch (c.ResponEmissao) {
+    case TQkResponEmissao::tbBancoEmite: return "1";
+    case TQkResponEmissao::tbBancoReemite: return "3";
+    case TQkResponEmissao::tbBancoNaoReemite: return "4";
+    default: return "2";
+    }
+}
+
+// The nosso número and its digit; one of zeros alone has no digit.
+std::string CresolNossoNumero240(TQkBancoClass& banco, const TQkTitulo& t) {
+    const std::string& nn = t.NossoNumero();
+    if (nn.find_first_not_of('0') == std::string::npos) return nn;
+    return nn + banco.CalcularDigitoNossoNumero(t);
+}
+
+// Protest in calendar or business days when asked for with days; else none.
+bool CresolProtesta(const TQkTitulo& t) {
+    const bool prazo = t.CodigoNegativacao == 1 || t.CodigoNegativacao == 2 || t.TipoDiasProtesto() == 0 ||
+                       t.TipoDiasProtesto() == 1;
+    return prazo && t.DiasDeProtesto() > 0;
+}
+
+std::string CresolFirst(const std::string& s, char vazio) { return s.empty() ? std::string(1, vazio) : s.substr(0, 1); }
+
+#define QK_CRESOL_FRAME(LETTER)                                                                               \
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)), QK_R_CONST("lote", 4, 4, "0001"),            \
+        QK_R_CONST("registro", 8, 1, "3"), QK_R_NUMBER("numero no lote", 9, 5, std::to_string(r.sequencia)), \
+        QK_R_CONST("segmento", 14, 1, LETTER), QK_R_BLANKS(15, 1),                                           \
+        QK_R_NUMBER("movimento", 16, 2, r.banco.TipoOcorrenciaToCodRemessa(CresolT(r).OcorrenciaOriginal.Tipo))
+
+constexpr auto kCresolP = std::to_array<RemessaField>({
+    QK_CRESOL_FRAME("P"),
+    QK_R_NUMBER("agencia", 18, 5, OnlyDigits(CresolC(r).Agencia())),
+    QK_R_CONST("zero", 23, 1, "0"),
+    QK_R_NUMBER("conta", 24, 12, OnlyDigits(CresolC(r).Conta())),
+    QK_R_TEXT("digito da conta", 36, 1, CresolFirst(CresolC(r).ContaDigito, '0')),
+    QK_R_BLANKS(37, 1),
+    QK_R_ZEROS(38, 8),
+    QK_R_TEXT("nosso numero", 46, 12, ZerosAEsquerda(CresolNossoNumero240(r.banco, CresolT(r)), 12)),
+    QK_R_TEXT("carteira", 58, 1, CresolFirst(CresolT(r).Carteira(), ' ')),
+    QK_R_ZEROS(59, 2),
+    QK_R_TEXT("emissao", 61, 1, CresolEmissao(CresolC(r))),
+    QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoEmissao(CresolT(r))),
+    QK_R_TEXT("numero do documento", 63, 15, CresolT(r).NumeroDocumento),
+    QK_R_DATE8("vencimento", 78, CresolT(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, CresolT(r).ValorDocumento()),
+    QK_R_ZEROS(101, 5),
+    QK_R_BLANKS(106, 1),
+    QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(CresolT(r))),
+    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(CresolT(r))),
+    QK_R_DATE8("data do documento", 110, CresolT(r).DataDocumento),
+    QK_R_TEXT("codigo de juros", 118, 1, TQkBancoCresol::CodigoMora240(CresolT(r))),
+    QK_R_NUMBER("data dos juros", 119, 8, r.banco.TextoDataMoraJuros({CresolT(r), "ddmmyyyy"})),
+    QK_R_AMOUNT("juros", 127, 15, CresolT(r).ValorMoraJuros),
+    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(CresolT(r).TipoDesconto)),
+    QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({CresolT(r), "ddmmyyyy"})),
+    QK_R_AMOUNT("desconto", 151, 15, CresolT(r).ValorDesconto > Money() ? CresolT(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("IOF", 166, 15, CresolT(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, CresolT(r).ValorAbatimento),
+    QK_R_TEXT("seu numero", 196, 25, CresolT(r).SeuNumero),
+    QK_R_TEXT("codigo de protesto", 221, 1, CresolProtesta(CresolT(r)) ? "1" : "3"),
+    QK_R_NUMBER("dias de protesto", 222, 2,
+                CresolProtesta(CresolT(r)) ? std::to_string(CresolT(r).DiasDeProtesto()) : std::string()),
+    QK_R_CONST("zero", 224, 1, "0"),
+    QK_R_BLANKS(225, 3),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_CONST("contrato", 230, 11, "0000000000"),
+});
+
+constexpr auto kCresolQ = std::to_array<RemessaField>({
+    QK_CRESOL_FRAME("Q"),
+    QK_R_TEXT("tipo de pagador", 18, 1, CresolPessoaJuridica(CresolT(r)) ? "2" : "1"),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 19, 15, OnlyDigits(CresolT(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 34, 40, CresolT(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 74, 40,
+              CresolT(r).Sacado.Logradouro + " " + CresolT(r).Sacado.Numero + " " + CresolT(r).Sacado.Complemento),
+    QK_R_TEXT("bairro do pagador", 114, 15, CresolT(r).Sacado.Bairro),
+    // the CEP's digits: a hyphen would cut its last one
+    QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(CresolT(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 137, 15, CresolT(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 152, 2, CresolT(r).Sacado.UF),
+    QK_R_ZEROS(154, 16),
+    QK_R_BLANKS(170, 40),
+    QK_R_ZEROS(210, 3),
+    QK_R_BLANKS(213, 28),
+});
+#undef QK_CRESOL_FRAME
+
+const RemessaRecord kCresolPRecord{"segmento P", 240, kCresolP};
+static_assert(layout::Tiles(kCresolP, 240));
+const RemessaRecord kCresolQRecord{"segmento Q", 240, kCresolQ};
+static_assert(layout::Tiles(kCresolQ, 240));
+
+constexpr auto kCresolRemessa240 = std::to_array<OcorrenciaRow>({
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "11", {}},
+});
+
+constexpr auto kCresolEspecies240 = std::to_array<EspecieRow>({
+    {"CH", "01"}, {"DM", "02"}, {"DMI", "02"}, {"DS", "04"}, {"DSI", "04"}, {"DR", "06"},
+    {"LC", "07"}, {"NP", "12"}, {"RC", "17"}, {"ND", "19"}, {"BDP", "32"},
+});
+
+// ---- the CNAB 240 return ----
+
+constexpr auto kCresolHeader240 = std::to_array<layout::Field<RetornoHeader>>({
+    QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
+    QK_RETORNO_HEADER_TEXT("tipo de inscricao", 18, 1, tipoInscricao),
+    QK_RETORNO_HEADER_TEXT("inscricao", 19, 14, inscricao),
+    QK_RETORNO_HEADER_TEXT("convenio", 33, 20, convenio),
+    QK_RETORNO_HEADER_TEXT("agencia", 53, 5, agencia),
+    QK_RETORNO_HEADER_TEXT("digito da agencia", 58, 1, agenciaDigito),
+    QK_RETORNO_HEADER_TEXT("conta", 59, 12, conta),
+    QK_RETORNO_HEADER_TEXT("digito da conta", 71, 1, contaDigito),
+    QK_RETORNO_HEADER_TEXT("nome da empresa", 73, 30, nomeEmpresa),
+    layout::Field<RetornoHeader>{.name = "data do arquivo", .pos = 144, .size = 8, .kind = layout::Kind::Date8,
+                                 .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    QK_RETORNO_HEADER_TEXT("numero do arquivo", 158, 6, numeroArquivo),
+});
+
+constexpr auto kCresolSegmentoT = std::to_array<layout::RetornoField>({
+    QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = v),
+    QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
+    QK_RETORNO_CODE("caracteristica", 58, 1, caracteristica),
+    QK_RETORNO_DATE("vencimento", 74, layout::Kind::Date8, SetVencimento(v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
+    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
+    QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
+    QK_RETORNO_TEXT("motivos", 214, 10, d.motivos = v),
+});
+
+constexpr auto kCresolSegmentoU = std::to_array<layout::RetornoField>({
+    QK_RETORNO_AMOUNT("IOF", 63, 15, ValorIOF = v),
+    QK_RETORNO_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
+    QK_RETORNO_AMOUNT("desconto", 33, 15, ValorDesconto = v),
+    QK_RETORNO_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
+    QK_RETORNO_AMOUNT("outros creditos", 123, 15, ValorOutrosCreditos = v),
+    QK_RETORNO_AMOUNT("outras despesas", 108, 15, ValorOutrasDespesas = v),
+    QK_RETORNO_AMOUNT("valor recebido", 78, 15, ValorRecebido = v),
+    QK_RETORNO_DATE("data da ocorrencia", 138, layout::Kind::Date8, DataOcorrencia = v),
+    QK_RETORNO_DATE("data do credito", 146, layout::Kind::Date8, DataCredito = v),
+});
+
+void CresolPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    t.SetCarteira(Trim(detail::TextOf(detail::Cut(linha, banco.PosicaoCarteiraRetorno(), banco.TamanhoCarteira))));
+    const int carac = static_cast<int>(detail::NumberOr(d.caracteristica, 0));
+    if (carac >= 1 && carac <= 5) t.CaracTitulo = static_cast<TQkCaracTitulo>(carac - 1);
+    t.SetNossoNumero(Trim(detail::TextOf(banco.LerNossoNumeroRetorno(linha))));
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
+    for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
+        const std::string code = d.motivos.substr(m, 2);
+        if (Trim(code).empty() || code == "00") continue;
+        t.CodigosMotivo.push_back(code);
+        t.DescricoesMotivo.push_back(banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, code));
+    }
+}
+
+void CresolCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+    banco.ConferirDadosRetorno({{}, {}, false, OnlyDigits(h.inscricao)});
+    if (!banco.Boleto().LeCedenteRetorno) return;
+    novo.SetTipoInscricao(detail::NumberOr(h.tipoInscricao, 0) == 1 ? TQkPessoaCedente::pFisica
+                                                                     : TQkPessoaCedente::pJuridica);
+    novo.Nome = h.nomeEmpresa;
+    novo.SetCNPJCPF(OnlyDigits(h.inscricao));
+    novo.Convenio = h.convenio;
+    novo.SetAgencia(h.agencia);
+    novo.AgenciaDigito = h.agenciaDigito;
+    novo.SetConta(h.conta);
+    novo.ContaDigito = h.contaDigito;
+}
+
+std::string CresolOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
+    return arquivo + " não é um arquivo de retorno do " + banco.Nome;
+}
+
+const layout::Record<RetornoHeader> kCresolHeader240Record{"header de arquivo", 240, kCresolHeader240, false};
+// the bank says an amount it cannot read is 0
+const layout::Record<RetornoDetalhe> kCresolSegmentoTRecord{"segmento T", 240, kCresolSegmentoT, false, true};
+const layout::Record<RetornoDetalhe> kCresolSegmentoURecord{"segmento U", 240, kCresolSegmentoU, false, true};
+const std::array<layout::RetornoRegistro, 2> kCresolRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kCresolSegmentoTRecord, .passo = &CresolPassoT},
+    {.pos = 8, .marca = "3", .abreTitulo = false, .record = &kCresolSegmentoURecord},
+}};
+const layout::RetornoLayout kCresolRetorno240{.length = 240,
+                                              .header = &kCresolHeader240Record,
+                                              .posRetorno = 143,
+                                              .posTrailer = 8,
+                                              .detalhes = kCresolRegistros240,
+                                              .cedente = &CresolCedente240,
+                                              .outroBanco = &CresolOutroBanco};
+
+} // namespace
+
+TQkBancoCresol::TQkBancoCresol(TQkBanco& owner) : TQkBancoCresolSCRS(owner) {
+    Nome = "Cresol";
+    Numero = 133;
+    Digito = 3;
+    NumeroCorrespondente = 0;
+    LayoutVersaoArquivo = 84;
+    LayoutVersaoLote = 42;
+    Codigos.remessa.c240 = kCresolRemessa240;
+}
+
+std::string TQkBancoCresol::TextoNossoNumero(const TQkTitulo& t) {
+    return t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
+}
+
+std::string TQkBancoCresol::CodigoEspecieDoc(const TQkTitulo& t) const {
+    if (Boleto().LayoutRemessa != TQkLayoutRemessa::c240) return TQkBancoCresolSCRS::CodigoEspecieDoc(t);
+    const std::string_view codigo = CodigoDaEspecie(kCresolEspecies240, t.EspecieDoc);
+    return codigo.empty() ? std::string("99") : std::string(codigo);
+}
+
+// The Cresol SC/RS return codes serve both layouts.
+std::string TQkBancoCresol::TipoOcorrenciaToDescricao(OccurrenceKind tipo) const {
+    return TextOfKind(Codigos.retorno, TQkLayoutRemessa::c400, tipo);
+}
+OccurrenceKind TQkBancoCresol::CodOcorrenciaToTipo(int codigo) const {
+    return KindOfCode(Codigos.retorno, TQkLayoutRemessa::c400, TwoDigits(codigo), OccurrenceKind::RetornoOutrasOcorrencias);
+}
+std::string TQkBancoCresol::TipoOcorrenciaToCod(OccurrenceKind tipo) const {
+    return CodeOfKind(Codigos.retorno, TQkLayoutRemessa::c400, tipo, "");
+}
+
+const layout::RemessaRecord& TQkBancoCresol::SegmentoP240() const { return kCresolPRecord; }
+const layout::RemessaRecord& TQkBancoCresol::SegmentoQ240() const { return kCresolQRecord; }
+bool TQkBancoCresol::TemSegmentoR240(const TQkTitulo&) const { return false; }
+
+// An interest charged by the day is "0", by the month "1"; none is "0".
+std::string TQkBancoCresol::CodigoMora240(const TQkTitulo& t) {
+    if (!(t.ValorMoraJuros > Money())) return "0";
+    if (!t.CodigoMora().empty()) return t.CodigoMora().substr(0, 1);
+    return t.CodigoMoraJuros == 1 ? "1" : "0";
+}
+
+void TQkBancoCresol::LerRetorno240(const layout::ArquivoRetorno& arquivo) {
+    LerArquivoRetorno(arquivo, kCresolRetorno240);
+}
+
+} // namespace qk::boleto

@@ -1,0 +1,26 @@
+#pragma once
+#include "boleto/banks/BancoCresolSCRS.h"
+
+namespace qk::boleto {
+
+// Cresol, bank 133: the Cresol SC/RS boleto and CNAB 400 files under its own
+// number, with CNAB 240 segments P and Q and a CNAB 240 return of its own.
+class TQkBancoCresol : public TQkBancoCresolSCRS {
+public:
+    explicit TQkBancoCresol(TQkBanco& owner);
+
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
+    std::string TipoOcorrenciaToDescricao(OccurrenceKind tipo) const override;
+    OccurrenceKind CodOcorrenciaToTipo(int codigo) const override;
+    std::string TipoOcorrenciaToCod(OccurrenceKind tipo) const override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+
+    // The late-interest code segment P writes, worked out for the file: the title keeps its own.
+    static std::string CodigoMora240(const TQkTitulo& t);
+};
+
+} // namespace qk::boleto
