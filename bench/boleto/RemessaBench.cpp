@@ -84,6 +84,7 @@ BENCHMARK_CAPTURE(BM_GerarRemessaBanco, CresolSCRS400, kBenchCresolSCRS, TQkLayo
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, UniprimeNortePR400, 84, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Daycoval400, 707, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, ABCBrasil400, 246, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, ABCBrasil240, 246, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, CrediSIS400, 97, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Citibank240, 745, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Hsbc400, 399, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);

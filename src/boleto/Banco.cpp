@@ -90,7 +90,7 @@ constexpr std::array<BancoRow, 35> kBancos{{
     {.tipo = T::cobBancoCresolSCRS, .make = &Make<TQkBancoCresolSCRS>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobUniprimeNortePR, .make = &Make<TQkUniprimeNortePR>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobDaycoval, .make = &Make<TQkBancoDaycoval>, .remessa400 = true, .retorno400 = true},
-    {.tipo = T::cobBancoABCBrasil, .make = &Make<TQkBancoABCBrasil>, .remessa400 = true},
+    {.tipo = T::cobBancoABCBrasil, .make = &Make<TQkBancoABCBrasil>, .remessa400 = true, .remessa240 = true},
     {.tipo = T::cobHSBC, .make = &Make<TQkBancoHSBC>, .remessa400 = true, .retorno400 = true, .retorno240 = true},
     {.tipo = T::cobBancoPine, .make = &Make<TQkBancoPine>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobBancoAlfa, .make = &Make<TQkBancoAlfa>, .remessa400 = true, .retorno400 = true},

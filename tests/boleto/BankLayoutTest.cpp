@@ -109,10 +109,11 @@ void DaycovalCedente(TQkCedente& c) {
     c.Operacao = "1234567";
 }
 
-// ABC Brasil: Santander's transmission code, modality 121 and a seven-digit operation.
+// ABC Brasil: Santander's transmission code, modality 121, a seven-digit operation and a convênio.
 void ABCCedente(TQkCedente& c) {
     qk::test::FillCedente(c);
     c.CodigoTransmissao = "123400001234567";
+    c.Convenio = "12345678";
     c.Modalidade = "121";
     c.Operacao = "1234567";
 }
@@ -165,7 +166,7 @@ const BankCase kBanks[] = {
     {kCresolSCRS, &CresolSCRSCedente, "9", true, false, true, false},
     {84, &qk::test::FillCedente, "9", true, false, true, false},
     {707, &DaycovalCedente, "121", true, false, true, false},
-    {246, &ABCCedente, "101", true, false, false, false},
+    {246, &ABCCedente, "101", true, true, false, false},
     {97, &CredisisCedente, "17", true, false, false, false},
     {745, &qk::test::FillCedente, "1", false, true, false, false},
     {643, &DaycovalCedente, "112", true, false, true, false, nullptr,
@@ -5238,10 +5239,100 @@ TEST(BankRules, ABCBrasilDigitFreeFieldAndInstructionsLeftInTheTitle) {
     EXPECT_TRUE(t.Instrucao2.empty());
     b.NomeArqRemessa = "dois.rem";
     EXPECT_EQ(qk::test::CnabRecords(b.GerarRemessa(1)), first);
-    // CNAB 240 and the returns are not built for this bank
+}
+
+// The CNAB 240 file writes its fixed codes and normalised instructions, and
+// leaves the beneficiary and the title as they were, refused or not.
+TEST(BankRules, ABCBrasilCnab240StoresNothingAndCountsEachCharacteristic) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoABCBrasil);
+    ABCCedente(b.Cedente());
+    b.Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
+    b.Cedente().TipoCarteira = TQkTipoCarteira::tctSimples;
+    b.Cedente().TipoDocumento = TQkTipoDocumento::Tradicional;
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
     b.LayoutRemessa = TQkLayoutRemessa::c240;
-    b.NomeArqRemessa = "tres.rem";
-    EXPECT_THROW(b.GerarRemessa(1), std::runtime_error);
+    auto add = [&](TQkCaracTitulo carac, const char* valor) -> TQkTitulo& {
+        TQkTitulo& t = b.AddNewTitulo();
+        t.SetCarteira("101");
+        t.SetNossoNumero(std::to_string(b.ListadeBoletos().size()));
+        t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+        t.SetValorDocumento(Money::Parse(valor));
+        t.NumeroDocumento = "NF-" + std::to_string(b.ListadeBoletos().size());
+        t.CaracTitulo = carac;
+        return t;
+    };
+    TQkTitulo& first = add(TQkCaracTitulo::tcSimples, "10");
+    first.ListaDadosNFe = {{"chave1", "111", DateTime::FromDate(2026, 12, 1), Money::Parse("4")},
+                           {"chave2", "222", DateTime::FromDate(2026, 12, 2), Money::Parse("5")},
+                           {"chave3", "333", DateTime::FromDate(2026, 12, 3), Money::Parse("6")}};
+    first.Instrucao1 = " 9 ";
+    first.SetDataProtesto(first.Vencimento().AddDays(5));
+    first.Mensagem = {"linha um", "linha dois", "linha tres"};
+    first.PercentualMulta = 2;
+    first.DataMulta = DateTime::FromDate(2026, 12, 16);
+    add(TQkCaracTitulo::tcSimples, "20").DataBaixa = DateTime::FromDate(2026, 12, 25);
+    add(TQkCaracTitulo::tcVinculada, "30.5").Instrucao1 = "4"; // no protest date: "3", not tested
+    qk::test::TempDir dir;
+    b.DirArqRemessa = dir.path();
+    b.NomeArqRemessa = "um.rem";
+    const auto path = b.GerarRemessa(1);
+    EXPECT_EQ(qk::test::Cnab240Recount(path), std::vector<std::string>{});
+    const auto rec = qk::test::CnabRecords(path);
+    ASSERT_EQ(rec.size(), 2u + 4 + 3 + 3 + 2);
+    // P, Q, R, Y of the first title numbered 1 to 4, the next from 5
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(qk::test::At(rec[2 + i], 9, 13), PadLeft(std::to_string(i + 1), 5, '0'));
+    EXPECT_EQ(qk::test::At(rec[2], 59, 62), "1222");
+    EXPECT_EQ(qk::test::At(rec[2], 221, 227), "9052000");
+    EXPECT_EQ(qk::test::At(rec[4], 66, 89), "2" "16122026" "000000000020000");
+    EXPECT_EQ(qk::test::At(rec[4], 100, 179), PadRight("linha um", 40) + PadRight("linha dois", 40));
+    EXPECT_EQ(qk::test::At(rec[5], 14, 19), "Y 0152");
+    EXPECT_EQ(qk::test::At(rec[5], 20, 34), PadRight("111", 15));
+    EXPECT_EQ(qk::test::At(rec[5], 102, 139), PadRight("222", 15) + "000000000000500" "02122026");
+    EXPECT_EQ(qk::test::At(rec[6], 221, 227), "3002010");
+    EXPECT_EQ(qk::test::At(rec[9], 58, 58), "5");
+    EXPECT_EQ(qk::test::At(rec[9], 221, 224), "3002");
+    EXPECT_EQ(qk::test::At(rec[12], 18, 115), "000012" "000002" + PadLeft("3000", 17, '0') + "000001" +
+                                                  PadLeft("3050", 17, '0') + std::string(46, '0'));
+    EXPECT_EQ(qk::test::At(rec[13], 24, 29), "000014");
+    EXPECT_EQ(b.Cedente().ResponEmissao, TQkResponEmissao::tbBancoEmite);
+    EXPECT_EQ(b.Cedente().TipoCarteira, TQkTipoCarteira::tctSimples);
+    EXPECT_EQ(b.Cedente().TipoDocumento, TQkTipoDocumento::Tradicional);
+    EXPECT_EQ(first.Instrucao1, " 9 ");
+    EXPECT_TRUE(b.ListadeBoletos()[1]->Instrucao2.empty());
+
+    // refusals: nothing written, nothing stored
+    struct Refusal {
+        void (*spoil)(TQkTitulo&);
+        const char* words;
+    };
+    const Refusal refusals[] = {
+        {[](TQkTitulo& t) { t.Instrucao1 = "4"; }, "Código de protesto informado incorretamente!"},
+        {[](TQkTitulo& t) { t.Instrucao2 = "7"; }, "Código de Baixa/Devolução informado incorretamente!"},
+        {[](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(120)); }, "dias de protesto"},
+        {[](TQkTitulo& t) { t.CaracTitulo = TQkCaracTitulo::tcVendor; }, "simples, vinculados"},
+    };
+    for (const Refusal& r : refusals) {
+        r.spoil(first);
+        const std::string i1 = first.Instrucao1, i2 = first.Instrucao2;
+        qk::test::TempDir d;
+        b.DirArqRemessa = d.path();
+        try {
+            b.GerarRemessa(2);
+            ADD_FAILURE() << r.words;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(r.words), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("NF-1"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(d.path())) << r.words;
+        EXPECT_EQ(first.Instrucao1, i1);
+        EXPECT_EQ(first.Instrucao2, i2);
+        EXPECT_EQ(b.Cedente().ResponEmissao, TQkResponEmissao::tbBancoEmite);
+        first.Instrucao1 = " 9 ";
+        first.Instrucao2.clear();
+        first.SetDataProtesto(first.Vencimento().AddDays(5));
+        first.CaracTitulo = TQkCaracTitulo::tcSimples;
+    }
 }
 
 // ---- CrediSIS's own rules ----

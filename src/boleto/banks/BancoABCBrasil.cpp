@@ -122,6 +122,260 @@ constexpr auto kABCMensagem = std::to_array<RemessaField>({
 const RemessaRecord kABCMensagemRecord{"mensagem", 400, kABCMensagem};
 static_assert(layout::Tiles(kABCMensagem, 400));
 
+// ---- CNAB 240 ----
+
+// Movement codes of the CNAB 240 file beyond the shared ones; any other kind writes "01".
+constexpr std::array<OcorrenciaRow, 5> kABCRemessa240{{
+    {K::RemessaConcederDesconto, "07", {}},
+    {K::RemessaCancelarDesconto, "08", {}},
+    {K::RemessaSustarProtestoEBaixar, "10", {}},
+    {K::RemessaSustarProtestoEManterEmCarteira, "11", {}},
+    {K::RemessaRecusaAlegacaoDoPagador, "30", {}},
+}};
+
+std::string ABCInscricao240(const TQkCedente& c) { return c.TipoInscricao() == TQkPessoaCedente::pJuridica ? "2" : "1"; }
+std::string ABCNome240(const TQkCedente& c) { return UpperCase(RemoveAccents(c.Nome)); }
+std::string ABCPessoa240(TQkPessoa p) {
+    switch (p) {
+    case TQkPessoa::pFisica: return "1";
+    case TQkPessoa::pJuridica: return "2";
+    case TQkPessoa::pOutras: return "9";
+    default: return " ";
+    }
+}
+std::string ABCTipoAvalista240(const TQkSacadoAvalista& a) {
+    return Trim(a.CNPJCPF).empty() ? "0" : ABCPessoa240(a.Pessoa);
+}
+
+// The carteira code of the title's characteristic; the batch trailer counts these four only.
+constexpr std::array<std::pair<TQkCaracTitulo, char>, 4> kABCCaracteristicas{{
+    {TQkCaracTitulo::tcSimples, '1'},
+    {TQkCaracTitulo::tcVinculada, '5'},
+    {TQkCaracTitulo::tcCaucionada, '3'},
+    {TQkCaracTitulo::tcDescontada, '4'},
+}};
+std::string ABCCaracteristica240(const TQkTitulo& t) {
+    for (const auto& [carac, codigo] : kABCCaracteristicas)
+        if (carac == t.CaracTitulo) return std::string(1, codigo);
+    throw std::runtime_error("Título " + t.NumeroDocumento +
+                             ": o ABC Brasil aceita títulos simples, vinculados, caucionados ou descontados");
+}
+struct ABCCarteiraTotal {
+    int quantidade = 0;
+    Money valor;
+};
+ABCCarteiraTotal ABCTotalCaracteristica(const Remessa& r, TQkCaracTitulo carac) {
+    ABCCarteiraTotal total;
+    for (const auto& t : r.boleto.ListadeBoletos())
+        if (t->CaracTitulo == carac) {
+            ++total.quantidade;
+            total.valor += t->ValorDocumento();
+        }
+    return total;
+}
+
+// Protest and write-off codes and days as the records take them; the title keeps its own instructions.
+struct ABCInstrucoes240 {
+    std::string protesto, diasProtesto, baixa, diasBaixa;
+};
+ABCInstrucoes240 ABCInstrucoes(const TQkTitulo& t) {
+    ABCInstrucoes240 in{Trim(t.Instrucao1), "00", Trim(t.Instrucao2), "000"};
+    const DateTime protesto = t.DataProtesto();
+    if (!protesto.IsEmpty() && protesto > t.Vencimento()) {
+        if (in.protesto.empty()) in.protesto = "1";
+        else if (in.protesto.size() != 1 || std::string_view("01239").find(in.protesto[0]) == std::string_view::npos)
+            throw std::runtime_error("Título " + t.NumeroDocumento + ": Código de protesto informado incorretamente!");
+        in.diasProtesto = std::to_string(DaysBetween(t.Vencimento(), protesto));
+    } else {
+        in.protesto = "3";
+    }
+    if (in.baixa.empty()) in.baixa = "2";
+    else if (in.baixa.size() != 1 || std::string_view("123").find(in.baixa[0]) == std::string_view::npos)
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": Código de Baixa/Devolução informado incorretamente!");
+    if (!t.DataBaixa.IsEmpty()) in.diasBaixa = std::to_string(DaysBetween(t.Vencimento(), t.DataBaixa));
+    return in;
+}
+
+std::string ABCEndereco240(const TQkSacado& s) {
+    return Trim(Trim(s.Logradouro) + " " + Trim(s.Numero) + Trim(s.Complemento));
+}
+std::string ABCNossoNumero240(const Remessa& r) {
+    return PadLeft(T(r).NossoNumero(), 10, '0') + r.banco.CalcularDigitoNossoNumero(T(r));
+}
+const TQkDadosNFe* ABCNFe(const Remessa& r, size_t i) {
+    return i < T(r).ListaDadosNFe.size() ? &T(r).ListaDadosNFe[i] : nullptr;
+}
+
+constexpr auto kABCHeaderArquivo240 = std::to_array<RemessaField>({
+    QK_R_CONST("banco, lote e registro", 1, 8, "24600000"),
+    QK_R_BLANKS(9, 9),
+    QK_R_TEXT("tipo de inscricao", 18, 1, ABCInscricao240(C(r))),
+    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
+    QK_R_TEXT("convenio", 53, 20, C(r).Convenio),
+    QK_R_TEXT("nome da empresa", 73, 30, ABCNome240(C(r))),
+    QK_R_CONST("nome do banco", 103, 30, "BANCO ABC BRASIL              "),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_CONST("versao do layout", 164, 3, "040"),
+    QK_R_CONST("densidade", 167, 5, "00000"),
+    QK_R_BLANKS(172, 69),
+});
+
+constexpr auto kABCHeaderLote240 = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "246"),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "1"),
+    QK_R_CONST("operacao", 9, 1, "R"),
+    QK_R_CONST("servico", 10, 2, "01"),
+    QK_R_BLANKS(12, 2),
+    QK_R_CONST("versao do lote", 14, 3, "030"),
+    QK_R_BLANKS(17, 1),
+    QK_R_TEXT("tipo de inscricao", 18, 1, ABCInscricao240(C(r))),
+    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
+    QK_R_TEXT("convenio", 54, 20, C(r).Convenio),
+    QK_R_TEXT("nome da empresa", 74, 30, ABCNome240(C(r))),
+    QK_R_BLANKS(104, 80),
+    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_CONST("data do credito", 200, 8, "00000000"),
+    QK_R_BLANKS(208, 33),
+});
+
+constexpr auto kABCSegmentoP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_TEXT("convenio", 18, 20, C(r).Convenio),
+    QK_R_CONST("constantes", 38, 6, "500000"),
+    QK_R_NUMBER("modalidade", 44, 3, C(r).Modalidade),
+    QK_R_NUMBER("nosso numero", 47, 11, ABCNossoNumero240(r)),
+    QK_R_TEXT("carteira", 58, 1, ABCCaracteristica240(T(r))),
+    // registered, book-entry, issued by the customer: whatever the beneficiary says
+    QK_R_CONST("cadastramento, documento e emissao", 59, 3, "122"),
+    QK_R_TEXT("distribuicao", 62, 1, C(r).IdentDistribuicao == TQkIdentDistribuicao::tbBancoDistribui ? "1" : "2"),
+    QK_R_TEXT("seu numero", 63, 15, T(r).SeuNumero),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_CONST("agencia cobradora", 101, 6, "000000"),
+    QK_R_CONST("especie", 107, 2, "02"),
+    QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "S" : "N"),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_TEXT("codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
+    QK_R_DATE8("data dos juros", 119, T(r).ValorMoraJuros > Money() ? T(r).DataMoraJuros : DateTime()),
+    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
+    QK_R_TEXT("codigo do desconto", 142, 1,
+              T(r).ValorDesconto > Money() && !T(r).DataDesconto.IsEmpty() ? "1" : "0"),
+    QK_R_DATE8("data do desconto", 143,
+               T(r).ValorDesconto > Money() && !T(r).DataDesconto.IsEmpty() ? T(r).DataDesconto : DateTime()),
+    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
+    QK_R_TEXT("uso da empresa", 196, 25, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
+    QK_R_TEXT("codigo de protesto", 221, 1, ABCInstrucoes(T(r)).protesto),
+    // 100 days or more do not fit: refused
+    QK_R_NUMBER("dias de protesto", 222, 2, ABCInstrucoes(T(r)).diasProtesto),
+    QK_R_TEXT("codigo de baixa", 224, 1, ABCInstrucoes(T(r)).baixa),
+    QK_R_NUMBER("dias para baixa", 225, 3, ABCInstrucoes(T(r)).diasBaixa),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_CONST("contrato", 230, 10, "0000000000"),
+    QK_R_BLANKS(240, 1),
+});
+
+constexpr auto kABCSegmentoQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, ABCPessoa240(T(r).Sacado.Pessoa)),
+    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 34, 40, Trim(T(r).Sacado.NomeSacado)),
+    QK_R_TEXT("endereco do pagador", 74, 40, ABCEndereco240(T(r).Sacado)),
+    QK_R_TEXT("bairro do pagador", 114, 15, Trim(T(r).Sacado.Bairro)),
+    QK_R_NUMBER("CEP do pagador", 129, 5, OnlyDigits(T(r).Sacado.CEP).substr(0, 5)),
+    QK_R_NUMBER("sufixo do CEP", 134, 3,
+                OnlyDigits(T(r).Sacado.CEP).substr(std::min<size_t>(5, OnlyDigits(T(r).Sacado.CEP).size()), 3)),
+    QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
+    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
+    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, ABCTipoAvalista240(T(r).Sacado.SacadoAvalista)),
+    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_CONST("banco correspondente", 210, 3, "000"),
+    QK_R_BLANKS(213, 28),
+});
+
+constexpr auto kABCSegmentoR = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_ZEROS(18, 48),
+    QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
+    QK_R_DATE8("data da multa", 67, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
+    // the percentage with four decimals
+    QK_R_NUMBER("multa", 75, 15,
+                T(r).PercentualMulta > 0 ? std::to_string(Money::FromDouble(T(r).PercentualMulta).Raw()) : ""),
+    QK_R_BLANKS(90, 10),
+    QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_TEXT("mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_BLANKS(180, 61),
+});
+
+// Two NF-e of the title; a second it lacks is blanks and zeros.
+constexpr auto kABCSegmentoY52 = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Y"),
+    QK_R_CONST("registro opcional", 18, 2, "52"),
+    QK_R_TEXT("NF-e 1", 20, 15, ABCNFe(r, 0)->NumNFe),
+    QK_R_AMOUNT("valor da NF-e 1", 35, 15, ABCNFe(r, 0)->ValorNFe),
+    QK_R_DATE8("emissao da NF-e 1", 50, ABCNFe(r, 0)->EmissaoNFe),
+    QK_R_TEXT("chave da NF-e 1", 58, 44, ABCNFe(r, 0)->ChaveNFe),
+    QK_R_TEXT("NF-e 2", 102, 15, ABCNFe(r, 1) ? ABCNFe(r, 1)->NumNFe : std::string()),
+    QK_R_AMOUNT("valor da NF-e 2", 117, 15, ABCNFe(r, 1) ? ABCNFe(r, 1)->ValorNFe : Money()),
+    QK_R_DATE8("emissao da NF-e 2", 132, ABCNFe(r, 1) ? ABCNFe(r, 1)->EmissaoNFe : DateTime()),
+    QK_R_TEXT("chave da NF-e 2", 140, 44,
+              ABCNFe(r, 1) ? ABCNFe(r, 1)->ChaveNFe : std::string(44, '0')),
+    QK_R_BLANKS(184, 57),
+});
+
+#define QK_ABC_CARAC(NOME, POS, CARAC)                                                                       \
+    QK_R_NUMBER("titulos " NOME, POS, 6, std::to_string(ABCTotalCaracteristica(r, CARAC).quantidade)),      \
+        QK_R_AMOUNT("valor " NOME, POS + 6, 17, ABCTotalCaracteristica(r, CARAC).valor)
+constexpr auto kABCTrailerLote240 = std::to_array<RemessaField>({
+    QK_R_CONST("banco, lote e registro", 1, 8, "24600015"),
+    QK_R_BLANKS(9, 9),
+    QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
+    QK_ABC_CARAC("simples", 24, TQkCaracTitulo::tcSimples),
+    QK_ABC_CARAC("vinculados", 47, TQkCaracTitulo::tcVinculada),
+    QK_ABC_CARAC("caucionados", 70, TQkCaracTitulo::tcCaucionada),
+    QK_ABC_CARAC("descontados", 93, TQkCaracTitulo::tcDescontada),
+    QK_R_BLANKS(116, 125),
+});
+#undef QK_ABC_CARAC
+
+constexpr auto kABCTrailerArquivo240 = std::to_array<RemessaField>({
+    QK_R_CONST("banco", 1, 3, "246"),
+    QK_R_CONST("lote", 4, 4, "9999"),
+    QK_R_CONST("registro", 8, 1, "9"),
+    QK_R_BLANKS(9, 9),
+    QK_R_CONST("lotes", 18, 6, "000001"),
+    QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
+    QK_R_CONST("contas", 30, 6, "000000"),
+    QK_R_BLANKS(36, 205),
+});
+
+const RemessaRecord kABCHeaderArquivo240Record{"header de arquivo", 240, kABCHeaderArquivo240, false};
+static_assert(layout::Tiles(kABCHeaderArquivo240, 240));
+const RemessaRecord kABCHeaderLote240Record{"header de lote", 240, kABCHeaderLote240, false};
+static_assert(layout::Tiles(kABCHeaderLote240, 240));
+const RemessaRecord kABCSegmentoPRecord{"segmento P", 240, kABCSegmentoP, false};
+static_assert(layout::Tiles(kABCSegmentoP, 240));
+const RemessaRecord kABCSegmentoQRecord{"segmento Q", 240, kABCSegmentoQ, false};
+static_assert(layout::Tiles(kABCSegmentoQ, 240));
+const RemessaRecord kABCSegmentoRRecord{"segmento R", 240, kABCSegmentoR, false};
+static_assert(layout::Tiles(kABCSegmentoR, 240));
+const RemessaRecord kABCSegmentoY52Record{"segmento Y-52", 240, kABCSegmentoY52, false};
+static_assert(layout::Tiles(kABCSegmentoY52, 240));
+const RemessaRecord kABCTrailerLote240Record{"trailer de lote", 240, kABCTrailerLote240, false};
+static_assert(layout::Tiles(kABCTrailerLote240, 240));
+const RemessaRecord kABCTrailerArquivo240Record{"trailer de arquivo", 240, kABCTrailerArquivo240, false};
+static_assert(layout::Tiles(kABCTrailerArquivo240, 240));
+
 } // namespace
 
 TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
@@ -132,7 +386,7 @@ TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoAgencia = 4;
     TamanhoConta = 8;
     TamanhoCarteira = 3;
-    Codigos.remessa = {{}, {}, kABCRemessa, kRemessaPadrao, kRemessaPadrao};
+    Codigos.remessa = {kABCRemessa, kABCRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
 }
 
 std::string TQkBancoABCBrasil::LocalPagamento() const {
@@ -178,5 +432,22 @@ void TQkBancoABCBrasil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& li
 }
 
 void TQkBancoABCBrasil::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(SantanderTrailer400(), linhas); }
+
+std::string TQkBancoABCBrasil::GerarRegistroHeader240(int numeroRemessa) {
+    return Registros240(kABCHeaderArquivo240Record, kABCHeaderLote240Record, numeroRemessa);
+}
+
+std::string TQkBancoABCBrasil::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
+    return Registros240(kABCTrailerLote240Record, kABCTrailerArquivo240Record, 0, &lote,
+                        static_cast<int>(linhas.size()));
+}
+
+const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoP240() const { return kABCSegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoQ240() const { return kABCSegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoR240() const { return kABCSegmentoRRecord; }
+bool TQkBancoABCBrasil::TemSegmentoR240(const TQkTitulo&) const { return true; }
+const layout::RemessaRecord* TQkBancoABCBrasil::SegmentoS240(const TQkTitulo& t) const {
+    return t.ListaDadosNFe.empty() ? nullptr : &kABCSegmentoY52Record;
+}
 
 } // namespace qk::boleto

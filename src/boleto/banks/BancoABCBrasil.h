@@ -3,7 +3,7 @@
 
 namespace qk::boleto {
 
-// Banco ABC Brasil, bank 246: its CNAB 400 remittance is written in Santander's records.
+// Banco ABC Brasil, bank 246: its CNAB 400 remittance is written in Santander's records, its CNAB 240 in its own.
 class TQkBancoABCBrasil : public TQkBancoClass {
 public:
     explicit TQkBancoABCBrasil(TQkBanco& owner);
@@ -17,6 +17,13 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     void GerarRegistroTrailler400(LineList& linhas) override;
+    std::string GerarRegistroHeader240(int numeroRemessa) override;
+    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    const layout::RemessaRecord& SegmentoR240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
+    const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const override;
 };
 
 } // namespace qk::boleto
