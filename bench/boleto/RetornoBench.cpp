@@ -562,6 +562,19 @@ const RetornoBanco kCresol240{133, 240,
                 .Put(78, Num(123450 + i, 15)).Put(108, Num(0, 30)).Put(138, "11122026" "14122026").s};
     },
     [](int seq) { return Trailers240(133, seq); }};
+
+// ABC Brasil: the nosso número at 47, reasons read by the table of each code.
+const RetornoBanco kABCBrasil240{246, 240,
+    [] { return Line(240).Put(1, "24600000").Put(18, "2" "11222333000181" "12345678")
+                    .Put(73, "MERCADO DE BANCADA").Put(143, "2" "11122026").Put(158, Num(42, 6)).s
+                + "\r\n" + Line(240).Put(1, "24600011T01").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(246, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(47, Num(n % 99999 + 1, 10)).Put(58, "1").Put(133, "2" + Num(11222333000181, 15))
+                .Put(214, n % 2 ? "00" : "09");
+        });
+    },
+    [](int seq) { return Trailers240(246, seq); }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -627,3 +640,4 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Cecred240, &kCecred240, TQkLayoutRemessa::
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Uniprime400, &kUniprime400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Uniprime240, &kUniprime240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Cresol240, &kCresol240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, ABCBrasil240, &kABCBrasil240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -166,7 +166,8 @@ const BankCase kBanks[] = {
     {kCresolSCRS, &CresolSCRSCedente, "9", true, false, true, false},
     {84, &qk::test::FillCedente, "9", true, false, true, false},
     {707, &DaycovalCedente, "121", true, false, true, false},
-    {246, &ABCCedente, "101", true, true, false, false},
+    {246, &ABCCedente, "101", true, true, false, true, nullptr,
+     [](const std::string& f, bool) { return f + " não é um arquivo de retorno do banco\r\nBanco ABC Brasil"; }},
     {97, &CredisisCedente, "17", true, false, false, false},
     {745, &qk::test::FillCedente, "1", false, true, false, false},
     {643, &DaycovalCedente, "112", true, false, true, false, nullptr,
@@ -589,6 +590,14 @@ const CodeCase kCodes[] = {
     {99, c240, 15, "15-Franco de Pagamento", "15"},
     {99, c240, 46, "46-Instrução para Cancelar Protesto Confirmada", "46"},
     {99, c400, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+    // ABC Brasil: 17, 24, 25 and 26 read by the layout sent; a protest instruction answers 25 or 19
+    {246, c400, 25, "25-Protestado e Baixado (Baixa por Ter Sido Protestado)", "25"},
+    {246, c240, 25, "25-Protestado e Baixado (Baixa por Ter Sido Protestado)", "25"},
+    {246, c240, 19, "19-Confirmação Recebimento Instrução de Protesto", "19"},
+    {246, c400, 19, "25-Protestado e Baixado (Baixa por Ter Sido Protestado)", "25"},
+    {246, c240, 17, "17-Liquidação Após Baixa ou Liquidação Título Não Registrado", "17"},
+    {246, c240, 22, "24-Retirada de Cartório e Manutenção em Carteira", "24"},
+    {246, c240, 51, "Retorno Outras Ocorrencias (código 51)", ""},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
@@ -5333,6 +5342,86 @@ TEST(BankRules, ABCBrasilCnab240StoresNothingAndCountsEachCharacteristic) {
         first.SetDataProtesto(first.Vencimento().AddDays(5));
         first.CaracTitulo = TQkCaracTitulo::tcSimples;
     }
+}
+
+// The CNAB 240 return: reasons by the table of each code, the paid amount, the
+// beneficiary checked as fourteen digits and taken only when asked; no CNAB 400 return.
+TEST(BankRules, ABCBrasilReturnReadsReasonsByCodeAndTakesTheBeneficiaryOnlyWhenAsked) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoABCBrasil);
+    ABCCedente(b.Cedente());
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    const auto fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/246/retorno240.ret";
+    b.LerRetorno(fixture);
+    ASSERT_EQ(b.ListadeBoletos().size(), 6u);
+    struct Expected {
+        const char* descricao;
+        std::vector<std::string> codigos, textos;
+    };
+    const Expected expected[] = {
+        {"02-Entrada Confirmada", {"09"}, {"NOSSO NÚMERO DUPLICADO"}},
+        {"06-Liquidação", {}, {}},
+        {"28-Débito de Tarifas/Custas", {"03"}, {"Tarifa de Sustação"}},
+        {"03-Entrada Rejeitada", {"A4"}, {""}},
+        {"11-Títulos em Carteira (Em Ser)", {"05"}, {"05 - Outros Motivos"}},
+        {"Retorno Outras Ocorrencias (código 99)", {}, {}},
+    };
+    for (size_t i = 0; i < 6; ++i) {
+        const TQkTitulo& t = *b.ListadeBoletos()[i];
+        EXPECT_EQ(t.NumeroDocumento, "NF-" + std::to_string(i));
+        EXPECT_EQ(t.SeuNumero, t.NumeroDocumento);
+        EXPECT_EQ(t.NossoNumero(), PadLeft(std::to_string(100 + i), 10, '0'));
+        EXPECT_EQ(t.OcorrenciaOriginal.Descricao, expected[i].descricao) << i;
+        EXPECT_EQ(t.CodigosMotivo, expected[i].codigos) << i;
+        EXPECT_EQ(t.DescricoesMotivo, expected[i].textos) << i;
+        EXPECT_EQ(t.Sacado.Pessoa, TQkPessoa::pJuridica);
+        EXPECT_EQ(t.Sacado.CNPJCPF, "011222333000181");
+    }
+    const TQkTitulo& pago = *b.ListadeBoletos()[1];
+    EXPECT_EQ(pago.ValorPago, Money::Parse("2475"));
+    EXPECT_EQ(pago.ValorRecebido, Money::Parse("2475"));
+    EXPECT_EQ(pago.DataCredito, DateTime::FromDate(2026, 12, 12));
+    EXPECT_EQ(b.ListadeBoletos()[2]->ValorDespesaCobranca, Money::Parse("3.5"));
+    // the beneficiary stays as configured unless the return is to bring it
+    EXPECT_EQ(b.Cedente().Nome, "Loja Exemplo Ltda");
+    EXPECT_EQ(b.Cedente().CodigoCedente, "123456789");
+    b.LeCedenteRetorno = true;
+    b.Cedente().SetCNPJCPF("11222333000181");
+    b.LerRetorno(fixture);
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    EXPECT_EQ(b.Cedente().CodigoCedente, "12345678");
+
+    // an eleven-digit CPF matches the file's fourteen digits; another document is refused
+    auto bytes = Slurp(fixture);
+    bytes.replace(17, 15, "1" "00012345678909");
+    qk::test::TempDir dir;
+    std::ofstream(dir / "cpf.ret", std::ios::binary) << bytes;
+    b.LeCedenteRetorno = false;
+    b.Cedente().SetTipoInscricao(TQkPessoaCedente::pFisica);
+    b.Cedente().SetCNPJCPF("12345678909");
+    b.LerRetorno(dir / "cpf.ret");
+    EXPECT_EQ(b.ListadeBoletos().size(), 6u);
+    b.Cedente().SetCNPJCPF("11144477735");
+    b.ListadeBoletos()[0]->NumeroDocumento = "mantido";
+    try {
+        b.LerRetorno(dir / "cpf.ret");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "CNPJ\\CPF do arquivo inválido");
+    }
+    EXPECT_EQ(b.ListadeBoletos()[0]->NumeroDocumento, "mantido");
+
+    // a CNAB 400 return is refused, not read as nothing
+    std::ofstream(dir / "cnab400.ret", std::ios::binary)
+        << "02RETORNO01COBRANCA" + std::string(381, ' ') + "\r\n" + "9" + std::string(399, ' ') + "\r\n";
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
+    try {
+        b.LerRetorno(dir / "cnab400.ret");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("não implementado"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(b.ListadeBoletos()[0]->NumeroDocumento, "mantido");
 }
 
 // ---- CrediSIS's own rules ----

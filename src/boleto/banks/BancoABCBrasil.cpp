@@ -387,6 +387,7 @@ TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoConta = 8;
     TamanhoCarteira = 3;
     Codigos.remessa = {kABCRemessa, kABCRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
+    Codigos.retorno = TabelaRetorno();
 }
 
 std::string TQkBancoABCBrasil::LocalPagamento() const {

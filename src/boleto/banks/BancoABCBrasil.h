@@ -24,6 +24,10 @@ public:
     const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
     const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const override;
+    std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const override;
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+
+    static OcorrenciaTable TabelaRetorno();
 };
 
 } // namespace qk::boleto
