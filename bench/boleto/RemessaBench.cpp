@@ -86,6 +86,7 @@ BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Daycoval400, 707, TQkLayoutRemessa::c400
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, ABCBrasil400, 246, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, ABCBrasil240, 246, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, CrediSIS400, 97, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, CrediSIS240, 97, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Citibank240, 745, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Hsbc400, 399, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Nordeste400, 4, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -168,7 +168,7 @@ const BankCase kBanks[] = {
     {707, &DaycovalCedente, "121", true, false, true, false},
     {246, &ABCCedente, "101", true, true, false, true, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do banco\r\nBanco ABC Brasil"; }},
-    {97, &CredisisCedente, "17", true, false, false, false},
+    {97, &CredisisCedente, "17", true, true, false, false},
     {745, &qk::test::FillCedente, "1", false, true, false, false},
     {643, &DaycovalCedente, "112", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Pine"; }},
@@ -2338,6 +2338,40 @@ const RecordCase kRecords[] = {
     {"convênio of seven: detail type 7", 97, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "1234567"; },
      1, 1, 80, "7" "02" "11222333000181" "0123" "4" "00012345" "6" "1234567" + std::string(25, ' ') +
                    "00001234567000100"},
+    // CrediSIS CNAB 240: amounts in cents (1.50 is 150, never 15000), counts per file
+    {"240 interest of 1.50", 97, c240,
+     [](TQkTitulo& t) {
+         t.ValorMoraJuros = Money::Parse("1.5");
+         t.DataMoraJuros = DateTime::FromDate(2026, 12, 16);
+     },
+     2, 118, 141, "1" "16122026" "000000000000150"},
+    {"240 discount without a date", 97, c240, [](TQkTitulo& t) { t.ValorDesconto = Money::Parse("2"); }, 2, 142, 165,
+     "3" "00000000" "000000000000200"},
+    {"240 species ME by its code", 97, c240, [](TQkTitulo& t) { t.EspecieDoc = "ME"; }, 2, 107, 108, "21"},
+    {"240 species outside the list", 97, c240, [](TQkTitulo& t) { t.EspecieDoc = "NE"; }, 0, 0, 0, "especie", true},
+    {"240 protest in 10 calendar days", 97, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(10)); },
+     2, 221, 223, "110"},
+    {"240 protest days over 99", 97, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(120)); }, 0, 0,
+     0, "dias de protesto", true},
+    {"240 pre-issued by the bank", 97, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoPreEmite; }, 0, 0, 0,
+     "pré-emitidos", true},
+    {"240 write-off", 97, c240, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaBaixar; }, 4, 16, 17, "50"},
+    {"240 fine of 2 % dated by the interest", 97, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2;
+         t.DataMoraJuros = DateTime::FromDate(2026, 12, 16);
+     },
+     4, 66, 89, "2" "16122026" "000000000020000"},
+    {"240 second discount", 97, c240,
+     [](TQkTitulo& t) {
+         t.TipoDesconto2 = 1;
+         t.DataDesconto2 = DateTime::FromDate(2026, 12, 14);
+         t.ValorDesconto2 = Money::Parse("3");
+     },
+     4, 18, 41, "1" "14122026" "000000000000300"},
+    {"240 one title: batch of 5 records", 97, c240, [](TQkTitulo&) {}, 5, 18, 23, "000005"},
+    {"240 one title: file of 7 records", 97, c240, [](TQkTitulo&) {}, 6, 24, 29, "000007"},
     {"discounted carteira 17", 97, c400, [](TQkTitulo& t) { t.CaracTitulo = TQkCaracTitulo::tcDescontada; }, 1, 102,
      106, "04DSC"},
     {"carteira 18 has no kind", 97, c400,

@@ -7,6 +7,7 @@
 #include "platform/text/Strings.h"
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace qk::boleto {
@@ -152,6 +153,208 @@ constexpr auto kCredisisMulta = std::to_array<RemessaField>({
 const RemessaRecord kCredisisMultaRecord{"multa", 400, kCredisisMulta};
 static_assert(layout::Tiles(kCredisisMulta, 400));
 
+// ---- CNAB 240 ----
+
+// Movement codes of the CNAB 240 file; any other kind writes "01".
+constexpr std::array<OcorrenciaRow, 3> kCredisisRemessa240{{
+    {K::RemessaBaixar, "50", {}},
+    {K::RemessaCancelarInstrucao, "51", {}},
+    {K::RemessaAlterarDadosEmissaoBloqueto, "31", {}},
+}};
+
+std::string CredisisInscricao240(const TQkCedente& c) {
+    return c.TipoInscricao() == TQkPessoaCedente::pJuridica ? "2" : "1";
+}
+std::string CredisisContaDigito240(const TQkCedente& c) { return c.ContaDigito.empty() ? "0" : c.ContaDigito.substr(0, 1); }
+
+// The issue code of the beneficiary's choice; the bank has none for a boleto the bank pre-issues.
+std::string CredisisEmissao240(const TQkTitulo& t, const TQkCedente& c) {
+    switch (c.ResponEmissao) {
+    case TQkResponEmissao::tbCliEmite: return "22";
+    case TQkResponEmissao::tbBancoEmite: return "11";
+    case TQkResponEmissao::tbBancoReemite: return "41";
+    case TQkResponEmissao::tbBancoNaoReemite: return "52";
+    default:
+        throw std::runtime_error("Título " + t.NumeroDocumento +
+                                 ": o CrediSIS não aceita boletos pré-emitidos pelo banco no CNAB 240");
+    }
+}
+
+// "3" without a protest date; else "1" for calendar days, "2" for working days.
+std::string CredisisProtesto240(const TQkTitulo& t) {
+    if (t.DataProtesto().IsEmpty()) return "3";
+    if (t.TipoDiasProtesto() == 0) return "1";
+    if (t.TipoDiasProtesto() == 1) return "2";
+    throw std::runtime_error("Título " + t.NumeroDocumento + ": tipo de dias de protesto não aceito pelo CrediSIS");
+}
+std::string CredisisDiasProtesto240(const TQkTitulo& t) {
+    const DateTime p = t.DataProtesto(), v = t.Vencimento();
+    return !p.IsEmpty() && !v.IsEmpty() && p > v ? std::to_string(DaysBetween(v, p)) : "0";
+}
+
+bool CredisisTemDesconto(const TQkTitulo& t) { return t.ValorDesconto > Money(); }
+
+constexpr auto kCredisisHeaderArquivo240 = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "0000"),
+    QK_R_CONST("registro", 8, 1, "0"),
+    QK_R_BLANKS(9, 9),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CredisisInscricao240(C(r))),
+    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
+    QK_R_NUMBER("agencia", 53, 5, C(r).Agencia()),
+    QK_R_BLANKS(58, 1),
+    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 71, 1, CredisisContaDigito240(C(r))),
+    QK_R_BLANKS(72, 1),
+    QK_R_TEXT("nome da empresa", 73, 30, UpperCase(RemoveAccents(C(r).Nome))),
+    QK_R_CONST("nome do banco", 103, 30, "097CENTRALCREDI"),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_CONST("versao do layout", 164, 3, "101"),
+    QK_R_BLANKS(167, 56),
+    QK_R_CONST("uso do banco", 223, 3, "CSP"),
+    QK_R_BLANKS(226, 15),
+});
+
+constexpr auto kCredisisHeaderLote240 = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "1"),
+    QK_R_CONST("operacao", 9, 1, "R"),
+    QK_R_CONST("servico", 10, 2, "01"),
+    QK_R_BLANKS(12, 2),
+    QK_R_CONST("versao do lote", 14, 3, "060"),
+    QK_R_BLANKS(17, 1),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CredisisInscricao240(C(r))),
+    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
+    QK_R_NUMBER("agencia", 54, 5, C(r).Agencia()),
+    QK_R_BLANKS(59, 1),
+    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 72, 1, CredisisContaDigito240(C(r))),
+    QK_R_BLANKS(73, 1),
+    QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
+    QK_R_BLANKS(104, 80),
+    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_BLANKS(200, 41),
+});
+
+constexpr auto kCredisisSegmentoP = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("P"),
+    QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
+    QK_R_BLANKS(23, 1),
+    QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
+    QK_R_TEXT("digito da conta", 36, 1, CredisisContaDigito240(C(r))),
+    QK_R_BLANKS(37, 1),
+    QK_R_TEXT("nosso numero", 38, 20, r.banco.TextoNossoNumero(T(r))),
+    QK_R_CONST("carteira e cadastramento", 58, 2, "11"),
+    QK_R_BLANKS(60, 1),
+    QK_R_TEXT("emissao", 61, 2, CredisisEmissao240(T(r), C(r))),
+    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
+    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
+    QK_R_NUMBER("agencia cobradora", 101, 5, C(r).Agencia()),
+    QK_R_BLANKS(106, 1),
+    // the species by its FEBRABAN code, as the CNAB 400 detail writes it
+    QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "A" : "N"),
+    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
+    QK_R_TEXT("codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
+    QK_R_DATE8("data dos juros", 119, T(r).ValorMoraJuros > Money() ? T(r).DataMoraJuros : DateTime()),
+    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros > Money() ? T(r).ValorMoraJuros : Money()),
+    QK_R_TEXT("codigo do desconto", 142, 1,
+              !CredisisTemDesconto(T(r)) ? "0" : !T(r).DataDesconto.IsEmpty() ? "1" : "3"),
+    QK_R_DATE8("data do desconto", 143, CredisisTemDesconto(T(r)) ? T(r).DataDesconto : DateTime()),
+    QK_R_AMOUNT("desconto", 151, 15, CredisisTemDesconto(T(r)) ? T(r).ValorDesconto : Money()),
+    QK_R_BLANKS(166, 30),
+    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
+    QK_R_TEXT("codigo de protesto", 221, 1, CredisisProtesto240(T(r))),
+    // 100 days or more do not fit: refused
+    QK_R_NUMBER("dias de protesto", 222, 2, CredisisDiasProtesto240(T(r))),
+    QK_R_BLANKS(224, 4),
+    QK_R_CONST("moeda", 228, 2, "09"),
+    QK_R_BLANKS(230, 11),
+});
+
+constexpr auto kCredisisSegmentoQ = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("Q"),
+    QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
+    QK_R_NUMBER("inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do sacado", 74, 40,
+              T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+    QK_R_TEXT("bairro do sacado", 114, 15, T(r).Sacado.Bairro),
+    QK_R_NUMBER("CEP do sacado", 129, 5, OnlyDigits(T(r).Sacado.CEP).substr(0, 5)),
+    QK_R_NUMBER("sufixo do CEP", 134, 3,
+                OnlyDigits(T(r).Sacado.CEP).substr(std::min<size_t>(5, OnlyDigits(T(r).Sacado.CEP).size()))),
+    QK_R_TEXT("cidade do sacado", 137, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do sacado", 152, 2, T(r).Sacado.UF),
+    QK_R_BLANKS(154, 56),
+    QK_R_CONST("banco", 210, 3, "097"),
+    QK_R_TEXT("nosso numero", 213, 20, r.banco.TextoNossoNumero(T(r))),
+    QK_R_BLANKS(233, 8),
+});
+
+constexpr auto kCredisisSegmentoR = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("R"),
+    QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
+    QK_R_DATE8("data do desconto 2", 19,
+               r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2) == "0" ? DateTime() : T(r).DataDesconto2),
+    QK_R_TEXT("desconto 2", 27, 15,
+              T(r).ValorDesconto2 > Money() ? PadLeft(CentsText(T(r).ValorDesconto2), 15, '0') : std::string()),
+    QK_R_CONST("codigo do desconto 3", 42, 1, "0"),
+    QK_R_BLANKS(43, 23),
+    QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "1"),
+    QK_R_TEXT("data da multa", 67, 8,
+              T(r).PercentualMulta > 0 ? FormatDateTime("ddmmyyyy", T(r).DataMoraJuros) : std::string()),
+    // the percentage with four decimals, rounded to two
+    QK_R_NUMBER("multa", 75, 15, T(r).PercentualMulta > 0 ? std::to_string(std::llrint(T(r).PercentualMulta * 100)) + "00" : ""),
+    QK_R_BLANKS(90, 10),
+    QK_R_TEXT("instrucao 1", 100, 40, T(r).Instrucao1),
+    QK_R_TEXT("instrucao 2", 140, 40, T(r).Instrucao2),
+    QK_R_BLANKS(180, 61),
+});
+
+constexpr auto kCredisisTrailerLote240 = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "5"),
+    QK_R_BLANKS(9, 9),
+    QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
+    QK_R_CONST("zeros", 24, 23, "00000000000000000000000"),
+    QK_R_BLANKS(47, 194),
+});
+
+constexpr auto kCredisisTrailerArquivo240 = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "9999"),
+    QK_R_CONST("registro", 8, 1, "9"),
+    QK_R_BLANKS(9, 9),
+    QK_R_CONST("lotes", 18, 6, "000001"),
+    QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
+    QK_R_BLANKS(30, 211),
+});
+
+const RemessaRecord kCredisisHeaderArquivo240Record{"header de arquivo", 240, kCredisisHeaderArquivo240, false};
+static_assert(layout::Tiles(kCredisisHeaderArquivo240, 240));
+const RemessaRecord kCredisisHeaderLote240Record{"header de lote", 240, kCredisisHeaderLote240, false};
+static_assert(layout::Tiles(kCredisisHeaderLote240, 240));
+const RemessaRecord kCredisisSegmentoPRecord{"segmento P", 240, kCredisisSegmentoP, false};
+static_assert(layout::Tiles(kCredisisSegmentoP, 240));
+const RemessaRecord kCredisisSegmentoQRecord{"segmento Q", 240, kCredisisSegmentoQ, false};
+static_assert(layout::Tiles(kCredisisSegmentoQ, 240));
+const RemessaRecord kCredisisSegmentoRRecord{"segmento R", 240, kCredisisSegmentoR, false};
+static_assert(layout::Tiles(kCredisisSegmentoR, 240));
+const RemessaRecord kCredisisTrailerLote240Record{"trailer de lote", 240, kCredisisTrailerLote240, false};
+static_assert(layout::Tiles(kCredisisTrailerLote240, 240));
+const RemessaRecord kCredisisTrailerArquivo240Record{"trailer de arquivo", 240, kCredisisTrailerArquivo240, false};
+static_assert(layout::Tiles(kCredisisTrailerArquivo240, 240));
+
 } // namespace
 
 TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {
@@ -163,7 +366,7 @@ TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoConta = 12;
     TamanhoCarteira = 2;
     CodigosMoraAceitos = "123";
-    Codigos.remessa = {{}, {}, kCredisisRemessa, kRemessaPadrao, kRemessaPadrao};
+    Codigos.remessa = {kCredisisRemessa, kCredisisRemessa240, {}, kRemessaPadrao};
 }
 
 bool TQkBancoCredisis::ConvenioLongo() const { return Trim(Cedente().Convenio).size() > 6; }
@@ -250,5 +453,21 @@ void TQkBancoCredisis::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& lin
     linhas.push_back(std::move(detalhe));
     linhas.push_back(std::move(multa));
 }
+
+} // namespace qk::boleto
+
+namespace qk::boleto {
+
+std::string TQkBancoCredisis::GerarRegistroHeader240(int numeroRemessa) {
+    return Registros240(kCredisisHeaderArquivo240Record, kCredisisHeaderLote240Record, numeroRemessa);
+}
+std::string TQkBancoCredisis::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
+    return Registros240(kCredisisTrailerLote240Record, kCredisisTrailerArquivo240Record, 0, &lote,
+                        static_cast<int>(linhas.size()));
+}
+const layout::RemessaRecord& TQkBancoCredisis::SegmentoP240() const { return kCredisisSegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoCredisis::SegmentoQ240() const { return kCredisisSegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoCredisis::SegmentoR240() const { return kCredisisSegmentoRRecord; }
+bool TQkBancoCredisis::TemSegmentoR240(const TQkTitulo&) const { return true; }
 
 } // namespace qk::boleto

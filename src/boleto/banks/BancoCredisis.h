@@ -3,7 +3,7 @@
 
 namespace qk::boleto {
 
-// CrediSIS, bank 097: the cooperative system's boletos and CNAB 400 remittances.
+// CrediSIS, bank 097: the cooperative system's boletos and CNAB 400 and 240 remittances.
 class TQkBancoCredisis : public TQkBancoClass {
 public:
     explicit TQkBancoCredisis(TQkBanco& owner);
@@ -16,6 +16,12 @@ public:
     std::string TextoCarteira(const TQkTitulo& t) const override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    std::string GerarRegistroHeader240(int numeroRemessa) override;
+    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    const layout::RemessaRecord& SegmentoR240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
 
     // More than six characters of convênio: the header's second variant and the detail of type "7".
     bool ConvenioLongo() const;
