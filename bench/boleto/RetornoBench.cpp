@@ -575,6 +575,22 @@ const RetornoBanco kABCBrasil240{246, 240,
         });
     },
     [](int seq) { return Trailers240(246, seq); }};
+
+// Banco do Nordeste: error flags from 280; a settlement's credit date at 296.
+const RetornoBanco kNordeste400{4, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, "0123" "00" "0012345" "6").Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "004B. DO NORDESTE").Put(95, "101226").Put(109, Num(42, 5)).Put(120, "111226")
+                    .Put(395, "000001").s; },
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14)).Put(38, "SN-" + std::to_string(i)).Put(63, Num(i % 99999 + 1, 7))
+            .Put(108, "1").Put(109, i % 2 ? "06" : "51").Put(111, "101226").Put(117, "NF-" + std::to_string(i))
+            .Put(147, "150127").Put(153, Num(123450 + i, 13)).Put(176, Num(250, 13) + Num(0, 13)).Put(215, Num(0, 65))
+            .Put(280, i % 2 ? std::string(77, '0') : "00000100000000000000000001" + std::string(51, '0'))
+            .Put(296, i % 2 ? "111226" : "000000").Put(395, Num(++seq, 6));
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9").Put(395, Num(seq + 1, 6)).s; }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -641,3 +657,4 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Uniprime400, &kUniprime400, TQkLayoutRemes
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Uniprime240, &kUniprime240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Cresol240, &kCresol240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, ABCBrasil240, &kABCBrasil240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Nordeste400, &kNordeste400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);

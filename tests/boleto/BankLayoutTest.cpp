@@ -158,7 +158,7 @@ const BankCase kBanks[] = {
          return f + (c240 ? "não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
                           : "não é um arquivo de retorno do BANCO SANTANDER");
      }},
-    {4, &qk::test::FillCedente, "01", true, false, false, false},
+    {4, &qk::test::FillCedente, "01", true, false, true, false},
     {399, &HsbcCedente, "CSB", true, false, true, true, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do HSBC"; }},
     {756, &SicoobCedente, "1", true, true, true, true, nullptr,
@@ -509,6 +509,11 @@ const CodeCase kCodes[] = {
     {341, c240, 93, "93-Tarifa Mensal de Exclusão de Negativação Expressa Por Liquidação", "93"},
     {341, c400, 69, "69-Cheque Devolvido", "69"},
     // Sicoob reads some codes as kinds that write back no code of their own, 96 and 97 as none
+    // Banco do Nordeste: 16 is a cheque payment; 99 reads as a refusal, written back as 51
+    {4, c400, 16, "16-Titulo Pago em Cheque - Vinculado", "16"},
+    {4, c400, 99, "51-Entrada Rejeitada", "51"},
+    {4, c400, 33, "22-Titulo com Pagamento Cancelado", "22"},
+    {4, c400, 3, "Retorno Outras Ocorrencias (código 03)", ""},
     // HSBC: 16 is a cheque payment, never a settlement; 33 and 99 read kinds of other codes
     {399, c400, 16, "16-Titulo Pago em Cheque - Vinculado", "16"},
     {399, c400, 33, "22-Titulo com Pagamento Cancelado", "22"},
@@ -707,6 +712,8 @@ const MotivoCase kMotivos[] = {
     {341, OK::RetornoInstrucaoProtestoRejeitadaSustadaOuPendente, 3772, "PAGADOR FALECIDO", c240},
     {341, OK::RetornoRegistroConfirmado, 1, "CEP SEM ATENDIMENTO DE PROTESTO NO MOMENTO"},
     // Sicoob: three groups by kind; a kind of none reads no text
+    {4, OK::RetornoBaixaRejeitada, 77, "77-Transferencia para desconto nao permitido para a carteira"},
+    {4, OK::RetornoLiquidado, 123, "123 - Outros Motivos"},
     // HSBC: reason 77 of a refused write-off reads its own code
     {399, OK::RetornoBaixaRejeitada, 77, "77-Transferencia para desconto nao permitido para a carteira"},
     {399, OK::RetornoRegistroRecusado, 7, "Agencia\\Conta\\Digito invalido"},
@@ -3345,6 +3352,38 @@ TEST(BankRules, NordesteDigitsBarcodesAndPrintedFieldsFollowTheBanksExamples) {
     t.SetNossoNumero("1");
     EXPECT_EQ(l.CampoLivre(t), "0123" "1234567" "0" "0000001" "9" "21" "000");
     EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "12-3 / 1234567-");
+
+    // the return: error flags as reasons with their numbers; a settlement's credit date, never a cheque's
+    TQkBoleto ret;
+    ret.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDoNordeste);
+    qk::test::FillCedente(ret.Cedente());
+    ret.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/004/retorno.ret");
+    EXPECT_EQ(ret.NumeroArquivo, 42);
+    EXPECT_EQ(ret.DataCreditoLanc, DateTime::FromDate(2026, 12, 12));
+    ASSERT_EQ(ret.ListadeBoletos().size(), 6u);
+    const TQkTitulo& recusado = *ret.ListadeBoletos()[1];
+    EXPECT_EQ(recusado.CodigosMotivo, (std::vector<std::string>{"06", "30"}));
+    ASSERT_EQ(recusado.DescricoesMotivo.size(), 2u);
+    EXPECT_EQ(recusado.DescricoesMotivo[0], "06-Espécie Documento Inválida.");
+    EXPECT_EQ(recusado.DescricoesMotivo[1].substr(0, 3), "30-");
+    const TQkTitulo& pago = *ret.ListadeBoletos()[2];
+    EXPECT_EQ(pago.DataCredito, DateTime::FromDate(2026, 12, 14));
+    EXPECT_TRUE(pago.CodigosMotivo.empty());
+    EXPECT_EQ(pago.NossoNumero(), "0000102");
+    EXPECT_EQ(pago.Carteira(), "01");
+    EXPECT_EQ(FormatDecimal(pago.ValorRecebido, 2), "123.45");
+    EXPECT_EQ(FormatDecimal(pago.ValorOutrasDespesas, 2), "1.00");
+    const TQkTitulo& cheque = *ret.ListadeBoletos()[3];
+    EXPECT_EQ(cheque.OcorrenciaOriginal.Tipo, OK::RetornoTituloPagoEmCheque);
+    EXPECT_TRUE(cheque.DataCredito.IsEmpty());
+    // the flags where a settlement's date would be count on any other kind
+    EXPECT_FALSE(cheque.CodigosMotivo.empty());
+    EXPECT_EQ(cheque.CodigosMotivo.size(), cheque.DescricoesMotivo.size());
+    // another beneficiary's file changes nothing
+    ret.Cedente().SetConta("7654321");
+    EXPECT_THROW(ret.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/004/retorno.ret"), std::runtime_error);
+    EXPECT_EQ(ret.ListadeBoletos().size(), 6u);
+    EXPECT_EQ(ret.Cedente().Conta(), "7654321");
 
     // a title whose nosso número was never set would shorten its record: refused by name, no file
     TQkBoleto r;

@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoNordeste.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/BancoHSBC.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Strings.h"
@@ -157,6 +158,9 @@ TQkBancoNordeste::TQkBancoNordeste(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoConta = 7;
     TamanhoCarteira = 2;
     Codigos.remessa = {.comum = kNordesteRemessa, .padrao400 = kRemessaPadrao, .padrao240 = kRemessaPadrao};
+    Codigos.retorno = TabelaRetorno();
+    // the bank words its reasons as HSBC does, row for row
+    Codigos.motivos = TQkBancoHSBC::MotivosRetorno();
 }
 
 // Weights 2 to 8 from the right, modulus 11; the remainders 0 and 1 give 0.

@@ -18,6 +18,12 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     void GerarRegistroTrailler400(LineList& linhas) override;
+    OccurrenceKind CodOcorrenciaToTipo(int codigo) const override;
+    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+
+    // The code and text of each returned kind; codes read through CodOcorrenciaToTipo.
+    static OcorrenciaTable TabelaRetorno();
 
     // The two characters the barcode and the boleto give a carteira ("01" is "21").
     static std::string CodigoCarteira(const std::string& carteira);

@@ -1,0 +1,259 @@
+// Banco do Nordeste's return codes, texts and error flags, and its CNAB 400 return file.
+
+#include "boleto/banks/BancoNordeste.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Kind;
+using layout::RetornoDetalhe;
+using layout::RetornoHeader;
+using HF = layout::Field<RetornoHeader>;
+using DF = layout::Field<RetornoDetalhe>;
+namespace detail = layout::detail;
+
+// The kind each returned code reads as; 16, a cheque not yet cleared, is no settlement.
+constexpr auto kNordesteCodigosLidos = std::to_array<OcorrenciaRow>({
+    {K::RetornoRegistroConfirmado, "02", {}},
+    {K::RetornoLiquidado, "06", {}},
+    {K::RetornoBaixadoViaArquivo, "09", {}},
+    {K::RetornoBaixadoInstAgencia, "10", {}},
+    {K::RetornoTituloEmSer, "11", {}},
+    {K::RetornoAbatimentoConcedido, "12", {}},
+    {K::RetornoAbatimentoCancelado, "13", {}},
+    {K::RetornoVencimentoAlterado, "14", {}},
+    {K::RetornoLiquidadoEmCartorio, "15", {}},
+    {K::RetornoTituloPagoEmCheque, "16", {}},
+    {K::RetornoLiquidadoAposBaixaOuNaoRegistro, "17", {}},
+    {K::RetornoAcertoDepositaria, "18", {}},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", {}},
+    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", {}},
+    {K::RetornoAcertoControleParticipante, "21", {}},
+    {K::RetornoRecebimentoInstrucaoAlterarDados, "22", {}},
+    {K::RetornoEncaminhadoACartorio, "23", {}},
+    {K::RetornoEntradaRejeitaCEPIrregular, "24", {}},
+    {K::RetornoBaixaRejeitada, "27", {}},
+    {K::RetornoDebitoTarifas, "28", {}},
+    {K::RetornoOcorrenciasDoSacado, "29", {}},
+    {K::RetornoAlteracaoOutrosDadosRejeitada, "30", {}},
+    {K::RetornoComandoRecusado, "32", {}},
+    {K::RetornoRecebimentoInstrucaoAlterarDados, "33", {}},
+    {K::RetornoRetiradoDeCartorio, "34", {}},
+    {K::RetornoDesagendamentoDebitoAutomatico, "35", {}},
+    {K::RetornoRegistroRecusado, "51", {}},
+    {K::RetornoRegistroRecusado, "99", {}},
+});
+constexpr OcorrenciaTable kNordesteLidos{.comum = kNordesteCodigosLidos};
+
+constexpr auto kNordesteRetorno = std::to_array<OcorrenciaRow>({
+    {K::RetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
+    {K::RetornoLiquidado, "06", "06-Liquidação normal"},
+    {K::RetornoBaixadoViaArquivo, "09", "09-Baixado Automaticamente via Arquivo"},
+    {K::RetornoBaixadoInstAgencia, "10", "10-Baixado conforme instruções da Agência"},
+    {K::RetornoTituloEmSer, "11", "11-Em Ser - Arquivo de Títulos pendentes"},
+    {K::RetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
+    {K::RetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
+    {K::RetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
+    {K::RetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
+    {K::RetornoTituloPagoEmCheque, "16", "16-Titulo Pago em Cheque - Vinculado"},
+    {K::RetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após baixa ou Título não registrado"},
+    {K::RetornoAcertoDepositaria, "18", "18-Acerto de Depositária"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
+    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {K::RetornoAcertoControleParticipante, "21", "21-Acerto do Controle do Participante"},
+    {K::RetornoRecebimentoInstrucaoAlterarDados, "22", "22-Titulo com Pagamento Cancelado"},
+    {K::RetornoEncaminhadoACartorio, "23", "23-Entrada do Título em Cartório"},
+    {K::RetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada rejeitada por CEP Irregular"},
+    {K::RetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
+    {K::RetornoDebitoTarifas, "28", "28-Débito de tarifas/custas"},
+    {K::RetornoOcorrenciasDoSacado, "29", "29-Ocorrências do Sacado"},
+    {K::RetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
+    {K::RetornoComandoRecusado, "32", "32-Instrução Rejeitada"},
+    {K::RetornoRetiradoDeCartorio, "34", "34-Retirado de Cartório e Manutenção Carteira"},
+    {K::RetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
+    {K::RetornoRegistroRecusado, "51", "51-Entrada Rejeitada"},
+});
+
+// The error of each flag at 280 to 356, by its number.
+constexpr std::array<std::string_view, 77> kNordesteErros{{
+    "01-Falta valor do IOC.",
+    "02-Não permite desconto/ abatimento.",
+    "03-Código do serviço inválido",
+    "04-Novo vencimento igual/ menor que o da entrada.",
+    "05-Novo vencimento igual ao do Título.",
+    "06-Espécie Documento Inválida.",
+    "07-Espécie Documento Inexistente.",
+    "08-Tipo Operação Inválida.",
+    "09-Tipo Operação Inexistente.",
+    "10-Contrato Proibido para esta Carteira.",
+    "11-Falta Número do Contrato.",
+    "12-Proibido Informar Tipo de Conta.",
+    "13-Tipo de Conta do Contrato Inexistente.",
+    "14-Dígito de Contrato não confere.",
+    "15-Contrato Inexistente.",
+    "16-Data de Emissão Inválida.",
+    "17-Falta Valor do Título.",
+    "18-Vencimento Inválido.",
+    "19-Data Vencimento Anterior a Emissão.",
+    "20-Falta Vencimento Desconto.",
+    "21-Data Desconto Inválida.",
+    "22-Data Desconto Posterior ao Vencimento.",
+    "23-Falta Valor Desconto.",
+    "24-Falta Mora-1-Dia.",
+    "25-Banco/Agência Cobrador Inexistente.",
+    "26-BCO/AGE Cobrador não Cadastrado.",
+    "27-Código Pessoa Inválido.",
+    "28-Falta CEP, Banco e Agência Cobrador.",
+    "29-Falta Nome Sacado.",
+    "30-Falta Endereço.",
+    "31-Falta Cidade.",
+    "32-Falta Estado.",
+    "33-Estado Inválido.",
+    "34-Falta CPF/ CGC do Sacado.",
+    "35-Falta numeração - Bloquete emitido.",
+    "36-Título Pré-Numerado já Existente.",
+    "37-Dígito do Título Não Confere.",
+    "38-Proibido Protestar.",
+    "39-Proibido título pré-numerado p/ Correspondente.",
+    "40-Dígito Cliente/ Contrato com Erro.",
+    "41-Dígito Nosso Número com Erro.",
+    "42-Título Inexistente.",
+    "43-Título Liquidado.",
+    "44-Título Não Pode Ser Baixado.",
+    "45-Valor Nominal Incorreto.",
+    "46-Proibido Taxa – Multa p/ Correspondente.",
+    "47-Falta Tipo de Conta do Contrato.",
+    "48-Tipo de Conta Inexistente.",
+    "49-Dígito Contrato Não Confere.",
+    "50-Dígito do Título Não Confere.",
+    "51-Título Inexistente ou Liquidado.",
+    "52-Valor Abatimento Inválido.",
+    "53-Data Vencimento Inválida.",
+    "54-Estado Inválido.",
+    "55-Falta Tipo de Pessoa P/ Alteração de CGC/ CPF.",
+    "56-CPF/ CGC com Erro.",
+    "57-Data Emissão Inválida.",
+    "58-Data Vencimento Desconto Inválida.",
+    "59-Aceite Inválido para Espécie Documento.",
+    "60-Não Aceite Inválido para Espécie Documento.",
+    "61-Banco/ Agência Cobrador Inválido.",
+    "62-Limite Operacional Não Cadastrado.",
+    "63-Título já em situação de protesto.",
+    "64-Proibido alterar vencimento título descontado.",
+    "65-Proibido informar nosso número p/ cod. carteira.",
+    "66-Falta vencimento desconto-2.",
+    "67-Data desconto-2 inválida.",
+    "68-Data desconto-2 posterior ao vencimento.",
+    "69-Falta valor desconto-2.",
+    "70-Data vencimento desconto-2 inválida.",
+    "71-IOC maior que valor do título.",
+    "72-CEP não pertence ao Estado.",
+    "73-Seu número já existente.",
+    "74-Moeda Inválida para o tipo de Operação.",
+    "75-Moeda inexistente.",
+    "76-Nosso número/ dígito com erro.",
+    "77-Dias vencidos superior ao prazo de devolução.",
+}};
+
+std::string NordesteCut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
+
+constexpr auto kNordesteHeader400 = std::to_array<HF>({
+    QK_RETORNO_HEADER_TEXT("agencia", 27, 4, agencia),
+    QK_RETORNO_HEADER_TEXT("conta", 33, 7, conta),
+    HF{.name = "digito da conta", .pos = 40, .size = 1, .kind = Kind::Text,
+       .readText = [](RetornoHeader& h, const std::string& v) { h.contaDigito = v; }},
+    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 47, 30, nomeEmpresa),
+    QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
+    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    QK_RETORNO_HEADER_TEXT("numero do arquivo", 109, 5, numeroArquivo),
+    HF{.name = "data do credito", .pos = 120, .size = 6, .kind = Kind::Date6,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
+});
+
+constexpr auto kNordesteDetalhe400 = std::to_array<DF>({
+    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
+    QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
+    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
+    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
+    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
+    QK_RETORNO_AMOUNT("tarifa", 176, 13, ValorDespesaCobranca = v),
+    QK_RETORNO_AMOUNT("outras despesas", 189, 13, ValorOutrasDespesas = v),
+    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
+    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
+    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
+    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
+    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
+});
+
+// The kind, each error flag as a reason with its number, the nosso número and carteira, and a
+// settlement's credit date (whose positions then hold no flags).
+void NordestePasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
+    const bool liquidado = t.OcorrenciaOriginal.Tipo == K::RetornoLiquidado;
+    for (int n = 1; n <= 77; ++n) {
+        if (liquidado && n >= 17 && n <= 22) continue;
+        if (detail::Cut(linha, 279 + n, 1) != "1") continue;
+        t.CodigosMotivo.push_back(TwoDigits(n));
+        t.DescricoesMotivo.push_back(std::string(kNordesteErros[static_cast<size_t>(n - 1)]));
+    }
+    t.SetNossoNumero(NordesteCut(linha, 63, 7));
+    t.SetCarteira(NordesteCut(linha, 108, 1));
+    if (liquidado && detail::NumberOr(NordesteCut(linha, 296, 6), 0) != 0)
+        t.DataCredito = detail::ParseDate(Kind::Date6, detail::Cut(linha, 296, 6));
+}
+
+// The branch, account and inscription are checked against ours, or taken when the file is to give them.
+void NordesteCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
+    const int64_t tipo = detail::NumberOr(NordesteCut(linha2, 2, 2), 0);
+    const std::string inscricao = Trim(tipo == 11 ? NordesteCut(linha2, 7, 11) : NordesteCut(linha2, 4, 14));
+    banco.ConferirDadosRetorno({h.agencia, h.conta, false, OnlyDigits(inscricao)});
+    if (!banco.Boleto().LeCedenteRetorno) return;
+    novo.Nome = h.nomeEmpresa;
+    if (tipo == 1 || tipo == 11) novo.SetTipoInscricao(TQkPessoaCedente::pFisica);
+    if (tipo == 2 || tipo == 14) novo.SetTipoInscricao(TQkPessoaCedente::pJuridica);
+    novo.SetCNPJCPF(inscricao);
+    novo.SetAgencia(h.agencia);
+    novo.AgenciaDigito = "0";
+    novo.SetConta(h.conta);
+    novo.ContaDigito = h.contaDigito;
+}
+
+const layout::Record<RetornoHeader> kNordesteHeader400Record{"header de retorno", 400, kNordesteHeader400, false};
+const layout::Record<RetornoDetalhe> kNordesteDetalhe400Record{"detalhe de retorno", 400, kNordesteDetalhe400, false,
+                                                               true};
+const std::array<layout::RetornoRegistro, 1> kNordesteRegistros400{{
+    {.pos = 1, .marca = "1", .record = &kNordesteDetalhe400Record, .passo = &NordestePasso400},
+}};
+const layout::RetornoLayout kNordesteLayout400{.length = 400,
+                                               .header = &kNordesteHeader400Record,
+                                               .detalhes = kNordesteRegistros400,
+                                               .cedente = &NordesteCedente400};
+
+} // namespace
+
+OcorrenciaTable TQkBancoNordeste::TabelaRetorno() { return {.comum = kNordesteRetorno}; }
+
+OccurrenceKind TQkBancoNordeste::CodOcorrenciaToTipo(int codigo) const {
+    return KindOfCode(kNordesteLidos, Boleto().LayoutRemessa, TwoDigits(codigo), K::RetornoOutrasOcorrencias);
+}
+
+std::string TQkBancoNordeste::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    return MotivoTextOuOutros(Codigos.motivos, tipo, motivo);
+}
+
+void TQkBancoNordeste::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
+    LerArquivoRetorno(arquivo, kNordesteLayout400);
+}
+
+} // namespace qk::boleto
