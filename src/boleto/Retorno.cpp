@@ -8,6 +8,7 @@
 #include "boleto/Boleto.h"
 #include "platform/text/Strings.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -184,6 +185,12 @@ std::string Motivo(const std::string& motivos, int i) {
 } // namespace
 
 bool Pessoa(std::string_view tipo) { return tipo == "01" || tipo == "11" || tipo == "1"; }
+
+bool MesmaInscricao(std::string_view arquivo, std::string_view cedente) {
+    const std::string a = OnlyDigits(arquivo), c = OnlyDigits(cedente);
+    const size_t n = std::max(a.size(), c.size());
+    return PadLeft(a, static_cast<int>(n), '0') == PadLeft(c, static_cast<int>(n), '0');
+}
 
 const RetornoLayout& Retorno400() { return kRetorno400; }
 const Record<RetornoHeader>& Header400Retorno() { return kHeader400Record; }

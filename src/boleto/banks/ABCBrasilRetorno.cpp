@@ -332,11 +332,10 @@ void ABCPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) 
     t.SetNossoNumero(ABCCut(linha, 47, 10));
 }
 
-// The file's document is compared as fourteen digits, a CPF zero-filled as the file writes it.
 void ABCCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
     const std::string documento = PadLeft(Ultimos(OnlyDigits(h.inscricao), 14), 14, '0');
     if (!banco.Boleto().LeCedenteRetorno) {
-        if (documento != PadLeft(OnlyDigits(banco.Cedente().CNPJCPF()), 14, '0'))
+        if (!layout::MesmaInscricao(documento, banco.Cedente().CNPJCPF()))
             throw std::runtime_error("CNPJ\\CPF do arquivo inválido");
         return;
     }

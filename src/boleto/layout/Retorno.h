@@ -117,6 +117,9 @@ const Record<RetornoDetalhe>& SegmentoU240();
 // The inscription kind of a return's beneficiary or payer is a person's: "01"
 // and "11" (CNAB 400), "1" (CNAB 240); any other is a company's.
 bool Pessoa(std::string_view tipo);
+// A return's CNPJ or CPF and the beneficiary's are the same document: their
+// digits compared zero-filled, as a file writes an eleven-digit CPF in fourteen.
+bool MesmaInscricao(std::string_view arquivo, std::string_view cedente);
 // The generic CNAB 400 header and detail rows, for a bank that reads them with steps of its own.
 const Record<RetornoHeader>& Header400Retorno();
 const Record<RetornoDetalhe>& Detalhe400Retorno();
