@@ -591,6 +591,18 @@ const RetornoBanco kNordeste400{4, 400,
         return std::vector<std::string>{l.s};
     },
     [](int seq) { return Line(400).Put(1, "9").Put(395, Num(seq + 1, 6)).s; }};
+
+// CrediSIS: the nosso número of six at 52, reasons read by the kind's table.
+const RetornoBanco kCrediSIS240{97, 240,
+    [] { return Line(240).Put(1, "09700000").Put(18, "2" "11222333000181")
+                    .Put(73, "MERCADO DE BANCADA").Put(143, "2" "11122026").Put(158, Num(42, 6)).s
+                + "\r\n" + Line(240).Put(1, "09700011T01").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(97, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(52, Num(n % 99999 + 1, 6)).Put(58, "1").Put(214, n % 2 ? "  " : "01");
+        });
+    },
+    [](int seq) { return Trailers240(97, seq); }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -658,3 +670,4 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Uniprime240, &kUniprime240, TQkLayoutRemes
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Cresol240, &kCresol240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, ABCBrasil240, &kABCBrasil240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Nordeste400, &kNordeste400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, CrediSIS240, &kCrediSIS240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -168,7 +168,8 @@ const BankCase kBanks[] = {
     {707, &DaycovalCedente, "121", true, false, true, false},
     {246, &ABCCedente, "101", true, true, false, true, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do banco\r\nBanco ABC Brasil"; }},
-    {97, &CredisisCedente, "17", true, true, false, false},
+    {97, &CredisisCedente, "17", true, true, false, true, nullptr,
+     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do CrediSIS"; }},
     {745, &qk::test::FillCedente, "1", false, true, false, false},
     {643, &DaycovalCedente, "112", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Pine"; }},
@@ -5498,6 +5499,70 @@ TEST(BankRules, ABCBrasilReturnReadsReasonsByCodeAndTakesTheBeneficiaryOnlyWhenA
 }
 
 // ---- CrediSIS's own rules ----
+
+// The CNAB 240 return: reasons by the kind's table, a blank document number
+// read as the nosso número, the beneficiary taken only when asked.
+TEST(BankRules, CredisisReturnReadsReasonsByKindAndLeavesTheBeneficiaryAlone) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobCrediSIS);
+    CredisisCedente(b.Cedente());
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    const auto fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/097/retorno240.ret";
+    b.LerRetorno(fixture);
+    ASSERT_EQ(b.ListadeBoletos().size(), 7u);
+    struct Expected {
+        const char* documento;
+        const char* descricao;
+        std::vector<std::string> codigos, textos;
+    };
+    const Expected expected[] = {
+        {"NF-0", "02 – Entrada confirmada", {"00"}, {"00-Por meio magnético"}},
+        {"NF-1", "06 – Liquidação", {"01"}, {"Por saldo"}},
+        {"NF-2", "03 – Entrada Rejeitada", {"08"}, {"Nosso numero invalido"}},
+        {"NF-3", "28 – Débito de Tarifas/Custas", {"03"}, {"03-Tarifa de Sustação"}},
+        {"NF-4", "09 – Baixa", {"15", "01"}, {"15-Título Excluído", "Por saldo"}},
+        {"NF-5", "Retorno Outras Ocorrencias (código 99)", {}, {}},
+        {"000106", "02 – Entrada confirmada", {}, {}},
+    };
+    for (size_t i = 0; i < 7; ++i) {
+        const TQkTitulo& t = *b.ListadeBoletos()[i];
+        EXPECT_EQ(Trim(t.NumeroDocumento), expected[i].documento) << i;
+        EXPECT_EQ(t.OcorrenciaOriginal.Descricao, expected[i].descricao) << i;
+        EXPECT_EQ(t.CodigosMotivo, expected[i].codigos) << i;
+        EXPECT_EQ(t.DescricoesMotivo, expected[i].textos) << i;
+        EXPECT_EQ(t.NossoNumero(), PadLeft(std::to_string(100 + i), 6, '0'));
+    }
+    EXPECT_EQ(b.ListadeBoletos()[1]->ValorRecebido, Money::Parse("2475"));
+    EXPECT_EQ(b.ListadeBoletos()[1]->DataCredito, DateTime::FromDate(2026, 12, 12));
+    EXPECT_TRUE(b.ListadeBoletos()[0]->DataCredito.IsEmpty());
+    EXPECT_EQ(b.Banco().Layout().TamanhoMaximoNossoNum, 6);
+    EXPECT_EQ(b.Cedente().Nome, "Loja Exemplo Ltda");
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(fixture);
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    EXPECT_EQ(b.Cedente().Convenio, "0");
+    b.LeCedenteRetorno = false;
+
+    // an eleven-digit CPF matches the file's fourteen digits; a code that is not a number is refused by its line
+    auto bytes = Slurp(fixture);
+    bytes.replace(17, 15, "1" "00012345678909");
+    qk::test::TempDir dir;
+    std::ofstream(dir / "cpf.ret", std::ios::binary) << bytes;
+    b.Cedente().SetTipoInscricao(TQkPessoaCedente::pFisica);
+    b.Cedente().SetCNPJCPF("12345678909");
+    b.LerRetorno(dir / "cpf.ret");
+    EXPECT_EQ(b.ListadeBoletos().size(), 7u);
+    bytes.replace(2 * 242 + 15, 2, "X2");
+    std::ofstream(dir / "codigo.ret", std::ios::binary) << bytes;
+    b.ListadeBoletos()[0]->NumeroDocumento = "mantido";
+    try {
+        b.LerRetorno(dir / "codigo.ret");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Linha 3 ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(b.ListadeBoletos()[0]->NumeroDocumento, "mantido");
+}
 
 // The registration's instruction "07" goes into the record, never into the title.
 TEST(BankRules, CredisisWritesItsInstructionWithoutStoringIt) {

@@ -367,6 +367,7 @@ TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoCarteira = 2;
     CodigosMoraAceitos = "123";
     Codigos.remessa = {kCredisisRemessa, kCredisisRemessa240, {}, kRemessaPadrao};
+    Codigos.retorno = TabelaRetorno();
 }
 
 bool TQkBancoCredisis::ConvenioLongo() const { return Trim(Cedente().Convenio).size() > 6; }

@@ -22,6 +22,10 @@ public:
     const layout::RemessaRecord& SegmentoQ240() const override;
     const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
+    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+
+    static OcorrenciaTable TabelaRetorno();
 
     // More than six characters of convênio: the header's second variant and the detail of type "7".
     bool ConvenioLongo() const;
