@@ -22,6 +22,7 @@
 #include "boleto/banks/BancoPine.h"
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/banks/BancoSicredi.h"
+#include "boleto/banks/BancoUnicredES.h"
 #include "boleto/banks/BancoUnicredRS.h"
 #include "boleto/banks/Banrisul.h"
 #include "boleto/banks/CaixaEconomica.h"
@@ -50,7 +51,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 35> kBancos{{
+constexpr std::array<BancoRow, 36> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -111,6 +112,7 @@ constexpr std::array<BancoRow, 35> kBancos{{
      .retorno240 = true},
     {.tipo = T::cobBancoCresol, .make = &Make<TQkBancoCresol>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true},
+    {.tipo = T::cobUnicredES, .make = &Make<TQkBancoUnicredES>},
 }};
 
 struct BankNumberRow {

@@ -195,6 +195,7 @@ const BankCase kBanks[] = {
     // Cresol: the Cresol SC/RS CNAB 400 files under 133, segments P and Q of its own
     {133, &CresolSCRSCedente, "9", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) { return f + (c240 ? "" : ":") + " não é um arquivo de retorno do Cresol"; }},
+    {136, &qk::test::FillCedente, "9", false, false, false, false},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -1075,6 +1076,13 @@ const BoletoCase kBoletos[] = {
     {91, "0101", "1234567", "009", "6", "09/0000000006-0", "0101001234567600000000060"},
     {91, "0101", "0012345", "009", "10", "09/0000000010-9", "0101000012345600000000109"},
     {91, "0101", "1234567", "009", "12345678901", "", "Tamanho Máximo do Nosso Número é: 10"},
+    // Unicred ES: the digit over the number alone, weights 2 to 9; a ten-digit account loses its first digit
+    {136, "0101", "1234567", "09", "123", "0000000123-6", "0101001234567600000001236"},
+    {136, "0101", "1234567", "09", "1", "0000000001-9", "0101001234567600000000019"},
+    {136, "0101", "1234567", "09", "6", "0000000006-0", "0101001234567600000000060"},
+    {136, "0101", "1234567", "09", "14", "0000000014-0", "0101001234567600000000140"},
+    {136, "0101", "9876543210", "09", "123", "0000000123-6", "0101876543210600000001236"},
+    {136, "0101", "1234567", "09", "12345678901", "", "Tamanho Máximo do Nosso Número é: 10"},
     // Safra: "7", branch (its last five), account (its first eight) and digit, the nosso número, "2"
     {422, "01234", "00123456", "1", "123", "000000123", "7012340012345660000001232"},
     {422, "123456", "123456789", "1", "123", "000000123", "7234561234567860000001232"},

@@ -1,0 +1,15 @@
+#pragma once
+#include "boleto/banks/BancoUnicredRS.h"
+
+namespace qk::boleto {
+
+// Unicred ES, bank 136: Unicred RS with its own digit, printed number and records.
+class TQkBancoUnicredES : public TQkBancoUnicredRS {
+public:
+    explicit TQkBancoUnicredES(TQkBanco& owner);
+
+    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+};
+
+} // namespace qk::boleto
