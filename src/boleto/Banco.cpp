@@ -34,6 +34,7 @@
 #include "boleto/banks/BancoC6.h"
 #include "boleto/banks/BancoSofisaSantander.h"
 #include "boleto/banks/BancoCresol.h"
+#include "boleto/banks/BancoBRB.h"
 
 #include <array>
 #include <stdexcept>
@@ -51,7 +52,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 36> kBancos{{
+constexpr std::array<BancoRow, 37> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -108,6 +109,7 @@ constexpr std::array<BancoRow, 36> kBancos{{
     {.tipo = T::cobBancoSafra, .make = &Make<TQkBancoSafra>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true},
     {.tipo = T::cobBancoDoNordeste, .make = &Make<TQkBancoNordeste>, .remessa400 = true, .retorno400 = true},
+    {.tipo = T::cobBRB, .make = &Make<TQkBancoBRB>},
     {.tipo = T::cobUniprime, .make = &Make<TQkUniprime>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobBancoCresol, .make = &Make<TQkBancoCresol>, .remessa400 = true, .remessa240 = true,

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -136,6 +137,12 @@ void HsbcCedente(TQkCedente& c) {
     c.Convenio = "12345";
 }
 
+// BRB: modality 2, the account 012345 and its digit 6.
+void BrbCedente(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.Modalidade = "2";
+}
+
 const BankCase kBanks[] = {
     {389, &qk::test::FillCedente, "9", true, false, true, true},
     {748, &SicrediCedente, "1", true, true, true, true, &DocumentoDeDezembro,
@@ -196,6 +203,7 @@ const BankCase kBanks[] = {
     {133, &CresolSCRSCedente, "9", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) { return f + (c240 ? "" : ":") + " não é um arquivo de retorno do Cresol"; }},
     {136, &qk::test::FillCedente, "9", false, false, false, false},
+    {70, &BrbCedente, "1", false, false, false, false},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -3414,6 +3422,93 @@ TEST(BankRules, NordesteDigitsBarcodesAndPrintedFieldsFollowTheBanksExamples) {
 }
 
 // Itaú's protest instruction goes into the record, never into the title: the same title twice gives one file.
+TEST(BankRules, BrbKeyBarcodeAndPrintedFieldsAndTheFieldsItRefuses) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBRB);
+    qk::test::FillCedente(b.Cedente());
+    TQkBancoClass& l = b.Banco().Layout();
+    const auto titulo = [&](const std::string& nn, const char* valor = "1234.50") -> TQkTitulo& {
+        TQkTitulo& t = b.AddNewTitulo();
+        t.NumeroDocumento = "NF-" + nn;
+        if (!nn.empty()) t.SetNossoNumero(nn);
+        t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+        t.SetValorDocumento(Money::Parse(valor));
+        return t;
+    };
+    // the key's modality and nosso número, and its two digits (12 raises the first digit from 5 to 6)
+    const struct {
+        const char* modalidade;
+        const char* nossoNumero;
+        const char* impresso;
+    } kChaves[] = {
+        {"2", "123", "200012307013"}, {" 2", "123", "200012307013"}, {"25", "123", "200012307013"},
+        {"2", "0", "200000007006"},   {"2", "000000123", "200012307013"}, {"2", "12", "200001207068"},
+    };
+    for (const auto& c : kChaves) {
+        b.Cedente().SetAgencia("123");
+        b.Cedente().SetConta("12345");
+        b.Cedente().ContaDigito = "6";
+        b.Cedente().Modalidade = c.modalidade;
+        TQkTitulo& t = titulo(c.nossoNumero);
+        EXPECT_EQ(l.TextoNossoNumero(t), c.impresso) << c.modalidade << " " << c.nossoNumero;
+        EXPECT_EQ(l.CampoLivre(t), "0001230123456" + std::string(c.impresso)) << c.nossoNumero;
+    }
+    b.Cedente().Modalidade = "2";
+    // barcode check remainders 0, 1 and 10 all give 1; the amount in cents at 10 to 19
+    for (const auto& [valor, barras] : {std::pair{"1.06", "07091166100000001060001230123456200010007098"},
+                                        std::pair{"1.15", "07091166100000001150001230123456200010007098"},
+                                        std::pair{"1.02", "07091166100000001020001230123456200010007098"}})
+        EXPECT_EQ(l.MontarCodigoBarras(titulo("100", valor)), barras) << valor;
+    EXPECT_EQ(l.MontarCodigoBarras(titulo("100", "1234.56")).substr(9, 10), "0000123456");
+
+    // branch and account printed grouped by thousands, whatever the machine's settings
+    b.Cedente().SetAgencia("12");
+    b.Cedente().SetConta("123456");
+    b.Cedente().ContaDigito = "7";
+    EXPECT_EQ(l.TextoAgenciaCodigoCedente(titulo("1")), "000-012.123.456-7");
+    b.Cedente().SetConta("12345");
+    b.Cedente().ContaDigito = "";
+    EXPECT_EQ(l.TextoAgenciaCodigoCedente(titulo("1")), "000-012.012.345-0");
+
+    // what would give a wrong or colliding key is refused, naming the field
+    const struct {
+        const char* modalidade;
+        const char* contaDigito;
+        const char* conta;
+        const char* nossoNumero;
+        const char* erro;
+    } kRecusas[] = {
+        {"", "6", "12345", "1", "Campo Modalidade não informado, impossivel continuar."},
+        {"  ", "6", "12345", "1", "Campo Modalidade não informado, impossivel continuar."},
+        {"A", "6", "12345", "1", "Modalidade"},
+        {"2", "X", "12345", "1", "Dígito da Conta"},
+        {"2", "6", "12345", "1234567", "1234567 tem mais de 6 dígitos"},
+        {"2", "6", "12345", "", "nosso número não informado"},
+    };
+    for (const auto& c : kRecusas) {
+        b.Cedente().Modalidade = c.modalidade;
+        b.Cedente().ContaDigito = c.contaDigito;
+        b.Cedente().SetConta(c.conta);
+        TQkTitulo& t = titulo(c.nossoNumero);
+        for (const auto& chamar : {std::function<void()>([&] { l.MontarCodigoBarras(t); }),
+                                   std::function<void()>([&] { l.TextoNossoNumero(t); })}) {
+            try {
+                chamar();
+                ADD_FAILURE() << c.erro;
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(c.erro), std::string::npos) << e.what();
+            }
+        }
+    }
+    b.Cedente().SetConta("12A45");
+    try {
+        l.TextoAgenciaCodigoCedente(titulo("1"));
+        ADD_FAILURE() << "a letter in the account";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Conta"), std::string::npos) << e.what();
+    }
+}
+
 TEST(BankRules, ItauWritesItsProtestInstructionWithoutStoringIt) {
     qk::test::TempDir dir;
     TQkBoleto b;

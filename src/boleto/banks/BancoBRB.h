@@ -1,0 +1,19 @@
+#pragma once
+#include "boleto/BancoClass.h"
+
+namespace qk::boleto {
+
+// BRB, Banco de Brasília, bank 070.
+class TQkBancoBRB : public TQkBancoClass {
+public:
+    explicit TQkBancoBRB(TQkBanco& owner);
+
+    std::string CampoLivre(const TQkTitulo& t) override;
+    std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
+
+    // The 25-digit key: branch, account, modality, nosso número and its two check digits.
+    std::string MontarChave(const TQkTitulo& t) const;
+};
+
+} // namespace qk::boleto
