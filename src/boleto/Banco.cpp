@@ -70,7 +70,7 @@ constexpr std::array<BancoRow, 37> kBancos{{
      .semDigitoAgencia = true},
     {.tipo = T::cobBancoCECRED, .make = &Make<TQkBancoCecred>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true, .semDigitoConta = true},
-    {.tipo = T::cobBanese, .make = &Make<TQkBancoBanese>, .remessa400 = true, .semDigitoConta = true,
+    {.tipo = T::cobBanese, .make = &Make<TQkBancoBanese>, .remessa400 = true, .remessa240 = true, .semDigitoConta = true,
      .semDigitoAgencia = true},
     {.tipo = T::cobCitiBank, .make = &Make<TQkBancoCitiBank>, .remessa240 = true, .semDigitoConta = true,
      .semDigitoAgencia = true},

@@ -198,7 +198,7 @@ const BankCase kBanks[] = {
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do Banco Cecred"; }},
     {99, &qk::test::FillCedente, "9", true, false, true, true, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do Uniprime"; }},
-    {47, &BaneseCedente, "1", true, false, false, false},
+    {47, &BaneseCedente, "1", true, true, false, false},
     // Cresol: the Cresol SC/RS CNAB 400 files under 133, segments P and Q of its own
     {133, &CresolSCRSCedente, "9", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) { return f + (c240 ? "" : ":") + " não é um arquivo de retorno do Cresol"; }},
@@ -2638,6 +2638,59 @@ const RecordCase kRecords[] = {
      "0000021"},
     {"Banese two message lines, the first written", 47, c400, [](TQkTitulo& t) { t.Mensagem = {"Um", "Dois"}; }, 1,
      352, 355, "UM  "},
+    // Banese CNAB 240: names to the left, the bank's fixed codes, what does not fit refused
+    {"Banese 240 homologation", 47, c240, [](TQkTitulo& t) { t.QkBoleto().Homologacao = true; }, 0, 192, 211,
+     "       REMESSA-TESTE"},
+    {"Banese 240 beneficiary's name to the left", 47, c240, [](TQkTitulo&) {}, 1, 74, 103,
+     "Loja Exemplo Ltda             "},
+    {"Banese 240 payer of four letters to the left", 47, c240, [](TQkTitulo& t) { t.Sacado.NomeSacado = "Joao"; }, 3,
+     34, 73, "Joao" + std::string(36, ' ')},
+    {"Banese 240 species in lower case", 47, c240, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 2, 107, 108, "02"},
+    {"Banese 240 species outside the list", 47, c240, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 2, 107, 108, "99"},
+    {"Banese 240 nosso número from its third digit", 47, c240, [](TQkTitulo& t) { t.SetNossoNumero("1234567"); }, 2,
+     38, 57, "00000000000001234567"},
+    {"Banese 240 nosso número of eight digits", 47, c240, [](TQkTitulo& t) { t.SetNossoNumero("12345678"); }, 0, 0,
+     0, "não cabe", true},
+    {"Banese 240 late interest dated", 47, c240,
+     [](TQkTitulo& t) {
+         t.ValorMoraJuros = Money::Parse("1.5");
+         t.DataMoraJuros = DateTime::FromDate(2026, 12, 16);
+     },
+     2, 118, 141, "1" "16122026" "000000000000150"},
+    {"Banese 240 the late-interest code given", 47, c240, [](TQkTitulo& t) { t.SetCodigoMora("2"); }, 2, 118, 126,
+     "2" "00000000"},
+    {"Banese 240 discount", 47, c240,
+     [](TQkTitulo& t) {
+         t.ValorDesconto = Money::Parse("2");
+         t.DataDesconto = DateTime::FromDate(2026, 12, 14);
+     },
+     2, 142, 165, "1" "14122026" "000000000000200"},
+    {"Banese 240 protest in 5 days", 47, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 2,
+     221, 227, "105" "2060"},
+    {"Banese 240 protest days over 99", 47, c240,
+     [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(120)); }, 0, 0, 0, "dias de protesto", true},
+    {"Banese 240 written off 30 days after the due date", 47, c240,
+     [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(30); }, 2, 221, 227, "300" "1030"},
+    {"Banese 240 fine of 2 % the day after the due date", 47, c240, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 4,
+     66, 89, "2" "16122026" "000000000000200"},
+    {"Banese 240 fixed fine dated", 47, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 5;
+         t.MultaValorFixo = true;
+         t.DataMulta = DateTime::FromDate(2026, 12, 20);
+     },
+     4, 66, 89, "1" "20122026" "000000000000500"},
+    {"Banese 240 guarantor", 47, c240,
+     [](TQkTitulo& t) {
+         t.Sacado.SacadoAvalista.NomeAvalista = "Maria";
+         t.Sacado.SacadoAvalista.Pessoa = TQkPessoa::pFisica;
+         t.Sacado.SacadoAvalista.CNPJCPF = "123.456.789-01";
+     },
+     3, 154, 174, "1" "000012345678901" "Maria"},
+    {"Banese 240 segments of one title numbered 1 to 3", 47, c240, [](TQkTitulo&) {}, 4, 9, 14, "00003R"},
+    {"Banese 240 one title: batch of 5 records, 1 title", 47, c240, [](TQkTitulo&) {}, 5, 18, 46,
+     "000005" "000001" "00000000000123450"},
+    {"Banese 240 one title: file of 7 records", 47, c240, [](TQkTitulo&) {}, 6, 18, 29, "000001" "000007"},
     // Banco do Nordeste: species, instructions, the fine's whole part, protest days, the carteira by
     // the beneficiary; what does not fit, and a title without nosso número, are refused
     {"species DM with blanks", 4, c400, [](TQkTitulo& t) { t.EspecieDoc = " DM "; }, 1, 148, 149, "01"},
@@ -2726,6 +2779,35 @@ TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
         ASSERT_GT(records.size(), static_cast<size_t>(c.record)) << c.what;
         EXPECT_EQ(Cp1252ToUtf8(qk::test::At(records[c.record], c.from, c.to)), c.expected) << c.what;
     }
+}
+
+// Banese's segments are numbered within each file: a second file from the same
+// boleto starts again at 00001 and counts only its own titles.
+TEST(BankRules, BaneseNumbersEachCnab240FileOnItsOwn) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoDoBanco(47));
+    BaneseCedente(b.Cedente());
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+    for (int i = 0; i < 2; ++i) {
+        TQkTitulo& t = b.AddNewTitulo();
+        t.SetCarteira("1");
+        t.SetNossoNumero(std::to_string(200 + i));
+        t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+        t.SetValorDocumento(Money::Parse("10.01"));
+        t.NumeroDocumento = "D" + std::to_string(i);
+    }
+    qk::test::TempDir dir;
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    b.DirArqRemessa = dir.path();
+    b.NomeArqRemessa = "a.rem";
+    const auto first = qk::test::CnabRecords(b.GerarRemessa(1));
+    b.NomeArqRemessa = "b.rem";
+    EXPECT_EQ(qk::test::CnabRecords(b.GerarRemessa(1)), first);
+    ASSERT_EQ(first.size(), 10u);
+    for (size_t r = 2; r < 8; ++r) EXPECT_EQ(qk::test::At(first[r], 9, 13), PadLeft(std::to_string(r - 1), 5, '0'));
+    EXPECT_EQ(qk::test::At(first[8], 18, 46), "000008" "000002" "00000000000002002");
+    EXPECT_EQ(qk::test::At(first[9], 24, 29), "000010");
+    EXPECT_EQ(qk::test::Cnab240Recount(dir.path() / "b.rem"), std::vector<std::string>{});
 }
 
 TEST(BankRules, SantanderPrintsAndWritesWithoutChangingTheTitle) {

@@ -3,7 +3,7 @@
 
 namespace qk::boleto {
 
-// Banese, bank 047.
+// Banese, bank 047: boletos and CNAB 400 and 240 remittances.
 class TQkBancoBanese : public TQkBancoClass {
 public:
     explicit TQkBancoBanese(TQkBanco& owner);
@@ -15,6 +15,12 @@ public:
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    std::string GerarRegistroHeader240(int numeroRemessa) override;
+    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    const layout::RemessaRecord& SegmentoR240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
 
     // The 25-digit bank key of the free field: branch, account, printed nosso número,
     // "047" and the two control digits.
