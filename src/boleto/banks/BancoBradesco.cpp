@@ -562,9 +562,14 @@ TQkBancoBradesco::TQkBancoBradesco(TQkBanco& owner) : TQkBancoClass(owner) {
     DensidadeGravacao = "06250";
     MultiplicadorFinalNN = 7;
     IdentificacaoSistema = "MX";
-    Codigos.remessa = {kRemessa400, kRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
+    Codigos.remessa = RemessaBradesco();
     Codigos.retorno = RetornoBradesco();
     Codigos.motivos = kMotivos;
+}
+
+const OcorrenciaTable& RemessaBradesco() {
+    static constexpr OcorrenciaTable kTabela{kRemessa400, kRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
+    return kTabela;
 }
 
 std::span<const OcorrenciaRow> RemessaBradesco400() { return kRemessa400; }
@@ -630,11 +635,17 @@ OccurrenceKind TQkBancoBradesco::CodOcorrenciaRemessaToTipo(int codigo) const {
 
 std::string TQkBancoBradesco::TextoNossoNumero(const TQkTitulo& t) { return TextoNossoNumeroBradesco(*this, t); }
 
-void TQkBancoBradesco::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+const layout::RemessaRecord& DetalheBradesco400() { return kDetalheRecord; }
+
+void DetalheComMensagemBradesco400(TQkBancoClass& banco, const TQkTitulo& t, LineList& linhas) {
     linhas.push_back(
-        layout::WriteRemessa(kDetalheRecord, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
-    const std::string mensagem = RegistroMensagem400(t, static_cast<int>(linhas.size()));
+        layout::WriteRemessa(kDetalheRecord, {banco, banco.Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
+    const std::string mensagem = banco.RegistroMensagem400(t, static_cast<int>(linhas.size()));
     if (!mensagem.empty()) linhas.push_back(UpperAsciiLetters(mensagem));
+}
+
+void TQkBancoBradesco::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    DetalheComMensagemBradesco400(*this, t, linhas);
 }
 
 const layout::RemessaRecord& TQkBancoBradesco::SegmentoP240() const { return kSegmentoPRecord; }

@@ -6,6 +6,8 @@ namespace qk::boleto {
 // Bradesco's CNAB 400 remittance codes beyond the shared ones, and the remittance
 // codes it reads back (not their inverse), which the banks of its pattern share.
 std::span<const OcorrenciaRow> RemessaBradesco400();
+// Bradesco's remittance codes of both layouts, kind to code.
+const OcorrenciaTable& RemessaBradesco();
 const OcorrenciaTable& RemessaLidaBradesco();
 // Bradesco's return codes (CNAB 400, CNAB 240 and both), which the banks that
 // collect through it read as well.
@@ -22,6 +24,10 @@ std::string TextoNossoNumeroBradesco(TQkBancoClass& banco, const TQkTitulo& t);
 // The nosso número and digit of a record where a bank-numbered title of zeros
 // goes as zeros with digit "0" (and a title without number with "0").
 NossoNumeroDigito NossoNumeroRemessaZerado(TQkBancoClass& banco, const TQkTitulo& t);
+// Bradesco's CNAB 400 detail, over the slots of the bank that writes it.
+const layout::RemessaRecord& DetalheBradesco400();
+// Appends the CNAB 400 detail above and, when the title has one, its message record.
+void DetalheComMensagemBradesco400(TQkBancoClass& banco, const TQkTitulo& t, LineList& linhas);
 
 // Banco Bradesco, bank 237.
 class TQkBancoBradesco : public TQkBancoClass {
