@@ -162,6 +162,12 @@ const RetornoBanco kUniprimeNortePR400{84, 400,
                     .Put(77, "084UNIPRIME").Put(95, "101226").Put(109, "00042").Put(380, "111226").Put(395, "000001").s; },
     kBradesco400.detail, kBradesco400.trailer, &CedenteBradesco};
 
+// Bradesco MoneyPlus: Bradesco's details under its own header.
+const RetornoBanco kMoneyPlus400{274, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456789, 20)).Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "274MONEYPLUS").Put(95, "101226").Put(109, "00042").Put(380, "111226").Put(395, "000001").s; },
+    kBradesco400.detail, kBradesco400.trailer, &CedenteBradesco};
+
 // Daycoval: the company code in the header, the nosso número at 63.
 const RetornoBanco kDaycoval400{707, 400,
     [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456, 20)).Put(47, "MERCADO DE BANCADA")
@@ -671,3 +677,4 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Cresol240, &kCresol240, TQkLayoutRemessa::
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, ABCBrasil240, &kABCBrasil240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Nordeste400, &kNordeste400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, CrediSIS240, &kCrediSIS240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, MoneyPlus400, &kMoneyPlus400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);

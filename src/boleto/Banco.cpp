@@ -8,6 +8,7 @@
 #include "boleto/banks/BancoBanestes.h"
 #include "boleto/banks/Bancoob.h"
 #include "boleto/banks/BancoBradesco.h"
+#include "boleto/banks/BancoBradescoMoneyPlus.h"
 #include "boleto/banks/BancoBrasil.h"
 #include "boleto/banks/BancoCecred.h"
 #include "boleto/banks/BancoCitiBank.h"
@@ -52,7 +53,7 @@ using T = TQkTipoCobranca;
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
-constexpr std::array<BancoRow, 37> kBancos{{
+constexpr std::array<BancoRow, 38> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
@@ -91,6 +92,7 @@ constexpr std::array<BancoRow, 37> kBancos{{
      .retorno240 = true, .semDigitoAgencia = true},
     {.tipo = T::cobBancoCresolSCRS, .make = &Make<TQkBancoCresolSCRS>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobUniprimeNortePR, .make = &Make<TQkUniprimeNortePR>, .remessa400 = true, .retorno400 = true},
+    {.tipo = T::cobMoneyPlus, .make = &Make<TQkBancoBradescoMoneyPlus>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobDaycoval, .make = &Make<TQkBancoDaycoval>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobBancoABCBrasil, .make = &Make<TQkBancoABCBrasil>, .remessa400 = true, .remessa240 = true,
      .retorno240 = true},

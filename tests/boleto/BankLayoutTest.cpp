@@ -204,6 +204,7 @@ const BankCase kBanks[] = {
      [](const std::string& f, bool c240) { return f + (c240 ? "" : ":") + " não é um arquivo de retorno do Cresol"; }},
     {136, &qk::test::FillCedente, "9", false, false, false, false},
     {70, &BrbCedente, "1", false, false, false, false},
+    {274, &qk::test::FillCedente, "9", true, false, true, false},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -806,6 +807,17 @@ const MotivoCase kMotivos[] = {
     {99, OK::RetornoRegistroRecusado, 8, "Nosso numero invalido"},
     {99, OK::RetornoBaixaRejeitada, 77, "70-Transferencia para desconto nao permitido para a carteira"},
     {99, OK::RetornoLiquidado, 0, "00-Titulo pago com dinheiro"},
+    // Bradesco MoneyPlus: Uniprime Norte do Paraná's reasons, four of them its own
+    {274, OK::RetornoRegistroConfirmado, 27, "27 - Outros Motivos"},
+    {274, OK::RetornoRegistroConfirmado, 76,
+     "76-Pagador Eletrônico DDA (NOVO)- Esse motivo somente será disponibilizado no arquivo retorno para as "
+     "empresas cadastradas nessa condição"},
+    {274, OK::RetornoRegistroRecusado, 45, "Nome cedente nao informado"},
+    {274, OK::RetornoDebitoTarifas, 13, "13-Tarifa titulo pago no Bradesco"},
+    {274, OK::RetornoDebitoTarifas, 110, "110-Tarifa reg/pagto Bradesco Expresso"},
+    {274, OK::RetornoLiquidado, 0, "00-Titulo pago com dinheiro"},
+    {274, OK::RetornoRegistroConfirmado, 21, "21-Espécie do Título inválido", c240},
+    {274, OK::RetornoLiquidado, 7, "07 - Outros Motivos"},
 };
 
 TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
@@ -950,6 +962,10 @@ const RemessaCodeCase kRemessaCodes[] = {
     {47, c400, OK::RemessaCancelarInstrucaoProtesto, "18"},
     {47, c400, OK::RemessaOutrasOcorrencias, "31"},
     {47, c400, OK::RemessaNaoProtestar, "01"},
+    {274, c400, OK::RemessaCancelarInstrucaoProtestoBaixa, "18"},
+    {274, c240, OK::RemessaCancelarInstrucaoProtestoBaixa, "10"},
+    {274, c400, OK::RemessaAlterarValorTitulo, "20"},
+    {274, c400, OK::RemessaDispensarJuros, "01"},
 };
 
 TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
@@ -991,6 +1007,31 @@ TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
     EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(10), OK::RemessaRegistrar);
 }
 
+// Bradesco MoneyPlus reads back every code its CNAB 400 remittance writes as the
+// kind written (20 included), and the codes it only reads as Bradesco does.
+TEST(BankCodes, MoneyPlusRemittanceCodesReadBackAsWritten) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobMoneyPlus);
+    TQkBancoClass& l = b.Banco().Layout();
+    for (const OccurrenceKind kind :
+         {OK::RemessaBaixar, OK::RemessaProtestoFinsFalimentares, OK::RemessaConcederAbatimento,
+          OK::RemessaCancelarAbatimento, OK::RemessaAlterarVencimento, OK::RemessaAlterarControleParticipante,
+          OK::RemessaAlterarNumeroControle, OK::RemessaProtestar, OK::RemessaCancelarInstrucaoProtestoBaixa,
+          OK::RemessaCancelarInstrucaoProtesto, OK::RemessaOutrasOcorrencias, OK::RemessaAlterarValorTitulo,
+          OK::RemessaTransferenciaCarteira, OK::RemessaDevTransferenciaCarteira})
+        EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(std::stoi(l.TipoOcorrenciaToCodRemessa(kind))), kind)
+            << OccurrenceDescription(kind);
+    for (const TQkLayoutRemessa layout : {c400, c240}) {
+        b.LayoutRemessa = layout;
+        for (const auto& [code, kind] : {std::pair{20, OK::RemessaAlterarValorTitulo},
+                                         std::pair{22, OK::RemessaTransfCessaoCreditoIDProd10},
+                                         std::pair{68, OK::RemessaAcertarRateioCredito},
+                                         std::pair{69, OK::RemessaCancelarRateioCredito},
+                                         std::pair{1, OK::RemessaRegistrar}, std::pair{10, OK::RemessaRegistrar}})
+            EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(code), kind) << code;
+    }
+}
+
 // The nosso número, its printed form and the barcode's free field of a bank,
 // from the bank's worked examples; a refusal names its cause.
 struct BoletoCase {
@@ -1011,6 +1052,9 @@ const BoletoCase kBoletos[] = {
     {237, "12.34", "123456789", "09", "1", "09/00000000001-1", "1234090000000000134567890"},
     {237, "1234", "0012345", "123", "1", "123/00000000001-", "Carteira inválida"},
     {237, "1234", "0012345", "AB", "1", "", "Carteira inválida"},
+    {274, "1234", "0012345", "09", "2", "09/00000000002-P", "1234090000000000200123450"},
+    {274, "1234", "0012345", "09", "123", "09/00000000123-9", "1234090000000012300123450"},
+    {274, "12.34", "123456789", "09", "10", "09/00000000010-0", "1234090000000001034567890"},
     // Banco do Brasil composes convênio and sequence; its digit is a remainder, 10 reading "X"
     {1, "1234", "0012345", "18", "1", "12340000001-1", "1234000000112340001234518", "1234"},
     {1, "1234", "0012345", "18", "4", "10000000004-X", "1000000000412340001234518", "1000"},
@@ -2740,6 +2784,34 @@ const RecordCase kRecords[] = {
          t.CodigoMoraJuros = 1;
      },
      2, 118, 118, "1"},
+    // Bradesco MoneyPlus: the fine as a share of the title, and a bank-numbered title as zeros
+    {"MoneyPlus fixed fine as a share", 274, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 10;
+         t.MultaValorFixo = true;
+         t.SetValorDocumento(Money::Parse("200"));
+     },
+     1, 66, 70, "20500"},
+    {"MoneyPlus fixed fine, no value", 274, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 10;
+         t.MultaValorFixo = true;
+         t.SetValorDocumento(Money());
+     },
+     1, 66, 70, "20000"},
+    {"MoneyPlus fine 2.5 %", 274, c400, [](TQkTitulo& t) { t.PercentualMulta = 2.5; }, 1, 66, 70, "20250"},
+    {"MoneyPlus no fine", 274, c400, [](TQkTitulo&) {}, 1, 66, 82, "00000" "00000000100P"},
+    {"MoneyPlus bank-numbered", 274, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite; }, 1, 71, 82,
+     "000000000000"},
+    {"MoneyPlus one message line", 274, c400, [](TQkTitulo& t) { t.Mensagem = {"pagar em dia"}; }, 1, 335, 400,
+     std::string("PAGAR EM DIA") + std::string(48, ' ') + "000002"},
+    {"MoneyPlus three message lines", 274, c400,
+     [](TQkTitulo& t) { t.Mensagem = {"linha um", "linha dois", "linha tres"}; }, 2, 1, 21,
+     "2LINHA DOIS          "},
+    {"MoneyPlus remittance code", 274, c400,
+     [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaCancelarInstrucaoProtestoBaixa; }, 1, 109, 110,
+     "18"},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {

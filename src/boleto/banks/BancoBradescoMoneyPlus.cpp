@@ -1,0 +1,89 @@
+#include "boleto/banks/BancoBradescoMoneyPlus.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/banks/BancoBradesco.h"
+#include "boleto/banks/UniprimeNortePR.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+
+// The reasons whose text differs from Uniprime Norte do Paraná's.
+constexpr std::array<MotivoRow, 3> kMoneyPlusMotivos{{
+    {{K::RetornoDebitoTarifas, "13"}, "13-Tarifa titulo pago no Bradesco"},
+    {{K::RetornoRegistroConfirmado, "76"},
+     "76-Pagador Eletrônico DDA (NOVO)- Esse motivo somente será disponibilizado no arquivo retorno para as empresas "
+     "cadastradas nessa condição"},
+    {{K::RetornoRegistroRecusado, "45"}, "Nome cedente nao informado"},
+}};
+// A reason Uniprime Norte do Paraná lists and this bank does not.
+constexpr MotivoKey kMoneyPlusSemMotivo{K::RetornoRegistroConfirmado, "27"};
+
+} // namespace
+
+TQkBancoBradescoMoneyPlus::TQkBancoBradescoMoneyPlus(TQkBanco& owner) : TQkBancoClass(owner) {
+    Numero = 274;
+    Digito = 7;
+    Nome = "MONEYPLUS";
+    TamanhoMaximoNossoNum = 11;
+    TamanhoAgencia = 4;
+    TamanhoConta = 7;
+    TamanhoCarteira = 2;
+    LayoutVersaoArquivo = 84;
+    LayoutVersaoLote = 42;
+    DensidadeGravacao = "06250";
+    MultiplicadorInicialNN = 2;
+    MultiplicadorFinalNN = 7;
+    IdentificacaoSistema = "MX";
+    Codigos.remessa = RemessaBradesco();
+    Codigos.retorno = RetornoBradesco();
+    Codigos.motivos = MotivosUniprimeNortePR();
+}
+
+std::string TQkBancoBradescoMoneyPlus::TextoDigitoNossoNumero() {
+    return DigitoNossoNumeroBradesco(CalcDigito.Remainder);
+}
+
+std::string TQkBancoBradescoMoneyPlus::CampoLivre(const TQkTitulo& t) {
+    return CampoLivreBradesco(t, PadLeft(OnlyDigits(Cedente().Agencia()), TamanhoAgencia, '0').substr(0, 4),
+                              Cedente().Conta());
+}
+
+// A title the bank numbers goes as zeros whatever number it holds.
+NossoNumeroDigito TQkBancoBradescoMoneyPlus::NossoNumeroRemessa(const TQkTitulo& t) {
+    if (Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite) return {std::string(11, '0'), "0"};
+    if (t.NossoNumero().empty()) return {"", "0"};
+    return {t.NossoNumero(), CalcularDigitoNossoNumero(t)};
+}
+
+std::string TQkBancoBradescoMoneyPlus::TextoNossoNumero(const TQkTitulo& t) {
+    return TextoNossoNumeroBradesco(*this, t);
+}
+
+void TQkBancoBradescoMoneyPlus::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    DetalheComMensagemBradesco400(*this, t, linhas);
+}
+
+// A code the CNAB 400 remittance writes reads back as the kind written (20 is
+// "Alterar Valor Titulo"); the others as Bradesco reads them, in either layout.
+OccurrenceKind TQkBancoBradescoMoneyPlus::CodOcorrenciaRemessaToTipo(int codigo) const {
+    bool escrito = false;
+    const OccurrenceKind tipo =
+        KindOfCode(RemessaBradesco(), TQkLayoutRemessa::c400, TwoDigits(codigo), K::RemessaRegistrar, &escrito);
+    if (escrito) return tipo;
+    return KindOfCode(RemessaLidaBradesco(), Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+}
+
+std::string TQkBancoBradescoMoneyPlus::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    if (MotivoKey{tipo, TwoDigits(motivo)} == kMoneyPlusSemMotivo) return OutrosMotivos(motivo);
+    const std::string proprio = MotivoText(kMoneyPlusMotivos, tipo, TwoDigits(motivo));
+    if (!proprio.empty()) return proprio;
+    return MotivoTextOuOutros(Codigos.motivos, tipo, motivo);
+}
+
+} // namespace qk::boleto
