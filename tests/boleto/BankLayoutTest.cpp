@@ -202,7 +202,7 @@ const BankCase kBanks[] = {
     // Cresol: the Cresol SC/RS CNAB 400 files under 133, segments P and Q of its own
     {133, &CresolSCRSCedente, "9", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) { return f + (c240 ? "" : ":") + " não é um arquivo de retorno do Cresol"; }},
-    {136, &qk::test::FillCedente, "9", false, false, false, false},
+    {136, &qk::test::FillCedente, "9", true, false, false, false},
     {70, &BrbCedente, "1", false, false, false, false},
     {274, &qk::test::FillCedente, "9", true, false, true, false},
 };
@@ -2512,6 +2512,67 @@ const RecordCase kRecords[] = {
     {"Unicred RS no fine, no segment R", 91, c240, [](TQkTitulo&) {}, 4, 8, 8, "5"},
     {"Unicred RS protest of 120 days in 240", 91, c240, [](TQkTitulo& t) { t.SetDiasDeProtesto(120); }, 0, 0, 0,
      "dias de protesto", true},
+    {"Unicred ES discount value and date", 136, c400,
+     [](TQkTitulo& t) {
+         t.DataDesconto = DateTime::FromDate(2027, 3, 15);
+         t.ValorDesconto = Money::Parse("12.34");
+         t.DescontoPorDia = Money::Parse("0.5");
+     },
+     1, 174, 192, "150327" "0000000001234"},
+    {"Unicred ES discount dated 1999", 136, c400, [](TQkTitulo& t) { t.DataDesconto = DateTime::FromDate(1999, 12, 31); },
+     1, 174, 179, "000000"},
+    {"Unicred ES discount dated 2000", 136, c400, [](TQkTitulo& t) { t.DataDesconto = DateTime::FromDate(2000, 1, 1); },
+     1, 174, 179, "010100"},
+    {"Unicred ES fine rounded, not cut", 136, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2.5;
+         t.SetValorDocumento(Money::Parse("99.99"));
+     },
+     1, 93, 106, "0" "1" "0000000250" "5" "N"},
+    {"Unicred ES fine in hundredths", 136, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2.5;
+         t.CodigoMulta = 1;
+     },
+     1, 94, 104, "2" "0000000250"},
+    {"Unicred ES fixed fine goes as its amount under code 1", 136, c400,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 10;
+         t.MultaValorFixo = true;
+         t.CodigoMulta = 1;
+         t.SetValorDocumento(Money::Parse("200"));
+     },
+     1, 94, 104, "1" "0000001000"},
+    {"Unicred ES late interest and its code", 136, c400,
+     [](TQkTitulo& t) {
+         t.ValorMoraJuros = Money::Parse("1.23");
+         t.CodigoMoraJuros = 3;
+     },
+     1, 105, 105, "3"},
+    {"Unicred ES late interest value", 136, c400, [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("1.23"); }, 1, 161,
+     173, "0000000000123"},
+    {"Unicred ES no late interest whatever its code", 136, c400, [](TQkTitulo& t) { t.CodigoMoraJuros = 1; }, 1, 105,
+     105, "5"},
+    {"Unicred ES rebate of a registration not written", 136, c400,
+     [](TQkTitulo& t) { t.ValorAbatimento = Money::Parse("10"); }, 1, 206, 218, "0000000000000"},
+    {"Unicred ES rebate granted", 136, c400,
+     [](TQkTitulo& t) {
+         t.ValorAbatimento = Money::Parse("10");
+         t.OcorrenciaOriginal.Tipo = OK::RemessaConcederAbatimento;
+     },
+     1, 206, 218, "0000000001000"},
+    {"Unicred ES stop protest and keep", 136, c400,
+     [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaSustarProtestoEManterEmCarteira; }, 1, 109, 110, "11"},
+    {"Unicred ES cancel protest has no 400 code", 136, c400,
+     [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaCancelarInstrucaoProtesto; }, 1, 109, 110, "01"},
+    {"Unicred ES protest in 30 days", 136, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(30)); },
+     1, 157, 160, "0030"},
+    {"Unicred ES protest in 120 days", 136, c400,
+     [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(120)); }, 0, 0, 0, "dias de protesto", true},
+    {"Unicred ES an account digit of two", 136, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "61"; }, 0, 0, 0, "digito da conta", true},
+    {"Unicred ES layout 944 goes as UNICRED", 136, c400,
+     [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoLote = 944; }, 0, 77, 94, "136UNICRED        "},
     {"Safra species DS", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "DS"; }, 1, 148, 149, "09"},
     {"Safra species as it stands", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "ME"; }, 1, 148, 149, "ME"},
     {"Safra species of three", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "DMI"; }, 0, 0, 0, "especie", true},
@@ -2880,6 +2941,34 @@ TEST(BankRules, BaneseNumbersEachCnab240FileOnItsOwn) {
     EXPECT_EQ(qk::test::At(first[8], 18, 46), "000008" "000002" "00000000000002002");
     EXPECT_EQ(qk::test::At(first[9], 24, 29), "000010");
     EXPECT_EQ(qk::test::Cnab240Recount(dir.path() / "b.rem"), std::vector<std::string>{});
+}
+
+TEST(BankRules, UnicredESKeepsItsNameAndTheTitleAfterARemittance) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(136));
+    qk::test::FillCedente(b.Cedente());
+    b.Banco().Layout().LayoutVersaoLote = 944;
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira("9");
+    t.SetNossoNumero("100");
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+    t.SetValorDocumento(Money::Parse("150"));
+    t.NumeroDocumento = "NF-0";
+    t.PercentualMulta = 5;
+    t.MultaValorFixo = true;
+    t.CodigoMulta = 1;
+    qk::test::TempDir dir;
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
+    b.DirArqRemessa = dir.path();
+    b.NomeArqRemessa = "caso.rem";
+    b.GerarRemessa(1);
+    EXPECT_EQ(b.Banco().Layout().Nome, "UNICRED DO BRASIL");
+    EXPECT_EQ(t.CodigoMulta, 1);
+    // a refused title leaves the name as it was too
+    t.SetDiasDeProtesto(120);
+    t.SetDataProtesto(t.Vencimento().AddDays(120));
+    EXPECT_THROW(b.GerarRemessa(2), std::runtime_error);
+    EXPECT_EQ(b.Banco().Layout().Nome, "UNICRED DO BRASIL");
 }
 
 TEST(BankRules, SantanderPrintsAndWritesWithoutChangingTheTitle) {

@@ -1,8 +1,139 @@
 #include "boleto/banks/BancoUnicredES.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
+#include <array>
 
 namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+
+NossoNumeroDigito UnicredESNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
+std::string UnicredESOcorrencia(const Remessa& r) {
+    return r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo);
+}
+
+// A fine given as an amount goes under code 1, whatever code the title holds;
+// the title itself is left as it is.
+std::string UnicredESCodigoMulta400(const TQkTitulo& t) {
+    if (!(t.PercentualMulta > 0)) return "3";
+    switch (t.MultaValorFixo ? 0 : t.CodigoMulta) {
+    case 0: return "1";
+    case 1: return "2";
+    default: return "3";
+    }
+}
+
+// A fine given as an amount is that amount, not a share of the title read as a percentage.
+std::string UnicredESMulta400(const TQkTitulo& t) {
+    if (t.MultaValorFixo && t.PercentualMulta > 0) return CentsText(Money::FromDouble(t.PercentualMulta));
+    return ValorMultaDoCodigo(t, UnicredESCodigoMulta400(t));
+}
+
+std::string UnicredESCodigoMora400(const TQkTitulo& t) {
+    if (!(t.ValorMoraJuros > Money())) return "5";
+    switch (t.CodigoMoraJuros) {
+    case 0: return "1";
+    case 1: return "2";
+    case 3: return "3";
+    case 4: return "4";
+    default: return "5";
+    }
+}
+
+bool UnicredESComProtesto(const TQkTitulo& t) { return !t.DataProtesto().IsEmpty() && t.DiasDeProtesto() > 0; }
+
+// A discount date before 2000 is no date to the bank.
+DateTime UnicredESDataDesconto(const TQkTitulo& t) {
+    return t.DataDesconto < DateTime::FromDate(2000, 1, 1) ? DateTime() : t.DataDesconto;
+}
+
+constexpr auto kUnicredESDetalhe400 = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_NUMBER("agencia", 2, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_NUMBER("digito da agencia", 7, 1, C(r).AgenciaDigito),
+    QK_R_NUMBER("conta", 8, 12, OnlyDigits(C(r).Conta())),
+    QK_R_NUMBER("digito da conta", 20, 1, C(r).ContaDigito),
+    QK_R_CONST("zero", 21, 1, "0"),
+    QK_R_NUMBER("carteira", 22, 3, OnlyDigits(T(r).Carteira())),
+    QK_R_ZEROS(25, 13),
+    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_NUMBER("banco", 63, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("zeros", 66, 2, "00"),
+    QK_R_BLANKS(68, 25),
+    QK_R_CONST("zero", 93, 1, "0"),
+    QK_R_TEXT("codigo da multa", 94, 1, UnicredESCodigoMulta400(T(r))),
+    QK_R_NUMBER("multa", 95, 10, UnicredESMulta400(T(r))),
+    QK_R_TEXT("codigo dos juros", 105, 1, UnicredESCodigoMora400(T(r))),
+    QK_R_CONST("N", 106, 1, "N"),
+    QK_R_BLANKS(107, 2),
+    QK_R_NUMBER("ocorrencia", 109, 2, UnicredESOcorrencia(r)),
+    QK_R_TEXT("seu numero", 111, 10, T(r).SeuNumero),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_ZEROS(140, 10),
+    QK_R_TEXT("codigo do desconto", 150, 1, T(r).IndicadorDesconto ? "1" : "0"),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_CONST("zero", 157, 1, "0"),
+    QK_R_TEXT("codigo de protesto", 158, 1,
+              UnicredESComProtesto(T(r)) ? r.banco.TextoCodigoNegativacao(T(r)) : std::string("3")),
+    // over 99 days is refused, never cut to two digits
+    QK_R_NUMBER("dias de protesto", 159, 2,
+                UnicredESComProtesto(T(r)) ? std::to_string(T(r).DiasDeProtesto()) : std::string()),
+    QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
+    QK_R_DATE6("data do desconto", 174, UnicredESDataDesconto(T(r))),
+    QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_NUMBER("nosso numero e digito", 193, 11, UnicredESNN(r).numero + UnicredESNN(r).digito),
+    QK_R_CONST("zeros", 204, 2, "00"),
+    QK_R_AMOUNT("abatimento", 206, 13, UnicredESOcorrencia(r) == "04" ? T(r).ValorAbatimento : Money()),
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 275, 40, T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero),
+    QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
+    QK_R_TEXT("CEP do pagador", 327, 8, T(r).Sacado.CEP),
+    QK_R_TEXT("cidade do pagador", 335, 20, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 355, 2, T(r).Sacado.UF),
+    QK_R_BLANKS(357, 38),
+    QK_R_SEQ,
+});
+
+const RemessaRecord kUnicredESDetalhe400Record{"detalhe", 400, kUnicredESDetalhe400};
+static_assert(layout::Tiles(kUnicredESDetalhe400, 400));
+
+// The command codes where the layouts differ; the standard ones are taken after these,
+// any other kind is "01".
+constexpr auto kUnicredESRemessa400 = std::to_array<OcorrenciaRow>({
+    {K::RemessaSustarProtestoEManterEmCarteira, "11", {}},
+    {K::RemessaAlterarSeuNumero, "22", {}},
+    {K::RemessaAlterarDadosPagador, "23", {}},
+    {K::RemessaSustarProtestoEBaixar, "25", {}},
+    {K::RemessaProtestarAutomaticamente, "26", {}},
+    {K::RemessaAlteracaoDeStatusDesconto, "40", {}},
+});
+constexpr auto kUnicredESRemessa240 = std::to_array<OcorrenciaRow>({
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "25", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "11", {}},
+    {K::RemessaAlterarControleParticipante, "22", {}},
+    {K::RemessaAlterarDadosPagador, "23", {}},
+});
+// A command code read back names one kind in either layout.
+const OcorrenciaTable kUnicredESRemessaLida{.comum = kUnicredESRemessa400, .padrao400 = kRemessaPadrao,
+                                            .padrao240 = kRemessaPadrao};
+
+} // namespace
 
 TQkBancoUnicredES::TQkBancoUnicredES(TQkBanco& owner) : TQkBancoUnicredRS(owner) {
     Numero = 136;
@@ -17,6 +148,7 @@ TQkBancoUnicredES::TQkBancoUnicredES(TQkBanco& owner) : TQkBancoUnicredRS(owner)
     MultiplicadorFinalNN = 9;
     LayoutVersaoArquivo = 85;
     LayoutVersaoLote = 44;
+    Codigos.remessa = {kUnicredESRemessa400, kUnicredESRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
 }
 
 // The digit is over the number alone, without the carteira.
@@ -24,6 +156,25 @@ std::string TQkBancoUnicredES::BaseDigitoNossoNumero(const TQkTitulo& t) { retur
 
 std::string TQkBancoUnicredES::TextoNossoNumero(const TQkTitulo& t) {
     return t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
+}
+
+OccurrenceKind TQkBancoUnicredES::CodOcorrenciaRemessaToTipo(int codigo) const {
+    return KindOfCode(kUnicredESRemessaLida, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+}
+
+// Layout 944 goes under the short name; the name is the bank's again afterwards, whatever happens.
+void TQkBancoUnicredES::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    struct NomeDe944 {
+        std::string& nome;
+        std::string antes;
+        ~NomeDe944() { nome = std::move(antes); }
+    } guarda{Nome, Nome};
+    if (LayoutVersaoLote == 944) Nome = "UNICRED";
+    TQkBancoClass::GerarRegistroHeader400(numeroRemessa, linhas);
+}
+
+void TQkBancoUnicredES::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    AddRegistro400(kUnicredESDetalhe400Record, linhas, &t);
 }
 
 } // namespace qk::boleto

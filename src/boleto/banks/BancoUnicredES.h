@@ -10,6 +10,9 @@ public:
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
+    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
+    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
+    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
 };
 
 } // namespace qk::boleto
