@@ -55,6 +55,8 @@ struct BankCase {
     std::string (*outroBanco)(const std::string& arquivo, bool c240) = nullptr;
     // the words that refuse a barcode the bank's rule cannot build yet (and so its remittance), or none
     const char* semCodigoBarras = nullptr;
+    // where its CNAB 400 remittance departs from the standard frame
+    qk::test::Cnab400Shape forma400{};
 };
 
 // Sicredi: cooperative 0100, station 02, beneficiary code 12345; the nosso número takes the document's year.
@@ -203,7 +205,8 @@ const BankCase kBanks[] = {
     {133, &CresolSCRSCedente, "9", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) { return f + (c240 ? "" : ":") + " não é um arquivo de retorno do Cresol"; }},
     {136, &qk::test::FillCedente, "9", true, false, false, false},
-    {70, &BrbCedente, "1", false, false, false, false},
+    // BRB: a header of 39 bytes and details without sequence numbers
+    {70, &BrbCedente, "1", true, false, false, false, nullptr, nullptr, nullptr, {39, "DCB001075", false}},
     {274, &qk::test::FillCedente, "9", true, false, true, false},
 };
 
@@ -285,7 +288,8 @@ TEST_P(BankLayout, RemittancesAreTheExpectedFilesOrRefused) {
             continue;
         }
         const auto path = Remittance(dir, layout);
-        EXPECT_EQ(c240 ? qk::test::Cnab240Recount(path) : qk::test::Cnab400Recount(path), std::vector<std::string>{});
+        EXPECT_EQ(c240 ? qk::test::Cnab240Recount(path) : qk::test::Cnab400Recount(path, GetParam().forma400),
+                  std::vector<std::string>{});
         const auto expected = Dir() / (c240 ? "remessa240.rem" : "remessa400.rem");
         const auto got = qk::test::CnabRecords(path), want = qk::test::CnabRecords(expected);
         ASSERT_EQ(got.size(), want.size());
@@ -2873,6 +2877,54 @@ const RecordCase kRecords[] = {
     {"MoneyPlus remittance code", 274, c400,
      [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaCancelarInstrucaoProtestoBaixa; }, 1, 109, 110,
      "18"},
+    // BRB: the header of 39 bytes counts the titles and one
+    {"BRB header", 70, c400, [](TQkTitulo&) {}, 0, 1, 39, "DCB001075" "1230123456" "20261210" "090807" "000002"},
+    {"BRB a CEP with its hyphen", 70, c400, [](TQkTitulo& t) { t.Sacado.CEP = "12345-678"; }, 1, 114, 121,
+     "12345678"},
+    {"BRB a short CEP filled on the right", 70, c400, [](TQkTitulo& t) { t.Sacado.CEP = "7000"; }, 1, 114, 121,
+     "70000000"},
+    {"BRB a person and the address joined", 70, c400,
+     [](TQkTitulo& t) {
+         t.Sacado.Pessoa = TQkPessoa::pFisica;
+         t.Sacado.Logradouro = "Rua das Acácias";
+         t.Sacado.Numero = "10";
+         t.Sacado.Complemento = "ap 2";
+     },
+     1, 62, 122, "RUA DAS ACÁCIAS, 10 AP 2           " "               " "  " "00000000" "1"},
+    {"BRB a species it does not list", 70, c400, [](TQkTitulo& t) { t.EspecieDoc = "ds"; }, 1, 145, 157,
+     "39" "0002070" "0050"},
+    {"BRB a species in small letters", 70, c400, [](TQkTitulo& t) { t.EspecieDoc = "np"; }, 1, 145, 146, "22"},
+    {"BRB the convênio's first four", 70, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "987654"; }, 1,
+     154, 157, "9876"},
+    {"BRB modality 3 sends no nosso número", 70, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Modalidade = "3"; },
+     1, 210, 221, "000000000000"},
+    {"BRB interest, fine, discount", 70, c400,
+     [](TQkTitulo& t) {
+         t.ValorMoraJuros = Money::Parse("1.25");
+         t.PercentualMulta = 2;
+         t.ValorDesconto = Money::Parse("10");
+         t.DataDesconto = DateTime::FromDate(2026, 12, 5);
+     },
+     1, 222, 288,
+     "50" "00000000000125" "00000000000000" "53" "05122026" "00000000001000" "01" "00" "03" "00" "00200"},
+    {"BRB protest in the first free slot", 70, c400,
+     [](TQkTitulo& t) {
+         t.ValorMoraJuros = Money::Parse("1");
+         t.SetDataProtesto(t.Vencimento().AddDays(30));
+     },
+     1, 276, 283, "01" "00" "09" "30"},
+    {"BRB payment limit then protest", 70, c400,
+     [](TQkTitulo& t) {
+         t.DataLimitePagto = t.Vencimento().AddDays(20);
+         t.SetDataProtesto(t.Vencimento().AddDays(30));
+     },
+     1, 276, 283, "94" "20" "09" "30"},
+    {"BRB payment limit on the due date", 70, c400, [](TQkTitulo& t) { t.DataLimitePagto = t.Vencimento(); }, 1,
+     276, 279, "13" "00"},
+    {"BRB protest in 100 days", 70, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(100)); }, 0, 0,
+     0, "dias da primeira instrucao", true},
+    {"BRB a nosso número of seven digits", 70, c400, [](TQkTitulo& t) { t.SetNossoNumero("1234567"); }, 0, 0, 0,
+     "mais de 6 dígitos", true},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {

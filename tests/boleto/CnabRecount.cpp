@@ -26,26 +26,30 @@ std::vector<std::string> CnabRecords(const std::filesystem::path& file) {
     return out;
 }
 
-std::vector<std::string> Cnab400Recount(const std::filesystem::path& file) {
+std::vector<std::string> Cnab400Recount(const std::filesystem::path& file, const Cnab400Shape& shape) {
     std::vector<std::string> problems;
     const std::string bytes = ReadAll(file);
     if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n") problems.push_back("no CR LF at the end");
-    if (bytes.size() % 402 != 0) problems.push_back("size " + std::to_string(bytes.size()) + " is not n x 402");
+    if (bytes.size() < shape.headerLength + 2 || (bytes.size() - shape.headerLength - 2) % 402 != 0)
+        problems.push_back("size " + std::to_string(bytes.size()) + " is not a header and n x 402");
     const auto recs = CnabRecords(file);
     for (size_t i = 0; i < recs.size(); ++i) {
         const std::string& r = recs[i];
         const std::string n = std::to_string(i + 1);
-        if (r.size() != 400) {
+        const size_t length = i == 0 ? shape.headerLength : 400;
+        if (r.size() != length) {
             problems.push_back("record " + n + " has " + std::to_string(r.size()) + " bytes");
             continue;
         }
         if (r.find('\n') != std::string::npos || r.find('\r') != std::string::npos)
             problems.push_back("record " + n + " holds a line break");
+        const bool numbered = i + 1 == recs.size() || (i == 0 ? length == 400 : shape.detailsNumbered);
+        if (!numbered) continue;
         std::string seq = std::to_string(i + 1);
         seq = std::string(6 - seq.size(), '0') + seq;
         if (r.substr(394, 6) != seq) problems.push_back("record " + n + " numbered " + r.substr(394, 6));
     }
-    if (recs.empty() || recs.front().substr(0, 1) != "0") problems.push_back("no header first");
+    if (recs.empty() || recs.front().rfind(shape.headerMark, 0) != 0) problems.push_back("no header first");
     if (recs.empty() || recs.back().substr(0, 1) != "9") problems.push_back("no trailer last");
     return problems;
 }

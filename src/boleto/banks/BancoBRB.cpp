@@ -1,9 +1,14 @@
 #include "boleto/banks/BancoBRB.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/CodeRows.h"
+#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
+#include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace qk::boleto {
@@ -34,6 +39,123 @@ std::string BrbNossoNumero(const TQkTitulo& t) {
                                  " tem mais de 6 dígitos");
     return ZerosAEsquerda(significativo, 6);
 }
+
+using layout::Remessa;
+using layout::RemessaField;
+using layout::RemessaRecord;
+
+const TQkTitulo& BrbT(const Remessa& r) { return *r.titulo; }
+const TQkCedente& BrbC(const Remessa& r) { return r.boleto.Cedente(); }
+
+constexpr auto kBrbEspecies = std::to_array<EspecieRow>({{"DM", "21"}, {"NP", "22"}, {"RC", "25"}, {"DP", "31"}});
+
+std::string BrbEspecie(const TQkTitulo& t) {
+    const std::string_view codigo = CodigoDaEspecie(kBrbEspecies, Trim(t.EspecieDoc), true);
+    return codigo.empty() ? std::string("39") : std::string(codigo);
+}
+
+std::string BrbTipoPagador(const TQkTitulo& t) {
+    switch (t.Sacado.Pessoa) {
+    case TQkPessoa::pFisica: return "1";
+    case TQkPessoa::pJuridica: return "2";
+    default: return "9";
+    }
+}
+
+std::string BrbConvenio(const TQkCedente& c) {
+    return Trim(c.Convenio).empty() ? std::string("0050") : c.Convenio.substr(0, 4);
+}
+
+// Modalities 1 and 2 send the printed nosso número (one that is not a number counts as 1); others send zeros.
+std::string BrbCampoNossoNumero(const Remessa& r) {
+    const std::string m = Trim(BrbC(r).Modalidade);
+    const bool numero = !m.empty() && m.size() < 10 && IsDigits(m);
+    const int modalidade = numero ? std::stoi(m) : 1;
+    if (modalidade != 1 && modalidade != 2) return std::string(12, '0');
+    return r.banco.TextoNossoNumero(BrbT(r));
+}
+
+// The two instruction slots, each a code and its days: interest and fine first, then the
+// payment limit and the protest in the first slot still free. The title keeps its own.
+struct BrbInstrucoes {
+    std::string codigo[2], dias[2];
+};
+
+BrbInstrucoes BrbInstrucoesDe(const TQkTitulo& t) {
+    BrbInstrucoes i{{t.ValorMoraJuros > Money() ? "01" : "00", t.PercentualMulta > 0 ? "03" : "00"}, {"00", "00"}};
+    const auto ocupar = [&i](const std::string& codigo, int64_t dias) {
+        for (int s = 0; s < 2; ++s)
+            if (Trim(i.codigo[s]) == "00") {
+                i.codigo[s] = codigo;
+                // over 99 days the field refuses it rather than keep two of its digits
+                i.dias[s] = std::to_string(dias);
+                return;
+            }
+    };
+    if (!t.DataLimitePagto.IsEmpty())
+        ocupar(t.DataLimitePagto.Date() == t.Vencimento().Date() ? "13" : "94",
+               DaysBetween(t.Vencimento(), t.DataLimitePagto));
+    if (!t.DataProtesto().IsEmpty() && t.DataProtesto() > t.Vencimento())
+        ocupar("09", t.TipoDiasProtesto() == 0 ? DaysBetween(t.Vencimento(), t.DataProtesto()) : t.DiasDeProtesto());
+    return i;
+}
+
+std::string BrbEndereco(const TQkSacado& s) { return s.Logradouro + ", " + s.Numero + " " + s.Complemento; }
+
+std::string BrbMulta(const TQkTitulo& t) { return std::to_string(std::llround(t.PercentualMulta * 100)); }
+
+constexpr auto kBrbHeader400 = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 9, "DCB001075"),
+    QK_R_NUMBER("agencia", 10, 3, OnlyDigits(BrbC(r).Agencia())),
+    QK_R_NUMBER("conta", 13, 6, OnlyDigits(BrbC(r).Conta())),
+    QK_R_TEXT("digito da conta", 19, 1, BrbDigitoConta(BrbC(r))),
+    QK_R_NUMBER("data de gravacao", 20, 8, FormatDateTime("yyyymmdd", r.boleto.Agora())),
+    QK_R_NUMBER("hora de gravacao", 28, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_NUMBER("quantidade de registros", 34, 6, std::to_string(r.boleto.ListadeBoletos().size() + 1)),
+});
+
+// Its texts upper-cased accents included, as the bank reads them.
+constexpr auto kBrbDetalhe400 = std::to_array<RemessaField>({
+    QK_R_CONST("identificacao", 1, 2, "01"),
+    QK_R_NUMBER("agencia", 3, 3, BrbC(r).Agencia()),
+    QK_R_NUMBER("conta", 6, 6, BrbC(r).Conta()),
+    QK_R_TEXT("digito da conta", 12, 1, BrbDigitoConta(BrbC(r))),
+    QK_R_TEXT("CNPJ/CPF do pagador", 13, 14, OnlyDigits(BrbT(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 27, 35, UpperCase(BrbT(r).Sacado.NomeSacado)),
+    QK_R_TEXT("endereco do pagador", 62, 35, UpperCase(BrbEndereco(BrbT(r).Sacado))),
+    QK_R_TEXT("cidade do pagador", 97, 15, UpperCase(BrbT(r).Sacado.Cidade)),
+    QK_R_TEXT("UF do pagador", 112, 2, UpperCase(BrbT(r).Sacado.UF)),
+    QK_R_NUMBER_RIGHT("CEP do pagador", 114, 8, OnlyDigits(BrbT(r).Sacado.CEP)),
+    QK_R_TEXT("tipo do pagador", 122, 1, BrbTipoPagador(BrbT(r))),
+    QK_R_TEXT("seu numero", 123, 13, UpperCase(BrbT(r).SeuNumero)),
+    QK_R_TEXT("modalidade", 136, 1, BrbC(r).Modalidade.empty() ? std::string(" ") : BrbC(r).Modalidade.substr(0, 1)),
+    QK_R_DATE8("data do documento", 137, BrbT(r).DataDocumento),
+    QK_R_NUMBER("especie", 145, 2, BrbEspecie(BrbT(r))),
+    QK_R_CONST("fixo", 147, 7, "0002070"),
+    QK_R_TEXT("convenio", 154, 4, BrbConvenio(BrbC(r))),
+    QK_R_BLANKS(158, 30),
+    QK_R_DATE8("vencimento", 188, BrbT(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 196, 14, BrbT(r).ValorDocumento()),
+    QK_R_NUMBER("nosso numero", 210, 12, BrbCampoNossoNumero(r)),
+    QK_R_NUMBER("codigo de juros", 222, 2, BrbT(r).ValorMoraJuros > Money() ? "50" : "00"),
+    QK_R_AMOUNT("juros de mora", 224, 14, BrbT(r).ValorMoraJuros),
+    QK_R_AMOUNT("abatimento", 238, 14, BrbT(r).ValorAbatimento),
+    QK_R_NUMBER("codigo do desconto", 252, 2, BrbT(r).ValorDesconto > Money() ? "53" : "00"),
+    QK_R_DATE8("data do desconto", 254, BrbT(r).ValorDesconto > Money() ? BrbT(r).DataDesconto : DateTime()),
+    QK_R_AMOUNT("valor do desconto", 262, 14, BrbT(r).ValorDesconto),
+    QK_R_NUMBER("primeira instrucao", 276, 2, BrbInstrucoesDe(BrbT(r)).codigo[0]),
+    QK_R_NUMBER("dias da primeira instrucao", 278, 2, BrbInstrucoesDe(BrbT(r)).dias[0]),
+    QK_R_NUMBER("segunda instrucao", 280, 2, BrbInstrucoesDe(BrbT(r)).codigo[1]),
+    QK_R_NUMBER("dias da segunda instrucao", 282, 2, BrbInstrucoesDe(BrbT(r)).dias[1]),
+    QK_R_NUMBER("percentual da multa", 284, 5, BrbMulta(BrbT(r))),
+    QK_R_TEXT("nome do beneficiario", 289, 40, UpperCase(BrbC(r).Nome)),
+    QK_R_BLANKS(329, 72),
+});
+
+const RemessaRecord kBrbHeader400Record{"header", 39, kBrbHeader400};
+static_assert(layout::Tiles(kBrbHeader400, 39));
+const RemessaRecord kBrbDetalhe400Record{"detalhe", 400, kBrbDetalhe400};
+static_assert(layout::Tiles(kBrbDetalhe400, 400));
 
 } // namespace
 
@@ -71,6 +193,15 @@ std::string TQkBancoBRB::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
         throw std::runtime_error("O campo Conta deve ter só dígitos: \"" + c.Conta() + "\"");
     const std::string numero = FormatFloat("000,000", static_cast<double>(std::stoll(conta)));
     return "000-" + ZerosAEsquerda(c.Agencia(), 3) + "." + numero + "-" + BrbDigitoConta(c);
+}
+
+void TQkBancoBRB::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    linhas.push_back(layout::WriteRemessa(kBrbHeader400Record, {*this, Boleto(), nullptr, numeroRemessa, 1}));
+}
+
+void TQkBancoBRB::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
+    linhas.push_back(
+        layout::WriteRemessa(kBrbDetalhe400Record, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
 }
 
 } // namespace qk::boleto

@@ -11,6 +11,8 @@ public:
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
+    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
+    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
 
     // The 25-digit key: branch, account, modality, nosso número and its two check digits.
     std::string MontarChave(const TQkTitulo& t) const;
