@@ -1009,6 +1009,32 @@ TEST(BankCodes, RemittanceKindsWriteTheBanksCodes) {
     EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(31), OK::RemessaOutrasOcorrencias);
     EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(1), OK::RemessaRegistrar);
     EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(10), OK::RemessaRegistrar);
+    // Unicred ES reads its own codes back alike in both layouts; 18, Unicred RS's, is none of them
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobUnicredES);
+    for (const auto layout : {TQkLayoutRemessa::c400, TQkLayoutRemessa::c240}) {
+        b.LayoutRemessa = layout;
+        EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(11), OK::RemessaSustarProtestoEManterEmCarteira);
+        EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(22), OK::RemessaAlterarSeuNumero);
+        EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(40), OK::RemessaAlteracaoDeStatusDesconto);
+        EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(9), OK::RemessaProtestar);
+        EXPECT_EQ(b.Banco().Layout().CodOcorrenciaRemessaToTipo(18), OK::RemessaRegistrar);
+    }
+    // and writes the codes by layout: stopping a protest is 11 in CNAB 400 only, cancelling one in CNAB 240 only
+    const std::pair<OccurrenceKind, std::array<const char*, 2>> escritos[] = {
+        {OK::RemessaSustarProtestoEManterEmCarteira, {"11", "01"}},
+        {OK::RemessaCancelarInstrucaoProtesto, {"01", "11"}},
+        {OK::RemessaAlterarSeuNumero, {"22", "01"}},
+        {OK::RemessaAlterarControleParticipante, {"01", "22"}},
+        {OK::RemessaAlterarDadosPagador, {"23", "23"}},
+        {OK::RemessaBaixar, {"02", "02"}},
+        {OK::RemessaNaoProtestar, {"01", "01"}},
+    };
+    for (const auto& [kind, codes] : escritos) {
+        b.LayoutRemessa = TQkLayoutRemessa::c400;
+        EXPECT_EQ(b.Banco().Layout().TipoOcorrenciaToCodRemessa(kind), codes[0]) << static_cast<int>(kind);
+        b.LayoutRemessa = TQkLayoutRemessa::c240;
+        EXPECT_EQ(b.Banco().Layout().TipoOcorrenciaToCodRemessa(kind), codes[1]) << static_cast<int>(kind);
+    }
 }
 
 // Bradesco MoneyPlus reads back every code its CNAB 400 remittance writes as the
