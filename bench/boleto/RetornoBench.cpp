@@ -609,6 +609,28 @@ const RetornoBanco kCrediSIS240{97, 240,
         });
     },
     [](int seq) { return Trailers240(97, seq); }};
+
+// Banese: four reasons a CNAB 400 detail, each with its text; CNAB 240 with its batch header's inscription.
+const RetornoBanco kBanese400{47, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(12345, 11)).Put(47, "MERCADO DE BANCADA")
+                    .Put(77, "047BANESE").Put(95, "101226").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        return std::vector<std::string>{Line(400).Put(1, "102" + Num(11222333000181, 14)).Put(38, "SN-" + std::to_string(i))
+            .Put(63, Num(i % 9999999 + 1, 8)).Put(108, "1").Put(109, i % 2 ? "06" : "03").Put(111, "111226")
+            .Put(117, "NF-" + std::to_string(i)).Put(147, "151226").Put(156, Num(123450 + i, 10)).Put(174, "01")
+            .Put(254, Num(123450 + i, 13)).Put(378, i % 2 ? "        " : "0816    ").Put(395, Num(++seq, 6)).s};
+    },
+    [](int seq) { return Line(400).Put(1, "9").Put(395, Num(seq + 1, 6)).s; }};
+const RetornoBanco kBanese240{47, 240,
+    [] { return Line(240).Put(1, "04700000").Put(18, "2" "11222333000181").Put(53, "00012" "4" "12345" "6")
+                    .Put(73, "MERCADO DE BANCADA").Put(143, "2" "11122026").Put(158, Num(42, 6)).s
+                + "\r\n" + Line(240).Put(1, "04700011T01").Put(18, "2" + Num(11222333000181, 15)).Put(192, "11122026").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(47, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(40, "01").Put(42, Num(n % 9999999 + 1, 15)).Put(214, n % 2 ? "0601" : "08");
+        });
+    },
+    [](int seq) { return Trailers240(47, seq); }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -678,3 +700,5 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, ABCBrasil240, &kABCBrasil240, TQkLayoutRem
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Nordeste400, &kNordeste400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, CrediSIS240, &kCrediSIS240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, MoneyPlus400, &kMoneyPlus400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banese400, &kBanese400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banese240, &kBanese240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

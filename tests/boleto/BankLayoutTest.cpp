@@ -200,7 +200,7 @@ const BankCase kBanks[] = {
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do Banco Cecred"; }},
     {99, &qk::test::FillCedente, "9", true, false, true, true, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do Uniprime"; }},
-    {47, &BaneseCedente, "1", true, true, false, false},
+    {47, &BaneseCedente, "1", true, true, true, true},
     // Cresol: the Cresol SC/RS CNAB 400 files under 133, segments P and Q of its own
     {133, &CresolSCRSCedente, "9", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) { return f + (c240 ? "" : ":") + " não é um arquivo de retorno do Cresol"; }},
@@ -3196,6 +3196,76 @@ TEST(BankRules, BancoDoBrasilCnab240ReturnReadsSegmentsReasonsAndAmounts) {
     EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), "11222333000181");
     EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
     EXPECT_EQ(b.ListadeBoletos()[0]->NossoNumero(), "0000000100");
+}
+
+// Banese's returns: one text for each reason, "00" included; species by number; a settlement's channel
+// and collecting bank; a reference of zeros read as the nosso número; a reason that is no number refused.
+TEST(BankRules, BaneseReturnsKeepEachReasonWithItsText) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBanese);
+    BaneseCedente(b.Cedente());
+    const auto dir = qk::test::SourceDir() / "tests/fixtures/boleto/banks/047";
+    b.LerRetorno(dir / "retorno.ret");
+    ASSERT_EQ(b.ListadeBoletos().size(), 5u);
+    const TQkTitulo& entrada = *b.ListadeBoletos()[0];
+    EXPECT_EQ(entrada.CodigosMotivo, std::vector<std::string>(4, "00"));
+    EXPECT_EQ(entrada.DescricoesMotivo, std::vector<std::string>(4, ""));
+    EXPECT_EQ(entrada.EspecieDoc, "DM");
+    EXPECT_EQ(entrada.NossoNumero(), "000000100");
+    EXPECT_EQ(entrada.DataCredito, DateTime::FromDate(2026, 12, 11));
+    const TQkTitulo& recusado = *b.ListadeBoletos()[1];
+    EXPECT_EQ(recusado.CodigosMotivo, (std::vector<std::string>{"08", "16", "00", "00"}));
+    EXPECT_EQ(recusado.DescricoesMotivo, (std::vector<std::string>{"NOSSO NUMERO INVALIDO", "DATA DE VENCIMENTO INVALIDA",
+                                                                   "00 - Outros Motivos", "00 - Outros Motivos"}));
+    EXPECT_EQ(b.ListadeBoletos()[2]->ValorRecebido, Money::Parse("3703.50"));
+    EXPECT_EQ(b.ListadeBoletos()[4]->EspecieDoc, "DV");
+    EXPECT_EQ(b.ListadeBoletos()[4]->OcorrenciaOriginal.Tipo, OK::RetornoOutrasOcorrencias);
+
+    TQkBancoClass& l = b.Banco().Layout();
+    EXPECT_EQ(l.CodigoMotivoRejeicaoDescricao(OK::RetornoLiquidado, 3), "NO PROPRIO BANCO");
+    EXPECT_EQ(l.CodigoMotivoRejeicaoDescricao(OK::RetornoLiquidado, 9), "09 - Outros Motivos");
+    EXPECT_EQ(l.CodigoMotivoRejeicaoDescricao(OK::RetornoEntradaRejeitadaCarne, 48), "CEP INVALIDO");
+    EXPECT_EQ(l.CodigoMotivoRejeicaoDescricao(OK::RetornoRegistroConfirmado, 1), "");
+    EXPECT_EQ(l.TipoOcorrenciaToDescricao(OK::RetornoBaixado), "09-Baixa");
+
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    EXPECT_EQ(l.CodOcorrenciaToTipo(29), OK::RetornoOcorrenciasDoSacado);
+    b.LerRetorno(dir / "retorno240.ret");
+    ASSERT_EQ(b.ListadeBoletos().size(), 4u);
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 10));
+    const TQkTitulo& e = *b.ListadeBoletos()[0];
+    EXPECT_EQ(e.Liquidacao.Banco, 47);
+    EXPECT_EQ(e.NossoNumero(), "000000100");
+    EXPECT_TRUE(e.CodigosMotivo.empty());
+    const TQkTitulo& r = *b.ListadeBoletos()[1];
+    EXPECT_EQ(r.SeuNumero, "000000101");
+    EXPECT_EQ(r.NumeroDocumento, "000000101");
+    EXPECT_EQ(r.CodigosMotivo, (std::vector<std::string>{"8", "16"}));
+    EXPECT_EQ(r.DescricoesMotivo, (std::vector<std::string>{"NOSSO NUMERO INVALIDO", "DATA DE VENCIMENTO INVALIDA"}));
+    const TQkTitulo& liq = *b.ListadeBoletos()[2];
+    EXPECT_EQ(liq.DescricaoLiquidacao, "Internet Banking");
+    EXPECT_EQ(liq.Liquidacao.FormaPagto, "Dinheiro");
+    EXPECT_EQ(liq.Liquidacao.Banco, 104);
+    EXPECT_EQ(liq.ValorPago, Money::Parse("3703.50"));
+    EXPECT_EQ(liq.DataCredito, DateTime::FromDate(2026, 12, 12));
+    EXPECT_EQ(b.ListadeBoletos()[3]->OcorrenciaOriginal.Tipo, OK::RetornoOutrasOcorrencias);
+
+    // a segment W whose reason is blank is refused by its line, and nothing changes
+    auto recs = qk::test::CnabRecords(dir / "retorno240.ret");
+    for (size_t i = 0; i < recs.size(); ++i)
+        if (recs[i].substr(13, 1) == "W") {
+            recs[i].replace(28, 2, "  ");
+            qk::test::TempDir tmp;
+            std::ofstream(tmp / "w.ret", std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+            try {
+                b.LerRetorno(tmp / "w.ret");
+                ADD_FAILURE() << "a blank reason";
+            } catch (const std::runtime_error& ex) {
+                EXPECT_EQ(std::string(ex.what()).rfind("Linha " + std::to_string(i + 1) + " ", 0), 0u) << ex.what();
+            }
+        }
+    EXPECT_EQ(b.ListadeBoletos().size(), 4u);
 }
 
 // Banestes's returns: species by their codes, reasons and the amount credited, and the beneficiary checked.

@@ -335,6 +335,7 @@ TQkBancoBanese::TQkBancoBanese(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoCarteira = 2;
     TamanhoConta = 9;
     Codigos.remessa = {kBaneseRemessa, {}, {}, kRemessaPadrao, {}};
+    Codigos.retorno = TabelaRetorno();
 }
 
 std::string TQkBancoBanese::BaseDigitoNossoNumero(const TQkTitulo& t) {

@@ -21,6 +21,13 @@ public:
     const layout::RemessaRecord& SegmentoQ240() const override;
     const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
+    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+
+    // The channel of a CNAB 240 settlement, for the codes 2 to 8; any other leaves the text as it was.
+    static OcorrenciaTable TabelaRetorno();
+    static void CanalLiquidacaoToDescricao(int canal, std::string& descricao);
 
     // The 25-digit bank key of the free field: branch, account, printed nosso número,
     // "047" and the two control digits.

@@ -1,0 +1,416 @@
+// Banese's return codes and reasons, and its CNAB 400 and CNAB 240 return files.
+
+#include "boleto/banks/BancoBanese.h"
+
+#include "boleto/Boleto.h"
+#include "boleto/layout/Retorno.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace qk::boleto {
+
+namespace {
+
+using K = OccurrenceKind;
+using layout::Kind;
+using layout::RetornoDetalhe;
+using layout::RetornoHeader;
+using HF = layout::Field<RetornoHeader>;
+using DF = layout::Field<RetornoDetalhe>;
+namespace detail = layout::detail;
+
+constexpr std::array<OcorrenciaRow, 32> kBaneseRetorno{{
+    {K::RetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
+    {K::RetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
+    {K::RetornoTransferenciaCarteiraEntrada, "04", "04-Transferência de Carteira - Entrada"},
+    {K::RetornoTransferenciaCarteiraBaixa, "05", "05-Transferencia Carteira - Baixa"},
+    {K::RetornoLiquidado, "06", "06-Liquidação"},
+    {K::RetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação do Recebimento da Instrução de Desconto"},
+    {K::RetornoRecebimentoInstrucaoCancelarDesconto, "08", "08-Confirmação do Recebimento do Cancelamento do Desconto"},
+    {K::RetornoBaixado, "09", "09-Baixa"},
+    {K::RetornoTituloEmSer, "11", "11-Título em Carteira(Em Ser)"},
+    {K::RetornoAbatimentoConcedido, "12", "12-Confirmação do Recebimento de Instruções de Abatimento"},
+    {K::RetornoAbatimentoCancelado, "13", "13-Confirmação do Recebimento de Instrução de Cancelamento de Abatimento"},
+    {K::RetornoVencimentoAlterado, "14", "14-Confirmação do Recebimento de Instrução de Alteração de Vencimento"},
+    {K::RetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após Baixa ou Liquidação de Título não Registrado"},
+    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de Recebimento de Instrução de Protesto"},
+    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação de Recebimento de Instrução de Sustação/Cancelamento de Protesto"},
+    {K::RetornoSegundaViaInstrumentoProtesto, "21", "21-Solicitação de Segunda Via de Instrumento de Protesto"},
+    {K::RetornoSegundaViaInstrumentoProtestoCartorio, "22", "22-Segunda Via de Instrumento de Protesto Emitida pelo Cartório"},
+    {K::RetornoEncaminhadoACartorio, "23", "23-Remessa a Cartório"},
+    {K::RetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "24", "24-Retirada de Cartório e Manutenção em Carteira"},
+    {K::RetornoBaixaPorProtesto, "25", "25-Protestado e Baixado"},
+    {K::RetornoInstrucaoRejeitada, "26", "26-Instrução Rejeitada"},
+    {K::RetornoDadosAlterados, "27", "27-Confirmação do Pedido de Alteração Outros Dados"},
+    {K::RetornoDebitoTarifas, "28", "28-Débito de Tarifas/Custas"},
+    {K::RetornoAlteracaoDadosRejeitados, "30", "30-Alteração de Outros Dados Rejeitada"},
+    {K::RetornoAlteracaoSeuNumero, "40", "40-Confirmação da Alteração do Número do Título Dado pelo Cedente"},
+    {K::RetornoRecebimentoInstrucaoAlterarDados, "42", "42-Confirmação da Alteração dos Dados do Sacado"},
+    {K::RetornoAlterarSacadorAvalista, "43", "43-Confirmação da Alteração dos Dados do Sacador Avalista"},
+    {K::RetornoTituloDDAReconhecidoPagador, "51", "51-Título DDA Reconhecido pelo Sacado"},
+    {K::RetornoTituloDDANaoReconhecidoPagador, "52", "52-Título DDA Não Reconhecido pelo Sacado"},
+    {K::RetornoTituloDDARecusadoCIP, "53", "53-Título DDA Recusado pela CIP"},
+    {K::RetornoProtestado, "98", "98-Instrução de Protesto Processada"},
+    {K::RetornoRemessaRejeitada, "99", "99-Remessa Rejeitada"},
+}};
+// Codes the bank sends only in CNAB 240 files.
+constexpr std::array<OcorrenciaRow, 4> kBaneseRetorno240{{
+    {K::RetornoOcorrenciasDoSacado, "29", "29-Ocorrência do Sacado"},
+    {K::RetornoAcertoDadosRateioCredito, "33", "33-Confirmação da Alteração dos Dados do Rateio de Crédito"},
+    {K::RetornoCancelamentoDadosRateio, "34", "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito"},
+    {K::RetornoDesagendamentoDebitoAutomatico, "35", "35-Confirmação do Cancelamento do Débito Automático Agendado"},
+}};
+
+// Rejections (of a title or a carnê share the table), tariffs, settlements and write-offs.
+constexpr std::array<MotivoRow, 103> kBaneseMotivos{{
+    {{K::RetornoRegistroRecusado, "01"}, "CODIGO DO BANCO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "02"}, "CODIGO DO REGISTRO DETALHE INVALIDO"},
+    {{K::RetornoRegistroRecusado, "03"}, "CODIGO DE SEGMENTO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "04"}, "CODIGO DE MOVIMENTO NÃO PERMITIDO PARA CARTEIRA"},
+    {{K::RetornoRegistroRecusado, "05"}, "CODIGO DE MOVIMENTO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "06"}, "TIPO/NUMERO DE INCRIÇÃO DO CEDENTE INVALIDO"},
+    {{K::RetornoRegistroRecusado, "07"}, "AGENCIA/CONTA/DV INVALIDO"},
+    {{K::RetornoRegistroRecusado, "08"}, "NOSSO NUMERO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "09"}, "NOSSO NUMERO DUPLICADO"},
+    {{K::RetornoRegistroRecusado, "10"}, "CARTEIRA INVALIDA"},
+    {{K::RetornoRegistroRecusado, "11"}, "FORMA DE CADASTRAMENTO DE TITULO INVALIDA"},
+    {{K::RetornoRegistroRecusado, "12"}, "TIPO DE DOCUMENTO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "13"}, "IDENTIFICAÇÃO DA EMISSAO DE BOLETA INVALIDA"},
+    {{K::RetornoRegistroRecusado, "14"}, "IDENTIFICAÇÃO DA DISTRIBUIÇAO DA BOLETA INVALIDA"},
+    {{K::RetornoRegistroRecusado, "15"}, "CARACTERISTICAS DA COBRANÇA INCOMPATIVEIS"},
+    {{K::RetornoRegistroRecusado, "16"}, "DATA DE VENCIMENTO INVALIDA"},
+    {{K::RetornoRegistroRecusado, "17"}, "DATA DE VENCIMENTO ANTERIOR A DATA DE EMISSAO"},
+    {{K::RetornoRegistroRecusado, "18"}, "VENCIMENTO FORA DO PRAZO DE OPERAÇÃO"},
+    {{K::RetornoRegistroRecusado, "19"}, "TITULOS A CARGO DE BANCOS CORRESPODENTES COM VENCIMENTO INFERIOR A XX DIAS"},
+    {{K::RetornoRegistroRecusado, "20"}, "VALOR DO TITULO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "21"}, "ESPECIE DO TITULO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "22"}, "ESPECIE DO TITULO NAO PERMITIDO PARA A CARTEIRA"},
+    {{K::RetornoRegistroRecusado, "23"}, "ACEITE INVALIDO"},
+    {{K::RetornoRegistroRecusado, "24"}, "DATA DA EMISSÃO INVALIDA"},
+    {{K::RetornoRegistroRecusado, "25"}, "DATA DA EMISSÃO POSTERIOR A DATA DE ENTRADA"},
+    {{K::RetornoRegistroRecusado, "26"}, "CODIGO DE JUROS E MORA INVALIDO"},
+    {{K::RetornoRegistroRecusado, "27"}, "VALOR/TAXA JUROS INVALIDO"},
+    {{K::RetornoRegistroRecusado, "28"}, "CODIGO DO DESCONTO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "29"}, "VALOR DO DESCONTO MAIOR OU IGUAL VALOR DO TITULO"},
+    {{K::RetornoRegistroRecusado, "30"}, "DESCONTO A CONCEDER NAO CONFERE"},
+    {{K::RetornoRegistroRecusado, "31"}, "CONCESSÃO DE DESCONTO - JA EXISTE DESCONTO ANTERIOR"},
+    {{K::RetornoRegistroRecusado, "32"}, "VALOR DO IOF INVALIDO"},
+    {{K::RetornoRegistroRecusado, "33"}, "VALOR DO ABATIMENTO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "34"}, "VALOR DO ABATIMENTO MAIOR OU IGUAL AO TITULO"},
+    {{K::RetornoRegistroRecusado, "35"}, "VALOR A CONCEDER NAO CONFERE"},
+    {{K::RetornoRegistroRecusado, "36"}, "CONCESSÃO DE ABATIMENTO - JA EXISTE ABATIMENTO ANTERIOR"},
+    {{K::RetornoRegistroRecusado, "37"}, "CODIGO PARA PROTESTO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "38"}, "PRAZO PARA PROTESTO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "39"}, "PEDIDO DE PROTESTO NAO PERMITIDO PARA O TITULO"},
+    {{K::RetornoRegistroRecusado, "40"}, "TITULO COM ORDEM DE PROTESTO EMITIDA"},
+    {{K::RetornoRegistroRecusado, "41"}, "PEDIDO CANCELAMENTO/SUSTAÇÃO PARA TITULO SEM INSTRUÇÃO DE PROTESTO"},
+    {{K::RetornoRegistroRecusado, "42"}, "CODIGO PARA BAIXA/DEVOLUÇÃO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "43"}, "PRAZO PARA BAIXA/DEVOLUÇÃO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "44"}, "CODIGO DA MOEDA INVALIDO"},
+    {{K::RetornoRegistroRecusado, "45"}, "NOME DO SACADO NAO INFORMADO"},
+    {{K::RetornoRegistroRecusado, "46"}, "TIPO/NUMERO DE INSCRIÇÃO DO SACADO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "47"}, "ENDEREÇO DO SACADO NÃO INFORMADO"},
+    {{K::RetornoRegistroRecusado, "48"}, "CEP INVALIDO"},
+    {{K::RetornoRegistroRecusado, "49"}, "CEP SEM PRAÇA DE COBRANÇA (NAO LOCALIZADO)"},
+    {{K::RetornoRegistroRecusado, "50"}, "CEP REFERENTE A UM BANCO CORRESPODENTE"},
+    {{K::RetornoRegistroRecusado, "51"}, "CEP INCOMPATIVEL COM A UNIDADE DA FEDERAÇÃO"},
+    {{K::RetornoRegistroRecusado, "52"}, "UNIDADE DA FEDERAÇÃO INVALIDA"},
+    {{K::RetornoRegistroRecusado, "53"}, "TIPO/NUMERO INSCRIÇÃO DO SACADOR/AVALISTA INVALIDO"},
+    {{K::RetornoRegistroRecusado, "54"}, "SACADOR AVALISTA NAO INFORMADO"},
+    {{K::RetornoRegistroRecusado, "55"}, "NOSSO NUMERO NO BANCO CORRESPODENTE NAO INFORMADO"},
+    {{K::RetornoRegistroRecusado, "56"}, "CODIGO DO BANCO CORRESPODENTE NAO INFORMADO"},
+    {{K::RetornoRegistroRecusado, "57"}, "CODIGO DA MULTA INVALIDO"},
+    {{K::RetornoRegistroRecusado, "58"}, "DATA DA MULTA INVALIDA"},
+    {{K::RetornoRegistroRecusado, "59"}, "VALOR PERCENTUAL DA MULTA INVALIDA"},
+    {{K::RetornoRegistroRecusado, "60"}, "MOVIMENTO PARA TITULO NAO CADASTRADO"},
+    {{K::RetornoRegistroRecusado, "61"}, "ALTERAÇÃO DA AGÊNCIA COBRADORA DV INVALIDO"},
+    {{K::RetornoRegistroRecusado, "62"}, "TIPO IMPRESSÃO INVALIDA"},
+    {{K::RetornoRegistroRecusado, "63"}, "ENTRADA TITULO JA CADASTRADO"},
+    {{K::RetornoRegistroRecusado, "64"}, "NUMERO LINHA INVALIDO"},
+    {{K::RetornoRegistroRecusado, "65"}, "CODIGO BANCO PARA DEBITO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "66"}, "AGENCIA / CC /DV PARA DEBITO INVALIDO"},
+    {{K::RetornoRegistroRecusado, "67"}, "DADOS PARA DEBITO INCOMPATIVEL COM A IDENTIFICACAO DA EMISSAO DO BOLETO"},
+    {{K::RetornoRegistroRecusado, "68"}, "DEBITO AUTOMATICO AGENDADO"},
+    {{K::RetornoTarifaOcorrencias, "01"}, "TARIFAS DE EXTRATO DE POSIÇÃO"},
+    {{K::RetornoTarifaOcorrencias, "02"}, "TAFIFA DE MANUTENÇÃO DE TITULO VENCIDA"},
+    {{K::RetornoTarifaOcorrencias, "03"}, "TARIFA DE SUSTAÇÃO"},
+    {{K::RetornoTarifaOcorrencias, "04"}, "TARIFA DE PROTESTO"},
+    {{K::RetornoTarifaOcorrencias, "05"}, "TARIFA DE OUTRAS INSTRUÇOES"},
+    {{K::RetornoTarifaOcorrencias, "06"}, "TARIFA DE OUTRAS OCORRENCIAS"},
+    {{K::RetornoTarifaOcorrencias, "07"}, "TARIFA DE ENVIO DE DUPLICATA AO SACADO"},
+    {{K::RetornoTarifaOcorrencias, "08"}, "CUSTAS DE PROTESTO"},
+    {{K::RetornoTarifaOcorrencias, "09"}, "CUSTAS DE SUSTAÇÃO DE PROTESTO"},
+    {{K::RetornoTarifaOcorrencias, "10"}, "CUSTAS DE CARTÓRIO DISTRIBUIDOR"},
+    {{K::RetornoTarifaOcorrencias, "11"}, "CUSTAS DE EDITAL"},
+    {{K::RetornoTarifaOcorrencias, "12"}, "TARIFA SOBRE DEVOLUCAO E TITULO VENCIDO"},
+    {{K::RetornoTarifaOcorrencias, "13"}, "TARIFA SOBRE REGISTRO COBRADO NA BAIXA"},
+    {{K::RetornoTarifaOcorrencias, "14"}, "TARIFA SOBRE REAPRESENTAÇÃO AUTOMATICA"},
+    {{K::RetornoTarifaOcorrencias, "15"}, "TARIFA SOBRE RATEIO DE CRÉDITO"},
+    {{K::RetornoTarifaOcorrencias, "16"}, "TARIFA SOBRE INFORMAÇÃO VIA FAX"},
+    {{K::RetornoTarifaOcorrencias, "17"}, "TARIFA SOBRE PRORROGAÇÃO DE VENCIMENTO"},
+    {{K::RetornoTarifaOcorrencias, "18"}, "TARIFA SOBRE ALTERAÇÃO DE ABATIMENTO/DESCONTO"},
+    {{K::RetornoTarifaOcorrencias, "19"}, "TARIFA SOBRE ARQUIVO MENSAL"},
+    {{K::RetornoTarifaOcorrencias, "20"}, "TARIFA EMISSÃO BOLETO EMITIDO PELO BANCO"},
+    {{K::RetornoLiquidado, "01"}, "POR SALDO"},
+    {{K::RetornoLiquidado, "02"}, "POR CONTA"},
+    {{K::RetornoLiquidado, "03"}, "NO PROPRIO BANCO"},
+    {{K::RetornoLiquidado, "04"}, "COMPENSAÇÃO ELETRONICA"},
+    {{K::RetornoLiquidado, "05"}, "COMPENSAÇÃO CONVENCIONAL"},
+    {{K::RetornoLiquidado, "06"}, "POR MEIO ELETRÔNICO"},
+    {{K::RetornoLiquidado, "07"}, "DEPOIS DE FERIADO LOCAL"},
+    {{K::RetornoLiquidado, "08"}, "EM CARTÓRIO"},
+    {{K::RetornoBaixado, "09"}, "COMANDADA BANCO"},
+    {{K::RetornoBaixado, "10"}, "COMANDADA CLIENTE ARQUIVO"},
+    {{K::RetornoBaixado, "11"}, "COMANDADA CLIENTE ONLINE"},
+    {{K::RetornoBaixado, "12"}, "DECURSO PRAZO CLIENTE"},
+    {{K::RetornoBaixado, "13"}, "DECURSO PRAZO BANCO"},
+    {{K::RetornoBaixado, "14"}, "PROTESTADO"},
+    {{K::RetornoBaixado, "15"}, "TITULO EXCLUIDO"},
+}};
+
+std::string BaneseCut(std::string_view linha, int pos, int size) { return detail::TextOf(detail::Cut(linha, pos, size)); }
+
+// ---- CNAB 400 ----
+
+constexpr auto kBaneseHeader400 = std::to_array<HF>({
+    QK_RETORNO_HEADER_TEXT("conta", 27, 11, conta),
+    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 47, 30, nomeEmpresa),
+    QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
+    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+});
+
+constexpr auto kBaneseDetalhe400 = std::to_array<DF>({
+    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
+    QK_RETORNO_TEXT("codigo de liquidacao", 83, 2, d.titulo->CodigoLiquidacao = v),
+    QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
+    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
+    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
+    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 156, 10, SetValorDocumento(v)),
+    QK_RETORNO_AMOUNT("tarifa", 176, 13, ValorDespesaCobranca = v),
+    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
+    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
+    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
+    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
+    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
+    QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
+    QK_RETORNO_TEXT("motivos", 378, 8, d.motivos = v),
+});
+
+// The document kinds by their number, the second ten of each the same as the first.
+std::string BaneseEspecieLida(std::string_view campo) {
+    if (Trim(campo).empty()) return "99";
+    switch (detail::NumberOr(Trim(campo), -1)) {
+    case 1: case 21: return "DM";
+    case 2: case 22: return "NP";
+    case 3: case 23: return "NS";
+    case 4: case 24: return "CS";
+    case 5: case 25: return "RC";
+    case 10: case 30: return "LC";
+    case 11: case 31: return "DS";
+    default: return "DV";
+    }
+}
+
+// Each of the four reasons is kept with its text, "00" (or blanks) too, so codes and texts stay in step.
+void BanesePasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    t.SetNossoNumero(BaneseCut(linha, 63, 8));
+    t.SetCarteira(BaneseCut(linha, 108, 1));
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
+    const std::string_view data = detail::Cut(linha, 111, 6);
+    if (detail::NumberOr(data, 0) != 0) t.DataCredito = t.DataBaixa = t.DataOcorrencia;
+    t.EspecieDoc = BaneseEspecieLida(detail::Cut(linha, 174, 2));
+    for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
+        std::string motivo = d.motivos.substr(m, 2);
+        if (motivo == "  ") motivo = "00";
+        t.CodigosMotivo.push_back(motivo);
+        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(
+            t.OcorrenciaOriginal.Tipo, static_cast<int>(detail::NumberOr(Trim(motivo), 0))));
+    }
+}
+
+void BaneseCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
+    const int64_t tipo = detail::NumberOr(BaneseCut(linha2, 2, 2), 0);
+    const std::string inscricao = tipo == 1 ? BaneseCut(linha2, 7, 11) : BaneseCut(linha2, 4, 14);
+    if (!banco.Boleto().LeCedenteRetorno) {
+        if (!layout::MesmaInscricao(inscricao, banco.Cedente().CNPJCPF()))
+            throw std::runtime_error("CNPJ\\CPF do arquivo inválido");
+        // the account as a number: the file writes it in eleven digits
+        if (detail::NumberOr(h.conta, -1) != detail::NumberOr(OnlyDigits(banco.Cedente().Conta()), -2))
+            throw std::runtime_error("Agencia\\Conta do arquivo inválido");
+        return;
+    }
+    novo.Nome = h.nomeEmpresa;
+    novo.SetCNPJCPF(inscricao);
+    novo.SetConta(h.conta);
+    novo.SetTipoInscricao(tipo == 1 ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+}
+
+const layout::Record<RetornoHeader> kBaneseHeader400Record{"header de retorno", 400, kBaneseHeader400, false};
+const layout::Record<RetornoDetalhe> kBaneseDetalhe400Record{"detalhe de retorno", 400, kBaneseDetalhe400, false};
+const std::array<layout::RetornoRegistro, 1> kBaneseRegistros400{{
+    {.pos = 1, .marca = "1", .record = &kBaneseDetalhe400Record, .passo = &BanesePasso400},
+}};
+const layout::RetornoLayout kBaneseLayout400{.length = 400,
+                                             .header = &kBaneseHeader400Record,
+                                             .detalhes = kBaneseRegistros400,
+                                             .cedente = &BaneseCedente400};
+
+// ---- CNAB 240 ----
+
+constexpr auto kBaneseHeader240 = std::to_array<HF>({
+    QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
+    QK_RETORNO_HEADER_TEXT("agencia", 53, 5, agencia),
+    QK_RETORNO_HEADER_TEXT("conta", 59, 5, conta),
+    HF{.name = "digito da conta", .pos = 64, .size = 1, .kind = Kind::Text,
+       .readText = [](RetornoHeader& h, const std::string& v) { h.contaDigito = v; }},
+    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 73, 30, nomeEmpresa),
+    QK_RETORNO_HEADER("numero do arquivo", 158, 6, Kind::Number, numeroArquivo),
+});
+constexpr auto kBaneseHeaderLote240 = std::to_array<HF>({
+    QK_RETORNO_HEADER_TEXT("tipo de inscricao", 18, 1, tipoInscricao),
+    QK_RETORNO_HEADER_TEXT("inscricao", 19, 15, inscricao),
+    HF{.name = "data do arquivo", .pos = 192, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    HF{.name = "data do credito", .pos = 200, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
+});
+
+constexpr auto kBaneseSegmentoT = std::to_array<DF>({
+    QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
+    QK_RETORNO_TEXT("numero do documento", 59, 11, d.titulo->NumeroDocumento = v),
+    QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
+    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
+    QK_RETORNO_TEXT("banco cobrador", 97, 3, d.bancoCobrador = v),
+    QK_RETORNO_TEXT("agencia cobradora", 100, 5, d.agenciaCobradora = v),
+    QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = Trim(v)),
+    QK_RETORNO_TEXT("nome do sacado", 149, 40, d.titulo->Sacado.NomeSacado = v),
+    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
+    QK_RETORNO_TEXT("canal ou motivo", 214, 4, d.motivos = v),
+});
+
+void BanesePassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    TQkTitulo& t = *d.titulo;
+    t.SetCarteira(BaneseCut(linha, 40, 2));
+    // fifteen positions zero-filled: the number is read without the zeros in front, else nine digits could not hold it
+    const std::string nn = OnlyDigits(BaneseCut(linha, 42, 15));
+    t.SetNossoNumero(nn.empty() ? nn : std::to_string(detail::NumberOr(nn, 0)));
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
+    const int64_t cobrador = detail::NumberOr(Trim(d.bancoCobrador), -1);
+    t.Liquidacao.Banco = cobrador == 0 ? 47 : static_cast<int>(cobrador);
+    t.Liquidacao.Agencia = d.agenciaCobradora;
+    t.Liquidacao.Origem.clear();
+    const std::string canal = d.motivos.substr(0, 2), forma = d.motivos.substr(2, 2);
+    const int64_t n = detail::NumberOr(Trim(canal), 0);
+    if (d.ocorrencia == "06" || d.ocorrencia == "09" || d.ocorrencia == "17") {
+        t.CodigoLiquidacao = canal;
+        t.DescricaoLiquidacao = canal;
+        TQkBancoBanese::CanalLiquidacaoToDescricao(static_cast<int>(n), t.DescricaoLiquidacao);
+        const int64_t f = detail::NumberOr(Trim(forma), 0);
+        t.Liquidacao.FormaPagto = f == 1 ? "Dinheiro" : f == 2 ? "Cheque" : "";
+    }
+    if (Replace(t.SeuNumero, "0", "").empty()) t.SeuNumero = t.NumeroDocumento = t.NossoNumero();
+    if ((d.ocorrencia == "02" || d.ocorrencia == "03" || d.ocorrencia == "26" || d.ocorrencia == "30") && n > 0) {
+        t.CodigosMotivo.push_back(std::to_string(n));
+        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(n)));
+    }
+}
+
+constexpr auto kBaneseSegmentoW = std::to_array<DF>({
+    QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
+    QK_RETORNO_TEXT("motivo", 29, 2, d.motivos = v),
+});
+
+// A reason that is not a number is refused by its line.
+void BanesePassoW(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view) {
+    if (!IsDigits(d.motivos)) throw std::runtime_error("motivo não é um número: \"" + d.motivos + "\"");
+    TQkTitulo& t = *d.titulo;
+    t.CodigosMotivo.push_back(d.motivos);
+    t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(
+        banco.CodOcorrenciaToTipo(static_cast<int>(detail::NumberOr(d.ocorrencia, 0))),
+        static_cast<int>(detail::NumberOr(d.motivos, 0))));
+}
+
+void BaneseCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+    const std::string inscricao = Trim(h.inscricao);
+    const std::string cnpj = banco.Cedente().TipoInscricao() == TQkPessoaCedente::pJuridica
+                                 ? Ultimos(inscricao, 14)
+                                 : Ultimos(Trim(inscricao.size() > 4 ? inscricao.substr(4) : std::string()), 11);
+    // the account is compared without its digit: with it no account of ours would ever match
+    banco.ConferirDadosRetorno({h.agencia, h.conta, false, cnpj});
+    if (!banco.Boleto().LeCedenteRetorno) return;
+    novo.Nome = h.nomeEmpresa;
+    novo.SetCNPJCPF(cnpj);
+    novo.SetAgencia(h.agencia);
+    novo.SetConta(h.conta);
+    novo.AgenciaDigito = "0";
+    novo.ContaDigito = h.contaDigito;
+    novo.CodigoCedente = h.conta + h.contaDigito;
+    novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+}
+
+const layout::Record<RetornoHeader> kBaneseHeader240Record{"header de arquivo", 240, kBaneseHeader240, false};
+const layout::Record<RetornoHeader> kBaneseHeaderLote240Record{"header de lote", 240, kBaneseHeaderLote240, false};
+const layout::Record<RetornoDetalhe> kBaneseSegmentoTRecord{"segmento T", 240, kBaneseSegmentoT, false};
+const layout::Record<RetornoDetalhe> kBaneseSegmentoWRecord{"segmento W", 240, kBaneseSegmentoW, false};
+
+const layout::RetornoLayout& BaneseLayout240() {
+    static const std::array<layout::RetornoRegistro, 3> kRegistros{{
+        {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kBaneseSegmentoTRecord, .passo = &BanesePassoT},
+        {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false,
+         .record = &layout::SegmentoUPagoELiquido()},
+        {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "W", .abreTitulo = false, .record = &kBaneseSegmentoWRecord,
+         .passo = &BanesePassoW},
+    }};
+    static const layout::RetornoLayout kLayout{.length = 240,
+                                               .header = &kBaneseHeader240Record,
+                                               .header2 = &kBaneseHeaderLote240Record,
+                                               .posRetorno = 143,
+                                               .posTrailer = 8,
+                                               .detalhes = kRegistros,
+                                               .cedente = &BaneseCedente240};
+    return kLayout;
+}
+
+// The five kinds whose reasons the bank names; a carnê's rejection reads as a title's.
+bool BaneseTemMotivos(OccurrenceKind tipo) {
+    switch (tipo) {
+    case K::RetornoRegistroRecusado:
+    case K::RetornoEntradaRejeitadaCarne:
+    case K::RetornoTarifaOcorrencias:
+    case K::RetornoLiquidado:
+    case K::RetornoBaixado: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+OcorrenciaTable TQkBancoBanese::TabelaRetorno() { return {.c240 = kBaneseRetorno240, .comum = kBaneseRetorno}; }
+
+std::string TQkBancoBanese::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
+    if (!BaneseTemMotivos(tipo)) return {};
+    return MotivoOuOutros(kBaneseMotivos, tipo == K::RetornoEntradaRejeitadaCarne ? K::RetornoRegistroRecusado : tipo,
+                          motivo);
+}
+
+void TQkBancoBanese::CanalLiquidacaoToDescricao(int canal, std::string& descricao) {
+    static constexpr std::array<std::string_view, 7> kCanais{"Casa Lotérica", "Agências CAIXA",
+                                                             "Compensação Eletrônica", "Compensação Convencional",
+                                                             "Internet Banking", "Correspondente Bancário",
+                                                             "Em Cartório"};
+    if (canal >= 2 && canal <= 8) descricao = kCanais[static_cast<size_t>(canal - 2)];
+}
+
+void TQkBancoBanese::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
+    LerArquivoRetorno(arquivo, kBaneseLayout400);
+}
+void TQkBancoBanese::LerRetorno240(const layout::ArquivoRetorno& arquivo) {
+    LerArquivoRetorno(arquivo, BaneseLayout240());
+}
+
+} // namespace qk::boleto
