@@ -592,6 +592,11 @@ const CodeCase kCodes[] = {
     {91, c240, 33, "33-Confirmação Pedido Alteração Outros Dados", "33"},
     {91, c400, 5, "Retorno Outras Ocorrencias (código 05)", ""},
     {91, c240, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+    // Unicred ES: its own table; 05, which it lists nowhere, keeps its code
+    {136, c400, 1, "01-Título Protestado Pago em Cartório", "01"},
+    {136, c240, 14, "14-Título Com Desistência de Garantia em Operação de Desconto", "14"},
+    {136, c400, 2, "02-Instrução Confirmada", "02"},
+    {136, c400, 5, "Retorno Outras Ocorrencias (código 05)", ""},
     // Safra: one table for both layouts
     {422, c400, 6, "06-LIQUIDAÇÃO NORMAL", "06"},
     {422, c240, 77, "77-ALT. INSTR. COBR. - JUROS", "77"},
@@ -783,6 +788,9 @@ const MotivoCase kMotivos[] = {
     {336, OK::RetornoRegistroRecusado, 9999, "9999-Cep do sacado inválido"},
     {336, OK::RetornoLiquidado, 9999, "9999 - Outros Motivos"},
     // Unicred RS: CNAB 400 lists by kind, else its code; CNAB 240 only the entries confirmed and refused
+    {136, OK::RetornoLiquidado, 9, "09 – Protestar"},
+    {136, OK::RetornoRegistroConfirmado, 10, "10 - Baixa por Decurso de Prazo – Solicitação CIP"},
+    {136, OK::RetornoInstrucaoRejeitada, 3, "XX – Evento Não Mapeado"},
     {91, OK::RetornoRegistroRecusado, 99, "99 - Outros Motivos"},
     {91, OK::RetornoLiquidado, 15, "15-Titulo pago com cheque"},
     {91, OK::RetornoBaixadoViaArquivo, 10, "10=Baixa comandada pelo cliente"},

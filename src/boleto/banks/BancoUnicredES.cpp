@@ -133,6 +133,49 @@ constexpr auto kUnicredESRemessa240 = std::to_array<OcorrenciaRow>({
 const OcorrenciaTable kUnicredESRemessaLida{.comum = kUnicredESRemessa400, .padrao400 = kRemessaPadrao,
                                             .padrao240 = kRemessaPadrao};
 
+// The return codes, alike in both layouts.
+constexpr auto kUnicredESRetorno = std::to_array<OcorrenciaRow>({
+    {K::RetornoLiquidadoEmCartorio, "01", "01-Título Protestado Pago em Cartório"},
+    {K::RetornoRegistroConfirmado, "02", "02-Instrução Confirmada"},
+    {K::RetornoInstrucaoRejeitada, "03", "03-Instrução Rejeitada"},
+    {K::RetornoSustadoJudicial, "04", "04-Título protestado sustado judicialmente"},
+    {K::RetornoLiquidado, "06", "06-Liquidação Normal"},
+    {K::RetornoLiquidacaoEmCondicionalEmCartorioComChequeDoProprioDevedor, "07",
+     "07-Título Liquidado em Cartório Com Cheque do Próprio Devedor"},
+    {K::RetornoTituloProtestadoSustadoJudicialmenteEmDefinitivo, "08",
+     "08-Título Protestado Sustado Judicialmente em Definitivo"},
+    {K::RetornoLiquidacaoDeTituloDescontado, "09", "09-Liquidação de Título Descontado"},
+    {K::RetornoProtestado, "10", "10-Protesto Solicitado"},
+    {K::RetornoProtestoEmCartorio, "11", "11-Protesto em Cartório"},
+    {K::RetornoSustacaoSolicitada, "12", "12-Sustação Solicitada"},
+    {K::RetornoTituloUtilizadoComoGarantiaEmOperacaoDeDesconto, "13",
+     "13-Título Utilizado Como Garantia em Operação de Desconto"},
+    {K::RetornoTituloDescontavelComDesistenciaDeGarantiaEmOperacaoDeDesconto, "14",
+     "14-Título Com Desistência de Garantia em Operação de Desconto"},
+});
+
+// The reasons go by their code alone, whatever the occurrence.
+struct UnicredESMotivo {
+    int codigo;
+    std::string_view texto;
+};
+constexpr auto kUnicredESMotivos = std::to_array<UnicredESMotivo>({
+    {0, "00 – Sem Tipo de Instrução Origem a informar"},
+    {1, "01 - Remessa"},
+    {2, "02 - Pedido de Baixa"},
+    {4, "04 - Concessão de Abatimento"},
+    {5, "05 - Cancelamento de Abatimento"},
+    {6, "06 - Alteração de vencimento"},
+    {8, "08 - Alteração de Seu Número"},
+    {9, "09 – Protestar"},
+    {10, "10 - Baixa por Decurso de Prazo – Solicitação CIP"},
+    {11, "11 - Sustar Protesto e Manter em Carteira"},
+    {25, "25 - Sustar Protesto e Baixar Título"},
+    {26, "26 – Protesto automático"},
+    {31, "31 - Alteração de outros dados (Alteração de dados do pagador)"},
+    {40, "40 - Alteração de Carteira"},
+});
+
 } // namespace
 
 TQkBancoUnicredES::TQkBancoUnicredES(TQkBanco& owner) : TQkBancoUnicredRS(owner) {
@@ -149,6 +192,13 @@ TQkBancoUnicredES::TQkBancoUnicredES(TQkBanco& owner) : TQkBancoUnicredRS(owner)
     LayoutVersaoArquivo = 85;
     LayoutVersaoLote = 44;
     Codigos.remessa = {kUnicredESRemessa400, kUnicredESRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
+    Codigos.retorno = {{}, {}, kUnicredESRetorno};
+}
+
+std::string TQkBancoUnicredES::CodigoMotivoRejeicaoDescricao(OccurrenceKind, int motivo) const {
+    for (const auto& m : kUnicredESMotivos)
+        if (m.codigo == motivo) return std::string(m.texto);
+    return "XX – Evento Não Mapeado";
 }
 
 // The digit is over the number alone, without the carteira.

@@ -10,6 +10,7 @@ public:
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
