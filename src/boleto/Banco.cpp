@@ -112,7 +112,7 @@ constexpr std::array<BancoRow, 38> kBancos{{
     {.tipo = T::cobBancoSafra, .make = &Make<TQkBancoSafra>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true},
     {.tipo = T::cobBancoDoNordeste, .make = &Make<TQkBancoNordeste>, .remessa400 = true, .retorno400 = true},
-    {.tipo = T::cobBRB, .make = &Make<TQkBancoBRB>, .remessa400 = true},
+    {.tipo = T::cobBRB, .make = &Make<TQkBancoBRB>, .remessa400 = true, .retorno400 = true},
     {.tipo = T::cobUniprime, .make = &Make<TQkUniprime>, .remessa400 = true, .retorno400 = true,
      .retorno240 = true},
     {.tipo = T::cobBancoCresol, .make = &Make<TQkBancoCresol>, .remessa400 = true, .remessa240 = true,

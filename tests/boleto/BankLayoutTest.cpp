@@ -206,7 +206,9 @@ const BankCase kBanks[] = {
      [](const std::string& f, bool c240) { return f + (c240 ? "" : ":") + " não é um arquivo de retorno do Cresol"; }},
     {136, &qk::test::FillCedente, "9", true, false, false, false},
     // BRB: a header of 39 bytes and details without sequence numbers
-    {70, &BrbCedente, "1", true, false, false, false, nullptr, nullptr, nullptr, {39, "DCB001075", false}},
+    {70, &BrbCedente, "1", true, false, true, false, nullptr,
+     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do BRB"; }, nullptr,
+     {39, "DCB001075", false}},
     {274, &qk::test::FillCedente, "9", true, false, true, false},
 };
 
@@ -3906,6 +3908,28 @@ TEST(BankRules, BrbKeyBarcodeAndPrintedFieldsAndTheFieldsItRefuses) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("Conta"), std::string::npos) << e.what();
     }
+}
+
+TEST(BankRules, BrbReturnReadsAmountsDatesAndItsNossoNumero) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBRB);
+    BrbCedente(b.Cedente());
+    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/070/retorno.ret");
+    EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 10));
+    ASSERT_EQ(b.ListadeBoletos().size(), 6u);
+    const TQkTitulo& pago = *b.ListadeBoletos()[1];
+    EXPECT_EQ(pago.NossoNumero(), "200010107000");
+    EXPECT_EQ(Trim(pago.SeuNumero), "S1");
+    EXPECT_EQ(FormatDecimal(pago.ValorDocumento(), 2), "2469.00");
+    EXPECT_EQ(FormatDecimal(pago.ValorRecebido, 2), "1234.50");
+    EXPECT_EQ(FormatDecimal(pago.ValorDespesaCobranca, 2), "3.50");
+    EXPECT_EQ(pago.Vencimento(), DateTime::FromDate(2026, 12, 15));
+    EXPECT_EQ(pago.DataOcorrencia, DateTime::FromDate(2026, 12, 10));
+    EXPECT_EQ(pago.DataBaixa, DateTime::FromDate(2026, 12, 10));
+    EXPECT_TRUE(b.ListadeBoletos()[0]->DataBaixa.IsEmpty());
+    // a blank code is no write-off
+    EXPECT_EQ(b.ListadeBoletos()[5]->OcorrenciaOriginal.Tipo, OccurrenceKind::RetornoOutrasOcorrencias);
+    EXPECT_EQ(b.ListadeBoletos()[2]->OcorrenciaOriginal.Tipo, OccurrenceKind::RetornoBaixadoPorDevolucao);
 }
 
 TEST(BankRules, ItauWritesItsProtestInstructionWithoutStoringIt) {
