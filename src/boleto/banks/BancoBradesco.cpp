@@ -648,6 +648,10 @@ void TQkBancoBradesco::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& lin
     DetalheComMensagemBradesco400(*this, t, linhas);
 }
 
+const layout::RemessaRecord& SegmentoPBradesco240() { return kSegmentoPRecord; }
+const layout::RemessaRecord& SegmentoQBradesco240() { return kSegmentoQRecord; }
+const layout::RemessaRecord& SegmentoRBradesco240() { return kSegmentoRRecord; }
+
 const layout::RemessaRecord& TQkBancoBradesco::SegmentoP240() const { return kSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBradesco::SegmentoQ240() const { return kSegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoBradesco::SegmentoR240() const { return kSegmentoRRecord; }

@@ -28,6 +28,10 @@ NossoNumeroDigito NossoNumeroRemessaZerado(TQkBancoClass& banco, const TQkTitulo
 const layout::RemessaRecord& DetalheBradesco400();
 // Appends the CNAB 400 detail above and, when the title has one, its message record.
 void DetalheComMensagemBradesco400(TQkBancoClass& banco, const TQkTitulo& t, LineList& linhas);
+// Bradesco's CNAB 240 segments, over the slots of the bank that writes them.
+const layout::RemessaRecord& SegmentoPBradesco240();
+const layout::RemessaRecord& SegmentoQBradesco240();
+const layout::RemessaRecord& SegmentoRBradesco240();
 
 // Banco Bradesco, bank 237.
 class TQkBancoBradesco : public TQkBancoClass {
