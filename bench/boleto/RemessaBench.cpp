@@ -110,3 +110,4 @@ BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Banese240, 47, TQkLayoutRemessa::c240)->
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Cresol400, 133, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Cresol240, 133, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, MoneyPlus400, 274, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, MoneyPlus240, 274, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

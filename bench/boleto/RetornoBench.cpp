@@ -191,6 +191,19 @@ const RetornoBanco kBradesco240{237, 240,
     },
     [](int seq) { return Trailers240(237, seq); }, &CedenteBradesco};
 
+// Bradesco MoneyPlus: Bradesco's CNAB 240 file under its number and name.
+const RetornoBanco kMoneyPlus240{274, 240,
+    [] { return Line(240).Put(1, "27400000").Put(18, "2" "11222333000181" + Num(0, 20) + "00123" "4" "000000012345" "6" " ")
+                    .Put(73, "MERCADO DE BANCADA").Put(103, "MONEYPLUS").Put(143, "2" "10122026" "090807" "000043" "084").s
+                + "\r\n" + Line(240).Put(1, "27400011T01").Put(14, "042").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(274, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(18, "0012340000000123456").Put(39, "09").Put(46, Num(n % 99999 + 1, 11)).Put(58, "1")
+                .Put(97, "23700456").Put(214, "00");
+        });
+    },
+    [](int seq) { return Trailers240(274, seq); }, &CedenteBradesco};
+
 // Banco do Brasil, a seven-digit convênio: the detail that starts with "7".
 const RetornoBanco kBancoDoBrasil400{1, 400,
     [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, "01234" "000123456" "000000").Put(47, "MERCADO DE BANCADA")
@@ -702,3 +715,4 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, CrediSIS240, &kCrediSIS240, TQkLayoutRemes
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, MoneyPlus400, &kMoneyPlus400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banese400, &kBanese400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banese240, &kBanese240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, MoneyPlus240, &kMoneyPlus240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -209,7 +209,7 @@ const BankCase kBanks[] = {
     {70, &BrbCedente, "1", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do BRB"; }, nullptr,
      {39, "DCB001075", false}},
-    {274, &qk::test::FillCedente, "9", true, false, true, false},
+    {274, &qk::test::FillCedente, "9", true, true, true, true},
 };
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -2961,6 +2961,22 @@ const RecordCase kRecords[] = {
      0, "dias da primeira instrucao", true},
     {"BRB a nosso número of seven digits", 70, c400, [](TQkTitulo& t) { t.SetNossoNumero("1234567"); }, 0, 0, 0,
      "mais de 6 dígitos", true},
+    {"MoneyPlus CEP of eight digits", 274, c240, [](TQkTitulo& t) { t.Sacado.CEP = "12345-678"; }, 3, 129, 136,
+     "12345678"},
+    // a five-digit CEP gets the suffix "000", not its last three digits again
+    {"MoneyPlus CEP of five digits", 274, c240, [](TQkTitulo& t) { t.Sacado.CEP = "12345"; }, 3, 129, 136,
+     "12345000"},
+    {"MoneyPlus segment P numbered first", 274, c240, [](TQkTitulo&) {}, 2, 9, 17, "00001P 01"},
+    {"MoneyPlus fine 2 % in segment R", 274, c240, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 4, 66, 66, "2"},
+    {"MoneyPlus fine 2 % amount", 274, c240, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 4, 75, 89,
+     "000000000000200"},
+    // a fixed fine goes as an amount, code "1", never as a percentage of the same figure
+    {"MoneyPlus fixed fine in segment R", 274, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 10;
+         t.MultaValorFixo = true;
+     },
+     4, 66, 66, "1"},
 };
 
 TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {

@@ -5,7 +5,9 @@
 #include "boleto/banks/UniprimeNortePR.h"
 #include "platform/text/Strings.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace qk::boleto {
 
@@ -23,6 +25,36 @@ constexpr std::array<MotivoRow, 3> kMoneyPlusMotivos{{
 }};
 // A reason Uniprime Norte do Paraná lists and this bank does not.
 constexpr MotivoKey kMoneyPlusSemMotivo{K::RetornoRegistroConfirmado, "27"};
+
+constexpr std::string_view kMoneyPlusCampoCep = "CEP do sacado";
+
+const layout::RemessaField& MoneyPlusCampoCepBradesco() {
+    const auto& campos = SegmentoQBradesco240().fields;
+    return *std::find_if(campos.begin(), campos.end(),
+                         [](const layout::RemessaField& f) { return f.name == kMoneyPlusCampoCep; });
+}
+
+// An old five-digit CEP has no suffix: "000", never its last digits again; any
+// other CEP as Bradesco writes it.
+std::string MoneyPlusCep(const layout::Remessa& r) {
+    const std::string cep = OnlyDigits(r.titulo->Sacado.CEP);
+    if (cep.size() == 5) return cep + "000";
+    return MoneyPlusCampoCepBradesco().text(r);
+}
+
+// Bradesco's segment Q with the CEP above.
+const layout::RemessaRecord& MoneyPlusSegmentoQ() {
+    static const std::vector<layout::RemessaField> kCampos = [] {
+        const auto& bradesco = SegmentoQBradesco240().fields;
+        std::vector<layout::RemessaField> campos(bradesco.begin(), bradesco.end());
+        for (layout::RemessaField& f : campos)
+            if (f.name == kMoneyPlusCampoCep) f.text = &MoneyPlusCep;
+        return campos;
+    }();
+    static const layout::RemessaRecord kRecord{SegmentoQBradesco240().name, SegmentoQBradesco240().length, kCampos,
+                                               SegmentoQBradesco240().upper};
+    return kRecord;
+}
 
 } // namespace
 
@@ -85,5 +117,10 @@ std::string TQkBancoBradescoMoneyPlus::CodigoMotivoRejeicaoDescricao(OccurrenceK
     if (!proprio.empty()) return proprio;
     return MotivoTextOuOutros(Codigos.motivos, tipo, motivo);
 }
+
+const layout::RemessaRecord& TQkBancoBradescoMoneyPlus::SegmentoP240() const { return SegmentoPBradesco240(); }
+const layout::RemessaRecord& TQkBancoBradescoMoneyPlus::SegmentoQ240() const { return MoneyPlusSegmentoQ(); }
+const layout::RemessaRecord& TQkBancoBradescoMoneyPlus::SegmentoR240() const { return SegmentoRBradesco240(); }
+bool TQkBancoBradescoMoneyPlus::TemSegmentoR240(const TQkTitulo&) const { return true; }
 
 } // namespace qk::boleto

@@ -16,6 +16,10 @@ public:
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    const layout::RemessaRecord& SegmentoP240() const override;
+    const layout::RemessaRecord& SegmentoQ240() const override;
+    const layout::RemessaRecord& SegmentoR240() const override;
+    bool TemSegmentoR240(const TQkTitulo& t) const override;
 };
 
 } // namespace qk::boleto
