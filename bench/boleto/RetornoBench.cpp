@@ -644,6 +644,18 @@ const RetornoBanco kBanese240{47, 240,
         });
     },
     [](int seq) { return Trailers240(47, seq); }};
+
+// BRB: the generic header, the key's nosso número at 71, dates of eight digits.
+const RetornoBanco kBRB400{70, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(77, "070BRB").Put(95, "10122026").Put(395, "000001").s; },
+    [](int i, int& seq) {
+        return std::vector<std::string>{Line(400).Put(1, "1").Put(71, "20001" + Num(i % 100, 2) + "07000")
+            .Put(93, "S" + std::to_string(i)).Put(109, i % 2 ? "06" : "02").Put(111, "10122026")
+            .Put(129, "NF-" + std::to_string(i)).Put(149, "15122026" + Num(123450 + i, 13)).Put(180, Num(350, 13))
+            .Put(206, Num(0, 52) + Num(i % 2 ? 123450 + i : 0, 13)).Put(284, Num(0, 13))
+            .Put(300, i % 2 ? "10122026" : "00000000").Put(395, Num(++seq, 6)).s};
+    },
+    [](int seq) { return Line(400).Put(1, "9").Put(395, Num(seq + 1, 6)).s; }};
 } // namespace
 
 static void BM_LerRetornoBanco(benchmark::State& state, const RetornoBanco* rb, TQkLayoutRemessa layout) {
@@ -716,3 +728,4 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, MoneyPlus400, &kMoneyPlus400, TQkLayoutRem
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banese400, &kBanese400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banese240, &kBanese240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, MoneyPlus240, &kMoneyPlus240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, BRB400, &kBRB400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
