@@ -843,6 +843,42 @@ TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
     }
 }
 
+// Reasons read by their code as the file writes it, letters among them; empty
+// where the bank lists no such code for the kind.
+struct MotivoTextoCase {
+    int numero;
+    OccurrenceKind kind;
+    const char* code;
+    const char* text;
+};
+const MotivoTextoCase kMotivosTexto[] = {
+    // Pine: letters of refused entries and instructions, each kind its own texts
+    {643, OK::RetornoRegistroRecusado, "AA", "AA-Serviço de cobrança inválido"},
+    {643, OK::RetornoRegistroRecusado, "AB", "AB-Serviço de \"0\" ou \"5\" e banco cobrador <> zero"},
+    {643, OK::RetornoRegistroRecusado, "G1", "G1-Endereço do sacador incompleto ( lei 12.039)"},
+    {643, OK::RetornoRegistroRecusado, "HJ", "HJ-Baixa Liquidez do Sacado "},
+    {643, OK::RetornoRegistroRecusado, "AI", "AI-Nossa carteira inválida "},
+    {643, OK::RetornoRegistroRecusado, "JT", "JT-Título possui Agenda "},
+    {643, OK::RetornoRegistroRecusado, "ZU", "ZU-Chave de Acesso NF inválida"},
+    {643, OK::RetornoRegistroRecusado, "14", "14-Registro em duplicidade"},
+    {643, OK::RetornoInstrucaoRejeitada, "AI", "AI-Nossa carteira inválida"},
+    {643, OK::RetornoInstrucaoRejeitada, "JT", "JT-Título possui Agenda de Protesto/Devolução"},
+    {643, OK::RetornoInstrucaoRejeitada, "AG", "AG-Movimento não permitido – Título à vista ou contra apresentação"},
+    {643, OK::RetornoInstrucaoRejeitada, "G1", ""},
+    {643, OK::RetornoBaixaRejeitada, "AA", ""},
+    {643, OK::RetornoLiquidado, "AA", ""},
+    {643, OK::RetornoRegistroRecusado, "ZZ", ""},
+    {643, OK::RetornoRegistroRecusado, "aa", ""},
+};
+
+TEST(BankCodes, ReasonsByTheirWrittenCodeReadTheBanksTexts) {
+    for (const MotivoTextoCase& c : kMotivosTexto) {
+        TQkBoleto b;
+        b.Banco().SetTipoCobranca(TipoDoBanco(c.numero));
+        EXPECT_EQ(b.Banco().Layout().DescricaoMotivoTexto(c.kind, c.code), c.text) << c.numero << " " << c.code;
+    }
+}
+
 struct RemessaCodeCase {
     int numero;
     TQkLayoutRemessa layout;
@@ -5163,6 +5199,38 @@ TEST(BankRules, PineReadsReasonsOfRefusalsAndChecksTheCompanyOfItsReturns) {
     }
     EXPECT_EQ(b.Banco().LocalPagamento(), "Canais eletrônicos, agências ou correspondentes bancários de todo o BRASIL");
     EXPECT_EQ(b.Banco().Layout().TextoAgenciaCodigoCedente(t), "0123/123456789");
+}
+
+TEST(BankRules, PineReadsLetterReasonsListedForTheKindOnly) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(643));
+    DaycovalCedente(b.Cedente());
+    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/643/retorno-motivos.ret");
+    ASSERT_EQ(b.ListadeBoletos().size(), 4u);
+    using V = std::vector<std::string>;
+    const struct {
+        V codigos, textos;
+    } esperados[] = {
+        // a refused entry: letters and numbers in the file's order; ZZ and 00 are no reasons
+        {{"AA", "HJ", "14"},
+         {"AA-Serviço de cobrança inválido", "HJ-Baixa Liquidez do Sacado ", "14-Registro em duplicidade"}},
+        // a refused instruction: G1 is listed for entries only
+        {{"JT", "AE", "05"},
+         {"JT-Título possui Agenda de Protesto/Devolução", "AE-Título não possui abatimento ",
+          "05-Data de Vencimento inválida ou fora do prazo mínimo s"}},
+        // a refused write-off has no letter codes; its numbers still read
+        {{"05"}, {"05-Solicitação de baixa para título já baixado ou liquidado"}},
+        // a settlement reads no reasons at all
+        {{}, {}},
+    };
+    for (size_t i = 0; i < std::size(esperados); ++i) {
+        const TQkTitulo& t = *b.ListadeBoletos()[i];
+        EXPECT_EQ(t.CodigosMotivo, esperados[i].codigos) << t.NumeroDocumento;
+        EXPECT_EQ(t.DescricoesMotivo, esperados[i].textos) << t.NumeroDocumento;
+    }
+    // read twice, the same reasons
+    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/643/retorno-motivos.ret");
+    EXPECT_EQ(b.ListadeBoletos()[0]->CodigosMotivo, esperados[0].codigos);
 }
 
 TEST(BankRules, AlfaReadsItsReturnWithAFourDigitBranchAndGivesItsFiveBack) {

@@ -7,6 +7,8 @@
 #include "platform/text/Strings.h"
 
 #include <array>
+#include <string>
+#include <utility>
 
 namespace qk::boleto {
 
@@ -69,6 +71,25 @@ constexpr auto kPineMotivos = std::to_array<MotivoRow>({
     {{K::RetornoInstrucaoRejeitada, "53"}, "53-Prazo de vencimento do título excede ao da contratação"},
     {{K::RetornoInstrucaoRejeitada, "57"}, "57-Remessa contendo duas instruções incompatíveis – não protestar e dias de protesto ou prazo para protesto inválido."},
     {{K::RetornoInstrucaoRejeitada, "99"}, "99-Ocorrência desconhecida na remessa."},
+    {{K::RetornoInstrucaoRejeitada, "AA"}, "AA-Serviço de cobrança inválido"},
+    {{K::RetornoInstrucaoRejeitada, "AE"}, "AE-Título não possui abatimento "},
+    {{K::RetornoInstrucaoRejeitada, "AG"}, "AG-Movimento não permitido – Título à vista ou contra apresentação"},
+    {{K::RetornoInstrucaoRejeitada, "AH"}, "AH-Cancelamento de valores inválidos"},
+    {{K::RetornoInstrucaoRejeitada, "AI"}, "AI-Nossa carteira inválida"},
+    {{K::RetornoInstrucaoRejeitada, "AK"}, "AK-Título pertence a outro cliente"},
+    {{K::RetornoInstrucaoRejeitada, "AU"}, "AU-Data da ocorrência inválida"},
+    {{K::RetornoInstrucaoRejeitada, "AY"}, "AY-Título deve estar em aberto e vencido para acatar protesto"},
+    {{K::RetornoInstrucaoRejeitada, "BA"}, "BA-Banco Correspondente Recebedor não é o Cobrador Atual"},
+    {{K::RetornoInstrucaoRejeitada, "BB"}, "BB-Título deve estar em cartório para baixar"},
+    {{K::RetornoInstrucaoRejeitada, "CB"}, "CB-Título possui protesto efetivado/a efetivar hoje"},
+    {{K::RetornoInstrucaoRejeitada, "CT"}, "CT-Título já baixado"},
+    {{K::RetornoInstrucaoRejeitada, "CW"}, "CW-Título já transferido"},
+    {{K::RetornoInstrucaoRejeitada, "DO"}, "DO-Título em Prejuízo"},
+    {{K::RetornoInstrucaoRejeitada, "IX"}, "IX-Título de Cartão de Crédito não aceita instruções"},
+    {{K::RetornoInstrucaoRejeitada, "JK"}, "JK-Produto não permite alteração de valor de título"},
+    {{K::RetornoInstrucaoRejeitada, "JQ"}, "JQ-Título em Correspondente – Não alterar Valor"},
+    {{K::RetornoInstrucaoRejeitada, "JS"}, "JS-Título possui Descontos/Abto/Mora/Multa"},
+    {{K::RetornoInstrucaoRejeitada, "JT"}, "JT-Título possui Agenda de Protesto/Devolução"},
     {{K::RetornoRegistroRecusado, "03"}, "03-CEP inválido – Não temos cobrador – Cobrador não Localizado "},
     {{K::RetornoRegistroRecusado, "04"}, "04-Sigla do Estado inválida "},
     {{K::RetornoRegistroRecusado, "05"}, "05-Data de Vencimento inválida ou fora do prazo mínimo s"},
@@ -104,6 +125,79 @@ constexpr auto kPineMotivos = std::to_array<MotivoRow>({
     {{K::RetornoRegistroRecusado, "58"}, "58-Entradas Rejeitadas – Reprovado no Represamento para Análise"},
     {{K::RetornoRegistroRecusado, "60"}, "60-CNPJ/CPF do sacado inválido – título recusado"},
     {{K::RetornoRegistroRecusado, "87"}, "87-Excede Prazo máximo entre emissão e vencimento"},
+    // Letter codes. The bank's list also gives HJ a second text, "HJ-Sacado desconhece
+    // compra e Nota Fiscal ", which the first one always answers, and a text without a
+    // code, "Análise gerencial - apontamento no Serasa", that no code reaches.
+    {{K::RetornoRegistroRecusado, "AA"}, "AA-Serviço de cobrança inválido"},
+    {{K::RetornoRegistroRecusado, "AB"}, "AB-Serviço de \"0\" ou \"5\" e banco cobrador <> zero"},
+    {{K::RetornoRegistroRecusado, "AE"}, "AE-Título não possui abatimento "},
+    {{K::RetornoRegistroRecusado, "AI"}, "AI-Nossa carteira inválida "},
+    {{K::RetornoRegistroRecusado, "AJ"}, "AJ-Modalidade com bancos correspondentes inválida "},
+    {{K::RetornoRegistroRecusado, "AL"}, "AL-Sacado impedido de entrar nesta cobrança "},
+    {{K::RetornoRegistroRecusado, "AU"}, "AU-Data da ocorrência inválida "},
+    {{K::RetornoRegistroRecusado, "AV"}, "AV-Valor da tarifa de cobrança inválida "},
+    {{K::RetornoRegistroRecusado, "AX"}, "AX-Título em pagamento parcial"},
+    {{K::RetornoRegistroRecusado, "BC"}, "BC-Análise gerencial-sacado inválido p/operação crédito "},
+    {{K::RetornoRegistroRecusado, "BD"}, "BD-Análise gerencial-sacado inadimplente "},
+    {{K::RetornoRegistroRecusado, "BE"}, "BE-Análise gerencial-sacado difere do exigido"},
+    {{K::RetornoRegistroRecusado, "BF"}, "BF-Análise gerencial-vencto excede vencto da operação de crédito "},
+    {{K::RetornoRegistroRecusado, "BG"}, "BG-Análise gerencial-sacado com baixa liquidez "},
+    {{K::RetornoRegistroRecusado, "BH"}, "BH-Análise gerencial-sacado excede concentração "},
+    {{K::RetornoRegistroRecusado, "CC"}, "CC-Valor de iof incompatível com a espécie documento"},
+    {{K::RetornoRegistroRecusado, "CD"}, "CD-Efetivação de protesto sem agenda válida"},
+    {{K::RetornoRegistroRecusado, "CE"}, "CE-Título não aceito - pessoa física"},
+    {{K::RetornoRegistroRecusado, "CF"}, "CF-Excede prazo máximo da entrada ao vencimento"},
+    {{K::RetornoRegistroRecusado, "CG"}, "CG-Título não aceito – por análise gerencial"},
+    {{K::RetornoRegistroRecusado, "CH"}, "CH-Título em espera – em análise pelo banco"},
+    {{K::RetornoRegistroRecusado, "CJ"}, "CJ-Análise gerencial-vencto do titulo abaixo przcurto"},
+    {{K::RetornoRegistroRecusado, "CK"}, "CK-Análise gerencial-vencto do titulo abaixo przlongo "},
+    {{K::RetornoRegistroRecusado, "CS"}, "CS-Título rejeitado pela checagem de duplicatas"},
+    {{K::RetornoRegistroRecusado, "DA"}, "DA-Análise gerencial – Entrada de Título Descontado com limite cancelado"},
+    {{K::RetornoRegistroRecusado, "DB"}, "DB-Análise gerencial – Entrada de Título Descontado com limite vencido"},
+    {{K::RetornoRegistroRecusado, "DC"}, "DC-Análise gerencial - cedente com limite cancelado"},
+    {{K::RetornoRegistroRecusado, "DD"}, "DD-Análise gerencial – cedente é sacado e teve seu limite cancelado"},
+    {{K::RetornoRegistroRecusado, "DG"}, "DG-Endereço sacador/avalista não informado"},
+    {{K::RetornoRegistroRecusado, "DH"}, "DH-Cep do sacador/avalista não informado "},
+    {{K::RetornoRegistroRecusado, "DI"}, "DI-Cidade do sacador/avalista não informado "},
+    {{K::RetornoRegistroRecusado, "DJ"}, "DJ-Estado do sacador/avalista inválido ou n informado "},
+    {{K::RetornoRegistroRecusado, "DM"}, "DM-Cliente sem Código de Flash cadastrado no cobrador "},
+    {{K::RetornoRegistroRecusado, "DN"}, "DN-Título Descontado com Prazo ZERO – Recusado "},
+    {{K::RetornoRegistroRecusado, "DP"}, "DP-Data de Referência menor que a Data de Emissão do Título "},
+    {{K::RetornoRegistroRecusado, "DT"}, "DT-Nosso Número do Correspondente não deve ser informado "},
+    {{K::RetornoRegistroRecusado, "EB"}, "EB-HSBC não aceita endereço de sacado com mais de 38 caracteres "},
+    {{K::RetornoRegistroRecusado, "G1"}, "G1-Endereço do sacador incompleto ( lei 12.039)"},
+    {{K::RetornoRegistroRecusado, "G2"}, "G2-Sacador impedido de movimentar"},
+    {{K::RetornoRegistroRecusado, "G3"}, "G3-Concentração de cep não permitida"},
+    {{K::RetornoRegistroRecusado, "G4"}, "G4-Valor do título não permitido"},
+    {{K::RetornoRegistroRecusado, "HA"}, "HA-Serviço e Modalidade Incompatíveis"},
+    {{K::RetornoRegistroRecusado, "HB"}, "HB-Inconsistências entre Registros Título e Sacador"},
+    {{K::RetornoRegistroRecusado, "HC"}, "HC-Ocorrência não disponível"},
+    {{K::RetornoRegistroRecusado, "HD"}, "HD-Título com Aceite"},
+    {{K::RetornoRegistroRecusado, "HJ"}, "HJ-Baixa Liquidez do Sacado "},
+    {{K::RetornoRegistroRecusado, "HG"}, "HG-Sacado Informou que não paga Boletos "},
+    {{K::RetornoRegistroRecusado, "HH"}, "HH-Sacado não confirmou a Nota Fiscal "},
+    {{K::RetornoRegistroRecusado, "HI"}, "HI-Checagem Prévia não Efetuada"},
+    {{K::RetornoRegistroRecusado, "HK"}, "HK-Compra e Nota Fiscal canceladas pelo sacado"},
+    {{K::RetornoRegistroRecusado, "HL"}, "HL-Concentração além do permitido pela área de Crédito "},
+    {{K::RetornoRegistroRecusado, "HM"}, "HM-Vencimento acima do permitido pelo área de Crédito"},
+    {{K::RetornoRegistroRecusado, "HN"}, "HN-Excede o prazo limite da operação"},
+    {{K::RetornoRegistroRecusado, "IX"}, "IX-Título de Cartão de Crédito não aceita instruções"},
+    {{K::RetornoRegistroRecusado, "JB"}, "JB-Título de Cartão de Crédito inválido para o Produto"},
+    {{K::RetornoRegistroRecusado, "JC"}, "JC-Produto somente para Cartão de Crédito"},
+    {{K::RetornoRegistroRecusado, "JH"}, "JH-CB Direta com operação de Desconto Automático"},
+    {{K::RetornoRegistroRecusado, "JI"}, "JI-Espécie de Documento incompatível para produto de Cartão de Crédito"},
+    {{K::RetornoRegistroRecusado, "JK"}, "JK-Produto não permite alterar Valor e Vencimento"},
+    {{K::RetornoRegistroRecusado, "JQ"}, "JQ-Título em Correspondente – Alteração não permitida "},
+    {{K::RetornoRegistroRecusado, "JS"}, "JS-Título possui Desc/Abatim/Mora/Multa "},
+    {{K::RetornoRegistroRecusado, "JT"}, "JT-Título possui Agenda "},
+    {{K::RetornoRegistroRecusado, "KC"}, "KC-Título já Sustado"},
+    {{K::RetornoRegistroRecusado, "KD"}, "KD-Serviço de Cobrança não permitido para carteira"},
+    {{K::RetornoRegistroRecusado, "KE"}, "KE-Título possui caracteres não permitidos"},
+    {{K::RetornoRegistroRecusado, "ZQ"}, "ZQ-Sem informação da Nota Fiscal Eletrônica "},
+    {{K::RetornoRegistroRecusado, "ZR"}, "ZR-Chave de Acesso NF Rejeitada "},
+    {{K::RetornoRegistroRecusado, "ZS"}, "ZS-Chave de Acesso NF Duplicada "},
+    {{K::RetornoRegistroRecusado, "ZT"}, "ZT-Quantidade NF excede a quantidade permitida (30) "},
+    {{K::RetornoRegistroRecusado, "ZU"}, "ZU-Chave de Acesso NF inválida"},
 });
 
 constexpr auto kPineHeader = std::to_array<layout::Field<RetornoHeader>>({
@@ -149,11 +243,17 @@ void PinePassoDetalhe(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view 
     const int codigo = PineNumero(d.ocorrencia);
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, codigo);
     if (codigo != 3 && codigo != 15 && codigo != 16) return;
+    // A number names its reason or reads "Outros Motivos"; letters count only
+    // where the bank lists them for the kind, so blanks, 00 and codes it never
+    // sends are no reasons.
     for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
-        const int motivo = PineNumero(d.motivos.substr(m, 2));
-        if (motivo < 1) continue;
-        t.CodigosMotivo.push_back(d.motivos.substr(m, 2));
-        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, motivo));
+        const std::string codigo = d.motivos.substr(m, 2);
+        const int motivo = PineNumero(codigo);
+        std::string texto = motivo >= 1 ? banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, motivo)
+                                        : banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, codigo);
+        if (texto.empty()) continue;
+        t.CodigosMotivo.push_back(codigo);
+        t.DescricoesMotivo.push_back(std::move(texto));
     }
 }
 
