@@ -77,21 +77,6 @@ constexpr std::array<OcorrenciaRow, 37> kRetorno400{{
     {K::RetornoProtestoSustado, "97", "97-Despesas de Sustação de Protesto"},
     {K::RetornoProtestoSustado, "24", "24-Sustar Protesto"},
 }};
-constexpr std::array<MotivoTexto, 13> kBaixa400{{
-    {0, "00-Solicitada pelo cliente"},
-    {14, "14-Protestado"},
-    {15, "15-Protestado"},
-    {18, "18-Por alteração de carteira"},
-    {19, "19-Débito automático"},
-    {31, "31-Liquidado anteriormente"},
-    {32, "32-Habilitado em processo"},
-    {33, "33-Incobrável por nosso intermédio"},
-    {34, "34-Transferido para créditos em liquidação"},
-    {46, "46-Por alteração da variação"},
-    {47, "47-Por alteração da variação"},
-    {51, "51-Acerto"},
-    {90, "90-Baixa automática"},
-}};
 
 
 struct GrupoMotivos {
@@ -107,7 +92,7 @@ constexpr std::array<K, 6> kKLiquidacao{K::RetornoLiquidado, K::RetornoLiquidado
 constexpr std::array<K, 1> kKEntrada{K::RetornoRegistroConfirmado};
 constexpr std::array<K, 1> kKTipoCobranca{K::RetornoTipoCobrancaAlterado};
 const std::array<GrupoMotivos, 6> kGrupos{{
-    {kKBaixa, kBaixa400, MotivosBaixa240()},
+    {kKBaixa, MotivosBaixa400(), MotivosBaixa240()},
     {kKRecusa, MotivosRecusa(), MotivosRecusa()},
     {kKTarifas, MotivosTarifas(), MotivosTarifas()},
     {kKLiquidacao, MotivosLiquidacao(), MotivosLiquidacao()},
@@ -306,18 +291,6 @@ const RemessaRecord kFileTrailerRecord{"trailer de arquivo", 240, kFileTrailer, 
 static_assert(layout::Tiles(kFileTrailer, 240));
 
 // Returns: CNAB 400 by the beneficiary's convênio, CNAB 240 with segments T and U.
-void PassoSeis(TQkBancoClass& banco, layout::RetornoDetalhe& d, std::string_view linha) {
-    layout::OcorrenciaConvenio(banco, d, false, false);
-    d.titulo->SetNossoNumero(std::string(layout::detail::Cut(linha, 63, 11)));
-}
-const std::array<layout::RetornoRegistro, 1> kRegistrosSeis{{
-    {.pos = 1, .marca = "1", .record = &layout::DetalheConvenio6(), .passo = &PassoSeis},
-}};
-const layout::RetornoLayout kRetornoSeis{.length = 400,
-                                         .header = &layout::HeaderConvenio400(),
-                                         .detalhes = kRegistrosSeis,
-                                         .cedente = &layout::CedenteConvenio6};
-
 using layout::RetornoDetalhe;
 using layout::RetornoHeader;
 
@@ -481,7 +454,7 @@ std::string TQkBancoAmazonia::NomeArquivoRemessa() {
 }
 
 void TQkBancoAmazonia::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
-    LerArquivoRetorno(arquivo, Trim(Cedente().Convenio).size() <= 6 ? kRetornoSeis : layout::RetornoConvenio7());
+    LerArquivoRetorno(arquivo, Trim(Cedente().Convenio).size() <= 6 ? layout::RetornoConvenio6() : layout::RetornoConvenio7());
 }
 void TQkBancoAmazonia::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno240Layout); }
 

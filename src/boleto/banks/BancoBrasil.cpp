@@ -235,51 +235,8 @@ const RemessaRecord kDetalheSeteRecord{"detalhe", 70, kSete};
 const RemessaRecord kDetalheSeisRecord{"detalhe", 70, kSeis};
 const RemessaRecord kDetalheFimRecord{"detalhe", 299, kFim};
 
-// Returned codes, each layout's rows with the common ones in its own wording.
-constexpr std::array<OcorrenciaRow, 40> kRetorno400{{
-    {K::RetornoRegistroConfirmado, "02", "02-Confirmação de Entrada de Título"},
-    {K::RetornoLiquidado, "06", "06-Liquidação Normal"},
-    {K::RetornoBaixaAutomatica, "09", "09-Baixa de Título"},
-    {K::RetornoTituloEmSer, "11", "11-Titulos em Ser"},
-    {K::RetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {K::RetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {K::RetornoVencimentoAlterado, "14", "14-Alteração de Vencimento do Titulo"},
-    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de recebimento de instruções para protesto"},
-    {K::RetornoEntradaEmCartorio, "23", "23-Indicação de encaminhamento a cartório"},
-    {K::RetornoChequeDevolvido, "44", "44-Título pago com cheque devolvido"},
-    {K::RetornoComandoRecusado, "03", "03-Comando recusado"},
-    {K::RetornoLiquidadoSemRegistro, "05", "05-Liquidado sem registro"},
-    {K::RetornoLiquidadoPorConta, "07", "07-Liquidação por Conta"},
-    {K::RetornoLiquidadoSaldoRestante, "08", "08-Liquidação por Saldo"},
-    {K::RetornoBaixaSolicitada, "10", "10-Baixa Solicitada"},
-    {K::RetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {K::RetornoConfirmacaoAlteracaoJurosMora, "16", "16-Confirmação de alteração de juros de mora"},
-    {K::RetornoDebitoEmConta, "20", "20-Débito em Conta"},
-    {K::RetornoNomeSacadoAlterado, "21", "21-Alteração do Nome do Sacado"},
-    {K::RetornoEnderecoSacadoAlterado, "22", "22-Alteração do Endereço do Sacado"},
-    {K::RetornoJurosDispensados, "25", "25-Dispensar Juros"},
-    {K::RetornoManutencaoTituloVencido, "28", "28-Manutenção de titulo vencido"},
-    {K::RetornoDescontoConcedido, "31", "31-Conceder desconto"},
-    {K::RetornoDescontoCancelado, "32", "32-Não conceder desconto"},
-    {K::RetornoDescontoRetificado, "33", "33-Retificar desconto"},
-    {K::RetornoAlterarDataDesconto, "34", "34-Alterar data para desconto"},
-    {K::RetornoRecebimentoInstrucaoAlterarJuros, "35", "35-Cobrar multa"},
-    {K::RetornoRecebimentoInstrucaoDispensarJuros, "36", "36-Dispensar multa"},
-    {K::RetornoDispensarIndexador, "37", "37-Dispensar indexador"},
-    {K::RetornoDispensarPrazoLimiteRecebimento, "38", "38-Dispensar prazo limite para recebimento"},
-    {K::RetornoAlterarPrazoLimiteRecebimento, "39", "39-Alterar prazo limite para recebimento"},
-    {K::RetornoChequePendenteCompensacao, "46", "46-Título pago com cheque, aguardando compensação"},
-    {K::RetornoTipoCobrancaAlterado, "72", "72-Alteração de tipo de cobrança"},
-    {K::RetornoInclusaoNegativacao, "85", "85 – Inclusão de Negativação"},
-    {K::RetornoExclusaoNegativacao, "86", "86 – Exclusão de Negativação"},
-    {K::RetornoDespesasProtesto, "96", "96-Despesas de Protesto"},
-    {K::RetornoDebitoCustasAntecipadas, "98", "98-Débito de Custas Antecipadas"},
-    {K::RetornoDespesasSustacaoProtesto, "97", "97-Despesas de Sustação de Protesto"},
-    {K::RetornoProtestoSustado, "97", "97-Despesas de Sustação de Protesto"},
-    {K::RetornoProtestoSustado, "24", "24-Sustar Protesto"},
-}};
-// CNAB 240 returns read the standard codes, and these two of the bank's own.
-constexpr std::array<OcorrenciaRow, 2> kRetorno240{{
+// Returns read the convênio banks' codes (CNAB 400) or the standard ones (CNAB 240), and these two of the bank's own.
+constexpr std::array<OcorrenciaRow, 2> kRetornoNegativacao{{
     {K::RetornoInclusaoNegativacao, "85", "85 – Inclusão de Negativação"},
     {K::RetornoExclusaoNegativacao, "86", "86 – Exclusão de Negativação"},
 }};
@@ -545,7 +502,7 @@ TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoCarteira = 2;
     CodigosMoraAceitos = "123";
     Codigos.remessa = {kRemessa400, RemessaConvenio240(), {}, kRemessaPadrao, kRemessaPadrao};
-    Codigos.retorno = {kRetorno400, kRetorno240, {}, {}, kRetornoPadrao240};
+    Codigos.retorno = {kRetornoNegativacao, kRetornoNegativacao, {}, RetornoConvenio400(), kRetornoPadrao240};
 }
 
 bool TQkBancoBrasil::Api() const { return Owner().TipoCobranca() == TQkTipoCobranca::cobBancoDoBrasilAPI; }

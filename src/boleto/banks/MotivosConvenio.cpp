@@ -106,6 +106,21 @@ constexpr std::array<MotivoTexto, 2> kTipoCobranca400{{
     {52, "52-Reembolso de título vendor ou descontado"},
 }};
 
+constexpr std::array<MotivoTexto, 13> kBaixa400{{
+    {0, "00-Solicitada pelo cliente"},
+    {14, "14-Protestado"},
+    {15, "15-Protestado"},
+    {18, "18-Por alteração de carteira"},
+    {19, "19-Débito automático"},
+    {31, "31-Liquidado anteriormente"},
+    {32, "32-Habilitado em processo"},
+    {33, "33-Incobrável por nosso intermédio"},
+    {34, "34-Transferido para créditos em liquidação"},
+    {46, "46-Por alteração da variação"},
+    {47, "47-Por alteração da variação"},
+    {51, "51-Acerto"},
+    {90, "90-Baixa automática"},
+}};
 constexpr std::array<MotivoTexto, 13> kBaixa240{{
     {0, "00-Solicitada pelo cliente"},
     {14, "14-Protestado"},
@@ -151,6 +166,49 @@ constexpr std::array<MotivoTexto, 5> kEntrada{{
     {18, "18-Por alteração de carteira"},
 }};
 
+// The CNAB 400 return codes, with the common ones in the layout's own wording; code 97 reads
+// the protest stopped, written back as 24.
+constexpr std::array<OcorrenciaRow, 38> kRetorno400{{
+    {OccurrenceKind::RetornoRegistroConfirmado, "02", "02-Confirmação de Entrada de Título"},
+    {OccurrenceKind::RetornoLiquidado, "06", "06-Liquidação Normal"},
+    {OccurrenceKind::RetornoBaixaAutomatica, "09", "09-Baixa de Título"},
+    {OccurrenceKind::RetornoTituloEmSer, "11", "11-Titulos em Ser"},
+    {OccurrenceKind::RetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
+    {OccurrenceKind::RetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
+    {OccurrenceKind::RetornoVencimentoAlterado, "14", "14-Alteração de Vencimento do Titulo"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de recebimento de instruções para protesto"},
+    {OccurrenceKind::RetornoEntradaEmCartorio, "23", "23-Indicação de encaminhamento a cartório"},
+    {OccurrenceKind::RetornoChequeDevolvido, "44", "44-Título pago com cheque devolvido"},
+    {OccurrenceKind::RetornoComandoRecusado, "03", "03-Comando recusado"},
+    {OccurrenceKind::RetornoLiquidadoSemRegistro, "05", "05-Liquidado sem registro"},
+    {OccurrenceKind::RetornoLiquidadoPorConta, "07", "07-Liquidação por Conta"},
+    {OccurrenceKind::RetornoLiquidadoSaldoRestante, "08", "08-Liquidação por Saldo"},
+    {OccurrenceKind::RetornoBaixaSolicitada, "10", "10-Baixa Solicitada"},
+    {OccurrenceKind::RetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
+    {OccurrenceKind::RetornoConfirmacaoAlteracaoJurosMora, "16", "16-Confirmação de alteração de juros de mora"},
+    {OccurrenceKind::RetornoDebitoEmConta, "20", "20-Débito em Conta"},
+    {OccurrenceKind::RetornoNomeSacadoAlterado, "21", "21-Alteração do Nome do Sacado"},
+    {OccurrenceKind::RetornoEnderecoSacadoAlterado, "22", "22-Alteração do Endereço do Sacado"},
+    {OccurrenceKind::RetornoJurosDispensados, "25", "25-Dispensar Juros"},
+    {OccurrenceKind::RetornoManutencaoTituloVencido, "28", "28-Manutenção de titulo vencido"},
+    {OccurrenceKind::RetornoDescontoConcedido, "31", "31-Conceder desconto"},
+    {OccurrenceKind::RetornoDescontoCancelado, "32", "32-Não conceder desconto"},
+    {OccurrenceKind::RetornoDescontoRetificado, "33", "33-Retificar desconto"},
+    {OccurrenceKind::RetornoAlterarDataDesconto, "34", "34-Alterar data para desconto"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoAlterarJuros, "35", "35-Cobrar multa"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoDispensarJuros, "36", "36-Dispensar multa"},
+    {OccurrenceKind::RetornoDispensarIndexador, "37", "37-Dispensar indexador"},
+    {OccurrenceKind::RetornoDispensarPrazoLimiteRecebimento, "38", "38-Dispensar prazo limite para recebimento"},
+    {OccurrenceKind::RetornoAlterarPrazoLimiteRecebimento, "39", "39-Alterar prazo limite para recebimento"},
+    {OccurrenceKind::RetornoChequePendenteCompensacao, "46", "46-Título pago com cheque, aguardando compensação"},
+    {OccurrenceKind::RetornoTipoCobrancaAlterado, "72", "72-Alteração de tipo de cobrança"},
+    {OccurrenceKind::RetornoDespesasProtesto, "96", "96-Despesas de Protesto"},
+    {OccurrenceKind::RetornoDebitoCustasAntecipadas, "98", "98-Débito de Custas Antecipadas"},
+    {OccurrenceKind::RetornoDespesasSustacaoProtesto, "97", "97-Despesas de Sustação de Protesto"},
+    {OccurrenceKind::RetornoProtestoSustado, "97", "97-Despesas de Sustação de Protesto"},
+    {OccurrenceKind::RetornoProtestoSustado, "24", "24-Sustar Protesto"},
+}};
+
 // The CNAB 240 commands beside the standard ones; any other kind, "Remessa Registrar" included, writes "01".
 constexpr std::array<OcorrenciaRow, 5> kRemessa240{{
     {OccurrenceKind::RemessaConcederDesconto, "07", {}},
@@ -165,9 +223,11 @@ constexpr std::array<OcorrenciaRow, 5> kRemessa240{{
 std::span<const MotivoTexto> MotivosRecusa() { return kRecusa400; }
 std::span<const MotivoTexto> MotivosLiquidacao() { return kLiquidacao400; }
 std::span<const MotivoTexto> MotivosTipoCobranca() { return kTipoCobranca400; }
+std::span<const MotivoTexto> MotivosBaixa400() { return kBaixa400; }
 std::span<const MotivoTexto> MotivosBaixa240() { return kBaixa240; }
 std::span<const MotivoTexto> MotivosTarifas() { return kTarifas; }
 std::span<const MotivoTexto> MotivosEntrada() { return kEntrada; }
 std::span<const OcorrenciaRow> RemessaConvenio240() { return kRemessa240; }
+std::span<const OcorrenciaRow> RetornoConvenio400() { return kRetorno400; }
 
 } // namespace qk::boleto

@@ -160,20 +160,31 @@ void CedenteConvenio7(TQkBancoClass& banco, const RetornoHeader& h, std::string_
     CedenteConvenio(banco, h, novo, h.convenio);
 }
 
-namespace {
-void PassoSete(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+void PassoConvenio6(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    OcorrenciaConvenio(banco, d, false, false);
+    d.titulo->SetNossoNumero(std::string(detail::Cut(linha, 63, 11)));
+}
+void PassoConvenio7(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     OcorrenciaConvenio(banco, d, true, false);
     d.titulo->SetNossoNumero(std::string(detail::Cut(linha, 71, 10)));
 }
+
+namespace {
+const std::array<RetornoRegistro, 1> kRegistrosSeis{{
+    {.pos = 1, .marca = "1", .record = &kDetalheSeisRecord6, .passo = &PassoConvenio6},
+}};
+const RetornoLayout kRetornoSeis{
+    .length = 400, .header = &kHeaderRetornoRecord, .detalhes = kRegistrosSeis, .cedente = &CedenteConvenio6};
 // a seven-digit convênio's file marks its details "7" or "1"
 const std::array<RetornoRegistro, 2> kRegistrosSete{{
-    {.pos = 1, .marca = "7", .record = &kDetalheSeteRecord7, .passo = &PassoSete},
-    {.pos = 1, .marca = "1", .record = &kDetalheSeteRecord7, .passo = &PassoSete},
+    {.pos = 1, .marca = "7", .record = &kDetalheSeteRecord7, .passo = &PassoConvenio7},
+    {.pos = 1, .marca = "1", .record = &kDetalheSeteRecord7, .passo = &PassoConvenio7},
 }};
 const RetornoLayout kRetornoSete{
     .length = 400, .header = &kHeaderRetornoRecord, .detalhes = kRegistrosSete, .cedente = &CedenteConvenio7};
 } // namespace
 
+const RetornoLayout& RetornoConvenio6() { return kRetornoSeis; }
 const RetornoLayout& RetornoConvenio7() { return kRetornoSete; }
 const Record<RetornoHeader>& HeaderConvenio400() { return kHeaderRetornoRecord; }
 const Record<RetornoDetalhe>& DetalheConvenio6() { return kDetalheSeisRecord6; }

@@ -8,8 +8,12 @@
 
 namespace qk::boleto::layout {
 
-// The whole reader of a seven-digit convênio: nosso número at 71-80.
+// The whole readers of a convênio of up to six digits (nosso número at 63-73)
+// and of seven (at 71-80), and their detail steps, for a bank that checks more first.
+const RetornoLayout& RetornoConvenio6();
 const RetornoLayout& RetornoConvenio7();
+void PassoConvenio6(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
+void PassoConvenio7(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
 // The six-digit one's records; each bank cuts its nosso número in its own step.
 const Record<RetornoHeader>& HeaderConvenio400();
 const Record<RetornoDetalhe>& DetalheConvenio6();
