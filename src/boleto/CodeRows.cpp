@@ -54,9 +54,7 @@ std::string_view CodigoDaEspecie(std::span<const EspecieRow> rows, std::string_v
 }
 
 std::string MotivoOuOutros(std::span<const MotivoRow> rows, OccurrenceKind kind, int motivo) {
-    const std::string code = TwoDigits(motivo);
-    const std::string text = MotivoText(rows, kind, code);
-    return text.empty() ? code + " - Outros Motivos" : text;
+    return MotivoTextOuOutros(rows, kind, motivo);
 }
 
 std::string TwoDigits(int code) {

@@ -104,7 +104,7 @@ std::string MotivoText(std::span<const MotivoRow> rows, OccurrenceKind kind, std
 // The same for a numeric code; a code the bank does not list reads "NN - Outros Motivos" (123 keeps its three digits).
 std::string MotivoTextOuOutros(std::span<const MotivoRow> rows, OccurrenceKind kind, int code);
 
-// The text of a reason code of a kind, or the code followed by " - Outros Motivos".
+// MotivoTextOuOutros under the name several banks call it by.
 std::string MotivoOuOutros(std::span<const MotivoRow> rows, OccurrenceKind kind, int motivo);
 
 // A numeric code as the tables write it: at least two digits.

@@ -492,7 +492,7 @@ std::string TQkBancoob::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int m
     const std::span<const MotivoTexto> grupo = BancoobGrupoDeMotivos(tipo);
     if (grupo.empty()) return {};
     const std::string_view texto = codes::Column(motivo, grupo, &MotivoTexto::text);
-    return texto.empty() ? TwoDigits(motivo) + " - Outros Motivos" : std::string(texto);
+    return MotivoOuOutros(texto, motivo);
 }
 
 void TQkBancoob::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kBancoobLayout400); }
