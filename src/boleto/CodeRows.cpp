@@ -43,6 +43,12 @@ std::string TextOfKind(const OcorrenciaTable& t, TQkLayoutRemessa layout, Occurr
     return std::string(FirstColumn(t, layout, kind, &OcorrenciaRow::description));
 }
 
+std::vector<MotivoRow> MotivosSobre(std::span<const MotivoRow> comuns, std::span<const MotivoRow> proprios) {
+    std::vector<MotivoRow> rows(comuns.begin(), comuns.end());
+    rows.insert(rows.end(), proprios.begin(), proprios.end());
+    return rows;
+}
+
 std::string MotivoText(std::span<const MotivoRow> rows, OccurrenceKind kind, std::string_view code) {
     return std::string(codes::Column(MotivoKey{kind, code}, rows, &MotivoRow::description));
 }

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qk::boleto {
 
@@ -99,6 +100,9 @@ std::string CodeOfKind(const OcorrenciaTable& t, TQkLayoutRemessa layout, Occurr
                        std::string_view missing);
 // The bank's text of a kind; empty when no row holds one.
 std::string TextOfKind(const OcorrenciaTable& t, TQkLayoutRemessa layout, OccurrenceKind kind);
+// The reason rows a bank shares with others, then its own: a key both hold
+// reads the bank's own text, as lookups take the last row of a key.
+std::vector<MotivoRow> MotivosSobre(std::span<const MotivoRow> comuns, std::span<const MotivoRow> proprios);
 // The text of a reason code of a kind; empty when the bank lists none.
 std::string MotivoText(std::span<const MotivoRow> rows, OccurrenceKind kind, std::string_view code);
 // The same for a numeric code; a code the bank does not list reads "NN - Outros Motivos" (123 keeps its three digits).
