@@ -743,6 +743,8 @@ const MotivoCase kMotivos[] = {
     {399, OK::RetornoOcorrenciasDoSacado, 116, "116-Sacado aceita/reconhece o faturamento"},
     {399, OK::RetornoLiquidado, 7, "07 - Outros Motivos"},
     {399, OK::RetornoTituloEmSer, 1, "01 - Outros Motivos"},
+    {399, OK::RetornoDebitoTarifas, 13, "13-Tarifa titulo pago no Bradesco"},
+    {399, OK::RetornoComandoRecusado, 28, "28-Código de desconto via Telebradesco inválido"},
     {756, OK::RetornoRegistroRecusado, 37, "ódigo para Protesto Inválido"},
     {756, OK::RetornoRegistroRecusado, 205, "Valor Mínimo/Percentual Inválido", c240},
     {756, OK::RetornoInstrucaoRejeitada, 100, "100 - Outros Motivos"},
@@ -751,7 +753,10 @@ const MotivoCase kMotivos[] = {
     {756, OK::RetornoVencimentoAlterado, 5, ""},
     {756, OK::RetornoLiquidado, 1, "Por Saldo", c240},
     {756, OK::RetornoBaixaSimples, 16, "16 - Outros Motivos"},
-    // Uniprime Norte do Paraná: its own texts; an unlisted code keeps all its digits
+    // Uniprime Norte do Paraná: HSBC's reasons, four of them its own; an unlisted code keeps all its digits
+    {84, OK::RetornoDebitoTarifas, 13, "13-Tarifa titulo pago no banco cedente"},
+    {84, OK::RetornoRegistroRecusado, 45, "Nome do pagador nao informado"},
+    {84, OK::RetornoRegistroConfirmado, 27, "27-Valor/taxa de juros mora inválido"},
     {84, OK::RetornoLiquidado, 0, "00-Titulo pago com dinheiro"},
     {84, OK::RetornoRegistroRecusado, 8, "Nosso numero invalido"},
     {84, OK::RetornoBaixaRejeitada, 77, "70-Transferencia para desconto nao permitido para a carteira"},
@@ -815,7 +820,10 @@ const MotivoCase kMotivos[] = {
     {85, OK::RetornoBaixaSolicitada, 90, "90-Baixa automática"},
     {85, OK::RetornoLiquidadoEmCartorio, 9, "09-Liquidação em cartório"},
     {85, OK::RetornoRegistroConfirmado, 50, "50-Sacado DDA", c240},
-    // Uniprime: its own reasons
+    // Uniprime: HSBC's reasons, five of them its own
+    {99, OK::RetornoDebitoTarifas, 110, "110-Tarifa reg/pagto Uniprime"},
+    {99, OK::RetornoComandoRecusado, 28, "28-Código de desconto inválido"},
+    {99, OK::RetornoBaixaRejeitada, 42, "42-Codigo para baixa/devolucao invalido"},
     {99, OK::RetornoDebitoTarifas, 13, "13-Tarifa titulo pago no Uniprime"},
     {99, OK::RetornoDebitoTarifas, 7, "07 - Outros Motivos"},
     {99, OK::RetornoRegistroRecusado, 8, "Nosso numero invalido"},

@@ -24,7 +24,8 @@ public:
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
 
-    // The code and text of each returned kind (codes read through CodOcorrenciaToTipo), and their reasons.
+    // The code and text of each returned kind (codes read through CodOcorrenciaToTipo), and their reasons,
+    // which Banco do Nordeste and both Uniprimes read too.
     static OcorrenciaTable TabelaRetorno();
     static std::span<const MotivoRow> MotivosRetorno();
 
