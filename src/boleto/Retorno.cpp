@@ -192,6 +192,10 @@ bool MesmaInscricao(std::string_view arquivo, std::string_view cedente) {
     return PadLeft(a, static_cast<int>(n), '0') == PadLeft(c, static_cast<int>(n), '0');
 }
 
+std::string OutroBancoJunto(const TQkBancoClass& banco, const std::string& arquivo) {
+    return arquivo + "não é um arquivo de retorno do " + banco.Nome;
+}
+
 const RetornoLayout& Retorno400() { return kRetorno400; }
 const Record<RetornoHeader>& Header400Retorno() { return kHeader400Record; }
 const Record<RetornoDetalhe>& Detalhe400Retorno() { return kDetalhe400Record; }

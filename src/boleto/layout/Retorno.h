@@ -120,6 +120,8 @@ bool Pessoa(std::string_view tipo);
 // A return's CNPJ or CPF and the beneficiary's are the same document: their
 // digits compared zero-filled, as a file writes an eleven-digit CPF in fourteen.
 bool MesmaInscricao(std::string_view arquivo, std::string_view cedente);
+// The refusal of another bank's file as most banks word it: the file's name and the words, joined.
+std::string OutroBancoJunto(const TQkBancoClass& banco, const std::string& arquivo);
 // The generic CNAB 400 header and detail rows, for a bank that reads them with steps of its own.
 const Record<RetornoHeader>& Header400Retorno();
 const Record<RetornoDetalhe>& Detalhe400Retorno();
