@@ -204,7 +204,8 @@ const BankCase kBanks[] = {
     // Cresol: the Cresol SC/RS CNAB 400 files under 133, segments P and Q of its own
     {133, &CresolSCRSCedente, "9", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) { return f + (c240 ? "" : ":") + " não é um arquivo de retorno do Cresol"; }},
-    {136, &qk::test::FillCedente, "9", true, false, false, false},
+    {136, &qk::test::FillCedente, "9", true, false, true, false, nullptr,
+     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do UNICRED DO BRASIL"; }},
     // BRB: a header of 39 bytes and details without sequence numbers
     {70, &BrbCedente, "1", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do BRB"; }, nullptr,
@@ -224,6 +225,15 @@ std::vector<std::string> Lines(const std::filesystem::path& p) {
     for (std::string l; std::getline(f, l);)
         if (!l.empty() && l[0] != '#') out.push_back(l);
     return out;
+}
+
+// A fixture's records with some of them changed, written as a file of its own.
+std::filesystem::path RetornoAlterado(const std::filesystem::path& fixture, const std::filesystem::path& saida,
+                                      const std::function<void(std::vector<std::string>&)>& change) {
+    auto recs = qk::test::CnabRecords(fixture);
+    change(recs);
+    std::ofstream(saida, std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+    return saida;
 }
 
 class BankLayout : public ::testing::TestWithParam<BankCase> {
@@ -5574,6 +5584,176 @@ TEST(BankRules, SicoobDigitsFreeFieldAndPrintedFieldsFollowTheBanksExamples) {
     EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(1), OK::RemessaRegistrar);
 }
 
+// ---- Unicred ES's own rules ----
+
+struct UnicredES : ::testing::Test {
+    void SetUp() override {
+        b.Banco().SetTipoCobranca(TQkTipoCobranca::cobUnicredES);
+        qk::test::FillCedente(b.Cedente());
+    }
+    std::filesystem::path Retorno(const std::function<void(std::vector<std::string>&)>& change) {
+        return RetornoAlterado(fixture, dir / "unicred.ret", change);
+    }
+    const std::filesystem::path fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/136/retorno.ret";
+    TQkBoleto b;
+    qk::test::TempDir dir;
+};
+
+TEST_F(UnicredES, ReturnReadsItsDetailsWithANossoNumeroOfSeventeenAndOneReasonEach) {
+    b.LerRetorno(fixture);
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 10));
+    const auto& ts = b.ListadeBoletos();
+    ASSERT_EQ(ts.size(), 5u); // the record of kind 7 is no title
+    // seventeen digits while reading, though a title takes ten
+    EXPECT_EQ(ts[4]->NossoNumero(), "00000000000012345");
+    EXPECT_EQ(b.Banco().Layout().TamanhoMaximoNossoNum, 10);
+    const TQkTitulo& pago = *ts[1];
+    EXPECT_EQ(Trim(pago.SeuNumero), "S-1 JOSÉ");
+    EXPECT_EQ(pago.ValorDocumento(), Money::Parse("2469"));
+    EXPECT_EQ(pago.ValorPago, Money::Parse("2469"));
+    EXPECT_EQ(pago.ValorRecebido, Money::Parse("2469"));
+    EXPECT_EQ(pago.ValorDespesaCobranca, Money::Parse("2.5"));
+    EXPECT_EQ(pago.Vencimento(), DateTime::FromDate(2027, 1, 21));
+    EXPECT_EQ(pago.DataOcorrencia, DateTime::FromDate(2026, 12, 10));
+    EXPECT_EQ(pago.DataCredito, DateTime::FromDate(2026, 12, 11));
+    EXPECT_EQ(pago.Liquidacao.Banco, 136);
+    EXPECT_EQ(pago.Liquidacao.Agencia, "0123");
+    EXPECT_TRUE(ts[0]->DataCredito.IsEmpty());
+    // one reason each, described by its code alone; 05 is no occurrence the bank lists
+    const std::vector<std::pair<std::string, std::string>> motivos{
+        {"01", "01 - Remessa"},
+        {"00", "00 – Sem Tipo de Instrução Origem a informar"},
+        {"06", "06 - Alteração de vencimento"},
+        {"31", "31 - Alteração de outros dados (Alteração de dados do pagador)"},
+        {"09", "09 – Protestar"}};
+    for (size_t i = 0; i < motivos.size(); ++i) {
+        EXPECT_EQ(ts[i]->CodigosMotivo, std::vector<std::string>{motivos[i].first}) << i;
+        EXPECT_EQ(ts[i]->DescricoesMotivo, std::vector<std::string>{motivos[i].second}) << i;
+    }
+    EXPECT_EQ(ts[3]->OcorrenciaOriginal.Tipo, OK::RetornoOutrasOcorrencias);
+    EXPECT_EQ(ts[4]->OcorrenciaOriginal.Tipo, OK::RetornoProtestado);
+}
+
+TEST_F(UnicredES, ReturnReadsWhatItCannotConvertAsNothingAndAReasonNotANumberAsUnmapped) {
+    b.LerRetorno(Retorno([](std::vector<std::string>& r) {
+        r[1].replace(152, 13, "00000001234AB");
+        r[1].replace(146, 6, "320126");
+        r[1].replace(110, 6, "ABCDEF");
+        r[1].replace(165, 3, "X36");
+        r[1].replace(108, 2, "AB");
+        r[1].replace(326, 2, "A1");
+        r[2].replace(326, 2, "03");
+        r[3].replace(326, 2, "  ");
+    }));
+    const auto& ts = b.ListadeBoletos();
+    ASSERT_EQ(ts.size(), 5u);
+    EXPECT_EQ(ts[0]->ValorDocumento(), Money());
+    EXPECT_TRUE(ts[0]->Vencimento().IsEmpty());
+    EXPECT_TRUE(ts[0]->DataOcorrencia.IsEmpty());
+    EXPECT_EQ(ts[0]->Liquidacao.Banco, -1);
+    EXPECT_EQ(ts[0]->OcorrenciaOriginal.Tipo, OK::RetornoOutrasOcorrencias);
+    EXPECT_EQ(ts[0]->CodigosMotivo, std::vector<std::string>{"A1"});
+    EXPECT_EQ(ts[0]->DescricoesMotivo, std::vector<std::string>{"XX – Evento Não Mapeado"});
+    // a reason the bank does not list, whatever the occurrence; blanks are reason 00
+    EXPECT_EQ(ts[1]->DescricoesMotivo, std::vector<std::string>{"XX – Evento Não Mapeado"});
+    EXPECT_EQ(ts[2]->CodigosMotivo, std::vector<std::string>{"00"});
+    EXPECT_EQ(ts[2]->DescricoesMotivo, std::vector<std::string>{"00 – Sem Tipo de Instrução Origem a informar"});
+}
+
+TEST_F(UnicredES, ReturnRefusesAnotherBankOrBeneficiaryAndChangesNothing) {
+    b.LerRetorno(fixture);
+    struct Caso {
+        const char* what;
+        std::function<void(std::vector<std::string>&)> change;
+        std::string erro;
+    };
+    const Caso casos[] = {
+        {"Unicred RS's number", [](auto& r) { r[0].replace(76, 3, "091"); },
+         "unicred.retnão é um arquivo de retorno do UNICRED DO BRASIL"},
+        {"another company's code", [](auto& r) { r[0].replace(107, 14, "00000987654321"); },
+         "Código da Empresa do arquivo inválido"},
+        {"another branch", [](auto& r) { r[1].replace(17, 4, "0999"); },
+         "Agencia: 0999 \\ Conta: 00012345 do arquivo não correspondem aos dados do Cedente!"},
+        {"another account", [](auto& r) { r[1].replace(22, 8, "00054321"); },
+         "Agencia: 0123 \\ Conta: 00054321 do arquivo não correspondem aos dados do Cedente!"},
+        // the last line is the trailer whatever it begins with: a file without one is refused, not read short
+        {"a detail for a trailer", [](auto& r) { r.back() = r[1]; },
+         "Linha 8 do arquivo de retorno inválida: não é o trailer do arquivo"},
+        {"a control byte in an amount", [](auto& r) { r[2][160] = '\x01'; },
+         "Linha 3 do arquivo de retorno inválida: o campo valor do titulo tem um caractere de controle"},
+    };
+    for (const auto& c : casos) {
+        b.NumeroArquivo = 0;
+        try {
+            b.LerRetorno(Retorno(c.change));
+            ADD_FAILURE() << c.what;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.erro) << c.what;
+        }
+        EXPECT_EQ(b.ListadeBoletos().size(), 5u) << c.what;
+        EXPECT_EQ(b.NumeroArquivo, 0) << c.what;
+        EXPECT_EQ(b.Banco().Layout().TamanhoMaximoNossoNum, 10) << c.what;
+    }
+}
+
+TEST_F(UnicredES, ReturnTakesTheBeneficiaryFromItsFirstDetailOnlyWhenAsked) {
+    b.LeCedenteRetorno = true;
+    // the inscription kind is a number: 1 a person with the CPF at 7-17, any other a company with the CNPJ at 4-17
+    struct Caso {
+        const char* tipo;
+        const char* inscricao;
+        TQkPessoaCedente pessoa;
+        const char* documento;
+    };
+    const Caso casos[] = {
+        {"01", "00052998224725", TQkPessoaCedente::pFisica, "52998224725"},
+        {" 1", "00052998224725", TQkPessoaCedente::pFisica, "52998224725"},
+        {"02", "11444777000161", TQkPessoaCedente::pJuridica, "11444777000161"},
+        {"03", "11444777000161", TQkPessoaCedente::pJuridica, "11444777000161"},
+        {"  ", "11444777000161", TQkPessoaCedente::pJuridica, "11444777000161"},
+        // Bradesco's code for a person is a company's here
+        {"11", "11444777000161", TQkPessoaCedente::pJuridica, "11444777000161"},
+    };
+    for (const auto& c : casos) {
+        b.LerRetorno(Retorno([&c](auto& r) { r[1].replace(1, 16, std::string(c.tipo) + c.inscricao); }));
+        EXPECT_EQ(b.Cedente().TipoInscricao(), c.pessoa) << c.tipo;
+        EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), c.documento) << c.tipo;
+    }
+    // another beneficiary's branch, account and code are replaced by the file's
+    b.Cedente().SetAgencia("999");
+    b.Cedente().SetConta("54321");
+    b.Cedente().ContaDigito = "1";
+    b.Cedente().CodigoCedente = "1";
+    b.Cedente().Nome = "Outra Loja";
+    b.LerRetorno(fixture);
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    EXPECT_EQ(b.Cedente().CodigoCedente, "00000123456789");
+    EXPECT_EQ(b.Cedente().Agencia(), "0123");
+    EXPECT_EQ(b.Cedente().AgenciaDigito, "0");
+    EXPECT_EQ(b.Cedente().Conta(), "0000012345");
+    EXPECT_EQ(b.Cedente().ContaDigito, "6");
+    // a document the beneficiary refuses leaves the one it had
+    b.LerRetorno(Retorno([](auto& r) { r[1].replace(3, 14, "11222333000199"); }));
+    EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), "11222333000181");
+    // a file without details: its second line is the trailer, which says nothing of branch and account
+    const auto semDetalhes = [](auto& r) { r.erase(r.begin() + 1, r.end() - 1); };
+    b.Cedente().SetAgencia("777");
+    b.Cedente().Nome = "Outra Loja";
+    b.LerRetorno(Retorno(semDetalhes));
+    EXPECT_TRUE(b.ListadeBoletos().empty());
+    EXPECT_EQ(b.Cedente().Agencia(), "0777");
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    b.LeCedenteRetorno = false;
+    EXPECT_NO_THROW(b.LerRetorno(Retorno(semDetalhes)));
+    // unasked, the file is checked and the beneficiary keeps its name and account
+    b.Cedente().SetAgencia("123");
+    b.Cedente().Nome = "Loja Exemplo Ltda";
+    b.LerRetorno(fixture);
+    EXPECT_EQ(b.Cedente().Nome, "Loja Exemplo Ltda");
+    EXPECT_EQ(b.Cedente().Conta(), "0000012345");
+}
+
 // ---- Cresol SC/RS's own rules ----
 
 struct CresolSCRS : ::testing::Test {
@@ -5584,11 +5764,8 @@ struct CresolSCRS : ::testing::Test {
     }
     // The bank test's return with some of its lines changed, as a file of its own.
     std::filesystem::path Retorno(void (*change)(std::vector<std::string>&)) {
-        auto recs = qk::test::CnabRecords(qk::test::SourceDir() / "tests/fixtures/boleto/banks/237-cresol-sc-rs/retorno.ret");
-        change(recs);
-        const auto path = dir / "cresol.ret";
-        std::ofstream(path, std::ios::binary) << Join(recs, "\r\n") << "\r\n";
-        return path;
+        return RetornoAlterado(qk::test::SourceDir() / "tests/fixtures/boleto/banks/237-cresol-sc-rs/retorno.ret",
+                               dir / "cresol.ret", change);
     }
     TQkBoleto b;
     qk::test::TempDir dir;

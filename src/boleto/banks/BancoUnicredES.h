@@ -14,6 +14,7 @@ public:
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
 };
 
 } // namespace qk::boleto
