@@ -78,6 +78,16 @@ struct MotivoRow {
     std::string_view description;
 };
 
+// One table from rows banks share and a bank's own: the lookups take the last
+// row of a key, so rows given second answer before the shared ones.
+template <class Row, size_t N, size_t M>
+constexpr std::array<Row, N + M> JuntarLinhas(const std::array<Row, N>& comuns, const std::array<Row, M>& proprias) {
+    std::array<Row, N + M> rows{};
+    for (size_t i = 0; i < N; ++i) rows[i] = comuns[i];
+    for (size_t i = 0; i < M; ++i) rows[N + i] = proprias[i];
+    return rows;
+}
+
 struct CodeTables {
     OcorrenciaTable remessa;
     OcorrenciaTable retorno;
