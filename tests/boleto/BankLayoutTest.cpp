@@ -797,6 +797,17 @@ const MotivoCase kMotivos[] = {
     {77, OK::RetornoLiquidado, 7, "07 - Outros Motivos"},
     {218, OK::RetornoRegistroConfirmado, 1, "CEP SEM ATENDIMENTO DE PROTESTO NO MOMENTO"},
     {218, OK::RetornoRegistroConfirmado, 2, "02 - Outros Motivos"},
+    // Inter and BS2 word most reasons as Itaú does, some their own way, and lack Itaú's others
+    {77, OK::RetornoRegistroRecusado, 8, "NOME DO SACADO -NÃO INFORMADO OU DESLOCADO"},
+    {341, OK::RetornoRegistroRecusado, 8, "NOME DO PAGADOR -NÃO INFORMADO OU DESLOCADO"},
+    {218, OK::RetornoRegistroRecusado, 68, "CARTEIRA -CARTEIRA INVÁLIDA"},
+    {341, OK::RetornoRegistroRecusado, 68, "CARTEIRA -CARTEIRA INVÁLIDA OU NÃO CADASTRADA NO INTERCÂMBIO DA COBRANÇA"},
+    {218, OK::RetornoChequeDevolvido, 12, "CHEQUE SEM FUNDOS - SEGUNDA APRESENTAÇÃO - PASSÍVEL DE REAPRESENTAÇÃO: NÃO "},
+    {341, OK::RetornoChequeDevolvido, 12, "CHEQUE SEM FUNDOS - SEGUNDA APRESENTAÇÃO - PASSÍVEL DE REAPRESENTAÇÃO: NÃO "},
+    {77, OK::RetornoEntradaRejeitadaCarne, 3, "AG. COBRADORA -NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP INVÁLIDO"},
+    {77, OK::RetornoAlegacaoDoSacado, 1842, "1842 - Outros Motivos"},
+    {218, OK::RetornoRegistroRecusado, 62, "62 - Outros Motivos"},
+    {341, OK::RetornoRegistroRecusado, 62, "DESCONTO -VALOR DO DESCONTO MAIOR QUE VALOR DO TÍTULO"},
     // C6: the kind's own reasons first, then the common ones, else four digits
     {336, OK::RetornoRegistroRecusado, 9052, "9052-Data de desconto 2 inválida"},
     {336, OK::RetornoLiquidado, 9024, "9024-Identificação do título inválida"},

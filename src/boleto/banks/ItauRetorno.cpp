@@ -2,6 +2,7 @@
 // return is the engine's, with these tables.
 
 #include "boleto/banks/BancoItau.h"
+#include "boleto/banks/MotivosItau.h"
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
@@ -134,72 +135,32 @@ constexpr auto kItauRetornoComum = std::to_array<OcorrenciaRow>({
      "93-Tarifa Mensal de Exclusão de Negativação Expressa Por Liquidação"},
 });
 
-// Reasons by kind; a refused carnê entry reads the refused entry's list.
-constexpr auto kItauMotivos = std::to_array<MotivoRow>({
+// Reasons by kind, Itaú's own beside those Inter and BS2 word alike; a refused
+// carnê entry reads the refused entry's list.
+constexpr auto kItauMotivosProprios = std::to_array<MotivoRow>({
     {{K::RetornoAlegacaoDoSacado, "1313"}, "SOLICITA A PRORROGAÇÃO DO VENCIMENTO PARA"},
     {{K::RetornoAlegacaoDoSacado, "1842"}, "BOLETO DDA, DIVIDA NÃO RECONHECIDA PELO PAGADOR"},
-    {{K::RetornoAlteracaoDadosRejeitados, "02"}, "AGÊNCIA COBRADORA INVÁLIDA OU COM O MESMO CONTEÚDO"},
     {{K::RetornoAlteracaoDadosRejeitados, "43"}, "ALTERAÇÃO BLOQUEADA – VENCIMENTO JÁ ALTERADO"},
-    {{K::RetornoBaixaRejeitada, "05"}, "SOLICITAÇÃO DE BAIXA PARA TÍTULO JÁ BAIXADO OU LIQUIDADO"},
-    {{K::RetornoChequeDevolvido, "11"},
-     "CHEQUE SEM FUNDOS - PRIMEIRA APRESENTAÇÃO - PASSÍVEL DE REAPRESENTAÇÃO: SIM"},
-    {{K::RetornoChequeDevolvido, "12"},
-     "CHEQUE SEM FUNDOS - SEGUNDA APRESENTAÇÃO - PASSÍVEL DE REAPRESENTAÇÃO: NÃO "},
     {{K::RetornoCobrancaContratual, "41"}, "AUTOMATICAMENTE REJEITADA"},
-    {{K::RetornoRegistroRecusado, "03"},
-     "AG. COBRADORA -NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "04"}, "ESTADO -SIGLA DO ESTADO INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "05"}, "DATA VENCIMENTO -PRAZO DA OPERAÇÃO MENOR QUE PRAZO MÍNIMO OU MAIOR QUE O MÁXIMO"},
-    {{K::RetornoRegistroRecusado, "07"}, "VALOR DO TÍTULO -VALOR DO TÍTULO MAIOR QUE 10.000.000,00"},
     {{K::RetornoRegistroRecusado, "08"}, "NOME DO PAGADOR -NÃO INFORMADO OU DESLOCADO"},
-    {{K::RetornoRegistroRecusado, "09"}, "AGENCIA/CONTA -AGÊNCIA ENCERRADA"},
-    {{K::RetornoRegistroRecusado, "10"}, "LOGRADOURO -NÃO INFORMADO OU DESLOCADO"},
     {{K::RetornoRegistroRecusado, "11"}, "CEP -CEP NÃO NUMÉRICO OU CEP INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "12"}, "SACADOR / AVALISTA -NOME NÃO INFORMADO OU DESLOCADO (BANCOS CORRESPONDENTES)"},
-    {{K::RetornoRegistroRecusado, "13"}, "ESTADO/CEP -CEP INCOMPATÍVEL COM A SIGLA DO ESTADO"},
-    {{K::RetornoRegistroRecusado, "14"},
-     "NOSSO NÚMERO -NOSSO NÚMERO JÁ REGISTRADO NO CADASTRO DO BANCO OU FORA DA FAIXA"},
-    {{K::RetornoRegistroRecusado, "15"}, "NOSSO NÚMERO -NOSSO NÚMERO EM DUPLICIDADE NO MESMO MOVIMENTO"},
-    {{K::RetornoRegistroRecusado, "18"}, "DATA DE ENTRADA -DATA DE ENTRADA INVÁLIDA PARA OPERAR COM ESTA CARTEIRA"},
-    {{K::RetornoRegistroRecusado, "19"}, "OCORRÊNCIA -OCORRÊNCIA INVÁLIDA"},
     {{K::RetornoRegistroRecusado, "21"}, "AG. COBRADORA -CARTEIRA NÃO ACEITA DEPOSITÁRIA CORRESPONDENTE"},
-    {{K::RetornoRegistroRecusado, "22"}, "CARTEIRA -CARTEIRA NÃO PERMITIDA (NECESSÁRIO CADASTRAR FAIXA LIVRE)"},
     {{K::RetornoRegistroRecusado, "27"}, "CNPJ INAPTO -CNPJ DO BENEFICIÁRIO INAPTO"},
-    {{K::RetornoRegistroRecusado, "35"}, "VALOR DO IOF -IOF MAIOR QUE 5%"},
-    {{K::RetornoRegistroRecusado, "36"}, "QTDADE DE MOEDA -QUANTIDADE DE MOEDA INCOMPATÍVEL COM VALOR DO TÍTULO"},
     {{K::RetornoRegistroRecusado, "37"}, "CNPJ/CPF DO PAGADOR -NÃO NUMÉRICO OU IGUAL A ZEROS"},
-    {{K::RetornoRegistroRecusado, "42"}, "NOSSO NÚMERO -NOSSO NÚMERO FORA DE FAIXA"},
-    {{K::RetornoRegistroRecusado, "52"}, "AG. COBRADORA -EMPRESA NÃO ACEITA BANCO CORRESPONDENTE"},
-    {{K::RetornoRegistroRecusado, "53"}, "AG. COBRADORA -EMPRESA NÃO ACEITA BANCO CORRESPONDENTE - COBRANÇA MENSAGEM"},
-    {{K::RetornoRegistroRecusado, "54"}, "DATA DE VENCTO -BANCO CORRESPONDENTE - TÍTULO COM VENCIMENTO INFERIOR A 15 DIAS"},
-    {{K::RetornoRegistroRecusado, "55"}, "DEP/BCO CORRESP -CEP NÃO PERTENCE À DEPOSITÁRIA INFORMADA"},
-    {{K::RetornoRegistroRecusado, "56"}, "DT VENCTO/BCO CORRESP -VENCTO SUPERIOR A 180 DIAS DA DATA DE ENTRADA"},
-    {{K::RetornoRegistroRecusado, "57"}, "DATA DE VENCTO -CEP SÓ DEPOSITÁRIA BCO DO BRASIL COM VENCTO INFERIOR A 8 DIAS"},
-    {{K::RetornoRegistroRecusado, "60"}, "ABATIMENTO -VALOR DO ABATIMENTO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "61"}, "JUROS DE MORA -JUROS DE MORA MAIOR QUE O PERMITIDO"},
     {{K::RetornoRegistroRecusado, "62"}, "DESCONTO -VALOR DO DESCONTO MAIOR QUE VALOR DO TÍTULO"},
-    {{K::RetornoRegistroRecusado, "63"}, "DESCONTO DE ANTECIPAÇÃO -VALOR DA IMPORTÂNCIA POR DIA DE DESCONTO (IDD) NÃO PERMITIDO"},
-    {{K::RetornoRegistroRecusado, "64"}, "DATA DE EMISSÃO -DATA DE EMISSÃO DO TÍTULO INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "65"}, "TAXA FINANCTO -TAXA INVÁLIDA (VENDOR)"},
-    {{K::RetornoRegistroRecusado, "66"}, "DATA DE VENCTO -INVALIDA/FORA DE PRAZO DE OPERAÇÃO (MÍNIMO OU MÁXIMO)"},
-    {{K::RetornoRegistroRecusado, "67"}, "VALOR/QTIDADE -VALOR DO TÍTULO/QUANTIDADE DE MOEDA INVÁLIDO"},
     {{K::RetornoRegistroRecusado, "68"}, "CARTEIRA -CARTEIRA INVÁLIDA OU NÃO CADASTRADA NO INTERCÂMBIO DA COBRANÇA"},
-    {{K::RetornoRegistroRecusado, "92"}, "DAC -DAC AGÊNCIA/CONTA/CARTEIRA/NOSSO NÚMERO INVÁLIDO"},
-    {{K::RetornoInstrucaoCancelada, "1156"}, "NÃO PROTESTAR"},
-    {{K::RetornoInstrucaoCancelada, "2261"}, "DISPENSAR JUROS/COMISSÃO DE PERMANÊNCIA"},
     {{K::RetornoInstrucaoNegativacaoExpressaRejeitada, "6379"}, "REJEIÇÃO POR DADO(S) INCONSISTENTE(S)"},
     {{K::RetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "3137"}, "AGUARDAR UM DIA UTIL APOS O VENCTO PARA PROTESTAR"},
     {{K::RetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "3772"}, "PAGADOR FALECIDO"},
-    {{K::RetornoInstrucaoRejeitada, "01"}, "INSTRUÇÃO/OCORRÊNCIA NÃO EXISTENTE"},
     {{K::RetornoInstrucaoRejeitada, "43"},
      "PRAZO INVÁLIDO PARA NEGATIVAÇÃO EXPRESSA – MÍNIMO: 02 DIAS CORRIDOS APÓS O VENCIMENTO"},
     {{K::RetornoNegativacaoExpressaInformacional, "6049"}, "INFORMAÇÃO DOS CORREIOS – MUDOU-SE"},
     {{K::RetornoNegativacaoExpressaInformacional, "6478"}, "AR - ENTREGUE COM SUCESSO"},
-    {{K::RetornoRegistroConfirmado, "01"}, "CEP SEM ATENDIMENTO DE PROTESTO NO MOMENTO"},
     {{K::RetornoRegistroConfirmado, "02"},
      "ESTADO COM DETERMINAÇÃO LEGAL QU EIMPEDE A INSCRIÇÃO DE INADIMPLENTES NOS CADASTROS DE PROTEÇÃO AO CRÉDITO "
      "NO PRAZO SOLICITADO – PRAZO SUPERIOR AO SOLICITADO"},
 });
+constexpr auto kItauMotivos = JuntarLinhas(kMotivosPadraoItau, kItauMotivosProprios);
 
 // The species of a returned code; 0 (or no number) reads "99", a code the bank does not list "DV".
 constexpr auto kItauEspeciesRetorno = std::to_array<codes::DescribedCode<int>>({
