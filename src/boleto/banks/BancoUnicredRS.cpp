@@ -33,6 +33,8 @@ std::string UnicredAgencia5(const Remessa& r) { return PadLeft(UnicredInteiro(C(
 std::string UnicredConta7(const Remessa& r) { return PadLeft(UnicredInteiro(C(r).Conta()), 7, '0'); }
 std::string UnicredCarteira3(const Remessa& r) { return PadLeft(UnicredInteiro(T(r).Carteira()), 3, '0'); }
 NossoNumeroDigito UnicredNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
+// The segments are written for the Unicred layouts only.
+const TQkBancoUnicredRS& U(const Remessa& r) { return static_cast<const TQkBancoUnicredRS&>(r.banco); }
 
 constexpr auto kUnicredDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
@@ -93,7 +95,7 @@ constexpr auto kUnicredSegmentoP = std::to_array<RemessaField>({
     QK_R_CONST("zero", 37, 1, "0"),
     QK_R_NUMBER_RIGHT("nosso numero e digito", 38, 11, UnicredNN(r).numero + UnicredNN(r).digito),
     QK_R_BLANKS(49, 8),
-    QK_R_NUMBER("carteira", 57, 2, TQkBancoUnicredRS::Carteira2(T(r))),
+    QK_R_NUMBER("carteira", 57, 2, U(r).Carteira240(T(r))),
     QK_R_BLANKS(59, 4),
     QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
     QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
@@ -105,17 +107,17 @@ constexpr auto kUnicredSegmentoP = std::to_array<RemessaField>({
     QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
     QK_R_TEXT("codigo dos juros", 118, 1, r.banco.TextoCodigoMora(T(r))),
     QK_R_BLANKS(119, 8),
-    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros > Money() ? T(r).ValorMoraJuros : Money()),
+    QK_R_NUMBER("juros", 127, 15, r.banco.TextoValorMoraJuros(15, T(r))),
     QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TextoCodigoDesconto(T(r))),
     QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
     QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
     QK_R_BLANKS(166, 15),
     QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
     QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
-    QK_R_TEXT("tipo de prazo de protesto", 221, 1, r.banco.CodigoTipoDiasProtesto(T(r))),
+    QK_R_TEXT("codigo de protesto", 221, 1, U(r).CodigoProtesto240(T(r))),
     // over 99 days is refused, never cut to its first two digits
     QK_R_NUMBER("dias de protesto", 222, 2,
-                r.banco.CodigoTipoDiasProtesto(T(r)) == "3" ? "" : std::to_string(T(r).DiasDeProtesto())),
+                U(r).CodigoProtesto240(T(r)) == "3" ? "" : std::to_string(T(r).DiasDeProtesto())),
     QK_R_BLANKS(224, 4),
     QK_R_CONST("moeda", 228, 2, "09"),
     QK_R_CONST("contrato", 230, 10, "0000000000"),
@@ -144,7 +146,7 @@ constexpr auto kUnicredSegmentoR = std::to_array<RemessaField>({
     QK_R_BLANKS(18, 48),
     QK_R_TEXT("codigo da multa", 66, 1, r.banco.TextoCodigoMulta(T(r))),
     QK_R_BLANKS(67, 8),
-    QK_R_NUMBER("multa", 75, 15, ValorMultaDoCodigo(T(r), r.banco.TextoCodigoMulta(T(r)))),
+    QK_R_NUMBER("multa", 75, 15, U(r).ValorMulta(T(r))),
     QK_R_BLANKS(90, 151),
 });
 
@@ -425,5 +427,13 @@ const layout::RemessaRecord& TQkBancoUnicredRS::SegmentoP240() const { return kU
 const layout::RemessaRecord& TQkBancoUnicredRS::SegmentoQ240() const { return kUnicredSegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoUnicredRS::SegmentoR240() const { return kUnicredSegmentoRRecord; }
 bool TQkBancoUnicredRS::TemSegmentoR240(const TQkTitulo& t) const { return t.PercentualMulta > 0; }
+
+std::string TQkBancoUnicredRS::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const {
+    return PadLeft(t.ValorMoraJuros > Money() ? CentsText(t.ValorMoraJuros) : std::string(), tamanho, '0');
+}
+
+std::string TQkBancoUnicredRS::Carteira240(const TQkTitulo& t) const { return Carteira2(t); }
+std::string TQkBancoUnicredRS::CodigoProtesto240(const TQkTitulo& t) const { return CodigoTipoDiasProtesto(t); }
+std::string TQkBancoUnicredRS::ValorMulta(const TQkTitulo& t) const { return ValorMultaDoCodigo(t, TextoCodigoMulta(t)); }
 
 } // namespace qk::boleto

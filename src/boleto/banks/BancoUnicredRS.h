@@ -24,6 +24,13 @@ public:
     const layout::RemessaRecord& SegmentoQ240() const override;
     const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
+    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
+
+    // Fields of the segments that Unicred ES fills its own way.
+    virtual std::string Carteira240(const TQkTitulo& t) const;
+    virtual std::string CodigoProtesto240(const TQkTitulo& t) const;
+    // The fine as the records write it, for the fine code of the title.
+    virtual std::string ValorMulta(const TQkTitulo& t) const;
 
     // The carteira's last two digits, the carteira zero-filled to three first ("9" gives "09").
     static std::string Carteira2(const TQkTitulo& t);
