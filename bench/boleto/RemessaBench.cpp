@@ -100,6 +100,7 @@ BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Sofisa400, 637, TQkLayoutRemessa::c400)-
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, UnicredRS400, 91, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, UnicredRS240, 91, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, UnicredES400, 136, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarRemessaBanco, UnicredES240, 136, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Safra400, 422, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Safra240, 422, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GerarRemessaBanco, Cecred400, 85, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);

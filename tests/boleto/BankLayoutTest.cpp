@@ -204,7 +204,7 @@ const BankCase kBanks[] = {
     // Cresol: the Cresol SC/RS CNAB 400 files under 133, segments P and Q of its own
     {133, &CresolSCRSCedente, "9", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) { return f + (c240 ? "" : ":") + " não é um arquivo de retorno do Cresol"; }},
-    {136, &qk::test::FillCedente, "9", true, false, true, false, nullptr,
+    {136, &qk::test::FillCedente, "9", true, true, true, false, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do UNICRED DO BRASIL"; }},
     // BRB: a header of 39 bytes and details without sequence numbers
     {70, &BrbCedente, "1", true, false, true, false, nullptr,
@@ -2678,6 +2678,76 @@ const RecordCase kRecords[] = {
      [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "61"; }, 0, 0, 0, "digito da conta", true},
     {"Unicred ES layout 944 goes as UNICRED", 136, c400,
      [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoLote = 944; }, 0, 77, 94, "136UNICRED        "},
+    {"Unicred ES 240 bank name and version", 136, c240, [](TQkTitulo&) {}, 0, 103, 132,
+     "UNICRED DO BRASIL" + std::string(13, ' ')},
+    {"Unicred ES 240 batch version 44", 136, c240, [](TQkTitulo&) {}, 1, 14, 16, "044"},
+    {"Unicred ES 240 layout 944 goes as UNICRED", 136, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoLote = 944; }, 0, 103, 132,
+     "UNICRED" + std::string(23, ' ')},
+    {"Unicred ES 240 layout 944 writes batch version 44", 136, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoLote = 944; }, 1, 14, 16, "044"},
+    {"Unicred ES 240 another batch version as set", 136, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoLote = 45; }, 1, 14, 16, "045"},
+    {"Unicred ES 240 beneficiary code", 136, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().CodigoCedente = " 987654 "; }, 0, 53, 72,
+     "00123" "4" "00000000987654"},
+    {"Unicred ES 240 batch account and its digit", 136, c240, [](TQkTitulo&) {}, 1, 54, 73,
+     "00123" "4" "0000000012345" "6"},
+    {"Unicred ES 240 carteira of two", 136, c240, [](TQkTitulo& t) { t.SetCarteira("7"); }, 2, 57, 58, "07"},
+    {"Unicred ES 240 carteira of three", 136, c240, [](TQkTitulo& t) { t.SetCarteira("109"); }, 0, 0, 0,
+     "carteira", true},
+    {"Unicred ES 240 late interest under code 1", 136, c240,
+     [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("1.23"); }, 2, 118, 141,
+     "1" + std::string(8, ' ') + "000000000000123"},
+    {"Unicred ES 240 no interest under code 5", 136, c240,
+     [](TQkTitulo& t) {
+         t.ValorMoraJuros = Money::Parse("1.23");
+         t.CodigoMoraJuros = 2;
+     },
+     2, 118, 141, "5" + std::string(8, ' ') + "000000000000000"},
+    {"Unicred ES 240 no protest", 136, c240, [](TQkTitulo&) {}, 2, 221, 223, "000"},
+    {"Unicred ES 240 protest code and days", 136, c240,
+     [](TQkTitulo& t) {
+         t.CodigoNegativacao = 1;
+         t.SetDiasDeProtesto(30);
+     },
+     2, 221, 223, "130"},
+    {"Unicred ES 240 protest code 7", 136, c240,
+     [](TQkTitulo& t) {
+         t.CodigoNegativacao = 4;
+         t.SetDiasDeProtesto(15);
+     },
+     2, 221, 223, "715"},
+    {"Unicred ES 240 code 3 carries no days", 136, c240,
+     [](TQkTitulo& t) {
+         t.CodigoNegativacao = 3;
+         t.SetDiasDeProtesto(30);
+     },
+     2, 221, 223, "300"},
+    {"Unicred ES 240 cancel protest", 136, c240,
+     [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaCancelarInstrucaoProtesto; }, 2, 16, 17, "11"},
+    {"Unicred ES 240 fine rounded, not cut", 136, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2.5;
+         t.SetValorDocumento(Money::Parse("99.99"));
+     },
+     4, 1, 89, "1360001300003R 01" + std::string(48, ' ') + "1" + std::string(8, ' ') + "000000000000250"},
+    {"Unicred ES 240 fine in hundredths", 136, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 2.5;
+         t.CodigoMulta = 1;
+     },
+     4, 66, 89, "2" + std::string(8, ' ') + "000000000000250"},
+    {"Unicred ES 240 fixed fine goes as its amount under code 1", 136, c240,
+     [](TQkTitulo& t) {
+         t.PercentualMulta = 10;
+         t.MultaValorFixo = true;
+         t.CodigoMulta = 1;
+         t.SetValorDocumento(Money::Parse("200"));
+     },
+     4, 66, 89, "1" + std::string(8, ' ') + "000000000001000"},
+    {"Unicred ES 240 an account digit of two", 136, c240,
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "61"; }, 0, 0, 0, "digito da conta", true},
     {"Safra species DS", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "DS"; }, 1, 148, 149, "09"},
     {"Safra species as it stands", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "ME"; }, 1, 148, 149, "ME"},
     {"Safra species of three", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "DMI"; }, 0, 0, 0, "especie", true},
@@ -3138,6 +3208,30 @@ TEST(BankRules, UnicredESKeepsItsNameAndTheTitleAfterARemittance) {
     t.SetDataProtesto(t.Vencimento().AddDays(120));
     EXPECT_THROW(b.GerarRemessa(2), std::runtime_error);
     EXPECT_EQ(b.Banco().Layout().Nome, "UNICRED DO BRASIL");
+    // CNAB 240 names the bank short without touching its name, and an account digit
+    // of two refuses the file and leaves the beneficiary as it was
+    t.SetDiasDeProtesto(0);
+    t.SetDataProtesto(DateTime());
+    b.LayoutRemessa = TQkLayoutRemessa::c240;
+    b.NomeArqRemessa = "caso240.rem";
+    EXPECT_EQ(qk::test::At(qk::test::CnabRecords(b.GerarRemessa(3))[0], 103, 109), "UNICRED");
+    EXPECT_EQ(b.Banco().Layout().Nome, "UNICRED DO BRASIL");
+    EXPECT_EQ(t.CodigoMulta, 1);
+    b.Cedente().ContaDigito = "61";
+    b.NomeArqRemessa = "recusado.rem";
+    EXPECT_THROW(b.GerarRemessa(4), std::runtime_error);
+    EXPECT_EQ(b.Cedente().DigitoVerificadorAgenciaConta, "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "recusado.rem"));
+    // a beneficiary code longer than its field is refused, never cut
+    b.Cedente().ContaDigito = "6";
+    b.Cedente().CodigoCedente = "123456789012345";
+    try {
+        b.GerarRemessa(5);
+        ADD_FAILURE() << "a code of 15 digits";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("codigo do beneficiario"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "recusado.rem"));
 }
 
 TEST(BankRules, SantanderPrintsAndWritesWithoutChangingTheTitle) {

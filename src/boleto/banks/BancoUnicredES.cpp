@@ -20,26 +20,10 @@ using layout::RemessaRecord;
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
+const TQkBancoUnicredES& UnicredESBanco(const Remessa& r) { return static_cast<const TQkBancoUnicredES&>(r.banco); }
 NossoNumeroDigito UnicredESNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
 std::string UnicredESOcorrencia(const Remessa& r) {
     return r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo);
-}
-
-// A fine given as an amount goes under code 1, whatever code the title holds;
-// the title itself is left as it is.
-std::string UnicredESCodigoMulta400(const TQkTitulo& t) {
-    if (!(t.PercentualMulta > 0)) return "3";
-    switch (t.MultaValorFixo ? 0 : t.CodigoMulta) {
-    case 0: return "1";
-    case 1: return "2";
-    default: return "3";
-    }
-}
-
-// A fine given as an amount is that amount, not a share of the title read as a percentage.
-std::string UnicredESMulta400(const TQkTitulo& t) {
-    if (t.MultaValorFixo && t.PercentualMulta > 0) return CentsText(Money::FromDouble(t.PercentualMulta));
-    return ValorMultaDoCodigo(t, UnicredESCodigoMulta400(t));
 }
 
 std::string UnicredESCodigoMora400(const TQkTitulo& t) {
@@ -74,8 +58,8 @@ constexpr auto kUnicredESDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 66, 2, "00"),
     QK_R_BLANKS(68, 25),
     QK_R_CONST("zero", 93, 1, "0"),
-    QK_R_TEXT("codigo da multa", 94, 1, UnicredESCodigoMulta400(T(r))),
-    QK_R_NUMBER("multa", 95, 10, UnicredESMulta400(T(r))),
+    QK_R_TEXT("codigo da multa", 94, 1, r.banco.TextoCodigoMulta(T(r))),
+    QK_R_NUMBER("multa", 95, 10, UnicredESBanco(r).ValorMulta(T(r))),
     QK_R_TEXT("codigo dos juros", 105, 1, UnicredESCodigoMora400(T(r))),
     QK_R_CONST("N", 106, 1, "N"),
     QK_R_BLANKS(107, 2),
@@ -112,6 +96,70 @@ constexpr auto kUnicredESDetalhe400 = std::to_array<RemessaField>({
 
 const RemessaRecord kUnicredESDetalhe400Record{"detalhe", 400, kUnicredESDetalhe400};
 static_assert(layout::Tiles(kUnicredESDetalhe400, 400));
+
+// Layout 944 goes under the short name, its batch under version 44.
+std::string UnicredESNomeBanco240(const Remessa& r) {
+    return r.banco.LayoutVersaoLote == 944 ? std::string("UNICRED") : r.banco.Nome;
+}
+std::string UnicredESVersaoLote240(const Remessa& r) {
+    return std::to_string(r.banco.LayoutVersaoLote == 944 ? 44 : r.banco.LayoutVersaoLote);
+}
+
+constexpr auto kUnicredESHeaderArquivo240 = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "0000"),
+    QK_R_CONST("registro", 8, 1, "0"),
+    QK_R_BLANKS(9, 9),
+    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_BLANKS(33, 20),
+    QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_NUMBER("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia()),
+    // a code longer than its field is refused, never cut
+    QK_R_NUMBER("codigo do beneficiario", 59, 14, Trim(r.banco.ContaCorrente240())),
+    QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
+    QK_R_TEXT("nome do banco", 103, 30, UnicredESNomeBanco240(r)),
+    QK_R_BLANKS(133, 10),
+    QK_R_CONST("remessa", 143, 1, "1"),
+    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
+    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
+    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
+    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
+    QK_R_NUMBER("densidade", 167, 5, r.banco.DensidadeGravacao),
+    QK_R_CONST("zeros", 172, 3, "000"),
+    QK_R_CONST("uso da empresa", 175, 17, "REMESSA-PRODUCAO "),
+    QK_R_BLANKS(192, 49),
+});
+
+constexpr auto kUnicredESHeaderLote240 = std::to_array<RemessaField>({
+    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
+    QK_R_CONST("lote", 4, 4, "0001"),
+    QK_R_CONST("registro", 8, 1, "1"),
+    QK_R_CONST("operacao", 9, 1, "R"),
+    QK_R_CONST("servico", 10, 2, "01"),
+    QK_R_BLANKS(12, 2),
+    QK_R_NUMBER("versao do lote", 14, 3, UnicredESVersaoLote240(r)),
+    QK_R_BLANKS(17, 1),
+    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
+    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_BLANKS(34, 20),
+    QK_R_NUMBER("agencia", 54, 5, C(r).Agencia()),
+    QK_R_NUMBER("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
+    QK_R_NUMBER("conta", 60, 13, C(r).Conta()),
+    QK_R_NUMBER("digito da conta", 73, 1, r.banco.TextoDigitoConta()),
+    QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
+    QK_R_BLANKS(104, 80),
+    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
+    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
+    QK_R_CONST("data do credito", 200, 8, "00000000"),
+    QK_R_CONST("zeros", 208, 2, "00"),
+    QK_R_BLANKS(210, 31),
+});
+
+const RemessaRecord kUnicredESHeaderArquivo240Record{"header de arquivo", 240, kUnicredESHeaderArquivo240, false};
+static_assert(layout::Tiles(kUnicredESHeaderArquivo240, 240));
+const RemessaRecord kUnicredESHeaderLote240Record{"header de lote", 240, kUnicredESHeaderLote240, false};
+static_assert(layout::Tiles(kUnicredESHeaderLote240, 240));
 
 // The command codes where the layouts differ; the standard ones are taken after these,
 // any other kind is "01".
@@ -226,5 +274,34 @@ void TQkBancoUnicredES::GerarRegistroHeader400(int numeroRemessa, LineList& linh
 void TQkBancoUnicredES::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
     AddRegistro400(kUnicredESDetalhe400Record, linhas, &t);
 }
+
+// The beneficiary is not completed from an account digit of two characters: the
+// details refuse one, and a refused file leaves the beneficiary as it was.
+std::string TQkBancoUnicredES::GerarRegistroHeader240(int numeroRemessa) {
+    return Registros240(kUnicredESHeaderArquivo240Record, kUnicredESHeaderLote240Record, numeroRemessa);
+}
+
+// No fine is code 3; a fine given as an amount goes under code 1, whatever code the
+// title holds, and the title itself is left as it is.
+std::string TQkBancoUnicredES::TextoCodigoMulta(const TQkTitulo& t) const {
+    if (!(t.PercentualMulta > 0)) return "3";
+    return t.MultaValorFixo ? "1" : TQkBancoUnicredRS::TextoCodigoMulta(t);
+}
+
+// A fine given as an amount is that amount, not a share of the title read as a percentage.
+std::string TQkBancoUnicredES::ValorMulta(const TQkTitulo& t) const {
+    if (t.MultaValorFixo && t.PercentualMulta > 0) return CentsText(Money::FromDouble(t.PercentualMulta));
+    return TQkBancoUnicredRS::ValorMulta(t);
+}
+
+// Code 5 charges no interest, so none is sent with it.
+std::string TQkBancoUnicredES::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const {
+    if (TextoCodigoMora(t) == "5") return std::string(static_cast<size_t>(tamanho), '0');
+    return TQkBancoUnicredRS::TextoValorMoraJuros(tamanho, t);
+}
+
+// The stored carteira of two digits; a longer one is refused by its field.
+std::string TQkBancoUnicredES::Carteira240(const TQkTitulo& t) const { return t.Carteira(); }
+std::string TQkBancoUnicredES::CodigoProtesto240(const TQkTitulo& t) const { return TextoCodigoNegativacao(t); }
 
 } // namespace qk::boleto

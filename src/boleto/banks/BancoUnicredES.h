@@ -14,6 +14,12 @@ public:
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    std::string GerarRegistroHeader240(int numeroRemessa) override;
+    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
+    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
+    std::string Carteira240(const TQkTitulo& t) const override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    std::string ValorMulta(const TQkTitulo& t) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
 };
 
