@@ -107,7 +107,7 @@ constexpr std::array<BancoRow, 38> kBancos{{
     {.tipo = T::cobBancoSofisaSantander, .make = &Make<TQkBancoSofisaSantander>, .remessa400 = true,
      .retorno400 = true},
     {.tipo = T::cobCrediSIS, .make = &Make<TQkBancoCredisis>, .remessa400 = true, .remessa240 = true,
-     .retorno240 = true},
+     .retorno400 = true, .retorno240 = true},
     {.tipo = T::cobUnicredRS, .make = &Make<TQkBancoUnicredRS>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true},
     {.tipo = T::cobBancoSafra, .make = &Make<TQkBancoSafra>, .remessa400 = true, .remessa240 = true,

@@ -177,7 +177,7 @@ const BankCase kBanks[] = {
     {707, &DaycovalCedente, "121", true, false, true, false},
     {246, &ABCCedente, "101", true, true, false, true, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do banco\r\nBanco ABC Brasil"; }},
-    {97, &CredisisCedente, "17", true, true, false, true, nullptr,
+    {97, &CredisisCedente, "17", true, true, true, true, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do CrediSIS"; }},
     {745, &qk::test::FillCedente, "1", false, true, false, false},
     {643, &DaycovalCedente, "112", true, false, true, false, nullptr,
@@ -635,6 +635,18 @@ const CodeCase kCodes[] = {
     {246, c240, 17, "17-Liquidação Após Baixa ou Liquidação Título Não Registrado", "17"},
     {246, c240, 22, "24-Retirada de Cartório e Manutenção em Carteira", "24"},
     {246, c240, 51, "Retorno Outras Ocorrencias (código 51)", ""},
+    // CrediSIS: the convênio banks' CNAB 400 codes, each code read with its own text; the standard CNAB 240 ones
+    {97, c400, 3, "03-Comando recusado", "03"},
+    {97, c400, 7, "07-Liquidação por Conta", "07"},
+    {97, c400, 8, "08-Liquidação por Saldo", "08"},
+    {97, c400, 9, "09-Baixa de Título", "09"},
+    {97, c400, 97, "24-Sustar Protesto", "24"},
+    {97, c400, 35, "35-Cobrar multa", "35"},
+    {97, c400, 85, "Retorno Outras Ocorrencias (código 85)", ""},
+    {97, c400, 99, "Retorno Outras Ocorrencias (código 99)", ""},
+    {97, c240, 2, "02 – Entrada confirmada", "02"},
+    {97, c240, 3, "03 – Entrada Rejeitada", "03"},
+    {97, c240, 97, "Retorno Outras Ocorrencias (código 97)", ""},
 };
 
 TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
@@ -863,13 +875,38 @@ const MotivoCase kMotivos[] = {
     {274, OK::RetornoLiquidado, 7, "07 - Outros Motivos"},
 };
 
+// Reasons a bank lists only where it lists them: empty for any other kind, code or layout.
+const MotivoCase kMotivosSemOutros[] = {
+    // CrediSIS: each layout's tables, then the write-offs' and entries' of both
+    {97, OK::RetornoBaixaAutomatica, 15, "15-Protestado"},
+    {97, OK::RetornoBaixaAutomatica, 15, "15-Título Excluído", c240},
+    {97, OK::RetornoBaixaAutomatica, 1, "Por saldo", c240},
+    {97, OK::RetornoBaixaAutomatica, 1, ""},
+    {97, OK::RetornoComandoRecusado, 67, "66-Título/carne rejeitado"},
+    {97, OK::RetornoComandoRecusado, 73, "73–Numero do controle do participante inválido"},
+    {97, OK::RetornoComandoRecusado, 99, "99-Outros motivos"},
+    {97, OK::RetornoComandoRecusado, 78, ""},
+    {97, OK::RetornoComandoRecusado, 67, "", c240},
+    {97, OK::RetornoLiquidadoSaldoRestante, 5, "05-Liquidação de título sem registro (carteira 7 tipo 4)"},
+    {97, OK::RetornoLiquidado, 30, "", c400},
+    {97, OK::RetornoLiquidado, 30, "Liquidação no Guichê de Caixa em cheque", c240},
+    {97, OK::RetornoTituloPagoEmCheque, 52, "52-Reembolso de título vendor ou descontado"},
+    {97, OK::RetornoTipoCobrancaAlterado, 0, "", c240},
+    {97, OK::RetornoDebitoEmConta, 19, "19-Débito automático"},
+    {97, OK::RetornoRegistroConfirmado, 16, "16-Por alteração do código do cedente", c240},
+    {97, OK::RetornoRegistroRecusado, 88, "Arquivo em duplicidade", c240},
+    {97, OK::RetornoRegistroRecusado, 88, ""},
+    {97, OK::RetornoDebitoTarifas, 20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco", c240},
+};
+
 TEST(BankCodes, ReasonsReadTheBanksTextsOrOutrosMotivosWithTheirCode) {
-    for (const MotivoCase& c : kMotivos) {
-        TQkBoleto b;
-        b.Banco().SetTipoCobranca(TipoDoBanco(c.numero));
-        b.LayoutRemessa = c.layout;
-        EXPECT_EQ(b.Banco().CodigoMotivoRejeicaoDescricao(c.kind, c.code), c.text) << c.numero << " " << c.code;
-    }
+    for (const std::span<const MotivoCase> tabela : {std::span<const MotivoCase>(kMotivos), std::span<const MotivoCase>(kMotivosSemOutros)})
+        for (const MotivoCase& c : tabela) {
+            TQkBoleto b;
+            b.Banco().SetTipoCobranca(TipoDoBanco(c.numero));
+            b.LayoutRemessa = c.layout;
+            EXPECT_EQ(b.Banco().CodigoMotivoRejeicaoDescricao(c.kind, c.code), c.text) << c.numero << " " << c.code;
+        }
 }
 
 // Reasons read by their code as the file writes it, letters among them; empty
@@ -6462,6 +6499,148 @@ TEST(BankRules, CredisisReturnReadsReasonsByKindAndLeavesTheBeneficiaryAlone) {
         EXPECT_EQ(std::string(e.what()).rfind("Linha 3 ", 0), 0u) << e.what();
     }
     EXPECT_EQ(b.ListadeBoletos()[0]->NumeroDocumento, "mantido");
+}
+
+// The CNAB 400 returns: the reader by the convênio's length, the nosso número
+// read in eleven or twenty and the bank's six back after the reading, however it ends.
+TEST(BankRules, CredisisCnab400ReturnsReadByTheConvenioAndPutTheNossoNumeroBack) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobCrediSIS);
+    CredisisCedente(b.Cedente());
+    b.LayoutRemessa = TQkLayoutRemessa::c400;
+    const auto dir097 = qk::test::SourceDir() / "tests/fixtures/boleto/banks/097";
+    struct Expected {
+        const char* liquidacao;
+        const char* descricaoLiquidacao;
+        std::vector<std::string> codigos, textos;
+    };
+    // up to six characters: reasons at 81-82 for codes 2 to 10, the settlement's code without its zero
+    b.LerRetorno(dir097 / "retorno.ret");
+    ASSERT_EQ(b.ListadeBoletos().size(), 7u);
+    const Expected seis[] = {
+        {"", "", {"00"}, {"00-Por meio magnético"}},
+        {"6", "06-Liquidação Normal", {"01"}, {"01-Liquidação normal"}},
+        {"", "", {"63"}, {"63-DV do nosso número inválido"}},
+        {"", "", {"15"}, {"15-Protestado"}},
+        {"7", "07-Liquidação por Conta", {"09"}, {"09-Liquidação em cartório"}},
+        {"", "", {}, {}},
+        {"", "", {}, {}},
+    };
+    for (size_t i = 0; i < 7; ++i) {
+        const TQkTitulo& t = *b.ListadeBoletos()[i];
+        EXPECT_EQ(t.SeuNumero, PadRight("SN-" + std::to_string(i), 25)) << i;
+        EXPECT_EQ(t.NossoNumero(), PadLeft(std::to_string(100 + i), 11, '0')) << i;
+        EXPECT_EQ(t.Carteira(), "17") << i;
+        EXPECT_EQ(t.CodigoLiquidacao, seis[i].liquidacao) << i;
+        EXPECT_EQ(t.DescricaoLiquidacao, seis[i].descricaoLiquidacao) << i;
+        EXPECT_EQ(t.CodigosMotivo, seis[i].codigos) << i;
+        EXPECT_EQ(t.DescricoesMotivo, seis[i].textos) << i;
+        EXPECT_EQ(t.DataOcorrencia, DateTime::FromDate(2026, 12, 10)) << i;
+        EXPECT_EQ(t.ValorDocumento(), Money::FromRaw(12345000 * static_cast<int64_t>(i + 1))) << i;
+    }
+    const TQkTitulo& pago = *b.ListadeBoletos()[1];
+    EXPECT_EQ(pago.Vencimento(), DateTime::FromDate(2027, 1, 21));
+    EXPECT_EQ(pago.DataCredito, DateTime::FromDate(2026, 12, 12));
+    EXPECT_EQ(pago.ValorRecebido, Money::Parse("2469"));
+    EXPECT_EQ(pago.ValorDespesaCobranca, Money::Parse("2.5"));
+    EXPECT_EQ(b.ListadeBoletos()[4]->ValorMoraJuros, Money::Parse("12.34"));
+    EXPECT_TRUE(b.ListadeBoletos()[0]->DataCredito.IsEmpty());
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    EXPECT_EQ(b.DataArquivo, DateTime::FromDate(2026, 12, 10));
+    EXPECT_EQ(b.Banco().Layout().TamanhoMaximoNossoNum, 6);
+    EXPECT_EQ(b.Cedente().Nome, "Loja Exemplo Ltda");
+    EXPECT_EQ(b.Cedente().Convenio, "");
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(dir097 / "retorno.ret");
+    EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
+    EXPECT_EQ(b.Cedente().Convenio, "123456");
+    EXPECT_EQ(b.Cedente().CodigoCedente, "123456");
+    b.LeCedenteRetorno = false;
+
+    // seven characters: details "7" or "1", reasons at 87-88 (one that is not a number reads 0),
+    // the settlement's code as written, the nosso número zero-filled to twenty
+    b.Cedente().Convenio = "1234567";
+    b.LerRetorno(dir097 / "retorno-convenio7.ret");
+    ASSERT_EQ(b.ListadeBoletos().size(), 3u);
+    const Expected sete[] = {
+        {"06", "06-Liquidação Normal", {"01"}, {"01-Liquidação normal"}},
+        {"", "", {"  "}, {""}},
+        {"", "", {"00"}, {"00-Por meio magnético"}},
+    };
+    const char* descricoes[] = {"06-Liquidação Normal", "03-Comando recusado", "02-Confirmação de Entrada de Título"};
+    for (size_t i = 0; i < 3; ++i) {
+        const TQkTitulo& t = *b.ListadeBoletos()[i];
+        EXPECT_EQ(t.SeuNumero, PadRight("SN-" + std::to_string(i), 25)) << i;
+        EXPECT_EQ(t.NossoNumero(), PadLeft(std::to_string(100 + i), 20, '0')) << i;
+        EXPECT_EQ(t.OcorrenciaOriginal.Descricao, descricoes[i]) << i;
+        EXPECT_EQ(t.CodigoLiquidacao, sete[i].liquidacao) << i;
+        EXPECT_EQ(t.DescricaoLiquidacao, sete[i].descricaoLiquidacao) << i;
+        EXPECT_EQ(t.CodigosMotivo, sete[i].codigos) << i;
+        EXPECT_EQ(t.DescricoesMotivo, sete[i].textos) << i;
+    }
+    EXPECT_EQ(b.Banco().Layout().TamanhoMaximoNossoNum, 6);
+    b.LeCedenteRetorno = true;
+    b.LerRetorno(dir097 / "retorno-convenio7.ret");
+    EXPECT_EQ(b.Cedente().Convenio, "1234567");
+    b.LeCedenteRetorno = false;
+
+    // the reader follows the trimmed convênio: six characters, blanks around them or none read by 81-82 and 63-73
+    for (const auto& [convenio, tamanho] : {std::pair{"", 11u}, std::pair{"123456", 11u},
+                                            std::pair{"  123456  ", 11u}, std::pair{"1234567", 20u}}) {
+        b.Cedente().Convenio = convenio;
+        b.LerRetorno(dir097 / "retorno.ret");
+        ASSERT_EQ(b.ListadeBoletos().size(), 7u) << convenio;
+        EXPECT_EQ(b.ListadeBoletos()[0]->NossoNumero().size(), tamanho) << convenio;
+    }
+
+    // a code or a six-character reader's reason that is not a number, a one-line file: refused by the line, nothing changed
+    b.Cedente().Convenio = "";
+    const std::string bytes = Slurp(dir097 / "retorno.ret");
+    struct Fault {
+        const char* nome;
+        std::string bytes;
+        const char* linha;
+    };
+    auto edit = [&](int linha, int pos, const char* texto) {
+        std::string e = bytes;
+        e.replace(static_cast<size_t>(linha - 1) * 402 + pos - 1, std::strlen(texto), texto);
+        return e;
+    };
+    const Fault faults[] = {
+        {"codigo.ret", edit(3, 109, "X6"), "Linha 3 "},
+        {"branco.ret", edit(2, 109, "  "), "Linha 2 "},
+        {"motivo.ret", edit(4, 81, "A3"), "Linha 4 "},
+        {"semmotivo.ret", edit(2, 81, "  "), "Linha 2 "},
+        {"umalinha.ret", bytes.substr(0, 402), "Linha 2 "},
+    };
+    b.LerRetorno(dir097 / "retorno.ret");
+    b.ListadeBoletos()[0]->NumeroDocumento = "mantido";
+    qk::test::TempDir dir;
+    for (const Fault& f : faults) {
+        std::ofstream(dir / f.nome, std::ios::binary) << f.bytes;
+        try {
+            b.LerRetorno(dir / f.nome);
+            ADD_FAILURE() << f.nome;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(f.linha, 0), 0u) << f.nome << ": " << e.what();
+        }
+        EXPECT_EQ(b.ListadeBoletos()[0]->NumeroDocumento, "mantido") << f.nome;
+        EXPECT_EQ(b.ListadeBoletos().size(), 7u) << f.nome;
+        EXPECT_EQ(b.Banco().Layout().TamanhoMaximoNossoNum, 6) << f.nome;
+    }
+    // the seven-character reader refuses a code that is not a number too
+    b.Cedente().Convenio = "1234567";
+    std::string sete7 = Slurp(dir097 / "retorno-convenio7.ret");
+    sete7.replace(402 + 108, 2, "0X");
+    std::ofstream(dir / "sete.ret", std::ios::binary) << sete7;
+    try {
+        b.LerRetorno(dir / "sete.ret");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Linha 2 ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(b.ListadeBoletos()[0]->NumeroDocumento, "mantido");
+    EXPECT_EQ(b.Banco().Layout().TamanhoMaximoNossoNum, 6);
 }
 
 // The registration's instruction "07" goes into the record, never into the title.

@@ -3,7 +3,7 @@
 
 namespace qk::boleto {
 
-// CrediSIS, bank 097: the cooperative system's boletos and CNAB 400 and 240 remittances.
+// CrediSIS, bank 097: the cooperative system's boletos, CNAB 400 and 240 remittances and returns.
 class TQkBancoCredisis : public TQkBancoClass {
 public:
     explicit TQkBancoCredisis(TQkBanco& owner);
@@ -23,6 +23,7 @@ public:
     const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
 
     static OcorrenciaTable TabelaRetorno();

@@ -1,11 +1,14 @@
-// CrediSIS's return codes and reasons, and its CNAB 240 return file.
+// CrediSIS's return codes and reasons, and its CNAB 400 and CNAB 240 return files.
 
 #include "boleto/banks/BancoCredisis.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/RetornoConvenio.h"
 #include "platform/text/Strings.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -21,207 +24,220 @@ using HF = layout::Field<RetornoHeader>;
 using DF = layout::Field<RetornoDetalhe>;
 namespace detail = layout::detail;
 
-// The CNAB 240 codes, with the bank's texts.
-constexpr std::array<OcorrenciaRow, 24> kCredisisRetorno240{{
-    {K::RetornoRegistroConfirmado, "02", "02 – Entrada confirmada"},
-    {K::RetornoRegistroRecusado, "03", "03 – Entrada Rejeitada"},
-    {K::RetornoTransferenciaCarteiraEntrada, "04", "04 – Transferência de Carteira/Entrada"},
-    {K::RetornoTransferenciaCarteiraBaixa, "05", "05 – Transferência de Carteira/Baixa"},
-    {K::RetornoLiquidado, "06", "06 – Liquidação"},
-    {K::RetornoBaixaAutomatica, "09", "09 – Baixa"},
-    {K::RetornoTituloEmSer, "11", "11 – Títulos em Carteira (em ser)"},
-    {K::RetornoAbatimentoConcedido, "12", "12 – Confirmação Recebimento Instrução de Abatimento"},
-    {K::RetornoAbatimentoCancelado, "13", "13 – Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {K::RetornoVencimentoAlterado, "14", "14 – Confirmação Recebimento Instrução Alteração de Vencimento"},
-    {K::RetornoBaixadoFrancoPagamento, "15", "15 – Franco de Pagamento"},
-    {K::RetornoLiquidadoSemRegistro, "17", "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19 – Confirmação Recebimento Instrução de Protesto"},
-    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "20 – Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {K::RetornoEntradaEmCartorio, "23", "23 – Remessa a Cartório"},
-    {K::RetornoRetiradoDeCartorio, "24", "24 – Retirada de Cartório e Manutenção em Carteira"},
-    {K::RetornoBaixaPorProtesto, "25", "25 – Protestado e Baixado"},
-    {K::RetornoInstrucaoRejeitada, "26", "26 – Instrução Rejeitada"},
-    {K::RetornoAlteracaoUsoCedente, "27", "27 – Confirmação do Pedido de Alteração de Outros Dados"},
-    {K::RetornoDebitoTarifas, "28", "28 – Débito de Tarifas/Custas"},
-    {K::RetornoOcorrenciasDoSacado, "29", "29 – Ocorrências do Sacado"},
-    {K::RetornoAlteracaoDadosRejeitados, "30", "30 – Alteração de Dados Rejeitada"},
-    {K::RetornoChequeDevolvido, "44", "44 – Título pago com cheque devolvido"},
-    {K::RetornoChequePendenteCompensacao, "50", "50 – Título pago com cheque pendente de compensação"},
+// The reasons of its own: CNAB 240 settlements and write-offs, CNAB 240 rejections, CNAB 400 refusals.
+constexpr std::array<MotivoTexto, 14> kCredisisLiquidacao240{{
+    {1, "Por saldo"},
+    {2, "Parcial"},
+    {3, "No proprio banco"},
+    {4, "Compensacao eletronica"},
+    {5, "Compensacao convencional"},
+    {6, "Por meio eletronico"},
+    {7, "Apos feriado local"},
+    {8, "Em cartorio"},
+    {9, "Comandada banco"},
+    {10, "Comandada cliente arquivo"},
+    {11, "Comandada cliente on-line"},
+    {12, "Decurso prazo - cliente"},
+    {13, "Decurso prazo - banco"},
+    {30, "Liquidação no Guichê de Caixa em cheque"},
+}};
+constexpr std::array<MotivoTexto, 69> kCredisisRecusa240{{
+    {1, "Codigo do banco invalido"},
+    {2, "Codigo do registro detalhe invalido"},
+    {3, "Codigo do segmento invalido"},
+    {4, "Codigo do movimento nao permitido para carteira"},
+    {5, "Codigo de movimento invalido"},
+    {6, "Tipo/numero de inscricao do cedente Invalidos"},
+    {7, "Agencia/Conta/DV invalido"},
+    {8, "Nosso numero invalido"},
+    {9, "Nosso numero duplicado"},
+    {10, "Carteira invalida"},
+    {11, "Forma de cadastramento do titulo invalido"},
+    {12, "Tipo de documento invalido"},
+    {13, "Identificacao da emissao do bloqueto invalida"},
+    {14, "Identificacao da distribuicao do bloqueto invalida"},
+    {15, "Caracteristicas da cobranca incompativeis"},
+    {16, "Data de vencimento invalida"},
+    {17, "Data de vencimento anterior a data de emissao"},
+    {18, "Vencimento fora do prazo de operacao"},
+    {19, "Titulo a cargo de Bancos Correspondentes com vencimento inferior XX dias"},
+    {20, "Valor do titulo invalido"},
+    {21, "Especie do titulo invalida"},
+    {22, "Especie nao permitida para a carteira"},
+    {23, "Aceite invalido"},
+    {24, "Data da emissao invalida"},
+    {25, "Data da emissao posterior a data"},
+    {26, "Codigo de juros de mora invalido"},
+    {27, "Valor/Taxa de juros de mora invalido"},
+    {28, "Codigo do desconto invalido"},
+    {29, "Valor do desconto maior ou igual ao valor do titulo "},
+    {30, "Desconto a conceder nao confere"},
+    {31, "Concessao de desconto - ja existe desconto anterior"},
+    {32, "Valor do IOF invalido"},
+    {33, "Valor do abatimento invalido"},
+    {34, "Valor do abatimento maior ou igual ao valor do titulo"},
+    {35, "Abatimento a conceder nao confere"},
+    {36, "Concessao de abatimento - ja existe abatimento anterior"},
+    {37, "Codigo para protesto invalido"},
+    {38, "Prazo para protesto invalido"},
+    {39, "Pedido de protesto nao permitido para o titulo"},
+    {40, "Titulo com ordem de protesto emitida"},
+    {41, "Pedido de cancelamento/sustacao para titulos sem instrucao de protesto"},
+    {42, "Codigo para baixa/devolucao invalido"},
+    {43, "Prazo para baixa/devolucao invalido"},
+    {44, "Codigo da moeda invalido"},
+    {45, "Nome do sacado nao informado"},
+    {46, "Tipo/numero de inscricao do sacado invalidos"},
+    {47, "Endereco do sacado nao informado"},
+    {48, "CEP invalido"},
+    {49, "CEP sem praca de cobranca /nao localizado"},
+    {50, "CEP referente a um Banco Correspondente"},
+    {51, "CEP incompativel com a unidade da federacao"},
+    {52, "Unidade da federacao invalida"},
+    {53, "Tipo/numero de inscricao do sacador/avalista invalidos"},
+    {54, "Sacador/Avalista nao informado"},
+    {55, "Nosso numero no Banco Correspondente nao informado"},
+    {56, "Codigo do Banco Correspondente nao informado"},
+    {57, "Codigo da multa invalido"},
+    {58, "Data da multa invalida"},
+    {59, "Valor/Percentual da multa invalido"},
+    {60, "Movimento para titulo nao cadastrado"},
+    {61, "Alteracao da agencia cobradora/dv invalida"},
+    {62, "Tipo de impressao invalido"},
+    {63, "Entrada para titulo ja cadastrado"},
+    {64, "Numero da linha invalido"},
+    {65, "Codigo do banco para debito invalido"},
+    {66, "Agencia/conta/DV para debito invalido"},
+    {67, "Dados para debito incompativel com a identificacao da emissao do bloqueto"},
+    {88, "Arquivo em duplicidade"},
+    {99, "Contrato inexistente"},
+}};
+// CNAB 400: row 67 is written "66-" by the bank.
+constexpr std::array<MotivoTexto, 83> kCredisisRecusa400{{
+    {1, "01-Identificação inválida"},
+    {2, "02-Variação da carteira inválida"},
+    {3, "03-Valor dos juros por um dia inválido"},
+    {4, "04-Valor do desconto inválido"},
+    {5, "05-Espécie de título inválida para carteira"},
+    {6, "06-Espécie de valor variável inválido"},
+    {7, "07-Prefixo da agência usuária inválido"},
+    {8, "08-Valor do título/apólice inválido"},
+    {9, "09-Data de vencimento inválida"},
+    {10, "10-Fora do prazo"},
+    {11, "11-Inexistência de margem para desconto"},
+    {12, "12-O Banco não tem agência na praça do sacado"},
+    {13, "13-Razões cadastrais"},
+    {14, "14-Sacado interligado com o sacador"},
+    {15, "15-Título sacado contra orgão do Poder Público"},
+    {16, "16-Título preenchido de forma irregular"},
+    {17, "17-Título rasurado"},
+    {18, "18-Endereço do sacado não localizado ou incompleto"},
+    {19, "19-Código do cedente inválido"},
+    {20, "20-Nome/endereco do cliente não informado /ECT/"},
+    {21, "21-Carteira inválida"},
+    {22, "22-Quantidade de valor variável inválida"},
+    {23, "23-Faixa nosso número excedida"},
+    {24, "24-Valor do abatimento inválido"},
+    {25, "25-Novo número do título dado pelo cedente inválido"},
+    {26, "26-Valor do IOF de seguro inválido"},
+    {27, "27-Nome do sacado/cedente inválido ou não informado"},
+    {28, "28-Data do novo vencimento inválida"},
+    {29, "29-Endereco não informado"},
+    {30, "30-Registro de título já liquidado"},
+    {31, "31-Numero do bordero inválido"},
+    {32, "32-Nome da pessoa autorizada inválido"},
+    {33, "33-Nosso número já existente"},
+    {34, "34-Numero da prestação do contrato inválido"},
+    {35, "35-Percentual de desconto inválido"},
+    {36, "36-Dias para fichamento de protesto inválido"},
+    {37, "37-Data de emissão do título inválida"},
+    {38, "38-Data do vencimento anterior a data da emissão do título"},
+    {39, "39-Comando de alteração indevido para a carteira"},
+    {40, "40-Tipo de moeda inválido"},
+    {41, "41-Abatimento não permitido"},
+    {42, "42-CEP do sacado inválido /ECT/"},
+    {43, "43-Codigo de unidade variavel incompativel com a data emissão do título"},
+    {44, "44-Dados para debito ao sacado inválidos"},
+    {45, "45-Carteira"},
+    {46, "46-Convenio encerrado"},
+    {47, "47-Título tem valor diverso do informado"},
+    {48, "48-Motivo de baixa inválido para a carteira"},
+    {49, "49-Abatimento a cancelar não consta do título"},
+    {50, "50-Comando incompativel com a carteira"},
+    {51, "51-Codigo do convenente inválido"},
+    {52, "52-Abatimento igual ou maior que o valor do título"},
+    {53, "53-Título já se encontra situação pretendida"},
+    {54, "54-Título fora do prazo admitido para a conta 1"},
+    {55, "55-Novo vencimento fora dos limites da carteira"},
+    {56, "56-Título não pertence ao convenente"},
+    {57, "57-Variação incompativel com a carteira"},
+    {58, "58-Impossivel a transferencia para a carteira indicada"},
+    {59, "59-Título vencido em transferencia para a carteira 51"},
+    {60, "60-Título com prazo superior a 179 dias em transferencia para carteira 51"},
+    {61, "61-Título já foi fichado para protesto"},
+    {62, "62-Alteração da situação de debito inválida para o codigo de responsabilidade"},
+    {63, "63-DV do nosso número inválido"},
+    {64, "64-Título não passivel de debito/baixa - situação anormal"},
+    {65, "65-Título com ordem de não protestar-não pode ser encaminhado a cartorio"},
+    {66, "66-Número do documento do sacado (CNPJ/CPF) inválido"},
+    {67, "66-Título/carne rejeitado"},
+    {68, "68-Código/Data/Percentual de multa inválido"},
+    {69, "69-Valor/Percentual de Juros Inválido"},
+    {70, "70-Título já se encontra isento de juros"},
+    {71, "71-Código de Juros Inválido"},
+    {72, "72-Prefixo da Ag. cobradora inválido"},
+    {73, "73–Numero do controle do participante inválido"},
+    {74, "74–Cliente não cadastrado no CIOPE (Desconto/Vendor)"},
+    {75, "75–Qtde. de dias do prazo limite p/ recebimento de título vencido inválido"},
+    {76, "76–Titulo excluído automaticamente por decurso deprazo CIOPE (Desconto/Vendor)"},
+    {77, "77–Titulo vencido transferido para a conta 1 – Carteira vinculada"},
+    {80, "80-Nosso número inválido"},
+    {81, "81-Data para concessão do desconto inválida"},
+    {82, "82-CEP do sacado inválido"},
+    {83, "83-Carteira/variação não localizada no cedente"},
+    {84, "84-Título não localizado na existencia"},
+    {99, "99-Outros motivos"},
 }};
 
-// The reasons: settlements and write-offs, tariffs, rejections, write-offs of any layout, entries.
-constexpr std::array<MotivoRow, 14> kCredisisMotivosLiquidacao240{{
-    {{K::RetornoLiquidado, "01"}, "Por saldo"},
-    {{K::RetornoLiquidado, "02"}, "Parcial"},
-    {{K::RetornoLiquidado, "03"}, "No proprio banco"},
-    {{K::RetornoLiquidado, "04"}, "Compensacao eletronica"},
-    {{K::RetornoLiquidado, "05"}, "Compensacao convencional"},
-    {{K::RetornoLiquidado, "06"}, "Por meio eletronico"},
-    {{K::RetornoLiquidado, "07"}, "Apos feriado local"},
-    {{K::RetornoLiquidado, "08"}, "Em cartorio"},
-    {{K::RetornoLiquidado, "09"}, "Comandada banco"},
-    {{K::RetornoLiquidado, "10"}, "Comandada cliente arquivo"},
-    {{K::RetornoLiquidado, "11"}, "Comandada cliente on-line"},
-    {{K::RetornoLiquidado, "12"}, "Decurso prazo - cliente"},
-    {{K::RetornoLiquidado, "13"}, "Decurso prazo - banco"},
-    {{K::RetornoLiquidado, "30"}, "Liquidação no Guichê de Caixa em cheque"},
-}};
-constexpr std::array<MotivoRow, 20> kCredisisMotivosTarifa240{{
-    {{K::RetornoDebitoTarifas, "01"}, "01-Tarifa de Extrato de Posição"},
-    {{K::RetornoDebitoTarifas, "02"}, "02-Tarifa de Manutenção de Título Vencido"},
-    {{K::RetornoDebitoTarifas, "03"}, "03-Tarifa de Sustação"},
-    {{K::RetornoDebitoTarifas, "04"}, "04-Tarifa de Protesto"},
-    {{K::RetornoDebitoTarifas, "05"}, "05-Tarifa de Outras Instruções"},
-    {{K::RetornoDebitoTarifas, "06"}, "06-Tarifa de Outras Ocorrências"},
-    {{K::RetornoDebitoTarifas, "07"}, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {{K::RetornoDebitoTarifas, "08"}, "08-Custas de Protesto"},
-    {{K::RetornoDebitoTarifas, "09"}, "09-Custas de Sustação de Protesto"},
-    {{K::RetornoDebitoTarifas, "10"}, "10-Custas de Cartório Distribuidor"},
-    {{K::RetornoDebitoTarifas, "11"}, "11-Custas de Edital"},
-    {{K::RetornoDebitoTarifas, "12"}, "12-Tarifa Sobre Devolução de Título Vencido"},
-    {{K::RetornoDebitoTarifas, "13"}, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
-    {{K::RetornoDebitoTarifas, "14"}, "14-Tarifa Sobre Reapresentação Automática"},
-    {{K::RetornoDebitoTarifas, "15"}, "15-Tarifa Sobre Rateio de Crédito"},
-    {{K::RetornoDebitoTarifas, "16"}, "16-Tarifa Sobre Informações Via Fax"},
-    {{K::RetornoDebitoTarifas, "17"}, "17-Tarifa Sobre Prorrogação de Vencimento"},
-    {{K::RetornoDebitoTarifas, "18"}, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
-    {{K::RetornoDebitoTarifas, "19"}, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
-    {{K::RetornoDebitoTarifas, "20"}, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
-}};
-constexpr std::array<MotivoRow, 69> kCredisisMotivosRejeicao240{{
-    {{K::RetornoRegistroRecusado, "01"}, "Codigo do banco invalido"},
-    {{K::RetornoRegistroRecusado, "02"}, "Codigo do registro detalhe invalido"},
-    {{K::RetornoRegistroRecusado, "03"}, "Codigo do segmento invalido"},
-    {{K::RetornoRegistroRecusado, "04"}, "Codigo do movimento nao permitido para carteira"},
-    {{K::RetornoRegistroRecusado, "05"}, "Codigo de movimento invalido"},
-    {{K::RetornoRegistroRecusado, "06"}, "Tipo/numero de inscricao do cedente Invalidos"},
-    {{K::RetornoRegistroRecusado, "07"}, "Agencia/Conta/DV invalido"},
-    {{K::RetornoRegistroRecusado, "08"}, "Nosso numero invalido"},
-    {{K::RetornoRegistroRecusado, "09"}, "Nosso numero duplicado"},
-    {{K::RetornoRegistroRecusado, "10"}, "Carteira invalida"},
-    {{K::RetornoRegistroRecusado, "11"}, "Forma de cadastramento do titulo invalido"},
-    {{K::RetornoRegistroRecusado, "12"}, "Tipo de documento invalido"},
-    {{K::RetornoRegistroRecusado, "13"}, "Identificacao da emissao do bloqueto invalida"},
-    {{K::RetornoRegistroRecusado, "14"}, "Identificacao da distribuicao do bloqueto invalida"},
-    {{K::RetornoRegistroRecusado, "15"}, "Caracteristicas da cobranca incompativeis"},
-    {{K::RetornoRegistroRecusado, "16"}, "Data de vencimento invalida"},
-    {{K::RetornoRegistroRecusado, "17"}, "Data de vencimento anterior a data de emissao"},
-    {{K::RetornoRegistroRecusado, "18"}, "Vencimento fora do prazo de operacao"},
-    {{K::RetornoRegistroRecusado, "19"}, "Titulo a cargo de Bancos Correspondentes com vencimento inferior XX dias"},
-    {{K::RetornoRegistroRecusado, "20"}, "Valor do titulo invalido"},
-    {{K::RetornoRegistroRecusado, "21"}, "Especie do titulo invalida"},
-    {{K::RetornoRegistroRecusado, "22"}, "Especie nao permitida para a carteira"},
-    {{K::RetornoRegistroRecusado, "23"}, "Aceite invalido"},
-    {{K::RetornoRegistroRecusado, "24"}, "Data da emissao invalida"},
-    {{K::RetornoRegistroRecusado, "25"}, "Data da emissao posterior a data"},
-    {{K::RetornoRegistroRecusado, "26"}, "Codigo de juros de mora invalido"},
-    {{K::RetornoRegistroRecusado, "27"}, "Valor/Taxa de juros de mora invalido"},
-    {{K::RetornoRegistroRecusado, "28"}, "Codigo do desconto invalido"},
-    {{K::RetornoRegistroRecusado, "29"}, "Valor do desconto maior ou igual ao valor do titulo "},
-    {{K::RetornoRegistroRecusado, "30"}, "Desconto a conceder nao confere"},
-    {{K::RetornoRegistroRecusado, "31"}, "Concessao de desconto - ja existe desconto anterior"},
-    {{K::RetornoRegistroRecusado, "32"}, "Valor do IOF invalido"},
-    {{K::RetornoRegistroRecusado, "33"}, "Valor do abatimento invalido"},
-    {{K::RetornoRegistroRecusado, "34"}, "Valor do abatimento maior ou igual ao valor do titulo"},
-    {{K::RetornoRegistroRecusado, "35"}, "Abatimento a conceder nao confere"},
-    {{K::RetornoRegistroRecusado, "36"}, "Concessao de abatimento - ja existe abatimento anterior"},
-    {{K::RetornoRegistroRecusado, "37"}, "Codigo para protesto invalido"},
-    {{K::RetornoRegistroRecusado, "38"}, "Prazo para protesto invalido"},
-    {{K::RetornoRegistroRecusado, "39"}, "Pedido de protesto nao permitido para o titulo"},
-    {{K::RetornoRegistroRecusado, "40"}, "Titulo com ordem de protesto emitida"},
-    {{K::RetornoRegistroRecusado, "41"}, "Pedido de cancelamento/sustacao para titulos sem instrucao de protesto"},
-    {{K::RetornoRegistroRecusado, "42"}, "Codigo para baixa/devolucao invalido"},
-    {{K::RetornoRegistroRecusado, "43"}, "Prazo para baixa/devolucao invalido"},
-    {{K::RetornoRegistroRecusado, "44"}, "Codigo da moeda invalido"},
-    {{K::RetornoRegistroRecusado, "45"}, "Nome do sacado nao informado"},
-    {{K::RetornoRegistroRecusado, "46"}, "Tipo/numero de inscricao do sacado invalidos"},
-    {{K::RetornoRegistroRecusado, "47"}, "Endereco do sacado nao informado"},
-    {{K::RetornoRegistroRecusado, "48"}, "CEP invalido"},
-    {{K::RetornoRegistroRecusado, "49"}, "CEP sem praca de cobranca /nao localizado"},
-    {{K::RetornoRegistroRecusado, "50"}, "CEP referente a um Banco Correspondente"},
-    {{K::RetornoRegistroRecusado, "51"}, "CEP incompativel com a unidade da federacao"},
-    {{K::RetornoRegistroRecusado, "52"}, "Unidade da federacao invalida"},
-    {{K::RetornoRegistroRecusado, "53"}, "Tipo/numero de inscricao do sacador/avalista invalidos"},
-    {{K::RetornoRegistroRecusado, "54"}, "Sacador/Avalista nao informado"},
-    {{K::RetornoRegistroRecusado, "55"}, "Nosso numero no Banco Correspondente nao informado"},
-    {{K::RetornoRegistroRecusado, "56"}, "Codigo do Banco Correspondente nao informado"},
-    {{K::RetornoRegistroRecusado, "57"}, "Codigo da multa invalido"},
-    {{K::RetornoRegistroRecusado, "58"}, "Data da multa invalida"},
-    {{K::RetornoRegistroRecusado, "59"}, "Valor/Percentual da multa invalido"},
-    {{K::RetornoRegistroRecusado, "60"}, "Movimento para titulo nao cadastrado"},
-    {{K::RetornoRegistroRecusado, "61"}, "Alteracao da agencia cobradora/dv invalida"},
-    {{K::RetornoRegistroRecusado, "62"}, "Tipo de impressao invalido"},
-    {{K::RetornoRegistroRecusado, "63"}, "Entrada para titulo ja cadastrado"},
-    {{K::RetornoRegistroRecusado, "64"}, "Numero da linha invalido"},
-    {{K::RetornoRegistroRecusado, "65"}, "Codigo do banco para debito invalido"},
-    {{K::RetornoRegistroRecusado, "66"}, "Agencia/conta/DV para debito invalido"},
-    {{K::RetornoRegistroRecusado, "67"}, "Dados para debito incompativel com a identificacao da emissao do bloqueto"},
-    {{K::RetornoRegistroRecusado, "88"}, "Arquivo em duplicidade"},
-    {{K::RetornoRegistroRecusado, "99"}, "Contrato inexistente"},
-}};
-constexpr std::array<MotivoRow, 13> kCredisisMotivosBaixa{{
-    {{K::RetornoBaixaAutomatica, "00"}, "00-Solicitada pelo cliente"},
-    {{K::RetornoBaixaAutomatica, "14"}, "14-Protestado"},
-    {{K::RetornoBaixaAutomatica, "15"}, "15-Título Excluído"},
-    {{K::RetornoBaixaAutomatica, "18"}, "18-Por alteração de carteira"},
-    {{K::RetornoBaixaAutomatica, "19"}, "19-Débito automático"},
-    {{K::RetornoBaixaAutomatica, "31"}, "31-Liquidado anteriormente"},
-    {{K::RetornoBaixaAutomatica, "32"}, "32-Habilitado em processo"},
-    {{K::RetornoBaixaAutomatica, "33"}, "33-Incobrável por nosso intermédio"},
-    {{K::RetornoBaixaAutomatica, "34"}, "34-Transferido para créditos em liquidação"},
-    {{K::RetornoBaixaAutomatica, "46"}, "46-Por alteração da variação"},
-    {{K::RetornoBaixaAutomatica, "47"}, "47-Por alteração da variação"},
-    {{K::RetornoBaixaAutomatica, "51"}, "51-Acerto"},
-    {{K::RetornoBaixaAutomatica, "90"}, "90-Baixa automática"},
-}};
-constexpr std::array<MotivoRow, 5> kCredisisMotivosEntrada{{
-    {{K::RetornoRegistroConfirmado, "00"}, "00-Por meio magnético"},
-    {{K::RetornoRegistroConfirmado, "11"}, "11-Por via convencional"},
-    {{K::RetornoRegistroConfirmado, "16"}, "16-Por alteração do código do cedente"},
-    {{K::RetornoRegistroConfirmado, "17"}, "17-Por alteração da variação"},
-    {{K::RetornoRegistroConfirmado, "18"}, "18-Por alteração de carteira"},
-}};
-
-// The reason table of a kind, with the kind its rows are keyed by; the write-offs' and entries' after the layout's.
-struct CredisisTabelaMotivos {
-    std::span<const MotivoRow> rows;
-    OccurrenceKind chave;
+// Which reasons a kind reads, in the order they are looked up: the layout's own, then those of both.
+struct CredisisGrupoMotivos {
+    std::span<const OccurrenceKind> kinds;
+    std::span<const MotivoTexto> motivos;
 };
-CredisisTabelaMotivos CredisisMotivos240(OccurrenceKind tipo) {
-    switch (tipo) {
-    case K::RetornoBaixaAutomatica:
-    case K::RetornoLiquidado:
-    case K::RetornoLiquidadoSemRegistro: return {kCredisisMotivosLiquidacao240, K::RetornoLiquidado};
-    case K::RetornoDebitoTarifas: return {kCredisisMotivosTarifa240, K::RetornoDebitoTarifas};
-    case K::RetornoRegistroRecusado: return {kCredisisMotivosRejeicao240, K::RetornoRegistroRecusado};
-    default: return {};
-    }
-}
-CredisisTabelaMotivos CredisisMotivosComuns(OccurrenceKind tipo) {
-    switch (tipo) {
-    case K::RetornoBaixaAutomatica:
-    case K::RetornoBaixaSolicitada:
-    case K::RetornoDebitoEmConta: return {kCredisisMotivosBaixa, K::RetornoBaixaAutomatica};
-    case K::RetornoRegistroConfirmado: return {kCredisisMotivosEntrada, K::RetornoRegistroConfirmado};
-    default: return {};
-    }
-}
+constexpr std::array<K, 1> kCredisisKRecusa400{K::RetornoComandoRecusado};
+constexpr std::array<K, 5> kCredisisKLiquidacao400{K::RetornoLiquidado, K::RetornoLiquidadoEmCartorio,
+                                                   K::RetornoLiquidadoPorConta, K::RetornoLiquidadoSaldoRestante,
+                                                   K::RetornoLiquidadoSemRegistro};
+constexpr std::array<K, 2> kCredisisKTipoCobranca{K::RetornoTipoCobrancaAlterado, K::RetornoTituloPagoEmCheque};
+constexpr std::array<K, 3> kCredisisKLiquidacao240{K::RetornoBaixaAutomatica, K::RetornoLiquidado,
+                                                   K::RetornoLiquidadoSemRegistro};
+constexpr std::array<K, 1> kCredisisKTarifas{K::RetornoDebitoTarifas};
+constexpr std::array<K, 1> kCredisisKRecusa240{K::RetornoRegistroRecusado};
+constexpr std::array<K, 3> kCredisisKBaixa{K::RetornoBaixaAutomatica, K::RetornoBaixaSolicitada, K::RetornoDebitoEmConta};
+constexpr std::array<K, 1> kCredisisKEntrada{K::RetornoRegistroConfirmado};
+const std::array<CredisisGrupoMotivos, 5> kCredisisMotivos400{{
+    {kCredisisKRecusa400, kCredisisRecusa400},
+    {kCredisisKLiquidacao400, MotivosLiquidacao()},
+    {kCredisisKTipoCobranca, MotivosTipoCobranca()},
+    {kCredisisKBaixa, MotivosBaixa400()},
+    {kCredisisKEntrada, MotivosEntrada()},
+}};
+const std::array<CredisisGrupoMotivos, 5> kCredisisMotivos240{{
+    {kCredisisKLiquidacao240, kCredisisLiquidacao240},
+    {kCredisisKTarifas, MotivosTarifas()},
+    {kCredisisKRecusa240, kCredisisRecusa240},
+    {kCredisisKBaixa, MotivosBaixa240()},
+    {kCredisisKEntrada, MotivosEntrada()},
+}};
 
 std::string CredisisCut(std::string_view linha, int pos, int size) { return detail::TextOf(detail::Cut(linha, pos, size)); }
-
-// The convênio without its leading zeros, keeping at least its last character.
-std::string CredisisConvenioLido(const std::string& v) {
-    const std::string t = Trim(v);
-    const size_t i = t.find_first_not_of('0');
-    return i == std::string::npos ? (t.empty() ? t : t.substr(t.size() - 1)) : Trim(t.substr(i));
-}
 
 constexpr auto kCredisisHeader240 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
     QK_RETORNO_HEADER_TEXT("tipo de inscricao", 18, 1, tipoInscricao),
     QK_RETORNO_HEADER_TEXT("inscricao", 19, 14, inscricao),
     HF{.name = "convenio", .pos = 33, .size = 9, .kind = Kind::Text,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.convenio = CredisisConvenioLido(v); }},
+       .readText = [](RetornoHeader& h, const std::string& v) { h.convenio = Trim(layout::ConvenioSemZeros(v)); }},
     QK_RETORNO_HEADER_TEXT("agencia", 53, 5, agencia),
     QK_RETORNO_HEADER_TEXT("digito da agencia", 58, 1, agenciaDigito),
     QK_RETORNO_HEADER_TEXT("conta", 59, 12, conta),
@@ -242,22 +258,30 @@ constexpr auto kCredisisSegmentoT = std::to_array<DF>({
     QK_RETORNO_TEXT("motivos", 214, 10, d.motivos = v),
 });
 
-// A code that is not a number is refused; a reason that is not one is kept, described as reason 0 of its kind.
+// The occurrence code of a detail must be a number: another refuses the line.
+void CredisisCodigoNumerico(const RetornoDetalhe& d) {
+    if (!IsDigits(d.ocorrencia))
+        throw std::runtime_error("código de ocorrência não é um número: \"" + d.ocorrencia + "\"");
+}
+
+// A reason that is not a number is kept, described as reason 0 of its kind.
 void CredisisPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     t.SetCarteira(CredisisCut(linha, 58, 1));
     t.SetNossoNumero(CredisisCut(linha, 52, 6));
-    if (!IsDigits(d.ocorrencia))
-        throw std::runtime_error("código de ocorrência não é um número: \"" + d.ocorrencia + "\"");
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
-    for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
-        const std::string motivo = d.motivos.substr(m, 2);
-        if (Trim(motivo).empty()) continue;
-        t.CodigosMotivo.push_back(motivo);
-        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(
-            t.OcorrenciaOriginal.Tipo, static_cast<int>(detail::NumberOr(Trim(motivo), 0))));
-    }
+    CredisisCodigoNumerico(d);
+    layout::OcorrenciaSegmentoT(banco, d, false);
     if (Trim(t.NumeroDocumento).empty()) t.NumeroDocumento = t.NossoNumero();
+}
+
+// CNAB 400: the convênio readers' steps once the code is known to be a number.
+void CredisisPassoSeis(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    CredisisCodigoNumerico(d);
+    layout::PassoConvenio6(banco, d, linha);
+}
+void CredisisPassoSete(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+    CredisisCodigoNumerico(d);
+    layout::PassoConvenio7(banco, d, linha);
 }
 
 void CredisisCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
@@ -301,18 +325,50 @@ const layout::RetornoLayout& CredisisLayout240() {
     return kLayout;
 }
 
+// Up to six characters of convênio: details "1", nosso número of eleven; more: "7" or "1", read in twenty.
+const layout::RetornoLayout& CredisisLayout400(bool convenioLongo) {
+    static const std::array<layout::RetornoRegistro, 1> kSeis{{
+        {.pos = 1, .marca = "1", .record = &layout::DetalheConvenio6(), .passo = &CredisisPassoSeis},
+    }};
+    static const std::array<layout::RetornoRegistro, 2> kSete{{
+        {.pos = 1, .marca = "7", .record = &layout::DetalheConvenio7(), .passo = &CredisisPassoSete},
+        {.pos = 1, .marca = "1", .record = &layout::DetalheConvenio7(), .passo = &CredisisPassoSete},
+    }};
+    static const layout::RetornoLayout kLayoutSeis{.length = 400,
+                                                   .header = &layout::HeaderConvenio400(),
+                                                   .detalhes = kSeis,
+                                                   .cedente = &layout::CedenteConvenio6,
+                                                   .tamanhoNossoNumero = 11,
+                                                   .outroBanco = &CredisisOutroBanco};
+    static const layout::RetornoLayout kLayoutSete{.length = 400,
+                                                   .header = &layout::HeaderConvenio400(),
+                                                   .detalhes = kSete,
+                                                   .cedente = &layout::CedenteConvenio7,
+                                                   .tamanhoNossoNumero = 20,
+                                                   .outroBanco = &CredisisOutroBanco};
+    return convenioLongo ? kLayoutSete : kLayoutSeis;
+}
+
 } // namespace
 
-OcorrenciaTable TQkBancoCredisis::TabelaRetorno() { return {.c240 = kCredisisRetorno240}; }
+OcorrenciaTable TQkBancoCredisis::TabelaRetorno() {
+    return {.padrao400 = RetornoConvenio400(), .padrao240 = kRetornoPadrao240};
+}
 
+// The first group of the layout, then of both, that lists the kind and the reason.
 std::string TQkBancoCredisis::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
-    const std::string codigo = TwoDigits(motivo);
-    for (const CredisisTabelaMotivos& t : {CredisisMotivos240(tipo), CredisisMotivosComuns(tipo)}) {
-        if (t.rows.empty()) continue;
-        std::string texto = MotivoText(t.rows, t.chave, codigo);
-        if (!texto.empty()) return texto;
+    const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
+    for (const CredisisGrupoMotivos& g : c240 ? std::span<const CredisisGrupoMotivos>(kCredisisMotivos240)
+                                              : std::span<const CredisisGrupoMotivos>(kCredisisMotivos400)) {
+        if (std::find(g.kinds.begin(), g.kinds.end(), tipo) == g.kinds.end()) continue;
+        const std::string_view texto = codes::Column(motivo, g.motivos, &MotivoTexto::text);
+        if (!texto.empty()) return std::string(texto);
     }
     return {};
+}
+
+void TQkBancoCredisis::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
+    LerArquivoRetorno(arquivo, CredisisLayout400(ConvenioLongo()));
 }
 
 void TQkBancoCredisis::LerRetorno240(const layout::ArquivoRetorno& arquivo) {
