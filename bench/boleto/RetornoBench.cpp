@@ -623,6 +623,32 @@ const RetornoBanco kCrediSIS240{97, 240,
     },
     [](int seq) { return Trailers240(97, seq); }};
 
+// CrediSIS CNAB 400: the benchmarks' convênio of seven (details "7", the nosso número at 71), and
+// the screens' empty one (details "1", the nosso número of eleven at 63, a reason at 81 for every code).
+std::string CrediSISHeader400() {
+    return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, "01234" "00012345" "6" "000000").Put(47, "MERCADO DE BANCADA")
+        .Put(77, "097CREDISIS").Put(95, "101226" "0000042").Put(150, "1234567").Put(395, "000001").s;
+}
+const RetornoBanco kCrediSIS400{97, 400, &CrediSISHeader400,
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "702" + Num(11222333000181, 14) + "0123400012345" "6" "1234567").Put(39, "SN-" + std::to_string(i))
+            .Put(64, "1234567" + Num(i % 99999 + 1, 10)).Put(87, "00");
+        Detalhe400Fim(l, i, ++seq).Put(107, "17");
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201097").Put(395, Num(seq + 1, 6)).s; }};
+const RetornoBanco kCrediSIS400Seis{97, 400, &CrediSISHeader400,
+    [](int i, int& seq) {
+        Line l(400);
+        l.Put(1, "102" + Num(11222333000181, 14) + "0123400012345" "6" "000000").Put(38, "SN-" + std::to_string(i))
+            .Put(63, Num(i % 99999 + 1, 11)).Put(81, "01");
+        Detalhe400Fim(l, i, ++seq).Put(107, "17");
+        return std::vector<std::string>{l.s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201097").Put(395, Num(seq + 1, 6)).s; },
+    [](TQkCedente& c) { c.Convenio.clear(); }};
+
 // Banese: four reasons a CNAB 400 detail, each with its text; CNAB 240 with its batch header's inscription.
 const RetornoBanco kBanese400{47, 400,
     [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(12345, 11)).Put(47, "MERCADO DE BANCADA")
@@ -724,6 +750,8 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Cresol240, &kCresol240, TQkLayoutRemessa::
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, ABCBrasil240, &kABCBrasil240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Nordeste400, &kNordeste400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, CrediSIS240, &kCrediSIS240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, CrediSIS400, &kCrediSIS400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, CrediSIS400Seis, &kCrediSIS400Seis, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, MoneyPlus400, &kMoneyPlus400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banese400, &kBanese400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banese240, &kBanese240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
