@@ -500,6 +500,18 @@ const RetornoBanco kUnicredRS240{91, 240,
         });
     },
     [](int seq) { return Trailers240(91, seq); }};
+// Unicred ES: its own file, the nosso número of seventeen digits at 46 and one reason at 327.
+const RetornoBanco kUnicredES400{136, 400,
+    [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(47, "MERCADO DE BANCADA").Put(77, "136UNICRED")
+                    .Put(95, "111226").Put(101, Num(42, 7)).Put(108, Num(123456, 14)).Put(395, "000001").s; },
+    [](int i, int& seq) {
+        return std::vector<std::string>{Line(400).Put(1, "102" "11222333000181").Put(18, "0123" "0" "00012345" "6")
+            .Put(46, Num(i + 1, 17)).Put(109, i % 2 ? "06" : "03").Put(111, "111226").Put(117, "NF-" + std::to_string(i))
+            .Put(147, "151226").Put(153, Num(123450 + i, 13)).Put(166, "136" "0123").Put(176, "141226" + Num(250, 7))
+            .Put(228, Num(0, 26) + Num(i % 2 ? 123450 + i : 0, 13) + Num(0, 13)).Put(280, "S" + std::to_string(i))
+            .Put(306, Num(i % 2 ? 123450 + i : 0, 13)).Put(327, i % 2 ? "00" : "06").Put(395, Num(++seq, 6)).s};
+    },
+    [](int seq) { return Line(400).Put(1, "9201136").Put(395, Num(seq + 1, 6)).s; }};
 // Safra: its own CNAB 400 file, the base CNAB 240 segments with the amount paid and the net credit.
 const RetornoBanco kSafra400{422, 400,
     [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456, 14)).Put(77, "422BANCO SAFRA")
@@ -757,3 +769,4 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banese400, &kBanese400, TQkLayoutRemessa::
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banese240, &kBanese240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, MoneyPlus240, &kMoneyPlus240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, BRB400, &kBRB400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, UnicredES400, &kUnicredES400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
