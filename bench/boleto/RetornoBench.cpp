@@ -478,12 +478,12 @@ const RetornoBanco kHsbc240{399, 240,
         });
     },
     [](int seq) { return Trailers240(399, seq); }};
-// Unicred RS reads the base layouts: its header's company code, the account read 12 wide from 30.
+// Unicred RS reads the base layouts: its header's company code, the account seven wide at 30 and its digit at 37.
 const RetornoBanco kUnicredRS400{91, 400,
     [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456, 20)).Put(77, "091UNICRED")
                     .Put(95, "111226").Put(109, Num(42, 5)).s; },
     [](int i, int& seq) {
-        return std::vector<std::string>{Line(400).Put(1, "102" "11222333000181").Put(22, "001" " 0123" " 0012345")
+        return std::vector<std::string>{Line(400).Put(1, "102" "11222333000181").Put(21, "0" "001" "00123" "0012345" "6").Put(38, "S" + std::to_string(i))
             .Put(71, Num(i % 99999 + 1, 10)).Put(109, i % 2 ? "06" : "03").Put(111, "111226").Put(117, "NF-" + std::to_string(i))
             .Put(147, "151226").Put(153, Num(123450 + i, 13)).Put(166, "091" "0123").Put(176, Num(0, 117))
             .Put(296, "141226").Put(319, i % 2 ? "00" : "0816").Put(395, Num(++seq, 6)).s};

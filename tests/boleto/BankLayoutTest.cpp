@@ -5726,6 +5726,32 @@ TEST(BankRules, SicoobDigitsFreeFieldAndPrintedFieldsFollowTheBanksExamples) {
     EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(1), OK::RemessaRegistrar);
 }
 
+// Unicred RS's return carries the account in seven digits at 30 and its digit at 37, before the seu número at 38.
+TEST(BankRules, UnicredRSReturnReadsTheAccountBeforeTheSeuNumero) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TQkTipoCobranca::cobUnicredRS);
+    qk::test::FillCedente(b.Cedente());
+    const auto fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/091/retorno.ret";
+    b.LerRetorno(fixture);
+    ASSERT_EQ(b.ListadeBoletos().size(), 5u);
+    EXPECT_EQ(Trim(b.ListadeBoletos()[4]->SeuNumero), "S-4");
+    b.LeCedenteRetorno = true;
+    b.Cedente().SetConta("54321");
+    b.Cedente().ContaDigito = "1";
+    b.LerRetorno(fixture);
+    EXPECT_EQ(b.Cedente().Conta(), "0012345");
+    EXPECT_EQ(b.Cedente().ContaDigito, "6");
+    // another beneficiary's account is still refused
+    b.LeCedenteRetorno = false;
+    b.Cedente().SetConta("54321");
+    try {
+        b.LerRetorno(fixture);
+        ADD_FAILURE() << "another account";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Agencia: 0123 \\ Conta: 0012345 do arquivo não correspondem aos dados do Cedente!");
+    }
+}
+
 // ---- Unicred ES's own rules ----
 
 struct UnicredES : ::testing::Test {

@@ -40,6 +40,7 @@ constexpr auto kUnicredDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_NUMBER("agencia", 2, 5, UnicredAgencia5(r)),
     QK_R_NUMBER("digito da agencia", 7, 1, C(r).AgenciaDigito),
+    // twelve wide here; a return carries the account in seven at 30 and its digit at 37, before the seu número
     QK_R_NUMBER("conta", 8, 12, UnicredConta7(r)),
     QK_R_NUMBER("digito da conta", 20, 1, C(r).ContaDigito),
     QK_R_CONST("zero", 21, 1, "0"),
@@ -399,7 +400,6 @@ std::string TQkBancoUnicredRS::TextoCodigoMulta(const TQkTitulo& t) const {
     }
 }
 
-int TQkBancoUnicredRS::TamanhoContaArquivo() const { return 12; }
 std::string TQkBancoUnicredRS::ContaCorrente240() const { return Cedente().CodigoCedente; }
 
 std::string TQkBancoUnicredRS::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {

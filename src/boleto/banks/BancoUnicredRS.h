@@ -14,7 +14,6 @@ public:
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;
-    int TamanhoContaArquivo() const override;
     std::string ContaCorrente240() const override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
