@@ -7,6 +7,7 @@
 #include "platform/text/Strings.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -247,12 +248,14 @@ void PinePassoDetalhe(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view 
     // where the bank lists them for the kind, so blanks, 00 and codes it never
     // sends are no reasons.
     for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
-        const std::string codigo = d.motivos.substr(m, 2);
-        const int motivo = PineNumero(codigo);
-        std::string texto = motivo >= 1 ? banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, motivo)
-                                        : banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, codigo);
+        const std::string campo = d.motivos.substr(m, 2);
+        const int64_t motivo = detail::NumberOr(campo, -1);
+        if (motivo == 0) continue;
+        const OccurrenceKind tipo = t.OcorrenciaOriginal.Tipo;
+        std::string texto = motivo > 0 ? banco.CodigoMotivoRejeicaoDescricao(tipo, static_cast<int>(motivo))
+                                       : banco.DescricaoMotivoTexto(tipo, campo);
         if (texto.empty()) continue;
-        t.CodigosMotivo.push_back(codigo);
+        t.CodigosMotivo.push_back(campo);
         t.DescricoesMotivo.push_back(std::move(texto));
     }
 }
