@@ -20,6 +20,11 @@ using layout::RemessaRecord;
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
+// Layout 944 goes under the short name (and its batch under version 44).
+std::string UnicredESNomeDoLayout(const TQkBancoClass& b) {
+    return b.LayoutVersaoLote == 944 ? std::string("UNICRED") : b.Nome;
+}
+
 const TQkBancoUnicredES& UnicredESBanco(const Remessa& r) { return static_cast<const TQkBancoUnicredES&>(r.banco); }
 NossoNumeroDigito UnicredESNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
 std::string UnicredESOcorrencia(const Remessa& r) {
@@ -97,10 +102,6 @@ constexpr auto kUnicredESDetalhe400 = std::to_array<RemessaField>({
 const RemessaRecord kUnicredESDetalhe400Record{"detalhe", 400, kUnicredESDetalhe400};
 static_assert(layout::Tiles(kUnicredESDetalhe400, 400));
 
-// Layout 944 goes under the short name, its batch under version 44.
-std::string UnicredESNomeBanco240(const Remessa& r) {
-    return r.banco.LayoutVersaoLote == 944 ? std::string("UNICRED") : r.banco.Nome;
-}
 std::string UnicredESVersaoLote240(const Remessa& r) {
     return std::to_string(r.banco.LayoutVersaoLote == 944 ? 44 : r.banco.LayoutVersaoLote);
 }
@@ -118,7 +119,7 @@ constexpr auto kUnicredESHeaderArquivo240 = std::to_array<RemessaField>({
     // a code longer than its field is refused, never cut
     QK_R_NUMBER("codigo do beneficiario", 59, 14, Trim(r.banco.ContaCorrente240())),
     QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
-    QK_R_TEXT("nome do banco", 103, 30, UnicredESNomeBanco240(r)),
+    QK_R_TEXT("nome do banco", 103, 30, UnicredESNomeDoLayout(r.banco)),
     QK_R_BLANKS(133, 10),
     QK_R_CONST("remessa", 143, 1, "1"),
     QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
@@ -260,14 +261,14 @@ OccurrenceKind TQkBancoUnicredES::CodOcorrenciaRemessaToTipo(int codigo) const {
     return KindOfCode(kUnicredESRemessaLida, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
 }
 
-// Layout 944 goes under the short name; the name is the bank's again afterwards, whatever happens.
+// The header is the engine's under the layout's name; the name is the bank's again afterwards, whatever happens.
 void TQkBancoUnicredES::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
     struct NomeDe944 {
         std::string& nome;
         std::string antes;
         ~NomeDe944() { nome = std::move(antes); }
     } guarda{Nome, Nome};
-    if (LayoutVersaoLote == 944) Nome = "UNICRED";
+    Nome = UnicredESNomeDoLayout(*this);
     TQkBancoClass::GerarRegistroHeader400(numeroRemessa, linhas);
 }
 
