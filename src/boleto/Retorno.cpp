@@ -269,6 +269,24 @@ void PassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view li
     t.SetNossoNumero(detail::TextOf(banco.LerNossoNumeroRetorno(linha)));
 }
 
+void OcorrenciaSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, MotivosSegmentoT motivos) {
+    TQkTitulo& t = *d.titulo;
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
+    for (size_t i = 0; i + 2 <= d.motivos.size(); i += 2) {
+        std::string code = d.motivos.substr(i, 2);
+        if (Trim(code).empty()) continue;
+        const bool letra =
+            motivos == MotivosSegmentoT::letrasA && code[0] == 'A' && code[1] >= '1' && code[1] <= '9';
+        const int numero = letra ? 100 + (code[1] - '0') : static_cast<int>(detail::NumberOr(code, 0));
+        if (motivos == MotivosSegmentoT::semZero) {
+            if (numero == 0) continue;
+            code = TwoDigits(numero);
+        }
+        t.CodigosMotivo.push_back(code);
+        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, numero));
+    }
+}
+
 void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
     const TQkBoleto& boleto = banco.Boleto();
     const int tc = banco.TamanhoContaArquivo();

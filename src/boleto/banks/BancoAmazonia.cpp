@@ -296,7 +296,7 @@ using layout::RetornoHeader;
 
 void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    layout::OcorrenciaSegmentoT(banco, d, false);
+    layout::OcorrenciaSegmentoT(banco, d);
     const int pos = banco.Cedente().Convenio.size() == 6 ? 44 : 38;
     t.SetNossoNumero(std::string(layout::detail::Cut(linha, pos, 20)));
 }

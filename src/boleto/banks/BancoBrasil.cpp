@@ -434,7 +434,7 @@ std::string NossoNumeroRetorno240(const std::string& convenio, std::string_view 
     return std::string(Cut(linha, 38, 20));
 }
 void PassoT240(TQkBancoClass& banco, layout::RetornoDetalhe& d, std::string_view linha) {
-    layout::OcorrenciaSegmentoT(banco, d, true);
+    layout::OcorrenciaSegmentoT(banco, d, layout::MotivosSegmentoT::letrasA);
     d.titulo->SetNossoNumero(NossoNumeroRetorno240(banco.Cedente().Convenio, linha));
 }
 void PassoU240(TQkBancoClass&, layout::RetornoDetalhe& d, std::string_view linha) {

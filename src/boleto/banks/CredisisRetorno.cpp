@@ -270,7 +270,7 @@ void CredisisPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view li
     t.SetCarteira(CredisisCut(linha, 58, 1));
     t.SetNossoNumero(CredisisCut(linha, 52, 6));
     CredisisCodigoNumerico(d);
-    layout::OcorrenciaSegmentoT(banco, d, false);
+    layout::OcorrenciaSegmentoT(banco, d);
     if (Trim(t.NumeroDocumento).empty()) t.NumeroDocumento = t.NossoNumero();
 }
 

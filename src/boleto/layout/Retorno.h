@@ -132,6 +132,13 @@ void PassoDetalhe400MotivoTexto(TQkBancoClass& banco, RetornoDetalhe& d, std::st
 // its occurrence code, protest answer (`aceite`) and five reasons (`motivos`).
 void OcorrenciaEMotivos400(TQkBancoClass& banco, RetornoDetalhe& d, bool porTexto = false);
 void PassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha);
+// How a bank's segment T reads its five reasons. `numero`: each that is not
+// blank, as written, a reason not a number reading 0; `letrasA`: the same, "A1"
+// to "A9" reading 101 to 109; `semZero`: only those that are numbers other than
+// 0, each written in two digits.
+enum class MotivosSegmentoT { numero, letrasA, semZero };
+// The occurrence of a segment T, then its reasons, each described for the occurrence's kind.
+void OcorrenciaSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, MotivosSegmentoT motivos = MotivosSegmentoT::numero);
 void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo);
 void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo);
 

@@ -110,19 +110,6 @@ void OcorrenciaConvenio(TQkBancoClass& banco, RetornoDetalhe& d, bool sete, bool
     }
 }
 
-void OcorrenciaSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, bool letrasA) {
-    TQkTitulo& t = *d.titulo;
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
-    for (size_t i = 0; i + 2 <= d.motivos.size(); i += 2) {
-        const std::string code = d.motivos.substr(i, 2);
-        if (Trim(code).empty()) continue;
-        const bool letra = letrasA && code[0] == 'A' && code[1] >= '1' && code[1] <= '9';
-        const int numero = letra ? 100 + (code[1] - '0') : static_cast<int>(detail::NumberOr(code, 0));
-        t.CodigosMotivo.push_back(code);
-        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, numero));
-    }
-}
-
 std::string ConvenioSemZeros(std::string_view convenio) {
     const std::string c = Trim(std::string(convenio));
     const size_t first = c.find_first_not_of('0');

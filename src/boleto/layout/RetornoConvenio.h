@@ -27,9 +27,6 @@ void OcorrenciaConvenio(TQkBancoClass& banco, RetornoDetalhe& d, bool sete, bool
 // CNAB 240: the file header (convênio at 33-52) and segment T, read the same by each.
 const Record<RetornoHeader>& HeaderConvenio240();
 const Record<RetornoDetalhe>& SegmentoTConvenio240();
-// The occurrence of a segment T and each of its five reasons that is not blank;
-// with `letrasA`, reasons "A1" to "A9" read 101 to 109, else a reason not a number reads 0.
-void OcorrenciaSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, bool letrasA);
 // A convênio without its leading zeros and blanks; one of zeros keeps one "0".
 std::string ConvenioSemZeros(std::string_view convenio);
 
