@@ -3884,6 +3884,9 @@ TEST(BankRules, HsbcReturnsReadTheirProductsReasonsAndCheckTheBeneficiary) {
     EXPECT_EQ(b.ListadeBoletos()[0]->Liquidacao.Banco, 399);
     EXPECT_EQ(b.ListadeBoletos()[1]->Liquidacao.Banco, -1);
     EXPECT_EQ(b.ListadeBoletos()[2]->Liquidacao.Banco, 237);
+    // a reason 00 counts as written, with its text for the kind
+    EXPECT_EQ(b.ListadeBoletos()[0]->CodigosMotivo, std::vector<std::string>{"00"});
+    EXPECT_EQ(b.ListadeBoletos()[0]->DescricoesMotivo, std::vector<std::string>{"00-Ocorrencia aceita"});
     EXPECT_EQ(b.ListadeBoletos()[1]->CodigosMotivo, (std::vector<std::string>{"08", "09"}));
     EXPECT_EQ(b.ListadeBoletos()[2]->Vencimento(), DateTime::FromDate(2027, 1, 15));
     EXPECT_EQ(FormatDecimal(b.ListadeBoletos()[2]->ValorPago, 2), "124.45");

@@ -387,7 +387,7 @@ constexpr auto kBancoobSegmentoT = std::to_array<DF>({
 
 void BancoobPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(BancoobNumber(d.ocorrencia)));
+    layout::OcorrenciaSegmentoT(banco, d, layout::MotivosSegmentoT::semZero);
     t.SetNossoNumero(BancoobCut(linha, 40, 7));
     t.SetCarteira(BancoobCut(linha, 58, 1));
     if (d.ocorrencia == "06" || d.ocorrencia == "09" || d.ocorrencia == "17") t.CodigoLiquidacao = d.motivos.substr(0, 2);
@@ -400,12 +400,6 @@ void BancoobPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view lin
         t.Sacado.CNPJCPF = BancoobCut(linha, 135, 14);
     } else {
         t.Sacado.Pessoa = TQkPessoa::pOutras;
-    }
-    for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
-        const int motivo = static_cast<int>(BancoobNumber(d.motivos.substr(m, 2)));
-        if (motivo == 0) continue;
-        t.CodigosMotivo.push_back(TwoDigits(motivo));
-        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, motivo));
     }
 }
 

@@ -518,17 +518,10 @@ constexpr auto kHsbcSegmentoT = std::to_array<DF>({
 void HsbcPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     t.SeuNumero = Trim(t.NumeroDocumento);
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(HsbcNumberOr(d.ocorrencia, 0)));
+    layout::OcorrenciaSegmentoT(banco, d);
     t.SetCarteira(HsbcCut(linha, 58, 1));
     t.SetNossoNumero(HsbcCut(linha, 38, 13));
     t.CodigoLiquidacao = d.motivos;
-    for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
-        const std::string motivo = d.motivos.substr(m, 2);
-        if (Trim(motivo).empty()) continue;
-        t.CodigosMotivo.push_back(motivo);
-        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(
-            t.OcorrenciaOriginal.Tipo, static_cast<int>(HsbcNumberOr(motivo, 0))));
-    }
     const int64_t cobrador = HsbcNumberOr(d.bancoCobrador, -1);
     t.Liquidacao.Banco = cobrador == 0 ? 399 : static_cast<int>(cobrador);
     t.Liquidacao.Origem.clear();
