@@ -512,6 +512,17 @@ const RetornoBanco kUnicredES400{136, 400,
             .Put(306, Num(i % 2 ? 123450 + i : 0, 13)).Put(327, i % 2 ? "00" : "06").Put(395, Num(++seq, 6)).s};
     },
     [](int seq) { return Line(400).Put(1, "9201136").Put(395, Num(seq + 1, 6)).s; }};
+// Unicred ES's CNAB 240 return is the engine's, as Unicred RS's.
+const RetornoBanco kUnicredES240{136, 240,
+    [] { return Line(240).Put(1, "13600000").Put(18, "2" "11222333000181").Put(53, "00123" "4" "00000000123456")
+                    .Put(73, "MERCADO DE BANCADA").Put(143, "2" "11122026").Put(158, Num(42, 6)).s
+                + "\r\n" + Line(240).Put(1, "13600011T01").s; },
+    [](int i, int& seq) {
+        return SegmentosTU(136, i, seq, [](Line& t, int n) -> Line& {
+            return t.Put(39, "09").Put(46, Num(n % 99999 + 1, 10)).Put(58, "1").Put(214, n % 2 ? "00" : "06");
+        });
+    },
+    [](int seq) { return Trailers240(136, seq); }};
 // Safra: its own CNAB 400 file, the base CNAB 240 segments with the amount paid and the net credit.
 const RetornoBanco kSafra400{422, 400,
     [] { return Line(400).Put(1, "02RETORNO01COBRANCA").Put(27, Num(123456, 14)).Put(77, "422BANCO SAFRA")
@@ -770,3 +781,4 @@ BENCHMARK_CAPTURE(BM_LerRetornoBanco, Banese240, &kBanese240, TQkLayoutRemessa::
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, MoneyPlus240, &kMoneyPlus240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, BRB400, &kBRB400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LerRetornoBanco, UnicredES400, &kUnicredES400, TQkLayoutRemessa::c400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LerRetornoBanco, UnicredES240, &kUnicredES240, TQkLayoutRemessa::c240)->Arg(10000)->Unit(benchmark::kMillisecond);

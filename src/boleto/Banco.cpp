@@ -119,7 +119,7 @@ constexpr std::array<BancoRow, 38> kBancos{{
     {.tipo = T::cobBancoCresol, .make = &Make<TQkBancoCresol>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true},
     {.tipo = T::cobUnicredES, .make = &Make<TQkBancoUnicredES>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true},
+     .retorno400 = true, .retorno240 = true},
 }};
 
 struct BankNumberRow {

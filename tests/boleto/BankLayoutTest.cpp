@@ -204,8 +204,11 @@ const BankCase kBanks[] = {
     // Cresol: the Cresol SC/RS CNAB 400 files under 133, segments P and Q of its own
     {133, &CresolSCRSCedente, "9", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) { return f + (c240 ? "" : ":") + " não é um arquivo de retorno do Cresol"; }},
-    {136, &qk::test::FillCedente, "9", true, true, true, false, nullptr,
-     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do UNICRED DO BRASIL"; }},
+    // Unicred ES: its own CNAB 400 return, the engine's CNAB 240 one
+    {136, &qk::test::FillCedente, "9", true, true, true, true, nullptr,
+     [](const std::string& f, bool c240) {
+         return f + (c240 ? ": " : "") + "não é um arquivo de retorno do UNICRED DO BRASIL";
+     }},
     // BRB: a header of 39 bytes and details without sequence numbers
     {70, &BrbCedente, "1", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return f + "não é um arquivo de retorno do BRB"; }, nullptr,
@@ -5804,6 +5807,32 @@ TEST_F(UnicredES, ReturnReadsItsDetailsWithANossoNumeroOfSeventeenAndOneReasonEa
     }
     EXPECT_EQ(ts[3]->OcorrenciaOriginal.Tipo, OK::RetornoOutrasOcorrencias);
     EXPECT_EQ(ts[4]->OcorrenciaOriginal.Tipo, OK::RetornoProtestado);
+}
+
+// The CNAB 240 return is the engine's, named by the bank's own tables.
+TEST_F(UnicredES, Cnab240ReturnReadsItsKindsAndReasonsByTheBanksTables) {
+    b.LayoutRemessa = c240;
+    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/136/retorno240.ret");
+    const auto& ts = b.ListadeBoletos();
+    ASSERT_EQ(ts.size(), 3u);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> esperados{
+        {"02-Instrução Confirmada", {"01 - Remessa"}},
+        {"03-Instrução Rejeitada", {"06 - Alteração de vencimento"}},
+        {"06-Liquidação Normal", {}}};
+    for (size_t i = 0; i < esperados.size(); ++i) {
+        EXPECT_EQ(ts[i]->OcorrenciaOriginal.Descricao, esperados[i].first) << i;
+        EXPECT_EQ(ts[i]->DescricoesMotivo, esperados[i].second) << i;
+    }
+    EXPECT_EQ(ts[2]->NossoNumero(), "0000000102");
+    EXPECT_EQ(ts[2]->Carteira(), "09");
+    EXPECT_EQ(ts[2]->ValorRecebido, Money::Parse("370.35"));
+    EXPECT_EQ(ts[2]->DataCredito, DateTime::FromDate(2026, 12, 11));
+    EXPECT_EQ(b.NumeroArquivo, 42);
+    // asked to, the beneficiary takes the file's code where the account would go
+    b.LeCedenteRetorno = true;
+    b.Cedente().CodigoCedente = "1";
+    b.LerRetorno(qk::test::SourceDir() / "tests/fixtures/boleto/banks/136/retorno240.ret");
+    EXPECT_EQ(b.Cedente().CodigoCedente, "00000123456789");
 }
 
 TEST_F(UnicredES, ReturnReadsWhatItCannotConvertAsNothingAndAReasonNotANumberAsUnmapped) {
