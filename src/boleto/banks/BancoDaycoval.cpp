@@ -1,4 +1,5 @@
 #include "boleto/banks/BancoDaycoval.h"
+#include "boleto/banks/CodigosItau.h"
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -33,25 +34,6 @@ constexpr std::array<OcorrenciaRow, 9> kDaycovalRemessa{{
     {K::RemessaDispensarJuros, "11", {}},
 }};
 // The remittance codes read back, a table of their own: 10 and 11 read otherwise than they are written.
-constexpr std::array<OcorrenciaRow, 17> kDaycovalRemessaLida{{
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
-    {K::RemessaAlterarUsoEmpresa, "07", {}},
-    {K::RemessaAlterarSeuNumero, "08", {}},
-    {K::RemessaProtestar, "09", {}},
-    {K::RemessaCancelarInstrucaoProtesto, "10", {}},
-    {K::RemessaProtestoFinsFalimentares, "11", {}},
-    {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
-    {K::RemessaExcluirSacadorAvalista, "30", {}},
-    {K::RemessaOutrasAlteracoes, "31", {}},
-    {K::RemessaBaixaPorPagtoDiretoCedente, "34", {}},
-    {K::RemessaCancelarInstrucao, "35", {}},
-    {K::RemessaAlterarVencSustarProtesto, "37", {}},
-    {K::RemessaCedenteDiscordaSacado, "38", {}},
-    {K::RemessaCedenteSolicitaDispensaJuros, "47", {}},
-}};
 // Codes that read a kind of the table above, which writes its own code back.
 constexpr std::array<OcorrenciaRow, 6> kDaycovalRetornoOutros{{
     {K::RetornoAlteracaoSeuNumero, "22", {}},
@@ -61,7 +43,7 @@ constexpr std::array<OcorrenciaRow, 6> kDaycovalRetornoOutros{{
     {K::RetornoDebitoTarifas, "98", {}},
     {K::RetornoDebitoTarifas, "99", {}},
 }};
-constexpr OcorrenciaTable kDaycovalRemessaLidaTable{{}, {}, kDaycovalRemessaLida};
+constexpr OcorrenciaTable kDaycovalRemessaLidaTable{{}, {}, kRemessaLidaItau};
 
 // Return codes, each kind's own; the kind's text is its code's.
 constexpr std::array<OcorrenciaRow, 18> kDaycovalRetorno{{

@@ -1,4 +1,5 @@
 #include "boleto/banks/BancoItau.h"
+#include "boleto/banks/CodigosItau.h"
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
@@ -42,26 +43,7 @@ constexpr std::array<OcorrenciaRow, 6> kRemessa240{{
     {K::RemessaSustarProtesto, "18", {}},
 }};
 // Commands read back, one table for both layouts: 10 and 18 read other kinds than write them.
-constexpr std::array<OcorrenciaRow, 17> kRemessaLida{{
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
-    {K::RemessaAlterarUsoEmpresa, "07", {}},
-    {K::RemessaAlterarSeuNumero, "08", {}},
-    {K::RemessaProtestar, "09", {}},
-    {K::RemessaCancelarInstrucaoProtesto, "10", {}},
-    {K::RemessaProtestoFinsFalimentares, "11", {}},
-    {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
-    {K::RemessaExcluirSacadorAvalista, "30", {}},
-    {K::RemessaOutrasAlteracoes, "31", {}},
-    {K::RemessaBaixaPorPagtoDiretoCedente, "34", {}},
-    {K::RemessaCancelarInstrucao, "35", {}},
-    {K::RemessaAlterarVencSustarProtesto, "37", {}},
-    {K::RemessaCedenteDiscordaSacado, "38", {}},
-    {K::RemessaCedenteSolicitaDispensaJuros, "47", {}},
-}};
-constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLida};
+constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLidaItau};
 
 // Species: CNAB 400 compares the trimmed text exactly, CNAB 240 the text as held in any case.
 constexpr auto kItauEspecies400 = std::to_array<EspecieRow>({

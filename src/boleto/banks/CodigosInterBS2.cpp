@@ -1,7 +1,7 @@
 // The remittance instructions and the reason texts Inter and BS2 share.
 
 #include "boleto/banks/CodigosInterBS2.h"
-#include "boleto/banks/MotivosItau.h"
+#include "boleto/banks/CodigosItau.h"
 
 #include <array>
 
@@ -10,27 +10,6 @@ namespace qk::boleto {
 namespace {
 
 using K = OccurrenceKind;
-
-// The instructions the banks' codes read back as.
-constexpr auto kInterBS2Remessa = std::to_array<OcorrenciaRow>({
-    {K::RemessaBaixar, "02", {}},
-    {K::RemessaConcederAbatimento, "04", {}},
-    {K::RemessaCancelarAbatimento, "05", {}},
-    {K::RemessaAlterarVencimento, "06", {}},
-    {K::RemessaAlterarUsoEmpresa, "07", {}},
-    {K::RemessaAlterarSeuNumero, "08", {}},
-    {K::RemessaProtestar, "09", {}},
-    {K::RemessaCancelarInstrucaoProtesto, "10", {}},
-    {K::RemessaProtestoFinsFalimentares, "11", {}},
-    {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
-    {K::RemessaExcluirSacadorAvalista, "30", {}},
-    {K::RemessaOutrasAlteracoes, "31", {}},
-    {K::RemessaBaixaPorPagtoDiretoCedente, "34", {}},
-    {K::RemessaCancelarInstrucao, "35", {}},
-    {K::RemessaAlterarVencSustarProtesto, "37", {}},
-    {K::RemessaCedenteDiscordaSacado, "38", {}},
-    {K::RemessaCedenteSolicitaDispensaJuros, "47", {}},
-});
 
 // Reasons by kind: the texts these banks word as Itaú does, and their own.
 constexpr auto kInterBS2MotivosProprios = std::to_array<MotivoRow>({
@@ -230,7 +209,7 @@ constexpr auto kInterBS2Retorno = std::to_array<OcorrenciaRow>({
 } // namespace
 
 std::span<const OcorrenciaRow> RetornoInterBS2() { return kInterBS2Retorno; }
-std::span<const OcorrenciaRow> RemessaInterBS2() { return kInterBS2Remessa; }
+std::span<const OcorrenciaRow> RemessaInterBS2() { return kRemessaLidaItau; }
 std::span<const MotivoRow> MotivosInterBS2() { return kInterBS2Motivos; }
 
 } // namespace qk::boleto

@@ -1,6 +1,5 @@
 #pragma once
-// The reason texts Itaú's returns share word for word with Inter's and BS2's;
-// each bank joins its own rows to them.
+// Itaú's code rows that other banks take word for word.
 
 #include "boleto/CodeRows.h"
 
@@ -8,6 +7,28 @@
 
 namespace qk::boleto {
 
+// The remittance commands as a return reads them back (Itaú, Daycoval, Inter and BS2).
+inline constexpr auto kRemessaLidaItau = std::to_array<OcorrenciaRow>({
+    {OccurrenceKind::RemessaBaixar, "02", {}},
+    {OccurrenceKind::RemessaConcederAbatimento, "04", {}},
+    {OccurrenceKind::RemessaCancelarAbatimento, "05", {}},
+    {OccurrenceKind::RemessaAlterarVencimento, "06", {}},
+    {OccurrenceKind::RemessaAlterarUsoEmpresa, "07", {}},
+    {OccurrenceKind::RemessaAlterarSeuNumero, "08", {}},
+    {OccurrenceKind::RemessaProtestar, "09", {}},
+    {OccurrenceKind::RemessaCancelarInstrucaoProtesto, "10", {}},
+    {OccurrenceKind::RemessaProtestoFinsFalimentares, "11", {}},
+    {OccurrenceKind::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
+    {OccurrenceKind::RemessaExcluirSacadorAvalista, "30", {}},
+    {OccurrenceKind::RemessaOutrasAlteracoes, "31", {}},
+    {OccurrenceKind::RemessaBaixaPorPagtoDiretoCedente, "34", {}},
+    {OccurrenceKind::RemessaCancelarInstrucao, "35", {}},
+    {OccurrenceKind::RemessaAlterarVencSustarProtesto, "37", {}},
+    {OccurrenceKind::RemessaCedenteDiscordaSacado, "38", {}},
+    {OccurrenceKind::RemessaCedenteSolicitaDispensaJuros, "47", {}},
+});
+
+// The reason texts Inter and BS2 word as Itaú does; each bank joins its own rows to them.
 inline constexpr auto kMotivosPadraoItau = std::to_array<MotivoRow>({
     {{OccurrenceKind::RetornoAlteracaoDadosRejeitados, "02"}, "AGÊNCIA COBRADORA INVÁLIDA OU COM O MESMO CONTEÚDO"},
     {{OccurrenceKind::RetornoBaixaRejeitada, "05"}, "SOLICITAÇÃO DE BAIXA PARA TÍTULO JÁ BAIXADO OU LIQUIDADO"},
