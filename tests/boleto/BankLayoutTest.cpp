@@ -1567,6 +1567,9 @@ const RecordCase kRecords[] = {
      "Código de Baixa/Devolução informado incorretamente!", true},
     {"species outside the table", 33, c240, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 0, 0, 0,
      "Espécie de documento informada incorretamente!", true},
+    // a code is compared as stored
+    {"species code with a blank", 33, c240, [](TQkTitulo& t) { t.EspecieDoc = " 02"; }, 0, 0, 0,
+     "Espécie de documento informada incorretamente!", true},
     {"accepted, registered, escritural", 33, c240,
      [](TQkTitulo& t) {
          t.Aceite = 0;
@@ -2851,6 +2854,9 @@ const RecordCase kRecords[] = {
     {"Safra protest of 120 days", 422, c240, [](TQkTitulo& t) { t.SetDiasDeProtesto(120); }, 0, 0, 0,
      "dias de protesto", true},
     {"Safra species given as its code", 422, c240, [](TQkTitulo& t) { t.EspecieDoc = "02"; }, 2, 107, 108, "02"},
+    {"Safra species code with blanks, trimmed", 422, c240, [](TQkTitulo& t) { t.EspecieDoc = " 02 "; }, 2, 107, 108,
+     "02"},
+    {"Safra 240 species ND", 422, c240, [](TQkTitulo& t) { t.EspecieDoc = "ND"; }, 2, 107, 108, "98"},
     {"Safra species unknown in 240", 422, c240, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 0, 0, 0,
      "Espécie de documento informada incorretamente!", true},
     {"Safra late interest", 422, c240, [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("1.23"); }, 2, 118, 141,

@@ -1,13 +1,13 @@
 #include "boleto/banks/BancoSafra.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/BancoSantander.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
 #include <array>
-#include <stdexcept>
 
 namespace qk::boleto {
 
@@ -187,9 +187,6 @@ constexpr auto kSafraRetorno = std::to_array<OcorrenciaRow>({
 constexpr auto kSafraEspecies400 = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"},
 });
-constexpr auto kSafraEspecies240 = std::to_array<EspecieRow>({
-    {"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"}, {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"},
-});
 
 } // namespace
 
@@ -237,21 +234,15 @@ std::string TQkBancoSafra::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     return Agencia5() + " / " + Conta8() + DigitoConta1().substr(0, 1);
 }
 
-// CNAB 400 writes an unlisted species as it stands, CNAB 240 takes its codes or refuses;
-// a species longer than its two positions is refused, never cut.
+// CNAB 400 writes an unlisted species as it stands, a species longer than its two
+// positions refused, never cut; CNAB 240 is Santander's rule on the trimmed species.
 std::string TQkBancoSafra::CodigoEspecieDoc(const TQkTitulo& t) const {
     const std::string especie = Trim(t.EspecieDoc);
-    const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
-    const std::string_view codigo =
-        CodigoDaEspecie(c240 ? std::span<const EspecieRow>(kSafraEspecies240) : kSafraEspecies400, especie);
+    if (Boleto().LayoutRemessa == TQkLayoutRemessa::c240) return EspecieSantander240(especie, t);
+    const std::string_view codigo = CodigoDaEspecie(kSafraEspecies400, especie);
     if (!codigo.empty()) return std::string(codigo);
-    if (!c240) {
-        if (t.EspecieDoc.size() > 2) throw layout::FieldTooLong("detalhe", "especie", 2, t.EspecieDoc);
-        return t.EspecieDoc;
-    }
-    for (const EspecieRow& e : kSafraEspecies240)
-        if (e.codigo == especie) return especie;
-    throw std::runtime_error("Título " + t.NumeroDocumento + ": Espécie de documento informada incorretamente!");
+    if (t.EspecieDoc.size() > 2) throw layout::FieldTooLong("detalhe", "especie", 2, t.EspecieDoc);
+    return t.EspecieDoc;
 }
 
 std::string TQkBancoSafra::CodigoTipoSacado(const TQkTitulo& t) const {

@@ -239,16 +239,19 @@ std::string TQkBancoSantander::TextoAgenciaCodigoCedente(const TQkTitulo&) const
     return c.Agencia() + "-" + c.AgenciaDigito + "/" + c.CodigoCedente;
 }
 
-std::string TQkBancoSantander::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const std::string especie = Trim(t.EspecieDoc);
-    const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
-    const std::string_view codigo =
-        CodigoDaEspecie(c240 ? std::span<const EspecieRow>(kSantanderEspecies240) : kSantanderEspecies400, especie);
+std::string EspecieSantander240(const std::string& especie, const TQkTitulo& t) {
+    const std::string_view codigo = CodigoDaEspecie(kSantanderEspecies240, Trim(especie));
     if (!codigo.empty()) return std::string(codigo);
-    if (!c240) return t.EspecieDoc;
     for (const EspecieRow& e : kSantanderEspecies240)
-        if (e.codigo == t.EspecieDoc) return t.EspecieDoc;
+        if (e.codigo == especie) return especie;
     throw std::runtime_error("Título " + t.NumeroDocumento + ": Espécie de documento informada incorretamente!");
+}
+
+// CNAB 240 compares the species as stored with the codes; CNAB 400 writes an unlisted one as it stands.
+std::string TQkBancoSantander::CodigoEspecieDoc(const TQkTitulo& t) const {
+    if (Boleto().LayoutRemessa == TQkLayoutRemessa::c240) return EspecieSantander240(t.EspecieDoc, t);
+    const std::string_view codigo = CodigoDaEspecie(kSantanderEspecies400, Trim(t.EspecieDoc));
+    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
 
 std::string TQkBancoSantander::CodigoCaracTitulo(const TQkTitulo& t) const {

@@ -66,5 +66,9 @@ InstrucoesSantander InstrucoesSantander400(const TQkTitulo& t);
 std::string NossoNumeroSantander7(const TQkTitulo& t);
 // A date the records write only from 2000 on.
 DateTime DataDesde2000(DateTime d);
+// The CNAB 240 species code, which Safra writes too: the code of the species
+// given (trimmed), or the species itself where it already is one of the
+// codes; any other is refused naming the title.
+std::string EspecieSantander240(const std::string& especie, const TQkTitulo& t);
 
 } // namespace qk::boleto
