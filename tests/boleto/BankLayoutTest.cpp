@@ -2935,6 +2935,7 @@ const RecordCase kRecords[] = {
      71, 82, "000000000003"},
     {"Uniprime species REC", 99, c400, [](TQkTitulo& t) { t.EspecieDoc = "REC"; }, 1, 148, 149, "05"},
     {"Uniprime species Outros", 99, c400, [](TQkTitulo& t) { t.EspecieDoc = "Outros"; }, 1, 148, 149, "99"},
+    {"Uniprime species LC", 99, c400, [](TQkTitulo& t) { t.EspecieDoc = "LC"; }, 1, 148, 149, "10"},
     {"Uniprime an account digit of two", 99, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "61"; },
      0, 0, 0, "digito da conta", true},
     {"Uniprime payer of another kind", 99, c400,

@@ -131,10 +131,12 @@ std::string TQkUniprime::CampoLivre(const TQkTitulo& t) {
 // A bank-issued title without a number goes as zeros and "0"; any other with its digit.
 NossoNumeroDigito TQkUniprime::NossoNumeroRemessa(const TQkTitulo& t) { return NossoNumeroRemessaZerado(*this, t); }
 
-std::string TQkUniprime::CodigoEspecieDoc(const TQkTitulo& t) const {
+std::string EspecieUniprime(const TQkTitulo& t) {
     const std::string_view codigo = CodigoDaEspecie(kUniprimeEspecies, Trim(t.EspecieDoc));
     return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
+
+std::string TQkUniprime::CodigoEspecieDoc(const TQkTitulo& t) const { return EspecieUniprime(t); }
 
 // Protest ("06" and its days), other occurrences ("9999"), or the two instructions.
 std::string TQkUniprime::CodigosInstrucao(const TQkTitulo& t) const {

@@ -25,4 +25,8 @@ private:
     static std::span<const MotivoRow> Motivos();
 };
 
+// The species code of a CNAB 400 detail, which Uniprime Norte do Paraná writes
+// too; a species it does not list as it stands.
+std::string EspecieUniprime(const TQkTitulo& t);
+
 } // namespace qk::boleto

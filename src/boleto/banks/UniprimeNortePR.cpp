@@ -3,6 +3,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoHSBC.h"
+#include "boleto/banks/Uniprime.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Strings.h"
 
@@ -26,11 +27,6 @@ constexpr auto kUniprimeNPRMotivos = std::to_array<MotivoRow>({
     {{K::RetornoBaixaRejeitada, "77"}, "70-Transferencia para desconto nao permitido para a carteira"},
     {{K::RetornoDebitoTarifas, "13"}, "13-Tarifa titulo pago no banco cedente"},
 });
-
-constexpr std::array<EspecieRow, 9> kUniprimeNPREspecies{{
-    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"},
-    {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"Outros", "99"},
-}};
 
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
@@ -138,10 +134,7 @@ std::string TQkUniprimeNortePR::RegistroMensagem400(const TQkTitulo& t, int sequ
     return layout::WriteRemessa(kUniprimeNPRMensagemRecord, {*this, Boleto(), &t, 0, sequencia + 1});
 }
 
-std::string TQkUniprimeNortePR::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const std::string_view codigo = CodigoDaEspecie(kUniprimeNPREspecies, Trim(t.EspecieDoc));
-    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
-}
+std::string TQkUniprimeNortePR::CodigoEspecieDoc(const TQkTitulo& t) const { return EspecieUniprime(t); }
 
 std::string TQkUniprimeNortePR::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
     return MotivoTextOuOutros(Codigos.motivos, tipo, motivo);
