@@ -77,9 +77,7 @@ const layout::RetornoLayout kBrbRetorno400{
     .posRetorno = 3,
     .marcaRetorno = "RETORNO",
     .detalhes = kBrbRegistrosRetorno,
-    .outroBanco = [](const TQkBancoClass& b, const std::string& arquivo) {
-        return arquivo + "não é um arquivo de retorno do " + b.Nome;
-    }};
+    .outroBanco = &layout::OutroBancoJunto};
 
 } // namespace
 

@@ -272,10 +272,6 @@ void CecredCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_
     novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
 }
 
-std::string CecredOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + "não é um arquivo de retorno do " + banco.Nome;
-}
-
 const std::array<layout::RetornoRegistro, 1> kCecredRegistros400{{
     {.pos = 1, .marca = "7", .record = &kCecredDetalheRetorno400Record, .passo = &CecredPassoDetalhe400},
 }};
@@ -291,7 +287,7 @@ const layout::RetornoLayout kCecredRetorno400{.length = 400,
                                               .detalhes = kCecredRegistros400,
                                               .cedente = &CecredCedente400,
                                               .tamanhoNossoNumero = 17,
-                                              .outroBanco = &CecredOutroBanco};
+                                              .outroBanco = &layout::OutroBancoJunto};
 // segment T carries a nosso número of twenty
 const layout::RetornoLayout kCecredRetorno240{.length = 240,
                                               .header = &kCecredHeaderRetorno240Record,
@@ -300,7 +296,7 @@ const layout::RetornoLayout kCecredRetorno240{.length = 240,
                                               .detalhes = kCecredRegistros240,
                                               .cedente = &CecredCedente240,
                                               .tamanhoNossoNumero = 20,
-                                              .outroBanco = &CecredOutroBanco};
+                                              .outroBanco = &layout::OutroBancoJunto};
 
 } // namespace
 

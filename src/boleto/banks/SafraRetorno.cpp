@@ -122,10 +122,6 @@ void SafraCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_v
     novo.ContaDigito = Trim(h.conta.substr(12, 1));
 }
 
-std::string SafraOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + "não é um arquivo de retorno do " + banco.Nome;
-}
-
 const std::array<layout::RetornoRegistro, 1> kSafraRegistros400{{
     {.pos = 1, .marca = "1", .record = &kSafraDetalheRetorno400Record, .passo = &SafraPassoDetalhe400},
 }};
@@ -134,7 +130,7 @@ const layout::RetornoLayout kSafraRetorno400{.length = 400,
                                              .header = &kSafraHeaderRetorno400Record,
                                              .detalhes = kSafraRegistros400,
                                              .cedente = &SafraCedente400,
-                                             .outroBanco = &SafraOutroBanco};
+                                             .outroBanco = &layout::OutroBancoJunto};
 
 // Segment T as the base layout reads it, segment U with the amount paid and the net credit.
 const layout::RetornoLayout& SafraRetorno240() {
@@ -150,7 +146,7 @@ const layout::RetornoLayout& SafraRetorno240() {
                                          .posTrailer = 8,
                                          .detalhes = registros,
                                          .cedente = &SafraCedente240,
-                                         .outroBanco = &SafraOutroBanco};
+                                         .outroBanco = &layout::OutroBancoJunto};
     return l;
 }
 

@@ -366,9 +366,6 @@ std::string EspecieDoCodigo(const std::string& codigo) {
 int Number(const std::string& s) { return static_cast<int>(detail::NumberOr(s, 0)); }
 std::string Cut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
 
-std::string OutroBanco400(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + "não é um arquivo de retorno do " + banco.Nome;
-}
 std::string OutroBanco240(const TQkBancoClass& banco, const std::string& arquivo) {
     return arquivo + "não é um arquivo de retorno do banco\r\n" + banco.Nome;
 }
@@ -529,7 +526,7 @@ const layout::RetornoLayout kLayout400{.length = 400,
                                        .header = &kHeader400Record,
                                        .detalhes = kRegistros400,
                                        .cedente = &Cedente400,
-                                       .outroBanco = &OutroBanco400,
+                                       .outroBanco = &layout::OutroBancoJunto,
                                        .numeroAlternativo = 353};
 const layout::RetornoLayout kLayout240{.length = 240,
                                        .header = &kHeader240Record,
