@@ -195,6 +195,9 @@ bool MesmaInscricao(std::string_view arquivo, std::string_view cedente) {
 std::string OutroBancoJunto(const TQkBancoClass& banco, const std::string& arquivo) {
     return arquivo + "não é um arquivo de retorno do " + banco.Nome;
 }
+std::string OutroBancoComEspaco(const TQkBancoClass& banco, const std::string& arquivo) {
+    return arquivo + " não é um arquivo de retorno do " + banco.Nome;
+}
 
 const RetornoLayout& Retorno400() { return kRetorno400; }
 const Record<RetornoHeader>& Header400Retorno() { return kHeader400Record; }

@@ -144,10 +144,6 @@ void BS2Cedente(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
     banco.ConferirDadosRetorno({{}, {}, false, OnlyDigits(h.inscricao)});
 }
 
-std::string BS2OutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + " não é um arquivo de retorno do " + banco.Nome;
-}
-
 const layout::Record<RetornoHeader> kBS2HeaderRetornoRecord{"header de retorno", 400, kBS2HeaderRetorno, false};
 // the bank says an amount it cannot read is 0
 const layout::Record<RetornoDetalhe> kBS2DetalheRetornoRecord{"detalhe de retorno", 400, kBS2DetalheRetorno,
@@ -159,7 +155,7 @@ const layout::RetornoLayout kBS2Layout{.length = 400,
                                        .header = &kBS2HeaderRetornoRecord,
                                        .detalhes = kBS2Registros,
                                        .cedente = &BS2Cedente,
-                                       .outroBanco = &BS2OutroBanco};
+                                       .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
 

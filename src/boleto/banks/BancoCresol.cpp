@@ -199,10 +199,6 @@ void CresolCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_
     novo.ContaDigito = h.contaDigito;
 }
 
-std::string CresolOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + " não é um arquivo de retorno do " + banco.Nome;
-}
-
 const layout::Record<RetornoHeader> kCresolHeader240Record{"header de arquivo", 240, kCresolHeader240, false};
 // the bank says an amount it cannot read is 0
 const layout::Record<RetornoDetalhe> kCresolSegmentoTRecord{"segmento T", 240, kCresolSegmentoT, false, true};
@@ -217,7 +213,7 @@ const layout::RetornoLayout kCresolRetorno240{.length = 240,
                                               .posTrailer = 8,
                                               .detalhes = kCresolRegistros240,
                                               .cedente = &CresolCedente240,
-                                              .outroBanco = &CresolOutroBanco};
+                                              .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
 

@@ -196,10 +196,6 @@ void InterCedente(TQkBancoClass& banco, const RetornoHeader&, std::string_view l
     banco.ConferirDadosRetorno({{}, {}, false, documento});
 }
 
-std::string InterOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + " não é um arquivo de retorno do " + banco.Nome;
-}
-
 const layout::Record<RetornoHeader> kInterHeaderRetornoRecord{"header de retorno", 400, kInterHeaderRetorno, false};
 // the bank says an amount it cannot read is 0
 const layout::Record<RetornoDetalhe> kInterDetalheRetornoRecord{"detalhe de retorno", 400, kInterDetalheRetorno,
@@ -211,7 +207,7 @@ const layout::RetornoLayout kInterLayout{.length = 400,
                                          .header = &kInterHeaderRetornoRecord,
                                          .detalhes = kInterRegistros,
                                          .cedente = &InterCedente,
-                                         .outroBanco = &InterOutroBanco};
+                                         .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
 

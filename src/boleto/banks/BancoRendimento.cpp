@@ -316,10 +316,6 @@ void RendCedente(TQkBancoClass& banco, const RetornoHeader& h, std::string_view 
     novo.SetConta(h.conta);
 }
 
-std::string RendOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + " não é um arquivo de retorno do " + banco.Nome;
-}
-
 const layout::Record<RetornoHeader> kRendHeaderRetornoRecord{"header de retorno", 400, kRendHeaderRetorno, false};
 // the bank says an amount it cannot read is 0
 const layout::Record<RetornoDetalhe> kRendDetalheRetornoRecord{"detalhe de retorno", 400, kRendDetalheRetorno,
@@ -331,7 +327,7 @@ const layout::RetornoLayout kRendLayout{.length = 400,
                                         .header = &kRendHeaderRetornoRecord,
                                         .detalhes = kRendRegistros,
                                         .cedente = &RendCedente,
-                                        .outroBanco = &RendOutroBanco};
+                                        .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
 

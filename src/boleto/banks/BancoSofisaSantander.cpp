@@ -112,16 +112,12 @@ static_assert(layout::Tiles(kSofisaDetalhe, 400));
 const RemessaRecord kSofisaMensagemRecord{"mensagem", 400, kSofisaMensagem};
 static_assert(layout::Tiles(kSofisaMensagem, 400));
 
-std::string SofisaOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + " não é um arquivo de retorno do " + banco.Nome;
-}
-
 // Santander's return, under either of the bank's numbers.
 const layout::RetornoLayout& SofisaRetorno() {
     static const layout::RetornoLayout kSofisaRetorno = [] {
         layout::RetornoLayout l = TQkBancoSantander::Retorno400();
         l.numeroAlternativo = 637;
-        l.outroBanco = &SofisaOutroBanco;
+        l.outroBanco = &layout::OutroBancoComEspaco;
         return l;
     }();
     return kSofisaRetorno;

@@ -277,10 +277,6 @@ std::span<const MotivoTexto> BancoobGrupoDeMotivos(OccurrenceKind k) {
 std::string BancoobCut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
 int64_t BancoobNumber(const std::string& s) { return detail::NumberOr(s, 0); }
 
-std::string BancoobOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + "não é um arquivo de retorno do " + banco.Nome;
-}
-
 // ---- CNAB 400 ----
 
 constexpr auto kBancoobHeader400 = std::to_array<HF>({
@@ -464,7 +460,7 @@ const layout::RetornoLayout kBancoobLayout400{.length = 400,
                                               .header2 = &kBancoobPrimeiroDetalhe400Record,
                                               .detalhes = kBancoobRegistros400,
                                               .cedente = &BancoobCedente400,
-                                              .outroBanco = &BancoobOutroBanco};
+                                              .outroBanco = &layout::OutroBancoJunto};
 const layout::RetornoLayout kBancoobLayout240{.length = 240,
                                               .header = &kBancoobHeader240Record,
                                               .header2 = &kBancoobLote240Record,
@@ -472,7 +468,7 @@ const layout::RetornoLayout kBancoobLayout240{.length = 240,
                                               .posTrailer = 8,
                                               .detalhes = kBancoobRegistros240,
                                               .cedente = &BancoobCedente240,
-                                              .outroBanco = &BancoobOutroBanco};
+                                              .outroBanco = &layout::OutroBancoJunto};
 
 } // namespace
 

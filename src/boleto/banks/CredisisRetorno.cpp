@@ -301,10 +301,6 @@ void CredisisCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::strin
     novo.ContaDigito = h.contaDigito;
 }
 
-std::string CredisisOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + "não é um arquivo de retorno do " + banco.Nome;
-}
-
 const layout::Record<RetornoHeader> kCredisisHeader240Record{"header de arquivo", 240, kCredisisHeader240, false};
 const layout::Record<RetornoDetalhe> kCredisisSegmentoTRecord{"segmento T", 240, kCredisisSegmentoT, false};
 const layout::Record<RetornoDetalhe>& CredisisSegmentoU() { return layout::SegmentoU240(); }
@@ -321,7 +317,7 @@ const layout::RetornoLayout& CredisisLayout240() {
                                                .posTrailer = 8,
                                                .detalhes = kRegistros,
                                                .cedente = &CredisisCedente240,
-                                               .outroBanco = &CredisisOutroBanco};
+                                               .outroBanco = &layout::OutroBancoJunto};
     return kLayout;
 }
 
@@ -339,13 +335,13 @@ const layout::RetornoLayout& CredisisLayout400(bool convenioLongo) {
                                                    .detalhes = kSeis,
                                                    .cedente = &layout::CedenteConvenio6,
                                                    .tamanhoNossoNumero = 11,
-                                                   .outroBanco = &CredisisOutroBanco};
+                                                   .outroBanco = &layout::OutroBancoJunto};
     static const layout::RetornoLayout kLayoutSete{.length = 400,
                                                    .header = &layout::HeaderConvenio400(),
                                                    .detalhes = kSete,
                                                    .cedente = &layout::CedenteConvenio7,
                                                    .tamanhoNossoNumero = 20,
-                                                   .outroBanco = &CredisisOutroBanco};
+                                                   .outroBanco = &layout::OutroBancoJunto};
     return convenioLongo ? kLayoutSete : kLayoutSeis;
 }
 

@@ -362,10 +362,6 @@ constexpr std::array<MotivoRow, 267> kHsbcMotivos{{
 std::string HsbcCut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
 int64_t HsbcNumberOr(const std::string& s, int64_t fallback) { return detail::NumberOr(s, fallback); }
 
-std::string HsbcOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + "não é um arquivo de retorno do " + banco.Nome;
-}
-
 // A mismatch named with both values, as the bank's messages give them.
 std::string HsbcDiferente(std::string_view campo, const std::string& informado, const std::string& esperado) {
     return std::string(campo) + " do arquivo inválido\r\n\r\nInformado = " + informado + "\r\nEsperado = " + esperado;
@@ -477,12 +473,12 @@ const layout::RetornoLayout kHsbcLayoutCsb{.length = 400,
                                            .header = &kHsbcHeader400Record,
                                            .detalhes = kHsbcRegistrosCsb,
                                            .cedente = &HsbcCedenteCsb,
-                                           .outroBanco = &HsbcOutroBanco};
+                                           .outroBanco = &layout::OutroBancoJunto};
 const layout::RetornoLayout kHsbcLayoutCnr{.length = 400,
                                            .header = &kHsbcHeaderCnr400Record,
                                            .detalhes = kHsbcRegistrosCnr,
                                            .cedente = &HsbcCedenteCnr,
-                                           .outroBanco = &HsbcOutroBanco};
+                                           .outroBanco = &layout::OutroBancoJunto};
 
 // ---- CNAB 240 ----
 
@@ -559,7 +555,7 @@ const layout::RetornoLayout kHsbcLayout240{.length = 240,
                                            .posTrailer = 8,
                                            .detalhes = kHsbcRegistros240,
                                            .cedente = &HsbcCedente240,
-                                           .outroBanco = &HsbcOutroBanco};
+                                           .outroBanco = &layout::OutroBancoJunto};
 
 } // namespace
 

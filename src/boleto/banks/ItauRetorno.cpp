@@ -207,10 +207,6 @@ bool MotivoDeQuatro(OccurrenceKind k) {
            k == K::RetornoInstrucaoProtestoRejeitadaSustadaOuPendente;
 }
 
-std::string ItauOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + "não é um arquivo de retorno do " + banco.Nome;
-}
-
 constexpr auto kItauHeader400 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("agencia", 27, 4, agencia),
     QK_RETORNO_HEADER_TEXT("conta", 33, 5, conta),
@@ -304,7 +300,7 @@ const layout::RetornoLayout kItauLayout400{.length = 400,
                                            .header = &kItauHeader400Record,
                                            .detalhes = kItauRegistros400,
                                            .cedente = &ItauCedente400,
-                                           .outroBanco = &ItauOutroBanco};
+                                           .outroBanco = &layout::OutroBancoJunto};
 
 } // namespace
 

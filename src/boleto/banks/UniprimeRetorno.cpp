@@ -61,15 +61,11 @@ void UniprimeCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::strin
     novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
 }
 
-std::string UniprimeOutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + "não é um arquivo de retorno do " + banco.Nome;
-}
-
 // The base CNAB 400 file with the bank's own refusal of another bank's file.
 const layout::RetornoLayout& UniprimeRetorno400() {
     static const layout::RetornoLayout l = [] {
         layout::RetornoLayout r = layout::Retorno400();
-        r.outroBanco = &UniprimeOutroBanco;
+        r.outroBanco = &layout::OutroBancoJunto;
         return r;
     }();
     return l;
@@ -87,7 +83,7 @@ const layout::RetornoLayout& UniprimeRetorno240() {
                                          .posTrailer = 8,
                                          .detalhes = registros,
                                          .cedente = &UniprimeCedente240,
-                                         .outroBanco = &UniprimeOutroBanco};
+                                         .outroBanco = &layout::OutroBancoJunto};
     return l;
 }
 

@@ -122,6 +122,8 @@ bool Pessoa(std::string_view tipo);
 bool MesmaInscricao(std::string_view arquivo, std::string_view cedente);
 // The refusal of another bank's file as most banks word it: the file's name and the words, joined.
 std::string OutroBancoJunto(const TQkBancoClass& banco, const std::string& arquivo);
+// The same with a space between the name and the words, as the others word it.
+std::string OutroBancoComEspaco(const TQkBancoClass& banco, const std::string& arquivo);
 // The generic CNAB 400 header and detail rows, for a bank that reads them with steps of its own.
 const Record<RetornoHeader>& Header400Retorno();
 const Record<RetornoDetalhe>& Detalhe400Retorno();
