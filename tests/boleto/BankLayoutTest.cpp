@@ -823,6 +823,11 @@ const MotivoCase kMotivos[] = {
     {77, OK::RetornoAlegacaoDoSacado, 1842, "1842 - Outros Motivos"},
     {218, OK::RetornoRegistroRecusado, 62, "62 - Outros Motivos"},
     {341, OK::RetornoRegistroRecusado, 62, "DESCONTO -VALOR DO DESCONTO MAIOR QUE VALOR DO TÍTULO"},
+    // a refused carnê entry reads the refused entry's reasons
+    {218, OK::RetornoEntradaRejeitadaCarne, 21,
+     "AG. COBRADORA - CARTEIRA NÃO ACEITA DEPOSITÁRIA CORRESPONDENTE/ESTADO DA AGÊNCIA DIFERENTE DO ESTADO DO SACADO/AG. "
+     "COBRADORA NÃO CONSTA NO CADASTRO OU ENCERRANDO"},
+    {218, OK::RetornoEntradaRejeitadaCarne, 62, "62 - Outros Motivos"},
     // C6: the kind's own reasons first, then the common ones, else four digits
     {336, OK::RetornoRegistroRecusado, 9052, "9052-Data de desconto 2 inválida"},
     {336, OK::RetornoLiquidado, 9024, "9024-Identificação do título inválida"},
@@ -938,6 +943,12 @@ const MotivoTextoCase kMotivosTexto[] = {
     {643, OK::RetornoLiquidado, "AA", ""},
     {643, OK::RetornoRegistroRecusado, "ZZ", ""},
     {643, OK::RetornoRegistroRecusado, "aa", ""},
+    // Inter and BS2: a refused carnê entry reads the refused entry's reasons, other kinds their own
+    {77, OK::RetornoEntradaRejeitadaCarne, "08", "NOME DO SACADO -NÃO INFORMADO OU DESLOCADO"},
+    {218, OK::RetornoEntradaRejeitadaCarne, "99",
+     "FLASH INVÁLIDO -CONTA DE COBRANÇA COM FLASH CADASTRADO E SEM REGISTRO DE MENSAGEM CORRESPONDENTE"},
+    {218, OK::RetornoEntradaRejeitadaCarne, "62", ""},
+    {77, OK::RetornoBaixaRejeitada, "08", "SOLICITAÇÃO DE BAIXA PARA TÍTULO EM FLOATING"},
 };
 
 TEST(BankCodes, ReasonsByTheirWrittenCodeReadTheBanksTexts) {

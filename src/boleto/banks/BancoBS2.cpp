@@ -2,6 +2,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/banks/CodigosInterBS2.h"
+#include "boleto/banks/CodigosItau.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"
@@ -211,7 +212,10 @@ void TQkBancoBS2::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) 
 void TQkBancoBS2::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kBS2TrailerRecord, linhas); }
 
 std::string TQkBancoBS2::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
-    return MotivoOuOutros(Codigos.motivos, tipo, motivo);
+    return MotivoOuOutros(Codigos.motivos, ListaDeMotivosItau(tipo), motivo);
+}
+std::string TQkBancoBS2::DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const {
+    return TQkBancoClass::DescricaoMotivoTexto(ListaDeMotivosItau(tipo), motivo);
 }
 
 void TQkBancoBS2::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kBS2Layout); }

@@ -18,6 +18,7 @@ public:
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     void GerarRegistroTrailler400(LineList& linhas) override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
 };
 

@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoInter.h"
 
 #include "boleto/banks/CodigosInterBS2.h"
+#include "boleto/banks/CodigosItau.h"
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
@@ -265,7 +266,10 @@ void TQkBancoInter::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas
 void TQkBancoInter::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kInterTrailerRecord, linhas); }
 
 std::string TQkBancoInter::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
-    return MotivoOuOutros(Codigos.motivos, tipo, motivo);
+    return MotivoOuOutros(Codigos.motivos, ListaDeMotivosItau(tipo), motivo);
+}
+std::string TQkBancoInter::DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const {
+    return TQkBancoClass::DescricaoMotivoTexto(ListaDeMotivosItau(tipo), motivo);
 }
 
 void TQkBancoInter::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kInterLayout); }

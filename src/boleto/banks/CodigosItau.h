@@ -7,6 +7,11 @@
 
 namespace qk::boleto {
 
+// The kind whose reasons a kind reads: a refused carnê entry reads the refused entry's.
+constexpr OccurrenceKind ListaDeMotivosItau(OccurrenceKind tipo) {
+    return tipo == OccurrenceKind::RetornoEntradaRejeitadaCarne ? OccurrenceKind::RetornoRegistroRecusado : tipo;
+}
+
 // The remittance commands as a return reads them back (Itaú, Daycoval, Inter and BS2).
 inline constexpr auto kRemessaLidaItau = std::to_array<OcorrenciaRow>({
     {OccurrenceKind::RemessaBaixar, "02", {}},

@@ -319,8 +319,7 @@ std::string TQkBancoItau::DescricaoCanalLiquidacao(std::string_view codigo) {
 }
 
 std::string TQkBancoItau::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
-    const OccurrenceKind lista = tipo == K::RetornoEntradaRejeitadaCarne ? K::RetornoRegistroRecusado : tipo;
-    return MotivoTextOuOutros(Codigos.motivos, lista, motivo);
+    return MotivoTextOuOutros(Codigos.motivos, ListaDeMotivosItau(tipo), motivo);
 }
 
 int TQkBancoItau::PosicaoCarteiraRetorno() const { return 38; }
