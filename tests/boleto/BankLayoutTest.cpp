@@ -5417,6 +5417,38 @@ TEST(BankRules, PineReadsLetterReasonsListedForTheKindOnly) {
     EXPECT_EQ(b.ListadeBoletos()[0]->CodigosMotivo, esperados[0].codigos);
 }
 
+// An amount that is not a number and a file of one line are refused by the line, the titles read before kept.
+TEST(BankRules, PineRefusesAnUnreadableAmountOrAOneLineFileByItsLine) {
+    TQkBoleto b;
+    b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(643));
+    DaycovalCedente(b.Cedente());
+    const auto fixture = qk::test::SourceDir() / "tests/fixtures/boleto/banks/643/retorno.ret";
+    b.LerRetorno(fixture);
+    ASSERT_EQ(b.ListadeBoletos().size(), 6u);
+    auto recs = qk::test::CnabRecords(fixture);
+    qk::test::TempDir dir;
+    for (const auto& [pos, campo] : {std::pair{153, "00000ABC12345"}, std::pair{254, "0000000001,50"}}) {
+        auto linhas = recs;
+        linhas[2].replace(static_cast<size_t>(pos - 1), 13, campo);
+        std::ofstream(dir / "letras.ret", std::ios::binary) << Join(linhas, "\r\n") << "\r\n";
+        try {
+            b.LerRetorno(dir / "letras.ret");
+            ADD_FAILURE() << campo;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Linha 3 ", 0), 0u) << e.what();
+        }
+        EXPECT_EQ(b.ListadeBoletos().size(), 6u);
+    }
+    std::ofstream(dir / "uma.ret", std::ios::binary) << recs[0] << "\r\n";
+    try {
+        b.LerRetorno(dir / "uma.ret");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Linha 2 ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(b.ListadeBoletos().size(), 6u);
+}
+
 TEST(BankRules, AlfaReadsItsReturnWithAFourDigitBranchAndGivesItsFiveBack) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(25));
