@@ -403,7 +403,7 @@ std::string TQkBancoC6::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int m
     const std::string code = PadLeft(std::to_string(motivo), 4, '0');
     std::string texto = MotivoText(Codigos.motivos, tipo, code);
     if (texto.empty()) texto = MotivoText(kC6MotivosComuns, OccurrenceKind::Nenhum, code);
-    return texto.empty() ? code + " - Outros Motivos" : texto;
+    return MotivoOuOutros(texto, motivo, 4);
 }
 
 } // namespace qk::boleto

@@ -391,7 +391,7 @@ std::string TQkBancoRendimento::CodigoMotivoRejeicaoDescricao(OccurrenceKind tip
     if (!texto.empty()) return texto;
     const bool comTextos = tipo == K::RetornoRegistroRecusado || tipo == K::RetornoBaixaRejeitada ||
                            tipo == K::RetornoInstrucaoRejeitada;
-    return comTextos ? code + " - Outros Motivos" : std::string();
+    return comTextos ? OutrosMotivos(motivo, 3) : std::string();
 }
 
 void TQkBancoRendimento::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
