@@ -284,7 +284,6 @@ constexpr std::array<ABCTabelaMotivos, 3> kABCTabelasMotivos{{
     {"06 09 17", K::RetornoLiquidado, kABCMotivosLiquidacao},
 }};
 
-std::string ABCCut(std::string_view linha, int pos, int size) { return detail::TextOf(detail::Cut(linha, pos, size)); }
 
 std::string ABCOutroBanco(const TQkBancoClass&, const std::string& arquivo) {
     return arquivo + " não é um arquivo de retorno do banco\r\nBanco ABC Brasil";
@@ -328,8 +327,8 @@ void ABCPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) 
         t.CodigosMotivo.push_back(motivo);
         t.DescricoesMotivo.push_back(banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, motivo));
     }
-    t.SetCarteira(ABCCut(linha, 58, 1));
-    t.SetNossoNumero(ABCCut(linha, 47, 10));
+    t.SetCarteira(detail::CutText(linha, 58, 1));
+    t.SetNossoNumero(detail::CutText(linha, 47, 10));
 }
 
 void ABCCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {

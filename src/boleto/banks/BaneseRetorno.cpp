@@ -129,7 +129,6 @@ constexpr std::array<MotivoRow, 103> kBaneseMotivos{{
     {{K::RetornoBaixado, "15"}, "TITULO EXCLUIDO"},
 }};
 
-std::string BaneseCut(std::string_view linha, int pos, int size) { return detail::TextOf(detail::Cut(linha, pos, size)); }
 
 // ---- CNAB 400 ----
 
@@ -177,8 +176,8 @@ std::string BaneseEspecieLida(std::string_view campo) {
 // Each of the four reasons is kept with its text, "00" (or blanks) too, so codes and texts stay in step.
 void BanesePasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    t.SetNossoNumero(BaneseCut(linha, 63, 8));
-    t.SetCarteira(BaneseCut(linha, 108, 1));
+    t.SetNossoNumero(detail::CutText(linha, 63, 8));
+    t.SetCarteira(detail::CutText(linha, 108, 1));
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
     const std::string_view data = detail::Cut(linha, 111, 6);
     if (detail::NumberOr(data, 0) != 0) t.DataCredito = t.DataBaixa = t.DataOcorrencia;
@@ -193,8 +192,8 @@ void BanesePasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view li
 }
 
 void BaneseCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
-    const int64_t tipo = detail::NumberOr(BaneseCut(linha2, 2, 2), 0);
-    const std::string inscricao = tipo == 1 ? BaneseCut(linha2, 7, 11) : BaneseCut(linha2, 4, 14);
+    const int64_t tipo = detail::NumberOr(detail::CutText(linha2, 2, 2), 0);
+    const std::string inscricao = tipo == 1 ? detail::CutText(linha2, 7, 11) : detail::CutText(linha2, 4, 14);
     if (!banco.Boleto().LeCedenteRetorno) {
         if (!layout::MesmaInscricao(inscricao, banco.Cedente().CNPJCPF()))
             throw std::runtime_error("CNPJ\\CPF do arquivo inválido");
@@ -254,9 +253,9 @@ constexpr auto kBaneseSegmentoT = std::to_array<DF>({
 
 void BanesePassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    t.SetCarteira(BaneseCut(linha, 40, 2));
+    t.SetCarteira(detail::CutText(linha, 40, 2));
     // fifteen positions zero-filled: the number is read without the zeros in front, else nine digits could not hold it
-    const std::string nn = OnlyDigits(BaneseCut(linha, 42, 15));
+    const std::string nn = OnlyDigits(detail::CutText(linha, 42, 15));
     t.SetNossoNumero(nn.empty() ? nn : std::to_string(detail::NumberOr(nn, 0)));
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
     const int64_t cobrador = detail::NumberOr(Trim(d.bancoCobrador), -1);

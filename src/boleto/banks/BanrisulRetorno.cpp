@@ -242,7 +242,6 @@ std::string_view TextoDoMotivo(OccurrenceKind tipo, const std::string& motivo, i
 // ---- the CNAB 400 return ----
 
 int Number(const std::string& s) { return static_cast<int>(detail::NumberOr(Trim(s), 0)); }
-std::string Cut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
 
 #define QK_HTEXT(NAME, POS, SIZE, MEMBER) \
     HF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = Trim(v); }}
@@ -298,7 +297,7 @@ void Motivos(const TQkBancoClass& banco, RetornoDetalhe& d) {
 
 void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    t.SetNossoNumero(Cut(linha, 63, 10));
+    t.SetNossoNumero(detail::CutText(linha, 63, 10));
     const int codigo = Number(d.ocorrencia);
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, codigo);
     if (codigo != 3 && codigo != 16 && codigo != 18) return;
@@ -377,18 +376,18 @@ constexpr auto kSegmentoT = std::to_array<DF>({
 void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, d.ocorrencia == "AB" ? 999 : Number(d.ocorrencia));
-    t.SetNossoNumero(Trim(Cut(linha, 38, banco.TamanhoMaximoNossoNum)));
-    t.SetCarteira(Cut(linha, 58, 1));
-    const std::string tipo = Cut(linha, 133, 1);
+    t.SetNossoNumero(Trim(detail::CutText(linha, 38, banco.TamanhoMaximoNossoNum)));
+    t.SetCarteira(detail::CutText(linha, 58, 1));
+    const std::string tipo = detail::CutText(linha, 133, 1);
     if (tipo == "1") {
         t.Sacado.Pessoa = TQkPessoa::pFisica;
-        t.Sacado.CNPJCPF = Cut(linha, 138, 11);
+        t.Sacado.CNPJCPF = detail::CutText(linha, 138, 11);
     } else if (tipo == "2") {
         t.Sacado.Pessoa = TQkPessoa::pJuridica;
-        t.Sacado.CNPJCPF = Cut(linha, 135, 14);
+        t.Sacado.CNPJCPF = detail::CutText(linha, 135, 14);
     } else {
         t.Sacado.Pessoa = TQkPessoa::pOutras;
-        t.Sacado.CNPJCPF = Cut(linha, 134, 15);
+        t.Sacado.CNPJCPF = detail::CutText(linha, 134, 15);
     }
     Motivos(banco, d);
 }

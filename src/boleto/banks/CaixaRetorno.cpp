@@ -21,7 +21,6 @@ using HF = layout::Field<RetornoHeader>;
 using DF = layout::Field<RetornoDetalhe>;
 namespace detail = layout::detail;
 
-std::string Cut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
 std::string Last(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
 // A field's number; the fallback when it is not one.
 int Number(const std::string& s, int fallback = 0) { return static_cast<int>(detail::NumberOr(Trim(s), fallback)); }
@@ -76,8 +75,8 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
 
 void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    t.SetCarteira(Cut(linha, 57, 2));
-    t.SetNossoNumero(Cut(linha, 59, 15));
+    t.SetCarteira(detail::CutText(linha, 57, 2));
+    t.SetNossoNumero(detail::CutText(linha, 59, 15));
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Number(d.ocorrencia));
     if (t.OcorrenciaOriginal.Tipo != OccurrenceKind::RetornoRegistroRecusado) return;
     if (const int motivo = Number(d.motivos); motivo != 0)
@@ -133,18 +132,18 @@ constexpr std::array<DF, 0> kSegmentoW{};
 void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Number(d.ocorrencia));
-    t.SetNossoNumero(Cut(linha, 42, 15));
-    t.SetCarteira(Cut(linha, 40, 2));
+    t.SetNossoNumero(detail::CutText(linha, 42, 15));
+    t.SetCarteira(detail::CutText(linha, 40, 2));
     const int cobrador = Number(d.bancoCobrador, -1);
     t.Liquidacao.Banco = cobrador == 0 ? 104 : cobrador;
     t.Liquidacao.Agencia = d.agenciaCobradora;
     t.Liquidacao.Origem.clear();
-    const std::string pessoa = Cut(linha, 133, 1);
+    const std::string pessoa = detail::CutText(linha, 133, 1);
     const int p = Number(pessoa);
     if (p == 1) t.Sacado.Pessoa = TQkPessoa::pFisica;
     else if (p == 2) t.Sacado.Pessoa = TQkPessoa::pJuridica;
     else if (p == 0) t.Sacado.Pessoa = TQkPessoa::pOutras;
-    t.Sacado.CNPJCPF = Cut(linha, 134, 15);
+    t.Sacado.CNPJCPF = detail::CutText(linha, 134, 15);
     const std::string codigo = d.ocorrencia, primeiro = d.motivos.substr(0, 2);
     if (codigo == "06" || codigo == "09" || codigo == "17") {
         t.CodigoLiquidacao = primeiro;
@@ -159,15 +158,15 @@ void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
 
 // A reason of segment W; one that is not a number refuses the file at its line.
 void PassoW(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
-    const std::string codigo = Cut(linha, 29, 2);
+    const std::string codigo = detail::CutText(linha, 29, 2);
     if (!IsDigits(codigo)) throw std::runtime_error("motivo do segmento W não é um número: \"" + codigo + "\"");
-    AddMotivo(banco, *d.titulo, banco.CodOcorrenciaToTipo(Number(Cut(linha, 16, 2))), codigo, Number(codigo));
+    AddMotivo(banco, *d.titulo, banco.CodOcorrenciaToTipo(Number(detail::CutText(linha, 16, 2))), codigo, Number(codigo));
 }
 
 void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
     const bool juridica = h.tipoInscricao != "1";
     const std::string documento =
-        juridica ? Last(Trim(Cut(linha2, 19, 15)), 14) : Last(Trim(Cut(linha2, 23, 11)), 11);
+        juridica ? Last(Trim(detail::CutText(linha2, 19, 15)), 14) : Last(Trim(detail::CutText(linha2, 23, 11)), 11);
     const size_t n = h.versao == "047" ? 6 : 5;
     const std::string conta = Trim(h.conta.substr(0, n)), digito = h.conta.substr(n, 1);
     banco.ConferirDadosRetorno({h.agencia, conta + digito, true, documento});
@@ -180,7 +179,7 @@ void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view l
     novo.SetConta(conta);
     novo.ContaDigito = digito;
     novo.CodigoCedente = conta + digito;
-    novo.SetTipoInscricao(Cut(linha2, 18, 1) == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+    novo.SetTipoInscricao(detail::CutText(linha2, 18, 1) == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
 }
 
 const layout::Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};

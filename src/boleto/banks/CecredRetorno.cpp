@@ -131,9 +131,6 @@ constexpr auto kCecredMotivos = std::to_array<MotivoRow>({
     {{K::RetornoRegistroConfirmado, "50"}, "50-Sacado DDA"},
 });
 
-std::string CecredCut(std::string_view linha, int pos, int size) {
-    return layout::detail::TextOf(layout::detail::Cut(linha, pos, size));
-}
 
 // A code of the file as a number; blanks are 0, anything else not a number is refused.
 int CecredCodigo(std::string_view what, const std::string& code) {
@@ -235,15 +232,15 @@ void CecredPassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_
         t.DescricaoLiquidacao = t.OcorrenciaOriginal.Descricao;
     }
     if (codigo >= 2 && codigo <= 10) CecredMotivo(banco, t, d.motivos);
-    t.SetNossoNumero(CecredCut(linha, 64, 17));
-    t.SetCarteira(CecredCut(linha, 107, 2));
+    t.SetNossoNumero(layout::detail::CutText(linha, 64, 17));
+    t.SetCarteira(layout::detail::CutText(linha, 107, 2));
 }
 
 // Up to five reasons, each pair that is not blank.
 void CecredPassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    t.SetCarteira(CecredCut(linha, 58, 1));
-    t.SetNossoNumero(CecredCut(linha, 38, 20));
+    t.SetCarteira(layout::detail::CutText(linha, 58, 1));
+    t.SetNossoNumero(layout::detail::CutText(linha, 38, 20));
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, CecredCodigo("código de ocorrência", d.ocorrencia));
     for (size_t i = 0; i + 2 <= d.motivos.size() && i < 10; i += 2) {
         const std::string codigo = d.motivos.substr(i, 2);

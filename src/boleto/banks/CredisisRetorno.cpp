@@ -230,7 +230,6 @@ const std::array<CredisisGrupoMotivos, 5> kCredisisMotivos240{{
     {kCredisisKEntrada, MotivosEntrada()},
 }};
 
-std::string CredisisCut(std::string_view linha, int pos, int size) { return detail::TextOf(detail::Cut(linha, pos, size)); }
 
 constexpr auto kCredisisHeader240 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
@@ -267,8 +266,8 @@ void CredisisCodigoNumerico(const RetornoDetalhe& d) {
 // A reason that is not a number is kept, described as reason 0 of its kind.
 void CredisisPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    t.SetCarteira(CredisisCut(linha, 58, 1));
-    t.SetNossoNumero(CredisisCut(linha, 52, 6));
+    t.SetCarteira(detail::CutText(linha, 58, 1));
+    t.SetNossoNumero(detail::CutText(linha, 52, 6));
     CredisisCodigoNumerico(d);
     layout::OcorrenciaSegmentoT(banco, d);
     if (Trim(t.NumeroDocumento).empty()) t.NumeroDocumento = t.NossoNumero();

@@ -163,7 +163,6 @@ constexpr std::array<std::string_view, 77> kNordesteErros{{
     "77-Dias vencidos superior ao prazo de devolução.",
 }};
 
-std::string NordesteCut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
 
 constexpr auto kNordesteHeader400 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("agencia", 27, 4, agencia),
@@ -207,16 +206,16 @@ void NordestePasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view 
         t.CodigosMotivo.push_back(TwoDigits(n));
         t.DescricoesMotivo.push_back(std::string(kNordesteErros[static_cast<size_t>(n - 1)]));
     }
-    t.SetNossoNumero(NordesteCut(linha, 63, 7));
-    t.SetCarteira(NordesteCut(linha, 108, 1));
-    if (liquidado && detail::NumberOr(NordesteCut(linha, 296, 6), 0) != 0)
+    t.SetNossoNumero(detail::CutText(linha, 63, 7));
+    t.SetCarteira(detail::CutText(linha, 108, 1));
+    if (liquidado && detail::NumberOr(detail::CutText(linha, 296, 6), 0) != 0)
         t.DataCredito = detail::ParseDate(Kind::Date6, detail::Cut(linha, 296, 6));
 }
 
 // The branch, account and inscription are checked against ours, or taken when the file is to give them.
 void NordesteCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
-    const int64_t tipo = detail::NumberOr(NordesteCut(linha2, 2, 2), 0);
-    const std::string inscricao = Trim(tipo == 11 ? NordesteCut(linha2, 7, 11) : NordesteCut(linha2, 4, 14));
+    const int64_t tipo = detail::NumberOr(detail::CutText(linha2, 2, 2), 0);
+    const std::string inscricao = Trim(tipo == 11 ? detail::CutText(linha2, 7, 11) : detail::CutText(linha2, 4, 14));
     banco.ConferirDadosRetorno({h.agencia, h.conta, false, OnlyDigits(inscricao)});
     if (!banco.Boleto().LeCedenteRetorno) return;
     novo.Nome = h.nomeEmpresa;

@@ -27,7 +27,6 @@ DateTime Yyyymmdd(std::string_view raw) {
     const std::string ddmmyyyy = std::string(raw.substr(6, 2)) + std::string(raw.substr(4, 2)) + std::string(raw.substr(0, 4));
     return detail::ParseDate(Kind::Date8, ddmmyyyy);
 }
-std::string Cut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
 Money Amount(std::string_view line, int pos, std::string_view field) {
     return detail::ParseAmount(detail::Cut(line, pos, 13), 2, 0, field, true);
 }
@@ -89,13 +88,13 @@ void AddMotivo(TQkBancoClass& banco, TQkTitulo& t, const std::string& code) {
 
 void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    const std::string carteira = Trim(Cut(linha, 14, 1));
+    const std::string carteira = Trim(detail::CutText(linha, 14, 1));
     t.SetCarteira(carteira);
     const bool completo = carteira == "1" || carteira == "A";
-    t.SetNossoNumero(Trim(Cut(linha, 48, completo ? 15 : 9)));
+    t.SetNossoNumero(Trim(detail::CutText(linha, 48, completo ? 15 : 9)));
     if (completo) {
         t.SetVencimento(detail::ParseDate(Kind::Date6, detail::Cut(linha, 147, 6)));
-        EspecieDaLetra(t, Trim(Cut(linha, 175, 1)));
+        EspecieDaLetra(t, Trim(detail::CutText(linha, 175, 1)));
         t.ValorDespesaCobranca = Amount(linha, 176, "tarifa");
         t.ValorOutrasDespesas = Amount(linha, 189, "outras despesas");
     }
@@ -178,13 +177,13 @@ constexpr auto kSegmentoT = std::to_array<DF>({
 void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Number(d.ocorrencia));
-    t.SetNossoNumero(Trim(Cut(linha, 38, banco.Boleto().LerNossoNumeroCompleto ? banco.TamanhoMaximoNossoNum : 8)));
-    t.SetCarteira(Trim(Cut(linha, 58, 1)));
-    const std::string pessoa = Cut(linha, 133, 1);
+    t.SetNossoNumero(Trim(detail::CutText(linha, 38, banco.Boleto().LerNossoNumeroCompleto ? banco.TamanhoMaximoNossoNum : 8)));
+    t.SetCarteira(Trim(detail::CutText(linha, 58, 1)));
+    const std::string pessoa = detail::CutText(linha, 133, 1);
     t.Sacado.Pessoa = pessoa == "1" ? TQkPessoa::pFisica : pessoa == "2" ? TQkPessoa::pJuridica : TQkPessoa::pOutras;
-    t.Sacado.CNPJCPF = t.Sacado.Pessoa == TQkPessoa::pFisica    ? Cut(linha, 138, 11)
-                       : t.Sacado.Pessoa == TQkPessoa::pJuridica ? Cut(linha, 135, 14)
-                                                                 : Cut(linha, 134, 15);
+    t.Sacado.CNPJCPF = t.Sacado.Pessoa == TQkPessoa::pFisica    ? detail::CutText(linha, 138, 11)
+                       : t.Sacado.Pessoa == TQkPessoa::pJuridica ? detail::CutText(linha, 135, 14)
+                                                                 : detail::CutText(linha, 134, 15);
     for (size_t m = 0; m < 5; ++m) {
         const std::string code = d.motivos.substr(m * 2, 2);
         if (!Trim(code).empty()) AddMotivo(banco, t, code);

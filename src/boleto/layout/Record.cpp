@@ -198,6 +198,7 @@ std::string_view Cut(std::string_view line, int pos, int size) {
     if (pos - 1 >= static_cast<int>(line.size())) return {};
     return line.substr(pos - 1, size);
 }
+std::string CutText(std::string_view line, int pos, int size) { return TextOf(Cut(line, pos, size)); }
 
 } // namespace detail
 } // namespace qk::boleto::layout

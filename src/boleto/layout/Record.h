@@ -115,6 +115,8 @@ std::string UpperLetters(std::string_view s);
 // Upper-cases the letters a to z of `s` from `from` on, in place.
 void UpperLettersFrom(std::string& s, size_t from);
 std::string_view Cut(std::string_view line, int pos, int size);
+// The same field as its text (see TextOf).
+std::string CutText(std::string_view line, int pos, int size);
 // A trimmed text of digits as a number, else the fallback.
 int64_t NumberOr(std::string_view s, int64_t fallback);
 std::string RowGap(std::string_view record, std::string_view field, int pos, int expected);
