@@ -178,13 +178,13 @@ std::string TQkBancoClass::CodigosInstrucao(const TQkTitulo& t) const {
     auto days = [&](DateTime to) {
         return PadLeft(std::to_string(DaysBetween(t.Vencimento(), to)), 2, '0');
     };
-    if (!t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento()) {
+    if (t.ProtestoAposVencimento()) {
         std::string c = two(t.Instrucao1);
         if (c == "00") c = "06";
         return c + days(t.DataProtesto());
     }
     if (TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo) == "31") return "9999";
-    if (!t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento())
+    if (t.BaixaAposVencimento())
         return two(t.Instrucao2) + days(t.DataBaixa);
     return two(t.Instrucao1) + two(t.Instrucao2);
 }

@@ -65,6 +65,14 @@ void TQkTitulo::LoadLogo(QImage& picture) const {
     if (!loaded.isNull()) picture = loaded;
 }
 
+bool TQkTitulo::ProtestoAposVencimento() const {
+    return !dataProtesto_.IsEmpty() && !vencimento_.IsEmpty() && dataProtesto_ > vencimento_;
+}
+bool TQkTitulo::BaixaAposVencimento() const {
+    return !DataBaixa.IsEmpty() && !vencimento_.IsEmpty() && DataBaixa > vencimento_;
+}
+bool TQkTitulo::ProtestoComDias() const { return !dataProtesto_.IsEmpty() && diasDeProtesto_ > 0; }
+
 void TQkTitulo::SetNossoNumero(const std::string& v) {
     const std::string digits = OnlyDigits(v);
     const int max = owner_->Banco().Layout().TamanhoMaximoNossoNumero(carteira_, digits, owner_->Cedente().Convenio);

@@ -151,6 +151,11 @@ public:
     int DiasDeProtesto() const { return diasDeProtesto_; }
     int TipoDiasProtesto() const { return tipoDiasProtesto_; }
     Money ValorDocumento() const { return valorDocumento_; }
+    // A protest date, or a write-off date, after the due date (none without one).
+    bool ProtestoAposVencimento() const;
+    bool BaixaAposVencimento() const;
+    // A protest date with days to it.
+    bool ProtestoComDias() const;
 
     void SetNossoNumero(const std::string& v);
     void SetCarteira(const std::string& v);

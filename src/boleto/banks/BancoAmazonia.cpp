@@ -135,9 +135,6 @@ std::string Emissao(const Remessa& r) {
                                  ": o Banco da Amazônia não aceita a emissão pré-emitida pelo banco");
     }
 }
-bool Protesta(const TQkTitulo& t) {
-    return !t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento();
-}
 std::string CarteiraUm(const TQkTitulo& t) {
     const std::string n = std::to_string(layout::detail::NumberOr(t.Carteira(), 0));
     return n.substr(0, 1);
@@ -220,10 +217,10 @@ constexpr auto kSegmentoP = std::to_array<RemessaField>({
     QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
     QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
     QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero),
-    QK_R_FIELD(Text, "codigo do protesto", 221, 1, !Protesta(T(r))                                                                  ? "3"
-                  : DaysBetween(T(r).Vencimento(), T(r).DataProtesto()) > 5 ? "1" : "2"),
+    QK_R_FIELD(Text, "codigo do protesto", 221, 1,
+               !T(r).ProtestoAposVencimento() ? "3" : DaysBetween(T(r).Vencimento(), T(r).DataProtesto()) > 5 ? "1" : "2"),
     // 100 days or more do not fit: refused
-    QK_R_FIELD(Number, "dias de protesto", 222, 2, Protesta(T(r)) ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
+    QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
     QK_R_CONST("baixa", 224, 4, "0000"),
     QK_R_CONST("moeda", 228, 2, "09"),
     QK_R_CONST("contrato", 230, 10, "0000000000"),

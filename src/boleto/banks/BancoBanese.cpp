@@ -142,7 +142,7 @@ bool BaneseTemDesconto(const TQkTitulo& t) { return t.ValorDesconto > Money(); }
 bool BaneseBaixaDepois(const TQkTitulo& t) { return !t.DataBaixa.IsEmpty() && t.DataBaixa > t.Vencimento(); }
 
 std::string BaneseProtesto240(const TQkTitulo& t) {
-    return !t.DataProtesto().IsEmpty() && t.DiasDeProtesto() > 0 ? "1" : "3";
+    return t.ProtestoComDias() ? "1" : "3";
 }
 std::string BaneseDiasProtesto240(const TQkTitulo& t) {
     return BaneseProtesto240(t) == "1" ? std::to_string(t.DiasDeProtesto()) : "0";
@@ -370,7 +370,7 @@ std::string TQkBancoBanese::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
 
 // "P6" and the protest days, or the two instructions; over 99 days is refused, never cut.
 std::string TQkBancoBanese::CodigosInstrucao(const TQkTitulo& t) const {
-    if (!t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento()) {
+    if (t.ProtestoAposVencimento()) {
         const std::string dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), t.DataProtesto())), 2, '0');
         if (dias.size() > 2) throw layout::FieldTooLong("detalhe", "dias de protesto", 2, dias);
         return "P6" + dias;

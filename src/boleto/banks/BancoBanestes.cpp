@@ -94,7 +94,7 @@ std::string Emissao(const Remessa& r) {
 // Positions 157-160: "P6" and the protest days, else the two instructions.
 std::string Instrucoes(const Remessa& r) {
     const TQkTitulo& t = T(r);
-    if (!t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento()) {
+    if (t.ProtestoAposVencimento()) {
         const std::string dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), t.DataProtesto())), 2, '0');
         if (dias.size() > 2) throw layout::FieldTooLong("detalhe", "dias de protesto", 2, dias);
         return "P6" + dias;

@@ -58,7 +58,6 @@ std::string Protesto(const TQkTitulo& t) {
     }
 }
 
-bool Baixa(const TQkTitulo& t) { return !t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento(); }
 // The kinds of discount whose code is "0" or "7" carry no date.
 bool SemData(int tipo) { return tipo == 0 || tipo == 7; }
 
@@ -160,9 +159,9 @@ constexpr auto kSegmentoP = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "codigo de protesto", 221, 1, Protesto(T(r))),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, std::to_string(T(r).DiasDeProtesto())),
-    QK_R_FIELD(Text, "codigo de baixa", 224, 1, Baixa(T(r)) ? "1" : "2"),
+    QK_R_FIELD(Text, "codigo de baixa", 224, 1, T(r).BaixaAposVencimento() ? "1" : "2"),
     QK_R_FIELD(Number, "dias para baixa", 225, 3,
-               Baixa(T(r)) ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
+               T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
     QK_R_CONST("moeda", 228, 2, "09"),
     QK_R_CONST("contrato", 230, 10, "0000000000"),
     QK_R_BLANKS(240, 1),

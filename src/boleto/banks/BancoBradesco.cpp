@@ -412,10 +412,6 @@ constexpr std::array<RestoDigito, 2> kRestoDigito{{{0, "0"}, {1, "P"}}};
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 DateFieldArgs Ddmmyyyy(const Remessa& r) { return {*r.titulo, "ddmmyyyy"}; }
-bool BaixaDepois(const TQkTitulo& t) {
-    return !t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento();
-}
-bool Protesta(const TQkTitulo& t) { return !t.DataProtesto().IsEmpty() && t.DiasDeProtesto() > 0; }
 // The payer's CEP cut in its five and three digits; a CEP of any other length would repeat or lose digits.
 std::string Cep(const TQkTitulo& t) {
     const std::string cep = OnlyDigits(t.Sacado.CEP);
@@ -502,11 +498,11 @@ constexpr auto kSegmentoP = std::to_array<RemessaField>({
     QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
     QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
     QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
-    QK_R_FIELD(Text, "codigo do protesto", 221, 1, Protesta(T(r)) ? r.banco.CodigoTipoDiasProtesto(T(r)) : "3"),
+    QK_R_FIELD(Text, "codigo do protesto", 221, 1, T(r).ProtestoComDias() ? r.banco.CodigoTipoDiasProtesto(T(r)) : "3"),
     // 100 days or more do not fit: refused
-    QK_R_FIELD(Number, "dias de protesto", 222, 2, Protesta(T(r)) ? std::to_string(T(r).DiasDeProtesto()) : "0"),
-    QK_R_FIELD(Text, "codigo da baixa", 224, 1, BaixaDepois(T(r)) ? "1" : "2"),
-    QK_R_FIELD(Number, "dias da baixa", 225, 3, BaixaDepois(T(r)) ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : "0"),
+    QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoComDias() ? std::to_string(T(r).DiasDeProtesto()) : "0"),
+    QK_R_FIELD(Text, "codigo da baixa", 224, 1, T(r).BaixaAposVencimento() ? "1" : "2"),
+    QK_R_FIELD(Number, "dias da baixa", 225, 3, T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : "0"),
     QK_R_CONST("moeda", 228, 2, "09"),
     QK_R_CONST("contrato", 230, 10, "0000000000"),
     QK_R_BLANKS(240, 1),

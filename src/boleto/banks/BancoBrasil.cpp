@@ -611,7 +611,7 @@ TQkBancoBrasil::Instrucoes TQkBancoBrasil::InstrucoesRemessa(const TQkTitulo& t)
     Instrucoes out{p1 + p2, {}, {}, "000000"};
     if (i1 == "88" || Trim(t.Instrucao2) == "88") {
         out.diasProtesto = std::to_string(t.DiasDeProtesto());
-    } else if (!t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento()) {
+    } else if (t.ProtestoAposVencimento()) {
         const int64_t n = DaysBetween(t.Vencimento(), t.DataProtesto());
         if (n >= 3 && n <= 5) {
             const std::string code = "0" + std::to_string(n);

@@ -51,8 +51,7 @@ CecredInstrucao CecredInstrucao400(const Remessa& r) {
     CecredInstrucao in;
     if (comando == "02") {
         in.codigo = "44";
-    } else if ((comando == "01" || comando == "09") && !t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() &&
-               t.DataProtesto() > t.Vencimento()) {
+    } else if ((comando == "01" || comando == "09") && t.ProtestoAposVencimento()) {
         in.codigo = "06";
         in.dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), t.DataProtesto())), 2, '0');
         if (in.dias.size() > 2) throw layout::FieldTooLong("detalhe", "dias de protesto", 2, in.dias);

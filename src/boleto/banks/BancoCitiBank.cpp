@@ -32,12 +32,6 @@ const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 std::string CitiInscricao(const TQkCedente& c) { return c.TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2"; }
 std::string CitiPessoa(TQkPessoa p) { return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : "9"; }
-bool CitiProtesta(const TQkTitulo& t) {
-    return !t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento();
-}
-bool CitiBaixa(const TQkTitulo& t) {
-    return !t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento();
-}
 std::string CitiEndereco(const TQkSacado& s) {
     return Trim(s.Logradouro + (s.Numero.empty() ? std::string() : ", " + s.Numero));
 }
@@ -128,11 +122,11 @@ constexpr auto kCitiSegmentoP = std::to_array<RemessaField>({
     QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
     QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NumeroDocumento),
-    QK_R_TEXT("codigo de protesto", 221, 1, CitiProtesta(T(r)) ? "1" : "3"),
+    QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoAposVencimento() ? "1" : "3"),
     // 100 days or more do not fit: refused
     QK_R_NUMBER("dias de protesto", 222, 2,
-                CitiProtesta(T(r)) ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
-    QK_R_TEXT("codigo de baixa", 224, 1, CitiBaixa(T(r)) ? "1" : "2"),
+                T(r).ProtestoAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
+    QK_R_TEXT("codigo de baixa", 224, 1, T(r).BaixaAposVencimento() ? "1" : "2"),
     QK_R_BLANKS(225, 3),
     QK_R_CONST("moeda", 228, 2, "09"),
     QK_R_CONST("contrato", 230, 10, "0000000000"),

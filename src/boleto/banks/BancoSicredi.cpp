@@ -287,7 +287,7 @@ struct Protesto240 {
 Protesto240 Protesto(const Remessa& r) {
     const TQkTitulo& t = T(r);
     Protesto240 p{"3", 0};
-    if (!t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento())
+    if (t.ProtestoAposVencimento())
         p = {"1", DaysBetween(t.Vencimento(), t.DataProtesto())};
     else if (const int64_t n = DaysAfterDue(t, t.DataNegativacao); n > 0)
         p = {"8", n};

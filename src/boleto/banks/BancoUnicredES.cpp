@@ -42,8 +42,6 @@ std::string UnicredESCodigoMora400(const TQkTitulo& t) {
     }
 }
 
-bool UnicredESComProtesto(const TQkTitulo& t) { return !t.DataProtesto().IsEmpty() && t.DiasDeProtesto() > 0; }
-
 // A discount date before 2000 is no date to the bank.
 DateTime UnicredESDataDesconto(const TQkTitulo& t) {
     return t.DataDesconto < DateTime::FromDate(2000, 1, 1) ? DateTime() : t.DataDesconto;
@@ -77,10 +75,10 @@ constexpr auto kUnicredESDetalhe400 = std::to_array<RemessaField>({
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
     QK_R_CONST("zero", 157, 1, "0"),
     QK_R_TEXT("codigo de protesto", 158, 1,
-              UnicredESComProtesto(T(r)) ? r.banco.TextoCodigoNegativacao(T(r)) : std::string("3")),
+              T(r).ProtestoComDias() ? r.banco.TextoCodigoNegativacao(T(r)) : std::string("3")),
     // over 99 days is refused, never cut to two digits
     QK_R_NUMBER("dias de protesto", 159, 2,
-                UnicredESComProtesto(T(r)) ? std::to_string(T(r).DiasDeProtesto()) : std::string()),
+                T(r).ProtestoComDias() ? std::to_string(T(r).DiasDeProtesto()) : std::string()),
     QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
     QK_R_DATE6("data do desconto", 174, UnicredESDataDesconto(T(r))),
     QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),

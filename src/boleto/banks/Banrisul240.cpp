@@ -42,7 +42,7 @@ std::string Protesto(const Remessa& r) {
 std::string CodigoBaixa(const TQkTitulo& t) {
     const std::string codigo = Trim(t.Instrucao2);
     if (t.Instrucao2.empty()) {
-        const bool depois = !t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento();
+        const bool depois = t.BaixaAposVencimento();
         return depois ? "1" : " ";
     }
     if (codigo.empty()) return " ";

@@ -68,17 +68,10 @@ std::string Emissao240(const Remessa& r) {
                              ": a Caixa não tem código de emissão para boleto pré-emitido pelo banco");
 }
 
-bool ProtestoDepois(const TQkTitulo& t) {
-    return !t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento();
-}
-bool BaixaDepois(const TQkTitulo& t) {
-    return !t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento();
-}
-
 // Positions 392-393: days to the protest, else to the write-off, else "99".
 std::string Dias400(const TQkTitulo& t) {
-    if (ProtestoDepois(t)) return std::to_string(DaysBetween(t.Vencimento(), t.DataProtesto()));
-    if (BaixaDepois(t)) return std::to_string(DaysBetween(t.Vencimento(), t.DataBaixa));
+    if (t.ProtestoAposVencimento()) return std::to_string(DaysBetween(t.Vencimento(), t.DataProtesto()));
+    if (t.BaixaAposVencimento()) return std::to_string(DaysBetween(t.Vencimento(), t.DataBaixa));
     return "99";
 }
 
@@ -160,7 +153,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_TEXT("especie", 148, 2, Especie400(T(r))),
     QK_R_TEXT("aceite", 150, 1, T(r).Aceite == 0 ? "A" : "N"),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
-    QK_R_TEXT("instrucao 1", 157, 2, ProtestoDepois(T(r)) ? "01" : "02"),
+    QK_R_TEXT("instrucao 1", 157, 2, T(r).ProtestoAposVencimento() ? "01" : "02"),
     QK_R_CONST("instrucao 2", 159, 2, "00"),
     QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
     QK_R_TEXT("data do desconto", 174, 6, DataDesconto400(T(r))),
@@ -223,9 +216,8 @@ std::string TipoAvalista(const TQkSacadoAvalista& a) {
     return a.Pessoa == TQkPessoa::pJuridica ? "2" : "1";
 }
 
-bool Protesta(const TQkTitulo& t) { return !t.DataProtesto().IsEmpty() && t.DiasDeProtesto() > 0; }
 std::string CodigoBaixa(const TQkTitulo& t) {
-    return t.DataProtesto().IsEmpty() || !ProtestoDepois(t) || BaixaDepois(t) ? "1" : "2";
+    return t.DataProtesto().IsEmpty() || !t.ProtestoAposVencimento() || t.BaixaAposVencimento() ? "1" : "2";
 }
 
 std::string CodigoMulta(const TQkTitulo& t) {
@@ -320,11 +312,11 @@ constexpr auto kSegmentP = std::to_array<RemessaField>({
     QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
     QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
-    QK_R_TEXT("codigo de protesto", 221, 1, Protesta(T(r)) ? "1" : "3"),
-    QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(Protesta(T(r)) ? T(r).DiasDeProtesto() : 0)),
+    QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoComDias() ? "1" : "3"),
+    QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(T(r).ProtestoComDias() ? T(r).DiasDeProtesto() : 0)),
     QK_R_TEXT("codigo de baixa", 224, 1, CodigoBaixa(T(r))),
     QK_R_NUMBER("prazo de baixa", 225, 3,
-              std::to_string(BaixaDepois(T(r)) ? DaysBetween(T(r).Vencimento(), T(r).DataBaixa) : 0)),
+              std::to_string(T(r).BaixaAposVencimento() ? DaysBetween(T(r).Vencimento(), T(r).DataBaixa) : 0)),
     QK_R_CONST("moeda", 228, 2, "09"),
     QK_R_ZEROS(230, 10),
     QK_R_BLANKS(240, 1),

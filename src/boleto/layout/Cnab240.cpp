@@ -133,9 +133,6 @@ constexpr auto kFileTrailer = std::to_array<RemessaField>({
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 DateFieldArgs Ddmmyyyy(const Remessa& r) { return {*r.titulo, "ddmmyyyy"}; }
 bool HasProtest(const TQkTitulo& t) { return !t.DataProtesto().IsEmpty() || t.DiasDeProtesto() > 0; }
-bool HasWriteOff(const TQkTitulo& t) {
-    return !t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento();
-}
 std::string PersonCode(TQkPessoa p) {
     return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : "0";
 }
@@ -208,10 +205,10 @@ constexpr auto kSegmentP = std::to_array<RemessaField>({
     {.name = "prazo de protesto", .pos = 222, .size = 2, .kind = Kind::Number,
      .text = [](const Remessa& r) { return std::to_string(HasProtest(T(r)) ? T(r).DiasDeProtesto() : 0); }},
     {.name = "codigo de baixa", .pos = 224, .size = 1, .kind = Kind::Text,
-     .text = [](const Remessa& r) { return std::string(HasWriteOff(T(r)) ? "1" : "2"); }},
+     .text = [](const Remessa& r) { return std::string(T(r).BaixaAposVencimento() ? "1" : "2"); }},
     {.name = "prazo de baixa", .pos = 225, .size = 3, .kind = Kind::Number,
      .text = [](const Remessa& r) {
-         return std::to_string(HasWriteOff(T(r)) ? DaysBetween(T(r).Vencimento(), T(r).DataBaixa) : 0);
+         return std::to_string(T(r).BaixaAposVencimento() ? DaysBetween(T(r).Vencimento(), T(r).DataBaixa) : 0);
      }},
     {.name = "moeda", .pos = 228, .size = 2, .kind = Kind::Constant, .constant = "09"},
     {.name = "contrato", .pos = 230, .size = 10, .kind = Kind::Constant, .constant = "0000000000"},
