@@ -198,6 +198,9 @@ std::string OutroBancoJunto(const TQkBancoClass& banco, const std::string& arqui
 std::string OutroBancoComEspaco(const TQkBancoClass& banco, const std::string& arquivo) {
     return arquivo + " não é um arquivo de retorno do " + banco.Nome;
 }
+std::string OutroBancoEntreAspas(const TQkBancoClass& banco, const std::string& arquivo) {
+    return "\"" + arquivo + "\" não é um arquivo de retorno do(a) " + UpperAsciiLetters(banco.Nome);
+}
 
 const RetornoLayout& Retorno400() { return kRetorno400; }
 const Record<RetornoHeader>& Header400Retorno() { return kHeader400Record; }

@@ -327,10 +327,6 @@ void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
     novo.ContaDigito.clear();
 }
 
-std::string OutroBanco(const TQkBancoClass& banco, const std::string& arquivo) {
-    return "\"" + arquivo + "\" não é um arquivo de retorno do(a) " + UpperAsciiLetters(banco.Nome);
-}
-
 // ---- the CNAB 240 return ----
 
 #define QK_HTEXT(NAME, POS, SIZE, MEMBER) \
@@ -423,7 +419,7 @@ const layout::RetornoLayout kRetorno400{.length = 400,
                                         .detalhes = kRegistros400,
                                         .cedente = &Cedente400,
                                         .tamanhoNossoNumero = 10,
-                                        .outroBanco = &OutroBanco};
+                                        .outroBanco = &layout::OutroBancoEntreAspas};
 const layout::RetornoLayout kRetorno240{.length = 240,
                                         .header = &kHeader240Record,
                                         .header2 = &kHeaderLote240Record,
@@ -431,7 +427,7 @@ const layout::RetornoLayout kRetorno240{.length = 240,
                                         .posTrailer = 8,
                                         .detalhes = kRegistros240,
                                         .cedente = &Cedente240,
-                                        .outroBanco = &OutroBanco};
+                                        .outroBanco = &layout::OutroBancoEntreAspas};
 
 } // namespace
 

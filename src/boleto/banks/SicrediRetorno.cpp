@@ -208,10 +208,6 @@ void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
     if (h.inscricao.substr(0, 10) != "0000000000") novo.SetCNPJCPF(h.inscricao);
 }
 
-std::string OutroBanco240(const TQkBancoClass& banco, const std::string& arquivo) {
-    return "\"" + arquivo + "\" não é um arquivo de retorno do(a) " + UpperAsciiLetters(banco.Nome);
-}
-
 const layout::Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
 const layout::Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false, true};
 const layout::Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
@@ -242,7 +238,7 @@ const layout::RetornoLayout kRetorno240{.length = 240,
                                         .detalhes = kRegistros240,
                                         .cedente = &Cedente240,
                                         .tamanhoNossoNumero = 9,
-                                        .outroBanco = &OutroBanco240};
+                                        .outroBanco = &layout::OutroBancoEntreAspas};
 
 } // namespace
 

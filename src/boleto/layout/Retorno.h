@@ -124,6 +124,8 @@ bool MesmaInscricao(std::string_view arquivo, std::string_view cedente);
 std::string OutroBancoJunto(const TQkBancoClass& banco, const std::string& arquivo);
 // The same with a space between the name and the words, as the others word it.
 std::string OutroBancoComEspaco(const TQkBancoClass& banco, const std::string& arquivo);
+// The file's name in quotes and the bank's name in capitals.
+std::string OutroBancoEntreAspas(const TQkBancoClass& banco, const std::string& arquivo);
 // The generic CNAB 400 header and detail rows, for a bank that reads them with steps of its own.
 const Record<RetornoHeader>& Header400Retorno();
 const Record<RetornoDetalhe>& Detalhe400Retorno();
