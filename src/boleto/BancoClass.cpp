@@ -50,6 +50,11 @@ std::string UpperAsciiLetters(std::string_view s) { return layout::detail::Upper
 std::string ZerosAEsquerda(std::string_view s, size_t n) {
     return s.size() >= n ? std::string(s.substr(0, n)) : PadLeft(s, static_cast<int>(n), '0');
 }
+std::string DigitosSemZeros(std::string_view s) {
+    const std::string d = OnlyDigits(s);
+    const size_t nz = d.find_first_not_of('0');
+    return nz == std::string::npos ? std::string() : d.substr(nz);
+}
 
 std::string Ultimos(std::string_view s, size_t n) { return std::string(s.size() > n ? s.substr(s.size() - n) : s); }
 

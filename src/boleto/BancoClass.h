@@ -215,6 +215,8 @@ std::string DigitosMod10Mod11(std::string_view digitos, std::string_view campo);
 std::string UpperAsciiLetters(std::string_view s);
 // Zeros on the left to `n` characters; a longer text keeps its first `n`.
 std::string ZerosAEsquerda(std::string_view s, size_t n);
+// The digits of a text read as a number: without the zeros in front, "" when it holds no other.
+std::string DigitosSemZeros(std::string_view s);
 // The last `n` characters of a text, or all of it when shorter.
 std::string Ultimos(std::string_view s, size_t n);
 // The text right-aligned in `largura` characters, blanks on the left; a longer one keeps its first characters.

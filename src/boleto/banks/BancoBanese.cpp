@@ -22,15 +22,9 @@ TQkBancoBanese& Banese(const Remessa& r) { return static_cast<TQkBancoBanese&>(r
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
-// The digits of a text read as a number, without the zeros in front.
-std::string BaneseNumero(std::string_view s) {
-    const std::string d = OnlyDigits(Trim(s));
-    const size_t nz = d.find_first_not_of('0');
-    return nz == std::string::npos ? std::string() : d.substr(nz);
-}
 // The account as the bank prints and keys it: the number in eight digits and its digit.
 std::string BaneseConta(const TQkCedente& c) {
-    return ZerosAEsquerda(PadLeft(BaneseNumero(c.Conta()), 8, '0'), 8) + Trim(c.ContaDigito);
+    return ZerosAEsquerda(PadLeft(DigitosSemZeros(c.Conta()), 8, '0'), 8) + Trim(c.ContaDigito);
 }
 std::string BaneseConta11(const TQkCedente& c) { return OnlyDigits(Trim(c.Conta())).substr(0, 11); }
 
@@ -48,7 +42,7 @@ bool BaneseClienteEmite(TQkResponEmissao e) {
 }
 // The carteira's first digit; a carteira that is no number is 0.
 std::string BaneseCarteira1(const TQkTitulo& t) {
-    const std::string n = BaneseNumero(t.Carteira());
+    const std::string n = DigitosSemZeros(t.Carteira());
     return n.empty() ? "0" : n.substr(0, 1);
 }
 
@@ -344,7 +338,7 @@ std::string TQkBancoBanese::BaseDigitoNossoNumero(const TQkTitulo& t) {
 
 // The last eight digits and the check digit; a number of nine significant digits would lose one: refused.
 std::string TQkBancoBanese::TextoNossoNumero(const TQkTitulo& t) {
-    const std::string nn = BaneseNumero(t.NossoNumero());
+    const std::string nn = DigitosSemZeros(t.NossoNumero());
     if (nn.size() > 8)
         throw std::runtime_error("Título " + t.NumeroDocumento + ": o nosso número do Banese tem no máximo 8 dígitos: " + nn);
     return PadLeft(nn, 8, '0') + CalcularDigitoNossoNumero(t);

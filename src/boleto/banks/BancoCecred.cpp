@@ -23,17 +23,11 @@ const TQkBancoCecred& Cecred(const Remessa& r) { return static_cast<const TQkBan
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
-// The digits of a text read as a number: without the zeros in front, "" when it holds none.
-std::string CecredNumero(std::string_view s) {
-    const std::string d = OnlyDigits(s);
-    const size_t nz = d.find_first_not_of('0');
-    return nz == std::string::npos ? std::string() : d.substr(nz);
-}
 std::string CecredUm(const std::string& s, char vazio) { return s.empty() ? std::string(1, vazio) : s.substr(0, 1); }
 
 // The nosso número's significant digits; more than the nine the bank keeps would make two titles one.
 std::string CecredNossoNumero9(const TQkTitulo& t) {
-    const std::string nn = CecredNumero(t.NossoNumero());
+    const std::string nn = DigitosSemZeros(t.NossoNumero());
     if (nn.size() > 9)
         throw std::runtime_error("Título " + t.NumeroDocumento + ": o nosso número do Banco Cecred tem no máximo 9 dígitos: " + nn);
     return nn;
@@ -90,9 +84,9 @@ std::string CecredPagador(TQkPessoa p) {
 constexpr auto kCecredHeader400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 19, "01REMESSA01COBRANCA"),
     QK_R_BLANKS(20, 7),
-    QK_R_NUMBER("agencia", 27, 4, CecredNumero(C(r).Agencia())),
+    QK_R_NUMBER("agencia", 27, 4, DigitosSemZeros(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 31, 1, CecredUm(C(r).AgenciaDigito, ' ')),
-    QK_R_NUMBER("conta", 32, 8, CecredNumero(C(r).Conta())),
+    QK_R_NUMBER("conta", 32, 8, DigitosSemZeros(C(r).Conta())),
     QK_R_TEXT("digito da conta", 40, 1, CecredUm(C(r).ContaDigito, ' ')),
     QK_R_CONST("zeros", 41, 6, "000000"),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
@@ -100,7 +94,7 @@ constexpr auto kCecredHeader400 = std::to_array<RemessaField>({
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
     QK_R_NUMBER("numero da remessa", 101, 7, std::to_string(r.numeroRemessa)),
     QK_R_BLANKS(108, 22),
-    QK_R_NUMBER("convenio", 130, 7, CecredNumero(C(r).Convenio)),
+    QK_R_NUMBER("convenio", 130, 7, DigitosSemZeros(C(r).Convenio)),
     QK_R_BLANKS(137, 258),
     QK_R_CONST("sequencial", 395, 6, "000001"),
 });
@@ -109,16 +103,16 @@ constexpr auto kCecredDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "7"),
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_NUMBER("agencia", 18, 4, CecredNumero(C(r).Agencia())),
+    QK_R_NUMBER("agencia", 18, 4, DigitosSemZeros(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito),
-    QK_R_NUMBER("conta", 23, 8, CecredNumero(C(r).Conta())),
+    QK_R_NUMBER("conta", 23, 8, DigitosSemZeros(C(r).Conta())),
     QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito),
     QK_R_NUMBER("convenio", 32, 7, OnlyDigits(C(r).Convenio)),
     QK_R_TEXT("seu numero", 39, 25, T(r).SeuNumero),
     QK_R_NUMBER("nosso numero", 64, 17, Cecred(r).FormatarNossoNumero(T(r))),
     QK_R_CONST("zeros", 81, 4, "0000"),
     QK_R_BLANKS(85, 7),
-    QK_R_NUMBER("modalidade", 92, 3, CecredNumero(Trim(C(r).Modalidade))),
+    QK_R_NUMBER("modalidade", 92, 3, DigitosSemZeros(Trim(C(r).Modalidade))),
     QK_R_CONST("zeros", 95, 7, "0000000"),
     QK_R_TEXT("tipo de cobranca", 102, 5, CecredTipoCobranca(T(r))),
     QK_R_NUMBER("carteira", 107, 2, T(r).Carteira()),
@@ -347,7 +341,7 @@ std::string TQkBancoCecred::FormatarNossoNumero(const TQkTitulo& t) const {
     if (OnlyDigits(c.Conta() + c.ContaDigito).empty() || OnlyDigits(t.NossoNumero()).empty())
         throw std::runtime_error("Título " + t.NumeroDocumento +
                                  ": o Banco Cecred requer dígitos na conta do beneficiário e no nosso número");
-    return ZerosAEsquerda(PadLeft(CecredNumero(c.Conta() + c.ContaDigito), 8, '0'), 8) +
+    return ZerosAEsquerda(PadLeft(DigitosSemZeros(c.Conta() + c.ContaDigito), 8, '0'), 8) +
            PadLeft(CecredNossoNumero9(t), 9, '0');
 }
 
@@ -368,8 +362,8 @@ std::string TQkBancoCecred::CampoLivre(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
     std::string carteira = t.Carteira().substr(0, std::min<size_t>(2, t.Carteira().size()));
     carteira.append(2 - carteira.size(), '0');
-    return ZerosAEsquerda(PadLeft(CecredNumero(c.Convenio), 6, '0'), 6) +
-           ZerosAEsquerda(PadLeft(CecredNumero(c.Conta() + c.ContaDigito), 8, '0'), 8) +
+    return ZerosAEsquerda(PadLeft(DigitosSemZeros(c.Convenio), 6, '0'), 6) +
+           ZerosAEsquerda(PadLeft(DigitosSemZeros(c.Conta() + c.ContaDigito), 8, '0'), 8) +
            PadLeft(CecredNossoNumero9(t), 9, '0') + carteira;
 }
 
@@ -377,7 +371,7 @@ std::string TQkBancoCecred::TextoNossoNumero(const TQkTitulo& t) { return Format
 
 std::string TQkBancoCecred::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
-    return c.Agencia() + "-" + c.AgenciaDigito + "/" + ZerosAEsquerda(PadLeft(CecredNumero(c.Conta()), 8, '0'), 8) +
+    return c.Agencia() + "-" + c.AgenciaDigito + "/" + ZerosAEsquerda(PadLeft(DigitosSemZeros(c.Conta()), 8, '0'), 8) +
            "-" + c.ContaDigito;
 }
 

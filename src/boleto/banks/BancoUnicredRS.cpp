@@ -21,17 +21,11 @@ using layout::RemessaRecord;
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
-// A field the bank reads as a number: its digits without the zeros in front ("" when none).
-std::string UnicredInteiro(std::string_view s) {
-    const std::string d = OnlyDigits(s);
-    const size_t nz = d.find_first_not_of('0');
-    return nz == std::string::npos ? std::string() : d.substr(nz);
-}
 
 // Branch of five and account of seven, as the detail's fields and its 13-digit block take them.
-std::string UnicredAgencia5(const Remessa& r) { return PadLeft(UnicredInteiro(C(r).Agencia()), 5, '0'); }
-std::string UnicredConta7(const Remessa& r) { return PadLeft(UnicredInteiro(C(r).Conta()), 7, '0'); }
-std::string UnicredCarteira3(const Remessa& r) { return PadLeft(UnicredInteiro(T(r).Carteira()), 3, '0'); }
+std::string UnicredAgencia5(const Remessa& r) { return PadLeft(DigitosSemZeros(C(r).Agencia()), 5, '0'); }
+std::string UnicredConta7(const Remessa& r) { return PadLeft(DigitosSemZeros(C(r).Conta()), 7, '0'); }
+std::string UnicredCarteira3(const Remessa& r) { return PadLeft(DigitosSemZeros(T(r).Carteira()), 3, '0'); }
 NossoNumeroDigito UnicredNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
 // The segments are written for the Unicred layouts only.
 const TQkBancoUnicredRS& U(const Remessa& r) { return static_cast<const TQkBancoUnicredRS&>(r.banco); }
