@@ -26,14 +26,6 @@ namespace detail = layout::detail;
 const TQkTitulo& BS2T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& BS2C(const Remessa& r) { return r.boleto.Cedente(); }
 
-std::string BS2Pagador(const TQkTitulo& t) {
-    switch (t.Sacado.Pessoa) {
-    case TQkPessoa::pFisica: return "01";
-    case TQkPessoa::pJuridica: return "02";
-    default: return "99";
-    }
-}
-
 constexpr auto kBS2Header = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
@@ -81,7 +73,7 @@ constexpr auto kBS2Detalhe = std::to_array<RemessaField>({
     QK_R_AMOUNT("multa", 195, 11, Money::FromDouble(BS2T(r).PercentualMulta > 0 ? BS2T(r).PercentualMulta : 0)),
     QK_R_DATE8("data limite", 206, BS2T(r).Vencimento().IsEmpty() ? DateTime() : BS2T(r).Vencimento().AddDays(20)),
     QK_R_ZEROS(214, 5),
-    QK_R_TEXT("tipo de pagador", 219, 2, BS2Pagador(BS2T(r))),
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(BS2T(r))),
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(BS2T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 235, 40, RemoveAccents(BS2T(r).Sacado.NomeSacado)),
     QK_R_TEXT("endereco do pagador", 275, 40, RemoveAccents(BS2T(r).Sacado.Logradouro)),

@@ -231,14 +231,6 @@ std::string TQkBancoHSBC::CodigoEspecieDoc(const TQkTitulo& t) const {
     return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
 
-std::string TQkBancoHSBC::CodigoTipoSacado(const TQkTitulo& t) const {
-    switch (t.Sacado.Pessoa) {
-    case TQkPessoa::pFisica: return "01";
-    case TQkPessoa::pJuridica: return "02";
-    default: return "99";
-    }
-}
-
 std::string TQkBancoHSBC::Complemento(const TQkTitulo& t, const std::string& ocorrencia) {
     const double pct = t.PercentualMulta;
     const std::string instrucao = Trim(t.Instrucao1);

@@ -77,14 +77,6 @@ std::string InterMensagem(const TQkTitulo& t) {
     return out;
 }
 
-std::string InterPagador(const TQkTitulo& t) {
-    switch (t.Sacado.Pessoa) {
-    case TQkPessoa::pFisica: return "01";
-    case TQkPessoa::pJuridica: return "02";
-    default: return "99";
-    }
-}
-
 constexpr auto kInterHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
@@ -136,7 +128,7 @@ constexpr auto kInterDetalhe = std::to_array<RemessaField>({
     QK_R_ZEROS(198, 4),
     QK_R_DATE6("data do desconto", 202, InterT(r).ValorDesconto > Money() ? InterT(r).DataDesconto : DateTime()),
     QK_R_AMOUNT("abatimento", 208, 13, InterT(r).ValorAbatimento),
-    QK_R_TEXT("tipo de pagador", 221, 2, InterPagador(InterT(r))),
+    QK_R_TEXT("tipo de pagador", 221, 2, r.banco.CodigoTipoSacado(InterT(r))),
     QK_R_NUMBER("CNPJ/CPF do pagador", 223, 14, OnlyDigits(InterT(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 237, 40, RemoveAccents(InterT(r).Sacado.NomeSacado)),
     QK_R_TEXT("endereco do pagador", 277, 40, InterEndereco(InterT(r).Sacado)),

@@ -199,14 +199,6 @@ std::string TQkBancoNordeste::CodigoEspecieDoc(const TQkTitulo& t) const {
     return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
 
-std::string TQkBancoNordeste::CodigoTipoSacado(const TQkTitulo& t) const {
-    switch (t.Sacado.Pessoa) {
-    case TQkPessoa::pFisica: return "01";
-    case TQkPessoa::pJuridica: return "02";
-    default: return "99";
-    }
-}
-
 void TQkBancoNordeste::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
     linhas.push_back(layout::WriteRemessa(kNordesteHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
 }
