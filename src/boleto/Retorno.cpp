@@ -170,12 +170,6 @@ const RetornoLayout kRetorno240{.length = 240,
                                 .detalhes = kRegistros240,
                                 .cedente = &Cedente240};
 
-int Code(std::string_view what, const std::string& code) {
-    const int64_t v = detail::NumberOr(Trim(code).empty() ? "00" : code, -1);
-    if (v < 0) throw std::runtime_error(std::string(what) + " inválido: " + code);
-    return static_cast<int>(v);
-}
-
 // The i-th two-character reason code; blanks read "00".
 std::string Motivo(const std::string& motivos, int i) {
     std::string code = motivos.substr(i * 2, 2);
@@ -183,6 +177,12 @@ std::string Motivo(const std::string& motivos, int i) {
 }
 
 } // namespace
+
+int CodigoNumerico(std::string_view what, const std::string& code) {
+    const int64_t v = detail::NumberOr(Trim(code).empty() ? "00" : code, -1);
+    if (v < 0) throw std::runtime_error(std::string(what) + " inválido: " + code);
+    return static_cast<int>(v);
+}
 
 bool Pessoa(std::string_view tipo) { return tipo == "01" || tipo == "11" || tipo == "1"; }
 
@@ -215,7 +215,7 @@ const Record<RetornoDetalhe>& SegmentoU240() { return kSegmentoURecord; }
 // its code as written, for banks whose reasons may be letters.
 void OcorrenciaEMotivos400(TQkBancoClass& banco, RetornoDetalhe& d, bool porTexto) {
     TQkTitulo& t = *d.titulo;
-    const int o = Code("código de ocorrência", d.ocorrencia);
+    const int o = CodigoNumerico("código de ocorrência", d.ocorrencia);
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, o);
     if (o == 19) {
         t.CodigosMotivo.push_back(d.aceite);
@@ -224,7 +224,7 @@ void OcorrenciaEMotivos400(TQkBancoClass& banco, RetornoDetalhe& d, bool porText
         const bool sempre = o == 2 || o == 6 || o == 9 || o == 10 || o == 15 || o == 17;
         for (int m = 0; m < 5; ++m) {
             const std::string code = Motivo(d.motivos, m);
-            const int c = porTexto ? (code == "00" ? 0 : 1) : Code("motivo", code);
+            const int c = porTexto ? (code == "00" ? 0 : 1) : CodigoNumerico("motivo", code);
             if (m == 0 && !sempre && c == 0) {
                 t.CodigosMotivo.push_back("00");
                 t.DescricoesMotivo.push_back("Sem Motivo");
@@ -263,13 +263,13 @@ void PassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view li
     if (carac >= '1' && carac <= '5') t.CaracTitulo = static_cast<TQkCaracTitulo>(carac - '1');
     else if (carac < '0' || carac > '9')
         throw std::runtime_error("característica do título inválida: " + d.caracteristica);
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Code("código de ocorrência", d.ocorrencia));
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, CodigoNumerico("código de ocorrência", d.ocorrencia));
     for (int m = 0; m < 5; ++m) {
         const std::string code = Motivo(d.motivos, m);
         if (code == "00") continue;
         t.CodigosMotivo.push_back(code);
         t.DescricoesMotivo.push_back(
-            banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, Code("motivo", code)));
+            banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, CodigoNumerico("motivo", code)));
     }
     t.SetCarteira(detail::TextOf(detail::Cut(linha, banco.PosicaoCarteiraRetorno(), banco.TamanhoCarteira)));
     t.SetNossoNumero(detail::TextOf(banco.LerNossoNumeroRetorno(linha)));

@@ -132,14 +132,6 @@ constexpr auto kCecredMotivos = std::to_array<MotivoRow>({
 });
 
 
-// A code of the file as a number; blanks are 0, anything else not a number is refused.
-int CecredCodigo(std::string_view what, const std::string& code) {
-    const std::string t = Trim(code);
-    const int64_t v = layout::detail::NumberOr(t.empty() ? "0" : t, -1);
-    if (v < 0) throw std::runtime_error(std::string(what) + " inválido: " + code);
-    return static_cast<int>(v);
-}
-
 #define QK_CECRED_HEADER_DATE(NAME, POS, KIND)                                                                \
     HF{.name = NAME, .pos = POS, .size = (KIND == Kind::Date6 ? 6 : 8), .kind = KIND,                         \
        .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }}
@@ -219,13 +211,13 @@ const layout::Record<RetornoDetalhe> kCecredSegmentoURecord{"segmento U", 240, k
 void CecredMotivo(TQkBancoClass& banco, TQkTitulo& t, const std::string& codigo) {
     t.CodigosMotivo.push_back(codigo);
     t.DescricoesMotivo.push_back(
-        banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, CecredCodigo("motivo", codigo)));
+        banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, layout::CodigoNumerico("motivo", codigo)));
 }
 
 // The occurrence, the settlement code, the reason of codes 2 to 10, the nosso número and the carteira.
 void CecredPassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    const int codigo = CecredCodigo("código de ocorrência", d.ocorrencia);
+    const int codigo = layout::CodigoNumerico("código de ocorrência", d.ocorrencia);
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, codigo);
     if (codigo == 5 || codigo == 6 || codigo == 7 || codigo == 8 || codigo == 15 || codigo == 46) {
         t.CodigoLiquidacao = TwoDigits(codigo);
@@ -241,7 +233,7 @@ void CecredPassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_v
     TQkTitulo& t = *d.titulo;
     t.SetCarteira(layout::detail::CutText(linha, 58, 1));
     t.SetNossoNumero(layout::detail::CutText(linha, 38, 20));
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, CecredCodigo("código de ocorrência", d.ocorrencia));
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::CodigoNumerico("código de ocorrência", d.ocorrencia));
     for (size_t i = 0; i + 2 <= d.motivos.size() && i < 10; i += 2) {
         const std::string codigo = d.motivos.substr(i, 2);
         if (!Trim(codigo).empty()) CecredMotivo(banco, t, codigo);

@@ -24,14 +24,6 @@ std::string SafraCut(std::string_view linha, int pos, int size) {
     return layout::detail::TextOf(layout::detail::Cut(linha, pos, size));
 }
 
-// A code of the file as a number; blanks are 0, anything else not a number is refused.
-int SafraCodigo(std::string_view what, const std::string& code) {
-    const std::string t = Trim(code);
-    const int64_t v = layout::detail::NumberOr(t.empty() ? "0" : t, -1);
-    if (v < 0) throw std::runtime_error(std::string(what) + " inválido: " + code);
-    return static_cast<int>(v);
-}
-
 constexpr auto kSafraHeaderRetorno400 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("codigo da empresa", 27, 14, codigoEmpresa),
     QK_RETORNO_HEADER_TEXT("nome da empresa", 47, 30, nomeEmpresa),
@@ -70,12 +62,12 @@ const layout::Record<RetornoDetalhe> kSafraDetalheRetorno400Record{"detalhe de r
 // The occurrence, the reason of a refused entry, the nosso número and the carteira.
 void SafraPassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    const int codigo = SafraCodigo("código de ocorrência", d.ocorrencia);
+    const int codigo = layout::CodigoNumerico("código de ocorrência", d.ocorrencia);
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, codigo);
     if (codigo == 3) {
         t.CodigosMotivo.push_back(d.motivos);
         t.DescricoesMotivo.push_back(
-            banco.CodigoMotivoRejeicaoDescricao(K::RetornoRegistroRecusado, SafraCodigo("motivo", d.motivos)));
+            banco.CodigoMotivoRejeicaoDescricao(K::RetornoRegistroRecusado, layout::CodigoNumerico("motivo", d.motivos)));
     }
     t.SetNossoNumero(SafraCut(linha, 63, 9));
     t.SetCarteira(SafraCut(linha, 108, 1));
@@ -91,7 +83,7 @@ void SafraCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_v
     if (!leCedente && h.codigoEmpresa != PadLeft(banco.Cedente().CodigoCedente, 14, '0'))
         throw std::runtime_error("Código da Empresa do arquivo inválido");
     if (!leCedente) return;
-    novo.SetTipoInscricao(SafraCodigo("tipo de inscrição", SafraCut(linha2, 2, 2)) == 1 ? TQkPessoaCedente::pFisica
+    novo.SetTipoInscricao(layout::CodigoNumerico("tipo de inscrição", SafraCut(linha2, 2, 2)) == 1 ? TQkPessoaCedente::pFisica
                                                                                           : TQkPessoaCedente::pJuridica);
     // the bank's word: a document the beneficiary refuses leaves the one it has
     try {

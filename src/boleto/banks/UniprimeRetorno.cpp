@@ -24,27 +24,19 @@ std::string UniprimeCut(std::string_view linha, int pos, int size) {
     return layout::detail::TextOf(layout::detail::Cut(linha, pos, size));
 }
 
-// A code of the file as a number; blanks are 0, anything else not a number is refused.
-int UniprimeCodigo(std::string_view what, const std::string& code) {
-    const std::string t = Trim(code);
-    const int64_t v = layout::detail::NumberOr(t.empty() ? "0" : t, -1);
-    if (v < 0) throw std::runtime_error(std::string(what) + " inválido: " + code);
-    return static_cast<int>(v);
-}
-
 // The carteira of one position, the nosso número, the kind and each reason pair that is not blank.
 void UniprimePassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     t.NumeroDocumento = UniprimeCut(linha, 59, 15);
     t.SetCarteira(UniprimeCut(linha, 58, 1));
     t.SetNossoNumero(UniprimeCut(linha, 38, 11));
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, UniprimeCodigo("código de ocorrência", d.ocorrencia));
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::CodigoNumerico("código de ocorrência", d.ocorrencia));
     for (size_t i = 0; i + 2 <= d.motivos.size() && i < 10; i += 2) {
         const std::string codigo = d.motivos.substr(i, 2);
         if (Trim(codigo).empty()) continue;
         t.CodigosMotivo.push_back(codigo);
         t.DescricoesMotivo.push_back(
-            banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, UniprimeCodigo("motivo", codigo)));
+            banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, layout::CodigoNumerico("motivo", codigo)));
     }
 }
 

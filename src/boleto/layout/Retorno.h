@@ -117,6 +117,8 @@ const Record<RetornoDetalhe>& SegmentoU240();
 // The inscription kind of a return's beneficiary or payer is a person's: "01"
 // and "11" (CNAB 400), "1" (CNAB 240); any other is a company's.
 bool Pessoa(std::string_view tipo);
+// A code of the file as a number: blanks are 0, anything else not a number is refused naming `what`.
+int CodigoNumerico(std::string_view what, const std::string& code);
 // A return's CNPJ or CPF and the beneficiary's are the same document: their
 // digits compared zero-filled, as a file writes an eleven-digit CPF in fourteen.
 bool MesmaInscricao(std::string_view arquivo, std::string_view cedente);
