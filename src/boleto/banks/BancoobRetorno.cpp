@@ -274,7 +274,6 @@ std::span<const MotivoTexto> BancoobGrupoDeMotivos(OccurrenceKind k) {
     }
 }
 
-std::string BancoobCut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
 int64_t BancoobNumber(const std::string& s) { return detail::NumberOr(s, 0); }
 
 // ---- CNAB 400 ----
@@ -318,9 +317,9 @@ constexpr auto kBancoobDetalhe400 = std::to_array<DF>({
 void BancoobPasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(BancoobNumber(d.ocorrencia)));
-    t.SetNossoNumero(Ultimos(BancoobCut(linha, 63, 11), static_cast<size_t>(banco.TamanhoMaximoNossoNum)));
-    t.SetCarteira(BancoobCut(linha, 86, 3));
-    if (BancoobNumber(BancoobCut(linha, 176, 6)) != 0)
+    t.SetNossoNumero(Ultimos(detail::CutText(linha, 63, 11), static_cast<size_t>(banco.TamanhoMaximoNossoNum)));
+    t.SetCarteira(detail::CutText(linha, 86, 3));
+    if (BancoobNumber(detail::CutText(linha, 176, 6)) != 0)
         t.DataCredito = detail::ParseDate(Kind::Date6, detail::Cut(linha, 176, 6));
 }
 
@@ -384,16 +383,16 @@ constexpr auto kBancoobSegmentoT = std::to_array<DF>({
 void BancoobPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     layout::OcorrenciaSegmentoT(banco, d, layout::MotivosSegmentoT::semZero);
-    t.SetNossoNumero(BancoobCut(linha, 40, 7));
-    t.SetCarteira(BancoobCut(linha, 58, 1));
+    t.SetNossoNumero(detail::CutText(linha, 40, 7));
+    t.SetCarteira(detail::CutText(linha, 58, 1));
     if (d.ocorrencia == "06" || d.ocorrencia == "09" || d.ocorrencia == "17") t.CodigoLiquidacao = d.motivos.substr(0, 2);
-    const std::string tipo = BancoobCut(linha, 133, 1);
+    const std::string tipo = detail::CutText(linha, 133, 1);
     if (tipo == "1") {
         t.Sacado.Pessoa = TQkPessoa::pFisica;
-        t.Sacado.CNPJCPF = BancoobCut(linha, 138, 11);
+        t.Sacado.CNPJCPF = detail::CutText(linha, 138, 11);
     } else if (tipo == "2") {
         t.Sacado.Pessoa = TQkPessoa::pJuridica;
-        t.Sacado.CNPJCPF = BancoobCut(linha, 135, 14);
+        t.Sacado.CNPJCPF = detail::CutText(linha, 135, 14);
     } else {
         t.Sacado.Pessoa = TQkPessoa::pOutras;
     }
@@ -402,11 +401,11 @@ void BancoobPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view lin
 // A reason of its own, described by the W line's own code.
 void BancoobPassoW(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    const std::string motivo = BancoobCut(linha, 29, 2);
+    const std::string motivo = detail::CutText(linha, 29, 2);
     if (!IsDigits(Trim(motivo)) || Trim(motivo).empty())
         throw std::runtime_error("motivo do segmento W inválido: \"" + motivo + "\"");
     t.CodigosMotivo.push_back(motivo);
-    const int codigo = static_cast<int>(BancoobNumber(BancoobCut(linha, 16, 2)));
+    const int codigo = static_cast<int>(BancoobNumber(detail::CutText(linha, 16, 2)));
     t.DescricoesMotivo.push_back(
         banco.CodigoMotivoRejeicaoDescricao(banco.CodOcorrenciaToTipo(codigo), static_cast<int>(BancoobNumber(motivo))));
 }

@@ -359,7 +359,6 @@ constexpr std::array<MotivoRow, 267> kHsbcMotivos{{
     {{K::RetornoOcorrenciasDoSacado, "116"}, "116-Sacado aceita/reconhece o faturamento"},
 }};
 
-std::string HsbcCut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
 int64_t HsbcNumberOr(const std::string& s, int64_t fallback) { return detail::NumberOr(s, fallback); }
 
 // A mismatch named with both values, as the bank's messages give them.
@@ -404,10 +403,10 @@ constexpr auto kHsbcDetalhe400 = std::to_array<DF>({
 
 void HsbcPasso400(RetornoDetalhe& d, std::string_view linha, bool cnr) {
     TQkTitulo& t = *d.titulo;
-    t.SeuNumero = cnr ? HsbcCut(linha, 117, 6) : HsbcCut(linha, 38, 25);
-    t.SetCarteira(HsbcCut(linha, 108, 1));
-    t.SetNossoNumero(cnr ? HsbcCut(linha, 63, 13) : HsbcCut(linha, 127, 11));
-    if (cnr && HsbcNumberOr(HsbcCut(linha, 83, 6), 0) != 0)
+    t.SeuNumero = cnr ? detail::CutText(linha, 117, 6) : detail::CutText(linha, 38, 25);
+    t.SetCarteira(detail::CutText(linha, 108, 1));
+    t.SetNossoNumero(cnr ? detail::CutText(linha, 63, 13) : detail::CutText(linha, 127, 11));
+    if (cnr && HsbcNumberOr(detail::CutText(linha, 83, 6), 0) != 0)
         t.DataCredito = detail::ParseDate(Kind::Date6, detail::Cut(linha, 83, 6));
 }
 void HsbcPassoCsb(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
@@ -422,8 +421,8 @@ void HsbcPassoCnr(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linh
 // The file's inscription, code, branch and account are checked against ours, or taken when asked.
 void HsbcCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo,
                     bool cnr) {
-    const int64_t tipo = HsbcNumberOr(HsbcCut(linha2, 2, 2), 0);
-    const std::string inscricao = tipo == 11 ? HsbcCut(linha2, 7, 11) : tipo == 14 ? HsbcCut(linha2, 4, 14) : "";
+    const int64_t tipo = HsbcNumberOr(detail::CutText(linha2, 2, 2), 0);
+    const std::string inscricao = tipo == 11 ? detail::CutText(linha2, 7, 11) : tipo == 14 ? detail::CutText(linha2, 4, 14) : "";
     const TQkCedente& c = banco.Cedente();
     if (!banco.Boleto().LeCedenteRetorno) {
         if (!inscricao.empty() && inscricao != OnlyDigits(c.CNPJCPF()))
@@ -515,8 +514,8 @@ void HsbcPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha)
     TQkTitulo& t = *d.titulo;
     t.SeuNumero = Trim(t.NumeroDocumento);
     layout::OcorrenciaSegmentoT(banco, d);
-    t.SetCarteira(HsbcCut(linha, 58, 1));
-    t.SetNossoNumero(HsbcCut(linha, 38, 13));
+    t.SetCarteira(detail::CutText(linha, 58, 1));
+    t.SetNossoNumero(detail::CutText(linha, 38, 13));
     t.CodigoLiquidacao = d.motivos;
     const int64_t cobrador = HsbcNumberOr(d.bancoCobrador, -1);
     t.Liquidacao.Banco = cobrador == 0 ? 399 : static_cast<int>(cobrador);
@@ -571,7 +570,7 @@ std::string TQkBancoHSBC::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int
 }
 
 void TQkBancoHSBC::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
-    const bool cnr = !arquivo.linhas.empty() && Trim(HsbcCut(arquivo.linhas[0], 12, 15)) == "COBRANCA CNR";
+    const bool cnr = !arquivo.linhas.empty() && Trim(detail::CutText(arquivo.linhas[0], 12, 15)) == "COBRANCA CNR";
     LerArquivoRetorno(arquivo, cnr ? kHsbcLayoutCnr : kHsbcLayoutCsb);
 }
 void TQkBancoHSBC::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kHsbcLayout240); }

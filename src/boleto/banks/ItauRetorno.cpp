@@ -198,7 +198,6 @@ constexpr auto kItauCanais = std::to_array<CanalLiquidacao>({
     {"ST", "PAGAMENTO VIA SELTEC"},
 });
 
-std::string ItauCut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
 int ItauNumber(const std::string& s, int fallback = 0) { return static_cast<int>(detail::NumberOr(s, fallback)); }
 
 // The kinds whose one reason is the four characters at 302-305.
@@ -243,41 +242,41 @@ constexpr auto kItauDetalhe400 = std::to_array<DF>({
 // Codes, reasons, the species, the dates that count only when set, and the collecting bank.
 void ItauPasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    t.SetCarteira(ItauCut(linha, 83, 3));
+    t.SetCarteira(detail::CutText(linha, 83, 3));
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, ItauNumber(d.ocorrencia));
     const OccurrenceKind tipo = t.OcorrenciaOriginal.Tipo;
     if (MotivoDeQuatro(tipo)) {
-        const std::string motivo = ItauCut(linha, 302, 4);
+        const std::string motivo = detail::CutText(linha, 302, 4);
         if (ItauNumber(motivo) != 0) {
             t.CodigosMotivo.push_back(motivo);
             t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(tipo, ItauNumber(motivo)));
         }
     } else {
         for (int pos = 378; pos < 386; pos += 2) {
-            const std::string motivo = ItauCut(linha, pos, 2);
+            const std::string motivo = detail::CutText(linha, pos, 2);
             if (ItauNumber(motivo) == 0) continue;
             t.CodigosMotivo.push_back(motivo);
             t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(tipo, ItauNumber(motivo)));
         }
     }
-    const int especie = ItauNumber(ItauCut(linha, 174, 2));
+    const int especie = ItauNumber(detail::CutText(linha, 174, 2));
     const std::string_view e = codes::Column(especie, kItauEspeciesRetorno, &codes::DescribedCode<int>::description);
     t.EspecieDoc = e.empty() ? "DV" : std::string(e);
-    t.SetNossoNumero(ItauCut(linha, 63, 8));
+    t.SetNossoNumero(detail::CutText(linha, 63, 8));
     t.DescricaoLiquidacao = TQkBancoItau::DescricaoCanalLiquidacao(t.CodigoLiquidacao);
-    t.Liquidacao.Banco = ItauNumber(ItauCut(linha, 166, 3), -1);
+    t.Liquidacao.Banco = ItauNumber(detail::CutText(linha, 166, 3), -1);
     t.Liquidacao.Origem.clear();
-    if (ItauNumber(ItauCut(linha, 296, 6)) == 0) t.DataCredito = DateTime();
+    if (ItauNumber(detail::CutText(linha, 296, 6)) == 0) t.DataCredito = DateTime();
     else t.DataCredito = detail::ParseDate(Kind::Date6, detail::Cut(linha, 296, 6));
-    if (ItauNumber(ItauCut(linha, 111, 6)) != 0) t.DataBaixa = t.DataOcorrencia;
+    if (ItauNumber(detail::CutText(linha, 111, 6)) != 0) t.DataBaixa = t.DataOcorrencia;
 }
 
 // The account is matched against the right-hand digits of ours. The inscription is the first
 // detail's: a file of a header and a trailer names none, and the beneficiary's stays.
 void ItauCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
     const bool detalhe = detail::Cut(linha2, 1, 1) == "1";
-    const bool fisica = ItauNumber(ItauCut(linha2, 2, 2)) == 1;
-    const std::string inscricao = detalhe ? Trim(fisica ? ItauCut(linha2, 7, 11) : ItauCut(linha2, 4, 14)) : "";
+    const bool fisica = ItauNumber(detail::CutText(linha2, 2, 2)) == 1;
+    const std::string inscricao = detalhe ? Trim(fisica ? detail::CutText(linha2, 7, 11) : detail::CutText(linha2, 4, 14)) : "";
     banco.ConferirDadosRetorno({h.agencia, h.conta, false, inscricao});
     if (!banco.Boleto().LeCedenteRetorno) return;
     if (detalhe) {

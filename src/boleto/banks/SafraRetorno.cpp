@@ -20,9 +20,6 @@ using layout::RetornoDetalhe;
 using layout::RetornoHeader;
 using HF = layout::Field<RetornoHeader>;
 
-std::string SafraCut(std::string_view linha, int pos, int size) {
-    return layout::detail::TextOf(layout::detail::Cut(linha, pos, size));
-}
 
 constexpr auto kSafraHeaderRetorno400 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("codigo da empresa", 27, 14, codigoEmpresa),
@@ -69,33 +66,33 @@ void SafraPassoDetalhe400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_v
         t.DescricoesMotivo.push_back(
             banco.CodigoMotivoRejeicaoDescricao(K::RetornoRegistroRecusado, layout::CodigoNumerico("motivo", d.motivos)));
     }
-    t.SetNossoNumero(SafraCut(linha, 63, 9));
-    t.SetCarteira(SafraCut(linha, 108, 1));
+    t.SetNossoNumero(layout::detail::CutText(linha, 63, 9));
+    t.SetCarteira(layout::detail::CutText(linha, 108, 1));
 }
 
 // The branch and account of the first detail are checked; the beneficiary is taken from the
 // file, its kind of person included, only when the boleto says so.
 void SafraCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
-    const std::string agencia = Trim(SafraCut(linha2, 18, 5));
-    const std::string conta = Trim(SafraCut(linha2, 23, banco.TamanhoConta));
+    const std::string agencia = Trim(layout::detail::CutText(linha2, 18, 5));
+    const std::string conta = Trim(layout::detail::CutText(linha2, 23, banco.TamanhoConta));
     banco.ConferirDadosRetorno({agencia, conta, false, {}});
     const bool leCedente = banco.Boleto().LeCedenteRetorno;
     if (!leCedente && h.codigoEmpresa != PadLeft(banco.Cedente().CodigoCedente, 14, '0'))
         throw std::runtime_error("Código da Empresa do arquivo inválido");
     if (!leCedente) return;
-    novo.SetTipoInscricao(layout::CodigoNumerico("tipo de inscrição", SafraCut(linha2, 2, 2)) == 1 ? TQkPessoaCedente::pFisica
+    novo.SetTipoInscricao(layout::CodigoNumerico("tipo de inscrição", layout::detail::CutText(linha2, 2, 2)) == 1 ? TQkPessoaCedente::pFisica
                                                                                           : TQkPessoaCedente::pJuridica);
     // the bank's word: a document the beneficiary refuses leaves the one it has
     try {
-        novo.SetCNPJCPF(SafraCut(linha2, 4, 14));
+        novo.SetCNPJCPF(layout::detail::CutText(linha2, 4, 14));
     } catch (const std::runtime_error&) {
     }
     novo.CodigoCedente = h.codigoEmpresa;
     novo.Nome = h.nomeEmpresa;
     novo.SetAgencia(agencia);
-    novo.AgenciaDigito = Trim(SafraCut(linha2, 22, 1));
+    novo.AgenciaDigito = Trim(layout::detail::CutText(linha2, 22, 1));
     novo.SetConta(conta);
-    novo.ContaDigito = SafraCut(linha2, 31, 1);
+    novo.ContaDigito = layout::detail::CutText(linha2, 31, 1);
 }
 
 void SafraCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {

@@ -364,7 +364,6 @@ std::string EspecieDoCodigo(const std::string& codigo) {
 }
 
 int Number(const std::string& s) { return static_cast<int>(detail::NumberOr(s, 0)); }
-std::string Cut(std::string_view line, int pos, int size) { return detail::TextOf(detail::Cut(line, pos, size)); }
 
 std::string OutroBanco240(const TQkBancoClass& banco, const std::string& arquivo) {
     return arquivo + "não é um arquivo de retorno do banco\r\n" + banco.Nome;
@@ -426,7 +425,7 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
 void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     t.SetNossoNumero(static_cast<const TQkBancoSantander&>(banco).NossoNumeroRetorno400(linha));
-    t.SetCarteira(Cut(linha, 108, 1));
+    t.SetCarteira(detail::CutText(linha, 108, 1));
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Number(d.ocorrencia));
     if (Number(d.motivos.substr(0, 2)) <= 0) return;
     for (size_t m = 2; m + 3 <= d.motivos.size(); m += 3) {
@@ -441,12 +440,12 @@ void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
 void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
     if (detail::Cut(linha2, 1, 1) != "1") return;
     CedenteArquivo a;
-    a.agencia = Trim(Cut(linha2, 18, 4));
-    a.conta = PadLeft(OnlyDigits(Trim(Cut(linha2, 22, 8)) + Cut(linha2, 384, 1)), banco.TamanhoConta, '0');
+    a.agencia = Trim(detail::CutText(linha2, 18, 4));
+    a.conta = PadLeft(OnlyDigits(Trim(detail::CutText(linha2, 22, 8)) + detail::CutText(linha2, 384, 1)), banco.TamanhoConta, '0');
     a.agenciaDigito = "0";
-    a.contaDigito = Cut(linha2, 385, 1);
-    a.pessoaFisica = Number(Cut(linha2, 2, 2)) == 1;
-    a.inscricao = Trim(a.pessoaFisica ? Cut(linha2, 7, 11) : Cut(linha2, 4, 14));
+    a.contaDigito = detail::CutText(linha2, 385, 1);
+    a.pessoaFisica = Number(detail::CutText(linha2, 2, 2)) == 1;
+    a.inscricao = Trim(a.pessoaFisica ? detail::CutText(linha2, 7, 11) : detail::CutText(linha2, 4, 14));
     TomaCedente(banco, h, a, novo);
 }
 
@@ -488,11 +487,11 @@ constexpr auto kSegmentoT = std::to_array<DF>({
 // The kind is the table's for the layout; a refusal, a settlement or a write-off carries up to five reasons.
 void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    t.SetNossoNumero(Trim(Cut(linha, 41, 13)));
-    t.SetCarteira(Cut(linha, 54, 1));
-    const bool fisica = Cut(linha, 128, 1) == "1";
+    t.SetNossoNumero(Trim(detail::CutText(linha, 41, 13)));
+    t.SetCarteira(detail::CutText(linha, 54, 1));
+    const bool fisica = detail::CutText(linha, 128, 1) == "1";
     t.Sacado.Pessoa = fisica ? TQkPessoa::pFisica : TQkPessoa::pJuridica;
-    t.Sacado.CNPJCPF = Trim(fisica ? Cut(linha, 133, 11) : Cut(linha, 129, 15));
+    t.Sacado.CNPJCPF = Trim(fisica ? detail::CutText(linha, 133, 11) : detail::CutText(linha, 129, 15));
     const int codigo = Number(d.ocorrencia);
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, codigo);
     if (codigo != 3 && codigo != 6 && codigo != 9 && codigo != 17 && codigo != 26 && codigo != 30) return;
@@ -552,7 +551,7 @@ std::string TQkBancoSantander::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo
     return OutrosMotivos(motivo);
 }
 
-std::string TQkBancoSantander::NossoNumeroRetorno400(std::string_view linha) const { return Cut(linha, 63, 7); }
+std::string TQkBancoSantander::NossoNumeroRetorno400(std::string_view linha) const { return detail::CutText(linha, 63, 7); }
 const layout::RetornoLayout& TQkBancoSantander::Retorno400() { return kLayout400; }
 
 void TQkBancoSantander::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kLayout400); }

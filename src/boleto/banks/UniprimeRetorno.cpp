@@ -20,16 +20,13 @@ using K = OccurrenceKind;
 using layout::RetornoDetalhe;
 using layout::RetornoHeader;
 
-std::string UniprimeCut(std::string_view linha, int pos, int size) {
-    return layout::detail::TextOf(layout::detail::Cut(linha, pos, size));
-}
 
 // The carteira of one position, the nosso número, the kind and each reason pair that is not blank.
 void UniprimePassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    t.NumeroDocumento = UniprimeCut(linha, 59, 15);
-    t.SetCarteira(UniprimeCut(linha, 58, 1));
-    t.SetNossoNumero(UniprimeCut(linha, 38, 11));
+    t.NumeroDocumento = layout::detail::CutText(linha, 59, 15);
+    t.SetCarteira(layout::detail::CutText(linha, 58, 1));
+    t.SetNossoNumero(layout::detail::CutText(linha, 38, 11));
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::CodigoNumerico("código de ocorrência", d.ocorrencia));
     for (size_t i = 0; i + 2 <= d.motivos.size() && i < 10; i += 2) {
         const std::string codigo = d.motivos.substr(i, 2);
