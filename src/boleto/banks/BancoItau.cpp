@@ -290,7 +290,7 @@ std::string TQkBancoItau::CodigoTipoSacado(const TQkTitulo& t) const {
 }
 
 std::string TQkBancoItau::CodigoProtesto(const TQkTitulo& t) const {
-    if (!t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento())
+    if (t.ProtestoAposVencimento())
         return t.TipoDiasProtesto() == 0 ? "34" : t.TipoDiasProtesto() == 1 ? "35" : "";
     if (!t.DataNegativacao.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataNegativacao > t.Vencimento()) return "66";
     return {};

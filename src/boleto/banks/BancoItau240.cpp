@@ -24,7 +24,6 @@ const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
 DateFieldArgs Ddmmyyyy(const Remessa& r) { return {T(r), "ddmmyyyy"}; }
-bool Baixa(const TQkTitulo& t) { return !t.DataBaixa.IsEmpty() && !t.Vencimento().IsEmpty() && t.DataBaixa > t.Vencimento(); }
 std::string Endereco(const TQkSacado& s) { return s.Logradouro + " " + s.Numero + " " + s.Complemento; }
 
 constexpr auto kSegmentoP = std::to_array<RemessaField>({
@@ -62,9 +61,9 @@ constexpr auto kSegmentoP = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r))),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, Bank(r).DiasProtestoNegativacao(T(r))),
-    QK_R_FIELD(Text, "codigo de baixa", 224, 1, Baixa(T(r)) ? "1" : "0"),
+    QK_R_FIELD(Text, "codigo de baixa", 224, 1, T(r).BaixaAposVencimento() ? "1" : "0"),
     QK_R_FIELD(Number, "dias para baixa", 225, 2,
-               Baixa(T(r)) ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
+               T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
     QK_R_CONST("zeros", 227, 14, "0000000000000"),
 });
 

@@ -279,7 +279,7 @@ std::string TQkBancoSantander::CodigoTipoDiasProtesto(const TQkTitulo& t) const 
 std::string TQkBancoSantander::CodigosInstrucao(const TQkTitulo& t) const {
     if (Boleto().LayoutRemessa != TQkLayoutRemessa::c240) return InstrucoesSantander400(t).dias;
     std::string i1 = Trim(t.Instrucao1), i2 = Trim(t.Instrucao2), dias = "00";
-    if (!t.DataProtesto().IsEmpty() && t.DiasDeProtesto() > 0) {
+    if (t.ProtestoComDias()) {
         if (i1 != "0" && i1 != "1" && i1 != "2" && i1 != "3" && i1 != "9") i1 = CodigoTipoDiasProtesto(t);
         dias = PadLeft(std::to_string(t.DiasDeProtesto()), 2, '0');
         if (dias.size() > 2) throw layout::FieldTooLong("segmento P", "dias de protesto", 2, dias);

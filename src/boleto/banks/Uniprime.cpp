@@ -20,12 +20,6 @@ using layout::RemessaRecord;
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
-// A field the bank reads as a number: its digits without the zeros in front.
-std::string UniprimeNumero(std::string_view s) {
-    const std::string d = OnlyDigits(s);
-    const size_t nz = d.find_first_not_of('0');
-    return nz == std::string::npos ? std::string() : d.substr(nz);
-}
 NossoNumeroDigito UniprimeNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
 DateTime UniprimeDesde2000(DateTime d) { return !d.IsEmpty() && d >= DateTime::FromDate(2000, 1, 1) ? d : DateTime(); }
 std::string UniprimeEndereco(const TQkSacado& s) {
@@ -36,9 +30,9 @@ constexpr auto kUniprimeDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_BLANKS(2, 19),
     QK_R_CONST("zero", 21, 1, "0"),
-    QK_R_NUMBER("carteira", 22, 3, UniprimeNumero(Trim(T(r).Carteira()))),
-    QK_R_NUMBER("agencia", 25, 5, UniprimeNumero(C(r).Agencia())),
-    QK_R_NUMBER("conta", 30, 7, UniprimeNumero(C(r).Conta())),
+    QK_R_NUMBER("carteira", 22, 3, DigitosSemZeros(Trim(T(r).Carteira()))),
+    QK_R_NUMBER("agencia", 25, 5, DigitosSemZeros(C(r).Agencia())),
+    QK_R_NUMBER("conta", 30, 7, DigitosSemZeros(C(r).Conta())),
     QK_R_NUMBER("digito da conta", 37, 1, C(r).ContaDigito),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_CONST("zeros", 63, 3, "000"),
@@ -83,9 +77,9 @@ constexpr auto kUniprimeMensagem400 = std::to_array<RemessaField>({
     QK_R_TEXT("mensagem 4", 162, 80, LinhaDe(T(r).Mensagem, 3)),
     QK_R_TEXT("mensagem 5", 242, 80, LinhaDe(T(r).Mensagem, 4)),
     QK_R_BLANKS(322, 45),
-    QK_R_NUMBER("carteira", 367, 3, UniprimeNumero(Trim(T(r).Carteira()))),
-    QK_R_NUMBER("agencia", 370, 5, UniprimeNumero(C(r).Agencia())),
-    QK_R_NUMBER("conta", 375, 7, UniprimeNumero(C(r).Conta())),
+    QK_R_NUMBER("carteira", 367, 3, DigitosSemZeros(Trim(T(r).Carteira()))),
+    QK_R_NUMBER("agencia", 370, 5, DigitosSemZeros(C(r).Agencia())),
+    QK_R_NUMBER("conta", 375, 7, DigitosSemZeros(C(r).Conta())),
     QK_R_NUMBER("digito da conta", 382, 1, C(r).ContaDigito),
     QK_R_NUMBER("nosso numero", 383, 11, UniprimeNN(r).numero),
     QK_R_TEXT("digito do nosso numero", 394, 1, UniprimeNN(r).digito),
@@ -140,7 +134,7 @@ std::string TQkUniprime::CodigoEspecieDoc(const TQkTitulo& t) const { return Esp
 
 // Protest ("06" and its days), other occurrences ("9999"), or the two instructions.
 std::string TQkUniprime::CodigosInstrucao(const TQkTitulo& t) const {
-    if (!t.DataProtesto().IsEmpty() && !t.Vencimento().IsEmpty() && t.DataProtesto() > t.Vencimento())
+    if (t.ProtestoAposVencimento())
         return "06" + PadLeft(std::to_string(DaysBetween(t.Vencimento(), t.DataProtesto())), 2, '0');
     if (TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo) == "31") return "9999";
     return PadLeft(Trim(t.Instrucao1), 2, '0') + PadLeft(Trim(t.Instrucao2), 2, '0');
