@@ -32,6 +32,10 @@ Money PercentualDaMulta(const TQkTitulo& t) {
 }
 
 std::string CentesimosMulta(const TQkTitulo& t) { return std::to_string(std::llrint(t.PercentualMulta * 100)); }
+std::string CodigoDaMulta(const TQkTitulo& t) {
+    if (t.PercentualMulta <= 0) return "0";
+    return t.MultaValorFixo ? "1" : "2";
+}
 
 std::string ValorMultaDoCodigo(const TQkTitulo& t, std::string_view codigo) {
     if (!(t.PercentualMulta > 0)) return {};

@@ -195,6 +195,8 @@ std::string CentsText(Money amount);
 Money PercentualDaMulta(const TQkTitulo& t);
 // The fine's percentage (or fixed amount) in hundredths, as the records write it.
 std::string CentesimosMulta(const TQkTitulo& t);
+// The fine's code: "0" none, "1" a fixed amount, "2" a percentage.
+std::string CodigoDaMulta(const TQkTitulo& t);
 // The fine a record writes for its fine code: "1" the percentage of the title
 // as an amount in cents, "2" the percentage in hundredths; nothing for another
 // code or a title without a fine.

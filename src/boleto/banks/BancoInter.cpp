@@ -28,10 +28,6 @@ namespace detail = layout::detail;
 const TQkTitulo& InterT(const Remessa& r) { return *r.titulo; }
 const TQkCedente& InterC(const Remessa& r) { return r.boleto.Cedente(); }
 
-std::string InterMultaCodigo(const TQkTitulo& t) {
-    if (t.PercentualMulta <= 0) return "0";
-    return t.MultaValorFixo ? "1" : "2";
-}
 // The fine in hundredths: of the currency when fixed, of a percent otherwise.
 std::string InterMultaCentesimos(const TQkTitulo& t) {
     return CentsText(Money::FromDouble(t.PercentualMulta > 0 ? t.PercentualMulta : 0));
@@ -98,11 +94,11 @@ constexpr auto kInterDetalhe = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 28, 10, InterC(r).Conta() + InterC(r).ContaDigito),
     QK_R_TEXT("seu numero", 38, 25, InterT(r).SeuNumero),
     QK_R_BLANKS(63, 3),
-    QK_R_TEXT("codigo da multa", 66, 1, InterMultaCodigo(InterT(r))),
+    QK_R_TEXT("codigo da multa", 66, 1, CodigoDaMulta(InterT(r))),
     QK_R_NUMBER("valor da multa", 67, 13,
-                InterMultaCodigo(InterT(r)) == "1" ? InterMultaCentesimos(InterT(r)) : std::string()),
+                CodigoDaMulta(InterT(r)) == "1" ? InterMultaCentesimos(InterT(r)) : std::string()),
     QK_R_NUMBER("percentual de multa", 80, 4,
-                InterMultaCodigo(InterT(r)) == "2" ? InterMultaCentesimos(InterT(r)) : std::string()),
+                CodigoDaMulta(InterT(r)) == "2" ? InterMultaCentesimos(InterT(r)) : std::string()),
     QK_R_DATE6("data da multa", 84, InterT(r).PercentualMulta > 0 ? InterT(r).DataMulta : DateTime()),
     QK_R_ZEROS(90, 11),
     QK_R_BLANKS(101, 8),

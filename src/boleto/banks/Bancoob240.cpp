@@ -216,7 +216,7 @@ constexpr auto kSegmentR = std::to_array<RemessaField>({
     QK_R_DATE8("data do desconto 2", 19, Se(Positivo(T(r).ValorDesconto2), T(r).DataDesconto2)),
     QK_R_AMOUNT("desconto 2", 27, 15, Positivo(T(r).ValorDesconto2) ? T(r).ValorDesconto2 : Money()),
     QK_R_ZEROS(42, 24),
-    QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta <= 0 ? "0" : T(r).MultaValorFixo ? "1" : "2"),
+    QK_R_TEXT("codigo da multa", 66, 1, CodigoDaMulta(T(r))),
     QK_R_DATE8("data da multa", 67, Se(T(r).PercentualMulta > 0, T(r).DataMulta)),
     QK_R_NUMBER("multa", 75, 15, T(r).PercentualMulta > 0 ? CentsText(Money::FromDouble(T(r).PercentualMulta)) : ""),
     QK_R_BLANKS(90, 10),

@@ -220,11 +220,6 @@ std::string CodigoBaixa(const TQkTitulo& t) {
     return t.DataProtesto().IsEmpty() || !t.ProtestoAposVencimento() || t.BaixaAposVencimento() ? "1" : "2";
 }
 
-std::string CodigoMulta(const TQkTitulo& t) {
-    if (t.PercentualMulta <= 0) return "0";
-    return t.MultaValorFixo ? "1" : "2";
-}
-
 // Segment S: message lines 1 and 2 in one text, or lines 3 to 7 when segment R carries 1 and 2.
 std::string DuasLinhas(const TQkTitulo& t) {
     return t.Mensagem.size() == 1 ? t.Mensagem[0] : t.Mensagem[0] + " / " + t.Mensagem[1];
@@ -343,7 +338,7 @@ constexpr auto kSegmentQ = std::to_array<RemessaField>({
 constexpr auto kSegmentR = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("R"),
     QK_R_ZEROS(18, 48),
-    QK_R_TEXT("codigo da multa", 66, 1, CodigoMulta(T(r))),
+    QK_R_TEXT("codigo da multa", 66, 1, CodigoDaMulta(T(r))),
     QK_R_NUMBER("data da multa", 67, 8, r.banco.TextoDataMulta({T(r), "ddmmyyyy"})),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_BLANKS(90, 10),

@@ -277,7 +277,7 @@ constexpr auto kSegmentR = std::to_array<RemessaField>({
 constexpr auto kSegmentRMultaMensagens = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("R"),
     QK_R_ZEROS(18, 48),
-    QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta <= 0 ? "0" : T(r).MultaValorFixo ? "1" : "2"),
+    QK_R_TEXT("codigo da multa", 66, 1, CodigoDaMulta(T(r))),
     QK_R_DATE8("data da multa", 67, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
     QK_R_NUMBER("multa", 75, 15, T(r).PercentualMulta > 0 ? CentesimosMulta(T(r)) : ""),
     QK_R_BLANKS(90, 10),
