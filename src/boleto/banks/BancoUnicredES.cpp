@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoUnicredES.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -202,11 +203,7 @@ constexpr auto kUnicredESRetorno = std::to_array<OcorrenciaRow>({
 });
 
 // The reasons go by their code alone, whatever the occurrence.
-struct UnicredESMotivo {
-    int codigo;
-    std::string_view texto;
-};
-constexpr auto kUnicredESMotivos = std::to_array<UnicredESMotivo>({
+constexpr auto kUnicredESMotivos = std::to_array<MotivoTexto>({
     {0, "00 – Sem Tipo de Instrução Origem a informar"},
     {1, "01 - Remessa"},
     {2, "02 - Pedido de Baixa"},
@@ -243,9 +240,8 @@ TQkBancoUnicredES::TQkBancoUnicredES(TQkBanco& owner) : TQkBancoUnicredRS(owner)
 }
 
 std::string TQkBancoUnicredES::CodigoMotivoRejeicaoDescricao(OccurrenceKind, int motivo) const {
-    for (const auto& m : kUnicredESMotivos)
-        if (m.codigo == motivo) return std::string(m.texto);
-    return "XX – Evento Não Mapeado";
+    return std::string(
+        codes::Column(motivo, kUnicredESMotivos, &MotivoTexto::text, std::string_view("XX – Evento Não Mapeado")));
 }
 
 // The digit is over the number alone, without the carteira.

@@ -3,6 +3,7 @@
 #include "boleto/banks/Banrisul.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Strings.h"
 
@@ -113,12 +114,7 @@ constexpr auto kRemessa = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarNumeroDiasProtesto, "16", {}},
 });
 
-struct Texto {
-    int codigo;
-    std::string_view texto;
-};
-
-constexpr auto kRejeicoes = std::to_array<Texto>({
+constexpr auto kRejeicoes = std::to_array<MotivoTexto>({
     {1, "01-Código do Banco inválido"},
     {2, "02-Agencia/Conta/Numero de controle - Invalido cobranca partilhada"},
     {4, "04-Código do movimento nao permitido para a carteira"},
@@ -173,13 +169,13 @@ constexpr auto kRejeicoes = std::to_array<Texto>({
     {84, "84-Sacador não informado"},
     {86, "86-Seu número inválido (para retorno de alteração)"},
 });
-constexpr auto kBaixas = std::to_array<Texto>({
+constexpr auto kBaixas = std::to_array<MotivoTexto>({
     {9, "Comandado Banco"},
     {10, "Comandado cliente Arquivo"},
     {11, "Comandado cliente On-Line"},
     {12, "Decurso prazo - cliente"},
 });
-constexpr auto kTarifas = std::to_array<Texto>({
+constexpr auto kTarifas = std::to_array<MotivoTexto>({
     {1, "Tarifa de extrato de posição"},
     {2, "Tarifa de manutenção de título vencido"},
     {3, "Tarifa de sustação e envio para cartório"},
@@ -192,7 +188,7 @@ constexpr auto kTarifas = std::to_array<Texto>({
     {10, "Custas do cartório distribuidor"},
     {11, "Reservado"},
 });
-constexpr auto kLiquidacoes = std::to_array<Texto>({
+constexpr auto kLiquidacoes = std::to_array<MotivoTexto>({
     {1, "Por saldo - Reservado"},
     {2, "Por conta (parcial)"},
     {3, "No próprio banco"},
@@ -202,7 +198,7 @@ constexpr auto kLiquidacoes = std::to_array<Texto>({
     {7, "Reservado"},
     {8, "Em Cartório"},
 });
-constexpr auto kEmSer = std::to_array<Texto>({
+constexpr auto kEmSer = std::to_array<MotivoTexto>({
     {70, "Título não selecionado por erro no CNPJ/CPF ou endereço"},
     {76, "Banco aguarda cópia autenticada do documento"},
     {77, "Título selecionado falta seu número"},
@@ -217,24 +213,17 @@ constexpr auto kEmSer = std::to_array<Texto>({
     {97, "Título em cartório"},
 });
 
-template <class Rows>
-std::string_view Find(const Rows& rows, int codigo) {
-    for (const auto& r : rows)
-        if (r.codigo == codigo) return r.texto;
-    return {};
-}
-
 std::string_view TextoDoMotivo(OccurrenceKind tipo, const std::string& motivo, int n) {
     switch (tipo) {
     case K::RetornoAlteracaoDadosRejeitados:
     case K::RetornoInstrucaoRejeitada:
-    case K::RetornoRegistroRecusado: return Find(kRejeicoes, n);
-    case K::RetornoBaixado: return motivo == "AA" ? "Baixa por pagamento" : Find(kBaixas, n);
-    case K::RetornoDebitoTarifas: return motivo == "AA" ? "Tarifa de formulário Pré-Impresso" : Find(kTarifas, n);
+    case K::RetornoRegistroRecusado: return codes::Column(n, kRejeicoes, &MotivoTexto::text);
+    case K::RetornoBaixado: return motivo == "AA" ? "Baixa por pagamento" : codes::Column(n, kBaixas, &MotivoTexto::text);
+    case K::RetornoDebitoTarifas: return motivo == "AA" ? "Tarifa de formulário Pré-Impresso" : codes::Column(n, kTarifas, &MotivoTexto::text);
     case K::RetornoLiquidado:
-    case K::RetornoLiquidadoAposBaixaOuNaoRegistro: return Find(kLiquidacoes, n);
+    case K::RetornoLiquidadoAposBaixaOuNaoRegistro: return codes::Column(n, kLiquidacoes, &MotivoTexto::text);
     case K::RetornoRegistroConfirmado: return motivo == "A4" ? "Sacado DDA" : std::string_view();
-    case K::RetornoTituloEmSer: return Find(kEmSer, n);
+    case K::RetornoTituloEmSer: return codes::Column(n, kEmSer, &MotivoTexto::text);
     default: return {};
     }
 }

@@ -1,5 +1,7 @@
 #include "boleto/banks/CaixaCodigos.h"
 
+#include "boleto/banks/MotivosConvenio.h"
+
 #include <algorithm>
 #include <array>
 
@@ -115,13 +117,8 @@ constexpr auto kRetorno400 = std::to_array<OcorrenciaRow>({
     {K::RetornoRegistroRecusado, "99", "99-Rejeição do Título"},
 });
 
-struct Texto {
-    int codigo;
-    std::string_view texto;
-};
-
 // Group A: answers to entries and instructions (CNAB 240).
-constexpr auto kRejeicao240 = std::to_array<Texto>({
+constexpr auto kRejeicao240 = std::to_array<MotivoTexto>({
     {1, "01-Código do Banco Inválido"},
     {2, "02-Código do Registro Detalhe Inválido"},
     {3, "03-Código do Segmento Inválido"},
@@ -216,7 +213,7 @@ constexpr auto kCanais = std::to_array<Canal>({
 });
 
 // Group C: tariffs (CNAB 240).
-constexpr auto kTarifas240 = std::to_array<Texto>({
+constexpr auto kTarifas240 = std::to_array<MotivoTexto>({
     {1, "01-Tarifa de Extrato de Posição"},
     {2, "02-Tarifa de Manutenção de Título Vencido"},
     {3, "03-Tarifa de Sustação"},
@@ -244,7 +241,7 @@ constexpr auto kTarifas240 = std::to_array<Texto>({
 });
 
 // Group D: what the tariff on an overdue title was charged for (CNAB 400).
-constexpr auto kManutencao400 = std::to_array<Texto>({
+constexpr auto kManutencao400 = std::to_array<MotivoTexto>({
     {1, "01-Entrada de Título"},
     {2, "02-Pedido de Baixa"},
     {3, "03-Concessão de Abatimento"},
@@ -260,7 +257,7 @@ constexpr auto kManutencao400 = std::to_array<Texto>({
 });
 
 // Group E: why an entry was refused (CNAB 400); the bank's texts carry no code.
-constexpr auto kRejeicao400 = std::to_array<Texto>({
+constexpr auto kRejeicao400 = std::to_array<MotivoTexto>({
     {1, "Remessa sem registro tipo 0"},
     {2, "Identificação inválida da Empresa na CAIXA"},
     {16, "Identificação da empresa no Registro tipo 0 difere da identificação no Registro Tipo 1"},
@@ -279,12 +276,6 @@ constexpr auto kRejeicao400 = std::to_array<Texto>({
     {71, "Reenvio de SMS diferente de SMS ou SMS e postagem inválido"},
 });
 
-template <class Rows>
-std::string_view Find(const Rows& rows, int codigo) {
-    for (const auto& r : rows)
-        if (r.codigo == codigo) return r.texto;
-    return {};
-}
 const Canal* FindCanal(int codigo) {
     for (const auto& c : kCanais)
         if (c.codigo == codigo) return &c;
@@ -297,13 +288,13 @@ std::string Motivo240(OccurrenceKind tipo, int motivo) {
     case K::RetornoAlteracaoOutrosDadosRejeitada:
     case K::RetornoInstrucaoRejeitada:
     case K::RetornoRegistroConfirmado:
-    case K::RetornoRegistroRecusado: return MotivoOuOutros(Find(kRejeicao240, motivo), motivo);
+    case K::RetornoRegistroRecusado: return MotivoOuOutros(codes::Column(motivo, kRejeicao240, &MotivoTexto::text), motivo);
     case K::RetornoBaixado:
     case K::RetornoLiquidado: {
         const Canal* c = FindCanal(motivo);
         return MotivoOuOutros(c ? c->c240 : std::string_view(), motivo);
     }
-    case K::RetornoDebitoTarifas: return MotivoOuOutros(Find(kTarifas240, motivo), motivo);
+    case K::RetornoDebitoTarifas: return MotivoOuOutros(codes::Column(motivo, kTarifas240, &MotivoTexto::text), motivo);
     default: return {};
     }
 }
@@ -315,8 +306,8 @@ std::string Motivo400(OccurrenceKind tipo, int motivo) {
         const Canal* c = FindCanal(motivo);
         return MotivoOuOutros(c ? c->c400 : std::string_view(), motivo);
     }
-    case K::RetornoRegistroRecusado: return std::string(Find(kRejeicao400, motivo));
-    case K::RetornoTarifaDeManutencaoDeTitulosVencidos: return std::string(Find(kManutencao400, motivo));
+    case K::RetornoRegistroRecusado: return std::string(codes::Column(motivo, kRejeicao400, &MotivoTexto::text));
+    case K::RetornoTarifaDeManutencaoDeTitulosVencidos: return std::string(codes::Column(motivo, kManutencao400, &MotivoTexto::text));
     default: return {};
     }
 }
