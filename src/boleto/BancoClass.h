@@ -208,6 +208,11 @@ std::string CodigoMoraInformado(const TQkTitulo& t);
 // above 9 counted as the sum of its digits, 10 - (sum mod 10), 0 for 10; a
 // character that is not a digit counts 0.
 std::string DigitoMod10(std::string_view digitos);
+// A remainder of a check-digit sum and the digit it reads as, where a bank lists its own.
+struct RestoDigito {
+    int value; // the remainder
+    std::string_view digito;
+};
 // The two control digits some banks append to a number: a modulus-10 digit
 // (weights 2, 1), then a modulus-11 digit (weights 2 to 7) over the number and
 // the first, the first raised by one whenever the remainder is 1. `campo`

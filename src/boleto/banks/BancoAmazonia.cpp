@@ -105,10 +105,6 @@ constexpr std::array<EspecieRow, 6> kAmazoniaEspecies240{{
 }};
 
 // The digit of the nosso número by the remainder of its sum: 0 reads "0", 1 reads "X".
-struct RestoDigito {
-    int value; // the remainder
-    std::string_view digito;
-};
 constexpr std::array<RestoDigito, 2> kRestoDigito{{{0, "0"}, {1, "X"}}};
 // Positions 1 to 11 from the left weigh 7, 8, 9, 2 ... 9: listed from the right.
 constexpr std::array<int, 11> kPesos{9, 8, 7, 6, 5, 4, 3, 2, 9, 8, 7};

@@ -403,10 +403,6 @@ constexpr std::array<MotivoRow, 268> kMotivos{{
 
 
 // The digit of a nosso número by the remainder of its sum: 0 reads "0", 1 reads "P".
-struct RestoDigito {
-    int value; // the remainder
-    std::string_view digito;
-};
 constexpr std::array<RestoDigito, 2> kRestoDigito{{{0, "0"}, {1, "P"}}};
 
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }

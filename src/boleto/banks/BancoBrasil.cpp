@@ -56,14 +56,9 @@ constexpr std::array<EspecieRow, 7> kBrasilEspecies400{{
 }};
 
 // The digit of a nosso número is its remainder; 10 reads "X".
-struct RestoDigito {
-    int value; // the remainder
-    std::string_view digito;
-};
 constexpr std::array<RestoDigito, 1> kRestoDigito{{{10, "X"}}};
 constexpr std::array<int, 8> kPesos{9, 8, 7, 6, 5, 4, 3, 2};
 
-std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
 bool Em(const std::string& s, std::initializer_list<std::string_view> list) {
     for (auto v : list)
         if (s == v) return true;

@@ -24,7 +24,6 @@ const TQkCaixaEconomica& Bank(const Remessa& r) { return static_cast<const TQkCa
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
-std::string Last(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
 
 std::string TipoInscricao(const Remessa& r, const char* fisica, const char* juridica) {
     return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? fisica : juridica;
@@ -43,7 +42,7 @@ std::string NossoNumero240(const Remessa& r) {
 // Positions 18-27 of the 400 detail: the agency and the six-digit code, or the seven-digit code.
 std::string AgenciaCodigo(const Remessa& r) {
     const std::string codigo = Bank(r).CodigoBeneficiario();
-    return codigo.size() == 7 ? "000" + codigo : Last(OnlyDigits(C(r).Agencia()), 4) + codigo;
+    return codigo.size() == 7 ? "000" + codigo : Ultimos(OnlyDigits(C(r).Agencia()), 4) + codigo;
 }
 
 std::string Emissao400(const Remessa& r) {
@@ -116,7 +115,7 @@ std::string Endereco400(const TQkSacado& s) {
 constexpr auto kHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_TEXT("agencia", 27, 4, Last(C(r).Agencia(), 4)),
+    QK_R_TEXT("agencia", 27, 4, Ultimos(C(r).Agencia(), 4)),
     QK_R_TEXT("codigo do beneficiario", 31, 7, Bank(r).CodigoBeneficiario()),
     QK_R_BLANKS(38, 9),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
@@ -182,7 +181,7 @@ constexpr auto kMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
     QK_R_TEXT("tipo de inscricao", 2, 2, TipoInscricao(r, "01", "02")),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_TEXT("agencia", 18, 4, Last(OnlyDigits(C(r).Agencia()), 4)),
+    QK_R_TEXT("agencia", 18, 4, Ultimos(OnlyDigits(C(r).Agencia()), 4)),
     QK_R_TEXT("codigo do beneficiario", 22, 7, Bank(r).CodigoBeneficiario()),
     QK_R_BLANKS(29, 28),
     QK_R_NUMBER("carteira e emissao", 57, 2, Bank(r).CodigoCarteiraEmissao(T(r))),
@@ -480,7 +479,7 @@ std::string TQkCaixaEconomica::TextoNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkCaixaEconomica::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
-    return Last(Cedente().Agencia(), 4) + "/" + Cedente().CodigoCedente + "-" + DigitoCodigoBeneficiario();
+    return Ultimos(Cedente().Agencia(), 4) + "/" + Cedente().CodigoCedente + "-" + DigitoCodigoBeneficiario();
 }
 
 std::string TQkCaixaEconomica::CodigoAceiteSN(const TQkTitulo& t) const { return t.Aceite == 0 ? "A" : "N"; }

@@ -21,7 +21,6 @@ using HF = layout::Field<RetornoHeader>;
 using DF = layout::Field<RetornoDetalhe>;
 namespace detail = layout::detail;
 
-std::string Last(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
 // A field's number; the fallback when it is not one.
 int Number(const std::string& s, int fallback = 0) { return static_cast<int>(detail::NumberOr(Trim(s), fallback)); }
 
@@ -166,7 +165,7 @@ void PassoW(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
 void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
     const bool juridica = h.tipoInscricao != "1";
     const std::string documento =
-        juridica ? Last(Trim(detail::CutText(linha2, 19, 15)), 14) : Last(Trim(detail::CutText(linha2, 23, 11)), 11);
+        juridica ? Ultimos(Trim(detail::CutText(linha2, 19, 15)), 14) : Ultimos(Trim(detail::CutText(linha2, 23, 11)), 11);
     const size_t n = h.versao == "047" ? 6 : 5;
     const std::string conta = Trim(h.conta.substr(0, n)), digito = h.conta.substr(n, 1);
     banco.ConferirDadosRetorno({h.agencia, conta + digito, true, documento});
