@@ -61,6 +61,7 @@ std::string DigitosSemZeros(std::string_view s) {
 }
 
 std::string Ultimos(std::string_view s, size_t n) { return std::string(s.size() > n ? s.substr(s.size() - n) : s); }
+std::string PrimeiroOu(std::string_view s, char vazio) { return s.empty() ? std::string(1, vazio) : std::string(s.substr(0, 1)); }
 
 std::string ADireita(std::string_view texto, int largura) {
     const std::string cut = Utf8Copy(texto, 1, largura);
@@ -280,14 +281,10 @@ std::string TQkBancoClass::TextoConvenio(int tamanho) const {
     return static_cast<int>(c.size()) > tamanho ? c.substr(0, tamanho) : PadLeft(c, tamanho, '0');
 }
 
-namespace {
-std::string OnePosition(const std::string& s, char fill) { return s.empty() ? std::string(1, fill) : s.substr(0, 1); }
-} // namespace
-
-std::string TQkBancoClass::TextoDigitoAgencia() const { return OnePosition(Cedente().AgenciaDigito, '0'); }
-std::string TQkBancoClass::TextoDigitoConta() const { return OnePosition(Cedente().ContaDigito, '0'); }
+std::string TQkBancoClass::TextoDigitoAgencia() const { return PrimeiroOu(Cedente().AgenciaDigito, '0'); }
+std::string TQkBancoClass::TextoDigitoConta() const { return PrimeiroOu(Cedente().ContaDigito, '0'); }
 std::string TQkBancoClass::TextoDigitoAgenciaConta() const {
-    return OnePosition(Cedente().DigitoVerificadorAgenciaConta, ' ');
+    return PrimeiroOu(Cedente().DigitoVerificadorAgenciaConta, ' ');
 }
 
 std::string TQkBancoClass::FinalHeaderArquivo240() const {

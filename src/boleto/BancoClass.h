@@ -226,6 +226,8 @@ std::string ZerosAEsquerda(std::string_view s, size_t n);
 std::string DigitosSemZeros(std::string_view s);
 // The last `n` characters of a text, or all of it when shorter.
 std::string Ultimos(std::string_view s, size_t n);
+// The first character of a text, or `vazio` when it is empty.
+std::string PrimeiroOu(std::string_view s, char vazio);
 // The text right-aligned in `largura` characters, blanks on the left; a longer one keeps its first characters.
 std::string ADireita(std::string_view texto, int largura);
 // The i-th line of a list (from 0), as a message's: empty when it has fewer.

@@ -23,7 +23,6 @@ const TQkBancoCecred& Cecred(const Remessa& r) { return static_cast<const TQkBan
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
-std::string CecredUm(const std::string& s, char vazio) { return s.empty() ? std::string(1, vazio) : s.substr(0, 1); }
 
 // The nosso número's significant digits; more than the nine the bank keeps would make two titles one.
 std::string CecredNossoNumero9(const TQkTitulo& t) {
@@ -85,9 +84,9 @@ constexpr auto kCecredHeader400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 19, "01REMESSA01COBRANCA"),
     QK_R_BLANKS(20, 7),
     QK_R_NUMBER("agencia", 27, 4, DigitosSemZeros(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 31, 1, CecredUm(C(r).AgenciaDigito, ' ')),
+    QK_R_TEXT("digito da agencia", 31, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 32, 8, DigitosSemZeros(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 40, 1, CecredUm(C(r).ContaDigito, ' ')),
+    QK_R_TEXT("digito da conta", 40, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_CONST("zeros", 41, 6, "000000"),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 18, "085CECRED"),
@@ -193,10 +192,10 @@ constexpr auto kCecredFileHeader = std::to_array<RemessaField>({
     QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 58, 1, CecredUm(C(r).AgenciaDigito, '0')),
+    QK_R_TEXT("digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 71, 1, CecredUm(C(r).ContaDigito, '0')),
-    QK_R_TEXT("digito da agencia e conta", 72, 1, CecredUm(C(r).DigitoVerificadorAgenciaConta, ' ')),
+    QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, '0')),
+    QK_R_TEXT("digito da agencia e conta", 72, 1, PrimeiroOu(C(r).DigitoVerificadorAgenciaConta, ' ')),
     QK_R_TEXT("nome do beneficiario", 73, 30, UpperAsciiLetters(RemoveAccents(C(r).Nome))),
     QK_R_CONST("nome do banco", 103, 30, "CEDRED"),
     QK_R_BLANKS(133, 10),
@@ -222,10 +221,10 @@ constexpr auto kCecredLotHeader = std::to_array<RemessaField>({
     QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 59, 1, CecredUm(C(r).AgenciaDigito, '0')),
+    QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 72, 1, CecredUm(C(r).ContaDigito, '0')),
-    QK_R_TEXT("digito da agencia e conta", 73, 1, CecredUm(C(r).DigitoVerificadorAgenciaConta, ' ')),
+    QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, '0')),
+    QK_R_TEXT("digito da agencia e conta", 73, 1, PrimeiroOu(C(r).DigitoVerificadorAgenciaConta, ' ')),
     QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
     QK_R_BLANKS(104, 80),
     QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
@@ -237,9 +236,9 @@ constexpr auto kCecredLotHeader = std::to_array<RemessaField>({
 constexpr auto kCecredSegmentoP = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("P"),
     QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
-    QK_R_TEXT("digito da agencia", 23, 1, CecredUm(C(r).AgenciaDigito, '0')),
+    QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
-    QK_R_TEXT("digito da conta", 36, 1, CecredUm(C(r).ContaDigito, '0')),
+    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(37, 1),
     QK_R_TEXT("nosso numero", 38, 20, Cecred(r).FormatarNossoNumero(T(r))),
     QK_R_TEXT("caracteristica", 58, 1, CecredCaracteristica(T(r).CaracTitulo)),

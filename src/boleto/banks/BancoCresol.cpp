@@ -49,7 +49,6 @@ bool CresolProtesta(const TQkTitulo& t) {
     return prazo && t.DiasDeProtesto() > 0;
 }
 
-std::string CresolFirst(const std::string& s, char vazio) { return s.empty() ? std::string(1, vazio) : s.substr(0, 1); }
 
 #define QK_CRESOL_FRAME(LETTER)                                                                               \
     QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)), QK_R_CONST("lote", 4, 4, "0001"),            \
@@ -62,11 +61,11 @@ constexpr auto kCresolP = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 5, OnlyDigits(CresolC(r).Agencia())),
     QK_R_CONST("zero", 23, 1, "0"),
     QK_R_NUMBER("conta", 24, 12, OnlyDigits(CresolC(r).Conta())),
-    QK_R_TEXT("digito da conta", 36, 1, CresolFirst(CresolC(r).ContaDigito, '0')),
+    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(CresolC(r).ContaDigito, '0')),
     QK_R_BLANKS(37, 1),
     QK_R_ZEROS(38, 8),
     QK_R_TEXT("nosso numero", 46, 12, ZerosAEsquerda(CresolNossoNumero240(r.banco, CresolT(r)), 12)),
-    QK_R_TEXT("carteira", 58, 1, CresolFirst(CresolT(r).Carteira(), ' ')),
+    QK_R_TEXT("carteira", 58, 1, PrimeiroOu(CresolT(r).Carteira(), ' ')),
     QK_R_ZEROS(59, 2),
     QK_R_TEXT("emissao", 61, 1, CresolEmissao(CresolC(r))),
     QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoEmissao(CresolT(r))),

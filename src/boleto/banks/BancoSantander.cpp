@@ -24,7 +24,6 @@ const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 std::string Last(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(s.size() - 1); }
-std::string FirstOrBlank(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(0, 1); }
 
 std::string Agencia5(const Remessa& r, int carteira) {
     return carteira == 5 ? OnlyDigits(C(r).Agencia()) + C(r).AgenciaDigito : std::string();
@@ -93,7 +92,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_TEXT("avalista", 352, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_CONST("identificador", 382, 2, " I"),
     QK_R_TEXT("conta", 384, 1, Last(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 385, 1, FirstOrBlank(C(r).ContaDigito)),
+    QK_R_TEXT("digito da conta", 385, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(386, 6),
     QK_R_TEXT("dias de protesto", 392, 2, InstrucoesSantander400(T(r)).dias),
     QK_R_BLANKS(394, 1),
@@ -110,7 +109,7 @@ constexpr auto kMensagem = std::to_array<RemessaField>({
     QK_R_BLANKS(100, 283),
     QK_R_CONST("identificador", 383, 1, "I"),
     QK_R_TEXT("conta", 384, 1, Last(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 385, 1, FirstOrBlank(C(r).ContaDigito)),
+    QK_R_TEXT("digito da conta", 385, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(386, 9),
     QK_R_SEQ,
 });

@@ -20,7 +20,6 @@ using layout::RemessaRecord;
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
-std::string Um(const std::string& s, char vazio) { return s.empty() ? std::string(1, vazio) : s.substr(0, 1); }
 
 // One field of the check digit's or the free field's text: digits only, else refused naming title and field.
 std::string Digitos(const std::string& valor, size_t n, const char* campo, const TQkTitulo& t) {
@@ -98,7 +97,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_TEXT("CNPJ/CPF do beneficiario", 4, 14, ADireita(OnlyDigits(C(r).CNPJCPF()), 14)),
     QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 22, 1, Um(C(r).AgenciaDigito, '0')),
+    QK_R_TEXT("digito da agencia", 22, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 23, 8, Ultimos(OnlyDigits(C(r).Conta()), 8)),
     QK_R_TEXT("digito da conta", 31, 1, ADireita(C(r).ContaDigito, 1)),
     QK_R_CONST("zeros", 32, 6, "000000"),

@@ -24,7 +24,6 @@ using layout::RemessaRecord;
 
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
-std::string Um(const std::string& s, char vazio) { return s.empty() ? std::string(1, vazio) : s.substr(0, 1); }
 bool Positivo(Money m) { return m > Money(); }
 
 // The nosso número and its digit; a title the bank numbers (zeros) has no digit.
@@ -105,10 +104,10 @@ constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
     QK_R_CONST("zero", 53, 1, "0"),
     QK_R_NUMBER("agencia", 54, 4, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 58, 1, Um(C(r).AgenciaDigito, '0')),
+    QK_R_TEXT("digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 71, 1, Um(C(r).ContaDigito, '0')),
-    QK_R_TEXT("digito da agencia e conta", 72, 1, Um(C(r).DigitoVerificadorAgenciaConta, ' ')),
+    QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, '0')),
+    QK_R_TEXT("digito da agencia e conta", 72, 1, PrimeiroOu(C(r).DigitoVerificadorAgenciaConta, ' ')),
     QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "SICOOB"),
     QK_R_BLANKS(133, 10),
@@ -135,9 +134,9 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
     QK_R_CONST("zero", 54, 1, "0"),
     QK_R_NUMBER("agencia", 55, 4, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 59, 1, Um(C(r).AgenciaDigito, '0')),
+    QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 72, 1, Um(C(r).ContaDigito, '0')),
+    QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(73, 1),
     QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
     QK_R_BLANKS(104, 80),
@@ -151,16 +150,16 @@ constexpr auto kSegmentP = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("P"),
     QK_R_CONST("zero", 18, 1, "0"),
     QK_R_NUMBER("agencia", 19, 4, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 23, 1, Um(C(r).AgenciaDigito, '0')),
+    QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 36, 1, Um(C(r).ContaDigito, '0')),
+    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(37, 1),
     QK_R_NUMBER("nosso numero", 38, 10, NossoNumero(r)),
     QK_R_NUMBER("parcela", 48, 2, std::to_string(T(r).Parcela == 0 ? 1 : T(r).Parcela)),
     QK_R_NUMBER("modalidade", 50, 2, Trim(C(r).Modalidade).empty() ? "02" : Trim(C(r).Modalidade)),
     QK_R_CONST("tipo de formulario", 52, 1, "4"),
     QK_R_BLANKS(53, 5),
-    QK_R_TEXT("carteira", 58, 1, Um(T(r).Carteira(), ' ')),
+    QK_R_TEXT("carteira", 58, 1, PrimeiroOu(T(r).Carteira(), ' ')),
     QK_R_CONST("cadastramento", 59, 1, "0"),
     QK_R_BLANKS(60, 1),
     QK_R_TEXT("emissao", 61, 1, Emissao(r)),

@@ -26,7 +26,6 @@ const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
 bool VersaoB(const Remessa& r) { return r.banco.LayoutVersaoArquivo >= 103; }
 // A one-character digit field: its first character, or a blank.
-std::string Um(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(0, 1); }
 
 // Positions 221-223: "1" and the days from the due date to the protest, "000" without one.
 std::string Protesto(const Remessa& r) {
@@ -102,9 +101,9 @@ constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_BLANKS(46, 7),
     QK_R_CONST("zero", 53, 1, "0"),
     QK_R_NUMBER("agencia", 54, 4, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 58, 1, Um(C(r).AgenciaDigito)),
+    QK_R_TEXT("digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 71, 1, Um(C(r).ContaDigito)),
+    QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
     QK_R_TEXT("nome do banco", 103, 30, UpperAsciiLetters(r.banco.Nome)),
@@ -132,9 +131,9 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 34, 13, OnlyDigits(C(r).Convenio)),
     QK_R_BLANKS(47, 7),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 59, 1, Um(C(r).AgenciaDigito)),
+    QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 72, 1, Um(C(r).ContaDigito)),
+    QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(73, 1),
     QK_R_TEXT("nome do beneficiario", 74, 30, VersaoB(r) ? C(r).Nome : ADireita(C(r).Nome, 30)),
     QK_R_BLANKS(104, 80),
@@ -147,9 +146,9 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
 constexpr auto kSegmentP = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("P"),
     QK_R_NUMBER("agencia", 18, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 23, 1, Um(C(r).AgenciaDigito)),
+    QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 36, 1, Um(C(r).ContaDigito)),
+    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(37, 1),
     QK_R_NUMBER("nosso numero", 38, 10, OnlyDigits(r.banco.TextoNossoNumero(T(r)))),
     QK_R_BLANKS(48, 10),

@@ -21,7 +21,6 @@ using layout::RemessaRecord;
 
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
-std::string SafraUm(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(0, 1); }
 std::string SafraInscricao(const Remessa& r) {
     return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2";
 }
@@ -64,9 +63,9 @@ constexpr auto kSafraFileHeader = std::to_array<RemessaField>({
     QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("codigo do beneficiario", 33, 20, Trim(C(r).CodigoCedente)),
     QK_R_NUMBER_RIGHT("agencia", 53, 5, C(r).Agencia()),
-    QK_R_TEXT("digito da agencia", 58, 1, SafraUm(C(r).AgenciaDigito)),
+    QK_R_TEXT("digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 59, 12, C(r).Conta()),
-    QK_R_TEXT("digito da conta", 71, 1, SafraUm(C(r).ContaDigito)),
+    QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "BANCO SAFRA S/A"),
@@ -93,9 +92,9 @@ constexpr auto kSafraLotHeader = std::to_array<RemessaField>({
     QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("codigo do beneficiario", 34, 20, Trim(C(r).CodigoCedente)),
     QK_R_NUMBER_RIGHT("agencia", 54, 5, C(r).Agencia()),
-    QK_R_TEXT("digito da agencia", 59, 1, SafraUm(C(r).AgenciaDigito)),
+    QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 60, 12, C(r).Conta()),
-    QK_R_TEXT("digito da conta", 72, 1, SafraUm(C(r).ContaDigito)),
+    QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(73, 1),
     QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
     QK_R_BLANKS(104, 80),
@@ -108,12 +107,12 @@ constexpr auto kSafraLotHeader = std::to_array<RemessaField>({
 constexpr auto kSafraSegmentoP = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("P"),
     QK_R_NUMBER_RIGHT("agencia", 18, 5, C(r).Agencia()),
-    QK_R_TEXT("digito da agencia", 23, 1, SafraUm(C(r).AgenciaDigito)),
+    QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
-    QK_R_TEXT("digito da conta", 36, 1, SafraUm(C(r).ContaDigito)),
+    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(37, 1),
     QK_R_TEXT("nosso numero", 38, 20, T(r).NossoNumero()),
-    QK_R_TEXT("carteira", 58, 1, SafraUm(T(r).Carteira())),
+    QK_R_TEXT("carteira", 58, 1, PrimeiroOu(T(r).Carteira(), ' ')),
     QK_R_TEXT("cadastramento", 59, 1, C(r).TipoCarteira == TQkTipoCarteira::tctRegistrada ? "1" : "2"),
     QK_R_TEXT("tipo de documento", 60, 1, r.banco.CodigoTipoDocumento()),
     QK_R_TEXT("tipo de cobranca", 61, 1, r.banco.CodigoCaracTitulo(T(r))),
@@ -137,7 +136,7 @@ constexpr auto kSafraSegmentoP = std::to_array<RemessaField>({
     QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
     QK_R_TEXT("codigo de protesto", 221, 1, r.banco.CodigosInstrucao(T(r)).substr(0, 1)),
     QK_R_NUMBER("dias de protesto", 222, 2, r.banco.CodigosInstrucao(T(r)).substr(1)),
-    QK_R_TEXT("codigo de baixa", 224, 1, SafraUm(Trim(T(r).Instrucao2))),
+    QK_R_TEXT("codigo de baixa", 224, 1, PrimeiroOu(Trim(T(r).Instrucao2), ' ')),
     QK_R_NUMBER("dias para baixa", 225, 3, SafraDiasBaixa(T(r))),
     QK_R_CONST("moeda", 228, 2, "09"),
     QK_R_CONST("contrato", 230, 10, "0000000000"),

@@ -22,7 +22,6 @@ using layout::RemessaRecord;
 
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
-std::string Um(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(0, 1); }
 
 // The transmission code blank-filled on the left; a longer one is refused, never cut.
 std::string Transmissao(const Remessa& r, std::string_view registro) {
@@ -36,7 +35,7 @@ std::string Conta9(const Remessa& r) {
     const std::string d = OnlyDigits(C(r).Conta());
     return d.size() > 9 ? d.substr(d.size() - 9) : d;
 }
-std::string DigitoConta(const Remessa& r) { return Um(OnlyDigits(C(r).ContaDigito)); }
+std::string DigitoConta(const Remessa& r) { return PrimeiroOu(OnlyDigits(C(r).ContaDigito), ' '); }
 
 bool SemJuros(const Remessa& r) {
     return !(T(r).ValorMoraJuros.Round(r.banco.CasasDecimaisMoraJuros, RoundMode::HalfEven) > Money());
@@ -109,7 +108,7 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
 constexpr auto kSegmentP = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("P"),
     QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 22, 1, Um(C(r).AgenciaDigito)),
+    QK_R_TEXT("digito da agencia", 22, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 23, 9, Conta9(r)),
     QK_R_TEXT("digito da conta", 32, 1, DigitoConta(r)),
     QK_R_NUMBER("conta", 33, 9, Conta9(r)),
