@@ -62,6 +62,10 @@ std::string DigitosSemZeros(std::string_view s) {
 
 std::string Ultimos(std::string_view s, size_t n) { return std::string(s.size() > n ? s.substr(s.size() - n) : s); }
 std::string PrimeiroOu(std::string_view s, char vazio) { return s.empty() ? std::string(1, vazio) : std::string(s.substr(0, 1)); }
+std::string CodigoPessoa(TQkPessoa p, std::string_view outra) {
+    return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : std::string(outra);
+}
+DateTime DataDesde2000(DateTime d) { return !d.IsEmpty() && d >= DateTime::FromDate(2000, 1, 1) ? d : DateTime(); }
 
 std::string ADireita(std::string_view texto, int largura) {
     const std::string cut = Utf8Copy(texto, 1, largura);

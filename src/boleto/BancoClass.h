@@ -228,6 +228,10 @@ std::string DigitosSemZeros(std::string_view s);
 std::string Ultimos(std::string_view s, size_t n);
 // The first character of a text, or `vazio` when it is empty.
 std::string PrimeiroOu(std::string_view s, char vazio);
+// A person's inscription code: "1" a natural person, "2" a company, else `outra`.
+std::string CodigoPessoa(TQkPessoa p, std::string_view outra);
+// A date from 2000 on; an earlier one reads as none.
+DateTime DataDesde2000(DateTime d);
 // The text right-aligned in `largura` characters, blanks on the left; a longer one keeps its first characters.
 std::string ADireita(std::string_view texto, int largura);
 // The i-th line of a list (from 0), as a message's: empty when it has fewer.

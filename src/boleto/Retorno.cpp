@@ -183,6 +183,7 @@ int CodigoNumerico(std::string_view what, const std::string& code) {
     if (v < 0) throw std::runtime_error(std::string(what) + " inválido: " + code);
     return static_cast<int>(v);
 }
+int NumeroOuZero(std::string_view s) { return static_cast<int>(detail::NumberOr(s, 0)); }
 
 bool Pessoa(std::string_view tipo) { return tipo == "01" || tipo == "11" || tipo == "1"; }
 

@@ -28,7 +28,6 @@ std::string BaneseConta(const TQkCedente& c) {
 }
 std::string BaneseConta11(const TQkCedente& c) { return OnlyDigits(Trim(c.Conta())).substr(0, 11); }
 
-DateTime BaneseDesde2000(DateTime d) { return !d.IsEmpty() && d >= DateTime::FromDate(2000, 1, 1) ? d : DateTime(); }
 
 std::string BanesePagador(TQkPessoa p) {
     return p == TQkPessoa::pFisica ? "01" : p == TQkPessoa::pJuridica ? "02" : "99";
@@ -87,7 +86,7 @@ constexpr auto kBaneseDetalhe400 = std::to_array<RemessaField>({
     QK_R_TEXT("instrucoes", 157, 4, r.banco.CodigosInstrucao(T(r))),
     QK_R_TEXT("juros", 161, 1, T(r).ValorMoraJuros > Money() ? "0" : "9"),
     QK_R_AMOUNT("valor dos juros", 162, 12, T(r).ValorMoraJuros),
-    QK_R_DATE6("data do desconto", 174, BaneseDesde2000(T(r).DataDesconto)),
+    QK_R_DATE6("data do desconto", 174, DataDesde2000(T(r).DataDesconto)),
     QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
     QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
     QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),

@@ -31,13 +31,12 @@ const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 std::string CitiInscricao(const TQkCedente& c) { return c.TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2"; }
-std::string CitiPessoa(TQkPessoa p) { return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : "9"; }
 std::string CitiEndereco(const TQkSacado& s) {
     return Trim(s.Logradouro + (s.Numero.empty() ? std::string() : ", " + s.Numero));
 }
 // No guarantor document: kind "0".
 std::string CitiTipoAvalista(const TQkSacadoAvalista& a) {
-    return OnlyDigits(a.CNPJCPF).find_first_not_of('0') == std::string::npos ? "0" : CitiPessoa(a.Pessoa);
+    return OnlyDigits(a.CNPJCPF).find_first_not_of('0') == std::string::npos ? "0" : CodigoPessoa(a.Pessoa, "9");
 }
 std::string CitiNossoNumero(TQkBancoClass& banco, const TQkTitulo& t) {
     return t.NossoNumero() + banco.CalcularDigitoNossoNumero(t);
@@ -135,7 +134,7 @@ constexpr auto kCitiSegmentoP = std::to_array<RemessaField>({
 
 constexpr auto kCitiSegmentoQ = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("Q"),
-    QK_R_TEXT("tipo de inscricao do sacado", 18, 1, CitiPessoa(T(r).Sacado.Pessoa)),
+    QK_R_TEXT("tipo de inscricao do sacado", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
     QK_R_NUMBER("inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do sacado", 74, 40, CitiEndereco(T(r).Sacado)),

@@ -289,19 +289,18 @@ constexpr auto kRendDetalheRetorno = std::to_array<layout::RetornoField>({
     QK_RETORNO_TEXT("motivo", 378, 8, d.motivos = v),
 });
 
-int RendNumero(std::string_view s) { return static_cast<int>(detail::NumberOr(s, 0)); }
 
 void RendPassoDetalhe(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view) {
     TQkTitulo& t = *d.titulo;
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, RendNumero(d.ocorrencia));
-    const int motivo = RendNumero(d.motivos);
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::NumeroOuZero(d.ocorrencia));
+    const int motivo = layout::NumeroOuZero(d.motivos);
     if (motivo <= 0) return;
     t.CodigosMotivo.push_back(d.motivos);
     t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, motivo));
 }
 
 void RendCedente(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
-    const bool fisica = RendNumero(detail::Cut(linha2, 2, 2)) == 1;
+    const bool fisica = layout::NumeroOuZero(detail::Cut(linha2, 2, 2)) == 1;
     const std::string documento =
         Trim(detail::TextOf(fisica ? detail::Cut(linha2, 7, 11) : detail::Cut(linha2, 4, 14)));
     const bool leCedente = banco.Boleto().LeCedenteRetorno;

@@ -153,7 +153,6 @@ constexpr auto kSantanderEspecies400 = std::to_array<EspecieRow>({
 
 } // namespace
 
-DateTime DataDesde2000(DateTime d) { return !d.IsEmpty() && d >= DateTime::FromDate(2000, 1, 1) ? d : DateTime(); }
 
 InstrucoesSantander InstrucoesSantander400(const TQkTitulo& t) {
     InstrucoesSantander in{Trim(t.Instrucao1), Trim(t.Instrucao2)};

@@ -264,10 +264,6 @@ std::string Especie240(const TQkTitulo& t) {
     return "99";
 }
 
-std::string Pessoa(TQkPessoa p, const char* outra) {
-    return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : outra;
-}
-
 std::string EmissaoDistribuicao(const Remessa& r) {
     switch (C(r).ResponEmissao) {
     case TQkResponEmissao::tbCliEmite: return "22";
@@ -389,7 +385,7 @@ constexpr auto kSegmentP = std::to_array<RemessaField>({
 
 constexpr auto kSegmentQ = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("Q"),
-    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, Pessoa(T(r).Sacado.Pessoa, "9")),
+    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
     QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 34, 40, Plain(T(r).Sacado.NomeSacado)),
     QK_R_TEXT("endereco do pagador", 74, 40,
@@ -399,7 +395,7 @@ constexpr auto kSegmentQ = std::to_array<RemessaField>({
     QK_R_NUMBER("sufixo do CEP", 134, 3, Cep8(T(r)).substr(5)),
     QK_R_TEXT("cidade do pagador", 137, 15, Plain(T(r).Sacado.Cidade)),
     QK_R_TEXT("UF do pagador", 152, 2, PadLeft(T(r).Sacado.UF, 2, ' ')),
-    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, Pessoa(T(r).Sacado.SacadoAvalista.Pessoa, "0")),
+    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, CodigoPessoa(T(r).Sacado.SacadoAvalista.Pessoa, "0")),
     QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
     QK_R_TEXT("nome do avalista", 170, 40, Plain(T(r).Sacado.SacadoAvalista.NomeAvalista)),
     QK_R_CONST("banco correspondente", 210, 3, "000"),

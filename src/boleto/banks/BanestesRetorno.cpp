@@ -281,13 +281,12 @@ const layout::Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400
 const layout::Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
 const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false};
 
-int Codigo(const std::string& code) { return static_cast<int>(layout::detail::NumberOr(code, 0)); }
 
 void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view) {
     TQkTitulo& t = *d.titulo;
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Codigo(d.ocorrencia));
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::NumeroOuZero(d.ocorrencia));
     // a blank species is "99"; a code the bank does not list, "DV"
-    const std::string_view e = codes::Column(Codigo(d.caracteristica), kEspecies400, &EspecieRetorno::especie);
+    const std::string_view e = codes::Column(layout::NumeroOuZero(d.caracteristica), kEspecies400, &EspecieRetorno::especie);
     t.EspecieDoc = Trim(d.caracteristica).empty() ? "99" : e.empty() ? "DV" : std::string(e);
     t.ValorRecebido = t.ValorPago - t.ValorDespesaCobranca;
     Motivos(banco, t, d.motivos, true);
@@ -296,8 +295,8 @@ void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view) {
 void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     using layout::detail::Cut;
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Codigo(d.ocorrencia));
-    t.EspecieDoc = codes::Column(Codigo(d.caracteristica), kEspecies240, &EspecieRetorno::especie);
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::NumeroOuZero(d.ocorrencia));
+    t.EspecieDoc = codes::Column(layout::NumeroOuZero(d.caracteristica), kEspecies240, &EspecieRetorno::especie);
     const std::string_view tipo = Cut(linha, 133, 1);
     t.Sacado.Pessoa = tipo == "1" ? TQkPessoa::pFisica : tipo == "2" ? TQkPessoa::pJuridica : TQkPessoa::pOutras;
     t.Sacado.CNPJCPF = Trim(layout::detail::TextOf(tipo == "1" ? Cut(linha, 138, 11) : tipo == "2" ? Cut(linha, 135, 14)

@@ -74,7 +74,6 @@ std::string Contrato(const Remessa& r) {
     }
 }
 
-std::string TipoPagador(TQkPessoa p) { return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : "9"; }
 
 std::string CodigoDesconto(const TQkTitulo& t) {
     if (!Positive(t.ValorDesconto)) return "0";
@@ -184,7 +183,7 @@ constexpr auto kSegmentP = std::to_array<RemessaField>({
 
 constexpr auto kSegmentQ = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("Q"),
-    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, TipoPagador(T(r).Sacado.Pessoa)),
+    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
     QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 74, 40, T(r).Sacado.Logradouro),

@@ -230,7 +230,6 @@ std::string_view TextoDoMotivo(OccurrenceKind tipo, const std::string& motivo, i
 
 // ---- the CNAB 400 return ----
 
-int Number(const std::string& s) { return static_cast<int>(detail::NumberOr(Trim(s), 0)); }
 
 #define QK_HTEXT(NAME, POS, SIZE, MEMBER) \
     HF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = Trim(v); }}
@@ -287,7 +286,7 @@ void Motivos(const TQkBancoClass& banco, RetornoDetalhe& d) {
 void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     t.SetNossoNumero(detail::CutText(linha, 63, 10));
-    const int codigo = Number(d.ocorrencia);
+    const int codigo = layout::NumeroOuZero(d.ocorrencia);
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, codigo);
     if (codigo != 3 && codigo != 16 && codigo != 18) return;
     Motivos(banco, d);
@@ -360,7 +359,7 @@ constexpr auto kSegmentoT = std::to_array<DF>({
 
 void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, d.ocorrencia == "AB" ? 999 : Number(d.ocorrencia));
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, d.ocorrencia == "AB" ? 999 : layout::NumeroOuZero(d.ocorrencia));
     t.SetNossoNumero(Trim(detail::CutText(linha, 38, banco.TamanhoMaximoNossoNum)));
     t.SetCarteira(detail::CutText(linha, 58, 1));
     const std::string tipo = detail::CutText(linha, 133, 1);
@@ -428,7 +427,7 @@ CodeTables TQkBanrisul::Tabelas() {
 }
 
 std::string TQkBanrisul::DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const {
-    const int n = Number(motivo);
+    const int n = layout::NumeroOuZero(motivo);
     const std::string_view texto = TextoDoMotivo(tipo, motivo, n);
     return MotivoOuOutros(texto, n);
 }

@@ -26,8 +26,7 @@ std::string SafraInscricao(const Remessa& r) {
 }
 
 // "1", "2" or "9"; a payer or guarantor of no kind is written "9".
-std::string SafraPessoa(TQkPessoa p) { return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : "9"; }
-std::string SafraAvalista(const TQkSacadoAvalista& a) { return a.CNPJCPF.empty() ? "0" : SafraPessoa(a.Pessoa); }
+std::string SafraAvalista(const TQkSacadoAvalista& a) { return a.CNPJCPF.empty() ? "0" : CodigoPessoa(a.Pessoa, "9"); }
 
 bool SafraComJuros(const Remessa& r) { return T(r).ValorMoraJuros > Money(); }
 std::string SafraJuros(const Remessa& r) {
@@ -145,7 +144,7 @@ constexpr auto kSafraSegmentoP = std::to_array<RemessaField>({
 
 constexpr auto kSafraSegmentoQ = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("Q"),
-    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, SafraPessoa(T(r).Sacado.Pessoa)),
+    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
     QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 34, 40, Trim(T(r).Sacado.NomeSacado)),
     QK_R_TEXT("endereco do pagador", 74, 40,

@@ -363,7 +363,6 @@ std::string EspecieDoCodigo(const std::string& codigo) {
     }
 }
 
-int Number(const std::string& s) { return static_cast<int>(detail::NumberOr(s, 0)); }
 
 std::string OutroBanco240(const TQkBancoClass& banco, const std::string& arquivo) {
     return arquivo + "não é um arquivo de retorno do banco\r\n" + banco.Nome;
@@ -426,13 +425,13 @@ void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     t.SetNossoNumero(static_cast<const TQkBancoSantander&>(banco).NossoNumeroRetorno400(linha));
     t.SetCarteira(detail::CutText(linha, 108, 1));
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Number(d.ocorrencia));
-    if (Number(d.motivos.substr(0, 2)) <= 0) return;
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::NumeroOuZero(d.ocorrencia));
+    if (layout::NumeroOuZero(d.motivos.substr(0, 2)) <= 0) return;
     for (size_t m = 2; m + 3 <= d.motivos.size(); m += 3) {
         const std::string motivo = d.motivos.substr(m, 3);
         if (motivo == "   ") continue;
         t.CodigosMotivo.push_back(motivo);
-        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, Number(motivo)));
+        t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, layout::NumeroOuZero(motivo)));
     }
 }
 
@@ -444,7 +443,7 @@ void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view l
     a.conta = PadLeft(OnlyDigits(Trim(detail::CutText(linha2, 22, 8)) + detail::CutText(linha2, 384, 1)), banco.TamanhoConta, '0');
     a.agenciaDigito = "0";
     a.contaDigito = detail::CutText(linha2, 385, 1);
-    a.pessoaFisica = Number(detail::CutText(linha2, 2, 2)) == 1;
+    a.pessoaFisica = layout::NumeroOuZero(detail::CutText(linha2, 2, 2)) == 1;
     a.inscricao = Trim(a.pessoaFisica ? detail::CutText(linha2, 7, 11) : detail::CutText(linha2, 4, 14));
     TomaCedente(banco, h, a, novo);
 }
@@ -492,11 +491,11 @@ void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     const bool fisica = detail::CutText(linha, 128, 1) == "1";
     t.Sacado.Pessoa = fisica ? TQkPessoa::pFisica : TQkPessoa::pJuridica;
     t.Sacado.CNPJCPF = Trim(fisica ? detail::CutText(linha, 133, 11) : detail::CutText(linha, 129, 15));
-    const int codigo = Number(d.ocorrencia);
+    const int codigo = layout::NumeroOuZero(d.ocorrencia);
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, codigo);
     if (codigo != 3 && codigo != 6 && codigo != 9 && codigo != 17 && codigo != 26 && codigo != 30) return;
     for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
-        const int motivo = Number(d.motivos.substr(m, 2));
+        const int motivo = layout::NumeroOuZero(d.motivos.substr(m, 2));
         if (motivo <= 0) continue;
         t.CodigosMotivo.push_back(d.motivos.substr(m, 2));
         t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, motivo));
@@ -509,7 +508,7 @@ void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
     a.agenciaDigito = h.agenciaDigito;
     a.conta = PadLeft(OnlyDigits(h.conta), banco.TamanhoConta, '0');
     a.contaDigito = h.contaDigito;
-    a.pessoaFisica = Number(h.tipoInscricao) == 1;
+    a.pessoaFisica = layout::NumeroOuZero(h.tipoInscricao) == 1;
     a.inscricao = a.pessoaFisica ? h.inscricao.substr(std::min<size_t>(3, h.inscricao.size())) : h.inscricao;
     TomaCedente(banco, h, a, novo);
 }

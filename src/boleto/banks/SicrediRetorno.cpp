@@ -31,7 +31,6 @@ Money Amount(std::string_view line, int pos, std::string_view field) {
     return detail::ParseAmount(detail::Cut(line, pos, 13), 2, 0, field, true);
 }
 // A code's number, 0 when it is not one (the bank's rule).
-int Number(const std::string& s) { return static_cast<int>(detail::NumberOr(Trim(s), 0)); }
 
 #define QK_HTEXT(NAME, POS, SIZE, MEMBER) \
     HF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = Trim(v); }}
@@ -68,7 +67,7 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
     DF{.name = "data do credito", .pos = 329, .size = 8, .kind = Kind::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) {
-           if (Number(v) != 0) d.titulo->DataCredito = Yyyymmdd(v);
+           if (layout::NumeroOuZero(v) != 0) d.titulo->DataCredito = Yyyymmdd(v);
        }},
 });
 
@@ -98,7 +97,7 @@ void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
         t.ValorDespesaCobranca = Amount(linha, 176, "tarifa");
         t.ValorOutrasDespesas = Amount(linha, 189, "outras despesas");
     }
-    const int o = Number(d.ocorrencia);
+    const int o = layout::NumeroOuZero(d.ocorrencia);
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, o);
     if (o == 19) {
         t.CodigosMotivo.push_back(d.aceite);
@@ -176,7 +175,7 @@ constexpr auto kSegmentoT = std::to_array<DF>({
 
 void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Number(d.ocorrencia));
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::NumeroOuZero(d.ocorrencia));
     t.SetNossoNumero(Trim(detail::CutText(linha, 38, banco.Boleto().LerNossoNumeroCompleto ? banco.TamanhoMaximoNossoNum : 8)));
     t.SetCarteira(Trim(detail::CutText(linha, 58, 1)));
     const std::string pessoa = detail::CutText(linha, 133, 1);

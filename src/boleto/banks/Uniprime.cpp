@@ -21,7 +21,6 @@ const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 NossoNumeroDigito UniprimeNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
-DateTime UniprimeDesde2000(DateTime d) { return !d.IsEmpty() && d >= DateTime::FromDate(2000, 1, 1) ? d : DateTime(); }
 std::string UniprimeEndereco(const TQkSacado& s) {
     return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF;
 }
@@ -56,7 +55,7 @@ constexpr auto kUniprimeDetalhe400 = std::to_array<RemessaField>({
     // a protest over 99 days does not fit its two digits: refused, never cut
     QK_R_NUMBER("instrucoes", 157, 4, r.banco.CodigosInstrucao(T(r))),
     QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
-    QK_R_DATE6("data do desconto", 174, UniprimeDesde2000(T(r).DataDesconto)),
+    QK_R_DATE6("data do desconto", 174, DataDesde2000(T(r).DataDesconto)),
     QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
     QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
     QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),

@@ -133,9 +133,6 @@ constexpr auto kFileTrailer = std::to_array<RemessaField>({
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 DateFieldArgs Ddmmyyyy(const Remessa& r) { return {*r.titulo, "ddmmyyyy"}; }
 bool HasProtest(const TQkTitulo& t) { return !t.DataProtesto().IsEmpty() || t.DiasDeProtesto() > 0; }
-std::string PersonCode(TQkPessoa p) {
-    return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : "0";
-}
 std::string DiscountCode(Money valor, int tipo, const Remessa& r) {
     return valor > Money() ? r.banco.TipoDescontoToCodigo(tipo == 0 ? 1 : tipo) : "0";
 }
@@ -218,7 +215,7 @@ constexpr auto kSegmentP = std::to_array<RemessaField>({
 constexpr auto kSegmentQ = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("Q"),
     {.name = "tipo de inscricao do sacado", .pos = 18, .size = 1, .kind = Kind::Text,
-     .text = [](const Remessa& r) { return PersonCode(T(r).Sacado.Pessoa); }},
+     .text = [](const Remessa& r) { return CodigoPessoa(T(r).Sacado.Pessoa, "0"); }},
     {.name = "inscricao do sacado", .pos = 19, .size = 15, .kind = Kind::Number,
      .text = [](const Remessa& r) { return OnlyDigits(T(r).Sacado.CNPJCPF); }},
     {.name = "nome do sacado", .pos = 34, .size = 40, .kind = Kind::Text,

@@ -119,6 +119,8 @@ const Record<RetornoDetalhe>& SegmentoU240();
 bool Pessoa(std::string_view tipo);
 // A code of the file as a number: blanks are 0, anything else not a number is refused naming `what`.
 int CodigoNumerico(std::string_view what, const std::string& code);
+// A field as a number, 0 when it is not one.
+int NumeroOuZero(std::string_view s);
 // A return's CNPJ or CPF and the beneficiary's are the same document: their
 // digits compared zero-filled, as a file writes an eleven-digit CPF in fourteen.
 bool MesmaInscricao(std::string_view arquivo, std::string_view cedente);
