@@ -66,6 +66,7 @@ std::string CodigoPessoa(TQkPessoa p, std::string_view outra) {
     return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : std::string(outra);
 }
 DateTime DataDesde2000(DateTime d) { return !d.IsEmpty() && d >= DateTime::FromDate(2000, 1, 1) ? d : DateTime(); }
+std::string LogradouroNumeroComplemento(const TQkSacado& s) { return s.Logradouro + " " + s.Numero + " " + s.Complemento; }
 
 std::string ADireita(std::string_view texto, int largura) {
     const std::string cut = Utf8Copy(texto, 1, largura);

@@ -232,6 +232,8 @@ std::string PrimeiroOu(std::string_view s, char vazio);
 std::string CodigoPessoa(TQkPessoa p, std::string_view outra);
 // A date from 2000 on; an earlier one reads as none.
 DateTime DataDesde2000(DateTime d);
+// The payer's street, number and complement, a blank between each, as the records write them.
+std::string LogradouroNumeroComplemento(const TQkSacado& s);
 // The text right-aligned in `largura` characters, blanks on the left; a longer one keeps its first characters.
 std::string ADireita(std::string_view texto, int largura);
 // The i-th line of a list (from 0), as a message's: empty when it has fewer.

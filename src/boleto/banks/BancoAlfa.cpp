@@ -75,7 +75,7 @@ constexpr auto kAlfaDetalhe = std::to_array<RemessaField>({
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(AlfaT(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 235, 40, AlfaT(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 275, 40,
-              AlfaT(r).Sacado.Logradouro + " " + AlfaT(r).Sacado.Numero + " " + AlfaT(r).Sacado.Complemento),
+              LogradouroNumeroComplemento(AlfaT(r).Sacado)),
     QK_R_BLANKS(315, 12),
     QK_R_TEXT("CEP do pagador", 327, 8, AlfaT(r).Sacado.CEP),
     QK_R_NUMBER("CNPJ/CPF do avalista", 335, 15, OnlyDigits(AlfaT(r).Sacado.SacadoAvalista.CNPJCPF)),

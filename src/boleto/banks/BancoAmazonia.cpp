@@ -229,7 +229,7 @@ constexpr auto kSegmentoQ = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
     QK_R_FIELD(Number, "inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_FIELD(Text, "nome do sacado", 34, 40, Direita(T(r).Sacado.NomeSacado, 40)),
-    QK_R_FIELD(Text, "endereco do sacado", 74, 40, Direita(T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento, 40)),
+    QK_R_FIELD(Text, "endereco do sacado", 74, 40, Direita(LogradouroNumeroComplemento(T(r).Sacado), 40)),
     QK_R_FIELD(Text, "bairro do sacado", 114, 15, Direita(T(r).Sacado.Bairro, 15)),
     // the digits: a hyphen would push the last one out
     QK_R_FIELD(Text, "CEP do sacado", 129, 8, Direita(OnlyDigits(T(r).Sacado.CEP), 8)),

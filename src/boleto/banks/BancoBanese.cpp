@@ -254,7 +254,7 @@ constexpr auto kBaneseSegmentoQ = std::to_array<RemessaField>({
     QK_R_NUMBER("inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do sacado", 74, 40,
-              T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+              LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_TEXT("bairro do sacado", 114, 15, T(r).Sacado.Bairro),
     QK_R_NUMBER("CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("cidade do sacado", 137, 15, T(r).Sacado.Cidade),

@@ -454,7 +454,7 @@ constexpr auto kDetalhe = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo do sacado", 219, 2, r.banco.CodigoTipoSacado(T(r))),
     QK_R_FIELD(Number, "CNPJ/CPF do sacado", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_FIELD(Text, "nome do sacado", 235, 40, T(r).Sacado.NomeSacado),
-    QK_R_FIELD(Text, "endereco do sacado", 275, 40, EnderecoBradesco(T(r).Sacado)),
+    QK_R_FIELD(Text, "endereco do sacado", 275, 40, LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_FIELD(Text, "mensagem curta", 315, 12, T(r).Sacado.MensagemCurta),
     QK_R_FIELD(Text, "CEP do sacado", 327, 8, T(r).Sacado.CEP),
     QK_R_FIELD(Text, "mensagem", 335, 60, T(r).Mensagem.empty() ? std::string() : T(r).Mensagem.front()),
@@ -509,7 +509,7 @@ constexpr auto kSegmentoQ = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
     QK_R_FIELD(Number, "inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_FIELD(Text, "nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
-    QK_R_FIELD(Text, "endereco do sacado", 74, 40, EnderecoBradesco(T(r).Sacado)),
+    QK_R_FIELD(Text, "endereco do sacado", 74, 40, LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_FIELD(Text, "bairro do sacado", 114, 15, T(r).Sacado.Bairro),
     QK_R_FIELD(Text, "CEP do sacado", 129, 8, Cep(T(r))),
     QK_R_FIELD(Text, "cidade do sacado", 137, 15, T(r).Sacado.Cidade),
@@ -586,7 +586,6 @@ std::string CampoLivreBradesco(const TQkTitulo& t, const std::string& agencia4, 
     return agencia4 + t.Carteira() + t.NossoNumero() + PadLeft(Ultimos(conta, 7), 7, '0') + "0";
 }
 
-std::string EnderecoBradesco(const TQkSacado& s) { return s.Logradouro + " " + s.Numero + " " + s.Complemento; }
 
 std::string TextoNossoNumeroBradesco(TQkBancoClass& banco, const TQkTitulo& t) {
     return t.Carteira() + "/" + t.NossoNumero() + "-" + banco.CalcularDigitoNossoNumero(t);

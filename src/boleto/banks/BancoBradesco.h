@@ -17,8 +17,6 @@ std::string DigitoNossoNumeroBradesco(int resto);
 // The free field of Bradesco's pattern: agency (four digits), the title's two-digit
 // carteira and its nosso número, the account's last seven digits and "0".
 std::string CampoLivreBradesco(const TQkTitulo& t, const std::string& agencia4, const std::string& conta);
-// The payer's address as the records of the pattern write it: street, number and complement.
-std::string EnderecoBradesco(const TQkSacado& s);
 // The nosso número as printed: carteira/number-digit.
 std::string TextoNossoNumeroBradesco(TQkBancoClass& banco, const TQkTitulo& t);
 // The nosso número and digit of a record where a bank-numbered title of zeros

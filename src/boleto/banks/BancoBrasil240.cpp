@@ -236,7 +236,7 @@ constexpr auto kSegmentoQ = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_FIELD(Text, "nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_FIELD(Text, "endereco do sacado", 74, 40,
-               T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+               LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_FIELD(Text, "bairro do sacado", 114, 15, T(r).Sacado.Bairro),
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_FIELD(Text, "cidade do sacado", 137, 15, T(r).Sacado.Cidade),

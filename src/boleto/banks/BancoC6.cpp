@@ -78,7 +78,7 @@ constexpr auto kC6Detalhe = std::to_array<RemessaField>({
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(C6T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 235, 40, C6T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 275, 40,
-              C6T(r).Sacado.Logradouro + " " + C6T(r).Sacado.Numero + " " + C6T(r).Sacado.Complemento),
+              LogradouroNumeroComplemento(C6T(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 315, 12, C6T(r).Sacado.Bairro),
     QK_R_TEXT("CEP do pagador", 327, 8, C6T(r).Sacado.CEP),
     QK_R_TEXT("cidade do pagador", 335, 15, C6T(r).Sacado.Cidade),

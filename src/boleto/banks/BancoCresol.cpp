@@ -101,7 +101,7 @@ constexpr auto kCresolQ = std::to_array<RemessaField>({
     QK_R_NUMBER("CNPJ/CPF do pagador", 19, 15, OnlyDigits(CresolT(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 34, 40, CresolT(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 74, 40,
-              CresolT(r).Sacado.Logradouro + " " + CresolT(r).Sacado.Numero + " " + CresolT(r).Sacado.Complemento),
+              LogradouroNumeroComplemento(CresolT(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 114, 15, CresolT(r).Sacado.Bairro),
     // the CEP's digits: a hyphen would cut its last one
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(CresolT(r).Sacado.CEP)),

@@ -127,7 +127,7 @@ constexpr auto kDaycovalDetalhe = std::to_array<RemessaField>({
     QK_R_TEXT("nome do sacado", 235, 30, T(r).Sacado.NomeSacado),
     QK_R_BLANKS(265, 10),
     QK_R_TEXT("endereco do sacado", 275, 40,
-              T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+              LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_TEXT("bairro do sacado", 315, 12, T(r).Sacado.Bairro),
     QK_R_NUMBER_RIGHT("CEP do sacado", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("cidade do sacado", 335, 15, T(r).Sacado.Cidade),

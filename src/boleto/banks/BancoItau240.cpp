@@ -24,7 +24,6 @@ const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
 DateFieldArgs Ddmmyyyy(const Remessa& r) { return {T(r), "ddmmyyyy"}; }
-std::string Endereco(const TQkSacado& s) { return s.Logradouro + " " + s.Numero + " " + s.Complemento; }
 
 constexpr auto kSegmentoP = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("P"),
@@ -73,7 +72,7 @@ constexpr auto kSegmentoQ = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_FIELD(Text, "nome do sacado", 34, 30, T(r).Sacado.NomeSacado),
     QK_R_BLANKS(64, 10),
-    QK_R_FIELD(Text, "endereco do sacado", 74, 40, Endereco(T(r).Sacado)),
+    QK_R_FIELD(Text, "endereco do sacado", 74, 40, LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_FIELD(Text, "bairro do sacado", 114, 15, T(r).Sacado.Bairro),
     // the digits: a hyphen would push the last one out
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),

@@ -116,7 +116,7 @@ constexpr auto kRendDetalhe = std::to_array<RemessaField>({
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(RendT(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 235, 40, RendT(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 275, 40,
-              RendT(r).Sacado.Logradouro + " " + RendT(r).Sacado.Numero + " " + RendT(r).Sacado.Complemento),
+              LogradouroNumeroComplemento(RendT(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 315, 12, RendT(r).Sacado.Bairro),
     QK_R_TEXT("CEP do pagador", 327, 8, RendT(r).Sacado.CEP),
     QK_R_TEXT("cidade do pagador", 335, 15, RendT(r).Sacado.Cidade),

@@ -125,7 +125,7 @@ constexpr auto kUnicredSegmentoQ = std::to_array<RemessaField>({
     QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 74, 40,
-              T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+              LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 114, 15, T(r).Sacado.Bairro),
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),

@@ -121,7 +121,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_TEXT("nome do pagador", 235, 35, T(r).Sacado.NomeSacado),
     QK_R_BLANKS(270, 5),
     QK_R_TEXT("endereco do pagador", 275, 40,
-              T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+              LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_BLANKS(315, 7),
     QK_R_TEXT("percentual de multa", 322, 3, Multa(T(r))),
     QK_R_TEXT("dias para juros", 325, 2,

@@ -148,7 +148,7 @@ constexpr auto kSafraSegmentoQ = std::to_array<RemessaField>({
     QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 34, 40, Trim(T(r).Sacado.NomeSacado)),
     QK_R_TEXT("endereco do pagador", 74, 40,
-              T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero + " " + T(r).Sacado.Complemento),
+              LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 114, 15, Trim(T(r).Sacado.Bairro)),
     QK_R_NUMBER("CEP do pagador", 129, 5, SafraCep(r).substr(0, 5)),
     QK_R_NUMBER("sufixo do CEP", 134, 3, SafraCep(r).size() > 5 ? SafraCep(r).substr(5) : std::string()),

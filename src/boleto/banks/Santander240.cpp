@@ -62,7 +62,6 @@ std::string Cep(const Remessa& r) {
     return d;
 }
 
-std::string Endereco(const TQkSacado& s) { return s.Logradouro + " " + s.Numero + " " + s.Complemento; }
 
 constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
@@ -148,7 +147,7 @@ constexpr auto kSegmentQ = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, r.banco.CodigoTipoSacado(T(r)).substr(1, 1)),
     QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 34, 40, Trim(T(r).Sacado.NomeSacado)),
-    QK_R_TEXT("endereco do pagador", 74, 40, Endereco(T(r).Sacado)),
+    QK_R_TEXT("endereco do pagador", 74, 40, LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 114, 15, Trim(T(r).Sacado.Bairro)),
     QK_R_NUMBER("CEP do pagador", 129, 5, Cep(r).substr(0, 5)),
     QK_R_NUMBER("sufixo do CEP", 134, 3, Cep(r).substr(std::min<size_t>(5, Cep(r).size()))),

@@ -66,7 +66,7 @@ constexpr auto kUniprimeNPRDetalhe = std::to_array<RemessaField>({
     QK_R_TEXT("tipo do sacado", 219, 2, r.banco.CodigoTipoSacado(T(r))),
     QK_R_NUMBER("CNPJ/CPF do sacado", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do sacado", 235, 40, T(r).Sacado.NomeSacado),
-    QK_R_TEXT("endereco do sacado", 275, 40, EnderecoBradesco(T(r).Sacado)),
+    QK_R_TEXT("endereco do sacado", 275, 40, LogradouroNumeroComplemento(T(r).Sacado)),
     // the first message line, the one the program sends, goes where the bank reads its first message
     QK_R_TEXT("primeira mensagem", 315, 12, LinhaDe(T(r).Mensagem, 0)),
     // the CEP's digits: a hyphen would push out its last digit
