@@ -6,6 +6,7 @@
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -61,12 +62,21 @@ std::string DigitosSemZeros(std::string_view s) {
 }
 
 std::string Ultimos(std::string_view s, size_t n) { return std::string(s.size() > n ? s.substr(s.size() - n) : s); }
+std::string Primeiros(std::string_view s, size_t n) { return std::string(s.substr(0, std::min(n, s.size()))); }
 std::string PrimeiroOu(std::string_view s, char vazio) { return s.empty() ? std::string(1, vazio) : std::string(s.substr(0, 1)); }
 std::string CodigoPessoa(TQkPessoa p, std::string_view outra) {
     return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : std::string(outra);
 }
 DateTime DataDesde2000(DateTime d) { return !d.IsEmpty() && d >= DateTime::FromDate(2000, 1, 1) ? d : DateTime(); }
 std::string LogradouroNumeroComplemento(const TQkSacado& s) { return s.Logradouro + " " + s.Numero + " " + s.Complemento; }
+std::string LogradouroNumero(const TQkSacado& s) { return s.Logradouro + " " + s.Numero; }
+std::string LogradouroNumeroBairroCidadeUF(const TQkSacado& s) {
+    return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF;
+}
+std::string TipoInscricaoAvalista(const TQkSacadoAvalista& a) {
+    if (a.NomeAvalista.empty()) return "0";
+    return a.Pessoa == TQkPessoa::pJuridica ? "2" : "1";
+}
 
 std::string ADireita(std::string_view texto, int largura) {
     const std::string cut = Utf8Copy(texto, 1, largura);

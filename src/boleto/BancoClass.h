@@ -226,6 +226,8 @@ std::string ZerosAEsquerda(std::string_view s, size_t n);
 std::string DigitosSemZeros(std::string_view s);
 // The last `n` characters of a text, or all of it when shorter.
 std::string Ultimos(std::string_view s, size_t n);
+// The first `n` characters of a text, or all of it when shorter.
+std::string Primeiros(std::string_view s, size_t n);
 // The first character of a text, or `vazio` when it is empty.
 std::string PrimeiroOu(std::string_view s, char vazio);
 // A person's inscription code: "1" a natural person, "2" a company, else `outra`.
@@ -234,6 +236,11 @@ std::string CodigoPessoa(TQkPessoa p, std::string_view outra);
 DateTime DataDesde2000(DateTime d);
 // The payer's street, number and complement, a blank between each, as the records write them.
 std::string LogradouroNumeroComplemento(const TQkSacado& s);
+// The same without the complement; and with the district, city and state instead.
+std::string LogradouroNumero(const TQkSacado& s);
+std::string LogradouroNumeroBairroCidadeUF(const TQkSacado& s);
+// The guarantor's inscription code: "0" without a guarantor's name, "2" a company, else "1".
+std::string TipoInscricaoAvalista(const TQkSacadoAvalista& a);
 // The text right-aligned in `largura` characters, blanks on the left; a longer one keeps its first characters.
 std::string ADireita(std::string_view texto, int largura);
 // The i-th line of a list (from 0), as a message's: empty when it has fewer.

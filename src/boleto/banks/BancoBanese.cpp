@@ -148,10 +148,6 @@ std::string BaneseDiasBaixa240(const TQkTitulo& t) {
     return BaneseBaixaDepois(t) ? std::to_string(DaysBetween(t.Vencimento(), t.DataBaixa)) : "60";
 }
 
-std::string BaneseAvalista240(const TQkSacadoAvalista& a) {
-    if (a.NomeAvalista.empty()) return "0";
-    return a.Pessoa == TQkPessoa::pJuridica ? "2" : "1";
-}
 
 bool BaneseTemMulta(const TQkTitulo& t) { return t.PercentualMulta > 0; }
 DateTime BaneseDataMulta240(const TQkTitulo& t) {
@@ -259,7 +255,7 @@ constexpr auto kBaneseSegmentoQ = std::to_array<RemessaField>({
     QK_R_NUMBER("CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("cidade do sacado", 137, 15, T(r).Sacado.Cidade),
     QK_R_TEXT("UF do sacado", 152, 2, T(r).Sacado.UF),
-    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, BaneseAvalista240(T(r).Sacado.SacadoAvalista)),
+    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, TipoInscricaoAvalista(T(r).Sacado.SacadoAvalista)),
     QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
     QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_ZEROS(210, 23),

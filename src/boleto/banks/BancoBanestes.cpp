@@ -60,7 +60,6 @@ constexpr std::array<OcorrenciaRow, 18> kRemessa240{{
 
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
-std::string Primeiros(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
 
 // The account of both records: characters 2 to 12 of the account and its digit, digits only.
 std::string Conta(const Remessa& r) {

@@ -324,9 +324,6 @@ std::string NumeroCresol(std::string_view s) {
     return first == std::string::npos ? std::string("0") : d.substr(first);
 }
 
-std::string EnderecoCresol(const TQkSacado& s) {
-    return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF;
-}
 
 // The fine as a percentage with two decimals; 100 % or more does not fit the four digits.
 Money MultaCresol(const TQkTitulo& t) {
@@ -390,7 +387,7 @@ constexpr auto kCresolSCRSDetalhe = std::to_array<RemessaField>({
     QK_R_TEXT("tipo do sacado", 219, 2, r.banco.CodigoTipoSacado(T(r))),
     QK_R_NUMBER("CNPJ/CPF do sacado", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do sacado", 235, 40, T(r).Sacado.NomeSacado),
-    QK_R_TEXT("endereco do sacado", 275, 40, EnderecoCresol(T(r).Sacado)),
+    QK_R_TEXT("endereco do sacado", 275, 40, LogradouroNumeroBairroCidadeUF(T(r).Sacado)),
     QK_R_BLANKS(315, 12),
     // the CEP's digits: a hyphen would push out its last digit
     QK_R_TEXT("CEP do sacado", 327, 8, OnlyDigits(T(r).Sacado.CEP)),

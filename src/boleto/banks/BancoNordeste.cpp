@@ -122,7 +122,7 @@ constexpr auto kNordesteDetalhe = std::to_array<RemessaField>({
     QK_R_TEXT("tipo do pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
-    QK_R_TEXT("endereco do pagador", 275, 40, T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero),
+    QK_R_TEXT("endereco do pagador", 275, 40, LogradouroNumero(T(r).Sacado)),
     QK_R_TEXT("complemento", 315, 12, T(r).Sacado.Complemento),
     // the CEP's digits: a hyphen would push its last digit out
     QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),

@@ -82,7 +82,7 @@ constexpr auto kSofisaDetalhe = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(SofisaT(r))),
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(SofisaT(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 235, 40, SofisaT(r).Sacado.NomeSacado),
-    QK_R_TEXT("endereco do pagador", 275, 40, SofisaT(r).Sacado.Logradouro + " " + SofisaT(r).Sacado.Numero),
+    QK_R_TEXT("endereco do pagador", 275, 40, LogradouroNumero(SofisaT(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 315, 12, SofisaT(r).Sacado.Bairro),
     QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(SofisaT(r).Sacado.CEP)),
     QK_R_TEXT("cidade do pagador", 335, 15, SofisaT(r).Sacado.Cidade),

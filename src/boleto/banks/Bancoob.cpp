@@ -134,7 +134,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
-    QK_R_TEXT("endereco do pagador", 275, 37, T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero),
+    QK_R_TEXT("endereco do pagador", 275, 37, LogradouroNumero(T(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 312, 15, T(r).Sacado.Bairro),
     QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),

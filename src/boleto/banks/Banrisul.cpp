@@ -22,10 +22,9 @@ using layout::RemessaRecord;
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
-std::string First(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
 
 // The agency and the beneficiary code, as both records carry them.
-std::string AgenciaCodigo(const Remessa& r) { return First(Trim(C(r).Agencia()), 4) + OnlyDigits(C(r).CodigoCedente); }
+std::string AgenciaCodigo(const Remessa& r) { return Primeiros(Trim(C(r).Agencia()), 4) + OnlyDigits(C(r).CodigoCedente); }
 
 
 bool DepoisDoVencimento(const TQkTitulo& t, DateTime d) {
@@ -172,7 +171,7 @@ TQkBanrisul::TQkBanrisul(TQkBanco& owner) : TQkBancoClass(owner) {
 
 std::string TQkBanrisul::CampoLivre(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
-    const std::string agencia = PadLeft(First(Trim(c.Agencia()), 4), 4, '0');
+    const std::string agencia = PadLeft(Primeiros(Trim(c.Agencia()), 4), 4, '0');
     const std::string codigo = OnlyDigits(c.CodigoCedente);
     const std::string livre = (c.ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1") + std::string("1") +
                               agencia + (codigo.size() > 7 ? codigo.substr(0, 7) : PadLeft(codigo, 7, '0')) +
@@ -189,7 +188,7 @@ std::string TQkBanrisul::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
     const std::string& codigo = c.CodigoCedente;
     auto part = [&](size_t from, size_t n) { return from < codigo.size() ? codigo.substr(from, n) : std::string(); };
-    return First(c.Agencia(), 4) + (c.AgenciaDigito.empty() ? "" : "-" + c.AgenciaDigito) + "/" + part(0, 6) + "." +
+    return Primeiros(c.Agencia(), 4) + (c.AgenciaDigito.empty() ? "" : "-" + c.AgenciaDigito) + "/" + part(0, 6) + "." +
            part(6, 1) + "." + part(7, 2);
 }
 

@@ -210,10 +210,6 @@ std::string CodigoSeisOuZeros(const Remessa& r) {
 }
 
 std::string TipoPessoa(const TQkSacado& s) { return s.Pessoa == TQkPessoa::pJuridica ? "2" : "1"; }
-std::string TipoAvalista(const TQkSacadoAvalista& a) {
-    if (a.NomeAvalista.empty()) return "0";
-    return a.Pessoa == TQkPessoa::pJuridica ? "2" : "1";
-}
 
 std::string CodigoBaixa(const TQkTitulo& t) {
     return t.DataProtesto().IsEmpty() || !t.ProtestoAposVencimento() || t.BaixaAposVencimento() ? "1" : "2";
@@ -327,7 +323,7 @@ constexpr auto kSegmentQ = std::to_array<RemessaField>({
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),
     QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
-    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, TipoAvalista(T(r).Sacado.SacadoAvalista)),
+    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, TipoInscricaoAvalista(T(r).Sacado.SacadoAvalista)),
     QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
     QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_TEXT("banco correspondente", 210, 3, r.banco.LayoutVersaoArquivo == 50 ? "" : "000"),

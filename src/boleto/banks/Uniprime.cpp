@@ -21,9 +21,6 @@ const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 NossoNumeroDigito UniprimeNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
-std::string UniprimeEndereco(const TQkSacado& s) {
-    return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF;
-}
 
 constexpr auto kUniprimeDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
@@ -62,7 +59,7 @@ constexpr auto kUniprimeDetalhe400 = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
-    QK_R_TEXT("endereco do pagador", 275, 40, UniprimeEndereco(T(r).Sacado)),
+    QK_R_TEXT("endereco do pagador", 275, 40, LogradouroNumeroBairroCidadeUF(T(r).Sacado)),
     QK_R_BLANKS(315, 12),
     QK_R_TEXT("CEP do pagador", 327, 8, T(r).Sacado.CEP),
     QK_R_TEXT("mensagem", 335, 60, LinhaDe(T(r).Mensagem, 0)),

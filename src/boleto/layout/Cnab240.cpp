@@ -221,7 +221,7 @@ constexpr auto kSegmentQ = std::to_array<RemessaField>({
     {.name = "nome do sacado", .pos = 34, .size = 40, .kind = Kind::Text,
      .text = [](const Remessa& r) { return T(r).Sacado.NomeSacado; }},
     {.name = "endereco do sacado", .pos = 74, .size = 40, .kind = Kind::Text,
-     .text = [](const Remessa& r) { return Trim(T(r).Sacado.Logradouro + " " + T(r).Sacado.Numero); }},
+     .text = [](const Remessa& r) { return Trim(LogradouroNumero(T(r).Sacado)); }},
     {.name = "bairro do sacado", .pos = 114, .size = 15, .kind = Kind::Text,
      .text = [](const Remessa& r) { return T(r).Sacado.Bairro; }},
     {.name = "CEP do sacado", .pos = 129, .size = 8, .kind = Kind::NumberRight,
