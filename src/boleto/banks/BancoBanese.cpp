@@ -29,9 +29,6 @@ std::string BaneseConta(const TQkCedente& c) {
 std::string BaneseConta11(const TQkCedente& c) { return OnlyDigits(Trim(c.Conta())).substr(0, 11); }
 
 
-std::string BanesePagador(TQkPessoa p) {
-    return p == TQkPessoa::pFisica ? "01" : p == TQkPessoa::pJuridica ? "02" : "99";
-}
 std::string BaneseAvalista(const TQkSacadoAvalista& a) {
     if (a.CNPJCPF.empty()) return "0";
     return a.Pessoa == TQkPessoa::pFisica ? "1" : a.Pessoa == TQkPessoa::pJuridica ? "2" : "9";
@@ -90,7 +87,7 @@ constexpr auto kBaneseDetalhe400 = std::to_array<RemessaField>({
     QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
     QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
     QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
-    QK_R_TEXT("tipo de pagador", 219, 2, BanesePagador(T(r).Sacado.Pessoa)),
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 275, 40, T(r).Sacado.Logradouro + T(r).Sacado.Numero),

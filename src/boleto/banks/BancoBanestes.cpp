@@ -103,7 +103,6 @@ std::string Instrucoes(const Remessa& r) {
     return codigos;
 }
 
-std::string Pessoa(TQkPessoa p) { return p == TQkPessoa::pFisica ? "01" : p == TQkPessoa::pJuridica ? "02" : "99"; }
 
 constexpr auto kHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
@@ -153,7 +152,7 @@ constexpr auto kDetalhe = std::to_array<RemessaField>({
     QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
     QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
     QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
-    QK_R_FIELD(Text, "tipo do sacado", 219, 2, Pessoa(T(r).Sacado.Pessoa)),
+    QK_R_FIELD(Text, "tipo do sacado", 219, 2, r.banco.CodigoTipoSacado(T(r))),
     QK_R_FIELD(Number, "CNPJ/CPF do sacado", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_FIELD(Text, "nome do sacado", 235, 40, T(r).Sacado.NomeSacado),
     QK_R_FIELD(Text, "endereco do sacado", 275, 40, T(r).Sacado.Logradouro + T(r).Sacado.Numero),
