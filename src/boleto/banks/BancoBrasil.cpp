@@ -76,7 +76,6 @@ const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 std::string Convenio(const Remessa& r) { return Trim(C(r).Convenio); }
 bool TemAvalista(const TQkTitulo& t) { return !t.Sacado.SacadoAvalista.CNPJCPF.empty(); }
-std::string Comando(const Remessa& r) { return r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo); }
 
 std::string AvalistaOuMensagem(const TQkTitulo& t) {
     std::string out;
@@ -159,7 +158,7 @@ constexpr auto kDetalheSeis = std::to_array<RemessaField>({
 constexpr auto kDetalheFim = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "variacao", 102, 5, VariacaoCarteira(T(r))),
     QK_R_FIELD(Number, "carteira", 107, 2, T(r).Carteira()),
-    QK_R_FIELD(Number, "comando", 109, 2, Comando(r)),
+    QK_R_FIELD(Number, "comando", 109, 2, layout::ComandoRemessa(r)),
     QK_R_FIELD(Text, "numero do documento", 111, 10, T(r).NumeroDocumento),
     QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
     QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
@@ -647,7 +646,7 @@ void TQkBancoBrasil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linha
     linhas.push_back(layout::WriteRemessa(kDetalheInicioRecord, r) +
                      layout::WriteRemessa(ConvenioSete() ? kDetalheSeteRecord : kDetalheSeisRecord, r) +
                      layout::WriteRemessa(kDetalheFimRecord, r));
-    if (Comando(r) == "01") linhas.push_back(layout::WriteRemessa(kMultaRecord, {*this, Boleto(), &t, 0, sequencia + 1}));
+    if (layout::ComandoRemessa(r) == "01") linhas.push_back(layout::WriteRemessa(kMultaRecord, {*this, Boleto(), &t, 0, sequencia + 1}));
 }
 
 std::string TQkBancoBrasil::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {

@@ -74,7 +74,6 @@ bool Positive(Money m) { return m > Money(); }
 std::string Endereco(const std::string& logradouro, const std::string& numero, const std::string& complemento) {
     return logradouro + " " + numero + " " + complemento;
 }
-std::string Comando(const Remessa& r) { return r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo); }
 DateFieldArgs Ddmmyy(const Remessa& r) { return {T(r), "ddmmyy"}; }
 
 constexpr auto kHeader = std::to_array<RemessaField>({
@@ -110,7 +109,7 @@ constexpr auto kDetalhe = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "carteira", 84, 3, PadLeft(T(r).Carteira(), 3, ' ')),
     QK_R_BLANKS(87, 21),
     QK_R_CONST("codigo da carteira", 108, 1, "I"),
-    QK_R_FIELD(Number, "comando", 109, 2, Comando(r)),
+    QK_R_FIELD(Number, "comando", 109, 2, layout::ComandoRemessa(r)),
     QK_R_FIELD(Text, "numero do documento", 111, 10, T(r).NumeroDocumento),
     QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
     QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),

@@ -71,7 +71,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_CENTS("valor do titulo", 98, 10, T(r).ValorDocumento()),
     {.name = "constante", .pos = 108, .size = 1, .kind = Kind::Constant, .constant = "1"},
     {.name = "ocorrencia", .pos = 109, .size = 2, .kind = Kind::Text,
-     .text = [](const Remessa& r) { return r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo); }},
+     .text = [](const Remessa& r) { return layout::ComandoRemessa(r); }},
     {.name = "numero do documento", .pos = 111, .size = 10, .kind = Kind::Text,
      .text = [](const Remessa& r) { return T(r).NumeroDocumento; }},
     {.name = "vencimento", .pos = 121, .size = 6, .kind = Kind::Date6,

@@ -28,9 +28,6 @@ std::string UnicredESNomeDoLayout(const TQkBancoClass& b) {
 
 const TQkBancoUnicredES& UnicredESBanco(const Remessa& r) { return static_cast<const TQkBancoUnicredES&>(r.banco); }
 NossoNumeroDigito UnicredESNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
-std::string UnicredESOcorrencia(const Remessa& r) {
-    return r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo);
-}
 
 std::string UnicredESCodigoMora400(const TQkTitulo& t) {
     if (!(t.ValorMoraJuros > Money())) return "5";
@@ -67,7 +64,7 @@ constexpr auto kUnicredESDetalhe400 = std::to_array<RemessaField>({
     QK_R_TEXT("codigo dos juros", 105, 1, UnicredESCodigoMora400(T(r))),
     QK_R_CONST("N", 106, 1, "N"),
     QK_R_BLANKS(107, 2),
-    QK_R_NUMBER("ocorrencia", 109, 2, UnicredESOcorrencia(r)),
+    QK_R_NUMBER("ocorrencia", 109, 2, layout::ComandoRemessa(r)),
     QK_R_TEXT("seu numero", 111, 10, T(r).SeuNumero),
     QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
     QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
@@ -85,7 +82,7 @@ constexpr auto kUnicredESDetalhe400 = std::to_array<RemessaField>({
     QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
     QK_R_NUMBER("nosso numero e digito", 193, 11, UnicredESNN(r).numero + UnicredESNN(r).digito),
     QK_R_CONST("zeros", 204, 2, "00"),
-    QK_R_AMOUNT("abatimento", 206, 13, UnicredESOcorrencia(r) == "04" ? T(r).ValorAbatimento : Money()),
+    QK_R_AMOUNT("abatimento", 206, 13, layout::ComandoRemessa(r) == "04" ? T(r).ValorAbatimento : Money()),
     QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),

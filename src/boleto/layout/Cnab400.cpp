@@ -129,6 +129,8 @@ static_assert(Tiles(kNFe, 400));
 
 } // namespace
 
+std::string ComandoRemessa(const Remessa& r) { return r.banco.TipoOcorrenciaToCodRemessa(r.titulo->OcorrenciaOriginal.Tipo); }
+
 const RemessaRecord& BaseHeader400() { return kHeaderRecord; }
 const RemessaRecord& BaseTrailer400() { return kTrailerRecord; }
 const RemessaRecord& BaseMensagem400() { return kMensagemRecord; }

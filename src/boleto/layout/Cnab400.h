@@ -27,6 +27,9 @@ struct Remessa {
 using RemessaField = Field<Remessa>;
 using RemessaRecord = Record<Remessa>;
 
+// The bank's remittance command for the record's title.
+std::string ComandoRemessa(const Remessa& r);
+
 // Writes the record as the file's bytes (CP1252, or without accents when the
 // boleto asks so); a value too long for its field is reported with the title's
 // document number.

@@ -40,4 +40,4 @@
     QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)), QK_R_CONST("lote", 4, 4, "0001"),            \
         QK_R_CONST("registro", 8, 1, "3"), QK_R_NUMBER("numero no lote", 9, 5, std::to_string(r.sequencia)), \
         QK_R_CONST("segmento", 14, 1, LETTER), QK_R_BLANKS(15, 1),                                           \
-        QK_R_NUMBER("movimento", 16, 2, r.banco.TipoOcorrenciaToCodRemessa(r.titulo->OcorrenciaOriginal.Tipo))
+        QK_R_NUMBER("movimento", 16, 2, ::qk::boleto::layout::ComandoRemessa(r))
