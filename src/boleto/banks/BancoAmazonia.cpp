@@ -112,7 +112,6 @@ constexpr std::array<int, 11> kPesos{9, 8, 7, 6, 5, 4, 3, 2, 9, 8, 7};
 TQkBancoAmazonia& Bank(const Remessa& r) { return static_cast<TQkBancoAmazonia&>(r.banco); }
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
-std::string Um(const std::string& s) { return PadRight(s, 1, '0').substr(0, 1); }
 std::string TipoInscricao(const Remessa& r) { return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2"; }
 std::string Direita(const std::string& s, int n) { return PadLeft(Utf8Copy(RemoveAccents(s), 1, n), n, ' '); }
 std::string Especie(const TQkTitulo& t) {
@@ -144,7 +143,7 @@ constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_FIELD(Text, "convenio", 33, 20, OnlyDigits(C(r).Convenio)),
     QK_R_FIELD(Number, "agencia", 53, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_FIELD(Text, "digito da agencia", 58, 1, Um(C(r).AgenciaDigito)),
+    QK_R_FIELD(Text, "digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_FIELD(Number, "conta", 59, 12, C(r).Conta()),
     QK_R_FIELD(Text, "digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1)),
     QK_R_BLANKS(72, 1),
@@ -171,9 +170,9 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_FIELD(Text, "convenio", 34, 20, OnlyDigits(C(r).Convenio)),
     QK_R_FIELD(Number, "agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_FIELD(Text, "digito da agencia", 59, 1, Um(C(r).AgenciaDigito)),
+    QK_R_FIELD(Text, "digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_FIELD(Number, "conta", 60, 12, C(r).Conta()),
-    QK_R_FIELD(Text, "digito da conta", 72, 1, Um(C(r).ContaDigito)),
+    QK_R_FIELD(Text, "digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(73, 1),
     QK_R_FIELD(Text, "nome da empresa", 74, 30, RemoveAccents(C(r).Nome)),
     QK_R_BLANKS(104, 80),
@@ -186,9 +185,9 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
 constexpr auto kSegmentoP = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("P"),
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
-    QK_R_FIELD(Text, "digito da agencia", 23, 1, Um(C(r).AgenciaDigito)),
+    QK_R_FIELD(Text, "digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
-    QK_R_FIELD(Text, "digito da conta", 36, 1, Um(C(r).ContaDigito)),
+    QK_R_FIELD(Text, "digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(37, 1),
     QK_R_FIELD(Text, "nosso numero", 38, 20, Bank(r).NossoNumero240(T(r))),
     QK_R_FIELD(Text, "carteira", 58, 1, CarteiraUm(T(r))),
@@ -199,7 +198,7 @@ constexpr auto kSegmentoP = std::to_array<RemessaField>({
     QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
     QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
     QK_R_FIELD(Number, "agencia cobradora", 101, 5, C(r).Agencia()),
-    QK_R_FIELD(Text, "digito da agencia cobradora", 106, 1, Um(C(r).AgenciaDigito)),
+    QK_R_FIELD(Text, "digito da agencia cobradora", 106, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     // the code is written, never stored into the title
     QK_R_FIELD(Text, "especie", 107, 2, Especie(T(r))),
     QK_R_FIELD(Text, "aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),

@@ -15,10 +15,6 @@ namespace qk::boleto {
 
 namespace {
 
-std::string BrbDigitoConta(const TQkCedente& c) {
-    return c.ContaDigito.empty() ? std::string("0") : c.ContaDigito.substr(0, 1);
-}
-
 // A one-character field of the key must be a digit, or the key's digits would be wrong.
 std::string BrbDigito(const std::string& valor, std::string_view campo) {
     if (!IsDigits(valor))
@@ -108,7 +104,7 @@ constexpr auto kBrbHeader400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 9, "DCB001075"),
     QK_R_NUMBER("agencia", 10, 3, OnlyDigits(BrbC(r).Agencia())),
     QK_R_NUMBER("conta", 13, 6, OnlyDigits(BrbC(r).Conta())),
-    QK_R_TEXT("digito da conta", 19, 1, BrbDigitoConta(BrbC(r))),
+    QK_R_TEXT("digito da conta", 19, 1, PrimeiroOu(BrbC(r).ContaDigito, '0')),
     QK_R_NUMBER("data de gravacao", 20, 8, FormatDateTime("yyyymmdd", r.boleto.Agora())),
     QK_R_NUMBER("hora de gravacao", 28, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
     QK_R_NUMBER("quantidade de registros", 34, 6, std::to_string(r.boleto.ListadeBoletos().size() + 1)),
@@ -119,7 +115,7 @@ constexpr auto kBrbDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 2, "01"),
     QK_R_NUMBER("agencia", 3, 3, BrbC(r).Agencia()),
     QK_R_NUMBER("conta", 6, 6, BrbC(r).Conta()),
-    QK_R_TEXT("digito da conta", 12, 1, BrbDigitoConta(BrbC(r))),
+    QK_R_TEXT("digito da conta", 12, 1, PrimeiroOu(BrbC(r).ContaDigito, '0')),
     QK_R_TEXT("CNPJ/CPF do pagador", 13, 14, OnlyDigits(BrbT(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 27, 35, UpperCase(BrbT(r).Sacado.NomeSacado)),
     QK_R_TEXT("endereco do pagador", 62, 35, UpperCase(BrbEndereco(BrbT(r).Sacado))),
@@ -175,7 +171,7 @@ std::string TQkBancoBRB::MontarChave(const TQkTitulo& t) const {
     if (modalidade.empty()) throw std::runtime_error("Campo Modalidade não informado, impossivel continuar.");
     const std::string base = "000" + ZerosAEsquerda(OnlyDigits(c.Agencia()), 3) +
                              ZerosAEsquerda(OnlyDigits(c.Conta()), 6) +
-                             BrbDigito(BrbDigitoConta(c), "Dígito da Conta") +
+                             BrbDigito(PrimeiroOu(c.ContaDigito, '0'), "Dígito da Conta") +
                              BrbDigito(modalidade.substr(0, 1), "Modalidade") + BrbNossoNumero(t) + "070";
     return base + DigitosMod10Mod11(base, "chave do BRB");
 }
@@ -192,7 +188,7 @@ std::string TQkBancoBRB::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     if (conta.empty() || conta.size() > 15 || !IsDigits(conta))
         throw std::runtime_error("O campo Conta deve ter só dígitos: \"" + c.Conta() + "\"");
     const std::string numero = FormatFloat("000,000", static_cast<double>(std::stoll(conta)));
-    return "000-" + ZerosAEsquerda(c.Agencia(), 3) + "." + numero + "-" + BrbDigitoConta(c);
+    return "000-" + ZerosAEsquerda(c.Agencia(), 3) + "." + numero + "-" + PrimeiroOu(c.ContaDigito, '0');
 }
 
 void TQkBancoBRB::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {

@@ -26,7 +26,6 @@ const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
 // A one-character digit: the first, or "0" when there is none.
-std::string Um(const std::string& s) { return PadRight(s, 1, '0').substr(0, 1); }
 
 // The file's layout version and the batch's that goes with it; any other file version writes 30.
 struct Versao {
@@ -152,9 +151,9 @@ std::string Mensagem(const TQkTitulo& t) {
         QK_R_CONST("cobranca", 42 + AT, 4, "0014"), QK_R_FIELD(Text, "carteira", 46 + AT, 2, CarteiraDoArquivo(r)), \
         QK_R_FIELD(Number, "modalidade", 48 + AT, 3, Trim(C(r).Modalidade)), QK_R_BLANKS(51 + AT, 2),       \
         QK_R_FIELD(Number, "agencia", 53 + AT, 5, OnlyDigits(C(r).Agencia())),                             \
-        QK_R_FIELD(Text, "digito da agencia", 58 + AT, 1, Um(C(r).AgenciaDigito)),                         \
+        QK_R_FIELD(Text, "digito da agencia", 58 + AT, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),                         \
         QK_R_FIELD(Number, "conta", 59 + AT, 12, OnlyDigits(C(r).Conta())),                                \
-        QK_R_FIELD(Text, "digito da conta", 71 + AT, 1, Um(C(r).ContaDigito)), QK_R_BLANKS(72 + AT, 1)
+        QK_R_FIELD(Text, "digito da conta", 71 + AT, 1, PrimeiroOu(C(r).ContaDigito, '0')), QK_R_BLANKS(72 + AT, 1)
 
 constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "001"),
@@ -197,9 +196,9 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
 constexpr auto kSegmentoP = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("P"),
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
-    QK_R_FIELD(Text, "digito da agencia", 23, 1, Um(C(r).AgenciaDigito)),
+    QK_R_FIELD(Text, "digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
-    QK_R_FIELD(Text, "digito da conta", 36, 1, Um(C(r).ContaDigito)),
+    QK_R_FIELD(Text, "digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(37, 1),
     QK_R_FIELD(Text, "nosso numero", 38, 20, NossoNumero(r)),
     QK_R_FIELD(Text, "carteira", 58, 1, TipoCarteira(T(r))),

@@ -37,7 +37,6 @@ constexpr auto kNordesteEspecies = std::to_array<EspecieRow>({
 
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
-std::string Digito(const TQkCedente& c) { return c.ContaDigito.empty() ? std::string("0") : c.ContaDigito.substr(0, 1); }
 
 // The whole part of the fine's percentage; a fixed fine is its share of the amount.
 std::string PercentualMulta(const TQkTitulo& t) {
@@ -77,7 +76,7 @@ constexpr auto kNordesteHeader = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 27, 4, OnlyDigits(C(r).Agencia())),
     QK_R_CONST("zeros", 31, 2, "00"),
     QK_R_NUMBER("conta", 33, 7, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 40, 1, Digito(C(r))),
+    QK_R_TEXT("digito da conta", 40, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(41, 6),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
     QK_R_CONST("numero do banco", 77, 3, "004"),
@@ -93,7 +92,7 @@ constexpr auto kNordesteDetalhe = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
     QK_R_CONST("zeros", 22, 2, "00"),
     QK_R_NUMBER("conta", 24, 7, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 31, 1, Digito(C(r))),
+    QK_R_TEXT("digito da conta", 31, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_NUMBER("percentual da multa", 32, 2, PercentualMulta(T(r))),
     QK_R_BLANKS(34, 4),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
