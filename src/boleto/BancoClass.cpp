@@ -73,6 +73,7 @@ std::string LogradouroNumero(const TQkSacado& s) { return s.Logradouro + " " + s
 std::string LogradouroNumeroBairroCidadeUF(const TQkSacado& s) {
     return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF;
 }
+std::string CodigoInscricao(const TQkCedente& c) { return c.TipoInscricao() == TQkPessoaCedente::pJuridica ? "2" : "1"; }
 std::string TipoInscricaoAvalista(const TQkSacadoAvalista& a) {
     if (a.NomeAvalista.empty()) return "0";
     return a.Pessoa == TQkPessoa::pJuridica ? "2" : "1";
@@ -278,9 +279,7 @@ int TQkBancoClass::PosicaoCarteiraRetorno() const {
     return Boleto().LayoutRemessa == TQkLayoutRemessa::c240 ? 39 : 22;
 }
 
-std::string TQkBancoClass::CodigoTipoInscricao() const {
-    return Cedente().TipoInscricao() == TQkPessoaCedente::pJuridica ? "2" : "1";
-}
+std::string TQkBancoClass::CodigoTipoInscricao() const { return CodigoInscricao(Cedente()); }
 
 std::string TQkBancoClass::CodigoResponEmissao() const {
     switch (Cedente().ResponEmissao) {

@@ -241,6 +241,8 @@ std::string LogradouroNumero(const TQkSacado& s);
 std::string LogradouroNumeroBairroCidadeUF(const TQkSacado& s);
 // The guarantor's inscription code: "0" without a guarantor's name, "2" a company, else "1".
 std::string TipoInscricaoAvalista(const TQkSacadoAvalista& a);
+// The beneficiary's inscription code: "1" a natural person, "2" a company.
+std::string CodigoInscricao(const TQkCedente& c);
 // The text right-aligned in `largura` characters, blanks on the left; a longer one keeps its first characters.
 std::string ADireita(std::string_view texto, int largura);
 // The i-th line of a list (from 0), as a message's: empty when it has fewer.

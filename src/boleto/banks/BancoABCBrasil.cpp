@@ -133,7 +133,6 @@ constexpr std::array<OcorrenciaRow, 5> kABCRemessa240{{
     {K::RemessaRecusaAlegacaoDoPagador, "30", {}},
 }};
 
-std::string ABCInscricao240(const TQkCedente& c) { return c.TipoInscricao() == TQkPessoaCedente::pJuridica ? "2" : "1"; }
 std::string ABCNome240(const TQkCedente& c) { return UpperCase(RemoveAccents(c.Nome)); }
 std::string ABCPessoa240(TQkPessoa p) {
     switch (p) {
@@ -209,7 +208,7 @@ const TQkDadosNFe* ABCNFe(const Remessa& r, size_t i) {
 constexpr auto kABCHeaderArquivo240 = std::to_array<RemessaField>({
     QK_R_CONST("banco, lote e registro", 1, 8, "24600000"),
     QK_R_BLANKS(9, 9),
-    QK_R_TEXT("tipo de inscricao", 18, 1, ABCInscricao240(C(r))),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
     QK_R_TEXT("convenio", 53, 20, C(r).Convenio),
@@ -234,7 +233,7 @@ constexpr auto kABCHeaderLote240 = std::to_array<RemessaField>({
     QK_R_BLANKS(12, 2),
     QK_R_CONST("versao do lote", 14, 3, "030"),
     QK_R_BLANKS(17, 1),
-    QK_R_TEXT("tipo de inscricao", 18, 1, ABCInscricao240(C(r))),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
     QK_R_TEXT("convenio", 54, 20, C(r).Convenio),

@@ -112,7 +112,6 @@ constexpr std::array<int, 11> kPesos{9, 8, 7, 6, 5, 4, 3, 2, 9, 8, 7};
 TQkBancoAmazonia& Bank(const Remessa& r) { return static_cast<TQkBancoAmazonia&>(r.banco); }
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
-std::string TipoInscricao(const Remessa& r) { return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2"; }
 std::string Direita(const std::string& s, int n) { return PadLeft(Utf8Copy(RemoveAccents(s), 1, n), n, ' '); }
 std::string Especie(const TQkTitulo& t) {
     const std::string_view codigo = CodigoDaEspecie(kAmazoniaEspecies240, t.EspecieDoc);
@@ -139,7 +138,7 @@ constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "003"),
     QK_R_CONST("lote", 4, 5, "00000"),
     QK_R_BLANKS(9, 9),
-    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, TipoInscricao(r)),
+    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_FIELD(Number, "inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_FIELD(Text, "convenio", 33, 20, OnlyDigits(C(r).Convenio)),
     QK_R_FIELD(Number, "agencia", 53, 5, OnlyDigits(C(r).Agencia())),
@@ -166,7 +165,7 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_BLANKS(12, 2),
     QK_R_CONST("versao do lote", 14, 3, "047"),
     QK_R_BLANKS(17, 1),
-    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, TipoInscricao(r)),
+    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_FIELD(Number, "inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_FIELD(Text, "convenio", 34, 20, OnlyDigits(C(r).Convenio)),
     QK_R_FIELD(Number, "agencia", 54, 5, OnlyDigits(C(r).Agencia())),

@@ -114,7 +114,6 @@ constexpr auto kBaneseRemessa = std::to_array<OcorrenciaRow>({
 
 // ---- CNAB 240 ----
 
-std::string BaneseInscricao240(const TQkCedente& c) { return c.TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2"; }
 
 // The nosso número from its third digit on; a digit other than zero in the two
 // dropped would send the bank another title's number: refused.
@@ -157,7 +156,7 @@ constexpr auto kBaneseHeaderArquivo240 = std::to_array<RemessaField>({
     QK_R_CONST("lote", 4, 4, "0000"),
     QK_R_CONST("registro", 8, 1, "0"),
     QK_R_BLANKS(9, 9),
-    QK_R_TEXT("tipo de inscricao", 18, 1, BaneseInscricao240(C(r))),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
@@ -188,7 +187,7 @@ constexpr auto kBaneseHeaderLote240 = std::to_array<RemessaField>({
     QK_R_BLANKS(12, 2),
     QK_R_CONST("versao do lote", 14, 3, "060"),
     QK_R_BLANKS(17, 1),
-    QK_R_TEXT("tipo de inscricao", 18, 1, BaneseInscricao240(C(r))),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),

@@ -30,7 +30,6 @@ constexpr std::array<OcorrenciaRow, 6> kCitiRemessa{{
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
-std::string CitiInscricao(const TQkCedente& c) { return c.TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2"; }
 std::string CitiEndereco(const TQkSacado& s) {
     return Trim(s.Logradouro + (s.Numero.empty() ? std::string() : ", " + s.Numero));
 }
@@ -47,7 +46,7 @@ constexpr auto kCitiHeaderArquivo = std::to_array<RemessaField>({
     QK_R_CONST("lote", 4, 4, "0000"),
     QK_R_CONST("registro", 8, 1, "0"),
     QK_R_BLANKS(9, 9),
-    QK_R_TEXT("tipo de inscricao", 18, 1, CitiInscricao(C(r))),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_TEXT("codigo do cedente", 33, 20, C(r).CodigoCedente),
     QK_R_CONST("agencia", 53, 5, "00000"),
@@ -75,7 +74,7 @@ constexpr auto kCitiHeaderLote = std::to_array<RemessaField>({
     QK_R_BLANKS(12, 2),
     QK_R_CONST("versao do lote", 14, 3, "030"),
     QK_R_BLANKS(17, 1),
-    QK_R_TEXT("tipo de inscricao", 18, 1, CitiInscricao(C(r))),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_TEXT("codigo do cedente", 34, 20, C(r).CodigoCedente),
     QK_R_CONST("agencia", 54, 5, "00000"),

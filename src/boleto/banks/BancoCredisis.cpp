@@ -162,10 +162,6 @@ constexpr std::array<OcorrenciaRow, 3> kCredisisRemessa240{{
     {K::RemessaAlterarDadosEmissaoBloqueto, "31", {}},
 }};
 
-std::string CredisisInscricao240(const TQkCedente& c) {
-    return c.TipoInscricao() == TQkPessoaCedente::pJuridica ? "2" : "1";
-}
-std::string CredisisContaDigito240(const TQkCedente& c) { return c.ContaDigito.empty() ? "0" : c.ContaDigito.substr(0, 1); }
 
 // The issue code of the beneficiary's choice; the bank has none for a boleto the bank pre-issues.
 std::string CredisisEmissao240(const TQkTitulo& t, const TQkCedente& c) {
@@ -199,13 +195,13 @@ constexpr auto kCredisisHeaderArquivo240 = std::to_array<RemessaField>({
     QK_R_CONST("lote", 4, 4, "0000"),
     QK_R_CONST("registro", 8, 1, "0"),
     QK_R_BLANKS(9, 9),
-    QK_R_TEXT("tipo de inscricao", 18, 1, CredisisInscricao240(C(r))),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 53, 5, C(r).Agencia()),
     QK_R_BLANKS(58, 1),
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 71, 1, CredisisContaDigito240(C(r))),
+    QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome da empresa", 73, 30, UpperCase(RemoveAccents(C(r).Nome))),
     QK_R_CONST("nome do banco", 103, 30, "097CENTRALCREDI"),
@@ -229,13 +225,13 @@ constexpr auto kCredisisHeaderLote240 = std::to_array<RemessaField>({
     QK_R_BLANKS(12, 2),
     QK_R_CONST("versao do lote", 14, 3, "060"),
     QK_R_BLANKS(17, 1),
-    QK_R_TEXT("tipo de inscricao", 18, 1, CredisisInscricao240(C(r))),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 54, 5, C(r).Agencia()),
     QK_R_BLANKS(59, 1),
     QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 72, 1, CredisisContaDigito240(C(r))),
+    QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(73, 1),
     QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
     QK_R_BLANKS(104, 80),
@@ -249,7 +245,7 @@ constexpr auto kCredisisSegmentoP = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
     QK_R_BLANKS(23, 1),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
-    QK_R_TEXT("digito da conta", 36, 1, CredisisContaDigito240(C(r))),
+    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(37, 1),
     QK_R_TEXT("nosso numero", 38, 20, r.banco.TextoNossoNumero(T(r))),
     QK_R_CONST("carteira e cadastramento", 58, 2, "11"),

@@ -21,9 +21,6 @@ using layout::RemessaRecord;
 
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
-std::string SafraInscricao(const Remessa& r) {
-    return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2";
-}
 
 // "1", "2" or "9"; a payer or guarantor of no kind is written "9".
 std::string SafraAvalista(const TQkSacadoAvalista& a) { return a.CNPJCPF.empty() ? "0" : CodigoPessoa(a.Pessoa, "9"); }
@@ -58,7 +55,7 @@ constexpr auto kSafraFileHeader = std::to_array<RemessaField>({
     QK_R_CONST("lote", 4, 4, "0000"),
     QK_R_CONST("registro", 8, 1, "0"),
     QK_R_BLANKS(9, 9),
-    QK_R_TEXT("tipo de inscricao", 18, 1, SafraInscricao(r)),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("codigo do beneficiario", 33, 20, Trim(C(r).CodigoCedente)),
     QK_R_NUMBER_RIGHT("agencia", 53, 5, C(r).Agencia()),
@@ -87,7 +84,7 @@ constexpr auto kSafraLotHeader = std::to_array<RemessaField>({
     QK_R_BLANKS(12, 2),
     QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
     QK_R_BLANKS(17, 1),
-    QK_R_TEXT("tipo de inscricao", 18, 1, SafraInscricao(r)),
+    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("codigo do beneficiario", 34, 20, Trim(C(r).CodigoCedente)),
     QK_R_NUMBER_RIGHT("agencia", 54, 5, C(r).Agencia()),
