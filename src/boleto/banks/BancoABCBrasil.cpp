@@ -2,6 +2,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSantander.h"
+#include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -347,16 +348,6 @@ constexpr auto kABCTrailerLote240 = std::to_array<RemessaField>({
 });
 #undef QK_ABC_CARAC
 
-constexpr auto kABCTrailerArquivo240 = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "246"),
-    QK_R_CONST("lote", 4, 4, "9999"),
-    QK_R_CONST("registro", 8, 1, "9"),
-    QK_R_BLANKS(9, 9),
-    QK_R_CONST("lotes", 18, 6, "000001"),
-    QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
-    QK_R_CONST("contas", 30, 6, "000000"),
-    QK_R_BLANKS(36, 205),
-});
 
 const RemessaRecord kABCHeaderArquivo240Record{"header de arquivo", 240, kABCHeaderArquivo240, false};
 static_assert(layout::Tiles(kABCHeaderArquivo240, 240));
@@ -372,8 +363,6 @@ const RemessaRecord kABCSegmentoY52Record{"segmento Y-52", 240, kABCSegmentoY52,
 static_assert(layout::Tiles(kABCSegmentoY52, 240));
 const RemessaRecord kABCTrailerLote240Record{"trailer de lote", 240, kABCTrailerLote240, false};
 static_assert(layout::Tiles(kABCTrailerLote240, 240));
-const RemessaRecord kABCTrailerArquivo240Record{"trailer de arquivo", 240, kABCTrailerArquivo240, false};
-static_assert(layout::Tiles(kABCTrailerArquivo240, 240));
 
 } // namespace
 
@@ -438,7 +427,7 @@ std::string TQkBancoABCBrasil::GerarRegistroHeader240(int numeroRemessa) {
 }
 
 std::string TQkBancoABCBrasil::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kABCTrailerLote240Record, kABCTrailerArquivo240Record, 0, &lote,
+    return Registros240(kABCTrailerLote240Record, layout::BaseFileTrailer240(), 0, &lote,
                         static_cast<int>(linhas.size()));
 }
 

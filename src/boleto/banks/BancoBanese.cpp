@@ -283,16 +283,6 @@ constexpr auto kBaneseTrailerLote240 = std::to_array<RemessaField>({
     QK_R_BLANKS(116, 125),
 });
 
-constexpr auto kBaneseTrailerArquivo240 = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "9999"),
-    QK_R_CONST("registro", 8, 1, "9"),
-    QK_R_BLANKS(9, 9),
-    QK_R_CONST("lotes", 18, 6, "000001"),
-    QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
-    QK_R_CONST("contas", 30, 6, "000000"),
-    QK_R_BLANKS(36, 205),
-});
 
 const RemessaRecord kBaneseHeaderArquivo240Record{"header de arquivo", 240, kBaneseHeaderArquivo240, false};
 static_assert(layout::Tiles(kBaneseHeaderArquivo240, 240));
@@ -306,8 +296,6 @@ const RemessaRecord kBaneseSegmentoRRecord{"segmento R", 240, kBaneseSegmentoR, 
 static_assert(layout::Tiles(kBaneseSegmentoR, 240));
 const RemessaRecord kBaneseTrailerLote240Record{"trailer de lote", 240, kBaneseTrailerLote240, false};
 static_assert(layout::Tiles(kBaneseTrailerLote240, 240));
-const RemessaRecord kBaneseTrailerArquivo240Record{"trailer de arquivo", 240, kBaneseTrailerArquivo240, false};
-static_assert(layout::Tiles(kBaneseTrailerArquivo240, 240));
 
 } // namespace
 
@@ -379,7 +367,7 @@ std::string TQkBancoBanese::GerarRegistroHeader240(int numeroRemessa) {
     return Registros240(kBaneseHeaderArquivo240Record, kBaneseHeaderLote240Record, numeroRemessa);
 }
 std::string TQkBancoBanese::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kBaneseTrailerLote240Record, kBaneseTrailerArquivo240Record, 0, &lote,
+    return Registros240(kBaneseTrailerLote240Record, layout::BaseFileTrailer240(), 0, &lote,
                         static_cast<int>(linhas.size()));
 }
 const layout::RemessaRecord& TQkBancoBanese::SegmentoP240() const { return kBaneseSegmentoPRecord; }

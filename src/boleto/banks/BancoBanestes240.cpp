@@ -235,15 +235,6 @@ constexpr auto kLotTrailer = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 125, 3, "000"),
     QK_R_BLANKS(128, 113),
 });
-// The file's counts, which the bank's own table leaves as zeros: one batch and every record.
-constexpr auto kFileTrailer = std::to_array<RemessaField>({
-    QK_R_CONST("banco e lote", 1, 8, "02199999"),
-    QK_R_BLANKS(9, 9),
-    QK_R_CONST("lotes", 18, 6, "000001"),
-    QK_R_FIELD(Number, "registros", 24, 6, std::to_string(r.lote->registros + 4)),
-    QK_R_CONST("contas", 30, 6, "000000"),
-    QK_R_BLANKS(36, 205),
-});
 
 const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
 static_assert(layout::Tiles(kFileHeader, 240));
@@ -259,8 +250,6 @@ const RemessaRecord kSegmentoSRecord{"segmento S", 240, kSegmentoS, false};
 static_assert(layout::Tiles(kSegmentoS, 240));
 const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
 static_assert(layout::Tiles(kLotTrailer, 240));
-const RemessaRecord kFileTrailerRecord{"trailer de arquivo", 240, kFileTrailer, false};
-static_assert(layout::Tiles(kFileTrailer, 240));
 
 } // namespace
 
@@ -268,8 +257,9 @@ std::string TQkBancoBanestes::GerarRegistroHeader240(int numeroRemessa) {
     return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
 }
 
+// The file trailer counts one batch and every record, where the bank's own table leaves zeros.
 std::string TQkBancoBanestes::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kLotTrailerRecord, kFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(kLotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
 }
 
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoP240() const { return kSegmentoPRecord; }

@@ -176,16 +176,6 @@ constexpr auto kSafraLotTrailer = std::to_array<RemessaField>({
     QK_R_BLANKS(116, 125),
 });
 
-constexpr auto kSafraFileTrailer = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "9999"),
-    QK_R_CONST("registro", 8, 1, "9"),
-    QK_R_BLANKS(9, 9),
-    QK_R_CONST("lotes", 18, 6, "000001"),
-    QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
-    QK_R_CONST("contas", 30, 6, "000000"),
-    QK_R_BLANKS(36, 205),
-});
 
 const RemessaRecord kSafraFileHeaderRecord{"header de arquivo", 240, kSafraFileHeader};
 static_assert(layout::Tiles(kSafraFileHeader, 240));
@@ -197,8 +187,6 @@ const RemessaRecord kSafraSegmentoQRecord{"segmento Q", 240, kSafraSegmentoQ, fa
 static_assert(layout::Tiles(kSafraSegmentoQ, 240));
 const RemessaRecord kSafraLotTrailerRecord{"trailer de lote", 240, kSafraLotTrailer, false};
 static_assert(layout::Tiles(kSafraLotTrailer, 240));
-const RemessaRecord kSafraFileTrailerRecord{"trailer de arquivo", 240, kSafraFileTrailer, false};
-static_assert(layout::Tiles(kSafraFileTrailer, 240));
 
 } // namespace
 
@@ -208,7 +196,7 @@ std::string TQkBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
 }
 
 std::string TQkBancoSafra::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kSafraLotTrailerRecord, kSafraFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(kSafraLotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
 }
 
 const layout::RemessaRecord& TQkBancoSafra::SegmentoP240() const { return kSafraSegmentoPRecord; }
