@@ -103,7 +103,6 @@ std::string Instrucoes(const Remessa& r) {
     return codigos;
 }
 
-
 constexpr auto kHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
@@ -165,18 +164,10 @@ constexpr auto kDetalhe = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-constexpr auto kTrailer = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "9"),
-    QK_R_BLANKS(2, 393),
-    QK_R_SEQ,
-});
-
 const RemessaRecord kHeaderRecord{"header", 400, kHeader};
 static_assert(layout::Tiles(kHeader, 400));
 const RemessaRecord kDetalheRecord{"detalhe", 400, kDetalhe};
 static_assert(layout::Tiles(kDetalhe, 400));
-const RemessaRecord kTrailerRecord{"trailer", 400, kTrailer};
-static_assert(layout::Tiles(kTrailer, 400));
 
 // The nosso número's digit: weights 2 to 13 from the right, 11 - r, 0 for the remainders 0 and 1.
 int DigitoMod11(const std::string& digitos) { return WeightedModulus(digitos, 2, 13, kMod11).digit; }
@@ -227,6 +218,5 @@ void TQkBancoBanestes::GerarRegistroHeader400(int numeroRemessa, LineList& linha
     linhas.push_back(layout::WriteRemessa(kHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
 }
 void TQkBancoBanestes::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) { AddRegistro400(kDetalheRecord, linhas, &t); }
-void TQkBancoBanestes::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kTrailerRecord, linhas); }
 
 } // namespace qk::boleto

@@ -14,7 +14,6 @@ public:
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    void GerarRegistroTrailler400(LineList& linhas) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
     std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
     const layout::RemessaRecord& SegmentoP240() const override;

@@ -146,18 +146,10 @@ constexpr auto kHsbcDetalhe = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-constexpr auto kHsbcTrailer = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "9"),
-    QK_R_BLANKS(2, 393),
-    QK_R_SEQ,
-});
-
 const RemessaRecord kHsbcHeaderRecord{"header", 400, kHsbcHeader};
 static_assert(layout::Tiles(kHsbcHeader, 400));
 const RemessaRecord kHsbcDetalheRecord{"detalhe", 400, kHsbcDetalhe};
 static_assert(layout::Tiles(kHsbcDetalhe, 400));
-const RemessaRecord kHsbcTrailerRecord{"trailer", 400, kHsbcTrailer};
-static_assert(layout::Tiles(kHsbcTrailer, 400));
 
 } // namespace
 
@@ -260,11 +252,6 @@ void TQkBancoHSBC::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
 void TQkBancoHSBC::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
     linhas.push_back(
         layout::WriteRemessa(kHsbcDetalheRecord, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
-}
-
-void TQkBancoHSBC::GerarRegistroTrailler400(LineList& linhas) {
-    linhas.push_back(
-        layout::WriteRemessa(kHsbcTrailerRecord, {*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()) + 1}));
 }
 
 } // namespace qk::boleto

@@ -133,18 +133,10 @@ constexpr auto kNordesteDetalhe = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-constexpr auto kNordesteTrailer = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "9"),
-    QK_R_BLANKS(2, 393),
-    QK_R_SEQ,
-});
-
 const RemessaRecord kNordesteHeaderRecord{"header", 400, kNordesteHeader};
 static_assert(layout::Tiles(kNordesteHeader, 400));
 const RemessaRecord kNordesteDetalheRecord{"detalhe", 400, kNordesteDetalhe};
 static_assert(layout::Tiles(kNordesteDetalhe, 400));
-const RemessaRecord kNordesteTrailerRecord{"trailer", 400, kNordesteTrailer};
-static_assert(layout::Tiles(kNordesteTrailer, 400));
 
 } // namespace
 
@@ -205,11 +197,6 @@ void TQkBancoNordeste::GerarRegistroHeader400(int numeroRemessa, LineList& linha
 void TQkBancoNordeste::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
     linhas.push_back(
         layout::WriteRemessa(kNordesteDetalheRecord, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
-}
-
-void TQkBancoNordeste::GerarRegistroTrailler400(LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(kNordesteTrailerRecord,
-                                          {*this, Boleto(), nullptr, 0, static_cast<int>(linhas.size()) + 1}));
 }
 
 } // namespace qk::boleto

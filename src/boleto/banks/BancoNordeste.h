@@ -16,7 +16,6 @@ public:
     std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    void GerarRegistroTrailler400(LineList& linhas) override;
     OccurrenceKind CodOcorrenciaToTipo(int codigo) const override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;

@@ -111,7 +111,6 @@ std::string Endereco400(const TQkSacado& s) {
     return Trim(s.Logradouro) + ", " + Trim(s.Numero) + " " + Trim(s.Complemento);
 }
 
-
 constexpr auto kHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
@@ -196,12 +195,6 @@ constexpr auto kMensagem = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-constexpr auto kTrailer = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "9"),
-    QK_R_BLANKS(2, 393),
-    QK_R_SEQ,
-});
-
 // ---- CNAB 240 ----
 
 std::string CodigoSeisOuZeros(const Remessa& r) {
@@ -220,7 +213,6 @@ std::string DuasLinhas(const TQkTitulo& t) {
     return t.Mensagem.size() == 1 ? t.Mensagem[0] : t.Mensagem[0] + " / " + t.Mensagem[1];
 }
 bool MuitasLinhas(const TQkTitulo& t) { return t.Mensagem.size() >= 3; }
-
 
 constexpr auto kFileHeader240 = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "104"),
@@ -394,8 +386,6 @@ const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
 static_assert(layout::Tiles(kDetail, 400));
 const RemessaRecord kMensagemRecord{"mensagem", 400, kMensagem};
 static_assert(layout::Tiles(kMensagem, 400));
-const RemessaRecord kTrailerRecord{"trailer", 400, kTrailer};
-static_assert(layout::Tiles(kTrailer, 400));
 const RemessaRecord kFileHeader240Record{"header de arquivo", 240, kFileHeader240, false};
 static_assert(layout::Tiles(kFileHeader240, 240));
 const RemessaRecord kLotHeader240Record{"header de lote", 240, kLotHeader240, false};
@@ -504,10 +494,6 @@ void TQkCaixaEconomica::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& li
     if (!t.Mensagem.empty()) mensagem = layout::WriteRemessa(kMensagemRecord, {*this, Boleto(), &t, 0, n + 2});
     linhas.push_back(std::move(detalhe));
     if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
-}
-
-void TQkCaixaEconomica::GerarRegistroTrailler400(LineList& linhas) {
-    AddRegistro400(kTrailerRecord, linhas);
 }
 
 std::string TQkCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {

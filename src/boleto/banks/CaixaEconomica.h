@@ -18,7 +18,6 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    void GerarRegistroTrailler400(LineList& linhas) override;
     std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
