@@ -190,8 +190,7 @@ void TQkBanco::RequireLayout(bool remessa, bool c240) const {
     const bool has = remessa ? (c240 ? row.remessa240 : row.remessa400) : (c240 ? row.retorno240 : row.retorno400);
     // a bank that writes CNAB 240 only says so in its own words
     if (!has && remessa && !c240 && row.remessa240) throw std::runtime_error("CNAB 400 não implementado.");
-    if (!has) throw std::runtime_error(c240 ? "CNAB 240 não implementado para esse Banco!"
-                                            : "CNAB 400 não implementado para esse Banco!");
+    if (!has) throw std::runtime_error(c240 ? layout_->RecusaCnab240 : "CNAB 400 não implementado para esse Banco!");
 }
 
 std::string TQkBanco::LocalPagamento() {

@@ -48,7 +48,7 @@ public:
     TQkTipoCobranca TipoCobranca() const { return tipo_; }
     const BancoRow& Row() const { return BancoRowOf(tipo_); }
     // Refuses, before any file is touched, a layout the bank does not have:
-    // "Banco não definido" for a bank not built, "CNAB 240 não implementado para esse Banco!".
+    // "Banco não definido" for a bank not built, the bank's `RecusaCnab240`.
     void RequireLayout(bool remessa, bool c240) const;
     void SetTipoCobranca(TQkTipoCobranca v);
 

@@ -32,7 +32,11 @@ Money PercentualDaMulta(const TQkTitulo& t) {
     return multa * 100 / t.ValorDocumento();
 }
 
-std::string CentesimosMulta(const TQkTitulo& t) { return std::to_string(std::llrint(t.PercentualMulta * 100)); }
+std::string CentesimosMulta(const TQkTitulo& t) {
+    const double centesimos = t.PercentualMulta * 100;
+    if (!(std::fabs(centesimos) < 1e18)) throw std::overflow_error("Valor monetário fora do intervalo permitido");
+    return std::to_string(std::llrint(centesimos));
+}
 std::string CodigoDaMulta(const TQkTitulo& t) {
     if (t.PercentualMulta <= 0) return "0";
     return t.MultaValorFixo ? "1" : "2";
@@ -125,6 +129,10 @@ std::string TQkBancoClass::LocalPagamento() const {
 std::string TQkBancoClass::FatorVencimento(DateTime data) const {
     if (data.IsEmpty()) return "0000";
     const int64_t d = (data.Date().Ticks() - kBaseFator.Ticks()) / kMsPerDay;
+    // the factors begin at 07/10/1997: an earlier date would read as one of 2025 on
+    if (d < -1000)
+        throw std::runtime_error("Vencimento " + FormatDateTime("dd/mm/yyyy", data) +
+                                 " anterior a 07/10/1997, a data base do fator de vencimento");
     int64_t f = d % 9000 + 1000;
     if (f <= 0) f = 0;
     return PadLeft(std::to_string(f), 4, '0');

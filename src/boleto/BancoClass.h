@@ -179,6 +179,10 @@ public:
     int MultiplicadorInicialNN = 0, MultiplicadorFinalNN = 0, MultiplicadorAtualNN = 0;
     std::string IdentificacaoSistema;
     std::string DensidadeGravacao;
+    // The words that refuse a CNAB 240 file of a bank that writes and reads none.
+    std::string RecusaCnab240 = "CNAB 240 não implementado para esse Banco!";
+    // How the banks of the newer layouts word it.
+    static constexpr std::string_view kCnab240NaoPermitido = "Não permitido para o layout deste banco.";
     // The bank's occurrence and reason codes; the occurrence slots read them.
     CodeTables Codigos;
 

@@ -103,6 +103,33 @@ std::filesystem::path TQkBoleto::NomeRemessa(int numeroRemessa) {
                                   : DirArqRemessa / NomeArqRemessa;
 }
 
+namespace {
+// Every refusal of a title's records names the title: a date or an amount the
+// platform refuses, and a bank's words that do not, get its number in front.
+template <class Write>
+void TituloNomeado(const TQkTitulo& t, Write&& write) {
+    auto nomeado = [&t](const std::string& why) {
+        return t.NumeroDocumento.empty() || why.find(t.NumeroDocumento) != std::string::npos;
+    };
+    try {
+        write();
+    } catch (const std::invalid_argument& e) {
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": " + e.what());
+    } catch (const std::runtime_error& e) {
+        if (nomeado(e.what())) throw;
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": " + e.what());
+    }
+}
+
+// The remittances' document fields are numeric: a payer's document with
+// letters is another document once its letters are dropped, so it is refused.
+void DocumentoNumerico(const TQkTitulo& t) {
+    const std::string& doc = t.Sacado.CNPJCPF;
+    if (doc.find_first_not_of("0123456789./- ") != std::string::npos)
+        throw std::runtime_error("Título " + t.NumeroDocumento + ": o CPF/CNPJ do sacado aceita só dígitos: " + doc);
+}
+} // namespace
+
 void TQkBoleto::WriteRecords(int numeroRemessa, std::ostream& out) {
     TQkBancoClass& layout = banco_->Layout();
     // the records are the file's bytes already (CP1252 or without accents)
@@ -110,12 +137,20 @@ void TQkBoleto::WriteRecords(int numeroRemessa, std::ostream& out) {
     linhas.reserve(titulos_.size() + 2);
     if (LayoutRemessa != TQkLayoutRemessa::c240) {
         layout.GerarRegistroHeader400(numeroRemessa, linhas);
-        for (const auto& t : titulos_) layout.GerarRegistroDetalhe400(*t, linhas);
+        for (const auto& t : titulos_)
+            TituloNomeado(*t, [&] {
+                DocumentoNumerico(*t);
+                layout.GerarRegistroDetalhe400(*t, linhas);
+            });
         layout.GerarRegistroTrailler400(linhas);
     } else {
         Lote240 lote; // this file's own counts
         linhas.push_back(layout.GerarRegistroHeader240(numeroRemessa));
-        for (const auto& t : titulos_) linhas.push_back(layout.GerarRegistroDetalhe240(*t, lote));
+        for (const auto& t : titulos_)
+            TituloNomeado(*t, [&] {
+                DocumentoNumerico(*t);
+                linhas.push_back(layout.GerarRegistroDetalhe240(*t, lote));
+            });
         linhas.push_back(layout.GerarRegistrosTrailler240(linhas, lote));
     }
     for (const auto& l : linhas) {

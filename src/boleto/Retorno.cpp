@@ -98,7 +98,7 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
     DF{.name = "aceite", .pos = 295, .size = 1, .kind = K::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.aceite = v; }},
     QK_RETORNO_DATE("data do credito", 296, K::Date6, DataCredito = v),
-    QK_RETORNO_CODE("motivos", 319, 10, motivos),
+    QK_RETORNO_CODES("motivos", 319, 10, d.motivos = v),
 });
 
 constexpr auto kSegmentoT = std::to_array<DF>({
@@ -109,7 +109,7 @@ constexpr auto kSegmentoT = std::to_array<DF>({
     DF{.name = "seu numero", .pos = 106, .size = 25, .kind = K::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SeuNumero = v; }},
     QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_CODE("motivos", 214, 10, motivos),
+    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
 });
 
 constexpr auto kSegmentoU = std::to_array<DF>({
@@ -172,7 +172,7 @@ const RetornoLayout kRetorno240{.length = 240,
 
 // The i-th two-character reason code; blanks read "00".
 std::string Motivo(const std::string& motivos, int i) {
-    std::string code = motivos.substr(i * 2, 2);
+    std::string code = CodigoEm(motivos, static_cast<size_t>(i) * 2);
     return Trim(code).empty() ? std::string("00") : code;
 }
 
@@ -193,9 +193,6 @@ bool MesmaInscricao(std::string_view arquivo, std::string_view cedente) {
     return PadLeft(a, static_cast<int>(n), '0') == PadLeft(c, static_cast<int>(n), '0');
 }
 
-std::string OutroBancoJunto(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + "não é um arquivo de retorno do " + banco.Nome;
-}
 std::string OutroBancoComEspaco(const TQkBancoClass& banco, const std::string& arquivo) {
     return arquivo + " não é um arquivo de retorno do " + banco.Nome;
 }
@@ -280,7 +277,7 @@ void OcorrenciaSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, MotivosSegment
     TQkTitulo& t = *d.titulo;
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
     for (size_t i = 0; i + 2 <= d.motivos.size(); i += 2) {
-        std::string code = d.motivos.substr(i, 2);
+        std::string code = CodigoEm(d.motivos, i);
         if (Trim(code).empty()) continue;
         const bool letra =
             motivos == MotivosSegmentoT::letrasA && code[0] == 'A' && code[1] >= '1' && code[1] <= '9';
@@ -391,7 +388,16 @@ void TQkBancoClass::LerArquivoRetorno(const layout::ArquivoRetorno& a, const lay
         }
     }
     TQkCedente cedente = Cedente();
-    if (rl.cedente) rl.cedente(*this, h, linhas[1], cedente);
+    if (rl.cedente) {
+        try {
+            rl.cedente(*this, h, linhas[1], cedente);
+        } catch (const std::runtime_error& e) {
+            // the checks word their own refusals; what the copy of the file's beneficiary refuses names where it stands
+            if (!boleto.LeCedenteRetorno) throw;
+            throw std::runtime_error(a.nome + ": o beneficiário das linhas 1 e 2 do arquivo de retorno é inválido: " +
+                                     e.what());
+        }
+    }
 
     boleto.NumeroArquivo = static_cast<int>(layout::detail::NumberOr(h.numeroArquivo, 0));
     boleto.DataArquivo = h.dataArquivo;

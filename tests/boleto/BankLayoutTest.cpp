@@ -160,25 +160,25 @@ const BankCase kBanks[] = {
     {21, &qk::test::FillCedente, "2", true, true, true, true},
     {341, &qk::test::FillCedente, "109", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) {
-         return f + (c240 ? ": " : "") + "não é um arquivo de retorno do BANCO ITAU SA";
+         return f + (c240 ? ": " : " ") + "não é um arquivo de retorno do BANCO ITAU SA";
      }},
     {33, &SantanderCedente, "101", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) {
-         return f + (c240 ? "não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
-                          : "não é um arquivo de retorno do BANCO SANTANDER");
+         return f + (c240 ? " não é um arquivo de retorno do banco\r\nBANCO SANTANDER"
+                          : " não é um arquivo de retorno do BANCO SANTANDER");
      }},
     {4, &qk::test::FillCedente, "01", true, false, true, false},
     {399, &HsbcCedente, "CSB", true, false, true, true, nullptr,
-     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do HSBC"; }},
+     [](const std::string& f, bool) { return f + " não é um arquivo de retorno do HSBC"; }},
     {756, &SicoobCedente, "1", true, true, true, true, nullptr,
-     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do SICOOB"; }},
+     [](const std::string& f, bool) { return f + " não é um arquivo de retorno do SICOOB"; }},
     {kCresolSCRS, &CresolSCRSCedente, "9", true, false, true, false},
     {84, &qk::test::FillCedente, "9", true, false, true, false},
     {707, &DaycovalCedente, "121", true, false, true, false},
     {246, &ABCCedente, "101", true, true, false, true, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do banco\r\nBanco ABC Brasil"; }},
     {97, &CredisisCedente, "17", true, true, true, true, nullptr,
-     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do CrediSIS"; }},
+     [](const std::string& f, bool) { return f + " não é um arquivo de retorno do CrediSIS"; }},
     {745, &qk::test::FillCedente, "1", false, true, false, false},
     {643, &DaycovalCedente, "112", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Pine"; }},
@@ -195,11 +195,11 @@ const BankCase kBanks[] = {
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Sofisa"; }},
     {91, &qk::test::FillCedente, "9", true, true, true, true},
     {422, &qk::test::FillCedente, "1", true, true, true, true, nullptr,
-     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do Banco Safra"; }},
+     [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Safra"; }},
     {85, &qk::test::FillCedente, "1", true, true, true, true, nullptr,
-     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do Banco Cecred"; }},
+     [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Cecred"; }},
     {99, &qk::test::FillCedente, "9", true, false, true, true, nullptr,
-     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do Uniprime"; }},
+     [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Uniprime"; }},
     {47, &BaneseCedente, "1", true, true, true, true},
     // Cresol: the Cresol SC/RS CNAB 400 files under 133, segments P and Q of its own
     {133, &CresolSCRSCedente, "9", true, true, true, true, nullptr,
@@ -207,11 +207,11 @@ const BankCase kBanks[] = {
     // Unicred ES: its own CNAB 400 return, the engine's CNAB 240 one
     {136, &qk::test::FillCedente, "9", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) {
-         return f + (c240 ? ": " : "") + "não é um arquivo de retorno do UNICRED DO BRASIL";
+         return f + (c240 ? ": " : " ") + "não é um arquivo de retorno do UNICRED DO BRASIL";
      }},
     // BRB: a header of 39 bytes and details without sequence numbers
     {70, &BrbCedente, "1", true, false, true, false, nullptr,
-     [](const std::string& f, bool) { return f + "não é um arquivo de retorno do BRB"; }, nullptr,
+     [](const std::string& f, bool) { return f + " não é um arquivo de retorno do BRB"; }, nullptr,
      {39, "DCB001075", false}},
     {274, &qk::test::FillCedente, "9", true, true, true, true},
 };
@@ -234,9 +234,38 @@ std::vector<std::string> Lines(const std::filesystem::path& p) {
 std::filesystem::path RetornoAlterado(const std::filesystem::path& fixture, const std::filesystem::path& saida,
                                       const std::function<void(std::vector<std::string>&)>& change) {
     auto recs = qk::test::CnabRecords(fixture);
+    if (recs.size() == 1) recs = Split(recs[0], '\n'); // a fixture of LF line ends
+    while (!recs.empty() && recs.back().empty()) recs.pop_back();
     change(recs);
     std::ofstream(saida, std::ios::binary) << Join(recs, "\r\n") << "\r\n";
     return saida;
+}
+
+const BankCase& BankOf(int numero) {
+    return *std::find_if(std::begin(kBanks), std::end(kBanks), [&](const BankCase& k) { return k.numero == numero; });
+}
+
+// A boleto of the bank with its test beneficiary.
+void SetUpBank(TQkBoleto& b, int numero) {
+    b.Banco().SetTipoCobranca(TipoDoBanco(numero));
+    BankOf(numero).configure(b.Cedente());
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+}
+
+TQkLayoutRemessa LayoutDoArquivo(const std::string& arquivo) {
+    return arquivo == "retorno240.ret" ? TQkLayoutRemessa::c240 : TQkLayoutRemessa::c400;
+}
+
+std::filesystem::path BankDir(int numero) {
+    if (numero == kCresolSCRS) return qk::test::SourceDir() / "tests/fixtures/boleto/banks/237-cresol-sc-rs";
+    const std::string n = std::to_string(numero);
+    return qk::test::SourceDir() / "tests/fixtures/boleto/banks" / (std::string(3 - n.size(), '0') + n);
+}
+
+// The refusal of a CNAB 240 file by a bank that has none: the newer layouts word it their own way.
+std::string Cnab240Recusado(int numero) {
+    return numero == 77 || numero == 218 || numero == 637 ? "Não permitido para o layout deste banco."
+                                                          : "CNAB 240 não implementado para esse Banco!";
 }
 
 class BankLayout : public ::testing::TestWithParam<BankCase> {
@@ -259,11 +288,7 @@ protected:
         if (GetParam().prepare) GetParam().prepare(t);
         return t;
     }
-    std::filesystem::path Dir() const {
-        if (GetParam().numero == kCresolSCRS) return qk::test::SourceDir() / "tests/fixtures/boleto/banks/237-cresol-sc-rs";
-        std::string n = std::to_string(GetParam().numero);
-        return qk::test::SourceDir() / "tests/fixtures/boleto/banks" / (std::string(3 - n.size(), '0') + n);
-    }
+    std::filesystem::path Dir() const { return BankDir(GetParam().numero); }
     std::filesystem::path Remittance(const qk::test::TempDir& dir, TQkLayoutRemessa layout) {
         b.LayoutRemessa = layout;
         b.DirArqRemessa = dir.path();
@@ -284,9 +309,9 @@ TEST_P(BankLayout, RemittancesAreTheExpectedFilesOrRefused) {
                 Remittance(dir, layout);
                 ADD_FAILURE() << "CNAB " << (c240 ? 240 : 400);
             } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(), c240                    ? "CNAB 240 não implementado para esse Banco!"
-                                       : GetParam().remessa240 ? "CNAB 400 não implementado."
-                                                               : "CNAB 400 não implementado para esse Banco!");
+                EXPECT_EQ(e.what(), c240                    ? Cnab240Recusado(GetParam().numero)
+                                    : GetParam().remessa240 ? "CNAB 400 não implementado."
+                                                            : "CNAB 400 não implementado para esse Banco!");
             }
             EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
             continue;
@@ -317,6 +342,22 @@ TEST_P(BankLayout, RemittancesAreTheExpectedFilesOrRefused) {
                 }
         EXPECT_EQ(Slurp(path), Slurp(expected));
     }
+    // a payer's document with letters would be another one without them: refused, never cut
+    for (const auto layout : {TQkLayoutRemessa::c400, TQkLayoutRemessa::c240}) {
+        const bool c240 = layout == TQkLayoutRemessa::c240;
+        if (!(c240 ? GetParam().remessa240 : GetParam().remessa400) || GetParam().semCodigoBarras) continue;
+        b.ListadeBoletos().clear();
+        Add(0).Sacado.CNPJCPF = "12.ABC.345/01DE-35";
+        qk::test::TempDir dir;
+        try {
+            Remittance(dir, layout);
+            ADD_FAILURE() << "CNAB " << (c240 ? 240 : 400);
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("NF-0"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("12.ABC.345/01DE-35"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    }
 }
 
 TEST_P(BankLayout, BarcodesAreTheExpectedOnesAndTheirLinesCheck) {
@@ -339,12 +380,32 @@ TEST_P(BankLayout, BarcodesAreTheExpectedOnesAndTheirLinesCheck) {
         EXPECT_EQ(digits.substr(20, 1), std::to_string(qk::test::Mod10(digits.substr(10, 10))));
         EXPECT_EQ(digits.substr(31, 1), std::to_string(qk::test::Mod10(digits.substr(21, 10))));
     }
+    // the factors begin at 07/10/1997: an earlier due date has none
+    TQkTitulo& antigo = Add(0);
+    antigo.SetVencimento(DateTime::FromDate(1975, 1, 1));
+    try {
+        b.Banco().Layout().MontarCodigoBarras(antigo);
+        ADD_FAILURE() << "a barcode due 01/01/1975";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("01/01/1975"), std::string::npos) << e.what();
+    }
 }
 
 TEST_P(BankLayout, ReturnsReadIntoTheirKindsWholeOrNotAtAll) {
     for (const auto& [file, has] : {std::pair{"retorno.ret", GetParam().retorno400},
                                     std::pair{"retorno240.ret", GetParam().retorno240}}) {
         const auto path = Dir() / file;
+        if (!has && std::string(file) == "retorno240.ret") {
+            qk::test::TempDir dir;
+            const std::string linha(240, '0');
+            std::ofstream(dir / "r240.ret", std::ios::binary) << linha << "\r\n" << linha << "\r\n";
+            try {
+                b.LerRetorno(dir / "r240.ret");
+                ADD_FAILURE() << file;
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(e.what(), Cnab240Recusado(GetParam().numero));
+            }
+        }
         if (!has) {
             if (std::filesystem::exists(path)) {
                 try {
@@ -402,6 +463,17 @@ TEST_P(BankLayout, ReturnsReadIntoTheirKindsWholeOrNotAtAll) {
                                                  ? GetParam().outroBanco("outro.ret", c240)
                                                  : "outro.ret: não é um arquivo de retorno do " + b.Banco().Nome());
         }
+
+        // a CNAB 240 detail is a record "3": a batch trailer with a "T" where a segment's letter stands is no title
+        if (std::string(file) == "retorno240.ret") {
+            recs = qk::test::CnabRecords(path);
+            const auto lote = std::find_if(recs.begin(), recs.end(), [](const std::string& r) { return r[7] == '5'; });
+            ASSERT_NE(lote, recs.end());
+            (*lote)[13] = 'T';
+            std::ofstream(dir / "lote.ret", std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+            b.LerRetorno(dir / "lote.ret");
+            EXPECT_EQ(b.ListadeBoletos().size(), first.size());
+        }
     }
     b.LayoutRemessa = TQkLayoutRemessa::c400;
     if (!GetParam().retorno400) return;
@@ -443,6 +515,155 @@ INSTANTIATE_TEST_SUITE_P(Banks, BankLayout, ::testing::ValuesIn(kBanks),
                              return info.param.numero == kCresolSCRS ? std::string("CresolSCRS")
                                                                      : "Bank" + std::to_string(info.param.numero);
                          });
+
+// A field of several codes is cut at its bytes, each code converted after: an
+// accented byte in the first code neither moves the later ones nor is cut in half.
+TEST(BankReturns, CodesSideBySideAreCutAtTheirBytes) {
+    struct Caso {
+        int numero;
+        const char* arquivo;
+        size_t linha; // from 0
+        size_t pos;   // of the field of codes
+    };
+    const Caso casos[] = {
+        {237, "retorno.ret", 1, 319},    {237, "retorno240.ret", 2, 214}, {341, "retorno240.ret", 2, 214},
+        {748, "retorno.ret", 1, 319},    {748, "retorno240.ret", 2, 214}, {399, "retorno.ret", 1, 319},
+        {399, "retorno240.ret", 2, 214}, {41, "retorno240.ret", 2, 214},  {85, "retorno240.ret", 2, 214},
+        {97, "retorno240.ret", 2, 214},  {246, "retorno240.ret", 2, 214}, {133, "retorno240.ret", 2, 214},
+        {756, "retorno240.ret", 2, 214}, {21, "retorno.ret", 1, 319},     {99, "retorno240.ret", 2, 214},
+        {47, "retorno.ret", 1, 378},
+    };
+    for (const Caso& c : casos) {
+        TQkBoleto b;
+        SetUpBank(b, c.numero);
+        b.LayoutRemessa = LayoutDoArquivo(c.arquivo);
+        qk::test::TempDir dir;
+        const auto path = RetornoAlterado(BankDir(c.numero) / c.arquivo, dir / "codigos.ret",
+                                          [&](auto& r) {
+                                              ASSERT_LT(c.linha, r.size()) << c.numero;
+                                              r[c.linha].replace(c.pos - 1, 6, "\xC9" "A0203");
+                                          });
+        std::vector<std::string> lidos;
+        try {
+            b.LerRetorno(path);
+            for (const auto& t : b.ListadeBoletos())
+                for (const auto& m : t->CodigosMotivo) {
+                    EXPECT_TRUE(IsValidUtf8(m)) << c.numero << " " << c.arquivo;
+                    lidos.push_back(m);
+                }
+            const auto at = std::find(lidos.begin(), lidos.end(), "02");
+            EXPECT_TRUE(at != lidos.end() && at + 1 != lidos.end() && at[1] == "03") << c.numero << " " << c.arquivo
+                                                                                   << ": " << Join(lidos, ",");
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(IsValidUtf8(e.what())) << c.numero;
+            EXPECT_NE(std::string(e.what()).find("ÉA"), std::string::npos) << c.numero << " " << c.arquivo << ": "
+                                                                           << e.what();
+        }
+    }
+}
+
+// A return whose reason field is blank: blanks are no reason, never a refusal.
+TEST(BankReturns, ABlankReasonIsNoReason) {
+    struct Caso {
+        int numero;
+        const char* arquivo;
+        size_t linha; // from 0
+        size_t pos, size;
+    };
+    const Caso casos[] = {
+        {97, "retorno.ret", 1, 81, 2},     // the convênio banks' six-character reader
+        {756, "retorno240.ret", 6, 29, 2}, // segment W
+        {47, "retorno240.ret", 6, 29, 2},
+        {104, "retorno240.ret", 5, 29, 2},
+    };
+    for (const Caso& c : casos) {
+        TQkBoleto b;
+        SetUpBank(b, c.numero);
+        b.LayoutRemessa = LayoutDoArquivo(c.arquivo);
+        b.LerRetorno(BankDir(c.numero) / c.arquivo);
+        const size_t titulos = b.ListadeBoletos().size();
+        qk::test::TempDir dir;
+        const auto path = RetornoAlterado(BankDir(c.numero) / c.arquivo, dir / "branco.ret", [&](auto& r) {
+            ASSERT_NE(r[c.linha].substr(c.pos - 1, c.size), std::string(c.size, ' ')) << c.numero;
+            r[c.linha].replace(c.pos - 1, c.size, std::string(c.size, ' '));
+        });
+        EXPECT_NO_THROW(b.LerRetorno(path)) << c.numero;
+        EXPECT_EQ(b.ListadeBoletos().size(), titulos) << c.numero;
+        for (const auto& t : b.ListadeBoletos())
+            for (const auto& m : t->CodigosMotivo) EXPECT_FALSE(Trim(m).empty()) << c.numero;
+    }
+}
+
+// Banco da Amazônia's nosso número follows the convênio's length: a file zero-fills
+// it to eleven, and gives the convênio zero-filled to six.
+TEST(BankReturns, AmazoniaReadsItsReturnWhateverTheConvenioAndKeepsItsLength) {
+    const auto file = BankDir(3) / "retorno.ret";
+    for (const char* convenio : {"1234", "12345", "123456"}) {
+        TQkBoleto b;
+        SetUpBank(b, 3);
+        b.Cedente().Convenio = convenio;
+        ASSERT_NO_THROW(b.LerRetorno(file)) << convenio;
+        ASSERT_FALSE(b.ListadeBoletos().empty());
+        EXPECT_EQ(std::stoll(b.ListadeBoletos()[0]->NossoNumero()), 100) << convenio;
+    }
+    TQkBoleto b;
+    SetUpBank(b, 3);
+    b.LeCedenteRetorno = true;
+    for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_NO_THROW(b.LerRetorno(file)) << vez;
+        EXPECT_EQ(b.Cedente().Convenio, "1234");
+        EXPECT_EQ(b.ListadeBoletos()[0]->NossoNumero().size(), 16u);
+    }
+}
+
+// Banco do Brasil takes a seven-digit convênio from the file as the beneficiary's code: digits only.
+TEST(BankReturns, BancoDoBrasilRefusesAConvenioOfTheFileThatIsNotANumber) {
+    TQkBoleto b;
+    SetUpBank(b, 1);
+    b.LeCedenteRetorno = true;
+    qk::test::TempDir dir;
+    for (const std::string convenio : {"~234567", "12345\xC9" "7"}) {
+        const auto path = RetornoAlterado(BankDir(1) / "retorno.ret", dir / "convenio.ret",
+                                          [&](auto& r) { r[0].replace(149, 7, convenio); });
+        try {
+            b.LerRetorno(path);
+            ADD_FAILURE() << convenio;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Linha 1 ", 0), 0u) << e.what();
+        }
+        EXPECT_EQ(b.Cedente().Convenio, "1234567");
+    }
+    EXPECT_NO_THROW(b.LerRetorno(BankDir(1) / "retorno.ret"));
+    EXPECT_EQ(b.Cedente().Convenio, "1234567");
+}
+
+// A file whose beneficiary cannot be taken (LeCedenteRetorno) is refused naming the file and its lines.
+TEST(BankReturns, AnUnreadableBeneficiaryIsRefusedNamingTheFile) {
+    struct Caso {
+        int numero;
+        const char* arquivo;
+        size_t linha, pos;
+    };
+    const Caso casos[] = {{237, "retorno.ret", 1, 4}, {237, "retorno240.ret", 0, 19}};
+    for (const Caso& c : casos) {
+        TQkBoleto b;
+        SetUpBank(b, c.numero);
+        b.LeCedenteRetorno = true;
+        b.LayoutRemessa = LayoutDoArquivo(c.arquivo);
+        qk::test::TempDir dir;
+        const auto path = RetornoAlterado(BankDir(c.numero) / c.arquivo, dir / "cnpj.ret",
+                                          [&](auto& r) { r[c.linha].replace(c.pos - 1, 14, "11222333000182"); });
+        const std::string nome = b.Cedente().Nome;
+        try {
+            b.LerRetorno(path);
+            ADD_FAILURE() << c.arquivo;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("cnpj.ret: o beneficiário das linhas 1 e 2 do arquivo de retorno é inválido: ", 0),
+                      0u) << e.what();
+        }
+        EXPECT_EQ(b.Cedente().Nome, nome);
+    }
+}
 
 // A bank's returned codes as its two layouts read them: the text, and the code
 // the kind maps back to (where two codes share a kind, the layout's own wins).
@@ -638,6 +859,10 @@ const CodeCase kCodes[] = {
     {246, c240, 17, "17-Liquidação Após Baixa ou Liquidação Título Não Registrado", "17"},
     {246, c240, 22, "24-Retirada de Cartório e Manutenção em Carteira", "24"},
     {246, c240, 51, "Retorno Outras Ocorrencias (código 51)", ""},
+    // Cresol reads the Cresol SC/RS codes in the numbering of the file's layout
+    {133, c400, 15, "15-Liquidação em Cartório", "15"},
+    {133, c240, 15, "15-Franco de Pagamento", "15"},
+    {133, c240, 26, "26-Instrução Rejeitada", "26"},
     // CrediSIS: the convênio banks' CNAB 400 codes, each code read with its own text; the standard CNAB 240 ones
     {97, c400, 3, "03-Comando recusado", "03"},
     {97, c400, 7, "07-Liquidação por Conta", "07"},
@@ -990,6 +1215,9 @@ const RemessaCodeCase kRemessaCodes[] = {
     {21, c240, OK::RemessaCancelarInstrucaoProtestoBaixa, "10"},
     {21, c240, OK::RemessaPedidoDeCancelamentoDadosDoRateioDeCredito, "34"},
     {21, c400, OK::RemessaRegistrar, "01"},
+    {21, c400, OK::RemessaNaoCobrarJurosMora, "11"},
+    {21, c240, OK::RemessaNaoCobrarJurosMora, "13"},
+    {21, c400, OK::RemessaDispensarJuros, "01"},
     {341, c400, OK::RemessaNaoProtestar, "10"},
     {341, c400, OK::RemessaSustarProtesto, "18"},
     {341, c400, OK::RemessaCancelarInstrucao, "35"},
@@ -1636,7 +1864,7 @@ const RecordCase kRecords[] = {
          t.QkBoleto().Cedente().SetTipoInscricao(TQkPessoaCedente::pFisica);
          t.QkBoleto().Cedente().SetCNPJCPF("529.982.247-25");
      },
-     1, 2, 17, "01" "   52998224725"},
+     1, 2, 17, "01" "00052998224725"}, // a numeric field: zeros, never blanks
     {"no branch digit", 756, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().AgenciaDigito.clear(); }, 1, 18, 22,
      "01230"},
     {"no branch digit at 147", 756, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().AgenciaDigito.clear(); }, 1,
@@ -3159,6 +3387,52 @@ const RecordCase kRecords[] = {
     // a five-digit CEP gets the suffix "000", not its last three digits again
     {"MoneyPlus CEP of five digits", 274, c240, [](TQkTitulo& t) { t.Sacado.CEP = "12345"; }, 3, 129, 136,
      "12345000"},
+    // every refusal of a title's records names the title: a date or an amount the platform refuses, a barcode
+    {"BRB protest without a due date", 70, c400,
+     [](TQkTitulo& t) {
+         t.SetVencimento(DateTime());
+         t.SetDataProtesto(DateTime::FromDate(2026, 12, 20));
+     },
+     0, 0, 0, "Data não informada", true},
+    {"HSBC protest without a due date", 399, c400,
+     [](TQkTitulo& t) {
+         t.SetVencimento(DateTime());
+         t.SetDataProtesto(DateTime::FromDate(2026, 12, 20));
+     },
+     0, 0, 0, "Data não informada", true},
+    {"ABC 240 protest without a due date", 246, c240,
+     [](TQkTitulo& t) {
+         t.SetVencimento(DateTime());
+         t.SetDataProtesto(DateTime::FromDate(2026, 12, 20));
+     },
+     0, 0, 0, "Data não informada", true},
+    {"Safra 240 write-off without a due date", 422, c240,
+     [](TQkTitulo& t) {
+         t.SetVencimento(DateTime());
+         t.DataBaixa = DateTime::FromDate(2026, 12, 20);
+     },
+     0, 0, 0, "Data não informada", true},
+    {"Unicred ES fine out of range", 136, c400, [](TQkTitulo& t) { t.PercentualMulta = 1e30; }, 0, 0, 0,
+     "fora do intervalo", true},
+    {"HSBC fine out of range", 399, c400, [](TQkTitulo& t) { t.PercentualMulta = 1e30; }, 0, 0, 0,
+     "fora do intervalo", true},
+    {"Cecred fine out of range", 85, c400, [](TQkTitulo& t) { t.PercentualMulta = 1e30; }, 0, 0, 0,
+     "fora do intervalo", true},
+    {"Unicred RS fine out of range", 91, c240, [](TQkTitulo& t) { t.PercentualMulta = 1e30; }, 0, 0, 0,
+     "fora do intervalo", true},
+    {"Banrisul 240 fine of 1e30 %", 41, c240, [](TQkTitulo& t) { t.PercentualMulta = 1e30; }, 0, 0, 0,
+     "multa", true},
+    {"Banco do Brasil convênio of eight", 1, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "12345678"; },
+     0, 0, 0, "Convênio inválido", true},
+    {"Caixa carteira", 104, c400, [](TQkTitulo& t) { t.SetCarteira("XX"); }, 0, 0, 0, "Carteira Inválida", true},
+    // Caixa refuses a write-off without days: a title without a write-off date is not written off
+    {"Caixa 240 without a write-off date", 104, c240, [](TQkTitulo&) {}, 2, 224, 227, "2000"},
+    {"Caixa 240 protested", 104, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 2, 224,
+     227, "2000"},
+    {"Caixa 240 written off 45 days after", 104, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(45); },
+     2, 224, 227, "1045"},
+    // a masked CEP keeps its eight digits
+    {"Unicred ES 400 CEP", 136, c400, [](TQkTitulo& t) { t.Sacado.CEP = "79210-972"; }, 1, 327, 334, "79210972"},
     {"MoneyPlus segment P numbered first", 274, c240, [](TQkTitulo&) {}, 2, 9, 17, "00001P 01"},
     {"MoneyPlus fine 2 % in segment R", 274, c240, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 4, 66, 66, "2"},
     {"MoneyPlus fine 2 % amount", 274, c240, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 4, 75, 89,
@@ -3494,21 +3768,16 @@ TEST(BankRules, BaneseReturnsKeepEachReasonWithItsText) {
     EXPECT_EQ(liq.DataCredito, DateTime::FromDate(2026, 12, 12));
     EXPECT_EQ(b.ListadeBoletos()[3]->OcorrenciaOriginal.Tipo, OK::RetornoOutrasOcorrencias);
 
-    // a segment W whose reason is blank is refused by its line, and nothing changes
+    // a segment W whose reason is blank gives no reason
     auto recs = qk::test::CnabRecords(dir / "retorno240.ret");
     for (size_t i = 0; i < recs.size(); ++i)
-        if (recs[i].substr(13, 1) == "W") {
-            recs[i].replace(28, 2, "  ");
-            qk::test::TempDir tmp;
-            std::ofstream(tmp / "w.ret", std::ios::binary) << Join(recs, "\r\n") << "\r\n";
-            try {
-                b.LerRetorno(tmp / "w.ret");
-                ADD_FAILURE() << "a blank reason";
-            } catch (const std::runtime_error& ex) {
-                EXPECT_EQ(std::string(ex.what()).rfind("Linha " + std::to_string(i + 1) + " ", 0), 0u) << ex.what();
-            }
-        }
+        if (recs[i].substr(13, 1) == "W") recs[i].replace(28, 2, "  ");
+    qk::test::TempDir tmp;
+    std::ofstream(tmp / "w.ret", std::ios::binary) << Join(recs, "\r\n") << "\r\n";
+    b.LerRetorno(tmp / "w.ret");
     EXPECT_EQ(b.ListadeBoletos().size(), 4u);
+    for (const auto& t : b.ListadeBoletos())
+        for (const auto& m : t->CodigosMotivo) EXPECT_FALSE(Trim(m).empty());
 }
 
 // Banestes's returns: species by their codes, reasons and the amount credited, and the beneficiary checked.
@@ -5920,7 +6189,7 @@ TEST_F(UnicredES, ReturnRefusesAnotherBankOrBeneficiaryAndChangesNothing) {
     };
     const Caso casos[] = {
         {"Unicred RS's number", [](auto& r) { r[0].replace(76, 3, "091"); },
-         "unicred.retnão é um arquivo de retorno do UNICRED DO BRASIL"},
+         "unicred.ret não é um arquivo de retorno do UNICRED DO BRASIL"},
         {"another company's code", [](auto& r) { r[0].replace(107, 14, "00000987654321"); },
          "Código da Empresa do arquivo inválido"},
         {"another branch", [](auto& r) { r[1].replace(17, 4, "0999"); },
@@ -6672,7 +6941,7 @@ TEST(BankRules, CredisisCnab400ReturnsReadByTheConvenioAndPutTheNossoNumeroBack)
     ASSERT_EQ(b.ListadeBoletos().size(), 3u);
     const Expected sete[] = {
         {"06", "06-Liquidação Normal", {"01"}, {"01-Liquidação normal"}},
-        {"", "", {"  "}, {""}},
+        {"", "", {}, {}}, // blanks are no reason
         {"", "", {"00"}, {"00-Por meio magnético"}},
     };
     const char* descricoes[] = {"06-Liquidação Normal", "03-Comando recusado", "02-Confirmação de Entrada de Título"};
@@ -6718,7 +6987,6 @@ TEST(BankRules, CredisisCnab400ReturnsReadByTheConvenioAndPutTheNossoNumeroBack)
         {"codigo.ret", edit(3, 109, "X6"), "Linha 3 "},
         {"branco.ret", edit(2, 109, "  "), "Linha 2 "},
         {"motivo.ret", edit(4, 81, "A3"), "Linha 4 "},
-        {"semmotivo.ret", edit(2, 81, "  "), "Linha 2 "},
         {"umalinha.ret", bytes.substr(0, 402), "Linha 2 "},
     };
     b.LerRetorno(dir097 / "retorno.ret");

@@ -300,7 +300,7 @@ constexpr auto kABCSegmentoT = std::to_array<DF>({
     QK_RETORNO_TEXT("inscricao do pagador", 134, 15, d.titulo->Sacado.CNPJCPF = Trim(v)),
     QK_RETORNO_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = Trim(v)),
     QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_TEXT("motivos", 214, 10, d.motivos = v),
+    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
 });
 
 // The amount paid is also the amount received.
@@ -322,7 +322,7 @@ void ABCPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) 
     t.SeuNumero = t.NumeroDocumento;
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
     for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
-        const std::string motivo = d.motivos.substr(m, 2);
+        const std::string motivo = layout::CodigoEm(d.motivos, m);
         if (Trim(motivo).empty() || motivo == "00") continue;
         t.CodigosMotivo.push_back(motivo);
         t.DescricoesMotivo.push_back(banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, motivo));

@@ -444,8 +444,25 @@ std::string TQkBancoAmazonia::NomeArquivoRemessa() {
                              ": " + stem + ".001 a .999 já existem");
 }
 
+namespace {
+// The file's code is the convênio zero-filled: the nosso número's maximum follows
+// the convênio's own length, so it is taken without those zeros.
+void CedenteAmazonia6(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
+    layout::CedenteConvenio6(banco, h, linha2, novo);
+    if (banco.Boleto().LeCedenteRetorno) novo.Convenio = layout::ConvenioSemZeros(novo.Convenio);
+}
+const layout::RetornoLayout& RetornoAmazonia6() {
+    static const layout::RetornoLayout r = [] {
+        layout::RetornoLayout l = layout::RetornoConvenio6();
+        l.cedente = &CedenteAmazonia6;
+        return l;
+    }();
+    return r;
+}
+} // namespace
+
 void TQkBancoAmazonia::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
-    LerArquivoRetorno(arquivo, Trim(Cedente().Convenio).size() <= 6 ? layout::RetornoConvenio6() : layout::RetornoConvenio7());
+    LerArquivoRetorno(arquivo, Trim(Cedente().Convenio).size() <= 6 ? RetornoAmazonia6() : layout::RetornoConvenio7());
 }
 void TQkBancoAmazonia::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno240Layout); }
 

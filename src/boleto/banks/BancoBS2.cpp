@@ -156,6 +156,7 @@ TQkBancoBS2::TQkBancoBS2(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 218;
     Digito = 6;
     Nome = "Banco Bs2";
+    RecusaCnab240 = kCnab240NaoPermitido;
     TamanhoMaximoNossoNum = 11;
     TamanhoAgencia = 4;
     TamanhoConta = 8;

@@ -671,7 +671,11 @@ void TQkBancoBrasil::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
     if (Boleto().LeCedenteRetorno && !arquivo.linhas.empty() && arquivo.linhas[0].size() >= 156) {
         const std::string_view h = arquivo.linhas[0];
         const std::string seis = Trim(layout::detail::TextOf(h.substr(40, 6)));
-        convenio = layout::detail::NumberOr(seis, 0) != 0 ? seis : layout::detail::TextOf(h.substr(149, 7));
+        const std::string sete = Trim(layout::detail::TextOf(h.substr(149, 7)));
+        // the convênio becomes the beneficiary's code: digits only, counted as they stand
+        if (layout::detail::NumberOr(seis, 0) == 0 && !sete.empty() && !IsDigits(sete))
+            throw layout::MalformedLine(1, "o convênio do arquivo não é um número: " + sete);
+        convenio = layout::detail::NumberOr(seis, 0) != 0 ? seis : sete;
     }
     ConvenioDoArquivo emVigor(c, convenio);
     LerArquivoRetorno(arquivo, Trim(convenio).size() > 6 ? layout::RetornoConvenio7() : kRetornoSeis);

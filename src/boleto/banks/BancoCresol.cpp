@@ -154,7 +154,7 @@ constexpr auto kCresolSegmentoT = std::to_array<layout::RetornoField>({
     QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
     QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
     QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
-    QK_RETORNO_TEXT("motivos", 214, 10, d.motivos = v),
+    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
 });
 
 constexpr auto kCresolSegmentoU = std::to_array<layout::RetornoField>({
@@ -177,7 +177,7 @@ void CresolPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linh
     t.SetNossoNumero(Trim(detail::TextOf(banco.LerNossoNumeroRetorno(linha))));
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
     for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
-        const std::string code = d.motivos.substr(m, 2);
+        const std::string code = layout::CodigoEm(d.motivos, m);
         if (Trim(code).empty() || code == "00") continue;
         t.CodigosMotivo.push_back(code);
         t.DescricoesMotivo.push_back(banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, code));
@@ -234,17 +234,6 @@ std::string TQkBancoCresol::CodigoEspecieDoc(const TQkTitulo& t) const {
     if (Boleto().LayoutRemessa != TQkLayoutRemessa::c240) return TQkBancoCresolSCRS::CodigoEspecieDoc(t);
     const std::string_view codigo = CodigoDaEspecie(kCresolEspecies240, t.EspecieDoc);
     return codigo.empty() ? std::string("99") : std::string(codigo);
-}
-
-// The Cresol SC/RS return codes serve both layouts.
-std::string TQkBancoCresol::TipoOcorrenciaToDescricao(OccurrenceKind tipo) const {
-    return TextOfKind(Codigos.retorno, TQkLayoutRemessa::c400, tipo);
-}
-OccurrenceKind TQkBancoCresol::CodOcorrenciaToTipo(int codigo) const {
-    return KindOfCode(Codigos.retorno, TQkLayoutRemessa::c400, TwoDigits(codigo), OccurrenceKind::RetornoOutrasOcorrencias);
-}
-std::string TQkBancoCresol::TipoOcorrenciaToCod(OccurrenceKind tipo) const {
-    return CodeOfKind(Codigos.retorno, TQkLayoutRemessa::c400, tipo, "");
 }
 
 const layout::RemessaRecord& TQkBancoCresol::SegmentoP240() const { return kCresolPRecord; }

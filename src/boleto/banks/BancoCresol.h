@@ -11,9 +11,6 @@ public:
 
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
-    std::string TipoOcorrenciaToDescricao(OccurrenceKind tipo) const override;
-    OccurrenceKind CodOcorrenciaToTipo(int codigo) const override;
-    std::string TipoOcorrenciaToCod(OccurrenceKind tipo) const override;
     const layout::RemessaRecord& SegmentoP240() const override;
     const layout::RemessaRecord& SegmentoQ240() const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;

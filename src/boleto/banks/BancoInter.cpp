@@ -204,6 +204,7 @@ TQkBancoInter::TQkBancoInter(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 77;
     Digito = 9;
     Nome = "INTER";
+    RecusaCnab240 = kCnab240NaoPermitido;
     TamanhoMaximoNossoNum = 11;
     TamanhoAgencia = 4;
     TamanhoConta = 9;

@@ -128,6 +128,7 @@ const layout::RetornoLayout& SofisaRetorno() {
 TQkBancoSofisaSantander::TQkBancoSofisaSantander(TQkBanco& owner) : TQkBancoSantander(owner) {
     Digito = 7;
     Nome = "Banco Sofisa";
+    RecusaCnab240 = kCnab240NaoPermitido;
     NumeroCorrespondente = 637;
     TamanhoMaximoNossoNum = 12;
     TamanhoCarteira = 4;

@@ -377,7 +377,7 @@ constexpr auto kBancoobSegmentoT = std::to_array<DF>({
     QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = Trim(v)),
     QK_RETORNO_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = Trim(v)),
     QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_TEXT("motivos", 214, 10, d.motivos = v),
+    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
 });
 
 void BancoobPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
@@ -385,7 +385,7 @@ void BancoobPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view lin
     layout::OcorrenciaSegmentoT(banco, d, layout::MotivosSegmentoT::semZero);
     t.SetNossoNumero(detail::CutText(linha, 40, 7));
     t.SetCarteira(detail::CutText(linha, 58, 1));
-    if (d.ocorrencia == "06" || d.ocorrencia == "09" || d.ocorrencia == "17") t.CodigoLiquidacao = d.motivos.substr(0, 2);
+    if (d.ocorrencia == "06" || d.ocorrencia == "09" || d.ocorrencia == "17") t.CodigoLiquidacao = layout::CodigoEm(d.motivos, 0);
     const std::string tipo = detail::CutText(linha, 133, 1);
     if (tipo == "1") {
         t.Sacado.Pessoa = TQkPessoa::pFisica;
@@ -402,7 +402,8 @@ void BancoobPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view lin
 void BancoobPassoW(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     const std::string motivo = detail::CutText(linha, 29, 2);
-    if (!IsDigits(Trim(motivo)) || Trim(motivo).empty())
+    if (Trim(motivo).empty()) return; // blanks are no reason
+    if (!IsDigits(Trim(motivo)))
         throw std::runtime_error("motivo do segmento W inválido: \"" + motivo + "\"");
     t.CodigosMotivo.push_back(motivo);
     const int codigo = static_cast<int>(BancoobNumber(detail::CutText(linha, 16, 2)));
@@ -459,7 +460,7 @@ const layout::RetornoLayout kBancoobLayout400{.length = 400,
                                               .header2 = &kBancoobPrimeiroDetalhe400Record,
                                               .detalhes = kBancoobRegistros400,
                                               .cedente = &BancoobCedente400,
-                                              .outroBanco = &layout::OutroBancoJunto};
+                                              .outroBanco = &layout::OutroBancoComEspaco};
 const layout::RetornoLayout kBancoobLayout240{.length = 240,
                                               .header = &kBancoobHeader240Record,
                                               .header2 = &kBancoobLote240Record,
@@ -467,7 +468,7 @@ const layout::RetornoLayout kBancoobLayout240{.length = 240,
                                               .posTrailer = 8,
                                               .detalhes = kBancoobRegistros240,
                                               .cedente = &BancoobCedente240,
-                                              .outroBanco = &layout::OutroBancoJunto};
+                                              .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
 

@@ -155,7 +155,7 @@ constexpr auto kBaneseDetalhe400 = std::to_array<DF>({
     QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
     QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
     QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
-    QK_RETORNO_TEXT("motivos", 378, 8, d.motivos = v),
+    QK_RETORNO_CODES("motivos", 378, 8, d.motivos = v),
 });
 
 // The document kinds by their number, the second ten of each the same as the first.
@@ -183,7 +183,7 @@ void BanesePasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view li
     if (detail::NumberOr(data, 0) != 0) t.DataCredito = t.DataBaixa = t.DataOcorrencia;
     t.EspecieDoc = BaneseEspecieLida(detail::Cut(linha, 174, 2));
     for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
-        std::string motivo = d.motivos.substr(m, 2);
+        std::string motivo = layout::CodigoEm(d.motivos, m);
         if (motivo == "  ") motivo = "00";
         t.CodigosMotivo.push_back(motivo);
         t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(
@@ -248,7 +248,7 @@ constexpr auto kBaneseSegmentoT = std::to_array<DF>({
     QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = Trim(v)),
     QK_RETORNO_TEXT("nome do sacado", 149, 40, d.titulo->Sacado.NomeSacado = v),
     QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_TEXT("canal ou motivo", 214, 4, d.motivos = v),
+    QK_RETORNO_CODES("canal ou motivo", 214, 4, d.motivos = v),
 });
 
 void BanesePassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
@@ -262,7 +262,7 @@ void BanesePassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linh
     t.Liquidacao.Banco = cobrador == 0 ? 47 : static_cast<int>(cobrador);
     t.Liquidacao.Agencia = d.agenciaCobradora;
     t.Liquidacao.Origem.clear();
-    const std::string canal = d.motivos.substr(0, 2), forma = d.motivos.substr(2, 2);
+    const std::string canal = layout::CodigoEm(d.motivos, 0), forma = layout::CodigoEm(d.motivos, 2);
     const int64_t n = detail::NumberOr(Trim(canal), 0);
     if (d.ocorrencia == "06" || d.ocorrencia == "09" || d.ocorrencia == "17") {
         t.CodigoLiquidacao = canal;
@@ -285,6 +285,7 @@ constexpr auto kBaneseSegmentoW = std::to_array<DF>({
 
 // A reason that is not a number is refused by its line.
 void BanesePassoW(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view) {
+    if (Trim(d.motivos).empty()) return; // blanks are no reason
     if (!IsDigits(d.motivos)) throw std::runtime_error("motivo não é um número: \"" + d.motivos + "\"");
     TQkTitulo& t = *d.titulo;
     t.CodigosMotivo.push_back(d.motivos);

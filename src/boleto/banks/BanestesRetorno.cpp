@@ -208,7 +208,7 @@ constexpr std::array<EspecieRetorno, 25> kEspecies240{{
 // Reasons that are not blank, each described; `comBrancos` keeps a blank pair as "00" without a text.
 void Motivos(TQkBancoClass& banco, TQkTitulo& t, const std::string& motivos, bool comBrancos) {
     for (size_t i = 0; i + 2 <= motivos.size(); i += 2) {
-        std::string code = motivos.substr(i, 2);
+        std::string code = layout::CodigoEm(motivos, i);
         if (Trim(code).empty()) {
             if (!comBrancos) continue;
             code = "00";
@@ -248,7 +248,7 @@ constexpr auto kDetalhe400 = std::to_array<RetornoField>({
     QK_RETORNO_AMOUNT("valor pago", 254, 13, ValorPago = v),
     QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
     QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
-    RetornoField{.name = "motivos", .pos = 319, .size = 10, .kind = Kind::Text,
+    RetornoField{.name = "motivos", .pos = 319, .size = 10, .kind = Kind::Codes,
                  .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
 });
 
@@ -271,7 +271,7 @@ constexpr auto kSegmentoT = std::to_array<RetornoField>({
     QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = v),
     QK_RETORNO_TEXT("nome do sacado", 149, 40, d.titulo->Sacado.NomeSacado = v),
     QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    RetornoField{.name = "motivos", .pos = 214, .size = 8, .kind = Kind::Text,
+    RetornoField{.name = "motivos", .pos = 214, .size = 8, .kind = Kind::Codes,
                  .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
     QK_RETORNO_CODE("especie", 222, 2, caracteristica),
 });

@@ -81,8 +81,11 @@ std::string CodigoDesconto(const TQkTitulo& t) {
 }
 
 // The fine as an amount: the title's percentage of its value, cut (never rounded) to the cent.
+// One that does not fit the field's fifteen digits is refused, never wrapped.
 Money Multa(const TQkTitulo& t) {
     const auto centesimos = static_cast<long double>(t.ValorDocumento().Raw()) * t.PercentualMulta / 10000.0L;
+    if (!(centesimos < 1e15L))
+        throw layout::FieldTooLong("segmento R", "multa", 15, FormatDecimal(t.PercentualMulta, 2) + " %");
     return Money::FromRaw(static_cast<int64_t>(centesimos + 1e-9L) * 100);
 }
 

@@ -265,7 +265,7 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
     QK_AMOUNT("juros", 267, ValorMoraJuros = v),
     QK_AMOUNT("outros creditos", 280, ValorOutrosCreditos = v),
     QK_DATE("data do credito", 296, DataCredito = v),
-    QK_TEXT("motivos", 383, 10, d.motivos = v),
+    QK_RETORNO_CODES("motivos", 383, 10, d.motivos = v),
 });
 #undef QK_HTEXT
 #undef QK_TEXT
@@ -276,7 +276,7 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
 void Motivos(const TQkBancoClass& banco, RetornoDetalhe& d) {
     TQkTitulo& t = *d.titulo;
     for (size_t m = 0; m < 5 && m * 2 + 2 <= d.motivos.size(); ++m) {
-        const std::string motivo = d.motivos.substr(m * 2, 2);
+        const std::string motivo = layout::CodigoEm(d.motivos, m * 2);
         if (motivo == "  ") continue;
         t.CodigosMotivo.push_back(motivo);
         t.DescricoesMotivo.push_back(banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, Trim(motivo)));
@@ -352,7 +352,7 @@ constexpr auto kSegmentoT = std::to_array<DF>({
     QK_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = Trim(v)),
     DF{.name = "tarifa", .pos = 199, .size = 15, .kind = Kind::Amount,
        .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->ValorDespesaCobranca = v; }},
-    QK_TEXT("motivos", 214, 10, d.motivos = v),
+    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
 });
 #undef QK_HTEXT
 #undef QK_TEXT

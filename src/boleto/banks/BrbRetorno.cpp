@@ -77,7 +77,7 @@ const layout::RetornoLayout kBrbRetorno400{
     .posRetorno = 3,
     .marcaRetorno = "RETORNO",
     .detalhes = kBrbRegistrosRetorno,
-    .outroBanco = &layout::OutroBancoJunto};
+    .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
 

@@ -204,9 +204,8 @@ std::string CodigoSeisOuZeros(const Remessa& r) {
 
 std::string TipoPessoa(const TQkSacado& s) { return s.Pessoa == TQkPessoa::pJuridica ? "2" : "1"; }
 
-std::string CodigoBaixa(const TQkTitulo& t) {
-    return t.DataProtesto().IsEmpty() || !t.ProtestoAposVencimento() || t.BaixaAposVencimento() ? "1" : "2";
-}
+// Caixa refuses a write-off without its days (43): without a write-off date the title is not written off.
+std::string CodigoBaixa(const TQkTitulo& t) { return t.BaixaAposVencimento() ? "1" : "2"; }
 
 // Segment S: message lines 1 and 2 in one text, or lines 3 to 7 when segment R carries 1 and 2.
 std::string DuasLinhas(const TQkTitulo& t) {

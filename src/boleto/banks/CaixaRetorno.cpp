@@ -117,7 +117,7 @@ constexpr auto kSegmentoT = std::to_array<DF>({
     QK_TEXT("uso da empresa", 106, 25, d.titulo->SeuNumero = Trim(v)),
     QK_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = v),
     QK_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_TEXT("motivo ou canal", 214, 4, d.motivos = v),
+    QK_RETORNO_CODES("motivo ou canal", 214, 4, d.motivos = v),
 });
 
 constexpr std::array<DF, 0> kSegmentoW{};
@@ -143,11 +143,11 @@ void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     else if (p == 2) t.Sacado.Pessoa = TQkPessoa::pJuridica;
     else if (p == 0) t.Sacado.Pessoa = TQkPessoa::pOutras;
     t.Sacado.CNPJCPF = detail::CutText(linha, 134, 15);
-    const std::string codigo = d.ocorrencia, primeiro = d.motivos.substr(0, 2);
+    const std::string codigo = d.ocorrencia, primeiro = layout::CodigoEm(d.motivos, 0);
     if (codigo == "06" || codigo == "09" || codigo == "17") {
         t.CodigoLiquidacao = primeiro;
         t.DescricaoLiquidacao = CanalLiquidacao(Number(primeiro));
-        const int forma = Number(d.motivos.substr(2, 2));
+        const int forma = Number(layout::CodigoEm(d.motivos, 2));
         t.Liquidacao.FormaPagto = forma == 1 ? "Dinheiro" : forma == 2 ? "Cheque" : "";
     } else if (codigo == "02" || codigo == "03" || codigo == "26" || codigo == "30") {
         if (const int motivo = Number(primeiro); motivo != 0)
@@ -158,6 +158,7 @@ void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
 // A reason of segment W; one that is not a number refuses the file at its line.
 void PassoW(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     const std::string codigo = detail::CutText(linha, 29, 2);
+    if (Trim(codigo).empty()) return; // blanks are no reason
     if (!IsDigits(codigo)) throw std::runtime_error("motivo do segmento W não é um número: \"" + codigo + "\"");
     AddMotivo(banco, *d.titulo, banco.CodOcorrenciaToTipo(Number(detail::CutText(linha, 16, 2))), codigo, Number(codigo));
 }
@@ -193,9 +194,11 @@ const std::array<layout::RetornoRegistro, 2> kRegistros400{{
     {.pos = 1, .marca = "7", .record = &kDetalhe400Record, .passo = &Passo400},
 }};
 const std::array<layout::RetornoRegistro, 3> kRegistros240{{
-    {.pos = 14, .marca = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
-    {.pos = 14, .marca = "U", .abreTitulo = false, .record = &layout::SegmentoUPagoELiquido()},
-    {.pos = 14, .marca = "W", .abreTitulo = false, .record = &kSegmentoWRecord, .passo = &PassoW},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U",
+     .abreTitulo = false, .record = &layout::SegmentoUPagoELiquido()},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "W",
+     .abreTitulo = false, .record = &kSegmentoWRecord, .passo = &PassoW},
 }};
 
 const layout::RetornoLayout kRetorno400{.length = 400,

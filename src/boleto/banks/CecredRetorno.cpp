@@ -185,7 +185,7 @@ constexpr auto kCecredSegmentoT = std::to_array<layout::RetornoField>({
     QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
     QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = v),
     QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_TEXT("motivos", 214, 10, d.motivos = v),
+    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
 });
 
 constexpr auto kCecredSegmentoU = std::to_array<layout::RetornoField>({
@@ -235,7 +235,7 @@ void CecredPassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_v
     t.SetNossoNumero(layout::detail::CutText(linha, 38, 20));
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::CodigoNumerico("código de ocorrência", d.ocorrencia));
     for (size_t i = 0; i + 2 <= d.motivos.size() && i < 10; i += 2) {
-        const std::string codigo = d.motivos.substr(i, 2);
+        const std::string codigo = layout::CodigoEm(d.motivos, i);
         if (!Trim(codigo).empty()) CecredMotivo(banco, t, codigo);
     }
 }
@@ -276,7 +276,7 @@ const layout::RetornoLayout kCecredRetorno400{.length = 400,
                                               .detalhes = kCecredRegistros400,
                                               .cedente = &CecredCedente400,
                                               .tamanhoNossoNumero = 17,
-                                              .outroBanco = &layout::OutroBancoJunto};
+                                              .outroBanco = &layout::OutroBancoComEspaco};
 // segment T carries a nosso número of twenty
 const layout::RetornoLayout kCecredRetorno240{.length = 240,
                                               .header = &kCecredHeaderRetorno240Record,
@@ -285,7 +285,7 @@ const layout::RetornoLayout kCecredRetorno240{.length = 240,
                                               .detalhes = kCecredRegistros240,
                                               .cedente = &CecredCedente240,
                                               .tamanhoNossoNumero = 20,
-                                              .outroBanco = &layout::OutroBancoJunto};
+                                              .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
 

@@ -254,7 +254,7 @@ constexpr auto kCredisisSegmentoT = std::to_array<DF>({
     QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
     QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = v),
     QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_TEXT("motivos", 214, 10, d.motivos = v),
+    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
 });
 
 // The occurrence code of a detail must be a number: another refuses the line.
@@ -316,7 +316,7 @@ const layout::RetornoLayout& CredisisLayout240() {
                                                .posTrailer = 8,
                                                .detalhes = kRegistros,
                                                .cedente = &CredisisCedente240,
-                                               .outroBanco = &layout::OutroBancoJunto};
+                                               .outroBanco = &layout::OutroBancoComEspaco};
     return kLayout;
 }
 
@@ -334,13 +334,13 @@ const layout::RetornoLayout& CredisisLayout400(bool convenioLongo) {
                                                    .detalhes = kSeis,
                                                    .cedente = &layout::CedenteConvenio6,
                                                    .tamanhoNossoNumero = 11,
-                                                   .outroBanco = &layout::OutroBancoJunto};
+                                                   .outroBanco = &layout::OutroBancoComEspaco};
     static const layout::RetornoLayout kLayoutSete{.length = 400,
                                                    .header = &layout::HeaderConvenio400(),
                                                    .detalhes = kSete,
                                                    .cedente = &layout::CedenteConvenio7,
                                                    .tamanhoNossoNumero = 20,
-                                                   .outroBanco = &layout::OutroBancoJunto};
+                                                   .outroBanco = &layout::OutroBancoComEspaco};
     return convenioLongo ? kLayoutSete : kLayoutSeis;
 }
 

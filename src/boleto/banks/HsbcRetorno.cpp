@@ -398,7 +398,7 @@ constexpr auto kHsbcDetalhe400 = std::to_array<DF>({
     QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
     QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
     QK_RETORNO_TEXT("aceite", 295, 1, d.aceite = v),
-    QK_RETORNO_TEXT("motivos", 319, 10, d.motivos = v),
+    QK_RETORNO_CODES("motivos", 319, 10, d.motivos = v),
 });
 
 void HsbcPasso400(RetornoDetalhe& d, std::string_view linha, bool cnr) {
@@ -472,12 +472,12 @@ const layout::RetornoLayout kHsbcLayoutCsb{.length = 400,
                                            .header = &kHsbcHeader400Record,
                                            .detalhes = kHsbcRegistrosCsb,
                                            .cedente = &HsbcCedenteCsb,
-                                           .outroBanco = &layout::OutroBancoJunto};
+                                           .outroBanco = &layout::OutroBancoComEspaco};
 const layout::RetornoLayout kHsbcLayoutCnr{.length = 400,
                                            .header = &kHsbcHeaderCnr400Record,
                                            .detalhes = kHsbcRegistrosCnr,
                                            .cedente = &HsbcCedenteCnr,
-                                           .outroBanco = &layout::OutroBancoJunto};
+                                           .outroBanco = &layout::OutroBancoComEspaco};
 
 // ---- CNAB 240 ----
 
@@ -507,7 +507,7 @@ constexpr auto kHsbcSegmentoT = std::to_array<DF>({
     QK_RETORNO_TEXT("banco cobrador", 97, 3, d.bancoCobrador = v),
     QK_RETORNO_TEXT("agencia cobradora", 100, 5, d.titulo->Liquidacao.Agencia = v),
     QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_TEXT("motivos", 214, 10, d.motivos = v),
+    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
 });
 
 void HsbcPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
@@ -516,7 +516,7 @@ void HsbcPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha)
     layout::OcorrenciaSegmentoT(banco, d);
     t.SetCarteira(detail::CutText(linha, 58, 1));
     t.SetNossoNumero(detail::CutText(linha, 38, 13));
-    t.CodigoLiquidacao = d.motivos;
+    t.CodigoLiquidacao = layout::detail::TextOf(d.motivos);
     const int64_t cobrador = HsbcNumberOr(d.bancoCobrador, -1);
     t.Liquidacao.Banco = cobrador == 0 ? 399 : static_cast<int>(cobrador);
     t.Liquidacao.Origem.clear();
@@ -554,7 +554,7 @@ const layout::RetornoLayout kHsbcLayout240{.length = 240,
                                            .posTrailer = 8,
                                            .detalhes = kHsbcRegistros240,
                                            .cedente = &HsbcCedente240,
-                                           .outroBanco = &layout::OutroBancoJunto};
+                                           .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
 

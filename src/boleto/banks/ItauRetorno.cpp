@@ -299,7 +299,7 @@ const layout::RetornoLayout kItauLayout400{.length = 400,
                                            .header = &kItauHeader400Record,
                                            .detalhes = kItauRegistros400,
                                            .cedente = &ItauCedente400,
-                                           .outroBanco = &layout::OutroBancoJunto};
+                                           .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
 

@@ -221,7 +221,7 @@ constexpr auto kPineDetalhe = std::to_array<layout::RetornoField>({
     QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
     QK_RETORNO_AMOUNT("valor pago", 254, 13, ValorPago = v),
     QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
-    QK_RETORNO_TEXT("motivos", 378, 10, d.motivos = v),
+    QK_RETORNO_CODES("motivos", 378, 10, d.motivos = v),
     QK_RETORNO_DATE("data do credito", 386, Kind::Date6, DataCredito = v),
 });
 
@@ -248,7 +248,7 @@ void PinePassoDetalhe(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view 
     // where the bank lists them for the kind, so blanks, 00 and codes it never
     // sends are no reasons.
     for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
-        const std::string campo = d.motivos.substr(m, 2);
+        const std::string campo = layout::CodigoEm(d.motivos, m);
         const int64_t motivo = detail::NumberOr(campo, -1);
         if (motivo == 0) continue;
         const OccurrenceKind tipo = t.OcorrenciaOriginal.Tipo;

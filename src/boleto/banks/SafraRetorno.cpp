@@ -119,7 +119,7 @@ const layout::RetornoLayout kSafraRetorno400{.length = 400,
                                              .header = &kSafraHeaderRetorno400Record,
                                              .detalhes = kSafraRegistros400,
                                              .cedente = &SafraCedente400,
-                                             .outroBanco = &layout::OutroBancoJunto};
+                                             .outroBanco = &layout::OutroBancoComEspaco};
 
 // Segment T as the base layout reads it, segment U with the amount paid and the net credit.
 const layout::RetornoLayout& SafraRetorno240() {
@@ -135,7 +135,7 @@ const layout::RetornoLayout& SafraRetorno240() {
                                          .posTrailer = 8,
                                          .detalhes = registros,
                                          .cedente = &SafraCedente240,
-                                         .outroBanco = &layout::OutroBancoJunto};
+                                         .outroBanco = &layout::OutroBancoComEspaco};
     return l;
 }
 

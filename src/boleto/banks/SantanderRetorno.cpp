@@ -365,7 +365,7 @@ std::string EspecieDoCodigo(const std::string& codigo) {
 
 
 std::string OutroBanco240(const TQkBancoClass& banco, const std::string& arquivo) {
-    return arquivo + "não é um arquivo de retorno do banco\r\n" + banco.Nome;
+    return arquivo + " não é um arquivo de retorno do banco\r\n" + banco.Nome;
 }
 
 // The beneficiary as the file gives it: checked against ours, taken only when asked.
@@ -402,7 +402,7 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
     QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
     QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
     QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_TEXT("motivos", 135, 11, d.motivos = v),
+    QK_RETORNO_CODES("motivos", 135, 11, d.motivos = v),
     QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
     QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
     QK_RETORNO_TEXT("especie", 174, 2, d.titulo->EspecieDoc = EspecieDoCodigo(v)),
@@ -426,9 +426,9 @@ void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     t.SetNossoNumero(static_cast<const TQkBancoSantander&>(banco).NossoNumeroRetorno400(linha));
     t.SetCarteira(detail::CutText(linha, 108, 1));
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::NumeroOuZero(d.ocorrencia));
-    if (layout::NumeroOuZero(d.motivos.substr(0, 2)) <= 0) return;
+    if (layout::NumeroOuZero(layout::CodigoEm(d.motivos, 0)) <= 0) return;
     for (size_t m = 2; m + 3 <= d.motivos.size(); m += 3) {
-        const std::string motivo = d.motivos.substr(m, 3);
+        const std::string motivo = layout::CodigoEm(d.motivos, m, 3);
         if (motivo == "   ") continue;
         t.CodigosMotivo.push_back(motivo);
         t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, layout::NumeroOuZero(motivo)));
@@ -479,7 +479,7 @@ constexpr auto kSegmentoT = std::to_array<DF>({
     QK_RETORNO_TEXT("seu numero", 101, 25, d.titulo->SeuNumero = v),
     QK_RETORNO_TEXT("nome do pagador", 144, 40, d.titulo->Sacado.NomeSacado = Trim(v)),
     QK_RETORNO_AMOUNT("tarifa", 194, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_TEXT("motivos", 209, 10, d.motivos = v),
+    QK_RETORNO_CODES("motivos", 209, 10, d.motivos = v),
 });
 
 
@@ -495,9 +495,9 @@ void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, codigo);
     if (codigo != 3 && codigo != 6 && codigo != 9 && codigo != 17 && codigo != 26 && codigo != 30) return;
     for (size_t m = 0; m + 2 <= d.motivos.size(); m += 2) {
-        const int motivo = layout::NumeroOuZero(d.motivos.substr(m, 2));
+        const int motivo = layout::NumeroOuZero(layout::CodigoEm(d.motivos, m));
         if (motivo <= 0) continue;
-        t.CodigosMotivo.push_back(d.motivos.substr(m, 2));
+        t.CodigosMotivo.push_back(layout::CodigoEm(d.motivos, m));
         t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(t.OcorrenciaOriginal.Tipo, motivo));
     }
 }
@@ -516,15 +516,16 @@ void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
 const layout::Record<RetornoHeader> kHeader240Record{"header de arquivo", 240, kHeader240, false};
 const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false, true};
 const std::array<layout::RetornoRegistro, 2> kRegistros240{{
-    {.pos = 14, .marca = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
-    {.pos = 14, .marca = "U", .abreTitulo = false, .record = &layout::SegmentoUPagoELiquido()},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U",
+     .abreTitulo = false, .record = &layout::SegmentoUPagoELiquido()},
 }};
 
 const layout::RetornoLayout kLayout400{.length = 400,
                                        .header = &kHeader400Record,
                                        .detalhes = kRegistros400,
                                        .cedente = &Cedente400,
-                                       .outroBanco = &layout::OutroBancoJunto,
+                                       .outroBanco = &layout::OutroBancoComEspaco,
                                        .numeroAlternativo = 353};
 const layout::RetornoLayout kLayout240{.length = 240,
                                        .header = &kHeader240Record,

@@ -63,7 +63,7 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
     QK_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
     DF{.name = "aceite", .pos = 295, .size = 1, .kind = Kind::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.aceite = v; }},
-    DF{.name = "motivos", .pos = 319, .size = 10, .kind = Kind::Text,
+    DF{.name = "motivos", .pos = 319, .size = 10, .kind = Kind::Codes,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
     DF{.name = "data do credito", .pos = 329, .size = 8, .kind = Kind::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) {
@@ -105,7 +105,7 @@ void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
         return;
     }
     for (int m = 0; m < (completo ? 5 : 1); ++m) {
-        const std::string code = d.motivos.substr(static_cast<size_t>(m) * 2, 2);
+        const std::string code = layout::CodigoEm(d.motivos, static_cast<size_t>(m) * 2);
         if (m == 0 || (code != "00" && !Trim(code).empty())) AddMotivo(banco, t, code);
     }
 }
@@ -165,7 +165,7 @@ constexpr auto kSegmentoT = std::to_array<DF>({
     DF{.name = "nome do pagador", .pos = 149, .size = 40, .kind = Kind::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->Sacado.NomeSacado = Trim(v); }},
     QK_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    DF{.name = "motivos", .pos = 214, .size = 10, .kind = Kind::Text,
+    DF{.name = "motivos", .pos = 214, .size = 10, .kind = Kind::Codes,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
 });
 
@@ -184,7 +184,7 @@ void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
                        : t.Sacado.Pessoa == TQkPessoa::pJuridica ? detail::CutText(linha, 135, 14)
                                                                  : detail::CutText(linha, 134, 15);
     for (size_t m = 0; m < 5; ++m) {
-        const std::string code = d.motivos.substr(m * 2, 2);
+        const std::string code = layout::CodigoEm(d.motivos, static_cast<size_t>(m) * 2);
         if (!Trim(code).empty()) AddMotivo(banco, t, code);
     }
 }

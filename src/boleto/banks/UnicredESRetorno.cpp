@@ -111,7 +111,7 @@ const layout::RetornoLayout kUnicredESRetorno400{.length = 400,
                                                  .detalhes = kUnicredESRegistrosRetorno,
                                                  .cedente = &UnicredESCedente,
                                                  .tamanhoNossoNumero = 17,
-                                                 .outroBanco = &layout::OutroBancoJunto};
+                                                 .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
 

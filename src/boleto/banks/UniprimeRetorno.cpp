@@ -29,7 +29,7 @@ void UniprimePassoSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string
     t.SetNossoNumero(layout::detail::CutText(linha, 38, 11));
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::CodigoNumerico("código de ocorrência", d.ocorrencia));
     for (size_t i = 0; i + 2 <= d.motivos.size() && i < 10; i += 2) {
-        const std::string codigo = d.motivos.substr(i, 2);
+        const std::string codigo = layout::CodigoEm(d.motivos, i);
         if (Trim(codigo).empty()) continue;
         t.CodigosMotivo.push_back(codigo);
         t.DescricoesMotivo.push_back(
@@ -54,7 +54,7 @@ void UniprimeCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::strin
 const layout::RetornoLayout& UniprimeRetorno400() {
     static const layout::RetornoLayout l = [] {
         layout::RetornoLayout r = layout::Retorno400();
-        r.outroBanco = &layout::OutroBancoJunto;
+        r.outroBanco = &layout::OutroBancoComEspaco;
         return r;
     }();
     return l;
@@ -72,7 +72,7 @@ const layout::RetornoLayout& UniprimeRetorno240() {
                                          .posTrailer = 8,
                                          .detalhes = registros,
                                          .cedente = &UniprimeCedente240,
-                                         .outroBanco = &layout::OutroBancoJunto};
+                                         .outroBanco = &layout::OutroBancoComEspaco};
     return l;
 }
 

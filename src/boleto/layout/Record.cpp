@@ -146,6 +146,12 @@ std::string TextOf(std::string_view raw) {
     return out;
 }
 
+std::string BytesOf(std::string_view raw) {
+    std::string out(raw);
+    BlankControls(out);
+    return out;
+}
+
 void RequireNoControl(std::string_view raw, int lineNumber, std::string_view field) {
     for (char c : raw)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
@@ -201,4 +207,9 @@ std::string_view Cut(std::string_view line, int pos, int size) {
 std::string CutText(std::string_view line, int pos, int size) { return TextOf(Cut(line, pos, size)); }
 
 } // namespace detail
+
+std::string CodigoEm(std::string_view codigos, size_t at, size_t size) {
+    return at >= codigos.size() ? std::string() : detail::TextOf(codigos.substr(at, size));
+}
+
 } // namespace qk::boleto::layout

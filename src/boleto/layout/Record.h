@@ -24,6 +24,8 @@ enum class Kind {
     Date6,       // ddmmyy; the empty date is zeros
     Date8,       // ddmmyyyy; the empty date is zeros
     Amount,      // amount with `decimals` implied decimals, zero-filled; too long is refused
+    Codes,       // reading: codes side by side, kept as the file's bytes (control characters as blanks)
+                 // so each is cut at its own bytes and converted after (see CodigoEm)
 };
 
 // The bytes a written record's texts take: the program's UTF-8, or a file's
@@ -107,6 +109,8 @@ std::string FormatDate(Kind kind, DateTime d);
 Money ParseAmount(std::string_view raw, int decimals, int lineNumber, std::string_view field, bool unreadableZero);
 // The text of a field as the bank wrote it (CP1252), in UTF-8, control characters as blanks.
 std::string TextOf(std::string_view raw);
+// The field's bytes as the bank wrote them, control characters as blanks.
+std::string BytesOf(std::string_view raw);
 // A number, amount or date field holding NUL or another control byte: MalformedLine.
 void RequireNoControl(std::string_view raw, int lineNumber, std::string_view field);
 std::string LengthWhy(size_t bytes, int length);
@@ -143,6 +147,7 @@ void AppendRecord(const Record<W, R>& rec, const W& source, std::string& out, Te
         case Kind::Number:
         case Kind::NumberRight:
         case Kind::Text:
+        case Kind::Codes:
             if (f.text) detail::AppendFit(out, rec.name, f.name, f.kind, f.size, f.text(source), bytes);
             else detail::AppendFit(out, rec.name, f.name, f.kind, f.size, {});
             break;
@@ -166,6 +171,9 @@ std::string WriteRecord(const Record<W, R>& rec, const W& source) {
     return out;
 }
 
+// The code of `size` bytes at `at` (from 0) of a field read as Codes, as its text.
+std::string CodigoEm(std::string_view codigos, size_t at, size_t size = 2);
+
 // Reads one line of the file as the bank wrote it (bytes, without the line
 // break), cut at its byte positions; each text field is converted after the
 // cut. A line not exactly as long as the record, a control byte in a number,
@@ -175,8 +183,9 @@ void ReadRecord(const Record<W, R>& rec, std::string_view line, int lineNumber, 
     if (static_cast<int>(line.size()) != rec.length) throw MalformedLine(lineNumber, detail::LengthWhy(line.size(), rec.length));
     for (const auto& f : rec.fields) {
         std::string_view raw = detail::Cut(line, f.pos, f.size);
-        if (f.kind != Kind::Text && f.kind != Kind::Blanks) detail::RequireNoControl(raw, lineNumber, f.name);
-        if (f.readText) f.readText(target, detail::TextOf(raw));
+        if (f.kind != Kind::Text && f.kind != Kind::Blanks && f.kind != Kind::Codes)
+            detail::RequireNoControl(raw, lineNumber, f.name);
+        if (f.readText) f.readText(target, f.kind == Kind::Codes ? detail::BytesOf(raw) : detail::TextOf(raw));
         if (f.readAmount)
             f.readAmount(target, detail::ParseAmount(raw, f.decimals, lineNumber, f.name, rec.unreadableZero));
         if (f.readDate) f.readDate(target, detail::ParseDate(f.kind, raw));

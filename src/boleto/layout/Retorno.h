@@ -49,6 +49,11 @@ using RetornoField = Field<RetornoDetalhe>;
     ::qk::boleto::layout::RetornoField{                                                                       \
         .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Number,                   \
         .readText = [](::qk::boleto::layout::RetornoDetalhe& d, const std::string& v) { d.MEMBER = v; }}
+// Codes side by side (reasons, a channel and a form): their bytes, each code cut by CodigoEm.
+#define QK_RETORNO_CODES(NAME, POS, SIZE, SET)                                                                \
+    ::qk::boleto::layout::RetornoField{                                                                       \
+        .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Codes,                    \
+        .readText = [](::qk::boleto::layout::RetornoDetalhe& d, const std::string& v) { SET; }}
 #define QK_RETORNO_TEXT(NAME, POS, SIZE, SET)                                                                 \
     ::qk::boleto::layout::RetornoField{                                                                       \
         .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Text,                     \
@@ -124,9 +129,7 @@ int NumeroOuZero(std::string_view s);
 // A return's CNPJ or CPF and the beneficiary's are the same document: their
 // digits compared zero-filled, as a file writes an eleven-digit CPF in fourteen.
 bool MesmaInscricao(std::string_view arquivo, std::string_view cedente);
-// The refusal of another bank's file as most banks word it: the file's name and the words, joined.
-std::string OutroBancoJunto(const TQkBancoClass& banco, const std::string& arquivo);
-// The same with a space between the name and the words, as the others word it.
+// The refusal of another bank's file as most banks word it: the file's name, a space and the words.
 std::string OutroBancoComEspaco(const TQkBancoClass& banco, const std::string& arquivo);
 // The file's name in quotes and the bank's name in capitals.
 std::string OutroBancoEntreAspas(const TQkBancoClass& banco, const std::string& arquivo);

@@ -4,6 +4,7 @@
 #include "boleto/Boleto.h"
 #include "platform/text/Strings.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -81,7 +82,7 @@ constexpr auto kSegmentoTConvenio = std::to_array<RetornoField>({
     QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
     QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
     QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
-    RetornoField{.name = "motivos", .pos = 214, .size = 10, .kind = Kind::Text,
+    RetornoField{.name = "motivos", .pos = 214, .size = 10, .kind = Kind::Codes,
                  .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
 });
 
@@ -101,7 +102,8 @@ void OcorrenciaConvenio(TQkBancoClass& banco, RetornoDetalhe& d, bool sete, bool
         t.CodigoLiquidacao = sete ? d.ocorrencia : std::to_string(c);
         t.DescricaoLiquidacao = banco.TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
     }
-    if ((c >= 2 && c <= 10) || (motivosDe85 && c >= 85)) {
+    // blanks are no reason
+    if (((c >= 2 && c <= 10) || (motivosDe85 && c >= 85)) && !Trim(d.motivos).empty()) {
         // a reason of the short reader that is not a number refuses the line
         const int64_t m = sete ? detail::NumberOr(d.motivos, 0) : detail::NumberOr(d.motivos, -1);
         if (m < 0) throw std::runtime_error("motivo inválido: " + d.motivos);
@@ -147,13 +149,28 @@ void CedenteConvenio7(TQkBancoClass& banco, const RetornoHeader& h, std::string_
     CedenteConvenio(banco, h, novo, h.convenio);
 }
 
+namespace {
+// The file writes the nosso número zero-filled to its field: zeros in front of
+// a shorter maximum are no digits of it.
+void NossoNumeroDoCampo(TQkBancoClass& banco, TQkTitulo& t, std::string_view campo) {
+    std::string nn(campo);
+    if (IsDigits(nn)) {
+        const size_t max = static_cast<size_t>(
+            std::max(0, banco.TamanhoMaximoNossoNumero(t.Carteira(), nn, banco.Cedente().Convenio)));
+        const size_t zeros = std::min(nn.find_first_not_of('0'), nn.size());
+        nn.erase(0, std::min(zeros, nn.size() > max ? nn.size() - max : 0));
+    }
+    t.SetNossoNumero(nn);
+}
+} // namespace
+
 void PassoConvenio6(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     OcorrenciaConvenio(banco, d, false, false);
-    d.titulo->SetNossoNumero(std::string(detail::Cut(linha, 63, 11)));
+    NossoNumeroDoCampo(banco, *d.titulo, detail::Cut(linha, 63, 11));
 }
 void PassoConvenio7(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     OcorrenciaConvenio(banco, d, true, false);
-    d.titulo->SetNossoNumero(std::string(detail::Cut(linha, 71, 10)));
+    NossoNumeroDoCampo(banco, *d.titulo, detail::Cut(linha, 71, 10));
 }
 
 namespace {
