@@ -1642,10 +1642,10 @@ const RecordCase kRecords[] = {
          t.MultaValorFixo = true;
      },
      4, 66, 89, "1" "16122026" "000000000001000"},
-    {"lower case kept", 237, c240, [](TQkTitulo& t) { t.Sacado.NomeSacado = "joão"; }, 3, 34, 37, "joão"},
+    {"upper case without accents", 237, c240, [](TQkTitulo& t) { t.Sacado.NomeSacado = "joão"; }, 3, 34, 37, "JOAO"},
     // Banrisul CNAB 240: 0 file header, 1 batch header, 2 P, 3 Q, 4 R or the batch trailer
     {"default versions", 41, c240, [](TQkTitulo&) {}, 1, 12, 17, "00020 "},
-    {"name right-aligned", 41, c240, [](TQkTitulo&) {}, 1, 74, 103, "             Loja Exemplo Ltda"},
+    {"name right-aligned", 41, c240, [](TQkTitulo&) {}, 1, 74, 103, "             LOJA EXEMPLO LTDA"},
     {"no credit date", 41, c240, [](TQkTitulo&) {}, 1, 200, 207, "00000000"},
     {"77 zeros after the total", 41, c240, [](TQkTitulo&) {}, 4, 30, 124,
      "00000000000123450" + std::string(77, '0') + " "},
@@ -1696,7 +1696,7 @@ const RecordCase kRecords[] = {
      [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoArquivo = 103; }, 1, 12, 13, "  "},
     {"version 103 name on the left", 41, c240,
      [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoArquivo = 103; }, 1, 74, 103,
-     "Loja Exemplo Ltda             "},
+     "LOJA EXEMPLO LTDA             "},
     {"batch version 60", 41, c240, [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoLote = 60; }, 4, 47,
      116, std::string(69, '0') + " "},
     {"movement code", 41, c240, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaCancelarInstrucaoProtesto; },
@@ -1756,8 +1756,8 @@ const RecordCase kRecords[] = {
          t.DataMulta = t.Vencimento().AddDays(1);
      },
      1, 78, 107, "4" "0250" "00" + std::string(13, '0') + "    " "161226"},
-    {"upper case a to z only", 33, c400, [](TQkTitulo& t) { t.Sacado.NomeSacado = "José Lima"; }, 1, 235, 243,
-     "JOSé LIMA"},
+    {"upper case without accents", 33, c400, [](TQkTitulo& t) { t.Sacado.NomeSacado = "José Lima"; }, 1, 235, 243,
+     "JOSE LIMA"},
     {"species XX kept", 33, c400, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 1, 148, 148, "X"},
     {"species NP", 33, c400, [](TQkTitulo& t) { t.EspecieDoc = " NP "; }, 1, 148, 149, "02"},
     {"three message lines", 33, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 3, 1, 60,
@@ -1823,7 +1823,7 @@ const RecordCase kRecords[] = {
          t.Sacado.Complemento = "sala 2";
          t.Sacado.CEP = "12345-678";
      },
-     3, 74, 136, "Rua A 10 sala 2" + std::string(25, ' ') + std::string(15, ' ') + "12345" "678"},
+     3, 74, 136, "RUA A 10 SALA 2" + std::string(25, ' ') + std::string(15, ' ') + "12345" "678"},
     {"CEP of nine digits", 33, c240, [](TQkTitulo& t) { t.Sacado.CEP = "123456789"; }, 0, 0, 0, "CEP", true},
     {"a guarantor's CNPJ with its mask", 33, c240,
      [](TQkTitulo& t) {
@@ -1845,14 +1845,14 @@ const RecordCase kRecords[] = {
      4, 66, 89, "1" "00000000" "000000000000500"},
     // the first two lines of a message ride in segment R, written for them even without a fine
     {"two message lines", 33, c240, [](TQkTitulo& t) { t.Mensagem = {"um", "dois"}; }, 4, 14, 143,
-     "R 01" + std::string(48, '0') + "0" "00000000" "000000000000000" + std::string(10, ' ') + "um" +
-         std::string(38, ' ') + "dois"},
+     "R 01" + std::string(48, '0') + "0" "00000000" "000000000000000" + std::string(10, ' ') + "UM" +
+         std::string(38, ' ') + "DOIS"},
     {"two message lines, S empty", 33, c240, [](TQkTitulo& t) { t.Mensagem = {"um", "dois"}; }, 5, 14, 40,
      "S 012" + std::string(22, ' ')},
     {"lines 3 to 7 in S", 33, c240,
      [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres", "quatro", "cinco", "seis", "sete"}; }, 5, 19, 218,
-     "tres" + std::string(36, ' ') + "quatro" + std::string(34, ' ') + "cinco" + std::string(35, ' ') + "seis" +
-         std::string(36, ' ') + "sete" + std::string(36, ' ')},
+     "TRES" + std::string(36, ' ') + "QUATRO" + std::string(34, ' ') + "CINCO" + std::string(35, ' ') + "SEIS" +
+         std::string(36, ' ') + "SETE" + std::string(36, ' ')},
     {"eight message lines", 33, c240,
      [](TQkTitulo& t) { t.Mensagem = {"1", "2", "3", "4", "5", "6", "7", "8"}; }, 0, 0, 0,
      "o Santander recebe no máximo 7 linhas de mensagem (8 informadas)", true},
@@ -1995,7 +1995,16 @@ const RecordCase kRecords[] = {
      25, "030"},
     {"no fine record but for registration", 1, c400, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaBaixar; },
      2, 1, 1, "9"},
-    {"upper case", 1, c400, [](TQkTitulo& t) { t.Sacado.NomeSacado = "joão"; }, 1, 235, 238, "JOãO"},
+    {"upper case", 1, c400, [](TQkTitulo& t) { t.Sacado.NomeSacado = "joão"; }, 1, 235, 238, "JOAO"},
+    // a file's text: letters without accents, C1 controls as blanks; CP1252 keeps its signs, a plain file blanks them
+    {"CP1252 text", 1, c400, [](TQkTitulo& t) { t.Sacado.NomeSacado = "a\u0081b\u008Dc nº 5 § Œ"; }, 1, 235, 250,
+     "A B C NO 5 § OE "},
+    {"plain text", 1, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().RemoveAcentosArqRemessa = true;
+         t.Sacado.NomeSacado = "Rua nº 5 § 2°\u00A0x\U0001F600ã";
+     },
+     1, 235, 251, "RUA NO 5   2  X A"},
     {"carteira not a number", 1, c400, [](TQkTitulo& t) { t.SetCarteira("AB"); }, 0, 0, 0, "Carteira inválida", true},
     {"carteira of three digits", 1, c400, [](TQkTitulo& t) { t.SetCarteira("123"); }, 0, 0, 0, "carteira", true},
     {"240 version 30", 1, c240, [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoArquivo = 50; }, 0,
@@ -2070,7 +2079,7 @@ const RecordCase kRecords[] = {
          t.Sacado.Complemento = "sala 2";
          t.Sacado.CEP = "69000-000";
      },
-     3, 74, 136, "Rua A 10 sala 2" + std::string(40, ' ') + "69000000"},
+     3, 74, 136, "RUA A 10 SALA 2" + std::string(40, ' ') + "69000000"},
     {"240 guarantor", 1, c240,
      [](TQkTitulo& t) {
          t.Sacado.SacadoAvalista.Pessoa = TQkPessoa::pFisica;
@@ -2085,7 +2094,7 @@ const RecordCase kRecords[] = {
      },
      4, 66, 89, "1" "16122026" "000000000001000"},
     {"240 message", 1, c240, [](TQkTitulo& t) { t.Mensagem = {"Pague em dia", "outra"}; }, 4, 100, 111,
-     "Pague em dia"},
+     "PAGUE EM DIA"},
     {"carteira 11", 21, c400, [](TQkTitulo& t) { t.SetCarteira("11"); }, 1, 108, 108, "1"},
     {"carteira not a number", 21, c400, [](TQkTitulo& t) { t.SetCarteira("AB"); }, 1, 108, 108, "0"},
     {"protest in 12 days", 21, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(12)); }, 1, 157,
@@ -2141,9 +2150,9 @@ const RecordCase kRecords[] = {
     {"240 write-off", 21, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(45); }, 2, 224, 227, "1045"},
     {"240 CEP", 21, c240, [](TQkTitulo& t) { t.Sacado.CEP = "29000-000"; }, 3, 129, 136, "29000000"},
     {"240 messages", 21, c240, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 4, 100, 141,
-     "um" + std::string(38, ' ') + "do"},
+     "UM" + std::string(38, ' ') + "DO"},
     {"240 third message line", 21, c240, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 5, 99, 102,
-     "tres"},
+     "TRES"},
     {"240 carteira 01 in its group", 21, c240,
      [](TQkTitulo& t) {
          t.SetCarteira("1");
@@ -2218,7 +2227,7 @@ const RecordCase kRecords[] = {
      "2" "16122026" "000000000000250"},
     {"CEP with a hyphen", 3, c240, [](TQkTitulo& t) { t.Sacado.CEP = "69000-000"; }, 3, 129, 136, "69000000"},
     {"name right-aligned", 3, c240, [](TQkTitulo& t) { t.Sacado.NomeSacado = "Joao Silva"; }, 3, 34, 73,
-     "                              Joao Silva"},
+     "                              JOAO SILVA"},
     {"pre-issued by the bank", 3, c240,
      [](TQkTitulo& t) { t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoPreEmite; }, 0, 0, 0,
      "pré-emitida", true},
@@ -2345,7 +2354,7 @@ const RecordCase kRecords[] = {
      "RUA A 10 SALA 2" + std::string(25, ' ') + std::string(12, ' ') + "86010000" + "CENTRO" + std::string(14, ' ') +
          "LONDRINA" + std::string(30, ' ') + "PR"},
     {"two message lines", 84, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "Dois é o último"}; }, 2, 1, 400,
-     "2DOIS \xC3\xA9 O \xC3\xBALTIMO" + std::string(65, ' ') + std::string(240, ' ') + std::string(45, ' ') +
+     "2DOIS E O ULTIMO" + std::string(65, ' ') + std::string(240, ' ') + std::string(45, ' ') +
          "009" "00123" "0012345" "6" "00000000100" "P" "000003"},
     {"trailer after a message", 84, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois"}; }, 3, 1, 1, "9"},
     // Citibank: the guarantor's document is a number, zeros on the left
@@ -2355,7 +2364,7 @@ const RecordCase kRecords[] = {
          t.Sacado.SacadoAvalista.Pessoa = TQkPessoa::pFisica;
          t.Sacado.SacadoAvalista.NomeAvalista = "Fiador";
      },
-     3, 154, 175, "1" "000012345678909" "Fiador"},
+     3, 154, 175, "1" "000012345678909" "FIADOR"},
     {"no guarantor", 745, c240, [](TQkTitulo&) {}, 3, 154, 169, "0" "000000000000000"},
     {"protest in 5 days", 745, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 2, 221,
      224, "1052"},
@@ -2373,7 +2382,7 @@ const RecordCase kRecords[] = {
          t.Sacado.Numero = "1000";
          t.Sacado.CEP = "01310-100";
      },
-     3, 74, 136, "Av. Paulista, 1000" + std::string(22, ' ') + std::string(15, ' ') + "01310100"},
+     3, 74, 136, "AV. PAULISTA, 1000" + std::string(22, ' ') + std::string(15, ' ') + "01310100"},
     {"write-off after the due date", 745, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(30); }, 2,
      224, 224, "1"},
     {"movement of a discount", 745, c240,
@@ -3101,7 +3110,7 @@ const RecordCase kRecords[] = {
     {"Safra late interest", 422, c240, [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("1.23"); }, 2, 118, 141,
      "1" "00000000" "000000000000123"},
     {"Safra two message lines in R", 422, c240, [](TQkTitulo& t) { t.Mensagem = {"Um", "Dois", "Tres"}; }, 4, 100,
-     179, "Um" + std::string(38, ' ') + "Dois" + std::string(36, ' ')},
+     179, "UM" + std::string(38, ' ') + "DOIS" + std::string(36, ' ')},
     {"Safra CEP of five digits", 422, c240, [](TQkTitulo& t) { t.Sacado.CEP = "12345"; }, 3, 129, 136, "12345000"},
     {"Cecred a fine writes record 5", 85, c400, [](TQkTitulo& t) { t.PercentualMulta = 2.5; }, 2, 1, 22,
      "5992" "000000" "000000000250"},
@@ -3208,9 +3217,9 @@ const RecordCase kRecords[] = {
     {"Banese 240 homologation", 47, c240, [](TQkTitulo& t) { t.QkBoleto().Homologacao = true; }, 0, 192, 211,
      "       REMESSA-TESTE"},
     {"Banese 240 beneficiary's name to the left", 47, c240, [](TQkTitulo&) {}, 1, 74, 103,
-     "Loja Exemplo Ltda             "},
+     "LOJA EXEMPLO LTDA             "},
     {"Banese 240 payer of four letters to the left", 47, c240, [](TQkTitulo& t) { t.Sacado.NomeSacado = "Joao"; }, 3,
-     34, 73, "Joao" + std::string(36, ' ')},
+     34, 73, "JOAO" + std::string(36, ' ')},
     {"Banese 240 species in lower case", 47, c240, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 2, 107, 108, "02"},
     {"Banese 240 species outside the list", 47, c240, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 2, 107, 108, "99"},
     {"Banese 240 nosso número from its third digit", 47, c240, [](TQkTitulo& t) { t.SetNossoNumero("1234567"); }, 2,
@@ -3252,7 +3261,7 @@ const RecordCase kRecords[] = {
          t.Sacado.SacadoAvalista.Pessoa = TQkPessoa::pFisica;
          t.Sacado.SacadoAvalista.CNPJCPF = "123.456.789-01";
      },
-     3, 154, 174, "1" "000012345678901" "Maria"},
+     3, 154, 174, "1" "000012345678901" "MARIA"},
     {"Banese 240 segments of one title numbered 1 to 3", 47, c240, [](TQkTitulo&) {}, 4, 9, 14, "00003R"},
     {"Banese 240 one title: batch of 5 records, 1 title", 47, c240, [](TQkTitulo&) {}, 5, 18, 46,
      "000005" "000001" "00000000000123450"},
@@ -3347,7 +3356,7 @@ const RecordCase kRecords[] = {
          t.Sacado.Numero = "10";
          t.Sacado.Complemento = "ap 2";
      },
-     1, 62, 122, "RUA DAS ACÁCIAS, 10 AP 2           " "               " "  " "00000000" "1"},
+     1, 62, 122, "RUA DAS ACACIAS, 10 AP 2           " "               " "  " "00000000" "1"},
     {"BRB a species it does not list", 70, c400, [](TQkTitulo& t) { t.EspecieDoc = "ds"; }, 1, 145, 157,
      "39" "0002070" "0050"},
     {"BRB a species in small letters", 70, c400, [](TQkTitulo& t) { t.EspecieDoc = "np"; }, 1, 145, 146, "22"},
@@ -5100,12 +5109,12 @@ TEST_F(Caixa, Cnab240SegmentsCountsAndMessages) {
     t.Mensagem = {"um", "dois"};
     recs = Write(TQkLayoutRemessa::c240);
     ASSERT_EQ(recs.size(), 8u);
-    EXPECT_EQ(At(recs[5], 14, 20) + Trim(At(recs[5], 21, 160)), "S 01200um / dois");
+    EXPECT_EQ(At(recs[5], 14, 20) + Trim(At(recs[5], 21, 160)), "S 01200UM / DOIS");
     EXPECT_EQ(Cnab240RecountRecords(recs), std::vector<std::string>{});
     t.Mensagem = {"um", "dois", "tres", "quatro"};
     recs = Write(TQkLayoutRemessa::c240);
-    EXPECT_EQ(Trim(At(recs[4], 100, 139)) + "|" + Trim(At(recs[4], 140, 179)), "um|dois");
-    EXPECT_EQ(At(recs[5], 18, 18) + Trim(At(recs[5], 19, 58)) + "|" + Trim(At(recs[5], 59, 98)), "3tres|quatro");
+    EXPECT_EQ(Trim(At(recs[4], 100, 139)) + "|" + Trim(At(recs[4], 140, 179)), "UM|DOIS");
+    EXPECT_EQ(At(recs[5], 18, 18) + Trim(At(recs[5], 19, 58)) + "|" + Trim(At(recs[5], 59, 98)), "3TRES|QUATRO");
     t.Mensagem.resize(8, "x");
     EXPECT_THROW(Write(TQkLayoutRemessa::c240), std::runtime_error);
     t.Mensagem.clear();
@@ -6682,7 +6691,7 @@ TEST(BankRules, ABCBrasilCnab240StoresNothingAndCountsEachCharacteristic) {
     EXPECT_EQ(qk::test::At(rec[2], 59, 62), "1222");
     EXPECT_EQ(qk::test::At(rec[2], 221, 227), "9052000");
     EXPECT_EQ(qk::test::At(rec[4], 66, 89), "2" "16122026" "000000000020000");
-    EXPECT_EQ(qk::test::At(rec[4], 100, 179), PadRight("linha um", 40) + PadRight("linha dois", 40));
+    EXPECT_EQ(qk::test::At(rec[4], 100, 179), PadRight("LINHA UM", 40) + PadRight("LINHA DOIS", 40));
     EXPECT_EQ(qk::test::At(rec[5], 14, 19), "Y 0152");
     EXPECT_EQ(qk::test::At(rec[5], 20, 34), PadRight("111", 15));
     EXPECT_EQ(qk::test::At(rec[5], 102, 139), PadRight("222", 15) + "000000000000500" "02122026");

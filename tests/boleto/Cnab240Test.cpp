@@ -60,8 +60,8 @@ TEST(Cnab240, BaseSegmentsPQRFromTheSlotsAndEachFileCountsItsOwn) {
     EXPECT_EQ(At(p, 196, 229), "123" + std::string(22, ' ') + "3" "00" "2" "000" "09");
     const std::string& q = recs[3];
     EXPECT_EQ(At(q, 14, 33), "Q 01" "1" "000052998224725");
-    EXPECT_EQ(At(q, 34, 47), "Joao da Silva ");
-    EXPECT_EQ(At(q, 129, 153), "30110000" "Belo Horizonte " "MG");
+    EXPECT_EQ(At(q, 34, 47), "JOAO DA SILVA ");
+    EXPECT_EQ(At(q, 129, 153), "30110000" "BELO HORIZONTE " "MG");
     const std::string& p2 = recs[4];
     EXPECT_EQ(At(p2, 118, 141), "1" "06012027" "000000000000033");
     const std::string& r = recs[6];

@@ -36,6 +36,52 @@ bool IsAsciiOnly(std::string_view s) {
 }
 
 namespace {
+// U+00C0 to U+00FF as plain letters; a blank where none stands (the signs × and ÷, þ).
+constexpr std::string_view kLatin1Plain = "AAAAAAACEEEEIIII" "DNOOOOO OUUUUY S" "aaaaaaaceeeeiiii" "dnooooo ouuuuy y";
+static_assert(kLatin1Plain.size() == 64);
+
+struct PlainOf {
+    char32_t cp;
+    std::string_view plain;
+};
+// Letters of CP1252 outside Latin-1, the ordinals, and the dashes and quotes a plain file writes as such.
+constexpr PlainOf kPlain[] = {
+    {0x160, "S"},  {0x161, "s"},  {0x17D, "Z"},  {0x17E, "z"},  {0x178, "Y"},  {0x152, "OE"}, {0x153, "oe"},
+    {0xAA, "a"},   {0xBA, "o"},   {0x2013, "-"}, {0x2014, "-"}, {0x2018, "'"}, {0x2019, "'"}, {0x201C, "\""},
+    {0x201D, "\""},
+};
+
+// A remittance text in the file's bytes: letters without their accents, as the
+// banks ask; other signs in CP1252 (a '?' where it has none) or, in a file
+// without accents, as blanks; control characters (C1 too) as blanks.
+std::string TextoDoArquivo(std::string_view s, TextBytes bytes) {
+    std::string out;
+    out.reserve(s.size());
+    size_t pos = 0;
+    while (pos < s.size()) {
+        const size_t start = pos;
+        char32_t cp = 0;
+        if (!NextUtf8(s, pos, cp)) {
+            out += ' ';
+            continue;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp >= 0xC0 && cp <= 0xFF) {
+            out += kLatin1Plain[cp - 0xC0];
+        } else if (const auto* p = std::find_if(std::begin(kPlain), std::end(kPlain),
+                                                [cp](const PlainOf& x) { return x.cp == cp; });
+                   p != std::end(kPlain)) {
+            out += p->plain;
+        } else if (cp >= 0xA0 && bytes == TextBytes::Cp1252) {
+            out += Utf8ToCp1252(s.substr(start, pos - start));
+        } else {
+            out += ' ';
+        }
+    }
+    return out;
+}
+
 void BlankControls(std::string& s) {
     for (char& c : s)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
@@ -63,7 +109,7 @@ void AppendFit(std::string& out, std::string_view record, std::string_view field
     if (ascii || bytes != TextBytes::Utf8) {
         // one byte a character once converted: the width is counted in bytes
         std::string converted;
-        if (!ascii) converted = bytes == TextBytes::Cp1252 ? Utf8ToCp1252(value) : RemoveAccents(value);
+        if (!ascii) converted = TextoDoArquivo(value, bytes);
         const std::string_view text = ascii ? value : std::string_view(converted);
         const std::string_view cut = text.substr(0, std::min(text.size(), width));
         out.append(cut);
@@ -74,6 +120,8 @@ void AppendFit(std::string& out, std::string_view record, std::string_view field
     // a line break inside a name would split the record in two
     for (size_t i = start; i < out.size(); ++i)
         if (static_cast<unsigned char>(out[i]) < 0x20 || out[i] == 0x7F) out[i] = ' ';
+    // the banks read a file's texts in capitals
+    if (bytes != TextBytes::Utf8) UpperLettersFrom(out, start);
 }
 
 std::string Fit(std::string_view record, std::string_view field, Kind kind, int size, std::string_view value) {
