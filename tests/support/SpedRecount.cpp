@@ -348,13 +348,71 @@ void RecountTax(const std::vector<std::vector<std::string>>& rows, const TaxName
     expect(where + " campo 12", n.payment, paid["12"], Cents(m[11]));
 }
 
+struct CreditNames {
+    const char *tax, *credit, *detail;
+    std::size_t cst, base;  // of the tax in a C170 (REG being 0)
+};
+
+// The entries' credits against the credit lines, in a regime that takes
+// credit (0110 field 02 other than 2): the bases of the entry items of each
+// credit code (50 to 56, 60 to 66) add up to the details (M105/M505) of that
+// code; each credit's base is the sum of its details; and its type tells its
+// codes: the revenue digit of a code tied to one kind (50 to 52 and 60 to 62
+// give 1, 2, 3), x06 or x07 for the presumed ones (60 to 66) only.
+void RecountCredits(const std::vector<std::vector<std::string>>& rows, const CreditNames& n,
+                    std::vector<std::string>& problems) {
+    auto givesCredit = [](const std::string& c) {
+        return c.size() == 2 && ((c >= "50" && c <= "56") || (c >= "60" && c <= "66"));
+    };
+    bool credits = true, entry = false;
+    std::map<std::string, int64_t> entries, details;
+    const std::vector<std::string>* credit = nullptr;
+    int64_t creditBases = 0;
+    auto closeCredit = [&] {
+        if (credit && Cents((*credit)[3]) != creditBases)
+            problems.push_back(std::string(n.tax) + " " + n.credit + " " + (*credit)[1] + ": base " +
+                               Show(Cents((*credit)[3])) + ", os detalhes somam " + Show(creditBases));
+        credit = nullptr;
+        creditBases = 0;
+    };
+    for (const std::vector<std::string>& f : rows) {
+        if (f[0] == "0110" && f.size() > 1) credits = f[1] != "2";
+        if (f[0] == "C100" && f.size() > 1) entry = f[1] == "0";
+        if (f[0] == "C170" && entry && f.size() > n.base && givesCredit(f[n.cst])) entries[f[n.cst]] += Cents(f[n.base]);
+        if (f[0] == n.credit) {
+            closeCredit();
+            credit = &f;
+        } else if (f[0] == n.detail && f.size() > 6) {
+            const std::string& cst = f[2];
+            details[cst] += Cents(f[6]);
+            creditBases += Cents(f[6]);
+            if (!credit) continue;
+            const std::string& code = (*credit)[1];
+            const bool presumed = cst.size() == 2 && cst[0] == '6';
+            const bool presumedType = code.size() == 3 && (code.substr(1) == "06" || code.substr(1) == "07");
+            const bool single = cst.size() == 2 && cst[1] >= '0' && cst[1] <= '2';
+            if (presumed != presumedType || (single && code[0] != static_cast<char>('1' + (cst[1] - '0'))))
+                problems.push_back(std::string(n.tax) + " " + n.credit + " " + code + ": tipo de crédito de CST " + cst);
+        }
+    }
+    closeCredit();
+    if (!credits) return;
+    for (const auto& [cst, base] : entries)
+        if (details[cst] != base)
+            problems.push_back(std::string(n.tax) + ": entradas de CST " + cst + " somam base " + Show(base) +
+                               ", os créditos (" + n.detail + ") " + Show(details[cst]));
+}
+
 }  // namespace
 
 std::vector<std::string> EpcAssessmentRecount(const std::filesystem::path& file) {
-    std::vector<std::vector<std::string>> pis, cofins;
+    std::vector<std::vector<std::string>> pis, cofins, documents;
     for (const std::string& line : SpedLines(file)) {
         std::vector<std::string> f = Fields(line);
-        if (f.empty() || f[0].size() != 4 || f[0][0] != 'M') continue;
+        if (f.empty() || f[0].size() != 4) continue;
+        if (f[0] == "0110" || f[0] == "C100" || f[0] == "C170") documents.push_back(f);
+        if (f[0] == "M100" || f[0] == "M105" || f[0] == "M500" || f[0] == "M505") documents.push_back(f);
+        if (f[0][0] != 'M') continue;
         const int number = std::stoi(f[0].substr(1));
         if (number >= 100 && number < 500) pis.push_back(std::move(f));
         else if (number >= 500 && number < 900) cofins.push_back(std::move(f));
@@ -362,6 +420,32 @@ std::vector<std::string> EpcAssessmentRecount(const std::filesystem::path& file)
     std::vector<std::string> problems;
     RecountTax(pis, {"M100", "M200", "M205", "M210", "PIS"}, problems);
     RecountTax(cofins, {"M500", "M600", "M605", "M610", "Cofins"}, problems);
+    RecountCredits(documents, {"PIS", "M100", "M105", 24, 25}, problems);
+    RecountCredits(documents, {"Cofins", "M500", "M505", 30, 31}, problems);
+    return problems;
+}
+
+std::vector<std::string> SpedBlockIndicators(const std::filesystem::path& file) {
+    std::vector<std::string> problems;
+    std::string indicator;
+    int inside = 0;
+    for (const std::string& line : SpedLines(file)) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.empty() || f[0].size() != 4) continue;
+        const std::string kind = f[0].substr(1);
+        if (kind == "001") {
+            indicator = f.size() > 1 ? f[1] : "";
+            inside = 0;
+        } else if (kind == "990") {
+            // 0 says the block holds data and 1 that it holds none
+            const bool holds = inside > 0;
+            if (indicator != (holds ? "0" : "1"))
+                problems.push_back(std::string(1, f[0][0]) + "001 diz " + indicator + ", o bloco " +
+                                   (holds ? "tem" : "não tem") + " registros");
+        } else if (f[0] != "0000") {
+            ++inside;
+        }
+    }
     return problems;
 }
 

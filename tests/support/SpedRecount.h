@@ -24,8 +24,15 @@ std::vector<std::string> SpedRecount(const std::filesystem::path& file);
 // (M100/M500) from its base and rate and what it deducts; the consolidation
 // (M200/M600) from them, non-cumulative codes (01 to 04, 32, 71) and
 // cumulative ones (31, 51 to 54, 72) apart; and the payments (M205/M605) by
-// the consolidation's field 08 or 12. Empty when the file holds.
+// the consolidation's field 08 or 12; and, in a regime that takes credit,
+// the entries' items of every credit code (50 to 56, 60 to 66) in the credit
+// details of their code, each credit's base the sum of its details, its type
+// telling the revenue and whether presumed. Empty when the file holds.
 std::vector<std::string> EpcAssessmentRecount(const std::filesystem::path& file);
+
+// Every block whose X001 does not say what it holds: 0 when registers lie
+// between it and its X990, 1 when none do. Empty when the file holds.
+std::vector<std::string> SpedBlockIndicators(const std::filesystem::path& file);
 
 // The lines of a SPED file, without their line breaks.
 std::vector<std::string> SpedLines(const std::filesystem::path& file);

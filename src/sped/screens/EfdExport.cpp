@@ -93,19 +93,16 @@ bool ReducesBase(const std::string& cst) {
 int LayoutVersionOf(int year, int month) {
     if (year < 2012) return year < 2009 ? 1 : year - 2007;
     if (year == 2012) return month <= 6 ? 5 : 6;
-    return std::min(year, 2025) - 2006;
+    // one code a year from 2013 ("007") on, known through 2026 ("020"); a
+    // later year is given the last known one
+    constexpr int kLastKnownYear = 2026;
+    return std::min(year, kLastKnownYear) - 2006;
 }
 
 std::string LayoutVersionNotice(int year, int month, int codVer) {
-    const int needed = LayoutVersionOf(year, month);
-    if (needed == codVer) return {};
     const auto version = [](int v) { return Funcoes::ESQ_PAD(std::to_string(v), '0', 3); };
-    const std::string period = Funcoes::ESQ_PAD(std::to_string(month), '0', 2) + "/" + std::to_string(year);
-    if (needed > kLastLayoutVersion)
-        return "O período " + period + " é escriturado na versão " + version(needed) +
-               " do leiaute; este programa gera até a versão " + version(kLastLayoutVersion) + ".";
-    return "O período " + period + " é escriturado na versão " + version(needed) +
-           " do leiaute, e foi escolhida a versão " + version(codVer) + ".";
+    return screens::LayoutVersionNotice(year, month, version(LayoutVersionOf(year, month)), version(codVer),
+                                        version(kLastLayoutVersion));
 }
 
 // The filling of the registers from the open queries, for one export.
@@ -432,7 +429,6 @@ struct EfdExport::Filler {
 
     void OtherBlocks() {
         sped.Bloco_B.GetRegistroB001().IND_MOV = 1;
-        sped.Bloco_C.GetRegistroC001().IND_MOV = 0;
         sped.Bloco_D.GetRegistroD001().IND_MOV = 1;
         sped.Bloco_G.GetRegistroG001().IND_MOV = 1;
         sped.Bloco_K.GetRegistroK001().IND_MOV = 1;
@@ -541,6 +537,7 @@ void EfdExport::OpenQueries(const SpedPeriod& period, const EfdSettings& setting
 std::string EfdExport::Run(int year, int month, const EfdSettings& settings) {
     messages_.Clear();
     const SpedPeriod period = PeriodOf(year, month);
+    RefuseUnendedPeriod(period, Today ? Today() : DateTime::Today());
     accountant_ = ReadAccountant(dm_.QRYCONTABILISTA);
     // a version the component does not know stops here, before anything is read or written
     QkEFDBlocos::ParseCodVer(Funcoes::ESQ_PAD(std::to_string(settings.codVer), '0', 3));
@@ -572,6 +569,9 @@ std::string EfdExport::Run(int year, int month, const EfdSettings& settings) {
     fill.OwnNotes();
     Progress("Notas recebidas...");
     fill.ReceivedNotes();
+    // a month without a note has its block C empty
+    TRegistroC001& c001 = sped.Bloco_C.GetRegistroC001();
+    c001.IND_MOV = c001.RegistroC100.Count() == 0 ? 1 : 0;
     fill.BlockE(dm_.QRYUSUARIO);
     fill.BlockH();
     Progress("Gravando o arquivo...");

@@ -32,8 +32,8 @@ struct EfdSettings {
 };
 
 // The layout version a period of the EFD ICMS/IPI is filed in: one a year
-// ("014" for 2020, "018" for 2024), two in 2012; and the last this program
-// writes.
+// ("014" for 2020, "018" for 2024, "020" for 2026, the last one known, which
+// later years are also given), two in 2012; and the last this program writes.
 int LayoutVersionOf(int year, int month);
 inline constexpr int kLastLayoutVersion = 16;
 // What to say before a file of that period is started in version `codVer`
@@ -46,7 +46,8 @@ public:
     ~EfdExport();
 
     // Writes the file of the month into SpedFolder(BasePath) and gives its
-    // full path. Stops, with nothing written, on "Dados do Contabilista não
+    // full path. Stops, with nothing written, on a month not yet ended, on
+    // "Dados do Contabilista não
     // encontrados!", a layout version the component does not know and
     // "Dados de Inventário NÃO Encontrados!" (a month without stock balances).
     std::string Run(int year, int month, const EfdSettings& settings);
@@ -55,6 +56,8 @@ public:
     const Accountant& LastAccountant() const { return accountant_; }
     // The component's content warnings of the last export.
     const ContentMessages& Messages() const { return messages_; }
+    // Today's date, before which a period must end; the clock unless set.
+    std::function<DateTime()> Today;
     // What the export is doing, for a long month.
     std::function<void(const std::string&)> OnProgress;
 

@@ -1,6 +1,7 @@
 #include "sped/screens/EpcExport.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <unordered_set>
@@ -168,6 +169,42 @@ TQkCodCont ContributionCode(TQkCodCont chosen, int incidence, bool basicRate) {
     return code;
 }
 
+// A purchase for industrialisation (x101): its goods are inputs.
+bool ForIndustry(const std::string& cfop) { return cfop.size() == 4 && cfop.substr(1) == "101"; }
+
+// An entry code that gives credit in a non-cumulative regime: 50 to 56, 60
+// to 66 presumed.
+bool GivesCredit(const std::string& cst) {
+    return cst.size() == 2 && ((cst >= "50" && cst <= "56") || (cst >= "60" && cst <= "66"));
+}
+
+// The credit an entry's item takes: its type (COD_CRED) and rate.
+struct ItemCredit {
+    std::string code;
+    Money rate;
+};
+// The type's first digit is the revenue the credit is tied to (1 taxed in
+// the country, 2 not taxed, 3 exports); codes 50 to 52 are tied to one at
+// the basic rate (x01) or another (x02), codes 60 to 62 presumed, of the
+// agroindustry on inputs (x06) and other presumed credits (x07), at the
+// rate the item carries. None for codes 53 to 56 and 63 to 66, whose credit
+// is shared between kinds of revenue by a split the export does not have,
+// nor for a presumed credit whose item carries no rate.
+std::optional<ItemCredit> CreditOf(const std::string& cst, Money itemRate, Money basicRate, const std::string& cfop) {
+    static const std::pair<const char*, char> single[] = {{"50", '1'}, {"51", '2'}, {"52", '3'},
+                                                          {"60", '1'}, {"61", '2'}, {"62", '3'}};
+    for (const auto& [code, revenue] : single) {
+        if (cst != code) continue;
+        if (cst[0] == '6') {
+            if (itemRate == Money()) return std::nullopt;
+            return ItemCredit{std::string(1, revenue) + (ForIndustry(cfop) ? "06" : "07"), itemRate};
+        }
+        const Money rate = itemRate == Money() ? basicRate : itemRate;
+        return ItemCredit{std::string(1, revenue) + (rate == basicRate ? "01" : "02"), rate};
+    }
+    return std::nullopt;
+}
+
 // What one tax's half of block M reads of an item and of a block-A row.
 struct TaxHalf {
     Money (*base)(const EpcDocumentItem&);
@@ -177,7 +214,53 @@ struct TaxHalf {
     const char* rateColumn;
     Money screenRate;
     std::string revenueCode;
+    const char* name;  // as the warnings name the tax
 };
+
+TaxHalf PisHalf(const EpcSettings& s) {
+    return {[](const EpcDocumentItem& i) { return i.VL_BC_PIS; },
+            [](const EpcDocumentItem& i) { return i.ALIQ_PIS_PERC; },
+            [](const EpcDocumentItem& i) { return i.CST_PIS; },
+            "VL_BC_PIS",
+            "ALIQ_PIS",
+            Money::FromDouble(RateValue(s.EditALIQPIS)),
+            s.EditCOD_REC_PIS,
+            "PIS"};
+}
+TaxHalf CofinsHalf(const EpcSettings& s) {
+    return {[](const EpcDocumentItem& i) { return i.VL_BC_COFINS; },
+            [](const EpcDocumentItem& i) { return i.ALIQ_COFINS_PERC; },
+            [](const EpcDocumentItem& i) { return i.CST_COFINS; },
+            "VL_BC_COFINS",
+            "ALIQ_COFINS",
+            Money::FromDouble(RateValue(s.EditALIQCOFINS)),
+            s.EditCOD_REC_COFINS,
+            "Cofins"};
+}
+
+// One line per entry item whose credit the file would leave out: the
+// halves of block M that take credits, in a regime that has them.
+std::vector<std::string> ListCreditsLeftOut(const std::vector<EpcDocument>& documents,
+                                            const std::vector<const TaxHalf*>& halves) {
+    std::vector<std::string> lines;
+    for (const EpcDocument& d : documents) {
+        if (d.IND_OPER != 0) continue;
+        for (const EpcDocumentItem& i : d.items) {
+            std::string parts;
+            for (const TaxHalf* h : halves) {
+                const std::string cst = h->cst(i);
+                if (!GivesCredit(cst) || !(h->base(i) > Money()) || CreditOf(cst, h->rate(i), h->screenRate, i.CFOP))
+                    continue;
+                parts += std::string(parts.empty() ? "" : ", ") + h->name + " CST " + cst + " base " +
+                         FormatFloat("0,.00", h->base(i));
+            }
+            if (!parts.empty())
+                lines.push_back("Nota " + d.NUM_DOC + " série " + d.SER + ", item " + std::to_string(i.NUM_ITEM) +
+                                " (" + i.COD_ITEM + "): " + parts);
+        }
+    }
+    return lines;
+}
 
 template <class C>
 C ParseCst(const std::string& text) {
@@ -225,10 +308,8 @@ struct Assessment {
         return lines;
     }
 
-    // The credits of the entries: codes 50, 51 and 52 (linked to one kind of
-    // revenue) give the credit types 1, 2 and 3, at the basic rate (01) or
-    // another (02); the nature is an input's (02) on a purchase for
-    // industrialisation and goods for resale (01) otherwise.
+    // The credits of the entries whose code and data give them (CreditOf),
+    // one per credit type and rate, detailed by nature and code.
     template <class Credit>
     Money FillCredits(RegisterList<Credit>& credits, const TaxHalf& h, Money contribution) const {
         if (incidence == 1) return Money();  // a cumulative regime takes no credit
@@ -236,10 +317,11 @@ struct Assessment {
             if (d.IND_OPER != 0) continue;
             for (const EpcDocumentItem& i : d.items) {
                 const std::string cst = h.cst(i);
-                if ((cst != "50" && cst != "51" && cst != "52") || !(h.base(i) > Money())) continue;
-                const Money rate = h.rate(i) == Money() ? h.screenRate : h.rate(i);
-                const std::string code = std::string(1, static_cast<char>('1' + (cst[1] - '0'))) +
-                                         (rate == h.screenRate ? "01" : "02");
+                if (!(h.base(i) > Money())) continue;
+                const std::optional<ItemCredit> taken = CreditOf(cst, h.rate(i), h.screenRate, i.CFOP);
+                if (!taken) continue;
+                const std::string& code = taken->code;
+                const Money rate = taken->rate;
                 Credit* credit = nullptr;
                 for (Credit& c : credits)
                     if (c.COD_CRED == code && std::get<Money>(c.ALIQ) == rate) credit = &c;
@@ -249,7 +331,7 @@ struct Assessment {
                     credit->VL_BC = Money();
                     credit->ALIQ = rate;
                 }
-                const auto nature = static_cast<TQkNatBcCred>(i.CFOP.size() == 4 && i.CFOP.substr(1) == "101" ? 2 : 1);
+                const auto nature = static_cast<TQkNatBcCred>(ForIndustry(i.CFOP) ? 2 : 1);
                 const auto parsed = ParseCst<typename Credit::Cst>(cst);
                 TBaseCredito<typename Credit::Cst>* base = nullptr;
                 for (auto& x : credit->Bases)
@@ -322,7 +404,26 @@ struct Assessment {
     }
 };
 
+// The first period of each layout version, yyyymm.
+struct EpcLayoutStart {
+    int from;
+    const char* code;
+};
+constexpr EpcLayoutStart kEpcLayoutStarts[] = {{0, "004"}, {201901, "005"}, {202001, "006"}};
+
 }  // namespace
+
+std::string EpcLayoutVersionOf(int year, int month) {
+    const int period = year * 100 + month;
+    const char* code = kEpcLayoutStarts[0].code;
+    for (const EpcLayoutStart& s : kEpcLayoutStarts)
+        if (period >= s.from) code = s.code;
+    return code;
+}
+
+std::string EpcLayoutVersionNotice(int year, int month, const std::string& codVer) {
+    return LayoutVersionNotice(year, month, EpcLayoutVersionOf(year, month), Trim(codVer), kEpcLastLayoutVersion);
+}
 
 int EpcWorkTables::ItemCount() const {
     int n = 0;
@@ -339,6 +440,7 @@ void EpcExport::Progress(const std::string& step) const {
 EpcExport::Result EpcExport::ExportEPC(int year, int month, const EpcSettings& settings,
                                        const db::Dataset* blockA) {
     const SpedPeriod period = PeriodOf(year, month);
+    RefuseUnendedPeriod(period, QkSPEDPisCofins1.Today ? QkSPEDPisCofins1.Today() : DateTime::Today());
     struct Release {
         EpcExport& e;
         ~Release() {
@@ -354,6 +456,17 @@ EpcExport::Result EpcExport::ExportEPC(int year, int month, const EpcSettings& s
     TQkSPEDPisCofins& sped = QkSPEDPisCofins1;
     try {
         Collect(period, settings, blockA);
+        const std::vector<std::string> leftOut = CreditsLeftOut(settings);
+        if (!leftOut.empty()) {
+            std::string text =
+                "Estes créditos de PIS/Pasep e Cofins não estarão no arquivo e devem ser informados no validador "
+                "(CST 53 a 56 e 63 a 66, comuns a mais de um tipo de receita, e créditos presumidos sem alíquota "
+                "no item):";
+            for (const std::string& line : leftOut) text += "\r\n" + line;
+            if (!ConfirmCreditsLeftOut) throw std::runtime_error(text);
+            // the month's old file stays as it is
+            if (!ConfirmCreditsLeftOut(text + "\r\n\r\nDeseja Continuar mesmo Assim ?")) return result;
+        }
         const std::string folder = SpedFolder(dm_.BasePath);
         EnsureFolder(folder);
         Messages.Clear();
@@ -806,29 +919,27 @@ void EpcExport::FillBlockM(const EpcSettings& s, const db::Dataset* blockA) {
     const Assessment a{tables_.CDSTEMP_C100, withA ? blockA : nullptr, static_cast<TQkCodCont>(s.ComboBoxCOD_CONT),
                        s.ComboBoxCOD_INC_TRIB};
     if (s.REGISTRO_M200) {
-        const TaxHalf pis{[](const EpcDocumentItem& i) { return i.VL_BC_PIS; },
-                          [](const EpcDocumentItem& i) { return i.ALIQ_PIS_PERC; },
-                          [](const EpcDocumentItem& i) { return i.CST_PIS; },
-                          "VL_BC_PIS",
-                          "ALIQ_PIS",
-                          Money::FromDouble(RateValue(s.EditALIQPIS)),
-                          s.EditCOD_REC_PIS};
+        const TaxHalf pis = PisHalf(s);
         TRegistroM200& m200 = b.GetRegistroM200();
         a.Fill(m200, m200.RegistroM205, m200.RegistroM210, b.GetRegistroM001().RegistroM100, pis, s.REGISTRO_M205,
                s.REGISTRO_M210);
     }
     if (s.REGISTRO_M600) {
-        const TaxHalf cofins{[](const EpcDocumentItem& i) { return i.VL_BC_COFINS; },
-                             [](const EpcDocumentItem& i) { return i.ALIQ_COFINS_PERC; },
-                             [](const EpcDocumentItem& i) { return i.CST_COFINS; },
-                             "VL_BC_COFINS",
-                             "ALIQ_COFINS",
-                             Money::FromDouble(RateValue(s.EditALIQCOFINS)),
-                             s.EditCOD_REC_COFINS};
+        const TaxHalf cofins = CofinsHalf(s);
         TRegistroM600& m600 = b.GetRegistroM600();
         a.Fill(m600, m600.RegistroM605, m600.RegistroM610, b.GetRegistroM001().RegistroM500, cofins,
                s.REGISTRO_M605, s.REGISTRO_M610);
     }
+}
+
+std::vector<std::string> EpcExport::CreditsLeftOut(const EpcSettings& s) const {
+    // a cumulative regime takes no credit, and a block M not filled none either
+    if (!s.BLOCO_M || s.ComboBoxCOD_INC_TRIB == 1) return {};
+    const TaxHalf pis = PisHalf(s), cofins = CofinsHalf(s);
+    std::vector<const TaxHalf*> halves;
+    if (s.REGISTRO_M200) halves.push_back(&pis);
+    if (s.REGISTRO_M600) halves.push_back(&cofins);
+    return ListCreditsLeftOut(tables_.CDSTEMP_C100, halves);
 }
 
 }  // namespace qk::sped::screens

@@ -82,6 +82,15 @@ private:
     std::unordered_map<std::string, size_t> index_;
 };
 
+// The layout version (COD_VER) a period of the contributions file is filed
+// in: "006" from 2020 on, the last this program writes; "005" in 2019, the
+// first whose M210 and M610 carry the base adjustments; "004" before.
+std::string EpcLayoutVersionOf(int year, int month);
+inline constexpr const char* kEpcLastLayoutVersion = "006";
+// What to say before a file of that period is started in version `codVer`
+// (naming both); empty when it is the period's.
+std::string EpcLayoutVersionNotice(int year, int month, const std::string& codVer);
+
 struct EpcWorkTables {
     LookupTable<EpcParticipant> CDSTEMP_0150;
     LookupTable<std::string> CDSTEMP_0190;
@@ -97,11 +106,14 @@ public:
     epc::TQkSPEDPisCofins QkSPEDPisCofins1;
     // What the component reported while writing, shown after the file.
     ContentMessages Messages;
+    // Asked, before anything is written, whether to write a file without the
+    // entries' credits the text lists; unset, such a file is refused.
+    std::function<bool(const std::string&)> ConfirmCreditsLeftOut;
     // A step of a long export.
     std::function<void(const std::string&)> OnProgress;
 
     struct Result {
-        std::string path;  // the file written
+        std::string path;  // the file written; empty when the user declined
         Accountant accountant;
     };
     // The month's file; `blockA`, the screen's block-A rows (closed or null:
@@ -115,6 +127,8 @@ private:
     void FillBlockA(const EpcSettings& settings, const db::Dataset* blockA);
     void FillBlockC(const EpcSettings& settings);
     void FillBlockM(const EpcSettings& settings, const db::Dataset* blockA);
+    // The entries whose credit the file would leave out, one line each.
+    std::vector<std::string> CreditsLeftOut(const EpcSettings& settings) const;
     void Progress(const std::string& step) const;
 
     app::TDM& dm_;

@@ -104,6 +104,10 @@ void EpcSettings::Save(const std::string& iniPath) const {
     }
 }
 
+bool EpcSettings::KeepsLayoutVersion(const std::string& iniPath) {
+    return IniFile(iniPath).ValueExists(kSection, "EditCOD_VER");
+}
+
 std::string CstPisText(int position) { return CstText(epc::QkEPCBlocos::CstPisTable(), position); }
 std::string CstCofinsText(int position) { return CstText(epc::QkEPCBlocos::CstCofinsTable(), position); }
 

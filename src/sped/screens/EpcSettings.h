@@ -59,6 +59,8 @@ struct EpcSettings {
     void Load(const std::string& iniPath);
     // Every key.
     void Save(const std::string& iniPath) const;
+    // Whether the file keeps a layout version of its own.
+    static bool KeepsLayoutVersion(const std::string& iniPath);
 };
 
 // How a setting is kept.

@@ -491,6 +491,10 @@ void TFormSPED2::FormShow() {
          {ComboBoxCST_PIS_ENTRADA, ComboBoxCST_PIS_SAIDA, ComboBoxCST_COFINS_ENTRADA, ComboBoxCST_COFINS_SAIDA})
         Fill(box, CstItems());
     LoadSettings();
+    // a version kept from an earlier run stays until another month is picked
+    if (!EpcSettings::KeepsLayoutVersion(EpcSettingsFile(dm_.BasePath))) ProposeLayoutVersion();
+    connect(SpinEditANO, &QSpinBox::valueChanged, this, [this] { ProposeLayoutVersion(); });
+    connect(ComboBoxMES, &QComboBox::currentIndexChanged, this, [this] { ProposeLayoutVersion(); });
     // last: a month's file that cannot be read leaves the settings shown
     UpdateBlockAButtons();
     OpenBlockAFile();
@@ -536,6 +540,10 @@ void TFormSPED2::LoadSettings() {
     settingsShown_ = true;
 }
 
+void TFormSPED2::ProposeLayoutVersion() {
+    if (ComboBoxMES->currentIndex() >= 0) EditCOD_VER->setText(Q(EpcLayoutVersionOf(Year(), Month())));
+}
+
 void TFormSPED2::SaveSettings() {
     // settings never shown are not the user's: they would overwrite the file
     if (settingsShown_) ScreenSettings().Save(EpcSettingsFile(dm_.BasePath));
@@ -549,6 +557,8 @@ void TFormSPED2::BTNARQUIVOClick() {
         QPushButton* b;
         ~Enable() { b->setEnabled(true); }
     } enable{BTNARQUIVO};
+    const std::string notice = EpcLayoutVersionNotice(Year(), Month(), EditCOD_VER->text().toStdString());
+    if (!notice.empty() && !ui::Confirm(notice + "\r\n\r\nDeseja Continuar mesmo Assim ?")) return;
     ExportEPC(Year(), Month());
 }
 
@@ -557,7 +567,10 @@ void TFormSPED2::ExportEPC(int year, int month) {
         QLabel* l;
         ~ClearProgress() { l->clear(); }
     } clear{LabelPROGRESSO};
+    if (Today) Export.QkSPEDPisCofins1.Today = Today;
+    Export.ConfirmCreditsLeftOut = [](const std::string& text) { return ui::Confirm(text); };
     const EpcExport::Result r = Export.ExportEPC(year, month, ScreenSettings(), &BlocoA.CDSTEMP_BLOCOA);
+    if (r.path.empty()) return;
     Memo1->clear();
     Memo1->setPlainText(Q(Cp1252ToUtf8(ReadWholeFile(r.path))));
     Export.Messages.Show();

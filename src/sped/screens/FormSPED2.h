@@ -133,6 +133,8 @@ private:
     int Year() const;
     int Month() const;
     void LoadSettings();
+    // The layout version of the month picked.
+    void ProposeLayoutVersion();
     void SaveSettings();
     void ExportEPC(int year, int month);
     void OpenBlockAFile();

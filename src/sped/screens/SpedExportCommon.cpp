@@ -6,6 +6,7 @@
 
 #include "app/Funcoes.h"
 #include "invoicing/DM_DFE.h"
+#include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -30,6 +31,25 @@ SpedPeriod PeriodOf(int year, int month) {
     p.yyyy = std::to_string(year);
     p.mm = Funcoes::ESQ_PAD(std::to_string(month), '0', 2);
     return p;
+}
+
+void RefuseUnendedPeriod(const SpedPeriod& period, const DateTime& today) {
+    if (period.fin.Date() <= today.Date()) return;
+    throw std::runtime_error("A data final \"" + FormatDateTime("dd/mm/yyyy", period.fin) +
+                             "\" não pode ser superior a data atual \"" + FormatDateTime("dd/mm/yyyy", today) +
+                             "\"!\r\n\r\nO arquivo de um mês é gerado depois que ele termina.");
+}
+
+std::string LayoutVersionNotice(int year, int month, const std::string& needed, const std::string& chosen,
+                                const std::string& lastWritten) {
+    if (needed == chosen) return {};
+    const std::string period = Funcoes::ESQ_PAD(std::to_string(month), '0', 2) + "/" + std::to_string(year);
+    // codes of three digits compare as their numbers
+    if (needed > lastWritten)
+        return "O período " + period + " é escriturado na versão " + needed +
+               " do leiaute; este programa gera até a versão " + lastWritten + ".";
+    return "O período " + period + " é escriturado na versão " + needed + " do leiaute, e foi escolhida a versão " +
+           chosen + ".";
 }
 
 std::string SpedFolder(const std::string& basePath) {

@@ -38,6 +38,17 @@ struct SpedPeriod {
 // A month outside 1..12 (no item chosen) raises the date routine's exception.
 SpedPeriod PeriodOf(int year, int month);
 
+// Refuses a period not ended by `today`: its file would leave out what the
+// rest of the month brings.
+void RefuseUnendedPeriod(const SpedPeriod& period, const DateTime& today);
+
+// What to say before a file of that period is started in layout version
+// `chosen` when the period's is `needed` (three-digit codes): empty when they
+// agree; else both named, or, when the period's is later than `lastWritten`,
+// the last version this program writes.
+std::string LayoutVersionNotice(int year, int month, const std::string& needed, const std::string& chosen,
+                                const std::string& lastWritten);
+
 // The folder of the exported files: "SPED1" under the program folder
 // (basePath ends with the path separator), ending with the separator.
 std::string SpedFolder(const std::string& basePath);

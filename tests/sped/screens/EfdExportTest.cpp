@@ -34,6 +34,7 @@ struct EfdMonth : ::testing::Test {
         EXPECT_EQ(efd.Messages().Lines(), std::vector<std::string>{});
         EXPECT_EQ(fs::path(path), FileOf(month == 3 ? "202403" : "202404"));
         EXPECT_EQ(test::SpedRecount(path), std::vector<std::string>{});
+        EXPECT_EQ(test::SpedBlockIndicators(path), std::vector<std::string>{});
         return test::SpedLines(path);
     }
     static std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& code) {
@@ -221,6 +222,7 @@ TEST(EfdBulkMonth, ClonedNotesMakeAValidFile) {
     const std::string path = efd.Run(2024, 3, settings);
     EXPECT_EQ(efd.Messages().Lines(), std::vector<std::string>{});
     EXPECT_EQ(test::SpedRecount(path), std::vector<std::string>{});
+    EXPECT_EQ(test::SpedBlockIndicators(path), std::vector<std::string>{});
     std::map<std::string, int> counts;
     for (const std::string& line : test::SpedLines(path)) ++counts[line.substr(1, 4)];
     // one of the 40 notes is cancelled: no items
@@ -231,10 +233,19 @@ TEST(EfdBulkMonth, ClonedNotesMakeAValidFile) {
     EXPECT_EQ(counts["0200"], 21);
 }
 
+TEST_F(EfdMonth, AMonthWithoutNotesHasItsBlockCEmpty) {
+    shell.Exec("UPDATE NOTA SET NFE_PROTOCOLO = NULL");
+    shell.Exec("UPDATE ESTOQUE_MOVIMENTO SET NFE_CHAVE = NULL");
+    const std::vector<std::string> lines = Export();
+    EXPECT_EQ(Starting(lines, "C001"), std::vector<std::string>{"|C001|1|"});
+    EXPECT_EQ(Starting(lines, "C990"), std::vector<std::string>{"|C990|2|"});
+}
+
 TEST(EfdLayoutVersion, ThePeriodsVersionAndWhatIsSaidOfAnother) {
     const std::pair<std::pair<int, int>, int> table[] = {
         {{2011, 12}, 4}, {{2012, 6}, 5}, {{2012, 7}, 6}, {{2019, 12}, 13}, {{2020, 1}, 14},
-        {{2021, 6}, 15},  {{2022, 1}, 16}, {{2023, 1}, 17}, {{2024, 3}, 18}, {{2025, 12}, 19}};
+        {{2021, 6}, 15},  {{2022, 1}, 16}, {{2023, 1}, 17}, {{2024, 3}, 18}, {{2025, 12}, 19},
+        {{2026, 1}, 20}, {{2026, 12}, 20}, {{2031, 6}, 20}};
     for (const auto& [period, version] : table)
         EXPECT_EQ(LayoutVersionOf(period.first, period.second), version) << period.first << "/" << period.second;
     EXPECT_EQ(LayoutVersionNotice(2022, 5, 16), "");
@@ -242,6 +253,8 @@ TEST(EfdLayoutVersion, ThePeriodsVersionAndWhatIsSaidOfAnother) {
               "O período 03/2021 é escriturado na versão 015 do leiaute, e foi escolhida a versão 014.");
     EXPECT_EQ(LayoutVersionNotice(2024, 3, 16),
               "O período 03/2024 é escriturado na versão 018 do leiaute; este programa gera até a versão 016.");
+    EXPECT_EQ(LayoutVersionNotice(2026, 7, 16),
+              "O período 07/2026 é escriturado na versão 020 do leiaute; este programa gera até a versão 016.");
 }
 
 TEST_F(EfdMonth, AKeyADocumentOrARegistrationWithWrongDigitsIsListedWithItsNote) {

@@ -64,6 +64,7 @@ struct EpcMonth : ::testing::Test {
     std::string Export(int month = 5) {
         const std::string path = epc->ExportEPC(2024, month, settings, &blockA->CDSTEMP_BLOCOA).path;
         EXPECT_EQ(test::SpedRecount(path), Strings{});
+        EXPECT_EQ(test::SpedBlockIndicators(path), Strings{});
         EXPECT_EQ(test::EpcAssessmentRecount(path), Strings{});
         return path;
     }
@@ -376,6 +377,106 @@ TEST_F(EpcMonth, AnEntryCreditsWhatItsNoteGaveAndTheCreditDeductsFromTheContribu
     }
 }
 
+TEST_F(EpcMonth, EveryEntryCreditIsInTheFileOrListedBeforeItAndConfirmed) {
+    // the received entry: P003 50,00 of code 50 at the basic rates, P001 30,00 of code 53 (shared by kinds of
+    // revenue) and its third row, made active, P003 100,00 of code 60 (presumed) at the rates it carries
+    shell.Exec("UPDATE ESTOQUE_MOVIMENTO SET PIS_VALOR_BASE = VALOR_COM_TOTAL, PIS_ALIQUOTA = 1.65, "
+               "COFINS_VALOR_BASE = VALOR_COM_TOTAL, COFINS_ALIQUOTA = 7.6 WHERE ES = 'E'");
+    shell.Exec("UPDATE ESTOQUE_MOVIMENTO SET PIS_TRIBUTACAO = '53', COFINS_TRIBUTACAO = '53' WHERE ID = 2");
+    shell.Exec("UPDATE ESTOQUE_MOVIMENTO SET ATIVO = 'S', VALOR_COM_UNITARIO = 100, VALOR_COM_TOTAL = 100, "
+               "ICMS_VALOR_BASE = 100, ICMS_VALOR = 4, PIS_TRIBUTACAO = '60', COFINS_TRIBUTACAO = '60', "
+               "PIS_VALOR_BASE = 100, PIS_ALIQUOTA = 0.99, COFINS_VALOR_BASE = 100, COFINS_ALIQUOTA = 4.56 "
+               "WHERE ID = 3");
+    ServiceRow();
+    const std::string head =
+        "Estes créditos de PIS/Pasep e Cofins não estarão no arquivo e devem ser informados no validador (CST 53 a "
+        "56 e 63 a 66, comuns a mais de um tipo de receita, e créditos presumidos sem alíquota no item):";
+    const std::string shared = "Nota 1234 série 1, item 2 (P001): PIS CST 53 base 30,00, Cofins CST 53 base 30,00";
+
+    // nobody to confirm: refused; No: nothing written either
+    EXPECT_EQ(Failure([&] { epc->ExportEPC(2024, 5, settings, &blockA->CDSTEMP_BLOCOA); }), head + "\r\n" + shared);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    std::vector<std::string> asked;
+    epc->ConfirmCreditsLeftOut = [&](const std::string& text) {
+        asked.push_back(text);
+        return false;
+    };
+    EXPECT_EQ(epc->ExportEPC(2024, 5, settings, &blockA->CDSTEMP_BLOCOA).path, "");
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_EQ(asked, Strings{head + "\r\n" + shared + "\r\n\r\nDeseja Continuar mesmo Assim ?"});
+
+    // Yes: the credits of codes 50 and 60 deduct from the contribution, and an outside recount finds only the
+    // entry listed
+    epc->ConfirmCreditsLeftOut = [](const std::string&) { return true; };
+    const std::string path = epc->ExportEPC(2024, 5, settings, &blockA->CDSTEMP_BLOCOA).path;
+    EXPECT_EQ(test::SpedRecount(path), Strings{});
+    EXPECT_EQ(test::SpedBlockIndicators(path), Strings{});
+    EXPECT_EQ(test::EpcAssessmentRecount(path),
+              (Strings{"PIS: entradas de CST 53 somam base 30,00, os créditos (M105) 0,00",
+                       "Cofins: entradas de CST 53 somam base 30,00, os créditos (M505) 0,00"}));
+    EXPECT_EQ(Lines({"M100", "M105", "M200", "M500", "M505", "M600"}),
+              (Strings{"|M100|101|0|50,00|1,6500|||0,83|0,00|0,00|0,00|0,83|0|0,83|0,00|",
+                       "|M105|01|50|50,00|||50,00||||",
+                       "|M100|107|0|100,00|0,9900|||0,99|0,00|0,00|0,00|0,99|0|0,99|0,00|",
+                       "|M105|01|60|100,00|||100,00||||",
+                       "|M200|17,54|1,82|0,00|15,72|0,00|0,00|15,72|0,00|0,00|0,00|0,00|15,72|",
+                       "|M500|101|0|50,00|7,6000|||3,80|0,00|0,00|0,00|3,80|0|3,80|0,00|",
+                       "|M505|01|50|50,00|||50,00||||",
+                       "|M500|107|0|100,00|4,5600|||4,56|0,00|0,00|0,00|4,56|0|4,56|0,00|",
+                       "|M505|01|60|100,00|||100,00||||",
+                       "|M600|80,80|8,36|0,00|72,44|0,00|0,00|72,44|0,00|0,00|0,00|0,00|72,44|"}));
+
+    // a presumed credit whose item carries no rate is listed too; a cumulative regime takes no credit at all
+    shell.Exec("UPDATE ESTOQUE_MOVIMENTO SET PIS_ALIQUOTA = 0, COFINS_ALIQUOTA = 0 WHERE ID = 3");
+    asked.clear();
+    epc->ConfirmCreditsLeftOut = [&](const std::string& text) {
+        asked.push_back(text);
+        return false;
+    };
+    epc->ExportEPC(2024, 5, settings, &blockA->CDSTEMP_BLOCOA);
+    EXPECT_EQ(asked, Strings{head + "\r\n" + shared +
+                             "\r\nNota 1234 série 1, item 3 (P003): PIS CST 60 base 100,00, Cofins CST 60 base "
+                             "100,00\r\n\r\nDeseja Continuar mesmo Assim ?"});
+    settings.ComboBoxCOD_INC_TRIB = 1;
+    asked.clear();
+    epc->ExportEPC(2024, 5, settings, &blockA->CDSTEMP_BLOCOA);
+    EXPECT_EQ(asked, Strings{});
+    EXPECT_EQ(test::EpcAssessmentRecount(File()), Strings{});
+    EXPECT_EQ(Lines({"M100", "M500"}), Strings{});
+}
+
+TEST(EpcLayoutVersion, ThePeriodsVersionAndWhatIsSaidOfAnother) {
+    const std::pair<std::pair<int, int>, const char*> table[] = {
+        {{2018, 12}, "004"}, {{2019, 1}, "005"}, {{2019, 12}, "005"}, {{2020, 1}, "006"}, {{2026, 12}, "006"}};
+    for (const auto& [period, version] : table)
+        EXPECT_EQ(EpcLayoutVersionOf(period.first, period.second), version) << period.first << "/" << period.second;
+    EXPECT_EQ(EpcLayoutVersionNotice(2024, 5, "006"), "");
+    EXPECT_EQ(EpcLayoutVersionNotice(2024, 5, "004"),
+              "O período 05/2024 é escriturado na versão 006 do leiaute, e foi escolhida a versão 004.");
+}
+
+TEST_F(EpcMonth, TheContributionLinesFollowTheVersionWritten) {
+    for (const auto& [version, line] :
+         {std::pair{"004", "|M210|01|60,00|60,00|1,6500|0,000||0,99|0,00|0,00|0,00|0,00|0,99|"},
+          std::pair{"006", "|M210|01|60,00|60,00|0,00|0,00|60,00|1,6500|0,000||0,99|0,00|0,00|0,00|0,00|0,99|"}}) {
+        SCOPED_TRACE(version);
+        settings.EditCOD_VER = version;
+        settings.BLOCO_A = false;
+        Export();
+        EXPECT_EQ(Line("M210"), line);
+    }
+}
+
+TEST_F(EpcMonth, AMonthNotYetEndedIsRefusedBeforeAnythingIsWritten) {
+    epc->QkSPEDPisCofins1.Today = [] { return DateTime::FromDate(2024, 5, 30); };
+    EXPECT_EQ(Failure([&] { epc->ExportEPC(2024, 5, settings, &blockA->CDSTEMP_BLOCOA); }),
+              "A data final \"31/05/2024\" não pode ser superior a data atual \"30/05/2024\"!\r\n\r\nO arquivo de "
+              "um mês é gerado depois que ele termina.");
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    epc->QkSPEDPisCofins1.Today = [] { return DateTime::FromDate(2024, 5, 31); };
+    Export();
+}
+
 TEST_F(EpcMonth, AnEntryNeverTakesAnExitCode) {
     // the supplier's row with an exit code
     shell.Exec("UPDATE ESTOQUE_MOVIMENTO SET PIS_TRIBUTACAO = '01', COFINS_TRIBUTACAO = '06' WHERE ID = 2");
@@ -437,6 +538,7 @@ TEST(EpcBulkMonth, ClonedNotesMakeAFileWithoutWarnings) {
     const std::string path = epc.ExportEPC(2024, 3, EpcSettings{}, nullptr).path;
     EXPECT_EQ(epc.Messages.Lines(), Strings{});
     EXPECT_EQ(test::SpedRecount(path), Strings{});
+    EXPECT_EQ(test::SpedBlockIndicators(path), Strings{});
     EXPECT_EQ(test::EpcAssessmentRecount(path), Strings{});
 }
 

@@ -79,7 +79,11 @@ TEST_F(FormSPED2Test, AFirstRunShowsTheDefaultsAndProposesThePreviousMonth) {
         EXPECT_EQ(cst->count(), 34);
         EXPECT_EQ(cst->itemText(33).toStdString(), "");
     }
-    EXPECT_EQ(Text(form->EditCOD_VER), "004");
+    // the layout version of the month proposed, as of any month picked
+    EXPECT_EQ(Text(form->EditCOD_VER), "006");
+    form->EditCOD_VER->setText("004");
+    form->ComboBoxMES->setCurrentIndex(10);
+    EXPECT_EQ(Text(form->EditCOD_VER), "006");
     EXPECT_EQ(Text(form->EditNIVEL), "0");
     EXPECT_EQ(Text(form->EditCOD_CTA), "01");
     EXPECT_EQ(Text(form->EditNOME_CTA), "NOME DA CONTA");
@@ -182,7 +186,9 @@ TEST_F(FormSPED2Test, TheFileIsShownAndMailedToTheAccountantOnlyOnYes) {
     const std::filesystem::path file = shell.dir / "SPED1" / "EFD_CONTRIB_11222333000181_202405.txt";
     ASSERT_TRUE(std::filesystem::exists(file));
     const std::string memo = form->Memo1->toPlainText().toStdString();
-    EXPECT_EQ(memo.rfind("|0000|004|0|0||01052024|31052024|LOJA EXEMPLO|", 0), 0u) << memo.substr(0, 80);
+    EXPECT_EQ(memo.rfind("|0000|006|0|0||01052024|31052024|LOJA EXEMPLO|", 0), 0u) << memo.substr(0, 80);
+    // the period's version writes the base adjustments of its contribution lines
+    EXPECT_NE(memo.find("|M210|01|60,00|60,00|0,00|0,00|60,00|1,6500|"), std::string::npos) << memo;
     EXPECT_NE(memo.find("|9999|"), std::string::npos);
     ASSERT_FALSE(shell.dialogs.shown.empty());
     EXPECT_EQ(shell.dialogs.shown.back().title, "Confirmação");
@@ -199,16 +205,41 @@ TEST_F(FormSPED2Test, TheFileIsShownAndMailedToTheAccountantOnlyOnYes) {
               mails[0].recipients.end());
     EXPECT_EQ(test::Attachment(mails[0], "EFD_CONTRIB_11222333000181_202405.txt"), test::ReadFile(file));
 
+    // another version is told, naming both, before anything is started; No starts nothing
+    form->EditCOD_VER->setText("004");
+    shell.dialogs.answers = {ui::MsgButton::No};
+    shell.dialogs.shown.clear();
+    std::filesystem::remove(file);
+    form->BTNARQUIVO->click();
+    ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+    EXPECT_EQ(shell.dialogs.shown[0].text,
+              "O período 05/2024 é escriturado na versão 006 do leiaute, e foi escolhida a versão 004.\r\n\r\n"
+              "Deseja Continuar mesmo Assim ?");
+    EXPECT_FALSE(std::filesystem::exists(file));
+
     // a refused export keeps the memo and the button
     form->EditCOD_VER->setText("010");
+    shell.dialogs.answers = {ui::MsgButton::Yes};
     shell.dialogs.shown.clear();
     form->BTNARQUIVO->click();
     EXPECT_TRUE(form->BTNARQUIVO->isEnabled());
     EXPECT_EQ(form->Memo1->toPlainText().toStdString(), memo);
-    ASSERT_EQ(shell.dialogs.shown.size(), 1u);
-    EXPECT_EQ(shell.dialogs.shown[0].text,
+    ASSERT_EQ(shell.dialogs.shown.size(), 2u);
+    EXPECT_EQ(shell.dialogs.shown[1].text,
               "Valor informado [010] deve estar entre ['001', '002', '003', '004', '005', '006']");
     EXPECT_EQ(smtp.Messages().size(), 1u);
+}
+
+TEST_F(FormSPED2Test, AMonthNotYetEndedIsRefusedWithoutAFileOrASuccess) {
+    auto form = Open(DateTime::FromDate(2024, 5, 20));
+    form->ComboBoxMES->setCurrentIndex(4);
+    shell.dialogs.shown.clear();
+    form->BTNARQUIVO->click();
+    EXPECT_FALSE(std::filesystem::exists(shell.dir / "SPED1" / "EFD_CONTRIB_11222333000181_202405.txt"));
+    ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+    EXPECT_EQ(shell.dialogs.shown[0].text,
+              "A data final \"31/05/2024\" não pode ser superior a data atual \"20/05/2024\"!\r\n\r\nO arquivo de um "
+              "mês é gerado depois que ele termina.");
 }
 
 TEST_F(FormSPED2Test, ATypedInvoiceIsCheckedBeforeItIsKept) {
