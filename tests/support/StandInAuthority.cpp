@@ -793,6 +793,12 @@ AuthorityReply AuthorityReply::Answer(std::string message) {
     return r;
 }
 
+AuthorityReply AuthorityReply::Hostile(std::string message) {
+    AuthorityReply r = Answer(std::move(message));
+    r.schemaChecked = false;
+    return r;
+}
+
 AuthorityReply AuthorityReply::Slow(std::string message, int delayMs) {
     AuthorityReply r = Answer(std::move(message));
     r.delayMs = delayMs;
@@ -835,7 +841,7 @@ void StandInAuthority::Script(const std::string& service, std::vector<AuthorityR
     const Service* known = FindService(service);
     if (!known) throw std::invalid_argument("stand-in authority: no service " + service);
     for (const auto& r : replies)
-        if (!r.message.empty()) CheckAgainstSchema(r.message);
+        if (!r.message.empty() && r.schemaChecked) CheckAgainstSchema(r.message);
     std::lock_guard lock(mutex_);
     const std::string key(known->name);
     responders_.erase(key);
@@ -895,7 +901,7 @@ CannedReply StandInAuthority::Handle(const RecordedRequest& http) {
     }
     if (responder) {
         reply = responder(request);
-        if (!reply.message.empty()) CheckAgainstSchema(reply.message);
+        if (!reply.message.empty() && reply.schemaChecked) CheckAgainstSchema(reply.message);
     } else if (!scripted) {
         CannedReply unscripted(500, Fault("Receiver", "no answer scripted for " + request.service));
         unscripted.headers = {{"Content-Type", "application/soap+xml; charset=utf-8"}};

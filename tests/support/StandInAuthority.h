@@ -45,6 +45,10 @@ struct AuthorityReply {
     int delayMs = 0;       // wait this long before answering
     bool hangUp = false;   // drop the connection without an answer
     int httpStatus = 200;  // 500 answers a SOAP fault
+    bool schemaChecked = true;  // false: a hostile answer, sent as it stands
+
+    // An answer that breaks its schema on purpose (markup hidden in it).
+    static AuthorityReply Hostile(std::string message);
 
     static AuthorityReply Answer(std::string message);
     static AuthorityReply Slow(std::string message, int delayMs);

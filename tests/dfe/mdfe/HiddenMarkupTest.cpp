@@ -16,6 +16,7 @@
 #include "dfe/runtime/RetConsReciDFe.h"
 #include "dfe/runtime/RetConsStatServ.h"
 #include "platform/ini/ReplacingFile.h"
+#include "support/HiddenMarkupCases.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
 
@@ -138,6 +139,38 @@ TEST_F(ManifestFile, AnEndHiddenInADocumentDoesNotSplitIt) {
         EXPECT_TRUE(list().Items(0).XmlText().ends_with(text)) << "the whole document, its declaration ahead";
         EXPECT_EQ(list().Items(1).MDFe.Ide.nMDF, 2);
     }
+}
+
+// An authorisation hidden by each hiding at each place around the real
+// protocol (204) of a manifest: the reader, the collection from text and the
+// collection from file read the real status and number.
+TEST_F(ManifestFile, TheRealProtocolIsReadWhereverMarkupIsHidden) {
+    const std::string refused = Processed(1, 204);
+    auto collection = [this](const std::string& text, bool fromFile) {
+        list().Clear();
+        if (fromFile) {
+            test::WriteFile(dir / "manifesto.xml", text);
+            list().LoadFromFile((dir / "manifesto.xml").string());
+        } else {
+            list().LoadFromString(text);
+        }
+        EXPECT_EQ(list().Count(), 1);
+        return list().Count() == 1 ? list().Items(0).MDFe.procMDFe.cStat : -1;
+    };
+    const std::function<int(const std::string&)> entries[] = {
+        ProtocolStatus,
+        [&](const std::string& t) { return collection(t, false); },
+        [&](const std::string& t) { return collection(t, true); },
+    };
+    for (const char* element : {"<cStat>204", "<protMDFe", "<nProt>"})
+        for (const test::Hiding& h : test::kHidingsOfMarkup)
+            for (const test::HidingPlace& p : test::kHidingPlaces) {
+                // a status whose own text holds text is no number: refused
+                if (p.inValue && !h.keepsValue && std::string_view(element) == "<cStat>204") continue;
+                SCOPED_TRACE(std::string(h.name) + ", " + p.name + ", " + element);
+                const std::string text = p.put(refused, refused.find(element), h.hide(S(100) + Protocol(100)));
+                for (const auto& read : entries) EXPECT_EQ(read(text), 204);
+            }
 }
 
 TEST_F(ManifestFile, AFileBeyondItsSizeIsRefusedUnread) {

@@ -20,6 +20,7 @@
 #include "dfe/runtime/ProcNFe.h"
 #include "platform/text/Strings.h"
 #include "support/StandInAuthority.h"
+#include "support/HiddenMarkupCases.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
 
@@ -349,4 +350,28 @@ TEST_F(Authorisation, ReceiptQueryOnlyReports) {
     EXPECT_EQ(note.NFe.procNFe.nProt, "");
     EXPECT_EQ(note.Xml, signedNote);
     for (const auto& r : RequestsTo("NfeRetAutorizacao4")) EXPECT_EQ(r.Problems(), "");
+}
+
+// An authorisation hidden in the answer (a comment, CDATA, an instruction or
+// escaped markup, ahead of the real protocol, in a text before it or inside
+// the protocol) never authorises a note the authority refused.
+TEST_F(Authorisation, HiddenAuthorisationInARefusalLeavesTheNoteRefused) {
+    NotaFiscal& note = AddNote();
+    const std::string signedNote = note.SignedXml;
+    const std::string refused = SyncAnswer(Protocol(note, 204, "Rejeição: Duplicidade de NF-e"));
+    const std::string authorised = Protocol(note, 100, "Autorizado o uso da NF-e");
+    batch().Synchronous = true;
+    for (const test::Hiding& h : test::kHidingsOfMarkup)
+        for (const test::HidingPlace& p : test::kHidingPlaces)
+            for (const char* element : {"<protNFe", "<verAplic>QK-AUTORIDADE-1.0</verAplic><chNFe>"}) {
+                if (p.inValue) continue;  // a text of the answer's own: the status reads are below
+                SCOPED_TRACE(std::string(h.name) + ", " + p.name + ", " + element);
+                authority->Script("NfeAutorizacao4",
+                                  AuthorityReply::Hostile(p.put(refused, refused.find(element), h.hide(authorised))));
+                batch().BatchNumber = "7";
+                EXPECT_FALSE(batch().Execute());
+                EXPECT_EQ(batch().cStat, 204);
+                EXPECT_EQ(note.NFe.procNFe.cStat, 0);
+                EXPECT_EQ(note.Xml, signedNote);
+            }
 }

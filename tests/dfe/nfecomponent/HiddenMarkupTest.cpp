@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "dfe/nfe/NFeR.h"
+#include "dfe/nfecomponent/NotasFiscais.h"
+#include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/nfecomponent/messages/RetAdmCSCNFCe.h"
 #include "dfe/nfecomponent/messages/RetConsCad.h"
 #include "dfe/nfecomponent/messages/RetConsSitNFe.h"
@@ -20,6 +23,7 @@
 #include "dfe/runtime/RetDistDFeInt.h"
 #include "dfe/runtime/SoapBody.h"
 #include "platform/text/Strings.h"
+#include "support/HiddenMarkupCases.h"
 #include "support/TempDir.h"
 
 using namespace qk;
@@ -199,3 +203,118 @@ TEST(HiddenMarkup, SplitWalksTheTextOnceAndSkipsHiddenEnds) {
         EXPECT_EQ(std::vector<std::string>(found.begin(), found.end()), c.documents) << c.text;
     }
 }
+
+namespace {
+
+const char* const kFakeItem = "<det nItem=\"1\"><prod><cProd>FALSO</cProd></prod><imposto/></det>";
+const char* const kFakeSignature =
+    "<Signature><SignedInfo><Reference URI=\"#FALSO\"><DigestValue>FALSO</DigestValue></Reference></SignedInfo>"
+    "<SignatureValue>FALSO</SignatureValue></Signature>";
+
+// What a note read shows of its protocol, items and signature.
+struct NoteRead {
+    int cStat = -1;
+    int items = -1;
+    std::string firstProduct, digest, signatureValue;
+    bool operator==(const NoteRead&) const = default;
+};
+
+NoteRead ReadBack(const TNFe& nfe) {
+    return {nfe.procNFe.cStat, nfe.Det.Count(), nfe.Det.Count() > 0 ? nfe.Det.Items(0).Prod.cProd : "",
+            nfe.Signature.DigestValue, nfe.Signature.SignatureValue};
+}
+
+struct NoteEntry {
+    const char* name;
+    std::function<NoteRead(const std::string&)> read;  // raises when the text is refused
+};
+
+}  // namespace
+
+// A processed note refused by the authority (204) with an authorisation, an
+// item and a signature hidden by each hiding in each place reads its real
+// status, items and signature through every way the program loads a note.
+TEST(HiddenMarkup, NoteReadsTheRealStatusItemsAndSignatureWhereverMarkupIsHidden) {
+    test::TempDir dir;
+    const std::string fixture = test::ReadFile(test::SourceDir() / "tests/fixtures/nfe/nfeProc-difal-cartao.xml");
+    const std::string refused = Replace(fixture, "<cStat>100</cStat>", S(204));
+    const NoteEntry entries[] = {
+        {"reader",
+         [](const std::string& t) {
+             TNFe nfe;
+             TNFeR reader(nfe);
+             reader.Leitor.setArquivo(t);
+             reader.ReadXml();
+             return ReadBack(nfe);
+         }},
+        {"component from text",
+         [](const std::string& t) {
+             TQkNFe component;
+             component.NotasFiscais().LoadFromString(t);
+             return ReadBack(component.NotasFiscais().Items(0).NFe);
+         }},
+        {"component from file",
+         [&dir](const std::string& t) {
+             const std::filesystem::path file = dir / "nota.xml";
+             test::WriteFile(file, t);
+             TQkNFe component;
+             component.NotasFiscais().LoadFromFile(file.string());
+             return ReadBack(component.NotasFiscais().Items(0).NFe);
+         }},
+    };
+    const NoteRead real = entries[0].read(refused);
+    ASSERT_EQ(real.cStat, 204);
+    ASSERT_EQ(real.items, 3);
+    ASSERT_FALSE(real.digest.empty());
+    // Each target: the element the hiding stands by, and what it hides.
+    const std::pair<std::string, std::string> targets[] = {
+        {"<cStat>204", S(100)},
+        {"<det nItem=\"1\"", kFakeItem},
+        {"<Signature", kFakeSignature},
+        {"<infProt", "<protNFe versao=\"4.00\"><infProt>" + S(100) + "</infProt></protNFe>"},
+    };
+    for (const NoteEntry& e : entries) {
+        SCOPED_TRACE(e.name);
+        ASSERT_EQ(e.read(refused), real);
+        for (const test::Hiding& h : test::kHidingsOfMarkup)
+            for (const test::HidingPlace& p : test::kHidingPlaces)
+                for (const auto& [element, fake] : targets) {
+                    if (p.inValue && !h.keepsValue && element == "<cStat>204") continue;  // below
+                    SCOPED_TRACE(std::string(h.name) + ", " + p.name + ", " + element);
+                    EXPECT_EQ(e.read(p.put(refused, refused.find(element), h.hide(fake))), real);
+                }
+        // Text before the status is part of it: not a number, refused.
+        for (const test::Hiding& h : test::kHidingsOfMarkup) {
+            if (h.keepsValue) continue;
+            SCOPED_TRACE(h.name);
+            EXPECT_THROW(e.read(Replace(refused, S(204), "<cStat>" + h.hide(S(100)) + "204</cStat>")), std::exception);
+        }
+    }
+}
+
+// Every answer reader, with an authorisation hidden by each hiding at each
+// place around the real status: the status read is the real one, or the
+// answer is refused when the hiding made the status's own text no number.
+TEST(HiddenMarkup, AnswersReadTheRealStatusWhereverMarkupIsHidden) {
+    for (const EntryPoint& e : kEntryPoints) {
+        SCOPED_TRACE(e.name);
+        const std::string refused = e.answer(204);
+        const std::size_t status = refused.find(S(204));
+        for (const test::Hiding& h : test::kHidingsOfMarkup)
+            for (const test::HidingPlace& p : test::kHidingPlaces) {
+                SCOPED_TRACE(std::string(h.name) + ", " + p.name);
+                const std::string text = p.put(refused, status, h.hide(S(100)));
+                if (p.inValue && !h.keepsValue) {
+                    int read = -1;
+                    try {
+                        read = e.read(text);
+                    } catch (const std::exception&) {
+                    }
+                    EXPECT_NE(read, 100);
+                } else {
+                    EXPECT_EQ(e.read(text), 204) << text;
+                }
+            }
+    }
+}
+

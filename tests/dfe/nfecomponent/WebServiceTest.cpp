@@ -16,6 +16,7 @@
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "SavedFiles.h"
+#include "support/HiddenMarkupCases.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
 
@@ -404,4 +405,22 @@ TEST_F(StatusService, ModelFromKey) {
     EXPECT_EQ(service().ModelFromKey(nfce.substr(0, 20) + "99" + nfce.substr(22)), moNFCe);
     conf().Geral().setModeloDF(moNFe);
     EXPECT_EQ(service().ModelFromKey("12345"), moNFe);
+}
+
+// A status in operation hidden in an answer of a stopped service (a comment,
+// CDATA, an instruction or escaped markup, ahead of the status or in a text
+// before it), as it comes or escaped whole: the service reads it stopped.
+TEST_F(StatusService, StatusHiddenInTheAnswerIsNotRead) {
+    const std::string stopped = StatusAnswer(108, "Serviço Paralisado Momentaneamente (curto prazo)");
+    for (const test::Hiding& h : test::kHidingsOfMarkup)
+        for (const test::HidingPlace& p : test::kHidingPlaces) {
+            if (p.inValue) continue;
+            const std::string message = p.put(stopped, stopped.find("<cStat>108"), h.hide("<cStat>107</cStat>"));
+            for (const std::string& answer : {Soap12(message), Soap12(test::EscapedMarkup(message))}) {
+                SCOPED_TRACE(std::string(h.name) + ", " + p.name + ": " + answer);
+                answers = {answer};
+                EXPECT_FALSE(service().Execute());
+                EXPECT_EQ(service().cStat, 108);
+            }
+        }
 }

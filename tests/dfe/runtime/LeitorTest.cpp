@@ -203,6 +203,25 @@ TEST(LeitorReadField, ValuesRefuseKindsTheyDoNotHold) {
     EXPECT_EQ(l.ReadField(TC::Dec2, "v").AsInteger(), 1);
 }
 
+TEST(LeitorReadField, NumbersBeyondTheIntegerAskedForRaiseTheConversionError) {
+    TLeitor l = WithGroup("<a><d>6632017183</d><n>-6632017183</n><h>999999999999999999999999999999</h></a>");
+    EXPECT_EQ(l.ReadField(TC::Dec2, "d").AsInt64(), 6632017183LL);
+    EXPECT_EQ(l.ReadField(TC::Inteiro64, "n").AsInt64(), -6632017183LL);
+    const std::pair<TLeitorValue, const char*> cases[] = {
+        {l.ReadField(TC::Dec2, "d"), "'6632017183' não é um valor inteiro válido"},
+        {l.ReadField(TC::Inteiro64, "n"), "'-6632017183' não é um valor inteiro válido"},
+    };
+    for (const auto& [value, message] : cases) {
+        try {
+            value.AsInteger();
+            ADD_FAILURE() << message;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+    EXPECT_THROW(l.ReadField(TC::Dec2, "h").AsInt64(), std::invalid_argument);
+}
+
 TEST(LeitorExtractGroup, OccurrencesOfSiblingGroups) {
     TLeitor l;
     l.setArquivo("<NFe><infNFe versao=\"4.00\" Id=\"NFe1\"><ide><idDest>1</idDest></ide>"
