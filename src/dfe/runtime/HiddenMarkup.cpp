@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dfe/runtime/QkDFeException.h"
+#include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Strings.h"
 
 namespace qk {
@@ -24,6 +25,28 @@ std::size_t HiddenEnd(std::string_view text, std::size_t p) {
         return end == npos ? text.size() : end + close.size();
     }
     return 0;
+}
+
+std::string XmlTextValue(std::string_view content) {
+    std::string out;
+    out.reserve(content.size());
+    bool cdata = false;
+    for (std::size_t p = 0; p < content.size();) {
+        std::size_t lt = content.find('<', p);
+        std::size_t end = 0;
+        while (lt != npos && (end = HiddenEnd(content, lt)) == 0) lt = content.find('<', lt + 1);
+        out += pcnAuxiliar::DecodeXmlEntities(content.substr(p, lt == npos ? npos : lt - p));
+        if (lt == npos) break;
+        if (content.substr(lt).starts_with("<![CDATA[")) {
+            cdata = true;
+            const std::size_t inner = lt + 9;
+            const bool closed = end >= inner + 3 && content.substr(end - 3, 3) == "]]>";
+            out.append(content.substr(inner, (closed ? end - 3 : end) - inner));
+        }
+        p = end;
+    }
+    // a CDATA value is taken without the blanks around it, as before
+    return cdata ? Trim(out) : out;
 }
 
 HiddenMarkup::HiddenMarkup(std::string_view text) : HiddenMarkup(text, text) {}

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,6 +18,11 @@ namespace qk {
 // The end of the comment, instruction or CDATA section that starts at `p`
 // (the text's end when it is never closed); 0 when none starts there.
 std::size_t HiddenEnd(std::string_view text, std::size_t p);
+
+// The text an element's content stands for, as an XML parser gives it:
+// comments and instructions drop out, CDATA sections are taken as they are
+// and entities elsewhere are decoded, once.
+std::string XmlTextValue(std::string_view content);
 
 // The hidden spans of one text, found in one pass, and plain-text searches
 // that pass over them. The text must outlive this object.

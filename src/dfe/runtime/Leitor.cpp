@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 #include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/pcnAuxiliar.h"
@@ -26,11 +27,27 @@ namespace {
     throw std::logic_error(std::string("Valor lido não é ") + wanted);
 }
 
+// A whole number beyond the type is the reader's conversion error, as it is
+// when read by an integer code.
 template <class T>
 T NumberOf(const TLeitorValue::Storage& v, const char* wanted) {
+    auto fits = [](auto x) {
+        return !std::is_integral_v<T> || (x >= static_cast<decltype(x)>(std::numeric_limits<T>::min()) &&
+                                          x <= static_cast<decltype(x)>(std::numeric_limits<T>::max()));
+    };
     if (const auto* i = std::get_if<int32_t>(&v)) return static_cast<T>(*i);
-    if (const auto* l = std::get_if<int64_t>(&v)) return static_cast<T>(*l);
-    if (const auto* d = std::get_if<DecimalNumber>(&v)) return static_cast<T>(d->ToDouble());
+    if (const auto* l = std::get_if<int64_t>(&v)) {
+        if (!fits(*l)) throw std::invalid_argument("'" + IntToStr(*l) + "' " + std::string(NotAnInteger));
+        return static_cast<T>(*l);
+    }
+    if (const auto* d = std::get_if<DecimalNumber>(&v)) {
+        // 2^63 as a double is one past the largest 64-bit integer
+        const double x = d->ToDouble();
+        const bool inRange = !std::is_integral_v<T> || (x >= -9223372036854775808.0 && x < 9223372036854775808.0 &&
+                                                        fits(static_cast<int64_t>(x)));
+        if (!inRange) throw std::invalid_argument("'" + d->ToPlainText() + "' " + std::string(NotAnInteger));
+        return static_cast<T>(x);
+    }
     WrongKind(wanted);
 }
 
@@ -262,6 +279,16 @@ void TLeitor::TagIndex::Slice(const TagIndex& from, std::size_t begin, std::size
     }
 }
 
+bool TLeitor::TagIndex::InStartTag(std::string_view text, std::size_t pos) const {
+    auto it = std::upper_bound(entries_.begin(), entries_.end(), pos,
+                               [](std::size_t p, const Entry& e) { return p < e.pos; });
+    if (it == entries_.begin()) return false;
+    const Entry& e = *std::prev(it);
+    if (e.key >> 63) return false;  // an end tag
+    const std::size_t gt = text.find('>', e.pos);
+    return gt == npos || pos < gt;
+}
+
 bool TLeitor::TagIndex::Hidden(std::size_t pos) const {
     auto it = std::upper_bound(hidden_.begin(), hidden_.end(), pos,
                                [](std::size_t p, const std::pair<uint32_t, uint32_t>& span) { return p < span.first; });
@@ -438,34 +465,6 @@ std::size_t TLeitor::VisibleFind(const TagIndex& tags, std::string_view text, st
     return p;
 }
 
-namespace {
-
-// Content as the element's text: comments and processing instructions drop
-// out, CDATA sections stay for the decoding.
-std::string WithoutCommentsOrInstructions(std::string_view content) {
-    std::string out;
-    out.reserve(content.size());
-    for (std::size_t p = 0; p < content.size();) {
-        const std::size_t lt = content.find('<', p);
-        if (lt == npos) {
-            out.append(content.substr(p));
-            break;
-        }
-        out.append(content.substr(p, lt - p));
-        const std::size_t end = HiddenEnd(content, lt);
-        if (end == 0) {
-            out += '<';
-            p = lt + 1;
-        } else {
-            if (content.substr(lt).starts_with("<![CDATA[")) out.append(content.substr(lt, end - lt));
-            p = end;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 const std::string& TLeitor::UpperGroup() {
     if (!upperValid_) {
         upper_ = UpperAscii(Grupo());
@@ -507,11 +506,12 @@ TLeitorValue TLeitor::ReadField(TipoCampo type, std::string_view tag, std::strin
             start != npos ? start + name.size() + 2 : static_cast<std::size_t>(LastPos(">", std::string_view(grupo).substr(0, end)));
         if (begin <= end) content = TrimView(std::string_view(grupo).substr(begin, end - begin));
     }
-    if (content.find("<!--") != npos || content.find("<?") != npos) {
-        const std::string text = WithoutCommentsOrInstructions(content);
-        return Convert(type, name, TrimView(text));
+    // Markup inside the text: the value is what it stands for.
+    if (content.find('<') != npos) {
+        const std::string text = XmlTextValue(content);
+        return Convert(type, name, TrimView(text), true);
     }
-    return Convert(type, name, content);
+    return Convert(type, name, content, false);
 }
 
 std::string TLeitor::ReadAttribute(std::string_view attribute, std::string_view tag) {
@@ -520,10 +520,11 @@ std::string TLeitor::ReadAttribute(std::string_view attribute, std::string_view 
     const std::string_view tagName = TrimView(tag);
     const std::string& grupo = Grupo();
     const TagIndex& tags = GroupIndex();
-    // A hit inside a comment or instruction is passed over.
+    // Only a hit inside a start tag counts: text, comments, CDATA sections
+    // and instructions are passed over.
     auto visible = [&](auto find, int from) {
         int p = find(from);
-        while (p != 0 && tags.Hidden(static_cast<std::size_t>(p) - 1)) p = find(p + 1);
+        while (p != 0 && !tags.InStartTag(grupo, static_cast<std::size_t>(p) - 1)) p = find(p + 1);
         return p;
     };
     auto attributeAt = [&](int from) { return FindAttributePos(name, grupo, from); };
@@ -657,12 +658,12 @@ constexpr DatePattern kDatePatterns[] = {
 
 }  // namespace
 
-TLeitorValue TLeitor::Convert(TipoCampo type, std::string_view tag, std::string_view content) const {
+TLeitorValue TLeitor::Convert(TipoCampo type, std::string_view tag, std::string_view content, bool decoded) const {
     using S = TLeitorValue::Storage;
     const bool empty = content.empty();
     const int code = static_cast<int>(type);
     switch (code) {
-    case 0: return TLeitorValue(S(pcnAuxiliar::DecodeXmlEntities(content)));
+    case 0: return TLeitorValue(S(decoded ? std::string(content) : pcnAuxiliar::DecodeXmlEntities(content)));
     case 4: return TLeitorValue(S(std::string(content)));
     case 1: return TLeitorValue(S(IntegerOf<int32_t>(content)));
     case 21: return TLeitorValue(S(IntegerOf<int64_t>(content)));

@@ -127,6 +127,8 @@ private:
         void Build(std::string_view text);
         // Whether `pos` lies inside a comment, instruction or CDATA section.
         bool Hidden(std::size_t pos) const;
+        // Whether `pos` of `text` lies inside a start tag (its name or attributes).
+        bool InStartTag(std::string_view text, std::size_t pos) const;
         // First "<name" + term, or "</name" + term when closing, at or after
         // `from`; npos when there is none.
         std::size_t First(std::string_view text, bool closing, std::string_view name, char term, std::size_t from,
@@ -175,7 +177,8 @@ private:
     // hides; npos when there is none.
     static std::size_t VisibleFind(const TagIndex& tags, std::string_view text, std::string_view needle,
                                    std::size_t from);
-    TLeitorValue Convert(TipoCampo type, std::string_view tag, std::string_view content) const;
+    // `decoded`: the content's entities were decoded already.
+    TLeitorValue Convert(TipoCampo type, std::string_view tag, std::string_view content, bool decoded) const;
     void SourceChanged(int level);
 
     std::string arquivo_;

@@ -24,7 +24,6 @@ constexpr SituationOfStatus kSituations[] = {
     {100, cSitNFe1}, {110, cSitNFe2}, {101, cSitNFe3}, {132, cSitNFe4}};
 
 std::string Text(TLeitor& leitor, std::string_view tag) { return leitor.ReadField(TipoCampo::Texto, tag).AsString(); }
-std::string Decoded(TLeitor& leitor, std::string_view tag) { return pcnAuxiliar::DecodeXmlEntities(Text(leitor, tag)); }
 int Integer(TLeitor& leitor, std::string_view tag) { return leitor.ReadField(TipoCampo::Inteiro, tag).AsInteger(); }
 DateTime When(TLeitor& leitor, std::string_view tag) { return leitor.ReadField(TipoCampo::DataHora, tag).AsDateTime(); }
 
@@ -96,7 +95,7 @@ void TRetDistDFeInt::ReadDocument(TdocZipCollectionItem& item, const std::string
         takeXml(g);
         res.chDFe = Text(document, "ch" + N);
         res.CNPJCPF = document.ReadCNPJCPF();
-        res.xNome = Decoded(document, "xNome");
+        res.xNome = Text(document, "xNome");
         res.IE = Text(document, "IE");
         res.dhEmi = When(document, "dhEmi");
         res.tpNF = Converted(res.tpNF, &pcnConversao::StrToTpNF, Text(document, "tpNF"));
@@ -116,7 +115,7 @@ void TRetDistDFeInt::ReadDocument(TdocZipCollectionItem& item, const std::string
         ev.dhEvento = When(document, "dhEvento");
         ev.tpEvento = EventOf(Text(document, "tpEvento"), N);
         ev.nSeqEvento = Integer(document, "nSeqEvento");
-        ev.xEvento = Decoded(document, "xEvento");
+        ev.xEvento = Text(document, "xEvento");
         ev.dhRecbto = When(document, "dhRecbto");
         ev.nProt = Text(document, "nProt");
     }
@@ -133,7 +132,7 @@ void TRetDistDFeInt::ReadDocument(TdocZipCollectionItem& item, const std::string
         }
         if (!document.ExtractGroup(2, "emit").empty()) {
             res.CNPJCPF = document.ReadCNPJCPF();
-            res.xNome = Decoded(document, "xNome");
+            res.xNome = Text(document, "xNome");
             res.IE = Text(document, "IE");
         }
         if (!document.ExtractGroup(2, "ide").empty()) {
@@ -170,9 +169,9 @@ void TRetDistDFeInt::ReadDocument(TdocZipCollectionItem& item, const std::string
             TprocEvento_DetEvento& d = ev.detEvento;
             d.versao = document.ReadAttribute("versao", "detEvento");
             d.nProt = Text(document, "nProt");
-            d.xJust = Decoded(document, "xJust");
-            d.xCorrecao = Decoded(document, "xCorrecao");
-            d.descEvento = Decoded(document, "descEvento");
+            d.xJust = Text(document, "xJust");
+            d.xCorrecao = Text(document, "xCorrecao");
+            d.descEvento = Text(document, "descEvento");
             d.tpAutor = Converted(d.tpAutor, &pcnConversao::StrToTpAutor, Text(document, "tpAutor"));
             d.verAplic = Text(document, "verAplic");
             if (!document.ExtractGroup(3, "CTe").empty()) {
@@ -185,7 +184,7 @@ void TRetDistDFeInt::ReadDocument(TdocZipCollectionItem& item, const std::string
             if (!document.ExtractGroup(3, "emit").empty()) {
                 d.emit.CNPJ = Text(document, "CNPJ");
                 d.emit.IE = Text(document, "IE");
-                d.emit.xNome = Decoded(document, "xNome");
+                d.emit.xNome = Text(document, "xNome");
             }
             for (int i = 1; !document.ExtractGroup(3, "itensAverbados", {}, i).empty(); ++i) {
                 TitensAverbadosCollectionItem& a = d.itensAverbados.New();
@@ -207,10 +206,10 @@ void TRetDistDFeInt::ReadDocument(TdocZipCollectionItem& item, const std::string
             r.verAplic = Text(document, "verAplic");
             r.cOrgao = Integer(document, "cOrgao");
             r.cStat = Integer(document, "cStat");
-            r.xMotivo = Decoded(document, "xMotivo");
+            r.xMotivo = Text(document, "xMotivo");
             r.chNFe = Text(document, "ch" + N);
             r.tpEvento = EventOf(Text(document, "tpEvento"), N);
-            r.xEvento = Decoded(document, "xEvento");
+            r.xEvento = Text(document, "xEvento");
             r.nSeqEvento = Integer(document, "nSeqEvento");
             r.CNPJDest = Text(document, "CNPJDest");
             r.dhRegEvento = When(document, "dhRegEvento");

@@ -73,4 +73,11 @@ std::string ExtractElementContent(std::string_view text, std::initializer_list<s
     return {};
 }
 
+std::string AnswerMessage(std::string_view content) {
+    const HiddenMarkup markup(content);
+    for (std::size_t p = markup.Find("<"); p != std::string_view::npos; p = markup.Find("<", p + 1))
+        if (p + 1 < content.size() && content[p + 1] != '!' && content[p + 1] != '?') return std::string(content);
+    return XmlTextValue(content);
+}
+
 }  // namespace qk

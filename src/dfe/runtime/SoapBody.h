@@ -15,4 +15,9 @@ std::string ExtractElementContent(std::string_view text, std::string_view name);
 // The first of the candidates whose content is not blank.
 std::string ExtractElementContent(std::string_view text, std::initializer_list<std::string_view> candidates);
 
+// The answer message that a result element's content carries: the content
+// itself when it holds elements; when the authority sent the message escaped
+// (the content is one text), the value of that text.
+std::string AnswerMessage(std::string_view content);
+
 }  // namespace qk

@@ -59,7 +59,7 @@ void TMDFeStatusServico::DefinirDadosMsg() {
 bool TMDFeStatusServico::TratarResposta() {
     ReadAnswerBody({"mdfeStatusServicoMDFResult"});
     TRetConsStatServ answer("MDFe");
-    answer.Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
+    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
     answer.ReadXml();
     static_cast<TRetAnswer&>(*this) = answer;
     dhRecbto = answer.dhRecbto;

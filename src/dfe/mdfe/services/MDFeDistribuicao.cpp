@@ -1,6 +1,7 @@
 // The national distribution of manifests and their events.
 
 #include "dfe/mdfe/services/MDFeServices.h"
+#include "dfe/runtime/SoapBody.h"
 #include "dfe/mdfe/pmdfeConversaoMDFe.h"
 #include "dfe/runtime/ArquivosConf.h"
 #include "dfe/runtime/ConsStatServ.h"
@@ -88,7 +89,7 @@ bool TDistribuicaoDFe::TratarResposta() {
     // The documents' XML above keeps its entities as received; the values read
     // for the caller have them decoded.
     auto decoded = std::make_unique<TRetDistDFeInt>("MDFe");
-    decoded->Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
+    decoded->Leitor.setArquivo(AnswerMessage(AnswerBody));
     decoded->ReadXml();
     for (int i = 0; i < decoded->docZip.Count() && i < documents.Count(); ++i)
         decoded->docZip.GetItem(i).NomeArquivo = documents.GetItem(i).NomeArquivo;

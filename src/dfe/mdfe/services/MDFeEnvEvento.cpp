@@ -4,6 +4,7 @@
 #include <array>
 
 #include "dfe/mdfe/services/MDFeServices.h"
+#include "dfe/runtime/SoapBody.h"
 #include "dfe/runtime/Leitor.h"
 #include "dfe/runtime/LibXml2.h"
 #include "dfe/runtime/QkDFeUtil.h"
@@ -197,7 +198,7 @@ bool TMDFeEnvEvento::TratarResposta() {
     TEventoMDFe& list = MDFeOwner.EventoMDFe();
     list.idLote = BatchId;
     ReadAnswerBody({"mdfeRecepcaoEventoResult"});
-    answer_->Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
+    answer_->Leitor.setArquivo(AnswerMessage(AnswerBody));
     answer_->ReadXml();
     cStat = answer_->cStat;
     xMotivo = answer_->xMotivo;

@@ -1,5 +1,6 @@
 #include "dfe/nfecomponent/services/AdministrarCSCNFCe.h"
 
+#include "dfe/runtime/SoapBody.h"
 #include "dfe/nfecomponent/messages/AdmCSCNFCe.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
@@ -37,7 +38,7 @@ void TAdministrarCSCNFCe::DefinirDadosMsg() {
 bool TAdministrarCSCNFCe::TratarResposta() {
     ReadAnswerBody({"cscNFCeResult", "nfeResultMsg"});
     TRetAdmCSCNFCe& answer = *answerReader_;
-    answer.Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
+    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
     answer.ReadXml();
     StatusMessage = answer.xMotivo;
     return answer.cStat >= 150 && answer.cStat <= 153;

@@ -1,5 +1,6 @@
 #include "dfe/nfecomponent/services/DistribuicaoDFe.h"
 
+#include "dfe/runtime/SoapBody.h"
 #include "dfe/runtime/DistDFeInt.h"
 #include "dfe/nfecomponent/messages/NFeNamespace.h"
 #include "dfe/runtime/ArquivosConf.h"
@@ -133,7 +134,7 @@ bool TDistribuicaoDFe::TratarResposta() {
     }
 
     answerReader_ = std::make_unique<TRetDistDFeInt>("NFe");
-    answerReader_->Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
+    answerReader_->Leitor.setArquivo(AnswerMessage(AnswerBody));
     answerReader_->ReadXml();
     StatusMessage = answerReader_->xMotivo;
     return answerReader_->cStat == 137 || answerReader_->cStat == 138;

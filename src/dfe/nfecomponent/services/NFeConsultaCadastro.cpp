@@ -1,5 +1,6 @@
 #include "dfe/nfecomponent/services/NFeConsultaCadastro.h"
 
+#include "dfe/runtime/SoapBody.h"
 #include "dfe/nfecomponent/messages/ConsCad.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
@@ -72,7 +73,7 @@ void TNFeConsultaCadastro::DefinirDadosMsg() {
 bool TNFeConsultaCadastro::TratarResposta() {
     ReadAnswerBody({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
     TRetConsCad& answer = *answerReader_;
-    answer.Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
+    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
     answer.ReadXml();
     versao = answer.versao;
     verAplic = answer.verAplic;

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "dfe/runtime/SoapBody.h"
 #include "dfe/runtime/ArquivosConf.h"
 #include "dfe/runtime/LibXml2.h"
 #include "dfe/runtime/QkDFeUtil.h"
@@ -212,7 +213,7 @@ bool TNFeEnvEvento::TratarResposta() {
     EventoNFe.idLote = idLote;
     ReadAnswerBody({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"});
     TRetEventoNFe& answer = AnswerReader();
-    answer.Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
+    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
     answer.ReadXml();
     cStat = answer.cStat;
     xMotivo = answer.xMotivo;

@@ -1,5 +1,6 @@
 #include "dfe/nfecomponent/services/NFeInutilizacao.h"
 
+#include "dfe/runtime/SoapBody.h"
 #include "dfe/nfecomponent/messages/InutNFe.h"
 #include "dfe/nfecomponent/messages/RetInutNFe.h"
 #include "dfe/runtime/ArquivosConf.h"
@@ -79,7 +80,7 @@ void TNFeInutilizacao::DefinirDadosMsg() {
 bool TNFeInutilizacao::TratarResposta() {
     ReadAnswerBody({"nfeInutilizacaoNF2Result", "nfeInutilizacaoNFResult", "nfeResultMsg"});
     TRetInutNFe answer;
-    answer.Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
+    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
     answer.ReadXml();
     static_cast<TRetAnswer&>(*this) = answer;
     StatusMessage = xMotivo;

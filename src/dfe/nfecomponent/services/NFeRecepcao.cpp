@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "dfe/runtime/SoapBody.h"
 #include "dfe/runtime/ConsReciDFe.h"
 #include "dfe/nfecomponent/messages/NFeNamespace.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
@@ -208,7 +209,7 @@ bool TNFeRecepcao::TratarResposta() {
                     "nfeResultMsgZip", "nfeRecepcaoLote2Result"});
     if (!SynchronousPath()) {
         TretEnvNFe& answer = *batchReader_;
-        answer.Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
+        answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
         answer.ReadXml();
         static_cast<TRetAnswer&>(*this) = answer;
         StatusMessage = xMotivo;
@@ -225,7 +226,7 @@ bool TNFeRecepcao::TratarResposta() {
     else if (ContainsAnyCase(body, "retConsReciNFe"))
         body = ReplaceAnyCase(body, "retConsReciNFe", "retConsSitNFe");
     TRetConsSitNFe& answer = *syncReader_;
-    answer.Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(body));
+    answer.Leitor.setArquivo(AnswerMessage(body));
     answer.ReadXml();
     const TProcNFe& protocol = answer.protNFe;
     static_cast<TRetAnswer&>(*this) = answer;
@@ -305,7 +306,7 @@ void TNFeReceiptService::DefinirDadosMsg() {
 bool TNFeReceiptService::TratarResposta() {
     ReadAnswerBody({"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"});
     TRetConsReciDFe& answer = *reader_;
-    answer.Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
+    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
     answer.ReadXml();
     static_cast<TRetAnswer&>(*this) = answer;
     StatusMessage = xMotivo;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "dfe/runtime/SoapBody.h"
 #include "dfe/runtime/ConsStatServ.h"
 #include "dfe/nfecomponent/messages/NFeNamespace.h"
 #include "dfe/runtime/RetConsStatServ.h"
@@ -40,7 +41,7 @@ void TNFeStatusServico::DefinirDadosMsg() {
 bool TNFeStatusServico::TratarResposta() {
     ReadAnswerBody({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"});
     TRetConsStatServ answer("");
-    answer.Leitor.setArquivo(pcnAuxiliar::DecodeXmlEntities(AnswerBody));
+    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
     answer.ReadXml();
     static_cast<TRetAnswer&>(*this) = answer;
 
