@@ -215,13 +215,13 @@ const char* const kFakeSignature =
 struct NoteRead {
     int cStat = -1;
     int items = -1;
-    std::string firstProduct, digest, signatureValue;
+    std::string firstProduct, digest, signatureValue, reference;
     bool operator==(const NoteRead&) const = default;
 };
 
 NoteRead ReadBack(const TNFe& nfe) {
     return {nfe.procNFe.cStat, nfe.Det.Count(), nfe.Det.Count() > 0 ? nfe.Det.Items(0).Prod.cProd : "",
-            nfe.Signature.DigestValue, nfe.Signature.SignatureValue};
+            nfe.Signature.DigestValue, nfe.Signature.SignatureValue, nfe.Signature.URI};
 }
 
 struct NoteEntry {
@@ -266,6 +266,7 @@ TEST(HiddenMarkup, NoteReadsTheRealStatusItemsAndSignatureWhereverMarkupIsHidden
     ASSERT_EQ(real.cStat, 204);
     ASSERT_EQ(real.items, 3);
     ASSERT_FALSE(real.digest.empty());
+    ASSERT_FALSE(real.reference.empty());
     // Each target: the element the hiding stands by, and what it hides.
     const std::pair<std::string, std::string> targets[] = {
         {"<cStat>204", S(100)},
