@@ -537,7 +537,6 @@ void EfdExport::OpenQueries(const SpedPeriod& period, const EfdSettings& setting
 std::string EfdExport::Run(int year, int month, const EfdSettings& settings) {
     messages_.Clear();
     const SpedPeriod period = PeriodOf(year, month);
-    RefuseUnendedPeriod(period, Today ? Today() : DateTime::Today());
     accountant_ = ReadAccountant(dm_.QRYCONTABILISTA);
     // a version the component does not know stops here, before anything is read or written
     QkEFDBlocos::ParseCodVer(Funcoes::ESQ_PAD(std::to_string(settings.codVer), '0', 3));

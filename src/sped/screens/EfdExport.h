@@ -46,8 +46,7 @@ public:
     ~EfdExport();
 
     // Writes the file of the month into SpedFolder(BasePath) and gives its
-    // full path. Stops, with nothing written, on a month not yet ended, on
-    // "Dados do Contabilista não
+    // full path. Stops, with nothing written, on "Dados do Contabilista não
     // encontrados!", a layout version the component does not know and
     // "Dados de Inventário NÃO Encontrados!" (a month without stock balances).
     std::string Run(int year, int month, const EfdSettings& settings);
@@ -56,8 +55,6 @@ public:
     const Accountant& LastAccountant() const { return accountant_; }
     // The component's content warnings of the last export.
     const ContentMessages& Messages() const { return messages_; }
-    // Today's date, before which a period must end; the clock unless set.
-    std::function<DateTime()> Today;
     // What the export is doing, for a long month.
     std::function<void(const std::string&)> OnProgress;
 

@@ -440,7 +440,6 @@ void EpcExport::Progress(const std::string& step) const {
 EpcExport::Result EpcExport::ExportEPC(int year, int month, const EpcSettings& settings,
                                        const db::Dataset* blockA) {
     const SpedPeriod period = PeriodOf(year, month);
-    RefuseUnendedPeriod(period, QkSPEDPisCofins1.Today ? QkSPEDPisCofins1.Today() : DateTime::Today());
     struct Release {
         EpcExport& e;
         ~Release() {

@@ -245,7 +245,6 @@ void TFormSPED1::BTNARQUIVOClick() {
 
 void TFormSPED1::ExportEFD(int year, int month) {
     EfdExport efd(dm_);
-    efd.Today = [this] { return Today.IsEmpty() ? DateTime::Today() : Today; };
     efd.OnProgress = [this](const std::string& text) {
         LabelPROGRESSO->setText(QString::fromStdString(text));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -6,7 +6,6 @@
 
 #include "app/Funcoes.h"
 #include "invoicing/DM_DFE.h"
-#include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -31,13 +30,6 @@ SpedPeriod PeriodOf(int year, int month) {
     p.yyyy = std::to_string(year);
     p.mm = Funcoes::ESQ_PAD(std::to_string(month), '0', 2);
     return p;
-}
-
-void RefuseUnendedPeriod(const SpedPeriod& period, const DateTime& today) {
-    if (period.fin.Date() <= today.Date()) return;
-    throw std::runtime_error("A data final \"" + FormatDateTime("dd/mm/yyyy", period.fin) +
-                             "\" não pode ser superior a data atual \"" + FormatDateTime("dd/mm/yyyy", today) +
-                             "\"!\r\n\r\nO arquivo de um mês é gerado depois que ele termina.");
 }
 
 std::string LayoutVersionNotice(int year, int month, const std::string& needed, const std::string& chosen,

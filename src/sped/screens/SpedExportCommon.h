@@ -38,10 +38,6 @@ struct SpedPeriod {
 // A month outside 1..12 (no item chosen) raises the date routine's exception.
 SpedPeriod PeriodOf(int year, int month);
 
-// Refuses a period not ended by `today`: its file would leave out what the
-// rest of the month brings.
-void RefuseUnendedPeriod(const SpedPeriod& period, const DateTime& today);
-
 // What to say before a file of that period is started in layout version
 // `chosen` when the period's is `needed` (three-digit codes): empty when they
 // agree; else both named, or, when the period's is later than `lastWritten`,

@@ -467,16 +467,6 @@ TEST_F(EpcMonth, TheContributionLinesFollowTheVersionWritten) {
     }
 }
 
-TEST_F(EpcMonth, AMonthNotYetEndedIsRefusedBeforeAnythingIsWritten) {
-    epc->QkSPEDPisCofins1.Today = [] { return DateTime::FromDate(2024, 5, 30); };
-    EXPECT_EQ(Failure([&] { epc->ExportEPC(2024, 5, settings, &blockA->CDSTEMP_BLOCOA); }),
-              "A data final \"31/05/2024\" não pode ser superior a data atual \"30/05/2024\"!\r\n\r\nO arquivo de "
-              "um mês é gerado depois que ele termina.");
-    EXPECT_FALSE(std::filesystem::exists(File()));
-    epc->QkSPEDPisCofins1.Today = [] { return DateTime::FromDate(2024, 5, 31); };
-    Export();
-}
-
 TEST_F(EpcMonth, AnEntryNeverTakesAnExitCode) {
     // the supplier's row with an exit code
     shell.Exec("UPDATE ESTOQUE_MOVIMENTO SET PIS_TRIBUTACAO = '01', COFINS_TRIBUTACAO = '06' WHERE ID = 2");

@@ -179,21 +179,6 @@ TEST_F(FormSPED1Export, NoToTheVersionQuestionStartsNoFile) {
     EXPECT_EQ(shell.dialogs.shown[0].text.find("leiaute"), std::string::npos) << shell.dialogs.shown[0].text;
 }
 
-TEST_F(FormSPED1Export, AMonthNotYetEndedIsRefusedWithoutAFile) {
-    TFormSPED1 form(*shell.dm);
-    form.Today = DateTime::FromDate(2024, 3, 20);
-    form.show();
-    form.ComboBoxMES->setCurrentIndex(2);
-    // past the question of the version
-    shell.dialogs.answers = {ui::MsgButton::Yes};
-    form.BTNARQUIVO->click();
-    EXPECT_FALSE(fs::exists(File()));
-    ASSERT_EQ(shell.dialogs.shown.size(), 2u);
-    EXPECT_EQ(shell.dialogs.shown[1].text,
-              "A data final \"31/03/2024\" não pode ser superior a data atual \"20/03/2024\"!\r\n\r\nO arquivo de um "
-              "mês é gerado depois que ele termina.");
-}
-
 TEST_F(FormSPED1Export, AMonthWithoutInventoryIsReportedWithoutAFile) {
     shell.Exec("UPDATE ESTOQUE_SALDO SET ATIVO = 'N'");
     TFormSPED1 form(*shell.dm);

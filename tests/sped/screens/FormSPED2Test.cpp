@@ -230,18 +230,6 @@ TEST_F(FormSPED2Test, TheFileIsShownAndMailedToTheAccountantOnlyOnYes) {
     EXPECT_EQ(smtp.Messages().size(), 1u);
 }
 
-TEST_F(FormSPED2Test, AMonthNotYetEndedIsRefusedWithoutAFileOrASuccess) {
-    auto form = Open(DateTime::FromDate(2024, 5, 20));
-    form->ComboBoxMES->setCurrentIndex(4);
-    shell.dialogs.shown.clear();
-    form->BTNARQUIVO->click();
-    EXPECT_FALSE(std::filesystem::exists(shell.dir / "SPED1" / "EFD_CONTRIB_11222333000181_202405.txt"));
-    ASSERT_EQ(shell.dialogs.shown.size(), 1u);
-    EXPECT_EQ(shell.dialogs.shown[0].text,
-              "A data final \"31/05/2024\" não pode ser superior a data atual \"20/05/2024\"!\r\n\r\nO arquivo de um "
-              "mês é gerado depois que ele termina.");
-}
-
 TEST_F(FormSPED2Test, ATypedInvoiceIsCheckedBeforeItIsKept) {
     auto form = Open();
     form->PageControl1->setCurrentIndex(qk::ui::PageIndex(*form->PageControl1, form->TabSheet4));
