@@ -22,17 +22,7 @@ bool Presenting() { return DM != nullptr && DM->PresentationMode; }
 
 namespace {
 
-constexpr const char* kDatabaseFile = "BANCODEDADOS.FDB";
-
-// CONEXAO.ini: where the database is. Without a password the installation's
-// one is used.
-constexpr SettingRow kConnectionFile[] = {
-    {"BASE", SettingType::Path, 0, kDatabaseFile},
-    {"HOST", SettingType::Text},
-    {"USER", SettingType::Text, 0, "SYSDBA"},
-    {"PASW", SettingType::Secret},
-    {"ESPERA_BLOQUEIO", SettingType::Integer, TDM::kDefaultLockTimeout},
-};
+constexpr const char* kDatabaseFile = kDatabaseFileName;
 
 struct LookupRow {
     const char* id;

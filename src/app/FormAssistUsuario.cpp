@@ -25,7 +25,9 @@
 #include "app/FormConfigCertificado.h"
 #include "app/Funcoes.h"
 #include "app/Installation.h"
+#include "app/SettingsFiles.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ini/Settings.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
@@ -579,31 +581,34 @@ void TFormAssistUsuario::WriteSettingsFiles() {
     {
         const std::string section = "ConfigCD_" + document;
         qk::IniFile ini(basePath_ + section + ".ini");
-        ini.WriteString(section, "edtNumeroSerie", S(edtNumeroSerie->text()));
-        ini.WriteString(section, "edtArquivoPFX", S(edtArquivoPFX->text()));
-        Funcoes::WriteScrambledIni(ini, section, "edtSenha", S(edtSenha->text()));
-        Funcoes::WriteScrambledIni(ini, section, "edtToken", S(edtToken->text()));
-        ini.WriteString(section, "edtIdToken", S(edtIdToken->text()));
+        SettingsWriter file(ini, section, kCertificateFile);
+        file.Text("edtNumeroSerie", S(edtNumeroSerie->text()));
+        file.Text("edtArquivoPFX", S(edtArquivoPFX->text()));
+        WriteSecret(file, "edtSenha", S(edtSenha->text()));
+        WriteSecret(file, "edtToken", S(edtToken->text()));
+        file.Text("edtIdToken", S(edtIdToken->text()));
     }
     {
         qk::IniFile ini(basePath_ + "ConfigWS.ini");
-        ini.WriteInteger("ConfigWS", "RadioGroupBIBLIOTECA", RadioGroupBIBLIOTECA->ItemIndex());
-        ini.WriteString("ConfigWS", "cbUF", S(cbUF->currentText()));
-        ini.WriteInteger("ConfigWS", "rgTipoAmb", rgTipoAmb->ItemIndex());
+        SettingsWriter file(ini, "ConfigWS", kWebServiceFile);
+        file.Integer("RadioGroupBIBLIOTECA", RadioGroupBIBLIOTECA->ItemIndex());
+        file.Text("cbUF", S(cbUF->currentText()));
+        file.Integer("rgTipoAmb", rgTipoAmb->ItemIndex());
         for (auto& v : kWsDefaults) {
             if (v.text)
-                ini.WriteString("ConfigWS", v.key, v.text);
+                file.Text(v.key, v.text);
             else if (v.isBool)
-                ini.WriteBool("ConfigWS", v.key, v.number != 0);
+                file.Bool(v.key, v.number != 0);
             else
-                ini.WriteInteger("ConfigWS", v.key, v.number);
+                file.Integer(v.key, v.number);
         }
     }
     if (RadioGroupBANCODEDADOS->ItemIndex() == 1 && PageControl1->isTabVisible(PageControl1->indexOf(TabSheetBANCODEDADOS))) {
         // no password here: the connection falls back to the installation's
         qk::IniFile ini(basePath_ + "CONEXAO.ini");
-        ini.WriteString("CONEXAO", "BASE", Trim(S(EditCAMINHOBD->text())));
-        ini.WriteString("CONEXAO", "HOST", Trim(S(EditSERVIDOR->text())));
+        SettingsWriter file(ini, "CONEXAO", kConnectionFile);
+        file.Text("BASE", Trim(S(EditCAMINHOBD->text())));
+        file.Text("HOST", Trim(S(EditSERVIDOR->text())));
     }
 }
 

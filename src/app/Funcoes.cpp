@@ -103,8 +103,10 @@ std::string ReadScrambledIni(const qk::IniReader& ini, const std::string& sectio
 
 void WriteScrambledIni(qk::IniFile& ini, const std::string& section, const std::string& key,
                        const std::string& value) {
-    ini.WriteString(section, key, qk::BytesToHex(ScrambleText(value)));
+    ini.WriteString(section, key, ScrambledIniText(value));
 }
+
+std::string ScrambledIniText(const std::string& value) { return qk::BytesToHex(ScrambleText(value)); }
 
 std::string EscapeMemoText(const std::string& text) {
     std::string out;

@@ -65,6 +65,8 @@ std::string ScrambleText(const std::string& text);
 // plain text, as older files hold it.
 std::string ReadScrambledIni(const qk::IniReader& ini, const std::string& section, const std::string& key,
                              const std::string& def = "");
+// The stored form of a scrambled value.
+std::string ScrambledIniText(const std::string& value);
 void WriteScrambledIni(qk::IniFile& ini, const std::string& section, const std::string& key,
                        const std::string& value);
 

@@ -7,10 +7,23 @@
 #include <string>
 #include <string_view>
 
+#include "app/DM.h"
 #include "app/Funcoes.h"
 #include "platform/ini/Settings.h"
 
 namespace qk::app {
+
+inline constexpr const char* kDatabaseFileName = "BANCODEDADOS.FDB";
+
+// CONEXAO.ini: where the database is. Without a password the installation's
+// one is used.
+inline constexpr SettingRow kConnectionFile[] = {
+    {"BASE", SettingType::Path, 0, kDatabaseFileName},
+    {"HOST", SettingType::Text},
+    {"USER", SettingType::Text, 0, "SYSDBA"},
+    {"PASW", SettingType::Secret},
+    {"ESPERA_BLOQUEIO", SettingType::Integer, TDM::kDefaultLockTimeout},
+};
 
 // "ConfigCD_" + the company's document: its certificate and NFC-e security code.
 inline constexpr SettingRow kCertificateFile[] = {
@@ -41,6 +54,11 @@ inline constexpr SettingRow kWebServiceFile[] = {
     {"RadioGroupFUSOHORARIO", SettingType::Integer, 0},
     {"edTimeZoneStr", SettingType::Text, 0, "-03:00"},
     {"cbSSLType", SettingType::Integer, 5},  // TLS 1.2
+    // written by the first-start wizard for the document component's own reading
+    {"cbVersaoWSNFe", SettingType::Text, 0, "4.00"},
+    {"cbVersaoWSNFCe", SettingType::Text, 0, "4.00"},
+    {"cbVersaoQRCode", SettingType::Text, 0, "2"},
+    {"cbxTimeZoneMode", SettingType::Integer, 0},
 };
 
 // ConfigPath: the folders of the fiscal files, by default beside the program.
@@ -101,6 +119,11 @@ inline constexpr SettingRow kOrderPrintFile[] = {
 inline std::string ReadSecret(const Settings& file, std::string_view key) {
     const SettingRow& row = file.Row(key, SettingType::Secret);
     return Funcoes::ReadScrambledIni(file.Reader(), file.Section(), row.key, row.text);
+}
+
+// A secret row written scrambled, as ReadSecret reads it back.
+inline void WriteSecret(SettingsWriter& file, std::string_view key, const std::string& value) {
+    file.Secret(key, Funcoes::ScrambledIniText(value));
 }
 
 }  // namespace qk::app

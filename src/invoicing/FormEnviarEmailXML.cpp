@@ -227,10 +227,11 @@ void TFormEnviarEmailXML::FormShow() {
 
 void TFormEnviarEmailXML::FormClose() {
     IniFile ini(IniPath());
-    ini.WriteBool("ANEXOS", "LEMBRAR", CheckBoxLEMBRAR->isChecked());
+    SettingsWriter file(ini, "ANEXOS", kAttachmentsFile);
+    file.Bool("LEMBRAR", CheckBoxLEMBRAR->isChecked());
     if (CheckBoxLEMBRAR->isChecked())
         for (int i = 0; i < CheckGroupANEXOS->count(); ++i)
-            ini.WriteBool("ANEXOS", qk::IntToStr(i), CheckGroupANEXOS->item(i)->checkState() == Qt::Checked);
+            file.Bool(qk::IntToStr(i), CheckGroupANEXOS->item(i)->checkState() == Qt::Checked);
     ui::Form::FormClose();
 }
 

@@ -114,9 +114,9 @@ std::string TQkDFeDANFeReport::FiscoInfoText(const TNFe& nfe) const {
 
 std::string TQkDFeDANFeReport::CNPJCPFText(const std::string& document) const {
     if (document.empty()) return {};
-    const std::string digits = OnlyDigits(document);
-    return digits.size() == 14 ? " CNPJ: " + FormatCNPJ(digits, MascararDocumentos)
-                                 : " CPF: " + FormatCPF(digits, MascararDocumentos);
+    // an alphanumeric CNPJ keeps its letters; only a CPF is digits alone
+    return CnpjCharacters(document).size() == 14 ? " CNPJ: " + FormatCNPJ(document, MascararDocumentos)
+                                                 : " CPF: " + FormatCPF(document, MascararDocumentos);
 }
 
 std::string TQkDFeDANFeReport::ItemAdditionalInfoText(const TNFe& nfe, int item) const {

@@ -15,10 +15,19 @@ const SettingRow& Settings::Find(std::span<const SettingRow> rows, std::string_v
     throw std::logic_error("Configuração não declarada: " + std::string(key));
 }
 
-const SettingRow& Settings::Row(std::string_view key, SettingType type) const {
-    const SettingRow& row = Find(rows_, key);
-    if (row.type != type) throw std::logic_error("Configuração lida com outro tipo: " + std::string(key));
+namespace {
+
+const SettingRow& TypedRow(std::span<const SettingRow> rows, std::string_view key, SettingType type,
+                           const char* failure) {
+    const SettingRow& row = Settings::Find(rows, key);
+    if (row.type != type) throw std::logic_error(failure + std::string(key));
     return row;
+}
+
+}  // namespace
+
+const SettingRow& Settings::Row(std::string_view key, SettingType type) const {
+    return TypedRow(rows_, key, type, "Configuração lida com outro tipo: ");
 }
 
 std::string Settings::Text(std::string_view key) const {
@@ -52,5 +61,34 @@ std::string Settings::DefaultPath(std::string_view key) const {
 }
 
 bool Settings::Has(std::string_view key) const { return ini_.ValueExists(section_, Find(rows_, key).key); }
+
+SettingsWriter::SettingsWriter(IniFile& ini, std::string section, std::span<const SettingRow> rows)
+    : ini_(ini), section_(std::move(section)), rows_(rows) {}
+
+const SettingRow& SettingsWriter::Row(std::string_view key, SettingType type) const {
+    return TypedRow(rows_, key, type, "Configuração gravada com outro tipo: ");
+}
+
+void SettingsWriter::Text(std::string_view key, const std::string& value) {
+    const SettingRow& row = Settings::Find(rows_, key);
+    if (row.type != SettingType::Path) Row(key, SettingType::Text);
+    ini_.WriteString(section_, row.key, value);
+}
+
+void SettingsWriter::Integer(std::string_view key, int value) {
+    ini_.WriteInteger(section_, Row(key, SettingType::Integer).key, value);
+}
+
+void SettingsWriter::Bool(std::string_view key, bool value) {
+    ini_.WriteBool(section_, Row(key, SettingType::Bool).key, value);
+}
+
+void SettingsWriter::Float(std::string_view key, double value) {
+    ini_.WriteFloat(section_, Row(key, SettingType::Float).key, value);
+}
+
+void SettingsWriter::Secret(std::string_view key, const std::string& stored) {
+    ini_.WriteString(section_, Row(key, SettingType::Secret).key, stored);
+}
 
 }  // namespace qk

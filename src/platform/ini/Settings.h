@@ -5,6 +5,7 @@
 
 namespace qk {
 
+class IniFile;
 class IniReader;
 
 // Secret: a text kept scrambled, read by the program's own routine for it.
@@ -51,6 +52,28 @@ private:
     std::string section_;
     std::span<const SettingRow> rows_;
     std::string folder_;
+};
+
+// A settings file's section written through its table, with the checks of
+// the reading side: a key that is no row, or is written as another type than
+// its row's, is a fault of the program and raises naming the key.
+class SettingsWriter {
+public:
+    SettingsWriter(IniFile& ini, std::string section, std::span<const SettingRow> rows);
+
+    void Text(std::string_view key, const std::string& value);  // a text or folder row
+    void Integer(std::string_view key, int value);
+    void Bool(std::string_view key, bool value);
+    void Float(std::string_view key, double value);
+    // A secret row takes its stored form, scrambled by the secret's owner.
+    void Secret(std::string_view key, const std::string& stored);
+
+private:
+    const SettingRow& Row(std::string_view key, SettingType type) const;
+
+    IniFile& ini_;
+    std::string section_;
+    std::span<const SettingRow> rows_;
 };
 
 }  // namespace qk

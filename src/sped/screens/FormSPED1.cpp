@@ -174,13 +174,16 @@ void TFormSPED1::LoadSettings() {
 
 void TFormSPED1::SaveSettings() {
     IniFile ini(IniPath());
-    ini.WriteInteger("GroupBoxBloco0", "SpinEditCOD_VER", SpinEditCOD_VER->value());
-    ini.WriteInteger("GroupBoxBloco0", "ComboBoxCOD_FIN", ComboBoxCOD_FIN->currentIndex());
-    ini.WriteInteger("GroupBoxBloco0", "ComboBoxIND_PERFIL", ComboBoxIND_PERFIL->currentIndex());
-    ini.WriteInteger("GroupBoxBloco0", "ComboBoxIND_ATIV", ComboBoxIND_ATIV->currentIndex());
-    ini.WriteBool("GroupBoxBlocoC", "CHECKBOX_C170", CHECKBOX_C170->isChecked());
-    ini.WriteString("GroupBoxRegistroE116", "EditBlocoE_COD_REC", EditBlocoE_COD_REC->text().toStdString());
-    ini.WriteString("GroupBoxRegistroE116", "EditBlocoE_COD_OR", EditBlocoE_COD_OR->text().toStdString());
+    qk::SettingsWriter block0(ini, "GroupBoxBloco0", kBlock0Section);
+    qk::SettingsWriter blockC(ini, "GroupBoxBlocoC", kBlockCSection);
+    qk::SettingsWriter e116(ini, "GroupBoxRegistroE116", kE116Section);
+    block0.Integer("SpinEditCOD_VER", SpinEditCOD_VER->value());
+    block0.Integer("ComboBoxCOD_FIN", ComboBoxCOD_FIN->currentIndex());
+    block0.Integer("ComboBoxIND_PERFIL", ComboBoxIND_PERFIL->currentIndex());
+    block0.Integer("ComboBoxIND_ATIV", ComboBoxIND_ATIV->currentIndex());
+    blockC.Bool("CHECKBOX_C170", CHECKBOX_C170->isChecked());
+    e116.Text("EditBlocoE_COD_REC", EditBlocoE_COD_REC->text().toStdString());
+    e116.Text("EditBlocoE_COD_OR", EditBlocoE_COD_OR->text().toStdString());
 }
 
 void TFormSPED1::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {

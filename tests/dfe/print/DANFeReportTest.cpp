@@ -169,6 +169,8 @@ TEST(DANFeTexts, CnpjOrCpfByTheCountOfDigits) {
         {"11.222.333/0001-81", " CNPJ: 11.222.333/0001-81"},
         {"12345678909", " CPF: 123.456.789-09"},
         {"123.456.789-09", " CPF: 123.456.789-09"},  // 14 characters, still a CPF
+        {"90.0AB.17C/0001-20", " CNPJ: 90.0AB.17C/0001-20"},  // alphanumeric: letters kept
+        {"900ab17c000120", " CNPJ: 90.0AB.17C/0001-20"},
     };
     for (const auto& [document, text] : cases) EXPECT_EQ(p.CNPJCPFText(document), text) << document;
 

@@ -83,13 +83,32 @@ TEST(Settings, AFolderKeyDefaultsToItsNameInTheGivenFolder) {
     }
 }
 
-// A call of the file reader's API whose key is a literal name.
+TEST(Settings, AWriterChecksEachKeyAndTypeAgainstTheTableAsTheReaderDoes) {
+    const test::TempDir dir;
+    IniFile ini(dir / "ConfigDANFe.ini");
+    SettingsWriter writer(ini, "ConfigDANFe", kFile);
+    writer.Text("edtPathPDF", "/pdf");  // a folder row takes a text
+    writer.Bool("cbxMostrarPreview", false);
+    const Settings settings(ini, "ConfigDANFe", kFile, "/programa/");
+    EXPECT_EQ(settings.Path("edtPathPDF"), "/pdf");
+    EXPECT_FALSE(settings.Bool("cbxMostrarPreview"));
+
+    EXPECT_EQ(Failure([&] { writer.Text("edtNaoDeclarada", "x"); }), "Configuração não declarada: edtNaoDeclarada");
+    EXPECT_EQ(Failure([&] { writer.Integer("cbxMostrarPreview", 1); }),
+              "Configuração gravada com outro tipo: cbxMostrarPreview");
+    EXPECT_EQ(Failure([&] { writer.Text("cbxMostrarPreview", "1"); }),
+              "Configuração gravada com outro tipo: cbxMostrarPreview");
+    EXPECT_FALSE(ini.ValueExists("ConfigDANFe", "edtNaoDeclarada"));
+}
+
+// A call of the file's reading or writing API whose key is a literal name.
 struct Read {
     const char* call;
     size_t keyArgument;
 };
 constexpr Read kReads[] = {
-    {"ReadString", 1}, {"ReadInteger", 1}, {"ReadBool", 1}, {"ReadFloat", 1}, {"ReadScrambledIni", 2},
+    {"ReadString", 1},  {"ReadInteger", 1},  {"ReadBool", 1},  {"ReadFloat", 1},  {"ReadScrambledIni", 2},
+    {"WriteString", 1}, {"WriteInteger", 1}, {"WriteBool", 1}, {"WriteFloat", 1}, {"WriteScrambledIni", 2},
 };
 
 // The arguments of the call whose "(" is at open, split at the top-level commas.
@@ -135,7 +154,7 @@ const std::map<std::string, int> kNotSettingsFiles = {
     {"dfe/runtime/QkDFe.cpp", 3},
 };
 
-TEST(Settings, TheProgramReadsNoKeyOfASettingsFileByANameOfItsOwn) {
+TEST(Settings, TheProgramReadsAndWritesNoKeyOfASettingsFileByANameOfItsOwn) {
     const fs::path src = test::SourceDir() / "src";
     std::map<std::string, int> found;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
@@ -148,7 +167,7 @@ TEST(Settings, TheProgramReadsNoKeyOfASettingsFileByANameOfItsOwn) {
         text << in.rdbuf();
         if (const int n = LiteralKeyReads(text.str())) found[name] = n;
     }
-    EXPECT_EQ(found, kNotSettingsFiles) << "a key read by a literal name belongs in its settings file's table";
+    EXPECT_EQ(found, kNotSettingsFiles) << "a key read or written by a literal name belongs in its settings file's table";
 }
 
 TEST(Settings, TheScanFindsALiteralKeyWhereverTheCallBreaksItsLine) {
@@ -161,6 +180,9 @@ TEST(Settings, TheScanFindsALiteralKeyWhereverTheCallBreaksItsLine) {
         {"x = ini.ReadString(\n    \"ConfigWS\",\n    \"cbUF\", \"\");", 1},
         {R"(x = ini.ReadInteger(Section(a, b), "edtPorta", 0);)", 1},
         {R"(x = Funcoes::ReadScrambledIni(ini, section, "edtSenha", "");)", 1},
+        {R"(ini.WriteInteger("GroupBoxBloco0", "SpinEditCOD_VER", 19);)", 1},
+        {R"(Funcoes::WriteScrambledIni(ini, section, "edtToken", token);)", 1},
+        {R"(file.Integer("SpinEditCOD_VER", 19);)", 0},
         {R"(x = ini.ReadBool(section, key, true);)", 0},
         {R"(x = file.Bool("cbxMostrarPreview");)", 0},
         {R"(bool ReadBool(const std::string& section, const std::string& key, bool def) const;)", 0},
