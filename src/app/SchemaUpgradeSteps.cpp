@@ -330,6 +330,13 @@ const std::vector<UpgradeStep>& Steps() {
         // the standard texts of a note
         {.number = 40, .probe = Table, .table = "OBS_NOTA", .condition = TableMissing,
          .statements = {"CREATE GENERATOR GEN_OBS_NOTA", kCreateObsNota}},
+        // what a bank's boleto layout needs beyond agency, account and code, and the remittance layout
+        {.number = 41, .probe = Column, .table = "BANCO", .condition = ColumnMissing, .column = "CONVENIO",
+         .statements = {"ALTER TABLE BANCO ADD CONVENIO VARCHAR(20)",
+                        "ALTER TABLE BANCO ADD CODIGO_TRANSMISSAO VARCHAR(20)",
+                        "ALTER TABLE BANCO ADD MODALIDADE VARCHAR(10)",
+                        "ALTER TABLE BANCO ADD OPERACAO VARCHAR(20)",
+                        "ALTER TABLE BANCO ADD LAYOUT_REMESSA VARCHAR(3)"}},
     };
     return steps;
 }

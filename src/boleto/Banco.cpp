@@ -37,6 +37,7 @@
 #include "boleto/banks/BancoCresol.h"
 #include "boleto/banks/BancoBRB.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -50,76 +51,173 @@ std::unique_ptr<TQkBancoClass> Make(TQkBanco& b) {
 }
 
 using T = TQkTipoCobranca;
+using C = CampoBanco;
+
+// What each bank's layout takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesBrasil[] = {
+    {.campo = C::Convenio, .rotulo = "Convênio", .minimo = 4, .maximo = 7},
+    {.campo = C::Modalidade, .rotulo = "Variação da Carteira", .minimo = 1, .maximo = 3, .obrigatorio = false},
+};
+constexpr const char* kCarteirasBrasil[] = {"11", "12", "15", "16", "17", "18", "31", "51"};
+constexpr NecessidadeBanco kNecessidadesAmazonia[] = {
+    {.campo = C::Convenio, .rotulo = "Convênio", .minimo = 4, .maximo = 7},
+};
+constexpr NecessidadeBanco kNecessidadesSantander[] = {
+    {.campo = C::CodigoTransmissao, .rotulo = "Código de Transmissão", .minimo = 15, .maximo = 20, .soExtremos = true},
+    {.campo = C::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 7},
+    {.campo = C::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 3, .obrigatorio = false},
+};
+constexpr NecessidadeBanco kNecessidadesModalidadeDeUm[] = {
+    {.campo = C::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 1, .obrigatorio = false},
+};
+constexpr NecessidadeBanco kNecessidadesCaixa[] = {
+    {.campo = C::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 6, .maximo = 7},
+};
+constexpr const char* kCarteirasCaixa[] = {"RG", "SR"};
+constexpr NecessidadeBanco kNecessidadesBanrisul[] = {
+    {.campo = C::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 9, .maximo = 9},
+};
+constexpr NecessidadeBanco kNecessidadesABC[] = {
+    {.campo = C::CodigoTransmissao, .rotulo = "Código de Transmissão", .minimo = 15, .maximo = 20, .soExtremos = true},
+    {.campo = C::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20},
+    {.campo = C::Modalidade, .rotulo = "Modalidade", .minimo = 3, .maximo = 3},
+    {.campo = C::Operacao, .rotulo = "Operação", .minimo = 7, .maximo = 7},
+};
+constexpr NecessidadeBanco kNecessidadesHSBC[] = {
+    {.campo = C::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 7},
+    {.campo = C::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 5, .obrigatorio = false},
+};
+constexpr const char* kCarteirasHSBC[] = {"CSB", "CNR"};
+constexpr NecessidadeBanco kNecessidadesOperacao[] = {
+    {.campo = C::Operacao, .rotulo = "Operação", .minimo = 7, .maximo = 7},
+};
+constexpr NecessidadeBanco kNecessidadesSicredi[] = {
+    {.campo = C::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 5, .maximo = 5},
+    {.campo = C::Posto, .rotulo = "Posto", .minimo = 1, .maximo = 2},
+};
+constexpr NecessidadeBanco kNecessidadesSicoob[] = {
+    {.campo = C::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 7},
+    {.campo = C::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 2, .obrigatorio = false},
+};
+constexpr const char* kCarteirasSicoob[] = {"1", "3"};
+constexpr NecessidadeBanco kNecessidadesBRB[] = {
+    {.campo = C::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 1, .obrigatorio = false},
+    {.campo = C::Convenio, .rotulo = "Convênio", .minimo = 4, .maximo = 20, .obrigatorio = false},
+};
+constexpr NecessidadeBanco kNecessidadesConvenio[] = {
+    {.campo = C::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20},
+};
+constexpr NecessidadeBanco kNecessidadesCredisis[] = {
+    {.campo = C::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 7, .obrigatorio = false},
+};
 
 // One row per collection type the engine knows something of; a bank is built
 // when its row names its layout class.
 constexpr std::array<BancoRow, 38> kBancos{{
     {.tipo = T::cobBancoMercantil, .make = &Make<TQkBancoMercantil>, .remessa400 = true, .retorno400 = true,
-     .retorno240 = true},
+     .retorno240 = true,
+     .nome = "Banco Mercantil do Brasil"},
     {.tipo = T::cobSicred, .make = &Make<TQkBancoSicredi>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
-     .retorno240 = true},
+     .retorno240 = true,
+     .nome = "Sicredi", .necessidades = kNecessidadesSicredi},
     {.tipo = T::cobBradesco, .make = &Make<TQkBancoBradesco>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true, .retorno240 = true},
+     .retorno400 = true, .retorno240 = true,
+     .nome = "Bradesco"},
     {.tipo = T::cobBancoDoBrasil, .make = &Make<TQkBancoBrasil>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true, .retorno240 = true},
+     .retorno400 = true, .retorno240 = true,
+     .nome = "Banco do Brasil", .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil},
     {.tipo = T::cobBancoDoBrasilWS, .make = &Make<TQkBancoBrasil>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true, .retorno240 = true},
+     .retorno400 = true, .retorno240 = true,
+     .nome = "Banco do Brasil", .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil},
     {.tipo = T::cobBancoDaAmazonia, .make = &Make<TQkBancoAmazonia>, .remessa240 = true, .retorno400 = true,
-     .retorno240 = true},
+     .retorno240 = true,
+     .nome = "Banco da Amazônia", .necessidades = kNecessidadesAmazonia},
     {.tipo = T::cobBanestes, .make = &Make<TQkBancoBanestes>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true, .semDigitoConta = true,
-     .semDigitoAgencia = true},
+     .semDigitoAgencia = true,
+     .nome = "Banestes", .necessidades = kNecessidadesModalidadeDeUm},
     {.tipo = T::cobBancoCECRED, .make = &Make<TQkBancoCecred>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true, .retorno240 = true, .semDigitoConta = true},
+     .retorno400 = true, .retorno240 = true, .semDigitoConta = true,
+     .nome = "Cecred"},
     {.tipo = T::cobBanese, .make = &Make<TQkBancoBanese>, .remessa400 = true, .remessa240 = true,
      .retorno400 = true, .retorno240 = true, .semDigitoConta = true,
-     .semDigitoAgencia = true},
+     .semDigitoAgencia = true,
+     .nome = "Banese"},
     {.tipo = T::cobCitiBank, .make = &Make<TQkBancoCitiBank>, .remessa240 = true, .semDigitoConta = true,
-     .semDigitoAgencia = true},
+     .semDigitoAgencia = true,
+     .nome = "Citibank"},
     {.tipo = T::cobBancoDoBrasilAPI, .make = &Make<TQkBancoBrasil>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true},
+     .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
+     .nome = "Banco do Brasil", .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil},
     {.tipo = T::cobCaixaEconomica, .make = &Make<TQkCaixaEconomica>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true},
+     .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
+     .nome = "Caixa Econômica Federal", .feminino = true, .necessidades = kNecessidadesCaixa, .carteiras = kCarteirasCaixa},
     {.tipo = T::cobCaixaSicob, .semDigitoAgencia = true},
     {.tipo = T::cobItau, .make = &Make<TQkBancoItau>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
-     .retorno240 = true, .semDigitoAgencia = true},
+     .retorno240 = true, .semDigitoAgencia = true,
+     .nome = "Itaú"},
     {.tipo = T::cobBanrisul, .make = &Make<TQkBanrisul>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
-     .retorno240 = true, .semDigitoAgencia = true},
+     .retorno240 = true, .semDigitoAgencia = true,
+     .nome = "Banrisul", .necessidades = kNecessidadesBanrisul},
     {.tipo = T::cobBancoInter, .make = &Make<TQkBancoInter>, .remessa400 = true, .retorno400 = true,
-     .numeraArquivoPelaRemessa = true},
+     .numeraArquivoPelaRemessa = true,
+     .nome = "Banco Inter"},
     {.tipo = T::cobSantander, .make = &Make<TQkBancoSantander>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true, .retorno240 = true},
+     .retorno400 = true, .retorno240 = true,
+     .nome = "Santander", .necessidades = kNecessidadesSantander},
     {.tipo = T::cobBancoob, .make = &Make<TQkBancoob>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
-     .retorno240 = true, .semDigitoAgencia = true},
-    {.tipo = T::cobBancoCresolSCRS, .make = &Make<TQkBancoCresolSCRS>, .remessa400 = true, .retorno400 = true},
-    {.tipo = T::cobUniprimeNortePR, .make = &Make<TQkUniprimeNortePR>, .remessa400 = true, .retorno400 = true},
+     .retorno240 = true, .semDigitoAgencia = true,
+     .nome = "Sicoob", .necessidades = kNecessidadesSicoob, .carteiras = kCarteirasSicoob},
+    {.tipo = T::cobBancoCresolSCRS, .make = &Make<TQkBancoCresolSCRS>, .remessa400 = true, .retorno400 = true,
+     .nome = "Cresol SC/RS", .feminino = true, .necessidades = kNecessidadesConvenio},
+    {.tipo = T::cobUniprimeNortePR, .make = &Make<TQkUniprimeNortePR>, .remessa400 = true, .retorno400 = true,
+     .nome = "Uniprime Norte do Paraná", .feminino = true},
     {.tipo = T::cobMoneyPlus, .make = &Make<TQkBancoBradescoMoneyPlus>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true, .retorno240 = true},
-    {.tipo = T::cobDaycoval, .make = &Make<TQkBancoDaycoval>, .remessa400 = true, .retorno400 = true},
+     .retorno400 = true, .retorno240 = true,
+     .nome = "Bradesco MoneyPlus"},
+    {.tipo = T::cobDaycoval, .make = &Make<TQkBancoDaycoval>, .remessa400 = true, .retorno400 = true,
+     .nome = "Daycoval", .necessidades = kNecessidadesOperacao},
     {.tipo = T::cobBancoABCBrasil, .make = &Make<TQkBancoABCBrasil>, .remessa400 = true, .remessa240 = true,
-     .retorno240 = true},
-    {.tipo = T::cobHSBC, .make = &Make<TQkBancoHSBC>, .remessa400 = true, .retorno400 = true, .retorno240 = true},
-    {.tipo = T::cobBancoPine, .make = &Make<TQkBancoPine>, .remessa400 = true, .retorno400 = true},
-    {.tipo = T::cobBancoAlfa, .make = &Make<TQkBancoAlfa>, .remessa400 = true, .retorno400 = true},
-    {.tipo = T::cobBancoRendimento, .make = &Make<TQkBancoRendimento>, .remessa400 = true, .retorno400 = true},
-    {.tipo = T::cobBS2, .make = &Make<TQkBancoBS2>, .remessa400 = true, .retorno400 = true},
-    {.tipo = T::cobBancoC6, .make = &Make<TQkBancoC6>, .remessa400 = true, .retorno400 = true},
+     .retorno240 = true,
+     .nome = "ABC Brasil", .necessidades = kNecessidadesABC},
+    {.tipo = T::cobHSBC, .make = &Make<TQkBancoHSBC>, .remessa400 = true, .retorno400 = true, .retorno240 = true,
+     .nome = "HSBC", .necessidades = kNecessidadesHSBC, .carteiras = kCarteirasHSBC},
+    {.tipo = T::cobBancoPine, .make = &Make<TQkBancoPine>, .remessa400 = true, .retorno400 = true,
+     .nome = "Pine", .necessidades = kNecessidadesOperacao},
+    {.tipo = T::cobBancoAlfa, .make = &Make<TQkBancoAlfa>, .remessa400 = true, .retorno400 = true,
+     .nome = "Banco Alfa"},
+    {.tipo = T::cobBancoRendimento, .make = &Make<TQkBancoRendimento>, .remessa400 = true, .retorno400 = true,
+     .nome = "Banco Rendimento"},
+    {.tipo = T::cobBS2, .make = &Make<TQkBancoBS2>, .remessa400 = true, .retorno400 = true,
+     .nome = "Banco BS2"},
+    {.tipo = T::cobBancoC6, .make = &Make<TQkBancoC6>, .remessa400 = true, .retorno400 = true,
+     .nome = "C6 Bank",
+     .naoAtendido = "o campo livre do C6 tem 24 dígitos, um a menos que o código de barras pede"},
     {.tipo = T::cobBancoSofisaSantander, .make = &Make<TQkBancoSofisaSantander>, .remessa400 = true,
-     .retorno400 = true},
+     .retorno400 = true,
+     .nome = "Sofisa", .necessidades = kNecessidadesSantander},
     {.tipo = T::cobCrediSIS, .make = &Make<TQkBancoCredisis>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true, .retorno240 = true},
+     .retorno400 = true, .retorno240 = true,
+     .nome = "CrediSIS", .necessidades = kNecessidadesCredisis},
     {.tipo = T::cobUnicredRS, .make = &Make<TQkBancoUnicredRS>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true, .retorno240 = true},
+     .retorno400 = true, .retorno240 = true,
+     .nome = "Unicred RS", .feminino = true},
     {.tipo = T::cobBancoSafra, .make = &Make<TQkBancoSafra>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true, .retorno240 = true},
-    {.tipo = T::cobBancoDoNordeste, .make = &Make<TQkBancoNordeste>, .remessa400 = true, .retorno400 = true},
-    {.tipo = T::cobBRB, .make = &Make<TQkBancoBRB>, .remessa400 = true, .retorno400 = true},
+     .retorno400 = true, .retorno240 = true,
+     .nome = "Safra"},
+    {.tipo = T::cobBancoDoNordeste, .make = &Make<TQkBancoNordeste>, .remessa400 = true, .retorno400 = true,
+     .nome = "Banco do Nordeste"},
+    {.tipo = T::cobBRB, .make = &Make<TQkBancoBRB>, .remessa400 = true, .retorno400 = true,
+     .nome = "BRB", .necessidades = kNecessidadesBRB},
     {.tipo = T::cobUniprime, .make = &Make<TQkUniprime>, .remessa400 = true, .retorno400 = true,
-     .retorno240 = true},
+     .retorno240 = true,
+     .nome = "Uniprime", .feminino = true},
     {.tipo = T::cobBancoCresol, .make = &Make<TQkBancoCresol>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true, .retorno240 = true},
+     .retorno400 = true, .retorno240 = true,
+     .nome = "Cresol", .feminino = true, .necessidades = kNecessidadesConvenio},
     {.tipo = T::cobUnicredES, .make = &Make<TQkBancoUnicredES>, .remessa400 = true, .remessa240 = true,
-     .retorno400 = true, .retorno240 = true},
+     .retorno400 = true, .retorno240 = true,
+     .nome = "Unicred ES", .feminino = true},
 }};
 
 struct BankNumberRow {
@@ -149,6 +247,22 @@ constexpr std::array<BankNumberRow, 36> kBankNumbers{{
 }};
 
 } // namespace
+
+const BancoRow* BancoRowOfNumber(int numero) {
+    for (const auto& row : kBankNumbers)
+        if (row.numero == numero) return &BancoRowOf(row.tipo);
+    return nullptr;
+}
+
+std::vector<BancoOferecido> BancosOferecidos() {
+    std::vector<BancoOferecido> out;
+    for (const auto& n : kBankNumbers) {
+        const BancoRow& row = BancoRowOf(n.tipo);
+        if (row.make && !row.naoAtendido) out.push_back({n.numero, &row});
+    }
+    std::ranges::sort(out, {}, &BancoOferecido::numero);
+    return out;
+}
 
 const BancoRow& BancoRowOf(TQkTipoCobranca tipo) {
     for (const auto& row : kBancos)

@@ -5,7 +5,9 @@
 #include "boleto/BancoClass.h"
 
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace qk::boleto {
 
@@ -24,6 +26,20 @@ TQkTipoCobranca TipoCobrancaFromBankNumber(int numero, const std::string& cartei
 
 using LayoutFactory = std::unique_ptr<TQkBancoClass> (*)(TQkBanco&);
 
+// A beneficiary setting a bank's boleto or remittance takes beyond branch and account.
+enum class CampoBanco { CodigoCedente, Convenio, CodigoTransmissao, Modalidade, Operacao, Posto };
+
+// One setting a bank needs: its label as the bank's contract names it, the
+// widths it takes and whether letters go in it.
+struct NecessidadeBanco {
+    CampoBanco campo;
+    const char* rotulo;
+    int minimo = 1, maximo = 20;
+    bool obrigatorio = true;  // else, left empty, the engine's default stands
+    bool soExtremos = false;  // exactly `minimo` or exactly `maximo` characters
+    bool letras = false;      // letters as well as digits
+};
+
 // A collection type's row: the layout class that serves it, the files it
 // writes and reads, and the engine's rules that differ per bank.
 struct BancoRow {
@@ -32,7 +48,21 @@ struct BancoRow {
     bool remessa400 = false, remessa240 = false, retorno400 = false, retorno240 = false;
     bool semDigitoConta = false, semDigitoAgencia = false; // the beneficiary may leave the digit empty
     bool numeraArquivoPelaRemessa = false; // NumeroArquivo := remittance number, and the bank names the file
+    const char* nome = nullptr;                      // the bank as the shop's staff name it
+    bool feminino = false;                           // "da Caixa", not "do"
+    std::span<const NecessidadeBanco> necessidades = {};  // what its beneficiary must carry
+    std::span<const char* const> carteiras = {};          // the carteiras it takes; empty: any of its width
+    const char* naoAtendido = nullptr;               // why its boletos cannot be issued yet, or none
 };
+
+// A bank number the screens offer: a bank whose boletos and remittances the program writes.
+struct BancoOferecido {
+    int numero;
+    const BancoRow* row;
+};
+std::vector<BancoOferecido> BancosOferecidos();
+// The row of a bank number, or nullptr when the factory has none.
+const BancoRow* BancoRowOfNumber(int numero);
 
 // The row of a collection type; a type without one gets an empty row.
 const BancoRow& BancoRowOf(TQkTipoCobranca tipo);

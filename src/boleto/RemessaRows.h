@@ -1,9 +1,10 @@
 #pragma once
 // What the remittance screen hands the engine: the values of one
-// BOLETO_REMESSA row, as the screen reads them.
+// BOLETO_REMESSA row, as the screen reads them, with its bank's settings.
 
 #include "boleto/Boleto.h"
 
+#include <optional>
 #include <string>
 
 namespace qk::boleto {
@@ -12,11 +13,25 @@ struct RemessaDados {
     std::string CODIGO_BACEN, CEDENTE_CODIGO, CEDENTE_NOME, CEDENTE_DOCUMENTO, CEDENTE_AGENCIA_NUMERO,
         CEDENTE_AGENCIA_DIGITO, CEDENTE_CONTA_NUMERO, CEDENTE_CONTA_DIGITO, CEDENTE_ENDERECO, CEDENTE_ENDER_NUMERO,
         CEDENTE_ENDER_COMPLEMENTO, CEDENTE_ENDER_BAIRRO, CEDENTE_CEP, CEDENTE_CIDADE, CEDENTE_UF;
+    // from the bank's BANCO row
+    std::string CONVENIO, CODIGO_TRANSMISSAO, MODALIDADE, OPERACAO, LAYOUT_REMESSA;
 };
 
 // Sets the bank from CODIGO_BACEN, then the beneficiary from the row. The
-// beneficiary code is CEDENTE_CODIGO, the account number only when it is empty.
+// beneficiary code is CEDENTE_CODIGO, the account number only when it is empty;
+// the modalidade is "1" and the layout the bank's first when their columns are empty.
 void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r);
+
+// The BANCO column that holds a setting of the needs table.
+const char* ColunaDoCampo(CampoBanco campo);
+
+// A bank's setting that its layout would refuse: the BANCO column and the words.
+struct RecusaBanco {
+    std::string coluna, mensagem;
+};
+// The first setting of the bank (its number, branch, account, what its layout
+// needs, the carteira and the remittance layout) that would refuse every title.
+std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const std::string& carteira);
 
 // The late-interest code of an amount per day that the bank accepts: "A" where
 // the layout takes it, else "1".

@@ -84,6 +84,12 @@ inline constexpr ColumnDecl kBancoColumns[] = {
     {"CODIGO_CARTEIRA", FieldType::String, 10},
     {"CODIGO_ACEITE", FieldType::FixedChar, 1},
     {"CODIGO_GERACAO", FieldType::String, 10},
+    // what some banks' layouts need beyond agency, account and code; empty keeps the engine's default
+    {"CONVENIO", FieldType::String, 20},
+    {"CODIGO_TRANSMISSAO", FieldType::String, 20},
+    {"MODALIDADE", FieldType::String, 10},
+    {"OPERACAO", FieldType::String, 20},
+    {"LAYOUT_REMESSA", FieldType::String, 3},
 };
 inline constexpr db::TableDecl BANCO{"BANCO", kBancoColumns};
 

@@ -51,6 +51,14 @@ RemessaDados RemessaFromRow(const db::Dataset& row) {
     return r;
 }
 
+void BankSettingsFromRow(RemessaDados& r, const db::Dataset& banco) {
+    r.CONVENIO = Text(banco, "CONVENIO");
+    r.CODIGO_TRANSMISSAO = Text(banco, "CODIGO_TRANSMISSAO");
+    r.MODALIDADE = Text(banco, "MODALIDADE");
+    r.OPERACAO = Text(banco, "OPERACAO");
+    r.LAYOUT_REMESSA = Text(banco, "LAYOUT_REMESSA");
+}
+
 TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row) {
     if (Trim(Text(row, "ATIVO")) != "S") return nullptr;
     auto date = [&](const char* c) { return row.FieldByName(c).AsDateTime(); };
@@ -60,9 +68,10 @@ TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row) {
     t.DataDocumento = date("DATA_DOCUMENTO");
     t.NumeroDocumento = Text(row, "NUMERO_DOCUMENTO");
     t.SeuNumero = Text(row, "SEU_NUMERO");
+    // the carteira first: Banco do Brasil and HSBC size the nosso número by it
+    t.SetCarteira(Text(row, "CARTEIRA"));
     t.SetNossoNumero(Text(row, "NOSSO_NUMERO"));
     t.EspecieDoc = Text(row, "ESPECIE_DOCUMENTO");
-    t.SetCarteira(Text(row, "CARTEIRA"));
     t.Aceite = Text(row, "CODIGO_ACEITE") == "S" ? 0 : 1;
     t.SetCodigoGeracao(Text(row, "CODIGO_GERACAO"));
     t.DataProcessamento = date("DATA_PROCESSAMENTO");
@@ -166,7 +175,13 @@ OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco) {
 
 void BoletoRemessaEngine::Configure(const db::Dataset& remessa) {
     QkBoletoFCFortes1.LayOut = TQkBolLayOut::lPadrao;
-    ConfigureBoleto(QkBoleto1, RemessaFromRow(remessa));
+    RemessaDados dados = RemessaFromRow(remessa);
+    Reopen(QRYAUX, {"SELECT CONVENIO, CODIGO_TRANSMISSAO, MODALIDADE, OPERACAO, LAYOUT_REMESSA", "FROM BANCO",
+                    "WHERE ID = :ID"},
+           {{"ID", db::Value(int64_t(remessa.FieldByName("ID_BANCO").AsInteger()))}});
+    if (!QRYAUX.IsEmpty()) BankSettingsFromRow(dados, QRYAUX);
+    QRYAUX.Close();
+    ConfigureBoleto(QkBoleto1, dados);
     QkBoleto1.ListadeBoletos().clear();
     QkBoleto1.SetQkBoletoFC(&QkBoletoFCFortes1);
     QkBoletoFCFortes1.PastaAplicacao = fs::path(dm_.BasePath);

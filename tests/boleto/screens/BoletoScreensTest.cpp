@@ -310,7 +310,7 @@ TEST_F(BoletoScreens, TheRemittanceScreenOpensWritesAndClosesARemittance) {
     ASSERT_EQ(previews.shown.size(), 1u);
     EXPECT_EQ(previews.shown[0].pages.size(), 2u);
     EXPECT_EQ(dialogs.Texts().back(), "Arquivo de Remessa gerado com Sucesso!\r\n\r\nNúmero: 8\r\n\r\nArquivo: " +
-                                          Base() + ".CRM");
+                                          file.string());
     EXPECT_EQ(f.QRY.FieldByName("CALC_SITUACAO").AsString(), "Fechado");
     EXPECT_EQ(Committed("SELECT SITUACAO FROM BOLETO_REMESSA WHERE ID = " + std::to_string(id)), "F");
 
@@ -331,6 +331,44 @@ TEST_F(BoletoScreens, TheRemittanceScreenOpensWritesAndClosesARemittance) {
     f.BTNIMPRIMIRBOLETOClick();
     ASSERT_EQ(previews.shown.size(), 1u);
     EXPECT_EQ(previews.shown[0].pages.size(), 1u);
+}
+
+// A bank's own settings reach the beneficiary and choose the layout; empty, the defaults stand.
+TEST_F(BoletoScreens, TheBanksSettingsReachTheBeneficiaryAndChooseTheLayout) {
+    Exec("UPDATE BANCO SET CODIGO_BACEN = '001', CODIGO_CARTEIRA = '17', CONVENIO = '1234567', MODALIDADE = '019', "
+         "LAYOUT_REMESSA = '240'");
+    BoletoRemessaEngine engine(*dm);
+    const int id = engine.GetOpenRemessa(1).Id;
+    Exec("UPDATE BOLETO_REMESSA SET CODIGO_BACEN = '001'");
+    Title(1, id, "100");
+    Exec("UPDATE BOLETO_TITULO SET CARTEIRA = '17'");
+    auto open = [&](const std::string& sql, const db::TableDecl& table) {
+        auto q = std::make_unique<db::Query>(dm->CONEXAO, dm->Trans, "Q");
+        q->AddFields(table);
+        q->SQL.Add(sql);
+        q->Open();
+        return q;
+    };
+    auto remessa = open("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
+    auto titles = open("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
+    const auto w = engine.WriteRemittance(*remessa, *titles, today);
+    const auto lines = Lines(w.File);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0].size(), 241u) << "a CNAB 240 file, CR LF";
+    EXPECT_EQ(lines[0].substr(32, 9), "001234567");
+    const boleto::TQkCedente& c = engine.QkBoleto1.Cedente();
+    EXPECT_EQ(c.Convenio, "1234567");
+    EXPECT_EQ(c.Modalidade, "019");
+
+    Exec("UPDATE BANCO SET CODIGO_BACEN = '389', CONVENIO = NULL, MODALIDADE = NULL, LAYOUT_REMESSA = NULL");
+    Exec("UPDATE BOLETO_REMESSA SET CODIGO_BACEN = '389'");
+    Exec("UPDATE BOLETO_TITULO SET CARTEIRA = '9'");
+    remessa = open("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
+    titles = open("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
+    const auto again = engine.WriteRemittance(*remessa, *titles, today);
+    EXPECT_EQ(Lines(again.File)[0].size(), 401u) << "CNAB 400 where the bank writes both";
+    EXPECT_EQ(c.Modalidade, "1");
+    EXPECT_EQ(c.Convenio, "");
 }
 
 TEST_F(BoletoScreens, AlterarBoletosShowsTheRemittancesTitlesOnceAGeneratedOneIsConfirmed) {
