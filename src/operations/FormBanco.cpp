@@ -1,13 +1,19 @@
 #include "operations/FormBanco.h"
 
-#include <QGroupBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <stdexcept>
 
+#include "boleto/Banco.h"
+#include "boleto/RemessaRows.h"
+#include "boleto/screens/BoletoRemessaEngine.h"
+#include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBRadioGroup.h"
@@ -16,6 +22,47 @@
 namespace qk::operations {
 
 using registry::RefuseAt;
+
+namespace {
+
+using boleto::CampoBanco;
+
+// The settings of the needs table, with the labels they have where a bank does not name them.
+struct CampoNoForm {
+    CampoBanco campo;
+    const char* rotulo;
+};
+constexpr CampoNoForm kCamposNoForm[] = {
+    {CampoBanco::CodigoCedente, "Código do Cedente"}, {CampoBanco::Convenio, "Convênio"},
+    {CampoBanco::CodigoTransmissao, "Código de Transmissão"}, {CampoBanco::Modalidade, "Modalidade"},
+    {CampoBanco::Operacao, "Operação"}, {CampoBanco::Posto, "Dígito da Agência"},
+};
+// Shown only where a bank takes them; the others always.
+bool SoOndePedido(CampoBanco c) { return c != CampoBanco::CodigoCedente && c != CampoBanco::Posto; }
+
+// The form layout that holds a control's row (the edit page's is nested in its scrolling box).
+QFormLayout* FormOf(QWidget* control) {
+    QWidget* parent = control ? control->parentWidget() : nullptr;
+    if (!parent) return nullptr;
+    for (auto* form : parent->findChildren<QFormLayout*>())
+        if (form->indexOf(control) >= 0) return form;
+    return nullptr;
+}
+
+// The row of a control in its form layout: shown or hidden, and relabelled.
+void ShowRow(QWidget* control, bool visible, const char* label) {
+    QFormLayout* form = FormOf(control);
+    if (!form) return;
+    form->setRowVisible(control, visible);
+    if (auto* l = qobject_cast<QLabel*>(form->labelForField(control))) l->setText(QString::fromUtf8(label));
+}
+
+const boleto::BancoRow* RowOfCode(const std::string& code) {
+    const std::string c = qk::Trim(code);
+    return qk::IsDigits(c) && !c.empty() ? boleto::BancoRowOfNumber(static_cast<int>(qk::ParseInt(c))) : nullptr;
+}
+
+}  // namespace
 
 TFormBanco::TFormBanco()
     : TFormBase("FormBanco", "BANCO", false, [](db::Dataset& q) { q.AddFields(registry::tables::BANCO); }) {
@@ -31,7 +78,16 @@ TFormBanco::TFormBanco()
     auto* ativo = new ui::DBCheckBox(&DTS, "ATIVO", "Ativo / Em uso ?", TabSheetMANUTENCAO);
     ativo->setObjectName("DBCheckBoxATIVO");
     AddEditRow("", ativo);
-    AddDBEdit("Código BACEN", "CODIGO_BACEN");
+    std::vector<std::string> codes, captions;
+    for (const auto& o : boleto::BancosOferecidos()) {
+        const std::string n = std::to_string(o.numero);
+        codes.push_back(std::string(3 - n.size(), '0') + n);
+        captions.push_back(codes.back() + " - " + o.row->nome);
+    }
+    DBComboBoxCODIGO_BACEN = new ui::DBComboBox(&DTS, "CODIGO_BACEN", {}, TabSheetMANUTENCAO);
+    DBComboBoxCODIGO_BACEN->setItems(codes, captions);
+    DBComboBoxCODIGO_BACEN->setObjectName("DBComboBoxCODIGO_BACEN");
+    AddEditRow("Código BACEN", DBComboBoxCODIGO_BACEN);
     AddDBEdit("Descrição / Nome", "NOME");
     AddDBEdit("Número da Agência", "AGENCIA_NUMERO");
     AddDBEdit("Dígito da Agência", "AGENCIA_DIGITO");
@@ -43,6 +99,7 @@ TFormBanco::TFormBanco()
     QObject::connect(BTNSITE, &QPushButton::clicked, [this] { BTNSITEClick(); });
 
     auto* boleto = new QGroupBox(" Configurações para emissão de Boletos ", TabSheetMANUTENCAO);
+    boleto_ = boleto;
     auto* bl = new QFormLayout(boleto);
     auto edit = [&](const char* label, const char* field) {
         auto* e = new ui::DBEdit(&DTS, field, boleto);
@@ -50,8 +107,19 @@ TFormBanco::TFormBanco()
         bl->addRow(QString::fromUtf8(label), e);
     };
     edit("Código do Cedente", "CEDENTE_CODIGO");
+    edit("Convênio", "CONVENIO");
+    edit("Código de Transmissão", "CODIGO_TRANSMISSAO");
+    edit("Modalidade", "MODALIDADE");
+    edit("Operação", "OPERACAO");
+    DBComboBoxLAYOUT_REMESSA = new ui::DBComboBox(&DTS, "LAYOUT_REMESSA", {}, boleto);
+    DBComboBoxLAYOUT_REMESSA->setItems({"400", "240"}, {"CNAB 400", "CNAB 240"});
+    DBComboBoxLAYOUT_REMESSA->setObjectName("DBComboBoxLAYOUT_REMESSA");
+    bl->addRow("Layout da Remessa", DBComboBoxLAYOUT_REMESSA);
     edit("Código Espécie", "CODIGO_ESPECIE");
-    edit("Código Carteira", "CODIGO_CARTEIRA");
+    DBComboBoxCODIGO_CARTEIRA = new ui::DBComboBox(&DTS, "CODIGO_CARTEIRA", {}, boleto);
+    DBComboBoxCODIGO_CARTEIRA->setEditable(true);
+    DBComboBoxCODIGO_CARTEIRA->setObjectName("DBComboBoxCODIGO_CARTEIRA");
+    bl->addRow("Código Carteira", DBComboBoxCODIGO_CARTEIRA);
     edit("Código Geração", "CODIGO_GERACAO");
     auto* aceite = new ui::DBCheckBox(&DTS, "CODIGO_ACEITE", "Aceite ?", boleto);
     aceite->setObjectName("DBCheckBoxCODIGO_ACEITE");
@@ -70,6 +138,35 @@ TFormBanco::TFormBanco()
     edit("Dias para Protesto após a data de vencimento", "QTDE_DIAS_PROTESTO");
     edit("Número da Última Remessa", "ULTIMO_NUMERO_REMESSA");
     AddEditRow("", boleto);
+    DBComboBoxCODIGO_BACEN->OnChange = [this] { ShowBankFields(); };
+    DTS.OnDataChange = [this](ui::DataSource&, db::Field* field) {
+        if (!field || field->FieldName == "CODIGO_BACEN") ShowBankFields();
+    };
+    ShowBankFields();
+}
+
+void TFormBanco::ShowBankFields() {
+    const std::string code = (QRY.Active() && !QRY.IsEmpty()) || QRY.State() == db::DatasetState::Insert
+                                 ? qk::Trim(QRY.FieldByName("CODIGO_BACEN").AsString())
+                                 : std::string();
+    if (code == shownBank_) return;
+    shownBank_ = code;
+    const boleto::BancoRow* row = RowOfCode(code);
+    for (const CampoNoForm& c : kCamposNoForm) {
+        const boleto::NecessidadeBanco* need = nullptr;
+        if (row)
+            for (const auto& n : row->necessidades)
+                if (n.campo == c.campo) need = &n;
+        ShowRow(ControlOf(boleto::ColunaDoCampo(c.campo)), need || !SoOndePedido(c.campo), need ? need->rotulo : c.rotulo);
+    }
+    const bool ambos = row && row->remessa400 && row->remessa240;
+    ShowRow(DBComboBoxLAYOUT_REMESSA, ambos, "Layout da Remessa");
+    // a layout chosen for another bank does not stay, unseen, on one that writes a single one
+    if (!ambos && QRY.IsEditing() && !QRY.FieldByName("LAYOUT_REMESSA").IsNull())
+        QRY.FieldByName("LAYOUT_REMESSA").Clear();
+    std::vector<std::string> carteiras;
+    if (row) carteiras.assign(row->carteiras.begin(), row->carteiras.end());
+    DBComboBoxCODIGO_CARTEIRA->setItems(carteiras);
 }
 
 void TFormBanco::BTNBUSCAClick() {
@@ -105,6 +202,17 @@ void TFormBanco::ValidateRecord() {
     const std::string site = QRY.FieldByName("SITE_WWW").AsString();
     if (!site.empty() && site.rfind("http://", 0) != 0 && site.rfind("https://", 0) != 0)
         RefuseAt(ControlOf("SITE_WWW"), "Site na Internet deve iniciar com \"http://\" ou \"https://\".");
+    // what the bank's layout would refuse in every title
+    boleto::RemessaDados r;
+    r.CODIGO_BACEN = QRY.FieldByName("CODIGO_BACEN").AsString();
+    r.CEDENTE_CODIGO = QRY.FieldByName("CEDENTE_CODIGO").AsString();
+    r.CEDENTE_AGENCIA_NUMERO = QRY.FieldByName("AGENCIA_NUMERO").AsString();
+    r.CEDENTE_AGENCIA_DIGITO = QRY.FieldByName("AGENCIA_DIGITO").AsString();
+    r.CEDENTE_CONTA_NUMERO = QRY.FieldByName("CONTA_NUMERO").AsString();
+    r.CEDENTE_CONTA_DIGITO = QRY.FieldByName("CONTA_DIGITO").AsString();
+    boleto::BankSettingsFromRow(r, QRY);
+    if (auto refused = boleto::RecusaDoBanco(r, QRY.FieldByName("CODIGO_CARTEIRA").AsString()))
+        RefuseAt(ControlOf(refused->coluna), refused->mensagem);
 }
 
 }  // namespace qk::operations

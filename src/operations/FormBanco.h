@@ -1,21 +1,38 @@
 #pragma once
 #include "registry/FormBase.h"
 
+class QGroupBox;
 class QPushButton;
+
+namespace qk::ui {
+class DBComboBox;
+}
 
 namespace qk::operations {
 
-// "Cadastro de Bancos": the company's banks with their boleto settings.
+// "Cadastro de Bancos": the company's banks with their boleto settings. The
+// settings shown are those the chosen bank's layout takes.
 class TFormBanco : public registry::TFormBase {
 public:
     TFormBanco();
 
     QPushButton* BTNSITE = nullptr;
+    ui::DBComboBox* DBComboBoxCODIGO_BACEN = nullptr;
+    ui::DBComboBox* DBComboBoxCODIGO_CARTEIRA = nullptr;
+    ui::DBComboBox* DBComboBoxLAYOUT_REMESSA = nullptr;
 
     void ValidateRecord() override;
     void BTNBUSCAClick() override;
     void BTNINCLUSAOClick() override;
     void BTNSITEClick();
+
+    // Shows the settings the bank of the current row takes, with its labels
+    // and carteiras, and hides the others.
+    void ShowBankFields();
+
+private:
+    QGroupBox* boleto_ = nullptr;
+    std::string shownBank_ = "-";
 };
 
 }  // namespace qk::operations
