@@ -41,6 +41,7 @@ struct Boxes {
     Memo *endereco, *instrucoes, *orientacoes = nullptr;
     Line* orientacoesRule = nullptr;
     Image* logo;
+    Label* nomeBanco = nullptr;  // the bank's name where no logo file is installed
     Barcode* barras = nullptr;
     std::vector<Control*> cipParts;
 };
@@ -144,6 +145,7 @@ private:
         // Row 1: logo, bank number, receipt caption or digitable line.
         x.logo = &b.Add<Image>("imgBanco");
         x.logo->SetBounds(X(kLeft), 0, X(47), X(10));
+        x.nomeBanco = &Lbl(b, "txtNomeBanco", X(kLeft), X(2), X(46), X(8), "", F(12, true));
         VL(b, {}, X(kLeft + 47), X(2), X(8));
         x.numero = &Lbl(b, "txtNumeroBanco", X(kLeft + 47), X(1.5), X(23), X(8.5), "", F(22, true), Align::Center);
         VL(b, {}, X(kLeft + 70), X(2), X(8));
@@ -262,10 +264,16 @@ private:
         return logo_;
     }
 
+    std::string NomeDoBanco() const {
+        const char* nome = b_.Banco().Row().nome;
+        return nome ? nome : b_.Banco().Nome();
+    }
+
     void FillBoxes(Boxes& x) {
         const TQkTitulo& t = Current();
         const BoletoTexts& v = Texts();
         x.logo->Picture = logo_;
+        x.nomeBanco->Caption = logo_ ? std::string() : NomeDoBanco();
         for (auto [to, from] :
              {std::pair{x.numero, &v.numero}, {x.local, &v.local}, {x.vencimento, &v.vencimento},
               {x.beneficiario, &v.beneficiario}, {x.agencia, &v.agencia}, {x.dataDoc, &v.dataDoc},
@@ -302,6 +310,7 @@ private:
         if (logo_) logo = *logo_;
         p_.LoadBankLogo(logo, b_.Banco().Numero());
         ficha_.logo->Picture = logo.isNull() ? nullptr : std::make_shared<const QImage>(logo);
+        ficha_.nomeBanco->Caption = logo.isNull() ? NomeDoBanco() : std::string();
         ficha_.barras->Caption = texts_.codigo;
     }
 

@@ -227,7 +227,7 @@ void TFormBoletoRemessa::BTNREMESSAClick() {
         return;
     const WrittenRemittance written = Engine.WriteRemittance(QRY, QRYTITULOS, DateTime::Today());
     ui::ShowMessage("Arquivo de Remessa gerado com Sucesso!\r\n\r\nNúmero: " + QRY.FieldByName("NUMERO_REMESSA").AsString() +
-                    "\r\n" + "\r\n" + "Arquivo: " + written.Name);
+                    "\r\n" + "\r\n" + "Arquivo: " + written.File.string());
     Engine.PreviewAll();
     QRY.Edit();
     QRY.FieldByName("SITUACAO").SetAsString("F");
