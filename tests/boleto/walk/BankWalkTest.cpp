@@ -1,0 +1,214 @@
+// Every bank the bank form offers, from the form to its boletos and remittances:
+// registered with the settings its layout asks for, two titles issued, their
+// boleto printed to PDF (line and barcode read back) and a remittance written
+// in each layout the bank offers.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "boleto/Banco.h"
+#include "boleto/Tables.h"
+#include "boleto/screens/BoletoRemessaEngine.h"
+#include "operations/FormBanco.h"
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+#include "registry/MasterDataFixture.h"
+#include "support/PreviewTaker.h"
+#include "support/TestCertificates.h"
+
+using namespace qk;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Sql(DateTime d) { return "'" + FormatDateTime("yyyy-mm-dd", d) + "'"; }
+
+// What a shop would type for a bank beyond branch 123-4, account 12345-6 and code 123456789.
+struct Ajuste {
+    int numero;
+    std::vector<std::pair<std::string, std::string>> colunas;
+};
+const std::map<int, Ajuste>& Ajustes() {
+    static const std::map<int, Ajuste> m = [] {
+        const std::vector<std::pair<std::string, std::string>> santander = {
+            {"CODIGO_TRANSMISSAO", "123400001234567"}, {"CEDENTE_CODIGO", "1234567"}, {"MODALIDADE", "101"},
+            {"CODIGO_CARTEIRA", "101"}};
+        std::map<int, Ajuste> a;
+        for (const Ajuste& x : std::vector<Ajuste>{
+                 {748, {{"AGENCIA_NUMERO", "0100"}, {"AGENCIA_DIGITO", "02"}, {"CEDENTE_CODIGO", "12345"},
+                        {"CODIGO_CARTEIRA", "1"}}},
+                 {104, {{"CEDENTE_CODIGO", "123456"}, {"CODIGO_CARTEIRA", "RG"}}},
+                 {41, {{"CODIGO_CARTEIRA", "1"}}},
+                 {1, {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "17"}}},
+                 {3, {{"CONVENIO", "1234"}, {"CODIGO_CARTEIRA", "2"}}},
+                 {21, {{"CODIGO_CARTEIRA", "2"}}},
+                 {341, {{"CODIGO_CARTEIRA", "109"}}},
+                 {8, {santander}},
+                 {33, {santander}},
+                 {353, {santander}},
+                 {637, {santander}},
+                 {4, {{"CODIGO_CARTEIRA", "01"}}},
+                 {399, {{"CONVENIO", "12345"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "CSB"}}},
+                 {756, {{"MODALIDADE", "01"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}},
+                 {707, {{"OPERACAO", "1234567"}, {"CODIGO_CARTEIRA", "121"}}},
+                 {643, {{"OPERACAO", "1234567"}, {"CODIGO_CARTEIRA", "112"}}},
+                 {246, {{"CODIGO_TRANSMISSAO", "123400001234567"}, {"CONVENIO", "12345678"}, {"MODALIDADE", "121"},
+                        {"OPERACAO", "1234567"}, {"CODIGO_CARTEIRA", "101"}}},
+                 {97, {{"CODIGO_CARTEIRA", "17"}}},
+                 {745, {{"CODIGO_CARTEIRA", "1"}}},
+                 {77, {{"CODIGO_CARTEIRA", "112"}}},
+                 {218, {{"CODIGO_CARTEIRA", "1"}}},
+                 {422, {{"CODIGO_CARTEIRA", "1"}}},
+                 {85, {{"CODIGO_CARTEIRA", "1"}}},
+                 {47, {{"AGENCIA_NUMERO", "12"}, {"CODIGO_CARTEIRA", "1"}}},
+                 {133, {{"CONVENIO", "12345"}}},
+                 {70, {{"MODALIDADE", "2"}, {"CODIGO_CARTEIRA", "1"}}},
+             })
+            a.emplace(x.numero, x);
+        return a;
+    }();
+    return m;
+}
+
+std::string Bacen(int numero) {
+    const std::string n = std::to_string(numero);
+    return std::string(3 - n.size(), '0') + n;
+}
+
+struct BankWalk : test::MasterDataFixture {
+    test::PreviewTaker previews;
+    DateTime today = DateTime::Today();
+
+    void SetUp() override {
+        MasterDataFixture::SetUp();
+        Exec("UPDATE PESSOA SET CEP = '90010000', ENDERECO = 'RUA DOS ANDRADAS', ENDER_NUMERO = '100', "
+             "ENDER_BAIRRO = 'CENTRO' WHERE ID = 1");
+        ReopenCompanyUser();
+    }
+
+    // The bank registered through the form; its refusal, or "".
+    std::string Register(operations::TFormBanco& f, int numero) {
+        f.BTNINCLUSAOClick();
+        std::vector<std::pair<std::string, std::string>> cols = {
+            {"CODIGO_BACEN", Bacen(numero)}, {"NOME", "BANCO " + Bacen(numero)}, {"AGENCIA_NUMERO", "123"},
+            {"AGENCIA_DIGITO", "4"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"},
+            {"CEDENTE_CODIGO", "123456789"}, {"CODIGO_ESPECIE", "DM"}, {"CODIGO_CARTEIRA", "9"},
+            {"CODIGO_GERACAO", "2"}};
+        if (auto it = Ajustes().find(numero); it != Ajustes().end())
+            for (const auto& [c, v] : it->second.colunas) {
+                bool found = false;
+                for (auto& [cc, vv] : cols)
+                    if (cc == c) vv = v, found = true;
+                if (!found) cols.emplace_back(c, v);
+            }
+        for (const auto& [c, v] : cols) f.QRY.FieldByName(c).SetAsString(v);
+        return Failure([&] { f.BTNGRAVARClick(); });
+    }
+
+    void Title(int id, int remessa, const std::string& carteira) {
+        Exec("INSERT INTO BOLETO_TITULO (ID, DATA_CADASTRO, ATIVO, ID_REMESSA, ID_PESSOA, SACADO_NOME, "
+             "SACADO_DOCUMENTO, SACADO_UF, SACADO_CIDADE, SACADO_CEP, SACADO_ENDERECO, SACADO_ENDER_NUMERO, "
+             "SACADO_ENDER_BAIRRO, PERC_MULTA, PERC_JUROS_MES, PERC_DESCONTO_VENCIMENTO, PROTESTAR, "
+             "QTDE_DIAS_PROTESTO, QTDE_DIAS_MULTA, DATA_DOCUMENTO, DATA_VENCIMENTO, DATA_PROCESSAMENTO, "
+             "NUMERO_DOCUMENTO, NOSSO_NUMERO, SEU_NUMERO, ESPECIE_DOCUMENTO, CARTEIRA, CODIGO_ACEITE, "
+             "CODIGO_GERACAO, CODIGO_MORA, VALOR_DOCUMENTO, VALOR_ABATIMENTO, VALOR_MORAJUROS, VALOR_DESCONTO, "
+             "VALOR_MULTA, MENSAGEM) VALUES (" +
+             std::to_string(id) + ", '2025-01-01 10:00', 'S', " + std::to_string(remessa) +
+             ", 1, 'JOAO DA SILVA', '52998224725', 'RS', 'PORTO ALEGRE', '90020000', 'AV BORGES', '20', 'CENTRO', "
+             "2, 0, 0, 'N', 0, 1, " + Sql(today) + ", " + Sql(today.AddDays(30)) + ", " + Sql(today) + ", '" +
+             std::to_string(id) + "', '" + std::to_string(id) + "', '" + std::to_string(id) + "', 'DM', '" +
+             carteira + "', 'S', '2', '1', " + std::to_string(100 + id) + ", 0, 0, 0, 0, '')");
+    }
+
+    std::unique_ptr<db::Query> Open(const std::string& sql, const db::TableDecl& table) {
+        auto q = std::make_unique<db::Query>(dm->CONEXAO, dm->Trans, "Q");
+        q->AddFields(table);
+        q->SQL.Add(sql);
+        q->Open();
+        return q;
+    }
+};
+
+std::vector<std::string> Tool(const std::string& command) {
+    std::istringstream in(test::RunCommand("{ " + command + "; } 2>/dev/null | cat").output);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty()) out.push_back(l);
+    return out;
+}
+
+TEST_F(BankWalk, EveryOfferedBankIssuesItsBoletosAndRemittancesFromTheScreens) {
+    operations::TFormBanco form;
+    boleto::BoletoRemessaEngine engine(*dm);
+    std::multiset<std::string> barcodes;
+    std::vector<std::string> lines;
+    std::vector<fs::path> firstPages;
+    int titleId = 0;
+    for (const boleto::BancoOferecido& o : boleto::BancosOferecidos()) {
+        SCOPED_TRACE("bank " + Bacen(o.numero));
+        const std::string refused = Register(form, o.numero);
+        ASSERT_EQ(refused, "");
+        const int idBanco = std::stoi(Scalar("SELECT ID FROM BANCO WHERE CODIGO_BACEN = '" + Bacen(o.numero) + "'"));
+        const int idRemessa = engine.GetOpenRemessa(idBanco).Id;
+        const std::string carteira =
+            Scalar("SELECT CODIGO_CARTEIRA FROM BANCO WHERE ID = " + std::to_string(idBanco));
+        Title(++titleId, idRemessa, carteira);
+        Title(++titleId, idRemessa, carteira);
+        std::vector<std::string> layouts;
+        if (o.row->remessa400) layouts.push_back("400");
+        if (o.row->remessa240) layouts.push_back("240");
+        for (const std::string& layout : layouts) {
+            Exec("UPDATE BANCO SET LAYOUT_REMESSA = '" + layout + "' WHERE ID = " + std::to_string(idBanco));
+            auto remessa = Open("SELECT * FROM BOLETO_REMESSA WHERE ID = " + std::to_string(idRemessa),
+                                boleto::tables::BOLETO_REMESSA);
+            auto titles = Open("SELECT * FROM BOLETO_TITULO WHERE ID_REMESSA = " + std::to_string(idRemessa) +
+                                   " ORDER BY ID",
+                               boleto::tables::BOLETO_TITULO);
+            boleto::WrittenRemittance w;
+            EXPECT_EQ(Failure([&] { w = engine.WriteRemittance(*remessa, *titles, today); }), "") << layout;
+            if (w.File.empty()) continue;
+            std::ifstream in(w.File, std::ios::binary);
+            int records = 0;
+            for (std::string l; std::getline(in, l);) ++records;
+            EXPECT_GE(records, 4) << "header, two titles and trailer in CNAB " << layout;
+            if (layout != layouts.front()) continue;
+            // the first title's boleto, as the engine composes it
+            boleto::TQkTitulo& t = *engine.QkBoleto1.ListadeBoletos().front();
+            auto& l = engine.QkBoleto1.Banco().Layout();
+            const std::string code = l.MontarCodigoBarras(t);
+            barcodes.insert("I2/5:" + code);
+            lines.push_back(l.LinhaDigitavel({code, &t}));
+            const fs::path page = dir / ("p" + Bacen(o.numero) + ".pdf");
+            Tool("pdfseparate -f 1 -l 1 " + test::Shell(w.Pdf.string()) + " " + test::Shell(page.string()));
+            firstPages.push_back(page);
+        }
+    }
+    ASSERT_FALSE(firstPages.empty());
+    // every first boleto in one file, rasterised once and read in one pass
+    std::string pages;
+    for (const auto& p : firstPages) pages += " " + test::Shell(p.string());
+    const fs::path all = dir / "todos.pdf";
+    Tool("pdfunite" + pages + " " + test::Shell(all.string()));
+    const std::string text = Join(Tool("pdftotext -layout " + test::Shell(all.string()) + " -"), "\n");
+    for (const auto& line : lines) EXPECT_NE(text.find(line), std::string::npos) << line;
+    Tool("pdftoppm -r 150 -gray -png " + test::Shell(all.string()) + " " + test::Shell((dir / "pg").string()));
+    const auto read = Tool("zbarimg -q " + test::Shell((dir / "pg").string()) + "-*.png");
+    EXPECT_EQ(std::multiset<std::string>(read.begin(), read.end()), barcodes);
+}
+
+// The bank the program cannot serve is not offered.
+TEST(BankList, TheOfferedBanksLeaveOutThoseTheProgramCannotServe) {
+    std::set<int> offered;
+    for (const auto& o : boleto::BancosOferecidos()) offered.insert(o.numero);
+    EXPECT_EQ(offered.count(336), 0u);
+    EXPECT_EQ(offered.count(1), 1u);
+    EXPECT_GE(offered.size(), 30u);
+}
+
+}  // namespace
