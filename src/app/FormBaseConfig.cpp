@@ -7,8 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <QVariant>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -175,6 +178,23 @@ std::vector<std::pair<QWidget*, const Storage*>> StoredControls(QWidget* box, st
     return stored;
 }
 
+// What the stored controls hold as the form was shown: cancelling then loses nothing.
+constexpr const char* kConfigShownValues = "qkConfigShownValues";
+
+QStringList ConfigShownValues(QWidget* box) {
+    QStringList values;
+    for (auto [w, s] : StoredControls(box, {})) {
+        if (auto* group = As<ui::RadioGroup>(w)) {
+            values.push_back(QString::number(group->ItemIndex()));
+            continue;
+        }
+        if (auto* combo = As<QComboBox>(w)) values.push_back(QString::number(combo->currentIndex()));
+        const QMetaProperty user = w->metaObject()->userProperty();
+        values.push_back(user.isValid() ? user.read(w).toString() : QString());
+    }
+    return values;
+}
+
 std::string ProgramFolder() {
     if (!DM) throw std::runtime_error("Pasta do programa desconhecida: o módulo de dados não foi iniciado");
     return DM->BasePath;
@@ -249,6 +269,7 @@ void TFormBaseConfig::FormShow() {
     ui::ButtonGlyphs().AssignTo(BTNGRAVAR, 4);
     ReadControls();
     Form::FormShow();
+    setProperty(kConfigShownValues, ConfigShownValues(GroupBoxCONFIG));
 }
 
 void TFormBaseConfig::BTNGRAVARClick() {
@@ -259,7 +280,10 @@ void TFormBaseConfig::BTNGRAVARClick() {
 
 void TFormBaseConfig::BTNCANCELARClick() {
     ClearFocusedControl();
-    if (ui::Confirm("Deseja mesmo Cancelar ?")) SetModalResult(ui::ModalResult::Cancel);
+    // Nothing changed: nothing to lose, no question.
+    const bool changed = ConfigShownValues(GroupBoxCONFIG) != property(kConfigShownValues).toStringList();
+    if (!changed || ui::Confirm("Deseja mesmo Cancelar ?"))
+        SetModalResult(ui::ModalResult::Cancel);
 }
 
 void TFormBaseConfig::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {

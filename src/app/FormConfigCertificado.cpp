@@ -20,6 +20,7 @@
 #include "app/SettingsFiles.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Format.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgramImages.h"
 #include "platform/ui/QtText.h"
@@ -199,6 +200,12 @@ void TFormConfigCertificadoDigital::BTNGRAVARClick() {
     std::error_code ec;
     if (!pfx.empty() && !std::filesystem::exists(pfx, ec))
         throw std::runtime_error("Arquivo PFX informado não foi encontrado !");
+    // The state reads the id as a number in the NFC-e's QR code: a text would go as 0.
+    const std::string idCsc = edtIdToken->text().trimmed().toStdString();
+    if (!idCsc.empty() && (idCsc.size() > 6 || !IsDigits(idCsc))) {
+        edtIdToken->setFocus();
+        throw std::runtime_error("ID CSC inválido: informe somente números, até 6 dígitos (ex.: 000001).");
+    }
     // A password shown in clear is still written scrambled.
     edtSenha->setEchoMode(QLineEdit::Password);
     const TokenAsSecret secret(edtToken);
@@ -273,13 +280,12 @@ void TFormConfigCertificadoDigital::ToggleSenha() {
 void TFormConfigCertificadoDigital::SpeedButtonMOSTRASENHAClick() { ToggleSenha(); }
 
 void TFormConfigCertificadoDigital::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
-    // In place of the settings base's keys: Esc does not cancel this form.
     if (key == Qt::Key_F12 && (modifiers & Qt::ControlModifier)) {
         key = 0;
         ToggleSenha();
         return;
     }
-    ui::Form::FormKeyDown(key, modifiers);
+    TFormBaseConfig::FormKeyDown(key, modifiers);
 }
 
 void TFormConfigCertificadoDigital::Label1Click() { QDesktopServices::openUrl(QUrl(Q(ECacAddress))); }

@@ -265,6 +265,41 @@ TEST_F(FormBaseConfig, EscAsksBeforeCancellingAndNoKeepsTheFormOpenAndTheFileUnc
     EXPECT_EQ(ReadFile(IniPath()), "[ConfigTeste]\r\nedtCaminho=antes\r\n");
 }
 
+TEST_F(FormBaseConfig, CancellingWithNothingChangedClosesWithoutAskingAnyChangeAsks) {
+    WriteFile(IniPath(), "[ConfigTeste]\r\nedtCaminho=antes\r\ncbModelo=1\r\nrgAmbiente=0\r\n");
+    {
+        SampleConfig f(dir.str());
+        EXPECT_EQ(RunModal(f, [&] { PressKey(QApplication::focusWidget() ? QApplication::focusWidget() : &f,
+                                             Qt::Key_Escape); }),
+                  ui::ModalResult::Cancel);
+        EXPECT_TRUE(dialogs.shown.empty()) << "nothing changed, nothing asked";
+    }
+    const std::vector<std::pair<const char*, std::function<void(SampleConfig&)>>> changes = {
+        {"edit", [](SampleConfig& f) { f.edtCaminho->setText("depois"); }},
+        {"secret", [](SampleConfig& f) { f.edtSenha->setText("x"); }},
+        {"combo index", [](SampleConfig& f) { f.cbModelo->setCurrentIndex(2); }},
+        {"tag-1 combo", [](SampleConfig& f) { f.cbUF->setCurrentIndex(1); }},
+        {"radio", [](SampleConfig& f) { f.rgAmbiente->setItemIndex(1); }},
+        {"check", [](SampleConfig& f) { f.ckSalvar->setChecked(true); }},
+        {"spin", [](SampleConfig& f) { f.seTentativas->setValue(3); }},
+        {"decimal", [](SampleConfig& f) { f.seValor->setValue(2.5); }},
+        {"memo", [](SampleConfig& f) { f.mmObs->setPlainText("linha"); }},
+    };
+    for (auto& [what, change] : changes) {
+        dialogs.shown.clear();
+        SampleConfig f(dir.str());
+        dialogs.answers = {ui::MsgButton::Yes};
+        EXPECT_EQ(RunModal(f, [&] {
+                      change(f);
+                      f.BTNCANCELAR->click();
+                  }),
+                  ui::ModalResult::Cancel)
+            << what;
+        ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{"Deseja mesmo Cancelar ?"}) << what;
+    }
+    EXPECT_EQ(ReadFile(IniPath()), "[ConfigTeste]\r\nedtCaminho=antes\r\ncbModelo=1\r\nrgAmbiente=0\r\n");
+}
+
 TEST_F(FormBaseConfig, BoundToItsFilesTableEachControlIsARowOfItsType) {
     using ST = SettingType;
     const std::vector<SettingRow> file = {

@@ -237,9 +237,37 @@ TEST_F(FormConfigCertificado, KeysOfTheForm) {
     PressKey(form.edtSenha, Qt::Key_F12, Qt::ControlModifier);
     PressKey(form.edtSenha, Qt::Key_F12, Qt::ControlModifier);
     EXPECT_EQ(form.edtSenha->echoMode(), QLineEdit::Password);
-    PressKey(form.edtSenha, Qt::Key_Escape);
-    EXPECT_TRUE(dialogs.Texts().empty()) << "Esc does not ask to cancel";
-    EXPECT_TRUE(form.isVisible());
+    // Esc closes it, with the focus on a field too; nothing changed, nothing asked.
+    WhenModal([](QWidget* modal) { PressKey(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape); });
+    EXPECT_EQ(form.ShowModal(), ui::ModalResult::Cancel);
+    EXPECT_TRUE(dialogs.Texts().empty());
+}
+
+TEST_F(FormConfigCertificado, TheCscIdIsUpToSixDigitsNamedWhenRefused) {
+    struct Case {
+        const char* typed;
+        bool saved;
+    };
+    const Case cases[] = {{"abc", false}, {"1a", false}, {"1234567", false}, {"-1", false},
+                          {"000001", true}, {"12", true}, {"", true}};
+    for (const Case& c : cases) {
+        fs::remove(IniPath());
+        TFormConfigCertificadoDigital form(kDocument, ProgramFolder());
+        form.show();
+        form.edtIdToken->setText(c.typed);
+        if (c.saved) {
+            EXPECT_NO_THROW(form.BTNGRAVARClick()) << c.typed;
+            EXPECT_EQ(IniFile(IniPath()).ReadString("ConfigCD_" + std::string(kDocument), "edtIdToken", "?"), c.typed);
+            continue;
+        }
+        try {
+            form.BTNGRAVARClick();
+            ADD_FAILURE() << "saved " << c.typed;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("ID CSC"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(fs::exists(IniPath())) << c.typed;
+    }
 }
 
 // --- the store picker over a software token ------------------------------------------
