@@ -266,9 +266,14 @@ void NotaActions::SaveNote() {
     if (ui::Dialogs().Show(question) == ui::MsgButton::Yes) {
         missing = dfe_.MissingSendSettings(engine_.SeriesModel);
         if (missing.empty()) {
-            engine_.BuildNFe();
-            dfe_.SaveNFeXml();
-            engine_.SendNote(id);
+            try {
+                engine_.BuildNFe();
+                dfe_.SaveNFeXml();
+                engine_.SendNote(id);
+            } catch (const std::exception& e) {
+                // a failure before the authority had it: the note is saved all the same
+                missing = e.what();
+            }
         }
     }
     Reload(id);

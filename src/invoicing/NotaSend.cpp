@@ -14,6 +14,7 @@
 #include "dfe/runtime/RetConsReciDFe.h"
 #include "invoicing/DM_DFE.h"
 #include "invoicing/StatusDisplay.h"
+#include "dfe/runtime/TransitError.h"
 #include "invoicing/NotaEngine.h"
 #include "invoicing/NotaRows.h"
 #include "dfe/runtime/pcnConversao.h"
@@ -139,12 +140,17 @@ bool NotaEngine::SettledAtAuthority(int noteId, const std::string& otherKey) {
         consult.SetAccessKey(key);
         consult.Execute();
     } catch (const std::exception& e) {
+        // the consultation ends here: its window goes with it, the failure is told in its box
+        StatusPort->HideStatus();
         throw std::runtime_error(
             "A Nota Fiscal foi enviada e não foi possível consultar sua situação no Ambiente Autorizador; ela não "
             "foi excluída.\r\n\r\n" + std::string(e.what()));
     }
     const TProcNFe& p = consult.Protocol();
-    if (p.nProt.empty() || !(IsAuthorisation(p.cStat) || IsDenial(p.cStat))) return false;
+    if (p.nProt.empty() || !(IsAuthorisation(p.cStat) || IsDenial(p.cStat))) {
+        StatusPort->HideStatus();
+        return false;
+    }
     if (key != ownKey) {
         // the authority holds the note under the other key: the row follows it
         EnsureLoaded(noteId);
@@ -240,11 +246,24 @@ ui::MsgButton NotaEngine::SendNote(int noteId, SendFailureQuestion* question) {
                                   "cStat=" + IntToStr(polling.cStat) + "\r\nxMotivo=" + polling.xMotivo);
             return ui::MsgButton::None;
         } catch (const std::exception& e) {
+            const bool stored = StoredProtocol(noteId);
+            // Nothing reached the authority (a schema, a certificate, a setting): told as
+            // itself, not as a connection to try again.
+            if (!stored && !dynamic_cast<const EQkDFeTransitError*>(&e)) {
+                StatusPort->HideStatus();
+                throw;
+            }
             StatusPort->ShowStatus(false, title, e.what());
-            if (StoredProtocol(noteId) || !question) {
-                if (!AskYes(StoredProtocol(noteId) ? kAlreadyAuthorised : kCommunicationFailure))
-                    return StoredProtocol(noteId) ? ui::MsgButton::Cancel : ui::MsgButton::No;
-            } else if (const ui::MsgButton answer = question->Ask(); answer != ui::MsgButton::Yes) {
+            ui::MsgButton answer = ui::MsgButton::Yes;
+            if (stored || !question) {
+                if (!AskYes(stored ? kAlreadyAuthorised : kCommunicationFailure))
+                    answer = stored ? ui::MsgButton::Cancel : ui::MsgButton::No;
+            } else {
+                answer = question->Ask();
+            }
+            if (answer != ui::MsgButton::Yes) {
+                // the send ends here: its window goes with it
+                StatusPort->HideStatus();
                 return answer;
             }
             StatusPort->ShowStatus(false, title, "");

@@ -18,6 +18,7 @@
 #include "registry/FormStatus1.h"
 #include "support/AuthorityLedger.h"
 #include "support/TestCertificates.h"
+#include "support/StandInAuthority.h"
 
 using namespace qk;
 
@@ -168,6 +169,38 @@ TEST_F(NoteSend, EachStepOfTheExchangeIsReportedInOrder) {
         expected.insert(expected.end(), c.after.begin(), c.after.end());
         EXPECT_EQ(titles, expected) << c.cStat;
     }
+}
+
+// A failure before any request left is told as itself, with no question of
+// the connection; a failure in transit asks, and answered Não the send ends
+// with its window closed.
+TEST_F(NoteSend, AFailureBeforeTheRequestIsToldAsItselfAndOneInTransitAsksAndClosesItsWindow) {
+    const std::string schemas = (dir / "sem-schemas").string();
+    std::filesystem::create_directories(schemas);
+    const int id = SavedNote();
+    dfe->QkNFe1.Configuracoes().Arquivos().setPathSchemas(schemas);
+    const std::string told = test::MessageOf([&] { engine->SendNote(id); });
+    EXPECT_NE(told.find("Nenhum arquivo de Schema encontrado"), std::string::npos) << told;
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    EXPECT_FALSE(dfe->FormStatus1().isVisible());
+    EXPECT_EQ(authority->Requests().size(), 0u);
+
+    const int other = SavedNote();
+    authority->Stop();
+    dialogs.answers = {ui::MsgButton::No};
+    status->steps.clear();
+    EXPECT_EQ(engine->SendNote(other), ui::MsgButton::No);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.shown[0].text.find("Erro de COMUNICAÇÃO"), std::string::npos);
+    // the transport said what failed, in words, with the address
+    ASSERT_GE(status->steps.size(), 2u);
+    const std::string detail = status->steps[status->steps.size() - 2].detail;
+    EXPECT_NE(detail.find("A conexão com o servidor foi recusada"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("Endereço: https://127.0.0.1:"), std::string::npos) << detail;
+    EXPECT_EQ(detail.find("Erro Interno"), std::string::npos) << detail;
+    EXPECT_EQ(status->Titles().back(), "") << "the window closed";
+    EXPECT_FALSE(dfe->FormStatus1().isVisible());
+    authority->Restart();
 }
 
 // A failure in the postings keeps the authorisation; posting again completes them.

@@ -23,12 +23,12 @@ struct ErrorText {
 };
 
 constexpr ErrorText kErrorTexts[] = {
-    {12002, "TimeOut de Requisição"},
+    {12002, "Tempo de espera esgotado: o servidor não respondeu a tempo"},
     {12003, "Ocorreu um erro na comunicação"},
     {12005, "A URL é inválida"},
     {12007, "O nome do servidor não pode ser resolvido"},
     {12017, "A operação foi cancelada"},
-    {12029, "Conexão com o Servidor falhou"},
+    {12029, "A conexão com o servidor foi recusada ou não pôde ser aberta"},
     {12030, "A conexão com o servidor foi redefinida ou encerrada, ou um protocolo SSL incompatível foi encontrado"},
     {12031, "A conexão com o servidor foi redefinida"},
     {12044, "O servidor exige um Certificado Digital do cliente"},
@@ -109,6 +109,13 @@ void SetHeader(std::vector<std::string>& lines, const std::string& name, const s
             return;
         }
     lines.push_back(name + ": " + value);
+}
+
+// What failed, in words, without the platform's code (which means nothing to the user).
+std::string Meaning(std::uint32_t code) {
+    for (const auto& e : kErrorTexts)
+        if (e.code == code) return std::string(e.text);
+    return code > 0 ? "Falha não identificada do transporte (código " + IntToStr(code) + ")" : std::string();
 }
 
 bool IsChainFailure(long verifyResult) {
@@ -319,7 +326,8 @@ void TDFeHttpCurl::ConfigureConnection() {
 }
 
 std::string TDFeHttpCurl::GetLastErrorDesc() {
-    std::string text = TQkCurlReqResp::GetErrorMessage(static_cast<std::uint32_t>(InternalErrorCode));
+    // what failed, in words: the platform's number means nothing to the user
+    std::string text = Meaning(static_cast<std::uint32_t>(InternalErrorCode));
     if (!reqResp_.LastErrorDetail.empty()) text += (text.empty() ? "" : " - ") + reqResp_.LastErrorDetail;
     return text;
 }

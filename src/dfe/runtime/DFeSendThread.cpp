@@ -33,17 +33,20 @@ std::string TDFeSSLHttpClass::Send(const std::string& body, const std::string& u
     MimeType = mimeType;
     DataResp.clear();
     URL = url;
-    bool failed = false;
+    std::string failure;
     try {
         Execute();
-        failed = HTTPResultCode < 200 || HTTPResultCode > 202;
-    } catch (const std::exception&) {
-        failed = true;
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
-    if (failed)
-        throw EQkDFeException("Erro Interno: " + IntToStr(InternalErrorCode) + "\r\nErro HTTP: " +
-                              IntToStr(HTTPResultCode) + "\r\nURL: " + URL + "\r\n" + GetLastErrorDesc() + "\r\n" +
-                              DataResp);
+    // Told as what failed, with the address: a transport failure in words, else the server's own answer.
+    const std::string address = "\r\nEndereço: " + URL + "\r\n";
+    if (InternalErrorCode != 0)
+        throw EQkDFeException("Falha na comunicação com o servidor: " + GetLastErrorDesc() + address + DataResp);
+    if (!failure.empty())
+        throw EQkDFeException("Falha na comunicação com o servidor: " + failure + address + DataResp);
+    if (HTTPResultCode < 200 || HTTPResultCode > 202)
+        throw EQkDFeException("O servidor respondeu com o erro HTTP " + IntToStr(HTTPResultCode) + address + DataResp);
     return DataResp;
 }
 

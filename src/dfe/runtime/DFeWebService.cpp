@@ -1,5 +1,7 @@
 #include "dfe/runtime/DFeWebService.h"
 
+#include "dfe/runtime/TransitError.h"
+
 #include "dfe/runtime/Configuracoes.h"
 #include "dfe/runtime/Gerador.h"
 #include "dfe/runtime/LibXml2.h"
@@ -238,10 +240,8 @@ bool TDFeWebService::Execute() {
             result = false;
             // A service without its own first line reports the failure alone.
             const std::string line = BuildErrorMessage(e);
-            if (line.empty())
-                RaiseError(e.what());
-            else
-                RaiseError(line, e);
+            const std::string message = line.empty() ? std::string(e.what()) : line + "\r\n" + e.what();
+            if (!DFeOwner.WriteLog("ERRO: " + message)) throw EQkDFeTransitError(message);
         }
     } catch (...) {
         FinalizeService();

@@ -115,14 +115,14 @@ TEST_F(StatusOverHttps, FailedExchangesEndWithTheServiceMessage) {
     };
     const std::string ok = StandInAuthority::StatusAnswer(107, "Serviço em Operação");
     const Case cases[] = {
-        {"time-out", StandInAuthority::ServerCertificate::Trusted, true, AuthorityReply::Slow(ok, 5000), "Erro HTTP: 0"},
-        {"dropped connection", StandInAuthority::ServerCertificate::Trusted, true, AuthorityReply::Dropped(), "Erro HTTP: 0"},
-        {"HTTP 500", StandInAuthority::ServerCertificate::Trusted, true, AuthorityReply::ServerError(), "Erro HTTP: 500"},
+        {"time-out", StandInAuthority::ServerCertificate::Trusted, true, AuthorityReply::Slow(ok, 5000), "Tempo de espera esgotado"},
+        {"dropped connection", StandInAuthority::ServerCertificate::Trusted, true, AuthorityReply::Dropped(), "A conexão com o servidor foi redefinida"},
+        {"HTTP 500", StandInAuthority::ServerCertificate::Trusted, true, AuthorityReply::ServerError(), "erro HTTP 500"},
         {"no client certificate", StandInAuthority::ServerCertificate::Trusted, false, AuthorityReply::Answer(ok), "PFX"},
         {"untrusted server", StandInAuthority::ServerCertificate::Untrusted, true, AuthorityReply::Answer(ok),
-         "URL: https://127.0.0.1:"},
+         "Endereço: https://127.0.0.1:"},
         {"wrong host name", StandInAuthority::ServerCertificate::WrongHost, true, AuthorityReply::Answer(ok),
-         "URL: https://127.0.0.1:"},
+         "Endereço: https://127.0.0.1:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

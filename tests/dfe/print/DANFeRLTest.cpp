@@ -383,6 +383,8 @@ TEST(DANFePrinter, EntryPointsOverTheComponentsNotes) {
     printer.MostraPreview = true;
     printer.ImprimirDANFE(nullptr);
     ASSERT_EQ(taker.shown.size(), 1u);
+    // the window names the document, not a bare key
+    EXPECT_EQ(taker.shown[0].Title, "DANF-e " + OnlyDigits(component.NotasFiscais().GetItem(0).NFe.infNFe.Id));
     const auto& pages = taker.shown[0].pages;
     ASSERT_EQ(pages.size(), 3u);
     for (const auto& p : pages) {

@@ -122,7 +122,7 @@ TEST_F(StandIn, EachFaultOfARequestIsNamedAndRefused) {
     for (const auto& c : cases) {
         const auto [problems, message] = Post(c.service, c.body(*this), c.mime);
         EXPECT_NE(problems.find(c.problem), std::string::npos) << c.name << ": " << problems;
-        EXPECT_NE(message.find("Erro HTTP: 400"), std::string::npos) << c.name << ": " << message;
+        EXPECT_NE(message.find("erro HTTP 400"), std::string::npos) << c.name << ": " << message;
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(StandIn, SoundRequestsPass) {
     for (const auto& c : cases) {
         const auto [problems, message] = Post(c.service, c.body(*this));
         EXPECT_EQ(problems, "") << c.name;
-        EXPECT_EQ(message.find("Erro HTTP: 400"), std::string::npos) << c.name << ": " << message;
+        EXPECT_EQ(message.find("erro HTTP 400"), std::string::npos) << c.name << ": " << message;
     }
 }
 

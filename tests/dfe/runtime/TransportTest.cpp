@@ -70,9 +70,12 @@ protected:
         return ssl.Send(body, auth.Url(kStatusService), kStatusAction, "");
     }
 
-    std::string Head(int internal, int http, const std::string& url) {
-        return "Erro Interno: " + std::to_string(internal) + "\r\nErro HTTP: " + std::to_string(http) +
-               "\r\nURL: " + url + "\r\n";
+    // A failure of the transport in words, and the server's own refusal, each with the address.
+    static std::string Failed(const std::string& meaning, const std::string& url) {
+        return "Falha na comunicação com o servidor: " + meaning + "\r\nEndereço: " + url + "\r\n";
+    }
+    static std::string HttpFailed(int http, const std::string& url) {
+        return "O servidor respondeu com o erro HTTP " + std::to_string(http) + "\r\nEndereço: " + url + "\r\n";
     }
 
     test::TempDir dir;
@@ -203,7 +206,9 @@ TEST_P(TransportFailure, EndsWithItsMessageInBothWays) {
     for (bool thread : {false, true}) {
         ssl.TimeOutPorThread = thread;
         const std::string message = MessageOf([&] { SendStatus(); });
-        const std::string expected = Head(c.internal, c.http, auth.Url(kStatusService)) + c.description + "\r\n";
+        const std::string url = auth.Url(kStatusService);
+        const std::string expected = c.internal != 0 ? Failed(c.description, url) : HttpFailed(c.http, url);
+        EXPECT_EQ(message.find("Erro Interno"), std::string::npos) << message;
         EXPECT_EQ(message.substr(0, std::string(thread ? "Erro na thread de envio: " : "").size() + expected.size()),
                   (thread ? "Erro na thread de envio: " : "") + expected)
             << (thread ? "thread" : "direct");
@@ -218,17 +223,17 @@ INSTANTIATE_TEST_SUITE_P(
     , TransportFailure,
     ::testing::Values(
         FailureCase{"NoClientCertificate", Kind::Trusted, [](TDFeSSL& s, StandInAuthority&) { s.UseCertificateHTTP = false; },
-                    12044, 0, "Erro: 12044 - O servidor exige um Certificado Digital do cliente"},
+                    12044, 0, "O servidor exige um Certificado Digital do cliente"},
         FailureCase{"UntrustedServer", Kind::Untrusted, [](TDFeSSL&, StandInAuthority&) {}, 12045, 0,
-                    "Erro: 12045 - Certificado raiz não é confiável pelo provedor de confiança"},
+                    "Certificado raiz não é confiável pelo provedor de confiança"},
         FailureCase{"WrongHostName", Kind::WrongHost, [](TDFeSSL&, StandInAuthority&) {}, 12175, 0,
-                    "Erro: 12175 - Um ou mais erros foram encontrados no certificado Secure Sockets Layer (SSL) "
+                    "Um ou mais erros foram encontrados no certificado Secure Sockets Layer (SSL) "
                     "enviado pelo servidor"},
         FailureCase{"TestCaNotTrusted", Kind::Trusted, [](TDFeSSL& s, StandInAuthority&) { s.ArquivoCA.clear(); },
-                    12045, 0, "Erro: 12045 - Certificado raiz não é confiável pelo provedor de confiança"},
+                    12045, 0, "Certificado raiz não é confiável pelo provedor de confiança"},
         FailureCase{"DroppedConnection", Kind::Trusted,
                     [](TDFeSSL&, StandInAuthority& a) { a.Script(kStatusService, AuthorityReply::Dropped()); }, 12031,
-                    0, "Erro: 12031 - A conexão com o servidor foi redefinida"},
+                    0, "A conexão com o servidor foi redefinida"},
         FailureCase{"ServerError", Kind::Trusted,
                     [](TDFeSSL&, StandInAuthority& a) { a.Script(kStatusService, AuthorityReply::ServerError()); }, 0,
                     500, ""}),
@@ -243,7 +248,7 @@ TEST_F(Transport, ClosedPortFailsToConnect) {
     const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/ws/NfeStatusServico4";
     std::string body = kStatusRequest;
     EXPECT_EQ(MessageOf([&] { ssl.Send(body, url, kStatusAction, ""); }),
-              Head(12029, 0, url) + "Erro: 12029 - Conexão com o Servidor falhou\r\n");
+              Failed("A conexão com o servidor foi recusada ou não pôde ser aberta", url));
 }
 
 TEST_F(Transport, MissingClientCertificateIsNamedOnEitherTlsVersion) {
@@ -251,8 +256,7 @@ TEST_F(Transport, MissingClientCertificateIsNamedOnEitherTlsVersion) {
     for (TSSLType type : {LT_TLSv1_2, LT_TLSv1_3}) {
         ssl.SSLType = type;
         EXPECT_EQ(MessageOf([&] { SendStatus(); }),
-                  Head(12044, 0, auth.Url(kStatusService)) +
-                      "Erro: 12044 - O servidor exige um Certificado Digital do cliente\r\n")
+                  Failed("O servidor exige um Certificado Digital do cliente", auth.Url(kStatusService)))
             << EnumName(type);
     }
 }
@@ -260,8 +264,8 @@ TEST_F(Transport, MissingClientCertificateIsNamedOnEitherTlsVersion) {
 TEST_F(Transport, ServerErrorCarriesTheAnswerAfterTheHead) {
     auth.Script(kStatusService, AuthorityReply::ServerError());
     const std::string message = MessageOf([&] { SendStatus(); });
-    EXPECT_EQ(message.substr(0, Head(0, 500, auth.Url(kStatusService)).size() + 2),
-              Head(0, 500, auth.Url(kStatusService)) + "\r\n");
+    EXPECT_EQ(message.substr(0, HttpFailed(500, auth.Url(kStatusService)).size()),
+              HttpFailed(500, auth.Url(kStatusService)));
     EXPECT_NE(message.find("soap:Fault"), std::string::npos) << message;
 }
 
@@ -270,7 +274,7 @@ TEST_F(Transport, SlowAnswerPastTheTimeOutFails) {
     ssl.TimeOut = 1000;
     // the answer would come after four seconds: the time-out's own error shows it cut the wait
     EXPECT_EQ(MessageOf([&] { SendStatus(); }),
-              Head(12002, 0, auth.Url(kStatusService)) + "Erro: 12002 - TimeOut de Requisição\r\n");
+              Failed("Tempo de espera esgotado: o servidor não respondeu a tempo", auth.Url(kStatusService)));
 }
 
 TEST_F(Transport, NoCertificateConfiguredFailsBeforeAnyConnection) {
@@ -296,7 +300,7 @@ TEST_F(Transport, AbortFromAnotherThreadEndsTheExchange) {
     });
     const std::string message = MessageOf([&] { SendStatus(); });
     aborter.join();
-    EXPECT_EQ(message, Head(12017, 0, auth.Url(kStatusService)) + "Erro: 12017 - A operação foi cancelada\r\n");
+    EXPECT_EQ(message, Failed("A operação foi cancelada", auth.Url(kStatusService)));
     auth.Script(kStatusService, AuthorityReply::Answer(kInServiceAnswer));
     EXPECT_NO_THROW(SendStatus()) << "the next exchange is not aborted";
 }
@@ -361,8 +365,8 @@ TEST_F(PlainExchange, OnlyTwoHundredToTwoHundredTwoSucceed) {
         if (c.ok)
             EXPECT_EQ(message, "(nothing raised)") << c.status;
         else
-            EXPECT_EQ(message, "Erro Interno: 0\r\nErro HTTP: " + std::to_string(c.status) + "\r\nURL: " + url +
-                                   "\r\n\r\n" + (c.status == 204 ? "" : answer))
+            EXPECT_EQ(message, "O servidor respondeu com o erro HTTP " + std::to_string(c.status) + "\r\nEndereço: " +
+                                   url + "\r\n" + (c.status == 204 ? "" : answer))
                 << c.status;
     }
 }
@@ -388,7 +392,7 @@ TEST_F(PlainExchange, RedirectionsAreReportedNotFollowed) {
         std::string body = "<a/>";
         const std::string url = server.BaseUrl() + "/ws";
         const std::string message = MessageOf([&] { ssl.Send(body, url, "", ""); });
-        EXPECT_EQ(message.rfind("Erro Interno: 0\r\nErro HTTP: " + std::to_string(code) + "\r\n", 0), 0u) << message;
+        EXPECT_EQ(message.rfind("O servidor respondeu com o erro HTTP " + std::to_string(code) + "\r\n", 0), 0u) << message;
     }
     EXPECT_TRUE(elsewhere.Requests().empty());
 }
@@ -453,8 +457,8 @@ TEST(CurlReqResp, HeadersCarryOneCharsetAndAQuotedAction) {
 }
 
 TEST(CurlReqResp, ErrorMessagesNameTheCode) {
-    EXPECT_EQ(TQkCurlReqResp::GetErrorMessage(12029), "Erro: 12029 - Conexão com o Servidor falhou");
-    EXPECT_EQ(TQkCurlReqResp::GetErrorMessage(12002), "Erro: 12002 - TimeOut de Requisição");
+    EXPECT_EQ(TQkCurlReqResp::GetErrorMessage(12029), "Erro: 12029 - A conexão com o servidor foi recusada ou não pôde ser aberta");
+    EXPECT_EQ(TQkCurlReqResp::GetErrorMessage(12002), "Erro: 12002 - Tempo de espera esgotado: o servidor não respondeu a tempo");
     EXPECT_EQ(TQkCurlReqResp::GetErrorMessage(0), "");
     EXPECT_EQ(TQkCurlReqResp::GetErrorMessage(99), "Erro: 99 - ");
 }
