@@ -93,11 +93,14 @@ void ReportPreviewHooks::BeforeSave(report::PreviewSession& s) {
 void ReportPreviewHooks::AfterSave(report::PreviewSession& s) {
     std::error_code ec;
     if (s.SaveFileName.empty() || !std::filesystem::exists(s.SaveFileName, ec)) return;
+    // The file is saved whatever becomes of its folder: told as the success it is.
+    std::string told = "Arquivo salvo: " + s.SaveFileName;
     try {
         ui::BrowserPort->OpenUrl("file://" + std::filesystem::path(s.SaveFileName).parent_path().string());
     } catch (const std::exception& e) {
-        throw std::runtime_error("Arquivo salvo: " + s.SaveFileName + "\r\r" + e.what());
+        told += std::string("\r\r") + e.what();
     }
+    ui::ShowMessage(told);
 }
 
 void FiscalPreviewMail::EnsureEmailSettings() { dfe_.EnsureEmailSettings(); }

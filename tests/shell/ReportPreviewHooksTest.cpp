@@ -101,27 +101,31 @@ TEST(PreviewSave, AfterSaveOpensTheFolderOfAFileThatExists) {
     EXPECT_TRUE(browser.opened.empty());
     test::WriteFile(f.dir / "salvo.pdf", "%PDF");
     f.session.SaveFileName = (f.dir / "salvo.pdf").string();
+    test::ScriptedDialogs dialogs;
     f.hooks.AfterSave(f.session);
     EXPECT_EQ(browser.opened, std::vector<std::string>{"file://" + f.dir.path().string()});
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, ui::MsgKind::Information);
+    EXPECT_EQ(dialogs.shown[0].text, "Arquivo salvo: " + f.session.SaveFileName);
 }
 
 // The test platform has no program to open folders with, as a desktop
 // without a file manager.
-TEST(PreviewSave, AFolderTheDesktopCannotOpenIsNamedWithTheSavedFile) {
+TEST(PreviewSave, AFolderTheDesktopCannotOpenIsNamedWithTheSavedFileAsASuccess) {
     Fixture f;
     ui::DesktopBrowser desktop;
     ScopedPort<ui::Browser> port(ui::BrowserPort, &desktop);
     test::WriteFile(f.dir / "salvo.pdf", "%PDF");
     f.session.SaveFileName = (f.dir / "salvo.pdf").string();
-    try {
-        f.hooks.AfterSave(f.session);
-        FAIL() << "a failure shown as nothing";
-    } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Arquivo salvo: " + f.session.SaveFileName +
-                                             "\r\rNão foi possível abrir a pasta:\r" + f.dir.path().string() +
-                                             "\r\rNenhum programa do ambiente gráfico está configurado para abri-la; "
-                                             "abra-a pelo gerenciador de arquivos.");
-    }
+    test::ScriptedDialogs dialogs;
+    EXPECT_NO_THROW(f.hooks.AfterSave(f.session));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, ui::MsgKind::Information);
+    EXPECT_EQ(dialogs.shown[0].title, "Informação");
+    EXPECT_EQ(dialogs.shown[0].text, "Arquivo salvo: " + f.session.SaveFileName +
+                                         "\r\rNão foi possível abrir a pasta:\r" + f.dir.path().string() +
+                                         "\r\rNenhum programa do ambiente gráfico está configurado para abri-la; "
+                                         "abra-a pelo gerenciador de arquivos.");
 }
 
 TEST(PreviewSend, AnotherReportWithANoteLoadedGoesAsAnOrdinaryReport) {

@@ -850,7 +850,8 @@ void TfrlDANFeRLRetrato::RunStart() {
         L("rllUsuario").Top = C("RLDraw50").Bottom() + 2;
         b.Height = L("rllSistema").Bottom() + 2;
     }
-    RLNFe.Title = OnlyDigits(N.infNFe.Id);
+    // the window names the document; the save box still takes the key from its digits
+    RLNFe.Title = "DANF-e " + OnlyDigits(N.infNFe.Id);
     if (P.LogoemCima && !landscape_) {
         C("rliLogo").SetBounds(8, 16, 258, 42);
         C("rlmEmitente").SetBounds(8, 58, 255, 28);

@@ -382,6 +382,11 @@ void Preview(PreparedReport& pages) {
     });
     QObject::connect(save, &QPushButton::clicked, [&] { SaveFromPreview(session); });
     QObject::connect(send, &QPushButton::clicked, [&] { SendFromPreview(session); });
+    dlg.OnKeyDown = [&dlg](int& key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Escape) return;
+        key = 0;
+        dlg.Close();
+    };
     dlg.resize(900, 1000);
     dlg.exec();
 }
