@@ -303,9 +303,18 @@ void TFormManifesto::BuildProductPage() {
     auto* l = new QFormLayout(TabSheetPRODUTO);
     ui::DataSource* m = &DTSMANIFESTO;
     QWidget* p = TabSheetPRODUTO;
-    std::vector<std::string> types;
-    for (int i = 1; i <= 11; ++i) types.push_back(IntToStr(i));
-    auto* type = new ui::DBComboBox(m, "PRODPRED_TIPO_CARGA", types, p);
+    // each cargo type shown with what it is, read from the one list the hint shows
+    std::vector<std::string> types, captions;
+    std::string hint = kCargoTypesHint;
+    if (!hint.empty() && hint.back() == '.') hint.pop_back();
+    for (const std::string& entry : Split(Replace(hint, ";\r\n", ";"), ';')) {
+        const size_t dash = entry.find('-');
+        if (dash == std::string::npos) continue;
+        types.push_back(std::to_string(std::stoi(entry.substr(0, dash))));
+        captions.push_back(entry.substr(0, dash) + " - " + entry.substr(dash + 1));
+    }
+    auto* type = new ui::DBComboBox(m, "PRODPRED_TIPO_CARGA", {}, p);
+    type->setItems(types, captions);
     type->setObjectName("DBComboBoxPRODPRED_TIPO_CARGA");
     BTNDICATIPOCARGA = Button("BTNDICATIPOCARGA", "?", p);
     BTNLIMPATIPOCARGA = Button("BTNLIMPATIPOCARGA", "Limpar", p);

@@ -1,5 +1,8 @@
 #include "manifest/FormSelecionaManifesto.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -68,6 +71,8 @@ TFormSelecionaManifesto::TFormSelecionaManifesto(int seriesId, QWidget* parent)
     : TFormBaseSeleciona("FormSelecionaManifesto", parent), seriesId_(seriesId) {
     setCaption("Selecionar Manifesto de Documentos Fiscais (MDF-e)");
     SetHeaderText("Selecionar Manifesto de Documentos Fiscais (MDF-e)");
+    // wide enough for the whole title beside the frame's buttons
+    setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) * 3 / 2 + 160);
     InputQuery = &registry::QtInputQuery;
     PickClosingCity = [this] {
         registry::TFormSelecionaCidade picker(this);
@@ -87,7 +92,10 @@ TFormSelecionaManifesto::TFormSelecionaManifesto(int seriesId, QWidget* parent)
     QRY.OnCalcFields = [](db::Dataset& q) {
         const std::string s = Trim(q.FieldByName("SITUACAO").AsString());
         q.FieldByName("CALC_SITUACAO")
-            .SetAsString(s == "N" ? "Normal" : s == "C" ? "Cancelado" : s == "E" ? "Encerrado" : "");
+            .SetAsString(s == "N" ? (Trim(q.FieldByName("NPROT").AsString()).empty() ? "Não enviado" : "Normal")
+                         : s == "C" ? "Cancelado"
+                         : s == "E" ? "Encerrado"
+                                    : "");
     };
 
     DateEditINI = registry::AddRowTo(SearchLayout, "Data Inicial", new ui::DateEdit(GroupBox1));
@@ -97,8 +105,8 @@ TFormSelecionaManifesto::TFormSelecionaManifesto(int seriesId, QWidget* parent)
     SpinEditNUMINI = registry::AddRowTo(SearchLayout, "Número Inicial", NumberEdit("SpinEditNUMINI", GroupBox1));
     SpinEditNUMFIM = registry::AddRowTo(SearchLayout, "Número Final", NumberEdit("SpinEditNUMFIM", GroupBox1));
 
-    DBGrid1->AddColumn("SERIE", "SERIE");
-    DBGrid1->AddColumn("NUMERO", "NUMERO");
+    DBGrid1->AddColumn("SERIE", "Série");
+    DBGrid1->AddColumn("NUMERO", "Número");
     DBGrid1->AddColumn("DATA_EMISSAO", "Data Emissão");
     DBGrid1->AddColumn("HORA_EMISSAO", "Hora");
     DBGrid1->AddColumn("QTDE_NFE", "Qtde NF-e");
@@ -249,7 +257,23 @@ void TFormSelecionaManifesto::BTNCONSULTARDOCUMENTOWSClick() {
 
 void TFormSelecionaManifesto::BTNPREVIEWMDFEClick() {
     if (!QRY.Active() || QRY.IsEmpty()) throw std::runtime_error("Selecione um Manifesto!");
-    FiscalModule().PrintMDFeFromXml(QRY.FieldByName("ARQ_XML").AsString(), Column("SITUACAO") == "C");
+    const std::string xml = QRY.FieldByName("ARQ_XML").AsString();
+    if (!Trim(xml).empty()) {
+        FiscalModule().PrintMDFeFromXml(xml, Column("SITUACAO") == "C");
+        return;
+    }
+    // never authorised: drawn from its rows, marked as not sent (as the DANFE of a note not sent)
+    if (seriesId_ < 1)
+        throw std::runtime_error("O Manifesto selecionado ainda NÃO foi autorizado: para visualizá-lo, abra "
+                                 "F5 > Imprimir MDF-e na série do Manifesto.");
+    std::string built;
+    {
+        ManifestoEngine engine = Manifests(seriesId_);
+        engine.LoadManifest(QRY.FieldByName("ID").AsInteger());
+        engine.BuildMDFe();
+        built = FiscalModule().QkMDFe1.Manifestos().Items(0).GenerateXml();
+    }
+    FiscalModule().PrintMDFeFromXml(built, false);
 }
 
 void TFormSelecionaManifesto::CancelManifest() {

@@ -128,6 +128,9 @@ ManifestoEngine::ManifestoEngine(app::TDM& dm, invoicing::TDM_DFE& dfe, mdfe::TQ
         dm.BuildInsertSQL(*q, name);
         dm.BuildUpdateSQL(*q, name, "ID");
     }
+    // amounts as a shop reads them: two decimals and a decimal comma
+    dm.SetFloatDecimals(QRYMANIFESTO.FieldByName("VALOR_CARGA"), 2);
+    dm.SetFloatDecimals(QRYMANIFESTO_NFEDESCARREGA.FieldByName("VALOR_NFE"), 2);
     for (db::Query* q : {&QRYMANIFESTO_MUNCARREGA, &QRYMANIFESTO_NFEDESCARREGA}) {
         q->AddField("CALC_NOME_MUNICIPIO", db::FieldType::String, 200, false, db::FieldKind::Calculated);
         q->OnCalcFields = [this](db::Dataset& d) {
@@ -360,7 +363,7 @@ void ManifestoEngine::SaveManifest() {
 void ManifestoEngine::AddNFe(int noteId) {
     if (!QRYMANIFESTO.IsEditing()) return;
     db::Query note(dm_.CONEXAO, dm_.Trans, "QRYNOTA", "FormManifesto");
-    note.SQL.Add("SELECT N.ID, N.NFE_CHAVE, N.VALOR_TOTAL_NOTA, D.ID_CIDADE, D.ID_PAIS, D.CEP FROM NOTA N");
+    note.SQL.Add("SELECT N.ID, N.NFE_CHAVE, N.NFE_PROTOCOLO, N.VALOR_TOTAL_NOTA, D.ID_CIDADE, D.ID_PAIS, D.CEP FROM NOTA N");
     note.SQL.Add("LEFT JOIN NOTA_DESTINATARIO D ON D.ID_NOTA = N.ID AND D.ATIVO = 'S'");
     note.SQL.Add("WHERE N.ID = :ID");
     note.ParamByName("ID").SetAsInteger(noteId);
@@ -391,6 +394,10 @@ void ManifestoEngine::AddNFe(int noteId) {
     docs.FieldByName("VALOR_NFE").SetAsFloat(note.FieldByName("VALOR_TOTAL_NOTA").AsFloat());
     docs.FieldByName("PESO_BRUTO").SetAsFloat(weight.ToDouble());
     docs.Post();
+    if (Trim(Text(note, "NFE_PROTOCOLO")).empty())
+        ui::ShowWarning("A NF-e " + key + " ainda NÃO foi autorizada!\r\n\r\n"
+                        "A SEFAZ recusa o Manifesto com a chave de uma nota não autorizada: "
+                        "envie a NF-e antes de enviar o Manifesto.");
 
     if (Trim(Text(QRYMANIFESTO, "PRODPRED_PRODUTO")).empty()) {
         db::Query item(dm_.CONEXAO, dm_.Trans, "QRYITEM", "FormManifesto");

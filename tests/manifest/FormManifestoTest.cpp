@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/DBComboBox.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -151,6 +153,19 @@ TEST_F(ManifestWindow, AMissingVehicleOrDriverShowsItsPage) {
     EXPECT_EQ(LastMessage(), "Dados do Condutor não informados!");
     EXPECT_EQ(Page(), form->TabSheetCONDUTOR);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM MANIFESTO"), "0");
+}
+
+TEST_F(ManifestWindow, TheCargoTypesReadAsCodeAndMeaningAndWriteTheirNumber) {
+    auto* type = form->findChild<ui::DBComboBox*>("DBComboBoxPRODPRED_TIPO_CARGA");
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(type->count(), 11);
+    EXPECT_EQ(type->itemText(0).toStdString(), "01 - Granel sólido");
+    EXPECT_EQ(type->itemText(4).toStdString(), "05 - Carga Geral");
+    EXPECT_EQ(type->itemText(10).toStdString(), "11 - Perigosa (carga geral)");
+    EXPECT_EQ(type->ValueAt(4), "5");
+    EXPECT_EQ(type->ValueAt(10), "11");
+    Click(form->BTNINCLUSAO);
+    EXPECT_EQ(type->currentText().toStdString(), "05 - Carga Geral") << "the new manifest's default shown";
 }
 
 TEST_F(ManifestWindow, DocumentsComeFromTheNoteSearchAndTheSavedManifestIsSentOnYes) {

@@ -3,6 +3,9 @@
 // stand-in authority over HTTPS.
 
 #include <gtest/gtest.h>
+#include "platform/ui/DBGrid.h"
+#include <QFontMetrics>
+#include <QApplication>
 
 #include <QLabel>
 #include <QPushButton>
@@ -124,6 +127,10 @@ TEST_F(ManifestSearch, NumbersDatesAndTheSeriesNarrowTheList) {
     };
     TFormSelecionaManifesto form(2);
     EXPECT_FALSE(form.BTNCONSULTARDOCUMENTOWS->isHidden());
+    // columns named as words, the title never cut
+    EXPECT_EQ(form.DBGrid1->Columns()[0].Title, "Série");
+    EXPECT_EQ(form.DBGrid1->Columns()[1].Title, "Número");
+    EXPECT_GT(form.minimumWidth(), QFontMetrics(QApplication::font()).horizontalAdvance(form.windowTitle()));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last) + " " + c.from + ".." + c.to);
         form.SpinEditNUMINI->setValue(c.first);
@@ -136,6 +143,10 @@ TEST_F(ManifestSearch, NumbersDatesAndTheSeriesNarrowTheList) {
             numbers.push_back(form.QRY.FieldByName("NUMERO").AsInteger());
         EXPECT_EQ(numbers, c.numbers);
     }
+    ASSERT_TRUE(form.QRY.Locate("NUMERO", {db::Value(int64_t(12))}));
+    EXPECT_EQ(form.QRY.FieldByName("CALC_SITUACAO").AsString(), "Não enviado") << "no protocol: never sent";
+    Exec("UPDATE MANIFESTO SET NPROT = '958260000000001' WHERE ID = 4");
+    form.BTNBUSCAClick();
     ASSERT_TRUE(form.QRY.Locate("NUMERO", {db::Value(int64_t(12))}));
     EXPECT_EQ(form.QRY.FieldByName("CALC_SITUACAO").AsString(), "Normal");
 
@@ -287,17 +298,37 @@ TEST_F(ManifestSearch, AConsultStoresTheSituationTheAuthorityHolds) {
     }
 }
 
-TEST_F(ManifestSearch, ThePreviewPrintsTheStoredXmlAndRefusesAManifestNeverAuthorised) {
+std::string PagesText(const report::PreparedReport& r) {
+    std::string all;
+    for (const auto& page : r.pages)
+        for (const auto& t : page.texts) all += t.text + "\n";
+    return all;
+}
+
+TEST_F(ManifestSearch, ThePreviewPrintsTheStoredXmlOrAManifestNeverAuthorisedMarkedAsNotSent) {
     const int id = AuthorisedManifest();
     auto form = Opened(2, id);
     form->BTNPREVIEWMDFEClick();
     ASSERT_EQ(previews.shown.size(), 1u);
     EXPECT_EQ(dfe->QkMDFe1.Manifestos().Count(), 0);
+    EXPECT_EQ(PagesText(previews.shown[0]).find("NÃO ENVIADO"), std::string::npos);
 
-    Exec("UPDATE MANIFESTO SET ARQ_XML = NULL");
+    // saved and never authorised: its DAMDFE from its rows, said not to be sent
+    Exec("UPDATE MANIFESTO SET ARQ_XML = NULL, NPROT = NULL, CSTAT = NULL");
     form->BTNBUSCAClick();
-    EXPECT_EQ(Failure([&] { form->BTNPREVIEWMDFEClick(); }), "Manifesto não foi carregado corretamente!");
-    EXPECT_EQ(previews.shown.size(), 1u);
+    ASSERT_TRUE(form->QRY.Locate("ID", {db::Value(int64_t(id))}));
+    form->BTNPREVIEWMDFEClick();
+    ASSERT_EQ(previews.shown.size(), 2u);
+    EXPECT_NE(PagesText(previews.shown[1]).find("MDF-E NÃO ENVIADO PARA SEFAZ"), std::string::npos)
+        << PagesText(previews.shown[1]);
+    EXPECT_EQ(dfe->QkMDFe1.Manifestos().Count(), 0) << "nothing lingers for the next send";
+    EXPECT_EQ(authority->Requests().size(), sent) << "a preview sends nothing";
+
+    // a search of every series cannot tell which series builds it: it says where to preview it
+    TFormSelecionaManifesto loose(0);
+    loose.BTNBUSCAClick();
+    ASSERT_TRUE(loose.QRY.Locate("ID", {db::Value(int64_t(id))}));
+    EXPECT_NE(Failure([&] { loose.BTNPREVIEWMDFEClick(); }).find("ainda NÃO foi autorizado"), std::string::npos);
 }
 
 }  // namespace

@@ -54,11 +54,26 @@ TEST_F(Manifests, ANewManifestTakesItsDefaultsAndIsNumberedOnSave) {
     // another manifest saved meanwhile takes the proposed number
     Exec("UPDATE SERIE SET ULTIMO_NUMERO = 8 WHERE ID = 2");
     const int canoas = SavedNote(2), caxias = SavedNote(3);
+    const std::string canoasKey = Scalar("SELECT NFE_CHAVE FROM NOTA WHERE ID = " + std::to_string(canoas));
+    Exec("UPDATE NOTA SET NFE_PROTOCOLO = '143260000000001' WHERE ID = " + std::to_string(canoas));
+    dialogs.shown.clear();
     engine58->AddNFe(canoas);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{}) << "an authorised note goes without a word";
     EXPECT_EQ(Failure([&] { engine58->AddNFe(canoas); }), "Nota Fiscal já foi incluída no Manifesto!");
+    dialogs.shown.clear();
     engine58->AddNFe(caxias);
+    // a note never authorised is taken, with a warning: the authority would refuse its key
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, ui::MsgKind::Warning);
+    const std::string caxiasKey = Scalar("SELECT NFE_CHAVE FROM NOTA WHERE ID = " + std::to_string(caxias));
+    EXPECT_NE(dialogs.shown[0].text.find("A NF-e " + caxiasKey + " ainda NÃO foi autorizada!"), std::string::npos)
+        << dialogs.shown[0].text;
+    EXPECT_NE(canoasKey, caxiasKey);
     EXPECT_EQ(m.FieldByName("QTDE_NFE").AsInteger(), 2);
     EXPECT_DOUBLE_EQ(m.FieldByName("VALOR_CARGA").AsFloat(), 40.0);
+    // shown with two decimals and a decimal comma
+    EXPECT_EQ(m.FieldByName("VALOR_CARGA").DisplayText(), "40,00");
+    EXPECT_EQ(engine58->QRYMANIFESTO_NFEDESCARREGA.FieldByName("VALOR_NFE").DisplayText(), "20,00");
     engine58->SaveManifest();
     EXPECT_EQ(m.FieldByName("NUMERO").AsInteger(), 9);
     EXPECT_EQ(Scalar("SELECT ULTIMO_NUMERO FROM SERIE WHERE ID = 2"), "9");
@@ -174,6 +189,7 @@ TEST_F(Manifests, ADenialKeepsItsCodeButNoProtocolAndARejectionNothing) {
     UseManifestAuthority();
     SavedManifest({SavedNote(2)});
     const int id = engine58->ManifestId();
+    dialogs.shown.clear();  // the warning that its note is not authorised
     struct Case {
         int cStat;
         const char* reason;
