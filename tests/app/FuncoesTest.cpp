@@ -8,6 +8,7 @@
 
 #include "app/DM.h"
 #include "app/Funcoes.h"
+#include "app/StampText.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Validators.h"
 #include "support/ScriptedDialogs.h"
@@ -92,6 +93,14 @@ TEST(Funcoes, PadsFillButNeverCut) {
         {Funcoes::DIR_PAD, "", '#', 2, "##"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.pad(c.text, c.fill, c.length), c.out) << c.text << " " << c.length;
+}
+
+TEST(Funcoes, StampsReadDayFirst) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"2026-12-17 02:36", "17/12/2026 02:36"}, {"2024-03-05", "05/03/2024"},
+        {"", ""}, {"17/12/2026 02:36", "17/12/2026 02:36"}, {"2026-1-7 02:36", "2026-1-7 02:36"},
+    };
+    for (const auto& [stamp, text] : cases) EXPECT_EQ(Funcoes::StampText(stamp), text) << stamp;
 }
 
 TEST(Funcoes, IntegerDatesBothWays) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/Funcoes.h"
+#include "app/StampText.h"
 #include "boleto/Tables.h"
 #include "boleto/screens/FormBoletoTitulo.h"
 #include "platform/text/Format.h"
@@ -33,6 +34,7 @@ namespace {
 
 void Declare(db::Dataset& q) {
     q.AddFields(tables::BOLETO_REMESSA);
+    q.AddField("CALC_DATA_CADASTRO", FieldType::String, 20, false, FieldKind::Calculated);
     q.AddField("CALC_SITUACAO", FieldType::String, 20, false, FieldKind::Calculated);
     q.AddField("CALC_QTDE_TITULOS", FieldType::Integer, 0, false, FieldKind::Calculated);
     q.AddField("CALC_VALOR_TOTAL", FieldType::Money, 4, false, FieldKind::Calculated);
@@ -63,7 +65,7 @@ TFormBoletoRemessa::TFormBoletoRemessa()
     AddSearchRow("Banco", DBLookupComboBoxBANCO1);
     DBGrid1->AddColumn("CODIGO_BACEN", "Banco", 60);
     DBGrid1->AddColumn("NUMERO_REMESSA", "Nº Remessa", 90);
-    DBGrid1->AddColumn("DATA_CADASTRO", "Cadastro", 120);
+    DBGrid1->AddColumn("CALC_DATA_CADASTRO", "Cadastro", 120);
     DBGrid1->AddColumn("CALC_SITUACAO", "Situação", 90);
     DBGrid1->AddColumn("CALC_QTDE_TITULOS", "Qtde de Títulos", 100);
     DBGrid1->AddColumn("CALC_VALOR_TOTAL", "Valor Total R$", 110);
@@ -171,6 +173,7 @@ void TFormBoletoRemessa::OpenTitles() {
 }
 
 void TFormBoletoRemessa::CalcFields(db::Dataset& ds) {
+    ds.FieldByName("CALC_DATA_CADASTRO").SetAsString(Funcoes::StampText(ds.FieldByName("DATA_CADASTRO").AsString()));
     const std::string situacao = qk::Trim(ds.FieldByName("SITUACAO").AsString());
     ds.FieldByName("CALC_SITUACAO").SetAsString(situacao == "A" ? "Em Aberto" : situacao == "F" ? "Fechado" : "");
     Reopen(QRYCALCULA, {"SELECT COUNT(*) CONTA, SUM(VALOR_DOCUMENTO) SOMA", "FROM BOLETO_TITULO",

@@ -17,6 +17,7 @@
 #include "boleto/screens/FormBoletoRemessa.h"
 #include "boleto/screens/FormBoletoTitulo.h"
 #include "platform/text/Format.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/zip/Zip.h"
 #include "registry/MasterDataFixture.h"
@@ -297,6 +298,19 @@ TEST_F(BoletoScreens, TheRemittanceScreenOpensWritesAndClosesARemittance) {
     ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
     EXPECT_EQ(f.QRY.FieldByName("CALC_QTDE_TITULOS").AsInteger(), 3);
     EXPECT_EQ(f.QRY.FieldByName("CALC_VALOR_TOTAL").DisplayText(), "1.343,50");
+    // the list as a shop reads it: the day first, two decimals and a decimal comma
+    Exec("UPDATE BOLETO_REMESSA SET DATA_CADASTRO = '2026-12-17 02:36' WHERE ID = " + std::to_string(id));
+    f.BTNBUSCAClick();
+    ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
+    const auto cell = [&](const std::string& title) {
+        const auto& columns = f.DBGrid1->Columns();
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].Title == title)
+                return f.DBGrid1->model()->data(f.DBGrid1->model()->index(f.QRY.RecNo() - 1, int(c))).toString().toStdString();
+        return std::string("(no column)");
+    };
+    EXPECT_EQ(cell("Cadastro"), "17/12/2026 02:36");
+    EXPECT_EQ(cell("Valor Total R$"), "1.343,50");
     f.BTNREMESSAClick();
     const fs::path folder = dir / "REMESSA_389";
     const fs::path file = folder / (Base() + ".CRM");
