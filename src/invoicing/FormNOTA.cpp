@@ -38,6 +38,8 @@
 #include "platform/ui/ScrollBox.h"
 #include "registry/FormCFOP.h"
 #include "registry/FormFormaPagamento.h"
+#include "registry/FormPrazoParcelamento.h"
+#include "invoicing/NoteSituation.h"
 #include "registry/FormHelpers.h"
 #include "registry/FormPESSOA.h"
 #include "registry/FormSelecionaPessoa.h"
@@ -353,6 +355,8 @@ void TFormNOTA::BuildSituationPage() {
     f.Edit("Chave de Acesso", &DTSNOTA, "NFE_CHAVE", false);
     f.Edit("Protocolo de Autorização", &DTSNOTA, "NFE_PROTOCOLO", false);
     f.Edit("Situação", &DTSNOTA, "NFE_CSTAT", false);
+    // the note's state in words, and how to send a note not sent
+    f.Add("", new QLabel(page))->setObjectName("LabelSITUACAO");
     f.Edit("", &DTSNOTA, "NFE_XMOTIVO", false);
     f.Edit("", &DTSNOTA, "NFE_PROTDATAHORA", false);
     f.Edit("Motivo Cancelamento", &DTSNOTA, "OBS_CANCELAMENTO", false);
@@ -393,7 +397,7 @@ void TFormNOTA::BuildPaymentPage() {
     auto* layout = new QVBoxLayout(page);
     DBGridPAGTO = new ui::DBGrid(&DTSNOTA_PAGAMENTO, page);
     DBGridPAGTO->setObjectName("DBGridPAGTO");
-    DBGridPAGTO->AddColumn("CODIGO_TIPO", "Tipo", 50);
+    DBGridPAGTO->AddColumn("CALC_TIPO", "Tipo", 200);
     DBGridPAGTO->AddColumn("VALOR_PAGAMENTO", "Valor Pago R$", 100);
     DBGridPAGTO->AddColumn("VALOR_TROCO", "Troco R$", 80);
     layout->addWidget(DBGridPAGTO, 1);
@@ -447,6 +451,10 @@ void TFormNOTA::BuildPaymentPage() {
     terms->addWidget(new QLabel("Prazo de Parcelamento", page));
     DBLookupComboBoxPRAZO = Lookup(&DTSNOTA, "ID_PRAZO", &DTSPRAZO, "ID", "PRAZO", page, "DBLookupComboBoxPRAZO");
     terms->addWidget(DBLookupComboBoxPRAZO, 1);
+    // a term is registered where it is chosen, as the forms of payment
+    terms->addWidget(NewButton("BTNTABELAPRAZO", "...", page, [this] {
+        registry::OpenRegistration<registry::TFormPrazoParcelamento>(&QRYPRAZO);
+    }));
     terms->addWidget(NewButton("BTNLIMPAPRAZO", "Limpar", page, [this] { actions_->ClearTerm(); }));
     terms->addWidget(NewButton("BTNGERAPARCELAS", "Gerar Parcelas", page, [this] {
         ClearFocusedControl();
@@ -686,6 +694,13 @@ void TFormNOTA::UpdateButtons() {
     for (const auto& [name, on] : s.visible)
         if (QWidget* w = FindControl(name)) w->setVisible(on);
     if (RadioGroupVISTAPRAZO) RadioGroupVISTAPRAZO->setItemIndex(engine_->TermSale ? 1 : 0);
+    if (auto* situation = findChild<QLabel*>("LabelSITUACAO")) {
+        const db::Query& n = engine_->QRYNOTA;
+        const bool saved = n.Active() && !n.IsEmpty() && n.State() == db::DatasetState::Browse && engine_->NoteId() > 0;
+        const std::string state = saved ? SituationText(n) : std::string();
+        situation->setText(QString::fromStdString(
+            state == "Não enviada" ? state + ": clique em Alterar e depois em Gravar para enviá-la." : state));
+    }
 }
 
 void TFormNOTA::RowsChanged() {
@@ -731,6 +746,12 @@ void TFormNOTA::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_F4) {
         key = 0;
         if (engine_->QRYNOTA.IsEditing()) Button("BTNINCLUSAOITEM")->click();
+        return;
+    }
+    // Esc closes a note that is not being edited, as the other forms.
+    if (key == Qt::Key_Escape && !engine_->QRYNOTA.IsEditing()) {
+        key = 0;
+        Close();
         return;
     }
     ui::Form::FormKeyDown(key, modifiers);

@@ -16,6 +16,7 @@
 #include "invoicing/DM_DFE.h"
 #include "invoicing/FormNotaCartaCorrecao.h"
 #include "invoicing/NotaEngine.h"
+#include "invoicing/NoteSituation.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Browser.h"
@@ -97,9 +98,7 @@ TFormSelecionaNota::TFormSelecionaNota(int seriesId, QWidget* parent)
                                                                        recipient.FieldByName("NOME").AsString()));
         q.FieldByName("CALC_DESTINATARIO_CEP")
             .SetAsString(recipient.IsEmpty() ? "" : OnlyDigits(recipient.FieldByName("CEP").AsString()));
-        const std::string situation = Trim(q.FieldByName("SITUACAO").AsString());
-        q.FieldByName("CALC_SITUACAO")
-            .SetAsString(situation == "N" ? "Normal" : situation == "C" ? "Cancelada" : "");
+        q.FieldByName("CALC_SITUACAO").SetAsString(SituationText(q));
     };
 
     SpinEditNUMINI = registry::AddRowTo(SearchLayout, "Número Inicial", NumberEdit("SpinEditNUMINI", GroupBox1));
@@ -128,6 +127,7 @@ TFormSelecionaNota::TFormSelecionaNota(int seriesId, QWidget* parent)
     DBGrid1->AddColumn("VALOR_TOTAL_NOTA", "Valor Nota R$");
     DBGrid1->AddColumn("CALC_DESTINATARIO", "Destinatário (Cliente / Fornecedor)");
     DBGrid1->AddColumn("NATUREZA_OPERACAO", "Natureza da Operação");
+    DBGrid1->AddColumn("CALC_SITUACAO", "Situação");
 
     auto* actions = new QHBoxLayout;
     BTNCONSULTARDOCUMENTOWS = Button("BTNCONSULTARDOCUMENTOWS", "Consultar Documento", this);

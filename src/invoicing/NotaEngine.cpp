@@ -18,6 +18,7 @@
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
+#include "registry/FormFormaPagamento.h"
 
 namespace qk::invoicing {
 
@@ -113,6 +114,15 @@ NotaEngine::NotaEngine(app::TDM& dm, TDM_DFE& dfe, int seriesId)
         dm.BuildUpdateSQL(*q, name, "ID");
     }
     for (db::Query* q : {&QRYNOTA, &QRYNOTA_ITEM, &QRYNOTA_PARCELA, &QRYNOTA_PAGAMENTO}) dm.SetMoneyFormats(*q);
+    // the payment's kind as the list shows it: its code and what it means
+    QRYNOTA_PAGAMENTO.AddField("CALC_TIPO", db::FieldType::String, 100, false, db::FieldKind::Calculated);
+    QRYNOTA_PAGAMENTO.OnCalcFields = [](db::Dataset& d) {
+        const std::string code = Trim(Text(d, "CODIGO_TIPO"));
+        std::string shown = code;
+        for (const auto& m : registry::kPaymentMeans)
+            if (code == m.code) shown = code + " - " + std::string(m.label).substr(std::string_view(m.label).find('=') + 1);
+        d.FieldByName("CALC_TIPO").SetAsString(shown);
+    };
     // the product of a code (a scale label's product part among them), or of a code or barcode
     for (db::Query* q : {&QRYBUSCAITEM, &QRYBUSCAITEM_BARRAS}) {
         q->SQL.Add("SELECT E.*, A.ICMS_ALIQUOTA, U.SIGLA, U.BALANCA_INTEGRACAO, U.DECIMAIS_QUANTIDADE,");

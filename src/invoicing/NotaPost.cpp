@@ -37,6 +37,9 @@ void NotaEngine::StoreNoteXml(int noteId, const std::string& xml) {
     QRYNOTA.Post();
     QRYNOTA.ApplyUpdates();
     work.Commit();
+    // A note issued in offline contingency is a sale made: its accounts and stock
+    // move now; its authorisation later finds the same rows and only updates them.
+    if (Trim(Text(QRYNOTA, "CODIGO_EMISSAO")) == "9") PostAccountsAndStock();
 }
 
 void NotaEngine::StoreCancellation(int noteId, const std::string& justification, const std::string& xml) {

@@ -2,6 +2,8 @@
 // moves, keys, buttons.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QWheelEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,4 +179,31 @@ TEST_F(ItemEditor, F5SearchesTheProductAndLeavingTheCodeLooksItUp) {
     EXPECT_EQ(codeAfterSearch, "100");
     EXPECT_TRUE(focusedCode);
     EXPECT_EQ(engine->QRYNOTA_ITEM.FieldByName("ID_ITEM").AsInteger(), 1);
+}
+
+// Scrolling the editor with the wheel over a closed list leaves the list as
+// it was; an open list still follows the wheel.
+TEST_F(ItemEditor, TheWheelOverAClosedListScrollsTheWindowNotTheList) {
+    engine->QRYNOTA_ITEM.First();
+    engine->QRYNOTA_ITEM.Edit();
+    engine->QRYNOTA_ITEM.FieldByName("ICMSSN_TRIBUTACAO").SetAsString("102");
+    invoicing::TFormNOTAItem f(*engine);
+    std::string after;
+    test::RunModal(f, [&] {
+        QApplication::setActiveWindow(&f);
+        QApplication::processEvents();
+        auto* csosn = f.FindControl<QComboBox>("DBComboBoxICMSSN_TRIBUTACAO");
+        ASSERT_NE(csosn, nullptr);
+        const int before = csosn->currentIndex();
+        for (int delta : {120, -120, 120}) {
+            const QPointF at(csosn->width() / 2.0, csosn->height() / 2.0);
+            QWheelEvent wheel(at, csosn->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(csosn, &wheel);
+        }
+        EXPECT_EQ(csosn->currentIndex(), before);
+        after = engine->QRYNOTA_ITEM.FieldByName("ICMSSN_TRIBUTACAO").AsString();
+        f.hide();
+    });
+    EXPECT_EQ(after, "102");
 }

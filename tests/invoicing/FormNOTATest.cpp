@@ -43,6 +43,7 @@
 #include "registry/FiscalServices.h"
 #include "registry/FormEstoqueItem.h"
 #include "registry/FormFormaPagamento.h"
+#include "registry/FormPrazoParcelamento.h"
 #include "registry/FormPESSOA.h"
 #include "registry/FormSelecionaEstoqueItem.h"
 #include "registry/FormSelecionaPessoa.h"
@@ -306,11 +307,13 @@ TEST_F(NoteWindow, KeysAndButtonsFollowTheNoteState) {
         f1WhileEditing = int(answers.shown.size()) != before || !script.Done();
         // the window stays open while the note is edited
         f.Button("BTNSAIR")->click();
+        QTest::keyClick(&f, Qt::Key_Escape);
         closedWhileEditing = !f.isVisible();
         f.Button("BTNCANCELAR")->click();
         EXPECT_EQ(f.Engine().QRYNOTA.State(), db::DatasetState::Browse);
         EXPECT_TRUE(f.Button("BTNINCLUSAO")->isEnabled());
-        f.Button("BTNSAIR")->click();
+        // not editing, Esc closes it, as Sair does
+        QTest::keyClick(&f, Qt::Key_Escape);
     });
     EXPECT_EQ(script.problems, std::vector<std::string>{});
     EXPECT_EQ(caption, "Nota Fiscal Eletrônica - Modelo 55 - Série 1");
@@ -647,6 +650,40 @@ TEST_F(NoteWindow, ThePaymentFormsDotsOpenTheirRegistrationAndTheListIsReadAgain
     EXPECT_EQ(script.problems, std::vector<std::string>{});
     EXPECT_TRUE(script.Done()) << "the registration opened";
     EXPECT_TRUE(forms.Locate("NOME", {db::Value("PIX")})) << "what was registered is offered";
+}
+
+// A first note on term: the term is registered from its list, the payments
+// read as code and meaning, and a note not sent says so and how to send it.
+TEST_F(NoteWindow, TheTermsDotsThePaymentKindAndTheStateOfANoteNotSent) {
+    Answers answers({});
+    invoicing::TFormNOTA f(*dm, *dfe, 1);
+    ModalScript script;
+    script.Expect<registry::TFormPrazoParcelamento>([this](registry::TFormPrazoParcelamento& r) {
+        Exec("INSERT INTO PRAZO_PARCELAMENTO (ID, DATA_CADASTRO, ATIVO, PRAZO, MANUAL) VALUES (5, "
+             "'2024-01-01 10:00', 'S', '28,56', 'N')");
+        r.SetModalResult(ui::ModalResult::Cancel);
+        r.hide();
+    });
+    test::RunModal(f, [&] {
+        script.Start(&f);
+        f.Button("BTNTABELAPRAZO")->click();
+    });
+    EXPECT_EQ(script.problems, std::vector<std::string>{});
+    EXPECT_TRUE(script.Done()) << "the registration opened";
+    EXPECT_TRUE(f.QRYPRAZO.Locate("PRAZO", {db::Value("28,56")})) << "what was registered is offered";
+
+    SavedNote(f.Engine());
+    f.Actions().Reload(f.Engine().NoteId());
+    f.UpdateButtons();
+    db::Query& p = f.Engine().QRYNOTA_PAGAMENTO;
+    p.First();
+    EXPECT_EQ(p.FieldByName("CALC_TIPO").AsString(), "01 - Dinheiro");
+    EXPECT_EQ(f.findChild<QLabel*>("LabelSITUACAO")->text().toStdString(),
+              "Não enviada: clique em Alterar e depois em Gravar para enviá-la.");
+    Exec("UPDATE NOTA SET NFE_PROTOCOLO = '143240000000001' WHERE ID = " + std::to_string(f.Engine().NoteId()));
+    f.Actions().Reload(f.Engine().NoteId());
+    f.UpdateButtons();
+    EXPECT_EQ(f.findChild<QLabel*>("LabelSITUACAO")->text().toStdString(), "Normal");
 }
 
 TEST_F(NoteWindow, AnInstalmentIsCheckedBeforeItsEditorClosesAndRemovedRowsLeaveTheLists) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/DBGrid.h"
+
 #include <QPushButton>
 
 #include <filesystem>
@@ -140,7 +142,13 @@ TEST_F(NoteSearch, WithoutASeriesItSearchesEveryModel55SeriesWithoutConsulting) 
     loose.BTNBUSCAClick();
     EXPECT_EQ(loose.QRY.RecordCount(), 2);
     EXPECT_EQ(loose.QRY.FieldByName("NUMERO").AsInteger(), 124);  // highest first
+    // a note never authorised is told apart from an authorised one, in a column of the list
+    EXPECT_EQ(loose.QRY.FieldByName("CALC_SITUACAO").AsString(), "Não enviada");
+    loose.QRY.Next();
+    EXPECT_EQ(loose.QRY.FieldByName("NUMERO").AsInteger(), 123);
     EXPECT_EQ(loose.QRY.FieldByName("CALC_SITUACAO").AsString(), "Normal");
+    EXPECT_EQ(loose.DBGrid1->Columns().back().FieldName, "CALC_SITUACAO");
+    EXPECT_EQ(loose.DBGrid1->Columns().back().Title, "Situação");
     EXPECT_EQ(Failure([&] { loose.BTNCONSULTARDOCUMENTOWSClick(); }), "Consulta Desativada neste momento!");
     EXPECT_FALSE(form->BTNCONSULTARDOCUMENTOWS->isHidden());
     // the correction letter opens only for an authorised note

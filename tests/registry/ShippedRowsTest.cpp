@@ -51,6 +51,13 @@ TEST_F(FirstDay, EveryPaymentMeansOfTheNoteHasAnActivePaymentForm) {
             << m.label;
 }
 
+// A sale on term needs a term to choose: the common ones ship, in days.
+TEST_F(FirstDay, TheCommonPaymentTermsShip) {
+    EXPECT_EQ(Scalar("SELECT LIST(PRAZO, '|') FROM (SELECT PRAZO FROM PRAZO_PARCELAMENTO WHERE ATIVO = 'S' "
+                     "AND MANUAL = 'N' ORDER BY ID)"),
+              "30|30,60|30,60,90");
+}
+
 TEST_F(FirstDay, TheSaleNatureIsMadeFromTheShippedCfopTableInOneClick) {
     TFormCFOP f;
     f.show();
@@ -72,7 +79,8 @@ TEST_F(FirstDay, TheSaleNatureIsMadeFromTheShippedCfopTableInOneClick) {
 
 // A row the shop adds after the shipped ones takes the next number, not one of theirs.
 TEST_F(FirstDay, GeneratorsStartAfterTheShippedRows) {
-    for (const char* table : {"UNIDADE_MEDIDA", "ESTOQUE_GRUPO", "ESTOQUE_LOCAL", "ALIQUOTA", "FORMA_PAGAMENTO"}) {
+    for (const char* table :
+         {"UNIDADE_MEDIDA", "ESTOQUE_GRUPO", "ESTOQUE_LOCAL", "ALIQUOTA", "FORMA_PAGAMENTO", "PRAZO_PARCELAMENTO"}) {
         const int next = dm->NextId(table, 1);
         EXPECT_EQ(Scalar("SELECT COUNT(*) FROM " + std::string(table) + " WHERE ID >= " + std::to_string(next)), "0")
             << table;
