@@ -433,7 +433,13 @@ void TFormPDV::BOTAOPAGAMENTOClick() {
 
 void TFormPDV::BOTAOSAIRClick() { Close(); }
 
-bool TFormPDV::CanClose() { return !till_->SaleInProgress(); }
+bool TFormPDV::CanClose() {
+    if (!till_->SaleInProgress()) return true;
+    // the till never closes over a sale, and says why
+    ui::ShowWarning("Existe uma venda em andamento!\r\n\r\nFinalize-a (F12 - PAGAMENTO) ou cancele-a "
+                    "(CANCELAR ou Esc) antes de sair.");
+    return false;
+}
 
 void TFormPDV::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
     const bool sale = till_->SaleInProgress();

@@ -124,8 +124,16 @@ TEST_F(FormPDVTest, EnterAddsTheTypedItemAndTheQuantityKeysStepIt) {
 
 TEST_F(FormPDVTest, ASaleInProgressKeepsTheScreenOpenAndEscAsksToCancelIt) {
     Key(Qt::Key_F1);
-    form->Close();
-    EXPECT_TRUE(form->isVisible()) << "closing during a sale does nothing";
+    // the menu's "Sair..." and the exit button keep the sale and say why
+    form->MenuItem2->trigger();
+    form->BOTAOSAIR->click();
+    EXPECT_TRUE(form->isVisible()) << "closing during a sale keeps the screen";
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    for (const auto& m : dialogs.shown) {
+        EXPECT_EQ(m.kind, ui::MsgKind::Warning);
+        EXPECT_NE(m.text.find("Existe uma venda em andamento!"), std::string::npos) << m.text;
+    }
+    dialogs.shown.clear();
     dialogs.answers = {ui::MsgButton::No};
     Key(Qt::Key_Escape);
     ASSERT_EQ(dialogs.shown.size(), 1u);

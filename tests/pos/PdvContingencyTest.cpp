@@ -126,7 +126,8 @@ TEST_F(PdvContingency, AnOutageTurnsTheSaleOfflineAndThePendingNotesAreSentOnceW
     ExpectSchemaValidNote(Column(last, "NFE_XML"));
     EXPECT_EQ(Shown("ATENÇÃO"), 1) << "offline sales are not sent";
     EXPECT_EQ(authority->Requests().size(), 0u);
-    EXPECT_EQ(Count("ESTOQUE_MOVIMENTO"), 0);
+    // a note issued offline is a sale made: its stock moves when it is issued
+    EXPECT_EQ(Count("ESTOQUE_MOVIMENTO WHERE ATIVO = 'S'"), 5);
 
     // a pending note of another series is not this till's
     Exec("INSERT INTO SERIE (ID, DATA_CADASTRO, ATIVO, ID_USUARIO, NUMERO_CAIXA, MODELO, SERIE, ULTIMO_NUMERO, "
@@ -158,14 +159,16 @@ TEST_F(PdvContingency, AnOutageTurnsTheSaleOfflineAndThePendingNotesAreSentOnceW
     }
     EXPECT_EQ(ledger->ProtocolOf(normal), "") << "the first key was never authorised";
     EXPECT_EQ(Column(last + 1, "NFE_PROTOCOLO"), "");
-    EXPECT_EQ(Count("ESTOQUE_MOVIMENTO WHERE ATIVO = 'S'"), 5);
+    // once: the authorisation finds each movement and moves nothing again (the other till's note too)
+    EXPECT_EQ(Count("ESTOQUE_MOVIMENTO WHERE ATIVO = 'S'"), 6);
+    EXPECT_EQ(Count("ESTOQUE_MOVIMENTO"), 6);
     for (const auto& r : authority->Requests()) EXPECT_EQ(r.Problems(), "") << r.service;
 
     dialogs.shown.clear();
     EXPECT_EQ(Failure([&] { till->SendPendingOfflineNotes(); }), "Nenhuma Nota Fiscal pendente foi encontrada!");
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(ledger->Authorisations(), 4);
-    EXPECT_EQ(Count("ESTOQUE_MOVIMENTO WHERE ATIVO = 'S'"), 5);
+    EXPECT_EQ(Count("ESTOQUE_MOVIMENTO WHERE ATIVO = 'S'"), 6);
 }
 
 // The authority records the note and the line drops before its answer.
