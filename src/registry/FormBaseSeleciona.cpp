@@ -59,6 +59,19 @@ TFormBaseSeleciona::TFormBaseSeleciona(const std::string& formName, QWidget* par
     ConnectClick(BTNSELECIONAR, [this] { BTNSELECIONARClick(); });
     ConnectClick(BTNCANCELAR, [this] { BTNCANCELARClick(); });
     DBGrid1->OnDblClick = [this] { DBGrid1DblClick(); };
+    // Esc closes, wherever the focus is; Enter on the list picks its row
+    OnKeyDown = [this](int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Escape) {
+            key = 0;
+            Close();
+            return;
+        }
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter && focusWidget() == DBGrid1 && QRY.Active() && !QRY.IsEmpty()) {
+            key = 0;
+            BTNSELECIONAR->click();
+        }
+    };
     FormCreate();
 }
 

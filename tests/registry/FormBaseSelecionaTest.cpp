@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -145,6 +147,35 @@ TEST_F(Pickers, SelectRefusesAnEmptyListAndEndsWithOkOnARow) {
     EXPECT_EQ(r, ModalResult::Ok);
     EXPECT_EQ(p.QRY.FieldByName("ID").AsInteger(), 7);
     EXPECT_EQ(p.QRY.FieldByName("NOME_CIDADE").AsString(), "PORTO ALEGRE");
+}
+
+void Press(QWidget* w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+TEST_F(Pickers, EscClosesFromAFieldAndEnterOnTheFoundRowPicksIt) {
+    AddPerson(7, "F", "11144477735", "ESCOLHIDA");
+    {
+        TFormSelecionaPessoa p;
+        EXPECT_EQ(test::RunModal(p, [&] {
+                      p.EDTPESQUISA->setFocus();
+                      Press(p.EDTPESQUISA, Qt::Key_Escape);
+                  }),
+                  ModalResult::Cancel);
+    }
+    TFormSelecionaPessoa p;
+    auto r = test::RunModal(p, [&] {
+        // Enter in a search field still moves on; on the list it picks the row
+        Click(p, "BTNBUSCA");
+        p.DBGrid1->setFocus();
+        Press(p.DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(r, ModalResult::Ok);
+    EXPECT_EQ(p.QRY.FieldByName("ID").AsInteger(), 7);
+    EXPECT_EQ(Shown(), Strings{});
 }
 
 TEST_F(Pickers, CancelEndsWithoutAChoice) {

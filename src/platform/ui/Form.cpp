@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -176,7 +178,30 @@ bool Form::IsPropagation(QObject* receiver, QEvent* e) {
     return passedUp;
 }
 
+namespace {
+
+// The closed list under the pointer, if any: the wheel scrolls the window past it.
+QComboBox* ClosedListAt(QObject* watched) {
+    for (QObject* o = watched; o && o->isWidgetType(); o = o->parent()) {
+        auto* w = static_cast<QWidget*>(o);
+        if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->view()->isVisible() ? nullptr : combo;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        // a list changes with the wheel only while it is open: passing over one
+        // while scrolling the window must not change what was chosen
+        QComboBox* closed = ClosedListAt(watched);
+        if (!closed) return false;
+        if (QWidget* outer = closed->parentWidget()) QApplication::sendEvent(outer, event);
+        return true;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     if (!watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);

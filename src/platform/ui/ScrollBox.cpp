@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollBox.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTabWidget>
 
@@ -9,6 +10,10 @@ ScrollBox::ScrollBox(QWidget* content, QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setWidget(content);
+    // the field that takes the focus, by a key or by a refusal that names it, comes into view
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && widget() && widget()->isAncestorOf(now)) ensureWidgetVisible(now);
+    });
 }
 
 QSize ScrollBox::sizeHint() const {

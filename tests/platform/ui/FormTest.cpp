@@ -1,4 +1,8 @@
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -7,6 +11,7 @@
 
 #include "UiTesting.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ScrollBox.h"
 
 namespace qk {
 namespace {
@@ -193,6 +198,57 @@ TEST(Form, OpensCentredOnTheScreen) {
     QPoint centre = f.frameGeometry().center();
     QPoint screen = f.screen()->availableGeometry().center();
     EXPECT_LE((centre - screen).manhattanLength(), 2);
+}
+
+}  // namespace
+}  // namespace qk
+
+namespace qk {
+namespace {
+
+// A form taller than its window: the field that takes the focus comes into
+// view, and a closed list ignores the wheel that scrolls past it.
+class TallForm : public ui::Form {
+public:
+    TallForm() {
+        auto* content = new QWidget;
+        auto* l = new QVBoxLayout(content);
+        for (int i = 0; i < 40; ++i) {
+            auto* e = new QLineEdit(content);
+            e->setObjectName(QString("EDT%1").arg(i));
+            l->addWidget(e);
+            edits.push_back(e);
+        }
+        list = new QComboBox(content);
+        list->addItems({"101", "102", "103"});
+        list->setCurrentIndex(1);
+        l->addWidget(list);
+        box = new ui::ScrollBox(content, this);
+        (new QVBoxLayout(this))->addWidget(box);
+        resize(300, 200);
+    }
+    std::vector<QLineEdit*> edits;
+    QComboBox* list;
+    ui::ScrollBox* box;
+};
+
+TEST(Form, TheFocusedFieldScrollsIntoViewAndTheWheelLeavesAClosedList) {
+    TallForm f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    f.edits.back()->setFocus();
+    QApplication::processEvents();
+    EXPECT_GT(f.box->verticalScrollBar()->value(), 0) << "the last field stayed out of view";
+    f.edits.front()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.box->verticalScrollBar()->value(), 0) << "the first field stayed out of view";
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, f.list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.list, &wheel);
+    EXPECT_EQ(f.list->currentIndex(), 1);
+    EXPECT_GT(f.box->verticalScrollBar()->value(), 0) << "the wheel scrolls the window instead";
 }
 
 }  // namespace
