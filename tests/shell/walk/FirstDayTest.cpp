@@ -384,7 +384,9 @@ struct FirstDay : ::testing::Test {
             Type(item->DBEditQUANTIDADE_COM, "2", item->BTNGRAVAR);
             item->BTNGRAVAR->click();
         });
-        // the authorised note's DANFE, saved as PDF where the program proposes
+        // the authorised note's DANFE, saved as PDF where the program proposes,
+        // which is told as the success it is
+        user.Answer("Arquivo salvo: ", Button::Ok);
         user.When("QDialog", [](QWidget* w) {
             for (QPushButton* b : w->findChildren<QPushButton*>())
                 if (b->text() == "Salvar") b->click();
