@@ -80,6 +80,8 @@ TFormVeiculo::TFormVeiculo()
                                  "PROP_NOME", "PROP_IE", "PROP_TPPROP", "PROP_UF", "INCLUIR_AUTOMATICO"});
                 }) {
     SetFormCaption("Veículos");
+    // the image of its action on the main window, as the other registrations
+    SetHeaderImage(39);
     DBGrid1->AddColumn("ID", "Código", 70);
     DBGrid1->AddColumn("PLACA", "Placa", 90);
     DBGrid1->AddColumn("DESCRICAO", "Descrição", 260);
