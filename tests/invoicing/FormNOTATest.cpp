@@ -287,7 +287,7 @@ TEST_F(NoteWindow, KeysAndButtonsFollowTheNoteState) {
     // the person search cancelled: the recipient editor opens all the same, and is cancelled too
     script.Expect<registry::TFormSelecionaPessoa>([](registry::TFormSelecionaPessoa& s) { s.BTNCANCELAR->click(); });
     script.Expect<invoicing::TFormNOTADestinatario>([](invoicing::TFormNOTADestinatario& d) { d.BTNCANCELAR->click(); });
-    bool f4WhileBrowsing = true, closedWhileEditing = true, f1WhileEditing = true;
+    bool f4WhileBrowsing = true, closedWhileEditing = true, f1WhileEditing = true, closedByEsc = false;
     std::string caption;
     test::RunModal(f, [&] {
         script.Start(&f);
@@ -314,7 +314,9 @@ TEST_F(NoteWindow, KeysAndButtonsFollowTheNoteState) {
         EXPECT_TRUE(f.Button("BTNINCLUSAO")->isEnabled());
         // not editing, Esc closes it, as Sair does
         QTest::keyClick(&f, Qt::Key_Escape);
+        closedByEsc = !f.isVisible();
     });
+    EXPECT_TRUE(closedByEsc);
     EXPECT_EQ(script.problems, std::vector<std::string>{});
     EXPECT_EQ(caption, "Nota Fiscal Eletrônica - Modelo 55 - Série 1");
     EXPECT_FALSE(f4WhileBrowsing);
