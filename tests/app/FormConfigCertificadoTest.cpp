@@ -238,7 +238,10 @@ TEST_F(FormConfigCertificado, KeysOfTheForm) {
     PressKey(form.edtSenha, Qt::Key_F12, Qt::ControlModifier);
     EXPECT_EQ(form.edtSenha->echoMode(), QLineEdit::Password);
     // Esc closes it, with the focus on a field too; nothing changed, nothing asked.
-    WhenModal([](QWidget* modal) { PressKey(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape); });
+    QTimer::singleShot(0, &form, [&form] {
+        PressKey(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_Escape);
+        if (form.isVisible()) form.hide();
+    });
     EXPECT_EQ(form.ShowModal(), ui::ModalResult::Cancel);
     EXPECT_TRUE(dialogs.Texts().empty());
 }

@@ -149,6 +149,7 @@ TEST_F(NoteSearch, WithoutASeriesItSearchesEveryModel55SeriesWithoutConsulting) 
     EXPECT_EQ(loose.QRY.FieldByName("CALC_SITUACAO").AsString(), "Normal");
     EXPECT_EQ(loose.DBGrid1->Columns().back().FieldName, "CALC_SITUACAO");
     EXPECT_EQ(loose.DBGrid1->Columns().back().Title, "Situação");
+    loose.QRY.First();
     EXPECT_EQ(Failure([&] { loose.BTNCONSULTARDOCUMENTOWSClick(); }), "Consulta Desativada neste momento!");
     EXPECT_FALSE(form->BTNCONSULTARDOCUMENTOWS->isHidden());
     // the correction letter opens only for an authorised note

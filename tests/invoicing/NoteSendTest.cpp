@@ -198,7 +198,7 @@ TEST_F(NoteSend, AFailureBeforeTheRequestIsToldAsItselfAndOneInTransitAsksAndClo
     EXPECT_NE(detail.find("A conexão com o servidor foi recusada"), std::string::npos) << detail;
     EXPECT_NE(detail.find("Endereço: https://127.0.0.1:"), std::string::npos) << detail;
     EXPECT_EQ(detail.find("Erro Interno"), std::string::npos) << detail;
-    EXPECT_EQ(status->Titles().back(), "") << "the window closed";
+    EXPECT_EQ(status->steps.back().title, test::StatusTaker::kHidden) << "the window closed";
     EXPECT_FALSE(dfe->FormStatus1().isVisible());
     authority->Restart();
 }

@@ -149,6 +149,7 @@ TEST_F(ManifestSearch, NumbersDatesAndTheSeriesNarrowTheList) {
     form.BTNBUSCAClick();
     ASSERT_TRUE(form.QRY.Locate("NUMERO", {db::Value(int64_t(12))}));
     EXPECT_EQ(form.QRY.FieldByName("CALC_SITUACAO").AsString(), "Normal");
+    Exec("UPDATE MANIFESTO SET NPROT = NULL WHERE ID = 4");
 
     // without a series: every series, and no consult
     TFormSelecionaManifesto loose(0);

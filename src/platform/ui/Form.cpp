@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -199,7 +200,11 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
         // while scrolling the window must not change what was chosen
         QComboBox* closed = ClosedListAt(watched);
         if (!closed) return false;
-        if (QWidget* outer = closed->parentWidget()) QApplication::sendEvent(outer, event);
+        for (QWidget* outer = closed->parentWidget(); outer && !outer->isWindow(); outer = outer->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(outer)) {
+                QApplication::sendEvent(area->viewport(), event);
+                break;
+            }
         return true;
     }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
