@@ -80,6 +80,12 @@ struct MasterDataFixture : ::testing::Test {
         dm->QRYUSUARIO.Open();
     }
 
+    // The company's address in Porto Alegre, which boletos and remittances print.
+    void GiveTheCompanyAnAddress() {
+        Exec("UPDATE PESSOA SET CEP = '90010000', ENDERECO = 'RUA DOS ANDRADAS', ENDER_NUMERO = '100', "
+             "ENDER_BAIRRO = 'CENTRO' WHERE ID = 1");
+    }
+
     // The first column of the first row, as text ("" without rows).
     std::string Scalar(const std::string& sql) {
         db::Query q(dm->CONEXAO, dm->Trans, "Q");

@@ -54,8 +54,7 @@ struct BoletoScreens : test::MasterDataFixture {
 
     void SetUp() override {
         MasterDataFixture::SetUp();
-        Exec("UPDATE PESSOA SET CEP = '90010000', ENDERECO = 'RUA DOS ANDRADAS', ENDER_NUMERO = '100', "
-             "ENDER_BAIRRO = 'CENTRO' WHERE ID = 1");
+        GiveTheCompanyAnAddress();
         Exec("INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "
              "ID_CIDADE, ID_PAIS, CEP, ENDERECO, ENDER_NUMERO, ENDER_BAIRRO, ENDER_COMPLEMENTO) VALUES (2, "
              "'2024-01-01 10:00', 'S', 'F', 'N', '52998224725', 'JOAO DA SILVA', 'RS', 4314902, 1058, '90020000', "

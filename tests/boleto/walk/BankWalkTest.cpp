@@ -87,8 +87,7 @@ struct BankWalk : test::MasterDataFixture {
 
     void SetUp() override {
         MasterDataFixture::SetUp();
-        Exec("UPDATE PESSOA SET CEP = '90010000', ENDERECO = 'RUA DOS ANDRADAS', ENDER_NUMERO = '100', "
-             "ENDER_BAIRRO = 'CENTRO' WHERE ID = 1");
+        GiveTheCompanyAnAddress();
         ReopenCompanyUser();
     }
 
