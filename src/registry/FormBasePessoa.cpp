@@ -128,9 +128,28 @@ void TFormBasePessoa::BTNGRAVARClick() {
     SetModalResult(ui::ModalResult::Ok);
 }
 
+std::vector<std::string> TFormBasePessoa::RowValues() const {
+    std::vector<std::string> values;
+    for (db::Field* f : QRY.DataFields()) values.push_back(f->AsString());
+    return values;
+}
+
+void TFormBasePessoa::FormShow() {
+    Form::FormShow();
+    shownValues_ = RowValues();
+}
+
+void TFormBasePessoa::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
+    Form::FormKeyDown(key, modifiers);
+    if (key != Qt::Key_Escape) return;
+    key = 0;
+    BTNCANCELAR->click();
+}
+
 void TFormBasePessoa::BTNCANCELARClick() {
     ClearFocusedControl();
-    if (!ui::Confirm("Deseja mesmo Cancelar ?")) return;
+    // nothing changed since the editor was shown: nothing to lose, no question
+    if (RowValues() != shownValues_ && !ui::Confirm("Deseja mesmo Cancelar ?")) return;
     QRY.Cancel();
     Close();
 }

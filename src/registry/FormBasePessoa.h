@@ -53,13 +53,20 @@ public:
     const std::string& TableName() const { return tableName_; }
 
 protected:
+    void FormShow() override;
+    void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
+
     // The role's controls, inside GroupBoxENTIDADE.
     QFormLayout* EntityLayout = nullptr;
     ui::DBEdit* AddDBEdit(const std::string& label, const std::string& field);
     ui::DBCheckBox* AddDBCheckBox(const std::string& field, const std::string& caption);
 
 private:
+    std::vector<std::string> RowValues() const;
+
     std::string tableName_;
+    // the row as the editor was shown: cancelling then loses nothing
+    std::vector<std::string> shownValues_;
 };
 
 }  // namespace qk::registry

@@ -135,6 +135,8 @@ TFormSelecionaPessoa::TFormSelecionaPessoa(QWidget* parent) : TFormBaseSeleciona
         grid->addWidget(new QLabel(QString::fromUtf8(d.label) + ":", details));
         auto* t = new ui::DBText(&DTS, d.field, details);
         t->setObjectName(QString("DBText") + d.field);
+        // a long address found must not widen the window: the text takes the room there is
+        t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         grid->addWidget(t, 1);
     }
     BelowGrid->addWidget(details);

@@ -178,6 +178,30 @@ TEST_F(Pickers, EscClosesFromAFieldAndEnterOnTheFoundRowPicksIt) {
     EXPECT_EQ(Shown(), Strings{});
 }
 
+// The person search keeps its place and size from one run to the next: a
+// long name or address found does not widen it.
+TEST_F(Pickers, PersonSearchKeepsItsSizeAndPlaceWhateverItFinds) {
+    const std::string longText(120, 'X');
+    AddPerson(7, "J", "11222333000181", "EMPRESA " + std::string(80, 'N'), 4314902, 1058,
+              ", FANTASIA, CONTATO_FONE1, CONTATO_FONE2, CONTATO_EMAIL1, CONTATO_EMAIL2",
+              ", '" + longText + "', '5133334444', '5133335555', 'a" + std::string(60, 'e') + "@exemplo.com.br', 'b" +
+                  std::string(60, 'f') + "@exemplo.com.br'");
+    std::vector<QRect> seen;
+    for (int run = 0; run < 2; ++run) {
+        TFormSelecionaPessoa p;
+        test::RunModal(p, [&] {
+            QApplication::processEvents();
+            seen.push_back(p.geometry());
+            Click(p, "BTNBUSCA");
+            // the layout settles in a few turns, each widget's change passed to its parent
+            for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+            seen.push_back(p.geometry());
+        });
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    for (const QRect& g : seen) EXPECT_EQ(g, seen[0]);
+}
+
 TEST_F(Pickers, CancelEndsWithoutAChoice) {
     TFormSelecionaCidade c;
     EXPECT_NE(test::RunModal(c, [&] { Click(c, "BTNCANCELAR"); }), ModalResult::Ok);

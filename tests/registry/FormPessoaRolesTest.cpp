@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "MasterDataFixture.h"
 #include "app/PasswordHash.h"
@@ -10,6 +13,7 @@
 #include "registry/FormPessoaTransportador.h"
 #include "registry/FormPessoaUsuario.h"
 #include "registry/FormPessoaVendedor.h"
+#include "platform/ui/DBRadioGroup.h"
 
 using namespace qk::registry;
 
@@ -54,6 +58,43 @@ TEST_F(RolesFixture, RoleRowsAreKeyedByThePersonAndCreatedOnlyOnSave) {
     TFormPessoaResponsTecnico r(1);
     EXPECT_EQ(Save(r), "");
     EXPECT_EQ(Scalar("SELECT ID_PESSOA FROM RESPONSTECNICO"), "1");
+}
+
+// Runs the editor modally, `act` inside its run; the run's result.
+qk::ui::ModalResult RunRoleEditor(TFormBasePessoa& f, const std::function<void()>& act) {
+    QTimer::singleShot(0, &f, [&] {
+        act();
+        if (f.isVisible()) f.hide();
+    });
+    return f.ShowModal();
+}
+
+void PressEsc(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+// Esc in the company's settings ("Usuário do Sistema") is Cancelar, from any
+// field: nothing changed, it closes without asking; a change is asked about.
+TEST_F(RolesFixture, EscCancelsTheRoleEditorAskingOnlyWhenSomethingChanged) {
+    {
+        TFormPessoaUsuario u(1);
+        EXPECT_EQ(RunRoleEditor(u, [&] { PressEsc(u.RadioGroupREGIME); }), qk::ui::ModalResult::Cancel);
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{}) << "nothing changed, nothing asked";
+    }
+    TFormPessoaUsuario u(1);
+    bool keptOpen = false;
+    dialogs.answers = {qk::ui::MsgButton::No, qk::ui::MsgButton::Yes};
+    EXPECT_EQ(RunRoleEditor(u, [&] {
+                  u.QRY.FieldByName("REGIME_TRIBUTARIO").SetAsInteger(3);
+                  PressEsc(u.BTNCERTIFICADODIGITAL);
+                  keptOpen = u.isVisible();
+                  PressEsc(u.BTNCERTIFICADODIGITAL);
+              }),
+              qk::ui::ModalResult::Cancel);
+    EXPECT_TRUE(keptOpen) << "No keeps the editor open";
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Deseja mesmo Cancelar ?", "Deseja mesmo Cancelar ?"}));
+    EXPECT_EQ(Scalar("SELECT REGIME_TRIBUTARIO FROM USUARIO"), "1");
 }
 
 TEST_F(RolesFixture, AccountantAndCarrierChecks) {
