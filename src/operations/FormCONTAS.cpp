@@ -589,7 +589,10 @@ void TFormCONTAS::BTNGRAVARClick() {
     }
     SetGroups(false, false);
     const int id = int(QRY.FieldByName("ID").AsInteger());
-    if (QRY.Active()) {
+    // a settlement is written by the engine, so the list is read again; a plain
+    // save keeps the rows as they are: the search that opened them (or none, on a
+    // new account) may not list the account just saved
+    if (settling && QRY.Active()) {
         QRY.Close();
         QRY.Open();
     }

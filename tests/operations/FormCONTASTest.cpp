@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <set>
@@ -126,6 +128,41 @@ TEST_F(FormCONTASTest, ANewAccountAsksItsTypeAndIsChecked) {
         }
     }
     EXPECT_EQ(Committed("SELECT PR || SITUACAO || PARCELA || ' ' || FATURA FROM CONTA"), "PA1 NF 1");
+}
+
+// A saved account stays on the screen, whether the list was never searched or
+// lists the other kind of account.
+TEST_F(FormCONTASTest, ASavedAccountIsShownAsSaved) {
+    Account(1, "P", 3, "25");
+    for (const bool searched : {false, true}) {
+        TFormCONTAS f;
+        if (searched) {
+            f.RadioGroupTIPOCONTA->setItemIndex(0);
+            f.BTNBUSCAClick();
+            ASSERT_EQ(Ids(f), std::set<int>{1});
+        }
+        f.RunTypeDialog = [](qk::operations::TFormContaTipo& d) {
+            d.RadioGroupTIPOCONTA->setItemIndex(1);
+            return true;
+        };
+        f.BTNINCLUSAOClick();
+        const std::string fatura = searched ? "NF 20" : "NF 10";
+        f.QRY.FieldByName("ID_PESSOA").SetAsInteger(2);
+        f.QRY.FieldByName("FATURA").SetAsString(fatura);
+        f.QRY.FieldByName("VALOR_CONTA").SetAsFloat(12.5);
+        f.QRY.FieldByName("DATA_VENCIMENTO").SetAsDateTime(today.AddDays(30));
+        ASSERT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "");
+        const std::string id = Committed("SELECT ID FROM CONTA WHERE FATURA = '" + fatura + "'");
+        ASSERT_FALSE(id.empty());
+        EXPECT_EQ(f.QRY.FieldByName("ID").AsString(), id) << searched;
+        EXPECT_EQ(f.QRY.FieldByName("FATURA").AsString(), fatura) << searched;
+        EXPECT_EQ(f.QRY.FieldByName("PR").AsString(), "R") << searched;
+        auto* shown = qobject_cast<QLineEdit*>(f.ControlOf("FATURA"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text().toStdString(), fatura) << searched;
+        EXPECT_EQ(f.GroupBoxDADOSCONTA->title().toStdString(), " Conta a RECEBER ") << searched;
+        EXPECT_FALSE(f.GroupBoxDADOSCONTA->isEnabled()) << "saved, not editing";
+    }
 }
 
 TEST_F(FormCONTASTest, SettlingWritesOneCashEntryAndRefusesAStaleScreen) {
