@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "dfe/runtime/ArquivosConf.h"
+#include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
 namespace qk::sped {
@@ -14,6 +15,12 @@ namespace fs = std::filesystem;
 bool IsZero(const DateTime& d) { return d.IsEmpty() || d.ToSerial() == 0; }
 
 }  // namespace
+
+std::string UnendedPeriodMessage(const DateTime& fin, const DateTime& today) {
+    if (fin.Date() <= today.Date()) return {};
+    return "CHECAGEM INICIAL: A data final \"" + FormatDateTime("dd/mm/yyyy", fin) +
+           "\" não pode ser superior a data atual \"" + FormatDateTime("dd/mm/yyyy", today) + "\"!";
+}
 
 TQkSPEDGerador::TQkSPEDGerador() { fileWriter_.setLinhasBuffer(1000); }
 

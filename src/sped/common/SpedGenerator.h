@@ -14,6 +14,10 @@
 
 namespace qk::sped {
 
+// What a period ending after `today` is told: its file would leave out what
+// the rest of the month brings. Empty for a period that has ended.
+std::string UnendedPeriodMessage(const DateTime& fin, const DateTime& today);
+
 class TQkSPEDGerador {
 public:
     virtual ~TQkSPEDGerador();

@@ -1,7 +1,6 @@
 #include "sped/epc/SPEDPisCofins.h"
 
 #include "dfe/runtime/ArquivosConf.h"
-#include "platform/text/Format.h"
 
 namespace qk::sped::epc {
 
@@ -48,10 +47,8 @@ void TQkSPEDPisCofins::ClearBlocks() {
 bool TQkSPEDPisCofins::HasBlockI() const { return DT_INI() >= k2014; }
 
 void TQkSPEDPisCofins::CheckPeriodEnd(TQkTXTClass& checks) {
-    const DateTime today = Today ? Today() : DateTime::Today();
-    checks.CheckFmt(DT_FIN().Date() <= today.Date(),
-                    "CHECAGEM INICIAL: A data final \"%s\" não pode ser superior a data atual \"%s\"!",
-                    {FormatDateTime("dd/mm/yyyy", DT_FIN()), FormatDateTime("dd/mm/yyyy", today)});
+    const std::string unended = UnendedPeriodMessage(DT_FIN(), Today ? Today() : DateTime::Today());
+    checks.Check(unended.empty(), unended);
 }
 
 void TQkSPEDPisCofins::ResetCounts() {

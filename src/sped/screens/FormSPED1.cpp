@@ -240,10 +240,11 @@ void TFormSPED1::BTNARQUIVOClick() {
         QPushButton* b;
         ~Enable() { b->setEnabled(true); }
     } enable{BTNARQUIVO};
-    const std::string notice =
-        LayoutVersionNotice(SpinEditANO->value(), ComboBoxMES->currentIndex() + 1, SpinEditCOD_VER->value());
-    if (!notice.empty() && !ui::Confirm(notice + "\r\n\r\nDeseja Continuar mesmo Assim ?")) return;
-    ExportEFD(SpinEditANO->value(), ComboBoxMES->currentIndex() + 1);
+    const int year = SpinEditANO->value(), month = ComboBoxMES->currentIndex() + 1;
+    if (!ConfirmBeforeExport(PeriodOf(year, month), Today.IsEmpty() ? DateTime::Today() : Today,
+                             LayoutVersionNotice(year, month, SpinEditCOD_VER->value())))
+        return;
+    ExportEFD(year, month);
 }
 
 void TFormSPED1::ExportEFD(int year, int month) {

@@ -39,6 +39,7 @@
 #include "platform/ui/QtText.h"
 #include "operations/FormParts.h"
 #include "registry/FormSelecionaEstoqueItem.h"
+#include "sped/common/SpedGenerator.h"
 #include "sped/epc/EPCBlocos.h"
 
 namespace qk::sped::screens {
@@ -557,8 +558,12 @@ void TFormSPED2::BTNARQUIVOClick() {
         QPushButton* b;
         ~Enable() { b->setEnabled(true); }
     } enable{BTNARQUIVO};
-    const std::string notice = EpcLayoutVersionNotice(Year(), Month(), EditCOD_VER->text().toStdString());
-    if (!notice.empty() && !ui::Confirm(notice + "\r\n\r\nDeseja Continuar mesmo Assim ?")) return;
+    const SpedPeriod period = PeriodOf(Year(), Month());
+    const DateTime today = Today ? Today() : DateTime::Today();
+    if (!ConfirmBeforeExport(period, today, EpcLayoutVersionNotice(Year(), Month(), EditCOD_VER->text().toStdString())))
+        return;
+    // the component tells it again while the file is written
+    Export.Messages.Answered(UnendedPeriodMessage(period.fin, today));
     ExportEPC(Year(), Month());
 }
 

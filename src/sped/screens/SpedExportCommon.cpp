@@ -8,6 +8,7 @@
 #include "invoicing/DM_DFE.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "sped/common/SpedGenerator.h"
 
 namespace qk::sped::screens {
 
@@ -30,6 +31,14 @@ SpedPeriod PeriodOf(int year, int month) {
     p.yyyy = std::to_string(year);
     p.mm = Funcoes::ESQ_PAD(std::to_string(month), '0', 2);
     return p;
+}
+
+bool ConfirmBeforeExport(const SpedPeriod& period, const DateTime& today, const std::string& versionNotice) {
+    const std::string unended = UnendedPeriodMessage(period.fin, today);
+    if (!unended.empty() &&
+        !ui::Confirm(unended + "\r\n\r\nO arquivo não terá o que ainda entrar neste mês.\r\n\r\nDeseja Continuar mesmo Assim ?"))
+        return false;
+    return versionNotice.empty() || ui::Confirm(versionNotice + "\r\n\r\nDeseja Continuar mesmo Assim ?");
 }
 
 std::string LayoutVersionNotice(int year, int month, const std::string& needed, const std::string& chosen,
@@ -131,7 +140,9 @@ std::string ReceivedItemCfop(const std::string& es, const std::string& cfop) {
 }
 
 TErrorEvent ContentMessages::Handler() {
-    return [this](const std::string& message) { lines_.push_back(message); };
+    return [this](const std::string& message) {
+        if (answered_.empty() || !message.ends_with(answered_)) lines_.push_back(message);
+    };
 }
 
 void ContentMessages::Show() const {

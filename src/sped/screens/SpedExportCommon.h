@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Query.h"
@@ -44,6 +45,11 @@ SpedPeriod PeriodOf(int year, int month);
 // the last version this program writes.
 std::string LayoutVersionNotice(int year, int month, const std::string& needed, const std::string& chosen,
                                 const std::string& lastWritten);
+
+// What is asked before a file of the competence is started: a month not
+// ended by `today` ("Deseja Continuar mesmo Assim ?"), then `versionNotice`
+// when there is one. False when one is answered No: nothing is started.
+bool ConfirmBeforeExport(const SpedPeriod& period, const DateTime& today, const std::string& versionNotice);
 
 // The folder of the exported files: "SPED1" under the program folder
 // (basePath ends with the path separator), ending with the separator.
@@ -102,12 +108,15 @@ class ContentMessages {
 public:
     TErrorEvent Handler();
     void Clear() { lines_.clear(); }
+    // A warning the user already answered before the file: not collected again.
+    void Answered(std::string line) { answered_ = std::move(line); }
     const std::vector<std::string>& Lines() const { return lines_; }
     // One box with every warning, one a line; nothing when there is none.
     void Show() const;
 
 private:
     std::vector<std::string> lines_;
+    std::string answered_;
 };
 
 // The end of an export: with the accountant's e-mail, asks `question`

@@ -513,9 +513,8 @@ struct FirstDay : ::testing::Test {
 
     // Both SPED files of this month.
     void Sped() {
-        // this month's files: the month is not over yet
+        // this month's files: the month is not over yet, which is asked once
         user.Answer("Deseja Continuar mesmo Assim ?", Button::Yes);
-        user.Answer("não pode ser superior a data atual", Button::Ok);
         user.Answer("Arquivo Gerado com Sucesso!", Button::Ok);
         user.AtMainWindow([] { FormMenu->ExecuteAction("ActionUtilSPED1"); });
         user.When("FormSPED1", [this](QWidget* w) {

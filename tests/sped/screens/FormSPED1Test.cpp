@@ -179,6 +179,31 @@ TEST_F(FormSPED1Export, NoToTheVersionQuestionStartsNoFile) {
     EXPECT_EQ(shell.dialogs.shown[0].text.find("leiaute"), std::string::npos) << shell.dialogs.shown[0].text;
 }
 
+TEST_F(FormSPED1Export, AMonthNotYetEndedIsAskedAboutFirstAndNotToldAgain) {
+    TFormSPED1 form(*shell.dm);
+    form.Today = DateTime::FromDate(2024, 3, 20);
+    form.show();
+    form.ComboBoxMES->setCurrentIndex(2);
+    const std::string question =
+        "CHECAGEM INICIAL: A data final \"31/03/2024\" não pode ser superior a data atual \"20/03/2024\"!\r\n\r\n"
+        "O arquivo não terá o que ainda entrar neste mês.\r\n\r\nDeseja Continuar mesmo Assim ?";
+    shell.dialogs.answers = {ui::MsgButton::No};
+    form.BTNARQUIVO->click();
+    EXPECT_FALSE(fs::exists(File()));
+    ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+    EXPECT_EQ(shell.dialogs.shown[0].text, question);
+
+    // past it and the version's question, the file and its success only
+    shell.dialogs.shown.clear();
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::No};
+    form.BTNARQUIVO->click();
+    EXPECT_TRUE(fs::exists(File()));
+    ASSERT_EQ(shell.dialogs.shown.size(), 3u);
+    EXPECT_EQ(shell.dialogs.shown[0].text, question);
+    EXPECT_EQ(shell.dialogs.shown[2].text,
+              "Arquivo SPED (EFD ICMS/IPI) Gerado com Sucesso!\r\nEnviar agora para o E-mail do Contador ?");
+}
+
 TEST_F(FormSPED1Export, AMonthWithoutInventoryIsReportedWithoutAFile) {
     shell.Exec("UPDATE ESTOQUE_SALDO SET ATIVO = 'N'");
     TFormSPED1 form(*shell.dm);

@@ -230,6 +230,31 @@ TEST_F(FormSPED2Test, TheFileIsShownAndMailedToTheAccountantOnlyOnYes) {
     EXPECT_EQ(smtp.Messages().size(), 1u);
 }
 
+TEST_F(FormSPED2Test, AMonthNotYetEndedIsAskedAboutFirstAndNotToldAgain) {
+    auto form = Open(DateTime::FromDate(2024, 5, 20));
+    form->ComboBoxMES->setCurrentIndex(4);
+    const std::filesystem::path file = shell.dir / "SPED1" / "EFD_CONTRIB_11222333000181_202405.txt";
+    const std::string question =
+        "CHECAGEM INICIAL: A data final \"31/05/2024\" não pode ser superior a data atual \"20/05/2024\"!\r\n\r\n"
+        "O arquivo não terá o que ainda entrar neste mês.\r\n\r\nDeseja Continuar mesmo Assim ?";
+    shell.dialogs.shown.clear();
+    shell.dialogs.answers = {ui::MsgButton::No};
+    form->BTNARQUIVO->click();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+    EXPECT_EQ(shell.dialogs.shown[0].text, question);
+
+    // answered, the component's own check of it is not shown again beside the success
+    shell.dialogs.shown.clear();
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::No};
+    form->BTNARQUIVO->click();
+    EXPECT_TRUE(std::filesystem::exists(file));
+    ASSERT_EQ(shell.dialogs.shown.size(), 2u);
+    EXPECT_EQ(shell.dialogs.shown[0].text, question);
+    EXPECT_EQ(shell.dialogs.shown[1].text,
+              "Arquivo SPED (EFD Contribuições) Gerado com Sucesso!\r\nEnviar agora para o E-mail do Contador ?");
+}
+
 TEST_F(FormSPED2Test, ATypedInvoiceIsCheckedBeforeItIsKept) {
     auto form = Open();
     form->PageControl1->setCurrentIndex(qk::ui::PageIndex(*form->PageControl1, form->TabSheet4));
