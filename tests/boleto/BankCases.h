@@ -1,0 +1,84 @@
+#pragma once
+// The banks every layout test runs over, one row per bank, and what those
+// tests share: a bank's test beneficiary, its fixtures' folder, its files.
+// A bank adds a row to kBanks and its fixtures in
+// tests/fixtures/boleto/banks/NNN/, never a test file.
+
+#include "CnabRecount.h"
+#include "boleto/Boleto.h"
+
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qk::test::banks {
+
+using boleto::TQkBoleto;
+using boleto::TQkCedente;
+using boleto::TQkLayoutRemessa;
+using boleto::TQkTipoCobranca;
+using boleto::TQkTitulo;
+
+// Cresol SC/RS collects as bank 237 and has no number of its own: its rows name it by this key.
+constexpr int kCresolSCRS = -237;
+TQkTipoCobranca TipoDoBanco(int numero);
+
+constexpr auto c400 = TQkLayoutRemessa::c400;
+constexpr auto c240 = TQkLayoutRemessa::c240;
+using OK = boleto::OccurrenceKind;
+
+struct BankCase {
+    int numero;
+    void (*configure)(TQkCedente&);
+    const char* carteira;
+    // the layouts the bank writes and reads
+    bool remessa400, remessa240, retorno400, retorno240;
+    // what the bank needs of a title beyond the test's fields
+    void (*prepare)(TQkTitulo&) = nullptr;
+    // the refusal of another bank's return, when the bank words it its own way (else the engine's)
+    std::string (*outroBanco)(const std::string& arquivo, bool c240) = nullptr;
+    // the words that refuse a barcode the bank's rule cannot build yet (and so its remittance), or none
+    const char* semCodigoBarras = nullptr;
+    // where its CNAB 400 remittance departs from the standard frame
+    qk::test::Cnab400Shape forma400{};
+};
+
+// Every bank's row.
+std::span<const BankCase> Banks();
+const BankCase& BankOf(int numero);
+
+// The test beneficiaries of the banks that need more than qk::test::FillCedente.
+void SicrediCedente(TQkCedente& c);
+void DocumentoDeDezembro(TQkTitulo& t);
+void CaixaCedente(TQkCedente& c);
+void FillCedenteBB(TQkCedente& c);
+void FillCedenteAmazonia(TQkCedente& c);
+void SicoobCedente(TQkCedente& c);
+void BaneseCedente(TQkCedente& c);
+void SantanderCedente(TQkCedente& c);
+void DaycovalCedente(TQkCedente& c);
+void ABCCedente(TQkCedente& c);
+void CredisisCedente(TQkCedente& c);
+void CresolSCRSCedente(TQkCedente& c);
+void HsbcCedente(TQkCedente& c);
+void BrbCedente(TQkCedente& c);
+
+std::string Slurp(const std::filesystem::path& p);
+// The lines of a fixture that are not comments.
+std::vector<std::string> Lines(const std::filesystem::path& p);
+// A text's lines without their CR, trailing empty lines dropped.
+std::vector<std::string> RecordsOf(const std::string& text);
+// A fixture's records with some of them changed, written as a file of its own.
+std::filesystem::path RetornoAlterado(const std::filesystem::path& fixture, const std::filesystem::path& saida,
+                                      const std::function<void(std::vector<std::string>&)>& change);
+
+// A boleto of the bank with its test beneficiary.
+void SetUpBank(TQkBoleto& b, int numero);
+TQkLayoutRemessa LayoutDoArquivo(const std::string& arquivo);
+std::filesystem::path BankDir(int numero);
+// The refusal of a CNAB 240 file by a bank that has none: the newer layouts word it their own way.
+std::string Cnab240Recusado(int numero);
+
+} // namespace qk::test::banks
