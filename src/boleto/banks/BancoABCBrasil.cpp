@@ -2,6 +2,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSantander.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -225,29 +226,17 @@ constexpr auto kABCHeaderArquivo240 = std::to_array<RemessaField>({
     QK_R_BLANKS(172, 69),
 });
 
-constexpr auto kABCHeaderLote240 = std::to_array<RemessaField>({
+constexpr auto kABCHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "246"),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "1"),
-    QK_R_CONST("operacao", 9, 1, "R"),
-    QK_R_CONST("servico", 10, 2, "01"),
-    QK_R_BLANKS(12, 2),
     QK_R_CONST("versao do lote", 14, 3, "030"),
-    QK_R_BLANKS(17, 1),
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
     QK_R_TEXT("convenio", 54, 20, C(r).Convenio),
     QK_R_TEXT("nome da empresa", 74, 30, ABCNome240(C(r))),
-    QK_R_BLANKS(104, 80),
-    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
-    QK_R_CONST("data do credito", 200, 8, "00000000"),
-    QK_R_BLANKS(208, 33),
 });
+constexpr auto kABCHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kABCHeaderLote240Rows>();
 
-constexpr auto kABCSegmentoP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
+constexpr auto kABCSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 18, 20, C(r).Convenio),
     QK_R_CONST("constantes", 38, 6, "500000"),
     QK_R_NUMBER("modalidade", 44, 3, C(r).Modalidade),
@@ -255,14 +244,10 @@ constexpr auto kABCSegmentoP = std::to_array<RemessaField>({
     QK_R_TEXT("carteira", 58, 1, ABCCaracteristica240(T(r))),
     // registered, book-entry, issued by the customer: whatever the beneficiary says
     QK_R_CONST("cadastramento, documento e emissao", 59, 3, "122"),
-    QK_R_TEXT("distribuicao", 62, 1, C(r).IdentDistribuicao == TQkIdentDistribuicao::tbBancoDistribui ? "1" : "2"),
     QK_R_TEXT("seu numero", 63, 15, T(r).SeuNumero),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_CONST("especie", 107, 2, "02"),
     QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "S" : "N"),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
     QK_R_TEXT("codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
     QK_R_DATE8("data dos juros", 119, T(r).ValorMoraJuros > Money() ? T(r).DataMoraJuros : DateTime()),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
@@ -270,24 +255,17 @@ constexpr auto kABCSegmentoP = std::to_array<RemessaField>({
               T(r).ValorDesconto > Money() && !T(r).DataDesconto.IsEmpty() ? "1" : "0"),
     QK_R_DATE8("data do desconto", 143,
                T(r).ValorDesconto > Money() && !T(r).DataDesconto.IsEmpty() ? T(r).DataDesconto : DateTime()),
-    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
     QK_R_TEXT("codigo de protesto", 221, 1, ABCInstrucoes(T(r)).protesto),
     // 100 days or more do not fit: refused
     QK_R_NUMBER("dias de protesto", 222, 2, ABCInstrucoes(T(r)).diasProtesto),
     QK_R_TEXT("codigo de baixa", 224, 1, ABCInstrucoes(T(r)).baixa),
     QK_R_NUMBER("dias para baixa", 225, 3, ABCInstrucoes(T(r)).diasBaixa),
-    QK_R_CONST("moeda", 228, 2, "09"),
-    QK_R_CONST("contrato", 230, 10, "0000000000"),
-    QK_R_BLANKS(240, 1),
 });
+constexpr auto kABCSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kABCSegmentoPRows>();
 
-constexpr auto kABCSegmentoQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kABCSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, ABCPessoa240(T(r).Sacado.Pessoa)),
-    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 34, 40, Trim(T(r).Sacado.NomeSacado)),
     QK_R_TEXT("endereco do pagador", 74, 40, ABCEndereco240(T(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 114, 15, Trim(T(r).Sacado.Bairro)),
@@ -295,16 +273,13 @@ constexpr auto kABCSegmentoQ = std::to_array<RemessaField>({
     QK_R_NUMBER("sufixo do CEP", 134, 3,
                 OnlyDigits(T(r).Sacado.CEP).substr(std::min<size_t>(5, OnlyDigits(T(r).Sacado.CEP).size()), 3)),
     QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
-    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
     QK_R_TEXT("tipo de inscricao do avalista", 154, 1, ABCTipoAvalista240(T(r).Sacado.SacadoAvalista)),
-    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
+constexpr auto kABCSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kABCSegmentoQRows>();
 
-constexpr auto kABCSegmentoR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kABCSegmentoRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
     QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
     QK_R_DATE8("data da multa", 67, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
@@ -316,6 +291,7 @@ constexpr auto kABCSegmentoR = std::to_array<RemessaField>({
     QK_R_TEXT("mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
     QK_R_BLANKS(180, 61),
 });
+constexpr auto kABCSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kABCSegmentoRRows>();
 
 // Two NF-e of the title; a second it lacks is blanks and zeros.
 constexpr auto kABCSegmentoY52 = std::to_array<RemessaField>({

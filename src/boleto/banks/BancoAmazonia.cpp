@@ -4,6 +4,7 @@
 
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/RetornoConvenio.h"
 #include "platform/text/Format.h"
@@ -181,8 +182,7 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_BLANKS(208, 33),
 });
 
-constexpr auto kSegmentoP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
+constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Text, "digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
@@ -190,42 +190,27 @@ constexpr auto kSegmentoP = std::to_array<RemessaField>({
     QK_R_BLANKS(37, 1),
     QK_R_FIELD(Text, "nosso numero", 38, 20, Bank(r).NossoNumero240(T(r))),
     QK_R_FIELD(Text, "carteira", 58, 1, CarteiraUm(T(r))),
-    QK_R_CONST("cadastramento", 59, 1, "1"),
-    QK_R_FIELD(Text, "tipo de documento", 60, 1, r.banco.CodigoTipoDocumento()),
     QK_R_FIELD(Text, "emissao", 61, 2, Emissao(r)),
-    QK_R_FIELD(Text, "numero do documento", 63, 15, T(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
     QK_R_FIELD(Number, "agencia cobradora", 101, 5, C(r).Agencia()),
     QK_R_FIELD(Text, "digito da agencia cobradora", 106, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     // the code is written, never stored into the title
     QK_R_FIELD(Text, "especie", 107, 2, Especie(T(r))),
-    QK_R_FIELD(Text, "aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
     QK_R_FIELD(Text, "codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
     QK_R_DATE8("data dos juros", 119, T(r).ValorMoraJuros > Money() ? T(r).DataMoraJuros : DateTime()),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_FIELD(Text, "codigo do desconto", 142, 1, !(T(r).ValorDesconto > Money()) ? "0" : T(r).DataDesconto.IsEmpty() ? "3" : "1"),
     QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).DataDesconto : DateTime()),
-    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
-    QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero),
     QK_R_FIELD(Text, "codigo do protesto", 221, 1,
                !T(r).ProtestoAposVencimento() ? "3" : DaysBetween(T(r).Vencimento(), T(r).DataProtesto()) > 5 ? "1" : "2"),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
     QK_R_CONST("baixa", 224, 4, "0000"),
-    QK_R_CONST("moeda", 228, 2, "09"),
-    QK_R_CONST("contrato", 230, 10, "0000000000"),
-    QK_R_BLANKS(240, 1),
 });
+constexpr auto kSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentoPRows>();
 
 // Name, address, district, CEP, city and state are right-aligned.
-constexpr auto kSegmentoQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_FIELD(Number, "inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_FIELD(Text, "nome do sacado", 34, 40, Direita(T(r).Sacado.NomeSacado, 40)),
     QK_R_FIELD(Text, "endereco do sacado", 74, 40, Direita(LogradouroNumeroComplemento(T(r).Sacado), 40)),
     QK_R_FIELD(Text, "bairro do sacado", 114, 15, Direita(T(r).Sacado.Bairro, 15)),
@@ -238,17 +223,16 @@ constexpr auto kSegmentoQ = std::to_array<RemessaField>({
     QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
+constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentoQRows>();
 
-constexpr auto kSegmentoR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
     QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
     QK_R_FIELD(Number, "data da multa", 67, 8, r.banco.TextoDataMulta({T(r), "ddmmyyyy"})),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
-    QK_R_BLANKS(90, 110),
     QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
-    QK_R_BLANKS(232, 9),
 });
+constexpr auto kSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentoRRows>();
 
 constexpr auto kLotTrailer = std::to_array<RemessaField>({
     QK_R_CONST("banco e lote", 1, 8, "00300015"),

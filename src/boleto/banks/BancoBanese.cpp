@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoBanese.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -151,83 +152,48 @@ DateTime BaneseDataMulta240(const TQkTitulo& t) {
     return !t.DataMulta.IsEmpty() ? t.DataMulta : t.Vencimento().AddDays(1);
 }
 
-constexpr auto kBaneseHeaderArquivo240 = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0000"),
-    QK_R_CONST("registro", 8, 1, "0"),
-    QK_R_BLANKS(9, 9),
+constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
-    QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
     QK_R_NUMBER("digito da agencia", 58, 1, C(r).AgenciaDigito),
     QK_R_NUMBER("conta", 59, 12, C(r).Conta()),
     QK_R_NUMBER("digito da conta", 71, 1, C(r).ContaDigito),
     QK_R_BLANKS(72, 1),
-    QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "BANESE"),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
-    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
     QK_R_CONST("versao do layout", 164, 3, "101"),
     QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 20),
     QK_R_TEXT("uso da empresa", 192, 20, PadLeft(r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO", 20, ' ')),
     QK_R_BLANKS(212, 29),
 });
+constexpr auto kBaneseHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kBaneseHeaderArquivo240Rows>();
 
-constexpr auto kBaneseHeaderLote240 = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "1"),
-    QK_R_CONST("operacao", 9, 1, "R"),
-    QK_R_CONST("servico", 10, 2, "01"),
-    QK_R_BLANKS(12, 2),
+constexpr auto kBaneseHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_CONST("versao do lote", 14, 3, "060"),
-    QK_R_BLANKS(17, 1),
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
     QK_R_NUMBER("digito da agencia", 59, 1, C(r).AgenciaDigito),
     QK_R_NUMBER("conta", 60, 12, C(r).Conta()),
     QK_R_NUMBER("digito da conta", 72, 1, C(r).ContaDigito),
     QK_R_BLANKS(73, 1),
-    QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
-    QK_R_BLANKS(104, 80),
-    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
-    QK_R_CONST("data do credito", 200, 8, "00000000"),
-    QK_R_BLANKS(208, 33),
 });
+constexpr auto kBaneseHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kBaneseHeaderLote240Rows>();
 
-constexpr auto kBaneseSegmentoP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
-    QK_R_NUMBER("agencia", 18, 5, OnlyDigits(C(r).Agencia())),
+constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("digito da agencia", 23, 1, C(r).AgenciaDigito),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
     QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
     QK_R_BLANKS(37, 1),
     QK_R_NUMBER("nosso numero", 38, 20, BaneseNossoNumero240(T(r))),
     QK_R_CONST("carteira, cadastramento, documento e emissao", 58, 5, "11122"),
-    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
-    QK_R_CONST("agencia cobradora", 101, 5, "00000"),
-    QK_R_BLANKS(106, 1),
     QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
-    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
     QK_R_TEXT("codigo dos juros", 118, 1, CodigoMoraInformado(T(r))),
     QK_R_DATE8("data dos juros", 119, BaneseTemJuros(T(r)) ? T(r).DataMoraJuros : DateTime()),
     QK_R_AMOUNT("juros", 127, 15, BaneseTemJuros(T(r)) ? T(r).ValorMoraJuros : Money()),
     QK_R_TEXT("codigo do desconto", 142, 1, BaneseTemDesconto(T(r)) ? "1" : "0"),
     QK_R_DATE8("data do desconto", 143, BaneseTemDesconto(T(r)) ? T(r).DataDesconto : DateTime()),
     QK_R_AMOUNT("desconto", 151, 15, BaneseTemDesconto(T(r)) ? T(r).ValorDesconto : Money()),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
     QK_R_TEXT("seu numero", 196, 25,
               PadLeft(T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero, 25, '0')),
     QK_R_TEXT("codigo de protesto", 221, 1, BaneseProtesto240(T(r))),
@@ -235,53 +201,34 @@ constexpr auto kBaneseSegmentoP = std::to_array<RemessaField>({
     QK_R_NUMBER("dias de protesto", 222, 2, BaneseDiasProtesto240(T(r))),
     QK_R_TEXT("codigo de baixa", 224, 1, BaneseBaixa240(T(r))),
     QK_R_NUMBER("dias de baixa", 225, 3, BaneseDiasBaixa240(T(r))),
-    QK_R_CONST("moeda", 228, 2, "09"),
-    QK_R_CONST("contrato", 230, 10, "0000000000"),
     QK_R_CONST("uso livre", 240, 1, "1"),
 });
+constexpr auto kBaneseSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBaneseSegmentoPRows>();
 
-constexpr auto kBaneseSegmentoQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kBaneseSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_NUMBER("inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do sacado", 74, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_TEXT("bairro do sacado", 114, 15, T(r).Sacado.Bairro),
     QK_R_NUMBER("CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do sacado", 137, 15, T(r).Sacado.Cidade),
-    QK_R_TEXT("UF do sacado", 152, 2, T(r).Sacado.UF),
     QK_R_TEXT("tipo de inscricao do avalista", 154, 1, TipoInscricaoAvalista(T(r).Sacado.SacadoAvalista)),
-    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_ZEROS(210, 23),
-    QK_R_BLANKS(233, 8),
 });
+constexpr auto kBaneseSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBaneseSegmentoQRows>();
 
-constexpr auto kBaneseSegmentoR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kBaneseSegmentoRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
     QK_R_TEXT("codigo da multa", 66, 1, !BaneseTemMulta(T(r)) ? "0" : T(r).MultaValorFixo ? "1" : "2"),
     QK_R_DATE8("data da multa", 67, BaneseDataMulta240(T(r))),
     QK_R_NUMBER("multa", 75, 15, BaneseTemMulta(T(r)) ? CentesimosMulta(T(r)) : ""),
-    QK_R_BLANKS(90, 110),
     QK_R_ZEROS(200, 29),
     QK_R_BLANKS(229, 2),
-    QK_R_CONST("aviso", 231, 1, "0"),
-    QK_R_BLANKS(232, 9),
 });
+constexpr auto kBaneseSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBaneseSegmentoRRows>();
 
-constexpr auto kBaneseTrailerLote240 = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "5"),
-    QK_R_BLANKS(9, 9),
+constexpr auto kBaneseTrailerLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
-    QK_R_NUMBER("titulos", 24, 6, std::to_string(r.lote->titulos)),
-    QK_R_AMOUNT("valor dos titulos", 30, 17, r.lote->valorTotal),
-    QK_R_ZEROS(47, 69),
-    QK_R_BLANKS(116, 125),
 });
+constexpr auto kBaneseTrailerLote240 = layout::Overlay<layout::cnab240::kLotTrailer, kBaneseTrailerLote240Rows>();
 
 
 const RemessaRecord kBaneseHeaderArquivo240Record{"header de arquivo", 240, kBaneseHeaderArquivo240, false};

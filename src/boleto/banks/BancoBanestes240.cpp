@@ -4,6 +4,7 @@
 #include "boleto/banks/BancoBanestes.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -126,79 +127,53 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_BLANKS(208, 33),
 });
 
-constexpr auto kSegmentoP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
+constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia", 18, 5, "00000"),
     QK_R_BLANKS(23, 1),
-    QK_R_FIELD(Number, "conta", 24, 12, OnlyDigits(C(r).Conta())),
     QK_R_CONST("digito", 36, 1, "0"),
     QK_R_BLANKS(37, 1),
     QK_R_FIELD(Number, "nosso numero", 38, 10, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
     QK_R_BLANKS(48, 10),
     QK_R_FIELD(Text, "carteira", 58, 1, Carteira(T(r))),
-    QK_R_CONST("cadastramento", 59, 1, "1"),
     QK_R_BLANKS(60, 1),
     QK_R_FIELD(Text, "emissao", 61, 1, Emissao(r)),
-    QK_R_FIELD(Text, "distribuicao", 62, 1, C(r).IdentDistribuicao == TQkIdentDistribuicao::tbBancoDistribui ? "1" : "2"),
-    QK_R_FIELD(Text, "numero do documento", 63, 15, T(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_FIELD(Text, "especie", 107, 2, Especie(T(r))),
-    QK_R_FIELD(Text, "aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
     QK_R_FIELD(Text, "codigo dos juros", 118, 1, T(r).CodigoMora().substr(0, 1)),
     QK_R_DATE8("data dos juros", 119, T(r).CodigoMora() == "3" ? DateTime() : T(r).DataMoraJuros),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_FIELD(Text, "codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_DATE8("data do desconto", 143, SemData(T(r).TipoDesconto) ? DateTime() : T(r).DataDesconto),
-    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
-    QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero),
     QK_R_FIELD(Text, "codigo de protesto", 221, 1, Protesto(T(r))),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, std::to_string(T(r).DiasDeProtesto())),
-    QK_R_FIELD(Text, "codigo de baixa", 224, 1, T(r).BaixaAposVencimento() ? "1" : "2"),
     QK_R_FIELD(Number, "dias para baixa", 225, 3,
                T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
-    QK_R_CONST("moeda", 228, 2, "09"),
-    QK_R_CONST("contrato", 230, 10, "0000000000"),
-    QK_R_BLANKS(240, 1),
 });
+constexpr auto kSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentoPRows>();
 
-constexpr auto kSegmentoQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_FIELD(Number, "inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_FIELD(Text, "nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_FIELD(Text, "endereco do sacado", 74, 40, T(r).Sacado.Logradouro),
-    QK_R_FIELD(Text, "bairro do sacado", 114, 15, T(r).Sacado.Bairro),
     // the digits: a hyphen would push the last one out
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_FIELD(Text, "cidade do sacado", 137, 15, T(r).Sacado.Cidade),
-    QK_R_FIELD(Text, "UF do sacado", 152, 2, T(r).Sacado.UF),
     QK_R_FIELD(Text, "tipo de inscricao do avalista", 154, 1,
                T(r).Sacado.SacadoAvalista.Pessoa == TQkPessoa::pFisica     ? "1"
                : T(r).Sacado.SacadoAvalista.Pessoa == TQkPessoa::pJuridica ? "2"
                                                                             : "0"),
-    QK_R_FIELD(Number, "inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_R_FIELD(Text, "nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 6),
     QK_R_CONST("zeros", 219, 4, "0000"),
     QK_R_BLANKS(223, 18),
 });
+constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentoQRows>();
 
-constexpr auto kSegmentoR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
     QK_R_DATE8("data do desconto 2", 19, SemData(T(r).TipoDesconto2) ? DateTime() : T(r).DataDesconto2),
-    QK_R_AMOUNT("desconto 2", 27, 15, T(r).ValorDesconto2),
     QK_R_CONST("desconto 3", 42, 24, "000000000000000000000000"),
     QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).CodigoMulta == 0 ? "1" : "2"),
     QK_R_DATE8("data da multa", 67, T(r).DataMulta),
-    QK_R_AMOUNT("multa", 75, 15, Money::FromDouble(T(r).PercentualMulta)),
     QK_R_BLANKS(90, 10),
     QK_R_FIELD(Text, "mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
     QK_R_FIELD(Text, "mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
@@ -206,8 +181,8 @@ constexpr auto kSegmentoR = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 200, 16, "0000000000000000"),
     QK_R_BLANKS(216, 1),
     QK_R_CONST("zeros", 217, 15, "000000000000000"),
-    QK_R_BLANKS(232, 9),
 });
+constexpr auto kSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentoRRows>();
 
 constexpr auto kSegmentoS = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("S"),

@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoBradesco.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -463,74 +464,46 @@ constexpr auto kDetalhe = std::to_array<RemessaField>({
 const RemessaRecord kDetalheRecord{"detalhe", 400, kDetalhe};
 static_assert(layout::Tiles(kDetalhe, 400));
 
-constexpr auto kSegmentoP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
-    QK_R_FIELD(Number, "agencia", 18, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_FIELD(Text, "digito da agencia", 23, 1, r.banco.TextoDigitoAgencia()),
-    QK_R_FIELD(Number, "conta", 24, 12, OnlyDigits(C(r).Conta())),
-    QK_R_FIELD(Text, "digito da conta", 36, 1, r.banco.TextoDigitoConta()),
+constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(37, 1),
     QK_R_FIELD(Number, "carteira", 38, 3, Trim(T(r).Carteira())),
     QK_R_CONST("zeros", 41, 5, "00000"),
     QK_R_FIELD(Number, "nosso numero", 46, 11, T(r).NossoNumero()),
     QK_R_FIELD(Text, "digito do nosso numero", 57, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
-    QK_R_FIELD(Text, "caracteristica", 58, 1, r.banco.CodigoCaracTitulo(T(r))),
     QK_R_CONST("cadastramento e documento", 59, 2, "11"),
-    QK_R_FIELD(Text, "emissao", 61, 1, r.banco.CodigoResponEmissao()),
     QK_R_FIELD(Text, "distribuicao", 62, 1, r.banco.CodigoResponEmissao()),
-    QK_R_FIELD(Text, "numero do documento", 63, 15, T(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    QK_R_FIELD(Text, "especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
-    QK_R_FIELD(Text, "aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
-    QK_R_FIELD(Text, "codigo dos juros", 118, 1, r.banco.TextoCodigoMora(T(r))),
     QK_R_FIELD(Number, "data dos juros", 119, 8, r.banco.TextoDataMoraJuros(Ddmmyyyy(r))),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
-    QK_R_FIELD(Text, "codigo do desconto", 142, 1, r.banco.TextoCodigoDesconto(T(r))),
     QK_R_FIELD(Number, "data do desconto", 143, 8, r.banco.TextoDataDesconto(Ddmmyyyy(r))),
-    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
     QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
     QK_R_FIELD(Text, "codigo do protesto", 221, 1, T(r).ProtestoComDias() ? r.banco.CodigoTipoDiasProtesto(T(r)) : "3"),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoComDias() ? std::to_string(T(r).DiasDeProtesto()) : "0"),
-    QK_R_FIELD(Text, "codigo da baixa", 224, 1, T(r).BaixaAposVencimento() ? "1" : "2"),
     QK_R_FIELD(Number, "dias da baixa", 225, 3, T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : "0"),
-    QK_R_CONST("moeda", 228, 2, "09"),
-    QK_R_CONST("contrato", 230, 10, "0000000000"),
-    QK_R_BLANKS(240, 1),
 });
+constexpr auto kSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentoPRows>();
 
-constexpr auto kSegmentoQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_FIELD(Number, "inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_FIELD(Text, "nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_FIELD(Text, "endereco do sacado", 74, 40, LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_FIELD(Text, "bairro do sacado", 114, 15, T(r).Sacado.Bairro),
     QK_R_FIELD(Text, "CEP do sacado", 129, 8, Cep(T(r))),
-    QK_R_FIELD(Text, "cidade do sacado", 137, 15, T(r).Sacado.Cidade),
-    QK_R_FIELD(Text, "UF do sacado", 152, 2, T(r).Sacado.UF),
     QK_R_CONST("avalista", 154, 16, "0000000000000000"),
     QK_R_BLANKS(170, 40),
     QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
+constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentoQRows>();
 
 // A fixed fine is written as an amount with code "1"; a percentage with "2".
-constexpr auto kSegmentoR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
     QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 && T(r).MultaValorFixo ? "1" : r.banco.TextoCodigoMulta(T(r))),
     QK_R_FIELD(Number, "data da multa", 67, 8, r.banco.TextoDataMulta(Ddmmyyyy(r))),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
-    QK_R_BLANKS(90, 110),
     QK_R_CONST("debito em conta", 200, 32, "0000000000000000 000000000000  3"),
-    QK_R_BLANKS(232, 9),
 });
+constexpr auto kSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentoRRows>();
 
 const RemessaRecord kSegmentoPRecord{"segmento P", 240, kSegmentoP, false};
 static_assert(layout::Tiles(kSegmentoP, 240));

@@ -4,6 +4,7 @@
 #include "boleto/banks/BancoBrasil.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -155,19 +156,11 @@ std::string Mensagem(const TQkTitulo& t) {
         QK_R_FIELD(Number, "conta", 59 + AT, 12, OnlyDigits(C(r).Conta())),                                \
         QK_R_FIELD(Text, "digito da conta", 71 + AT, 1, PrimeiroOu(C(r).ContaDigito, '0')), QK_R_BLANKS(72 + AT, 1)
 
-constexpr auto kFileHeader = std::to_array<RemessaField>({
+constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "001"),
-    QK_R_CONST("lote", 4, 4, "0000"),
-    QK_R_CONST("registro", 8, 1, "0"),
-    QK_R_BLANKS(9, 9),
     QK_BB_CONTA(0),
     QK_R_FIELD(Text, "nome da empresa", 73, 30, UpperAsciiLetters(RemoveAccents(C(r).Nome))),
     QK_R_CONST("nome do banco", 103, 30, "BANCO DO BRASIL"),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_FIELD(Text, "hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
-    QK_R_FIELD(Number, "sequencia do arquivo", 158, 6, std::to_string(r.numeroRemessa)),
     QK_R_FIELD(Number, "versao do layout", 164, 3, std::to_string(VersaoDe(r).arquivo)),
     QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 20),
@@ -176,6 +169,7 @@ constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "identificacao", 223, 6, Versao30(r) ? "CSP000" : ""),
     QK_R_BLANKS(229, 12),
 });
+constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
 
 constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_CONST("banco e lote", 1, 7, "0010001"),
@@ -193,8 +187,7 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
 });
 #undef QK_BB_CONTA
 
-constexpr auto kSegmentoP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
+constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Text, "digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
@@ -202,53 +195,33 @@ constexpr auto kSegmentoP = std::to_array<RemessaField>({
     QK_R_BLANKS(37, 1),
     QK_R_FIELD(Text, "nosso numero", 38, 20, NossoNumero(r)),
     QK_R_FIELD(Text, "carteira", 58, 1, TipoCarteira(T(r))),
-    QK_R_CONST("cadastramento", 59, 1, "1"),
-    QK_R_FIELD(Text, "tipo de documento", 60, 1, r.banco.CodigoTipoDocumento()),
     QK_R_FIELD(Text, "emissao e distribuicao", 61, 2, Emissao(r)),
-    QK_R_FIELD(Text, "numero do documento", 63, 15, T(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
     QK_R_FIELD(Text, "especie", 107, 2, Especie(T(r))),
-    QK_R_FIELD(Text, "aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
     QK_R_FIELD(Text, "codigo dos juros", 118, 1, PadLeft(Trim(CodigoMoraInformado(T(r))), 1, ' ')),
     QK_R_DATE8("data dos juros", 119, Positive(T(r).ValorMoraJuros) ? T(r).DataMoraJuros : DateTime()),
     QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros)),
     QK_R_FIELD(Text, "codigo do desconto", 142, 1, CodigoDesconto(T(r))),
     QK_R_DATE8("data do desconto", 143, DataDesconto(T(r))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
-    QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero),
     RemessaField{.name = "protesto", .pos = 221, .size = 3, .kind = layout::Kind::Text, .text = Protesto},
     QK_R_CONST("baixa", 224, 1, "0"),
     RemessaField{.name = "dias limite", .pos = 225, .size = 3, .kind = layout::Kind::Text, .text = DiasLimite},
-    QK_R_CONST("moeda", 228, 2, "09"),
-    QK_R_CONST("contrato", 230, 10, "0000000000"),
-    QK_R_BLANKS(240, 1),
 });
+constexpr auto kSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentoPRows>();
 
-constexpr auto kSegmentoQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_FIELD(Number, "inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_FIELD(Text, "nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_FIELD(Text, "endereco do sacado", 74, 40,
                LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_FIELD(Text, "bairro do sacado", 114, 15, T(r).Sacado.Bairro),
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_FIELD(Text, "cidade do sacado", 137, 15, T(r).Sacado.Cidade),
-    QK_R_FIELD(Text, "UF do sacado", 152, 2, T(r).Sacado.UF),
     QK_R_FIELD(Text, "tipo de inscricao do avalista", 154, 1, CodigoAvalista(T(r))),
-    QK_R_FIELD(Number, "inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_R_FIELD(Text, "nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
+constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentoQRows>();
 
-constexpr auto kSegmentoR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, CodigoDesconto(T(r))),
     QK_R_DATE8("data do desconto 2", 19, DataDesconto2(T(r))),
     QK_R_AMOUNT("desconto 2", 27, 15, SePositivo(T(r).ValorDesconto2)),
@@ -262,8 +235,8 @@ constexpr auto kSegmentoR = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "mensagem", 100, 40, Mensagem(T(r))),
     QK_R_BLANKS(140, 60),
     QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
-    QK_R_BLANKS(232, 9),
 });
+constexpr auto kSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentoRRows>();
 
 constexpr auto kLotTrailer = std::to_array<RemessaField>({
     QK_R_CONST("banco e lote", 1, 8, "00100015"),

@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoCecred.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -183,58 +184,30 @@ std::string CecredCaracteristica(TQkCaracTitulo c) {
 
 bool CecredComJuros(const TQkTitulo& t) { return t.ValorMoraJuros > Money() && !t.DataMoraJuros.IsEmpty(); }
 
-constexpr auto kCecredFileHeader = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0000"),
-    QK_R_CONST("registro", 8, 1, "0"),
-    QK_R_BLANKS(9, 9),
-    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+constexpr auto kCecredFileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
-    QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_TEXT("digito da agencia e conta", 72, 1, PrimeiroOu(C(r).DigitoVerificadorAgenciaConta, ' ')),
     QK_R_TEXT("nome do beneficiario", 73, 30, UpperAsciiLetters(RemoveAccents(C(r).Nome))),
     QK_R_CONST("nome do banco", 103, 30, "CEDRED"),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
-    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
-    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
     QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 69),
 });
+constexpr auto kCecredFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kCecredFileHeaderRows>();
 
-constexpr auto kCecredLotHeader = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "1"),
-    QK_R_CONST("operacao", 9, 1, "R"),
-    QK_R_CONST("servico", 10, 2, "01"),
-    QK_R_BLANKS(12, 2),
-    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
-    QK_R_BLANKS(17, 1),
-    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+constexpr auto kCecredLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_TEXT("digito da agencia e conta", 73, 1, PrimeiroOu(C(r).DigitoVerificadorAgenciaConta, ' ')),
-    QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
-    QK_R_BLANKS(104, 80),
-    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
-    QK_R_CONST("data do credito", 200, 8, "00000000"),
-    QK_R_BLANKS(208, 33),
 });
+constexpr auto kCecredLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kCecredLotHeaderRows>();
 
-constexpr auto kCecredSegmentoP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
+constexpr auto kCecredSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
     QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
@@ -244,62 +217,41 @@ constexpr auto kCecredSegmentoP = std::to_array<RemessaField>({
     QK_R_TEXT("caracteristica", 58, 1, CecredCaracteristica(T(r).CaracTitulo)),
     QK_R_CONST("cadastramento", 59, 2, "11"),
     QK_R_TEXT("emissao", 61, 2, CecredEmissao(C(r).ResponEmissao)),
-    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
     QK_R_TEXT("especie", 107, 2, T(r).EspecieDoc == "DM" ? "02" : "04"),
-    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
-    QK_R_TEXT("codigo dos juros", 118, 1, r.banco.TextoCodigoMora(T(r))),
     QK_R_DATE8("data dos juros", 119, CecredComJuros(T(r)) ? T(r).DataMoraJuros : DateTime()),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros > Money() ? T(r).ValorMoraJuros : Money()),
-    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TextoCodigoDesconto(T(r))),
     QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
     QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
-    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
     QK_R_TEXT("codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r))),
     QK_R_NUMBER("dias de protesto", 222, 2, CecredDiasProtesto240(r)),
     QK_R_CONST("codigo de baixa", 224, 1, "2"),
     QK_R_BLANKS(225, 3),
-    QK_R_CONST("moeda", 228, 2, "09"),
-    QK_R_CONST("contrato", 230, 10, "0000000000"),
-    QK_R_BLANKS(240, 1),
 });
+constexpr auto kCecredSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kCecredSegmentoPRows>();
 
-constexpr auto kCecredSegmentoQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kCecredSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 74, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_TEXT("bairro do pagador", 114, 15, T(r).Sacado.Bairro),
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),
-    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
     QK_R_CONST("avalista", 154, 16, "0000000000000000"),
     QK_R_BLANKS(170, 40),
     QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
+constexpr auto kCecredSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCecredSegmentoQRows>();
 
-constexpr auto kCecredSegmentoR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kCecredSegmentoRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
-    QK_R_TEXT("codigo da multa", 66, 1, r.banco.TextoCodigoMulta(T(r))),
     QK_R_DATE8("data da multa", 67, T(r).DataMoraJuros),
     QK_R_NUMBER("multa", 75, 15, ValorMultaDoCodigo(T(r), r.banco.TextoCodigoMulta(T(r)))),
-    QK_R_BLANKS(90, 110),
     QK_R_CONST("ocorrencias do pagador", 200, 16, "00000000" "000" "00000"),
     QK_R_BLANKS(216, 1),
     QK_R_CONST("conta do debito", 217, 12, "000000000000"),
     QK_R_BLANKS(229, 2),
-    QK_R_CONST("aviso de debito", 231, 1, "0"),
-    QK_R_BLANKS(232, 9),
 });
+constexpr auto kCecredSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kCecredSegmentoRRows>();
 
 const RemessaRecord kCecredHeader400Record{"header", 400, kCecredHeader400};
 static_assert(layout::Tiles(kCecredHeader400, 400));

@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoCitiBank.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -41,113 +42,67 @@ std::string CitiNossoNumero(TQkBancoClass& banco, const TQkTitulo& t) {
     return t.NossoNumero() + banco.CalcularDigitoNossoNumero(t);
 }
 
-constexpr auto kCitiHeaderArquivo = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0000"),
-    QK_R_CONST("registro", 8, 1, "0"),
-    QK_R_BLANKS(9, 9),
+constexpr auto kCitiHeaderArquivoRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_TEXT("codigo do cedente", 33, 20, C(r).CodigoCedente),
     QK_R_CONST("agencia", 53, 5, "00000"),
     QK_R_BLANKS(58, 1),
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
     QK_R_BLANKS(71, 2),
-    QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
-    QK_R_TEXT("nome do banco", 103, 30, r.banco.Nome),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
-    QK_R_NUMBER("sequencia do arquivo", 158, 6, std::to_string(r.numeroRemessa)),
     QK_R_CONST("versao do layout", 164, 3, "040"),
     QK_R_CONST("densidade", 167, 5, "01600"),
     QK_R_BLANKS(172, 69),
 });
+constexpr auto kCitiHeaderArquivo = layout::Overlay<layout::cnab240::kFileHeader, kCitiHeaderArquivoRows>();
 
-constexpr auto kCitiHeaderLote = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "1"),
-    QK_R_CONST("operacao", 9, 1, "R"),
-    QK_R_CONST("servico", 10, 2, "01"),
-    QK_R_BLANKS(12, 2),
+constexpr auto kCitiHeaderLoteRows = std::to_array<RemessaField>({
     QK_R_CONST("versao do lote", 14, 3, "030"),
-    QK_R_BLANKS(17, 1),
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_TEXT("codigo do cedente", 34, 20, C(r).CodigoCedente),
     QK_R_CONST("agencia", 54, 5, "00000"),
     QK_R_BLANKS(59, 1),
     QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
     QK_R_BLANKS(72, 2),
-    QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
-    QK_R_BLANKS(104, 80),
     QK_R_CONST("numero da remessa", 184, 8, "00000000"),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
-    QK_R_CONST("data do credito", 200, 8, "00000000"),
-    QK_R_BLANKS(208, 33),
 });
+constexpr auto kCitiHeaderLote = layout::Overlay<layout::cnab240::kLotHeader, kCitiHeaderLoteRows>();
 
-constexpr auto kCitiSegmentoP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
+constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia", 18, 5, "00000"),
     QK_R_BLANKS(23, 1),
-    QK_R_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
     QK_R_BLANKS(36, 2),
     QK_R_TEXT("nosso numero", 38, 12, CitiNossoNumero(r.banco, T(r))),
     QK_R_BLANKS(50, 8),
     QK_R_TEXT("carteira", 58, 1, C(r).Modalidade.substr(0, 1)),
-    QK_R_CONST("cadastramento", 59, 1, "1"),
     QK_R_BLANKS(60, 1),
     QK_R_TEXT("emissao", 61, 1, C(r).ResponEmissao == TQkResponEmissao::tbBancoEmite ? "1" : "2"),
     QK_R_BLANKS(62, 1),
     QK_R_TEXT("numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
-    QK_R_CONST("agencia cobradora", 101, 5, "00000"),
-    QK_R_BLANKS(106, 1),
     QK_R_TEXT("especie", 107, 2, SameText(T(r).EspecieDoc, "DM") || SameText(T(r).EspecieDoc, "DMI") ? "03" : "99"),
-    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
     QK_R_CONST("codigo dos juros", 118, 1, "1"),
     QK_R_CONST("data dos juros", 119, 8, "00000000"),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_CONST("codigo do desconto", 142, 1, "1"),
     QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).Vencimento() : DateTime()),
-    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NumeroDocumento),
     QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoAposVencimento() ? "1" : "3"),
     // 100 days or more do not fit: refused
     QK_R_NUMBER("dias de protesto", 222, 2,
                 T(r).ProtestoAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
-    QK_R_TEXT("codigo de baixa", 224, 1, T(r).BaixaAposVencimento() ? "1" : "2"),
     QK_R_BLANKS(225, 3),
-    QK_R_CONST("moeda", 228, 2, "09"),
-    QK_R_CONST("contrato", 230, 10, "0000000000"),
-    QK_R_BLANKS(240, 1),
 });
+constexpr auto kCitiSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kCitiSegmentoPRows>();
 
-constexpr auto kCitiSegmentoQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kCitiSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
-    QK_R_NUMBER("inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do sacado", 74, 40, CitiEndereco(T(r).Sacado)),
-    QK_R_TEXT("bairro do sacado", 114, 15, T(r).Sacado.Bairro),
     QK_R_NUMBER("CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do sacado", 137, 15, T(r).Sacado.Cidade),
-    QK_R_TEXT("UF do sacado", 152, 2, T(r).Sacado.UF),
     QK_R_TEXT("tipo de inscricao do avalista", 154, 1, CitiTipoAvalista(T(r).Sacado.SacadoAvalista)),
-    // the document is a number: zeros on the left, as a CPF or CNPJ reads
-    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_CONST("bancos correspondentes", 210, 9, "000000000"),
     QK_R_BLANKS(219, 22),
 });
+constexpr auto kCitiSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCitiSegmentoQRows>();
 
 const RemessaRecord kCitiHeaderArquivoRecord{"header de arquivo", 240, kCitiHeaderArquivo, false};
 static_assert(layout::Tiles(kCitiHeaderArquivo, 240));

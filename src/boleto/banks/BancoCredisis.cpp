@@ -2,6 +2,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBrasil.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -190,13 +191,8 @@ std::string CredisisDiasProtesto240(const TQkTitulo& t) {
 
 bool CredisisTemDesconto(const TQkTitulo& t) { return t.ValorDesconto > Money(); }
 
-constexpr auto kCredisisHeaderArquivo240 = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0000"),
-    QK_R_CONST("registro", 8, 1, "0"),
-    QK_R_BLANKS(9, 9),
+constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 53, 5, C(r).Agencia()),
     QK_R_BLANKS(58, 1),
@@ -205,43 +201,26 @@ constexpr auto kCredisisHeaderArquivo240 = std::to_array<RemessaField>({
     QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome da empresa", 73, 30, UpperCase(RemoveAccents(C(r).Nome))),
     QK_R_CONST("nome do banco", 103, 30, "097CENTRALCREDI"),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
-    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
     QK_R_CONST("versao do layout", 164, 3, "101"),
     QK_R_BLANKS(167, 56),
     QK_R_CONST("uso do banco", 223, 3, "CSP"),
     QK_R_BLANKS(226, 15),
 });
+constexpr auto kCredisisHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kCredisisHeaderArquivo240Rows>();
 
-constexpr auto kCredisisHeaderLote240 = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "1"),
-    QK_R_CONST("operacao", 9, 1, "R"),
-    QK_R_CONST("servico", 10, 2, "01"),
-    QK_R_BLANKS(12, 2),
+constexpr auto kCredisisHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_CONST("versao do lote", 14, 3, "060"),
-    QK_R_BLANKS(17, 1),
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
-    QK_R_NUMBER("agencia", 54, 5, C(r).Agencia()),
     QK_R_BLANKS(59, 1),
     QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(73, 1),
-    QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
-    QK_R_BLANKS(104, 80),
-    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
     QK_R_BLANKS(200, 41),
 });
+constexpr auto kCredisisHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kCredisisHeaderLote240Rows>();
 
-constexpr auto kCredisisSegmentoP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
+constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
     QK_R_BLANKS(23, 1),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
@@ -251,15 +230,10 @@ constexpr auto kCredisisSegmentoP = std::to_array<RemessaField>({
     QK_R_CONST("carteira e cadastramento", 58, 2, "11"),
     QK_R_BLANKS(60, 1),
     QK_R_TEXT("emissao", 61, 2, CredisisEmissao240(T(r), C(r))),
-    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
     QK_R_NUMBER("agencia cobradora", 101, 5, C(r).Agencia()),
-    QK_R_BLANKS(106, 1),
     // the species by its FEBRABAN code, as the CNAB 400 detail writes it
     QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "A" : "N"),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
     QK_R_TEXT("codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
     QK_R_DATE8("data dos juros", 119, T(r).ValorMoraJuros > Money() ? T(r).DataMoraJuros : DateTime()),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros > Money() ? T(r).ValorMoraJuros : Money()),
@@ -268,36 +242,28 @@ constexpr auto kCredisisSegmentoP = std::to_array<RemessaField>({
     QK_R_DATE8("data do desconto", 143, CredisisTemDesconto(T(r)) ? T(r).DataDesconto : DateTime()),
     QK_R_AMOUNT("desconto", 151, 15, CredisisTemDesconto(T(r)) ? T(r).ValorDesconto : Money()),
     QK_R_BLANKS(166, 30),
-    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
     QK_R_TEXT("codigo de protesto", 221, 1, CredisisProtesto240(T(r))),
     // 100 days or more do not fit: refused
     QK_R_NUMBER("dias de protesto", 222, 2, CredisisDiasProtesto240(T(r))),
     QK_R_BLANKS(224, 4),
-    QK_R_CONST("moeda", 228, 2, "09"),
     QK_R_BLANKS(230, 11),
 });
+constexpr auto kCredisisSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kCredisisSegmentoPRows>();
 
-constexpr auto kCredisisSegmentoQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kCredisisSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_NUMBER("inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do sacado", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do sacado", 74, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_TEXT("bairro do sacado", 114, 15, T(r).Sacado.Bairro),
     QK_R_NUMBER("CEP do sacado", 129, 5, OnlyDigits(T(r).Sacado.CEP).substr(0, 5)),
     QK_R_NUMBER("sufixo do CEP", 134, 3,
                 OnlyDigits(T(r).Sacado.CEP).substr(std::min<size_t>(5, OnlyDigits(T(r).Sacado.CEP).size()))),
-    QK_R_TEXT("cidade do sacado", 137, 15, T(r).Sacado.Cidade),
-    QK_R_TEXT("UF do sacado", 152, 2, T(r).Sacado.UF),
     QK_R_BLANKS(154, 56),
     QK_R_CONST("banco", 210, 3, "097"),
     QK_R_TEXT("nosso numero", 213, 20, r.banco.TextoNossoNumero(T(r))),
-    QK_R_BLANKS(233, 8),
 });
+constexpr auto kCredisisSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCredisisSegmentoQRows>();
 
-constexpr auto kCredisisSegmentoR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kCredisisSegmentoRRows = std::to_array<RemessaField>({
     QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
     QK_R_DATE8("data do desconto 2", 19,
                r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2) == "0" ? DateTime() : T(r).DataDesconto2),
@@ -315,26 +281,20 @@ constexpr auto kCredisisSegmentoR = std::to_array<RemessaField>({
     QK_R_TEXT("instrucao 2", 140, 40, T(r).Instrucao2),
     QK_R_BLANKS(180, 61),
 });
+constexpr auto kCredisisSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kCredisisSegmentoRRows>();
 
-constexpr auto kCredisisTrailerLote240 = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "5"),
-    QK_R_BLANKS(9, 9),
+constexpr auto kCredisisTrailerLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_CONST("zeros", 24, 23, "00000000000000000000000"),
     QK_R_BLANKS(47, 194),
 });
+constexpr auto kCredisisTrailerLote240 = layout::Overlay<layout::cnab240::kLotTrailer, kCredisisTrailerLote240Rows>();
 
-constexpr auto kCredisisTrailerArquivo240 = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "9999"),
-    QK_R_CONST("registro", 8, 1, "9"),
-    QK_R_BLANKS(9, 9),
-    QK_R_CONST("lotes", 18, 6, "000001"),
+constexpr auto kCredisisTrailerArquivo240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
+constexpr auto kCredisisTrailerArquivo240 = layout::Overlay<layout::cnab240::kFileTrailer, kCredisisTrailerArquivo240Rows>();
 
 const RemessaRecord kCredisisHeaderArquivo240Record{"header de arquivo", 240, kCredisisHeaderArquivo240, false};
 static_assert(layout::Tiles(kCredisisHeaderArquivo240, 240));

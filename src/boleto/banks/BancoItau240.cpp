@@ -4,6 +4,7 @@
 #include "boleto/banks/BancoItau.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -25,8 +26,7 @@ const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
 DateFieldArgs Ddmmyyyy(const Remessa& r) { return {T(r), "ddmmyyyy"}; }
 
-constexpr auto kSegmentoP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
+constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
     QK_R_FIELD(Number, "agencia", 19, 4, OnlyDigits(C(r).Agencia())),
     QK_R_BLANKS(23, 1),
@@ -42,21 +42,13 @@ constexpr auto kSegmentoP = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 58, 5, "00000"),
     QK_R_FIELD(Text, "numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    QK_R_FIELD(Text, "especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
-    QK_R_FIELD(Text, "aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
     QK_R_CONST("zero", 118, 1, "0"),
     QK_R_FIELD(Number, "data dos juros", 119, 8, r.banco.TextoDataMoraJuros(Ddmmyyyy(r))),
     QK_R_AMOUNT("juros", 127, 15, Positive(T(r).ValorMoraJuros) ? T(r).ValorMoraJuros : Money()),
     QK_R_CONST("zero", 142, 1, "0"),
     QK_R_FIELD(Number, "data do desconto", 143, 8, r.banco.TextoDataDesconto(Ddmmyyyy(r))),
     QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
-    QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero),
     QK_R_FIELD(Text, "codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r))),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, Bank(r).DiasProtestoNegativacao(T(r))),
@@ -65,42 +57,34 @@ constexpr auto kSegmentoP = std::to_array<RemessaField>({
                T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
     QK_R_CONST("zeros", 227, 14, "0000000000000"),
 });
+constexpr auto kSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentoPRows>();
 
-constexpr auto kSegmentoQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, r.banco.CodigoTipoSacado(T(r))),
-    QK_R_FIELD(Number, "inscricao do sacado", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_FIELD(Text, "nome do sacado", 34, 30, T(r).Sacado.NomeSacado),
     QK_R_BLANKS(64, 10),
     QK_R_FIELD(Text, "endereco do sacado", 74, 40, LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_FIELD(Text, "bairro do sacado", 114, 15, T(r).Sacado.Bairro),
     // the digits: a hyphen would push the last one out
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_FIELD(Text, "cidade do sacado", 137, 15, T(r).Sacado.Cidade),
-    QK_R_FIELD(Text, "UF do sacado", 152, 2, T(r).Sacado.UF),
-    QK_R_FIELD(Text, "tipo de inscricao do avalista", 154, 1, r.banco.CodigoTipoAvalista(T(r))),
-    QK_R_FIELD(Number, "inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
     QK_R_FIELD(Text, "nome do avalista", 170, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(200, 10),
     QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
+constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentoQRows>();
 
-constexpr auto kSegmentoR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
     QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? (T(r).MultaValorFixo ? "1" : "2") : "0"),
     // a fine without its date runs from the day after the due date
     QK_R_FIELD(Number, "data da multa", 67, 8, r.banco.TextoDataMulta(Ddmmyyyy(r))),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
-    QK_R_BLANKS(90, 110),
     QK_R_CONST("zeros", 200, 16, "0000000000000000"),
     QK_R_BLANKS(216, 1),
     QK_R_CONST("zeros", 217, 12, "000000000000"),
     QK_R_BLANKS(229, 2),
-    QK_R_CONST("zero", 231, 1, "0"),
-    QK_R_BLANKS(232, 9),
 });
+constexpr auto kSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentoRRows>();
 
 const RemessaRecord kSegmentoPRecord{"segmento P", 240, kSegmentoP, false};
 static_assert(layout::Tiles(kSegmentoP, 240));

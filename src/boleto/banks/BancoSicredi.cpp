@@ -3,6 +3,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/RemessaNome.h"
 #include "boleto/banks/SicrediCodigos.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"
@@ -320,73 +321,39 @@ constexpr auto kFileHeader240 = std::to_array<RemessaField>({
     QK_R_BLANKS(172, 69),
 });
 
-constexpr auto kLotHeader240 = std::to_array<RemessaField>({
+constexpr auto kLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "748"),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "1"),
-    QK_R_CONST("operacao", 9, 1, "R"),
-    QK_R_CONST("servico", 10, 2, "01"),
-    QK_R_BLANKS(12, 2),
-    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
-    QK_R_BLANKS(17, 1),
-    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_BLANKS(34, 20),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
     QK_R_BLANKS(59, 1),
     QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 72, 1, C(r).ContaDigito),
     QK_R_TEXT("digito da agencia e conta", 73, 1, C(r).DigitoVerificadorAgenciaConta),
-    QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
-    QK_R_BLANKS(104, 80),
-    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
-    QK_R_CONST("data do credito", 200, 8, "00000000"),
-    QK_R_BLANKS(208, 33),
 });
+constexpr auto kLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kLotHeader240Rows>();
 
-constexpr auto kSegmentP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
-    QK_R_NUMBER("agencia", 18, 5, OnlyDigits(C(r).Agencia())),
+constexpr auto kSegmentPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(23, 1),
-    QK_R_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 36, 1, C(r).ContaDigito),
     QK_R_BLANKS(37, 1),
     RemessaField{.name = "nosso numero", .pos = 38, .size = 20, .kind = Kind::NumberRight, .text = Nn},
     QK_R_CONST("carteira", 58, 1, "1"),
-    QK_R_CONST("cadastramento", 59, 1, "1"),
-    QK_R_TEXT("tipo de documento", 60, 1, r.banco.CodigoTipoDocumento()),
     QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r)),
-    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
-    QK_R_CONST("agencia cobradora", 101, 5, "00000"),
-    QK_R_BLANKS(106, 1),
     QK_R_NUMBER("especie", 107, 2, Especie240(T(r))),
-    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
     QK_R_TEXT("codigo dos juros", 118, 1, CodigoMoraInformado(T(r))),
     QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
-    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
-    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
     QK_R_TEXT("codigo de protesto", 221, 1, Protesto(r).codigo),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(Protesto(r).dias)),
     QK_R_CONST("codigo de baixa", 224, 1, "1"),
     QK_R_CONST("prazo de baixa", 225, 3, "060"),
-    QK_R_CONST("moeda", 228, 2, "09"),
-    QK_R_CONST("contrato", 230, 10, "0000000000"),
-    QK_R_BLANKS(240, 1),
 });
+constexpr auto kSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentPRows>();
 
-constexpr auto kSegmentQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
-    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 34, 40, Plain(T(r).Sacado.NomeSacado)),
     QK_R_TEXT("endereco do pagador", 74, 40,
             Plain(Trim(T(r).Sacado.Logradouro + (T(r).Sacado.Numero.empty() ? "" : ", " + T(r).Sacado.Numero)))),
@@ -396,20 +363,17 @@ constexpr auto kSegmentQ = std::to_array<RemessaField>({
     QK_R_TEXT("cidade do pagador", 137, 15, Plain(T(r).Sacado.Cidade)),
     QK_R_TEXT("UF do pagador", 152, 2, PadLeft(T(r).Sacado.UF, 2, ' ')),
     QK_R_TEXT("tipo de inscricao do avalista", 154, 1, CodigoPessoa(T(r).Sacado.SacadoAvalista.Pessoa, "0")),
-    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
     QK_R_TEXT("nome do avalista", 170, 40, Plain(T(r).Sacado.SacadoAvalista.NomeAvalista)),
     QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
+constexpr auto kSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentQRows>();
 
-constexpr auto kSegmentR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kSegmentRRows = std::to_array<RemessaField>({
     QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
     QK_R_DATE8("data do desconto 2", 19, DateIf(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
-    QK_R_AMOUNT("desconto 2", 27, 15, T(r).ValorDesconto2),
     QK_R_TEXT("codigo do desconto 3", 42, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
     QK_R_DATE8("data do desconto 3", 43, DateIf(Positive(T(r).ValorDesconto3), T(r).DataDesconto3)),
-    QK_R_AMOUNT("desconto 3", 51, 15, T(r).ValorDesconto3),
     QK_R_CONST("codigo da multa", 66, 1, "2"),
     QK_R_DATE8("data da multa", 67, T(r).DataMulta),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
@@ -417,23 +381,17 @@ constexpr auto kSegmentR = std::to_array<RemessaField>({
     QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
     QK_R_TEXT("mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
     QK_R_BLANKS(180, 20),
-    QK_R_CONST("ocorrencia do pagador", 200, 8, "00000000"),
-    QK_R_CONST("debito em conta", 208, 23, "000" "00000" " " "000000000000" " " " "),
-    QK_R_CONST("aviso de debito", 231, 1, "0"),
-    QK_R_BLANKS(232, 9),
 });
+constexpr auto kSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentRRows>();
 
-constexpr auto kLotTrailer240 = std::to_array<RemessaField>({
+constexpr auto kLotTrailer240Rows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "748"),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "5"),
-    QK_R_BLANKS(9, 9),
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_CONST("zeros", 24, 92,
              "000000" "00000000000000000" "000000" "00000000000000000" "000000" "00000000000000000" "000000"
              "00000000000000000"),
-    QK_R_BLANKS(116, 125),
 });
+constexpr auto kLotTrailer240 = layout::Overlay<layout::cnab240::kLotTrailer, kLotTrailer240Rows>();
 
 const RemessaRecord kFileHeader240Record{"header de arquivo", 240, kFileHeader240};
 static_assert(layout::Tiles(kFileHeader240, 240));

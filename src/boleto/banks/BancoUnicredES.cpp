@@ -2,6 +2,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/banks/MotivosConvenio.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -102,56 +103,28 @@ std::string UnicredESVersaoLote240(const Remessa& r) {
     return std::to_string(r.banco.LayoutVersaoLote == 944 ? 44 : r.banco.LayoutVersaoLote);
 }
 
-constexpr auto kUnicredESHeaderArquivo240 = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0000"),
-    QK_R_CONST("registro", 8, 1, "0"),
-    QK_R_BLANKS(9, 9),
-    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+constexpr auto kUnicredESHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
-    QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
     QK_R_NUMBER("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia()),
     // a code longer than its field is refused, never cut
     QK_R_NUMBER("codigo do beneficiario", 59, 14, Trim(r.banco.ContaCorrente240())),
-    QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
     QK_R_TEXT("nome do banco", 103, 30, UnicredESNomeDoLayout(r.banco)),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
-    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
-    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
-    QK_R_NUMBER("densidade", 167, 5, r.banco.DensidadeGravacao),
     QK_R_CONST("zeros", 172, 3, "000"),
     QK_R_CONST("uso da empresa", 175, 17, "REMESSA-PRODUCAO "),
     QK_R_BLANKS(192, 49),
 });
+constexpr auto kUnicredESHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kUnicredESHeaderArquivo240Rows>();
 
-constexpr auto kUnicredESHeaderLote240 = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "1"),
-    QK_R_CONST("operacao", 9, 1, "R"),
-    QK_R_CONST("servico", 10, 2, "01"),
-    QK_R_BLANKS(12, 2),
+constexpr auto kUnicredESHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("versao do lote", 14, 3, UnicredESVersaoLote240(r)),
-    QK_R_BLANKS(17, 1),
-    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_BLANKS(34, 20),
-    QK_R_NUMBER("agencia", 54, 5, C(r).Agencia()),
     QK_R_NUMBER("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
     QK_R_NUMBER("conta", 60, 13, C(r).Conta()),
     QK_R_NUMBER("digito da conta", 73, 1, r.banco.TextoDigitoConta()),
-    QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
-    QK_R_BLANKS(104, 80),
-    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
-    QK_R_CONST("data do credito", 200, 8, "00000000"),
     QK_R_CONST("zeros", 208, 2, "00"),
     QK_R_BLANKS(210, 31),
 });
+constexpr auto kUnicredESHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kUnicredESHeaderLote240Rows>();
 
 const RemessaRecord kUnicredESHeaderArquivo240Record{"header de arquivo", 240, kUnicredESHeaderArquivo240, false};
 static_assert(layout::Tiles(kUnicredESHeaderArquivo240, 240));

@@ -2,6 +2,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -81,69 +82,46 @@ std::string UnicredGuarantorKind(const TQkSacadoAvalista& a) {
     return a.CNPJCPF.empty() ? "0" : "1";
 }
 
-constexpr auto kUnicredSegmentoP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
-    QK_R_NUMBER("agencia", 18, 5, OnlyDigits(C(r).Agencia())),
+constexpr auto kUnicredSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia", 23, 1, C(r).AgenciaDigito),
-    QK_R_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
     QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
     QK_R_CONST("zero", 37, 1, "0"),
     QK_R_NUMBER_RIGHT("nosso numero e digito", 38, 11, UnicredNN(r).numero + UnicredNN(r).digito),
     QK_R_BLANKS(49, 8),
     QK_R_NUMBER("carteira", 57, 2, U(r).Carteira240(T(r))),
     QK_R_BLANKS(59, 4),
-    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
     QK_R_BLANKS(101, 6),
     QK_R_CONST("especie", 107, 1, "N"),
     QK_R_BLANKS(108, 1),
-    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
-    QK_R_TEXT("codigo dos juros", 118, 1, r.banco.TextoCodigoMora(T(r))),
     QK_R_BLANKS(119, 8),
-    QK_R_NUMBER("juros", 127, 15, r.banco.TextoValorMoraJuros(15, T(r))),
-    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TextoCodigoDesconto(T(r))),
     QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
     QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
     QK_R_BLANKS(166, 15),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
-    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
     QK_R_TEXT("codigo de protesto", 221, 1, U(r).CodigoProtesto240(T(r))),
     // over 99 days is refused, never cut to its first two digits
     QK_R_NUMBER("dias de protesto", 222, 2,
                 U(r).CodigoProtesto240(T(r)) == "3" ? "" : std::to_string(T(r).DiasDeProtesto())),
     QK_R_BLANKS(224, 4),
-    QK_R_CONST("moeda", 228, 2, "09"),
-    QK_R_CONST("contrato", 230, 10, "0000000000"),
-    QK_R_BLANKS(240, 1),
 });
+constexpr auto kUnicredSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kUnicredSegmentoPRows>();
 
-constexpr auto kUnicredSegmentoQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kUnicredSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 74, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_TEXT("bairro do pagador", 114, 15, T(r).Sacado.Bairro),
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),
-    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
     QK_R_TEXT("tipo de inscricao do avalista", 154, 1, UnicredGuarantorKind(T(r).Sacado.SacadoAvalista)),
-    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(210, 31),
 });
+constexpr auto kUnicredSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kUnicredSegmentoQRows>();
 
-constexpr auto kUnicredSegmentoR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kUnicredSegmentoRRows = std::to_array<RemessaField>({
     QK_R_BLANKS(18, 48),
-    QK_R_TEXT("codigo da multa", 66, 1, r.banco.TextoCodigoMulta(T(r))),
     QK_R_BLANKS(67, 8),
     QK_R_NUMBER("multa", 75, 15, U(r).ValorMulta(T(r))),
     QK_R_BLANKS(90, 151),
 });
+constexpr auto kUnicredSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kUnicredSegmentoRRows>();
 
 const RemessaRecord kUnicredDetalhe400Record{"detalhe", 400, kUnicredDetalhe400};
 static_assert(layout::Tiles(kUnicredDetalhe400, 400));

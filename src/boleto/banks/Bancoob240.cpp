@@ -4,6 +4,7 @@
 #include "boleto/banks/Bancoob.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -94,13 +95,8 @@ std::string Trecho(const TQkTitulo& t, int i) {
 
 DateTime Se(bool cond, DateTime d) { return cond ? d : DateTime(); }
 
-constexpr auto kFileHeader = std::to_array<RemessaField>({
+constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "756"),
-    QK_R_CONST("lote", 4, 4, "0000"),
-    QK_R_CONST("registro", 8, 1, "0"),
-    QK_R_BLANKS(9, 9),
-    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
     QK_R_CONST("zero", 53, 1, "0"),
     QK_R_NUMBER("agencia", 54, 4, OnlyDigits(C(r).Agencia())),
@@ -108,29 +104,14 @@ constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_TEXT("digito da agencia e conta", 72, 1, PrimeiroOu(C(r).DigitoVerificadorAgenciaConta, ' ')),
-    QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "SICOOB"),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
-    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
-    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
     QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 69),
 });
+constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
 
-constexpr auto kLotHeader = std::to_array<RemessaField>({
+constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "756"),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "1"),
-    QK_R_CONST("operacao", 9, 1, "R"),
-    QK_R_CONST("servico", 10, 2, "01"),
-    QK_R_BLANKS(12, 2),
-    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
-    QK_R_BLANKS(17, 1),
-    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_BLANKS(34, 20),
     QK_R_CONST("zero", 54, 1, "0"),
     QK_R_NUMBER("agencia", 55, 4, OnlyDigits(C(r).Agencia())),
@@ -138,20 +119,13 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(73, 1),
-    QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
-    QK_R_BLANKS(104, 80),
-    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
-    QK_R_CONST("data do credito", 200, 8, "00000000"),
-    QK_R_BLANKS(208, 33),
 });
+constexpr auto kLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kLotHeaderRows>();
 
-constexpr auto kSegmentP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
+constexpr auto kSegmentPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
     QK_R_NUMBER("agencia", 19, 4, OnlyDigits(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
-    QK_R_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(37, 1),
     QK_R_NUMBER("nosso numero", 38, 10, NossoNumero(r)),
@@ -164,53 +138,35 @@ constexpr auto kSegmentP = std::to_array<RemessaField>({
     QK_R_BLANKS(60, 1),
     QK_R_TEXT("emissao", 61, 1, Emissao(r)),
     QK_R_TEXT("distribuicao", 62, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
-    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
-    QK_R_CONST("agencia cobradora", 101, 5, "00000"),
-    QK_R_BLANKS(106, 1),
-    QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "A" : "N"),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
     QK_R_TEXT("codigo dos juros", 118, 1, CodigoMora(T(r))),
     QK_R_DATE8("data dos juros", 119, Se(Positivo(T(r).ValorMoraJuros), T(r).DataMoraJuros)),
     QK_R_AMOUNT("juros", 127, 15, CodigoMora(T(r)) == "0" ? Money() : T(r).ValorMoraJuros),
     QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_DATE8("data do desconto", 143, Se(Positivo(T(r).ValorDesconto), T(r).DataDesconto)),
     QK_R_AMOUNT("desconto", 151, 15, Positivo(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
-    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
     QK_R_TEXT("codigo de protesto", 221, 1, ProtestoDe(T(r)).codigo),
     QK_R_NUMBER("dias de protesto", 222, 2, ProtestoDe(T(r)).dias),
     QK_R_CONST("codigo de baixa", 224, 1, "0"),
     QK_R_BLANKS(225, 3),
-    QK_R_CONST("moeda", 228, 2, "09"),
     QK_R_NUMBER("contrato", 230, 10, OnlyDigits(C(r).Operacao)),
-    QK_R_BLANKS(240, 1),
 });
+constexpr auto kSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentPRows>();
 
-constexpr auto kSegmentQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, ReadsAsCnpj(T(r).Sacado.CNPJCPF) ? "2" : "1"),
-    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 74, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_TEXT("bairro do pagador", 114, 15, T(r).Sacado.Bairro),
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),
-    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
     QK_R_TEXT("tipo de inscricao do avalista", 154, 1, TipoAvalista(T(r).Sacado.SacadoAvalista)),
-    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
     QK_R_TEXT("nome do avalista", 170, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(200, 10),
     QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
+constexpr auto kSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentQRows>();
 
-constexpr auto kSegmentR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kSegmentRRows = std::to_array<RemessaField>({
     QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
     QK_R_DATE8("data do desconto 2", 19, Se(Positivo(T(r).ValorDesconto2), T(r).DataDesconto2)),
     QK_R_AMOUNT("desconto 2", 27, 15, Positivo(T(r).ValorDesconto2) ? T(r).ValorDesconto2 : Money()),
@@ -227,9 +183,8 @@ constexpr auto kSegmentR = std::to_array<RemessaField>({
     QK_R_BLANKS(216, 1),
     QK_R_ZEROS(217, 12),
     QK_R_BLANKS(229, 2),
-    QK_R_CONST("zero", 231, 1, "0"),
-    QK_R_BLANKS(232, 9),
 });
+constexpr auto kSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentRRows>();
 
 #define QK_S_TRECHO(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, Trecho(T(r), N - 1))
 constexpr auto kSegmentS = std::to_array<RemessaField>({
@@ -244,17 +199,11 @@ constexpr auto kSegmentS = std::to_array<RemessaField>({
 });
 #undef QK_S_TRECHO
 
-constexpr auto kLotTrailer = std::to_array<RemessaField>({
+constexpr auto kLotTrailerRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "756"),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "5"),
-    QK_R_BLANKS(9, 9),
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
-    QK_R_NUMBER("titulos", 24, 6, std::to_string(r.lote->titulos)),
-    QK_R_AMOUNT("valor total", 30, 17, r.lote->valorTotal),
-    QK_R_ZEROS(47, 69),
-    QK_R_BLANKS(116, 125),
 });
+constexpr auto kLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kLotTrailerRows>();
 
 const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
 static_assert(layout::Tiles(kFileHeader, 240));

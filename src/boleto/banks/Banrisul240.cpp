@@ -5,6 +5,7 @@
 #include "boleto/banks/Banrisul.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -92,13 +93,8 @@ Money Multa(const TQkTitulo& t) {
 constexpr std::string_view kFimRA = "0000000000000000000000000000" "                                 ";
 constexpr std::string_view kFimRB = "                    " "00000000" "000" "00000" " " "000000000000" "  " "0" "         ";
 
-constexpr auto kFileHeader = std::to_array<RemessaField>({
+constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "041"),
-    QK_R_CONST("lote", 4, 4, "0000"),
-    QK_R_CONST("registro", 8, 1, "0"),
-    QK_R_BLANKS(9, 9),
-    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("convenio", 33, 13, OnlyDigits(C(r).Convenio)),
     QK_R_BLANKS(46, 7),
     QK_R_CONST("zero", 53, 1, "0"),
@@ -107,29 +103,15 @@ constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(72, 1),
-    QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
     QK_R_TEXT("nome do banco", 103, 30, UpperAsciiLetters(r.banco.Nome)),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
-    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
-    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
     QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 69),
 });
+constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
 
-constexpr auto kLotHeader = std::to_array<RemessaField>({
+constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "041"),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "1"),
-    QK_R_CONST("operacao", 9, 1, "R"),
-    QK_R_CONST("servico", 10, 2, "01"),
     QK_R_TEXT("zeros", 12, 2, VersaoB(r) ? "" : "00"),
-    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
-    QK_R_BLANKS(17, 1),
-    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("convenio", 34, 13, OnlyDigits(C(r).Convenio)),
     QK_R_BLANKS(47, 7),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
@@ -138,31 +120,21 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(73, 1),
     QK_R_TEXT("nome do beneficiario", 74, 30, VersaoB(r) ? C(r).Nome : ADireita(C(r).Nome, 30)),
-    QK_R_BLANKS(104, 80),
-    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
     QK_R_TEXT("data do credito", 200, 8, VersaoB(r) ? "" : "00000000"),
-    QK_R_BLANKS(208, 33),
 });
+constexpr auto kLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kLotHeaderRows>();
 
-constexpr auto kSegmentP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
-    QK_R_NUMBER("agencia", 18, 5, OnlyDigits(C(r).Agencia())),
+constexpr auto kSegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
-    QK_R_NUMBER("conta", 24, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(37, 1),
     QK_R_NUMBER("nosso numero", 38, 10, OnlyDigits(r.banco.TextoNossoNumero(T(r)))),
     QK_R_BLANKS(48, 10),
     QK_R_TEXT("carteira", 58, 1, Carteira(T(r))),
-    QK_R_CONST("cadastramento", 59, 1, "1"),
     QK_R_TEXT("tipo de documento", 60, 1, VersaoB(r) ? "1" : "0"),
     QK_R_TEXT("emissao", 61, 1, C(r).ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1"),
     QK_R_TEXT("distribuicao", 62, 1,
               !VersaoB(r) ? "0" : C(r).IdentDistribuicao == TQkIdentDistribuicao::tbClienteDistribui ? "2" : "1"),
-    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_CONST("especie", 107, 2, "02"),
     QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "A" : "N"),
@@ -173,35 +145,26 @@ constexpr auto kSegmentP = std::to_array<RemessaField>({
     QK_R_TEXT("codigo do desconto", 142, 1, CodigoDesconto(T(r))),
     QK_R_DATE8("data do desconto", 143, Positive(T(r).ValorDesconto) ? T(r).DataDesconto : DateTime()),
     QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
     QK_R_NUMBER("protesto", 221, 3, Protesto(r)),
     QK_R_TEXT("codigo de baixa", 224, 1, CodigoBaixa(T(r))),
     QK_R_TEXT("dias para baixa", 225, 3, DiasBaixa(T(r))),
-    QK_R_CONST("moeda", 228, 2, "09"),
     QK_R_NUMBER("contrato", 230, 10, Contrato(r)),
     QK_R_TEXT("uso livre", 240, 1, VersaoB(r) ? "1" : ""),
 });
+constexpr auto kSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentPRows>();
 
-constexpr auto kSegmentQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
-    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 74, 40, T(r).Sacado.Logradouro),
-    QK_R_TEXT("bairro do pagador", 114, 15, T(r).Sacado.Bairro),
-    QK_R_NUMBER_RIGHT("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),
-    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
     QK_R_ZEROS(154, 16),
     QK_R_BLANKS(170, 40),
     QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
+constexpr auto kSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentQRows>();
 
-constexpr auto kSegmentR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kSegmentRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
     QK_R_CONST("codigo da multa", 66, 1, "1"),
     QK_R_DATE8("data da multa", 67, T(r).DataMulta),
@@ -209,6 +172,7 @@ constexpr auto kSegmentR = std::to_array<RemessaField>({
     QK_R_BLANKS(90, 90),
     QK_R_TEXT("final", 180, 61, VersaoB(r) ? kFimRB : kFimRA),
 });
+constexpr auto kSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentRRows>();
 
 constexpr auto kLotTrailer = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 8, "04100015"),

@@ -2,6 +2,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/banks/CaixaCodigos.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"
@@ -213,116 +214,66 @@ std::string DuasLinhas(const TQkTitulo& t) {
 }
 bool MuitasLinhas(const TQkTitulo& t) { return t.Mensagem.size() >= 3; }
 
-constexpr auto kFileHeader240 = std::to_array<RemessaField>({
+constexpr auto kFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "104"),
-    QK_R_CONST("lote", 4, 4, "0000"),
-    QK_R_CONST("registro", 8, 1, "0"),
-    QK_R_BLANKS(9, 9),
     QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2")),
-    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_ZEROS(33, 20),
-    QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia()),
     QK_R_NUMBER_RIGHT("codigo do beneficiario", 59, 7, Bank(r).CodigoBeneficiario()),
     QK_R_ZEROS(66, 7),
-    QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "CAIXA ECONOMICA FEDERAL"),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
-    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
-    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
     QK_R_ZEROS(167, 5),
     QK_R_BLANKS(172, 20),
     QK_R_TEXT("situacao do arquivo", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
     QK_R_BLANKS(212, 29),
 });
+constexpr auto kFileHeader240 = layout::Overlay<layout::cnab240::kFileHeader, kFileHeader240Rows>();
 
-constexpr auto kLotHeader240 = std::to_array<RemessaField>({
+constexpr auto kLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "104"),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "1"),
-    QK_R_CONST("operacao", 9, 1, "R"),
-    QK_R_CONST("servico", 10, 2, "01"),
     QK_R_CONST("zeros", 12, 2, "00"),
-    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
-    QK_R_BLANKS(17, 1),
     QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2")),
-    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER_RIGHT("codigo do beneficiario", 34, 7, Bank(r).CodigoBeneficiario()),
     QK_R_ZEROS(41, 13),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
     QK_R_NUMBER("codigo do convenio", 60, 6, CodigoSeisOuZeros(r)),
     QK_R_ZEROS(66, 8),
-    QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
-    QK_R_BLANKS(104, 80),
-    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
-    QK_R_ZEROS(200, 8),
-    QK_R_BLANKS(208, 33),
 });
+constexpr auto kLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kLotHeader240Rows>();
 
-constexpr auto kSegmentP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
-    QK_R_NUMBER("agencia", 18, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 23, 1, r.banco.TextoDigitoAgencia()),
+constexpr auto kSegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER_RIGHT("codigo do beneficiario", 24, 7, Bank(r).CodigoBeneficiario()),
     QK_R_ZEROS(31, 10),
     QK_R_NUMBER("carteira e emissao", 41, 2, Bank(r).CodigoCarteiraEmissao(T(r))),
     QK_R_NUMBER("nosso numero", 43, 15, NossoNumero240(r)),
     QK_R_CONST("carteira", 58, 1, "1"),
-    QK_R_CONST("cadastramento", 59, 1, "1"),
     QK_R_CONST("tipo de documento", 60, 1, "2"),
     QK_R_NUMBER("emissao e entrega", 61, 2, Emissao240(r)),
     QK_R_TEXT("numero do documento", 63, 11, T(r).NumeroDocumento),
     QK_R_BLANKS(74, 4),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
     QK_R_ZEROS(101, 6),
-    QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
-    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
     QK_R_TEXT("codigo dos juros", 118, 1, CodigoMoraInformado(T(r))),
     QK_R_NUMBER("data dos juros", 119, 8, r.banco.TextoDataMoraJuros({T(r), "ddmmyyyy"})),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
-    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TextoCodigoDesconto(T(r))),
     QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
-    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
     QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoComDias() ? "1" : "3"),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(T(r).ProtestoComDias() ? T(r).DiasDeProtesto() : 0)),
     QK_R_TEXT("codigo de baixa", 224, 1, CodigoBaixa(T(r))),
-    QK_R_NUMBER("prazo de baixa", 225, 3,
-              std::to_string(T(r).BaixaAposVencimento() ? DaysBetween(T(r).Vencimento(), T(r).DataBaixa) : 0)),
-    QK_R_CONST("moeda", 228, 2, "09"),
-    QK_R_ZEROS(230, 10),
-    QK_R_BLANKS(240, 1),
 });
+constexpr auto kSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentPRows>();
 
-constexpr auto kSegmentQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, TipoPessoa(T(r).Sacado)),
-    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 74, 40,
             LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_TEXT("bairro do pagador", 114, 15, T(r).Sacado.Bairro),
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),
-    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
     QK_R_TEXT("tipo de inscricao do avalista", 154, 1, TipoInscricaoAvalista(T(r).Sacado.SacadoAvalista)),
-    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_TEXT("banco correspondente", 210, 3, r.banco.LayoutVersaoArquivo == 50 ? "" : "000"),
     QK_R_BLANKS(213, 28),
 });
+constexpr auto kSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentQRows>();
 
-constexpr auto kSegmentR = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
+constexpr auto kSegmentRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
     QK_R_TEXT("codigo da multa", 66, 1, CodigoDaMulta(T(r))),
     QK_R_NUMBER("data da multa", 67, 8, r.banco.TextoDataMulta({T(r), "ddmmyyyy"})),
@@ -333,6 +284,7 @@ constexpr auto kSegmentR = std::to_array<RemessaField>({
     QK_R_TEXT("e-mail do pagador", 180, 50, T(r).Sacado.Email),
     QK_R_BLANKS(230, 11),
 });
+constexpr auto kSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentRRows>();
 
 constexpr auto kSegmentS2 = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("S"),
@@ -355,27 +307,20 @@ constexpr auto kSegmentS3 = std::to_array<RemessaField>({
     QK_R_BLANKS(219, 22),
 });
 
-constexpr auto kLotTrailer240 = std::to_array<RemessaField>({
+constexpr auto kLotTrailer240Rows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "104"),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "5"),
-    QK_R_BLANKS(9, 9),
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
-    QK_R_NUMBER("titulos", 24, 6, std::to_string(r.lote->titulos)),
-    QK_R_AMOUNT("valor total", 30, 17, r.lote->valorTotal),
     QK_R_ZEROS(47, 46),
     QK_R_BLANKS(93, 148),
 });
+constexpr auto kLotTrailer240 = layout::Overlay<layout::cnab240::kLotTrailer, kLotTrailer240Rows>();
 
-constexpr auto kFileTrailer240 = std::to_array<RemessaField>({
+constexpr auto kFileTrailer240Rows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "104"),
-    QK_R_CONST("lote", 4, 4, "9999"),
-    QK_R_CONST("registro", 8, 1, "9"),
-    QK_R_BLANKS(9, 9),
-    QK_R_CONST("lotes", 18, 6, "000001"),
     QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
+constexpr auto kFileTrailer240 = layout::Overlay<layout::cnab240::kFileTrailer, kFileTrailer240Rows>();
 
 #undef QK_MSG
 

@@ -4,6 +4,7 @@
 #include "boleto/banks/BancoSafra.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -50,58 +51,33 @@ std::string SafraQtde(const Remessa& r, const char* codigo) {
 }
 Money SafraValor(const Remessa& r, const char* codigo) { return SafraDoTipo(r, codigo) ? r.lote->valorTotal : Money(); }
 
-constexpr auto kSafraFileHeader = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0000"),
-    QK_R_CONST("registro", 8, 1, "0"),
-    QK_R_BLANKS(9, 9),
+constexpr auto kSafraFileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("codigo do beneficiario", 33, 20, Trim(C(r).CodigoCedente)),
     QK_R_NUMBER_RIGHT("agencia", 53, 5, C(r).Agencia()),
     QK_R_TEXT("digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 59, 12, C(r).Conta()),
     QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(72, 1),
-    QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "BANCO SAFRA S/A"),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
-    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
-    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
     QK_R_CONST("densidade", 167, 5, "01600"),
     QK_R_BLANKS(172, 69),
 });
+constexpr auto kSafraFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSafraFileHeaderRows>();
 
-constexpr auto kSafraLotHeader = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "1"),
-    QK_R_CONST("operacao", 9, 1, "R"),
-    QK_R_CONST("servico", 10, 2, "01"),
-    QK_R_BLANKS(12, 2),
-    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
-    QK_R_BLANKS(17, 1),
+constexpr auto kSafraLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("codigo do beneficiario", 34, 20, Trim(C(r).CodigoCedente)),
     QK_R_NUMBER_RIGHT("agencia", 54, 5, C(r).Agencia()),
     QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 60, 12, C(r).Conta()),
     QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(73, 1),
-    QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
-    QK_R_BLANKS(104, 80),
-    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
     QK_R_DATE8("data do credito", 200, r.boleto.DataCreditoLanc),
-    QK_R_BLANKS(208, 33),
 });
+constexpr auto kSafraLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kSafraLotHeaderRows>();
 
-constexpr auto kSafraSegmentoP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
+constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER_RIGHT("agencia", 18, 5, C(r).Agencia()),
     QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
@@ -110,39 +86,22 @@ constexpr auto kSafraSegmentoP = std::to_array<RemessaField>({
     QK_R_TEXT("nosso numero", 38, 20, T(r).NossoNumero()),
     QK_R_TEXT("carteira", 58, 1, PrimeiroOu(T(r).Carteira(), ' ')),
     QK_R_TEXT("cadastramento", 59, 1, C(r).TipoCarteira == TQkTipoCarteira::tctRegistrada ? "1" : "2"),
-    QK_R_TEXT("tipo de documento", 60, 1, r.banco.CodigoTipoDocumento()),
     QK_R_TEXT("tipo de cobranca", 61, 1, r.banco.CodigoCaracTitulo(T(r))),
     QK_R_CONST("distribuicao", 62, 1, "2"),
     QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento.empty() ? T(r).NossoNumero() : T(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
     QK_R_NUMBER_RIGHT("agencia cobradora", 101, 5, C(r).Agencia()),
-    QK_R_BLANKS(106, 1),
-    QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
-    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(T(r))),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
-    QK_R_TEXT("codigo dos juros", 118, 1, r.banco.TextoCodigoMora(T(r))),
     QK_R_DATE8("data dos juros", 119, SafraComJuros(r) ? T(r).DataMoraJuros : DateTime()),
     QK_R_NUMBER("juros", 127, 15, SafraJuros(r)),
-    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TextoCodigoDesconto(T(r))),
     QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
-    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
-    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
     QK_R_TEXT("codigo de protesto", 221, 1, r.banco.CodigosInstrucao(T(r)).substr(0, 1)),
     QK_R_NUMBER("dias de protesto", 222, 2, r.banco.CodigosInstrucao(T(r)).substr(1)),
     QK_R_TEXT("codigo de baixa", 224, 1, PrimeiroOu(Trim(T(r).Instrucao2), ' ')),
     QK_R_NUMBER("dias para baixa", 225, 3, SafraDiasBaixa(T(r))),
-    QK_R_CONST("moeda", 228, 2, "09"),
-    QK_R_CONST("contrato", 230, 10, "0000000000"),
-    QK_R_BLANKS(240, 1),
 });
+constexpr auto kSafraSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSafraSegmentoPRows>();
 
-constexpr auto kSafraSegmentoQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kSafraSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
-    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 34, 40, Trim(T(r).Sacado.NomeSacado)),
     QK_R_TEXT("endereco do pagador", 74, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
@@ -150,20 +109,13 @@ constexpr auto kSafraSegmentoQ = std::to_array<RemessaField>({
     QK_R_NUMBER("CEP do pagador", 129, 5, SafraCep(r).substr(0, 5)),
     QK_R_NUMBER("sufixo do CEP", 134, 3, SafraCep(r).size() > 5 ? SafraCep(r).substr(5) : std::string()),
     QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
-    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
     QK_R_TEXT("tipo de inscricao do avalista", 154, 1, SafraAvalista(T(r).Sacado.SacadoAvalista)),
-    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_NUMBER("banco", 210, 3, std::to_string(r.banco.Numero)),
     QK_R_TEXT("nosso numero", 213, 20, T(r).NossoNumero()),
-    QK_R_BLANKS(233, 8),
 });
+constexpr auto kSafraSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSafraSegmentoQRows>();
 
-constexpr auto kSafraLotTrailer = std::to_array<RemessaField>({
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "5"),
-    QK_R_BLANKS(9, 9),
+constexpr auto kSafraLotTrailerRows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_NUMBER("titulos em cobranca simples", 24, 6, SafraQtde(r, "1")),
     QK_R_AMOUNT("valor em cobranca simples", 30, 17, SafraValor(r, "1")),
@@ -173,8 +125,8 @@ constexpr auto kSafraLotTrailer = std::to_array<RemessaField>({
     QK_R_AMOUNT("valor em cobranca caucionada", 76, 17, SafraValor(r, "3")),
     QK_R_NUMBER("titulos em cobranca descontada", 93, 6, SafraQtde(r, "4")),
     QK_R_AMOUNT("valor em cobranca descontada", 99, 17, SafraValor(r, "4")),
-    QK_R_BLANKS(116, 125),
 });
+constexpr auto kSafraLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kSafraLotTrailerRows>();
 
 
 const RemessaRecord kSafraFileHeaderRecord{"header de arquivo", 240, kSafraFileHeader};

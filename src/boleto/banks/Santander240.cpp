@@ -4,6 +4,7 @@
 #include "boleto/banks/BancoSantander.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -63,49 +64,28 @@ std::string Cep(const Remessa& r) {
 }
 
 
-constexpr auto kFileHeader = std::to_array<RemessaField>({
+constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
-    QK_R_CONST("lote", 4, 4, "0000"),
-    QK_R_CONST("registro", 8, 1, "0"),
     QK_R_BLANKS(9, 8),
     QK_R_TEXT("tipo de inscricao", 17, 1, r.banco.CodigoTipoInscricao()),
     QK_R_NUMBER("inscricao", 18, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_TEXT("codigo de transmissao", 33, 15, Transmissao(r, "header de arquivo")),
     QK_R_BLANKS(48, 25),
-    QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
-    QK_R_TEXT("nome do banco", 103, 30, r.banco.Nome),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
     QK_R_BLANKS(152, 6),
-    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
-    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
     QK_R_BLANKS(167, 74),
 });
+constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
 
-constexpr auto kLotHeader = std::to_array<RemessaField>({
+constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "1"),
-    QK_R_CONST("operacao", 9, 1, "R"),
-    QK_R_CONST("servico", 10, 2, "01"),
-    QK_R_BLANKS(12, 2),
-    QK_R_NUMBER("versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
-    QK_R_BLANKS(17, 1),
-    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_BLANKS(34, 20),
     QK_R_TEXT("codigo de transmissao", 54, 15, Transmissao(r, "header de lote")),
     QK_R_BLANKS(69, 5),
-    QK_R_TEXT("nome do beneficiario", 74, 30, C(r).Nome),
-    QK_R_BLANKS(104, 80),
-    QK_R_NUMBER("numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
     QK_R_BLANKS(200, 41),
 });
+constexpr auto kLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kLotHeaderRows>();
 
-constexpr auto kSegmentP = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("P"),
+constexpr auto kSegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 22, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 23, 9, Conta9(r)),
@@ -114,51 +94,34 @@ constexpr auto kSegmentP = std::to_array<RemessaField>({
     QK_R_TEXT("digito da conta", 42, 1, DigitoConta(r)),
     QK_R_BLANKS(43, 2),
     QK_R_NUMBER("nosso numero", 45, 13, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
-    QK_R_TEXT("carteira", 58, 1, r.banco.CodigoCaracTitulo(T(r))),
     QK_R_TEXT("cadastramento", 59, 1, C(r).TipoCarteira == TQkTipoCarteira::tctRegistrada ? "1" : "2"),
     QK_R_TEXT("tipo de documento", 60, 1, C(r).TipoDocumento == TQkTipoDocumento::Escritural ? "2" : "1"),
     QK_R_BLANKS(61, 2),
-    QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, T(r).ValorDocumento()),
-    QK_R_CONST("agencia cobradora", 101, 5, "00000"),
-    QK_R_BLANKS(106, 1),
-    QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "A" : "N"),
-    QK_R_DATE8("data do documento", 110, T(r).DataDocumento),
     QK_R_TEXT("codigo dos juros", 118, 1, CodigoJuros(r)),
     QK_R_NUMBER("data dos juros", 119, 8, DataJuros(r)),
     QK_R_NUMBER("juros", 127, 15, Juros(r)),
-    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TextoCodigoDesconto(T(r))),
     QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
-    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 166, 15, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, T(r).ValorAbatimento),
-    QK_R_TEXT("seu numero", 196, 25, T(r).SeuNumero),
     QK_R_TEXT("instrucoes", 221, 4, r.banco.CodigosInstrucao(T(r))),
     QK_R_CONST("zero", 225, 1, "0"),
     QK_R_NUMBER("dias para baixa", 226, 2, DiasBaixa(T(r))),
     QK_R_CONST("moeda", 228, 2, "00"),
     QK_R_BLANKS(230, 11),
 });
+constexpr auto kSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentPRows>();
 
-constexpr auto kSegmentQ = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Q"),
+constexpr auto kSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, r.banco.CodigoTipoSacado(T(r)).substr(1, 1)),
-    QK_R_NUMBER("inscricao do pagador", 19, 15, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 34, 40, Trim(T(r).Sacado.NomeSacado)),
     QK_R_TEXT("endereco do pagador", 74, 40, LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 114, 15, Trim(T(r).Sacado.Bairro)),
     QK_R_NUMBER("CEP do pagador", 129, 5, Cep(r).substr(0, 5)),
     QK_R_NUMBER("sufixo do CEP", 134, 3, Cep(r).substr(std::min<size_t>(5, Cep(r).size()))),
     QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
-    QK_R_TEXT("UF do pagador", 152, 2, T(r).Sacado.UF),
-    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, r.banco.CodigoTipoAvalista(T(r))),
-    QK_R_NUMBER("inscricao do avalista", 155, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_CONST("zeros", 210, 12, "000000000000"),
     QK_R_BLANKS(222, 19),
 });
+constexpr auto kSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentQRows>();
 
 
 // Lines 3 to 7 of the message; lines 1 and 2 ride in segment R.
@@ -175,24 +138,19 @@ constexpr auto kSegmentS = std::to_array<RemessaField>({
 });
 #undef QK_S_LINHA
 
-constexpr auto kLotTrailer = std::to_array<RemessaField>({
+constexpr auto kLotTrailerRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
-    QK_R_CONST("lote", 4, 4, "0001"),
-    QK_R_CONST("registro", 8, 1, "5"),
-    QK_R_BLANKS(9, 9),
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_BLANKS(24, 217),
 });
+constexpr auto kLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kLotTrailerRows>();
 
-constexpr auto kFileTrailer = std::to_array<RemessaField>({
+constexpr auto kFileTrailerRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
-    QK_R_CONST("lote", 4, 4, "9999"),
-    QK_R_CONST("registro", 8, 1, "9"),
-    QK_R_BLANKS(9, 9),
-    QK_R_CONST("lotes", 18, 6, "000001"),
     QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
+constexpr auto kFileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kFileTrailerRows>();
 
 const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
 static_assert(layout::Tiles(kFileHeader, 240));

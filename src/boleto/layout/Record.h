@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace qk::boleto::layout {
 
@@ -82,6 +83,42 @@ constexpr bool Tiles(const std::array<F, N>& rows, int length) {
         at += f.size;
     }
     return at == length + 1;
+}
+
+namespace detail {
+template <class F, std::size_t N>
+constexpr bool Covered(const F& b, const std::array<F, N>& rows) {
+    for (const F& f : rows)
+        if (f.pos < b.pos + b.size && b.pos < f.pos + f.size) return true;
+    return false;
+}
+template <class F, std::size_t NB, std::size_t NR>
+constexpr std::size_t OverlaySize(const std::array<F, NB>& base, const std::array<F, NR>& rows) {
+    std::size_t n = NR;
+    for (const F& b : base)
+        if (!Covered(b, rows)) ++n;
+    return n;
+}
+} // namespace detail
+
+// The rows of `Base` with those of `Rows` in place of every base row they
+// overlap, in position order: a bank declares only the fields where its
+// record differs from the common one. `Rows` must be in position order and
+// must not overlap one another (it does not compile otherwise).
+template <auto& Base, auto& Rows>
+constexpr auto Overlay() {
+    using F = typename std::remove_cvref_t<decltype(Base)>::value_type;
+    for (std::size_t j = 1; j < Rows.size(); ++j)
+        if (Rows[j].pos < Rows[j - 1].pos + Rows[j - 1].size) throw std::logic_error("rows out of order");
+    std::array<F, detail::OverlaySize(Base, Rows)> out{};
+    std::size_t n = 0, j = 0;
+    for (const F& b : Base) {
+        if (detail::Covered(b, Rows)) continue;
+        while (j < Rows.size() && Rows[j].pos < b.pos) out[n++] = Rows[j++];
+        out[n++] = b;
+    }
+    while (j < Rows.size()) out[n++] = Rows[j++];
+    return out;
 }
 
 // A return line that does not hold its record.
