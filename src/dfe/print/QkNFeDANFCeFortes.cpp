@@ -802,8 +802,9 @@ void TQkNFeDANFCeFortes::Run(bool cancellation, bool summary, Output output, std
     r.BottomMargin = MargemInferior;
     r.PageSizeMm = QSizeF(PaperWidthMm(), kRollHeightMm);
     r.UnlimitedHeight = FormularioContinuo;
-    // On paper the printer keeps its roll; a PDF ends with the receipt.
-    r.FitLastPage = output == Output::Pdf;
+    // The page ends with the receipt: on the roll, on screen and in a PDF
+    // saved from the preview alike.
+    r.FitLastPage = true;
     if (cancellation) form.BuildCancellation(r.ClientWidthPx());
     else form.BuildSale(r.ClientWidthPx());
 

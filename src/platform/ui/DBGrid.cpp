@@ -145,8 +145,10 @@ void DBGrid::Rebuild() {
     following_ = true;
     model_->Reset();
     const auto& shown = model_->Shown();
-    for (int i = 0; i < int(shown.size()); ++i)
-        if (shown[size_t(i)].Width > 0) setColumnWidth(i, std::max(shown[size_t(i)].Width, CaptionWidth(i)));
+    for (int i = 0; i < int(shown.size()); ++i) {
+        const int width = shown[size_t(i)].Width > 0 ? shown[size_t(i)].Width : columnWidth(i);
+        setColumnWidth(i, std::max(width, CaptionWidth(i)));
+    }
     following_ = false;
     RefreshRows();
     FollowDataset();

@@ -292,6 +292,23 @@ TEST(DANFCeReport, PaperWidthAndTheQrCodeInThePdf) {
     EXPECT_EQ(test::PdfBarcodes(r.dir / "montado.pdf"), std::vector<std::string>{"QR-Code:" + built});
 }
 
+// The previewed receipt's page is as long as the receipt, not the 400 mm of
+// the roll: a PDF saved from the preview has no empty half.
+TEST(DANFCeReport, ThePreviewedPageEndsWithTheReceipt) {
+    Receipt r;
+    auto nfe = Nfce();
+    for (bool cancelled : {false, true}) {
+        if (cancelled) r.printer.ImprimirDANFEComoCancelado(nfe.get());
+        else r.printer.ImprimirDANFE(nfe.get());
+        ASSERT_FALSE(r.taker.shown.empty());
+        const report::Page& page = r.taker.shown.back().pages.back();
+        double lastLine = 0;
+        for (const report::TextItem& t : page.texts) lastLine = std::max(lastLine, t.rect.bottom());
+        EXPECT_LT(page.sizePx.height(), report::MmToPx(200)) << cancelled;
+        EXPECT_GT(page.sizePx.height(), lastLine) << cancelled;
+    }
+}
+
 TEST(DANFCeReport, TheCancellationPrint) {
     Receipt r;
     auto nfe = Nfce();

@@ -43,11 +43,14 @@ TEST_F(Grid, ShowsTheDeclaredColumnsWithTheFieldsDisplayTexts) {
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
 }
 
-// A width given narrower than the caption is widened to show it whole.
+// A width given narrower than the caption, or none, is widened to show it whole.
 TEST_F(Grid, AColumnIsNeverNarrowerThanItsCaption) {
     grid.AddColumn("UF", "Último Número Emitido", 40);
-    const int caption = grid.fontMetrics().horizontalAdvance("Último Número Emitido");
-    EXPECT_GT(grid.columnWidth(3), caption);
+    grid.AddColumn("NOME", "Destinatário (Cliente / Fornecedor)");
+    for (int column : {3, 4}) {
+        const QString caption = grid.model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GT(grid.columnWidth(column), grid.fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+    }
     EXPECT_EQ(grid.columnWidth(0), 120) << "a width that holds its caption stays";
 }
 
