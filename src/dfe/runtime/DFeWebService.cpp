@@ -109,10 +109,10 @@ void TDFeWebService::SaveResponse() {
         DFeOwner.SaveXmlFile(prefix + "-" + ResponseFileSuffix + "-soap.xml", SoapAnswer);
 }
 
-void TDFeWebService::SendData() {
-    AnswerBody.clear();
-    SoapAnswer.clear();
-
+void TDFeWebService::CheckCertificate() {
+    // the client certificate is read before anything leaves: a file or setting
+    // missing is told as itself, not as a failed exchange
+    if (!DFeOwner.OnTransmit && DFeOwner.SSL().UseCertificateHTTP) DFeOwner.SSL().LoadCertificateIfNeeded();
     const TCertificadosConf& certificates = Configuracoes.Certificados();
     const bool configured =
         !certificates.NumeroSerie().empty() || !certificates.DadosPFX().empty() || !certificates.ArquivoPFX().empty();
@@ -121,6 +121,11 @@ void TDFeWebService::SendData() {
         if (expiry < DateTime::Now())
             throw EQkDFeException("Data de Validade do Certificado já expirou: " + FormatDateTime("dd/mm/yyyy", expiry));
     }
+}
+
+void TDFeWebService::SendData() {
+    AnswerBody.clear();
+    SoapAnswer.clear();
 
     if ((MimeType.empty() || LowerCase(MimeType).find("xml") != std::string::npos) &&
         !QkDFeUtil::IsXmlSigned(SoapEnvelope))
@@ -225,6 +230,7 @@ bool TDFeWebService::Execute() {
         DefinirDadosMsg();
         BuildSoapEnvelope();
         SaveRequest();
+        CheckCertificate();
         try {
             SendData();
             std::exception_ptr answerFailure;

@@ -57,6 +57,8 @@ public:
     virtual void DefinirDadosMsg();
     virtual void BuildSoapEnvelope();
     virtual void SaveRequest();
+    // What the request needs before it leaves: the client certificate, valid.
+    void CheckCertificate();
     virtual void SendData();
     virtual bool TratarResposta();
     virtual void SaveResponse();

@@ -14,6 +14,7 @@
 #include "dfe/nfecomponent/services/NFeStatusServico.h"
 #include "dfe/nfecomponent/QkNFe.h"
 #include "dfe/nfecomponent/services/WebServices.h"
+#include "dfe/runtime/TransitError.h"
 #include "platform/text/Strings.h"
 #include "support/StandInAuthority.h"
 #include "SavedFiles.h"
@@ -118,7 +119,6 @@ TEST_F(StatusOverHttps, FailedExchangesEndWithTheServiceMessage) {
         {"time-out", StandInAuthority::ServerCertificate::Trusted, true, AuthorityReply::Slow(ok, 5000), "Tempo de espera esgotado"},
         {"dropped connection", StandInAuthority::ServerCertificate::Trusted, true, AuthorityReply::Dropped(), "A conexão com o servidor foi redefinida"},
         {"HTTP 500", StandInAuthority::ServerCertificate::Trusted, true, AuthorityReply::ServerError(), "erro HTTP 500"},
-        {"no client certificate", StandInAuthority::ServerCertificate::Trusted, false, AuthorityReply::Answer(ok), "PFX"},
         {"untrusted server", StandInAuthority::ServerCertificate::Untrusted, true, AuthorityReply::Answer(ok),
          "Endereço: https://127.0.0.1:"},
         {"wrong host name", StandInAuthority::ServerCertificate::WrongHost, true, AuthorityReply::Answer(ok),
@@ -142,6 +142,32 @@ TEST_F(StatusOverHttps, FailedExchangesEndWithTheServiceMessage) {
             EXPECT_TRUE(name.ends_with("-ped-sta.xml") || name.ends_with("-ped-sta-soap.xml")) << name;
             EXPECT_TRUE(test::ReadFile(saved() / name).ends_with(">")) << name;
         }
+    }
+}
+
+// Without its client certificate no request can leave: the failure is the
+// certificate's own, not a service out of operation nor a failed exchange.
+TEST_F(StatusOverHttps, AMissingCertificateIsToldBeforeAnyRequest) {
+    const std::string gone = (dir / "sem-certificado.pfx").string();
+    for (const std::string& pfx : {gone, std::string()}) {
+        SCOPED_TRACE(pfx);
+        Start();
+        nfe().Configuracoes().Certificados().setArquivoPFX(pfx);
+        bool inTransit = false;
+        std::string message;
+        try {
+            service().Execute();
+        } catch (const EQkDFeTransitError& e) {
+            inTransit = true;
+            message = e.what();
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
+        EXPECT_FALSE(inTransit) << message;
+        EXPECT_EQ(message.find("Inativo ou Inoperante"), std::string::npos) << message;
+        EXPECT_NE(message.find(pfx.empty() ? "ArquivoPFX" : pfx), std::string::npos) << message;
+        EXPECT_EQ(authority->Requests().size(), 0u);
+        EXPECT_EQ(nfe().Status(), stIdle);
     }
 }
 
