@@ -362,9 +362,8 @@ TEST_F(StatusService, ExpiredCertificateStopsBeforeSending) {
 
     const std::string expiry = FormatDateTime("dd/mm/yyyy", nfe.SSL().GetCertificateExpiry());
     EXPECT_EQ(expiry, FormatDateTime("dd/mm/yyyy", DateTime::Today().AddDays(-2)));
-    EXPECT_EQ(test::MessageOf([&] { service().Execute(); }),
-              "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n"
-              "Data de Validade do Certificado já expirou: " + expiry);
+    // told as itself: nothing left, the service is not said to be down
+    EXPECT_EQ(test::MessageOf([&] { service().Execute(); }), "Data de Validade do Certificado já expirou: " + expiry);
     EXPECT_TRUE(sent.empty());
 
     // Not checked when the settings say so.
