@@ -227,7 +227,6 @@ constexpr auto kABCHeaderArquivo240 = std::to_array<RemessaField>({
 });
 
 constexpr auto kABCHeaderLote240Rows = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "246"),
     QK_R_CONST("versao do lote", 14, 3, "030"),
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
@@ -274,7 +273,6 @@ constexpr auto kABCSegmentoQRows = std::to_array<RemessaField>({
                 OnlyDigits(T(r).Sacado.CEP).substr(std::min<size_t>(5, OnlyDigits(T(r).Sacado.CEP).size()), 3)),
     QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
     QK_R_TEXT("tipo de inscricao do avalista", 154, 1, ABCTipoAvalista240(T(r).Sacado.SacadoAvalista)),
-    QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kABCSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kABCSegmentoQRows>();

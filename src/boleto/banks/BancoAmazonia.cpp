@@ -135,64 +135,42 @@ std::string CarteiraUm(const TQkTitulo& t) {
     return n.substr(0, 1);
 }
 
-constexpr auto kFileHeader = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "003"),
-    QK_R_CONST("lote", 4, 5, "00000"),
-    QK_R_BLANKS(9, 9),
+constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_FIELD(Number, "inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_FIELD(Text, "convenio", 33, 20, OnlyDigits(C(r).Convenio)),
-    QK_R_FIELD(Number, "agencia", 53, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_FIELD(Text, "digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_FIELD(Number, "conta", 59, 12, C(r).Conta()),
     QK_R_FIELD(Text, "digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1)),
     QK_R_BLANKS(72, 1),
     QK_R_FIELD(Text, "nome da empresa", 73, 30, RemoveAccents(C(r).Nome)),
     QK_R_FIELD(Text, "nome do banco", 103, 30, "BANCO DA AMAZONIA"),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_FIELD(Text, "hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
-    QK_R_FIELD(Number, "sequencia do arquivo", 158, 6, std::to_string(r.numeroRemessa)),
     QK_R_CONST("versao e densidade", 164, 8, "09000000"),
     QK_R_BLANKS(172, 20),
     QK_R_FIELD(Text, "ambiente", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
     QK_R_BLANKS(212, 29),
 });
+constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
 
-constexpr auto kLotHeader = std::to_array<RemessaField>({
-    QK_R_CONST("banco e lote", 1, 7, "0030001"),
-    QK_R_CONST("registro", 8, 4, "1R01"),
-    QK_R_BLANKS(12, 2),
+constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("versao do lote", 14, 3, "047"),
-    QK_R_BLANKS(17, 1),
     QK_R_FIELD(Text, "tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_FIELD(Number, "inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
     QK_R_FIELD(Text, "convenio", 34, 20, OnlyDigits(C(r).Convenio)),
     QK_R_FIELD(Number, "agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_FIELD(Text, "digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_FIELD(Number, "conta", 60, 12, C(r).Conta()),
-    QK_R_FIELD(Text, "digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, '0')),
+    QK_R_FIELD(Text, "digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(73, 1),
     QK_R_FIELD(Text, "nome da empresa", 74, 30, RemoveAccents(C(r).Nome)),
-    QK_R_BLANKS(104, 80),
-    QK_R_FIELD(Number, "numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
-    QK_R_CONST("data do credito", 200, 8, "00000000"),
-    QK_R_BLANKS(208, 33),
 });
+constexpr auto kLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kLotHeaderRows>();
 
 constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
-    QK_R_FIELD(Text, "digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
-    QK_R_FIELD(Text, "digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(37, 1),
     QK_R_FIELD(Text, "nosso numero", 38, 20, Bank(r).NossoNumero240(T(r))),
     QK_R_FIELD(Text, "carteira", 58, 1, CarteiraUm(T(r))),
     QK_R_FIELD(Text, "emissao", 61, 2, Emissao(r)),
     QK_R_FIELD(Number, "agencia cobradora", 101, 5, C(r).Agencia()),
-    QK_R_FIELD(Text, "digito da agencia cobradora", 106, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
+    QK_R_FIELD(Text, "digito da agencia cobradora", 106, 1, r.banco.TextoDigitoAgencia()),
     // the code is written, never stored into the title
     QK_R_FIELD(Text, "especie", 107, 2, Especie(T(r))),
     QK_R_FIELD(Text, "codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
@@ -220,7 +198,6 @@ constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "UF do sacado", 152, 2, Direita(T(r).Sacado.UF, 2)),
     QK_R_CONST("avalista", 154, 16, "0000000000000000"),
     QK_R_BLANKS(170, 40),
-    QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentoQRows>();

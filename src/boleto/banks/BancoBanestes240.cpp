@@ -161,7 +161,6 @@ constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
                T(r).Sacado.SacadoAvalista.Pessoa == TQkPessoa::pFisica     ? "1"
                : T(r).Sacado.SacadoAvalista.Pessoa == TQkPessoa::pJuridica ? "2"
                                                                             : "0"),
-    QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 6),
     QK_R_CONST("zeros", 219, 4, "0000"),
     QK_R_BLANKS(223, 18),

@@ -408,7 +408,6 @@ constexpr std::array<RestoDigito, 2> kRestoDigito{{{0, "0"}, {1, "P"}}};
 
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
-DateFieldArgs Ddmmyyyy(const Remessa& r) { return {*r.titulo, "ddmmyyyy"}; }
 // The payer's CEP cut in its five and three digits; a CEP of any other length would repeat or lose digits.
 std::string Cep(const TQkTitulo& t) {
     const std::string cep = OnlyDigits(t.Sacado.CEP);
@@ -473,9 +472,7 @@ constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("cadastramento e documento", 59, 2, "11"),
     QK_R_FIELD(Text, "distribuicao", 62, 1, r.banco.CodigoResponEmissao()),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    QK_R_FIELD(Number, "data dos juros", 119, 8, r.banco.TextoDataMoraJuros(Ddmmyyyy(r))),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
-    QK_R_FIELD(Number, "data do desconto", 143, 8, r.banco.TextoDataDesconto(Ddmmyyyy(r))),
     QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
     QK_R_FIELD(Text, "codigo do protesto", 221, 1, T(r).ProtestoComDias() ? r.banco.CodigoTipoDiasProtesto(T(r)) : "3"),
     // 100 days or more do not fit: refused
@@ -490,7 +487,6 @@ constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "CEP do sacado", 129, 8, Cep(T(r))),
     QK_R_CONST("avalista", 154, 16, "0000000000000000"),
     QK_R_BLANKS(170, 40),
-    QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentoQRows>();
@@ -499,7 +495,6 @@ constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegment
 constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
     QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 && T(r).MultaValorFixo ? "1" : r.banco.TextoCodigoMulta(T(r))),
-    QK_R_FIELD(Number, "data da multa", 67, 8, r.banco.TextoDataMulta(Ddmmyyyy(r))),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_CONST("debito em conta", 200, 32, "0000000000000000 000000000000  3"),
 });

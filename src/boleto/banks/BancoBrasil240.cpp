@@ -152,12 +152,11 @@ std::string Mensagem(const TQkTitulo& t) {
         QK_R_CONST("cobranca", 42 + AT, 4, "0014"), QK_R_FIELD(Text, "carteira", 46 + AT, 2, CarteiraDoArquivo(r)), \
         QK_R_FIELD(Number, "modalidade", 48 + AT, 3, Trim(C(r).Modalidade)), QK_R_BLANKS(51 + AT, 2),       \
         QK_R_FIELD(Number, "agencia", 53 + AT, 5, OnlyDigits(C(r).Agencia())),                             \
-        QK_R_FIELD(Text, "digito da agencia", 58 + AT, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),                         \
+        QK_R_FIELD(Text, "digito da agencia", 58 + AT, 1, r.banco.TextoDigitoAgencia()),                         \
         QK_R_FIELD(Number, "conta", 59 + AT, 12, OnlyDigits(C(r).Conta())),                                \
-        QK_R_FIELD(Text, "digito da conta", 71 + AT, 1, PrimeiroOu(C(r).ContaDigito, '0')), QK_R_BLANKS(72 + AT, 1)
+        QK_R_FIELD(Text, "digito da conta", 71 + AT, 1, r.banco.TextoDigitoConta()), QK_R_BLANKS(72 + AT, 1)
 
 constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "001"),
     QK_BB_CONTA(0),
     QK_R_FIELD(Text, "nome da empresa", 73, 30, UpperAsciiLetters(RemoveAccents(C(r).Nome))),
     QK_R_CONST("nome do banco", 103, 30, "BANCO DO BRASIL"),
@@ -189,9 +188,7 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
 
 constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
-    QK_R_FIELD(Text, "digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
-    QK_R_FIELD(Text, "digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(37, 1),
     QK_R_FIELD(Text, "nosso numero", 38, 20, NossoNumero(r)),
     QK_R_FIELD(Text, "carteira", 58, 1, TipoCarteira(T(r))),
@@ -216,7 +213,6 @@ constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
                LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_FIELD(Text, "tipo de inscricao do avalista", 154, 1, CodigoAvalista(T(r))),
-    QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentoQRows>();

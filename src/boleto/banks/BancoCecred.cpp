@@ -186,10 +186,9 @@ bool CecredComJuros(const TQkTitulo& t) { return t.ValorMoraJuros > Money() && !
 
 constexpr auto kCecredFileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
-    QK_R_TEXT("digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, '0')),
-    QK_R_TEXT("digito da agencia e conta", 72, 1, PrimeiroOu(C(r).DigitoVerificadorAgenciaConta, ' ')),
+    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
+    QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
     QK_R_TEXT("nome do beneficiario", 73, 30, UpperAsciiLetters(RemoveAccents(C(r).Nome))),
     QK_R_CONST("nome do banco", 103, 30, "CEDRED"),
     QK_R_CONST("densidade", 167, 5, "00000"),
@@ -200,18 +199,15 @@ constexpr auto kCecredFileHeader = layout::Overlay<layout::cnab240::kFileHeader,
 constexpr auto kCecredLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, '0')),
-    QK_R_TEXT("digito da agencia e conta", 73, 1, PrimeiroOu(C(r).DigitoVerificadorAgenciaConta, ' ')),
+    QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
+    QK_R_TEXT("digito da agencia e conta", 73, 1, r.banco.TextoDigitoAgenciaConta()),
 });
 constexpr auto kCecredLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kCecredLotHeaderRows>();
 
 constexpr auto kCecredSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
-    QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
-    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(37, 1),
     QK_R_TEXT("nosso numero", 38, 20, Cecred(r).FormatarNossoNumero(T(r))),
     QK_R_TEXT("caracteristica", 58, 1, CecredCaracteristica(T(r).CaracTitulo)),
@@ -237,7 +233,6 @@ constexpr auto kCecredSegmentoQRows = std::to_array<RemessaField>({
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_CONST("avalista", 154, 16, "0000000000000000"),
     QK_R_BLANKS(170, 40),
-    QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kCecredSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCecredSegmentoQRows>();

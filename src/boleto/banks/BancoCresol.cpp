@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoCresol.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"
@@ -50,18 +51,13 @@ bool CresolProtesta(const TQkTitulo& t) {
 }
 
 
-#define QK_CRESOL_FRAME(LETTER)                                                                               \
-    QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)), QK_R_CONST("lote", 4, 4, "0001"),            \
-        QK_R_CONST("registro", 8, 1, "3"), QK_R_NUMBER("numero no lote", 9, 5, std::to_string(r.sequencia)), \
-        QK_R_CONST("segmento", 14, 1, LETTER), QK_R_BLANKS(15, 1),                                           \
-        QK_R_NUMBER("movimento", 16, 2, r.banco.TipoOcorrenciaToCodRemessa(CresolT(r).OcorrenciaOriginal.Tipo))
+// The movement code of the title's occurrence as the bank's remittance writes it.
+#define QK_CRESOL_MOVIMENTO                                                                                   \
+    QK_R_NUMBER("movimento", 16, 2, r.banco.TipoOcorrenciaToCodRemessa(CresolT(r).OcorrenciaOriginal.Tipo))
 
-constexpr auto kCresolP = std::to_array<RemessaField>({
-    QK_CRESOL_FRAME("P"),
-    QK_R_NUMBER("agencia", 18, 5, OnlyDigits(CresolC(r).Agencia())),
+constexpr auto kCresolPRows = std::to_array<RemessaField>({
+    QK_CRESOL_MOVIMENTO,
     QK_R_CONST("zero", 23, 1, "0"),
-    QK_R_NUMBER("conta", 24, 12, OnlyDigits(CresolC(r).Conta())),
-    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(CresolC(r).ContaDigito, '0')),
     QK_R_BLANKS(37, 1),
     QK_R_ZEROS(38, 8),
     QK_R_TEXT("nosso numero", 46, 12, ZerosAEsquerda(CresolNossoNumero240(r.banco, CresolT(r)), 12)),
@@ -69,50 +65,34 @@ constexpr auto kCresolP = std::to_array<RemessaField>({
     QK_R_ZEROS(59, 2),
     QK_R_TEXT("emissao", 61, 1, CresolEmissao(CresolC(r))),
     QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoEmissao(CresolT(r))),
-    QK_R_TEXT("numero do documento", 63, 15, CresolT(r).NumeroDocumento),
-    QK_R_DATE8("vencimento", 78, CresolT(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 86, 15, CresolT(r).ValorDocumento()),
-    QK_R_ZEROS(101, 5),
-    QK_R_BLANKS(106, 1),
-    QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(CresolT(r))),
-    QK_R_TEXT("aceite", 109, 1, r.banco.CodigoAceiteAN(CresolT(r))),
-    QK_R_DATE8("data do documento", 110, CresolT(r).DataDocumento),
     QK_R_TEXT("codigo de juros", 118, 1, TQkBancoCresol::CodigoMora240(CresolT(r))),
     QK_R_NUMBER("data dos juros", 119, 8, r.banco.TextoDataMoraJuros({CresolT(r), "ddmmyyyy"})),
     QK_R_AMOUNT("juros", 127, 15, CresolT(r).ValorMoraJuros),
     QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(CresolT(r).TipoDesconto)),
     QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({CresolT(r), "ddmmyyyy"})),
     QK_R_AMOUNT("desconto", 151, 15, CresolT(r).ValorDesconto > Money() ? CresolT(r).ValorDesconto : Money()),
-    QK_R_AMOUNT("IOF", 166, 15, CresolT(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 181, 15, CresolT(r).ValorAbatimento),
-    QK_R_TEXT("seu numero", 196, 25, CresolT(r).SeuNumero),
     QK_R_TEXT("codigo de protesto", 221, 1, CresolProtesta(CresolT(r)) ? "1" : "3"),
     QK_R_NUMBER("dias de protesto", 222, 2,
                 CresolProtesta(CresolT(r)) ? std::to_string(CresolT(r).DiasDeProtesto()) : std::string()),
     QK_R_CONST("zero", 224, 1, "0"),
     QK_R_BLANKS(225, 3),
-    QK_R_CONST("moeda", 228, 2, "09"),
     QK_R_CONST("contrato", 230, 11, "0000000000"),
 });
+constexpr auto kCresolP = layout::Overlay<layout::cnab240::kSegmentP, kCresolPRows>();
 
-constexpr auto kCresolQ = std::to_array<RemessaField>({
-    QK_CRESOL_FRAME("Q"),
+constexpr auto kCresolQRows = std::to_array<RemessaField>({
+    QK_CRESOL_MOVIMENTO,
     QK_R_TEXT("tipo de pagador", 18, 1, CresolPessoaJuridica(CresolT(r)) ? "2" : "1"),
-    QK_R_NUMBER("CNPJ/CPF do pagador", 19, 15, OnlyDigits(CresolT(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 34, 40, CresolT(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 74, 40,
               LogradouroNumeroComplemento(CresolT(r).Sacado)),
-    QK_R_TEXT("bairro do pagador", 114, 15, CresolT(r).Sacado.Bairro),
     // the CEP's digits: a hyphen would cut its last one
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(CresolT(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do pagador", 137, 15, CresolT(r).Sacado.Cidade),
-    QK_R_TEXT("UF do pagador", 152, 2, CresolT(r).Sacado.UF),
     QK_R_ZEROS(154, 16),
     QK_R_BLANKS(170, 40),
-    QK_R_ZEROS(210, 3),
     QK_R_BLANKS(213, 28),
 });
-#undef QK_CRESOL_FRAME
+constexpr auto kCresolQ = layout::Overlay<layout::cnab240::kSegmentQ, kCresolQRows>();
+#undef QK_CRESOL_MOVIMENTO
 
 const RemessaRecord kCresolPRecord{"segmento P", 240, kCresolP};
 static_assert(layout::Tiles(kCresolP, 240));

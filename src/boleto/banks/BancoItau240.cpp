@@ -24,7 +24,6 @@ TQkBancoItau& Bank(const Remessa& r) { return static_cast<TQkBancoItau&>(r.banco
 const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
-DateFieldArgs Ddmmyyyy(const Remessa& r) { return {T(r), "ddmmyyyy"}; }
 
 constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
@@ -44,10 +43,8 @@ constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(73, 5),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_CONST("zero", 118, 1, "0"),
-    QK_R_FIELD(Number, "data dos juros", 119, 8, r.banco.TextoDataMoraJuros(Ddmmyyyy(r))),
     QK_R_AMOUNT("juros", 127, 15, Positive(T(r).ValorMoraJuros) ? T(r).ValorMoraJuros : Money()),
     QK_R_CONST("zero", 142, 1, "0"),
-    QK_R_FIELD(Number, "data do desconto", 143, 8, r.banco.TextoDataDesconto(Ddmmyyyy(r))),
     QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_FIELD(Text, "codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r))),
     // 100 days or more do not fit: refused
@@ -76,8 +73,6 @@ constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegment
 constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
     QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? (T(r).MultaValorFixo ? "1" : "2") : "0"),
-    // a fine without its date runs from the day after the due date
-    QK_R_FIELD(Number, "data da multa", 67, 8, r.banco.TextoDataMulta(Ddmmyyyy(r))),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_CONST("zeros", 200, 16, "0000000000000000"),
     QK_R_BLANKS(216, 1),

@@ -322,7 +322,6 @@ constexpr auto kFileHeader240 = std::to_array<RemessaField>({
 });
 
 constexpr auto kLotHeader240Rows = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "748"),
     QK_R_BLANKS(34, 20),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
     QK_R_BLANKS(59, 1),
@@ -364,7 +363,6 @@ constexpr auto kSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("UF do pagador", 152, 2, PadLeft(T(r).Sacado.UF, 2, ' ')),
     QK_R_TEXT("tipo de inscricao do avalista", 154, 1, CodigoPessoa(T(r).Sacado.SacadoAvalista.Pessoa, "0")),
     QK_R_TEXT("nome do avalista", 170, 40, Plain(T(r).Sacado.SacadoAvalista.NomeAvalista)),
-    QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentQRows>();
@@ -385,7 +383,6 @@ constexpr auto kSegmentRRows = std::to_array<RemessaField>({
 constexpr auto kSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentRRows>();
 
 constexpr auto kLotTrailer240Rows = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "748"),
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_CONST("zeros", 24, 92,
              "000000" "00000000000000000" "000000" "00000000000000000" "000000" "00000000000000000" "000000"

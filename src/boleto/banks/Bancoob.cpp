@@ -97,7 +97,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 22, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
+    QK_R_TEXT("digito da agencia", 22, 1, r.banco.TextoDigitoAgencia()),
     QK_R_NUMBER("conta", 23, 8, Ultimos(OnlyDigits(C(r).Conta()), 8)),
     QK_R_TEXT("digito da conta", 31, 1, ADireita(C(r).ContaDigito, 1)),
     QK_R_CONST("zeros", 32, 6, "000000"),

@@ -96,14 +96,12 @@ std::string Trecho(const TQkTitulo& t, int i) {
 DateTime Se(bool cond, DateTime d) { return cond ? d : DateTime(); }
 
 constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "756"),
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
     QK_R_CONST("zero", 53, 1, "0"),
     QK_R_NUMBER("agencia", 54, 4, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, '0')),
-    QK_R_TEXT("digito da agencia e conta", 72, 1, PrimeiroOu(C(r).DigitoVerificadorAgenciaConta, ' ')),
+    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
+    QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
     QK_R_CONST("nome do banco", 103, 30, "SICOOB"),
     QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 69),
@@ -111,13 +109,11 @@ constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
 constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
 
 constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "756"),
     QK_R_BLANKS(34, 20),
     QK_R_CONST("zero", 54, 1, "0"),
     QK_R_NUMBER("agencia", 55, 4, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
     QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, '0')),
+    QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(73, 1),
 });
 constexpr auto kLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kLotHeaderRows>();
@@ -125,8 +121,6 @@ constexpr auto kLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kLotHea
 constexpr auto kSegmentPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
     QK_R_NUMBER("agencia", 19, 4, OnlyDigits(C(r).Agencia())),
-    QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, '0')),
-    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, '0')),
     QK_R_BLANKS(37, 1),
     QK_R_NUMBER("nosso numero", 38, 10, NossoNumero(r)),
     QK_R_NUMBER("parcela", 48, 2, std::to_string(T(r).Parcela == 0 ? 1 : T(r).Parcela)),
@@ -161,7 +155,6 @@ constexpr auto kSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do avalista", 154, 1, TipoAvalista(T(r).Sacado.SacadoAvalista)),
     QK_R_TEXT("nome do avalista", 170, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(200, 10),
-    QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentQRows>();
@@ -200,7 +193,6 @@ constexpr auto kSegmentS = std::to_array<RemessaField>({
 #undef QK_S_TRECHO
 
 constexpr auto kLotTrailerRows = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "756"),
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
 });
 constexpr auto kLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kLotTrailerRows>();

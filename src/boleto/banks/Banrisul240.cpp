@@ -94,7 +94,6 @@ constexpr std::string_view kFimRA = "0000000000000000000000000000" "            
 constexpr std::string_view kFimRB = "                    " "00000000" "000" "00000" " " "000000000000" "  " "0" "         ";
 
 constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "041"),
     QK_R_NUMBER("convenio", 33, 13, OnlyDigits(C(r).Convenio)),
     QK_R_BLANKS(46, 7),
     QK_R_CONST("zero", 53, 1, "0"),
@@ -110,7 +109,6 @@ constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
 constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
 
 constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "041"),
     QK_R_TEXT("zeros", 12, 2, VersaoB(r) ? "" : "00"),
     QK_R_NUMBER("convenio", 34, 13, OnlyDigits(C(r).Convenio)),
     QK_R_BLANKS(47, 7),
@@ -159,7 +157,6 @@ constexpr auto kSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("endereco do pagador", 74, 40, T(r).Sacado.Logradouro),
     QK_R_ZEROS(154, 16),
     QK_R_BLANKS(170, 40),
-    QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentQRows>();

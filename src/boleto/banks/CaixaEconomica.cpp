@@ -215,7 +215,6 @@ std::string DuasLinhas(const TQkTitulo& t) {
 bool MuitasLinhas(const TQkTitulo& t) { return t.Mensagem.size() >= 3; }
 
 constexpr auto kFileHeader240Rows = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "104"),
     QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2")),
     QK_R_ZEROS(33, 20),
     QK_R_NUMBER_RIGHT("codigo do beneficiario", 59, 7, Bank(r).CodigoBeneficiario()),
@@ -229,7 +228,6 @@ constexpr auto kFileHeader240Rows = std::to_array<RemessaField>({
 constexpr auto kFileHeader240 = layout::Overlay<layout::cnab240::kFileHeader, kFileHeader240Rows>();
 
 constexpr auto kLotHeader240Rows = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "104"),
     QK_R_CONST("zeros", 12, 2, "00"),
     QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2")),
     QK_R_NUMBER_RIGHT("codigo do beneficiario", 34, 7, Bank(r).CodigoBeneficiario()),
@@ -308,7 +306,6 @@ constexpr auto kSegmentS3 = std::to_array<RemessaField>({
 });
 
 constexpr auto kLotTrailer240Rows = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "104"),
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_ZEROS(47, 46),
     QK_R_BLANKS(93, 148),
@@ -316,7 +313,6 @@ constexpr auto kLotTrailer240Rows = std::to_array<RemessaField>({
 constexpr auto kLotTrailer240 = layout::Overlay<layout::cnab240::kLotTrailer, kLotTrailer240Rows>();
 
 constexpr auto kFileTrailer240Rows = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 3, "104"),
     QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
