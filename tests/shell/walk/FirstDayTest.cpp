@@ -11,10 +11,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <cstdlib>
@@ -38,9 +40,11 @@
 #include "invoicing/FormNOTAItem.h"
 #include "invoicing/FormSelecionaNota.h"
 #include "manifest/FormManifesto.h"
+#include "manifest/FormSelecionaManifesto.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Browser.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
@@ -59,6 +63,7 @@
 #include "registry/FormPessoaContabilista.h"
 #include "registry/FormSelecionaEstoqueItem.h"
 #include "registry/FormSelecionaPessoa.h"
+#include "registry/FormStatus1.h"
 #include "registry/FormSerie.h"
 #include "registry/FormVeiculo.h"
 #include "shell/FormMenu.h"
@@ -244,7 +249,15 @@ struct FirstDay : ::testing::Test {
             user.Picture("cliente");
             f->BTNGRAVAR->click();
             EXPECT_FALSE(f->QRY.IsEditing()) << "the customer was not saved";
+            // the company's own settings, looked at and left with Esc
+            f->EDTPESQUISADOC->setText("11222333000181");
+            f->BTNBUSCAClick();
+            f->findChild<QAction*>("MenuUSUARIO")->trigger();
             f->BTNSAIR->click();
+        });
+        user.When("FormPessoaUsuario", [this](QWidget* w) {
+            user.Picture("usuario-do-sistema");
+            QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
         });
     }
 
@@ -323,18 +336,32 @@ struct FirstDay : ::testing::Test {
     // The NFC-e's security code and its id, where the certificate is set.
     void SecurityCode() {
         user.AtMainWindow([] { FormMenu->ExecuteAction("ActionConfigCD"); });
+        // the id is digits: letters are refused, naming the field
+        user.AnswerOnce("ID CSC inválido", Button::Ok);
         user.When("FormConfigCertificadoDigital", [this](QWidget* w) {
             auto* f = static_cast<app::TFormConfigCertificadoDigital*>(w);
-            f->edtIdToken->setText("000001");
+            f->edtIdToken->setText("abc");
             f->edtToken->setText("CODIGO-DE-SEGURANCA-DA-LOJA");
+            f->BTNGRAVAR->click();
+            EXPECT_TRUE(f->isVisible()) << "refused, the settings stay open";
+            EXPECT_EQ(f->focusWidget(), f->edtIdToken);
+            f->edtIdToken->setText("000001");
             user.Picture("csc");
             f->BTNGRAVAR->click();
+        });
+        // opened again and left with Esc: nothing changed, nothing asked
+        user.AtMainWindow([] { FormMenu->ExecuteAction("ActionConfigCD"); });
+        user.When("FormConfigCertificadoDigital", [](QWidget* w) {
+            QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
         });
     }
 
     // An NF-e of two bottles to the customer, saved, sent and authorised; its DANFE shown.
     void Invoice() {
         user.AtMainWindow([] { PickSeries("PopupMenuNFE"); });
+        // sent twice: first with the authority out of reach, answered Não
+        user.AnswerOnce("Confirma enviar ?", Button::Yes);
+        user.AnswerOnce("Foi detectado Erro de COMUNICAÇÃO", Button::No);
         user.AnswerOnce("Confirma enviar ?", Button::Yes);
         // the shop declined the IBPT table at login
         user.Answer("Campo de \"Tributos Aproximados\" igual a ZERO!", Button::Yes);
@@ -354,15 +381,29 @@ struct FirstDay : ::testing::Test {
             Choose(f->DBLookupComboBoxFORMAPAGTO, "DINHEIRO");
             f->Button("BTNGRAVARPAGTO")->click();
             user.Picture("nota");
+            authority->Stop();
             f->Button("BTNGRAVAR")->click();
             EXPECT_FALSE(f->Engine().QRYNOTA.IsEditing()) << "the note was not saved";
-            f->Button("BTNSAIR")->click();
+            // the failed send answered Não: its window went with it, the note says how to send it
+            EXPECT_FALSE(invoicing::DM_DFE->FormStatus1().isVisible()) << "the status window stayed";
+            EXPECT_EQ(f->findChild<QLabel*>("LabelSITUACAO")->text().toStdString(),
+                      "Não enviada: clique em Alterar e depois em Gravar para enviá-la.");
+            user.Picture("nota-nao-enviada");
+            authority->Restart();
+            f->Button("BTNALTERACAO")->click();
+            f->Button("BTNGRAVAR")->click();
+            EXPECT_FALSE(f->Engine().QRYNOTA.IsEditing()) << "the note was not saved again";
+            EXPECT_FALSE(invoicing::DM_DFE->FormStatus1().isVisible()) << "the status window stayed";
+            // not editing, Esc closes the window
+            QTest::keyClick(f, Qt::Key_Escape);
         });
         user.When("FormSelecionaPessoa", [](QWidget* w) {
             auto* s = static_cast<registry::TFormSelecionaPessoa*>(w);
             s->EDTPESQUISADOC->setText("44556677000186");
             s->BTNBUSCAClick();
-            s->BTNSELECIONAR->click();
+            // Enter on the found row picks it
+            s->DBGrid1->setFocus();
+            QTest::keyClick(s->DBGrid1, Qt::Key_Return);
         });
         user.When("FormNOTADestinatario", [](QWidget* w) {
             auto* d = static_cast<invoicing::TFormNOTADestinatario*>(w);
@@ -388,36 +429,63 @@ struct FirstDay : ::testing::Test {
         // which is told as the success it is
         user.Answer("Arquivo salvo: ", Button::Ok);
         user.When("QDialog", [](QWidget* w) {
+            // the window names the document
+            EXPECT_TRUE(w->windowTitle().startsWith("DANF-e 4")) << w->windowTitle().toStdString();
             for (QPushButton* b : w->findChildren<QPushButton*>())
                 if (b->text() == "Salvar") b->click();
-            w->close();
+            QTest::keyClick(w, Qt::Key_Escape);
         });
         user.When("QFileDialog", [](QWidget* w) { QMetaObject::invokeMethod(w, "accept"); });
     }
 
-    // A bottle sold at the till and issued as NFC-e, paid in cash.
+    // A bottle sold at the till and issued as NFC-e, paid in cash: the first
+    // with the authority out of reach, issued in offline contingency, the
+    // second sent once the authority is back.
     void TillSale() {
         user.AtMainWindow([] { PickSeries("PopupMenuPDV"); });
+        user.AnswerOnce("Clique em NÃO para Emitir a NFC-e em Contingência OFFLINE.", Button::No);
+        user.AnswerOnce("Existe uma venda em andamento!", Button::Ok);
         user.When("FormPDV", [this](QWidget* w) {
             auto* f = static_cast<pos::TFormPDV*>(w);
-            QTest::keyClick(f->EDTCODIGO_PRODUTO, Qt::Key_F1);
-            f->EDTCODIGO_PRODUTO->setFocus();
-            QTest::keyClicks(f->EDTCODIGO_PRODUTO,
-                             QString::fromStdString(Held("SELECT CODIGO_PRODUTO FROM ESTOQUE_ITEM")));
-            QTest::keyClick(f->EDTCODIGO_PRODUTO, Qt::Key_Return);
-            user.Picture("pdv-venda");
+            const auto sell = [&](const std::string& picture) {
+                QTest::keyClick(f->EDTCODIGO_PRODUTO, Qt::Key_F1);
+                f->EDTCODIGO_PRODUTO->setFocus();
+                QTest::keyClicks(f->EDTCODIGO_PRODUTO,
+                                 QString::fromStdString(Held("SELECT CODIGO_PRODUTO FROM ESTOQUE_ITEM")));
+                QTest::keyClick(f->EDTCODIGO_PRODUTO, Qt::Key_Return);
+                user.Picture(picture);
+            };
+            sell("pdv-venda");
+            // the till does not close over a sale, and says why
+            f->BOTAOSAIR->click();
+            EXPECT_TRUE(f->isVisible()) << "the till closed over a sale";
+            const int moved = std::stoi(Held("SELECT COUNT(*) FROM ESTOQUE_MOVIMENTO WHERE ATIVO = 'S'"));
+            authority->Stop();
+            QTest::keyClick(f->EDTCODIGO_PRODUTO, Qt::Key_F12);
+            EXPECT_FALSE(f->Till().SaleInProgress()) << "the offline sale did not end";
+            // issued offline, it is a sale: its stock moved at once
+            EXPECT_EQ(Held("SELECT COUNT(*) FROM NOTA WHERE MODELO = 65 AND CODIGO_EMISSAO = '9' AND NFE_PROTOCOLO IS NULL"),
+                      "1");
+            EXPECT_EQ(std::stoi(Held("SELECT COUNT(*) FROM ESTOQUE_MOVIMENTO WHERE ATIVO = 'S'")), moved + 1);
+            user.Picture("pdv-offline");
+            authority->Restart();
+            f->MenuItemEMISSAONORMAL->trigger();
+            sell("pdv-venda-2");
             QTest::keyClick(f->EDTCODIGO_PRODUTO, Qt::Key_F12);
             EXPECT_FALSE(f->Till().SaleInProgress()) << "the sale did not end";
+            EXPECT_EQ(std::stoi(Held("SELECT COUNT(*) FROM ESTOQUE_MOVIMENTO WHERE ATIVO = 'S'")), moved + 2);
             user.Picture("pdv-livre");
             QTest::keyClick(f->EDTCODIGO_PRODUTO, Qt::Key_Escape);
         });
-        user.When("FormPDVPagamento", [](QWidget* w) {
-            // the first F12 pays the whole total in cash, the second finishes
-            QTest::keyClick(w, Qt::Key_F12);
-            QTest::keyClick(w, Qt::Key_F12);
-        });
-        // the sale's receipt, shown as the receipt settings of a new shop ask
-        user.When("QDialog", [](QWidget* w) { w->close(); });
+        for (int sale = 0; sale < 2; ++sale) {
+            user.When("FormPDVPagamento", [](QWidget* w) {
+                // the first F12 pays the whole total in cash, the second finishes
+                QTest::keyClick(w, Qt::Key_F12);
+                QTest::keyClick(w, Qt::Key_F12);
+            });
+            // the sale's receipt, shown as the receipt settings of a new shop ask
+            user.When("QDialog", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+        }
     }
 
     // The shop's accountant, registered where the SPED screens say: a person
@@ -576,6 +644,19 @@ struct FirstDay : ::testing::Test {
             s->BTNBUSCAClick();
             s->BTNSELECIONAR->click();
         });
+        // the manifest never sent is previewed as such; the search closes on Esc from its field
+        user.AtMainWindow([] { PickSeries("PopupMenuMDFeImprimir"); });
+        user.When("FormSelecionaManifesto", [](QWidget* w) {
+            auto* s = static_cast<manifest::TFormSelecionaManifesto*>(w);
+            s->BTNBUSCAClick();
+            s->BTNPREVIEWMDFE->click();
+            s->SpinEditNUMINI->setFocus();
+            QTest::keyClick(s->SpinEditNUMINI, Qt::Key_Escape);
+        });
+        user.When("QDialog", [this](QWidget* w) {
+            user.Picture("damdfe-nao-enviado");
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
     }
 
     // A hundred bottles into stock: the month's inventory the SPED file lists.
@@ -630,7 +711,7 @@ TEST_F(FirstDay, FromTheFirstStartToItsFirstDocuments) {
         EXPECT_EQ(Held("SELECT COUNT(*) FROM ESTOQUE_ITEM WHERE NOME = 'AGUA MINERAL 500ML'"), "1");
         EXPECT_EQ(Held("SELECT LIST(MODELO, ',') FROM (SELECT MODELO FROM SERIE ORDER BY MODELO)"), "55,58,65");
         EXPECT_EQ(Held("SELECT NFE_CSTAT FROM NOTA WHERE MODELO = 55"), "100");
-        EXPECT_EQ(Held("SELECT NFE_CSTAT FROM NOTA WHERE MODELO = 65"), "100");
+        EXPECT_EQ(Held("SELECT COUNT(*) FROM NOTA WHERE MODELO = 65 AND NFE_CSTAT = 100"), "1");
         EXPECT_EQ(Held("SELECT SITUACAO FROM BOLETO_REMESSA"), "F");
         EXPECT_EQ(Held("SELECT COUNT(*) FROM MANIFESTO_NFEDESCARREGA WHERE ATIVO = 'S'"), "1");
     });
@@ -668,6 +749,15 @@ TEST_F(FirstDay, FromTheFirstStartToItsFirstDocuments) {
         EXPECT_EQ(lines.back().substr(0, 6), "|9999|") << name;
     }
     for (const std::string& w : QtWarnings()) EXPECT_EQ(w.find("null pixmap"), std::string::npos) << w;
+    // no success is told as an error, no failure as a bare number
+    ASSERT_EQ(user.titles.size(), user.messages.size());
+    for (size_t i = 0; i < user.messages.size(); ++i) {
+        const std::string& text = user.messages[i];
+        if (user.titles[i] == "Erro") {
+            EXPECT_NE(text.find("ID CSC inválido"), std::string::npos) << text;
+        }
+        for (const char* number : {"Erro Interno", "Erro HTTP"}) EXPECT_EQ(text.find(number), std::string::npos) << text;
+    }
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ void User::Look() {
 void User::Read(QMessageBox* box) {
     const std::string text = box->text().toStdString();
     messages.push_back(text);
+    titles.push_back(box->windowTitle().toStdString());
     progress_ = std::chrono::steady_clock::now();
     std::fprintf(stderr, "[walk] \"%s\"\n", text.c_str());
     QAbstractButton* answer = box->escapeButton();

@@ -39,8 +39,9 @@ public:
     // another answer later in the day.
     void AnswerOnce(const std::string& fragment, QMessageBox::StandardButton button);
 
-    // Every message box's text, in order.
+    // Every message box's text, in order, and its title.
     std::vector<std::string> messages;
+    std::vector<std::string> titles;
     // Steps that have not come yet.
     size_t Pending() const { return steps_.size(); }
     // Takes a picture of the whole screen, named after the step.
