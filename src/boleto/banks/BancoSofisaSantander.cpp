@@ -190,4 +190,8 @@ void TQkBancoSofisaSantander::LerRetorno400(const layout::ArquivoRetorno& arquiv
     LerArquivoRetorno(arquivo, SofisaRetorno());
 }
 
+void TQkBancoSofisaSantander::LerRetorno240(const layout::ArquivoRetorno& arquivo) {
+    TQkBancoClass::LerRetorno240(arquivo);
+}
+
 } // namespace qk::boleto

@@ -16,6 +16,8 @@ public:
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     std::string NossoNumeroRetorno400(std::string_view linha) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    // the engine's CNAB 240 return, not Santander's
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
 
     // The one-character carteira code of the detail: 101 or 5, 102 or 4, 201 or 6, else a one-digit carteira.
     static std::string CarteiraSofisa(const TQkTitulo& t);
