@@ -77,7 +77,7 @@ constexpr auto kAlfaDetalhe = std::to_array<RemessaField>({
     QK_R_TEXT("endereco do pagador", 275, 40,
               LogradouroNumeroComplemento(AlfaT(r).Sacado)),
     QK_R_BLANKS(315, 12),
-    QK_R_TEXT("CEP do pagador", 327, 8, AlfaT(r).Sacado.CEP),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(AlfaT(r).Sacado.CEP)),
     QK_R_NUMBER("CNPJ/CPF do avalista", 335, 15, OnlyDigits(AlfaT(r).Sacado.SacadoAvalista.CNPJCPF)),
     QK_R_BLANKS(350, 2),
     QK_R_TEXT("avalista", 352, 43, AlfaT(r).Sacado.SacadoAvalista.NomeAvalista),

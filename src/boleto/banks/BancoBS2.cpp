@@ -78,7 +78,7 @@ constexpr auto kBS2Detalhe = std::to_array<RemessaField>({
     QK_R_TEXT("nome do pagador", 235, 40, RemoveAccents(BS2T(r).Sacado.NomeSacado)),
     QK_R_TEXT("endereco do pagador", 275, 40, RemoveAccents(BS2T(r).Sacado.Logradouro)),
     QK_R_TEXT("bairro do pagador", 315, 12, RemoveAccents(BS2T(r).Sacado.Bairro)),
-    QK_R_TEXT("CEP do pagador", 327, 8, RemoveAccents(BS2T(r).Sacado.CEP)),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(BS2T(r).Sacado.CEP)),
     QK_R_TEXT("cidade do pagador", 335, 15, RemoveAccents(BS2T(r).Sacado.Cidade)),
     QK_R_TEXT("UF do pagador", 350, 2, RemoveAccents(BS2T(r).Sacado.UF)),
     QK_R_TEXT("avalista", 352, 40, RemoveAccents(BS2T(r).Sacado.SacadoAvalista.NomeAvalista)),

@@ -93,7 +93,7 @@ constexpr auto kBaneseDetalhe400 = std::to_array<RemessaField>({
     QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 275, 40, T(r).Sacado.Logradouro + T(r).Sacado.Numero),
     QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
-    QK_R_TEXT("CEP do pagador", 327, 8, T(r).Sacado.CEP),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
     QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
     QK_R_TEXT("mensagem", 352, 40, LinhaDe(T(r).Mensagem, 0)),

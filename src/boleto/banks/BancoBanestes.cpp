@@ -156,7 +156,7 @@ constexpr auto kDetalhe = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "nome do sacado", 235, 40, T(r).Sacado.NomeSacado),
     QK_R_FIELD(Text, "endereco do sacado", 275, 40, T(r).Sacado.Logradouro + T(r).Sacado.Numero),
     QK_R_FIELD(Text, "bairro do sacado", 315, 12, T(r).Sacado.Bairro),
-    QK_R_FIELD(Text, "CEP do sacado", 327, 8, T(r).Sacado.CEP),
+    QK_R_FIELD(Text, "CEP do sacado", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_FIELD(Text, "cidade do sacado", 335, 15, T(r).Sacado.Cidade),
     QK_R_FIELD(Text, "UF do sacado", 350, 2, T(r).Sacado.UF),
     QK_R_FIELD(Text, "mensagem", 352, 40, T(r).Mensagem.empty() ? std::string() : T(r).Mensagem.front()),

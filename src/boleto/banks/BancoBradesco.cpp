@@ -456,7 +456,7 @@ constexpr auto kDetalhe = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "nome do sacado", 235, 40, T(r).Sacado.NomeSacado),
     QK_R_FIELD(Text, "endereco do sacado", 275, 40, LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_FIELD(Text, "mensagem curta", 315, 12, T(r).Sacado.MensagemCurta),
-    QK_R_FIELD(Text, "CEP do sacado", 327, 8, T(r).Sacado.CEP),
+    QK_R_FIELD(Text, "CEP do sacado", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_FIELD(Text, "mensagem", 335, 60, T(r).Mensagem.empty() ? std::string() : T(r).Mensagem.front()),
     QK_R_FIELD(Number, "sequencial", 395, 6, std::to_string(r.sequencia)),
 });

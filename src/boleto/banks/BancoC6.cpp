@@ -80,7 +80,7 @@ constexpr auto kC6Detalhe = std::to_array<RemessaField>({
     QK_R_TEXT("endereco do pagador", 275, 40,
               LogradouroNumeroComplemento(C6T(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 315, 12, C6T(r).Sacado.Bairro),
-    QK_R_TEXT("CEP do pagador", 327, 8, C6T(r).Sacado.CEP),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(C6T(r).Sacado.CEP)),
     QK_R_TEXT("cidade do pagador", 335, 15, C6T(r).Sacado.Cidade),
     QK_R_TEXT("UF do pagador", 350, 2, C6T(r).Sacado.UF),
     QK_R_BLANKS(352, 30),

@@ -118,7 +118,7 @@ constexpr auto kRendDetalhe = std::to_array<RemessaField>({
     QK_R_TEXT("endereco do pagador", 275, 40,
               LogradouroNumeroComplemento(RendT(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 315, 12, RendT(r).Sacado.Bairro),
-    QK_R_TEXT("CEP do pagador", 327, 8, RendT(r).Sacado.CEP),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(RendT(r).Sacado.CEP)),
     QK_R_TEXT("cidade do pagador", 335, 15, RendT(r).Sacado.Cidade),
     QK_R_TEXT("UF do pagador", 350, 2, RendT(r).Sacado.UF),
     QK_R_TEXT("avalista", 352, 30, RendT(r).Sacado.SacadoAvalista.NomeAvalista),

@@ -100,7 +100,7 @@ constexpr auto kSafraDetalhe400 = std::to_array<RemessaField>({
     QK_R_TEXT("endereco do pagador", 275, 40, LogradouroNumero(T(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 315, 10, T(r).Sacado.Bairro),
     QK_R_BLANKS(325, 2),
-    QK_R_TEXT("CEP do pagador", 327, 8, T(r).Sacado.CEP),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
     QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
     QK_R_TEXT("avalista", 352, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),

@@ -70,7 +70,7 @@ constexpr auto kUnicredDetalhe400 = std::to_array<RemessaField>({
     QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 275, 40, LogradouroNumero(T(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
-    QK_R_TEXT("CEP do pagador", 327, 8, T(r).Sacado.CEP),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("cidade do pagador", 335, 20, T(r).Sacado.Cidade),
     QK_R_TEXT("UF do pagador", 355, 2, T(r).Sacado.UF),
     QK_R_BLANKS(357, 38),

@@ -61,7 +61,7 @@ constexpr auto kUniprimeDetalhe400 = std::to_array<RemessaField>({
     QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 275, 40, LogradouroNumeroBairroCidadeUF(T(r).Sacado)),
     QK_R_BLANKS(315, 12),
-    QK_R_TEXT("CEP do pagador", 327, 8, T(r).Sacado.CEP),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("mensagem", 335, 60, LinhaDe(T(r).Mensagem, 0)),
     QK_R_SEQ,
 });
