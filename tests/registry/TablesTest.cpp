@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/Tables.h"
-#include "boleto/Tables.h"
+#include "boleto/screens/Tables.h"
 #include "invoicing/FiscalTables.h"
 #include "invoicing/Tables.h"
 #include "manifest/Tables.h"

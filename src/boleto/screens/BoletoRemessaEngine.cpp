@@ -5,7 +5,7 @@
 
 #include "app/DM.h"
 #include "boleto/RemessaNome.h"
-#include "boleto/Tables.h"
+#include "boleto/screens/Tables.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

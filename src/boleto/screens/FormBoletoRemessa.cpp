@@ -11,8 +11,8 @@
 
 #include "app/Funcoes.h"
 #include "app/StampText.h"
-#include "boleto/Tables.h"
 #include "boleto/screens/FormBoletoTitulo.h"
+#include "boleto/screens/Tables.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/DBEdit.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "boleto/Tables.h"
+#include "boleto/screens/Tables.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBEdit.h"

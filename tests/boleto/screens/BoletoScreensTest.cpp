@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "boleto/RemessaNome.h"
-#include "boleto/Tables.h"
 #include "boleto/screens/BoletoRemessaEngine.h"
 #include "boleto/screens/BoletoTituloEngine.h"
 #include "boleto/screens/FormBoletoRemessa.h"
 #include "boleto/screens/FormBoletoTitulo.h"
+#include "boleto/screens/Tables.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "boleto/Banco.h"
-#include "boleto/Tables.h"
 #include "boleto/screens/BoletoRemessaEngine.h"
+#include "boleto/screens/Tables.h"
 #include "operations/FormBanco.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
