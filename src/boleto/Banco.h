@@ -40,10 +40,19 @@ struct NecessidadeBanco {
     bool letras = false;      // letters as well as digits
 };
 
-// A collection type's row: the layout class that serves it, the files it
-// writes and reads, and the engine's rules that differ per bank.
+// Another collection type that a carteira chooses under the same bank number.
+struct CarteiraOutroTipo {
+    int carteira = 0; // none
+    TQkTipoCobranca tipo = TQkTipoCobranca::cobNenhum;
+};
+
+// A collection type's row, declared in its bank's file: the layout class that
+// serves it, the files it writes and reads, and the engine's rules that differ per bank.
 struct BancoRow {
     TQkTipoCobranca tipo;
+    int numero = 0;                          // the FEBRABAN number that chooses it; 0: none does
+    std::span<const int> outrosNumeros = {}; // more numbers that choose it
+    CarteiraOutroTipo porCarteira = {};
     LayoutFactory make = nullptr; // none: not built yet, the placeholder layout serves it
     bool remessa400 = false, remessa240 = false, retorno400 = false, retorno240 = false;
     bool semDigitoConta = false, semDigitoAgencia = false; // the beneficiary may leave the digit empty
@@ -54,6 +63,15 @@ struct BancoRow {
     std::span<const char* const> carteiras = {};          // the carteiras it takes; empty: any of its width
     const char* naoAtendido = nullptr;               // why its boletos cannot be issued yet, or none
 };
+
+// The factory of a bank's layout class, for its row.
+template <class Layout>
+std::unique_ptr<TQkBancoClass> Fabrica(TQkBanco& banco) {
+    return std::make_unique<Layout>(banco);
+}
+
+// Every row the bank files declare, as banks/Bancos.cpp lists them.
+std::span<const BancoRow* const> BancosRegistrados();
 
 // A bank number the screens offer: a bank whose boletos and remittances the program writes.
 struct BancoOferecido {

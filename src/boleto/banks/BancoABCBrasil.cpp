@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoABCBrasil.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/layout/Cnab240.h"
@@ -32,8 +33,6 @@ constexpr std::array<EspecieRow, 6> kABCEspecies{{
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "06"}, {"LC", "07"},
 }};
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 // The carteira's one-digit code: 101, 201 and 102 are 5, 6 and 4; a code of more digits does not fit.
 std::string ABCCarteira(const TQkTitulo& t) {
@@ -339,6 +338,22 @@ const RemessaRecord kABCTrailerLote240Record{"trailer de lote", 240, kABCTrailer
 static_assert(layout::Tiles(kABCTrailerLote240, 240));
 
 } // namespace
+
+namespace {
+// What the bank takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesABC[] = {
+    {.campo = CampoBanco::CodigoTransmissao, .rotulo = "Código de Transmissão", .minimo = 15, .maximo = 20, .soExtremos = true},
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20},
+    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 3, .maximo = 3},
+    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7, .maximo = 7},
+};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoABCBrasil{
+    .tipo = TQkTipoCobranca::cobBancoABCBrasil, .numero = 246, .make = &Fabrica<TQkBancoABCBrasil>,
+    .remessa400 = true, .remessa240 = true, .retorno240 = true, .nome = "ABC Brasil",
+    .necessidades = kNecessidadesABC};
 
 TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 246;

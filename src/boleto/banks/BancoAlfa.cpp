@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoAlfa.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -18,8 +19,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& AlfaT(const Remessa& r) { return *r.titulo; }
-const TQkCedente& AlfaC(const Remessa& r) { return r.boleto.Cedente(); }
 
 // A text read as a whole number, 0 when it is none; `digitos` first drops what is not a digit.
 int64_t AlfaValor(std::string_view s, bool digitos = false) {
@@ -37,50 +36,50 @@ std::string AlfaNossoNumero10(const TQkTitulo& t, const std::string& nossoNumero
     return ZerosAEsquerda(n, 10);
 }
 
-std::string AlfaMensagem(const Remessa& r, size_t i) { return RemoveAccents(LinhaDe(AlfaT(r).Mensagem, i)); }
+std::string AlfaMensagem(const Remessa& r, size_t i) { return RemoveAccents(LinhaDe(T(r).Mensagem, i)); }
 
 constexpr auto kAlfaDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_BLANKS(2, 19),
     QK_R_CONST("zero", 21, 1, "0"),
-    QK_R_NUMBER("carteira", 22, 3, AlfaNumero(AlfaT(r).Carteira())),
-    QK_R_NUMBER("agencia", 25, 5, AlfaNumero(AlfaC(r).Agencia(), true)),
-    QK_R_NUMBER("conta", 30, 7, AlfaNumero(AlfaC(r).Conta(), true)),
-    QK_R_TEXT("digito da conta", 37, 1, ZerosAEsquerda(Trim(AlfaC(r).ContaDigito), 1)),
-    QK_R_TEXT("seu numero", 38, 25, AlfaT(r).SeuNumero),
+    QK_R_NUMBER("carteira", 22, 3, AlfaNumero(T(r).Carteira())),
+    QK_R_NUMBER("agencia", 25, 5, AlfaNumero(C(r).Agencia(), true)),
+    QK_R_NUMBER("conta", 30, 7, AlfaNumero(C(r).Conta(), true)),
+    QK_R_TEXT("digito da conta", 37, 1, ZerosAEsquerda(Trim(C(r).ContaDigito), 1)),
+    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_CONST("banco", 63, 3, "025"),
     QK_R_ZEROS(66, 5),
-    QK_R_NUMBER("nosso numero", 71, 11, r.banco.NossoNumeroRemessa(AlfaT(r)).numero),
-    QK_R_TEXT("digito do nosso numero", 82, 1, r.banco.NossoNumeroRemessa(AlfaT(r)).digito),
-    QK_R_AMOUNT("desconto por dia", 83, 10, AlfaT(r).DescontoPorDia),
-    QK_R_TEXT("emissao", 93, 1, r.banco.CodigoEmissao(AlfaT(r))),
+    QK_R_NUMBER("nosso numero", 71, 11, r.banco.NossoNumeroRemessa(T(r)).numero),
+    QK_R_TEXT("digito do nosso numero", 82, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
+    QK_R_AMOUNT("desconto por dia", 83, 10, T(r).DescontoPorDia),
+    QK_R_TEXT("emissao", 93, 1, r.banco.CodigoEmissao(T(r))),
     QK_R_BLANKS(94, 1),
-    QK_R_TEXT("operacao", 95, 10, AlfaC(r).Operacao),
+    QK_R_TEXT("operacao", 95, 10, C(r).Operacao),
     QK_R_BLANKS(105, 4),
-    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(AlfaT(r).OcorrenciaOriginal.Tipo)),
-    QK_R_TEXT("numero do documento", 111, 10, AlfaT(r).NumeroDocumento),
-    QK_R_DATE6("vencimento", 121, AlfaT(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 127, 13, AlfaT(r).ValorDocumento()),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_ZEROS(140, 8),
-    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(AlfaT(r))),
-    QK_R_TEXT("aceite", 150, 1, r.banco.CodigoAceiteAN(AlfaT(r))),
-    QK_R_DATE6("data do documento", 151, AlfaT(r).DataDocumento),
-    QK_R_NUMBER("instrucao de protesto", 157, 4, r.banco.CodigosInstrucao(AlfaT(r))),
-    QK_R_AMOUNT("juros", 161, 13, AlfaT(r).ValorMoraJuros),
-    QK_R_NUMBER("data do desconto", 174, 6, r.banco.TextoDataDesconto({AlfaT(r), "ddmmyy"})),
-    QK_R_AMOUNT("desconto", 180, 13, AlfaT(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 193, 13, AlfaT(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 206, 13, AlfaT(r).ValorAbatimento),
-    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(AlfaT(r))),
-    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(AlfaT(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 235, 40, AlfaT(r).Sacado.NomeSacado),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_TEXT("aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_NUMBER("instrucao de protesto", 157, 4, r.banco.CodigosInstrucao(T(r))),
+    QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
+    QK_R_NUMBER("data do desconto", 174, 6, r.banco.TextoDataDesconto({T(r), "ddmmyy"})),
+    QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 275, 40,
-              LogradouroNumeroComplemento(AlfaT(r).Sacado)),
+              LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_BLANKS(315, 12),
-    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(AlfaT(r).Sacado.CEP)),
-    QK_R_NUMBER("CNPJ/CPF do avalista", 335, 15, OnlyDigits(AlfaT(r).Sacado.SacadoAvalista.CNPJCPF)),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_NUMBER("CNPJ/CPF do avalista", 335, 15, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
     QK_R_BLANKS(350, 2),
-    QK_R_TEXT("avalista", 352, 43, AlfaT(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_TEXT("avalista", 352, 43, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_SEQ,
 });
 
@@ -91,12 +90,12 @@ constexpr auto kAlfaMensagem = std::to_array<RemessaField>({
     QK_R_TEXT("mensagem 3", 162, 80, AlfaMensagem(r, 2)),
     QK_R_TEXT("mensagem 4", 242, 80, AlfaMensagem(r, 3)),
     QK_R_BLANKS(322, 45),
-    QK_R_NUMBER("carteira", 367, 3, AlfaNumero(AlfaT(r).Carteira())),
-    QK_R_NUMBER("agencia", 370, 5, AlfaNumero(AlfaC(r).Agencia(), true)),
-    QK_R_NUMBER("conta", 375, 7, AlfaNumero(AlfaC(r).Conta(), true)),
-    QK_R_NUMBER("digito da conta", 382, 1, AlfaNumero(AlfaC(r).ContaDigito, true)),
-    QK_R_NUMBER("nosso numero", 383, 11, r.banco.NossoNumeroRemessa(AlfaT(r)).numero),
-    QK_R_TEXT("digito do nosso numero", 394, 1, r.banco.NossoNumeroRemessa(AlfaT(r)).digito),
+    QK_R_NUMBER("carteira", 367, 3, AlfaNumero(T(r).Carteira())),
+    QK_R_NUMBER("agencia", 370, 5, AlfaNumero(C(r).Agencia(), true)),
+    QK_R_NUMBER("conta", 375, 7, AlfaNumero(C(r).Conta(), true)),
+    QK_R_NUMBER("digito da conta", 382, 1, AlfaNumero(C(r).ContaDigito, true)),
+    QK_R_NUMBER("nosso numero", 383, 11, r.banco.NossoNumeroRemessa(T(r)).numero),
+    QK_R_TEXT("digito do nosso numero", 394, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
     QK_R_SEQ,
 });
 
@@ -294,6 +293,11 @@ constexpr auto kAlfaEspecies = std::to_array<EspecieRow>({
 });
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoAlfa{
+    .tipo = TQkTipoCobranca::cobBancoAlfa, .numero = 25, .make = &Fabrica<TQkBancoAlfa>, .remessa400 = true,
+    .retorno400 = true, .retorno240 = true, .nome = "Banco Alfa"};
 
 TQkBancoAlfa::TQkBancoAlfa(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 25;

@@ -111,8 +111,6 @@ constexpr std::array<RestoDigito, 2> kRestoDigito{{{0, "0"}, {1, "X"}}};
 constexpr std::array<int, 11> kPesos{9, 8, 7, 6, 5, 4, 3, 2, 9, 8, 7};
 
 TQkBancoAmazonia& Bank(const Remessa& r) { return static_cast<TQkBancoAmazonia&>(r.banco); }
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 std::string Direita(const std::string& s, int n) { return PadLeft(Utf8Copy(RemoveAccents(s), 1, n), n, ' '); }
 std::string Especie(const TQkTitulo& t) {
     const std::string_view codigo = CodigoDaEspecie(kAmazoniaEspecies240, t.EspecieDoc);
@@ -276,6 +274,18 @@ const layout::RetornoLayout kRetorno240Layout{.length = 240,
                                               .cedente = &Cedente240};
 
 } // namespace
+
+namespace {
+// What the bank takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesAmazonia[] = {
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 4, .maximo = 7},
+};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoAmazonia{
+    .tipo = TQkTipoCobranca::cobBancoDaAmazonia, .numero = 3, .make = &Fabrica<TQkBancoAmazonia>, .remessa240 = true,
+    .retorno400 = true, .retorno240 = true, .nome = "Banco da Amazônia", .necessidades = kNecessidadesAmazonia};
 
 TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 3;

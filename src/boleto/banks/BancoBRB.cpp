@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoBRB.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/CodeRows.h"
 #include "boleto/layout/Cnab400.h"
@@ -40,8 +41,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& BrbT(const Remessa& r) { return *r.titulo; }
-const TQkCedente& BrbC(const Remessa& r) { return r.boleto.Cedente(); }
 
 constexpr auto kBrbEspecies = std::to_array<EspecieRow>({{"DM", "21"}, {"NP", "22"}, {"RC", "25"}, {"DP", "31"}});
 
@@ -64,11 +63,11 @@ std::string BrbConvenio(const TQkCedente& c) {
 
 // Modalities 1 and 2 send the printed nosso número (one that is not a number counts as 1); others send zeros.
 std::string BrbCampoNossoNumero(const Remessa& r) {
-    const std::string m = Trim(BrbC(r).Modalidade);
+    const std::string m = Trim(C(r).Modalidade);
     const bool numero = !m.empty() && m.size() < 10 && IsDigits(m);
     const int modalidade = numero ? std::stoi(m) : 1;
     if (modalidade != 1 && modalidade != 2) return std::string(12, '0');
-    return r.banco.TextoNossoNumero(BrbT(r));
+    return r.banco.TextoNossoNumero(T(r));
 }
 
 // The two instruction slots, each a code and its days: interest and fine first, then the
@@ -102,8 +101,8 @@ std::string BrbMulta(const TQkTitulo& t) { return std::to_string(std::llround(t.
 
 constexpr auto kBrbHeader400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 9, "DCB001075"),
-    QK_R_NUMBER("agencia", 10, 3, OnlyDigits(BrbC(r).Agencia())),
-    QK_R_NUMBER("conta", 13, 6, OnlyDigits(BrbC(r).Conta())),
+    QK_R_NUMBER("agencia", 10, 3, OnlyDigits(C(r).Agencia())),
+    QK_R_NUMBER("conta", 13, 6, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 19, 1, r.banco.TextoDigitoConta()),
     QK_R_NUMBER("data de gravacao", 20, 8, FormatDateTime("yyyymmdd", r.boleto.Agora())),
     QK_R_NUMBER("hora de gravacao", 28, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
@@ -113,38 +112,38 @@ constexpr auto kBrbHeader400 = std::to_array<RemessaField>({
 // Its texts upper-cased accents included, as the bank reads them.
 constexpr auto kBrbDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 2, "01"),
-    QK_R_NUMBER("agencia", 3, 3, BrbC(r).Agencia()),
-    QK_R_NUMBER("conta", 6, 6, BrbC(r).Conta()),
+    QK_R_NUMBER("agencia", 3, 3, C(r).Agencia()),
+    QK_R_NUMBER("conta", 6, 6, C(r).Conta()),
     QK_R_TEXT("digito da conta", 12, 1, r.banco.TextoDigitoConta()),
-    QK_R_TEXT("CNPJ/CPF do pagador", 13, 14, OnlyDigits(BrbT(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 27, 35, UpperCase(BrbT(r).Sacado.NomeSacado)),
-    QK_R_TEXT("endereco do pagador", 62, 35, UpperCase(BrbEndereco(BrbT(r).Sacado))),
-    QK_R_TEXT("cidade do pagador", 97, 15, UpperCase(BrbT(r).Sacado.Cidade)),
-    QK_R_TEXT("UF do pagador", 112, 2, UpperCase(BrbT(r).Sacado.UF)),
-    QK_R_NUMBER_RIGHT("CEP do pagador", 114, 8, OnlyDigits(BrbT(r).Sacado.CEP)),
-    QK_R_TEXT("tipo do pagador", 122, 1, BrbTipoPagador(BrbT(r))),
-    QK_R_TEXT("seu numero", 123, 13, UpperCase(BrbT(r).SeuNumero)),
-    QK_R_TEXT("modalidade", 136, 1, BrbC(r).Modalidade.empty() ? std::string(" ") : BrbC(r).Modalidade.substr(0, 1)),
-    QK_R_DATE8("data do documento", 137, BrbT(r).DataDocumento),
-    QK_R_NUMBER("especie", 145, 2, BrbEspecie(BrbT(r))),
+    QK_R_TEXT("CNPJ/CPF do pagador", 13, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 27, 35, UpperCase(T(r).Sacado.NomeSacado)),
+    QK_R_TEXT("endereco do pagador", 62, 35, UpperCase(BrbEndereco(T(r).Sacado))),
+    QK_R_TEXT("cidade do pagador", 97, 15, UpperCase(T(r).Sacado.Cidade)),
+    QK_R_TEXT("UF do pagador", 112, 2, UpperCase(T(r).Sacado.UF)),
+    QK_R_NUMBER_RIGHT("CEP do pagador", 114, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("tipo do pagador", 122, 1, BrbTipoPagador(T(r))),
+    QK_R_TEXT("seu numero", 123, 13, UpperCase(T(r).SeuNumero)),
+    QK_R_TEXT("modalidade", 136, 1, C(r).Modalidade.empty() ? std::string(" ") : C(r).Modalidade.substr(0, 1)),
+    QK_R_DATE8("data do documento", 137, T(r).DataDocumento),
+    QK_R_NUMBER("especie", 145, 2, BrbEspecie(T(r))),
     QK_R_CONST("fixo", 147, 7, "0002070"),
-    QK_R_TEXT("convenio", 154, 4, BrbConvenio(BrbC(r))),
+    QK_R_TEXT("convenio", 154, 4, BrbConvenio(C(r))),
     QK_R_BLANKS(158, 30),
-    QK_R_DATE8("vencimento", 188, BrbT(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 196, 14, BrbT(r).ValorDocumento()),
+    QK_R_DATE8("vencimento", 188, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 196, 14, T(r).ValorDocumento()),
     QK_R_NUMBER("nosso numero", 210, 12, BrbCampoNossoNumero(r)),
-    QK_R_NUMBER("codigo de juros", 222, 2, BrbT(r).ValorMoraJuros > Money() ? "50" : "00"),
-    QK_R_AMOUNT("juros de mora", 224, 14, BrbT(r).ValorMoraJuros),
-    QK_R_AMOUNT("abatimento", 238, 14, BrbT(r).ValorAbatimento),
-    QK_R_NUMBER("codigo do desconto", 252, 2, BrbT(r).ValorDesconto > Money() ? "53" : "00"),
-    QK_R_DATE8("data do desconto", 254, BrbT(r).ValorDesconto > Money() ? BrbT(r).DataDesconto : DateTime()),
-    QK_R_AMOUNT("valor do desconto", 262, 14, BrbT(r).ValorDesconto),
-    QK_R_NUMBER("primeira instrucao", 276, 2, BrbInstrucoesDe(BrbT(r)).codigo[0]),
-    QK_R_NUMBER("dias da primeira instrucao", 278, 2, BrbInstrucoesDe(BrbT(r)).dias[0]),
-    QK_R_NUMBER("segunda instrucao", 280, 2, BrbInstrucoesDe(BrbT(r)).codigo[1]),
-    QK_R_NUMBER("dias da segunda instrucao", 282, 2, BrbInstrucoesDe(BrbT(r)).dias[1]),
-    QK_R_NUMBER("percentual da multa", 284, 5, BrbMulta(BrbT(r))),
-    QK_R_TEXT("nome do beneficiario", 289, 40, UpperCase(BrbC(r).Nome)),
+    QK_R_NUMBER("codigo de juros", 222, 2, T(r).ValorMoraJuros > Money() ? "50" : "00"),
+    QK_R_AMOUNT("juros de mora", 224, 14, T(r).ValorMoraJuros),
+    QK_R_AMOUNT("abatimento", 238, 14, T(r).ValorAbatimento),
+    QK_R_NUMBER("codigo do desconto", 252, 2, T(r).ValorDesconto > Money() ? "53" : "00"),
+    QK_R_DATE8("data do desconto", 254, T(r).ValorDesconto > Money() ? T(r).DataDesconto : DateTime()),
+    QK_R_AMOUNT("valor do desconto", 262, 14, T(r).ValorDesconto),
+    QK_R_NUMBER("primeira instrucao", 276, 2, BrbInstrucoesDe(T(r)).codigo[0]),
+    QK_R_NUMBER("dias da primeira instrucao", 278, 2, BrbInstrucoesDe(T(r)).dias[0]),
+    QK_R_NUMBER("segunda instrucao", 280, 2, BrbInstrucoesDe(T(r)).codigo[1]),
+    QK_R_NUMBER("dias da segunda instrucao", 282, 2, BrbInstrucoesDe(T(r)).dias[1]),
+    QK_R_NUMBER("percentual da multa", 284, 5, BrbMulta(T(r))),
+    QK_R_TEXT("nome do beneficiario", 289, 40, UpperCase(C(r).Nome)),
     QK_R_BLANKS(329, 72),
 });
 
@@ -154,6 +153,19 @@ const RemessaRecord kBrbDetalhe400Record{"detalhe", 400, kBrbDetalhe400};
 static_assert(layout::Tiles(kBrbDetalhe400, 400));
 
 } // namespace
+
+namespace {
+// What the bank takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesBRB[] = {
+    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 1, .obrigatorio = false},
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 4, .maximo = 20, .obrigatorio = false},
+};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoBRB{
+    .tipo = TQkTipoCobranca::cobBRB, .numero = 70, .make = &Fabrica<TQkBancoBRB>, .remessa400 = true,
+    .retorno400 = true, .nome = "BRB", .necessidades = kNecessidadesBRB};
 
 TQkBancoBRB::TQkBancoBRB(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 70;

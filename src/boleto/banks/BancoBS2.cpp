@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoBS2.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/CodigosInterBS2.h"
 #include "boleto/banks/CodigosItau.h"
@@ -23,15 +24,13 @@ using layout::RetornoDetalhe;
 using layout::RetornoHeader;
 namespace detail = layout::detail;
 
-const TQkTitulo& BS2T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& BS2C(const Remessa& r) { return r.boleto.Cedente(); }
 
 constexpr auto kBS2Header = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_TEXT("CNPJ/CPF do beneficiario", 27, 14, OnlyDigits(BS2C(r).CNPJCPF())),
+    QK_R_TEXT("CNPJ/CPF do beneficiario", 27, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_BLANKS(41, 6),
-    QK_R_TEXT("nome da empresa", 47, 30, BS2C(r).Nome),
+    QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "218"),
     QK_R_CONST("nome do banco", 80, 15, "BS2"),
     QK_R_DATE8("data de gravacao", 95, r.boleto.Agora().Date()),
@@ -49,39 +48,39 @@ constexpr auto kBS2Detalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_ZEROS(2, 10),
     QK_R_BLANKS(12, 5),
-    QK_R_TEXT("tipo de inscricao", 17, 1, BS2C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2"),
+    QK_R_TEXT("tipo de inscricao", 17, 1, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2"),
     // the beneficiary's document, as the kind before it says
-    QK_R_NUMBER("CNPJ/CPF do beneficiario", 18, 14, OnlyDigits(BS2C(r).CNPJCPF())),
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 18, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_BLANKS(32, 3),
     QK_R_ZEROS(35, 25),
-    QK_R_TEXT("nosso numero", 60, 11, r.banco.TextoNossoNumero(BS2T(r))),
+    QK_R_TEXT("nosso numero", 60, 11, r.banco.TextoNossoNumero(T(r))),
     QK_R_ZEROS(71, 10),
     QK_R_BLANKS(81, 27),
     QK_R_CONST("carteira", 108, 2, "21"),
-    QK_R_TEXT("ocorrencia", 110, 2, BS2T(r).OcorrenciaOriginal.Tipo == K::RemessaBaixar ? "09" : "01"),
-    QK_R_TEXT("numero do documento", 112, 10, ZerosAEsquerda(BS2T(r).NumeroDocumento, 10)),
-    QK_R_DATE8("vencimento", 122, BS2T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 130, 13, BS2T(r).ValorDocumento()),
+    QK_R_TEXT("ocorrencia", 110, 2, T(r).OcorrenciaOriginal.Tipo == K::RemessaBaixar ? "09" : "01"),
+    QK_R_TEXT("numero do documento", 112, 10, ZerosAEsquerda(T(r).NumeroDocumento, 10)),
+    QK_R_DATE8("vencimento", 122, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 130, 13, T(r).ValorDocumento()),
     QK_R_BLANKS(143, 5),
     QK_R_CONST("especie", 148, 3, "09N"),
-    QK_R_DATE8("data do documento", 151, BS2T(r).DataDocumento),
+    QK_R_DATE8("data do documento", 151, T(r).DataDocumento),
     QK_R_BLANKS(159, 2),
     QK_R_CONST("zero", 161, 1, "0"),
-    QK_R_AMOUNT("juros", 162, 12, BS2T(r).ValorMoraJuros),
-    QK_R_DATE8("data do desconto", 174, BS2T(r).ValorDesconto > Money() ? BS2T(r).DataDesconto : DateTime()),
-    QK_R_AMOUNT("desconto", 182, 13, BS2T(r).ValorDesconto),
-    QK_R_AMOUNT("multa", 195, 11, Money::FromDouble(BS2T(r).PercentualMulta > 0 ? BS2T(r).PercentualMulta : 0)),
-    QK_R_DATE8("data limite", 206, BS2T(r).Vencimento().IsEmpty() ? DateTime() : BS2T(r).Vencimento().AddDays(20)),
+    QK_R_AMOUNT("juros", 162, 12, T(r).ValorMoraJuros),
+    QK_R_DATE8("data do desconto", 174, T(r).ValorDesconto > Money() ? T(r).DataDesconto : DateTime()),
+    QK_R_AMOUNT("desconto", 182, 13, T(r).ValorDesconto),
+    QK_R_AMOUNT("multa", 195, 11, Money::FromDouble(T(r).PercentualMulta > 0 ? T(r).PercentualMulta : 0)),
+    QK_R_DATE8("data limite", 206, T(r).Vencimento().IsEmpty() ? DateTime() : T(r).Vencimento().AddDays(20)),
     QK_R_ZEROS(214, 5),
-    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(BS2T(r))),
-    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(BS2T(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 235, 40, RemoveAccents(BS2T(r).Sacado.NomeSacado)),
-    QK_R_TEXT("endereco do pagador", 275, 40, RemoveAccents(BS2T(r).Sacado.Logradouro)),
-    QK_R_TEXT("bairro do pagador", 315, 12, RemoveAccents(BS2T(r).Sacado.Bairro)),
-    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(BS2T(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do pagador", 335, 15, RemoveAccents(BS2T(r).Sacado.Cidade)),
-    QK_R_TEXT("UF do pagador", 350, 2, RemoveAccents(BS2T(r).Sacado.UF)),
-    QK_R_TEXT("avalista", 352, 40, RemoveAccents(BS2T(r).Sacado.SacadoAvalista.NomeAvalista)),
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, RemoveAccents(T(r).Sacado.NomeSacado)),
+    QK_R_TEXT("endereco do pagador", 275, 40, RemoveAccents(T(r).Sacado.Logradouro)),
+    QK_R_TEXT("bairro do pagador", 315, 12, RemoveAccents(T(r).Sacado.Bairro)),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 335, 15, RemoveAccents(T(r).Sacado.Cidade)),
+    QK_R_TEXT("UF do pagador", 350, 2, RemoveAccents(T(r).Sacado.UF)),
+    QK_R_TEXT("avalista", 352, 40, RemoveAccents(T(r).Sacado.SacadoAvalista.NomeAvalista)),
     QK_R_ZEROS(392, 3),
     QK_R_SEQ,
 });
@@ -151,6 +150,11 @@ const layout::RetornoLayout kBS2Layout{.length = 400,
                                        .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoBS2{
+    .tipo = TQkTipoCobranca::cobBS2, .numero = 218, .make = &Fabrica<TQkBancoBS2>, .remessa400 = true,
+    .retorno400 = true, .nome = "Banco BS2"};
 
 TQkBancoBS2::TQkBancoBS2(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 218;

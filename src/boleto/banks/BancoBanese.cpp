@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoBanese.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
@@ -20,8 +21,6 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 TQkBancoBanese& Banese(const Remessa& r) { return static_cast<TQkBancoBanese&>(r.banco); }
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 // The account as the bank prints and keys it: the number in eight digits and its digit.
 std::string BaneseConta(const TQkCedente& c) {
@@ -245,6 +244,12 @@ const RemessaRecord kBaneseTrailerLote240Record{"trailer de lote", 240, kBaneseT
 static_assert(layout::Tiles(kBaneseTrailerLote240, 240));
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoBanese{
+    .tipo = TQkTipoCobranca::cobBanese, .numero = 47, .make = &Fabrica<TQkBancoBanese>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
+    .nome = "Banese"};
 
 TQkBancoBanese::TQkBancoBanese(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 47;

@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoBanestes.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -58,8 +59,6 @@ constexpr std::array<OcorrenciaRow, 18> kRemessa240{{
     {K::RemessaPedidoDesagendamentoDebitoAutomatico, "35", {}},
 }};
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 // The account of both records: characters 2 to 12 of the account and its digit, digits only.
 std::string Conta(const Remessa& r) {
@@ -173,6 +172,19 @@ static_assert(layout::Tiles(kDetalhe, 400));
 int DigitoMod11(const std::string& digitos) { return WeightedModulus(digitos, 2, 13, kMod11).digit; }
 
 } // namespace
+
+namespace {
+// What the bank takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesBanestes[] = {
+    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 1, .obrigatorio = false},
+};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoBanestes{
+    .tipo = TQkTipoCobranca::cobBanestes, .numero = 21, .make = &Fabrica<TQkBancoBanestes>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
+    .nome = "Banestes", .necessidades = kNecessidadesBanestes};
 
 TQkBancoBanestes::TQkBancoBanestes(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 21;

@@ -21,8 +21,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 constexpr std::array<std::string_view, 24> kEspecies{"CH",  "DM",  "DMI", "DS", "DSI", "DR", "LC", "NCC",
                                                      "NCE", "NCI", "NCR", "NP", "NPR", "TM", "TS", "NS",

@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoBradesco.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -406,8 +407,6 @@ constexpr std::array<MotivoRow, 268> kMotivos{{
 // The digit of a nosso número by the remainder of its sum: 0 reads "0", 1 reads "P".
 constexpr std::array<RestoDigito, 2> kRestoDigito{{{0, "0"}, {1, "P"}}};
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 // The payer's CEP cut in its five and three digits; a CEP of any other length would repeat or lose digits.
 std::string Cep(const TQkTitulo& t) {
     const std::string cep = OnlyDigits(t.Sacado.CEP);
@@ -508,6 +507,11 @@ const RemessaRecord kSegmentoRRecord{"segmento R", 240, kSegmentoR, false};
 static_assert(layout::Tiles(kSegmentoR, 240));
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoBradesco{
+    .tipo = TQkTipoCobranca::cobBradesco, .numero = 237, .make = &Fabrica<TQkBancoBradesco>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Bradesco"};
 
 TQkBancoBradesco::TQkBancoBradesco(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 237;

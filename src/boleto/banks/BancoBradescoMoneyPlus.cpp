@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoBradescoMoneyPlus.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/UniprimeNortePR.h"
@@ -57,6 +58,11 @@ const layout::RemessaRecord& MoneyPlusSegmentoQ() {
 }
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoBradescoMoneyPlus{
+    .tipo = TQkTipoCobranca::cobMoneyPlus, .numero = 274, .make = &Fabrica<TQkBancoBradescoMoneyPlus>,
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Bradesco MoneyPlus"};
 
 TQkBancoBradescoMoneyPlus::TQkBancoBradescoMoneyPlus(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 274;

@@ -72,8 +72,6 @@ std::string Especie(const TQkTitulo& t) {
 }
 
 TQkBancoBrasil& Bank(const Remessa& r) { return static_cast<TQkBancoBrasil&>(r.banco); }
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 std::string Convenio(const Remessa& r) { return Trim(C(r).Convenio); }
 bool TemAvalista(const TQkTitulo& t) { return !t.Sacado.SacadoAvalista.CNPJCPF.empty(); }
 
@@ -485,6 +483,29 @@ std::string VariacaoCarteira(const TQkTitulo& t) {
     default: return {};
     }
 }
+
+namespace {
+// What the bank takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesBrasil[] = {
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 4, .maximo = 7},
+    {.campo = CampoBanco::Modalidade, .rotulo = "Variação da Carteira", .minimo = 1, .maximo = 3, .obrigatorio = false},
+};
+constexpr const char* kCarteirasBrasil[] = {"11", "12", "15", "16", "17", "18", "31", "51"};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoBrasil{
+    .tipo = TQkTipoCobranca::cobBancoDoBrasil, .numero = 1, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Banco do Brasil",
+    .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
+extern constexpr BancoRow kBancoBrasilWS{
+    .tipo = TQkTipoCobranca::cobBancoDoBrasilWS, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Banco do Brasil",
+    .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
+extern constexpr BancoRow kBancoBrasilAPI{
+    .tipo = TQkTipoCobranca::cobBancoDoBrasilAPI, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
+    .nome = "Banco do Brasil", .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
 
 TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 1;

@@ -23,8 +23,6 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 TQkBancoBrasil& Bank(const Remessa& r) { return static_cast<TQkBancoBrasil&>(r.banco); }
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
 // A one-character digit: the first, or "0" when there is none.
 

@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoC6.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/layout/Cnab400.h"
@@ -19,27 +20,25 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& C6T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C6C(const Remessa& r) { return r.boleto.Cedente(); }
 
 std::string C6PercentualMulta(const TQkTitulo& t) {
     return std::to_string(static_cast<int64_t>(std::nearbyint(TQkBancoC6::CalcularPercentualMulta(t))));
 }
 
-std::string C6Linha(const Remessa& r, size_t i) { return LinhaDe(C6T(r).Mensagem, i); }
+std::string C6Linha(const Remessa& r, size_t i) { return LinhaDe(T(r).Mensagem, i); }
 
 constexpr auto kC6Header = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 8, "COBRANCA"),
     QK_R_BLANKS(20, 7),
-    QK_R_TEXT("codigo da empresa", 27, 12, ZerosAEsquerda(C6C(r).CodigoCedente, 12)),
+    QK_R_TEXT("codigo da empresa", 27, 12, ZerosAEsquerda(C(r).CodigoCedente, 12)),
     QK_R_BLANKS(39, 8),
-    QK_R_TEXT("nome da empresa", 47, 30, C6C(r).Nome),
+    QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "336"),
     QK_R_BLANKS(80, 15),
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
     QK_R_BLANKS(101, 8),
-    QK_R_TEXT("conta", 109, 12, ZerosAEsquerda(C6C(r).Conta(), 12)),
+    QK_R_TEXT("conta", 109, 12, ZerosAEsquerda(C(r).Conta(), 12)),
     QK_R_BLANKS(121, 266),
     QK_R_NUMBER("numero da remessa", 387, 8, std::to_string(r.numeroRemessa)),
     QK_R_CONST("sequencial", 395, 6, "000001"),
@@ -47,48 +46,48 @@ constexpr auto kC6Header = std::to_array<RemessaField>({
 
 constexpr auto kC6Detalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
-    QK_R_TEXT("tipo de inscricao", 2, 2, C6C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
-    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C6C(r).CNPJCPF())),
-    QK_R_TEXT("conta", 18, 12, C6C(r).Conta()),
+    QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("conta", 18, 12, C(r).Conta()),
     QK_R_BLANKS(30, 8),
-    QK_R_TEXT("numero do documento", 38, 25, C6T(r).NumeroDocumento),
+    QK_R_TEXT("numero do documento", 38, 25, T(r).NumeroDocumento),
     QK_R_CONST("zero", 63, 1, "0"),
-    QK_R_NUMBER("nosso numero", 64, 10, C6T(r).NossoNumero()),
-    QK_R_TEXT("digito do nosso numero", 74, 1, r.banco.CalcularDigitoNossoNumero(C6T(r))),
+    QK_R_NUMBER("nosso numero", 64, 10, T(r).NossoNumero()),
+    QK_R_TEXT("digito do nosso numero", 74, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
     QK_R_BLANKS(75, 8),
     QK_R_CONST("banco", 83, 3, "336"),
     QK_R_BLANKS(86, 21),
-    QK_R_NUMBER("carteira", 107, 2, C6T(r).Carteira()),
-    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(C6T(r).OcorrenciaOriginal.Tipo)),
-    QK_R_TEXT("seu numero", 111, 10, C6T(r).SeuNumero),
-    QK_R_DATE6("vencimento", 121, C6T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 127, 13, C6T(r).ValorDocumento()),
+    QK_R_NUMBER("carteira", 107, 2, T(r).Carteira()),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("seu numero", 111, 10, T(r).SeuNumero),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_BLANKS(140, 8),
-    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(C6T(r))),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_CONST("aceite", 150, 1, "N"),
-    QK_R_DATE6("data do documento", 151, C6T(r).DataDocumento),
-    QK_R_NUMBER("instrucao de protesto", 157, 4, r.banco.CodigosInstrucao(C6T(r))),
-    QK_R_AMOUNT("juros", 161, 13, C6T(r).ValorMoraJuros),
-    QK_R_DATE6("data do desconto", 174, DataDesde2000(C6T(r).DataDesconto)),
-    QK_R_AMOUNT("desconto", 180, 13, C6T(r).ValorDesconto),
-    QK_R_DATE6("data da multa", 193, DataDesde2000(C6T(r).DataMulta)),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_NUMBER("instrucao de protesto", 157, 4, r.banco.CodigosInstrucao(T(r))),
+    QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
+    QK_R_DATE6("data do desconto", 174, DataDesde2000(T(r).DataDesconto)),
+    QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_DATE6("data da multa", 193, DataDesde2000(T(r).DataMulta)),
     QK_R_BLANKS(199, 7),
-    QK_R_AMOUNT("abatimento", 206, 13, C6T(r).ValorAbatimento),
-    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(C6T(r))),
-    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(C6T(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 235, 40, C6T(r).Sacado.NomeSacado),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 275, 40,
-              LogradouroNumeroComplemento(C6T(r).Sacado)),
-    QK_R_TEXT("bairro do pagador", 315, 12, C6T(r).Sacado.Bairro),
-    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(C6T(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do pagador", 335, 15, C6T(r).Sacado.Cidade),
-    QK_R_TEXT("UF do pagador", 350, 2, C6T(r).Sacado.UF),
+              LogradouroNumeroComplemento(T(r).Sacado)),
+    QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
     QK_R_BLANKS(352, 30),
-    QK_R_TEXT("codigo da multa", 382, 1, C6T(r).PercentualMulta > 0 ? "2" : "0"),
-    QK_R_NUMBER("percentual de multa", 383, 2, C6PercentualMulta(C6T(r))),
+    QK_R_TEXT("codigo da multa", 382, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
+    QK_R_NUMBER("percentual de multa", 383, 2, C6PercentualMulta(T(r))),
     QK_R_BLANKS(385, 1),
-    QK_R_DATE6("data dos juros", 386, DataDesde2000(C6T(r).DataMoraJuros)),
-    QK_R_NUMBER("dias de protesto", 392, 2, std::to_string(C6T(r).DiasDeProtesto())),
+    QK_R_DATE6("data dos juros", 386, DataDesde2000(T(r).DataMoraJuros)),
+    QK_R_NUMBER("dias de protesto", 392, 2, std::to_string(T(r).DiasDeProtesto())),
     QK_R_BLANKS(394, 1),
     QK_R_SEQ,
 });
@@ -100,9 +99,9 @@ constexpr auto kC6Mensagem = std::to_array<RemessaField>({
     QK_R_TEXT("mensagem 3", 162, 80, C6Linha(r, 2)),
     QK_R_TEXT("mensagem 4", 242, 80, C6Linha(r, 3)),
     QK_R_BLANKS(322, 44),
-    QK_R_TEXT("seu numero", 366, 10, C6T(r).SeuNumero),
-    QK_R_DATE6("vencimento", 376, C6T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 382, 13, C6T(r).ValorDocumento()),
+    QK_R_TEXT("seu numero", 366, 10, T(r).SeuNumero),
+    QK_R_DATE6("vencimento", 376, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 382, 13, T(r).ValorDocumento()),
     QK_R_SEQ,
 });
 
@@ -337,6 +336,12 @@ constexpr auto kC6MotivosComuns = std::to_array<MotivoRow>({
 });
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoC6{
+    .tipo = TQkTipoCobranca::cobBancoC6, .numero = 336, .make = &Fabrica<TQkBancoC6>, .remessa400 = true,
+    .retorno400 = true, .retorno240 = true, .nome = "C6 Bank",
+    .naoAtendido = "o campo livre do C6 tem 24 dígitos, um a menos que o código de barras pede"};
 
 TQkBancoC6::TQkBancoC6(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 336;

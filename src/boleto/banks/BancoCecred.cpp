@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoCecred.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
@@ -21,8 +22,6 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 const TQkBancoCecred& Cecred(const Remessa& r) { return static_cast<const TQkBancoCecred&>(r.banco); }
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 
 // The nosso número's significant digits; more than the nine the bank keeps would make two titles one.
@@ -266,6 +265,11 @@ const RemessaRecord kCecredSegmentoRRecord{"segmento R", 240, kCecredSegmentoR, 
 static_assert(layout::Tiles(kCecredSegmentoR, 240));
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoCecred{
+    .tipo = TQkTipoCobranca::cobBancoCECRED, .numero = 85, .make = &Fabrica<TQkBancoCecred>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .nome = "Cecred"};
 
 TQkBancoCecred::TQkBancoCecred(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 85;

@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoCitiBank.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -28,8 +29,6 @@ constexpr std::array<OcorrenciaRow, 6> kCitiRemessa{{
     {K::RemessaSustarProtesto, "11", {}},
 }};
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 std::string CitiEndereco(const TQkSacado& s) {
     return Trim(s.Logradouro + (s.Numero.empty() ? std::string() : ", " + s.Numero));
@@ -114,6 +113,11 @@ const RemessaRecord kCitiSegmentoQRecord{"segmento Q", 240, kCitiSegmentoQ, fals
 static_assert(layout::Tiles(kCitiSegmentoQ, 240));
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoCitiBank{
+    .tipo = TQkTipoCobranca::cobCitiBank, .numero = 745, .make = &Fabrica<TQkBancoCitiBank>, .remessa240 = true,
+    .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true, .nome = "Citibank"};
 
 TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 745;

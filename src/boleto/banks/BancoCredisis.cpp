@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoCredisis.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBrasil.h"
 #include "boleto/layout/Cnab240.h"
@@ -42,8 +43,6 @@ constexpr std::array<EspecieRow, 25> kCredisisEspecies{{
 }};
 
 TQkBancoCredisis& Bank(const Remessa& r) { return static_cast<TQkBancoCredisis&>(r.banco); }
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 std::string CredisisConvenio(const Remessa& r) { return Trim(C(r).Convenio); }
 
 std::string DescontoCredisis(const TQkTitulo& t) {
@@ -311,6 +310,19 @@ const RemessaRecord kCredisisTrailerArquivo240Record{"trailer de arquivo", 240, 
 static_assert(layout::Tiles(kCredisisTrailerArquivo240, 240));
 
 } // namespace
+
+namespace {
+// What the bank takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesCredisis[] = {
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 7, .obrigatorio = false},
+};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoCredisis{
+    .tipo = TQkTipoCobranca::cobCrediSIS, .numero = 97, .make = &Fabrica<TQkBancoCredisis>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "CrediSIS",
+    .necessidades = kNecessidadesCredisis};
 
 TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 97;

@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoCresol.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
@@ -21,8 +22,6 @@ using layout::RetornoDetalhe;
 using layout::RetornoHeader;
 namespace detail = layout::detail;
 
-const TQkTitulo& CresolT(const Remessa& r) { return *r.titulo; }
-const TQkCedente& CresolC(const Remessa& r) { return r.boleto.Cedente(); }
 
 // The payer's kind by the length of its document, for the file only.
 bool CresolPessoaJuridica(const TQkTitulo& t) { return OnlyDigits(t.Sacado.CNPJCPF).size() > 11; }
@@ -53,27 +52,27 @@ bool CresolProtesta(const TQkTitulo& t) {
 
 // The movement code of the title's occurrence as the bank's remittance writes it.
 #define QK_CRESOL_MOVIMENTO                                                                                   \
-    QK_R_NUMBER("movimento", 16, 2, r.banco.TipoOcorrenciaToCodRemessa(CresolT(r).OcorrenciaOriginal.Tipo))
+    QK_R_NUMBER("movimento", 16, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo))
 
 constexpr auto kCresolPRows = std::to_array<RemessaField>({
     QK_CRESOL_MOVIMENTO,
     QK_R_CONST("zero", 23, 1, "0"),
     QK_R_BLANKS(37, 1),
     QK_R_ZEROS(38, 8),
-    QK_R_TEXT("nosso numero", 46, 12, ZerosAEsquerda(CresolNossoNumero240(r.banco, CresolT(r)), 12)),
-    QK_R_TEXT("carteira", 58, 1, PrimeiroOu(CresolT(r).Carteira(), ' ')),
+    QK_R_TEXT("nosso numero", 46, 12, ZerosAEsquerda(CresolNossoNumero240(r.banco, T(r)), 12)),
+    QK_R_TEXT("carteira", 58, 1, PrimeiroOu(T(r).Carteira(), ' ')),
     QK_R_ZEROS(59, 2),
-    QK_R_TEXT("emissao", 61, 1, CresolEmissao(CresolC(r))),
-    QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoEmissao(CresolT(r))),
-    QK_R_TEXT("codigo de juros", 118, 1, TQkBancoCresol::CodigoMora240(CresolT(r))),
-    QK_R_NUMBER("data dos juros", 119, 8, r.banco.TextoDataMoraJuros({CresolT(r), "ddmmyyyy"})),
-    QK_R_AMOUNT("juros", 127, 15, CresolT(r).ValorMoraJuros),
-    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(CresolT(r).TipoDesconto)),
-    QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({CresolT(r), "ddmmyyyy"})),
-    QK_R_AMOUNT("desconto", 151, 15, CresolT(r).ValorDesconto > Money() ? CresolT(r).ValorDesconto : Money()),
-    QK_R_TEXT("codigo de protesto", 221, 1, CresolProtesta(CresolT(r)) ? "1" : "3"),
+    QK_R_TEXT("emissao", 61, 1, CresolEmissao(C(r))),
+    QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoEmissao(T(r))),
+    QK_R_TEXT("codigo de juros", 118, 1, TQkBancoCresol::CodigoMora240(T(r))),
+    QK_R_NUMBER("data dos juros", 119, 8, r.banco.TextoDataMoraJuros({T(r), "ddmmyyyy"})),
+    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
+    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
+    QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
+    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
+    QK_R_TEXT("codigo de protesto", 221, 1, CresolProtesta(T(r)) ? "1" : "3"),
     QK_R_NUMBER("dias de protesto", 222, 2,
-                CresolProtesta(CresolT(r)) ? std::to_string(CresolT(r).DiasDeProtesto()) : std::string()),
+                CresolProtesta(T(r)) ? std::to_string(T(r).DiasDeProtesto()) : std::string()),
     QK_R_CONST("zero", 224, 1, "0"),
     QK_R_BLANKS(225, 3),
     QK_R_CONST("contrato", 230, 11, "0000000000"),
@@ -82,11 +81,11 @@ constexpr auto kCresolP = layout::Overlay<layout::cnab240::kSegmentP, kCresolPRo
 
 constexpr auto kCresolQRows = std::to_array<RemessaField>({
     QK_CRESOL_MOVIMENTO,
-    QK_R_TEXT("tipo de pagador", 18, 1, CresolPessoaJuridica(CresolT(r)) ? "2" : "1"),
+    QK_R_TEXT("tipo de pagador", 18, 1, CresolPessoaJuridica(T(r)) ? "2" : "1"),
     QK_R_TEXT("endereco do pagador", 74, 40,
-              LogradouroNumeroComplemento(CresolT(r).Sacado)),
+              LogradouroNumeroComplemento(T(r).Sacado)),
     // the CEP's digits: a hyphen would cut its last one
-    QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(CresolT(r).Sacado.CEP)),
+    QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_ZEROS(154, 16),
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
@@ -195,6 +194,12 @@ const layout::RetornoLayout kCresolRetorno240{.length = 240,
                                               .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoCresol{
+    .tipo = TQkTipoCobranca::cobBancoCresol, .numero = 133, .make = &Fabrica<TQkBancoCresol>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Cresol", .feminino = true,
+    .necessidades = kNecessidadesCresol};
 
 TQkBancoCresol::TQkBancoCresol(TQkBanco& owner) : TQkBancoCresolSCRS(owner) {
     Nome = "Cresol";

@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoCresolSCRS.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -314,8 +315,6 @@ constexpr std::array<EspecieRow, 14> kCresolEspecies{{
     {"ND", "19"}, {"WR", "26"}, {"DE", "27"}, {"DAM", "28"}, {"DU", "29"}, {"EC", "30"}, {"OU", "99"},
 }};
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 // A number as its digits read, leading zeros dropped ("" reads 0).
 std::string NumeroCresol(std::string_view s) {
@@ -434,6 +433,12 @@ const std::array<layout::RetornoRegistro, 1> kCresolSCRSRegistros{{
 }};
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoCresolSCRS{
+    .tipo = TQkTipoCobranca::cobBancoCresolSCRS, .make = &Fabrica<TQkBancoCresolSCRS>, .remessa400 = true,
+    .retorno400 = true, .retorno240 = true, .nome = "Cresol SC/RS", .feminino = true,
+    .necessidades = kNecessidadesCresol};
 
 TQkBancoCresolSCRS::TQkBancoCresolSCRS(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 237;

@@ -1,7 +1,13 @@
 #pragma once
+#include "boleto/Banco.h"
 #include "boleto/BancoClass.h"
 
 namespace qk::boleto {
+
+// What the beneficiary of Cresol SC/RS and Cresol needs beyond branch and account.
+inline constexpr NecessidadeBanco kNecessidadesCresol[] = {
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20},
+};
 
 // Cresol SC/RS: collects through Bradesco (bank 237, correspondent 133) with
 // its own CNAB 400 records and reasons. Every record takes the bank's number,

@@ -1,6 +1,8 @@
 #include "boleto/banks/BancoDaycoval.h"
+
 #include "boleto/banks/CodigosItau.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"
@@ -77,8 +79,6 @@ constexpr std::array<std::string_view, 18> kDaycovalCarteirasSemAgencia{{
     "112", "212", "166", "113", "126", "131", "145", "150", "168",
 }};
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 // The nosso número in the bank's ten digits.
 std::string Daycoval10(const TQkTitulo& t) { return PadLeft(t.NossoNumero(), 10, '0'); }
 std::string DaycovalPessoa(TQkPessoa p) { return p == TQkPessoa::pFisica ? "01" : p == TQkPessoa::pJuridica ? "02" : "03"; }
@@ -208,6 +208,18 @@ const layout::RetornoLayout kDaycovalRetornoLayout{.length = 400,
                                              .cedente = &CedenteDaycoval};
 
 } // namespace
+
+namespace {
+// What the bank takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesDaycoval[] = {
+    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7, .maximo = 7},
+};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoDaycoval{
+    .tipo = TQkTipoCobranca::cobDaycoval, .numero = 707, .make = &Fabrica<TQkBancoDaycoval>, .remessa400 = true,
+    .retorno400 = true, .nome = "Daycoval", .necessidades = kNecessidadesDaycoval};
 
 TQkBancoDaycoval::TQkBancoDaycoval(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 707;

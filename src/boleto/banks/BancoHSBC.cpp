@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoHSBC.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -61,8 +62,6 @@ std::string HsbcNumero(int64_t valor, size_t largura, std::string_view campo, co
     return HsbcNumero(std::to_string(valor < 0 ? -valor : valor), largura, campo, t);
 }
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 std::string ContaEDigito(const Remessa& r) { return OnlyDigits(C(r).Conta()) + C(r).ContaDigito; }
 // Blanks without a protest; days that do not fit are refused.
 std::string DiasProtesto(const TQkTitulo& t) {
@@ -152,6 +151,21 @@ const RemessaRecord kHsbcDetalheRecord{"detalhe", 400, kHsbcDetalhe};
 static_assert(layout::Tiles(kHsbcDetalhe, 400));
 
 } // namespace
+
+namespace {
+// What the bank takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesHSBC[] = {
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 7},
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 5, .obrigatorio = false},
+};
+constexpr const char* kCarteirasHSBC[] = {"CSB", "CNR"};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoHSBC{
+    .tipo = TQkTipoCobranca::cobHSBC, .numero = 399, .make = &Fabrica<TQkBancoHSBC>, .remessa400 = true,
+    .retorno400 = true, .retorno240 = true, .nome = "HSBC", .necessidades = kNecessidadesHSBC,
+    .carteiras = kCarteirasHSBC};
 
 TQkBancoHSBC::TQkBancoHSBC(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 9;

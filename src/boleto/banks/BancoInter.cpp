@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoInter.h"
 
+#include "boleto/Banco.h"
 #include "boleto/banks/CodigosInterBS2.h"
 #include "boleto/banks/CodigosItau.h"
 
@@ -25,8 +26,6 @@ using layout::RetornoDetalhe;
 using layout::RetornoHeader;
 namespace detail = layout::detail;
 
-const TQkTitulo& InterT(const Remessa& r) { return *r.titulo; }
-const TQkCedente& InterC(const Remessa& r) { return r.boleto.Cedente(); }
 
 // The fine in hundredths: of the currency when fixed, of a percent otherwise.
 std::string InterMultaCentesimos(const TQkTitulo& t) {
@@ -77,7 +76,7 @@ constexpr auto kInterHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
     QK_R_BLANKS(27, 20),
-    QK_R_TEXT("nome da empresa", 47, 30, InterC(r).Nome),
+    QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "077"),
     QK_R_CONST("nome do banco", 80, 15, "INTER"),
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
@@ -91,45 +90,45 @@ constexpr auto kInterDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_BLANKS(2, 19),
     QK_R_CONST("carteira", 21, 7, "1120001"),
-    QK_R_NUMBER("conta", 28, 10, InterC(r).Conta() + InterC(r).ContaDigito),
-    QK_R_TEXT("seu numero", 38, 25, InterT(r).SeuNumero),
+    QK_R_NUMBER("conta", 28, 10, C(r).Conta() + C(r).ContaDigito),
+    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_BLANKS(63, 3),
-    QK_R_TEXT("codigo da multa", 66, 1, CodigoDaMulta(InterT(r))),
+    QK_R_TEXT("codigo da multa", 66, 1, CodigoDaMulta(T(r))),
     QK_R_NUMBER("valor da multa", 67, 13,
-                CodigoDaMulta(InterT(r)) == "1" ? InterMultaCentesimos(InterT(r)) : std::string()),
+                CodigoDaMulta(T(r)) == "1" ? InterMultaCentesimos(T(r)) : std::string()),
     QK_R_NUMBER("percentual de multa", 80, 4,
-                CodigoDaMulta(InterT(r)) == "2" ? InterMultaCentesimos(InterT(r)) : std::string()),
-    QK_R_DATE6("data da multa", 84, InterT(r).PercentualMulta > 0 ? InterT(r).DataMulta : DateTime()),
+                CodigoDaMulta(T(r)) == "2" ? InterMultaCentesimos(T(r)) : std::string()),
+    QK_R_DATE6("data da multa", 84, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
     QK_R_ZEROS(90, 11),
     QK_R_BLANKS(101, 8),
     QK_R_CONST("ocorrencia", 109, 2, "01"),
-    QK_R_TEXT("numero do documento", 111, 10, InterT(r).NumeroDocumento),
-    QK_R_DATE6("vencimento", 121, InterT(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 127, 13, InterT(r).ValorDocumento()),
-    QK_R_NUMBER("dias apos o vencimento", 140, 2, InterDiasLimite(InterT(r))),
+    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_NUMBER("dias apos o vencimento", 140, 2, InterDiasLimite(T(r))),
     QK_R_BLANKS(142, 6),
-    QK_R_TEXT("especie", 148, 2, ADireita(InterT(r).EspecieDoc == "DM" ? "99" : InterT(r).EspecieDoc, 2)),
+    QK_R_TEXT("especie", 148, 2, ADireita(T(r).EspecieDoc == "DM" ? "99" : T(r).EspecieDoc, 2)),
     QK_R_CONST("aceite", 150, 1, "N"),
     QK_R_BLANKS(151, 9),
-    QK_R_TEXT("codigo de juros", 160, 1, InterJurosCodigo(InterT(r))),
+    QK_R_TEXT("codigo de juros", 160, 1, InterJurosCodigo(T(r))),
     QK_R_NUMBER("juros por dia", 161, 13,
-                InterJurosCodigo(InterT(r)) == "1" ? CentsText(InterT(r).ValorMoraJuros) : std::string()),
+                InterJurosCodigo(T(r)) == "1" ? CentsText(T(r).ValorMoraJuros) : std::string()),
     QK_R_NUMBER("taxa de juros", 174, 4,
-                InterJurosCodigo(InterT(r)) == "2" ? CentsText(InterT(r).ValorMoraJuros) : std::string()),
+                InterJurosCodigo(T(r)) == "2" ? CentsText(T(r).ValorMoraJuros) : std::string()),
     QK_R_NUMBER("data dos juros", 178, 6,
-                InterJurosCodigo(InterT(r)) == "0" ? std::string()
-                                                   : r.banco.TextoDataMoraJuros({InterT(r), "ddmmyy"})),
-    QK_R_TEXT("codigo de desconto", 184, 1, InterDesconto(InterT(r))),
-    QK_R_AMOUNT("desconto", 185, 13, InterT(r).ValorDesconto),
+                InterJurosCodigo(T(r)) == "0" ? std::string()
+                                                   : r.banco.TextoDataMoraJuros({T(r), "ddmmyy"})),
+    QK_R_TEXT("codigo de desconto", 184, 1, InterDesconto(T(r))),
+    QK_R_AMOUNT("desconto", 185, 13, T(r).ValorDesconto),
     QK_R_ZEROS(198, 4),
-    QK_R_DATE6("data do desconto", 202, InterT(r).ValorDesconto > Money() ? InterT(r).DataDesconto : DateTime()),
-    QK_R_AMOUNT("abatimento", 208, 13, InterT(r).ValorAbatimento),
-    QK_R_TEXT("tipo de pagador", 221, 2, r.banco.CodigoTipoSacado(InterT(r))),
-    QK_R_NUMBER("CNPJ/CPF do pagador", 223, 14, OnlyDigits(InterT(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 237, 40, RemoveAccents(InterT(r).Sacado.NomeSacado)),
-    QK_R_TEXT("endereco do pagador", 277, 40, InterEndereco(InterT(r).Sacado)),
-    QK_R_NUMBER("CEP do pagador", 317, 8, OnlyDigits(InterT(r).Sacado.CEP)),
-    QK_R_TEXT("mensagem", 325, 70, InterMensagem(InterT(r))),
+    QK_R_DATE6("data do desconto", 202, T(r).ValorDesconto > Money() ? T(r).DataDesconto : DateTime()),
+    QK_R_AMOUNT("abatimento", 208, 13, T(r).ValorAbatimento),
+    QK_R_TEXT("tipo de pagador", 221, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 223, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 237, 40, RemoveAccents(T(r).Sacado.NomeSacado)),
+    QK_R_TEXT("endereco do pagador", 277, 40, InterEndereco(T(r).Sacado)),
+    QK_R_NUMBER("CEP do pagador", 317, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("mensagem", 325, 70, InterMensagem(T(r))),
     QK_R_SEQ,
 });
 
@@ -199,6 +198,11 @@ const layout::RetornoLayout kInterLayout{.length = 400,
                                          .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoInter{
+    .tipo = TQkTipoCobranca::cobBancoInter, .numero = 77, .make = &Fabrica<TQkBancoInter>, .remessa400 = true,
+    .retorno400 = true, .numeraArquivoPelaRemessa = true, .nome = "Banco Inter"};
 
 TQkBancoInter::TQkBancoInter(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 77;

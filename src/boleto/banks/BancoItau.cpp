@@ -1,6 +1,8 @@
 #include "boleto/banks/BancoItau.h"
+
 #include "boleto/banks/CodigosItau.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -68,8 +70,6 @@ bool Em(std::string_view s, const std::array<std::string_view, N>& list) {
 }
 
 TQkBancoItau& Bank(const Remessa& r) { return static_cast<TQkBancoItau&>(r.banco); }
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
 std::string Endereco(const std::string& logradouro, const std::string& numero, const std::string& complemento) {
     return logradouro + " " + numero + " " + complemento;
@@ -230,6 +230,11 @@ const RemessaRecord kRegistro62Record{"mensagem", 400, kRegistro62};
 static_assert(layout::Tiles(kRegistro62, 400));
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoItau{
+    .tipo = TQkTipoCobranca::cobItau, .numero = 341, .make = &Fabrica<TQkBancoItau>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .nome = "Itaú"};
 
 TQkBancoItau::TQkBancoItau(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 341;

@@ -21,8 +21,6 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 TQkBancoItau& Bank(const Remessa& r) { return static_cast<TQkBancoItau&>(r.banco); }
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
 
 constexpr auto kSegmentoPRows = std::to_array<RemessaField>({

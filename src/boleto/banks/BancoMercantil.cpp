@@ -1,7 +1,9 @@
 #include "boleto/banks/BancoMercantil.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -24,8 +26,6 @@ constexpr std::array<OcorrenciaRow, 4> kRemessaOcorrencias{{
 }};
 
 TQkBancoMercantil& Bank(const Remessa& r) { return static_cast<TQkBancoMercantil&>(r.banco); }
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 constexpr auto kHeader = std::to_array<RemessaField>({
     {.name = "identificacao", .pos = 1, .size = 11, .kind = Kind::Constant, .constant = "01REMESSA01"},
@@ -125,6 +125,11 @@ const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
 static_assert(layout::Tiles(kDetail, 400));
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoMercantil{
+    .tipo = TQkTipoCobranca::cobBancoMercantil, .numero = 389, .make = &Fabrica<TQkBancoMercantil>,
+    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Banco Mercantil do Brasil"};
 
 TQkBancoMercantil::TQkBancoMercantil(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 389;

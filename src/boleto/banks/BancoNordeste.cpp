@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoNordeste.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoHSBC.h"
 #include "boleto/layout/Cnab400.h"
@@ -35,8 +36,6 @@ constexpr auto kNordesteEspecies = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"},
 });
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 // The whole part of the fine's percentage; a fixed fine is its share of the amount.
 std::string PercentualMulta(const TQkTitulo& t) {
@@ -139,6 +138,11 @@ const RemessaRecord kNordesteDetalheRecord{"detalhe", 400, kNordesteDetalhe};
 static_assert(layout::Tiles(kNordesteDetalhe, 400));
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoNordeste{
+    .tipo = TQkTipoCobranca::cobBancoDoNordeste, .numero = 4, .make = &Fabrica<TQkBancoNordeste>, .remessa400 = true,
+    .retorno400 = true, .nome = "Banco do Nordeste"};
 
 TQkBancoNordeste::TQkBancoNordeste(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 4;

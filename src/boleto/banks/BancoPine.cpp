@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoPine.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -19,8 +20,6 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 TQkBancoPine& Pine(const Remessa& r) { return static_cast<TQkBancoPine&>(r.banco); }
-const TQkTitulo& PineT(const Remessa& r) { return *r.titulo; }
-const TQkCedente& PineC(const Remessa& r) { return r.boleto.Cedente(); }
 
 constexpr auto kPineEspecies = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"CH", "03"}, {"LC", "04"}, {"RE", "05"}, {"AS", "08"}, {"DS", "12"}, {"CD", "31"},
@@ -62,8 +61,8 @@ std::string PineEndereco(const std::string& logradouro, const std::string& numer
 }
 
 std::string PineLinhaMensagem(const Remessa& r, size_t i) {
-    const size_t linha = (PineInstrucao94(PineT(r)) ? 1 : 0) + i;
-    return linha < 5 ? LinhaDe(PineT(r).Mensagem, linha) : std::string();
+    const size_t linha = (PineInstrucao94(T(r)) ? 1 : 0) + i;
+    return linha < 5 ? LinhaDe(T(r).Mensagem, linha) : std::string();
 }
 
 std::string PinePessoa(bool fisica) { return fisica ? "01" : "02"; }
@@ -71,8 +70,8 @@ std::string PinePessoa(bool fisica) { return fisica ? "01" : "02"; }
 constexpr auto kPineHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_TEXT("codigo da empresa", 27, 20, PineC(r).CodigoCedente),
-    QK_R_TEXT("nome da empresa", 47, 30, PineC(r).Nome),
+    QK_R_TEXT("codigo da empresa", 27, 20, C(r).CodigoCedente),
+    QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "643"),
     QK_R_CONST("nome do banco", 80, 15, "BANCO PINE"),
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
@@ -82,44 +81,44 @@ constexpr auto kPineHeader = std::to_array<RemessaField>({
 
 constexpr auto kPineDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
-    QK_R_TEXT("tipo de inscricao", 2, 2, PinePessoa(PineC(r).TipoInscricao() == TQkPessoaCedente::pFisica)),
-    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(PineC(r).CNPJCPF())),
-    QK_R_TEXT("codigo da empresa", 18, 20, PineC(r).CodigoCedente),
-    QK_R_TEXT("numero do documento", 38, 25, PineT(r).NumeroDocumento),
-    QK_R_TEXT("nosso numero", 63, 27, Pine(r).NossoNumeroRemessa27(PineT(r))),
-    QK_R_TEXT("codigo da multa", 90, 1, PineCodigoMulta(PineT(r))),
-    QK_R_NUMBER("valor da multa", 91, 13, PineValorMulta(PineT(r))),
-    QK_R_NUMBER("dias da multa", 104, 2, PineDias(PineT(r), PineT(r).DataMulta)),
+    QK_R_TEXT("tipo de inscricao", 2, 2, PinePessoa(C(r).TipoInscricao() == TQkPessoaCedente::pFisica)),
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("codigo da empresa", 18, 20, C(r).CodigoCedente),
+    QK_R_TEXT("numero do documento", 38, 25, T(r).NumeroDocumento),
+    QK_R_TEXT("nosso numero", 63, 27, Pine(r).NossoNumeroRemessa27(T(r))),
+    QK_R_TEXT("codigo da multa", 90, 1, PineCodigoMulta(T(r))),
+    QK_R_NUMBER("valor da multa", 91, 13, PineValorMulta(T(r))),
+    QK_R_NUMBER("dias da multa", 104, 2, PineDias(T(r), T(r).DataMulta)),
     QK_R_BLANKS(106, 2),
-    QK_R_TEXT("carteira", 108, 1, Pine(r).CodigoCarteiraRemessa(PineT(r))),
-    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(PineT(r).OcorrenciaOriginal.Tipo)),
-    QK_R_TEXT("seu numero", 111, 10, PineT(r).SeuNumero.empty() ? PineT(r).NumeroDocumento : PineT(r).SeuNumero),
-    QK_R_DATE6("vencimento", 121, PineT(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 127, 13, PineT(r).ValorDocumento()),
+    QK_R_TEXT("carteira", 108, 1, Pine(r).CodigoCarteiraRemessa(T(r))),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("seu numero", 111, 10, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_CONST("banco", 140, 3, "643"),
     QK_R_CONST("agencia cobradora", 143, 5, "00000"),
-    QK_R_TEXT("especie", 148, 2, PineEspecie(PineT(r))),
-    QK_R_TEXT("aceite", 150, 1, r.banco.CodigoAceiteAN(PineT(r))),
-    QK_R_DATE6("data do documento", 151, PineT(r).DataDocumento),
-    QK_R_NUMBER("instrucao 1", 157, 2, Trim(PineT(r).Instrucao1)),
-    QK_R_NUMBER("instrucao 2", 159, 2, Trim(PineT(r).Instrucao2)),
-    QK_R_AMOUNT("juros", 161, 13, PineT(r).ValorMoraJuros),
-    QK_R_NUMBER("data do desconto", 174, 6, r.banco.TextoDataDesconto({PineT(r), "ddmmyy"})),
-    QK_R_AMOUNT("desconto", 180, 13, PineT(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 193, 13, PineT(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 206, 13, PineT(r).ValorAbatimento),
-    QK_R_TEXT("tipo de pagador", 219, 2, PinePessoa(PineT(r).Sacado.Pessoa == TQkPessoa::pFisica)),
-    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(PineT(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 235, 30, PineT(r).Sacado.NomeSacado),
+    QK_R_TEXT("especie", 148, 2, PineEspecie(T(r))),
+    QK_R_TEXT("aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_NUMBER("instrucao 1", 157, 2, Trim(T(r).Instrucao1)),
+    QK_R_NUMBER("instrucao 2", 159, 2, Trim(T(r).Instrucao2)),
+    QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
+    QK_R_NUMBER("data do desconto", 174, 6, r.banco.TextoDataDesconto({T(r), "ddmmyy"})),
+    QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_TEXT("tipo de pagador", 219, 2, PinePessoa(T(r).Sacado.Pessoa == TQkPessoa::pFisica)),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 30, T(r).Sacado.NomeSacado),
     QK_R_BLANKS(265, 10),
     QK_R_TEXT("endereco do pagador", 275, 40,
-              PineEndereco(PineT(r).Sacado.Logradouro, PineT(r).Sacado.Numero, PineT(r).Sacado.Complemento)),
-    QK_R_TEXT("bairro do pagador", 315, 12, PineT(r).Sacado.Bairro),
-    QK_R_TEXT("CEP do pagador", 327, 8, ADireita(OnlyDigits(PineT(r).Sacado.CEP), 8)),
-    QK_R_TEXT("cidade do pagador", 335, 15, PineT(r).Sacado.Cidade),
-    QK_R_TEXT("UF do pagador", 350, 2, PineT(r).Sacado.UF),
-    QK_R_TEXT("sacador avalista", 352, 40, PineCampoAvalista(PineT(r))),
-    QK_R_NUMBER("dias de protesto", 392, 2, PineDias(PineT(r), PineT(r).DataProtesto())),
+              PineEndereco(T(r).Sacado.Logradouro, T(r).Sacado.Numero, T(r).Sacado.Complemento)),
+    QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
+    QK_R_TEXT("CEP do pagador", 327, 8, ADireita(OnlyDigits(T(r).Sacado.CEP), 8)),
+    QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
+    QK_R_TEXT("sacador avalista", 352, 40, PineCampoAvalista(T(r))),
+    QK_R_NUMBER("dias de protesto", 392, 2, PineDias(T(r), T(r).DataProtesto())),
     QK_R_CONST("zero", 394, 1, "0"),
     QK_R_SEQ,
 });
@@ -137,7 +136,7 @@ constexpr auto kPineMensagem = std::to_array<RemessaField>({
 });
 #undef QK_PINE_LINHA
 
-const TQkSacadoAvalista& PineAvalista(const Remessa& r) { return PineT(r).Sacado.SacadoAvalista; }
+const TQkSacadoAvalista& PineAvalista(const Remessa& r) { return T(r).Sacado.SacadoAvalista; }
 
 constexpr auto kPineAvalista = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "5"),
@@ -174,6 +173,19 @@ constexpr auto kPineRemessa = std::to_array<OcorrenciaRow>({
 } // namespace
 
 CodeTables PineTabelas(); // PineRetorno.cpp
+
+namespace {
+// What the bank takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesPine[] = {
+    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7, .maximo = 7},
+};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoPine{
+    .tipo = TQkTipoCobranca::cobBancoPine, .numero = 643,
+    .porCarteira = {.carteira = 9, .tipo = TQkTipoCobranca::cobBancoPineBradesco}, .make = &Fabrica<TQkBancoPine>,
+    .remessa400 = true, .retorno400 = true, .nome = "Pine", .necessidades = kNecessidadesPine};
 
 TQkBancoPine::TQkBancoPine(TQkBanco& owner) : TQkBancoClass(owner) {
     Nome = "Pine";

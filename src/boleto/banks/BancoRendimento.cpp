@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoRendimento.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/layout/Cnab400.h"
@@ -24,8 +25,6 @@ using layout::RetornoDetalhe;
 using layout::RetornoHeader;
 namespace detail = layout::detail;
 
-const TQkTitulo& RendT(const Remessa& r) { return *r.titulo; }
-const TQkCedente& RendC(const Remessa& r) { return r.boleto.Cedente(); }
 
 std::string RendPagador(const TQkTitulo& t) {
     switch (t.Sacado.Pessoa) {
@@ -73,9 +72,9 @@ std::string RendDiasProtesto(const TQkTitulo& t) {
 constexpr auto kRendHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_TEXT("codigo da empresa", 27, 14, ZerosAEsquerda(RendC(r).CodigoCedente, 14)),
+    QK_R_TEXT("codigo da empresa", 27, 14, ZerosAEsquerda(C(r).CodigoCedente, 14)),
     QK_R_BLANKS(41, 6),
-    QK_R_TEXT("nome da empresa", 47, 30, RendC(r).Nome),
+    QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "633"),
     QK_R_CONST("nome do banco", 80, 15, "RENDIMENTO"),
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
@@ -85,50 +84,50 @@ constexpr auto kRendHeader = std::to_array<RemessaField>({
 
 constexpr auto kRendDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
-    QK_R_TEXT("tipo de inscricao", 2, 2, RendC(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
-    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(RendC(r).CNPJCPF())),
-    QK_R_TEXT("codigo da empresa", 18, 14, ZerosAEsquerda(RendC(r).CodigoCedente, 14)),
+    QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("codigo da empresa", 18, 14, ZerosAEsquerda(C(r).CodigoCedente, 14)),
     QK_R_BLANKS(32, 31),
-    QK_R_NUMBER("nosso numero", 63, 11, RendT(r).NossoNumero()),
+    QK_R_NUMBER("nosso numero", 63, 11, T(r).NossoNumero()),
     QK_R_BLANKS(74, 16),
-    QK_R_TEXT("codigo da multa", 90, 1, RendT(r).PercentualMulta > 0 ? "2" : "0"),
-    QK_R_NUMBER("percentual de multa", 91, 13, RendMulta(RendT(r))),
+    QK_R_TEXT("codigo da multa", 90, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
+    QK_R_NUMBER("percentual de multa", 91, 13, RendMulta(T(r))),
     QK_R_CONST("dias da multa", 104, 2, "01"),
     QK_R_BLANKS(106, 2),
-    QK_R_TEXT("carteira", 108, 1, RendCarteira(RendT(r))),
-    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(RendT(r).OcorrenciaOriginal.Tipo)),
-    QK_R_TEXT("numero do documento", 111, 9, RendT(r).NumeroDocumento),
+    QK_R_TEXT("carteira", 108, 1, RendCarteira(T(r))),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 9, T(r).NumeroDocumento),
     QK_R_BLANKS(120, 1),
-    QK_R_DATE6("vencimento", 121, RendT(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 127, 13, RendT(r).ValorDocumento()),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_CONST("banco", 140, 3, "633"),
     QK_R_ZEROS(143, 5),
-    QK_R_TEXT("especie", 148, 2, RendEspecie(RendT(r))),
+    QK_R_TEXT("especie", 148, 2, RendEspecie(T(r))),
     QK_R_CONST("aceite", 150, 1, "N"),
-    QK_R_DATE6("data do documento", 151, RendT(r).DataDocumento),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
     QK_R_ZEROS(157, 4),
-    QK_R_AMOUNT("juros", 161, 13, RendT(r).ValorMoraJuros),
-    QK_R_DATE6("data do desconto", 174, DataDesde2000(RendT(r).DataDesconto)),
-    QK_R_AMOUNT("desconto", 180, 13, RendT(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 193, 13, RendT(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 206, 13, RendT(r).ValorAbatimento),
-    QK_R_TEXT("tipo de pagador", 219, 2, RendPagador(RendT(r))),
-    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(RendT(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 235, 40, RendT(r).Sacado.NomeSacado),
+    QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
+    QK_R_DATE6("data do desconto", 174, DataDesde2000(T(r).DataDesconto)),
+    QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_TEXT("tipo de pagador", 219, 2, RendPagador(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 275, 40,
-              LogradouroNumeroComplemento(RendT(r).Sacado)),
-    QK_R_TEXT("bairro do pagador", 315, 12, RendT(r).Sacado.Bairro),
-    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(RendT(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do pagador", 335, 15, RendT(r).Sacado.Cidade),
-    QK_R_TEXT("UF do pagador", 350, 2, RendT(r).Sacado.UF),
-    QK_R_TEXT("avalista", 352, 30, RendT(r).Sacado.SacadoAvalista.NomeAvalista),
+              LogradouroNumeroComplemento(T(r).Sacado)),
+    QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
+    QK_R_TEXT("avalista", 352, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(382, 10),
-    QK_R_NUMBER("dias de protesto", 392, 2, RendDiasProtesto(RendT(r))),
+    QK_R_NUMBER("dias de protesto", 392, 2, RendDiasProtesto(T(r))),
     // the bank numbers its details in seven places
     QK_R_NUMBER("sequencial", 394, 7, std::to_string(r.sequencia)),
 });
 
-std::string RendLinha(const Remessa& r, size_t i) { return LinhaDe(RendT(r).Mensagem, i); }
+std::string RendLinha(const Remessa& r, size_t i) { return LinhaDe(T(r).Mensagem, i); }
 
 constexpr auto kRendMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 2, "20"),
@@ -329,6 +328,11 @@ const layout::RetornoLayout kRendLayout{.length = 400,
                                         .outroBanco = &layout::OutroBancoComEspaco};
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoRendimento{
+    .tipo = TQkTipoCobranca::cobBancoRendimento, .numero = 633, .make = &Fabrica<TQkBancoRendimento>,
+    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Banco Rendimento"};
 
 TQkBancoRendimento::TQkBancoRendimento(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 633;

@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoSafra.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/layout/Cnab400.h"
@@ -19,8 +20,6 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 const TQkBancoSafra& Safra(const Remessa& r) { return static_cast<const TQkBancoSafra&>(r.banco); }
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 // The remittance number's last three digits: 1234 is file 234, never 123.
 std::string SafraRemessa3(const Remessa& r) { return Ultimos(std::to_string(Safra(r).NumeroRemessa), 3); }
@@ -189,6 +188,11 @@ constexpr auto kSafraEspecies400 = std::to_array<EspecieRow>({
 });
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoSafra{
+    .tipo = TQkTipoCobranca::cobBancoSafra, .numero = 422, .make = &Fabrica<TQkBancoSafra>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Safra"};
 
 TQkBancoSafra::TQkBancoSafra(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 422;

@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoSantander.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -20,8 +21,6 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 const TQkBancoSantander& Bank(const Remessa& r) { return static_cast<const TQkBancoSantander&>(r.banco); }
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 std::string Last(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(s.size() - 1); }
 
@@ -184,6 +183,17 @@ void DetalheEMensagensSantander400(TQkBancoClass& banco, const layout::RemessaRe
             mensagem, {banco, banco.Boleto(), &t, 0, n + 2 + static_cast<int>(i), nullptr, i}));
     for (auto& r : registros) linhas.push_back(std::move(r));
 }
+
+namespace {
+// Bank numbers 008 and 353 collect as Santander too.
+constexpr int kOutrosNumerosSantander[] = {8, 353};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoSantander{
+    .tipo = TQkTipoCobranca::cobSantander, .numero = 33, .outrosNumeros = kOutrosNumerosSantander,
+    .make = &Fabrica<TQkBancoSantander>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
+    .retorno240 = true, .nome = "Santander", .necessidades = kNecessidadesSantander};
 
 TQkBancoSantander::TQkBancoSantander(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 7;

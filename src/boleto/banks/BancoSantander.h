@@ -1,7 +1,16 @@
 #pragma once
+#include "boleto/Banco.h"
 #include "boleto/BancoClass.h"
 
 namespace qk::boleto {
+
+// What the beneficiary of Santander and Sofisa needs beyond branch and account.
+inline constexpr NecessidadeBanco kNecessidadesSantander[] = {
+    {.campo = CampoBanco::CodigoTransmissao, .rotulo = "Código de Transmissão", .minimo = 15, .maximo = 20,
+     .soExtremos = true},
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 7},
+    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 3, .obrigatorio = false},
+};
 
 // Banco Santander, bank 033 (also chosen for 008 and 353).
 class TQkBancoSantander : public TQkBancoClass {

@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoSicredi.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/RemessaNome.h"
 #include "boleto/banks/SicrediCodigos.h"
@@ -25,8 +26,6 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 TQkBancoSicredi& Bank(const Remessa& r) { return static_cast<TQkBancoSicredi&>(r.banco); }
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool A(const Remessa& r) { return Bank(r).CobrancaTipoA(); }
 std::string Only(bool cond, std::string_view s) { return cond ? std::string(s) : std::string(); }
 bool Positive(Money m) { return m > Money(); }
@@ -411,6 +410,20 @@ bool AvalistaCompleto(const TQkSacadoAvalista& a) {
 }
 
 } // namespace
+
+namespace {
+// What the bank takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesSicredi[] = {
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 5, .maximo = 5},
+    {.campo = CampoBanco::Posto, .rotulo = "Posto", .minimo = 1, .maximo = 2},
+};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoSicredi{
+    .tipo = TQkTipoCobranca::cobSicred, .numero = 748, .make = &Fabrica<TQkBancoSicredi>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Sicredi",
+    .necessidades = kNecessidadesSicredi};
 
 TQkBancoSicredi::TQkBancoSicredi(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 748;

@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoSofisaSantander.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -18,8 +19,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& SofisaT(const Remessa& r) { return *r.titulo; }
-const TQkCedente& SofisaC(const Remessa& r) { return r.boleto.Cedente(); }
 
 // Days from the due date to the fine, when it comes after; a count the field cannot hold is refused.
 std::string SofisaDiasMulta(const TQkTitulo& t) {
@@ -28,18 +27,18 @@ std::string SofisaDiasMulta(const TQkTitulo& t) {
 }
 
 std::string SofisaAgenciaCobradora(const Remessa& r) {
-    return TQkBancoSofisaSantander::CarteiraSofisa(SofisaT(r)) == "5"
-               ? OnlyDigits(SofisaC(r).Agencia()) + SofisaC(r).AgenciaDigito
+    return TQkBancoSofisaSantander::CarteiraSofisa(T(r)) == "5"
+               ? OnlyDigits(C(r).Agencia()) + C(r).AgenciaDigito
                : std::string();
 }
 
-std::string SofisaLinha(const Remessa& r, size_t i) { return i < 5 ? LinhaDe(SofisaT(r).Mensagem, i) : std::string(); }
+std::string SofisaLinha(const Remessa& r, size_t i) { return i < 5 ? LinhaDe(T(r).Mensagem, i) : std::string(); }
 
 constexpr auto kSofisaHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_TEXT("codigo de transmissao", 27, 20, SofisaC(r).CodigoTransmissao),
-    QK_R_TEXT("nome do beneficiario", 47, 30, SofisaC(r).Nome),
+    QK_R_TEXT("codigo de transmissao", 27, 20, C(r).CodigoTransmissao),
+    QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "637"),
     QK_R_CONST("nome do banco", 80, 15, "BANCO SOFISA SA"),
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
@@ -49,47 +48,47 @@ constexpr auto kSofisaHeader = std::to_array<RemessaField>({
 
 constexpr auto kSofisaDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
-    QK_R_TEXT("tipo de inscricao", 2, 2, SofisaC(r).TipoInscricao() == TQkPessoaCedente::pJuridica ? "02" : "01"),
-    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(SofisaC(r).CNPJCPF())),
-    QK_R_TEXT("codigo de transmissao", 18, 20, Trim(SofisaC(r).CodigoTransmissao)),
-    QK_R_TEXT("seu numero", 38, 25, SofisaT(r).SeuNumero),
+    QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pJuridica ? "02" : "01"),
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_TEXT("codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
+    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_ZEROS(63, 11),
-    QK_R_NUMBER("nosso numero", 74, 12, Ultimos(SofisaT(r).NossoNumero(), 12)),
-    QK_R_TEXT("digito do nosso numero", 86, 1, r.banco.CalcularDigitoNossoNumero(SofisaT(r))),
+    QK_R_NUMBER("nosso numero", 74, 12, Ultimos(T(r).NossoNumero(), 12)),
+    QK_R_TEXT("digito do nosso numero", 86, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
     QK_R_BLANKS(87, 3),
-    QK_R_TEXT("codigo da multa", 90, 1, SofisaT(r).PercentualMulta > 0 ? "2" : "0"),
+    QK_R_TEXT("codigo da multa", 90, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
     QK_R_NUMBER("percentual de multa", 91, 13,
-                SofisaT(r).PercentualMulta > 0 ? std::to_string(std::llrint(SofisaT(r).PercentualMulta * 100)) : ""),
-    QK_R_NUMBER("dias da multa", 104, 2, SofisaDiasMulta(SofisaT(r))),
+                T(r).PercentualMulta > 0 ? std::to_string(std::llrint(T(r).PercentualMulta * 100)) : ""),
+    QK_R_NUMBER("dias da multa", 104, 2, SofisaDiasMulta(T(r))),
     QK_R_BLANKS(106, 2),
-    QK_R_NUMBER("carteira", 108, 1, TQkBancoSofisaSantander::CarteiraSofisa(SofisaT(r))),
-    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(SofisaT(r).OcorrenciaOriginal.Tipo)),
-    QK_R_TEXT("numero do documento", 111, 10, SofisaT(r).NumeroDocumento),
-    QK_R_DATE6("vencimento", 121, SofisaT(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 127, 13, SofisaT(r).ValorDocumento()),
+    QK_R_NUMBER("carteira", 108, 1, TQkBancoSofisaSantander::CarteiraSofisa(T(r))),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_CONST("banco", 140, 3, "033"),
     QK_R_NUMBER("agencia cobradora", 143, 5, SofisaAgenciaCobradora(r)),
-    QK_R_TEXT("especie", 148, 2, PadLeft(r.banco.CodigoEspecieDoc(SofisaT(r)), 2, ' ')),
+    QK_R_TEXT("especie", 148, 2, PadLeft(r.banco.CodigoEspecieDoc(T(r)), 2, ' ')),
     QK_R_CONST("aceite", 150, 1, "N"),
-    QK_R_DATE6("data do documento", 151, SofisaT(r).DataDocumento),
-    QK_R_NUMBER("instrucao 1", 157, 2, InstrucoesSantander400(SofisaT(r)).i1),
-    QK_R_NUMBER("instrucao 2", 159, 2, InstrucoesSantander400(SofisaT(r)).i2),
-    QK_R_AMOUNT("juros", 161, 13, SofisaT(r).ValorMoraJuros),
-    QK_R_DATE6("data do desconto", 174, DataDesde2000(SofisaT(r).DataDesconto)),
-    QK_R_AMOUNT("desconto", 180, 13, SofisaT(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 193, 13, SofisaT(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 206, 13, SofisaT(r).ValorAbatimento),
-    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(SofisaT(r))),
-    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(SofisaT(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 235, 40, SofisaT(r).Sacado.NomeSacado),
-    QK_R_TEXT("endereco do pagador", 275, 40, LogradouroNumero(SofisaT(r).Sacado)),
-    QK_R_TEXT("bairro do pagador", 315, 12, SofisaT(r).Sacado.Bairro),
-    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(SofisaT(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do pagador", 335, 15, SofisaT(r).Sacado.Cidade),
-    QK_R_TEXT("UF do pagador", 350, 2, SofisaT(r).Sacado.UF),
-    QK_R_TEXT("avalista", 352, 30, SofisaT(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    QK_R_NUMBER("instrucao 1", 157, 2, InstrucoesSantander400(T(r)).i1),
+    QK_R_NUMBER("instrucao 2", 159, 2, InstrucoesSantander400(T(r)).i2),
+    QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
+    QK_R_DATE6("data do desconto", 174, DataDesde2000(T(r).DataDesconto)),
+    QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
+    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
+    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
+    QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("endereco do pagador", 275, 40, LogradouroNumero(T(r).Sacado)),
+    QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
+    QK_R_TEXT("avalista", 352, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(382, 10),
-    QK_R_TEXT("dias de protesto", 392, 2, InstrucoesSantander400(SofisaT(r)).dias),
+    QK_R_TEXT("dias de protesto", 392, 2, InstrucoesSantander400(T(r)).dias),
     QK_R_CONST("zero", 394, 1, "0"),
     QK_R_SEQ,
 });
@@ -124,6 +123,12 @@ const layout::RetornoLayout& SofisaRetorno() {
 }
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoSofisa{
+    .tipo = TQkTipoCobranca::cobBancoSofisaSantander, .numero = 637, .make = &Fabrica<TQkBancoSofisaSantander>,
+    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Sofisa",
+    .necessidades = kNecessidadesSantander};
 
 TQkBancoSofisaSantander::TQkBancoSofisaSantander(TQkBanco& owner) : TQkBancoSantander(owner) {
     Digito = 7;

@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoUnicredES.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Cnab240.h"
@@ -19,8 +20,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 // Layout 944 goes under the short name (and its batch under version 44).
 std::string UnicredESNomeDoLayout(const TQkBancoClass& b) {
@@ -191,6 +190,11 @@ constexpr auto kUnicredESMotivos = std::to_array<MotivoTexto>({
 });
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoUnicredES{
+    .tipo = TQkTipoCobranca::cobUnicredES, .numero = 136, .make = &Fabrica<TQkBancoUnicredES>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Unicred ES", .feminino = true};
 
 TQkBancoUnicredES::TQkBancoUnicredES(TQkBanco& owner) : TQkBancoUnicredRS(owner) {
     Numero = 136;

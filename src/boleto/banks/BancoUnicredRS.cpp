@@ -1,5 +1,6 @@
 #include "boleto/banks/BancoUnicredRS.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/layout/Cnab240.h"
@@ -19,8 +20,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 
 // Branch of five and account of seven, as the detail's fields and its 13-digit block take them.
@@ -316,6 +315,11 @@ constexpr auto kUnicredMotivos400 = std::to_array<MotivoRow>({
 });
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoUnicredRS{
+    .tipo = TQkTipoCobranca::cobUnicredRS, .numero = 91, .make = &Fabrica<TQkBancoUnicredRS>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Unicred RS", .feminino = true};
 
 TQkBancoUnicredRS::TQkBancoUnicredRS(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 91;

@@ -1,5 +1,6 @@
 #include "boleto/banks/Bancoob.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/CalcDigito.h"
@@ -17,8 +18,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 
 // One field of the check digit's or the free field's text: digits only, else refused naming title and field.
@@ -151,6 +150,21 @@ const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
 static_assert(layout::Tiles(kDetail, 400));
 
 } // namespace
+
+namespace {
+// What the bank takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesSicoob[] = {
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 7},
+    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 2, .obrigatorio = false},
+};
+constexpr const char* kCarteirasSicoob[] = {"1", "3"};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoSicoob{
+    .tipo = TQkTipoCobranca::cobBancoob, .numero = 756, .make = &Fabrica<TQkBancoob>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .nome = "Sicoob",
+    .necessidades = kNecessidadesSicoob, .carteiras = kCarteirasSicoob};
 
 TQkBancoob::TQkBancoob(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 756;

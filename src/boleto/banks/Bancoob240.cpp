@@ -23,8 +23,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positivo(Money m) { return m > Money(); }
 
 // The nosso número and its digit; a title the bank numbers (zeros) has no digit.

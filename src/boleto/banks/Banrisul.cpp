@@ -1,5 +1,6 @@
 #include "boleto/banks/Banrisul.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -19,8 +20,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
 
 // The agency and the beneficiary code, as both records carry them.
@@ -153,6 +152,19 @@ const RemessaRecord kTrailerRecord{"trailer", 400, kTrailer};
 static_assert(layout::Tiles(kTrailer, 400));
 
 } // namespace
+
+namespace {
+// What the bank takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesBanrisul[] = {
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 9, .maximo = 9},
+};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoBanrisul{
+    .tipo = TQkTipoCobranca::cobBanrisul, .numero = 41, .make = &Fabrica<TQkBanrisul>, .remessa400 = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .nome = "Banrisul",
+    .necessidades = kNecessidadesBanrisul};
 
 TQkBanrisul::TQkBanrisul(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 41;

@@ -22,8 +22,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
 bool VersaoB(const Remessa& r) { return r.banco.LayoutVersaoArquivo >= 103; }
 // A one-character digit field: its first character, or a blank.

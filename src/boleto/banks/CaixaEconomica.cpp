@@ -1,5 +1,6 @@
 #include "boleto/banks/CaixaEconomica.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/CaixaCodigos.h"
 #include "boleto/layout/Cnab240.h"
@@ -22,8 +23,6 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 const TQkCaixaEconomica& Bank(const Remessa& r) { return static_cast<const TQkCaixaEconomica&>(r.banco); }
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 bool Positive(Money m) { return m > Money(); }
 
 std::string TipoInscricao(const Remessa& r, const char* fisica, const char* juridica) {
@@ -346,6 +345,23 @@ const RemessaRecord kFileTrailer240Record{"trailer de arquivo", 240, kFileTraile
 static_assert(layout::Tiles(kFileTrailer240, 240));
 
 } // namespace
+
+namespace {
+// What the bank takes beyond branch and account, as its contract names it.
+constexpr NecessidadeBanco kNecessidadesCaixa[] = {
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 6, .maximo = 7},
+};
+constexpr const char* kCarteirasCaixa[] = {"RG", "SR"};
+} // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoCaixa{
+    .tipo = TQkTipoCobranca::cobCaixaEconomica, .numero = 104, .make = &Fabrica<TQkCaixaEconomica>,
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
+    .nome = "Caixa Econômica Federal", .feminino = true, .necessidades = kNecessidadesCaixa,
+    .carteiras = kCarteirasCaixa};
+extern constexpr BancoRow kBancoCaixaSicob{
+    .tipo = TQkTipoCobranca::cobCaixaSicob, .semDigitoAgencia = true};
 
 TQkCaixaEconomica::TQkCaixaEconomica(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 104;

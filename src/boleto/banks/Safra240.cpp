@@ -20,8 +20,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 // "1", "2" or "9"; a payer or guarantor of no kind is written "9".
 std::string SafraAvalista(const TQkSacadoAvalista& a) { return a.CNPJCPF.empty() ? "0" : CodigoPessoa(a.Pessoa, "9"); }

@@ -21,8 +21,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 // The transmission code blank-filled on the left; a longer one is refused, never cut.
 std::string Transmissao(const Remessa& r, std::string_view registro) {

@@ -1,5 +1,6 @@
 #include "boleto/banks/Uniprime.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/layout/Cnab400.h"
@@ -17,8 +18,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 NossoNumeroDigito UniprimeNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
 
@@ -93,6 +92,11 @@ constexpr auto kUniprimeEspecies = std::to_array<EspecieRow>({
 });
 
 } // namespace
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoUniprime{
+    .tipo = TQkTipoCobranca::cobUniprime, .numero = 99, .make = &Fabrica<TQkUniprime>, .remessa400 = true,
+    .retorno400 = true, .retorno240 = true, .nome = "Uniprime", .feminino = true};
 
 TQkUniprime::TQkUniprime(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 99;

@@ -1,5 +1,6 @@
 #include "boleto/banks/UniprimeNortePR.h"
 
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoHSBC.h"
@@ -28,8 +29,6 @@ constexpr auto kUniprimeNPRMotivos = std::to_array<MotivoRow>({
     {{K::RetornoDebitoTarifas, "13"}, "13-Tarifa titulo pago no banco cedente"},
 });
 
-const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
-const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 
 constexpr auto kUniprimeNPRDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
@@ -104,6 +103,11 @@ std::span<const MotivoRow> MotivosUniprimeNortePR() {
     static const std::vector<MotivoRow> kRows = MotivosSobre(TQkBancoHSBC::MotivosRetorno(), kUniprimeNPRMotivos);
     return kRows;
 }
+
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+extern constexpr BancoRow kBancoUniprimeNortePR{
+    .tipo = TQkTipoCobranca::cobUniprimeNortePR, .numero = 84, .make = &Fabrica<TQkUniprimeNortePR>,
+    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Uniprime Norte do Paraná", .feminino = true};
 
 TQkUniprimeNortePR::TQkUniprimeNortePR(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 84;

@@ -17,7 +17,6 @@ using layout::Kind;
 using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
-using layout::cnab240::T;
 
 // Segment R of the banks that carry only the fine and two message lines there.
 constexpr auto kSegmentRMultaMensagens = std::to_array<RemessaField>({

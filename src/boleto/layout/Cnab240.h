@@ -14,8 +14,6 @@
 
 namespace qk::boleto::layout::cnab240 {
 
-inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
-inline const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 inline DateFieldArgs Ddmmyyyy(const Remessa& r) { return {*r.titulo, "ddmmyyyy"}; }
 
 // The detail records of the batch; a bank's detail that does not count its

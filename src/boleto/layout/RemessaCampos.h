@@ -3,9 +3,16 @@
 // field, its position and size, and the expression its value comes from
 // (`r` is the layout::Remessa being written).
 
+#include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 
 #include <string>
+
+namespace qk::boleto::layout {
+// The title and the beneficiary of the record being written, as the rows name them.
+inline const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
+inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
+} // namespace qk::boleto::layout
 
 #define QK_R_AMOUNT(NAME, POS, SIZE, EXPR)                                                                   \
     ::qk::boleto::layout::RemessaField{.name = NAME, .pos = POS, .size = SIZE,                                \
