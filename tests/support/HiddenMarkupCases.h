@@ -3,7 +3,10 @@
 // a processing instruction, escaped markup) and the places it may stand, for
 // the tables that try every reader with each of them at each place.
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
+#include <exception>
 #include <string>
 
 #include "platform/text/Strings.h"
@@ -58,5 +61,35 @@ inline const HidingPlace kHidingPlaces[] = {
      },
      true},
 };
+
+inline std::string StatusElement(int cStat) { return "<cStat>" + std::to_string(cStat) + "</cStat>"; }
+
+// A better status (`hidden`) hidden by each hiding at each place around the
+// real one of the answer `refused`, the answer as it comes and escaped whole:
+// `take(answer)` gives the status the program took from it, the real one, or
+// anything but the hidden one where the hiding made the status's own text no
+// number (a refusal included).
+template <class Take>
+void ExpectTheRealStatusWhateverIsHidden(const std::string& refused, int real, int hidden, Take take) {
+    const std::size_t status = refused.find(StatusElement(real));
+    ASSERT_NE(status, std::string::npos) << refused;
+    for (const Hiding& h : kHidingsOfMarkup)
+        for (const HidingPlace& p : kHidingPlaces) {
+            const std::string message = p.put(refused, status, h.hide(StatusElement(hidden)));
+            for (const std::string& sent : {message, EscapedMarkup(message)}) {
+                SCOPED_TRACE(std::string(h.name) + ", " + p.name + (sent == message ? "" : ", escaped whole"));
+                if (p.inValue && !h.keepsValue) {
+                    int read = -1;
+                    try {
+                        read = take(sent);
+                    } catch (const std::exception&) {
+                    }
+                    EXPECT_NE(read, hidden);
+                } else {
+                    EXPECT_EQ(take(sent), real) << sent;
+                }
+            }
+        }
+}
 
 }  // namespace qk::test

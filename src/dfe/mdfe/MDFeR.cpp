@@ -327,7 +327,7 @@ void Reading::ReadTractor() {
 // A vehicle with an owner: its own UF comes after the owner's group, so that
 // the owner's UF is never taken for it, however the text is laid out.
 std::string Reading::VehicleUF(const std::string& vehicle) {
-    const auto owner = vehicle.rfind("</prop>");
+    const auto owner = HiddenMarkup(vehicle).FindLast("</prop>");
     if (owner == npos) return Text("UF");
     TLeitor after;
     after.setArquivo(vehicle.substr(owner + 7));
@@ -496,8 +496,8 @@ void Reading::ReadUnits(int level, TinfUnidTranspCTeCollection& units) {
         const auto lastCargo = markup.FindLast("</infUnidCarga>");
         if (own != npos && (lastCargo == npos || own > lastCargo)) {
             const auto start = own + 8;
-            const auto end = group.find("</qtdRat>", start);
-            const std::string text = Trim(std::string_view(group).substr(start, end == npos ? npos : end - start));
+            const auto end = markup.Find("</qtdRat>", start);
+            const std::string text = XmlTextValue(std::string_view(group).substr(start, end == npos ? npos : end - start));
             unit.qtdRat = Money::FromDouble(TLeitor::TextToFloat(text));
         }
         Each(level + 1, "lacUnidTransp", [&] { unit.lacUnidTransp.New().nLacre = Text("nLacre"); });

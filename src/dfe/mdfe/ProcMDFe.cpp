@@ -1,6 +1,7 @@
 #include "dfe/mdfe/ProcMDFe.h"
 
 #include "dfe/mdfe/MDFe.h"
+#include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/LibXml2.h"
 
 namespace qk::mdfe {
@@ -20,17 +21,15 @@ bool TProcMDFe::GenerateXml() {
         Gerador.WriteAlert("XR06", "RECIBO/SITUAÇÃO", "Arquivo não encontrado", "RECIBO/SITUAÇÃO");
     if (!Gerador.ListaDeAlertas.empty()) return false;
 
-    constexpr std::string_view open = "<MDFe xmlns";
-    const std::size_t start = MDFeXmlText.find(open);
-    const std::size_t end = MDFeXmlText.find("</MDFe>");
-    if (start == std::string::npos || end == std::string::npos || end < start) {
+    const std::string_view manifest = VisibleElement(MDFeXmlText, "<MDFe xmlns", "</MDFe>");
+    if (manifest.empty()) {
         Gerador.WriteAlert("XR04", "MDFe", "Arquivo não encontrado", "MDFe");
         return false;
     }
     std::string& out = Gerador.ArquivoFormatoXML;
     out += xml::kUtf8Declaration;
     out += "<mdfeProc versao=\"" + versao + "\" xmlns=\"" + std::string(kNamespaceMDFe) + "\">";
-    out.append(MDFeXmlText, start, end + 7 - start);
+    out += manifest;
     out += ProtocolXmlText;
     out += "</mdfeProc>";
     return true;

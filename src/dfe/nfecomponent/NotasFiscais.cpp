@@ -1,6 +1,5 @@
 #include "dfe/nfecomponent/NotasFiscais.h"
 
-#include <array>
 #include <filesystem>
 
 #include "dfe/nfecomponent/QkNFe.h"
@@ -15,36 +14,6 @@
 namespace qk {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct NamedEntity {
-    std::string_view name;
-    std::string_view text;
-};
-// The accented-letter entities some issuers write into their files. The five
-// XML ones are left to the reader, which decodes each field once.
-constexpr std::array<NamedEntity, 52> kLetterEntities{{
-    {"&aacute;", "á"}, {"&agrave;", "à"}, {"&acirc;", "â"}, {"&atilde;", "ã"}, {"&auml;", "ä"},
-    {"&eacute;", "é"}, {"&egrave;", "è"}, {"&ecirc;", "ê"}, {"&euml;", "ë"},  {"&iacute;", "í"},
-    {"&igrave;", "ì"}, {"&icirc;", "î"},  {"&iuml;", "ï"},  {"&oacute;", "ó"}, {"&ograve;", "ò"},
-    {"&ocirc;", "ô"},  {"&otilde;", "õ"}, {"&ouml;", "ö"},  {"&uacute;", "ú"}, {"&ugrave;", "ù"},
-    {"&ucirc;", "û"},  {"&uuml;", "ü"},   {"&ccedil;", "ç"}, {"&ntilde;", "ñ"}, {"&Aacute;", "Á"},
-    {"&Agrave;", "À"}, {"&Acirc;", "Â"},  {"&Atilde;", "Ã"}, {"&Auml;", "Ä"},  {"&Eacute;", "É"},
-    {"&Egrave;", "È"}, {"&Ecirc;", "Ê"},  {"&Euml;", "Ë"},  {"&Iacute;", "Í"}, {"&Igrave;", "Ì"},
-    {"&Icirc;", "Î"},  {"&Iuml;", "Ï"},   {"&Oacute;", "Ó"}, {"&Ograve;", "Ò"}, {"&Ocirc;", "Ô"},
-    {"&Otilde;", "Õ"}, {"&Ouml;", "Ö"},   {"&Uacute;", "Ú"}, {"&Ugrave;", "Ù"}, {"&Ucirc;", "Û"},
-    {"&Uuml;", "Ü"},   {"&Ccedil;", "Ç"}, {"&Ntilde;", "Ñ"}, {"&ordm;", "º"},  {"&ordf;", "ª"},
-    {"&deg;", "°"},    {"&nbsp;", " "},
-}};
-
-std::string DecodeLetterEntities(std::string text) {
-    if (text.find('&') == std::string::npos) return text;
-    for (const NamedEntity& entity : kLetterEntities) text = Replace(text, entity.name, entity.text);
-    return text;
-}
-
-}  // namespace
 
 // --- one note ------------------------------------------------------------------------
 
@@ -155,9 +124,9 @@ void NotaFiscal::SetXml(const std::string& xml) {
 
 bool NotaFiscal::LoadXml(const std::string& xml) {
     SetXml(xml);
-    std::string text = DecodeLetterEntities(xml);
-    text = Replace(text, " xmlns=\"" + component_.GetNameSpaceURI() + "\"", "");
-    reader_.Leitor.setArquivo(text);
+    // Entities, the accented-letter ones too, are decoded by the reader in
+    // each value it takes, never over the whole text first.
+    reader_.Leitor.setArquivo(Replace(xml, " xmlns=\"" + component_.GetNameSpaceURI() + "\"", ""));
     reader_.ReadXml();
     return true;
 }

@@ -35,7 +35,7 @@ std::string XmlTextValue(std::string_view content) {
         std::size_t lt = content.find('<', p);
         std::size_t end = 0;
         while (lt != npos && (end = HiddenEnd(content, lt)) == 0) lt = content.find('<', lt + 1);
-        out += pcnAuxiliar::DecodeXmlEntities(content.substr(p, lt == npos ? npos : lt - p));
+        pcnAuxiliar::AppendDecodedEntities(out, content.substr(p, lt == npos ? npos : lt - p));
         if (lt == npos) break;
         if (content.substr(lt).starts_with("<![CDATA[")) {
             cdata = true;
@@ -83,6 +83,13 @@ std::size_t HiddenMarkup::FindLast(std::string_view needle) const {
     for (std::size_t p = text_.rfind(needle); p != npos; p = p == 0 ? npos : text_.rfind(needle, p - 1))
         if (!Hidden(p)) return p;
     return npos;
+}
+
+std::string_view VisibleElement(std::string_view text, std::string_view open, std::string_view close) {
+    const HiddenMarkup markup(text);
+    const std::size_t start = markup.Find(open);
+    const std::size_t end = start == npos ? npos : markup.Find(close, start + open.size());
+    return end == npos ? std::string_view() : text.substr(start, end + close.size() - start);
 }
 
 namespace {

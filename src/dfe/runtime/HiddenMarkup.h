@@ -46,6 +46,11 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> spans_;  // [begin, end), in order
 };
 
+// The first element of a text from `open` ("<MDFe") through the first
+// `close` after it ("</MDFe>"), tags included, that no comment, instruction
+// or CDATA section holds; empty when there is none.
+std::string_view VisibleElement(std::string_view text, std::string_view open, std::string_view close);
+
 // A wrapper that may hold a document with what came with it (a protocol).
 struct DocumentWrapper {
     std::string_view open;   // "<nfeProc"

@@ -465,6 +465,17 @@ std::size_t TLeitor::VisibleFind(const TagIndex& tags, std::string_view text, st
     return p;
 }
 
+std::size_t TLeitor::AfterLastTag(const TagIndex& tags, std::string_view text, std::size_t end) {
+    // The "<" of the tag: every other one of an element's text is escaped or
+    // hidden, and a ">" in plain text is no tag's end.
+    std::size_t lt = end;
+    do {
+        lt = lt == 0 ? npos : text.rfind('<', lt - 1);
+    } while (lt != npos && tags.Hidden(lt));
+    const std::size_t gt = lt == npos ? npos : text.find('>', lt);
+    return gt == npos ? 0 : gt + 1;
+}
+
 const std::string& TLeitor::UpperGroup() {
     if (!upperValid_) {
         upper_ = UpperAscii(Grupo());
@@ -502,8 +513,7 @@ TLeitorValue TLeitor::ReadField(TipoCampo type, std::string_view tag, std::strin
         return s != npos && s < element;
     }();
     if (!afterStop && end != npos && (start == npos || start < end)) {
-        const std::size_t begin =
-            start != npos ? start + name.size() + 2 : static_cast<std::size_t>(LastPos(">", std::string_view(grupo).substr(0, end)));
+        const std::size_t begin = start != npos ? start + name.size() + 2 : AfterLastTag(tags, grupo, end);
         if (begin <= end) content = TrimView(std::string_view(grupo).substr(begin, end - begin));
     }
     // Markup inside the text: the value is what it stands for.

@@ -177,6 +177,10 @@ private:
     // hides; npos when there is none.
     static std::size_t VisibleFind(const TagIndex& tags, std::string_view text, std::string_view needle,
                                    std::size_t from);
+    // Where the text after the last tag before `end` starts (for an element
+    // whose start tag carries attributes); comments, instructions and CDATA
+    // sections are passed over.
+    static std::size_t AfterLastTag(const TagIndex& tags, std::string_view text, std::size_t end);
     // `decoded`: the content's entities were decoded already.
     TLeitorValue Convert(TipoCampo type, std::string_view tag, std::string_view content, bool decoded) const;
     void SourceChanged(int level);

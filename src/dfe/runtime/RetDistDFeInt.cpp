@@ -68,7 +68,7 @@ bool TRetDistDFeInt::ReadXml() {
         item.NSU = nsu;
         try {
             item.schema = pcnConversao::StrToSchemaDFe(Leitor.ReadAttribute("schema", "docZip"));
-            ReadDocument(item, group);
+            ReadDocument(item);
         } catch (const std::exception& e) {
             docZip.Delete(docZip.Count() - 1);
             SkippedDocuments.push_back("Documento NSU " + nsu + " ignorado: " + e.what());
@@ -77,12 +77,9 @@ bool TRetDistDFeInt::ReadXml() {
     return true;
 }
 
-void TRetDistDFeInt::ReadDocument(TdocZipCollectionItem& item, const std::string& group) {
-    const std::size_t open = group.find('>');
-    const std::size_t close = group.find("</docZip");
-    item.InfZip = open == std::string::npos || close == std::string::npos || close < open
-                      ? std::string()
-                      : group.substr(open + 1, close - open - 1);
+void TRetDistDFeInt::ReadDocument(TdocZipCollectionItem& item) {
+    // Grupo is the docZip group just cut.
+    item.InfZip = Leitor.ReadField(TipoCampo::Texto, "docZip").AsString();
     const std::string& N = documentName_;
     const std::string n = LowerCase(N);
 

@@ -150,7 +150,7 @@ public:
     bool ReadXml();
 
 private:
-    void ReadDocument(TdocZipCollectionItem& item, const std::string& group);
+    void ReadDocument(TdocZipCollectionItem& item);
 
     std::string documentName_;
 };

@@ -93,9 +93,34 @@ bool ParseCodePoint(std::string_view digits, int base, char32_t& cp) {
 
 struct Entity {
     std::string_view name;
-    char text;
+    std::string_view text;
 };
-constexpr Entity kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+constexpr Entity kEntities[] = {{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}};
+// The accented-letter entities some issuers write into their files, taken as
+// the letters they name.
+constexpr Entity kLetterEntities[] = {
+    {"&aacute;", "á"}, {"&agrave;", "à"}, {"&acirc;", "â"}, {"&atilde;", "ã"}, {"&auml;", "ä"},
+    {"&eacute;", "é"}, {"&egrave;", "è"}, {"&ecirc;", "ê"}, {"&euml;", "ë"},  {"&iacute;", "í"},
+    {"&igrave;", "ì"}, {"&icirc;", "î"},  {"&iuml;", "ï"},  {"&oacute;", "ó"}, {"&ograve;", "ò"},
+    {"&ocirc;", "ô"},  {"&otilde;", "õ"}, {"&ouml;", "ö"},  {"&uacute;", "ú"}, {"&ugrave;", "ù"},
+    {"&ucirc;", "û"},  {"&uuml;", "ü"},   {"&ccedil;", "ç"}, {"&ntilde;", "ñ"}, {"&Aacute;", "Á"},
+    {"&Agrave;", "À"}, {"&Acirc;", "Â"},  {"&Atilde;", "Ã"}, {"&Auml;", "Ä"},  {"&Eacute;", "É"},
+    {"&Egrave;", "È"}, {"&Ecirc;", "Ê"},  {"&Euml;", "Ë"},  {"&Iacute;", "Í"}, {"&Igrave;", "Ì"},
+    {"&Icirc;", "Î"},  {"&Iuml;", "Ï"},   {"&Oacute;", "Ó"}, {"&Ograve;", "Ò"}, {"&Ocirc;", "Ô"},
+    {"&Otilde;", "Õ"}, {"&Ouml;", "Ö"},   {"&Uacute;", "Ú"}, {"&Ugrave;", "Ù"}, {"&Ucirc;", "Û"},
+    {"&Uuml;", "Ü"},   {"&Ccedil;", "Ç"}, {"&Ntilde;", "Ñ"}, {"&ordm;", "º"},  {"&ordf;", "ª"},
+    {"&deg;", "°"},    {"&nbsp;", " "},
+};
+
+const Entity* EntityAt(std::string_view rest) {
+    for (const Entity& e : kEntities)
+        if (rest.starts_with(e.name)) return &e;
+    const char letter = rest.size() > 1 ? static_cast<char>(rest[1] | 0x20) : '\0';
+    if (letter < 'a' || letter > 'z') return nullptr;
+    for (const Entity& e : kLetterEntities)
+        if (rest.starts_with(e.name)) return &e;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -233,15 +258,7 @@ std::string FilterXmlText(bool collapseBlanks, std::string_view text, bool remov
 
 // Every reference is decoded once, left to right: "&amp;lt;" stays the text
 // "&lt;". Character references become the UTF-8 of their code point.
-std::string DecodeXmlEntities(std::string_view text) {
-    if (const auto start = text.find("<![CDATA["); start != std::string_view::npos) {
-        std::string out(text);
-        out.erase(start, 9);
-        if (const auto end = out.find("]]>"); end != std::string::npos) out.erase(end, 3);
-        return Trim(out);
-    }
-    std::string out;
-    out.reserve(text.size());
+void AppendDecodedEntities(std::string& out, std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] != '&') {
@@ -250,17 +267,8 @@ std::string DecodeXmlEntities(std::string_view text) {
             i = amp;
             continue;
         }
-        // Every reference goes on with one of these letters.
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (next != 'a' && next != 'l' && next != 'g' && next != 'q' && next != '#') {
-            out += text[i++];
-            continue;
-        }
         const std::string_view rest = text.substr(i);
-        const Entity* named = nullptr;
-        for (const Entity& e : kEntities)
-            if (rest.starts_with(e.name)) named = &e;
-        if (named) {
+        if (const Entity* named = EntityAt(rest)) {
             out += named->text;
             i += named->name.size();
             continue;
@@ -283,6 +291,18 @@ std::string DecodeXmlEntities(std::string_view text) {
         }
         out += text[i++];
     }
+}
+
+std::string DecodeXmlEntities(std::string_view text) {
+    if (const auto start = text.find("<![CDATA["); start != std::string_view::npos) {
+        std::string out(text);
+        out.erase(start, 9);
+        if (const auto end = out.find("]]>"); end != std::string::npos) out.erase(end, 3);
+        return Trim(out);
+    }
+    std::string out;
+    out.reserve(text.size());
+    AppendDecodedEntities(out, text);
     return Trim(out);
 }
 

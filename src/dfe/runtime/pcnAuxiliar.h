@@ -58,7 +58,12 @@ std::string UtcOffsetOf(std::string_view text);
 // --- XML text ---------------------------------------------------------------
 std::string FilterXmlText(bool collapseBlanks, std::string_view text, bool removeAccents,
                           bool replaceLineBreaks, std::string_view lineBreak);
+// The text with its entities (the XML ones, the accented-letter ones and
+// character references) decoded once, trimmed; a CDATA section's text as it
+// stands.
 std::string DecodeXmlEntities(std::string_view text);
+// The same decoding, appended to `out` as it comes, blanks included.
+void AppendDecodedEntities(std::string& out, std::string_view text);
 std::string IfThenText(bool condition, std::string_view whenTrue, std::string_view whenFalse);
 std::string PadZeros(int64_t value, int width);
 // 1-based position of `sub` at or after `start`; 0 when absent.

@@ -184,3 +184,27 @@ TEST_F(ManifestFile, AFileBeyondItsSizeIsRefusedUnread) {
 
 }  // namespace
 }  // namespace qk::mdfe
+
+namespace qk::mdfe {
+namespace {
+
+// What the reader cuts by hand goes past hidden markup too: a vehicle's own UF
+// after an owner's end tag hidden in a comment, and a unit's amount whose
+// text holds a comment with its end tag.
+TEST_F(HiddenText, AVehiclesUfAndAUnitsAmountAreReadPastHiddenEnds) {
+    std::string text = Processed(1, 100);
+    text.insert(text.find("</veicTracao>"), "<!--</prop><UF>RJ</UF>-->");
+    const std::string key = AccessKey(55, 1) + "</chNFe>";
+    text.insert(text.find(key) + key.size(),
+                "<infUnidTransp><tpUnidTransp>1</tpUnidTransp><idUnidTransp>ABC1234</idUnidTransp>"
+                "<qtdRat>1<!--</qtdRat>-->2.5</qtdRat></infUnidTransp>");
+    TMDFe manifest;
+    Read(text, manifest);
+    EXPECT_EQ(manifest.rodo.veicTracao.UF, "SP");
+    const auto& document = manifest.infDoc.infMunDescarga.Items(0).infNFe.Items(0);
+    ASSERT_EQ(document.infUnidTransp.Count(), 1);
+    EXPECT_EQ(document.infUnidTransp.Items(0).qtdRat, Money::FromDouble(12.5));
+}
+
+}  // namespace
+}  // namespace qk::mdfe

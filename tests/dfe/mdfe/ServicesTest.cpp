@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Binary.h"
 #include "platform/zip/Inflate.h"
+#include "support/HiddenMarkupCases.h"
 #include "support/StandInAuthority.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
@@ -659,6 +661,84 @@ TEST_F(Services, ConsultFilesTheEventsOnlyUnderTheirIds) {
         << saved;
     EXPECT_NE(saved.find("935240000077777"), std::string::npos);
     ExpectSound();
+}
+
+}  // namespace
+}  // namespace qk::mdfe
+
+namespace qk::mdfe {
+namespace {
+
+// Each MDF-e service run as the program runs it, with a better status hidden
+// in the authority's answer (a comment, CDATA, an instruction or escaped
+// markup, at each place around the real status), the answer as it comes and
+// escaped whole: the service takes the status the authority gave.
+TEST_F(Events, EachServiceTakesTheStatusTheAuthorityGaveWhateverIsHiddenInTheAnswer) {
+    const std::string key = AccessKey(58, 7);
+    struct Row {
+        const char* name;
+        const char* service;
+        std::string refused;  // the answer, with the real status
+        int real;
+        int hidden;
+        std::function<int()> run;  // the status the program took
+    };
+    const Row rows[] = {
+        {"send", "MDFeRecepcaoSinc", SyncAnswer(204, ""), 204, 100,
+         [&] {
+             mdfe.Manifestos().Clear();
+             Manifesto& m = Signed();
+             TMDFeRecepcao& send = ws().Recepcao;
+             send.BatchId = "1";
+             send.Synchronous = true;
+             EXPECT_FALSE(send.Execute());
+             EXPECT_FALSE(m.Confirmed());
+             return send.cStat;
+         }},
+        {"events", "MDFeRecepcaoEvento", EventAnswer(key, 573), 573, 135,
+         [&] {
+             mdfe.Manifestos().Clear();
+             mdfe.EventoMDFe().Evento.Clear();
+             TInfEvento& e = Cancellation(key);
+             e.CNPJCPF = "11222333000181";
+             e.detEvento.nProt = kProt;
+             const std::size_t sent = authority->Requests().size();
+             EXPECT_THROW(mdfe.SendEvents(1), std::exception);  // not registered
+             EXPECT_EQ(authority->Requests().size(), sent + 1);
+             const TRetInfEvento& answer = mdfe.EventoMDFe().Evento.Items(0).RetInfEvento;
+             EXPECT_EQ(answer.XML, "");
+             return ws().EnvEvento.cStat;
+         }},
+        {"consultation", "MDFeConsulta", ConsultAnswer(217, ""), 217, 100,
+         [&] {
+             mdfe.Manifestos().Clear();
+             TMDFeConsulta& consult = ws().Consulta;
+             consult.SetAccessKey(key);
+             EXPECT_FALSE(consult.Execute());
+             EXPECT_EQ(consult.Protocol, "");
+             return consult.cStat;
+         }},
+        {"distribution", "MDFeDistribuicaoDFe",
+         Replace(DistributionAnswer({}), test::StatusElement(138), test::StatusElement(656)), 656, 138,
+         [&] {
+             TDistribuicaoDFe& dist = ws().DistribuicaoDFe;
+             dist.Clear();
+             dist.CNPJCPF = "11222333000181";
+             dist.ultNSU = "0";
+             EXPECT_FALSE(dist.Execute());
+             return dist.RetDistDFeInt().cStat;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        authority->Script(row.service, AuthorityReply::Answer(row.refused));
+        ASSERT_EQ(row.run(), row.real) << "the plain answer";
+        ExpectSound();
+        test::ExpectTheRealStatusWhateverIsHidden(row.refused, row.real, row.hidden, [&](const std::string& sent) {
+            authority->Script(row.service, AuthorityReply::Hostile(sent));
+            return row.run();
+        });
+    }
 }
 
 }  // namespace

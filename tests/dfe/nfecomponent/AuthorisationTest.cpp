@@ -163,6 +163,22 @@ TEST_F(Authorisation, BatchWithReceiptPolledUntilAuthorised) {
                                         kReceipt + "-pro-rec.xml"}));
 }
 
+// A note loaded from outside is sent as an XML parser sees it: a note in a
+// comment ahead of it is no note.
+TEST_F(Authorisation, ALoadedNoteIsSentWithoutWhatItsCommentsHold) {
+    NotaFiscal& note = AddNote();
+    const std::string signedNote = note.SignedXml;
+    const std::size_t root = signedNote.find("<NFe");
+    note.SetXml(signedNote.substr(0, root) + "<!-- <NFe><infNFe/></NFe> -->" + signedNote.substr(root));
+    authority->Script("NfeAutorizacao4", AuthorityReply::Answer(BatchReceived()));
+    batch().BatchNumber = "1";
+    ASSERT_TRUE(batch().Execute()) << batch().StatusMessage;
+    const auto sent = RequestsTo("NfeAutorizacao4");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Problems(), "");
+    EXPECT_EQ(sent[0].message.find("<infNFe/>"), std::string::npos) << sent[0].message.substr(0, 300);
+}
+
 TEST_F(Authorisation, SynchronousBatchUpdatesTheNoteAtOnce) {
     NotaFiscal& note = AddNote();
     const std::string signedNote = note.SignedXml;

@@ -70,6 +70,21 @@ TEST(DistributionReader, EveryCompressedFormOfADocument) {
     }
 }
 
+// A document's text is what an XML parser gives of it: comments and
+// instructions drop out, a CDATA section is its text.
+TEST(DistributionReader, ADocumentsTextIsWhatAParserGivesOfIt) {
+    const std::string base64 = EncodeBase64(GzipBytes(kSummary));
+    const std::size_t half = base64.size() / 2;
+    for (const std::string& text : {base64.substr(0, half) + "<!-- </docZip> -->" + base64.substr(half),
+                                    "<![CDATA[" + base64 + "]]>", "<?x </docZip>?>" + base64}) {
+        TRetDistDFeInt reader("NFe");
+        reader.Leitor.setArquivo(Answer(DocZip("000000000000009", text)));
+        ASSERT_TRUE(reader.ReadXml()) << text;
+        ASSERT_EQ(reader.docZip.Count(), 1) << text;
+        EXPECT_EQ(reader.docZip.GetItem(0).resDFe.CNPJCPF, "12345678909");
+    }
+}
+
 TEST(DistributionReader, OneBadDocumentIsSkippedAndTheOthersKept) {
     const std::string good = EncodeBase64(GzipBytes(kSummary));
     std::string truncated = GzipBytes(kSummary);

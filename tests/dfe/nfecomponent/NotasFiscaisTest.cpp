@@ -199,6 +199,31 @@ TEST_F(Notes, AnEndHiddenInANoteDoesNotSplitIt) {
     }
 }
 
+// Accented-letter entities of a stored note are the letters they name in
+// each value read; the note's own text stays as it came, byte for byte, and
+// a CDATA section is taken as written.
+TEST_F(Notes, AStoredNoteWithLetterEntitiesReadsTheLettersAndKeepsItsText) {
+    std::string stored = test::ReadFile(test::SourceDir() / "tests/fixtures/nfe/nfeProc-difal-cartao.xml");
+    stored = Replace(stored, "<xNome>MARIANA DE SOUZA LIMA</xNome>",
+                     "<xNome>JO&Atilde;O DA CONCEI&Ccedil;&Atilde;O &amp; FILHOS N&ordm; 1</xNome>");
+    stored = Replace(stored, "<xProd>TRENA EMBORRACHADA 5M</xProd>",
+                     "<xProd>TRENA &eacute; <![CDATA[&eacute; &amp;]]></xProd>");
+    stored = Trim(stored);
+    const std::string path = dir.str() + "guardada.xml";
+    test::WriteFile(path, stored);
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "text");
+        notas().Clear();
+        ASSERT_TRUE(fromFile ? notas().LoadFromFile(path) : notas().LoadFromString(stored));
+        const NotaFiscal& nota = notas().GetItem(0);
+        EXPECT_EQ(nota.NFe.Dest.xNome, "JOÃO DA CONCEIÇÃO & FILHOS Nº 1");
+        EXPECT_EQ(nota.NFe.Det.Items(1).Prod.xProd, "TRENA é &eacute; &amp;");
+        EXPECT_EQ(nota.cStat(), 100);
+        EXPECT_EQ(nota.Xml, stored);
+        EXPECT_EQ(nota.SignedXml, stored);
+    }
+}
+
 TEST_F(Notes, AFileRefusedAtItsSecondNoteLoadsNone) {
     NotaFiscal& before = notas().Add();
     before.FileName = "/antes.xml";

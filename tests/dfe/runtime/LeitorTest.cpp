@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/Leitor.h"
 #include "platform/ini/ReplacingFile.h"
 #include "support/TempDir.h"
@@ -413,6 +414,9 @@ TEST(LeitorHiddenMarkup, CommentsInstructionsAndCdataHoldNoElements) {
         {"<r>" + filler + "<!-- <ns:g><v>1</v></ns:g> --><ns:g><v>2</v></ns:g>" + filler + "</r>", "ns:g", "v", "2"},
         {"<r><g><v>a<!-- b -->c<?pi d?></v></g></r>", "g", "v", "ac"},
         {"<r><g><v><![CDATA[x<!--y-->z]]></v></g></r>", "g", "v", "x<!--y-->z"},
+        // a start tag with attributes: the text is all that follows it
+        {"<r><g><v n=\"1\">a<!-- b -->c</v></g></r>", "g", "v", "ac"},
+        {"<r><g><v n=\"1\">x <![CDATA[>]]> y</v></g></r>", "g", "v", "x > y"},
         // never closed: all that follows is comment
         {"<r><g><v>1</v></g><!-- <g><v>2</v></g></r>", "g", "v", "1"},
         {"<r><!-- <g><v>2</v></g></r>", "g", "v", ""},
@@ -428,6 +432,21 @@ TEST(LeitorHiddenMarkup, CommentsInstructionsAndCdataHoldNoElements) {
             EXPECT_EQ(l.ReadField(TC::Texto, c.tag).AsString(), c.expected) << c.xml;
         }
     }
+}
+
+TEST(LeitorHiddenMarkup, AVisibleElementPassesOverHiddenTags) {
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {"<r><MDFe>1</MDFe></r>", "<MDFe>1</MDFe>"},
+        {"<!-- <MDFe>0</MDFe> --><MDFe>1</MDFe>", "<MDFe>1</MDFe>"},
+        {"<MDFe>1<![CDATA[</MDFe>]]>2</MDFe>", "<MDFe>1<![CDATA[</MDFe>]]>2</MDFe>"},
+        {"<?x <MDFe>0</MDFe>?><MDFe/>", ""},
+        {"<MDFe>sem fim<!-- </MDFe> -->", ""},
+        {"</MDFe><MDFe>1</MDFe>", "<MDFe>1</MDFe>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(VisibleElement(c.text, "<MDFe", "</MDFe>"), c.expected) << c.text;
 }
 
 TEST(LeitorHiddenMarkup, AttributesInCommentsAreNotRead) {

@@ -51,6 +51,11 @@ TEST(XmlText, DecodeEntitiesOnceAndCharacterReferencesAsUtf8) {
         {"&#xZZ;", "ZZ"},
         {"&#x110000;", "110000"},
         {"&unknown; &", "&unknown; &"},
+        // The accented-letter entities issuers write are the letters they name,
+        // decoded once as the others.
+        {"A&ccedil;&Atilde;O &ordm; &Uuml; &deg;", "AçÃO º Ü °"},
+        {"&amp;aacute; &aacute", "&aacute; &aacute"},
+        {"&Aacutex; &aAcute;", "&Aacutex; &aAcute;"},
         // A reference ends within its longest length: a ";" further on ends nothing.
         {"&#1 de 2 e 3 de 4; fim", "&#1 de 2 e 3 de 4; fim"},
         {"&#x41 " + std::string(40, 'x') + ";", "&#x41 " + std::string(40, 'x') + ";"},

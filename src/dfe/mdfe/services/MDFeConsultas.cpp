@@ -59,7 +59,7 @@ void TMDFeStatusServico::DefinirDadosMsg() {
 bool TMDFeStatusServico::TratarResposta() {
     ReadAnswerBody({"mdfeStatusServicoMDFResult"});
     TRetConsStatServ answer("MDFe");
-    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
+    answer.Leitor.setArquivo(AnswerBody);
     answer.ReadXml();
     static_cast<TRetAnswer&>(*this) = answer;
     dhRecbto = answer.dhRecbto;
@@ -189,9 +189,10 @@ bool TMDFeConsulta::TratarResposta() {
     MDFeDFeXml.clear();
     if (!events.empty()) {
         const std::string& proc = manifest->XmlText();
-        const std::size_t open = proc.find("<mdfeProc");
+        const HiddenMarkup markup(proc);
+        const std::size_t open = markup.Find("<mdfeProc");
         const std::size_t start = open == std::string::npos ? open : proc.find('>', open);
-        const std::size_t end = proc.rfind("</mdfeProc>");
+        const std::size_t end = markup.FindLast("</mdfeProc>");
         if (start != std::string::npos && end != std::string::npos)
             MDFeDFeXml = "<MDFeDFe><procMDFe versao=\"" + versao + "\">" + proc.substr(start + 1, end - start - 1) +
                          "</procMDFe><procEventoMDFe versao=\"" + versao + "\">" + events +

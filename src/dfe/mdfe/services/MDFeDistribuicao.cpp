@@ -67,6 +67,7 @@ std::string TDistribuicaoDFe::GetDocumentFolder(const TdocZipCollectionItem& ite
 
 bool TDistribuicaoDFe::TratarResposta() {
     ReadAnswerBody({"mdfeDistDFeInteresseResult"});
+    answer_ = std::make_unique<TRetDistDFeInt>("MDFe");
     answer_->Leitor.setArquivo(AnswerBody);
     answer_->ReadXml();
     for (const std::string& skipped : answer_->SkippedDocuments) WriteLog(skipped, false);
@@ -86,14 +87,6 @@ bool TDistribuicaoDFe::TratarResposta() {
         if (Configuracoes.Arquivos().Salvar) MDFeOwner.SaveXmlFile(item.NomeArquivo, item.XML);
     }
 
-    // The documents' XML above keeps its entities as received; the values read
-    // for the caller have them decoded.
-    auto decoded = std::make_unique<TRetDistDFeInt>("MDFe");
-    decoded->Leitor.setArquivo(AnswerMessage(AnswerBody));
-    decoded->ReadXml();
-    for (int i = 0; i < decoded->docZip.Count() && i < documents.Count(); ++i)
-        decoded->docZip.GetItem(i).NomeArquivo = documents.GetItem(i).NomeArquivo;
-    answer_ = std::move(decoded);
     StatusMessage = answer_->xMotivo;
     return answer_->cStat == 137 || answer_->cStat == 138;
 }

@@ -198,7 +198,7 @@ bool TMDFeEnvEvento::TratarResposta() {
     TEventoMDFe& list = MDFeOwner.EventoMDFe();
     list.idLote = BatchId;
     ReadAnswerBody({"mdfeRecepcaoEventoResult"});
-    answer_->Leitor.setArquivo(AnswerMessage(AnswerBody));
+    answer_->Leitor.setArquivo(AnswerBody);
     answer_->ReadXml();
     cStat = answer_->cStat;
     xMotivo = answer_->xMotivo;
@@ -250,7 +250,7 @@ bool TMDFeEnvEvento::TratarResposta() {
                     WriteLog("Evento com Id inválido não foi salvo: " + event.InfEvento.Id, false);
                 }
             }
-            item.XML = pcnAuxiliar::DecodeXmlEntities(processed);
+            item.XML = processed;
             event.RetInfEvento.XML = item.XML;
             break;
         }

@@ -7,6 +7,7 @@
 #include "dfe/mdfe/Manifestos.h"
 #include "dfe/mdfe/services/MDFeServices.h"
 #include "dfe/runtime/ConsReciDFe.h"
+#include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/ConsStatServ.h"
 #include "dfe/runtime/QkDFeUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
@@ -21,14 +22,8 @@ namespace {
 
 constexpr std::size_t kMaxMessage = 1024 * 1024;
 
-
 // "<MDFe" ... "</MDFe>" of a signed text: its declaration and any wrapper dropped.
-std::string ManifestElement(const std::string& xml) {
-    const std::size_t start = xml.find("<MDFe");
-    const std::size_t end = xml.find("</MDFe>");
-    if (start == std::string::npos || end == std::string::npos || end < start) return {};
-    return xml.substr(start, end + 7 - start);
-}
+std::string ManifestElement(const std::string& xml) { return std::string(VisibleElement(xml, "<MDFe", "</MDFe>")); }
 
 // Every "retMDFe", whatever its letter case, renamed.
 std::string AsConsultAnswer(const std::string& text) {

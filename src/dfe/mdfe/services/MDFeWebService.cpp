@@ -5,6 +5,7 @@
 
 #include "dfe/mdfe/Manifestos.h"
 #include "dfe/mdfe/ProcMDFe.h"
+#include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/SoapBody.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
@@ -65,7 +66,7 @@ std::string TMDFeWebService::GerarVersaoDadosSoap() {
 }
 
 void TMDFeWebService::ReadAnswerBody(std::initializer_list<std::string_view> candidates) {
-    AnswerBody = ExtractElementContent(SoapAnswer, candidates);
+    AnswerBody = AnswerMessage(ExtractElementContent(SoapAnswer, candidates));
     CheckResponse();
 }
 
@@ -98,7 +99,7 @@ void TMDFeWebService::StoreProtocol(Manifesto& manifest, const TProcMDFeValues& 
     TProcMDFe processed;
     if (configureWriter) ConfigureWriter(processed.Gerador.Opcoes);
     const std::string& signedXml = manifest.SignedXml().empty() ? manifest.XmlText() : manifest.SignedXml();
-    const std::size_t start = signedXml.find("<MDFe");
+    const std::size_t start = HiddenMarkup(signedXml).Find("<MDFe");
     processed.MDFeXmlText = start == std::string::npos ? std::string() : signedXml.substr(start);
     processed.ProtocolXmlText = protocolXml;
     processed.versao = ServiceVersion;

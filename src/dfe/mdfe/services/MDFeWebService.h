@@ -65,7 +65,8 @@ public:
     std::string GerarVersaoDadosSoap() override;
 
 protected:
-    // AnswerBody := the first candidate's content in the answer; then CheckResponse.
+    // AnswerBody := the answer message the first candidate's content carries
+    // (AnswerMessage); then CheckResponse.
     void ReadAnswerBody(std::initializer_list<std::string_view> candidates);
     // The shared look-up for that state and environment: URL and version text.
     void LookUp(const std::string& uf, TpcnTipoAmbiente environment, double version);

@@ -38,7 +38,7 @@ void TAdministrarCSCNFCe::DefinirDadosMsg() {
 bool TAdministrarCSCNFCe::TratarResposta() {
     ReadAnswerBody({"cscNFCeResult", "nfeResultMsg"});
     TRetAdmCSCNFCe& answer = *answerReader_;
-    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
+    answer.Leitor.setArquivo(AnswerBody);
     answer.ReadXml();
     StatusMessage = answer.xMotivo;
     return answer.cStat >= 150 && answer.cStat <= 153;

@@ -118,7 +118,7 @@ void TDistribuicaoDFe::SaveDocument(const TdocZipCollectionItem& item) {
 
 bool TDistribuicaoDFe::TratarResposta() {
     ReadAnswerBody({"nfeDistDFeInteresseResult", "nfeResultMsg"});
-    // As received first: the saved documents keep their entities.
+    answerReader_ = std::make_unique<TRetDistDFeInt>("NFe");
     answerReader_->Leitor.setArquivo(AnswerBody);
     answerReader_->ReadXml();
     for (const std::string& skipped : answerReader_->SkippedDocuments) WriteLog(skipped, false);
@@ -133,9 +133,6 @@ bool TDistribuicaoDFe::TratarResposta() {
         SaveDocument(item);
     }
 
-    answerReader_ = std::make_unique<TRetDistDFeInt>("NFe");
-    answerReader_->Leitor.setArquivo(AnswerMessage(AnswerBody));
-    answerReader_->ReadXml();
     StatusMessage = answerReader_->xMotivo;
     return answerReader_->cStat == 137 || answerReader_->cStat == 138;
 }

@@ -85,7 +85,7 @@ void TNFeConsulta::DefinirDadosMsg() {
 bool TNFeConsulta::TratarResposta() {
     ReadAnswerBody({"NfeConsultaNF2Result", "NfeConsultaNFResult", "nfeResultMsg"});
     TRetConsSitNFe answer;
-    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
+    answer.Leitor.setArquivo(AnswerBody);
     answer.ReadXml();
     static_cast<TRetAnswer&>(*this) = answer;
     StatusMessage = answer.xMotivo;
@@ -187,7 +187,7 @@ void TNFeConsulta::UpdateNote(NotaFiscal& note, const TRetConsSitNFe& answer) {
     }
 
     NFeDFeXml.clear();
-    const std::string body = AnswerMessage(AnswerBody);
+    const std::string& body = AnswerBody;
     const HiddenMarkup markup(body);
     const std::size_t from = markup.Find("<procEventoNFe");
     if (from != std::string::npos) {

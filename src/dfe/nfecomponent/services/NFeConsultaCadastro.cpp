@@ -73,7 +73,7 @@ void TNFeConsultaCadastro::DefinirDadosMsg() {
 bool TNFeConsultaCadastro::TratarResposta() {
     ReadAnswerBody({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
     TRetConsCad& answer = *answerReader_;
-    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
+    answer.Leitor.setArquivo(AnswerBody);
     answer.ReadXml();
     versao = answer.versao;
     verAplic = answer.verAplic;

@@ -213,7 +213,7 @@ bool TNFeEnvEvento::TratarResposta() {
     EventoNFe.idLote = idLote;
     ReadAnswerBody({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"});
     TRetEventoNFe& answer = AnswerReader();
-    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
+    answer.Leitor.setArquivo(AnswerBody);
     answer.ReadXml();
     cStat = answer.cStat;
     xMotivo = answer.xMotivo;

@@ -80,7 +80,7 @@ void TNFeInutilizacao::DefinirDadosMsg() {
 bool TNFeInutilizacao::TratarResposta() {
     ReadAnswerBody({"nfeInutilizacaoNF2Result", "nfeInutilizacaoNFResult", "nfeResultMsg"});
     TRetInutNFe answer;
-    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
+    answer.Leitor.setArquivo(AnswerBody);
     answer.ReadXml();
     static_cast<TRetAnswer&>(*this) = answer;
     StatusMessage = xMotivo;

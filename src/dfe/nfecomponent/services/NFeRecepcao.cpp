@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/SoapBody.h"
 #include "dfe/runtime/ConsReciDFe.h"
 #include "dfe/nfecomponent/messages/NFeNamespace.h"
@@ -190,11 +191,8 @@ void TNFeRecepcao::DefinirDadosMsg() {
         indSinc = std::string("<indSinc>") + (Synchronous ? "1" : "0") + "</indSinc>";
     std::string notes;
     for (int i = 0; i < NotasFiscais.Count(); ++i) {
-        const std::string xml = NotasFiscais.Items(i).GetSignedXml();
-        const std::size_t start = xml.find("<NFe");
-        const std::size_t end = start == std::string::npos ? start : xml.find("</NFe>", start);
-        if (end == std::string::npos) continue;
-        notes += xml.substr(start, end + 6 - start);
+        // a note loaded from outside may hold markup in comments or CDATA
+        notes += VisibleElement(NotasFiscais.Items(i).GetSignedXml(), "<NFe", "</NFe>");
     }
     DadosMsg = "<enviNFe " + NFeNamespaceAttribute() + " versao=\"" + ServiceVersion + "\"><idLote>" +
                GetBatchNumber() + "</idLote>" + indSinc + notes + "</enviNFe>";
@@ -209,7 +207,7 @@ bool TNFeRecepcao::TratarResposta() {
                     "nfeResultMsgZip", "nfeRecepcaoLote2Result"});
     if (!SynchronousPath()) {
         TretEnvNFe& answer = *batchReader_;
-        answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
+        answer.Leitor.setArquivo(AnswerBody);
         answer.ReadXml();
         static_cast<TRetAnswer&>(*this) = answer;
         StatusMessage = xMotivo;
@@ -226,7 +224,7 @@ bool TNFeRecepcao::TratarResposta() {
     else if (ContainsAnyCase(body, "retConsReciNFe"))
         body = ReplaceAnyCase(body, "retConsReciNFe", "retConsSitNFe");
     TRetConsSitNFe& answer = *syncReader_;
-    answer.Leitor.setArquivo(AnswerMessage(body));
+    answer.Leitor.setArquivo(body);
     answer.ReadXml();
     const TProcNFe& protocol = answer.protNFe;
     static_cast<TRetAnswer&>(*this) = answer;
@@ -306,7 +304,7 @@ void TNFeReceiptService::DefinirDadosMsg() {
 bool TNFeReceiptService::TratarResposta() {
     ReadAnswerBody({"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"});
     TRetConsReciDFe& answer = *reader_;
-    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
+    answer.Leitor.setArquivo(AnswerBody);
     answer.ReadXml();
     static_cast<TRetAnswer&>(*this) = answer;
     StatusMessage = xMotivo;

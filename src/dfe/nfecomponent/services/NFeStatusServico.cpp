@@ -41,7 +41,7 @@ void TNFeStatusServico::DefinirDadosMsg() {
 bool TNFeStatusServico::TratarResposta() {
     ReadAnswerBody({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"});
     TRetConsStatServ answer("");
-    answer.Leitor.setArquivo(AnswerMessage(AnswerBody));
+    answer.Leitor.setArquivo(AnswerBody);
     answer.ReadXml();
     static_cast<TRetAnswer&>(*this) = answer;
 

@@ -75,7 +75,7 @@ TpcnModeloDF TNFeWebService::ModelFromKey(std::string_view accessKey) const {
 }
 
 void TNFeWebService::ReadAnswerBody(std::initializer_list<std::string_view> candidates) {
-    AnswerBody = ExtractElementContent(SoapAnswer, candidates);
+    AnswerBody = AnswerMessage(ExtractElementContent(SoapAnswer, candidates));
     CheckResponse();
 }
 

@@ -76,7 +76,8 @@ public:
     TpcnModeloDF ModelFromKey(std::string_view accessKey) const;
 
 protected:
-    // AnswerBody := the first candidate's content in the answer; then CheckResponse.
+    // AnswerBody := the answer message the first candidate's content carries
+    // (AnswerMessage); then CheckResponse.
     void ReadAnswerBody(std::initializer_list<std::string_view> candidates);
 
     const NFeServiceInfo& info_;
