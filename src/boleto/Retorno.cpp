@@ -2,7 +2,7 @@
 // read whole into scratch titles, a scratch header and a scratch beneficiary,
 // and only then taken by the component; a refused file changes nothing.
 
-#include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno240.h"
 
 #include "boleto/BancoClass.h"
 #include "boleto/Boleto.h"
@@ -101,47 +101,18 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
     QK_RETORNO_CODES("motivos", 319, 10, d.motivos = v),
 });
 
-constexpr auto kSegmentoT = std::to_array<DF>({
-    QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
-    QK_RETORNO_CODE("caracteristica", 58, 1, caracteristica),
-    QK_RETORNO_DATE("vencimento", 74, K::Date8, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
-    DF{.name = "seu numero", .pos = 106, .size = 25, .kind = K::Text,
-       .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SeuNumero = v; }},
-    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
-});
-
-constexpr auto kSegmentoU = std::to_array<DF>({
-    QK_RETORNO_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
-    QK_RETORNO_AMOUNT("desconto", 33, 15, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("IOF", 63, 15, ValorIOF = v),
-    QK_RETORNO_AMOUNT("valor recebido", 78, 15, ValorRecebido = v),
-    QK_RETORNO_AMOUNT("outras despesas", 108, 15, ValorOutrasDespesas = v),
-    QK_RETORNO_AMOUNT("outros creditos", 123, 15, ValorOutrosCreditos = v),
-    QK_RETORNO_DATE("data da ocorrencia", 138, K::Date8, DataOcorrencia = v),
-    QK_RETORNO_DATE("data do credito", 146, K::Date8, DataCredito = v),
-});
-
-constexpr auto kSegmentoUPagoELiquido = std::to_array<DF>({
-    QK_RETORNO_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
-    QK_RETORNO_AMOUNT("desconto", 33, 15, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("IOF", 63, 15, ValorIOF = v),
+// A payment and a net amount side by side: what is paid at 78, what is credited at 93.
+constexpr auto kPagoELiquido = std::to_array<DF>({
     QK_RETORNO_AMOUNT("valor pago", 78, 15, ValorPago = v),
     QK_RETORNO_AMOUNT("valor recebido", 93, 15, ValorRecebido = v),
-    QK_RETORNO_AMOUNT("outras despesas", 108, 15, ValorOutrasDespesas = v),
-    QK_RETORNO_AMOUNT("outros creditos", 123, 15, ValorOutrosCreditos = v),
-    QK_RETORNO_DATE("data da ocorrencia", 138, K::Date8, DataOcorrencia = v),
-    QK_RETORNO_DATE("data do credito", 146, K::Date8, DataCredito = v),
 });
+constexpr auto kSegmentoUPagoELiquido = Overlay<retorno240::kSegmentoU, kPagoELiquido>();
 
 const Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
 const Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
 const Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false};
-const Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false};
-const Record<RetornoDetalhe> kSegmentoURecord{"segmento U", 240, kSegmentoU, false};
+const Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, retorno240::kSegmentoT, false};
+const Record<RetornoDetalhe> kSegmentoURecord{"segmento U", 240, retorno240::kSegmentoU, false};
 const Record<RetornoDetalhe> kSegmentoUPagoELiquidoRecord{"segmento U", 240, kSegmentoUPagoELiquido, false, true};
 
 const std::array<RetornoRegistro, 1> kRegistros400{{

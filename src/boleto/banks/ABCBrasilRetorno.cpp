@@ -4,6 +4,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno240.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -290,32 +291,24 @@ std::string ABCOutroBanco(const TQkBancoClass&, const std::string& arquivo) {
 }
 
 // Numbers and amounts the bank cannot give read 0, as its manual says.
-constexpr auto kABCSegmentoT = std::to_array<DF>({
+constexpr auto kABCSegmentoTRows = std::to_array<DF>({
     QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = Trim(v)),
+    QK_RETORNO_SKIP(58, 1),
     QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = Trim(v)),
-    QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
+    QK_RETORNO_SKIP(106, 25),
     QK_RETORNO_TEXT("tipo de inscricao do pagador", 133, 1,
                     d.titulo->Sacado.Pessoa = v == "1" ? TQkPessoa::pFisica : TQkPessoa::pJuridica),
     QK_RETORNO_TEXT("inscricao do pagador", 134, 15, d.titulo->Sacado.CNPJCPF = Trim(v)),
     QK_RETORNO_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = Trim(v)),
-    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
 });
+constexpr auto kABCSegmentoT = layout::Overlay<layout::retorno240::kSegmentoT, kABCSegmentoTRows>();
 
 // The amount paid is also the amount received.
-constexpr auto kABCSegmentoU = std::to_array<DF>({
-    QK_RETORNO_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
-    QK_RETORNO_AMOUNT("desconto", 33, 15, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("IOF", 63, 15, ValorIOF = v),
+constexpr auto kABCSegmentoURows = std::to_array<DF>({
     QK_RETORNO_AMOUNT("valor pago", 78, 15, ValorPago = v),
     QK_RETORNO_AMOUNT("valor recebido", 78, 15, ValorRecebido = v),
-    QK_RETORNO_AMOUNT("outras despesas", 108, 15, ValorOutrasDespesas = v),
-    QK_RETORNO_AMOUNT("outros creditos", 123, 15, ValorOutrosCreditos = v),
-    QK_RETORNO_DATE("data da ocorrencia", 138, Kind::Date8, DataOcorrencia = v),
-    QK_RETORNO_DATE("data do credito", 146, Kind::Date8, DataCredito = v),
 });
+constexpr auto kABCSegmentoU = layout::Overlay<layout::retorno240::kSegmentoU, kABCSegmentoURows>();
 
 void ABCPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;

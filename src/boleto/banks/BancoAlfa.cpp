@@ -1,4 +1,5 @@
 #include "boleto/banks/BancoAlfa.h"
+#include "boleto/banks/BancoHSBC.h"
 
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
@@ -144,32 +145,7 @@ constexpr auto kAlfaRetorno = std::to_array<OcorrenciaRow>({
     {K::RetornoAcertoDadosRateioCredito, "68", "68-Acerto dos dados do rateio de Crédito"},
 });
 
-constexpr auto kAlfaMotivos = std::to_array<MotivoRow>({
-    {{K::RetornoRegistroConfirmado, "00"}, "00-Ocorrencia aceita"},
-    {{K::RetornoRegistroConfirmado, "01"}, "01-Codigo de banco inválido"},
-    {{K::RetornoRegistroConfirmado, "04"}, "04-Cod. movimentacao nao permitido p/ a carteira"},
-    {{K::RetornoRegistroConfirmado, "15"}, "15-Caracteristicas de Cobranca Imcompativeis"},
-    {{K::RetornoRegistroConfirmado, "17"}, "17-Data de vencimento anterior a data de emissão"},
-    {{K::RetornoRegistroConfirmado, "21"}, "21-Espécie do Título inválido"},
-    {{K::RetornoRegistroConfirmado, "24"}, "24-Data da emissão inválida"},
-    {{K::RetornoRegistroConfirmado, "38"}, "38-Prazo para protesto inválido"},
-    {{K::RetornoRegistroConfirmado, "39"}, "39-Pedido para protesto não permitido para título"},
-    {{K::RetornoRegistroConfirmado, "43"}, "43-Prazo para baixa e devolução inválido"},
-    {{K::RetornoRegistroConfirmado, "45"}, "45-Nome do Sacado inválido"},
-    {{K::RetornoRegistroConfirmado, "46"}, "46-Tipo/num. de inscrição do Sacado inválidos"},
-    {{K::RetornoRegistroConfirmado, "47"}, "47-Endereço do Sacado não informado"},
-    {{K::RetornoRegistroConfirmado, "48"}, "48-CEP invalido"},
-    {{K::RetornoRegistroConfirmado, "50"}, "50-CEP referente a Banco correspondente"},
-    {{K::RetornoRegistroConfirmado, "53"}, "53-Nº de inscrição do Sacador/avalista inválidos (CPF/CNPJ)"},
-    {{K::RetornoRegistroConfirmado, "54"}, "54-Sacador/avalista não informado"},
-    {{K::RetornoRegistroConfirmado, "67"}, "67-Débito automático agendado"},
-    {{K::RetornoRegistroConfirmado, "68"}, "68-Débito não agendado - erro nos dados de remessa"},
-    {{K::RetornoRegistroConfirmado, "69"}, "69-Débito não agendado - Sacado não consta no cadastro de autorizante"},
-    {{K::RetornoRegistroConfirmado, "70"}, "70-Débito não agendado - Cedente não autorizado pelo Sacado"},
-    {{K::RetornoRegistroConfirmado, "71"}, "71-Débito não agendado - Cedente não participa da modalidade de débito automático"},
-    {{K::RetornoRegistroConfirmado, "72"}, "72-Débito não agendado - Código de moeda diferente de R$"},
-    {{K::RetornoRegistroConfirmado, "73"}, "73-Débito não agendado - Data de vencimento inválida"},
-    {{K::RetornoRegistroConfirmado, "75"}, "75-Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
+constexpr auto kAlfaMotivos = JuntarLinhas(kMotivosEntradaConfirmadaHSBC, std::to_array<MotivoRow>({
     {{K::RetornoRegistroConfirmado, "76"}, "76-Pagador Eletrônico DDA (NOVO)- Esse motivo somente será disponibilizado no arquivo retorno para as empresas cadastradas nessa condição"},
     {{K::RetornoRegistroConfirmado, "86"}, "86-Seu número do documento inválido"},
     {{K::RetornoRegistroConfirmado, "89"}, "89-Email sacado nao enviado - Titulo com debito automatico"},
@@ -286,7 +262,7 @@ constexpr auto kAlfaMotivos = std::to_array<MotivoRow>({
     {{K::RetornoInstrucaoRejeitada, "86"}, "86- Seu número inválido"},
     {{K::RetornoDesagendamentoDebitoAutomatico, "81"}, "81- Tentativas esgotadas, baixado"},
     {{K::RetornoDesagendamentoDebitoAutomatico, "82"}, "82- Tentativas esgotadas, pendente"},
-});
+}));
 
 constexpr auto kAlfaEspecies = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"RC", "03"}, {"NS", "04"}, {"CH", "05"},

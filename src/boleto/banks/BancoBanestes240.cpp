@@ -80,50 +80,28 @@ Money Soma(const Remessa& r, Grupo g) {
     return total;
 }
 
-constexpr auto kFileHeader = std::to_array<RemessaField>({
-    QK_R_CONST("banco e lote", 1, 8, "02100000"),
-    QK_R_BLANKS(9, 9),
-    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_R_FIELD(Number, "inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
     QK_R_CONST("agencia", 53, 5, "00000"),
     QK_R_BLANKS(58, 1),
     QK_R_FIELD(Number, "conta", 59, 12, OnlyDigits(C(r).Conta())),
     QK_R_CONST("digitos", 71, 2, "00"),
-    QK_R_FIELD(Text, "nome da empresa", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "BANESTES"),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_FIELD(Text, "hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
-    QK_R_FIELD(Number, "sequencia do arquivo", 158, 6, std::to_string(r.numeroRemessa)),
-    QK_R_FIELD(Number, "versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
     QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_CONST("reservado", 172, 7, "REMESSA"),
     QK_R_BLANKS(179, 62),
 });
+constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
 
-constexpr auto kLotHeader = std::to_array<RemessaField>({
-    QK_R_CONST("banco e lote", 1, 8, "02100011"),
-    QK_R_CONST("operacao", 9, 3, "R01"),
-    QK_R_BLANKS(12, 2),
-    QK_R_FIELD(Number, "versao do lote", 14, 3, std::to_string(r.banco.LayoutVersaoLote)),
-    QK_R_BLANKS(17, 1),
-    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_R_FIELD(Number, "inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
+constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
     QK_R_CONST("agencia", 54, 5, "00000"),
     QK_R_BLANKS(59, 1),
     QK_R_FIELD(Number, "conta", 60, 12, OnlyDigits(C(r).Conta())),
     QK_R_CONST("digito", 72, 1, "0"),
     QK_R_BLANKS(73, 1),
-    QK_R_FIELD(Text, "nome da empresa", 74, 30, C(r).Nome),
-    QK_R_BLANKS(104, 80),
-    QK_R_FIELD(Number, "numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
-    QK_R_CONST("data do credito", 200, 8, "00000000"),
-    QK_R_BLANKS(208, 33),
 });
+constexpr auto kLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kLotHeaderRows>();
 
 constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia", 18, 5, "00000"),

@@ -41,13 +41,16 @@ std::string CitiNossoNumero(TQkBancoClass& banco, const TQkTitulo& t) {
     return t.NossoNumero() + banco.CalcularDigitoNossoNumero(t);
 }
 
+// The beneficiary in both headers, from position AT (33 in the file header,
+// 34 in the batch's): its code, no branch, the account without digits.
+#define QK_CITI_EMPRESA(AT)                                                                                   \
+    QK_R_TEXT("codigo do cedente", AT, 20, C(r).CodigoCedente), QK_R_CONST("agencia", AT + 20, 5, "00000"),  \
+        QK_R_BLANKS(AT + 25, 1), QK_R_NUMBER("conta", AT + 26, 12, OnlyDigits(C(r).Conta())),                \
+        QK_R_BLANKS(AT + 38, 2)
+
 constexpr auto kCitiHeaderArquivoRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_TEXT("codigo do cedente", 33, 20, C(r).CodigoCedente),
-    QK_R_CONST("agencia", 53, 5, "00000"),
-    QK_R_BLANKS(58, 1),
-    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
-    QK_R_BLANKS(71, 2),
+    QK_CITI_EMPRESA(33),
     QK_R_CONST("versao do layout", 164, 3, "040"),
     QK_R_CONST("densidade", 167, 5, "01600"),
     QK_R_BLANKS(172, 69),
@@ -57,14 +60,11 @@ constexpr auto kCitiHeaderArquivo = layout::Overlay<layout::cnab240::kFileHeader
 constexpr auto kCitiHeaderLoteRows = std::to_array<RemessaField>({
     QK_R_CONST("versao do lote", 14, 3, "030"),
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_TEXT("codigo do cedente", 34, 20, C(r).CodigoCedente),
-    QK_R_CONST("agencia", 54, 5, "00000"),
-    QK_R_BLANKS(59, 1),
-    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
-    QK_R_BLANKS(72, 2),
+    QK_CITI_EMPRESA(34),
     QK_R_CONST("numero da remessa", 184, 8, "00000000"),
 });
 constexpr auto kCitiHeaderLote = layout::Overlay<layout::cnab240::kLotHeader, kCitiHeaderLoteRows>();
+#undef QK_CITI_EMPRESA
 
 constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia", 18, 5, "00000"),

@@ -6,6 +6,7 @@
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno240.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -125,28 +126,12 @@ constexpr auto kCresolHeader240 = std::to_array<layout::Field<RetornoHeader>>({
     QK_RETORNO_HEADER_TEXT("numero do arquivo", 158, 6, numeroArquivo),
 });
 
-constexpr auto kCresolSegmentoT = std::to_array<layout::RetornoField>({
-    QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = v),
-    QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_CODE("caracteristica", 58, 1, caracteristica),
-    QK_RETORNO_DATE("vencimento", 74, layout::Kind::Date8, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
-    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
+constexpr auto kCresolSegmentoTRows = std::to_array<layout::RetornoField>({
     QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
-    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
+    QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
 });
+constexpr auto kCresolSegmentoT = layout::Overlay<layout::retorno240::kSegmentoT, kCresolSegmentoTRows>();
 
-constexpr auto kCresolSegmentoU = std::to_array<layout::RetornoField>({
-    QK_RETORNO_AMOUNT("IOF", 63, 15, ValorIOF = v),
-    QK_RETORNO_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("desconto", 33, 15, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
-    QK_RETORNO_AMOUNT("outros creditos", 123, 15, ValorOutrosCreditos = v),
-    QK_RETORNO_AMOUNT("outras despesas", 108, 15, ValorOutrasDespesas = v),
-    QK_RETORNO_AMOUNT("valor recebido", 78, 15, ValorRecebido = v),
-    QK_RETORNO_DATE("data da ocorrencia", 138, layout::Kind::Date8, DataOcorrencia = v),
-    QK_RETORNO_DATE("data do credito", 146, layout::Kind::Date8, DataCredito = v),
-});
 
 void CresolPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
@@ -180,7 +165,7 @@ void CresolCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_
 const layout::Record<RetornoHeader> kCresolHeader240Record{"header de arquivo", 240, kCresolHeader240, false};
 // the bank says an amount it cannot read is 0
 const layout::Record<RetornoDetalhe> kCresolSegmentoTRecord{"segmento T", 240, kCresolSegmentoT, false, true};
-const layout::Record<RetornoDetalhe> kCresolSegmentoURecord{"segmento U", 240, kCresolSegmentoU, false, true};
+const layout::Record<RetornoDetalhe> kCresolSegmentoURecord{"segmento U", 240, layout::retorno240::kSegmentoU, false, true};
 const std::array<layout::RetornoRegistro, 2> kCresolRegistros240{{
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kCresolSegmentoTRecord, .passo = &CresolPassoT},
     {.pos = 8, .marca = "3", .abreTitulo = false, .record = &kCresolSegmentoURecord},

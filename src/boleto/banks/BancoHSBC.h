@@ -1,7 +1,39 @@
 #pragma once
 #include "boleto/BancoClass.h"
 
+#include <array>
+
 namespace qk::boleto {
+
+// The reasons of a confirmed entry (a debit scheduled or not, the data found
+// wrong) as HSBC words them; Banco Alfa words them alike.
+inline constexpr std::array<MotivoRow, 25> kMotivosEntradaConfirmadaHSBC{{
+    {{OccurrenceKind::RetornoRegistroConfirmado, "00"}, "00-Ocorrencia aceita"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "01"}, "01-Codigo de banco inválido"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "04"}, "04-Cod. movimentacao nao permitido p/ a carteira"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "15"}, "15-Caracteristicas de Cobranca Imcompativeis"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "17"}, "17-Data de vencimento anterior a data de emissão"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "21"}, "21-Espécie do Título inválido"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "24"}, "24-Data da emissão inválida"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "38"}, "38-Prazo para protesto inválido"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "39"}, "39-Pedido para protesto não permitido para título"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "43"}, "43-Prazo para baixa e devolução inválido"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "45"}, "45-Nome do Sacado inválido"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "46"}, "46-Tipo/num. de inscrição do Sacado inválidos"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "47"}, "47-Endereço do Sacado não informado"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "48"}, "48-CEP invalido"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "50"}, "50-CEP referente a Banco correspondente"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "53"}, "53-Nº de inscrição do Sacador/avalista inválidos (CPF/CNPJ)"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "54"}, "54-Sacador/avalista não informado"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "67"}, "67-Débito automático agendado"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "68"}, "68-Débito não agendado - erro nos dados de remessa"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "69"}, "69-Débito não agendado - Sacado não consta no cadastro de autorizante"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "70"}, "70-Débito não agendado - Cedente não autorizado pelo Sacado"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "71"}, "71-Débito não agendado - Cedente não participa da modalidade de débito automático"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "72"}, "72-Débito não agendado - Código de moeda diferente de R$"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "73"}, "73-Débito não agendado - Data de vencimento inválida"},
+    {{OccurrenceKind::RetornoRegistroConfirmado, "75"}, "75-Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
+}};
 
 // HSBC, bank 399: two products told apart by the carteira, "CSB" and "CNR".
 class TQkBancoHSBC : public TQkBancoClass {

@@ -100,7 +100,6 @@ constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
-    QK_R_CONST("nome do banco", 103, 30, "SICOOB"),
     QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 69),
 });

@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno240.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -369,16 +370,14 @@ constexpr auto kBancoobLote240 = std::to_array<HF>({
        .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
 });
 
-constexpr auto kBancoobSegmentoT = std::to_array<DF>({
+constexpr auto kBancoobSegmentoTRows = std::to_array<DF>({
     QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
+    QK_RETORNO_SKIP(58, 1),
     QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
     QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = Trim(v)),
     QK_RETORNO_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = Trim(v)),
-    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
 });
+constexpr auto kBancoobSegmentoT = layout::Overlay<layout::retorno240::kSegmentoT, kBancoobSegmentoTRows>();
 
 void BancoobPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;

@@ -5,6 +5,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno240.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -178,26 +179,17 @@ constexpr auto kCecredHeaderRetorno240 = std::to_array<HF>({
 });
 #undef QK_CECRED_HEADER_DATE
 
-constexpr auto kCecredSegmentoT = std::to_array<layout::RetornoField>({
-    QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
+constexpr auto kCecredSegmentoTRows = std::to_array<layout::RetornoField>({
+    QK_RETORNO_SKIP(58, 1),
     QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
-    QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = v),
-    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
 });
+constexpr auto kCecredSegmentoT = layout::Overlay<layout::retorno240::kSegmentoT, kCecredSegmentoTRows>();
 
-constexpr auto kCecredSegmentoU = std::to_array<layout::RetornoField>({
-    QK_RETORNO_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
-    QK_RETORNO_AMOUNT("desconto", 33, 15, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("abatimento", 48, 15, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("IOF", 63, 15, ValorIOF = v),
-    QK_RETORNO_AMOUNT("valor recebido", 78, 15, ValorRecebido = v),
+constexpr auto kCecredSegmentoURows = std::to_array<layout::RetornoField>({
     QK_RETORNO_AMOUNT("outros creditos", 108, 15, ValorOutrosCreditos = v),
-    QK_RETORNO_DATE("data da ocorrencia", 138, Kind::Date8, DataOcorrencia = v),
-    QK_RETORNO_DATE("data do credito", 146, Kind::Date8, DataCredito = v),
+    QK_RETORNO_SKIP(123, 15),
 });
+constexpr auto kCecredSegmentoU = layout::Overlay<layout::retorno240::kSegmentoU, kCecredSegmentoURows>();
 
 const layout::Record<RetornoHeader> kCecredHeaderRetorno400Record{"header de retorno", 400, kCecredHeaderRetorno400,
                                                                    false};

@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno240.h"
 #include "boleto/layout/RetornoConvenio.h"
 #include "platform/text/Strings.h"
 
@@ -176,15 +177,11 @@ constexpr auto kCredisisHeader240 = std::to_array<HF>({
     QK_RETORNO_HEADER("numero do arquivo", 158, 6, Kind::Number, numeroArquivo),
 });
 
-constexpr auto kCredisisSegmentoT = std::to_array<DF>({
-    QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
+constexpr auto kCredisisSegmentoTRows = std::to_array<DF>({
+    QK_RETORNO_SKIP(58, 1),
     QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
-    QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = v),
-    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
 });
+constexpr auto kCredisisSegmentoT = layout::Overlay<layout::retorno240::kSegmentoT, kCredisisSegmentoTRows>();
 
 // The occurrence code of a detail must be a number: another refuses the line.
 void CredisisCodigoNumerico(const RetornoDetalhe& d) {

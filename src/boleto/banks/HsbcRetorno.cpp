@@ -4,6 +4,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno240.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -89,32 +90,7 @@ constexpr auto kHsbcRetorno = std::to_array<OcorrenciaRow>({
 });
 
 // The reasons of the returned kinds, by kind and reason code, as the bank words them.
-constexpr std::array<MotivoRow, 267> kHsbcMotivos{{
-    {{K::RetornoRegistroConfirmado, "00"}, "00-Ocorrencia aceita"},
-    {{K::RetornoRegistroConfirmado, "01"}, "01-Codigo de banco inválido"},
-    {{K::RetornoRegistroConfirmado, "04"}, "04-Cod. movimentacao nao permitido p/ a carteira"},
-    {{K::RetornoRegistroConfirmado, "15"}, "15-Caracteristicas de Cobranca Imcompativeis"},
-    {{K::RetornoRegistroConfirmado, "17"}, "17-Data de vencimento anterior a data de emissão"},
-    {{K::RetornoRegistroConfirmado, "21"}, "21-Espécie do Título inválido"},
-    {{K::RetornoRegistroConfirmado, "24"}, "24-Data da emissão inválida"},
-    {{K::RetornoRegistroConfirmado, "38"}, "38-Prazo para protesto inválido"},
-    {{K::RetornoRegistroConfirmado, "39"}, "39-Pedido para protesto não permitido para título"},
-    {{K::RetornoRegistroConfirmado, "43"}, "43-Prazo para baixa e devolução inválido"},
-    {{K::RetornoRegistroConfirmado, "45"}, "45-Nome do Sacado inválido"},
-    {{K::RetornoRegistroConfirmado, "46"}, "46-Tipo/num. de inscrição do Sacado inválidos"},
-    {{K::RetornoRegistroConfirmado, "47"}, "47-Endereço do Sacado não informado"},
-    {{K::RetornoRegistroConfirmado, "48"}, "48-CEP invalido"},
-    {{K::RetornoRegistroConfirmado, "50"}, "50-CEP referente a Banco correspondente"},
-    {{K::RetornoRegistroConfirmado, "53"}, "53-Nº de inscrição do Sacador/avalista inválidos (CPF/CNPJ)"},
-    {{K::RetornoRegistroConfirmado, "54"}, "54-Sacador/avalista não informado"},
-    {{K::RetornoRegistroConfirmado, "67"}, "67-Débito automático agendado"},
-    {{K::RetornoRegistroConfirmado, "68"}, "68-Débito não agendado - erro nos dados de remessa"},
-    {{K::RetornoRegistroConfirmado, "69"}, "69-Débito não agendado - Sacado não consta no cadastro de autorizante"},
-    {{K::RetornoRegistroConfirmado, "70"}, "70-Débito não agendado - Cedente não autorizado pelo Sacado"},
-    {{K::RetornoRegistroConfirmado, "71"}, "71-Débito não agendado - Cedente não participa da modalidade de débito automático"},
-    {{K::RetornoRegistroConfirmado, "72"}, "72-Débito não agendado - Código de moeda diferente de R$"},
-    {{K::RetornoRegistroConfirmado, "73"}, "73-Débito não agendado - Data de vencimento inválida"},
-    {{K::RetornoRegistroConfirmado, "75"}, "75-Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
+constexpr auto kHsbcMotivos = JuntarLinhas(kMotivosEntradaConfirmadaHSBC, std::to_array<MotivoRow>({
     {{K::RetornoRegistroConfirmado, "86"}, "86-Seu número do documento inválido"},
     {{K::RetornoRegistroConfirmado, "89"}, "89-Email sacado nao enviado - Titulo com debito automatico"},
     {{K::RetornoRegistroConfirmado, "90"}, "90-Email sacado nao enviado - Titulo com cobranca sem registro"},
@@ -357,7 +333,7 @@ constexpr std::array<MotivoRow, 267> kHsbcMotivos{{
     {{K::RetornoLiquidadoEmCartorio, "15"}, "15-Pago com cheque"},
     {{K::RetornoOcorrenciasDoSacado, "78"}, "78-Sacado alega que faturamento e indevido"},
     {{K::RetornoOcorrenciasDoSacado, "116"}, "116-Sacado aceita/reconhece o faturamento"},
-}};
+}));
 
 int64_t HsbcNumberOr(const std::string& s, int64_t fallback) { return detail::NumberOr(s, fallback); }
 
@@ -499,16 +475,15 @@ constexpr auto kHsbcLote240 = std::to_array<HF>({
        .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
 });
 
-constexpr auto kHsbcSegmentoT = std::to_array<DF>({
+constexpr auto kHsbcSegmentoTRows = std::to_array<DF>({
     QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
+    QK_RETORNO_SKIP(58, 1),
     QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
     QK_RETORNO_TEXT("banco cobrador", 97, 3, d.bancoCobrador = v),
     QK_RETORNO_TEXT("agencia cobradora", 100, 5, d.titulo->Liquidacao.Agencia = v),
-    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
+    QK_RETORNO_SKIP(106, 25),
 });
+constexpr auto kHsbcSegmentoT = layout::Overlay<layout::retorno240::kSegmentoT, kHsbcSegmentoTRows>();
 
 void HsbcPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;

@@ -49,14 +49,18 @@ std::string SafraQtde(const Remessa& r, const char* codigo) {
 }
 Money SafraValor(const Remessa& r, const char* codigo) { return SafraDoTipo(r, codigo) ? r.lote->valorTotal : Money(); }
 
+// The beneficiary in both headers: code, branch and account with their digits,
+// from position AT (33 in the file header, 34 in the batch's).
+#define QK_SAFRA_EMPRESA(AT)                                                                                  \
+    QK_R_NUMBER("codigo do beneficiario", AT, 20, Trim(C(r).CodigoCedente)),                                 \
+        QK_R_NUMBER_RIGHT("agencia", AT + 20, 5, C(r).Agencia()),                                            \
+        QK_R_TEXT("digito da agencia", AT + 25, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),                     \
+        QK_R_NUMBER("conta", AT + 26, 12, C(r).Conta()),                                                     \
+        QK_R_TEXT("digito da conta", AT + 38, 1, PrimeiroOu(C(r).ContaDigito, ' ')), QK_R_BLANKS(AT + 39, 1)
+
 constexpr auto kSafraFileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_NUMBER("codigo do beneficiario", 33, 20, Trim(C(r).CodigoCedente)),
-    QK_R_NUMBER_RIGHT("agencia", 53, 5, C(r).Agencia()),
-    QK_R_TEXT("digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
-    QK_R_NUMBER("conta", 59, 12, C(r).Conta()),
-    QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
-    QK_R_BLANKS(72, 1),
+    QK_SAFRA_EMPRESA(33),
     QK_R_CONST("nome do banco", 103, 30, "BANCO SAFRA S/A"),
     QK_R_CONST("densidade", 167, 5, "01600"),
     QK_R_BLANKS(172, 69),
@@ -65,15 +69,11 @@ constexpr auto kSafraFileHeader = layout::Overlay<layout::cnab240::kFileHeader, 
 
 constexpr auto kSafraLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_NUMBER("codigo do beneficiario", 34, 20, Trim(C(r).CodigoCedente)),
-    QK_R_NUMBER_RIGHT("agencia", 54, 5, C(r).Agencia()),
-    QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
-    QK_R_NUMBER("conta", 60, 12, C(r).Conta()),
-    QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
-    QK_R_BLANKS(73, 1),
+    QK_SAFRA_EMPRESA(34),
     QK_R_DATE8("data do credito", 200, r.boleto.DataCreditoLanc),
 });
 constexpr auto kSafraLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kSafraLotHeaderRows>();
+#undef QK_SAFRA_EMPRESA
 
 constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER_RIGHT("agencia", 18, 5, C(r).Agencia()),

@@ -103,13 +103,13 @@ constexpr std::size_t OverlaySize(const std::array<F, NB>& base, const std::arra
 
 // The rows of `Base` with those of `Rows` in place of every base row they
 // overlap, in position order: a bank declares only the fields where its
-// record differs from the common one. `Rows` must be in position order and
-// must not overlap one another (it does not compile otherwise).
+// record differs from the common one. `Rows` must be in position order (it
+// does not compile otherwise); a written record also asserts that it tiles.
 template <auto& Base, auto& Rows>
 constexpr auto Overlay() {
     using F = typename std::remove_cvref_t<decltype(Base)>::value_type;
     for (std::size_t j = 1; j < Rows.size(); ++j)
-        if (Rows[j].pos < Rows[j - 1].pos + Rows[j - 1].size) throw std::logic_error("rows out of order");
+        if (Rows[j].pos < Rows[j - 1].pos) throw std::logic_error("rows out of order");
     std::array<F, detail::OverlaySize(Base, Rows)> out{};
     std::size_t n = 0, j = 0;
     for (const F& b : Base) {
