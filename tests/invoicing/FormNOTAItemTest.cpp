@@ -195,7 +195,9 @@ TEST_F(ItemEditor, TheWheelOverAClosedListScrollsTheWindowNotTheList) {
         auto* csosn = f.FindControl<QComboBox>("DBComboBoxICMSSN_TRIBUTACAO");
         ASSERT_NE(csosn, nullptr);
         const int before = csosn->currentIndex();
-        for (int delta : {120, -120, 120}) {
+        // the list was chosen before: it holds the focus as the pointer passes over it
+        csosn->setFocus();
+        for (int delta : {-120, -120}) {
             const QPointF at(csosn->width() / 2.0, csosn->height() / 2.0);
             QWheelEvent wheel(at, csosn->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                               Qt::NoScrollPhase, false);

@@ -668,7 +668,9 @@ TEST_F(NoteWindow, TheTermsDotsThePaymentKindAndTheStateOfANoteNotSent) {
     });
     test::RunModal(f, [&] {
         script.Start(&f);
-        f.Button("BTNTABELAPRAZO")->click();
+        QPushButton* dots = f.Button("BTNTABELAPRAZO");
+        ASSERT_NE(dots, nullptr) << "the term list has its '...'";
+        dots->click();
     });
     EXPECT_EQ(script.problems, std::vector<std::string>{});
     EXPECT_TRUE(script.Done()) << "the registration opened";
@@ -680,12 +682,14 @@ TEST_F(NoteWindow, TheTermsDotsThePaymentKindAndTheStateOfANoteNotSent) {
     db::Query& p = f.Engine().QRYNOTA_PAGAMENTO;
     p.First();
     EXPECT_EQ(p.FieldByName("CALC_TIPO").AsString(), "01 - Dinheiro");
-    EXPECT_EQ(f.findChild<QLabel*>("LabelSITUACAO")->text().toStdString(),
+    const QLabel* situation = f.findChild<QLabel*>("LabelSITUACAO");
+    ASSERT_NE(situation, nullptr) << "the note shows its state in words";
+    EXPECT_EQ(situation->text().toStdString(),
               "Não enviada: clique em Alterar e depois em Gravar para enviá-la.");
     Exec("UPDATE NOTA SET NFE_PROTOCOLO = '143240000000001' WHERE ID = " + std::to_string(f.Engine().NoteId()));
     f.Actions().Reload(f.Engine().NoteId());
     f.UpdateButtons();
-    EXPECT_EQ(f.findChild<QLabel*>("LabelSITUACAO")->text().toStdString(), "Normal");
+    EXPECT_EQ(situation->text().toStdString(), "Normal");
 }
 
 TEST_F(NoteWindow, AnInstalmentIsCheckedBeforeItsEditorClosesAndRemovedRowsLeaveTheLists) {

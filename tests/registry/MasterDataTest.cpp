@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -234,6 +235,16 @@ INSTANTIATE_TEST_SUITE_P(Forms, MasterData, ::testing::ValuesIn(Cases()), [](con
 });
 
 using MasterDataRules = test::RegistryDb;
+
+// Each registration shows in its header the image of its action on the main window.
+TEST_F(MasterDataRules, TheHeaderShowsTheImageOfTheAction) {
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<TFormBase>()>>> forms = {
+        {"Veículos", Make<TFormVeiculo>()}, {"Cidades", Make<TFormCIDADE>()}, {"Unidades", Make<TFormUnidadeMedida>()}};
+    for (const auto& [name, make] : forms) {
+        auto f = make();
+        EXPECT_FALSE(f->ImageLOGOTOPO->pixmap().isNull()) << name;
+    }
+}
 
 TEST_F(MasterDataRules, CitiesAndUnitsCannotBeDeleted) {
     Exec("INSERT INTO CIDADE (ID, ID_PAIS, NOME, UF, ATIVO) VALUES (4314902, 1058, 'PORTO ALEGRE', 'RS', 'S')");
