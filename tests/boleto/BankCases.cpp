@@ -212,6 +212,20 @@ void SetUpBank(TQkBoleto& b, int numero) {
     b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
 }
 
+TQkTitulo& AddBankTitle(TQkBoleto& b, const BankCase& bank, int i) {
+    TQkTitulo& t = b.AddNewTitulo();
+    t.SetCarteira(bank.carteira);
+    t.SetNossoNumero(std::to_string(100 + i));
+    t.SetVencimento(DateTime::FromDate(2026, 12, 15).AddDays(i * 37));
+    t.SetValorDocumento(Money::FromRaw(12345000 * (i + 1)));
+    t.NumeroDocumento = "NF-" + std::to_string(i);
+    t.Sacado.NomeSacado = "AÇOUGUE São José";
+    t.Sacado.Pessoa = boleto::TQkPessoa::pJuridica;
+    t.Sacado.CNPJCPF = "11222333000181";
+    if (bank.prepare) bank.prepare(t);
+    return t;
+}
+
 TQkLayoutRemessa LayoutDoArquivo(const std::string& arquivo) {
     return arquivo == "retorno240.ret" ? TQkLayoutRemessa::c240 : TQkLayoutRemessa::c400;
 }

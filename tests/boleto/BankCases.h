@@ -76,6 +76,9 @@ std::filesystem::path RetornoAlterado(const std::filesystem::path& fixture, cons
 
 // A boleto of the bank with its test beneficiary.
 void SetUpBank(TQkBoleto& b, int numero);
+// The test's title i of the bank: nosso número 100 + i, due 15/12/2026 and 37 days
+// more each, 1.234,50 times i + 1, document NF-i, and what the bank needs beyond.
+TQkTitulo& AddBankTitle(TQkBoleto& b, const BankCase& bank, int i);
 TQkLayoutRemessa LayoutDoArquivo(const std::string& arquivo);
 std::filesystem::path BankDir(int numero);
 // The refusal of a CNAB 240 file by a bank that has none: the newer layouts word it their own way.

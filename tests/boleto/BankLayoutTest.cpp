@@ -39,19 +39,7 @@ protected:
         GetParam().configure(b.Cedente());
         b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
     }
-    TQkTitulo& Add(int i) {
-        TQkTitulo& t = b.AddNewTitulo();
-        t.SetCarteira(GetParam().carteira);
-        t.SetNossoNumero(std::to_string(100 + i));
-        t.SetVencimento(DateTime::FromDate(2026, 12, 15).AddDays(i * 37));
-        t.SetValorDocumento(Money::FromRaw(12345000 * (i + 1)));
-        t.NumeroDocumento = "NF-" + std::to_string(i);
-        t.Sacado.NomeSacado = "AÇOUGUE São José";
-        t.Sacado.Pessoa = TQkPessoa::pJuridica;
-        t.Sacado.CNPJCPF = "11222333000181";
-        if (GetParam().prepare) GetParam().prepare(t);
-        return t;
-    }
+    TQkTitulo& Add(int i) { return AddBankTitle(b, GetParam(), i); }
     std::filesystem::path Dir() const { return BankDir(GetParam().numero); }
     std::filesystem::path Remittance(const qk::test::TempDir& dir, TQkLayoutRemessa layout) {
         b.LayoutRemessa = layout;
@@ -256,29 +244,45 @@ TEST_P(BankLayout, ReturnsReadIntoTheirKindsWholeOrNotAtAll) {
     }
 }
 
-TEST_P(BankLayout, APrintedBoletoReadsAsItsBarcode) {
-    if (GetParam().semCodigoBarras) GTEST_SKIP() << "the bank's barcode is refused";
-    qk::test::TempDir dir;
-    TQkBoletoFCFortes printer;
-    b.SetQkBoletoFC(&printer);
-    printer.PastaAplicacao = dir.path();
-    printer.MostrarProgresso = false;
-    TQkTitulo& t = Add(0);
-    printer.SetNomeArquivo((dir / "boleto").string());
-    b.GerarPDF();
-    const std::string code = b.Banco().Layout().MontarCodigoBarras(t);
-    EXPECT_EQ(qk::test::PdfBarcodes(dir / "boleto.pdf", 1, 200), std::vector<std::string>{"I2/5:" + code});
-    const std::string text = qk::test::PdfText(dir / "boleto.pdf");
-    EXPECT_NE(text.find(b.Banco().Layout().LinhaDigitavel({code, &t})), std::string::npos);
-    EXPECT_NE(text.find(b.Banco().Layout().TextoNossoNumero(t)), std::string::npos);
-    b.SetQkBoletoFC(nullptr);
-}
-
 INSTANTIATE_TEST_SUITE_P(Banks, BankLayout, ::testing::ValuesIn(Banks()),
                          [](const auto& info) {
                              return info.param.numero == kCresolSCRS ? std::string("CresolSCRS")
                                                                      : "Bank" + std::to_string(info.param.numero);
                          });
+
+// Every bank's boleto printed to PDF reads back as its barcode, with its line
+// and nosso número printed; the first pages are read in one file, at once.
+TEST(BankLayout, EveryPrintedBoletoReadsAsItsBarcode) {
+    qk::test::TempDir dir;
+    std::vector<std::filesystem::path> pdfs;
+    std::vector<std::pair<std::string, std::string>> printed; // line and nosso número, per PDF
+    std::multiset<std::string> codes;
+    for (const BankCase& bank : Banks()) {
+        if (bank.semCodigoBarras) continue; // the bank's barcode is refused
+        SCOPED_TRACE(bank.numero);
+        TQkBoleto b;
+        SetUpBank(b, bank.numero);
+        TQkBoletoFCFortes printer;
+        b.SetQkBoletoFC(&printer);
+        printer.PastaAplicacao = dir.path();
+        printer.MostrarProgresso = false;
+        TQkTitulo& t = AddBankTitle(b, bank, 0);
+        const std::string nome = "boleto" + std::to_string(pdfs.size());
+        printer.SetNomeArquivo((dir / nome).string());
+        b.GerarPDF();
+        const std::string code = b.Banco().Layout().MontarCodigoBarras(t);
+        codes.insert("I2/5:" + code);
+        printed.emplace_back(b.Banco().Layout().LinhaDigitavel({code, &t}), b.Banco().Layout().TextoNossoNumero(t));
+        pdfs.push_back(dir / (nome + ".pdf"));
+        b.SetQkBoletoFC(nullptr);
+    }
+    const qk::test::FirstPages read = qk::test::ReadFirstPages(pdfs, dir.path(), 200, qk::test::kBandaCodigoBarras);
+    EXPECT_EQ(read.symbols, codes);
+    for (size_t i = 0; i < pdfs.size(); ++i) {
+        EXPECT_NE(read.texts[i].find(printed[i].first), std::string::npos) << printed[i].first;
+        EXPECT_NE(read.texts[i].find(printed[i].second), std::string::npos) << printed[i].second;
+    }
+}
 
 TEST(BankLayout, ABankNotBuiltWritesAndReadsNothing) {
     qk::test::TempDir dir;

@@ -4,6 +4,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/Titulo.h"
+#include "support/PdfTools.h"
 
 #include <string>
 
@@ -11,6 +12,9 @@ namespace qk::test {
 
 inline DateTime D(int y, int m, int d) { return DateTime::FromDate(y, m, d); }
 inline Money M(const char* s) { return Money::Parse(s); }
+
+// Where the standard layout prints a boleto's barcode on its A4 page.
+inline constexpr PageBand kBandaCodigoBarras{0.6, 0.9};
 
 // A beneficiary at branch 0123-4, account 0000012345-6, code 123456789.
 void FillCedente(boleto::TQkCedente& c);

@@ -1,6 +1,7 @@
 #include "PdfTools.h"
 
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 #include "support/TestCertificates.h"
 
@@ -72,7 +73,13 @@ std::filesystem::path PdfPagePng(const std::filesystem::path& pdf, int page, int
 }
 
 std::vector<std::string> PdfBarcodes(const std::filesystem::path& pdf, int page, int dpi) {
-    return ImageBarcodes(PdfPagePng(pdf, page, dpi));
+    // an uncompressed TIFF: PNG's compression costs pdftoppm and zbarimg most of their time
+    std::filesystem::path base = pdf;
+    base.replace_extension();
+    const std::string root = base.string() + "-p" + std::to_string(page) + "-" + std::to_string(dpi);
+    Output("pdftoppm -tiff -gray -singlefile -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+           std::to_string(page) + " " + Quote(pdf) + " " + Quote(root));
+    return ImageBarcodes(root + ".tif");
 }
 
 std::vector<std::string> ImageBarcodes(const std::filesystem::path& image) {
@@ -80,6 +87,41 @@ std::vector<std::string> ImageBarcodes(const std::filesystem::path& image) {
     std::vector<std::string> out;
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+FirstPages ReadFirstPages(const std::vector<std::filesystem::path>& pdfs, const std::filesystem::path& dir, int dpi,
+                          PageBand band) {
+    FirstPages out;
+    if (pdfs.empty()) return out;
+    std::string pages;
+    for (std::size_t i = 0; i < pdfs.size(); ++i) {
+        const auto page = dir / ("primeira-" + std::to_string(i + 1) + ".pdf");
+        Output("pdfseparate -f 1 -l 1 " + Quote(pdfs[i]) + " " + Quote(page));
+        pages += " " + Quote(page);
+    }
+    const auto all = dir / "primeiras.pdf";
+    Output("pdfunite" + pages + " " + Quote(all));
+    std::string text = PdfText(all);
+    for (std::size_t p = 0; out.texts.size() < pdfs.size();) {
+        const std::size_t end = text.find('\f', p);
+        out.texts.push_back(text.substr(p, end == std::string::npos ? std::string::npos : end - p));
+        if (end == std::string::npos) break;
+        p = end + 1;
+    }
+    out.texts.resize(pdfs.size());
+    // the band in pixels, from the page's size in points ("Page size:       595 x 842 pts")
+    const std::string info = PdfInfo(all);
+    double width = 0, height = 0;
+    if (const std::size_t at = info.find("Page size:"); at != std::string::npos)
+        std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height);
+    const auto px = [&](double points) { return std::to_string(static_cast<long>(points * dpi / 72.0)); };
+    const auto root = dir / "primeiras";
+    Output("pdftoppm -r " + std::to_string(dpi) + " -gray -tiff -x 0 -y " + px(height * band.top) + " -W " +
+           px(width) + " -H " + px(height * (band.bottom - band.top)) + " " + Quote(all) + " " + Quote(root));
+    std::istringstream in(Output("zbarimg -q " + Quote(root) + "-*.tif"));
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.symbols.insert(line);
     return out;
 }
 

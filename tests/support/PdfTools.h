@@ -3,6 +3,7 @@
 // pdftoppm, and zbarimg for barcodes, run on files the tests wrote.
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,21 @@ struct PdfWord {
 std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf);
 // Page `page` rendered to a PNG at dpi; returns its path beside the PDF.
 std::filesystem::path PdfPagePng(const std::filesystem::path& pdf, int page, int dpi);
+
+// Where the symbols of a page stand: the band from `top` to `bottom`, as
+// fractions of the page's height from its top.
+struct PageBand {
+    double top = 0, bottom = 1;
+};
+
+// The first page of each PDF put in one file (in `dir`), its text read, and
+// the band of its pages rasterised and read in one zbarimg pass: a table
+// of documents judged at the cost of one. The pages are of one size.
+struct FirstPages {
+    std::vector<std::string> texts;      // each first page's `pdftotext -layout`, in the order given
+    std::multiset<std::string> symbols;  // every symbol read on them ("I2/5:..." lines)
+};
+FirstPages ReadFirstPages(const std::vector<std::filesystem::path>& pdfs, const std::filesystem::path& dir,
+                          int dpi = 150, PageBand band = {});
 
 }  // namespace qk::test

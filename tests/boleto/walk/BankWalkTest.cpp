@@ -9,17 +9,17 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "boleto/Banco.h"
+#include "boleto/BoletoFixtures.h"
 #include "boleto/screens/BoletoRemessaEngine.h"
 #include "boleto/screens/Tables.h"
 #include "operations/FormBanco.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "registry/MasterDataFixture.h"
+#include "support/PdfTools.h"
 #include "support/PreviewTaker.h"
-#include "support/TestCertificates.h"
 
 using namespace qk;
 
@@ -134,20 +134,12 @@ struct BankWalk : test::MasterDataFixture {
     }
 };
 
-std::vector<std::string> Tool(const std::string& command) {
-    std::istringstream in(test::RunCommand("{ " + command + "; } 2>/dev/null | cat").output);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty()) out.push_back(l);
-    return out;
-}
-
 TEST_F(BankWalk, EveryOfferedBankIssuesItsBoletosAndRemittancesFromTheScreens) {
     operations::TFormBanco form;
     boleto::BoletoRemessaEngine engine(*dm);
     std::multiset<std::string> barcodes;
     std::vector<std::string> lines;
-    std::vector<fs::path> firstPages;
+    std::vector<fs::path> pdfs;
     int titleId = 0;
     for (const boleto::BancoOferecido& o : boleto::BancosOferecidos()) {
         SCOPED_TRACE("bank " + Bacen(o.numero));
@@ -183,22 +175,14 @@ TEST_F(BankWalk, EveryOfferedBankIssuesItsBoletosAndRemittancesFromTheScreens) {
             const std::string code = l.MontarCodigoBarras(t);
             barcodes.insert("I2/5:" + code);
             lines.push_back(l.LinhaDigitavel({code, &t}));
-            const fs::path page = dir / ("p" + Bacen(o.numero) + ".pdf");
-            Tool("pdfseparate -f 1 -l 1 " + test::Shell(w.Pdf.string()) + " " + test::Shell(page.string()));
-            firstPages.push_back(page);
+            pdfs.push_back(w.Pdf);
         }
     }
-    ASSERT_FALSE(firstPages.empty());
+    ASSERT_FALSE(pdfs.empty());
     // every first boleto in one file, rasterised once and read in one pass
-    std::string pages;
-    for (const auto& p : firstPages) pages += " " + test::Shell(p.string());
-    const fs::path all = dir / "todos.pdf";
-    Tool("pdfunite" + pages + " " + test::Shell(all.string()));
-    const std::string text = Join(Tool("pdftotext -layout " + test::Shell(all.string()) + " -"), "\n");
-    for (const auto& line : lines) EXPECT_NE(text.find(line), std::string::npos) << line;
-    Tool("pdftoppm -r 150 -gray -png " + test::Shell(all.string()) + " " + test::Shell((dir / "pg").string()));
-    const auto read = Tool("zbarimg -q " + test::Shell((dir / "pg").string()) + "-*.png");
-    EXPECT_EQ(std::multiset<std::string>(read.begin(), read.end()), barcodes);
+    const test::FirstPages read = test::ReadFirstPages(pdfs, dir.path(), 150, test::kBandaCodigoBarras);
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(read.texts[i].find(lines[i]), std::string::npos) << lines[i];
+    EXPECT_EQ(read.symbols, barcodes);
 }
 
 // The bank the program cannot serve is not offered.
