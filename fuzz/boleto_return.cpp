@@ -1,5 +1,6 @@
 // A CNAB 400 or 240 return file as the user reads it (the file path), with
-// the layout of every bank.
+// the layout of every bank, for a beneficiary such as a shop registers (the
+// banks' return fixtures' own), so that each bank reaches its detail reader.
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qk::fuzz::Refusing([&] {
             boleto.Banco().SetTipoCobranca(static_cast<TQkTipoCobranca>(bank));
             boleto.LeCedenteRetorno = true;
+            qk::boleto::TQkCedente& c = boleto.Cedente();
+            c.SetAgencia("123");
+            c.AgenciaDigito = "4";
+            c.SetConta("12345");
+            c.ContaDigito = "6";
+            c.CodigoCedente = "123456789";
+            c.Convenio = "1234";
             boleto.LerRetorno(file);
         });
     }
