@@ -23,6 +23,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 using namespace qk;
 using namespace qk::boleto;
@@ -227,20 +228,35 @@ TEST_P(BankLayout, ReturnsReadIntoTheirKindsWholeOrNotAtAll) {
             EXPECT_EQ(b.ListadeBoletos().size(), first.size());
         }
     }
-    b.LayoutRemessa = TQkLayoutRemessa::c400;
-    if (!GetParam().retorno400) return;
-    // each returned detail reads its expected kind; a fixture of one kind could not catch a wrong table
-    const auto expected = Lines(Dir() / "kinds.txt");
-    std::set<std::string> distinct;
-    for (const auto& e : expected) distinct.insert(e.substr(e.find(' ') + 1));
-    EXPECT_GE(distinct.size(), 2u);
-    b.LerRetorno(Dir() / "retorno.ret");
-    ASSERT_EQ(b.ListadeBoletos().size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const TQkTitulo& t = *b.ListadeBoletos()[i];
-        EXPECT_EQ(Trim(t.NumeroDocumento), expected[i].substr(0, expected[i].find(' ')));
-        EXPECT_EQ(t.OcorrenciaOriginal.Descricao, expected[i].substr(expected[i].find(' ') + 1));
-        EXPECT_EQ(t.OcorrenciaOriginal.Descricao.rfind("Remessa", 0), std::string::npos) << "a return read as a remittance";
+}
+
+// Each returned detail of each layout reads its expected kind (kinds.txt, kinds240.txt),
+// the beneficiary checked against the file and taken from it alike; a fixture of one
+// kind could not catch a wrong table.
+TEST_P(BankLayout, ReturnsReadTheirExpectedKindsWithTheBeneficiaryCheckedOrTaken) {
+    for (const auto& [file, kinds, has] : {std::tuple{"retorno.ret", "kinds.txt", GetParam().retorno400},
+                                           std::tuple{"retorno240.ret", "kinds240.txt", GetParam().retorno240}}) {
+        if (!has) continue;
+        const auto expected = Lines(Dir() / kinds);
+        std::set<std::string> distinct;
+        for (const auto& e : expected) distinct.insert(e.substr(e.find(' ') + 1));
+        EXPECT_GE(distinct.size(), 2u) << kinds;
+        for (const bool taken : {false, true}) {
+            SCOPED_TRACE(std::string(file) + (taken ? ", beneficiary taken" : ", beneficiary checked"));
+            TQkBoleto r;
+            SetUpBank(r, GetParam().numero);
+            r.LayoutRemessa = LayoutDoArquivo(file);
+            r.LeCedenteRetorno = taken;
+            r.LerRetorno(Dir() / file);
+            ASSERT_EQ(r.ListadeBoletos().size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                const TQkTitulo& t = *r.ListadeBoletos()[i];
+                EXPECT_EQ(Trim(t.NumeroDocumento), expected[i].substr(0, expected[i].find(' ')));
+                EXPECT_EQ(t.OcorrenciaOriginal.Descricao, expected[i].substr(expected[i].find(' ') + 1));
+                EXPECT_EQ(t.OcorrenciaOriginal.Descricao.rfind("Remessa", 0), std::string::npos)
+                    << "a return read as a remittance";
+            }
+        }
     }
 }
 
