@@ -271,7 +271,7 @@ TEST_F(Printing, EveryOtherLayoutPrintsItsBandsWithReadableBarcodes) {
         const std::string text = qk::test::PdfText(pdf);
         for (const auto& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << c.name << ": " << t;
         EXPECT_NE(text.find(line0), std::string::npos) << c.name;
-        const auto codes = qk::test::PdfBarcodes(pdf, 1, 300);
+        const auto codes = qk::test::PdfBarcodes(pdf, 1, 200);
         EXPECT_EQ(int(codes.size()), c.codesOnPage1) << c.name;
         for (const auto& code : codes) EXPECT_EQ(code.rfind("I2/5:389", 0), 0u) << c.name << " " << code;
     }
@@ -311,10 +311,10 @@ TEST_F(Printing, ThePixBandCarriesTheQrCodeOfItsTextOrNothing) {
         std::sort(v.begin(), v.end());
         return v;
     };
-    const auto first = sorted(qk::test::PdfBarcodes(pdf, 1, 300));
+    const auto first = sorted(qk::test::PdfBarcodes(pdf, 1, 200));
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[1], "QR-Code:" + pix);
-    EXPECT_EQ(qk::test::PdfBarcodes(pdf, 2, 300).size(), 1u) << "no QR code without a PIX text";
+    EXPECT_EQ(qk::test::PdfBarcodes(pdf, 2, 200).size(), 1u) << "no QR code without a PIX text";
 }
 
 TEST(BoletoBankNumber, ThreeDigitsAndTheCheckDigitWithXAboveNine) {
