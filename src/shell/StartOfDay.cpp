@@ -69,9 +69,10 @@ std::vector<int> StartOfDay::ItemsToRollOver(const qk::DateTime& today, int user
 std::optional<StartOfDay::Remittance> StartOfDay::OpenRemittance() const {
     if (!TableExists("BOLETO_REMESSA")) return std::nullopt;
     db::Query q(dm_.CONEXAO, dm_.Trans, "QRYREMESSA", "StartOfDay");
-    for (auto* line : {"SELECT R.NUMERO_REMESSA, COUNT(*) CONTA", "FROM BOLETO_REMESSA R",
+    // each bank numbers its remittances from 1: the count is of one remittance, not of a number
+    for (auto* line : {"SELECT R.ID, R.NUMERO_REMESSA, COUNT(*) CONTA", "FROM BOLETO_REMESSA R",
                        " JOIN BOLETO_TITULO T ON (T.ID_REMESSA = R.ID)", "WHERE R.SITUACAO = 'A'",
-                       "GROUP BY R.NUMERO_REMESSA"})
+                       "GROUP BY R.ID, R.NUMERO_REMESSA", "ORDER BY R.ID"})
         q.SQL.Add(line);
     q.Open();
     const std::string number = q.IsEmpty() ? "" : q.FieldByName("NUMERO_REMESSA").AsString();

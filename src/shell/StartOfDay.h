@@ -38,7 +38,7 @@ public:
     // the month before, while today's month has none for the company user.
     std::vector<int> ItemsToRollOver(const qk::DateTime& today, int userId) const;
 
-    // The boleto remittance still open ("A"), with its count of titles.
+    // The first boleto remittance still open ("A"), with its own count of titles.
     std::optional<Remittance> OpenRemittance() const;
 
 private:

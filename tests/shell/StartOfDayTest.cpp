@@ -91,6 +91,9 @@ TEST_F(StartOfDayTest, TheOpenRemittanceWithItsTitles) {
     EXPECT_FALSE(Checks().OpenRemittance().has_value()) << "an open remittance without titles";
     for (int id : {1, 2, 3})
         shell.InsertRow("BOLETO_TITULO", {{"ID", std::to_string(id)}, {"ID_REMESSA", id == 1 ? "1" : "2"}});
+    // another bank's open remittance under the same number counts its titles apart
+    shell.InsertRow("BOLETO_REMESSA", {{"ID", "3"}, {"NUMERO_REMESSA", "'42'"}, {"SITUACAO", "'A'"}});
+    for (int id : {4, 5, 6}) shell.InsertRow("BOLETO_TITULO", {{"ID", std::to_string(id)}, {"ID_REMESSA", "3"}});
     const auto open = Checks().OpenRemittance();
     ASSERT_TRUE(open.has_value());
     EXPECT_EQ(open->number, "42");
