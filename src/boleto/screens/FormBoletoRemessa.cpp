@@ -229,8 +229,10 @@ void TFormBoletoRemessa::BTNREMESSAClick() {
         !Funcoes::ConfirmContinue("A Remessa já foi Gerada !"))
         return;
     const WrittenRemittance written = Engine.WriteRemittance(QRY, QRYTITULOS, DateTime::Today());
+    // the preview of every boleto follows: the user is told of it and of the PDF beside the file
     ui::ShowMessage("Arquivo de Remessa gerado com Sucesso!\r\n\r\nNúmero: " + QRY.FieldByName("NUMERO_REMESSA").AsString() +
-                    "\r\n" + "\r\n" + "Arquivo: " + written.File.string());
+                    "\r\n" + "\r\n" + "Arquivo: " + written.File.string() + "\r\n\r\nPDF dos boletos: " +
+                    written.Pdf.string() + "\r\n\r\nA seguir, a visualização dos boletos para impressão.");
     Engine.PreviewAll();
     QRY.Edit();
     QRY.FieldByName("SITUACAO").SetAsString("F");

@@ -323,7 +323,8 @@ TEST_F(BoletoScreens, TheRemittanceScreenOpensWritesAndClosesARemittance) {
     ASSERT_EQ(previews.shown.size(), 1u);
     EXPECT_EQ(previews.shown[0].pages.size(), 2u);
     EXPECT_EQ(dialogs.Texts().back(), "Arquivo de Remessa gerado com Sucesso!\r\n\r\nNúmero: 8\r\n\r\nArquivo: " +
-                                          file.string());
+                                          file.string() + "\r\n\r\nPDF dos boletos: " + pdf.string() +
+                                          "\r\n\r\nA seguir, a visualização dos boletos para impressão.");
     EXPECT_EQ(f.QRY.FieldByName("CALC_SITUACAO").AsString(), "Fechado");
     EXPECT_EQ(Committed("SELECT SITUACAO FROM BOLETO_REMESSA WHERE ID = " + std::to_string(id)), "F");
 
