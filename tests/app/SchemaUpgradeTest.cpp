@@ -8,6 +8,7 @@
 #include "app/DM.h"
 #include "platform/db/Script.h"
 #include "platform/zip/Zip.h"
+#include "support/OlderDatabase.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -52,30 +53,7 @@ Schema ReadSchema(const fs::path& file) {
     return s;
 }
 
-// A program folder whose database was made by an older template, with rows.
-struct OlderDatabase {
-    qk::test::TempDir dir;
-    fs::path file = dir / "BANCODEDADOS.FDB";
-    explicit OlderDatabase(const std::string& extraSql = "") {
-        fs::copy_file(qk::test::ProgramDir() / "Instalacao.ini", dir / "Instalacao.ini");
-        Connection::CreateDatabase(file.string(), "", "SYSDBA", "");
-        Connection c;
-        c.DatabaseName = file.string();
-        c.Open();
-        Transaction t(c);
-        std::vector<fs::path> scripts;
-        for (auto& e : fs::directory_iterator(qk::test::SourceDir() / "resources/db"))
-            if (e.path().extension() == ".sql") scripts.push_back(e.path());
-        std::sort(scripts.begin(), scripts.end());
-        for (auto& p : scripts) RunScript(t, qk::test::ReadFile(p));
-        RunScript(t, qk::test::ReadFile(qk::test::SourceDir() / "tests/fixtures/db/older_downgrade.sql"));
-        RunScript(t, qk::test::ReadFile(qk::test::SourceDir() / "tests/fixtures/db/older_rows.sql"));
-        if (!extraSql.empty()) RunScript(t, extraSql);
-        t.Commit();
-        c.Close();
-    }
-    std::string Exe() const { return (dir / "qk52").string(); }
-};
+using qk::test::OlderDatabase;
 
 Schema TemplateSchema(const qk::test::TempDir& scratch) {
     qk::UnzipAll(qk::test::ProgramDir() / "BD_VAZIO.ZIP", scratch.path(), qk::kNoUnpackLimits);

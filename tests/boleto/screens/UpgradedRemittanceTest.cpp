@@ -1,0 +1,107 @@
+// A database the program upgrades from an older template keeps writing its
+// remittances byte for byte: its banks carry none of the settings added later
+// (convênio, código de transmissão, modalidade, operação, layout), so each
+// bank takes the mapping it had before.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/DM.h"
+#include "boleto/screens/Tables.h"
+#include "boleto/screens/BoletoRemessaEngine.h"
+#include "support/OlderDatabase.h"
+#include "support/PreviewTaker.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+using namespace qk;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Upgraded {
+    test::OlderDatabase older;
+    test::ScriptedDialogs dialogs;
+    test::PreviewTaker previews;
+    app::TDM dm{older.Exe(), {}};
+
+    void Exec(const std::string& sql) {
+        db::Query q(dm.CONEXAO, dm.Trans, "QRYTESTE");
+        q.SQL.Add(sql);
+        q.ExecSQL();
+        dm.CommitRetaining();
+    }
+    std::string Scalar(const std::string& sql) {
+        db::Query q(dm.CONEXAO, dm.Trans, "QRYTESTE");
+        q.SQL.Add(sql);
+        q.Open();
+        return q.Fields(0).AsString();
+    }
+    std::unique_ptr<db::Query> Open(const std::string& sql, const db::TableDecl& table) {
+        auto q = std::make_unique<db::Query>(dm.CONEXAO, dm.Trans, "Q");
+        q->AddFields(table);
+        q->SQL.Add(sql);
+        q->Open();
+        return q;
+    }
+    // A title of the customer of the older rows (4, in São Paulo).
+    void Title(int id, int remessa, const std::string& carteira, const std::string& vencimento, const char* valor) {
+        Exec("INSERT INTO BOLETO_TITULO (ID, DATA_CADASTRO, ATIVO, ID_REMESSA, ID_PESSOA, SACADO_NOME, "
+             "SACADO_DOCUMENTO, SACADO_UF, SACADO_CIDADE, SACADO_CEP, SACADO_ENDERECO, SACADO_ENDER_NUMERO, "
+             "SACADO_ENDER_BAIRRO, PERC_MULTA, PERC_JUROS_MES, PERC_DESCONTO_VENCIMENTO, PROTESTAR, "
+             "QTDE_DIAS_PROTESTO, QTDE_DIAS_MULTA, DATA_DOCUMENTO, DATA_VENCIMENTO, DATA_PROCESSAMENTO, "
+             "NUMERO_DOCUMENTO, NOSSO_NUMERO, SEU_NUMERO, ESPECIE_DOCUMENTO, CARTEIRA, CODIGO_ACEITE, "
+             "CODIGO_GERACAO, CODIGO_MORA, VALOR_DOCUMENTO, VALOR_ABATIMENTO, VALOR_MORAJUROS, VALOR_DESCONTO, "
+             "VALOR_MULTA, MENSAGEM) VALUES (" +
+             std::to_string(id) + ", '2026-12-10 09:00', 'S', " + std::to_string(remessa) +
+             ", 4, 'CLIENTE PAULISTA S.A.', '45723174000110', 'SP', 'SAO PAULO', '01310100', 'AV. PAULISTA', "
+             "'1000', 'BELA VISTA', 2, 0, 0, 'N', 0, 1, '2026-12-01', '" + vencimento + "', '2026-12-10', 'NF-" +
+             std::to_string(id) + "', '" + std::to_string(100 + id) + "', '" + std::to_string(id) + "', 'DM', '" +
+             carteira + "', 'N', '2', '1', " + valor + ", 0, 0, 0, 0, '')");
+    }
+};
+
+// Bradesco as the older program kept it (the fixture's row 2), and Itaú registered
+// with only the columns of that time: each remittance is the file the program wrote
+// before those settings existed.
+TEST(UpgradedDatabase, BanksWithoutTheNewSettingsWriteTheirRemittancesAsBefore) {
+    Upgraded u;
+    ASSERT_TRUE(u.dm.CONEXAO.Connected());
+    u.Exec("UPDATE BANCO SET ATIVO = 'S', AGENCIA_NUMERO = '1234', AGENCIA_DIGITO = '5', CONTA_NUMERO = '0012345', "
+           "CONTA_DIGITO = '6', CEDENTE_CODIGO = '1234567', CODIGO_CARTEIRA = '09', ULTIMO_NUMERO_REMESSA = 6 "
+           "WHERE ID = 2");
+    u.Exec("INSERT INTO BANCO (ID, DATA_CADASTRO, ATIVO, CODIGO_BACEN, NOME, ULTIMO_NUMERO_REMESSA, CEDENTE_CODIGO, "
+           "AGENCIA_NUMERO, AGENCIA_DIGITO, CONTA_NUMERO, CONTA_DIGITO, PERC_MULTA, PERC_JUROS_MES, "
+           "PERC_DESCONTO_VENCIMENTO, PROTESTAR, QTDE_DIAS_PROTESTO, QTDE_DIAS_MULTA, CODIGO_ESPECIE, "
+           "CODIGO_CARTEIRA, CODIGO_ACEITE, CODIGO_GERACAO) VALUES (3, '2024-05-02 10:00', 'S', '341', 'ITAU', 0, "
+           "'12345', '0123', '4', '12345', '6', 0, 0, 0, 'N', 0, 0, 'DM', '109', 'N', '2')");
+    ASSERT_EQ(u.Scalar("SELECT COUNT(*) FROM BANCO WHERE COALESCE(CONVENIO, '') || COALESCE(CODIGO_TRANSMISSAO, '') "
+                       "|| COALESCE(MODALIDADE, '') || COALESCE(OPERACAO, '') || COALESCE(LAYOUT_REMESSA, '') = ''"),
+              "3");
+    boleto::BoletoRemessaEngine engine(u.dm);
+    struct Case {
+        int banco;
+        const char* carteira;
+        const char* expected;
+    } cases[] = {{2, "09", "237-remessa400.rem"}, {3, "109", "341-remessa400.rem"}};
+    int titulo = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const int remessa = engine.GetOpenRemessa(c.banco).Id;
+        u.Title(++titulo, remessa, c.carteira, "2027-01-10", "1234.50");
+        u.Title(++titulo, remessa, c.carteira, "2027-02-10", "2469.00");
+        auto row = u.Open("SELECT * FROM BOLETO_REMESSA WHERE ID = " + std::to_string(remessa),
+                          boleto::tables::BOLETO_REMESSA);
+        auto titles = u.Open("SELECT * FROM BOLETO_TITULO WHERE ID_REMESSA = " + std::to_string(remessa) + " ORDER BY ID",
+                             boleto::tables::BOLETO_TITULO);
+        engine.QkBoleto1.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+        const boleto::WrittenRemittance w = engine.WriteRemittance(*row, *titles, DateTime::FromDate(2026, 12, 10));
+        EXPECT_EQ(test::ReadFile(w.File), test::ReadFile(test::SourceDir() / "tests/fixtures/boleto/upgrade" / c.expected));
+    }
+}
+
+}  // namespace
