@@ -110,6 +110,8 @@ TEST_F(FormBancoTest, ABankIsSavedOnlyWithWhatItsLayoutTakes) {
          "O Código do Beneficiário do Banrisul deve ter 9 dígitos.", "CEDENTE_CODIGO"},
         {{{"CODIGO_BACEN", "104"}, {"CEDENTE_CODIGO", "123456"}, {"CODIGO_CARTEIRA", "14"}},
          "A Carteira da Caixa Econômica Federal deve ser uma destas: RG, SR.", "CODIGO_CARTEIRA"},
+        {{{"CODIGO_BACEN", "104"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "RG"}},
+         "O Código do Beneficiário da Caixa Econômica Federal deve ter 6 dígitos.", "CEDENTE_CODIGO"},
         {{{"CODIGO_BACEN", "047"}, {"AGENCIA_NUMERO", "123"}, {"CODIGO_CARTEIRA", "1"}},
          "O Número da Agência do Banese deve ter até 2 dígitos.", "AGENCIA_NUMERO"},
         {{{"CODIGO_BACEN", "748"}, {"CEDENTE_CODIGO", "12345"}, {"CODIGO_CARTEIRA", "1"}},

@@ -348,8 +348,9 @@ static_assert(layout::Tiles(kFileTrailer240, 240));
 
 namespace {
 // What the bank takes beyond branch and account, as its contract names it.
+// six digits: seven only with layout versions 107 and 67, which the program never writes (a seventh is cut)
 constexpr NecessidadeBanco kNecessidadesCaixa[] = {
-    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 6, .maximo = 7},
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 6, .maximo = 6},
 };
 constexpr const char* kCarteirasCaixa[] = {"RG", "SR"};
 } // namespace
