@@ -174,6 +174,21 @@ TEST_F(Printing, FileNamesAndLogoFolder) {
     EXPECT_EQ(taker.shown[0].pages[0].images.size(), 2u);
 }
 
+// Without a logo file the header names the bank within the logo's box: a long name
+// never runs into the bank's number beside it.
+TEST_F(Printing, TheBanksNameStaysInItsBoxBesideTheNumber) {
+    printer.SetNomeArquivo((dir / "nome").string());
+    boleto.GerarPDF();
+    double nameEnd = 0, numberStart = 1e9;
+    for (const auto& w : qk::test::PdfWords(dir / "nome.pdf")) {
+        if (w.page != 1 || w.yMin > 60) continue; // the receipt's first row
+        if (w.text == "389-1") numberStart = std::min(numberStart, w.xMin);
+        if (w.text == "Brasil") nameEnd = std::max(nameEnd, w.xMax);
+    }
+    ASSERT_GT(nameEnd, 0) << "the bank's name is printed";
+    EXPECT_LT(nameEnd, numberStart);
+}
+
 TEST_F(Printing, ImagesAreBitmapsPerPage) {
     printer.SetNomeArquivo((dir / "page.jpg").string());
     printer.GerarJPG();

@@ -146,6 +146,7 @@ private:
         x.logo = &b.Add<Image>("imgBanco");
         x.logo->SetBounds(X(kLeft), 0, X(47), X(10));
         x.nomeBanco = &Lbl(b, "txtNomeBanco", X(kLeft), X(2), X(46), X(8), "", F(12, true));
+        x.nomeBanco->MinFontSize = 7; // a long name shrinks within its box, clear of the bank's number
         VL(b, {}, X(kLeft + 47), X(2), X(8));
         x.numero = &Lbl(b, "txtNumeroBanco", X(kLeft + 47), X(1.5), X(23), X(8.5), "", F(22, true), Align::Center);
         VL(b, {}, X(kLeft + 70), X(2), X(8));
