@@ -4,7 +4,7 @@
 #include "BoletoFixtures.h"
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
-#include "boleto/banks/CaixaCodigos.h"
+#include "boleto/banks/CaixaEconomicaCodigos.h"
 #include "boleto/banks/CaixaEconomica.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"

@@ -3,7 +3,7 @@
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/CodigosInterBS2.h"
-#include "boleto/banks/CodigosItau.h"
+#include "boleto/banks/BancoItauCodigos.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"

@@ -1,6 +1,6 @@
 #include "boleto/banks/BancoDaycoval.h"
 
-#include "boleto/banks/CodigosItau.h"
+#include "boleto/banks/BancoItauCodigos.h"
 
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"

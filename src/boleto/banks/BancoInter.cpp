@@ -2,7 +2,7 @@
 
 #include "boleto/Banco.h"
 #include "boleto/banks/CodigosInterBS2.h"
-#include "boleto/banks/CodigosItau.h"
+#include "boleto/banks/BancoItauCodigos.h"
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"

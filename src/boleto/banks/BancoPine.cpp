@@ -172,7 +172,7 @@ constexpr auto kPineRemessa = std::to_array<OcorrenciaRow>({
 
 } // namespace
 
-CodeTables PineTabelas(); // PineRetorno.cpp
+CodeTables PineTabelas(); // BancoPineRetorno.cpp
 
 namespace {
 // What the bank takes beyond branch and account, as its contract names it.

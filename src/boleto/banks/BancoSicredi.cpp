@@ -3,7 +3,7 @@
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/RemessaNome.h"
-#include "boleto/banks/SicrediCodigos.h"
+#include "boleto/banks/BancoSicrediCodigos.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"

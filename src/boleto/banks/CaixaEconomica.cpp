@@ -2,7 +2,7 @@
 
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
-#include "boleto/banks/CaixaCodigos.h"
+#include "boleto/banks/CaixaEconomicaCodigos.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"

@@ -1,4 +1,4 @@
-#include "boleto/banks/SicrediCodigos.h"
+#include "boleto/banks/BancoSicrediCodigos.h"
 
 #include <algorithm>
 #include <array>

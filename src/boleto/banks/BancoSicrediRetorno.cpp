@@ -3,7 +3,7 @@
 
 #include "boleto/BancoClass.h"
 #include "boleto/Boleto.h"
-#include "boleto/banks/SicrediCodigos.h"
+#include "boleto/banks/BancoSicrediCodigos.h"
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Strings.h"
 #include "platform/text/Validators.h"

@@ -1,4 +1,4 @@
-#include "boleto/banks/CaixaCodigos.h"
+#include "boleto/banks/CaixaEconomicaCodigos.h"
 
 #include "boleto/banks/MotivosConvenio.h"
 

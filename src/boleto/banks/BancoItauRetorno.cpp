@@ -2,7 +2,7 @@
 // return is the engine's, with these tables.
 
 #include "boleto/banks/BancoItau.h"
-#include "boleto/banks/CodigosItau.h"
+#include "boleto/banks/BancoItauCodigos.h"
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"

@@ -3,7 +3,7 @@
 
 #include "boleto/BancoClass.h"
 #include "boleto/Boleto.h"
-#include "boleto/banks/CaixaCodigos.h"
+#include "boleto/banks/CaixaEconomicaCodigos.h"
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Strings.h"
 
