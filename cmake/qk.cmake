@@ -1,6 +1,6 @@
 # Files named here (names or patterns, from the folder's own) are compiled on
 # their own in a batched (QK_UNITY) build: their file-local names clash with a
-# neighbour's in one batch. A bank's file is always one of them.
+# neighbour's in one batch.
 function(qk_separate)
   foreach(_pattern IN LISTS ARGN)
     file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_pattern})

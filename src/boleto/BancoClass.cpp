@@ -3,6 +3,7 @@
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
+#include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -18,7 +19,6 @@ const DateTime kBaseFator = DateTime::FromDate(2000, 7, 3);
 constexpr int64_t kMsPerDay = 86400000;
 
 std::string Zeros(std::string_view format) { return std::string(format.size(), '0'); }
-bool Positive(Money m) { return m > Money(); }
 } // namespace
 
 std::string CentsText(Money amount) {

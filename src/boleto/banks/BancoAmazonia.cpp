@@ -39,7 +39,7 @@ constexpr std::array<MotivoTexto, 8> kRecusaPropria{{
 }};
 
 // Returned codes of each layout; where a code reads a kind other than the one writing it, the reading row comes last.
-constexpr std::array<OcorrenciaRow, 37> kRetorno400{{
+constexpr std::array<OcorrenciaRow, 37> kAmazoniaRetorno400{{
     {K::RetornoRegistroConfirmado, "02", "02-Confirmação de Entrada de Título"},
     {K::RetornoRegistroRecusado, "03", "03-Comando recusado"},
     {K::RetornoLiquidadoSemRegistro, "05", "05-Liquidado sem registro"},
@@ -80,25 +80,25 @@ constexpr std::array<OcorrenciaRow, 37> kRetorno400{{
 }};
 
 
-struct GrupoMotivos {
+struct AmazoniaGrupoMotivos {
     std::span<const K> kinds;
     std::span<const MotivoTexto> c400, c240;
 };
 constexpr std::array<K, 3> kKBaixa{K::RetornoBaixado, K::RetornoBaixaSolicitada, K::RetornoDebitoEmConta};
-constexpr std::array<K, 1> kKRecusa{K::RetornoComandoRecusado};
-constexpr std::array<K, 1> kKTarifas{K::RetornoDebitoTarifas};
-constexpr std::array<K, 6> kKLiquidacao{K::RetornoLiquidado, K::RetornoLiquidadoAposBaixaOuNaoRegistro,
+constexpr std::array<K, 1> kAmazoniaKRecusa{K::RetornoComandoRecusado};
+constexpr std::array<K, 1> kAmazoniaKTarifas{K::RetornoDebitoTarifas};
+constexpr std::array<K, 6> kAmazoniaKLiquidacao{K::RetornoLiquidado, K::RetornoLiquidadoAposBaixaOuNaoRegistro,
                                         K::RetornoLiquidadoEmCartorio, K::RetornoLiquidadoPorConta,
                                         K::RetornoLiquidadoSemRegistro, K::RetornoTituloPagoEmCheque};
 constexpr std::array<K, 1> kKEntrada{K::RetornoRegistroConfirmado};
-constexpr std::array<K, 1> kKTipoCobranca{K::RetornoTipoCobrancaAlterado};
-const std::array<GrupoMotivos, 6> kGrupos{{
+constexpr std::array<K, 1> kAmazoniaKTipoCobranca{K::RetornoTipoCobrancaAlterado};
+const std::array<AmazoniaGrupoMotivos, 6> kAmazoniaGrupos{{
     {kKBaixa, MotivosBaixa400(), MotivosBaixa240()},
-    {kKRecusa, MotivosRecusa(), MotivosRecusa()},
-    {kKTarifas, MotivosTarifas(), MotivosTarifas()},
-    {kKLiquidacao, MotivosLiquidacao(), MotivosLiquidacao()},
+    {kAmazoniaKRecusa, MotivosRecusa(), MotivosRecusa()},
+    {kAmazoniaKTarifas, MotivosTarifas(), MotivosTarifas()},
+    {kAmazoniaKLiquidacao, MotivosLiquidacao(), MotivosLiquidacao()},
     {kKEntrada, MotivosEntrada(), MotivosEntrada()},
-    {kKTipoCobranca, MotivosTipoCobranca(), MotivosTipoCobranca()},
+    {kAmazoniaKTipoCobranca, MotivosTipoCobranca(), MotivosTipoCobranca()},
 }};
 
 constexpr std::array<EspecieRow, 6> kAmazoniaEspecies240{{
@@ -106,17 +106,17 @@ constexpr std::array<EspecieRow, 6> kAmazoniaEspecies240{{
 }};
 
 // The digit of the nosso número by the remainder of its sum: 0 reads "0", 1 reads "X".
-constexpr std::array<RestoDigito, 2> kRestoDigito{{{0, "0"}, {1, "X"}}};
+constexpr std::array<RestoDigito, 2> kAmazoniaRestoDigito{{{0, "0"}, {1, "X"}}};
 // Positions 1 to 11 from the left weigh 7, 8, 9, 2 ... 9: listed from the right.
-constexpr std::array<int, 11> kPesos{9, 8, 7, 6, 5, 4, 3, 2, 9, 8, 7};
+constexpr std::array<int, 11> kAmazoniaPesos{9, 8, 7, 6, 5, 4, 3, 2, 9, 8, 7};
 
-TQkBancoAmazonia& Bank(const Remessa& r) { return static_cast<TQkBancoAmazonia&>(r.banco); }
+TQkBancoAmazonia& AmazoniaBank(const Remessa& r) { return static_cast<TQkBancoAmazonia&>(r.banco); }
 std::string Direita(const std::string& s, int n) { return PadLeft(Utf8Copy(RemoveAccents(s), 1, n), n, ' '); }
-std::string Especie(const TQkTitulo& t) {
+std::string AmazoniaEspecie(const TQkTitulo& t) {
     const std::string_view codigo = CodigoDaEspecie(kAmazoniaEspecies240, t.EspecieDoc);
     return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
-std::string Emissao(const Remessa& r) {
+std::string AmazoniaEmissao(const Remessa& r) {
     switch (C(r).ResponEmissao) {
     case TQkResponEmissao::tbCliEmite: return "22";
     case TQkResponEmissao::tbBancoEmite: return "11";
@@ -133,7 +133,7 @@ std::string CarteiraUm(const TQkTitulo& t) {
     return n.substr(0, 1);
 }
 
-constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
+constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_FIELD(Text, "convenio", 33, 20, OnlyDigits(C(r).Convenio)),
     QK_R_FIELD(Number, "conta", 59, 12, C(r).Conta()),
@@ -146,9 +146,9 @@ constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "ambiente", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
     QK_R_BLANKS(212, 29),
 });
-constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
+constexpr auto kAmazoniaFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kAmazoniaFileHeaderRows>();
 
-constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
+constexpr auto kAmazoniaLotHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("versao do lote", 14, 3, "047"),
     QK_R_FIELD(Text, "tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_FIELD(Text, "convenio", 34, 20, OnlyDigits(C(r).Convenio)),
@@ -158,19 +158,19 @@ constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(73, 1),
     QK_R_FIELD(Text, "nome da empresa", 74, 30, RemoveAccents(C(r).Nome)),
 });
-constexpr auto kLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kLotHeaderRows>();
+constexpr auto kAmazoniaLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kAmazoniaLotHeaderRows>();
 
-constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
+constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
     QK_R_BLANKS(37, 1),
-    QK_R_FIELD(Text, "nosso numero", 38, 20, Bank(r).NossoNumero240(T(r))),
+    QK_R_FIELD(Text, "nosso numero", 38, 20, AmazoniaBank(r).NossoNumero240(T(r))),
     QK_R_FIELD(Text, "carteira", 58, 1, CarteiraUm(T(r))),
-    QK_R_FIELD(Text, "emissao", 61, 2, Emissao(r)),
+    QK_R_FIELD(Text, "emissao", 61, 2, AmazoniaEmissao(r)),
     QK_R_FIELD(Number, "agencia cobradora", 101, 5, C(r).Agencia()),
     QK_R_FIELD(Text, "digito da agencia cobradora", 106, 1, r.banco.TextoDigitoAgencia()),
     // the code is written, never stored into the title
-    QK_R_FIELD(Text, "especie", 107, 2, Especie(T(r))),
+    QK_R_FIELD(Text, "especie", 107, 2, AmazoniaEspecie(T(r))),
     QK_R_FIELD(Text, "codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
     QK_R_DATE8("data dos juros", 119, T(r).ValorMoraJuros > Money() ? T(r).DataMoraJuros : DateTime()),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
@@ -182,10 +182,10 @@ constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
     QK_R_CONST("baixa", 224, 4, "0000"),
 });
-constexpr auto kSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentoPRows>();
+constexpr auto kAmazoniaSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kAmazoniaSegmentoPRows>();
 
 // Name, address, district, CEP, city and state are right-aligned.
-constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
+constexpr auto kAmazoniaSegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
     QK_R_FIELD(Text, "nome do sacado", 34, 40, Direita(T(r).Sacado.NomeSacado, 40)),
     QK_R_FIELD(Text, "endereco do sacado", 74, 40, Direita(LogradouroNumeroComplemento(T(r).Sacado), 40)),
@@ -198,25 +198,25 @@ constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentoQRows>();
+constexpr auto kAmazoniaSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kAmazoniaSegmentoQRows>();
 
-constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
+constexpr auto kAmazoniaSegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
     QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
     QK_R_FIELD(Number, "data da multa", 67, 8, r.banco.TextoDataMulta({T(r), "ddmmyyyy"})),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
 });
-constexpr auto kSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentoRRows>();
+constexpr auto kAmazoniaSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kAmazoniaSegmentoRRows>();
 
-constexpr auto kLotTrailer = std::to_array<RemessaField>({
+constexpr auto kAmazoniaLotTrailer = std::to_array<RemessaField>({
     QK_R_CONST("banco e lote", 1, 8, "00300015"),
     QK_R_BLANKS(9, 9),
     QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(3 * r.lote->titulos + 2)),
     QK_R_CONST("totais", 24, 92, "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"),
     QK_R_BLANKS(116, 125),
 });
-constexpr auto kFileTrailer = std::to_array<RemessaField>({
+constexpr auto kAmazoniaFileTrailer = std::to_array<RemessaField>({
     QK_R_CONST("banco e lote", 1, 8, "00399999"),
     QK_R_BLANKS(9, 9),
     QK_R_CONST("lotes", 18, 6, "000001"),
@@ -225,33 +225,33 @@ constexpr auto kFileTrailer = std::to_array<RemessaField>({
     QK_R_BLANKS(36, 205),
 });
 
-const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
-static_assert(layout::Tiles(kFileHeader, 240));
-const RemessaRecord kLotHeaderRecord{"header de lote", 240, kLotHeader, false};
-static_assert(layout::Tiles(kLotHeader, 240));
-const RemessaRecord kSegmentoPRecord{"segmento P", 240, kSegmentoP, false};
-static_assert(layout::Tiles(kSegmentoP, 240));
-const RemessaRecord kSegmentoQRecord{"segmento Q", 240, kSegmentoQ, false};
-static_assert(layout::Tiles(kSegmentoQ, 240));
-const RemessaRecord kSegmentoRRecord{"segmento R", 240, kSegmentoR, false};
-static_assert(layout::Tiles(kSegmentoR, 240));
-const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
-static_assert(layout::Tiles(kLotTrailer, 240));
-const RemessaRecord kFileTrailerRecord{"trailer de arquivo", 240, kFileTrailer, false};
-static_assert(layout::Tiles(kFileTrailer, 240));
+const RemessaRecord kAmazoniaFileHeaderRecord{"header de arquivo", 240, kAmazoniaFileHeader, false};
+static_assert(layout::Tiles(kAmazoniaFileHeader, 240));
+const RemessaRecord kAmazoniaLotHeaderRecord{"header de lote", 240, kAmazoniaLotHeader, false};
+static_assert(layout::Tiles(kAmazoniaLotHeader, 240));
+const RemessaRecord kAmazoniaSegmentoPRecord{"segmento P", 240, kAmazoniaSegmentoP, false};
+static_assert(layout::Tiles(kAmazoniaSegmentoP, 240));
+const RemessaRecord kAmazoniaSegmentoQRecord{"segmento Q", 240, kAmazoniaSegmentoQ, false};
+static_assert(layout::Tiles(kAmazoniaSegmentoQ, 240));
+const RemessaRecord kAmazoniaSegmentoRRecord{"segmento R", 240, kAmazoniaSegmentoR, false};
+static_assert(layout::Tiles(kAmazoniaSegmentoR, 240));
+const RemessaRecord kAmazoniaLotTrailerRecord{"trailer de lote", 240, kAmazoniaLotTrailer, false};
+static_assert(layout::Tiles(kAmazoniaLotTrailer, 240));
+const RemessaRecord kAmazoniaFileTrailerRecord{"trailer de arquivo", 240, kAmazoniaFileTrailer, false};
+static_assert(layout::Tiles(kAmazoniaFileTrailer, 240));
 
 // Returns: CNAB 400 by the beneficiary's convênio, CNAB 240 with segments T and U.
 using layout::RetornoDetalhe;
 using layout::RetornoHeader;
 
-void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+void AmazoniaPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     layout::OcorrenciaSegmentoT(banco, d);
     const int pos = banco.Cedente().Convenio.size() == 6 ? 44 : 38;
     t.SetNossoNumero(std::string(layout::detail::Cut(linha, pos, 20)));
 }
 
-void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+void AmazoniaCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
     const std::string documento = OnlyDigits(h.inscricao);
     if (!banco.Boleto().LeCedenteRetorno) {
         if (documento != OnlyDigits(banco.Cedente().CNPJCPF())) throw std::runtime_error("CNPJ\\CPF do arquivo inválido");
@@ -260,18 +260,18 @@ void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
     layout::CopiaCedente240(h, documento, h.convenio, novo);
 }
 
-const std::array<layout::RetornoRegistro, 2> kRegistros240{{
-    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &layout::SegmentoTConvenio240(), .passo = &PassoT},
+const std::array<layout::RetornoRegistro, 2> kAmazoniaRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &layout::SegmentoTConvenio240(), .passo = &AmazoniaPassoT},
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false, .record = &layout::SegmentoU240()},
 }};
-const layout::RetornoLayout kRetorno240Layout{.length = 240,
+const layout::RetornoLayout kAmazoniaRetorno240Layout{.length = 240,
                                               .header = &layout::HeaderConvenio240(),
                                               .posRetorno = 143,
                                               .marcaRetorno = "2",
                                               .posTrailer = 8,
                                               .marcaTrailer = "9",
-                                              .detalhes = kRegistros240,
-                                              .cedente = &Cedente240};
+                                              .detalhes = kAmazoniaRegistros240,
+                                              .cedente = &AmazoniaCedente240};
 
 } // namespace
 
@@ -297,7 +297,7 @@ TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoCarteira = 3;
     CodigosMoraAceitos = "123";
     Codigos.remessa = {{}, RemessaConvenio240(), {}, {}, kRemessaPadrao};
-    Codigos.retorno = {kRetorno400, {}, {}, {}, kRetornoPadrao240}; // CNAB 240: the standard codes
+    Codigos.retorno = {kAmazoniaRetorno400, {}, {}, {}, kRetornoPadrao240}; // CNAB 240: the standard codes
 }
 
 int TQkBancoAmazonia::TamanhoMaximoNossoNumero(const std::string& carteira, const std::string&, const std::string&) {
@@ -312,8 +312,8 @@ std::string TQkBancoAmazonia::CalcularDigitoNossoNumero(const TQkTitulo& t) {
     const int w = TamanhoMaximoNossoNum;
     std::string base = Carteira001(t) ? PadRight(digits, w, ' ') : PadLeft(digits, w, '0');
     base = base.substr(0, std::min<size_t>(static_cast<size_t>(std::max(w, 0)), base.size())).substr(0, 11);
-    const int r = WeightedModulus(base, kPesos, kMod11Remainder).remainder;
-    const std::string_view d = codes::Column(r, kRestoDigito, &RestoDigito::digito);
+    const int r = WeightedModulus(base, kAmazoniaPesos, kMod11Remainder).remainder;
+    const std::string_view d = codes::Column(r, kAmazoniaRestoDigito, &RestoDigito::digito);
     return d.empty() ? std::to_string(11 - r) : std::string(d);
 }
 
@@ -376,7 +376,7 @@ std::string TQkBancoAmazonia::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo,
         const std::string_view own = codes::Column(motivo, kRecusaPropria, &MotivoTexto::text);
         if (!own.empty()) return std::string(own);
     }
-    for (const GrupoMotivos& g : kGrupos)
+    for (const AmazoniaGrupoMotivos& g : kAmazoniaGrupos)
         if (std::find(g.kinds.begin(), g.kinds.end(), tipo) != g.kinds.end())
             return std::string(codes::Column(motivo, c240 ? g.c240 : g.c400, &MotivoTexto::text));
     return {};
@@ -389,16 +389,16 @@ void TQkBancoAmazonia::GerarRegistroDetalhe400(const TQkTitulo&, LineList&) {
 void TQkBancoAmazonia::GerarRegistroTrailler400(LineList&) { throw std::runtime_error("CNAB 400 não implementado."); }
 
 std::string TQkBancoAmazonia::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
+    return Registros240(kAmazoniaFileHeaderRecord, kAmazoniaLotHeaderRecord, numeroRemessa);
 }
 
 std::string TQkBancoAmazonia::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kLotTrailerRecord, kFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(kAmazoniaLotTrailerRecord, kAmazoniaFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
 }
 
-const layout::RemessaRecord& TQkBancoAmazonia::SegmentoP240() const { return kSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoAmazonia::SegmentoQ240() const { return kSegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoAmazonia::SegmentoR240() const { return kSegmentoRRecord; }
+const layout::RemessaRecord& TQkBancoAmazonia::SegmentoP240() const { return kAmazoniaSegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoAmazonia::SegmentoQ240() const { return kAmazoniaSegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoAmazonia::SegmentoR240() const { return kAmazoniaSegmentoRRecord; }
 bool TQkBancoAmazonia::TemSegmentoR240(const TQkTitulo&) const { return true; }
 
 std::string TQkBancoAmazonia::NomeArquivoRemessa() {
@@ -435,6 +435,6 @@ const layout::RetornoLayout& RetornoAmazonia6() {
 void TQkBancoAmazonia::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
     LerArquivoRetorno(arquivo, Trim(Cedente().Convenio).size() <= 6 ? RetornoAmazonia6() : layout::RetornoConvenio7());
 }
-void TQkBancoAmazonia::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno240Layout); }
+void TQkBancoAmazonia::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kAmazoniaRetorno240Layout); }
 
 } // namespace qk::boleto

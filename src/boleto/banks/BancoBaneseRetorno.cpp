@@ -132,7 +132,7 @@ constexpr std::array<MotivoRow, 103> kBaneseMotivos{{
 
 // ---- CNAB 400 ----
 
-constexpr auto kBaneseHeader400 = std::to_array<HF>({
+constexpr auto kBaneseRetornoHeader400 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("conta", 27, 11, conta),
     QK_RETORNO_HEADER_TEXT("nome do beneficiario", 47, 30, nomeEmpresa),
     QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
@@ -140,7 +140,7 @@ constexpr auto kBaneseHeader400 = std::to_array<HF>({
        .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
 });
 
-constexpr auto kBaneseDetalhe400 = std::to_array<DF>({
+constexpr auto kBaneseRetornoDetalhe400 = std::to_array<DF>({
     QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
     QK_RETORNO_TEXT("codigo de liquidacao", 83, 2, d.titulo->CodigoLiquidacao = v),
     QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
@@ -208,13 +208,13 @@ void BaneseCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_
     novo.SetTipoInscricao(tipo == 1 ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
 }
 
-const layout::Record<RetornoHeader> kBaneseHeader400Record{"header de retorno", 400, kBaneseHeader400, false};
-const layout::Record<RetornoDetalhe> kBaneseDetalhe400Record{"detalhe de retorno", 400, kBaneseDetalhe400, false};
+const layout::Record<RetornoHeader> kBaneseRetornoHeader400Record{"header de retorno", 400, kBaneseRetornoHeader400, false};
+const layout::Record<RetornoDetalhe> kBaneseRetornoDetalhe400Record{"detalhe de retorno", 400, kBaneseRetornoDetalhe400, false};
 const std::array<layout::RetornoRegistro, 1> kBaneseRegistros400{{
-    {.pos = 1, .marca = "1", .record = &kBaneseDetalhe400Record, .passo = &BanesePasso400},
+    {.pos = 1, .marca = "1", .record = &kBaneseRetornoDetalhe400Record, .passo = &BanesePasso400},
 }};
 const layout::RetornoLayout kBaneseLayout400{.length = 400,
-                                             .header = &kBaneseHeader400Record,
+                                             .header = &kBaneseRetornoHeader400Record,
                                              .detalhes = kBaneseRegistros400,
                                              .cedente = &BaneseCedente400};
 
@@ -229,7 +229,7 @@ constexpr auto kBaneseHeader240 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("nome do beneficiario", 73, 30, nomeEmpresa),
     QK_RETORNO_HEADER("numero do arquivo", 158, 6, Kind::Number, numeroArquivo),
 });
-constexpr auto kBaneseHeaderLote240 = std::to_array<HF>({
+constexpr auto kBaneseRetornoHeaderLote240 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("tipo de inscricao", 18, 1, tipoInscricao),
     QK_RETORNO_HEADER_TEXT("inscricao", 19, 15, inscricao),
     HF{.name = "data do arquivo", .pos = 192, .size = 8, .kind = Kind::Date8,
@@ -313,7 +313,7 @@ void BaneseCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_
 }
 
 const layout::Record<RetornoHeader> kBaneseHeader240Record{"header de arquivo", 240, kBaneseHeader240, false};
-const layout::Record<RetornoHeader> kBaneseHeaderLote240Record{"header de lote", 240, kBaneseHeaderLote240, false};
+const layout::Record<RetornoHeader> kBaneseRetornoHeaderLote240Record{"header de lote", 240, kBaneseRetornoHeaderLote240, false};
 const layout::Record<RetornoDetalhe> kBaneseSegmentoTRecord{"segmento T", 240, kBaneseSegmentoT, false};
 const layout::Record<RetornoDetalhe> kBaneseSegmentoWRecord{"segmento W", 240, kBaneseSegmentoW, false};
 
@@ -327,7 +327,7 @@ const layout::RetornoLayout& BaneseLayout240() {
     }};
     static const layout::RetornoLayout kLayout{.length = 240,
                                                .header = &kBaneseHeader240Record,
-                                               .header2 = &kBaneseHeaderLote240Record,
+                                               .header2 = &kBaneseRetornoHeaderLote240Record,
                                                .posRetorno = 143,
                                                .posTrailer = 8,
                                                .detalhes = kRegistros,

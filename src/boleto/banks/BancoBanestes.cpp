@@ -20,7 +20,7 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 // The CNAB 400 commands; any other kind, "Remessa Registrar" included, writes "01".
-constexpr std::array<OcorrenciaRow, 15> kRemessa400{{
+constexpr std::array<OcorrenciaRow, 15> kBanestesRemessa400{{
     {K::RemessaAlterarUsoEmpresa, "07", {}},
     {K::RemessaAlterarSeuNumero, "08", {}},
     {K::RemessaNaoProtestar, "10", {}},
@@ -38,7 +38,7 @@ constexpr std::array<OcorrenciaRow, 15> kRemessa400{{
     {K::RemessaAlterarDadosSacadorAvalista, "24", {}},
 }};
 
-constexpr std::array<OcorrenciaRow, 18> kRemessa240{{
+constexpr std::array<OcorrenciaRow, 18> kBanestesRemessa240{{
     {K::RemessaConcederDesconto, "07", {}},
     {K::RemessaCancelarDesconto, "08", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
@@ -72,12 +72,12 @@ std::string Avalista(const TQkTitulo& t) {
     return a.Pessoa == TQkPessoa::pFisica ? "1" : a.Pessoa == TQkPessoa::pJuridica ? "2" : "9";
 }
 
-std::string Carteira(const TQkTitulo& t) {
+std::string BanestesCarteira(const TQkTitulo& t) {
     return std::to_string(layout::detail::NumberOr(Trim(t.Carteira()), 0)).substr(0, 1);
 }
 
 // Positions 143-149: the bank's codes of who issues the boleto; the bank has none for a pre-issued one.
-std::string Emissao(const Remessa& r) {
+std::string BanestesEmissao(const Remessa& r) {
     switch (C(r).ResponEmissao) {
     case TQkResponEmissao::tbCliEmite:
     case TQkResponEmissao::tbBancoNaoReemite: return "00501" "01";
@@ -90,7 +90,7 @@ std::string Emissao(const Remessa& r) {
 }
 
 // Positions 157-160: "P6" and the protest days, else the two instructions.
-std::string Instrucoes(const Remessa& r) {
+std::string BanestesInstrucoes(const Remessa& r) {
     const TQkTitulo& t = T(r);
     if (t.ProtestoAposVencimento()) {
         const std::string dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), t.DataProtesto())), 2, '0');
@@ -102,7 +102,7 @@ std::string Instrucoes(const Remessa& r) {
     return codigos;
 }
 
-constexpr auto kHeader = std::to_array<RemessaField>({
+constexpr auto kBanestesHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
     QK_R_FIELD(Number, "conta", 27, 11, Conta(r)),
@@ -116,7 +116,7 @@ constexpr auto kHeader = std::to_array<RemessaField>({
     QK_R_CONST("sequencial", 395, 6, "000001"),
 });
 
-constexpr auto kDetalhe = std::to_array<RemessaField>({
+constexpr auto kBanestesDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_FIELD(Text, "tipo do cedente", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     // a CPF is zero-filled on the left, as every number: its right-filled form is another number
@@ -132,17 +132,17 @@ constexpr auto kDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 89, 4, "0000"),
     QK_R_FIELD(Text, "tipo do avalista", 93, 1, Avalista(T(r))),
     QK_R_FIELD(Number, "CNPJ/CPF do avalista", 94, 14, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_R_FIELD(Text, "carteira", 108, 1, Carteira(T(r))),
+    QK_R_FIELD(Text, "carteira", 108, 1, BanestesCarteira(T(r))),
     QK_R_FIELD(Number, "comando", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
     QK_R_FIELD(Text, "numero do documento", 111, 10, T(r).NumeroDocumento),
     QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
     QK_R_CONST("zeros", 127, 3, "000"),
     QK_R_AMOUNT("valor do titulo", 130, 10, T(r).ValorDocumento()),
     QK_R_CONST("banco", 140, 3, "021"),
-    QK_R_FIELD(Text, "emissao", 143, 7, Emissao(r)),
+    QK_R_FIELD(Text, "emissao", 143, 7, BanestesEmissao(r)),
     QK_R_FIELD(Text, "aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
-    RemessaField{.name = "instrucoes", .pos = 157, .size = 4, .kind = layout::Kind::Text, .text = Instrucoes},
+    RemessaField{.name = "instrucoes", .pos = 157, .size = 4, .kind = layout::Kind::Text, .text = BanestesInstrucoes},
     QK_R_FIELD(Text, "tipo de juros", 161, 1, T(r).CodigoMoraJuros == 0 ? "0" : "1"),
     QK_R_AMOUNT("juros de mora", 162, 12, T(r).ValorMoraJuros),
     QK_R_DATE6("data do desconto", 174,
@@ -163,10 +163,10 @@ constexpr auto kDetalhe = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kHeaderRecord{"header", 400, kHeader};
-static_assert(layout::Tiles(kHeader, 400));
-const RemessaRecord kDetalheRecord{"detalhe", 400, kDetalhe};
-static_assert(layout::Tiles(kDetalhe, 400));
+const RemessaRecord kBanestesHeaderRecord{"header", 400, kBanestesHeader};
+static_assert(layout::Tiles(kBanestesHeader, 400));
+const RemessaRecord kBanestesDetalheRecord{"detalhe", 400, kBanestesDetalhe};
+static_assert(layout::Tiles(kBanestesDetalhe, 400));
 
 // The nosso número's digit: weights 2 to 13 from the right, 11 - r, 0 for the remainders 0 and 1.
 int DigitoMod11(const std::string& digitos) { return WeightedModulus(digitos, 2, 13, kMod11).digit; }
@@ -196,7 +196,7 @@ TQkBancoBanestes::TQkBancoBanestes(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoCarteira = 2;
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 40;
-    Codigos.remessa = {kRemessa400, kRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
+    Codigos.remessa = {kBanestesRemessa400, kBanestesRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
     Codigos.retorno = {{}, {}, Retornos()};
 }
 
@@ -227,8 +227,8 @@ std::string TQkBancoBanestes::TextoAgenciaCodigoCedente(const TQkTitulo&) const 
 }
 
 void TQkBancoBanestes::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(kHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
+    linhas.push_back(layout::WriteRemessa(kBanestesHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
 }
-void TQkBancoBanestes::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) { AddRegistro400(kDetalheRecord, linhas, &t); }
+void TQkBancoBanestes::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) { AddRegistro400(kBanestesDetalheRecord, linhas, &t); }
 
 } // namespace qk::boleto

@@ -26,20 +26,20 @@ constexpr std::array<std::string_view, 24> kEspecies{"CH",  "DM",  "DMI", "DS", 
                                                      "NCE", "NCI", "NCR", "NP", "NPR", "TM", "TS", "NS",
                                                      "RC",  "FAT", "ND",  "AP", "ME",  "PC", "NF", "DD"};
 // The species' place in the bank's list from 01, as written; 99 for any other.
-std::string Especie(const TQkTitulo& t) {
+std::string Banestes240Especie(const TQkTitulo& t) {
     for (size_t i = 0; i < kEspecies.size(); ++i)
         if (t.EspecieDoc == kEspecies[i]) return PadLeft(std::to_string(i + 1), 2, '0');
     return "99";
 }
 
-std::string Carteira(const TQkTitulo& t) {
+std::string Banestes240Carteira(const TQkTitulo& t) {
     const int64_t c = layout::detail::NumberOr(Trim(t.Carteira()), -1);
     if (c == 1 || c == 11) return "1";
     if (c == 13) return "3";
     return t.Carteira().empty() ? std::string(" ") : t.Carteira().substr(0, 1);
 }
 
-std::string Emissao(const Remessa& r) {
+std::string Banestes240Emissao(const Remessa& r) {
     switch (C(r).ResponEmissao) {
     case TQkResponEmissao::tbCliEmite: return "2";
     case TQkResponEmissao::tbBancoEmite: return "1";
@@ -47,7 +47,7 @@ std::string Emissao(const Remessa& r) {
     }
 }
 
-std::string Protesto(const TQkTitulo& t) {
+std::string Banestes240Protesto(const TQkTitulo& t) {
     switch (t.CodigoNegativacao) {
     case 1: return "1";
     case 2: return "2";
@@ -80,7 +80,7 @@ Money Soma(const Remessa& r, Grupo g) {
     return total;
 }
 
-constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
+constexpr auto kBanestes240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
     QK_R_CONST("agencia", 53, 5, "00000"),
     QK_R_BLANKS(58, 1),
@@ -91,9 +91,9 @@ constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("reservado", 172, 7, "REMESSA"),
     QK_R_BLANKS(179, 62),
 });
-constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
+constexpr auto kBanestes240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBanestes240FileHeaderRows>();
 
-constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
+constexpr auto kBanestes240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
     QK_R_CONST("agencia", 54, 5, "00000"),
     QK_R_BLANKS(59, 1),
@@ -101,34 +101,34 @@ constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("digito", 72, 1, "0"),
     QK_R_BLANKS(73, 1),
 });
-constexpr auto kLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kLotHeaderRows>();
+constexpr auto kBanestes240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBanestes240LotHeaderRows>();
 
-constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
+constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia", 18, 5, "00000"),
     QK_R_BLANKS(23, 1),
     QK_R_CONST("digito", 36, 1, "0"),
     QK_R_BLANKS(37, 1),
     QK_R_FIELD(Number, "nosso numero", 38, 10, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
     QK_R_BLANKS(48, 10),
-    QK_R_FIELD(Text, "carteira", 58, 1, Carteira(T(r))),
+    QK_R_FIELD(Text, "carteira", 58, 1, Banestes240Carteira(T(r))),
     QK_R_BLANKS(60, 1),
-    QK_R_FIELD(Text, "emissao", 61, 1, Emissao(r)),
+    QK_R_FIELD(Text, "emissao", 61, 1, Banestes240Emissao(r)),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    QK_R_FIELD(Text, "especie", 107, 2, Especie(T(r))),
+    QK_R_FIELD(Text, "especie", 107, 2, Banestes240Especie(T(r))),
     QK_R_FIELD(Text, "codigo dos juros", 118, 1, T(r).CodigoMora().substr(0, 1)),
     QK_R_DATE8("data dos juros", 119, T(r).CodigoMora() == "3" ? DateTime() : T(r).DataMoraJuros),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_FIELD(Text, "codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_DATE8("data do desconto", 143, SemData(T(r).TipoDesconto) ? DateTime() : T(r).DataDesconto),
-    QK_R_FIELD(Text, "codigo de protesto", 221, 1, Protesto(T(r))),
+    QK_R_FIELD(Text, "codigo de protesto", 221, 1, Banestes240Protesto(T(r))),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, std::to_string(T(r).DiasDeProtesto())),
     QK_R_FIELD(Number, "dias para baixa", 225, 3,
                T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
 });
-constexpr auto kSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentoPRows>();
+constexpr auto kBanestes240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBanestes240SegmentoPRows>();
 
-constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
+constexpr auto kBanestes240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
     QK_R_FIELD(Text, "endereco do sacado", 74, 40, T(r).Sacado.Logradouro),
     // the digits: a hyphen would push the last one out
@@ -141,9 +141,9 @@ constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 219, 4, "0000"),
     QK_R_BLANKS(223, 18),
 });
-constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentoQRows>();
+constexpr auto kBanestes240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBanestes240SegmentoQRows>();
 
-constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
+constexpr auto kBanestes240SegmentoRRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
     QK_R_DATE8("data do desconto 2", 19, SemData(T(r).TipoDesconto2) ? DateTime() : T(r).DataDesconto2),
     QK_R_CONST("desconto 3", 42, 24, "000000000000000000000000"),
@@ -157,7 +157,7 @@ constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
     QK_R_BLANKS(216, 1),
     QK_R_CONST("zeros", 217, 15, "000000000000000"),
 });
-constexpr auto kSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentoRRows>();
+constexpr auto kBanestes240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBanestes240SegmentoRRows>();
 
 constexpr auto kSegmentoS = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("S"),
@@ -170,7 +170,7 @@ constexpr auto kSegmentoS = std::to_array<RemessaField>({
     QK_R_BLANKS(219, 22),
 });
 
-constexpr auto kLotTrailer = std::to_array<RemessaField>({
+constexpr auto kBanestes240LotTrailer = std::to_array<RemessaField>({
     QK_R_CONST("banco e lote", 1, 8, "02100015"),
     QK_R_BLANKS(9, 9),
     QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
@@ -186,35 +186,35 @@ constexpr auto kLotTrailer = std::to_array<RemessaField>({
     QK_R_BLANKS(128, 113),
 });
 
-const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
-static_assert(layout::Tiles(kFileHeader, 240));
-const RemessaRecord kLotHeaderRecord{"header de lote", 240, kLotHeader, false};
-static_assert(layout::Tiles(kLotHeader, 240));
-const RemessaRecord kSegmentoPRecord{"segmento P", 240, kSegmentoP, false};
-static_assert(layout::Tiles(kSegmentoP, 240));
-const RemessaRecord kSegmentoQRecord{"segmento Q", 240, kSegmentoQ, false};
-static_assert(layout::Tiles(kSegmentoQ, 240));
-const RemessaRecord kSegmentoRRecord{"segmento R", 240, kSegmentoR, false};
-static_assert(layout::Tiles(kSegmentoR, 240));
+const RemessaRecord kBanestes240FileHeaderRecord{"header de arquivo", 240, kBanestes240FileHeader, false};
+static_assert(layout::Tiles(kBanestes240FileHeader, 240));
+const RemessaRecord kBanestes240LotHeaderRecord{"header de lote", 240, kBanestes240LotHeader, false};
+static_assert(layout::Tiles(kBanestes240LotHeader, 240));
+const RemessaRecord kBanestes240SegmentoPRecord{"segmento P", 240, kBanestes240SegmentoP, false};
+static_assert(layout::Tiles(kBanestes240SegmentoP, 240));
+const RemessaRecord kBanestes240SegmentoQRecord{"segmento Q", 240, kBanestes240SegmentoQ, false};
+static_assert(layout::Tiles(kBanestes240SegmentoQ, 240));
+const RemessaRecord kBanestes240SegmentoRRecord{"segmento R", 240, kBanestes240SegmentoR, false};
+static_assert(layout::Tiles(kBanestes240SegmentoR, 240));
 const RemessaRecord kSegmentoSRecord{"segmento S", 240, kSegmentoS, false};
 static_assert(layout::Tiles(kSegmentoS, 240));
-const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
-static_assert(layout::Tiles(kLotTrailer, 240));
+const RemessaRecord kBanestes240LotTrailerRecord{"trailer de lote", 240, kBanestes240LotTrailer, false};
+static_assert(layout::Tiles(kBanestes240LotTrailer, 240));
 
 } // namespace
 
 std::string TQkBancoBanestes::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
+    return Registros240(kBanestes240FileHeaderRecord, kBanestes240LotHeaderRecord, numeroRemessa);
 }
 
 // The file trailer counts one batch and every record, where the bank's own table leaves zeros.
 std::string TQkBancoBanestes::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kLotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(kBanestes240LotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
 }
 
-const layout::RemessaRecord& TQkBancoBanestes::SegmentoP240() const { return kSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoBanestes::SegmentoQ240() const { return kSegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoBanestes::SegmentoR240() const { return kSegmentoRRecord; }
+const layout::RemessaRecord& TQkBancoBanestes::SegmentoP240() const { return kBanestes240SegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoBanestes::SegmentoQ240() const { return kBanestes240SegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoBanestes::SegmentoR240() const { return kBanestes240SegmentoRRecord; }
 bool TQkBancoBanestes::TemSegmentoR240(const TQkTitulo&) const { return true; }
 const layout::RemessaRecord* TQkBancoBanestes::SegmentoS240(const TQkTitulo&) const { return &kSegmentoSRecord; }
 

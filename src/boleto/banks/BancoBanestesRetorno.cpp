@@ -130,7 +130,7 @@ constexpr std::array<MotivoTexto, 15> kLiquidacaoBaixa{{
     {14, "PROTESTADO"},
     {15, "TITULO EXCLUIDO"},
 }};
-constexpr std::array<MotivoTexto, 20> kTarifas{{
+constexpr std::array<MotivoTexto, 20> kBanestesRetornoTarifas{{
     {1, "TARIFAS DE EXTRATO DE POSIÇÃO"},
     {2, "TAFIFA DE MANUTENÇÃO DE TITULO VENCIDA"},
     {3, "TARIFA DE SUSTAÇÃO"},
@@ -174,19 +174,19 @@ constexpr std::array<MotivoTexto, 20> kArquivo{{
     {19, "CÓDIGO DO REGISTRO INVÁLIDO"},
     {99, "OUTROS MOTIVOS"},
 }};
-struct GrupoMotivos {
+struct BanestesRetornoGrupoMotivos {
     std::span<const K> kinds;
     std::span<const MotivoTexto> motivos;
 };
 constexpr std::array<K, 4> kKRejeicao{K::RetornoAlteracaoDadosRejeitados, K::RetornoInstrucaoRejeitada,
                                       K::RetornoRegistroConfirmado, K::RetornoRegistroRecusado};
-constexpr std::array<K, 3> kKLiquidacao{K::RetornoBaixado, K::RetornoLiquidado, K::RetornoLiquidadoAposBaixaOuNaoRegistro};
-constexpr std::array<K, 2> kKTarifas{K::RetornoDebitoTarifas, K::RetornoTarifaOcorrencias};
+constexpr std::array<K, 3> kBanestesRetornoKLiquidacao{K::RetornoBaixado, K::RetornoLiquidado, K::RetornoLiquidadoAposBaixaOuNaoRegistro};
+constexpr std::array<K, 2> kBanestesRetornoKTarifas{K::RetornoDebitoTarifas, K::RetornoTarifaOcorrencias};
 constexpr std::array<K, 1> kKArquivo{K::RetornoOutrasOcorrencias};
-const std::array<GrupoMotivos, 4> kGrupos{{
+const std::array<BanestesRetornoGrupoMotivos, 4> kBanestesRetornoGrupos{{
     {kKRejeicao, kRejeicao},
-    {kKLiquidacao, kLiquidacaoBaixa},
-    {kKTarifas, kTarifas},
+    {kBanestesRetornoKLiquidacao, kLiquidacaoBaixa},
+    {kBanestesRetornoKTarifas, kBanestesRetornoTarifas},
     {kKArquivo, kArquivo},
 }};
 
@@ -206,7 +206,7 @@ constexpr std::array<EspecieRetorno, 25> kEspecies240{{
 }};
 
 // Reasons that are not blank, each described; `comBrancos` keeps a blank pair as "00" without a text.
-void Motivos(TQkBancoClass& banco, TQkTitulo& t, const std::string& motivos, bool comBrancos) {
+void BanestesRetornoMotivos(TQkBancoClass& banco, TQkTitulo& t, const std::string& motivos, bool comBrancos) {
     for (size_t i = 0; i + 2 <= motivos.size(); i += 2) {
         std::string code = layout::CodigoEm(motivos, i);
         if (Trim(code).empty()) {
@@ -222,14 +222,14 @@ void Motivos(TQkBancoClass& banco, TQkTitulo& t, const std::string& motivos, boo
 }
 
 
-constexpr auto kHeader400 = std::to_array<HF>({
+constexpr auto kBanestesRetornoHeader400 = std::to_array<HF>({
     QK_RETORNO_HEADER("conta", 27, 11, Kind::Text, conta),
     QK_RETORNO_HEADER("nome do cedente", 47, 30, Kind::Text, nomeEmpresa),
     QK_RETORNO_HEADER("numero do banco", 77, 3, Kind::Number, banco),
     HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
        .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
 });
-constexpr auto kDetalhe400 = std::to_array<RetornoField>({
+constexpr auto kBanestesRetornoDetalhe400 = std::to_array<RetornoField>({
     QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
     QK_RETORNO_TEXT("nosso numero", 63, 8, d.titulo->SetNossoNumero(v)),
     QK_RETORNO_TEXT("codigo de liquidacao", 83, 2, d.titulo->CodigoLiquidacao = v),
@@ -252,7 +252,7 @@ constexpr auto kDetalhe400 = std::to_array<RetornoField>({
                  .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
 });
 
-constexpr auto kHeader240 = std::to_array<HF>({
+constexpr auto kBanestesRetornoHeader240 = std::to_array<HF>({
     QK_RETORNO_HEADER("numero do banco", 1, 3, Kind::Number, banco),
     QK_RETORNO_HEADER("tipo de inscricao", 18, 1, Kind::Text, tipoInscricao),
     QK_RETORNO_HEADER("inscricao", 19, 14, Kind::Text, inscricao),
@@ -261,7 +261,7 @@ constexpr auto kHeader240 = std::to_array<HF>({
     HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
        .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
 });
-constexpr auto kSegmentoT = std::to_array<RetornoField>({
+constexpr auto kBanestesRetornoSegmentoT = std::to_array<RetornoField>({
     QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
     QK_RETORNO_TEXT("nosso numero", 38, 8, d.titulo->SetNossoNumero(v)),
     QK_RETORNO_TEXT("carteira", 58, 1, d.titulo->SetCarteira(Trim(v))),
@@ -276,23 +276,23 @@ constexpr auto kSegmentoT = std::to_array<RetornoField>({
     QK_RETORNO_CODE("especie", 222, 2, caracteristica),
 });
 
-const layout::Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
-const layout::Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false};
-const layout::Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
-const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false};
+const layout::Record<RetornoHeader> kBanestesRetornoHeader400Record{"header de retorno", 400, kBanestesRetornoHeader400, false};
+const layout::Record<RetornoDetalhe> kBanestesRetornoDetalhe400Record{"detalhe de retorno", 400, kBanestesRetornoDetalhe400, false};
+const layout::Record<RetornoHeader> kBanestesRetornoHeader240Record{"header de retorno", 240, kBanestesRetornoHeader240, false};
+const layout::Record<RetornoDetalhe> kBanestesRetornoSegmentoTRecord{"segmento T", 240, kBanestesRetornoSegmentoT, false};
 
 
-void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view) {
+void BanestesRetornoPasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view) {
     TQkTitulo& t = *d.titulo;
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::NumeroOuZero(d.ocorrencia));
     // a blank species is "99"; a code the bank does not list, "DV"
     const std::string_view e = codes::Column(layout::NumeroOuZero(d.caracteristica), kEspecies400, &EspecieRetorno::especie);
     t.EspecieDoc = Trim(d.caracteristica).empty() ? "99" : e.empty() ? "DV" : std::string(e);
     t.ValorRecebido = t.ValorPago - t.ValorDespesaCobranca;
-    Motivos(banco, t, d.motivos, true);
+    BanestesRetornoMotivos(banco, t, d.motivos, true);
 }
 
-void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+void BanestesRetornoPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     using layout::detail::Cut;
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::NumeroOuZero(d.ocorrencia));
@@ -301,11 +301,11 @@ void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     t.Sacado.Pessoa = tipo == "1" ? TQkPessoa::pFisica : tipo == "2" ? TQkPessoa::pJuridica : TQkPessoa::pOutras;
     t.Sacado.CNPJCPF = Trim(layout::detail::TextOf(tipo == "1" ? Cut(linha, 138, 11) : tipo == "2" ? Cut(linha, 135, 14)
                                                                                                    : Cut(linha, 134, 15)));
-    Motivos(banco, t, d.motivos, false);
+    BanestesRetornoMotivos(banco, t, d.motivos, false);
 }
 
 // The file's beneficiary, CNAB 400: name and account in the header, the document in the first detail.
-void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
+void BanestesRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
     using layout::detail::Cut;
     const bool pessoa = layout::detail::NumberOr(Cut(linha2, 2, 2), 0) == 1;
     const std::string documento = OnlyDigits(layout::detail::TextOf(pessoa ? Cut(linha2, 7, 11) : Cut(linha2, 4, 14)));
@@ -324,7 +324,7 @@ void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view l
 }
 
 // CNAB 240: document and account compared as numbers, or taken with LeCedenteRetorno.
-void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+void BanestesRetornoCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
     const bool pessoa = h.tipoInscricao == "1";
     const std::string documento = OnlyDigits(pessoa ? h.inscricao.substr(3) : h.inscricao);
     const int64_t conta = layout::detail::NumberOr(h.conta, -1);
@@ -341,30 +341,30 @@ void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
     novo.SetCNPJCPF(documento);
 }
 
-const std::array<layout::RetornoRegistro, 1> kRegistros400{{
-    {.pos = 1, .marca = "1", .record = &kDetalhe400Record, .passo = &Passo400},
+const std::array<layout::RetornoRegistro, 1> kBanestesRetornoRegistros400{{
+    {.pos = 1, .marca = "1", .record = &kBanestesRetornoDetalhe400Record, .passo = &BanestesRetornoPasso400},
 }};
-const layout::RetornoLayout kRetorno400{.length = 400, .header = &kHeader400Record, .detalhes = kRegistros400,
-                                        .cedente = &Cedente400};
-const std::array<layout::RetornoRegistro, 2> kRegistros240{{
-    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
+const layout::RetornoLayout kBanestesRetornoRetorno400{.length = 400, .header = &kBanestesRetornoHeader400Record, .detalhes = kBanestesRetornoRegistros400,
+                                        .cedente = &BanestesRetornoCedente400};
+const std::array<layout::RetornoRegistro, 2> kBanestesRetornoRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kBanestesRetornoSegmentoTRecord, .passo = &BanestesRetornoPassoT},
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false, .record = &layout::SegmentoUPagoELiquido()},
 }};
-const layout::RetornoLayout kRetorno240{.length = 240,
-                                        .header = &kHeader240Record,
+const layout::RetornoLayout kBanestesRetornoRetorno240{.length = 240,
+                                        .header = &kBanestesRetornoHeader240Record,
                                         .posRetorno = 143,
                                         .marcaRetorno = "2",
                                         .posTrailer = 8,
                                         .marcaTrailer = "9",
-                                        .detalhes = kRegistros240,
-                                        .cedente = &Cedente240};
+                                        .detalhes = kBanestesRetornoRegistros240,
+                                        .cedente = &BanestesRetornoCedente240};
 
 } // namespace
 
 std::span<const OcorrenciaRow> TQkBancoBanestes::Retornos() { return RetornoBaneseBanestes(); }
 
 std::string TQkBancoBanestes::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
-    for (const GrupoMotivos& g : kGrupos)
+    for (const BanestesRetornoGrupoMotivos& g : kBanestesRetornoGrupos)
         if (std::find(g.kinds.begin(), g.kinds.end(), tipo) != g.kinds.end()) {
             const std::string_view texto = codes::Column(motivo, g.motivos, &MotivoTexto::text);
             if (!texto.empty()) return std::string(texto);
@@ -374,7 +374,7 @@ std::string TQkBancoBanestes::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo,
     return OutrosMotivos(motivo);
 }
 
-void TQkBancoBanestes::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno400); }
-void TQkBancoBanestes::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno240); }
+void TQkBancoBanestes::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kBanestesRetornoRetorno400); }
+void TQkBancoBanestes::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kBanestesRetornoRetorno240); }
 
 } // namespace qk::boleto

@@ -21,7 +21,7 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 // Remittance codes, kind to code, per layout; any other kind writes "01".
-constexpr std::array<OcorrenciaRow, 9> kRemessa400{{
+constexpr std::array<OcorrenciaRow, 9> kBradescoRemessa400{{
     {K::RemessaProtestoFinsFalimentares, "03", {}},
     {K::RemessaAlterarControleParticipante, "07", {}},
     {K::RemessaAlterarNumeroControle, "08", {}},
@@ -32,7 +32,7 @@ constexpr std::array<OcorrenciaRow, 9> kRemessa400{{
     {K::RemessaDevTransferenciaCarteira, "24", {}},
     {K::RemessaOutrasOcorrencias, "31", {}},
 }};
-constexpr std::array<OcorrenciaRow, 9> kRemessa240{{
+constexpr std::array<OcorrenciaRow, 9> kBradescoRemessa240{{
     {K::RemessaConcederDesconto, "07", {}},
     {K::RemessaCancelarDesconto, "08", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
@@ -45,7 +45,7 @@ constexpr std::array<OcorrenciaRow, 9> kRemessa240{{
 }};
 // Remittance codes read back, the same for both layouts: not the inverse of the
 // tables above (20 reads "Remessa Registrar"; 22, 68 and 69 are written "01").
-constexpr std::array<OcorrenciaRow, 11> kRemessaLida{{
+constexpr std::array<OcorrenciaRow, 11> kBradescoRemessaLida{{
     {K::RemessaProtestoFinsFalimentares, "03", {}},
     {K::RemessaAlterarControleParticipante, "07", {}},
     {K::RemessaAlterarNumeroControle, "08", {}},
@@ -58,9 +58,9 @@ constexpr std::array<OcorrenciaRow, 11> kRemessaLida{{
     {K::RemessaAcertarRateioCredito, "68", {}},
     {K::RemessaCancelarRateioCredito, "69", {}},
 }};
-constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLida, kRemessaPadrao, kRemessaPadrao};
+constexpr OcorrenciaTable kBradescoRemessaLidaTable{{}, {}, kBradescoRemessaLida, kRemessaPadrao, kRemessaPadrao};
 
-constexpr std::array<OcorrenciaRow, 30> kRetorno240{{
+constexpr std::array<OcorrenciaRow, 30> kBradescoRetorno240{{
     {K::RetornoTransferenciaCarteiraEntrada, "04", "04-Transferência de Carteira/Entrada"},
     {K::RetornoTransferenciaCarteiraBaixa, "05", "05-Transferência de Carteira/Baixa"},
     {K::RetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação do Recebimento da Instrução de Desconto"},
@@ -92,7 +92,7 @@ constexpr std::array<OcorrenciaRow, 30> kRetorno240{{
     {K::RetornoTituloDDARecusadoCIP, "53", "53-Título DDA recusado pela CIP"},
     {K::RetornoBaixaTituloNegativadoSemProtesto, "54", "54-Confirmação da Instrução de Baixa de Título Negativado sem Protesto"},
 }};
-constexpr std::array<OcorrenciaRow, 17> kRetorno400{{
+constexpr std::array<OcorrenciaRow, 17> kBradescoRetorno400{{
     {K::RetornoBaixadoInstAgencia, "10", "10-Baixado Conforme Instruções da Agência"},
     {K::RetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
     {K::RetornoTituloPagoEmCheque, "16", "16-Titulo Pago em Cheque - Vinculado"},
@@ -111,7 +111,7 @@ constexpr std::array<OcorrenciaRow, 17> kRetorno400{{
     {K::RetornoCancelamentoDadosRateio, "69", "69-Cancelamento dos Dados do Rateio"},
     {K::RetornoConfirmacaoPedidoExclNegativacao, "74", "74-Confirmação Pedido de Exclusão de Negatativação"},
 }};
-constexpr std::array<OcorrenciaRow, 17> kRetornoComum{{
+constexpr std::array<OcorrenciaRow, 17> kBradescoRetornoComum{{
     {K::RetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
     {K::RetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
     {K::RetornoLiquidado, "06", "06-Liquidação Normal"},
@@ -405,10 +405,10 @@ constexpr std::array<MotivoRow, 268> kMotivos{{
 
 
 // The digit of a nosso número by the remainder of its sum: 0 reads "0", 1 reads "P".
-constexpr std::array<RestoDigito, 2> kRestoDigito{{{0, "0"}, {1, "P"}}};
+constexpr std::array<RestoDigito, 2> kBradescoRestoDigito{{{0, "0"}, {1, "P"}}};
 
 // The payer's CEP cut in its five and three digits; a CEP of any other length would repeat or lose digits.
-std::string Cep(const TQkTitulo& t) {
+std::string BradescoCep(const TQkTitulo& t) {
     const std::string cep = OnlyDigits(t.Sacado.CEP);
     if (cep.empty()) return "00000   ";
     if (cep.size() != 8)
@@ -417,7 +417,7 @@ std::string Cep(const TQkTitulo& t) {
 }
 
 
-constexpr auto kDetalhe = std::to_array<RemessaField>({
+constexpr auto kBradescoDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_CONST("debito automatico", 2, 20, "00000000000000000000"),
     QK_R_FIELD(Number, "carteira", 22, 3, Trim(T(r).Carteira())),
@@ -459,10 +459,10 @@ constexpr auto kDetalhe = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "mensagem", 335, 60, T(r).Mensagem.empty() ? std::string() : T(r).Mensagem.front()),
     QK_R_FIELD(Number, "sequencial", 395, 6, std::to_string(r.sequencia)),
 });
-const RemessaRecord kDetalheRecord{"detalhe", 400, kDetalhe};
-static_assert(layout::Tiles(kDetalhe, 400));
+const RemessaRecord kBradescoDetalheRecord{"detalhe", 400, kBradescoDetalhe};
+static_assert(layout::Tiles(kBradescoDetalhe, 400));
 
-constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
+constexpr auto kBradescoSegmentoPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(37, 1),
     QK_R_FIELD(Number, "carteira", 38, 3, Trim(T(r).Carteira())),
     QK_R_CONST("zeros", 41, 5, "00000"),
@@ -478,33 +478,33 @@ constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoComDias() ? std::to_string(T(r).DiasDeProtesto()) : "0"),
     QK_R_FIELD(Number, "dias da baixa", 225, 3, T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : "0"),
 });
-constexpr auto kSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentoPRows>();
+constexpr auto kBradescoSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBradescoSegmentoPRows>();
 
-constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
+constexpr auto kBradescoSegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
     QK_R_FIELD(Text, "endereco do sacado", 74, 40, LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_FIELD(Text, "CEP do sacado", 129, 8, Cep(T(r))),
+    QK_R_FIELD(Text, "CEP do sacado", 129, 8, BradescoCep(T(r))),
     QK_R_CONST("avalista", 154, 16, "0000000000000000"),
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentoQRows>();
+constexpr auto kBradescoSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBradescoSegmentoQRows>();
 
 // A fixed fine is written as an amount with code "1"; a percentage with "2".
-constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
+constexpr auto kBradescoSegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
     QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 && T(r).MultaValorFixo ? "1" : r.banco.TextoCodigoMulta(T(r))),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_CONST("debito em conta", 200, 32, "0000000000000000 000000000000  3"),
 });
-constexpr auto kSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentoRRows>();
+constexpr auto kBradescoSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBradescoSegmentoRRows>();
 
-const RemessaRecord kSegmentoPRecord{"segmento P", 240, kSegmentoP, false};
-static_assert(layout::Tiles(kSegmentoP, 240));
-const RemessaRecord kSegmentoQRecord{"segmento Q", 240, kSegmentoQ, false};
-static_assert(layout::Tiles(kSegmentoQ, 240));
-const RemessaRecord kSegmentoRRecord{"segmento R", 240, kSegmentoR, false};
-static_assert(layout::Tiles(kSegmentoR, 240));
+const RemessaRecord kBradescoSegmentoPRecord{"segmento P", 240, kBradescoSegmentoP, false};
+static_assert(layout::Tiles(kBradescoSegmentoP, 240));
+const RemessaRecord kBradescoSegmentoQRecord{"segmento Q", 240, kBradescoSegmentoQ, false};
+static_assert(layout::Tiles(kBradescoSegmentoQ, 240));
+const RemessaRecord kBradescoSegmentoRRecord{"segmento R", 240, kBradescoSegmentoR, false};
+static_assert(layout::Tiles(kBradescoSegmentoR, 240));
 
 } // namespace
 
@@ -532,20 +532,20 @@ TQkBancoBradesco::TQkBancoBradesco(TQkBanco& owner) : TQkBancoClass(owner) {
 }
 
 const OcorrenciaTable& RemessaBradesco() {
-    static constexpr OcorrenciaTable kTabela{kRemessa400, kRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
+    static constexpr OcorrenciaTable kTabela{kBradescoRemessa400, kBradescoRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
     return kTabela;
 }
 
-std::span<const OcorrenciaRow> RemessaBradesco400() { return kRemessa400; }
-const OcorrenciaTable& RemessaLidaBradesco() { return kRemessaLidaTable; }
+std::span<const OcorrenciaRow> RemessaBradesco400() { return kBradescoRemessa400; }
+const OcorrenciaTable& RemessaLidaBradesco() { return kBradescoRemessaLidaTable; }
 
 const OcorrenciaTable& RetornoBradesco() {
-    static constexpr OcorrenciaTable kTabela{kRetorno400, kRetorno240, kRetornoComum};
+    static constexpr OcorrenciaTable kTabela{kBradescoRetorno400, kBradescoRetorno240, kBradescoRetornoComum};
     return kTabela;
 }
 
 std::string DigitoNossoNumeroBradesco(int resto) {
-    const std::string_view d = codes::Column(resto, kRestoDigito, &RestoDigito::digito);
+    const std::string_view d = codes::Column(resto, kBradescoRestoDigito, &RestoDigito::digito);
     return d.empty() ? std::to_string(11 - resto) : std::string(d);
 }
 
@@ -598,11 +598,11 @@ OccurrenceKind TQkBancoBradesco::CodOcorrenciaRemessaToTipo(int codigo) const {
 
 std::string TQkBancoBradesco::TextoNossoNumero(const TQkTitulo& t) { return TextoNossoNumeroBradesco(*this, t); }
 
-const layout::RemessaRecord& DetalheBradesco400() { return kDetalheRecord; }
+const layout::RemessaRecord& DetalheBradesco400() { return kBradescoDetalheRecord; }
 
 void DetalheComMensagemBradesco400(TQkBancoClass& banco, const TQkTitulo& t, LineList& linhas) {
     linhas.push_back(
-        layout::WriteRemessa(kDetalheRecord, {banco, banco.Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
+        layout::WriteRemessa(kBradescoDetalheRecord, {banco, banco.Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
     const std::string mensagem = banco.RegistroMensagem400(t, static_cast<int>(linhas.size()));
     if (!mensagem.empty()) linhas.push_back(UpperAsciiLetters(mensagem));
 }
@@ -611,13 +611,13 @@ void TQkBancoBradesco::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& lin
     DetalheComMensagemBradesco400(*this, t, linhas);
 }
 
-const layout::RemessaRecord& SegmentoPBradesco240() { return kSegmentoPRecord; }
-const layout::RemessaRecord& SegmentoQBradesco240() { return kSegmentoQRecord; }
-const layout::RemessaRecord& SegmentoRBradesco240() { return kSegmentoRRecord; }
+const layout::RemessaRecord& SegmentoPBradesco240() { return kBradescoSegmentoPRecord; }
+const layout::RemessaRecord& SegmentoQBradesco240() { return kBradescoSegmentoQRecord; }
+const layout::RemessaRecord& SegmentoRBradesco240() { return kBradescoSegmentoRRecord; }
 
-const layout::RemessaRecord& TQkBancoBradesco::SegmentoP240() const { return kSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoBradesco::SegmentoQ240() const { return kSegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoBradesco::SegmentoR240() const { return kSegmentoRRecord; }
+const layout::RemessaRecord& TQkBancoBradesco::SegmentoP240() const { return kBradescoSegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoBradesco::SegmentoQ240() const { return kBradescoSegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoBradesco::SegmentoR240() const { return kBradescoSegmentoRRecord; }
 bool TQkBancoBradesco::TemSegmentoR240(const TQkTitulo&) const { return true; }
 
 } // namespace qk::boleto

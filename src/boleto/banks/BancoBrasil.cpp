@@ -24,7 +24,7 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 // The CNAB 400 command of each kind; any other kind, "Remessa Registrar" included, writes "01".
-constexpr std::array<OcorrenciaRow, 12> kRemessa400{{
+constexpr std::array<OcorrenciaRow, 12> kBrasilRemessa400{{
     {K::RemessaAlterarControleParticipante, "07", {}},
     {K::RemessaAlterarNumeroControle, "08", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
@@ -39,7 +39,7 @@ constexpr std::array<OcorrenciaRow, 12> kRemessa400{{
     {K::RemessaAlterarModalidade, "40", {}},
 }};
 // Commands read back: 10 is the write-off's; 36, 38 and 39 read "Remessa Registrar".
-constexpr std::array<OcorrenciaRow, 8> kRemessaLida{{
+constexpr std::array<OcorrenciaRow, 8> kBrasilRemessaLida{{
     {K::RemessaAlterarControleParticipante, "07", {}},
     {K::RemessaAlterarNumeroControle, "08", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
@@ -49,29 +49,29 @@ constexpr std::array<OcorrenciaRow, 8> kRemessaLida{{
     {K::RemessaCancelarDesconto, "32", {}},
     {K::RemessaAlterarModalidade, "40", {}},
 }};
-constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLida, kRemessaPadrao, kRemessaPadrao};
+constexpr OcorrenciaTable kBrasilRemessaLidaTable{{}, {}, kBrasilRemessaLida, kRemessaPadrao, kRemessaPadrao};
 
 constexpr std::array<EspecieRow, 7> kBrasilEspecies400{{
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
 }};
 
 // The digit of a nosso número is its remainder; 10 reads "X".
-constexpr std::array<RestoDigito, 1> kRestoDigito{{{10, "X"}}};
-constexpr std::array<int, 8> kPesos{9, 8, 7, 6, 5, 4, 3, 2};
+constexpr std::array<RestoDigito, 1> kBrasilRestoDigito{{{10, "X"}}};
+constexpr std::array<int, 8> kBrasilPesos{9, 8, 7, 6, 5, 4, 3, 2};
 
-bool Em(const std::string& s, std::initializer_list<std::string_view> list) {
+bool BrasilEm(const std::string& s, std::initializer_list<std::string_view> list) {
     for (auto v : list)
         if (s == v) return true;
     return false;
 }
 
 // The species code; a species the bank does not list writes "00".
-std::string Especie(const TQkTitulo& t) {
+std::string BrasilEspecie(const TQkTitulo& t) {
     const std::string_view codigo = CodigoDaEspecie(kBrasilEspecies400, t.EspecieDoc, true);
     return codigo.empty() ? "00" : std::string(codigo);
 }
 
-TQkBancoBrasil& Bank(const Remessa& r) { return static_cast<TQkBancoBrasil&>(r.banco); }
+TQkBancoBrasil& BrasilBank(const Remessa& r) { return static_cast<TQkBancoBrasil&>(r.banco); }
 std::string Convenio(const Remessa& r) { return Trim(C(r).Convenio); }
 bool TemAvalista(const TQkTitulo& t) { return !t.Sacado.SacadoAvalista.CNPJCPF.empty(); }
 
@@ -94,35 +94,35 @@ std::string SeisDigitos(const std::string& numero) {
 // 392-393: the negativation days, else the protest days; a count over 99 does not fit and is refused.
 std::string DiasNegativacaoOuProtesto(const Remessa& r) {
     const std::string dias = T(r).DiasDeNegativacao > 0 ? std::to_string(T(r).DiasDeNegativacao)
-                                                        : Bank(r).InstrucoesRemessa(T(r)).diasProtesto;
+                                                        : BrasilBank(r).InstrucoesRemessa(T(r)).diasProtesto;
     if (dias.size() > 2)
         throw std::runtime_error("Título " + T(r).NumeroDocumento + ": " + dias + " dias não cabem em 2 posições");
     return dias.empty() ? "  " : PadLeft(dias, 2, '0');
 }
 
 
-constexpr auto kHeader = std::to_array<RemessaField>({
+constexpr auto kBrasilHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_FIELD(Text, "servico", 12, 15, "COBRANCA"),
     QK_R_FIELD(Number, "agencia", 27, 4, Ultimos(C(r).Agencia(), 4)),
     QK_R_FIELD(Text, "digito da agencia", 31, 1, C(r).AgenciaDigito),
     QK_R_FIELD(Number, "conta", 32, 8, Ultimos(C(r).Conta(), 8)),
     QK_R_FIELD(Text, "digito da conta", 40, 1, C(r).ContaDigito),
-    QK_R_FIELD(Number, "convenio", 41, 6, Bank(r).ConvenioSete() ? "" : Convenio(r)),
+    QK_R_FIELD(Number, "convenio", 41, 6, BrasilBank(r).ConvenioSete() ? "" : Convenio(r)),
     QK_R_FIELD(Text, "nome do cedente", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "001"),
     QK_R_FIELD(Text, "nome do banco", 80, 15, "BANCO DO BRASIL"),
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
     QK_R_FIELD(Number, "numero da remessa", 101, 7, std::to_string(r.numeroRemessa)),
     QK_R_BLANKS(108, 22),
-    QK_R_FIELD(Text, "convenio de sete digitos", 130, 7, Bank(r).ConvenioSete() ? PadLeft(Convenio(r), 7, '0') : std::string()),
+    QK_R_FIELD(Text, "convenio de sete digitos", 130, 7, BrasilBank(r).ConvenioSete() ? PadLeft(Convenio(r), 7, '0') : std::string()),
     QK_R_BLANKS(137, 258),
     QK_R_CONST("sequencial", 395, 6, "000001"),
 });
 
 // The detail of either layout: 1-31 and 102-400 shared, 32-101 by convênio.
 constexpr auto kDetalheInicio = std::to_array<RemessaField>({
-    QK_R_FIELD(Text, "identificacao", 1, 1, Bank(r).ConvenioSete() ? "7" : "1"),
+    QK_R_FIELD(Text, "identificacao", 1, 1, BrasilBank(r).ConvenioSete() ? "7" : "1"),
     QK_R_FIELD(Text, "tipo do cedente", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_FIELD(Number, "CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_FIELD(Number, "agencia", 18, 4, OnlyDigits(C(r).Agencia())),
@@ -133,7 +133,7 @@ constexpr auto kDetalheInicio = std::to_array<RemessaField>({
 constexpr auto kDetalheSete = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "convenio", 32, 7, PadLeft(Convenio(r), 7, ' ')),
     QK_R_FIELD(Text, "seu numero", 39, 25, T(r).SeuNumero),
-    QK_R_FIELD(Number, "nosso numero", 64, 17, Bank(r).NossoNumero400(T(r)).numero),
+    QK_R_FIELD(Number, "nosso numero", 64, 17, BrasilBank(r).NossoNumero400(T(r)).numero),
     QK_R_CONST("zeros", 81, 4, "0000"),
     QK_R_BLANKS(85, 3),
     QK_R_FIELD(Text, "avalista", 88, 1, TemAvalista(T(r)) ? "A" : " "),
@@ -144,8 +144,8 @@ constexpr auto kDetalheSete = std::to_array<RemessaField>({
 constexpr auto kDetalheSeis = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "convenio", 32, 6, PadLeft(Convenio(r), 6, ' ')),
     QK_R_FIELD(Text, "seu numero", 38, 25, T(r).SeuNumero),
-    QK_R_FIELD(Text, "nosso numero", 63, 11, SeisDigitos(Bank(r).NossoNumero400(T(r)).numero)),
-    QK_R_FIELD(Text, "digito do nosso numero", 74, 1, Bank(r).NossoNumero400(T(r)).digito),
+    QK_R_FIELD(Text, "nosso numero", 63, 11, SeisDigitos(BrasilBank(r).NossoNumero400(T(r)).numero)),
+    QK_R_FIELD(Text, "digito do nosso numero", 74, 1, BrasilBank(r).NossoNumero400(T(r)).digito),
     QK_R_CONST("zeros", 75, 4, "0000"),
     QK_R_BLANKS(79, 3),
     QK_R_FIELD(Text, "avalista", 82, 1, TemAvalista(T(r)) ? "A" : " "),
@@ -163,12 +163,12 @@ constexpr auto kDetalheFim = std::to_array<RemessaField>({
     QK_R_CONST("banco", 140, 3, "001"),
     QK_R_CONST("agencia cobradora", 143, 4, "0000"),
     QK_R_BLANKS(147, 1),
-    QK_R_FIELD(Text, "especie", 148, 2, Especie(T(r))),
+    QK_R_FIELD(Text, "especie", 148, 2, BrasilEspecie(T(r))),
     QK_R_FIELD(Text, "aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
-    QK_R_FIELD(Number, "instrucoes", 157, 4, Bank(r).InstrucoesRemessa(T(r)).codigos),
+    QK_R_FIELD(Number, "instrucoes", 157, 4, BrasilBank(r).InstrucoesRemessa(T(r)).codigos),
     QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
-    QK_R_FIELD(Number, "data do desconto", 174, 6, Bank(r).InstrucoesRemessa(T(r)).dataDesconto),
+    QK_R_FIELD(Number, "data do desconto", 174, 6, BrasilBank(r).InstrucoesRemessa(T(r)).dataDesconto),
     QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
     QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
     QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
@@ -188,18 +188,18 @@ constexpr auto kDetalheFim = std::to_array<RemessaField>({
 });
 
 // The fine of a title sent for registration.
-constexpr auto kMulta = std::to_array<RemessaField>({
+constexpr auto kBrasilMulta = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 3, "599"),
     QK_R_FIELD(Text, "codigo da multa", 4, 1, T(r).PercentualMulta > 0 ? (T(r).MultaValorFixo ? "1" : "2") : "9"),
     QK_R_DATE6("data da multa", 5, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
     QK_R_AMOUNT("multa", 11, 12, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
-    QK_R_FIELD(Text, "dias limite", 23, 3, Bank(r).InstrucoesRemessa(T(r)).diasLimite),
+    QK_R_FIELD(Text, "dias limite", 23, 3, BrasilBank(r).InstrucoesRemessa(T(r)).diasLimite),
     QK_R_BLANKS(26, 369),
     QK_R_FIELD(Number, "sequencial", 395, 6, std::to_string(r.sequencia)),
 });
 
-const RemessaRecord kHeaderRecord{"header", 400, kHeader};
-static_assert(layout::Tiles(kHeader, 400));
+const RemessaRecord kBrasilHeaderRecord{"header", 400, kBrasilHeader};
+static_assert(layout::Tiles(kBrasilHeader, 400));
 const RemessaRecord kDetalheInicioRecord{"detalhe", 31, kDetalheInicio};
 static_assert(layout::Tiles(kDetalheInicio, 31));
 constexpr bool TilesFrom(std::span<const RemessaField> rows, int from, int to) {
@@ -210,8 +210,8 @@ constexpr bool TilesFrom(std::span<const RemessaField> rows, int from, int to) {
     return from == to + 1;
 }
 static_assert(TilesFrom(kDetalheSete, 32, 101) && TilesFrom(kDetalheSeis, 32, 101) && TilesFrom(kDetalheFim, 102, 400));
-const RemessaRecord kMultaRecord{"multa", 400, kMulta};
-static_assert(layout::Tiles(kMulta, 400));
+const RemessaRecord kBrasilMultaRecord{"multa", 400, kBrasilMulta};
+static_assert(layout::Tiles(kBrasilMulta, 400));
 
 // A part of the detail is written as a record of its own, its positions moved to 1.
 template <size_t N>
@@ -264,7 +264,7 @@ constexpr std::array<MotivoTexto, 15> kInclusaoNegativacao{{
 }};
 
 // CNAB 240: a settlement or write-off, and a refused registration (A1 to A9 read 101 to 109).
-constexpr std::array<MotivoTexto, 15> kLiquidacao240{{
+constexpr std::array<MotivoTexto, 15> kBrasilLiquidacao240{{
     {1, "01-Por saldo"},
     {2, "02-Por conta"},
     {3, "03-Liquidação no guichê de caixa em dinheiro"},
@@ -362,42 +362,42 @@ constexpr std::array<MotivoTexto, 79> kRecusa240{{
     {109, "Título em processo de protesto"},
 }};
 
-struct GrupoMotivos {
+struct BrasilGrupoMotivos {
     std::span<const K> kinds;
     std::span<const MotivoTexto> motivos;
 };
-constexpr std::array<K, 1> kKRecusa{K::RetornoComandoRecusado};
+constexpr std::array<K, 1> kBrasilKRecusa{K::RetornoComandoRecusado};
 constexpr std::array<K, 2> kKExclusao{K::RetornoConfirmacaoPedidoExclNegativacao, K::RetornoExclusaoNegativacao};
 constexpr std::array<K, 2> kKInclusao{K::RetornoConfirmacaoRecebPedidoNegativacao, K::RetornoInclusaoNegativacao};
-constexpr std::array<K, 5> kKLiquidacao{K::RetornoLiquidado, K::RetornoLiquidadoEmCartorio, K::RetornoLiquidadoPorConta,
+constexpr std::array<K, 5> kBrasilKLiquidacao{K::RetornoLiquidado, K::RetornoLiquidadoEmCartorio, K::RetornoLiquidadoPorConta,
                                         K::RetornoLiquidadoSaldoRestante, K::RetornoLiquidadoSemRegistro};
-constexpr std::array<K, 2> kKTipoCobranca{K::RetornoTipoCobrancaAlterado, K::RetornoTituloPagoEmCheque};
-const std::array<GrupoMotivos, 5> kGrupos400{{
-    {kKRecusa, MotivosRecusa()},
+constexpr std::array<K, 2> kBrasilKTipoCobranca{K::RetornoTipoCobrancaAlterado, K::RetornoTituloPagoEmCheque};
+const std::array<BrasilGrupoMotivos, 5> kGrupos400{{
+    {kBrasilKRecusa, MotivosRecusa()},
     {kKExclusao, kExclusaoNegativacao},
     {kKInclusao, kInclusaoNegativacao},
-    {kKLiquidacao, MotivosLiquidacao()},
-    {kKTipoCobranca, MotivosTipoCobranca()},
+    {kBrasilKLiquidacao, MotivosLiquidacao()},
+    {kBrasilKTipoCobranca, MotivosTipoCobranca()},
 }};
 constexpr std::array<K, 3> kKLiquidacaoBaixa240{K::RetornoBaixaAutomatica, K::RetornoLiquidado, K::RetornoLiquidadoSemRegistro};
-constexpr std::array<K, 1> kKTarifas{K::RetornoDebitoTarifas};
+constexpr std::array<K, 1> kBrasilKTarifas{K::RetornoDebitoTarifas};
 constexpr std::array<K, 1> kKRecusa240{K::RetornoRegistroRecusado};
-const std::array<GrupoMotivos, 5> kGrupos240{{
-    {kKLiquidacaoBaixa240, kLiquidacao240},
+const std::array<BrasilGrupoMotivos, 5> kGrupos240{{
+    {kKLiquidacaoBaixa240, kBrasilLiquidacao240},
     {kKExclusao, kExclusaoNegativacao},
     {kKInclusao, kInclusaoNegativacao},
-    {kKTarifas, MotivosTarifas()},
+    {kBrasilKTarifas, MotivosTarifas()},
     {kKRecusa240, kRecusa240},
 }};
 // Looked up after the groups above: where one of these lists the reason, its text stands.
 constexpr std::array<K, 3> kKBaixa240{K::RetornoBaixaAutomatica, K::RetornoBaixaSolicitada, K::RetornoDebitoEmConta};
 constexpr std::array<K, 1> kKEntrada240{K::RetornoRegistroConfirmado};
-const std::array<GrupoMotivos, 2> kSubstitutos240{{
+const std::array<BrasilGrupoMotivos, 2> kSubstitutos240{{
     {kKBaixa240, MotivosBaixa240()},
     {kKEntrada240, MotivosEntrada()},
 }};
 
-bool NoGrupo(const GrupoMotivos& g, K tipo) { return std::find(g.kinds.begin(), g.kinds.end(), tipo) != g.kinds.end(); }
+bool NoGrupo(const BrasilGrupoMotivos& g, K tipo) { return std::find(g.kinds.begin(), g.kinds.end(), tipo) != g.kinds.end(); }
 
 // A six-digit convênio: the nosso número by the carteira.
 void PassoSeis(TQkBancoClass& banco, layout::RetornoDetalhe& d, std::string_view linha) {
@@ -433,25 +433,25 @@ void PassoU240(TQkBancoClass&, layout::RetornoDetalhe& d, std::string_view linha
     d.titulo->CodigoLiquidacao = layout::detail::TextOf(layout::detail::Cut(linha, 16, 2));
 }
 // A person's CPF is the last eleven digits of the document.
-void Cedente240(TQkBancoClass& banco, const layout::RetornoHeader& h, std::string_view, TQkCedente& novo) {
+void BrasilCedente240(TQkBancoClass& banco, const layout::RetornoHeader& h, std::string_view, TQkCedente& novo) {
     const bool pessoa = Trim(h.tipoInscricao) == "1";
     const std::string documento = OnlyDigits(pessoa && h.inscricao.size() >= 14 ? h.inscricao.substr(3, 11) : h.inscricao);
     banco.ConferirDadosRetorno({{}, {}, false, documento});
     if (banco.Boleto().LeCedenteRetorno) layout::CopiaCedente240(h, documento, h.convenio.substr(0, 9), novo);
 }
-const std::array<layout::RetornoRegistro, 2> kRegistros240{{
+const std::array<layout::RetornoRegistro, 2> kBrasilRegistros240{{
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &layout::SegmentoTConvenio240(), .passo = &PassoT240},
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false, .record = &layout::SegmentoUPagoELiquido(),
      .passo = &PassoU240},
 }};
-const layout::RetornoLayout kRetorno240Layout{.length = 240,
+const layout::RetornoLayout kBrasilRetorno240Layout{.length = 240,
                                               .header = &layout::HeaderConvenio240(),
                                               .posRetorno = 143,
                                               .marcaRetorno = "2",
                                               .posTrailer = 8,
                                               .marcaTrailer = "9",
-                                              .detalhes = kRegistros240,
-                                              .cedente = &Cedente240,
+                                              .detalhes = kBrasilRegistros240,
+                                              .cedente = &BrasilCedente240,
                                               .tamanhoNossoNumero = 20};
 
 // The convênio of the file in force while it is read, put back unless the whole file read.
@@ -516,7 +516,7 @@ TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoConta = 12;
     TamanhoCarteira = 2;
     CodigosMoraAceitos = "123";
-    Codigos.remessa = {kRemessa400, RemessaConvenio240(), {}, kRemessaPadrao, kRemessaPadrao};
+    Codigos.remessa = {kBrasilRemessa400, RemessaConvenio240(), {}, kRemessaPadrao, kRemessaPadrao};
     Codigos.retorno = {kRetornoNegativacao, kRetornoNegativacao, {}, RetornoConvenio400(), kRetornoPadrao240};
 }
 
@@ -540,11 +540,11 @@ int TQkBancoBrasil::TamanhoMaximoNossoNumero(const std::string& carteira, const 
         throw std::runtime_error("Convênio inválido: o Banco do Brasil usa convênios de até 7 dígitos: " + convenio);
     const std::string c = Trim(carteira);
     const size_t l = convenio.size();
-    if (Trim(nossoNumero).size() >= 11 && ((l == 6 && Em(c, {"16", "18"})) || (l == 7 && Em(c, {"17", "18"}))))
+    if (Trim(nossoNumero).size() >= 11 && ((l == 6 && BrasilEm(c, {"16", "18"})) || (l == 7 && BrasilEm(c, {"17", "18"}))))
         return 17;
     if (l <= 4) return 7;
     if (l == 5) return 5;
-    if (l == 6) return Em(c, {"12", "15", "17", "18"}) ? 5 : 11;
+    if (l == 6) return BrasilEm(c, {"12", "15", "17", "18"}) ? 5 : 11;
     return 10;
 }
 
@@ -554,7 +554,7 @@ std::string TQkBancoBrasil::MontarNossoNumero(const TQkTitulo& t) {
     const size_t l = v.size();
     const int m = TamanhoMaximoNossoNumero(t.Carteira(), nn, v);
     std::string out;
-    if (Em(Trim(t.Carteira()), {"16", "18"}) && l == 6 && m == 17) {
+    if (BrasilEm(Trim(t.Carteira()), {"16", "18"}) && l == 6 && m == 17) {
         out = PadLeft(nn, 17, '0');
     } else if (l <= 6) {
         // the sequence is the last digits: an 11-digit number read from a return already holds the convênio
@@ -571,8 +571,8 @@ std::string TQkBancoBrasil::MontarNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkBancoBrasil::CalcularDigitoNossoNumero(const TQkTitulo& t) {
-    const int r = WeightedModulus(MontarNossoNumero(t), kPesos, kMod11Remainder).remainder;
-    const std::string_view d = codes::Column(r, kRestoDigito, &RestoDigito::digito);
+    const int r = WeightedModulus(MontarNossoNumero(t), kBrasilPesos, kMod11Remainder).remainder;
+    const std::string_view d = codes::Column(r, kBrasilRestoDigito, &RestoDigito::digito);
     return d.empty() ? std::to_string(r) : std::string(d);
 }
 
@@ -581,7 +581,7 @@ std::string TQkBancoBrasil::CampoLivre(const TQkTitulo& t) {
     if (Api()) nn = nn.substr(3);
     const std::string v = Trim(Cedente().Convenio);
     const std::string& c = t.Carteira();
-    if (Em(Trim(c), {"16", "18"}) && v.size() == 6 && TamanhoMaximoNossoNumero(c, t.NossoNumero(), v) == 17)
+    if (BrasilEm(Trim(c), {"16", "18"}) && v.size() == 6 && TamanhoMaximoNossoNumero(c, t.NossoNumero(), v) == 17)
         return v + nn + "21";
     if (v.size() == 7) return "000000" + nn + c;
     const std::string conta = OnlyDigits(Cedente().Conta());
@@ -609,7 +609,7 @@ std::string TQkBancoBrasil::TextoCarteira(const TQkTitulo& t) const {
 }
 
 OccurrenceKind TQkBancoBrasil::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(kRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+    return KindOfCode(kBrasilRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
 }
 
 NossoNumeroDigito TQkBancoBrasil::NossoNumero400(const TQkTitulo& t) {
@@ -658,7 +658,7 @@ TQkBancoBrasil::Instrucoes TQkBancoBrasil::InstrucoesRemessa(const TQkTitulo& t)
 }
 
 void TQkBancoBrasil::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(kHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
+    linhas.push_back(layout::WriteRemessa(kBrasilHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
 }
 
 void TQkBancoBrasil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
@@ -667,19 +667,19 @@ void TQkBancoBrasil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linha
     linhas.push_back(layout::WriteRemessa(kDetalheInicioRecord, r) +
                      layout::WriteRemessa(ConvenioSete() ? kDetalheSeteRecord : kDetalheSeisRecord, r) +
                      layout::WriteRemessa(kDetalheFimRecord, r));
-    if (layout::ComandoRemessa(r) == "01") linhas.push_back(layout::WriteRemessa(kMultaRecord, {*this, Boleto(), &t, 0, sequencia + 1}));
+    if (layout::ComandoRemessa(r) == "01") linhas.push_back(layout::WriteRemessa(kBrasilMultaRecord, {*this, Boleto(), &t, 0, sequencia + 1}));
 }
 
 std::string TQkBancoBrasil::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
     const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
     std::string texto = OutrosMotivos(motivo);
-    for (const GrupoMotivos& g : c240 ? std::span<const GrupoMotivos>(kGrupos240) : std::span<const GrupoMotivos>(kGrupos400))
+    for (const BrasilGrupoMotivos& g : c240 ? std::span<const BrasilGrupoMotivos>(kGrupos240) : std::span<const BrasilGrupoMotivos>(kGrupos400))
         if (NoGrupo(g, tipo)) {
             texto = codes::Column(motivo, g.motivos, &MotivoTexto::text);
             break;
         }
     if (c240)
-        for (const GrupoMotivos& g : kSubstitutos240) {
+        for (const BrasilGrupoMotivos& g : kSubstitutos240) {
             const std::string_view proprio = codes::Column(motivo, g.motivos, &MotivoTexto::text);
             if (NoGrupo(g, tipo) && !proprio.empty()) texto = proprio;
         }
@@ -710,7 +710,7 @@ void TQkBancoBrasil::LerRetorno240(const layout::ArquivoRetorno& arquivo) {
     if (Boleto().LeCedenteRetorno && !arquivo.linhas.empty() && arquivo.linhas[0].size() >= 41)
         convenio = layout::ConvenioSemZeros(layout::detail::TextOf(arquivo.linhas[0].substr(32, 9)));
     ConvenioDoArquivo emVigor(c, convenio);
-    LerArquivoRetorno(arquivo, kRetorno240Layout);
+    LerArquivoRetorno(arquivo, kBrasilRetorno240Layout);
     emVigor.Manter();
 }
 

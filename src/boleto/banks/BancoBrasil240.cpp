@@ -22,8 +22,8 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-TQkBancoBrasil& Bank(const Remessa& r) { return static_cast<TQkBancoBrasil&>(r.banco); }
-bool Positive(Money m) { return m > Money(); }
+TQkBancoBrasil& Brasil240Bank(const Remessa& r) { return static_cast<TQkBancoBrasil&>(r.banco); }
+bool Brasil240Positive(Money m) { return m > Money(); }
 // A one-character digit: the first, or "0" when there is none.
 
 // The file's layout version and the batch's that goes with it; any other file version writes 30.
@@ -48,17 +48,17 @@ constexpr std::array<EspecieRow, 22> kBrasilEspecies240{{
     {"ND", "19"},  {"AP", "20"},  {"ME", "21"},  {"PC", "22"},
 }};
 // The species' code, written and never stored: a species the bank does not list goes as it is.
-std::string Especie(const TQkTitulo& t) {
+std::string Brasil240Especie(const TQkTitulo& t) {
     const std::string_view codigo = CodigoDaEspecie(kBrasilEspecies240, t.EspecieDoc);
     return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
 
-std::string NossoNumero(const Remessa& r) {
-    const NossoNumeroDigito nn = Bank(r).NossoNumero240(T(r));
+std::string Brasil240NossoNumero(const Remessa& r) {
+    const NossoNumeroDigito nn = Brasil240Bank(r).NossoNumero240(T(r));
     return nn.numero + nn.digito;
 }
 
-std::string Emissao(const Remessa& r) {
+std::string Brasil240Emissao(const Remessa& r) {
     switch (C(r).ResponEmissao) {
     case TQkResponEmissao::tbBancoEmite: return "11";
     case TQkResponEmissao::tbBancoReemite: return "41";
@@ -87,23 +87,23 @@ std::string TipoCarteira(const TQkTitulo& t) {
     return "7";
 }
 
-std::string CodigoDesconto(const TQkTitulo& t) {
-    if (Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty()) return t.TipoDesconto == 2 ? "2" : "1";
-    return Positive(t.ValorDesconto) ? "3" : "0";
+std::string Brasil240CodigoDesconto(const TQkTitulo& t) {
+    if (Brasil240Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty()) return t.TipoDesconto == 2 ? "2" : "1";
+    return Brasil240Positive(t.ValorDesconto) ? "3" : "0";
 }
-DateTime DataDesconto(const TQkTitulo& t) {
-    return Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty() ? t.DataDesconto : DateTime();
+DateTime Brasil240DataDesconto(const TQkTitulo& t) {
+    return Brasil240Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty() ? t.DataDesconto : DateTime();
 }
 DateTime DataDesconto2(const TQkTitulo& t) {
-    return Positive(t.ValorDesconto2) && t.DataDesconto2 > t.DataDesconto ? t.DataDesconto2 : DateTime();
+    return Brasil240Positive(t.ValorDesconto2) && t.DataDesconto2 > t.DataDesconto ? t.DataDesconto2 : DateTime();
 }
 DateTime DataDesconto3(const TQkTitulo& t) {
-    return Positive(t.ValorDesconto3) && t.DataDesconto3 > t.DataDesconto2 ? t.DataDesconto3 : DateTime();
+    return Brasil240Positive(t.ValorDesconto3) && t.DataDesconto3 > t.DataDesconto2 ? t.DataDesconto3 : DateTime();
 }
-Money SePositivo(Money m) { return Positive(m) ? m : Money(); }
+Money SePositivo(Money m) { return Brasil240Positive(m) ? m : Money(); }
 
 // Positions 221-223: the protest (or negativation) code and its days; "300" without any.
-std::string Protesto(const Remessa& r) {
+std::string Brasil240Protesto(const Remessa& r) {
     const TQkTitulo& t = T(r);
     std::string codigo;
     switch (t.CodigoNegativacao) {
@@ -154,7 +154,7 @@ std::string Mensagem(const TQkTitulo& t) {
         QK_R_FIELD(Number, "conta", 59 + AT, 12, OnlyDigits(C(r).Conta())),                                \
         QK_R_FIELD(Text, "digito da conta", 71 + AT, 1, r.banco.TextoDigitoConta()), QK_R_BLANKS(72 + AT, 1)
 
-constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
+constexpr auto kBrasil240FileHeaderRows = std::to_array<RemessaField>({
     QK_BB_CONTA(0),
     QK_R_FIELD(Text, "nome da empresa", 73, 30, UpperAsciiLetters(RemoveAccents(C(r).Nome))),
     QK_R_CONST("nome do banco", 103, 30, "BANCO DO BRASIL"),
@@ -166,9 +166,9 @@ constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "identificacao", 223, 6, Versao30(r) ? "CSP000" : ""),
     QK_R_BLANKS(229, 12),
 });
-constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
+constexpr auto kBrasil240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBrasil240FileHeaderRows>();
 
-constexpr auto kLotHeader = std::to_array<RemessaField>({
+constexpr auto kBrasil240LotHeader = std::to_array<RemessaField>({
     QK_R_CONST("banco e lote", 1, 7, "0010001"),
     QK_R_CONST("registro", 8, 4, "1R01"),
     QK_R_BLANKS(12, 2),
@@ -184,28 +184,28 @@ constexpr auto kLotHeader = std::to_array<RemessaField>({
 });
 #undef QK_BB_CONTA
 
-constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
+constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
     QK_R_BLANKS(37, 1),
-    QK_R_FIELD(Text, "nosso numero", 38, 20, NossoNumero(r)),
+    QK_R_FIELD(Text, "nosso numero", 38, 20, Brasil240NossoNumero(r)),
     QK_R_FIELD(Text, "carteira", 58, 1, TipoCarteira(T(r))),
-    QK_R_FIELD(Text, "emissao e distribuicao", 61, 2, Emissao(r)),
+    QK_R_FIELD(Text, "emissao e distribuicao", 61, 2, Brasil240Emissao(r)),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
-    QK_R_FIELD(Text, "especie", 107, 2, Especie(T(r))),
+    QK_R_FIELD(Text, "especie", 107, 2, Brasil240Especie(T(r))),
     QK_R_FIELD(Text, "codigo dos juros", 118, 1, PadLeft(Trim(CodigoMoraInformado(T(r))), 1, ' ')),
-    QK_R_DATE8("data dos juros", 119, Positive(T(r).ValorMoraJuros) ? T(r).DataMoraJuros : DateTime()),
+    QK_R_DATE8("data dos juros", 119, Brasil240Positive(T(r).ValorMoraJuros) ? T(r).DataMoraJuros : DateTime()),
     QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros)),
-    QK_R_FIELD(Text, "codigo do desconto", 142, 1, CodigoDesconto(T(r))),
-    QK_R_DATE8("data do desconto", 143, DataDesconto(T(r))),
+    QK_R_FIELD(Text, "codigo do desconto", 142, 1, Brasil240CodigoDesconto(T(r))),
+    QK_R_DATE8("data do desconto", 143, Brasil240DataDesconto(T(r))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
-    RemessaField{.name = "protesto", .pos = 221, .size = 3, .kind = layout::Kind::Text, .text = Protesto},
+    RemessaField{.name = "protesto", .pos = 221, .size = 3, .kind = layout::Kind::Text, .text = Brasil240Protesto},
     QK_R_CONST("baixa", 224, 1, "0"),
     RemessaField{.name = "dias limite", .pos = 225, .size = 3, .kind = layout::Kind::Text, .text = DiasLimite},
 });
-constexpr auto kSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentoPRows>();
+constexpr auto kBrasil240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBrasil240SegmentoPRows>();
 
-constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
+constexpr auto kBrasil240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
     QK_R_FIELD(Text, "endereco do sacado", 74, 40,
                LogradouroNumeroComplemento(T(r).Sacado)),
@@ -213,13 +213,13 @@ constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do avalista", 154, 1, CodigoAvalista(T(r))),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentoQRows>();
+constexpr auto kBrasil240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBrasil240SegmentoQRows>();
 
-constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
-    QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, CodigoDesconto(T(r))),
+constexpr auto kBrasil240SegmentoRRows = std::to_array<RemessaField>({
+    QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, Brasil240CodigoDesconto(T(r))),
     QK_R_DATE8("data do desconto 2", 19, DataDesconto2(T(r))),
     QK_R_AMOUNT("desconto 2", 27, 15, SePositivo(T(r).ValorDesconto2)),
-    QK_R_FIELD(Text, "codigo do desconto 3", 42, 1, CodigoDesconto(T(r))),
+    QK_R_FIELD(Text, "codigo do desconto 3", 42, 1, Brasil240CodigoDesconto(T(r))),
     QK_R_DATE8("data do desconto 3", 43, DataDesconto3(T(r))),
     QK_R_AMOUNT("desconto 3", 51, 15, SePositivo(T(r).ValorDesconto3)),
     QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? (T(r).MultaValorFixo ? "1" : "2") : "0"),
@@ -230,16 +230,16 @@ constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
     QK_R_BLANKS(140, 60),
     QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
 });
-constexpr auto kSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentoRRows>();
+constexpr auto kBrasil240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBrasil240SegmentoRRows>();
 
-constexpr auto kLotTrailer = std::to_array<RemessaField>({
+constexpr auto kBrasil240LotTrailer = std::to_array<RemessaField>({
     QK_R_CONST("banco e lote", 1, 8, "00100015"),
     QK_R_BLANKS(9, 9),
     QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_CONST("totais", 24, 92, "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"),
     QK_R_BLANKS(116, 125),
 });
-constexpr auto kFileTrailer = std::to_array<RemessaField>({
+constexpr auto kBrasil240FileTrailer = std::to_array<RemessaField>({
     QK_R_CONST("banco e lote", 1, 8, "00199999"),
     QK_R_BLANKS(9, 9),
     QK_R_CONST("lotes", 18, 6, "000001"),
@@ -247,20 +247,20 @@ constexpr auto kFileTrailer = std::to_array<RemessaField>({
     QK_R_BLANKS(30, 211),
 });
 
-const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
-static_assert(layout::Tiles(kFileHeader, 240));
-const RemessaRecord kLotHeaderRecord{"header de lote", 240, kLotHeader, false};
-static_assert(layout::Tiles(kLotHeader, 240));
-const RemessaRecord kSegmentoPRecord{"segmento P", 240, kSegmentoP, false};
-static_assert(layout::Tiles(kSegmentoP, 240));
-const RemessaRecord kSegmentoQRecord{"segmento Q", 240, kSegmentoQ, false};
-static_assert(layout::Tiles(kSegmentoQ, 240));
-const RemessaRecord kSegmentoRRecord{"segmento R", 240, kSegmentoR, false};
-static_assert(layout::Tiles(kSegmentoR, 240));
-const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
-static_assert(layout::Tiles(kLotTrailer, 240));
-const RemessaRecord kFileTrailerRecord{"trailer de arquivo", 240, kFileTrailer, false};
-static_assert(layout::Tiles(kFileTrailer, 240));
+const RemessaRecord kBrasil240FileHeaderRecord{"header de arquivo", 240, kBrasil240FileHeader, false};
+static_assert(layout::Tiles(kBrasil240FileHeader, 240));
+const RemessaRecord kBrasil240LotHeaderRecord{"header de lote", 240, kBrasil240LotHeader, false};
+static_assert(layout::Tiles(kBrasil240LotHeader, 240));
+const RemessaRecord kBrasil240SegmentoPRecord{"segmento P", 240, kBrasil240SegmentoP, false};
+static_assert(layout::Tiles(kBrasil240SegmentoP, 240));
+const RemessaRecord kBrasil240SegmentoQRecord{"segmento Q", 240, kBrasil240SegmentoQ, false};
+static_assert(layout::Tiles(kBrasil240SegmentoQ, 240));
+const RemessaRecord kBrasil240SegmentoRRecord{"segmento R", 240, kBrasil240SegmentoR, false};
+static_assert(layout::Tiles(kBrasil240SegmentoR, 240));
+const RemessaRecord kBrasil240LotTrailerRecord{"trailer de lote", 240, kBrasil240LotTrailer, false};
+static_assert(layout::Tiles(kBrasil240LotTrailer, 240));
+const RemessaRecord kBrasil240FileTrailerRecord{"trailer de arquivo", 240, kBrasil240FileTrailer, false};
+static_assert(layout::Tiles(kBrasil240FileTrailer, 240));
 
 } // namespace
 
@@ -279,16 +279,16 @@ NossoNumeroDigito TQkBancoBrasil::NossoNumero240(const TQkTitulo& t) {
 }
 
 std::string TQkBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
+    return Registros240(kBrasil240FileHeaderRecord, kBrasil240LotHeaderRecord, numeroRemessa);
 }
 
 std::string TQkBancoBrasil::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kLotTrailerRecord, kFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(kBrasil240LotTrailerRecord, kBrasil240FileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
 }
 
-const layout::RemessaRecord& TQkBancoBrasil::SegmentoP240() const { return kSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoBrasil::SegmentoQ240() const { return kSegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoBrasil::SegmentoR240() const { return kSegmentoRRecord; }
+const layout::RemessaRecord& TQkBancoBrasil::SegmentoP240() const { return kBrasil240SegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoBrasil::SegmentoQ240() const { return kBrasil240SegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoBrasil::SegmentoR240() const { return kBrasil240SegmentoRRecord; }
 bool TQkBancoBrasil::TemSegmentoR240(const TQkTitulo&) const { return true; }
 
 } // namespace qk::boleto

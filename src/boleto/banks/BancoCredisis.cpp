@@ -42,7 +42,7 @@ constexpr std::array<EspecieRow, 25> kCredisisEspecies{{
     {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"CPR", "25"},
 }};
 
-TQkBancoCredisis& Bank(const Remessa& r) { return static_cast<TQkBancoCredisis&>(r.banco); }
+TQkBancoCredisis& CredisisBank(const Remessa& r) { return static_cast<TQkBancoCredisis&>(r.banco); }
 std::string CredisisConvenio(const Remessa& r) { return Trim(C(r).Convenio); }
 
 std::string DescontoCredisis(const TQkTitulo& t) {
@@ -57,14 +57,14 @@ constexpr auto kCredisisHeader = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
     QK_R_NUMBER("conta", 32, 8, Ultimos(C(r).Conta(), 8)),
     QK_R_TEXT("digito da conta", 40, 1, C(r).ContaDigito),
-    QK_R_NUMBER("convenio", 41, 6, Bank(r).ConvenioLongo() ? std::string() : CredisisConvenio(r)),
+    QK_R_NUMBER("convenio", 41, 6, CredisisBank(r).ConvenioLongo() ? std::string() : CredisisConvenio(r)),
     QK_R_TEXT("nome do cedente", 47, 30, C(r).Nome),
     QK_R_NUMBER("banco", 77, 3, std::to_string(r.banco.Numero)),
     QK_R_CONST("nome do banco", 80, 15, "097CENTRALCRED"),
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
     QK_R_NUMBER("numero da remessa", 101, 7, std::to_string(r.numeroRemessa)),
     QK_R_BLANKS(108, 22),
-    QK_R_TEXT("convenio longo", 130, 7, Bank(r).ConvenioLongo() ? PadLeft(CredisisConvenio(r), 7, '0') : std::string()),
+    QK_R_TEXT("convenio longo", 130, 7, CredisisBank(r).ConvenioLongo() ? PadLeft(CredisisConvenio(r), 7, '0') : std::string()),
     QK_R_BLANKS(137, 258),
     QK_R_SEQ,
 });
@@ -89,7 +89,7 @@ static_assert(layout::Tiles(kCredisisHeader, 400));
         QK_R_NUMBER("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),                                       \
         QK_R_TEXT("aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),                                            \
         QK_R_DATE6("data do documento", 151, T(r).DataDocumento),                                             \
-        QK_R_NUMBER("instrucoes", 157, 4, Bank(r).InstrucoesRemessa(T(r)).codigos),                           \
+        QK_R_NUMBER("instrucoes", 157, 4, CredisisBank(r).InstrucoesRemessa(T(r)).codigos),                           \
         QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),                                           \
         QK_R_NUMBER("data do desconto", 174, 6, DescontoCredisis(T(r))),                                      \
         QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),                                        \
@@ -108,15 +108,15 @@ static_assert(layout::Tiles(kCredisisHeader, 400));
         QK_R_TEXT("cidade do sacado", 335, 15, Trim(T(r).Sacado.Cidade)),                                     \
         QK_R_TEXT("UF do sacado", 350, 2, T(r).Sacado.UF),                                                    \
         QK_R_TEXT("mensagem", 352, 40, LinhaDe(T(r).Mensagem, 0)),                                            \
-        QK_R_TEXT("dias de protesto", 392, 2, Bank(r).InstrucoesRemessa(T(r)).diasProtesto),                  \
+        QK_R_TEXT("dias de protesto", 392, 2, CredisisBank(r).InstrucoesRemessa(T(r)).diasProtesto),                  \
         QK_R_BLANKS(394, 1), QK_R_SEQ
 
 constexpr auto kCredisisDetalhe1 = std::to_array<RemessaField>({
     QK_CREDISIS_INICIO("1"),
     QK_R_TEXT("convenio", 32, 6, ADireita(CredisisConvenio(r), 6)),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
-    QK_R_TEXT("nosso numero", 63, 11, ADireita(Bank(r).NossoNumero400(T(r)).numero, 11)),
-    QK_R_TEXT("digito do nosso numero", 74, 1, Bank(r).NossoNumero400(T(r)).digito),
+    QK_R_TEXT("nosso numero", 63, 11, ADireita(CredisisBank(r).NossoNumero400(T(r)).numero, 11)),
+    QK_R_TEXT("digito do nosso numero", 74, 1, CredisisBank(r).NossoNumero400(T(r)).digito),
     QK_R_CONST("zeros", 75, 4, "0000"),
     QK_R_BLANKS(79, 7),
     QK_R_NUMBER("modalidade", 86, 3, Trim(C(r).Modalidade)),
@@ -127,7 +127,7 @@ constexpr auto kCredisisDetalhe7 = std::to_array<RemessaField>({
     QK_CREDISIS_INICIO("7"),
     QK_R_TEXT("convenio", 32, 7, ADireita(CredisisConvenio(r), 7)),
     QK_R_TEXT("seu numero", 39, 25, T(r).SeuNumero),
-    QK_R_NUMBER("nosso numero", 64, 17, Bank(r).NossoNumero400(T(r)).numero),
+    QK_R_NUMBER("nosso numero", 64, 17, CredisisBank(r).NossoNumero400(T(r)).numero),
     QK_R_CONST("zeros", 81, 4, "0000"),
     QK_R_BLANKS(85, 7),
     QK_R_NUMBER("modalidade", 92, 3, Trim(C(r).Modalidade)),

@@ -68,7 +68,7 @@ std::string DiasProtesto(const TQkTitulo& t) {
     if (t.DataProtesto().IsEmpty()) return "  ";
     return HsbcNumero(DaysBetween(t.Vencimento(), t.DataProtesto()), 2, "os dias de protesto", t);
 }
-DateTime DataDesconto(const Remessa& r) {
+DateTime HSBCDataDesconto(const Remessa& r) {
     const DateTime d = T(r).DataDesconto;
     return d.IsEmpty() || d < DateTime::FromDate(2000, 1, 1) ? DateTime() : d;
 }
@@ -107,9 +107,9 @@ constexpr auto kHsbcDetalhe = std::to_array<RemessaField>({
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     // a CNR number and its check take 16 digits and are refused here
     QK_R_NUMBER("nosso numero", 63, 11, OnlyDigits(r.banco.TextoNossoNumero(T(r)))),
-    QK_R_DATE6("data do desconto", 74, DataDesconto(r)),
+    QK_R_DATE6("data do desconto", 74, HSBCDataDesconto(r)),
     QK_R_AMOUNT("valor do desconto", 80, 11, T(r).ValorDesconto),
-    QK_R_DATE6("data do desconto", 91, DataDesconto(r)),
+    QK_R_DATE6("data do desconto", 91, HSBCDataDesconto(r)),
     QK_R_AMOUNT("valor do desconto", 97, 11, T(r).ValorDesconto),
     QK_R_CONST("carteira", 108, 1, "1"),
     QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
@@ -124,7 +124,7 @@ constexpr auto kHsbcDetalhe = std::to_array<RemessaField>({
     QK_R_NUMBER("instrucao 1", 157, 2, Trim(T(r).Instrucao1)),
     QK_R_NUMBER("instrucao 2", 159, 2, Trim(T(r).Instrucao2)),
     QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
-    QK_R_DATE6("data do desconto", 174, DataDesconto(r)),
+    QK_R_DATE6("data do desconto", 174, HSBCDataDesconto(r)),
     QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
     QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
     QK_R_TEXT("complemento", 206, 13,

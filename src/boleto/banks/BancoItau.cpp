@@ -23,7 +23,7 @@ using layout::RemessaField;
 using layout::RemessaRecord;
 
 // The commands each layout writes; any other kind, "Remessa Registrar" included, writes "01".
-constexpr std::array<OcorrenciaRow, 11> kRemessa400{{
+constexpr std::array<OcorrenciaRow, 11> kItauRemessa400{{
     {K::RemessaAlterarUsoEmpresa, "07", {}},
     {K::RemessaAlterarSeuNumero, "08", {}},
     {K::RemessaNaoProtestar, "10", {}},
@@ -36,7 +36,7 @@ constexpr std::array<OcorrenciaRow, 11> kRemessa400{{
     {K::RemessaCedenteDiscordaSacado, "38", {}},
     {K::RemessaCedenteSolicitaDispensaJuros, "47", {}},
 }};
-constexpr std::array<OcorrenciaRow, 6> kRemessa240{{
+constexpr std::array<OcorrenciaRow, 6> kItauRemessa240{{
     {K::RemessaBaixar, "02", {}},
     {K::RemessaConcederAbatimento, "04", {}},
     {K::RemessaCancelarAbatimento, "05", {}},
@@ -45,7 +45,7 @@ constexpr std::array<OcorrenciaRow, 6> kRemessa240{{
     {K::RemessaSustarProtesto, "18", {}},
 }};
 // Commands read back, one table for both layouts: 10 and 18 read other kinds than write them.
-constexpr OcorrenciaTable kRemessaLidaTable{{}, {}, kRemessaLidaItau};
+constexpr OcorrenciaTable kItauRemessaLidaTable{{}, {}, kRemessaLidaItau};
 
 // Species: CNAB 400 compares the trimmed text exactly, CNAB 240 the text as held in any case.
 constexpr auto kItauEspecies400 = std::to_array<EspecieRow>({
@@ -65,18 +65,18 @@ constexpr std::array<std::string_view, 18> kCarteirasSemConta{"116", "117", "119
 constexpr std::array<std::string_view, 6> kCarteiras61{"102", "103", "107", "172", "173", "196"};
 
 template <size_t N>
-bool Em(std::string_view s, const std::array<std::string_view, N>& list) {
+bool ItauEm(std::string_view s, const std::array<std::string_view, N>& list) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-TQkBancoItau& Bank(const Remessa& r) { return static_cast<TQkBancoItau&>(r.banco); }
-bool Positive(Money m) { return m > Money(); }
+TQkBancoItau& ItauBank(const Remessa& r) { return static_cast<TQkBancoItau&>(r.banco); }
+bool ItauPositive(Money m) { return m > Money(); }
 std::string Endereco(const std::string& logradouro, const std::string& numero, const std::string& complemento) {
     return logradouro + " " + numero + " " + complemento;
 }
 DateFieldArgs Ddmmyy(const Remessa& r) { return {T(r), "ddmmyy"}; }
 
-constexpr auto kHeader = std::to_array<RemessaField>({
+constexpr auto kItauHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
     QK_R_FIELD(Number, "agencia", 27, 4, OnlyDigits(C(r).Agencia())),
@@ -92,7 +92,7 @@ constexpr auto kHeader = std::to_array<RemessaField>({
     QK_R_CONST("sequencial", 395, 6, "000001"),
 });
 
-constexpr auto kDetalhe = std::to_array<RemessaField>({
+constexpr auto kItauDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_FIELD(Number, "tipo do cedente", 2, 2, r.banco.CodigoTipoInscricao()),
     QK_R_FIELD(Number, "CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),
@@ -118,11 +118,11 @@ constexpr auto kDetalhe = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_FIELD(Text, "aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
-    QK_R_FIELD(Number, "instrucao 1", 157, 2, Bank(r).Instrucao1(T(r))),
+    QK_R_FIELD(Number, "instrucao 1", 157, 2, ItauBank(r).Instrucao1(T(r))),
     QK_R_FIELD(Number, "instrucao 2", 159, 2, Trim(T(r).Instrucao2)),
     QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
     QK_R_FIELD(Number, "data do desconto", 174, 6, r.banco.TextoDataDesconto(Ddmmyy(r))),
-    QK_R_AMOUNT("valor do desconto", 180, 13, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("valor do desconto", 180, 13, ItauPositive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
     QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
     QK_R_FIELD(Number, "tipo do sacado", 219, 2, r.banco.CodigoTipoSacado(T(r))),
@@ -138,12 +138,12 @@ constexpr auto kDetalhe = std::to_array<RemessaField>({
     QK_R_BLANKS(382, 4),
     QK_R_FIELD(Number, "data de mora", 386, 6, r.banco.TextoDataMoraJuros(Ddmmyy(r))),
     // 100 days or more do not fit: refused
-    QK_R_FIELD(Number, "dias de protesto", 392, 2, Bank(r).DiasProtestoNegativacao(T(r))),
+    QK_R_FIELD(Number, "dias de protesto", 392, 2, ItauBank(r).DiasProtestoNegativacao(T(r))),
     QK_R_BLANKS(394, 1),
     QK_R_SEQ,
 });
 
-constexpr auto kMulta = std::to_array<RemessaField>({
+constexpr auto kItauMulta = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
     QK_R_FIELD(Text, "codigo da multa", 2, 1, T(r).MultaValorFixo ? "1" : "2"),
     QK_R_DATE8("data da multa", 3, T(r).DataMulta),
@@ -216,12 +216,12 @@ constexpr auto kRegistro62 = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kHeaderRecord{"header", 400, kHeader};
-static_assert(layout::Tiles(kHeader, 400));
-const RemessaRecord kDetalheRecord{"detalhe", 400, kDetalhe};
-static_assert(layout::Tiles(kDetalhe, 400));
-const RemessaRecord kMultaRecord{"multa", 400, kMulta};
-static_assert(layout::Tiles(kMulta, 400));
+const RemessaRecord kItauHeaderRecord{"header", 400, kItauHeader};
+static_assert(layout::Tiles(kItauHeader, 400));
+const RemessaRecord kItauDetalheRecord{"detalhe", 400, kItauDetalhe};
+static_assert(layout::Tiles(kItauDetalhe, 400));
+const RemessaRecord kItauMultaRecord{"multa", 400, kItauMulta};
+static_assert(layout::Tiles(kItauMulta, 400));
 const RemessaRecord kEmailAvalistaRecord{"e-mail e avalista", 400, kEmailAvalista};
 static_assert(layout::Tiles(kEmailAvalista, 400));
 const RemessaRecord kRegistro61Record{"registro 61", 400, kRegistro61};
@@ -250,13 +250,13 @@ TQkBancoItau::TQkBancoItau(TQkBanco& owner) : TQkBancoClass(owner) {
     DensidadeGravacao = "0";
     CodigosMoraAceitos = "1235";
     Codigos = TabelasRetorno();
-    Codigos.remessa = {kRemessa400, kRemessa240, {}, kRemessaPadrao};
+    Codigos.remessa = {kItauRemessa400, kItauRemessa240, {}, kRemessaPadrao};
 }
 
 std::string TQkBancoItau::NossoNumero8(const TQkTitulo& t) const { return PadLeft(t.NossoNumero(), 8, '0').substr(0, 8); }
 
 std::string TQkBancoItau::BaseDigitoNossoNumero(const TQkTitulo& t) {
-    if (Em(t.Carteira(), kCarteirasSemConta)) return t.Carteira() + NossoNumero8(t);
+    if (ItauEm(t.Carteira(), kCarteirasSemConta)) return t.Carteira() + NossoNumero8(t);
     return Cedente().Agencia() + Cedente().Conta() + t.Carteira() + NossoNumero8(t);
 }
 
@@ -327,22 +327,22 @@ std::string TQkBancoItau::TextoDigitoAgenciaConta() const { return PadRight(Cede
 std::string TQkBancoItau::FinalHeaderArquivo240() const { return std::string(54, ' ') + "000" + std::string(12, ' '); }
 
 OccurrenceKind TQkBancoItau::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(kRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+    return KindOfCode(kItauRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
 }
 
 void TQkBancoItau::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(kHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
+    linhas.push_back(layout::WriteRemessa(kItauHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
 }
 
 void TQkBancoItau::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    if (Em(Trim(t.Carteira()), kCarteiras61)) {
+    if (ItauEm(Trim(t.Carteira()), kCarteiras61)) {
         AddRegistro400(kRegistro61Record, linhas, &t);
         std::string mensagem = RegistroMensagem400(t, static_cast<int>(linhas.size()) + 1);
         if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
         return;
     }
-    AddRegistro400(kDetalheRecord, linhas, &t);
-    if (t.PercentualMulta > 0) AddRegistro400(kMultaRecord, linhas, &t);
+    AddRegistro400(kItauDetalheRecord, linhas, &t);
+    if (t.PercentualMulta > 0) AddRegistro400(kItauMultaRecord, linhas, &t);
     if (!t.Sacado.Email.empty() || !t.Sacado.SacadoAvalista.CNPJCPF.empty()) AddRegistro400(kEmailAvalistaRecord, linhas, &t);
 }
 

@@ -20,10 +20,10 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-TQkBancoItau& Bank(const Remessa& r) { return static_cast<TQkBancoItau&>(r.banco); }
-bool Positive(Money m) { return m > Money(); }
+TQkBancoItau& Itau240Bank(const Remessa& r) { return static_cast<TQkBancoItau&>(r.banco); }
+bool Itau240Positive(Money m) { return m > Money(); }
 
-constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
+constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
     QK_R_FIELD(Number, "agencia", 19, 4, OnlyDigits(C(r).Agencia())),
     QK_R_BLANKS(23, 1),
@@ -41,20 +41,20 @@ constexpr auto kSegmentoPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(73, 5),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_CONST("zero", 118, 1, "0"),
-    QK_R_AMOUNT("juros", 127, 15, Positive(T(r).ValorMoraJuros) ? T(r).ValorMoraJuros : Money()),
+    QK_R_AMOUNT("juros", 127, 15, Itau240Positive(T(r).ValorMoraJuros) ? T(r).ValorMoraJuros : Money()),
     QK_R_CONST("zero", 142, 1, "0"),
-    QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("desconto", 151, 15, Itau240Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_FIELD(Text, "codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r))),
     // 100 days or more do not fit: refused
-    QK_R_FIELD(Number, "dias de protesto", 222, 2, Bank(r).DiasProtestoNegativacao(T(r))),
+    QK_R_FIELD(Number, "dias de protesto", 222, 2, Itau240Bank(r).DiasProtestoNegativacao(T(r))),
     QK_R_FIELD(Text, "codigo de baixa", 224, 1, T(r).BaixaAposVencimento() ? "1" : "0"),
     QK_R_FIELD(Number, "dias para baixa", 225, 2,
                T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
     QK_R_CONST("zeros", 227, 14, "0000000000000"),
 });
-constexpr auto kSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentoPRows>();
+constexpr auto kItau240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kItau240SegmentoPRows>();
 
-constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
+constexpr auto kItau240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, r.banco.CodigoTipoSacado(T(r))),
     QK_R_FIELD(Text, "nome do sacado", 34, 30, T(r).Sacado.NomeSacado),
     QK_R_BLANKS(64, 10),
@@ -66,9 +66,9 @@ constexpr auto kSegmentoQRows = std::to_array<RemessaField>({
     QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentoQRows>();
+constexpr auto kItau240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kItau240SegmentoQRows>();
 
-constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
+constexpr auto kItau240SegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
     QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? (T(r).MultaValorFixo ? "1" : "2") : "0"),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
@@ -77,20 +77,20 @@ constexpr auto kSegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 217, 12, "000000000000"),
     QK_R_BLANKS(229, 2),
 });
-constexpr auto kSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentoRRows>();
+constexpr auto kItau240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kItau240SegmentoRRows>();
 
-const RemessaRecord kSegmentoPRecord{"segmento P", 240, kSegmentoP, false};
-static_assert(layout::Tiles(kSegmentoP, 240));
-const RemessaRecord kSegmentoQRecord{"segmento Q", 240, kSegmentoQ, false};
-static_assert(layout::Tiles(kSegmentoQ, 240));
-const RemessaRecord kSegmentoRRecord{"segmento R", 240, kSegmentoR, false};
-static_assert(layout::Tiles(kSegmentoR, 240));
+const RemessaRecord kItau240SegmentoPRecord{"segmento P", 240, kItau240SegmentoP, false};
+static_assert(layout::Tiles(kItau240SegmentoP, 240));
+const RemessaRecord kItau240SegmentoQRecord{"segmento Q", 240, kItau240SegmentoQ, false};
+static_assert(layout::Tiles(kItau240SegmentoQ, 240));
+const RemessaRecord kItau240SegmentoRRecord{"segmento R", 240, kItau240SegmentoR, false};
+static_assert(layout::Tiles(kItau240SegmentoR, 240));
 
 } // namespace
 
-const layout::RemessaRecord& TQkBancoItau::SegmentoP240() const { return kSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoItau::SegmentoQ240() const { return kSegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoItau::SegmentoR240() const { return kSegmentoRRecord; }
+const layout::RemessaRecord& TQkBancoItau::SegmentoP240() const { return kItau240SegmentoPRecord; }
+const layout::RemessaRecord& TQkBancoItau::SegmentoQ240() const { return kItau240SegmentoQRecord; }
+const layout::RemessaRecord& TQkBancoItau::SegmentoR240() const { return kItau240SegmentoRRecord; }
 bool TQkBancoItau::TemSegmentoR240(const TQkTitulo& t) const {
     const std::string codigo = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
     return codigo == "01" || codigo == "49" || codigo == "31";

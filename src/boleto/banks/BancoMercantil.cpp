@@ -25,9 +25,9 @@ constexpr std::array<OcorrenciaRow, 4> kRemessaOcorrencias{{
     {OccurrenceKind::RemessaOutrasOcorrencias, "31", {}},
 }};
 
-TQkBancoMercantil& Bank(const Remessa& r) { return static_cast<TQkBancoMercantil&>(r.banco); }
+TQkBancoMercantil& MercantilBank(const Remessa& r) { return static_cast<TQkBancoMercantil&>(r.banco); }
 
-constexpr auto kHeader = std::to_array<RemessaField>({
+constexpr auto kMercantilHeader = std::to_array<RemessaField>({
     {.name = "identificacao", .pos = 1, .size = 11, .kind = Kind::Constant, .constant = "01REMESSA01"},
     {.name = "servico", .pos = 12, .size = 15, .kind = Kind::Constant, .constant = "COBRANCA"},
     {.name = "agencia", .pos = 27, .size = 4, .kind = Kind::Text,
@@ -51,7 +51,7 @@ constexpr auto kHeader = std::to_array<RemessaField>({
 #define QK_CENTS(NAME, POS, SIZE, EXPR) \
     RemessaField{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Amount, .amount = [](const Remessa& r) { return EXPR; }}
 
-constexpr auto kDetail = std::to_array<RemessaField>({
+constexpr auto kMercantilDetail = std::to_array<RemessaField>({
     {.name = "identificacao", .pos = 1, .size = 1, .kind = Kind::Constant, .constant = "1"},
     {.name = "codigo da multa", .pos = 2, .size = 3, .kind = Kind::Text,
      .text = [](const Remessa& r) { return std::string(T(r).PercentualMulta > 0 ? "092" : "000"); }},
@@ -64,7 +64,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     {.name = "seu numero", .pos = 38, .size = 25, .kind = Kind::Number,
      .text = [](const Remessa& r) { return T(r).SeuNumero; }},
     {.name = "nosso numero", .pos = 63, .size = 15, .kind = Kind::Text,
-     .text = [](const Remessa& r) { return Bank(r).MontarCampoNossoNumero(T(r)); }},
+     .text = [](const Remessa& r) { return MercantilBank(r).MontarCampoNossoNumero(T(r)); }},
     {.name = "brancos", .pos = 78, .size = 5, .kind = Kind::Blanks},
     {.name = "CNPJ/CPF do cedente", .pos = 83, .size = 15, .kind = Kind::Number,
      .text = [](const Remessa& r) { return OnlyDigits(C(r).CNPJCPF()); }},
@@ -119,10 +119,10 @@ constexpr auto kDetail = std::to_array<RemessaField>({
 });
 #undef QK_CENTS
 
-const RemessaRecord kHeaderRecord{"header", 400, kHeader};
-static_assert(layout::Tiles(kHeader, 400));
-const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
-static_assert(layout::Tiles(kDetail, 400));
+const RemessaRecord kMercantilHeaderRecord{"header", 400, kMercantilHeader};
+static_assert(layout::Tiles(kMercantilHeader, 400));
+const RemessaRecord kMercantilDetailRecord{"detalhe", 400, kMercantilDetail};
+static_assert(layout::Tiles(kMercantilDetail, 400));
 
 } // namespace
 
@@ -171,12 +171,12 @@ std::string TQkBancoMercantil::CampoLivre(const TQkTitulo& t) {
 }
 
 void TQkBancoMercantil::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    linhas.push_back(layout::WriteRemessa(kHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
+    linhas.push_back(layout::WriteRemessa(kMercantilHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));
 }
 
 void TQkBancoMercantil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
     linhas.push_back(
-        layout::WriteRemessa(kDetailRecord, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
+        layout::WriteRemessa(kMercantilDetailRecord, {*this, Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));
 }
 
 void TQkBancoMercantil::GerarRegistroTrailler400(LineList& linhas) {

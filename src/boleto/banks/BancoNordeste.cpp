@@ -44,7 +44,7 @@ std::string PercentualMulta(const TQkTitulo& t) {
     return pct > 0 ? std::to_string(static_cast<int64_t>(pct)) : "0";
 }
 
-std::string Instrucoes(const TQkTitulo& t) {
+std::string NordesteInstrucoes(const TQkTitulo& t) {
     const std::string i1 = Trim(t.Instrucao1), i2 = Trim(t.Instrucao2);
     if (i1.empty() && i2.empty()) return "0000";
     return ZerosAEsquerda(i1, 2) + ZerosAEsquerda(i2, 2);
@@ -111,7 +111,7 @@ constexpr auto kNordesteDetalhe = std::to_array<RemessaField>({
     QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_TEXT("aceite", 150, 1, T(r).Aceite == 0 ? "S" : "N"),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
-    QK_R_NUMBER("instrucoes", 157, 4, Instrucoes(T(r))),
+    QK_R_NUMBER("instrucoes", 157, 4, NordesteInstrucoes(T(r))),
     QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
     QK_R_DATE6("data do desconto", 174, DataDescontoNordeste(T(r))),
     QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),

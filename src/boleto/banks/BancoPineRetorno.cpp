@@ -201,7 +201,7 @@ constexpr auto kPineMotivos = std::to_array<MotivoRow>({
     {{K::RetornoRegistroRecusado, "ZU"}, "ZU-Chave de Acesso NF inválida"},
 });
 
-constexpr auto kPineHeader = std::to_array<layout::Field<RetornoHeader>>({
+constexpr auto kPineRetornoHeader = std::to_array<layout::Field<RetornoHeader>>({
     QK_RETORNO_HEADER_TEXT("codigo da empresa", 27, 20, codigoEmpresa),
     QK_RETORNO_HEADER_TEXT("nome da empresa", 47, 30, nomeEmpresa),
     QK_RETORNO_HEADER("numero do banco", 77, 3, Kind::Text, banco),
@@ -210,7 +210,7 @@ constexpr auto kPineHeader = std::to_array<layout::Field<RetornoHeader>>({
     QK_RETORNO_HEADER("numero do arquivo", 109, 5, Kind::Text, numeroArquivo),
 });
 
-constexpr auto kPineDetalhe = std::to_array<layout::RetornoField>({
+constexpr auto kPineRetornoDetalhe = std::to_array<layout::RetornoField>({
     QK_RETORNO_TEXT("numero do documento", 38, 25, d.titulo->NumeroDocumento = v),
     QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
     QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
@@ -280,13 +280,13 @@ std::string PineOutroBanco(const TQkBancoClass&, const std::string& arquivo) {
     return arquivo + " não é um arquivo de retorno do Banco Pine";
 }
 
-const layout::Record<RetornoHeader> kPineHeaderRecord{"header de retorno", 400, kPineHeader, false};
-const layout::Record<RetornoDetalhe> kPineDetalheRecord{"detalhe de retorno", 400, kPineDetalhe, false};
+const layout::Record<RetornoHeader> kPineRetornoHeaderRecord{"header de retorno", 400, kPineRetornoHeader, false};
+const layout::Record<RetornoDetalhe> kPineRetornoDetalheRecord{"detalhe de retorno", 400, kPineRetornoDetalhe, false};
 const std::array<layout::RetornoRegistro, 1> kPineRegistros{{
-    {.pos = 1, .marca = "1", .record = &kPineDetalheRecord, .passo = &PinePassoDetalhe},
+    {.pos = 1, .marca = "1", .record = &kPineRetornoDetalheRecord, .passo = &PinePassoDetalhe},
 }};
 const layout::RetornoLayout kPineLayout{.length = 400,
-                                        .header = &kPineHeaderRecord,
+                                        .header = &kPineRetornoHeaderRecord,
                                         .detalhes = kPineRegistros,
                                         .cedente = &PineCedente,
                                         .outroBanco = &PineOutroBanco};

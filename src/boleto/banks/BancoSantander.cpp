@@ -20,7 +20,7 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkBancoSantander& Bank(const Remessa& r) { return static_cast<const TQkBancoSantander&>(r.banco); }
+const TQkBancoSantander& SantanderBank(const Remessa& r) { return static_cast<const TQkBancoSantander&>(r.banco); }
 
 std::string Last(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(s.size() - 1); }
 
@@ -29,11 +29,11 @@ std::string Agencia5(const Remessa& r, int carteira) {
 }
 
 int CarteiraNumero(const Remessa& r) {
-    const std::string c = Bank(r).CodigoCarteira(T(r));
+    const std::string c = SantanderBank(r).CodigoCarteira(T(r));
     return c[0] >= '0' && c[0] <= '9' ? c[0] - '0' : 0;
 }
 
-constexpr auto kHeader = std::to_array<RemessaField>({
+constexpr auto kSantanderHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
     QK_R_NUMBER("codigo de transmissao", 27, 20, Trim(C(r).CodigoTransmissao)),
@@ -47,7 +47,7 @@ constexpr auto kHeader = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-constexpr auto kDetail = std::to_array<RemessaField>({
+constexpr auto kSantanderDetail = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pJuridica ? "02" : "01"),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
@@ -98,7 +98,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-constexpr auto kMensagem = std::to_array<RemessaField>({
+constexpr auto kSantanderMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
     QK_R_BLANKS(2, 16),
     QK_R_NUMBER("codigo de transmissao", 18, 20, C(r).CodigoTransmissao),
@@ -113,7 +113,7 @@ constexpr auto kMensagem = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-constexpr auto kTrailer = std::to_array<RemessaField>({
+constexpr auto kSantanderTrailer = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "9"),
     QK_R_NUMBER("registros", 2, 6, std::to_string(r.sequencia)),
     QK_R_AMOUNT("valor total", 8, 13, TotalTitulos(r.boleto)),
@@ -121,23 +121,23 @@ constexpr auto kTrailer = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kHeaderRecord{"header", 400, kHeader};
-static_assert(layout::Tiles(kHeader, 400));
-const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
-static_assert(layout::Tiles(kDetail, 400));
-const RemessaRecord kMensagemRecord{"mensagem", 400, kMensagem};
-static_assert(layout::Tiles(kMensagem, 400));
-const RemessaRecord kTrailerRecord{"trailer", 400, kTrailer};
-static_assert(layout::Tiles(kTrailer, 400));
+const RemessaRecord kSantanderHeaderRecord{"header", 400, kSantanderHeader};
+static_assert(layout::Tiles(kSantanderHeader, 400));
+const RemessaRecord kSantanderDetailRecord{"detalhe", 400, kSantanderDetail};
+static_assert(layout::Tiles(kSantanderDetail, 400));
+const RemessaRecord kSantanderMensagemRecord{"mensagem", 400, kSantanderMensagem};
+static_assert(layout::Tiles(kSantanderMensagem, 400));
+const RemessaRecord kSantanderTrailerRecord{"trailer", 400, kSantanderTrailer};
+static_assert(layout::Tiles(kSantanderTrailer, 400));
 
 // The remittance codes of both layouts, and the three CNAB 240 gives its own; any other kind is "01".
-constexpr auto kRemessa = std::to_array<OcorrenciaRow>({
+constexpr auto kSantanderRemessa = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarControleParticipante, "07", {}},
     {K::RemessaAlterarNumeroControle, "08", {}},
     {K::RemessaCancelarInstrucaoProtesto, "18", {}},
     {K::RemessaNaoProtestar, "98", {}},
 });
-constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
+constexpr auto kSantanderRemessa240 = std::to_array<OcorrenciaRow>({
     {K::RemessaConcederDesconto, "10", {}},
     {K::RemessaCancelarDesconto, "11", {}},
     {K::RemessaAlterarOutrosDados, "31", {}},
@@ -171,8 +171,8 @@ std::string NossoNumeroSantander7(const TQkTitulo& t) {
     return significativo;
 }
 
-const layout::RemessaRecord& SantanderHeader400() { return kHeaderRecord; }
-const layout::RemessaRecord& SantanderTrailer400() { return kTrailerRecord; }
+const layout::RemessaRecord& SantanderHeader400() { return kSantanderHeaderRecord; }
+const layout::RemessaRecord& SantanderTrailer400() { return kSantanderTrailerRecord; }
 
 void DetalheEMensagensSantander400(TQkBancoClass& banco, const layout::RemessaRecord& detalhe,
                                    const layout::RemessaRecord& mensagem, const TQkTitulo& t, LineList& linhas) {
@@ -211,7 +211,7 @@ TQkBancoSantander::TQkBancoSantander(TQkBanco& owner) : TQkBancoClass(owner) {
 
 CodeTables TQkBancoSantander::Tabelas() {
     CodeTables t;
-    t.remessa = {{}, kRemessa240, kRemessa, kRemessaPadrao, kRemessaPadrao};
+    t.remessa = {{}, kSantanderRemessa240, kSantanderRemessa, kRemessaPadrao, kRemessaPadrao};
     t.retorno = TabelaRetorno();
     return t;
 }
@@ -314,13 +314,13 @@ std::string TQkBancoSantander::CodigoCarteira(const TQkTitulo& t) const {
 }
 
 void TQkBancoSantander::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kHeaderRecord, linhas, nullptr, numeroRemessa);
+    AddRegistro400(kSantanderHeaderRecord, linhas, nullptr, numeroRemessa);
 }
 
 void TQkBancoSantander::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    DetalheEMensagensSantander400(*this, kDetailRecord, kMensagemRecord, t, linhas);
+    DetalheEMensagensSantander400(*this, kSantanderDetailRecord, kSantanderMensagemRecord, t, linhas);
 }
 
-void TQkBancoSantander::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kTrailerRecord, linhas); }
+void TQkBancoSantander::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kSantanderTrailerRecord, linhas); }
 
 } // namespace qk::boleto

@@ -47,7 +47,7 @@ std::string Juros(const Remessa& r) {
     return CodigoJuros(r) == "2" ? r.banco.TextoValorMoraJuros(15, T(r)) : CentsText(T(r).ValorMoraJuros);
 }
 
-std::string DiasBaixa(const TQkTitulo& t) {
+std::string Santander240DiasBaixa(const TQkTitulo& t) {
     if (t.DataBaixa.IsEmpty()) return "00";
     const std::string dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), t.DataBaixa)), 2, '0');
     if (dias.size() > 2) throw layout::FieldTooLong("segmento P", "dias para baixa", 2, dias);
@@ -55,14 +55,14 @@ std::string DiasBaixa(const TQkTitulo& t) {
 }
 
 // The CEP's eight digits, split as the segment wants them; more are refused.
-std::string Cep(const Remessa& r) {
+std::string Santander240Cep(const Remessa& r) {
     const std::string d = OnlyDigits(T(r).Sacado.CEP);
     if (d.size() > 8) throw layout::FieldTooLong("segmento Q", "CEP do pagador", 8, d);
     return d;
 }
 
 
-constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
+constexpr auto kSantander240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
     QK_R_BLANKS(9, 8),
     QK_R_TEXT("tipo de inscricao", 17, 1, r.banco.CodigoTipoInscricao()),
@@ -72,18 +72,18 @@ constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(152, 6),
     QK_R_BLANKS(167, 74),
 });
-constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
+constexpr auto kSantander240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSantander240FileHeaderRows>();
 
-constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
+constexpr auto kSantander240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
     QK_R_BLANKS(34, 20),
     QK_R_TEXT("codigo de transmissao", 54, 15, Transmissao(r, "header de lote")),
     QK_R_BLANKS(69, 5),
     QK_R_BLANKS(200, 41),
 });
-constexpr auto kLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kLotHeaderRows>();
+constexpr auto kSantander240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kSantander240LotHeaderRows>();
 
-constexpr auto kSegmentPRows = std::to_array<RemessaField>({
+constexpr auto kSantander240SegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 22, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 23, 9, Conta9(r)),
@@ -102,29 +102,29 @@ constexpr auto kSegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
     QK_R_TEXT("instrucoes", 221, 4, r.banco.CodigosInstrucao(T(r))),
     QK_R_CONST("zero", 225, 1, "0"),
-    QK_R_NUMBER("dias para baixa", 226, 2, DiasBaixa(T(r))),
+    QK_R_NUMBER("dias para baixa", 226, 2, Santander240DiasBaixa(T(r))),
     QK_R_CONST("moeda", 228, 2, "00"),
     QK_R_BLANKS(230, 11),
 });
-constexpr auto kSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentPRows>();
+constexpr auto kSantander240SegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSantander240SegmentPRows>();
 
-constexpr auto kSegmentQRows = std::to_array<RemessaField>({
+constexpr auto kSantander240SegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, r.banco.CodigoTipoSacado(T(r)).substr(1, 1)),
     QK_R_TEXT("nome do pagador", 34, 40, Trim(T(r).Sacado.NomeSacado)),
     QK_R_TEXT("endereco do pagador", 74, 40, LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 114, 15, Trim(T(r).Sacado.Bairro)),
-    QK_R_NUMBER("CEP do pagador", 129, 5, Cep(r).substr(0, 5)),
-    QK_R_NUMBER("sufixo do CEP", 134, 3, Cep(r).substr(std::min<size_t>(5, Cep(r).size()))),
+    QK_R_NUMBER("CEP do pagador", 129, 5, Santander240Cep(r).substr(0, 5)),
+    QK_R_NUMBER("sufixo do CEP", 134, 3, Santander240Cep(r).substr(std::min<size_t>(5, Santander240Cep(r).size()))),
     QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
     QK_R_CONST("zeros", 210, 12, "000000000000"),
     QK_R_BLANKS(222, 19),
 });
-constexpr auto kSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentQRows>();
+constexpr auto kSantander240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSantander240SegmentQRows>();
 
 
 // Lines 3 to 7 of the message; lines 1 and 2 ride in segment R.
 #define QK_S_LINHA(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, T(r).Mensagem.size() < 3 ? "" : LinhaDe(T(r).Mensagem, N - 1))
-constexpr auto kSegmentS = std::to_array<RemessaField>({
+constexpr auto kSantander240SegmentS = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("S"),
     QK_R_CONST("tipo de impressao", 18, 1, "2"),
     QK_S_LINHA(3, 19),
@@ -136,43 +136,43 @@ constexpr auto kSegmentS = std::to_array<RemessaField>({
 });
 #undef QK_S_LINHA
 
-constexpr auto kLotTrailerRows = std::to_array<RemessaField>({
+constexpr auto kSantander240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_BLANKS(24, 217),
 });
-constexpr auto kLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kLotTrailerRows>();
+constexpr auto kSantander240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kSantander240LotTrailerRows>();
 
 constexpr auto kFileTrailerRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
     QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
-constexpr auto kFileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kFileTrailerRows>();
+constexpr auto kSantander240FileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kFileTrailerRows>();
 
-const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
-static_assert(layout::Tiles(kFileHeader, 240));
-const RemessaRecord kLotHeaderRecord{"header de lote", 240, kLotHeader, false};
-static_assert(layout::Tiles(kLotHeader, 240));
-const RemessaRecord kSegmentPRecord{"segmento P", 240, kSegmentP, false};
-static_assert(layout::Tiles(kSegmentP, 240));
-const RemessaRecord kSegmentQRecord{"segmento Q", 240, kSegmentQ, false};
-static_assert(layout::Tiles(kSegmentQ, 240));
-const RemessaRecord kSegmentSRecord{"segmento S", 240, kSegmentS, false};
-static_assert(layout::Tiles(kSegmentS, 240));
-const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
-static_assert(layout::Tiles(kLotTrailer, 240));
-const RemessaRecord kFileTrailerRecord{"trailer de arquivo", 240, kFileTrailer, false};
-static_assert(layout::Tiles(kFileTrailer, 240));
+const RemessaRecord kSantander240FileHeaderRecord{"header de arquivo", 240, kSantander240FileHeader, false};
+static_assert(layout::Tiles(kSantander240FileHeader, 240));
+const RemessaRecord kSantander240LotHeaderRecord{"header de lote", 240, kSantander240LotHeader, false};
+static_assert(layout::Tiles(kSantander240LotHeader, 240));
+const RemessaRecord kSantander240SegmentPRecord{"segmento P", 240, kSantander240SegmentP, false};
+static_assert(layout::Tiles(kSantander240SegmentP, 240));
+const RemessaRecord kSantander240SegmentQRecord{"segmento Q", 240, kSantander240SegmentQ, false};
+static_assert(layout::Tiles(kSantander240SegmentQ, 240));
+const RemessaRecord kSantander240SegmentSRecord{"segmento S", 240, kSantander240SegmentS, false};
+static_assert(layout::Tiles(kSantander240SegmentS, 240));
+const RemessaRecord kSantander240LotTrailerRecord{"trailer de lote", 240, kSantander240LotTrailer, false};
+static_assert(layout::Tiles(kSantander240LotTrailer, 240));
+const RemessaRecord kSantander240FileTrailerRecord{"trailer de arquivo", 240, kSantander240FileTrailer, false};
+static_assert(layout::Tiles(kSantander240FileTrailer, 240));
 
 } // namespace
 
 std::string TQkBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
+    return Registros240(kSantander240FileHeaderRecord, kSantander240LotHeaderRecord, numeroRemessa);
 }
 
 std::string TQkBancoSantander::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kLotTrailerRecord, kFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(kSantander240LotTrailerRecord, kSantander240FileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
 }
 
 // A title that is not a registration is one segment P.
@@ -180,8 +180,8 @@ bool TQkBancoSantander::Registro(const TQkTitulo& t) const {
     return TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo) == "01";
 }
 
-const layout::RemessaRecord& TQkBancoSantander::SegmentoP240() const { return kSegmentPRecord; }
-const layout::RemessaRecord& TQkBancoSantander::SegmentoQ240() const { return kSegmentQRecord; }
+const layout::RemessaRecord& TQkBancoSantander::SegmentoP240() const { return kSantander240SegmentPRecord; }
+const layout::RemessaRecord& TQkBancoSantander::SegmentoQ240() const { return kSantander240SegmentQRecord; }
 const layout::RemessaRecord& TQkBancoSantander::SegmentoR240() const { return layout::SegmentoRMultaMensagens240(); }
 bool TQkBancoSantander::TemSegmentoQ240(const TQkTitulo& t) const { return Registro(t); }
 
@@ -193,7 +193,7 @@ bool TQkBancoSantander::TemSegmentoR240(const TQkTitulo& t) const {
 const layout::RemessaRecord* TQkBancoSantander::SegmentoS240(const TQkTitulo& t) const {
     if (!Registro(t)) return nullptr;
     RecusarMensagemLonga(t, 7, "o Santander");
-    return &kSegmentSRecord;
+    return &kSantander240SegmentSRecord;
 }
 
 } // namespace qk::boleto

@@ -23,7 +23,7 @@ using DF = layout::Field<RetornoDetalhe>;
 namespace detail = layout::detail;
 
 // Codes of one layout only; every other code reads alike in both.
-constexpr auto kRetorno400 = std::to_array<OcorrenciaRow>({
+constexpr auto kSantanderRetornoRetorno400 = std::to_array<OcorrenciaRow>({
     {K::RetornoLiquidadoEmCartorio, "17", "17-Liquidado em Cartório"},
     {K::RetornoCustasCartorio, "24", "24-Custas de Cartório"},
     {K::RetornoRecebimentoInstrucaoProtestar, "25", "25-Protestar Título"},
@@ -32,7 +32,7 @@ constexpr auto kRetorno400 = std::to_array<OcorrenciaRow>({
     {K::RetornoTituloDDANaoReconhecidoPagador, "36", "36-Título DDA Não Reconhecido Pelo Sacado"},
     {K::RetornoTituloDDARecusadoCIP, "37", "37-Título DDA Recusado Pela CIP"},
 });
-constexpr auto kRetorno240 = std::to_array<OcorrenciaRow>({
+constexpr auto kSantanderRetornoRetorno240 = std::to_array<OcorrenciaRow>({
     {K::RetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liq. Após Baixa/Liq.Tít. não Registrado"},
     {K::RetornoRetiradoDeCartorio, "24", "24-Retirada de Cartório/Manutenção em Carteira"},
     {K::RetornoBaixaPorProtesto, "25", "25-Protestado e Baixado"},
@@ -41,7 +41,7 @@ constexpr auto kRetorno240 = std::to_array<OcorrenciaRow>({
     {K::RetornoTituloDDANaoReconhecidoPagador, "52", "52-Título DDA Não Reconhecido Pelo Sacado"},
     {K::RetornoTituloDDARecusadoCIP, "53", "53-Título DDA Recusado Pela CIP"},
 });
-constexpr auto kRetornoComum = std::to_array<OcorrenciaRow>({
+constexpr auto kSantanderRetornoRetornoComum = std::to_array<OcorrenciaRow>({
     {K::RetornoTituloNaoExiste, "01", "01-Título Não Existe"},
     {K::RetornoRegistroConfirmado, "02", "02-Entrada Tít.Confirmada"},
     {K::RetornoRegistroRecusado, "03", "03-Entrada Tít.Rejeitada"},
@@ -72,7 +72,7 @@ constexpr auto kRetornoComum = std::to_array<OcorrenciaRow>({
 });
 
 // The CNAB 400 reasons, whatever the kind; each text begins with its code.
-constexpr auto kMotivos400 = std::to_array<MotivoTexto>({
+constexpr auto kSantanderRetornoMotivos400 = std::to_array<MotivoTexto>({
     {1, "001-NOSSO NUMERO NAO NUMERICO"},
     {2, "002-VALOR DO ABATIMENTO NAO NUMERICO"},
     {3, "003-DATA VENCIMENTO NAO NUMERICA"},
@@ -332,7 +332,7 @@ void TomaCedente(TQkBancoClass& banco, const RetornoHeader& h, const CedenteArqu
 
 // ---- CNAB 400 ----
 
-constexpr auto kHeader400 = std::to_array<HF>({
+constexpr auto kSantanderRetornoHeader400 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("nome do beneficiario", 47, 30, nomeEmpresa),
     QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
     HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
@@ -341,7 +341,7 @@ constexpr auto kHeader400 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("numero do arquivo", 392, 3, numeroArquivo),
 });
 
-constexpr auto kDetalhe400 = std::to_array<DF>({
+constexpr auto kSantanderRetornoDetalhe400 = std::to_array<DF>({
     QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
     QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
     QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
@@ -365,7 +365,7 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
 });
 
 // The reasons: an indicator above 0, then three fields of three characters; blanks are none.
-void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+void SantanderRetornoPasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     t.SetNossoNumero(static_cast<const TQkBancoSantander&>(banco).NossoNumeroRetorno400(linha));
     t.SetCarteira(detail::CutText(linha, 108, 1));
@@ -380,7 +380,7 @@ void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
 }
 
 // The branch, account and inscription come from the first detail; a file without one names none.
-void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
+void SantanderRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
     if (detail::Cut(linha2, 1, 1) != "1") return;
     CedenteArquivo a;
     a.agencia = Trim(detail::CutText(linha2, 18, 4));
@@ -392,15 +392,15 @@ void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view l
     TomaCedente(banco, h, a, novo);
 }
 
-const layout::Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
-const layout::Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false, true};
-const std::array<layout::RetornoRegistro, 1> kRegistros400{{
-    {.pos = 1, .marca = "1", .record = &kDetalhe400Record, .passo = &Passo400},
+const layout::Record<RetornoHeader> kSantanderRetornoHeader400Record{"header de retorno", 400, kSantanderRetornoHeader400, false};
+const layout::Record<RetornoDetalhe> kSantanderRetornoDetalhe400Record{"detalhe de retorno", 400, kSantanderRetornoDetalhe400, false, true};
+const std::array<layout::RetornoRegistro, 1> kSantanderRetornoRegistros400{{
+    {.pos = 1, .marca = "1", .record = &kSantanderRetornoDetalhe400Record, .passo = &SantanderRetornoPasso400},
 }};
 
 // ---- CNAB 240 ----
 
-constexpr auto kHeader240 = std::to_array<HF>({
+constexpr auto kSantanderRetornoHeader240 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
     QK_RETORNO_HEADER_TEXT("tipo de inscricao", 17, 1, tipoInscricao),
     QK_RETORNO_HEADER_TEXT("inscricao", 19, 14, inscricao),
@@ -415,7 +415,7 @@ constexpr auto kHeader240 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("numero do arquivo", 158, 6, numeroArquivo),
 });
 
-constexpr auto kSegmentoT = std::to_array<DF>({
+constexpr auto kSantanderRetornoSegmentoT = std::to_array<DF>({
     QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
     QK_RETORNO_TEXT("numero do documento", 55, 15, d.titulo->NumeroDocumento = v),
     QK_RETORNO_DATE("vencimento", 70, Kind::Date8, SetVencimento(v)),
@@ -428,7 +428,7 @@ constexpr auto kSegmentoT = std::to_array<DF>({
 
 
 // The kind is the table's for the layout; a refusal, a settlement or a write-off carries up to five reasons.
-void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+void SantanderRetornoPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     t.SetNossoNumero(Trim(detail::CutText(linha, 41, 13)));
     t.SetCarteira(detail::CutText(linha, 54, 1));
@@ -446,7 +446,7 @@ void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     }
 }
 
-void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+void SantanderRetornoCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
     CedenteArquivo a;
     a.agencia = h.agencia;
     a.agenciaDigito = h.agenciaDigito;
@@ -457,36 +457,36 @@ void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
     TomaCedente(banco, h, a, novo);
 }
 
-const layout::Record<RetornoHeader> kHeader240Record{"header de arquivo", 240, kHeader240, false};
-const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false, true};
-const std::array<layout::RetornoRegistro, 2> kRegistros240{{
-    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
+const layout::Record<RetornoHeader> kSantanderRetornoHeader240Record{"header de arquivo", 240, kSantanderRetornoHeader240, false};
+const layout::Record<RetornoDetalhe> kSantanderRetornoSegmentoTRecord{"segmento T", 240, kSantanderRetornoSegmentoT, false, true};
+const std::array<layout::RetornoRegistro, 2> kSantanderRetornoRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSantanderRetornoSegmentoTRecord, .passo = &SantanderRetornoPassoT},
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U",
      .abreTitulo = false, .record = &layout::SegmentoUPagoELiquido()},
 }};
 
 const layout::RetornoLayout kLayout400{.length = 400,
-                                       .header = &kHeader400Record,
-                                       .detalhes = kRegistros400,
-                                       .cedente = &Cedente400,
+                                       .header = &kSantanderRetornoHeader400Record,
+                                       .detalhes = kSantanderRetornoRegistros400,
+                                       .cedente = &SantanderRetornoCedente400,
                                        .outroBanco = &layout::OutroBancoComEspaco,
                                        .numeroAlternativo = 353};
 const layout::RetornoLayout kLayout240{.length = 240,
-                                       .header = &kHeader240Record,
+                                       .header = &kSantanderRetornoHeader240Record,
                                        .posRetorno = 143,
                                        .posTrailer = 8,
-                                       .detalhes = kRegistros240,
-                                       .cedente = &Cedente240,
+                                       .detalhes = kSantanderRetornoRegistros240,
+                                       .cedente = &SantanderRetornoCedente240,
                                        .tamanhoNossoNumero = 13,
                                        .outroBanco = &OutroBanco240};
 
 } // namespace
 
-OcorrenciaTable TQkBancoSantander::TabelaRetorno() { return {kRetorno400, kRetorno240, kRetornoComum}; }
+OcorrenciaTable TQkBancoSantander::TabelaRetorno() { return {kSantanderRetornoRetorno400, kSantanderRetornoRetorno240, kSantanderRetornoRetornoComum}; }
 
 std::string TQkBancoSantander::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
     if (Boleto().LayoutRemessa != TQkLayoutRemessa::c240) {
-        const std::string_view texto = Texto(kMotivos400, motivo);
+        const std::string_view texto = Texto(kSantanderRetornoMotivos400, motivo);
         return MotivoOuOutros(texto, motivo, 3);
     }
     if (tipo == K::RetornoComandoRecusado || tipo == K::RetornoRegistroRecusado)

@@ -25,16 +25,16 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-TQkBancoSicredi& Bank(const Remessa& r) { return static_cast<TQkBancoSicredi&>(r.banco); }
-bool A(const Remessa& r) { return Bank(r).CobrancaTipoA(); }
+TQkBancoSicredi& SicrediBank(const Remessa& r) { return static_cast<TQkBancoSicredi&>(r.banco); }
+bool A(const Remessa& r) { return SicrediBank(r).CobrancaTipoA(); }
 std::string Only(bool cond, std::string_view s) { return cond ? std::string(s) : std::string(); }
-bool Positive(Money m) { return m > Money(); }
+bool SicrediPositive(Money m) { return m > Money(); }
 
-std::string Yyyymmdd(DateTime d) { return d.IsEmpty() ? std::string() : FormatDateTime("yyyymmdd", d); }
+std::string SicrediYyyymmdd(DateTime d) { return d.IsEmpty() ? std::string() : FormatDateTime("yyyymmdd", d); }
 std::string Plain(std::string_view s) { return RemoveAccents(s); }
 // The title's own number, or its document number.
 std::string SeuNumero(const TQkTitulo& t) { return t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero; }
-std::string Nn(const Remessa& r) { return Bank(r).DigitosNossoNumero(T(r)); }
+std::string Nn(const Remessa& r) { return SicrediBank(r).DigitosNossoNumero(T(r)); }
 // A date before 2000 is no date to the bank.
 DateTime Since2000(DateTime d) { return d.IsEmpty() || d < DateTime::FromDate(2000, 1, 1) ? DateTime() : d; }
 
@@ -47,7 +47,7 @@ int64_t DaysAfterDue(const TQkTitulo& t, DateTime d) {
 
 // The two positions of an instruction's days: blanks in collection type C;
 // days that do not fit are refused, never cut.
-std::string Dias(const Remessa& r, std::string_view campo, DateTime d) {
+std::string SicrediDias(const Remessa& r, std::string_view campo, DateTime d) {
     if (!A(r)) return {};
     const std::string n = PadLeft(std::to_string(DaysAfterDue(T(r), d)), 2, '0');
     if (n.size() > 2) throw layout::FieldTooLong("detalhe", campo, 2, n);
@@ -71,7 +71,7 @@ std::string Mora400(const TQkTitulo& t) {
 }
 
 
-std::string Endereco400(const Remessa& r) {
+std::string SicrediEndereco400(const Remessa& r) {
     const TQkSacado& s = T(r).Sacado;
     return Plain(A(r) ? Join({s.Logradouro, s.Numero, s.Bairro, s.Cidade, s.UF}, ",") : Join({s.Logradouro, s.Numero, s.Bairro}, ","));
 }
@@ -87,7 +87,7 @@ std::string Cauda400(const Remessa& r) {
 }
 
 
-constexpr auto kHeader = std::to_array<RemessaField>({
+constexpr auto kSicrediHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
     QK_R_NUMBER("codigo do beneficiario", 27, 5, C(r).CodigoCedente),
@@ -95,7 +95,7 @@ constexpr auto kHeader = std::to_array<RemessaField>({
     QK_R_BLANKS(46, 31),
     QK_R_CONST("numero do banco", 77, 3, "748"),
     QK_R_CONST("nome do banco", 80, 15, "SICREDI"),
-    QK_R_TEXT("data de gravacao", 95, 8, Yyyymmdd(r.boleto.Agora())),
+    QK_R_TEXT("data de gravacao", 95, 8, SicrediYyyymmdd(r.boleto.Agora())),
     QK_R_BLANKS(103, 8),
     QK_R_NUMBER("numero da remessa", 111, 7, std::to_string(r.numeroRemessa)),
     QK_R_BLANKS(118, 273),
@@ -103,7 +103,7 @@ constexpr auto kHeader = std::to_array<RemessaField>({
     QK_R_CONST("sequencial", 395, 6, "000001"),
 });
 
-constexpr auto kDetail = std::to_array<RemessaField>({
+constexpr auto kSicrediDetail = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de cobranca", 2, 1, A(r) ? "A" : "C"),
     QK_R_TEXT("carteira", 3, 1, Only(A(r), "A")),
@@ -115,7 +115,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_BLANKS(20, 28),
     QK_R_NUMBER("nosso numero", 48, 9, Nn(r)),
     QK_R_TEXT("uso do banco", 57, 6, Only(!A(r), " B")),
-    QK_R_TEXT("data da instrucao", 63, 8, A(r) ? Yyyymmdd(r.boleto.Agora()) : std::string()),
+    QK_R_TEXT("data da instrucao", 63, 8, A(r) ? SicrediYyyymmdd(r.boleto.Agora()) : std::string()),
     QK_R_TEXT("campo alterado", 71, 1,
             A(r) && r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo) == "31"
                 ? r.banco.TextoExtra2(T(r).OcorrenciaOriginal.CodigoOutrosDados)
@@ -142,20 +142,20 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_TEXT("aceite", 150, 1, Only(A(r), T(r).Aceite == 0 ? "S" : "N")),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
     QK_R_TEXT("instrucao de protesto", 157, 2, Only(A(r), DaysAfterDue(T(r), T(r).DataProtesto()) ? "06" : "00")),
-    QK_R_TEXT("dias de protesto", 159, 2, Dias(r, "dias de protesto", T(r).DataProtesto())),
+    QK_R_TEXT("dias de protesto", 159, 2, SicrediDias(r, "dias de protesto", T(r).DataProtesto())),
     QK_R_AMOUNT("juros por dia", 161, 13, T(r).ValorMoraJuros),
     QK_R_DATE6("data limite do desconto", 174, Since2000(T(r).DataDesconto)),
     QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
     QK_R_TEXT("instrucao de negativacao", 193, 2,
             Only(A(r), DaysAfterDue(T(r), T(r).DataNegativacao) ? "06" : "00")),
-    QK_R_TEXT("dias de negativacao", 195, 2, Dias(r, "dias de negativacao", T(r).DataNegativacao)),
+    QK_R_TEXT("dias de negativacao", 195, 2, SicrediDias(r, "dias de negativacao", T(r).DataNegativacao)),
     QK_R_CONST("zeros", 197, 9, "000000000"),
     QK_R_AMOUNT("valor do abatimento", 206, 13, A(r) ? T(r).ValorAbatimento : Money()),
     QK_R_TEXT("tipo de pessoa do pagador", 219, 1, ReadsAsCnpj(T(r).Sacado.CNPJCPF) ? "2" : "1"),
     QK_R_TEXT("zero", 220, 1, Only(A(r), "0")),
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 235, 40, Plain(T(r).Sacado.NomeSacado)),
-    QK_R_TEXT("endereco do pagador", 275, 40, Endereco400(r)),
+    QK_R_TEXT("endereco do pagador", 275, 40, SicrediEndereco400(r)),
     QK_R_CONST("codigo do pagador", 315, 5, "00000"),
     QK_R_CONST("zeros", 320, 6, "000000"),
     QK_R_BLANKS(326, 1),
@@ -165,7 +165,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
 });
 
 // The message record "2": four lines of the title's message.
-constexpr auto kMensagem = std::to_array<RemessaField>({
+constexpr auto kSicrediMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
     QK_R_BLANKS(2, 11),
     QK_R_NUMBER("nosso numero", 13, 9, Nn(r)),
@@ -231,27 +231,27 @@ constexpr auto kDesconto2 = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-constexpr auto kTrailer = std::to_array<RemessaField>({
+constexpr auto kSicrediTrailer = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 5, "91748"),
     QK_R_NUMBER("codigo do beneficiario", 6, 5, C(r).CodigoCedente),
     QK_R_BLANKS(11, 384),
     QK_R_SEQ,
 });
 
-const RemessaRecord kHeaderRecord{"header", 400, kHeader};
-static_assert(layout::Tiles(kHeader, 400));
-const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
-static_assert(layout::Tiles(kDetail, 400));
-const RemessaRecord kMensagemRecord{"mensagem", 400, kMensagem};
-static_assert(layout::Tiles(kMensagem, 400));
+const RemessaRecord kSicrediHeaderRecord{"header", 400, kSicrediHeader};
+static_assert(layout::Tiles(kSicrediHeader, 400));
+const RemessaRecord kSicrediDetailRecord{"detalhe", 400, kSicrediDetail};
+static_assert(layout::Tiles(kSicrediDetail, 400));
+const RemessaRecord kSicrediMensagemRecord{"mensagem", 400, kSicrediMensagem};
+static_assert(layout::Tiles(kSicrediMensagem, 400));
 const RemessaRecord kInformativoRecord{"informativo", 400, kInformativo};
 static_assert(layout::Tiles(kInformativo, 400));
 const RemessaRecord kAvalistaRecord{"sacador avalista", 400, kAvalista};
 static_assert(layout::Tiles(kAvalista, 400));
 const RemessaRecord kDesconto2Record{"segundo desconto", 400, kDesconto2};
 static_assert(layout::Tiles(kDesconto2, 400));
-const RemessaRecord kTrailerRecord{"trailer", 400, kTrailer};
-static_assert(layout::Tiles(kTrailer, 400));
+const RemessaRecord kSicrediTrailerRecord{"trailer", 400, kSicrediTrailer};
+static_assert(layout::Tiles(kSicrediTrailer, 400));
 
 // ---- CNAB 240 ----
 
@@ -280,7 +280,7 @@ struct Protesto240 {
     std::string codigo;
     int64_t dias = 0;
 };
-Protesto240 Protesto(const Remessa& r) {
+Protesto240 SicrediProtesto(const Remessa& r) {
     const TQkTitulo& t = T(r);
     Protesto240 p{"3", 0};
     if (t.ProtestoAposVencimento())
@@ -297,7 +297,7 @@ std::string Cep8(const TQkTitulo& t) { return PadLeft(OnlyDigits(t.Sacado.CEP), 
 DateTime DateIf(bool cond, DateTime d) { return cond ? d : DateTime(); }
 
 
-constexpr auto kFileHeader240 = std::to_array<RemessaField>({
+constexpr auto kSicrediFileHeader240 = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 8, "74800000"),
     QK_R_BLANKS(9, 9),
     QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
@@ -320,7 +320,7 @@ constexpr auto kFileHeader240 = std::to_array<RemessaField>({
     QK_R_BLANKS(172, 69),
 });
 
-constexpr auto kLotHeader240Rows = std::to_array<RemessaField>({
+constexpr auto kSicrediLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
     QK_R_BLANKS(59, 1),
@@ -328,9 +328,9 @@ constexpr auto kLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da conta", 72, 1, C(r).ContaDigito),
     QK_R_TEXT("digito da agencia e conta", 73, 1, C(r).DigitoVerificadorAgenciaConta),
 });
-constexpr auto kLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kLotHeader240Rows>();
+constexpr auto kSicrediLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kSicrediLotHeader240Rows>();
 
-constexpr auto kSegmentPRows = std::to_array<RemessaField>({
+constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(23, 1),
     QK_R_TEXT("digito da conta", 36, 1, C(r).ContaDigito),
     QK_R_BLANKS(37, 1),
@@ -343,14 +343,14 @@ constexpr auto kSegmentPRows = std::to_array<RemessaField>({
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
-    QK_R_TEXT("codigo de protesto", 221, 1, Protesto(r).codigo),
-    QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(Protesto(r).dias)),
+    QK_R_TEXT("codigo de protesto", 221, 1, SicrediProtesto(r).codigo),
+    QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(SicrediProtesto(r).dias)),
     QK_R_CONST("codigo de baixa", 224, 1, "1"),
     QK_R_CONST("prazo de baixa", 225, 3, "060"),
 });
-constexpr auto kSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentPRows>();
+constexpr auto kSicrediSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSicrediSegmentPRows>();
 
-constexpr auto kSegmentQRows = std::to_array<RemessaField>({
+constexpr auto kSicrediSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
     QK_R_TEXT("nome do pagador", 34, 40, Plain(T(r).Sacado.NomeSacado)),
     QK_R_TEXT("endereco do pagador", 74, 40,
@@ -364,13 +364,13 @@ constexpr auto kSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("nome do avalista", 170, 40, Plain(T(r).Sacado.SacadoAvalista.NomeAvalista)),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentQRows>();
+constexpr auto kSicrediSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSicrediSegmentQRows>();
 
-constexpr auto kSegmentRRows = std::to_array<RemessaField>({
+constexpr auto kSicrediSegmentRRows = std::to_array<RemessaField>({
     QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
-    QK_R_DATE8("data do desconto 2", 19, DateIf(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
+    QK_R_DATE8("data do desconto 2", 19, DateIf(SicrediPositive(T(r).ValorDesconto2), T(r).DataDesconto2)),
     QK_R_TEXT("codigo do desconto 3", 42, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
-    QK_R_DATE8("data do desconto 3", 43, DateIf(Positive(T(r).ValorDesconto3), T(r).DataDesconto3)),
+    QK_R_DATE8("data do desconto 3", 43, DateIf(SicrediPositive(T(r).ValorDesconto3), T(r).DataDesconto3)),
     QK_R_CONST("codigo da multa", 66, 1, "2"),
     QK_R_DATE8("data da multa", 67, T(r).DataMulta),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
@@ -379,28 +379,28 @@ constexpr auto kSegmentRRows = std::to_array<RemessaField>({
     QK_R_TEXT("mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
     QK_R_BLANKS(180, 20),
 });
-constexpr auto kSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentRRows>();
+constexpr auto kSicrediSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSicrediSegmentRRows>();
 
-constexpr auto kLotTrailer240Rows = std::to_array<RemessaField>({
+constexpr auto kSicrediLotTrailer240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_CONST("zeros", 24, 92,
              "000000" "00000000000000000" "000000" "00000000000000000" "000000" "00000000000000000" "000000"
              "00000000000000000"),
 });
-constexpr auto kLotTrailer240 = layout::Overlay<layout::cnab240::kLotTrailer, kLotTrailer240Rows>();
+constexpr auto kSicrediLotTrailer240 = layout::Overlay<layout::cnab240::kLotTrailer, kSicrediLotTrailer240Rows>();
 
-const RemessaRecord kFileHeader240Record{"header de arquivo", 240, kFileHeader240};
-static_assert(layout::Tiles(kFileHeader240, 240));
-const RemessaRecord kLotHeader240Record{"header de lote", 240, kLotHeader240};
-static_assert(layout::Tiles(kLotHeader240, 240));
-const RemessaRecord kSegmentPRecord{"segmento P", 240, kSegmentP};
-static_assert(layout::Tiles(kSegmentP, 240));
-const RemessaRecord kSegmentQRecord{"segmento Q", 240, kSegmentQ};
-static_assert(layout::Tiles(kSegmentQ, 240));
-const RemessaRecord kSegmentRRecord{"segmento R", 240, kSegmentR};
-static_assert(layout::Tiles(kSegmentR, 240));
-const RemessaRecord kLotTrailer240Record{"trailer de lote", 240, kLotTrailer240, false};
-static_assert(layout::Tiles(kLotTrailer240, 240));
+const RemessaRecord kSicrediFileHeader240Record{"header de arquivo", 240, kSicrediFileHeader240};
+static_assert(layout::Tiles(kSicrediFileHeader240, 240));
+const RemessaRecord kSicrediLotHeader240Record{"header de lote", 240, kSicrediLotHeader240};
+static_assert(layout::Tiles(kSicrediLotHeader240, 240));
+const RemessaRecord kSicrediSegmentPRecord{"segmento P", 240, kSicrediSegmentP};
+static_assert(layout::Tiles(kSicrediSegmentP, 240));
+const RemessaRecord kSicrediSegmentQRecord{"segmento Q", 240, kSicrediSegmentQ};
+static_assert(layout::Tiles(kSicrediSegmentQ, 240));
+const RemessaRecord kSicrediSegmentRRecord{"segmento R", 240, kSicrediSegmentR};
+static_assert(layout::Tiles(kSicrediSegmentR, 240));
+const RemessaRecord kSicrediLotTrailer240Record{"trailer de lote", 240, kSicrediLotTrailer240, false};
+static_assert(layout::Tiles(kSicrediLotTrailer240, 240));
 
 
 bool AvalistaCompleto(const TQkSacadoAvalista& a) {
@@ -452,7 +452,7 @@ std::string TQkBancoSicredi::LocalPagamento() const {
 
 std::string TQkBancoSicredi::TextoDataDesconto(const DateFieldArgs& a) const {
     const TQkTitulo& t = a.titulo;
-    if (Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty() && (t.TipoDesconto == 1 || t.TipoDesconto == 2))
+    if (SicrediPositive(t.ValorDesconto) && !t.DataDesconto.IsEmpty() && (t.TipoDesconto == 1 || t.TipoDesconto == 2))
         return FormatDateTime(a.formato, t.DataDesconto);
     return std::string(a.formato.size(), '0');
 }
@@ -514,36 +514,36 @@ std::string TQkBancoSicredi::TextoExtra1(int valor) const { return std::string(s
 std::string TQkBancoSicredi::TextoExtra2(int valor) const { return std::string(sicredi::OutroDado(valor).codigo); }
 
 void TQkBancoSicredi::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kHeaderRecord, linhas, nullptr, numeroRemessa);
+    AddRegistro400(kSicrediHeaderRecord, linhas, nullptr, numeroRemessa);
 }
 
 void TQkBancoSicredi::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
     // the informative records are told apart by the part they carry (0: lines 1-4, 1: lines 5-8)
     auto add = [&](const RemessaRecord& rec, int parte = 0) { AddRegistro400(rec, linhas, &t, parte); };
-    add(kDetailRecord);
-    if (!t.Mensagem.empty() && t.OcorrenciaOriginal.Tipo != OccurrenceKind::RemessaBaixar) add(kMensagemRecord);
+    add(kSicrediDetailRecord);
+    if (!t.Mensagem.empty() && t.OcorrenciaOriginal.Tipo != OccurrenceKind::RemessaBaixar) add(kSicrediMensagemRecord);
     if (!t.Informativo.empty()) add(kInformativoRecord, 0);
     if (t.Informativo.size() >= 5) add(kInformativoRecord, 1);
     if (AvalistaCompleto(t.Sacado.SacadoAvalista)) add(kAvalistaRecord);
-    if (Positive(t.ValorDesconto2) && !t.DataDesconto2.IsEmpty()) add(kDesconto2Record);
+    if (SicrediPositive(t.ValorDesconto2) && !t.DataDesconto2.IsEmpty()) add(kDesconto2Record);
 }
 
 void TQkBancoSicredi::GerarRegistroTrailler400(LineList& linhas) {
-    AddRegistro400(kTrailerRecord, linhas);
+    AddRegistro400(kSicrediTrailerRecord, linhas);
 }
 
 std::string TQkBancoSicredi::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kFileHeader240Record, kLotHeader240Record, numeroRemessa);
+    return Registros240(kSicrediFileHeader240Record, kSicrediLotHeader240Record, numeroRemessa);
 }
 
 std::string TQkBancoSicredi::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kLotTrailer240Record, layout::BaseFileTrailer240(), 0, &lote,
+    return Registros240(kSicrediLotTrailer240Record, layout::BaseFileTrailer240(), 0, &lote,
                         static_cast<int>(linhas.size()));
 }
 
-const layout::RemessaRecord& TQkBancoSicredi::SegmentoP240() const { return kSegmentPRecord; }
-const layout::RemessaRecord& TQkBancoSicredi::SegmentoQ240() const { return kSegmentQRecord; }
-const layout::RemessaRecord& TQkBancoSicredi::SegmentoR240() const { return kSegmentRRecord; }
+const layout::RemessaRecord& TQkBancoSicredi::SegmentoP240() const { return kSicrediSegmentPRecord; }
+const layout::RemessaRecord& TQkBancoSicredi::SegmentoQ240() const { return kSicrediSegmentQRecord; }
+const layout::RemessaRecord& TQkBancoSicredi::SegmentoR240() const { return kSicrediSegmentRRecord; }
 bool TQkBancoSicredi::TemSegmentoR240(const TQkTitulo&) const { return true; }
 
 std::string TQkBancoSicredi::NomeArquivoRemessa() {

@@ -9,7 +9,7 @@ namespace {
 
 using K = OccurrenceKind;
 
-constexpr auto kRemessa400 = std::to_array<OcorrenciaRow>({
+constexpr auto kSicrediCodigosRemessa400 = std::to_array<OcorrenciaRow>({
     {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
     {K::RemessaCancelarInstrucaoProtesto, "19", {}},
     {K::RemessaOutrasOcorrencias, "31", {}},
@@ -18,7 +18,7 @@ constexpr auto kRemessa400 = std::to_array<OcorrenciaRow>({
     {K::RemessaExcluirNegativacaoSerasaEBaixar, "76", {}},
 });
 
-constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
+constexpr auto kSicrediCodigosRemessa240 = std::to_array<OcorrenciaRow>({
     {K::RemessaConcederDesconto, "07", {}},
     {K::RemessaCancelarDesconto, "08", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
@@ -33,7 +33,7 @@ constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
     {K::RemessaExcluirNegativacaoSerasaEBaixar, "76", {}},
 });
 
-constexpr auto kRetorno400 = std::to_array<OcorrenciaRow>({
+constexpr auto kSicrediCodigosRetorno400 = std::to_array<OcorrenciaRow>({
     {K::RetornoIntencaoDePagamento, "07", "07-Intenção de pagamento"},
     {K::RetornoBaixadoInstAgencia, "10", "10-Baixado Conforme Instruções da Cooperativa de Crédito"},
     {K::RetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
@@ -46,7 +46,7 @@ constexpr auto kRetorno400 = std::to_array<OcorrenciaRow>({
     {K::RetornoAceiteSacado, "35", "35-Aceite do Pagador"},
 });
 
-constexpr auto kRetorno240 = std::to_array<OcorrenciaRow>({
+constexpr auto kSicrediCodigosRetorno240 = std::to_array<OcorrenciaRow>({
     {K::RetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação do Recebimento da Instrução de desconto"},
     {K::RetornoRecebimentoInstrucaoCancelarDesconto, "08",
      "08-Confirmação do Recebimento do Cancelamento do desconto"},
@@ -60,7 +60,7 @@ constexpr auto kRetorno240 = std::to_array<OcorrenciaRow>({
     {K::RetornoIntencaoDePagamento, "91", "07-Intenção de pagamento"},
 });
 
-constexpr auto kRetornoComum = std::to_array<OcorrenciaRow>({
+constexpr auto kSicrediCodigosRetornoComum = std::to_array<OcorrenciaRow>({
     {K::RetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
     {K::RetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
     {K::RetornoLiquidado, "06", "06-Liquidação"},
@@ -91,7 +91,7 @@ constexpr auto kRetornoComum = std::to_array<OcorrenciaRow>({
 });
 
 // CNAB 240: the rejection reasons, one list for the kinds that refuse or confirm an entry or a change.
-constexpr auto kRejeicao240 = std::to_array<std::pair<std::string_view, std::string_view>>({
+constexpr auto kSicrediCodigosRejeicao240 = std::to_array<std::pair<std::string_view, std::string_view>>({
     {"01", "01 - Código do banco inválido"},
     {"02", "02 - Código do registro detalhe inválido"},
     {"03", "03 - Código do segmento inválido"},
@@ -162,7 +162,7 @@ constexpr auto kRejeicao240 = std::to_array<std::pair<std::string_view, std::str
 });
 
 // CNAB 240: how a title was settled, and why it was written off.
-constexpr auto kLiquidacao240 = std::to_array<std::pair<std::string_view, std::string_view>>({
+constexpr auto kSicrediCodigosLiquidacao240 = std::to_array<std::pair<std::string_view, std::string_view>>({
     {"01", "01 - Por saldo"},
     {"02", "02 - Por conta"},
     {"03", "03 - Liquidação no guichê de caixa em dinheiro"},
@@ -174,7 +174,7 @@ constexpr auto kLiquidacao240 = std::to_array<std::pair<std::string_view, std::s
     {"30", "30 - Liquidação no guichê de caixa em cheque"},
     {"31", "31 - Liquidação em banco correspondente"},
 });
-constexpr auto kBaixa240 = std::to_array<std::pair<std::string_view, std::string_view>>({
+constexpr auto kSicrediCodigosBaixa240 = std::to_array<std::pair<std::string_view, std::string_view>>({
     {"09", "09 - Comandada banco"},
     {"10", "10 - Comandada cliente arquivo"},
     {"11", "11 - Comandada cliente on-line"},
@@ -183,7 +183,7 @@ constexpr auto kBaixa240 = std::to_array<std::pair<std::string_view, std::string
     {"14", "14 - Protestado"},
     {"15", "15 - Título excluído"},
 });
-constexpr auto kTarifas240 = std::to_array<std::pair<std::string_view, std::string_view>>({
+constexpr auto kSicrediCodigosTarifas240 = std::to_array<std::pair<std::string_view, std::string_view>>({
     {"04", "04 - Tarifa de protesto"},
     {"20", "20 - Tarifa sobre emissão de bloqueto pré-emitido pelo banco"},
     {"S4", "S4 - Tarifa de Inclusão Negativação"},
@@ -191,7 +191,7 @@ constexpr auto kTarifas240 = std::to_array<std::pair<std::string_view, std::stri
 });
 
 // CNAB 400: reasons keyed by kind and code.
-constexpr auto kMotivos400 = std::to_array<MotivoRow>({
+constexpr auto kSicrediCodigosMotivos400 = std::to_array<MotivoRow>({
     {{K::RetornoAbatimentoCancelado, "00"}, "00-Ocorrência aceita, abatimento cancelado"},
     {{K::RetornoAbatimentoConcedido, "00"}, "00-Ocorrência aceita, abatimento concedido"},
     {{K::RetornoBaixadoViaArquivo, "00"}, "00-Ocorrência aceita, baixado automaticamente via arquivo"},
@@ -264,35 +264,35 @@ bool Digits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string Motivo240(OccurrenceKind tipo, const std::string& code) {
+std::string SicrediCodigosMotivo240(OccurrenceKind tipo, const std::string& code) {
     const std::string outros = code + " - Outros motivos";
     switch (tipo) {
     case K::RetornoAlteracaoDadosRejeitados:
     case K::RetornoInstrucaoRejeitada:
     case K::RetornoRegistroConfirmado:
     case K::RetornoRegistroRecusado: {
-        const std::string_view t = Find(kRejeicao240, code);
+        const std::string_view t = Find(kSicrediCodigosRejeicao240, code);
         if (!t.empty()) return std::string(t);
         return Digits(code) ? outros : std::string();
     }
     case K::RetornoBaixado:
-        if (const std::string_view t = Find(kBaixa240, code); !t.empty()) return std::string(t);
+        if (const std::string_view t = Find(kSicrediCodigosBaixa240, code); !t.empty()) return std::string(t);
         [[fallthrough]];
     case K::RetornoLiquidado:
     case K::RetornoLiquidadoAposBaixaOuNaoRegistro: {
-        const std::string_view t = Find(kLiquidacao240, code);
+        const std::string_view t = Find(kSicrediCodigosLiquidacao240, code);
         return t.empty() ? outros : std::string(t);
     }
     case K::RetornoDebitoTarifas: {
-        const std::string_view t = Find(kTarifas240, code);
+        const std::string_view t = Find(kSicrediCodigosTarifas240, code);
         return t.empty() ? outros : std::string(t);
     }
     default: return outros;
     }
 }
 
-std::string Motivo400(OccurrenceKind tipo, const std::string& code) {
-    const std::string_view t = codes::Column(MotivoKey{tipo, code}, kMotivos400, &MotivoRow::description);
+std::string SicrediCodigosMotivo400(OccurrenceKind tipo, const std::string& code) {
+    const std::string_view t = codes::Column(MotivoKey{tipo, code}, kSicrediCodigosMotivos400, &MotivoRow::description);
     if (!t.empty()) return std::string(t);
     const bool listed = std::find(kKinds400.begin(), kKinds400.end(), tipo) != kKinds400.end();
     return code + (listed ? " - Outros Motivos" : " - Motivos não identificados");
@@ -302,8 +302,8 @@ std::string Motivo400(OccurrenceKind tipo, const std::string& code) {
 
 CodeTables Codigos() {
     CodeTables t;
-    t.remessa = {kRemessa400, kRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
-    t.retorno = {kRetorno400, kRetorno240, kRetornoComum};
+    t.remessa = {kSicrediCodigosRemessa400, kSicrediCodigosRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
+    t.retorno = {kSicrediCodigosRetorno400, kSicrediCodigosRetorno240, kSicrediCodigosRetornoComum};
     return t;
 }
 
@@ -311,7 +311,7 @@ std::string Motivo(TQkLayoutRemessa layout, OccurrenceKind tipo, std::string_vie
     // a digit code compares as a number: "7" is "07"
     std::string code(codigo);
     if (Digits(code) && code.size() < 2) code.insert(0, 2 - code.size(), '0');
-    return layout == TQkLayoutRemessa::c240 ? Motivo240(tipo, code) : Motivo400(tipo, code);
+    return layout == TQkLayoutRemessa::c240 ? SicrediCodigosMotivo240(tipo, code) : SicrediCodigosMotivo400(tipo, code);
 }
 
 OutroDadoRow OutroDado(int valor) {

@@ -22,7 +22,7 @@ using HF = layout::Field<RetornoHeader>;
 using DF = layout::Field<RetornoDetalhe>;
 namespace detail = layout::detail;
 
-DateTime Yyyymmdd(std::string_view raw) {
+DateTime SicrediRetornoYyyymmdd(std::string_view raw) {
     if (raw.size() != 8) return {};
     const std::string ddmmyyyy = std::string(raw.substr(6, 2)) + std::string(raw.substr(4, 2)) + std::string(raw.substr(0, 4));
     return detail::ParseDate(Kind::Date8, ddmmyyyy);
@@ -40,16 +40,16 @@ Money Amount(std::string_view line, int pos, std::string_view field) {
     DF{.name = NAME, .pos = POS, .size = (KIND == Kind::Date6 ? 6 : 8), .kind = KIND,                        \
        .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
 
-constexpr auto kHeader400 = std::to_array<HF>({
+constexpr auto kSicrediRetornoHeader400 = std::to_array<HF>({
     QK_HTEXT("codigo do beneficiario", 27, 5, codigoEmpresa),
     QK_HTEXT("CNPJ/CPF do beneficiario", 32, 14, inscricao),
     QK_HTEXT("numero do banco", 77, 3, banco),
     HF{.name = "data do arquivo", .pos = 95, .size = 8, .kind = Kind::Text,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.dataArquivo = Yyyymmdd(v); }},
+       .readText = [](RetornoHeader& h, const std::string& v) { h.dataArquivo = SicrediRetornoYyyymmdd(v); }},
     QK_HTEXT("numero do arquivo", 111, 7, numeroArquivo),
 });
 
-constexpr auto kDetalhe400 = std::to_array<DF>({
+constexpr auto kSicrediRetornoDetalhe400 = std::to_array<DF>({
     DF{.name = "ocorrencia", .pos = 109, .size = 2, .kind = Kind::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.ocorrencia = v; }},
     QK_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
@@ -67,7 +67,7 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
     DF{.name = "data do credito", .pos = 329, .size = 8, .kind = Kind::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) {
-           if (layout::NumeroOuZero(v) != 0) d.titulo->DataCredito = Yyyymmdd(v);
+           if (layout::NumeroOuZero(v) != 0) d.titulo->DataCredito = SicrediRetornoYyyymmdd(v);
        }},
 });
 
@@ -80,12 +80,12 @@ void EspecieDaLetra(TQkTitulo& t, const std::string& letra) {
         if (letra == l) t.EspecieDoc = std::string(e);
 }
 
-void AddMotivo(TQkBancoClass& banco, TQkTitulo& t, const std::string& code) {
+void SicrediRetornoAddMotivo(TQkBancoClass& banco, TQkTitulo& t, const std::string& code) {
     t.CodigosMotivo.push_back(code);
     t.DescricoesMotivo.push_back(banco.DescricaoMotivoTexto(t.OcorrenciaOriginal.Tipo, code));
 }
 
-void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+void SicrediRetornoPasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     const std::string carteira = Trim(detail::CutText(linha, 14, 1));
     t.SetCarteira(carteira);
@@ -106,11 +106,11 @@ void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     }
     for (int m = 0; m < (completo ? 5 : 1); ++m) {
         const std::string code = layout::CodigoEm(d.motivos, static_cast<size_t>(m) * 2);
-        if (m == 0 || (code != "00" && !Trim(code).empty())) AddMotivo(banco, t, code);
+        if (m == 0 || (code != "00" && !Trim(code).empty())) SicrediRetornoAddMotivo(banco, t, code);
     }
 }
 
-void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+void SicrediRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
     if (!banco.Boleto().LeCedenteRetorno) {
         if (h.codigoEmpresa != OnlyDigits(banco.Cedente().CodigoCedente))
             throw std::runtime_error("Agencia\\Conta do arquivo inválido");
@@ -133,7 +133,7 @@ void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
     novo.ContaDigito.clear();
 }
 
-constexpr auto kHeader240 = std::to_array<HF>({
+constexpr auto kSicrediRetornoHeader240 = std::to_array<HF>({
     QK_HTEXT("numero do banco", 1, 3, banco),
     QK_HTEXT("inscricao", 19, 14, inscricao),
     QK_HTEXT("codigo do beneficiario", 33, 5, codigoEmpresa),
@@ -148,12 +148,12 @@ constexpr auto kHeader240 = std::to_array<HF>({
 });
 
 // The batch header: a credit date when the bank sends one.
-constexpr auto kHeaderLote240 = std::to_array<HF>({
+constexpr auto kSicrediRetornoHeaderLote240 = std::to_array<HF>({
     HF{.name = "data do credito", .pos = 200, .size = 8, .kind = Kind::Date8,
        .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
 });
 
-constexpr auto kSegmentoT = std::to_array<DF>({
+constexpr auto kSicrediRetornoSegmentoT = std::to_array<DF>({
     DF{.name = "ocorrencia", .pos = 16, .size = 2, .kind = Kind::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.ocorrencia = v; }},
     DF{.name = "numero do documento", .pos = 59, .size = 15, .kind = Kind::Text,
@@ -173,7 +173,7 @@ constexpr auto kSegmentoT = std::to_array<DF>({
 #undef QK_AMOUNT
 #undef QK_DATE
 
-void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+void SicrediRetornoPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, layout::NumeroOuZero(d.ocorrencia));
     t.SetNossoNumero(Trim(detail::CutText(linha, 38, banco.Boleto().LerNossoNumeroCompleto ? banco.TamanhoMaximoNossoNum : 8)));
@@ -185,7 +185,7 @@ void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
                                                                  : detail::CutText(linha, 134, 15);
     for (size_t m = 0; m < 5; ++m) {
         const std::string code = layout::CodigoEm(d.motivos, static_cast<size_t>(m) * 2);
-        if (!Trim(code).empty()) AddMotivo(banco, t, code);
+        if (!Trim(code).empty()) SicrediRetornoAddMotivo(banco, t, code);
     }
 }
 
@@ -194,7 +194,7 @@ void PassoU(TQkBancoClass&, RetornoDetalhe& d, std::string_view) {
     if (d.titulo->DataCredito.IsEmpty()) d.titulo->DataCredito = d.titulo->DataOcorrencia;
 }
 
-void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+void SicrediRetornoCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
     banco.ConferirDadosRetorno({h.agencia, h.codigoEmpresa, true, {}});
     if (!banco.Boleto().LeCedenteRetorno) return;
     novo.Nome = h.nomeEmpresa;
@@ -207,41 +207,41 @@ void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
     if (h.inscricao.substr(0, 10) != "0000000000") novo.SetCNPJCPF(h.inscricao);
 }
 
-const layout::Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
-const layout::Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false, true};
-const layout::Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
-const layout::Record<RetornoHeader> kHeaderLote240Record{"header de lote", 240, kHeaderLote240, false};
-const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false, true};
+const layout::Record<RetornoHeader> kSicrediRetornoHeader400Record{"header de retorno", 400, kSicrediRetornoHeader400, false};
+const layout::Record<RetornoDetalhe> kSicrediRetornoDetalhe400Record{"detalhe de retorno", 400, kSicrediRetornoDetalhe400, false, true};
+const layout::Record<RetornoHeader> kSicrediRetornoHeader240Record{"header de retorno", 240, kSicrediRetornoHeader240, false};
+const layout::Record<RetornoHeader> kSicrediRetornoHeaderLote240Record{"header de lote", 240, kSicrediRetornoHeaderLote240, false};
+const layout::Record<RetornoDetalhe> kSicrediRetornoSegmentoTRecord{"segmento T", 240, kSicrediRetornoSegmentoT, false, true};
 
-const std::array<layout::RetornoRegistro, 1> kRegistros400{{
-    {.pos = 1, .marca = "1", .record = &kDetalhe400Record, .passo = &Passo400},
+const std::array<layout::RetornoRegistro, 1> kSicrediRetornoRegistros400{{
+    {.pos = 1, .marca = "1", .record = &kSicrediRetornoDetalhe400Record, .passo = &SicrediRetornoPasso400},
 }};
-const std::array<layout::RetornoRegistro, 2> kRegistros240{{
-    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
+const std::array<layout::RetornoRegistro, 2> kSicrediRetornoRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSicrediRetornoSegmentoTRecord, .passo = &SicrediRetornoPassoT},
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false,
      .record = &layout::SegmentoUPagoELiquido(), .passo = &PassoU},
 }};
 
-const layout::RetornoLayout kRetorno400{.length = 400,
-                                        .header = &kHeader400Record,
-                                        .detalhes = kRegistros400,
-                                        .cedente = &Cedente400,
+const layout::RetornoLayout kSicrediRetornoRetorno400{.length = 400,
+                                        .header = &kSicrediRetornoHeader400Record,
+                                        .detalhes = kSicrediRetornoRegistros400,
+                                        .cedente = &SicrediRetornoCedente400,
                                         .tamanhoNossoNumero = 9};
-const layout::RetornoLayout kRetorno240{.length = 240,
-                                        .header = &kHeader240Record,
-                                        .header2 = &kHeaderLote240Record,
+const layout::RetornoLayout kSicrediRetornoRetorno240{.length = 240,
+                                        .header = &kSicrediRetornoHeader240Record,
+                                        .header2 = &kSicrediRetornoHeaderLote240Record,
                                         .posRetorno = 143,
                                         .marcaRetorno = "2",
                                         .posTrailer = 8,
                                         .marcaTrailer = "9",
-                                        .detalhes = kRegistros240,
-                                        .cedente = &Cedente240,
+                                        .detalhes = kSicrediRetornoRegistros240,
+                                        .cedente = &SicrediRetornoCedente240,
                                         .tamanhoNossoNumero = 9,
                                         .outroBanco = &layout::OutroBancoEntreAspas};
 
 } // namespace
 
-const layout::RetornoLayout& Retorno400() { return kRetorno400; }
-const layout::RetornoLayout& Retorno240() { return kRetorno240; }
+const layout::RetornoLayout& Retorno400() { return kSicrediRetornoRetorno400; }
+const layout::RetornoLayout& Retorno240() { return kSicrediRetornoRetorno240; }
 
 } // namespace qk::boleto::sicredi

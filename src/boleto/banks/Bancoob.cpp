@@ -33,7 +33,7 @@ std::string Parcela(const TQkTitulo& t, int largura) {
 }
 
 // The remittance codes; 31 reads back as "outras ocorrências".
-constexpr auto kRemessa400 = std::to_array<OcorrenciaRow>({
+constexpr auto kSicoobRemessa400 = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarNumeroControle, "08", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
     {K::RemessaDispensarJuros, "11", {}},
@@ -44,7 +44,7 @@ constexpr auto kRemessa400 = std::to_array<OcorrenciaRow>({
 });
 
 // CNAB 240 differs from 11 on; 31 reads back as "outras ocorrências".
-constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
+constexpr auto kSicoobRemessa240 = std::to_array<OcorrenciaRow>({
     {K::RemessaConcederDesconto, "07", {}},
     {K::RemessaCancelarDesconto, "08", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
@@ -75,7 +75,7 @@ void ExigirCarteira(const TQkTitulo& t) {
     if (t.Carteira().empty()) throw std::runtime_error("Título " + t.NumeroDocumento + ": Carteira Inválida.\r\n");
 }
 
-constexpr auto kHeader = std::to_array<RemessaField>({
+constexpr auto kSicoobHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_TEXT("servico", 12, 8, "COBRANÇA"),
     QK_R_BLANKS(20, 7),
@@ -91,7 +91,7 @@ constexpr auto kHeader = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-constexpr auto kDetail = std::to_array<RemessaField>({
+constexpr auto kSicoobDetail = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
@@ -144,10 +144,10 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kHeaderRecord{"header", 400, kHeader};
-static_assert(layout::Tiles(kHeader, 400));
-const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
-static_assert(layout::Tiles(kDetail, 400));
+const RemessaRecord kSicoobHeaderRecord{"header", 400, kSicoobHeader};
+static_assert(layout::Tiles(kSicoobHeader, 400));
+const RemessaRecord kSicoobDetailRecord{"detalhe", 400, kSicoobDetail};
+static_assert(layout::Tiles(kSicoobDetail, 400));
 
 } // namespace
 
@@ -176,7 +176,7 @@ TQkBancoob::TQkBancoob(TQkBanco& owner) : TQkBancoClass(owner) {
     CodigosMoraAceitos = "012";
     LayoutVersaoArquivo = 81;
     LayoutVersaoLote = 40;
-    Codigos.remessa = {.c400 = kRemessa400, .c240 = kRemessa240, .padrao400 = kRemessaPadrao,
+    Codigos.remessa = {.c400 = kSicoobRemessa400, .c240 = kSicoobRemessa240, .padrao400 = kRemessaPadrao,
                        .padrao240 = kRemessaPadrao};
     Codigos.retorno = TabelaRetorno();
 }
@@ -217,12 +217,12 @@ std::string TQkBancoob::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
 }
 
 void TQkBancoob::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kHeaderRecord, linhas, nullptr, numeroRemessa);
+    AddRegistro400(kSicoobHeaderRecord, linhas, nullptr, numeroRemessa);
 }
 
 void TQkBancoob::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
     ExigirCarteira(t);
-    AddRegistro400(kDetailRecord, linhas, &t);
+    AddRegistro400(kSicoobDetailRecord, linhas, &t);
 }
 
 } // namespace qk::boleto

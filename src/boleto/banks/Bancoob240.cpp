@@ -26,13 +26,13 @@ using layout::RemessaRecord;
 bool Positivo(Money m) { return m > Money(); }
 
 // The nosso número and its digit; a title the bank numbers (zeros) has no digit.
-std::string NossoNumero(const Remessa& r) {
+std::string Sicoob240NossoNumero(const Remessa& r) {
     const std::string& nn = T(r).NossoNumero();
     if (nn.find_first_not_of('0') == std::string::npos) return nn;
     return nn + r.banco.CalcularDigitoNossoNumero(T(r));
 }
 
-std::string Emissao(const Remessa& r) {
+std::string Sicoob240Emissao(const Remessa& r) {
     switch (C(r).ResponEmissao) {
     case TQkResponEmissao::tbCliEmite: return "2";
     case TQkResponEmissao::tbBancoEmite: return "1";
@@ -49,10 +49,10 @@ std::string CodigoMora(const TQkTitulo& t) {
     return t.CodigoMoraJuros == 0 ? "1" : t.CodigoMoraJuros == 1 ? "2" : "0";
 }
 
-struct Protesto {
+struct Sicoob240Protesto {
     std::string codigo, dias;
 };
-Protesto ProtestoDe(const TQkTitulo& t) {
+Sicoob240Protesto ProtestoDe(const TQkTitulo& t) {
     std::string codigo;
     int dias = 0;
     if (t.CodigoNegativacao == 1 || t.CodigoNegativacao == 2) codigo = "1";
@@ -93,7 +93,7 @@ std::string Trecho(const TQkTitulo& t, int i) {
 
 DateTime Se(bool cond, DateTime d) { return cond ? d : DateTime(); }
 
-constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
+constexpr auto kSicoob240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
     QK_R_CONST("zero", 53, 1, "0"),
     QK_R_NUMBER("agencia", 54, 4, OnlyDigits(C(r).Agencia())),
@@ -103,9 +103,9 @@ constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
+constexpr auto kSicoob240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSicoob240FileHeaderRows>();
 
-constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
+constexpr auto kSicoob240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
     QK_R_CONST("zero", 54, 1, "0"),
     QK_R_NUMBER("agencia", 55, 4, OnlyDigits(C(r).Agencia())),
@@ -113,13 +113,13 @@ constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(73, 1),
 });
-constexpr auto kLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kLotHeaderRows>();
+constexpr auto kSicoob240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kSicoob240LotHeaderRows>();
 
-constexpr auto kSegmentPRows = std::to_array<RemessaField>({
+constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
     QK_R_NUMBER("agencia", 19, 4, OnlyDigits(C(r).Agencia())),
     QK_R_BLANKS(37, 1),
-    QK_R_NUMBER("nosso numero", 38, 10, NossoNumero(r)),
+    QK_R_NUMBER("nosso numero", 38, 10, Sicoob240NossoNumero(r)),
     QK_R_NUMBER("parcela", 48, 2, std::to_string(T(r).Parcela == 0 ? 1 : T(r).Parcela)),
     QK_R_NUMBER("modalidade", 50, 2, Trim(C(r).Modalidade).empty() ? "02" : Trim(C(r).Modalidade)),
     QK_R_CONST("tipo de formulario", 52, 1, "4"),
@@ -127,7 +127,7 @@ constexpr auto kSegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("carteira", 58, 1, PrimeiroOu(T(r).Carteira(), ' ')),
     QK_R_CONST("cadastramento", 59, 1, "0"),
     QK_R_BLANKS(60, 1),
-    QK_R_TEXT("emissao", 61, 1, Emissao(r)),
+    QK_R_TEXT("emissao", 61, 1, Sicoob240Emissao(r)),
     QK_R_TEXT("distribuicao", 62, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
     QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "A" : "N"),
     QK_R_TEXT("codigo dos juros", 118, 1, CodigoMora(T(r))),
@@ -142,9 +142,9 @@ constexpr auto kSegmentPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(225, 3),
     QK_R_NUMBER("contrato", 230, 10, OnlyDigits(C(r).Operacao)),
 });
-constexpr auto kSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentPRows>();
+constexpr auto kSicoob240SegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSicoob240SegmentPRows>();
 
-constexpr auto kSegmentQRows = std::to_array<RemessaField>({
+constexpr auto kSicoob240SegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, ReadsAsCnpj(T(r).Sacado.CNPJCPF) ? "2" : "1"),
     QK_R_TEXT("endereco do pagador", 74, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
@@ -154,9 +154,9 @@ constexpr auto kSegmentQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(200, 10),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentQRows>();
+constexpr auto kSicoob240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSicoob240SegmentQRows>();
 
-constexpr auto kSegmentRRows = std::to_array<RemessaField>({
+constexpr auto kSicoob240SegmentRRows = std::to_array<RemessaField>({
     QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
     QK_R_DATE8("data do desconto 2", 19, Se(Positivo(T(r).ValorDesconto2), T(r).DataDesconto2)),
     QK_R_AMOUNT("desconto 2", 27, 15, Positivo(T(r).ValorDesconto2) ? T(r).ValorDesconto2 : Money()),
@@ -174,10 +174,10 @@ constexpr auto kSegmentRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(217, 12),
     QK_R_BLANKS(229, 2),
 });
-constexpr auto kSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentRRows>();
+constexpr auto kSicoob240SegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSicoob240SegmentRRows>();
 
 #define QK_S_TRECHO(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, Trecho(T(r), N - 1))
-constexpr auto kSegmentS = std::to_array<RemessaField>({
+constexpr auto kSicoob240SegmentS = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("S"),
     QK_R_CONST("tipo de impressao", 18, 1, "3"),
     QK_S_TRECHO(1, 19),
@@ -189,41 +189,41 @@ constexpr auto kSegmentS = std::to_array<RemessaField>({
 });
 #undef QK_S_TRECHO
 
-constexpr auto kLotTrailerRows = std::to_array<RemessaField>({
+constexpr auto kSicoob240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
 });
-constexpr auto kLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kLotTrailerRows>();
+constexpr auto kSicoob240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kSicoob240LotTrailerRows>();
 
-const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
-static_assert(layout::Tiles(kFileHeader, 240));
-const RemessaRecord kLotHeaderRecord{"header de lote", 240, kLotHeader, false};
-static_assert(layout::Tiles(kLotHeader, 240));
-const RemessaRecord kSegmentPRecord{"segmento P", 240, kSegmentP, false};
-static_assert(layout::Tiles(kSegmentP, 240));
-const RemessaRecord kSegmentQRecord{"segmento Q", 240, kSegmentQ, false};
-static_assert(layout::Tiles(kSegmentQ, 240));
-const RemessaRecord kSegmentRRecord{"segmento R", 240, kSegmentR, false};
-static_assert(layout::Tiles(kSegmentR, 240));
-const RemessaRecord kSegmentSRecord{"segmento S", 240, kSegmentS, false};
-static_assert(layout::Tiles(kSegmentS, 240));
-const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
-static_assert(layout::Tiles(kLotTrailer, 240));
+const RemessaRecord kSicoob240FileHeaderRecord{"header de arquivo", 240, kSicoob240FileHeader, false};
+static_assert(layout::Tiles(kSicoob240FileHeader, 240));
+const RemessaRecord kSicoob240LotHeaderRecord{"header de lote", 240, kSicoob240LotHeader, false};
+static_assert(layout::Tiles(kSicoob240LotHeader, 240));
+const RemessaRecord kSicoob240SegmentPRecord{"segmento P", 240, kSicoob240SegmentP, false};
+static_assert(layout::Tiles(kSicoob240SegmentP, 240));
+const RemessaRecord kSicoob240SegmentQRecord{"segmento Q", 240, kSicoob240SegmentQ, false};
+static_assert(layout::Tiles(kSicoob240SegmentQ, 240));
+const RemessaRecord kSicoob240SegmentRRecord{"segmento R", 240, kSicoob240SegmentR, false};
+static_assert(layout::Tiles(kSicoob240SegmentR, 240));
+const RemessaRecord kSicoob240SegmentSRecord{"segmento S", 240, kSicoob240SegmentS, false};
+static_assert(layout::Tiles(kSicoob240SegmentS, 240));
+const RemessaRecord kSicoob240LotTrailerRecord{"trailer de lote", 240, kSicoob240LotTrailer, false};
+static_assert(layout::Tiles(kSicoob240LotTrailer, 240));
 
 } // namespace
 
 std::string TQkBancoob::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
+    return Registros240(kSicoob240FileHeaderRecord, kSicoob240LotHeaderRecord, numeroRemessa);
 }
 
 std::string TQkBancoob::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kLotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(kSicoob240LotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
 }
 
-const layout::RemessaRecord& TQkBancoob::SegmentoP240() const { return kSegmentPRecord; }
-const layout::RemessaRecord& TQkBancoob::SegmentoQ240() const { return kSegmentQRecord; }
-const layout::RemessaRecord& TQkBancoob::SegmentoR240() const { return kSegmentRRecord; }
+const layout::RemessaRecord& TQkBancoob::SegmentoP240() const { return kSicoob240SegmentPRecord; }
+const layout::RemessaRecord& TQkBancoob::SegmentoQ240() const { return kSicoob240SegmentQRecord; }
+const layout::RemessaRecord& TQkBancoob::SegmentoR240() const { return kSicoob240SegmentRRecord; }
 bool TQkBancoob::TemSegmentoR240(const TQkTitulo&) const { return true; }
-const layout::RemessaRecord* TQkBancoob::SegmentoS240(const TQkTitulo&) const { return &kSegmentSRecord; }
+const layout::RemessaRecord* TQkBancoob::SegmentoS240(const TQkTitulo&) const { return &kSicoob240SegmentSRecord; }
 
 std::string TQkBancoob::CodigoEspecie240(const TQkTitulo& t) {
     const std::string_view codigo = CodigoDaEspecie(kBancoobEspecies240, t.EspecieDoc);

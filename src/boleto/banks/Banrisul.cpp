@@ -20,17 +20,17 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-bool Positive(Money m) { return m > Money(); }
+bool BanrisulPositive(Money m) { return m > Money(); }
 
 // The agency and the beneficiary code, as both records carry them.
-std::string AgenciaCodigo(const Remessa& r) { return Primeiros(Trim(C(r).Agencia()), 4) + OnlyDigits(C(r).CodigoCedente); }
+std::string BanrisulAgenciaCodigo(const Remessa& r) { return Primeiros(Trim(C(r).Agencia()), 4) + OnlyDigits(C(r).CodigoCedente); }
 
 
 bool DepoisDoVencimento(const TQkTitulo& t, DateTime d) {
     return !d.IsEmpty() && !t.Vencimento().IsEmpty() && d > t.Vencimento();
 }
 // Days after the due date, in the width; more days than fit are refused.
-std::string Dias(const TQkTitulo& t, DateTime d, int size, std::string_view campo) {
+std::string BanrisulDias(const TQkTitulo& t, DateTime d, int size, std::string_view campo) {
     const std::string n = PadLeft(std::to_string(DaysBetween(t.Vencimento(), d)), size, '0');
     if (static_cast<int>(n.size()) > size) throw layout::FieldTooLong("detalhe", campo, size, n);
     return n;
@@ -47,17 +47,17 @@ std::string Instrucao2(const TQkTitulo& t) {
 
 // An amount in cents, or blanks when there is none.
 std::string ValorOuBrancos(std::string_view campo, int size, Money v) {
-    return Positive(v) ? layout::detail::FormatAmount("detalhe", campo, size, 2, v) : std::string();
+    return BanrisulPositive(v) ? layout::detail::FormatAmount("detalhe", campo, size, 2, v) : std::string();
 }
 
-std::string Multa(const TQkTitulo& t) {
+std::string BanrisulMulta(const TQkTitulo& t) {
     if (t.PercentualMulta <= 0) return {};
     const std::string n = PadLeft(std::to_string(std::llrint(t.PercentualMulta * 10)), 3, '0');
     if (n.size() > 3) throw layout::FieldTooLong("detalhe", "percentual de multa", 3, n);
     return n;
 }
 
-std::string Carteira(const TQkTitulo& t) {
+std::string BanrisulCarteira(const TQkTitulo& t) {
     switch (t.CaracTitulo) {
     case TQkCaracTitulo::tcVinculada: return "C";
     case TQkCaracTitulo::tcVendor: return "F";
@@ -65,7 +65,7 @@ std::string Carteira(const TQkTitulo& t) {
     }
 }
 
-std::string Emissao(const TQkCedente& c) {
+std::string BanrisulEmissao(const TQkCedente& c) {
     switch (c.ResponEmissao) {
     case TQkResponEmissao::tbBancoEmite: return "06";
     case TQkResponEmissao::tbBancoReemite: return "04";
@@ -73,10 +73,10 @@ std::string Emissao(const TQkCedente& c) {
     }
 }
 
-constexpr auto kHeader = std::to_array<RemessaField>({
+constexpr auto kBanrisulHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 9, "01REMESSA"),
     QK_R_BLANKS(10, 17),
-    QK_R_NUMBER("agencia e codigo do beneficiario", 27, 13, AgenciaCodigo(r)),
+    QK_R_NUMBER("agencia e codigo do beneficiario", 27, 13, BanrisulAgenciaCodigo(r)),
     QK_R_BLANKS(40, 7),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 11, "041BANRISUL"),
@@ -86,24 +86,24 @@ constexpr auto kHeader = std::to_array<RemessaField>({
     QK_R_CONST("sequencial", 395, 6, "000001"),
 });
 
-constexpr auto kDetail = std::to_array<RemessaField>({
+constexpr auto kBanrisulDetail = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_BLANKS(2, 16),
-    QK_R_NUMBER("agencia e codigo do beneficiario", 18, 13, AgenciaCodigo(r)),
+    QK_R_NUMBER("agencia e codigo do beneficiario", 18, 13, BanrisulAgenciaCodigo(r)),
     QK_R_BLANKS(31, 7),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_NUMBER("nosso numero", 63, 8, T(r).NossoNumero()),
     QK_R_TEXT("numero de controle", 71, 2, DigitosMod10Mod11(PadLeft(T(r).NossoNumero(), 8, '0'), "nosso número")),
     QK_R_TEXT("mensagem", 73, 32, T(r).Mensagem.empty() ? std::string() : T(r).Mensagem[0]),
     QK_R_BLANKS(105, 3),
-    QK_R_TEXT("carteira", 108, 1, Carteira(T(r))),
+    QK_R_TEXT("carteira", 108, 1, BanrisulCarteira(T(r))),
     QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
     QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
     QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
     QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_CONST("banco", 140, 3, "041"),
     QK_R_BLANKS(143, 5),
-    QK_R_TEXT("tipo de emissao", 148, 2, Emissao(C(r))),
+    QK_R_TEXT("tipo de emissao", 148, 2, BanrisulEmissao(C(r))),
     QK_R_TEXT("aceite", 150, 1, T(r).Aceite == 0 ? "A" : "N"),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
     QK_R_TEXT("instrucao 1", 157, 2, PadLeft(Instrucao1(T(r)), 2, ' ')),
@@ -121,22 +121,22 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_TEXT("endereco do pagador", 275, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_BLANKS(315, 7),
-    QK_R_TEXT("percentual de multa", 322, 3, Multa(T(r))),
+    QK_R_TEXT("percentual de multa", 322, 3, BanrisulMulta(T(r))),
     QK_R_TEXT("dias para juros", 325, 2,
-              DepoisDoVencimento(T(r), T(r).DataMoraJuros) ? Dias(T(r), T(r).DataMoraJuros, 2, "dias para juros")
+              DepoisDoVencimento(T(r), T(r).DataMoraJuros) ? BanrisulDias(T(r), T(r).DataMoraJuros, 2, "dias para juros")
                                                            : "00"),
     QK_R_NUMBER_RIGHT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
     QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
     QK_R_BLANKS(352, 18),
     QK_R_TEXT("dias de protesto", 370, 2,
-              DepoisDoVencimento(T(r), T(r).DataProtesto()) ? Dias(T(r), T(r).DataProtesto(), 2, "dias de protesto")
+              DepoisDoVencimento(T(r), T(r).DataProtesto()) ? BanrisulDias(T(r), T(r).DataProtesto(), 2, "dias de protesto")
                                                              : ""),
     QK_R_BLANKS(372, 23),
     QK_R_SEQ,
 });
 
-constexpr auto kTrailer = std::to_array<RemessaField>({
+constexpr auto kBanrisulTrailer = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "9"),
     QK_R_BLANKS(2, 26),
     QK_R_AMOUNT("valor total", 28, 13, TotalTitulos(r.boleto)),
@@ -144,12 +144,12 @@ constexpr auto kTrailer = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-const RemessaRecord kHeaderRecord{"header", 400, kHeader};
-static_assert(layout::Tiles(kHeader, 400));
-const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
-static_assert(layout::Tiles(kDetail, 400));
-const RemessaRecord kTrailerRecord{"trailer", 400, kTrailer};
-static_assert(layout::Tiles(kTrailer, 400));
+const RemessaRecord kBanrisulHeaderRecord{"header", 400, kBanrisulHeader};
+static_assert(layout::Tiles(kBanrisulHeader, 400));
+const RemessaRecord kBanrisulDetailRecord{"detalhe", 400, kBanrisulDetail};
+static_assert(layout::Tiles(kBanrisulDetail, 400));
+const RemessaRecord kBanrisulTrailerRecord{"trailer", 400, kBanrisulTrailer};
+static_assert(layout::Tiles(kBanrisulTrailer, 400));
 
 } // namespace
 
@@ -205,13 +205,13 @@ std::string TQkBanrisul::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
 }
 
 void TQkBanrisul::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kHeaderRecord, linhas, nullptr, numeroRemessa);
+    AddRegistro400(kBanrisulHeaderRecord, linhas, nullptr, numeroRemessa);
 }
 
 void TQkBanrisul::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    AddRegistro400(kDetailRecord, linhas, &t);
+    AddRegistro400(kBanrisulDetailRecord, linhas, &t);
 }
 
-void TQkBanrisul::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kTrailerRecord, linhas); }
+void TQkBanrisul::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(kBanrisulTrailerRecord, linhas); }
 
 } // namespace qk::boleto

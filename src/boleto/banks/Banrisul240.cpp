@@ -22,12 +22,12 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-bool Positive(Money m) { return m > Money(); }
+bool Banrisul240Positive(Money m) { return m > Money(); }
 bool VersaoB(const Remessa& r) { return r.banco.LayoutVersaoArquivo >= 103; }
 // A one-character digit field: its first character, or a blank.
 
 // Positions 221-223: "1" and the days from the due date to the protest, "000" without one.
-std::string Protesto(const Remessa& r) {
+std::string Banrisul240Protesto(const Remessa& r) {
     const TQkTitulo& t = T(r);
     if (VersaoB(r) && t.CodigoNegativacao == 3) return "300";
     if (t.DataProtesto().IsEmpty() || t.Vencimento().IsEmpty()) return "000";
@@ -37,7 +37,7 @@ std::string Protesto(const Remessa& r) {
 }
 
 // Position 224: the title's write-off code, or "1" when it is written off after its due date.
-std::string CodigoBaixa(const TQkTitulo& t) {
+std::string Banrisul240CodigoBaixa(const TQkTitulo& t) {
     const std::string codigo = Trim(t.Instrucao2);
     if (t.Instrucao2.empty()) {
         const bool depois = t.BaixaAposVencimento();
@@ -48,14 +48,14 @@ std::string CodigoBaixa(const TQkTitulo& t) {
     throw std::runtime_error("Título " + t.NumeroDocumento + ": Código de Baixa/Devolução informado incorretamente!");
 }
 
-std::string DiasBaixa(const TQkTitulo& t) {
+std::string Banrisul240DiasBaixa(const TQkTitulo& t) {
     if (t.DataBaixa.IsEmpty() || t.Vencimento().IsEmpty()) return {};
     const std::string dias = PadLeft(std::to_string(DaysBetween(t.Vencimento(), t.DataBaixa)), 3, '0');
     if (dias.size() > 3) throw layout::FieldTooLong("segmento P", "dias para baixa", 3, dias);
     return dias;
 }
 
-std::string Carteira(const TQkTitulo& t) {
+std::string Banrisul240Carteira(const TQkTitulo& t) {
     switch (t.CaracTitulo) {
     case TQkCaracTitulo::tcVinculada: return "2";
     case TQkCaracTitulo::tcCaucionada: return "3";
@@ -74,14 +74,14 @@ std::string Contrato(const Remessa& r) {
 }
 
 
-std::string CodigoDesconto(const TQkTitulo& t) {
-    if (!Positive(t.ValorDesconto)) return "0";
+std::string Banrisul240CodigoDesconto(const TQkTitulo& t) {
+    if (!Banrisul240Positive(t.ValorDesconto)) return "0";
     return t.DataDesconto.IsEmpty() ? "3" : "1";
 }
 
 // The fine as an amount: the title's percentage of its value, cut (never rounded) to the cent.
 // One that does not fit the field's fifteen digits is refused, never wrapped.
-Money Multa(const TQkTitulo& t) {
+Money Banrisul240Multa(const TQkTitulo& t) {
     const auto centesimos = static_cast<long double>(t.ValorDocumento().Raw()) * t.PercentualMulta / 10000.0L;
     if (!(centesimos < 1e15L))
         throw layout::FieldTooLong("segmento R", "multa", 15, FormatDecimal(t.PercentualMulta, 2) + " %");
@@ -91,7 +91,7 @@ Money Multa(const TQkTitulo& t) {
 constexpr std::string_view kFimRA = "0000000000000000000000000000" "                                 ";
 constexpr std::string_view kFimRB = "                    " "00000000" "000" "00000" " " "000000000000" "  " "0" "         ";
 
-constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
+constexpr auto kBanrisul240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 33, 13, OnlyDigits(C(r).Convenio)),
     QK_R_BLANKS(46, 7),
     QK_R_CONST("zero", 53, 1, "0"),
@@ -104,9 +104,9 @@ constexpr auto kFileHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kFileHeaderRows>();
+constexpr auto kBanrisul240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBanrisul240FileHeaderRows>();
 
-constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
+constexpr auto kBanrisul240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("zeros", 12, 2, VersaoB(r) ? "" : "00"),
     QK_R_NUMBER("convenio", 34, 13, OnlyDigits(C(r).Convenio)),
     QK_R_BLANKS(47, 7),
@@ -118,15 +118,15 @@ constexpr auto kLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("nome do beneficiario", 74, 30, VersaoB(r) ? C(r).Nome : ADireita(C(r).Nome, 30)),
     QK_R_TEXT("data do credito", 200, 8, VersaoB(r) ? "" : "00000000"),
 });
-constexpr auto kLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kLotHeaderRows>();
+constexpr auto kBanrisul240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBanrisul240LotHeaderRows>();
 
-constexpr auto kSegmentPRows = std::to_array<RemessaField>({
+constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(37, 1),
     QK_R_NUMBER("nosso numero", 38, 10, OnlyDigits(r.banco.TextoNossoNumero(T(r)))),
     QK_R_BLANKS(48, 10),
-    QK_R_TEXT("carteira", 58, 1, Carteira(T(r))),
+    QK_R_TEXT("carteira", 58, 1, Banrisul240Carteira(T(r))),
     QK_R_TEXT("tipo de documento", 60, 1, VersaoB(r) ? "1" : "0"),
     QK_R_TEXT("emissao", 61, 1, C(r).ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1"),
     QK_R_TEXT("distribuicao", 62, 1,
@@ -138,38 +138,38 @@ constexpr auto kSegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("codigo dos juros", 118, 1, T(r).DataMoraJuros.IsEmpty() ? "0" : "1"),
     QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
     QK_R_AMOUNT("juros", 127, 15, T(r).DataMoraJuros.IsEmpty() ? Money() : T(r).ValorMoraJuros),
-    QK_R_TEXT("codigo do desconto", 142, 1, CodigoDesconto(T(r))),
-    QK_R_DATE8("data do desconto", 143, Positive(T(r).ValorDesconto) ? T(r).DataDesconto : DateTime()),
-    QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_TEXT("codigo do desconto", 142, 1, Banrisul240CodigoDesconto(T(r))),
+    QK_R_DATE8("data do desconto", 143, Banrisul240Positive(T(r).ValorDesconto) ? T(r).DataDesconto : DateTime()),
+    QK_R_AMOUNT("desconto", 151, 15, Banrisul240Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
-    QK_R_NUMBER("protesto", 221, 3, Protesto(r)),
-    QK_R_TEXT("codigo de baixa", 224, 1, CodigoBaixa(T(r))),
-    QK_R_TEXT("dias para baixa", 225, 3, DiasBaixa(T(r))),
+    QK_R_NUMBER("protesto", 221, 3, Banrisul240Protesto(r)),
+    QK_R_TEXT("codigo de baixa", 224, 1, Banrisul240CodigoBaixa(T(r))),
+    QK_R_TEXT("dias para baixa", 225, 3, Banrisul240DiasBaixa(T(r))),
     QK_R_NUMBER("contrato", 230, 10, Contrato(r)),
     QK_R_TEXT("uso livre", 240, 1, VersaoB(r) ? "1" : ""),
 });
-constexpr auto kSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentPRows>();
+constexpr auto kBanrisul240SegmentP = layout::Overlay<layout::cnab240::kSegmentP, kBanrisul240SegmentPRows>();
 
-constexpr auto kSegmentQRows = std::to_array<RemessaField>({
+constexpr auto kBanrisul240SegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
     QK_R_TEXT("endereco do pagador", 74, 40, T(r).Sacado.Logradouro),
     QK_R_ZEROS(154, 16),
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentQRows>();
+constexpr auto kBanrisul240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kBanrisul240SegmentQRows>();
 
-constexpr auto kSegmentRRows = std::to_array<RemessaField>({
+constexpr auto kBanrisul240SegmentRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
     QK_R_CONST("codigo da multa", 66, 1, "1"),
     QK_R_DATE8("data da multa", 67, T(r).DataMulta),
-    QK_R_AMOUNT("multa", 75, 15, Multa(T(r))),
+    QK_R_AMOUNT("multa", 75, 15, Banrisul240Multa(T(r))),
     QK_R_BLANKS(90, 90),
     QK_R_TEXT("final", 180, 61, VersaoB(r) ? kFimRB : kFimRA),
 });
-constexpr auto kSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentRRows>();
+constexpr auto kBanrisul240SegmentR = layout::Overlay<layout::cnab240::kSegmentR, kBanrisul240SegmentRRows>();
 
-constexpr auto kLotTrailer = std::to_array<RemessaField>({
+constexpr auto kBanrisul240LotTrailer = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 8, "04100015"),
     QK_R_BLANKS(9, 9),
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
@@ -178,32 +178,32 @@ constexpr auto kLotTrailer = std::to_array<RemessaField>({
     QK_R_TEXT("zeros", 47, 194, std::string(r.banco.LayoutVersaoLote >= 60 ? 69 : 77, '0')),
 });
 
-const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, kFileHeader, false};
-static_assert(layout::Tiles(kFileHeader, 240));
-const RemessaRecord kLotHeaderRecord{"header de lote", 240, kLotHeader, false};
-static_assert(layout::Tiles(kLotHeader, 240));
-const RemessaRecord kSegmentPRecord{"segmento P", 240, kSegmentP, false};
-static_assert(layout::Tiles(kSegmentP, 240));
-const RemessaRecord kSegmentQRecord{"segmento Q", 240, kSegmentQ, false};
-static_assert(layout::Tiles(kSegmentQ, 240));
-const RemessaRecord kSegmentRRecord{"segmento R", 240, kSegmentR, false};
-static_assert(layout::Tiles(kSegmentR, 240));
-const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, kLotTrailer, false};
-static_assert(layout::Tiles(kLotTrailer, 240));
+const RemessaRecord kBanrisul240FileHeaderRecord{"header de arquivo", 240, kBanrisul240FileHeader, false};
+static_assert(layout::Tiles(kBanrisul240FileHeader, 240));
+const RemessaRecord kBanrisul240LotHeaderRecord{"header de lote", 240, kBanrisul240LotHeader, false};
+static_assert(layout::Tiles(kBanrisul240LotHeader, 240));
+const RemessaRecord kBanrisul240SegmentPRecord{"segmento P", 240, kBanrisul240SegmentP, false};
+static_assert(layout::Tiles(kBanrisul240SegmentP, 240));
+const RemessaRecord kBanrisul240SegmentQRecord{"segmento Q", 240, kBanrisul240SegmentQ, false};
+static_assert(layout::Tiles(kBanrisul240SegmentQ, 240));
+const RemessaRecord kBanrisul240SegmentRRecord{"segmento R", 240, kBanrisul240SegmentR, false};
+static_assert(layout::Tiles(kBanrisul240SegmentR, 240));
+const RemessaRecord kBanrisul240LotTrailerRecord{"trailer de lote", 240, kBanrisul240LotTrailer, false};
+static_assert(layout::Tiles(kBanrisul240LotTrailer, 240));
 
 } // namespace
 
 std::string TQkBanrisul::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
+    return Registros240(kBanrisul240FileHeaderRecord, kBanrisul240LotHeaderRecord, numeroRemessa);
 }
 
 std::string TQkBanrisul::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kLotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(kBanrisul240LotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
 }
 
-const layout::RemessaRecord& TQkBanrisul::SegmentoP240() const { return kSegmentPRecord; }
-const layout::RemessaRecord& TQkBanrisul::SegmentoQ240() const { return kSegmentQRecord; }
-const layout::RemessaRecord& TQkBanrisul::SegmentoR240() const { return kSegmentRRecord; }
+const layout::RemessaRecord& TQkBanrisul::SegmentoP240() const { return kBanrisul240SegmentPRecord; }
+const layout::RemessaRecord& TQkBanrisul::SegmentoQ240() const { return kBanrisul240SegmentQRecord; }
+const layout::RemessaRecord& TQkBanrisul::SegmentoR240() const { return kBanrisul240SegmentRRecord; }
 bool TQkBanrisul::TemSegmentoR240(const TQkTitulo& t) const { return t.PercentualMulta > 0; }
 
 } // namespace qk::boleto

@@ -22,7 +22,7 @@ using HF = layout::Field<RetornoHeader>;
 using DF = layout::Field<RetornoDetalhe>;
 namespace detail = layout::detail;
 
-constexpr auto kRetornoComum = std::to_array<OcorrenciaRow>({
+constexpr auto kBanrisulRetornoRetornoComum = std::to_array<OcorrenciaRow>({
     {K::RetornoRegistroConfirmado, "02", {}},
     {K::RetornoRegistroRecusado, "03", {}},
     {K::RetornoLiquidado, "06", {}},
@@ -103,13 +103,13 @@ constexpr auto kOcorrencias240 = std::to_array<OcorrenciaRow>({
     {K::RetornoEmTransito, "999", "AB – Cobrança a Creditar (em trânsito)*"},
 });
 
-constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
+constexpr auto kBanrisulRetornoRemessa240 = std::to_array<OcorrenciaRow>({
     {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
     {K::RemessaCancelarInstrucaoProtesto, "19", {}},
     {K::RemessaOutrasOcorrencias, "31", {}},
 });
 
-constexpr auto kRemessa = std::to_array<OcorrenciaRow>({
+constexpr auto kBanrisulRetornoRemessa = std::to_array<OcorrenciaRow>({
     {K::RemessaSustarProtesto, "10", {}},
     {K::RemessaAlterarNumeroDiasProtesto, "16", {}},
 });
@@ -175,7 +175,7 @@ constexpr auto kBaixas = std::to_array<MotivoTexto>({
     {11, "Comandado cliente On-Line"},
     {12, "Decurso prazo - cliente"},
 });
-constexpr auto kTarifas = std::to_array<MotivoTexto>({
+constexpr auto kBanrisulRetornoTarifas = std::to_array<MotivoTexto>({
     {1, "Tarifa de extrato de posição"},
     {2, "Tarifa de manutenção de título vencido"},
     {3, "Tarifa de sustação e envio para cartório"},
@@ -219,7 +219,7 @@ std::string_view TextoDoMotivo(OccurrenceKind tipo, const std::string& motivo, i
     case K::RetornoInstrucaoRejeitada:
     case K::RetornoRegistroRecusado: return codes::Column(n, kRejeicoes, &MotivoTexto::text);
     case K::RetornoBaixado: return motivo == "AA" ? "Baixa por pagamento" : codes::Column(n, kBaixas, &MotivoTexto::text);
-    case K::RetornoDebitoTarifas: return motivo == "AA" ? "Tarifa de formulário Pré-Impresso" : codes::Column(n, kTarifas, &MotivoTexto::text);
+    case K::RetornoDebitoTarifas: return motivo == "AA" ? "Tarifa de formulário Pré-Impresso" : codes::Column(n, kBanrisulRetornoTarifas, &MotivoTexto::text);
     case K::RetornoLiquidado:
     case K::RetornoLiquidadoAposBaixaOuNaoRegistro: return codes::Column(n, kLiquidacoes, &MotivoTexto::text);
     case K::RetornoRegistroConfirmado: return motivo == "A4" ? "Sacado DDA" : std::string_view();
@@ -240,7 +240,7 @@ std::string_view TextoDoMotivo(OccurrenceKind tipo, const std::string& motivo, i
 #define QK_DATE(NAME, POS, SET) \
     DF{.name = NAME, .pos = POS, .size = 6, .kind = Kind::Date6, .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
 
-constexpr auto kHeader400 = std::to_array<HF>({
+constexpr auto kBanrisulRetornoHeader400 = std::to_array<HF>({
     HF{.name = "agencia e codigo do beneficiario", .pos = 27, .size = 13, .kind = Kind::Text,
        .readText = [](RetornoHeader& h, const std::string& v) { h.codigoEmpresa = v; }},
     QK_HTEXT("nome do beneficiario", 47, 30, nomeEmpresa),
@@ -250,7 +250,7 @@ constexpr auto kHeader400 = std::to_array<HF>({
     QK_HTEXT("numero do arquivo", 386, 9, numeroArquivo),
 });
 
-constexpr auto kDetalhe400 = std::to_array<DF>({
+constexpr auto kBanrisulRetornoDetalhe400 = std::to_array<DF>({
     QK_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
     QK_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
     QK_DATE("data da ocorrencia", 111, DataOcorrencia = v),
@@ -273,7 +273,7 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
 #undef QK_DATE
 
 // Up to five reasons of two characters; two blanks are none.
-void Motivos(const TQkBancoClass& banco, RetornoDetalhe& d) {
+void BanrisulRetornoMotivos(const TQkBancoClass& banco, RetornoDetalhe& d) {
     TQkTitulo& t = *d.titulo;
     for (size_t m = 0; m < 5 && m * 2 + 2 <= d.motivos.size(); ++m) {
         const std::string motivo = layout::CodigoEm(d.motivos, m * 2);
@@ -283,16 +283,16 @@ void Motivos(const TQkBancoClass& banco, RetornoDetalhe& d) {
     }
 }
 
-void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+void BanrisulRetornoPasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     t.SetNossoNumero(detail::CutText(linha, 63, 10));
     const int codigo = layout::NumeroOuZero(d.ocorrencia);
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, codigo);
     if (codigo != 3 && codigo != 16 && codigo != 18) return;
-    Motivos(banco, d);
+    BanrisulRetornoMotivos(banco, d);
 }
 
-void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+void BanrisulRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
     // positions 27-30 the branch, 31-39 the code; twelve digits in all are a three-digit branch
     const std::string& raw = h.codigoEmpresa;
     std::string agencia = Trim(raw.substr(0, 4)), conta = Trim(raw.substr(4, 9));
@@ -322,7 +322,7 @@ void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
 #define QK_TEXT(NAME, POS, SIZE, SET) \
     DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoDetalhe& d, const std::string& v) { SET; }}
 
-constexpr auto kHeader240 = std::to_array<HF>({
+constexpr auto kBanrisulRetornoHeader240 = std::to_array<HF>({
     QK_HTEXT("numero do banco", 1, 3, banco),
     QK_HTEXT("tipo de inscricao", 18, 1, tipoInscricao),
     QK_HTEXT("nome do beneficiario", 73, 30, nomeEmpresa),
@@ -331,7 +331,7 @@ constexpr auto kHeader240 = std::to_array<HF>({
     QK_HTEXT("numero do arquivo", 158, 6, numeroArquivo),
 });
 
-constexpr auto kHeaderLote240 = std::to_array<HF>({
+constexpr auto kBanrisulRetornoHeaderLote240 = std::to_array<HF>({
     QK_HTEXT("inscricao", 20, 14, inscricao),
     QK_HTEXT("convenio", 34, 13, convenio),
     QK_HTEXT("agencia", 54, 5, agencia),
@@ -342,7 +342,7 @@ constexpr auto kHeaderLote240 = std::to_array<HF>({
        .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
 });
 
-constexpr auto kSegmentoT = std::to_array<DF>({
+constexpr auto kBanrisulRetornoSegmentoT = std::to_array<DF>({
     QK_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
     QK_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = d.titulo->SeuNumero = Trim(v)),
     DF{.name = "vencimento", .pos = 74, .size = 8, .kind = Kind::Date8,
@@ -357,7 +357,7 @@ constexpr auto kSegmentoT = std::to_array<DF>({
 #undef QK_HTEXT
 #undef QK_TEXT
 
-void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+void BanrisulRetornoPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, d.ocorrencia == "AB" ? 999 : layout::NumeroOuZero(d.ocorrencia));
     t.SetNossoNumero(Trim(detail::CutText(linha, 38, banco.TamanhoMaximoNossoNum)));
@@ -373,10 +373,10 @@ void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
         t.Sacado.Pessoa = TQkPessoa::pOutras;
         t.Sacado.CNPJCPF = detail::CutText(linha, 134, 15);
     }
-    Motivos(banco, d);
+    BanrisulRetornoMotivos(banco, d);
 }
 
-void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+void BanrisulRetornoCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
     banco.ConferirDadosRetorno({h.agencia, h.conta, false, OnlyDigits(h.inscricao)});
     if (!banco.Boleto().LeCedenteRetorno) return;
     novo.Nome = h.nomeEmpresa;
@@ -389,40 +389,40 @@ void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
     novo.ContaDigito = h.contaDigito;
 }
 
-const layout::Record<RetornoHeader> kHeader240Record{"header de arquivo", 240, kHeader240, false};
-const layout::Record<RetornoHeader> kHeaderLote240Record{"header de lote", 240, kHeaderLote240, false};
-const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false, true};
-const std::array<layout::RetornoRegistro, 2> kRegistros240{{
-    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
+const layout::Record<RetornoHeader> kBanrisulRetornoHeader240Record{"header de arquivo", 240, kBanrisulRetornoHeader240, false};
+const layout::Record<RetornoHeader> kBanrisulRetornoHeaderLote240Record{"header de lote", 240, kBanrisulRetornoHeaderLote240, false};
+const layout::Record<RetornoDetalhe> kBanrisulRetornoSegmentoTRecord{"segmento T", 240, kBanrisulRetornoSegmentoT, false, true};
+const std::array<layout::RetornoRegistro, 2> kBanrisulRetornoRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kBanrisulRetornoSegmentoTRecord, .passo = &BanrisulRetornoPassoT},
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U", .abreTitulo = false, .record = &layout::SegmentoUPagoELiquido()},
 }};
 
-const layout::Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
-const layout::Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false, true};
-const std::array<layout::RetornoRegistro, 1> kRegistros400{{
-    {.pos = 1, .marca = "1", .record = &kDetalhe400Record, .passo = &Passo400},
+const layout::Record<RetornoHeader> kBanrisulRetornoHeader400Record{"header de retorno", 400, kBanrisulRetornoHeader400, false};
+const layout::Record<RetornoDetalhe> kBanrisulRetornoDetalhe400Record{"detalhe de retorno", 400, kBanrisulRetornoDetalhe400, false, true};
+const std::array<layout::RetornoRegistro, 1> kBanrisulRetornoRegistros400{{
+    {.pos = 1, .marca = "1", .record = &kBanrisulRetornoDetalhe400Record, .passo = &BanrisulRetornoPasso400},
 }};
-const layout::RetornoLayout kRetorno400{.length = 400,
-                                        .header = &kHeader400Record,
-                                        .detalhes = kRegistros400,
-                                        .cedente = &Cedente400,
+const layout::RetornoLayout kBanrisulRetornoRetorno400{.length = 400,
+                                        .header = &kBanrisulRetornoHeader400Record,
+                                        .detalhes = kBanrisulRetornoRegistros400,
+                                        .cedente = &BanrisulRetornoCedente400,
                                         .tamanhoNossoNumero = 10,
                                         .outroBanco = &layout::OutroBancoEntreAspas};
-const layout::RetornoLayout kRetorno240{.length = 240,
-                                        .header = &kHeader240Record,
-                                        .header2 = &kHeaderLote240Record,
+const layout::RetornoLayout kBanrisulRetornoRetorno240{.length = 240,
+                                        .header = &kBanrisulRetornoHeader240Record,
+                                        .header2 = &kBanrisulRetornoHeaderLote240Record,
                                         .posRetorno = 143,
                                         .posTrailer = 8,
-                                        .detalhes = kRegistros240,
-                                        .cedente = &Cedente240,
+                                        .detalhes = kBanrisulRetornoRegistros240,
+                                        .cedente = &BanrisulRetornoCedente240,
                                         .outroBanco = &layout::OutroBancoEntreAspas};
 
 } // namespace
 
 CodeTables TQkBanrisul::Tabelas() {
     CodeTables t;
-    t.remessa = {kRemessa, kRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
-    t.retorno = {kOcorrencias400, kOcorrencias240, kRetornoComum};
+    t.remessa = {kBanrisulRetornoRemessa, kBanrisulRetornoRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
+    t.retorno = {kOcorrencias400, kOcorrencias240, kBanrisulRetornoRetornoComum};
     return t;
 }
 
@@ -436,7 +436,7 @@ std::string TQkBanrisul::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int 
     return DescricaoMotivoTexto(tipo, TwoDigits(motivo));
 }
 
-void TQkBanrisul::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno400); }
-void TQkBanrisul::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kRetorno240); }
+void TQkBanrisul::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kBanrisulRetornoRetorno400); }
+void TQkBanrisul::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kBanrisulRetornoRetorno240); }
 
 } // namespace qk::boleto

@@ -22,8 +22,8 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkCaixaEconomica& Bank(const Remessa& r) { return static_cast<const TQkCaixaEconomica&>(r.banco); }
-bool Positive(Money m) { return m > Money(); }
+const TQkCaixaEconomica& CaixaEconomicaBank(const Remessa& r) { return static_cast<const TQkCaixaEconomica&>(r.banco); }
+bool CaixaEconomicaPositive(Money m) { return m > Money(); }
 
 std::string TipoInscricao(const Remessa& r, const char* fisica, const char* juridica) {
     return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? fisica : juridica;
@@ -31,17 +31,17 @@ std::string TipoInscricao(const Remessa& r, const char* fisica, const char* juri
 
 // The fifteen digits of the nosso número the records carry: zeros when the bank numbers the title.
 std::string NossoNumero400(const Remessa& r) {
-    if (Bank(r).CodigoCarteiraEmissao(T(r)) == "11") return std::string(15, '0');
-    return Bank(r).NossoNumeroCompleto(T(r)).substr(2);
+    if (CaixaEconomicaBank(r).CodigoCarteiraEmissao(T(r)) == "11") return std::string(15, '0');
+    return CaixaEconomicaBank(r).NossoNumeroCompleto(T(r)).substr(2);
 }
 std::string NossoNumero240(const Remessa& r) {
-    const std::string nn = Bank(r).NossoNumeroCompleto(T(r)).substr(2);
+    const std::string nn = CaixaEconomicaBank(r).NossoNumeroCompleto(T(r)).substr(2);
     return Trim(T(r).NossoNumero()).empty() ? std::string(15, '0') : nn;
 }
 
 // Positions 18-27 of the 400 detail: the agency and the six-digit code, or the seven-digit code.
-std::string AgenciaCodigo(const Remessa& r) {
-    const std::string codigo = Bank(r).CodigoBeneficiario();
+std::string CaixaEconomicaAgenciaCodigo(const Remessa& r) {
+    const std::string codigo = CaixaEconomicaBank(r).CodigoBeneficiario();
     return codigo.size() == 7 ? "000" + codigo : Ultimos(OnlyDigits(C(r).Agencia()), 4) + codigo;
 }
 
@@ -74,7 +74,7 @@ std::string Dias400(const TQkTitulo& t) {
     return "99";
 }
 
-DateTime DataMora(const TQkTitulo& t) { return Positive(t.ValorMoraJuros) ? t.DataMoraJuros : DateTime(); }
+DateTime DataMora(const TQkTitulo& t) { return CaixaEconomicaPositive(t.ValorMoraJuros) ? t.DataMoraJuros : DateTime(); }
 
 std::string Especie400(const TQkTitulo& t) {
     static constexpr std::pair<std::string_view, std::string_view> k[] = {
@@ -85,12 +85,12 @@ std::string Especie400(const TQkTitulo& t) {
 }
 
 std::string CodigoDesconto400(const TQkTitulo& t) {
-    if (!Positive(t.ValorDesconto)) return "0";
+    if (!CaixaEconomicaPositive(t.ValorDesconto)) return "0";
     return t.TipoDesconto >= 2 && t.TipoDesconto <= 6 ? std::to_string(t.TipoDesconto) : "1";
 }
 
 std::string DataDesconto400(const TQkTitulo& t) {
-    if (!Positive(t.ValorDesconto)) return "000000";
+    if (!CaixaEconomicaPositive(t.ValorDesconto)) return "000000";
     return !t.DataDesconto.IsEmpty() && t.DataDesconto > DateTime::FromDate(2000, 1, 1)
                ? FormatDateTime("ddmmyy", t.DataDesconto)
                : "777777";
@@ -107,35 +107,35 @@ Money ValorMulta(const TQkTitulo& t) {
     return t.ValorDocumento().Mul(Money::FromDouble(t.PercentualMulta), RoundMode::HalfEven).Div(Money::FromInt(100), RoundMode::HalfEven);
 }
 
-std::string Endereco400(const TQkSacado& s) {
+std::string CaixaEconomicaEndereco400(const TQkSacado& s) {
     return Trim(s.Logradouro) + ", " + Trim(s.Numero) + " " + Trim(s.Complemento);
 }
 
-constexpr auto kHeader = std::to_array<RemessaField>({
+constexpr auto kCaixaEconomicaHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
     QK_R_TEXT("agencia", 27, 4, Ultimos(C(r).Agencia(), 4)),
-    QK_R_TEXT("codigo do beneficiario", 31, 7, Bank(r).CodigoBeneficiario()),
+    QK_R_TEXT("codigo do beneficiario", 31, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_BLANKS(38, 9),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
     QK_R_CONST("numero do banco", 77, 3, "104"),
     QK_R_CONST("nome do banco", 80, 15, "C ECON FEDERAL"),
     QK_R_DATE6("data de gravacao", 95, r.boleto.Agora().Date()),
-    QK_R_TEXT("versao", 101, 3, Bank(r).CodigoDeSeteDigitos() ? "007" : ""),
+    QK_R_TEXT("versao", 101, 3, CaixaEconomicaBank(r).CodigoDeSeteDigitos() ? "007" : ""),
     QK_R_BLANKS(104, 286),
     QK_R_NUMBER("numero da remessa", 390, 5, std::to_string(r.numeroRemessa)),
     QK_R_CONST("sequencial", 395, 6, "000001"),
 });
 
-constexpr auto kDetail = std::to_array<RemessaField>({
+constexpr auto kCaixaEconomicaDetail = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, TipoInscricao(r, "01", "02")),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_NUMBER("agencia e codigo do beneficiario", 18, 10, AgenciaCodigo(r)),
+    QK_R_NUMBER("agencia e codigo do beneficiario", 18, 10, CaixaEconomicaAgenciaCodigo(r)),
     QK_R_NUMBER("emissao e entrega", 28, 2, Emissao400(r)),
     QK_R_CONST("taxa de permanencia", 30, 2, "00"),
     QK_R_TEXT("uso da empresa", 32, 25, T(r).SeuNumero),
-    QK_R_NUMBER("carteira e emissao", 57, 2, Bank(r).CodigoCarteiraEmissao(T(r))),
+    QK_R_NUMBER("carteira e emissao", 57, 2, CaixaEconomicaBank(r).CodigoCarteiraEmissao(T(r))),
     QK_R_NUMBER("nosso numero", 59, 15, NossoNumero400(r)),
     QK_R_BLANKS(74, 4),
     QK_R_DATE6("data dos juros", 78, DataMora(T(r))),
@@ -161,7 +161,7 @@ constexpr auto kDetail = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 219, 2, T(r).Sacado.Pessoa == TQkPessoa::pFisica ? "01" : "02"),
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
-    QK_R_TEXT("endereco do pagador", 275, 40, Endereco400(T(r).Sacado)),
+    QK_R_TEXT("endereco do pagador", 275, 40, CaixaEconomicaEndereco400(T(r).Sacado)),
     QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
     QK_R_NUMBER("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("cidade do pagador", 335, 15, Trim(T(r).Sacado.Cidade)),
@@ -176,14 +176,14 @@ constexpr auto kDetail = std::to_array<RemessaField>({
 });
 
 #define QK_MSG(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, LinhaDe(T(r).Mensagem, N - 1))
-constexpr auto kMensagem = std::to_array<RemessaField>({
+constexpr auto kCaixaEconomicaMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
     QK_R_TEXT("tipo de inscricao", 2, 2, TipoInscricao(r, "01", "02")),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_TEXT("agencia", 18, 4, Ultimos(OnlyDigits(C(r).Agencia()), 4)),
-    QK_R_TEXT("codigo do beneficiario", 22, 7, Bank(r).CodigoBeneficiario()),
+    QK_R_TEXT("codigo do beneficiario", 22, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_BLANKS(29, 28),
-    QK_R_NUMBER("carteira e emissao", 57, 2, Bank(r).CodigoCarteiraEmissao(T(r))),
+    QK_R_NUMBER("carteira e emissao", 57, 2, CaixaEconomicaBank(r).CodigoCarteiraEmissao(T(r))),
     QK_R_NUMBER("nosso numero", 59, 15, NossoNumero400(r)),
     QK_R_BLANKS(74, 33),
     QK_R_CONST("carteira", 107, 2, "01"),
@@ -198,14 +198,14 @@ constexpr auto kMensagem = std::to_array<RemessaField>({
 // ---- CNAB 240 ----
 
 std::string CodigoSeisOuZeros(const Remessa& r) {
-    const std::string c = Bank(r).CodigoBeneficiario();
+    const std::string c = CaixaEconomicaBank(r).CodigoBeneficiario();
     return c.size() == 6 ? c : "000000";
 }
 
 std::string TipoPessoa(const TQkSacado& s) { return s.Pessoa == TQkPessoa::pJuridica ? "2" : "1"; }
 
 // Caixa refuses a write-off without its days (43): without a write-off date the title is not written off.
-std::string CodigoBaixa(const TQkTitulo& t) { return t.BaixaAposVencimento() ? "1" : "2"; }
+std::string CaixaEconomicaCodigoBaixa(const TQkTitulo& t) { return t.BaixaAposVencimento() ? "1" : "2"; }
 
 // Segment S: message lines 1 and 2 in one text, or lines 3 to 7 when segment R carries 1 and 2.
 std::string DuasLinhas(const TQkTitulo& t) {
@@ -216,7 +216,7 @@ bool MuitasLinhas(const TQkTitulo& t) { return t.Mensagem.size() >= 3; }
 constexpr auto kFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2")),
     QK_R_ZEROS(33, 20),
-    QK_R_NUMBER_RIGHT("codigo do beneficiario", 59, 7, Bank(r).CodigoBeneficiario()),
+    QK_R_NUMBER_RIGHT("codigo do beneficiario", 59, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_ZEROS(66, 7),
     QK_R_CONST("nome do banco", 103, 30, "CAIXA ECONOMICA FEDERAL"),
     QK_R_ZEROS(167, 5),
@@ -224,23 +224,23 @@ constexpr auto kFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("situacao do arquivo", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
     QK_R_BLANKS(212, 29),
 });
-constexpr auto kFileHeader240 = layout::Overlay<layout::cnab240::kFileHeader, kFileHeader240Rows>();
+constexpr auto kCaixaEconomicaFileHeader240 = layout::Overlay<layout::cnab240::kFileHeader, kFileHeader240Rows>();
 
-constexpr auto kLotHeader240Rows = std::to_array<RemessaField>({
+constexpr auto kCaixaEconomicaLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 12, 2, "00"),
     QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2")),
-    QK_R_NUMBER_RIGHT("codigo do beneficiario", 34, 7, Bank(r).CodigoBeneficiario()),
+    QK_R_NUMBER_RIGHT("codigo do beneficiario", 34, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_ZEROS(41, 13),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
     QK_R_NUMBER("codigo do convenio", 60, 6, CodigoSeisOuZeros(r)),
     QK_R_ZEROS(66, 8),
 });
-constexpr auto kLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kLotHeader240Rows>();
+constexpr auto kCaixaEconomicaLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kCaixaEconomicaLotHeader240Rows>();
 
-constexpr auto kSegmentPRows = std::to_array<RemessaField>({
-    QK_R_NUMBER_RIGHT("codigo do beneficiario", 24, 7, Bank(r).CodigoBeneficiario()),
+constexpr auto kCaixaEconomicaSegmentPRows = std::to_array<RemessaField>({
+    QK_R_NUMBER_RIGHT("codigo do beneficiario", 24, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_ZEROS(31, 10),
-    QK_R_NUMBER("carteira e emissao", 41, 2, Bank(r).CodigoCarteiraEmissao(T(r))),
+    QK_R_NUMBER("carteira e emissao", 41, 2, CaixaEconomicaBank(r).CodigoCarteiraEmissao(T(r))),
     QK_R_NUMBER("nosso numero", 43, 15, NossoNumero240(r)),
     QK_R_CONST("carteira", 58, 1, "1"),
     QK_R_CONST("tipo de documento", 60, 1, "2"),
@@ -255,11 +255,11 @@ constexpr auto kSegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
     QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoComDias() ? "1" : "3"),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(T(r).ProtestoComDias() ? T(r).DiasDeProtesto() : 0)),
-    QK_R_TEXT("codigo de baixa", 224, 1, CodigoBaixa(T(r))),
+    QK_R_TEXT("codigo de baixa", 224, 1, CaixaEconomicaCodigoBaixa(T(r))),
 });
-constexpr auto kSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSegmentPRows>();
+constexpr auto kCaixaEconomicaSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kCaixaEconomicaSegmentPRows>();
 
-constexpr auto kSegmentQRows = std::to_array<RemessaField>({
+constexpr auto kCaixaEconomicaSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, TipoPessoa(T(r).Sacado)),
     QK_R_TEXT("endereco do pagador", 74, 40,
             LogradouroNumeroComplemento(T(r).Sacado)),
@@ -268,9 +268,9 @@ constexpr auto kSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("banco correspondente", 210, 3, r.banco.LayoutVersaoArquivo == 50 ? "" : "000"),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSegmentQRows>();
+constexpr auto kCaixaEconomicaSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kCaixaEconomicaSegmentQRows>();
 
-constexpr auto kSegmentRRows = std::to_array<RemessaField>({
+constexpr auto kCaixaEconomicaSegmentRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
     QK_R_TEXT("codigo da multa", 66, 1, CodigoDaMulta(T(r))),
     QK_R_NUMBER("data da multa", 67, 8, r.banco.TextoDataMulta({T(r), "ddmmyyyy"})),
@@ -281,7 +281,7 @@ constexpr auto kSegmentRRows = std::to_array<RemessaField>({
     QK_R_TEXT("e-mail do pagador", 180, 50, T(r).Sacado.Email),
     QK_R_BLANKS(230, 11),
 });
-constexpr auto kSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSegmentRRows>();
+constexpr auto kCaixaEconomicaSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kCaixaEconomicaSegmentRRows>();
 
 constexpr auto kSegmentS2 = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("S"),
@@ -304,12 +304,12 @@ constexpr auto kSegmentS3 = std::to_array<RemessaField>({
     QK_R_BLANKS(219, 22),
 });
 
-constexpr auto kLotTrailer240Rows = std::to_array<RemessaField>({
+constexpr auto kCaixaEconomicaLotTrailer240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_ZEROS(47, 46),
     QK_R_BLANKS(93, 148),
 });
-constexpr auto kLotTrailer240 = layout::Overlay<layout::cnab240::kLotTrailer, kLotTrailer240Rows>();
+constexpr auto kCaixaEconomicaLotTrailer240 = layout::Overlay<layout::cnab240::kLotTrailer, kCaixaEconomicaLotTrailer240Rows>();
 
 constexpr auto kFileTrailer240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
@@ -319,28 +319,28 @@ constexpr auto kFileTrailer240 = layout::Overlay<layout::cnab240::kFileTrailer, 
 
 #undef QK_MSG
 
-const RemessaRecord kHeaderRecord{"header", 400, kHeader};
-static_assert(layout::Tiles(kHeader, 400));
-const RemessaRecord kDetailRecord{"detalhe", 400, kDetail};
-static_assert(layout::Tiles(kDetail, 400));
-const RemessaRecord kMensagemRecord{"mensagem", 400, kMensagem};
-static_assert(layout::Tiles(kMensagem, 400));
-const RemessaRecord kFileHeader240Record{"header de arquivo", 240, kFileHeader240, false};
-static_assert(layout::Tiles(kFileHeader240, 240));
-const RemessaRecord kLotHeader240Record{"header de lote", 240, kLotHeader240, false};
-static_assert(layout::Tiles(kLotHeader240, 240));
-const RemessaRecord kSegmentPRecord{"segmento P", 240, kSegmentP, false};
-static_assert(layout::Tiles(kSegmentP, 240));
-const RemessaRecord kSegmentQRecord{"segmento Q", 240, kSegmentQ, false};
-static_assert(layout::Tiles(kSegmentQ, 240));
-const RemessaRecord kSegmentRRecord{"segmento R", 240, kSegmentR, false};
-static_assert(layout::Tiles(kSegmentR, 240));
+const RemessaRecord kCaixaEconomicaHeaderRecord{"header", 400, kCaixaEconomicaHeader};
+static_assert(layout::Tiles(kCaixaEconomicaHeader, 400));
+const RemessaRecord kCaixaEconomicaDetailRecord{"detalhe", 400, kCaixaEconomicaDetail};
+static_assert(layout::Tiles(kCaixaEconomicaDetail, 400));
+const RemessaRecord kCaixaEconomicaMensagemRecord{"mensagem", 400, kCaixaEconomicaMensagem};
+static_assert(layout::Tiles(kCaixaEconomicaMensagem, 400));
+const RemessaRecord kCaixaEconomicaFileHeader240Record{"header de arquivo", 240, kCaixaEconomicaFileHeader240, false};
+static_assert(layout::Tiles(kCaixaEconomicaFileHeader240, 240));
+const RemessaRecord kCaixaEconomicaLotHeader240Record{"header de lote", 240, kCaixaEconomicaLotHeader240, false};
+static_assert(layout::Tiles(kCaixaEconomicaLotHeader240, 240));
+const RemessaRecord kCaixaEconomicaSegmentPRecord{"segmento P", 240, kCaixaEconomicaSegmentP, false};
+static_assert(layout::Tiles(kCaixaEconomicaSegmentP, 240));
+const RemessaRecord kCaixaEconomicaSegmentQRecord{"segmento Q", 240, kCaixaEconomicaSegmentQ, false};
+static_assert(layout::Tiles(kCaixaEconomicaSegmentQ, 240));
+const RemessaRecord kCaixaEconomicaSegmentRRecord{"segmento R", 240, kCaixaEconomicaSegmentR, false};
+static_assert(layout::Tiles(kCaixaEconomicaSegmentR, 240));
 const RemessaRecord kSegmentS2Record{"segmento S", 240, kSegmentS2, false};
 static_assert(layout::Tiles(kSegmentS2, 240));
 const RemessaRecord kSegmentS3Record{"segmento S", 240, kSegmentS3, false};
 static_assert(layout::Tiles(kSegmentS3, 240));
-const RemessaRecord kLotTrailer240Record{"trailer de lote", 240, kLotTrailer240, false};
-static_assert(layout::Tiles(kLotTrailer240, 240));
+const RemessaRecord kCaixaEconomicaLotTrailer240Record{"trailer de lote", 240, kCaixaEconomicaLotTrailer240, false};
+static_assert(layout::Tiles(kCaixaEconomicaLotTrailer240, 240));
 const RemessaRecord kFileTrailer240Record{"trailer de arquivo", 240, kFileTrailer240, false};
 static_assert(layout::Tiles(kFileTrailer240, 240));
 
@@ -441,29 +441,29 @@ std::string TQkCaixaEconomica::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo
 }
 
 void TQkCaixaEconomica::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(kHeaderRecord, linhas, nullptr, numeroRemessa);
+    AddRegistro400(kCaixaEconomicaHeaderRecord, linhas, nullptr, numeroRemessa);
 }
 
 void TQkCaixaEconomica::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
     const int n = static_cast<int>(linhas.size());
-    std::string detalhe = layout::WriteRemessa(kDetailRecord, {*this, Boleto(), &t, 0, n + 1});
+    std::string detalhe = layout::WriteRemessa(kCaixaEconomicaDetailRecord, {*this, Boleto(), &t, 0, n + 1});
     std::string mensagem;
-    if (!t.Mensagem.empty()) mensagem = layout::WriteRemessa(kMensagemRecord, {*this, Boleto(), &t, 0, n + 2});
+    if (!t.Mensagem.empty()) mensagem = layout::WriteRemessa(kCaixaEconomicaMensagemRecord, {*this, Boleto(), &t, 0, n + 2});
     linhas.push_back(std::move(detalhe));
     if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
 }
 
 std::string TQkCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kFileHeader240Record, kLotHeader240Record, numeroRemessa);
+    return Registros240(kCaixaEconomicaFileHeader240Record, kCaixaEconomicaLotHeader240Record, numeroRemessa);
 }
 
 std::string TQkCaixaEconomica::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kLotTrailer240Record, kFileTrailer240Record, 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(kCaixaEconomicaLotTrailer240Record, kFileTrailer240Record, 0, &lote, static_cast<int>(linhas.size()));
 }
 
-const layout::RemessaRecord& TQkCaixaEconomica::SegmentoP240() const { return kSegmentPRecord; }
-const layout::RemessaRecord& TQkCaixaEconomica::SegmentoQ240() const { return kSegmentQRecord; }
-const layout::RemessaRecord& TQkCaixaEconomica::SegmentoR240() const { return kSegmentRRecord; }
+const layout::RemessaRecord& TQkCaixaEconomica::SegmentoP240() const { return kCaixaEconomicaSegmentPRecord; }
+const layout::RemessaRecord& TQkCaixaEconomica::SegmentoQ240() const { return kCaixaEconomicaSegmentQRecord; }
+const layout::RemessaRecord& TQkCaixaEconomica::SegmentoR240() const { return kCaixaEconomicaSegmentRRecord; }
 bool TQkCaixaEconomica::TemSegmentoR240(const TQkTitulo&) const { return true; }
 
 const layout::RemessaRecord* TQkCaixaEconomica::SegmentoS240(const TQkTitulo& t) const {

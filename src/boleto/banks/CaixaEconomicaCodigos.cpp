@@ -11,7 +11,7 @@ namespace {
 
 using K = OccurrenceKind;
 
-constexpr auto kRemessa400 = std::to_array<OcorrenciaRow>({
+constexpr auto kCaixaEconomicaCodigosRemessa400 = std::to_array<OcorrenciaRow>({
     {K::RemessaBaixar, "02", {}},
     {K::RemessaConcederAbatimento, "03", {}},
     {K::RemessaCancelarAbatimento, "04", {}},
@@ -26,7 +26,7 @@ constexpr auto kRemessa400 = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarValorTitulo, "13", {}},
 });
 
-constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
+constexpr auto kCaixaEconomicaCodigosRemessa240 = std::to_array<OcorrenciaRow>({
     {K::RemessaConcederDesconto, "07", {}},
     {K::RemessaCancelarDesconto, "08", {}},
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
@@ -46,7 +46,7 @@ constexpr auto kRemessa240 = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarValorMinimo, "48", {}},
 });
 
-constexpr auto kRetorno240 = std::to_array<OcorrenciaRow>({
+constexpr auto kCaixaEconomicaCodigosRetorno240 = std::to_array<OcorrenciaRow>({
     {K::RetornoSolicitacaoImpressaoTituloConfirmada, "01", "01-Solicitação de Impressão de Títulos Confirmada"},
     {K::RetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
     {K::RetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
@@ -87,7 +87,7 @@ constexpr auto kRetorno240 = std::to_array<OcorrenciaRow>({
     {K::RetornoConfirmacaoAlteracaoValorPercentualMinimoMaximo, "62", "62-Confirmação de Alteração do Valor/Percentual Mínimo/Máximo"},
 });
 
-constexpr auto kRetorno400 = std::to_array<OcorrenciaRow>({
+constexpr auto kCaixaEconomicaCodigosRetorno400 = std::to_array<OcorrenciaRow>({
     {K::RetornoRegistroConfirmado, "01", "01-Entrada Confirmada"},
     {K::RetornoBaixaManualConfirmada, "02", "02-Baixa Manual Confirmada"},
     {K::RetornoAbatimentoConcedido, "03", "03-Abatimento Concedido"},
@@ -118,7 +118,7 @@ constexpr auto kRetorno400 = std::to_array<OcorrenciaRow>({
 });
 
 // Group A: answers to entries and instructions (CNAB 240).
-constexpr auto kRejeicao240 = std::to_array<MotivoTexto>({
+constexpr auto kCaixaEconomicaCodigosRejeicao240 = std::to_array<MotivoTexto>({
     {1, "01-Código do Banco Inválido"},
     {2, "02-Código do Registro Detalhe Inválido"},
     {3, "03-Código do Segmento Inválido"},
@@ -213,7 +213,7 @@ constexpr auto kCanais = std::to_array<Canal>({
 });
 
 // Group C: tariffs (CNAB 240).
-constexpr auto kTarifas240 = std::to_array<MotivoTexto>({
+constexpr auto kCaixaEconomicaCodigosTarifas240 = std::to_array<MotivoTexto>({
     {1, "01-Tarifa de Extrato de Posição"},
     {2, "02-Tarifa de Manutenção de Título Vencido"},
     {3, "03-Tarifa de Sustação"},
@@ -283,23 +283,23 @@ const Canal* FindCanal(int codigo) {
 }
 
 
-std::string Motivo240(OccurrenceKind tipo, int motivo) {
+std::string CaixaEconomicaCodigosMotivo240(OccurrenceKind tipo, int motivo) {
     switch (tipo) {
     case K::RetornoAlteracaoOutrosDadosRejeitada:
     case K::RetornoInstrucaoRejeitada:
     case K::RetornoRegistroConfirmado:
-    case K::RetornoRegistroRecusado: return MotivoOuOutros(codes::Column(motivo, kRejeicao240, &MotivoTexto::text), motivo);
+    case K::RetornoRegistroRecusado: return MotivoOuOutros(codes::Column(motivo, kCaixaEconomicaCodigosRejeicao240, &MotivoTexto::text), motivo);
     case K::RetornoBaixado:
     case K::RetornoLiquidado: {
         const Canal* c = FindCanal(motivo);
         return MotivoOuOutros(c ? c->c240 : std::string_view(), motivo);
     }
-    case K::RetornoDebitoTarifas: return MotivoOuOutros(codes::Column(motivo, kTarifas240, &MotivoTexto::text), motivo);
+    case K::RetornoDebitoTarifas: return MotivoOuOutros(codes::Column(motivo, kCaixaEconomicaCodigosTarifas240, &MotivoTexto::text), motivo);
     default: return {};
     }
 }
 
-std::string Motivo400(OccurrenceKind tipo, int motivo) {
+std::string CaixaEconomicaCodigosMotivo400(OccurrenceKind tipo, int motivo) {
     switch (tipo) {
     case K::RetornoBaixado:
     case K::RetornoLiquidado: {
@@ -316,13 +316,13 @@ std::string Motivo400(OccurrenceKind tipo, int motivo) {
 
 CodeTables Codigos() {
     CodeTables t;
-    t.remessa = {kRemessa400, kRemessa240, {}, {}, kRemessaPadrao};
-    t.retorno = {kRetorno400, kRetorno240, {}};
+    t.remessa = {kCaixaEconomicaCodigosRemessa400, kCaixaEconomicaCodigosRemessa240, {}, {}, kRemessaPadrao};
+    t.retorno = {kCaixaEconomicaCodigosRetorno400, kCaixaEconomicaCodigosRetorno240, {}};
     return t;
 }
 
 std::string Motivo(TQkLayoutRemessa layout, OccurrenceKind tipo, int motivo) {
-    return layout == TQkLayoutRemessa::c240 ? Motivo240(tipo, motivo) : Motivo400(tipo, motivo);
+    return layout == TQkLayoutRemessa::c240 ? CaixaEconomicaCodigosMotivo240(tipo, motivo) : CaixaEconomicaCodigosMotivo400(tipo, motivo);
 }
 
 std::string CanalLiquidacao(int codigo) {

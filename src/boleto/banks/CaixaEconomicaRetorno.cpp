@@ -24,7 +24,7 @@ namespace detail = layout::detail;
 // A field's number; the fallback when it is not one.
 int Number(const std::string& s, int fallback = 0) { return static_cast<int>(detail::NumberOr(Trim(s), fallback)); }
 
-void AddMotivo(TQkBancoClass& banco, TQkTitulo& t, OccurrenceKind tipo, const std::string& codigo, int motivo) {
+void CaixaEconomicaRetornoAddMotivo(TQkBancoClass& banco, TQkTitulo& t, OccurrenceKind tipo, const std::string& codigo, int motivo) {
     t.CodigosMotivo.push_back(codigo);
     t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(tipo, motivo));
 }
@@ -44,7 +44,7 @@ void AddMotivo(TQkBancoClass& banco, TQkTitulo& t, OccurrenceKind tipo, const st
 
 // ---- CNAB 400 ----
 
-constexpr auto kHeader400 = std::to_array<HF>({
+constexpr auto kCaixaEconomicaRetornoHeader400 = std::to_array<HF>({
     HF{.name = "agencia", .pos = 27, .size = 4, .kind = Kind::Text,
        .readText = [](RetornoHeader& h, const std::string& v) { h.agencia = v; }},
     QK_HTEXT("codigo do beneficiario", 31, 7, codigoEmpresa),
@@ -54,7 +54,7 @@ constexpr auto kHeader400 = std::to_array<HF>({
     QK_HTEXT("numero do arquivo", 390, 5, numeroArquivo),
 });
 
-constexpr auto kDetalhe400 = std::to_array<DF>({
+constexpr auto kCaixaEconomicaRetornoDetalhe400 = std::to_array<DF>({
     QK_TEXT("uso da empresa", 32, 25, d.titulo->SeuNumero = v),
     QK_TEXT("motivo", 80, 2, d.motivos = v),
     QK_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
@@ -72,17 +72,17 @@ constexpr auto kDetalhe400 = std::to_array<DF>({
     QK_DATE("data do credito", 294, Kind::Date6, DataCredito = v),
 });
 
-void Passo400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+void CaixaEconomicaRetornoPasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     t.SetCarteira(detail::CutText(linha, 57, 2));
     t.SetNossoNumero(detail::CutText(linha, 59, 15));
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Number(d.ocorrencia));
     if (t.OcorrenciaOriginal.Tipo != OccurrenceKind::RetornoRegistroRecusado) return;
     if (const int motivo = Number(d.motivos); motivo != 0)
-        AddMotivo(banco, t, t.OcorrenciaOriginal.Tipo, std::to_string(motivo), motivo);
+        CaixaEconomicaRetornoAddMotivo(banco, t, t.OcorrenciaOriginal.Tipo, std::to_string(motivo), motivo);
 }
 
-void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
+void CaixaEconomicaRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
     banco.ConferirDadosRetorno({h.agencia, h.codigoEmpresa, true, {}});
     if (!banco.Boleto().LeCedenteRetorno) return;
     novo.Nome = h.nomeEmpresa;
@@ -92,7 +92,7 @@ void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
 
 // ---- CNAB 240 ----
 
-constexpr auto kHeader240 = std::to_array<HF>({
+constexpr auto kCaixaEconomicaRetornoHeader240 = std::to_array<HF>({
     QK_HTEXT("numero do banco", 1, 3, banco),
     QK_HTEXT("tipo de inscricao", 18, 1, tipoInscricao),
     QK_HTEXT("agencia", 53, 5, agencia),
@@ -102,12 +102,12 @@ constexpr auto kHeader240 = std::to_array<HF>({
     QK_HTEXT("numero do arquivo", 158, 6, numeroArquivo),
     QK_HTEXT("versao do layout", 164, 3, versao),
 });
-constexpr auto kHeaderLote240 = std::to_array<HF>({
+constexpr auto kCaixaEconomicaRetornoHeaderLote240 = std::to_array<HF>({
     QK_HDATE("data do arquivo", 192, Kind::Date8, dataArquivo),
     QK_HDATE("data do credito", 200, Kind::Date8, dataCredito),
 });
 
-constexpr auto kSegmentoT = std::to_array<DF>({
+constexpr auto kCaixaEconomicaRetornoSegmentoT = std::to_array<DF>({
     QK_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
     QK_TEXT("numero do documento", 59, 11, d.titulo->NumeroDocumento = v),
     QK_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
@@ -128,7 +128,7 @@ constexpr std::array<DF, 0> kSegmentoW{};
 #undef QK_AMOUNT
 #undef QK_DATE
 
-void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
+void CaixaEconomicaRetornoPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
     banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, Number(d.ocorrencia));
     t.SetNossoNumero(detail::CutText(linha, 42, 15));
@@ -151,7 +151,7 @@ void PassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
         t.Liquidacao.FormaPagto = forma == 1 ? "Dinheiro" : forma == 2 ? "Cheque" : "";
     } else if (codigo == "02" || codigo == "03" || codigo == "26" || codigo == "30") {
         if (const int motivo = Number(primeiro); motivo != 0)
-            AddMotivo(banco, t, t.OcorrenciaOriginal.Tipo, std::to_string(motivo), motivo);
+            CaixaEconomicaRetornoAddMotivo(banco, t, t.OcorrenciaOriginal.Tipo, std::to_string(motivo), motivo);
     }
 }
 
@@ -160,10 +160,10 @@ void PassoW(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     const std::string codigo = detail::CutText(linha, 29, 2);
     if (Trim(codigo).empty()) return; // blanks are no reason
     if (!IsDigits(codigo)) throw std::runtime_error("motivo do segmento W não é um número: \"" + codigo + "\"");
-    AddMotivo(banco, *d.titulo, banco.CodOcorrenciaToTipo(Number(detail::CutText(linha, 16, 2))), codigo, Number(codigo));
+    CaixaEconomicaRetornoAddMotivo(banco, *d.titulo, banco.CodOcorrenciaToTipo(Number(detail::CutText(linha, 16, 2))), codigo, Number(codigo));
 }
 
-void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
+void CaixaEconomicaRetornoCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
     const bool juridica = h.tipoInscricao != "1";
     const std::string documento =
         juridica ? Ultimos(Trim(detail::CutText(linha2, 19, 15)), 14) : Ultimos(Trim(detail::CutText(linha2, 23, 11)), 11);
@@ -182,43 +182,43 @@ void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view l
     novo.SetTipoInscricao(detail::CutText(linha2, 18, 1) == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
 }
 
-const layout::Record<RetornoHeader> kHeader400Record{"header de retorno", 400, kHeader400, false};
-const layout::Record<RetornoDetalhe> kDetalhe400Record{"detalhe de retorno", 400, kDetalhe400, false, true};
-const layout::Record<RetornoHeader> kHeader240Record{"header de retorno", 240, kHeader240, false};
-const layout::Record<RetornoHeader> kHeaderLote240Record{"header de lote", 240, kHeaderLote240, false};
-const layout::Record<RetornoDetalhe> kSegmentoTRecord{"segmento T", 240, kSegmentoT, false, true};
+const layout::Record<RetornoHeader> kCaixaEconomicaRetornoHeader400Record{"header de retorno", 400, kCaixaEconomicaRetornoHeader400, false};
+const layout::Record<RetornoDetalhe> kCaixaEconomicaRetornoDetalhe400Record{"detalhe de retorno", 400, kCaixaEconomicaRetornoDetalhe400, false, true};
+const layout::Record<RetornoHeader> kCaixaEconomicaRetornoHeader240Record{"header de retorno", 240, kCaixaEconomicaRetornoHeader240, false};
+const layout::Record<RetornoHeader> kCaixaEconomicaRetornoHeaderLote240Record{"header de lote", 240, kCaixaEconomicaRetornoHeaderLote240, false};
+const layout::Record<RetornoDetalhe> kCaixaEconomicaRetornoSegmentoTRecord{"segmento T", 240, kCaixaEconomicaRetornoSegmentoT, false, true};
 const layout::Record<RetornoDetalhe> kSegmentoWRecord{"segmento W", 240, kSegmentoW, false, true};
 
-const std::array<layout::RetornoRegistro, 2> kRegistros400{{
-    {.pos = 1, .marca = "1", .record = &kDetalhe400Record, .passo = &Passo400},
-    {.pos = 1, .marca = "7", .record = &kDetalhe400Record, .passo = &Passo400},
+const std::array<layout::RetornoRegistro, 2> kCaixaEconomicaRetornoRegistros400{{
+    {.pos = 1, .marca = "1", .record = &kCaixaEconomicaRetornoDetalhe400Record, .passo = &CaixaEconomicaRetornoPasso400},
+    {.pos = 1, .marca = "7", .record = &kCaixaEconomicaRetornoDetalhe400Record, .passo = &CaixaEconomicaRetornoPasso400},
 }};
-const std::array<layout::RetornoRegistro, 3> kRegistros240{{
-    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kSegmentoTRecord, .passo = &PassoT},
+const std::array<layout::RetornoRegistro, 3> kCaixaEconomicaRetornoRegistros240{{
+    {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kCaixaEconomicaRetornoSegmentoTRecord, .passo = &CaixaEconomicaRetornoPassoT},
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "U",
      .abreTitulo = false, .record = &layout::SegmentoUPagoELiquido()},
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "W",
      .abreTitulo = false, .record = &kSegmentoWRecord, .passo = &PassoW},
 }};
 
-const layout::RetornoLayout kRetorno400{.length = 400,
-                                        .header = &kHeader400Record,
-                                        .detalhes = kRegistros400,
-                                        .cedente = &Cedente400,
+const layout::RetornoLayout kCaixaEconomicaRetornoRetorno400{.length = 400,
+                                        .header = &kCaixaEconomicaRetornoHeader400Record,
+                                        .detalhes = kCaixaEconomicaRetornoRegistros400,
+                                        .cedente = &CaixaEconomicaRetornoCedente400,
                                         .tamanhoNossoNumero = 15};
-const layout::RetornoLayout kRetorno240{.length = 240,
-                                        .header = &kHeader240Record,
-                                        .header2 = &kHeaderLote240Record,
+const layout::RetornoLayout kCaixaEconomicaRetornoRetorno240{.length = 240,
+                                        .header = &kCaixaEconomicaRetornoHeader240Record,
+                                        .header2 = &kCaixaEconomicaRetornoHeaderLote240Record,
                                         .posRetorno = 143,
                                         .marcaRetorno = "2",
                                         .posTrailer = 8,
                                         .marcaTrailer = "9",
-                                        .detalhes = kRegistros240,
-                                        .cedente = &Cedente240};
+                                        .detalhes = kCaixaEconomicaRetornoRegistros240,
+                                        .cedente = &CaixaEconomicaRetornoCedente240};
 
 } // namespace
 
-const layout::RetornoLayout& Retorno400() { return kRetorno400; }
-const layout::RetornoLayout& Retorno240() { return kRetorno240; }
+const layout::RetornoLayout& Retorno400() { return kCaixaEconomicaRetornoRetorno400; }
+const layout::RetornoLayout& Retorno240() { return kCaixaEconomicaRetornoRetorno240; }
 
 } // namespace qk::boleto::caixa

@@ -121,7 +121,7 @@ constexpr std::array<MotivoTexto, 13> kBaixa400{{
     {51, "51-Acerto"},
     {90, "90-Baixa automática"},
 }};
-constexpr std::array<MotivoTexto, 13> kBaixa240{{
+constexpr std::array<MotivoTexto, 13> kMotivosConvenioBaixa240{{
     {0, "00-Solicitada pelo cliente"},
     {14, "14-Protestado"},
     {15, "15-Título Excluído"},
@@ -136,7 +136,7 @@ constexpr std::array<MotivoTexto, 13> kBaixa240{{
     {51, "51-Acerto"},
     {90, "90-Baixa automática"},
 }};
-constexpr std::array<MotivoTexto, 20> kTarifas{{
+constexpr std::array<MotivoTexto, 20> kMotivosConvenioTarifas{{
     {1, "01-Tarifa de Extrato de Posição"},
     {2, "02-Tarifa de Manutenção de Título Vencido"},
     {3, "03-Tarifa de Sustação"},
@@ -168,7 +168,7 @@ constexpr std::array<MotivoTexto, 5> kEntrada{{
 
 // The CNAB 400 return codes, with the common ones in the layout's own wording; code 97 reads
 // the protest stopped, written back as 24.
-constexpr std::array<OcorrenciaRow, 38> kRetorno400{{
+constexpr std::array<OcorrenciaRow, 38> kMotivosConvenioRetorno400{{
     {OccurrenceKind::RetornoRegistroConfirmado, "02", "02-Confirmação de Entrada de Título"},
     {OccurrenceKind::RetornoLiquidado, "06", "06-Liquidação Normal"},
     {OccurrenceKind::RetornoBaixaAutomatica, "09", "09-Baixa de Título"},
@@ -210,7 +210,7 @@ constexpr std::array<OcorrenciaRow, 38> kRetorno400{{
 }};
 
 // The CNAB 240 commands beside the standard ones; any other kind, "Remessa Registrar" included, writes "01".
-constexpr std::array<OcorrenciaRow, 5> kRemessa240{{
+constexpr std::array<OcorrenciaRow, 5> kMotivosConvenioRemessa240{{
     {OccurrenceKind::RemessaConcederDesconto, "07", {}},
     {OccurrenceKind::RemessaCancelarDesconto, "08", {}},
     {OccurrenceKind::RemessaCancelarInstrucaoProtesto, "10", {}},
@@ -224,10 +224,10 @@ std::span<const MotivoTexto> MotivosRecusa() { return kRecusa400; }
 std::span<const MotivoTexto> MotivosLiquidacao() { return kLiquidacao400; }
 std::span<const MotivoTexto> MotivosTipoCobranca() { return kTipoCobranca400; }
 std::span<const MotivoTexto> MotivosBaixa400() { return kBaixa400; }
-std::span<const MotivoTexto> MotivosBaixa240() { return kBaixa240; }
-std::span<const MotivoTexto> MotivosTarifas() { return kTarifas; }
+std::span<const MotivoTexto> MotivosBaixa240() { return kMotivosConvenioBaixa240; }
+std::span<const MotivoTexto> MotivosTarifas() { return kMotivosConvenioTarifas; }
 std::span<const MotivoTexto> MotivosEntrada() { return kEntrada; }
-std::span<const OcorrenciaRow> RemessaConvenio240() { return kRemessa240; }
-std::span<const OcorrenciaRow> RetornoConvenio400() { return kRetorno400; }
+std::span<const OcorrenciaRow> RemessaConvenio240() { return kMotivosConvenioRemessa240; }
+std::span<const OcorrenciaRow> RetornoConvenio400() { return kMotivosConvenioRetorno400; }
 
 } // namespace qk::boleto
