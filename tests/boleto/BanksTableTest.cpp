@@ -1,0 +1,71 @@
+// The README's table of banks says what the factory rows say, and every bank
+// number chooses one row.
+
+#include "boleto/Banco.h"
+#include "platform/text/Strings.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+
+using namespace qk;
+using namespace qk::boleto;
+
+namespace {
+
+// The rows of the README's table under "## Banks", by bank name: its cells after the name.
+std::map<std::string, std::vector<std::string>> ReadmeBanks() {
+    std::ifstream f(qk::test::SourceDir() / "README.md");
+    std::map<std::string, std::vector<std::string>> out;
+    bool inSection = false;
+    for (std::string line; std::getline(f, line);) {
+        if (line.rfind("## ", 0) == 0) inSection = line == "## Banks";
+        if (!inSection || line.rfind("| ", 0) != 0 || line.rfind("| Number", 0) == 0) continue;
+        std::vector<std::string> cells;
+        for (const std::string& c : Split(line.substr(1, line.size() - 2), '|')) cells.push_back(Trim(c));
+        const std::string nome = cells.at(1);
+        cells.erase(cells.begin() + 1);
+        out[nome] = cells;
+    }
+    return out;
+}
+
+std::string Sim(bool v) { return v ? "yes" : "no"; }
+
+TEST(BanksTable, TheReadmeSaysWhatTheFactoryRowsSay) {
+    const auto readme = ReadmeBanks();
+    ASSERT_FALSE(readme.empty());
+    std::set<std::string> nomes;
+    for (const BancoRow* row : BancosRegistrados()) {
+        if (!row->make) continue;
+        nomes.insert(row->nome);
+        const auto it = readme.find(row->nome);
+        ASSERT_NE(it, readme.end()) << row->nome;
+        const std::vector<std::string>& c = it->second;
+        ASSERT_GE(c.size(), 6u) << row->nome;
+        const bool serve = !row->naoAtendido;
+        if (row->numero != 0) {
+            EXPECT_NE(c[0].find(PadLeft(std::to_string(row->numero), 3, '0')), std::string::npos) << row->nome;
+        }
+        const std::vector<std::string> esperado{Sim(serve), Sim(serve && row->remessa400), Sim(serve && row->remessa240),
+                                                Sim(row->retorno400), Sim(row->retorno240)};
+        EXPECT_EQ(std::vector<std::string>(c.begin() + 1, c.begin() + 6), esperado) << row->nome;
+    }
+    for (const auto& [nome, cells] : readme) EXPECT_TRUE(nomes.contains(nome)) << nome << " is no bank of the factory";
+}
+
+TEST(BanksTable, EachBankNumberChoosesOneRow) {
+    std::map<int, int> rows;
+    for (const BancoRow* row : BancosRegistrados()) {
+        if (row->numero != 0) ++rows[row->numero];
+        for (const int n : row->outrosNumeros) ++rows[n];
+    }
+    for (const auto& [numero, n] : rows) EXPECT_EQ(n, 1) << numero;
+    std::set<TQkTipoCobranca> tipos;
+    for (const BancoRow* row : BancosRegistrados()) EXPECT_TRUE(tipos.insert(row->tipo).second) << row->nome;
+}
+
+} // namespace
