@@ -80,12 +80,15 @@ Money Soma(const Remessa& r, Grupo g) {
     return total;
 }
 
+// The beneficiary in both headers, from position AT (33 in the file header,
+// 34 in the batch's): no convenio, a zero branch, the account and a zero digit.
+#define QK_BANESTES_EMPRESA(AT)                                                                               \
+    QK_R_BLANKS(AT, 20), QK_R_CONST("agencia", AT + 20, 5, "00000"), QK_R_BLANKS(AT + 25, 1),                \
+        QK_R_FIELD(Number, "conta", AT + 26, 12, OnlyDigits(C(r).Conta())), QK_R_CONST("digito", AT + 38, 1, "0")
+
 constexpr auto kBanestes240FileHeaderRows = std::to_array<RemessaField>({
-    QK_R_BLANKS(33, 20),
-    QK_R_CONST("agencia", 53, 5, "00000"),
-    QK_R_BLANKS(58, 1),
-    QK_R_FIELD(Number, "conta", 59, 12, OnlyDigits(C(r).Conta())),
-    QK_R_CONST("digitos", 71, 2, "00"),
+    QK_BANESTES_EMPRESA(33),
+    QK_R_CONST("digito", 72, 1, "0"),
     QK_R_CONST("nome do banco", 103, 30, "BANESTES"),
     QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_CONST("reservado", 172, 7, "REMESSA"),
@@ -94,14 +97,11 @@ constexpr auto kBanestes240FileHeaderRows = std::to_array<RemessaField>({
 constexpr auto kBanestes240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBanestes240FileHeaderRows>();
 
 constexpr auto kBanestes240LotHeaderRows = std::to_array<RemessaField>({
-    QK_R_BLANKS(34, 20),
-    QK_R_CONST("agencia", 54, 5, "00000"),
-    QK_R_BLANKS(59, 1),
-    QK_R_FIELD(Number, "conta", 60, 12, OnlyDigits(C(r).Conta())),
-    QK_R_CONST("digito", 72, 1, "0"),
+    QK_BANESTES_EMPRESA(34),
     QK_R_BLANKS(73, 1),
 });
 constexpr auto kBanestes240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBanestes240LotHeaderRows>();
+#undef QK_BANESTES_EMPRESA
 
 constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia", 18, 5, "00000"),

@@ -46,6 +46,18 @@ inline bool Positive(Money m) { return m > Money(); }
 #define QK_R_ZEROS(POS, SIZE) QK_R_NUMBER("zeros", POS, SIZE, "")
 // Positions 395-400 of a CNAB 400 record: its sequence number.
 #define QK_R_SEQ QK_R_NUMBER("sequencial", 395, 6, std::to_string(r.sequencia))
+// CNAB 400 amounts from position 161, as most banks write them: interest,
+// the discount's date (none before 2000) and amount, IOF, rebate.
+#define QK_R_VALORES400                                                                                      \
+    QK_R_AMOUNT("juros", 161, 13, r.titulo->ValorMoraJuros),                                                 \
+        QK_R_DATE6("data do desconto", 174, ::qk::boleto::DataDesde2000(r.titulo->DataDesconto)),            \
+        QK_R_AMOUNT("desconto", 180, 13, r.titulo->ValorDesconto), QK_R_AMOUNT("IOF", 193, 13, r.titulo->ValorIOF), \
+        QK_R_AMOUNT("abatimento", 206, 13, r.titulo->ValorAbatimento)
+// CNAB 400 payer from position 219: the kind of person, the document and the name.
+#define QK_R_PAGADOR400                                                                                      \
+    QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(*r.titulo)),                               \
+        QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, ::qk::OnlyDigits(r.titulo->Sacado.CNPJCPF)),             \
+        QK_R_TEXT("nome do pagador", 235, 40, r.titulo->Sacado.NomeSacado)
 // The frame every CNAB 240 segment begins with: bank, batch, "3", number in
 // the batch, letter, blank and the movement code of the title's occurrence.
 #define QK_R_SEGMENT_FRAME(LETTER)                                                                           \
