@@ -327,7 +327,8 @@ void Reading::ReadTractor() {
 // A vehicle with an owner: its own UF comes after the owner's group, so that
 // the owner's UF is never taken for it, however the text is laid out.
 std::string Reading::VehicleUF(const std::string& vehicle) {
-    const auto owner = HiddenMarkup(vehicle).FindLast("</prop>");
+    // most vehicles have no owner: no text to look through for a hidden one
+    const auto owner = vehicle.find("</prop>") == npos ? npos : HiddenMarkup(vehicle).FindLast("</prop>");
     if (owner == npos) return Text("UF");
     TLeitor after;
     after.setArquivo(vehicle.substr(owner + 7));
@@ -491,8 +492,9 @@ void Reading::ReadUnits(int level, TinfUnidTranspCTeCollection& units) {
         unit.tpUnidTransp = Coded(StrToUnidTransp, "tpUnidTransp");
         unit.idUnidTransp = Text("idUnidTransp");
         // The unit's own quantity is a qtdRat after its last cargo unit.
-        const HiddenMarkup markup(group);
-        const auto own = markup.FindLast("<qtdRat>");
+        const bool mayHaveOwn = group.find("<qtdRat>") != npos;
+        const HiddenMarkup markup(mayHaveOwn ? std::string_view(group) : std::string_view());
+        const auto own = mayHaveOwn ? markup.FindLast("<qtdRat>") : npos;
         const auto lastCargo = markup.FindLast("</infUnidCarga>");
         if (own != npos && (lastCargo == npos || own > lastCargo)) {
             const auto start = own + 8;
