@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <sstream>
 
 #include "dfe/runtime/ArquivosConf.h"
 #include "dfe/runtime/Gerador.h"
+#include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/IbgeLookup.h"
 #include "dfe/runtime/SSLUtil.h"
 #include "dfe/runtime/pcnAuxiliar.h"
@@ -84,9 +86,17 @@ std::string AnswerTime(const DateTime& d) {
 
 bool IsXmlSigned(std::string_view xml) {
     // Looked for in place: a signed note is large and this runs on every copy.
+    // A tag inside a comment or CDATA is no signature: such a note would go
+    // out unsigned. The hidden spans are found only once a tag is.
     constexpr std::string_view tag = "<signature";
     const auto same = [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; };
-    return std::search(xml.begin(), xml.end(), tag.begin(), tag.end(), same) != xml.end();
+    std::optional<HiddenMarkup> hidden;
+    for (auto it = std::search(xml.begin(), xml.end(), tag.begin(), tag.end(), same); it != xml.end();
+         it = std::search(it + 1, xml.end(), tag.begin(), tag.end(), same)) {
+        if (!hidden) hidden.emplace(xml);
+        if (!hidden->Hidden(static_cast<std::size_t>(it - xml.begin()))) return true;
+    }
+    return false;
 }
 
 bool IsValidExportRegistration(std::string_view text, int currentYear) {

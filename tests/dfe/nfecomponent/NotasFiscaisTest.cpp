@@ -155,6 +155,17 @@ TEST_F(Notes, GenerationFillsTheKeyAndItsCheckDigit) {
     EXPECT_EQ(nota.FileName, dir.str() + "pasta/" + nota.NumID() + "-nfe.xml");
 }
 
+// An unsigned note whose comment holds a signature's tag is still unsigned:
+// taken as signed, it would go out without one.
+TEST_F(Notes, ASignatureTagInACommentLeavesALoadedNoteUnsigned) {
+    NotaFiscal& nota = notas().Add();
+    Fill(nota.NFe, 7);
+    const std::string xml = Replace(nota.GenerateXml(), "</infNFe>", "</infNFe><!-- <Signature/> -->");
+    notas().Clear();
+    ASSERT_TRUE(notas().LoadFromString(xml));
+    EXPECT_EQ(notas().GetItem(0).SignedXml, "");
+}
+
 TEST_F(Notes, LoadingSplitsTheDocumentsOfAText) {
     const std::string first = Processed(1, 100);
     const std::string second = Processed(2, 204);

@@ -90,6 +90,10 @@ TEST(XmlText, SmallTextRoutines) {
     EXPECT_TRUE(IsXmlSigned("<NFe><Signature xmlns=\"x\"/></NFe>"));
     EXPECT_TRUE(IsXmlSigned("<ds:signature/>") == false);
     EXPECT_FALSE(IsXmlSigned("<NFe/>"));
+    // a tag that markup hides is no signature; a visible one after it is
+    EXPECT_FALSE(IsXmlSigned("<NFe><!-- <Signature/> --></NFe>"));
+    EXPECT_FALSE(IsXmlSigned("<NFe><x><![CDATA[<Signature>]]></x><?p <signature?></NFe>"));
+    EXPECT_TRUE(IsXmlSigned("<NFe><!--<Signature/>--><Signature xmlns=\"x\"/></NFe>"));
 }
 
 TEST(FieldValidators, CountryCodes) {
