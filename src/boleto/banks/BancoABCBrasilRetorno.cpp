@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -14,12 +15,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-using DF = layout::Field<RetornoDetalhe>;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 // Codes whose kind depends on the layout the beneficiary sends, then the common ones.
 constexpr std::array<OcorrenciaRow, 7> kABCRetorno240{{

@@ -4,6 +4,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -12,13 +13,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-using BrbHF = layout::Field<RetornoHeader>;
-using BrbDF = layout::Field<RetornoDetalhe>;
-namespace brbdetail = layout::detail;
+using namespace layout::nomes_retorno;
 
 constexpr auto kBrbCodigosLidos = std::to_array<OcorrenciaRow>({
     {K::RetornoBaixadoPorDevolucao, "00", {}},
@@ -29,13 +24,13 @@ constexpr auto kBrbCodigosLidos = std::to_array<OcorrenciaRow>({
 });
 constexpr OcorrenciaTable kBrbLidos{.comum = kBrbCodigosLidos};
 
-constexpr auto kBrbHeaderRetorno = std::to_array<BrbHF>({
+constexpr auto kBrbHeaderRetorno = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
-    BrbHF{.name = "data do arquivo", .pos = 95, .size = 8, .kind = Kind::Date8,
-          .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    HF{.name = "data do arquivo", .pos = 95, .size = 8, .kind = Kind::Date8,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
 });
 
-constexpr auto kBrbDetalheRetorno = std::to_array<BrbDF>({
+constexpr auto kBrbDetalheRetorno = std::to_array<DF>({
     QK_RETORNO_TEXT("seu numero", 93, 13, d.titulo->SeuNumero = v),
     QK_RETORNO_TEXT("numero do documento", 129, 12, d.titulo->NumeroDocumento = v),
     QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
@@ -55,14 +50,14 @@ constexpr auto kBrbDetalheRetorno = std::to_array<BrbDF>({
 // A code that is not a number is no write-off: it reads as another occurrence.
 void BrbPassoRetorno(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    const int64_t codigo = brbdetail::NumberOr(d.ocorrencia, -1);
+    const int64_t codigo = detail::NumberOr(d.ocorrencia, -1);
     if (codigo >= 0) {
         banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(codigo));
     } else {
         t.OcorrenciaOriginal.Tipo = K::RetornoOutrasOcorrencias;
         t.OcorrenciaOriginal.Descricao = std::string(OccurrenceDescription(K::RetornoOutrasOcorrencias));
     }
-    t.SetNossoNumero(Trim(brbdetail::TextOf(brbdetail::Cut(linha, 71, 12))));
+    t.SetNossoNumero(Trim(detail::TextOf(detail::Cut(linha, 71, 12))));
 }
 
 const layout::Record<RetornoHeader> kBrbHeaderRetornoRecord{"header de retorno", 400, kBrbHeaderRetorno, false};

@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/RetornoBaneseBanestes.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -14,13 +15,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-using HF = layout::Field<RetornoHeader>;
-using DF = layout::Field<RetornoDetalhe>;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 // Rejections (of a title or a carnê share the table), tariffs, settlements and write-offs.
 constexpr std::array<MotivoRow, 103> kBaneseMotivos{{

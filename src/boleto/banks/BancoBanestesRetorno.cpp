@@ -6,6 +6,7 @@
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/banks/RetornoBaneseBanestes.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <algorithm>
@@ -16,12 +17,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoField;
-using layout::RetornoHeader;
-using HF = layout::Field<RetornoHeader>;
+using namespace layout::nomes_retorno;
 
 constexpr std::array<MotivoTexto, 88> kRejeicao{{
     {1, "CODIGO DO BANCO INVALIDO"},

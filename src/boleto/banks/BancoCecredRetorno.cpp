@@ -6,6 +6,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -15,11 +16,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-using HF = layout::Field<RetornoHeader>;
+using namespace layout::nomes_retorno;
 
 // CNAB 400 commands, and the CNAB 240 movements where they differ; any other kind is "01".
 constexpr auto kCecredRemessa400 = std::to_array<OcorrenciaRow>({

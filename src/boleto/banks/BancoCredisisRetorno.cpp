@@ -6,6 +6,7 @@
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "boleto/layout/RetornoConvenio.h"
 #include "platform/text/Strings.h"
 
@@ -17,13 +18,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-using HF = layout::Field<RetornoHeader>;
-using DF = layout::Field<RetornoDetalhe>;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 // The reasons of its own: CNAB 240 settlements and write-offs, CNAB 240 rejections, CNAB 400 refusals.
 constexpr std::array<MotivoTexto, 14> kCredisisLiquidacao240{{

@@ -6,6 +6,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -14,13 +15,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-using HF = layout::Field<RetornoHeader>;
-using DF = layout::Field<RetornoDetalhe>;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 // Codes of one layout only; every other code reads alike in both.
 constexpr auto kItauRetorno400 = std::to_array<OcorrenciaRow>({

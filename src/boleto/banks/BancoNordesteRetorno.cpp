@@ -4,6 +4,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -12,13 +13,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-using HF = layout::Field<RetornoHeader>;
-using DF = layout::Field<RetornoDetalhe>;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 // The kind each returned code reads as; 16, a cheque not yet cleared, is no settlement.
 constexpr auto kNordesteCodigosLidos = std::to_array<OcorrenciaRow>({

@@ -4,6 +4,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -15,11 +16,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 // Codes 01 and 02 both confirm an entry; the kind writes back 02.
 constexpr auto kPineRetorno = std::to_array<OcorrenciaRow>({

@@ -5,6 +5,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -14,11 +15,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-using HF = layout::Field<RetornoHeader>;
+using namespace layout::nomes_retorno;
 
 
 constexpr auto kSafraHeaderRetorno400 = std::to_array<HF>({

@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSicrediCodigos.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 #include "platform/text/Validators.h"
 
@@ -15,12 +16,7 @@ namespace qk::boleto::sicredi {
 
 namespace {
 
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-using HF = layout::Field<RetornoHeader>;
-using DF = layout::Field<RetornoDetalhe>;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 DateTime SicrediRetornoYyyymmdd(std::string_view raw) {
     if (raw.size() != 8) return {};

@@ -5,6 +5,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -13,23 +14,18 @@ namespace qk::boleto {
 
 namespace {
 
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-using UnicredESHF = layout::Field<RetornoHeader>;
-using UnicredESDF = layout::Field<RetornoDetalhe>;
-namespace unicredesdetail = layout::detail;
+using namespace layout::nomes_retorno;
 
-constexpr auto kUnicredESHeaderRetorno = std::to_array<UnicredESHF>({
+constexpr auto kUnicredESHeaderRetorno = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("nome do beneficiario", 47, 30, nomeEmpresa),
     QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
-    UnicredESHF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
-                .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
+       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
     QK_RETORNO_HEADER_TEXT("numero do arquivo", 101, 7, numeroArquivo),
     QK_RETORNO_HEADER_TEXT("codigo do beneficiario", 108, 14, codigoEmpresa),
 });
 
-constexpr auto kUnicredESDetalheRetorno = std::to_array<UnicredESDF>({
+constexpr auto kUnicredESDetalheRetorno = std::to_array<DF>({
     QK_RETORNO_TEXT("seu numero", 280, 26, d.titulo->SeuNumero = v),
     QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
     QK_RETORNO_CODE("ocorrencia", 109, 2, ocorrencia),
@@ -52,13 +48,13 @@ constexpr auto kUnicredESDetalheRetorno = std::to_array<UnicredESDF>({
 // its code alone; one that is not a number is no reason the bank lists.
 void UnicredESPassoDetalhe(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
-    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(unicredesdetail::NumberOr(d.ocorrencia, 0)));
+    banco.LerOcorrenciaRetorno(t.OcorrenciaOriginal, static_cast<int>(detail::NumberOr(d.ocorrencia, 0)));
     const std::string motivo = Trim(d.motivos).empty() ? std::string("00") : d.motivos;
     t.CodigosMotivo.push_back(motivo);
     t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(
-        t.OcorrenciaOriginal.Tipo, static_cast<int>(unicredesdetail::NumberOr(motivo, -1))));
-    t.SetNossoNumero(unicredesdetail::TextOf(unicredesdetail::Cut(linha, 46, 17)));
-    t.Liquidacao.Banco = static_cast<int>(unicredesdetail::NumberOr(d.bancoCobrador, -1));
+        t.OcorrenciaOriginal.Tipo, static_cast<int>(detail::NumberOr(motivo, -1))));
+    t.SetNossoNumero(detail::TextOf(detail::Cut(linha, 46, 17)));
+    t.Liquidacao.Banco = static_cast<int>(detail::NumberOr(d.bancoCobrador, -1));
     t.Liquidacao.Agencia = d.agenciaCobradora;
     t.Liquidacao.Origem.clear();
 }
@@ -66,11 +62,11 @@ void UnicredESPassoDetalhe(TQkBancoClass& banco, RetornoDetalhe& d, std::string_
 // The first detail carries the beneficiary, unless the file has none: then the
 // second line is the trailer and says nothing of it.
 void UnicredESCedente(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
-    using unicredesdetail::Cut;
-    using unicredesdetail::TextOf;
+    using detail::Cut;
+    using detail::TextOf;
     const TQkBoleto& boleto = banco.Boleto();
     const bool semDetalhes = Cut(linha2, 1, 1) == "9";
-    const bool pessoa = unicredesdetail::NumberOr(Cut(linha2, 2, 2), 0) == 1;
+    const bool pessoa = detail::NumberOr(Cut(linha2, 2, 2), 0) == 1;
     const std::string agencia = Trim(TextOf(Cut(linha2, 18, banco.TamanhoAgencia)));
     const std::string conta = Trim(TextOf(Cut(linha2, 23, 8)));
     if (!semDetalhes) banco.ConferirDadosRetorno({agencia, conta, false, {}});

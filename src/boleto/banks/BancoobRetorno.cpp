@@ -6,6 +6,7 @@
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -15,13 +16,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-using HF = layout::Field<RetornoHeader>;
-using DF = layout::Field<RetornoDetalhe>;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 // The kind each returned code reads as; the codes a kind writes back are below, and the two differ.
 constexpr auto kBancoobCodigosLidos = std::to_array<OcorrenciaRow>({

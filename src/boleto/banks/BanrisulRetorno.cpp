@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -14,13 +15,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-using HF = layout::Field<RetornoHeader>;
-using DF = layout::Field<RetornoDetalhe>;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 constexpr auto kBanrisulRetornoRetornoComum = std::to_array<OcorrenciaRow>({
     {K::RetornoRegistroConfirmado, "02", {}},

@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/CaixaEconomicaCodigos.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -14,12 +15,7 @@ namespace qk::boleto::caixa {
 
 namespace {
 
-using layout::Kind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
-using HF = layout::Field<RetornoHeader>;
-using DF = layout::Field<RetornoDetalhe>;
-namespace detail = layout::detail;
+using namespace layout::nomes_retorno;
 
 // A field's number; the fallback when it is not one.
 int Number(const std::string& s, int fallback = 0) { return static_cast<int>(detail::NumberOr(Trim(s), fallback)); }

@@ -6,6 +6,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoHSBC.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -16,9 +17,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::RetornoDetalhe;
-using layout::RetornoHeader;
+using namespace layout::nomes_retorno;
 
 
 // The carteira of one position, the nosso número, the kind and each reason pair that is not blank.
