@@ -1,0 +1,123 @@
+// Every reason text of every bank, as its returns read it: each kind, each
+// layout, each code 00 to 99, through the numeric and the text lookup, held
+// against a file written once from the tables. A bank's reason rows declared
+// once for several banks must leave every text as it stood, to the letter.
+
+#include "BankCases.h"
+#include "boleto/Boleto.h"
+#include "boleto/CodeRows.h"
+#include "boleto/Occurrence.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace qk::boleto;
+using namespace qk::test::banks;
+
+namespace {
+
+// A code's text with the code itself as "{}" where it starts the text ("07 - Outros Motivos",
+// "007-..."), so that a run of codes read alike is written once.
+std::string Molde(const std::string& text, int code) {
+    const std::string n = TwoDigits(code);
+    const size_t zeros = text.find_first_not_of('0');
+    for (size_t z = 0; z <= std::min(zeros, text.size()); ++z)
+        if (text.compare(z, n.size(), n) == 0 &&
+            (z + n.size() == text.size() || !std::isdigit(static_cast<unsigned char>(text[z + n.size()]))))
+            return text.substr(0, z) + "{}" + text.substr(z + n.size());
+    return text;
+}
+
+// The texts of codes 00 to 99: a run of three or more codes read alike is one line "00-99 {} - Outros Motivos".
+std::string Bloco(const std::vector<std::string>& texts) {
+    std::string s;
+    for (size_t i = 0; i < texts.size();) {
+        const std::string molde = Molde(texts[i], static_cast<int>(i));
+        size_t j = i;
+        while (j + 1 < texts.size() && Molde(texts[j + 1], static_cast<int>(j + 1)) == molde) ++j;
+        if (j >= i + 2)
+            s += "  " + TwoDigits(static_cast<int>(i)) + '-' + TwoDigits(static_cast<int>(j)) + ' ' + molde + '\n';
+        else
+            for (size_t k = i; k <= j; ++k) s += "  " + TwoDigits(static_cast<int>(k)) + ' ' + texts[k] + '\n';
+        i = j + 1;
+    }
+    return s;
+}
+
+// One bank's reasons in one layout through each lookup: the kinds that read
+// alike in one group, then the texts of codes 00 to 99; the group of most kinds last, as "os demais".
+void EscreverMotivos(std::ostream& out, const BankCase& bank, TQkLayoutRemessa layout) {
+    TQkBoleto b;
+    SetUpBank(b, bank.numero);
+    b.LayoutRemessa = layout;
+    for (const bool porTexto : {false, true}) {
+        std::vector<std::pair<std::string, std::string>> grupos; // texts, kinds
+        for (int ordinal = 0; ordinal < 1024; ++ordinal) {
+            const auto kind = static_cast<OccurrenceKind>(ordinal);
+            const std::string_view nome = OccurrenceDescription(kind);
+            if (nome.empty()) continue;
+            std::vector<std::string> texts;
+            for (int code = 0; code < 100; ++code)
+                texts.push_back(porTexto ? b.Banco().Layout().DescricaoMotivoTexto(kind, TwoDigits(code))
+                                         : b.Banco().CodigoMotivoRejeicaoDescricao(kind, code));
+            const std::string bloco = Bloco(texts);
+            auto g = std::find_if(grupos.begin(), grupos.end(), [&](const auto& x) { return x.first == bloco; });
+            if (g == grupos.end()) grupos.emplace_back(bloco, std::string(nome));
+            else g->second += "; " + std::string(nome);
+        }
+        // the group of most kinds is written last as "os demais"
+        const auto tipos = [](const auto& g) { return std::count(g.second.begin(), g.second.end(), ';'); };
+        const auto maior = std::max_element(grupos.begin(), grupos.end(),
+                                            [&](const auto& x, const auto& y) { return tipos(x) < tipos(y); });
+        std::rotate(maior, maior + 1, grupos.end());
+        grupos.back().second = "os demais";
+        for (const auto& [bloco, kinds] : grupos)
+            out << bank.numero << (layout == c240 ? " 240" : " 400") << (porTexto ? " texto: " : " número: ") << kinds
+                << '\n' << bloco;
+    }
+}
+
+std::string TodosOsMotivos() {
+    std::ostringstream out;
+    for (const BankCase& bank : Banks())
+        for (const TQkLayoutRemessa layout : {c400, c240}) EscreverMotivos(out, bank, layout);
+    return out.str();
+}
+
+std::vector<std::string> Linhas(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST(BankReasons, EveryBanksReasonTextsReadAsTheyStood) {
+    const std::string atual = TodosOsMotivos();
+    const auto arquivo = qk::test::SourceDir() / "tests/fixtures/boleto/motivos.txt";
+    if (const char* novo = std::getenv("QK_ESCREVER_MOTIVOS"); novo && *novo) {
+        std::ofstream(arquivo, std::ios::binary) << atual;
+        GTEST_SKIP() << "escrito " << arquivo;
+    }
+    const auto esperadas = Linhas(Slurp(arquivo));
+    const auto lidas = Linhas(atual);
+    ASSERT_FALSE(esperadas.empty());
+    size_t diferentes = 0;
+    for (size_t i = 0; i < std::max(esperadas.size(), lidas.size()) && diferentes < 20; ++i) {
+        const std::string e = i < esperadas.size() ? esperadas[i] : "(fim)";
+        const std::string l = i < lidas.size() ? lidas[i] : "(fim)";
+        if (e != l) {
+            ADD_FAILURE() << "linha " << i + 1 << "\n esperada: " << e << "\n lida:     " << l;
+            ++diferentes;
+        }
+    }
+}
+
+} // namespace
