@@ -200,24 +200,18 @@ const TQkDadosNFe* ABCNFe(const Remessa& r, size_t i) {
     return i < T(r).ListaDadosNFe.size() ? &T(r).ListaDadosNFe[i] : nullptr;
 }
 
-constexpr auto kABCHeaderArquivo240 = std::to_array<RemessaField>({
-    QK_R_CONST("banco, lote e registro", 1, 8, "24600000"),
-    QK_R_BLANKS(9, 9),
-    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
-    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+// The convenio again where the branch and account stand.
+constexpr auto kABCHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
     QK_R_TEXT("convenio", 53, 20, C(r).Convenio),
     QK_R_TEXT("nome da empresa", 73, 30, ABCNome240(C(r))),
     QK_R_CONST("nome do banco", 103, 30, "BANCO ABC BRASIL              "),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
     QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
     QK_R_CONST("versao do layout", 164, 3, "040"),
     QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 69),
 });
+constexpr auto kABCHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kABCHeaderArquivo240Rows>();
 
 constexpr auto kABCHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_CONST("versao do lote", 14, 3, "030"),
@@ -303,17 +297,15 @@ constexpr auto kABCSegmentoY52 = std::to_array<RemessaField>({
 #define QK_ABC_CARAC(NOME, POS, CARAC)                                                                       \
     QK_R_NUMBER("titulos " NOME, POS, 6, std::to_string(ABCTotalCaracteristica(r, CARAC).quantidade)),      \
         QK_R_AMOUNT("valor " NOME, POS + 6, 17, ABCTotalCaracteristica(r, CARAC).valor)
-constexpr auto kABCTrailerLote240 = std::to_array<RemessaField>({
-    QK_R_CONST("banco, lote e registro", 1, 8, "24600015"),
-    QK_R_BLANKS(9, 9),
+constexpr auto kABCTrailerLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_ABC_CARAC("simples", 24, TQkCaracTitulo::tcSimples),
     QK_ABC_CARAC("vinculados", 47, TQkCaracTitulo::tcVinculada),
     QK_ABC_CARAC("caucionados", 70, TQkCaracTitulo::tcCaucionada),
     QK_ABC_CARAC("descontados", 93, TQkCaracTitulo::tcDescontada),
-    QK_R_BLANKS(116, 125),
 });
 #undef QK_ABC_CARAC
+constexpr auto kABCTrailerLote240 = layout::Overlay<layout::cnab240::kLotTrailer, kABCTrailerLote240Rows>();
 
 
 const RemessaRecord kABCHeaderArquivo240Record{"header de arquivo", 240, kABCHeaderArquivo240, false};

@@ -209,21 +209,16 @@ constexpr auto kAmazoniaSegmentoRRows = std::to_array<RemessaField>({
 });
 constexpr auto kAmazoniaSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kAmazoniaSegmentoRRows>();
 
-constexpr auto kAmazoniaLotTrailer = std::to_array<RemessaField>({
-    QK_R_CONST("banco e lote", 1, 8, "00300015"),
-    QK_R_BLANKS(9, 9),
+constexpr auto kAmazoniaLotTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(3 * r.lote->titulos + 2)),
     QK_R_CONST("totais", 24, 92, "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"),
-    QK_R_BLANKS(116, 125),
 });
-constexpr auto kAmazoniaFileTrailer = std::to_array<RemessaField>({
-    QK_R_CONST("banco e lote", 1, 8, "00399999"),
-    QK_R_BLANKS(9, 9),
-    QK_R_CONST("lotes", 18, 6, "000001"),
+constexpr auto kAmazoniaLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kAmazoniaLotTrailerRows>();
+constexpr auto kAmazoniaFileTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros", 24, 6, std::to_string(3 * r.lote->titulos + 4)),
     QK_R_FIELD(Text, "contas", 30, 6, r.banco.TamanhoMaximoNossoNum == 20 ? "000003" : ""),
-    QK_R_BLANKS(36, 205),
 });
+constexpr auto kAmazoniaFileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kAmazoniaFileTrailerRows>();
 
 const RemessaRecord kAmazoniaFileHeaderRecord{"header de arquivo", 240, kAmazoniaFileHeader, false};
 static_assert(layout::Tiles(kAmazoniaFileHeader, 240));

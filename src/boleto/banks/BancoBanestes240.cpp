@@ -159,20 +159,7 @@ constexpr auto kBanestes240SegmentoRRows = std::to_array<RemessaField>({
 });
 constexpr auto kBanestes240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBanestes240SegmentoRRows>();
 
-constexpr auto kSegmentoS = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("S"),
-    QK_R_CONST("tipo de impressao", 18, 1, "3"),
-    QK_R_FIELD(Text, "mensagem 1", 19, 40, LinhaDe(T(r).Mensagem, 0)),
-    QK_R_FIELD(Text, "mensagem 2", 59, 40, LinhaDe(T(r).Mensagem, 1)),
-    QK_R_FIELD(Text, "mensagem 3", 99, 40, LinhaDe(T(r).Mensagem, 2)),
-    QK_R_FIELD(Text, "mensagem 4", 139, 40, LinhaDe(T(r).Mensagem, 3)),
-    QK_R_FIELD(Text, "mensagem 5", 179, 40, LinhaDe(T(r).Mensagem, 4)),
-    QK_R_BLANKS(219, 22),
-});
-
-constexpr auto kBanestes240LotTrailer = std::to_array<RemessaField>({
-    QK_R_CONST("banco e lote", 1, 8, "02100015"),
-    QK_R_BLANKS(9, 9),
+constexpr auto kBanestes240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_FIELD(Number, "titulos", 24, 6, std::to_string(Quantos(r, Grupo::Outros))),
     QK_R_AMOUNT("valor", 30, 17, Soma(r, Grupo::Outros)),
@@ -185,6 +172,7 @@ constexpr auto kBanestes240LotTrailer = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 125, 3, "000"),
     QK_R_BLANKS(128, 113),
 });
+constexpr auto kBanestes240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kBanestes240LotTrailerRows>();
 
 const RemessaRecord kBanestes240FileHeaderRecord{"header de arquivo", 240, kBanestes240FileHeader, false};
 static_assert(layout::Tiles(kBanestes240FileHeader, 240));
@@ -196,8 +184,7 @@ const RemessaRecord kBanestes240SegmentoQRecord{"segmento Q", 240, kBanestes240S
 static_assert(layout::Tiles(kBanestes240SegmentoQ, 240));
 const RemessaRecord kBanestes240SegmentoRRecord{"segmento R", 240, kBanestes240SegmentoR, false};
 static_assert(layout::Tiles(kBanestes240SegmentoR, 240));
-const RemessaRecord kSegmentoSRecord{"segmento S", 240, kSegmentoS, false};
-static_assert(layout::Tiles(kSegmentoS, 240));
+const RemessaRecord kSegmentoSRecord{"segmento S", 240, layout::cnab240::kSegmentS, false};
 const RemessaRecord kBanestes240LotTrailerRecord{"trailer de lote", 240, kBanestes240LotTrailer, false};
 static_assert(layout::Tiles(kBanestes240LotTrailer, 240));
 

@@ -168,20 +168,11 @@ constexpr auto kBrasil240FileHeaderRows = std::to_array<RemessaField>({
 });
 constexpr auto kBrasil240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBrasil240FileHeaderRows>();
 
-constexpr auto kBrasil240LotHeader = std::to_array<RemessaField>({
-    QK_R_CONST("banco e lote", 1, 7, "0010001"),
-    QK_R_CONST("registro", 8, 4, "1R01"),
-    QK_R_BLANKS(12, 2),
+constexpr auto kBrasil240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "versao do lote", 14, 3, std::to_string(VersaoDe(r).lote)),
-    QK_R_BLANKS(17, 1),
     QK_BB_CONTA(1),
-    QK_R_FIELD(Text, "nome da empresa", 74, 30, C(r).Nome),
-    QK_R_BLANKS(104, 80),
-    QK_R_FIELD(Number, "numero da remessa", 184, 8, std::to_string(r.numeroRemessa)),
-    QK_R_DATE8("data de gravacao", 192, r.boleto.Agora().Date()),
-    QK_R_CONST("data do credito", 200, 8, "00000000"),
-    QK_R_BLANKS(208, 33),
 });
+constexpr auto kBrasil240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBrasil240LotHeaderRows>();
 #undef QK_BB_CONTA
 
 constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
@@ -232,20 +223,16 @@ constexpr auto kBrasil240SegmentoRRows = std::to_array<RemessaField>({
 });
 constexpr auto kBrasil240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBrasil240SegmentoRRows>();
 
-constexpr auto kBrasil240LotTrailer = std::to_array<RemessaField>({
-    QK_R_CONST("banco e lote", 1, 8, "00100015"),
-    QK_R_BLANKS(9, 9),
+constexpr auto kBrasil240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_CONST("totais", 24, 92, "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"),
-    QK_R_BLANKS(116, 125),
 });
-constexpr auto kBrasil240FileTrailer = std::to_array<RemessaField>({
-    QK_R_CONST("banco e lote", 1, 8, "00199999"),
-    QK_R_BLANKS(9, 9),
-    QK_R_CONST("lotes", 18, 6, "000001"),
+constexpr auto kBrasil240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kBrasil240LotTrailerRows>();
+constexpr auto kBrasil240FileTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
+constexpr auto kBrasil240FileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kBrasil240FileTrailerRows>();
 
 const RemessaRecord kBrasil240FileHeaderRecord{"header de arquivo", 240, kBrasil240FileHeader, false};
 static_assert(layout::Tiles(kBrasil240FileHeader, 240));

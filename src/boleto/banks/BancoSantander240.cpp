@@ -124,17 +124,16 @@ constexpr auto kSantander240SegmentQ = layout::Overlay<layout::cnab240::kSegment
 
 // Lines 3 to 7 of the message; lines 1 and 2 ride in segment R.
 #define QK_S_LINHA(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, T(r).Mensagem.size() < 3 ? "" : LinhaDe(T(r).Mensagem, N - 1))
-constexpr auto kSantander240SegmentS = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("S"),
+constexpr auto kSantander240SegmentSRows = std::to_array<RemessaField>({
     QK_R_CONST("tipo de impressao", 18, 1, "2"),
     QK_S_LINHA(3, 19),
     QK_S_LINHA(4, 59),
     QK_S_LINHA(5, 99),
     QK_S_LINHA(6, 139),
     QK_S_LINHA(7, 179),
-    QK_R_BLANKS(219, 22),
 });
 #undef QK_S_LINHA
+constexpr auto kSantander240SegmentS = layout::Overlay<layout::cnab240::kSegmentS, kSantander240SegmentSRows>();
 
 constexpr auto kSantander240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),

@@ -297,28 +297,18 @@ std::string Cep8(const TQkTitulo& t) { return PadLeft(OnlyDigits(t.Sacado.CEP), 
 DateTime DateIf(bool cond, DateTime d) { return cond ? d : DateTime(); }
 
 
-constexpr auto kSicrediFileHeader240 = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 8, "74800000"),
-    QK_R_BLANKS(9, 9),
-    QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
-    QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
+// The account as digits with its check digits; no convenio and no branch digit.
+constexpr auto kSicrediFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
-    QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
     QK_R_BLANKS(58, 1),
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 72, 1, C(r).DigitoVerificadorAgenciaConta),
-    QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
-    QK_R_CONST("nome do banco", 103, 30, "SICREDI"),
-    QK_R_BLANKS(133, 10),
-    QK_R_CONST("remessa", 143, 1, "1"),
-    QK_R_DATE8("data de geracao", 144, r.boleto.Agora().Date()),
-    QK_R_TEXT("hora de geracao", 152, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
     QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
-    QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
     QK_R_CONST("densidade", 167, 5, "01600"),
     QK_R_BLANKS(172, 69),
 });
+constexpr auto kSicrediFileHeader240 = layout::Overlay<layout::cnab240::kFileHeader, kSicrediFileHeader240Rows>();
 
 constexpr auto kSicrediLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),

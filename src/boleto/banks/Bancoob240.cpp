@@ -177,17 +177,15 @@ constexpr auto kSicoob240SegmentRRows = std::to_array<RemessaField>({
 constexpr auto kSicoob240SegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSicoob240SegmentRRows>();
 
 #define QK_S_TRECHO(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, Trecho(T(r), N - 1))
-constexpr auto kSicoob240SegmentS = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("S"),
-    QK_R_CONST("tipo de impressao", 18, 1, "3"),
+constexpr auto kSicoob240SegmentSRows = std::to_array<RemessaField>({
     QK_S_TRECHO(1, 19),
     QK_S_TRECHO(2, 59),
     QK_S_TRECHO(3, 99),
     QK_S_TRECHO(4, 139),
     QK_S_TRECHO(5, 179),
-    QK_R_BLANKS(219, 22),
 });
 #undef QK_S_TRECHO
+constexpr auto kSicoob240SegmentS = layout::Overlay<layout::cnab240::kSegmentS, kSicoob240SegmentSRows>();
 
 constexpr auto kSicoob240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),

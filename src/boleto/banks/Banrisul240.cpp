@@ -169,14 +169,11 @@ constexpr auto kBanrisul240SegmentRRows = std::to_array<RemessaField>({
 });
 constexpr auto kBanrisul240SegmentR = layout::Overlay<layout::cnab240::kSegmentR, kBanrisul240SegmentRRows>();
 
-constexpr auto kBanrisul240LotTrailer = std::to_array<RemessaField>({
-    QK_R_CONST("banco", 1, 8, "04100015"),
-    QK_R_BLANKS(9, 9),
+constexpr auto kBanrisul240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
-    QK_R_NUMBER("titulos", 24, 6, std::to_string(r.lote->titulos)),
-    QK_R_AMOUNT("valor total", 30, 17, r.lote->valorTotal),
     QK_R_TEXT("zeros", 47, 194, std::string(r.banco.LayoutVersaoLote >= 60 ? 69 : 77, '0')),
 });
+constexpr auto kBanrisul240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kBanrisul240LotTrailerRows>();
 
 const RemessaRecord kBanrisul240FileHeaderRecord{"header de arquivo", 240, kBanrisul240FileHeader, false};
 static_assert(layout::Tiles(kBanrisul240FileHeader, 240));

@@ -297,12 +297,11 @@ constexpr auto kSegmentS2 = std::to_array<RemessaField>({
     QK_R_BLANKS(163, 78),
 });
 
-constexpr auto kSegmentS3 = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("S"),
-    QK_R_CONST("tipo de impressao", 18, 1, "3"),
+// Lines 3 to 7 of the message; lines 1 and 2 ride in segment R.
+constexpr auto kSegmentS3Rows = std::to_array<RemessaField>({
     QK_MSG(3, 19), QK_MSG(4, 59), QK_MSG(5, 99), QK_MSG(6, 139), QK_MSG(7, 179),
-    QK_R_BLANKS(219, 22),
 });
+constexpr auto kSegmentS3 = layout::Overlay<layout::cnab240::kSegmentS, kSegmentS3Rows>();
 
 constexpr auto kCaixaEconomicaLotTrailer240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),

@@ -1,6 +1,6 @@
 #pragma once
 // The CNAB 240 remittance records at the FEBRABAN positions: file and batch
-// headers and trailers and the segments P, Q and R of a title, each field over
+// headers and trailers and the segments P, Q, R and S of a title, each field over
 // a slot of the bank layout. A bank whose record differs declares only its own
 // fields and lays them over these (`layout::Overlay`).
 
@@ -180,7 +180,20 @@ inline constexpr auto kSegmentR = std::to_array<RemessaField>({
     QK_R_BLANKS(232, 9),
 });
 
+// Segment S of printing kind 3: five lines of the title's message, from its first.
+inline constexpr auto kSegmentS = std::to_array<RemessaField>({
+    QK_R_SEGMENT_FRAME("S"),
+    QK_R_CONST("tipo de impressao", 18, 1, "3"),
+    QK_R_TEXT("mensagem 1", 19, 40, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_TEXT("mensagem 2", 59, 40, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_TEXT("mensagem 3", 99, 40, LinhaDe(T(r).Mensagem, 2)),
+    QK_R_TEXT("mensagem 4", 139, 40, LinhaDe(T(r).Mensagem, 3)),
+    QK_R_TEXT("mensagem 5", 179, 40, LinhaDe(T(r).Mensagem, 4)),
+    QK_R_BLANKS(219, 22),
+});
+
 static_assert(Tiles(kFileHeader, 240) && Tiles(kLotHeader, 240) && Tiles(kLotTrailer, 240) &&
-              Tiles(kFileTrailer, 240) && Tiles(kSegmentP, 240) && Tiles(kSegmentQ, 240) && Tiles(kSegmentR, 240));
+              Tiles(kFileTrailer, 240) && Tiles(kSegmentP, 240) && Tiles(kSegmentQ, 240) && Tiles(kSegmentR, 240) &&
+              Tiles(kSegmentS, 240));
 
 } // namespace qk::boleto::layout::cnab240
