@@ -17,6 +17,9 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace qk;
 using namespace qk::boleto;
@@ -245,6 +248,39 @@ TEST(BankCodes, ReturnCodesReadTheBanksTextsInEachLayout) {
         EXPECT_EQ(o.Descricao, c.text) << c.numero << " code " << c.code;
         EXPECT_EQ(b.Banco().Layout().TipoOcorrenciaToCod(o.Tipo), c.back) << c.numero << " code " << c.code;
     }
+}
+
+// Every code 00 to 99 (with 100 and 999) of every bank in each layout it reads:
+// the kind it reads (its fixed ordinal), the code that kind writes back and its
+// text, against tests/fixtures/boleto/codigos-retorno.txt. A code that reads as
+// another occurrence naming its code is not listed there. On a difference the
+// codes as read now are left in codigos-retorno.atual.txt beside the test.
+TEST(BankCodes, EveryReturnCodeOfEveryBankReadsItsKindCodeAndText) {
+    std::vector<int> codigos(100);
+    for (int i = 0; i < 100; ++i) codigos[static_cast<size_t>(i)] = i;
+    codigos.push_back(100);
+    codigos.push_back(999);
+    std::ostringstream lidos;
+    for (const BankCase& bank : Banks())
+        for (const auto& [layout, le, nome] : {std::tuple{c400, bank.retorno400, "400"}, std::tuple{c240, bank.retorno240, "240"}}) {
+            if (!le) continue;
+            TQkBoleto b;
+            b.Banco().SetTipoCobranca(TipoDoBanco(bank.numero));
+            b.LayoutRemessa = layout;
+            for (int codigo : codigos) {
+                TQkOcorrencia o;
+                b.Banco().Layout().LerOcorrenciaRetorno(o, codigo);
+                const std::string volta = b.Banco().Layout().TipoOcorrenciaToCod(o.Tipo);
+                const std::string outra = std::string(OccurrenceDescription(OK::RetornoOutrasOcorrencias)) + " (código " +
+                                          TwoDigits(codigo) + ")";
+                if (o.Tipo == OK::RetornoOutrasOcorrencias && volta.empty() && o.Descricao == outra) continue;
+                lidos << bank.numero << ' ' << nome << ' ' << TwoDigits(codigo) << ' ' << static_cast<int>(o.Tipo) << ' '
+                      << (volta.empty() ? "-" : volta) << ' ' << o.Descricao << '\n';
+            }
+        }
+    const std::string esperado = Slurp(qk::test::SourceDir() / "tests/fixtures/boleto/codigos-retorno.txt");
+    if (lidos.str() != esperado) std::ofstream("codigos-retorno.atual.txt", std::ios::binary) << lidos.str();
+    EXPECT_EQ(lidos.str(), esperado);
 }
 
 struct MotivoCase {
