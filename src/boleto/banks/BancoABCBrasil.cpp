@@ -3,6 +3,7 @@
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSantander.h"
+#include "boleto/banks/BancoSantander400.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -49,71 +50,31 @@ std::string ABCAgenciaCobradora(const Remessa& r) {
     return ABCCarteira(T(r)) == "5" ? OnlyDigits(C(r).Agencia()) + C(r).AgenciaDigito : std::string();
 }
 
-constexpr auto kABCDetalhe = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "1"),
+// Santander's detail, with ABC's own kind of inscription, fine, carteira and guarantor.
+constexpr auto kABCDetalheRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 2, 2, OnlyDigits(C(r).CNPJCPF()).size() > 12 ? "02" : "01"),
-    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_NUMBER_RIGHT("codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
-    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
-    QK_R_NUMBER("nosso numero", 63, 7, NossoNumeroSantander7(T(r))),
-    QK_R_TEXT("digito do nosso numero", 70, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
-    QK_R_DATE6("data do abatimento", 71, DataDesde2000(T(r).DataAbatimento)),
-    QK_R_BLANKS(77, 1),
-    QK_R_TEXT("codigo da multa", 78, 1, T(r).PercentualMulta > 0 ? "4" : "0"),
     QK_R_AMOUNT("percentual de multa", 79, 4, Money::FromDouble(T(r).PercentualMulta)),
-    QK_R_CONST("moeda", 83, 2, "00"),
-    QK_R_ZEROS(85, 13),
-    QK_R_BLANKS(98, 4),
     QK_R_DATE6("data dos juros", 102, DataDesde2000(T(r).DataMoraJuros)),
     QK_R_NUMBER("carteira", 108, 1, ABCCarteira(T(r))),
-    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
-    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
-    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
-    QK_R_CONST("banco", 140, 3, "033"),
     QK_R_NUMBER("agencia cobradora", 143, 5, ABCAgenciaCobradora(r)),
     QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
-    QK_R_CONST("aceite", 150, 1, "N"),
-    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
-    // the codes are numbers: "6" is written "06", never "60"
-    QK_R_NUMBER("instrucao 1", 157, 2, InstrucoesSantander400(T(r)).i1),
-    QK_R_NUMBER("instrucao 2", 159, 2, InstrucoesSantander400(T(r)).i2),
-    QK_R_VALORES400,
-    QK_R_PAGADOR400,
-    QK_R_TEXT("endereco do pagador", 275, 40, LogradouroNumero(T(r).Sacado)),
-    QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
-    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
-    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
     // a company beneficiary names no guarantor
     QK_R_TEXT("avalista", 352, 30,
               C(r).TipoInscricao() == TQkPessoaCedente::pJuridica ? std::string() : T(r).Sacado.SacadoAvalista.NomeAvalista),
-    QK_R_CONST("identificador", 382, 2, " I"),
     QK_R_TEXT("conta", 384, 1, Ultimos(C(r).Conta(), 1)),
     QK_R_TEXT("digito da conta", 385, 1, C(r).ContaDigito.substr(0, 1)),
-    QK_R_BLANKS(386, 6),
-    QK_R_TEXT("dias de protesto", 392, 2, InstrucoesSantander400(T(r)).dias),
-    QK_R_BLANKS(394, 1),
-    QK_R_SEQ,
 });
+constexpr auto kABCDetalhe = layout::Overlay<santander400::kDetalhe, kABCDetalheRows>();
 const RemessaRecord kABCDetalheRecord{"detalhe", 400, kABCDetalhe};
 static_assert(layout::Tiles(kABCDetalhe, 400));
 
 // A message line: the transmission code zero-filled on the right, as the detail writes it.
-constexpr auto kABCMensagem = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "2"),
-    QK_R_BLANKS(2, 16),
+constexpr auto kABCMensagemRows = std::to_array<RemessaField>({
     QK_R_NUMBER_RIGHT("codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
-    QK_R_BLANKS(38, 10),
-    QK_R_CONST("linha", 48, 2, "01"),
-    QK_R_TEXT("mensagem", 50, 50, T(r).Mensagem[r.linha]),
-    QK_R_BLANKS(100, 283),
-    QK_R_CONST("identificador", 383, 1, "I"),
     QK_R_TEXT("conta", 384, 1, Ultimos(C(r).Conta(), 1)),
     QK_R_TEXT("digito da conta", 385, 1, C(r).ContaDigito.substr(0, 1)),
-    QK_R_BLANKS(386, 9),
-    QK_R_SEQ,
 });
+constexpr auto kABCMensagem = layout::Overlay<santander400::kMensagem, kABCMensagemRows>();
 const RemessaRecord kABCMensagemRecord{"mensagem", 400, kABCMensagem};
 static_assert(layout::Tiles(kABCMensagem, 400));
 

@@ -2,6 +2,7 @@
 
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
+#include "boleto/banks/BancoSantander400.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -20,19 +21,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-const TQkBancoSantander& SantanderBank(const Remessa& r) { return static_cast<const TQkBancoSantander&>(r.banco); }
-
-std::string Last(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(s.size() - 1); }
-
-std::string Agencia5(const Remessa& r, int carteira) {
-    return carteira == 5 ? OnlyDigits(C(r).Agencia()) + C(r).AgenciaDigito : std::string();
-}
-
-int CarteiraNumero(const Remessa& r) {
-    const std::string c = SantanderBank(r).CodigoCarteira(T(r));
-    return c[0] >= '0' && c[0] <= '9' ? c[0] - '0' : 0;
-}
-
 constexpr auto kSantanderHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
@@ -47,66 +35,6 @@ constexpr auto kSantanderHeader = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-constexpr auto kSantanderDetail = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "1"),
-    QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pJuridica ? "02" : "01"),
-    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_NUMBER_RIGHT("codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
-    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
-    QK_R_NUMBER("nosso numero", 63, 7, NossoNumeroSantander7(T(r))),
-    QK_R_TEXT("digito do nosso numero", 70, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
-    QK_R_DATE6("data do abatimento", 71, DataDesde2000(T(r).DataAbatimento)),
-    QK_R_BLANKS(77, 1),
-    QK_R_TEXT("codigo da multa", 78, 1, T(r).PercentualMulta > 0 ? "4" : "0"),
-    QK_R_NUMBER("percentual de multa", 79, 4, CentesimosMulta(T(r))),
-    QK_R_CONST("moeda", 83, 2, "00"),
-    QK_R_ZEROS(85, 13),
-    QK_R_BLANKS(98, 4),
-    QK_R_DATE6("data da multa", 102, T(r).DataMulta),
-    QK_R_NUMBER("carteira", 108, 1, std::to_string(CarteiraNumero(r))),
-    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
-    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
-    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
-    QK_R_CONST("banco", 140, 3, "033"),
-    QK_R_NUMBER("agencia cobradora", 143, 5, Agencia5(r, CarteiraNumero(r))),
-    QK_R_TEXT("especie", 148, 2, PadLeft(r.banco.CodigoEspecieDoc(T(r)), 2, ' ')),
-    QK_R_CONST("aceite", 150, 1, "N"),
-    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
-    QK_R_NUMBER("instrucao 1", 157, 2, InstrucoesSantander400(T(r)).i1),
-    QK_R_NUMBER("instrucao 2", 159, 2, InstrucoesSantander400(T(r)).i2),
-    QK_R_VALORES400,
-    QK_R_PAGADOR400,
-    QK_R_TEXT("endereco do pagador", 275, 40, LogradouroNumero(T(r).Sacado)),
-    QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
-    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
-    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
-    QK_R_TEXT("avalista", 352, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
-    QK_R_CONST("identificador", 382, 2, " I"),
-    QK_R_TEXT("conta", 384, 1, Last(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 385, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
-    QK_R_BLANKS(386, 6),
-    QK_R_TEXT("dias de protesto", 392, 2, InstrucoesSantander400(T(r)).dias),
-    QK_R_BLANKS(394, 1),
-    QK_R_SEQ,
-});
-
-constexpr auto kSantanderMensagem = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "2"),
-    QK_R_BLANKS(2, 16),
-    QK_R_NUMBER("codigo de transmissao", 18, 20, C(r).CodigoTransmissao),
-    QK_R_BLANKS(38, 10),
-    QK_R_CONST("linha", 48, 2, "01"),
-    QK_R_TEXT("mensagem", 50, 50, T(r).Mensagem[r.linha]),
-    QK_R_BLANKS(100, 283),
-    QK_R_CONST("identificador", 383, 1, "I"),
-    QK_R_TEXT("conta", 384, 1, Last(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 385, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
-    QK_R_BLANKS(386, 9),
-    QK_R_SEQ,
-});
-
 constexpr auto kSantanderTrailer = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "9"),
     QK_R_NUMBER("registros", 2, 6, std::to_string(r.sequencia)),
@@ -117,10 +45,8 @@ constexpr auto kSantanderTrailer = std::to_array<RemessaField>({
 
 const RemessaRecord kSantanderHeaderRecord{"header", 400, kSantanderHeader};
 static_assert(layout::Tiles(kSantanderHeader, 400));
-const RemessaRecord kSantanderDetailRecord{"detalhe", 400, kSantanderDetail};
-static_assert(layout::Tiles(kSantanderDetail, 400));
-const RemessaRecord kSantanderMensagemRecord{"mensagem", 400, kSantanderMensagem};
-static_assert(layout::Tiles(kSantanderMensagem, 400));
+const RemessaRecord kSantanderDetailRecord{"detalhe", 400, santander400::kDetalhe};
+const RemessaRecord kSantanderMensagemRecord{"mensagem", 400, santander400::kMensagem};
 const RemessaRecord kSantanderTrailerRecord{"trailer", 400, kSantanderTrailer};
 static_assert(layout::Tiles(kSantanderTrailer, 400));
 
@@ -145,6 +71,15 @@ constexpr auto kSantanderEspecies400 = std::to_array<EspecieRow>({
 });
 
 } // namespace
+
+int santander400::CarteiraNumero(const Remessa& r) {
+    const std::string c = static_cast<const TQkBancoSantander&>(r.banco).CodigoCarteira(T(r));
+    return c[0] >= '0' && c[0] <= '9' ? c[0] - '0' : 0;
+}
+
+std::string santander400::AgenciaCobradora(const Remessa& r, int carteira) {
+    return carteira == 5 ? OnlyDigits(C(r).Agencia()) + C(r).AgenciaDigito : std::string();
+}
 
 
 InstrucoesSantander InstrucoesSantander400(const TQkTitulo& t) {

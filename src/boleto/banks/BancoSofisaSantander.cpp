@@ -2,6 +2,7 @@
 
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
+#include "boleto/banks/BancoSantander400.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"
@@ -46,12 +47,9 @@ constexpr auto kSofisaHeader = std::to_array<RemessaField>({
     QK_R_CONST("sequencial", 395, 6, "000001"),
 });
 
-constexpr auto kSofisaDetalhe = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "1"),
-    QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pJuridica ? "02" : "01"),
-    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+// Santander's detail with Sofisa's nosso número, fine and collecting branch.
+constexpr auto kSofisaDetalheRows = std::to_array<RemessaField>({
     QK_R_TEXT("codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
-    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_ZEROS(63, 11),
     QK_R_NUMBER("nosso numero", 74, 12, Ultimos(T(r).NossoNumero(), 12)),
     QK_R_TEXT("digito do nosso numero", 86, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
@@ -62,30 +60,11 @@ constexpr auto kSofisaDetalhe = std::to_array<RemessaField>({
     QK_R_NUMBER("dias da multa", 104, 2, SofisaDiasMulta(T(r))),
     QK_R_BLANKS(106, 2),
     QK_R_NUMBER("carteira", 108, 1, TQkBancoSofisaSantander::CarteiraSofisa(T(r))),
-    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
-    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
-    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
-    QK_R_CONST("banco", 140, 3, "033"),
     QK_R_NUMBER("agencia cobradora", 143, 5, SofisaAgenciaCobradora(r)),
-    QK_R_TEXT("especie", 148, 2, PadLeft(r.banco.CodigoEspecieDoc(T(r)), 2, ' ')),
-    QK_R_CONST("aceite", 150, 1, "N"),
-    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
-    QK_R_NUMBER("instrucao 1", 157, 2, InstrucoesSantander400(T(r)).i1),
-    QK_R_NUMBER("instrucao 2", 159, 2, InstrucoesSantander400(T(r)).i2),
-    QK_R_VALORES400,
-    QK_R_PAGADOR400,
-    QK_R_TEXT("endereco do pagador", 275, 40, LogradouroNumero(T(r).Sacado)),
-    QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
-    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
-    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
-    QK_R_TEXT("avalista", 352, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(382, 10),
-    QK_R_TEXT("dias de protesto", 392, 2, InstrucoesSantander400(T(r)).dias),
     QK_R_CONST("zero", 394, 1, "0"),
-    QK_R_SEQ,
 });
+constexpr auto kSofisaDetalhe = layout::Overlay<santander400::kDetalhe, kSofisaDetalheRows>();
 
 constexpr auto kSofisaMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 2, "20"),

@@ -1,0 +1,89 @@
+#pragma once
+// Santander's CNAB 400 detail and message records. ABC Brasil and Sofisa
+// follow this layout and lay only their own fields over it (`layout::Overlay`).
+
+#include "boleto/BancoClass.h"
+#include "boleto/banks/BancoSantander.h"
+#include "boleto/layout/RemessaCampos.h"
+#include "platform/text/Strings.h"
+
+#include <array>
+#include <string>
+
+namespace qk::boleto::santander400 {
+
+using layout::C;
+using layout::T;
+
+// The detail's one-digit carteira: the code's first character when it is a digit, else 0.
+int CarteiraNumero(const layout::Remessa& r);
+// The collecting branch with its digit, only for carteira 5.
+std::string AgenciaCobradora(const layout::Remessa& r, int carteira);
+// The last character of the account, blank for none.
+inline std::string UltimoDaConta(const std::string& s) { return s.empty() ? std::string(" ") : s.substr(s.size() - 1); }
+
+inline constexpr auto kDetalhe = std::to_array<layout::RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "1"),
+    QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pJuridica ? "02" : "01"),
+    QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
+    QK_R_NUMBER_RIGHT("codigo de transmissao", 18, 20, Trim(C(r).CodigoTransmissao)),
+    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
+    QK_R_NUMBER("nosso numero", 63, 7, NossoNumeroSantander7(T(r))),
+    QK_R_TEXT("digito do nosso numero", 70, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
+    QK_R_DATE6("data do abatimento", 71, DataDesde2000(T(r).DataAbatimento)),
+    QK_R_BLANKS(77, 1),
+    QK_R_TEXT("codigo da multa", 78, 1, T(r).PercentualMulta > 0 ? "4" : "0"),
+    QK_R_NUMBER("percentual de multa", 79, 4, CentesimosMulta(T(r))),
+    QK_R_CONST("moeda", 83, 2, "00"),
+    QK_R_ZEROS(85, 13),
+    QK_R_BLANKS(98, 4),
+    QK_R_DATE6("data da multa", 102, T(r).DataMulta),
+    QK_R_NUMBER("carteira", 108, 1, std::to_string(CarteiraNumero(r))),
+    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
+    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
+    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
+    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
+    QK_R_CONST("banco", 140, 3, "033"),
+    QK_R_NUMBER("agencia cobradora", 143, 5, AgenciaCobradora(r, CarteiraNumero(r))),
+    QK_R_TEXT("especie", 148, 2, PadLeft(r.banco.CodigoEspecieDoc(T(r)), 2, ' ')),
+    QK_R_CONST("aceite", 150, 1, "N"),
+    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
+    // the codes are numbers: "6" is written "06", never "60"
+    QK_R_NUMBER("instrucao 1", 157, 2, InstrucoesSantander400(T(r)).i1),
+    QK_R_NUMBER("instrucao 2", 159, 2, InstrucoesSantander400(T(r)).i2),
+    QK_R_VALORES400,
+    QK_R_PAGADOR400,
+    QK_R_TEXT("endereco do pagador", 275, 40, LogradouroNumero(T(r).Sacado)),
+    QK_R_TEXT("bairro do pagador", 315, 12, T(r).Sacado.Bairro),
+    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
+    QK_R_TEXT("cidade do pagador", 335, 15, T(r).Sacado.Cidade),
+    QK_R_TEXT("UF do pagador", 350, 2, T(r).Sacado.UF),
+    QK_R_TEXT("avalista", 352, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_CONST("identificador", 382, 2, " I"),
+    QK_R_TEXT("conta", 384, 1, UltimoDaConta(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 385, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
+    QK_R_BLANKS(386, 6),
+    QK_R_TEXT("dias de protesto", 392, 2, InstrucoesSantander400(T(r)).dias),
+    QK_R_BLANKS(394, 1),
+    QK_R_SEQ,
+});
+
+// A message record "2": one line of the title's message.
+inline constexpr auto kMensagem = std::to_array<layout::RemessaField>({
+    QK_R_CONST("identificacao", 1, 1, "2"),
+    QK_R_BLANKS(2, 16),
+    QK_R_NUMBER("codigo de transmissao", 18, 20, C(r).CodigoTransmissao),
+    QK_R_BLANKS(38, 10),
+    QK_R_CONST("linha", 48, 2, "01"),
+    QK_R_TEXT("mensagem", 50, 50, T(r).Mensagem[r.linha]),
+    QK_R_BLANKS(100, 283),
+    QK_R_CONST("identificador", 383, 1, "I"),
+    QK_R_TEXT("conta", 384, 1, UltimoDaConta(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 385, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
+    QK_R_BLANKS(386, 9),
+    QK_R_SEQ,
+});
+
+static_assert(layout::Tiles(kDetalhe, 400) && layout::Tiles(kMensagem, 400));
+
+} // namespace qk::boleto::santander400
