@@ -57,20 +57,17 @@ constexpr auto kHeader400 = std::to_array<HF>({
     QK_DATE("data do credito", 380, K::Date6, dataCredito),
 });
 
-constexpr auto kHeader240 = std::to_array<HF>({
-    QK_TEXT("numero do banco", 1, 3, K::Number, banco),
-    QK_TEXT("tipo de inscricao", 18, 1, K::Number, tipoInscricao),
-    QK_TEXT("inscricao", 19, 14, K::Number, inscricao),
-    QK_TEXT("convenio", 33, 20, K::Text, convenio),
-    QK_TEXT("agencia", 53, 5, K::Text, agencia),
-    HF{.name = "digito da agencia", .pos = 58, .size = 1,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.agenciaDigito = v; }},
-    HF{.name = "conta", .pos = 59, .size = 14,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.conta = v; }},
-    QK_TEXT("nome da empresa", 73, 30, K::Text, nomeEmpresa),
-    QK_DATE("data do arquivo", 144, K::Date8, dataArquivo),
-    QK_TEXT("numero do arquivo", 158, 6, K::Number, numeroArquivo),
+// The common header where the base reads its numbers as numbers and keeps the
+// account with its digits and the agency's digit as written.
+constexpr auto kHeader240Rows = std::to_array<HF>({
+    QK_RETORNO_HEADER("numero do banco", 1, 3, K::Number, banco),
+    QK_RETORNO_HEADER("tipo de inscricao", 18, 1, K::Number, tipoInscricao),
+    QK_RETORNO_HEADER("inscricao", 19, 14, K::Number, inscricao),
+    QK_RETORNO_HEADER("digito da agencia", 58, 1, K::Text, agenciaDigito),
+    QK_RETORNO_HEADER("conta", 59, 14, K::Text, conta),
+    QK_RETORNO_HEADER("numero do arquivo", 158, 6, K::Number, numeroArquivo),
 });
+constexpr auto kHeader240 = Overlay<retorno240::kHeaderArquivo, kHeader240Rows>();
 #undef QK_TEXT
 #undef QK_DATE
 

@@ -165,15 +165,13 @@ constexpr auto kCecredDetalheRetorno400 = std::to_array<layout::RetornoField>({
     QK_RETORNO_AMOUNT("valor recebido", 306, 13, ValorRecebido = v),
 });
 
-constexpr auto kCecredHeaderRetorno240 = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
-    QK_RETORNO_HEADER_TEXT("tipo de inscricao", 18, 1, tipoInscricao),
-    QK_RETORNO_HEADER_TEXT("inscricao", 19, 14, inscricao),
+constexpr auto kCecredHeaderRetorno240Rows = std::to_array<HF>({
+    QK_RETORNO_HEADER_SKIP(33, 26),
     QK_RETORNO_HEADER_TEXT("conta", 60, 11, conta),
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 73, 30, nomeEmpresa),
-    QK_CECRED_HEADER_DATE("data do arquivo", 144, Kind::Date8),
-    QK_RETORNO_HEADER_TEXT("numero do arquivo", 158, 6, numeroArquivo),
+    QK_RETORNO_HEADER_SKIP(71, 1),
 });
+constexpr auto kCecredHeaderRetorno240 =
+    layout::Overlay<layout::retorno240::kHeaderArquivo, kCecredHeaderRetorno240Rows>();
 #undef QK_CECRED_HEADER_DATE
 
 constexpr auto kCecredSegmentoTRows = std::to_array<layout::RetornoField>({

@@ -156,21 +156,12 @@ const std::array<CredisisGrupoMotivos, 5> kCredisisMotivos240{{
 }};
 
 
-constexpr auto kCredisisHeader240 = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
-    QK_RETORNO_HEADER_TEXT("tipo de inscricao", 18, 1, tipoInscricao),
-    QK_RETORNO_HEADER_TEXT("inscricao", 19, 14, inscricao),
+constexpr auto kCredisisHeader240Rows = std::to_array<HF>({
     HF{.name = "convenio", .pos = 33, .size = 9, .kind = Kind::Text,
        .readText = [](RetornoHeader& h, const std::string& v) { h.convenio = Trim(layout::ConvenioSemZeros(v)); }},
-    QK_RETORNO_HEADER_TEXT("agencia", 53, 5, agencia),
-    QK_RETORNO_HEADER_TEXT("digito da agencia", 58, 1, agenciaDigito),
-    QK_RETORNO_HEADER_TEXT("conta", 59, 12, conta),
-    QK_RETORNO_HEADER_TEXT("digito da conta", 71, 1, contaDigito),
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 73, 30, nomeEmpresa),
-    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
     QK_RETORNO_HEADER("numero do arquivo", 158, 6, Kind::Number, numeroArquivo),
 });
+constexpr auto kCredisisHeader240 = layout::Overlay<layout::retorno240::kHeaderArquivo, kCredisisHeader240Rows>();
 
 constexpr auto kCredisisSegmentoTRows = std::to_array<DF>({
     QK_RETORNO_SKIP(58, 1),

@@ -111,21 +111,6 @@ constexpr auto kCresolEspecies240 = std::to_array<EspecieRow>({
 
 // ---- the CNAB 240 return ----
 
-constexpr auto kCresolHeader240 = std::to_array<layout::Field<RetornoHeader>>({
-    QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
-    QK_RETORNO_HEADER_TEXT("tipo de inscricao", 18, 1, tipoInscricao),
-    QK_RETORNO_HEADER_TEXT("inscricao", 19, 14, inscricao),
-    QK_RETORNO_HEADER_TEXT("convenio", 33, 20, convenio),
-    QK_RETORNO_HEADER_TEXT("agencia", 53, 5, agencia),
-    QK_RETORNO_HEADER_TEXT("digito da agencia", 58, 1, agenciaDigito),
-    QK_RETORNO_HEADER_TEXT("conta", 59, 12, conta),
-    QK_RETORNO_HEADER_TEXT("digito da conta", 71, 1, contaDigito),
-    QK_RETORNO_HEADER_TEXT("nome da empresa", 73, 30, nomeEmpresa),
-    layout::Field<RetornoHeader>{.name = "data do arquivo", .pos = 144, .size = 8, .kind = layout::Kind::Date8,
-                                 .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
-    QK_RETORNO_HEADER_TEXT("numero do arquivo", 158, 6, numeroArquivo),
-});
-
 constexpr auto kCresolSegmentoTRows = std::to_array<layout::RetornoField>({
     QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
     QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
@@ -162,7 +147,8 @@ void CresolCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_
     novo.ContaDigito = h.contaDigito;
 }
 
-const layout::Record<RetornoHeader> kCresolHeader240Record{"header de arquivo", 240, kCresolHeader240, false};
+// the header as every bank writes it
+const layout::Record<RetornoHeader> kCresolHeader240Record{"header de arquivo", 240, layout::retorno240::kHeaderArquivo, false};
 // the bank says an amount it cannot read is 0
 const layout::Record<RetornoDetalhe> kCresolSegmentoTRecord{"segmento T", 240, kCresolSegmentoT, false, true};
 const layout::Record<RetornoDetalhe> kCresolSegmentoURecord{"segmento U", 240, layout::retorno240::kSegmentoU, false, true};

@@ -452,24 +452,6 @@ const layout::RetornoLayout kHsbcLayoutCnr{.length = 400,
 
 // ---- CNAB 240 ----
 
-constexpr auto kHsbcHeader240 = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
-    QK_RETORNO_HEADER_TEXT("agencia", 53, 5, agencia),
-    QK_RETORNO_HEADER_TEXT("conta", 59, 12, conta),
-    HF{.name = "digito da conta", .pos = 71, .size = 1, .kind = Kind::Text,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.contaDigito = v; }},
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 73, 30, nomeEmpresa),
-    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
-    QK_RETORNO_HEADER_TEXT("numero do arquivo", 158, 6, numeroArquivo),
-});
-constexpr auto kHsbcLote240 = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("tipo de inscricao", 18, 1, tipoInscricao),
-    QK_RETORNO_HEADER("inscricao", 19, 15, Kind::Text, inscricao),
-    HF{.name = "data do credito", .pos = 200, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
-});
-
 constexpr auto kHsbcSegmentoTRows = std::to_array<DF>({
     QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
     QK_RETORNO_SKIP(58, 1),
@@ -509,8 +491,10 @@ void HsbcCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_vi
     novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
 }
 
-const layout::Record<RetornoHeader> kHsbcHeader240Record{"header de arquivo", 240, kHsbcHeader240, false};
-const layout::Record<RetornoHeader> kHsbcLote240Record{"header de lote", 240, kHsbcLote240, false};
+const layout::Record<RetornoHeader> kHsbcHeader240Record{"header de arquivo", 240,
+                                                            layout::retorno240::kHeaderArquivoContaDigito, false};
+const layout::Record<RetornoHeader> kHsbcLote240Record{"header de lote", 240,
+                                                         layout::retorno240::kHeaderLoteInscricaoCredito, false};
 const layout::Record<RetornoDetalhe> kHsbcSegmentoTRecord{"segmento T", 240, kHsbcSegmentoT, false, true};
 const std::array<layout::RetornoRegistro, 2> kHsbcRegistros240{{
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &kHsbcSegmentoTRecord, .passo = &HsbcPassoT},

@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSicrediCodigos.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno240.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 #include "platform/text/Validators.h"
@@ -129,25 +130,21 @@ void SicrediRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, std:
     novo.ContaDigito.clear();
 }
 
-constexpr auto kSicrediRetornoHeader240 = std::to_array<HF>({
-    QK_HTEXT("numero do banco", 1, 3, banco),
-    QK_HTEXT("inscricao", 19, 14, inscricao),
-    QK_HTEXT("codigo do beneficiario", 33, 5, codigoEmpresa),
-    QK_HTEXT("agencia", 54, 4, agencia),
-    QK_HTEXT("digito da agencia", 58, 1, agenciaDigito),
-    QK_HTEXT("conta", 59, 12, conta),
-    QK_HTEXT("digito da conta", 71, 1, contaDigito),
-    QK_HTEXT("nome do beneficiario", 73, 30, nomeEmpresa),
-    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
-    QK_HTEXT("numero do arquivo", 158, 6, numeroArquivo),
+constexpr auto kSicrediRetornoHeader240Rows = std::to_array<HF>({
+    QK_RETORNO_HEADER_SKIP(18, 1),
+    QK_RETORNO_HEADER_TEXT("codigo do beneficiario", 33, 5, codigoEmpresa),
+    QK_RETORNO_HEADER_TEXT("agencia", 54, 4, agencia),
 });
+constexpr auto kSicrediRetornoHeader240 =
+    layout::Overlay<layout::retorno240::kHeaderArquivo, kSicrediRetornoHeader240Rows>();
 
 // The batch header: a credit date when the bank sends one.
-constexpr auto kSicrediRetornoHeaderLote240 = std::to_array<HF>({
-    HF{.name = "data do credito", .pos = 200, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
+constexpr auto kSicrediRetornoHeaderLote240Rows = std::to_array<HF>({
+    QK_RETORNO_HEADER_SKIP(18, 55),
+    QK_RETORNO_HEADER_SKIP(192, 8),
 });
+constexpr auto kSicrediRetornoHeaderLote240 =
+    layout::Overlay<layout::retorno240::kHeaderLote, kSicrediRetornoHeaderLote240Rows>();
 
 constexpr auto kSicrediRetornoSegmentoT = std::to_array<DF>({
     DF{.name = "ocorrencia", .pos = 16, .size = 2, .kind = Kind::Text,

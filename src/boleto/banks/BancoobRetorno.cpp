@@ -346,25 +346,6 @@ const std::array<layout::RetornoRegistro, 1> kBancoobRegistros400{{
 
 // ---- CNAB 240 ----
 
-constexpr auto kBancoobHeader240 = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
-    QK_RETORNO_HEADER_TEXT("agencia", 53, 5, agencia),
-    QK_RETORNO_HEADER_TEXT("conta", 59, 12, conta),
-    HF{.name = "digito da conta", .pos = 71, .size = 1, .kind = Kind::Text,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.contaDigito = v; }},
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 73, 30, nomeEmpresa),
-    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
-    QK_RETORNO_HEADER_TEXT("numero do arquivo", 158, 6, numeroArquivo),
-});
-// The batch header: the inscription and the date of the credit.
-constexpr auto kBancoobLote240 = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("tipo de inscricao", 18, 1, tipoInscricao),
-    QK_RETORNO_HEADER("inscricao", 19, 15, Kind::Text, inscricao),
-    HF{.name = "data do credito", .pos = 200, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
-});
-
 constexpr auto kBancoobSegmentoTRows = std::to_array<DF>({
     QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
     QK_RETORNO_SKIP(58, 1),
@@ -436,8 +417,10 @@ void BancoobCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string
     novo.CodigoCedente = h.conta + h.contaDigito;
 }
 
-const layout::Record<RetornoHeader> kBancoobHeader240Record{"header de arquivo", 240, kBancoobHeader240, false};
-const layout::Record<RetornoHeader> kBancoobLote240Record{"header de lote", 240, kBancoobLote240, false};
+const layout::Record<RetornoHeader> kBancoobHeader240Record{"header de arquivo", 240,
+                                                            layout::retorno240::kHeaderArquivoContaDigito, false};
+const layout::Record<RetornoHeader> kBancoobLote240Record{"header de lote", 240,
+                                                         layout::retorno240::kHeaderLoteInscricaoCredito, false};
 const layout::Record<RetornoDetalhe> kBancoobSegmentoTRecord{"segmento T", 240, kBancoobSegmentoT, false, true};
 const std::array<DF, 0> kBancoobSemCampos{};
 const layout::Record<RetornoDetalhe> kBancoobSegmentoWRecord{"segmento W", 240, kBancoobSemCampos, false};

@@ -63,6 +63,11 @@ using RetornoField = Field<RetornoDetalhe>;
     ::qk::boleto::layout::Field<::qk::boleto::layout::RetornoHeader>{                                         \
         .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Text,                     \
         .readText = [](::qk::boleto::layout::RetornoHeader& h, const std::string& v) { h.MEMBER = ::qk::Trim(v); }}
+// A header date into a member of the header.
+#define QK_RETORNO_HEADER_DATE(NAME, POS, KIND, MEMBER)                                                       \
+    ::qk::boleto::layout::Field<::qk::boleto::layout::RetornoHeader>{                                         \
+        .name = NAME, .pos = POS, .size = (KIND == ::qk::boleto::layout::Kind::Date6 ? 6 : 8), .kind = KIND,  \
+        .readDate = [](::qk::boleto::layout::RetornoHeader& h, DateTime v) { h.MEMBER = v; }}
 #define QK_RETORNO_AMOUNT(NAME, POS, SIZE, SET)                                                               \
     ::qk::boleto::layout::RetornoField{                                                                       \
         .name = NAME, .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Amount,                   \

@@ -1,11 +1,13 @@
 #pragma once
-// The return segments T and U of a CNAB 240 file at the FEBRABAN positions. A
-// bank whose segment differs declares only its own rows and lays them over
-// these (`layout::Overlay`); a field it does not read is a row that reads
-// nothing (QK_RETORNO_SKIP) over the common one.
+// The return file and batch headers and the segments T and U of a CNAB 240
+// file at the FEBRABAN positions. A bank whose record differs declares only its
+// own rows and lays them over these (`layout::Overlay`); a field it does not
+// read is a row that reads nothing (QK_RETORNO_SKIP, QK_RETORNO_HEADER_SKIP)
+// over the common one.
 
 #include "boleto/Titulo.h"
 #include "boleto/layout/Retorno.h"
+#include "platform/text/Strings.h"
 
 #include <array>
 
@@ -13,8 +15,57 @@
 #define QK_RETORNO_SKIP(POS, SIZE)                                                                            \
     ::qk::boleto::layout::RetornoField{.name = "nao lido", .pos = POS, .size = SIZE,                         \
                                        .kind = ::qk::boleto::layout::Kind::Blanks}
+// The same in a header.
+#define QK_RETORNO_HEADER_SKIP(POS, SIZE)                                                                     \
+    ::qk::boleto::layout::Field<::qk::boleto::layout::RetornoHeader>{                                         \
+        .name = "nao lido", .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Blanks}
 
 namespace qk::boleto::layout::retorno240 {
+
+// The file header: who the beneficiary is, the file's date and number.
+inline constexpr auto kHeaderArquivo = std::to_array<Field<RetornoHeader>>({
+    QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
+    QK_RETORNO_HEADER_TEXT("tipo de inscricao", 18, 1, tipoInscricao),
+    QK_RETORNO_HEADER_TEXT("inscricao", 19, 14, inscricao),
+    QK_RETORNO_HEADER_TEXT("convenio", 33, 20, convenio),
+    QK_RETORNO_HEADER_TEXT("agencia", 53, 5, agencia),
+    QK_RETORNO_HEADER_TEXT("digito da agencia", 58, 1, agenciaDigito),
+    QK_RETORNO_HEADER_TEXT("conta", 59, 12, conta),
+    QK_RETORNO_HEADER_TEXT("digito da conta", 71, 1, contaDigito),
+    QK_RETORNO_HEADER_TEXT("nome da empresa", 73, 30, nomeEmpresa),
+    QK_RETORNO_HEADER_DATE("data do arquivo", 144, Kind::Date8, dataArquivo),
+    QK_RETORNO_HEADER_TEXT("numero do arquivo", 158, 6, numeroArquivo),
+});
+
+// The batch header, read over the file header's: the beneficiary again, the
+// date the file was written and the date of the credit.
+inline constexpr auto kHeaderLote = std::to_array<Field<RetornoHeader>>({
+    QK_RETORNO_HEADER_TEXT("tipo de inscricao", 18, 1, tipoInscricao),
+    QK_RETORNO_HEADER_TEXT("inscricao", 19, 15, inscricao),
+    QK_RETORNO_HEADER_TEXT("convenio", 34, 20, convenio),
+    QK_RETORNO_HEADER_TEXT("agencia", 54, 5, agencia),
+    QK_RETORNO_HEADER_TEXT("digito da agencia", 59, 1, agenciaDigito),
+    QK_RETORNO_HEADER_TEXT("conta", 60, 12, conta),
+    QK_RETORNO_HEADER_TEXT("digito da conta", 72, 1, contaDigito),
+    QK_RETORNO_HEADER_DATE("data do arquivo", 192, Kind::Date8, dataArquivo),
+    QK_RETORNO_HEADER_DATE("data do credito", 200, Kind::Date8, dataCredito),
+});
+
+// A file header that leaves the beneficiary's inscription to the batch header
+// and keeps the account's digit as written, and the batch header it goes with:
+// the inscription as written and the date of the credit.
+inline constexpr auto kHeaderArquivoContaDigitoRows = std::to_array<Field<RetornoHeader>>({
+    QK_RETORNO_HEADER_SKIP(18, 35),
+    QK_RETORNO_HEADER_SKIP(58, 1),
+    QK_RETORNO_HEADER("digito da conta", 71, 1, Kind::Text, contaDigito),
+});
+inline constexpr auto kHeaderArquivoContaDigito = Overlay<kHeaderArquivo, kHeaderArquivoContaDigitoRows>();
+inline constexpr auto kHeaderLoteInscricaoCreditoRows = std::to_array<Field<RetornoHeader>>({
+    QK_RETORNO_HEADER("inscricao", 19, 15, Kind::Text, inscricao),
+    QK_RETORNO_HEADER_SKIP(34, 39),
+    QK_RETORNO_HEADER_SKIP(192, 8),
+});
+inline constexpr auto kHeaderLoteInscricaoCredito = Overlay<kHeaderLote, kHeaderLoteInscricaoCreditoRows>();
 
 inline constexpr auto kSegmentoT = std::to_array<RetornoField>({
     QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
