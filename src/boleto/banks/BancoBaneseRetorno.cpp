@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/RetornoBaneseBanestes.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno240.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -215,36 +216,21 @@ const layout::RetornoLayout kBaneseLayout400{.length = 400,
 
 // ---- CNAB 240 ----
 
-constexpr auto kBaneseHeader240 = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
-    QK_RETORNO_HEADER_TEXT("agencia", 53, 5, agencia),
+constexpr auto kBaneseHeader240Rows = std::to_array<HF>({
+    QK_RETORNO_HEADER_SKIP(18, 35),
+    QK_RETORNO_HEADER_SKIP(58, 1),
     QK_RETORNO_HEADER_TEXT("conta", 59, 5, conta),
-    HF{.name = "digito da conta", .pos = 64, .size = 1, .kind = Kind::Text,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.contaDigito = v; }},
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 73, 30, nomeEmpresa),
+    QK_RETORNO_HEADER("digito da conta", 64, 1, Kind::Text, contaDigito),
+    QK_RETORNO_HEADER_SKIP(71, 1),
+    QK_RETORNO_HEADER_SKIP(144, 8),
     QK_RETORNO_HEADER("numero do arquivo", 158, 6, Kind::Number, numeroArquivo),
 });
-constexpr auto kBaneseRetornoHeaderLote240 = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("tipo de inscricao", 18, 1, tipoInscricao),
-    QK_RETORNO_HEADER_TEXT("inscricao", 19, 15, inscricao),
-    HF{.name = "data do arquivo", .pos = 192, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
-    HF{.name = "data do credito", .pos = 200, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
+constexpr auto kBaneseHeader240 = layout::Overlay<layout::retorno240::kHeaderArquivo, kBaneseHeader240Rows>();
+constexpr auto kBaneseRetornoHeaderLote240Rows = std::to_array<HF>({
+    QK_RETORNO_HEADER_SKIP(34, 39),
 });
-
-constexpr auto kBaneseSegmentoT = std::to_array<DF>({
-    QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
-    QK_RETORNO_TEXT("numero do documento", 59, 11, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
-    QK_RETORNO_TEXT("banco cobrador", 97, 3, d.bancoCobrador = v),
-    QK_RETORNO_TEXT("agencia cobradora", 100, 5, d.agenciaCobradora = v),
-    QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = Trim(v)),
-    QK_RETORNO_TEXT("nome do sacado", 149, 40, d.titulo->Sacado.NomeSacado = v),
-    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_CODES("canal ou motivo", 214, 4, d.motivos = v),
-});
+constexpr auto kBaneseRetornoHeaderLote240 =
+    layout::Overlay<layout::retorno240::kHeaderLote, kBaneseRetornoHeaderLote240Rows>();
 
 void BanesePassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
@@ -309,7 +295,7 @@ void BaneseCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_
 
 const layout::Record<RetornoHeader> kBaneseHeader240Record{"header de arquivo", 240, kBaneseHeader240, false};
 const layout::Record<RetornoHeader> kBaneseRetornoHeaderLote240Record{"header de lote", 240, kBaneseRetornoHeaderLote240, false};
-const layout::Record<RetornoDetalhe> kBaneseSegmentoTRecord{"segmento T", 240, kBaneseSegmentoT, false};
+const layout::Record<RetornoDetalhe> kBaneseSegmentoTRecord{"segmento T", 240, layout::retorno240::kSegmentoTCanal, false};
 const layout::Record<RetornoDetalhe> kBaneseSegmentoWRecord{"segmento W", 240, kBaneseSegmentoW, false};
 
 const layout::RetornoLayout& BaneseLayout240() {

@@ -6,6 +6,7 @@
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/banks/RetornoBaneseBanestes.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno240.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -248,29 +249,27 @@ constexpr auto kBanestesRetornoDetalhe400 = std::to_array<RetornoField>({
                  .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
 });
 
-constexpr auto kBanestesRetornoHeader240 = std::to_array<HF>({
+// The bank number read as a number and the inscription as written; the rest
+// of what the bank reads is trimmed or compared as a number anyway.
+constexpr auto kBanestesRetornoHeader240Rows = std::to_array<HF>({
     QK_RETORNO_HEADER("numero do banco", 1, 3, Kind::Number, banco),
-    QK_RETORNO_HEADER("tipo de inscricao", 18, 1, Kind::Text, tipoInscricao),
     QK_RETORNO_HEADER("inscricao", 19, 14, Kind::Text, inscricao),
-    QK_RETORNO_HEADER("conta", 59, 12, Kind::Text, conta),
-    QK_RETORNO_HEADER("nome da empresa", 73, 30, Kind::Text, nomeEmpresa),
-    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
+    QK_RETORNO_HEADER_SKIP(33, 26),
+    QK_RETORNO_HEADER_SKIP(71, 1),
+    QK_RETORNO_HEADER_SKIP(158, 6),
 });
-constexpr auto kBanestesRetornoSegmentoT = std::to_array<RetornoField>({
-    QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
+constexpr auto kBanestesRetornoHeader240 =
+    layout::Overlay<layout::retorno240::kHeaderArquivo, kBanestesRetornoHeader240Rows>();
+constexpr auto kBanestesRetornoSegmentoTRows = std::to_array<RetornoField>({
     QK_RETORNO_TEXT("nosso numero", 38, 8, d.titulo->SetNossoNumero(v)),
     QK_RETORNO_TEXT("carteira", 58, 1, d.titulo->SetCarteira(Trim(v))),
     QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
-    QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = v),
     QK_RETORNO_TEXT("nome do sacado", 149, 40, d.titulo->Sacado.NomeSacado = v),
-    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    RetornoField{.name = "motivos", .pos = 214, .size = 8, .kind = Kind::Codes,
-                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
+    QK_RETORNO_CODES("motivos", 214, 8, d.motivos = v),
     QK_RETORNO_CODE("especie", 222, 2, caracteristica),
 });
+constexpr auto kBanestesRetornoSegmentoT =
+    layout::Overlay<layout::retorno240::kSegmentoT, kBanestesRetornoSegmentoTRows>();
 
 const layout::Record<RetornoHeader> kBanestesRetornoHeader400Record{"header de retorno", 400, kBanestesRetornoHeader400, false};
 const layout::Record<RetornoDetalhe> kBanestesRetornoDetalhe400Record{"detalhe de retorno", 400, kBanestesRetornoDetalhe400, false};

@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno240.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -395,20 +396,20 @@ const std::array<layout::RetornoRegistro, 1> kSantanderRetornoRegistros400{{
 
 // ---- CNAB 240 ----
 
-constexpr auto kSantanderRetornoHeader240 = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("numero do banco", 1, 3, banco),
+// The agency and account where the common header keeps the convênio, the
+// beneficiary's code where it keeps the agency.
+constexpr auto kSantanderRetornoHeader240Rows = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("tipo de inscricao", 17, 1, tipoInscricao),
-    QK_RETORNO_HEADER_TEXT("inscricao", 19, 14, inscricao),
+    QK_RETORNO_HEADER_SKIP(18, 1),
     QK_RETORNO_HEADER_TEXT("agencia", 33, 4, agencia),
     QK_RETORNO_HEADER_TEXT("digito da agencia", 37, 1, agenciaDigito),
     QK_RETORNO_HEADER_TEXT("conta", 38, 9, conta),
     QK_RETORNO_HEADER_TEXT("digito da conta", 47, 1, contaDigito),
     QK_RETORNO_HEADER_TEXT("codigo do beneficiario", 53, 9, codigoEmpresa),
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 73, 30, nomeEmpresa),
-    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
-    QK_RETORNO_HEADER_TEXT("numero do arquivo", 158, 6, numeroArquivo),
+    QK_RETORNO_HEADER_SKIP(71, 1),
 });
+constexpr auto kSantanderRetornoHeader240 =
+    layout::Overlay<layout::retorno240::kHeaderArquivo, kSantanderRetornoHeader240Rows>();
 
 constexpr auto kSantanderRetornoSegmentoT = std::to_array<DF>({
     QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),

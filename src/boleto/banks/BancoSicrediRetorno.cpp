@@ -146,21 +146,15 @@ constexpr auto kSicrediRetornoHeaderLote240Rows = std::to_array<HF>({
 constexpr auto kSicrediRetornoHeaderLote240 =
     layout::Overlay<layout::retorno240::kHeaderLote, kSicrediRetornoHeaderLote240Rows>();
 
-constexpr auto kSicrediRetornoSegmentoT = std::to_array<DF>({
-    DF{.name = "ocorrencia", .pos = 16, .size = 2, .kind = Kind::Text,
-       .readText = [](RetornoDetalhe& d, const std::string& v) { d.ocorrencia = v; }},
-    DF{.name = "numero do documento", .pos = 59, .size = 15, .kind = Kind::Text,
-       .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->NumeroDocumento = Trim(v); }},
-    QK_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
-    QK_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
-    DF{.name = "seu numero", .pos = 106, .size = 25, .kind = Kind::Text,
-       .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SeuNumero = Trim(v); }},
-    DF{.name = "nome do pagador", .pos = 149, .size = 40, .kind = Kind::Text,
-       .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->Sacado.NomeSacado = Trim(v); }},
-    QK_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    DF{.name = "motivos", .pos = 214, .size = 10, .kind = Kind::Codes,
-       .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
+constexpr auto kSicrediRetornoSegmentoTRows = std::to_array<DF>({
+    QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
+    QK_RETORNO_SKIP(58, 1),
+    QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = Trim(v)),
+    QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = Trim(v)),
+    QK_RETORNO_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = Trim(v)),
 });
+constexpr auto kSicrediRetornoSegmentoT =
+    layout::Overlay<layout::retorno240::kSegmentoT, kSicrediRetornoSegmentoTRows>();
 
 #undef QK_HTEXT
 #undef QK_AMOUNT

@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno240.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -312,45 +313,32 @@ void BanrisulRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, std
 
 // ---- the CNAB 240 return ----
 
-#define QK_HTEXT(NAME, POS, SIZE, MEMBER) \
-    HF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = Trim(v); }}
-#define QK_TEXT(NAME, POS, SIZE, SET) \
-    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoDetalhe& d, const std::string& v) { SET; }}
-
-constexpr auto kBanrisulRetornoHeader240 = std::to_array<HF>({
-    QK_HTEXT("numero do banco", 1, 3, banco),
-    QK_HTEXT("tipo de inscricao", 18, 1, tipoInscricao),
-    QK_HTEXT("nome do beneficiario", 73, 30, nomeEmpresa),
-    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
-    QK_HTEXT("numero do arquivo", 158, 6, numeroArquivo),
+// The beneficiary comes from the batch header.
+constexpr auto kBanrisulRetornoHeader240Rows = std::to_array<HF>({
+    QK_RETORNO_HEADER_SKIP(19, 53),
 });
+constexpr auto kBanrisulRetornoHeader240 =
+    layout::Overlay<layout::retorno240::kHeaderArquivo, kBanrisulRetornoHeader240Rows>();
 
-constexpr auto kBanrisulRetornoHeaderLote240 = std::to_array<HF>({
-    QK_HTEXT("inscricao", 20, 14, inscricao),
-    QK_HTEXT("convenio", 34, 13, convenio),
-    QK_HTEXT("agencia", 54, 5, agencia),
-    QK_HTEXT("digito da agencia", 59, 1, agenciaDigito),
-    QK_HTEXT("conta", 60, 12, conta),
-    QK_HTEXT("digito da conta", 72, 1, contaDigito),
-    HF{.name = "data do credito", .pos = 200, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
+// The inscription and convênio a position later than the common batch header's.
+constexpr auto kBanrisulRetornoHeaderLote240Rows = std::to_array<HF>({
+    QK_RETORNO_HEADER_SKIP(18, 1),
+    QK_RETORNO_HEADER_TEXT("inscricao", 20, 14, inscricao),
+    QK_RETORNO_HEADER_TEXT("convenio", 34, 13, convenio),
+    QK_RETORNO_HEADER_SKIP(192, 8),
 });
+constexpr auto kBanrisulRetornoHeaderLote240 =
+    layout::Overlay<layout::retorno240::kHeaderLote, kBanrisulRetornoHeaderLote240Rows>();
 
-constexpr auto kBanrisulRetornoSegmentoT = std::to_array<DF>({
-    QK_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
-    QK_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = d.titulo->SeuNumero = Trim(v)),
-    DF{.name = "vencimento", .pos = 74, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SetVencimento(v); }},
-    DF{.name = "valor do titulo", .pos = 82, .size = 15, .kind = Kind::Amount,
-       .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->SetValorDocumento(v); }},
-    QK_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = Trim(v)),
-    DF{.name = "tarifa", .pos = 199, .size = 15, .kind = Kind::Amount,
-       .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->ValorDespesaCobranca = v; }},
-    QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
+constexpr auto kBanrisulRetornoSegmentoTRows = std::to_array<DF>({
+    QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
+    QK_RETORNO_SKIP(58, 1),
+    QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = d.titulo->SeuNumero = Trim(v)),
+    QK_RETORNO_SKIP(106, 25),
+    QK_RETORNO_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = Trim(v)),
 });
-#undef QK_HTEXT
-#undef QK_TEXT
+constexpr auto kBanrisulRetornoSegmentoT =
+    layout::Overlay<layout::retorno240::kSegmentoT, kBanrisulRetornoSegmentoTRows>();
 
 void BanrisulRetornoPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;

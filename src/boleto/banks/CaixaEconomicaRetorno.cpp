@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/CaixaEconomicaCodigos.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno240.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -88,33 +89,28 @@ void CaixaEconomicaRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& 
 
 // ---- CNAB 240 ----
 
-constexpr auto kCaixaEconomicaRetornoHeader240 = std::to_array<HF>({
-    QK_HTEXT("numero do banco", 1, 3, banco),
-    QK_HTEXT("tipo de inscricao", 18, 1, tipoInscricao),
-    QK_HTEXT("agencia", 53, 5, agencia),
-    HF{.name = "conta", .pos = 59, .size = 7, .kind = Kind::Text,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.conta = v; }},
-    QK_HTEXT("nome do beneficiario", 73, 30, nomeEmpresa),
-    QK_HTEXT("numero do arquivo", 158, 6, numeroArquivo),
-    QK_HTEXT("versao do layout", 164, 3, versao),
+constexpr auto kCaixaEconomicaRetornoHeader240Rows = std::to_array<HF>({
+    QK_RETORNO_HEADER_SKIP(19, 34),
+    QK_RETORNO_HEADER_SKIP(58, 1),
+    QK_RETORNO_HEADER("conta", 59, 7, Kind::Text, conta),
+    QK_RETORNO_HEADER_SKIP(71, 1),
+    QK_RETORNO_HEADER_SKIP(144, 8),
+    QK_RETORNO_HEADER_TEXT("versao do layout", 164, 3, versao),
 });
-constexpr auto kCaixaEconomicaRetornoHeaderLote240 = std::to_array<HF>({
-    QK_HDATE("data do arquivo", 192, Kind::Date8, dataArquivo),
-    QK_HDATE("data do credito", 200, Kind::Date8, dataCredito),
+constexpr auto kCaixaEconomicaRetornoHeader240 =
+    layout::Overlay<layout::retorno240::kHeaderArquivo, kCaixaEconomicaRetornoHeader240Rows>();
+constexpr auto kCaixaEconomicaRetornoHeaderLote240Rows = std::to_array<HF>({
+    QK_RETORNO_HEADER_SKIP(18, 55),
 });
+constexpr auto kCaixaEconomicaRetornoHeaderLote240 =
+    layout::Overlay<layout::retorno240::kHeaderLote, kCaixaEconomicaRetornoHeaderLote240Rows>();
 
-constexpr auto kCaixaEconomicaRetornoSegmentoT = std::to_array<DF>({
-    QK_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
-    QK_TEXT("numero do documento", 59, 11, d.titulo->NumeroDocumento = v),
-    QK_DATE("vencimento", 74, Kind::Date8, SetVencimento(v)),
-    QK_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
-    QK_TEXT("banco cobrador", 97, 3, d.bancoCobrador = v),
-    QK_TEXT("agencia cobradora", 100, 5, d.agenciaCobradora = v),
-    QK_TEXT("uso da empresa", 106, 25, d.titulo->SeuNumero = Trim(v)),
-    QK_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = v),
-    QK_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_CODES("motivo ou canal", 214, 4, d.motivos = v),
+// the occurrence read as text
+constexpr auto kCaixaEconomicaRetornoSegmentoTRows = std::to_array<DF>({
+    QK_RETORNO_TEXT("ocorrencia", 16, 2, d.ocorrencia = v),
 });
+constexpr auto kCaixaEconomicaRetornoSegmentoT =
+    layout::Overlay<layout::retorno240::kSegmentoTCanal, kCaixaEconomicaRetornoSegmentoTRows>();
 
 constexpr std::array<DF, 0> kSegmentoW{};
 

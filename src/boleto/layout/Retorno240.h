@@ -77,6 +77,19 @@ inline constexpr auto kSegmentoT = std::to_array<RetornoField>({
     QK_RETORNO_CODES("motivos", 214, 10, d.motivos = v),
 });
 
+// A segment T that names the bank and agency that collected the title and
+// gives, in place of the reasons, the settlement channel and form (Banese, Caixa).
+inline constexpr auto kSegmentoTCanalRows = std::to_array<RetornoField>({
+    QK_RETORNO_SKIP(58, 1),
+    QK_RETORNO_TEXT("numero do documento", 59, 11, d.titulo->NumeroDocumento = v),
+    QK_RETORNO_TEXT("banco cobrador", 97, 3, d.bancoCobrador = v),
+    QK_RETORNO_TEXT("agencia cobradora", 100, 5, d.agenciaCobradora = v),
+    QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = Trim(v)),
+    QK_RETORNO_TEXT("nome do pagador", 149, 40, d.titulo->Sacado.NomeSacado = v),
+    QK_RETORNO_CODES("canal ou motivo", 214, 4, d.motivos = v),
+});
+inline constexpr auto kSegmentoTCanal = Overlay<kSegmentoT, kSegmentoTCanalRows>();
+
 inline constexpr auto kSegmentoU = std::to_array<RetornoField>({
     QK_RETORNO_AMOUNT("juros", 18, 15, ValorMoraJuros = v),
     QK_RETORNO_AMOUNT("desconto", 33, 15, ValorDesconto = v),

@@ -2,6 +2,7 @@
 
 #include "boleto/BancoClass.h"
 #include "boleto/Boleto.h"
+#include "boleto/layout/Retorno240.h"
 #include "platform/text/Strings.h"
 
 #include <algorithm>
@@ -29,20 +30,14 @@ constexpr auto kHeaderRetorno = std::to_array<HF>({
     QK_RETORNO_HEADER("convenio de sete digitos", 150, 7, Kind::Text, convenio),
 });
 
-constexpr auto kHeaderConvenio240 = std::to_array<HF>({
+// The inscription and convênio as written: a bank cuts its document and
+// convênio from them by position.
+constexpr auto kHeaderConvenio240Rows = std::to_array<HF>({
     QK_RETORNO_HEADER("numero do banco", 1, 3, Kind::Number, banco),
-    QK_RETORNO_HEADER("tipo de inscricao", 18, 1, Kind::Text, tipoInscricao),
     QK_RETORNO_HEADER("inscricao", 19, 14, Kind::Text, inscricao),
     QK_RETORNO_HEADER("convenio", 33, 20, Kind::Text, convenio),
-    QK_RETORNO_HEADER("agencia", 53, 5, Kind::Text, agencia),
-    QK_RETORNO_HEADER("digito da agencia", 58, 1, Kind::Text, agenciaDigito),
-    QK_RETORNO_HEADER("conta", 59, 12, Kind::Text, conta),
-    QK_RETORNO_HEADER("digito da conta", 71, 1, Kind::Text, contaDigito),
-    QK_RETORNO_HEADER("nome da empresa", 73, 30, Kind::Text, nomeEmpresa),
-    HF{.name = "data do arquivo", .pos = 144, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
-    QK_RETORNO_HEADER("numero do arquivo", 158, 6, Kind::Text, numeroArquivo),
 });
+constexpr auto kHeaderConvenio240 = Overlay<retorno240::kHeaderArquivo, kHeaderConvenio240Rows>();
 
 // The fields both readers share; seu número, reasons and nosso número are the step's.
 #define QK_DETALHE_COMUM                                                                                      \
@@ -74,17 +69,14 @@ constexpr auto kDetalheSete7 = std::to_array<RetornoField>({
 });
 #undef QK_DETALHE_COMUM
 
-constexpr auto kSegmentoTConvenio = std::to_array<RetornoField>({
-    QK_RETORNO_TEXT("seu numero", 106, 25, d.titulo->SeuNumero = v),
-    QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
+// The carteira where the common segment has the title's characteristic; a
+// blank due date keeps the title's.
+constexpr auto kSegmentoTConvenioRows = std::to_array<RetornoField>({
     QK_RETORNO_TEXT("carteira", 58, 1, d.titulo->SetCarteira(Trim(v))),
+    QK_RETORNO_TEXT("numero do documento", 59, 15, d.titulo->NumeroDocumento = v),
     QK_RETORNO_DATE("vencimento", 74, Kind::Date8, SetVencimento(v.IsEmpty() ? d.titulo->Vencimento() : v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 82, 15, SetValorDocumento(v)),
-    QK_RETORNO_AMOUNT("tarifa", 199, 15, ValorDespesaCobranca = v),
-    QK_RETORNO_CODE("ocorrencia", 16, 2, ocorrencia),
-    RetornoField{.name = "motivos", .pos = 214, .size = 10, .kind = Kind::Codes,
-                 .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
 });
+constexpr auto kSegmentoTConvenio = Overlay<retorno240::kSegmentoT, kSegmentoTConvenioRows>();
 
 const Record<RetornoHeader> kHeaderRetornoRecord{"header de retorno", 400, kHeaderRetorno, false};
 const Record<RetornoDetalhe> kDetalheSeisRecord6{"detalhe de retorno", 400, kDetalheSeis6, false, true};
