@@ -112,8 +112,8 @@ public:
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
         return layout_->CodigoMotivoRejeicaoDescricao(tipo, motivo);
     }
-    virtual std::string TextoExtra1(int v) const { return layout_->TextoExtra1(v); }
-    virtual std::string TextoExtra2(int v) const { return layout_->TextoExtra2(v); }
+    std::string TextoExtra1(int v) const { return layout_->TextoExtra1(v); }
+    std::string TextoExtra2(int v) const { return layout_->TextoExtra2(v); }
 
 private:
     TQkBoleto& owner_;

@@ -316,8 +316,8 @@ void TFormRelatNotas2::Run(int grouping, const NotesFilter& f) {
     JobTitle = "RelatorioTotalNotas2_" + FormatDateTime("yyyymmdd", f.start) + "_" + FormatDateTime("yyyymmdd", f.end);
     FilterLine = NotesFilterLine(f);
     static const char* const kExpression[] = {
-        "LPad(extract(year  from N.DATA_EMISSAO),4,'0') ||'-'||LPad(extract(month from N.DATA_EMISSAO),2,'0') "
-        "||'-'||LPad(extract(day   from N.DATA_EMISSAO),2,'0')",
+        ("LPad(extract(year  from N.DATA_EMISSAO),4,'0') ||'-'||LPad(extract(month from N.DATA_EMISSAO),2,'0') "
+         "||'-'||LPad(extract(day   from N.DATA_EMISSAO),2,'0')"),
         "NI.NCM", "NI.CFOP"};
     static const char* const kGroup[] = {"N.DATA_EMISSAO", "NI.NCM", "NI.CFOP"};
     // A cancelled note never authorised is taken off once: SOMA_PENDENTE_FINAL

@@ -171,7 +171,6 @@ private:
     Memo *lProtocol_ = nullptr, *lAuthorised_ = nullptr, *lContingency_ = nullptr, *lMessage_ = nullptr;
     Memo *observations_ = nullptr, *taxes_ = nullptr;
     Label* system_ = nullptr;
-    Band* gapPanel_ = nullptr;
 };
 
 Band& DANFCeForm::Row(Report& r, SubDetail* sub, const std::string& name, const std::string& caption, const Font& f,
