@@ -1,7 +1,5 @@
 #include "boleto/Banco.h"
 
-#include "boleto/Boleto.h"
-
 #include <algorithm>
 #include <stdexcept>
 

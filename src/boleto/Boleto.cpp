@@ -1,6 +1,5 @@
 #include "boleto/Boleto.h"
 
-#include "boleto/layout/Retorno.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -26,25 +25,6 @@ TQkBoleto::~TQkBoleto() {
 TQkTitulo& TQkBoleto::AddNewTitulo() {
     titulos_.push_back(std::make_unique<TQkTitulo>(*this));
     return *titulos_.back();
-}
-
-void TQkBoleto::SetQkBoletoFC(TQkBoletoFCClass* p) {
-    if (p == printer_) return;
-    if (printer_) printer_->SetQkBoleto(nullptr);
-    if (p) p->SetQkBoleto(this);
-}
-
-void TQkBoleto::Imprimir() {
-    if (!printer_) throw std::runtime_error("Nenhum componente \"QkBoletoFC\" associado");
-    if (banco_->Numero() == 0) throw std::runtime_error("Banco não definido, impossivel listar boleto");
-    CheckRequiredData();
-    printer_->Imprimir();
-}
-
-void TQkBoleto::GerarPDF() {
-    if (!printer_) throw std::runtime_error("Nenhum componente \"QkBoletoFC\" associado");
-    CheckRequiredData();
-    printer_->GerarPDF();
 }
 
 void TQkBoleto::CheckRequiredData() const {
@@ -203,19 +183,6 @@ std::filesystem::path TQkBoleto::GerarRemessa(int numeroRemessa) {
     }
     if (ec) throw std::runtime_error("O arquivo de remessa já existe e não será substituído:\r\n" + nome.string());
     return nome;
-}
-
-void TQkBoleto::LerRetorno(const std::filesystem::path& arquivo, std::uintmax_t limite) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(arquivo, ec))
-        throw std::runtime_error("Arquivo de retorno não encontrado:\r\n" + arquivo.string());
-    // the size is checked before a byte is read: a huge file is refused, not loaded
-    const layout::ArquivoRetorno a = layout::LinhasRetorno(arquivo.filename().string(), ReadWholeFile(arquivo, limite));
-    if (a.linhas.empty()) throw std::runtime_error("Arquivo de retorno vazio:\r\n" + arquivo.string());
-    const bool c240 = a.linhas.front().size() == 240;
-    banco_->RequireLayout(false, c240);
-    if (c240) banco_->Layout().LerRetorno240(a);
-    else banco_->Layout().LerRetorno400(a);
 }
 
 namespace {

@@ -3,7 +3,6 @@
 // writes remittance files and reads return files through the bank layout.
 
 #include "boleto/Banco.h"
-#include "boleto/BoletoFC.h"
 #include "boleto/Titulo.h"
 #include "boleto/WebService.h"
 #include "platform/ini/ReplacingFile.h"
@@ -15,6 +14,8 @@
 #include <vector>
 
 namespace qk::boleto {
+
+class TQkBoletoFCClass;
 
 class TQkBoleto {
 public:

@@ -44,6 +44,26 @@ TQkBoletoFCClass::~TQkBoletoFCClass() {
     if (boleto_ && boleto_->printer_ == this) boleto_->printer_ = nullptr;
 }
 
+// The component's side of the link and its print operations, which go through the printer.
+void TQkBoleto::SetQkBoletoFC(TQkBoletoFCClass* p) {
+    if (p == printer_) return;
+    if (printer_) printer_->SetQkBoleto(nullptr);
+    if (p) p->SetQkBoleto(this);
+}
+
+void TQkBoleto::Imprimir() {
+    if (!printer_) throw std::runtime_error("Nenhum componente \"QkBoletoFC\" associado");
+    if (banco_->Numero() == 0) throw std::runtime_error("Banco não definido, impossivel listar boleto");
+    CheckRequiredData();
+    printer_->Imprimir();
+}
+
+void TQkBoleto::GerarPDF() {
+    if (!printer_) throw std::runtime_error("Nenhum componente \"QkBoletoFC\" associado");
+    CheckRequiredData();
+    printer_->GerarPDF();
+}
+
 void TQkBoletoFCClass::SetQkBoleto(TQkBoleto* b) {
     if (b == boleto_) return;
     if (boleto_ && boleto_->printer_ == this) boleto_->printer_ = nullptr;

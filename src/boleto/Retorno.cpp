@@ -6,6 +6,7 @@
 
 #include "boleto/BancoClass.h"
 #include "boleto/Boleto.h"
+#include "platform/ini/ReplacingFile.h"
 #include "platform/text/Strings.h"
 
 #include <algorithm>
@@ -310,6 +311,19 @@ const layout::RetornoRegistro* KindOf(const layout::RetornoLayout& rl, std::stri
     return nullptr;
 }
 } // namespace
+
+void TQkBoleto::LerRetorno(const std::filesystem::path& arquivo, std::uintmax_t limite) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(arquivo, ec))
+        throw std::runtime_error("Arquivo de retorno não encontrado:\r\n" + arquivo.string());
+    // the size is checked before a byte is read: a huge file is refused, not loaded
+    const layout::ArquivoRetorno a = layout::LinhasRetorno(arquivo.filename().string(), ReadWholeFile(arquivo, limite));
+    if (a.linhas.empty()) throw std::runtime_error("Arquivo de retorno vazio:\r\n" + arquivo.string());
+    const bool c240 = a.linhas.front().size() == 240;
+    banco_->RequireLayout(false, c240);
+    if (c240) banco_->Layout().LerRetorno240(a);
+    else banco_->Layout().LerRetorno400(a);
+}
 
 void TQkBancoClass::LerArquivoRetorno(const layout::ArquivoRetorno& a, const layout::RetornoLayout& rl) {
     TQkBoleto& boleto = Boleto();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "boleto/Boleto.h"
+#include "boleto/BoletoFC.h"
 
 namespace qk::boleto {
 
