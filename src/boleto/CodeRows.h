@@ -68,6 +68,37 @@ inline constexpr std::array<OcorrenciaRow, 24> kRetornoPadrao240{{
     {OccurrenceKind::RetornoChequePendenteCompensacao, "50", "50 – Título pago com cheque pendente de compensação"},
 }};
 
+// CNAB 400 return codes in the words several banks share (HSBC, Banco do
+// Nordeste); a bank lists before them the codes it adds or reads otherwise.
+inline constexpr std::array<OcorrenciaRow, 25> kRetornoPadrao400{{
+    {OccurrenceKind::RetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
+    {OccurrenceKind::RetornoLiquidado, "06", "06-Liquidação normal"},
+    {OccurrenceKind::RetornoBaixadoViaArquivo, "09", "09-Baixado Automaticamente via Arquivo"},
+    {OccurrenceKind::RetornoBaixadoInstAgencia, "10", "10-Baixado conforme instruções da Agência"},
+    {OccurrenceKind::RetornoTituloEmSer, "11", "11-Em Ser - Arquivo de Títulos pendentes"},
+    {OccurrenceKind::RetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
+    {OccurrenceKind::RetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
+    {OccurrenceKind::RetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
+    {OccurrenceKind::RetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
+    {OccurrenceKind::RetornoTituloPagoEmCheque, "16", "16-Titulo Pago em Cheque - Vinculado"},
+    {OccurrenceKind::RetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após baixa ou Título não registrado"},
+    {OccurrenceKind::RetornoAcertoDepositaria, "18", "18-Acerto de Depositária"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoSustarProtesto, "20",
+     "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {OccurrenceKind::RetornoAcertoControleParticipante, "21", "21-Acerto do Controle do Participante"},
+    {OccurrenceKind::RetornoRecebimentoInstrucaoAlterarDados, "22", "22-Titulo com Pagamento Cancelado"},
+    {OccurrenceKind::RetornoEncaminhadoACartorio, "23", "23-Entrada do Título em Cartório"},
+    {OccurrenceKind::RetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada rejeitada por CEP Irregular"},
+    {OccurrenceKind::RetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
+    {OccurrenceKind::RetornoDebitoTarifas, "28", "28-Débito de tarifas/custas"},
+    {OccurrenceKind::RetornoOcorrenciasDoSacado, "29", "29-Ocorrências do Sacado"},
+    {OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
+    {OccurrenceKind::RetornoComandoRecusado, "32", "32-Instrução Rejeitada"},
+    {OccurrenceKind::RetornoRetiradoDeCartorio, "34", "34-Retirado de Cartório e Manutenção Carteira"},
+    {OccurrenceKind::RetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
+}};
+
 struct MotivoKey {
     OccurrenceKind kind;
     std::string_view code; // two digits, or the bank's text code
@@ -87,6 +118,13 @@ constexpr std::array<Row, N + M> JuntarLinhas(const std::array<Row, N>& comuns, 
     for (size_t i = 0; i < M; ++i) rows[N + i] = proprias[i];
     return rows;
 }
+
+// The same codes as they are read: 33 too reads the kind of 22, and 99 a
+// refusal (neither is the code those kinds write back).
+inline constexpr auto kRetornoPadrao400Lido = JuntarLinhas(kRetornoPadrao400, std::array<OcorrenciaRow, 2>{{
+    {OccurrenceKind::RetornoRecebimentoInstrucaoAlterarDados, "33", {}},
+    {OccurrenceKind::RetornoRegistroRecusado, "99", {}},
+}});
 
 struct CodeTables {
     OcorrenciaTable remessa;

@@ -17,72 +17,15 @@ namespace {
 
 using namespace layout::nomes_retorno;
 
-// The kind each returned code reads as; 16, a cheque not yet cleared, is no settlement.
-constexpr auto kHsbcCodigosLidos = std::to_array<OcorrenciaRow>({
-    {K::RetornoRegistroConfirmado, "02", {}},
-    {K::RetornoRegistroRecusado, "03", {}},
-    {K::RetornoLiquidado, "06", {}},
-    {K::RetornoBaixadoViaArquivo, "09", {}},
-    {K::RetornoBaixadoInstAgencia, "10", {}},
-    {K::RetornoTituloEmSer, "11", {}},
-    {K::RetornoAbatimentoConcedido, "12", {}},
-    {K::RetornoAbatimentoCancelado, "13", {}},
-    {K::RetornoVencimentoAlterado, "14", {}},
-    {K::RetornoLiquidadoEmCartorio, "15", {}},
-    {K::RetornoTituloPagoEmCheque, "16", {}},
-    {K::RetornoLiquidadoAposBaixaOuNaoRegistro, "17", {}},
-    {K::RetornoAcertoDepositaria, "18", {}},
-    {K::RetornoRecebimentoInstrucaoProtestar, "19", {}},
-    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", {}},
-    {K::RetornoAcertoControleParticipante, "21", {}},
-    {K::RetornoRecebimentoInstrucaoAlterarDados, "22", {}},
-    {K::RetornoEncaminhadoACartorio, "23", {}},
-    {K::RetornoEntradaRejeitaCEPIrregular, "24", {}},
-    {K::RetornoBaixaRejeitada, "27", {}},
-    {K::RetornoDebitoTarifas, "28", {}},
-    {K::RetornoOcorrenciasDoSacado, "29", {}},
-    {K::RetornoAlteracaoOutrosDadosRejeitada, "30", {}},
-    {K::RetornoLiquidadoPorConta, "31", {}},
-    {K::RetornoComandoRecusado, "32", {}},
-    {K::RetornoRecebimentoInstrucaoAlterarDados, "33", {}},
-    {K::RetornoRetiradoDeCartorio, "34", {}},
-    {K::RetornoDesagendamentoDebitoAutomatico, "35", {}},
-    {K::RetornoLiquidadoSemRegistro, "38", {}},
-    {K::RetornoRegistroRecusado, "99", {}},
-});
-constexpr OcorrenciaTable kHsbcLidos{.comum = kHsbcCodigosLidos};
-
-// The code and text of each kind.
+// The codes HSBC adds to the common CNAB 400 ones, which it reads in both
+// layouts (16, a cheque not yet cleared, is no settlement there either).
 constexpr auto kHsbcRetorno = std::to_array<OcorrenciaRow>({
-    {K::RetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
     {K::RetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {K::RetornoLiquidado, "06", "06-Liquidação normal"},
-    {K::RetornoBaixadoViaArquivo, "09", "09-Baixado Automaticamente via Arquivo"},
-    {K::RetornoBaixadoInstAgencia, "10", "10-Baixado conforme instruções da Agência"},
-    {K::RetornoTituloEmSer, "11", "11-Em Ser - Arquivo de Títulos pendentes"},
-    {K::RetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {K::RetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {K::RetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
-    {K::RetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {K::RetornoTituloPagoEmCheque, "16", "16-Titulo Pago em Cheque - Vinculado"},
-    {K::RetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após baixa ou Título não registrado"},
-    {K::RetornoAcertoDepositaria, "18", "18-Acerto de Depositária"},
-    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
-    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {K::RetornoAcertoControleParticipante, "21", "21-Acerto do Controle do Participante"},
-    {K::RetornoRecebimentoInstrucaoAlterarDados, "22", "22-Titulo com Pagamento Cancelado"},
-    {K::RetornoEncaminhadoACartorio, "23", "23-Entrada do Título em Cartório"},
-    {K::RetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada rejeitada por CEP Irregular"},
-    {K::RetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
-    {K::RetornoDebitoTarifas, "28", "28-Débito de tarifas/custas"},
-    {K::RetornoOcorrenciasDoSacado, "29", "29-Ocorrências do Sacado"},
-    {K::RetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
     {K::RetornoLiquidadoPorConta, "31", "31-Liquidação normal em Cheque/Compensação/Banco Correspondente"},
-    {K::RetornoComandoRecusado, "32", "32-Instrução Rejeitada"},
-    {K::RetornoRetiradoDeCartorio, "34", "34-Retirado de Cartório e Manutenção Carteira"},
-    {K::RetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
     {K::RetornoLiquidadoSemRegistro, "38", "38-Liquidação de título não registrado - em dinheiro"},
 });
+constexpr OcorrenciaTable kHsbcLidos{
+    .comum = kHsbcRetorno, .padrao400 = kRetornoPadrao400Lido, .padrao240 = kRetornoPadrao400Lido};
 
 // The reasons of the returned kinds, by kind and reason code, as the bank words them.
 constexpr auto kHsbcMotivos = JuntarLinhas(kMotivosEntradaConfirmadaHSBC, std::to_array<MotivoRow>({
@@ -512,7 +455,9 @@ const layout::RetornoLayout kHsbcLayout240{.length = 240,
 
 } // namespace
 
-OcorrenciaTable TQkBancoHSBC::TabelaRetorno() { return {.comum = kHsbcRetorno}; }
+OcorrenciaTable TQkBancoHSBC::TabelaRetorno() {
+    return {.comum = kHsbcRetorno, .padrao400 = kRetornoPadrao400, .padrao240 = kRetornoPadrao400};
+}
 std::span<const MotivoRow> TQkBancoHSBC::MotivosRetorno() { return kHsbcMotivos; }
 
 OccurrenceKind TQkBancoHSBC::CodOcorrenciaToTipo(int codigo) const {

@@ -15,67 +15,13 @@ namespace {
 
 using namespace layout::nomes_retorno;
 
-// The kind each returned code reads as; 16, a cheque not yet cleared, is no settlement.
-constexpr auto kNordesteCodigosLidos = std::to_array<OcorrenciaRow>({
-    {K::RetornoRegistroConfirmado, "02", {}},
-    {K::RetornoLiquidado, "06", {}},
-    {K::RetornoBaixadoViaArquivo, "09", {}},
-    {K::RetornoBaixadoInstAgencia, "10", {}},
-    {K::RetornoTituloEmSer, "11", {}},
-    {K::RetornoAbatimentoConcedido, "12", {}},
-    {K::RetornoAbatimentoCancelado, "13", {}},
-    {K::RetornoVencimentoAlterado, "14", {}},
-    {K::RetornoLiquidadoEmCartorio, "15", {}},
-    {K::RetornoTituloPagoEmCheque, "16", {}},
-    {K::RetornoLiquidadoAposBaixaOuNaoRegistro, "17", {}},
-    {K::RetornoAcertoDepositaria, "18", {}},
-    {K::RetornoRecebimentoInstrucaoProtestar, "19", {}},
-    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", {}},
-    {K::RetornoAcertoControleParticipante, "21", {}},
-    {K::RetornoRecebimentoInstrucaoAlterarDados, "22", {}},
-    {K::RetornoEncaminhadoACartorio, "23", {}},
-    {K::RetornoEntradaRejeitaCEPIrregular, "24", {}},
-    {K::RetornoBaixaRejeitada, "27", {}},
-    {K::RetornoDebitoTarifas, "28", {}},
-    {K::RetornoOcorrenciasDoSacado, "29", {}},
-    {K::RetornoAlteracaoOutrosDadosRejeitada, "30", {}},
-    {K::RetornoComandoRecusado, "32", {}},
-    {K::RetornoRecebimentoInstrucaoAlterarDados, "33", {}},
-    {K::RetornoRetiradoDeCartorio, "34", {}},
-    {K::RetornoDesagendamentoDebitoAutomatico, "35", {}},
-    {K::RetornoRegistroRecusado, "51", {}},
-    {K::RetornoRegistroRecusado, "99", {}},
-});
-constexpr OcorrenciaTable kNordesteLidos{.comum = kNordesteCodigosLidos};
-
+// The code Banco do Nordeste adds to the common CNAB 400 ones; it reads no 03
+// (16, a cheque not yet cleared, is no settlement).
 constexpr auto kNordesteRetorno = std::to_array<OcorrenciaRow>({
-    {K::RetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {K::RetornoLiquidado, "06", "06-Liquidação normal"},
-    {K::RetornoBaixadoViaArquivo, "09", "09-Baixado Automaticamente via Arquivo"},
-    {K::RetornoBaixadoInstAgencia, "10", "10-Baixado conforme instruções da Agência"},
-    {K::RetornoTituloEmSer, "11", "11-Em Ser - Arquivo de Títulos pendentes"},
-    {K::RetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {K::RetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {K::RetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
-    {K::RetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {K::RetornoTituloPagoEmCheque, "16", "16-Titulo Pago em Cheque - Vinculado"},
-    {K::RetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após baixa ou Título não registrado"},
-    {K::RetornoAcertoDepositaria, "18", "18-Acerto de Depositária"},
-    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
-    {K::RetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {K::RetornoAcertoControleParticipante, "21", "21-Acerto do Controle do Participante"},
-    {K::RetornoRecebimentoInstrucaoAlterarDados, "22", "22-Titulo com Pagamento Cancelado"},
-    {K::RetornoEncaminhadoACartorio, "23", "23-Entrada do Título em Cartório"},
-    {K::RetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada rejeitada por CEP Irregular"},
-    {K::RetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
-    {K::RetornoDebitoTarifas, "28", "28-Débito de tarifas/custas"},
-    {K::RetornoOcorrenciasDoSacado, "29", "29-Ocorrências do Sacado"},
-    {K::RetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
-    {K::RetornoComandoRecusado, "32", "32-Instrução Rejeitada"},
-    {K::RetornoRetiradoDeCartorio, "34", "34-Retirado de Cartório e Manutenção Carteira"},
-    {K::RetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
     {K::RetornoRegistroRecusado, "51", "51-Entrada Rejeitada"},
 });
+constexpr OcorrenciaTable kNordesteLidos{
+    .comum = kNordesteRetorno, .padrao400 = kRetornoPadrao400Lido, .padrao240 = kRetornoPadrao400Lido};
 
 // The error of each flag at 280 to 356, by its number.
 constexpr std::array<std::string_view, 77> kNordesteErros{{
@@ -236,7 +182,9 @@ const layout::RetornoLayout kNordesteLayout400{.length = 400,
 
 } // namespace
 
-OcorrenciaTable TQkBancoNordeste::TabelaRetorno() { return {.comum = kNordesteRetorno}; }
+OcorrenciaTable TQkBancoNordeste::TabelaRetorno() {
+    return {.comum = kNordesteRetorno, .padrao400 = kRetornoPadrao400, .padrao240 = kRetornoPadrao400};
+}
 
 OccurrenceKind TQkBancoNordeste::CodOcorrenciaToTipo(int codigo) const {
     return KindOfCode(kNordesteLidos, Boleto().LayoutRemessa, TwoDigits(codigo), K::RetornoOutrasOcorrencias);
