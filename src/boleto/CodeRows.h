@@ -36,6 +36,16 @@ inline constexpr std::array<OcorrenciaRow, 5> kRemessaPadrao{{
     {OccurrenceKind::RemessaProtestar, "09", {}},
 }};
 
+// The remittance codes HSBC, Nordeste and Mercantil give beyond the standard
+// ones, alike in both layouts: control number, protest instruction cancelled
+// with and without write-off, other occurrences.
+inline constexpr std::array<OcorrenciaRow, 4> kRemessaControleSustacao{{
+    {OccurrenceKind::RemessaAlterarNumeroControle, "08", {}},
+    {OccurrenceKind::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
+    {OccurrenceKind::RemessaCancelarInstrucaoProtesto, "19", {}},
+    {OccurrenceKind::RemessaOutrasOcorrencias, "31", {}},
+}};
+
 // The standard CNAB 240 return codes, in their standard words.
 inline constexpr std::array<OcorrenciaRow, 24> kRetornoPadrao240{{
     {OccurrenceKind::RetornoRegistroConfirmado, "02", "02 – Entrada confirmada"},

@@ -22,13 +22,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-// Remittance codes beyond the shared ones; any other kind writes "01".
-constexpr std::array<OcorrenciaRow, 4> kABCRemessa{{
-    {K::RemessaAlterarControleParticipante, "07", {}},
-    {K::RemessaAlterarNumeroControle, "08", {}},
-    {K::RemessaCancelarInstrucaoProtesto, "18", {}},
-    {K::RemessaNaoProtestar, "98", {}},
-}};
 
 constexpr std::array<EspecieRow, 6> kABCEspecies{{
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "06"}, {"LC", "07"},
@@ -310,7 +303,7 @@ TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoAgencia = 4;
     TamanhoConta = 8;
     TamanhoCarteira = 3;
-    Codigos.remessa = {kABCRemessa, kABCRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
+    Codigos.remessa = {RemessaSantander(), kABCRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
     Codigos.retorno = TabelaRetorno();
 }
 

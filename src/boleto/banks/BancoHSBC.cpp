@@ -21,13 +21,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-// The remittance commands beyond the standard ones, read back the same way.
-constexpr auto kHsbcRemessa = std::to_array<OcorrenciaRow>({
-    {K::RemessaAlterarNumeroControle, "08", {}},
-    {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
-    {K::RemessaCancelarInstrucaoProtesto, "19", {}},
-    {K::RemessaOutrasOcorrencias, "31", {}},
-});
 
 constexpr auto kHsbcEspecies = std::to_array<EspecieRow>({
     {"DP", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "10"}, {"SD", "08"}, {"CE", "09"}, {"PD", "98"},
@@ -175,7 +168,7 @@ TQkBancoHSBC::TQkBancoHSBC(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoAgencia = 4;
     TamanhoConta = 5;
     TamanhoCarteira = 3;
-    Codigos.remessa = {.comum = kHsbcRemessa, .padrao400 = kRemessaPadrao, .padrao240 = kRemessaPadrao};
+    Codigos.remessa = {.comum = kRemessaControleSustacao, .padrao400 = kRemessaPadrao, .padrao240 = kRemessaPadrao};
     Codigos.retorno = TabelaRetorno();
     Codigos.motivos = MotivosRetorno();
 }

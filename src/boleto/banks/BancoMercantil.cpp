@@ -17,13 +17,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-// The remittance occurrence codes, read both ways by the engine.
-constexpr std::array<OcorrenciaRow, 4> kRemessaOcorrencias{{
-    {OccurrenceKind::RemessaAlterarNumeroControle, "08", {}},
-    {OccurrenceKind::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
-    {OccurrenceKind::RemessaCancelarInstrucaoProtesto, "19", {}},
-    {OccurrenceKind::RemessaOutrasOcorrencias, "31", {}},
-}};
 
 TQkBancoMercantil& MercantilBank(const Remessa& r) { return static_cast<TQkBancoMercantil&>(r.banco); }
 
@@ -137,7 +130,7 @@ TQkBancoMercantil::TQkBancoMercantil(TQkBanco& owner) : TQkBancoClass(owner) {
     Nome = "Banco Mercantil";
     TamanhoMaximoNossoNum = 6;
     TamanhoCarteira = 2;
-    Codigos.remessa = {{}, {}, kRemessaOcorrencias, kRemessaPadrao, kRemessaPadrao};
+    Codigos.remessa = {{}, {}, kRemessaControleSustacao, kRemessaPadrao, kRemessaPadrao};
 }
 
 std::string TQkBancoMercantil::Modalidade() const {

@@ -25,12 +25,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-constexpr auto kNordesteRemessa = std::to_array<OcorrenciaRow>({
-    {OccurrenceKind::RemessaAlterarNumeroControle, "08", {}},
-    {OccurrenceKind::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
-    {OccurrenceKind::RemessaCancelarInstrucaoProtesto, "19", {}},
-    {OccurrenceKind::RemessaOutrasOcorrencias, "31", {}},
-});
 
 constexpr auto kNordesteEspecies = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"},
@@ -152,7 +146,7 @@ TQkBancoNordeste::TQkBancoNordeste(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
-    Codigos.remessa = {.comum = kNordesteRemessa, .padrao400 = kRemessaPadrao, .padrao240 = kRemessaPadrao};
+    Codigos.remessa = {.comum = kRemessaControleSustacao, .padrao400 = kRemessaPadrao, .padrao240 = kRemessaPadrao};
     Codigos.retorno = TabelaRetorno();
     // the bank words its reasons as HSBC does, row for row
     Codigos.motivos = TQkBancoHSBC::MotivosRetorno();

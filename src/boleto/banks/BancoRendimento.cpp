@@ -2,6 +2,7 @@
 
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
+#include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -142,17 +143,6 @@ static_assert(layout::Tiles(kRendDetalhe, 400));
 const RemessaRecord kRendMensagemRecord{"mensagem", 400, kRendMensagem};
 static_assert(layout::Tiles(kRendMensagem, 400));
 
-constexpr auto kRendRemessa = std::to_array<OcorrenciaRow>({
-    {K::RemessaProtestoFinsFalimentares, "03", {}},
-    {K::RemessaAlterarControleParticipante, "07", {}},
-    {K::RemessaAlterarNumeroControle, "08", {}},
-    {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
-    {K::RemessaCancelarInstrucaoProtesto, "19", {}},
-    {K::RemessaAlterarValorTitulo, "20", {}},
-    {K::RemessaTransferenciaCarteira, "23", {}},
-    {K::RemessaDevTransferenciaCarteira, "24", {}},
-    {K::RemessaOutrasOcorrencias, "31", {}},
-});
 // The codes the bank's instructions read back as, apart from those it writes.
 constexpr auto kRendRemessaLida = std::to_array<OcorrenciaRow>({
     {K::RemessaBaixar, "02", {}},
@@ -338,7 +328,7 @@ TQkBancoRendimento::TQkBancoRendimento(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
-    Codigos.remessa = {{}, {}, kRendRemessa, kRemessaPadrao, kRemessaPadrao};
+    Codigos.remessa = {{}, {}, RemessaBradesco400(), kRemessaPadrao, kRemessaPadrao};
     Codigos.retorno = {{}, {}, kRendRetorno};
     Codigos.motivos = kRendMotivos;
 }

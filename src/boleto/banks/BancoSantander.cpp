@@ -100,6 +100,7 @@ std::string NossoNumeroSantander7(const TQkTitulo& t) {
     return significativo;
 }
 
+std::span<const OcorrenciaRow> RemessaSantander() { return kSantanderRemessa; }
 const layout::RemessaRecord& SantanderHeader400() { return kSantanderHeaderRecord; }
 const layout::RemessaRecord& SantanderTrailer400() { return kSantanderTrailerRecord; }
 

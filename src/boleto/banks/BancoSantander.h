@@ -58,6 +58,8 @@ private:
     bool Registro(const TQkTitulo& t) const;
 };
 
+// Santander's remittance codes beyond the standard ones, which ABC Brasil gives its CNAB 400 too.
+std::span<const OcorrenciaRow> RemessaSantander();
 // Santander's CNAB 400 header and trailer, which ABC Brasil writes too.
 const layout::RemessaRecord& SantanderHeader400();
 const layout::RemessaRecord& SantanderTrailer400();

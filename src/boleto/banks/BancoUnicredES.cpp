@@ -138,12 +138,6 @@ constexpr auto kUnicredESRemessa400 = std::to_array<OcorrenciaRow>({
     {K::RemessaProtestarAutomaticamente, "26", {}},
     {K::RemessaAlteracaoDeStatusDesconto, "40", {}},
 });
-constexpr auto kUnicredESRemessa240 = std::to_array<OcorrenciaRow>({
-    {K::RemessaCancelarInstrucaoProtestoBaixa, "25", {}},
-    {K::RemessaCancelarInstrucaoProtesto, "11", {}},
-    {K::RemessaAlterarControleParticipante, "22", {}},
-    {K::RemessaAlterarDadosPagador, "23", {}},
-});
 // A command code read back names one kind in either layout.
 const OcorrenciaTable kUnicredESRemessaLida{.comum = kUnicredESRemessa400, .padrao400 = kRemessaPadrao,
                                             .padrao240 = kRemessaPadrao};
@@ -207,7 +201,7 @@ TQkBancoUnicredES::TQkBancoUnicredES(TQkBanco& owner) : TQkBancoUnicredRS(owner)
     MultiplicadorFinalNN = 9;
     LayoutVersaoArquivo = 85;
     LayoutVersaoLote = 44;
-    Codigos.remessa = {kUnicredESRemessa400, kUnicredESRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
+    Codigos.remessa = {kUnicredESRemessa400, RemessaUnicred240(), {}, kRemessaPadrao, kRemessaPadrao};
     Codigos.retorno = {{}, {}, kUnicredESRetorno};
 }
 

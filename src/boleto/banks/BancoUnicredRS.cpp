@@ -332,6 +332,8 @@ TQkBancoUnicredRS::TQkBancoUnicredRS(TQkBanco& owner) : TQkBancoClass(owner) {
     Codigos = Tabelas();
 }
 
+std::span<const OcorrenciaRow> RemessaUnicred240() { return kUnicredRemessa240; }
+
 CodeTables TQkBancoUnicredRS::Tabelas() {
     CodeTables t;
     t.remessa = {kUnicredRemessa400, kUnicredRemessa240, {}, kRemessaPadrao, kRemessaPadrao};

@@ -3,6 +3,9 @@
 
 namespace qk::boleto {
 
+// The CNAB 240 remittance codes of both Unicreds beyond the standard ones.
+std::span<const OcorrenciaRow> RemessaUnicred240();
+
 // Unicred RS, bank 091. Unicred ES derives from it and replaces what differs.
 class TQkBancoUnicredRS : public TQkBancoClass {
 public:
