@@ -36,17 +36,28 @@ std::string Molde(const std::string& text, int code) {
     return text;
 }
 
+// A text on one line of the file: its line breaks written as \r and \n.
+std::string UmaLinha(const std::string& text) {
+    std::string s;
+    for (const char ch : text)
+        if (ch == '\r') s += "\\r";
+        else if (ch == '\n') s += "\\n";
+        else s += ch;
+    return s;
+}
+
 // The texts of codes 00 to 99: a run of three or more codes read alike is one line "00-99 {} - Outros Motivos".
 std::string Bloco(const std::vector<std::string>& texts) {
     std::string s;
     for (size_t i = 0; i < texts.size();) {
-        const std::string molde = Molde(texts[i], static_cast<int>(i));
+        const std::string molde = UmaLinha(Molde(texts[i], static_cast<int>(i)));
         size_t j = i;
-        while (j + 1 < texts.size() && Molde(texts[j + 1], static_cast<int>(j + 1)) == molde) ++j;
+        while (j + 1 < texts.size() && UmaLinha(Molde(texts[j + 1], static_cast<int>(j + 1))) == molde) ++j;
         if (j >= i + 2)
             s += "  " + TwoDigits(static_cast<int>(i)) + '-' + TwoDigits(static_cast<int>(j)) + ' ' + molde + '\n';
         else
-            for (size_t k = i; k <= j; ++k) s += "  " + TwoDigits(static_cast<int>(k)) + ' ' + texts[k] + '\n';
+            for (size_t k = i; k <= j; ++k)
+                s += "  " + TwoDigits(static_cast<int>(k)) + ' ' + UmaLinha(texts[k]) + '\n';
         i = j + 1;
     }
     return s;
