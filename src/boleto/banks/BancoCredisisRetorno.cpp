@@ -150,7 +150,7 @@ const std::array<CredisisGrupoMotivos, 5> kCredisisMotivos400{{
 const std::array<CredisisGrupoMotivos, 5> kCredisisMotivos240{{
     {kCredisisKLiquidacao240, kCredisisLiquidacao240},
     {kCredisisKTarifas, MotivosTarifas()},
-    {kCredisisKRecusa240, kMotivosRecusaPadrao240},
+    {kCredisisKRecusa240, MotivosRecusaPadrao240()},
     {kCredisisKBaixa, MotivosBaixa240()},
     {kCredisisKEntrada, MotivosEntrada()},
 }};

@@ -251,7 +251,7 @@ constexpr auto kSantanderRetornoMotivos400 = std::to_array<MotivoTexto>({
 });
 
 // The CNAB 240 reasons of a refusal: the standard ones in the bank's words.
-constexpr auto kRejeicoes240 = JuntarLinhas(kMotivosRecusaPadrao240, std::to_array<MotivoTexto>({
+constexpr auto kSantanderRejeicoesProprias240 = std::to_array<MotivoTexto>({
     {6, "Tipo/numero de inscricao do beneficiário invalidos"},
     {45, "Nome do pagador nao informado"},
     {46, "Tipo/numero de inscricao do pagador invalidos"},
@@ -264,7 +264,11 @@ constexpr auto kRejeicoes240 = JuntarLinhas(kMotivosRecusaPadrao240, std::to_arr
     {90, "Identificador/Quantidade de Parcelas de carnê invalido"},
     {92, "Data de Desconto Inválida"},
     {99, {}}, // not the bank's
-}));
+});
+std::span<const MotivoTexto> SantanderRejeicoes240() {
+    static const MotivosNoEstilo rejeicoes(MotivosRecusaPadrao240(), {}, kSantanderRejeicoesProprias240);
+    return rejeicoes;
+}
 
 // The CNAB 240 reasons of a settlement.
 constexpr auto kLiquidacoes240 = std::to_array<MotivoTexto>({
@@ -486,7 +490,7 @@ std::string TQkBancoSantander::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo
         return MotivoOuOutros(texto, motivo, 3);
     }
     if (tipo == K::RetornoComandoRecusado || tipo == K::RetornoRegistroRecusado)
-        return std::string(Texto(kRejeicoes240, motivo));
+        return std::string(Texto(SantanderRejeicoes240(), motivo));
     if (Liquidacao(tipo)) return std::string(Texto(kLiquidacoes240, motivo));
     return OutrosMotivos(motivo);
 }

@@ -231,28 +231,15 @@ constexpr auto kBancoobMotivosB = std::to_array<MotivoTexto>({
     {36, "Liquidado Correspondente em Cheque"},
     {37, "Liquidado por meio de Central de Atendimento (Telefone)"},
 });
-constexpr auto kBancoobMotivosC = std::to_array<MotivoTexto>({
-    {1, "Tarifa de Extrato de Posição"},
-    {2, "Tarifa de Manutenção de Título Vencido"},
-    {3, "Tarifa de Sustação"},
-    {4, "Tarifa de Protesto"},
-    {5, "Tarifa de Outras Instruções"},
-    {6, "Tarifa de Outras Ocorrências"},
+// The standard tariffs, two in the bank's words.
+constexpr auto kBancoobTarifasProprias = std::to_array<MotivoTexto>({
     {7, "Tarifa de Envio de Duplicata ao Pagador"},
-    {8, "Custas de Protesto"},
-    {9, "Custas de Sustação de Protesto"},
-    {10, "Custas de Cartório Distribuidor"},
-    {11, "Custas de Edital"},
-    {12, "Tarifa Sobre Devolução de Título Vencido"},
-    {13, "Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
-    {14, "Tarifa Sobre Reapresentação Automática"},
-    {15, "Tarifa Sobre Rateio de Crédito"},
-    {16, "Tarifa Sobre Informações Via Fax"},
-    {17, "Tarifa Sobre Prorrogação de Vencimento"},
-    {18, "Tarifa Sobre Alteração de Abatimento/Desconto"},
-    {19, "Tarifa Sobre Arquivo mensal (Em Ser)"},
     {20, "Tarifa Sobre Emissão de Boleto de Pagamento Pré-Emitido pelo Banco"},
 });
+std::span<const MotivoTexto> BancoobMotivosC() {
+    static const MotivosNoEstilo tarifas(kPalavrasTarifas240, {}, kBancoobTarifasProprias);
+    return tarifas;
+}
 
 std::span<const MotivoTexto> BancoobGrupoDeMotivos(OccurrenceKind k) {
     switch (k) {
@@ -265,7 +252,7 @@ std::span<const MotivoTexto> BancoobGrupoDeMotivos(OccurrenceKind k) {
     case K::RetornoLiquidado:
     case K::RetornoLiquidadoAposBaixaOuNaoRegistro:
     case K::RetornoTransferenciaCarteira: return kBancoobMotivosB;
-    case K::RetornoDebitoTarifas: return kBancoobMotivosC;
+    case K::RetornoDebitoTarifas: return BancoobMotivosC();
     default: return {};
     }
 }

@@ -1,5 +1,8 @@
 #include "boleto/banks/MotivosConvenio.h"
 
+#include "boleto/layout/Record.h"
+#include "platform/text/Strings.h"
+
 #include <array>
 
 namespace qk::boleto {
@@ -136,28 +139,6 @@ constexpr std::array<MotivoTexto, 13> kMotivosConvenioBaixa240{{
     {51, "51-Acerto"},
     {90, "90-Baixa automática"},
 }};
-constexpr std::array<MotivoTexto, 20> kMotivosConvenioTarifas{{
-    {1, "01-Tarifa de Extrato de Posição"},
-    {2, "02-Tarifa de Manutenção de Título Vencido"},
-    {3, "03-Tarifa de Sustação"},
-    {4, "04-Tarifa de Protesto"},
-    {5, "05-Tarifa de Outras Instruções"},
-    {6, "06-Tarifa de Outras Ocorrências"},
-    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {8, "08-Custas de Protesto"},
-    {9, "09-Custas de Sustação de Protesto"},
-    {10, "10-Custas de Cartório Distribuidor"},
-    {11, "11-Custas de Edital"},
-    {12, "12-Tarifa Sobre Devolução de Título Vencido"},
-    {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
-    {14, "14-Tarifa Sobre Reapresentação Automática"},
-    {15, "15-Tarifa Sobre Rateio de Crédito"},
-    {16, "16-Tarifa Sobre Informações Via Fax"},
-    {17, "17-Tarifa Sobre Prorrogação de Vencimento"},
-    {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
-    {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
-    {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
-}};
 constexpr std::array<MotivoTexto, 5> kEntrada{{
     {0, "00-Por meio magnético"},
     {11, "11-Por via convencional"},
@@ -218,14 +199,51 @@ constexpr std::array<OcorrenciaRow, 5> kMotivosConvenioRemessa240{{
     {OccurrenceKind::RemessaDispensarJuros, "31", {}},
 }};
 
+// Where the plain-letter refusals word the standard otherwise.
+constexpr auto kRecusaPadraoSemAcento = std::to_array<MotivoTexto>({
+    {4, "Codigo do movimento nao permitido para carteira"},
+    {6, "Tipo/numero de inscricao do cedente Invalidos"},
+    {7, "Agencia/Conta/DV invalido"},
+    {19, "Titulo a cargo de Bancos Correspondentes com vencimento inferior XX dias"},
+    {27, "Valor/Taxa de juros de mora invalido"},
+    {29, "Valor do desconto maior ou igual ao valor do titulo "},
+    {49, "CEP sem praca de cobranca /nao localizado"},
+    {50, "CEP referente a um Banco Correspondente"},
+    {54, "Sacador/Avalista nao informado"},
+    {55, "Nosso numero no Banco Correspondente nao informado"},
+    {56, "Codigo do Banco Correspondente nao informado"},
+    {59, "Valor/Percentual da multa invalido"},
+    {61, "Alteracao da agencia cobradora/dv invalida"},
+});
+
 } // namespace
+
+MotivosNoEstilo::MotivosNoEstilo(std::span<const MotivoTexto> palavras, EstiloMotivos estilo,
+                                 std::span<const MotivoTexto> proprios) {
+    linhas_.reserve(palavras.size() + proprios.size());
+    for (const MotivoTexto& p : palavras) {
+        std::string t = estilo.semAcentos ? layout::detail::TextoSemAcentos(p.text) : std::string(p.text);
+        if (estilo.maiusculas) t = UpperCase(t);
+        if (!estilo.aposCodigo.empty()) t = TwoDigits(p.value) + std::string(estilo.aposCodigo) + t;
+        linhas_.push_back({p.value, textos_.emplace_back(std::move(t))});
+    }
+    linhas_.insert(linhas_.end(), proprios.begin(), proprios.end());
+}
+
+std::span<const MotivoTexto> MotivosRecusaPadrao240() {
+    static const MotivosNoEstilo recusas(kPalavrasRecusa240, {.semAcentos = true}, kRecusaPadraoSemAcento);
+    return recusas;
+}
 
 std::span<const MotivoTexto> MotivosRecusa() { return kRecusa400; }
 std::span<const MotivoTexto> MotivosLiquidacao() { return kLiquidacao400; }
 std::span<const MotivoTexto> MotivosTipoCobranca() { return kTipoCobranca400; }
 std::span<const MotivoTexto> MotivosBaixa400() { return kBaixa400; }
 std::span<const MotivoTexto> MotivosBaixa240() { return kMotivosConvenioBaixa240; }
-std::span<const MotivoTexto> MotivosTarifas() { return kMotivosConvenioTarifas; }
+std::span<const MotivoTexto> MotivosTarifas() {
+    static const MotivosNoEstilo tarifas(kPalavrasTarifas240, {.aposCodigo = "-"});
+    return tarifas;
+}
 std::span<const MotivoTexto> MotivosEntrada() { return kEntrada; }
 std::span<const OcorrenciaRow> RemessaConvenio240() { return kMotivosConvenioRemessa240; }
 std::span<const OcorrenciaRow> RetornoConvenio400() { return kMotivosConvenioRetorno400; }

@@ -6,8 +6,11 @@
 #include "boleto/CodeRows.h"
 
 #include <array>
+#include <deque>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qk::boleto {
 
@@ -17,79 +20,130 @@ struct MotivoTexto {
 };
 
 // The standard CNAB 240 reasons of a refused entry or command, in their
-// plain-letter words; a bank whose words differ lays its own rows over these
-// (JuntarLinhas: a row given later answers for its number).
-inline constexpr std::array<MotivoTexto, 69> kMotivosRecusaPadrao240{{
-    {1, "Codigo do banco invalido"},
-    {2, "Codigo do registro detalhe invalido"},
-    {3, "Codigo do segmento invalido"},
-    {4, "Codigo do movimento nao permitido para carteira"},
-    {5, "Codigo de movimento invalido"},
-    {6, "Tipo/numero de inscricao do cedente Invalidos"},
-    {7, "Agencia/Conta/DV invalido"},
+// words without the code; each bank writes them in its style (MotivosNoEstilo).
+inline constexpr std::array<MotivoTexto, 69> kPalavrasRecusa240{{
+    {1, "Código do banco inválido"},
+    {2, "Código do registro detalhe inválido"},
+    {3, "Código do segmento inválido"},
+    {4, "Código do movimento não permitido para a carteira"},
+    {5, "Código de movimento inválido"},
+    {6, "Tipo/número de inscrição do cedente inválidos"},
+    {7, "Agência/conta/DV inválido"},
     {8, "Nosso numero invalido"},
-    {9, "Nosso numero duplicado"},
-    {10, "Carteira invalida"},
-    {11, "Forma de cadastramento do titulo invalido"},
-    {12, "Tipo de documento invalido"},
-    {13, "Identificacao da emissao do bloqueto invalida"},
-    {14, "Identificacao da distribuicao do bloqueto invalida"},
-    {15, "Caracteristicas da cobranca incompativeis"},
-    {16, "Data de vencimento invalida"},
-    {17, "Data de vencimento anterior a data de emissao"},
-    {18, "Vencimento fora do prazo de operacao"},
-    {19, "Titulo a cargo de Bancos Correspondentes com vencimento inferior XX dias"},
-    {20, "Valor do titulo invalido"},
-    {21, "Especie do titulo invalida"},
-    {22, "Especie nao permitida para a carteira"},
-    {23, "Aceite invalido"},
-    {24, "Data da emissao invalida"},
-    {25, "Data da emissao posterior a data"},
-    {26, "Codigo de juros de mora invalido"},
-    {27, "Valor/Taxa de juros de mora invalido"},
-    {28, "Codigo do desconto invalido"},
-    {29, "Valor do desconto maior ou igual ao valor do titulo "},
-    {30, "Desconto a conceder nao confere"},
-    {31, "Concessao de desconto - ja existe desconto anterior"},
-    {32, "Valor do IOF invalido"},
-    {33, "Valor do abatimento invalido"},
-    {34, "Valor do abatimento maior ou igual ao valor do titulo"},
-    {35, "Abatimento a conceder nao confere"},
-    {36, "Concessao de abatimento - ja existe abatimento anterior"},
-    {37, "Codigo para protesto invalido"},
-    {38, "Prazo para protesto invalido"},
-    {39, "Pedido de protesto nao permitido para o titulo"},
-    {40, "Titulo com ordem de protesto emitida"},
-    {41, "Pedido de cancelamento/sustacao para titulos sem instrucao de protesto"},
-    {42, "Codigo para baixa/devolucao invalido"},
-    {43, "Prazo para baixa/devolucao invalido"},
-    {44, "Codigo da moeda invalido"},
-    {45, "Nome do sacado nao informado"},
-    {46, "Tipo/numero de inscricao do sacado invalidos"},
-    {47, "Endereco do sacado nao informado"},
-    {48, "CEP invalido"},
-    {49, "CEP sem praca de cobranca /nao localizado"},
-    {50, "CEP referente a um Banco Correspondente"},
-    {51, "CEP incompativel com a unidade da federacao"},
-    {52, "Unidade da federacao invalida"},
-    {53, "Tipo/numero de inscricao do sacador/avalista invalidos"},
-    {54, "Sacador/Avalista nao informado"},
-    {55, "Nosso numero no Banco Correspondente nao informado"},
-    {56, "Codigo do Banco Correspondente nao informado"},
-    {57, "Codigo da multa invalido"},
-    {58, "Data da multa invalida"},
-    {59, "Valor/Percentual da multa invalido"},
-    {60, "Movimento para titulo nao cadastrado"},
-    {61, "Alteracao da agencia cobradora/dv invalida"},
-    {62, "Tipo de impressao invalido"},
-    {63, "Entrada para titulo ja cadastrado"},
-    {64, "Numero da linha invalido"},
-    {65, "Codigo do banco para debito invalido"},
-    {66, "Agencia/conta/DV para debito invalido"},
-    {67, "Dados para debito incompativel com a identificacao da emissao do bloqueto"},
+    {9, "Nosso número duplicado"},
+    {10, "Carteira inválida"},
+    {11, "Forma de cadastramento do título inválido"},
+    {12, "Tipo de documento inválido"},
+    {13, "Identificação da emissão do bloqueto inválida"},
+    {14, "Identificação da distribuição do bloqueto inválida"},
+    {15, "Características da cobrança incompatíveis"},
+    {16, "Data de vencimento inválida"},
+    {17, "Data de vencimento anterior a data de emissão"},
+    {18, "Vencimento fora do prazo de operação"},
+    {19, "Título a cargo de bancos correspondentes com vencimento inferior a XX dias"},
+    {20, "Valor do título inválido"},
+    {21, "Espécie do título inválida"},
+    {22, "Espécie não permitida para a carteira"},
+    {23, "Aceite inválido"},
+    {24, "Data da emissão inválida"},
+    {25, "Data da emissão posterior a data"},
+    {26, "Código de juros de mora inválido"},
+    {27, "Valor/taxa de juros de mora inválido"},
+    {28, "Código do desconto inválido"},
+    {29, "Valor do desconto maior ou igual ao valor do título"},
+    {30, "Desconto a conceder não confere"},
+    {31, "Concessão de desconto - já existe desconto anterior"},
+    {32, "Valor do IOF inválido"},
+    {33, "Valor do abatimento inválido"},
+    {34, "Valor do abatimento maior ou igual ao valor do título"},
+    {35, "Abatimento a conceder não confere"},
+    {36, "Concessão de abatimento - já existe abatimento anterior"},
+    {37, "Código para protesto inválido"},
+    {38, "Prazo para protesto inválido"},
+    {39, "Pedido de protesto não permitido para o título"},
+    {40, "Título com ordem de protesto emitida"},
+    {41, "Pedido de cancelamento/sustação para títulos sem instrução de protesto"},
+    {42, "Código para baixa/devolução inválido"},
+    {43, "Prazo para baixa/devolução inválido"},
+    {44, "Código da moeda inválido"},
+    {45, "Nome do sacado não informado"},
+    {46, "Tipo/número de inscrição do sacado inválidos"},
+    {47, "Endereço do sacado não informado"},
+    {48, "CEP inválido"},
+    {49, "CEP sem praça de cobrança (não localizado)"},
+    {50, "CEP referente a um banco correspondente"},
+    {51, "CEP incompatível com a unidade da federação"},
+    {52, "Unidade da federação inválida"},
+    {53, "Tipo/número de inscrição do sacador/avalista inválidos"},
+    {54, "Sacador/avalista não informado"},
+    {55, "Nosso número no banco correspondente não informado"},
+    {56, "Código do banco correspondente não informado"},
+    {57, "Código da multa inválido"},
+    {58, "Data da multa inválida"},
+    {59, "Valor/percentual da multa inválido"},
+    {60, "Movimento para título não cadastrado"},
+    {61, "Alteração da agência cobradora/DV inválida"},
+    {62, "Tipo de impressão inválido"},
+    {63, "Entrada para título já cadastrado"},
+    {64, "Número da linha inválido"},
+    {65, "Código do banco para débito inválido"},
+    {66, "Agência/conta/DV para débito inválido"},
+    {67, "Dados para débito incompatível com a identificação da emissão do bloqueto"},
     {88, "Arquivo em duplicidade"},
     {99, "Contrato inexistente"},
 }};
+
+// The standard CNAB 240 tariffs, in their words without the code.
+inline constexpr std::array<MotivoTexto, 20> kPalavrasTarifas240{{
+    {1, "Tarifa de Extrato de Posição"},
+    {2, "Tarifa de Manutenção de Título Vencido"},
+    {3, "Tarifa de Sustação"},
+    {4, "Tarifa de Protesto"},
+    {5, "Tarifa de Outras Instruções"},
+    {6, "Tarifa de Outras Ocorrências"},
+    {7, "Tarifa de Envio de Duplicata ao Sacado"},
+    {8, "Custas de Protesto"},
+    {9, "Custas de Sustação de Protesto"},
+    {10, "Custas de Cartório Distribuidor"},
+    {11, "Custas de Edital"},
+    {12, "Tarifa Sobre Devolução de Título Vencido"},
+    {13, "Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
+    {14, "Tarifa Sobre Reapresentação Automática"},
+    {15, "Tarifa Sobre Rateio de Crédito"},
+    {16, "Tarifa Sobre Informações Via Fax"},
+    {17, "Tarifa Sobre Prorrogação de Vencimento"},
+    {18, "Tarifa Sobre Alteração de Abatimento/Desconto"},
+    {19, "Tarifa Sobre Arquivo mensal (Em Ser)"},
+    {20, "Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
+}};
+
+// How a bank writes words several banks share: the code's two digits and then
+// `aposCodigo` before them (none where it is empty), in capitals, without accents.
+struct EstiloMotivos {
+    std::string_view aposCodigo = {};
+    bool maiusculas = false;
+    bool semAcentos = false;
+};
+
+// Shared words in a bank's style, then the bank's own rows: a later row answers
+// for its code (an empty one leaves the code unlisted). Built once; the texts
+// live as long as the rows.
+class MotivosNoEstilo {
+public:
+    MotivosNoEstilo(std::span<const MotivoTexto> palavras, EstiloMotivos estilo,
+                    std::span<const MotivoTexto> proprios = {});
+    MotivosNoEstilo(const MotivosNoEstilo&) = delete;
+    MotivosNoEstilo& operator=(const MotivosNoEstilo&) = delete;
+    std::span<const MotivoTexto> Linhas() const { return linhas_; }
+    operator std::span<const MotivoTexto>() const { return linhas_; }
+
+private:
+    std::deque<std::string> textos_;
+    std::vector<MotivoTexto> linhas_;
+};
+
+// The standard refusals in plain letters, as the banks that write them so read them.
+std::span<const MotivoTexto> MotivosRecusaPadrao240();
 
 std::span<const MotivoTexto> MotivosRecusa();
 std::span<const MotivoTexto> MotivosLiquidacao();

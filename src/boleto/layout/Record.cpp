@@ -232,6 +232,8 @@ std::string UpperLetters(std::string_view s) {
     return out;
 }
 
+std::string TextoSemAcentos(std::string_view s) { return TextoDoArquivo(s, TextBytes::Plain); }
+
 void UpperLettersFrom(std::string& s, size_t from) {
     for (size_t i = from; i < s.size(); ++i)
         if (s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<char>(s[i] - 'a' + 'A');

@@ -153,6 +153,9 @@ void RequireNoControl(std::string_view raw, int lineNumber, std::string_view fie
 std::string LengthWhy(size_t bytes, int length);
 DateTime ParseDate(Kind kind, std::string_view raw);
 std::string UpperLetters(std::string_view s);
+// A text as a file without accents writes it: "Código" -> "Codigo", dashes and
+// quotes plain, other signs and control characters as blanks.
+std::string TextoSemAcentos(std::string_view s);
 // Upper-cases the letters a to z of `s` from `from` on, in place.
 void UpperLettersFrom(std::string& s, size_t from);
 std::string_view Cut(std::string_view line, int pos, int size);
