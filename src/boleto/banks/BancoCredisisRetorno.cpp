@@ -201,15 +201,9 @@ void CredisisCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::strin
             throw std::runtime_error("CNPJ\\CPF do arquivo inválido");
         return;
     }
-    const bool pessoa = layout::Pessoa(h.tipoInscricao);
-    novo.Nome = h.nomeEmpresa;
-    novo.SetTipoInscricao(pessoa ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
-    novo.SetCNPJCPF(pessoa ? Ultimos(OnlyDigits(h.inscricao), 11) : OnlyDigits(h.inscricao));
-    novo.Convenio = h.convenio;
-    novo.SetAgencia(h.agencia);
-    novo.AgenciaDigito = h.agenciaDigito;
-    novo.SetConta(h.conta);
-    novo.ContaDigito = h.contaDigito;
+    const std::string documento = OnlyDigits(h.inscricao);
+    layout::CopiaCedente240(h, layout::Pessoa(h.tipoInscricao) ? Ultimos(documento, 11) : documento, h.convenio, novo);
+    novo.Convenio = h.convenio; // as the header row left it
 }
 
 const layout::Record<RetornoHeader> kCredisisHeader240Record{"header de arquivo", 240, kCredisisHeader240, false};

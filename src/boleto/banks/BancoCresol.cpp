@@ -7,6 +7,7 @@
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/RetornoConvenio.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -136,15 +137,8 @@ void CresolPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linh
 void CresolCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
     banco.ConferirDadosRetorno({{}, {}, false, OnlyDigits(h.inscricao)});
     if (!banco.Boleto().LeCedenteRetorno) return;
-    novo.SetTipoInscricao(detail::NumberOr(h.tipoInscricao, 0) == 1 ? TQkPessoaCedente::pFisica
-                                                                     : TQkPessoaCedente::pJuridica);
-    novo.Nome = h.nomeEmpresa;
-    novo.SetCNPJCPF(OnlyDigits(h.inscricao));
-    novo.Convenio = h.convenio;
-    novo.SetAgencia(h.agencia);
-    novo.AgenciaDigito = h.agenciaDigito;
-    novo.SetConta(h.conta);
-    novo.ContaDigito = h.contaDigito;
+    layout::CopiaCedente240(h, OnlyDigits(h.inscricao), h.convenio, novo);
+    novo.Convenio = h.convenio; // with its zeros
 }
 
 // the header as every bank writes it

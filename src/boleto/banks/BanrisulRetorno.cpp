@@ -6,6 +6,7 @@
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/RetornoConvenio.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -362,14 +363,8 @@ void BanrisulRetornoPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_
 void BanrisulRetornoCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
     banco.ConferirDadosRetorno({h.agencia, h.conta, false, OnlyDigits(h.inscricao)});
     if (!banco.Boleto().LeCedenteRetorno) return;
-    novo.Nome = h.nomeEmpresa;
-    novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
-    novo.SetCNPJCPF(OnlyDigits(h.inscricao));
-    novo.Convenio = h.convenio;
-    novo.SetAgencia(h.agencia);
-    novo.AgenciaDigito = h.agenciaDigito;
-    novo.SetConta(h.conta);
-    novo.ContaDigito = h.contaDigito;
+    layout::CopiaCedente240(h, OnlyDigits(h.inscricao), h.convenio, novo);
+    novo.Convenio = h.convenio; // with its zeros
 }
 
 const layout::Record<RetornoHeader> kBanrisulRetornoHeader240Record{"header de arquivo", 240, kBanrisulRetornoHeader240, false};
