@@ -2,6 +2,7 @@
 
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
+#include "boleto/banks/BancoBradesco400.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -417,50 +418,7 @@ std::string BradescoCep(const TQkTitulo& t) {
 }
 
 
-constexpr auto kBradescoDetalhe = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "1"),
-    QK_R_CONST("debito automatico", 2, 20, "00000000000000000000"),
-    QK_R_FIELD(Number, "carteira", 22, 3, Trim(T(r).Carteira())),
-    QK_R_FIELD(Number, "agencia", 25, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_FIELD(Number, "conta", 30, 7, OnlyDigits(C(r).Conta())),
-    QK_R_FIELD(Text, "digito da conta", 37, 1, Trim(C(r).ContaDigito).empty() ? "0" : Trim(C(r).ContaDigito).substr(0, 1)),
-    QK_R_FIELD(Text, "seu numero", 38, 25, T(r).SeuNumero),
-    QK_R_CONST("banco do debito", 63, 3, "000"),
-    QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
-    QK_R_AMOUNT("percentual da multa", 67, 4, PercentualDaMulta(T(r))),
-    QK_R_FIELD(Number, "nosso numero", 71, 11, r.banco.NossoNumeroRemessa(T(r)).numero),
-    QK_R_FIELD(Text, "digito do nosso numero", 82, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
-    QK_R_AMOUNT("desconto por dia", 83, 10, T(r).DescontoPorDia),
-    QK_R_FIELD(Text, "emissao", 93, 1, r.banco.CodigoEmissao(T(r))),
-    QK_R_BLANKS(94, 12),
-    QK_R_CONST("rateio", 106, 1, "2"),
-    QK_R_BLANKS(107, 2),
-    QK_R_FIELD(Number, "ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
-    QK_R_FIELD(Text, "numero do documento", 111, 10, T(r).NumeroDocumento),
-    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
-    QK_R_CONST("banco e agencia cobradora", 140, 8, "00000000"),
-    QK_R_FIELD(Text, "especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
-    QK_R_CONST("aceite", 150, 1, "N"),
-    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
-    // instructions and protest days; a protest of 100 days or more does not fit and is refused
-    QK_R_FIELD(Number, "instrucoes", 157, 4, r.banco.CodigosInstrucao(T(r))),
-    QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
-    QK_R_DATE6("data do desconto", 174, T(r).DataDesconto < DateTime::FromDate(2000, 1, 1) ? DateTime() : T(r).DataDesconto),
-    QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
-    QK_R_FIELD(Text, "tipo do sacado", 219, 2, r.banco.CodigoTipoSacado(T(r))),
-    QK_R_FIELD(Number, "CNPJ/CPF do sacado", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_FIELD(Text, "nome do sacado", 235, 40, T(r).Sacado.NomeSacado),
-    QK_R_FIELD(Text, "endereco do sacado", 275, 40, LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_FIELD(Text, "mensagem curta", 315, 12, T(r).Sacado.MensagemCurta),
-    QK_R_FIELD(Text, "CEP do sacado", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_FIELD(Text, "mensagem", 335, 60, T(r).Mensagem.empty() ? std::string() : T(r).Mensagem.front()),
-    QK_R_FIELD(Number, "sequencial", 395, 6, std::to_string(r.sequencia)),
-});
-const RemessaRecord kBradescoDetalheRecord{"detalhe", 400, kBradescoDetalhe};
-static_assert(layout::Tiles(kBradescoDetalhe, 400));
+const RemessaRecord kBradescoDetalheRecord{"detalhe", 400, bradesco400::kDetalhe};
 
 constexpr auto kBradescoSegmentoPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(37, 1),

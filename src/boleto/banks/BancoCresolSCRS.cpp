@@ -3,6 +3,7 @@
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
+#include "boleto/banks/BancoBradesco400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Format.h"
@@ -349,50 +350,24 @@ constexpr auto kCresolSCRSHeader = std::to_array<RemessaField>({
 const RemessaRecord kCresolSCRSHeaderRecord{"header", 400, kCresolSCRSHeader};
 static_assert(layout::Tiles(kCresolSCRSHeader, 400));
 
-constexpr auto kCresolSCRSDetalhe = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "1"),
+// Bradesco's detail with the cooperative's account, fine and blanks where Bradesco has its extras.
+constexpr auto kCresolSCRSDetalheRows = std::to_array<RemessaField>({
     QK_R_BLANKS(2, 19),
     QK_R_CONST("zero", 21, 1, "0"),
-    QK_R_NUMBER("carteira", 22, 3, Trim(T(r).Carteira())),
     QK_R_NUMBER("agencia", 25, 5, NumeroCresol(C(r).Agencia())),
     QK_R_NUMBER("conta", 30, 7, NumeroCresol(C(r).Conta())),
     QK_R_TEXT("digito da conta", 37, 1, C(r).ContaDigito),
-    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_BLANKS(63, 3),
-    QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
     QK_R_AMOUNT("percentual da multa", 67, 4, MultaCresol(T(r))),
-    QK_R_NUMBER("nosso numero", 71, 11, r.banco.NossoNumeroRemessa(T(r)).numero),
-    QK_R_TEXT("digito do nosso numero", 82, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
     QK_R_BLANKS(83, 10),
-    QK_R_TEXT("emissao", 93, 1, r.banco.CodigoEmissao(T(r))),
-    QK_R_BLANKS(94, 12),
-    QK_R_CONST("rateio", 106, 1, "2"),
-    QK_R_BLANKS(107, 2),
-    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
-    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
-    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_BLANKS(140, 8),
-    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_BLANKS(150, 1),
-    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
     QK_R_BLANKS(157, 4),
-    QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
-    QK_R_DATE6("data do desconto",
-               174, T(r).DataDesconto < DateTime::FromDate(2000, 1, 1) ? DateTime() : T(r).DataDesconto),
-    QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
-    QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
-    QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
-    QK_R_TEXT("tipo do sacado", 219, 2, r.banco.CodigoTipoSacado(T(r))),
-    QK_R_NUMBER("CNPJ/CPF do sacado", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do sacado", 235, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do sacado", 275, 40, LogradouroNumeroBairroCidadeUF(T(r).Sacado)),
     QK_R_BLANKS(315, 12),
-    // the CEP's digits: a hyphen would push out its last digit
-    QK_R_TEXT("CEP do sacado", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("mensagem", 335, 60, LinhaDe(T(r).Mensagem, 0)),
-    QK_R_SEQ,
 });
+constexpr auto kCresolSCRSDetalhe = layout::Overlay<bradesco400::kDetalhe, kCresolSCRSDetalheRows>();
 const RemessaRecord kCresolSCRSDetalheRecord{"detalhe", 400, kCresolSCRSDetalhe};
 static_assert(layout::Tiles(kCresolSCRSDetalhe, 400));
 

@@ -3,6 +3,7 @@
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
+#include "boleto/banks/BancoBradesco400.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
@@ -21,43 +22,23 @@ using layout::RemessaRecord;
 
 NossoNumeroDigito UniprimeNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
 
-constexpr auto kUniprimeDetalhe400 = std::to_array<RemessaField>({
-    QK_R_CONST("identificacao", 1, 1, "1"),
+// Bradesco's detail with the cooperative's numbers without leading zeros, its fine and the payer's address in one field.
+constexpr auto kUniprimeDetalhe400Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(2, 19),
     QK_R_CONST("zero", 21, 1, "0"),
     QK_R_NUMBER("carteira", 22, 3, DigitosSemZeros(Trim(T(r).Carteira()))),
     QK_R_NUMBER("agencia", 25, 5, DigitosSemZeros(C(r).Agencia())),
     QK_R_NUMBER("conta", 30, 7, DigitosSemZeros(C(r).Conta())),
     QK_R_NUMBER("digito da conta", 37, 1, C(r).ContaDigito),
-    QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
-    QK_R_CONST("zeros", 63, 3, "000"),
-    QK_R_TEXT("multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
     QK_R_NUMBER("percentual de multa", 67, 4, T(r).PercentualMulta > 0 ? CentesimosMulta(T(r)) : ""),
-    QK_R_NUMBER("nosso numero", 71, 11, UniprimeNN(r).numero),
-    QK_R_TEXT("digito do nosso numero", 82, 1, UniprimeNN(r).digito),
-    QK_R_AMOUNT("desconto por dia", 83, 10, T(r).DescontoPorDia),
     QK_R_TEXT("emissao", 93, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
-    QK_R_BLANKS(94, 12),
-    QK_R_CONST("debito automatico", 106, 1, "2"),
-    QK_R_BLANKS(107, 2),
-    QK_R_NUMBER("ocorrencia", 109, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo)),
-    QK_R_TEXT("numero do documento", 111, 10, T(r).NumeroDocumento),
-    QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
-    QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
-    QK_R_CONST("zeros", 140, 8, "00000000"),
-    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
-    QK_R_CONST("aceite", 150, 1, "N"),
-    QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
-    // a protest over 99 days does not fit its two digits: refused, never cut
-    QK_R_NUMBER("instrucoes", 157, 4, r.banco.CodigosInstrucao(T(r))),
     QK_R_VALORES400,
     QK_R_PAGADOR400,
     QK_R_TEXT("endereco do pagador", 275, 40, LogradouroNumeroBairroCidadeUF(T(r).Sacado)),
     QK_R_BLANKS(315, 12),
-    QK_R_TEXT("CEP do pagador", 327, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("mensagem", 335, 60, LinhaDe(T(r).Mensagem, 0)),
-    QK_R_SEQ,
 });
+constexpr auto kUniprimeDetalhe400 = layout::Overlay<bradesco400::kDetalhe, kUniprimeDetalhe400Rows>();
 
 constexpr auto kUniprimeMensagem400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
