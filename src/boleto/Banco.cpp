@@ -53,6 +53,8 @@ TQkTipoCobranca TipoCobrancaFromBankNumber(int numero, const std::string& cartei
 TQkBanco::TQkBanco(TQkBoleto& owner) : owner_(owner), layout_(std::make_unique<TQkBancoClass>(*this)) {}
 TQkBanco::~TQkBanco() = default;
 
+TQkBoleto& TQkBancoClass::Boleto() const { return owner_.Boleto(); }
+
 void TQkBanco::SetTipoCobranca(TQkTipoCobranca v) {
     if (v == tipo_) return;
     if (localPagamento_ == layout_->LocalPagamento()) localPagamento_.clear();

@@ -1,9 +1,5 @@
 #include "boleto/BancoClass.h"
 
-#include "boleto/Banco.h"
-#include "boleto/Boleto.h"
-#include "boleto/layout/Cnab400.h"
-#include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -53,8 +49,6 @@ std::string CodigoMoraInformado(const TQkTitulo& t) {
     if (t.CodigoMora().empty()) return Positive(t.ValorMoraJuros) ? "1" : "3";
     return t.CodigoMora().substr(0, 1);
 }
-
-std::string UpperAsciiLetters(std::string_view s) { return layout::detail::UpperLetters(s); }
 
 std::string ZerosAEsquerda(std::string_view s, size_t n) {
     return s.size() >= n ? std::string(s.substr(0, n)) : PadLeft(s, static_cast<int>(n), '0');
@@ -119,9 +113,6 @@ std::string DigitosMod10Mod11(std::string_view digitos, std::string_view campo) 
 TQkBancoClass::TQkBancoClass(TQkBanco& owner) : owner_(owner) {}
 TQkBancoClass::~TQkBancoClass() = default;
 
-TQkBoleto& TQkBancoClass::Boleto() const { return owner_.Boleto(); }
-TQkCedente& TQkBancoClass::Cedente() const { return owner_.Boleto().Cedente(); }
-
 std::string TQkBancoClass::LocalPagamento() const {
     return "Pagar preferencialmente nas agencias do " + Nome;
 }
@@ -164,11 +155,6 @@ NossoNumeroDigito TQkBancoClass::NossoNumeroRemessa(const TQkTitulo& t) {
     return {t.NossoNumero(), CalcularDigitoNossoNumero(t)};
 }
 
-std::string TQkBancoClass::RegistroMensagem400(const TQkTitulo& t, int sequencia) {
-    if (t.Mensagem.size() < 2) return {};
-    return layout::WriteRemessa(layout::BaseMensagem400(), {*this, Boleto(), &t, 0, sequencia + 1});
-}
-
 std::string TQkBancoClass::CodigoEspecieDoc(const TQkTitulo& t) const {
     static const std::pair<const char*, const char*> k400[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"},
                                                                {"CS", "04"}, {"REC", "05"}, {"LC", "10"},
@@ -178,7 +164,7 @@ std::string TQkBancoClass::CodigoEspecieDoc(const TQkTitulo& t) const {
         {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"},
         {"TS", "15"}, {"NS", "16"}, {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"},
         {"PC", "22"}, {"NF", "23"}, {"DD", "24"}, {"CPR", "25"}};
-    if (Boleto().LayoutRemessa == TQkLayoutRemessa::c240) {
+    if (LayoutArquivo() == TQkLayoutRemessa::c240) {
         for (const auto& [e, c] : k240)
             if (SameText(t.EspecieDoc, e)) return c;
         return "99";
@@ -272,19 +258,14 @@ std::string TQkBancoClass::TextoDataMulta(const DateFieldArgs& a) const {
     return Zeros(a.formato);
 }
 
-std::string TQkBancoClass::LerNossoNumeroRetorno(std::string_view linha) const {
-    const int size = Boleto().LerNossoNumeroCompleto ? TamanhoMaximoNossoNum : TamanhoNossoNumeroRetorno();
-    return std::string(layout::detail::Cut(linha, PosicaoNossoNumeroRetorno(), size));
-}
-
 int TQkBancoClass::TamanhoContaArquivo() const { return TamanhoConta; }
 int TQkBancoClass::TamanhoAgenciaArquivo() const { return TamanhoAgencia; }
 int TQkBancoClass::PosicaoNossoNumeroRetorno() const {
-    return Boleto().LayoutRemessa == TQkLayoutRemessa::c240 ? 46 : 71;
+    return LayoutArquivo() == TQkLayoutRemessa::c240 ? 46 : 71;
 }
 int TQkBancoClass::TamanhoNossoNumeroRetorno() const { return TamanhoMaximoNossoNum; }
 int TQkBancoClass::PosicaoCarteiraRetorno() const {
-    return Boleto().LayoutRemessa == TQkLayoutRemessa::c240 ? 39 : 22;
+    return LayoutArquivo() == TQkLayoutRemessa::c240 ? 39 : 22;
 }
 
 std::string TQkBancoClass::CodigoTipoInscricao() const { return CodigoInscricao(Cedente()); }
@@ -336,15 +317,15 @@ std::string TQkBancoClass::TipoDescontoToCodigo(int tipo) const {
     return tipo >= 0 && tipo <= 7 ? std::to_string(tipo) : "0";
 }
 std::string TQkBancoClass::TipoOcorrenciaToDescricao(OccurrenceKind tipo) const {
-    return TextOfKind(Codigos.retorno, Boleto().LayoutRemessa, tipo);
+    return TextOfKind(Codigos.retorno, LayoutArquivo(), tipo);
 }
 // A code the bank does not list is still a return: never a remittance kind, never another code's kind.
 OccurrenceKind TQkBancoClass::CodOcorrenciaToTipo(int codigo) const {
-    return KindOfCode(Codigos.retorno, Boleto().LayoutRemessa, TwoDigits(codigo),
+    return KindOfCode(Codigos.retorno, LayoutArquivo(), TwoDigits(codigo),
                       OccurrenceKind::RetornoOutrasOcorrencias);
 }
 std::string TQkBancoClass::TipoOcorrenciaToCod(OccurrenceKind tipo) const {
-    return CodeOfKind(Codigos.retorno, Boleto().LayoutRemessa, tipo, "");
+    return CodeOfKind(Codigos.retorno, LayoutArquivo(), tipo, "");
 }
 std::string TQkBancoClass::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
     return MotivoText(Codigos.motivos, tipo, TwoDigits(motivo));
@@ -365,10 +346,10 @@ void TQkBancoClass::LerOcorrenciaRetorno(TQkOcorrencia& o, int codigo) const {
 std::string TQkBancoClass::TextoExtra1(int) const { return {}; }
 std::string TQkBancoClass::TextoExtra2(int) const { return {}; }
 OccurrenceKind TQkBancoClass::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(Codigos.remessa, Boleto().LayoutRemessa, TwoDigits(codigo), OccurrenceKind::RemessaRegistrar);
+    return KindOfCode(Codigos.remessa, LayoutArquivo(), TwoDigits(codigo), OccurrenceKind::RemessaRegistrar);
 }
 std::string TQkBancoClass::TipoOcorrenciaToCodRemessa(OccurrenceKind tipo) const {
-    return CodeOfKind(Codigos.remessa, Boleto().LayoutRemessa, tipo, "01");
+    return CodeOfKind(Codigos.remessa, LayoutArquivo(), tipo, "01");
 }
 
 std::string TQkBancoClass::MontarCodigoBarras(const TQkTitulo& t) {
@@ -414,49 +395,6 @@ std::string TQkBancoClass::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
 
 std::string TQkBancoClass::TextoCarteira(const TQkTitulo& t) const { return t.Carteira(); }
 
-Money TotalTitulos(const TQkBoleto& boleto) {
-    Money total;
-    for (const auto& t : boleto.ListadeBoletos()) total += t->ValorDocumento();
-    return total;
-}
-
-void TQkBancoClass::AddRegistro400(const layout::RemessaRecord& rec, LineList& linhas, const TQkTitulo* t,
-                                   int numeroRemessa) {
-    const int sequencia = static_cast<int>(linhas.size()) + 1;
-    std::string registro;
-    layout::AppendRemessa(rec, {*this, Boleto(), t, numeroRemessa, sequencia}, registro);
-    linhas.push_back(std::move(registro));
-}
-
-std::string TQkBancoClass::Registros240(const layout::RemessaRecord& a, const layout::RemessaRecord& b,
-                                        int numeroRemessa, const Lote240* lote, int sequencia) {
-    const layout::Remessa r{*this, Boleto(), nullptr, numeroRemessa, sequencia, lote};
-    std::string out;
-    out.reserve(static_cast<size_t>(a.length + b.length) + 2);
-    layout::AppendRemessa(a, r, out);
-    out += "\r\n";
-    layout::AppendRemessa(b, r, out);
-    return out;
-}
-
-void TQkBancoClass::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
-    AddRegistro400(layout::BaseHeader400(), linhas, nullptr, numeroRemessa);
-}
-
-
-void TQkBancoClass::GerarRegistroDetalhe400(const TQkTitulo&, LineList&) {}
-
-void TQkBancoClass::GerarRegistroTrailler400(LineList& linhas) {
-    AddRegistro400(layout::BaseTrailer400(), linhas);
-}
-
-
-std::string TQkBancoClass::NomeArquivoRemessa() {
-    TQkBoleto& b = Boleto();
-    if (!b.NomeArqRemessa.empty()) return (b.DirArqRemessa / b.NomeArqRemessa).string();
-    return PrimeiroNomeLivre(b.DirArqRemessa, "cb" + FormatDateTime("ddmm", b.Agora()), 2, ".rem", 99);
-}
-
 std::string PrimeiroNomeLivre(const std::filesystem::path& pasta, const std::string& prefixo, int largura,
                               std::string_view extensao, int maximo) {
     for (int n = 1; n <= maximo; ++n) {
@@ -464,32 +402,6 @@ std::string PrimeiroNomeLivre(const std::filesystem::path& pasta, const std::str
         if (!std::filesystem::exists(path)) return path.string();
     }
     throw std::runtime_error("Não há nome livre para o arquivo de remessa do dia em " + pasta.string());
-}
-
-bool TQkBancoClass::ConferirDadosRetorno(const ConferirRetornoArgs& a) const {
-    const TQkBoleto& b = Boleto();
-    if (b.LeCedenteRetorno) return true;
-    const TQkCedente& c = Cedente();
-    if (!a.numeroInscricao.empty() && a.numeroInscricao != OnlyDigits(c.CNPJCPF()))
-        throw std::runtime_error("CNPJ\\CPF: " + a.numeroInscricao +
-                                 " do arquivo não corresponde aos dados do Cedente!");
-    if (!a.conta.empty()) {
-        auto num = [](const std::string& s) {
-            int64_t v = 0;
-            return TryParseInt(OnlyDigits(s).empty() ? "0" : OnlyDigits(s), v) ? v : -1;
-        };
-        bool ok = num(a.agencia) == num(c.Agencia());
-        if (a.comparaCodigoCedente) {
-            ok = ok && num(a.conta) == num(c.CodigoCedente);
-        } else {
-            const std::string digits = OnlyDigits(c.Conta());
-            ok = ok && digits.size() >= a.conta.size() && digits.substr(digits.size() - a.conta.size()) == a.conta;
-        }
-        if (!ok)
-            throw std::runtime_error("Agencia: " + a.agencia + " \\ Conta: " + a.conta +
-                                     " do arquivo não correspondem aos dados do Cedente!");
-    }
-    return true;
 }
 
 } // namespace qk::boleto

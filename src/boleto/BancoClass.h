@@ -6,7 +6,6 @@
 #include "boleto/CodeRows.h"
 #include "boleto/Occurrence.h"
 #include "boleto/Titulo.h"
-#include "boleto/layout/Cnab400.h"
 #include "platform/text/CalcDigito.h"
 
 #include <filesystem>
@@ -21,6 +20,9 @@ class TQkBoleto;
 namespace layout {
 struct ArquivoRetorno;
 struct RetornoLayout;
+template <class W, class R> struct Record;
+struct Remessa;
+using RemessaRecord = Record<Remessa, Remessa>;
 } // namespace layout
 
 using LineList = std::vector<std::string>;
@@ -160,6 +162,8 @@ public:
     TQkBanco& Owner() const { return owner_; }
     TQkBoleto& Boleto() const;
     TQkCedente& Cedente() const;
+    // The file layout the component writes and reads.
+    TQkLayoutRemessa LayoutArquivo() const;
 
     int Digito = 0;
     std::string Nome = "Não definido";
@@ -189,6 +193,9 @@ public:
 private:
     TQkBanco& owner_;
 };
+
+// An amount that a record writes only when there is one.
+inline bool Positive(Money m) { return m > Money(); }
 
 // The sum of the amounts of the titles the remittance being written holds.
 Money TotalTitulos(const TQkBoleto& boleto);

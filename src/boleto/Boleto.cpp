@@ -39,6 +39,22 @@ void TQkBoleto::CheckRequiredData() const {
 
 DateTime TQkBoleto::Agora() const { return relogio_.IsEmpty() ? DateTime::Now() : relogio_; }
 
+// What the bank layout reads of the component that holds it.
+TQkCedente& TQkBancoClass::Cedente() const { return Boleto().Cedente(); }
+TQkLayoutRemessa TQkBancoClass::LayoutArquivo() const { return Boleto().LayoutRemessa; }
+
+Money TotalTitulos(const TQkBoleto& boleto) {
+    Money total;
+    for (const auto& t : boleto.ListadeBoletos()) total += t->ValorDocumento();
+    return total;
+}
+
+std::string TQkBancoClass::NomeArquivoRemessa() {
+    TQkBoleto& b = Boleto();
+    if (!b.NomeArqRemessa.empty()) return (b.DirArqRemessa / b.NomeArqRemessa).string();
+    return PrimeiroNomeLivre(b.DirArqRemessa, "cb" + FormatDateTime("ddmm", b.Agora()), 2, ".rem", 99);
+}
+
 namespace {
 // One instant for every record of a file, unless a test fixed the clock.
 class FileClock {

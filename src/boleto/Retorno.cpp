@@ -7,6 +7,7 @@
 #include "boleto/BancoClass.h"
 #include "boleto/Boleto.h"
 #include "platform/ini/ReplacingFile.h"
+#include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
 #include <algorithm>
@@ -387,6 +388,37 @@ void TQkBancoClass::LerArquivoRetorno(const layout::ArquivoRetorno& a, const lay
     boleto.NomeArqRetorno = a.nome;
     Cedente() = std::move(cedente);
     boleto.ListadeBoletos().swap(novos);
+}
+
+std::string TQkBancoClass::LerNossoNumeroRetorno(std::string_view linha) const {
+    const int size = Boleto().LerNossoNumeroCompleto ? TamanhoMaximoNossoNum : TamanhoNossoNumeroRetorno();
+    return std::string(layout::detail::Cut(linha, PosicaoNossoNumeroRetorno(), size));
+}
+
+bool TQkBancoClass::ConferirDadosRetorno(const ConferirRetornoArgs& a) const {
+    const TQkBoleto& b = Boleto();
+    if (b.LeCedenteRetorno) return true;
+    const TQkCedente& c = Cedente();
+    if (!a.numeroInscricao.empty() && a.numeroInscricao != OnlyDigits(c.CNPJCPF()))
+        throw std::runtime_error("CNPJ\\CPF: " + a.numeroInscricao +
+                                 " do arquivo não corresponde aos dados do Cedente!");
+    if (!a.conta.empty()) {
+        auto num = [](const std::string& s) {
+            int64_t v = 0;
+            return TryParseInt(OnlyDigits(s).empty() ? "0" : OnlyDigits(s), v) ? v : -1;
+        };
+        bool ok = num(a.agencia) == num(c.Agencia());
+        if (a.comparaCodigoCedente) {
+            ok = ok && num(a.conta) == num(c.CodigoCedente);
+        } else {
+            const std::string digits = OnlyDigits(c.Conta());
+            ok = ok && digits.size() >= a.conta.size() && digits.substr(digits.size() - a.conta.size()) == a.conta;
+        }
+        if (!ok)
+            throw std::runtime_error("Agencia: " + a.agencia + " \\ Conta: " + a.conta +
+                                     " do arquivo não correspondem aos dados do Cedente!");
+    }
+    return true;
 }
 
 void TQkBancoClass::LerRetorno400(const layout::ArquivoRetorno& a) { LerArquivoRetorno(a, layout::Retorno400()); }

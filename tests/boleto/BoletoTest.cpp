@@ -3,6 +3,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/RemessaNome.h"
 #include "boleto/banks/BancoMercantil.h"
+#include "boleto/layout/Record.h"
 #include "platform/text/Format.h"
 #include "support/TempDir.h"
 

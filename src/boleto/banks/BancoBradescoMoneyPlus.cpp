@@ -4,6 +4,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/UniprimeNortePR.h"
+#include "boleto/layout/Cnab400.h"
 #include "platform/text/Strings.h"
 
 #include <algorithm>

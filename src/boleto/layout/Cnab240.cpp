@@ -43,6 +43,17 @@ static_assert(layout::Tiles(kSegmentRMultaMensagens, 240));
 
 } // namespace
 
+std::string TQkBancoClass::Registros240(const layout::RemessaRecord& a, const layout::RemessaRecord& b,
+                                        int numeroRemessa, const Lote240* lote, int sequencia) {
+    const layout::Remessa r{*this, Boleto(), nullptr, numeroRemessa, sequencia, lote};
+    std::string out;
+    out.reserve(static_cast<size_t>(a.length + b.length) + 2);
+    layout::AppendRemessa(a, r, out);
+    out += "\r\n";
+    layout::AppendRemessa(b, r, out);
+    return out;
+}
+
 std::string TQkBancoClass::GerarRegistroHeader240(int numeroRemessa) {
     TQkCedente& c = Cedente();
     if (c.ContaDigito.size() > 1 && Trim(c.DigitoVerificadorAgenciaConta).empty())

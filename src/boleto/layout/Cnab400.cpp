@@ -137,3 +137,33 @@ const RemessaRecord& BaseMensagem400() { return kMensagemRecord; }
 const RemessaRecord& NFe400() { return kNFeRecord; }
 
 } // namespace qk::boleto::layout
+
+// The base layout's CNAB 400 frame, written with the records above.
+namespace qk::boleto {
+
+std::string UpperAsciiLetters(std::string_view s) { return layout::detail::UpperLetters(s); }
+
+std::string TQkBancoClass::RegistroMensagem400(const TQkTitulo& t, int sequencia) {
+    if (t.Mensagem.size() < 2) return {};
+    return layout::WriteRemessa(layout::BaseMensagem400(), {*this, Boleto(), &t, 0, sequencia + 1});
+}
+
+void TQkBancoClass::AddRegistro400(const layout::RemessaRecord& rec, LineList& linhas, const TQkTitulo* t,
+                                   int numeroRemessa) {
+    const int sequencia = static_cast<int>(linhas.size()) + 1;
+    std::string registro;
+    layout::AppendRemessa(rec, {*this, Boleto(), t, numeroRemessa, sequencia}, registro);
+    linhas.push_back(std::move(registro));
+}
+
+void TQkBancoClass::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
+    AddRegistro400(layout::BaseHeader400(), linhas, nullptr, numeroRemessa);
+}
+
+void TQkBancoClass::GerarRegistroDetalhe400(const TQkTitulo&, LineList&) {}
+
+void TQkBancoClass::GerarRegistroTrailler400(LineList& linhas) {
+    AddRegistro400(layout::BaseTrailer400(), linhas);
+}
+
+} // namespace qk::boleto

@@ -14,11 +14,6 @@ inline const TQkTitulo& T(const Remessa& r) { return *r.titulo; }
 inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 } // namespace qk::boleto::layout
 
-namespace qk::boleto {
-// An amount that a record writes only when there is one.
-inline bool Positive(Money m) { return m > Money(); }
-} // namespace qk::boleto
-
 #define QK_R_AMOUNT(NAME, POS, SIZE, EXPR)                                                                   \
     ::qk::boleto::layout::RemessaField{.name = NAME, .pos = POS, .size = SIZE,                                \
                                        .kind = ::qk::boleto::layout::Kind::Amount,                            \
