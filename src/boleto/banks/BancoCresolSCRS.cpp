@@ -4,6 +4,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoBradesco400.h"
+#include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Format.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 namespace qk::boleto {
 
@@ -210,28 +212,15 @@ constexpr std::array<std::string_view, 10> kCresolMotivosL5{{
     "60-Movimento para titulo nao cadastrado",
     "85-Titulo com pagamento vinculado",
 }};
-constexpr std::array<std::string_view, 20> kCresolMotivosL6{{
-    "01-Tarifa de Extrato de Posição",
-    "02-Tarifa de Manutenção de Título Vencido",
-    "03-Tarifa de Sustação",
-    "04-Tarifa de Protesto",
-    "05-Tarifa de Outras Instruções",
-    "06-Tarifa de Outras Ocorrências",
-    "07-Tarifa de Envio de Duplicata ao Sacado",
-    "08-Custas de Protesto",
-    "09-Custas de Sustação de Protesto",
-    "10-Custas de Cartório Distribuidor",
-    "11-Custas de Edital",
-    "12-Tarifa Sobre Devolução de Título Vencido",
-    "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação",
-    "14-Tarifa Sobre Reapresentação Automática",
-    "15-Tarifa Sobre Rateio de Crédito",
-    "16-Tarifa Sobre Informações Via Fax",
-    "17-Tarifa Sobre Prorrogação de Vencimento",
-    "18-Tarifa Sobre Alteração de Abatimento/Desconto",
-    "19-Tarifa Sobre Arquivo mensal (Em Ser)",
-    "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco",
-}};
+// The standard tariffs, "01-Tarifa de Extrato de Posição" ...
+std::span<const std::string_view> CresolTarifas() {
+    static const std::vector<std::string_view> textos = [] {
+        std::vector<std::string_view> v;
+        for (const MotivoTexto& m : MotivosTarifas()) v.push_back(m.text);
+        return v;
+    }();
+    return textos;
+}
 constexpr std::array<std::string_view, 4> kCresolMotivosL7{{
     "81-Tentativas esgotadas, baixado",
     "82-Tentativas esgotadas, pendente",
@@ -290,7 +279,7 @@ const std::array<CresolGrupoMotivos, 26> kCresolGruposMotivos{{
     {K::RetornoLiquidado, {}, kCresolMotivosL4},
     {K::RetornoLiquidadoAposBaixaOuNaoRegistro, {}, kCresolMotivosL4},
     {K::RetornoBaixaRejeitada, {}, kCresolMotivosL5},
-    {K::RetornoDebitoTarifas, {}, kCresolMotivosL6},
+    {K::RetornoDebitoTarifas, {}, CresolTarifas()},
     {K::RetornoDesagendamentoDebitoAutomatico, {}, kCresolMotivosL7},
     {K::RetornoEntradaEmCartorio, kCresolMotivosL8, {}},
     {K::RetornoEntradaRejeitaCEPIrregular, {}, kCresolMotivosCep},

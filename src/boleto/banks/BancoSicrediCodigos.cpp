@@ -1,5 +1,7 @@
 #include "boleto/banks/BancoSicrediCodigos.h"
 
+#include "boleto/banks/MotivosConvenio.h"
+
 #include <algorithm>
 #include <array>
 
@@ -90,73 +92,25 @@ constexpr auto kSicrediCodigosRetornoComum = std::to_array<OcorrenciaRow>({
     {K::RetornoOcorrenciaInformacionalPorOutrosMotivos, "85", "85-Ocorrência Informacional por Outros Motivos"},
 });
 
-// CNAB 240: the rejection reasons, one list for the kinds that refuse or confirm an entry or a change.
-constexpr auto kSicrediCodigosRejeicao240 = std::to_array<std::pair<std::string_view, std::string_view>>({
-    {"01", "01 - Código do banco inválido"},
-    {"02", "02 - Código do registro detalhe inválido"},
-    {"03", "03 - Código do segmento inválido"},
-    {"04", "04 - Código de movimento não permitido para carteira"},
-    {"05", "05 - Código de movimento inválido"},
-    {"06", "06 - Tipo/número de inscrição do cedente inválidos"},
-    {"07", "07 - Agência/conta/DV inválido"},
-    {"08", "08 - Nosso número inválido"},
-    {"09", "09 - Nosso número duplicado"},
-    {"10", "10 - Carteira inválida"},
-    {"11", "11 - Forma de cadastramento do título inválido"},
-    {"12", "12 - Tipo de documento inválido"},
-    {"13", "13 - Identificação da emissão do bloqueto inválida"},
-    {"14", "14 - Identificação da distribuição do bloqueto inválida"},
-    {"15", "15 - Características da cobrança incompatíveis"},
-    {"16", "16 - Data de vencimento inválida"},
-    {"17", "17 - Data de vencimento anterior à data de emissão"},
-    {"18", "18 - Vencimento fora do prazo de operação"},
-    {"19", "19 - Título a cargo de bancos correspondentes com vencimento inferior a XX dias"},
-    {"20", "20 - Valor do título inválido"},
-    {"21", "21 - Espécie do título inválida"},
-    {"22", "22 - Espécie não permitida para a carteira"},
-    {"23", "23 - Aceite inválido"},
-    {"24", "24 - Data da emissão inválida"},
-    {"25", "25 - Data da emissão posterior à data de entrada"},
-    {"26", "26 - Código de juros de mora inválido"},
-    {"27", "27 - Valor/taxa de juros de mora inválido"},
-    {"28", "28 - Código do desconto inválido"},
-    {"29", "29 - Valor do desconto maior ou igual ao valor do título"},
-    {"30", "30 - Desconto a conceder não confere"},
-    {"31", "31 - Concessão de desconto - já existe desconto anterior"},
-    {"32", "32 - Valor do IOF inválido"},
-    {"33", "33 - Valor do abatimento inválido"},
-    {"34", "34 - Valor do abatimento maior ou igual ao valor do título"},
-    {"35", "35 - Valor a conceder não confere"},
-    {"36", "36 - Concessão de abatimento - já existe abatimento anterior"},
-    {"37", "37 - Código para protesto inválido"},
-    {"38", "38 - Prazo para protesto inválido"},
-    {"39", "39 - Pedido de protesto não permitido para o título"},
-    {"40", "40 - Título com ordem de protesto emitida"},
-    {"41", "41 - Pedido de cancelamento/sustação para títulos sem instrução de protesto"},
-    {"42", "42 - Código para baixa/devolução inválido"},
-    {"43", "43 - Prazo para baixa/devolução inválido"},
-    {"44", "44 - Código da moeda inválido"},
-    {"45", "45 - Nome do sacado não informado"},
-    {"46", "46 - Tipo/número de inscrição do sacado inválidos"},
-    {"47", "47 - Endereço do sacado não informado"},
-    {"48", "48 - CEP inválido"},
-    {"49", "49 - CEP sem praça de cobrança (não localizado)"},
-    {"50", "50 - CEP referente a um banco correspondente"},
-    {"51", "51 - CEP incompatível com a unidade da federação"},
-    {"52", "52 - Unidade da federação inválida"},
-    {"53", "53 - Tipo/número de inscrição do sacador/avalista inválidos"},
-    {"54", "54 - Sacador/avalista não informado"},
-    {"55", "55 - Nosso número no banco correspondente não informado"},
-    {"56", "56 - Código do banco correspondente não informado"},
-    {"57", "57 - Código da multa inválido"},
-    {"58", "58 - Data da multa inválida"},
-    {"59", "59 - Valor/percentual da multa inválido"},
-    {"60", "60 - Movimento para título não cadastrado"},
-    {"61", "61 - Alteração da agência cobradora/DV inválida"},
-    {"62", "62 - Tipo de impressão inválido"},
-    {"63", "63 - Entrada para título já cadastrado"},
-    {"64", "64 - Número da linha inválido"},
-    {"99", "99 - Rejeição da alteração do número do título dado pelo cedente"},
+// CNAB 240: the rejection reasons, one list for the kinds that refuse or confirm an entry or a change:
+// the standard ones as "01 - Código do banco inválido", the bank's own, and those of a letter.
+constexpr auto kSicrediRejeicaoPropria240 = std::to_array<MotivoTexto>({
+    {4, "04 - Código de movimento não permitido para carteira"},
+    {8, "08 - Nosso número inválido"},
+    {17, "17 - Data de vencimento anterior à data de emissão"},
+    {25, "25 - Data da emissão posterior à data de entrada"},
+    {35, "35 - Valor a conceder não confere"},
+    {65, {}}, // not the bank's
+    {66, {}}, // not the bank's
+    {67, {}}, // not the bank's
+    {88, {}}, // not the bank's
+    {99, "99 - Rejeição da alteração do número do título dado pelo cedente"},
+});
+std::span<const MotivoTexto> SicrediRejeicao240() {
+    static const MotivosNoEstilo rejeicao(kPalavrasRecusa240, {.aposCodigo = " - "}, kSicrediRejeicaoPropria240);
+    return rejeicao;
+}
+constexpr auto kSicrediRejeicaoLetras240 = std::to_array<std::pair<std::string_view, std::string_view>>({
     {"A1", "A1 - Rejeição da alteração do número controle do participante"},
     {"A4", "A4 - Sacado DDA"},
 });
@@ -271,7 +225,9 @@ std::string SicrediCodigosMotivo240(OccurrenceKind tipo, const std::string& code
     case K::RetornoInstrucaoRejeitada:
     case K::RetornoRegistroConfirmado:
     case K::RetornoRegistroRecusado: {
-        const std::string_view t = Find(kSicrediCodigosRejeicao240, code);
+        const std::string_view t = code.size() == 2 && Digits(code)
+                                       ? codes::Column(std::stoi(code), SicrediRejeicao240(), &MotivoTexto::text)
+                                       : Find(kSicrediRejeicaoLetras240, code);
         if (!t.empty()) return std::string(t);
         return Digits(code) ? outros : std::string();
     }

@@ -212,24 +212,10 @@ constexpr auto kCanais = std::to_array<Canal>({
     {14, "14-Protestado", {}, "Protestado"},
 });
 
-// Group C: tariffs (CNAB 240).
-constexpr auto kCaixaEconomicaCodigosTarifas240 = std::to_array<MotivoTexto>({
-    {1, "01-Tarifa de Extrato de Posição"},
-    {2, "02-Tarifa de Manutenção de Título Vencido"},
-    {3, "03-Tarifa de Sustação"},
-    {4, "04-Tarifa de Protesto"},
-    {5, "05-Tarifa de Outras Instruções"},
-    {6, "06-Tarifa de Outras Ocorrências"},
-    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {8, "08-Custas de Protesto"},
-    {9, "09-Custas de Sustação de Protesto"},
-    {10, "10-Custas de Cartório Distribuidor"},
-    {11, "11-Custas de Edital"},
+// Group C: tariffs (CNAB 240): the standard ones, "01-Tarifa de Extrato de Posição" ..., and the bank's own.
+constexpr auto kCaixaTarifasProprias240 = std::to_array<MotivoTexto>({
     {12, "12-Redisponibilização de Arquivo Retorno Eletrônico"},
-    {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
-    {14, "14-Tarifa Sobre Reapresentação Automática"},
     {15, "15-Banco de Sacados"},
-    {16, "16-Tarifa Sobre Informações Via Fax"},
     {17, "17-Entrega Aviso Disp Bloqueto via e-amail ao sacado (s/ emissão Bloqueto)"},
     {18, "18-Emissão de Bloqueto Pré-impresso CAIXA matricial"},
     {19, "19-Emissão de Bloqueto Pré-impresso CAIXA A4"},
@@ -239,6 +225,10 @@ constexpr auto kCaixaEconomicaCodigosTarifas240 = std::to_array<MotivoTexto>({
     {42, "42-Alteração cadastral de dados do título - sem emissão de aviso"},
     {45, "45-Emissão de 2ª via de Bloqueto Cobrança Registrada"},
 });
+std::span<const MotivoTexto> CaixaTarifas240() {
+    static const MotivosNoEstilo tarifas(kPalavrasTarifas240, {.aposCodigo = "-"}, kCaixaTarifasProprias240);
+    return tarifas;
+}
 
 // Group D: what the tariff on an overdue title was charged for (CNAB 400).
 constexpr auto kManutencao400 = std::to_array<MotivoTexto>({
@@ -294,7 +284,7 @@ std::string CaixaEconomicaCodigosMotivo240(OccurrenceKind tipo, int motivo) {
         const Canal* c = FindCanal(motivo);
         return MotivoOuOutros(c ? c->c240 : std::string_view(), motivo);
     }
-    case K::RetornoDebitoTarifas: return MotivoOuOutros(codes::Column(motivo, kCaixaEconomicaCodigosTarifas240, &MotivoTexto::text), motivo);
+    case K::RetornoDebitoTarifas: return MotivoOuOutros(codes::Column(motivo, CaixaTarifas240(), &MotivoTexto::text), motivo);
     default: return {};
     }
 }

@@ -109,21 +109,6 @@ constexpr std::array<MotivoTexto, 2> kTipoCobranca400{{
     {52, "52-Reembolso de título vendor ou descontado"},
 }};
 
-constexpr std::array<MotivoTexto, 13> kBaixa400{{
-    {0, "00-Solicitada pelo cliente"},
-    {14, "14-Protestado"},
-    {15, "15-Protestado"},
-    {18, "18-Por alteração de carteira"},
-    {19, "19-Débito automático"},
-    {31, "31-Liquidado anteriormente"},
-    {32, "32-Habilitado em processo"},
-    {33, "33-Incobrável por nosso intermédio"},
-    {34, "34-Transferido para créditos em liquidação"},
-    {46, "46-Por alteração da variação"},
-    {47, "47-Por alteração da variação"},
-    {51, "51-Acerto"},
-    {90, "90-Baixa automática"},
-}};
 constexpr std::array<MotivoTexto, 13> kMotivosConvenioBaixa240{{
     {0, "00-Solicitada pelo cliente"},
     {14, "14-Protestado"},
@@ -139,6 +124,8 @@ constexpr std::array<MotivoTexto, 13> kMotivosConvenioBaixa240{{
     {51, "51-Acerto"},
     {90, "90-Baixa automática"},
 }};
+// A CNAB 400 write-off reads as a CNAB 240 one, but for code 15.
+constexpr auto kBaixa400 = JuntarLinhas(kMotivosConvenioBaixa240, std::to_array<MotivoTexto>({{15, "15-Protestado"}}));
 constexpr std::array<MotivoTexto, 5> kEntrada{{
     {0, "00-Por meio magnético"},
     {11, "11-Por via convencional"},
