@@ -3,6 +3,7 @@
 #include "boleto/banks/BancoABCBrasil.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
 #include "boleto/layout/RetornoNomes.h"
@@ -67,94 +68,57 @@ constexpr std::array<OcorrenciaRow, 28> kABCRetorno{{
     {K::RetornoConfirmacaoAlteracaoJurosMora, "98", "98-Confirma Recebimento de Instrução de Alteração de Mora"},
 }};
 
-// The reasons of a rejected entry or instruction, of a tariff and of a settlement.
-constexpr std::array<MotivoRow, 157> kABCMotivosRejeicao{{
-    {{K::RetornoRegistroRecusado, "01"}, "BANCO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "02"}, "CÓDIGO DO REGISTRO DETALHE INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "03"}, "CÓDIGO DO SEGMENTO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "04"}, "CÓDIGO DO MOVIMENTO NAO PERMITIDO PARA CARTEIRA"},
-    {{K::RetornoRegistroRecusado, "05"}, "CÓDIGO DE MOVIMENTO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "06"}, "TIPO/NÚMERO DE INSCRIÇÃO DO CEDENTE INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "07"}, "AGÊNCIA/CONTA/DV INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "08"}, "NOSSO NÚMERO INVÁLIDO/DV INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "09"}, "NOSSO NÚMERO DUPLICADO"},
-    {{K::RetornoRegistroRecusado, "10"}, "CARTEIRA INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "11"}, "FORMA DE CADASTRAMENTO DO TÍTULO INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "12"}, "TIPO DE DOCUMENTO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "13"}, "IDENTIFICAÇÃO DA EMISSÃO DO BLOQUETO INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "14"}, "IDENTIFICAÇÃO DA DISTRIBUIÇÃO DO BLOQUETO INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "15"}, "CARACTERÍSTICAS DA COBRANÇA INCOMPATÍVEIS"},
-    {{K::RetornoRegistroRecusado, "16"}, "DATA DE VENCIMENTO INVÁLIDA OU IGUAL A ATUAL"},
-    {{K::RetornoRegistroRecusado, "17"}, "DATA DE VENCIMENTO INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "18"}, "VENCIMENTO FORA DO PRAZO DE OPERAÇÃO"},
-    {{K::RetornoRegistroRecusado, "19"}, "TÍTULO A CARGO DE BANCOS E VENCTO < XX DIAS"},
-    {{K::RetornoRegistroRecusado, "20"}, "VALOR DO TÍTULO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "21"}, "ESPÉCIE DO TÍTULO INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "22"}, "ESPÉCIE NAO PERMITIDA PARA A CARTEIRA"},
-    {{K::RetornoRegistroRecusado, "23"}, "ACEITE INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "24"}, "DATA DE EMISSÃO INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "25"}, "DATA DE EMISSÃO POSTERIOR A DATA DE ENTRADA"},
-    {{K::RetornoRegistroRecusado, "26"}, "CÓDIGO DE JUROS DE MORA INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "27"}, "VALOR/TAXA DE JUROS DE MORA INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "28"}, "CÓDIGO DO DESCONTO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "29"}, "VALOR DESCONTO MAIOR OU IGUAL AO VALOR DO TÍTULO"},
-    {{K::RetornoRegistroRecusado, "30"}, "DESCONTO A CONCEDER NÃO CONFERE"},
-    {{K::RetornoRegistroRecusado, "31"}, "CONCESSÃO DE DESCONTO - JÁ EXISTE DESCTO ANTERIOR"},
-    {{K::RetornoRegistroRecusado, "32"}, "VALOR DE IOF INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "33"}, "VALOR DE ABATIMENTO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "34"}, "VALOR DE ABTO MAIOR OU IGUAL AO VALOR DO TÍTULO"},
-    {{K::RetornoRegistroRecusado, "35"}, "ABATIMENTO A CONCEDER NÃO CONFERE"},
-    {{K::RetornoRegistroRecusado, "36"}, "CONCESSÃO DE ABTO - JÁ EXISTE ABTO ANTERIOR"},
-    {{K::RetornoRegistroRecusado, "37"}, "CÓDIGO PARA PROTESTO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "38"}, "PRAZO PARA PROTESTO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "39"}, "PEDIDO DE PROTESTO NÃO PERMITIDO PARA O TÍTULO"},
-    {{K::RetornoRegistroRecusado, "40"}, "TÍTULO COM ORDEM DE PROTESTO EMITIDA"},
-    {{K::RetornoRegistroRecusado, "41"}, "PEDIDO DE CANCEL/SUSTAÇÃO  P/ TÍTULO SEM INSTRUÇÃO"},
-    {{K::RetornoRegistroRecusado, "42"}, "CÓDIGO PARA BAIXA/DEVOLUÇÃO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "43"}, "PRAZO PARA BAIXA/DEVOLUÇÃO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "44"}, "CÓDIGO DA MOEDA INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "45"}, "NOME DO SACADO NÃO INFORMADO"},
-    {{K::RetornoRegistroRecusado, "46"}, "TIPO/NÚMERO DE INSCRIÇÃO DO SACADO INVÁLIDOS"},
-    {{K::RetornoRegistroRecusado, "47"}, "ENDEREÇO DO SACADO NÃO INFORMADO (TODO BRANCO)"},
-    {{K::RetornoRegistroRecusado, "48"}, "CEP INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "49"}, "CEP SEM PRAÇA DE COBRANÇA (NÃO LOCALIZADO)"},
-    {{K::RetornoRegistroRecusado, "50"}, "CEP REFERENTE A UM BANCO CORRESPONDENTE"},
-    {{K::RetornoRegistroRecusado, "51"}, "CEP INCOMPATÍVEL COM A UNIDADE DA FEDERAÇÃO"},
-    {{K::RetornoRegistroRecusado, "52"}, "UNIDADE DA FEDERAÇÃO INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "53"}, "TIPO/NÚMERO DE INSCRIÇÃO SACADOR/AVALISTA INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "54"}, "SACADOR/AVALISTA NÃO INFORMADO"},
-    {{K::RetornoRegistroRecusado, "55"}, "NOSSO NÚMERO NO BANCO CORRESPONDENTE NÃO INFORMADO"},
-    {{K::RetornoRegistroRecusado, "56"}, "CÓDIGO DO BANCO CORRESPONDENTE INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "57"}, "CÓDIGO DA MULTA INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "58"}, "DATA DA MULTA INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "59"}, "VALOR/PERCENTUAL DA MULTA INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "60"}, "MOVIMENTO PARA TÍTULO NÃO CADASTRADO"},
-    {{K::RetornoRegistroRecusado, "61"}, "ALTERAÇÃO DA AGÊNCIA COBRADORA/DV INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "62"}, "TIPO DE IMPRESSÃO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "63"}, "ENTRADA PARA TÍTULO JÁ CADASTRADO"},
-    {{K::RetornoRegistroRecusado, "64"}, "NÚMERO DA LINHA INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "65"}, "CÓDIGO DO BANCO PARA DÉBITO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "66"}, "AGÊNCIA/CONTA/DV PARA DÉBITO INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "67"}, "DADOS DÉB. INCOMPATÍVEL COM A IDENT. EMIS. BLOQ."},
-    {{K::RetornoRegistroRecusado, "68"}, "DÉBITO AUTOMÁTICO AGENDADO"},
-    {{K::RetornoRegistroRecusado, "69"}, "DÉBITO NÃO AGENDADO - ERRO NOS DADOS DA REMESSA"},
-    {{K::RetornoRegistroRecusado, "70"}, "DÉBITO NÃO AGEND.- SAC NÃO CONSTA CAD. AUTORIZANTE"},
-    {{K::RetornoRegistroRecusado, "71"}, "DÉBITO NÃO AGEND.- CEDENTE NÃO AUTORIZ PELO SACADO"},
-    {{K::RetornoRegistroRecusado, "72"}, "DÉBITO NÃO AGEND.-CED. NÃO PARTIC. MODAL. DEB. AUT"},
-    {{K::RetornoRegistroRecusado, "73"}, "DÉBITO NÃO AGEND.- CÓD. MOEDA DIFERENTE DE REAL"},
-    {{K::RetornoRegistroRecusado, "74"}, "DÉBITO NÃO AGENDADO - DATA VENCIMENTO INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "75"}, "DÉBITO NÃO AGEND., CONF. SEU PED., TIT. NÃO REGIST"},
-    {{K::RetornoRegistroRecusado, "76"}, "DÉBITO NÃO AGEND., TIPO/NUM. INSCR. DEBITADO INVÁL"},
-    {{K::RetornoRegistroRecusado, "78"}, "DATA INF. OU IGUAL AO VENC. PARA DÉBITO AUTOMATICO"},
-    {{K::RetornoRegistroRecusado, "79"}, "DATA JUROS DE MORA INVÁLIDO"},
-    {{K::RetornoRegistroRecusado, "80"}, "DATA DESCONTO INVÁLIDA"},
-    {{K::RetornoRegistroRecusado, "81"}, "TENTATIVAS DE DÉBITO ESGOTADAS - BAIXADO"},
-    {{K::RetornoRegistroRecusado, "82"}, "TENTATIVAS DE DÉBITO ESGOTADAS - PENDENTE"},
-    {{K::RetornoRegistroRecusado, "83"}, "LIMITE EXCEDIDO"},
-    {{K::RetornoRegistroRecusado, "84"}, "NÚMERO AUTORIZAÇÃO INEXISTENTE"},
-    {{K::RetornoRegistroRecusado, "85"}, "TÍTULO COM PAGAMENTO VINCULADO"},
-    {{K::RetornoRegistroRecusado, "86"}, "SEU NÚMERO INVÁLIDO (TODO BRANCO)"},
-    {{K::RetornoRegistroRecusado, "87"}, "EXCEDE PRAZO MÁXIMO ENTRE EMISSÃO E VENCTO"},
+// The reasons of a rejected entry or instruction: the standard ones in capitals, the bank's own, and those of letters.
+constexpr auto kABCRejeicaoPropria = std::to_array<MotivoTexto>({
+    {1, "BANCO INVÁLIDO"},
+    {4, "CÓDIGO DO MOVIMENTO NAO PERMITIDO PARA CARTEIRA"},
+    {6, "TIPO/NÚMERO DE INSCRIÇÃO DO CEDENTE INVÁLIDO"},
+    {8, "NOSSO NÚMERO INVÁLIDO/DV INVÁLIDO"},
+    {11, "FORMA DE CADASTRAMENTO DO TÍTULO INVÁLIDA"},
+    {16, "DATA DE VENCIMENTO INVÁLIDA OU IGUAL A ATUAL"},
+    {17, "DATA DE VENCIMENTO INVÁLIDA"},
+    {19, "TÍTULO A CARGO DE BANCOS E VENCTO < XX DIAS"},
+    {22, "ESPÉCIE NAO PERMITIDA PARA A CARTEIRA"},
+    {24, "DATA DE EMISSÃO INVÁLIDA"},
+    {25, "DATA DE EMISSÃO POSTERIOR A DATA DE ENTRADA"},
+    {29, "VALOR DESCONTO MAIOR OU IGUAL AO VALOR DO TÍTULO"},
+    {31, "CONCESSÃO DE DESCONTO - JÁ EXISTE DESCTO ANTERIOR"},
+    {32, "VALOR DE IOF INVÁLIDO"},
+    {33, "VALOR DE ABATIMENTO INVÁLIDO"},
+    {34, "VALOR DE ABTO MAIOR OU IGUAL AO VALOR DO TÍTULO"},
+    {36, "CONCESSÃO DE ABTO - JÁ EXISTE ABTO ANTERIOR"},
+    {41, "PEDIDO DE CANCEL/SUSTAÇÃO  P/ TÍTULO SEM INSTRUÇÃO"},
+    {47, "ENDEREÇO DO SACADO NÃO INFORMADO (TODO BRANCO)"},
+    {53, "TIPO/NÚMERO DE INSCRIÇÃO SACADOR/AVALISTA INVÁLIDO"},
+    {56, "CÓDIGO DO BANCO CORRESPONDENTE INVÁLIDO"},
+    {67, "DADOS DÉB. INCOMPATÍVEL COM A IDENT. EMIS. BLOQ."},
+    {68, "DÉBITO AUTOMÁTICO AGENDADO"},
+    {69, "DÉBITO NÃO AGENDADO - ERRO NOS DADOS DA REMESSA"},
+    {70, "DÉBITO NÃO AGEND.- SAC NÃO CONSTA CAD. AUTORIZANTE"},
+    {71, "DÉBITO NÃO AGEND.- CEDENTE NÃO AUTORIZ PELO SACADO"},
+    {72, "DÉBITO NÃO AGEND.-CED. NÃO PARTIC. MODAL. DEB. AUT"},
+    {73, "DÉBITO NÃO AGEND.- CÓD. MOEDA DIFERENTE DE REAL"},
+    {74, "DÉBITO NÃO AGENDADO - DATA VENCIMENTO INVÁLIDA"},
+    {75, "DÉBITO NÃO AGEND., CONF. SEU PED., TIT. NÃO REGIST"},
+    {76, "DÉBITO NÃO AGEND., TIPO/NUM. INSCR. DEBITADO INVÁL"},
+    {78, "DATA INF. OU IGUAL AO VENC. PARA DÉBITO AUTOMATICO"},
+    {79, "DATA JUROS DE MORA INVÁLIDO"},
+    {80, "DATA DESCONTO INVÁLIDA"},
+    {81, "TENTATIVAS DE DÉBITO ESGOTADAS - BAIXADO"},
+    {82, "TENTATIVAS DE DÉBITO ESGOTADAS - PENDENTE"},
+    {83, "LIMITE EXCEDIDO"},
+    {84, "NÚMERO AUTORIZAÇÃO INEXISTENTE"},
+    {85, "TÍTULO COM PAGAMENTO VINCULADO"},
+    {86, "SEU NÚMERO INVÁLIDO (TODO BRANCO)"},
+    {87, "EXCEDE PRAZO MÁXIMO ENTRE EMISSÃO E VENCTO"},
+    {88, {}}, // not the bank's
+    {99, {}}, // not the bank's
+});
+std::span<const MotivoTexto> ABCRejeicao() {
+    static const MotivosNoEstilo rejeicao(kPalavrasRecusa240, {.maiusculas = true}, kABCRejeicaoPropria);
+    return rejeicao;
+}
+constexpr std::array<MotivoRow, 71> kABCMotivosRejeicao{{
     {{K::RetornoRegistroRecusado, "AA"}, "SERVIÇO DE COBRANÇA INVÁLIDO"},
     {{K::RetornoRegistroRecusado, "AB"}, "SERVIÇO DE \"0\" OU \"5\" E BANCO COBRADOR <> ZEROS"},
     {{K::RetornoRegistroRecusado, "AC"}, "VALOR. DESC + VALOR. ABTO. > VALOR. TITULO"},
@@ -226,32 +190,19 @@ constexpr std::array<MotivoRow, 157> kABCMotivosRejeicao{{
     {{K::RetornoRegistroRecusado, "HB"}, "INCONSISTÊNCIAS ENTRE REGISTROS TÍTULO E SACADOR"},
     {{K::RetornoRegistroRecusado, "HC"}, "OCORRÊNCIA NÃO DISPONÍVEL"},
     {{K::RetornoRegistroRecusado, "HD"}, "TÍTULO COM ACEITE"},
-}};
-constexpr std::array<MotivoRow, 22> kABCMotivosTarifa{{
-    {{K::RetornoDebitoTarifas, "01"}, "Tarifa de Extrato de Posição"},
-    {{K::RetornoDebitoTarifas, "02"}, "Tarifa de Manutenção de Título Vencido"},
-    {{K::RetornoDebitoTarifas, "03"}, "Tarifa de Sustação"},
-    {{K::RetornoDebitoTarifas, "04"}, "Tarifa de Protesto"},
-    {{K::RetornoDebitoTarifas, "05"}, "Tarifa de Outras Instruções"},
-    {{K::RetornoDebitoTarifas, "06"}, "Tarifa de Outras Ocorrências"},
-    {{K::RetornoDebitoTarifas, "07"}, "Tarifa de Envio de Duplicata ao Sacado"},
-    {{K::RetornoDebitoTarifas, "08"}, "Custas de Protesto"},
-    {{K::RetornoDebitoTarifas, "09"}, "Custas de Sustação de Protesto"},
-    {{K::RetornoDebitoTarifas, "10"}, "Custas de Cartório Distribuidor"},
-    {{K::RetornoDebitoTarifas, "11"}, "Custas de Edital"},
-    {{K::RetornoDebitoTarifas, "12"}, "Tarifa Sobre Devolução de Título Vencido"},
-    {{K::RetornoDebitoTarifas, "13"}, "Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
-    {{K::RetornoDebitoTarifas, "16"}, "Tarifa Sobre Informações Via Fax"},
-    {{K::RetornoDebitoTarifas, "17"}, "Tarifa Sobre Prorrogação de Vencimento"},
-    {{K::RetornoDebitoTarifas, "18"}, "Tarifa Sobre Alteração de Abatimento/Desconto"},
-    {{K::RetornoDebitoTarifas, "19"}, "Tarifa Sobre Arquivo mensal (Em Ser)"},
-    {{K::RetornoDebitoTarifas, "20"}, "Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
-    {{K::RetornoDebitoTarifas, "96"}, "Tarifa Sobre Instruções – Mês anterior"},
-    {{K::RetornoDebitoTarifas, "97"}, "Tarifa Sobre Baixas – Mês anterior"},
-    {{K::RetornoDebitoTarifas, "98"}, "Tarifa Sobre Entradas – Mês anterior"},
-    {{K::RetornoDebitoTarifas, "99"}, "Tarifa Sobre Instruções de Protesto/Sustação – Mês anterior"},
-}};
-constexpr std::array<MotivoRow, 15> kABCMotivosLiquidacao{{
+}};// The tariffs: the standard ones and the bank's own.
+constexpr auto kABCTarifasProprias = std::to_array<MotivoTexto>({
+    {14, {}}, // not the bank's
+    {15, {}}, // not the bank's
+    {96, "Tarifa Sobre Instruções – Mês anterior"},
+    {97, "Tarifa Sobre Baixas – Mês anterior"},
+    {98, "Tarifa Sobre Entradas – Mês anterior"},
+    {99, "Tarifa Sobre Instruções de Protesto/Sustação – Mês anterior"},
+});
+std::span<const MotivoTexto> ABCTarifas() {
+    static const MotivosNoEstilo tarifas(kPalavrasTarifas240, {}, kABCTarifasProprias);
+    return tarifas;
+}constexpr std::array<MotivoRow, 15> kABCMotivosLiquidacao{{
     {{K::RetornoLiquidado, "01"}, "Por Saldo"},
     {{K::RetornoLiquidado, "02"}, "Por Conta"},
     {{K::RetornoLiquidado, "03"}, "No Próprio Banco"},
@@ -274,10 +225,11 @@ struct ABCTabelaMotivos {
     std::string_view codigos;
     OccurrenceKind chave; // the kind the table's rows are keyed by
     std::span<const MotivoRow> rows;
+    std::span<const MotivoTexto> numeros = {}; // the reasons of two digits, where the table has them so
 };
-constexpr std::array<ABCTabelaMotivos, 3> kABCTabelasMotivos{{
-    {"02 03 26 30", K::RetornoRegistroRecusado, kABCMotivosRejeicao},
-    {"28", K::RetornoDebitoTarifas, kABCMotivosTarifa},
+const std::array<ABCTabelaMotivos, 3> kABCTabelasMotivos{{
+    {"02 03 26 30", K::RetornoRegistroRecusado, kABCMotivosRejeicao, ABCRejeicao()},
+    {"28", K::RetornoDebitoTarifas, {}, ABCTarifas()},
     {"06 09 17", K::RetornoLiquidado, kABCMotivosLiquidacao},
 }};
 
@@ -362,8 +314,11 @@ std::string TQkBancoABCBrasil::DescricaoMotivoTexto(OccurrenceKind tipo, const s
     const std::string codigo = TipoOcorrenciaToCod(tipo);
     if (codigo.size() == 2)
         for (const auto& tabela : kABCTabelasMotivos)
-            if (tabela.codigos.find(codigo) != std::string_view::npos)
+            if (tabela.codigos.find(codigo) != std::string_view::npos) {
+                if (!tabela.numeros.empty() && motivo.size() == 2 && IsDigits(motivo))
+                    return std::string(codes::Column(std::stoi(motivo), tabela.numeros, &MotivoTexto::text));
                 return MotivoText(tabela.rows, tabela.chave, motivo);
+            }
     return motivo + " - Outros Motivos";
 }
 
