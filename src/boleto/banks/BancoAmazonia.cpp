@@ -38,45 +38,10 @@ constexpr std::array<MotivoTexto, 8> kRecusaPropria{{
     {84, "84-Título não localizado na existencia"},
 }};
 
-// Returned codes of each layout; where a code reads a kind other than the one writing it, the reading row comes last.
-constexpr std::array<OcorrenciaRow, 37> kAmazoniaRetorno400{{
-    {K::RetornoRegistroConfirmado, "02", "02-Confirmação de Entrada de Título"},
+// The convênio banks' CNAB 400 return codes (RetornoConvenio400Comum), but for 03, a refused
+// entry here, and 09, which it does not send.
+constexpr std::array<OcorrenciaRow, 1> kAmazoniaRetorno400{{
     {K::RetornoRegistroRecusado, "03", "03-Comando recusado"},
-    {K::RetornoLiquidadoSemRegistro, "05", "05-Liquidado sem registro"},
-    {K::RetornoLiquidado, "06", "06-Liquidação Normal"},
-    {K::RetornoLiquidadoPorConta, "07", "07-Liquidação por Conta"},
-    {K::RetornoLiquidadoSaldoRestante, "08", "08-Liquidação por Saldo"},
-    {K::RetornoBaixaSolicitada, "10", "10-Baixa Solicitada"},
-    {K::RetornoTituloEmSer, "11", "11-Titulos em Ser"},
-    {K::RetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {K::RetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {K::RetornoVencimentoAlterado, "14", "14-Alteração de Vencimento do Titulo"},
-    {K::RetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {K::RetornoConfirmacaoAlteracaoJurosMora, "16", "16-Confirmação de alteração de juros de mora"},
-    {K::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de recebimento de instruções para protesto"},
-    {K::RetornoDebitoEmConta, "20", "20-Débito em Conta"},
-    {K::RetornoNomeSacadoAlterado, "21", "21-Alteração do Nome do Sacado"},
-    {K::RetornoEnderecoSacadoAlterado, "22", "22-Alteração do Endereço do Sacado"},
-    {K::RetornoEntradaEmCartorio, "23", "23-Indicação de encaminhamento a cartório"},
-    {K::RetornoJurosDispensados, "25", "25-Dispensar Juros"},
-    {K::RetornoManutencaoTituloVencido, "28", "28-Manutenção de titulo vencido"},
-    {K::RetornoDescontoConcedido, "31", "31-Conceder desconto"},
-    {K::RetornoDescontoCancelado, "32", "32-Não conceder desconto"},
-    {K::RetornoDescontoRetificado, "33", "33-Retificar desconto"},
-    {K::RetornoAlterarDataDesconto, "34", "34-Alterar data para desconto"},
-    {K::RetornoRecebimentoInstrucaoAlterarJuros, "35", "35-Cobrar multa"},
-    {K::RetornoRecebimentoInstrucaoDispensarJuros, "36", "36-Dispensar multa"},
-    {K::RetornoDispensarIndexador, "37", "37-Dispensar indexador"},
-    {K::RetornoDispensarPrazoLimiteRecebimento, "38", "38-Dispensar prazo limite para recebimento"},
-    {K::RetornoAlterarPrazoLimiteRecebimento, "39", "39-Alterar prazo limite para recebimento"},
-    {K::RetornoChequeDevolvido, "44", "44-Título pago com cheque devolvido"},
-    {K::RetornoChequePendenteCompensacao, "46", "46-Título pago com cheque, aguardando compensação"},
-    {K::RetornoTipoCobrancaAlterado, "72", "72-Alteração de tipo de cobrança"},
-    {K::RetornoDespesasProtesto, "96", "96-Despesas de Protesto"},
-    {K::RetornoDebitoCustasAntecipadas, "98", "98-Débito de Custas Antecipadas"},
-    {K::RetornoDespesasSustacaoProtesto, "97", "97-Despesas de Sustação de Protesto"},
-    {K::RetornoProtestoSustado, "97", "97-Despesas de Sustação de Protesto"},
-    {K::RetornoProtestoSustado, "24", "24-Sustar Protesto"},
 }};
 
 
@@ -292,7 +257,7 @@ TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoCarteira = 3;
     CodigosMoraAceitos = "123";
     Codigos.remessa = {{}, RemessaConvenio240(), {}, {}, kRemessaPadrao};
-    Codigos.retorno = {kAmazoniaRetorno400, {}, {}, {}, kRetornoPadrao240}; // CNAB 240: the standard codes
+    Codigos.retorno = {kAmazoniaRetorno400, {}, {}, RetornoConvenio400Comum(), kRetornoPadrao240};
 }
 
 int TQkBancoAmazonia::TamanhoMaximoNossoNumero(const std::string& carteira, const std::string&, const std::string&) {

@@ -26,8 +26,7 @@ constexpr OcorrenciaTable kBrbLidos{.comum = kBrbCodigosLidos};
 
 constexpr auto kBrbHeaderRetorno = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
-    HF{.name = "data do arquivo", .pos = 95, .size = 8, .kind = Kind::Date8,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    QK_RETORNO_HEADER_DATE("data do arquivo", 95, Kind::Date8, dataArquivo),
 });
 
 constexpr auto kBrbDetalheRetorno = std::to_array<DF>({

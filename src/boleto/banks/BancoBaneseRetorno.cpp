@@ -6,6 +6,7 @@
 #include "boleto/banks/RetornoBaneseBanestes.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -128,13 +129,10 @@ constexpr std::array<MotivoRow, 103> kBaneseMotivos{{
 
 // ---- CNAB 400 ----
 
-constexpr auto kBaneseRetornoHeader400 = std::to_array<HF>({
+constexpr auto kBaneseRetornoHeader400Rows = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("conta", 27, 11, conta),
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 47, 30, nomeEmpresa),
-    QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
-    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
 });
+constexpr auto kBaneseRetornoHeader400 = layout::Overlay<layout::retorno400::kHeader, kBaneseRetornoHeader400Rows>();
 
 constexpr auto kBaneseRetornoDetalhe400 = std::to_array<DF>({
     QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),

@@ -6,6 +6,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -130,21 +131,16 @@ constexpr auto kCecredMotivos = std::to_array<MotivoRow>({
 });
 
 
-#define QK_CECRED_HEADER_DATE(NAME, POS, KIND)                                                                \
-    HF{.name = NAME, .pos = POS, .size = (KIND == Kind::Date6 ? 6 : 8), .kind = KIND,                         \
-       .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }}
 
-constexpr auto kCecredHeaderRetorno400 = std::to_array<HF>({
+constexpr auto kCecredHeaderRetorno400Rows = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("agencia", 27, 4, agencia),
     QK_RETORNO_HEADER("digito da agencia", 31, 1, Kind::Text, agenciaDigito),
     QK_RETORNO_HEADER_TEXT("conta", 32, 8, conta),
     QK_RETORNO_HEADER("digito da conta", 40, 1, Kind::Text, contaDigito),
     QK_RETORNO_HEADER_TEXT("codigo do beneficiario", 41, 6, codigoEmpresa),
     QK_RETORNO_HEADER_TEXT("numero do arquivo", 41, 6, numeroArquivo),
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 47, 30, nomeEmpresa),
-    QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
-    QK_CECRED_HEADER_DATE("data do arquivo", 95, Kind::Date6),
 });
+constexpr auto kCecredHeaderRetorno400 = layout::Overlay<layout::retorno400::kHeader, kCecredHeaderRetorno400Rows>();
 
 constexpr auto kCecredDetalheRetorno400 = std::to_array<layout::RetornoField>({
     QK_RETORNO_TEXT("seu numero", 39, 25, d.titulo->SeuNumero = v),
@@ -172,7 +168,6 @@ constexpr auto kCecredHeaderRetorno240Rows = std::to_array<HF>({
 });
 constexpr auto kCecredHeaderRetorno240 =
     layout::Overlay<layout::retorno240::kHeaderArquivo, kCecredHeaderRetorno240Rows>();
-#undef QK_CECRED_HEADER_DATE
 
 constexpr auto kCecredSegmentoTRows = std::to_array<layout::RetornoField>({
     QK_RETORNO_SKIP(58, 1),

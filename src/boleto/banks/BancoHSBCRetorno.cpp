@@ -5,6 +5,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -282,23 +283,17 @@ std::string HsbcDiferente(std::string_view campo, const std::string& informado, 
 
 // ---- CNAB 400 ----
 
-constexpr auto kHsbcHeader400 = std::to_array<HF>({
+constexpr auto kHsbcHeader400Rows = std::to_array<HF>({
     // the product: "COBRANCA CNR" or CSB's
     QK_RETORNO_HEADER_TEXT("servico", 12, 15, versao),
     QK_RETORNO_HEADER_TEXT("agencia", 28, 4, agencia),
     QK_RETORNO_HEADER_TEXT("conta", 38, 5, conta),
-    HF{.name = "digito da conta", .pos = 43, .size = 2, .kind = Kind::Text,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.contaDigito = v; }},
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 47, 30, nomeEmpresa),
-    QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
-    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
-    HF{.name = "codigo do beneficiario", .pos = 109, .size = 11, .kind = Kind::Text,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.codigoEmpresa = v; }},
-    HF{.name = "data do credito", .pos = 120, .size = 6, .kind = Kind::Date6,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
+    QK_RETORNO_HEADER("digito da conta", 43, 2, Kind::Text, contaDigito),
+    QK_RETORNO_HEADER("codigo do beneficiario", 109, 11, Kind::Text, codigoEmpresa),
+    QK_RETORNO_HEADER_DATE("data do credito", 120, Kind::Date6, dataCredito),
     QK_RETORNO_HEADER_TEXT("numero do arquivo", 389, 5, numeroArquivo),
 });
+constexpr auto kHsbcHeader400 = layout::Overlay<layout::retorno400::kHeader, kHsbcHeader400Rows>();
 
 constexpr auto kHsbcDetalhe400 = std::to_array<DF>({
     QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),

@@ -6,6 +6,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -201,19 +202,14 @@ bool MotivoDeQuatro(OccurrenceKind k) {
            k == K::RetornoInstrucaoProtestoRejeitadaSustadaOuPendente;
 }
 
-constexpr auto kItauHeader400 = std::to_array<HF>({
+constexpr auto kItauHeader400Rows = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("agencia", 27, 4, agencia),
     QK_RETORNO_HEADER_TEXT("conta", 33, 5, conta),
-    HF{.name = "digito da conta", .pos = 38, .size = 1, .kind = Kind::Text,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.contaDigito = v; }},
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 47, 30, nomeEmpresa),
-    QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
-    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    QK_RETORNO_HEADER("digito da conta", 38, 1, Kind::Text, contaDigito),
     QK_RETORNO_HEADER_TEXT("numero do arquivo", 109, 5, numeroArquivo),
-    HF{.name = "data do credito", .pos = 114, .size = 6, .kind = Kind::Date6,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
+    QK_RETORNO_HEADER_DATE("data do credito", 114, Kind::Date6, dataCredito),
 });
+constexpr auto kItauHeader400 = layout::Overlay<layout::retorno400::kHeader, kItauHeader400Rows>();
 
 constexpr auto kItauDetalhe400 = std::to_array<DF>({
     QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),

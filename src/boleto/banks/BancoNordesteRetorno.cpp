@@ -4,6 +4,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -105,19 +106,14 @@ constexpr std::array<std::string_view, 77> kNordesteErros{{
 }};
 
 
-constexpr auto kNordesteHeader400 = std::to_array<HF>({
+constexpr auto kNordesteHeader400Rows = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("agencia", 27, 4, agencia),
     QK_RETORNO_HEADER_TEXT("conta", 33, 7, conta),
-    HF{.name = "digito da conta", .pos = 40, .size = 1, .kind = Kind::Text,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.contaDigito = v; }},
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 47, 30, nomeEmpresa),
-    QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
-    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    QK_RETORNO_HEADER("digito da conta", 40, 1, Kind::Text, contaDigito),
     QK_RETORNO_HEADER_TEXT("numero do arquivo", 109, 5, numeroArquivo),
-    HF{.name = "data do credito", .pos = 120, .size = 6, .kind = Kind::Date6,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
+    QK_RETORNO_HEADER_DATE("data do credito", 120, Kind::Date6, dataCredito),
 });
+constexpr auto kNordesteHeader400 = layout::Overlay<layout::retorno400::kHeader, kNordesteHeader400Rows>();
 
 constexpr auto kNordesteDetalhe400 = std::to_array<DF>({
     QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),

@@ -5,6 +5,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -18,14 +19,11 @@ namespace {
 using namespace layout::nomes_retorno;
 
 
-constexpr auto kSafraHeaderRetorno400 = std::to_array<HF>({
+constexpr auto kSafraHeaderRetorno400Rows = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("codigo da empresa", 27, 14, codigoEmpresa),
-    QK_RETORNO_HEADER_TEXT("nome da empresa", 47, 30, nomeEmpresa),
-    QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
-    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
-       .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
     QK_RETORNO_HEADER_TEXT("numero do arquivo", 392, 3, numeroArquivo),
 });
+constexpr auto kSafraHeaderRetorno400 = layout::Overlay<layout::retorno400::kHeader, kSafraHeaderRetorno400Rows>();
 
 constexpr auto kSafraDetalheRetorno400 = std::to_array<layout::RetornoField>({
     QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),

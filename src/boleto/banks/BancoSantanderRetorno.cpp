@@ -6,6 +6,7 @@
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -332,14 +333,14 @@ void TomaCedente(TQkBancoClass& banco, const RetornoHeader& h, const CedenteArqu
 
 // ---- CNAB 400 ----
 
-constexpr auto kSantanderRetornoHeader400 = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 47, 30, nomeEmpresa),
-    QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
+constexpr auto kSantanderRetornoHeader400Rows = std::to_array<HF>({
     HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
        .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = h.dataCredito = v; }},
     QK_RETORNO_HEADER_TEXT("codigo do beneficiario", 109, 9, codigoEmpresa),
     QK_RETORNO_HEADER_TEXT("numero do arquivo", 392, 3, numeroArquivo),
 });
+constexpr auto kSantanderRetornoHeader400 =
+    layout::Overlay<layout::retorno400::kHeader, kSantanderRetornoHeader400Rows>();
 
 constexpr auto kSantanderRetornoDetalhe400 = std::to_array<DF>({
     QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),

@@ -29,8 +29,6 @@ Money Amount(std::string_view line, int pos, std::string_view field) {
 }
 // A code's number, 0 when it is not one (the bank's rule).
 
-#define QK_HTEXT(NAME, POS, SIZE, MEMBER) \
-    HF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = Trim(v); }}
 #define QK_AMOUNT(NAME, POS, SIZE, SET) \
     DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Amount, .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->SET; }}
 #define QK_DATE(NAME, POS, KIND, SET)                                                                         \
@@ -38,12 +36,12 @@ Money Amount(std::string_view line, int pos, std::string_view field) {
        .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
 
 constexpr auto kSicrediRetornoHeader400 = std::to_array<HF>({
-    QK_HTEXT("codigo do beneficiario", 27, 5, codigoEmpresa),
-    QK_HTEXT("CNPJ/CPF do beneficiario", 32, 14, inscricao),
-    QK_HTEXT("numero do banco", 77, 3, banco),
+    QK_RETORNO_HEADER_TEXT("codigo do beneficiario", 27, 5, codigoEmpresa),
+    QK_RETORNO_HEADER_TEXT("CNPJ/CPF do beneficiario", 32, 14, inscricao),
+    QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
     HF{.name = "data do arquivo", .pos = 95, .size = 8, .kind = Kind::Text,
        .readText = [](RetornoHeader& h, const std::string& v) { h.dataArquivo = SicrediRetornoYyyymmdd(v); }},
-    QK_HTEXT("numero do arquivo", 111, 7, numeroArquivo),
+    QK_RETORNO_HEADER_TEXT("numero do arquivo", 111, 7, numeroArquivo),
 });
 
 constexpr auto kSicrediRetornoDetalhe400 = std::to_array<DF>({
@@ -156,7 +154,6 @@ constexpr auto kSicrediRetornoSegmentoTRows = std::to_array<DF>({
 constexpr auto kSicrediRetornoSegmentoT =
     layout::Overlay<layout::retorno240::kSegmentoT, kSicrediRetornoSegmentoTRows>();
 
-#undef QK_HTEXT
 #undef QK_AMOUNT
 #undef QK_DATE
 

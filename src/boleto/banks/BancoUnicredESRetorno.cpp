@@ -5,6 +5,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -16,14 +17,11 @@ namespace {
 
 using namespace layout::nomes_retorno;
 
-constexpr auto kUnicredESHeaderRetorno = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 47, 30, nomeEmpresa),
-    QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
-    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+constexpr auto kUnicredESHeaderRetornoRows = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("numero do arquivo", 101, 7, numeroArquivo),
     QK_RETORNO_HEADER_TEXT("codigo do beneficiario", 108, 14, codigoEmpresa),
 });
+constexpr auto kUnicredESHeaderRetorno = layout::Overlay<layout::retorno400::kHeader, kUnicredESHeaderRetornoRows>();
 
 constexpr auto kUnicredESDetalheRetorno = std::to_array<DF>({
     QK_RETORNO_TEXT("seu numero", 280, 26, d.titulo->SeuNumero = v),

@@ -264,8 +264,7 @@ int64_t BancoobNumber(const std::string& s) { return detail::NumberOr(s, 0); }
 constexpr auto kBancoobHeader400 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("nome do beneficiario", 32, 8, nomeEmpresa),
     QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
-    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
+    QK_RETORNO_HEADER_DATE("data do arquivo", 95, Kind::Date6, dataArquivo),
     QK_RETORNO_HEADER_TEXT("numero do arquivo", 101, 7, numeroArquivo),
 });
 // The first detail names the beneficiary and, by its occurrence date, the file's credit.
@@ -276,8 +275,7 @@ constexpr auto kBancoobPrimeiroDetalhe400 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("digito da agencia", 22, 1, agenciaDigito),
     QK_RETORNO_HEADER_TEXT("conta", 23, 8, conta),
     QK_RETORNO_HEADER_TEXT("digito da conta", 31, 1, contaDigito),
-    HF{.name = "data da ocorrencia", .pos = 111, .size = 6, .kind = Kind::Date6,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataCredito = v; }},
+    QK_RETORNO_HEADER_DATE("data da ocorrencia", 111, Kind::Date6, dataCredito),
 });
 
 constexpr auto kBancoobDetalhe400 = std::to_array<DF>({

@@ -6,6 +6,7 @@
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/Retorno400.h"
 #include "boleto/layout/RetornoConvenio.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
@@ -228,8 +229,6 @@ std::string_view TextoDoMotivo(OccurrenceKind tipo, const std::string& motivo, i
 // ---- the CNAB 400 return ----
 
 
-#define QK_HTEXT(NAME, POS, SIZE, MEMBER) \
-    HF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = Trim(v); }}
 #define QK_TEXT(NAME, POS, SIZE, SET) \
     DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoDetalhe& d, const std::string& v) { SET; }}
 #define QK_AMOUNT(NAME, POS, SET) \
@@ -237,15 +236,12 @@ std::string_view TextoDoMotivo(OccurrenceKind tipo, const std::string& motivo, i
 #define QK_DATE(NAME, POS, SET) \
     DF{.name = NAME, .pos = POS, .size = 6, .kind = Kind::Date6, .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
 
-constexpr auto kBanrisulRetornoHeader400 = std::to_array<HF>({
-    HF{.name = "agencia e codigo do beneficiario", .pos = 27, .size = 13, .kind = Kind::Text,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.codigoEmpresa = v; }},
-    QK_HTEXT("nome do beneficiario", 47, 30, nomeEmpresa),
-    QK_HTEXT("numero do banco", 77, 3, banco),
-    HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
-       .readDate = [](RetornoHeader& h, DateTime v) { h.dataArquivo = v; }},
-    QK_HTEXT("numero do arquivo", 386, 9, numeroArquivo),
+constexpr auto kBanrisulRetornoHeader400Rows = std::to_array<HF>({
+    QK_RETORNO_HEADER("agencia e codigo do beneficiario", 27, 13, Kind::Text, codigoEmpresa),
+    QK_RETORNO_HEADER_TEXT("numero do arquivo", 386, 9, numeroArquivo),
 });
+constexpr auto kBanrisulRetornoHeader400 =
+    layout::Overlay<layout::retorno400::kHeader, kBanrisulRetornoHeader400Rows>();
 
 constexpr auto kBanrisulRetornoDetalhe400 = std::to_array<DF>({
     QK_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
@@ -264,7 +260,6 @@ constexpr auto kBanrisulRetornoDetalhe400 = std::to_array<DF>({
     QK_DATE("data do credito", 296, DataCredito = v),
     QK_RETORNO_CODES("motivos", 383, 10, d.motivos = v),
 });
-#undef QK_HTEXT
 #undef QK_TEXT
 #undef QK_AMOUNT
 #undef QK_DATE

@@ -6,6 +6,7 @@
 #include "boleto/banks/CaixaEconomicaCodigos.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -26,11 +27,6 @@ void CaixaEconomicaRetornoAddMotivo(TQkBancoClass& banco, TQkTitulo& t, Occurren
     t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(tipo, motivo));
 }
 
-#define QK_HTEXT(NAME, POS, SIZE, MEMBER) \
-    HF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoHeader& h, const std::string& v) { h.MEMBER = Trim(v); }}
-#define QK_HDATE(NAME, POS, KIND, MEMBER)                                                                     \
-    HF{.name = NAME, .pos = POS, .size = (KIND == Kind::Date6 ? 6 : 8), .kind = KIND,                        \
-       .readDate = [](RetornoHeader& h, DateTime v) { h.MEMBER = v; }}
 #define QK_TEXT(NAME, POS, SIZE, SET) \
     DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoDetalhe& d, const std::string& v) { SET; }}
 #define QK_AMOUNT(NAME, POS, SIZE, SET) \
@@ -41,15 +37,13 @@ void CaixaEconomicaRetornoAddMotivo(TQkBancoClass& banco, TQkTitulo& t, Occurren
 
 // ---- CNAB 400 ----
 
-constexpr auto kCaixaEconomicaRetornoHeader400 = std::to_array<HF>({
-    HF{.name = "agencia", .pos = 27, .size = 4, .kind = Kind::Text,
-       .readText = [](RetornoHeader& h, const std::string& v) { h.agencia = v; }},
-    QK_HTEXT("codigo do beneficiario", 31, 7, codigoEmpresa),
-    QK_HTEXT("nome do beneficiario", 47, 30, nomeEmpresa),
-    QK_HTEXT("numero do banco", 77, 3, banco),
-    QK_HDATE("data do arquivo", 95, Kind::Date6, dataArquivo),
-    QK_HTEXT("numero do arquivo", 390, 5, numeroArquivo),
+constexpr auto kCaixaEconomicaRetornoHeader400Rows = std::to_array<HF>({
+    QK_RETORNO_HEADER("agencia", 27, 4, Kind::Text, agencia),
+    QK_RETORNO_HEADER_TEXT("codigo do beneficiario", 31, 7, codigoEmpresa),
+    QK_RETORNO_HEADER_TEXT("numero do arquivo", 390, 5, numeroArquivo),
 });
+constexpr auto kCaixaEconomicaRetornoHeader400 =
+    layout::Overlay<layout::retorno400::kHeader, kCaixaEconomicaRetornoHeader400Rows>();
 
 constexpr auto kCaixaEconomicaRetornoDetalhe400 = std::to_array<DF>({
     QK_TEXT("uso da empresa", 32, 25, d.titulo->SeuNumero = v),
@@ -114,8 +108,6 @@ constexpr auto kCaixaEconomicaRetornoSegmentoT =
 
 constexpr std::array<DF, 0> kSegmentoW{};
 
-#undef QK_HTEXT
-#undef QK_HDATE
 #undef QK_TEXT
 #undef QK_AMOUNT
 #undef QK_DATE

@@ -135,11 +135,10 @@ constexpr std::array<MotivoTexto, 5> kEntrada{{
 }};
 
 // The CNAB 400 return codes, with the common ones in the layout's own wording; code 97 reads
-// the protest stopped, written back as 24.
-constexpr std::array<OcorrenciaRow, 38> kMotivosConvenioRetorno400{{
+// the protest stopped, written back as 24. Banco da Amazônia reads these and its own 03, no 09.
+constexpr std::array<OcorrenciaRow, 36> kConvenioRetorno400Comum{{
     {OccurrenceKind::RetornoRegistroConfirmado, "02", "02-Confirmação de Entrada de Título"},
     {OccurrenceKind::RetornoLiquidado, "06", "06-Liquidação Normal"},
-    {OccurrenceKind::RetornoBaixaAutomatica, "09", "09-Baixa de Título"},
     {OccurrenceKind::RetornoTituloEmSer, "11", "11-Titulos em Ser"},
     {OccurrenceKind::RetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
     {OccurrenceKind::RetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
@@ -147,7 +146,6 @@ constexpr std::array<OcorrenciaRow, 38> kMotivosConvenioRetorno400{{
     {OccurrenceKind::RetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de recebimento de instruções para protesto"},
     {OccurrenceKind::RetornoEntradaEmCartorio, "23", "23-Indicação de encaminhamento a cartório"},
     {OccurrenceKind::RetornoChequeDevolvido, "44", "44-Título pago com cheque devolvido"},
-    {OccurrenceKind::RetornoComandoRecusado, "03", "03-Comando recusado"},
     {OccurrenceKind::RetornoLiquidadoSemRegistro, "05", "05-Liquidado sem registro"},
     {OccurrenceKind::RetornoLiquidadoPorConta, "07", "07-Liquidação por Conta"},
     {OccurrenceKind::RetornoLiquidadoSaldoRestante, "08", "08-Liquidação por Saldo"},
@@ -176,6 +174,11 @@ constexpr std::array<OcorrenciaRow, 38> kMotivosConvenioRetorno400{{
     {OccurrenceKind::RetornoProtestoSustado, "97", "97-Despesas de Sustação de Protesto"},
     {OccurrenceKind::RetornoProtestoSustado, "24", "24-Sustar Protesto"},
 }};
+// Banco do Brasil and CrediSIS: 09 a write-off, 03 a refused command.
+constexpr auto kMotivosConvenioRetorno400 = JuntarLinhas(kConvenioRetorno400Comum, std::array<OcorrenciaRow, 2>{{
+    {OccurrenceKind::RetornoBaixaAutomatica, "09", "09-Baixa de Título"},
+    {OccurrenceKind::RetornoComandoRecusado, "03", "03-Comando recusado"},
+}});
 
 // The CNAB 240 commands beside the standard ones; any other kind, "Remessa Registrar" included, writes "01".
 constexpr std::array<OcorrenciaRow, 5> kMotivosConvenioRemessa240{{
@@ -234,5 +237,6 @@ std::span<const MotivoTexto> MotivosTarifas() {
 std::span<const MotivoTexto> MotivosEntrada() { return kEntrada; }
 std::span<const OcorrenciaRow> RemessaConvenio240() { return kMotivosConvenioRemessa240; }
 std::span<const OcorrenciaRow> RetornoConvenio400() { return kMotivosConvenioRetorno400; }
+std::span<const OcorrenciaRow> RetornoConvenio400Comum() { return kConvenioRetorno400Comum; }
 
 } // namespace qk::boleto

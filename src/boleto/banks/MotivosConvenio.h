@@ -154,5 +154,7 @@ std::span<const MotivoTexto> MotivosTarifas();
 std::span<const MotivoTexto> MotivosEntrada();
 std::span<const OcorrenciaRow> RemessaConvenio240();
 std::span<const OcorrenciaRow> RetornoConvenio400();
+// The same but 03 and 09, which a bank reads its own way.
+std::span<const OcorrenciaRow> RetornoConvenio400Comum();
 
 } // namespace qk::boleto
