@@ -1560,4 +1560,55 @@ TEST(BankRules, CredisisCnab400ReturnsReadByTheConvenioAndPutTheNossoNumeroBack)
     EXPECT_EQ(b.Banco().Layout().TamanhoMaximoNossoNum, 6);
 }
 
+// What a CNAB 240 return gives, one line for the file and one per title.
+std::string Leitura240(const TQkBoleto& r) {
+    auto data = [](DateTime d) { return d.IsEmpty() ? std::string("-") : d.ToIso(); };
+    auto valor = [](Money m) { return std::to_string(m.Raw()); };
+    std::ostringstream o;
+    const TQkCedente& c = r.Cedente();
+    o << r.NumeroArquivo << '|' << data(r.DataArquivo) << '|' << data(r.DataCreditoLanc) << "|C:" << c.Nome << '|'
+      << c.CNPJCPF() << '|' << static_cast<int>(c.TipoInscricao()) << '|' << c.Agencia() << '|' << c.AgenciaDigito << '|'
+      << c.Conta() << '|' << c.ContaDigito << '|' << c.CodigoCedente << '|' << c.Convenio << '\n';
+    for (const auto& titulo : r.ListadeBoletos()) {
+        const TQkTitulo& t = *titulo;
+        o << " T:" << t.NumeroDocumento << '|' << t.SeuNumero << '|' << t.NossoNumero() << '|' << t.Carteira() << '|'
+          << data(t.Vencimento()) << '|' << valor(t.ValorDocumento()) << '|' << valor(t.ValorDespesaCobranca) << '|'
+          << valor(t.ValorRecebido) << '|' << valor(t.ValorPago) << '|' << valor(t.ValorMoraJuros) << '|'
+          << valor(t.ValorDesconto) << '|' << valor(t.ValorAbatimento) << '|' << valor(t.ValorIOF) << '|'
+          << valor(t.ValorOutrasDespesas) << '|' << valor(t.ValorOutrosCreditos) << '|'
+          << static_cast<int>(t.OcorrenciaOriginal.Tipo) << '|' << t.OcorrenciaOriginal.Descricao << '|'
+          << t.Sacado.NomeSacado << '|' << t.Sacado.CNPJCPF << '|' << static_cast<int>(t.Sacado.Pessoa) << '|'
+          << t.Liquidacao.Banco << '|' << t.Liquidacao.Agencia << '|' << t.Liquidacao.FormaPagto << '|'
+          << t.CodigoLiquidacao << '|' << t.DescricaoLiquidacao << '|' << static_cast<int>(t.CaracTitulo) << '|'
+          << t.EspecieDoc << '|' << data(t.DataOcorrencia) << '|' << data(t.DataCredito) << '|' << data(t.DataBaixa);
+        for (const auto& m : t.CodigosMotivo) o << "|m" << m;
+        for (const auto& m : t.DescricoesMotivo) o << "|d" << m;
+        o << '\n';
+    }
+    return o.str();
+}
+
+// Every bank's CNAB 240 return with the beneficiary checked (0) and taken (1):
+// the file's number and dates, the beneficiary and every field of each title,
+// against tests/fixtures/boleto/leituras-retorno240.txt. The headers and
+// segments a bank lays over the common ones must read what they read. On a
+// difference the readings now are left in leituras-retorno240.atual.txt beside the test.
+TEST(BankReturns, EveryCnab240ReturnReadsItsHeadersBeneficiaryAndTitlesAsBefore) {
+    std::ostringstream lidos;
+    for (const BankCase& bank : Banks()) {
+        if (!bank.retorno240) continue;
+        for (const bool tomado : {false, true}) {
+            TQkBoleto r;
+            SetUpBank(r, bank.numero);
+            r.LayoutRemessa = c240;
+            r.LeCedenteRetorno = tomado;
+            r.LerRetorno(BankDir(bank.numero) / "retorno240.ret");
+            lidos << bank.numero << ' ' << tomado << ": " << Leitura240(r);
+        }
+    }
+    const std::string esperado = Slurp(qk::test::SourceDir() / "tests/fixtures/boleto/leituras-retorno240.txt");
+    if (lidos.str() != esperado) std::ofstream("leituras-retorno240.atual.txt", std::ios::binary) << lidos.str();
+    EXPECT_EQ(lidos.str(), esperado);
+}
+
 } // namespace
