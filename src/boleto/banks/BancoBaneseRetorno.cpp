@@ -134,23 +134,12 @@ constexpr auto kBaneseRetornoHeader400Rows = std::to_array<HF>({
 });
 constexpr auto kBaneseRetornoHeader400 = layout::Overlay<layout::retorno400::kHeader, kBaneseRetornoHeader400Rows>();
 
-constexpr auto kBaneseRetornoDetalhe400 = std::to_array<DF>({
-    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
+constexpr auto kBaneseRetornoDetalhe400Rows = std::to_array<DF>({
     QK_RETORNO_TEXT("codigo de liquidacao", 83, 2, d.titulo->CodigoLiquidacao = v),
-    QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
-    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
-    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
     QK_RETORNO_AMOUNT("valor do titulo", 156, 10, SetValorDocumento(v)),
-    QK_RETORNO_AMOUNT("tarifa", 176, 13, ValorDespesaCobranca = v),
-    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
-    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
-    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
-    QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
     QK_RETORNO_CODES("motivos", 378, 8, d.motivos = v),
 });
+constexpr auto kBaneseRetornoDetalhe400 = layout::Overlay<layout::retorno400::kDetalhe, kBaneseRetornoDetalhe400Rows>();
 
 // The document kinds by their number, the second ten of each the same as the first.
 std::string BaneseEspecieLida(std::string_view campo) {

@@ -7,6 +7,7 @@
 #include "boleto/banks/RetornoBaneseBanestes.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -171,28 +172,21 @@ constexpr auto kBanestesRetornoHeader400 = std::to_array<HF>({
     HF{.name = "data do arquivo", .pos = 95, .size = 6, .kind = Kind::Date6,
        .readDate = [](RetornoHeader& h, DateTime d) { h.dataArquivo = d; }},
 });
-constexpr auto kBanestesRetornoDetalhe400 = std::to_array<RetornoField>({
-    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
+constexpr auto kBanestesRetornoDetalhe400Rows = std::to_array<RetornoField>({
     QK_RETORNO_TEXT("nosso numero", 63, 8, d.titulo->SetNossoNumero(v)),
     QK_RETORNO_TEXT("codigo de liquidacao", 83, 2, d.titulo->CodigoLiquidacao = v),
     QK_RETORNO_TEXT("carteira", 108, 1, d.titulo->SetCarteira(Trim(v))),
     QK_RETORNO_CODE("ocorrencia", 109, 2, ocorrencia),
     // a date of the occurrence is also the credit's and the write-off's
     QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = d.titulo->DataCredito = d.titulo->DataBaixa = v),
-    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
     QK_RETORNO_AMOUNT("valor do titulo", 156, 10, SetValorDocumento(v)),
     QK_RETORNO_CODE("especie", 174, 2, caracteristica),
-    QK_RETORNO_AMOUNT("tarifa", 176, 13, ValorDespesaCobranca = v),
-    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
-    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
     QK_RETORNO_AMOUNT("valor pago", 254, 13, ValorPago = v),
-    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
-    QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
     RetornoField{.name = "motivos", .pos = 319, .size = 10, .kind = Kind::Codes,
                  .readText = [](RetornoDetalhe& d, const std::string& v) { d.motivos = v; }},
 });
+constexpr auto kBanestesRetornoDetalhe400 =
+    layout::Overlay<layout::retorno400::kDetalhe, kBanestesRetornoDetalhe400Rows>();
 
 // The bank number read as a number and the inscription as written; the rest
 // of what the bank reads is trimmed or compared as a number anyway.

@@ -142,24 +142,17 @@ constexpr auto kCecredHeaderRetorno400Rows = std::to_array<HF>({
 });
 constexpr auto kCecredHeaderRetorno400 = layout::Overlay<layout::retorno400::kHeader, kCecredHeaderRetorno400Rows>();
 
-constexpr auto kCecredDetalheRetorno400 = std::to_array<layout::RetornoField>({
+constexpr auto kCecredDetalheRetorno400Rows = std::to_array<layout::RetornoField>({
     QK_RETORNO_TEXT("seu numero", 39, 25, d.titulo->SeuNumero = v),
     QK_RETORNO_TEXT("motivo", 81, 2, d.motivos = v),
     QK_RETORNO_CODE("ocorrencia", 109, 2, ocorrencia),
-    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
-    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
     QK_RETORNO_DATE("data do credito", 176, Kind::Date6, DataCredito = v),
     QK_RETORNO_AMOUNT("despesas de cobranca", 182, 7, ValorDespesaCobranca = v),
     QK_RETORNO_AMOUNT("outras despesas", 189, 13, ValorOutrasDespesas = v),
-    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
-    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
-    QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
+    QK_RETORNO_SKIP(254, 13),
     QK_RETORNO_AMOUNT("valor recebido", 306, 13, ValorRecebido = v),
 });
+constexpr auto kCecredDetalheRetorno400 = layout::Overlay<layout::retorno400::kDetalhe, kCecredDetalheRetorno400Rows>();
 
 constexpr auto kCecredHeaderRetorno240Rows = std::to_array<HF>({
     QK_RETORNO_HEADER_SKIP(33, 26),

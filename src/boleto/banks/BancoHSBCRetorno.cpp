@@ -295,20 +295,14 @@ constexpr auto kHsbcHeader400Rows = std::to_array<HF>({
 });
 constexpr auto kHsbcHeader400 = layout::Overlay<layout::retorno400::kHeader, kHsbcHeader400Rows>();
 
-constexpr auto kHsbcDetalhe400 = std::to_array<DF>({
-    QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
-    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
-    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
-    QK_RETORNO_AMOUNT("tarifa", 176, 13, ValorDespesaCobranca = v),
-    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
-    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
+constexpr auto kHsbcDetalhe400Rows = std::to_array<DF>({
+    QK_RETORNO_SKIP(38, 25),
+    QK_RETORNO_SKIP(215, 13),
+    QK_RETORNO_SKIP(280, 13),
     QK_RETORNO_TEXT("aceite", 295, 1, d.aceite = v),
     QK_RETORNO_CODES("motivos", 319, 10, d.motivos = v),
 });
+constexpr auto kHsbcDetalhe400 = layout::Overlay<layout::retorno400::kDetalhe, kHsbcDetalhe400Rows>();
 
 void HsbcPasso400(RetornoDetalhe& d, std::string_view linha, bool cnr) {
     TQkTitulo& t = *d.titulo;

@@ -211,24 +211,12 @@ constexpr auto kItauHeader400Rows = std::to_array<HF>({
 });
 constexpr auto kItauHeader400 = layout::Overlay<layout::retorno400::kHeader, kItauHeader400Rows>();
 
-constexpr auto kItauDetalhe400 = std::to_array<DF>({
-    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
-    QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
-    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
-    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
+constexpr auto kItauDetalhe400Rows = std::to_array<DF>({
     QK_RETORNO_TEXT("agencia cobradora", 169, 4, d.titulo->Liquidacao.Agencia = v),
-    QK_RETORNO_AMOUNT("tarifa", 176, 13, ValorDespesaCobranca = v),
-    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
-    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
-    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
-    QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
     QK_RETORNO_TEXT("nome do pagador", 325, 30, d.titulo->Sacado.NomeSacado = v),
     QK_RETORNO_TEXT("canal de liquidacao", 393, 2, d.titulo->CodigoLiquidacao = v),
 });
+constexpr auto kItauDetalhe400 = layout::Overlay<layout::retorno400::kDetalhe, kItauDetalhe400Rows>();
 
 // Codes, reasons, the species, the dates that count only when set, and the collecting bank.
 void ItauPasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {

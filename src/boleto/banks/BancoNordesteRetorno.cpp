@@ -115,21 +115,11 @@ constexpr auto kNordesteHeader400Rows = std::to_array<HF>({
 });
 constexpr auto kNordesteHeader400 = layout::Overlay<layout::retorno400::kHeader, kNordesteHeader400Rows>();
 
-constexpr auto kNordesteDetalhe400 = std::to_array<DF>({
-    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
-    QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
-    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
-    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
-    QK_RETORNO_AMOUNT("tarifa", 176, 13, ValorDespesaCobranca = v),
+constexpr auto kNordesteDetalhe400Rows = std::to_array<DF>({
     QK_RETORNO_AMOUNT("outras despesas", 189, 13, ValorOutrasDespesas = v),
-    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
-    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
-    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
+    QK_RETORNO_SKIP(280, 13),
 });
+constexpr auto kNordesteDetalhe400 = layout::Overlay<layout::retorno400::kDetalhe, kNordesteDetalhe400Rows>();
 
 // The kind, each error flag as a reason with its number, the nosso número and carteira, and a
 // settlement's credit date (whose positions then hold no flags).

@@ -25,25 +25,15 @@ constexpr auto kSafraHeaderRetorno400Rows = std::to_array<HF>({
 });
 constexpr auto kSafraHeaderRetorno400 = layout::Overlay<layout::retorno400::kHeader, kSafraHeaderRetorno400Rows>();
 
-constexpr auto kSafraDetalheRetorno400 = std::to_array<layout::RetornoField>({
-    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
+constexpr auto kSafraDetalheRetorno400Rows = std::to_array<layout::RetornoField>({
     QK_RETORNO_TEXT("motivo", 105, 3, d.motivos = v),
     QK_RETORNO_CODE("ocorrencia", 109, 2, ocorrencia),
-    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
-    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
     QK_RETORNO_TEXT("especie", 174, 2, d.titulo->EspecieDoc = v),
     QK_RETORNO_AMOUNT("despesas de cobranca", 176, 13, ValorDespesaCobranca = v),
     QK_RETORNO_AMOUNT("outras despesas", 189, 13, ValorOutrasDespesas = v),
-    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
-    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
-    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
-    QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
     QK_RETORNO_DATE("data do credito", 296, Kind::Date6, DataCredito = v),
 });
+constexpr auto kSafraDetalheRetorno400 = layout::Overlay<layout::retorno400::kDetalhe, kSafraDetalheRetorno400Rows>();
 
 const layout::Record<RetornoHeader> kSafraHeaderRetorno400Record{"header de retorno", 400, kSafraHeaderRetorno400,
                                                                   false};

@@ -342,28 +342,18 @@ constexpr auto kSantanderRetornoHeader400Rows = std::to_array<HF>({
 constexpr auto kSantanderRetornoHeader400 =
     layout::Overlay<layout::retorno400::kHeader, kSantanderRetornoHeader400Rows>();
 
-constexpr auto kSantanderRetornoDetalhe400 = std::to_array<DF>({
-    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
-    QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
-    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
-    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
+constexpr auto kSantanderRetornoDetalhe400Rows = std::to_array<DF>({
     QK_RETORNO_CODES("motivos", 135, 11, d.motivos = v),
-    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
     QK_RETORNO_TEXT("especie", 174, 2, d.titulo->EspecieDoc = EspecieDoCodigo(v)),
-    QK_RETORNO_AMOUNT("tarifa", 176, 13, ValorDespesaCobranca = v),
     QK_RETORNO_AMOUNT("outras despesas", 189, 13, ValorOutrasDespesas = v),
     QK_RETORNO_AMOUNT("juros", 202, 13, ValorMoraJuros = v),
-    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
-    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
     QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros += v),
-    QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
     QK_RETORNO_TEXT("aceite", 294, 1, d.titulo->Aceite = v == "N" ? 1 : 0),
     QK_RETORNO_DATE("data do credito", 296, Kind::Date6, DataCredito = v),
     QK_RETORNO_TEXT("nome do pagador", 302, 36, d.titulo->Sacado.NomeSacado = v),
 });
+constexpr auto kSantanderRetornoDetalhe400 =
+    layout::Overlay<layout::retorno400::kDetalhe, kSantanderRetornoDetalhe400Rows>();
 
 // The reasons: an indicator above 0, then three fields of three characters; blanks are none.
 void SantanderRetornoPasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {

@@ -6,6 +6,7 @@
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
+#include "boleto/layout/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -278,22 +279,11 @@ constexpr auto kBancoobPrimeiroDetalhe400 = std::to_array<HF>({
     QK_RETORNO_HEADER_DATE("data da ocorrencia", 111, Kind::Date6, dataCredito),
 });
 
-constexpr auto kBancoobDetalhe400 = std::to_array<DF>({
-    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
-    QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
-    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
-    QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
+constexpr auto kBancoobDetalhe400Rows = std::to_array<DF>({
     QK_RETORNO_AMOUNT("tarifa", 182, 7, ValorDespesaCobranca = v),
     QK_RETORNO_AMOUNT("outras despesas", 189, 13, ValorOutrasDespesas = v),
-    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
-    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
-    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
-    QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
 });
+constexpr auto kBancoobDetalhe400 = layout::Overlay<layout::retorno400::kDetalhe, kBancoobDetalhe400Rows>();
 
 void BancoobPasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;

@@ -229,12 +229,6 @@ std::string_view TextoDoMotivo(OccurrenceKind tipo, const std::string& motivo, i
 // ---- the CNAB 400 return ----
 
 
-#define QK_TEXT(NAME, POS, SIZE, SET) \
-    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoDetalhe& d, const std::string& v) { SET; }}
-#define QK_AMOUNT(NAME, POS, SET) \
-    DF{.name = NAME, .pos = POS, .size = 13, .kind = Kind::Amount, .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->SET; }}
-#define QK_DATE(NAME, POS, SET) \
-    DF{.name = NAME, .pos = POS, .size = 6, .kind = Kind::Date6, .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
 
 constexpr auto kBanrisulRetornoHeader400Rows = std::to_array<HF>({
     QK_RETORNO_HEADER("agencia e codigo do beneficiario", 27, 13, Kind::Text, codigoEmpresa),
@@ -243,26 +237,15 @@ constexpr auto kBanrisulRetornoHeader400Rows = std::to_array<HF>({
 constexpr auto kBanrisulRetornoHeader400 =
     layout::Overlay<layout::retorno400::kHeader, kBanrisulRetornoHeader400Rows>();
 
-constexpr auto kBanrisulRetornoDetalhe400 = std::to_array<DF>({
-    QK_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
-    QK_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
-    QK_DATE("data da ocorrencia", 111, DataOcorrencia = v),
-    QK_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
-    QK_DATE("vencimento", 147, SetVencimento(v)),
-    QK_AMOUNT("valor do titulo", 153, SetValorDocumento(v)),
-    QK_AMOUNT("tarifa", 176, ValorDespesaCobranca = v),
-    QK_AMOUNT("outras despesas", 189, ValorOutrasDespesas = v),
-    QK_AMOUNT("abatimento", 228, ValorAbatimento = v),
-    QK_AMOUNT("desconto", 241, ValorDesconto = v),
-    QK_AMOUNT("valor recebido", 254, ValorRecebido = v),
-    QK_AMOUNT("juros", 267, ValorMoraJuros = v),
-    QK_AMOUNT("outros creditos", 280, ValorOutrosCreditos = v),
-    QK_DATE("data do credito", 296, DataCredito = v),
+constexpr auto kBanrisulRetornoDetalhe400Rows = std::to_array<DF>({
+    QK_RETORNO_AMOUNT("outras despesas", 189, 13, ValorOutrasDespesas = v),
+    QK_RETORNO_SKIP(215, 13),
+    QK_RETORNO_AMOUNT("juros", 267, 13, ValorMoraJuros = v),
+    QK_RETORNO_DATE("data do credito", 296, Kind::Date6, DataCredito = v),
     QK_RETORNO_CODES("motivos", 383, 10, d.motivos = v),
 });
-#undef QK_TEXT
-#undef QK_AMOUNT
-#undef QK_DATE
+constexpr auto kBanrisulRetornoDetalhe400 =
+    layout::Overlay<layout::retorno400::kDetalhe, kBanrisulRetornoDetalhe400Rows>();
 
 // Up to five reasons of two characters; two blanks are none.
 void BanrisulRetornoMotivos(const TQkBancoClass& banco, RetornoDetalhe& d) {

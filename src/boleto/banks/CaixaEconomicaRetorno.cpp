@@ -27,13 +27,6 @@ void CaixaEconomicaRetornoAddMotivo(TQkBancoClass& banco, TQkTitulo& t, Occurren
     t.DescricoesMotivo.push_back(banco.CodigoMotivoRejeicaoDescricao(tipo, motivo));
 }
 
-#define QK_TEXT(NAME, POS, SIZE, SET) \
-    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Text, .readText = [](RetornoDetalhe& d, const std::string& v) { SET; }}
-#define QK_AMOUNT(NAME, POS, SIZE, SET) \
-    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Amount, .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->SET; }}
-#define QK_DATE(NAME, POS, KIND, SET)                                                                         \
-    DF{.name = NAME, .pos = POS, .size = (KIND == Kind::Date6 ? 6 : 8), .kind = KIND,                        \
-       .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
 
 // ---- CNAB 400 ----
 
@@ -45,23 +38,14 @@ constexpr auto kCaixaEconomicaRetornoHeader400Rows = std::to_array<HF>({
 constexpr auto kCaixaEconomicaRetornoHeader400 =
     layout::Overlay<layout::retorno400::kHeader, kCaixaEconomicaRetornoHeader400Rows>();
 
-constexpr auto kCaixaEconomicaRetornoDetalhe400 = std::to_array<DF>({
-    QK_TEXT("uso da empresa", 32, 25, d.titulo->SeuNumero = v),
-    QK_TEXT("motivo", 80, 2, d.motivos = v),
-    QK_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
-    QK_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
-    QK_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = v),
-    QK_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
-    QK_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
-    QK_AMOUNT("tarifa", 176, 13, ValorDespesaCobranca = v),
-    QK_AMOUNT("IOF", 215, 13, ValorIOF = v),
-    QK_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_AMOUNT("desconto", 241, 13, ValorDesconto = v),
-    QK_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
-    QK_AMOUNT("juros", 267, 13, ValorMoraJuros = v),
-    QK_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
-    QK_DATE("data do credito", 294, Kind::Date6, DataCredito = v),
+constexpr auto kCaixaEconomicaRetornoDetalhe400Rows = std::to_array<DF>({
+    QK_RETORNO_TEXT("uso da empresa", 32, 25, d.titulo->SeuNumero = v),
+    QK_RETORNO_TEXT("motivo", 80, 2, d.motivos = v),
+    QK_RETORNO_AMOUNT("juros", 267, 13, ValorMoraJuros = v),
+    QK_RETORNO_DATE("data do credito", 294, Kind::Date6, DataCredito = v),
 });
+constexpr auto kCaixaEconomicaRetornoDetalhe400 =
+    layout::Overlay<layout::retorno400::kDetalhe, kCaixaEconomicaRetornoDetalhe400Rows>();
 
 void CaixaEconomicaRetornoPasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
@@ -108,9 +92,6 @@ constexpr auto kCaixaEconomicaRetornoSegmentoT =
 
 constexpr std::array<DF, 0> kSegmentoW{};
 
-#undef QK_TEXT
-#undef QK_AMOUNT
-#undef QK_DATE
 
 void CaixaEconomicaRetornoPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;

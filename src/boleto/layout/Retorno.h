@@ -82,6 +82,14 @@ using RetornoField = Field<RetornoDetalhe>;
     ::qk::boleto::layout::Field<::qk::boleto::layout::RetornoHeader>{                                         \
         .name = NAME, .pos = POS, .size = SIZE, .kind = KIND,                                                 \
         .readText = [](::qk::boleto::layout::RetornoHeader& h, const std::string& v) { h.MEMBER = v; }}
+// A field of a common record the bank does not read.
+#define QK_RETORNO_SKIP(POS, SIZE)                                                                            \
+    ::qk::boleto::layout::RetornoField{.name = "nao lido", .pos = POS, .size = SIZE,                         \
+                                       .kind = ::qk::boleto::layout::Kind::Blanks}
+// The same in a header.
+#define QK_RETORNO_HEADER_SKIP(POS, SIZE)                                                                     \
+    ::qk::boleto::layout::Field<::qk::boleto::layout::RetornoHeader>{                                         \
+        .name = "nao lido", .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Blanks}
 
 using DetalheStep = void (*)(TQkBancoClass&, RetornoDetalhe&, std::string_view linha);
 using CedenteStep = void (*)(TQkBancoClass&, const RetornoHeader&, std::string_view linha2, TQkCedente& novo);

@@ -11,15 +11,6 @@
 
 #include <array>
 
-// A field of the common segment the bank does not read.
-#define QK_RETORNO_SKIP(POS, SIZE)                                                                            \
-    ::qk::boleto::layout::RetornoField{.name = "nao lido", .pos = POS, .size = SIZE,                         \
-                                       .kind = ::qk::boleto::layout::Kind::Blanks}
-// The same in a header.
-#define QK_RETORNO_HEADER_SKIP(POS, SIZE)                                                                     \
-    ::qk::boleto::layout::Field<::qk::boleto::layout::RetornoHeader>{                                         \
-        .name = "nao lido", .pos = POS, .size = SIZE, .kind = ::qk::boleto::layout::Kind::Blanks}
-
 namespace qk::boleto::layout::retorno240 {
 
 // The file header: who the beneficiary is, the file's date and number.
