@@ -53,6 +53,19 @@ inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
     QK_R_TEXT("tipo de pagador", 219, 2, r.banco.CodigoTipoSacado(*r.titulo)),                               \
         QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, ::qk::OnlyDigits(r.titulo->Sacado.CNPJCPF)),             \
         QK_R_TEXT("nome do pagador", 235, 40, r.titulo->Sacado.NomeSacado)
+// CNAB 400 payer from position 219 as Bradesco's layout names it (its sacado).
+#define QK_R_SACADO400                                                                                       \
+    QK_R_TEXT("tipo do sacado", 219, 2, r.banco.CodigoTipoSacado(*r.titulo)),                                \
+        QK_R_NUMBER("CNPJ/CPF do sacado", 221, 14, ::qk::OnlyDigits(r.titulo->Sacado.CNPJCPF)),              \
+        QK_R_TEXT("nome do sacado", 235, 40, r.titulo->Sacado.NomeSacado)
+// CNAB 400 payer's address from position 275, the street line as the bank
+// composes it: district, CEP's digits, city and UF.
+#define QK_R_ENDERECO400(LOGRADOURO)                                                                         \
+    QK_R_TEXT("endereco do pagador", 275, 40, LOGRADOURO),                                                   \
+        QK_R_TEXT("bairro do pagador", 315, 12, r.titulo->Sacado.Bairro),                                    \
+        QK_R_TEXT("CEP do pagador", 327, 8, ::qk::OnlyDigits(r.titulo->Sacado.CEP)),                         \
+        QK_R_TEXT("cidade do pagador", 335, 15, r.titulo->Sacado.Cidade),                                    \
+        QK_R_TEXT("UF do pagador", 350, 2, r.titulo->Sacado.UF)
 // The frame every CNAB 240 segment begins with: bank, batch, "3", number in
 // the batch, letter, blank and the movement code of the title's occurrence.
 #define QK_R_SEGMENT_FRAME(LETTER)                                                                           \
