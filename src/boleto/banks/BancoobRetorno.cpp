@@ -92,74 +92,24 @@ constexpr auto kBancoobRetorno = std::to_array<OcorrenciaRow>({
 });
 
 // Reasons of a refusal or rejection (group A), of a settlement or write-off (B), of a tariff (C).
-constexpr auto kBancoobMotivosA = std::to_array<MotivoTexto>({
+// Group A: the standard refusals, "Código do Banco Inválido" ..., and the bank's own.
+constexpr auto kBancoobRecusaPropria = std::to_array<MotivoTexto>({
     {0, "Outros Motivos"},
-    {1, "Código do Banco Inválido"},
-    {2, "Código do Registro Detalhe Inválido"},
-    {3, "Código do Segmento Inválido"},
     {4, "Código de Movimento Não Permitido para Carteira"},
-    {5, "Código de Movimento Inválido"},
     {6, "Tipo/Número de Inscrição do Beneficiário Inválidos"},
-    {7, "Agência/Conta/DV Inválido"},
     {8, "Nosso Número Inválido"},
-    {9, "Nosso Número Duplicado"},
-    {10, "Carteira Inválida"},
-    {11, "Forma de Cadastramento do Título Inválido"},
-    {12, "Tipo de Documento Inválido"},
     {13, "Identificação da Emissão do Boleto de Pagamento Inválida"},
     {14, "Identificação da Distribuição do Boleto de Pagamento Inválida"},
-    {15, "Características da Cobrança Incompatíveis"},
-    {16, "Data de Vencimento Inválida"},
-    {17, "Data de Vencimento Anterior a Data de Emissão"},
-    {18, "Vencimento Fora do Prazo de Operação"},
-    {19, "Título a Cargo de Bancos Correspondentes com Vencimento Inferior a XX Dias"},
-    {20, "Valor do Título Inválido"},
-    {21, "Espécie do Título Inválida"},
     {22, "Espécie do Título Não Permitida para a Carteira"},
-    {23, "Aceite Inválido"},
-    {24, "Data da Emissão Inválida"},
     {25, "Data da Emissão Posterior a Data de Entrada"},
-    {26, "Código de Juros de Mora Inválido"},
-    {27, "Valor/Taxa de Juros de Mora Inválido"},
-    {28, "Código do Desconto Inválido"},
-    {29, "Valor do Desconto Maior ou Igual ao Valor do Título"},
-    {30, "Desconto a Conceder Não Confere"},
-    {31, "Concessão de Desconto - Já Existe Desconto Anterior"},
-    {32, "Valor do IOF Inválido"},
-    {33, "Valor do Abatimento Inválido"},
-    {34, "Valor do Abatimento Maior ou Igual ao Valor do Título"},
     {35, "Valor a Conceder Não Confere"},
-    {36, "Concessão de Abatimento - Já Existe Abatimento Anterior"},
     {37, "ódigo para Protesto Inválido"},
-    {38, "Prazo para Protesto Inválido"},
-    {39, "Pedido de Protesto Não Permitido para o Título"},
-    {40, "Título com Ordem de Protesto Emitida"},
-    {41, "Pedido de Cancelamento/Sustação para Títulos sem Instrução de Protesto"},
-    {42, "Código para Baixa/Devolução Inválido"},
-    {43, "Prazo para Baixa/Devolução Inválido"},
-    {44, "Código da Moeda Inválido"},
     {45, "Nome do Pagador Não Informado"},
     {46, "Tipo/Número de Inscrição do Pagador Inválidos"},
     {47, "Endereço do Pagador Não Informado"},
-    {48, "CEP Inválido"},
     {49, "CEP Sem Praça de Cobrança (Não Localizado)"},
-    {50, "CEP Referente a um Banco Correspondente"},
     {51, "CEP incompatível com a Unidade da Federação"},
-    {52, "Unidade da Federação Inválida"},
-    {53, "Tipo/Número de Inscrição do Sacador/Avalista Inválidos"},
-    {54, "Sacador/Avalista Não Informado"},
     {55, "Nosso número no Banco Correspondente Não Informado"},
-    {56, "Código do Banco Correspondente Não Informado"},
-    {57, "Código da Multa Inválido"},
-    {58, "Data da Multa Inválida"},
-    {59, "Valor/Percentual da Multa Inválido"},
-    {60, "Movimento para Título Não Cadastrado"},
-    {61, "Alteração da Agência Cobradora/DV Inválida"},
-    {62, "Tipo de Impressão Inválido"},
-    {63, "Entrada para Título já Cadastrado"},
-    {64, "Número da Linha Inválido"},
-    {65, "Código do Banco para Débito Inválido"},
-    {66, "Agência/Conta/DV para Débito Inválido"},
     {67, "Dados para Débito incompatível com a Identificação da Emissão do Boleto de Pagamento"},
     {68, "Débito Automático Agendado"},
     {69, "Débito Não Agendado - Erro nos Dados da Remessa"},
@@ -207,6 +157,10 @@ constexpr auto kBancoobMotivosA = std::to_array<MotivoTexto>({
     {204, "Valor Máximo/Percentual Inválido"},
     {205, "Valor Mínimo/Percentual Inválido"},
 });
+std::span<const MotivoTexto> BancoobMotivosA() {
+    static const MotivosNoEstilo recusas(kPalavrasRecusa240, {.titulo = true}, kBancoobRecusaPropria);
+    return recusas;
+}
 constexpr auto kBancoobMotivosB = std::to_array<MotivoTexto>({
     {1, "Por Saldo"},
     {2, "Por Conta"},
@@ -247,7 +201,7 @@ std::span<const MotivoTexto> BancoobGrupoDeMotivos(OccurrenceKind k) {
     case K::RetornoAlteracaoDadosRejeitados:
     case K::RetornoInstrucaoRejeitada:
     case K::RetornoRegistroConfirmado:
-    case K::RetornoRegistroRecusado: return kBancoobMotivosA;
+    case K::RetornoRegistroRecusado: return BancoobMotivosA();
     case K::RetornoBaixaPorProtesto:
     case K::RetornoBaixaSimples:
     case K::RetornoLiquidado:

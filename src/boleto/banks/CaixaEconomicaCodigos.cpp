@@ -117,79 +117,37 @@ constexpr auto kCaixaEconomicaCodigosRetorno400 = std::to_array<OcorrenciaRow>({
     {K::RetornoRegistroRecusado, "99", "99-Rejeição do Título"},
 });
 
-// Group A: answers to entries and instructions (CNAB 240).
-constexpr auto kCaixaEconomicaCodigosRejeicao240 = std::to_array<MotivoTexto>({
-    {1, "01-Código do Banco Inválido"},
-    {2, "02-Código do Registro Detalhe Inválido"},
-    {3, "03-Código do Segmento Inválido"},
+// Group A: answers to entries and instructions (CNAB 240): the standard ones,
+// "01-Código do Banco Inválido" ..., and the bank's own.
+constexpr auto kCaixaRejeicaoPropria240 = std::to_array<MotivoTexto>({
     {4, "04-Código de Movimento Não Permitido para Carteira"},
     {5, "05-Código do Movimento Inválido"},
-    {6, "06-Tipo/Número de Inscrição do Cedente Inválidos"},
     {7, "07-Agencia/Conta/DV Inválidos"},
     {8, "08-Nosso Número Inválido"},
-    {9, "09-Nosso Número Duplicado"},
-    {10, "10-Carteira Inválida"},
-    {11, "11-Forma de Cadastramento do Título Inválido"},
-    {12, "12-Tipo de Documento Inválido"},
-    {13, "13-Identificação da Emissão do Bloqueto Inválida"},
-    {14, "14-Identificação da Distribuição do Bloqueto Inválida"},
-    {15, "15-Características da Cobrança Incompatíveis"},
-    {16, "16-Data de Vencimento Inválida"},
-    {17, "17-Data de Vencimento Anterior a Data de Emissão"},
-    {18, "18-Vencimento Fora do Prazo de Operação"},
     {19, "19-Título a Cargo de Bco Correspondentes c/ Vencto Inferior a XX Dias"},
-    {20, "20-Valor do Título Inválido"},
-    {21, "21-Espécie do Título Inválida"},
     {22, "22-Espécie do Título Não Permitida para a Carteira"},
-    {23, "23-Aceite Inválido"},
-    {24, "24-Data da Emissão Inválida"},
     {25, "25-Data da Emissão Posterior a Data de Entrada"},
-    {26, "26-Código de Juros de Mora Inválido"},
-    {27, "27-Valor/Taxa de Juros de Mora Inválido"},
-    {28, "28-Código do Desconto Inválido"},
-    {29, "29-Valor do Desconto Maior ou Igual ao Valor do Título"},
-    {30, "30-Desconto a Conceder Não Confere"},
-    {31, "31-Concessão de Desconto - Já Existe Desconto Anterior"},
-    {32, "32-Valor do IOF Inválido"},
-    {33, "33-Valor do Abatimento Inválido"},
-    {34, "34-Valor do Abatimento Maior ou Igual ao Valor do Título"},
     {35, "35-Valor a Conceder Não Confere"},
-    {36, "36-Concessão de Abatimento - Já Existe Abatimento Anterior"},
-    {37, "37-Código para Protesto Inválido"},
-    {38, "38-Prazo para Protesto Inválido"},
-    {39, "39-Pedido de Protesto Não Permitido para o Título"},
-    {40, "40-Título com Ordem de Protesto Emitida"},
-    {41, "41-Pedido de Cancelamento/Sustação para Títulos sem Instrução de Protesto"},
-    {42, "42-Código para Baixa/Devolução Inválido"},
-    {43, "43-Prazo para Baixa/Devolução Inválido"},
-    {44, "44-Código da Moeda Inválido"},
-    {45, "45-Nome do Sacado Não Informado"},
-    {46, "46-Tipo/Número de Inscrição do Sacado Inválidos"},
-    {47, "47-Endereço do Sacado Não Informado"},
-    {48, "48-CEP Inválido"},
     {49, "49-CEP Sem Praça de Cobrança (Não Localizado)"},
-    {50, "50-CEP Referente a um Banco Correspondente"},
     {51, "51-CEP incompatível com a Unidade da Federação"},
-    {52, "52-Unidade da Federação Inválida"},
-    {53, "53-Tipo/Número de Inscrição do Sacador/Avalista Inválidos"},
-    {54, "54-Sacador/Avalista Não Informado"},
     {55, "55-Nosso número no Banco Correspondente Não Informado"},
-    {56, "56-Código do Banco Correspondente Não Informado"},
-    {57, "57-Código da Multa Inválido"},
-    {58, "58-Data da Multa Inválida"},
-    {59, "59-Valor/Percentual da Multa Inválido"},
     {60, "60-Movimento para Título Não Cadastrado. Erro genérico para as situações:\r\n"
          "\"Cedente não cadastrado\" ou\r\n\"Agência Cedente não cadastrada ou desativada\""},
-    {61, "61-Alteração da Agência Cobradora/DV Inválida"},
-    {62, "62-Tipo de Impressão Inválido"},
-    {63, "63-Entrada para Título já Cadastrado"},
-    {64, "64-Número da Linha Inválido"},
+    {65, {}}, // not the bank's
+    {66, {}}, // not the bank's
+    {67, {}}, // not the bank's
     {81, "81-Literal REMESSA-TESTE - Válido só p/ fase testes"},
     {82, "82-Literal REMESSA-TESTE - Obrigatório p/ fase testes"},
+    {88, {}}, // not the bank's
     {91, "91-Erro seq de segmento do registro detalhe"},
     {92, "92-Cod movto divergente entre grupo de segm"},
     {99, "99-Código de DDD inválido"},
 });
+std::span<const MotivoTexto> CaixaRejeicao240() {
+    static const MotivosNoEstilo rejeicao(kPalavrasRecusa240, {.aposCodigo = "-", .titulo = true},
+                                          kCaixaRejeicaoPropria240);
+    return rejeicao;
+}
 
 // How a title was settled or written off: the reason texts of each layout and the channel alone.
 struct Canal {
@@ -278,7 +236,7 @@ std::string CaixaEconomicaCodigosMotivo240(OccurrenceKind tipo, int motivo) {
     case K::RetornoAlteracaoOutrosDadosRejeitada:
     case K::RetornoInstrucaoRejeitada:
     case K::RetornoRegistroConfirmado:
-    case K::RetornoRegistroRecusado: return MotivoOuOutros(codes::Column(motivo, kCaixaEconomicaCodigosRejeicao240, &MotivoTexto::text), motivo);
+    case K::RetornoRegistroRecusado: return MotivoOuOutros(codes::Column(motivo, CaixaRejeicao240(), &MotivoTexto::text), motivo);
     case K::RetornoBaixado:
     case K::RetornoLiquidado: {
         const Canal* c = FindCanal(motivo);

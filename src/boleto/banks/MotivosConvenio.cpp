@@ -3,6 +3,7 @@
 #include "boleto/layout/Record.h"
 #include "platform/text/Strings.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qk::boleto {
@@ -206,6 +207,38 @@ constexpr auto kRecusaPadraoSemAcento = std::to_array<MotivoTexto>({
     {61, "Alteracao da agencia cobradora/dv invalida"},
 });
 
+// Words that join others keep their small letter, but where a phrase starts ("Concessão de Desconto - Já Existe").
+constexpr std::string_view kMotivosLigacoes[] = {"a",  "à", "ao", "as", "com", "da", "das",  "de",  "do",  "dos", "e",
+                                                 "em", "já", "na", "no", "o", "os", "ou", "para", "por", "sem", "um"};
+
+std::string MotivoEmTitulo(std::string_view s) {
+    std::string out;
+    bool inicio = true; // the first word, or the first after a " - "
+    size_t i = 0;
+    while (i <= s.size()) {
+        const size_t fim = std::min(s.find_first_of(" /", i), s.size());
+        const std::string_view palavra = s.substr(i, fim - i);
+        const size_t letra = palavra.find_first_not_of("(\"");
+        const auto* fimLigacoes = std::end(kMotivosLigacoes);
+        const bool ligacao = !inicio && std::find(std::begin(kMotivosLigacoes), fimLigacoes, palavra) != fimLigacoes;
+        if (ligacao || letra == std::string_view::npos) {
+            out += palavra;
+        } else {
+            size_t depois = letra;
+            char32_t cp = 0;
+            NextUtf8(palavra, depois, cp);
+            out += palavra.substr(0, letra);
+            out += UpperCase(palavra.substr(letra, depois - letra));
+            out += palavra.substr(depois);
+        }
+        if (fim == s.size()) break;
+        out += s[fim];
+        if (s[fim] == ' ') inicio = palavra == "-";
+        i = fim + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 MotivosNoEstilo::MotivosNoEstilo(std::span<const MotivoTexto> palavras, EstiloMotivos estilo,
@@ -213,6 +246,7 @@ MotivosNoEstilo::MotivosNoEstilo(std::span<const MotivoTexto> palavras, EstiloMo
     linhas_.reserve(palavras.size() + proprios.size());
     for (const MotivoTexto& p : palavras) {
         std::string t = estilo.semAcentos ? layout::detail::TextoSemAcentos(p.text) : std::string(p.text);
+        if (estilo.titulo) t = MotivoEmTitulo(t);
         if (estilo.maiusculas) t = UpperCase(t);
         if (!estilo.aposCodigo.empty()) t = TwoDigits(p.value) + std::string(estilo.aposCodigo) + t;
         linhas_.push_back({p.value, textos_.emplace_back(std::move(t))});

@@ -118,11 +118,13 @@ inline constexpr std::array<MotivoTexto, 20> kPalavrasTarifas240{{
 }};
 
 // How a bank writes words several banks share: the code's two digits and then
-// `aposCodigo` before them (none where it is empty), in capitals, without accents.
+// `aposCodigo` before them (none where it is empty), in capitals, without
+// accents, or each word with a capital but those that join words ("de", "para", "já" ...).
 struct EstiloMotivos {
     std::string_view aposCodigo = {};
     bool maiusculas = false;
     bool semAcentos = false;
+    bool titulo = false;
 };
 
 // Shared words in a bank's style, then the bank's own rows: a later row answers
