@@ -4,6 +4,7 @@
 
 #include "boleto/Boleto.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno400.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -207,20 +208,17 @@ constexpr auto kPineRetornoHeader = std::to_array<layout::Field<RetornoHeader>>(
     QK_RETORNO_HEADER("numero do arquivo", 109, 5, Kind::Text, numeroArquivo),
 });
 
-constexpr auto kPineRetornoDetalhe = std::to_array<layout::RetornoField>({
+constexpr auto kPineRetornoDetalheRows = std::to_array<layout::RetornoField>({
     QK_RETORNO_TEXT("numero do documento", 38, 25, d.titulo->NumeroDocumento = v),
-    QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
-    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
     QK_RETORNO_TEXT("seu numero", 117, 10, d.titulo->SeuNumero = v),
-    QK_RETORNO_DATE("vencimento", 147, Kind::Date6, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
-    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
+    QK_RETORNO_SKIP(176, 13),
+    QK_RETORNO_SKIP(215, 13),
     QK_RETORNO_AMOUNT("valor pago", 254, 13, ValorPago = v),
-    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
+    QK_RETORNO_SKIP(280, 13),
     QK_RETORNO_CODES("motivos", 378, 10, d.motivos = v),
     QK_RETORNO_DATE("data do credito", 386, Kind::Date6, DataCredito = v),
 });
+constexpr auto kPineRetornoDetalhe = layout::Overlay<layout::retorno400::kDetalhe, kPineRetornoDetalheRows>();
 
 // A code field read as a number, 0 when it is not one.
 int PineNumero(std::string_view s) { return static_cast<int>(detail::NumberOr(s, 0)); }

@@ -7,6 +7,7 @@
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"
+#include "boleto/layout/Retorno400.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -249,25 +250,15 @@ constexpr auto kRendHeaderRetorno = std::to_array<layout::Field<RetornoHeader>>(
     QK_RETORNO_HEADER("numero do arquivo", 109, 5, layout::Kind::Text, numeroArquivo),
 });
 
-constexpr auto kRendDetalheRetorno = std::to_array<layout::RetornoField>({
-    QK_RETORNO_TEXT("seu numero", 38, 25, d.titulo->SeuNumero = v),
+constexpr auto kRendDetalheRetornoRows = std::to_array<layout::RetornoField>({
     QK_RETORNO_TEXT("nosso numero", 63, 9, d.titulo->SetNossoNumero(Trim(v))),
     QK_RETORNO_TEXT("carteira", 108, 1, d.titulo->SetCarteira(Trim(v))),
-    QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
-    QK_RETORNO_DATE("data da ocorrencia", 111, layout::Kind::Date6, DataOcorrencia = v),
     QK_RETORNO_TEXT("numero do documento", 117, 10, d.titulo->NumeroDocumento = Trim(v)),
-    QK_RETORNO_DATE("vencimento", 147, layout::Kind::Date6, SetVencimento(v)),
-    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
     QK_RETORNO_AMOUNT("despesas de cobranca", 176, 13, ValorDespesaCobranca = v),
-    QK_RETORNO_AMOUNT("IOF", 215, 13, ValorIOF = v),
-    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
-    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
-    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
-    QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
     QK_RETORNO_DATE("data do credito", 296, layout::Kind::Date6, DataCredito = v),
     QK_RETORNO_TEXT("motivo", 378, 8, d.motivos = v),
 });
+constexpr auto kRendDetalheRetorno = layout::Overlay<layout::retorno400::kDetalhe, kRendDetalheRetornoRows>();
 
 
 void RendPassoDetalhe(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view) {
