@@ -4,6 +4,7 @@
 
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
+#include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Format.h"

@@ -2,40 +2,9 @@
 // The CNAB 400 records every bank shares: the base header, trailer and
 // message record of a remittance.
 
-#include "boleto/layout/Record.h"
-
-namespace qk::boleto {
-class TQkBancoClass;
-class TQkBoleto;
-class TQkTitulo;
-struct Lote240;
-} // namespace qk::boleto
+#include "boleto/layout/Remessa.h"
 
 namespace qk::boleto::layout {
-
-// What a remittance record is written from.
-struct Remessa {
-    TQkBancoClass& banco;
-    const TQkBoleto& boleto;
-    const TQkTitulo* titulo = nullptr;
-    int numeroRemessa = 0;
-    int sequencia = 0; // this record's sequence number in the file (in a CNAB 240 batch: in the batch)
-    const Lote240* lote = nullptr; // CNAB 240: the counts of the file being written
-    size_t linha = 0; // a record written once per message line: that line's index
-};
-
-using RemessaField = Field<Remessa>;
-using RemessaRecord = Record<Remessa>;
-
-// The bank's remittance command for the record's title.
-std::string ComandoRemessa(const Remessa& r);
-
-// Writes the record as the file's bytes (CP1252, or without accents when the
-// boleto asks so); a value too long for its field is reported with the title's
-// document number.
-std::string WriteRemessa(const RemessaRecord& rec, const Remessa& r);
-// The same record appended to `out`, with no text of its own.
-void AppendRemessa(const RemessaRecord& rec, const Remessa& r, std::string& out);
 
 const RemessaRecord& BaseHeader400();
 const RemessaRecord& BaseTrailer400();

@@ -4,7 +4,7 @@
 // (`r` is the layout::Remessa being written).
 
 #include "boleto/Boleto.h"
-#include "boleto/layout/Cnab400.h"
+#include "boleto/layout/Remessa.h"
 
 #include <string>
 
