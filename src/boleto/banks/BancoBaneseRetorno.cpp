@@ -7,6 +7,7 @@
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
 #include "boleto/layout/Retorno400.h"
+#include "boleto/layout/RetornoConvenio.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -270,13 +271,7 @@ void BaneseCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_
     // the account is compared without its digit: with it no account of ours would ever match
     banco.ConferirDadosRetorno({h.agencia, h.conta, false, cnpj});
     if (!banco.Boleto().LeCedenteRetorno) return;
-    novo.Nome = h.nomeEmpresa;
-    novo.SetCNPJCPF(cnpj);
-    novo.SetAgencia(h.agencia);
-    novo.SetConta(h.conta);
-    novo.AgenciaDigito = "0";
-    novo.ContaDigito = h.contaDigito;
-    novo.CodigoCedente = h.conta + h.contaDigito;
+    layout::CopiaCedenteConta240(h, cnpj, novo);
     novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
 }
 

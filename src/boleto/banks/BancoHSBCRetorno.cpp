@@ -6,6 +6,7 @@
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
 #include "boleto/layout/Retorno400.h"
+#include "boleto/layout/RetornoConvenio.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -413,13 +414,7 @@ void HsbcCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_vi
                                       : Ultimos(Trim(h.inscricao.substr(4)), 11); // 23-33
     banco.ConferirDadosRetorno({h.agencia, h.conta + h.contaDigito, true, inscricao});
     if (!banco.Boleto().LeCedenteRetorno) return;
-    novo.Nome = h.nomeEmpresa;
-    novo.SetCNPJCPF(inscricao);
-    novo.SetAgencia(h.agencia);
-    novo.AgenciaDigito = "0";
-    novo.SetConta(h.conta);
-    novo.ContaDigito = h.contaDigito;
-    novo.CodigoCedente = h.conta + h.contaDigito;
+    layout::CopiaCedenteConta240(h, inscricao, novo);
     novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
 }
 

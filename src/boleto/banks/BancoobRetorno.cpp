@@ -7,6 +7,7 @@
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno240.h"
 #include "boleto/layout/Retorno400.h"
+#include "boleto/layout/RetornoConvenio.h"
 #include "boleto/layout/RetornoNomes.h"
 #include "platform/text/Strings.h"
 
@@ -337,13 +338,7 @@ void BancoobCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string
             throw std::runtime_error("Conta do arquivo " + h.conta + " inválida, config " + nossa);
         return;
     }
-    novo.Nome = h.nomeEmpresa;
-    novo.SetCNPJCPF(inscricao);
-    novo.SetAgencia(h.agencia);
-    novo.AgenciaDigito = "0";
-    novo.SetConta(h.conta);
-    novo.ContaDigito = h.contaDigito;
-    novo.CodigoCedente = h.conta + h.contaDigito;
+    layout::CopiaCedenteConta240(h, inscricao, novo);
 }
 
 const layout::Record<RetornoHeader> kBancoobHeader240Record{"header de arquivo", 240,

@@ -121,6 +121,16 @@ void CopiaCedente240(const RetornoHeader& h, const std::string& documento, std::
     novo.ContaDigito = Trim(h.contaDigito);
 }
 
+void CopiaCedenteConta240(const RetornoHeader& h, const std::string& documento, TQkCedente& novo) {
+    novo.Nome = h.nomeEmpresa;
+    novo.SetCNPJCPF(documento);
+    novo.SetAgencia(h.agencia);
+    novo.AgenciaDigito = "0";
+    novo.SetConta(h.conta);
+    novo.ContaDigito = h.contaDigito;
+    novo.CodigoCedente = h.conta + h.contaDigito;
+}
+
 namespace {
 void CedenteConvenio(TQkBancoClass& banco, const RetornoHeader& h, TQkCedente& novo, const std::string& codigo) {
     banco.ConferirDadosRetorno({Trim(h.agencia), Trim(h.conta), false, {}});
