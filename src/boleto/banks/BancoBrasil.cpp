@@ -264,23 +264,10 @@ constexpr std::array<MotivoTexto, 15> kInclusaoNegativacao{{
 }};
 
 // CNAB 240: a settlement or write-off, and a refused registration (A1 to A9 read 101 to 109).
-constexpr std::array<MotivoTexto, 15> kBrasilLiquidacao240{{
-    {1, "01-Por saldo"},
-    {2, "02-Por conta"},
-    {3, "03-Liquidação no guichê de caixa em dinheiro"},
-    {4, "04-Compensação eletrônica"},
-    {5, "05-Compensação convencional"},
-    {6, "06-Por meio eletrônico"},
-    {7, "07-Após feriado local"},
-    {8, "08-Em cartório"},
-    {9, "09-Comandada banco"},
-    {10, "10-Comandada cliente arquivo"},
-    {11, "11-Comandada cliente on-line"},
-    {12, "12-Decurso prazo - cliente"},
-    {13, "13-Decurso prazo - banco"},
-    {30, "30-Liquidação no guichê de caixa em cheque"},
-    {99, "99-Liquidado por agendamento"},
-}};
+std::span<const MotivoTexto> BrasilLiquidacao240() {
+    static const MotivosNoEstilo liquidacao(kPalavrasLiquidacao240, {.aposCodigo = "-"});
+    return liquidacao;
+}
 // The standard refusals, "01-Código do banco inválido" ..., and the bank's own.
 constexpr auto kBrasilRecusaPropria240 = std::to_array<MotivoTexto>({
     {101, "Rejeição da alteração do número controle do participante"},
@@ -319,7 +306,7 @@ constexpr std::array<K, 3> kKLiquidacaoBaixa240{K::RetornoBaixaAutomatica, K::Re
 constexpr std::array<K, 1> kBrasilKTarifas{K::RetornoDebitoTarifas};
 constexpr std::array<K, 1> kKRecusa240{K::RetornoRegistroRecusado};
 const std::array<BrasilGrupoMotivos, 5> kGrupos240{{
-    {kKLiquidacaoBaixa240, kBrasilLiquidacao240},
+    {kKLiquidacaoBaixa240, BrasilLiquidacao240()},
     {kKExclusao, kExclusaoNegativacao},
     {kKInclusao, kInclusaoNegativacao},
     {kBrasilKTarifas, MotivosTarifas()},

@@ -21,22 +21,18 @@ namespace {
 using namespace layout::nomes_retorno;
 
 // The reasons of its own: CNAB 240 settlements and write-offs, CNAB 240 rejections, CNAB 400 refusals.
-constexpr std::array<MotivoTexto, 14> kCredisisLiquidacao240{{
-    {1, "Por saldo"},
+// CNAB 240: the settlement channels in plain letters, and the bank's own.
+constexpr auto kCredisisLiquidacaoPropria240 = std::to_array<MotivoTexto>({
     {2, "Parcial"},
     {3, "No proprio banco"},
-    {4, "Compensacao eletronica"},
-    {5, "Compensacao convencional"},
-    {6, "Por meio eletronico"},
-    {7, "Apos feriado local"},
-    {8, "Em cartorio"},
-    {9, "Comandada banco"},
-    {10, "Comandada cliente arquivo"},
-    {11, "Comandada cliente on-line"},
-    {12, "Decurso prazo - cliente"},
-    {13, "Decurso prazo - banco"},
     {30, "Liquidação no Guichê de Caixa em cheque"},
-}};
+    {99, {}}, // not the bank's
+});
+std::span<const MotivoTexto> CredisisLiquidacao240() {
+    static const MotivosNoEstilo liquidacao(kPalavrasLiquidacao240, {.semAcentos = true},
+                                            kCredisisLiquidacaoPropria240);
+    return liquidacao;
+}
 // CNAB 400: row 67 is written "66-" by the bank.
 constexpr std::array<MotivoTexto, 83> kCredisisRecusa400{{
     {1, "01-Identificação inválida"},
@@ -148,7 +144,7 @@ const std::array<CredisisGrupoMotivos, 5> kCredisisMotivos400{{
     {kCredisisKEntrada, MotivosEntrada()},
 }};
 const std::array<CredisisGrupoMotivos, 5> kCredisisMotivos240{{
-    {kCredisisKLiquidacao240, kCredisisLiquidacao240},
+    {kCredisisKLiquidacao240, CredisisLiquidacao240()},
     {kCredisisKTarifas, MotivosTarifas()},
     {kCredisisKRecusa240, MotivosRecusaPadrao240()},
     {kCredisisKBaixa, MotivosBaixa240()},

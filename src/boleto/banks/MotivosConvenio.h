@@ -117,6 +117,25 @@ inline constexpr std::array<MotivoTexto, 20> kPalavrasTarifas240{{
     {20, "Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
 }};
 
+// How a CNAB 240 title was settled or written off (the channel), in its words without the code.
+inline constexpr std::array<MotivoTexto, 15> kPalavrasLiquidacao240{{
+    {1, "Por saldo"},
+    {2, "Por conta"},
+    {3, "Liquidação no guichê de caixa em dinheiro"},
+    {4, "Compensação eletrônica"},
+    {5, "Compensação convencional"},
+    {6, "Por meio eletrônico"},
+    {7, "Após feriado local"},
+    {8, "Em cartório"},
+    {9, "Comandada banco"},
+    {10, "Comandada cliente arquivo"},
+    {11, "Comandada cliente on-line"},
+    {12, "Decurso prazo - cliente"},
+    {13, "Decurso prazo - banco"},
+    {30, "Liquidação no guichê de caixa em cheque"},
+    {99, "Liquidado por agendamento"},
+}};
+
 // How a bank writes words several banks share: the code's two digits and then
 // `aposCodigo` before them (none where it is empty), in capitals, without
 // accents, or each word with a capital but those that join words ("de", "para", "já" ...).
