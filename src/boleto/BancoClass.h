@@ -155,6 +155,9 @@ public:
     // Appends a CNAB 400 record numbered after the lines already in the list.
     void AddRegistro400(const layout::RemessaRecord& rec, LineList& linhas, const TQkTitulo* t = nullptr,
                         int numeroRemessa = 0);
+    // A title's CNAB 400 detail and then its message record (RegistroMensagem400), both
+    // written before either is added, so a refusal leaves neither behind.
+    void AddDetalheEMensagem400(const layout::RemessaRecord& detalhe, const TQkTitulo& t, LineList& linhas);
     // Two CNAB 240 records of the file's frame (headers or trailers) joined by CR LF.
     std::string Registros240(const layout::RemessaRecord& a, const layout::RemessaRecord& b, int numeroRemessa,
                              const Lote240* lote = nullptr, int sequencia = 0);

@@ -334,11 +334,7 @@ std::string TQkBancoAlfa::RegistroMensagem400(const TQkTitulo& t, int sequencia)
 }
 
 void TQkBancoAlfa::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    const int n = static_cast<int>(linhas.size());
-    std::string detalhe = layout::WriteRemessa(kAlfaDetalheRecord, {*this, Boleto(), &t, 0, n + 1});
-    std::string mensagem = RegistroMensagem400(t, n + 1);
-    linhas.push_back(std::move(detalhe));
-    if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
+    AddDetalheEMensagem400(kAlfaDetalheRecord, t, linhas);
 }
 
 std::string TQkBancoAlfa::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {

@@ -389,11 +389,7 @@ void TQkBancoC6::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
 // A title whose boleto cannot be printed is not sent either.
 void TQkBancoC6::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
     MontarCodigoBarras(t);
-    const int n = static_cast<int>(linhas.size());
-    std::string detalhe = layout::WriteRemessa(kC6DetalheRecord, {*this, Boleto(), &t, 0, n + 1});
-    std::string mensagem = RegistroMensagem400(t, n + 1);
-    linhas.push_back(std::move(detalhe));
-    if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
+    AddDetalheEMensagem400(kC6DetalheRecord, t, linhas);
 }
 
 // The kind's own reasons, then the common ones; else the code in four digits.

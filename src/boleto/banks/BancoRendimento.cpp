@@ -347,11 +347,7 @@ void TQkBancoRendimento::GerarRegistroHeader400(int numeroRemessa, LineList& lin
 }
 
 void TQkBancoRendimento::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    const int n = static_cast<int>(linhas.size());
-    std::string detalhe = layout::WriteRemessa(kRendDetalheRecord, {*this, Boleto(), &t, 0, n + 1});
-    std::string mensagem = RegistroMensagem400(t, n + 1);
-    linhas.push_back(std::move(detalhe));
-    if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
+    AddDetalheEMensagem400(kRendDetalheRecord, t, linhas);
 }
 
 OccurrenceKind TQkBancoRendimento::CodOcorrenciaRemessaToTipo(int codigo) const {

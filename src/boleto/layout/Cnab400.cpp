@@ -156,6 +156,14 @@ void TQkBancoClass::AddRegistro400(const layout::RemessaRecord& rec, LineList& l
     linhas.push_back(std::move(registro));
 }
 
+void TQkBancoClass::AddDetalheEMensagem400(const layout::RemessaRecord& detalhe, const TQkTitulo& t, LineList& linhas) {
+    const int n = static_cast<int>(linhas.size());
+    std::string registro = layout::WriteRemessa(detalhe, {*this, Boleto(), &t, 0, n + 1});
+    std::string mensagem = RegistroMensagem400(t, n + 1);
+    linhas.push_back(std::move(registro));
+    if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
+}
+
 void TQkBancoClass::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
     AddRegistro400(layout::BaseHeader400(), linhas, nullptr, numeroRemessa);
 }
