@@ -1560,8 +1560,8 @@ TEST(BankRules, CredisisCnab400ReturnsReadByTheConvenioAndPutTheNossoNumeroBack)
     EXPECT_EQ(b.Banco().Layout().TamanhoMaximoNossoNum, 6);
 }
 
-// What a CNAB 240 return gives, one line for the file and one per title.
-std::string Leitura240(const TQkBoleto& r) {
+// What a return gives, one line for the file and one per title.
+std::string LeituraRetorno(const TQkBoleto& r) {
     auto data = [](DateTime d) { return d.IsEmpty() ? std::string("-") : d.ToIso(); };
     auto valor = [](Money m) { return std::to_string(m.Raw()); };
     std::ostringstream o;
@@ -1588,27 +1588,36 @@ std::string Leitura240(const TQkBoleto& r) {
     return o.str();
 }
 
-// Every bank's CNAB 240 return with the beneficiary checked (0) and taken (1):
-// the file's number and dates, the beneficiary and every field of each title,
-// against tests/fixtures/boleto/leituras-retorno240.txt. The headers and
-// segments a bank lays over the common ones must read what they read. On a
-// difference the readings now are left in leituras-retorno240.atual.txt beside the test.
-TEST(BankReturns, EveryCnab240ReturnReadsItsHeadersBeneficiaryAndTitlesAsBefore) {
+// Every bank's return of the layout with the beneficiary checked (0) and taken
+// (1): the file's number and dates, the beneficiary and every field of each
+// title, against the readings file in tests/fixtures/boleto. The headers,
+// segments and details a bank lays over the common ones must read what they
+// read. On a difference the readings now are left beside the test, the name
+// ending in .atual.txt.
+void ExpectEveryReturnReadAsBefore(TQkLayoutRemessa layout, const char* retorno, const std::string& leituras) {
     std::ostringstream lidos;
     for (const BankCase& bank : Banks()) {
-        if (!bank.retorno240) continue;
+        if (!(layout == c240 ? bank.retorno240 : bank.retorno400)) continue;
         for (const bool tomado : {false, true}) {
             TQkBoleto r;
             SetUpBank(r, bank.numero);
-            r.LayoutRemessa = c240;
+            r.LayoutRemessa = layout;
             r.LeCedenteRetorno = tomado;
-            r.LerRetorno(BankDir(bank.numero) / "retorno240.ret");
-            lidos << bank.numero << ' ' << tomado << ": " << Leitura240(r);
+            r.LerRetorno(BankDir(bank.numero) / retorno);
+            lidos << bank.numero << ' ' << tomado << ": " << LeituraRetorno(r);
         }
     }
-    const std::string esperado = Slurp(qk::test::SourceDir() / "tests/fixtures/boleto/leituras-retorno240.txt");
-    if (lidos.str() != esperado) std::ofstream("leituras-retorno240.atual.txt", std::ios::binary) << lidos.str();
+    const std::string esperado = Slurp(qk::test::SourceDir() / "tests/fixtures/boleto" / (leituras + ".txt"));
+    if (lidos.str() != esperado) std::ofstream(leituras + ".atual.txt", std::ios::binary) << lidos.str();
     EXPECT_EQ(lidos.str(), esperado);
+}
+
+TEST(BankReturns, EveryCnab240ReturnReadsItsHeadersBeneficiaryAndTitlesAsBefore) {
+    ExpectEveryReturnReadAsBefore(c240, "retorno240.ret", "leituras-retorno240");
+}
+
+TEST(BankReturns, EveryCnab400ReturnReadsItsHeaderBeneficiaryAndTitlesAsBefore) {
+    ExpectEveryReturnReadAsBefore(c400, "retorno.ret", "leituras-retorno400");
 }
 
 } // namespace
