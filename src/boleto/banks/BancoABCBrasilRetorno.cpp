@@ -114,10 +114,7 @@ constexpr auto kABCRejeicaoPropria = std::to_array<MotivoTexto>({
     {88, {}}, // not the bank's
     {99, {}}, // not the bank's
 });
-std::span<const MotivoTexto> ABCRejeicao() {
-    static const MotivosNoEstilo rejeicao(kPalavrasRecusa240, {.maiusculas = true}, kABCRejeicaoPropria);
-    return rejeicao;
-}
+const MotivosNoEstilo kABCRejeicao(kPalavrasRecusa240, {.maiusculas = true}, kABCRejeicaoPropria);
 constexpr std::array<MotivoRow, 71> kABCMotivosRejeicao{{
     {{K::RetornoRegistroRecusado, "AA"}, "SERVIÇO DE COBRANÇA INVÁLIDO"},
     {{K::RetornoRegistroRecusado, "AB"}, "SERVIÇO DE \"0\" OU \"5\" E BANCO COBRADOR <> ZEROS"},
@@ -199,10 +196,8 @@ constexpr auto kABCTarifasProprias = std::to_array<MotivoTexto>({
     {98, "Tarifa Sobre Entradas – Mês anterior"},
     {99, "Tarifa Sobre Instruções de Protesto/Sustação – Mês anterior"},
 });
-std::span<const MotivoTexto> ABCTarifas() {
-    static const MotivosNoEstilo tarifas(kPalavrasTarifas240, {}, kABCTarifasProprias);
-    return tarifas;
-}constexpr std::array<MotivoRow, 15> kABCMotivosLiquidacao{{
+const MotivosNoEstilo kABCTarifas(kPalavrasTarifas240, {}, kABCTarifasProprias);
+constexpr std::array<MotivoRow, 15> kABCMotivosLiquidacao{{
     {{K::RetornoLiquidado, "01"}, "Por Saldo"},
     {{K::RetornoLiquidado, "02"}, "Por Conta"},
     {{K::RetornoLiquidado, "03"}, "No Próprio Banco"},
@@ -228,8 +223,8 @@ struct ABCTabelaMotivos {
     std::span<const MotivoTexto> numeros = {}; // the reasons of two digits, where the table has them so
 };
 const std::array<ABCTabelaMotivos, 3> kABCTabelasMotivos{{
-    {"02 03 26 30", K::RetornoRegistroRecusado, kABCMotivosRejeicao, ABCRejeicao()},
-    {"28", K::RetornoDebitoTarifas, {}, ABCTarifas()},
+    {"02 03 26 30", K::RetornoRegistroRecusado, kABCMotivosRejeicao, kABCRejeicao},
+    {"28", K::RetornoDebitoTarifas, {}, kABCTarifas},
     {"06 09 17", K::RetornoLiquidado, kABCMotivosLiquidacao},
 }};
 

@@ -51,11 +51,8 @@ constexpr auto kBanestesRejeicaoPropria = std::to_array<MotivoTexto>({
     {98, "ERRO NA FORMAÇÃO DO CARNÊ"},
     {99, {}}, // not the bank's
 });
-std::span<const MotivoTexto> BanestesRejeicao() {
-    static const MotivosNoEstilo rejeicao(kPalavrasRecusa240, {.maiusculas = true, .semAcentos = true},
-                                          kBanestesRejeicaoPropria);
-    return rejeicao;
-}
+const MotivosNoEstilo kBanestesRejeicao(kPalavrasRecusa240, {.maiusculas = true, .semAcentos = true},
+                                        kBanestesRejeicaoPropria);
 constexpr std::array<MotivoTexto, 15> kLiquidacaoBaixa{{
     {1, "POR SALDO"},
     {2, "POR CONTA"},
@@ -127,7 +124,7 @@ constexpr std::array<K, 3> kBanestesRetornoKLiquidacao{K::RetornoBaixado, K::Ret
 constexpr std::array<K, 2> kBanestesRetornoKTarifas{K::RetornoDebitoTarifas, K::RetornoTarifaOcorrencias};
 constexpr std::array<K, 1> kKArquivo{K::RetornoOutrasOcorrencias};
 const std::array<BanestesRetornoGrupoMotivos, 4> kBanestesRetornoGrupos{{
-    {kKRejeicao, BanestesRejeicao()},
+    {kKRejeicao, kBanestesRejeicao},
     {kBanestesRetornoKLiquidacao, kLiquidacaoBaixa},
     {kBanestesRetornoKTarifas, kBanestesRetornoTarifas},
     {kKArquivo, kArquivo},

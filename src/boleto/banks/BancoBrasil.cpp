@@ -264,10 +264,7 @@ constexpr std::array<MotivoTexto, 15> kInclusaoNegativacao{{
 }};
 
 // CNAB 240: a settlement or write-off, and a refused registration (A1 to A9 read 101 to 109).
-std::span<const MotivoTexto> BrasilLiquidacao240() {
-    static const MotivosNoEstilo liquidacao(kPalavrasLiquidacao240, {.aposCodigo = "-"});
-    return liquidacao;
-}
+const MotivosNoEstilo kBrasilLiquidacao240(kPalavrasLiquidacao240, {.aposCodigo = "-"});
 // The standard refusals, "01-Código do banco inválido" ..., and the bank's own.
 constexpr auto kBrasilRecusaPropria240 = std::to_array<MotivoTexto>({
     {101, "Rejeição da alteração do número controle do participante"},
@@ -280,10 +277,7 @@ constexpr auto kBrasilRecusaPropria240 = std::to_array<MotivoTexto>({
     {108, "Título já baixado"},
     {109, "Título em processo de protesto"},
 });
-std::span<const MotivoTexto> BrasilRecusa240() {
-    static const MotivosNoEstilo recusas(kPalavrasRecusa240, {.aposCodigo = "-"}, kBrasilRecusaPropria240);
-    return recusas;
-}
+const MotivosNoEstilo kBrasilRecusa240(kPalavrasRecusa240, {.aposCodigo = "-"}, kBrasilRecusaPropria240);
 
 struct BrasilGrupoMotivos {
     std::span<const K> kinds;
@@ -306,11 +300,11 @@ constexpr std::array<K, 3> kKLiquidacaoBaixa240{K::RetornoBaixaAutomatica, K::Re
 constexpr std::array<K, 1> kBrasilKTarifas{K::RetornoDebitoTarifas};
 constexpr std::array<K, 1> kKRecusa240{K::RetornoRegistroRecusado};
 const std::array<BrasilGrupoMotivos, 5> kGrupos240{{
-    {kKLiquidacaoBaixa240, BrasilLiquidacao240()},
+    {kKLiquidacaoBaixa240, kBrasilLiquidacao240},
     {kKExclusao, kExclusaoNegativacao},
     {kKInclusao, kInclusaoNegativacao},
     {kBrasilKTarifas, MotivosTarifas()},
-    {kKRecusa240, BrasilRecusa240()},
+    {kKRecusa240, kBrasilRecusa240},
 }};
 // Looked up after the groups above: where one of these lists the reason, its text stands.
 constexpr std::array<K, 3> kKBaixa240{K::RetornoBaixaAutomatica, K::RetornoBaixaSolicitada, K::RetornoDebitoEmConta};

@@ -28,11 +28,8 @@ constexpr auto kCredisisLiquidacaoPropria240 = std::to_array<MotivoTexto>({
     {30, "Liquidação no Guichê de Caixa em cheque"},
     {99, {}}, // not the bank's
 });
-std::span<const MotivoTexto> CredisisLiquidacao240() {
-    static const MotivosNoEstilo liquidacao(kPalavrasLiquidacao240, {.semAcentos = true},
-                                            kCredisisLiquidacaoPropria240);
-    return liquidacao;
-}
+const MotivosNoEstilo kCredisisLiquidacao240(kPalavrasLiquidacao240, {.semAcentos = true},
+                                             kCredisisLiquidacaoPropria240);
 // CNAB 400: row 67 is written "66-" by the bank.
 constexpr std::array<MotivoTexto, 83> kCredisisRecusa400{{
     {1, "01-Identificação inválida"},
@@ -144,7 +141,7 @@ const std::array<CredisisGrupoMotivos, 5> kCredisisMotivos400{{
     {kCredisisKEntrada, MotivosEntrada()},
 }};
 const std::array<CredisisGrupoMotivos, 5> kCredisisMotivos240{{
-    {kCredisisKLiquidacao240, CredisisLiquidacao240()},
+    {kCredisisKLiquidacao240, kCredisisLiquidacao240},
     {kCredisisKTarifas, MotivosTarifas()},
     {kCredisisKRecusa240, MotivosRecusaPadrao240()},
     {kCredisisKBaixa, MotivosBaixa240()},

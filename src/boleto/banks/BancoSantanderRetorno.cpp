@@ -266,10 +266,7 @@ constexpr auto kSantanderRejeicoesProprias240 = std::to_array<MotivoTexto>({
     {92, "Data de Desconto Inválida"},
     {99, {}}, // not the bank's
 });
-std::span<const MotivoTexto> SantanderRejeicoes240() {
-    static const MotivosNoEstilo rejeicoes(MotivosRecusaPadrao240(), {}, kSantanderRejeicoesProprias240);
-    return rejeicoes;
-}
+const MotivosNoEstilo kSantanderRejeicoes240(MotivosRecusaPadrao240(), {}, kSantanderRejeicoesProprias240);
 
 // The CNAB 240 reasons of a settlement.
 constexpr auto kLiquidacoes240 = std::to_array<MotivoTexto>({
@@ -481,7 +478,7 @@ std::string TQkBancoSantander::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo
         return MotivoOuOutros(texto, motivo, 3);
     }
     if (tipo == K::RetornoComandoRecusado || tipo == K::RetornoRegistroRecusado)
-        return std::string(Texto(SantanderRejeicoes240(), motivo));
+        return std::string(Texto(kSantanderRejeicoes240, motivo));
     if (Liquidacao(tipo)) return std::string(Texto(kLiquidacoes240, motivo));
     return OutrosMotivos(motivo);
 }

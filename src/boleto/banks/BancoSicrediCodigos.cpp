@@ -106,10 +106,7 @@ constexpr auto kSicrediRejeicaoPropria240 = std::to_array<MotivoTexto>({
     {88, {}}, // not the bank's
     {99, "99 - Rejeição da alteração do número do título dado pelo cedente"},
 });
-std::span<const MotivoTexto> SicrediRejeicao240() {
-    static const MotivosNoEstilo rejeicao(kPalavrasRecusa240, {.aposCodigo = " - "}, kSicrediRejeicaoPropria240);
-    return rejeicao;
-}
+const MotivosNoEstilo kSicrediRejeicao240(kPalavrasRecusa240, {.aposCodigo = " - "}, kSicrediRejeicaoPropria240);
 constexpr auto kSicrediRejeicaoLetras240 = std::to_array<std::pair<std::string_view, std::string_view>>({
     {"A1", "A1 - Rejeição da alteração do número controle do participante"},
     {"A4", "A4 - Sacado DDA"},
@@ -225,9 +222,10 @@ std::string SicrediCodigosMotivo240(OccurrenceKind tipo, const std::string& code
     case K::RetornoInstrucaoRejeitada:
     case K::RetornoRegistroConfirmado:
     case K::RetornoRegistroRecusado: {
-        const std::string_view t = code.size() == 2 && Digits(code)
-                                       ? codes::Column(std::stoi(code), SicrediRejeicao240(), &MotivoTexto::text)
-                                       : Find(kSicrediRejeicaoLetras240, code);
+        const std::string_view t =
+            code.size() == 2 && Digits(code)
+                ? codes::Column(std::stoi(code), kSicrediRejeicao240.Linhas(), &MotivoTexto::text)
+                : Find(kSicrediRejeicaoLetras240, code);
         if (!t.empty()) return std::string(t);
         return Digits(code) ? outros : std::string();
     }

@@ -158,10 +158,7 @@ constexpr auto kBancoobRecusaPropria = std::to_array<MotivoTexto>({
     {204, "Valor Máximo/Percentual Inválido"},
     {205, "Valor Mínimo/Percentual Inválido"},
 });
-std::span<const MotivoTexto> BancoobMotivosA() {
-    static const MotivosNoEstilo recusas(kPalavrasRecusa240, {.titulo = true}, kBancoobRecusaPropria);
-    return recusas;
-}
+const MotivosNoEstilo kBancoobMotivosA(kPalavrasRecusa240, {.titulo = true}, kBancoobRecusaPropria);
 constexpr auto kBancoobMotivosB = std::to_array<MotivoTexto>({
     {1, "Por Saldo"},
     {2, "Por Conta"},
@@ -192,23 +189,20 @@ constexpr auto kBancoobTarifasProprias = std::to_array<MotivoTexto>({
     {7, "Tarifa de Envio de Duplicata ao Pagador"},
     {20, "Tarifa Sobre Emissão de Boleto de Pagamento Pré-Emitido pelo Banco"},
 });
-std::span<const MotivoTexto> BancoobMotivosC() {
-    static const MotivosNoEstilo tarifas(kPalavrasTarifas240, {}, kBancoobTarifasProprias);
-    return tarifas;
-}
+const MotivosNoEstilo kBancoobMotivosC(kPalavrasTarifas240, {}, kBancoobTarifasProprias);
 
 std::span<const MotivoTexto> BancoobGrupoDeMotivos(OccurrenceKind k) {
     switch (k) {
     case K::RetornoAlteracaoDadosRejeitados:
     case K::RetornoInstrucaoRejeitada:
     case K::RetornoRegistroConfirmado:
-    case K::RetornoRegistroRecusado: return BancoobMotivosA();
+    case K::RetornoRegistroRecusado: return kBancoobMotivosA;
     case K::RetornoBaixaPorProtesto:
     case K::RetornoBaixaSimples:
     case K::RetornoLiquidado:
     case K::RetornoLiquidadoAposBaixaOuNaoRegistro:
     case K::RetornoTransferenciaCarteira: return kBancoobMotivosB;
-    case K::RetornoDebitoTarifas: return BancoobMotivosC();
+    case K::RetornoDebitoTarifas: return kBancoobMotivosC;
     default: return {};
     }
 }

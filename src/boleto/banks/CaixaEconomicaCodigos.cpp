@@ -143,11 +143,8 @@ constexpr auto kCaixaRejeicaoPropria240 = std::to_array<MotivoTexto>({
     {92, "92-Cod movto divergente entre grupo de segm"},
     {99, "99-Código de DDD inválido"},
 });
-std::span<const MotivoTexto> CaixaRejeicao240() {
-    static const MotivosNoEstilo rejeicao(kPalavrasRecusa240, {.aposCodigo = "-", .titulo = true},
-                                          kCaixaRejeicaoPropria240);
-    return rejeicao;
-}
+const MotivosNoEstilo kCaixaRejeicao240(kPalavrasRecusa240, {.aposCodigo = "-", .titulo = true},
+                                        kCaixaRejeicaoPropria240);
 
 // How a title was settled or written off: the reason texts of each layout and the channel alone.
 struct Canal {
@@ -183,10 +180,7 @@ constexpr auto kCaixaTarifasProprias240 = std::to_array<MotivoTexto>({
     {42, "42-Alteração cadastral de dados do título - sem emissão de aviso"},
     {45, "45-Emissão de 2ª via de Bloqueto Cobrança Registrada"},
 });
-std::span<const MotivoTexto> CaixaTarifas240() {
-    static const MotivosNoEstilo tarifas(kPalavrasTarifas240, {.aposCodigo = "-"}, kCaixaTarifasProprias240);
-    return tarifas;
-}
+const MotivosNoEstilo kCaixaTarifas240(kPalavrasTarifas240, {.aposCodigo = "-"}, kCaixaTarifasProprias240);
 
 // Group D: what the tariff on an overdue title was charged for (CNAB 400).
 constexpr auto kManutencao400 = std::to_array<MotivoTexto>({
@@ -236,13 +230,13 @@ std::string CaixaEconomicaCodigosMotivo240(OccurrenceKind tipo, int motivo) {
     case K::RetornoAlteracaoOutrosDadosRejeitada:
     case K::RetornoInstrucaoRejeitada:
     case K::RetornoRegistroConfirmado:
-    case K::RetornoRegistroRecusado: return MotivoOuOutros(codes::Column(motivo, CaixaRejeicao240(), &MotivoTexto::text), motivo);
+    case K::RetornoRegistroRecusado: return MotivoOuOutros(codes::Column(motivo, kCaixaRejeicao240.Linhas(), &MotivoTexto::text), motivo);
     case K::RetornoBaixado:
     case K::RetornoLiquidado: {
         const Canal* c = FindCanal(motivo);
         return MotivoOuOutros(c ? c->c240 : std::string_view(), motivo);
     }
-    case K::RetornoDebitoTarifas: return MotivoOuOutros(codes::Column(motivo, CaixaTarifas240(), &MotivoTexto::text), motivo);
+    case K::RetornoDebitoTarifas: return MotivoOuOutros(codes::Column(motivo, kCaixaTarifas240.Linhas(), &MotivoTexto::text), motivo);
     default: return {};
     }
 }
