@@ -67,16 +67,6 @@ const layout::RemessaRecord& SantanderTrailer400();
 // message, all written before any is added, so a refusal leaves none behind.
 void DetalheEMensagensSantander400(TQkBancoClass& banco, const layout::RemessaRecord& detalhe,
                                    const layout::RemessaRecord& mensagem, const TQkTitulo& t, LineList& linhas);
-// The instruction codes and protest days a CNAB 400 detail carries: a protest
-// after the due date asks for instruction "06" where neither holds it. Never stored.
-struct InstrucoesSantander {
-    std::string i1, i2, dias = "00";
-};
-InstrucoesSantander InstrucoesSantander400(const TQkTitulo& t);
-// The nosso número's last seven digits: a number of more is refused, never cut, so titles cannot collide.
-std::string NossoNumeroSantander7(const TQkTitulo& t);
-// A date the records write only from 2000 on.
-DateTime DataDesde2000(DateTime d);
 // The CNAB 240 species code, which Safra writes too: the code of the species
 // given (trimmed), or the species itself where it already is one of the
 // codes; any other is refused naming the title.

@@ -3,12 +3,24 @@
 // follow this layout and lay only their own fields over it (`layout::Overlay`).
 
 #include "boleto/BancoClass.h"
-#include "boleto/banks/BancoSantander.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "platform/text/Strings.h"
 
 #include <array>
 #include <string>
+
+namespace qk::boleto {
+
+// The instruction codes and protest days a CNAB 400 detail carries: a protest
+// after the due date asks for instruction "06" where neither holds it. Never stored.
+struct InstrucoesSantander {
+    std::string i1, i2, dias = "00";
+};
+InstrucoesSantander InstrucoesSantander400(const TQkTitulo& t);
+// The nosso número's last seven digits: a number of more is refused, never cut, so titles cannot collide.
+std::string NossoNumeroSantander7(const TQkTitulo& t);
+
+} // namespace qk::boleto
 
 namespace qk::boleto::santander400 {
 
