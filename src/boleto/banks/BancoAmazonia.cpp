@@ -6,6 +6,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "boleto/layout/RetornoConvenio.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -19,11 +20,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 
 // Where the bank's refusal texts differ from those it shares.

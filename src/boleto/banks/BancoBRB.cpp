@@ -5,6 +5,7 @@
 #include "boleto/CodeRows.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -37,9 +38,7 @@ std::string BrbNossoNumero(const TQkTitulo& t) {
     return ZerosAEsquerda(significativo, 6);
 }
 
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 
 constexpr auto kBrbEspecies = std::to_array<EspecieRow>({{"DM", "21"}, {"NP", "22"}, {"RC", "25"}, {"DP", "31"}});

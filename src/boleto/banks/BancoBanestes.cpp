@@ -4,6 +4,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -14,10 +15,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 // The CNAB 400 commands; any other kind, "Remessa Registrar" included, writes "01".
 constexpr std::array<OcorrenciaRow, 15> kBanestesRemessa400{{

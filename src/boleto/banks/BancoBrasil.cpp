@@ -5,6 +5,7 @@
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "boleto/layout/RetornoConvenio.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -17,11 +18,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Kind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 // The CNAB 400 command of each kind; any other kind, "Remessa Registrar" included, writes "01".
 constexpr std::array<OcorrenciaRow, 12> kBrasilRemessa400{{

@@ -5,6 +5,7 @@
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -15,10 +16,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 
 std::string C6PercentualMulta(const TQkTitulo& t) {

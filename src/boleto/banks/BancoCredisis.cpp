@@ -5,6 +5,7 @@
 #include "boleto/banks/BancoBrasil.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -16,10 +17,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 // Remittance codes beyond the shared ones; any other kind writes "01".
 constexpr std::array<OcorrenciaRow, 9> kCredisisRemessa{{

@@ -6,6 +6,7 @@
 #include "boleto/banks/BancoBradesco400.h"
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -19,10 +20,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 // Remittance codes beyond the shared ones; any other kind writes "01".
 constexpr std::array<OcorrenciaRow, 9> kCresolSCRSRemessa{{

@@ -6,6 +6,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -17,10 +18,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 // The commands each layout writes; any other kind, "Remessa Registrar" included, writes "01".
 constexpr std::array<OcorrenciaRow, 11> kItauRemessa400{{

@@ -4,6 +4,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -12,10 +13,7 @@ namespace qk::boleto {
 
 namespace {
 
-using layout::Kind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 
 TQkBancoMercantil& MercantilBank(const Remessa& r) { return static_cast<TQkBancoMercantil&>(r.banco); }

@@ -5,6 +5,7 @@
 #include "boleto/banks/BancoHSBC.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -21,9 +22,7 @@ constexpr auto kNordesteCarteiras = std::to_array<NordesteCarteira>({
     {"01", "21"}, {"02", "41"}, {"04", "21"}, {"05", "41"}, {"06", "31"}, {"I", "51"},
 });
 
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 
 constexpr auto kNordesteEspecies = std::to_array<EspecieRow>({

@@ -6,6 +6,7 @@
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "boleto/layout/Retorno.h"
 #include "boleto/layout/Retorno400.h"
 #include "platform/text/Format.h"
@@ -19,10 +20,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 using layout::RetornoDetalhe;
 using layout::RetornoHeader;
 namespace detail = layout::detail;

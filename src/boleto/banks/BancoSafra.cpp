@@ -5,6 +5,7 @@
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -14,10 +15,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 const TQkBancoSafra& Safra(const Remessa& r) { return static_cast<const TQkBancoSafra&>(r.banco); }
 

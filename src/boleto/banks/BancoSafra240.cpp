@@ -7,6 +7,7 @@
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -16,9 +17,7 @@ namespace qk::boleto {
 
 namespace {
 
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 
 // "1", "2" or "9"; a payer or guarantor of no kind is written "9".

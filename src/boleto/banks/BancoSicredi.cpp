@@ -7,6 +7,7 @@
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -20,10 +21,7 @@ namespace qk::boleto {
 
 namespace {
 
-using layout::Kind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 TQkBancoSicredi& SicrediBank(const Remessa& r) { return static_cast<TQkBancoSicredi&>(r.banco); }
 bool A(const Remessa& r) { return SicrediBank(r).CobrancaTipoA(); }

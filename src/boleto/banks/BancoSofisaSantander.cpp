@@ -5,6 +5,7 @@
 #include "boleto/banks/BancoSantander400.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Strings.h"
 
@@ -16,9 +17,7 @@ namespace qk::boleto {
 
 namespace {
 
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 
 // Days from the due date to the fine, when it comes after; a count the field cannot hold is refused.

@@ -4,6 +4,7 @@
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -15,10 +16,7 @@ namespace qk::boleto {
 
 namespace {
 
-using layout::Kind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 bool BanrisulPositive(Money m) { return m > Money(); }
 

@@ -8,6 +8,7 @@
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -18,9 +19,7 @@ namespace qk::boleto {
 
 namespace {
 
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 bool Banrisul240Positive(Money m) { return m > Money(); }
 bool VersaoB(const Remessa& r) { return r.banco.LayoutVersaoArquivo >= 103; }

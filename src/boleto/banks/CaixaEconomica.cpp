@@ -6,6 +6,7 @@
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "boleto/layout/Retorno.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -17,10 +18,7 @@ namespace qk::boleto {
 
 namespace {
 
-using layout::Kind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 const TQkCaixaEconomica& CaixaEconomicaBank(const Remessa& r) { return static_cast<const TQkCaixaEconomica&>(r.banco); }
 bool CaixaEconomicaPositive(Money m) { return m > Money(); }

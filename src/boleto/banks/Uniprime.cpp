@@ -6,6 +6,7 @@
 #include "boleto/banks/BancoBradesco400.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -15,9 +16,7 @@ namespace qk::boleto {
 
 namespace {
 
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 
 NossoNumeroDigito UniprimeNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }

@@ -7,6 +7,7 @@
 #include "boleto/banks/BancoHSBC.h"
 #include "boleto/banks/Uniprime.h"
 #include "boleto/layout/RemessaCampos.h"
+#include "boleto/layout/RemessaNomes.h"
 #include "platform/text/Strings.h"
 
 #include <array>
@@ -16,10 +17,7 @@ namespace qk::boleto {
 
 namespace {
 
-using K = OccurrenceKind;
-using layout::Remessa;
-using layout::RemessaField;
-using layout::RemessaRecord;
+using namespace layout::nomes_remessa;
 
 // Where its reasons read otherwise than HSBC's, which it reads for every other
 // reason; a code a kind does not list reads "NN - Outros Motivos".
