@@ -27,13 +27,6 @@ DateTime SicrediRetornoYyyymmdd(std::string_view raw) {
 Money Amount(std::string_view line, int pos, std::string_view field) {
     return detail::ParseAmount(detail::Cut(line, pos, 13), 2, 0, field, true);
 }
-// A code's number, 0 when it is not one (the bank's rule).
-
-#define QK_AMOUNT(NAME, POS, SIZE, SET) \
-    DF{.name = NAME, .pos = POS, .size = SIZE, .kind = Kind::Amount, .readAmount = [](RetornoDetalhe& d, Money v) { d.titulo->SET; }}
-#define QK_DATE(NAME, POS, KIND, SET)                                                                         \
-    DF{.name = NAME, .pos = POS, .size = (KIND == Kind::Date6 ? 6 : 8), .kind = KIND,                        \
-       .readDate = [](RetornoDetalhe& d, DateTime v) { d.titulo->SET; }}
 
 constexpr auto kSicrediRetornoHeader400 = std::to_array<HF>({
     QK_RETORNO_HEADER_TEXT("codigo do beneficiario", 27, 5, codigoEmpresa),
@@ -45,17 +38,15 @@ constexpr auto kSicrediRetornoHeader400 = std::to_array<HF>({
 });
 
 constexpr auto kSicrediRetornoDetalhe400 = std::to_array<DF>({
-    DF{.name = "ocorrencia", .pos = 109, .size = 2, .kind = Kind::Text,
-       .readText = [](RetornoDetalhe& d, const std::string& v) { d.ocorrencia = v; }},
-    QK_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
-    DF{.name = "seu numero", .pos = 117, .size = 10, .kind = Kind::Text,
-       .readText = [](RetornoDetalhe& d, const std::string& v) { d.titulo->SeuNumero = d.titulo->NumeroDocumento = v; }},
-    QK_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
-    QK_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
-    QK_AMOUNT("desconto", 241, 13, ValorDesconto = v),
-    QK_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
-    QK_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
-    QK_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
+    QK_RETORNO_TEXT("ocorrencia", 109, 2, d.ocorrencia = v),
+    QK_RETORNO_DATE("data da ocorrencia", 111, Kind::Date6, DataOcorrencia = v),
+    QK_RETORNO_TEXT("seu numero", 117, 10, d.titulo->SeuNumero = d.titulo->NumeroDocumento = v),
+    QK_RETORNO_AMOUNT("valor do titulo", 153, 13, SetValorDocumento(v)),
+    QK_RETORNO_AMOUNT("abatimento", 228, 13, ValorAbatimento = v),
+    QK_RETORNO_AMOUNT("desconto", 241, 13, ValorDesconto = v),
+    QK_RETORNO_AMOUNT("valor recebido", 254, 13, ValorRecebido = v),
+    QK_RETORNO_AMOUNT("juros de mora", 267, 13, ValorMoraJuros = v),
+    QK_RETORNO_AMOUNT("outros creditos", 280, 13, ValorOutrosCreditos = v),
     DF{.name = "aceite", .pos = 295, .size = 1, .kind = Kind::Text,
        .readText = [](RetornoDetalhe& d, const std::string& v) { d.aceite = v; }},
     DF{.name = "motivos", .pos = 319, .size = 10, .kind = Kind::Codes,
@@ -154,8 +145,6 @@ constexpr auto kSicrediRetornoSegmentoTRows = std::to_array<DF>({
 constexpr auto kSicrediRetornoSegmentoT =
     layout::Overlay<layout::retorno240::kSegmentoT, kSicrediRetornoSegmentoTRows>();
 
-#undef QK_AMOUNT
-#undef QK_DATE
 
 void SicrediRetornoPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha) {
     TQkTitulo& t = *d.titulo;
