@@ -38,7 +38,9 @@ PtyPair::PtyPair() {
 
 PtyPair::~PtyPair() {
     if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
+    // Killed outright: the terminals need no orderly close (their links go
+    // with the folder), and waiting on a polite exit once hung a loaded run.
+    ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
 }
 
