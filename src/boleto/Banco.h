@@ -38,7 +38,11 @@ struct NecessidadeBanco {
     bool obrigatorio = true;  // else, left empty, the engine's default stands
     bool soExtremos = false;  // exactly `minimo` or exactly `maximo` characters
     bool letras = false;      // letters as well as digits
+    bool so240 = false;       // written in the CNAB 240 headers only: required where the bank writes them
 };
+// The convênio of the FEBRABAN CNAB 240 file and batch headers (33-52, 34-53).
+inline constexpr NecessidadeBanco kConvenioCabecalhos240{
+    .campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20, .so240 = true};
 
 // Another collection type that a carteira chooses under the same bank number.
 struct CarteiraOutroTipo {
@@ -56,6 +60,7 @@ struct BancoRow {
     LayoutFactory make = nullptr; // none: not built yet, the placeholder layout serves it
     bool remessa400 = false, remessa240 = false, retorno400 = false, retorno240 = false;
     bool semDigitoConta = false, semDigitoAgencia = false; // the beneficiary may leave the digit empty
+    int contaEDigitoAte = 0; // the barcode carries account and digit together in this many digits; 0: apart
     bool numeraArquivoPelaRemessa = false; // NumeroArquivo := remittance number, and the bank names the file
     const char* nome = nullptr;                      // the bank as the shop's staff name it
     bool feminino = false;                           // "da Caixa", not "do"

@@ -35,13 +35,6 @@ std::string Larguras(const NecessidadeBanco& n, const char* unidade) {
     return "de " + std::to_string(n.minimo) + " a " + std::to_string(n.maximo) + u;
 }
 
-// The digits of a number without its leading zeros.
-size_t Significativos(const std::string& v) {
-    const std::string d = OnlyDigits(v);
-    const size_t first = d.find_first_not_of('0');
-    return first == std::string::npos ? 0 : d.size() - first;
-}
-
 } // namespace
 
 const char* ColunaDoCampo(CampoBanco campo) {
@@ -54,6 +47,16 @@ const char* ColunaDoCampo(CampoBanco campo) {
         case CampoBanco::Posto: return "AGENCIA_DIGITO";
     }
     return "CONVENIO";
+}
+
+const NecessidadeBanco* NecessidadeDoCampo(const BancoRow& row, CampoBanco campo) {
+    for (const NecessidadeBanco& n : row.necessidades)
+        if (n.campo == campo) return &n;
+    return nullptr;
+}
+
+bool CampoDoBanco(const BancoRow& row, CampoBanco campo) {
+    return campo == CampoBanco::CodigoCedente || campo == CampoBanco::Posto || NecessidadeDoCampo(row, campo);
 }
 
 void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
@@ -79,13 +82,13 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
     c.SetConta(r.CEDENTE_CONTA_NUMERO);
     c.ContaDigito = r.CEDENTE_CONTA_DIGITO;
     c.CodigoCedente = Trim(r.CEDENTE_CODIGO).empty() ? r.CEDENTE_CONTA_NUMERO : r.CEDENTE_CODIGO;
-    if (Trim(r.MODALIDADE).empty())
-        c.Modalidade.assign(1, '1'); // assigning the literal trips a false -Wrestrict in optimised builds
-    else
-        c.Modalidade = Trim(r.MODALIDADE);
-    c.Convenio = Trim(r.CONVENIO);
-    c.CodigoTransmissao = Trim(r.CODIGO_TRANSMISSAO);
-    c.Operacao = Trim(r.OPERACAO);
+    // a value left in a column the bank does not ask (typed for another bank) stays out
+    auto pedido = [&](CampoBanco campo) { return CampoDoBanco(row, campo) ? Trim(ValorDoCampo(r, campo)) : std::string(); };
+    c.Modalidade = pedido(CampoBanco::Modalidade);
+    if (c.Modalidade.empty()) c.Modalidade.assign(1, '1'); // assigning the literal trips a false -Wrestrict in optimised builds
+    c.Convenio = pedido(CampoBanco::Convenio);
+    c.CodigoTransmissao = pedido(CampoBanco::CodigoTransmissao);
+    c.Operacao = pedido(CampoBanco::Operacao);
     c.Logradouro = r.CEDENTE_ENDERECO;
     c.NumeroRes = r.CEDENTE_ENDER_NUMERO;
     c.Complemento = r.CEDENTE_ENDER_COMPLEMENTO;
@@ -96,7 +99,7 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
     c.CaracTitulo = TQkCaracTitulo::tcSimples;
 }
 
-std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const std::string& carteira) {
+std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTitulo& padroes) {
     const std::string bacen = Trim(r.CODIGO_BACEN);
     const BancoRow* row = IsDigits(bacen) && bacen.size() == 3 ? BancoRowOfNumber(static_cast<int>(ParseInt(bacen)))
                                                                : nullptr;
@@ -108,19 +111,49 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const std::strin
     TQkBoleto boleto;
     boleto.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(static_cast<int>(ParseInt(bacen))));
     const TQkBancoClass& layout = boleto.Banco().Layout();
-    if (Significativos(r.CEDENTE_AGENCIA_NUMERO) > static_cast<size_t>(layout.TamanhoAgencia))
-        return RecusaBanco{"AGENCIA_NUMERO", "O Número da Agência " + DoBanco(*row) + " deve ter até " +
-                                                 std::to_string(layout.TamanhoAgencia) + " dígitos."};
-    if (Significativos(r.CEDENTE_CONTA_NUMERO) > static_cast<size_t>(layout.TamanhoConta))
-        return RecusaBanco{"CONTA_NUMERO", "O Número da Conta " + DoBanco(*row) + " deve ter até " +
-                                               std::to_string(layout.TamanhoConta) + " dígitos."};
+    // what the files write as numbers: digits only, within the bank's widths
+    const struct {
+        const char* coluna;
+        const std::string& valor;
+        std::string nome;
+        int largura;
+        bool digitoX;     // a check digit may be X
+        bool regraPropria; // the bank's needs say what it takes, below
+    } numeros[] = {
+        {"AGENCIA_NUMERO", r.CEDENTE_AGENCIA_NUMERO, "O Número da Agência", layout.TamanhoAgencia, false, false},
+        {"AGENCIA_DIGITO", r.CEDENTE_AGENCIA_DIGITO, "O Dígito da Agência", 1, true,
+         NecessidadeDoCampo(*row, CampoBanco::Posto) != nullptr},
+        {"CONTA_NUMERO", r.CEDENTE_CONTA_NUMERO, "O Número da Conta", layout.TamanhoConta, false, false},
+        {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "O Dígito da Conta", 1, true, false},
+        {"CEDENTE_CODIGO", r.CEDENTE_CODIGO, "O Código do Cedente", 20, false,
+         NecessidadeDoCampo(*row, CampoBanco::CodigoCedente) != nullptr},
+    };
+    for (const auto& n : numeros) {
+        const std::string v = Trim(n.valor);
+        if (v.empty() || n.regraPropria) continue;
+        const std::string quem = n.nome + " " + DoBanco(*row);
+        if (!IsDigits(v) && !(n.digitoX && (v == "X" || v == "x")))
+            return RecusaBanco{n.coluna, quem + (n.digitoX ? " deve ser um dígito ou X." : " deve ter só dígitos.")};
+        if (n.digitoX ? v.size() > 1 : DigitosSemZeros(v).size() > static_cast<size_t>(n.largura))
+            return RecusaBanco{n.coluna, quem + " deve ter até " + std::to_string(n.largura) +
+                                             (n.largura == 1 ? " dígito." : " dígitos.")};
+    }
+    // a bank whose barcode carries the account and its digit in one field
+    if (row->contaEDigitoAte > 0 && DigitosSemZeros(r.CEDENTE_CONTA_NUMERO).size() + Trim(r.CEDENTE_CONTA_DIGITO).size() >
+                                        static_cast<size_t>(row->contaEDigitoAte))
+        return RecusaBanco{"CONTA_NUMERO", "O Número da Conta " + DoBanco(*row) + " e o seu dígito devem ter juntos até " +
+                                               std::to_string(row->contaEDigitoAte) +
+                                               " dígitos: o código de barras os leva inteiros."};
+    const std::string lay = Trim(r.LAYOUT_REMESSA);
+    const bool escreve240 = row->remessa240 && (lay == "240" || !row->remessa400);
     for (const NecessidadeBanco& n : row->necessidades) {
         const std::string v = Trim(ValorDoCampo(r, n.campo));
         const std::string nome = std::string(n.rotulo) + " " + DoBanco(*row);
         const std::string coluna = ColunaDoCampo(n.campo);
         if (v.empty()) {
-            if (!n.obrigatorio) continue;
-            return RecusaBanco{coluna, "Informe " + Artigo(n.campo) + " " + nome + "."};
+            if (!n.obrigatorio || (n.so240 && !escreve240)) continue;
+            return RecusaBanco{coluna, "Informe " + Artigo(n.campo) + " " + nome +
+                                           (n.so240 ? ", que a remessa CNAB 240 leva." : ".")};
         }
         const std::string quem = (Artigo(n.campo) == "a" ? "A " : "O ") + nome;
         if (!n.letras && !IsDigits(v)) return RecusaBanco{coluna, quem + " deve ter só dígitos."};
@@ -128,7 +161,7 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const std::strin
         const bool cabe = n.soExtremos ? (w == n.minimo || w == n.maximo) : (w >= n.minimo && w <= n.maximo);
         if (!cabe) return RecusaBanco{coluna, quem + " deve ter " + Larguras(n, n.letras ? "caracteres" : "dígitos") + "."};
     }
-    const std::string cart = Trim(carteira);
+    const std::string cart = Trim(padroes.carteira);
     if (cart.empty()) return RecusaBanco{"CODIGO_CARTEIRA", "Informe a Carteira " + DoBanco(*row) + "."};
     if (!row->carteiras.empty() && std::ranges::find(row->carteiras, cart) == row->carteiras.end())
         return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ser uma destas: " +
@@ -136,10 +169,22 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const std::strin
                                                                                 row->carteiras.end()),
                                                        ", ") +
                                                   "."};
+    if (row->carteiras.empty() && !IsDigits(cart))
+        return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ter só dígitos."};
     if (layout.TamanhoCarteira > 0 && cart.size() > static_cast<size_t>(layout.TamanhoCarteira))
         return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ter até " +
                                                   std::to_string(layout.TamanhoCarteira) + " caracteres."};
-    const std::string lay = Trim(r.LAYOUT_REMESSA);
+    if (Trim(padroes.especie).empty())
+        return RecusaBanco{"CODIGO_ESPECIE", "Informe o Código Espécie " + DoBanco(*row) +
+                                                 " (por exemplo DM, Duplicata Mercantil)."};
+    // one code of those the layout accepts, as the title's setter checks it
+    std::vector<std::string> geracoes;
+    for (const char g : layout.CodigosGeracaoAceitos) geracoes.emplace_back(1, g);
+    const std::string geracao = Trim(padroes.geracao);
+    if (geracao.size() != 1 || layout.CodigosGeracaoAceitos.find(geracao) == std::string::npos)
+        return RecusaBanco{"CODIGO_GERACAO", (geracao.empty() ? "Informe o Código Geração " + DoBanco(*row) + ": um destes: "
+                                                               : "O Código Geração " + DoBanco(*row) + " deve ser um destes: ") +
+                                                 Join(geracoes, ", ") + "."};
     if (!lay.empty() && !((lay == "400" && row->remessa400) || (lay == "240" && row->remessa240)))
         return RecusaBanco{"LAYOUT_REMESSA", (row->feminino ? "A " : "O ") + std::string(row->nome) +
                                                  " não escreve remessas CNAB " + lay + "."};

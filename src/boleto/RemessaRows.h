@@ -25,13 +25,24 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r);
 // The BANCO column that holds a setting of the needs table.
 const char* ColunaDoCampo(CampoBanco campo);
 
+// What the bank's row asks of a setting, or nullptr.
+const NecessidadeBanco* NecessidadeDoCampo(const BancoRow& row, CampoBanco campo);
+// Whether the bank form shows a setting for the bank: the beneficiary code and
+// the agency digit always, the others where the bank asks them. What the form
+// hides for a bank never reaches its boletos or files.
+bool CampoDoBanco(const BancoRow& row, CampoBanco campo);
+
 // A bank's setting that its layout would refuse: the BANCO column and the words.
 struct RecusaBanco {
     std::string coluna, mensagem;
 };
+// The defaults the bank gives each of its titles.
+struct PadroesTitulo {
+    std::string carteira, especie, geracao;
+};
 // The first setting of the bank (its number, branch, account, what its layout
-// needs, the carteira and the remittance layout) that would refuse every title.
-std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const std::string& carteira);
+// needs, the title defaults and the remittance layout) that would refuse every title.
+std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTitulo& padroes);
 
 // The late-interest code of an amount per day that the bank accepts: "A" where
 // the layout takes it, else "1".

@@ -37,9 +37,6 @@ constexpr CampoNoForm kCamposNoForm[] = {
     {CampoBanco::CodigoTransmissao, "Código de Transmissão"}, {CampoBanco::Modalidade, "Modalidade"},
     {CampoBanco::Operacao, "Operação"}, {CampoBanco::Posto, "Dígito da Agência"},
 };
-// Shown only where a bank takes them; the others always.
-bool SoOndePedido(CampoBanco c) { return c != CampoBanco::CodigoCedente && c != CampoBanco::Posto; }
-
 // The form layout that holds a control's row (the edit page's is nested in its scrolling box).
 QFormLayout* FormOf(QWidget* control) {
     QWidget* parent = control ? control->parentWidget() : nullptr;
@@ -152,12 +149,19 @@ void TFormBanco::ShowBankFields() {
     if (code == shownBank_) return;
     shownBank_ = code;
     const boleto::BancoRow* row = RowOfCode(code);
+    const boleto::BancoRow& bank = row ? *row : boleto::BancoRowOf(boleto::TQkTipoCobranca::cobNenhum);
     for (const CampoNoForm& c : kCamposNoForm) {
-        const boleto::NecessidadeBanco* need = nullptr;
-        if (row)
-            for (const auto& n : row->necessidades)
-                if (n.campo == c.campo) need = &n;
-        ShowRow(ControlOf(boleto::ColunaDoCampo(c.campo)), need || !SoOndePedido(c.campo), need ? need->rotulo : c.rotulo);
+        const boleto::NecessidadeBanco* need = boleto::NecessidadeDoCampo(bank, c.campo);
+        ShowRow(ControlOf(boleto::ColunaDoCampo(c.campo)), boleto::CampoDoBanco(bank, c.campo),
+                need ? need->rotulo : c.rotulo);
+    }
+    // the bank's name where none is typed, or the one filled for the bank chosen before
+    if (row && QRY.IsEditing()) {
+        db::Field& nome = QRY.FieldByName("NOME");
+        if (qk::Trim(nome.AsString()).empty() || nome.AsString() == filledName_) {
+            filledName_ = row->nome;
+            nome.SetAsString(filledName_);
+        }
     }
     const bool ambos = row && row->remessa400 && row->remessa240;
     ShowRow(DBComboBoxLAYOUT_REMESSA, ambos, "Layout da Remessa");
@@ -202,6 +206,14 @@ void TFormBanco::ValidateRecord() {
     const std::string site = QRY.FieldByName("SITE_WWW").AsString();
     if (!site.empty() && site.rfind("http://", 0) != 0 && site.rfind("https://", 0) != 0)
         RefuseAt(ControlOf("SITE_WWW"), "Site na Internet deve iniciar com \"http://\" ou \"https://\".");
+    // a value typed while another bank was chosen stays out of this bank's row
+    if (const boleto::BancoRow* row = RowOfCode(QRY.FieldByName("CODIGO_BACEN").AsString())) {
+        auto clear = [&](const char* column) {
+            if (!QRY.FieldByName(column).IsNull()) QRY.FieldByName(column).Clear();
+        };
+        for (const CampoNoForm& c : kCamposNoForm)
+            if (!boleto::CampoDoBanco(*row, c.campo)) clear(boleto::ColunaDoCampo(c.campo));
+    }
     // what the bank's layout would refuse in every title
     boleto::RemessaDados r;
     r.CODIGO_BACEN = QRY.FieldByName("CODIGO_BACEN").AsString();
@@ -211,7 +223,10 @@ void TFormBanco::ValidateRecord() {
     r.CEDENTE_CONTA_NUMERO = QRY.FieldByName("CONTA_NUMERO").AsString();
     r.CEDENTE_CONTA_DIGITO = QRY.FieldByName("CONTA_DIGITO").AsString();
     boleto::BankSettingsFromRow(r, QRY);
-    if (auto refused = boleto::RecusaDoBanco(r, QRY.FieldByName("CODIGO_CARTEIRA").AsString()))
+    const boleto::PadroesTitulo padroes{QRY.FieldByName("CODIGO_CARTEIRA").AsString(),
+                                         QRY.FieldByName("CODIGO_ESPECIE").AsString(),
+                                         QRY.FieldByName("CODIGO_GERACAO").AsString()};
+    if (auto refused = boleto::RecusaDoBanco(r, padroes))
         RefuseAt(ControlOf(refused->coluna), refused->mensagem);
 }
 

@@ -33,6 +33,7 @@ public:
 private:
     QGroupBox* boleto_ = nullptr;
     std::string shownBank_ = "-";
+    std::string filledName_; // the name the choice of a bank filled in
 };
 
 }  // namespace qk::operations

@@ -104,6 +104,9 @@ const BoletoCase kBoletos[] = {
     {25, "01234", "0012345", "21", "123", "0000000123-6", "1234210000000123601234560"},
     // eleven significant digits do not fit the free field's ten
     {25, "01234", "0012345", "11", "12345678901", "", "10 dígitos"},
+    // the account and its digit go whole into 18-24: six digits and the digit fit, seven are refused, never cut
+    {25, "01234", "123456", "11", "123", "0000000123-6", "1234110000000123612345660"},
+    {25, "01234", "1234567", "11", "123", "0000000123-6", "não cabe no código de barras"},
     // Rendimento, from the bank's examples: a remainder of 1 is "P", of 0 is "0"
     {633, "123", "12345", "9", "1", "09/00000000001-1", "0123" "09" "00000000001" "0012345" "0"},
     {633, "123", "12345", "9", "2", "09/00000000002-P", "0123" "09" "00000000002" "0012345" "0"},

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "OperationsFixture.h"
+#include "operations/BankFormTyping.h"
 #include "operations/FormBanco.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/DBComboBox.h"
@@ -17,6 +18,9 @@ struct FormBancoTest : qk::test::OperationsFixture {
     // A new bank with the given columns, saved; the refusal's message or "".
     std::string SaveNew(TFormBanco& f, const std::vector<std::pair<std::string, std::string>>& columns) {
         f.BTNINCLUSAOClick();
+        // the title defaults every boleto takes, unless the case says otherwise
+        f.QRY.FieldByName("CODIGO_ESPECIE").SetAsString("DM");
+        f.QRY.FieldByName("CODIGO_GERACAO").SetAsString("2");
         for (auto& [c, v] : columns) f.QRY.FieldByName(c).SetAsString(v);
         const std::string refused = Failure([&] { f.BTNGRAVARClick(); });
         if (!refused.empty()) {
@@ -128,6 +132,8 @@ TEST_F(FormBancoTest, ABankIsSavedOnlyWithWhatItsLayoutTakes) {
     for (const auto& c : cases) {
         Cols columns = c.columns;
         columns.emplace_back("NOME", "BANCO");
+        columns.emplace_back("CODIGO_ESPECIE", "DM");
+        columns.emplace_back("CODIGO_GERACAO", "2");
         f.BTNINCLUSAOClick();
         for (auto& [col, v] : columns) f.QRY.FieldByName(col).SetAsString(v);
         EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), c.refusal) << c.columns[0].second;
@@ -186,3 +192,129 @@ TEST_F(FormBancoTest, ChoosingTheBankShowsTheSettingsItsLayoutTakes) {
 }
 
 }  // namespace
+
+// The bank form filled as a user does: shown, its bank picked from the list and each value typed.
+struct TypedBankForm : FormBancoTest {
+    std::unique_ptr<TFormBanco> form;
+    void SetUp() override {
+        FormBancoTest::SetUp();
+        form = std::make_unique<TFormBanco>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        form.reset();
+        FormBancoTest::TearDown();
+    }
+    // A new bank picked and typed, saved: the refusal or "", the row cancelled when refused.
+    std::string TypeNew(const std::string& code, const std::vector<std::pair<std::string, std::string>>& typed) {
+        TFormBanco& f = *form;
+        f.BTNINCLUSAOClick();
+        qk::test::PickBank(f, code);
+        for (const auto& [column, value] : typed) qk::test::Type(f, column, value);
+        const std::string refused = Failure([&] { f.BTNGRAVARClick(); });
+        if (!refused.empty()) {
+            dialogs.answers.push_back(qk::ui::MsgButton::Yes);
+            f.BTNCANCELARClick();
+        }
+        return refused;
+    }
+};
+
+// What a layout writes as a number, and the title defaults every boleto takes, are refused at the form.
+TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
+    using Cols = std::vector<std::pair<std::string, std::string>>;
+    const Cols comuns = {{"AGENCIA_NUMERO", "123"}, {"AGENCIA_DIGITO", "4"}, {"CONTA_NUMERO", "12345"},
+                         {"CONTA_DIGITO", "6"},     {"CODIGO_ESPECIE", "DM"}, {"CODIGO_GERACAO", "2"}};
+    const struct {
+        std::string code;
+        Cols typed;
+        std::string refusal;
+    } cases[] = {
+        {"104", {{"AGENCIA_NUMERO", "abc"}, {"CEDENTE_CODIGO", "123456"}, {"CODIGO_CARTEIRA", "RG"}},
+         "O Número da Agência da Caixa Econômica Federal deve ter só dígitos."},
+        {"237", {{"CONTA_NUMERO", "12ab5"}, {"CODIGO_CARTEIRA", "09"}}, "O Número da Conta do Bradesco deve ter só dígitos."},
+        {"237", {{"CONTA_DIGITO", "ab"}, {"CODIGO_CARTEIRA", "09"}}, "O Dígito da Conta do Bradesco deve ser um dígito ou X."},
+        {"237", {{"AGENCIA_DIGITO", "45"}, {"CODIGO_CARTEIRA", "09"}}, "O Dígito da Agência do Bradesco deve ter até 1 dígito."},
+        {"237", {{"CEDENTE_CODIGO", "01ab00"}, {"CODIGO_CARTEIRA", "09"}},
+         "O Código do Cedente do Bradesco deve ter só dígitos."},
+        {"341", {{"CODIGO_CARTEIRA", "1A9"}}, "A Carteira do Itaú deve ter só dígitos."},
+        {"025", {{"CONTA_NUMERO", "1234567"}, {"CONTA_DIGITO", "8"}, {"CODIGO_CARTEIRA", "11"}},
+         "O Número da Conta do Banco Alfa e o seu dígito devem ter juntos até 7 dígitos: o código de barras os leva "
+         "inteiros."},
+        {"085", {{"CODIGO_CARTEIRA", "1"}}, "Informe o Convênio do Cecred."},
+        {"085", {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}, "O Convênio do Cecred deve ter de 1 a 6 dígitos."},
+        {"041", {{"CEDENTE_CODIGO", "123456789"}, {"CODIGO_CARTEIRA", "1"}, {"LAYOUT_REMESSA", "CNAB 240"}},
+         "Informe o Convênio do Banrisul, que a remessa CNAB 240 leva."},
+        {"237", {{"CODIGO_CARTEIRA", "09"}, {"LAYOUT_REMESSA", "CNAB 240"}},
+         "Informe o Convênio do Bradesco, que a remessa CNAB 240 leva."},
+        {"237", {{"CODIGO_CARTEIRA", "09"}, {"CODIGO_GERACAO", ""}},
+         "Informe o Código Geração do Bradesco: um destes: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9."},
+        {"748",
+         {{"AGENCIA_NUMERO", "0100"}, {"AGENCIA_DIGITO", "02"}, {"CEDENTE_CODIGO", "12345"}, {"CODIGO_CARTEIRA", "1"},
+          {"CODIGO_GERACAO", "1"}},
+         "O Código Geração do Sicredi deve ser um destes: 2, 3, 4, 5, 6, 7, 8, 9."},
+        {"237", {{"CODIGO_CARTEIRA", "09"}, {"CODIGO_ESPECIE", ""}},
+         "Informe o Código Espécie do Bradesco (por exemplo DM, Duplicata Mercantil)."},
+        {"246",
+         {{"CODIGO_TRANSMISSAO", "123400001234567"}, {"CONVENIO", "1"}, {"MODALIDADE", "121"}, {"OPERACAO", "1234567"},
+          {"CODIGO_CARTEIRA", "112"}},
+         "A Carteira do ABC Brasil deve ser uma destas: 101, 102, 201, 1, 2, 3, 4, 5, 6, 7, 8, 9."},
+        // the same banks saved with what they take
+        {"237", {{"CODIGO_CARTEIRA", "09"}, {"CONTA_DIGITO", "X"}, {"CONVENIO", "1234567"}, {"LAYOUT_REMESSA", "CNAB 240"}},
+         ""},
+        {"025", {{"CONTA_NUMERO", "123456"}, {"CONTA_DIGITO", "7"}, {"CODIGO_CARTEIRA", "11"}}, ""},
+    };
+    for (const auto& c : cases) {
+        Cols typed = comuns;
+        typed.insert(typed.end(), c.typed.begin(), c.typed.end());
+        EXPECT_EQ(TypeNew(c.code, typed), c.refusal) << c.code << " " << c.typed.front().first;
+    }
+    EXPECT_EQ(Committed("SELECT LIST(CODIGO_BACEN || ' ' || CONTA_NUMERO || '-' || CONTA_DIGITO || ' ' || "
+                        "COALESCE(CONVENIO, '') , '; ') FROM (SELECT * FROM BANCO ORDER BY CODIGO_BACEN)"),
+              "025 123456-7 ; 237 12345-X 1234567");
+}
+
+// A value typed while another bank was chosen is not kept for the bank saved; the bank's name fills
+// "Descrição / Nome" until one is typed.
+TEST_F(TypedBankForm, WhatTheFormHidesForTheBankIsNotSavedAndTheChoiceNamesTheBank) {
+    TFormBanco& f = *form;
+    f.BTNINCLUSAOClick();
+    qk::test::PickBank(f, "246");
+    EXPECT_EQ(f.QRY.FieldByName("NOME").AsString(), "ABC Brasil");
+    for (const auto& [column, value] : std::vector<std::pair<std::string, std::string>>{
+             {"CONVENIO", "7654321"}, {"CODIGO_TRANSMISSAO", "123400001234567"}, {"MODALIDADE", "121"},
+             {"OPERACAO", "1234567"}})
+        qk::test::Type(f, column, value);
+    qk::test::PickBank(f, "756");
+    EXPECT_EQ(f.QRY.FieldByName("NOME").AsString(), "Sicoob") << "the name filled for the bank chosen before follows";
+    for (const char* hidden : {"CONVENIO", "CODIGO_TRANSMISSAO", "OPERACAO"}) EXPECT_FALSE(qk::test::Shown(f, hidden));
+    for (const auto& [column, value] : std::vector<std::pair<std::string, std::string>>{
+             {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"}, {"CEDENTE_CODIGO", "1234567"},
+             {"MODALIDADE", "01"}, {"CODIGO_CARTEIRA", "1"}, {"CODIGO_ESPECIE", "DM"}, {"CODIGO_GERACAO", "2"}})
+        qk::test::Type(f, column, value);
+    EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "");
+    EXPECT_EQ(Committed("SELECT NOME || ': ' || COALESCE(CONVENIO, '-') || ' ' || COALESCE(CODIGO_TRANSMISSAO, '-') || "
+                        "' ' || COALESCE(OPERACAO, '-') || ' ' || MODALIDADE FROM BANCO"),
+              "Sicoob: - - - 01");
+    // a name the user typed stays when the bank changes
+    f.BTNINCLUSAOClick();
+    qk::test::PickBank(f, "001");
+    qk::test::Type(f, "NOME", "MINHA CONTA BB");
+    qk::test::PickBank(f, "104");
+    EXPECT_EQ(f.QRY.FieldByName("NOME").AsString(), "MINHA CONTA BB");
+    dialogs.answers.push_back(qk::ui::MsgButton::Yes);
+    f.BTNCANCELARClick();
+}
+
+// Each bank offers the carteiras its layout takes.
+TEST_F(TypedBankForm, TheCarteiraListOffersTheBanksOwn) {
+    TFormBanco& f = *form;
+    f.BTNINCLUSAOClick();
+    qk::test::PickBank(f, "246");
+    ASSERT_EQ(f.DBComboBoxCODIGO_CARTEIRA->count(), 12);
+    EXPECT_EQ(f.DBComboBoxCODIGO_CARTEIRA->itemText(0).toStdString(), "101");
+    dialogs.answers.push_back(qk::ui::MsgButton::Yes);
+    f.BTNCANCELARClick();
+}

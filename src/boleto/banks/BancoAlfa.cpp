@@ -266,10 +266,20 @@ constexpr auto kAlfaEspecies = std::to_array<EspecieRow>({
 
 } // namespace
 
+namespace {
+// The detail carries the operação as typed at 95-104.
+constexpr NecessidadeBanco kNecessidadesAlfa[] = {
+    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 1, .maximo = 10, .obrigatorio = false, .letras = true},
+};
+// The free field's 18-24 hold the account and its digit together.
+constexpr int kContaEDigito = 7;
+} // namespace
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoAlfa{
     .tipo = TQkTipoCobranca::cobBancoAlfa, .numero = 25, .make = &Fabrica<TQkBancoAlfa>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .nome = "Banco Alfa"};
+    .retorno400 = true, .retorno240 = true, .contaEDigitoAte = kContaEDigito, .nome = "Banco Alfa",
+    .necessidades = kNecessidadesAlfa};
 
 TQkBancoAlfa::TQkBancoAlfa(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 25;
@@ -304,9 +314,14 @@ NossoNumeroDigito TQkBancoAlfa::NossoNumeroRemessa(const TQkTitulo& t) {
 std::string TQkBancoAlfa::CampoLivre(const TQkTitulo& t) {
     const NossoNumeroDigito nn = NossoNumeroRemessa(t);
     const TQkCedente& c = Cedente();
+    // cut, the barcode would name another account
+    const std::string conta = DigitosSemZeros(c.Conta()) + c.ContaDigito;
+    if (conta.size() > static_cast<size_t>(kContaEDigito))
+        throw std::runtime_error("A Conta " + c.Conta() + "-" + c.ContaDigito +
+                                 " do Banco Alfa não cabe no código de barras: a conta e o dígito devem ter juntos até " +
+                                 std::to_string(kContaEDigito) + " dígitos.");
     return ZerosAEsquerda(AlfaNumero(c.Agencia()), 4) + ZerosAEsquerda(AlfaNumero(t.Carteira()), 2) +
-           AlfaNossoNumero10(t, nn.numero) + nn.digito +
-           ZerosAEsquerda(Ultimos(Ultimos(c.Conta(), 7) + c.ContaDigito, 7), 7) + "0";
+           AlfaNossoNumero10(t, nn.numero) + nn.digito + ZerosAEsquerda(conta, kContaEDigito) + "0";
 }
 
 std::string TQkBancoAlfa::TextoNossoNumero(const TQkTitulo& t) {

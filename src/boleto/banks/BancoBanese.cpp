@@ -238,10 +238,14 @@ static_assert(layout::Tiles(kBaneseTrailerLote240, 240));
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+namespace {
+constexpr NecessidadeBanco kNecessidadesBanese[] = {kConvenioCabecalhos240};
+} // namespace
+
 extern constexpr BancoRow kBancoBanese{
     .tipo = TQkTipoCobranca::cobBanese, .numero = 47, .make = &Fabrica<TQkBancoBanese>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .nome = "Banese"};
+    .nome = "Banese", .necessidades = kNecessidadesBanese};
 
 TQkBancoBanese::TQkBancoBanese(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 47;

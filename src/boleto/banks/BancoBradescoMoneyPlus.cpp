@@ -61,9 +61,14 @@ const layout::RemessaRecord& MoneyPlusSegmentoQ() {
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
+namespace {
+constexpr NecessidadeBanco kNecessidadesMoneyPlus[] = {kConvenioCabecalhos240};
+} // namespace
+
 extern constexpr BancoRow kBancoBradescoMoneyPlus{
     .tipo = TQkTipoCobranca::cobMoneyPlus, .numero = 274, .make = &Fabrica<TQkBancoBradescoMoneyPlus>,
-    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Bradesco MoneyPlus"};
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Bradesco MoneyPlus",
+    .necessidades = kNecessidadesMoneyPlus};
 
 TQkBancoBradescoMoneyPlus::TQkBancoBradescoMoneyPlus(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 274;

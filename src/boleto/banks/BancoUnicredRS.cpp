@@ -312,10 +312,15 @@ constexpr auto kUnicredMotivos400 = std::to_array<MotivoRow>({
 
 } // namespace
 
+namespace {
+constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240};
+} // namespace
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUnicredRS{
     .tipo = TQkTipoCobranca::cobUnicredRS, .numero = 91, .make = &Fabrica<TQkBancoUnicredRS>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Unicred RS", .feminino = true};
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Unicred RS", .feminino = true,
+    .necessidades = kNecessidadesUnicredRS};
 
 TQkBancoUnicredRS::TQkBancoUnicredRS(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 91;

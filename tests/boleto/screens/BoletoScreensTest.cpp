@@ -383,6 +383,16 @@ TEST_F(BoletoScreens, TheBanksSettingsReachTheBeneficiaryAndChooseTheLayout) {
     EXPECT_EQ(Lines(again.File)[0].size(), 401u) << "CNAB 400 where the bank writes both";
     EXPECT_EQ(c.Modalidade, "1");
     EXPECT_EQ(c.Convenio, "");
+
+    // values left in the columns the bank form hides for Mercantil (typed for another bank) stay out
+    Exec("UPDATE BANCO SET CONVENIO = '7654321', MODALIDADE = '55', OPERACAO = '9753186', "
+         "CODIGO_TRANSMISSAO = '864209753186420'");
+    remessa = open("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
+    titles = open("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
+    const auto hidden = engine.WriteRemittance(*remessa, *titles, today);
+    EXPECT_EQ(c.Convenio + "|" + c.Modalidade + "|" + c.Operacao + "|" + c.CodigoTransmissao, "|1||");
+    for (const std::string& l : Lines(hidden.File))
+        for (const char* typed : {"7654321", "9753186", "864209753186420"}) EXPECT_EQ(l.find(typed), std::string::npos) << l;
 }
 
 TEST_F(BoletoScreens, AlterarBoletosShowsTheRemittancesTitlesOnceAGeneratedOneIsConfirmed) {

@@ -1,7 +1,7 @@
 // Every bank the bank form offers, from the form to its boletos and remittances:
-// registered with the settings its layout asks for, two titles issued, their
-// boleto printed to PDF (line and barcode read back) and a remittance written
-// in each layout the bank offers.
+// registered as a user types it, with the settings its layout asks for, two
+// titles issued, their boleto printed to PDF (line and barcode read back) and a
+// remittance written in each layout the bank offers.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "boleto/BoletoFixtures.h"
 #include "boleto/screens/BoletoRemessaEngine.h"
 #include "boleto/screens/Tables.h"
+#include "operations/BankFormTyping.h"
 #include "operations/FormBanco.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -44,7 +45,7 @@ const std::map<int, Ajuste>& Ajustes() {
                  {748, {{"AGENCIA_NUMERO", "0100"}, {"AGENCIA_DIGITO", "02"}, {"CEDENTE_CODIGO", "12345"},
                         {"CODIGO_CARTEIRA", "1"}}},
                  {104, {{"CEDENTE_CODIGO", "123456"}, {"CODIGO_CARTEIRA", "RG"}}},
-                 {41, {{"CODIGO_CARTEIRA", "1"}}},
+                 {41, {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}},
                  {1, {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "17"}}},
                  {3, {{"CONVENIO", "1234"}, {"CODIGO_CARTEIRA", "2"}}},
                  {21, {{"CODIGO_CARTEIRA", "2"}}},
@@ -65,9 +66,13 @@ const std::map<int, Ajuste>& Ajustes() {
                  {77, {{"CODIGO_CARTEIRA", "112"}}},
                  {218, {{"CODIGO_CARTEIRA", "1"}}},
                  {422, {{"CODIGO_CARTEIRA", "1"}}},
-                 {85, {{"CODIGO_CARTEIRA", "1"}}},
-                 {47, {{"AGENCIA_NUMERO", "12"}, {"CODIGO_CARTEIRA", "1"}}},
+                 {85, {{"CONVENIO", "123456"}, {"CODIGO_CARTEIRA", "1"}}},
+                 {47, {{"AGENCIA_NUMERO", "12"}, {"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}},
                  {133, {{"CONVENIO", "12345"}}},
+                 // the banks whose CNAB 240 headers carry the convênio
+                 {237, {{"CONVENIO", "1234567"}}},
+                 {274, {{"CONVENIO", "1234567"}}},
+                 {91, {{"CONVENIO", "1234567"}}},
                  {70, {{"MODALIDADE", "2"}, {"CODIGO_CARTEIRA", "1"}}},
              })
             a.emplace(x.numero, x);
@@ -81,6 +86,13 @@ std::string Bacen(int numero) {
     return std::string(3 - n.size(), '0') + n;
 }
 
+// What the user types for another bank first, then leaves when the form hides it.
+const std::vector<std::pair<std::string, std::string>> kDigitadoParaOutro = {
+    {"CONVENIO", "97531864"}, {"CODIGO_TRANSMISSAO", "864209753186420"}, {"MODALIDADE", "864"},
+    {"OPERACAO", "9753186"}};
+const boleto::CampoBanco kCamposDigitados[] = {boleto::CampoBanco::Convenio, boleto::CampoBanco::CodigoTransmissao,
+                                               boleto::CampoBanco::Modalidade, boleto::CampoBanco::Operacao};
+
 struct BankWalk : test::MasterDataFixture {
     test::PreviewTaker previews;
     DateTime today = DateTime::Today();
@@ -91,11 +103,15 @@ struct BankWalk : test::MasterDataFixture {
         ReopenCompanyUser();
     }
 
-    // The bank registered through the form; its refusal, or "".
+    // The bank registered through the form as a user types it, after typing
+    // another bank's settings first; its refusal, or "".
     std::string Register(operations::TFormBanco& f, int numero) {
         f.BTNINCLUSAOClick();
+        test::PickBank(f, "246"); // the bank that shows every setting
+        for (const auto& [c, v] : kDigitadoParaOutro) test::Type(f, c, v);
+        test::PickBank(f, Bacen(numero));
         std::vector<std::pair<std::string, std::string>> cols = {
-            {"CODIGO_BACEN", Bacen(numero)}, {"NOME", "BANCO " + Bacen(numero)}, {"AGENCIA_NUMERO", "123"},
+            {"NOME", "BANCO " + Bacen(numero)}, {"AGENCIA_NUMERO", "123"},
             {"AGENCIA_DIGITO", "4"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"},
             {"CEDENTE_CODIGO", "123456789"}, {"CODIGO_ESPECIE", "DM"}, {"CODIGO_CARTEIRA", "9"},
             {"CODIGO_GERACAO", "2"}};
@@ -106,7 +122,11 @@ struct BankWalk : test::MasterDataFixture {
                     if (cc == c) vv = v, found = true;
                 if (!found) cols.emplace_back(c, v);
             }
-        for (const auto& [c, v] : cols) f.QRY.FieldByName(c).SetAsString(v);
+        // a setting the bank shows and takes no value of is cleared, as the user would
+        for (const auto& [c, v] : kDigitadoParaOutro)
+            if (test::Shown(f, c) && std::ranges::find(cols, c, &std::pair<std::string, std::string>::first) == cols.end())
+                cols.emplace_back(c, "");
+        for (const auto& [c, v] : cols) test::Type(f, c, v);
         return Failure([&] { f.BTNGRAVARClick(); });
     }
 
@@ -136,6 +156,9 @@ struct BankWalk : test::MasterDataFixture {
 
 TEST_F(BankWalk, EveryOfferedBankIssuesItsBoletosAndRemittancesFromTheScreens) {
     operations::TFormBanco form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
     boleto::BoletoRemessaEngine engine(*dm);
     std::multiset<std::string> barcodes;
     std::vector<std::string> lines;
@@ -165,14 +188,33 @@ TEST_F(BankWalk, EveryOfferedBankIssuesItsBoletosAndRemittancesFromTheScreens) {
             EXPECT_EQ(Failure([&] { w = engine.WriteRemittance(*remessa, *titles, today); }), "") << layout;
             if (w.File.empty()) continue;
             std::ifstream in(w.File, std::ios::binary);
-            int records = 0;
-            for (std::string l; std::getline(in, l);) ++records;
-            EXPECT_GE(records, 4) << "header, two titles and trailer in CNAB " << layout;
+            std::vector<std::string> records;
+            for (std::string l; std::getline(in, l);) records.push_back(l);
+            EXPECT_GE(records.size(), 4u) << "header, two titles and trailer in CNAB " << layout;
+            // nothing typed for another bank reaches this one's boletos or files
+            const boleto::TQkCedente& cedente = engine.QkBoleto1.Cedente();
+            const std::string seen[] = {cedente.Convenio, cedente.CodigoTransmissao, cedente.Modalidade,
+                                        cedente.Operacao};
+            for (size_t i = 0; i < std::size(kCamposDigitados); ++i) {
+                if (boleto::CampoDoBanco(*o.row, kCamposDigitados[i])) continue;
+                EXPECT_NE(seen[i], kDigitadoParaOutro[i].second) << kDigitadoParaOutro[i].first;
+                if (kDigitadoParaOutro[i].second.size() < 7) continue; // too short to tell from other fields
+                for (const std::string& l : records)
+                    EXPECT_EQ(l.find(kDigitadoParaOutro[i].second), std::string::npos) << kDigitadoParaOutro[i].first;
+            }
+            // where the FEBRABAN headers carry the convênio, it is the one the shop typed
+            const boleto::NecessidadeBanco* convenio = boleto::NecessidadeDoCampo(*o.row, boleto::CampoBanco::Convenio);
+            if (layout == "240" && convenio && convenio->so240) {
+                EXPECT_NE(records[0].substr(32, 20).find("1234567"), std::string::npos) << records[0].substr(0, 60);
+            }
             if (layout != layouts.front()) continue;
             // the first title's boleto, as the engine composes it
             boleto::TQkTitulo& t = *engine.QkBoleto1.ListadeBoletos().front();
             auto& l = engine.QkBoleto1.Banco().Layout();
             const std::string code = l.MontarCodigoBarras(t);
+            if (o.numero == 85) {
+                EXPECT_EQ(code.substr(19, 6), "123456") << "Cecred's free field carries its convênio";
+            }
             barcodes.insert("I2/5:" + code);
             lines.push_back(l.LinhaDigitavel({code, &t}));
             pdfs.push_back(w.Pdf);
