@@ -82,6 +82,7 @@ public:
     int cMun = 0;
     std::string xMun;
     int CEP = 0;
+    bool CEPLido = false;  // a zero a read manifest wrote is kept
     std::string UF;
     std::string fone;
     std::string email;
@@ -515,6 +516,7 @@ public:
 class TinfLocal {
 public:
     int CEP = 0;
+    bool CEPLido = false;  // a zero a read manifest wrote is kept
     double latitude = 0;
     double longitude = 0;
 };

@@ -38,6 +38,7 @@ private:
     void ReadInfPag();
     void ReadTractor();
     void ReadProp(Tprop& prop);
+    int Cep(std::string_view group, bool& read);
     std::string VehicleUF(const std::string& vehicle);
     void ReadAereo();
     void ReadAquav();
@@ -185,10 +186,22 @@ void Reading::ReadEmit() {
     a.xBairro = Text("xBairro");
     a.cMun = Int("cMun");
     a.xMun = Text("xMun");
-    a.CEP = Int("CEP");
+    a.CEP = Cep("enderEmit", a.CEPLido);
     a.UF = Text("UF");
     a.fone = Text("fone");
     a.email = Text("email");
+}
+
+// A CEP is eight digits, zeros included; one the schema refuses is refused
+// here rather than padded into another.
+int Reading::Cep(std::string_view group, bool& read) {
+    read = Present("CEP");
+    if (!read) return 0;
+    const std::string text = Text("CEP");
+    if (text.size() != 8 || !IsDigits(text))
+        throw std::runtime_error("Tag <CEP> de <" + std::string(group) + "> com valor inválido: \"" + text +
+                                 "\" (o CEP tem 8 dígitos).");
+    return std::stoi(text);
 }
 
 // --- road -----------------------------------------------------------------------
@@ -553,7 +566,7 @@ void Reading::ReadProdPred() {
     if (!Group(2, "infLotacao")) return;
     const auto place = [&](std::string_view name, TinfLocal& local) {
         if (!Group(3, name)) return;
-        local.CEP = Int("CEP");
+        local.CEP = Cep(name, local.CEPLido);
         local.latitude = Float("latitude", TC::Dec6);
         local.longitude = Float("longitude", TC::Dec6);
     };

@@ -253,7 +253,7 @@ void TMDFeW::WriteEmit() {
     if (!pcnAuxiliar::IsValidMunicipalityCode(code))
         Alert("#035", "cMun", Msg::ConteudoInvalido, "Código do Município");
     Field(T::Texto, "#036", "xMun", 1, 60, 1, municipality, "Nome do Município");
-    Field(T::Inteiro, "#037", "CEP", 8, 8, 0, a.CEP, "CEP");
+    Field(T::Inteiro, "#037", "CEP", 8, 8, a.CEPLido ? 1 : 0, a.CEP, "CEP");
     UFField("#038", "UF", a.UF, 1, "Sigla da UF", "Sigla da UF");
     Field(T::Texto, "#039", "fone", 7, 12, 0, OnlyDigits(a.fone), "Telefone");
     Field(T::Texto, "#040", "email", 1, 60, 0, a.email, "Endereço de Email");

@@ -17,8 +17,17 @@ void TMDFeW::WriteSeg() {
         Group("seg", "#118");
         Group("infResp", "#119");
         Field(T::Texto, "#120", "respSeg", 1, 1, 1, RspSeguroToStr(s.respSeg), "Responsável pelo Seguro");
-        // required of the service taker, kept for the issuer when given
-        if (s.respSeg == rsTomadorServico || !s.CNPJCPF.empty()) Gerador.WriteCNPJCPFField("#121", "#122", s.CNPJCPF, false, true);
+        // required of the service taker, kept for the issuer when given; the
+        // issuer's may be the zeros some programs write for none, which the
+        // schema takes and which are kept as read
+        const bool zeros = (s.CNPJCPF.size() == 14 || s.CNPJCPF.size() == 11) &&
+                           s.CNPJCPF.find_first_not_of('0') == std::string::npos;
+        const bool cnpj = s.CNPJCPF.size() == 14;
+        if (s.respSeg != rsTomadorServico && zeros)
+            Field(T::Digitos, cnpj ? "#121" : "#122", cnpj ? "CNPJ" : "CPF", cnpj ? 14 : 11, cnpj ? 14 : 11, 1,
+                  s.CNPJCPF, cnpj ? "CNPJ" : "CPF");
+        else if (s.respSeg == rsTomadorServico || !s.CNPJCPF.empty())
+            Gerador.WriteCNPJCPFField("#121", "#122", s.CNPJCPF, false, true);
         Close("infResp");
         if (issuer == emPrestadorServico || issuer == emCTeGlobalizado || (!s.xSeg.empty() && !s.CNPJ.empty())) {
             Group("infSeg", "#123");
@@ -37,7 +46,7 @@ void TMDFeW::WriteSeg() {
 
 void TMDFeW::WriteLocal(const TinfLocal& place, std::string_view tag, std::string_view description) {
     Group(tag, "#");
-    if (place.CEP >= 1) {
+    if (place.CEP >= 1 || place.CEPLido) {
         Field(T::Inteiro, "#", "CEP", 8, 8, 1, place.CEP, "CEP");
     } else if (place.latitude != 0 || place.longitude != 0) {
         Field(T::Dec6, "#", "latitude", 1, 10, 1, place.latitude, "Latitude");
@@ -52,7 +61,9 @@ void TMDFeW::WriteLocal(const TinfLocal& place, std::string_view tag, std::strin
 void TMDFeW::WriteProdPred() {
     const TprodPred& p = MDFe.prodPred;
     if (p.xProd.empty()) return;
-    const auto blank = [](const TinfLocal& l) { return l.CEP < 1 && l.latitude == 0 && l.longitude == 0; };
+    const auto blank = [](const TinfLocal& l) {
+        return l.CEP < 1 && !l.CEPLido && l.latitude == 0 && l.longitude == 0;
+    };
     Group("prodPred", "#");
     Field(T::Texto, "#", "tpCarga", 2, 2, 1, TpCargaToStr(p.tpCarga), "Tipo de Carga");
     Field(T::Texto, "#", "xProd", 1, 120, 1, p.xProd, "Descrição do Produto ou Serviço");

@@ -82,13 +82,47 @@ TEST_F(ManifestReadBack, WhatWasReadIsWrittenBack) {
          {"<dhEmi>2024-03-15T10:30:00-05:00</dhEmi>", "<dhIniViagem>2024-03-15T11:00:00-04:00</dhIniViagem>"}},
         // an optional zero that was written stays
         {"veiculos-em-linhas.xml", {"<UF>SP</UF></veicTracao>", "<UF>PR</UF></veicReboque>"}},
+        // zeros the schema takes: an issuer's CEP, an insurance's CNPJ and the places of a full load
+        {"cep-e-seguro-zerados.xml",
+         {"<CEP>00000000</CEP><UF>SP</UF></enderEmit>",
+          "<seg><infResp><respSeg>1</respSeg><CNPJ>00000000000000</CNPJ></infResp><infSeg><xSeg>SEGURADORA</xSeg>"
+          "<CNPJ>33000167000101</CNPJ></infSeg><nApol>123</nApol></seg>",
+          "<infLotacao><infLocalCarrega><CEP>00000000</CEP></infLocalCarrega><infLocalDescarrega><CEP>00000000"
+          "</CEP></infLocalDescarrega></infLotacao>"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TMDFe m;
         Read(Fixture(c.file), m);
         const Written w = Write(m);
+        EXPECT_TRUE(w.ok) << Joined(w.alerts);
         for (const std::string& piece : c.pieces) EXPECT_NE(w.xml.find(piece), std::string::npos) << piece << "\n" << w.xml;
+        const SchemaCheck check = ValidateWithSchema(Sign(w.xml));
+        EXPECT_TRUE(check.valid) << check.output;
+    }
+}
+
+// A CEP the schema refuses is refused naming its group, never padded into another.
+TEST_F(ManifestReadBack, ACepTheSchemaRefusesIsRefusedNamingItsGroup) {
+    const std::string base = Fixture("cep-e-seguro-zerados.xml");
+    struct Case {
+        std::string from, to, message;
+    };
+    const Case cases[] = {
+        {"<CEP>00000000</CEP><UF>SP</UF>", "<CEP>1001000</CEP><UF>SP</UF>",
+         "Tag <CEP> de <enderEmit> com valor inválido: \"1001000\" (o CEP tem 8 dígitos)."},
+        {"<infLocalCarrega><CEP>00000000</CEP>", "<infLocalCarrega><CEP>0100100A</CEP>",
+         "Tag <CEP> de <infLocalCarrega> com valor inválido: \"0100100A\" (o CEP tem 8 dígitos)."},
+        {"<infLocalDescarrega><CEP>00000000</CEP>", "<infLocalDescarrega><CEP/>",
+         "Tag <CEP> de <infLocalDescarrega> com valor inválido: \"\" (o CEP tem 8 dígitos)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string xml = base;
+        ASSERT_NE(xml.find(c.from), std::string::npos);
+        xml.replace(xml.find(c.from), c.from.size(), c.to);
+        TMDFe m;
+        EXPECT_EQ(test::MessageOf([&] { Read(xml, m); }), c.message);
     }
 }
 
