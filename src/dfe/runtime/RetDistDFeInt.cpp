@@ -122,10 +122,10 @@ void TRetDistDFeInt::ReadDocument(TdocZipCollectionItem& item) {
     if (!processed.empty()) {
         takeXml(processed);
         const std::string infTag = N == "CTe" ? "infCte" : "inf" + N;
-        if (const std::string& inf = document.ExtractGroup(2, infTag); !inf.empty()) {
-            const std::string mark = "Id=\"" + N;
-            const std::size_t at = inf.find(mark);
-            if (at != std::string::npos) res.chDFe = inf.substr(at + mark.size(), 44);
+        // the key is the document's Id attribute, in either quotes, past any comment
+        if (!document.ExtractGroup(2, infTag).empty()) {
+            const std::string id = document.ReadAttribute("Id=", infTag);
+            if (id.starts_with(N)) res.chDFe = id.substr(N.size());
         }
         if (!document.ExtractGroup(2, "emit").empty()) {
             res.CNPJCPF = document.ReadCNPJCPF();

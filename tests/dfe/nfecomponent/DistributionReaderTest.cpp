@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dfe/nfecomponent/messages/RetAdmCSCNFCe.h"
 #include "dfe/nfecomponent/messages/RetConsCad.h"
 #include "dfe/runtime/RetDistDFeInt.h"
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Binary.h"
+#include "platform/text/Strings.h"
 #include "platform/zip/Inflate.h"
 #include "platform/zip/Zip.h"
+#include "support/HiddenMarkupCases.h"
 #include "support/PackedBombs.h"
 #include "support/TempDir.h"
 
@@ -150,4 +154,39 @@ TEST(RegistryReader, DocumentsGetTheirLeadingZerosBack) {
     EXPECT_EQ(reader.InfCad.GetItem(0).CNPJ, "01222333000106");
     EXPECT_EQ(reader.InfCad.GetItem(0).CPF, "");
     EXPECT_EQ(reader.InfCad.GetItem(1).CPF, "00000000123");
+}
+
+// A processed note's key is its Id attribute, in either quotes; an Id in a
+// comment, a CDATA section, an instruction or escaped text inside the note is
+// none, and neither is a status or a situation hidden in its texts.
+TEST(DistributionReader, AProcessedNotesKeyIsItsIdWhateverItsTextsHide) {
+    const std::string other = "35240699888777000166550010000009991000009995";
+    const auto processed = [&](char quote, const std::string& hidden) {
+        const std::string q(1, quote);
+        return "<nfeProc xmlns=\"" + kNs + "\" versao=\"4.00\"><NFe><infNFe versao=" + q + "4.00" + q + " Id=" + q +
+               "NFe" + kKey + q + "><ide><mod>55</mod><dhEmi>2024-06-10T09:00:00-03:00</dhEmi><tpNF>1</tpNF></ide>"
+               "<emit><CNPJ>11222333000181</CNPJ><xNome>EMPRESA " + hidden + "LTDA</xNome><IE>1234</IE></emit>"
+               "<total><ICMSTot><vNF>99.90</vNF></ICMSTot></total></infNFe></NFe><protNFe versao=\"4.00\"><infProt>"
+               "<tpAmb>2</tpAmb><chNFe>" + kKey + "</chNFe><nProt>135240000000457</nProt><digVal>x=</digVal>"
+               "<cStat>101</cStat></infProt></protNFe></nfeProc>";
+    };
+    const std::string elsewhere = "<infNFe Id=\"NFe" + other + "\"><cStat>100</cStat></infNFe>";
+    for (char quote : {'"', '\''}) {
+        std::vector<std::pair<std::string, std::string>> texts = {{"plain", processed(quote, "")}};
+        for (const test::Hiding& h : test::kHidingsOfMarkup)
+            texts.emplace_back(h.name, processed(quote, h.hide(elsewhere)));
+        for (const auto& [name, text] : texts) {
+            SCOPED_TRACE(std::string(name) + (quote == '"' ? ", double quotes" : ", single quotes"));
+            TRetDistDFeInt reader("NFe");
+            reader.Leitor.setArquivo(
+                Replace(Answer(DocZip("000000000000009", EncodeBase64(GzipBytes(text)))), "resNFe_v1.01.xsd",
+                        "procNFe_v4.00.xsd"));
+            ASSERT_TRUE(reader.ReadXml());
+            ASSERT_EQ(reader.docZip.Count(), 1) << (reader.SkippedDocuments.empty() ? "" : reader.SkippedDocuments[0]);
+            const TresDFe& res = reader.docZip.GetItem(0).resDFe;
+            EXPECT_EQ(res.chDFe, kKey);
+            EXPECT_EQ(res.CNPJCPF, "11222333000181");
+            EXPECT_EQ(res.cSitDFe, cSitNFe3);  // cancelled, as its protocol says
+        }
+    }
 }
