@@ -2,6 +2,9 @@
 // layout, each code 00 to 99, through the numeric and the text lookup, held
 // against a file written once from the tables. A bank's reason rows declared
 // once for several banks must leave every text as it stood, to the letter.
+// The same for every remittance kind: the code each bank writes for it in each
+// layout, and the kind each code 00 to 99 reads back as, so that command rows
+// declared once for several banks keep every code and its order.
 
 #include "BankCases.h"
 #include "boleto/Boleto.h"
@@ -110,10 +113,43 @@ std::vector<std::string> Linhas(const std::string& text) {
     return lines;
 }
 
-TEST(BankReasons, EveryBanksReasonTextsReadAsTheyStood) {
-    const std::string atual = TodosOsMotivos();
-    const auto arquivo = qk::test::SourceDir() / "tests/fixtures/boleto/motivos.txt";
-    if (const char* novo = std::getenv("QK_ESCREVER_MOTIVOS"); novo && *novo) {
+// One bank's remittance commands in one layout: the code of every remittance
+// kind (a run of kinds that write the same code on one line), then the kind
+// each code 00 to 99 reads back as, a run of codes read alike on one line.
+void EscreverComandos(std::ostream& out, const BankCase& bank, TQkLayoutRemessa layout) {
+    TQkBoleto b;
+    SetUpBank(b, bank.numero);
+    b.LayoutRemessa = layout;
+    const TQkBancoClass& banco = b.Banco().Layout();
+    const std::string cabeca = std::to_string(bank.numero) + (layout == c240 ? " 240" : " 400");
+    std::vector<std::pair<std::string, std::string>> codigos; // code, kinds
+    for (int ordinal = 0; ordinal < 1024; ++ordinal) {
+        const auto kind = static_cast<OccurrenceKind>(ordinal);
+        const std::string_view nome = OccurrenceDescription(kind);
+        if (nome.empty() || !nome.starts_with("Remessa")) continue;
+        const std::string code = banco.TipoOcorrenciaToCodRemessa(kind);
+        if (!codigos.empty() && codigos.back().first == code) codigos.back().second += "; " + std::string(nome);
+        else codigos.emplace_back(code, std::string(nome));
+    }
+    for (const auto& [code, kinds] : codigos) out << cabeca << " escreve " << code << ": " << kinds << '\n';
+    std::vector<std::string> lidos;
+    for (int code = 0; code < 100; ++code)
+        lidos.emplace_back(OccurrenceDescription(banco.CodOcorrenciaRemessaToTipo(code)));
+    out << cabeca << " lê\n" << Bloco(lidos);
+}
+
+std::string TodosOsComandos() {
+    std::ostringstream out;
+    for (const BankCase& bank : Banks())
+        for (const TQkLayoutRemessa layout : {c400, c240}) EscreverComandos(out, bank, layout);
+    return out.str();
+}
+
+// The text against the file written once from it (rewritten, and the test
+// skipped, when the variable is set), the first lines that differ named.
+void ComparaComArquivo(const std::string& atual, const char* nome, const char* variavel) {
+    const auto arquivo = qk::test::SourceDir() / "tests/fixtures/boleto" / nome;
+    if (const char* novo = std::getenv(variavel); novo && *novo) {
         std::ofstream(arquivo, std::ios::binary) << atual;
         GTEST_SKIP() << "escrito " << arquivo;
     }
@@ -129,6 +165,14 @@ TEST(BankReasons, EveryBanksReasonTextsReadAsTheyStood) {
             ++diferentes;
         }
     }
+}
+
+TEST(BankReasons, EveryBanksReasonTextsReadAsTheyStood) {
+    ComparaComArquivo(TodosOsMotivos(), "motivos.txt", "QK_ESCREVER_MOTIVOS");
+}
+
+TEST(BankReasons, EveryBanksRemittanceCommandsWriteAndReadAsTheyStood) {
+    ComparaComArquivo(TodosOsComandos(), "comandos.txt", "QK_ESCREVER_COMANDOS");
 }
 
 } // namespace
