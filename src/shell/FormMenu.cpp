@@ -315,6 +315,8 @@ void TPopupNotifier::ShowAtPos(int x, int y) {
     ui::WindowImages().AssignTo(icon_, Icon);
     title_->setText(Q(Title));
     text_->setText(Q(Replace(Text, "\r\n", "\n")));
+    // the text may have grown since the last show (one paragraph per open remittance)
+    Frame->adjustSize();
     Frame->move(x, y);
     Frame->show();
     Frame->raise();
@@ -1019,13 +1021,12 @@ void TFormMenu::ShowOpenRemittanceNotice() {
     PopupNotifier2.Title = "Remessa de Boletos";
     const shell::StartOfDay database(*DM);
     if (!database.TableExists("BOLETO_REMESSA")) return;
-    const auto open = database.OpenRemittance();
-    if (!open) {
+    const std::string notice = database.OpenRemittanceNotice();
+    if (notice.empty()) {
         PopupNotifier2.Hide();
         return;
     }
-    PopupNotifier2.Text = "Remessa de Boletos \"Em Aberto\" Número: " + open->number + "\r\n" +
-                          "Quantidade de títulos:" + IntToStr(open->titles);
+    PopupNotifier2.Text = notice;
     PopupNotifier2.ShowAtPos(width() - 440, height() - 150 - 250);
 }
 

@@ -66,18 +66,37 @@ std::vector<int> StartOfDay::ItemsToRollOver(const qk::DateTime& today, int user
     return items(last);
 }
 
-std::optional<StartOfDay::Remittance> StartOfDay::OpenRemittance() const {
-    if (!TableExists("BOLETO_REMESSA")) return std::nullopt;
+std::vector<StartOfDay::Remittance> StartOfDay::OpenRemittances() const {
+    if (!TableExists("BOLETO_REMESSA")) return {};
     db::Query q(dm_.CONEXAO, dm_.Trans, "QRYREMESSA", "StartOfDay");
     // each bank numbers its remittances from 1: the count is of one remittance, not of a number
-    for (auto* line : {"SELECT R.ID, R.NUMERO_REMESSA, COUNT(*) CONTA", "FROM BOLETO_REMESSA R",
-                       " JOIN BOLETO_TITULO T ON (T.ID_REMESSA = R.ID)", "WHERE R.SITUACAO = 'A'",
-                       "GROUP BY R.ID, R.NUMERO_REMESSA", "ORDER BY R.ID"})
+    for (auto* line : {"SELECT R.ID, R.NUMERO_REMESSA, R.CODIGO_BACEN, B.NOME, COUNT(*) CONTA",
+                       "FROM BOLETO_REMESSA R", " JOIN BOLETO_TITULO T ON (T.ID_REMESSA = R.ID)",
+                       " LEFT JOIN BANCO B ON (B.ID = R.ID_BANCO)", "WHERE R.SITUACAO = 'A'",
+                       "GROUP BY R.ID, R.NUMERO_REMESSA, R.CODIGO_BACEN, B.NOME", "ORDER BY R.ID"})
         q.SQL.Add(line);
     q.Open();
-    const std::string number = q.IsEmpty() ? "" : q.FieldByName("NUMERO_REMESSA").AsString();
-    if (number.empty()) return std::nullopt;
-    return Remittance{number, int(q.FieldByName("CONTA").AsInteger())};
+    std::vector<Remittance> open;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const std::string number = q.FieldByName("NUMERO_REMESSA").AsString();
+        if (number.empty()) continue;
+        const std::string bacen = Trim(q.FieldByName("CODIGO_BACEN").AsString());
+        const std::string name = Trim(q.FieldByName("NOME").AsString());
+        open.push_back({number, int(q.FieldByName("CONTA").AsInteger()),
+                        bacen.empty() || name.empty() ? bacen + name : bacen + " - " + name});
+    }
+    return open;
+}
+
+std::string StartOfDay::OpenRemittanceNotice() const {
+    std::string text;
+    for (const Remittance& r : OpenRemittances()) {
+        if (!text.empty()) text += "\r\n\r\n";
+        text += "Remessa de Boletos \"Em Aberto\" Número: " + r.number + "\r\n";
+        if (!r.bank.empty()) text += "Banco: " + r.bank + "\r\n";
+        text += "Quantidade de títulos:" + std::to_string(r.titles);
+    }
+    return text;
 }
 
 }  // namespace qk::shell

@@ -24,6 +24,7 @@ public:
     struct Remittance {
         std::string number;
         int titles = 0;
+        std::string bank;  // its three-digit number and name
     };
 
     // A table that a later part of the system creates may not be there yet.
@@ -38,8 +39,11 @@ public:
     // the month before, while today's month has none for the company user.
     std::vector<int> ItemsToRollOver(const qk::DateTime& today, int userId) const;
 
-    // The first boleto remittance still open ("A"), with its own count of titles.
-    std::optional<Remittance> OpenRemittance() const;
+    // Every boleto remittance still open ("A") that holds titles, with its own
+    // count of titles and its bank, oldest first.
+    std::vector<Remittance> OpenRemittances() const;
+    // The notice of those remittances, one paragraph each; empty when none.
+    std::string OpenRemittanceNotice() const;
 
 private:
     app::TDM& dm_;

@@ -81,23 +81,33 @@ TEST_F(StartOfDayTest, BalancesRollOverFromTheMonthBeforeOnlyIntoAnEmptyMonth) {
     EXPECT_TRUE(Checks().ItemsToRollOver(Day(2026, 1, 20), 1).empty()) << "January has its balances already";
 }
 
-TEST_F(StartOfDayTest, TheOpenRemittanceWithItsTitles) {
-    // the bank and the payers are of no interest
-    shell.Exec("ALTER TABLE BOLETO_REMESSA DROP CONSTRAINT FK_BOLETO_REMESSA_1");
+TEST_F(StartOfDayTest, EveryOpenRemittanceWithItsTitlesAndItsBank) {
+    // the payers are of no interest
     shell.Exec("ALTER TABLE BOLETO_TITULO DROP CONSTRAINT FK_BOLETO_TITULO_3");
-    EXPECT_FALSE(Checks().OpenRemittance().has_value()) << "no remittance";
-    shell.InsertRow("BOLETO_REMESSA", {{"ID", "1"}, {"NUMERO_REMESSA", "'41'"}, {"SITUACAO", "'F'"}});
-    shell.InsertRow("BOLETO_REMESSA", {{"ID", "2"}, {"NUMERO_REMESSA", "'42'"}, {"SITUACAO", "'A'"}});
-    EXPECT_FALSE(Checks().OpenRemittance().has_value()) << "an open remittance without titles";
+    EXPECT_TRUE(Checks().OpenRemittances().empty()) << "no remittance";
+    EXPECT_EQ(Checks().OpenRemittanceNotice(), "");
+    shell.InsertRow("BANCO", {{"ID", "1"}, {"CODIGO_BACEN", "'748'"}, {"NOME", "'Sicredi'"}});
+    shell.InsertRow("BANCO", {{"ID", "2"}, {"CODIGO_BACEN", "'104'"}, {"NOME", "'Caixa'"}});
+    auto remessa = [&](const char* id, const char* banco, const char* numero, const char* situacao) {
+        shell.InsertRow("BOLETO_REMESSA", {{"ID", id}, {"ID_BANCO", banco}, {"CODIGO_BACEN", banco[0] == '1' ? "'748'" : "'104'"},
+                                           {"NUMERO_REMESSA", numero}, {"SITUACAO", situacao}});
+    };
+    remessa("1", "1", "'41'", "'F'");
+    remessa("2", "1", "'42'", "'A'");
+    EXPECT_TRUE(Checks().OpenRemittances().empty()) << "an open remittance without titles";
     for (int id : {1, 2, 3})
         shell.InsertRow("BOLETO_TITULO", {{"ID", std::to_string(id)}, {"ID_REMESSA", id == 1 ? "1" : "2"}});
-    // another bank's open remittance under the same number counts its titles apart
-    shell.InsertRow("BOLETO_REMESSA", {{"ID", "3"}, {"NUMERO_REMESSA", "'42'"}, {"SITUACAO", "'A'"}});
+    // another bank's open remittance under the same number counts its titles apart, and is listed too
+    remessa("3", "2", "'42'", "'A'");
     for (int id : {4, 5, 6}) shell.InsertRow("BOLETO_TITULO", {{"ID", std::to_string(id)}, {"ID_REMESSA", "3"}});
-    const auto open = Checks().OpenRemittance();
-    ASSERT_TRUE(open.has_value());
-    EXPECT_EQ(open->number, "42");
-    EXPECT_EQ(open->titles, 2);
+    const auto open = Checks().OpenRemittances();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0].number, "42");
+    EXPECT_EQ(open[0].titles, 2);
+    EXPECT_EQ(open[1].titles, 3);
+    EXPECT_EQ(Checks().OpenRemittanceNotice(),
+              "Remessa de Boletos \"Em Aberto\" Número: 42\r\nBanco: 748 - Sicredi\r\nQuantidade de títulos:2\r\n\r\n"
+              "Remessa de Boletos \"Em Aberto\" Número: 42\r\nBanco: 104 - Caixa\r\nQuantidade de títulos:3");
     EXPECT_TRUE(Checks().TableExists("BOLETO_REMESSA"));
     EXPECT_FALSE(Checks().TableExists("TABELA_QUE_NAO_EXISTE"));
 }
