@@ -9,6 +9,7 @@
 #include "boleto/Banco.h"
 #include "boleto/RemessaRows.h"
 #include "boleto/screens/BoletoRemessaEngine.h"
+#include "boleto/screens/FormBoletoRemessa.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Browser.h"
@@ -184,6 +185,13 @@ void TFormBanco::BTNINCLUSAOClick() {
     QRY.FieldByName("PROTESTAR").SetAsString("N");
     QRY.FieldByName("CODIGO_ACEITE").SetAsString("S");
     QRY.FieldByName("ULTIMO_NUMERO_REMESSA").SetAsInteger(0);
+}
+
+void TFormBanco::BTNGRAVARClick() {
+    TFormBase::BTNGRAVARClick();
+    // remittances already made keep their own copy of the bank
+    if (QRY.State() == db::DatasetState::Browse && !QRY.IsEmpty())
+        boleto::TFormBoletoRemessa::OfferBankRenewal(QRY.FieldByName("ID").AsInteger());
 }
 
 void TFormBanco::BTNSITEClick() {

@@ -24,6 +24,7 @@ public:
     void ValidateRecord() override;
     void BTNBUSCAClick() override;
     void BTNINCLUSAOClick() override;
+    void BTNGRAVARClick() override;
     void BTNSITEClick();
 
     // Shows the settings the bank of the current row takes, with its labels

@@ -6,6 +6,7 @@
 
 #include "OperationsFixture.h"
 #include "boleto/screens/FormBoletoTitulo.h"
+#include "operations/FormBanco.h"
 #include "operations/FormCONTAS.h"
 #include "platform/text/Format.h"
 #include "support/PreviewTaker.h"
@@ -70,6 +71,46 @@ TEST_F(ContaBoleto, TheBoletoButtonMakesOneTitleOfTheAccountInTheBanksOpenRemitt
     g.BTNBUSCAClick();
     ASSERT_TRUE(g.QRY.Locate("ID", {5}));
     EXPECT_EQ(Failure([&] { g.BTNBOLETOClick(); }), "Dados bancários não encontrados!");
+}
+
+// A bank corrected on its form after a boleto was made: its open remittance
+// keeps its own copy of the account and its title the generation code of
+// then. The form names both; agreed, they take the bank's data, refused, they
+// keep theirs (and the remittance screen asks again before it writes).
+TEST_F(ContaBoleto, ACorrectedBankNamesWhatItsOpenRemittanceKeepsAndRenewsItWhenAgreed) {
+    {
+        TFormCONTAS f;
+        f.BTNBUSCAClick();
+        ASSERT_TRUE(f.QRY.Locate("ID", {5}));
+        SaveTheTitleShown();
+        f.BTNBOLETOClick();
+    }
+    Exec("UPDATE BOLETO_TITULO SET CODIGO_GERACAO = '1'");  // the code the bank had when the title was made
+    auto kept = [&] {
+        return Committed("SELECT R.CEDENTE_CONTA_NUMERO || '-' || R.CEDENTE_CONTA_DIGITO || ' ' || T.CODIGO_GERACAO "
+                         "FROM BOLETO_REMESSA R JOIN BOLETO_TITULO T ON (T.ID_REMESSA = R.ID)");
+    };
+    qk::operations::TFormBanco bank;
+    auto correct = [&](const char* conta, qk::ui::MsgButton answer) {
+        bank.BTNBUSCAClick();
+        ASSERT_TRUE(bank.QRY.Locate("ID", {1}));
+        bank.BTNALTERACAOClick();
+        bank.QRY.FieldByName("CONTA_NUMERO").SetAsString(conta);
+        dialogs.answers = {answer};
+        dialogs.shown.clear();
+        EXPECT_EQ(Failure([&] { bank.BTNGRAVARClick(); }), "");
+    };
+    correct("98765", qk::ui::MsgButton::No);
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_EQ(dialogs.Texts()[0],
+              "As remessas em aberto deste banco guardam os dados de quando foram criadas:\r\nRemessa Nº 1:\r\n"
+              "  conta 12345 (no banco: 98765)\r\n  código de geração 1 em 1 título(s) (no banco: 2)\r\n\r\n"
+              "Deseja levar os dados atuais do banco a essas remessas e aos seus títulos?");
+    EXPECT_EQ(kept(), "12345-6 1");
+    correct("98765", qk::ui::MsgButton::Yes);
+    EXPECT_EQ(kept(), "98765-6 2");
+    correct("98765", qk::ui::MsgButton::Yes);
+    EXPECT_TRUE(dialogs.Texts().empty()) << "nothing kept any more: nothing asked";
 }
 
 }  // namespace

@@ -29,6 +29,28 @@ void Execute(db::Query& q, const std::vector<std::string>& lines, const registry
     q.ExecSQL();
 }
 
+// What a remittance copies from its bank (remittance column, bank column, what it is).
+struct Copied {
+    const char* own;
+    const char* bank;
+    const char* what;
+};
+constexpr Copied kRemittanceCopies[] = {
+    {"CEDENTE_CODIGO", "CEDENTE_CODIGO", "código do cedente"},
+    {"CEDENTE_AGENCIA_NUMERO", "AGENCIA_NUMERO", "agência"},
+    {"CEDENTE_AGENCIA_DIGITO", "AGENCIA_DIGITO", "dígito da agência"},
+    {"CEDENTE_CONTA_NUMERO", "CONTA_NUMERO", "conta"},
+    {"CEDENTE_CONTA_DIGITO", "CONTA_DIGITO", "dígito da conta"},
+};
+// What a title copies from its bank and the files write.
+constexpr Copied kTitleCopies[] = {
+    {"CODIGO_GERACAO", "CODIGO_GERACAO", "código de geração"},
+    {"CARTEIRA", "CODIGO_CARTEIRA", "carteira"},
+    {"ESPECIE_DOCUMENTO", "CODIGO_ESPECIE", "espécie do documento"},
+};
+
+std::string Shown(const std::string& v) { return v.empty() ? "(vazio)" : v; }
+
 }  // namespace
 
 RemessaDados RemessaFromRow(const db::Dataset& row) {
@@ -139,13 +161,12 @@ OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco) {
         return user.Active() && !user.IsEmpty() ? user.FieldByName(c).AsString() : std::string();
     };
     OpenRemittance made{dm_.NextId("BOLETO_REMESSA", 1), true, bank("ULTIMO_NUMERO_REMESSA")};
-    const std::vector<std::pair<std::string, std::string>> values = {
+    std::vector<std::pair<std::string, std::string>> values = {
         {"DATA_CADASTRO", FormatDateTime("yyyy-mm-dd hh:nn", DateTime::Now())},
         {"ATIVO", "S"},
         {"CODIGO_BACEN", bank("CODIGO_BACEN")},
         {"NUMERO_REMESSA", made.Numero},
         {"SITUACAO", "A"},
-        {"CEDENTE_CODIGO", bank("CEDENTE_CODIGO")},
         {"CEDENTE_NOME", company("NOME")},
         {"CEDENTE_DOCUMENTO", company("DOCUMENTO")},
         {"CEDENTE_UF", company("UF_CIDADE")},
@@ -155,11 +176,8 @@ OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco) {
         {"CEDENTE_ENDER_NUMERO", company("ENDER_NUMERO")},
         {"CEDENTE_ENDER_BAIRRO", company("ENDER_BAIRRO")},
         {"CEDENTE_ENDER_COMPLEMENTO", company("ENDER_COMPLEMENTO")},
-        {"CEDENTE_AGENCIA_NUMERO", bank("AGENCIA_NUMERO")},
-        {"CEDENTE_AGENCIA_DIGITO", bank("AGENCIA_DIGITO")},
-        {"CEDENTE_CONTA_NUMERO", bank("CONTA_NUMERO")},
-        {"CEDENTE_CONTA_DIGITO", bank("CONTA_DIGITO")},
     };
+    for (const Copied& c : kRemittanceCopies) values.emplace_back(c.own, bank(c.bank));
     QRYAUX.Close();
     std::string columns = "ID, ID_BANCO", marks = ":ID, :ID_BANCO";
     for (const auto& [c, v] : values) {
@@ -247,6 +265,76 @@ std::string BoletoRemessaEngine::GerarPDFBoletosNFe(const std::string& nfeChave)
     QkBoletoFCFortes1.MostrarPreview = false;
     QkBoletoFCFortes1.GerarPDF();
     return QkBoletoFCFortes1.NomeArquivo();
+}
+
+
+std::string StaleNotice(const std::vector<StaleRemittance>& stale) {
+    std::string text;
+    for (const StaleRemittance& r : stale) {
+        if (!text.empty()) text += "\r\n";
+        text += "Remessa Nº " + r.Numero + ":";
+        for (const std::string& d : r.Differences) text += "\r\n  " + d;
+    }
+    return text;
+}
+
+std::vector<StaleRemittance> BoletoRemessaEngine::StaleCopies(int idBanco, int idRemessa) {
+    db::Query q(dm_.CONEXAO, dm_.Trans, "QRYDEFASADA", "BoletoRemessa");
+    std::vector<std::string> lines = {"SELECT R.*, B.CEDENTE_CODIGO B_CEDENTE_CODIGO, B.AGENCIA_NUMERO B_AGENCIA_NUMERO,",
+                                      " B.AGENCIA_DIGITO B_AGENCIA_DIGITO, B.CONTA_NUMERO B_CONTA_NUMERO,",
+                                      " B.CONTA_DIGITO B_CONTA_DIGITO",
+                                      "FROM BOLETO_REMESSA R", "JOIN BANCO B ON (B.ID = R.ID_BANCO)",
+                                      "WHERE R.ID_BANCO = :IDBANCO"};
+    registry::Params params = {{"IDBANCO", db::Value(int64_t(idBanco))}};
+    if (idRemessa > 0) {
+        lines.push_back("AND R.ID = :IDREMESSA");
+        params.emplace_back("IDREMESSA", db::Value(int64_t(idRemessa)));
+    } else {
+        lines.push_back("AND R.SITUACAO = 'A'");
+    }
+    lines.push_back("ORDER BY R.ID");
+    Reopen(q, lines, params);
+    std::vector<StaleRemittance> stale;
+    for (q.First(); !q.Eof(); q.Next()) {
+        StaleRemittance r{q.FieldByName("ID").AsInteger(), Trim(q.FieldByName("NUMERO_REMESSA").AsString()), {}};
+        for (const Copied& c : kRemittanceCopies) {
+            const std::string own = Trim(q.FieldByName(c.own).AsString());
+            const std::string now = Trim(q.FieldByName(std::string("B_") + c.bank).AsString());
+            if (own != now) r.Differences.push_back(std::string(c.what) + " " + Shown(own) + " (no banco: " + Shown(now) + ")");
+        }
+        for (const Copied& c : kTitleCopies) {
+            db::Query t(dm_.CONEXAO, dm_.Trans, "QRYDEFASADOS", "BoletoRemessa");
+            Reopen(t, {std::string("SELECT T.") + c.own + " PROPRIO, B." + c.bank + " ATUAL, COUNT(*) CONTA",
+                       "FROM BOLETO_TITULO T", "JOIN BOLETO_REMESSA R ON (R.ID = T.ID_REMESSA)",
+                       "JOIN BANCO B ON (B.ID = R.ID_BANCO)",
+                       "WHERE T.ID_REMESSA = :IDREMESSA AND T.ATIVO = 'S'",
+                       std::string("AND COALESCE(TRIM(T.") + c.own + "), '') <> COALESCE(TRIM(B." + c.bank + "), '')",
+                       std::string("GROUP BY T.") + c.own + ", B." + c.bank},
+                   {{"IDREMESSA", db::Value(int64_t(r.Id))}});
+            for (t.First(); !t.Eof(); t.Next())
+                r.Differences.push_back(std::string(c.what) + " " + Shown(Trim(t.FieldByName("PROPRIO").AsString())) +
+                                        " em " + IntToStr(t.FieldByName("CONTA").AsInteger()) + " título(s) (no banco: " +
+                                        Shown(Trim(t.FieldByName("ATUAL").AsString())) + ")");
+        }
+        if (!r.Differences.empty()) stale.push_back(std::move(r));
+    }
+    return stale;
+}
+
+void BoletoRemessaEngine::RenewFromBank(int idRemessa) {
+    db::TransactionScope work(dm_.Trans);
+    std::string set;
+    for (const Copied& c : kRemittanceCopies)
+        set += std::string(set.empty() ? "" : ", ") + c.own + " = (SELECT B." + c.bank +
+               " FROM BANCO B WHERE B.ID = BOLETO_REMESSA.ID_BANCO)";
+    Execute(QRYAUX, {"UPDATE BOLETO_REMESSA SET " + set, "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(idRemessa))}});
+    set.clear();
+    for (const Copied& c : kTitleCopies)
+        set += std::string(set.empty() ? "" : ", ") + c.own + " = (SELECT B." + c.bank +
+               " FROM BOLETO_REMESSA R JOIN BANCO B ON (B.ID = R.ID_BANCO) WHERE R.ID = BOLETO_TITULO.ID_REMESSA)";
+    Execute(QRYAUX, {"UPDATE BOLETO_TITULO SET " + set, "WHERE ID_REMESSA = :ID AND ATIVO = 'S'"},
+            {{"ID", db::Value(int64_t(idRemessa))}});
+    work.Commit();
 }
 
 std::string BoletoRemessaEngine::BankSite(int idBanco) {

@@ -4,6 +4,7 @@
 // previews boletos and makes the boleto PDF of a note.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "boleto/Boleto.h"
 #include "boleto/RemessaRows.h"
@@ -29,6 +30,16 @@ struct OpenRemittance {
     bool Created = false;
     std::string Numero;  // NUMERO_REMESSA
 };
+
+// A remittance that keeps, as it was when the remittance was made, what its
+// bank no longer has: its copy of the account, its titles' codes.
+struct StaleRemittance {
+    int Id = 0;
+    std::string Numero;
+    std::vector<std::string> Differences;  // "conta 12345-6 (no banco: 98765-4)"
+};
+// The remittances one paragraph each, for a message.
+std::string StaleNotice(const std::vector<StaleRemittance>& stale);
 
 struct WrittenRemittance {
     std::filesystem::path File;
@@ -57,6 +68,14 @@ public:
     // The PDF of the active boletos of a note, under PDF/ in the program
     // folder; empty when the note has none.
     std::string GerarPDFBoletosNFe(const std::string& nfeChave);
+
+    // The bank's open remittances, or the one remittance given, whose copy
+    // of the bank's account or whose active titles' codes are no longer the
+    // bank's.
+    std::vector<StaleRemittance> StaleCopies(int idBanco, int idRemessa = 0);
+    // The remittance's copy of the account and its active titles' codes
+    // become its bank's as it is now. Committed.
+    void RenewFromBank(int idRemessa);
 
     // The bank's web address, empty when it has none.
     std::string BankSite(int idBanco);

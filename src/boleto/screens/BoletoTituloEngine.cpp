@@ -41,6 +41,27 @@ void BoletoTituloEngine::BankDefaults(db::Dataset& row, const db::Dataset& bank)
     copy("CARTEIRA", "CODIGO_CARTEIRA");
     copy("CODIGO_ACEITE", "CODIGO_ACEITE");
     copy("CODIGO_GERACAO", "CODIGO_GERACAO");
+    bacen_ = TrimmedText(bank, "CODIGO_BACEN");
+}
+
+void BoletoTituloEngine::InterestFromPercentage(db::Dataset& row) {
+    const double perc = row.FieldByName("PERC_JUROS_MES").AsFloat();
+    if (perc <= 0) return;
+    // the code of an amount per day as the title's bank writes it: the one a
+    // new title was prepared with, else its remittance's
+    std::string bacen = row.State() == db::DatasetState::Insert ? bacen_ : "";
+    if (bacen.empty()) {
+        db::Query bank(dm_.CONEXAO, dm_.Trans, "QRYBANCO", "BoletoTitulo");
+        Reopen(bank, {"SELECT B.CODIGO_BACEN FROM BOLETO_REMESSA BR", "JOIN BANCO B ON (B.ID = BR.ID_BANCO)",
+                      "WHERE BR.ID = :ID"},
+               {{"ID", Int(row.FieldByName("ID_REMESSA").AsInteger())}});
+        if (!bank.IsEmpty()) bacen = TrimmedText(bank, "CODIGO_BACEN");
+    }
+    TQkBoleto layout;
+    layout.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(static_cast<int>(ParseInt(bacen.empty() ? "0" : bacen))));
+    row.FieldByName("CODIGO_MORA").SetAsString(CodigoMoraValorDia(layout.Banco().Layout()));
+    row.FieldByName("VALOR_MORAJUROS")
+        .SetAsFloat((PercentOf(row.FieldByName("VALOR_DOCUMENTO").AsCurrency(), perc) / 30).ToDouble());
 }
 
 void BoletoTituloEngine::NewTitle(db::Dataset& row, int idRemessa) {
@@ -49,11 +70,13 @@ void BoletoTituloEngine::NewTitle(db::Dataset& row, int idRemessa) {
     for (const char* c : {"NUMERO_DOCUMENTO", "NOSSO_NUMERO", "SEU_NUMERO"}) row.FieldByName(c).SetAsString(forecast_);
     row.FieldByName("DATA_DOCUMENTO").SetAsDateTime(DateTime::Today());
     row.FieldByName("DATA_PROCESSAMENTO").SetAsDateTime(DateTime::Today());
+    bacen_.clear();
     Reopen(QRYAUX, {"SELECT B.* ", "FROM BOLETO_REMESSA BR", "JOIN BANCO B ON (B.ID = BR.ID_BANCO)", "WHERE BR.ID = :ID"},
            {{"ID", Int(idRemessa)}});
     if (!QRYAUX.IsEmpty()) BankDefaults(row, QRYAUX);
     QRYAUX.Close();
     dm_.ZeroEmptyFloatFields(row, false);
+    InterestFromPercentage(row);
 }
 
 void BoletoTituloEngine::PayerFromPerson(db::Dataset& row, const db::Dataset& person) {
@@ -87,12 +110,9 @@ void BoletoTituloEngine::TitleFromAccount(db::Dataset& row, const ContaDoTitulo&
         if (!QRYAUX.IsEmpty()) PayerFromPerson(row, QRYAUX);
         QRYAUX.Close();
     }
-    std::string bacen;
+    bacen_.clear();
     Reopen(QRYAUX, {"SELECT * FROM BANCO", "WHERE ID = :ID"}, {{"ID", Int(conta.IdBanco)}});
-    if (!QRYAUX.IsEmpty()) {
-        BankDefaults(row, QRYAUX);
-        bacen = TrimmedText(QRYAUX, "CODIGO_BACEN");
-    }
+    if (!QRYAUX.IsEmpty()) BankDefaults(row, QRYAUX);
     QRYAUX.Close();
 
     row.FieldByName("DATA_DOCUMENTO").SetAsDateTime(conta.DataDocumento);
@@ -111,13 +131,7 @@ void BoletoTituloEngine::TitleFromAccount(db::Dataset& row, const ContaDoTitulo&
         row.FieldByName("VALOR_DESCONTO").SetAsFloat(PercentOf(conta.Valor, perc).ToDouble());
         row.FieldByName("DATA_DESCONTO").SetAsDateTime(conta.DataVencimento);
     }
-    if (const double perc = row.FieldByName("PERC_JUROS_MES").AsFloat(); perc > 0) {
-        // the code of an amount per day as this bank's layout writes it
-        TQkBoleto layout;
-        layout.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(static_cast<int>(ParseInt(bacen.empty() ? "0" : bacen))));
-        row.FieldByName("CODIGO_MORA").SetAsString(CodigoMoraValorDia(layout.Banco().Layout()));
-        row.FieldByName("VALOR_MORAJUROS").SetAsFloat((PercentOf(conta.Valor, perc) / 30).ToDouble());
-    }
+    InterestFromPercentage(row);
     row.FieldByName("INSTRUCAO_01").SetAsString("");
     row.FieldByName("INSTRUCAO_02").SetAsString("");
     const std::string frase = row.FieldByName("FRASE_OBS").AsString();

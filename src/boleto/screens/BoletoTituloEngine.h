@@ -50,6 +50,11 @@ public:
     // Before the post of a new row: its key, and the numbers that showed the
     // forecast become that key, which no other station can take.
     void TakeKey(db::Dataset& row);
+    // The late interest of the title from the bank's monthly percentage: the
+    // bank's code of an amount per day and that amount, a thirtieth of the
+    // month's; nothing when the bank charges none. Every title, typed or made
+    // from an account, follows it whenever its amount changes.
+    void InterestFromPercentage(db::Dataset& row);
     // True when the account already has a title, active or not.
     bool ContaTemBoleto(int idConta);
 
@@ -63,6 +68,7 @@ private:
     app::TDM& dm_;
     db::Query QRYAUX;
     std::string forecast_;
+    std::string bacen_;  // the bank of the new title being prepared
 };
 
 }  // namespace qk::boleto

@@ -228,6 +228,7 @@ void TFormBoletoRemessa::BTNREMESSAClick() {
     if (qk::Trim(QRY.FieldByName("SITUACAO").AsString()) == "F" &&
         !Funcoes::ConfirmContinue("A Remessa já foi Gerada !"))
         return;
+    if (!AgreeOnBankData()) return;
     const WrittenRemittance written = Engine.WriteRemittance(QRY, QRYTITULOS, DateTime::Today());
     // the preview of every boleto follows: the user is told of it and of the PDF beside the file
     ui::ShowMessage("Arquivo de Remessa gerado com Sucesso!\r\n\r\nNúmero: " + QRY.FieldByName("NUMERO_REMESSA").AsString() +
@@ -239,6 +240,32 @@ void TFormBoletoRemessa::BTNREMESSAClick() {
     registry::PostAndApply(QRY);
     if (const std::string site = Engine.BankSite(QRY.FieldByName("ID_BANCO").AsInteger()); !site.empty())
         ui::BrowserPort->OpenUrl(site);
+}
+
+bool TFormBoletoRemessa::AgreeOnBankData() {
+    const db::Value id = QRY.FieldByName("ID").GetValue();
+    const auto stale = Engine.StaleCopies(QRY.FieldByName("ID_BANCO").AsInteger(), static_cast<int>(id.AsInt64()));
+    if (stale.empty()) return true;
+    if (ui::Confirm("O cadastro do banco mudou depois que esta remessa foi criada:\r\n" + StaleNotice(stale) +
+                    "\r\n\r\nDeseja gerar o arquivo com os dados atuais do banco?")) {
+        Engine.RenewFromBank(static_cast<int>(id.AsInt64()));
+        // the list shows the remittance as it is written
+        QRY.Close();
+        QRY.Open();
+        QRY.Locate("ID", {id});
+        return true;
+    }
+    return Funcoes::ConfirmContinue("O arquivo será gerado com os dados guardados na remessa, que o banco não tem mais.");
+}
+
+void TFormBoletoRemessa::OfferBankRenewal(int idBanco) {
+    BoletoRemessaEngine engine(Dm());
+    const auto stale = engine.StaleCopies(idBanco);
+    if (stale.empty()) return;
+    if (!ui::Confirm("As remessas em aberto deste banco guardam os dados de quando foram criadas:\r\n" +
+                     StaleNotice(stale) + "\r\n\r\nDeseja levar os dados atuais do banco a essas remessas e aos seus títulos?"))
+        return;
+    for (const StaleRemittance& r : stale) engine.RenewFromBank(r.Id);
 }
 
 void TFormBoletoRemessa::GerarPDFBoletosNFe(const std::string& nfeChave, std::string& fileName) {

@@ -49,11 +49,17 @@ public:
 
     BoletoRemessaEngine Engine;
 
+    // After a bank is saved: its open remittances that keep what it no
+    // longer has are named, and take its data now when the user agrees.
+    static void OfferBankRenewal(int idBanco);
+
 protected:
     void FormShow() override;
 
 private:
     void OpenTitles();
+    // False when the user stops before a file written with data the bank no longer has.
+    bool AgreeOnBankData();
     void CalcFields(db::Dataset& ds);
 };
 

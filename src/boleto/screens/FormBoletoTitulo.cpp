@@ -102,6 +102,8 @@ TFormBoletoTitulo::TFormBoletoTitulo(int idRemessa)
     auto* memo = new ui::DBMemo(&DTS, "MENSAGEM", TabSheetMANUTENCAO);
     memo->setObjectName("DBMemoMENSAGEM");
     AddEditRow("Instruções", memo);
+    // the interest shown follows the amount as it is typed
+    QRY.FieldByName("VALOR_DOCUMENTO").OnChange = [this](db::Field&) { Engine.InterestFromPercentage(QRY); };
 
     BTNBUSCAClick();
 }

@@ -207,6 +207,44 @@ TEST_F(BoletoScreens, ATitleFromAnAccountTakesItsKeyAndTheBanksTerms) {
     }
 }
 
+// A bank's monthly interest is one rule for every title: a third of a
+// percent of the amount a day, in the bank's code of an amount per day,
+// whether the title is typed on the screen or made from an account.
+TEST_F(BoletoScreens, TheInterestOfATypedTitleIsTheOneATitleFromAnAccountGets) {
+    Exec("UPDATE BANCO SET PERC_JUROS_MES = 1");
+    const int remessa = BoletoRemessaEngine(*dm).GetOpenRemessa(1).Id;
+    for (const char* bacen : {"389", "104", "748"}) {
+        SCOPED_TRACE(bacen);
+        Exec(std::string("UPDATE BANCO SET CODIGO_BACEN = '") + bacen + "'");
+        BoletoTituloEngine engine(*dm);
+        auto fromAccount = TitleRow();
+        engine.TitleFromAccount(*fromAccount, {.IdBanco = 1, .IdRemessa = remessa, .IdPessoa = 2,
+                                               .DataDocumento = today, .DataVencimento = today.AddDays(10),
+                                               .Valor = Money::Parse("300"), .Fatura = ""});
+        EXPECT_EQ(fromAccount->FieldByName("VALOR_MORAJUROS").AsCurrency(), Money::Parse("0,10"));
+        const std::string code = fromAccount->FieldByName("CODIGO_MORA").AsString();
+        EXPECT_FALSE(code.empty());
+        fromAccount->Cancel();
+
+        TFormBoletoTitulo f(remessa);
+        f.BTNINCLUSAOClick();
+        f.QRY.FieldByName("VALOR_DOCUMENTO").SetAsFloat(300);
+        EXPECT_EQ(f.QRY.FieldByName("VALOR_MORAJUROS").DisplayText(), "0,10") << "as the screen shows it";
+        EXPECT_EQ(f.QRY.FieldByName("CODIGO_MORA").AsString(), code);
+        f.QRY.FieldByName("VALOR_DOCUMENTO").SetAsFloat(600);
+        EXPECT_EQ(f.QRY.FieldByName("VALOR_MORAJUROS").AsCurrency(), Money::Parse("0,20")) << "the amount retyped";
+        f.QRY.Cancel();
+    }
+    // a title saved before, its amount altered
+    Title(1, remessa, "10");
+    Exec("UPDATE BOLETO_TITULO SET PERC_JUROS_MES = 3, VALOR_MORAJUROS = 0");
+    TFormBoletoTitulo f(remessa);
+    f.QRY.Edit();
+    f.QRY.FieldByName("VALOR_DOCUMENTO").SetAsFloat(100);
+    EXPECT_EQ(f.QRY.FieldByName("VALOR_MORAJUROS").AsCurrency(), Money::Parse("0,10"));
+    f.QRY.Cancel();
+}
+
 TEST_F(BoletoScreens, TheTitleChecksStopTheSaveAtTheirField) {
     BoletoTituloEngine engine(*dm);
     auto q = TitleRow();
@@ -348,6 +386,51 @@ TEST_F(BoletoScreens, TheRemittanceScreenOpensWritesAndClosesARemittance) {
 }
 
 // A bank's own settings reach the beneficiary and choose the layout; empty, the defaults stand.
+// A remittance keeps its own copy of its bank's account: once the bank's is
+// corrected, the file is written with the copy only when the user agrees,
+// and with the bank's data when the user asks for them.
+TEST_F(BoletoScreens, ARemittanceWhoseBankChangedIsWrittenOnlyAsTheUserChooses) {
+    TFormBoletoRemessa f;
+    f.DBLookupComboBoxBANCO1->setCurrentIndex(0);
+    f.BTNINCLUSAOClick();
+    const int id = f.QRY.FieldByName("ID").AsInteger();
+    Title(1, id, "100");
+    Exec("UPDATE BANCO SET CONTA_NUMERO = '54321', CONTA_DIGITO = '9'");
+    f.BTNBUSCAClick();
+    ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
+    const fs::path folder = dir / "REMESSA_389";
+    const std::string stale = "O cadastro do banco mudou depois que esta remessa foi criada:\r\nRemessa Nº 8:\r\n"
+                              "  conta 12345 (no banco: 54321)\r\n  dígito da conta 6 (no banco: 9)\r\n\r\n"
+                              "Deseja gerar o arquivo com os dados atuais do banco?";
+
+    dialogs.answers = {ui::MsgButton::No, ui::MsgButton::No};
+    f.BTNREMESSAClick();
+    EXPECT_FALSE(fs::exists(folder / (Base() + ".CRM"))) << "stopped: nothing written";
+    ASSERT_GE(dialogs.Texts().size(), 2u);
+    EXPECT_EQ(dialogs.Texts()[dialogs.Texts().size() - 2], stale);
+
+    dialogs.answers = {ui::MsgButton::No, ui::MsgButton::Yes};
+    f.BTNREMESSAClick();
+    // the beneficiary the file and its boletos were written for
+    auto account = [&] { return f.Engine.QkBoleto1.Cedente().Conta() + "-" + f.Engine.QkBoleto1.Cedente().ContaDigito; };
+    EXPECT_TRUE(fs::exists(folder / (Base() + ".CRM")));
+    EXPECT_EQ(account(), "0000012345-6") << "the remittance's own account, as agreed";
+
+    // asked for the bank's data: the remittance takes them and the file carries them
+    dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes};
+    f.BTNREMESSAClick();
+    EXPECT_TRUE(fs::exists(folder / (Base() + ".RM1")));
+    EXPECT_EQ(account(), "0000054321-9");
+    EXPECT_EQ(Committed("SELECT CEDENTE_CONTA_NUMERO || '-' || CEDENTE_CONTA_DIGITO FROM BOLETO_REMESSA WHERE ID = " +
+                        std::to_string(id)),
+              "54321-9");
+    EXPECT_EQ(f.QRY.FieldByName("CEDENTE_CONTA_NUMERO").AsString(), "54321") << "the screen shows what was written";
+    const size_t asked = dialogs.Texts().size();
+    dialogs.answers = {ui::MsgButton::Yes};
+    f.BTNREMESSAClick();
+    EXPECT_EQ(dialogs.Texts().size(), asked + 2) << "the bank's own data: only \"já foi Gerada\" and the result";
+}
+
 TEST_F(BoletoScreens, TheBanksSettingsReachTheBeneficiaryAndChooseTheLayout) {
     Exec("UPDATE BANCO SET CODIGO_BACEN = '001', CODIGO_CARTEIRA = '17', CONVENIO = '1234567', MODALIDADE = '019', "
          "LAYOUT_REMESSA = '240'");
