@@ -225,8 +225,9 @@ struct TypedBankForm : FormBancoTest {
 // What a layout writes as a number, and the title defaults every boleto takes, are refused at the form.
 TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
     using Cols = std::vector<std::pair<std::string, std::string>>;
-    const Cols comuns = {{"AGENCIA_NUMERO", "123"}, {"AGENCIA_DIGITO", "4"}, {"CONTA_NUMERO", "12345"},
-                         {"CONTA_DIGITO", "6"},     {"CODIGO_ESPECIE", "DM"}, {"CODIGO_GERACAO", "2"}};
+    const Cols comuns = {{"NOME", "BANCO"},       {"AGENCIA_NUMERO", "123"}, {"AGENCIA_DIGITO", "4"},
+                         {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"},     {"CODIGO_ESPECIE", "DM"},
+                         {"CODIGO_GERACAO", "2"}};
     const struct {
         std::string code;
         Cols typed;
@@ -312,9 +313,13 @@ TEST_F(TypedBankForm, WhatTheFormHidesForTheBankIsNotSavedAndTheChoiceNamesTheBa
 TEST_F(TypedBankForm, TheCarteiraListOffersTheBanksOwn) {
     TFormBanco& f = *form;
     f.BTNINCLUSAOClick();
-    qk::test::PickBank(f, "246");
-    ASSERT_EQ(f.DBComboBoxCODIGO_CARTEIRA->count(), 12);
-    EXPECT_EQ(f.DBComboBoxCODIGO_CARTEIRA->itemText(0).toStdString(), "101");
+    // the detail of ABC and Sofisa holds one position: 101, 102 and 201 are coded, the others are their digit
+    for (const char* code : {"246", "637"}) {
+        qk::test::PickBank(f, code);
+        ASSERT_EQ(f.DBComboBoxCODIGO_CARTEIRA->count(), 12) << code;
+        EXPECT_EQ(f.DBComboBoxCODIGO_CARTEIRA->itemText(0).toStdString(), "101");
+        EXPECT_EQ(f.DBComboBoxCODIGO_CARTEIRA->itemText(11).toStdString(), "9");
+    }
     dialogs.answers.push_back(qk::ui::MsgButton::Yes);
     f.BTNCANCELARClick();
 }

@@ -285,15 +285,13 @@ constexpr NecessidadeBanco kNecessidadesABC[] = {
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 3, .maximo = 3},
     {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7, .maximo = 7},
 };
-// What the CNAB 400 detail's one position at 108 holds (`ABCCarteira`).
-constexpr const char* kCarteirasABC[] = {"101", "102", "201", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoABCBrasil{
     .tipo = TQkTipoCobranca::cobBancoABCBrasil, .numero = 246, .make = &Fabrica<TQkBancoABCBrasil>,
     .remessa400 = true, .remessa240 = true, .retorno240 = true, .nome = "ABC Brasil",
-    .necessidades = kNecessidadesABC, .carteiras = kCarteirasABC};
+    .necessidades = kNecessidadesABC, .carteiras = kCarteirasCodigoDeUmDigito};
 
 TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 246;

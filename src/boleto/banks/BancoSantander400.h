@@ -19,6 +19,10 @@ struct InstrucoesSantander {
 InstrucoesSantander InstrucoesSantander400(const TQkTitulo& t);
 // The nosso número's last seven digits: a number of more is refused, never cut, so titles cannot collide.
 std::string NossoNumeroSantander7(const TQkTitulo& t);
+// The carteiras the detail's one position at 108 holds where a bank codes 101, 102 and 201
+// (ABC Brasil and Sofisa): those three and the one-digit codes.
+inline constexpr const char* kCarteirasCodigoDeUmDigito[] = {"101", "102", "201", "1", "2", "3",
+                                                            "4",   "5",   "6",   "7", "8", "9"};
 
 } // namespace qk::boleto
 

@@ -100,7 +100,7 @@ const layout::RetornoLayout& SofisaRetorno() {
 extern constexpr BancoRow kBancoSofisa{
     .tipo = TQkTipoCobranca::cobBancoSofisaSantander, .numero = 637, .make = &Fabrica<TQkBancoSofisaSantander>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Sofisa",
-    .necessidades = kNecessidadesSantander};
+    .necessidades = kNecessidadesSantander, .carteiras = kCarteirasCodigoDeUmDigito};
 
 TQkBancoSofisaSantander::TQkBancoSofisaSantander(TQkBanco& owner) : TQkBancoSantander(owner) {
     Digito = 7;

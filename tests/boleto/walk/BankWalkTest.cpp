@@ -191,6 +191,19 @@ TEST_F(BankWalk, EveryOfferedBankIssuesItsBoletosAndRemittancesFromTheScreens) {
             std::vector<std::string> records;
             for (std::string l; std::getline(in, l);) records.push_back(l);
             EXPECT_GE(records.size(), 4u) << "header, two titles and trailer in CNAB " << layout;
+            // every record the layout's width, the bank named where FEBRABAN puts it: the number of the
+            // bank that serves it (Santander for the numbers it took over), Santander's in ABC's CNAB 400,
+            // written in Santander's record layout; BRB's own header is a short line of its own
+            const size_t width = layout == "400" ? 400 : 240;
+            const bool cabecalhoProprio = o.numero == 70;
+            const std::string numero = o.numero == 246 && layout == "400" ? "033" : Bacen(o.row->numero);
+            for (size_t i = cabecalhoProprio ? 1 : 0; i < records.size(); ++i)
+                EXPECT_EQ(records[i].size(), width + 1) << "CR LF ends each record";
+            if (layout == "240") {
+                for (const std::string& l : records) EXPECT_EQ(l.substr(0, 3), numero);
+            } else if (!cabecalhoProprio) {
+                EXPECT_EQ(records[0].substr(76, 3), numero) << records[0].substr(0, 100);
+            }
             // nothing typed for another bank reaches this one's boletos or files
             const boleto::TQkCedente& cedente = engine.QkBoleto1.Cedente();
             const std::string seen[] = {cedente.Convenio, cedente.CodigoTransmissao, cedente.Modalidade,
