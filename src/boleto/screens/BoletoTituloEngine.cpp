@@ -143,7 +143,10 @@ void BoletoTituloEngine::TitleFromAccount(db::Dataset& row, const ContaDoTitulo&
 
 void BoletoTituloEngine::CheckTitle(db::Dataset& row, DateTime today) const {
     auto refuse = [](const char* column, const std::string& message) { throw TitleRefused(column, message); };
-    if (TrimmedText(row, "NUMERO_DOCUMENTO").empty()) refuse("NUMERO_DOCUMENTO", "Informe o Número do Documento.");
+    const std::string numero = TrimmedText(row, "NUMERO_DOCUMENTO");
+    if (numero.empty()) refuse("NUMERO_DOCUMENTO", "Informe o Número do Documento.");
+    // the screen shows no own number: the files name the title by the number it prints
+    if (TrimmedText(row, "SEU_NUMERO") != numero) row.FieldByName("SEU_NUMERO").SetAsString(numero);
     const DateTime due = row.FieldByName("DATA_VENCIMENTO").AsDateTime();
     if (due.IsEmpty()) refuse("DATA_VENCIMENTO", "Informe a Data de Vencimento.");
     if (due.Date() < today.Date().AddDays(7))

@@ -45,7 +45,8 @@ public:
     // The row just appended becomes the title of an account receivable; its
     // key is taken at once.
     void TitleFromAccount(db::Dataset& row, const ContaDoTitulo& conta);
-    // Raises TitleRefused for the first check the row fails.
+    // Raises TitleRefused for the first check the row fails; the own number
+    // the files write becomes the document number the boleto prints.
     void CheckTitle(db::Dataset& row, DateTime today) const;
     // Before the post of a new row: its key, and the numbers that showed the
     // forecast become that key, which no other station can take.

@@ -109,6 +109,15 @@ struct BoletoScreens : test::MasterDataFixture {
 
     std::string Committed(const std::string& sql) { return test::CommittedScalar(dm->CONEXAO, sql); }
 
+    // The rows of a statement with the table's columns, as the screens read them.
+    std::unique_ptr<db::Query> Rows(const std::string& sql, const db::TableDecl& table) {
+        auto q = std::make_unique<db::Query>(dm->CONEXAO, dm->Trans, "Q");
+        q->AddFields(table);
+        q->SQL.Add(sql);
+        q->Open();
+        return q;
+    }
+
     std::string Base() {
         return (std::string("12345") + boleto::DayCode(today));
     }
@@ -431,6 +440,56 @@ TEST_F(BoletoScreens, ARemittanceWhoseBankChangedIsWrittenOnlyAsTheUserChooses) 
     EXPECT_EQ(dialogs.Texts().size(), asked + 2) << "the bank's own data: only \"já foi Gerada\" and the result";
 }
 
+// A title from an account whose document number the user changes to the
+// note's while reviewing it: the boleto prints that number, and both layouts'
+// files name the title by it, in their own-number fields as in their
+// document-number fields.
+TEST_F(BoletoScreens, ATitlesDocumentNumberAsTypedIsTheOneEveryFileWrites) {
+    const struct {
+        const char* bacen;
+        const char* layout;
+        const char* carteira;
+        std::vector<std::pair<size_t, size_t>> fields;  // the title's line: the number's positions (from 1) and widths
+        bool segmentP;
+    } cases[] = {
+        // seu número 38-62, número do documento 111-120
+        {"389", "400", "9", {{38, 25}, {111, 10}}, false},
+        // segment P: número do documento 63-77, seu número 196-220
+        {"001", "240", "17", {{63, 15}, {196, 25}}, true},
+    };
+    int conta = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bacen);
+        Exec(std::string("UPDATE BANCO SET CODIGO_BACEN = '") + c.bacen + "', CODIGO_CARTEIRA = '" + c.carteira +
+             "', CONVENIO = '1234567', LAYOUT_REMESSA = '" + c.layout + "'");
+        Exec("UPDATE BOLETO_REMESSA SET SITUACAO = 'F'");
+        BoletoRemessaEngine engine(*dm);
+        const int remessa = engine.GetOpenRemessa(1).Id;
+        Account(++conta, "100", today.AddDays(10), "NOTA SÉRIE 1 NÚMERO 1001");
+        {
+            TFormBoletoTitulo f(0);
+            f.InserirTituloDaConta(1, remessa, 2, conta, today, today.AddDays(10), Money::Parse("100"),
+                                   "NOTA SÉRIE 1 NÚMERO 1001");
+            f.QRY.FieldByName("NUMERO_DOCUMENTO").SetAsString("1001");
+            EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "");
+        }
+        EXPECT_EQ(Committed("SELECT NUMERO_DOCUMENTO || ' ' || SEU_NUMERO FROM BOLETO_TITULO WHERE ID_CONTA = " +
+                            std::to_string(conta)),
+                  "1001 1001");
+        auto rem = Rows("SELECT * FROM BOLETO_REMESSA WHERE ID = " + std::to_string(remessa), boleto::tables::BOLETO_REMESSA);
+        auto titles = Rows("SELECT * FROM BOLETO_TITULO WHERE ID_REMESSA = " + std::to_string(remessa),
+                           boleto::tables::BOLETO_TITULO);
+        const auto lines = Lines(engine.WriteRemittance(*rem, *titles, today).File);
+        const std::string& line = lines.at(c.segmentP ? 2 : 1);
+        for (const auto& [pos, width] : c.fields) {
+            std::string field = Trim(line.substr(pos - 1, width));
+            field.erase(0, std::min(field.find_first_not_of('0'), field.size()));
+            EXPECT_EQ(field, "1001") << "at " << pos;
+        }
+        EXPECT_EQ(engine.QkBoleto1.ListadeBoletos().at(0)->NumeroDocumento, "1001") << "as printed";
+    }
+}
+
 TEST_F(BoletoScreens, TheBanksSettingsReachTheBeneficiaryAndChooseTheLayout) {
     Exec("UPDATE BANCO SET CODIGO_BACEN = '001', CODIGO_CARTEIRA = '17', CONVENIO = '1234567', MODALIDADE = '019', "
          "LAYOUT_REMESSA = '240'");
@@ -439,15 +498,8 @@ TEST_F(BoletoScreens, TheBanksSettingsReachTheBeneficiaryAndChooseTheLayout) {
     Exec("UPDATE BOLETO_REMESSA SET CODIGO_BACEN = '001'");
     Title(1, id, "100");
     Exec("UPDATE BOLETO_TITULO SET CARTEIRA = '17'");
-    auto open = [&](const std::string& sql, const db::TableDecl& table) {
-        auto q = std::make_unique<db::Query>(dm->CONEXAO, dm->Trans, "Q");
-        q->AddFields(table);
-        q->SQL.Add(sql);
-        q->Open();
-        return q;
-    };
-    auto remessa = open("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
-    auto titles = open("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
+    auto remessa = Rows("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
+    auto titles = Rows("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
     const auto w = engine.WriteRemittance(*remessa, *titles, today);
     const auto lines = Lines(w.File);
     ASSERT_GE(lines.size(), 4u);
@@ -460,8 +512,8 @@ TEST_F(BoletoScreens, TheBanksSettingsReachTheBeneficiaryAndChooseTheLayout) {
     Exec("UPDATE BANCO SET CODIGO_BACEN = '389', CONVENIO = NULL, MODALIDADE = NULL, LAYOUT_REMESSA = NULL");
     Exec("UPDATE BOLETO_REMESSA SET CODIGO_BACEN = '389'");
     Exec("UPDATE BOLETO_TITULO SET CARTEIRA = '9'");
-    remessa = open("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
-    titles = open("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
+    remessa = Rows("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
+    titles = Rows("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
     const auto again = engine.WriteRemittance(*remessa, *titles, today);
     EXPECT_EQ(Lines(again.File)[0].size(), 401u) << "CNAB 400 where the bank writes both";
     EXPECT_EQ(c.Modalidade, "1");
@@ -470,8 +522,8 @@ TEST_F(BoletoScreens, TheBanksSettingsReachTheBeneficiaryAndChooseTheLayout) {
     // values left in the columns the bank form hides for Mercantil (typed for another bank) stay out
     Exec("UPDATE BANCO SET CONVENIO = '7654321', MODALIDADE = '55', OPERACAO = '9753186', "
          "CODIGO_TRANSMISSAO = '864209753186420'");
-    remessa = open("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
-    titles = open("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
+    remessa = Rows("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
+    titles = Rows("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
     const auto hidden = engine.WriteRemittance(*remessa, *titles, today);
     EXPECT_EQ(c.Convenio + "|" + c.Modalidade + "|" + c.Operacao + "|" + c.CodigoTransmissao, "|1||");
     for (const std::string& l : Lines(hidden.File))
