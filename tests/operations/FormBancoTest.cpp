@@ -292,13 +292,14 @@ TEST_F(TypedBankForm, WhatTheFormHidesForTheBankIsNotSavedAndTheChoiceNamesTheBa
     EXPECT_EQ(f.QRY.FieldByName("NOME").AsString(), "Sicoob") << "the name filled for the bank chosen before follows";
     for (const char* hidden : {"CONVENIO", "CODIGO_TRANSMISSAO", "OPERACAO"}) EXPECT_FALSE(qk::test::Shown(f, hidden));
     for (const auto& [column, value] : std::vector<std::pair<std::string, std::string>>{
-             {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"}, {"CEDENTE_CODIGO", "1234567"},
-             {"MODALIDADE", "01"}, {"CODIGO_CARTEIRA", "1"}, {"CODIGO_ESPECIE", "DM"}, {"CODIGO_GERACAO", "2"}})
+             {"NOME", "SICOOB DA LOJA"}, {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"},
+             {"CEDENTE_CODIGO", "1234567"}, {"MODALIDADE", "01"}, {"CODIGO_CARTEIRA", "1"}, {"CODIGO_ESPECIE", "DM"},
+             {"CODIGO_GERACAO", "2"}})
         qk::test::Type(f, column, value);
     EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "");
     EXPECT_EQ(Committed("SELECT NOME || ': ' || COALESCE(CONVENIO, '-') || ' ' || COALESCE(CODIGO_TRANSMISSAO, '-') || "
                         "' ' || COALESCE(OPERACAO, '-') || ' ' || MODALIDADE FROM BANCO"),
-              "Sicoob: - - - 01");
+              "SICOOB DA LOJA: - - - 01");
     // a name the user typed stays when the bank changes
     f.BTNINCLUSAOClick();
     qk::test::PickBank(f, "001");
