@@ -36,6 +36,18 @@ inline constexpr std::array<OcorrenciaRow, 5> kRemessaPadrao{{
     {OccurrenceKind::RemessaProtestar, "09", {}},
 }};
 
+// The CNAB 240 instructions Sicredi, Caixa and Sicoob write alike, before
+// their own: discount granted and cancelled, protest instruction cancelled
+// with and without write-off, interest altered and waived.
+inline constexpr std::array<OcorrenciaRow, 6> kRemessaInstrucoes240{{
+    {OccurrenceKind::RemessaConcederDesconto, "07", {}},
+    {OccurrenceKind::RemessaCancelarDesconto, "08", {}},
+    {OccurrenceKind::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
+    {OccurrenceKind::RemessaCancelarInstrucaoProtesto, "11", {}},
+    {OccurrenceKind::RemessaAlterarJurosEMora, "12", {}},
+    {OccurrenceKind::RemessaDispensarJuros, "13", {}},
+}};
+
 // The remittance codes HSBC, Nordeste and Mercantil give beyond the standard
 // ones, alike in both layouts: control number, protest instruction cancelled
 // with and without write-off, other occurrences.

@@ -20,20 +20,14 @@ constexpr auto kSicrediCodigosRemessa400 = std::to_array<OcorrenciaRow>({
     {K::RemessaExcluirNegativacaoSerasaEBaixar, "76", {}},
 });
 
-constexpr auto kSicrediCodigosRemessa240 = std::to_array<OcorrenciaRow>({
-    {K::RemessaConcederDesconto, "07", {}},
-    {K::RemessaCancelarDesconto, "08", {}},
-    {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
-    {K::RemessaCancelarInstrucaoProtesto, "11", {}},
-    {K::RemessaAlterarJurosEMora, "12", {}},
-    {K::RemessaDispensarJuros, "13", {}},
+constexpr auto kSicrediCodigosRemessa240 = JuntarLinhas(kRemessaInstrucoes240, std::array<OcorrenciaRow, 6>{{
     {K::RemessaAlterarValorDataDeDesconto, "16", {}},
     {K::RemessaNaoConcederDesconto, "17", {}},
     {K::RemessaOutrasOcorrencias, "31", {}},
     {K::RemessaNegativacaoSerasa, "45", {}},
     {K::RemessaExcluirNegativacaoSerasa, "75", {}},
     {K::RemessaExcluirNegativacaoSerasaEBaixar, "76", {}},
-});
+}});
 
 constexpr auto kSicrediCodigosRetorno400 = std::to_array<OcorrenciaRow>({
     {K::RetornoIntencaoDePagamento, "07", "07-Intenção de pagamento"},

@@ -42,13 +42,7 @@ constexpr auto kSicoobRemessa400 = std::to_array<OcorrenciaRow>({
 });
 
 // CNAB 240 differs from 11 on; 31 reads back as "outras ocorrências".
-constexpr auto kSicoobRemessa240 = std::to_array<OcorrenciaRow>({
-    {K::RemessaConcederDesconto, "07", {}},
-    {K::RemessaCancelarDesconto, "08", {}},
-    {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
-    {K::RemessaCancelarInstrucaoProtesto, "11", {}},
-    {K::RemessaAlterarJurosEMora, "12", {}},
-    {K::RemessaDispensarJuros, "13", {}},
+constexpr auto kSicoobRemessa240 = JuntarLinhas(kRemessaInstrucoes240, std::array<OcorrenciaRow, 7>{{
     {K::RemessaAlterarValorPercentualMulta, "14", {}},
     {K::RemessaDispensarCobrancaDeMulta, "15", {}},
     {K::RemessaAlterarPrazoLimiteRecebimento, "19", {}},
@@ -56,7 +50,7 @@ constexpr auto kSicoobRemessa240 = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarDadosPagador, "23", {}},
     {K::RemessaAlterarOutrosDados, "31", {}},
     {K::RemessaOutrasOcorrencias, "31", {}},
-});
+}});
 
 constexpr auto kBancoobEspecies400 = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"},

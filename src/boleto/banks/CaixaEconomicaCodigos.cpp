@@ -26,13 +26,7 @@ constexpr auto kCaixaEconomicaCodigosRemessa400 = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarValorTitulo, "13", {}},
 });
 
-constexpr auto kCaixaEconomicaCodigosRemessa240 = std::to_array<OcorrenciaRow>({
-    {K::RemessaConcederDesconto, "07", {}},
-    {K::RemessaCancelarDesconto, "08", {}},
-    {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
-    {K::RemessaCancelarInstrucaoProtesto, "11", {}},
-    {K::RemessaAlterarJurosEMora, "12", {}},
-    {K::RemessaDispensarJuros, "13", {}},
+constexpr auto kCaixaEconomicaCodigosRemessa240 = JuntarLinhas(kRemessaInstrucoes240, std::array<OcorrenciaRow, 11>{{
     {K::RemessaAlterarValorPercentualMulta, "14", {}},
     {K::RemessaDispensarCobrancaDeMulta, "15", {}},
     {K::RemessaAlterarValorDataDeDesconto, "16", {}},
@@ -44,7 +38,7 @@ constexpr auto kCaixaEconomicaCodigosRemessa240 = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarDadosPagador, "37", {}},
     {K::RemessaAlterarValorTitulo, "47", {}},
     {K::RemessaAlterarValorMinimo, "48", {}},
-});
+}});
 
 constexpr auto kCaixaEconomicaCodigosRetorno240 = std::to_array<OcorrenciaRow>({
     {K::RetornoSolicitacaoImpressaoTituloConfirmada, "01", "01-Solicitação de Impressão de Títulos Confirmada"},
