@@ -158,7 +158,6 @@ constexpr auto kABCHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 53, 20, C(r).Convenio),
     QK_R_TEXT("nome da empresa", 73, 30, ABCNome240(C(r))),
     QK_R_CONST("nome do banco", 103, 30, "BANCO ABC BRASIL              "),
-    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
     QK_R_CONST("versao do layout", 164, 3, "040"),
     QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 69),

@@ -214,7 +214,6 @@ constexpr auto kCecredSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("especie", 107, 2, T(r).EspecieDoc == "DM" ? "02" : "04"),
     QK_R_DATE8("data dos juros", 119, CecredComJuros(T(r)) ? T(r).DataMoraJuros : DateTime()),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros > Money() ? T(r).ValorMoraJuros : Money()),
-    QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
     QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r))),
     QK_R_NUMBER("dias de protesto", 222, 2, CecredDiasProtesto240(r)),

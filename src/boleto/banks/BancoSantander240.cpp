@@ -98,7 +98,6 @@ constexpr auto kSantander240SegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("codigo dos juros", 118, 1, CodigoJuros(r)),
     QK_R_NUMBER("data dos juros", 119, 8, DataJuros(r)),
     QK_R_NUMBER("juros", 127, 15, Juros(r)),
-    QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
     QK_R_TEXT("instrucoes", 221, 4, r.banco.CodigosInstrucao(T(r))),
     QK_R_CONST("zero", 225, 1, "0"),
     QK_R_NUMBER("dias para baixa", 226, 2, Santander240DiasBaixa(T(r))),

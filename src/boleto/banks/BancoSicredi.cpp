@@ -302,7 +302,6 @@ constexpr auto kSicrediFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 72, 1, C(r).DigitoVerificadorAgenciaConta),
-    QK_R_NUMBER("numero da remessa", 158, 6, std::to_string(r.numeroRemessa)),
     QK_R_CONST("densidade", 167, 5, "01600"),
     QK_R_BLANKS(172, 69),
 });
@@ -330,7 +329,6 @@ constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
     QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
-    QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
     QK_R_TEXT("codigo de protesto", 221, 1, SicrediProtesto(r).codigo),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(SicrediProtesto(r).dias)),
     QK_R_CONST("codigo de baixa", 224, 1, "1"),

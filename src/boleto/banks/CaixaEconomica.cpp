@@ -247,9 +247,7 @@ constexpr auto kCaixaEconomicaSegmentPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(74, 4),
     QK_R_ZEROS(101, 6),
     QK_R_TEXT("codigo dos juros", 118, 1, CodigoMoraInformado(T(r))),
-    QK_R_NUMBER("data dos juros", 119, 8, r.banco.TextoDataMoraJuros({T(r), "ddmmyyyy"})),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
-    QK_R_NUMBER("data do desconto", 143, 8, r.banco.TextoDataDesconto({T(r), "ddmmyyyy"})),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
     QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoComDias() ? "1" : "3"),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(T(r).ProtestoComDias() ? T(r).DiasDeProtesto() : 0)),
@@ -271,7 +269,6 @@ constexpr auto kCaixaEconomicaSegmentQ = layout::Overlay<layout::cnab240::kSegme
 constexpr auto kCaixaEconomicaSegmentRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
     QK_R_TEXT("codigo da multa", 66, 1, CodigoDaMulta(T(r))),
-    QK_R_NUMBER("data da multa", 67, 8, r.banco.TextoDataMulta({T(r), "ddmmyyyy"})),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_BLANKS(90, 10),
     QK_R_TEXT("mensagem 1", 100, 40, MuitasLinhas(T(r)) ? T(r).Mensagem[0] : ""),
