@@ -159,7 +159,6 @@ constexpr auto kABCHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("nome da empresa", 73, 30, ABCNome240(C(r))),
     QK_R_CONST("nome do banco", 103, 30, "BANCO ABC BRASIL              "),
     QK_R_CONST("versao do layout", 164, 3, "040"),
-    QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 69),
 });
 constexpr auto kABCHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kABCHeaderArquivo240Rows>();

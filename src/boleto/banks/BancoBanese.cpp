@@ -152,7 +152,6 @@ constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(72, 1),
     QK_R_CONST("nome do banco", 103, 30, "BANESE"),
     QK_R_CONST("versao do layout", 164, 3, "101"),
-    QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 20),
     QK_R_TEXT("uso da empresa", 192, 20, PadLeft(r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO", 20, ' ')),
     QK_R_BLANKS(212, 29),

@@ -89,7 +89,6 @@ constexpr auto kBanestes240FileHeaderRows = std::to_array<RemessaField>({
     QK_BANESTES_EMPRESA(33),
     QK_R_CONST("digito", 72, 1, "0"),
     QK_R_CONST("nome do banco", 103, 30, "BANESTES"),
-    QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_CONST("reservado", 172, 7, "REMESSA"),
     QK_R_BLANKS(179, 62),
 });

@@ -158,7 +158,6 @@ constexpr auto kBrasil240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "nome da empresa", 73, 30, UpperAsciiLetters(RemoveAccents(C(r).Nome))),
     QK_R_CONST("nome do banco", 103, 30, "BANCO DO BRASIL"),
     QK_R_FIELD(Number, "versao do layout", 164, 3, std::to_string(VersaoDe(r).arquivo)),
-    QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 20),
     QK_R_CONST("zeros", 192, 20, "00000000000000000000"),
     QK_R_BLANKS(212, 11),

@@ -188,7 +188,6 @@ constexpr auto kCecredFileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
     QK_R_TEXT("nome do beneficiario", 73, 30, UpperAsciiLetters(RemoveAccents(C(r).Nome))),
     QK_R_CONST("nome do banco", 103, 30, "CEDRED"),
-    QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 69),
 });
 constexpr auto kCecredFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kCecredFileHeaderRows>();

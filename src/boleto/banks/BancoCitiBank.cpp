@@ -50,7 +50,6 @@ constexpr auto kCitiHeaderArquivoRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_CITI_EMPRESA(33),
     QK_R_CONST("versao do layout", 164, 3, "040"),
-    QK_R_CONST("densidade", 167, 5, "01600"),
     QK_R_BLANKS(172, 69),
 });
 constexpr auto kCitiHeaderArquivo = layout::Overlay<layout::cnab240::kFileHeader, kCitiHeaderArquivoRows>();
@@ -118,6 +117,7 @@ extern constexpr BancoRow kBancoCitiBank{
     .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true, .nome = "Citibank"};
 
 TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {
+    DensidadeGravacao = "01600";
     Numero = 745;
     Digito = 5;
     Nome = "CITIBANK";

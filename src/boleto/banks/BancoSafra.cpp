@@ -191,6 +191,7 @@ extern constexpr BancoRow kBancoSafra{
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Safra"};
 
 TQkBancoSafra::TQkBancoSafra(TQkBanco& owner) : TQkBancoClass(owner) {
+    DensidadeGravacao = "01600";
     Numero = 422;
     Digito = 7;
     Nome = "Banco Safra";

@@ -61,7 +61,6 @@ constexpr auto kSafraFileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_SAFRA_EMPRESA(33),
     QK_R_CONST("nome do banco", 103, 30, "BANCO SAFRA S/A"),
-    QK_R_CONST("densidade", 167, 5, "01600"),
     QK_R_BLANKS(172, 69),
 });
 constexpr auto kSafraFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSafraFileHeaderRows>();

@@ -302,7 +302,6 @@ constexpr auto kSicrediFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 72, 1, C(r).DigitoVerificadorAgenciaConta),
-    QK_R_CONST("densidade", 167, 5, "01600"),
     QK_R_BLANKS(172, 69),
 });
 constexpr auto kSicrediFileHeader240 = layout::Overlay<layout::cnab240::kFileHeader, kSicrediFileHeader240Rows>();
@@ -412,6 +411,7 @@ extern constexpr BancoRow kBancoSicredi{
     .necessidades = kNecessidadesSicredi};
 
 TQkBancoSicredi::TQkBancoSicredi(TQkBanco& owner) : TQkBancoClass(owner) {
+    DensidadeGravacao = "01600";
     Numero = 748;
     Digito = 10;
     Nome = "Sicredi";

@@ -98,7 +98,6 @@ constexpr auto kSicoob240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
-    QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 69),
 });
 constexpr auto kSicoob240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSicoob240FileHeaderRows>();

@@ -100,7 +100,6 @@ constexpr auto kBanrisul240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome do banco", 103, 30, UpperAsciiLetters(r.banco.Nome)),
-    QK_R_CONST("densidade", 167, 5, "00000"),
     QK_R_BLANKS(172, 69),
 });
 constexpr auto kBanrisul240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBanrisul240FileHeaderRows>();

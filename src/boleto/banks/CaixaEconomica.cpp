@@ -217,7 +217,6 @@ constexpr auto kFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER_RIGHT("codigo do beneficiario", 59, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_ZEROS(66, 7),
     QK_R_CONST("nome do banco", 103, 30, "CAIXA ECONOMICA FEDERAL"),
-    QK_R_ZEROS(167, 5),
     QK_R_BLANKS(172, 20),
     QK_R_TEXT("situacao do arquivo", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
     QK_R_BLANKS(212, 29),
