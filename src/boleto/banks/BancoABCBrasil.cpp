@@ -186,7 +186,6 @@ constexpr auto kABCSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "S" : "N"),
     QK_R_TEXT("codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
     QK_R_DATE8("data dos juros", 119, T(r).ValorMoraJuros > Money() ? T(r).DataMoraJuros : DateTime()),
-    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_TEXT("codigo do desconto", 142, 1,
               T(r).ValorDesconto > Money() && !T(r).DataDesconto.IsEmpty() ? "1" : "0"),
     QK_R_DATE8("data do desconto", 143,

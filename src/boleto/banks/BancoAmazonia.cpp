@@ -135,7 +135,6 @@ constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "especie", 107, 2, AmazoniaEspecie(T(r))),
     QK_R_FIELD(Text, "codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
     QK_R_DATE8("data dos juros", 119, T(r).ValorMoraJuros > Money() ? T(r).DataMoraJuros : DateTime()),
-    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_FIELD(Text, "codigo do desconto", 142, 1, !(T(r).ValorDesconto > Money()) ? "0" : T(r).DataDesconto.IsEmpty() ? "3" : "1"),
     QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).DataDesconto : DateTime()),
     QK_R_FIELD(Text, "codigo do protesto", 221, 1,

@@ -115,7 +115,6 @@ constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "especie", 107, 2, Banestes240Especie(T(r))),
     QK_R_FIELD(Text, "codigo dos juros", 118, 1, T(r).CodigoMora().substr(0, 1)),
     QK_R_DATE8("data dos juros", 119, T(r).CodigoMora() == "3" ? DateTime() : T(r).DataMoraJuros),
-    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_FIELD(Text, "codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_DATE8("data do desconto", 143, SemData(T(r).TipoDesconto) ? DateTime() : T(r).DataDesconto),
     QK_R_FIELD(Text, "codigo de protesto", 221, 1, Banestes240Protesto(T(r))),

@@ -426,7 +426,6 @@ constexpr auto kBradescoSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("cadastramento e documento", 59, 2, "11"),
     QK_R_FIELD(Text, "distribuicao", 62, 1, r.banco.CodigoResponEmissao()),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
     QK_R_FIELD(Text, "codigo do protesto", 221, 1, T(r).ProtestoComDias() ? r.banco.CodigoTipoDiasProtesto(T(r)) : "3"),
     // 100 days or more do not fit: refused

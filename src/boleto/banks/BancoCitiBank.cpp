@@ -78,7 +78,6 @@ constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("especie", 107, 2, SameText(T(r).EspecieDoc, "DM") || SameText(T(r).EspecieDoc, "DMI") ? "03" : "99"),
     QK_R_CONST("codigo dos juros", 118, 1, "1"),
     QK_R_CONST("data dos juros", 119, 8, "00000000"),
-    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_CONST("codigo do desconto", 142, 1, "1"),
     QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).Vencimento() : DateTime()),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NumeroDocumento),

@@ -65,7 +65,6 @@ constexpr auto kCresolPRows = std::to_array<RemessaField>({
     QK_R_TEXT("emissao", 61, 1, CresolEmissao(C(r))),
     QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoEmissao(T(r))),
     QK_R_TEXT("codigo de juros", 118, 1, TQkBancoCresol::CodigoMora240(T(r))),
-    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("codigo de protesto", 221, 1, CresolProtesta(T(r)) ? "1" : "3"),

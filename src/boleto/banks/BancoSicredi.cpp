@@ -326,7 +326,6 @@ constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("especie", 107, 2, Especie240(T(r))),
     QK_R_TEXT("codigo dos juros", 118, 1, CodigoMoraInformado(T(r))),
     QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
-    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_TEXT("codigo de protesto", 221, 1, SicrediProtesto(r).codigo),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(SicrediProtesto(r).dias)),

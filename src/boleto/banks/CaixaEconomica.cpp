@@ -246,7 +246,6 @@ constexpr auto kCaixaEconomicaSegmentPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(74, 4),
     QK_R_ZEROS(101, 6),
     QK_R_TEXT("codigo dos juros", 118, 1, CodigoMoraInformado(T(r))),
-    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
     QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoComDias() ? "1" : "3"),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(T(r).ProtestoComDias() ? T(r).DiasDeProtesto() : 0)),
