@@ -185,11 +185,8 @@ constexpr auto kABCSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("especie", 107, 2, "02"),
     QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "S" : "N"),
     QK_R_TEXT("codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
-    QK_R_DATE8("data dos juros", 119, T(r).ValorMoraJuros > Money() ? T(r).DataMoraJuros : DateTime()),
     QK_R_TEXT("codigo do desconto", 142, 1,
               T(r).ValorDesconto > Money() && !T(r).DataDesconto.IsEmpty() ? "1" : "0"),
-    QK_R_DATE8("data do desconto", 143,
-               T(r).ValorDesconto > Money() && !T(r).DataDesconto.IsEmpty() ? T(r).DataDesconto : DateTime()),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
     QK_R_TEXT("codigo de protesto", 221, 1, ABCInstrucoes(T(r)).protesto),
     // 100 days or more do not fit: refused

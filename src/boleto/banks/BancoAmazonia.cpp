@@ -134,9 +134,7 @@ constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
     // the code is written, never stored into the title
     QK_R_FIELD(Text, "especie", 107, 2, AmazoniaEspecie(T(r))),
     QK_R_FIELD(Text, "codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
-    QK_R_DATE8("data dos juros", 119, T(r).ValorMoraJuros > Money() ? T(r).DataMoraJuros : DateTime()),
     QK_R_FIELD(Text, "codigo do desconto", 142, 1, !(T(r).ValorDesconto > Money()) ? "0" : T(r).DataDesconto.IsEmpty() ? "3" : "1"),
-    QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).DataDesconto : DateTime()),
     QK_R_FIELD(Text, "codigo do protesto", 221, 1,
                !T(r).ProtestoAposVencimento() ? "3" : DaysBetween(T(r).Vencimento(), T(r).DataProtesto()) > 5 ? "1" : "2"),
     // 100 days or more do not fit: refused

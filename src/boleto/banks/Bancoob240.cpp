@@ -126,7 +126,6 @@ constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(60, 1),
     QK_R_TEXT("emissao", 61, 1, Sicoob240Emissao(r)),
     QK_R_TEXT("distribuicao", 62, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
-    QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "A" : "N"),
     QK_R_TEXT("codigo dos juros", 118, 1, CodigoMora(T(r))),
     QK_R_DATE8("data dos juros", 119, Se(Positivo(T(r).ValorMoraJuros), T(r).DataMoraJuros)),
     QK_R_AMOUNT("juros", 127, 15, CodigoMora(T(r)) == "0" ? Money() : T(r).ValorMoraJuros),

@@ -131,7 +131,6 @@ constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
               !VersaoB(r) ? "0" : C(r).IdentDistribuicao == TQkIdentDistribuicao::tbClienteDistribui ? "2" : "1"),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_CONST("especie", 107, 2, "02"),
-    QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "A" : "N"),
     QK_R_DATE8("data de processamento", 110, T(r).DataProcessamento),
     QK_R_TEXT("codigo dos juros", 118, 1, T(r).DataMoraJuros.IsEmpty() ? "0" : "1"),
     QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
