@@ -50,8 +50,21 @@ std::string CodigoMoraInformado(const TQkTitulo& t) {
     return t.CodigoMora().substr(0, 1);
 }
 
+namespace {
+// Texts are counted in characters, never split inside one; most are plain ASCII.
+bool SoAscii(std::string_view s) {
+    return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+size_t Caracteres(std::string_view s) { return SoAscii(s) ? s.size() : static_cast<size_t>(Utf8Length(s)); }
+std::string Trecho(std::string_view s, size_t inicio, size_t n) {
+    if (SoAscii(s)) return std::string(s.substr(std::min(inicio, s.size()), n));
+    return Utf8Copy(s, static_cast<int>(inicio) + 1, static_cast<int>(std::min(n, s.size())));
+}
+} // namespace
+
 std::string ZerosAEsquerda(std::string_view s, size_t n) {
-    return s.size() >= n ? std::string(s.substr(0, n)) : PadLeft(s, static_cast<int>(n), '0');
+    const size_t len = Caracteres(s);
+    return len >= n ? Trecho(s, 0, n) : std::string(n - len, '0') + std::string(s);
 }
 std::string DigitosSemZeros(std::string_view s) {
     const std::string d = OnlyDigits(s);
@@ -59,9 +72,12 @@ std::string DigitosSemZeros(std::string_view s) {
     return nz == std::string::npos ? std::string() : d.substr(nz);
 }
 
-std::string Ultimos(std::string_view s, size_t n) { return std::string(s.size() > n ? s.substr(s.size() - n) : s); }
-std::string Primeiros(std::string_view s, size_t n) { return std::string(s.substr(0, std::min(n, s.size()))); }
-std::string PrimeiroOu(std::string_view s, char vazio) { return s.empty() ? std::string(1, vazio) : std::string(s.substr(0, 1)); }
+std::string Ultimos(std::string_view s, size_t n) {
+    const size_t len = Caracteres(s);
+    return len > n ? Trecho(s, len - n, n) : std::string(s);
+}
+std::string Primeiros(std::string_view s, size_t n) { return Trecho(s, 0, n); }
+std::string PrimeiroOu(std::string_view s, char vazio) { return s.empty() ? std::string(1, vazio) : Trecho(s, 0, 1); }
 std::string CodigoPessoa(TQkPessoa p, std::string_view outra) {
     return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : std::string(outra);
 }
@@ -88,7 +104,7 @@ std::string LinhaDe(const std::vector<std::string>& linhas, size_t i) {
 
 void RecusarMensagemLonga(const TQkTitulo& t, size_t maximo, std::string_view banco) {
     if (t.Mensagem.size() <= maximo) return;
-    throw std::runtime_error("Título " + t.NumeroDocumento + ": " + std::string(banco) + " recebe no máximo " +
+    throw std::runtime_error(NomeDoTitulo(t) + ": " + std::string(banco) + " recebe no máximo " +
                              std::to_string(maximo) + " linhas de mensagem (" + std::to_string(t.Mensagem.size()) +
                              " informadas)");
 }
@@ -353,16 +369,19 @@ std::string TQkBancoClass::TipoOcorrenciaToCodRemessa(OccurrenceKind tipo) const
 }
 
 std::string TQkBancoClass::MontarCodigoBarras(const TQkTitulo& t) {
-    const std::string livre = CampoLivre(t);
-    if (livre.size() != 25 || !IsDigits(livre))
-        throw std::runtime_error("Título " + t.NumeroDocumento +
-                                 ": o campo livre do código de barras deve ter 25 dígitos: \"" + livre + "\"");
-    const std::string valor = CentsText(t.ValorDocumento());
-    const std::string codigo =
-        PadLeft(std::to_string(Numero), 3, '0') + "9" + FatorVencimento(t.Vencimento()) + PadLeft(valor, 10, '0') + livre;
-    if (codigo.size() != 43 || !IsDigits(codigo))
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": código de barras inválido: " + codigo);
-    return codigo.substr(0, 4) + DigitoCodigoBarras(codigo) + codigo.substr(4);
+    // what the bank's free field or the due date refuses names the title too
+    return NomeandoTitulo(t, [&] {
+        const std::string livre = CampoLivre(t);
+        if (livre.size() != 25 || !IsDigits(livre))
+            throw std::runtime_error(NomeDoTitulo(t) + ": o campo livre do código de barras deve ter 25 dígitos: \"" +
+                                     livre + "\"");
+        const std::string valor = CentsText(t.ValorDocumento());
+        const std::string codigo = PadLeft(std::to_string(Numero), 3, '0') + "9" + FatorVencimento(t.Vencimento()) +
+                                   PadLeft(valor, 10, '0') + livre;
+        if (codigo.size() != 43 || !IsDigits(codigo))
+            throw std::runtime_error(NomeDoTitulo(t) + ": código de barras inválido: " + codigo);
+        return codigo.substr(0, 4) + DigitoCodigoBarras(codigo) + codigo.substr(4);
+    });
 }
 
 std::string TQkBancoClass::TextoNossoNumero(const TQkTitulo& t) { return t.NossoNumero(); }

@@ -41,7 +41,7 @@ DateTime TQkBoleto::Agora() const { return relogio_.IsEmpty() ? DateTime::Now() 
 
 // What the bank layout reads of the component that holds it.
 TQkCedente& TQkBancoClass::Cedente() const { return Boleto().Cedente(); }
-TQkLayoutRemessa TQkBancoClass::LayoutArquivo() const { return Boleto().LayoutRemessa; }
+TQkLayoutRemessa TQkBancoClass::LayoutArquivo() const { return Boleto().LayoutDoArquivo(); }
 
 Money TotalTitulos(const TQkBoleto& boleto) {
     Money total;
@@ -100,29 +100,15 @@ std::filesystem::path TQkBoleto::NomeRemessa(int numeroRemessa) {
 }
 
 namespace {
-// Every refusal of a title's records names the title: a date or an amount the
-// platform refuses, and a bank's words that do not, get its number in front.
-template <class Write>
-void TituloNomeado(const TQkTitulo& t, Write&& write) {
-    auto nomeado = [&t](const std::string& why) {
-        return t.NumeroDocumento.empty() || why.find(t.NumeroDocumento) != std::string::npos;
-    };
-    try {
-        write();
-    } catch (const std::invalid_argument& e) {
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": " + e.what());
-    } catch (const std::runtime_error& e) {
-        if (nomeado(e.what())) throw;
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": " + e.what());
-    }
-}
-
-// The remittances' document fields are numeric: a payer's document with
-// letters is another document once its letters are dropped, so it is refused.
+// The remittances' document fields are numeric: a payer's or a guarantor's
+// document with letters is another document once its letters are dropped, so it is refused.
 void DocumentoNumerico(const TQkTitulo& t) {
-    const std::string& doc = t.Sacado.CNPJCPF;
-    if (doc.find_first_not_of("0123456789./- ") != std::string::npos)
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": o CPF/CNPJ do sacado aceita só dígitos: " + doc);
+    auto numerico = [&t](const std::string& doc, const char* quem) {
+        if (doc.find_first_not_of("0123456789./- ") != std::string::npos)
+            throw std::runtime_error(NomeDoTitulo(t) + ": o CPF/CNPJ do " + quem + " aceita só dígitos: " + doc);
+    };
+    numerico(t.Sacado.CNPJCPF, "sacado");
+    numerico(t.Sacado.SacadoAvalista.CNPJCPF, "sacador avalista");
 }
 } // namespace
 
@@ -134,7 +120,7 @@ void TQkBoleto::WriteRecords(int numeroRemessa, std::ostream& out) {
     if (LayoutRemessa != TQkLayoutRemessa::c240) {
         layout.GerarRegistroHeader400(numeroRemessa, linhas);
         for (const auto& t : titulos_)
-            TituloNomeado(*t, [&] {
+            NomeandoTitulo(*t, [&] {
                 DocumentoNumerico(*t);
                 layout.GerarRegistroDetalhe400(*t, linhas);
             });
@@ -143,7 +129,7 @@ void TQkBoleto::WriteRecords(int numeroRemessa, std::ostream& out) {
         Lote240 lote; // this file's own counts
         linhas.push_back(layout.GerarRegistroHeader240(numeroRemessa));
         for (const auto& t : titulos_)
-            TituloNomeado(*t, [&] {
+            NomeandoTitulo(*t, [&] {
                 DocumentoNumerico(*t);
                 linhas.push_back(layout.GerarRegistroDetalhe240(*t, lote));
             });

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ public:
     // Reads a return file (CNAB 400 or 240 by its line length) in place of the
     // titles; a file larger than `limite` bytes is refused unread.
     void LerRetorno(const std::filesystem::path& arquivo, std::uintmax_t limite = kReturnFileLimit);
+    // The layout of the file at hand: a return's own while it is read (by its
+    // width), else the one the component writes.
+    TQkLayoutRemessa LayoutDoArquivo() const { return lendo_.value_or(LayoutRemessa); }
 
     // The printer linked both ways: setting one side sets the other.
     TQkBoletoFCClass* QkBoletoFC() const { return printer_; }
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<TQkConfiguracoes> configuracoes_;
     std::vector<std::unique_ptr<TQkTitulo>> titulos_;
     DateTime relogio_;
+    std::optional<TQkLayoutRemessa> lendo_; // the layout of the return being read
 };
 
 } // namespace qk::boleto

@@ -11,6 +11,7 @@
 #include "platform/text/Strings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <stdexcept>
 
@@ -139,6 +140,27 @@ const RetornoLayout kRetorno240{.length = 240,
                                 .marcaTrailer = "9",
                                 .detalhes = kRegistros240,
                                 .cedente = &Cedente240};
+
+// What a return gives in place of the beneficiary's agency and account is
+// written as numbers into every later file and boleto: digits, and a digit
+// of one letter or number, else the file is refused and the beneficiary kept.
+void NumerosDoCedente(const TQkCedente& antes, const TQkCedente& novo) {
+    auto numero = [](const std::string& valor, const std::string& anterior, const char* campo) {
+        const std::string v = Trim(valor);
+        if (valor != anterior && !v.empty() && !IsDigits(v))
+            throw std::runtime_error(std::string(campo) + " do arquivo não é um número: " + v);
+    };
+    auto digito = [](const std::string& valor, const std::string& anterior, const char* campo) {
+        const std::string v = Trim(valor);
+        const bool umSo = v.size() == 1 && std::isalnum(static_cast<unsigned char>(v[0]));
+        if (valor != anterior && !v.empty() && !umSo)
+            throw std::runtime_error(std::string(campo) + " do arquivo não é um dígito: " + v);
+    };
+    numero(novo.Agencia(), antes.Agencia(), "a agência");
+    numero(novo.Conta(), antes.Conta(), "a conta");
+    digito(novo.AgenciaDigito, antes.AgenciaDigito, "o dígito da agência");
+    digito(novo.ContaDigito, antes.ContaDigito, "o dígito da conta");
+}
 
 // The i-th two-character reason code; blanks read "00".
 std::string Motivo(const std::string& motivos, int i) {
@@ -322,6 +344,11 @@ void TQkBoleto::LerRetorno(const std::filesystem::path& arquivo, std::uintmax_t 
     if (a.linhas.empty()) throw std::runtime_error("Arquivo de retorno vazio:\r\n" + arquivo.string());
     const bool c240 = a.linhas.front().size() == 240;
     banco_->RequireLayout(false, c240);
+    // every position, code and reason of the file follows its own layout, whichever the bank writes
+    struct Lendo {
+        std::optional<TQkLayoutRemessa>& layout;
+        ~Lendo() { layout.reset(); }
+    } lendo{lendo_ = c240 ? TQkLayoutRemessa::c240 : TQkLayoutRemessa::c400};
     if (c240) banco_->Layout().LerRetorno240(a);
     else banco_->Layout().LerRetorno400(a);
 }
@@ -374,6 +401,7 @@ void TQkBancoClass::LerArquivoRetorno(const layout::ArquivoRetorno& a, const lay
     if (rl.cedente) {
         try {
             rl.cedente(*this, h, linhas[1], cedente);
+            if (boleto.LeCedenteRetorno) layout::NumerosDoCedente(Cedente(), cedente);
         } catch (const std::runtime_error& e) {
             // the checks word their own refusals; what the copy of the file's beneficiary refuses names where it stands
             if (!boleto.LeCedenteRetorno) throw;

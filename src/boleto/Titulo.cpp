@@ -74,6 +74,21 @@ void TQkTitulo::SetTipoDiasProtesto(int v) {
 
 void TQkTitulo::SetValorDocumento(Money v) { valorDocumento_ = v.Round(2, RoundMode::Abnt5891); }
 
+std::string NomeDoTitulo(const TQkTitulo& t) {
+    if (!Trim(t.NumeroDocumento).empty()) return "Título " + t.NumeroDocumento;
+    if (!t.NossoNumero().empty()) return "Título de nosso número " + t.NossoNumero();
+    return "Título sem número do documento nem nosso número";
+}
+
+void RefusalOfTitle(const TQkTitulo& t, const std::exception& e, bool platform) {
+    const std::string nome = NomeDoTitulo(t);
+    std::string why = e.what();
+    if (!platform && why.find(nome) != std::string::npos) return; // the bank's own words name it already
+    // the platform's words say no date; the records of every bank count their days from the due date
+    if (platform && why == "Data não informada" && t.Vencimento().IsEmpty()) why = "Data de vencimento não informada";
+    throw std::runtime_error(nome + ": " + why);
+}
+
 namespace {
 // A date after the due date and its day count kept in step: the date gives the
 // count when set, else the count gives the date.

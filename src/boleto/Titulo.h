@@ -7,6 +7,7 @@
 #include "platform/text/Money.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -180,5 +181,26 @@ private:
     int diasDeProtesto_ = 0, tipoDiasProtesto_ = 0;
     Money valorDocumento_;
 };
+
+// How a refusal names a title: "Título " and its document number, or its nosso
+// número when it has none, so the user finds which title to mend.
+std::string NomeDoTitulo(const TQkTitulo& t);
+
+// Throws `e` again with the title's name in front, unless its words name it already.
+void RefusalOfTitle(const TQkTitulo& t, const std::exception& e, bool platform);
+// Runs `write` for the title; a refusal that does not name it (a date or an
+// amount the platform refuses, a bank's words) gets its name in front.
+template <class Write>
+decltype(auto) NomeandoTitulo(const TQkTitulo& t, Write&& write) {
+    try {
+        return write();
+    } catch (const std::invalid_argument& e) {
+        RefusalOfTitle(t, e, true);
+        throw;
+    } catch (const std::runtime_error& e) {
+        RefusalOfTitle(t, e, false);
+        throw;
+    }
+}
 
 } // namespace qk::boleto

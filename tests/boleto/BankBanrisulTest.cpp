@@ -174,11 +174,11 @@ TEST_F(Banrisul, Cnab240ReturnReadsItsKindsReasonsAndAmounts) {
     // the beneficiary's own data stay unless the file's are asked for, and the length is the bank's
     EXPECT_EQ(b.Cedente().Nome, "Loja Exemplo Ltda");
     EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), 8);
-    // the tables follow the layout in force, not the file's
+    // the codes are the file's layout's, whichever the bank is set to write
     b.LayoutRemessa = TQkLayoutRemessa::c400;
     b.LerRetorno(arquivo);
-    EXPECT_EQ(l[3]->OcorrenciaOriginal.Descricao, "07-Liquidação Parcial");
-    EXPECT_EQ(l[4]->OcorrenciaOriginal.Tipo, OK::RetornoOutrasOcorrencias);
+    EXPECT_EQ(l[3]->OcorrenciaOriginal.Descricao, rows[3].descricao);
+    EXPECT_EQ(l[4]->OcorrenciaOriginal.Tipo, rows[4].tipo);
     // another account's file is refused and changes nothing
     b.Cedente().SetConta("99999");
     try {

@@ -74,13 +74,20 @@ TEST_F(Caixa, NossoNumeroCarteiraAndDigits) {
         EXPECT_EQ(TQkCaixaEconomica::DigitoModulo11(r.texto), r.digito) << r.texto;
     for (const char* carteira : {"CR", "rg", ""}) {
         t.SetCarteira(carteira);
-        for (auto call : {+[](TQkBancoClass& l, const TQkTitulo& x) { l.MontarCodigoBarras(x); },
-                          +[](TQkBancoClass& l, const TQkTitulo& x) { l.TextoNossoNumero(x); }}) {
+        // the barcode's refusal names the title; the printed nosso número's is the bank's own
+        struct Chamada {
+            void (*call)(TQkBancoClass&, const TQkTitulo&);
+            const char* recusa;
+        };
+        for (const Chamada c : {Chamada{+[](TQkBancoClass& l, const TQkTitulo& x) { l.MontarCodigoBarras(x); },
+                                        "Título NF-1: Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\""},
+                                Chamada{+[](TQkBancoClass& l, const TQkTitulo& x) { l.TextoNossoNumero(x); },
+                                        "Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\""}}) {
             try {
-                call(L(), t);
+                c.call(L(), t);
                 ADD_FAILURE() << carteira;
             } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(), "Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\"");
+                EXPECT_STREQ(e.what(), c.recusa);
             }
         }
         EXPECT_THROW(Write(TQkLayoutRemessa::c400), std::runtime_error);

@@ -616,7 +616,7 @@ TEST(BankRules, SicoobDigitsFreeFieldAndPrintedFieldsFollowTheBanksExamples) {
             l.MontarCodigoBarras(t);
             ADD_FAILURE() << carteira;
         } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(), "Carteira Inválida.\r\nUtilize \"1\" ou \"3\".");
+            EXPECT_STREQ(e.what(), "Título NF-1: Carteira Inválida.\r\nUtilize \"1\" ou \"3\".");
         }
     }
     // a letter in the code is refused naming the field, never the runtime's words

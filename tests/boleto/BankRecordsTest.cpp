@@ -1858,25 +1858,25 @@ const RecordCase kRecords[] = {
          t.SetVencimento(DateTime());
          t.SetDataProtesto(DateTime::FromDate(2026, 12, 20));
      },
-     0, 0, 0, "Data não informada", true},
+     0, 0, 0, "Título NF-0: Data de vencimento não informada", true},
     {"HSBC protest without a due date", 399, c400,
      [](TQkTitulo& t) {
          t.SetVencimento(DateTime());
          t.SetDataProtesto(DateTime::FromDate(2026, 12, 20));
      },
-     0, 0, 0, "Data não informada", true},
+     0, 0, 0, "Título NF-0: Data de vencimento não informada", true},
     {"ABC 240 protest without a due date", 246, c240,
      [](TQkTitulo& t) {
          t.SetVencimento(DateTime());
          t.SetDataProtesto(DateTime::FromDate(2026, 12, 20));
      },
-     0, 0, 0, "Data não informada", true},
+     0, 0, 0, "Título NF-0: Data de vencimento não informada", true},
     {"Safra 240 write-off without a due date", 422, c240,
      [](TQkTitulo& t) {
          t.SetVencimento(DateTime());
          t.DataBaixa = DateTime::FromDate(2026, 12, 20);
      },
-     0, 0, 0, "Data não informada", true},
+     0, 0, 0, "Título NF-0: Data de vencimento não informada", true},
     {"Unicred ES fine out of range", 136, c400, [](TQkTitulo& t) { t.PercentualMulta = 1e30; }, 0, 0, 0,
      "fora do intervalo", true},
     {"HSBC fine out of range", 399, c400, [](TQkTitulo& t) { t.PercentualMulta = 1e30; }, 0, 0, 0,
@@ -2232,7 +2232,7 @@ TEST(BankRules, InterNamesItsFileByTheRemittanceAndReadsItsReturnForItsBeneficia
         b.Banco().Layout().MontarCodigoBarras(t);
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Banco INTER Nosso Número não Informado");
+        EXPECT_STREQ(e.what(), "Título NF-1: Banco INTER Nosso Número não Informado");
     }
 
     const auto path = qk::test::SourceDir() / "tests/fixtures/boleto/banks/077/retorno.ret";
@@ -2493,6 +2493,152 @@ TEST(BankRules, CredisisWritesItsInstructionWithoutStoringIt) {
     EXPECT_EQ(qk::test::At(first[1], 157, 160), "0700");
     EXPECT_EQ(b.Banco().Layout().TextoCarteira(t), "17/1");
     EXPECT_EQ(b.Banco().Layout().TextoAgenciaCodigoCedente(t), "0123-4/12345-6");
+}
+
+// A remittance of one test title of the bank in the layout, after `change`.
+std::string RemessaDe(const BankCase& bank, TQkLayoutRemessa layout, const std::function<void(TQkTitulo&)>& change) {
+    TQkBoleto b;
+    SetUpBank(b, bank.numero);
+    b.LayoutRemessa = layout;
+    b.NomeArqRemessa = "remessa.rem";
+    change(AddBankTitle(b, bank, 0));
+    std::ostringstream out;
+    b.WriteRemittance(1, out);
+    return out.str();
+}
+
+// Every bank and layout it writes, but for the banks that write no barcode yet.
+template <class Check>
+void ForEachRemittance(Check&& check) {
+    for (const BankCase& bank : Banks())
+        for (const TQkLayoutRemessa layout : {c400, c240})
+            if ((layout == c240 ? bank.remessa240 : bank.remessa400) && !bank.semCodigoBarras) {
+                SCOPED_TRACE(std::to_string(bank.numero) + (layout == c240 ? " 240" : " 400"));
+                check(bank, layout);
+            }
+}
+
+// Every text field is converted by the engine's one rule, in the file's width:
+// dashes and quotes plain, letters without their accents, other signs as the
+// file's code page has them. No field turns a dash into "..." (a 30-byte name
+// lost its end) or drops ß, ø or Ð.
+TEST(BankRules, EveryTextFieldIsWrittenByTheEnginesOneRule) {
+    ForEachRemittance([](const BankCase& bank, TQkLayoutRemessa layout) {
+        const std::string file = RemessaDe(bank, layout, [](TQkTitulo& t) {
+            t.QkBoleto().Cedente().Nome = "JOSÉ DA SILVA Nº 10 – 2º ANDAR";
+            t.Sacado.NomeSacado = "ßøÐ – “AÇOUGUE” JOSÉ";
+            t.Sacado.Logradouro = "RUA DOM JOÃO – LOJA “A”";
+            t.Sacado.Bairro = "SÃO JOSÉ";
+            t.Sacado.Cidade = "JOÃO PESSOA";
+            t.Sacado.SacadoAvalista.NomeAvalista = "MÜLLER – “FILHOS”";
+            t.Sacado.SacadoAvalista.CNPJCPF = "11222333000181";
+            t.Sacado.SacadoAvalista.Pessoa = TQkPessoa::pJuridica;
+            t.LocalPagamento = "PAGÁVEL – EM QUALQUER BANCO";
+            t.Mensagem = {"LINHA 1", "NÃO RECEBER – APÓS “30” DIAS…"};
+        });
+        EXPECT_EQ(file.find("..."), std::string::npos) << file;
+        EXPECT_NE(file.find("SOD - \"ACOUGUE\""), std::string::npos) << file;
+        // the beneficiary's name, where the bank writes it whole
+        if (file.find("JOSE DA SILVA NO 10") != std::string::npos) {
+            EXPECT_NE(file.find("JOSE DA SILVA NO 10 - 2O ANDAR"), std::string::npos) << file;
+        }
+    });
+}
+
+// A guarantor's CPF/CNPJ with letters would be another document once its
+// letters were dropped: it is refused, naming the title, as the payer's is.
+TEST(BankRules, AGuarantorsDocumentWithLettersIsRefusedNamingTheTitle) {
+    ForEachRemittance([](const BankCase& bank, TQkLayoutRemessa layout) {
+        try {
+            RemessaDe(bank, layout, [](TQkTitulo& t) {
+                t.Sacado.SacadoAvalista.NomeAvalista = "FULANO DE TAL";
+                t.Sacado.SacadoAvalista.Pessoa = TQkPessoa::pJuridica;
+                t.Sacado.SacadoAvalista.CNPJCPF = "12.ABC.345/01DE-35";
+            });
+            ADD_FAILURE() << "written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Título NF-0: o CPF/CNPJ do sacador avalista aceita só dígitos: 12.ABC.345/01DE-35");
+        }
+    });
+}
+
+// Every refusal says which title: its document number, or its nosso número when
+// it has none; the barcode's too (the bank's free field and the due date before
+// the factors' base); and quotes whole letters, never half of one.
+TEST(BankRules, EveryRefusalNamesItsTitleAndQuotesWholeLetters) {
+    ForEachRemittance([](const BankCase& bank, TQkLayoutRemessa layout) {
+        std::string nosso;
+        try {
+            RemessaDe(bank, layout, [&](TQkTitulo& t) {
+                t.NumeroDocumento.clear();
+                t.Sacado.CNPJCPF = "12.ABC.345/01DE-35";
+                nosso = t.NossoNumero();
+            });
+            ADD_FAILURE() << "written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Título de nosso número " + nosso +
+                                                 ": o CPF/CNPJ do sacado aceita só dígitos: 12.ABC.345/01DE-35");
+        }
+    });
+    for (const BankCase& bank : Banks()) {
+        if (bank.semCodigoBarras) continue;
+        SCOPED_TRACE(bank.numero);
+        TQkBoleto b;
+        SetUpBank(b, bank.numero);
+        TQkTitulo& t = AddBankTitle(b, bank, 0);
+        t.SetVencimento(DateTime::FromDate(1997, 10, 6));
+        try {
+            b.Banco().Layout().MontarCodigoBarras(t);
+            ADD_FAILURE() << "barcode built";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Título NF-0: ", 0), 0u) << e.what();
+        }
+    }
+    // what the banks' own rules refuse in the barcode
+    struct Case {
+        int numero;
+        void (*change)(TQkTitulo&);
+        const char* recusa;
+    };
+    const Case cases[] = {
+        {1, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "12A4"; }, "Título NF-0: "},
+        {77, [](TQkTitulo& t) { t.QkBoleto().Cedente().CodigoCedente = "1A2"; }, "Título NF-0: "},
+        {399, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "12A4"; }, "Título NF-0: "},
+        {756, [](TQkTitulo& t) { t.QkBoleto().Cedente().CodigoCedente = "1A2"; }, "Título NF-0: "},
+        {104, [](TQkTitulo& t) { t.QkBoleto().Cedente().CodigoCedente = "1A2"; }, "Título NF-0: "},
+        {70, [](TQkTitulo& t) { t.QkBoleto().Cedente().Modalidade = "A"; }, "Título NF-0: "},
+        // a digit of a letter outside ASCII is quoted whole
+        {4, [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "É"; }, "É"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numero);
+        TQkBoleto b;
+        SetUpBank(b, c.numero);
+        TQkTitulo& t = AddBankTitle(b, BankOf(c.numero), 0);
+        c.change(t);
+        try {
+            b.Banco().Layout().MontarCodigoBarras(t);
+            ADD_FAILURE() << "barcode built";
+        } catch (const std::runtime_error& e) {
+            const std::string why = e.what();
+            EXPECT_NE(why.find(c.recusa), std::string::npos) << why;
+            EXPECT_EQ(why.rfind("Título NF-0: ", 0), 0u) << why;
+            EXPECT_TRUE(IsValidUtf8(why)) << why;
+        }
+    }
+    // Unicred RS's two-character carteira in CNAB 240, and Cresol SC/RS's text of a reason it does not list
+    try {
+        RemessaDe(BankOf(136), c240, [](TQkTitulo& t) { t.SetCarteira("1É"); });
+        ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(IsValidUtf8(e.what())) << e.what();
+        EXPECT_NE(std::string(e.what()).find("1É"), std::string::npos) << e.what();
+    }
+    TQkBoleto cresol;
+    SetUpBank(cresol, kCresolSCRS);
+    const std::string texto = cresol.Banco().Layout().DescricaoMotivoTexto(OK::RetornoRegistroRecusado, "1É");
+    EXPECT_TRUE(IsValidUtf8(texto)) << texto;
+    EXPECT_EQ(texto.rfind("1É", 0), 0u) << texto;
 }
 
 } // namespace

@@ -1594,30 +1594,91 @@ std::string LeituraRetorno(const TQkBoleto& r) {
 // segments and details a bank lays over the common ones must read what they
 // read. On a difference the readings now are left beside the test, the name
 // ending in .atual.txt.
-void ExpectEveryReturnReadAsBefore(TQkLayoutRemessa layout, const char* retorno, const std::string& leituras) {
+// `escrito` is the layout the bank is set to write: a return reads the same whichever it is.
+void ExpectEveryReturnReadAsBefore(TQkLayoutRemessa layout, const char* retorno, const std::string& leituras,
+                                   TQkLayoutRemessa escrito) {
     std::ostringstream lidos;
     for (const BankCase& bank : Banks()) {
         if (!(layout == c240 ? bank.retorno240 : bank.retorno400)) continue;
         for (const bool tomado : {false, true}) {
             TQkBoleto r;
             SetUpBank(r, bank.numero);
-            r.LayoutRemessa = layout;
+            r.LayoutRemessa = escrito;
             r.LeCedenteRetorno = tomado;
             r.LerRetorno(BankDir(bank.numero) / retorno);
             lidos << bank.numero << ' ' << tomado << ": " << LeituraRetorno(r);
         }
     }
     const std::string esperado = Slurp(qk::test::SourceDir() / "tests/fixtures/boleto" / (leituras + ".txt"));
-    if (lidos.str() != esperado) std::ofstream(leituras + ".atual.txt", std::ios::binary) << lidos.str();
+    if (lidos.str() != esperado && layout == escrito)
+        std::ofstream(leituras + ".atual.txt", std::ios::binary) << lidos.str();
     EXPECT_EQ(lidos.str(), esperado);
 }
 
 TEST(BankReturns, EveryCnab240ReturnReadsItsHeadersBeneficiaryAndTitlesAsBefore) {
-    ExpectEveryReturnReadAsBefore(c240, "retorno240.ret", "leituras-retorno240");
+    ExpectEveryReturnReadAsBefore(c240, "retorno240.ret", "leituras-retorno240", c240);
 }
 
 TEST(BankReturns, EveryCnab400ReturnReadsItsHeaderBeneficiaryAndTitlesAsBefore) {
-    ExpectEveryReturnReadAsBefore(c400, "retorno.ret", "leituras-retorno400");
+    ExpectEveryReturnReadAsBefore(c400, "retorno.ret", "leituras-retorno400", c400);
+}
+
+// A return is taken as CNAB 240 or 400 by its width: its nosso número, carteira,
+// codes and reasons are read at that layout's places even while the bank is set
+// to write the other one (Itaú's 240 nosso número stood at 71-78, in the due date).
+TEST(BankReturns, EveryReturnReadsByItsOwnLayoutWhicheverTheBankWrites) {
+    ExpectEveryReturnReadAsBefore(c240, "retorno240.ret", "leituras-retorno240", c400);
+    ExpectEveryReturnReadAsBefore(c400, "retorno.ret", "leituras-retorno400", c240);
+}
+
+// With LeCedenteRetorno a return gives the beneficiary its agency, account,
+// digit and convênio, which every later file and boleto writes as numbers: a
+// file holding anything else there is refused, quoting whole letters (cut at
+// the file's bytes, then converted), and the beneficiary stays as it was.
+TEST(BankReturns, ABeneficiarysNumbersThatAreNotNumbersRefuseTheFileAndChangeNothing) {
+    struct Case {
+        int numero;
+        const char* arquivo;
+        int pos; // in the header
+        const char* bytes;
+        const char* recusa;
+    };
+    const Case cases[] = {
+        {3, "retorno.ret", 41, "00A234", "o convênio do arquivo não é um número: 00A234"},
+        {3, "retorno.ret", 41, "0x1234", "o convênio do arquivo não é um número: 0x1234"},
+        {97, "retorno.ret", 41, "00A234", "o convênio do arquivo não é um número: 00A234"},
+        {104, "retorno240.ret", 64, "\xC9", "do arquivo não é um dígito: É"},
+        {104, "retorno240.ret", 61, "A", "a conta do arquivo não é um número: 12A45"},
+        {637, "retorno240.ret", 65, "A", "a conta do arquivo não é um número: 000000A12345"},
+        // a branch of three digits: the account from 30
+        {41, "retorno.ret", 30, "\xC9", "a conta do arquivo não é um número: É12345678"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.numero) + " " + c.bytes);
+        qk::test::TempDir dir;
+        const auto path = RetornoAlterado(BankDir(c.numero) / c.arquivo, dir / c.arquivo,
+                                          [&](auto& r) { r[0].replace(c.pos - 1, std::strlen(c.bytes), c.bytes); });
+        TQkBoleto b;
+        SetUpBank(b, c.numero);
+        b.LayoutRemessa = LayoutDoArquivo(c.arquivo);
+        b.LeCedenteRetorno = true;
+        const TQkCedente antes = b.Cedente();
+        try {
+            b.LerRetorno(path);
+            ADD_FAILURE() << "lido: conta " << b.Cedente().Conta() << "-" << b.Cedente().ContaDigito << ", convênio "
+                          << b.Cedente().Convenio;
+        } catch (const std::runtime_error& e) {
+            const std::string why = e.what();
+            EXPECT_NE(why.find(c.recusa), std::string::npos) << why;
+            EXPECT_NE(why.find("linha"), std::string::npos) << why;
+            EXPECT_TRUE(IsValidUtf8(why)) << why;
+        }
+        const TQkCedente& depois = b.Cedente();
+        EXPECT_EQ(depois.Agencia() + "|" + depois.AgenciaDigito + "|" + depois.Conta() + "|" + depois.ContaDigito + "|" +
+                      depois.Convenio + "|" + depois.CodigoCedente,
+                  antes.Agencia() + "|" + antes.AgenciaDigito + "|" + antes.Conta() + "|" + antes.ContaDigito + "|" +
+                      antes.Convenio + "|" + antes.CodigoCedente);
+    }
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST(Retorno, AccentedLettersInEveryTextFieldLeaveTheAmountsWhereTheBankWroteThe
     const std::string empresa = "CONFEC\xC7\xD5" "ES JOS\xC9 LTDA";
     const auto p = Write(dir, "retorno.ret",
                          {{1, 47, empresa},
-                          {2, 38, "JOS\xC9 \xC1GUA"}, {2, 117, "N\xBA" "1 A\xC7\xC3O"}, {2, 169, "\xC1" "BC"},
+                          {2, 40, "JOS\xC9 \xC1GUA"}, {2, 117, "N\xBA" "1 A\xC7\xC3O"}, {2, 169, "\xC1" "BC"},
                           {3, 38, "S\xC3O JO\xC3O"}, {3, 117, "PE\xC7" "A"}});
     TQkBoleto b;
     qk::test::ConfigureMercantil(b);
@@ -100,7 +100,8 @@ TEST(Retorno, AccentedLettersInEveryTextFieldLeaveTheAmountsWhereTheBankWroteThe
     const auto& t = b.ListadeBoletos();
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(b.Cedente().Nome, "CONFECÇÕES JOSÉ LTDA");
-    EXPECT_EQ(t[0]->SeuNumero.rfind("JOSÉ ÁGUA", 0), 0u) << t[0]->SeuNumero;
+    // (from 40: 38-39 are the account's last digits too, which the file gives the beneficiary)
+    EXPECT_EQ(t[0]->SeuNumero.find("JOSÉ ÁGUA"), 2u) << t[0]->SeuNumero;
     EXPECT_EQ(t[0]->NumeroDocumento, "Nº1 AÇÃO  ");
     EXPECT_EQ(t[0]->Liquidacao.Agencia, "ÁBC6");
     EXPECT_EQ(t[0]->ValorDocumento(), M("1234,50"));

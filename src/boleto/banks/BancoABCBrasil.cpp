@@ -80,7 +80,7 @@ constexpr std::array<OcorrenciaRow, 5> kABCRemessa240{{
     {K::RemessaRecusaAlegacaoDoPagador, "30", {}},
 }};
 
-std::string ABCNome240(const TQkCedente& c) { return UpperCase(RemoveAccents(c.Nome)); }
+std::string ABCNome240(const TQkCedente& c) { return c.Nome; }
 std::string ABCPessoa240(TQkPessoa p) {
     switch (p) {
     case TQkPessoa::pFisica: return "1";
@@ -103,7 +103,7 @@ constexpr std::array<std::pair<TQkCaracTitulo, char>, 4> kABCCaracteristicas{{
 std::string ABCCaracteristica240(const TQkTitulo& t) {
     for (const auto& [carac, codigo] : kABCCaracteristicas)
         if (carac == t.CaracTitulo) return std::string(1, codigo);
-    throw std::runtime_error("Título " + t.NumeroDocumento +
+    throw std::runtime_error(NomeDoTitulo(t) +
                              ": o ABC Brasil aceita títulos simples, vinculados, caucionados ou descontados");
 }
 struct ABCCarteiraTotal {
@@ -130,14 +130,14 @@ ABCInstrucoes240 ABCInstrucoes(const TQkTitulo& t) {
     if (!protesto.IsEmpty() && protesto > t.Vencimento()) {
         if (in.protesto.empty()) in.protesto = "1";
         else if (in.protesto.size() != 1 || std::string_view("01239").find(in.protesto[0]) == std::string_view::npos)
-            throw std::runtime_error("Título " + t.NumeroDocumento + ": Código de protesto informado incorretamente!");
+            throw std::runtime_error(NomeDoTitulo(t) + ": Código de protesto informado incorretamente!");
         in.diasProtesto = std::to_string(DaysBetween(t.Vencimento(), protesto));
     } else {
         in.protesto = "3";
     }
     if (in.baixa.empty()) in.baixa = "2";
     else if (in.baixa.size() != 1 || std::string_view("123").find(in.baixa[0]) == std::string_view::npos)
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": Código de Baixa/Devolução informado incorretamente!");
+        throw std::runtime_error(NomeDoTitulo(t) + ": Código de Baixa/Devolução informado incorretamente!");
     if (!t.DataBaixa.IsEmpty()) in.diasBaixa = std::to_string(DaysBetween(t.Vencimento(), t.DataBaixa));
     return in;
 }
@@ -317,7 +317,7 @@ std::string TQkBancoABCBrasil::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 std::string TQkBancoABCBrasil::CampoLivre(const TQkTitulo& t) {
     const std::string modalidadeOperacao = Cedente().Modalidade + Cedente().Operacao;
     if (modalidadeOperacao.size() != 10 || !IsDigits(modalidadeOperacao))
-        throw std::runtime_error("Título " + t.NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(t) +
                                  ": a modalidade e a operação do cedente devem ter 10 dígitos juntas: \"" +
                                  modalidadeOperacao + "\"");
     return PadLeft(OnlyDigits(Cedente().Agencia()), 4, '0') + modalidadeOperacao + t.NossoNumero() +

@@ -30,12 +30,12 @@ std::string AlfaNumero(std::string_view s, bool digitos = false) { return std::t
 std::string AlfaNossoNumero10(const TQkTitulo& t, const std::string& nossoNumero) {
     const std::string n = AlfaNumero(nossoNumero, true);
     if (n.size() > 10)
-        throw std::runtime_error("Título " + t.NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(t) +
                                  ": o nosso número do Banco Alfa tem no máximo 10 dígitos significativos: " + n);
     return ZerosAEsquerda(n, 10);
 }
 
-std::string AlfaMensagem(const Remessa& r, size_t i) { return RemoveAccents(LinhaDe(T(r).Mensagem, i)); }
+std::string AlfaMensagem(const Remessa& r, size_t i) { return LinhaDe(T(r).Mensagem, i); }
 
 constexpr auto kAlfaDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),

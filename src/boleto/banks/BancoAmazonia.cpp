@@ -73,7 +73,6 @@ constexpr std::array<RestoDigito, 2> kAmazoniaRestoDigito{{{0, "0"}, {1, "X"}}};
 constexpr std::array<int, 11> kAmazoniaPesos{9, 8, 7, 6, 5, 4, 3, 2, 9, 8, 7};
 
 TQkBancoAmazonia& AmazoniaBank(const Remessa& r) { return static_cast<TQkBancoAmazonia&>(r.banco); }
-std::string Direita(const std::string& s, int n) { return PadLeft(Utf8Copy(RemoveAccents(s), 1, n), n, ' '); }
 std::string AmazoniaEspecie(const TQkTitulo& t) {
     const std::string_view codigo = CodigoDaEspecie(kAmazoniaEspecies240, t.EspecieDoc);
     return codigo.empty() ? t.EspecieDoc : std::string(codigo);
@@ -86,7 +85,7 @@ std::string AmazoniaEmissao(const Remessa& r) {
     case TQkResponEmissao::tbBancoNaoReemite: return "52";
     default:
         // the bank has no code for it: the segment would be two positions short
-        throw std::runtime_error("Título " + T(r).NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(T(r)) +
                                  ": o Banco da Amazônia não aceita a emissão pré-emitida pelo banco");
     }
 }
@@ -101,7 +100,7 @@ constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "conta", 59, 12, C(r).Conta()),
     QK_R_FIELD(Text, "digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1)),
     QK_R_BLANKS(72, 1),
-    QK_R_FIELD(Text, "nome da empresa", 73, 30, RemoveAccents(C(r).Nome)),
+    QK_R_FIELD(Text, "nome da empresa", 73, 30, C(r).Nome),
     QK_R_FIELD(Text, "nome do banco", 103, 30, "BANCO DA AMAZONIA"),
     QK_R_CONST("versao e densidade", 164, 8, "09000000"),
     QK_R_BLANKS(172, 20),
@@ -118,7 +117,7 @@ constexpr auto kAmazoniaLotHeaderRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "conta", 60, 12, C(r).Conta()),
     QK_R_FIELD(Text, "digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(73, 1),
-    QK_R_FIELD(Text, "nome da empresa", 74, 30, RemoveAccents(C(r).Nome)),
+    QK_R_FIELD(Text, "nome da empresa", 74, 30, C(r).Nome),
 });
 constexpr auto kAmazoniaLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kAmazoniaLotHeaderRows>();
 
@@ -146,13 +145,13 @@ constexpr auto kAmazoniaSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, 
 // Name, address, district, CEP, city and state are right-aligned.
 constexpr auto kAmazoniaSegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_FIELD(Text, "nome do sacado", 34, 40, Direita(T(r).Sacado.NomeSacado, 40)),
-    QK_R_FIELD(Text, "endereco do sacado", 74, 40, Direita(LogradouroNumeroComplemento(T(r).Sacado), 40)),
-    QK_R_FIELD(Text, "bairro do sacado", 114, 15, Direita(T(r).Sacado.Bairro, 15)),
+    QK_R_FIELD(Text, "nome do sacado", 34, 40, ADireita(T(r).Sacado.NomeSacado, 40)),
+    QK_R_FIELD(Text, "endereco do sacado", 74, 40, ADireita(LogradouroNumeroComplemento(T(r).Sacado), 40)),
+    QK_R_FIELD(Text, "bairro do sacado", 114, 15, ADireita(T(r).Sacado.Bairro, 15)),
     // the digits: a hyphen would push the last one out
-    QK_R_FIELD(Text, "CEP do sacado", 129, 8, Direita(OnlyDigits(T(r).Sacado.CEP), 8)),
-    QK_R_FIELD(Text, "cidade do sacado", 137, 15, Direita(T(r).Sacado.Cidade, 15)),
-    QK_R_FIELD(Text, "UF do sacado", 152, 2, Direita(T(r).Sacado.UF, 2)),
+    QK_R_FIELD(Text, "CEP do sacado", 129, 8, ADireita(OnlyDigits(T(r).Sacado.CEP), 8)),
+    QK_R_FIELD(Text, "cidade do sacado", 137, 15, ADireita(T(r).Sacado.Cidade, 15)),
+    QK_R_FIELD(Text, "UF do sacado", 152, 2, ADireita(T(r).Sacado.UF, 2)),
     QK_R_CONST("avalista", 154, 16, "0000000000000000"),
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
@@ -298,11 +297,11 @@ std::string TQkBancoAmazonia::CampoLivre(const TQkTitulo& t) {
     if (Carteira001(t)) {
         // the agency and its digit enter as held: any other length would shift the field
         if (c.Agencia().size() != 3 || !IsDigits(c.Agencia()) || c.AgenciaDigito.size() != 1 || !IsDigits(c.AgenciaDigito))
-            throw std::runtime_error("Título " + t.NumeroDocumento +
+            throw std::runtime_error(NomeDoTitulo(t) +
                                      ": a carteira 001 requer agência de 3 dígitos e dígito de 1: " + c.Agencia() +
                                      "-" + c.AgenciaDigito);
         if (t.Vencimento().IsEmpty())
-            throw std::runtime_error("Título " + t.NumeroDocumento + ": a carteira 001 requer o vencimento");
+            throw std::runtime_error(NomeDoTitulo(t) + ": a carteira 001 requer o vencimento");
         const std::string nn = OnlyDigits(t.NossoNumero());
         return c.Agencia() + c.AgenciaDigito + PadLeft(nn.size() > 7 ? nn.substr(nn.size() - 7) : nn, 7, '0') +
                FormatDateTime("ddmmyy", t.Vencimento()) + "00000000";
@@ -325,7 +324,7 @@ std::string TQkBancoAmazonia::TextoAgenciaCodigoCedente(const TQkTitulo&) const 
 }
 
 std::string TQkBancoAmazonia::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
-    const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
+    const bool c240 = LayoutArquivo() == TQkLayoutRemessa::c240;
     if (tipo == K::RetornoComandoRecusado) {
         const std::string_view own = codes::Column(motivo, kRecusaPropria, &MotivoTexto::text);
         if (!own.empty()) return std::string(own);

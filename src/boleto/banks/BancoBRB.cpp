@@ -27,13 +27,13 @@ std::string BrbDigito(const std::string& valor, std::string_view campo) {
 // Six digits of nosso número: a longer one would be cut and collide with another title's.
 std::string BrbNossoNumero(const TQkTitulo& t) {
     const std::string nn = Trim(t.NossoNumero());
-    if (nn.empty()) throw std::runtime_error("Título " + t.NumeroDocumento + ": nosso número não informado");
+    if (nn.empty()) throw std::runtime_error(NomeDoTitulo(t) + ": nosso número não informado");
     if (!IsDigits(nn))
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": o nosso número deve ter só dígitos: " + nn);
+        throw std::runtime_error(NomeDoTitulo(t) + ": o nosso número deve ter só dígitos: " + nn);
     const size_t primeiro = nn.find_first_not_of('0');
     const std::string significativo = primeiro == std::string::npos ? "" : nn.substr(primeiro);
     if (significativo.size() > 6)
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": o nosso número " + significativo +
+        throw std::runtime_error(NomeDoTitulo(t) + ": o nosso número " + significativo +
                                  " tem mais de 6 dígitos");
     return ZerosAEsquerda(significativo, 6);
 }

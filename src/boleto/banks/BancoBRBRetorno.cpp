@@ -77,7 +77,7 @@ const layout::RetornoLayout kBrbRetorno400{
 
 OccurrenceKind TQkBancoBRB::CodOcorrenciaToTipo(int codigo) const {
     if (codigo < 0) return K::RetornoOutrasOcorrencias;
-    return KindOfCode(kBrbLidos, Boleto().LayoutRemessa, TwoDigits(codigo), K::RetornoOutrasOcorrencias);
+    return KindOfCode(kBrbLidos, LayoutArquivo(), TwoDigits(codigo), K::RetornoOutrasOcorrencias);
 }
 
 void TQkBancoBRB::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kBrbRetorno400); }

@@ -113,7 +113,7 @@ std::string BaneseNossoNumero240(const TQkTitulo& t) {
     const std::string d = OnlyDigits(t.NossoNumero());
     if (d.size() <= 2) return {};
     if (d.find_first_not_of('0') < 2)
-        throw std::runtime_error("Título " + t.NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(t) +
                                  ": o nosso número não cabe no CNAB 240 do Banese: " + t.NossoNumero());
     return d.substr(2, 17);
 }
@@ -266,7 +266,7 @@ std::string TQkBancoBanese::BaseDigitoNossoNumero(const TQkTitulo& t) {
 std::string TQkBancoBanese::TextoNossoNumero(const TQkTitulo& t) {
     const std::string nn = DigitosSemZeros(t.NossoNumero());
     if (nn.size() > 8)
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": o nosso número do Banese tem no máximo 8 dígitos: " + nn);
+        throw std::runtime_error(NomeDoTitulo(t) + ": o nosso número do Banese tem no máximo 8 dígitos: " + nn);
     return PadLeft(nn, 8, '0') + CalcularDigitoNossoNumero(t);
 }
 
@@ -275,9 +275,9 @@ std::string TQkBancoBanese::MontarChaveBanese(const TQkTitulo& t) {
     const std::string base = Trim(c.Agencia()) + BaneseConta(c).substr(0, static_cast<size_t>(TamanhoConta)) +
                              TextoNossoNumero(t) + "047";
     if (!IsDigits(base))
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": a chave Banese aceita só dígitos (agência, conta e dígito da conta): " + base);
+        throw std::runtime_error(NomeDoTitulo(t) + ": a chave Banese aceita só dígitos (agência, conta e dígito da conta): " + base);
     if (base.size() != 23)
-        throw std::runtime_error("Título " + t.NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(t) +
                                  ": a chave Banese precisa de agência de 2 dígitos e dígito da conta de 1: " + base);
     return base + DigitosMod10Mod11(base, "chave Banese");
 }

@@ -82,7 +82,7 @@ std::string BanestesEmissao(const Remessa& r) {
     case TQkResponEmissao::tbBancoEmite:
     case TQkResponEmissao::tbBancoReemite: return "00000" "21";
     default:
-        throw std::runtime_error("Título " + T(r).NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(T(r)) +
                                  ": o Banestes não aceita a emissão pré-emitida pelo banco");
     }
 }
@@ -203,9 +203,9 @@ std::string TQkBancoBanestes::CampoLivre(const TQkTitulo& t) {
     const std::string modalidade = Cedente().Modalidade.empty() ? std::string("4") : Cedente().Modalidade;
     // the key's weights line up only with 8 + 11 + 1 + 3 digits
     if (conta.size() != 11 || !IsDigits(conta))
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": a conta do cedente deve ter 11 dígitos: " + conta);
+        throw std::runtime_error(NomeDoTitulo(t) + ": a conta do cedente deve ter 11 dígitos: " + conta);
     if (modalidade.size() != 1 || !IsDigits(modalidade))
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": a modalidade deve ser um dígito: " + modalidade);
+        throw std::runtime_error(NomeDoTitulo(t) + ": a modalidade deve ser um dígito: " + modalidade);
     const std::string base = Primeiros(t.NossoNumero(), 8) + conta + modalidade + "021";
     return base + DigitosMod10Mod11(base, "nosso número");
 }

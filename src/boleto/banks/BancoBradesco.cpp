@@ -410,7 +410,7 @@ std::string BradescoCep(const TQkTitulo& t) {
     const std::string cep = OnlyDigits(t.Sacado.CEP);
     if (cep.empty()) return "00000   ";
     if (cep.size() != 8)
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": CEP do sacado inválido: " + t.Sacado.CEP);
+        throw std::runtime_error(NomeDoTitulo(t) + ": CEP do sacado inválido: " + t.Sacado.CEP);
     return cep;
 }
 
@@ -512,7 +512,7 @@ std::string TQkBancoBradesco::TextoDigitoNossoNumero() { return DigitoNossoNumer
 
 std::string CampoLivreBradesco(const TQkTitulo& t, const std::string& agencia4, const std::string& conta) {
     if (t.Carteira().size() != 2 || !IsDigits(t.Carteira()))
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": Carteira inválida: \"" + t.Carteira() +
+        throw std::runtime_error(NomeDoTitulo(t) + ": Carteira inválida: \"" + t.Carteira() +
                                  "\" (são 2 dígitos)");
     return agencia4 + t.Carteira() + t.NossoNumero() + PadLeft(Ultimos(conta, 7), 7, '0') + "0";
 }
@@ -552,7 +552,7 @@ std::string TQkBancoBradesco::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo,
 }
 
 OccurrenceKind TQkBancoBradesco::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(RemessaLidaBradesco(), Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+    return KindOfCode(RemessaLidaBradesco(), LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
 }
 
 std::string TQkBancoBradesco::TextoNossoNumero(const TQkTitulo& t) { return TextoNossoNumeroBradesco(*this, t); }

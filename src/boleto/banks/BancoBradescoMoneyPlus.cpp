@@ -120,7 +120,7 @@ OccurrenceKind TQkBancoBradescoMoneyPlus::CodOcorrenciaRemessaToTipo(int codigo)
     const OccurrenceKind tipo =
         KindOfCode(RemessaBradesco(), TQkLayoutRemessa::c400, TwoDigits(codigo), K::RemessaRegistrar, &escrito);
     if (escrito) return tipo;
-    return KindOfCode(RemessaLidaBradesco(), Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+    return KindOfCode(RemessaLidaBradesco(), LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
 }
 
 std::string TQkBancoBradescoMoneyPlus::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {

@@ -93,7 +93,7 @@ std::string DiasNegativacaoOuProtesto(const Remessa& r) {
     const std::string dias = T(r).DiasDeNegativacao > 0 ? std::to_string(T(r).DiasDeNegativacao)
                                                         : BrasilBank(r).InstrucoesRemessa(T(r)).diasProtesto;
     if (dias.size() > 2)
-        throw std::runtime_error("Título " + T(r).NumeroDocumento + ": " + dias + " dias não cabem em 2 posições");
+        throw std::runtime_error(NomeDoTitulo(T(r)) + ": " + dias + " dias não cabem em 2 posições");
     return dias.empty() ? "  " : PadLeft(dias, 2, '0');
 }
 
@@ -439,7 +439,7 @@ bool TQkBancoBrasil::ConvenioSete() const { return Trim(Cedente().Convenio).size
 
 int TQkBancoBrasil::CarteiraNumero(const TQkTitulo& t) {
     const std::string c = Trim(t.Carteira());
-    if (c.empty() || !IsDigits(c) || c.size() > 9) throw std::runtime_error("Título " + t.NumeroDocumento + ": Carteira inválida: \"" + t.Carteira() + "\"");
+    if (c.empty() || !IsDigits(c) || c.size() > 9) throw std::runtime_error(NomeDoTitulo(t) + ": Carteira inválida: \"" + t.Carteira() + "\"");
     return static_cast<int>(ParseInt(c));
 }
 
@@ -475,7 +475,7 @@ std::string TQkBancoBrasil::MontarNossoNumero(const TQkTitulo& t) {
         const size_t seq = l <= 4 ? 7 : 5;
         const std::string head = nn.size() > seq ? nn.substr(0, nn.size() - seq) : std::string();
         if (head.find_first_not_of('0') != std::string::npos && head != PadLeft(v, head.size(), '0'))
-            throw std::runtime_error("Título " + t.NumeroDocumento + ": o Nosso Número " + nn + " não cabe no convênio " +
+            throw std::runtime_error(NomeDoTitulo(t) + ": o Nosso Número " + nn + " não cabe no convênio " +
                                      v + " (" + std::to_string(seq) + " dígitos)");
         out = PadLeft(v, l <= 4 ? 4 : 6, '0') + PadLeft(Ultimos(nn, seq), seq, '0');
     } else {
@@ -523,7 +523,7 @@ std::string TQkBancoBrasil::TextoCarteira(const TQkTitulo& t) const {
 }
 
 OccurrenceKind TQkBancoBrasil::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(kBrasilRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+    return KindOfCode(kBrasilRemessaLidaTable, LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
 }
 
 NossoNumeroDigito TQkBancoBrasil::NossoNumero400(const TQkTitulo& t) {
@@ -560,7 +560,7 @@ TQkBancoBrasil::Instrucoes TQkBancoBrasil::InstrucoesRemessa(const TQkTitulo& t)
     if ((comando == "01" || comando == "39") && !t.Vencimento().IsEmpty() && limite > t.Vencimento()) {
         const int64_t dias = DaysBetween(t.Vencimento(), limite);
         // more than 999 days does not fit
-        if (dias > 999) throw std::runtime_error("Título " + t.NumeroDocumento + ": prazo limite de " +
+        if (dias > 999) throw std::runtime_error(NomeDoTitulo(t) + ": prazo limite de " +
                                                  std::to_string(dias) + " dias não cabe em 3 posições");
         out.diasLimite = PadLeft(std::to_string(dias), 3, '0');
     }
@@ -585,7 +585,7 @@ void TQkBancoBrasil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linha
 }
 
 std::string TQkBancoBrasil::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
-    const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
+    const bool c240 = LayoutArquivo() == TQkLayoutRemessa::c240;
     std::string texto = OutrosMotivos(motivo);
     for (const BrasilGrupoMotivos& g : c240 ? std::span<const BrasilGrupoMotivos>(kGrupos240) : std::span<const BrasilGrupoMotivos>(kGrupos400))
         if (NoGrupo(g, tipo)) {

@@ -155,7 +155,7 @@ std::string Mensagem(const TQkTitulo& t) {
 
 constexpr auto kBrasil240FileHeaderRows = std::to_array<RemessaField>({
     QK_BB_CONTA(0),
-    QK_R_FIELD(Text, "nome da empresa", 73, 30, UpperAsciiLetters(RemoveAccents(C(r).Nome))),
+    QK_R_FIELD(Text, "nome da empresa", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "BANCO DO BRASIL"),
     QK_R_FIELD(Number, "versao do layout", 164, 3, std::to_string(VersaoDe(r).arquivo)),
     QK_R_BLANKS(172, 20),

@@ -26,7 +26,7 @@ const TQkBancoCecred& Cecred(const Remessa& r) { return static_cast<const TQkBan
 std::string CecredNossoNumero9(const TQkTitulo& t) {
     const std::string nn = DigitosSemZeros(t.NossoNumero());
     if (nn.size() > 9)
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": o nosso número do Banco Cecred tem no máximo 9 dígitos: " + nn);
+        throw std::runtime_error(NomeDoTitulo(t) + ": o nosso número do Banco Cecred tem no máximo 9 dígitos: " + nn);
     return nn;
 }
 
@@ -54,7 +54,7 @@ CecredInstrucao CecredInstrucao400(const Remessa& r) {
 std::string CecredTipoCobranca(const TQkTitulo& t) {
     const std::string c = Trim(t.Carteira());
     if (c.empty() || !IsDigits(c))
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": a carteira do Banco Cecred deve ser um número: \"" + c + "\"");
+        throw std::runtime_error(NomeDoTitulo(t) + ": a carteira do Banco Cecred deve ser um número: \"" + c + "\"");
     const int64_t n = layout::detail::NumberOr(c, 0);
     if (n != 11 && n != 17) return "     ";
     switch (t.CaracTitulo) {
@@ -186,7 +186,7 @@ constexpr auto kCecredFileHeaderRows = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
-    QK_R_TEXT("nome do beneficiario", 73, 30, UpperAsciiLetters(RemoveAccents(C(r).Nome))),
+    QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "CEDRED"),
     QK_R_BLANKS(172, 69),
 });
@@ -293,7 +293,7 @@ TQkBancoCecred::TQkBancoCecred(TQkBanco& owner) : TQkBancoClass(owner) {
 std::string TQkBancoCecred::FormatarNossoNumero(const TQkTitulo& t) const {
     const TQkCedente& c = Cedente();
     if (OnlyDigits(c.Conta() + c.ContaDigito).empty() || OnlyDigits(t.NossoNumero()).empty())
-        throw std::runtime_error("Título " + t.NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(t) +
                                  ": o Banco Cecred requer dígitos na conta do beneficiário e no nosso número");
     return ZerosAEsquerda(PadLeft(DigitosSemZeros(c.Conta() + c.ContaDigito), 8, '0'), 8) +
            PadLeft(CecredNossoNumero9(t), 9, '0');

@@ -135,7 +135,7 @@ std::string TQkBancoCitiBank::BaseDigitoNossoNumero(const TQkTitulo& t) { return
 std::string TQkBancoCitiBank::CampoLivre(const TQkTitulo& t) {
     const std::string conta = OnlyDigits(Cedente().Conta() + Cedente().ContaDigito);
     if (conta.size() < 10)
-        throw std::runtime_error("Título " + t.NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(t) +
                                  ": a conta do cedente e seu dígito devem ter ao menos 10 dígitos: " + conta);
     return "3" + PadLeft(t.Carteira(), 3, '0') + conta.substr(1, 9) + CitiNossoNumero(*this, t).substr(0, 12);
 }

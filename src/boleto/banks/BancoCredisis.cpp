@@ -169,7 +169,7 @@ std::string CredisisEmissao240(const TQkTitulo& t, const TQkCedente& c) {
     case TQkResponEmissao::tbBancoReemite: return "41";
     case TQkResponEmissao::tbBancoNaoReemite: return "52";
     default:
-        throw std::runtime_error("Título " + t.NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(t) +
                                  ": o CrediSIS não aceita boletos pré-emitidos pelo banco no CNAB 240");
     }
 }
@@ -179,7 +179,7 @@ std::string CredisisProtesto240(const TQkTitulo& t) {
     if (t.DataProtesto().IsEmpty()) return "3";
     if (t.TipoDiasProtesto() == 0) return "1";
     if (t.TipoDiasProtesto() == 1) return "2";
-    throw std::runtime_error("Título " + t.NumeroDocumento + ": tipo de dias de protesto não aceito pelo CrediSIS");
+    throw std::runtime_error(NomeDoTitulo(t) + ": tipo de dias de protesto não aceito pelo CrediSIS");
 }
 std::string CredisisDiasProtesto240(const TQkTitulo& t) {
     const DateTime p = t.DataProtesto(), v = t.Vencimento();
@@ -196,7 +196,7 @@ constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
     QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(72, 1),
-    QK_R_TEXT("nome da empresa", 73, 30, UpperCase(RemoveAccents(C(r).Nome))),
+    QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "097CENTRALCREDI"),
     QK_R_CONST("versao do layout", 164, 3, "101"),
     QK_R_BLANKS(167, 56),
@@ -344,7 +344,7 @@ std::string TQkBancoCredisis::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 // Bank, digit, agency, the convênio's first six digits and the six-digit nosso número.
 std::string TQkBancoCredisis::TextoNossoNumero(const TQkTitulo& t) {
     const std::string nn = OnlyDigits(t.NossoNumero());
-    if (nn.empty()) throw std::runtime_error("Título " + t.NumeroDocumento + ": o nosso número não tem dígitos");
+    if (nn.empty()) throw std::runtime_error(NomeDoTitulo(t) + ": o nosso número não tem dígitos");
     return PadLeft(std::to_string(Numero), 3, '0') + CalcularDigitoNossoNumero(t) +
            ZerosAEsquerda(OnlyDigits(Cedente().Agencia()), 4) + ZerosAEsquerda(OnlyDigits(Cedente().Convenio), 6) +
            ZerosAEsquerda(nn, 6);
@@ -397,7 +397,7 @@ TQkBancoCredisis::Instrucoes TQkBancoCredisis::InstrucoesRemessa(const TQkTitulo
     const int64_t d = DaysBetween(v, p);
     const std::string codigo = d >= 3 && d <= 5 ? "0" + std::to_string(d) : "06";
     if (d > 99)
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": " + std::to_string(d) +
+        throw std::runtime_error(NomeDoTitulo(t) + ": " + std::to_string(d) +
                                  " dias de protesto não cabem em 2 posições");
     const std::string dias = d >= 3 && d <= 5 ? "  " : PadLeft(std::to_string(d), 2, '0');
     // an instruction of the title's own goes as it is

@@ -251,7 +251,7 @@ OcorrenciaTable TQkBancoCredisis::TabelaRetorno() {
 
 // The first group of the layout, then of both, that lists the kind and the reason.
 std::string TQkBancoCredisis::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
-    const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
+    const bool c240 = LayoutArquivo() == TQkLayoutRemessa::c240;
     for (const CredisisGrupoMotivos& g : c240 ? std::span<const CredisisGrupoMotivos>(kCredisisMotivos240)
                                               : std::span<const CredisisGrupoMotivos>(kCredisisMotivos400)) {
         if (std::find(g.kinds.begin(), g.kinds.end(), tipo) == g.kinds.end()) continue;

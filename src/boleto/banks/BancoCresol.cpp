@@ -176,7 +176,7 @@ std::string TQkBancoCresol::TextoNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkBancoCresol::CodigoEspecieDoc(const TQkTitulo& t) const {
-    if (Boleto().LayoutRemessa != TQkLayoutRemessa::c240) return TQkBancoCresolSCRS::CodigoEspecieDoc(t);
+    if (LayoutArquivo() != TQkLayoutRemessa::c240) return TQkBancoCresolSCRS::CodigoEspecieDoc(t);
     const std::string_view codigo = CodigoDaEspecie(kCresolEspecies240, t.EspecieDoc);
     return codigo.empty() ? std::string("99") : std::string(codigo);
 }

@@ -275,7 +275,7 @@ std::string NumeroCresol(std::string_view s) {
 Money MultaCresol(const TQkTitulo& t) {
     const Money p = PercentualDaMulta(t);
     if (p >= Money::FromInt(100))
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": multa de " + FormatDecimalComma(p, 2) +
+        throw std::runtime_error(NomeDoTitulo(t) + ": multa de " + FormatDecimalComma(p, 2) +
                                  "% não cabe no registro (no máximo 99,99%)");
     return p;
 }
@@ -380,7 +380,7 @@ std::string TQkBancoCresolSCRS::TextoDigitoNossoNumero() { return DigitoNossoNum
 std::string TQkBancoCresolSCRS::CampoLivre(const TQkTitulo& t) {
     const std::string agencia = NumeroCresol(Cedente().Agencia());
     if (agencia.size() > 4)
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": a agência " + Cedente().Agencia() +
+        throw std::runtime_error(NomeDoTitulo(t) + ": a agência " + Cedente().Agencia() +
                                  " não cabe nos 4 dígitos do código de barras");
     return CampoLivreBradesco(t, PadLeft(agencia, 4, '0'), OnlyDigits(Cedente().Conta()));
 }
@@ -411,7 +411,7 @@ std::string TQkBancoCresolSCRS::DescricaoMotivoTexto(OccurrenceKind tipo, const 
 }
 
 OccurrenceKind TQkBancoCresolSCRS::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(kCresolSCRSRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+    return KindOfCode(kCresolSCRSRemessaLidaTable, LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
 }
 
 std::string TQkBancoCresolSCRS::TextoNossoNumero(const TQkTitulo& t) { return TextoNossoNumeroBradesco(*this, t); }

@@ -247,7 +247,7 @@ std::string TQkBancoDaycoval::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 std::string TQkBancoDaycoval::CampoLivre(const TQkTitulo& t) {
     const std::string& operacao = Cedente().Operacao;
     if (operacao.size() != 7 || !IsDigits(operacao))
-        throw std::runtime_error("Título " + t.NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(t) +
                                  ": o Daycoval pede a operação do cedente em 7 dígitos: \"" + operacao + "\"");
     return Cedente().Agencia() + t.Carteira() + operacao + Daycoval10(t) + CalcularDigitoNossoNumero(t);
 }
@@ -258,7 +258,7 @@ std::string TQkBancoDaycoval::CodigoEspecieDoc(const TQkTitulo& t) const {
 }
 
 OccurrenceKind TQkBancoDaycoval::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(kDaycovalRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+    return KindOfCode(kDaycovalRemessaLidaTable, LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
 }
 
 // Carteira, "/" as the fourth character, "-" as the fifteenth, then the digit.

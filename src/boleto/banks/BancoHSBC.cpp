@@ -44,7 +44,7 @@ std::string SomaDecimal(std::string_view a, std::string_view b) {
 // A number of the complement, refused when it does not fit its width.
 std::string HsbcNumero(const std::string& s, size_t largura, std::string_view campo, const TQkTitulo& t) {
     if (s.size() > largura)
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": " + std::string(campo) + " não cabe em " +
+        throw std::runtime_error(NomeDoTitulo(t) + ": " + std::string(campo) + " não cabe em " +
                                  std::to_string(largura) + " dígitos: " + s);
     return std::string(largura - s.size(), '0') + s;
 }
@@ -183,7 +183,7 @@ int TQkBancoHSBC::TamanhoMaximoNossoNumero(const std::string& carteira, const st
 std::string TQkBancoHSBC::CalcularDigitoNossoNumero(const TQkTitulo& t) {
     const std::string codigo = Trim(Cedente().CodigoCedente);
     if (codigo.empty() || !IsDigits(codigo))
-        throw std::runtime_error("Título " + t.NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(t) +
                                  ": o código do beneficiário deve ter só dígitos: \"" + Cedente().CodigoCedente + "\"");
     const std::string n13 = ZerosAEsquerda(Ultimos(t.NossoNumero(), 13), 13);
     const std::string d1 = std::to_string(WeightedModulus(n13, 2, 9, kMod11).digit);

@@ -445,7 +445,7 @@ OcorrenciaTable TQkBancoHSBC::TabelaRetorno() {
 std::span<const MotivoRow> TQkBancoHSBC::MotivosRetorno() { return kHsbcMotivos; }
 
 OccurrenceKind TQkBancoHSBC::CodOcorrenciaToTipo(int codigo) const {
-    return KindOfCode(kHsbcLidos, Boleto().LayoutRemessa, TwoDigits(codigo), K::RetornoOutrasOcorrencias);
+    return KindOfCode(kHsbcLidos, LayoutArquivo(), TwoDigits(codigo), K::RetornoOutrasOcorrencias);
 }
 
 std::string TQkBancoHSBC::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {

@@ -45,18 +45,18 @@ std::string InterDesconto(const TQkTitulo& t) {
 std::string InterDiasLimite(const TQkTitulo& t) {
     if (t.DataLimitePagto.IsEmpty() || t.Vencimento().IsEmpty()) return "00";
     if (t.DataLimitePagto.Date() < t.Vencimento().Date())
-        throw std::runtime_error("Título " + t.NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(t) +
                                  ": a data limite de pagamento é anterior ao vencimento");
     const int64_t dias = DaysBetween(t.Vencimento().Date(), t.DataLimitePagto.Date());
     if (dias > 99)
-        throw std::runtime_error("Título " + t.NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(t) +
                                  ": a data limite de pagamento passa de 99 dias após o vencimento");
     return std::to_string(dias);
 }
 
 std::string InterEndereco(const TQkSacado& s) {
-    const std::string junto = RemoveAccents(s.Logradouro + " " + s.Numero + " " + s.Complemento + " " + s.Bairro +
-                                            " " + s.Cidade + " " + s.UF);
+    const std::string junto =
+        s.Logradouro + " " + s.Numero + " " + s.Complemento + " " + s.Bairro + " " + s.Cidade + " " + s.UF;
     std::string out;
     for (char c : Trim(junto))
         if (c != ' ' || out.empty() || out.back() != ' ') out += c;
@@ -123,7 +123,7 @@ constexpr auto kInterDetalhe = std::to_array<RemessaField>({
     QK_R_AMOUNT("abatimento", 208, 13, T(r).ValorAbatimento),
     QK_R_TEXT("tipo de pagador", 221, 2, r.banco.CodigoTipoSacado(T(r))),
     QK_R_NUMBER("CNPJ/CPF do pagador", 223, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 237, 40, RemoveAccents(T(r).Sacado.NomeSacado)),
+    QK_R_TEXT("nome do pagador", 237, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 277, 40, InterEndereco(T(r).Sacado)),
     QK_R_NUMBER("CEP do pagador", 317, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_TEXT("mensagem", 325, 70, InterMensagem(T(r))),

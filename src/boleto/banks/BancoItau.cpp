@@ -194,7 +194,7 @@ constexpr auto kRegistro61 = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "UF do sacado", 201, 2, T(r).Sacado.UF),
     QK_R_FIELD(Text, "avalista", 203, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(233, 4),
-    QK_R_FIELD(Text, "local de pagamento", 237, 55, RemoveAccents(T(r).LocalPagamento)),
+    QK_R_FIELD(Text, "local de pagamento", 237, 55, T(r).LocalPagamento),
     QK_R_BLANKS(292, 55),
     QK_R_CONST("tipo de inscricao do avalista", 347, 2, "01"),
     // zero-filled on the left, as every number: filled on the right it would be another one
@@ -280,7 +280,7 @@ std::string TQkBancoItau::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
 }
 
 std::string TQkBancoItau::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const bool c240 = Boleto().LayoutRemessa == TQkLayoutRemessa::c240;
+    const bool c240 = LayoutArquivo() == TQkLayoutRemessa::c240;
     const std::string_view codigo = c240 ? CodigoDaEspecie(kItauEspecies240, t.EspecieDoc, true)
                                          : CodigoDaEspecie(kItauEspecies400, Trim(t.EspecieDoc));
     if (!codigo.empty()) return std::string(codigo);
@@ -325,7 +325,7 @@ std::string TQkBancoItau::TextoDigitoAgenciaConta() const { return PadRight(Cede
 std::string TQkBancoItau::FinalHeaderArquivo240() const { return std::string(54, ' ') + "000" + std::string(12, ' '); }
 
 OccurrenceKind TQkBancoItau::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(kItauRemessaLidaTable, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+    return KindOfCode(kItauRemessaLidaTable, LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
 }
 
 void TQkBancoItau::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {

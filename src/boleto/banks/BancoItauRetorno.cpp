@@ -303,7 +303,7 @@ std::string TQkBancoItau::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int
 int TQkBancoItau::PosicaoCarteiraRetorno() const { return 38; }
 // segment T holds the nosso número where segment P writes it, after the carteira
 int TQkBancoItau::PosicaoNossoNumeroRetorno() const {
-    return Boleto().LayoutRemessa == TQkLayoutRemessa::c240 ? 41 : TQkBancoClass::PosicaoNossoNumeroRetorno();
+    return LayoutArquivo() == TQkLayoutRemessa::c240 ? 41 : TQkBancoClass::PosicaoNossoNumeroRetorno();
 }
 
 void TQkBancoItau::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kItauLayout400); }

@@ -54,7 +54,7 @@ std::string CarteiraNordeste(const TQkCedente& c) {
 // A title without nosso número would shorten the record.
 std::string NossoNumeroNordeste(const TQkTitulo& t) {
     if (Trim(t.NossoNumero()).empty())
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": nosso número não informado");
+        throw std::runtime_error(NomeDoTitulo(t) + ": nosso número não informado");
     return t.NossoNumero();
 }
 
@@ -167,7 +167,7 @@ std::string TQkBancoNordeste::CodigoCarteira(const std::string& carteira) {
 std::string TQkBancoNordeste::CampoLivre(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
     return ZerosAEsquerda(OnlyDigits(c.Agencia()), 4) + ZerosAEsquerda(OnlyDigits(c.Conta()), 7) +
-           (c.ContaDigito.empty() ? std::string("0") : c.ContaDigito.substr(0, 1)) + t.NossoNumero() +
+           (c.ContaDigito.empty() ? std::string("0") : Utf8Copy(c.ContaDigito, 1, 1)) + t.NossoNumero() +
            CalcularDigitoNossoNumero(t) + CodigoCarteira(t.Carteira()) + "000";
 }
 

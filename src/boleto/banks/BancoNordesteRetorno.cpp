@@ -173,7 +173,7 @@ OcorrenciaTable TQkBancoNordeste::TabelaRetorno() {
 }
 
 OccurrenceKind TQkBancoNordeste::CodOcorrenciaToTipo(int codigo) const {
-    return KindOfCode(kNordesteLidos, Boleto().LayoutRemessa, TwoDigits(codigo), K::RetornoOutrasOcorrencias);
+    return KindOfCode(kNordesteLidos, LayoutArquivo(), TwoDigits(codigo), K::RetornoOutrasOcorrencias);
 }
 
 std::string TQkBancoNordeste::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {

@@ -49,7 +49,7 @@ std::string RendMulta(const TQkTitulo& t) {
 std::string RendCarteira(const TQkTitulo& t) {
     if (t.CaracTitulo == TQkCaracTitulo::tcSimples) return "1";
     if (t.CaracTitulo == TQkCaracTitulo::tcVinculada) return "2";
-    throw std::runtime_error("Título " + t.NumeroDocumento +
+    throw std::runtime_error(NomeDoTitulo(t) +
                              ": o Banco Rendimento aceita só títulos de cobrança simples ou vinculada");
 }
 
@@ -350,7 +350,7 @@ void TQkBancoRendimento::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& l
 
 OccurrenceKind TQkBancoRendimento::CodOcorrenciaRemessaToTipo(int codigo) const {
     static constexpr OcorrenciaTable kLida{{}, {}, kRendRemessaLida};
-    return KindOfCode(kLida, Boleto().LayoutRemessa, TwoDigits(codigo), OccurrenceKind::RemessaRegistrar);
+    return KindOfCode(kLida, LayoutArquivo(), TwoDigits(codigo), OccurrenceKind::RemessaRegistrar);
 }
 
 // A refusal's reasons have texts of their own; an unlisted one its three digits.

@@ -239,7 +239,7 @@ std::string TQkBancoSafra::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
 // positions refused, never cut; CNAB 240 is Santander's rule on the trimmed species.
 std::string TQkBancoSafra::CodigoEspecieDoc(const TQkTitulo& t) const {
     const std::string especie = Trim(t.EspecieDoc);
-    if (Boleto().LayoutRemessa == TQkLayoutRemessa::c240) return EspecieSantander240(especie, t);
+    if (LayoutArquivo() == TQkLayoutRemessa::c240) return EspecieSantander240(especie, t);
     const std::string_view codigo = CodigoDaEspecie(kSafraEspecies400, especie);
     if (!codigo.empty()) return std::string(codigo);
     if (t.EspecieDoc.size() > 2) throw layout::FieldTooLong("detalhe", "especie", 2, t.EspecieDoc);
@@ -294,10 +294,10 @@ std::string TQkBancoSafra::TextoCodigoDesconto(const TQkTitulo& t) const {
 }
 
 int TQkBancoSafra::PosicaoNossoNumeroRetorno() const {
-    return Boleto().LayoutRemessa == TQkLayoutRemessa::c240 ? 38 : 63;
+    return LayoutArquivo() == TQkLayoutRemessa::c240 ? 38 : 63;
 }
 int TQkBancoSafra::PosicaoCarteiraRetorno() const {
-    return Boleto().LayoutRemessa == TQkLayoutRemessa::c240 ? 58 : 108;
+    return LayoutArquivo() == TQkLayoutRemessa::c240 ? 58 : 108;
 }
 
 OccurrenceKind TQkBancoSafra::CodOcorrenciaRemessaToTipo(int codigo) const {

@@ -180,12 +180,12 @@ std::string EspecieSantander240(const std::string& especie, const TQkTitulo& t) 
     if (!codigo.empty()) return std::string(codigo);
     for (const EspecieRow& e : kSantanderEspecies240)
         if (e.codigo == especie) return especie;
-    throw std::runtime_error("Título " + t.NumeroDocumento + ": Espécie de documento informada incorretamente!");
+    throw std::runtime_error(NomeDoTitulo(t) + ": Espécie de documento informada incorretamente!");
 }
 
 // CNAB 240 compares the species as stored with the codes; CNAB 400 writes an unlisted one as it stands.
 std::string TQkBancoSantander::CodigoEspecieDoc(const TQkTitulo& t) const {
-    if (Boleto().LayoutRemessa == TQkLayoutRemessa::c240) return EspecieSantander240(t.EspecieDoc, t);
+    if (LayoutArquivo() == TQkLayoutRemessa::c240) return EspecieSantander240(t.EspecieDoc, t);
     const std::string_view codigo = CodigoDaEspecie(kSantanderEspecies400, Trim(t.EspecieDoc));
     return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
@@ -213,7 +213,7 @@ std::string TQkBancoSantander::CodigoTipoDiasProtesto(const TQkTitulo& t) const 
 // CNAB 400: the protest days. CNAB 240: protest code, days and write-off code.
 // Either is computed from the title, which keeps its own instructions.
 std::string TQkBancoSantander::CodigosInstrucao(const TQkTitulo& t) const {
-    if (Boleto().LayoutRemessa != TQkLayoutRemessa::c240) return InstrucoesSantander400(t).dias;
+    if (LayoutArquivo() != TQkLayoutRemessa::c240) return InstrucoesSantander400(t).dias;
     std::string i1 = Trim(t.Instrucao1), i2 = Trim(t.Instrucao2), dias = "00";
     if (t.ProtestoComDias()) {
         if (i1 != "0" && i1 != "1" && i1 != "2" && i1 != "3" && i1 != "9") i1 = CodigoTipoDiasProtesto(t);
@@ -224,7 +224,7 @@ std::string TQkBancoSantander::CodigosInstrucao(const TQkTitulo& t) const {
     }
     if (i2.empty()) i2 = "2";
     else if (i2 != "1" && i2 != "2" && i2 != "3")
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": Código de Baixa/Devolução informado incorretamente!");
+        throw std::runtime_error(NomeDoTitulo(t) + ": Código de Baixa/Devolução informado incorretamente!");
     return i1 + dias + i2;
 }
 

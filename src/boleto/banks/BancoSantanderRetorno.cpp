@@ -372,7 +372,8 @@ void SantanderRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, st
     if (detail::Cut(linha2, 1, 1) != "1") return;
     CedenteArquivo a;
     a.agencia = Trim(detail::CutText(linha2, 18, 4));
-    a.conta = PadLeft(OnlyDigits(Trim(detail::CutText(linha2, 22, 8)) + detail::CutText(linha2, 384, 1)), banco.TamanhoConta, '0');
+    // a letter is no digit to drop: it stays, and the file is refused if it is to replace the account
+    a.conta = PadLeft(Trim(Trim(detail::CutText(linha2, 22, 8)) + detail::CutText(linha2, 384, 1)), banco.TamanhoConta, '0');
     a.agenciaDigito = "0";
     a.contaDigito = detail::CutText(linha2, 385, 1);
     a.pessoaFisica = layout::NumeroOuZero(detail::CutText(linha2, 2, 2)) == 1;
@@ -438,7 +439,7 @@ void SantanderRetornoCedente240(TQkBancoClass& banco, const RetornoHeader& h, st
     CedenteArquivo a;
     a.agencia = h.agencia;
     a.agenciaDigito = h.agenciaDigito;
-    a.conta = PadLeft(OnlyDigits(h.conta), banco.TamanhoConta, '0');
+    a.conta = PadLeft(Trim(h.conta), banco.TamanhoConta, '0');
     a.contaDigito = h.contaDigito;
     a.pessoaFisica = layout::NumeroOuZero(h.tipoInscricao) == 1;
     a.inscricao = a.pessoaFisica ? h.inscricao.substr(std::min<size_t>(3, h.inscricao.size())) : h.inscricao;
@@ -473,7 +474,7 @@ const layout::RetornoLayout kLayout240{.length = 240,
 OcorrenciaTable TQkBancoSantander::TabelaRetorno() { return {kSantanderRetornoRetorno400, kSantanderRetornoRetorno240, kSantanderRetornoRetornoComum}; }
 
 std::string TQkBancoSantander::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
-    if (Boleto().LayoutRemessa != TQkLayoutRemessa::c240) {
+    if (LayoutArquivo() != TQkLayoutRemessa::c240) {
         const std::string_view texto = Texto(kSantanderRetornoMotivos400, motivo);
         return MotivoOuOutros(texto, motivo, 3);
     }

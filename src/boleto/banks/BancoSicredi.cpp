@@ -29,7 +29,6 @@ std::string Only(bool cond, std::string_view s) { return cond ? std::string(s) :
 bool SicrediPositive(Money m) { return m > Money(); }
 
 std::string SicrediYyyymmdd(DateTime d) { return d.IsEmpty() ? std::string() : FormatDateTime("yyyymmdd", d); }
-std::string Plain(std::string_view s) { return RemoveAccents(s); }
 // The title's own number, or its document number.
 std::string SeuNumero(const TQkTitulo& t) { return t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero; }
 std::string Nn(const Remessa& r) { return SicrediBank(r).DigitosNossoNumero(T(r)); }
@@ -71,7 +70,7 @@ std::string Mora400(const TQkTitulo& t) {
 
 std::string SicrediEndereco400(const Remessa& r) {
     const TQkSacado& s = T(r).Sacado;
-    return Plain(A(r) ? Join({s.Logradouro, s.Numero, s.Bairro, s.Cidade, s.UF}, ",") : Join({s.Logradouro, s.Numero, s.Bairro}, ","));
+    return A(r) ? Join({s.Logradouro, s.Numero, s.Bairro, s.Cidade, s.UF}, ",") : Join({s.Logradouro, s.Numero, s.Bairro}, ",");
 }
 
 // Positions 335-394: the guarantor (type A) or the payer's city (type C).
@@ -79,8 +78,8 @@ std::string Cauda400(const Remessa& r) {
     const TQkSacado& s = T(r).Sacado;
     if (A(r))
         return "00000" + PadRight(OnlyDigits(s.SacadoAvalista.CNPJCPF), 14, ' ').substr(0, 14) +
-               PadRight(Plain(s.SacadoAvalista.NomeAvalista), 41, ' ');
-    return PadRight(Plain(s.Cidade), 25, ' ').substr(0, 25) + PadRight(s.UF, 2, ' ').substr(0, 2) + "00000" +
+               PadRight(s.SacadoAvalista.NomeAvalista, 41, ' ');
+    return Utf8Copy(PadRight(s.Cidade, 25, ' '), 1, 25) + Utf8Copy(PadRight(s.UF, 2, ' '), 1, 2) + "00000" +
            std::string(28, ' ');
 }
 
@@ -152,7 +151,7 @@ constexpr auto kSicrediDetail = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de pessoa do pagador", 219, 1, ReadsAsCnpj(T(r).Sacado.CNPJCPF) ? "2" : "1"),
     QK_R_TEXT("zero", 220, 1, Only(A(r), "0")),
     QK_R_NUMBER("CNPJ/CPF do pagador", 221, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
-    QK_R_TEXT("nome do pagador", 235, 40, Plain(T(r).Sacado.NomeSacado)),
+    QK_R_TEXT("nome do pagador", 235, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 275, 40, SicrediEndereco400(r)),
     QK_R_CONST("codigo do pagador", 315, 5, "00000"),
     QK_R_CONST("zeros", 320, 6, "000000"),
@@ -203,12 +202,12 @@ constexpr auto kAvalista = std::to_array<RemessaField>({
     QK_R_TEXT("seu numero", 17, 10, SeuNumero(T(r))),
     QK_R_CONST("codigo do avalista", 27, 5, "00000"),
     QK_R_NUMBER("CNPJ/CPF do avalista", 32, 14, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_R_TEXT("nome do avalista", 46, 41, Plain(T(r).Sacado.SacadoAvalista.NomeAvalista)),
+    QK_R_TEXT("nome do avalista", 46, 41, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_TEXT("endereco do avalista", 87, 45,
-            Plain(Join({T(r).Sacado.SacadoAvalista.Logradouro, T(r).Sacado.SacadoAvalista.Numero,
+            Join({T(r).Sacado.SacadoAvalista.Logradouro, T(r).Sacado.SacadoAvalista.Numero,
                         T(r).Sacado.SacadoAvalista.Bairro, T(r).Sacado.SacadoAvalista.Complemento},
-                       ","))),
-    QK_R_TEXT("cidade do avalista", 132, 20, Plain(T(r).Sacado.SacadoAvalista.Cidade)),
+                       ",")),
+    QK_R_TEXT("cidade do avalista", 132, 20, T(r).Sacado.SacadoAvalista.Cidade),
     QK_R_TEXT("CEP do avalista", 152, 8, T(r).Sacado.SacadoAvalista.CEP),
     QK_R_TEXT("UF do avalista", 160, 2, T(r).Sacado.SacadoAvalista.UF),
     QK_R_BLANKS(162, 233),
@@ -270,7 +269,7 @@ std::string EmissaoDistribuicao(const Remessa& r) {
     case TQkResponEmissao::tbBancoNaoReemite: return "52";
     default: break;
     }
-    throw std::runtime_error("Título " + T(r).NumeroDocumento +
+    throw std::runtime_error(NomeDoTitulo(T(r)) +
                              ": o Sicredi não tem código de emissão para boleto pré-emitido pelo banco");
 }
 
@@ -336,16 +335,16 @@ constexpr auto kSicrediSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kS
 
 constexpr auto kSicrediSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
-    QK_R_TEXT("nome do pagador", 34, 40, Plain(T(r).Sacado.NomeSacado)),
+    QK_R_TEXT("nome do pagador", 34, 40, T(r).Sacado.NomeSacado),
     QK_R_TEXT("endereco do pagador", 74, 40,
-            Plain(Trim(T(r).Sacado.Logradouro + (T(r).Sacado.Numero.empty() ? "" : ", " + T(r).Sacado.Numero)))),
-    QK_R_TEXT("bairro do pagador", 114, 15, Plain(T(r).Sacado.Bairro)),
+            Trim(T(r).Sacado.Logradouro + (T(r).Sacado.Numero.empty() ? "" : ", " + T(r).Sacado.Numero))),
+    QK_R_TEXT("bairro do pagador", 114, 15, T(r).Sacado.Bairro),
     QK_R_NUMBER("CEP do pagador", 129, 5, Cep8(T(r)).substr(0, 5)),
     QK_R_NUMBER("sufixo do CEP", 134, 3, Cep8(T(r)).substr(5)),
-    QK_R_TEXT("cidade do pagador", 137, 15, Plain(T(r).Sacado.Cidade)),
+    QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),
     QK_R_TEXT("UF do pagador", 152, 2, PadLeft(T(r).Sacado.UF, 2, ' ')),
     QK_R_TEXT("tipo de inscricao do avalista", 154, 1, CodigoPessoa(T(r).Sacado.SacadoAvalista.Pessoa, "0")),
-    QK_R_TEXT("nome do avalista", 170, 40, Plain(T(r).Sacado.SacadoAvalista.NomeAvalista)),
+    QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kSicrediSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSicrediSegmentQRows>();
@@ -453,7 +452,7 @@ std::string Ano(const TQkTitulo& t) { return FormatDateTime("yy", t.DataDocument
 std::string TQkBancoSicredi::CalcularDigitoNossoNumero(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
     if (t.DataDocumento.IsEmpty())
-        throw std::runtime_error("Título " + t.NumeroDocumento +
+        throw std::runtime_error(NomeDoTitulo(t) +
                                  ": informe a data do documento; o ano dela compõe o nosso número do Sicredi");
     const std::string base = c.Agencia() + ZerosAEsquerda(c.AgenciaDigito, 2) + ZerosAEsquerda(c.CodigoCedente, 5) + Ano(t) +
                              t.CodigoGeracao() + Ultimos(t.NossoNumero(), 5);
@@ -483,7 +482,7 @@ std::string TQkBancoSicredi::CampoLivre(const TQkTitulo& t) {
 }
 
 std::string TQkBancoSicredi::TipoDescontoToCodigo(int tipo) const {
-    if (Boleto().LayoutRemessa != TQkLayoutRemessa::c400) return TQkBancoClass::TipoDescontoToCodigo(tipo);
+    if (LayoutArquivo() != TQkLayoutRemessa::c400) return TQkBancoClass::TipoDescontoToCodigo(tipo);
     return tipo == 2 || tipo == 5 || tipo == 6 ? "B" : "A";
 }
 
@@ -492,7 +491,7 @@ std::string TQkBancoSicredi::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, 
 }
 
 std::string TQkBancoSicredi::DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const {
-    return sicredi::Motivo(Boleto().LayoutRemessa, tipo, motivo);
+    return sicredi::Motivo(LayoutArquivo(), tipo, motivo);
 }
 
 std::string TQkBancoSicredi::TextoExtra1(int valor) const { return std::string(sicredi::OutroDado(valor).descricao); }

@@ -125,7 +125,7 @@ std::string TQkBancoSofisaSantander::CarteiraSofisa(const TQkTitulo& t) {
     case 201: case 6: return "6";
     default:
         if (n >= 0 && n <= 9) return std::to_string(n);
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": carteira inválida para o Banco Sofisa: " +
+        throw std::runtime_error(NomeDoTitulo(t) + ": carteira inválida para o Banco Sofisa: " +
                                  t.Carteira());
     }
 }

@@ -216,7 +216,7 @@ std::string TQkBancoUnicredES::TextoNossoNumero(const TQkTitulo& t) {
 }
 
 OccurrenceKind TQkBancoUnicredES::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(kUnicredESRemessaLida, Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+    return KindOfCode(kUnicredESRemessaLida, LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
 }
 
 // The header is the engine's under the layout's name; the name is the bank's again afterwards, whatever happens.

@@ -344,7 +344,9 @@ CodeTables TQkBancoUnicredRS::Tabelas() {
 }
 
 std::string TQkBancoUnicredRS::Carteira2(const TQkTitulo& t) {
-    return PadLeft(Trim(t.Carteira()), 3, '0').substr(1, 2);
+    // its last two characters once three, a letter never split
+    const std::string c = Trim(t.Carteira());
+    return Utf8Copy(std::string(static_cast<size_t>(std::max(0, 3 - Utf8Length(c))), '0') + c, 2, 2);
 }
 
 std::string TQkBancoUnicredRS::BaseDigitoNossoNumero(const TQkTitulo& t) { return Carteira2(t) + t.NossoNumero(); }
@@ -381,12 +383,12 @@ std::string TQkBancoUnicredRS::TextoCodigoMulta(const TQkTitulo& t) const {
 std::string TQkBancoUnicredRS::ContaCorrente240() const { return Cedente().CodigoCedente; }
 
 std::string TQkBancoUnicredRS::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
-    if (Boleto().LayoutRemessa == TQkLayoutRemessa::c240) return MotivoText(kUnicredMotivos240, tipo, TwoDigits(motivo));
+    if (LayoutArquivo() == TQkLayoutRemessa::c240) return MotivoText(kUnicredMotivos240, tipo, TwoDigits(motivo));
     return MotivoOuOutros(MotivoText(kUnicredMotivos400, tipo, TwoDigits(motivo)), motivo);
 }
 
 OccurrenceKind TQkBancoUnicredRS::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(RemessaLidaBradesco(), Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+    return KindOfCode(RemessaLidaBradesco(), LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
 }
 
 std::string TQkBancoUnicredRS::TextoNossoNumero(const TQkTitulo& t) {

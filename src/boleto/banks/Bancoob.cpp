@@ -22,7 +22,7 @@ using namespace layout::nomes_remessa;
 std::string Digitos(const std::string& valor, size_t n, const char* campo, const TQkTitulo& t) {
     const std::string v = ZerosAEsquerda(valor, n);
     if (!IsDigits(v))
-        throw std::runtime_error("Título " + t.NumeroDocumento + ": o campo " + campo + " deve ter só dígitos: " + valor);
+        throw std::runtime_error(NomeDoTitulo(t) + ": o campo " + campo + " deve ter só dígitos: " + valor);
     return v;
 }
 
@@ -64,7 +64,7 @@ std::string Mensagem400(const TQkTitulo& t) {
 }
 
 void ExigirCarteira(const TQkTitulo& t) {
-    if (t.Carteira().empty()) throw std::runtime_error("Título " + t.NumeroDocumento + ": Carteira Inválida.\r\n");
+    if (t.Carteira().empty()) throw std::runtime_error(NomeDoTitulo(t) + ": Carteira Inválida.\r\n");
 }
 
 constexpr auto kSicoobHeader = std::to_array<RemessaField>({
@@ -190,7 +190,7 @@ std::string TQkBancoob::CampoLivre(const TQkTitulo& t) {
 }
 
 std::string TQkBancoob::CodigoEspecieDoc(const TQkTitulo& t) const {
-    if (Boleto().LayoutRemessa == TQkLayoutRemessa::c240) return CodigoEspecie240(t);
+    if (LayoutArquivo() == TQkLayoutRemessa::c240) return CodigoEspecie240(t);
     const std::string especie = Trim(t.EspecieDoc);
     const std::string_view codigo = CodigoDaEspecie(kBancoobEspecies400, especie);
     if (!codigo.empty()) return std::string(codigo);

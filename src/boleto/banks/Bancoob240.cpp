@@ -36,7 +36,7 @@ std::string Sicoob240Emissao(const Remessa& r) {
     case TQkResponEmissao::tbBancoEmite: return "1";
     case TQkResponEmissao::tbBancoReemite: return "3";
     case TQkResponEmissao::tbBancoNaoReemite: return "4";
-    default: throw std::runtime_error("Título " + T(r).NumeroDocumento + ": o Sicoob não recebe boleto pré-emitido");
+    default: throw std::runtime_error(NomeDoTitulo(T(r)) + ": o Sicoob não recebe boleto pré-emitido");
     }
 }
 

@@ -370,7 +370,7 @@ const layout::RetornoLayout kBancoobLayout240{.length = 240,
 OcorrenciaTable TQkBancoob::TabelaRetorno() { return {.comum = kBancoobRetorno}; }
 
 OccurrenceKind TQkBancoob::CodOcorrenciaToTipo(int codigo) const {
-    return KindOfCode(kBancoobLidos, Boleto().LayoutRemessa, TwoDigits(codigo), K::RetornoOutrasOcorrencias);
+    return KindOfCode(kBancoobLidos, LayoutArquivo(), TwoDigits(codigo), K::RetornoOutrasOcorrencias);
 }
 
 std::string TQkBancoob::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {

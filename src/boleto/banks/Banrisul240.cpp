@@ -44,7 +44,7 @@ std::string Banrisul240CodigoBaixa(const TQkTitulo& t) {
     }
     if (codigo.empty()) return " ";
     if (codigo == "0" || codigo == "1" || codigo == "2") return codigo;
-    throw std::runtime_error("Título " + t.NumeroDocumento + ": Código de Baixa/Devolução informado incorretamente!");
+    throw std::runtime_error(NomeDoTitulo(t) + ": Código de Baixa/Devolução informado incorretamente!");
 }
 
 std::string Banrisul240DiasBaixa(const TQkTitulo& t) {

@@ -269,11 +269,12 @@ void BanrisulRetornoPasso400(TQkBancoClass& banco, RetornoDetalhe& d, std::strin
 
 void BanrisulRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
     // positions 27-30 the branch, 31-39 the code; twelve digits in all are a three-digit branch
+    // (cut by characters: each is one byte of the file)
     const std::string& raw = h.codigoEmpresa;
-    std::string agencia = Trim(raw.substr(0, 4)), conta = Trim(raw.substr(4, 9));
+    std::string agencia = Trim(Utf8Copy(raw, 1, 4)), conta = Trim(Utf8Copy(raw, 5, 9));
     if (OnlyDigits(agencia + conta).size() == 12) {
-        agencia = PadLeft(Trim(raw.substr(0, 3)), 4, '0');
-        conta = Trim(raw.substr(3, 9));
+        agencia = PadLeft(Trim(Utf8Copy(raw, 1, 3)), 4, '0');
+        conta = Trim(Utf8Copy(raw, 4, 9));
     }
     const TQkBoleto& boleto = banco.Boleto();
     if (!boleto.LeCedenteRetorno) {

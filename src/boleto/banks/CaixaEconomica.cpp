@@ -49,7 +49,7 @@ std::string Emissao400(const Remessa& r) {
     case TQkResponEmissao::tbBancoEmite: return "11";
     default: break;
     }
-    throw std::runtime_error("Título " + T(r).NumeroDocumento +
+    throw std::runtime_error(NomeDoTitulo(T(r)) +
                              ": a Caixa só aceita no CNAB 400 boleto emitido pelo beneficiário ou pelo banco");
 }
 
@@ -61,7 +61,7 @@ std::string Emissao240(const Remessa& r) {
     case TQkResponEmissao::tbBancoNaoReemite: return "50";
     default: break;
     }
-    throw std::runtime_error("Título " + T(r).NumeroDocumento +
+    throw std::runtime_error(NomeDoTitulo(T(r)) +
                              ": a Caixa não tem código de emissão para boleto pré-emitido pelo banco");
 }
 
@@ -429,7 +429,7 @@ std::string TQkCaixaEconomica::CampoLivre(const TQkTitulo& t) {
 }
 
 std::string TQkCaixaEconomica::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
-    return caixa::Motivo(Boleto().LayoutRemessa, tipo, motivo);
+    return caixa::Motivo(LayoutArquivo(), tipo, motivo);
 }
 
 void TQkCaixaEconomica::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {

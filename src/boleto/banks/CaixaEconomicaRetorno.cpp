@@ -132,8 +132,9 @@ void CaixaEconomicaRetornoCedente240(TQkBancoClass& banco, const RetornoHeader& 
     const bool juridica = h.tipoInscricao != "1";
     const std::string documento =
         juridica ? Ultimos(Trim(detail::CutText(linha2, 19, 15)), 14) : Ultimos(Trim(detail::CutText(linha2, 23, 11)), 11);
-    const size_t n = h.versao == "047" ? 6 : 5;
-    const std::string conta = Trim(h.conta.substr(0, n)), digito = h.conta.substr(n, 1);
+    // cut by characters, each one byte of the file
+    const int n = h.versao == "047" ? 6 : 5;
+    const std::string conta = Trim(Utf8Copy(h.conta, 1, n)), digito = Utf8Copy(h.conta, n + 1, 1);
     banco.ConferirDadosRetorno({h.agencia, conta + digito, true, documento});
     if (!banco.Boleto().LeCedenteRetorno) return;
     novo.Nome = h.nomeEmpresa;

@@ -115,7 +115,7 @@ std::string TQkUniprime::CodigosInstrucao(const TQkTitulo& t) const {
 }
 
 OccurrenceKind TQkUniprime::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(RemessaLidaBradesco(), Boleto().LayoutRemessa, TwoDigits(codigo), OccurrenceKind::RemessaRegistrar);
+    return KindOfCode(RemessaLidaBradesco(), LayoutArquivo(), TwoDigits(codigo), OccurrenceKind::RemessaRegistrar);
 }
 
 std::string TQkUniprime::TextoNossoNumero(const TQkTitulo& t) {

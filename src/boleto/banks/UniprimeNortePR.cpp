@@ -118,7 +118,7 @@ std::string TQkUniprimeNortePR::CodigoMotivoRejeicaoDescricao(OccurrenceKind tip
 }
 
 OccurrenceKind TQkUniprimeNortePR::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(RemessaLidaBradesco(), Boleto().LayoutRemessa, TwoDigits(codigo), K::RemessaRegistrar);
+    return KindOfCode(RemessaLidaBradesco(), LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
 }
 
 std::string TQkUniprimeNortePR::TextoNossoNumero(const TQkTitulo& t) { return TextoNossoNumeroBradesco(*this, t); }

@@ -95,7 +95,7 @@ std::string TQkUniprime::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int 
     return MotivoTextOuOutros(Codigos.motivos, tipo, motivo);
 }
 
-int TQkUniprime::PosicaoNossoNumeroRetorno() const { return Boleto().LayoutRemessa == TQkLayoutRemessa::c240 ? 38 : 71; }
+int TQkUniprime::PosicaoNossoNumeroRetorno() const { return LayoutArquivo() == TQkLayoutRemessa::c240 ? 38 : 71; }
 
 void TQkUniprime::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, UniprimeRetorno400()); }
 void TQkUniprime::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, UniprimeRetorno240()); }

@@ -15,7 +15,7 @@ void AppendRemessa(const RemessaRecord& rec, const Remessa& r, std::string& out)
         AppendRecord(rec, r, out, r.boleto.RemoveAcentosArqRemessa ? TextBytes::Plain : TextBytes::Cp1252);
     } catch (const FieldError& e) {
         if (!r.titulo) throw;
-        throw std::runtime_error("Título " + r.titulo->NumeroDocumento + ": " + e.what());
+        throw std::runtime_error(NomeDoTitulo(*r.titulo) + ": " + e.what());
     }
 }
 
@@ -60,7 +60,7 @@ constexpr auto kTrailer = std::to_array<RemessaField>({
 
 std::string MensagemLinha(const Remessa& r, size_t i) {
     const auto& m = r.titulo->Mensagem;
-    return i < m.size() ? RemoveAccents(m[i]) : std::string();
+    return i < m.size() ? m[i] : std::string();
 }
 int64_t AsNumber(const std::string& s) {
     int64_t v = 0;

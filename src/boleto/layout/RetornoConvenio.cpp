@@ -135,6 +135,9 @@ namespace {
 void CedenteConvenio(TQkBancoClass& banco, const RetornoHeader& h, TQkCedente& novo, const std::string& codigo) {
     banco.ConferirDadosRetorno({Trim(h.agencia), Trim(h.conta), false, {}});
     if (!banco.Boleto().LeCedenteRetorno) return;
+    // the convênio becomes the beneficiary's code for every later boleto: digits only
+    if (!Trim(codigo).empty() && !IsDigits(Trim(codigo)))
+        throw MalformedLine(1, "o convênio do arquivo não é um número: " + Trim(codigo));
     novo.Nome = Trim(h.nomeEmpresa);
     novo.SetAgencia(Trim(h.agencia));
     novo.SetConta(Trim(h.conta));
