@@ -1,5 +1,6 @@
 // Reading a processed 50-item NF-e, as every purchase import and stored
-// document is read.
+// document is read; and the same note from an issuer that writes its texts
+// with many entities (accented letters, quotes, ampersands, references).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,10 +9,14 @@
 
 namespace {
 
-std::string Item(int n) {
+// A description as such issuers write it.
+const std::string kEntityText = "CAF&Eacute; &amp; A&Ccedil;&Uacute;CAR 1/2&quot; &lt;CX&gt; P&Atilde;O &#231;&#xE3;";
+
+std::string Item(int n, bool entities) {
     const std::string i = std::to_string(n);
+    const std::string x = entities ? " " + kEntityText : "";
     return "    <det nItem=\"" + i + "\">\r\n"
-           "      <prod><cProd>P" + i + "</cProd><cEAN>SEM GTIN</cEAN><xProd>PRODUTO DE TESTE NUMERO " + i +
+           "      <prod><cProd>P" + i + "</cProd><cEAN>SEM GTIN</cEAN><xProd>PRODUTO DE TESTE NUMERO " + i + x +
            "</xProd><NCM>18069000</NCM><CEST>1700700</CEST><CFOP>5102</CFOP><uCom>CX</uCom><qCom>10.0000</qCom>"
            "<vUnCom>89.9000000000</vUnCom><vProd>899.00</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>UN</uTrib>"
            "<qTrib>240.0000</qTrib><vUnTrib>3.7458333333</vUnTrib><vDesc>12.50</vDesc><indTot>1</indTot>"
@@ -24,11 +29,11 @@ std::string Item(int n) {
            "</IPITrib></IPI><PIS><PISAliq><CST>01</CST><vBC>886.50</vBC><pPIS>1.6500</pPIS><vPIS>14.63</vPIS>"
            "</PISAliq></PIS><COFINS><COFINSAliq><CST>01</CST><vBC>886.50</vBC><pCOFINS>7.6000</pCOFINS>"
            "<vCOFINS>67.37</vCOFINS></COFINSAliq></COFINS></imposto>\r\n"
-           "      <infAdProd>Lote L" + i + " validade 01/02/2025</infAdProd>\r\n"
+           "      <infAdProd>Lote L" + i + " validade 01/02/2025" + x + x + "</infAdProd>\r\n"
            "    </det>\r\n";
 }
 
-std::string ProcessedNFe(int items) {
+std::string ProcessedNFe(int items, bool entities) {
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<nfeProc versao=\"4.00\" "
         "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">\r\n"
@@ -43,7 +48,7 @@ std::string ProcessedNFe(int items) {
         "    <dest><CNPJ>33527618000163</CNPJ><xNome>MERCADINHO BOA ESPERANCA LTDA</xNome><enderDest>"
         "<xLgr>AV. BRASIL</xLgr><nro>45</nro><xBairro>CENTRO</xBairro><cMun>3509502</cMun><xMun>CAMPINAS</xMun>"
         "<UF>SP</UF></enderDest><indIEDest>1</indIEDest><IE>244555666777</IE></dest>\r\n";
-    for (int n = 1; n <= items; ++n) xml += Item(n);
+    for (int n = 1; n <= items; ++n) xml += Item(n, entities);
     xml += "    <total><ICMSTot><vBC>44325.00</vBC><vICMS>7978.50</vICMS><vProd>44950.00</vProd>"
            "<vNF>47166.50</vNF></ICMSTot></total>\r\n"
            "    <transp><modFrete>0</modFrete><vol><qVol>50</qVol><esp>CAIXA</esp></vol></transp>\r\n"
@@ -65,8 +70,8 @@ std::string ProcessedNFe(int items) {
     return xml;
 }
 
-void BM_ReadProcessedNFe(benchmark::State& state) {
-    const std::string xml = ProcessedNFe(static_cast<int>(state.range(0)));
+void BM_ReadProcessedNFe(benchmark::State& state, bool entities) {
+    const std::string xml = ProcessedNFe(static_cast<int>(state.range(0)), entities);
     for (auto _ : state) {
         qk::TNFe nfe;
         qk::TNFeR reader(nfe);
@@ -76,6 +81,7 @@ void BM_ReadProcessedNFe(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(xml.size()));
 }
-BENCHMARK(BM_ReadProcessedNFe)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadProcessedNFe, plain, false)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadProcessedNFe, entities, true)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -95,7 +95,6 @@ struct Entity {
     std::string_view name;
     std::string_view text;
 };
-constexpr Entity kEntities[] = {{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}};
 // The accented-letter entities some issuers write into their files, taken as
 // the letters they name.
 constexpr Entity kLetterEntities[] = {
@@ -111,15 +110,61 @@ constexpr Entity kLetterEntities[] = {
     {"&Uuml;", "Ü"},   {"&Ccedil;", "Ç"}, {"&Ntilde;", "Ñ"}, {"&ordm;", "º"},  {"&ordf;", "ª"},
     {"&deg;", "°"},    {"&nbsp;", " "},
 };
+// The longest of them, "&aacute;".
+constexpr std::size_t kLongestLetterEntity = 8;
 
-const Entity* EntityAt(std::string_view rest) {
-    for (const Entity& e : kEntities)
-        if (rest.starts_with(e.name)) return &e;
-    const char letter = rest.size() > 1 ? static_cast<char>(rest[1] | 0x20) : '\0';
-    if (letter < 'a' || letter > 'z') return nullptr;
-    for (const Entity& e : kLetterEntities)
-        if (rest.starts_with(e.name)) return &e;
-    return nullptr;
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A reference and what it stands for: a text, or a code point; length 0
+// when none starts there.
+struct Reference {
+    std::size_t length = 0;
+    std::string_view text;
+    char32_t codePoint = 0;
+    bool isCodePoint = false;
+};
+
+// The reference that starts `rest` (at its "&"). Only the characters a
+// reference can span are looked at, and an "&" followed by neither a letter
+// nor "#" at once, so that a text of nothing but "&" costs no more than one
+// of letters.
+Reference ReferenceAt(std::string_view rest) {
+    if (rest.size() < 3 || (rest[1] != '#' && !IsAsciiLetter(rest[1]))) return {};
+    if (rest[1] != '#') {
+        // the five of XML itself, the most frequent, compared letter by letter
+        switch (rest[1]) {
+            case 'a':
+                if (rest.starts_with("&amp;")) return {5, "&"};
+                if (rest.starts_with("&apos;")) return {6, "'"};
+                break;
+            case 'l':
+                if (rest.starts_with("&lt;")) return {4, "<"};
+                break;
+            case 'g':
+                if (rest.starts_with("&gt;")) return {4, ">"};
+                break;
+            case 'q':
+                if (rest.starts_with("&quot;")) return {6, "\""};
+                break;
+            default: break;
+        }
+        const std::size_t semicolon = rest.substr(0, kLongestLetterEntity).find(';');
+        if (semicolon == std::string_view::npos) return {};
+        const std::string_view name = rest.substr(0, semicolon + 1);
+        for (const Entity& e : kLetterEntities)
+            if (e.name == name) return {name.size(), e.text};
+        return {};
+    }
+    // a character reference ends within its longest length ("&#x" and eight digits)
+    constexpr std::size_t kLongestReference = 12;
+    const std::size_t semicolon = rest.substr(0, kLongestReference).find(';');
+    if (semicolon == std::string_view::npos) return {};
+    const bool hex = rest[2] == 'x' || rest[2] == 'X';
+    const std::size_t first = hex ? 3 : 2;
+    const std::string_view digits = rest.substr(first, semicolon > first ? semicolon - first : 0);
+    Reference r{semicolon + 1, digits};
+    r.isCodePoint = ParseCodePoint(digits, hex ? 16 : 10, r.codePoint);
+    return r;
 }
 
 }  // namespace
@@ -259,38 +304,27 @@ std::string FilterXmlText(bool collapseBlanks, std::string_view text, bool remov
 // Every reference is decoded once, left to right: "&amp;lt;" stays the text
 // "&lt;". Character references become the UTF-8 of their code point.
 void AppendDecodedEntities(std::string& out, std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] != '&') {
-            const std::size_t amp = std::min(text.find('&', i), text.size());
-            out.append(text.substr(i, amp - i));
-            i = amp;
+    std::size_t literal = 0;  // where the text not yet appended starts
+    std::size_t amp = text.find('&');
+    while (amp != std::string_view::npos) {
+        const Reference r = ReferenceAt(text.substr(amp));
+        if (r.length == 0) {
+            // an "&" of the text itself; in a run of them the next is the next character
+            amp = amp + 1 < text.size() && text[amp + 1] == '&' ? amp + 1 : text.find('&', amp + 1);
             continue;
         }
-        const std::string_view rest = text.substr(i);
-        if (const Entity* named = EntityAt(rest)) {
-            out += named->text;
-            i += named->name.size();
-            continue;
+        if (amp > literal) out.append(text.substr(literal, amp - literal));
+        if (r.isCodePoint) {
+            AppendUtf8(out, r.codePoint);
+        } else if (r.text.size() == 1) {
+            out.push_back(r.text[0]);
+        } else {
+            out.append(r.text);  // a letter, or the digits of an unreadable character reference
         }
-        // A reference ends within its longest length ("&#x" and eight digits):
-        // searching further would make a text of many "&" quadratic.
-        constexpr std::size_t kLongestReference = 12;
-        const auto semicolon = rest.substr(0, kLongestReference).find(';');
-        if (rest.starts_with("&#") && semicolon != std::string_view::npos) {
-            const bool hex = rest.size() > 2 && (rest[2] == 'x' || rest[2] == 'X');
-            const std::string_view digits = rest.substr(hex ? 3 : 2, semicolon - (hex ? 3 : 2));
-            char32_t cp = 0;
-            if (ParseCodePoint(digits, hex ? 16 : 10, cp)) {
-                AppendUtf8(out, cp);
-            } else {
-                out += digits;
-            }
-            i += semicolon + 1;
-            continue;
-        }
-        out += text[i++];
+        literal = amp + r.length;
+        amp = literal < text.size() && text[literal] == '&' ? literal : text.find('&', literal);
     }
+    if (literal < text.size()) out.append(text.substr(literal));
 }
 
 std::string DecodeXmlEntities(std::string_view text) {
