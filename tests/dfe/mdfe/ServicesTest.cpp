@@ -675,6 +675,14 @@ namespace {
 // escaped whole: the service takes the status the authority gave.
 TEST_F(Events, EachServiceTakesTheStatusTheAuthorityGaveWhateverIsHiddenInTheAnswer) {
     const std::string key = AccessKey(58, 7);
+    conf().WebServices().setTentativas(1);
+    conf().WebServices().setIntervaloTentativas(0);
+    // the manifest the receipt answers for, signed as each run signs it again
+    const std::string polled = Signed().Key();
+    mdfe.Manifestos().Clear();
+    const std::string openAnswer = "<retConsMDFeNaoEnc xmlns=\"" + kNs + "\" versao=\"3.00\"><tpAmb>2</tpAmb>"
+                                   "<verAplic>SVRS202401</verAplic><cStat>112</cStat><xMotivo>Consulta nao "
+                                   "encerrados nao localizou MDF-e</xMotivo><cUF>35</cUF></retConsMDFeNaoEnc>";
     struct Row {
         const char* name;
         const char* service;
@@ -717,6 +725,31 @@ TEST_F(Events, EachServiceTakesTheStatusTheAuthorityGaveWhateverIsHiddenInTheAns
              EXPECT_FALSE(consult.Execute());
              EXPECT_EQ(consult.Protocol, "");
              return consult.cStat;
+         }},
+        {"status", "MDFeStatusServico", Replace(Status(108), "Servico em Operacao", "Servico Paralisado"), 108, 107,
+         [&] {
+             ws().StatusServico.Execute();
+             return ws().StatusServico.cStat;
+         }},
+        {"receipt poll", "MDFeRetRecepcao",
+         ReceiptAnswer(104, Protocol(polled, "", 204, "Rejeicao: Duplicidade de MDF-e")), 204, 100,
+         [&] {
+             mdfe.Manifestos().Clear();
+             Manifesto& m = Signed();
+             TMDFeRetRecepcao& poll = ws().RetRecepcao;
+             poll.ReceiptNumber = "351000000000001";
+             EXPECT_FALSE(poll.Execute());
+             EXPECT_FALSE(m.Confirmed());
+             EXPECT_EQ(m.XmlText().find("<mdfeProc"), std::string::npos);
+             return m.StatusCode();
+         }},
+        {"open manifests", "MDFeConsNaoEnc", openAnswer, 112, 111,
+         [&] {
+             TMDFeConsultaMDFeNaoEnc& open = ws().ConsultaMDFeNaoEnc;
+             open.CNPJCPF = "11222333000181";
+             open.Execute();
+             EXPECT_EQ(open.InfMDFe().Count(), 0);
+             return open.cStat;
          }},
         {"distribution", "MDFeDistribuicaoDFe",
          Replace(DistributionAnswer({}), test::StatusElement(138), test::StatusElement(656)), 656, 138,
