@@ -83,9 +83,12 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
     c.ContaDigito = r.CEDENTE_CONTA_DIGITO;
     c.CodigoCedente = Trim(r.CEDENTE_CODIGO).empty() ? r.CEDENTE_CONTA_NUMERO : r.CEDENTE_CODIGO;
     // a value left in a column the bank does not ask (typed for another bank) stays out
-    auto pedido = [&](CampoBanco campo) { return CampoDoBanco(row, campo) ? Trim(ValorDoCampo(r, campo)) : std::string(); };
+    auto pedido = [&](CampoBanco campo) {
+        return CampoDoBanco(row, campo) ? Trim(ValorDoCampo(r, campo)) : std::string();
+    };
     c.Modalidade = pedido(CampoBanco::Modalidade);
-    if (c.Modalidade.empty()) c.Modalidade.assign(1, '1'); // assigning the literal trips a false -Wrestrict in optimised builds
+    // assigning the literal trips a false -Wrestrict in optimised builds
+    if (c.Modalidade.empty()) c.Modalidade.assign(1, '1');
     c.Convenio = pedido(CampoBanco::Convenio);
     c.CodigoTransmissao = pedido(CampoBanco::CodigoTransmissao);
     c.Operacao = pedido(CampoBanco::Operacao);
@@ -139,9 +142,10 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
                                              (n.largura == 1 ? " dígito." : " dígitos.")};
     }
     // a bank whose barcode carries the account and its digit in one field
-    if (row->contaEDigitoAte > 0 && DigitosSemZeros(r.CEDENTE_CONTA_NUMERO).size() + Trim(r.CEDENTE_CONTA_DIGITO).size() >
-                                        static_cast<size_t>(row->contaEDigitoAte))
-        return RecusaBanco{"CONTA_NUMERO", "O Número da Conta " + DoBanco(*row) + " e o seu dígito devem ter juntos até " +
+    const size_t contaEDigito = DigitosSemZeros(r.CEDENTE_CONTA_NUMERO).size() + Trim(r.CEDENTE_CONTA_DIGITO).size();
+    if (row->contaEDigitoAte > 0 && contaEDigito > static_cast<size_t>(row->contaEDigitoAte))
+        return RecusaBanco{"CONTA_NUMERO", "O Número da Conta " + DoBanco(*row) +
+                                               " e o seu dígito devem ter juntos até " +
                                                std::to_string(row->contaEDigitoAte) +
                                                " dígitos: o código de barras os leva inteiros."};
     const std::string lay = Trim(r.LAYOUT_REMESSA);
@@ -182,9 +186,10 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
     for (const char g : layout.CodigosGeracaoAceitos) geracoes.emplace_back(1, g);
     const std::string geracao = Trim(padroes.geracao);
     if (geracao.size() != 1 || layout.CodigosGeracaoAceitos.find(geracao) == std::string::npos)
-        return RecusaBanco{"CODIGO_GERACAO", (geracao.empty() ? "Informe o Código Geração " + DoBanco(*row) + ": um destes: "
-                                                               : "O Código Geração " + DoBanco(*row) + " deve ser um destes: ") +
-                                                 Join(geracoes, ", ") + "."};
+        return RecusaBanco{"CODIGO_GERACAO",
+                           (geracao.empty() ? "Informe o Código Geração " + DoBanco(*row) + ": um destes: "
+                                            : "O Código Geração " + DoBanco(*row) + " deve ser um destes: ") +
+                               Join(geracoes, ", ") + "."};
     if (!lay.empty() && !((lay == "400" && row->remessa400) || (lay == "240" && row->remessa240)))
         return RecusaBanco{"LAYOUT_REMESSA", (row->feminino ? "A " : "O ") + std::string(row->nome) +
                                                  " não escreve remessas CNAB " + lay + "."};

@@ -264,12 +264,10 @@ constexpr auto kAlfaEspecies = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"RC", "03"}, {"NS", "04"}, {"CH", "05"},
 });
 
-} // namespace
-
-namespace {
 // The detail carries the operação as typed at 95-104.
 constexpr NecessidadeBanco kNecessidadesAlfa[] = {
-    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 1, .maximo = 10, .obrigatorio = false, .letras = true},
+    {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 1, .maximo = 10, .obrigatorio = false,
+     .letras = true},
 };
 // The free field's 18-24 hold the account and its digit together.
 constexpr int kContaEDigito = 7;
@@ -318,8 +316,8 @@ std::string TQkBancoAlfa::CampoLivre(const TQkTitulo& t) {
     const std::string conta = DigitosSemZeros(c.Conta()) + c.ContaDigito;
     if (conta.size() > static_cast<size_t>(kContaEDigito))
         throw std::runtime_error("A Conta " + c.Conta() + "-" + c.ContaDigito +
-                                 " do Banco Alfa não cabe no código de barras: a conta e o dígito devem ter juntos até " +
-                                 std::to_string(kContaEDigito) + " dígitos.");
+                                 " do Banco Alfa não cabe no código de barras: a conta e o dígito devem ter juntos "
+                                 "até " + std::to_string(kContaEDigito) + " dígitos.");
     return ZerosAEsquerda(AlfaNumero(c.Agencia()), 4) + ZerosAEsquerda(AlfaNumero(t.Carteira()), 2) +
            AlfaNossoNumero10(t, nn.numero) + nn.digito + ZerosAEsquerda(conta, kContaEDigito) + "0";
 }

@@ -234,13 +234,10 @@ static_assert(layout::Tiles(kBaneseSegmentoR, 240));
 const RemessaRecord kBaneseTrailerLote240Record{"trailer de lote", 240, kBaneseTrailerLote240, false};
 static_assert(layout::Tiles(kBaneseTrailerLote240, 240));
 
-} // namespace
-
-// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
-namespace {
 constexpr NecessidadeBanco kNecessidadesBanese[] = {kConvenioCabecalhos240};
 } // namespace
 
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanese{
     .tipo = TQkTipoCobranca::cobBanese, .numero = 47, .make = &Fabrica<TQkBancoBanese>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,

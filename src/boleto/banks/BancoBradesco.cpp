@@ -460,13 +460,10 @@ static_assert(layout::Tiles(kBradescoSegmentoQ, 240));
 const RemessaRecord kBradescoSegmentoRRecord{"segmento R", 240, kBradescoSegmentoR, false};
 static_assert(layout::Tiles(kBradescoSegmentoR, 240));
 
-} // namespace
-
-// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
-namespace {
 constexpr NecessidadeBanco kNecessidadesBradesco[] = {kConvenioCabecalhos240};
 } // namespace
 
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBradesco{
     .tipo = TQkTipoCobranca::cobBradesco, .numero = 237, .make = &Fabrica<TQkBancoBradesco>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Bradesco",

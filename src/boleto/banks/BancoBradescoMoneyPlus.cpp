@@ -58,13 +58,10 @@ const layout::RemessaRecord& MoneyPlusSegmentoQ() {
     return kRecord;
 }
 
-} // namespace
-
-// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
-namespace {
 constexpr NecessidadeBanco kNecessidadesMoneyPlus[] = {kConvenioCabecalhos240};
 } // namespace
 
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBradescoMoneyPlus{
     .tipo = TQkTipoCobranca::cobMoneyPlus, .numero = 274, .make = &Fabrica<TQkBancoBradescoMoneyPlus>,
     .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Bradesco MoneyPlus",

@@ -260,16 +260,13 @@ static_assert(layout::Tiles(kCecredSegmentoQ, 240));
 const RemessaRecord kCecredSegmentoRRecord{"segmento R", 240, kCecredSegmentoR, false};
 static_assert(layout::Tiles(kCecredSegmentoR, 240));
 
-} // namespace
-
-// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
-namespace {
 // The free field carries six digits of it, the headers all of it.
 constexpr NecessidadeBanco kNecessidadesCecred[] = {
     {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 6},
 };
 } // namespace
 
+// The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCecred{
     .tipo = TQkTipoCobranca::cobBancoCECRED, .numero = 85, .make = &Fabrica<TQkBancoCecred>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .nome = "Cecred",

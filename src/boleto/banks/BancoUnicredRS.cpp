@@ -309,9 +309,6 @@ constexpr auto kUnicredMotivos400 = std::to_array<MotivoRow>({
     {{K::RetornoRegistroRecusado, "63"}, "63-Entrada para titulo ja cadastrado"},
 });
 
-} // namespace
-
-namespace {
 constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240};
 } // namespace
 
