@@ -122,7 +122,8 @@ void NotaEngine::LookupItem(const std::string& typed, double quantity) {
     item.FieldByName("ID_ITEM").SetAsInteger(itemId);
     item.FieldByName("ID_UNIDADE").SetValue(p.FieldByName("ID_UNIDADE").GetValue());
     Set(item, "CODIGO_PRODUTO", productCode);
-    if (kind == Kind::Barcode) Set(item, "CODIGO_BARRAS", code);
+    // the GTIN scanned, else the one registered: a product taken by its code keeps it on every document
+    Set(item, "CODIGO_BARRAS", kind == Kind::Barcode ? code : Trim(Text(p, "CODIGO_BARRAS")));
     Set(item, "NOME_PRODUTO", Text(p, "NOME"));
     Set(item, "UNIDADE_COM", Text(p, "SIGLA"));
     Set(item, "UNIDADE_TRIB", Text(p, "SIGLATRIB"));

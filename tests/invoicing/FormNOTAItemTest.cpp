@@ -52,9 +52,11 @@ TEST_F(ItemEditor, ANewItemStartsAtTheCodeAndLeavingItLooksTheProductUp) {
     engine->QRYNOTA_DESTINATARIO.Append();
     engine->QRYNOTA_DESTINATARIO.FieldByName("UF_CIDADE").SetAsString("RS");
     engine->QRYNOTA_DESTINATARIO.Post();
+    Exec("UPDATE ESTOQUE_ITEM SET CODIGO_BARRAS = '7891234567895' WHERE ID = 1");
     engine->QRYNOTA_ITEM.Append();
     invoicing::TFormNOTAItem f(*engine);
     bool startedAtCode = false, movedToQuantity = false;
+    std::string shownGtin;
     test::RunModal(f, [&] {
         QApplication::setActiveWindow(&f);
         QApplication::processEvents();
@@ -62,9 +64,11 @@ TEST_F(ItemEditor, ANewItemStartsAtTheCodeAndLeavingItLooksTheProductUp) {
         QTest::keyClicks(f.EDITCODIGO_PRODUTO, " 100 ");
         Leave(f, Edit(f, "DBEditNOME_PRODUTO"));
         movedToQuantity = f.focusWidget() == f.DBEditQUANTIDADE_COM;
+        shownGtin = Edit(f, "DBEditCODIGO_BARRAS")->text().toStdString();
         f.hide();
     });
     EXPECT_TRUE(startedAtCode);
+    EXPECT_EQ(shownGtin, "7891234567895") << "typed by its code, the product keeps its registered GTIN";
     EXPECT_EQ(engine->QRYNOTA_ITEM.FieldByName("ID_ITEM").AsInteger(), 1);
     EXPECT_EQ(engine->QRYNOTA_ITEM.FieldByName("NOME_PRODUTO").AsString(), "CANETA AZUL");
     EXPECT_TRUE(movedToQuantity);

@@ -87,6 +87,8 @@ TEST_F(ItemLookup, ACodeABarcodeOrAScaleLabelFindsItsProduct) {
         {"  123 ", "N", 10, "", "2", "25"},
         {kBarcode, "N", 11, kBarcode.c_str(), "2", "4.99"},
         {" " + kBarcode, "N", 11, kBarcode.c_str(), "2", "4.99"},
+        // taken by its code, the product's registered GTIN goes with it
+        {"555", "N", 11, kBarcode.c_str(), "2", "4.99"},
         {kLabel, "Q", 10, "", "1.25", "25"},
         {kLabel, "V", 10, "", "0.5", "25"},
         {kLabel, "N", 10, "", "2", "25"},

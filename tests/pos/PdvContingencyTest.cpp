@@ -69,6 +69,17 @@ TEST_F(PdvContingency, AReceiptPaidWhileTheAuthorityAnswersIsAuthorisedStoredAnd
     EXPECT_NE(Memo().find("DigVal="), std::string::npos);
 }
 
+// Typed by its code or scanned, the product's registered GTIN is the receipt's.
+TEST_F(PdvContingency, AReceiptCarriesTheRegisteredGtinHoweverTheItemWasEntered) {
+    Sell({"200", "7891234567895", "100"});
+    const std::string xml = Column(LastNote(), "NFE_XML");
+    ExpectSchemaValidAndSigned(xml);
+    std::vector<std::string> eans;
+    for (size_t at = xml.find("<cEAN>"); at != std::string::npos; at = xml.find("<cEAN>", at + 1))
+        eans.push_back(xml.substr(at + 6, xml.find('<', at + 6) - at - 6));
+    EXPECT_EQ(eans, (std::vector<std::string>{"7891234567895", "7891234567895", "SEM GTIN"}));
+}
+
 // The acceptance path: the authority down, the sale goes offline on "Não",
 // three more sales follow offline, then the authority is back.
 TEST_F(PdvContingency, AnOutageTurnsTheSaleOfflineAndThePendingNotesAreSentOnceWhenItIsBack) {

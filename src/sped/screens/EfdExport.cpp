@@ -200,6 +200,7 @@ struct EfdExport::Filler {
             TRegistro0200& r200 = sped.Bloco_0.AddRegistro0200();
             r200.COD_ITEM = code;
             r200.DESCR_ITEM = Text(i, "NOME");
+            r200.COD_BARRA = Trim(Text(i, "CODIGO_BARRAS"));
             r200.UNID_INV = unit;
             r200.TIPO_ITEM = QkEFDBlocos::ParseTipoItem(Trim(Text(i, "TIPO_ITEM")));
             r200.COD_NCM = Text(i, "NCM");

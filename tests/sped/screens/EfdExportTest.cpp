@@ -137,6 +137,16 @@ TEST_F(EfdMonth, MarchHoldsTheMonthsDocumentsAssessmentAndInventory) {
               "3.20");
 }
 
+TEST_F(EfdMonth, AnItemsRegisteredGtinIsItsBarcode) {
+    test::SpedRows(shell.dm->CONEXAO, shell.dm->Trans)
+        .Exec("UPDATE ESTOQUE_ITEM SET CODIGO_BARRAS = '7891234567895' WHERE CODIGO_PRODUTO = 'P001'");
+    const std::vector<std::string> items = Starting(Export(), "0200");
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].rfind("|0200|P001|PARAFUSO SEXTAVADO|7891234567895||UN|00|73181500|", 0), 0u) << items[0];
+    // none registered, none written
+    EXPECT_EQ(items[1].rfind("|0200|P002|ARRUELA LISA|||KG|", 0), 0u) << items[1];
+}
+
 TEST_F(EfdMonth, WithoutOwnItemsOnlyTheirAnalyticLinesAndTheReceivedItemsRemain) {
     const std::vector<std::string> lines = Export();
     // the own notes keep their C190 lines, without C170; their units and natures stay out
