@@ -13,7 +13,12 @@ using namespace qk;
 void BM_ExportEpcMonth(benchmark::State& state) {
     const int notes = static_cast<int>(state.range(0));
     const auto shell = bench::SpedBulkMonth(notes);
-    const sped::screens::EpcSettings settings;
+    // a company of the regular regime, its account typed: one that files this return
+    shell->Exec("UPDATE USUARIO SET REGIME_TRIBUTARIO = 3");
+    shell->dm->QRYUSUARIO.Close();
+    shell->dm->QRYUSUARIO.Open();
+    sped::screens::EpcSettings settings;
+    settings.EditNOME_CTA = "RECEITA DE VENDAS";
     std::string file;
     for (auto _ : state) {
         sped::screens::EpcExport epc(*shell->dm);

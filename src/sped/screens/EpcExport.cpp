@@ -34,12 +34,13 @@ void AddParticipant(EpcWorkTables& t, const std::string& document, const std::st
 }
 
 // An item and its unit, as first met.
-void AddItem(EpcWorkTables& t, const std::string& code, const std::string& description, const std::string& ncm,
-             const std::string& unit) {
+void AddItem(EpcWorkTables& t, const std::string& code, const std::string& description, const std::string& barcode,
+             const std::string& ncm, const std::string& unit) {
     if (t.CDSTEMP_0200.Find(code)) return;
     EpcItem& i = t.CDSTEMP_0200.Add(code);
     i.COD_ITEM = code;
     i.DESCR_ITEM = description;
+    i.COD_BARRA = barcode;
     i.NCM = ncm;
     i.UNID = unit;
     if (!t.CDSTEMP_0190.Find(unit)) t.CDSTEMP_0190.Add(unit) = unit;
@@ -49,7 +50,7 @@ void AddItem(EpcWorkTables& t, const std::string& code, const std::string& descr
 // which name these columns alike; its product and unit join the tables.
 EpcDocumentItem& AddDocumentItem(EpcWorkTables& t, EpcDocument& d, const db::Dataset& q, const std::string& code) {
     const std::string unit = UpperCase(Trimmed(q, "SIGLA"));
-    AddItem(t, code, Text(q, "NOME_PRODUTO"), Text(q, "NCM"), unit);
+    AddItem(t, code, Text(q, "NOME_PRODUTO"), Trimmed(q, "CODIGO_BARRAS"), Text(q, "NCM"), unit);
     EpcDocumentItem& i = d.items.emplace_back();
     i.NUM_ITEM = static_cast<int>(d.items.size());
     i.COD_ITEM = code;
@@ -447,6 +448,7 @@ EpcExport::Result EpcExport::ExportEPC(int year, int month, const EpcSettings& s
             e.dm_.QRYCONTABILISTA.Close();
         }
     } release{*this};
+    CheckBeforeExport(settings);
     Result result;
     result.accountant = ReadAccountant(dm_.QRYCONTABILISTA);
     ParseInt(settings.Edit_CFOP_ENTRADA);
@@ -488,6 +490,30 @@ EpcExport::Result EpcExport::ExportEPC(int year, int month, const EpcSettings& s
     }
     result.path = sped.Path() + sped.Arquivo();
     return result;
+}
+
+std::string EpcExport::ExemptionNotice() const {
+    const db::Query& company = dm_.QRYUSUARIO;
+    const int regime = company.Active() && !company.IsEmpty() ? company.FieldByName("REGIME_TRIBUTARIO").AsInteger() : 0;
+    // the Simples Nacional pays PIS and Cofins in its monthly guide and is exempt from this return
+    if (regime != 1 && regime != 2) return {};
+    return "Empresa optante pelo Simples Nacional não entrega a EFD Contribuições (PIS/COFINS).\r\n\r\n"
+           "O arquivo não foi gerado. Se a empresa mudou de regime, altere o Regime Tributário no cadastro do "
+           "Usuário do Sistema / Emitente.";
+}
+
+void EpcExport::CheckBeforeExport(const EpcSettings& settings) const {
+    if (const std::string notice = ExemptionNotice(); !notice.empty()) throw std::runtime_error(notice);
+    // the name an account took before it was typed is no account
+    const std::string account = Trim(settings.EditNOME_CTA);
+    if (account.empty() || UpperCase(account) == "NOME DA CONTA")
+        throw std::runtime_error(
+            "Informe o Nome da Conta Analítica (Registro 0500) na aba Configurações, como está no plano de contas "
+            "do Contador.");
+    if (Trim(settings.EditCOD_CTA).empty())
+        throw std::runtime_error(
+            "Informe o Código da Conta Analítica (Registro 0500) na aba Configurações, como está no plano de contas "
+            "do Contador.");
 }
 
 void EpcExport::Collect(const SpedPeriod& period, const EpcSettings& s, const db::Dataset* blockA) {
@@ -551,7 +577,7 @@ void EpcExport::Collect(const SpedPeriod& period, const EpcSettings& s, const db
          "SELECT NI.ID_NOTA, NI.CODIGO_PRODUTO, NI.NOME_PRODUTO, NI.NCM, NI.QUANTIDADE_COM, NI.VALOR_COM_TOTAL, "
          "NI.ORIGEM, NI.ICMS_TRIBUTACAO, NI.CFOP, NI.ICMS_VALOR_BASE, NI.ICMS_ALIQUOTA, NI.ICMS_VALOR, "
          "NI.IPI_TRIBUTACAO, NI.PIS_TRIBUTACAO, NI.PIS_VALOR_BASE, NI.PIS_ALIQUOTA, NI.PIS_VALOR, "
-         "NI.COFINS_TRIBUTACAO, NI.COFINS_VALOR_BASE, NI.COFINS_ALIQUOTA, NI.COFINS_VALOR, UM.SIGLA "
+         "NI.COFINS_TRIBUTACAO, NI.COFINS_VALOR_BASE, NI.COFINS_ALIQUOTA, NI.COFINS_VALOR, UM.SIGLA, EI.CODIGO_BARRAS "
          "FROM NOTA_ITEM NI JOIN NOTA N ON N.ID = NI.ID_NOTA JOIN ESTOQUE_ITEM EI ON EI.ID = NI.ID_ITEM "
          "JOIN UNIDADE_MEDIDA UM ON UM.ID = EI.ID_UNIDADE" +
              ownNotes + " AND N.SITUACAO = 'N' AND NI.ATIVO = 'S' ORDER BY NI.ID_NOTA, NI.NUM_ITEM");
@@ -593,7 +619,7 @@ void EpcExport::Collect(const SpedPeriod& period, const EpcSettings& s, const db
          "EM.ICMSST_VALOR, EM.IPI_VALOR, EM.PIS_VALOR, EM.COFINS_VALOR, EI.CODIGO_PRODUTO AS ESTOQUE_CODIGO_PRODUTO, "
          "EM.NOME_PRODUTO, EM.NCM, EM.QUANTIDADE_COM, EM.VALOR_COM_UNITARIO, EM.ORIGEM, EM.ICMS_TRIBUTACAO, EM.CFOP, "
          "EM.ICMS_ALIQUOTA, EM.IPI_TRIBUTACAO, EM.PIS_TRIBUTACAO, EM.PIS_VALOR_BASE, EM.PIS_ALIQUOTA, "
-         "EM.COFINS_TRIBUTACAO, EM.COFINS_VALOR_BASE, EM.COFINS_ALIQUOTA, EM.DATA_MOVIMENTO, UM.SIGLA "
+         "EM.COFINS_TRIBUTACAO, EM.COFINS_VALOR_BASE, EM.COFINS_ALIQUOTA, EM.DATA_MOVIMENTO, UM.SIGLA, EI.CODIGO_BARRAS "
          "FROM ESTOQUE_MOVIMENTO EM JOIN PESSOA P ON P.ID = EM.ID_PESSOA "
          "JOIN ESTOQUE_ITEM EI ON EI.ID = EM.ID_ITEM JOIN UNIDADE_MEDIDA UM ON UM.ID = EM.ID_UNIDADE" +
              received + " ORDER BY EM.NFE_CHAVE, EM.ID");
@@ -665,7 +691,7 @@ void EpcExport::Collect(const SpedPeriod& period, const EpcSettings& s, const db
             if (!row.Str("COD_PART").empty())
                 AddParticipant(t, row.Str("COD_PART"), row.Str("NOME_PART"),
                                static_cast<int>(row.Get("COD_MUN_PART").AsInt64()));
-            AddItem(t, row.Str("COD_ITEM"), row.Str("DESCR_ITEM"), "", "UNID");
+            AddItem(t, row.Str("COD_ITEM"), row.Str("DESCR_ITEM"), "", "", "UNID");
         }
     }
 }
@@ -735,6 +761,7 @@ void EpcExport::FillBlock0(const SpedPeriod& period, const EpcSettings& s, const
         TRegistro0200& r = b.AddRegistro0200();
         r.COD_ITEM = i.COD_ITEM;
         r.DESCR_ITEM = i.DESCR_ITEM;
+        r.COD_BARRA = i.COD_BARRA;
         r.UNID_INV = i.UNID;
         r.TIPO_ITEM = TQkTipoItem::t00;
         r.COD_NCM = i.NCM;

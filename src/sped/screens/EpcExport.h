@@ -28,7 +28,7 @@ struct EpcParticipant {
     int COD_MUN = 0;
 };
 struct EpcItem {
-    std::string COD_ITEM, DESCR_ITEM, NCM, UNID;
+    std::string COD_ITEM, DESCR_ITEM, COD_BARRA, NCM, UNID;
 };
 struct EpcDocumentItem {
     int NUM_ITEM = 0;
@@ -119,6 +119,11 @@ public:
     // The month's file; `blockA`, the screen's block-A rows (closed or null:
     // none). Nothing is written unless every register could be filled.
     Result ExportEPC(int year, int month, const EpcSettings& settings, const db::Dataset* blockA);
+    // Why the company files no such return (empty: it files it).
+    std::string ExemptionNotice() const;
+    // Refuses, before any question, a company that does not file this return
+    // and settings the file cannot carry as they are.
+    void CheckBeforeExport(const EpcSettings& settings) const;
 
 private:
     void Collect(const SpedPeriod& period, const EpcSettings& settings, const db::Dataset* blockA);

@@ -24,7 +24,8 @@ struct EpcSettings {
     int ComboBoxIND_CTA = 0;
     std::string EditNIVEL = "0";
     std::string EditCOD_CTA = "01";
-    std::string EditNOME_CTA = "NOME DA CONTA";
+    // no name of an account is made up: the user types the real one
+    std::string EditNOME_CTA;
     // CST when the notes have none, as positions of the CST lists.
     int ComboBoxCST_PIS_ENTRADA = 0;
     int ComboBoxCST_PIS_SAIDA = 0;

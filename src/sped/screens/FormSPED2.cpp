@@ -558,6 +558,12 @@ void TFormSPED2::BTNARQUIVOClick() {
         QPushButton* b;
         ~Enable() { b->setEnabled(true); }
     } enable{BTNARQUIVO};
+    // not an error: the company has nothing to file
+    if (const std::string notice = Export.ExemptionNotice(); !notice.empty()) {
+        ui::ShowMessage(notice);
+        return;
+    }
+    Export.CheckBeforeExport(ScreenSettings());
     const SpedPeriod period = PeriodOf(Year(), Month());
     const DateTime today = Today ? Today() : DateTime::Today();
     if (!ConfirmBeforeExport(period, today, EpcLayoutVersionNotice(Year(), Month(), EditCOD_VER->text().toStdString())))

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -430,7 +431,7 @@ struct FirstDay : ::testing::Test {
         user.Answer("Arquivo salvo: ", Button::Ok);
         user.When("QDialog", [](QWidget* w) {
             // the window names the document
-            EXPECT_TRUE(w->windowTitle().startsWith("DANF-e 4")) << w->windowTitle().toStdString();
+            EXPECT_TRUE(w->windowTitle().startsWith(QString::fromUtf8("DANFe - NF-e nº "))) << w->windowTitle().toStdString();
             for (QPushButton* b : w->findChildren<QPushButton*>())
                 if (b->text() == "Salvar") b->click();
             QTest::keyClick(w, Qt::Key_Escape);
@@ -592,11 +593,14 @@ struct FirstDay : ::testing::Test {
             user.Picture("sped-icms-ipi");
             f->BTNSAIR->click();
         });
+        // the shop is in the Simples Nacional: it is told it files no contributions return
+        user.Answer("Empresa optante pelo Simples Nacional não entrega a EFD Contribuições", Button::Ok);
         user.AtMainWindow([] { FormMenu->ExecuteAction("ActionUtilSPED2"); });
         user.When("FormSPED2", [this](QWidget* w) {
             auto* f = static_cast<sped::screens::TFormSPED2*>(w);
             f->ComboBoxMES->setCurrentIndex(DateTime::Today().Month() - 1);
             f->BTNARQUIVOClick();
+            EXPECT_EQ(f->Memo1->toPlainText().toStdString(), "") << "a file was made";
             user.Picture("sped-contribuicoes");
             f->BTNSAIR->click();
         });
@@ -738,9 +742,10 @@ TEST_F(FirstDay, FromTheFirstStartToItsFirstDocuments) {
     EXPECT_EQ(cnab[0].substr(76, 3), "389") << cnab[0];
     EXPECT_EQ(cnab[1].substr(0, 1), "1") << cnab[1];
     EXPECT_EQ(cnab[2].substr(0, 1), "9") << cnab[2];
-    // both SPED files of the month, whole
+    // the month's EFD ICMS/IPI file, whole; no contributions file for a shop in the Simples Nacional
     const std::string month = FormatDateTime("yyyymm", DateTime::Today());
-    for (const std::string& name : {"11222333000181_" + month + ".txt", "EFD_CONTRIB_11222333000181_" + month + ".txt"}) {
+    {
+        const std::string name = "11222333000181_" + month + ".txt";
         const std::vector<fs::path> files = Found(folder.path(), "/" + name);
         ASSERT_EQ(files.size(), 1u) << name;
         const std::vector<std::string> lines = LinesOf(files[0]);
@@ -748,6 +753,10 @@ TEST_F(FirstDay, FromTheFirstStartToItsFirstDocuments) {
         EXPECT_EQ(lines.front().substr(0, 6), "|0000|") << name;
         EXPECT_EQ(lines.back().substr(0, 6), "|9999|") << name;
     }
+    EXPECT_EQ(Found(folder.path(), "/EFD_CONTRIB_11222333000181_" + month + ".txt").size(), 0u);
+    EXPECT_NE(std::find_if(user.messages.begin(), user.messages.end(),
+                           [](const std::string& m) { return m.find("não entrega a EFD Contribuições") != std::string::npos; }),
+              user.messages.end());
     for (const std::string& w : QtWarnings()) EXPECT_EQ(w.find("null pixmap"), std::string::npos) << w;
     // no success is told as an error, no failure as a bare number
     ASSERT_EQ(user.titles.size(), user.messages.size());

@@ -28,8 +28,9 @@ struct EpcMonth : ::testing::Test {
     void SetUp() override {
         shell.AddCompanyUser();
         test::FillSpedMonth(shell.dm->CONEXAO, shell.dm->Trans, 2024, 5);
-        shell.dm->QRYUSUARIO.Close();
-        shell.dm->QRYUSUARIO.Open();
+        // a company of the regular regime files this return
+        Regime(3);
+        settings.EditNOME_CTA = "RECEITA DE VENDAS";
         epc = std::make_unique<EpcExport>(*shell.dm);
         blockA = std::make_unique<BlocoAServicos>(*shell.dm);
         blockA->OpenBlockAFile(2024, 5);
@@ -37,6 +38,11 @@ struct EpcMonth : ::testing::Test {
     void TearDown() override {
         blockA.reset();
         epc.reset();
+    }
+    void Regime(int regime) {
+        shell.Exec("UPDATE USUARIO SET REGIME_TRIBUTARIO = " + std::to_string(regime));
+        shell.dm->QRYUSUARIO.Close();
+        shell.dm->QRYUSUARIO.Open();
     }
     // A typed service invoice of 1.000,00 to a company of Porto Alegre.
     void ServiceRow(const std::string& number = "123", const std::string& date = "15/05/2024") {
@@ -248,6 +254,7 @@ TEST_F(EpcMonth, TheScreensChoicesDecideBlocksAAndCAndTheAssessment) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         settings = EpcSettings{};
+        settings.EditNOME_CTA = "RECEITA DE VENDAS";
         c.change(settings);
         Export();
         Strings lines = Lines({"A001", "C001", "M001", "M200", "M205", "M210"});
@@ -266,6 +273,13 @@ TEST_F(EpcMonth, AMonthWithoutDocumentsHasOnlyTheEntity) {
     for (const char* code : {"0150", "0190", "0200"}) EXPECT_EQ(Line(code, 6), "") << code;
     for (const char* code : {"A001", "C001", "M001"}) EXPECT_EQ(Line(code, 6), std::string("|") + code + "|1|");
 }
+
+const std::string kSimplesNacional =
+    "Empresa optante pelo Simples Nacional não entrega a EFD Contribuições (PIS/COFINS).\r\n\r\nO arquivo não foi "
+    "gerado. Se a empresa mudou de regime, altere o Regime Tributário no cadastro do Usuário do Sistema / Emitente.";
+const std::string kAccountName =
+    "Informe o Nome da Conta Analítica (Registro 0500) na aba Configurações, como está no plano de contas do "
+    "Contador.";
 
 TEST_F(EpcMonth, ARefusedExportLeavesTheOldFileAndNothingForTheNext) {
     ServiceRow();
@@ -299,6 +313,16 @@ TEST_F(EpcMonth, ARefusedExportLeavesTheOldFileAndNothingForTheNext) {
              blockA->CDSTEMP_BLOCOA.Post();
          },
          "'32/05/2024' não é uma data válida"},
+        {"a company in the Simples Nacional", [&] { Regime(1); }, [&] { Regime(3); }, kSimplesNacional},
+        {"one over the sublimit, still in the Simples Nacional", [&] { Regime(2); }, [&] { Regime(3); },
+         kSimplesNacional},
+        {"the account's name never typed", [&] { settings.EditNOME_CTA = " "; },
+         [&] { settings.EditNOME_CTA = "RECEITA DE VENDAS"; }, kAccountName},
+        {"the account's name a first run offered", [&] { settings.EditNOME_CTA = "Nome da Conta"; },
+         [&] { settings.EditNOME_CTA = "RECEITA DE VENDAS"; }, kAccountName},
+        {"no account code", [&] { settings.EditCOD_CTA = ""; }, [&] { settings.EditCOD_CTA = "01"; },
+         "Informe o Código da Conta Analítica (Registro 0500) na aba Configurações, como está no plano de contas "
+         "do Contador."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,6 +334,13 @@ TEST_F(EpcMonth, ARefusedExportLeavesTheOldFileAndNothingForTheNext) {
         Export();
         EXPECT_EQ(test::ReadFile(File()), before);
     }
+}
+
+TEST_F(EpcMonth, TheItemsRegisteredGtinAndTheTypedAccountReachTheFile) {
+    shell.Exec("UPDATE ESTOQUE_ITEM SET CODIGO_BARRAS = '7891234567895' WHERE CODIGO_PRODUTO = 'P001'");
+    Export();
+    EXPECT_EQ(Line("0200"), "|0200|P001|PRODUTO|7891234567895||UN|00|73181500||||0,00|");
+    EXPECT_EQ(Line("0500"), "|0500|01052024|01|S|0|01|RECEITA DE VENDAS|||");
 }
 
 TEST_F(EpcMonth, AnOwnNoteThatMovedStockIsWrittenOnce) {
@@ -522,10 +553,13 @@ TEST(EpcBulkMonth, ClonedNotesMakeAFileWithoutWarnings) {
     test::Shell shell;
     shell.AddCompanyUser();
     test::FillSpedBulkMonth(shell.dm->CONEXAO, shell.dm->Trans, 40, 5, 10, 20);
+    shell.Exec("UPDATE USUARIO SET REGIME_TRIBUTARIO = 3");
     shell.dm->QRYUSUARIO.Close();
     shell.dm->QRYUSUARIO.Open();
     EpcExport epc(*shell.dm);
-    const std::string path = epc.ExportEPC(2024, 3, EpcSettings{}, nullptr).path;
+    EpcSettings settings;
+    settings.EditNOME_CTA = "RECEITA DE VENDAS";
+    const std::string path = epc.ExportEPC(2024, 3, settings, nullptr).path;
     EXPECT_EQ(epc.Messages.Lines(), Strings{});
     EXPECT_EQ(test::SpedRecount(path), Strings{});
     EXPECT_EQ(test::SpedBlockIndicators(path), Strings{});

@@ -39,6 +39,8 @@ struct FormSPED2Test : ::testing::Test {
     void SetUp() override {
         shell.AddCompanyUser();
         test::FillSpedMonth(shell.dm->CONEXAO, shell.dm->Trans, 2024, 5);
+        // a company of the regular regime files this return
+        shell.Exec("UPDATE USUARIO SET REGIME_TRIBUTARIO = 3");
         shell.dm->QRYUSUARIO.Close();
         shell.dm->QRYUSUARIO.Open();
         smtp.RequireLogin("loja", "segredo");
@@ -86,7 +88,7 @@ TEST_F(FormSPED2Test, AFirstRunShowsTheDefaultsAndProposesThePreviousMonth) {
     EXPECT_EQ(Text(form->EditCOD_VER), "006");
     EXPECT_EQ(Text(form->EditNIVEL), "0");
     EXPECT_EQ(Text(form->EditCOD_CTA), "01");
-    EXPECT_EQ(Text(form->EditNOME_CTA), "NOME DA CONTA");
+    EXPECT_EQ(Text(form->EditNOME_CTA), "") << "the account's name is the user's to type";
     EXPECT_EQ(Text(form->EditALIQPIS), "1,65");
     EXPECT_EQ(Text(form->EditALIQCOFINS), "7,60");
     EXPECT_EQ(Text(form->EditCOD_REC_PIS), "810902");
@@ -180,6 +182,7 @@ TEST_F(FormSPED2Test, AnImportedServiceInvoiceTakesTheScreensCstAndRates) {
 
 TEST_F(FormSPED2Test, TheFileIsShownAndMailedToTheAccountantOnlyOnYes) {
     auto form = Open();
+    form->EditNOME_CTA->setText("RECEITA DE VENDAS");
     shell.dialogs.answers = {ui::MsgButton::No};
     form->BTNARQUIVO->click();
     EXPECT_TRUE(form->BTNARQUIVO->isEnabled());
@@ -233,6 +236,7 @@ TEST_F(FormSPED2Test, TheFileIsShownAndMailedToTheAccountantOnlyOnYes) {
 TEST_F(FormSPED2Test, AMonthNotYetEndedIsAskedAboutFirstAndNotToldAgain) {
     auto form = Open(DateTime::FromDate(2024, 5, 20));
     form->ComboBoxMES->setCurrentIndex(4);
+    form->EditNOME_CTA->setText("RECEITA DE VENDAS");
     const std::filesystem::path file = shell.dir / "SPED1" / "EFD_CONTRIB_11222333000181_202405.txt";
     const std::string question =
         "CHECAGEM INICIAL: A data final \"31/05/2024\" não pode ser superior a data atual \"20/05/2024\"!\r\n\r\n"
@@ -253,6 +257,37 @@ TEST_F(FormSPED2Test, AMonthNotYetEndedIsAskedAboutFirstAndNotToldAgain) {
     EXPECT_EQ(shell.dialogs.shown[0].text, question);
     EXPECT_EQ(shell.dialogs.shown[1].text,
               "Arquivo SPED (EFD Contribuições) Gerado com Sucesso!\r\nEnviar agora para o E-mail do Contador ?");
+}
+
+// Told before any question about the month, and no file written.
+TEST_F(FormSPED2Test, ASimplesNacionalCompanyAndAnUntypedAccountAreToldBeforeTheFile) {
+    auto form = Open(DateTime::FromDate(2024, 5, 20));
+    form->ComboBoxMES->setCurrentIndex(4);
+    const std::filesystem::path file = shell.dir / "SPED1" / "EFD_CONTRIB_11222333000181_202405.txt";
+    auto exportTold = [&] {
+        shell.dialogs.shown.clear();
+        shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::No};
+        form->BTNARQUIVO->click();
+        EXPECT_TRUE(form->BTNARQUIVO->isEnabled());
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(form->Memo1->toPlainText().toStdString(), "");
+        return shell.dialogs.shown.size() == 1u ? shell.dialogs.shown[0].text : std::string("(several)");
+    };
+    EXPECT_EQ(exportTold(),
+              "Informe o Nome da Conta Analítica (Registro 0500) na aba Configurações, como está no plano de contas "
+              "do Contador.");
+    form->EditNOME_CTA->setText("NOME DA CONTA");
+    EXPECT_EQ(exportTold(),
+              "Informe o Nome da Conta Analítica (Registro 0500) na aba Configurações, como está no plano de contas "
+              "do Contador.");
+    form->EditNOME_CTA->setText("RECEITA DE VENDAS");
+    shell.Exec("UPDATE USUARIO SET REGIME_TRIBUTARIO = 1");
+    shell.dm->QRYUSUARIO.Close();
+    shell.dm->QRYUSUARIO.Open();
+    EXPECT_EQ(exportTold(),
+              "Empresa optante pelo Simples Nacional não entrega a EFD Contribuições (PIS/COFINS).\r\n\r\nO arquivo "
+              "não foi gerado. Se a empresa mudou de regime, altere o Regime Tributário no cadastro do Usuário do "
+              "Sistema / Emitente.");
 }
 
 TEST_F(FormSPED2Test, ATypedInvoiceIsCheckedBeforeItIsKept) {
