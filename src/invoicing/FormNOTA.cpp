@@ -354,7 +354,11 @@ void TFormNOTA::BuildSituationPage() {
                     {"1", "2", "3"}, &DTSNOTA, "CODIGO_DESTINO", page, "DBRadioGroupDESTINO"));
     f.Edit("Chave de Acesso", &DTSNOTA, "NFE_CHAVE", false);
     f.Edit("Protocolo de Autorização", &DTSNOTA, "NFE_PROTOCOLO", false);
-    f.Edit("Situação", &DTSNOTA, "NFE_CSTAT", false);
+    // the authority's status code with the note's state in words; a note not sent has no code but a state
+    auto* situation = f.Add("Situação", new QLineEdit(page));
+    situation->setObjectName("EditSITUACAO");
+    situation->setReadOnly(true);
+    situation->setEnabled(false);
     // the note's state in words, and how to send a note not sent
     f.Add("", new QLabel(page))->setObjectName("LabelSITUACAO");
     f.Edit("", &DTSNOTA, "NFE_XMOTIVO", false);
@@ -700,6 +704,12 @@ void TFormNOTA::UpdateButtons() {
         const std::string state = saved ? SituationText(n) : std::string();
         situation->setText(QString::fromStdString(
             state == "Não enviada" ? state + ": clique em Alterar e depois em Gravar para enviá-la." : state));
+        if (auto* box = findChild<QLineEdit*>("EditSITUACAO")) {
+            const std::string code = saved ? Trim(n.FieldByName("NFE_CSTAT").AsString()) : std::string();
+            box->setText(QString::fromStdString(code.empty() || code == "0" ? state
+                                                : state.empty()               ? code
+                                                                              : code + " - " + state));
+        }
     }
 }
 

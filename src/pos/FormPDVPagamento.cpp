@@ -51,7 +51,8 @@ TFormPDVPagamento::TFormPDVPagamento(PdvSale& owner, QWidget* parent)
     form->addRow("Valor Pagamento R$", amount);
     DBGridPAGTO = new ui::DBGrid(&DTSPAGTO, cash);
     DBGridPAGTO->setObjectName("DBGridPAGTO");
-    DBGridPAGTO->AddColumn("CODIGO_TIPO", "Tipo", 50);
+    // the kind by its name, as the invoice's grid shows it
+    DBGridPAGTO->AddColumn("CALC_TIPO", "Tipo", 170);
     DBGridPAGTO->AddColumn("VALOR_PAGAMENTO", "Valor Pago R$", 110);
     DBGridPAGTO->AddColumn("VALOR_TROCO", "Troco R$", 90);
     c->addWidget(DBGridPAGTO, 1);

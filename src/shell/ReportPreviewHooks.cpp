@@ -75,7 +75,7 @@ void ReportPreviewHooks::OnSend(report::PreviewSession& s) {
 void ReportPreviewHooks::BeforeSave(report::PreviewSession& s) {
     const std::string folder = Folder();
     std::string key = OnlyDigits(s.Pages.Title);
-    if (key.empty()) key = OnlyDigits(s.Pages.JobTitle);
+    if (!pcnAuxiliar::IsValidAccessKey(key)) key = OnlyDigits(s.Pages.JobTitle);
     if (pcnAuxiliar::IsValidAccessKey(key)) {
         s.Pages.Title.clear();
         s.Pages.JobTitle = key;

@@ -686,10 +686,20 @@ TEST_F(NoteWindow, TheTermsDotsThePaymentKindAndTheStateOfANoteNotSent) {
     ASSERT_NE(situation, nullptr) << "the note shows its state in words";
     EXPECT_EQ(situation->text().toStdString(),
               "Não enviada: clique em Alterar e depois em Gravar para enviá-la.");
-    Exec("UPDATE NOTA SET NFE_PROTOCOLO = '143240000000001' WHERE ID = " + std::to_string(f.Engine().NoteId()));
+    // the Situação box says it too, and the authority's code once there is one
+    const QLineEdit* box = f.findChild<QLineEdit*>("EditSITUACAO");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(), "Não enviada");
+    Exec("UPDATE NOTA SET NFE_CSTAT = 539 WHERE ID = " + std::to_string(f.Engine().NoteId()));
+    f.Actions().Reload(f.Engine().NoteId());
+    f.UpdateButtons();
+    EXPECT_EQ(box->text().toStdString(), "539 - Não enviada");
+    Exec("UPDATE NOTA SET NFE_PROTOCOLO = '143240000000001', NFE_CSTAT = 100 WHERE ID = " +
+         std::to_string(f.Engine().NoteId()));
     f.Actions().Reload(f.Engine().NoteId());
     f.UpdateButtons();
     EXPECT_EQ(situation->text().toStdString(), "Normal");
+    EXPECT_EQ(box->text().toStdString(), "100 - Normal");
 }
 
 TEST_F(NoteWindow, AnInstalmentIsCheckedBeforeItsEditorClosesAndRemovedRowsLeaveTheLists) {

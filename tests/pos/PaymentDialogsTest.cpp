@@ -7,6 +7,7 @@
 #include "invoicing/NoteFixture.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/UiTesting.h"
 #include "pos/DecimalEdit.h"
 #include "pos/FormPDVItem.h"
@@ -117,6 +118,13 @@ TEST_F(Payments, TenderedAmountsGiveChangeAndWhatRemainsOwed) {
         }
         EXPECT_EQ(shown, c.shown) << c.payments.size();
         EXPECT_EQ(PaymentRows(), c.rows);
+        // the grid names each kind, not its bare code
+        const QAbstractItemModel* grid = dialog.DBGridPAGTO->model();
+        ASSERT_EQ(grid->rowCount(), int(c.payments.size()));
+        for (int row = 0; row < grid->rowCount(); ++row)
+            EXPECT_EQ(grid->index(row, 0).data().toString().toStdString(),
+                      c.payments[size_t(row)].first == 1 ? "01 - Dinheiro" : "03 - Cartão de Crédito")
+                << row;
         const std::string finish = Failure([&] { dialog.BTNFINALIZARClick(); });
         EXPECT_EQ(finish, c.finishes ? "" : "Valor do Pagamento difere do Valor da Nota Fiscal!");
         EXPECT_EQ(dialog.GetModalResult(), c.finishes ? ui::ModalResult::Ok : ui::ModalResult::None);

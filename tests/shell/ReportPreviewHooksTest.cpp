@@ -194,7 +194,8 @@ TEST(DANFEFromXml, PrintsThePickedNoteOnTheModulesPrinter) {
     dialogs.files.push_back((test::SourceDir() / "tests/fixtures/nfe/nfeProc-formatado-bom.xml").string());
     menu::PrintPickedDANFE(dfe);
     ASSERT_EQ(taker.shown.size(), 1u);
-    EXPECT_EQ(taker.shown[0].Title, std::string("DANF-e ") + kKey);
+    EXPECT_EQ(taker.shown[0].Title, "DANFe - NF-e nº 000.045.871");
+    EXPECT_EQ(taker.shown[0].JobTitle, kKey);
     EXPECT_EQ(dfe.QkNFe1.DANFE(), dfe.QkNFeDANFeRL1);
 
     // a consumer note prints as its receipt

@@ -105,7 +105,8 @@ TEST(Wiring, APurchaseEntryPreviewsTheSuppliersDanfeOnTheModulesPrinter) {
     entry.ImportNFeIntoStock(notes, 1);
     entry.BTNPREVIEWNFEClick();
     ASSERT_EQ(taker.shown.size(), 1u);
-    EXPECT_EQ(taker.shown[0].Title, "DANF-e 35240307148925000123550010000458711305719464");
+    EXPECT_EQ(taker.shown[0].Title, "DANFe - NF-e nº 000.045.871");
+    EXPECT_EQ(taker.shown[0].JobTitle, "35240307148925000123550010000458711305719464");
     EXPECT_EQ(dfe.QkNFe1.DANFE(), dfe.QkNFeDANFeRL1);
     const auto pdf = shell.dir / "danfe.pdf";
     report::SavePDF(taker.shown[0], pdf.string());

@@ -759,8 +759,14 @@ void TfrlDANFeRLRetrato::RunStart() {
     L("rllUsuario").Caption = "DATA / HORA DA IMPRESSÃO: " + DT(DateTime::Now()) + " - " + P.Usuario;
     // 7: homologation.
     if (N.Ide.tpAmb == taHomologacao) {
-        L("rllHomologacao").Visible = true;
-        L("rllHomologacao").Caption = "AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL";
+        Label& hom = L("rllHomologacao");
+        hom.Visible = true;
+        hom.Caption = "AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL";
+        // the mark takes the foot of the box and the text what is above it:
+        // no line of the text (the taxes' among them) is printed under it
+        Memo& text = static_cast<Memo&>(C("rlmDadosAdicionais"));
+        text.Height = C("RLDraw50").Bottom() - text.Top - hom.Height - 4;
+        hom.Top = text.Bottom() + 1;
     }
     // 8: the document's status in the key box.
     Label& desc = L("rllDadosVariaveis3_Descricao");
@@ -842,7 +848,9 @@ void TfrlDANFeRLRetrato::RunStart() {
         Memo& m = static_cast<Memo&>(C("rlmDadosAdicionais"));
         m.AutoStretch = true;
         m.Height = m.NeededHeight();
-        const double frame = m.Bottom() + 10 - C("RLLabel77").Top;
+        Label& hom = L("rllHomologacao");
+        if (hom.Visible) hom.Top = m.Bottom() + 1;
+        const double frame = (hom.Visible ? hom.Bottom() + 3 : m.Bottom() + 10) - C("RLLabel77").Top;
         C("RLDraw50").Height = frame;
         C("RLDraw51").Height = frame;
         C("rlmDadosFisco").Height = frame - 12;
@@ -850,8 +858,10 @@ void TfrlDANFeRLRetrato::RunStart() {
         L("rllUsuario").Top = C("RLDraw50").Bottom() + 2;
         b.Height = L("rllSistema").Bottom() + 2;
     }
-    // the window names the document; the save box still takes the key from its digits
-    RLNFe.Title = "DANF-e " + OnlyDigits(N.infNFe.Id);
+    // the window names the document as the clerk knows it; the print job and
+    // the file saved take the key
+    RLNFe.Title = "DANFe - NF-e nº " + FormatFloat("000,000,000", double(N.Ide.nNF));
+    RLNFe.JobTitle = OnlyDigits(N.infNFe.Id);
     if (P.LogoemCima && !landscape_) {
         C("rliLogo").SetBounds(8, 16, 258, 42);
         C("rlmEmitente").SetBounds(8, 58, 255, 28);

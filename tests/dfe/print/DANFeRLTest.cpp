@@ -384,7 +384,10 @@ TEST(DANFePrinter, EntryPointsOverTheComponentsNotes) {
     printer.ImprimirDANFE(nullptr);
     ASSERT_EQ(taker.shown.size(), 1u);
     // the window names the document, not a bare key
-    EXPECT_EQ(taker.shown[0].Title, "DANF-e " + OnlyDigits(component.NotasFiscais().GetItem(0).NFe.infNFe.Id));
+    const std::string key = OnlyDigits(component.NotasFiscais().GetItem(0).NFe.infNFe.Id);
+    EXPECT_EQ(taker.shown[0].Title.rfind("DANFe - NF-e nº ", 0), 0u) << taker.shown[0].Title;
+    EXPECT_EQ(taker.shown[0].Title.find(key.substr(25, 9)), std::string::npos) << "the number is grouped as printed";
+    EXPECT_EQ(taker.shown[0].JobTitle, key) << "the job and the file saved keep the key";
     const auto& pages = taker.shown[0].pages;
     ASSERT_EQ(pages.size(), 3u);
     for (const auto& p : pages) {

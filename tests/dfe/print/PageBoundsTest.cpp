@@ -153,6 +153,13 @@ TEST(DANFeBounds, MarksStayInsideTheirBoxes) {
         EXPECT_GE(e.x0, left + 1) << name << ": " << Describe(*hom);
         EXPECT_LE(e.x1, left + box.Width - 1) << name << ": " << Describe(*hom);
         EXPECT_GE(e.y0, report::MmToPx(l.form->RLNFe.TopMargin) + footer.PrintedTop + box.Top) << name;
+        // over no line of the text, the taxes' line among them
+        for (const auto& t : page.texts) {
+            if (&t == hom || t.angle != 0 || Trim(t.text).empty()) continue;
+            const Extent o = Drawn(t);
+            EXPECT_FALSE(o.x0 < e.x1 && o.x1 > e.x0 && o.y0 < e.y1 && o.y1 > e.y0)
+                << name << ": the mark lies over " << Describe(t);
+        }
 
         const report::TextItem* unsent = Find(page, "NF-E NÃO ENVIADA PARA SEFAZ");
         ASSERT_NE(unsent, nullptr) << name;
