@@ -254,18 +254,13 @@ void TFormAssistUsuario::BuildCertificatePage() {
     SpeedButtonMOSTRASENHA = Named(new QToolButton(p), "SpeedButtonMOSTRASENHA");
     SpeedButtonMOSTRASENHA->hide();
     BTNVALIDADE = Named(new QPushButton("Validade do Certificado", p), "BTNVALIDADE");
-    RadioGroupBIBLIOTECA = Named(new ui::RadioGroup(" Configuração SSL - Conexão Segura ",
-                                                    {"Biblioteca WinCrypt (Windows)", "Biblioteca OpenSSL"}, p),
+    // the two ways a certificate reaches this program: an A3 on a token or a
+    // smart card (picked by its serial number), or an A1 in a PFX file
+    RadioGroupBIBLIOTECA = Named(new ui::RadioGroup(" Certificado Digital ",
+                                                    {"Token ou Cartão (certificado A3)", "Arquivo PFX (certificado A1)"}, p),
                                  "RadioGroupBIBLIOTECA");
-    // The certificate file through OpenSSL: this platform has no system certificate store.
     RadioGroupBIBLIOTECA->setItemIndex(1);
-    const QString windowsOnly = QString::fromUtf8("Disponível apenas no Windows: aqui use o arquivo PFX do certificado A1.");
-    RadioGroupBIBLIOTECA->Button(0)->setEnabled(false);
-    RadioGroupBIBLIOTECA->Button(0)->setToolTip(windowsOnly);
-    for (QWidget* w : std::initializer_list<QWidget*>{edtNumeroSerie, sbNumeroSerieCert}) {
-        w->setEnabled(false);
-        w->setToolTip(windowsOnly);
-    }
+    RadioGroupBIBLIOTECA->OnClick = [this] { CertificateKindChosen(); };
     rgTipoAmb = Named(new ui::RadioGroup(" Ambiente Autorizador ", {"1 PRODUÇÃO", "2 TESTES / Homologação"}, p),
                       "rgTipoAmb");
     rgTipoAmb->setItemIndex(0);
@@ -283,7 +278,7 @@ void TFormAssistUsuario::BuildCertificatePage() {
         return h;
     };
     auto* f = new QFormLayout;
-    f->addRow("Número de Série (certificado registrado no Windows)", row(edtNumeroSerie, sbNumeroSerieCert));
+    f->addRow("Número de Série (certificado A3 no token ou cartão)", row(edtNumeroSerie, sbNumeroSerieCert));
     f->addRow("Senha", row(edtSenha, SpeedButtonMOSTRASENHA));
     f->addRow("Arquivo PFX (somente certificado A1)", row(edtArquivoPFX, sbArquivoCert));
     auto* ufBox = new QGroupBox(" UF Destino ", p);
@@ -306,6 +301,21 @@ void TFormAssistUsuario::BuildCertificatePage() {
     l->addLayout(buttons);
     l->addWidget(note);
     l->addStretch(1);
+    CertificateKindChosen();
+}
+
+void TFormAssistUsuario::CertificateKindChosen() {
+    const bool token = RadioGroupBIBLIOTECA->ItemIndex() == 0;
+    const QString tokenOnly = QString::fromUtf8("Escolha \"Token ou Cartão\" para informar o certificado A3.");
+    const QString fileOnly = QString::fromUtf8("Escolha \"Arquivo PFX\" para informar o certificado A1.");
+    for (QWidget* w : std::initializer_list<QWidget*>{edtNumeroSerie, sbNumeroSerieCert}) {
+        w->setEnabled(token);
+        w->setToolTip(token ? QString() : tokenOnly);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{edtArquivoPFX, sbArquivoCert}) {
+        w->setEnabled(!token);
+        w->setToolTip(token ? fileOnly : QString());
+    }
 }
 
 void TFormAssistUsuario::BuildDatabasePage() {

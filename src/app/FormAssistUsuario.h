@@ -133,6 +133,8 @@ private:
     void BuildWelcomePage();
     void BuildUserPage();
     void BuildCertificatePage();
+    // the serial of a token or the PFX file, as the kind chosen asks
+    void CertificateKindChosen();
     void BuildDatabasePage();
     void BuildButtons();
     void ConnectEvents();

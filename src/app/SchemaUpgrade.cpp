@@ -34,6 +34,7 @@ void TDM::UpgradeSchema() {
                     break;
                 case Condition::ColumnIsInteger: run = f && IsIntegerType(f->DataType); break;
                 case Condition::ColumnNullable: run = f && !f->Required; break;
+                case Condition::ColumnRequired: run = f && f->Required; break;
                 default: run = false; break;
             }
         } else {

@@ -337,6 +337,9 @@ const std::vector<UpgradeStep>& Steps() {
                         "ALTER TABLE BANCO ADD MODALIDADE VARCHAR(10)",
                         "ALTER TABLE BANCO ADD OPERACAO VARCHAR(20)",
                         "ALTER TABLE BANCO ADD LAYOUT_REMESSA VARCHAR(3)"}},
+        // an item of the Simples Nacional is taxed by its CSOSN alone
+        {.number = 42, .probe = Column, .table = "ESTOQUE_ITEM", .condition = ColumnRequired,
+         .column = "ICMS_TRIBUTACAO", .statements = {"ALTER TABLE ESTOQUE_ITEM ALTER ICMS_TRIBUTACAO DROP NOT NULL"}},
     };
     return steps;
 }

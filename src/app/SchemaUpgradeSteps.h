@@ -20,6 +20,7 @@ enum class Condition {
     ColumnWidthIs,     // the text field `column` is `width` characters wide
     ColumnIsInteger,   // the field `column` is there and holds integers
     ColumnNullable,    // the field `column` is there and accepts NULL
+    ColumnRequired,    // the field `column` is there and refuses NULL
     TableMissing,      // the table probe counts 0
     GeneratorMissing,  // the generator probe counts 0
     IndexMissing,      // the index probe counts 0

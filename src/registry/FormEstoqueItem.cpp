@@ -68,12 +68,12 @@ constexpr std::string_view kColumns[] = {
     "PIS_TRIBUTACAO", "PIS_ALIQUOTA", "COFINS_TRIBUTACAO", "COFINS_ALIQUOTA", "QTDE_SALDO_MINIMO", "QTDE_SALDO_MAXIMO",
     "OBS", "INDICADOR_PROPRIETARIO", "ID_PROPRIETARIO", "FOTO1",
 };
-// Refused empty by the base.
+// Refused empty by the base; the CST by the item's own rules (the Simples
+// Nacional taxes by the CSOSN).
 constexpr std::string_view kRequired[] = {
     "DATA_CADASTRO", "ATIVO", "CODIGO_PRODUTO", "NOME", "TIPO_ITEM", "VALOR_UNITARIO_CUSTO", "PERC_LUCRO",
     "VALOR_UNITARIO_VENDA", "VALOR_UNITARIO_PROMO", "ID_UNIDADE", "ID_GRUPO", "ID_LOCAL", "ORIGEM", "NCM",
-    "ICMS_TRIBUTACAO", "ICMS_ID_ALIQUOTA", "ICMS_PERC_REDUC_BC", "ICMS_PERC_DIFERIDO", "ICMSST_ALIQUOTA",
-    "ICMSST_PERC_REDUC_BC", "ICMSST_PERC_MVA", "ICMSSTRET_VALOR_BASE", "ICMSSTRET_ALIQUOTA_SUPORTADA",
+    "ICMS_ID_ALIQUOTA", "ICMS_PERC_REDUC_BC", "ICMS_PERC_DIFERIDO", "ICMSST_ALIQUOTA", "ICMSST_PERC_REDUC_BC", "ICMSST_PERC_MVA", "ICMSSTRET_VALOR_BASE", "ICMSSTRET_ALIQUOTA_SUPORTADA",
     "ICMSSTRET_VALOR_SUBSTITUTO", "ICMSSTRET_VALOR", "ICMSEFET_PERC_REDUC_BC", "ICMSEFET_ALIQUOTA", "FCP_ALIQUOTA",
     "FCPST_ALIQUOTA", "PIS_TRIBUTACAO", "PIS_ALIQUOTA", "COFINS_TRIBUTACAO", "COFINS_ALIQUOTA", "QTDE_SALDO_MINIMO",
     "QTDE_SALDO_MAXIMO",
@@ -778,7 +778,12 @@ void TFormEstoqueItem::ValidateRecord() {
         RefuseOnPage(Complementares, at("TRIB_CONVERTE"),
                      "Fator de Conversão deve ser informado apenas quando informar a Unidade Tributável !");
     if (!Filled(f("ORIGEM"))) RefuseOnPage(IcmsNormal, at("ORIGEM"), "Informe a Origem.");
-    if (!Filled(f("ICMS_TRIBUTACAO"))) RefuseOnPage(IcmsNormal, at("ICMS_TRIBUTACAO"), "Informe a Tributação do ICMS.");
+    // a company of the Simples Nacional taxes its items by the CSOSN; the CST is
+    // still asked of goods whose ST was charged before (CSOSN 500), as their notes take it
+    const bool bySimples = CompanyRegime() == 1 && Filled(f("ICMSSN_TRIBUTACAO")) &&
+                           Trim(f("ICMSSN_TRIBUTACAO").AsString()) != "500";
+    if (!bySimples && !Filled(f("ICMS_TRIBUTACAO")))
+        RefuseOnPage(IcmsNormal, at("ICMS_TRIBUTACAO"), "Informe a Tributação do ICMS.");
     if (!Filled(f("ICMS_ID_ALIQUOTA")))
         RefuseOnPage(IcmsNormal, at("ICMS_ID_ALIQUOTA"), "Informe a Alíquota (%) de ICMS Normal.");
     if (CompanyRegime() == 1) {

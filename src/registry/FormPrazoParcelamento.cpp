@@ -21,8 +21,8 @@ std::string NormalizePaymentDays(const std::string& text) {
     std::set<int64_t> days;
     for (auto& piece : Split(Replace(text, " ", ","), ',')) {
         int64_t day = 0;
-        if (!TryParseInt(Trim(piece), day)) day = 0;
-        if (day > 0) days.insert(day);
+        // day 0 is the note's own day: a sale at sight, or the down payment of "0,30"
+        if (TryParseInt(Trim(piece), day) && day >= 0) days.insert(day);
     }
     std::vector<std::string> out;
     for (int64_t d : days) out.push_back(IntToStr(d));

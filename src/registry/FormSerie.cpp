@@ -354,10 +354,16 @@ void TFormSerie::UpdateButtons() {
 void TFormSerie::DBRadioGroupMODELOChange() {
     const int index = DBRadioGroupMODELO->ItemIndex();
     GroupBoxNFCe->setVisible(index == 1);
+    // a till issues consumer receipts only
+    EditLayout->setRowVisible(DBEditNUMERO_CAIXA, index == 1);
     BTNPREVIEWMODELO->setEnabled(index == 0 || index == 1);
 }
 
 void TFormSerie::ValidateRecord() {
+    const bool receipts = QRY.FieldByName("MODELO").AsString() == "65";
+    db::Field& till = QRY.FieldByName("NUMERO_CAIXA");
+    // the column is never empty; a series of notes or manifests has no till
+    if (!receipts && till.AsString().empty()) till.SetAsInteger(0);
     for (const Required& r : kRequired)
         if (QRY.FieldByName(r.column).AsString().empty()) throw std::runtime_error(r.message);
     const int64_t series = QRY.FieldByName("SERIE").AsInteger();

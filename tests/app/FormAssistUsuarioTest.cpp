@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <QComboBox>
@@ -113,9 +117,24 @@ TEST(FormAssistUsuario, ConclusionWritesTheSettingsAndBothRowsAndTheNextStartGoe
         w.form.rgTipoAmb->setItemIndex(1);
         w.form.cbUF->setCurrentText("SC");
         w.form.edtSenha->setText("segredo");
-        // the serial of a Windows store is not offered here, and says why
+        // the certificate page speaks of this platform's two ways: a PFX file, the default, or a token
+        EXPECT_EQ(w.form.RadioGroupBIBLIOTECA->Button(0)->text().toStdString(), "Token ou Cartão (certificado A3)");
+        EXPECT_EQ(w.form.RadioGroupBIBLIOTECA->Button(1)->text().toStdString(), "Arquivo PFX (certificado A1)");
+        EXPECT_TRUE(w.form.RadioGroupBIBLIOTECA->Button(0)->isEnabled());
+        for (const QLabel* label : w.form.TabSheetCERTIFICADO->findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().contains("Windows")) << label->text().toStdString();
+        for (const QAbstractButton* b : w.form.TabSheetCERTIFICADO->findChildren<QAbstractButton*>())
+            EXPECT_FALSE(b->text().contains("Windows") || b->text().contains("WinCrypt")) << b->text().toStdString();
+        // the serial only for a token, and says why while a file is chosen
         EXPECT_FALSE(w.form.edtNumeroSerie->isEnabled());
         EXPECT_FALSE(w.form.edtNumeroSerie->toolTip().isEmpty());
+        EXPECT_TRUE(w.form.edtArquivoPFX->isEnabled());
+        w.form.RadioGroupBIBLIOTECA->Button(0)->click();
+        EXPECT_TRUE(w.form.edtNumeroSerie->isEnabled());
+        EXPECT_TRUE(w.form.sbNumeroSerieCert->isEnabled());
+        EXPECT_FALSE(w.form.edtArquivoPFX->isEnabled());
+        w.form.RadioGroupBIBLIOTECA->Button(1)->click();
+        EXPECT_FALSE(w.form.edtNumeroSerie->isEnabled());
         // the company carries its own goods: its MDF-e series can be registered
         w.form.CheckBoxTRANSPORTA_CARGA_PROPRIA->setChecked(true);
         shell.dialogs.answers = {ui::MsgButton::Yes};

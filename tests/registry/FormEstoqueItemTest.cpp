@@ -144,6 +144,10 @@ TEST_F(ItemFixture, ValidationRules) {
         {"short ANP code", {{"CODIGO_ANP", "2102030"}}, "Informe corretamente o Código ANP, com no mínimo 8 caracteres !"},
         {"owner with indicator 0", {{"ID_PROPRIETARIO", "1"}}, "Não informar o Proprietário / Terceiro."},
         {"indicator 2 without owner", {{"INDICADOR_PROPRIETARIO", "2"}}, "Deve selecionar o Proprietário / Terceiro."},
+        // the CSOSN is the Simples Nacional's taxation; the ST charged before still names its CST
+        {"Simples, CSOSN 500 without CST", {{"ICMS_TRIBUTACAO", ""}, {"ICMSSN_TRIBUTACAO", "500"}},
+         "Informe a Tributação do ICMS."},
+        {"Simples, CSOSN 102 without CST passes", {{"CODIGO_PRODUTO", "SN1"}, {"ICMS_TRIBUTACAO", ""}}, ""},
         {"scale unit, code 123 passes", {{"CODIGO_PRODUTO", "123"}, {"ID_UNIDADE", "3"}}, ""},
         {"NCM 00 clears the CEST", {{"CODIGO_PRODUTO", "S1"}, {"NCM", "00"}, {"CEST", "0300100"}}, ""},
         {"percentages of 100 pass", {{"CODIGO_PRODUTO", "P1"}, {"ICMS_PERC_REDUC_BC", "100"}, {"ICMS_PERC_DIFERIDO", "100"}}, ""},
@@ -159,6 +163,8 @@ TEST_F(ItemFixture, ValidationRules) {
     ReopenCompanyUser();
     EXPECT_EQ(SaveNew(f, {{"CODIGO_PRODUTO", "R3"}, {"ICMS_TRIBUTACAO", "60"}, {"ICMSSN_TRIBUTACAO", ""}}), "")
         << "regime 3 needs no CSOSN";
+    EXPECT_EQ(SaveNew(f, {{"CODIGO_PRODUTO", "R4"}, {"ICMS_TRIBUTACAO", ""}}), "Informe a Tributação do ICMS.")
+        << "regime 3 taxes by the CST";
 }
 
 TEST_F(ItemFixture, NcmOrCestMissingFromTheTablesAsks) {

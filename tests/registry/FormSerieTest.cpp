@@ -3,6 +3,7 @@
 // fiscal services above the form are stood in for through their interface.
 
 #include <QTabWidget>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -205,6 +206,23 @@ TEST_F(FormSerieTest, NewSeriesDefaults) {
     EXPECT_TRUE(form->BTNINUTILIZAR->isEnabled());
 }
 
+TEST_F(FormSerieTest, OnlyATillsSeriesAsksForTheTillsNumber) {
+    Open();
+    ShowUser(1);
+    form->BTNINCLUSAOClick();
+    form->BTNGRAVARClick();
+    EXPECT_FALSE(form->QRY.IsEditing()) << "a series of notes was refused for want of a till";
+    EXPECT_EQ(Scalar("SELECT MODELO || '/' || SERIE || '/' || NUMERO_CAIXA FROM SERIE"), "55/0/0");
+
+    form->BTNINCLUSAOClick();
+    F("MODELO").SetAsString("65");
+    F("SERIE").SetAsString("1");
+    EXPECT_EQ(Failure([&] { form->ValidateRecord(); }), "Informe o Número do Caixa !");
+    F("NUMERO_CAIXA").SetAsInteger(2);
+    form->BTNGRAVARClick();
+    EXPECT_EQ(Scalar("SELECT NUMERO_CAIXA FROM SERIE WHERE MODELO = 65"), "2");
+}
+
 // Each rule's message, in the order the rules are checked: with every later
 // rule broken too, the first broken one is reported.
 TEST_F(FormSerieTest, ValidationRulesInOrder) {
@@ -235,7 +253,13 @@ TEST_F(FormSerieTest, ValidationRulesInOrder) {
     };
     const Rule rules[] = {
         {"Informe o Usuário do Sistema !", set("ID_USUARIO", nullptr), set("ID_USUARIO", "1")},
-        {"Informe o Número do Caixa !", set("NUMERO_CAIXA", nullptr), set("NUMERO_CAIXA", "1")},
+        // asked of a till's series only
+        {"Informe o Número do Caixa !",
+         [&] {
+             set("NUMERO_CAIXA", nullptr)();
+             set("MODELO", "65")();
+         },
+         set("NUMERO_CAIXA", "1")},
         {"Informe o Modelo do documento !", set("MODELO", nullptr), set("MODELO", "55")},
         {"Informe o Número da Série !", set("SERIE", nullptr), set("SERIE", "2")},
         {"Informe o Número do Último documento emitido !", set("ULTIMO_NUMERO", nullptr), set("ULTIMO_NUMERO", "0")},
@@ -513,11 +537,18 @@ TEST_F(FormSerieTest, ModelChoiceShowsTheNFCeOptionsAndEditingEnablesThem) {
             bool preview;
         };
         const Case cases[] = {{1, "55", false, true}, {1, "65", true, true}, {2, "58", false, false}};
+        const QLabel* tillLabel = nullptr;
+        for (const QLabel* l : form->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8("Nº do Caixa")) tillLabel = l;
+        ASSERT_NE(tillLabel, nullptr);
         for (const Case& c : cases) {
             form->QRY.SetRecNo(c.row);
             form->BTNALTERACAOClick();
             F("MODELO").SetAsString(c.model);
             EXPECT_EQ(form->GroupBoxNFCe->isVisible(), c.nfce) << c.model;
+            // the till's number, label and box, only for a till's receipts
+            EXPECT_EQ(form->DBEditNUMERO_CAIXA->isVisible(), c.nfce) << c.model;
+            EXPECT_EQ(tillLabel->isVisible(), c.nfce) << c.model;
             EXPECT_TRUE(form->GroupBoxNFCe->isEnabled()) << c.model;
             EXPECT_EQ(form->BTNPREVIEWMODELO->isEnabled(), c.preview) << c.model;
             form->QRY.Cancel();

@@ -431,13 +431,15 @@ TEST_F(PaymentTerms, TheLookUpsListActivePaymentFormsAndBanksAndCanBeCleared) {
     EXPECT_EQ(Scalar("SELECT ID_FORMAPAGAMENTO || '|' || COALESCE(ID_BANCO, 0) FROM PRAZO_PARCELAMENTO"), "1|0");
 }
 
-TEST(PaymentDays, AreNormalisedToAscendingPositiveWholeNumbers) {
+TEST(PaymentDays, AreNormalisedToAscendingWholeNumbersFromTheNotesDay) {
     const std::pair<const char*, const char*> cases[] = {
         {"60, 30, 30, abc, -5, 007", "7,30,60"},
         {"30,60", "30,60"},
         {"90 60  30", "30,60,90"},
-        {"+15,0,,15", "15"},
-        {"abc, -1, 0", ""},
+        // day 0, the note's day, is kept: at sight, or a down payment
+        {"+15,0,,15", "0,15"},
+        {"abc, -1, 0", "0"},
+        {"abc, -1", ""},
         {"1.5,2", "2"},
         {"100,20,3", "3,20,100"},
     };

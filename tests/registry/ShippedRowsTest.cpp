@@ -51,11 +51,11 @@ TEST_F(FirstDay, EveryPaymentMeansOfTheNoteHasAnActivePaymentForm) {
             << m.label;
 }
 
-// A sale on term needs a term to choose: the common ones ship, in days.
+// A sale on term needs a term to choose: the common ones ship, in days, "à vista" (day 0) among them.
 TEST_F(FirstDay, TheCommonPaymentTermsShip) {
     EXPECT_EQ(Scalar("SELECT LIST(PRAZO, '|') FROM (SELECT PRAZO FROM PRAZO_PARCELAMENTO WHERE ATIVO = 'S' "
                      "AND MANUAL = 'N' ORDER BY ID)"),
-              "30|30,60|30,60,90");
+              "30|30,60|30,60,90|0");
 }
 
 TEST_F(FirstDay, TheSaleNatureIsMadeFromTheShippedCfopTableInOneClick) {

@@ -371,6 +371,43 @@ TEST_F(DataControls, DateEditTakesTypedDatesAndTheEmptyDate) {
     EXPECT_TRUE(ds->FieldByName("NASCIMENTO").IsNull());
 }
 
+// The box shows "dd/mm/aaaa": the digits alone are the date, the slashes come as they are typed.
+TEST_F(DataControls, DateEditTakesTheDigitsAloneAsTheDate) {
+    auto* date = Add(new ui::DBDateEdit(&dts, "NASCIMENTO"));
+    Show();
+    ds->Edit();
+    struct Case {
+        const char* typed;
+        const char* shown;
+        DateTime stored;
+    };
+    const Case cases[] = {
+        {"15012027", "15/01/2027", DateTime::FromDate(2027, 1, 15)},
+        {"15/01/2027", "15/01/2027", DateTime::FromDate(2027, 1, 15)},
+        {"15/012027", "15/01/2027", DateTime::FromDate(2027, 1, 15)},
+        // a ninth digit does not fit
+        {"290220241", "29/02/2024", DateTime::FromDate(2024, 2, 29)},
+    };
+    for (const Case& c : cases) {
+        TypeAndLeave(date, c.typed);
+        EXPECT_EQ(date->text().toStdString(), c.shown) << c.typed;
+        EXPECT_EQ(ds->FieldByName("NASCIMENTO").AsDateTime(), c.stored) << c.typed;
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+    // digits that make no date are refused by name, the stored date shown back
+    TypeAndLeave(date, "31022024");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.shown[0].text.find("31/02/2024"), std::string::npos) << dialogs.shown[0].text;
+    EXPECT_EQ(date->text().toStdString(), "29/02/2024");
+    // a correction inside the date keeps the cursor where it was typed
+    FocusOn(date);
+    QTest::keyClick(date, Qt::Key_Home);
+    QTest::keyClick(date, Qt::Key_Delete);
+    QTest::keyClicks(date, "1");
+    EXPECT_EQ(date->text().toStdString(), "19/02/2024");
+    EXPECT_EQ(date->cursorPosition(), 1);
+}
+
 TEST_F(DataControls, MemoStoresLinesEndedByCrLf) {
     auto* memo = Add(new ui::DBMemo(&dts, "OBS"));
     Show();
