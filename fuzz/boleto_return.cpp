@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "boleto/Boleto.h"
+#include "fuzz/FuzzBoleto.h"
 #include "fuzz/FuzzInput.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Strings.h"
@@ -30,10 +31,7 @@ void Configure(TQkBoleto& boleto, int bank, TQkLayoutRemessa layout) {
     boleto.LayoutRemessa = layout;
     boleto.LeCedenteRetorno = true;
     TQkCedente& c = boleto.Cedente();
-    c.SetAgencia("123");
-    c.AgenciaDigito = "4";
-    c.SetConta("12345");
-    c.ContaDigito = "6";
+    qk::fuzz::ContaDaLoja(c);
     c.CodigoCedente = "123456789";
     c.Convenio = "1234";
 }
