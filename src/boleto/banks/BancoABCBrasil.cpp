@@ -158,14 +158,11 @@ constexpr auto kABCHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 53, 20, C(r).Convenio),
     QK_R_TEXT("nome da empresa", 73, 30, ABCNome240(C(r))),
     QK_R_CONST("nome do banco", 103, 30, "BANCO ABC BRASIL              "),
-    QK_R_CONST("versao do layout", 164, 3, "040"),
     QK_R_BLANKS(172, 69),
 });
 constexpr auto kABCHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kABCHeaderArquivo240Rows>();
 
 constexpr auto kABCHeaderLote240Rows = std::to_array<RemessaField>({
-    QK_R_CONST("versao do lote", 14, 3, "030"),
-    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
     QK_R_TEXT("convenio", 54, 20, C(r).Convenio),
     QK_R_TEXT("nome da empresa", 74, 30, ABCNome240(C(r))),
@@ -212,7 +209,6 @@ constexpr auto kABCSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kABCS
 
 constexpr auto kABCSegmentoRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
-    QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
     QK_R_DATE8("data da multa", 67, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
     // the percentage with four decimals
     QK_R_NUMBER("multa", 75, 15,
@@ -288,6 +284,8 @@ extern constexpr BancoRow kBancoABCBrasil{
     .necessidades = kNecessidadesABC, .carteiras = kCarteirasCodigoDeUmDigito};
 
 TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
+    LayoutVersaoArquivo = 40;
+    LayoutVersaoLote = 30;
     Numero = 246;
     Digito = 2;
     Nome = "ABC Brasil";

@@ -95,7 +95,6 @@ std::string CarteiraUm(const TQkTitulo& t) {
 }
 
 constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
-    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_FIELD(Text, "convenio", 33, 20, OnlyDigits(C(r).Convenio)),
     QK_R_FIELD(Number, "conta", 59, 12, C(r).Conta()),
     QK_R_FIELD(Text, "digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1)),
@@ -110,8 +109,6 @@ constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
 constexpr auto kAmazoniaFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kAmazoniaFileHeaderRows>();
 
 constexpr auto kAmazoniaLotHeaderRows = std::to_array<RemessaField>({
-    QK_R_CONST("versao do lote", 14, 3, "047"),
-    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_FIELD(Text, "convenio", 34, 20, OnlyDigits(C(r).Convenio)),
     QK_R_FIELD(Number, "agencia", 54, 5, OnlyDigits(C(r).Agencia())),
     QK_R_FIELD(Number, "conta", 60, 12, C(r).Conta()),
@@ -160,7 +157,6 @@ constexpr auto kAmazoniaSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, 
 
 constexpr auto kAmazoniaSegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
-    QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "0"),
     QK_R_FIELD(Number, "data da multa", 67, 8, r.banco.TextoDataMulta({T(r), "ddmmyyyy"})),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
@@ -241,6 +237,7 @@ extern constexpr BancoRow kBancoAmazonia{
     .retorno400 = true, .retorno240 = true, .nome = "Banco da Amazônia", .necessidades = kNecessidadesAmazonia};
 
 TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
+    LayoutVersaoLote = 47;
     Numero = 3;
     Digito = 5;
     Nome = "Banco da Amazônia";

@@ -144,14 +144,12 @@ DateTime BaneseDataMulta240(const TQkTitulo& t) {
 }
 
 constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
-    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
     QK_R_NUMBER("digito da agencia", 58, 1, C(r).AgenciaDigito),
     QK_R_NUMBER("conta", 59, 12, C(r).Conta()),
     QK_R_NUMBER("digito da conta", 71, 1, C(r).ContaDigito),
     QK_R_BLANKS(72, 1),
     QK_R_CONST("nome do banco", 103, 30, "BANESE"),
-    QK_R_CONST("versao do layout", 164, 3, "101"),
     QK_R_BLANKS(172, 20),
     QK_R_TEXT("uso da empresa", 192, 20, PadLeft(r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO", 20, ' ')),
     QK_R_BLANKS(212, 29),
@@ -159,8 +157,6 @@ constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
 constexpr auto kBaneseHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kBaneseHeaderArquivo240Rows>();
 
 constexpr auto kBaneseHeaderLote240Rows = std::to_array<RemessaField>({
-    QK_R_CONST("versao do lote", 14, 3, "060"),
-    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
     QK_R_NUMBER("digito da agencia", 59, 1, C(r).AgenciaDigito),
@@ -244,6 +240,8 @@ extern constexpr BancoRow kBancoBanese{
     .nome = "Banese", .necessidades = kNecessidadesBanese};
 
 TQkBancoBanese::TQkBancoBanese(TQkBanco& owner) : TQkBancoClass(owner) {
+    LayoutVersaoArquivo = 101;
+    LayoutVersaoLote = 60;
     Numero = 47;
     Digito = 7;
     Nome = "Banese";

@@ -47,16 +47,12 @@ std::string CitiNossoNumero(TQkBancoClass& banco, const TQkTitulo& t) {
         QK_R_BLANKS(AT + 38, 2)
 
 constexpr auto kCitiHeaderArquivoRows = std::to_array<RemessaField>({
-    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_CITI_EMPRESA(33),
-    QK_R_CONST("versao do layout", 164, 3, "040"),
     QK_R_BLANKS(172, 69),
 });
 constexpr auto kCitiHeaderArquivo = layout::Overlay<layout::cnab240::kFileHeader, kCitiHeaderArquivoRows>();
 
 constexpr auto kCitiHeaderLoteRows = std::to_array<RemessaField>({
-    QK_R_CONST("versao do lote", 14, 3, "030"),
-    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_CITI_EMPRESA(34),
     QK_R_CONST("numero da remessa", 184, 8, "00000000"),
 });
@@ -116,6 +112,8 @@ extern constexpr BancoRow kBancoCitiBank{
     .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true, .nome = "Citibank"};
 
 TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {
+    LayoutVersaoArquivo = 40;
+    LayoutVersaoLote = 30;
     DensidadeGravacao = "01600";
     Numero = 745;
     Digito = 5;

@@ -189,7 +189,6 @@ std::string CredisisDiasProtesto240(const TQkTitulo& t) {
 bool CredisisTemDesconto(const TQkTitulo& t) { return t.ValorDesconto > Money(); }
 
 constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
-    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 53, 5, C(r).Agencia()),
     QK_R_BLANKS(58, 1),
@@ -198,7 +197,6 @@ constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "097CENTRALCREDI"),
-    QK_R_CONST("versao do layout", 164, 3, "101"),
     QK_R_BLANKS(167, 56),
     QK_R_CONST("uso do banco", 223, 3, "CSP"),
     QK_R_BLANKS(226, 15),
@@ -206,8 +204,6 @@ constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
 constexpr auto kCredisisHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kCredisisHeaderArquivo240Rows>();
 
 constexpr auto kCredisisHeaderLote240Rows = std::to_array<RemessaField>({
-    QK_R_CONST("versao do lote", 14, 3, "060"),
-    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
     QK_R_BLANKS(59, 1),
     QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
@@ -252,7 +248,6 @@ constexpr auto kCredisisSegmentoQRows = std::to_array<RemessaField>({
     QK_R_NUMBER("sufixo do CEP", 134, 3,
                 OnlyDigits(T(r).Sacado.CEP).substr(std::min<size_t>(5, OnlyDigits(T(r).Sacado.CEP).size()))),
     QK_R_BLANKS(154, 56),
-    QK_R_CONST("banco", 210, 3, "097"),
     QK_R_TEXT("nosso numero", 213, 20, r.banco.TextoNossoNumero(T(r))),
 });
 constexpr auto kCredisisSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCredisisSegmentoQRows>();
@@ -321,6 +316,9 @@ extern constexpr BancoRow kBancoCredisis{
     .necessidades = kNecessidadesCredisis};
 
 TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {
+    LayoutVersaoArquivo = 101;
+    LayoutVersaoLote = 60;
+    NumeroCorrespondente = 97;
     Numero = 97;
     Digito = 3;
     Nome = "CrediSIS";

@@ -62,7 +62,6 @@ constexpr auto kItau240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_FIELD(Text, "nome do avalista", 170, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(200, 10),
-    QK_R_CONST("banco correspondente", 210, 3, "000"),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kItau240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kItau240SegmentoQRows>();

@@ -58,7 +58,6 @@ Money SafraValor(const Remessa& r, const char* codigo) { return SafraDoTipo(r, c
         QK_R_TEXT("digito da conta", AT + 38, 1, PrimeiroOu(C(r).ContaDigito, ' ')), QK_R_BLANKS(AT + 39, 1)
 
 constexpr auto kSafraFileHeaderRows = std::to_array<RemessaField>({
-    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_SAFRA_EMPRESA(33),
     QK_R_CONST("nome do banco", 103, 30, "BANCO SAFRA S/A"),
     QK_R_BLANKS(172, 69),
@@ -66,7 +65,6 @@ constexpr auto kSafraFileHeaderRows = std::to_array<RemessaField>({
 constexpr auto kSafraFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSafraFileHeaderRows>();
 
 constexpr auto kSafraLotHeaderRows = std::to_array<RemessaField>({
-    QK_R_TEXT("tipo de inscricao", 18, 1, CodigoInscricao(C(r))),
     QK_SAFRA_EMPRESA(34),
     QK_R_DATE8("data do credito", 200, r.boleto.DataCreditoLanc),
 });
@@ -105,7 +103,6 @@ constexpr auto kSafraSegmentoQRows = std::to_array<RemessaField>({
     QK_R_NUMBER("sufixo do CEP", 134, 3, SafraCep(r).size() > 5 ? SafraCep(r).substr(5) : std::string()),
     QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
     QK_R_TEXT("tipo de inscricao do avalista", 154, 1, SafraAvalista(T(r).Sacado.SacadoAvalista)),
-    QK_R_NUMBER("banco", 210, 3, std::to_string(r.banco.Numero)),
     QK_R_TEXT("nosso numero", 213, 20, T(r).NossoNumero()),
 });
 constexpr auto kSafraSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSafraSegmentoQRows>();
