@@ -321,6 +321,18 @@ std::vector<StaleRemittance> BoletoRemessaEngine::StaleCopies(int idBanco, int i
     return stale;
 }
 
+std::vector<StaleRemittance> BoletoRemessaEngine::StaleCopiesOfNote(const std::string& nfeChave) {
+    Reopen(QRYAUX,
+           {"SELECT FIRST 1 BR.ID, BR.ID_BANCO FROM BOLETO_TITULO BT", "JOIN BOLETO_REMESSA BR ON (BR.ID = BT.ID_REMESSA)",
+            "JOIN NOTA_PARCELA NP ON (NP.ID_CONTA = BT.ID_CONTA)", "JOIN NOTA N ON (N.ID = NP.ID_NOTA)",
+            "WHERE N.NFE_CHAVE = :NFE_CHAVE", "AND BT.ATIVO = 'S'", "ORDER BY BT.ID"},
+           {{"NFE_CHAVE", db::Value(nfeChave)}});
+    const int remessa = QRYAUX.IsEmpty() ? 0 : QRYAUX.FieldByName("ID").AsInteger();
+    const int banco = QRYAUX.IsEmpty() ? 0 : QRYAUX.FieldByName("ID_BANCO").AsInteger();
+    QRYAUX.Close();
+    return remessa > 0 ? StaleCopies(banco, remessa) : std::vector<StaleRemittance>{};
+}
+
 void BoletoRemessaEngine::RenewFromBank(int idRemessa) {
     db::TransactionScope work(dm_.Trans);
     std::string set;

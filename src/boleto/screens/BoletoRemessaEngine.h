@@ -73,6 +73,8 @@ public:
     // of the bank's account or whose active titles' codes are no longer the
     // bank's.
     std::vector<StaleRemittance> StaleCopies(int idBanco, int idRemessa = 0);
+    // The same for the remittance of a note's active boletos.
+    std::vector<StaleRemittance> StaleCopiesOfNote(const std::string& nfeChave);
     // The remittance's copy of the account and its active titles' codes
     // become its bank's as it is now. Committed.
     void RenewFromBank(int idRemessa);

@@ -269,6 +269,14 @@ void TFormBoletoRemessa::OfferBankRenewal(int idBanco) {
 }
 
 void TFormBoletoRemessa::GerarPDFBoletosNFe(const std::string& nfeChave, std::string& fileName) {
+    // the PDF goes to the customer: the user chooses the data it carries when the bank's changed
+    if (const auto stale = Engine.StaleCopiesOfNote(nfeChave); !stale.empty()) {
+        if (ui::Confirm("O cadastro do banco mudou depois que a remessa destes boletos foi criada:\r\n" +
+                        StaleNotice(stale) + "\r\n\r\nDeseja gerar os boletos com os dados atuais do banco?"))
+            for (const StaleRemittance& r : stale) Engine.RenewFromBank(r.Id);
+        else
+            ui::ShowWarning("Os boletos serão gerados com os dados guardados na remessa, que o banco não tem mais.");
+    }
     if (std::string written = Engine.GerarPDFBoletosNFe(nfeChave); !written.empty()) fileName = written;
 }
 

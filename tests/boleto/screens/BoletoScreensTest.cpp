@@ -645,6 +645,23 @@ TEST_F(BoletoScreens, TheActiveBoletosOfANoteMakeOnePdf) {
         f.GerarPDFBoletosNFe(other, none);
         EXPECT_EQ(none, "") << other;
     }
+
+    // the bank's account corrected since: the user is asked before the customer's PDF is written
+    Exec("UPDATE BANCO SET CONTA_NUMERO = '54321'");
+    for (const auto answer : {ui::MsgButton::No, ui::MsgButton::Yes}) {
+        dialogs.shown.clear();
+        dialogs.answers = {answer};
+        std::string again;
+        f.GerarPDFBoletosNFe(key, again);
+        EXPECT_EQ(again, file);
+        ASSERT_FALSE(dialogs.Texts().empty());
+        EXPECT_NE(dialogs.Texts()[0].find("conta 12345 (no banco: 54321)"), std::string::npos) << dialogs.Texts()[0];
+        EXPECT_EQ(f.Engine.QkBoleto1.Cedente().Conta(), answer == ui::MsgButton::Yes ? "0000054321" : "0000012345");
+    }
+    dialogs.shown.clear();
+    std::string renewed;
+    f.GerarPDFBoletosNFe(key, renewed);
+    EXPECT_TRUE(dialogs.Texts().empty()) << "the remittance has the bank's data now";
 }
 
 // Two stations reaching one database through a Firebird server.
