@@ -7,6 +7,7 @@
 // layout the bank writes and however often it is read.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -60,9 +61,9 @@ std::string Reading(TQkBoleto& boleto, const fs::path& file) {
 }
 
 bool Digits(const std::string& s) { return qk::IsDigits(qk::Trim(s)) || qk::Trim(s).empty(); }
-bool OneDigit(const std::string& s) {
+bool PlainDigit(const std::string& s) {
     const std::string v = qk::Trim(s);
-    return v.size() <= 1 && (v.empty() || std::isalnum(static_cast<unsigned char>(v[0])));
+    return std::all_of(v.begin(), v.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace
@@ -83,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (lido.rfind("refused: ", 0) == 0) return;
             const TQkCedente& c = boleto.Cedente();
             qk::fuzz::Require(Digits(c.Agencia()) && Digits(c.Conta()), "the beneficiary's agency and account are numbers");
-            qk::fuzz::Require(OneDigit(c.AgenciaDigito) && OneDigit(c.ContaDigito), "the beneficiary's digits are one each");
+            qk::fuzz::Require(PlainDigit(c.AgenciaDigito) && PlainDigit(c.ContaDigito),
+                              "the beneficiary's digits are plain letters or numbers");
             if (text.find('\n') == 400 || text.find('\r') == 400)
                 qk::fuzz::Require(Digits(c.Convenio), "a CNAB 400 return's convênio is a number");
             qk::fuzz::Require(Reading(boleto, file) == lido, "a return read again reads the same");

@@ -142,8 +142,9 @@ const RetornoLayout kRetorno240{.length = 240,
                                 .cedente = &Cedente240};
 
 // What a return gives in place of the beneficiary's agency and account is
-// written as numbers into every later file and boleto: digits, and a digit
-// of one letter or number, else the file is refused and the beneficiary kept.
+// written as numbers into every later file and boleto: digits, and digits of
+// plain letters or numbers (Sicredi's posto has two), else the file is refused
+// and the beneficiary kept.
 void NumerosDoCedente(const TQkCedente& antes, const TQkCedente& novo) {
     auto numero = [](const std::string& valor, const std::string& anterior, const char* campo) {
         const std::string v = Trim(valor);
@@ -152,8 +153,9 @@ void NumerosDoCedente(const TQkCedente& antes, const TQkCedente& novo) {
     };
     auto digito = [](const std::string& valor, const std::string& anterior, const char* campo) {
         const std::string v = Trim(valor);
-        const bool umSo = v.size() == 1 && std::isalnum(static_cast<unsigned char>(v[0]));
-        if (valor != anterior && !v.empty() && !umSo)
+        const bool simples =
+            std::all_of(v.begin(), v.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+        if (valor != anterior && !simples)
             throw std::runtime_error(std::string(campo) + " do arquivo não é um dígito: " + v);
     };
     numero(novo.Agencia(), antes.Agencia(), "a agência");
