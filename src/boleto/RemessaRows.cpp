@@ -173,7 +173,7 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
                                                                                 row->carteiras.end()),
                                                        ", ") +
                                                   "."};
-    if (row->carteiras.empty() && !IsDigits(cart))
+    if (row->carteiras.empty() && !row->carteiraLetras && !IsDigits(cart))
         return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ter só dígitos."};
     if (layout.TamanhoCarteira > 0 && cart.size() > static_cast<size_t>(layout.TamanhoCarteira))
         return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ter até " +

@@ -266,6 +266,7 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
         {"237", {{"CODIGO_CARTEIRA", "09"}, {"CONTA_DIGITO", "X"}, {"CONVENIO", "1234567"}, {"LAYOUT_REMESSA", "CNAB 240"}},
          ""},
         {"025", {{"CONTA_NUMERO", "123456"}, {"CONTA_DIGITO", "7"}, {"CODIGO_CARTEIRA", "11"}}, ""},
+        {"004", {{"CODIGO_CARTEIRA", "I"}}, ""}, // Nordeste's carteira 51
     };
     for (const auto& c : cases) {
         Cols typed = comuns;
@@ -274,7 +275,7 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
     }
     EXPECT_EQ(Committed("SELECT LIST(CODIGO_BACEN || ' ' || CONTA_NUMERO || '-' || CONTA_DIGITO || ' ' || "
                         "COALESCE(CONVENIO, '') , '; ') FROM (SELECT * FROM BANCO ORDER BY CODIGO_BACEN)"),
-              "025 123456-7 ; 237 12345-X 1234567");
+              "004 12345-6 ; 025 123456-7 ; 237 12345-X 1234567");
 }
 
 // A value typed while another bank was chosen is not kept for the bank saved; the bank's name fills
