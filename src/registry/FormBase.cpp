@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -314,6 +316,9 @@ void TFormBase::DTSStateChange() { UpdateButtons(); }
 void TFormBase::BTNINCLUSAOClick() {
     ClearFocusedControl();
     PageControl1->setCurrentWidget(TabSheetMANUTENCAO);
+    // a new row starts at its first fields, wherever the last one was left
+    if (auto* scroll = TabSheetMANUTENCAO->findChild<QScrollArea*>("ScrollBoxMANUTENCAO"))
+        scroll->verticalScrollBar()->setValue(0);
     QRY.Insert();
     if (auto* f = Column("ATIVO")) f->SetAsString("S");
     if (auto* f = Column("DATA_CADASTRO")) f->SetAsString(NowText());

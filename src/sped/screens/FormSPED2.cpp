@@ -101,11 +101,14 @@ std::vector<std::string> CstItems() {
 void Fill(QComboBox* box, const std::vector<std::string>& items) {
     box->clear();
     for (const std::string& item : items) box->addItem(Q(item));
+    // never narrower than its longest choice: a long caption goes above it instead
+    box->setMinimumWidth(box->sizeHint().width());
 }
 
 QComboBox* Combo(const char* name, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
 }
 QLineEdit* Edit(const char* name, QWidget* parent) {
@@ -201,7 +204,9 @@ QWidget* TFormSPED2::BuildSettingsPage() {
         auto* g = new QGroupBox(Q(caption), page);
         g->setObjectName(name);
         grid->addWidget(g, row, column);
-        return new QFormLayout(g);
+        auto* rows = new QFormLayout(g);
+        rows->setRowWrapPolicy(QFormLayout::WrapLongRows);
+        return rows;
     };
     QFormLayout* r0000 = group("GroupBox2", "Registro 0000", 0, 0);
     QWidget* p = r0000->parentWidget();

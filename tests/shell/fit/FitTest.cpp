@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QApplication>
 #include <QMenu>
 #include <QScreen>
@@ -18,6 +22,10 @@
 #include "shell/FormMenu.h"
 #include "shell/MenuActions.h"
 #include "shell/Wiring.h"
+#include "registry/FormEstoqueItem.h"
+#include "sped/screens/FormSPED2.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/ScrollBox.h"
 #include "support/VirtualScreen.h"
 #include "support/screen/WindowJudge.h"
 
@@ -110,6 +118,49 @@ TEST(WindowsFit, ThePrintPreviewOfAnA4PageFitsALaptopScreen) {
     });
     report::Preview(pages);
     EXPECT_TRUE(opened);
+}
+
+// The contributions settings show each list's longest choice whole.
+TEST(WindowsFit, TheContributionsSettingsShowEveryChoiceWhole) {
+    Program p;
+    sped::screens::TFormSPED2 form(*p.shell.dm, &p.dfe);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.PageControl1->setCurrentIndex(ui::PageIndex(*form.PageControl1, form.TabSheet2));
+    QApplication::processEvents();
+    ExpectInside(&form, "TFormSPED2");
+    if (const char* shots = std::getenv("QK_SHOTS"))
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(shots) + "/sped2.png");
+    for (QComboBox* box : form.TabSheet2->findChildren<QComboBox*>()) {
+        int longest = 0;
+        for (int i = 0; i < box->count(); ++i)
+            longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+        EXPECT_GE(box->width(), longest + 24) << box->objectName().toStdString() << " cuts its choices";
+    }
+}
+
+// Incluir shows the new row's first fields, not the foot of the page.
+TEST(WindowsFit, ANewProductStartsAtTheTopOfItsPage) {
+    Program p;
+    registry::TFormEstoqueItem form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // the last product was left at the foot of its page
+    form.BTNINCLUSAO->click();
+    QApplication::processEvents();
+    auto* scroll = form.findChild<QScrollArea*>("ScrollBoxMANUTENCAO");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the page fits: nothing to judge";
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    form.QRY.Cancel();
+    QApplication::processEvents();
+    form.BTNINCLUSAO->click();
+    QApplication::processEvents();
+    if (const char* shots = std::getenv("QK_SHOTS"))
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(shots) + "/item.png");
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{form.DBEditCODIGO_PRODUTO, form.DBEditNOME})
+        EXPECT_FALSE(w->visibleRegion().isEmpty()) << w->objectName().toStdString() << " out of view";
 }
 
 }  // namespace
