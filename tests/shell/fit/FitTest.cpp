@@ -146,10 +146,19 @@ TEST(WindowsFit, ANewProductStartsAtTheTopOfItsPage) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     // the last product was left at the foot of its page
-    form.BTNINCLUSAO->click();
-    QApplication::processEvents();
     auto* scroll = form.findChild<QScrollArea*>("ScrollBoxMANUTENCAO");
     ASSERT_NE(scroll, nullptr);
+    const auto inView = [&](const char* when) {
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 0) << when;
+        for (const char* field : {"CODIGO_PRODUTO", "NOME", "VALOR_UNITARIO_VENDA"}) {
+            QWidget* w = form.ControlOf(field);
+            ASSERT_NE(w, nullptr) << field;
+            EXPECT_FALSE(w->visibleRegion().isEmpty()) << field << " out of view " << when;
+        }
+    };
+    form.BTNINCLUSAO->click();
+    QApplication::processEvents();
+    inView("on the first Incluir");
     ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the page fits: nothing to judge";
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     form.QRY.Cancel();
@@ -158,9 +167,7 @@ TEST(WindowsFit, ANewProductStartsAtTheTopOfItsPage) {
     QApplication::processEvents();
     if (const char* shots = std::getenv("QK_SHOTS"))
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString(shots) + "/item.png");
-    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{form.DBEditCODIGO_PRODUTO, form.DBEditNOME})
-        EXPECT_FALSE(w->visibleRegion().isEmpty()) << w->objectName().toStdString() << " out of view";
+    inView("after a row left at the foot of the page");
 }
 
 }  // namespace
