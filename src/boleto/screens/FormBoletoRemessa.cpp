@@ -219,6 +219,9 @@ void TFormBoletoRemessa::BTNALTERARBOLETOSClick() {
 
 void TFormBoletoRemessa::BTNIMPRIMIRBOLETOClick() {
     if (QRY.IsEmpty() || QRYTITULOS.IsEmpty()) throw std::runtime_error("Selecione um Título/Boleto.");
+    const db::Value title = QRYTITULOS.FieldByName("ID").GetValue();
+    if (!AgreeOnBankData("o boleto")) return;
+    QRYTITULOS.Locate("ID", {title});
     Engine.PreviewTitle(QRY, QRYTITULOS);
 }
 
@@ -228,7 +231,7 @@ void TFormBoletoRemessa::BTNREMESSAClick() {
     if (qk::Trim(QRY.FieldByName("SITUACAO").AsString()) == "F" &&
         !Funcoes::ConfirmContinue("A Remessa já foi Gerada !"))
         return;
-    if (!AgreeOnBankData()) return;
+    if (!AgreeOnBankData("o arquivo")) return;
     const WrittenRemittance written = Engine.WriteRemittance(QRY, QRYTITULOS, DateTime::Today());
     // the preview of every boleto follows: the user is told of it and of the PDF beside the file
     ui::ShowMessage("Arquivo de Remessa gerado com Sucesso!\r\n\r\nNúmero: " + QRY.FieldByName("NUMERO_REMESSA").AsString() +
@@ -242,12 +245,12 @@ void TFormBoletoRemessa::BTNREMESSAClick() {
         ui::BrowserPort->OpenUrl(site);
 }
 
-bool TFormBoletoRemessa::AgreeOnBankData() {
+bool TFormBoletoRemessa::AgreeOnBankData(const std::string& what) {
     const db::Value id = QRY.FieldByName("ID").GetValue();
     const auto stale = Engine.StaleCopies(QRY.FieldByName("ID_BANCO").AsInteger(), static_cast<int>(id.AsInt64()));
     if (stale.empty()) return true;
     if (ui::Confirm("O cadastro do banco mudou depois que esta remessa foi criada:\r\n" + StaleNotice(stale) +
-                    "\r\n\r\nDeseja gerar o arquivo com os dados atuais do banco?")) {
+                    "\r\n\r\nDeseja gerar " + what + " com os dados atuais do banco?")) {
         Engine.RenewFromBank(static_cast<int>(id.AsInt64()));
         // the list shows the remittance as it is written
         QRY.Close();
@@ -255,7 +258,7 @@ bool TFormBoletoRemessa::AgreeOnBankData() {
         QRY.Locate("ID", {id});
         return true;
     }
-    return Funcoes::ConfirmContinue("O arquivo será gerado com os dados guardados na remessa, que o banco não tem mais.");
+    return Funcoes::ConfirmContinue("Será gerado " + what + " com os dados guardados na remessa, que o banco não tem mais.");
 }
 
 void TFormBoletoRemessa::OfferBankRenewal(int idBanco) {

@@ -58,8 +58,9 @@ protected:
 
 private:
     void OpenTitles();
-    // False when the user stops before a file written with data the bank no longer has.
-    bool AgreeOnBankData();
+    // False when the user stops before `what` ("o arquivo", "o boleto") is
+    // written with data the bank no longer has.
+    bool AgreeOnBankData(const std::string& what);
     void CalcFields(db::Dataset& ds);
 };
 

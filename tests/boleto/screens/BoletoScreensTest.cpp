@@ -418,6 +418,13 @@ TEST_F(BoletoScreens, ARemittanceWhoseBankChangedIsWrittenOnlyAsTheUserChooses) 
     ASSERT_GE(dialogs.Texts().size(), 2u);
     EXPECT_EQ(dialogs.Texts()[dialogs.Texts().size() - 2], stale);
 
+    // one boleto's preview asks the same; stopped, nothing is shown
+    dialogs.answers = {ui::MsgButton::No, ui::MsgButton::No};
+    f.BTNIMPRIMIRBOLETOClick();
+    EXPECT_TRUE(previews.shown.empty());
+    EXPECT_NE(dialogs.Texts()[dialogs.Texts().size() - 2].find("Deseja gerar o boleto com os dados atuais do banco?"),
+              std::string::npos);
+
     dialogs.answers = {ui::MsgButton::No, ui::MsgButton::Yes};
     f.BTNREMESSAClick();
     // the beneficiary the file and its boletos were written for
@@ -438,6 +445,20 @@ TEST_F(BoletoScreens, ARemittanceWhoseBankChangedIsWrittenOnlyAsTheUserChooses) 
     dialogs.answers = {ui::MsgButton::Yes};
     f.BTNREMESSAClick();
     EXPECT_EQ(dialogs.Texts().size(), asked + 2) << "the bank's own data: only \"já foi Gerada\" and the result";
+
+    // the bank corrected again: the boleto chosen is the one previewed with the bank's data
+    Title(2, id, "50");
+    Exec("UPDATE BANCO SET CONTA_NUMERO = '67890'");
+    f.BTNBUSCAClick();
+    ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
+    ASSERT_TRUE(f.QRYTITULOS.Locate("ID", {db::Value(int64_t(2))}));
+    previews.shown.clear();
+    dialogs.answers = {ui::MsgButton::Yes};
+    f.BTNIMPRIMIRBOLETOClick();
+    ASSERT_EQ(previews.shown.size(), 1u);
+    ASSERT_EQ(f.Engine.QkBoleto1.ListadeBoletos().size(), 1u);
+    EXPECT_EQ(f.Engine.QkBoleto1.ListadeBoletos()[0]->NumeroDocumento, "2");
+    EXPECT_EQ(account(), "0000067890-9");
 }
 
 // A title from an account whose document number the user changes to the
