@@ -100,7 +100,8 @@ bool SmallLetter(unsigned char c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = qk::fuzz::Text(data, size);
-    if (!qk::IsValidUtf8(text)) return 0; // what a user types is UTF-8
+    // what a user types is UTF-8, and a refusal's text ends at a NUL
+    if (!qk::IsValidUtf8(text) || text.find('\0') != std::string::npos) return 0;
     std::vector<std::string> campos = qk::Split(text, '\n');
     for (auto& c : campos)
         if (!c.empty() && c.back() == '\r') c.pop_back();
