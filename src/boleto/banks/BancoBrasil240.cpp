@@ -22,7 +22,6 @@ namespace {
 using namespace layout::nomes_remessa;
 
 TQkBancoBrasil& Brasil240Bank(const Remessa& r) { return static_cast<TQkBancoBrasil&>(r.banco); }
-bool Brasil240Positive(Money m) { return m > Money(); }
 // A one-character digit: the first, or "0" when there is none.
 
 // The file's layout version and the batch's that goes with it; any other file version writes 30.
@@ -87,19 +86,19 @@ std::string TipoCarteira(const TQkTitulo& t) {
 }
 
 std::string Brasil240CodigoDesconto(const TQkTitulo& t) {
-    if (Brasil240Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty()) return t.TipoDesconto == 2 ? "2" : "1";
-    return Brasil240Positive(t.ValorDesconto) ? "3" : "0";
+    if (Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty()) return t.TipoDesconto == 2 ? "2" : "1";
+    return Positive(t.ValorDesconto) ? "3" : "0";
 }
 DateTime Brasil240DataDesconto(const TQkTitulo& t) {
-    return Brasil240Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty() ? t.DataDesconto : DateTime();
+    return Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty() ? t.DataDesconto : DateTime();
 }
 DateTime DataDesconto2(const TQkTitulo& t) {
-    return Brasil240Positive(t.ValorDesconto2) && t.DataDesconto2 > t.DataDesconto ? t.DataDesconto2 : DateTime();
+    return Positive(t.ValorDesconto2) && t.DataDesconto2 > t.DataDesconto ? t.DataDesconto2 : DateTime();
 }
 DateTime DataDesconto3(const TQkTitulo& t) {
-    return Brasil240Positive(t.ValorDesconto3) && t.DataDesconto3 > t.DataDesconto2 ? t.DataDesconto3 : DateTime();
+    return Positive(t.ValorDesconto3) && t.DataDesconto3 > t.DataDesconto2 ? t.DataDesconto3 : DateTime();
 }
-Money SePositivo(Money m) { return Brasil240Positive(m) ? m : Money(); }
+Money SePositivo(Money m) { return Positive(m) ? m : Money(); }
 
 // Positions 221-223: the protest (or negativation) code and its days; "300" without any.
 std::string Brasil240Protesto(const Remessa& r) {
@@ -183,7 +182,6 @@ constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
     QK_R_FIELD(Text, "especie", 107, 2, Brasil240Especie(T(r))),
     QK_R_FIELD(Text, "codigo dos juros", 118, 1, PadLeft(Trim(CodigoMoraInformado(T(r))), 1, ' ')),
-    QK_R_DATE8("data dos juros", 119, Brasil240Positive(T(r).ValorMoraJuros) ? T(r).DataMoraJuros : DateTime()),
     QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros)),
     QK_R_FIELD(Text, "codigo do desconto", 142, 1, Brasil240CodigoDesconto(T(r))),
     QK_R_DATE8("data do desconto", 143, Brasil240DataDesconto(T(r))),

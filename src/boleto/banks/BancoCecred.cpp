@@ -211,7 +211,6 @@ constexpr auto kCecredSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("emissao", 61, 2, CecredEmissao(C(r).ResponEmissao)),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
     QK_R_TEXT("especie", 107, 2, T(r).EspecieDoc == "DM" ? "02" : "04"),
-    QK_R_DATE8("data dos juros", 119, CecredComJuros(T(r)) ? T(r).DataMoraJuros : DateTime()),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros > Money() ? T(r).ValorMoraJuros : Money()),
     QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r))),

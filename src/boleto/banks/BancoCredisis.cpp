@@ -229,7 +229,6 @@ constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros > Money() ? T(r).ValorMoraJuros : Money()),
     QK_R_TEXT("codigo do desconto", 142, 1,
               !CredisisTemDesconto(T(r)) ? "0" : !T(r).DataDesconto.IsEmpty() ? "1" : "3"),
-    QK_R_DATE8("data do desconto", 143, CredisisTemDesconto(T(r)) ? T(r).DataDesconto : DateTime()),
     QK_R_AMOUNT("desconto", 151, 15, CredisisTemDesconto(T(r)) ? T(r).ValorDesconto : Money()),
     QK_R_BLANKS(166, 30),
     QK_R_TEXT("codigo de protesto", 221, 1, CredisisProtesto240(T(r))),

@@ -20,7 +20,6 @@ namespace {
 using namespace layout::nomes_remessa;
 
 TQkBancoItau& Itau240Bank(const Remessa& r) { return static_cast<TQkBancoItau&>(r.banco); }
-bool Itau240Positive(Money m) { return m > Money(); }
 
 constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
@@ -40,9 +39,9 @@ constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(73, 5),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_CONST("zero", 118, 1, "0"),
-    QK_R_AMOUNT("juros", 127, 15, Itau240Positive(T(r).ValorMoraJuros) ? T(r).ValorMoraJuros : Money()),
+    QK_R_AMOUNT("juros", 127, 15, Positive(T(r).ValorMoraJuros) ? T(r).ValorMoraJuros : Money()),
     QK_R_CONST("zero", 142, 1, "0"),
-    QK_R_AMOUNT("desconto", 151, 15, Itau240Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_FIELD(Text, "codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r))),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, Itau240Bank(r).DiasProtestoNegativacao(T(r))),

@@ -84,7 +84,6 @@ constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("distribuicao", 62, 1, "2"),
     QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento.empty() ? T(r).NossoNumero() : T(r).NumeroDocumento),
     QK_R_NUMBER_RIGHT("agencia cobradora", 101, 5, C(r).Agencia()),
-    QK_R_DATE8("data dos juros", 119, SafraComJuros(r) ? T(r).DataMoraJuros : DateTime()),
     QK_R_NUMBER("juros", 127, 15, SafraJuros(r)),
     QK_R_TEXT("codigo de protesto", 221, 1, r.banco.CodigosInstrucao(T(r)).substr(0, 1)),
     QK_R_NUMBER("dias de protesto", 222, 2, r.banco.CodigosInstrucao(T(r)).substr(1)),

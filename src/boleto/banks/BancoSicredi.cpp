@@ -26,7 +26,6 @@ using namespace layout::nomes_remessa;
 TQkBancoSicredi& SicrediBank(const Remessa& r) { return static_cast<TQkBancoSicredi&>(r.banco); }
 bool A(const Remessa& r) { return SicrediBank(r).CobrancaTipoA(); }
 std::string Only(bool cond, std::string_view s) { return cond ? std::string(s) : std::string(); }
-bool SicrediPositive(Money m) { return m > Money(); }
 
 std::string SicrediYyyymmdd(DateTime d) { return d.IsEmpty() ? std::string() : FormatDateTime("yyyymmdd", d); }
 // The title's own number, or its document number.
@@ -351,9 +350,9 @@ constexpr auto kSicrediSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kS
 
 constexpr auto kSicrediSegmentRRows = std::to_array<RemessaField>({
     QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
-    QK_R_DATE8("data do desconto 2", 19, DateIf(SicrediPositive(T(r).ValorDesconto2), T(r).DataDesconto2)),
+    QK_R_DATE8("data do desconto 2", 19, DateIf(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
     QK_R_TEXT("codigo do desconto 3", 42, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
-    QK_R_DATE8("data do desconto 3", 43, DateIf(SicrediPositive(T(r).ValorDesconto3), T(r).DataDesconto3)),
+    QK_R_DATE8("data do desconto 3", 43, DateIf(Positive(T(r).ValorDesconto3), T(r).DataDesconto3)),
     QK_R_CONST("codigo da multa", 66, 1, "2"),
     QK_R_DATE8("data da multa", 67, T(r).DataMulta),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
@@ -436,7 +435,7 @@ std::string TQkBancoSicredi::LocalPagamento() const {
 
 std::string TQkBancoSicredi::TextoDataDesconto(const DateFieldArgs& a) const {
     const TQkTitulo& t = a.titulo;
-    if (SicrediPositive(t.ValorDesconto) && !t.DataDesconto.IsEmpty() && (t.TipoDesconto == 1 || t.TipoDesconto == 2))
+    if (Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty() && (t.TipoDesconto == 1 || t.TipoDesconto == 2))
         return FormatDateTime(a.formato, t.DataDesconto);
     return std::string(a.formato.size(), '0');
 }
@@ -509,7 +508,7 @@ void TQkBancoSicredi::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linh
     if (!t.Informativo.empty()) add(kInformativoRecord, 0);
     if (t.Informativo.size() >= 5) add(kInformativoRecord, 1);
     if (AvalistaCompleto(t.Sacado.SacadoAvalista)) add(kAvalistaRecord);
-    if (SicrediPositive(t.ValorDesconto2) && !t.DataDesconto2.IsEmpty()) add(kDesconto2Record);
+    if (Positive(t.ValorDesconto2) && !t.DataDesconto2.IsEmpty()) add(kDesconto2Record);
 }
 
 void TQkBancoSicredi::GerarRegistroTrailler400(LineList& linhas) {

@@ -21,7 +21,6 @@ namespace {
 
 using namespace layout::nomes_remessa;
 
-bool Positivo(Money m) { return m > Money(); }
 
 // The nosso número and its digit; a title the bank numbers (zeros) has no digit.
 std::string Sicoob240NossoNumero(const Remessa& r) {
@@ -42,7 +41,7 @@ std::string Sicoob240Emissao(const Remessa& r) {
 
 // The late-interest code the title asks for, computed and never stored into it.
 std::string CodigoMora(const TQkTitulo& t) {
-    if (!Positivo(t.ValorMoraJuros)) return "0";
+    if (!Positive(t.ValorMoraJuros)) return "0";
     if (!t.CodigoMora().empty()) return t.CodigoMora().substr(0, 1);
     return t.CodigoMoraJuros == 0 ? "1" : t.CodigoMoraJuros == 1 ? "2" : "0";
 }
@@ -127,11 +126,9 @@ constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("emissao", 61, 1, Sicoob240Emissao(r)),
     QK_R_TEXT("distribuicao", 62, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
     QK_R_TEXT("codigo dos juros", 118, 1, CodigoMora(T(r))),
-    QK_R_DATE8("data dos juros", 119, Se(Positivo(T(r).ValorMoraJuros), T(r).DataMoraJuros)),
     QK_R_AMOUNT("juros", 127, 15, CodigoMora(T(r)) == "0" ? Money() : T(r).ValorMoraJuros),
     QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
-    QK_R_DATE8("data do desconto", 143, Se(Positivo(T(r).ValorDesconto), T(r).DataDesconto)),
-    QK_R_AMOUNT("desconto", 151, 15, Positivo(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("codigo de protesto", 221, 1, ProtestoDe(T(r)).codigo),
     QK_R_NUMBER("dias de protesto", 222, 2, ProtestoDe(T(r)).dias),
     QK_R_CONST("codigo de baixa", 224, 1, "0"),
@@ -154,8 +151,8 @@ constexpr auto kSicoob240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, 
 
 constexpr auto kSicoob240SegmentRRows = std::to_array<RemessaField>({
     QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
-    QK_R_DATE8("data do desconto 2", 19, Se(Positivo(T(r).ValorDesconto2), T(r).DataDesconto2)),
-    QK_R_AMOUNT("desconto 2", 27, 15, Positivo(T(r).ValorDesconto2) ? T(r).ValorDesconto2 : Money()),
+    QK_R_DATE8("data do desconto 2", 19, Se(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
+    QK_R_AMOUNT("desconto 2", 27, 15, Positive(T(r).ValorDesconto2) ? T(r).ValorDesconto2 : Money()),
     QK_R_ZEROS(42, 24),
     QK_R_TEXT("codigo da multa", 66, 1, CodigoDaMulta(T(r))),
     QK_R_DATE8("data da multa", 67, Se(T(r).PercentualMulta > 0, T(r).DataMulta)),

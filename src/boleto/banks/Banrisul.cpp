@@ -18,7 +18,6 @@ namespace {
 
 using namespace layout::nomes_remessa;
 
-bool BanrisulPositive(Money m) { return m > Money(); }
 
 // The agency and the beneficiary code, as both records carry them.
 std::string BanrisulAgenciaCodigo(const Remessa& r) { return Primeiros(Trim(C(r).Agencia()), 4) + OnlyDigits(C(r).CodigoCedente); }
@@ -45,7 +44,7 @@ std::string Instrucao2(const TQkTitulo& t) {
 
 // An amount in cents, or blanks when there is none.
 std::string ValorOuBrancos(std::string_view campo, int size, Money v) {
-    return BanrisulPositive(v) ? layout::detail::FormatAmount("detalhe", campo, size, 2, v) : std::string();
+    return Positive(v) ? layout::detail::FormatAmount("detalhe", campo, size, 2, v) : std::string();
 }
 
 std::string BanrisulMulta(const TQkTitulo& t) {

@@ -21,7 +21,6 @@ namespace {
 
 using namespace layout::nomes_remessa;
 
-bool Banrisul240Positive(Money m) { return m > Money(); }
 bool VersaoB(const Remessa& r) { return r.banco.LayoutVersaoArquivo >= 103; }
 // A one-character digit field: its first character, or a blank.
 
@@ -74,7 +73,7 @@ std::string Contrato(const Remessa& r) {
 
 
 std::string Banrisul240CodigoDesconto(const TQkTitulo& t) {
-    if (!Banrisul240Positive(t.ValorDesconto)) return "0";
+    if (!Positive(t.ValorDesconto)) return "0";
     return t.DataDesconto.IsEmpty() ? "3" : "1";
 }
 
@@ -136,8 +135,7 @@ constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
     QK_R_AMOUNT("juros", 127, 15, T(r).DataMoraJuros.IsEmpty() ? Money() : T(r).ValorMoraJuros),
     QK_R_TEXT("codigo do desconto", 142, 1, Banrisul240CodigoDesconto(T(r))),
-    QK_R_DATE8("data do desconto", 143, Banrisul240Positive(T(r).ValorDesconto) ? T(r).DataDesconto : DateTime()),
-    QK_R_AMOUNT("desconto", 151, 15, Banrisul240Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
     QK_R_NUMBER("protesto", 221, 3, Banrisul240Protesto(r)),
     QK_R_TEXT("codigo de baixa", 224, 1, Banrisul240CodigoBaixa(T(r))),

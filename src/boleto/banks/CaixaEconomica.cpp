@@ -21,7 +21,6 @@ namespace {
 using namespace layout::nomes_remessa;
 
 const TQkCaixaEconomica& CaixaEconomicaBank(const Remessa& r) { return static_cast<const TQkCaixaEconomica&>(r.banco); }
-bool CaixaEconomicaPositive(Money m) { return m > Money(); }
 
 std::string TipoInscricao(const Remessa& r, const char* fisica, const char* juridica) {
     return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? fisica : juridica;
@@ -72,7 +71,7 @@ std::string Dias400(const TQkTitulo& t) {
     return "99";
 }
 
-DateTime DataMora(const TQkTitulo& t) { return CaixaEconomicaPositive(t.ValorMoraJuros) ? t.DataMoraJuros : DateTime(); }
+DateTime DataMora(const TQkTitulo& t) { return Positive(t.ValorMoraJuros) ? t.DataMoraJuros : DateTime(); }
 
 std::string Especie400(const TQkTitulo& t) {
     static constexpr std::pair<std::string_view, std::string_view> k[] = {
@@ -83,12 +82,12 @@ std::string Especie400(const TQkTitulo& t) {
 }
 
 std::string CodigoDesconto400(const TQkTitulo& t) {
-    if (!CaixaEconomicaPositive(t.ValorDesconto)) return "0";
+    if (!Positive(t.ValorDesconto)) return "0";
     return t.TipoDesconto >= 2 && t.TipoDesconto <= 6 ? std::to_string(t.TipoDesconto) : "1";
 }
 
 std::string DataDesconto400(const TQkTitulo& t) {
-    if (!CaixaEconomicaPositive(t.ValorDesconto)) return "000000";
+    if (!Positive(t.ValorDesconto)) return "000000";
     return !t.DataDesconto.IsEmpty() && t.DataDesconto > DateTime::FromDate(2000, 1, 1)
                ? FormatDateTime("ddmmyy", t.DataDesconto)
                : "777777";
