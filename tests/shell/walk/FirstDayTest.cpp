@@ -268,7 +268,8 @@ struct FirstDay : ::testing::Test {
         user.When("FormEstoqueItem", [this](QWidget* w) {
             auto* f = static_cast<registry::TFormEstoqueItem*>(w);
             f->BTNINCLUSAO->click();
-            // units, groups, locals and rates come with the database
+            // units, groups, locals and rates come with the database; a shop in
+            // the Simples Nacional gives its CSOSN, no CST
             for (auto [field, value] : {std::pair{"NOME", "AGUA MINERAL 500ML"},
                                         {"VALOR_UNITARIO_VENDA", "2,5"},
                                         {"NCM", "22021000"},
@@ -276,7 +277,6 @@ struct FirstDay : ::testing::Test {
                                         {"ID_GRUPO", "1"},
                                         {"ID_LOCAL", "1"},
                                         {"ORIGEM", "0"},
-                                        {"ICMS_TRIBUTACAO", "00"},
                                         {"ICMS_ID_ALIQUOTA", "1"},
                                         {"ICMSSN_TRIBUTACAO", "102"},
                                         {"PIS_TRIBUTACAO", "07"},
@@ -712,7 +712,9 @@ TEST_F(FirstDay, FromTheFirstStartToItsFirstDocuments) {
                    "'11222333000181'"),
               "1");
         EXPECT_EQ(Held("SELECT NOME FROM PESSOA WHERE DOCUMENTO = '44556677000186'"), "COMERCIO SUL LTDA");
-        EXPECT_EQ(Held("SELECT COUNT(*) FROM ESTOQUE_ITEM WHERE NOME = 'AGUA MINERAL 500ML'"), "1");
+        EXPECT_EQ(Held("SELECT COUNT(*) FROM ESTOQUE_ITEM WHERE NOME = 'AGUA MINERAL 500ML' AND ICMS_TRIBUTACAO IS NULL "
+                       "AND ICMSSN_TRIBUTACAO = '102'"),
+                  "1");
         EXPECT_EQ(Held("SELECT LIST(MODELO, ',') FROM (SELECT MODELO FROM SERIE ORDER BY MODELO)"), "55,58,65");
         EXPECT_EQ(Held("SELECT NFE_CSTAT FROM NOTA WHERE MODELO = 55"), "100");
         EXPECT_EQ(Held("SELECT COUNT(*) FROM NOTA WHERE MODELO = 65 AND NFE_CSTAT = 100"), "1");
@@ -726,6 +728,13 @@ TEST_F(FirstDay, FromTheFirstStartToItsFirstDocuments) {
     // receipt and the till's sale
     ASSERT_EQ(authority->Requests().size(), 3u);
     for (const test::AuthorityRequest& r : authority->Requests()) EXPECT_EQ(r.Problems(), "") << r.service;
+    // the product of a shop in the Simples Nacional went out by its CSOSN alone
+    for (const test::AuthorityRequest& r : authority->Requests()) {
+        if (r.service != "NFeAutorizacao4") continue;
+        EXPECT_NE(r.message.find("<ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>"),
+                  std::string::npos)
+            << r.message;
+    }
     // the DANFE's PDF, named after the note's key, and its folder shown; the
     // bank's site, where the remittance goes
     ASSERT_EQ(noteKey.size(), 44u);
