@@ -317,8 +317,9 @@ void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, 
     if (!Trim(banco.ContaCorrente240()).empty()) {
         novo.CodigoCedente = Trim(h.conta);
     } else {
-        novo.SetConta(Trim(h.conta.substr(0, 12)));
-        novo.ContaDigito = h.conta.substr(12, 1);
+        // cut by characters: each is one byte of the file
+        novo.SetConta(Trim(Utf8Copy(h.conta, 1, 12)));
+        novo.ContaDigito = Utf8Copy(h.conta, 13, 1);
     }
 }
 

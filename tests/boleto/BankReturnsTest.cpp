@@ -1650,6 +1650,9 @@ TEST(BankReturns, ABeneficiarysNumbersThatAreNotNumbersRefuseTheFileAndChangeNot
         {104, "retorno240.ret", 64, "\xC9", "do arquivo não é um dígito: É"},
         {104, "retorno240.ret", 61, "A", "a conta do arquivo não é um número: 12A45"},
         {637, "retorno240.ret", 65, "A", "a conta do arquivo não é um número: 000000A12345"},
+        // the engine's CNAB 240 copy (Citibank) and Safra's
+        {745, "retorno240.ret", 70, "\xC9", "a conta do arquivo não é um número: 00000001234É"},
+        {422, "retorno240.ret", 70, "\xC9", "a conta do arquivo não é um número: 00000001234É"},
         // a branch of three digits: the account from 30
         {41, "retorno.ret", 30, "\xC9", "a conta do arquivo não é um número: É12345678"},
     };

@@ -351,7 +351,7 @@ void BrasilCedente240(TQkBancoClass& banco, const layout::RetornoHeader& h, std:
     const bool pessoa = Trim(h.tipoInscricao) == "1";
     const std::string documento = OnlyDigits(pessoa && h.inscricao.size() >= 14 ? h.inscricao.substr(3, 11) : h.inscricao);
     banco.ConferirDadosRetorno({{}, {}, false, documento});
-    if (banco.Boleto().LeCedenteRetorno) layout::CopiaCedente240(h, documento, h.convenio.substr(0, 9), novo);
+    if (banco.Boleto().LeCedenteRetorno) layout::CopiaCedente240(h, documento, Utf8Copy(h.convenio, 1, 9), novo);
 }
 const std::array<layout::RetornoRegistro, 2> kBrasilRegistros240{{
     {.pos = 8, .marca = "3", .pos2 = 14, .marca2 = "T", .record = &layout::SegmentoTConvenio240(), .passo = &PassoT240},

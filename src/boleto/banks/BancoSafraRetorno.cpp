@@ -87,13 +87,14 @@ void SafraCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_v
     novo.Nome = h.nomeEmpresa;
     novo.SetCNPJCPF(h.inscricao);
     // the agreement without its zeros in front; all zeros keep one
-    const std::string convenio = Trim(h.convenio.substr(0, 9));
+    // (cut by characters, each one byte of the file)
+    const std::string convenio = Trim(Utf8Copy(h.convenio, 1, 9));
     const size_t nz = convenio.find_first_not_of('0');
     novo.Convenio = nz == std::string::npos ? convenio.substr(convenio.empty() ? 0 : convenio.size() - 1) : convenio.substr(nz);
     novo.SetAgencia(h.agencia);
     novo.AgenciaDigito = Trim(h.agenciaDigito);
-    novo.SetConta(Trim(h.conta.substr(0, 12)));
-    novo.ContaDigito = Trim(h.conta.substr(12, 1));
+    novo.SetConta(Trim(Utf8Copy(h.conta, 1, 12)));
+    novo.ContaDigito = Trim(Utf8Copy(h.conta, 13, 1));
 }
 
 const std::array<layout::RetornoRegistro, 1> kSafraRegistros400{{
