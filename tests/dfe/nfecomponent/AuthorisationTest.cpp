@@ -391,3 +391,74 @@ TEST_F(Authorisation, HiddenAuthorisationInARefusalLeavesTheNoteRefused) {
                 EXPECT_EQ(note.Xml, signedNote);
             }
 }
+
+// The sendings and the receipt poll, as the program runs them, with a better
+// status hidden in the refusal (a comment, CDATA, an instruction or escaped
+// markup at each place around the real one), the answer as it comes and
+// escaped whole: the note stays refused, and an NFC-e as an NF-e.
+TEST_F(Authorisation, EachSendingTakesTheStatusTheAuthorityGaveWhateverIsHidden) {
+    nfe.Configuracoes().WebServices().setTentativas(1);
+    nfe.Configuracoes().WebServices().setIntervaloTentativas(0);
+    nfe.Configuracoes().Geral().setIdCSC("000001");
+    nfe.Configuracoes().Geral().setCSC("0123456789ABCDEF0123456789ABCDEF");
+    nfe.Configuracoes().WebServices().setParams(
+        {"[NFe_SP_H]", "NfeAutorizacao_4.00=" + authority->Url("NfeAutorizacao4"),
+         "NfeRetAutorizacao_4.00=" + authority->Url("NfeRetAutorizacao4"), "[NFCe_SP_H]",
+         "NfeAutorizacao_4.00=" + authority->Url("NfeAutorizacao4"),
+         "NfeRetAutorizacao_4.00=" + authority->Url("NfeRetAutorizacao4"), "URL-QRCode=https://127.0.0.1/nfce/qrcode",
+         "URL-ConsultaNFCe=https://127.0.0.1/nfce/consulta"});
+    nfe.LoadServicesIni(false);
+    struct Row {
+        const char* name;
+        const char* service;
+        bool consumer;   // an NFC-e
+        bool receipt;    // answered through the receipt poll
+    };
+    const Row rows[] = {
+        {"synchronous send", "NfeAutorizacao4", false, false},
+        {"receipt poll", "NfeRetAutorizacao4", false, true},
+        {"NFC-e synchronous send", "NfeAutorizacao4", true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        nfe.Configuracoes().Geral().setModeloDF(row.consumer ? moNFCe : moNFe);
+        // the note each run signs again, the same every time
+        const auto signedNote = [&]() -> NotaFiscal& {
+            nfe.NotasFiscais().Clear();
+            NotaFiscal& note = nfe.NotasFiscais().Add();
+            if (row.consumer)
+                test::FillNFCe(note.NFe);
+            else
+                test::FillGoodsNFe(note.NFe);
+            note.Sign();
+            return note;
+        };
+        const NotaFiscal& first = signedNote();
+        const std::string protocol = Protocol(first, 204, "Rejeição: Duplicidade de NF-e");
+        const std::string refused = row.receipt ? ReceiptAnswer(104, "Lote processado", protocol) : SyncAnswer(protocol);
+        const auto run = [&] {
+            NotaFiscal& note = signedNote();
+            const std::string sent = note.SignedXml;
+            int status = 0;
+            if (row.receipt) {
+                polling().ReceiptNumber = kReceipt;
+                EXPECT_FALSE(polling().Execute());
+                status = note.NFe.procNFe.cStat;
+            } else {
+                batch().Synchronous = true;
+                batch().BatchNumber = "7";
+                EXPECT_FALSE(batch().Execute());
+                status = batch().cStat;
+            }
+            EXPECT_FALSE(note.Confirmed());
+            EXPECT_EQ(note.Xml, sent);
+            return status;
+        };
+        authority->Script(row.service, AuthorityReply::Answer(refused));
+        ASSERT_EQ(run(), 204) << "the plain answer";
+        test::ExpectTheRealStatusWhateverIsHidden(refused, 204, 100, [&](const std::string& sent) {
+            authority->Script(row.service, AuthorityReply::Hostile(sent));
+            return run();
+        });
+    }
+}
