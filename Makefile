@@ -39,10 +39,13 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) --target fuzz -j $(JOBS)
 	@sh fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
-# The benchmarks, in an optimised build of their own.
+# The benchmarks, in an optimised build of their own, then each run in turn
+# (BENCHMARKS names some of them; all by default). CI does not run them.
+BENCHMARKS ?=
 bench: deps
 	@test -f $(BENCH_BUILD)/build.ninja || cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CCACHE)
 	cmake --build $(BENCH_BUILD) --target benchmarks -j $(JOBS)
+	@sh bench/run $(BENCH_BUILD) $(BENCHMARKS)
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -54,7 +54,9 @@ function(qk_test name)
     TIMEOUT 900)
 endfunction()
 
-# A Google Benchmark binary; built only when the library is there, never run by CTest.
+# A Google Benchmark binary; built only when the library is there, never run by
+# CTest (bench/run runs them). Each runs from the program folder, as the tests
+# do: the schemas and the empty database template are made beside it first.
 function(qk_benchmark name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   if(NOT benchmark_FOUND)
@@ -65,5 +67,6 @@ function(qk_benchmark name)
   # A benchmark's files are few and each sets up a document of its own kind.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
+  add_dependencies(${name} schemas empty_database)
   add_dependencies(benchmarks ${name})
 endfunction()
