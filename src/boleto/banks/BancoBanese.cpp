@@ -119,7 +119,6 @@ std::string BaneseNossoNumero240(const TQkTitulo& t) {
 }
 
 bool BaneseTemJuros(const TQkTitulo& t) { return t.ValorMoraJuros > Money(); }
-bool BaneseTemDesconto(const TQkTitulo& t) { return t.ValorDesconto > Money(); }
 bool BaneseBaixaDepois(const TQkTitulo& t) { return !t.DataBaixa.IsEmpty() && t.DataBaixa > t.Vencimento(); }
 
 std::string BaneseProtesto240(const TQkTitulo& t) {
@@ -176,8 +175,8 @@ constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_TEXT("codigo dos juros", 118, 1, CodigoMoraInformado(T(r))),
     QK_R_AMOUNT("juros", 127, 15, BaneseTemJuros(T(r)) ? T(r).ValorMoraJuros : Money()),
-    QK_R_TEXT("codigo do desconto", 142, 1, BaneseTemDesconto(T(r)) ? "1" : "0"),
-    QK_R_AMOUNT("desconto", 151, 15, BaneseTemDesconto(T(r)) ? T(r).ValorDesconto : Money()),
+    QK_R_TEXT("codigo do desconto", 142, 1, Positive(T(r).ValorDesconto) ? "1" : "0"),
+    QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("seu numero", 196, 25,
               PadLeft(T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero, 25, '0')),
     QK_R_TEXT("codigo de protesto", 221, 1, BaneseProtesto240(T(r))),

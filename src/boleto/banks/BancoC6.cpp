@@ -23,7 +23,6 @@ std::string C6PercentualMulta(const TQkTitulo& t) {
     return std::to_string(static_cast<int64_t>(std::nearbyint(TQkBancoC6::CalcularPercentualMulta(t))));
 }
 
-std::string C6Linha(const Remessa& r, size_t i) { return LinhaDe(T(r).Mensagem, i); }
 
 constexpr auto kC6Header = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
@@ -85,10 +84,10 @@ constexpr auto kC6Detalhe = std::to_array<RemessaField>({
 
 constexpr auto kC6Mensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
-    QK_R_TEXT("mensagem 1", 2, 80, C6Linha(r, 0)),
-    QK_R_TEXT("mensagem 2", 82, 80, C6Linha(r, 1)),
-    QK_R_TEXT("mensagem 3", 162, 80, C6Linha(r, 2)),
-    QK_R_TEXT("mensagem 4", 242, 80, C6Linha(r, 3)),
+    QK_R_TEXT("mensagem 1", 2, 80, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_TEXT("mensagem 2", 82, 80, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_TEXT("mensagem 3", 162, 80, LinhaDe(T(r).Mensagem, 2)),
+    QK_R_TEXT("mensagem 4", 242, 80, LinhaDe(T(r).Mensagem, 3)),
     QK_R_BLANKS(322, 44),
     QK_R_TEXT("seu numero", 366, 10, T(r).SeuNumero),
     QK_R_DATE6("vencimento", 376, T(r).Vencimento()),

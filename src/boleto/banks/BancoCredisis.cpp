@@ -186,7 +186,6 @@ std::string CredisisDiasProtesto240(const TQkTitulo& t) {
     return !p.IsEmpty() && !v.IsEmpty() && p > v ? std::to_string(DaysBetween(v, p)) : "0";
 }
 
-bool CredisisTemDesconto(const TQkTitulo& t) { return t.ValorDesconto > Money(); }
 
 constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
@@ -228,8 +227,8 @@ constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros > Money() ? T(r).ValorMoraJuros : Money()),
     QK_R_TEXT("codigo do desconto", 142, 1,
-              !CredisisTemDesconto(T(r)) ? "0" : !T(r).DataDesconto.IsEmpty() ? "1" : "3"),
-    QK_R_AMOUNT("desconto", 151, 15, CredisisTemDesconto(T(r)) ? T(r).ValorDesconto : Money()),
+              !Positive(T(r).ValorDesconto) ? "0" : !T(r).DataDesconto.IsEmpty() ? "1" : "3"),
+    QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_BLANKS(166, 30),
     QK_R_TEXT("codigo de protesto", 221, 1, CredisisProtesto240(T(r))),
     // 100 days or more do not fit: refused

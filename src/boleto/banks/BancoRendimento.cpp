@@ -118,14 +118,13 @@ constexpr auto kRendDetalhe = std::to_array<RemessaField>({
     QK_R_NUMBER("sequencial", 394, 7, std::to_string(r.sequencia)),
 });
 
-std::string RendLinha(const Remessa& r, size_t i) { return LinhaDe(T(r).Mensagem, i); }
 
 constexpr auto kRendMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 2, "20"),
-    QK_R_TEXT("mensagem 1", 3, 80, RendLinha(r, 0)),
-    QK_R_TEXT("mensagem 2", 83, 80, RendLinha(r, 1)),
-    QK_R_TEXT("mensagem 3", 163, 80, RendLinha(r, 2)),
-    QK_R_TEXT("mensagem 4", 243, 80, RendLinha(r, 3)),
+    QK_R_TEXT("mensagem 1", 3, 80, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_TEXT("mensagem 2", 83, 80, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_TEXT("mensagem 3", 163, 80, LinhaDe(T(r).Mensagem, 2)),
+    QK_R_TEXT("mensagem 4", 243, 80, LinhaDe(T(r).Mensagem, 3)),
     QK_R_BLANKS(323, 72),
     QK_R_SEQ,
 });

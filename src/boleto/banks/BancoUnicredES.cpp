@@ -25,7 +25,6 @@ std::string UnicredESNomeDoLayout(const TQkBancoClass& b) {
 }
 
 const TQkBancoUnicredES& UnicredESBanco(const Remessa& r) { return static_cast<const TQkBancoUnicredES&>(r.banco); }
-NossoNumeroDigito UnicredESNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
 
 std::string UnicredESCodigoMora400(const TQkTitulo& t) {
     if (!(t.ValorMoraJuros > Money())) return "5";
@@ -78,7 +77,7 @@ constexpr auto kUnicredESDetalhe400 = std::to_array<RemessaField>({
     QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
     QK_R_DATE6("data do desconto", 174, UnicredESDataDesconto(T(r))),
     QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
-    QK_R_NUMBER("nosso numero e digito", 193, 11, UnicredESNN(r).numero + UnicredESNN(r).digito),
+    QK_R_NUMBER("nosso numero e digito", 193, 11, layout::cnab240::NossoNumeroEDigito(r)),
     QK_R_CONST("zeros", 204, 2, "00"),
     QK_R_AMOUNT("abatimento", 206, 13, layout::ComandoRemessa(r) == "04" ? T(r).ValorAbatimento : Money()),
     QK_R_PAGADOR400,

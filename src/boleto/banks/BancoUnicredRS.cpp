@@ -24,7 +24,6 @@ using namespace layout::nomes_remessa;
 std::string UnicredAgencia5(const Remessa& r) { return PadLeft(DigitosSemZeros(C(r).Agencia()), 5, '0'); }
 std::string UnicredConta7(const Remessa& r) { return PadLeft(DigitosSemZeros(C(r).Conta()), 7, '0'); }
 std::string UnicredCarteira3(const Remessa& r) { return PadLeft(DigitosSemZeros(T(r).Carteira()), 3, '0'); }
-NossoNumeroDigito UnicredNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
 // The segments are written for the Unicred layouts only.
 const TQkBancoUnicredRS& U(const Remessa& r) { return static_cast<const TQkBancoUnicredRS&>(r.banco); }
 
@@ -41,7 +40,7 @@ constexpr auto kUnicredDetalhe400 = std::to_array<RemessaField>({
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_NUMBER("banco", 63, 3, std::to_string(r.banco.Numero)),
     QK_R_CONST("zeros", 66, 2, "00"),
-    QK_R_NUMBER("nosso numero e digito", 68, 15, UnicredNN(r).numero + UnicredNN(r).digito),
+    QK_R_NUMBER("nosso numero e digito", 68, 15, layout::cnab240::NossoNumeroEDigito(r)),
     QK_R_AMOUNT("desconto por dia", 83, 10, T(r).DescontoPorDia),
     QK_R_CONST("zero", 93, 1, "0"),
     QK_R_BLANKS(94, 12),
@@ -58,8 +57,8 @@ constexpr auto kUnicredDetalhe400 = std::to_array<RemessaField>({
     QK_R_AMOUNT("juros", 161, 13, T(r).ValorMoraJuros),
     QK_R_DATE6("data do desconto", 174, T(r).DataDesconto),
     QK_R_AMOUNT("desconto", 180, 13, T(r).ValorDesconto),
-    QK_R_NUMBER("nosso numero", 193, 10, UnicredNN(r).numero),
-    QK_R_NUMBER("digito do nosso numero", 203, 1, UnicredNN(r).digito),
+    QK_R_NUMBER("nosso numero", 193, 10, r.banco.NossoNumeroRemessa(T(r)).numero),
+    QK_R_NUMBER("digito do nosso numero", 203, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
     QK_R_CONST("zeros", 204, 2, "00"),
     QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
     QK_R_PAGADOR400,
@@ -81,7 +80,7 @@ constexpr auto kUnicredSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia", 23, 1, C(r).AgenciaDigito),
     QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
     QK_R_CONST("zero", 37, 1, "0"),
-    QK_R_NUMBER_RIGHT("nosso numero e digito", 38, 11, UnicredNN(r).numero + UnicredNN(r).digito),
+    QK_R_NUMBER_RIGHT("nosso numero e digito", 38, 11, layout::cnab240::NossoNumeroEDigito(r)),
     QK_R_BLANKS(49, 8),
     QK_R_NUMBER("carteira", 57, 2, U(r).Carteira240(T(r))),
     QK_R_BLANKS(59, 4),

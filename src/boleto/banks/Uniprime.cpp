@@ -19,7 +19,6 @@ namespace {
 using namespace layout::nomes_remessa;
 
 
-NossoNumeroDigito UniprimeNN(const Remessa& r) { return r.banco.NossoNumeroRemessa(T(r)); }
 
 // Bradesco's detail with the cooperative's numbers without leading zeros, its fine and the payer's address in one field.
 constexpr auto kUniprimeDetalhe400Rows = std::to_array<RemessaField>({
@@ -50,8 +49,8 @@ constexpr auto kUniprimeMensagem400 = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 370, 5, DigitosSemZeros(C(r).Agencia())),
     QK_R_NUMBER("conta", 375, 7, DigitosSemZeros(C(r).Conta())),
     QK_R_NUMBER("digito da conta", 382, 1, C(r).ContaDigito),
-    QK_R_NUMBER("nosso numero", 383, 11, UniprimeNN(r).numero),
-    QK_R_TEXT("digito do nosso numero", 394, 1, UniprimeNN(r).digito),
+    QK_R_NUMBER("nosso numero", 383, 11, r.banco.NossoNumeroRemessa(T(r)).numero),
+    QK_R_TEXT("digito do nosso numero", 394, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
     QK_R_SEQ,
 });
 
