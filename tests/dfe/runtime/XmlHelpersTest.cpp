@@ -51,6 +51,8 @@ TEST(XmlText, DecodeEntitiesOnceAndCharacterReferencesAsUtf8) {
         {"&#xZZ;", "ZZ"},
         {"&#x110000;", "110000"},
         {"&unknown; &", "&unknown; &"},
+        // the fifth entity of XML itself, as a parser reads it
+        {"d&apos;agua &apos &ap", "d'agua &apos &ap"},
         // The accented-letter entities issuers write are the letters they name,
         // decoded once as the others.
         {"A&ccedil;&Atilde;O &ordm; &Uuml; &deg;", "AçÃO º Ü °"},
