@@ -11,8 +11,8 @@
 #include "platform/text/Strings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <stdexcept>
 
 namespace qk::boleto::layout {

@@ -80,7 +80,7 @@ std::string NomeDoTitulo(const TQkTitulo& t) {
     return "Título sem número do documento nem nosso número";
 }
 
-void RefusalOfTitle(const TQkTitulo& t, const std::exception& e, bool platform) {
+void RecusaDoTitulo(const TQkTitulo& t, const std::exception& e, bool platform) {
     const std::string nome = NomeDoTitulo(t);
     std::string why = e.what();
     if (!platform && why.find(nome) != std::string::npos) return; // the bank's own words name it already

@@ -187,7 +187,7 @@ private:
 std::string NomeDoTitulo(const TQkTitulo& t);
 
 // Throws `e` again with the title's name in front, unless its words name it already.
-void RefusalOfTitle(const TQkTitulo& t, const std::exception& e, bool platform);
+void RecusaDoTitulo(const TQkTitulo& t, const std::exception& e, bool platform);
 // Runs `write` for the title; a refusal that does not name it (a date or an
 // amount the platform refuses, a bank's words) gets its name in front.
 template <class Write>
@@ -195,10 +195,10 @@ decltype(auto) NomeandoTitulo(const TQkTitulo& t, Write&& write) {
     try {
         return write();
     } catch (const std::invalid_argument& e) {
-        RefusalOfTitle(t, e, true);
+        RecusaDoTitulo(t, e, true);
         throw;
     } catch (const std::runtime_error& e) {
-        RefusalOfTitle(t, e, false);
+        RecusaDoTitulo(t, e, false);
         throw;
     }
 }
