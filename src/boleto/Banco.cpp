@@ -18,6 +18,11 @@ const BancoRow* BancoRowOfNumber(int numero) {
     return nullptr;
 }
 
+std::string DoBanco(const BancoRow& row) {
+    if (!row.nome) return "do banco";
+    return std::string(row.feminino ? "da " : "do ") + row.nome;
+}
+
 std::vector<BancoOferecido> BancosOferecidos() {
     std::vector<BancoOferecido> out;
     for (const BancoRow* row : BancosRegistrados()) {

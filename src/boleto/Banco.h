@@ -61,6 +61,8 @@ struct BancoRow {
     bool remessa400 = false, remessa240 = false, retorno400 = false, retorno240 = false;
     bool semDigitoConta = false, semDigitoAgencia = false; // the beneficiary may leave the digit empty
     int contaEDigitoAte = 0; // the barcode carries account and digit together in this many digits; 0: apart
+    // The CNAB 400 records, and the barcode of a convênio under 7 digits, carry the account in this many; 0: whole.
+    int contaAte400 = 0;
     bool numeraArquivoPelaRemessa = false; // NumeroArquivo := remittance number, and the bank names the file
     const char* nome = nullptr;                      // the bank as the shop's staff name it
     bool feminino = false;                           // "da Caixa", not "do"
@@ -69,6 +71,9 @@ struct BancoRow {
     bool carteiraLetras = false;                          // with no list, a carteira may hold letters
     const char* naoAtendido = nullptr;               // why its boletos cannot be issued yet, or none
 };
+
+// "do Banco do Brasil", "da Caixa Econômica Federal"
+std::string DoBanco(const BancoRow& row);
 
 // The factory of a bank's layout class, for its row.
 template <class Layout>

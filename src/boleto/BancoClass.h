@@ -167,6 +167,9 @@ public:
     TQkCedente& Cedente() const;
     // The file layout the component writes and reads.
     TQkLayoutRemessa LayoutArquivo() const;
+    // The beneficiary's account (and its digit) zero-filled to a field's `largura`; one whose
+    // significant digits do not fit is refused, naming it and `onde` ("no código de barras").
+    std::string ContaInteira(size_t largura, bool comDigito, std::string_view onde) const;
 
     int Digito = 0;
     std::string Nome = "Não definido";

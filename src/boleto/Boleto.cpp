@@ -43,6 +43,18 @@ DateTime TQkBoleto::Agora() const { return relogio_.IsEmpty() ? DateTime::Now() 
 TQkCedente& TQkBancoClass::Cedente() const { return Boleto().Cedente(); }
 TQkLayoutRemessa TQkBancoClass::LayoutArquivo() const { return Boleto().LayoutDoArquivo(); }
 
+std::string TQkBancoClass::ContaInteira(size_t largura, bool comDigito, std::string_view onde) const {
+    const TQkCedente& c = Cedente();
+    const std::string conta = DigitosSemZeros(c.Conta()) + (comDigito ? c.ContaDigito : std::string());
+    if (static_cast<size_t>(Utf8Length(conta)) <= largura) return ZerosAEsquerda(conta, largura);
+    // cut, the field would name another account
+    const std::string digito = c.ContaDigito.empty() ? "" : "-" + c.ContaDigito;
+    throw std::runtime_error("A Conta " + DigitosSemZeros(c.Conta()) + digito + " " + DoBanco(Owner().Row()) +
+                             " não cabe " + std::string(onde) + ": " +
+                             (comDigito ? "a conta e o dígito devem ter juntos" : "a conta deve ter") + " até " +
+                             std::to_string(largura) + " dígitos.");
+}
+
 Money TotalTitulos(const TQkBoleto& boleto) {
     Money total;
     for (const auto& t : boleto.ListadeBoletos()) total += t->ValorDocumento();

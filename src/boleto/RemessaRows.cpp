@@ -21,9 +21,6 @@ const std::string& ValorDoCampo(const RemessaDados& r, CampoBanco campo) {
     return r.CONVENIO;
 }
 
-// "do Banco do Brasil", "da Caixa Econômica Federal"
-std::string DoBanco(const BancoRow& row) { return std::string(row.feminino ? "da " : "do ") + row.nome; }
-
 std::string Artigo(CampoBanco campo) {
     return campo == CampoBanco::Modalidade || campo == CampoBanco::Operacao ? "a" : "o";
 }
@@ -150,6 +147,15 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
                                                " dígitos: o código de barras os leva inteiros."};
     const std::string lay = Trim(r.LAYOUT_REMESSA);
     const bool escreve240 = row->remessa240 && (lay == "240" || !row->remessa400);
+    // a bank whose CNAB 400 records and short-convênio barcode carry fewer digits than its account takes
+    if (row->contaAte400 > 0 && DigitosSemZeros(r.CEDENTE_CONTA_NUMERO).size() > static_cast<size_t>(row->contaAte400)) {
+        const std::string quem = "O Número da Conta " + DoBanco(*row) + " deve ter até " +
+                                 std::to_string(row->contaAte400) + " dígitos: ";
+        if (!escreve240) return RecusaBanco{"CONTA_NUMERO", quem + "a remessa CNAB 400 a leva inteira."};
+        if (Trim(r.CONVENIO).size() < 7)
+            return RecusaBanco{"CONTA_NUMERO", quem + "o código de barras de um convênio de menos de 7 dígitos a leva "
+                                                      "inteira."};
+    }
     for (const NecessidadeBanco& n : row->necessidades) {
         const std::string v = Trim(ValorDoCampo(r, n.campo));
         const std::string nome = std::string(n.rotulo) + " " + DoBanco(*row);

@@ -1949,6 +1949,43 @@ TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
     }
 }
 
+// Banco do Brasil's CNAB 400 records carry eight account digits, its CNAB 240 ones twelve: an
+// account the file cannot hold whole is refused, naming it, and nothing is written.
+TEST(BankRules, BancoDoBrasilWritesTheAccountWholeOrRefusesIt) {
+    const struct {
+        const char* conta;
+        TQkLayoutRemessa layout;
+        std::string escrito; // header 32-39 and detail 23-30 (CNAB 400), segment P 24-35 (CNAB 240), or the refusal
+    } cases[] = {
+        {"12345678", c400, "12345678|12345678"},
+        {"123456789", c400, "A Conta 123456789-6 do Banco do Brasil não cabe na remessa CNAB 400: a conta deve ter até 8 "
+                            "dígitos."},
+        {"123456789012", c240, "123456789012"},
+    };
+    const BankCase& bank = BankOf(1);
+    for (const auto& c : cases) {
+        TQkBoleto b;
+        b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDoBrasil);
+        bank.configure(b.Cedente());
+        b.Cedente().SetConta(c.conta);
+        b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+        AddBankTitle(b, bank, 0);
+        qk::test::TempDir dir;
+        b.LayoutRemessa = c.layout;
+        b.DirArqRemessa = dir.path();
+        b.NomeArqRemessa = "caso.rem";
+        std::string escrito;
+        try {
+            const auto records = qk::test::CnabRecords(b.GerarRemessa(1));
+            escrito = c.layout == c400 ? At(records[0], 32, 39) + "|" + At(records[1], 23, 30) : At(records[2], 24, 35);
+        } catch (const std::runtime_error& e) {
+            escrito = e.what();
+            EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.conta;
+        }
+        EXPECT_EQ(escrito, c.escrito) << c.conta;
+    }
+}
+
 // Banese's segments are numbered within each file: a second file from the same
 // boleto starts again at 00001 and counts only its own titles.
 TEST(BankRules, BaneseNumbersEachCnab240FileOnItsOwn) {

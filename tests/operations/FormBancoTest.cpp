@@ -244,6 +244,16 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
         {"025", {{"CONTA_NUMERO", "1234567"}, {"CONTA_DIGITO", "8"}, {"CODIGO_CARTEIRA", "11"}},
          "O Número da Conta do Banco Alfa e o seu dígito devem ter juntos até 7 dígitos: o código de barras os leva "
          "inteiros."},
+        // accounts the barcode or the CNAB 400 records would carry cut
+        {"136", {{"CONTA_NUMERO", "9876543210"}, {"CODIGO_CARTEIRA", "09"}},
+         "O Número da Conta da Unicred ES e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva "
+         "inteiros."},
+        {"001", {{"CONVENIO", "1234567"}, {"CONTA_NUMERO", "123456789"}, {"CODIGO_CARTEIRA", "18"}},
+         "O Número da Conta do Banco do Brasil deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira."},
+        {"001",
+         {{"CONVENIO", "1234"}, {"CONTA_NUMERO", "123456789"}, {"CODIGO_CARTEIRA", "18"}, {"LAYOUT_REMESSA", "CNAB 240"}},
+         "O Número da Conta do Banco do Brasil deve ter até 8 dígitos: o código de barras de um convênio de menos de 7 "
+         "dígitos a leva inteira."},
         {"085", {{"CODIGO_CARTEIRA", "1"}}, "Informe o Convênio do Cecred."},
         {"085", {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}, "O Convênio do Cecred deve ter de 1 a 6 dígitos."},
         {"041", {{"CEDENTE_CODIGO", "123456789"}, {"CODIGO_CARTEIRA", "1"}, {"LAYOUT_REMESSA", "CNAB 240"}},
@@ -267,6 +277,12 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
          ""},
         {"025", {{"CONTA_NUMERO", "123456"}, {"CONTA_DIGITO", "7"}, {"CODIGO_CARTEIRA", "11"}}, ""},
         {"004", {{"CODIGO_CARTEIRA", "I"}}, ""}, // Nordeste's carteira 51
+        {"136", {{"CONTA_NUMERO", "876543210"}, {"CODIGO_CARTEIRA", "09"}}, ""},
+        // neither the CNAB 240 records nor the barcode of a 7-digit convênio cut the account
+        {"001",
+         {{"CONVENIO", "1234567"}, {"CONTA_NUMERO", "123456789"}, {"CODIGO_CARTEIRA", "18"},
+          {"LAYOUT_REMESSA", "CNAB 240"}},
+         ""},
     };
     for (const auto& c : cases) {
         Cols typed = comuns;
@@ -275,7 +291,7 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
     }
     EXPECT_EQ(Committed("SELECT LIST(CODIGO_BACEN || ' ' || CONTA_NUMERO || '-' || CONTA_DIGITO || ' ' || "
                         "COALESCE(CONVENIO, '') , '; ') FROM (SELECT * FROM BANCO ORDER BY CODIGO_BACEN)"),
-              "004 12345-6 ; 025 123456-7 ; 237 12345-X 1234567");
+              "001 123456789-6 1234567; 004 12345-6 ; 025 123456-7 ; 136 876543210-6 ; 237 12345-X 1234567");
 }
 
 // A value typed while another bank was chosen is not kept for the bank saved; the bank's name fills

@@ -312,14 +312,8 @@ NossoNumeroDigito TQkBancoAlfa::NossoNumeroRemessa(const TQkTitulo& t) {
 std::string TQkBancoAlfa::CampoLivre(const TQkTitulo& t) {
     const NossoNumeroDigito nn = NossoNumeroRemessa(t);
     const TQkCedente& c = Cedente();
-    // cut, the barcode would name another account
-    const std::string conta = DigitosSemZeros(c.Conta()) + c.ContaDigito;
-    if (conta.size() > static_cast<size_t>(kContaEDigito))
-        throw std::runtime_error("A Conta " + c.Conta() + "-" + c.ContaDigito +
-                                 " do Banco Alfa não cabe no código de barras: a conta e o dígito devem ter juntos "
-                                 "até " + std::to_string(kContaEDigito) + " dígitos.");
     return ZerosAEsquerda(AlfaNumero(c.Agencia()), 4) + ZerosAEsquerda(AlfaNumero(t.Carteira()), 2) +
-           AlfaNossoNumero10(t, nn.numero) + nn.digito + ZerosAEsquerda(conta, kContaEDigito) + "0";
+           AlfaNossoNumero10(t, nn.numero) + nn.digito + ContaInteira(kContaEDigito, true, "no código de barras") + "0";
 }
 
 std::string TQkBancoAlfa::TextoNossoNumero(const TQkTitulo& t) {

@@ -55,6 +55,8 @@ constexpr std::array<EspecieRow, 7> kBrasilEspecies400{{
 // The digit of a nosso número is its remainder; 10 reads "X".
 constexpr std::array<RestoDigito, 1> kBrasilRestoDigito{{{10, "X"}}};
 constexpr std::array<int, 8> kBrasilPesos{9, 8, 7, 6, 5, 4, 3, 2};
+// The CNAB 400 records and the free field of a convênio under 7 digits carry the account in eight digits.
+constexpr int kConta400 = 8;
 
 bool BrasilEm(const std::string& s, std::initializer_list<std::string_view> list) {
     for (auto v : list)
@@ -103,7 +105,7 @@ constexpr auto kBrasilHeader = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "servico", 12, 15, "COBRANCA"),
     QK_R_FIELD(Number, "agencia", 27, 4, Ultimos(C(r).Agencia(), 4)),
     QK_R_FIELD(Text, "digito da agencia", 31, 1, C(r).AgenciaDigito),
-    QK_R_FIELD(Number, "conta", 32, 8, Ultimos(C(r).Conta(), 8)),
+    QK_R_FIELD(Number, "conta", 32, 8, r.banco.ContaInteira(kConta400, false, "na remessa CNAB 400")),
     QK_R_FIELD(Text, "digito da conta", 40, 1, C(r).ContaDigito),
     QK_R_FIELD(Number, "convenio", 41, 6, BrasilBank(r).ConvenioSete() ? "" : Convenio(r)),
     QK_R_FIELD(Text, "nome do cedente", 47, 30, C(r).Nome),
@@ -124,7 +126,7 @@ constexpr auto kDetalheInicio = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_FIELD(Number, "agencia", 18, 4, OnlyDigits(C(r).Agencia())),
     QK_R_FIELD(Text, "digito da agencia", 22, 1, C(r).AgenciaDigito),
-    QK_R_FIELD(Number, "conta", 23, 8, Ultimos(OnlyDigits(C(r).Conta()), 8)),
+    QK_R_FIELD(Number, "conta", 23, 8, r.banco.ContaInteira(kConta400, false, "na remessa CNAB 400")),
     QK_R_FIELD(Text, "digito da conta", 31, 1, C(r).ContaDigito),
 });
 constexpr auto kDetalheSete = std::to_array<RemessaField>({
@@ -410,16 +412,16 @@ constexpr const char* kCarteirasBrasil[] = {"11", "12", "15", "16", "17", "18", 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBrasil{
     .tipo = TQkTipoCobranca::cobBancoDoBrasil, .numero = 1, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Banco do Brasil",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .contaAte400 = kConta400, .nome = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
 extern constexpr BancoRow kBancoBrasilWS{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilWS, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Banco do Brasil",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .contaAte400 = kConta400, .nome = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
 extern constexpr BancoRow kBancoBrasilAPI{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilAPI, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .nome = "Banco do Brasil", .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
+    .contaAte400 = kConta400, .nome = "Banco do Brasil", .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
 
 TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 1;
@@ -498,9 +500,8 @@ std::string TQkBancoBrasil::CampoLivre(const TQkTitulo& t) {
     if (BrasilEm(Trim(c), {"16", "18"}) && v.size() == 6 && TamanhoMaximoNossoNumero(c, t.NossoNumero(), v) == 17)
         return v + nn + "21";
     if (v.size() == 7) return "000000" + nn + c;
-    const std::string conta = OnlyDigits(Cedente().Conta());
-    const int64_t numero = conta.empty() ? 0 : layout::detail::NumberOr(conta, 0);
-    return nn + PadLeft(OnlyDigits(Cedente().Agencia()), 4, '0') + PadLeft(std::to_string(numero), 8, '0') + c;
+    return nn + PadLeft(OnlyDigits(Cedente().Agencia()), 4, '0') +
+           ContaInteira(kConta400, false, "no código de barras") + c;
 }
 
 std::string TQkBancoBrasil::TextoNossoNumero(const TQkTitulo& t) {

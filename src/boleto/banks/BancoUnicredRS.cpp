@@ -314,8 +314,8 @@ constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240};
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUnicredRS{
     .tipo = TQkTipoCobranca::cobUnicredRS, .numero = 91, .make = &Fabrica<TQkBancoUnicredRS>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Unicred RS", .feminino = true,
-    .necessidades = kNecessidadesUnicredRS};
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .contaEDigitoAte = TQkBancoUnicredRS::kContaEDigito,
+    .nome = "Unicred RS", .feminino = true, .necessidades = kNecessidadesUnicredRS};
 
 TQkBancoUnicredRS::TQkBancoUnicredRS(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 91;
@@ -353,8 +353,8 @@ std::string TQkBancoUnicredRS::TextoDigitoNossoNumero() {
 
 std::string TQkBancoUnicredRS::CampoLivre(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
-    return PadLeft(OnlyDigits(c.Agencia()), TamanhoAgencia, '0') + PadLeft(Ultimos(c.Conta() + c.ContaDigito, 10), 10, '0') +
-           t.NossoNumero() + CalcularDigitoNossoNumero(t);
+    return PadLeft(OnlyDigits(c.Agencia()), TamanhoAgencia, '0') +
+           ContaInteira(kContaEDigito, true, "no código de barras") + t.NossoNumero() + CalcularDigitoNossoNumero(t);
 }
 
 std::string TQkBancoUnicredRS::TextoCodigoMora(const TQkTitulo& t) const {

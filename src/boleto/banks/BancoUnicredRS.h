@@ -10,6 +10,8 @@ std::span<const OcorrenciaRow> RemessaUnicred240();
 class TQkBancoUnicredRS : public TQkBancoClass {
 public:
     explicit TQkBancoUnicredRS(TQkBanco& owner);
+    // The free field carries the account and its digit together in ten digits.
+    static constexpr int kContaEDigito = 10;
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string TextoDigitoNossoNumero() override;
