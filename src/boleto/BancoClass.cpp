@@ -50,6 +50,8 @@ std::string CodigoMoraInformado(const TQkTitulo& t) {
     return t.CodigoMora().substr(0, 1);
 }
 
+std::string CodigoMoraDoValor(const TQkTitulo& t) { return Positive(t.ValorMoraJuros) ? "1" : "3"; }
+
 namespace {
 // Texts are counted in characters, never split inside one; most are plain ASCII.
 bool SoAscii(std::string_view s) {

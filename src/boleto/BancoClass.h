@@ -221,6 +221,8 @@ std::string ValorMultaDoCodigo(const TQkTitulo& t, std::string_view codigo);
 // The late-interest code as the title gives it: its first character; "1" (an
 // amount a day) when it gives none but charges interest; else "3" (none).
 std::string CodigoMoraInformado(const TQkTitulo& t);
+// "1" (an amount a day) when the title charges interest, else "3" (none).
+std::string CodigoMoraDoValor(const TQkTitulo& t);
 // The modulus-10 digit: weights 2 and 1 from the rightmost digit, a product
 // above 9 counted as the sum of its digits, 10 - (sum mod 10), 0 for 10; a
 // character that is not a digit counts 0.

@@ -181,7 +181,6 @@ constexpr auto kABCSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_CONST("especie", 107, 2, "02"),
     QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "S" : "N"),
-    QK_R_TEXT("codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
     QK_R_TEXT("codigo do desconto", 142, 1,
               T(r).ValorDesconto > Money() && !T(r).DataDesconto.IsEmpty() ? "1" : "0"),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
@@ -349,6 +348,8 @@ std::string TQkBancoABCBrasil::GerarRegistrosTrailler240(const LineList& linhas,
     return Registros240(kABCTrailerLote240Record, layout::BaseFileTrailer240(), 0, &lote,
                         static_cast<int>(linhas.size()));
 }
+
+std::string TQkBancoABCBrasil::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
 
 const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoP240() const { return kABCSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoQ240() const { return kABCSegmentoQRecord; }

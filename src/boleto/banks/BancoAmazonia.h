@@ -10,6 +10,7 @@ public:
 
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
+    std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;

@@ -173,7 +173,6 @@ constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("nosso numero", 38, 20, BaneseNossoNumero240(T(r))),
     QK_R_CONST("carteira, cadastramento, documento e emissao", 58, 5, "11122"),
     QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
-    QK_R_TEXT("codigo dos juros", 118, 1, CodigoMoraInformado(T(r))),
     QK_R_AMOUNT("juros", 127, 15, BaneseTemJuros(T(r)) ? T(r).ValorMoraJuros : Money()),
     QK_R_TEXT("codigo do desconto", 142, 1, Positive(T(r).ValorDesconto) ? "1" : "0"),
     QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
@@ -309,6 +308,8 @@ std::string TQkBancoBanese::GerarRegistrosTrailler240(const LineList& linhas, co
     return Registros240(kBaneseTrailerLote240Record, layout::BaseFileTrailer240(), 0, &lote,
                         static_cast<int>(linhas.size()));
 }
+std::string TQkBancoBanese::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }
+
 const layout::RemessaRecord& TQkBancoBanese::SegmentoP240() const { return kBaneseSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBanese::SegmentoQ240() const { return kBaneseSegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoBanese::SegmentoR240() const { return kBaneseSegmentoRRecord; }

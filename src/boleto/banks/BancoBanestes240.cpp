@@ -113,7 +113,6 @@ constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "emissao", 61, 1, Banestes240Emissao(r)),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_FIELD(Text, "especie", 107, 2, Banestes240Especie(T(r))),
-    QK_R_FIELD(Text, "codigo dos juros", 118, 1, T(r).CodigoMora().substr(0, 1)),
     QK_R_DATE8("data dos juros", 119, T(r).CodigoMora() == "3" ? DateTime() : T(r).DataMoraJuros),
     QK_R_FIELD(Text, "codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_DATE8("data do desconto", 143, SemData(T(r).TipoDesconto) ? DateTime() : T(r).DataDesconto),
@@ -195,6 +194,9 @@ std::string TQkBancoBanestes::GerarRegistroHeader240(int numeroRemessa) {
 std::string TQkBancoBanestes::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
     return Registros240(kBanestes240LotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
 }
+
+// The code as the title gives it, blank when it gives none.
+std::string TQkBancoBanestes::TextoCodigoMora(const TQkTitulo& t) const { return t.CodigoMora().substr(0, 1); }
 
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoP240() const { return kBanestes240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoQ240() const { return kBanestes240SegmentoQRecord; }

@@ -181,7 +181,6 @@ constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "emissao e distribuicao", 61, 2, Brasil240Emissao(r)),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
     QK_R_FIELD(Text, "especie", 107, 2, Brasil240Especie(T(r))),
-    QK_R_FIELD(Text, "codigo dos juros", 118, 1, PadLeft(Trim(CodigoMoraInformado(T(r))), 1, ' ')),
     QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros)),
     QK_R_FIELD(Text, "codigo do desconto", 142, 1, Brasil240CodigoDesconto(T(r))),
     QK_R_DATE8("data do desconto", 143, Brasil240DataDesconto(T(r))),
@@ -268,6 +267,8 @@ std::string TQkBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
 std::string TQkBancoBrasil::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
     return Registros240(kBrasil240LotTrailerRecord, kBrasil240FileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
 }
+
+std::string TQkBancoBrasil::TextoCodigoMora(const TQkTitulo& t) const { return PadLeft(Trim(CodigoMoraInformado(t)), 1, ' '); }
 
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoP240() const { return kBrasil240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoQ240() const { return kBrasil240SegmentoQRecord; }

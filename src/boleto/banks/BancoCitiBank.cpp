@@ -72,7 +72,6 @@ constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
     QK_R_TEXT("especie", 107, 2, SameText(T(r).EspecieDoc, "DM") || SameText(T(r).EspecieDoc, "DMI") ? "03" : "99"),
-    QK_R_CONST("codigo dos juros", 118, 1, "1"),
     QK_R_CONST("data dos juros", 119, 8, "00000000"),
     QK_R_CONST("codigo do desconto", 142, 1, "1"),
     QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).Vencimento() : DateTime()),
@@ -152,6 +151,9 @@ std::string TQkBancoCitiBank::TextoAgenciaCodigoCedente(const TQkTitulo&) const 
 std::string TQkBancoCitiBank::GerarRegistroHeader240(int numeroRemessa) {
     return Registros240(kCitiHeaderArquivoRecord, kCitiHeaderLoteRecord, numeroRemessa);
 }
+
+// The bank reads every title's interest as an amount a day.
+std::string TQkBancoCitiBank::TextoCodigoMora(const TQkTitulo&) const { return "1"; }
 
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoP240() const { return kCitiSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoQ240() const { return kCitiSegmentoQRecord; }

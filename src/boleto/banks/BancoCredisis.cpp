@@ -224,7 +224,6 @@ constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia cobradora", 101, 5, C(r).Agencia()),
     // the species by its FEBRABAN code, as the CNAB 400 detail writes it
     QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
-    QK_R_TEXT("codigo dos juros", 118, 1, T(r).ValorMoraJuros > Money() ? "1" : "3"),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros > Money() ? T(r).ValorMoraJuros : Money()),
     QK_R_TEXT("codigo do desconto", 142, 1,
               !Positive(T(r).ValorDesconto) ? "0" : !T(r).DataDesconto.IsEmpty() ? "1" : "3"),
@@ -425,6 +424,8 @@ std::string TQkBancoCredisis::GerarRegistrosTrailler240(const LineList& linhas, 
     return Registros240(kCredisisTrailerLote240Record, kCredisisTrailerArquivo240Record, 0, &lote,
                         static_cast<int>(linhas.size()));
 }
+std::string TQkBancoCredisis::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
+
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoP240() const { return kCredisisSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoQ240() const { return kCredisisSegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoR240() const { return kCredisisSegmentoRRecord; }

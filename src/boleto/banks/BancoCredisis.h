@@ -9,6 +9,7 @@ public:
     explicit TQkBancoCredisis(TQkBanco& owner);
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;

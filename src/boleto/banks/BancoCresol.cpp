@@ -64,7 +64,6 @@ constexpr auto kCresolPRows = std::to_array<RemessaField>({
     QK_R_ZEROS(59, 2),
     QK_R_TEXT("emissao", 61, 1, CresolEmissao(C(r))),
     QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoEmissao(T(r))),
-    QK_R_TEXT("codigo de juros", 118, 1, TQkBancoCresol::CodigoMora240(T(r))),
     QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("codigo de protesto", 221, 1, CresolProtesta(T(r)) ? "1" : "3"),
@@ -186,7 +185,7 @@ const layout::RemessaRecord& TQkBancoCresol::SegmentoQ240() const { return kCres
 bool TQkBancoCresol::TemSegmentoR240(const TQkTitulo&) const { return false; }
 
 // An interest charged by the day is "0", by the month "1"; none is "0".
-std::string TQkBancoCresol::CodigoMora240(const TQkTitulo& t) {
+std::string TQkBancoCresol::TextoCodigoMora(const TQkTitulo& t) const {
     if (!(t.ValorMoraJuros > Money())) return "0";
     if (!t.CodigoMora().empty()) return t.CodigoMora().substr(0, 1);
     return t.CodigoMoraJuros == 1 ? "1" : "0";

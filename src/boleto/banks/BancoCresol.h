@@ -17,7 +17,7 @@ public:
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
 
     // The late-interest code segment P writes, worked out for the file: the title keeps its own.
-    static std::string CodigoMora240(const TQkTitulo& t);
+    std::string TextoCodigoMora(const TQkTitulo& t) const override;
 };
 
 } // namespace qk::boleto

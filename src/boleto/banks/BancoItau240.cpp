@@ -38,7 +38,6 @@ constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    QK_R_CONST("zero", 118, 1, "0"),
     QK_R_AMOUNT("juros", 127, 15, Positive(T(r).ValorMoraJuros) ? T(r).ValorMoraJuros : Money()),
     QK_R_CONST("zero", 142, 1, "0"),
     QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
@@ -84,6 +83,9 @@ const RemessaRecord kItau240SegmentoRRecord{"segmento R", 240, kItau240SegmentoR
 static_assert(layout::Tiles(kItau240SegmentoR, 240));
 
 } // namespace
+
+// The bank takes the interest from the amount alone.
+std::string TQkBancoItau::TextoCodigoMora(const TQkTitulo&) const { return "0"; }
 
 const layout::RemessaRecord& TQkBancoItau::SegmentoP240() const { return kItau240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoItau::SegmentoQ240() const { return kItau240SegmentoQRecord; }

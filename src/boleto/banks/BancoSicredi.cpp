@@ -322,7 +322,6 @@ constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
     QK_R_CONST("carteira", 58, 1, "1"),
     QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r)),
     QK_R_NUMBER("especie", 107, 2, Especie240(T(r))),
-    QK_R_TEXT("codigo dos juros", 118, 1, CodigoMoraInformado(T(r))),
     QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
     QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_TEXT("codigo de protesto", 221, 1, SicrediProtesto(r).codigo),
@@ -523,6 +522,8 @@ std::string TQkBancoSicredi::GerarRegistrosTrailler240(const LineList& linhas, c
     return Registros240(kSicrediLotTrailer240Record, layout::BaseFileTrailer240(), 0, &lote,
                         static_cast<int>(linhas.size()));
 }
+
+std::string TQkBancoSicredi::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }
 
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoP240() const { return kSicrediSegmentPRecord; }
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoQ240() const { return kSicrediSegmentQRecord; }

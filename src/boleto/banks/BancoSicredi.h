@@ -9,6 +9,7 @@ public:
     explicit TQkBancoSicredi(TQkBanco& owner);
 
     std::string LocalPagamento() const override;
+    std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string TextoDataDesconto(const DateFieldArgs& a) const override;
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string TipoDescontoToCodigo(int tipo) const override;

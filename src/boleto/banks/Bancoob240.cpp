@@ -39,13 +39,6 @@ std::string Sicoob240Emissao(const Remessa& r) {
     }
 }
 
-// The late-interest code the title asks for, computed and never stored into it.
-std::string CodigoMora(const TQkTitulo& t) {
-    if (!Positive(t.ValorMoraJuros)) return "0";
-    if (!t.CodigoMora().empty()) return t.CodigoMora().substr(0, 1);
-    return t.CodigoMoraJuros == 0 ? "1" : t.CodigoMoraJuros == 1 ? "2" : "0";
-}
-
 struct Sicoob240Protesto {
     std::string codigo, dias;
 };
@@ -125,8 +118,7 @@ constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(60, 1),
     QK_R_TEXT("emissao", 61, 1, Sicoob240Emissao(r)),
     QK_R_TEXT("distribuicao", 62, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
-    QK_R_TEXT("codigo dos juros", 118, 1, CodigoMora(T(r))),
-    QK_R_AMOUNT("juros", 127, 15, CodigoMora(T(r)) == "0" ? Money() : T(r).ValorMoraJuros),
+    QK_R_AMOUNT("juros", 127, 15, r.banco.TextoCodigoMora(T(r)) == "0" ? Money() : T(r).ValorMoraJuros),
     QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("codigo de protesto", 221, 1, ProtestoDe(T(r)).codigo),
@@ -208,6 +200,13 @@ std::string TQkBancoob::GerarRegistroHeader240(int numeroRemessa) {
 
 std::string TQkBancoob::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
     return Registros240(kSicoob240LotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
+}
+
+// The late-interest code the title asks for, computed and never stored into it.
+std::string TQkBancoob::TextoCodigoMora(const TQkTitulo& t) const {
+    if (!Positive(t.ValorMoraJuros)) return "0";
+    if (!t.CodigoMora().empty()) return t.CodigoMora().substr(0, 1);
+    return t.CodigoMoraJuros == 0 ? "1" : t.CodigoMoraJuros == 1 ? "2" : "0";
 }
 
 const layout::RemessaRecord& TQkBancoob::SegmentoP240() const { return kSicoob240SegmentPRecord; }

@@ -9,6 +9,7 @@ public:
     explicit TQkBanrisul(TQkBanco& owner);
 
     std::string CampoLivre(const TQkTitulo& t) override;
+    std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;

@@ -131,7 +131,6 @@ constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_CONST("especie", 107, 2, "02"),
     QK_R_DATE8("data de processamento", 110, T(r).DataProcessamento),
-    QK_R_TEXT("codigo dos juros", 118, 1, T(r).DataMoraJuros.IsEmpty() ? "0" : "1"),
     QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
     QK_R_AMOUNT("juros", 127, 15, T(r).DataMoraJuros.IsEmpty() ? Money() : T(r).ValorMoraJuros),
     QK_R_TEXT("codigo do desconto", 142, 1, Banrisul240CodigoDesconto(T(r))),
@@ -192,6 +191,9 @@ std::string TQkBanrisul::GerarRegistroHeader240(int numeroRemessa) {
 std::string TQkBanrisul::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
     return Registros240(kBanrisul240LotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
 }
+
+// Interest is charged only from the date the title gives.
+std::string TQkBanrisul::TextoCodigoMora(const TQkTitulo& t) const { return t.DataMoraJuros.IsEmpty() ? "0" : "1"; }
 
 const layout::RemessaRecord& TQkBanrisul::SegmentoP240() const { return kBanrisul240SegmentPRecord; }
 const layout::RemessaRecord& TQkBanrisul::SegmentoQ240() const { return kBanrisul240SegmentQRecord; }

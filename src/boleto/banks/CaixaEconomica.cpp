@@ -244,7 +244,6 @@ constexpr auto kCaixaEconomicaSegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("numero do documento", 63, 11, T(r).NumeroDocumento),
     QK_R_BLANKS(74, 4),
     QK_R_ZEROS(101, 6),
-    QK_R_TEXT("codigo dos juros", 118, 1, CodigoMoraInformado(T(r))),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
     QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoComDias() ? "1" : "3"),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(T(r).ProtestoComDias() ? T(r).DiasDeProtesto() : 0)),
@@ -451,6 +450,8 @@ std::string TQkCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {
 std::string TQkCaixaEconomica::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
     return Registros240(kCaixaEconomicaLotTrailer240Record, kFileTrailer240Record, 0, &lote, static_cast<int>(linhas.size()));
 }
+
+std::string TQkCaixaEconomica::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }
 
 const layout::RemessaRecord& TQkCaixaEconomica::SegmentoP240() const { return kCaixaEconomicaSegmentPRecord; }
 const layout::RemessaRecord& TQkCaixaEconomica::SegmentoQ240() const { return kCaixaEconomicaSegmentQRecord; }
