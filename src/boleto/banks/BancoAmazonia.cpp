@@ -121,7 +121,6 @@ constexpr auto kAmazoniaLotHeader = layout::Overlay<layout::cnab240::kLotHeader,
 constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
-    QK_R_BLANKS(37, 1),
     QK_R_FIELD(Text, "nosso numero", 38, 20, AmazoniaBank(r).NossoNumero240(T(r))),
     QK_R_FIELD(Text, "carteira", 58, 1, CarteiraUm(T(r))),
     QK_R_FIELD(Text, "emissao", 61, 2, AmazoniaEmissao(r)),

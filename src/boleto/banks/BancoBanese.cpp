@@ -169,7 +169,6 @@ constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("digito da agencia", 23, 1, C(r).AgenciaDigito),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
     QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
-    QK_R_BLANKS(37, 1),
     QK_R_NUMBER("nosso numero", 38, 20, BaneseNossoNumero240(T(r))),
     QK_R_CONST("carteira, cadastramento, documento e emissao", 58, 5, "11122"),
     QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),

@@ -105,7 +105,6 @@ constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia", 18, 5, "00000"),
     QK_R_BLANKS(23, 1),
     QK_R_CONST("digito", 36, 1, "0"),
-    QK_R_BLANKS(37, 1),
     QK_R_FIELD(Number, "nosso numero", 38, 10, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
     QK_R_BLANKS(48, 10),
     QK_R_FIELD(Text, "carteira", 58, 1, Banestes240Carteira(T(r))),

@@ -10,6 +10,8 @@ public:
 
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
+    // No digit of branch and account: segment P leaves it blank.
+    std::string TextoDigitoAgenciaConta() const override { return " "; }
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CampoLivre(const TQkTitulo& t) override;

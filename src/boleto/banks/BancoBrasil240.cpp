@@ -175,7 +175,6 @@ constexpr auto kBrasil240LotHeader = layout::Overlay<layout::cnab240::kLotHeader
 constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
-    QK_R_BLANKS(37, 1),
     QK_R_FIELD(Text, "nosso numero", 38, 20, Brasil240NossoNumero(r)),
     QK_R_FIELD(Text, "carteira", 58, 1, TipoCarteira(T(r))),
     QK_R_FIELD(Text, "emissao e distribuicao", 61, 2, Brasil240Emissao(r)),

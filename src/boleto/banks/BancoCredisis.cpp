@@ -216,7 +216,6 @@ constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
     QK_R_BLANKS(23, 1),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
-    QK_R_BLANKS(37, 1),
     QK_R_TEXT("nosso numero", 38, 20, r.banco.TextoNossoNumero(T(r))),
     QK_R_CONST("carteira e cadastramento", 58, 2, "11"),
     QK_R_BLANKS(60, 1),

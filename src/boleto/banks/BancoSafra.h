@@ -9,6 +9,8 @@ public:
     explicit TQkBancoSafra(TQkBanco& owner);
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
+    // No digit of branch and account: segment P leaves it blank.
+    std::string TextoDigitoAgenciaConta() const override { return " "; }
     std::string TextoDigitoNossoNumero() override;
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string CodigoEspecieDoc(const TQkTitulo& t) const override;

@@ -76,7 +76,6 @@ constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
     QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
-    QK_R_BLANKS(37, 1),
     QK_R_TEXT("nosso numero", 38, 20, T(r).NossoNumero()),
     QK_R_TEXT("carteira", 58, 1, PrimeiroOu(T(r).Carteira(), ' ')),
     QK_R_TEXT("cadastramento", 59, 1, C(r).TipoCarteira == TQkTipoCarteira::tctRegistrada ? "1" : "2"),

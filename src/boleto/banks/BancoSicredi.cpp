@@ -317,7 +317,6 @@ constexpr auto kSicrediLotHeader240 = layout::Overlay<layout::cnab240::kLotHeade
 constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(23, 1),
     QK_R_TEXT("digito da conta", 36, 1, C(r).ContaDigito),
-    QK_R_BLANKS(37, 1),
     RemessaField{.name = "nosso numero", .pos = 38, .size = 20, .kind = Kind::NumberRight, .text = Nn},
     QK_R_CONST("carteira", 58, 1, "1"),
     QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r)),

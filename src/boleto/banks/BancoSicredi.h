@@ -9,6 +9,8 @@ public:
     explicit TQkBancoSicredi(TQkBanco& owner);
 
     std::string LocalPagamento() const override;
+    // No digit of branch and account: segment P leaves it blank.
+    std::string TextoDigitoAgenciaConta() const override { return " "; }
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string TextoDataDesconto(const DateFieldArgs& a) const override;
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;

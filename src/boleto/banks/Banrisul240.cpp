@@ -120,7 +120,6 @@ constexpr auto kBanrisul240LotHeader = layout::Overlay<layout::cnab240::kLotHead
 constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
-    QK_R_BLANKS(37, 1),
     QK_R_NUMBER("nosso numero", 38, 10, OnlyDigits(r.banco.TextoNossoNumero(T(r)))),
     QK_R_BLANKS(48, 10),
     QK_R_TEXT("carteira", 58, 1, Banrisul240Carteira(T(r))),
