@@ -68,7 +68,7 @@ struct BancoRow {
     bool feminino = false;                           // "da Caixa", not "do"
     std::span<const NecessidadeBanco> necessidades = {};  // what its beneficiary must carry
     std::span<const char* const> carteiras = {};          // the carteiras it takes; empty: any of its width
-    bool carteiraLetras = false;                          // with no list, a carteira may hold letters
+    bool outrasCarteiras = false;                         // the list is offered, any other of digits is taken too
     const char* naoAtendido = nullptr;               // why its boletos cannot be issued yet, or none
 };
 

@@ -173,13 +173,14 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
     }
     const std::string cart = Trim(padroes.carteira);
     if (cart.empty()) return RecusaBanco{"CODIGO_CARTEIRA", "Informe a Carteira " + DoBanco(*row) + "."};
-    if (!row->carteiras.empty() && std::ranges::find(row->carteiras, cart) == row->carteiras.end())
+    const bool listada = std::ranges::find(row->carteiras, cart) != row->carteiras.end();
+    if (!row->carteiras.empty() && !row->outrasCarteiras && !listada)
         return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ser uma destas: " +
                                                   Join(std::vector<std::string>(row->carteiras.begin(),
                                                                                 row->carteiras.end()),
                                                        ", ") +
                                                   "."};
-    if (row->carteiras.empty() && !row->carteiraLetras && !IsDigits(cart))
+    if (!listada && !IsDigits(cart))
         return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ter só dígitos."};
     if (layout.TamanhoCarteira > 0 && cart.size() > static_cast<size_t>(layout.TamanhoCarteira))
         return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ter até " +

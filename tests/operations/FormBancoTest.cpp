@@ -338,6 +338,40 @@ TEST_F(TypedBankForm, TheCarteiraListOffersTheBanksOwn) {
         EXPECT_EQ(f.DBComboBoxCODIGO_CARTEIRA->itemText(0).toStdString(), "101");
         EXPECT_EQ(f.DBComboBoxCODIGO_CARTEIRA->itemText(11).toStdString(), "9");
     }
+    // Santander and Nordeste offer the carteiras they code, and take any other of digits
+    const struct {
+        const char* code;
+        std::string offered;
+    } offers[] = {{"033", "101 102 201"}, {"353", "101 102 201"}, {"004", "01 02 04 05 06 I"}};
+    for (const auto& o : offers) {
+        qk::test::PickBank(f, o.code);
+        std::string offered;
+        for (int i = 0; i < f.DBComboBoxCODIGO_CARTEIRA->count(); ++i)
+            offered += (i ? " " : "") + f.DBComboBoxCODIGO_CARTEIRA->itemText(i).toStdString();
+        EXPECT_EQ(offered, o.offered) << o.code;
+    }
     dialogs.answers.push_back(qk::ui::MsgButton::Yes);
     f.BTNCANCELARClick();
+    const std::vector<std::pair<std::string, std::string>> comuns = {
+        {"NOME", "BANCO"},      {"AGENCIA_NUMERO", "123"}, {"AGENCIA_DIGITO", "4"}, {"CONTA_NUMERO", "12345"},
+        {"CONTA_DIGITO", "6"}, {"CODIGO_ESPECIE", "DM"},   {"CODIGO_GERACAO", "2"}};
+    const struct {
+        const char* code;
+        const char* carteira;
+        std::string refusal;
+    } typed[] = {
+        {"004", "J", "A Carteira do Banco do Nordeste deve ter só dígitos."},
+        {"033", "1A", "A Carteira do Santander deve ter só dígitos."},
+        {"004", "03", ""}, // each bank saved once
+        {"033", "3", ""},
+    };
+    for (const auto& c : typed) {
+        auto cols = comuns;
+        cols.emplace_back("CODIGO_CARTEIRA", c.carteira);
+        if (std::string(c.code) == "033") {
+            cols.emplace_back("CODIGO_TRANSMISSAO", "123456789012345");
+            cols.emplace_back("CEDENTE_CODIGO", "1234567");
+        }
+        EXPECT_EQ(TypeNew(c.code, cols), c.refusal) << c.code << " " << c.carteira;
+    }
 }

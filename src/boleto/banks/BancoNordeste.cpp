@@ -16,11 +16,19 @@ namespace qk::boleto {
 namespace {
 
 struct NordesteCarteira {
-    std::string_view carteira, codigo;
+    const char* carteira;
+    std::string_view codigo;
 };
+// The carteiras the bank codes; any other is written as it is.
 constexpr auto kNordesteCarteiras = std::to_array<NordesteCarteira>({
     {"01", "21"}, {"02", "41"}, {"04", "21"}, {"05", "41"}, {"06", "31"}, {"I", "51"},
 });
+// The same carteiras, as the bank form offers them.
+constexpr auto kNordesteCarteirasOferecidas = [] {
+    std::array<const char*, kNordesteCarteiras.size()> nomes{};
+    for (size_t i = 0; i < nomes.size(); ++i) nomes[i] = kNordesteCarteiras[i].carteira;
+    return nomes;
+}();
 
 using namespace layout::nomes_remessa;
 
@@ -135,7 +143,8 @@ static_assert(layout::Tiles(kNordesteDetalhe, 400));
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoNordeste{
     .tipo = TQkTipoCobranca::cobBancoDoNordeste, .numero = 4, .make = &Fabrica<TQkBancoNordeste>, .remessa400 = true,
-    .retorno400 = true, .nome = "Banco do Nordeste", .carteiraLetras = true}; // "I" is its carteira 51
+    .retorno400 = true, .nome = "Banco do Nordeste", .carteiras = kNordesteCarteirasOferecidas,
+    .outrasCarteiras = true};
 
 TQkBancoNordeste::TQkBancoNordeste(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 4;

@@ -121,7 +121,8 @@ constexpr int kOutrosNumerosSantander[] = {8, 353};
 extern constexpr BancoRow kBancoSantander{
     .tipo = TQkTipoCobranca::cobSantander, .numero = 33, .outrosNumeros = kOutrosNumerosSantander,
     .make = &Fabrica<TQkBancoSantander>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
-    .retorno240 = true, .nome = "Santander", .necessidades = kNecessidadesSantander};
+    .retorno240 = true, .nome = "Santander", .necessidades = kNecessidadesSantander,
+    .carteiras = kCarteirasSantanderOferecidas, .outrasCarteiras = true};
 
 TQkBancoSantander::TQkBancoSantander(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 7;
@@ -155,12 +156,9 @@ std::string TQkBancoSantander::CampoLivre(const TQkTitulo& t) {
 std::string TQkBancoSantander::CarteiraDoBanco(const TQkTitulo& t) {
     int64_t n = 0;
     if (!TryParseInt(Trim(t.Carteira()), n)) n = 0;
-    switch (n) {
-    case 4: return "102";
-    case 5: return "101";
-    case 6: return "201";
-    default: return t.Carteira();
-    }
+    for (const CarteiraCodificada& k : kCarteirasSantander)
+        if (n == k.codigo) return k.carteira;
+    return t.Carteira();
 }
 
 // The printed form; the carteira the bank knows the title by is printed, never stored into the title.
@@ -235,9 +233,13 @@ OccurrenceKind TQkBancoSantander::CodOcorrenciaRemessaToTipo(int codigo) const {
 
 std::string TQkBancoSantander::CodigoCarteira(const TQkTitulo& t) const {
     const std::string& c = t.Carteira();
-    if (c == "101" || c == "005") return Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite ? "1" : "5";
-    if (c == "201" || c == "006") return "6";
-    if (c == "102" || c == "004") return "4";
+    for (const CarteiraCodificada& k : kCarteirasSantander) {
+        const std::string codigo = std::to_string(k.codigo);
+        if (c != k.carteira && c != "00" + codigo) continue;
+        // the bank's own issue of carteira 101 is code 1
+        if (k.codigo == 5 && Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite) return "1";
+        return codigo;
+    }
     return c.empty() ? "0" : c.substr(0, 1);
 }
 

@@ -19,10 +19,20 @@ struct InstrucoesSantander {
 InstrucoesSantander InstrucoesSantander400(const TQkTitulo& t);
 // The nosso número's last seven digits: a number of more is refused, never cut, so titles cannot collide.
 std::string NossoNumeroSantander7(const TQkTitulo& t);
-// The carteiras the detail's one position at 108 holds where a bank codes 101, 102 and 201
-// (ABC Brasil and Sofisa): those three and the one-digit codes.
-inline constexpr const char* kCarteirasCodigoDeUmDigito[] = {"101", "102", "201", "1", "2", "3",
-                                                            "4",   "5",   "6",   "7", "8", "9"};
+// Santander's carteiras that its CNAB 400 detail codes in one digit at 108.
+struct CarteiraCodificada {
+    const char* carteira;
+    int codigo;
+};
+inline constexpr std::array<CarteiraCodificada, 3> kCarteirasSantander{{{"101", 5}, {"102", 4}, {"201", 6}}};
+// The same, as the bank form offers them.
+inline constexpr std::array<const char*, 3> kCarteirasSantanderOferecidas{
+    kCarteirasSantander[0].carteira, kCarteirasSantander[1].carteira, kCarteirasSantander[2].carteira};
+// The carteiras the detail's one position holds where a bank takes no other (ABC Brasil and
+// Sofisa): those three and the one-digit codes.
+inline constexpr std::array<const char*, 12> kCarteirasCodigoDeUmDigito{
+    kCarteirasSantander[0].carteira, kCarteirasSantander[1].carteira, kCarteirasSantander[2].carteira,
+    "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
 } // namespace qk::boleto
 

@@ -119,15 +119,10 @@ TQkBancoSofisaSantander::TQkBancoSofisaSantander(TQkBanco& owner) : TQkBancoSant
 // Santander's carteiras: 101 is code 5, 102 code 4, 201 code 6; a carteira of more digits has no code.
 std::string TQkBancoSofisaSantander::CarteiraSofisa(const TQkTitulo& t) {
     const int64_t n = layout::detail::NumberOr(t.Carteira(), 0);
-    switch (n) {
-    case 101: case 5: return "5";
-    case 102: case 4: return "4";
-    case 201: case 6: return "6";
-    default:
-        if (n >= 0 && n <= 9) return std::to_string(n);
-        throw std::runtime_error(NomeDoTitulo(t) + ": carteira inválida para o Banco Sofisa: " +
-                                 t.Carteira());
-    }
+    for (const CarteiraCodificada& k : kCarteirasSantander)
+        if (n == k.codigo || n == layout::detail::NumberOr(k.carteira, -1)) return std::to_string(k.codigo);
+    if (n >= 0 && n <= 9) return std::to_string(n);
+    throw std::runtime_error(NomeDoTitulo(t) + ": carteira inválida para o Banco Sofisa: " + t.Carteira());
 }
 
 std::string TQkBancoSofisaSantander::TextoAgenciaCodigoCedente(const TQkTitulo& t) const {
