@@ -52,6 +52,11 @@ std::string CodigoMoraInformado(const TQkTitulo& t) {
 
 std::string CodigoMoraDoValor(const TQkTitulo& t) { return Positive(t.ValorMoraJuros) ? "1" : "3"; }
 
+std::string CodigoDescontoDaData(const TQkTitulo& t) {
+    if (!Positive(t.ValorDesconto)) return "0";
+    return t.DataDesconto.IsEmpty() ? "3" : "1";
+}
+
 namespace {
 // Texts are counted in characters, never split inside one; most are plain ASCII.
 bool SoAscii(std::string_view s) {

@@ -223,6 +223,8 @@ std::string ValorMultaDoCodigo(const TQkTitulo& t, std::string_view codigo);
 std::string CodigoMoraInformado(const TQkTitulo& t);
 // "1" (an amount a day) when the title charges interest, else "3" (none).
 std::string CodigoMoraDoValor(const TQkTitulo& t);
+// The discount's code where a date makes it fixed: "0" none, "1" up to its date, "3" without a date.
+std::string CodigoDescontoDaData(const TQkTitulo& t);
 // The modulus-10 digit: weights 2 and 1 from the rightmost digit, a product
 // above 9 counted as the sum of its digits, 10 - (sum mod 10), 0 for 10; a
 // character that is not a digit counts 0.

@@ -181,8 +181,6 @@ constexpr auto kABCSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_CONST("especie", 107, 2, "02"),
     QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "S" : "N"),
-    QK_R_TEXT("codigo do desconto", 142, 1,
-              T(r).ValorDesconto > Money() && !T(r).DataDesconto.IsEmpty() ? "1" : "0"),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
     QK_R_TEXT("codigo de protesto", 221, 1, ABCInstrucoes(T(r)).protesto),
     // 100 days or more do not fit: refused
@@ -350,6 +348,10 @@ std::string TQkBancoABCBrasil::GerarRegistrosTrailler240(const LineList& linhas,
 }
 
 std::string TQkBancoABCBrasil::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
+
+std::string TQkBancoABCBrasil::TextoCodigoDesconto(const TQkTitulo& t) const {
+    return Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty() ? "1" : "0";
+}
 
 const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoP240() const { return kABCSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoQ240() const { return kABCSegmentoQRecord; }

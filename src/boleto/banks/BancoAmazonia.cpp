@@ -128,7 +128,6 @@ constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "digito da agencia cobradora", 106, 1, r.banco.TextoDigitoAgencia()),
     // the code is written, never stored into the title
     QK_R_FIELD(Text, "especie", 107, 2, AmazoniaEspecie(T(r))),
-    QK_R_FIELD(Text, "codigo do desconto", 142, 1, !(T(r).ValorDesconto > Money()) ? "0" : T(r).DataDesconto.IsEmpty() ? "3" : "1"),
     QK_R_FIELD(Text, "codigo do protesto", 221, 1,
                !T(r).ProtestoAposVencimento() ? "3" : DaysBetween(T(r).Vencimento(), T(r).DataProtesto()) > 5 ? "1" : "2"),
     // 100 days or more do not fit: refused
@@ -345,6 +344,8 @@ std::string TQkBancoAmazonia::GerarRegistrosTrailler240(const LineList& linhas, 
 }
 
 std::string TQkBancoAmazonia::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
+
+std::string TQkBancoAmazonia::TextoCodigoDesconto(const TQkTitulo& t) const { return CodigoDescontoDaData(t); }
 
 const layout::RemessaRecord& TQkBancoAmazonia::SegmentoP240() const { return kAmazoniaSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoAmazonia::SegmentoQ240() const { return kAmazoniaSegmentoQRecord; }

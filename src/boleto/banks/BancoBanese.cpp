@@ -173,7 +173,6 @@ constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("carteira, cadastramento, documento e emissao", 58, 5, "11122"),
     QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_AMOUNT("juros", 127, 15, BaneseTemJuros(T(r)) ? T(r).ValorMoraJuros : Money()),
-    QK_R_TEXT("codigo do desconto", 142, 1, Positive(T(r).ValorDesconto) ? "1" : "0"),
     QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("seu numero", 196, 25,
               PadLeft(T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero, 25, '0')),
@@ -308,6 +307,10 @@ std::string TQkBancoBanese::GerarRegistrosTrailler240(const LineList& linhas, co
                         static_cast<int>(linhas.size()));
 }
 std::string TQkBancoBanese::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }
+
+std::string TQkBancoBanese::TextoCodigoDesconto(const TQkTitulo& t) const {
+    return Positive(t.ValorDesconto) ? "1" : "0";
+}
 
 const layout::RemessaRecord& TQkBancoBanese::SegmentoP240() const { return kBaneseSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBanese::SegmentoQ240() const { return kBaneseSegmentoQRecord; }

@@ -113,7 +113,6 @@ constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_FIELD(Text, "especie", 107, 2, Banestes240Especie(T(r))),
     QK_R_DATE8("data dos juros", 119, T(r).CodigoMora() == "3" ? DateTime() : T(r).DataMoraJuros),
-    QK_R_FIELD(Text, "codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_DATE8("data do desconto", 143, SemData(T(r).TipoDesconto) ? DateTime() : T(r).DataDesconto),
     QK_R_FIELD(Text, "codigo de protesto", 221, 1, Banestes240Protesto(T(r))),
     // 100 days or more do not fit: refused
@@ -196,6 +195,10 @@ std::string TQkBancoBanestes::GerarRegistrosTrailler240(const LineList& linhas, 
 
 // The code as the title gives it, blank when it gives none.
 std::string TQkBancoBanestes::TextoCodigoMora(const TQkTitulo& t) const { return t.CodigoMora().substr(0, 1); }
+
+std::string TQkBancoBanestes::TextoCodigoDesconto(const TQkTitulo& t) const {
+    return TipoDescontoToCodigo(t.TipoDesconto);
+}
 
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoP240() const { return kBanestes240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoQ240() const { return kBanestes240SegmentoQRecord; }

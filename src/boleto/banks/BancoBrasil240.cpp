@@ -181,7 +181,6 @@ constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
     QK_R_FIELD(Text, "especie", 107, 2, Brasil240Especie(T(r))),
     QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros)),
-    QK_R_FIELD(Text, "codigo do desconto", 142, 1, Brasil240CodigoDesconto(T(r))),
     QK_R_DATE8("data do desconto", 143, Brasil240DataDesconto(T(r))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     RemessaField{.name = "protesto", .pos = 221, .size = 3, .kind = layout::Kind::Text, .text = Brasil240Protesto},
@@ -267,7 +266,11 @@ std::string TQkBancoBrasil::GerarRegistrosTrailler240(const LineList& linhas, co
     return Registros240(kBrasil240LotTrailerRecord, kBrasil240FileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
 }
 
-std::string TQkBancoBrasil::TextoCodigoMora(const TQkTitulo& t) const { return PadLeft(Trim(CodigoMoraInformado(t)), 1, ' '); }
+std::string TQkBancoBrasil::TextoCodigoMora(const TQkTitulo& t) const {
+    return PadLeft(Trim(CodigoMoraInformado(t)), 1, ' ');
+}
+
+std::string TQkBancoBrasil::TextoCodigoDesconto(const TQkTitulo& t) const { return Brasil240CodigoDesconto(t); }
 
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoP240() const { return kBrasil240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoQ240() const { return kBrasil240SegmentoQRecord; }

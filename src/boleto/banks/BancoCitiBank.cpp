@@ -73,7 +73,6 @@ constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(73, 5),
     QK_R_TEXT("especie", 107, 2, SameText(T(r).EspecieDoc, "DM") || SameText(T(r).EspecieDoc, "DMI") ? "03" : "99"),
     QK_R_CONST("data dos juros", 119, 8, "00000000"),
-    QK_R_CONST("codigo do desconto", 142, 1, "1"),
     QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).Vencimento() : DateTime()),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NumeroDocumento),
     QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoAposVencimento() ? "1" : "3"),
@@ -154,6 +153,9 @@ std::string TQkBancoCitiBank::GerarRegistroHeader240(int numeroRemessa) {
 
 // The bank reads every title's interest as an amount a day.
 std::string TQkBancoCitiBank::TextoCodigoMora(const TQkTitulo&) const { return "1"; }
+
+// Every discount is a fixed amount up to its date.
+std::string TQkBancoCitiBank::TextoCodigoDesconto(const TQkTitulo&) const { return "1"; }
 
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoP240() const { return kCitiSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoQ240() const { return kCitiSegmentoQRecord; }

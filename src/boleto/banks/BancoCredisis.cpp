@@ -224,8 +224,6 @@ constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     // the species by its FEBRABAN code, as the CNAB 400 detail writes it
     QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros > Money() ? T(r).ValorMoraJuros : Money()),
-    QK_R_TEXT("codigo do desconto", 142, 1,
-              !Positive(T(r).ValorDesconto) ? "0" : !T(r).DataDesconto.IsEmpty() ? "1" : "3"),
     QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_BLANKS(166, 30),
     QK_R_TEXT("codigo de protesto", 221, 1, CredisisProtesto240(T(r))),
@@ -424,6 +422,8 @@ std::string TQkBancoCredisis::GerarRegistrosTrailler240(const LineList& linhas, 
                         static_cast<int>(linhas.size()));
 }
 std::string TQkBancoCredisis::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
+
+std::string TQkBancoCredisis::TextoCodigoDesconto(const TQkTitulo& t) const { return CodigoDescontoDaData(t); }
 
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoP240() const { return kCredisisSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoQ240() const { return kCredisisSegmentoQRecord; }

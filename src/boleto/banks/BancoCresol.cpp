@@ -64,7 +64,6 @@ constexpr auto kCresolPRows = std::to_array<RemessaField>({
     QK_R_ZEROS(59, 2),
     QK_R_TEXT("emissao", 61, 1, CresolEmissao(C(r))),
     QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoEmissao(T(r))),
-    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("codigo de protesto", 221, 1, CresolProtesta(T(r)) ? "1" : "3"),
     QK_R_NUMBER("dias de protesto", 222, 2,
@@ -178,6 +177,10 @@ std::string TQkBancoCresol::CodigoEspecieDoc(const TQkTitulo& t) const {
     if (LayoutArquivo() != TQkLayoutRemessa::c240) return TQkBancoCresolSCRS::CodigoEspecieDoc(t);
     const std::string_view codigo = CodigoDaEspecie(kCresolEspecies240, t.EspecieDoc);
     return codigo.empty() ? std::string("99") : std::string(codigo);
+}
+
+std::string TQkBancoCresol::TextoCodigoDesconto(const TQkTitulo& t) const {
+    return TipoDescontoToCodigo(t.TipoDesconto);
 }
 
 const layout::RemessaRecord& TQkBancoCresol::SegmentoP240() const { return kCresolPRecord; }

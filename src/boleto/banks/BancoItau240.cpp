@@ -39,7 +39,6 @@ constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(73, 5),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_AMOUNT("juros", 127, 15, Positive(T(r).ValorMoraJuros) ? T(r).ValorMoraJuros : Money()),
-    QK_R_CONST("zero", 142, 1, "0"),
     QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_FIELD(Text, "codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r))),
     // 100 days or more do not fit: refused
@@ -86,6 +85,9 @@ static_assert(layout::Tiles(kItau240SegmentoR, 240));
 
 // The bank takes the interest from the amount alone.
 std::string TQkBancoItau::TextoCodigoMora(const TQkTitulo&) const { return "0"; }
+
+// The bank takes the discount from its amount and date alone.
+std::string TQkBancoItau::TextoCodigoDesconto(const TQkTitulo&) const { return "0"; }
 
 const layout::RemessaRecord& TQkBancoItau::SegmentoP240() const { return kItau240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoItau::SegmentoQ240() const { return kItau240SegmentoQRecord; }

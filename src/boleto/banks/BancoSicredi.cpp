@@ -322,7 +322,6 @@ constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r)),
     QK_R_NUMBER("especie", 107, 2, Especie240(T(r))),
     QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
-    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_TEXT("codigo de protesto", 221, 1, SicrediProtesto(r).codigo),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(SicrediProtesto(r).dias)),
     QK_R_CONST("codigo de baixa", 224, 1, "1"),
@@ -523,6 +522,10 @@ std::string TQkBancoSicredi::GerarRegistrosTrailler240(const LineList& linhas, c
 }
 
 std::string TQkBancoSicredi::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }
+
+std::string TQkBancoSicredi::TextoCodigoDesconto(const TQkTitulo& t) const {
+    return TipoDescontoToCodigo(t.TipoDesconto);
+}
 
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoP240() const { return kSicrediSegmentPRecord; }
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoQ240() const { return kSicrediSegmentQRecord; }

@@ -119,7 +119,6 @@ constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("emissao", 61, 1, Sicoob240Emissao(r)),
     QK_R_TEXT("distribuicao", 62, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
     QK_R_AMOUNT("juros", 127, 15, r.banco.TextoCodigoMora(T(r)) == "0" ? Money() : T(r).ValorMoraJuros),
-    QK_R_TEXT("codigo do desconto", 142, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
     QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("codigo de protesto", 221, 1, ProtestoDe(T(r)).codigo),
     QK_R_NUMBER("dias de protesto", 222, 2, ProtestoDe(T(r)).dias),
@@ -208,6 +207,8 @@ std::string TQkBancoob::TextoCodigoMora(const TQkTitulo& t) const {
     if (!t.CodigoMora().empty()) return t.CodigoMora().substr(0, 1);
     return t.CodigoMoraJuros == 0 ? "1" : t.CodigoMoraJuros == 1 ? "2" : "0";
 }
+
+std::string TQkBancoob::TextoCodigoDesconto(const TQkTitulo& t) const { return TipoDescontoToCodigo(t.TipoDesconto); }
 
 const layout::RemessaRecord& TQkBancoob::SegmentoP240() const { return kSicoob240SegmentPRecord; }
 const layout::RemessaRecord& TQkBancoob::SegmentoQ240() const { return kSicoob240SegmentQRecord; }

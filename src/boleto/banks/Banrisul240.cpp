@@ -71,12 +71,6 @@ std::string Contrato(const Remessa& r) {
     }
 }
 
-
-std::string Banrisul240CodigoDesconto(const TQkTitulo& t) {
-    if (!Positive(t.ValorDesconto)) return "0";
-    return t.DataDesconto.IsEmpty() ? "3" : "1";
-}
-
 // The fine as an amount: the title's percentage of its value, cut (never rounded) to the cent.
 // One that does not fit the field's fifteen digits is refused, never wrapped.
 Money Banrisul240Multa(const TQkTitulo& t) {
@@ -132,7 +126,6 @@ constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_DATE8("data de processamento", 110, T(r).DataProcessamento),
     QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
     QK_R_AMOUNT("juros", 127, 15, T(r).DataMoraJuros.IsEmpty() ? Money() : T(r).ValorMoraJuros),
-    QK_R_TEXT("codigo do desconto", 142, 1, Banrisul240CodigoDesconto(T(r))),
     QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
     QK_R_NUMBER("protesto", 221, 3, Banrisul240Protesto(r)),
@@ -193,6 +186,8 @@ std::string TQkBanrisul::GerarRegistrosTrailler240(const LineList& linhas, const
 
 // Interest is charged only from the date the title gives.
 std::string TQkBanrisul::TextoCodigoMora(const TQkTitulo& t) const { return t.DataMoraJuros.IsEmpty() ? "0" : "1"; }
+
+std::string TQkBanrisul::TextoCodigoDesconto(const TQkTitulo& t) const { return CodigoDescontoDaData(t); }
 
 const layout::RemessaRecord& TQkBanrisul::SegmentoP240() const { return kBanrisul240SegmentPRecord; }
 const layout::RemessaRecord& TQkBanrisul::SegmentoQ240() const { return kBanrisul240SegmentQRecord; }
