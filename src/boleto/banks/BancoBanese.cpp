@@ -197,7 +197,6 @@ constexpr auto kBaneseSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kB
 
 constexpr auto kBaneseSegmentoRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
-    QK_R_TEXT("codigo da multa", 66, 1, !BaneseTemMulta(T(r)) ? "0" : T(r).MultaValorFixo ? "1" : "2"),
     QK_R_DATE8("data da multa", 67, BaneseDataMulta240(T(r))),
     QK_R_NUMBER("multa", 75, 15, BaneseTemMulta(T(r)) ? CentesimosMulta(T(r)) : ""),
     QK_R_ZEROS(200, 29),
@@ -311,6 +310,8 @@ std::string TQkBancoBanese::TextoCodigoMora(const TQkTitulo& t) const { return C
 std::string TQkBancoBanese::TextoCodigoDesconto(const TQkTitulo& t) const {
     return Positive(t.ValorDesconto) ? "1" : "0";
 }
+
+std::string TQkBancoBanese::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
 
 const layout::RemessaRecord& TQkBancoBanese::SegmentoP240() const { return kBaneseSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBanese::SegmentoQ240() const { return kBaneseSegmentoQRecord; }

@@ -254,7 +254,6 @@ constexpr auto kCredisisSegmentoRRows = std::to_array<RemessaField>({
               T(r).ValorDesconto2 > Money() ? PadLeft(CentsText(T(r).ValorDesconto2), 15, '0') : std::string()),
     QK_R_CONST("codigo do desconto 3", 42, 1, "0"),
     QK_R_BLANKS(43, 23),
-    QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? "2" : "1"),
     QK_R_TEXT("data da multa", 67, 8,
               T(r).PercentualMulta > 0 ? FormatDateTime("ddmmyyyy", T(r).DataMoraJuros) : std::string()),
     // the percentage with four decimals, rounded to two
@@ -424,6 +423,8 @@ std::string TQkBancoCredisis::GerarRegistrosTrailler240(const LineList& linhas, 
 std::string TQkBancoCredisis::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
 
 std::string TQkBancoCredisis::TextoCodigoDesconto(const TQkTitulo& t) const { return CodigoDescontoDaData(t); }
+
+std::string TQkBancoCredisis::TextoCodigoMulta(const TQkTitulo& t) const { return t.PercentualMulta > 0 ? "2" : "1"; }
 
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoP240() const { return kCredisisSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoQ240() const { return kCredisisSegmentoQRecord; }

@@ -9,6 +9,7 @@ public:
     explicit TQkBancoItau(TQkBanco& owner);
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
     std::string TextoCodigoDesconto(const TQkTitulo&) const override;
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string CampoLivre(const TQkTitulo& t) override;

@@ -65,7 +65,6 @@ constexpr auto kItau240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, k
 
 constexpr auto kItau240SegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
-    QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 ? (T(r).MultaValorFixo ? "1" : "2") : "0"),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_CONST("zeros", 200, 16, "0000000000000000"),
     QK_R_BLANKS(216, 1),
@@ -88,6 +87,8 @@ std::string TQkBancoItau::TextoCodigoMora(const TQkTitulo&) const { return "0"; 
 
 // The bank takes the discount from its amount and date alone.
 std::string TQkBancoItau::TextoCodigoDesconto(const TQkTitulo&) const { return "0"; }
+
+std::string TQkBancoItau::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
 
 const layout::RemessaRecord& TQkBancoItau::SegmentoP240() const { return kItau240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoItau::SegmentoQ240() const { return kItau240SegmentoQRecord; }

@@ -264,7 +264,6 @@ constexpr auto kCaixaEconomicaSegmentQ = layout::Overlay<layout::cnab240::kSegme
 
 constexpr auto kCaixaEconomicaSegmentRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
-    QK_R_TEXT("codigo da multa", 66, 1, CodigoDaMulta(T(r))),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_BLANKS(90, 10),
     QK_R_TEXT("mensagem 1", 100, 40, MuitasLinhas(T(r)) ? T(r).Mensagem[0] : ""),
@@ -452,6 +451,8 @@ std::string TQkCaixaEconomica::GerarRegistrosTrailler240(const LineList& linhas,
 }
 
 std::string TQkCaixaEconomica::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }
+
+std::string TQkCaixaEconomica::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
 
 const layout::RemessaRecord& TQkCaixaEconomica::SegmentoP240() const { return kCaixaEconomicaSegmentPRecord; }
 const layout::RemessaRecord& TQkCaixaEconomica::SegmentoQ240() const { return kCaixaEconomicaSegmentQRecord; }
