@@ -61,8 +61,8 @@ struct BancoRow {
     bool remessa400 = false, remessa240 = false, retorno400 = false, retorno240 = false;
     bool semDigitoConta = false, semDigitoAgencia = false; // the beneficiary may leave the digit empty
     int contaEDigitoAte = 0; // the barcode carries account and digit together in this many digits; 0: apart
-    // The CNAB 400 records, and the barcode of a convênio under 7 digits, carry the account in this many; 0: whole.
-    int contaAte400 = 0;
+    int contaAte400 = 0;           // the CNAB 400 records carry the account in this many digits; 0: whole
+    int contaAteConvenioCurto = 0; // so does the barcode of a convênio under 7 digits
     bool numeraArquivoPelaRemessa = false; // NumeroArquivo := remittance number, and the bank names the file
     const char* nome = nullptr;                      // the bank as the shop's staff name it
     bool feminino = false;                           // "da Caixa", not "do"

@@ -147,15 +147,18 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
                                                " dígitos: o código de barras os leva inteiros."};
     const std::string lay = Trim(r.LAYOUT_REMESSA);
     const bool escreve240 = row->remessa240 && (lay == "240" || !row->remessa400);
-    // a bank whose CNAB 400 records and short-convênio barcode carry fewer digits than its account takes
-    if (row->contaAte400 > 0 && DigitosSemZeros(r.CEDENTE_CONTA_NUMERO).size() > static_cast<size_t>(row->contaAte400)) {
-        const std::string quem = "O Número da Conta " + DoBanco(*row) + " deve ter até " +
-                                 std::to_string(row->contaAte400) + " dígitos: ";
-        if (!escreve240) return RecusaBanco{"CONTA_NUMERO", quem + "a remessa CNAB 400 a leva inteira."};
-        if (Trim(r.CONVENIO).size() < 7)
-            return RecusaBanco{"CONTA_NUMERO", quem + "o código de barras de um convênio de menos de 7 dígitos a leva "
-                                                      "inteira."};
-    }
+    // a bank whose CNAB 400 records or short-convênio barcode carry fewer digits than its account takes
+    const size_t conta = DigitosSemZeros(r.CEDENTE_CONTA_NUMERO).size();
+    const auto contaAte = [&](int largura, const char* onde) -> std::optional<RecusaBanco> {
+        if (largura <= 0 || conta <= static_cast<size_t>(largura)) return std::nullopt;
+        return RecusaBanco{"CONTA_NUMERO", "O Número da Conta " + DoBanco(*row) + " deve ter até " +
+                                               std::to_string(largura) + " dígitos: " + onde + " a leva inteira."};
+    };
+    if (!escreve240)
+        if (auto recusa = contaAte(row->contaAte400, "a remessa CNAB 400")) return recusa;
+    if (Trim(r.CONVENIO).size() < 7)
+        if (auto recusa = contaAte(row->contaAteConvenioCurto, "o código de barras de um convênio de menos de 7 dígitos"))
+            return recusa;
     for (const NecessidadeBanco& n : row->necessidades) {
         const std::string v = Trim(ValorDoCampo(r, n.campo));
         const std::string nome = std::string(n.rotulo) + " " + DoBanco(*row);

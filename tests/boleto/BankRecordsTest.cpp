@@ -1949,25 +1949,32 @@ TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
     }
 }
 
-// Banco do Brasil's CNAB 400 records carry eight account digits, its CNAB 240 ones twelve: an
-// account the file cannot hold whole is refused, naming it, and nothing is written.
-TEST(BankRules, BancoDoBrasilWritesTheAccountWholeOrRefusesIt) {
+// The CNAB 400 records of Banco do Brasil, and of Sicoob and CrediSIS which follow it, carry eight
+// account digits, Banco do Brasil's CNAB 240 ones twelve: an account the file cannot hold whole is
+// refused, naming it, and nothing is written.
+TEST(BankRules, TheCnab400OfBancoDoBrasilsLayoutWritesTheAccountWholeOrRefusesIt) {
     const struct {
+        int numero;
         const char* conta;
         TQkLayoutRemessa layout;
-        std::string escrito; // header 32-39 and detail 23-30 (CNAB 400), segment P 24-35 (CNAB 240), or the refusal
+        std::string escrito; // detail 23-30 (CNAB 400), segment P 24-35 (CNAB 240), or the refusal's words
     } cases[] = {
-        {"12345678", c400, "12345678|12345678"},
-        {"123456789", c400, "A Conta 123456789-6 do Banco do Brasil não cabe na remessa CNAB 400: a conta deve ter até 8 "
-                            "dígitos."},
-        {"123456789012", c240, "123456789012"},
+        {1, "12345678", c400, "12345678"},
+        {1, "123456789", c400,
+         "A Conta 123456789-6 do Banco do Brasil não cabe na remessa CNAB 400: a conta deve ter até 8 dígitos."},
+        {1, "123456789012", c240, "123456789012"},
+        {756, "12345678", c400, "12345678"},
+        {756, "123456789", c400, "A Conta 123456789-6 do Sicoob não cabe na remessa CNAB 400"},
+        {97, "12345678", c400, "12345678"},
+        {97, "123456789", c400, "A Conta 123456789-6 do CrediSIS não cabe na remessa CNAB 400"},
     };
-    const BankCase& bank = BankOf(1);
     for (const auto& c : cases) {
+        const BankCase& bank = BankOf(c.numero);
         TQkBoleto b;
-        b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDoBrasil);
+        b.Banco().SetTipoCobranca(TipoDoBanco(c.numero));
         bank.configure(b.Cedente());
         b.Cedente().SetConta(c.conta);
+        b.Cedente().ContaDigito = "6";
         b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
         AddBankTitle(b, bank, 0);
         qk::test::TempDir dir;
@@ -1977,12 +1984,15 @@ TEST(BankRules, BancoDoBrasilWritesTheAccountWholeOrRefusesIt) {
         std::string escrito;
         try {
             const auto records = qk::test::CnabRecords(b.GerarRemessa(1));
-            escrito = c.layout == c400 ? At(records[0], 32, 39) + "|" + At(records[1], 23, 30) : At(records[2], 24, 35);
+            escrito = c.layout == c400 ? At(records[1], 23, 30) : At(records[2], 24, 35);
+            if (c.numero == 1 && c.layout == c400) {
+                EXPECT_EQ(At(records[0], 32, 39), escrito) << "header";
+            }
         } catch (const std::runtime_error& e) {
             escrito = e.what();
-            EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.conta;
+            EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.numero << " " << c.conta;
         }
-        EXPECT_EQ(escrito, c.escrito) << c.conta;
+        EXPECT_NE(escrito.find(c.escrito), std::string::npos) << c.numero << " " << c.conta << ": " << escrito;
     }
 }
 

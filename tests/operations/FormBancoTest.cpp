@@ -254,6 +254,10 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
          {{"CONVENIO", "1234"}, {"CONTA_NUMERO", "123456789"}, {"CODIGO_CARTEIRA", "18"}, {"LAYOUT_REMESSA", "CNAB 240"}},
          "O Número da Conta do Banco do Brasil deve ter até 8 dígitos: o código de barras de um convênio de menos de 7 "
          "dígitos a leva inteira."},
+        {"756",
+         {{"CONTA_NUMERO", "123456789"}, {"CEDENTE_CODIGO", "1234567"}, {"MODALIDADE", "01"}, {"CODIGO_CARTEIRA", "1"},
+          {"LAYOUT_REMESSA", "CNAB 400"}},
+         "O Número da Conta do Sicoob deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira."},
         {"085", {{"CODIGO_CARTEIRA", "1"}}, "Informe o Convênio do Cecred."},
         {"085", {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}, "O Convênio do Cecred deve ter de 1 a 6 dígitos."},
         {"041", {{"CEDENTE_CODIGO", "123456789"}, {"CODIGO_CARTEIRA", "1"}, {"LAYOUT_REMESSA", "CNAB 240"}},

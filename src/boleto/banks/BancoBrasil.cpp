@@ -55,8 +55,6 @@ constexpr std::array<EspecieRow, 7> kBrasilEspecies400{{
 // The digit of a nosso número is its remainder; 10 reads "X".
 constexpr std::array<RestoDigito, 1> kBrasilRestoDigito{{{10, "X"}}};
 constexpr std::array<int, 8> kBrasilPesos{9, 8, 7, 6, 5, 4, 3, 2};
-// The CNAB 400 records and the free field of a convênio under 7 digits carry the account in eight digits.
-constexpr int kConta400 = 8;
 
 bool BrasilEm(const std::string& s, std::initializer_list<std::string_view> list) {
     for (auto v : list)
@@ -412,16 +410,19 @@ constexpr const char* kCarteirasBrasil[] = {"11", "12", "15", "16", "17", "18", 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBrasil{
     .tipo = TQkTipoCobranca::cobBancoDoBrasil, .numero = 1, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .contaAte400 = kConta400, .nome = "Banco do Brasil",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .contaAte400 = kConta400,
+    .contaAteConvenioCurto = kConta400, .nome = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
 extern constexpr BancoRow kBancoBrasilWS{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilWS, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .contaAte400 = kConta400, .nome = "Banco do Brasil",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .contaAte400 = kConta400,
+    .contaAteConvenioCurto = kConta400, .nome = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
 extern constexpr BancoRow kBancoBrasilAPI{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilAPI, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .contaAte400 = kConta400, .nome = "Banco do Brasil", .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
+    .contaAte400 = kConta400, .contaAteConvenioCurto = kConta400, .nome = "Banco do Brasil",
+    .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
 
 TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 1;

@@ -53,7 +53,7 @@ constexpr auto kCredisisHeader = std::to_array<RemessaField>({
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
     QK_R_NUMBER("agencia", 27, 4, Ultimos(C(r).Agencia(), 4)),
     QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
-    QK_R_NUMBER("conta", 32, 8, Ultimos(C(r).Conta(), 8)),
+    QK_R_NUMBER("conta", 32, 8, r.banco.ContaInteira(kConta400, false, "na remessa CNAB 400")),
     QK_R_TEXT("digito da conta", 40, 1, C(r).ContaDigito),
     QK_R_NUMBER("convenio", 41, 6, CredisisBank(r).ConvenioLongo() ? std::string() : CredisisConvenio(r)),
     QK_R_TEXT("nome do cedente", 47, 30, C(r).Nome),
@@ -75,7 +75,8 @@ static_assert(layout::Tiles(kCredisisHeader, 400));
         QK_R_TEXT("tipo do cedente", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),  \
         QK_R_NUMBER("CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),                                \
         QK_R_NUMBER("agencia", 18, 4, C(r).Agencia()), QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito), \
-        QK_R_NUMBER("conta", 23, 8, Ultimos(C(r).Conta(), 8)), QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito)
+        QK_R_NUMBER("conta", 23, 8, r.banco.ContaInteira(kConta400, false, "na remessa CNAB 400")),                \
+        QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito)
 #define QK_CREDISIS_FIM                                                                                       \
     QK_R_TEXT("tipo de cobranca", 102, 5, VariacaoCarteira(T(r))),                                            \
         QK_R_NUMBER("carteira", 107, 2, T(r).Carteira()),                                                     \
@@ -305,7 +306,7 @@ constexpr NecessidadeBanco kNecessidadesCredisis[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCredisis{
     .tipo = TQkTipoCobranca::cobCrediSIS, .numero = 97, .make = &Fabrica<TQkBancoCredisis>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "CrediSIS",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .contaAte400 = kConta400, .nome = "CrediSIS",
     .necessidades = kNecessidadesCredisis};
 
 TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {

@@ -1,6 +1,7 @@
 #include "boleto/banks/Bancoob.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/BancoBrasil.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
@@ -89,7 +90,7 @@ constexpr auto kSicoobDetail = std::to_array<RemessaField>({
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 22, 1, r.banco.TextoDigitoAgencia()),
-    QK_R_NUMBER("conta", 23, 8, Ultimos(OnlyDigits(C(r).Conta()), 8)),
+    QK_R_NUMBER("conta", 23, 8, r.banco.ContaInteira(kConta400, false, "na remessa CNAB 400")),
     QK_R_TEXT("digito da conta", 31, 1, ADireita(C(r).ContaDigito, 1)),
     QK_R_CONST("zeros", 32, 6, "000000"),
     QK_R_TEXT("seu numero", 38, 25, Trim(T(r).SeuNumero)),
@@ -153,7 +154,8 @@ constexpr const char* kCarteirasSicoob[] = {"1", "3"};
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSicoob{
     .tipo = TQkTipoCobranca::cobBancoob, .numero = 756, .make = &Fabrica<TQkBancoob>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .nome = "Sicoob",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .contaAte400 = kConta400,
+    .nome = "Sicoob",
     .necessidades = kNecessidadesSicoob, .carteiras = kCarteirasSicoob};
 
 TQkBancoob::TQkBancoob(TQkBanco& owner) : TQkBancoClass(owner) {
