@@ -73,6 +73,8 @@ TEST(PreviewSave, FileNamesFromTheKeyOrTheJobTitle) {
         // a formatted key in the title: the 44 digits alone
         {"3524 0307 1489 2500 0123 5500 1000 0458 7113 0571 9464", "", kKey, "", kKey},
         {"", std::string("NFe") + kKey, kKey, "", kKey},
+        // a note's number in the title, its key in the job: the key names the file
+        {"DANFe - NF-e nº 000.045.871", kKey, kKey, "", kKey},
         // a job title never leaves the folder
         {"", "../../etc/Estoque 01/2024", "____etc_Estoque 01_2024", "", "../../etc/Estoque 01/2024"},
         {"Relatório de Vendas", "", "Relatório de Vendas", "", "Relatório de Vendas"},
