@@ -1816,8 +1816,11 @@ const RecordCase kRecords[] = {
     {"BRB a species it does not list", 70, c400, [](TQkTitulo& t) { t.EspecieDoc = "ds"; }, 1, 145, 157,
      "39" "0002070" "0050"},
     {"BRB a species in small letters", 70, c400, [](TQkTitulo& t) { t.EspecieDoc = "np"; }, 1, 145, 146, "22"},
-    {"BRB the convênio's first four", 70, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "987654"; }, 1,
-     154, 157, "9876"},
+    // BRB's 154-157 hold the convênio whole, never its first four characters
+    {"BRB convênio of four", 70, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "1234"; }, 1, 154, 157,
+     "1234"},
+    {"BRB convênio of five", 70, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "12345"; }, 0, 0, 0,
+     "O Convênio 12345 do BRB não cabe na remessa", true},
     {"BRB modality 3 sends no nosso número", 70, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Modalidade = "3"; },
      1, 210, 221, "000000000000"},
     {"BRB interest, fine, discount", 70, c400,

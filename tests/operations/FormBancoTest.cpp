@@ -258,6 +258,7 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
          {{"CONTA_NUMERO", "123456789"}, {"CEDENTE_CODIGO", "1234567"}, {"MODALIDADE", "01"}, {"CODIGO_CARTEIRA", "1"},
           {"LAYOUT_REMESSA", "CNAB 400"}},
          "O Número da Conta do Sicoob deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira."},
+        {"070", {{"CONVENIO", "12345"}, {"CODIGO_CARTEIRA", "1"}}, "O Convênio do BRB deve ter 4 dígitos."},
         {"085", {{"CODIGO_CARTEIRA", "1"}}, "Informe o Convênio do Cecred."},
         {"085", {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}, "O Convênio do Cecred deve ter de 1 a 6 dígitos."},
         {"041", {{"CEDENTE_CODIGO", "123456789"}, {"CODIGO_CARTEIRA", "1"}, {"LAYOUT_REMESSA", "CNAB 240"}},

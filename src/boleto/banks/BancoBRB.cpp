@@ -17,6 +17,9 @@ namespace qk::boleto {
 
 namespace {
 
+// The convênio the detail's 154-157 carry.
+constexpr int kConvenioBRB = 4;
+
 // A one-character field of the key must be a digit, or the key's digits would be wrong.
 std::string BrbDigito(const std::string& valor, std::string_view campo) {
     if (!IsDigits(valor))
@@ -56,8 +59,13 @@ std::string BrbTipoPagador(const TQkTitulo& t) {
     }
 }
 
+// 154-157 hold the convênio whole: a longer one is refused, never cut to another.
 std::string BrbConvenio(const TQkCedente& c) {
-    return Trim(c.Convenio).empty() ? std::string("0050") : c.Convenio.substr(0, 4);
+    if (Trim(c.Convenio).empty()) return "0050";
+    if (Utf8Length(c.Convenio) > kConvenioBRB)
+        throw std::runtime_error("O Convênio " + Trim(c.Convenio) + " do BRB não cabe na remessa: ele tem até " +
+                                 std::to_string(kConvenioBRB) + " caracteres.");
+    return c.Convenio;
 }
 
 // Modalities 1 and 2 send the printed nosso número (one that is not a number counts as 1); others send zeros.
@@ -157,7 +165,8 @@ namespace {
 // What the bank takes beyond branch and account, as its contract names it.
 constexpr NecessidadeBanco kNecessidadesBRB[] = {
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 1, .obrigatorio = false},
-    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 4, .maximo = 20, .obrigatorio = false},
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = kConvenioBRB, .maximo = kConvenioBRB,
+     .obrigatorio = false},
 };
 } // namespace
 
