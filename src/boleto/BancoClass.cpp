@@ -57,6 +57,12 @@ std::string CodigoDescontoDaData(const TQkTitulo& t) {
     return t.DataDesconto.IsEmpty() ? "3" : "1";
 }
 
+std::string DataNoFormato(const DateFieldArgs& a, DateTime data) {
+    return data.IsEmpty() ? Zeros(a.formato) : FormatDateTime(a.formato, data);
+}
+
+DateTime DataDaMultaCobrada(const TQkTitulo& t) { return t.PercentualMulta > 0 ? t.DataMulta : DateTime(); }
+
 namespace {
 // Texts are counted in characters, never split inside one; most are plain ASCII.
 bool SoAscii(std::string_view s) {

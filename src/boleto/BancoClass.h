@@ -225,6 +225,10 @@ std::string CodigoMoraInformado(const TQkTitulo& t);
 std::string CodigoMoraDoValor(const TQkTitulo& t);
 // The discount's code where a date makes it fixed: "0" none, "1" up to its date, "3" without a date.
 std::string CodigoDescontoDaData(const TQkTitulo& t);
+// A date in a field's format; zeros for none.
+std::string DataNoFormato(const DateFieldArgs& a, DateTime data);
+// The fine's own date when the title charges a fine; none otherwise.
+DateTime DataDaMultaCobrada(const TQkTitulo& t);
 // The modulus-10 digit: weights 2 and 1 from the rightmost digit, a product
 // above 9 counted as the sum of its digits, 10 - (sum mod 10), 0 for 10; a
 // character that is not a digit counts 0.

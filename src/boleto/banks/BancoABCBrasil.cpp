@@ -206,7 +206,6 @@ constexpr auto kABCSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kABCS
 
 constexpr auto kABCSegmentoRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
-    QK_R_DATE8("data da multa", 67, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
     // the percentage with four decimals
     QK_R_NUMBER("multa", 75, 15,
                 T(r).PercentualMulta > 0 ? std::to_string(Money::FromDouble(T(r).PercentualMulta).Raw()) : ""),
@@ -351,6 +350,10 @@ std::string TQkBancoABCBrasil::TextoCodigoMora(const TQkTitulo& t) const { retur
 
 std::string TQkBancoABCBrasil::TextoCodigoDesconto(const TQkTitulo& t) const {
     return Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty() ? "1" : "0";
+}
+
+std::string TQkBancoABCBrasil::TextoDataMulta(const DateFieldArgs& a) const {
+    return DataNoFormato(a, DataDaMultaCobrada(a.titulo));
 }
 
 const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoP240() const { return kABCSegmentoPRecord; }

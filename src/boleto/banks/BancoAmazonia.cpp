@@ -154,7 +154,6 @@ constexpr auto kAmazoniaSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, 
 
 constexpr auto kAmazoniaSegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
-    QK_R_FIELD(Number, "data da multa", 67, 8, r.banco.TextoDataMulta({T(r), "ddmmyyyy"})),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
 });

@@ -197,7 +197,6 @@ constexpr auto kBaneseSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kB
 
 constexpr auto kBaneseSegmentoRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
-    QK_R_DATE8("data da multa", 67, BaneseDataMulta240(T(r))),
     QK_R_NUMBER("multa", 75, 15, BaneseTemMulta(T(r)) ? CentesimosMulta(T(r)) : ""),
     QK_R_ZEROS(200, 29),
     QK_R_BLANKS(229, 2),
@@ -312,6 +311,10 @@ std::string TQkBancoBanese::TextoCodigoDesconto(const TQkTitulo& t) const {
 }
 
 std::string TQkBancoBanese::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
+
+std::string TQkBancoBanese::TextoDataMulta(const DateFieldArgs& a) const {
+    return DataNoFormato(a, BaneseDataMulta240(a.titulo));
+}
 
 const layout::RemessaRecord& TQkBancoBanese::SegmentoP240() const { return kBaneseSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBanese::SegmentoQ240() const { return kBaneseSegmentoQRecord; }

@@ -141,7 +141,6 @@ constexpr auto kBanestes240SegmentoRRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
     QK_R_DATE8("data do desconto 2", 19, SemData(T(r).TipoDesconto2) ? DateTime() : T(r).DataDesconto2),
     QK_R_CONST("desconto 3", 42, 24, "000000000000000000000000"),
-    QK_R_DATE8("data da multa", 67, T(r).DataMulta),
     QK_R_BLANKS(90, 10),
     QK_R_FIELD(Text, "mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
     QK_R_FIELD(Text, "mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
@@ -200,6 +199,10 @@ std::string TQkBancoBanestes::TextoCodigoDesconto(const TQkTitulo& t) const {
 }
 
 std::string TQkBancoBanestes::TextoCodigoMulta(const TQkTitulo& t) const { return t.CodigoMulta == 0 ? "1" : "2"; }
+
+std::string TQkBancoBanestes::TextoDataMulta(const DateFieldArgs& a) const {
+    return DataNoFormato(a, a.titulo.DataMulta);
+}
 
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoP240() const { return kBanestes240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoQ240() const { return kBanestes240SegmentoQRecord; }

@@ -206,7 +206,6 @@ constexpr auto kBrasil240SegmentoRRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "codigo do desconto 3", 42, 1, Brasil240CodigoDesconto(T(r))),
     QK_R_DATE8("data do desconto 3", 43, DataDesconto3(T(r))),
     QK_R_AMOUNT("desconto 3", 51, 15, SePositivo(T(r).ValorDesconto3)),
-    QK_R_DATE8("data da multa", 67, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_BLANKS(90, 10),
     QK_R_FIELD(Text, "mensagem", 100, 40, Mensagem(T(r))),
@@ -272,6 +271,10 @@ std::string TQkBancoBrasil::TextoCodigoMora(const TQkTitulo& t) const {
 std::string TQkBancoBrasil::TextoCodigoDesconto(const TQkTitulo& t) const { return Brasil240CodigoDesconto(t); }
 
 std::string TQkBancoBrasil::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
+
+std::string TQkBancoBrasil::TextoDataMulta(const DateFieldArgs& a) const {
+    return DataNoFormato(a, DataDaMultaCobrada(a.titulo));
+}
 
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoP240() const { return kBrasil240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoQ240() const { return kBrasil240SegmentoQRecord; }

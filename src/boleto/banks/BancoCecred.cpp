@@ -233,7 +233,6 @@ constexpr auto kCecredSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kC
 
 constexpr auto kCecredSegmentoRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
-    QK_R_DATE8("data da multa", 67, T(r).DataMoraJuros),
     QK_R_NUMBER("multa", 75, 15, ValorMultaDoCodigo(T(r), r.banco.TextoCodigoMulta(T(r)))),
     QK_R_CONST("ocorrencias do pagador", 200, 16, "00000000" "000" "00000"),
     QK_R_BLANKS(216, 1),
@@ -367,6 +366,10 @@ void TQkBancoCecred::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linha
 
 std::string TQkBancoCecred::GerarRegistroHeader240(int numeroRemessa) {
     return Registros240(kCecredFileHeaderRecord, kCecredLotHeaderRecord, numeroRemessa);
+}
+
+std::string TQkBancoCecred::TextoDataMulta(const DateFieldArgs& a) const {
+    return DataNoFormato(a, a.titulo.DataMoraJuros);
 }
 
 const layout::RemessaRecord& TQkBancoCecred::SegmentoP240() const { return kCecredSegmentoPRecord; }

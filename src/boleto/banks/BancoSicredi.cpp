@@ -350,7 +350,6 @@ constexpr auto kSicrediSegmentRRows = std::to_array<RemessaField>({
     QK_R_DATE8("data do desconto 2", 19, DateIf(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
     QK_R_TEXT("codigo do desconto 3", 42, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
     QK_R_DATE8("data do desconto 3", 43, DateIf(Positive(T(r).ValorDesconto3), T(r).DataDesconto3)),
-    QK_R_DATE8("data da multa", 67, T(r).DataMulta),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_BLANKS(90, 10),
     QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
@@ -528,6 +527,10 @@ std::string TQkBancoSicredi::TextoCodigoDesconto(const TQkTitulo& t) const {
 
 // The fine is always a percentage.
 std::string TQkBancoSicredi::TextoCodigoMulta(const TQkTitulo&) const { return "2"; }
+
+std::string TQkBancoSicredi::TextoDataMulta(const DateFieldArgs& a) const {
+    return DataNoFormato(a, a.titulo.DataMulta);
+}
 
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoP240() const { return kSicrediSegmentPRecord; }
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoQ240() const { return kSicrediSegmentQRecord; }

@@ -145,7 +145,6 @@ constexpr auto kSicoob240SegmentRRows = std::to_array<RemessaField>({
     QK_R_DATE8("data do desconto 2", 19, Se(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
     QK_R_AMOUNT("desconto 2", 27, 15, Positive(T(r).ValorDesconto2) ? T(r).ValorDesconto2 : Money()),
     QK_R_ZEROS(42, 24),
-    QK_R_DATE8("data da multa", 67, Se(T(r).PercentualMulta > 0, T(r).DataMulta)),
     QK_R_NUMBER("multa", 75, 15, T(r).PercentualMulta > 0 ? CentsText(Money::FromDouble(T(r).PercentualMulta)) : ""),
     QK_R_BLANKS(90, 10),
     QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
@@ -210,6 +209,10 @@ std::string TQkBancoob::TextoCodigoMora(const TQkTitulo& t) const {
 std::string TQkBancoob::TextoCodigoDesconto(const TQkTitulo& t) const { return TipoDescontoToCodigo(t.TipoDesconto); }
 
 std::string TQkBancoob::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
+
+std::string TQkBancoob::TextoDataMulta(const DateFieldArgs& a) const {
+    return DataNoFormato(a, DataDaMultaCobrada(a.titulo));
+}
 
 const layout::RemessaRecord& TQkBancoob::SegmentoP240() const { return kSicoob240SegmentPRecord; }
 const layout::RemessaRecord& TQkBancoob::SegmentoQ240() const { return kSicoob240SegmentQRecord; }

@@ -147,7 +147,6 @@ constexpr auto kBanrisul240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ
 
 constexpr auto kBanrisul240SegmentRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(18, 48),
-    QK_R_DATE8("data da multa", 67, T(r).DataMulta),
     QK_R_AMOUNT("multa", 75, 15, Banrisul240Multa(T(r))),
     QK_R_BLANKS(90, 90),
     QK_R_TEXT("final", 180, 61, VersaoB(r) ? kFimRB : kFimRA),
@@ -190,6 +189,8 @@ std::string TQkBanrisul::TextoCodigoDesconto(const TQkTitulo& t) const { return 
 
 // The fine is always written as an amount.
 std::string TQkBanrisul::TextoCodigoMulta(const TQkTitulo&) const { return "1"; }
+
+std::string TQkBanrisul::TextoDataMulta(const DateFieldArgs& a) const { return DataNoFormato(a, a.titulo.DataMulta); }
 
 const layout::RemessaRecord& TQkBanrisul::SegmentoP240() const { return kBanrisul240SegmentPRecord; }
 const layout::RemessaRecord& TQkBanrisul::SegmentoQ240() const { return kBanrisul240SegmentQRecord; }
