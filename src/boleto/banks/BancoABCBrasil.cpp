@@ -100,12 +100,6 @@ constexpr std::array<std::pair<TQkCaracTitulo, char>, 4> kABCCaracteristicas{{
     {TQkCaracTitulo::tcCaucionada, '3'},
     {TQkCaracTitulo::tcDescontada, '4'},
 }};
-std::string ABCCaracteristica240(const TQkTitulo& t) {
-    for (const auto& [carac, codigo] : kABCCaracteristicas)
-        if (carac == t.CaracTitulo) return std::string(1, codigo);
-    throw std::runtime_error(NomeDoTitulo(t) +
-                             ": o ABC Brasil aceita títulos simples, vinculados, caucionados ou descontados");
-}
 struct ABCCarteiraTotal {
     int quantidade = 0;
     Money valor;
@@ -174,7 +168,6 @@ constexpr auto kABCSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("constantes", 38, 6, "500000"),
     QK_R_NUMBER("modalidade", 44, 3, C(r).Modalidade),
     QK_R_NUMBER("nosso numero", 47, 11, ABCNossoNumero240(r)),
-    QK_R_TEXT("carteira", 58, 1, ABCCaracteristica240(T(r))),
     // registered, book-entry, issued by the customer: whatever the beneficiary says
     QK_R_CONST("cadastramento, documento e emissao", 59, 3, "122"),
     QK_R_TEXT("seu numero", 63, 15, T(r).SeuNumero),
@@ -354,6 +347,13 @@ std::string TQkBancoABCBrasil::TextoCodigoDesconto(const TQkTitulo& t) const {
 
 std::string TQkBancoABCBrasil::TextoDataMulta(const DateFieldArgs& a) const {
     return DataNoFormato(a, DataDaMultaCobrada(a.titulo));
+}
+
+std::string TQkBancoABCBrasil::CodigoCaracTitulo(const TQkTitulo& t) const {
+    for (const auto& [carac, codigo] : kABCCaracteristicas)
+        if (carac == t.CaracTitulo) return std::string(1, codigo);
+    throw std::runtime_error(NomeDoTitulo(t) +
+                             ": o ABC Brasil aceita títulos simples, vinculados, caucionados ou descontados");
 }
 
 const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoP240() const { return kABCSegmentoPRecord; }

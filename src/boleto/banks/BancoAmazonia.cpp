@@ -89,10 +89,6 @@ std::string AmazoniaEmissao(const Remessa& r) {
                                  ": o Banco da Amazônia não aceita a emissão pré-emitida pelo banco");
     }
 }
-std::string CarteiraUm(const TQkTitulo& t) {
-    const std::string n = std::to_string(layout::detail::NumberOr(t.Carteira(), 0));
-    return n.substr(0, 1);
-}
 
 constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "convenio", 33, 20, OnlyDigits(C(r).Convenio)),
@@ -122,7 +118,6 @@ constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
     QK_R_FIELD(Text, "nosso numero", 38, 20, AmazoniaBank(r).NossoNumero240(T(r))),
-    QK_R_FIELD(Text, "carteira", 58, 1, CarteiraUm(T(r))),
     QK_R_FIELD(Text, "emissao", 61, 2, AmazoniaEmissao(r)),
     QK_R_FIELD(Number, "agencia cobradora", 101, 5, C(r).Agencia()),
     QK_R_FIELD(Text, "digito da agencia cobradora", 106, 1, r.banco.TextoDigitoAgencia()),
@@ -345,6 +340,11 @@ std::string TQkBancoAmazonia::GerarRegistrosTrailler240(const LineList& linhas, 
 std::string TQkBancoAmazonia::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
 
 std::string TQkBancoAmazonia::TextoCodigoDesconto(const TQkTitulo& t) const { return CodigoDescontoDaData(t); }
+
+std::string TQkBancoAmazonia::CodigoCaracTitulo(const TQkTitulo& t) const {
+    const std::string n = std::to_string(layout::detail::NumberOr(t.Carteira(), 0));
+    return n.substr(0, 1);
+}
 
 const layout::RemessaRecord& TQkBancoAmazonia::SegmentoP240() const { return kAmazoniaSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoAmazonia::SegmentoQ240() const { return kAmazoniaSegmentoQRecord; }

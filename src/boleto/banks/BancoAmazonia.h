@@ -10,6 +10,7 @@ public:
 
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
+    std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
     // No digit of branch and account: segment P leaves it blank.
     std::string TextoDigitoAgenciaConta() const override { return " "; }

@@ -31,12 +31,6 @@ std::string Banestes240Especie(const TQkTitulo& t) {
     return "99";
 }
 
-std::string Banestes240Carteira(const TQkTitulo& t) {
-    const int64_t c = layout::detail::NumberOr(Trim(t.Carteira()), -1);
-    if (c == 1 || c == 11) return "1";
-    if (c == 13) return "3";
-    return t.Carteira().empty() ? std::string(" ") : t.Carteira().substr(0, 1);
-}
 
 std::string Banestes240Emissao(const Remessa& r) {
     switch (C(r).ResponEmissao) {
@@ -107,7 +101,6 @@ constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("digito", 36, 1, "0"),
     QK_R_FIELD(Number, "nosso numero", 38, 10, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
     QK_R_BLANKS(48, 10),
-    QK_R_FIELD(Text, "carteira", 58, 1, Banestes240Carteira(T(r))),
     QK_R_BLANKS(60, 1),
     QK_R_FIELD(Text, "emissao", 61, 1, Banestes240Emissao(r)),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
@@ -202,6 +195,13 @@ std::string TQkBancoBanestes::TextoCodigoMulta(const TQkTitulo& t) const { retur
 
 std::string TQkBancoBanestes::TextoDataMulta(const DateFieldArgs& a) const {
     return DataNoFormato(a, a.titulo.DataMulta);
+}
+
+std::string TQkBancoBanestes::CodigoCaracTitulo(const TQkTitulo& t) const {
+    const int64_t c = layout::detail::NumberOr(Trim(t.Carteira()), -1);
+    if (c == 1 || c == 11) return "1";
+    if (c == 13) return "3";
+    return t.Carteira().empty() ? std::string(" ") : t.Carteira().substr(0, 1);
 }
 
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoP240() const { return kBanestes240SegmentoPRecord; }

@@ -76,14 +76,6 @@ char Caracteristica(const TQkTitulo& t) {
     default: return '1';
     }
 }
-std::string TipoCarteira(const TQkTitulo& t) {
-    const int64_t c = layout::detail::NumberOr(t.Carteira(), 0);
-    const char d = Caracteristica(t);
-    if ((c == 11 || c == 12) && d == '1') return "1";
-    if ((c == 11 || c == 17) && (d == '2' || d == '3' || d == '4')) return std::string(1, d);
-    if (c == 31 || c == 51) return std::string(1, d);
-    return "7";
-}
 
 std::string Brasil240CodigoDesconto(const TQkTitulo& t) {
     if (Positive(t.ValorDesconto) && !t.DataDesconto.IsEmpty()) return t.TipoDesconto == 2 ? "2" : "1";
@@ -176,7 +168,6 @@ constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
     QK_R_FIELD(Text, "nosso numero", 38, 20, Brasil240NossoNumero(r)),
-    QK_R_FIELD(Text, "carteira", 58, 1, TipoCarteira(T(r))),
     QK_R_FIELD(Text, "emissao e distribuicao", 61, 2, Brasil240Emissao(r)),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
     QK_R_FIELD(Text, "especie", 107, 2, Brasil240Especie(T(r))),
@@ -274,6 +265,15 @@ std::string TQkBancoBrasil::TextoCodigoMulta(const TQkTitulo& t) const { return 
 
 std::string TQkBancoBrasil::TextoDataMulta(const DateFieldArgs& a) const {
     return DataNoFormato(a, DataDaMultaCobrada(a.titulo));
+}
+
+std::string TQkBancoBrasil::CodigoCaracTitulo(const TQkTitulo& t) const {
+    const int64_t c = layout::detail::NumberOr(t.Carteira(), 0);
+    const char d = Caracteristica(t);
+    if ((c == 11 || c == 12) && d == '1') return "1";
+    if ((c == 11 || c == 17) && (d == '2' || d == '3' || d == '4')) return std::string(1, d);
+    if (c == 31 || c == 51) return std::string(1, d);
+    return "7";
 }
 
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoP240() const { return kBrasil240SegmentoPRecord; }

@@ -206,7 +206,6 @@ constexpr auto kCecredSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
     QK_R_BLANKS(37, 1),
     QK_R_TEXT("nosso numero", 38, 20, Cecred(r).FormatarNossoNumero(T(r))),
-    QK_R_TEXT("caracteristica", 58, 1, CecredCaracteristica(T(r).CaracTitulo)),
     QK_R_CONST("cadastramento", 59, 2, "11"),
     QK_R_TEXT("emissao", 61, 2, CecredEmissao(C(r).ResponEmissao)),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
@@ -371,6 +370,8 @@ std::string TQkBancoCecred::GerarRegistroHeader240(int numeroRemessa) {
 std::string TQkBancoCecred::TextoDataMulta(const DateFieldArgs& a) const {
     return DataNoFormato(a, a.titulo.DataMoraJuros);
 }
+
+std::string TQkBancoCecred::CodigoCaracTitulo(const TQkTitulo& t) const { return CecredCaracteristica(t.CaracTitulo); }
 
 const layout::RemessaRecord& TQkBancoCecred::SegmentoP240() const { return kCecredSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCecred::SegmentoQ240() const { return kCecredSegmentoQRecord; }

@@ -9,6 +9,7 @@ public:
     explicit TQkBancoCecred(TQkBanco& owner);
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoDataMulta(const DateFieldArgs& a) const override;
     std::string TextoDigitoNossoNumero() override;
     std::string CampoLivre(const TQkTitulo& t) override;

@@ -65,7 +65,6 @@ constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(36, 2),
     QK_R_TEXT("nosso numero", 38, 12, CitiNossoNumero(r.banco, T(r))),
     QK_R_BLANKS(50, 8),
-    QK_R_TEXT("carteira", 58, 1, C(r).Modalidade.substr(0, 1)),
     QK_R_BLANKS(60, 1),
     QK_R_TEXT("emissao", 61, 1, C(r).ResponEmissao == TQkResponEmissao::tbBancoEmite ? "1" : "2"),
     QK_R_BLANKS(62, 1),
@@ -156,6 +155,8 @@ std::string TQkBancoCitiBank::TextoCodigoMora(const TQkTitulo&) const { return "
 
 // Every discount is a fixed amount up to its date.
 std::string TQkBancoCitiBank::TextoCodigoDesconto(const TQkTitulo&) const { return "1"; }
+
+std::string TQkBancoCitiBank::CodigoCaracTitulo(const TQkTitulo&) const { return Cedente().Modalidade.substr(0, 1); }
 
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoP240() const { return kCitiSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoQ240() const { return kCitiSegmentoQRecord; }

@@ -60,7 +60,6 @@ constexpr auto kCresolPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(37, 1),
     QK_R_ZEROS(38, 8),
     QK_R_TEXT("nosso numero", 46, 12, ZerosAEsquerda(CresolNossoNumero240(r.banco, T(r)), 12)),
-    QK_R_TEXT("carteira", 58, 1, PrimeiroOu(T(r).Carteira(), ' ')),
     QK_R_ZEROS(59, 2),
     QK_R_TEXT("emissao", 61, 1, CresolEmissao(C(r))),
     QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoEmissao(T(r))),
@@ -182,6 +181,8 @@ std::string TQkBancoCresol::CodigoEspecieDoc(const TQkTitulo& t) const {
 std::string TQkBancoCresol::TextoCodigoDesconto(const TQkTitulo& t) const {
     return TipoDescontoToCodigo(t.TipoDesconto);
 }
+
+std::string TQkBancoCresol::CodigoCaracTitulo(const TQkTitulo& t) const { return PrimeiroOu(t.Carteira(), ' '); }
 
 const layout::RemessaRecord& TQkBancoCresol::SegmentoP240() const { return kCresolPRecord; }
 const layout::RemessaRecord& TQkBancoCresol::SegmentoQ240() const { return kCresolQRecord; }

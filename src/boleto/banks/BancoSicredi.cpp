@@ -318,7 +318,6 @@ constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(23, 1),
     QK_R_TEXT("digito da conta", 36, 1, C(r).ContaDigito),
     RemessaField{.name = "nosso numero", .pos = 38, .size = 20, .kind = Kind::NumberRight, .text = Nn},
-    QK_R_CONST("carteira", 58, 1, "1"),
     QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r)),
     QK_R_NUMBER("especie", 107, 2, Especie240(T(r))),
     QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
@@ -531,6 +530,9 @@ std::string TQkBancoSicredi::TextoCodigoMulta(const TQkTitulo&) const { return "
 std::string TQkBancoSicredi::TextoDataMulta(const DateFieldArgs& a) const {
     return DataNoFormato(a, a.titulo.DataMulta);
 }
+
+// Every title is of the simple kind.
+std::string TQkBancoSicredi::CodigoCaracTitulo(const TQkTitulo&) const { return "1"; }
 
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoP240() const { return kSicrediSegmentPRecord; }
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoQ240() const { return kSicrediSegmentQRecord; }

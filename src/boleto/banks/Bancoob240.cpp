@@ -113,7 +113,6 @@ constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("modalidade", 50, 2, Trim(C(r).Modalidade).empty() ? "02" : Trim(C(r).Modalidade)),
     QK_R_CONST("tipo de formulario", 52, 1, "4"),
     QK_R_BLANKS(53, 5),
-    QK_R_TEXT("carteira", 58, 1, PrimeiroOu(T(r).Carteira(), ' ')),
     QK_R_CONST("cadastramento", 59, 1, "0"),
     QK_R_BLANKS(60, 1),
     QK_R_TEXT("emissao", 61, 1, Sicoob240Emissao(r)),
@@ -213,6 +212,8 @@ std::string TQkBancoob::TextoCodigoMulta(const TQkTitulo& t) const { return Codi
 std::string TQkBancoob::TextoDataMulta(const DateFieldArgs& a) const {
     return DataNoFormato(a, DataDaMultaCobrada(a.titulo));
 }
+
+std::string TQkBancoob::CodigoCaracTitulo(const TQkTitulo& t) const { return PrimeiroOu(t.Carteira(), ' '); }
 
 const layout::RemessaRecord& TQkBancoob::SegmentoP240() const { return kSicoob240SegmentPRecord; }
 const layout::RemessaRecord& TQkBancoob::SegmentoQ240() const { return kSicoob240SegmentQRecord; }

@@ -53,14 +53,6 @@ std::string Banrisul240DiasBaixa(const TQkTitulo& t) {
     return dias;
 }
 
-std::string Banrisul240Carteira(const TQkTitulo& t) {
-    switch (t.CaracTitulo) {
-    case TQkCaracTitulo::tcVinculada: return "2";
-    case TQkCaracTitulo::tcCaucionada: return "3";
-    case TQkCaracTitulo::tcDescontada: return "4";
-    default: return "1";
-    }
-}
 
 std::string Contrato(const Remessa& r) {
     if (!VersaoB(r)) return {};
@@ -116,7 +108,6 @@ constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_NUMBER("nosso numero", 38, 10, OnlyDigits(r.banco.TextoNossoNumero(T(r)))),
     QK_R_BLANKS(48, 10),
-    QK_R_TEXT("carteira", 58, 1, Banrisul240Carteira(T(r))),
     QK_R_TEXT("tipo de documento", 60, 1, VersaoB(r) ? "1" : "0"),
     QK_R_TEXT("emissao", 61, 1, C(r).ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1"),
     QK_R_TEXT("distribuicao", 62, 1,
@@ -191,6 +182,15 @@ std::string TQkBanrisul::TextoCodigoDesconto(const TQkTitulo& t) const { return 
 std::string TQkBanrisul::TextoCodigoMulta(const TQkTitulo&) const { return "1"; }
 
 std::string TQkBanrisul::TextoDataMulta(const DateFieldArgs& a) const { return DataNoFormato(a, a.titulo.DataMulta); }
+
+std::string TQkBanrisul::CodigoCaracTitulo(const TQkTitulo& t) const {
+    switch (t.CaracTitulo) {
+    case TQkCaracTitulo::tcVinculada: return "2";
+    case TQkCaracTitulo::tcCaucionada: return "3";
+    case TQkCaracTitulo::tcDescontada: return "4";
+    default: return "1";
+    }
+}
 
 const layout::RemessaRecord& TQkBanrisul::SegmentoP240() const { return kBanrisul240SegmentPRecord; }
 const layout::RemessaRecord& TQkBanrisul::SegmentoQ240() const { return kBanrisul240SegmentQRecord; }

@@ -238,7 +238,6 @@ constexpr auto kCaixaEconomicaSegmentPRows = std::to_array<RemessaField>({
     QK_R_ZEROS(31, 10),
     QK_R_NUMBER("carteira e emissao", 41, 2, CaixaEconomicaBank(r).CodigoCarteiraEmissao(T(r))),
     QK_R_NUMBER("nosso numero", 43, 15, NossoNumero240(r)),
-    QK_R_CONST("carteira", 58, 1, "1"),
     QK_R_CONST("tipo de documento", 60, 1, "2"),
     QK_R_NUMBER("emissao e entrega", 61, 2, Emissao240(r)),
     QK_R_TEXT("numero do documento", 63, 11, T(r).NumeroDocumento),
@@ -453,6 +452,9 @@ std::string TQkCaixaEconomica::GerarRegistrosTrailler240(const LineList& linhas,
 std::string TQkCaixaEconomica::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }
 
 std::string TQkCaixaEconomica::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
+
+// Every title is of the simple kind.
+std::string TQkCaixaEconomica::CodigoCaracTitulo(const TQkTitulo&) const { return "1"; }
 
 const layout::RemessaRecord& TQkCaixaEconomica::SegmentoP240() const { return kCaixaEconomicaSegmentPRecord; }
 const layout::RemessaRecord& TQkCaixaEconomica::SegmentoQ240() const { return kCaixaEconomicaSegmentQRecord; }
