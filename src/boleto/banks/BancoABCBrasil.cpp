@@ -192,7 +192,6 @@ constexpr auto kABCSegmentoQRows = std::to_array<RemessaField>({
     QK_R_NUMBER("sufixo do CEP", 134, 3,
                 OnlyDigits(T(r).Sacado.CEP).substr(std::min<size_t>(5, OnlyDigits(T(r).Sacado.CEP).size()), 3)),
     QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
-    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, ABCTipoAvalista240(T(r).Sacado.SacadoAvalista)),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kABCSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kABCSegmentoQRows>();
@@ -354,6 +353,10 @@ std::string TQkBancoABCBrasil::CodigoCaracTitulo(const TQkTitulo& t) const {
         if (carac == t.CaracTitulo) return std::string(1, codigo);
     throw std::runtime_error(NomeDoTitulo(t) +
                              ": o ABC Brasil aceita títulos simples, vinculados, caucionados ou descontados");
+}
+
+std::string TQkBancoABCBrasil::CodigoTipoAvalista(const TQkTitulo& t) const {
+    return ABCTipoAvalista240(t.Sacado.SacadoAvalista);
 }
 
 const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoP240() const { return kABCSegmentoPRecord; }

@@ -9,6 +9,7 @@ public:
     explicit TQkBancoABCBrasil(TQkBanco& owner);
 
     std::string LocalPagamento() const override;
+    std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoDataMulta(const DateFieldArgs& a) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;

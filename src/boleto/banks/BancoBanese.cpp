@@ -190,7 +190,6 @@ constexpr auto kBaneseSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("endereco do sacado", 74, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_NUMBER("CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, TipoInscricaoAvalista(T(r).Sacado.SacadoAvalista)),
     QK_R_ZEROS(210, 23),
 });
 constexpr auto kBaneseSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBaneseSegmentoQRows>();
@@ -314,6 +313,10 @@ std::string TQkBancoBanese::TextoCodigoMulta(const TQkTitulo& t) const { return 
 
 std::string TQkBancoBanese::TextoDataMulta(const DateFieldArgs& a) const {
     return DataNoFormato(a, BaneseDataMulta240(a.titulo));
+}
+
+std::string TQkBancoBanese::CodigoTipoAvalista(const TQkTitulo& t) const {
+    return TipoInscricaoAvalista(t.Sacado.SacadoAvalista);
 }
 
 const layout::RemessaRecord& TQkBancoBanese::SegmentoP240() const { return kBaneseSegmentoPRecord; }

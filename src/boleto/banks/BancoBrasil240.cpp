@@ -185,7 +185,6 @@ constexpr auto kBrasil240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "endereco do sacado", 74, 40,
                LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_FIELD(Text, "tipo de inscricao do avalista", 154, 1, CodigoAvalista(T(r))),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kBrasil240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBrasil240SegmentoQRows>();
@@ -275,6 +274,8 @@ std::string TQkBancoBrasil::CodigoCaracTitulo(const TQkTitulo& t) const {
     if (c == 31 || c == 51) return std::string(1, d);
     return "7";
 }
+
+std::string TQkBancoBrasil::CodigoTipoAvalista(const TQkTitulo& t) const { return CodigoAvalista(t); }
 
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoP240() const { return kBrasil240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoQ240() const { return kBrasil240SegmentoQRecord; }

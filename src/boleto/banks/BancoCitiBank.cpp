@@ -86,7 +86,6 @@ constexpr auto kCitiSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
     QK_R_TEXT("endereco do sacado", 74, 40, CitiEndereco(T(r).Sacado)),
     QK_R_NUMBER("CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, CitiTipoAvalista(T(r).Sacado.SacadoAvalista)),
     QK_R_CONST("bancos correspondentes", 210, 9, "000000000"),
     QK_R_BLANKS(219, 22),
 });
@@ -157,6 +156,10 @@ std::string TQkBancoCitiBank::TextoCodigoMora(const TQkTitulo&) const { return "
 std::string TQkBancoCitiBank::TextoCodigoDesconto(const TQkTitulo&) const { return "1"; }
 
 std::string TQkBancoCitiBank::CodigoCaracTitulo(const TQkTitulo&) const { return Cedente().Modalidade.substr(0, 1); }
+
+std::string TQkBancoCitiBank::CodigoTipoAvalista(const TQkTitulo& t) const {
+    return CitiTipoAvalista(t.Sacado.SacadoAvalista);
+}
 
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoP240() const { return kCitiSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoQ240() const { return kCitiSegmentoQRecord; }

@@ -9,6 +9,7 @@ public:
     explicit TQkBancoCitiBank(TQkBanco& owner);
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     std::string CodigoCaracTitulo(const TQkTitulo&) const override;
     std::string TextoCodigoDesconto(const TQkTitulo&) const override;
     std::string TextoCodigoMora(const TQkTitulo& t) const override;

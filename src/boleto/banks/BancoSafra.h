@@ -9,6 +9,7 @@ public:
     explicit TQkBancoSafra(TQkBanco& owner);
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     // No digit of branch and account: segment P leaves it blank.
     std::string TextoDigitoAgenciaConta() const override { return " "; }
     std::string TextoDigitoNossoNumero() override;

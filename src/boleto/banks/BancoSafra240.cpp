@@ -100,7 +100,6 @@ constexpr auto kSafraSegmentoQRows = std::to_array<RemessaField>({
     QK_R_NUMBER("CEP do pagador", 129, 5, SafraCep(r).substr(0, 5)),
     QK_R_NUMBER("sufixo do CEP", 134, 3, SafraCep(r).size() > 5 ? SafraCep(r).substr(5) : std::string()),
     QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
-    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, SafraAvalista(T(r).Sacado.SacadoAvalista)),
     QK_R_TEXT("nosso numero", 213, 20, T(r).NossoNumero()),
 });
 constexpr auto kSafraSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSafraSegmentoQRows>();
@@ -139,6 +138,10 @@ std::string TQkBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
 
 std::string TQkBancoSafra::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
     return Registros240(kSafraLotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
+}
+
+std::string TQkBancoSafra::CodigoTipoAvalista(const TQkTitulo& t) const {
+    return SafraAvalista(t.Sacado.SacadoAvalista);
 }
 
 const layout::RemessaRecord& TQkBancoSafra::SegmentoP240() const { return kSafraSegmentoPRecord; }

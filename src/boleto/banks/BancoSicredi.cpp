@@ -338,7 +338,6 @@ constexpr auto kSicrediSegmentQRows = std::to_array<RemessaField>({
     QK_R_NUMBER("sufixo do CEP", 134, 3, Cep8(T(r)).substr(5)),
     QK_R_TEXT("cidade do pagador", 137, 15, T(r).Sacado.Cidade),
     QK_R_TEXT("UF do pagador", 152, 2, PadLeft(T(r).Sacado.UF, 2, ' ')),
-    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, CodigoPessoa(T(r).Sacado.SacadoAvalista.Pessoa, "0")),
     QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(213, 28),
 });
@@ -533,6 +532,10 @@ std::string TQkBancoSicredi::TextoDataMulta(const DateFieldArgs& a) const {
 
 // Every title is of the simple kind.
 std::string TQkBancoSicredi::CodigoCaracTitulo(const TQkTitulo&) const { return "1"; }
+
+std::string TQkBancoSicredi::CodigoTipoAvalista(const TQkTitulo& t) const {
+    return CodigoPessoa(t.Sacado.SacadoAvalista.Pessoa, "0");
+}
 
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoP240() const { return kSicrediSegmentPRecord; }
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoQ240() const { return kSicrediSegmentQRecord; }

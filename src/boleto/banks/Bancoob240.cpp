@@ -132,7 +132,6 @@ constexpr auto kSicoob240SegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("endereco do pagador", 74, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, TipoAvalista(T(r).Sacado.SacadoAvalista)),
     QK_R_TEXT("nome do avalista", 170, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(200, 10),
     QK_R_BLANKS(213, 28),
@@ -214,6 +213,8 @@ std::string TQkBancoob::TextoDataMulta(const DateFieldArgs& a) const {
 }
 
 std::string TQkBancoob::CodigoCaracTitulo(const TQkTitulo& t) const { return PrimeiroOu(t.Carteira(), ' '); }
+
+std::string TQkBancoob::CodigoTipoAvalista(const TQkTitulo& t) const { return TipoAvalista(t.Sacado.SacadoAvalista); }
 
 const layout::RemessaRecord& TQkBancoob::SegmentoP240() const { return kSicoob240SegmentPRecord; }
 const layout::RemessaRecord& TQkBancoob::SegmentoQ240() const { return kSicoob240SegmentQRecord; }

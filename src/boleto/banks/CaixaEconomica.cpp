@@ -255,7 +255,6 @@ constexpr auto kCaixaEconomicaSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("endereco do pagador", 74, 40,
             LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, TipoInscricaoAvalista(T(r).Sacado.SacadoAvalista)),
     QK_R_TEXT("banco correspondente", 210, 3, r.banco.LayoutVersaoArquivo == 50 ? "" : "000"),
     QK_R_BLANKS(213, 28),
 });
@@ -455,6 +454,10 @@ std::string TQkCaixaEconomica::TextoCodigoMulta(const TQkTitulo& t) const { retu
 
 // Every title is of the simple kind.
 std::string TQkCaixaEconomica::CodigoCaracTitulo(const TQkTitulo&) const { return "1"; }
+
+std::string TQkCaixaEconomica::CodigoTipoAvalista(const TQkTitulo& t) const {
+    return TipoInscricaoAvalista(t.Sacado.SacadoAvalista);
+}
 
 const layout::RemessaRecord& TQkCaixaEconomica::SegmentoP240() const { return kCaixaEconomicaSegmentPRecord; }
 const layout::RemessaRecord& TQkCaixaEconomica::SegmentoQ240() const { return kCaixaEconomicaSegmentQRecord; }
