@@ -101,11 +101,9 @@ constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("digito", 36, 1, "0"),
     QK_R_FIELD(Number, "nosso numero", 38, 10, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
     QK_R_BLANKS(48, 10),
-    QK_R_BLANKS(60, 1),
     QK_R_FIELD(Text, "emissao", 61, 1, Banestes240Emissao(r)),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_FIELD(Text, "especie", 107, 2, Banestes240Especie(T(r))),
-    QK_R_DATE8("data dos juros", 119, T(r).CodigoMora() == "3" ? DateTime() : T(r).DataMoraJuros),
     QK_R_DATE8("data do desconto", 143, SemData(T(r).TipoDesconto) ? DateTime() : T(r).DataDesconto),
     QK_R_FIELD(Text, "codigo de protesto", 221, 1, Banestes240Protesto(T(r))),
     // 100 days or more do not fit: refused
@@ -202,6 +200,12 @@ std::string TQkBancoBanestes::CodigoCaracTitulo(const TQkTitulo& t) const {
     if (c == 1 || c == 11) return "1";
     if (c == 13) return "3";
     return t.Carteira().empty() ? std::string(" ") : t.Carteira().substr(0, 1);
+}
+
+std::string TQkBancoBanestes::CodigoTipoDocumento() const { return " "; }
+
+std::string TQkBancoBanestes::TextoDataMoraJuros(const DateFieldArgs& a) const {
+    return DataNoFormato(a, a.titulo.CodigoMora() == "3" ? DateTime() : a.titulo.DataMoraJuros);
 }
 
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoP240() const { return kBanestes240SegmentoPRecord; }

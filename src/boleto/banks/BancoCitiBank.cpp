@@ -65,13 +65,11 @@ constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(36, 2),
     QK_R_TEXT("nosso numero", 38, 12, CitiNossoNumero(r.banco, T(r))),
     QK_R_BLANKS(50, 8),
-    QK_R_BLANKS(60, 1),
     QK_R_TEXT("emissao", 61, 1, C(r).ResponEmissao == TQkResponEmissao::tbBancoEmite ? "1" : "2"),
     QK_R_BLANKS(62, 1),
     QK_R_TEXT("numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
     QK_R_TEXT("especie", 107, 2, SameText(T(r).EspecieDoc, "DM") || SameText(T(r).EspecieDoc, "DMI") ? "03" : "99"),
-    QK_R_CONST("data dos juros", 119, 8, "00000000"),
     QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).Vencimento() : DateTime()),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NumeroDocumento),
     QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoAposVencimento() ? "1" : "3"),
@@ -160,6 +158,11 @@ std::string TQkBancoCitiBank::CodigoCaracTitulo(const TQkTitulo&) const { return
 std::string TQkBancoCitiBank::CodigoTipoAvalista(const TQkTitulo& t) const {
     return CitiTipoAvalista(t.Sacado.SacadoAvalista);
 }
+
+std::string TQkBancoCitiBank::CodigoTipoDocumento() const { return " "; }
+
+// The interest takes no date of its own.
+std::string TQkBancoCitiBank::TextoDataMoraJuros(const DateFieldArgs& a) const { return DataNoFormato(a, {}); }
 
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoP240() const { return kCitiSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoQ240() const { return kCitiSegmentoQRecord; }

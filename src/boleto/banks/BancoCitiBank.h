@@ -9,6 +9,8 @@ public:
     explicit TQkBancoCitiBank(TQkBanco& owner);
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
+    std::string CodigoTipoDocumento() const override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     std::string CodigoCaracTitulo(const TQkTitulo&) const override;
     std::string TextoCodigoDesconto(const TQkTitulo&) const override;

@@ -219,7 +219,6 @@ constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
     QK_R_TEXT("nosso numero", 38, 20, r.banco.TextoNossoNumero(T(r))),
     QK_R_CONST("carteira e cadastramento", 58, 2, "11"),
-    QK_R_BLANKS(60, 1),
     QK_R_TEXT("emissao", 61, 2, CredisisEmissao240(T(r), C(r))),
     QK_R_NUMBER("agencia cobradora", 101, 5, C(r).Agencia()),
     // the species by its FEBRABAN code, as the CNAB 400 detail writes it
@@ -426,6 +425,8 @@ std::string TQkBancoCredisis::TextoCodigoMora(const TQkTitulo& t) const { return
 std::string TQkBancoCredisis::TextoCodigoDesconto(const TQkTitulo& t) const { return CodigoDescontoDaData(t); }
 
 std::string TQkBancoCredisis::TextoCodigoMulta(const TQkTitulo& t) const { return t.PercentualMulta > 0 ? "2" : "1"; }
+
+std::string TQkBancoCredisis::CodigoTipoDocumento() const { return " "; }
 
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoP240() const { return kCredisisSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoQ240() const { return kCredisisSegmentoQRecord; }

@@ -9,6 +9,7 @@ public:
     explicit TQkBancoCredisis(TQkBanco& owner);
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CodigoTipoDocumento() const override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
     // No digit of branch and account: segment P leaves it blank.

@@ -320,7 +320,6 @@ constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
     RemessaField{.name = "nosso numero", .pos = 38, .size = 20, .kind = Kind::NumberRight, .text = Nn},
     QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r)),
     QK_R_NUMBER("especie", 107, 2, Especie240(T(r))),
-    QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
     QK_R_TEXT("codigo de protesto", 221, 1, SicrediProtesto(r).codigo),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(SicrediProtesto(r).dias)),
     QK_R_CONST("codigo de baixa", 224, 1, "1"),
@@ -535,6 +534,10 @@ std::string TQkBancoSicredi::CodigoCaracTitulo(const TQkTitulo&) const { return 
 
 std::string TQkBancoSicredi::CodigoTipoAvalista(const TQkTitulo& t) const {
     return CodigoPessoa(t.Sacado.SacadoAvalista.Pessoa, "0");
+}
+
+std::string TQkBancoSicredi::TextoDataMoraJuros(const DateFieldArgs& a) const {
+    return DataNoFormato(a, a.titulo.DataMoraJuros);
 }
 
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoP240() const { return kSicrediSegmentPRecord; }

@@ -9,6 +9,7 @@ public:
     explicit TQkBancoSicredi(TQkBanco& owner);
 
     std::string LocalPagamento() const override;
+    std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     std::string CodigoCaracTitulo(const TQkTitulo&) const override;
     std::string TextoDataMulta(const DateFieldArgs& a) const override;

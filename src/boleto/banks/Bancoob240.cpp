@@ -114,7 +114,6 @@ constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     QK_R_CONST("tipo de formulario", 52, 1, "4"),
     QK_R_BLANKS(53, 5),
     QK_R_CONST("cadastramento", 59, 1, "0"),
-    QK_R_BLANKS(60, 1),
     QK_R_TEXT("emissao", 61, 1, Sicoob240Emissao(r)),
     QK_R_TEXT("distribuicao", 62, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
     QK_R_AMOUNT("juros", 127, 15, r.banco.TextoCodigoMora(T(r)) == "0" ? Money() : T(r).ValorMoraJuros),
@@ -215,6 +214,8 @@ std::string TQkBancoob::TextoDataMulta(const DateFieldArgs& a) const {
 std::string TQkBancoob::CodigoCaracTitulo(const TQkTitulo& t) const { return PrimeiroOu(t.Carteira(), ' '); }
 
 std::string TQkBancoob::CodigoTipoAvalista(const TQkTitulo& t) const { return TipoAvalista(t.Sacado.SacadoAvalista); }
+
+std::string TQkBancoob::CodigoTipoDocumento() const { return " "; }
 
 const layout::RemessaRecord& TQkBancoob::SegmentoP240() const { return kSicoob240SegmentPRecord; }
 const layout::RemessaRecord& TQkBancoob::SegmentoQ240() const { return kSicoob240SegmentQRecord; }

@@ -115,7 +115,6 @@ constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_CONST("especie", 107, 2, "02"),
     QK_R_DATE8("data de processamento", 110, T(r).DataProcessamento),
-    QK_R_DATE8("data dos juros", 119, T(r).DataMoraJuros),
     QK_R_AMOUNT("juros", 127, 15, T(r).DataMoraJuros.IsEmpty() ? Money() : T(r).ValorMoraJuros),
     QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
@@ -190,6 +189,10 @@ std::string TQkBanrisul::CodigoCaracTitulo(const TQkTitulo& t) const {
     case TQkCaracTitulo::tcDescontada: return "4";
     default: return "1";
     }
+}
+
+std::string TQkBanrisul::TextoDataMoraJuros(const DateFieldArgs& a) const {
+    return DataNoFormato(a, a.titulo.DataMoraJuros);
 }
 
 const layout::RemessaRecord& TQkBanrisul::SegmentoP240() const { return kBanrisul240SegmentPRecord; }
