@@ -154,8 +154,9 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
         return RecusaBanco{"CONTA_NUMERO", "O Número da Conta " + DoBanco(*row) + " deve ter até " +
                                                std::to_string(largura) + " dígitos: " + onde + " a leva inteira."};
     };
-    if (!escreve240)
-        if (auto recusa = contaAte(row->contaAte400, "a remessa CNAB 400")) return recusa;
+    if (auto recusa = escreve240 ? contaAte(row->contaAte240, "a remessa CNAB 240")
+                                 : contaAte(row->contaAte400, "a remessa CNAB 400"))
+        return recusa;
     if (Trim(r.CONVENIO).size() < 7)
         if (auto recusa = contaAte(row->contaAteConvenioCurto, "o código de barras de um convênio de menos de 7 dígitos"))
             return recusa;

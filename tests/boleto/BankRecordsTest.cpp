@@ -240,8 +240,11 @@ const RecordCase kRecords[] = {
          t.QkBoleto().Cedente().ContaDigito = "8";
      },
      2, 18, 42, "0123" "4" "001234567" "8" "001234567" "8"},
-    {"a long account gives its last nine digits", 33, c240,
-     [](TQkTitulo& t) { t.QkBoleto().Cedente().SetConta("98765432109"); }, 2, 23, 32, "765432109" "6"},
+    // segment P carries nine account digits: nine are written whole, ten refused, never cut
+    {"an account of nine digits", 33, c240, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetConta("00765432109"); }, 2,
+     23, 32, "765432109" "6"},
+    {"an account of ten digits", 33, c240, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetConta("8765432109"); }, 0, 0,
+     0, "A Conta 8765432109-6 do Santander não cabe na remessa CNAB 240", true},
     {"write-off in 30 days", 33, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(30); }, 2, 221, 229,
      "0002" "030" "00"},
     {"write-off in 100 days", 33, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(100); }, 0, 0, 0,

@@ -121,7 +121,7 @@ constexpr int kOutrosNumerosSantander[] = {8, 353};
 extern constexpr BancoRow kBancoSantander{
     .tipo = TQkTipoCobranca::cobSantander, .numero = 33, .outrosNumeros = kOutrosNumerosSantander,
     .make = &Fabrica<TQkBancoSantander>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
-    .retorno240 = true, .nome = "Santander", .necessidades = kNecessidadesSantander,
+    .retorno240 = true, .contaAte240 = kContaSantander240, .nome = "Santander", .necessidades = kNecessidadesSantander,
     .carteiras = kCarteirasSantanderOferecidas, .outrasCarteiras = true};
 
 TQkBancoSantander::TQkBancoSantander(TQkBanco& owner) : TQkBancoClass(owner) {

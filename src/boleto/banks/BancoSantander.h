@@ -12,6 +12,9 @@ inline constexpr NecessidadeBanco kNecessidadesSantander[] = {
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 3, .obrigatorio = false},
 };
 
+// The account its CNAB 240 segments carry, in nine digits.
+inline constexpr int kContaSantander240 = 9;
+
 // Banco Santander, bank 033 (also chosen for 008 and 353).
 class TQkBancoSantander : public TQkBancoClass {
 public:

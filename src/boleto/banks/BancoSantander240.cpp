@@ -30,8 +30,7 @@ std::string Transmissao(const Remessa& r, std::string_view registro) {
 
 // The account the segments carry: its last nine digits.
 std::string Conta9(const Remessa& r) {
-    const std::string d = OnlyDigits(C(r).Conta());
-    return d.size() > 9 ? d.substr(d.size() - 9) : d;
+    return r.banco.ContaInteira(kContaSantander240, false, "na remessa CNAB 240");
 }
 std::string DigitoConta(const Remessa& r) { return PrimeiroOu(OnlyDigits(C(r).ContaDigito), ' '); }
 
