@@ -65,7 +65,6 @@ constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(36, 2),
     QK_R_TEXT("nosso numero", 38, 12, CitiNossoNumero(r.banco, T(r))),
     QK_R_BLANKS(50, 8),
-    QK_R_TEXT("emissao", 61, 1, C(r).ResponEmissao == TQkResponEmissao::tbBancoEmite ? "1" : "2"),
     QK_R_BLANKS(62, 1),
     QK_R_TEXT("numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
@@ -163,6 +162,10 @@ std::string TQkBancoCitiBank::CodigoTipoDocumento() const { return " "; }
 
 // The interest takes no date of its own.
 std::string TQkBancoCitiBank::TextoDataMoraJuros(const DateFieldArgs& a) const { return DataNoFormato(a, {}); }
+
+std::string TQkBancoCitiBank::CodigoResponEmissao() const {
+    return Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite ? "1" : "2";
+}
 
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoP240() const { return kCitiSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoQ240() const { return kCitiSegmentoQRecord; }

@@ -9,6 +9,7 @@ public:
     explicit TQkBancoCitiBank(TQkBanco& owner);
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CodigoResponEmissao() const override;
     std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
     std::string CodigoTipoDocumento() const override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;

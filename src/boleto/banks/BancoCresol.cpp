@@ -61,7 +61,6 @@ constexpr auto kCresolPRows = std::to_array<RemessaField>({
     QK_R_ZEROS(38, 8),
     QK_R_TEXT("nosso numero", 46, 12, ZerosAEsquerda(CresolNossoNumero240(r.banco, T(r)), 12)),
     QK_R_ZEROS(59, 2),
-    QK_R_TEXT("emissao", 61, 1, CresolEmissao(C(r))),
     QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoEmissao(T(r))),
     QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
     QK_R_TEXT("codigo de protesto", 221, 1, CresolProtesta(T(r)) ? "1" : "3"),
@@ -183,6 +182,8 @@ std::string TQkBancoCresol::TextoCodigoDesconto(const TQkTitulo& t) const {
 }
 
 std::string TQkBancoCresol::CodigoCaracTitulo(const TQkTitulo& t) const { return PrimeiroOu(t.Carteira(), ' '); }
+
+std::string TQkBancoCresol::CodigoResponEmissao() const { return CresolEmissao(Cedente()); }
 
 const layout::RemessaRecord& TQkBancoCresol::SegmentoP240() const { return kCresolPRecord; }
 const layout::RemessaRecord& TQkBancoCresol::SegmentoQ240() const { return kCresolQRecord; }

@@ -10,6 +10,7 @@ public:
     explicit TQkBancoCresol(TQkBanco& owner);
 
     std::string TextoNossoNumero(const TQkTitulo& t) override;
+    std::string CodigoResponEmissao() const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
     std::string CodigoEspecieDoc(const TQkTitulo& t) const override;

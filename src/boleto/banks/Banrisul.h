@@ -9,6 +9,7 @@ public:
     explicit TQkBanrisul(TQkBanco& owner);
 
     std::string CampoLivre(const TQkTitulo& t) override;
+    std::string CodigoResponEmissao() const override;
     std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoDataMulta(const DateFieldArgs& a) const override;

@@ -109,7 +109,6 @@ constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("nosso numero", 38, 10, OnlyDigits(r.banco.TextoNossoNumero(T(r)))),
     QK_R_BLANKS(48, 10),
     QK_R_TEXT("tipo de documento", 60, 1, VersaoB(r) ? "1" : "0"),
-    QK_R_TEXT("emissao", 61, 1, C(r).ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1"),
     QK_R_TEXT("distribuicao", 62, 1,
               !VersaoB(r) ? "0" : C(r).IdentDistribuicao == TQkIdentDistribuicao::tbClienteDistribui ? "2" : "1"),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
@@ -193,6 +192,10 @@ std::string TQkBanrisul::CodigoCaracTitulo(const TQkTitulo& t) const {
 
 std::string TQkBanrisul::TextoDataMoraJuros(const DateFieldArgs& a) const {
     return DataNoFormato(a, a.titulo.DataMoraJuros);
+}
+
+std::string TQkBanrisul::CodigoResponEmissao() const {
+    return Cedente().ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1";
 }
 
 const layout::RemessaRecord& TQkBanrisul::SegmentoP240() const { return kBanrisul240SegmentPRecord; }
