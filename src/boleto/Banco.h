@@ -64,6 +64,7 @@ struct BancoRow {
     int contaAte400 = 0;           // the CNAB 400 records carry the account in this many digits; 0: whole
     int contaAteConvenioCurto = 0; // so does the barcode of a convênio under 7 digits
     int contaAte240 = 0;           // the CNAB 240 segments carry the account in this many digits; 0: whole
+    int contaEDigitoAte400 = 0;    // the CNAB 400 records carry account and digit together in this many; 0: apart
     bool numeraArquivoPelaRemessa = false; // NumeroArquivo := remittance number, and the bank names the file
     const char* nome = nullptr;                      // the bank as the shop's staff name it
     bool feminino = false;                           // "da Caixa", not "do"

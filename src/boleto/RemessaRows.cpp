@@ -138,15 +138,18 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
             return RecusaBanco{n.coluna, quem + " deve ter até " + std::to_string(n.largura) +
                                              (n.largura == 1 ? " dígito." : " dígitos.")};
     }
-    // a bank whose barcode carries the account and its digit in one field
-    const size_t contaEDigito = DigitosSemZeros(r.CEDENTE_CONTA_NUMERO).size() + Trim(r.CEDENTE_CONTA_DIGITO).size();
-    if (row->contaEDigitoAte > 0 && contaEDigito > static_cast<size_t>(row->contaEDigitoAte))
-        return RecusaBanco{"CONTA_NUMERO", "O Número da Conta " + DoBanco(*row) +
-                                               " e o seu dígito devem ter juntos até " +
-                                               std::to_string(row->contaEDigitoAte) +
-                                               " dígitos: o código de barras os leva inteiros."};
     const std::string lay = Trim(r.LAYOUT_REMESSA);
     const bool escreve240 = row->remessa240 && (lay == "240" || !row->remessa400);
+    // a bank whose barcode or CNAB 400 records carry the account and its digit in one field
+    const size_t contaEDigito = DigitosSemZeros(r.CEDENTE_CONTA_NUMERO).size() + Trim(r.CEDENTE_CONTA_DIGITO).size();
+    const auto contaEDigitoAte = [&](int largura, const char* onde) -> std::optional<RecusaBanco> {
+        if (largura <= 0 || contaEDigito <= static_cast<size_t>(largura)) return std::nullopt;
+        return RecusaBanco{"CONTA_NUMERO", "O Número da Conta " + DoBanco(*row) + " e o seu dígito devem ter juntos até " +
+                                               std::to_string(largura) + " dígitos: " + onde + " os leva inteiros."};
+    };
+    if (auto recusa = contaEDigitoAte(row->contaEDigitoAte, "o código de barras")) return recusa;
+    if (!escreve240)
+        if (auto recusa = contaEDigitoAte(row->contaEDigitoAte400, "a remessa CNAB 400")) return recusa;
     // a bank whose CNAB 400 records or short-convênio barcode carry fewer digits than its account takes
     const size_t conta = DigitosSemZeros(r.CEDENTE_CONTA_NUMERO).size();
     const auto contaAte = [&](int largura, const char* onde) -> std::optional<RecusaBanco> {

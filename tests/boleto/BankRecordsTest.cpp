@@ -1956,14 +1956,16 @@ TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
 }
 
 // The CNAB 400 records of Banco do Brasil, and of Sicoob and CrediSIS which follow it, carry eight
-// account digits, Banco do Brasil's CNAB 240 ones twelve: an account the file cannot hold whole is
+// account digits, Banco do Brasil's CNAB 240 ones twelve; Banestes' CNAB 400 records carry account and
+// digit in eleven, its CNAB 240 ones the account in twelve: an account the file cannot hold whole is
 // refused, naming it, and nothing is written.
 TEST(BankRules, TheCnab400OfBancoDoBrasilsLayoutWritesTheAccountWholeOrRefusesIt) {
     const struct {
         int numero;
         const char* conta;
         TQkLayoutRemessa layout;
-        std::string escrito; // detail 23-30 (CNAB 400), segment P 24-35 (CNAB 240), or the refusal's words
+        std::string escrito; // the account in the detail (and the header), or the refusal's words
+        const char* digito = "6";
     } cases[] = {
         {1, "12345678", c400, "12345678"},
         {1, "123456789", c400,
@@ -1973,6 +1975,22 @@ TEST(BankRules, TheCnab400OfBancoDoBrasilsLayoutWritesTheAccountWholeOrRefusesIt
         {756, "123456789", c400, "A Conta 123456789-6 do Sicoob não cabe na remessa CNAB 400"},
         {97, "12345678", c400, "12345678"},
         {97, "123456789", c400, "A Conta 123456789-6 do CrediSIS não cabe na remessa CNAB 400"},
+        {21, "1234567890", c400, "12345678906"},
+        {21, "12345678901", c400,
+         "A Conta 12345678901-6 do Banestes não cabe na remessa CNAB 400: a conta e o dígito devem ter juntos até 11 "
+         "dígitos."},
+        {21, "12345678901", c400, "12345678901", ""}, // no digit: the eleven places hold the account
+        {21, "12345678901", c240, "012345678901"},
+    };
+    // where each bank writes the account: detail (CNAB 400) or segment P (CNAB 240), and the header
+    const auto campos = [](int numero, TQkLayoutRemessa layout) {
+        struct Campos {
+            size_t registro;
+            int de, ate, cabecalhoDe;
+        };
+        if (numero == 21) return layout == c400 ? Campos{1, 18, 28, 27} : Campos{0, 59, 70, 0};
+        if (layout == c240) return Campos{2, 24, 35, 0};
+        return Campos{1, 23, 30, numero == 1 ? 32 : 0};
     };
     for (const auto& c : cases) {
         const BankCase& bank = BankOf(c.numero);
@@ -1980,7 +1998,7 @@ TEST(BankRules, TheCnab400OfBancoDoBrasilsLayoutWritesTheAccountWholeOrRefusesIt
         b.Banco().SetTipoCobranca(TipoDoBanco(c.numero));
         bank.configure(b.Cedente());
         b.Cedente().SetConta(c.conta);
-        b.Cedente().ContaDigito = "6";
+        b.Cedente().ContaDigito = c.digito;
         b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
         AddBankTitle(b, bank, 0);
         qk::test::TempDir dir;
@@ -1990,9 +2008,11 @@ TEST(BankRules, TheCnab400OfBancoDoBrasilsLayoutWritesTheAccountWholeOrRefusesIt
         std::string escrito;
         try {
             const auto records = qk::test::CnabRecords(b.GerarRemessa(1));
-            escrito = c.layout == c400 ? At(records[1], 23, 30) : At(records[2], 24, 35);
-            if (c.numero == 1 && c.layout == c400) {
-                EXPECT_EQ(At(records[0], 32, 39), escrito) << "header";
+            const auto at = campos(c.numero, c.layout);
+            escrito = At(records[at.registro], at.de, at.ate);
+            if (at.cabecalhoDe > 0) {
+                const int largura = at.ate - at.de;
+                EXPECT_EQ(At(records[0], at.cabecalhoDe, at.cabecalhoDe + largura), escrito) << "header";
             }
         } catch (const std::runtime_error& e) {
             escrito = e.what();
@@ -2237,6 +2257,52 @@ TEST(BankRules, AmazoniaNamesItsFilesByDayAndCodeAndStoresNoSpeciesCode) {
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(".999 já existem"), std::string::npos) << e.what();
+    }
+}
+
+// Amazônia's own file name carries the beneficiary code whole, in ten places: a longer code, which
+// would share its name with every code of the same first ten, or one that could lead the name out
+// of the folder, is refused before anything is written.
+TEST(BankRules, AmazoniasFileNameCarriesTheBeneficiaryCodeWholeOrRefusesIt) {
+    const struct {
+        const char* codigo;
+        std::string nome; // the file's name, or the refusal
+    } cases[] = {
+        {"1234567890", "VAN_AMZ202612141234567890_CNAB240REM.001"},
+        {"AB12", "VAN_AMZ20261214000000AB12_CNAB240REM.001"},
+        {"12345678901", "O Código do Cedente 12345678901 do Banco da Amazônia não cabe no nome do arquivo de "
+                        "remessa: ele tem até 10 caracteres."},
+        {"0012345678", "VAN_AMZ202612140012345678_CNAB240REM.001"},
+        {"000012345678", "O Código do Cedente 000012345678 do Banco da Amazônia não cabe"},
+        {"../12", "O Código do Cedente ../12 do Banco da Amazônia não pode nomear o arquivo de remessa: ele deve "
+                  "ter só letras e dígitos."},
+        {"12 34", "não pode nomear o arquivo de remessa"},
+    };
+    for (const auto& c : cases) {
+        qk::test::TempDir dir;
+        const auto pasta = dir.path() / "remessas";
+        std::filesystem::create_directory(pasta);
+        TQkBoleto b;
+        b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDaAmazonia);
+        FillCedenteAmazonia(b.Cedente());
+        b.Cedente().CodigoCedente = c.codigo;
+        b.FixarRelogio(DateTime::FromDateTime(2026, 12, 14, 9, 8, 7));
+        b.LayoutRemessa = c240;
+        b.DirArqRemessa = pasta;
+        AddBankTitle(b, BankOf(3), 0);
+        std::string nome;
+        try {
+            const auto path = b.GerarRemessa(1);
+            EXPECT_EQ(path.parent_path(), pasta) << c.codigo;
+            nome = path.filename().string();
+        } catch (const std::runtime_error& e) {
+            nome = e.what();
+            EXPECT_TRUE(std::filesystem::is_empty(pasta)) << c.codigo;
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+                      1)
+                << "nothing beside the folder: " << c.codigo;
+        }
+        EXPECT_NE(nome.find(c.nome), std::string::npos) << c.codigo << ": " << nome;
     }
 }
 

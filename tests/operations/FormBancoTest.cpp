@@ -258,6 +258,10 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
          {{"CONTA_NUMERO", "123456789"}, {"CEDENTE_CODIGO", "1234567"}, {"MODALIDADE", "01"}, {"CODIGO_CARTEIRA", "1"},
           {"LAYOUT_REMESSA", "CNAB 400"}},
          "O Número da Conta do Sicoob deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira."},
+        {"021",
+         {{"CONTA_NUMERO", "12345678901"}, {"CODIGO_CARTEIRA", "11"}, {"LAYOUT_REMESSA", "CNAB 400"}},
+         "O Número da Conta do Banestes e o seu dígito devem ter juntos até 11 dígitos: a remessa CNAB 400 os leva "
+         "inteiros."},
         {"070", {{"CONVENIO", "12345"}, {"CODIGO_CARTEIRA", "1"}}, "O Convênio do BRB deve ter 4 dígitos."},
         {"033",
          {{"CONTA_NUMERO", "8765432109"}, {"CODIGO_TRANSMISSAO", "123456789012345"}, {"CEDENTE_CODIGO", "1234567"},
@@ -287,6 +291,8 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
         {"025", {{"CONTA_NUMERO", "123456"}, {"CONTA_DIGITO", "7"}, {"CODIGO_CARTEIRA", "11"}}, ""},
         {"004", {{"CODIGO_CARTEIRA", "I"}}, ""}, // Nordeste's carteira 51
         {"136", {{"CONTA_NUMERO", "876543210"}, {"CODIGO_CARTEIRA", "09"}}, ""},
+        // Banestes' CNAB 240 records carry the account apart from its digit, in twelve places
+        {"021", {{"CONTA_NUMERO", "12345678901"}, {"CODIGO_CARTEIRA", "11"}, {"LAYOUT_REMESSA", "CNAB 240"}}, ""},
         // neither the CNAB 240 records nor the barcode of a 7-digit convênio cut the account
         {"001",
          {{"CONVENIO", "1234567"}, {"CONTA_NUMERO", "123456789"}, {"CODIGO_CARTEIRA", "18"},
@@ -300,7 +306,8 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
     }
     EXPECT_EQ(Committed("SELECT LIST(CODIGO_BACEN || ' ' || CONTA_NUMERO || '-' || CONTA_DIGITO || ' ' || "
                         "COALESCE(CONVENIO, '') , '; ') FROM (SELECT * FROM BANCO ORDER BY CODIGO_BACEN)"),
-              "001 123456789-6 1234567; 004 12345-6 ; 025 123456-7 ; 136 876543210-6 ; 237 12345-X 1234567");
+              "001 123456789-6 1234567; 004 12345-6 ; 021 12345678901-6 ; 025 123456-7 ; 136 876543210-6 ; 237 12345-X "
+              "1234567");
 }
 
 // A value typed while another bank was chosen is not kept for the bank saved; the bank's name fills

@@ -351,12 +351,28 @@ const layout::RemessaRecord& TQkBancoAmazonia::SegmentoQ240() const { return kAm
 const layout::RemessaRecord& TQkBancoAmazonia::SegmentoR240() const { return kAmazoniaSegmentoRRecord; }
 bool TQkBancoAmazonia::TemSegmentoR240(const TQkTitulo&) const { return true; }
 
+namespace {
+constexpr size_t kCodigoNoNome = 10; // the beneficiary code's places in the file name
+} // namespace
+
 std::string TQkBancoAmazonia::NomeArquivoRemessa() {
     TQkBoleto& b = Boleto();
     if (!b.NomeArqRemessa.empty()) return (b.DirArqRemessa / b.NomeArqRemessa).string();
     const std::string sufixo = b.LayoutRemessa == TQkLayoutRemessa::c240 ? "_CNAB240REM" : "_CNAB400REM";
-    const std::string stem = "VAN_AMZ" + FormatDateTime("yyyymmdd", b.Agora()) +
-                             PadLeft(Cedente().CodigoCedente, 10, '0').substr(0, 10) + sufixo;
+    // the name carries the code whole: a cut one would name another beneficiary's file, and
+    // anything but letters and digits could lead the name out of the folder
+    const std::string& codigo = Cedente().CodigoCedente;
+    const std::string quem = "O Código do Cedente " + codigo + " " + DoBanco(Owner().Row());
+    const auto letraOuDigito = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
+    if (!std::ranges::all_of(codigo, letraOuDigito))
+        throw std::runtime_error(quem + " não pode nomear o arquivo de remessa: ele deve ter só letras e dígitos.");
+    if (codigo.size() > kCodigoNoNome)
+        throw std::runtime_error(quem + " não cabe no nome do arquivo de remessa: ele tem até " +
+                                 std::to_string(kCodigoNoNome) + " caracteres.");
+    const std::string stem =
+        "VAN_AMZ" + FormatDateTime("yyyymmdd", b.Agora()) + PadLeft(codigo, kCodigoNoNome, '0') + sufixo;
     for (int n = 1; n <= 999; ++n) {
         const auto path = b.DirArqRemessa / (stem + "." + PadLeft(std::to_string(n), 3, '0'));
         if (!std::filesystem::exists(path)) return path.string();

@@ -58,10 +58,10 @@ constexpr std::array<OcorrenciaRow, 18> kBanestesRemessa240{{
 }};
 
 
-// The account of both records: characters 2 to 12 of the account and its digit, digits only.
+// The account of both records: the account and its digit, digits only, whole or refused (an
+// 11-digit account and its digit would lose the account's first digit).
 std::string Conta(const Remessa& r) {
-    const std::string conta = Trim(C(r).Conta());
-    return OnlyDigits((conta.size() > 1 ? conta.substr(1, 11) : std::string()) + Trim(C(r).ContaDigito));
+    return OnlyDigits(r.banco.ContaInteira(TQkBancoBanestes::kContaEDigito400, true, "na remessa CNAB 400"));
 }
 
 std::string Avalista(const TQkTitulo& t) {
@@ -176,7 +176,7 @@ constexpr NecessidadeBanco kNecessidadesBanestes[] = {
 extern constexpr BancoRow kBancoBanestes{
     .tipo = TQkTipoCobranca::cobBanestes, .numero = 21, .make = &Fabrica<TQkBancoBanestes>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .nome = "Banestes", .necessidades = kNecessidadesBanestes};
+    .contaEDigitoAte400 = TQkBancoBanestes::kContaEDigito400, .nome = "Banestes", .necessidades = kNecessidadesBanestes};
 
 TQkBancoBanestes::TQkBancoBanestes(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 21;

@@ -8,6 +8,9 @@ class TQkBancoBanestes : public TQkBancoClass {
 public:
     explicit TQkBancoBanestes(TQkBanco& owner);
 
+    // The CNAB 400 records carry account and digit in one field of this many digits.
+    static constexpr int kContaEDigito400 = 11;
+
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
     std::string CodigoTipoDocumento() const override;
