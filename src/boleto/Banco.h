@@ -44,6 +44,20 @@ struct NecessidadeBanco {
 inline constexpr NecessidadeBanco kConvenioCabecalhos240{
     .campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20, .so240 = true};
 
+// Where a bank carries the beneficiary's account in fewer places than the
+// account may take: an account that does not fit is refused, never cut.
+enum class OndeConta {
+    CodigoBarras,
+    Remessa400,
+    Remessa240,
+    CodigoBarrasConvenioCurto, // the barcode of a convênio under 7 digits
+};
+struct LimiteConta {
+    OndeConta onde;
+    int largura;
+    bool comDigito = false; // the account and its digit together
+};
+
 // Another collection type that a carteira chooses under the same bank number.
 struct CarteiraOutroTipo {
     int carteira = 0; // none
@@ -60,11 +74,7 @@ struct BancoRow {
     LayoutFactory make = nullptr; // none: not built yet, the placeholder layout serves it
     bool remessa400 = false, remessa240 = false, retorno400 = false, retorno240 = false;
     bool semDigitoConta = false, semDigitoAgencia = false; // the beneficiary may leave the digit empty
-    int contaEDigitoAte = 0; // the barcode carries account and digit together in this many digits; 0: apart
-    int contaAte400 = 0;           // the CNAB 400 records carry the account in this many digits; 0: whole
-    int contaAteConvenioCurto = 0; // so does the barcode of a convênio under 7 digits
-    int contaAte240 = 0;           // the CNAB 240 segments carry the account in this many digits; 0: whole
-    int contaEDigitoAte400 = 0;    // the CNAB 400 records carry account and digit together in this many; 0: apart
+    std::span<const LimiteConta> limitesConta = {}; // where the account is carried in fewer places than it takes
     bool numeraArquivoPelaRemessa = false; // NumeroArquivo := remittance number, and the bank names the file
     const char* nome = nullptr;                      // the bank as the shop's staff name it
     bool feminino = false;                           // "da Caixa", not "do"

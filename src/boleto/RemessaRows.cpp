@@ -140,29 +140,25 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
     }
     const std::string lay = Trim(r.LAYOUT_REMESSA);
     const bool escreve240 = row->remessa240 && (lay == "240" || !row->remessa400);
-    // a bank whose barcode or CNAB 400 records carry the account and its digit in one field
-    const size_t contaEDigito = DigitosSemZeros(r.CEDENTE_CONTA_NUMERO).size() + Trim(r.CEDENTE_CONTA_DIGITO).size();
-    const auto contaEDigitoAte = [&](int largura, const char* onde) -> std::optional<RecusaBanco> {
-        if (largura <= 0 || contaEDigito <= static_cast<size_t>(largura)) return std::nullopt;
-        return RecusaBanco{"CONTA_NUMERO", "O Número da Conta " + DoBanco(*row) + " e o seu dígito devem ter juntos até " +
-                                               std::to_string(largura) + " dígitos: " + onde + " os leva inteiros."};
-    };
-    if (auto recusa = contaEDigitoAte(row->contaEDigitoAte, "o código de barras")) return recusa;
-    if (!escreve240)
-        if (auto recusa = contaEDigitoAte(row->contaEDigitoAte400, "a remessa CNAB 400")) return recusa;
-    // a bank whose CNAB 400 records or short-convênio barcode carry fewer digits than its account takes
+    // the places where the bank carries the account in fewer digits than it may take
     const size_t conta = DigitosSemZeros(r.CEDENTE_CONTA_NUMERO).size();
-    const auto contaAte = [&](int largura, const char* onde) -> std::optional<RecusaBanco> {
-        if (largura <= 0 || conta <= static_cast<size_t>(largura)) return std::nullopt;
-        return RecusaBanco{"CONTA_NUMERO", "O Número da Conta " + DoBanco(*row) + " deve ter até " +
-                                               std::to_string(largura) + " dígitos: " + onde + " a leva inteira."};
-    };
-    if (auto recusa = escreve240 ? contaAte(row->contaAte240, "a remessa CNAB 240")
-                                 : contaAte(row->contaAte400, "a remessa CNAB 400"))
-        return recusa;
-    if (Trim(r.CONVENIO).size() < 7)
-        if (auto recusa = contaAte(row->contaAteConvenioCurto, "o código de barras de um convênio de menos de 7 dígitos"))
-            return recusa;
+    for (const LimiteConta& l : row->limitesConta) {
+        const char* onde = nullptr;
+        switch (l.onde) {
+            case OndeConta::CodigoBarras: onde = "o código de barras"; break;
+            case OndeConta::Remessa400: onde = escreve240 ? nullptr : "a remessa CNAB 400"; break;
+            case OndeConta::Remessa240: onde = escreve240 ? "a remessa CNAB 240" : nullptr; break;
+            case OndeConta::CodigoBarrasConvenioCurto:
+                onde = Trim(r.CONVENIO).size() < 7 ? "o código de barras de um convênio de menos de 7 dígitos" : nullptr;
+                break;
+        }
+        const size_t digitos = conta + (l.comDigito ? Trim(r.CEDENTE_CONTA_DIGITO).size() : 0);
+        if (!onde || digitos <= static_cast<size_t>(l.largura)) continue;
+        const std::string quem = "O Número da Conta " + DoBanco(*row);
+        const std::string ate = std::to_string(l.largura) + " dígitos: " + onde;
+        return RecusaBanco{"CONTA_NUMERO", l.comDigito ? quem + " e o seu dígito devem ter juntos até " + ate + " os leva inteiros."
+                                                       : quem + " deve ter até " + ate + " a leva inteira."};
+    }
     for (const NecessidadeBanco& n : row->necessidades) {
         const std::string v = Trim(ValorDoCampo(r, n.campo));
         const std::string nome = std::string(n.rotulo) + " " + DoBanco(*row);

@@ -271,12 +271,13 @@ constexpr NecessidadeBanco kNecessidadesAlfa[] = {
 };
 // The free field's 18-24 hold the account and its digit together.
 constexpr int kContaEDigito = 7;
+constexpr LimiteConta kLimitesContaAlfa[] = {{OndeConta::CodigoBarras, kContaEDigito, true}};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoAlfa{
     .tipo = TQkTipoCobranca::cobBancoAlfa, .numero = 25, .make = &Fabrica<TQkBancoAlfa>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .contaEDigitoAte = kContaEDigito, .nome = "Banco Alfa",
+    .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaAlfa, .nome = "Banco Alfa",
     .necessidades = kNecessidadesAlfa};
 
 TQkBancoAlfa::TQkBancoAlfa(TQkBanco& owner) : TQkBancoClass(owner) {

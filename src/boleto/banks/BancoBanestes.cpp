@@ -170,13 +170,14 @@ namespace {
 constexpr NecessidadeBanco kNecessidadesBanestes[] = {
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 1, .obrigatorio = false},
 };
+constexpr LimiteConta kLimitesContaBanestes[] = {{OndeConta::Remessa400, TQkBancoBanestes::kContaEDigito400, true}};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanestes{
     .tipo = TQkTipoCobranca::cobBanestes, .numero = 21, .make = &Fabrica<TQkBancoBanestes>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .contaEDigitoAte400 = TQkBancoBanestes::kContaEDigito400, .nome = "Banestes", .necessidades = kNecessidadesBanestes};
+    .limitesConta = kLimitesContaBanestes, .nome = "Banestes", .necessidades = kNecessidadesBanestes};
 
 TQkBancoBanestes::TQkBancoBanestes(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 21;

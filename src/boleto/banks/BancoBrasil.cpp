@@ -405,23 +405,23 @@ constexpr NecessidadeBanco kNecessidadesBrasil[] = {
     {.campo = CampoBanco::Modalidade, .rotulo = "Variação da Carteira", .minimo = 1, .maximo = 3, .obrigatorio = false},
 };
 constexpr const char* kCarteirasBrasil[] = {"11", "12", "15", "16", "17", "18", "31", "51"};
+constexpr LimiteConta kLimitesContaBrasil[] = {{OndeConta::Remessa400, kConta400},
+                                              {OndeConta::CodigoBarrasConvenioCurto, kConta400}};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBrasil{
     .tipo = TQkTipoCobranca::cobBancoDoBrasil, .numero = 1, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .contaAte400 = kConta400,
-    .contaAteConvenioCurto = kConta400, .nome = "Banco do Brasil",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .nome = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
 extern constexpr BancoRow kBancoBrasilWS{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilWS, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .contaAte400 = kConta400,
-    .contaAteConvenioCurto = kConta400, .nome = "Banco do Brasil",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .nome = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
 extern constexpr BancoRow kBancoBrasilAPI{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilAPI, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .contaAte400 = kConta400, .contaAteConvenioCurto = kConta400, .nome = "Banco do Brasil",
+    .limitesConta = kLimitesContaBrasil, .nome = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
 
 TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {

@@ -300,12 +300,13 @@ namespace {
 constexpr NecessidadeBanco kNecessidadesCredisis[] = {
     {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 7, .obrigatorio = false},
 };
+constexpr LimiteConta kLimitesContaCredisis[] = {{OndeConta::Remessa400, kConta400}};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCredisis{
     .tipo = TQkTipoCobranca::cobCrediSIS, .numero = 97, .make = &Fabrica<TQkBancoCredisis>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .contaAte400 = kConta400, .nome = "CrediSIS",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaCredisis, .nome = "CrediSIS",
     .necessidades = kNecessidadesCredisis};
 
 TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {

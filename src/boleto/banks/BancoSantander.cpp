@@ -115,13 +115,14 @@ void DetalheEMensagensSantander400(TQkBancoClass& banco, const layout::RemessaRe
 namespace {
 // Bank numbers 008 and 353 collect as Santander too.
 constexpr int kOutrosNumerosSantander[] = {8, 353};
+constexpr LimiteConta kLimitesContaSantander[] = {{OndeConta::Remessa240, kContaSantander240}};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSantander{
     .tipo = TQkTipoCobranca::cobSantander, .numero = 33, .outrosNumeros = kOutrosNumerosSantander,
     .make = &Fabrica<TQkBancoSantander>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
-    .retorno240 = true, .contaAte240 = kContaSantander240, .nome = "Santander", .necessidades = kNecessidadesSantander,
+    .retorno240 = true, .limitesConta = kLimitesContaSantander, .nome = "Santander", .necessidades = kNecessidadesSantander,
     .carteiras = kCarteirasSantanderOferecidas, .outrasCarteiras = true};
 
 TQkBancoSantander::TQkBancoSantander(TQkBanco& owner) : TQkBancoClass(owner) {

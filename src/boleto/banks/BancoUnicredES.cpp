@@ -183,7 +183,7 @@ constexpr auto kUnicredESMotivos = std::to_array<MotivoTexto>({
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUnicredES{
     .tipo = TQkTipoCobranca::cobUnicredES, .numero = 136, .make = &Fabrica<TQkBancoUnicredES>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .contaEDigitoAte = TQkBancoUnicredRS::kContaEDigito,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaUnicred,
     .nome = "Unicred ES", .feminino = true};
 
 TQkBancoUnicredES::TQkBancoUnicredES(TQkBanco& owner) : TQkBancoUnicredRS(owner) {

@@ -314,7 +314,7 @@ constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240};
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUnicredRS{
     .tipo = TQkTipoCobranca::cobUnicredRS, .numero = 91, .make = &Fabrica<TQkBancoUnicredRS>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .contaEDigitoAte = TQkBancoUnicredRS::kContaEDigito,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaUnicred,
     .nome = "Unicred RS", .feminino = true, .necessidades = kNecessidadesUnicredRS};
 
 TQkBancoUnicredRS::TQkBancoUnicredRS(TQkBanco& owner) : TQkBancoClass(owner) {

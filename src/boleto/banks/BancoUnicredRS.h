@@ -1,4 +1,5 @@
 #pragma once
+#include "boleto/Banco.h"
 #include "boleto/BancoClass.h"
 
 namespace qk::boleto {
@@ -42,5 +43,9 @@ public:
 protected:
     static CodeTables Tabelas();
 };
+
+// Unicred RS and ES share the free field that carries account and digit.
+inline constexpr LimiteConta kLimitesContaUnicred[] = {
+    {OndeConta::CodigoBarras, TQkBancoUnicredRS::kContaEDigito, true}};
 
 } // namespace qk::boleto

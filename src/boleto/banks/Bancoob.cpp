@@ -149,12 +149,13 @@ constexpr NecessidadeBanco kNecessidadesSicoob[] = {
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 2, .obrigatorio = false},
 };
 constexpr const char* kCarteirasSicoob[] = {"1", "3"};
+constexpr LimiteConta kLimitesContaSicoob[] = {{OndeConta::Remessa400, kConta400}};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSicoob{
     .tipo = TQkTipoCobranca::cobBancoob, .numero = 756, .make = &Fabrica<TQkBancoob>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .contaAte400 = kConta400,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .limitesConta = kLimitesContaSicoob,
     .nome = "Sicoob",
     .necessidades = kNecessidadesSicoob, .carteiras = kCarteirasSicoob};
 
