@@ -464,6 +464,15 @@ const RecordCase kRecords[] = {
          t.Sacado.NomeSacado = "Rua nº 5 § 2°\u00A0x\U0001F600ã";
      },
      1, 235, 251, "RUA NO 5   2  X A"},
+    // letters with no plain one of their own are spelt out, in either kind of file
+    {"thorn, sharp s and times in CP1252", 1, c400,
+     [](TQkTitulo& t) { t.Sacado.NomeSacado = "Þor þe Straße 2×3"; }, 1, 235, 254, "THOR THE STRASSE 2X3"},
+    {"thorn, sharp s and times in a plain file", 1, c400,
+     [](TQkTitulo& t) {
+         t.QkBoleto().RemoveAcentosArqRemessa = true;
+         t.Sacado.NomeSacado = "Þor þe Straße 2×3";
+     },
+     1, 235, 254, "THOR THE STRASSE 2X3"},
     {"carteira not a number", 1, c400, [](TQkTitulo& t) { t.SetCarteira("AB"); }, 0, 0, 0, "Carteira inválida", true},
     {"carteira of three digits", 1, c400, [](TQkTitulo& t) { t.SetCarteira("123"); }, 0, 0, 0, "carteira", true},
     {"240 version 30", 1, c240, [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoArquivo = 50; }, 0,

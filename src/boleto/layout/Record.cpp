@@ -36,7 +36,7 @@ bool IsAsciiOnly(std::string_view s) {
 }
 
 namespace {
-// U+00C0 to U+00FF as plain letters; a blank where none stands (the signs × and ÷, þ).
+// U+00C0 to U+00FF as plain letters; a blank for ÷ (×, Þ, ß and þ are spelt out below).
 constexpr std::string_view kLatin1Plain = "AAAAAAACEEEEIIII" "DNOOOOO OUUUUY S" "aaaaaaaceeeeiiii" "dnooooo ouuuuy y";
 static_assert(kLatin1Plain.size() == 64);
 
@@ -44,8 +44,10 @@ struct PlainOf {
     char32_t cp;
     std::string_view plain;
 };
-// Letters of CP1252 outside Latin-1, the ordinals, and the dashes and quotes a plain file writes as such.
+// Letters spelt in two (Þ, ß), the times sign, letters of CP1252 outside Latin-1, the ordinals, and the
+// dashes and quotes a plain file writes as such.
 constexpr PlainOf kPlain[] = {
+    {0xDE, "TH"},  {0xFE, "th"},  {0xDF, "SS"},  {0xD7, "X"},
     {0x160, "S"},  {0x161, "s"},  {0x17D, "Z"},  {0x17E, "z"},  {0x178, "Y"},  {0x152, "OE"}, {0x153, "oe"},
     {0xAA, "a"},   {0xBA, "o"},   {0x2013, "-"}, {0x2014, "-"}, {0x2018, "'"}, {0x2019, "'"}, {0x201C, "\""},
     {0x201D, "\""},
@@ -67,12 +69,12 @@ std::string TextoDoArquivo(std::string_view s, TextBytes bytes) {
         }
         if (cp < 0x80) {
             out += static_cast<char>(cp);
-        } else if (cp >= 0xC0 && cp <= 0xFF) {
-            out += kLatin1Plain[cp - 0xC0];
         } else if (const auto* p = std::find_if(std::begin(kPlain), std::end(kPlain),
                                                 [cp](const PlainOf& x) { return x.cp == cp; });
                    p != std::end(kPlain)) {
             out += p->plain;
+        } else if (cp >= 0xC0 && cp <= 0xFF) {
+            out += kLatin1Plain[cp - 0xC0];
         } else if (cp >= 0xA0 && bytes == TextBytes::Cp1252) {
             out += Utf8ToCp1252(s.substr(start, pos - start));
         } else {
