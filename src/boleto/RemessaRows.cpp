@@ -192,18 +192,22 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
         return RecusaBanco{"CODIGO_ESPECIE", "Informe o Código Espécie " + DoBanco(*row) +
                                                  " (por exemplo DM, Duplicata Mercantil)."};
     // one code of those the layout accepts, as the title's setter checks it
-    std::vector<std::string> geracoes;
-    for (const char g : layout.CodigosGeracaoAceitos) geracoes.emplace_back(1, g);
     const std::string geracao = Trim(padroes.geracao);
     if (geracao.size() != 1 || layout.CodigosGeracaoAceitos.find(geracao) == std::string::npos)
         return RecusaBanco{"CODIGO_GERACAO",
                            (geracao.empty() ? "Informe o Código Geração " + DoBanco(*row) + ": um destes: "
                                             : "O Código Geração " + DoBanco(*row) + " deve ser um destes: ") +
-                               Join(geracoes, ", ") + "."};
+                               CodigosGeracaoDoBanco(layout) + "."};
     if (!lay.empty() && !((lay == "400" && row->remessa400) || (lay == "240" && row->remessa240)))
         return RecusaBanco{"LAYOUT_REMESSA", (row->feminino ? "A " : "O ") + std::string(row->nome) +
                                                  " não escreve remessas CNAB " + lay + "."};
     return std::nullopt;
+}
+
+std::string CodigosGeracaoDoBanco(const TQkBancoClass& layout) {
+    std::vector<std::string> codigos;
+    for (const char g : layout.CodigosGeracaoAceitos) codigos.emplace_back(1, g);
+    return Join(codigos, ", ");
 }
 
 std::string CodigoMoraValorDia(const TQkBancoClass& banco) {

@@ -44,6 +44,10 @@ struct PadroesTitulo {
 // needs, the title defaults and the remittance layout) that would refuse every title.
 std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTitulo& padroes);
 
+// The generation codes the bank's layout accepts, as the bank form and the
+// remittance name them ("0, 1, 2").
+std::string CodigosGeracaoDoBanco(const TQkBancoClass& layout);
+
 // The late-interest code of an amount per day that the bank accepts: "A" where
 // the layout takes it, else "1".
 std::string CodigoMoraValorDia(const TQkBancoClass& banco);

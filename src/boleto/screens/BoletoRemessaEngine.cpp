@@ -95,7 +95,17 @@ TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row) {
     t.SetNossoNumero(Text(row, "NOSSO_NUMERO"));
     t.EspecieDoc = Text(row, "ESPECIE_DOCUMENTO");
     t.Aceite = Text(row, "CODIGO_ACEITE") == "S" ? 0 : 1;
-    t.SetCodigoGeracao(Text(row, "CODIGO_GERACAO"));
+    // a title saved before the bank form asked the code (blank) is named, with where to mend it
+    const std::string geracao = Text(row, "CODIGO_GERACAO");
+    const TQkBancoClass& layout = boleto.Banco().Layout();
+    if (geracao.empty() || layout.CodigosGeracaoAceitos.find(geracao) == std::string::npos)
+        throw std::runtime_error("O título Nº " + Text(row, "NUMERO_DOCUMENTO") + " (" + Text(row, "SACADO_NOME") +
+                                 ") tem o Código Geração " + (geracao.empty() ? "em branco" : "\"" + geracao + "\"") +
+                                 "; os aceitos " + DoBanco(boleto.Banco().Row()) + " são: " +
+                                 CodigosGeracaoDoBanco(layout) +
+                                 ". Corrija o Código Geração do banco em Cadastros > Tabelas > Bancos e, ao gerar a "
+                                 "remessa ou o boleto, aceite levar os dados atuais do banco aos títulos.");
+    t.SetCodigoGeracao(geracao);
     t.DataProcessamento = date("DATA_PROCESSAMENTO");
     t.SetValorDocumento(money("VALOR_DOCUMENTO"));
     t.PercentualMulta = row.FieldByName("PERC_MULTA").AsFloat();

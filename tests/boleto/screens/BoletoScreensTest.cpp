@@ -398,6 +398,38 @@ TEST_F(BoletoScreens, TheRemittanceScreenOpensWritesAndClosesARemittance) {
 // A remittance keeps its own copy of its bank's account: once the bank's is
 // corrected, the file is written with the copy only when the user agrees,
 // and with the bank's data when the user asks for them.
+// A bank and its title saved before the bank form asked the generation code.
+TEST_F(BoletoScreens, ATitleWithoutAGenerationCodeIsNamedWithTheCodesAndWhereToMendThem) {
+    Exec("UPDATE BANCO SET CODIGO_GERACAO = NULL");
+    TFormBoletoRemessa f;
+    f.DBLookupComboBoxBANCO1->setCurrentIndex(0);
+    f.BTNINCLUSAOClick();
+    const int id = f.QRY.FieldByName("ID").AsInteger();
+    Title(1, id, "100");
+    Exec("UPDATE BOLETO_TITULO SET CODIGO_GERACAO = NULL WHERE ID = 1");
+    f.BTNBUSCAClick();
+    ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
+    const std::string named = "O título Nº 1 (JOAO DA SILVA) tem o Código Geração em branco; os aceitos do Banco "
+                              "Mercantil do Brasil são: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9. Corrija o Código Geração do "
+                              "banco em Cadastros > Tabelas > Bancos e, ao gerar a remessa ou o boleto, aceite levar "
+                              "os dados atuais do banco aos títulos.";
+    EXPECT_EQ(Failure([&] { f.BTNREMESSAClick(); }), named);
+    EXPECT_EQ(Failure([&] { f.BTNIMPRIMIRBOLETOClick(); }), named);
+    Exec("UPDATE BOLETO_TITULO SET CODIGO_GERACAO = 'X' WHERE ID = 1");
+    f.BTNBUSCAClick();
+    ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
+    dialogs.answers = {ui::MsgButton::No, ui::MsgButton::Yes};  // the title's own code, which the bank lacks
+    const std::string x = Failure([&] { f.BTNREMESSAClick(); });
+    EXPECT_NE(x.find("tem o Código Geração \"X\"; os aceitos"), std::string::npos) << x;
+
+    // mended where the message says: the file offers the bank's code to the title and is written
+    Exec("UPDATE BANCO SET CODIGO_GERACAO = '2'");
+    dialogs.answers = {ui::MsgButton::Yes};
+    f.BTNREMESSAClick();
+    EXPECT_TRUE(fs::exists(dir / "REMESSA_389" / (Base() + ".CRM")));
+    EXPECT_EQ(Committed("SELECT CODIGO_GERACAO FROM BOLETO_TITULO WHERE ID = 1"), "2");
+}
+
 TEST_F(BoletoScreens, ARemittanceWhoseBankChangedIsWrittenOnlyAsTheUserChooses) {
     TFormBoletoRemessa f;
     f.DBLookupComboBoxBANCO1->setCurrentIndex(0);
