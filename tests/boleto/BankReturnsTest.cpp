@@ -1685,3 +1685,61 @@ TEST(BankReturns, ABeneficiarysNumbersThatAreNotNumbersRefuseTheFileAndChangeNot
 }
 
 } // namespace
+
+namespace {
+
+// A header whose convênio is blanks or zeros names no other beneficiary: with
+// LeCedenteRetorno the beneficiary keeps its own, and a beneficiary that has
+// none is refused the file, which would leave it one no boleto takes.
+TEST(BankReturns, AHeaderWithoutAConvenioKeepsTheBeneficiarysOrIsRefused) {
+    struct Case {
+        int numero;
+        const char* arquivo;
+        int pos, size; // the header's convênio
+        const char* convenio; // the beneficiary's, where not the bank case's own
+    };
+    const Case cases[] = {
+        {3, "retorno.ret", 41, 6, nullptr},
+        {97, "retorno.ret", 41, 6, "654321"},
+        {97, "retorno-convenio7.ret", 150, 7, "1234567"},
+    };
+    for (const Case& c : cases) {
+        for (const char fill : {' ', '0'}) {
+            SCOPED_TRACE(std::to_string(c.numero) + " " + c.arquivo + " \"" + std::string(1, fill) + "\"");
+            qk::test::TempDir dir;
+            const auto path = RetornoAlterado(BankDir(c.numero) / c.arquivo, dir / c.arquivo, [&](auto& r) {
+                r[0].replace(static_cast<size_t>(c.pos - 1), static_cast<size_t>(c.size), std::string(c.size, fill));
+            });
+            auto setUp = [&](TQkBoleto& b) {
+                SetUpBank(b, c.numero);
+                if (c.convenio) b.Cedente().Convenio = c.convenio;
+                b.LayoutRemessa = TQkLayoutRemessa::c400;
+                b.LeCedenteRetorno = true;
+            };
+            TQkBoleto b;
+            setUp(b);
+            const std::string convenio = b.Cedente().Convenio, codigo = b.Cedente().CodigoCedente;
+            ASSERT_FALSE(convenio.empty());
+            b.LerRetorno(path);
+            EXPECT_EQ(b.Cedente().Convenio, convenio);
+            EXPECT_EQ(b.Cedente().CodigoCedente, codigo);
+            EXPECT_FALSE(b.ListadeBoletos().empty());
+            if (c.size != 6) continue; // a beneficiary without a convênio reads the six-digit header
+
+            TQkBoleto semConvenio;
+            setUp(semConvenio);
+            semConvenio.Cedente().Convenio.clear();
+            try {
+                semConvenio.LerRetorno(path);
+                ADD_FAILURE() << "lido: convênio \"" << semConvenio.Cedente().Convenio << "\"";
+            } catch (const std::runtime_error& e) {
+                const std::string why = e.what();
+                EXPECT_NE(why.find("convênio"), std::string::npos) << why;
+                EXPECT_NE(why.find("Linha "), std::string::npos) << why;
+            }
+            EXPECT_TRUE(semConvenio.Cedente().Convenio.empty());
+        }
+    }
+}
+
+} // namespace

@@ -136,14 +136,19 @@ void CedenteConvenio(TQkBancoClass& banco, const RetornoHeader& h, TQkCedente& n
     banco.ConferirDadosRetorno({Trim(h.agencia), Trim(h.conta), false, {}});
     if (!banco.Boleto().LeCedenteRetorno) return;
     // the convênio becomes the beneficiary's code for every later boleto: digits only
-    if (!Trim(codigo).empty() && !IsDigits(Trim(codigo)))
-        throw MalformedLine(1, "o convênio do arquivo não é um número: " + Trim(codigo));
+    const std::string convenio = Trim(codigo);
+    if (!convenio.empty() && !IsDigits(convenio))
+        throw MalformedLine(1, "o convênio do arquivo não é um número: " + convenio);
+    // a header without one (blanks or zeros) leaves the beneficiary's; one that has none is refused
+    const bool semConvenio = convenio.find_first_not_of('0') == std::string::npos;
+    if (semConvenio && Trim(novo.Convenio).find_first_not_of('0') == std::string::npos)
+        throw MalformedLine(1, "o convênio do arquivo está em branco ou zerado, e o beneficiário não tem um");
     novo.Nome = Trim(h.nomeEmpresa);
     novo.SetAgencia(Trim(h.agencia));
     novo.SetConta(Trim(h.conta));
     novo.AgenciaDigito = h.agenciaDigito;
     novo.ContaDigito = h.contaDigito;
-    novo.CodigoCedente = novo.Convenio = codigo;
+    if (!semConvenio) novo.CodigoCedente = novo.Convenio = codigo;
 }
 } // namespace
 
