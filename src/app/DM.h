@@ -78,7 +78,6 @@ public:
 
 private:
     void DataModuleCreate(const std::string& executablePath, const std::vector<std::string>& args);
-    void ReadConnectionSettings();
     void CreateDatabaseFromTemplate();
     void OpenCompanyUser();
     void ReadIbptValidity();

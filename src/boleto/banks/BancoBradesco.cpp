@@ -554,8 +554,6 @@ OccurrenceKind TQkBancoBradesco::CodOcorrenciaRemessaToTipo(int codigo) const {
 
 std::string TQkBancoBradesco::TextoNossoNumero(const TQkTitulo& t) { return TextoNossoNumeroBradesco(*this, t); }
 
-const layout::RemessaRecord& DetalheBradesco400() { return kBradescoDetalheRecord; }
-
 void DetalheComMensagemBradesco400(TQkBancoClass& banco, const TQkTitulo& t, LineList& linhas) {
     linhas.push_back(
         layout::WriteRemessa(kBradescoDetalheRecord, {banco, banco.Boleto(), &t, 0, static_cast<int>(linhas.size()) + 1}));

@@ -22,8 +22,6 @@ std::string TextoNossoNumeroBradesco(TQkBancoClass& banco, const TQkTitulo& t);
 // The nosso número and digit of a record where a bank-numbered title of zeros
 // goes as zeros with digit "0" (and a title without number with "0").
 NossoNumeroDigito NossoNumeroRemessaZerado(TQkBancoClass& banco, const TQkTitulo& t);
-// Bradesco's CNAB 400 detail, over the slots of the bank that writes it.
-const layout::RemessaRecord& DetalheBradesco400();
 // Appends the CNAB 400 detail above and, when the title has one, its message record.
 void DetalheComMensagemBradesco400(TQkBancoClass& banco, const TQkTitulo& t, LineList& linhas);
 // Bradesco's CNAB 240 segments, over the slots of the bank that writes them.

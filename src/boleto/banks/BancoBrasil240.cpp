@@ -22,7 +22,6 @@ namespace {
 using namespace layout::nomes_remessa;
 
 TQkBancoBrasil& Brasil240Bank(const Remessa& r) { return static_cast<TQkBancoBrasil&>(r.banco); }
-// A one-character digit: the first, or "0" when there is none.
 
 // The file's layout version and the batch's that goes with it; any other file version writes 30.
 struct Versao {

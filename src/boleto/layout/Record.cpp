@@ -172,12 +172,6 @@ void AppendDate(std::string& out, Kind kind, DateTime d) {
     two(year % 100);
 }
 
-std::string FormatDate(Kind kind, DateTime d) {
-    std::string out;
-    AppendDate(out, kind, d);
-    return out;
-}
-
 Money ParseAmount(std::string_view raw, int decimals, int lineNumber, std::string_view field, bool unreadableZero) {
     const std::string t = Trim(raw);
     if (t.empty()) return Money();

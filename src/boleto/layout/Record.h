@@ -142,7 +142,6 @@ void AppendAmount(std::string& out, std::string_view record, std::string_view fi
 void AppendDate(std::string& out, Kind kind, DateTime d);
 std::string Fit(std::string_view record, std::string_view field, Kind kind, int size, std::string_view value);
 std::string FormatAmount(std::string_view record, std::string_view field, int size, int decimals, Money v);
-std::string FormatDate(Kind kind, DateTime d);
 Money ParseAmount(std::string_view raw, int decimals, int lineNumber, std::string_view field, bool unreadableZero);
 // The text of a field as the bank wrote it (CP1252), in UTF-8, control characters as blanks.
 std::string TextOf(std::string_view raw);

@@ -406,12 +406,6 @@ xmlNode* FindElement(xmlNode* start, std::string_view name, std::string_view nsU
     return nullptr;
 }
 
-xmlNode* FindChildElement(xmlNode* start, std::string_view name) {
-    for (xmlNode* child = start != nullptr ? start->children : nullptr; child != nullptr; child = child->next)
-        if (xmlNode* found = FindElement(child, name)) return found;
-    return nullptr;
-}
-
 std::string NodeName(const xmlNode* node) {
     return node != nullptr && node->name != nullptr ? reinterpret_cast<const char*>(node->name) : "";
 }

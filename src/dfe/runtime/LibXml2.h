@@ -74,8 +74,6 @@ std::string_view LocalName(std::string_view name);
 // depth-first in document order, with that exact name (and namespace, when
 // one is given).
 xmlNode* FindElement(xmlNode* start, std::string_view name, std::string_view nsUri = {});
-// The first element below (not at) `start` with that name.
-xmlNode* FindChildElement(xmlNode* start, std::string_view name);
 std::string NodeName(const xmlNode* node);
 std::string NodeText(const xmlNode* node);
 void SetNodeText(xmlNode* node, std::string_view text);

@@ -206,10 +206,4 @@ void FillCertificateData(TDadosCertificado& data, X509* certificate) {
     data.CertificateData = EncodeBase64(CertificateDer(certificate));
 }
 
-bool KeyMatchesCertificate(EVP_PKEY* key, X509* certificate) {
-    const bool match = X509_check_private_key(certificate, key) == 1;
-    ERR_clear_error();
-    return match;
-}
-
 }  // namespace qk::SSLUtil

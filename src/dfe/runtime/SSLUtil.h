@@ -45,7 +45,4 @@ X509Ptr CertificateFromDer(std::string_view der);
 // 2.16.76.1.3.1 (CPF, characters 9 to 19).
 void FillCertificateData(TDadosCertificado& data, X509* certificate);
 
-// The private key belongs to the certificate.
-bool KeyMatchesCertificate(EVP_PKEY* key, X509* certificate);
-
 }  // namespace qk::SSLUtil
