@@ -28,6 +28,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RadioGroup.h"
 #include "registry/FormEstoqueSaldo.h"
+#include "registry/FormHelpers.h"
 #include "registry/FormSelecionaEstoqueItem.h"
 #include "registry/FormSelecionaPessoa.h"
 #include "registry/Tables.h"
@@ -271,18 +272,7 @@ void TFormEstoqueMovimento::BTNBUSCAClick() {
     Params p = {{"IDUSUARIO", CompanyId(registry::Dm())}};
     if (RadioGroupES->ItemIndex() == 1) sql.push_back("AND M.ES = 'E' ");
     if (RadioGroupES->ItemIndex() == 2) sql.push_back("AND M.ES = 'S' ");
-    const std::string code = EDTPESQUISACOD->text().toStdString();
-    if (!code.empty()) {
-        bool gtin = true;
-        try {
-            Funcoes::CheckGtin(code);
-        } catch (const std::exception&) {
-            gtin = false;
-        }
-        sql.push_back(gtin ? "AND (I.CODIGO_PRODUTO = :CODPROD OR I.CODIGO_BARRAS = :CODPROD)"
-                           : "AND I.CODIGO_PRODUTO = :CODPROD");
-        p.push_back({"CODPROD", code});
-    }
+    registry::AddItemFilters(sql, p, "", EDTPESQUISACOD->text().toStdString());
     if (FIdPessoa > 0) {
         sql.push_back("AND P.ID = :IDPESSOA");
         p.push_back({"IDPESSOA", FIdPessoa});

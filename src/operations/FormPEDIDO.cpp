@@ -17,6 +17,7 @@
 #include "operations/ReportPedido.h"
 #include "operations/Tables.h"
 #include "platform/text/Format.h"
+#include "platform/text/Validators.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBEdit.h"
@@ -38,15 +39,6 @@ using db::FieldKind;
 using db::FieldType;
 
 namespace {
-
-bool IsGtin(const std::string& code) {
-    try {
-        Funcoes::CheckGtin(code);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 // The number typed, or nothing for a text that is none.
 std::optional<qk::Money> Number(const QLineEdit* e) {
@@ -477,7 +469,7 @@ void TFormPEDIDO::EDITCODIGO_PRODUTOExit() {
     const std::string code = EDITCODIGO_PRODUTO->text().toStdString();
     if (!Editing() || code.empty()) return;
     LabelNOMEITEM->clear();
-    const bool barcode = Funcoes::OnlyDigits(code) == code && IsGtin(code);
+    const bool barcode = Funcoes::OnlyDigits(code) == code && IsValidGTIN(code);
     ClosesOnExit closes(QRYBUSCA);
     Reopen(QRYBUSCA,
            {"SELECT ID, CODIGO_PRODUTO, NOME, VALOR_UNITARIO_VENDA", "FROM ESTOQUE_ITEM",

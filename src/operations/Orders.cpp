@@ -10,6 +10,7 @@
 #include "operations/Tables.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/text/Format.h"
+#include "platform/text/Validators.h"
 #include "registry/FormEstoqueSaldo.h"
 #include "registry/FormHelpers.h"
 
@@ -17,7 +18,6 @@ namespace qk::operations {
 
 namespace {
 
-using registry::IsGtin;
 
 bool IsRemoved(const db::Dataset& d) { return qk::Trim(d.FieldByName("ATIVO").AsString()) == "N"; }
 
@@ -28,7 +28,7 @@ void SetMoney(db::Dataset& d, const char* column, qk::Money value) { d.FieldByNa
 }  // namespace
 
 std::optional<ScaleLabel> ReadScaleLabel(const std::string& code) {
-    if (code.size() != 13 || code[0] != '2' || Funcoes::OnlyDigits(code) != code || !IsGtin(code)) return std::nullopt;
+    if (code.size() != 13 || code[0] != '2' || Funcoes::OnlyDigits(code) != code || !IsValidGTIN(code)) return std::nullopt;
     std::string product = code.substr(1, 6);
     product.erase(0, product.find_first_not_of('0'));
     if (product.empty())
@@ -134,7 +134,7 @@ void Orders::EditOrder() {
 
 void Orders::AddItem(const std::string& code, std::optional<qk::Money> quantity, std::optional<qk::Money> price) {
     qk::Money qty = quantity.value_or(qk::Money::FromInt(1));
-    const bool gtin = IsGtin(code);
+    const bool gtin = IsValidGTIN(code);
     auto lookup = [&](const std::string& column, const std::string& value) {
         Reopen(QRYBUSCA,
                {"SELECT I.ID, I.CODIGO_PRODUTO, I.NOME, I.VALOR_UNITARIO_VENDA, ", " U.SIGLA, U.BALANCA_INTEGRACAO",

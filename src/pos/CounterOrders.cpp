@@ -6,6 +6,7 @@
 #include "app/DM.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
+#include "platform/text/Validators.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/PdvSale.h"
 #include "registry/FormHelpers.h"
@@ -43,7 +44,7 @@ std::optional<CodeLookup> CounterOrders::LookupCode(const std::string& code) {
     std::string column = "CODIGO_PRODUTO", value = code;
     if (label)
         value = label->productCode;
-    else if (registry::IsGtin(code))
+    else if (IsValidGTIN(code))
         column = "CODIGO_BARRAS";
     registry::ClosesOnExit closes(QRYBUSCA);
     registry::Reopen(QRYBUSCA,

@@ -7,6 +7,7 @@
 
 #include "app/Funcoes.h"
 #include "platform/text/Strings.h"
+#include "platform/text/Validators.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/ProgramImages.h"
@@ -53,23 +54,14 @@ QGridLayout* AddFieldPanel(QWidget* parent, ui::DataSource* source, const std::v
     return grid;
 }
 
-bool IsGtin(const std::string& text) {
-    try {
-        Funcoes::CheckGtin(text);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 void AddItemFilters(std::vector<std::string>& lines, Params& params, const std::string& group, const std::string& code) {
     if (!group.empty()) {
         lines.push_back("AND G.NOME LIKE :GRUPO");
         params.emplace_back("GRUPO", "%" + UpperAZ(group) + "%");
     }
     if (!code.empty()) {
-        lines.push_back(IsGtin(code) ? "AND (I.CODIGO_PRODUTO = :CODPROD OR I.CODIGO_BARRAS = :CODPROD)"
-                                     : "AND I.CODIGO_PRODUTO = :CODPROD");
+        lines.push_back(IsValidGTIN(code) ? "AND (I.CODIGO_PRODUTO = :CODPROD OR I.CODIGO_BARRAS = :CODPROD)"
+                                          : "AND I.CODIGO_PRODUTO = :CODPROD");
         params.emplace_back("CODPROD", code);
     }
 }

@@ -57,9 +57,6 @@ void OpenRegistration(db::Query* list = nullptr) {
 // True when the statement's count is zero: a picker with nothing to offer.
 bool NothingToPick(db::Connection& conn, db::Transaction& trans, const std::vector<std::string>& count);
 
-// True when the text is a valid GTIN; a code that is not one is searched as
-// typed, so the validator's refusal is not reported.
-bool IsGtin(const std::string& text);
 // The group (part of its name) and code (product code, or barcode too when
 // it is a valid GTIN) conditions of the item searches, when filled.
 void AddItemFilters(std::vector<std::string>& lines, Params& params, const std::string& group, const std::string& code);
