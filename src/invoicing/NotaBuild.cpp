@@ -270,7 +270,7 @@ void NotaEngine::BuildItems() {
         TProd& prod = det.Prod;
         prod.nItem = ++number;
         prod.cProd = Text(i, "CODIGO_PRODUTO");
-        prod.cEAN = Text(i, "CODIGO_BARRAS").empty() ? "SEM GTIN" : Text(i, "CODIGO_BARRAS");
+        prod.cEAN = Text(i, "CODIGO_BARRAS").empty() ? std::string(kSemGtin) : Text(i, "CODIGO_BARRAS");
         prod.xProd = Text(i, "NOME_PRODUTO");
         prod.NCM = Text(i, "NCM");
         prod.CEST = Text(i, "CEST");

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kNoItem = "Associar o Item da Nota a um Item do Estoque.";
 
 // The GTIN a note gives, "SEM GTIN" being none.
-bool IsGtinGiven(const std::string& ean) { return !ean.empty() && ean != "SEM GTIN"; }
+bool IsGtinGiven(const std::string& ean) { return !ean.empty() && ean != kSemGtin; }
 
 // The tax amounts of an item, column by column.
 template <class Group>

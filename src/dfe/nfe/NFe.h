@@ -5,6 +5,7 @@
 // weights are exact four-decimal values; an empty date-time means "not set".
 
 #include <string>
+#include <string_view>
 
 #include "dfe/runtime/ObjectList.h"
 #include "dfe/runtime/pcnConversao.h"
@@ -355,6 +356,9 @@ public:
     TICMSCons ICMSCons;
     Tencerrante encerrante;
 };
+
+// What cEAN and cEANTrib carry for a product without a barcode.
+inline constexpr std::string_view kSemGtin = "SEM GTIN";
 
 class TProd {
 public:

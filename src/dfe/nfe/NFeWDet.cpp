@@ -15,7 +15,6 @@ namespace Msg = GeradorMsg;
 
 namespace {
 
-constexpr std::string_view kSemGtin = "SEM GTIN";
 constexpr std::string_view kHomologacaoProd = "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
 constexpr std::string_view kNumeroItem = "Numero do item";
 constexpr int kGlpProduct = 210203001;
