@@ -202,6 +202,9 @@ private:
 
 // An amount that a record writes only when there is one.
 inline bool Positive(Money m) { return m > Money(); }
+// The amount where the bank writes zeros for one not above zero; every other
+// amount field refuses a negative.
+inline Money SePositivo(Money m) { return Positive(m) ? m : Money(); }
 
 // The sum of the amounts of the titles the remittance being written holds.
 Money TotalTitulos(const TQkBoleto& boleto);

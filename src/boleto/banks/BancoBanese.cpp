@@ -173,7 +173,7 @@ constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("carteira, cadastramento, documento e emissao", 58, 5, "11122"),
     QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_AMOUNT("juros", 127, 15, BaneseTemJuros(T(r)) ? T(r).ValorMoraJuros : Money()),
-    QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_TEXT("seu numero", 196, 25,
               PadLeft(T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero, 25, '0')),
     QK_R_TEXT("codigo de protesto", 221, 1, BaneseProtesto240(T(r))),

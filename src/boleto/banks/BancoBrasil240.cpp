@@ -89,7 +89,6 @@ DateTime DataDesconto2(const TQkTitulo& t) {
 DateTime DataDesconto3(const TQkTitulo& t) {
     return Positive(t.ValorDesconto3) && t.DataDesconto3 > t.DataDesconto2 ? t.DataDesconto3 : DateTime();
 }
-Money SePositivo(Money m) { return Positive(m) ? m : Money(); }
 
 // Positions 221-223: the protest (or negativation) code and its days; "300" without any.
 std::string Brasil240Protesto(const Remessa& r) {

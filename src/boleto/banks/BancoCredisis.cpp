@@ -223,8 +223,8 @@ constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia cobradora", 101, 5, C(r).Agencia()),
     // the species by its FEBRABAN code, as the CNAB 400 detail writes it
     QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
-    QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros > Money() ? T(r).ValorMoraJuros : Money()),
-    QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros)),
+    QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_BLANKS(166, 30),
     QK_R_TEXT("codigo de protesto", 221, 1, CredisisProtesto240(T(r))),
     // 100 days or more do not fit: refused

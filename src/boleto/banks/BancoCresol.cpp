@@ -62,7 +62,7 @@ constexpr auto kCresolPRows = std::to_array<RemessaField>({
     QK_R_TEXT("nosso numero", 46, 12, ZerosAEsquerda(CresolNossoNumero240(r.banco, T(r)), 12)),
     QK_R_ZEROS(59, 2),
     QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoEmissao(T(r))),
-    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_TEXT("codigo de protesto", 221, 1, CresolProtesta(T(r)) ? "1" : "3"),
     QK_R_NUMBER("dias de protesto", 222, 2,
                 CresolProtesta(T(r)) ? std::to_string(T(r).DiasDeProtesto()) : std::string()),

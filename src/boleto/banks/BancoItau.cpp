@@ -119,7 +119,7 @@ constexpr auto kItauDetalhe = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "instrucao 2", 159, 2, Trim(T(r).Instrucao2)),
     QK_R_AMOUNT("juros de mora", 161, 13, T(r).ValorMoraJuros),
     QK_R_FIELD(Number, "data do desconto", 174, 6, r.banco.TextoDataDesconto(Ddmmyy(r))),
-    QK_R_AMOUNT("valor do desconto", 180, 13, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("valor do desconto", 180, 13, SePositivo(T(r).ValorDesconto)),
     QK_R_AMOUNT("IOF", 193, 13, T(r).ValorIOF),
     QK_R_AMOUNT("abatimento", 206, 13, T(r).ValorAbatimento),
     QK_R_FIELD(Number, "tipo do sacado", 219, 2, r.banco.CodigoTipoSacado(T(r))),

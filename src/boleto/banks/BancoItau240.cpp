@@ -38,8 +38,8 @@ constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    QK_R_AMOUNT("juros", 127, 15, Positive(T(r).ValorMoraJuros) ? T(r).ValorMoraJuros : Money()),
-    QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros)),
+    QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_FIELD(Text, "codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r))),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, Itau240Bank(r).DiasProtestoNegativacao(T(r))),

@@ -31,8 +31,6 @@ std::string SicrediYyyymmdd(DateTime d) { return d.IsEmpty() ? std::string() : F
 // The title's own number, or its document number.
 std::string SeuNumero(const TQkTitulo& t) { return t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero; }
 std::string Nn(const Remessa& r) { return SicrediBank(r).DigitosNossoNumero(T(r)); }
-// A date before 2000 is no date to the bank.
-DateTime Since2000(DateTime d) { return d.IsEmpty() || d < DateTime::FromDate(2000, 1, 1) ? DateTime() : d; }
 
 // Days from the due date to a date at least three days after it; 0 otherwise.
 int64_t DaysAfterDue(const TQkTitulo& t, DateTime d) {
@@ -140,7 +138,7 @@ constexpr auto kSicrediDetail = std::to_array<RemessaField>({
     QK_R_TEXT("instrucao de protesto", 157, 2, Only(A(r), DaysAfterDue(T(r), T(r).DataProtesto()) ? "06" : "00")),
     QK_R_TEXT("dias de protesto", 159, 2, SicrediDias(r, "dias de protesto", T(r).DataProtesto())),
     QK_R_AMOUNT("juros por dia", 161, 13, T(r).ValorMoraJuros),
-    QK_R_DATE6("data limite do desconto", 174, Since2000(T(r).DataDesconto)),
+    QK_R_DATE6("data limite do desconto", 174, DataDesde2000(T(r).DataDesconto)),
     QK_R_AMOUNT("valor do desconto", 180, 13, T(r).ValorDesconto),
     QK_R_TEXT("instrucao de negativacao", 193, 2,
             Only(A(r), DaysAfterDue(T(r), T(r).DataNegativacao) ? "06" : "00")),
@@ -219,7 +217,7 @@ constexpr auto kDesconto2 = std::to_array<RemessaField>({
     QK_R_TEXT("seu numero", 17, 10, SeuNumero(T(r))),
     QK_R_NUMBER("CNPJ/CPF do pagador", 27, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_NUMBER("CNPJ/CPF do avalista", 41, 14, OnlyDigits(T(r).Sacado.SacadoAvalista.CNPJCPF)),
-    QK_R_DATE6("data do segundo desconto", 55, Since2000(T(r).DataDesconto2)),
+    QK_R_DATE6("data do segundo desconto", 55, DataDesde2000(T(r).DataDesconto2)),
     QK_R_AMOUNT("valor do segundo desconto", 61, 13, T(r).ValorDesconto2),
     QK_R_CONST("zeros", 74, 6, "000000"),
     QK_R_CONST("zeros", 80, 13, "0000000000000"),

@@ -88,7 +88,7 @@ constexpr auto kUnicredSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("especie", 107, 1, "N"),
     QK_R_BLANKS(108, 1),
     QK_R_BLANKS(119, 8),
-    QK_R_AMOUNT("desconto", 151, 15, T(r).ValorDesconto > Money() ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_BLANKS(166, 15),
     QK_R_TEXT("codigo de protesto", 221, 1, U(r).CodigoProtesto240(T(r))),
     // over 99 days is refused, never cut to its first two digits

@@ -115,7 +115,7 @@ constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_CONST("especie", 107, 2, "02"),
     QK_R_DATE8("data de processamento", 110, T(r).DataProcessamento),
     QK_R_AMOUNT("juros", 127, 15, T(r).DataMoraJuros.IsEmpty() ? Money() : T(r).ValorMoraJuros),
-    QK_R_AMOUNT("desconto", 151, 15, Positive(T(r).ValorDesconto) ? T(r).ValorDesconto : Money()),
+    QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
     QK_R_NUMBER("protesto", 221, 3, Banrisul240Protesto(r)),
     QK_R_TEXT("codigo de baixa", 224, 1, Banrisul240CodigoBaixa(T(r))),
