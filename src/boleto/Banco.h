@@ -5,6 +5,7 @@
 #include "boleto/BancoClass.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,15 +40,17 @@ struct NecessidadeBanco {
     bool soExtremos = false;  // exactly `minimo` or exactly `maximo` characters
     bool letras = false;      // letters as well as digits
     bool so240 = false;       // written in the CNAB 240 headers only: required where the bank writes them
+    int maximo240 = 0;        // where the bank writes CNAB 240, what its records carry; 0: `maximo`
 };
 // The convênio of the FEBRABAN CNAB 240 file and batch headers (33-52, 34-53).
 inline constexpr NecessidadeBanco kConvenioCabecalhos240{
     .campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20, .so240 = true};
 
-// Where a bank carries the beneficiary's account in fewer places than the
-// account may take: an account that does not fit is refused, never cut.
+// Where a bank carries the beneficiary's account (or agency) in fewer places
+// than it may take: one that does not fit is refused, never cut.
 enum class OndeConta {
     CodigoBarras,
+    Boleto, // printed on every boleto
     Remessa400,
     Remessa240,
     CodigoBarrasConvenioCurto, // the barcode of a convênio under 7 digits
@@ -57,6 +60,12 @@ struct LimiteConta {
     int largura;
     bool comDigito = false; // the account and its digit together
 };
+
+struct RemessaDados;
+struct PadroesTitulo;
+struct RecusaBanco;
+// A bank's own check of its settings, where a width depends on another of them.
+using RecusaPropria = std::optional<RecusaBanco> (*)(const RemessaDados&, const PadroesTitulo&);
 
 // Another collection type that a carteira chooses under the same bank number.
 struct CarteiraOutroTipo {
@@ -75,12 +84,15 @@ struct BancoRow {
     bool remessa400 = false, remessa240 = false, retorno400 = false, retorno240 = false;
     bool semDigitoConta = false, semDigitoAgencia = false; // the beneficiary may leave the digit empty
     std::span<const LimiteConta> limitesConta = {}; // where the account is carried in fewer places than it takes
+    std::span<const LimiteConta> limitesAgencia = {}; // the same for the agency
+    int tamanhoDigitoConta = 1;                       // the places of the account's check digit
     bool numeraArquivoPelaRemessa = false; // NumeroArquivo := remittance number, and the bank names the file
     const char* nome = nullptr;                      // the bank as the shop's staff name it
     bool feminino = false;                           // "da Caixa", not "do"
     std::span<const NecessidadeBanco> necessidades = {};  // what its beneficiary must carry
     std::span<const char* const> carteiras = {};          // the carteiras it takes; empty: any of its width
     bool outrasCarteiras = false;                         // the list is offered, any other of digits is taken too
+    RecusaPropria recusaPropria = nullptr;
     const char* naoAtendido = nullptr;               // why its boletos cannot be issued yet, or none
 };
 

@@ -55,6 +55,13 @@ std::string TQkBancoClass::ContaInteira(size_t largura, bool comDigito, std::str
                              std::to_string(largura) + " dígitos.");
 }
 
+std::string TQkBancoClass::AgenciaInteira(size_t largura, std::string_view onde) const {
+    const std::string agencia = DigitosSemZeros(Cedente().Agencia());
+    if (agencia.size() <= largura) return ZerosAEsquerda(agencia, largura);
+    throw std::runtime_error("A Agência " + agencia + " " + DoBanco(Owner().Row()) + " não cabe " + std::string(onde) +
+                             ": a agência deve ter até " + std::to_string(largura) + " dígitos.");
+}
+
 Money TotalTitulos(const TQkBoleto& boleto) {
     Money total;
     for (const auto& t : boleto.ListadeBoletos()) total += t->ValorDocumento();

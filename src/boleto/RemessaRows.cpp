@@ -4,6 +4,7 @@
 #include "platform/text/Strings.h"
 
 #include <algorithm>
+#include <span>
 
 namespace qk::boleto {
 
@@ -124,7 +125,7 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
         {"AGENCIA_DIGITO", r.CEDENTE_AGENCIA_DIGITO, "O Dígito da Agência", 1, true,
          NecessidadeDoCampo(*row, CampoBanco::Posto) != nullptr},
         {"CONTA_NUMERO", r.CEDENTE_CONTA_NUMERO, "O Número da Conta", layout.TamanhoConta, false, false},
-        {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "O Dígito da Conta", 1, true, false},
+        {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "O Dígito da Conta", row->tamanhoDigitoConta, true, false},
         {"CEDENTE_CODIGO", r.CEDENTE_CODIGO, "O Código do Cedente", 20, false,
          NecessidadeDoCampo(*row, CampoBanco::CodigoCedente) != nullptr},
     };
@@ -134,31 +135,42 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
         const std::string quem = n.nome + " " + DoBanco(*row);
         if (!IsDigits(v) && !(n.digitoX && (v == "X" || v == "x")))
             return RecusaBanco{n.coluna, quem + (n.digitoX ? " deve ser um dígito ou X." : " deve ter só dígitos.")};
-        if (n.digitoX ? v.size() > 1 : DigitosSemZeros(v).size() > static_cast<size_t>(n.largura))
+        if (n.digitoX ? v.size() > static_cast<size_t>(n.largura) : DigitosSemZeros(v).size() > static_cast<size_t>(n.largura))
             return RecusaBanco{n.coluna, quem + " deve ter até " + std::to_string(n.largura) +
                                              (n.largura == 1 ? " dígito." : " dígitos.")};
     }
     const std::string lay = Trim(r.LAYOUT_REMESSA);
     const bool escreve240 = row->remessa240 && (lay == "240" || !row->remessa400);
-    // the places where the bank carries the account in fewer digits than it may take
-    const size_t conta = DigitosSemZeros(r.CEDENTE_CONTA_NUMERO).size();
-    for (const LimiteConta& l : row->limitesConta) {
-        const char* onde = nullptr;
-        switch (l.onde) {
-            case OndeConta::CodigoBarras: onde = "o código de barras"; break;
-            case OndeConta::Remessa400: onde = escreve240 ? nullptr : "a remessa CNAB 400"; break;
-            case OndeConta::Remessa240: onde = escreve240 ? "a remessa CNAB 240" : nullptr; break;
-            case OndeConta::CodigoBarrasConvenioCurto:
-                onde = Trim(r.CONVENIO).size() < 7 ? "o código de barras de um convênio de menos de 7 dígitos" : nullptr;
-                break;
+    // the places where the bank carries the account or the agency in fewer digits than it may take
+    auto limites = [&](std::span<const LimiteConta> tabela, const std::string& valor, const std::string& digito,
+                       const char* coluna, const std::string& nome) -> std::optional<RecusaBanco> {
+        for (const LimiteConta& l : tabela) {
+            const char* onde = nullptr;
+            switch (l.onde) {
+                case OndeConta::CodigoBarras: onde = "o código de barras"; break;
+                case OndeConta::Boleto: onde = "o boleto"; break;
+                case OndeConta::Remessa400: onde = escreve240 ? nullptr : "a remessa CNAB 400"; break;
+                case OndeConta::Remessa240: onde = escreve240 ? "a remessa CNAB 240" : nullptr; break;
+                case OndeConta::CodigoBarrasConvenioCurto:
+                    onde = Trim(r.CONVENIO).size() < 7 ? "o código de barras de um convênio de menos de 7 dígitos"
+                                                       : nullptr;
+                    break;
+            }
+            const size_t digitos = DigitosSemZeros(valor).size() + (l.comDigito ? Trim(digito).size() : 0);
+            if (!onde || digitos <= static_cast<size_t>(l.largura)) continue;
+            const std::string quem = nome + " " + DoBanco(*row);
+            const std::string ate = std::to_string(l.largura) + " dígitos: " + onde;
+            return RecusaBanco{coluna, l.comDigito ? quem + " e o seu dígito devem ter juntos até " + ate + " os leva inteiros."
+                                                   : quem + " deve ter até " + ate + " a leva inteira."};
         }
-        const size_t digitos = conta + (l.comDigito ? Trim(r.CEDENTE_CONTA_DIGITO).size() : 0);
-        if (!onde || digitos <= static_cast<size_t>(l.largura)) continue;
-        const std::string quem = "O Número da Conta " + DoBanco(*row);
-        const std::string ate = std::to_string(l.largura) + " dígitos: " + onde;
-        return RecusaBanco{"CONTA_NUMERO", l.comDigito ? quem + " e o seu dígito devem ter juntos até " + ate + " os leva inteiros."
-                                                       : quem + " deve ter até " + ate + " a leva inteira."};
-    }
+        return std::nullopt;
+    };
+    if (auto recusa = limites(row->limitesConta, r.CEDENTE_CONTA_NUMERO, r.CEDENTE_CONTA_DIGITO, "CONTA_NUMERO",
+                              "O Número da Conta"))
+        return recusa;
+    if (auto recusa = limites(row->limitesAgencia, r.CEDENTE_AGENCIA_NUMERO, r.CEDENTE_AGENCIA_DIGITO,
+                              "AGENCIA_NUMERO", "O Número da Agência"))
+        return recusa;
     for (const NecessidadeBanco& n : row->necessidades) {
         const std::string v = Trim(ValorDoCampo(r, n.campo));
         const std::string nome = std::string(n.rotulo) + " " + DoBanco(*row);
@@ -170,10 +182,22 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
         }
         const std::string quem = (Artigo(n.campo) == "a" ? "A " : "O ") + nome;
         if (!n.letras && !IsDigits(v)) return RecusaBanco{coluna, quem + " deve ter só dígitos."};
+        // the CNAB 240 records may carry fewer than the others
+        NecessidadeBanco aqui = n;
+        const bool limite240 = escreve240 && n.maximo240 > 0;
+        if (limite240) {
+            aqui.maximo = n.maximo240;
+            if (aqui.soExtremos && aqui.maximo <= aqui.minimo) aqui.minimo = aqui.maximo;
+        }
         const int w = static_cast<int>(v.size());
-        const bool cabe = n.soExtremos ? (w == n.minimo || w == n.maximo) : (w >= n.minimo && w <= n.maximo);
-        if (!cabe) return RecusaBanco{coluna, quem + " deve ter " + Larguras(n, n.letras ? "caracteres" : "dígitos") + "."};
+        const bool cabe = aqui.soExtremos ? (w == aqui.minimo || w == aqui.maximo)
+                                          : (w >= aqui.minimo && w <= aqui.maximo);
+        if (!cabe)
+            return RecusaBanco{coluna, quem + " deve ter " + Larguras(aqui, n.letras ? "caracteres" : "dígitos") +
+                                           (limite240 ? " na remessa CNAB 240." : ".")};
     }
+    if (row->recusaPropria)
+        if (auto recusa = row->recusaPropria(r, padroes)) return recusa;
     const std::string cart = Trim(padroes.carteira);
     if (cart.empty()) return RecusaBanco{"CODIGO_CARTEIRA", "Informe a Carteira " + DoBanco(*row) + "."};
     const bool listada = std::ranges::find(row->carteiras, cart) != row->carteiras.end();

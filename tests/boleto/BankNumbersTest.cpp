@@ -65,7 +65,9 @@ const BoletoCase kBoletos[] = {
     {3, "123", "0012345", "2", "1234567890123456", "1234567890123456.1", "1234123412345678901234568", "1234"},
     {3, "123", "0012345", "2", "10300000", "0000000010300000.X", "1234123400000000103000008", "1234"},
     {3, "123", "0012345", "2", "10900000", "0000000010900000.0", "1234123400000000109000008", "1234"},
-    {3, "123", "0012345", "2", "1234567890", "1234567890", "1234123400000012345678908", "12345"},
+    // the free field holds four digits of convênio: a fifth is refused, never cut
+    {3, "123", "0012345", "2", "1234567890", "1234567890", "o convênio 12345 não cabe nos 4 dígitos do código de barras",
+     "12345"},
     {3, "123", "0012345", "2", "1", "", "requer que o número do convênio", ""},
     {3, "1234", "0012345", "001", "1234567", "", "agência de 3 dígitos", "1234"},
     // Banestes: two digits of the nosso número; the key's second remainder of 1 raises its first digit
@@ -86,15 +88,17 @@ const BoletoCase kBoletos[] = {
     {kCresolSCRS, "01234", "0054321", "09", "2", "09/00000000002-P", "1234090000000000200543210"},
     {kCresolSCRS, "01234", "0054321", "09", "7", "09/00000000007-0", "1234090000000000700543210"},
     {kCresolSCRS, "01234", "87654321", "09", "7", "09/00000000007-0", "1234090000000000776543210"},
-    {kCresolSCRS, "12345", "0054321", "09", "7", "", "não cabe nos 4 dígitos"},
+    {kCresolSCRS, "12345", "0054321", "09", "7", "", "não cabe no código de barras: a agência deve ter até 4 dígitos"},
     {kCresolSCRS, "01234", "0054321", "123", "7", "", "Carteira inválida"},
     // Uniprime Norte do Paraná: Bradesco's digit over carteira and number
     {84, "0123", "0012345", "09", "2", "09/00000000002-P", "0123090000000000200123450"},
     {84, "0123", "0012345", "09", "123", "09/00000000123-9", "0123090000000012300123450"},
-    // Citibank: "3", carteira, nine digits of account and digit from the second, nosso número and digit
-    {745, "12345", "0012345678", "1", "1", "00000000001-9", "3001000123456000000000019"},
-    // an account of few digits leaves the free field short: refused, never a short barcode
-    {745, "12345", "12-3", "1", "1", "00000000001-9", "ao menos 10 dígitos"},
+    // Citibank: "3", carteira, the conta cosmos (account and digit in ten) from its second digit, nosso número
+    // and digit; the cosmos as typed, not as the account is held in the remittance's twelve places
+    {745, "12345", "0012345678", "1", "1", "00000000001-9", "3001123456786000000000019"},
+    {745, "12345", "12345", "1", "1", "00000000001-9", "3001000123456000000000019"},
+    {745, "12345", "1234567890", "1", "1", "00000000001-9",
+     "A Conta 1234567890-6 do Citibank não cabe no código de barras: a conta e o dígito devem ter juntos até 10"},
     // Pine: agency, carteira, operation (none here), nosso número and its modulus-10 digit over the first three
     {643, "123", "12345", "1", "1", "0000000001-8", "0123001000000000000000018"},
     {643, "123", "12345", "112", "100", "0000000100-3", "0123112000000000000001003"},
@@ -107,6 +111,8 @@ const BoletoCase kBoletos[] = {
     // the account and its digit go whole into 18-24: six digits and the digit fit, seven are refused, never cut
     {25, "01234", "123456", "11", "123", "0000000123-6", "1234110000000123612345660"},
     {25, "01234", "1234567", "11", "123", "0000000123-6", "não cabe no código de barras"},
+    // the free field carries four agency digits of the remittance's five: a fifth is refused, never cut
+    {25, "12345", "0012345", "11", "123", "0000000123-6", "A Agência 12345 do Banco Alfa não cabe no código de barras"},
     // Rendimento, from the bank's examples: a remainder of 1 is "P", of 0 is "0"
     {633, "123", "12345", "9", "1", "09/00000000001-1", "0123" "09" "00000000001" "0012345" "0"},
     {633, "123", "12345", "9", "2", "09/00000000002-P", "0123" "09" "00000000002" "0012345" "0"},
@@ -118,9 +124,10 @@ const BoletoCase kBoletos[] = {
     {218, "123", "12345", "1", "123", "00000001236", "001" "0123456789" "00000001236" "8"},
     {218, "123", "12345", "1", "6", "00000000061", "001" "0123456789" "00000000061" "8"},
     {218, "123", "12345", "1", "12345678901", "23456789011", "001" "0123456789" "23456789011" "8"},
-    // CrediSIS: the bank's worked example; a long convênio gives its first six digits
+    // CrediSIS: the bank's worked example; the nosso número holds six convênio digits, a seventh is refused
     {97, "0001", "000000012345", "17", "123", "09760001000000000123", "0000009760001000000000123"},
-    {97, "0001", "000000012345", "17", "123", "09760001123456000123", "0000009760001123456000123", "1234567"},
+    {97, "0001", "000000012345", "17", "123", "09760001123456000123", "0000009760001123456000123", "123456"},
+    {97, "0001", "000000012345", "17", "123", "", "o convênio 1234567 não cabe nos 6 dígitos", "1234567"},
     {97, "0001", "000000012345", "17", "6", "09700001000000000006", "0000009700001000000000006"},
     // Unicred RS: the digit over the carteira's last two digits and the number, weights 2 to 7; remainders 0 and 1 give 0
     {91, "0101", "1234567", "009", "123", "09/0000000123-7", "0101001234567600000001237"},
@@ -149,6 +156,9 @@ const BoletoCase kBoletos[] = {
     // Cecred: agreement (6), account with its digit (8), nosso número (9), carteira; printed, the 17 digits
     {85, "0123", "12345", "01", "123", "00123456000000123", "0000000012345600000012301"},
     {85, "0123", "12345", "01", "1234567890", "", "no máximo 9 dígitos"},
+    // the account and its digit in eight: seven and the digit fit, eight are refused, never cut
+    {85, "0123", "8765432", "01", "123", "87654326000000123", "0000008765432600000012301"},
+    {85, "0123", "87654321", "01", "123", "", "A Conta 87654321-6 do Cecred não cabe no"},
     // Uniprime: Bradesco's digit (remainder 1 reads "P") and free field
     {99, "1234", "0012345", "09", "1", "09/00000000001-1", "1234090000000000100123450"},
     {99, "1234", "0012345", "09", "2", "09/00000000002-P", "1234090000000000200123450"},
@@ -160,6 +170,8 @@ const BoletoCase kBoletos[] = {
     {47, "12", "12345", "1", "1", "000000012", "1200012345600000001204792"},
     {47, "12", "12345", "1", "4567", "000045679", "1200012345600004567904789"},
     {47, "12", "12345", "1", "123456789", "", "no máximo 8 dígitos"},
+    // the key holds eight account digits and the digit: a ninth is refused, never cut
+    {47, "12", "123456789", "1", "1", "", "A Conta 123456789-6 do Banese não cabe na chave do código de barras"},
     {47, "123", "12345", "1", "1", "", "agência de 2 dígitos"},
     {47, "1A", "12345", "1", "1", "", "só dígitos"},
 };
@@ -193,6 +205,61 @@ TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
             }
         }
     }
+}
+
+// The agency and account printed in the beneficiary's box are the ones the barcode and the files carry:
+// whole where they fit, refused where they would be cut, and a Caixa remittance of such an agency refused unwritten.
+TEST(BankRules, ThePrintedAgencyAndAccountAreWholeOrRefused) {
+    const struct {
+        int numero;
+        const char* agencia;
+        const char* conta;
+        std::string impresso; // or the refusal's words
+    } cases[] = {
+        {25, "1234", "123456", "1234/01234566"},
+        {25, "12345", "123456", "A Agência 12345 do Banco Alfa não cabe no boleto"},
+        {104, "1234", "12345", "1234/123456-"},
+        {104, "12345", "12345", "A Agência 12345 da Caixa Econômica Federal não cabe no boleto"},
+        {47, "12", "12345678", "12/123456786"},
+        {47, "12", "123456789", "A Conta 123456789-6 do Banese não cabe no boleto"},
+    };
+    for (const auto& c : cases) {
+        TQkBoleto b;
+        b.Banco().SetTipoCobranca(TipoDoBanco(c.numero));
+        qk::test::FillCedente(b.Cedente());
+        b.Cedente().CodigoCedente = "123456";
+        b.Cedente().SetAgencia(c.agencia);
+        b.Cedente().SetConta(c.conta);
+        TQkTitulo& t = b.AddNewTitulo();
+        std::string impresso;
+        try {
+            impresso = b.Banco().Layout().TextoAgenciaCodigoCedente(t);
+        } catch (const std::runtime_error& e) {
+            impresso = e.what();
+        }
+        EXPECT_EQ(impresso.substr(0, c.impresso.size()), c.impresso) << c.numero << " " << c.agencia;
+    }
+    TQkBoleto caixa;
+    caixa.Banco().SetTipoCobranca(TQkTipoCobranca::cobCaixaEconomica);
+    qk::test::FillCedente(caixa.Cedente());
+    caixa.Cedente().CodigoCedente = "123456";
+    caixa.Cedente().SetAgencia("12345");
+    TQkTitulo& t = caixa.AddNewTitulo();
+    t.SetCarteira("RG");
+    t.SetNossoNumero("1");
+    t.NumeroDocumento = "NF-1";
+    qk::test::TempDir dir;
+    caixa.DirArqRemessa = dir.path();
+    caixa.NomeArqRemessa = "caixa.rem";
+    try {
+        caixa.GerarRemessa(1);
+        ADD_FAILURE() << "a five-digit agency in the CNAB 400 records";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("A Agência 12345 da Caixa Econômica Federal não cabe na remessa CNAB 400"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 // HSBC's worked examples: the CNR check and both barcodes; each title's carteira sets its own

@@ -1905,6 +1905,13 @@ const RecordCase kRecords[] = {
     {"Banco do Brasil convênio of eight", 1, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "12345678"; },
      0, 0, 0, "Convênio inválido", true},
     {"Caixa carteira", 104, c400, [](TQkTitulo& t) { t.SetCarteira("XX"); }, 0, 0, 0, "Carteira Inválida", true},
+    // the CNAB 400 records carry four agency places of the CNAB 240's five: a fifth is refused, never cut
+    {"Caixa agency of four in the header", 104, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("1234"); },
+     0, 27, 30, "1234"},
+    {"Caixa agency of four in the detail", 104, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("1234"); },
+     1, 18, 21, "1234"},
+    {"Caixa agency of five in CNAB 240", 104, c240, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("12345"); },
+     0, 53, 57, "12345"},
     // Caixa refuses a write-off without days: a title without a write-off date is not written off
     {"Caixa 240 without a write-off date", 104, c240, [](TQkTitulo&) {}, 2, 224, 227, "2000"},
     {"Caixa 240 protested", 104, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 2, 224,

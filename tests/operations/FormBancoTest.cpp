@@ -285,7 +285,47 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
          {{"CODIGO_TRANSMISSAO", "123400001234567"}, {"CONVENIO", "1"}, {"MODALIDADE", "121"}, {"OPERACAO", "1234567"},
           {"CODIGO_CARTEIRA", "112"}},
          "A Carteira do ABC Brasil deve ser uma destas: 101, 102, 201, 1, 2, 3, 4, 5, 6, 7, 8, 9."},
+        // widths the form took that a boleto or a file then cut or refused
+        {"745", {{"CONTA_NUMERO", "1234567890"}, {"CODIGO_CARTEIRA", "1"}},
+         "O Número da Conta do Citibank e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva "
+         "inteiros."},
+        {"047", {{"AGENCIA_NUMERO", "12"}, {"CONTA_NUMERO", "123456789"}, {"CODIGO_CARTEIRA", "1"}},
+         "O Número da Conta do Banese deve ter até 8 dígitos: o código de barras a leva inteira."},
+        {"025", {{"AGENCIA_NUMERO", "12345"}, {"CODIGO_CARTEIRA", "11"}},
+         "O Número da Agência do Banco Alfa deve ter até 4 dígitos: o código de barras a leva inteira."},
+        {"104", {{"AGENCIA_NUMERO", "12345"}, {"CEDENTE_CODIGO", "123456"}, {"CODIGO_CARTEIRA", "RG"}},
+         "O Número da Agência da Caixa Econômica Federal deve ter até 4 dígitos: o boleto a leva inteira."},
+        {"085", {{"CONVENIO", "123456"}, {"CONTA_NUMERO", "87654321"}, {"CODIGO_CARTEIRA", "1"}},
+         "O Número da Conta do Cecred e o seu dígito devem ter juntos até 8 dígitos: o código de barras os leva "
+         "inteiros."},
+        {"097", {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "17"}}, "O Convênio do CrediSIS deve ter de 1 a 6 dígitos."},
+        {"003", {{"CONVENIO", "12345"}, {"CODIGO_CARTEIRA", "2"}},
+         "O Convênio do Banco da Amazônia deve ter até 4 dígitos fora da carteira 001: o código de barras o leva "
+         "inteiro."},
+        {"033",
+         {{"CODIGO_TRANSMISSAO", "12345678901234567890"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "101"},
+          {"LAYOUT_REMESSA", "CNAB 240"}},
+         "O Código de Transmissão do Santander deve ter 15 dígitos na remessa CNAB 240."},
+        {"133", {{"AGENCIA_NUMERO", "12345"}, {"CONVENIO", "12345"}, {"CODIGO_CARTEIRA", "09"}},
+         "O Número da Agência da Cresol deve ter até 4 dígitos: o código de barras a leva inteira."},
+        {"136", {{"CEDENTE_CODIGO", "123456789012345"}, {"CODIGO_CARTEIRA", "09"}},
+         "O Código do Cedente da Unicred ES deve ter de 1 a 14 dígitos."},
+        {"389", {{"CEDENTE_CODIGO", "1234567890"}, {"CODIGO_CARTEIRA", "09"}},
+         "O Código do Cedente do Banco Mercantil do Brasil deve ter de 1 a 9 dígitos."},
+        {"399",
+         {{"CONTA_DIGITO", "123"}, {"CONVENIO", "12345"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "CSB"}},
+         "O Dígito da Conta do HSBC deve ter até 2 dígitos."},
         // the same banks saved with what they take
+        // HSBC numbers its accounts with a two-digit check, which its CNAB 400 records carry
+        {"399",
+         {{"CONTA_DIGITO", "12"}, {"CONVENIO", "12345"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "CSB"}},
+         ""},
+        // Amazônia's carteira 001 leaves the convênio out of the free field
+        {"003", {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}, ""},
+        {"033",
+         {{"CODIGO_TRANSMISSAO", "12345678901234567890"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "101"},
+          {"LAYOUT_REMESSA", "CNAB 400"}},
+         ""},
         {"237", {{"CODIGO_CARTEIRA", "09"}, {"CONTA_DIGITO", "X"}, {"CONVENIO", "1234567"}, {"LAYOUT_REMESSA", "CNAB 240"}},
          ""},
         {"025", {{"CONTA_NUMERO", "123456"}, {"CONTA_DIGITO", "7"}, {"CODIGO_CARTEIRA", "11"}}, ""},
@@ -306,8 +346,8 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
     }
     EXPECT_EQ(Committed("SELECT LIST(CODIGO_BACEN || ' ' || CONTA_NUMERO || '-' || CONTA_DIGITO || ' ' || "
                         "COALESCE(CONVENIO, '') , '; ') FROM (SELECT * FROM BANCO ORDER BY CODIGO_BACEN)"),
-              "001 123456789-6 1234567; 004 12345-6 ; 021 12345678901-6 ; 025 123456-7 ; 136 876543210-6 ; 237 12345-X "
-              "1234567");
+              "001 123456789-6 1234567; 003 12345-6 1234567; 004 12345-6 ; 021 12345678901-6 ; 025 123456-7 ; 033 "
+              "12345-6 ; 136 876543210-6 ; 237 12345-X 1234567; 399 12345-12 12345");
 }
 
 // A value typed while another bank was chosen is not kept for the bank saved; the bank's name fills

@@ -272,12 +272,15 @@ constexpr NecessidadeBanco kNecessidadesAlfa[] = {
 // The free field's 18-24 hold the account and its digit together.
 constexpr int kContaEDigito = 7;
 constexpr LimiteConta kLimitesContaAlfa[] = {{OndeConta::CodigoBarras, kContaEDigito, true}};
+// the free field and the printed agency carry four of the remittance's five places
+constexpr int kAgenciaBoleto = 4;
+constexpr LimiteConta kLimitesAgenciaAlfa[] = {{OndeConta::CodigoBarras, kAgenciaBoleto}};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoAlfa{
     .tipo = TQkTipoCobranca::cobBancoAlfa, .numero = 25, .make = &Fabrica<TQkBancoAlfa>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaAlfa, .nome = "Banco Alfa",
+    .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaAlfa, .limitesAgencia = kLimitesAgenciaAlfa, .nome = "Banco Alfa",
     .necessidades = kNecessidadesAlfa};
 
 TQkBancoAlfa::TQkBancoAlfa(TQkBanco& owner) : TQkBancoClass(owner) {
@@ -312,8 +315,7 @@ NossoNumeroDigito TQkBancoAlfa::NossoNumeroRemessa(const TQkTitulo& t) {
 
 std::string TQkBancoAlfa::CampoLivre(const TQkTitulo& t) {
     const NossoNumeroDigito nn = NossoNumeroRemessa(t);
-    const TQkCedente& c = Cedente();
-    return ZerosAEsquerda(AlfaNumero(c.Agencia()), 4) + ZerosAEsquerda(AlfaNumero(t.Carteira()), 2) +
+    return AgenciaInteira(kAgenciaBoleto, "no código de barras") + ZerosAEsquerda(AlfaNumero(t.Carteira()), 2) +
            AlfaNossoNumero10(t, nn.numero) + nn.digito + ContaInteira(kContaEDigito, true, "no código de barras") + "0";
 }
 
@@ -323,7 +325,7 @@ std::string TQkBancoAlfa::TextoNossoNumero(const TQkTitulo& t) {
 
 std::string TQkBancoAlfa::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
-    return ZerosAEsquerda(AlfaNumero(c.Agencia()), 4) + "/" + ZerosAEsquerda(AlfaNumero(c.Conta(), true), 7) +
+    return AgenciaInteira(kAgenciaBoleto, "no boleto") + "/" + ZerosAEsquerda(AlfaNumero(c.Conta(), true), 7) +
            c.ContaDigito;
 }
 

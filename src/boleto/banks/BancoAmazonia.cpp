@@ -4,6 +4,7 @@
 
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
+#include "boleto/RemessaRows.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
@@ -220,12 +221,26 @@ namespace {
 constexpr NecessidadeBanco kNecessidadesAmazonia[] = {
     {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 4, .maximo = 7},
 };
+bool Carteira001Amazonia(const std::string& carteira) {
+    const std::string c = Trim(carteira);
+    return !c.empty() && IsDigits(c) && c.size() < 19 && ParseInt(c) == 1;
+}
+// Outside carteira 001 the free field carries the convênio, in four digits.
+std::optional<RecusaBanco> RecusaConvenioAmazonia(const RemessaDados& r, const PadroesTitulo& padroes) {
+    if (Carteira001Amazonia(padroes.carteira) ||
+        DigitosSemZeros(r.CONVENIO).size() <= static_cast<size_t>(TQkBancoAmazonia::kConvenioCodigoBarras))
+        return std::nullopt;
+    return RecusaBanco{"CONVENIO", "O Convênio do Banco da Amazônia deve ter até " +
+                                       std::to_string(TQkBancoAmazonia::kConvenioCodigoBarras) +
+                                       " dígitos fora da carteira 001: o código de barras o leva inteiro."};
+}
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoAmazonia{
     .tipo = TQkTipoCobranca::cobBancoDaAmazonia, .numero = 3, .make = &Fabrica<TQkBancoAmazonia>, .remessa240 = true,
-    .retorno400 = true, .retorno240 = true, .nome = "Banco da Amazônia", .necessidades = kNecessidadesAmazonia};
+    .retorno400 = true, .retorno240 = true, .nome = "Banco da Amazônia", .necessidades = kNecessidadesAmazonia,
+    .recusaPropria = &RecusaConvenioAmazonia};
 
 TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
     LayoutVersaoLote = 47;
@@ -295,8 +310,13 @@ std::string TQkBancoAmazonia::CampoLivre(const TQkTitulo& t) {
                FormatDateTime("ddmmyy", t.Vencimento()) + "00000000";
     }
     auto fit = [](const std::string& s, int n) { return PadLeft(s, n, '0').substr(0, static_cast<size_t>(n)); };
+    const std::string convenio = DigitosSemZeros(c.Convenio);
+    if (convenio.size() > static_cast<size_t>(kConvenioCodigoBarras))
+        throw std::runtime_error(NomeDoTitulo(t) + ": o convênio " + convenio + " não cabe nos " +
+                                 std::to_string(kConvenioCodigoBarras) + " dígitos do código de barras");
     return fit(OnlyDigits(c.Agencia()), TamanhoAgencia) + fit(OnlyDigits(c.AgenciaDigito), 1) +
-           fit(OnlyDigits(c.Convenio), 4) + fit(OnlyDigits(t.NossoNumero()), TamanhoMaximoNossoNum) + "8";
+           ZerosAEsquerda(convenio, kConvenioCodigoBarras) + fit(OnlyDigits(t.NossoNumero()), TamanhoMaximoNossoNum) +
+           "8";
 }
 
 std::string TQkBancoAmazonia::TextoNossoNumero(const TQkTitulo& t) {

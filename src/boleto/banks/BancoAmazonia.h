@@ -38,6 +38,8 @@ public:
     // Segment P, 38-57: the number without its leading zeros and its digit.
     std::string NossoNumero240(const TQkTitulo& t);
     static bool Carteira001(const TQkTitulo& t) { return t.Carteira() == "001"; }
+    // Outside carteira 001 the free field carries the convênio in four digits.
+    static constexpr int kConvenioCodigoBarras = 4;
 };
 
 } // namespace qk::boleto

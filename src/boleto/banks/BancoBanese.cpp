@@ -21,8 +21,9 @@ using namespace layout::nomes_remessa;
 TQkBancoBanese& Banese(const Remessa& r) { return static_cast<TQkBancoBanese&>(r.banco); }
 
 // The account as the bank prints and keys it: the number in eight digits and its digit.
-std::string BaneseConta(const TQkCedente& c) {
-    return ZerosAEsquerda(PadLeft(DigitosSemZeros(c.Conta()), 8, '0'), 8) + Trim(c.ContaDigito);
+constexpr int kContaBanese = 8;
+std::string BaneseConta(const TQkBancoClass& banco, std::string_view onde) {
+    return banco.ContaInteira(kContaBanese, false, onde) + Trim(banco.Cedente().ContaDigito);
 }
 std::string BaneseConta11(const TQkCedente& c) { return OnlyDigits(Trim(c.Conta())).substr(0, 11); }
 
@@ -222,13 +223,14 @@ const RemessaRecord kBaneseTrailerLote240Record{"trailer de lote", 240, kBaneseT
 static_assert(layout::Tiles(kBaneseTrailerLote240, 240));
 
 constexpr NecessidadeBanco kNecessidadesBanese[] = {kConvenioCabecalhos240};
+constexpr LimiteConta kLimitesContaBanese[] = {{OndeConta::CodigoBarras, kContaBanese}};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanese{
     .tipo = TQkTipoCobranca::cobBanese, .numero = 47, .make = &Fabrica<TQkBancoBanese>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .nome = "Banese", .necessidades = kNecessidadesBanese};
+    .limitesConta = kLimitesContaBanese, .nome = "Banese", .necessidades = kNecessidadesBanese};
 
 TQkBancoBanese::TQkBancoBanese(TQkBanco& owner) : TQkBancoClass(owner) {
     LayoutVersaoArquivo = 101;
@@ -258,7 +260,8 @@ std::string TQkBancoBanese::TextoNossoNumero(const TQkTitulo& t) {
 
 std::string TQkBancoBanese::MontarChaveBanese(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
-    const std::string base = Trim(c.Agencia()) + BaneseConta(c).substr(0, static_cast<size_t>(TamanhoConta)) +
+    const std::string base = Trim(c.Agencia()) +
+                             BaneseConta(*this, "na chave do código de barras").substr(0, static_cast<size_t>(TamanhoConta)) +
                              TextoNossoNumero(t) + "047";
     if (!IsDigits(base))
         throw std::runtime_error(NomeDoTitulo(t) + ": a chave Banese aceita só dígitos (agência, conta e dígito da conta): " + base);
@@ -271,7 +274,7 @@ std::string TQkBancoBanese::MontarChaveBanese(const TQkTitulo& t) {
 std::string TQkBancoBanese::CampoLivre(const TQkTitulo& t) { return MontarChaveBanese(t); }
 
 std::string TQkBancoBanese::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
-    return Cedente().Agencia() + "/" + BaneseConta(Cedente());
+    return Cedente().Agencia() + "/" + BaneseConta(*this, "no boleto");
 }
 
 // "P6" and the protest days, or the two instructions; over 99 days is refused, never cut.

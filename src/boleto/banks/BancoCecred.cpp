@@ -261,13 +261,14 @@ static_assert(layout::Tiles(kCecredSegmentoR, 240));
 constexpr NecessidadeBanco kNecessidadesCecred[] = {
     {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 6},
 };
+constexpr LimiteConta kLimitesContaCecred[] = {{OndeConta::CodigoBarras, TQkBancoCecred::kContaEDigito, true}};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCecred{
     .tipo = TQkTipoCobranca::cobBancoCECRED, .numero = 85, .make = &Fabrica<TQkBancoCecred>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .nome = "Cecred",
-    .necessidades = kNecessidadesCecred};
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true,
+    .limitesConta = kLimitesContaCecred, .nome = "Cecred", .necessidades = kNecessidadesCecred};
 
 TQkBancoCecred::TQkBancoCecred(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 85;
@@ -289,8 +290,7 @@ std::string TQkBancoCecred::FormatarNossoNumero(const TQkTitulo& t) const {
     if (OnlyDigits(c.Conta() + c.ContaDigito).empty() || OnlyDigits(t.NossoNumero()).empty())
         throw std::runtime_error(NomeDoTitulo(t) +
                                  ": o Banco Cecred requer dígitos na conta do beneficiário e no nosso número");
-    return ZerosAEsquerda(PadLeft(DigitosSemZeros(c.Conta() + c.ContaDigito), 8, '0'), 8) +
-           PadLeft(CecredNossoNumero9(t), 9, '0');
+    return ContaInteira(kContaEDigito, true, "no nosso número") + PadLeft(CecredNossoNumero9(t), 9, '0');
 }
 
 std::string TQkBancoCecred::BaseDigitoNossoNumero(const TQkTitulo& t) { return FormatarNossoNumero(t); }
@@ -311,8 +311,7 @@ std::string TQkBancoCecred::CampoLivre(const TQkTitulo& t) {
     std::string carteira = t.Carteira().substr(0, std::min<size_t>(2, t.Carteira().size()));
     carteira.append(2 - carteira.size(), '0');
     return ZerosAEsquerda(PadLeft(DigitosSemZeros(c.Convenio), 6, '0'), 6) +
-           ZerosAEsquerda(PadLeft(DigitosSemZeros(c.Conta() + c.ContaDigito), 8, '0'), 8) +
-           PadLeft(CecredNossoNumero9(t), 9, '0') + carteira;
+           ContaInteira(kContaEDigito, true, "no código de barras") + PadLeft(CecredNossoNumero9(t), 9, '0') + carteira;
 }
 
 std::string TQkBancoCecred::TextoNossoNumero(const TQkTitulo& t) { return FormatarNossoNumero(t); }

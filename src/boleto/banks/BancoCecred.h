@@ -8,6 +8,9 @@ class TQkBancoCecred : public TQkBancoClass {
 public:
     explicit TQkBancoCecred(TQkBanco& owner);
 
+    // The free field and the nosso número carry the account with its digit in eight digits.
+    static constexpr int kContaEDigito = 8;
+
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoDataMulta(const DateFieldArgs& a) const override;

@@ -9,7 +9,6 @@
 #include "platform/text/Strings.h"
 
 #include <array>
-#include <stdexcept>
 
 namespace qk::boleto {
 
@@ -97,12 +96,17 @@ static_assert(layout::Tiles(kCitiSegmentoP, 240));
 const RemessaRecord kCitiSegmentoQRecord{"segmento Q", 240, kCitiSegmentoQ, false};
 static_assert(layout::Tiles(kCitiSegmentoQ, 240));
 
+// The conta cosmos: the account and its digit in ten digits.
+constexpr int kContaCosmos = 10;
+constexpr LimiteConta kLimitesContaCiti[] = {{OndeConta::CodigoBarras, kContaCosmos, true}};
+
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCitiBank{
     .tipo = TQkTipoCobranca::cobCitiBank, .numero = 745, .make = &Fabrica<TQkBancoCitiBank>, .remessa240 = true,
-    .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true, .nome = "Citibank"};
+    .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
+    .limitesConta = kLimitesContaCiti, .nome = "Citibank"};
 
 TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {
     LayoutVersaoArquivo = 40;
@@ -121,14 +125,12 @@ TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {
 // The digit weighs the nosso número alone.
 std::string TQkBancoCitiBank::BaseDigitoNossoNumero(const TQkTitulo& t) { return t.NossoNumero(); }
 
-// "3", the carteira, nine digits of the account from its second on, the nosso
-// número and its digit; an account of fewer digits would leave the barcode short.
+// "3", the carteira, the conta cosmos from its second digit, the nosso número
+// and its digit. The cosmos is read as typed, not as the account is held in
+// the twelve places of the remittance.
 std::string TQkBancoCitiBank::CampoLivre(const TQkTitulo& t) {
-    const std::string conta = OnlyDigits(Cedente().Conta() + Cedente().ContaDigito);
-    if (conta.size() < 10)
-        throw std::runtime_error(NomeDoTitulo(t) +
-                                 ": a conta do cedente e seu dígito devem ter ao menos 10 dígitos: " + conta);
-    return "3" + PadLeft(t.Carteira(), 3, '0') + conta.substr(1, 9) + CitiNossoNumero(*this, t).substr(0, 12);
+    const std::string cosmos = ContaInteira(kContaCosmos, true, "no código de barras");
+    return "3" + PadLeft(t.Carteira(), 3, '0') + cosmos.substr(1) + CitiNossoNumero(*this, t).substr(0, 12);
 }
 
 std::string TQkBancoCitiBank::TextoNossoNumero(const TQkTitulo& t) {

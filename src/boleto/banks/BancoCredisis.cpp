@@ -298,7 +298,8 @@ static_assert(layout::Tiles(kCredisisTrailerArquivo240, 240));
 namespace {
 // What the bank takes beyond branch and account, as its contract names it.
 constexpr NecessidadeBanco kNecessidadesCredisis[] = {
-    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 7, .obrigatorio = false},
+    {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = TQkBancoCredisis::kConvenioCodigoBarras,
+     .obrigatorio = false},
 };
 constexpr LimiteConta kLimitesContaCredisis[] = {{OndeConta::Remessa400, kConta400}};
 } // namespace
@@ -337,9 +338,12 @@ std::string TQkBancoCredisis::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 std::string TQkBancoCredisis::TextoNossoNumero(const TQkTitulo& t) {
     const std::string nn = OnlyDigits(t.NossoNumero());
     if (nn.empty()) throw std::runtime_error(NomeDoTitulo(t) + ": o nosso número não tem dígitos");
+    const std::string convenio = DigitosSemZeros(Cedente().Convenio);
+    if (convenio.size() > static_cast<size_t>(kConvenioCodigoBarras))
+        throw std::runtime_error(NomeDoTitulo(t) + ": o convênio " + convenio + " não cabe nos " +
+                                 std::to_string(kConvenioCodigoBarras) + " dígitos do nosso número e do código de barras");
     return PadLeft(std::to_string(Numero), 3, '0') + CalcularDigitoNossoNumero(t) +
-           ZerosAEsquerda(OnlyDigits(Cedente().Agencia()), 4) + ZerosAEsquerda(OnlyDigits(Cedente().Convenio), 6) +
-           ZerosAEsquerda(nn, 6);
+           ZerosAEsquerda(OnlyDigits(Cedente().Agencia()), 4) + ZerosAEsquerda(convenio, 6) + ZerosAEsquerda(nn, 6);
 }
 
 std::string TQkBancoCredisis::CampoLivre(const TQkTitulo& t) { return "00000" + TextoNossoNumero(t); }

@@ -8,6 +8,9 @@ class TQkBancoCredisis : public TQkBancoClass {
 public:
     explicit TQkBancoCredisis(TQkBanco& owner);
 
+    // The nosso número, and so the free field, carries the convênio in six digits.
+    static constexpr int kConvenioCodigoBarras = 6;
+
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CodigoTipoDocumento() const override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;

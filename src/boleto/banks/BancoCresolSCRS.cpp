@@ -358,7 +358,8 @@ const std::array<layout::RetornoRegistro, 1> kCresolSCRSRegistros{{
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCresolSCRS{
     .tipo = TQkTipoCobranca::cobBancoCresolSCRS, .make = &Fabrica<TQkBancoCresolSCRS>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .nome = "Cresol SC/RS", .feminino = true,
+    .retorno400 = true, .retorno240 = true, .limitesAgencia = kLimitesAgenciaCresol, .nome = "Cresol SC/RS",
+    .feminino = true,
     .necessidades = kNecessidadesCresol};
 
 TQkBancoCresolSCRS::TQkBancoCresolSCRS(TQkBanco& owner) : TQkBancoClass(owner) {
@@ -378,11 +379,8 @@ TQkBancoCresolSCRS::TQkBancoCresolSCRS(TQkBanco& owner) : TQkBancoClass(owner) {
 std::string TQkBancoCresolSCRS::TextoDigitoNossoNumero() { return DigitoNossoNumeroBradesco(CalcDigito.Remainder); }
 
 std::string TQkBancoCresolSCRS::CampoLivre(const TQkTitulo& t) {
-    const std::string agencia = NumeroCresol(Cedente().Agencia());
-    if (agencia.size() > 4)
-        throw std::runtime_error(NomeDoTitulo(t) + ": a agência " + Cedente().Agencia() +
-                                 " não cabe nos 4 dígitos do código de barras");
-    return CampoLivreBradesco(t, PadLeft(agencia, 4, '0'), OnlyDigits(Cedente().Conta()));
+    return CampoLivreBradesco(t, AgenciaInteira(kAgenciaCodigoBarrasCresol, "no código de barras"),
+                              OnlyDigits(Cedente().Conta()));
 }
 
 NossoNumeroDigito TQkBancoCresolSCRS::NossoNumeroRemessa(const TQkTitulo& t) { return NossoNumeroRemessaZerado(*this, t); }

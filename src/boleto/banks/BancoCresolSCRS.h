@@ -8,6 +8,9 @@ namespace qk::boleto {
 inline constexpr NecessidadeBanco kNecessidadesCresol[] = {
     {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20},
 };
+// Bradesco's free field carries four of the remittance's five agency places.
+inline constexpr int kAgenciaCodigoBarrasCresol = 4;
+inline constexpr LimiteConta kLimitesAgenciaCresol[] = {{OndeConta::CodigoBarras, kAgenciaCodigoBarrasCresol}};
 
 // Cresol SC/RS: collects through Bradesco (bank 237, correspondent 133) with
 // its own CNAB 400 records and reasons. Every record takes the bank's number,

@@ -117,10 +117,18 @@ static_assert(layout::Tiles(kMercantilDetail, 400));
 
 } // namespace
 
+namespace {
+// The free field and the detail carry the beneficiary code in nine digits.
+constexpr NecessidadeBanco kNecessidadesMercantil[] = {
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = 9},
+};
+} // namespace
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoMercantil{
     .tipo = TQkTipoCobranca::cobBancoMercantil, .numero = 389, .make = &Fabrica<TQkBancoMercantil>,
-    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Banco Mercantil do Brasil"};
+    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Banco Mercantil do Brasil",
+    .necessidades = kNecessidadesMercantil};
 
 TQkBancoMercantil::TQkBancoMercantil(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 389;

@@ -6,8 +6,9 @@ namespace qk::boleto {
 
 // What the beneficiary of Santander and Sofisa needs beyond branch and account.
 inline constexpr NecessidadeBanco kNecessidadesSantander[] = {
+    // the CNAB 240 headers carry 15
     {.campo = CampoBanco::CodigoTransmissao, .rotulo = "Código de Transmissão", .minimo = 15, .maximo = 20,
-     .soExtremos = true},
+     .soExtremos = true, .maximo240 = 15},
     {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 7},
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 3, .obrigatorio = false},
 };

@@ -178,13 +178,14 @@ constexpr auto kUnicredESMotivos = std::to_array<MotivoTexto>({
     {40, "40 - Alteração de Carteira"},
 });
 
+constexpr NecessidadeBanco kNecessidadesUnicredES[] = {kCodigoCedenteUnicred};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUnicredES{
     .tipo = TQkTipoCobranca::cobUnicredES, .numero = 136, .make = &Fabrica<TQkBancoUnicredES>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaUnicred,
-    .nome = "Unicred ES", .feminino = true};
+    .nome = "Unicred ES", .feminino = true, .necessidades = kNecessidadesUnicredES};
 
 TQkBancoUnicredES::TQkBancoUnicredES(TQkBanco& owner) : TQkBancoUnicredRS(owner) {
     Numero = 136;

@@ -308,7 +308,7 @@ constexpr auto kUnicredMotivos400 = std::to_array<MotivoRow>({
     {{K::RetornoRegistroRecusado, "63"}, "63-Entrada para titulo ja cadastrado"},
 });
 
-constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240};
+constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240, kCodigoCedenteUnicred};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.

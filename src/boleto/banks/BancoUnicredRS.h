@@ -44,6 +44,10 @@ protected:
     static CodeTables Tabelas();
 };
 
+// The CNAB 240 headers carry the beneficiary code in the fourteen places of the account block.
+inline constexpr NecessidadeBanco kCodigoCedenteUnicred{
+    .campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = 14, .obrigatorio = false};
+
 // Unicred RS and ES share the free field that carries account and digit.
 inline constexpr LimiteConta kLimitesContaUnicred[] = {
     {OndeConta::CodigoBarras, TQkBancoUnicredRS::kContaEDigito, true}};

@@ -22,6 +22,9 @@ using namespace layout::nomes_remessa;
 
 const TQkCaixaEconomica& CaixaEconomicaBank(const Remessa& r) { return static_cast<const TQkCaixaEconomica&>(r.banco); }
 
+// The agency the boleto and the CNAB 400 records carry, in four of the CNAB 240's five places.
+constexpr int kAgenciaCaixa = 4;
+
 std::string TipoInscricao(const Remessa& r, const char* fisica, const char* juridica) {
     return C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? fisica : juridica;
 }
@@ -39,7 +42,7 @@ std::string NossoNumero240(const Remessa& r) {
 // Positions 18-27 of the 400 detail: the agency and the six-digit code, or the seven-digit code.
 std::string CaixaEconomicaAgenciaCodigo(const Remessa& r) {
     const std::string codigo = CaixaEconomicaBank(r).CodigoBeneficiario();
-    return codigo.size() == 7 ? "000" + codigo : Ultimos(OnlyDigits(C(r).Agencia()), 4) + codigo;
+    return codigo.size() == 7 ? "000" + codigo : r.banco.AgenciaInteira(kAgenciaCaixa, "na remessa CNAB 400") + codigo;
 }
 
 std::string Emissao400(const Remessa& r) {
@@ -111,7 +114,7 @@ std::string CaixaEconomicaEndereco400(const TQkSacado& s) {
 constexpr auto kCaixaEconomicaHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_TEXT("agencia", 27, 4, Ultimos(C(r).Agencia(), 4)),
+    QK_R_TEXT("agencia", 27, 4, r.banco.AgenciaInteira(kAgenciaCaixa, "na remessa CNAB 400")),
     QK_R_TEXT("codigo do beneficiario", 31, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_BLANKS(38, 9),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
@@ -177,7 +180,7 @@ constexpr auto kCaixaEconomicaMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
     QK_R_TEXT("tipo de inscricao", 2, 2, TipoInscricao(r, "01", "02")),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_TEXT("agencia", 18, 4, Ultimos(OnlyDigits(C(r).Agencia()), 4)),
+    QK_R_TEXT("agencia", 18, 4, r.banco.AgenciaInteira(kAgenciaCaixa, "na remessa CNAB 400")),
     QK_R_TEXT("codigo do beneficiario", 22, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_BLANKS(29, 28),
     QK_R_NUMBER("carteira e emissao", 57, 2, CaixaEconomicaBank(r).CodigoCarteiraEmissao(T(r))),
@@ -339,13 +342,14 @@ constexpr NecessidadeBanco kNecessidadesCaixa[] = {
     {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 6, .maximo = 6},
 };
 constexpr const char* kCarteirasCaixa[] = {"RG", "SR"};
+constexpr LimiteConta kLimitesAgenciaCaixa[] = {{OndeConta::Boleto, kAgenciaCaixa}};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCaixa{
     .tipo = TQkTipoCobranca::cobCaixaEconomica, .numero = 104, .make = &Fabrica<TQkCaixaEconomica>,
     .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
-    .nome = "Caixa Econômica Federal", .feminino = true, .necessidades = kNecessidadesCaixa,
+    .limitesAgencia = kLimitesAgenciaCaixa, .nome = "Caixa Econômica Federal", .feminino = true, .necessidades = kNecessidadesCaixa,
     .carteiras = kCarteirasCaixa};
 extern constexpr BancoRow kBancoCaixaSicob{
     .tipo = TQkTipoCobranca::cobCaixaSicob, .semDigitoAgencia = true};
@@ -408,7 +412,7 @@ std::string TQkCaixaEconomica::TextoNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkCaixaEconomica::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
-    return Ultimos(Cedente().Agencia(), 4) + "/" + Cedente().CodigoCedente + "-" + DigitoCodigoBeneficiario();
+    return AgenciaInteira(kAgenciaCaixa, "no boleto") + "/" + Cedente().CodigoCedente + "-" + DigitoCodigoBeneficiario();
 }
 
 std::string TQkCaixaEconomica::CodigoAceiteSN(const TQkTitulo& t) const { return t.Aceite == 0 ? "A" : "N"; }
