@@ -314,7 +314,9 @@ TEST(Record, FieldsTakeOnlyWhatTheirKindAllows) {
     }
 }
 
-TEST(Mercantil, AFieldThatIsNotDigitsOrALineBreakNeverReachesTheFile) {
+// The seu número is the invoice's, an instalment's slash too ("1001/2"), with zeros on the left: one
+// longer than its field would name another title and is refused.
+TEST(Mercantil, ASeuNumeroThatDoesNotFitOrALineBreakNeverReachesTheFile) {
     qk::test::TempDir dir;
     TQkBoleto b;
     ConfigureMercantil(b);
@@ -323,21 +325,23 @@ TEST(Mercantil, AFieldThatIsNotDigitsOrALineBreakNeverReachesTheFile) {
     TQkTitulo& t = AddTitle(b, "1", D(2026, 12, 15), M("10"), "NF-1");
     t.Sacado.NomeSacado = "JOAO\r\nDA SILVA";
     t.Sacado.CEP = "30110-000";
-    t.SeuNumero = "12-3";
+    t.SeuNumero = "12345678901234567890/12345";
     try {
         b.GerarRemessa(1);
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Título NF-1: O campo seu numero do registro detalhe aceita só dígitos: 12-3");
+        EXPECT_STREQ(e.what(), "Título NF-1: O campo seu numero do registro detalhe não cabe em 25 posições: "
+                               "12345678901234567890/12345");
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "r.rem"));
-    t.SeuNumero = "123";
+    t.SeuNumero = "1001/2";
     const auto path = b.GerarRemessa(1);
     EXPECT_EQ(qk::test::Cnab400Recount(path), std::vector<std::string>{});
     const auto r = qk::test::CnabRecords(path);
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(At(r[1], 235, 252), "JOAO  DA SILVA    ");
     EXPECT_EQ(At(r[1], 327, 334), "30110000");
+    EXPECT_EQ(At(r[1], 38, 62), "00000000000000000001001/2");
 }
 
 // ---- Mercantil ----

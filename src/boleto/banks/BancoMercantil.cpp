@@ -52,8 +52,13 @@ constexpr auto kMercantilDetail = std::to_array<RemessaField>({
     {.name = "brancos", .pos = 24, .size = 5, .kind = Kind::Blanks},
     {.name = "codigo do cedente", .pos = 29, .size = 9, .kind = Kind::Number,
      .text = [](const Remessa& r) { return C(r).CodigoCedente; }},
-    {.name = "seu numero", .pos = 38, .size = 25, .kind = Kind::Number,
-     .text = [](const Remessa& r) { return T(r).SeuNumero; }},
+    // zeros on the left, an invoice's instalment ("1001/2") as it is; one that does not fit names another title
+    {.name = "seu numero", .pos = 38, .size = 25, .kind = Kind::Text,
+     .text = [](const Remessa& r) {
+         const std::string& s = T(r).SeuNumero;
+         if (Utf8Length(s) > 25) throw layout::FieldTooLong("detalhe", "seu numero", 25, s);
+         return PadLeft(s, 25, '0');
+     }},
     {.name = "nosso numero", .pos = 63, .size = 15, .kind = Kind::Text,
      .text = [](const Remessa& r) { return MercantilBank(r).MontarCampoNossoNumero(T(r)); }},
     {.name = "brancos", .pos = 78, .size = 5, .kind = Kind::Blanks},

@@ -99,7 +99,9 @@ void BoletoTituloEngine::TitleFromAccount(db::Dataset& row, const ContaDoTitulo&
     const int id = dm_.NextId("BOLETO_TITULO", 1);
     forecast_.clear();
     row.FieldByName("ID").SetAsInteger(id);
-    row.FieldByName("NUMERO_DOCUMENTO").SetAsString(IntToStr(id));
+    // the number the payer knows: the files write it as the own number too (CheckTitle)
+    const std::string invoice = InvoiceNumber(conta);
+    row.FieldByName("NUMERO_DOCUMENTO").SetAsString(invoice.empty() ? IntToStr(id) : invoice);
     row.FieldByName("ID_REMESSA").SetAsInteger(conta.IdRemessa);
     if (conta.IdConta > 0) row.FieldByName("ID_CONTA").SetAsInteger(conta.IdConta);
     if (conta.IdPessoa > 0) {
@@ -119,7 +121,7 @@ void BoletoTituloEngine::TitleFromAccount(db::Dataset& row, const ContaDoTitulo&
     row.FieldByName("DATA_VENCIMENTO").SetAsDateTime(conta.DataVencimento);
     row.FieldByName("DATA_PROCESSAMENTO").SetAsDateTime(DateTime::Today());
     row.FieldByName("NOSSO_NUMERO").SetAsString(IntToStr(id));
-    row.FieldByName("SEU_NUMERO").SetAsString(IntToStr(id));
+    row.FieldByName("SEU_NUMERO").SetAsString(row.FieldByName("NUMERO_DOCUMENTO").AsString());
     row.FieldByName("VALOR_DOCUMENTO").SetAsFloat(conta.Valor.ToDouble());
 
     const std::string protestar = TrimmedText(row, "PROTESTAR");
@@ -134,11 +136,29 @@ void BoletoTituloEngine::TitleFromAccount(db::Dataset& row, const ContaDoTitulo&
     InterestFromPercentage(row);
     row.FieldByName("INSTRUCAO_01").SetAsString("");
     row.FieldByName("INSTRUCAO_02").SetAsString("");
-    const std::string frase = row.FieldByName("FRASE_OBS").AsString();
-    if (!conta.Fatura.empty() && !frase.empty())
-        row.FieldByName("MENSAGEM").SetAsString(conta.Fatura + "\r\n" + frase);
-    else
-        row.FieldByName("MENSAGEM").SetAsString(conta.Fatura.empty() ? frase : conta.Fatura);
+    // the invoice is the document number: the instructions are the bank's line, as the user set it
+    row.FieldByName("MENSAGEM").SetAsString(row.FieldByName("FRASE_OBS").AsString());
+}
+
+std::string BoletoTituloEngine::InvoiceNumber(const ContaDoTitulo& conta) {
+    std::string numero = Trim(conta.Fatura);
+    if (conta.IdConta <= 0) return numero;
+    // the instalments of one invoice: the note's accounts, or those repeated from a typed one
+    Reopen(QRYAUX, {"SELECT C.FATURA, C.PARCELA, N.NUMERO,",
+                    " (SELECT COUNT(*) FROM CONTA O WHERE O.ATIVO = 'S' AND O.PR = C.PR",
+                    "   AND ((C.ID_NOTA IS NOT NULL AND O.ID_NOTA = C.ID_NOTA)",
+                    "    OR (C.ID_NOTA IS NULL AND O.ID_NOTA IS NULL AND O.ID_PESSOA = C.ID_PESSOA",
+                    "        AND O.FATURA = C.FATURA))) PARCELAS",
+                    "FROM CONTA C", "LEFT JOIN NOTA N ON (N.ID = C.ID_NOTA)", "WHERE C.ID = :ID"},
+           {{"ID", Int(conta.IdConta)}});
+    if (!QRYAUX.IsEmpty()) {
+        const std::string nota = TrimmedText(QRYAUX, "NUMERO");
+        numero = nota.empty() ? TrimmedText(QRYAUX, "FATURA") : nota;
+        if (!numero.empty() && QRYAUX.FieldByName("PARCELAS").AsInteger() > 1 && numero.find('/') == std::string::npos)
+            numero += "/" + IntToStr(QRYAUX.FieldByName("PARCELA").AsInteger());
+    }
+    QRYAUX.Close();
+    return numero;
 }
 
 void BoletoTituloEngine::CheckTitle(db::Dataset& row, DateTime today) const {

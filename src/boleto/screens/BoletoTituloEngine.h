@@ -63,6 +63,10 @@ public:
     static void PayerFromPerson(db::Dataset& row, const db::Dataset& person);
 
 private:
+    // The number the payer knows an account receivable by: its note's number
+    // where it came from one, else its invoice text, with the instalment where
+    // the invoice has several ("1001/2").
+    std::string InvoiceNumber(const ContaDoTitulo& conta);
     // The bank's boleto defaults from a BANCO row.
     void BankDefaults(db::Dataset& row, const db::Dataset& bank);
 

@@ -187,7 +187,8 @@ TEST_F(BoletoScreens, ATitleFromAnAccountTakesItsKeyAndTheBanksTerms) {
                                  .DataVencimento = due, .Valor = Money::Parse("100"), .Fatura = "123/1"});
     auto text = [&](const char* c) { return q->FieldByName(c).AsString(); };
     EXPECT_EQ(q->FieldByName("ID").AsInteger(), 42);
-    for (const char* c : {"NUMERO_DOCUMENTO", "NOSSO_NUMERO", "SEU_NUMERO"}) EXPECT_EQ(text(c), "42") << c;
+    EXPECT_EQ(text("NOSSO_NUMERO"), "42");
+    for (const char* c : {"NUMERO_DOCUMENTO", "SEU_NUMERO"}) EXPECT_EQ(text(c), "123/1") << c;
     EXPECT_EQ(q->FieldByName("VALOR_DESCONTO").AsCurrency(), Money::Parse("2,50"));
     EXPECT_EQ(q->FieldByName("DATA_DESCONTO").AsDateTime(), due);
     EXPECT_EQ(q->FieldByName("VALOR_MORAJUROS").AsCurrency(), Money::Parse("0,10"));
@@ -199,14 +200,14 @@ TEST_F(BoletoScreens, ATitleFromAnAccountTakesItsKeyAndTheBanksTerms) {
     EXPECT_EQ(text("SACADO_ENDER_COMPLEMENTO"), "SALA 2");
     EXPECT_EQ(text("CARTEIRA"), "9");
     EXPECT_EQ(text("ESPECIE_DOCUMENTO"), "DM");
-    EXPECT_EQ(text("MENSAGEM"), "123/1\r\nApós vencimento cobrar multa");
+    EXPECT_EQ(text("MENSAGEM"), "Após vencimento cobrar multa");
     EXPECT_TRUE(q->FieldByName("ID_CONTA").IsNull());
 
     const struct {
         const char* fatura;
         const char* frase;
         const char* mensagem;
-    } messages[] = {{"", "Após vencimento cobrar multa", "Após vencimento cobrar multa"}, {"123/1", "", "123/1"}};
+    } messages[] = {{"", "Após vencimento cobrar multa", "Após vencimento cobrar multa"}, {"123/1", "", ""}};
     for (const auto& m : messages) {
         Exec(std::string("UPDATE BANCO SET FRASE_OBS = ") + (*m.frase ? "'" + std::string(m.frase) + "'" : "NULL"));
         auto r = TitleRow();
@@ -540,6 +541,58 @@ TEST_F(BoletoScreens, ATitlesDocumentNumberAsTypedIsTheOneEveryFileWrites) {
             EXPECT_EQ(field, "1001") << "at " << pos;
         }
         EXPECT_EQ(engine.QkBoleto1.ListadeBoletos().at(0)->NumeroDocumento, "1001") << "as printed";
+    }
+}
+
+// A boleto made from an account receivable is known by the invoice the payer
+// has: its note's number where it came from one, else the invoice typed, with
+// the instalment where the invoice has several. The instructions are the
+// bank's line, not the invoice.
+TEST_F(BoletoScreens, ATitleFromAnAccountIsNumberedByItsInvoiceAndInstalment) {
+    Exec("INSERT INTO NOTA (ID, DATA_CADASTRO, ATIVO, SITUACAO, EMITENTE_DOCUMENTO, EMITENTE_IE, CODIGO_UF, "
+         "CODIGO_NOTA, CFOP1, NATUREZA_OPERACAO, MODELO, SERIE, NUMERO, DATA_EMISSAO, HORA_EMISSAO, ES, "
+         "CODIGO_DESTINO, CODIGO_IMPRESSAO, CODIGO_EMISSAO, DIGITO_VERIFICA, CODIGO_AMBIENTE, CODIGO_FINALIDADE, "
+         "CODIGO_CONSFINAL, CODIGO_PRESENCA, CODIGO_FRETE, TOTAL_ICMS_VALOR_BASE, TOTAL_ICMS_VALOR, "
+         "TOTAL_ICMS_VALOR_DESON, TOTAL_ICMSST_VALOR_BASE, TOTAL_ICMSST_VALOR, TOTAL_VALOR_ITENS, TOTAL_VALOR_FRETE, "
+         "TOTAL_VALOR_OUTRO, TOTAL_VALOR_SEGURO, TOTAL_VALOR_DESCONTO, TOTAL_PIS_VALOR, TOTAL_COFINS_VALOR, "
+         "TOTAL_IPI_VALOR, TOTAL_FCP_VALOR, TOTAL_FCPST_VALOR, TOTAL_FCPSTRET_VALOR, TOTAL_TRIBUTOS_VALOR, "
+         "VALOR_TOTAL_NOTA, VALOR_ENTRADA, EMITENTE_UF, EMITENTE_ID_CIDADE, EMITENTE_CRT) VALUES (1, "
+         "'2024-01-01 10:00', 'S', 'T', '11222333000181', '1234567890', '43', '00000001', '5102', 'VENDA', 55, 1, "
+         "1003, '2024-01-01', '10:00', 'S', '1', '1', '1', '1', '1', '1', '1', '1', '1', 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+         "0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 'RS', 4314902, '1')");
+    Account(11, "100", today.AddDays(10), "1001");
+    Account(12, "100", today.AddDays(10), "1002");
+    Account(13, "100", today.AddDays(40), "1002");
+    Account(14, "100", today.AddDays(10), "NOTA SÉRIE 1 NÚMERO 1003");
+    Account(15, "100", today.AddDays(40), "NOTA SÉRIE 1 NÚMERO 1003");
+    Exec("UPDATE CONTA SET PARCELA = 2 WHERE ID IN (13, 15)");
+    Exec("UPDATE CONTA SET ID_NOTA = 1 WHERE ID IN (14, 15)");
+    const struct {
+        int conta;
+        const char* numero;
+    } cases[] = {{11, "1001"}, {13, "1002/2"}, {14, "1003/1"}};
+    BoletoRemessaEngine engine(*dm);
+    const int remessa = engine.GetOpenRemessa(1).Id;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.numero);
+        TFormBoletoTitulo f(0);
+        f.InserirTituloDaConta(1, remessa, 2, c.conta, today, today.AddDays(10), Money::Parse("100"),
+                               Committed("SELECT FATURA FROM CONTA WHERE ID = " + std::to_string(c.conta)));
+        EXPECT_EQ(f.QRY.FieldByName("NUMERO_DOCUMENTO").AsString(), c.numero) << "as the review shows it";
+        EXPECT_EQ(f.QRY.FieldByName("MENSAGEM").AsString(), "Após vencimento cobrar multa");
+        EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "");
+    }
+    auto rem = Rows("SELECT * FROM BOLETO_REMESSA WHERE ID = " + std::to_string(remessa), boleto::tables::BOLETO_REMESSA);
+    auto titles = Rows("SELECT * FROM BOLETO_TITULO WHERE ID_REMESSA = " + std::to_string(remessa) + " ORDER BY ID",
+                       boleto::tables::BOLETO_TITULO);
+    const auto lines = Lines(engine.WriteRemittance(*rem, *titles, today).File);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].numero);
+        const std::string& line = lines.at(1 + i);
+        // Mercantil's seu número 38-62, zeros on the left, and número do documento 111-120
+        EXPECT_EQ(line.substr(37, 25), PadLeft(cases[i].numero, 25, '0'));
+        EXPECT_EQ(line.substr(110, 10), PadRight(cases[i].numero, 10, ' '));
+        EXPECT_EQ(engine.QkBoleto1.ListadeBoletos().at(i)->NumeroDocumento, cases[i].numero) << "as printed";
     }
 }
 
