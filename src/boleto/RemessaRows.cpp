@@ -112,6 +112,7 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
     TQkBoleto boleto;
     boleto.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(static_cast<int>(ParseInt(bacen))));
     const TQkBancoClass& layout = boleto.Banco().Layout();
+    const NecessidadeBanco* posto = NecessidadeDoCampo(*row, CampoBanco::Posto);
     // what the files write as numbers: digits only, within the bank's widths
     const struct {
         const char* coluna;
@@ -120,14 +121,16 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
         int largura;
         bool digitoX;     // a check digit may be X
         bool regraPropria; // the bank's needs say what it takes, below
+        bool pedido;       // every boleto and file asks it, as the remittance's beneficiary check does
     } numeros[] = {
-        {"AGENCIA_NUMERO", r.CEDENTE_AGENCIA_NUMERO, "O Número da Agência", layout.TamanhoAgencia, false, false},
-        {"AGENCIA_DIGITO", r.CEDENTE_AGENCIA_DIGITO, "O Dígito da Agência", 1, true,
-         NecessidadeDoCampo(*row, CampoBanco::Posto) != nullptr},
-        {"CONTA_NUMERO", r.CEDENTE_CONTA_NUMERO, "O Número da Conta", layout.TamanhoConta, false, false},
-        {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "O Dígito da Conta", row->tamanhoDigitoConta, true, false},
+        {"AGENCIA_NUMERO", r.CEDENTE_AGENCIA_NUMERO, "O Número da Agência", layout.TamanhoAgencia, false, false, true},
+        {"AGENCIA_DIGITO", r.CEDENTE_AGENCIA_DIGITO, posto ? "O " + std::string(posto->rotulo) : "O Dígito da Agência",
+         1, true, posto != nullptr, !row->semDigitoAgencia},
+        {"CONTA_NUMERO", r.CEDENTE_CONTA_NUMERO, "O Número da Conta", layout.TamanhoConta, false, false, true},
+        {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "O Dígito da Conta", row->tamanhoDigitoConta, true, false,
+         !row->semDigitoConta},
         {"CEDENTE_CODIGO", r.CEDENTE_CODIGO, "O Código do Cedente", 20, false,
-         NecessidadeDoCampo(*row, CampoBanco::CodigoCedente) != nullptr},
+         NecessidadeDoCampo(*row, CampoBanco::CodigoCedente) != nullptr, false},
     };
     for (const auto& n : numeros) {
         const std::string v = Trim(n.valor);
@@ -225,6 +228,12 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
     if (!lay.empty() && !((lay == "400" && row->remessa400) || (lay == "240" && row->remessa240)))
         return RecusaBanco{"LAYOUT_REMESSA", (row->feminino ? "A " : "O ") + std::string(row->nome) +
                                                  " não escreve remessas CNAB " + lay + "."};
+    // what the remittance's beneficiary check and every boleto ask, which an old row may lack
+    for (const auto& n : numeros)
+        if (n.pedido && Trim(n.valor).empty())
+            return RecusaBanco{n.coluna, "Informe o " + n.nome.substr(2) + " " + DoBanco(*row) + "."};
+    if (lay.empty() && row->remessa400 && row->remessa240)
+        return RecusaBanco{"LAYOUT_REMESSA", "Informe o Layout da Remessa " + DoBanco(*row) + ": CNAB 400 ou CNAB 240."};
     return std::nullopt;
 }
 

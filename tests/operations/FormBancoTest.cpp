@@ -21,6 +21,10 @@ struct FormBancoTest : qk::test::OperationsFixture {
         // the title defaults every boleto takes, unless the case says otherwise
         f.QRY.FieldByName("CODIGO_ESPECIE").SetAsString("DM");
         f.QRY.FieldByName("CODIGO_GERACAO").SetAsString("2");
+        // and the account every boleto and file carries, with a layout where the bank writes both
+        for (const auto& [c, v] : {std::pair<const char*, const char*>{"AGENCIA_NUMERO", "1234"}, {"AGENCIA_DIGITO", "5"},
+                                   {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"}, {"LAYOUT_REMESSA", "400"}})
+            f.QRY.FieldByName(c).SetAsString(v);
         for (auto& [c, v] : columns) f.QRY.FieldByName(c).SetAsString(v);
         const std::string refused = Failure([&] { f.BTNGRAVARClick(); });
         if (!refused.empty()) {
@@ -126,7 +130,7 @@ TEST_F(FormBancoTest, ABankIsSavedOnlyWithWhatItsLayoutTakes) {
         {{{"CODIGO_BACEN", "745"}, {"CODIGO_CARTEIRA", "1"}, {"LAYOUT_REMESSA", "400"}},
          "O Citibank não escreve remessas CNAB 400.", "LAYOUT_REMESSA"},
         {{{"CODIGO_BACEN", "748"}, {"AGENCIA_NUMERO", "0100"}, {"AGENCIA_DIGITO", "02"}, {"CEDENTE_CODIGO", "12345"},
-          {"CODIGO_CARTEIRA", "1"}, {"LAYOUT_REMESSA", "240"}},
+          {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"}, {"CODIGO_CARTEIRA", "1"}, {"LAYOUT_REMESSA", "240"}},
          "", ""},
     };
     for (const auto& c : cases) {
@@ -330,7 +334,7 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
          ""},
         {"025", {{"CONTA_NUMERO", "123456"}, {"CONTA_DIGITO", "7"}, {"CODIGO_CARTEIRA", "11"}}, ""},
         {"004", {{"CODIGO_CARTEIRA", "I"}}, ""}, // Nordeste's carteira 51
-        {"136", {{"CONTA_NUMERO", "876543210"}, {"CODIGO_CARTEIRA", "09"}}, ""},
+        {"136", {{"CONTA_NUMERO", "876543210"}, {"CODIGO_CARTEIRA", "09"}, {"LAYOUT_REMESSA", "CNAB 400"}}, ""},
         // Banestes' CNAB 240 records carry the account apart from its digit, in twelve places
         {"021", {{"CONTA_NUMERO", "12345678901"}, {"CODIGO_CARTEIRA", "11"}, {"LAYOUT_REMESSA", "CNAB 240"}}, ""},
         // neither the CNAB 240 records nor the barcode of a 7-digit convênio cut the account
@@ -350,6 +354,69 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
               "12345-6 ; 136 876543210-6 ; 237 12345-X 1234567; 399 12345-12 12345");
 }
 
+// A new shop's bank saved without its account: every value its boletos and
+// files ask is asked on save, in the form's order, naming the field and the
+// bank; the digits only where the bank's boletos carry them.
+TEST_F(TypedBankForm, EveryValueABoletoOrFileOfTheBankNeedsIsAskedOnSave) {
+    using Cols = std::vector<std::pair<std::string, std::string>>;
+    const Cols titulo = {{"CODIGO_ESPECIE", "DM"}, {"CODIGO_GERACAO", "2"}};
+    const struct {
+        std::string code;
+        Cols typed;
+        std::string refusal, control;
+    } cases[] = {
+        {"341", {{"CODIGO_CARTEIRA", "109"}}, "Informe o Número da Agência do Itaú.", "AGENCIA_NUMERO"},
+        {"341", {{"CODIGO_CARTEIRA", "109"}, {"AGENCIA_NUMERO", "1234"}}, "Informe o Número da Conta do Itaú.",
+         "CONTA_NUMERO"},
+        {"341", {{"CODIGO_CARTEIRA", "109"}, {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}},
+         "Informe o Dígito da Conta do Itaú.", "CONTA_DIGITO"},
+        {"341", {{"CODIGO_CARTEIRA", "109"}, {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"}},
+         "Informe o Layout da Remessa do Itaú: CNAB 400 ou CNAB 240.", "LAYOUT_REMESSA"},
+        {"237", {{"CODIGO_CARTEIRA", "09"}, {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"}},
+         "Informe o Dígito da Agência do Bradesco.", "AGENCIA_DIGITO"},
+        {"104", {{"CODIGO_CARTEIRA", "RG"}, {"CEDENTE_CODIGO", "123456"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "0"},
+                 {"LAYOUT_REMESSA", "CNAB 240"}},
+         "Informe o Número da Agência da Caixa Econômica Federal.", "AGENCIA_NUMERO"},
+        {"001", {{"CODIGO_CARTEIRA", "17"}, {"CONVENIO", "1234567"}, {"AGENCIA_NUMERO", "1234"}, {"AGENCIA_DIGITO", "5"}},
+         "Informe o Número da Conta do Banco do Brasil.", "CONTA_NUMERO"},
+        {"001", {{"CODIGO_CARTEIRA", "17"}, {"CONVENIO", "1234567"}, {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"},
+                 {"CONTA_DIGITO", "6"}},
+         "Informe o Dígito da Agência do Banco do Brasil.", "AGENCIA_DIGITO"},
+        {"001", {{"CODIGO_CARTEIRA", "17"}, {"CONVENIO", "1234567"}, {"AGENCIA_NUMERO", "1234"}, {"AGENCIA_DIGITO", "5"},
+                 {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"}, {"LAYOUT_REMESSA", "CNAB 400"}},
+         "", ""},
+        // Banestes takes its account without digits, Caixa and Itaú without the agency's
+        {"021", {{"CODIGO_CARTEIRA", "11"}, {"AGENCIA_NUMERO", "12"}, {"CONTA_NUMERO", "12345"},
+                 {"LAYOUT_REMESSA", "CNAB 400"}},
+         "", ""},
+        {"104", {{"CODIGO_CARTEIRA", "RG"}, {"CEDENTE_CODIGO", "123456"}, {"AGENCIA_NUMERO", "1234"},
+                 {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "0"}, {"LAYOUT_REMESSA", "CNAB 240"}},
+         "", ""},
+        {"341", {{"CODIGO_CARTEIRA", "109"}, {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"},
+                 {"LAYOUT_REMESSA", "CNAB 400"}},
+         "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code + " " + c.refusal);
+        Cols typed = {{"NOME", "BANCO"}};
+        typed.insert(typed.end(), titulo.begin(), titulo.end());
+        typed.insert(typed.end(), c.typed.begin(), c.typed.end());
+        TFormBanco& f = *form;
+        f.BTNINCLUSAOClick();
+        qk::test::PickBank(f, c.code);
+        for (const auto& [column, value] : typed) qk::test::Type(f, column, value);
+        EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), c.refusal);
+        if (c.refusal.empty()) continue;
+        EXPECT_EQ(QApplication::focusWidget(), f.ControlOf(c.control));
+        dialogs.answers.push_back(qk::ui::MsgButton::Yes);
+        f.BTNCANCELARClick();
+    }
+    EXPECT_EQ(Committed("SELECT LIST(CODIGO_BACEN || ' ' || AGENCIA_NUMERO || '/' || CONTA_NUMERO || '-' || "
+                        "COALESCE(CONTA_DIGITO, '') || ' ' || LAYOUT_REMESSA, '; ') FROM (SELECT * FROM BANCO ORDER BY "
+                        "CODIGO_BACEN)"),
+              "001 1234/12345-6 400; 021 12/12345- 400; 104 1234/12345-0 240; 341 1234/12345-6 400");
+}
+
 // A value typed while another bank was chosen is not kept for the bank saved; the bank's name fills
 // "Descrição / Nome" until one is typed.
 TEST_F(TypedBankForm, WhatTheFormHidesForTheBankIsNotSavedAndTheChoiceNamesTheBank) {
@@ -367,7 +434,7 @@ TEST_F(TypedBankForm, WhatTheFormHidesForTheBankIsNotSavedAndTheChoiceNamesTheBa
     for (const auto& [column, value] : std::vector<std::pair<std::string, std::string>>{
              {"NOME", "SICOOB DA LOJA"}, {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"},
              {"CEDENTE_CODIGO", "1234567"}, {"MODALIDADE", "01"}, {"CODIGO_CARTEIRA", "1"}, {"CODIGO_ESPECIE", "DM"},
-             {"CODIGO_GERACAO", "2"}})
+             {"CODIGO_GERACAO", "2"}, {"LAYOUT_REMESSA", "CNAB 400"}})
         qk::test::Type(f, column, value);
     EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "");
     EXPECT_EQ(Committed("SELECT NOME || ': ' || COALESCE(CONVENIO, '-') || ' ' || COALESCE(CODIGO_TRANSMISSAO, '-') || "
@@ -425,6 +492,7 @@ TEST_F(TypedBankForm, TheCarteiraListOffersTheBanksOwn) {
         auto cols = comuns;
         cols.emplace_back("CODIGO_CARTEIRA", c.carteira);
         if (std::string(c.code) == "033") {
+            cols.emplace_back("LAYOUT_REMESSA", "CNAB 400");
             cols.emplace_back("CODIGO_TRANSMISSAO", "123456789012345");
             cols.emplace_back("CEDENTE_CODIGO", "1234567");
         }

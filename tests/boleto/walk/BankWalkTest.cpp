@@ -115,6 +115,8 @@ struct BankWalk : test::MasterDataFixture {
             {"AGENCIA_DIGITO", "4"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"},
             {"CEDENTE_CODIGO", "123456789"}, {"CODIGO_ESPECIE", "DM"}, {"CODIGO_CARTEIRA", "9"},
             {"CODIGO_GERACAO", "2"}};
+        // a bank that writes both layouts is saved with one chosen
+        if (test::Shown(f, "LAYOUT_REMESSA")) cols.emplace_back("LAYOUT_REMESSA", "CNAB 400");
         if (auto it = Ajustes().find(numero); it != Ajustes().end())
             for (const auto& [c, v] : it->second.colunas) {
                 bool found = false;
