@@ -94,6 +94,15 @@ std::string PrimeiroOu(std::string_view s, char vazio) { return s.empty() ? std:
 std::string CodigoPessoa(TQkPessoa p, std::string_view outra) {
     return p == TQkPessoa::pFisica ? "1" : p == TQkPessoa::pJuridica ? "2" : std::string(outra);
 }
+std::optional<std::string> CodigoEmissaoDistribuicao(TQkResponEmissao e) {
+    switch (e) {
+    case TQkResponEmissao::tbCliEmite: return "22";
+    case TQkResponEmissao::tbBancoEmite: return "11";
+    case TQkResponEmissao::tbBancoReemite: return "41";
+    case TQkResponEmissao::tbBancoNaoReemite: return "52";
+    default: return std::nullopt;
+    }
+}
 DateTime DataDesde2000(DateTime d) { return !d.IsEmpty() && d >= DateTime::FromDate(2000, 1, 1) ? d : DateTime(); }
 std::string LogradouroNumeroComplemento(const TQkSacado& s) { return s.Logradouro + " " + s.Numero + " " + s.Complemento; }
 std::string LogradouroNumero(const TQkSacado& s) { return s.Logradouro + " " + s.Numero; }

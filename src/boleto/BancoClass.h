@@ -9,6 +9,7 @@
 #include "platform/text/CalcDigito.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -262,6 +263,10 @@ std::string Primeiros(std::string_view s, size_t n);
 std::string PrimeiroOu(std::string_view s, char vazio);
 // A person's inscription code: "1" a natural person, "2" a company, else `outra`.
 std::string CodigoPessoa(TQkPessoa p, std::string_view outra);
+// Who issues and who sends the boleto in one two-digit code: "22" the
+// beneficiary, "11" the bank, "41" the bank reissuing, "52" the bank not
+// reissuing; none for a boleto the bank pre-issues.
+std::optional<std::string> CodigoEmissaoDistribuicao(TQkResponEmissao e);
 // A date from 2000 on; an earlier one reads as none.
 DateTime DataDesde2000(DateTime d);
 // The payer's street, number and complement, a blank between each, as the records write them.

@@ -79,16 +79,9 @@ std::string AmazoniaEspecie(const TQkTitulo& t) {
     return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
 std::string AmazoniaEmissao(const Remessa& r) {
-    switch (C(r).ResponEmissao) {
-    case TQkResponEmissao::tbCliEmite: return "22";
-    case TQkResponEmissao::tbBancoEmite: return "11";
-    case TQkResponEmissao::tbBancoReemite: return "41";
-    case TQkResponEmissao::tbBancoNaoReemite: return "52";
-    default:
-        // the bank has no code for it: the segment would be two positions short
-        throw std::runtime_error(NomeDoTitulo(T(r)) +
-                                 ": o Banco da Amazônia não aceita a emissão pré-emitida pelo banco");
-    }
+    if (auto codigo = CodigoEmissaoDistribuicao(C(r).ResponEmissao)) return *codigo;
+    // the bank has no code for it: the segment would be two positions short
+    throw std::runtime_error(NomeDoTitulo(T(r)) + ": o Banco da Amazônia não aceita a emissão pré-emitida pelo banco");
 }
 
 constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({

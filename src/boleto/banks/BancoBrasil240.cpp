@@ -56,12 +56,7 @@ std::string Brasil240NossoNumero(const Remessa& r) {
 }
 
 std::string Brasil240Emissao(const Remessa& r) {
-    switch (C(r).ResponEmissao) {
-    case TQkResponEmissao::tbBancoEmite: return "11";
-    case TQkResponEmissao::tbBancoReemite: return "41";
-    case TQkResponEmissao::tbBancoNaoReemite: return "52";
-    default: return "22";
-    }
+    return CodigoEmissaoDistribuicao(C(r).ResponEmissao).value_or("22");
 }
 
 // The characteristic's digit and, from it and the carteira, the carteira's kind.

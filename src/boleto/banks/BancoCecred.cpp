@@ -162,12 +162,7 @@ std::string CecredDiasProtesto240(const Remessa& r) {
 }
 
 std::string CecredEmissao(TQkResponEmissao e) {
-    switch (e) {
-    case TQkResponEmissao::tbCliEmite: return "22";
-    case TQkResponEmissao::tbBancoReemite: return "41";
-    case TQkResponEmissao::tbBancoNaoReemite: return "52";
-    default: return "11"; // the bank issues (pre-issued included)
-    }
+    return CodigoEmissaoDistribuicao(e).value_or("11"); // pre-issued: the bank issues
 }
 
 std::string CecredCaracteristica(TQkCaracTitulo c) {

@@ -164,15 +164,8 @@ constexpr std::array<OcorrenciaRow, 3> kCredisisRemessa240{{
 
 // The issue code of the beneficiary's choice; the bank has none for a boleto the bank pre-issues.
 std::string CredisisEmissao240(const TQkTitulo& t, const TQkCedente& c) {
-    switch (c.ResponEmissao) {
-    case TQkResponEmissao::tbCliEmite: return "22";
-    case TQkResponEmissao::tbBancoEmite: return "11";
-    case TQkResponEmissao::tbBancoReemite: return "41";
-    case TQkResponEmissao::tbBancoNaoReemite: return "52";
-    default:
-        throw std::runtime_error(NomeDoTitulo(t) +
-                                 ": o CrediSIS não aceita boletos pré-emitidos pelo banco no CNAB 240");
-    }
+    if (auto codigo = CodigoEmissaoDistribuicao(c.ResponEmissao)) return *codigo;
+    throw std::runtime_error(NomeDoTitulo(t) + ": o CrediSIS não aceita boletos pré-emitidos pelo banco no CNAB 240");
 }
 
 // "3" without a protest date; else "1" for calendar days, "2" for working days.

@@ -259,13 +259,7 @@ std::string Especie240(const TQkTitulo& t) {
 }
 
 std::string EmissaoDistribuicao(const Remessa& r) {
-    switch (C(r).ResponEmissao) {
-    case TQkResponEmissao::tbCliEmite: return "22";
-    case TQkResponEmissao::tbBancoEmite: return "11";
-    case TQkResponEmissao::tbBancoReemite: return "41";
-    case TQkResponEmissao::tbBancoNaoReemite: return "52";
-    default: break;
-    }
+    if (auto codigo = CodigoEmissaoDistribuicao(C(r).ResponEmissao)) return *codigo;
     throw std::runtime_error(NomeDoTitulo(T(r)) +
                              ": o Sicredi não tem código de emissão para boleto pré-emitido pelo banco");
 }
