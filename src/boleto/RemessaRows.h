@@ -17,6 +17,22 @@ struct RemessaDados {
     std::string CONVENIO, CODIGO_TRANSMISSAO, MODALIDADE, OPERACAO, LAYOUT_REMESSA;
 };
 
+// What a remittance copies from its bank when it is opened: its column, the
+// bank's, what it is, and where the engine takes it.
+struct CopiaDoBanco {
+    const char* remessa;
+    const char* banco;
+    const char* oQue;
+    std::string RemessaDados::* dado;
+};
+inline constexpr CopiaDoBanco kCopiasDoBanco[] = {
+    {"CEDENTE_CODIGO", "CEDENTE_CODIGO", "código do cedente", &RemessaDados::CEDENTE_CODIGO},
+    {"CEDENTE_AGENCIA_NUMERO", "AGENCIA_NUMERO", "agência", &RemessaDados::CEDENTE_AGENCIA_NUMERO},
+    {"CEDENTE_AGENCIA_DIGITO", "AGENCIA_DIGITO", "dígito da agência", &RemessaDados::CEDENTE_AGENCIA_DIGITO},
+    {"CEDENTE_CONTA_NUMERO", "CONTA_NUMERO", "conta", &RemessaDados::CEDENTE_CONTA_NUMERO},
+    {"CEDENTE_CONTA_DIGITO", "CONTA_DIGITO", "dígito da conta", &RemessaDados::CEDENTE_CONTA_DIGITO},
+};
+
 // Sets the bank from CODIGO_BACEN, then the beneficiary from the row. The
 // beneficiary code is CEDENTE_CODIGO, the account number only when it is empty;
 // the modalidade is "1" and the layout the bank's first when their columns are empty.

@@ -225,11 +225,7 @@ void TFormBanco::ValidateRecord() {
     // what the bank's layout would refuse in every title
     boleto::RemessaDados r;
     r.CODIGO_BACEN = QRY.FieldByName("CODIGO_BACEN").AsString();
-    r.CEDENTE_CODIGO = QRY.FieldByName("CEDENTE_CODIGO").AsString();
-    r.CEDENTE_AGENCIA_NUMERO = QRY.FieldByName("AGENCIA_NUMERO").AsString();
-    r.CEDENTE_AGENCIA_DIGITO = QRY.FieldByName("AGENCIA_DIGITO").AsString();
-    r.CEDENTE_CONTA_NUMERO = QRY.FieldByName("CONTA_NUMERO").AsString();
-    r.CEDENTE_CONTA_DIGITO = QRY.FieldByName("CONTA_DIGITO").AsString();
+    for (const boleto::CopiaDoBanco& c : boleto::kCopiasDoBanco) r.*c.dado = QRY.FieldByName(c.banco).AsString();
     boleto::BankSettingsFromRow(r, QRY);
     const boleto::PadroesTitulo padroes{QRY.FieldByName("CODIGO_CARTEIRA").AsString(),
                                          QRY.FieldByName("CODIGO_ESPECIE").AsString(),

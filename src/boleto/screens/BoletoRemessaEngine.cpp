@@ -29,20 +29,12 @@ void Execute(db::Query& q, const std::vector<std::string>& lines, const registry
     q.ExecSQL();
 }
 
-// What a remittance copies from its bank (remittance column, bank column, what it is).
+// What a title copies from its bank and the files write (its column, the bank's, what it is).
 struct Copied {
     const char* own;
     const char* bank;
     const char* what;
 };
-constexpr Copied kRemittanceCopies[] = {
-    {"CEDENTE_CODIGO", "CEDENTE_CODIGO", "código do cedente"},
-    {"CEDENTE_AGENCIA_NUMERO", "AGENCIA_NUMERO", "agência"},
-    {"CEDENTE_AGENCIA_DIGITO", "AGENCIA_DIGITO", "dígito da agência"},
-    {"CEDENTE_CONTA_NUMERO", "CONTA_NUMERO", "conta"},
-    {"CEDENTE_CONTA_DIGITO", "CONTA_DIGITO", "dígito da conta"},
-};
-// What a title copies from its bank and the files write.
 constexpr Copied kTitleCopies[] = {
     {"CODIGO_GERACAO", "CODIGO_GERACAO", "código de geração"},
     {"CARTEIRA", "CODIGO_CARTEIRA", "carteira"},
@@ -187,7 +179,7 @@ OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco) {
         {"CEDENTE_ENDER_BAIRRO", company("ENDER_BAIRRO")},
         {"CEDENTE_ENDER_COMPLEMENTO", company("ENDER_COMPLEMENTO")},
     };
-    for (const Copied& c : kRemittanceCopies) values.emplace_back(c.own, bank(c.bank));
+    for (const CopiaDoBanco& c : kCopiasDoBanco) values.emplace_back(c.remessa, bank(c.banco));
     QRYAUX.Close();
     std::string columns = "ID, ID_BANCO", marks = ":ID, :ID_BANCO";
     for (const auto& [c, v] : values) {
@@ -290,10 +282,9 @@ std::string StaleNotice(const std::vector<StaleRemittance>& stale) {
 
 std::vector<StaleRemittance> BoletoRemessaEngine::StaleCopies(int idBanco, int idRemessa) {
     db::Query q(dm_.CONEXAO, dm_.Trans, "QRYDEFASADA", "BoletoRemessa");
-    std::vector<std::string> lines = {"SELECT R.*, B.CEDENTE_CODIGO B_CEDENTE_CODIGO, B.AGENCIA_NUMERO B_AGENCIA_NUMERO,",
-                                      " B.AGENCIA_DIGITO B_AGENCIA_DIGITO, B.CONTA_NUMERO B_CONTA_NUMERO,",
-                                      " B.CONTA_DIGITO B_CONTA_DIGITO",
-                                      "FROM BOLETO_REMESSA R", "JOIN BANCO B ON (B.ID = R.ID_BANCO)",
+    std::string select = "SELECT R.*";
+    for (const CopiaDoBanco& c : kCopiasDoBanco) select += std::string(", B.") + c.banco + " B_" + c.banco;
+    std::vector<std::string> lines = {select, "FROM BOLETO_REMESSA R", "JOIN BANCO B ON (B.ID = R.ID_BANCO)",
                                       "WHERE R.ID_BANCO = :IDBANCO"};
     registry::Params params = {{"IDBANCO", db::Value(int64_t(idBanco))}};
     if (idRemessa > 0) {
@@ -307,10 +298,10 @@ std::vector<StaleRemittance> BoletoRemessaEngine::StaleCopies(int idBanco, int i
     std::vector<StaleRemittance> stale;
     for (q.First(); !q.Eof(); q.Next()) {
         StaleRemittance r{q.FieldByName("ID").AsInteger(), Trim(q.FieldByName("NUMERO_REMESSA").AsString()), {}};
-        for (const Copied& c : kRemittanceCopies) {
-            const std::string own = Trim(q.FieldByName(c.own).AsString());
-            const std::string now = Trim(q.FieldByName(std::string("B_") + c.bank).AsString());
-            if (own != now) r.Differences.push_back(std::string(c.what) + " " + Shown(own) + " (no banco: " + Shown(now) + ")");
+        for (const CopiaDoBanco& c : kCopiasDoBanco) {
+            const std::string own = Trim(q.FieldByName(c.remessa).AsString());
+            const std::string now = Trim(q.FieldByName(std::string("B_") + c.banco).AsString());
+            if (own != now) r.Differences.push_back(std::string(c.oQue) + " " + Shown(own) + " (no banco: " + Shown(now) + ")");
         }
         for (const Copied& c : kTitleCopies) {
             db::Query t(dm_.CONEXAO, dm_.Trans, "QRYDEFASADOS", "BoletoRemessa");
@@ -346,8 +337,8 @@ std::vector<StaleRemittance> BoletoRemessaEngine::StaleCopiesOfNote(const std::s
 void BoletoRemessaEngine::RenewFromBank(int idRemessa) {
     db::TransactionScope work(dm_.Trans);
     std::string set;
-    for (const Copied& c : kRemittanceCopies)
-        set += std::string(set.empty() ? "" : ", ") + c.own + " = (SELECT B." + c.bank +
+    for (const CopiaDoBanco& c : kCopiasDoBanco)
+        set += std::string(set.empty() ? "" : ", ") + c.remessa + " = (SELECT B." + c.banco +
                " FROM BANCO B WHERE B.ID = BOLETO_REMESSA.ID_BANCO)";
     Execute(QRYAUX, {"UPDATE BOLETO_REMESSA SET " + set, "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(idRemessa))}});
     set.clear();
