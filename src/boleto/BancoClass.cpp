@@ -317,20 +317,12 @@ std::string TQkBancoClass::CodigoResponEmissao() const {
     }
 }
 
-std::string TQkBancoClass::TextoConvenio(int tamanho) const {
-    const std::string& c = Cedente().Convenio;
-    return static_cast<int>(c.size()) > tamanho ? c.substr(0, tamanho) : PadLeft(c, tamanho, '0');
-}
-
 std::string TQkBancoClass::TextoDigitoAgencia() const { return PrimeiroOu(Cedente().AgenciaDigito, '0'); }
 std::string TQkBancoClass::TextoDigitoConta() const { return PrimeiroOu(Cedente().ContaDigito, '0'); }
 std::string TQkBancoClass::TextoDigitoAgenciaConta() const {
     return PrimeiroOu(Cedente().DigitoVerificadorAgenciaConta, ' ');
 }
 
-std::string TQkBancoClass::FinalHeaderArquivo240() const {
-    return std::string(20, ' ') + PadRight("REMESSA-PRODUCAO", 20, ' ') + std::string(29, ' ');
-}
 std::string TQkBancoClass::ContaCorrente240() const { return {}; }
 std::string TQkBancoClass::CodigoTipoDocumento() const {
     return Cedente().TipoDocumento == TQkTipoDocumento::Escritural ? "2" : "1";

@@ -97,11 +97,9 @@ public:
     virtual int PosicaoCarteiraRetorno() const;                                             // 31
     virtual std::string CodigoTipoInscricao() const;                                        // 32
     virtual std::string CodigoResponEmissao() const;                                        // 33
-    virtual std::string TextoConvenio(int tamanho) const;                                   // 34
     virtual std::string TextoDigitoAgencia() const;                                         // 35
     virtual std::string TextoDigitoConta() const;                                           // 36
     virtual std::string TextoDigitoAgenciaConta() const;                                    // 37
-    virtual std::string FinalHeaderArquivo240() const;                                      // 38
     virtual std::string ContaCorrente240() const;                                           // 39
     virtual std::string CodigoTipoDocumento() const;                                        // 40
     virtual std::string CodigoAceiteSN(const TQkTitulo& t) const;                           // 41

@@ -317,11 +317,6 @@ std::string TQkBancoItau::RegistroMensagem400(const TQkTitulo& t, int sequencia)
     return layout::WriteRemessa(kRegistro62Record, {*this, Boleto(), &t, 0, sequencia});
 }
 
-std::string TQkBancoItau::TextoConvenio(int tamanho) const { return std::string(static_cast<size_t>(tamanho), ' '); }
-std::string TQkBancoItau::TextoDigitoAgencia() const { return " "; }
-std::string TQkBancoItau::TextoDigitoConta() const { return " "; }
-std::string TQkBancoItau::TextoDigitoAgenciaConta() const { return PadRight(Cedente().ContaDigito, 1, '0').substr(0, 1); }
-std::string TQkBancoItau::FinalHeaderArquivo240() const { return std::string(54, ' ') + "000" + std::string(12, ' '); }
 
 OccurrenceKind TQkBancoItau::CodOcorrenciaRemessaToTipo(int codigo) const {
     return KindOfCode(kItauRemessaLidaTable, LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);

@@ -18,14 +18,10 @@ public:
     std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     std::string CodigoTipoSacado(const TQkTitulo& t) const override;
     std::string RegistroMensagem400(const TQkTitulo& t, int sequencia) override;
-    std::string TextoConvenio(int tamanho) const override;
-    std::string TextoDigitoAgencia() const override;
-    std::string TextoDigitoConta() const override;
-    std::string TextoDigitoAgenciaConta() const override;
-    std::string FinalHeaderArquivo240() const override;
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    std::string GerarRegistroHeader240(int numeroRemessa) override;
     const layout::RemessaRecord& SegmentoP240() const override;
     const layout::RemessaRecord& SegmentoQ240() const override;
     const layout::RemessaRecord& SegmentoR240() const override;

@@ -1,5 +1,5 @@
-// Itaú's CNAB 240 segments P, Q and R (R for a registration, 31 and 49);
-// the headers and trailers are the engine's, over the bank's slots.
+// Itaú's CNAB 240 headers and segments P, Q and R (R for a registration, 31
+// and 49); the trailers are the engine's.
 
 #include "boleto/banks/BancoItau.h"
 
@@ -20,6 +20,29 @@ namespace {
 using namespace layout::nomes_remessa;
 
 TQkBancoItau& Itau240Bank(const Remessa& r) { return static_cast<TQkBancoItau&>(r.banco); }
+
+// The account zero-filled to twelve, a blank, and the account's digit ("0" without one).
+std::string Itau240Conta(const Remessa& r) {
+    return PadLeft(C(r).Conta(), 12, '0') + " " + PadRight(C(r).ContaDigito, 1, '0').substr(0, 1);
+}
+
+// No convênio and no branch digit in either header.
+constexpr auto kItau240HeaderArquivoRows = std::to_array<RemessaField>({
+    QK_R_BLANKS(33, 20),
+    QK_R_BLANKS(58, 1),
+    QK_R_TEXT("conta", 59, 14, Itau240Conta(r)),
+    QK_R_BLANKS(172, 54),
+    QK_R_CONST("zeros", 226, 3, "000"),
+    QK_R_BLANKS(229, 12),
+});
+constexpr auto kItau240HeaderArquivo = layout::Overlay<layout::cnab240::kFileHeader, kItau240HeaderArquivoRows>();
+
+constexpr auto kItau240HeaderLoteRows = std::to_array<RemessaField>({
+    QK_R_BLANKS(34, 20),
+    QK_R_BLANKS(59, 1),
+    QK_R_TEXT("conta", 60, 14, Itau240Conta(r)),
+});
+constexpr auto kItau240HeaderLote = layout::Overlay<layout::cnab240::kLotHeader, kItau240HeaderLoteRows>();
 
 constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
@@ -73,6 +96,10 @@ constexpr auto kItau240SegmentoRRows = std::to_array<RemessaField>({
 });
 constexpr auto kItau240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kItau240SegmentoRRows>();
 
+const RemessaRecord kItau240HeaderArquivoRecord{"header de arquivo", 240, kItau240HeaderArquivo, false};
+static_assert(layout::Tiles(kItau240HeaderArquivo, 240));
+const RemessaRecord kItau240HeaderLoteRecord{"header de lote", 240, kItau240HeaderLote, false};
+static_assert(layout::Tiles(kItau240HeaderLote, 240));
 const RemessaRecord kItau240SegmentoPRecord{"segmento P", 240, kItau240SegmentoP, false};
 static_assert(layout::Tiles(kItau240SegmentoP, 240));
 const RemessaRecord kItau240SegmentoQRecord{"segmento Q", 240, kItau240SegmentoQ, false};
@@ -89,6 +116,10 @@ std::string TQkBancoItau::TextoCodigoMora(const TQkTitulo&) const { return "0"; 
 std::string TQkBancoItau::TextoCodigoDesconto(const TQkTitulo&) const { return "0"; }
 
 std::string TQkBancoItau::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
+
+std::string TQkBancoItau::GerarRegistroHeader240(int numeroRemessa) {
+    return Registros240(kItau240HeaderArquivoRecord, kItau240HeaderLoteRecord, numeroRemessa);
+}
 
 const layout::RemessaRecord& TQkBancoItau::SegmentoP240() const { return kItau240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoItau::SegmentoQ240() const { return kItau240SegmentoQRecord; }

@@ -26,6 +26,12 @@ inline std::string AccountBlock(const Remessa& r) {
     return PadLeft(C(r).Conta(), 12, '0') + r.banco.TextoDigitoConta() + r.banco.TextoDigitoAgenciaConta();
 }
 
+// The convênio zero-filled to twenty; a longer one keeps its first twenty.
+inline std::string Convenio20(const Remessa& r) {
+    const std::string& c = C(r).Convenio;
+    return c.size() > 20 ? c.substr(0, 20) : PadLeft(c, 20, '0');
+}
+
 inline std::string NossoNumeroEDigito(const Remessa& r) {
     const NossoNumeroDigito nn = r.banco.NossoNumeroRemessa(T(r));
     return nn.numero + nn.digito;
@@ -42,7 +48,7 @@ inline constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_BLANKS(9, 9),
     QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
     QK_R_NUMBER("inscricao", 19, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_TEXT("convenio", 33, 20, r.banco.TextoConvenio(20)),
+    QK_R_TEXT("convenio", 33, 20, Convenio20(r)),
     QK_R_NUMBER("agencia", 53, 5, OnlyDigits(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia()),
     QK_R_TEXT("conta", 59, 14, AccountBlock(r)),
@@ -55,7 +61,9 @@ inline constexpr auto kFileHeader = std::to_array<RemessaField>({
     QK_R_NUMBER("sequencia do arquivo", 158, 6, std::to_string(r.numeroRemessa)),
     QK_R_NUMBER("versao do layout", 164, 3, std::to_string(r.banco.LayoutVersaoArquivo)),
     QK_R_NUMBER("densidade", 167, 5, r.banco.DensidadeGravacao),
-    QK_R_TEXT("reservado", 172, 69, r.banco.FinalHeaderArquivo240()),
+    QK_R_BLANKS(172, 20),
+    QK_R_CONST("situacao do arquivo", 192, 20, "REMESSA-PRODUCAO"),
+    QK_R_BLANKS(212, 29),
 });
 
 inline constexpr auto kLotHeader = std::to_array<RemessaField>({
@@ -69,7 +77,7 @@ inline constexpr auto kLotHeader = std::to_array<RemessaField>({
     QK_R_BLANKS(17, 1),
     QK_R_TEXT("tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),
     QK_R_NUMBER("inscricao", 19, 15, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_TEXT("convenio", 34, 20, r.banco.TextoConvenio(20)),
+    QK_R_TEXT("convenio", 34, 20, Convenio20(r)),
     QK_R_NUMBER("agencia", 54, 5, C(r).Agencia()),
     QK_R_TEXT("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
     QK_R_TEXT("conta", 60, 14, AccountBlock(r)),
