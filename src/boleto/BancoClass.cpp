@@ -320,6 +320,7 @@ std::string TQkBancoClass::CodigoResponEmissao() const {
 std::string TQkBancoClass::TextoDigitoAgencia() const { return PrimeiroOu(Cedente().AgenciaDigito, '0'); }
 std::string TQkBancoClass::TextoDigitoConta() const { return PrimeiroOu(Cedente().ContaDigito, '0'); }
 std::string TQkBancoClass::TextoDigitoAgenciaConta() const {
+    if (DigitoAgenciaContaEmBranco) return " ";
     return PrimeiroOu(Cedente().DigitoVerificadorAgenciaConta, ' ');
 }
 

@@ -187,6 +187,8 @@ public:
     int NumeroCorrespondente = 0;
     int LayoutVersaoArquivo = 0, LayoutVersaoLote = 0;
     int CasasDecimaisMoraJuros = 2;
+    // The bank has no digit of branch and account: the CNAB 240 records leave it blank.
+    bool DigitoAgenciaContaEmBranco = false;
     int MultiplicadorInicialNN = 0, MultiplicadorFinalNN = 0, MultiplicadorAtualNN = 0;
     std::string IdentificacaoSistema;
     std::string DensidadeGravacao;

@@ -243,6 +243,7 @@ TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoMaximoNossoNum = 16;
     TamanhoAgencia = 3;
     TamanhoConta = 7;
+    DigitoAgenciaContaEmBranco = true;
     TamanhoCarteira = 3;
     CodigosMoraAceitos = "123";
     Codigos.remessa = {{}, RemessaConvenio240(), {}, {}, kRemessaPadrao};

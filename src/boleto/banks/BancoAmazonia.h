@@ -12,8 +12,6 @@ public:
                                  const std::string& convenio) override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    // No digit of branch and account: segment P leaves it blank.
-    std::string TextoDigitoAgenciaConta() const override { return " "; }
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CampoLivre(const TQkTitulo& t) override;

@@ -242,6 +242,7 @@ TQkBancoBanese::TQkBancoBanese(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoAgencia = 2;
     TamanhoCarteira = 2;
     TamanhoConta = 9;
+    DigitoAgenciaContaEmBranco = true;
     Codigos.remessa = {kBaneseRemessa, {}, {}, kRemessaPadrao, {}};
     Codigos.retorno = TabelaRetorno();
 }

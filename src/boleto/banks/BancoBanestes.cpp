@@ -186,6 +186,7 @@ TQkBancoBanestes::TQkBancoBanestes(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoMaximoNossoNum = 8;
     TamanhoAgencia = 3;
     TamanhoConta = 11;
+    DigitoAgenciaContaEmBranco = true;
     TamanhoCarteira = 2;
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 40;

@@ -431,6 +431,7 @@ TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoMaximoNossoNum = 0;
     TamanhoAgencia = 4;
     TamanhoConta = 12;
+    DigitoAgenciaContaEmBranco = true;
     TamanhoCarteira = 2;
     CodigosMoraAceitos = "123";
     Codigos.remessa = {kBrasilRemessa400, RemessaConvenio240(), {}, kRemessaPadrao, kRemessaPadrao};

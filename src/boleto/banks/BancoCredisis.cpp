@@ -313,6 +313,7 @@ TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoMaximoNossoNum = 6;
     TamanhoAgencia = 4;
     TamanhoConta = 12;
+    DigitoAgenciaContaEmBranco = true;
     TamanhoCarteira = 2;
     CodigosMoraAceitos = "123";
     Codigos.remessa = {kCredisisRemessa, kCredisisRemessa240, {}, kRemessaPadrao};

@@ -15,8 +15,6 @@ public:
     std::string CodigoTipoDocumento() const override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    // No digit of branch and account: segment P leaves it blank.
-    std::string TextoDigitoAgenciaConta() const override { return " "; }
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string CodigoEspecieDoc(const TQkTitulo& t) const override;

@@ -198,6 +198,7 @@ TQkBancoSafra::TQkBancoSafra(TQkBanco& owner) : TQkBancoClass(owner) {
     Nome = "Banco Safra";
     TamanhoAgencia = 5;
     TamanhoConta = 8;
+    DigitoAgenciaContaEmBranco = true;
     TamanhoCarteira = 1;
     TamanhoMaximoNossoNum = 9;
     LayoutVersaoArquivo = 87;

@@ -10,8 +10,6 @@ public:
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
-    // No digit of branch and account: segment P leaves it blank.
-    std::string TextoDigitoAgenciaConta() const override { return " "; }
     std::string TextoDigitoNossoNumero() override;
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string CodigoEspecieDoc(const TQkTitulo& t) const override;

@@ -399,6 +399,7 @@ TQkBancoSicredi::TQkBancoSicredi(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoMaximoNossoNum = 5;
     TamanhoAgencia = 4;
     TamanhoConta = 5;
+    DigitoAgenciaContaEmBranco = true;
     TamanhoCarteira = 1;
     CodigosMoraAceitos = "AB012";
     CodigosGeracaoAceitos = "23456789";

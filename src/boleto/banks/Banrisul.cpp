@@ -172,6 +172,7 @@ TQkBanrisul::TQkBanrisul(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoMaximoNossoNum = 8;
     TamanhoAgencia = 4;
     TamanhoConta = 12;
+    DigitoAgenciaContaEmBranco = true;
     TamanhoCarteira = 1;
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 20;

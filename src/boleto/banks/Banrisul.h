@@ -15,8 +15,6 @@ public:
     std::string TextoDataMulta(const DateFieldArgs& a) const override;
     std::string TextoCodigoMulta(const TQkTitulo&) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    // No digit of branch and account: segment P leaves it blank.
-    std::string TextoDigitoAgenciaConta() const override { return " "; }
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
