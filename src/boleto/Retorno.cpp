@@ -287,9 +287,12 @@ void OcorrenciaSegmentoT(TQkBancoClass& banco, RetornoDetalhe& d, MotivosSegment
 
 void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
     const TQkBoleto& boleto = banco.Boleto();
+    // the detail names the account from 30 up to 36 and its digit after it: a longer account is not
+    // carried there (the seu número starts at 38) and the beneficiary keeps its own
     const int tc = banco.TamanhoContaArquivo();
+    const bool levaConta = tc >= 1 && tc <= 7;
     const std::string agencia = Trim(detail::TextOf(detail::Cut(linha2, 26, banco.TamanhoAgencia)));
-    const std::string conta = Trim(detail::TextOf(detail::Cut(linha2, 30, tc)));
+    const std::string conta = levaConta ? Trim(detail::TextOf(detail::Cut(linha2, 30, tc))) : "";
     const std::string_view tipo = detail::Cut(linha2, 2, 2);
     banco.ConferirDadosRetorno({agencia, conta, false, {}});
     if (!boleto.LeCedenteRetorno && h.codigoEmpresa != PadLeft(banco.Cedente().CodigoCedente, 20, '0'))
@@ -301,8 +304,10 @@ void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view l
     novo.Nome = h.nomeEmpresa;
     novo.SetAgencia(agencia);
     novo.AgenciaDigito = "0";
-    novo.SetConta(conta);
-    novo.ContaDigito = detail::TextOf(detail::Cut(linha2, 30 + tc, 1));
+    if (levaConta) {
+        novo.SetConta(conta);
+        novo.ContaDigito = detail::TextOf(detail::Cut(linha2, 30 + tc, 1));
+    }
 }
 
 void Cedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {

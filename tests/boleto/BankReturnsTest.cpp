@@ -1743,3 +1743,35 @@ TEST(BankReturns, AHeaderWithoutAConvenioKeepsTheBeneficiarysOrIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// The base CNAB 400 return names the account from 30 up to 36: a bank whose
+// account is longer (Mercantil's ten digits, Citibank's twelve) is not carried
+// there, its seu número starting at 38. Taken with its beneficiary, such a
+// return leaves the account as it was, whatever the seu número holds.
+TEST(BankReturns, TheBaseReturnReadsNoAccountAcrossTheSeuNumero) {
+    struct Case {
+        int numero;
+        const char* seuNumero; // at 38-62
+    };
+    const Case cases[] = {{389, "SEU-1"}, {389, "9876543210"}, {745, "SEU-1"}, {745, "9876543210"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.numero) + " " + c.seuNumero);
+        qk::test::TempDir dir;
+        const auto path = RetornoAlterado(BankDir(c.numero) / "retorno.ret", dir / "retorno.ret", [&](auto& r) {
+            for (size_t i = 1; i + 1 < r.size(); ++i) r[i].replace(37, 25, PadRight(c.seuNumero, 25));
+        });
+        TQkBoleto b;
+        SetUpBank(b, c.numero);
+        b.LayoutRemessa = TQkLayoutRemessa::c400;
+        b.LeCedenteRetorno = true;
+        const std::string conta = b.Cedente().Conta() + "-" + b.Cedente().ContaDigito;
+        b.LerRetorno(path);
+        EXPECT_EQ(b.Cedente().Conta() + "-" + b.Cedente().ContaDigito, conta);
+        ASSERT_FALSE(b.ListadeBoletos().empty());
+        EXPECT_EQ(Trim(b.ListadeBoletos()[0]->SeuNumero), c.seuNumero);
+    }
+}
+
+} // namespace
