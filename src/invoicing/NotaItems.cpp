@@ -122,8 +122,11 @@ void NotaEngine::LookupItem(const std::string& typed, double quantity) {
     item.FieldByName("ID_ITEM").SetAsInteger(itemId);
     item.FieldByName("ID_UNIDADE").SetValue(p.FieldByName("ID_UNIDADE").GetValue());
     Set(item, "CODIGO_PRODUTO", productCode);
-    // the GTIN scanned, else the one registered: a product taken by its code keeps it on every document
-    Set(item, "CODIGO_BARRAS", kind == Kind::Barcode ? code : Trim(Text(p, "CODIGO_BARRAS")));
+    // the GTIN read only where the product was found by it; a product taken by its own code (which may
+    // pass as a GTIN too) carries its registered one, as the EFD's 0200 does
+    const std::string registered = Trim(Text(p, "CODIGO_BARRAS"));
+    const bool byBarcode = kind == Kind::Barcode && registered == code;
+    Set(item, "CODIGO_BARRAS", byBarcode ? code : registered);
     Set(item, "NOME_PRODUTO", Text(p, "NOME"));
     Set(item, "UNIDADE_COM", Text(p, "SIGLA"));
     Set(item, "UNIDADE_TRIB", Text(p, "SIGLATRIB"));

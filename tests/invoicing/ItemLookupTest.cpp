@@ -39,10 +39,11 @@ struct ItemLookup : test::NoteFixture {
         AddItem(11, "555", "ARROZ", kBarcode, "96081000");
         AddItem(12, kBadLabel, "PRODUTO DE CODIGO LONGO");
         AddItem(13, "777", "SEM ALIQUOTA");
+        AddItem(14, kCodeAsGtin, "CAFE", kBarcode14, "96081000");
         Exec("UPDATE ESTOQUE_ITEM SET ICMSSN_TRIBUTACAO = '102', VALOR_UNITARIO_VENDA = 25, ID_UNIDADE = 3, "
              "TRIB_ID_UNIDADE = 3, PIS_VALOR_BASE = 0.5, ORIGEM = '1' WHERE ID = 10");
         Exec("UPDATE ESTOQUE_ITEM SET ICMSSN_TRIBUTACAO = '102', VALOR_UNITARIO_VENDA = 4.99, ID_UNIDADE = 2 "
-             "WHERE ID IN (11, 12)");
+             "WHERE ID IN (11, 12, 14)");
         Exec("UPDATE ESTOQUE_ITEM SET ICMSSN_TRIBUTACAO = '102', ICMS_ID_ALIQUOTA = 0 WHERE ID = 13");
         // the products of the fixture have no CSOSN
     }
@@ -67,6 +68,12 @@ struct ItemLookup : test::NoteFixture {
         const std::string body = "200012301250";
         return body + Gs1Digit(body);
     }();
+    // a product's own code that passes the GTIN check, and the GTIN registered for it
+    static inline const std::string kCodeAsGtin = "12345670";
+    static inline const std::string kBarcode14 = [] {
+        const std::string body = "789100000556";
+        return body + Gs1Digit(body);
+    }();
     static inline const std::string kBadLabel = kLabel.substr(0, 12) + char('0' + (kLabel[12] - '0' + 1) % 10);
 };
 
@@ -89,6 +96,9 @@ TEST_F(ItemLookup, ACodeABarcodeOrAScaleLabelFindsItsProduct) {
         {" " + kBarcode, "N", 11, kBarcode.c_str(), "2", "4.99"},
         // taken by its code, the product's registered GTIN goes with it
         {"555", "N", 11, kBarcode.c_str(), "2", "4.99"},
+        // a code that is a valid GTIN as well: found by the code, so the registered GTIN
+        {kCodeAsGtin, "N", 14, kBarcode14.c_str(), "2", "4.99"},
+        {kBarcode14, "N", 14, kBarcode14.c_str(), "2", "4.99"},
         {kLabel, "Q", 10, "", "1.25", "25"},
         {kLabel, "V", 10, "", "0.5", "25"},
         {kLabel, "N", 10, "", "2", "25"},
