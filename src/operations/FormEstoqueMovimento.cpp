@@ -83,6 +83,13 @@ TFormEstoqueMovimento::TFormEstoqueMovimento()
     QRY.OnCalcFields = [this](db::Dataset& ds) { CalcFields(ds); };
     QRY.AfterOpen = [this](db::Dataset&) { OpenBatches(); };
     QRY.AfterScroll = [this](db::Dataset&) { OpenBatches(); };
+    // the total is the quantity at the unit value typed, never a 0,00 left behind
+    for (const char* typed : {"QUANTIDADE", "VALOR_UNITARIO"})
+        QRY.FieldByName(typed).OnChange = [this](db::Field&) {
+            if (!QRY.IsEditing()) return;
+            QRY.FieldByName("VALOR_TOTAL")
+                .SetAsFloat(TotalValue(QRY.FieldByName("VALOR_UNITARIO").AsFloat(), QRY.FieldByName("QUANTIDADE").AsFloat()));
+        };
 
     // search
     RadioGroupES = new ui::RadioGroup(" Movimentos ", {"Todos", "Somente Entradas", "Somente Saídas"}, SearchPanel);

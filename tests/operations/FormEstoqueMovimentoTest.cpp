@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QtTest/QTest>
 #include <set>
 
 #include "OperationsFixture.h"
@@ -166,6 +168,42 @@ TEST_F(FormEstoqueMovimentoTest, AManualMovementOfOneItemIsSavedWithItsBalance) 
     g.BTNINCLUSAOClick();  // the item picker, closed unanswered
     g.QRY.FieldByName("ES").SetAsString("S");
     EXPECT_EQ(Failure([&] { g.BTNGRAVARClick(); }), "Selecione o Item do Estoque!");
+}
+
+// The entry as a clerk types it: the quantity and the unit value, each field left
+// with Tab; the total shown and saved is their product.
+TEST_F(FormEstoqueMovimentoTest, TheTotalFollowsTheQuantityAndUnitValueTyped) {
+    TFormEstoqueMovimento f;
+    f.StartManualMovement(11, 2);
+    ASSERT_EQ(f.QRY.State(), qk::db::DatasetState::Insert);
+    f.QRY.FieldByName("ES").SetAsString("E");
+    f.QRY.FieldByName("DATA_MOVIMENTO").SetAsDateTime(DateTime::Today());
+    auto edit = [&](const char* column) { return qobject_cast<QLineEdit*>(f.ControlOf(column)); };
+    auto type = [&](const char* column, const char* text) {
+        QLineEdit* e = edit(column);
+        QApplication::setActiveWindow(&f);
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(text));
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    std::vector<std::string> shown;
+    const auto result = qk::test::RunModal(f, [&] {
+        ASSERT_NE(edit("QUANTIDADE"), nullptr);
+        ASSERT_NE(edit("VALOR_UNITARIO"), nullptr);
+        ASSERT_NE(edit("VALOR_TOTAL"), nullptr);
+        type("QUANTIDADE", "20");
+        type("VALOR_UNITARIO", "12,00");
+        shown.push_back(edit("VALOR_TOTAL")->text().toStdString());
+        type("QUANTIDADE", "2,5");
+        shown.push_back(edit("VALOR_TOTAL")->text().toStdString());
+        EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "");
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"240,00", "30,00"}));
+    EXPECT_EQ(result, qk::ui::ModalResult::Ok);
+    EXPECT_EQ(Committed("SELECT CAST(VALOR_TOTAL * 100 AS INTEGER) FROM ESTOQUE_MOVIMENTO"), "3000");
 }
 
 TEST_F(FormEstoqueMovimentoTest, DeletingAsksDeactivatesAndRebuildsTheBalance) {
