@@ -62,6 +62,9 @@ TEST(XmlText, DecodeEntitiesOnceAndCharacterReferencesAsUtf8) {
         {"&#1 de 2 e 3 de 4; fim", "&#1 de 2 e 3 de 4; fim"},
         {"&#x41 " + std::string(40, 'x') + ";", "&#x41 " + std::string(40, 'x') + ";"},
         {"&#x0041;&#x00000041;", "AA"},
+        // leading zeros lengthen a reference past that length without changing it
+        {"&#x0000000041;&#0000000066;&#x" + std::string(40, '0') + "43;", "ABC"},
+        {"&#x0000000000;&#x00000000000 fim;", "0&#x00000000000 fim;"},
         {"&&&&&#39;&&", "&&&&'&&"},
         {"<![CDATA[a &amp; b]]>", "a &amp; b"},
         {"x <![CDATA[<p>]]> y ]]>", "x <p> y ]]>"},
