@@ -127,7 +127,7 @@ void Reading::ReadRequiredAttributes() {
     const HiddenMarkup markup(whole);
     RefuseNotAManifest(*L, markup);
     const auto name = markup.Find("infMDFe");
-    const auto tagEnd = name == npos ? npos : whole.find('>', name);
+    const auto tagEnd = name == npos ? npos : TLeitor::StartTagEnd(whole, name);
     L->setGrupo(tagEnd == npos ? whole : whole.substr(0, tagEnd + 1));
     M.infMDFe.Id = L->ReadAttribute("Id=", "infMDFe");
     if (OnlyDigits(M.infMDFe.Id).empty()) throw std::runtime_error("Não encontrei o atributo: Id");

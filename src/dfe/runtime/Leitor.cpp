@@ -279,16 +279,6 @@ void TLeitor::TagIndex::Slice(const TagIndex& from, std::size_t begin, std::size
     }
 }
 
-bool TLeitor::TagIndex::InStartTag(std::string_view text, std::size_t pos) const {
-    auto it = std::upper_bound(entries_.begin(), entries_.end(), pos,
-                               [](std::size_t p, const Entry& e) { return p < e.pos; });
-    if (it == entries_.begin()) return false;
-    const Entry& e = *std::prev(it);
-    if (e.key >> 63) return false;  // an end tag
-    const std::size_t gt = text.find('>', e.pos);
-    return gt == npos || pos < gt;
-}
-
 bool TLeitor::TagIndex::Hidden(std::size_t pos) const {
     auto it = std::upper_bound(hidden_.begin(), hidden_.end(), pos,
                                [](std::size_t p, const std::pair<uint32_t, uint32_t>& span) { return p < span.first; });
@@ -524,35 +514,90 @@ TLeitorValue TLeitor::ReadField(TipoCampo type, std::string_view tag, std::strin
     return Convert(type, name, content, false);
 }
 
-std::string TLeitor::ReadAttribute(std::string_view attribute, std::string_view tag) {
-    const std::string_view name = TrimView(attribute);
-    if (name.empty()) return {};
-    const std::string_view tagName = TrimView(tag);
-    const std::string& grupo = Grupo();
-    const TagIndex& tags = GroupIndex();
-    // Only a hit inside a start tag counts: text, comments, CDATA sections
-    // and instructions are passed over.
-    auto visible = [&](auto find, int from) {
-        int p = find(from);
-        while (p != 0 && !tags.InStartTag(grupo, static_cast<std::size_t>(p) - 1)) p = find(p + 1);
-        return p;
-    };
-    auto attributeAt = [&](int from) { return FindAttributePos(name, grupo, from); };
-    int pos = visible(attributeAt, 1);
-    if (!tagName.empty()) {
-        const int tagPos = visible([&](int from) { return pcnAuxiliar::PosFrom(tagName, grupo, from); }, 1);
-        if (tagPos > pos) pos = visible(attributeAt, tagPos);
-    }
-    if (pos == 0) return {};
+namespace {
 
-    std::string_view rest = TrimView(std::string_view(grupo).substr(static_cast<std::size_t>(pos) - 1 + name.size()));
-    const std::size_t open = rest.find_first_of("\"'");
-    if (open == npos) return {};
-    const char quote = rest[open];
-    rest = TrimView(rest.substr(open + 1));
-    const std::size_t close = rest.find(quote);
-    if (close == npos || close == 0) return {};
-    return pcnAuxiliar::DecodeXmlEntities(rest.substr(0, close));
+bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// An attribute's value as a parser gives it: each line break or tab written
+// in it a blank, then its references decoded, once.
+std::string AttributeValue(std::string_view raw) {
+    std::string literal;
+    literal.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+        literal += IsXmlBlank(raw[i]) ? ' ' : raw[i];
+    }
+    std::string out;
+    out.reserve(literal.size());
+    pcnAuxiliar::AppendDecodedEntities(out, literal);
+    return out;
+}
+
+// The value of `attribute` in the first start tag of `text` named `tag` (by
+// its whole name or the name after its prefix), or in the first start tag
+// that carries it when `tag` is empty; the tags walked as XML has them, so
+// that neither a name that merely ends in the one sought, nor a ">" or a
+// name inside a value, nor a child's attribute is taken. Nothing when that
+// tag lacks it or cannot be read.
+std::optional<std::string> StartTagAttribute(std::string_view text, std::string_view tag, std::string_view attribute) {
+    auto nameEnd = [&](std::size_t i) {
+        while (i < text.size() && !IsXmlBlank(text[i]) && text[i] != '=' && text[i] != '>' && text[i] != '/' &&
+               text[i] != '<')
+            ++i;
+        return i;
+    };
+    auto blanks = [&](std::size_t i) {
+        while (i < text.size() && IsXmlBlank(text[i])) ++i;
+        return i;
+    };
+    for (std::size_t lt = text.find('<'); lt != npos; lt = text.find('<', lt + 1)) {
+        if (const std::size_t hidden = HiddenEnd(text, lt)) {
+            lt = hidden - 1;
+            continue;
+        }
+        if (lt + 1 >= text.size() || text[lt + 1] == '/' || text[lt + 1] == '!') continue;
+        const std::size_t nameAt = lt + 1;
+        std::size_t i = nameEnd(nameAt);
+        const std::string_view name = text.substr(nameAt, i - nameAt);
+        if (name.empty()) continue;
+        const std::size_t colon = name.find(':');
+        const bool wanted =
+            tag.empty() || name == tag || (colon != npos && tag.find(':') == npos && name.substr(colon + 1) == tag);
+        for (;;) {
+            i = blanks(i);
+            if (i >= text.size()) return std::nullopt;
+            if (text[i] == '>' || text[i] == '/') break;
+            const std::size_t attributeAt = i;
+            i = nameEnd(i);
+            const std::string_view attributeName = text.substr(attributeAt, i - attributeAt);
+            i = blanks(i);
+            if (attributeName.empty() || i >= text.size() || text[i] != '=') return std::nullopt;
+            i = blanks(i + 1);
+            if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) return std::nullopt;
+            const std::size_t close = text.find(text[i], i + 1);
+            if (close == npos) return std::nullopt;
+            if (wanted && attributeName == attribute) return AttributeValue(text.substr(i + 1, close - i - 1));
+            i = close + 1;
+        }
+        if (wanted && !tag.empty()) return std::nullopt;
+        lt = i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string TLeitor::ReadAttribute(std::string_view attribute, std::string_view tag) {
+    std::string_view name = TrimView(attribute);
+    if (name.ends_with('=')) name = TrimView(name.substr(0, name.size() - 1));
+    std::string_view tagName = TrimView(tag);
+    // "Reference URI": the tag's name before the attribute's
+    if (const std::size_t blank = name.find(' '); blank != npos && tagName.empty()) {
+        tagName = name.substr(0, blank);
+        name = TrimView(name.substr(blank + 1));
+    }
+    if (name.empty()) return {};
+    return StartTagAttribute(Grupo(), tagName, name).value_or(std::string());
 }
 
 bool TLeitor::HasElement(std::string_view tag, int level) {
@@ -576,16 +621,24 @@ std::string TLeitor::ReadCNPJCPF(std::string_view stopTag) {
     return value;
 }
 
+std::size_t TLeitor::StartTagEnd(std::string_view text, std::size_t from) {
+    char quote = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        }
+    }
+    return npos;
+}
+
 int TLeitor::LastPos(std::string_view sub, std::string_view text) {
     const std::size_t p = text.rfind(sub);
     return p == npos ? 0 : static_cast<int>(p) + 1;
-}
-
-int TLeitor::FindAttributePos(std::string_view attribute, std::string_view text, int start) {
-    if (attribute.ends_with('=')) return pcnAuxiliar::PosFrom(attribute, text, start);
-    const std::string name(attribute);
-    const int pos = pcnAuxiliar::PosFrom(name + "=", text, start);
-    return pos != 0 ? pos : pcnAuxiliar::PosFrom(name + " ", text, start);
 }
 
 namespace {

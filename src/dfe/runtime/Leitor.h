@@ -91,9 +91,9 @@ public:
     // error (std::invalid_argument), as a malformed date does.
     TLeitorValue ReadField(TipoCampo type, std::string_view tag, std::string_view stopTag = {});
 
-    // The attribute's value in Grupo, entity-decoded; searched again from the
-    // tag name when that name stands after the first hit, so that a wrapping
-    // element's attribute of the same name is passed over.
+    // The attribute's value in the first start tag of Grupo named `tag` (the
+    // first that carries it when `tag` is empty), read by its name as XML
+    // reads it and entity-decoded; empty when that tag lacks it.
     std::string ReadAttribute(std::string_view attribute, std::string_view tag);
 
     // Whether Grupo (or the text of `level`) holds an element `tag`, an
@@ -109,9 +109,9 @@ public:
 
     // 1-based position of the last occurrence; 0 when absent.
     static int LastPos(std::string_view sub, std::string_view text);
-    // 1-based position of `name=` (or `name ` when there is no `name=`; the
-    // name itself when it already ends in "="), searching from `start`.
-    static int FindAttributePos(std::string_view attribute, std::string_view text, int start);
+    // The ">" that ends the tag in which `from` stands, a ">" inside a quoted
+    // value passed over; npos when the tag does not end.
+    static std::size_t StartTagEnd(std::string_view text, std::size_t from);
     // The reader's number conversion: "." and "," are both decimal marks and,
     // of several, the leading ones are thousands separators ("1.234,56" and
     // "1,234.56" are 1234.56); an empty or unreadable text gives `def`.
@@ -127,8 +127,6 @@ private:
         void Build(std::string_view text);
         // Whether `pos` lies inside a comment, instruction or CDATA section.
         bool Hidden(std::size_t pos) const;
-        // Whether `pos` of `text` lies inside a start tag (its name or attributes).
-        bool InStartTag(std::string_view text, std::size_t pos) const;
         // First "<name" + term, or "</name" + term when closing, at or after
         // `from`; npos when there is none.
         std::size_t First(std::string_view text, bool closing, std::string_view name, char term, std::size_t from,

@@ -152,6 +152,25 @@ TEST_F(ManifestReader, TheProtocolIsReadOnlyFromAProcessedManifest) {
     EXPECT_EQ(processed.Emit.xNome, "EMPRESA TESTE LTDA");
 }
 
+TEST_F(ManifestReader, TheKeyIsTheInfMDFeTagsOwnIdHoweverItsTagIsWritten) {
+    const std::string key = "MDFe35240311222333000181580010000001231102030405";
+    for (const std::string& open : {"<infMDFe versao = \"3.00\" Id = \"" + key + "\">",
+                                    "<infMDFe Id\n=\t'" + key + "' versao='3.00'>",
+                                    "<infMDFe xId=\"X1\" obs=\"Id='MDFe9'>\" versao=\"3.00\" Id=\"" + key + "\">"}) {
+        TMDFe m;
+        EXPECT_EQ(test::MessageOf([&] {
+                      Read("<mdfeProc><MDFe>" + open + "<ide><cUF>35</cUF></ide><infModal versaoModal=\"3.00\"><rodo/></infModal></infMDFe></MDFe><protMDFe versao=\"3.00\">"
+                           "<infProt Id=\"MDFe1\"><nProt>935240000012345</nProt></infProt></protMDFe></mdfeProc>",
+                           m);
+                  }),
+                  "(nothing raised)")
+            << open;
+        EXPECT_EQ(m.infMDFe.Id, key) << open;
+        EXPECT_DOUBLE_EQ(m.infMDFe.versao, 3.0) << open;
+        EXPECT_EQ(m.Ide.cUF, 35) << open;
+    }
+}
+
 TEST_F(ManifestReader, TheRequiredAttributes) {
     struct Case {
         std::string open;

@@ -187,6 +187,27 @@ TEST(NFeRProcessed, PrettyPrintedWithBomCrLfAndPrefixedSignature) {
     EXPECT_EQ(n.procNFe.cMsg, 0);
 }
 
+// The same processed note with its start tags written otherwise, as XML allows:
+// the note keeps its own key and version, never the protocol's Id.
+TEST(NFeRProcessed, TheKeyIsTheInfNFeTagsOwnIdHoweverItsTagIsWritten) {
+    const std::string whole = qk::test::ReadFile(Fixture("nfeProc-formatado-bom.xml"));
+    const std::string start = "<infNFe versao=\"4.00\" Id=\"NFe35240307148925000123550010000458711305719464\">";
+    ASSERT_NE(whole.find(start), std::string::npos);
+    const std::string key = "NFe35240307148925000123550010000458711305719464";
+    for (const std::string& written :
+         {"<infNFe versao=\"4.00\" Id = \"" + key + "\">", "<infNFe versao = '4.00'\r\n  Id='" + key + "'>",
+          "<infNFe obs=\"a>b Id=&quot;X&quot;\" xId=\"ID1\" versao=\"4.00\" Id=\"" + key + "\">"}) {
+        const std::string text = Replace(whole, start, written);
+        TNFe nfe;
+        TNFeR reader(nfe);
+        reader.Leitor.setArquivo(text);
+        EXPECT_NO_THROW(reader.ReadXml()) << written;
+        EXPECT_EQ(nfe.infNFe.Id, key) << written;
+        EXPECT_EQ(nfe.infNFe.Versao, 4.0) << written;
+        EXPECT_EQ(nfe.procNFe.nProt.empty(), false) << written;
+    }
+}
+
 TEST(NFeRProcessed, TheSameDocumentWithoutWrapperLeavesTheProtocolAlone) {
     const std::string whole = qk::test::ReadFile(Fixture("nfeProc-formatado-bom.xml"));
     const std::size_t from = whole.find("<NFe ");

@@ -190,3 +190,25 @@ TEST(DistributionReader, AProcessedNotesKeyIsItsIdWhateverItsTextsHide) {
         }
     }
 }
+
+// The key is read from the note's own start tag however XML lets it be written.
+TEST(DistributionReader, AProcessedNotesKeyIsItsIdHoweverItsTagIsWritten) {
+    const std::string id = "NFe" + kKey;
+    for (const std::string& open :
+         {"<infNFe versao=\"4.00\" Id = \"" + id + "\">", "<infNFe Id\r\n=\t'" + id + "' versao='4.00'>",
+          "<infNFe xId=\"ID1\" versao=\"4.00\" Id=\"" + id + "\">",
+          "<infNFe obs=\"a > b Id='NFe9'\" versao=\"4.00\" Id=\"" + id + "\">"}) {
+        SCOPED_TRACE(open);
+        const std::string text = "<nfeProc xmlns=\"" + kNs + "\" versao=\"4.00\"><NFe>" + open +
+                                 "<ide><mod>55</mod><tpNF>1</tpNF></ide><emit><CNPJ>11222333000181</CNPJ></emit>"
+                                 "<det nItem=\"1\" Id=\"NFe1\"/></infNFe></NFe><protNFe versao=\"4.00\">"
+                                 "<infProt Id=\"ID135240000000457\"><chNFe>" + kKey + "</chNFe><cStat>100</cStat>"
+                                 "</infProt></protNFe></nfeProc>";
+        TRetDistDFeInt reader("NFe");
+        reader.Leitor.setArquivo(Replace(Answer(DocZip("000000000000009", EncodeBase64(GzipBytes(text)))),
+                                         "resNFe_v1.01.xsd", "procNFe_v4.00.xsd"));
+        ASSERT_TRUE(reader.ReadXml());
+        ASSERT_EQ(reader.docZip.Count(), 1);
+        EXPECT_EQ(reader.docZip.GetItem(0).resDFe.chDFe, kKey);
+    }
+}

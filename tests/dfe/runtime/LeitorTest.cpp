@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <libxml/tree.h>
+
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "dfe/runtime/HiddenMarkup.h"
 #include "dfe/runtime/Leitor.h"
+#include "dfe/runtime/LibXml2.h"
 #include "platform/ini/ReplacingFile.h"
 #include "support/TempDir.h"
 
@@ -321,6 +326,83 @@ TEST(LeitorReadAttribute, QuotesTagsAndEntities) {
     }
 }
 
+namespace {
+
+// What libxml2 reads of the attribute: on the first element named `tag`, or
+// the first in document order that carries it when `tag` is empty; nothing
+// when the text is not XML.
+std::optional<std::string> Libxml2Attribute(const std::string& text, const char* tag, const char* attribute) {
+    xml::DocPtr doc = xml::ParseSafe(text);
+    if (!doc) return std::nullopt;
+    std::function<xmlNode*(xmlNode*)> carrying = [&](xmlNode* n) -> xmlNode* {
+        for (; n; n = n->next) {
+            if (n->type != XML_ELEMENT_NODE) continue;
+            if (xmlHasProp(n, BAD_CAST attribute)) return n;
+            if (xmlNode* below = carrying(n->children)) return below;
+        }
+        return nullptr;
+    };
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    xmlNode* element = *tag ? xml::FindElement(root, tag) : carrying(root);
+    if (!element) return std::string();
+    xmlChar* value = xmlGetProp(element, BAD_CAST attribute);
+    if (!value) return std::string();
+    std::string out(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return out;
+}
+
+}  // namespace
+
+// An attribute is read from its own start tag by its name, as libxml2 reads
+// the same text: blanks around "=", either quote, markup characters inside a
+// value, names that end in the one sought, children's attributes.
+TEST(LeitorReadAttribute, ReadsTheStartTagAsLibxml2Does) {
+    struct Case {
+        std::string xml;
+        const char* tag;
+        const char* attribute;
+    };
+    const std::string prot = "<protNFe versao=\"4.00\"><infProt Id=\"ID135240000001234\"><cStat>100</cStat></infProt></protNFe>";
+    const Case cases[] = {
+        {"<nfeProc><NFe><infNFe versao=\"4.00\" Id = \"NFe3524\"><ide/></infNFe></NFe>" + prot + "</nfeProc>",
+         "infNFe", "Id"},
+        {"<nfeProc><NFe><infNFe versao=\"4.00\" Id\n=\t'NFe3524'><ide/></infNFe></NFe>" + prot + "</nfeProc>",
+         "infNFe", "Id"},
+        {"<nfeProc><NFe><infNFe versao=\"4.00\"><ide/></infNFe></NFe>" + prot + "</nfeProc>", "infNFe", "Id"},
+        {"<infNFe versao=\"4.00\" Id =\"NFe1\"/>", "infNFe", "versao"},
+        {"<infNFe xId=\"X9\" Id=\"NFe3\"/>", "infNFe", "Id"},
+        {"<infNFe obs='Id=\"Z\"' Id=\"NFe4\"/>", "infNFe", "Id"},
+        {"<infNFe obs=\"a > b\" Id=\"NFe5\"/>", "infNFe", "Id"},
+        {"<infNFe obs=\"a/>\" Id=\"NFe5\"/>", "infNFe", "Id"},
+        {"<infNFe versao=\"4.00\"><det nItem=\"1\" Id=\"D1\"/></infNFe>", "infNFe", "Id"},
+        {"<r><infNFeSupl Id=\"S\"/><infNFe Id=\"N\"/></r>", "infNFe", "Id"},
+        {"<r><x infNFe=\"1\" Id=\"X\"/><infNFe Id=\"N\"/></r>", "infNFe", "Id"},
+        {"<infNFe Id='a\"b'/>", "infNFe", "Id"},
+        {"<infNFe Id=\"a'b\"/>", "infNFe", "Id"},
+        {"<infNFe Id=\"A&amp;B&#x41;&#65;&lt;\"/>", "infNFe", "Id"},
+        {"<infNFe Id=\"&#x0000000041;&#0000000066;\"/>", "infNFe", "Id"},
+        {"<infNFe Id=\" a\tb\r\nc \"/>", "infNFe", "Id"},
+        {"<infNFe Id=\"\"/>", "infNFe", "Id"},
+        {"<r><!-- <infNFe Id=\"F\"> --><infNFe Id=\"T\"/></r>", "infNFe", "Id"},
+        {"<r><![CDATA[<infNFe Id=\"F\">]]><?pi <infNFe Id=\"G\">?><infNFe Id=\"T\"/></r>", "infNFe", "Id"},
+        {"<r xmlns:n=\"urn:x\"><n:infNFe Id=\"P\"/></r>", "infNFe", "Id"},
+        {"<a><b x=\"1\"/><c x=\"2\"/></a>", "", "x"},
+        {"<a y=\"0\"><b xy=\"9\" x=\"1\"/></a>", "", "x"},
+        {"<a><b>x=\"1\"</b></a>", "", "x"},
+        {"<Signature><SignedInfo><Reference URI=\"#NFe1=/2\"/></SignedInfo></Signature>", "Reference", "URI"},
+        {"<retDistDFeInt versao = '1.01'><docZip NSU=\"1\"/></retDistDFeInt>", "retDistDFeInt", "versao"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> expected = Libxml2Attribute(c.xml, c.tag, c.attribute);
+        ASSERT_TRUE(expected) << "not XML: " << c.xml;
+        TLeitor l = WithGroup(c.xml);
+        EXPECT_EQ(l.ReadAttribute(c.attribute, c.tag), *expected) << c.xml;
+        // the same read in the callers' older spelling, the name ending in "="
+        EXPECT_EQ(l.ReadAttribute(std::string(c.attribute) + "=", c.tag), *expected) << c.xml;
+    }
+}
+
 TEST(LeitorReadCNPJCPF, CpfWhenCnpjIsBlank) {
     const std::pair<const char*, const char*> cases[] = {
         {"<emit><CNPJ>12345678000195</CNPJ></emit>", "12345678000195"},
@@ -357,8 +439,6 @@ TEST(LeitorLoadFromFile, LinesEndInCrLfAndTheByteOrderMarkIsDropped) {
 TEST(LeitorPositions, LastPos) {
     EXPECT_EQ(TLeitor::LastPos(">", "<a><b>"), 6);
     EXPECT_EQ(TLeitor::LastPos(">", "abc"), 0);
-    EXPECT_EQ(TLeitor::FindAttributePos("Id", "<a Id=\"1\" Id=\"2\">", 5), 11);
-    EXPECT_EQ(TLeitor::FindAttributePos("Id", "<a Id =\"1\">", 1), 4);
 }
 
 // The tag index answers as a plain search of the text would, whatever stands
