@@ -52,6 +52,15 @@ std::string WithoutApproxTaxSentence(const std::string& text) {
 
 }  // namespace
 
+// The complementary data writes each line break as ";": a line added below an
+// empty text or one ending in a break must not open or leave an empty line.
+std::string NotaEngine::WithLine(const std::string& text, const std::string& line) {
+    const size_t first = text.find_first_not_of("\r\n");
+    if (first == std::string::npos) return line;
+    const size_t last = text.find_last_not_of("\r\n");
+    return text.substr(first, last - first + 1) + "\r\n" + line;
+}
+
 NotaEngine::NotaEngine(app::TDM& dm, TDM_DFE& dfe, int seriesId)
     : QRYNOTA(dm.CONEXAO, dm.Trans, "QRYNOTA", "FormNOTA"),
       QRYNOTA_ITEM(dm.CONEXAO, dm.Trans, "QRYNOTA_ITEM", "FormNOTA"),
@@ -387,7 +396,7 @@ void NotaEngine::ApplyOperationNature(const std::string& cfop) {
     if (!standard.empty()) {
         const std::string obs = Text(QRYNOTA, "OBS_COMPLEMENTAR");
         if (!HoldsStandardText(obs, standard))
-            Set(QRYNOTA, "OBS_COMPLEMENTAR", obs.empty() ? standard : obs + "\r\n" + standard);
+            Set(QRYNOTA, "OBS_COMPLEMENTAR", WithLine(obs, standard));
     }
 }
 
@@ -396,9 +405,9 @@ void NotaEngine::FillApproxTaxesText() {
     std::string sentence = ApproxTaxTemplate;
     if (size_t at = sentence.find("{TOTAL_TRIBUTOS_VALOR}"); at != std::string::npos)
         sentence.replace(at, 22, FormatFloat("0,.00", Amount(QRYNOTA, "TOTAL_TRIBUTOS_VALOR")));
-    std::string obs = WithoutApproxTaxSentence(Text(QRYNOTA, "OBS_COMPLEMENTAR")) + "\r\n" + sentence;
+    std::string obs = WithoutApproxTaxSentence(Text(QRYNOTA, "OBS_COMPLEMENTAR"));
     if (obs.find("\r\n\r\n") != std::string::npos) obs = Replace(obs, "\r\n\r\n", "\r\n");
-    Set(QRYNOTA, "OBS_COMPLEMENTAR", obs);
+    Set(QRYNOTA, "OBS_COMPLEMENTAR", WithLine(obs, sentence));
 }
 
 // ---------------------------------------------------------------- saving

@@ -174,6 +174,8 @@ public:
     // The operation nature's standard text already stands in the additional
     // information, with its "????" places filled in or not.
     static bool HoldsStandardText(const std::string& obs, const std::string& standard);
+    // `line` below `text`, the text's own line breaks at its ends dropped.
+    static std::string WithLine(const std::string& text, const std::string& line);
 
 private:
     // What the taxes need of a product beyond the item row.

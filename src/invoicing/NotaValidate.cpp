@@ -252,7 +252,7 @@ void NotaEngine::ValidateNote() {
         if (!standard.empty()) {
             const std::string obs = Text(n, "OBS_COMPLEMENTAR");
             if (!HoldsStandardText(obs, standard))
-                Set(n, "OBS_COMPLEMENTAR", obs.empty() ? standard : obs + "\r\n" + standard);
+                Set(n, "OBS_COMPLEMENTAR", WithLine(obs, standard));
         }
         if (Trim(Text(QRYCFOP, "NFE_INFORMA_DOCREF")) == "S" && ActiveRows(QRYNOTA_REFERENCIA) == 0 &&
             !Funcoes::ConfirmContinue("Não foi informado Documento Referenciado !")) {
@@ -268,7 +268,7 @@ void NotaEngine::ValidateNote() {
         Trim(Text(QRYVENDEDOR, "EXIBIR_NOME_OBSNFE")) == "S") {
         const std::string line = "Vendedor: " + Text(QRYVENDEDOR, "NOME");
         const std::string obs = Text(n, "OBS_COMPLEMENTAR");
-        if (obs.find(line) == std::string::npos) Set(n, "OBS_COMPLEMENTAR", obs + "\r\n" + line);
+        if (obs.find(line) == std::string::npos) Set(n, "OBS_COMPLEMENTAR", WithLine(obs, line));
     }
 }
 
