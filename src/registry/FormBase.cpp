@@ -19,6 +19,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
+#include "platform/ui/LabelOf.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgramImages.h"
@@ -192,31 +193,6 @@ void TFormBase::AddGeneratedIdBox() {
     UpdateButtons();
 }
 
-namespace {
-
-// A label as a name: without its colon and required-field star.
-std::string LabelName(const QLabel* label) {
-    std::string text = label->text().toStdString();
-    while (!text.empty() && (text.back() == ':' || text.back() == '*' || text.back() == ' ')) text.pop_back();
-    return text;
-}
-
-// The label the user reads beside a control: its row's in a form layout, or
-// the label it is the buddy of.
-std::string LabelOf(QWidget* control, QWidget* top) {
-    for (QWidget* w = control; w != nullptr && w != top; w = w->parentWidget()) {
-        QWidget* parent = w->parentWidget();
-        if (parent == nullptr) break;
-        for (QFormLayout* form : parent->findChildren<QFormLayout*>())
-            if (auto* label = qobject_cast<QLabel*>(form->labelForField(w))) return LabelName(label);
-        for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-            if (label->buddy() == w) return LabelName(label);
-    }
-    return {};
-}
-
-}  // namespace
-
 class TFormBase::ScreenNames : public db::Naming {
 public:
     explicit ScreenNames(const TFormBase& form) : form_(form) {}
@@ -228,7 +204,7 @@ public:
         for (QWidget* w : form_.findChildren<QWidget*>()) {
             const auto* link = dynamic_cast<const ui::FieldDataLink*>(w);
             if (link == nullptr || !SameText(link->DataField(), column)) continue;
-            if (std::string label = LabelOf(w, const_cast<TFormBase*>(&form_)); !label.empty()) return label;
+            if (std::string label = ui::LabelOf(w, const_cast<TFormBase*>(&form_)); !label.empty()) return label;
         }
         for (const ui::GridColumn& c : form_.DBGrid1->Columns())
             if (SameText(c.FieldName, column)) return c.Title;

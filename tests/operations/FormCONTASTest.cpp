@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <set>
 
 #include "OperationsFixture.h"
@@ -229,6 +231,42 @@ TEST_F(FormCONTASTest, RemovingDeactivatesAndRepeatingStartsFromTheFirstInstalme
                         "EXTRACT(MONTH FROM DATA_VENCIMENTO), ' ') FROM (SELECT * FROM CONTA WHERE ATIVO = 'S' "
                         "ORDER BY PARCELA)"),
               "1:31/1 2:28/2 3:31/3 4:30/4");
+}
+
+// A clerk clicks into "Valor Original R$", which shows 0,00, and types the
+// amount over it; a text that is no amount names the box.
+TEST_F(FormCONTASTest, AnAmountTypedIntoItsBoxReplacesTheZeroShown) {
+    TFormCONTAS f;
+    f.RunTypeDialog = [](qk::operations::TFormContaTipo& d) {
+        d.RadioGroupTIPOCONTA->setItemIndex(1);
+        return true;
+    };
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.BTNINCLUSAOClick();
+    QWidget* valor = f.ControlOf("VALOR_CONTA");
+    auto* box = qobject_cast<QLineEdit*>(valor);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->text().toStdString(), "0,00");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClicks(box, "300,00");
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    EXPECT_EQ(f.QRY.FieldByName("VALOR_CONTA").AsCurrency(), qk::Money::FromInt(300));
+
+    box->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, ",5");
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Valor Original R$: \"300,00,5\" não é um valor numérico válido");
+    dialogs.answers = {MsgButton::Yes};
+    f.BTNCANCELARClick();
 }
 
 TEST_F(FormCONTASTest, PreparedPayablesWaitForTheSaveAllButton) {

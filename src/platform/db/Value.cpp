@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/text/Format.h"
+#include "platform/text/Parsing.h"
 #include "platform/text/Strings.h"
 
 namespace qk::db {
@@ -39,7 +40,7 @@ template <class... Ts>
 Overload(Ts...) -> Overload<Ts...>;
 
 [[noreturn]] void CannotConvert(const std::string& text, const char* what) {
-    throw std::runtime_error("\"" + text + "\" não é um valor " + what + " válido");
+    throw qk::NotAValue("\"" + text + "\" não é um valor " + what + " válido");
 }
 
 qk::DateTime ParseDateText(const std::string& s) {

@@ -38,7 +38,7 @@ void DBDateEdit::ShowField() {
 
 void DBDateEdit::ShowEditable() { setReadOnly(!CanModify()); }
 
-void DBDateEdit::WriteField() { WriteDate(*Field(), Date()); }
+void DBDateEdit::WriteField() { WriteDate(*Field(), TypedDate()); }
 
 void DBDateEdit::DatePicked() {
     qk::DateTime d = Date();

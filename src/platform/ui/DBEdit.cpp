@@ -50,7 +50,12 @@ void DBEdit::keyPressEvent(QKeyEvent* e) {
     }
     // with AutoEdit the edit starts before the key lands, or showing the row
     // in edit state would drop it
-    if (!Editing() && !e->text().isEmpty()) Guarded([this] { Edit(); });
+    if (!Editing() && !e->text().isEmpty()) {
+        // the edit shows the edit text: a value chosen whole stays chosen, so the key replaces it
+        const bool whole = hasSelectedText() && selectedText() == text();
+        Guarded([this] { Edit(); });
+        if (whole && !hasSelectedText()) selectAll();
+    }
     KeyPressResult r = RunKeyPress(OnKeyPress, *e);
     if (!r.pass) {
         e->accept();
@@ -64,7 +69,32 @@ void DBEdit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+bool DBEdit::HoldsValue() const {
+    const db::Field* f = Field();
+    return f && db::IsNumericType(f->DataType);
+}
+
+void DBEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (!HoldsValue()) return;
+    switch (e->reason()) {
+        case Qt::MouseFocusReason: selectOnRelease_ = true; break;
+        // back from a menu or another window: the box stays as it was left
+        case Qt::PopupFocusReason:
+        case Qt::ActiveWindowFocusReason: break;
+        default: selectAll();
+    }
+}
+
+void DBEdit::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    // a drag chose its own part of the text
+    if (selectOnRelease_ && !hasSelectedText()) selectAll();
+    selectOnRelease_ = false;
+}
+
 void DBEdit::focusOutEvent(QFocusEvent* e) {
+    selectOnRelease_ = false;
     QLineEdit::focusOutEvent(e);
     ControlExit();
     if (OnExit) Guarded(OnExit);

@@ -11,6 +11,8 @@ namespace qk::ui {
 // An edit box on a field: shows the display text while browsing and the edit
 // text while the row is edited, takes input only while the dataset edits,
 // holds at most the field's size, and writes when left (or on UpdateRecord).
+// On a value field the box's text is selected on entry, by key or by click,
+// so that what is typed replaces the value shown.
 class DBEdit : public QLineEdit, public FieldDataLink {
 public:
     explicit DBEdit(QWidget* parent = nullptr);
@@ -29,7 +31,14 @@ protected:
     void ShowEditable() override;
     void WriteField() override;
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool HoldsValue() const;
+    // entered by a click: the selection waits for the button's release
+    bool selectOnRelease_ = false;
 };
 
 }  // namespace qk::ui

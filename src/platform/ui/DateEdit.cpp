@@ -6,7 +6,9 @@
 
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
+#include "platform/text/Parsing.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LabelOf.h"
 
 namespace qk::ui {
 
@@ -60,9 +62,19 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
 
 DateEdit::~DateEdit() = default;
 
-qk::DateTime DateEdit::Date() const {
+qk::DateTime DateEdit::TypedDate() const {
     std::string t = qk::Trim(text().toStdString());
     return t.empty() ? qk::DateTime() : qk::ParseDate(t).Date();
+}
+
+qk::DateTime DateEdit::Date() const {
+    try {
+        return TypedDate();
+    } catch (const qk::NotAValue& e) {
+        const std::string label = LabelOf(const_cast<DateEdit*>(this));
+        if (label.empty()) throw;
+        throw qk::NotAValue(label + ": " + e.what());
+    }
 }
 
 void DateEdit::setDate(const qk::DateTime& date) { setText(QString::fromStdString(qk::FormatDateTime("dd/mm/yyyy", date))); }

@@ -15,13 +15,16 @@ public:
     explicit DateEdit(QWidget* parent = nullptr);
     ~DateEdit() override;
 
-    // Raises the date parser's message for a text that is no date.
+    // Raises the date parser's message for a text that is no date, with the
+    // box's label in front.
     qk::DateTime Date() const;
     void setDate(const qk::DateTime& date);
 
     void ShowCalendar();
 
 protected:
+    // The date typed; a text that is no date raises the parser's message alone.
+    qk::DateTime TypedDate() const;
     // A date was picked from the calendar (it is already in the box).
     virtual void DatePicked() {}
 

@@ -1,6 +1,10 @@
 #include "platform/ui/FieldDataLink.h"
 
+#include <QWidget>
+
+#include "platform/text/Parsing.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LabelOf.h"
 
 namespace qk::ui {
 
@@ -41,10 +45,24 @@ void FieldDataLink::UpdateRecord() {
     }
     try {
         WriteField();
+    } catch (const qk::NotAValue& e) {
+        // the text is gone from the box once it is shown back: say whose it was
+        const std::string name = FieldCaption();
+        ShowField();
+        if (name.empty()) throw;
+        throw qk::NotAValue(name + ": " + e.what());
     } catch (...) {
         ShowField();
         throw;
     }
+}
+
+std::string FieldDataLink::FieldCaption() const {
+    if (std::string label = LabelOf(dynamic_cast<QWidget*>(const_cast<FieldDataLink*>(this))); !label.empty())
+        return label;
+    db::Field* f = Field();
+    if (!f) return fieldName_;
+    return f->DisplayLabel.empty() ? f->FieldName : f->DisplayLabel;
 }
 
 void FieldDataLink::WriteNow(const std::function<void(db::Field&)>& write) {

@@ -28,8 +28,12 @@ public:
     // The control holds a value it has not written yet.
     bool Modified = false;
     // Writes a pending value now. A value the field refuses is shown back as
-    // the field holds it and the failure is raised.
+    // the field holds it and the failure is raised; a text that is no value of
+    // the field's kind is told with the field's name in front.
     void UpdateRecord();
+    // The name the user knows the field by: the control's label, else the
+    // field's display label, else its name.
+    std::string FieldCaption() const;
 
 protected:
     virtual void ShowField() = 0;

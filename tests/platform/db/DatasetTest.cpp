@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/Dataset.h"
+#include "platform/text/Parsing.h"
 
 using namespace qk::db;
 
@@ -176,7 +177,7 @@ TEST(Dataset, DisplayAndEditFormats) {
     v.SetText("");
     EXPECT_TRUE(v.IsNull());
     EXPECT_EQ(v.DisplayText(), "");
-    EXPECT_THROW(v.SetText("doze"), std::runtime_error);
+    EXPECT_THROW(v.SetText("doze"), qk::NotAValue);
     m.Cancel();
 }
 

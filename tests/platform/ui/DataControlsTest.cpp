@@ -1,4 +1,5 @@
 #include <QAbstractItemView>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -178,9 +179,80 @@ TEST_F(DataControls, ARefusedValueIsReportedAndTheFieldShownBack) {
     ds->Edit();
     TypeAndLeave(edit, "abc");
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, "\"abc\" não é um valor inteiro válido");
+    EXPECT_EQ(dialogs.shown[0].text, "ID: \"abc\" não é um valor inteiro válido");
     EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 1);
     EXPECT_EQ(edit->text(), "1");
+}
+
+// A value box entered by a click, by Tab or by the program holds its text
+// chosen, so that what is typed replaces "0,00" instead of joining it; a
+// text box keeps the cursor where the click put it.
+TEST_F(DataControls, AValueBoxIsChosenWholeOnEntrySoTypingReplacesIt) {
+    auto* valor = Add(new ui::DBEdit(&dts, "VALOR"));
+    auto* nome = Add(new ui::DBEdit(&dts, "NOME"));
+    auto* after = Add(new QLineEdit);
+    Show();
+    const struct {
+        const char* how;
+        std::function<void()> enter;
+    } entries[] = {
+        {"click", [&] { QTest::mouseClick(valor, Qt::LeftButton, {}, QPoint(valor->width() / 2, valor->height() / 2)); }},
+        {"Tab", [&] {
+             FocusOn(other);
+             QTest::keyClick(other, Qt::Key_Tab);
+         }},
+        {"program", [&] { valor->setFocus(Qt::OtherFocusReason); }},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.how);
+        ds->Edit();
+        ds->FieldByName("VALOR").SetAsFloat(0);
+        FocusOn(after);
+        e.enter();
+        QApplication::processEvents();
+        ASSERT_TRUE(valor->hasFocus());
+        EXPECT_EQ(valor->selectedText().toStdString(), "0,00");
+        QTest::keyClicks(valor, "300,00");
+        FocusOn(after);
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+        EXPECT_EQ(ds->FieldByName("VALOR").AsCurrency(), qk::Money::FromInt(300));
+        ds->Post();
+    }
+    ds->Edit();
+    QTest::mouseClick(nome, Qt::LeftButton, {}, QPoint(nome->width() - 4, nome->height() / 2));
+    EXPECT_FALSE(nome->hasSelectedText()) << "a text box is edited where clicked";
+    ds->Cancel();
+}
+
+// A text that is no value, left in a box, is told with the name the user
+// reads beside the box (its label, else the field's name).
+TEST_F(DataControls, ARefusedTextNamesTheBoxItWasTypedIn) {
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    auto* valor = new ui::DBEdit(&dts, "VALOR");
+    auto* data = new ui::DBDateEdit(&dts, "NASCIMENTO");
+    auto* code = new ui::DBEdit(&dts, "ID_CIDADE");
+    form->addRow("Valor Original R$", valor);
+    form->addRow("Data de Nascimento:", data);
+    layout->addWidget(code);
+    Show();
+    ds->Edit();
+    const struct {
+        QWidget* box;
+        const char* typed;
+        const char* told;
+    } cases[] = {
+        {valor, "0,00300,00", "Valor Original R$: \"0,00300,00\" não é um valor numérico válido"},
+        {data, "31/02/2024", "Data de Nascimento: '31/02/2024' não é uma data válida"},
+        {code, "43O", "ID_CIDADE: \"43O\" não é um valor inteiro válido"},
+    };
+    for (const auto& c : cases) {
+        dialogs.shown.clear();
+        TypeAndLeave(c.box, c.typed);
+        ASSERT_EQ(dialogs.shown.size(), 1u) << c.typed;
+        EXPECT_EQ(dialogs.shown[0].text, c.told);
+    }
+    EXPECT_EQ(ds->FieldByName("VALOR").AsCurrency(), qk::Money::FromDouble(1234.5)) << "the value is kept";
 }
 
 TEST_F(DataControls, KeyPressHandlerFiltersAndReplacesTypedCharacters) {

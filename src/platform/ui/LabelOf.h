@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+class QWidget;
+
+namespace qk::ui {
+
+// The label the user reads beside a control: its row's in a form layout, or
+// the label it is the buddy of, looked for up to `top` (the window when none),
+// without its colon and required-field star. Empty when it has none.
+std::string LabelOf(QWidget* control, QWidget* top = nullptr);
+
+}  // namespace qk::ui
