@@ -28,6 +28,12 @@ void DeclarePersonColumns(db::Dataset& q, std::initializer_list<std::string_view
     q.AddField("CALC_TIPOPESSOA", db::FieldType::String, 100, false, db::FieldKind::Calculated);
 }
 
+// Names, contacts and e-mails are found whatever the case and the accents
+// typed ("JOAO" finds "JOÃO DA SILVA"): compared in a collation that ignores
+// both, the typed text a parameter.
+constexpr const char* kNameMatches = "P.NOME COLLATE UNICODE_CI_AI LIKE :NOME";
+std::string ContactMatches(const std::string& column) { return "P." + column + " COLLATE UNICODE_CI_AI LIKE :EMAIL"; }
+
 const char* const kPersonSelect[] = {
     "SELECT P.ID,P.TIPO,P.DOCUMENTO,P.IE, P.IE_INDICADOR, P.IM, P.NOME,P.UF_CIDADE,P.FANTASIA,",
     " P.CEP,P.ENDERECO,P.ENDER_BAIRRO,P.ENDER_COMPLEMENTO,P.ENDER_NUMERO,",
@@ -166,8 +172,8 @@ void TFormSelecionaPessoa::OpenWith(const std::vector<std::string>& conditions,
 void TFormSelecionaPessoa::BTNBUSCAClick() {
     TFormBaseSeleciona::BTNBUSCAClick();
     const std::string doc = Text(EDTPESQUISADOC), fone = Text(EDTPESQUISAFONE), email = Text(EDTPESQUISAEMAIL);
-    std::vector<std::string> conditions = {KindCondition(*RadioGroupTIPO), "AND P.NOME LIKE :NOME"};
-    Params params = {{"NOME", "%" + UpperAZ(Text(EDTPESQUISA)) + "%"}};
+    std::vector<std::string> conditions = {KindCondition(*RadioGroupTIPO), std::string("AND ") + kNameMatches};
+    Params params = {{"NOME", "%" + Text(EDTPESQUISA) + "%"}};
     if (!doc.empty()) {
         conditions.push_back("AND P.DOCUMENTO = :DOCUMENTO");
         params.emplace_back("DOCUMENTO", doc);
@@ -177,8 +183,8 @@ void TFormSelecionaPessoa::BTNBUSCAClick() {
         params.emplace_back("FONE", "%" + fone + "%");
     }
     if (Utf8Length(email) >= 2) {
-        conditions.push_back(
-            "AND (P.CONTATO_NOME LIKE :EMAIL OR P.CONTATO_EMAIL1 LIKE :EMAIL OR P.CONTATO_EMAIL2 LIKE :EMAIL)");
+        conditions.push_back("AND (" + ContactMatches("CONTATO_NOME") + " OR " + ContactMatches("CONTATO_EMAIL1") +
+                             " OR " + ContactMatches("CONTATO_EMAIL2") + ")");
         params.emplace_back("EMAIL", "%" + email + "%");
     }
     OpenWith(conditions, params);
@@ -240,10 +246,10 @@ void TFormSelecionaPessoaEmail::BTNBUSCAClick() {
         lines.push_back("FROM PESSOA P");
         lines.push_back(KindCondition(*RadioGroupTIPO));
         lines.push_back("AND P." + c + " IS NOT NULL");
-        lines.push_back("AND P.NOME LIKE :NOME");
-        if (byContact) lines.push_back("AND (P.CONTATO_NOME LIKE :EMAIL OR P." + c + " LIKE :EMAIL)");
+        lines.push_back(std::string("AND ") + kNameMatches);
+        if (byContact) lines.push_back("AND (" + ContactMatches("CONTATO_NOME") + " OR " + ContactMatches(c) + ")");
     }
-    Params params = {{"NOME", "%" + UpperAZ(Text(EDTPESQUISA)) + "%"}};
+    Params params = {{"NOME", "%" + Text(EDTPESQUISA) + "%"}};
     if (byContact) params.emplace_back("EMAIL", "%" + email + "%");
     Reopen(QRY, lines, params);
 }

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <optional>
@@ -83,7 +84,7 @@ TEST_F(Pickers, PersonSearchFiltersByEveryBoxAndKind) {
         {"", "", 0, "", "CARL", {"BETA COMERCIO LTDA"}},
         {"", "", 0, "", "@casa", {"ANA SILVA"}},
         {"", "", 0, "", "C", {"ANA SILVA", "BETA COMERCIO LTDA", "SÃO JOSÉ MERCADO"}},
-        {"são", "", 0, "", "", {}},
+        {"são", "", 0, "", "", {"SÃO JOSÉ MERCADO"}},
         {"SÃO", "", 0, "", "", {"SÃO JOSÉ MERCADO"}},
     };
     for (auto& c : cases) {
@@ -200,6 +201,61 @@ TEST_F(Pickers, PersonSearchKeepsItsSizeAndPlaceWhateverItFinds) {
     }
     ASSERT_EQ(seen.size(), 4u);
     for (const QRect& g : seen) EXPECT_EQ(g, seen[0]);
+}
+
+// Types a text key by key, accented letters as a keyboard sends them.
+void TypeInto(QWidget* box, const QString& text) {
+    for (QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(box, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+// A clerk types a name as it comes, without its accents and in any case, and
+// finds the person registered with them; what is typed is never SQL.
+TEST_F(Pickers, ANameTypedWithoutItsAccentsFindsThePerson) {
+    AddPerson(1, "F", "11144477735", "JOÃO DA SILVA", 4314902, 1058, ", CONTATO_NOME, CONTATO_EMAIL1",
+              ", 'CONCEIÇÃO', 'Joao@Silva.com.br'");
+    AddPerson(2, "J", "11222333000181", "COMÉRCIO D''ÁVILA LTDA");
+    AddPerson(3, "F", "22233344405", "MARIA JOSÉ");
+    const struct {
+        const char* name;
+        const char* contact;
+        Strings found;
+    } cases[] = {
+        {"JOAO", "", {"JOÃO DA SILVA"}},
+        {"joão da", "", {"JOÃO DA SILVA"}},
+        {"Jose", "", {"MARIA JOSÉ"}},
+        {"comercio d'avila", "", {"COMÉRCIO D'ÁVILA LTDA"}},
+        {"SILVA", "", {"JOÃO DA SILVA"}},
+        {"", "conceicao", {"JOÃO DA SILVA"}},
+        {"", "JOAO@SILVA", {"JOÃO DA SILVA"}},
+        {"x' OR ''='", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + std::string(" / ") + c.contact);
+        TFormSelecionaPessoa p;
+        test::RunModal(p, [&] {
+            for (auto [box, text] : {std::pair{p.EDTPESQUISA, c.name}, {p.EDTPESQUISAEMAIL, c.contact}}) {
+                box->setFocus();
+                TypeInto(box, QString::fromUtf8(text));
+            }
+            Click(p, "BTNBUSCA");
+            EXPECT_EQ(Names(p.QRY), c.found);
+            p.Close();
+        });
+    }
+    TFormSelecionaPessoaEmail e;
+    test::RunModal(e, [&] {
+        e.EDTPESQUISA->setFocus();
+        QTest::keyClicks(e.EDTPESQUISA, "joao");
+        Click(e, "BTNBUSCA");
+        EXPECT_EQ(Names(e.QRY), Strings{"JOÃO DA SILVA"});
+        e.Close();
+    });
+    EXPECT_EQ(Shown(), Strings{});
 }
 
 TEST_F(Pickers, CancelEndsWithoutAChoice) {
