@@ -141,6 +141,21 @@ std::string TQkBoletoFCClass::ReportTitle() const {
            "-" + c.ContaDigito;
 }
 
+std::string TQkBoletoFCClass::JobTitle() const {
+    const auto& titles = boleto_->ListadeBoletos();
+    std::string first, last;
+    if (singleTitleIndex_ >= 0 && std::size_t(singleTitleIndex_) < titles.size()) {
+        first = last = Trim(titles[std::size_t(singleTitleIndex_)]->NumeroDocumento);
+    } else if (!titles.empty()) {
+        first = Trim(titles.front()->NumeroDocumento);
+        last = Trim(titles.back()->NumeroDocumento);
+    }
+    std::string job = "boleto " + boleto_->Banco().Nome();
+    if (!first.empty()) job += " " + first;
+    if (!last.empty() && last != first) job += " a " + last;
+    return job;
+}
+
 std::string TQkBoletoFCClass::AceiteText(const TQkTitulo& t) const {
     return boleto_->Banco().Layout().CodigoAceiteSN(t);
 }

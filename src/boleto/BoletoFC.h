@@ -62,6 +62,10 @@ public:
     void LoadBankLogo(QImage& picture, int numeroBanco);
     std::string IndividualPdfFileName(const std::string& baseName, int titleIndex) const;
     std::string ReportTitle() const;
+    // The print job's name, which a PDF saved from the preview takes: the bank
+    // and the document number of the boleto, or the first and last numbers
+    // of several, so that each document saved gets a name of its own.
+    std::string JobTitle() const;
     std::string AceiteText(const TQkTitulo& t) const;
 
     virtual void Imprimir();

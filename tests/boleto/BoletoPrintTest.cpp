@@ -142,6 +142,24 @@ TEST_F(Printing, SingleTitlePdfTakesItsOwnNameAndGivesTheSettingsBack) {
     EXPECT_EQ(printer.NomeArquivo(), shared.string());
 }
 
+// A preview's print job, the name a PDF saved from it takes, is the bank and
+// the boletos it holds: the boleto of one title is never saved over another's.
+TEST_F(Printing, EachPreviewIsNamedByTheBoletosItHolds) {
+    qk::test::PreviewTaker taker;
+    printer.Filtro = TQkBoletoFCFiltro::fiNenhum;
+    printer.MostrarPreview = true;
+    printer.Imprimir();
+    boleto.ListadeBoletos().erase(boleto.ListadeBoletos().begin());
+    boleto.ListadeBoletos().pop_back();
+    printer.Imprimir();
+    boleto.ListadeBoletos().front()->NumeroDocumento = " 2001 ";
+    printer.Imprimir();
+    ASSERT_EQ(taker.shown.size(), 3u);
+    EXPECT_EQ(taker.shown[0].JobTitle, "boleto Banco Mercantil NF 12/1 a NF 12/3");
+    EXPECT_EQ(taker.shown[1].JobTitle, "boleto Banco Mercantil NF 12/2");
+    EXPECT_EQ(taker.shown[2].JobTitle, "boleto Banco Mercantil 2001");
+}
+
 TEST_F(Printing, FileNamesAndLogoFolder) {
     const std::string app = dir.str();
     EXPECT_EQ(printer.NomeArquivo(), app + "boleto");

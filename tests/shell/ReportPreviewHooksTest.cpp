@@ -75,6 +75,13 @@ TEST(PreviewSave, FileNamesFromTheKeyOrTheJobTitle) {
         {"", std::string("NFe") + kKey, kKey, "", kKey},
         // a note's number in the title, its key in the job: the key names the file
         {"DANFe - NF-e nº 000.045.871", kKey, kKey, "", kKey},
+        // a manifest's key, as a note's
+        {"Manifesto Eletrônico de Documentos Fiscais - MDF-e", "35240311222333000181580010000001231102030405",
+         "35240311222333000181580010000001231102030405", "", "35240311222333000181580010000001231102030405"},
+        // a boleto by its number
+        {"", "boleto Banco do Brasil 2001", "boleto Banco do Brasil 2001", "", "boleto Banco do Brasil 2001"},
+        {"", "boleto Banco Mercantil NF 12/1 a NF 12/3", "boleto Banco Mercantil NF 12_1 a NF 12_3", "",
+         "boleto Banco Mercantil NF 12/1 a NF 12/3"},
         // a job title never leaves the folder
         {"", "../../etc/Estoque 01/2024", "____etc_Estoque 01_2024", "", "../../etc/Estoque 01/2024"},
         {"Relatório de Vendas", "", "Relatório de Vendas", "", "Relatório de Vendas"},

@@ -365,7 +365,7 @@ void TQkBoletoFCFortes::RunReport(std::ostream* stream) {
     report.PrintDialog = MostrarSetup;
     report.ShowProgress = MostrarProgresso;
     report.Title = ReportTitle();
-    report.JobTitle = "boleto " + b.Banco().Nome();
+    report.JobTitle = JobTitle();
     if (!PrinterName.empty()) report.PrinterName = PrinterName;
     PreparedReport pages = report.Prepare();
     const StatusFn status = ProgressTo(MostrarProgresso);

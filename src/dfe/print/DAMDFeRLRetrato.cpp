@@ -101,6 +101,8 @@ TfrlDAMDFeRLRetrato::TfrlDAMDFeRLRetrato(TQkMDFeDAMDFeRL& printer, const mdfe::T
     : TfrlDAMDFeRL(printer, manifest) {
     RLMDFe.PageSizeMm = QSizeF(210, 297);
     RLMDFe.Title = "Manifesto Eletrônico de Documentos Fiscais - MDF-e";
+    // as the DANFE's: the print job and a PDF saved from the preview take the key
+    RLMDFe.JobTitle = OnlyDigits(manifest.infMDFe.Id);
     RLMDFe.DataRecord = [](int rec) { return rec == 1; };
     RLMDFe.BeforePrint = [this](Report&) {
         TDFeReportFortes::ApplyMargins(RLMDFe, printer_);

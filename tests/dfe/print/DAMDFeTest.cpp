@@ -190,6 +190,22 @@ TEST(DAMDFe, TheProtocolBoxForNormalAndContingencyEmission) {
     }
 }
 
+// As the DANFE's, a DAMDFE's print job is its manifest's key, the name a PDF
+// saved from its preview takes: one manifest's is never saved over another's.
+TEST(DAMDFe, EachPreviewIsNamedByItsManifestsKey) {
+    ManifestRun run;
+    run.Add(1);
+    run.Add(2);
+    run.printer.MostraPreview = true;
+    qk::test::PreviewTaker taker;
+    for (int i = 0; i < 2; ++i) run.printer.ImprimirDAMDFe(&run.component.Manifestos().Items(i).MDFe);
+    ASSERT_EQ(taker.shown.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(taker.shown[i].JobTitle, ManifestRun::Key(i + 1));
+        EXPECT_EQ(taker.shown[i].Title, "Manifesto Eletrônico de Documentos Fiscais - MDF-e");
+    }
+}
+
 TEST(DAMDFe, TwoManifestsAreOneJobEachNumberedFromItsFirstPage) {
     ManifestRun run;
     run.Add(1);
