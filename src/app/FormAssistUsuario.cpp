@@ -227,6 +227,12 @@ void TFormAssistUsuario::BuildUserPage() {
         f->addRow("Contato", DBEditCONTATO_NOME);
         f->addRow("Telefone", DBEditCONTATO_FONE1);
         f->addRow("E-mail", DBEditCONTATO_EMAIL1);
+        // Tab walks the fields as the page shows them, the state and city lists in their place
+        QWidget* order[] = {DBEdit2,         DBEditNOME,          DBEditFANTASIA,          DBEdit4,
+                            DBEditIM,        DBComboBoxUF,        DBLookupComboBoxCIDADE,  DBEdit6,
+                            DBEditENDERECO,  DBEditENDER_NUMERO,  DBEditENDER_COMPLEMENTO, DBEditENDER_BAIRRO,
+                            DBEditCONTATO_NOME, DBEditCONTATO_FONE1, DBEditCONTATO_EMAIL1};
+        for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
         auto* side = new QVBoxLayout;
         side->addWidget(BTNCONSULTASEFAZ);
         side->addWidget(BTNIMPORTARXML);

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QTest>
 
 #include <filesystem>
 
@@ -18,6 +20,7 @@
 #include "app/Funcoes.h"
 #include "app/ShellFixture.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "shell/FormMenu.h"
 
@@ -236,6 +239,35 @@ TEST(FormAssistUsuario, NavigationAndCancelling) {
     shell.dialogs.answers = {ui::MsgButton::Yes};
     f.BTNCANCELAR->click();
     EXPECT_EQ(f.GetModalResult(), ui::ModalResult::Cancel);
+}
+
+// Tab and Enter walk the company's fields as the page shows them, the state
+// and city lists between the registrations and the CEP.
+TEST(FormAssistUsuario, TabAndEnterWalkTheFieldsAsThePageShowsThem) {
+    Shell shell;
+    Wizard w(shell);
+    auto& f = w.form;
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.BTNAVANCAR->click();
+    ASSERT_EQ(f.PageControl1->currentWidget(), f.TabSheetUSUARIO);
+    const QWidget* expected[] = {f.DBEdit2,         f.DBEditNOME,         f.DBEditFANTASIA,
+                                 f.DBEdit4,         f.DBEditIM,           f.DBComboBoxUF,
+                                 f.DBLookupComboBoxCIDADE, f.DBEdit6,     f.DBEditENDERECO,
+                                 f.DBEditENDER_NUMERO, f.DBEditENDER_COMPLEMENTO, f.DBEditENDER_BAIRRO,
+                                 f.DBEditCONTATO_NOME, f.DBEditCONTATO_FONE1, f.DBEditCONTATO_EMAIL1};
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        f.DBEdit2->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_EQ(at, expected[i]) << (key == Qt::Key_Tab ? "Tab " : "Enter ") << i << ": "
+                                       << (at ? at->objectName().toStdString() : "nothing") << " instead of "
+                                       << expected[i]->objectName().toStdString();
+            QTest::keyClick(at, key);
+            QApplication::processEvents();
+        }
+    }
 }
 
 TEST(FormAssistUsuario, ChangingTheStateReloadsItsCitiesAndEmptiesTheCity) {
