@@ -134,7 +134,8 @@ TFormConfigCertificadoDigital::TFormConfigCertificadoDigital(const std::string& 
         grid->addWidget(l, row++, column, 1, span);
         return l;
     };
-    label("Número de Série do Certificado (registrado no Sistema Operacional)", 0, 2);
+    // the serial names a certificate on a token or smart card, as the first-start wizard says
+    label("Número de Série (certificado A3 no token ou cartão)", 0, 2);
     edtNumeroSerie = Named<QLineEdit>(GroupBoxCONFIG, "edtNumeroSerie");
     sbNumeroSerieCert = Named<QToolButton>(GroupBoxCONFIG, "sbNumeroSerieCert");
     grid->addWidget(edtNumeroSerie, row, 0);

@@ -7,11 +7,13 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <sys/wait.h>
@@ -102,6 +104,17 @@ TEST_F(FormConfigCertificado, CaptionNamesTheDocument) {
         EXPECT_EQ(form.windowTitle().toStdString(), "Configurações do Certificado Digital") << "a title of its own";
         EXPECT_EQ(form.IniFile->FileName(), dir / "programa" / ("ConfigCD_" + std::string(c.document) + ".ini"));
     }
+}
+
+// The serial number is that of a certificate on a token or smart card, as
+// the first-start wizard asks it: this system has no store of its own.
+TEST_F(FormConfigCertificado, TheSerialNumberIsAskedAsTheWizardAsksIt) {
+    TFormConfigCertificadoDigital form(kDocument, ProgramFolder());
+    std::vector<std::string> labels;
+    for (const QLabel* l : form.GroupBoxCONFIG->findChildren<QLabel*>()) labels.push_back(l->text().toStdString());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Número de Série (certificado A3 no token ou cartão)"),
+              labels.end());
+    for (const std::string& l : labels) EXPECT_EQ(l.find("Sistema Operacional"), std::string::npos) << l;
 }
 
 TEST_F(FormConfigCertificado, PickingAPfxCopiesItBesideTheProgram) {
