@@ -392,13 +392,16 @@ struct EfdExport::Filler {
         e110.VL_SLD_APURADO = balance > zero ? balance : zero;
         e110.VL_ICMS_RECOLHER = e110.VL_SLD_APURADO;
         e110.VL_SLD_CREDOR_TRANSPORTAR = balance < zero ? -balance : zero;
-        TRegistroE116& e116 = sped.Bloco_E.AddRegistroE116();
-        e116.COD_OR = settings.codOr;
-        e116.VL_OR = e110.VL_ICMS_RECOLHER;
-        e116.DT_VCTO = period.ini.AddDays(11);
-        e116.COD_REC = settings.codRec;
-        e116.IND_PROC = 5;
-        e116.MES_REF = period.mm + period.yyyy;
+        // an obligation only of what is to be paid, due after the month it is of (the 12th of the next)
+        if (e110.VL_ICMS_RECOLHER > zero) {
+            TRegistroE116& e116 = sped.Bloco_E.AddRegistroE116();
+            e116.COD_OR = settings.codOr;
+            e116.VL_OR = e110.VL_ICMS_RECOLHER;
+            e116.DT_VCTO = period.fin.Date().AddDays(12);
+            e116.COD_REC = settings.codRec;
+            e116.IND_PROC = 5;
+            e116.MES_REF = period.mm + period.yyyy;
+        }
         TRegistroE200& e200 = sped.Bloco_E.AddRegistroE200();
         e200.UF = Text(company, "UF_CIDADE");
         e200.DT_INI = period.ini;
@@ -453,6 +456,13 @@ EfdExport::EfdExport(app::TDM& dm)
       dm_(dm) {}
 
 EfdExport::~EfdExport() = default;
+
+std::string EfdExport::SimplesNacionalNotice(const db::Query& company) {
+    // most states exempt the Simples Nacional from this return; a few require it
+    if (!IsSimplesNacional(company)) return {};
+    return "Empresa optante pelo Simples Nacional entrega a EFD ICMS/IPI somente se o seu Estado a exigir.\r\n\r\n"
+           "Confirme com o Contador se a empresa está obrigada antes de entregar o arquivo.";
+}
 
 void EfdExport::Progress(const std::string& text) const {
     if (OnProgress) OnProgress(text);

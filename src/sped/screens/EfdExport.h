@@ -51,6 +51,10 @@ public:
     // "Dados de Inventário NÃO Encontrados!" (a month without stock balances).
     std::string Run(int year, int month, const EfdSettings& settings);
 
+    // What a Simples Nacional company is told before its file: it files this
+    // return only where its state requires it. Empty for any other company.
+    static std::string SimplesNacionalNotice(const db::Query& company);
+
     // The accountant of the last export.
     const Accountant& LastAccountant() const { return accountant_; }
     // The component's content warnings of the last export.

@@ -493,10 +493,8 @@ EpcExport::Result EpcExport::ExportEPC(int year, int month, const EpcSettings& s
 }
 
 std::string EpcExport::ExemptionNotice() const {
-    const db::Query& company = dm_.QRYUSUARIO;
-    const int regime = company.Active() && !company.IsEmpty() ? company.FieldByName("REGIME_TRIBUTARIO").AsInteger() : 0;
     // the Simples Nacional pays PIS and Cofins in its monthly guide and is exempt from this return
-    if (regime != 1 && regime != 2) return {};
+    if (!IsSimplesNacional(dm_.QRYUSUARIO)) return {};
     return "Empresa optante pelo Simples Nacional não entrega a EFD Contribuições (PIS/COFINS).\r\n\r\n"
            "O arquivo não foi gerado. Se a empresa mudou de regime, altere o Regime Tributário no cadastro do "
            "Usuário do Sistema / Emitente.";

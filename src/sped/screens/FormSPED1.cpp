@@ -241,6 +241,9 @@ void TFormSPED1::BTNARQUIVOClick() {
         ~Enable() { b->setEnabled(true); }
     } enable{BTNARQUIVO};
     const int year = SpinEditANO->value(), month = ComboBoxMES->currentIndex() + 1;
+    if (const std::string notice = EfdExport::SimplesNacionalNotice(dm_.QRYUSUARIO);
+        !notice.empty() && !ui::Confirm(notice + "\r\n\r\nDeseja Continuar mesmo Assim ?"))
+        return;
     if (!ConfirmBeforeExport(PeriodOf(year, month), Today.IsEmpty() ? DateTime::Today() : Today,
                              LayoutVersionNotice(year, month, SpinEditCOD_VER->value())))
         return;

@@ -41,6 +41,11 @@ bool ConfirmBeforeExport(const SpedPeriod& period, const DateTime& today, const 
     return versionNotice.empty() || ui::Confirm(versionNotice + "\r\n\r\nDeseja Continuar mesmo Assim ?");
 }
 
+bool IsSimplesNacional(const db::Query& company) {
+    const int regime = company.Active() && !company.IsEmpty() ? company.FieldByName("REGIME_TRIBUTARIO").AsInteger() : 0;
+    return regime == 1 || regime == 2;
+}
+
 std::string LayoutVersionNotice(int year, int month, const std::string& needed, const std::string& chosen,
                                 const std::string& lastWritten) {
     if (needed == chosen) return {};

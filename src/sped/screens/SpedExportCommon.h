@@ -51,6 +51,10 @@ std::string LayoutVersionNotice(int year, int month, const std::string& needed, 
 // when there is one. False when one is answered No: nothing is started.
 bool ConfirmBeforeExport(const SpedPeriod& period, const DateTime& today, const std::string& versionNotice);
 
+// Whether the company of the files (the shell's user company) is a Simples
+// Nacional one, by its tax regime.
+bool IsSimplesNacional(const db::Query& company);
+
 // The folder of the exported files: "SPED1" under the program folder
 // (basePath ends with the path separator), ending with the separator.
 std::string SpedFolder(const std::string& basePath);

@@ -104,7 +104,8 @@ TEST_F(EfdMonth, MarchHoldsTheMonthsDocumentsAssessmentAndInventory) {
 
     EXPECT_EQ(Starting(lines, "E110"),
               std::vector<std::string>{"|E110|8,64|0,00|0,00|0,00|3,20|0,00|0,00|0,00|0,00|5,44|0,00|5,44|0,00|0,00|"});
-    EXPECT_EQ(Starting(lines, "E116"), std::vector<std::string>{"|E116|000|5,44|12032024|0217|||||032024|"});
+    // what is to be paid, due after the month it is of
+    EXPECT_EQ(Starting(lines, "E116"), std::vector<std::string>{"|E116|000|5,44|12042024|0217|||||032024|"});
     EXPECT_EQ(Starting(lines, "H005"), std::vector<std::string>{"|H005|31032024|60,99|01|"});
     EXPECT_EQ(Starting(lines, "H010"),
               (std::vector<std::string>{"|H010|P001|UN|15,000|2,500000|37,50|0|||1|37,50|",
@@ -249,6 +250,10 @@ TEST_F(EfdMonth, AMonthWithoutNotesHasItsBlockCEmpty) {
     const std::vector<std::string> lines = Export();
     EXPECT_EQ(Starting(lines, "C001"), std::vector<std::string>{"|C001|1|"});
     EXPECT_EQ(Starting(lines, "C990"), std::vector<std::string>{"|C990|2|"});
+    // nothing to pay is no obligation
+    EXPECT_EQ(Starting(lines, "E110"),
+              std::vector<std::string>{"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"});
+    EXPECT_TRUE(Starting(lines, "E116").empty());
 }
 
 TEST(EfdLayoutVersion, ThePeriodsVersionAndWhatIsSaidOfAnother) {

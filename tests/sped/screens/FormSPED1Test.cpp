@@ -106,6 +106,8 @@ struct FormSPED1Export : FormSPED1Test {
     void SetUp() override {
         shell.AddCompanyUser();
         test::FillSpedMonth(shell.dm->CONEXAO, shell.dm->Trans);
+        // a company of the normal regime, which is asked nothing of its regime
+        shell.Exec("UPDATE USUARIO SET REGIME_TRIBUTARIO = 3");
         shell.dm->QRYUSUARIO.Close();
         shell.dm->QRYUSUARIO.Open();
         smtp.RequireLogin("loja", "segredo");
@@ -202,6 +204,38 @@ TEST_F(FormSPED1Export, AMonthNotYetEndedIsAskedAboutFirstAndNotToldAgain) {
     EXPECT_EQ(shell.dialogs.shown[0].text, question);
     EXPECT_EQ(shell.dialogs.shown[2].text,
               "Arquivo SPED (EFD ICMS/IPI) Gerado com Sucesso!\r\nEnviar agora para o E-mail do Contador ?");
+}
+
+// A Simples Nacional company is told first that its state may not ask for this
+// return; it may go on.
+TEST_F(FormSPED1Export, ASimplesNacionalCompanyIsToldBeforeTheFileAndMayGoOn) {
+    const std::string notice =
+        "Empresa optante pelo Simples Nacional entrega a EFD ICMS/IPI somente se o seu Estado a exigir.\r\n\r\n"
+        "Confirme com o Contador se a empresa está obrigada antes de entregar o arquivo.\r\n\r\n"
+        "Deseja Continuar mesmo Assim ?";
+    // the first question of a press answered No, for a company of that regime
+    auto firstQuestion = [&](int regime) {
+        shell.Exec("UPDATE USUARIO SET REGIME_TRIBUTARIO = " + std::to_string(regime));
+        shell.dm->QRYUSUARIO.Close();
+        shell.dm->QRYUSUARIO.Open();
+        TFormSPED1 form(*shell.dm);
+        shell.dialogs.shown.clear();
+        shell.dialogs.answers = {ui::MsgButton::No};
+        Press(form);
+        return shell.dialogs.shown.empty() ? std::string() : shell.dialogs.shown[0].text;
+    };
+    for (int regime : {1, 2}) {
+        EXPECT_EQ(firstQuestion(regime), notice) << regime;
+        EXPECT_FALSE(fs::exists(File()));
+        TFormSPED1 form(*shell.dm);
+        shell.dialogs.shown.clear();
+        shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::No};
+        Press(form);
+        EXPECT_TRUE(fs::exists(File())) << regime;
+        fs::remove(File());
+    }
+    // a company of the normal regime is asked nothing of it
+    EXPECT_NE(firstQuestion(3), notice);
 }
 
 TEST_F(FormSPED1Export, AMonthWithoutInventoryIsReportedWithoutAFile) {
