@@ -169,8 +169,9 @@ public:
     // The beneficiary's account (and its digit) zero-filled to a field's `largura`; one whose
     // significant digits do not fit is refused, naming it and `onde` ("no código de barras").
     std::string ContaInteira(size_t largura, bool comDigito, std::string_view onde) const;
-    // The same for the beneficiary's agency, without its digit.
+    // The same for the beneficiary's agency, without its digit, and for its code.
     std::string AgenciaInteira(size_t largura, std::string_view onde) const;
+    std::string CodigoCedenteInteiro(size_t largura, std::string_view onde) const;
 
     int Digito = 0;
     std::string Nome = "Não definido";

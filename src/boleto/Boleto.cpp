@@ -62,6 +62,15 @@ std::string TQkBancoClass::AgenciaInteira(size_t largura, std::string_view onde)
                              ": a agência deve ter até " + std::to_string(largura) + " dígitos.");
 }
 
+std::string TQkBancoClass::CodigoCedenteInteiro(size_t largura, std::string_view onde) const {
+    const std::string codigo = Trim(Cedente().CodigoCedente);
+    const size_t nz = codigo.find_first_not_of('0');
+    const std::string significativo = nz == std::string::npos ? std::string() : codigo.substr(nz);
+    if (static_cast<size_t>(Utf8Length(significativo)) <= largura) return ZerosAEsquerda(significativo, largura);
+    throw std::runtime_error("O Código do Cedente " + codigo + " " + DoBanco(Owner().Row()) + " não cabe " +
+                             std::string(onde) + ": o código deve ter até " + std::to_string(largura) + " dígitos.");
+}
+
 Money TotalTitulos(const TQkBoleto& boleto) {
     Money total;
     for (const auto& t : boleto.ListadeBoletos()) total += t->ValorDocumento();

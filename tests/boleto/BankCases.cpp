@@ -59,6 +59,12 @@ void SantanderCedente(TQkCedente& c) {
     c.Modalidade = "101";
 }
 
+// Inter: the free field carries a beneficiary code of seven digits.
+void InterCedente(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.CodigoCedente = "1234567";
+}
+
 // Daycoval: the beneficiary's seven-digit operation goes into the free field.
 void DaycovalCedente(TQkCedente& c) {
     qk::test::FillCedente(c);
@@ -138,7 +144,7 @@ const BankCase kBanks[] = {
     {25, &qk::test::FillCedente, "9", true, false, true, true},
     {633, &qk::test::FillCedente, "9", true, false, true, true, nullptr,
      [](const std::string& f, bool c240) { return f + (c240 ? ": " : " ") + "não é um arquivo de retorno do RENDIMENTO"; }},
-    {77, &qk::test::FillCedente, "112", true, false, true, false, nullptr,
+    {77, &InterCedente, "112", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do INTER"; }},
     {218, &qk::test::FillCedente, "1", true, false, true, false, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Bs2"; }},

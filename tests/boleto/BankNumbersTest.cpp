@@ -40,6 +40,7 @@ struct BoletoCase {
     const char* impresso;
     const char* campoLivre; // or the refusal's words
     const char* convenio = "";
+    const char* codigo = nullptr; // the beneficiary code, where the bank's free field carries one
 };
 
 const BoletoCase kBoletos[] = {
@@ -119,9 +120,15 @@ const BoletoCase kBoletos[] = {
     {633, "123", "12345", "9", "7", "09/00000000007-0", "0123" "09" "00000000007" "0012345" "0"},
     {633, "123", "12345", "9", "12345", "09/00000012345-8", "0123" "09" "00000012345" "0012345" "0"},
     // Inter: agency, carteira, the code's first seven characters, the nosso número; its last digit printed apart
-    {77, "0001", "12345", "112", "19", "00014/112/0000000001-9", "0001" "112" "1234567" "00000000019"},
+    {77, "0001", "12345", "112", "19", "00014/112/0000000001-9", "0001" "112" "1234567" "00000000019", "", "1234567"},
+    {77, "0001", "12345", "112", "19", "00014/112/0000000001-9", "0001" "112" "0001234" "00000000019", "", "1234"},
+    // seven places for the code: an eighth digit is refused, never cut
+    {77, "0001", "12345", "112", "19", "", "O Código do Cedente 12345678 do Banco Inter não cabe no código de barras", "",
+     "12345678"},
     // BS2: the last ten digits of the nosso número and the digit over all eleven
     {218, "123", "12345", "1", "123", "00000001236", "001" "0123456789" "00000001236" "8"},
+    {218, "123", "12345", "1", "123", "", "O Código do Cedente 12345678901 do Banco BS2 não cabe no código de barras", "",
+     "12345678901"},
     {218, "123", "12345", "1", "6", "00000000061", "001" "0123456789" "00000000061" "8"},
     {218, "123", "12345", "1", "12345678901", "23456789011", "001" "0123456789" "23456789011" "8"},
     // CrediSIS: the bank's worked example; the nosso número holds six convênio digits, a seventh is refused
@@ -184,6 +191,7 @@ TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
         b.Cedente().SetAgencia(c.agencia);
         b.Cedente().SetConta(c.conta);
         b.Cedente().Convenio = c.convenio;
+        if (c.codigo) b.Cedente().CodigoCedente = c.codigo;
         TQkBancoClass& l = b.Banco().Layout();
         auto campoLivre = [&] {
             TQkTitulo& t = b.AddNewTitulo();

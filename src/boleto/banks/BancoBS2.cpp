@@ -147,12 +147,19 @@ const layout::RetornoLayout kBS2Layout{.length = 400,
                                        .cedente = &BS2Cedente,
                                        .outroBanco = &layout::OutroBancoComEspaco};
 
+// The free field carries the beneficiary code in ten digits.
+constexpr int kCodigoCedenteBS2 = 10;
+constexpr NecessidadeBanco kNecessidadesBS2[] = {
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = kCodigoCedenteBS2,
+     .obrigatorio = false},
+};
+
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBS2{
     .tipo = TQkTipoCobranca::cobBS2, .numero = 218, .make = &Fabrica<TQkBancoBS2>, .remessa400 = true,
-    .retorno400 = true, .nome = "Banco BS2"};
+    .retorno400 = true, .nome = "Banco BS2", .necessidades = kNecessidadesBS2};
 
 TQkBancoBS2::TQkBancoBS2(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 218;
@@ -183,7 +190,7 @@ std::string TQkBancoBS2::TextoNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkBancoBS2::CampoLivre(const TQkTitulo& t) {
-    return "001" + ZerosAEsquerda(Cedente().CodigoCedente, 10) + TextoNossoNumero(t) + "8";
+    return "001" + CodigoCedenteInteiro(kCodigoCedenteBS2, "no código de barras") + TextoNossoNumero(t) + "8";
 }
 
 std::string TQkBancoBS2::TextoAgenciaCodigoCedente(const TQkTitulo&) const {

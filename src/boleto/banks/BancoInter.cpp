@@ -195,12 +195,19 @@ const layout::RetornoLayout kInterLayout{.length = 400,
                                          .cedente = &InterCedente,
                                          .outroBanco = &layout::OutroBancoComEspaco};
 
+// The free field carries the beneficiary code in seven digits.
+constexpr int kCodigoCedenteInter = 7;
+constexpr NecessidadeBanco kNecessidadesInter[] = {
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = kCodigoCedenteInter,
+     .obrigatorio = false},
+};
+
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoInter{
     .tipo = TQkTipoCobranca::cobBancoInter, .numero = 77, .make = &Fabrica<TQkBancoInter>, .remessa400 = true,
-    .retorno400 = true, .numeraArquivoPelaRemessa = true, .nome = "Banco Inter"};
+    .retorno400 = true, .numeraArquivoPelaRemessa = true, .nome = "Banco Inter", .necessidades = kNecessidadesInter};
 
 TQkBancoInter::TQkBancoInter(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 77;
@@ -222,7 +229,7 @@ std::string TQkBancoInter::LocalPagamento() const { return "Pagavel em qualquer 
 std::string TQkBancoInter::CampoLivre(const TQkTitulo& t) {
     if (layout::detail::NumberOr(t.NossoNumero(), 0) == 0)
         throw std::runtime_error("Banco " + Nome + " Nosso Número não Informado");
-    return Cedente().Agencia() + t.Carteira() + ZerosAEsquerda(Cedente().CodigoCedente, 7) +
+    return Cedente().Agencia() + t.Carteira() + CodigoCedenteInteiro(kCodigoCedenteInter, "no código de barras") +
            ZerosAEsquerda(t.NossoNumero(), 11);
 }
 

@@ -63,7 +63,7 @@ const std::map<int, Ajuste>& Ajustes() {
                         {"OPERACAO", "1234567"}, {"CODIGO_CARTEIRA", "101"}}},
                  {97, {{"CODIGO_CARTEIRA", "17"}}},
                  {745, {{"CODIGO_CARTEIRA", "1"}}},
-                 {77, {{"CODIGO_CARTEIRA", "112"}}},
+                 {77, {{"CODIGO_CARTEIRA", "112"}, {"CEDENTE_CODIGO", "1234567"}}},
                  {218, {{"CODIGO_CARTEIRA", "1"}}},
                  {422, {{"CODIGO_CARTEIRA", "1"}}},
                  {85, {{"CONVENIO", "123456"}, {"CODIGO_CARTEIRA", "1"}}},
