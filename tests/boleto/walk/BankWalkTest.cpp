@@ -1,7 +1,8 @@
 // Every bank the bank form offers, from the form to its boletos and remittances:
 // registered as a user types it, with the settings its layout asks for, two
-// titles issued, their boleto printed to PDF (line and barcode read back) and a
-// remittance written in each layout the bank offers.
+// titles issued, their boleto printed to PDF (line and barcode read back and
+// judged by the bank's own positions) and a remittance written in each layout
+// the bank offers.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,88 @@ const std::vector<std::pair<std::string, std::string>> kDigitadoParaOutro = {
 const boleto::CampoBanco kCamposDigitados[] = {boleto::CampoBanco::Convenio, boleto::CampoBanco::CodigoTransmissao,
                                                boleto::CampoBanco::Modalidade, boleto::CampoBanco::Operacao};
 
+// Where each bank's free field (barcode 20-44) carries what the walk types for it, written from the
+// bank's layout: the places within the 25 and the digits there. The nosso número and the check digits
+// are left out; what a bank carries of a value only in part says which part.
+struct Trecho {
+    int de, ate;
+    const char* digitos;
+    const char* campo;
+};
+struct CampoLivreDoBanco {
+    int numero;
+    std::vector<Trecho> trechos;
+    const char* abre = nullptr; // the bank the barcode opens with, where it is another's
+};
+const std::vector<Trecho> kBradescoLivre = {
+    {1, 4, "0123", "agência"}, {5, 6, "09", "carteira"}, {18, 24, "0012345", "conta"}, {25, 25, "0", "zero"}};
+const std::vector<Trecho> kSantanderLivre = {{1, 1, "9", "fixo"},
+                                             {2, 8, "1234567", "código do beneficiário"},
+                                             {22, 22, "0", "IOF"},
+                                             {23, 25, "101", "modalidade"}};
+const std::vector<Trecho> kUnicredLivre = {{1, 4, "0123", "agência"}, {5, 14, "0000123456", "conta e dígito"}};
+const CampoLivreDoBanco kCamposLivres[] = {
+    {1, {{1, 6, "000000", "zeros"}, {7, 13, "1234567", "convênio"}, {24, 25, "17", "carteira"}}},
+    {3, {{1, 3, "123", "agência"}, {4, 4, "4", "dígito da agência"}, {5, 8, "1234", "convênio"}, {25, 25, "8", "fixo"}}},
+    {4, {{1, 4, "0123", "agência"}, {5, 11, "0012345", "conta"}, {12, 12, "6", "dígito da conta"}, {23, 25, "000", "zeros"}}},
+    {8, kSantanderLivre},
+    // the modalidade the screen gives a beneficiary without one
+    {21, {{9, 19, "00000012345", "conta"}, {20, 20, "1", "modalidade"}, {21, 23, "021", "banco"}}},
+    {25, {{1, 4, "0123", "agência"}, {5, 6, "09", "carteira"}, {18, 24, "0123456", "conta e dígito"}, {25, 25, "0", "zero"}}},
+    {33, kSantanderLivre},
+    // the beneficiary code without its two check digits
+    {41, {{1, 2, "21", "emissão e produto"}, {3, 6, "0123", "agência"}, {7, 13, "1234567", "código do beneficiário"},
+          {22, 23, "40", "fixo"}}},
+    {47, {{1, 2, "12", "agência"}, {3, 11, "000123456", "conta e dígito"}, {21, 23, "047", "banco"}}},
+    {70, {{1, 3, "000", "zeros"}, {4, 6, "123", "agência"}, {7, 12, "012345", "conta"}, {13, 13, "6", "dígito da conta"},
+          {14, 14, "2", "modalidade"}, {21, 23, "070", "banco"}}},
+    {77, {{1, 4, "0123", "agência"}, {5, 7, "112", "carteira"}, {8, 14, "1234567", "código do beneficiário"}}},
+    {84, kBradescoLivre},
+    {85, {{1, 6, "123456", "convênio"}, {7, 14, "00123456", "conta e dígito"}, {24, 25, "01", "carteira"}}},
+    {91, kUnicredLivre},
+    {97, {{1, 5, "00000", "zeros"}, {6, 8, "097", "banco"}, {10, 13, "0123", "agência"}, {14, 19, "000000", "convênio"}}},
+    {99, kBradescoLivre},
+    {104, {{1, 6, "123456", "código do beneficiário"}}},
+    {133, kBradescoLivre},
+    {136, kUnicredLivre},
+    {218, {{1, 3, "001", "fixo"}, {4, 13, "0123456789", "código do beneficiário"}, {25, 25, "8", "fixo"}}},
+    {237, kBradescoLivre},
+    {246, {{1, 4, "0123", "agência"}, {5, 14, "1211234567", "modalidade e operação"}}},
+    {274, kBradescoLivre},
+    {341, {{1, 3, "109", "carteira"}, {13, 16, "0123", "agência"}, {17, 21, "12345", "conta"}, {22, 22, "6", "dígito da conta"},
+           {23, 25, "000", "zeros"}}},
+    {353, kSantanderLivre},
+    {389, {{1, 4, "0123", "agência"}, {5, 6, "22", "modalidade"}, {7, 8, "09", "carteira"},
+           {16, 24, "123456789", "código do beneficiário"}, {25, 25, "0", "sem desconto"}}},
+    {399, {{12, 15, "0123", "agência"}, {16, 20, "12345", "conta"}, {21, 22, "06", "dígito da conta"}, {23, 25, "001", "CSB"}}},
+    {422, {{1, 1, "7", "fixo"}, {2, 6, "00123", "agência"}, {7, 14, "00012345", "conta"}, {15, 15, "6", "dígito da conta"},
+           {25, 25, "2", "fixo"}}},
+    {633, kBradescoLivre},
+    {637, kSantanderLivre, "033"},
+    {643, {{1, 4, "0123", "agência"}, {5, 7, "112", "carteira"}, {8, 14, "1234567", "operação"}}},
+    {707, {{1, 4, "0123", "agência"}, {5, 7, "121", "carteira"}, {8, 14, "1234567", "operação"}}},
+    // the conta cosmos (account and digit in ten) from its second digit
+    {745, {{1, 1, "3", "fixo"}, {2, 4, "001", "carteira"}, {5, 13, "000123456", "conta cosmos"}}},
+    {748, {{1, 2, "11", "modalidade e carteira"}, {12, 15, "0100", "agência"}, {16, 17, "02", "posto"},
+           {18, 22, "12345", "código do beneficiário"}, {23, 24, "10", "fixo"}}},
+    {756, {{1, 1, "1", "carteira"}, {2, 5, "0123", "agência"}, {6, 7, "01", "modalidade"},
+           {8, 14, "1234567", "código do beneficiário"}, {23, 25, "001", "parcela"}}},
+};
+
+// The typeable line of a barcode, by the FEBRABAN rule.
+std::string LinhaDoCodigo(const std::string& b) {
+    const std::string f1 = b.substr(0, 4) + b.substr(19, 5), f2 = b.substr(24, 10), f3 = b.substr(34, 10);
+    auto campo = [](const std::string& f) { return f.substr(0, 5) + "." + f.substr(5) + std::to_string(test::Mod10(f)); };
+    return campo(f1) + " " + campo(f2) + " " + campo(f3) + " " + b.substr(4, 1) + " " + b.substr(5, 14);
+}
+
+// A boleto printed by the walk: its bank, the number its barcode opens with and its amount in cents.
+struct Impresso {
+    int banco;
+    std::string numero;
+    std::string valor;
+};
+
 struct BankWalk : test::MasterDataFixture {
     test::PreviewTaker previews;
     DateTime today = DateTime::Today();
@@ -162,8 +245,7 @@ TEST_F(BankWalk, EveryOfferedBankIssuesItsBoletosAndRemittancesFromTheScreens) {
     QApplication::setActiveWindow(&form);
     QApplication::processEvents();
     boleto::BoletoRemessaEngine engine(*dm);
-    std::multiset<std::string> barcodes;
-    std::vector<std::string> lines;
+    std::vector<Impresso> impressos;
     std::vector<fs::path> pdfs;
     int titleId = 0;
     for (const boleto::BancoOferecido& o : boleto::BancosOferecidos()) {
@@ -223,23 +305,35 @@ TEST_F(BankWalk, EveryOfferedBankIssuesItsBoletosAndRemittancesFromTheScreens) {
                 EXPECT_NE(records[0].substr(32, 20).find("1234567"), std::string::npos) << records[0].substr(0, 60);
             }
             if (layout != layouts.front()) continue;
-            // the first title's boleto, as the engine composes it
-            boleto::TQkTitulo& t = *engine.QkBoleto1.ListadeBoletos().front();
-            auto& l = engine.QkBoleto1.Banco().Layout();
-            const std::string code = l.MontarCodigoBarras(t);
-            if (o.numero == 85) {
-                EXPECT_EQ(code.substr(19, 6), "123456") << "Cecred's free field carries its convênio";
-            }
-            barcodes.insert("I2/5:" + code);
-            lines.push_back(l.LinhaDigitavel({code, &t}));
+            // the first title's boleto: its amount tells its barcode from the others'
+            impressos.push_back({o.numero, Bacen(o.row->numero), PadLeft(std::to_string((100 + titleId - 1) * 100), 10, '0')});
             pdfs.push_back(w.Pdf);
         }
     }
     ASSERT_FALSE(pdfs.empty());
     // every first boleto in one file, rasterised once and read in one pass
     const test::FirstPages read = test::ReadFirstPages(pdfs, dir.path(), 150, test::kBandaCodigoBarras);
-    for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(read.texts[i].find(lines[i]), std::string::npos) << lines[i];
-    EXPECT_EQ(read.symbols, barcodes);
+    EXPECT_EQ(read.symbols.size(), pdfs.size());
+    for (size_t i = 0; i < impressos.size(); ++i) {
+        const Impresso& p = impressos[i];
+        SCOPED_TRACE("bank " + Bacen(p.banco));
+        const auto banco = std::ranges::find(kCamposLivres, p.banco, &CampoLivreDoBanco::numero);
+        ASSERT_NE(banco, std::end(kCamposLivres)) << "no free-field row";
+        std::string code;
+        for (const std::string& s : read.symbols)
+            if (s.rfind("I2/5:", 0) == 0 && s.size() == 49 && s.substr(14, 10) == p.valor) code = s.substr(5);
+        ASSERT_EQ(code.size(), 44u) << "no barcode of " << p.valor << " cents read";
+        // bank, currency, check digit and amount where FEBRABAN puts them
+        EXPECT_EQ(code.substr(0, 3), banco->abre ? banco->abre : p.numero);
+        EXPECT_EQ(code[3], '9');
+        EXPECT_EQ(code[4] - '0', test::Mod11Barcode(code.substr(0, 4) + code.substr(5))) << code;
+        // the free field as the bank lays it out
+        const std::string livre = code.substr(19);
+        for (const Trecho& t : banco->trechos)
+            EXPECT_EQ(livre.substr(static_cast<size_t>(t.de - 1), static_cast<size_t>(t.ate - t.de + 1)), t.digitos)
+                << t.campo << " at " << t.de << "-" << t.ate << " of " << livre;
+        EXPECT_NE(read.texts[i].find(LinhaDoCodigo(code)), std::string::npos) << LinhaDoCodigo(code);
+    }
 }
 
 // The bank the program cannot serve is not offered.
