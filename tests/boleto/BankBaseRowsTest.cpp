@@ -35,6 +35,22 @@ static_assert(layout::Tiles(kOverlaid, 10));
 constexpr auto kShortRows = std::to_array<RemessaField>({QK_R_CONST("z", 3, 2, "ZZ")});
 static_assert(!layout::Tiles(layout::Overlay<kBaseRows, kShortRows>(), 10));
 
+// A field a slot fills has one door: a bank's row over it, even over part of
+// it, does not compile unless marked as the bank's own layout.
+constexpr auto kSlotRows = std::to_array<RemessaField>({
+    QK_R_CONST("a", 1, 2, "AA"),
+    layout::Gancho(QK_R_TEXT("b", 3, 4, r.banco.TextoDigitoConta())),
+    QK_R_CONST("c", 7, 4, "CCCC"),
+});
+constexpr auto kOverSlot = std::to_array<RemessaField>({QK_R_CONST("x", 5, 4, "XXXX")});
+constexpr auto kOwnOverSlot = std::to_array<RemessaField>({layout::Propria(QK_R_CONST("x", 5, 4, "XXXX"))});
+constexpr auto kBesideSlot = std::to_array<RemessaField>({QK_R_CONST("y", 7, 4, "YYYY")});
+static_assert(!layout::SlotsKept(kSlotRows, kOverSlot));
+static_assert(layout::SlotsKept(kSlotRows, kOwnOverSlot) && layout::SlotsKept(kSlotRows, kBesideSlot));
+// The standard segment P's slots keep their door: a plain row over the espécie is refused.
+constexpr auto kEspecieRow = std::to_array<RemessaField>({QK_R_CONST("especie", 107, 2, "02")});
+static_assert(!layout::SlotsKept(layout::cnab240::kSegmentP, kEspecieRow));
+
 } // namespace
 
 TEST(BankBaseRows, ABanksRowsTakeThePlaceOfTheCommonRowsTheyCoverAndNoOther) {

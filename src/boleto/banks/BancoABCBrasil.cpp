@@ -149,7 +149,7 @@ const TQkDadosNFe* ABCNFe(const Remessa& r, size_t i) {
 // The convenio again where the branch and account stand.
 constexpr auto kABCHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
-    QK_R_TEXT("convenio", 53, 20, C(r).Convenio),
+    Propria(QK_R_TEXT("convenio", 53, 20, C(r).Convenio)),
     QK_R_TEXT("nome da empresa", 73, 30, ABCNome240(C(r))),
     QK_R_CONST("nome do banco", 103, 30, "BANCO ABC BRASIL              "),
     QK_R_BLANKS(172, 69),
@@ -158,24 +158,24 @@ constexpr auto kABCHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHead
 
 constexpr auto kABCHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
-    QK_R_TEXT("convenio", 54, 20, C(r).Convenio),
+    Propria(QK_R_TEXT("convenio", 54, 20, C(r).Convenio)),
     QK_R_TEXT("nome da empresa", 74, 30, ABCNome240(C(r))),
 });
 constexpr auto kABCHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kABCHeaderLote240Rows>();
 
 constexpr auto kABCSegmentoPRows = std::to_array<RemessaField>({
-    QK_R_TEXT("convenio", 18, 20, C(r).Convenio),
-    QK_R_CONST("constantes", 38, 6, "500000"),
-    QK_R_NUMBER("modalidade", 44, 3, C(r).Modalidade),
-    QK_R_NUMBER("nosso numero", 47, 11, ABCNossoNumero240(r)),
+    Propria(QK_R_TEXT("convenio", 18, 20, C(r).Convenio)),
+    Propria(QK_R_CONST("constantes", 38, 6, "500000")),
+    Propria(QK_R_NUMBER("modalidade", 44, 3, C(r).Modalidade)),
+    Propria(QK_R_NUMBER("nosso numero", 47, 11, ABCNossoNumero240(r))),
     // registered, book-entry, issued by the customer: whatever the beneficiary says
-    QK_R_CONST("cadastramento, documento e emissao", 59, 3, "122"),
+    Propria(QK_R_CONST("cadastramento, documento e emissao", 59, 3, "122")),
     QK_R_TEXT("seu numero", 63, 15, T(r).SeuNumero),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    QK_R_CONST("especie", 107, 2, "02"),
-    QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "S" : "N"),
+    Propria(QK_R_CONST("especie", 107, 2, "02")),
+    Propria(QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "S" : "N")),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
-    QK_R_TEXT("codigo de protesto", 221, 1, ABCInstrucoes(T(r)).protesto),
+    Propria(QK_R_TEXT("codigo de protesto", 221, 1, ABCInstrucoes(T(r)).protesto)),
     // 100 days or more do not fit: refused
     QK_R_NUMBER("dias de protesto", 222, 2, ABCInstrucoes(T(r)).diasProtesto),
     QK_R_TEXT("codigo de baixa", 224, 1, ABCInstrucoes(T(r)).baixa),
@@ -197,7 +197,7 @@ constexpr auto kABCSegmentoQRows = std::to_array<RemessaField>({
 constexpr auto kABCSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kABCSegmentoQRows>();
 
 constexpr auto kABCSegmentoRRows = std::to_array<RemessaField>({
-    QK_R_ZEROS(18, 48),
+    Propria(QK_R_ZEROS(18, 48)),
     // the percentage with four decimals
     QK_R_NUMBER("multa", 75, 15,
                 T(r).PercentualMulta > 0 ? std::to_string(Money::FromDouble(T(r).PercentualMulta).Raw()) : ""),

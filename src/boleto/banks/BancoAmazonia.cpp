@@ -86,9 +86,9 @@ std::string AmazoniaEmissao(const Remessa& r) {
 
 constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "convenio", 33, 20, OnlyDigits(C(r).Convenio)),
-    QK_R_FIELD(Number, "conta", 59, 12, C(r).Conta()),
-    QK_R_FIELD(Text, "digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1)),
-    QK_R_BLANKS(72, 1),
+    Propria(QK_R_FIELD(Number, "conta", 59, 12, C(r).Conta())),
+    Propria(QK_R_FIELD(Text, "digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1))),
+    Propria(QK_R_BLANKS(72, 1)),
     QK_R_FIELD(Text, "nome da empresa", 73, 30, C(r).Nome),
     QK_R_FIELD(Text, "nome do banco", 103, 30, "BANCO DA AMAZONIA"),
     QK_R_CONST("versao e densidade", 164, 8, "09000000"),
@@ -101,9 +101,9 @@ constexpr auto kAmazoniaFileHeader = layout::Overlay<layout::cnab240::kFileHeade
 constexpr auto kAmazoniaLotHeaderRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "convenio", 34, 20, OnlyDigits(C(r).Convenio)),
     QK_R_FIELD(Number, "agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_FIELD(Number, "conta", 60, 12, C(r).Conta()),
-    QK_R_FIELD(Text, "digito da conta", 72, 1, r.banco.TextoDigitoConta()),
-    QK_R_BLANKS(73, 1),
+    Propria(QK_R_FIELD(Number, "conta", 60, 12, C(r).Conta())),
+    Propria(QK_R_FIELD(Text, "digito da conta", 72, 1, r.banco.TextoDigitoConta())),
+    Propria(QK_R_BLANKS(73, 1)),
     QK_R_FIELD(Text, "nome da empresa", 74, 30, C(r).Nome),
 });
 constexpr auto kAmazoniaLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kAmazoniaLotHeaderRows>();
@@ -111,14 +111,14 @@ constexpr auto kAmazoniaLotHeader = layout::Overlay<layout::cnab240::kLotHeader,
 constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
-    QK_R_FIELD(Text, "nosso numero", 38, 20, AmazoniaBank(r).NossoNumero240(T(r))),
-    QK_R_FIELD(Text, "emissao", 61, 2, AmazoniaEmissao(r)),
+    Propria(QK_R_FIELD(Text, "nosso numero", 38, 20, AmazoniaBank(r).NossoNumero240(T(r)))),
+    Propria(QK_R_FIELD(Text, "emissao", 61, 2, AmazoniaEmissao(r))),
     QK_R_FIELD(Number, "agencia cobradora", 101, 5, C(r).Agencia()),
     QK_R_FIELD(Text, "digito da agencia cobradora", 106, 1, r.banco.TextoDigitoAgencia()),
     // the code is written, never stored into the title
-    QK_R_FIELD(Text, "especie", 107, 2, AmazoniaEspecie(T(r))),
-    QK_R_FIELD(Text, "codigo do protesto", 221, 1,
-               !T(r).ProtestoAposVencimento() ? "3" : DaysBetween(T(r).Vencimento(), T(r).DataProtesto()) > 5 ? "1" : "2"),
+    Propria(QK_R_FIELD(Text, "especie", 107, 2, AmazoniaEspecie(T(r)))),
+    Propria(QK_R_FIELD(Text, "codigo do protesto", 221, 1,
+               !T(r).ProtestoAposVencimento() ? "3" : DaysBetween(T(r).Vencimento(), T(r).DataProtesto()) > 5 ? "1" : "2")),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
     QK_R_CONST("baixa", 224, 4, "0000"),
@@ -135,14 +135,14 @@ constexpr auto kAmazoniaSegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "CEP do sacado", 129, 8, ADireita(OnlyDigits(T(r).Sacado.CEP), 8)),
     QK_R_FIELD(Text, "cidade do sacado", 137, 15, ADireita(T(r).Sacado.Cidade, 15)),
     QK_R_FIELD(Text, "UF do sacado", 152, 2, ADireita(T(r).Sacado.UF, 2)),
-    QK_R_CONST("avalista", 154, 16, "0000000000000000"),
+    Propria(QK_R_CONST("avalista", 154, 16, "0000000000000000")),
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kAmazoniaSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kAmazoniaSegmentoQRows>();
 
 constexpr auto kAmazoniaSegmentoRRows = std::to_array<RemessaField>({
-    QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
+    Propria(QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000")),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
 });

@@ -145,10 +145,10 @@ DateTime BaneseDataMulta240(const TQkTitulo& t) {
 
 constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
-    QK_R_NUMBER("digito da agencia", 58, 1, C(r).AgenciaDigito),
-    QK_R_NUMBER("conta", 59, 12, C(r).Conta()),
-    QK_R_NUMBER("digito da conta", 71, 1, C(r).ContaDigito),
-    QK_R_BLANKS(72, 1),
+    Propria(QK_R_NUMBER("digito da agencia", 58, 1, C(r).AgenciaDigito)),
+    Propria(QK_R_NUMBER("conta", 59, 12, C(r).Conta())),
+    Propria(QK_R_NUMBER("digito da conta", 71, 1, C(r).ContaDigito)),
+    Propria(QK_R_BLANKS(72, 1)),
     QK_R_CONST("nome do banco", 103, 30, "BANESE"),
     QK_R_BLANKS(172, 20),
     QK_R_TEXT("uso da empresa", 192, 20, PadLeft(r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO", 20, ' ')),
@@ -159,25 +159,25 @@ constexpr auto kBaneseHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileH
 constexpr auto kBaneseHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_NUMBER("digito da agencia", 59, 1, C(r).AgenciaDigito),
-    QK_R_NUMBER("conta", 60, 12, C(r).Conta()),
-    QK_R_NUMBER("digito da conta", 72, 1, C(r).ContaDigito),
-    QK_R_BLANKS(73, 1),
+    Propria(QK_R_NUMBER("digito da agencia", 59, 1, C(r).AgenciaDigito)),
+    Propria(QK_R_NUMBER("conta", 60, 12, C(r).Conta())),
+    Propria(QK_R_NUMBER("digito da conta", 72, 1, C(r).ContaDigito)),
+    Propria(QK_R_BLANKS(73, 1)),
 });
 constexpr auto kBaneseHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kBaneseHeaderLote240Rows>();
 
 constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
-    QK_R_NUMBER("digito da agencia", 23, 1, C(r).AgenciaDigito),
+    Propria(QK_R_NUMBER("digito da agencia", 23, 1, C(r).AgenciaDigito)),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
-    QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
-    QK_R_NUMBER("nosso numero", 38, 20, BaneseNossoNumero240(T(r))),
-    QK_R_CONST("carteira, cadastramento, documento e emissao", 58, 5, "11122"),
-    QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
-    QK_R_AMOUNT("juros", 127, 15, BaneseTemJuros(T(r)) ? T(r).ValorMoraJuros : Money()),
+    Propria(QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito)),
+    Propria(QK_R_NUMBER("nosso numero", 38, 20, BaneseNossoNumero240(T(r)))),
+    Propria(QK_R_CONST("carteira, cadastramento, documento e emissao", 58, 5, "11122")),
+    Propria(QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
+    Propria(QK_R_AMOUNT("juros", 127, 15, BaneseTemJuros(T(r)) ? T(r).ValorMoraJuros : Money())),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_TEXT("seu numero", 196, 25,
               PadLeft(T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero, 25, '0')),
-    QK_R_TEXT("codigo de protesto", 221, 1, BaneseProtesto240(T(r))),
+    Propria(QK_R_TEXT("codigo de protesto", 221, 1, BaneseProtesto240(T(r)))),
     // 100 days or more do not fit: refused
     QK_R_NUMBER("dias de protesto", 222, 2, BaneseDiasProtesto240(T(r))),
     QK_R_TEXT("codigo de baixa", 224, 1, BaneseBaixa240(T(r))),
@@ -196,7 +196,7 @@ constexpr auto kBaneseSegmentoQRows = std::to_array<RemessaField>({
 constexpr auto kBaneseSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBaneseSegmentoQRows>();
 
 constexpr auto kBaneseSegmentoRRows = std::to_array<RemessaField>({
-    QK_R_ZEROS(18, 48),
+    Propria(QK_R_ZEROS(18, 48)),
     QK_R_NUMBER("multa", 75, 15, BaneseTemMulta(T(r)) ? CentesimosMulta(T(r)) : ""),
     QK_R_ZEROS(200, 29),
     QK_R_BLANKS(229, 2),

@@ -76,12 +76,13 @@ Money Soma(const Remessa& r, Grupo g) {
 // The beneficiary in both headers, from position AT (33 in the file header,
 // 34 in the batch's): no convenio, a zero branch, the account and a zero digit.
 #define QK_BANESTES_EMPRESA(AT)                                                                               \
-    QK_R_BLANKS(AT, 20), QK_R_CONST("agencia", AT + 20, 5, "00000"), QK_R_BLANKS(AT + 25, 1),                \
-        QK_R_FIELD(Number, "conta", AT + 26, 12, OnlyDigits(C(r).Conta())), QK_R_CONST("digito", AT + 38, 1, "0")
+    QK_R_BLANKS(AT, 20), QK_R_CONST("agencia", AT + 20, 5, "00000"), Propria(QK_R_BLANKS(AT + 25, 1)),       \
+        Propria(QK_R_FIELD(Number, "conta", AT + 26, 12, OnlyDigits(C(r).Conta()))),                          \
+        Propria(QK_R_CONST("digito", AT + 38, 1, "0"))
 
 constexpr auto kBanestes240FileHeaderRows = std::to_array<RemessaField>({
     QK_BANESTES_EMPRESA(33),
-    QK_R_CONST("digito", 72, 1, "0"),
+    Propria(QK_R_CONST("digito", 72, 1, "0")),
     QK_R_CONST("nome do banco", 103, 30, "BANESTES"),
     QK_R_CONST("reservado", 172, 7, "REMESSA"),
     QK_R_BLANKS(179, 62),
@@ -90,22 +91,22 @@ constexpr auto kBanestes240FileHeader = layout::Overlay<layout::cnab240::kFileHe
 
 constexpr auto kBanestes240LotHeaderRows = std::to_array<RemessaField>({
     QK_BANESTES_EMPRESA(34),
-    QK_R_BLANKS(73, 1),
+    Propria(QK_R_BLANKS(73, 1)),
 });
 constexpr auto kBanestes240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBanestes240LotHeaderRows>();
 #undef QK_BANESTES_EMPRESA
 
 constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia", 18, 5, "00000"),
-    QK_R_BLANKS(23, 1),
-    QK_R_CONST("digito", 36, 1, "0"),
-    QK_R_FIELD(Number, "nosso numero", 38, 10, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
-    QK_R_BLANKS(48, 10),
-    QK_R_FIELD(Text, "emissao", 61, 1, Banestes240Emissao(r)),
+    Propria(QK_R_BLANKS(23, 1)),
+    Propria(QK_R_CONST("digito", 36, 1, "0")),
+    Propria(QK_R_FIELD(Number, "nosso numero", 38, 10, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r)))),
+    Propria(QK_R_BLANKS(48, 10)),
+    Propria(QK_R_FIELD(Text, "emissao", 61, 1, Banestes240Emissao(r))),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    QK_R_FIELD(Text, "especie", 107, 2, Banestes240Especie(T(r))),
-    QK_R_DATE8("data do desconto", 143, SemData(T(r).TipoDesconto) ? DateTime() : T(r).DataDesconto),
-    QK_R_FIELD(Text, "codigo de protesto", 221, 1, Banestes240Protesto(T(r))),
+    Propria(QK_R_FIELD(Text, "especie", 107, 2, Banestes240Especie(T(r)))),
+    Propria(QK_R_DATE8("data do desconto", 143, SemData(T(r).TipoDesconto) ? DateTime() : T(r).DataDesconto)),
+    Propria(QK_R_FIELD(Text, "codigo de protesto", 221, 1, Banestes240Protesto(T(r)))),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, std::to_string(T(r).DiasDeProtesto())),
     QK_R_FIELD(Number, "dias para baixa", 225, 3,
@@ -118,10 +119,10 @@ constexpr auto kBanestes240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "endereco do sacado", 74, 40, T(r).Sacado.Logradouro),
     // the digits: a hyphen would push the last one out
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_FIELD(Text, "tipo de inscricao do avalista", 154, 1,
+    Propria(QK_R_FIELD(Text, "tipo de inscricao do avalista", 154, 1,
                T(r).Sacado.SacadoAvalista.Pessoa == TQkPessoa::pFisica     ? "1"
                : T(r).Sacado.SacadoAvalista.Pessoa == TQkPessoa::pJuridica ? "2"
-                                                                            : "0"),
+                                                                            : "0")),
     QK_R_BLANKS(213, 6),
     QK_R_CONST("zeros", 219, 4, "0000"),
     QK_R_BLANKS(223, 18),
@@ -129,9 +130,9 @@ constexpr auto kBanestes240SegmentoQRows = std::to_array<RemessaField>({
 constexpr auto kBanestes240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBanestes240SegmentoQRows>();
 
 constexpr auto kBanestes240SegmentoRRows = std::to_array<RemessaField>({
-    QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
+    Propria(QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2))),
     QK_R_DATE8("data do desconto 2", 19, SemData(T(r).TipoDesconto2) ? DateTime() : T(r).DataDesconto2),
-    QK_R_CONST("desconto 3", 42, 24, "000000000000000000000000"),
+    Propria(QK_R_CONST("desconto 3", 42, 24, "000000000000000000000000")),
     QK_R_BLANKS(90, 10),
     QK_R_FIELD(Text, "mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
     QK_R_FIELD(Text, "mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),

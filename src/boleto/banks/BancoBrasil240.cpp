@@ -127,15 +127,14 @@ std::string Mensagem(const TQkTitulo& t) {
 
 // The frame of both headers from the bank's number up to the beneficiary's account.
 #define QK_BB_CONTA(AT)                                                                                      \
-    QK_R_FIELD(Text, "tipo de inscricao", 18, 1, r.banco.CodigoTipoInscricao()),                            \
-        QK_R_FIELD(Number, "inscricao", 19, 14 + AT, OnlyDigits(C(r).CNPJCPF())),                          \
+    QK_R_FIELD(Number, "inscricao", 19, 14 + AT, OnlyDigits(C(r).CNPJCPF())),                          \
         QK_R_FIELD(Number, "convenio", 33 + AT, 9, Trim(C(r).Convenio)),                                    \
         QK_R_CONST("cobranca", 42 + AT, 4, "0014"), QK_R_FIELD(Text, "carteira", 46 + AT, 2, CarteiraDoArquivo(r)), \
         QK_R_FIELD(Number, "modalidade", 48 + AT, 3, Trim(C(r).Modalidade)), QK_R_BLANKS(51 + AT, 2),       \
         QK_R_FIELD(Number, "agencia", 53 + AT, 5, OnlyDigits(C(r).Agencia())),                             \
-        QK_R_FIELD(Text, "digito da agencia", 58 + AT, 1, r.banco.TextoDigitoAgencia()),                         \
-        QK_R_FIELD(Number, "conta", 59 + AT, 12, OnlyDigits(C(r).Conta())),                                \
-        QK_R_FIELD(Text, "digito da conta", 71 + AT, 1, r.banco.TextoDigitoConta()), QK_R_BLANKS(72 + AT, 1)
+        Propria(QK_R_FIELD(Number, "conta", 59 + AT, 12, OnlyDigits(C(r).Conta()))),                       \
+        Propria(QK_R_FIELD(Text, "digito da conta", 71 + AT, 1, r.banco.TextoDigitoConta())),              \
+        Propria(QK_R_BLANKS(72 + AT, 1))
 
 constexpr auto kBrasil240FileHeaderRows = std::to_array<RemessaField>({
     QK_BB_CONTA(0),
@@ -160,14 +159,14 @@ constexpr auto kBrasil240LotHeader = layout::Overlay<layout::cnab240::kLotHeader
 constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
-    QK_R_FIELD(Text, "nosso numero", 38, 20, Brasil240NossoNumero(r)),
-    QK_R_FIELD(Text, "emissao e distribuicao", 61, 2, Brasil240Emissao(r)),
+    Propria(QK_R_FIELD(Text, "nosso numero", 38, 20, Brasil240NossoNumero(r))),
+    Propria(QK_R_FIELD(Text, "emissao e distribuicao", 61, 2, Brasil240Emissao(r))),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
-    QK_R_FIELD(Text, "especie", 107, 2, Brasil240Especie(T(r))),
-    QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros)),
-    QK_R_DATE8("data do desconto", 143, Brasil240DataDesconto(T(r))),
+    Propria(QK_R_FIELD(Text, "especie", 107, 2, Brasil240Especie(T(r)))),
+    Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
+    Propria(QK_R_DATE8("data do desconto", 143, Brasil240DataDesconto(T(r)))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
-    RemessaField{.name = "protesto", .pos = 221, .size = 3, .kind = layout::Kind::Text, .text = Brasil240Protesto},
+    Propria(RemessaField{.name = "protesto", .pos = 221, .size = 3, .kind = layout::Kind::Text, .text = Brasil240Protesto}),
     QK_R_CONST("baixa", 224, 1, "0"),
     RemessaField{.name = "dias limite", .pos = 225, .size = 3, .kind = layout::Kind::Text, .text = DiasLimite},
 });
@@ -183,10 +182,10 @@ constexpr auto kBrasil240SegmentoQRows = std::to_array<RemessaField>({
 constexpr auto kBrasil240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBrasil240SegmentoQRows>();
 
 constexpr auto kBrasil240SegmentoRRows = std::to_array<RemessaField>({
-    QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, Brasil240CodigoDesconto(T(r))),
+    Propria(QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, Brasil240CodigoDesconto(T(r)))),
     QK_R_DATE8("data do desconto 2", 19, DataDesconto2(T(r))),
     QK_R_AMOUNT("desconto 2", 27, 15, SePositivo(T(r).ValorDesconto2)),
-    QK_R_FIELD(Text, "codigo do desconto 3", 42, 1, Brasil240CodigoDesconto(T(r))),
+    Propria(QK_R_FIELD(Text, "codigo do desconto 3", 42, 1, Brasil240CodigoDesconto(T(r)))),
     QK_R_DATE8("data do desconto 3", 43, DataDesconto3(T(r))),
     QK_R_AMOUNT("desconto 3", 51, 15, SePositivo(T(r).ValorDesconto3)),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),

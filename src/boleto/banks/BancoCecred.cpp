@@ -178,9 +178,9 @@ bool CecredComJuros(const TQkTitulo& t) { return t.ValorMoraJuros > Money() && !
 
 constexpr auto kCecredFileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
-    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
-    QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
+    Propria(QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta()))),
+    Propria(QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta())),
+    Propria(QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta())),
     QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "CEDRED"),
     QK_R_BLANKS(172, 69),
@@ -190,24 +190,24 @@ constexpr auto kCecredFileHeader = layout::Overlay<layout::cnab240::kFileHeader,
 constexpr auto kCecredLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
-    QK_R_TEXT("digito da agencia e conta", 73, 1, r.banco.TextoDigitoAgenciaConta()),
+    Propria(QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta()))),
+    Propria(QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta())),
+    Propria(QK_R_TEXT("digito da agencia e conta", 73, 1, r.banco.TextoDigitoAgenciaConta())),
 });
 constexpr auto kCecredLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kCecredLotHeaderRows>();
 
 constexpr auto kCecredSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
-    QK_R_BLANKS(37, 1),
-    QK_R_TEXT("nosso numero", 38, 20, Cecred(r).FormatarNossoNumero(T(r))),
-    QK_R_CONST("cadastramento", 59, 2, "11"),
-    QK_R_TEXT("emissao", 61, 2, CecredEmissao(C(r).ResponEmissao)),
+    Propria(QK_R_BLANKS(37, 1)),
+    Propria(QK_R_TEXT("nosso numero", 38, 20, Cecred(r).FormatarNossoNumero(T(r)))),
+    Propria(QK_R_CONST("cadastramento", 59, 2, "11")),
+    Propria(QK_R_TEXT("emissao", 61, 2, CecredEmissao(C(r).ResponEmissao))),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
-    QK_R_TEXT("especie", 107, 2, T(r).EspecieDoc == "DM" ? "02" : "04"),
-    QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros)),
+    Propria(QK_R_TEXT("especie", 107, 2, T(r).EspecieDoc == "DM" ? "02" : "04")),
+    Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
-    QK_R_TEXT("codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r))),
+    Propria(QK_R_TEXT("codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r)))),
     QK_R_NUMBER("dias de protesto", 222, 2, CecredDiasProtesto240(r)),
     QK_R_CONST("codigo de baixa", 224, 1, "2"),
     QK_R_BLANKS(225, 3),
@@ -219,14 +219,14 @@ constexpr auto kCecredSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("endereco do pagador", 74, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_CONST("avalista", 154, 16, "0000000000000000"),
+    Propria(QK_R_CONST("avalista", 154, 16, "0000000000000000")),
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kCecredSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCecredSegmentoQRows>();
 
 constexpr auto kCecredSegmentoRRows = std::to_array<RemessaField>({
-    QK_R_ZEROS(18, 48),
+    Propria(QK_R_ZEROS(18, 48)),
     QK_R_NUMBER("multa", 75, 15, ValorMultaDoCodigo(T(r), r.banco.TextoCodigoMulta(T(r)))),
     QK_R_CONST("ocorrencias do pagador", 200, 16, "00000000" "000" "00000"),
     QK_R_BLANKS(216, 1),

@@ -42,8 +42,8 @@ std::string CitiNossoNumero(TQkBancoClass& banco, const TQkTitulo& t) {
 // 34 in the batch's): its code, no branch, the account without digits.
 #define QK_CITI_EMPRESA(AT)                                                                                   \
     QK_R_TEXT("codigo do cedente", AT, 20, C(r).CodigoCedente), QK_R_CONST("agencia", AT + 20, 5, "00000"),  \
-        QK_R_BLANKS(AT + 25, 1), QK_R_NUMBER("conta", AT + 26, 12, OnlyDigits(C(r).Conta())),                \
-        QK_R_BLANKS(AT + 38, 2)
+        Propria(QK_R_BLANKS(AT + 25, 1)), Propria(QK_R_NUMBER("conta", AT + 26, 12, OnlyDigits(C(r).Conta()))), \
+        Propria(QK_R_BLANKS(AT + 38, 2))
 
 constexpr auto kCitiHeaderArquivoRows = std::to_array<RemessaField>({
     QK_CITI_EMPRESA(33),
@@ -60,17 +60,17 @@ constexpr auto kCitiHeaderLote = layout::Overlay<layout::cnab240::kLotHeader, kC
 
 constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia", 18, 5, "00000"),
-    QK_R_BLANKS(23, 1),
-    QK_R_BLANKS(36, 2),
-    QK_R_TEXT("nosso numero", 38, 12, CitiNossoNumero(r.banco, T(r))),
-    QK_R_BLANKS(50, 8),
+    Propria(QK_R_BLANKS(23, 1)),
+    Propria(QK_R_BLANKS(36, 2)),
+    Propria(QK_R_TEXT("nosso numero", 38, 12, CitiNossoNumero(r.banco, T(r)))),
+    Propria(QK_R_BLANKS(50, 8)),
     QK_R_BLANKS(62, 1),
     QK_R_TEXT("numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
-    QK_R_TEXT("especie", 107, 2, SameText(T(r).EspecieDoc, "DM") || SameText(T(r).EspecieDoc, "DMI") ? "03" : "99"),
-    QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).Vencimento() : DateTime()),
+    Propria(QK_R_TEXT("especie", 107, 2, SameText(T(r).EspecieDoc, "DM") || SameText(T(r).EspecieDoc, "DMI") ? "03" : "99")),
+    Propria(QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).Vencimento() : DateTime())),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NumeroDocumento),
-    QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoAposVencimento() ? "1" : "3"),
+    Propria(QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoAposVencimento() ? "1" : "3")),
     // 100 days or more do not fit: refused
     QK_R_NUMBER("dias de protesto", 222, 2,
                 T(r).ProtestoAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),

@@ -184,10 +184,10 @@ std::string CredisisDiasProtesto240(const TQkTitulo& t) {
 constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 53, 5, C(r).Agencia()),
-    QK_R_BLANKS(58, 1),
-    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
-    QK_R_BLANKS(72, 1),
+    Propria(QK_R_BLANKS(58, 1)),
+    Propria(QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta()))),
+    Propria(QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta())),
+    Propria(QK_R_BLANKS(72, 1)),
     QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "097CENTRALCREDI"),
     QK_R_BLANKS(167, 56),
@@ -198,28 +198,28 @@ constexpr auto kCredisisHeaderArquivo240 = layout::Overlay<layout::cnab240::kFil
 
 constexpr auto kCredisisHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
-    QK_R_BLANKS(59, 1),
-    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
-    QK_R_BLANKS(73, 1),
+    Propria(QK_R_BLANKS(59, 1)),
+    Propria(QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta()))),
+    Propria(QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta())),
+    Propria(QK_R_BLANKS(73, 1)),
     QK_R_BLANKS(200, 41),
 });
 constexpr auto kCredisisHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kCredisisHeaderLote240Rows>();
 
 constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
-    QK_R_BLANKS(23, 1),
+    Propria(QK_R_BLANKS(23, 1)),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
-    QK_R_TEXT("nosso numero", 38, 20, r.banco.TextoNossoNumero(T(r))),
-    QK_R_CONST("carteira e cadastramento", 58, 2, "11"),
-    QK_R_TEXT("emissao", 61, 2, CredisisEmissao240(T(r), C(r))),
+    Propria(QK_R_TEXT("nosso numero", 38, 20, r.banco.TextoNossoNumero(T(r)))),
+    Propria(QK_R_CONST("carteira e cadastramento", 58, 2, "11")),
+    Propria(QK_R_TEXT("emissao", 61, 2, CredisisEmissao240(T(r), C(r)))),
     QK_R_NUMBER("agencia cobradora", 101, 5, C(r).Agencia()),
     // the species by its FEBRABAN code, as the CNAB 400 detail writes it
-    QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r))),
-    QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros)),
+    Propria(QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
+    Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_BLANKS(166, 30),
-    QK_R_TEXT("codigo de protesto", 221, 1, CredisisProtesto240(T(r))),
+    Propria(QK_R_TEXT("codigo de protesto", 221, 1, CredisisProtesto240(T(r)))),
     // 100 days or more do not fit: refused
     QK_R_NUMBER("dias de protesto", 222, 2, CredisisDiasProtesto240(T(r))),
     QK_R_BLANKS(224, 4),
@@ -234,21 +234,21 @@ constexpr auto kCredisisSegmentoQRows = std::to_array<RemessaField>({
     QK_R_NUMBER("CEP do sacado", 129, 5, OnlyDigits(T(r).Sacado.CEP).substr(0, 5)),
     QK_R_NUMBER("sufixo do CEP", 134, 3,
                 OnlyDigits(T(r).Sacado.CEP).substr(std::min<size_t>(5, OnlyDigits(T(r).Sacado.CEP).size()))),
-    QK_R_BLANKS(154, 56),
+    Propria(QK_R_BLANKS(154, 56)),
     QK_R_TEXT("nosso numero", 213, 20, r.banco.TextoNossoNumero(T(r))),
 });
 constexpr auto kCredisisSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCredisisSegmentoQRows>();
 
 constexpr auto kCredisisSegmentoRRows = std::to_array<RemessaField>({
-    QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
+    Propria(QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2))),
     QK_R_DATE8("data do desconto 2", 19,
                r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2) == "0" ? DateTime() : T(r).DataDesconto2),
     QK_R_TEXT("desconto 2", 27, 15,
               T(r).ValorDesconto2 > Money() ? PadLeft(CentsText(T(r).ValorDesconto2), 15, '0') : std::string()),
-    QK_R_CONST("codigo do desconto 3", 42, 1, "0"),
+    Propria(QK_R_CONST("codigo do desconto 3", 42, 1, "0")),
     QK_R_BLANKS(43, 23),
-    QK_R_TEXT("data da multa", 67, 8,
-              T(r).PercentualMulta > 0 ? FormatDateTime("ddmmyyyy", T(r).DataMoraJuros) : std::string()),
+    Propria(QK_R_TEXT("data da multa", 67, 8,
+              T(r).PercentualMulta > 0 ? FormatDateTime("ddmmyyyy", T(r).DataMoraJuros) : std::string())),
     // the percentage with four decimals, rounded to two
     QK_R_NUMBER("multa", 75, 15, T(r).PercentualMulta > 0 ? std::to_string(std::llrint(T(r).PercentualMulta * 100)) + "00" : ""),
     QK_R_BLANKS(90, 10),

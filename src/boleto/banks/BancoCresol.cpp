@@ -56,14 +56,14 @@ bool CresolProtesta(const TQkTitulo& t) {
 
 constexpr auto kCresolPRows = std::to_array<RemessaField>({
     QK_CRESOL_MOVIMENTO,
-    QK_R_CONST("zero", 23, 1, "0"),
-    QK_R_BLANKS(37, 1),
-    QK_R_ZEROS(38, 8),
-    QK_R_TEXT("nosso numero", 46, 12, ZerosAEsquerda(CresolNossoNumero240(r.banco, T(r)), 12)),
-    QK_R_ZEROS(59, 2),
+    Propria(QK_R_CONST("zero", 23, 1, "0")),
+    Propria(QK_R_BLANKS(37, 1)),
+    Propria(QK_R_ZEROS(38, 8)),
+    Propria(QK_R_TEXT("nosso numero", 46, 12, ZerosAEsquerda(CresolNossoNumero240(r.banco, T(r)), 12))),
+    Propria(QK_R_ZEROS(59, 2)),
     QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoEmissao(T(r))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
-    QK_R_TEXT("codigo de protesto", 221, 1, CresolProtesta(T(r)) ? "1" : "3"),
+    Propria(QK_R_TEXT("codigo de protesto", 221, 1, CresolProtesta(T(r)) ? "1" : "3")),
     QK_R_NUMBER("dias de protesto", 222, 2,
                 CresolProtesta(T(r)) ? std::to_string(T(r).DiasDeProtesto()) : std::string()),
     QK_R_CONST("zero", 224, 1, "0"),
@@ -79,7 +79,7 @@ constexpr auto kCresolQRows = std::to_array<RemessaField>({
               LogradouroNumeroComplemento(T(r).Sacado)),
     // the CEP's digits: a hyphen would cut its last one
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_ZEROS(154, 16),
+    Propria(QK_R_ZEROS(154, 16)),
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });

@@ -29,8 +29,8 @@ std::string Itau240Conta(const Remessa& r) {
 // No convênio and no branch digit in either header.
 constexpr auto kItau240HeaderArquivoRows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
-    QK_R_BLANKS(58, 1),
-    QK_R_TEXT("conta", 59, 14, Itau240Conta(r)),
+    Propria(QK_R_BLANKS(58, 1)),
+    Propria(QK_R_TEXT("conta", 59, 14, Itau240Conta(r))),
     QK_R_BLANKS(172, 54),
     QK_R_CONST("zeros", 226, 3, "000"),
     QK_R_BLANKS(229, 12),
@@ -39,31 +39,31 @@ constexpr auto kItau240HeaderArquivo = layout::Overlay<layout::cnab240::kFileHea
 
 constexpr auto kItau240HeaderLoteRows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
-    QK_R_BLANKS(59, 1),
-    QK_R_TEXT("conta", 60, 14, Itau240Conta(r)),
+    Propria(QK_R_BLANKS(59, 1)),
+    Propria(QK_R_TEXT("conta", 60, 14, Itau240Conta(r))),
 });
 constexpr auto kItau240HeaderLote = layout::Overlay<layout::cnab240::kLotHeader, kItau240HeaderLoteRows>();
 
 constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
     QK_R_FIELD(Number, "agencia", 19, 4, OnlyDigits(C(r).Agencia())),
-    QK_R_BLANKS(23, 1),
+    Propria(QK_R_BLANKS(23, 1)),
     QK_R_CONST("zeros", 24, 7, "0000000"),
     QK_R_FIELD(Number, "conta", 31, 5, OnlyDigits(C(r).Conta())),
-    QK_R_BLANKS(36, 1),
+    Propria(QK_R_BLANKS(36, 1)),
     // one digit: a longer one would push the segment past its width
-    QK_R_FIELD(Number, "digito da conta", 37, 1, Trim(C(r).ContaDigito)),
-    QK_R_FIELD(Text, "carteira", 38, 3, PadLeft(T(r).Carteira(), 3, ' ')),
-    QK_R_FIELD(Number, "nosso numero", 41, 8, T(r).NossoNumero()),
-    QK_R_FIELD(Text, "digito do nosso numero", 49, 1, r.banco.CalcularDigitoNossoNumero(T(r))),
-    QK_R_BLANKS(50, 8),
-    QK_R_CONST("zeros", 58, 5, "00000"),
+    Propria(QK_R_FIELD(Number, "digito da conta", 37, 1, Trim(C(r).ContaDigito))),
+    Propria(QK_R_FIELD(Text, "carteira", 38, 3, PadLeft(T(r).Carteira(), 3, ' '))),
+    Propria(QK_R_FIELD(Number, "nosso numero", 41, 8, T(r).NossoNumero())),
+    Propria(QK_R_FIELD(Text, "digito do nosso numero", 49, 1, r.banco.CalcularDigitoNossoNumero(T(r)))),
+    Propria(QK_R_BLANKS(50, 8)),
+    Propria(QK_R_CONST("zeros", 58, 5, "00000")),
     QK_R_FIELD(Text, "numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros)),
+    Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
-    QK_R_FIELD(Text, "codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r))),
+    Propria(QK_R_FIELD(Text, "codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r)))),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, Itau240Bank(r).DiasProtestoNegativacao(T(r))),
     QK_R_FIELD(Text, "codigo de baixa", 224, 1, T(r).BaixaAposVencimento() ? "1" : "0"),
@@ -87,7 +87,7 @@ constexpr auto kItau240SegmentoQRows = std::to_array<RemessaField>({
 constexpr auto kItau240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kItau240SegmentoQRows>();
 
 constexpr auto kItau240SegmentoRRows = std::to_array<RemessaField>({
-    QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000"),
+    Propria(QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000")),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_CONST("zeros", 200, 16, "0000000000000000"),
     QK_R_BLANKS(216, 1),

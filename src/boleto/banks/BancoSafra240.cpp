@@ -53,9 +53,10 @@ Money SafraValor(const Remessa& r, const char* codigo) { return SafraDoTipo(r, c
 #define QK_SAFRA_EMPRESA(AT)                                                                                  \
     QK_R_NUMBER("codigo do beneficiario", AT, 20, Trim(C(r).CodigoCedente)),                                 \
         QK_R_NUMBER_RIGHT("agencia", AT + 20, 5, C(r).Agencia()),                                            \
-        QK_R_TEXT("digito da agencia", AT + 25, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),                     \
-        QK_R_NUMBER("conta", AT + 26, 12, C(r).Conta()),                                                     \
-        QK_R_TEXT("digito da conta", AT + 38, 1, PrimeiroOu(C(r).ContaDigito, ' ')), QK_R_BLANKS(AT + 39, 1)
+        Propria(QK_R_TEXT("digito da agencia", AT + 25, 1, PrimeiroOu(C(r).AgenciaDigito, ' '))),            \
+        Propria(QK_R_NUMBER("conta", AT + 26, 12, C(r).Conta())),                                            \
+        Propria(QK_R_TEXT("digito da conta", AT + 38, 1, PrimeiroOu(C(r).ContaDigito, ' '))),                \
+        Propria(QK_R_BLANKS(AT + 39, 1))
 
 constexpr auto kSafraFileHeaderRows = std::to_array<RemessaField>({
     QK_SAFRA_EMPRESA(33),
@@ -73,18 +74,18 @@ constexpr auto kSafraLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kS
 
 constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER_RIGHT("agencia", 18, 5, C(r).Agencia()),
-    QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
+    Propria(QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' '))),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
-    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
-    QK_R_TEXT("nosso numero", 38, 20, T(r).NossoNumero()),
-    QK_R_TEXT("carteira", 58, 1, PrimeiroOu(T(r).Carteira(), ' ')),
+    Propria(QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' '))),
+    Propria(QK_R_TEXT("nosso numero", 38, 20, T(r).NossoNumero())),
+    Propria(QK_R_TEXT("carteira", 58, 1, PrimeiroOu(T(r).Carteira(), ' '))),
     QK_R_TEXT("cadastramento", 59, 1, C(r).TipoCarteira == TQkTipoCarteira::tctRegistrada ? "1" : "2"),
-    QK_R_TEXT("tipo de cobranca", 61, 1, r.banco.CodigoCaracTitulo(T(r))),
+    Propria(QK_R_TEXT("tipo de cobranca", 61, 1, r.banco.CodigoCaracTitulo(T(r)))),
     QK_R_CONST("distribuicao", 62, 1, "2"),
     QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento.empty() ? T(r).NossoNumero() : T(r).NumeroDocumento),
     QK_R_NUMBER_RIGHT("agencia cobradora", 101, 5, C(r).Agencia()),
-    QK_R_NUMBER("juros", 127, 15, SafraJuros(r)),
-    QK_R_TEXT("codigo de protesto", 221, 1, r.banco.CodigosInstrucao(T(r)).substr(0, 1)),
+    Propria(QK_R_NUMBER("juros", 127, 15, SafraJuros(r))),
+    Propria(QK_R_TEXT("codigo de protesto", 221, 1, r.banco.CodigosInstrucao(T(r)).substr(0, 1))),
     QK_R_NUMBER("dias de protesto", 222, 2, r.banco.CodigosInstrucao(T(r)).substr(1)),
     QK_R_TEXT("codigo de baixa", 224, 1, PrimeiroOu(Trim(T(r).Instrucao2), ' ')),
     QK_R_NUMBER("dias para baixa", 225, 3, SafraDiasBaixa(T(r))),

@@ -288,10 +288,10 @@ DateTime DateIf(bool cond, DateTime d) { return cond ? d : DateTime(); }
 // The account as digits with its check digits; no convenio and no branch digit.
 constexpr auto kSicrediFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
-    QK_R_BLANKS(58, 1),
-    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
-    QK_R_TEXT("digito da agencia e conta", 72, 1, C(r).DigitoVerificadorAgenciaConta),
+    Propria(QK_R_BLANKS(58, 1)),
+    Propria(QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta()))),
+    Propria(QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta())),
+    Propria(QK_R_TEXT("digito da agencia e conta", 72, 1, C(r).DigitoVerificadorAgenciaConta)),
     QK_R_BLANKS(172, 69),
 });
 constexpr auto kSicrediFileHeader240 = layout::Overlay<layout::cnab240::kFileHeader, kSicrediFileHeader240Rows>();
@@ -299,20 +299,20 @@ constexpr auto kSicrediFileHeader240 = layout::Overlay<layout::cnab240::kFileHea
 constexpr auto kSicrediLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_BLANKS(59, 1),
-    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
-    QK_R_TEXT("digito da conta", 72, 1, C(r).ContaDigito),
-    QK_R_TEXT("digito da agencia e conta", 73, 1, C(r).DigitoVerificadorAgenciaConta),
+    Propria(QK_R_BLANKS(59, 1)),
+    Propria(QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta()))),
+    Propria(QK_R_TEXT("digito da conta", 72, 1, C(r).ContaDigito)),
+    Propria(QK_R_TEXT("digito da agencia e conta", 73, 1, C(r).DigitoVerificadorAgenciaConta)),
 });
 constexpr auto kSicrediLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kSicrediLotHeader240Rows>();
 
 constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
-    QK_R_BLANKS(23, 1),
-    QK_R_TEXT("digito da conta", 36, 1, C(r).ContaDigito),
-    RemessaField{.name = "nosso numero", .pos = 38, .size = 20, .kind = Kind::NumberRight, .text = Nn},
-    QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r)),
-    QK_R_NUMBER("especie", 107, 2, Especie240(T(r))),
-    QK_R_TEXT("codigo de protesto", 221, 1, SicrediProtesto(r).codigo),
+    Propria(QK_R_BLANKS(23, 1)),
+    Propria(QK_R_TEXT("digito da conta", 36, 1, C(r).ContaDigito)),
+    Propria(RemessaField{.name = "nosso numero", .pos = 38, .size = 20, .kind = Kind::NumberRight, .text = Nn}),
+    Propria(QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r))),
+    Propria(QK_R_NUMBER("especie", 107, 2, Especie240(T(r)))),
+    Propria(QK_R_TEXT("codigo de protesto", 221, 1, SicrediProtesto(r).codigo)),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(SicrediProtesto(r).dias)),
     QK_R_CONST("codigo de baixa", 224, 1, "1"),
     QK_R_CONST("prazo de baixa", 225, 3, "060"),
@@ -335,9 +335,9 @@ constexpr auto kSicrediSegmentQRows = std::to_array<RemessaField>({
 constexpr auto kSicrediSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSicrediSegmentQRows>();
 
 constexpr auto kSicrediSegmentRRows = std::to_array<RemessaField>({
-    QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
+    Propria(QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2))),
     QK_R_DATE8("data do desconto 2", 19, DateIf(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
-    QK_R_TEXT("codigo do desconto 3", 42, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2)),
+    Propria(QK_R_TEXT("codigo do desconto 3", 42, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2))),
     QK_R_DATE8("data do desconto 3", 43, DateIf(Positive(T(r).ValorDesconto3), T(r).DataDesconto3)),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_BLANKS(90, 10),

@@ -99,9 +99,9 @@ std::string UnicredESVersaoLote240(const Remessa& r) {
 
 constexpr auto kUnicredESHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
-    QK_R_NUMBER("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia()),
+    Propria(QK_R_NUMBER("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia())),
     // a code longer than its field is refused, never cut
-    QK_R_NUMBER("codigo do beneficiario", 59, 14, Trim(r.banco.ContaCorrente240())),
+    Propria(QK_R_NUMBER("codigo do beneficiario", 59, 14, Trim(r.banco.ContaCorrente240()))),
     QK_R_TEXT("nome do banco", 103, 30, UnicredESNomeDoLayout(r.banco)),
     QK_R_CONST("zeros", 172, 3, "000"),
     QK_R_CONST("uso da empresa", 175, 17, "REMESSA-PRODUCAO "),
@@ -112,9 +112,9 @@ constexpr auto kUnicredESHeaderArquivo240 = layout::Overlay<layout::cnab240::kFi
 constexpr auto kUnicredESHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("versao do lote", 14, 3, UnicredESVersaoLote240(r)),
     QK_R_BLANKS(34, 20),
-    QK_R_NUMBER("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
-    QK_R_NUMBER("conta", 60, 13, C(r).Conta()),
-    QK_R_NUMBER("digito da conta", 73, 1, r.banco.TextoDigitoConta()),
+    Propria(QK_R_NUMBER("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia())),
+    Propria(QK_R_NUMBER("conta", 60, 13, C(r).Conta())),
+    Propria(QK_R_NUMBER("digito da conta", 73, 1, r.banco.TextoDigitoConta())),
     QK_R_CONST("zeros", 208, 2, "00"),
     QK_R_BLANKS(210, 31),
 });

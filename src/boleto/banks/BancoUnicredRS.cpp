@@ -77,20 +77,20 @@ std::string UnicredGuarantorKind(const TQkSacadoAvalista& a) {
 }
 
 constexpr auto kUnicredSegmentoPRows = std::to_array<RemessaField>({
-    QK_R_TEXT("digito da agencia", 23, 1, C(r).AgenciaDigito),
-    QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
-    QK_R_CONST("zero", 37, 1, "0"),
-    QK_R_NUMBER_RIGHT("nosso numero e digito", 38, 11, layout::cnab240::NossoNumeroEDigito(r)),
-    QK_R_BLANKS(49, 8),
-    QK_R_NUMBER("carteira", 57, 2, U(r).Carteira240(T(r))),
-    QK_R_BLANKS(59, 4),
+    Propria(QK_R_TEXT("digito da agencia", 23, 1, C(r).AgenciaDigito)),
+    Propria(QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito)),
+    Propria(QK_R_CONST("zero", 37, 1, "0")),
+    Propria(QK_R_NUMBER_RIGHT("nosso numero e digito", 38, 11, layout::cnab240::NossoNumeroEDigito(r))),
+    Propria(QK_R_BLANKS(49, 8)),
+    Propria(QK_R_NUMBER("carteira", 57, 2, U(r).Carteira240(T(r)))),
+    Propria(QK_R_BLANKS(59, 4)),
     QK_R_BLANKS(101, 6),
-    QK_R_CONST("especie", 107, 1, "N"),
-    QK_R_BLANKS(108, 1),
-    QK_R_BLANKS(119, 8),
+    Propria(QK_R_CONST("especie", 107, 1, "N")),
+    Propria(QK_R_BLANKS(108, 1)),
+    Propria(QK_R_BLANKS(119, 8)),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_BLANKS(166, 15),
-    QK_R_TEXT("codigo de protesto", 221, 1, U(r).CodigoProtesto240(T(r))),
+    Propria(QK_R_TEXT("codigo de protesto", 221, 1, U(r).CodigoProtesto240(T(r)))),
     // over 99 days is refused, never cut to its first two digits
     QK_R_NUMBER("dias de protesto", 222, 2,
                 U(r).CodigoProtesto240(T(r)) == "3" ? "" : std::to_string(T(r).DiasDeProtesto())),
@@ -103,14 +103,14 @@ constexpr auto kUnicredSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("endereco do pagador", 74, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_TEXT("tipo de inscricao do avalista", 154, 1, UnicredGuarantorKind(T(r).Sacado.SacadoAvalista)),
+    Propria(QK_R_TEXT("tipo de inscricao do avalista", 154, 1, UnicredGuarantorKind(T(r).Sacado.SacadoAvalista))),
     QK_R_BLANKS(210, 31),
 });
 constexpr auto kUnicredSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kUnicredSegmentoQRows>();
 
 constexpr auto kUnicredSegmentoRRows = std::to_array<RemessaField>({
-    QK_R_BLANKS(18, 48),
-    QK_R_BLANKS(67, 8),
+    Propria(QK_R_BLANKS(18, 48)),
+    Propria(QK_R_BLANKS(67, 8)),
     QK_R_NUMBER("multa", 75, 15, U(r).ValorMulta(T(r))),
     QK_R_BLANKS(90, 151),
 });

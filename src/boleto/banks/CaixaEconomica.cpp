@@ -214,10 +214,10 @@ std::string DuasLinhas(const TQkTitulo& t) {
 bool MuitasLinhas(const TQkTitulo& t) { return t.Mensagem.size() >= 3; }
 
 constexpr auto kFileHeader240Rows = std::to_array<RemessaField>({
-    QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2")),
+    Propria(QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2"))),
     QK_R_ZEROS(33, 20),
-    QK_R_NUMBER_RIGHT("codigo do beneficiario", 59, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
-    QK_R_ZEROS(66, 7),
+    Propria(QK_R_NUMBER_RIGHT("codigo do beneficiario", 59, 7, CaixaEconomicaBank(r).CodigoBeneficiario())),
+    Propria(QK_R_ZEROS(66, 7)),
     QK_R_CONST("nome do banco", 103, 30, "CAIXA ECONOMICA FEDERAL"),
     QK_R_BLANKS(172, 20),
     QK_R_TEXT("situacao do arquivo", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
@@ -227,26 +227,26 @@ constexpr auto kCaixaEconomicaFileHeader240 = layout::Overlay<layout::cnab240::k
 
 constexpr auto kCaixaEconomicaLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 12, 2, "00"),
-    QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2")),
+    Propria(QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2"))),
     QK_R_NUMBER_RIGHT("codigo do beneficiario", 34, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_ZEROS(41, 13),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_NUMBER("codigo do convenio", 60, 6, CodigoSeisOuZeros(r)),
-    QK_R_ZEROS(66, 8),
+    Propria(QK_R_NUMBER("codigo do convenio", 60, 6, CodigoSeisOuZeros(r))),
+    Propria(QK_R_ZEROS(66, 8)),
 });
 constexpr auto kCaixaEconomicaLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kCaixaEconomicaLotHeader240Rows>();
 
 constexpr auto kCaixaEconomicaSegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER_RIGHT("codigo do beneficiario", 24, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
-    QK_R_ZEROS(31, 10),
-    QK_R_NUMBER("carteira e emissao", 41, 2, CaixaEconomicaBank(r).CodigoCarteiraEmissao(T(r))),
-    QK_R_NUMBER("nosso numero", 43, 15, NossoNumero240(r)),
-    QK_R_NUMBER("emissao e entrega", 61, 2, Emissao240(r)),
+    Propria(QK_R_ZEROS(31, 10)),
+    Propria(QK_R_NUMBER("carteira e emissao", 41, 2, CaixaEconomicaBank(r).CodigoCarteiraEmissao(T(r)))),
+    Propria(QK_R_NUMBER("nosso numero", 43, 15, NossoNumero240(r))),
+    Propria(QK_R_NUMBER("emissao e entrega", 61, 2, Emissao240(r))),
     QK_R_TEXT("numero do documento", 63, 11, T(r).NumeroDocumento),
     QK_R_BLANKS(74, 4),
     QK_R_ZEROS(101, 6),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
-    QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoComDias() ? "1" : "3"),
+    Propria(QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoComDias() ? "1" : "3")),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(T(r).ProtestoComDias() ? T(r).DiasDeProtesto() : 0)),
     QK_R_TEXT("codigo de baixa", 224, 1, CaixaEconomicaCodigoBaixa(T(r))),
 });
@@ -263,7 +263,7 @@ constexpr auto kCaixaEconomicaSegmentQRows = std::to_array<RemessaField>({
 constexpr auto kCaixaEconomicaSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kCaixaEconomicaSegmentQRows>();
 
 constexpr auto kCaixaEconomicaSegmentRRows = std::to_array<RemessaField>({
-    QK_R_ZEROS(18, 48),
+    Propria(QK_R_ZEROS(18, 48)),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_BLANKS(90, 10),
     QK_R_TEXT("mensagem 1", 100, 40, MuitasLinhas(T(r)) ? T(r).Mensagem[0] : ""),

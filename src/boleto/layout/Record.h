@@ -48,7 +48,26 @@ struct Field {
     void (*readText)(R&, const std::string&) = nullptr;
     void (*readAmount)(R&, Money) = nullptr;
     void (*readDate)(R&, DateTime) = nullptr;
+    // Writing: the value comes from a slot of the bank layout, so a bank changes
+    // it by overriding that slot (`Gancho`).
+    bool gancho = false;
+    // A bank's row over a slot's base row, where the field's width, kind or
+    // source is the bank's own layout (`Propria`).
+    bool propria = false;
 };
+
+// A base row whose value a slot of the bank layout gives.
+template <class F>
+constexpr F Gancho(F f) {
+    f.gancho = true;
+    return f;
+}
+// A bank's row laid over a slot's base row: the field is the bank's own layout.
+template <class F>
+constexpr F Propria(F f) {
+    f.propria = true;
+    return f;
+}
 
 template <class W, class R = W>
 struct Record {
@@ -101,15 +120,29 @@ constexpr std::size_t OverlaySize(const std::array<F, NB>& base, const std::arra
 }
 } // namespace detail
 
+// True when every row of `rows` that lies over a base row a slot fills is
+// marked `Propria`: a field has one door, the slot or the bank's own row.
+template <class F, std::size_t NB, std::size_t NR>
+constexpr bool SlotsKept(const std::array<F, NB>& base, const std::array<F, NR>& rows) {
+    for (const F& b : base)
+        if (b.gancho)
+            for (const F& f : rows)
+                if (!f.propria && f.pos < b.pos + b.size && b.pos < f.pos + f.size) return false;
+    return true;
+}
+
 // The rows of `Base` with those of `Rows` in place of every base row they
 // overlap, in position order: a bank declares only the fields where its
-// record differs from the common one. `Rows` must be in position order (it
-// does not compile otherwise); a written record also asserts that it tiles.
+// record differs from the common one. `Rows` must be in position order, and a
+// row over a base row that a slot fills must be marked `Propria` (the bank
+// changes such a field through the slot otherwise); neither compiles
+// otherwise. A written record also asserts that it tiles.
 template <auto& Base, auto& Rows>
-constexpr auto Overlay() {
+consteval auto Overlay() {
     using F = typename std::remove_cvref_t<decltype(Base)>::value_type;
     for (std::size_t j = 1; j < Rows.size(); ++j)
         if (Rows[j].pos < Rows[j - 1].pos) throw std::logic_error("rows out of order");
+    if (!SlotsKept(Base, Rows)) throw std::logic_error("a row over a slot's field, not marked as the bank's own");
     std::array<F, detail::OverlaySize(Base, Rows)> out{};
     std::size_t n = 0, j = 0;
     for (const F& b : Base) {

@@ -10,6 +10,7 @@ namespace qk::boleto::layout::nomes_remessa {
 
 using K = ::qk::boleto::OccurrenceKind;
 using ::qk::boleto::layout::Kind;
+using ::qk::boleto::layout::Propria;
 using ::qk::boleto::layout::Remessa;
 using ::qk::boleto::layout::RemessaField;
 using ::qk::boleto::layout::RemessaRecord;
