@@ -297,7 +297,6 @@ std::string TQkBancoClass::TextoDataMulta(const DateFieldArgs& a) const {
 }
 
 int TQkBancoClass::TamanhoContaArquivo() const { return TamanhoConta; }
-int TQkBancoClass::TamanhoAgenciaArquivo() const { return TamanhoAgencia; }
 int TQkBancoClass::PosicaoNossoNumeroRetorno() const {
     return LayoutArquivo() == TQkLayoutRemessa::c240 ? 46 : 71;
 }

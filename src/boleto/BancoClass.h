@@ -61,76 +61,93 @@ struct NossoNumeroDigito {
 class TQkBancoClass {
 public:
     explicit TQkBancoClass(TQkBanco& owner);
-    virtual ~TQkBancoClass();                                                               // 1
+    virtual ~TQkBancoClass();
     TQkBancoClass(const TQkBancoClass&) = delete;
     TQkBancoClass& operator=(const TQkBancoClass&) = delete;
 
-    virtual std::string LocalPagamento() const;                                             // 2
-    virtual std::string FatorVencimento(DateTime data) const;                               // 3
-    virtual std::string DigitoCodigoBarras(std::string_view codigo43);                      // 4
-    virtual std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const;         // 5
-    virtual std::string BaseDigitoNossoNumero(const TQkTitulo& t);                          // 6
-    virtual std::string TextoDigitoNossoNumero();                                           // 7
-    virtual std::string CampoLivre(const TQkTitulo& t);                                     // 8
-    virtual NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t);                       // 9
-    virtual std::string RegistroMensagem400(const TQkTitulo& t, int sequencia);             // 10
-    virtual std::string CodigoEspecieDoc(const TQkTitulo& t) const;                         // 11
-    virtual std::string CodigoTipoSacado(const TQkTitulo& t) const;                         // 12
-    virtual std::string CodigoTipoAvalista(const TQkTitulo& t) const;                       // 13
-    virtual std::string CodigoEmissao(const TQkTitulo& t) const;                            // 14
-    virtual std::string CodigosInstrucao(const TQkTitulo& t) const;                         // 15
-    virtual std::string CodigoCaracTitulo(const TQkTitulo& t) const;                        // 16
-    virtual std::string TextoCodigoNegativacao(const TQkTitulo& t) const;                   // 17
-    virtual std::string CodigoTipoDiasProtesto(const TQkTitulo& t) const;                   // 18
-    virtual std::string CodigoAceiteAN(const TQkTitulo& t) const;                           // 19
-    virtual std::string TextoCodigoMora(const TQkTitulo& t) const;                          // 20
-    virtual std::string TextoDataMoraJuros(const DateFieldArgs& a) const;                   // 21
-    virtual std::string TextoCodigoDesconto(const TQkTitulo& t) const;                      // 22
-    virtual std::string TextoDataDesconto(const DateFieldArgs& a) const;                    // 23
-    virtual std::string TextoCodigoMulta(const TQkTitulo& t) const;                         // 24
-    virtual std::string TextoDataMulta(const DateFieldArgs& a) const;                       // 25
-    virtual std::string LerNossoNumeroRetorno(std::string_view linha) const;                // 26
-    virtual int TamanhoContaArquivo() const;                                                // 27
-    virtual int TamanhoAgenciaArquivo() const;                                              // 28
-    virtual int PosicaoNossoNumeroRetorno() const;                                          // 29
-    virtual int TamanhoNossoNumeroRetorno() const;                                          // 30
-    virtual int PosicaoCarteiraRetorno() const;                                             // 31
-    virtual std::string CodigoTipoInscricao() const;                                        // 32
-    virtual std::string CodigoResponEmissao() const;                                        // 33
-    virtual std::string TextoDigitoAgencia() const;                                         // 35
-    virtual std::string TextoDigitoConta() const;                                           // 36
-    virtual std::string TextoDigitoAgenciaConta() const;                                    // 37
-    virtual std::string ContaCorrente240() const;                                           // 39
-    virtual std::string CodigoTipoDocumento() const;                                        // 40
-    virtual std::string CodigoAceiteSN(const TQkTitulo& t) const;                           // 41
-    virtual std::string CalcularDigitoNossoNumero(const TQkTitulo& t);                      // 42
+    // The slots a bank overrides where it differs. Each says what it gives and
+    // where it is read; "P 107" is segment P's position 107 in layout/Cnab240.h,
+    // a field the bank changes through the slot and not by a row of its own
+    // unless the row is marked `Propria`.
+
+    // The boleto and its barcode.
+    virtual std::string LocalPagamento() const;                                // printed place of payment
+    virtual std::string FatorVencimento(DateTime data) const;                  // the due-date factor of the barcode
+    virtual std::string DigitoCodigoBarras(std::string_view codigo43);         // the barcode's check digit
+    virtual std::string CampoLivre(const TQkTitulo& t);                        // the 25 digits of the free field
+    virtual std::string MontarCodigoBarras(const TQkTitulo& t);                // the 44 digits around CampoLivre
+    virtual std::string LinhaDigitavel(const LinhaDigitavelArgs& a);           // the digitable line
+    virtual std::string TextoNossoNumero(const TQkTitulo& t);                  // nosso número as printed
+    virtual std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const;   // branch and code as printed
+    virtual std::string TextoCarteira(const TQkTitulo& t) const;               // carteira as printed
+    virtual std::string CodigoAceiteSN(const TQkTitulo& t) const;              // aceite "S"/"N": print, some rows
+
+    // The nosso número and its digit.
+    virtual std::string BaseDigitoNossoNumero(const TQkTitulo& t);             // the digits the check digit covers
+    virtual std::string TextoDigitoNossoNumero();                              // the digit from CalcDigito's result
+    virtual std::string CalcularDigitoNossoNumero(const TQkTitulo& t);         // the digit over BaseDigitoNossoNumero
+    virtual NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t);          // number and digit a record writes: P 38
     virtual int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
-                                         const std::string& convenio);                      // 43
-    virtual std::string TipoDescontoToCodigo(int tipo) const;                               // 44
-    virtual std::string TipoOcorrenciaToDescricao(OccurrenceKind tipo) const;               // 45
-    virtual OccurrenceKind CodOcorrenciaToTipo(int codigo) const;                           // 46
-    virtual std::string TipoOcorrenciaToCod(OccurrenceKind tipo) const;                     // 47
-    virtual std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const; // 48
-    virtual std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const; // 49
-    virtual std::string TextoExtra1(int valor) const;                                       // 50
-    virtual std::string TextoExtra2(int valor) const;                                       // 51
-    virtual OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const;                    // 52
-    virtual std::string TipoOcorrenciaToCodRemessa(OccurrenceKind tipo) const;              // 53
-    virtual std::string MontarCodigoBarras(const TQkTitulo& t);                             // 54
-    virtual std::string TextoNossoNumero(const TQkTitulo& t);                               // 55
-    virtual std::string LinhaDigitavel(const LinhaDigitavelArgs& a);                        // 56
-    virtual std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const;                // 57
-    virtual std::string TextoCarteira(const TQkTitulo& t) const;                            // 58
-    virtual void GerarRegistroHeader400(int numeroRemessa, LineList& linhas);               // 59
-    virtual std::string GerarRegistroHeader240(int numeroRemessa);                          // 60
-    virtual void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas);             // 61
-    virtual std::string GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& lote);         // 62
-    virtual void GerarRegistroTrailler400(LineList& linhas);                                // 63
-    virtual std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote); // 64
-    virtual void LerRetorno400(const layout::ArquivoRetorno& arquivo);                      // 65
-    virtual void LerRetorno240(const layout::ArquivoRetorno& arquivo);                      // 66
-    virtual std::string NomeArquivoRemessa();                                               // 67
-    virtual bool ConferirDadosRetorno(const ConferirRetornoArgs& a) const;                  // 68
+                                         const std::string& convenio);         // the width the title's setter keeps
+
+    // Codes and texts of a title's remittance fields.
+    virtual std::string RegistroMensagem400(const TQkTitulo& t, int sequencia); // CNAB 400 message record, "" for none
+    virtual std::string CodigoEspecieDoc(const TQkTitulo& t) const;            // espécie: P 107, CNAB 400 detail rows
+    virtual std::string CodigoTipoSacado(const TQkTitulo& t) const;            // payer's kind: CNAB 400 219, some Q 18
+    virtual std::string CodigoTipoAvalista(const TQkTitulo& t) const;          // guarantor's kind: Q 154
+    virtual std::string CodigoEmissao(const TQkTitulo& t) const;               // who prints, "1"/"2": some banks' rows
+    virtual std::string CodigosInstrucao(const TQkTitulo& t) const;            // two instructions: some rows
+    virtual std::string CodigoCaracTitulo(const TQkTitulo& t) const;           // title kind: P 58
+    virtual std::string TextoCodigoNegativacao(const TQkTitulo& t) const;      // protest or negativation: some P 221
+    virtual std::string CodigoTipoDiasProtesto(const TQkTitulo& t) const;      // protest code when there is one: P 221
+    virtual std::string CodigoAceiteAN(const TQkTitulo& t) const;              // aceite "A"/"N": P 109
+    virtual std::string TextoCodigoMora(const TQkTitulo& t) const;             // interest code: P 118
+    virtual std::string TextoDataMoraJuros(const DateFieldArgs& a) const;      // interest date: P 119
+    virtual std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const; // interest amount: P 127
+    virtual std::string TextoCodigoDesconto(const TQkTitulo& t) const;         // discount code: P 142
+    virtual std::string TextoDataDesconto(const DateFieldArgs& a) const;       // discount date: P 143
+    virtual std::string TipoDescontoToCodigo(int tipo) const;                  // a discount kind's code: R 18, R 42
+    virtual std::string TextoCodigoMulta(const TQkTitulo& t) const;            // fine code: R 66
+    virtual std::string TextoDataMulta(const DateFieldArgs& a) const;          // fine date: R 67
+
+    // The beneficiary in the CNAB 240 headers and segment P.
+    virtual std::string CodigoTipoInscricao() const;                           // inscription kind: both headers' 18
+    virtual std::string CodigoResponEmissao() const;                           // who issues: P 61
+    virtual std::string TextoDigitoAgencia() const;                            // branch digit: headers 58/59, P 23
+    virtual std::string TextoDigitoConta() const;                              // account digit: headers, P 36
+    virtual std::string TextoDigitoAgenciaConta() const;                       // its two digits in one: headers, P 37
+    virtual std::string ContaCorrente240() const;                              // headers' 14-wide account, "": usual
+    virtual std::string CodigoTipoDocumento() const;                           // document kind: P 60
+
+    // Returns.
+    virtual std::string LerNossoNumeroRetorno(std::string_view linha) const;   // nosso número of a generic return
+    virtual int TamanhoContaArquivo() const;                                   // account width a return compares
+    virtual int PosicaoNossoNumeroRetorno() const;                             // where a generic return reads it
+    virtual int TamanhoNossoNumeroRetorno() const;                             // and how wide
+    virtual int PosicaoCarteiraRetorno() const;                                // where it reads the carteira
+    virtual bool ConferirDadosRetorno(const ConferirRetornoArgs& a) const;     // the file is the beneficiary's
+    virtual void LerRetorno400(const layout::ArquivoRetorno& arquivo);
+    virtual void LerRetorno240(const layout::ArquivoRetorno& arquivo);
+
+    // Occurrence and reason codes, both ways, over `Codigos`.
+    virtual std::string TipoOcorrenciaToDescricao(OccurrenceKind tipo) const;
+    virtual OccurrenceKind CodOcorrenciaToTipo(int codigo) const;
+    virtual std::string TipoOcorrenciaToCod(OccurrenceKind tipo) const;
+    virtual std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const;
+    virtual std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const;
+    virtual std::string TextoExtra1(int valor) const;                          // Sicredi's first extra code's text
+    virtual std::string TextoExtra2(int valor) const;                          // and its second's
+    virtual OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const;
+    virtual std::string TipoOcorrenciaToCodRemessa(OccurrenceKind tipo) const;
+
+    // The remittance file: its records and its name.
+    virtual void GerarRegistroHeader400(int numeroRemessa, LineList& linhas);
+    virtual std::string GerarRegistroHeader240(int numeroRemessa);
+    virtual void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas);
+    virtual std::string GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& lote);
+    virtual void GerarRegistroTrailler400(LineList& linhas);
+    virtual std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote);
+    virtual std::string NomeArquivoRemessa();
 
     // The CNAB 240 segments of a title, rows over the slots above: a bank
     // changes a field through its slot, or gives its own rows for a segment.
