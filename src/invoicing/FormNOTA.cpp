@@ -76,6 +76,15 @@ struct Fields {
         ++cell;
         return w;
     }
+    // A control across both columns, on a row of its own.
+    template <class W>
+    W* AddWide(const char* caption, W* w) {
+        cell += cell % 2;
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), on), (cell / 2) * 2, 0, 1, 2);
+        grid->addWidget(w, (cell / 2) * 2 + 1, 0, 1, 2);
+        cell += 2;
+        return w;
+    }
     ui::DBEdit* Edit(const char* caption, ui::DataSource* src, const char* field, bool enabled = true) {
         auto* e = new ui::DBEdit(src, field, on);
         e->setObjectName(QString("DBEdit") + field);
@@ -272,7 +281,8 @@ void TFormNOTA::BuildHeader(QWidget* parent) {
     row->addWidget(EditDESTINATARIO, 1);
     row->addWidget(NewButton("BTNBUSCADESTINATARIO", "...", recipient, [this] { BTNBUSCADESTINATARIOClick(); }));
     row->addWidget(NewButton("BTNALTERADEST", "Incluir/Alterar Dest.", recipient, [this] { BTNALTERADESTClick(); }));
-    f.Add("Destinatário", recipient);
+    // a company's name is long: the box takes the width of the window
+    f.AddWide("Destinatário", recipient);
     auto* cfop = new QWidget(parent);
     auto* cfopRow = new QHBoxLayout(cfop);
     cfopRow->setContentsMargins(0, 0, 0, 0);
@@ -341,17 +351,7 @@ void TFormNOTA::BuildItemsPage() {
 void TFormNOTA::BuildSituationPage() {
     QWidget* page = Page("TabSheetEMISSAO", "Emissão / Situação");
     Fields f(page);
-    f.Add("", Coded(" Finalidade ", {"Normal", "Complementar", "Ajuste", "Devolução"}, {"1", "2", "3", "4"}, &DTSNOTA,
-                    "CODIGO_FINALIDADE", page, "DBRadioGroupFINALIDADE"));
-    f.Add("", Coded("Presença do comprador",
-                    {"Não se aplica", "Operação presencial;", "Operação não presencial, pela Internet;",
-                     "Operação não presencial, Teleatendimento;", "NFC-e em operação com entrega a domicílio;",
-                     "Operação não presencial, outros."},
-                    {"0", "1", "2", "3", "4", "9"}, &DTSNOTA, "CODIGO_PRESENCA", page, "DBRadioGroupPRESENCA"));
-    f.Add("", Coded("Consumidor Final", {"Operação Normal", "Consumidor Final"}, {"0", "1"}, &DTSNOTA,
-                    "CODIGO_CONSFINAL", page, "DBRadioGroupCONSFINAL"));
-    f.Add("", Coded(" Destino ", {"Operação interna", "Operação interestadual", "Operação com exterior"},
-                    {"1", "2", "3"}, &DTSNOTA, "CODIGO_DESTINO", page, "DBRadioGroupDESTINO"));
+    // the authority's answer first: the page opens on it, the note's codes below
     f.Edit("Chave de Acesso", &DTSNOTA, "NFE_CHAVE", false);
     f.Edit("Protocolo de Autorização", &DTSNOTA, "NFE_PROTOCOLO", false);
     // the authority's status code with the note's state in words; a note not sent has no code but a state
@@ -364,6 +364,17 @@ void TFormNOTA::BuildSituationPage() {
     f.Edit("", &DTSNOTA, "NFE_XMOTIVO", false);
     f.Edit("", &DTSNOTA, "NFE_PROTDATAHORA", false);
     f.Edit("Motivo Cancelamento", &DTSNOTA, "OBS_CANCELAMENTO", false);
+    f.Add("", Coded(" Finalidade ", {"Normal", "Complementar", "Ajuste", "Devolução"}, {"1", "2", "3", "4"}, &DTSNOTA,
+                    "CODIGO_FINALIDADE", page, "DBRadioGroupFINALIDADE"));
+    f.Add("", Coded("Presença do comprador",
+                    {"Não se aplica", "Operação presencial;", "Operação não presencial, pela Internet;",
+                     "Operação não presencial, Teleatendimento;", "NFC-e em operação com entrega a domicílio;",
+                     "Operação não presencial, outros."},
+                    {"0", "1", "2", "3", "4", "9"}, &DTSNOTA, "CODIGO_PRESENCA", page, "DBRadioGroupPRESENCA"));
+    f.Add("", Coded("Consumidor Final", {"Operação Normal", "Consumidor Final"}, {"0", "1"}, &DTSNOTA,
+                    "CODIGO_CONSFINAL", page, "DBRadioGroupCONSFINAL"));
+    f.Add("", Coded(" Destino ", {"Operação interna", "Operação interestadual", "Operação com exterior"},
+                    {"1", "2", "3"}, &DTSNOTA, "CODIGO_DESTINO", page, "DBRadioGroupDESTINO"));
     f.Row()->addWidget(
         NewButton("BTNCONSULTAPORTALNFE1", "Consultar NF-e no Portal", page, [this] { BTNCONSULTAPORTALNFE1Click(); }));
 }
@@ -922,6 +933,8 @@ void TFormNOTA::ShowRecipientSummary() {
     if (!EditDESTINATARIO) return;
     const db::Query& d = engine_->QRYNOTA_DESTINATARIO;
     EditDESTINATARIO->setText(d.Active() && !d.IsEmpty() ? QString::fromStdString(Text(d, "NOME")) : QString());
+    // a name longer than the box shows from its start
+    EditDESTINATARIO->setCursorPosition(0);
 }
 
 bool TFormNOTA::EditItem() {

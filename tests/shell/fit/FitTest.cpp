@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QLineEdit>
 #include <QApplication>
 #include <QMenu>
 #include <QScreen>
@@ -17,6 +20,8 @@
 
 #include "app/ShellFixture.h"
 #include "invoicing/DM_DFE.h"
+#include "invoicing/FormNOTA.h"
+#include "invoicing/NotaActions.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/FormMenu.h"
@@ -25,6 +30,7 @@
 #include "registry/FormEstoqueItem.h"
 #include "sped/screens/FormSPED2.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/ScrollBox.h"
 #include "support/VirtualScreen.h"
 #include "support/screen/WindowJudge.h"
@@ -168,6 +174,46 @@ TEST(WindowsFit, ANewProductStartsAtTheTopOfItsPage) {
     if (const char* shots = std::getenv("QK_SHOTS"))
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString(shots) + "/item.png");
     inView("after a row left at the foot of the page");
+}
+
+// The NF-e window of a note to a company with a long name: the name shows
+// from its start, and the Emissão tab opens at its top, Situação in view.
+TEST(WindowsFit, TheNoteWindowShowsTheRecipientsNameAndItsSituationFromTheTop) {
+    Program p;
+    p.shell.InsertRow("NOTA", {{"ID", "1"}, {"DATA_CADASTRO", "'2024-01-01 10:00'"}, {"ATIVO", "'S'"},
+                               {"MODELO", "55"}, {"SERIE", "1"}, {"NUMERO", "7"}, {"EMITENTE_ID_CIDADE", "4314902"}});
+    p.shell.InsertRow("NOTA_DESTINATARIO", {{"ID", "1"}, {"DATA_CADASTRO", "'2024-01-01 10:00'"}, {"ATIVO", "'S'"},
+                                            {"ID_NOTA", "1"}, {"TIPO", "'J'"}, {"DOCUMENTO", "'11444777000161'"},
+                                            {"NOME", "'COMÉRCIO DE FERRAGENS E MATERIAIS DE CONSTRUÇÃO BOA VISTA LTDA'"}});
+    invoicing::TFormNOTA f(*p.shell.dm, p.dfe, 55);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.Actions().Reload(1);
+    QApplication::processEvents();
+    QLineEdit* name = f.EditDESTINATARIO;
+    ASSERT_EQ(name->text().toStdString(), "COMÉRCIO DE FERRAGENS E MATERIAIS DE CONSTRUÇÃO BOA VISTA LTDA");
+    EXPECT_EQ(name->cursorPosition(), 0) << "the box shows the name's end, its start cut off";
+    const int shown = name->width() - 2 * name->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, name) - 4;
+    EXPECT_GE(shown, name->fontMetrics().horizontalAdvance(name->text())) << "a name of 61 letters is cut";
+
+    // the clerk was on the items' list, and clicks the tab
+    f.DBGridITENS->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTabBar* tabs = f.PageControlNOTA->tabBar();
+    const int situation = ui::PageIndex(*f.PageControlNOTA, f.findChild<QWidget*>("TabSheetEMISSAO"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(situation).center());
+    QApplication::processEvents();
+    ASSERT_EQ(f.PageControlNOTA->currentIndex(), situation);
+    auto* scroll = f.findChild<QScrollArea*>("ScrollBoxTabSheetEMISSAO");
+    ASSERT_NE(scroll, nullptr);
+    if (const char* shots = std::getenv("QK_SHOTS"))
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(shots) + "/nota-emissao.png");
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    for (const char* box : {"DBEditNFE_CHAVE", "EditSITUACAO", "LabelSITUACAO"}) {
+        QWidget* w = f.findChild<QWidget*>(box);
+        ASSERT_NE(w, nullptr) << box;
+        EXPECT_FALSE(w->visibleRegion().isEmpty()) << box << " out of view";
+    }
 }
 
 }  // namespace
