@@ -205,6 +205,13 @@ void BoletoTituloEngine::TakeKey(db::Dataset& row) {
     forecast_.clear();
 }
 
+std::string BoletoTituloEngine::NumeroRemessa(int idRemessa) {
+    Reopen(QRYAUX, {"SELECT NUMERO_REMESSA FROM BOLETO_REMESSA", "WHERE ID = :ID"}, {{"ID", Int(idRemessa)}});
+    const std::string numero = QRYAUX.IsEmpty() ? std::string() : TrimmedText(QRYAUX, "NUMERO_REMESSA");
+    QRYAUX.Close();
+    return numero;
+}
+
 bool BoletoTituloEngine::ContaTemBoleto(int idConta) {
     return registry::CountRows(QRYAUX, {"SELECT COUNT(*) FROM BOLETO_TITULO BT", "WHERE BT.ID_CONTA = :IDCONTA"},
                                {{"IDCONTA", Int(idConta)}}) > 0;

@@ -58,6 +58,8 @@ public:
     void InterestFromPercentage(db::Dataset& row);
     // True when the account already has a title, active or not.
     bool ContaTemBoleto(int idConta);
+    // The number the bank knows the remittance by (NUMERO_REMESSA), not its key.
+    std::string NumeroRemessa(int idRemessa);
 
     // The payer columns from a PESSOA row (with NOME_CIDADE).
     static void PayerFromPerson(db::Dataset& row, const db::Dataset& person);

@@ -43,7 +43,8 @@ TFormBoletoTitulo::TFormBoletoTitulo(int idRemessa)
     SetHeaderImage(43);
 
     EDTPESQUISAREMESSA = registry::NewLineEdit("EDTPESQUISAREMESSA", SearchPanel);
-    EDTPESQUISAREMESSA->setText(QString::number(idRemessa));
+    // the number the clerk and the bank know; the search goes by the remittance's key
+    EDTPESQUISAREMESSA->setText(QString::fromStdString(Engine.NumeroRemessa(idRemessa)));
     EDTPESQUISAREMESSA->setEnabled(false);
     AddSearchRow("Pesquisar Nº Remessa", EDTPESQUISAREMESSA);
     EDTPESQUISANOME = registry::NewLineEdit("EDTPESQUISANOME", SearchPanel);

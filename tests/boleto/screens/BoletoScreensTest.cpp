@@ -666,6 +666,32 @@ TEST_F(BoletoScreens, AlterarBoletosShowsTheRemittancesTitlesOnceAGeneratedOneIs
     EXPECT_EQ(rows, 1);
 }
 
+// "Alterar Boletos" of the bank's remittance nº 8, the sixth the program
+// keeps: the titles' screen says nº 8 and lists that remittance's titles.
+TEST_F(BoletoScreens, TheTitlesScreenShowsTheRemittancesNumberNotItsKey) {
+    Exec("SET GENERATOR GEN_BOLETO_REMESSA TO 5");
+    TFormBoletoRemessa f;
+    f.DBLookupComboBoxBANCO1->setCurrentIndex(0);
+    f.BTNINCLUSAOClick();
+    const int id = f.QRY.FieldByName("ID").AsInteger();
+    ASSERT_EQ(id, 6);
+    Title(1, id, "10");
+    std::string shown;
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            if (auto* titles = dynamic_cast<TFormBoletoTitulo*>(w)) {
+                shown = titles->EDTPESQUISAREMESSA->text().toStdString();
+                rows = titles->QRY.RecordCount();
+            }
+            w->hide();
+        }
+    });
+    f.BTNALTERARBOLETOSClick();
+    EXPECT_EQ(shown, "8");
+    EXPECT_EQ(rows, 1);
+}
+
 TEST_F(BoletoScreens, TheTitleScreenGivesDefaultsRefusesAnEarlyDueDateAndSaves) {
     BoletoRemessaEngine remessas(*dm);
     const int remessa = remessas.GetOpenRemessa(1).Id;
