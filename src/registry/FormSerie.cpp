@@ -356,6 +356,10 @@ void TFormSerie::DBRadioGroupMODELOChange() {
     GroupBoxNFCe->setVisible(index == 1);
     // a till issues consumer receipts only
     EditLayout->setRowVisible(DBEditNUMERO_CAIXA, index == 1);
+    // a manifest has no operation nature nor payment terms
+    const bool invoices = index == 0 || index == 1;
+    EditLayout->setRowVisible(DBEditSUGERE_CFOP->parentWidget(), invoices);
+    EditLayout->setRowVisible(DBRadioGroupPRAZO_ACEITA, invoices);
     BTNPREVIEWMODELO->setEnabled(index == 0 || index == 1);
 }
 

@@ -522,6 +522,34 @@ TEST_F(FormSerieTest, LayoutPreviewTakesTheChosenModelAndTheConfessionOfNFCe) {
     EXPECT_EQ(previews, expected);
 }
 
+// A clerk registering the MDF-e series is not offered a CFOP to suggest nor
+// sales on credit: a manifest has neither.
+TEST_F(FormSerieTest, AManifestSeriesOffersNoCfopNorPaymentTerms) {
+    Exec("UPDATE USUARIO SET TRANSPORTA_CARGA_PROPRIA = 'S' WHERE ID_PESSOA = 1");
+    ReopenCompanyUser();
+    Open();
+    test::RunModal(*form, [&] {
+        form->BTNINCLUSAOClick();
+        const QLabel* cfopLabel = nullptr;
+        for (const QLabel* l : form->findChildren<QLabel*>())
+            if (l->text() == "Sugere CFOP") cfopLabel = l;
+        ASSERT_NE(cfopLabel, nullptr);
+        const struct {
+            int button;
+            bool invoices;
+        } cases[] = {{2, false}, {0, true}, {2, false}, {1, true}};
+        for (const auto& c : cases) {
+            form->DBRadioGroupMODELO->Button(c.button)->click();
+            QApplication::processEvents();
+            SCOPED_TRACE(F("MODELO").AsString());
+            EXPECT_EQ(form->DBEditSUGERE_CFOP->isVisible(), c.invoices);
+            EXPECT_EQ(cfopLabel->isVisible(), c.invoices);
+            EXPECT_EQ(form->DBRadioGroupPRAZO_ACEITA->isVisible(), c.invoices);
+        }
+        form->QRY.Cancel();
+    });
+}
+
 TEST_F(FormSerieTest, ModelChoiceShowsTheNFCeOptionsAndEditingEnablesThem) {
     AddSeries(1, 1, 55, 1);
     AddSeries(2, 1, 58, 2);
