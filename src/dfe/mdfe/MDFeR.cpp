@@ -1,5 +1,7 @@
 #include "dfe/mdfe/MDFeR.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,6 +57,10 @@ private:
     TMDFe& M;
 };
 
+// The groups the schema places after infDoc.
+constexpr std::string_view kGroupsAfterDocuments[] = {"seg",    "prodPred", "tot",        "lacres",
+                                                      "autXML", "infAdic",  "infRespTec", "infMDFeSupl"};
+
 void Reading::Run() {
     ReadRequiredAttributes();
     ReadIde();
@@ -67,12 +73,22 @@ void Reading::Run() {
     ReadFerrov();
     ReadInfDoc();
     // The groups that follow the documents are read from the text after them,
-    // so that none of them is looked for through thousands of documents.
+    // so that none of them is looked for through thousands of documents; a
+    // file that writes one of them before the documents is read whole, so that
+    // no group is left behind.
     TLeitor* const whole = L;
     TLeitor tail;
-    if (const auto end = HiddenMarkup(whole->Arquivo()).FindLast("</infDoc>"); end != npos) {
-        tail.setArquivo(whole->Arquivo().substr(end));
-        L = &tail;
+    const HiddenMarkup markup(whole->Arquivo());
+    if (const auto end = markup.FindLast("</infDoc>"); end != npos) {
+        const bool ahead = std::any_of(std::begin(kGroupsAfterDocuments), std::end(kGroupsAfterDocuments),
+                                       [&](std::string_view name) {
+                                           const std::string open = "<" + std::string(name);
+                                           return std::min(markup.Find(open + ">"), markup.Find(open + " ")) < end;
+                                       });
+        if (!ahead) {
+            tail.setArquivo(whole->Arquivo().substr(end));
+            L = &tail;
+        }
     }
     if (V300()) {
         ReadSeg();
@@ -546,6 +562,19 @@ void Reading::ReadSeg() {
         s.nApol = Text("nApol");
         Each(2, "nAver", [&] { s.aver.New().nAver = Text("nAver"); });
         if (Group(2, "infResp")) {
+            s.respSeg = Coded(StrToRspSeguro, "respSeg");
+            s.CNPJCPF = Document();
+        } else {
+            // another program's insurance with the responsible straight under seg: taken as its
+            // infResp, the insurer's own CNPJ (in infSeg) left apart; without one it is refused,
+            // never written back with a responsible it did not name
+            std::string own = L->Levels(1);
+            const auto insurer = own.find("<infSeg>"), insurerEnd = own.find("</infSeg>");
+            if (insurer != npos && insurerEnd != npos && insurerEnd > insurer)
+                own.erase(insurer, insurerEnd + 9 - insurer);
+            L->setGrupo(own);
+            if (!Present("respSeg"))
+                throw std::runtime_error("O grupo <seg> do MDF-e não tem o responsável pelo seguro (infResp).");
             s.respSeg = Coded(StrToRspSeguro, "respSeg");
             s.CNPJCPF = Document();
         }

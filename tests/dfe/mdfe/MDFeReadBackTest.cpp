@@ -102,6 +102,55 @@ TEST_F(ManifestReadBack, WhatWasReadIsWrittenBack) {
     }
 }
 
+// Another program's insurance: before the documents, and with its responsible
+// straight under seg instead of in infResp. What was read is written back in
+// the schema's own form; a seg that names no responsible is refused.
+TEST_F(ManifestReadBack, AnInsuranceOutOfItsPlaceOrWithoutInfRespIsWrittenBackOrRefused) {
+    const std::string base = Fixture("cep-e-seguro-zerados.xml");
+    const std::string insurer = "<infSeg><xSeg>SEGURADORA</xSeg><CNPJ>33000167000101</CNPJ></infSeg>";
+    const std::string seg = "<seg><infResp><respSeg>1</respSeg><CNPJ>00000000000000</CNPJ></infResp>" + insurer +
+                            "<nApol>123</nApol></seg>";
+    ASSERT_NE(base.find(seg), std::string::npos);
+    // the manifest with `written` for its insurance, put before its documents
+    auto with = [&](const std::string& written) {
+        std::string xml = base;
+        xml.erase(xml.find(seg), seg.size());
+        return xml.insert(xml.find("<infDoc>"), written);
+    };
+    struct Case {
+        const char* what;
+        std::string xml;
+        std::string expected;  // the written seg, or the refusal
+    };
+    const Case cases[] = {
+        {"as the schema has it, before the documents", with(seg), seg},
+        {"the responsible under seg, after the insurer",
+         with("<seg>" + insurer + "<respSeg>2</respSeg><CNPJ>11444777000161</CNPJ><nApol>123</nApol></seg>"),
+         "<seg><infResp><respSeg>2</respSeg><CNPJ>11444777000161</CNPJ></infResp>" + insurer +
+             "<nApol>123</nApol></seg>"},
+        {"the responsible under seg, a person",
+         with("<seg><nApol>9</nApol><respSeg>2</respSeg><CPF>11144477735</CPF><nAver>7</nAver></seg>"),
+         "<seg><infResp><respSeg>2</respSeg><CPF>11144477735</CPF></infResp><nApol>9</nApol><nAver>7</nAver></seg>"},
+        {"no responsible at all", with("<seg>" + insurer + "<nApol>123</nApol></seg>"),
+         "O grupo <seg> do MDF-e não tem o responsável pelo seguro (infResp)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMDFe m;
+        const std::string refusal = test::MessageOf([&] { Read(c.xml, m); });
+        if (c.expected.rfind("<seg>", 0) != 0) {
+            EXPECT_EQ(refusal, c.expected);
+            continue;
+        }
+        ASSERT_EQ(refusal, "(nothing raised)");
+        const Written w = Write(m);
+        EXPECT_TRUE(w.ok) << Joined(w.alerts);
+        EXPECT_NE(w.xml.find(c.expected), std::string::npos) << w.xml;
+        const SchemaCheck check = ValidateWithSchema(Sign(w.xml));
+        EXPECT_TRUE(check.valid) << check.output;
+    }
+}
+
 // A CEP the schema refuses is refused naming its group, never padded into another.
 TEST_F(ManifestReadBack, ACepTheSchemaRefusesIsRefusedNamingItsGroup) {
     const std::string base = Fixture("cep-e-seguro-zerados.xml");
