@@ -20,6 +20,9 @@ namespace qk::boleto {
 
 namespace {
 
+// The records carry the company code in fourteen places.
+constexpr int kCodigoEmpresaRendimento = 14;
+
 using namespace layout::nomes_remessa;
 using layout::RetornoDetalhe;
 using layout::RetornoHeader;
@@ -72,7 +75,7 @@ std::string RendDiasProtesto(const TQkTitulo& t) {
 constexpr auto kRendHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_TEXT("codigo da empresa", 27, 14, ZerosAEsquerda(C(r).CodigoCedente, 14)),
+    QK_R_TEXT("codigo da empresa", 27, 14, r.banco.CodigoCedenteInteiro(kCodigoEmpresaRendimento, "na remessa CNAB 400")),
     QK_R_BLANKS(41, 6),
     QK_R_TEXT("nome da empresa", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "633"),
@@ -86,7 +89,7 @@ constexpr auto kRendDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_TEXT("codigo da empresa", 18, 14, ZerosAEsquerda(C(r).CodigoCedente, 14)),
+    QK_R_TEXT("codigo da empresa", 18, 14, r.banco.CodigoCedenteInteiro(kCodigoEmpresaRendimento, "na remessa CNAB 400")),
     QK_R_BLANKS(32, 31),
     QK_R_NUMBER("nosso numero", 63, 11, T(r).NossoNumero()),
     QK_R_BLANKS(74, 16),
@@ -296,12 +299,18 @@ const layout::RetornoLayout kRendLayout{.length = 400,
                                         .cedente = &RendCedente,
                                         .outroBanco = &layout::OutroBancoComEspaco};
 
+constexpr NecessidadeBanco kNecessidadesRendimento[] = {
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = kCodigoEmpresaRendimento,
+     .obrigatorio = false},
+};
+
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoRendimento{
     .tipo = TQkTipoCobranca::cobBancoRendimento, .numero = 633, .make = &Fabrica<TQkBancoRendimento>,
-    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Banco Rendimento"};
+    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Banco Rendimento",
+    .necessidades = kNecessidadesRendimento};
 
 TQkBancoRendimento::TQkBancoRendimento(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 633;

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
 #include "boleto/Banco.h"
+#include "boleto/RemessaRows.h"
 #include "boleto/BoletoFixtures.h"
 #include "boleto/screens/BoletoRemessaEngine.h"
 #include "boleto/screens/Tables.h"
@@ -333,6 +335,195 @@ TEST_F(BankWalk, EveryOfferedBankIssuesItsBoletosAndRemittancesFromTheScreens) {
             EXPECT_EQ(livre.substr(static_cast<size_t>(t.de - 1), static_cast<size_t>(t.ate - t.de + 1)), t.digitos)
                 << t.campo << " at " << t.de << "-" << t.ate << " of " << livre;
         EXPECT_NE(read.texts[i].find(LinhaDoCodigo(code)), std::string::npos) << LinhaDoCodigo(code);
+    }
+}
+
+// The widest value the bank form takes for a bank's setting, and what one digit more is told;
+// where the bank's free field carries it, its places (1-25) and what they hold.
+struct Largo {
+    int banco;
+    const char* coluna;
+    std::string largo;   // distinct digits
+    std::string recusa;  // the form's words for the widest with one digit more
+    int de = 0, ate = 0; // the free field's places that carry it; 0: none
+    std::string livre = {};
+    bool impresso = true;               // the printed agency and code show it
+    const char* foraDaRemessa = nullptr; // why the bank's records do not carry it
+};
+const Largo kLargos[] = {
+    {1, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco do Brasil deve ter até 4 dígitos.", 0, 0, "", true},
+    {1, "CONTA_NUMERO", "13579246", "O Número da Conta do Banco do Brasil deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira.", 0, 0, "", true},
+    {3, "AGENCIA_NUMERO", "987", "O Número da Agência do Banco da Amazônia deve ter até 3 dígitos.", 1, 3, "987", true},
+    {3, "CONTA_NUMERO", "1357924", "O Número da Conta do Banco da Amazônia deve ter até 7 dígitos.", 0, 0, "", true},
+    {3, "CONVENIO", "2468", "O Convênio do Banco da Amazônia deve ter até 4 dígitos fora da carteira 001: o código de barras o leva inteiro.", 5, 8, "2468", false},
+    {4, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco do Nordeste deve ter até 4 dígitos.", 1, 4, "9876", true},
+    {4, "CONTA_NUMERO", "1357924", "O Número da Conta do Banco do Nordeste deve ter até 7 dígitos.", 5, 11, "1357924", true},
+    {8, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", true},
+    {8, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
+    {21, "AGENCIA_NUMERO", "987", "O Número da Agência do Banestes deve ter até 3 dígitos.", 0, 0, "", true, "o CNAB 400 do Banestes leva a conta sem a agência"},
+    {21, "CONTA_NUMERO", "1357924680", "O Número da Conta do Banestes e o seu dígito devem ter juntos até 11 dígitos: a remessa CNAB 400 os leva inteiros.", 9, 19, "01357924680", true},
+    {25, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Alfa deve ter até 4 dígitos: o código de barras a leva inteira.", 1, 4, "9876", true},
+    {25, "CONTA_NUMERO", "135792", "O Número da Conta do Banco Alfa e o seu dígito devem ter juntos até 7 dígitos: o código de barras os leva inteiros.", 18, 24, "1357926", true},
+    {33, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", true},
+    {33, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
+    // the control takes no digit past the column's twenty: the widest is what is saved
+    {33, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
+    {41, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banrisul deve ter até 4 dígitos.", 3, 6, "9876", true},
+    {41, "CONTA_NUMERO", "135792468024", "O Número da Conta do Banrisul deve ter até 12 dígitos.", 0, 0, "", false, "o CNAB 400 do Banrisul nomeia o beneficiário pelo código"},
+    {47, "AGENCIA_NUMERO", "98", "O Número da Agência do Banese deve ter até 2 dígitos.", 1, 2, "98", true},
+    {47, "CONTA_NUMERO", "13579246", "O Número da Conta do Banese deve ter até 8 dígitos: o código de barras a leva inteira.", 3, 11, "135792466", true},
+    {70, "AGENCIA_NUMERO", "987", "O Número da Agência do BRB deve ter até 3 dígitos.", 4, 6, "987", true},
+    {70, "CONTA_NUMERO", "135792", "O Número da Conta do BRB deve ter até 6 dígitos.", 7, 12, "135792", true},
+    {77, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Inter deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Inter leva a conta sem a agência"},
+    {77, "CONTA_NUMERO", "135792468", "O Número da Conta do Banco Inter deve ter até 9 dígitos.", 0, 0, "", false},
+    {77, "CEDENTE_CODIGO", "8642097", "O Código do Cedente do Banco Inter deve ter de 1 a 7 dígitos.", 8, 14, "8642097", true, "o código vai só no código de barras"},
+    {84, "AGENCIA_NUMERO", "9876", "O Número da Agência da Uniprime Norte do Paraná deve ter até 4 dígitos.", 1, 4, "9876", true},
+    {84, "CONTA_NUMERO", "1357924", "O Número da Conta da Uniprime Norte do Paraná deve ter até 7 dígitos.", 18, 24, "1357924", true},
+    {85, "AGENCIA_NUMERO", "9876", "O Número da Agência do Cecred deve ter até 4 dígitos.", 0, 0, "", true},
+    {85, "CONTA_NUMERO", "1357924", "O Número da Conta do Cecred e o seu dígito devem ter juntos até 8 dígitos: o código de barras os leva inteiros.", 7, 14, "13579246", true},
+    {85, "CONVENIO", "246801", "O Convênio do Cecred deve ter de 1 a 6 dígitos.", 1, 6, "246801", false},
+    {91, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred RS deve ter até 4 dígitos.", 1, 4, "9876", true},
+    {91, "CONTA_NUMERO", "1357924", "O Número da Conta da Unicred RS deve ter até 7 dígitos.", 5, 14, "0013579246", true},
+    {97, "AGENCIA_NUMERO", "9876", "O Número da Agência do CrediSIS deve ter até 4 dígitos.", 10, 13, "9876", true},
+    {97, "CONTA_NUMERO", "13579246", "O Número da Conta do CrediSIS deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira.", 0, 0, "", true},
+    {97, "CONVENIO", "246801", "O Convênio do CrediSIS deve ter de 1 a 6 dígitos.", 14, 19, "246801", false},
+    {99, "AGENCIA_NUMERO", "9876", "O Número da Agência da Uniprime deve ter até 4 dígitos.", 1, 4, "9876", true},
+    {99, "CONTA_NUMERO", "1357924", "O Número da Conta da Uniprime deve ter até 7 dígitos.", 18, 24, "1357924", true},
+    {104, "AGENCIA_NUMERO", "9876", "O Número da Agência da Caixa Econômica Federal deve ter até 4 dígitos: o boleto a leva inteira.", 0, 0, "", true},
+    {104, "CONTA_NUMERO", "1357924680", "O Número da Conta da Caixa Econômica Federal deve ter até 10 dígitos.", 0, 0, "", false, "a Caixa nomeia o beneficiário pelo código"},
+    {133, "AGENCIA_NUMERO", "9876", "O Número da Agência da Cresol deve ter até 4 dígitos: o código de barras a leva inteira.", 1, 4, "9876", true},
+    {133, "CONTA_NUMERO", "1357924", "O Número da Conta da Cresol deve ter até 7 dígitos.", 18, 24, "1357924", true},
+    {136, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred ES deve ter até 4 dígitos.", 1, 4, "9876", true},
+    {136, "CONTA_NUMERO", "135792468", "O Número da Conta da Unicred ES e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva inteiros.", 5, 14, "1357924686", true},
+    {136, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente da Unicred ES deve ter de 1 a 14 dígitos.", 0, 0, "", false},
+    {218, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco BS2 deve ter até 4 dígitos.", 0, 0, "", true, "o CNAB 400 do BS2 nomeia o beneficiário pelo CNPJ"},
+    {218, "CONTA_NUMERO", "13579246", "O Número da Conta do Banco BS2 deve ter até 8 dígitos.", 0, 0, "", false, "o CNAB 400 do BS2 nomeia o beneficiário pelo CNPJ"},
+    {218, "CEDENTE_CODIGO", "8642097531", "O Código do Cedente do Banco BS2 deve ter de 1 a 10 dígitos.", 4, 13, "8642097531", true, "o CNAB 400 do BS2 nomeia o beneficiário pelo CNPJ"},
+    {237, "AGENCIA_NUMERO", "9876", "O Número da Agência do Bradesco deve ter até 4 dígitos.", 1, 4, "9876", true},
+    {237, "CONTA_NUMERO", "1357924", "O Número da Conta do Bradesco deve ter até 7 dígitos.", 18, 24, "1357924", true},
+    {246, "AGENCIA_NUMERO", "9876", "O Número da Agência do ABC Brasil deve ter até 4 dígitos.", 1, 4, "9876", true},
+    {246, "CONTA_NUMERO", "13579246", "O Número da Conta do ABC Brasil deve ter até 8 dígitos.", 0, 0, "", true, "o CNAB 400 do ABC, o do Santander, nomeia o beneficiário pelo código de transmissão"},
+    {274, "AGENCIA_NUMERO", "9876", "O Número da Agência do Bradesco MoneyPlus deve ter até 4 dígitos.", 1, 4, "9876", true},
+    {274, "CONTA_NUMERO", "1357924", "O Número da Conta do Bradesco MoneyPlus deve ter até 7 dígitos.", 18, 24, "1357924", true},
+    {341, "AGENCIA_NUMERO", "9876", "O Número da Agência do Itaú deve ter até 4 dígitos.", 13, 16, "9876", true},
+    {341, "CONTA_NUMERO", "13579", "O Número da Conta do Itaú deve ter até 5 dígitos.", 17, 21, "13579", true},
+    {353, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", true},
+    {353, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
+    {389, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Mercantil do Brasil deve ter até 4 dígitos.", 1, 4, "9876", true},
+    {389, "CONTA_NUMERO", "1357924680", "O Número da Conta do Banco Mercantil do Brasil deve ter até 10 dígitos.", 0, 0, "", false, "o Mercantil nomeia o beneficiário pelo código"},
+    {389, "CEDENTE_CODIGO", "864209753", "O Código do Cedente do Banco Mercantil do Brasil deve ter de 1 a 9 dígitos.", 16, 24, "864209753", true},
+    {399, "AGENCIA_NUMERO", "9876", "O Número da Agência do HSBC deve ter até 4 dígitos.", 12, 15, "9876", true},
+    {399, "CONTA_NUMERO", "13579", "O Número da Conta do HSBC deve ter até 5 dígitos.", 16, 20, "13579", false},
+    {399, "CONTA_DIGITO", "12", "O Dígito da Conta do HSBC deve ter até 2 dígitos.", 21, 22, "12", true},
+    {422, "AGENCIA_NUMERO", "98765", "O Número da Agência do Safra deve ter até 5 dígitos.", 2, 6, "98765", true},
+    {422, "CONTA_NUMERO", "13579246", "O Número da Conta do Safra deve ter até 8 dígitos.", 7, 14, "13579246", true},
+    {633, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Rendimento deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Rendimento nomeia o beneficiário pelo código da empresa"},
+    {633, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente do Banco Rendimento deve ter de 1 a 14 dígitos.", 0, 0, "", false},
+    {633, "CONTA_NUMERO", "1357924", "O Número da Conta do Banco Rendimento deve ter até 7 dígitos.", 18, 24, "1357924", true, "o CNAB 400 do Rendimento nomeia o beneficiário pelo código da empresa"},
+    {637, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sofisa deve ter até 4 dígitos.", 0, 0, "", true},
+    {637, "CONTA_NUMERO", "1357924680", "O Número da Conta do Sofisa deve ter até 10 dígitos.", 0, 0, "", false, "o CNAB 400 do Sofisa nomeia o beneficiário pelo código de transmissão"},
+    {643, "AGENCIA_NUMERO", "9876", "O Número da Agência do Pine deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Pine nomeia o beneficiário pelo código da empresa"},
+    {643, "CONTA_NUMERO", "135792", "O Número da Conta do Pine deve ter até 6 dígitos.", 0, 0, "", false, "o CNAB 400 do Pine nomeia o beneficiário pelo código da empresa"},
+    {707, "AGENCIA_NUMERO", "9876", "O Número da Agência do Daycoval deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Daycoval nomeia o beneficiário pelo código da empresa"},
+    {707, "CONTA_NUMERO", "1357924", "O Número da Conta do Daycoval deve ter até 7 dígitos.", 0, 0, "", true, "o CNAB 400 do Daycoval nomeia o beneficiário pelo código da empresa"},
+    {745, "AGENCIA_NUMERO", "98765", "O Número da Agência do Citibank deve ter até 5 dígitos.", 0, 0, "", true, "o CNAB 240 do Citibank escreve zeros no lugar da agência"},
+    {745, "CONTA_NUMERO", "135792468", "O Número da Conta do Citibank e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva inteiros.", 5, 13, "357924686", true},
+    {748, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicredi deve ter até 4 dígitos.", 12, 15, "9876", true, "o CNAB 400 do Sicredi nomeia o beneficiário pelo código"},
+    {748, "CONTA_NUMERO", "13579", "O Número da Conta do Sicredi deve ter até 5 dígitos.", 0, 0, "", false, "o CNAB 400 do Sicredi nomeia o beneficiário pelo código"},
+    {756, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicoob deve ter até 4 dígitos.", 2, 5, "9876", true},
+    {756, "CONTA_NUMERO", "13579246", "O Número da Conta do Sicoob deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira.", 0, 0, "", false},
+};
+
+// Every offered bank at the widest agency and account its form takes: one digit more is refused on
+// the form naming the field and the width; the widest reaches the free field at the bank's places,
+// the printed agency and code, and every remittance the bank writes, whole.
+TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
+    operations::TFormBanco form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    std::set<int> registrados;
+    for (const Largo& l : kLargos) {
+        SCOPED_TRACE("bank " + Bacen(l.banco) + " " + l.coluna);
+        if (registrados.insert(l.banco).second) {
+            ASSERT_EQ(Register(form, l.banco), "");
+        }
+        ASSERT_EQ(form.QRY.FieldByName("CODIGO_BACEN").AsString(), Bacen(l.banco));
+        const std::string antes = form.QRY.FieldByName(l.coluna).AsString();
+        auto typed = [&](const std::string& v) {
+            form.BTNALTERACAOClick();
+            test::Type(form, l.coluna, v);
+            const std::string refused = Failure([&] { form.BTNGRAVARClick(); });
+            if (!refused.empty()) {
+                dialogs.answers.push_back(ui::MsgButton::Yes);
+                form.BTNCANCELARClick();
+            }
+            return refused;
+        };
+        EXPECT_EQ(typed(l.largo + "1"), l.recusa);
+        ASSERT_EQ(typed(l.largo), "");
+        // the boleto and the files the remittance screen makes of the row
+        boleto::RemessaDados r;
+        r.CODIGO_BACEN = form.QRY.FieldByName("CODIGO_BACEN").AsString();
+        r.CEDENTE_CODIGO = form.QRY.FieldByName("CEDENTE_CODIGO").AsString();
+        r.CEDENTE_NOME = "LOJA EXEMPLO";
+        r.CEDENTE_DOCUMENTO = "11222333000181";
+        r.CEDENTE_AGENCIA_NUMERO = form.QRY.FieldByName("AGENCIA_NUMERO").AsString();
+        r.CEDENTE_AGENCIA_DIGITO = form.QRY.FieldByName("AGENCIA_DIGITO").AsString();
+        r.CEDENTE_CONTA_NUMERO = form.QRY.FieldByName("CONTA_NUMERO").AsString();
+        r.CEDENTE_CONTA_DIGITO = form.QRY.FieldByName("CONTA_DIGITO").AsString();
+        r.CEDENTE_ENDERECO = "RUA A";
+        r.CEDENTE_ENDER_NUMERO = "1";
+        r.CEDENTE_ENDER_BAIRRO = "CENTRO";
+        r.CEDENTE_CEP = "90020000";
+        r.CEDENTE_CIDADE = "PORTO ALEGRE";
+        r.CEDENTE_UF = "RS";
+        boleto::BankSettingsFromRow(r, form.QRY);
+        // the layout the row chose, else the one the bank writes first
+        const boleto::BancoRow& row = *boleto::BancoRowOfNumber(l.banco);
+        const std::string escolhido = Trim(r.LAYOUT_REMESSA);
+        const std::string layout = !escolhido.empty() ? escolhido : row.remessa400 ? "400" : "240";
+        {
+            SCOPED_TRACE("CNAB " + layout);
+            r.LAYOUT_REMESSA = layout;
+            boleto::TQkBoleto b;
+            boleto::ConfigureBoleto(b, r);
+            b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+            boleto::TQkTitulo& t =
+                test::AddTitle(b, "1", DateTime::FromDate(2027, 1, 15), Money::Parse("123.45"), "NF-1");
+            t.SetCarteira(form.QRY.FieldByName("CODIGO_CARTEIRA").AsString());
+            t.SetNossoNumero("1");
+            t.EspecieDoc = "DM";
+            t.Sacado.CEP = "30110000";
+            boleto::TQkBancoClass& banco = b.Banco().Layout();
+            {
+                std::string code;
+                EXPECT_EQ(Failure([&] { code = banco.MontarCodigoBarras(t); }), "");
+                if (l.de > 0 && code.size() == 44) {
+                    EXPECT_EQ(code.substr(19 + static_cast<size_t>(l.de - 1), static_cast<size_t>(l.ate - l.de + 1)),
+                              l.livre)
+                        << "free field " << code.substr(19);
+                }
+                std::string impresso;
+                EXPECT_EQ(Failure([&] { impresso = banco.TextoAgenciaCodigoCedente(t); }), "");
+                if (l.impresso) {
+                    EXPECT_NE(OnlyDigits(impresso).find(l.largo), std::string::npos) << impresso;
+                }
+            }
+            b.DirArqRemessa = dir.path();
+            b.NomeArqRemessa = "largo" + layout + ".rem";
+            fs::path arquivo;
+            EXPECT_EQ(Failure([&] { arquivo = b.GerarRemessa(1); }), "");
+            ASSERT_FALSE(arquivo.empty());
+            std::ifstream in(arquivo, std::ios::binary);
+            const std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!l.foraDaRemessa) {
+                EXPECT_NE(texto.find(l.largo), std::string::npos)
+                    << l.coluna << " not whole in " << texto.substr(0, 120);
+            }
+            fs::remove(arquivo);
+        }
+        ASSERT_EQ(typed(antes), "");
     }
 }
 
