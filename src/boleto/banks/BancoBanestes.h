@@ -13,7 +13,6 @@ public:
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
-    std::string CodigoTipoDocumento() const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoDataMulta(const DateFieldArgs& a) const override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;

@@ -20,7 +20,6 @@ namespace {
 
 using namespace layout::nomes_remessa;
 
-
 constexpr std::array<std::string_view, 24> kEspecies{"CH",  "DM",  "DMI", "DS", "DSI", "DR", "LC", "NCC",
                                                      "NCE", "NCI", "NCR", "NP", "NPR", "TM", "TS", "NS",
                                                      "RC",  "FAT", "ND",  "AP", "ME",  "PC", "NF", "DD"};
@@ -30,7 +29,6 @@ std::string Banestes240Especie(const TQkTitulo& t) {
         if (t.EspecieDoc == kEspecies[i]) return PadLeft(std::to_string(i + 1), 2, '0');
     return "99";
 }
-
 
 std::string Banestes240Emissao(const Remessa& r) {
     switch (C(r).ResponEmissao) {
@@ -102,6 +100,7 @@ constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_CONST("digito", 36, 1, "0")),
     Propria(QK_R_FIELD(Number, "nosso numero", 38, 10, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r)))),
     Propria(QK_R_BLANKS(48, 10)),
+    Propria(QK_R_CONST("tipo de documento", 60, 1, " ")),
     Propria(QK_R_FIELD(Text, "emissao", 61, 1, Banestes240Emissao(r))),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     Propria(QK_R_FIELD(Text, "especie", 107, 2, Banestes240Especie(T(r)))),
@@ -202,8 +201,6 @@ std::string TQkBancoBanestes::CodigoCaracTitulo(const TQkTitulo& t) const {
     if (c == 13) return "3";
     return t.Carteira().empty() ? std::string(" ") : t.Carteira().substr(0, 1);
 }
-
-std::string TQkBancoBanestes::CodigoTipoDocumento() const { return " "; }
 
 std::string TQkBancoBanestes::TextoDataMoraJuros(const DateFieldArgs& a) const {
     return DataNoFormato(a, a.titulo.CodigoMora() == "3" ? DateTime() : a.titulo.DataMoraJuros);

@@ -26,7 +26,6 @@ constexpr std::array<OcorrenciaRow, 6> kCitiRemessa{{
     {K::RemessaSustarProtesto, "11", {}},
 }};
 
-
 std::string CitiEndereco(const TQkSacado& s) {
     return Trim(s.Logradouro + (s.Numero.empty() ? std::string() : ", " + s.Numero));
 }
@@ -64,10 +63,14 @@ constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_BLANKS(36, 2)),
     Propria(QK_R_TEXT("nosso numero", 38, 12, CitiNossoNumero(r.banco, T(r)))),
     Propria(QK_R_BLANKS(50, 8)),
+    Propria(QK_R_CONST("tipo de documento", 60, 1, " ")),
     QK_R_BLANKS(62, 1),
     QK_R_TEXT("numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
     Propria(QK_R_TEXT("especie", 107, 2, SameText(T(r).EspecieDoc, "DM") || SameText(T(r).EspecieDoc, "DMI") ? "03" : "99")),
+    // every title's interest an amount a day, every discount a fixed amount up to its date
+    Propria(QK_R_CONST("codigo dos juros", 118, 1, "1")),
+    Propria(QK_R_CONST("codigo do desconto", 142, 1, "1")),
     Propria(QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).Vencimento() : DateTime())),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NumeroDocumento),
     Propria(QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoAposVencimento() ? "1" : "3")),
@@ -148,19 +151,11 @@ std::string TQkBancoCitiBank::GerarRegistroHeader240(int numeroRemessa) {
     return Registros240(kCitiHeaderArquivoRecord, kCitiHeaderLoteRecord, numeroRemessa);
 }
 
-// The bank reads every title's interest as an amount a day.
-std::string TQkBancoCitiBank::TextoCodigoMora(const TQkTitulo&) const { return "1"; }
-
-// Every discount is a fixed amount up to its date.
-std::string TQkBancoCitiBank::TextoCodigoDesconto(const TQkTitulo&) const { return "1"; }
-
 std::string TQkBancoCitiBank::CodigoCaracTitulo(const TQkTitulo&) const { return Cedente().Modalidade.substr(0, 1); }
 
 std::string TQkBancoCitiBank::CodigoTipoAvalista(const TQkTitulo& t) const {
     return CitiTipoAvalista(t.Sacado.SacadoAvalista);
 }
-
-std::string TQkBancoCitiBank::CodigoTipoDocumento() const { return " "; }
 
 // The interest takes no date of its own.
 std::string TQkBancoCitiBank::TextoDataMoraJuros(const DateFieldArgs& a) const { return DataNoFormato(a, {}); }

@@ -11,11 +11,8 @@ public:
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CodigoResponEmissao() const override;
     std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
-    std::string CodigoTipoDocumento() const override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     std::string CodigoCaracTitulo(const TQkTitulo&) const override;
-    std::string TextoCodigoDesconto(const TQkTitulo&) const override;
-    std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;

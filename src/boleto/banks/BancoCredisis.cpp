@@ -161,7 +161,6 @@ constexpr std::array<OcorrenciaRow, 3> kCredisisRemessa240{{
     {K::RemessaAlterarDadosEmissaoBloqueto, "31", {}},
 }};
 
-
 // The issue code of the beneficiary's choice; the bank has none for a boleto the bank pre-issues.
 std::string CredisisEmissao240(const TQkTitulo& t, const TQkCedente& c) {
     if (auto codigo = CodigoEmissaoDistribuicao(c.ResponEmissao)) return *codigo;
@@ -179,7 +178,6 @@ std::string CredisisDiasProtesto240(const TQkTitulo& t) {
     const DateTime p = t.DataProtesto(), v = t.Vencimento();
     return !p.IsEmpty() && !v.IsEmpty() && p > v ? std::to_string(DaysBetween(v, p)) : "0";
 }
-
 
 constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
@@ -212,6 +210,7 @@ constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
     Propria(QK_R_TEXT("nosso numero", 38, 20, r.banco.TextoNossoNumero(T(r)))),
     Propria(QK_R_CONST("carteira e cadastramento", 58, 2, "11")),
+    Propria(QK_R_CONST("tipo de documento", 60, 1, " ")),
     Propria(QK_R_TEXT("emissao", 61, 2, CredisisEmissao240(T(r), C(r)))),
     QK_R_NUMBER("agencia cobradora", 101, 5, C(r).Agencia()),
     // the species by its FEBRABAN code, as the CNAB 400 detail writes it
@@ -424,8 +423,6 @@ std::string TQkBancoCredisis::TextoCodigoMora(const TQkTitulo& t) const { return
 std::string TQkBancoCredisis::TextoCodigoDesconto(const TQkTitulo& t) const { return CodigoDescontoDaData(t); }
 
 std::string TQkBancoCredisis::TextoCodigoMulta(const TQkTitulo& t) const { return t.PercentualMulta > 0 ? "2" : "1"; }
-
-std::string TQkBancoCredisis::CodigoTipoDocumento() const { return " "; }
 
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoP240() const { return kCredisisSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoQ240() const { return kCredisisSegmentoQRecord; }

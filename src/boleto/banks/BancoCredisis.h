@@ -12,7 +12,6 @@ public:
     static constexpr int kConvenioCodigoBarras = 6;
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CodigoTipoDocumento() const override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
     std::string TextoCodigoMora(const TQkTitulo& t) const override;

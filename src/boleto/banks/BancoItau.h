@@ -10,8 +10,6 @@ public:
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;
-    std::string TextoCodigoDesconto(const TQkTitulo&) const override;
-    std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;

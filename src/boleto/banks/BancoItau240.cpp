@@ -61,7 +61,10 @@ constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Text, "numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
+    // the bank takes interest and discount from their amounts and dates alone
+    Propria(QK_R_CONST("codigo dos juros", 118, 1, "0")),
     Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
+    Propria(QK_R_CONST("codigo do desconto", 142, 1, "0")),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     Propria(QK_R_FIELD(Text, "codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r)))),
     // 100 days or more do not fit: refused
@@ -108,12 +111,6 @@ const RemessaRecord kItau240SegmentoRRecord{"segmento R", 240, kItau240SegmentoR
 static_assert(layout::Tiles(kItau240SegmentoR, 240));
 
 } // namespace
-
-// The bank takes the interest from the amount alone.
-std::string TQkBancoItau::TextoCodigoMora(const TQkTitulo&) const { return "0"; }
-
-// The bank takes the discount from its amount and date alone.
-std::string TQkBancoItau::TextoCodigoDesconto(const TQkTitulo&) const { return "0"; }
 
 std::string TQkBancoItau::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
 

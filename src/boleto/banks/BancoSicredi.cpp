@@ -64,7 +64,6 @@ std::string Mora400(const TQkTitulo& t) {
     return m == "A" || m == "B" ? m : "A";
 }
 
-
 std::string SicrediEndereco400(const Remessa& r) {
     const TQkSacado& s = T(r).Sacado;
     return A(r) ? Join({s.Logradouro, s.Numero, s.Bairro, s.Cidade, s.UF}, ",") : Join({s.Logradouro, s.Numero, s.Bairro}, ",");
@@ -79,7 +78,6 @@ std::string Cauda400(const Remessa& r) {
     return Utf8Copy(PadRight(s.Cidade, 25, ' '), 1, 25) + Utf8Copy(PadRight(s.UF, 2, ' '), 1, 2) + "00000" +
            std::string(28, ' ');
 }
-
 
 constexpr auto kSicrediHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
@@ -280,10 +278,8 @@ Protesto240 SicrediProtesto(const Remessa& r) {
     return p;
 }
 
-
 std::string Cep8(const TQkTitulo& t) { return PadLeft(OnlyDigits(t.Sacado.CEP), 8, '0'); }
 DateTime DateIf(bool cond, DateTime d) { return cond ? d : DateTime(); }
-
 
 // The account as digits with its check digits; no convenio and no branch digit.
 constexpr auto kSicrediFileHeader240Rows = std::to_array<RemessaField>({
@@ -310,6 +306,8 @@ constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
     Propria(QK_R_BLANKS(23, 1)),
     Propria(QK_R_TEXT("digito da conta", 36, 1, C(r).ContaDigito)),
     Propria(RemessaField{.name = "nosso numero", .pos = 38, .size = 20, .kind = Kind::NumberRight, .text = Nn}),
+    // every title of the simple kind
+    Propria(QK_R_CONST("carteira", 58, 1, "1")),
     Propria(QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r))),
     Propria(QK_R_NUMBER("especie", 107, 2, Especie240(T(r)))),
     Propria(QK_R_TEXT("codigo de protesto", 221, 1, SicrediProtesto(r).codigo)),
@@ -339,6 +337,8 @@ constexpr auto kSicrediSegmentRRows = std::to_array<RemessaField>({
     QK_R_DATE8("data do desconto 2", 19, DateIf(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
     Propria(QK_R_TEXT("codigo do desconto 3", 42, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2))),
     QK_R_DATE8("data do desconto 3", 43, DateIf(Positive(T(r).ValorDesconto3), T(r).DataDesconto3)),
+    // the fine always a percentage
+    Propria(QK_R_CONST("codigo da multa", 66, 1, "2")),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_BLANKS(90, 10),
     QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
@@ -367,7 +367,6 @@ const RemessaRecord kSicrediSegmentRRecord{"segmento R", 240, kSicrediSegmentR};
 static_assert(layout::Tiles(kSicrediSegmentR, 240));
 const RemessaRecord kSicrediLotTrailer240Record{"trailer de lote", 240, kSicrediLotTrailer240, false};
 static_assert(layout::Tiles(kSicrediLotTrailer240, 240));
-
 
 bool AvalistaCompleto(const TQkSacadoAvalista& a) {
     for (const std::string* s : {&a.NomeAvalista, &a.CNPJCPF, &a.Logradouro, &a.CEP, &a.UF, &a.Cidade})
@@ -515,15 +514,9 @@ std::string TQkBancoSicredi::TextoCodigoDesconto(const TQkTitulo& t) const {
     return TipoDescontoToCodigo(t.TipoDesconto);
 }
 
-// The fine is always a percentage.
-std::string TQkBancoSicredi::TextoCodigoMulta(const TQkTitulo&) const { return "2"; }
-
 std::string TQkBancoSicredi::TextoDataMulta(const DateFieldArgs& a) const {
     return DataNoFormato(a, a.titulo.DataMulta);
 }
-
-// Every title is of the simple kind.
-std::string TQkBancoSicredi::CodigoCaracTitulo(const TQkTitulo&) const { return "1"; }
 
 std::string TQkBancoSicredi::CodigoTipoAvalista(const TQkTitulo& t) const {
     return CodigoPessoa(t.Sacado.SacadoAvalista.Pessoa, "0");

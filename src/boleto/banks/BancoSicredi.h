@@ -11,9 +11,7 @@ public:
     std::string LocalPagamento() const override;
     std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
-    std::string CodigoCaracTitulo(const TQkTitulo&) const override;
     std::string TextoDataMulta(const DateFieldArgs& a) const override;
-    std::string TextoCodigoMulta(const TQkTitulo&) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string TextoDataDesconto(const DateFieldArgs& a) const override;

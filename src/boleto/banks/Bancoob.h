@@ -9,7 +9,6 @@ public:
     explicit TQkBancoob(TQkBanco& owner);
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CodigoTipoDocumento() const override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoDataMulta(const DateFieldArgs& a) const override;

@@ -21,7 +21,6 @@ namespace {
 
 using namespace layout::nomes_remessa;
 
-
 // The nosso número and its digit; a title the bank numbers (zeros) has no digit.
 std::string Sicoob240NossoNumero(const Remessa& r) {
     const std::string& nn = T(r).NossoNumero();
@@ -114,6 +113,7 @@ constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     Propria(QK_R_CONST("tipo de formulario", 52, 1, "4")),
     Propria(QK_R_BLANKS(53, 5)),
     QK_R_CONST("cadastramento", 59, 1, "0"),
+    Propria(QK_R_CONST("tipo de documento", 60, 1, " ")),
     Propria(QK_R_TEXT("emissao", 61, 1, Sicoob240Emissao(r))),
     QK_R_TEXT("distribuicao", 62, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
     Propria(QK_R_AMOUNT("juros", 127, 15, r.banco.TextoCodigoMora(T(r)) == "0" ? Money() : T(r).ValorMoraJuros)),
@@ -214,8 +214,6 @@ std::string TQkBancoob::TextoDataMulta(const DateFieldArgs& a) const {
 std::string TQkBancoob::CodigoCaracTitulo(const TQkTitulo& t) const { return PrimeiroOu(t.Carteira(), ' '); }
 
 std::string TQkBancoob::CodigoTipoAvalista(const TQkTitulo& t) const { return TipoAvalista(t.Sacado.SacadoAvalista); }
-
-std::string TQkBancoob::CodigoTipoDocumento() const { return " "; }
 
 const layout::RemessaRecord& TQkBancoob::SegmentoP240() const { return kSicoob240SegmentPRecord; }
 const layout::RemessaRecord& TQkBancoob::SegmentoQ240() const { return kSicoob240SegmentQRecord; }

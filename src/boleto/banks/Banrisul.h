@@ -13,7 +13,6 @@ public:
     std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoDataMulta(const DateFieldArgs& a) const override;
-    std::string TextoCodigoMulta(const TQkTitulo&) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;

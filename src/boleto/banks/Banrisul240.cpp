@@ -53,7 +53,6 @@ std::string Banrisul240DiasBaixa(const TQkTitulo& t) {
     return dias;
 }
 
-
 std::string Contrato(const Remessa& r) {
     if (!VersaoB(r)) return {};
     switch (T(r).CaracTitulo) {
@@ -136,6 +135,8 @@ constexpr auto kBanrisul240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ
 
 constexpr auto kBanrisul240SegmentRRows = std::to_array<RemessaField>({
     Propria(QK_R_ZEROS(18, 48)),
+    // the fine always written as an amount
+    Propria(QK_R_CONST("codigo da multa", 66, 1, "1")),
     QK_R_AMOUNT("multa", 75, 15, Banrisul240Multa(T(r))),
     QK_R_BLANKS(90, 90),
     QK_R_TEXT("final", 180, 61, VersaoB(r) ? kFimRB : kFimRA),
@@ -175,9 +176,6 @@ std::string TQkBanrisul::GerarRegistrosTrailler240(const LineList& linhas, const
 std::string TQkBanrisul::TextoCodigoMora(const TQkTitulo& t) const { return t.DataMoraJuros.IsEmpty() ? "0" : "1"; }
 
 std::string TQkBanrisul::TextoCodigoDesconto(const TQkTitulo& t) const { return CodigoDescontoDaData(t); }
-
-// The fine is always written as an amount.
-std::string TQkBanrisul::TextoCodigoMulta(const TQkTitulo&) const { return "1"; }
 
 std::string TQkBanrisul::TextoDataMulta(const DateFieldArgs& a) const { return DataNoFormato(a, a.titulo.DataMulta); }
 

@@ -241,6 +241,9 @@ constexpr auto kCaixaEconomicaSegmentPRows = std::to_array<RemessaField>({
     Propria(QK_R_ZEROS(31, 10)),
     Propria(QK_R_NUMBER("carteira e emissao", 41, 2, CaixaEconomicaBank(r).CodigoCarteiraEmissao(T(r)))),
     Propria(QK_R_NUMBER("nosso numero", 43, 15, NossoNumero240(r))),
+    // every title of the simple kind and book-entry
+    Propria(QK_R_CONST("carteira", 58, 1, "1")),
+    Propria(QK_R_CONST("tipo de documento", 60, 1, "2")),
     Propria(QK_R_NUMBER("emissao e entrega", 61, 2, Emissao240(r))),
     QK_R_TEXT("numero do documento", 63, 11, T(r).NumeroDocumento),
     QK_R_BLANKS(74, 4),
@@ -455,15 +458,9 @@ std::string TQkCaixaEconomica::TextoCodigoMora(const TQkTitulo& t) const { retur
 
 std::string TQkCaixaEconomica::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
 
-// Every title is of the simple kind.
-std::string TQkCaixaEconomica::CodigoCaracTitulo(const TQkTitulo&) const { return "1"; }
-
 std::string TQkCaixaEconomica::CodigoTipoAvalista(const TQkTitulo& t) const {
     return TipoInscricaoAvalista(t.Sacado.SacadoAvalista);
 }
-
-// Every title is book-entry.
-std::string TQkCaixaEconomica::CodigoTipoDocumento() const { return "2"; }
 
 const layout::RemessaRecord& TQkCaixaEconomica::SegmentoP240() const { return kCaixaEconomicaSegmentPRecord; }
 const layout::RemessaRecord& TQkCaixaEconomica::SegmentoQ240() const { return kCaixaEconomicaSegmentQRecord; }

@@ -9,9 +9,7 @@ public:
     explicit TQkCaixaEconomica(TQkBanco& owner);
 
     std::string LocalPagamento() const override;
-    std::string CodigoTipoDocumento() const override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
-    std::string CodigoCaracTitulo(const TQkTitulo&) const override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
