@@ -43,7 +43,8 @@ void TDM::UpgradeSchema() {
             QRYALTERABD1.SQL.Clear();
             for (auto& line : ProbeSql(step)) QRYALTERABD1.SQL.Add(line);
             QRYALTERABD1.Open();
-            run = QRYALTERABD1.FieldByName("CONTA").AsInteger() == 0;
+            const int64_t conta = QRYALTERABD1.FieldByName("CONTA").AsInteger();
+            run = step.condition == Condition::RowsFound ? conta > 0 : conta == 0;
             QRYALTERABD1.Close();
         }
         if (!run) continue;

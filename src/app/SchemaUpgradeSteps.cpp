@@ -340,6 +340,14 @@ const std::vector<UpgradeStep>& Steps() {
         // an item of the Simples Nacional is taxed by its CSOSN alone
         {.number = 42, .probe = Column, .table = "ESTOQUE_ITEM", .condition = ColumnRequired,
          .column = "ICMS_TRIBUTACAO", .statements = {"ALTER TABLE ESTOQUE_ITEM ALTER ICMS_TRIBUTACAO DROP NOT NULL"}},
+        // Bradesco's company code is one value in CEDENTE_CODIGO, which both layouts write: a code typed
+        // as its convênio moves there (it wins where the bank wrote CNAB 240, whose files carried it)
+        {.number = 43, .probe = Rows, .table = "BANCO", .condition = RowsFound,
+         .statements = {"UPDATE BANCO SET CEDENTE_CODIGO = TRIM(CONVENIO) WHERE CODIGO_BACEN IN ('237', '274') "
+                        "AND COALESCE(TRIM(CONVENIO), '') <> '' "
+                        "AND (COALESCE(TRIM(CEDENTE_CODIGO), '') = '' OR LAYOUT_REMESSA = '240')",
+                        "UPDATE BANCO SET CONVENIO = NULL WHERE CODIGO_BACEN IN ('237', '274')"},
+         .rows = "SELECT COUNT(*) CONTA FROM BANCO WHERE CODIGO_BACEN IN ('237', '274') AND CONVENIO IS NOT NULL"},
     };
     return steps;
 }
@@ -363,6 +371,8 @@ std::vector<std::string> ProbeSql(const UpgradeStep& step) {
             return {"select COUNT(*) CONTA from RDB$GENERATORS", "WHERE RDB$GENERATOR_NAME = '" + name + "' "};
         case Index:
             return {"SELECT COUNT(*) CONTA FROM RDB$INDICES", "WHERE RDB$INDEX_NAME = '" + name + "' "};
+        case Rows:
+            return {std::string(step.rows)};
     }
     return {};
 }

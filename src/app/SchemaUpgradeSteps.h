@@ -13,6 +13,7 @@ enum class ProbeKind {
     Table,        // whether the table exists
     Generator,    // whether the generator named in `table` exists
     Index,        // whether the index named in `table` exists
+    Rows,         // how many rows `rows` counts: data still to be moved
 };
 
 enum class Condition {
@@ -24,6 +25,7 @@ enum class Condition {
     TableMissing,      // the table probe counts 0
     GeneratorMissing,  // the generator probe counts 0
     IndexMissing,      // the index probe counts 0
+    RowsFound,         // the rows probe counts any
 };
 
 // One probe-and-alter step of the schema upgrade. Its statements run in order,
@@ -45,6 +47,8 @@ struct UpgradeStep {
     // line after `collisionsMessage` and the step waits for a later start.
     std::string_view collisions = {};
     std::string_view collisionsMessage = {};
+    // A rows probe: a query whose CONTA counts the rows the step still has to change.
+    std::string_view rows = {};
 };
 
 // The steps in the order they run.

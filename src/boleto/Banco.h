@@ -46,6 +46,11 @@ struct NecessidadeBanco {
 inline constexpr NecessidadeBanco kConvenioCabecalhos240{
     .campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20, .so240 = true};
 
+// The company code of a bank whose CNAB 400 header (27-46) and CNAB 240 headers (33-52) carry one
+// contract value: the beneficiary code, which the CNAB 240 files need; CNAB 400 writes the account without it.
+inline constexpr NecessidadeBanco kCodigoEmpresa{
+    .campo = CampoBanco::CodigoCedente, .rotulo = "Código da Empresa", .minimo = 1, .maximo = 20, .so240 = true};
+
 // Where a bank carries the beneficiary's account (or agency) in fewer places
 // than it may take: one that does not fit is refused, never cut.
 enum class OndeConta {
@@ -94,6 +99,9 @@ struct BancoRow {
     bool outrasCarteiras = false;                         // the list is offered, any other of digits is taken too
     RecusaPropria recusaPropria = nullptr;
     const char* naoAtendido = nullptr;               // why its boletos cannot be issued yet, or none
+    // its CNAB 240 headers' convênio is the company code its CNAB 400 header writes: one value, the
+    // beneficiary code, asked once and written by both
+    bool convenioNoCodigo = false;
 };
 
 // "do Banco do Brasil", "da Caixa Econômica Federal"

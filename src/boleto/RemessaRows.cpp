@@ -87,7 +87,7 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
     c.Modalidade = pedido(CampoBanco::Modalidade);
     // assigning the literal trips a false -Wrestrict in optimised builds
     if (c.Modalidade.empty()) c.Modalidade.assign(1, '1');
-    c.Convenio = pedido(CampoBanco::Convenio);
+    c.Convenio = row.convenioNoCodigo ? c.CodigoCedente : pedido(CampoBanco::Convenio);
     c.CodigoTransmissao = pedido(CampoBanco::CodigoTransmissao);
     c.Operacao = pedido(CampoBanco::Operacao);
     c.Logradouro = r.CEDENTE_ENDERECO;

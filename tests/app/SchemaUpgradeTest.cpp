@@ -208,3 +208,44 @@ TEST(SchemaUpgrade, NotesSharingANumberAreReportedInsteadOfFailing) {
     dm.QRYALTERABD2.SQL.Add("UPDATE NOTA SET NUMERO = 7 WHERE ID = 2");
     EXPECT_ANY_THROW(dm.QRYALTERABD2.ExecSQL());
 }
+
+// Bradesco's company code was typed twice, as its code (CNAB 400) and as its
+// convênio (CNAB 240): the upgrade keeps one, in the code both layouts now
+// write, the one of the layout the bank wrote; other banks keep their convênio.
+TEST(SchemaUpgrade, BradescosConvenioBecomesItsOneCompanyCode) {
+    // a database that took the bank settings' columns, and not this step
+    std::string banks = "ALTER TABLE BANCO ADD CEDENTE_CODIGO VARCHAR(20);\nALTER TABLE BANCO ADD CONVENIO VARCHAR(20);\n"
+                        "ALTER TABLE BANCO ADD CODIGO_TRANSMISSAO VARCHAR(20);\nALTER TABLE BANCO ADD MODALIDADE "
+                        "VARCHAR(10);\nALTER TABLE BANCO ADD OPERACAO VARCHAR(20);\nALTER TABLE BANCO ADD "
+                        "LAYOUT_REMESSA VARCHAR(3);\n";
+    const struct {
+        int id;
+        const char* bacen;
+        const char* codigo;
+        const char* convenio;
+        const char* layout;
+    } rows[] = {{101, "237", "NULL", "'4567890'", "'400'"},
+                {102, "274", "'12345'", "'7654321'", "'240'"},
+                {103, "237", "'1111'", "'2222'", "'400'"},
+                {104, "001", "NULL", "'1234567'", "'400'"}};
+    for (const auto& r : rows)
+        banks += "INSERT INTO BANCO (ID, DATA_CADASTRO, ATIVO, CODIGO_BACEN, NOME, CEDENTE_CODIGO, CONVENIO, "
+                 "LAYOUT_REMESSA) VALUES (" + std::to_string(r.id) + ", '2024-01-01 10:00', 'S', '" + r.bacen +
+                 "', 'BANCO', " + r.codigo + ", " + r.convenio + ", " + r.layout + ");\n";
+    OlderDatabase older(banks);
+    for (int start = 0; start < 2; ++start) {  // a second start finds nothing left to move
+        ScriptedDialogs dialogs;
+        TDM dm(older.Exe(), {});
+        ASSERT_TRUE(dm.CONEXAO.Connected());
+        for (const std::string& text : dialogs.Texts()) EXPECT_NE(text, kUpgradeFailed);
+    }
+    Connection c;
+    c.DatabaseName = older.file.string();
+    c.Open();
+    std::vector<std::string> got;
+    for (auto& r : Rows(c, "SELECT CODIGO_BACEN || ' ' || COALESCE(CEDENTE_CODIGO, '-') || ' ' || "
+                           "COALESCE(CONVENIO, '-') FROM BANCO WHERE ID > 100 ORDER BY ID"))
+        got.push_back(r[0].AsString());
+    c.Close();
+    EXPECT_EQ(got, (std::vector<std::string>{"237 4567890 -", "274 7654321 -", "237 1111 -", "001 - 1234567"}));
+}

@@ -243,7 +243,7 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
         {"237", {{"CONTA_DIGITO", "ab"}, {"CODIGO_CARTEIRA", "09"}}, "O Dígito da Conta do Bradesco deve ser um dígito ou X."},
         {"237", {{"AGENCIA_DIGITO", "45"}, {"CODIGO_CARTEIRA", "09"}}, "O Dígito da Agência do Bradesco deve ter até 1 dígito."},
         {"237", {{"CEDENTE_CODIGO", "01ab00"}, {"CODIGO_CARTEIRA", "09"}},
-         "O Código do Cedente do Bradesco deve ter só dígitos."},
+         "O Código da Empresa do Bradesco deve ter só dígitos."},
         {"341", {{"CODIGO_CARTEIRA", "1A9"}}, "A Carteira do Itaú deve ter só dígitos."},
         {"025", {{"CONTA_NUMERO", "1234567"}, {"CONTA_DIGITO", "8"}, {"CODIGO_CARTEIRA", "11"}},
          "O Número da Conta do Banco Alfa e o seu dígito devem ter juntos até 7 dígitos: o código de barras os leva "
@@ -276,7 +276,7 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
         {"041", {{"CEDENTE_CODIGO", "123456789"}, {"CODIGO_CARTEIRA", "1"}, {"LAYOUT_REMESSA", "CNAB 240"}},
          "Informe o Convênio do Banrisul, que a remessa CNAB 240 leva."},
         {"237", {{"CODIGO_CARTEIRA", "09"}, {"LAYOUT_REMESSA", "CNAB 240"}},
-         "Informe o Convênio do Bradesco, que a remessa CNAB 240 leva."},
+         "Informe o Código da Empresa do Bradesco, que a remessa CNAB 240 leva."},
         {"237", {{"CODIGO_CARTEIRA", "09"}, {"CODIGO_GERACAO", ""}},
          "Informe o Código Geração do Bradesco: um destes: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9."},
         {"748",
@@ -334,7 +334,8 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
          {{"CODIGO_TRANSMISSAO", "12345678901234567890"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "101"},
           {"LAYOUT_REMESSA", "CNAB 400"}},
          ""},
-        {"237", {{"CODIGO_CARTEIRA", "09"}, {"CONTA_DIGITO", "X"}, {"CONVENIO", "1234567"}, {"LAYOUT_REMESSA", "CNAB 240"}},
+        {"237",
+         {{"CODIGO_CARTEIRA", "09"}, {"CONTA_DIGITO", "X"}, {"CEDENTE_CODIGO", "1234567"}, {"LAYOUT_REMESSA", "CNAB 240"}},
          ""},
         {"025", {{"CONTA_NUMERO", "123456"}, {"CONTA_DIGITO", "7"}, {"CODIGO_CARTEIRA", "11"}}, ""},
         {"004", {{"CODIGO_CARTEIRA", "I"}}, ""}, // Nordeste's carteira 51
@@ -355,7 +356,7 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
     EXPECT_EQ(Committed("SELECT LIST(CODIGO_BACEN || ' ' || CONTA_NUMERO || '-' || CONTA_DIGITO || ' ' || "
                         "COALESCE(CONVENIO, '') , '; ') FROM (SELECT * FROM BANCO ORDER BY CODIGO_BACEN)"),
               "001 123456789-6 1234567; 003 12345-6 1234567; 004 12345-6 ; 021 12345678901-6 ; 025 123456-7 ; 033 "
-              "12345-6 ; 136 876543210-6 ; 237 12345-X 1234567; 399 12345-12 12345");
+              "12345-6 ; 136 876543210-6 ; 237 12345-X ; 399 12345-12 12345");
 }
 
 // A new shop's bank saved without its account: every value its boletos and
@@ -419,6 +420,24 @@ TEST_F(TypedBankForm, EveryValueABoletoOrFileOfTheBankNeedsIsAskedOnSave) {
                         "COALESCE(CONTA_DIGITO, '') || ' ' || LAYOUT_REMESSA, '; ') FROM (SELECT * FROM BANCO ORDER BY "
                         "CODIGO_BACEN)"),
               "001 1234/12345-6 400; 021 12/12345- 400; 104 1234/12345-0 240; 341 1234/12345-6 400");
+}
+
+// Bradesco's company code is asked once, as its code; no convênio is shown beside it.
+TEST_F(TypedBankForm, BradescoAsksItsCompanyCodeOnce) {
+    TFormBanco& f = *form;
+    for (const char* code : {"237", "274"}) {
+        f.BTNINCLUSAOClick();
+        qk::test::PickBank(f, code);
+        EXPECT_FALSE(qk::test::Shown(f, "CONVENIO")) << code;
+        ASSERT_TRUE(qk::test::Shown(f, "CEDENTE_CODIGO")) << code;
+        auto* form = qobject_cast<QFormLayout*>(f.ControlOf("CEDENTE_CODIGO")->parentWidget()->layout());
+        ASSERT_NE(form, nullptr);
+        auto* label = qobject_cast<QLabel*>(form->labelForField(f.ControlOf("CEDENTE_CODIGO")));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text().toStdString(), "Código da Empresa") << code;
+        dialogs.answers.push_back(qk::ui::MsgButton::Yes);
+        f.BTNCANCELARClick();
+    }
 }
 
 // A value typed while another bank was chosen is not kept for the bank saved; the bank's name fills

@@ -460,14 +460,14 @@ static_assert(layout::Tiles(kBradescoSegmentoQ, 240));
 const RemessaRecord kBradescoSegmentoRRecord{"segmento R", 240, kBradescoSegmentoR, false};
 static_assert(layout::Tiles(kBradescoSegmentoR, 240));
 
-constexpr NecessidadeBanco kNecessidadesBradesco[] = {kConvenioCabecalhos240};
+constexpr NecessidadeBanco kNecessidadesBradesco[] = {kCodigoEmpresa};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBradesco{
     .tipo = TQkTipoCobranca::cobBradesco, .numero = 237, .make = &Fabrica<TQkBancoBradesco>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Bradesco",
-    .necessidades = kNecessidadesBradesco};
+    .necessidades = kNecessidadesBradesco, .convenioNoCodigo = true};
 
 TQkBancoBradesco::TQkBancoBradesco(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 237;

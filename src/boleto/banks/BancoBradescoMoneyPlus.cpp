@@ -58,14 +58,14 @@ const layout::RemessaRecord& MoneyPlusSegmentoQ() {
     return kRecord;
 }
 
-constexpr NecessidadeBanco kNecessidadesMoneyPlus[] = {kConvenioCabecalhos240};
+constexpr NecessidadeBanco kNecessidadesMoneyPlus[] = {kCodigoEmpresa};
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBradescoMoneyPlus{
     .tipo = TQkTipoCobranca::cobMoneyPlus, .numero = 274, .make = &Fabrica<TQkBancoBradescoMoneyPlus>,
     .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Bradesco MoneyPlus",
-    .necessidades = kNecessidadesMoneyPlus};
+    .necessidades = kNecessidadesMoneyPlus, .convenioNoCodigo = true};
 
 TQkBancoBradescoMoneyPlus::TQkBancoBradescoMoneyPlus(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 274;

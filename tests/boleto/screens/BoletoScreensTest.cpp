@@ -596,6 +596,33 @@ TEST_F(BoletoScreens, ATitleFromAnAccountIsNumberedByItsInvoiceAndInstalment) {
     }
 }
 
+// Bradesco's company code is one value, typed once as its code: the CNAB 400
+// header writes it at 27-46 and the CNAB 240 file and batch headers at 33-52
+// and 34-53, never the account in one and another code in the other.
+TEST_F(BoletoScreens, BradescosCompanyCodeIsWrittenByBothLayouts) {
+    Exec("UPDATE BANCO SET CODIGO_BACEN = '237', CODIGO_CARTEIRA = '09', CEDENTE_CODIGO = '4567890', CONVENIO = NULL");
+    BoletoRemessaEngine engine(*dm);
+    const int id = engine.GetOpenRemessa(1).Id;
+    Exec("UPDATE BOLETO_REMESSA SET CODIGO_BACEN = '237'");
+    Title(1, id, "100");
+    Exec("UPDATE BOLETO_TITULO SET CARTEIRA = '09'");
+    const std::string code = "00000000000004567890";
+    for (const char* layout : {"400", "240"}) {
+        SCOPED_TRACE(layout);
+        Exec(std::string("UPDATE BANCO SET LAYOUT_REMESSA = '") + layout + "'");
+        auto remessa = Rows("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
+        auto titles = Rows("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
+        const auto lines = Lines(engine.WriteRemittance(*remessa, *titles, today).File);
+        ASSERT_GE(lines.size(), 3u);
+        if (std::string(layout) == "400") {
+            EXPECT_EQ(lines[0].substr(26, 20), code);
+        } else {
+            EXPECT_EQ(lines[0].substr(32, 20), code);
+            EXPECT_EQ(lines[1].substr(33, 20), code);
+        }
+    }
+}
+
 TEST_F(BoletoScreens, TheBanksSettingsReachTheBeneficiaryAndChooseTheLayout) {
     Exec("UPDATE BANCO SET CODIGO_BACEN = '001', CODIGO_CARTEIRA = '17', CONVENIO = '1234567', MODALIDADE = '019', "
          "LAYOUT_REMESSA = '240'");

@@ -72,9 +72,7 @@ const std::map<int, Ajuste>& Ajustes() {
                  {85, {{"CONVENIO", "123456"}, {"CODIGO_CARTEIRA", "1"}}},
                  {47, {{"AGENCIA_NUMERO", "12"}, {"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}},
                  {133, {{"CONVENIO", "12345"}}},
-                 // the banks whose CNAB 240 headers carry the convênio
-                 {237, {{"CONVENIO", "1234567"}}},
-                 {274, {{"CONVENIO", "1234567"}}},
+                 // the banks whose CNAB 240 headers carry the convênio (Bradesco's is its company code)
                  {91, {{"CONVENIO", "1234567"}}},
                  {70, {{"MODALIDADE", "2"}, {"CODIGO_CARTEIRA", "1"}}},
              })
