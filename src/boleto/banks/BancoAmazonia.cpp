@@ -85,39 +85,39 @@ std::string AmazoniaEmissao(const Remessa& r) {
 }
 
 constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
-    QK_R_FIELD(Text, "convenio", 33, 20, OnlyDigits(C(r).Convenio)),
+    QK_R_TEXT("convenio", 33, 20, OnlyDigits(C(r).Convenio)),
     Propria(QK_R_FIELD(Number, "conta", 59, 12, C(r).Conta())),
-    Propria(QK_R_FIELD(Text, "digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1))),
+    Propria(QK_R_TEXT("digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1))),
     Propria(QK_R_BLANKS(72, 1)),
-    QK_R_FIELD(Text, "nome da empresa", 73, 30, C(r).Nome),
-    QK_R_FIELD(Text, "nome do banco", 103, 30, "BANCO DA AMAZONIA"),
+    QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
+    QK_R_TEXT("nome do banco", 103, 30, "BANCO DA AMAZONIA"),
     QK_R_CONST("versao e densidade", 164, 8, "09000000"),
     QK_R_BLANKS(172, 20),
-    QK_R_FIELD(Text, "ambiente", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
+    QK_R_TEXT("ambiente", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
     QK_R_BLANKS(212, 29),
 });
 constexpr auto kAmazoniaFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kAmazoniaFileHeaderRows>();
 
 constexpr auto kAmazoniaLotHeaderRows = std::to_array<RemessaField>({
-    QK_R_FIELD(Text, "convenio", 34, 20, OnlyDigits(C(r).Convenio)),
+    QK_R_TEXT("convenio", 34, 20, OnlyDigits(C(r).Convenio)),
     QK_R_FIELD(Number, "agencia", 54, 5, OnlyDigits(C(r).Agencia())),
     Propria(QK_R_FIELD(Number, "conta", 60, 12, C(r).Conta())),
-    Propria(QK_R_FIELD(Text, "digito da conta", 72, 1, r.banco.TextoDigitoConta())),
+    Propria(QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta())),
     Propria(QK_R_BLANKS(73, 1)),
-    QK_R_FIELD(Text, "nome da empresa", 74, 30, C(r).Nome),
+    QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
 });
 constexpr auto kAmazoniaLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kAmazoniaLotHeaderRows>();
 
 constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
-    Propria(QK_R_FIELD(Text, "nosso numero", 38, 20, AmazoniaBank(r).NossoNumero240(T(r)))),
-    Propria(QK_R_FIELD(Text, "emissao", 61, 2, AmazoniaEmissao(r))),
+    Propria(QK_R_TEXT("nosso numero", 38, 20, AmazoniaBank(r).NossoNumero240(T(r)))),
+    Propria(QK_R_TEXT("emissao", 61, 2, AmazoniaEmissao(r))),
     QK_R_FIELD(Number, "agencia cobradora", 101, 5, C(r).Agencia()),
-    QK_R_FIELD(Text, "digito da agencia cobradora", 106, 1, r.banco.TextoDigitoAgencia()),
+    QK_R_TEXT("digito da agencia cobradora", 106, 1, r.banco.TextoDigitoAgencia()),
     // the code is written, never stored into the title
-    Propria(QK_R_FIELD(Text, "especie", 107, 2, AmazoniaEspecie(T(r)))),
-    Propria(QK_R_FIELD(Text, "codigo do protesto", 221, 1,
+    Propria(QK_R_TEXT("especie", 107, 2, AmazoniaEspecie(T(r)))),
+    Propria(QK_R_TEXT("codigo do protesto", 221, 1,
                !T(r).ProtestoAposVencimento() ? "3" : DaysBetween(T(r).Vencimento(), T(r).DataProtesto()) > 5 ? "1" : "2")),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
@@ -127,14 +127,14 @@ constexpr auto kAmazoniaSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, 
 
 // Name, address, district, CEP, city and state are right-aligned.
 constexpr auto kAmazoniaSegmentoQRows = std::to_array<RemessaField>({
-    QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_FIELD(Text, "nome do sacado", 34, 40, ADireita(T(r).Sacado.NomeSacado, 40)),
-    QK_R_FIELD(Text, "endereco do sacado", 74, 40, ADireita(LogradouroNumeroComplemento(T(r).Sacado), 40)),
-    QK_R_FIELD(Text, "bairro do sacado", 114, 15, ADireita(T(r).Sacado.Bairro, 15)),
+    QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
+    QK_R_TEXT("nome do sacado", 34, 40, ADireita(T(r).Sacado.NomeSacado, 40)),
+    QK_R_TEXT("endereco do sacado", 74, 40, ADireita(LogradouroNumeroComplemento(T(r).Sacado), 40)),
+    QK_R_TEXT("bairro do sacado", 114, 15, ADireita(T(r).Sacado.Bairro, 15)),
     // the digits: a hyphen would push the last one out
-    QK_R_FIELD(Text, "CEP do sacado", 129, 8, ADireita(OnlyDigits(T(r).Sacado.CEP), 8)),
-    QK_R_FIELD(Text, "cidade do sacado", 137, 15, ADireita(T(r).Sacado.Cidade, 15)),
-    QK_R_FIELD(Text, "UF do sacado", 152, 2, ADireita(T(r).Sacado.UF, 2)),
+    QK_R_TEXT("CEP do sacado", 129, 8, ADireita(OnlyDigits(T(r).Sacado.CEP), 8)),
+    QK_R_TEXT("cidade do sacado", 137, 15, ADireita(T(r).Sacado.Cidade, 15)),
+    QK_R_TEXT("UF do sacado", 152, 2, ADireita(T(r).Sacado.UF, 2)),
     Propria(QK_R_CONST("avalista", 154, 16, "0000000000000000")),
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
@@ -155,7 +155,7 @@ constexpr auto kAmazoniaLotTrailerRows = std::to_array<RemessaField>({
 constexpr auto kAmazoniaLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kAmazoniaLotTrailerRows>();
 constexpr auto kAmazoniaFileTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros", 24, 6, std::to_string(3 * r.lote->titulos + 4)),
-    QK_R_FIELD(Text, "contas", 30, 6, r.banco.TamanhoMaximoNossoNum == 20 ? "000003" : ""),
+    QK_R_TEXT("contas", 30, 6, r.banco.TamanhoMaximoNossoNum == 20 ? "000003" : ""),
 });
 constexpr auto kAmazoniaFileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kAmazoniaFileTrailerRows>();
 

@@ -101,11 +101,11 @@ constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_FIELD(Number, "nosso numero", 38, 10, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r)))),
     Propria(QK_R_BLANKS(48, 10)),
     Propria(QK_R_CONST("tipo de documento", 60, 1, " ")),
-    Propria(QK_R_FIELD(Text, "emissao", 61, 1, Banestes240Emissao(r))),
+    Propria(QK_R_TEXT("emissao", 61, 1, Banestes240Emissao(r))),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    Propria(QK_R_FIELD(Text, "especie", 107, 2, Banestes240Especie(T(r)))),
+    Propria(QK_R_TEXT("especie", 107, 2, Banestes240Especie(T(r)))),
     Propria(QK_R_DATE8("data do desconto", 143, SemData(T(r).TipoDesconto) ? DateTime() : T(r).DataDesconto)),
-    Propria(QK_R_FIELD(Text, "codigo de protesto", 221, 1, Banestes240Protesto(T(r)))),
+    Propria(QK_R_TEXT("codigo de protesto", 221, 1, Banestes240Protesto(T(r)))),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, std::to_string(T(r).DiasDeProtesto())),
     QK_R_FIELD(Number, "dias para baixa", 225, 3,
@@ -114,11 +114,11 @@ constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
 constexpr auto kBanestes240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBanestes240SegmentoPRows>();
 
 constexpr auto kBanestes240SegmentoQRows = std::to_array<RemessaField>({
-    QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_FIELD(Text, "endereco do sacado", 74, 40, T(r).Sacado.Logradouro),
+    QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
+    QK_R_TEXT("endereco do sacado", 74, 40, T(r).Sacado.Logradouro),
     // the digits: a hyphen would push the last one out
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    Propria(QK_R_FIELD(Text, "tipo de inscricao do avalista", 154, 1,
+    Propria(QK_R_TEXT("tipo de inscricao do avalista", 154, 1,
                T(r).Sacado.SacadoAvalista.Pessoa == TQkPessoa::pFisica     ? "1"
                : T(r).Sacado.SacadoAvalista.Pessoa == TQkPessoa::pJuridica ? "2"
                                                                             : "0")),
@@ -129,12 +129,12 @@ constexpr auto kBanestes240SegmentoQRows = std::to_array<RemessaField>({
 constexpr auto kBanestes240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBanestes240SegmentoQRows>();
 
 constexpr auto kBanestes240SegmentoRRows = std::to_array<RemessaField>({
-    Propria(QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2))),
+    Propria(QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2))),
     QK_R_DATE8("data do desconto 2", 19, SemData(T(r).TipoDesconto2) ? DateTime() : T(r).DataDesconto2),
     Propria(QK_R_CONST("desconto 3", 42, 24, "000000000000000000000000")),
     QK_R_BLANKS(90, 10),
-    QK_R_FIELD(Text, "mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
-    QK_R_FIELD(Text, "mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
+    QK_R_TEXT("mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
     QK_R_BLANKS(180, 20),
     QK_R_CONST("zeros", 200, 16, "0000000000000000"),
     QK_R_BLANKS(216, 1),

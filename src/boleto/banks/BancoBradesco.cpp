@@ -422,12 +422,12 @@ constexpr auto kBradescoSegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_FIELD(Number, "carteira", 38, 3, Trim(T(r).Carteira()))),
     Propria(QK_R_CONST("zeros", 41, 5, "00000")),
     Propria(QK_R_FIELD(Number, "nosso numero", 46, 11, T(r).NossoNumero())),
-    Propria(QK_R_FIELD(Text, "digito do nosso numero", 57, 1, r.banco.CalcularDigitoNossoNumero(T(r)))),
+    Propria(QK_R_TEXT("digito do nosso numero", 57, 1, r.banco.CalcularDigitoNossoNumero(T(r)))),
     Propria(QK_R_CONST("cadastramento e documento", 59, 2, "11")),
-    QK_R_FIELD(Text, "distribuicao", 62, 1, r.banco.CodigoResponEmissao()),
+    QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoResponEmissao()),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    QK_R_FIELD(Text, "uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
-    Propria(QK_R_FIELD(Text, "codigo do protesto", 221, 1, T(r).ProtestoComDias() ? r.banco.CodigoTipoDiasProtesto(T(r)) : "3")),
+    QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
+    Propria(QK_R_TEXT("codigo do protesto", 221, 1, T(r).ProtestoComDias() ? r.banco.CodigoTipoDiasProtesto(T(r)) : "3")),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoComDias() ? std::to_string(T(r).DiasDeProtesto()) : "0"),
     QK_R_FIELD(Number, "dias da baixa", 225, 3, T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : "0"),
@@ -435,9 +435,9 @@ constexpr auto kBradescoSegmentoPRows = std::to_array<RemessaField>({
 constexpr auto kBradescoSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBradescoSegmentoPRows>();
 
 constexpr auto kBradescoSegmentoQRows = std::to_array<RemessaField>({
-    QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_FIELD(Text, "endereco do sacado", 74, 40, LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_FIELD(Text, "CEP do sacado", 129, 8, BradescoCep(T(r))),
+    QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
+    QK_R_TEXT("endereco do sacado", 74, 40, LogradouroNumeroComplemento(T(r).Sacado)),
+    QK_R_TEXT("CEP do sacado", 129, 8, BradescoCep(T(r))),
     Propria(QK_R_CONST("avalista", 154, 16, "0000000000000000")),
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
@@ -447,7 +447,7 @@ constexpr auto kBradescoSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, 
 // A fixed fine is written as an amount with code "1"; a percentage with "2".
 constexpr auto kBradescoSegmentoRRows = std::to_array<RemessaField>({
     Propria(QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000")),
-    Propria(QK_R_FIELD(Text, "codigo da multa", 66, 1, T(r).PercentualMulta > 0 && T(r).MultaValorFixo ? "1" : r.banco.TextoCodigoMulta(T(r)))),
+    Propria(QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta > 0 && T(r).MultaValorFixo ? "1" : r.banco.TextoCodigoMulta(T(r)))),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_CONST("debito em conta", 200, 32, "0000000000000000 000000000000  3"),
 });

@@ -129,22 +129,22 @@ std::string Mensagem(const TQkTitulo& t) {
 #define QK_BB_CONTA(AT)                                                                                      \
     QK_R_FIELD(Number, "inscricao", 19, 14 + AT, OnlyDigits(C(r).CNPJCPF())),                          \
         QK_R_FIELD(Number, "convenio", 33 + AT, 9, Trim(C(r).Convenio)),                                    \
-        QK_R_CONST("cobranca", 42 + AT, 4, "0014"), QK_R_FIELD(Text, "carteira", 46 + AT, 2, CarteiraDoArquivo(r)), \
+        QK_R_CONST("cobranca", 42 + AT, 4, "0014"), QK_R_TEXT("carteira", 46 + AT, 2, CarteiraDoArquivo(r)), \
         QK_R_FIELD(Number, "modalidade", 48 + AT, 3, Trim(C(r).Modalidade)), QK_R_BLANKS(51 + AT, 2),       \
         QK_R_FIELD(Number, "agencia", 53 + AT, 5, OnlyDigits(C(r).Agencia())),                             \
         Propria(QK_R_FIELD(Number, "conta", 59 + AT, 12, OnlyDigits(C(r).Conta()))),                       \
-        Propria(QK_R_FIELD(Text, "digito da conta", 71 + AT, 1, r.banco.TextoDigitoConta())),              \
+        Propria(QK_R_TEXT("digito da conta", 71 + AT, 1, r.banco.TextoDigitoConta())),              \
         Propria(QK_R_BLANKS(72 + AT, 1))
 
 constexpr auto kBrasil240FileHeaderRows = std::to_array<RemessaField>({
     QK_BB_CONTA(0),
-    QK_R_FIELD(Text, "nome da empresa", 73, 30, C(r).Nome),
+    QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "BANCO DO BRASIL"),
     QK_R_FIELD(Number, "versao do layout", 164, 3, std::to_string(VersaoDe(r).arquivo)),
     QK_R_BLANKS(172, 20),
     QK_R_CONST("zeros", 192, 20, "00000000000000000000"),
     QK_R_BLANKS(212, 11),
-    QK_R_FIELD(Text, "identificacao", 223, 6, Versao30(r) ? "CSP000" : ""),
+    QK_R_TEXT("identificacao", 223, 6, Versao30(r) ? "CSP000" : ""),
     QK_R_BLANKS(229, 12),
 });
 constexpr auto kBrasil240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBrasil240FileHeaderRows>();
@@ -159,10 +159,10 @@ constexpr auto kBrasil240LotHeader = layout::Overlay<layout::cnab240::kLotHeader
 constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
-    Propria(QK_R_FIELD(Text, "nosso numero", 38, 20, Brasil240NossoNumero(r))),
-    Propria(QK_R_FIELD(Text, "emissao e distribuicao", 61, 2, Brasil240Emissao(r))),
+    Propria(QK_R_TEXT("nosso numero", 38, 20, Brasil240NossoNumero(r))),
+    Propria(QK_R_TEXT("emissao e distribuicao", 61, 2, Brasil240Emissao(r))),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
-    Propria(QK_R_FIELD(Text, "especie", 107, 2, Brasil240Especie(T(r)))),
+    Propria(QK_R_TEXT("especie", 107, 2, Brasil240Especie(T(r)))),
     Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     Propria(QK_R_DATE8("data do desconto", 143, Brasil240DataDesconto(T(r)))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
@@ -173,24 +173,24 @@ constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
 constexpr auto kBrasil240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBrasil240SegmentoPRows>();
 
 constexpr auto kBrasil240SegmentoQRows = std::to_array<RemessaField>({
-    QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_FIELD(Text, "endereco do sacado", 74, 40,
-               LogradouroNumeroComplemento(T(r).Sacado)),
+    QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
+    QK_R_TEXT("endereco do sacado", 74, 40,
+        LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_BLANKS(213, 28),
 });
 constexpr auto kBrasil240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBrasil240SegmentoQRows>();
 
 constexpr auto kBrasil240SegmentoRRows = std::to_array<RemessaField>({
-    Propria(QK_R_FIELD(Text, "codigo do desconto 2", 18, 1, Brasil240CodigoDesconto(T(r)))),
+    Propria(QK_R_TEXT("codigo do desconto 2", 18, 1, Brasil240CodigoDesconto(T(r)))),
     QK_R_DATE8("data do desconto 2", 19, DataDesconto2(T(r))),
     QK_R_AMOUNT("desconto 2", 27, 15, SePositivo(T(r).ValorDesconto2)),
-    Propria(QK_R_FIELD(Text, "codigo do desconto 3", 42, 1, Brasil240CodigoDesconto(T(r)))),
+    Propria(QK_R_TEXT("codigo do desconto 3", 42, 1, Brasil240CodigoDesconto(T(r)))),
     QK_R_DATE8("data do desconto 3", 43, DataDesconto3(T(r))),
     QK_R_AMOUNT("desconto 3", 51, 15, SePositivo(T(r).ValorDesconto3)),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_BLANKS(90, 10),
-    QK_R_FIELD(Text, "mensagem", 100, 40, Mensagem(T(r))),
+    QK_R_TEXT("mensagem", 100, 40, Mensagem(T(r))),
     QK_R_BLANKS(140, 60),
     QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
 });

@@ -53,12 +53,12 @@ constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_BLANKS(36, 1)),
     // one digit: a longer one would push the segment past its width
     Propria(QK_R_FIELD(Number, "digito da conta", 37, 1, Trim(C(r).ContaDigito))),
-    Propria(QK_R_FIELD(Text, "carteira", 38, 3, PadLeft(T(r).Carteira(), 3, ' '))),
+    Propria(QK_R_TEXT("carteira", 38, 3, PadLeft(T(r).Carteira(), 3, ' '))),
     Propria(QK_R_FIELD(Number, "nosso numero", 41, 8, T(r).NossoNumero())),
-    Propria(QK_R_FIELD(Text, "digito do nosso numero", 49, 1, r.banco.CalcularDigitoNossoNumero(T(r)))),
+    Propria(QK_R_TEXT("digito do nosso numero", 49, 1, r.banco.CalcularDigitoNossoNumero(T(r)))),
     Propria(QK_R_BLANKS(50, 8)),
     Propria(QK_R_CONST("zeros", 58, 5, "00000")),
-    QK_R_FIELD(Text, "numero do documento", 63, 10, T(r).NumeroDocumento),
+    QK_R_TEXT("numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     // the bank takes interest and discount from their amounts and dates alone
@@ -66,10 +66,10 @@ constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     Propria(QK_R_CONST("codigo do desconto", 142, 1, "0")),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
-    Propria(QK_R_FIELD(Text, "codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r)))),
+    Propria(QK_R_TEXT("codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r)))),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, Itau240Bank(r).DiasProtestoNegativacao(T(r))),
-    QK_R_FIELD(Text, "codigo de baixa", 224, 1, T(r).BaixaAposVencimento() ? "1" : "0"),
+    QK_R_TEXT("codigo de baixa", 224, 1, T(r).BaixaAposVencimento() ? "1" : "0"),
     QK_R_FIELD(Number, "dias para baixa", 225, 2,
                T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
     QK_R_CONST("zeros", 227, 14, "0000000000000"),
@@ -77,13 +77,13 @@ constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
 constexpr auto kItau240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kItau240SegmentoPRows>();
 
 constexpr auto kItau240SegmentoQRows = std::to_array<RemessaField>({
-    QK_R_FIELD(Text, "tipo de inscricao do sacado", 18, 1, r.banco.CodigoTipoSacado(T(r))),
-    QK_R_FIELD(Text, "nome do sacado", 34, 30, T(r).Sacado.NomeSacado),
+    QK_R_TEXT("tipo de inscricao do sacado", 18, 1, r.banco.CodigoTipoSacado(T(r))),
+    QK_R_TEXT("nome do sacado", 34, 30, T(r).Sacado.NomeSacado),
     QK_R_BLANKS(64, 10),
-    QK_R_FIELD(Text, "endereco do sacado", 74, 40, LogradouroNumeroComplemento(T(r).Sacado)),
+    QK_R_TEXT("endereco do sacado", 74, 40, LogradouroNumeroComplemento(T(r).Sacado)),
     // the digits: a hyphen would push the last one out
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_FIELD(Text, "nome do avalista", 170, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
+    QK_R_TEXT("nome do avalista", 170, 30, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(200, 10),
     QK_R_BLANKS(213, 28),
 });
