@@ -1,5 +1,6 @@
 #include "boleto/BancoClass.h"
 
+#include "boleto/Banco.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -435,6 +436,34 @@ std::string PrimeiroNomeLivre(const std::filesystem::path& pasta, const std::str
         if (!std::filesystem::exists(path)) return path.string();
     }
     throw std::runtime_error("Não há nome livre para o arquivo de remessa do dia em " + pasta.string());
+}
+
+std::string TQkBancoClass::ContaInteira(size_t largura, bool comDigito, std::string_view onde) const {
+    const TQkCedente& c = Cedente();
+    const std::string conta = DigitosSemZeros(c.Conta()) + (comDigito ? c.ContaDigito : std::string());
+    if (static_cast<size_t>(Utf8Length(conta)) <= largura) return ZerosAEsquerda(conta, largura);
+    // cut, the field would name another account
+    const std::string digito = c.ContaDigito.empty() ? "" : "-" + c.ContaDigito;
+    throw std::runtime_error("A Conta " + DigitosSemZeros(c.Conta()) + digito + " " + DoBanco(Owner().Row()) +
+                             " não cabe " + std::string(onde) + ": " +
+                             (comDigito ? "a conta e o dígito devem ter juntos" : "a conta deve ter") + " até " +
+                             std::to_string(largura) + " dígitos.");
+}
+
+std::string TQkBancoClass::AgenciaInteira(size_t largura, std::string_view onde) const {
+    const std::string agencia = DigitosSemZeros(Cedente().Agencia());
+    if (agencia.size() <= largura) return ZerosAEsquerda(agencia, largura);
+    throw std::runtime_error("A Agência " + agencia + " " + DoBanco(Owner().Row()) + " não cabe " + std::string(onde) +
+                             ": a agência deve ter até " + std::to_string(largura) + " dígitos.");
+}
+
+std::string TQkBancoClass::CodigoCedenteInteiro(size_t largura, std::string_view onde) const {
+    const std::string codigo = Trim(Cedente().CodigoCedente);
+    const size_t nz = codigo.find_first_not_of('0');
+    const std::string significativo = nz == std::string::npos ? std::string() : codigo.substr(nz);
+    if (static_cast<size_t>(Utf8Length(significativo)) <= largura) return ZerosAEsquerda(significativo, largura);
+    throw std::runtime_error("O Código do Cedente " + codigo + " " + DoBanco(Owner().Row()) + " não cabe " +
+                             std::string(onde) + ": o código deve ter até " + std::to_string(largura) + " dígitos.");
 }
 
 } // namespace qk::boleto

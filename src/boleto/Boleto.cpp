@@ -43,34 +43,6 @@ DateTime TQkBoleto::Agora() const { return relogio_.IsEmpty() ? DateTime::Now() 
 TQkCedente& TQkBancoClass::Cedente() const { return Boleto().Cedente(); }
 TQkLayoutRemessa TQkBancoClass::LayoutArquivo() const { return Boleto().LayoutDoArquivo(); }
 
-std::string TQkBancoClass::ContaInteira(size_t largura, bool comDigito, std::string_view onde) const {
-    const TQkCedente& c = Cedente();
-    const std::string conta = DigitosSemZeros(c.Conta()) + (comDigito ? c.ContaDigito : std::string());
-    if (static_cast<size_t>(Utf8Length(conta)) <= largura) return ZerosAEsquerda(conta, largura);
-    // cut, the field would name another account
-    const std::string digito = c.ContaDigito.empty() ? "" : "-" + c.ContaDigito;
-    throw std::runtime_error("A Conta " + DigitosSemZeros(c.Conta()) + digito + " " + DoBanco(Owner().Row()) +
-                             " não cabe " + std::string(onde) + ": " +
-                             (comDigito ? "a conta e o dígito devem ter juntos" : "a conta deve ter") + " até " +
-                             std::to_string(largura) + " dígitos.");
-}
-
-std::string TQkBancoClass::AgenciaInteira(size_t largura, std::string_view onde) const {
-    const std::string agencia = DigitosSemZeros(Cedente().Agencia());
-    if (agencia.size() <= largura) return ZerosAEsquerda(agencia, largura);
-    throw std::runtime_error("A Agência " + agencia + " " + DoBanco(Owner().Row()) + " não cabe " + std::string(onde) +
-                             ": a agência deve ter até " + std::to_string(largura) + " dígitos.");
-}
-
-std::string TQkBancoClass::CodigoCedenteInteiro(size_t largura, std::string_view onde) const {
-    const std::string codigo = Trim(Cedente().CodigoCedente);
-    const size_t nz = codigo.find_first_not_of('0');
-    const std::string significativo = nz == std::string::npos ? std::string() : codigo.substr(nz);
-    if (static_cast<size_t>(Utf8Length(significativo)) <= largura) return ZerosAEsquerda(significativo, largura);
-    throw std::runtime_error("O Código do Cedente " + codigo + " " + DoBanco(Owner().Row()) + " não cabe " +
-                             std::string(onde) + ": o código deve ter até " + std::to_string(largura) + " dígitos.");
-}
-
 Money TotalTitulos(const TQkBoleto& boleto) {
     Money total;
     for (const auto& t : boleto.ListadeBoletos()) total += t->ValorDocumento();

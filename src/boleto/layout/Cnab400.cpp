@@ -10,21 +10,6 @@
 
 namespace qk::boleto::layout {
 
-void AppendRemessa(const RemessaRecord& rec, const Remessa& r, std::string& out) {
-    try {
-        AppendRecord(rec, r, out, r.boleto.RemoveAcentosArqRemessa ? TextBytes::Plain : TextBytes::Cp1252);
-    } catch (const FieldError& e) {
-        if (!r.titulo) throw;
-        throw std::runtime_error(NomeDoTitulo(*r.titulo) + ": " + e.what());
-    }
-}
-
-std::string WriteRemessa(const RemessaRecord& rec, const Remessa& r) {
-    std::string out;
-    AppendRemessa(rec, r, out);
-    return out;
-}
-
 namespace {
 
 using K = Kind;
@@ -128,8 +113,6 @@ const RemessaRecord kNFeRecord{"NF-e", 400, kNFe, false};
 static_assert(Tiles(kNFe, 400));
 
 } // namespace
-
-std::string ComandoRemessa(const Remessa& r) { return r.banco.TipoOcorrenciaToCodRemessa(r.titulo->OcorrenciaOriginal.Tipo); }
 
 const RemessaRecord& BaseHeader400() { return kHeaderRecord; }
 const RemessaRecord& BaseTrailer400() { return kTrailerRecord; }
