@@ -211,7 +211,8 @@ void ManifestoEngine::NewManifest() {
     Set(m, "SITUACAO", "N");
     SetInt(m, "MODAL", 1);
     SetInt(m, "TPEMIT", 2);
-    SetInt(m, "TPTRANSP", 2);
+    // a company carrying its own cargo is no carrier of the transport register (ETC, TAC, CTC)
+    SetInt(m, "TPTRANSP", 0);
     SetInt(m, "TPEMIS", 1);
     Set(m, "UNID_CARGA", "01");
     SetInt(m, "PRODPRED_TIPO_CARGA", 5);

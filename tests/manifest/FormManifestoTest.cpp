@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -18,6 +19,7 @@
 #include "manifest/FormManifesto.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBRadioGroup.h"
 
 namespace qk {
 namespace {
@@ -153,6 +155,16 @@ TEST_F(ManifestWindow, AMissingVehicleOrDriverShowsItsPage) {
     EXPECT_EQ(LastMessage(), "Dados do Condutor não informados!");
     EXPECT_EQ(Page(), form->TabSheetCONDUTOR);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM MANIFESTO"), "0");
+}
+
+TEST_F(ManifestWindow, AnOwnCargoManifestNamesNoCarrierType) {
+    Click(form->BTNINCLUSAO);
+    auto* carrier = form->findChild<ui::DBRadioGroup*>("DBRadioGroupTPTRANSP");
+    ASSERT_NE(carrier, nullptr);
+    std::string chosen;
+    for (QRadioButton* b : carrier->findChildren<QRadioButton*>())
+        if (b->isChecked()) chosen = b->text().toStdString();
+    EXPECT_EQ(chosen, "0 - não informar") << "the issuer carries its own cargo";
 }
 
 TEST_F(ManifestWindow, TheCargoTypesReadAsCodeAndMeaningAndWriteTheirNumber) {
