@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/DM.h"
+#include "app/Funcoes.h"
 #include "invoicing/DM_DFE.h"
 #include "invoicing/FormSelecionaNota.h"
 #include "manifest/FormSelecionaManifesto.h"
@@ -292,8 +293,10 @@ void TFormManifesto::BuildDocumentsPage() {
     BTNEXCLUSAONFEDESCARREGA = Button("BTNEXCLUSAONFEDESCARREGA", "Excluir NF-e", p, 2);
     l->addWidget(Row(p, {unloading, DBLookupComboBoxMUNDESCARREGA, BTNINCLUSAONFEDESCARREGA, BTNEXCLUSAONFEDESCARREGA}));
     ui::DataSource* m = &DTSMANIFESTO;
+    // the notes' volumes give the weight; notes without them leave it to be typed
+    DBEditPESOBRUTO_CARGA = Edit(m, "PESOBRUTO_CARGA", p);
     l->addWidget(Row(p, {new QLabel("Qtde NF-e", p), Text(m, "QTDE_NFE", p), new QLabel("Valor da Carga R$", p),
-                         Text(m, "VALOR_CARGA", p), new QLabel("Peso Bruto", p), Text(m, "PESOBRUTO_CARGA", p)}));
+                         Text(m, "VALOR_CARGA", p), new QLabel("Peso Bruto", p), DBEditPESOBRUTO_CARGA}));
     PageControl1->addTab(TabSheetNFE, "Notas Fiscais (NF-e)");
 }
 
@@ -435,6 +438,13 @@ void TFormManifesto::BTNGRAVARClick() {
         QWidget* const pages[] = {TabSheetVEICULO, TabSheetCONDUTOR, TabSheetCARREGA, TabSheetNFE};
         PageControl1->setCurrentWidget(pages[static_cast<int>(e.page)]);
         throw;
+    }
+    if (Engine.QRYMANIFESTO.FieldByName("PESOBRUTO_CARGA").AsFloat() <= 0) {
+        PageControl1->setCurrentWidget(TabSheetNFE);
+        if (!Funcoes::ConfirmContinue("Peso Bruto da Carga igual a ZERO!")) {
+            DBEditPESOBRUTO_CARGA->setFocus();
+            return;
+        }
     }
     Engine.SaveManifest();
     UpdateButtons();

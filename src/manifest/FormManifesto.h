@@ -48,6 +48,7 @@ public:
     QWidget* TabSheetPRODUTO = nullptr;
 
     ui::DBEdit* DBEditPLACA = nullptr;
+    ui::DBEdit* DBEditPESOBRUTO_CARGA = nullptr;
     ui::DBEdit* DBEditCONDUTOR_CPF = nullptr;
     ui::DBEdit* DBEditCONDUTOR_NOME = nullptr;
     ui::DBComboBox* DBComboBoxUFINI = nullptr;

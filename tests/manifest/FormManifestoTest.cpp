@@ -167,6 +167,32 @@ TEST_F(ManifestWindow, AnOwnCargoManifestNamesNoCarrierType) {
     EXPECT_EQ(chosen, "0 - não informar") << "the issuer carries its own cargo";
 }
 
+// A note without volumes brings no weight: the save asks, and No leaves the weight to be typed.
+TEST_F(ManifestWindow, AManifestWithoutWeightIsSavedOnlyWhenTheUserSaysSo) {
+    Click(form->BTNINCLUSAO);
+    const int note = SavedNote(2);
+    Exec("DELETE FROM NOTA_TRANSPVOLUME");
+    form->PickNote = [&] { return note; };
+    Click(form->BTNINCLUSAONFEDESCARREGA);
+    form->PageControl1->setCurrentWidget(form->TabSheetEMISSAO);
+    dialogs.answers.assign({ui::MsgButton::No});
+    Click(form->BTNGRAVAR);
+    EXPECT_EQ(LastMessage(), "ATENÇÃO:\r\rPeso Bruto da Carga igual a ZERO!\r\rDeseja Continuar mesmo Assim ?");
+    EXPECT_EQ(Page(), form->TabSheetNFE);
+    auto* weight = form->findChild<ui::DBEdit*>("DBEditPESOBRUTO_CARGA");
+    ASSERT_NE(weight, nullptr) << "the weight is typed in a box";
+    EXPECT_EQ(QApplication::focusWidget(), weight);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM MANIFESTO"), "0");
+    EXPECT_TRUE(form->Engine.IsEditing());
+
+    // the weight typed over the zero is saved without a question
+    QTest::keyClicks(weight, "1250,5");
+    dialogs.answers.assign({ui::MsgButton::No});
+    Click(form->BTNGRAVAR);
+    EXPECT_EQ(LastMessage(), "Confirma enviar ?");
+    EXPECT_EQ(Scalar("SELECT PESOBRUTO_CARGA FROM MANIFESTO"), "1250,5");
+}
+
 TEST_F(ManifestWindow, TheCargoTypesReadAsCodeAndMeaningAndWriteTheirNumber) {
     auto* type = form->findChild<ui::DBComboBox*>("DBComboBoxPRODPRED_TIPO_CARGA");
     ASSERT_NE(type, nullptr);

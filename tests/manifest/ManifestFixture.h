@@ -104,7 +104,11 @@ struct Manifests : NoteFixture {
         NewNoteWith({{1, 2, 10.0}});
         engine->CopyRecipient(recipient);
         engine->SaveNote();
-        return engine->NoteId();
+        const int id = engine->NoteId();
+        // its volume gives the manifest its cargo's weight
+        Exec("INSERT INTO NOTA_TRANSPVOLUME (ID, DATA_CADASTRO, ATIVO, ID_NOTA, QUANTIDADE, PESO_BRUTO_KG) VALUES (" +
+             std::to_string(id) + ", '2024-01-01 10:00', 'S', " + std::to_string(id) + ", 1, 12.5)");
+        return id;
     }
 
     // The fiscal module's MDF-e component at the stand-in, from the settings
