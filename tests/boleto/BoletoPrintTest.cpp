@@ -382,3 +382,28 @@ TEST(BoletoPrinterLink, RelinkingLeavesTheOldComponentWithoutPrinter) {
 }
 
 }  // namespace
+
+// The payer's name is printed as registered, its accents kept, whatever the bank
+// and whether or not the remittance file drops them.
+TEST(BoletoPayer, TheNameKeepsItsAccentsAtEveryBank) {
+    for (int bank : {1, 237}) {
+        qk::test::TempDir dir;
+        TQkBoleto boleto;
+        TQkBoletoFCFortes printer;
+        boleto.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(bank));
+        qk::test::FillCedente(boleto.Cedente());
+        boleto.Cedente().Convenio = "1234567";
+        boleto.RemoveAcentosArqRemessa = true;
+        boleto.SetQkBoletoFC(&printer);
+        printer.PastaAplicacao = dir.path();
+        printer.MostrarProgresso = false;
+        TQkTitulo& t = AddTitle(boleto, "1", D(2026, 12, 20), M("10"), "NF 1");
+        t.SetCarteira(bank == 1 ? "17" : "09");
+        t.Sacado.NomeSacado = "COMÉRCIO BOA VISTA LTDA";
+        printer.SetNomeArquivo((dir / "boleto").string());
+        boleto.GerarPDF();
+        const std::string text = qk::test::PdfText(dir / "boleto.pdf");
+        EXPECT_EQ(Count(text, "COMÉRCIO BOA VISTA LTDA"), 2) << "bank " << bank << ": the stub and the form";
+        EXPECT_EQ(text.find("COMERCIO"), std::string::npos) << "bank " << bank;
+    }
+}
