@@ -153,6 +153,7 @@ TQkBancoClass::TQkBancoClass(TQkBanco& owner) : owner_(owner) {}
 TQkBancoClass::~TQkBancoClass() = default;
 
 std::string TQkBancoClass::LocalPagamento() const {
+    if (!TextoLocalPagamento.empty()) return TextoLocalPagamento;
     return "Pagar preferencialmente nas agencias do " + Nome;
 }
 

@@ -205,6 +205,8 @@ public:
     int NumeroCorrespondente = 0;
     int LayoutVersaoArquivo = 0, LayoutVersaoLote = 0;
     int CasasDecimaisMoraJuros = 2;
+    // The place of payment the boleto prints, where the bank words its own.
+    std::string TextoLocalPagamento;
     // The bank has no digit of branch and account: the CNAB 240 records leave it blank.
     bool DigitoAgenciaContaEmBranco = false;
     int MultiplicadorInicialNN = 0, MultiplicadorFinalNN = 0, MultiplicadorAtualNN = 0;

@@ -272,6 +272,7 @@ extern constexpr BancoRow kBancoABCBrasil{
     .necessidades = kNecessidadesABC, .carteiras = kCarteirasCodigoDeUmDigito};
 
 TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
+    TextoLocalPagamento = "Pagável preferencialmente na Rede Bradesco ou Bradesco Expresso";
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 30;
     Numero = 246;
@@ -283,10 +284,6 @@ TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     TamanhoCarteira = 3;
     Codigos.remessa = {RemessaSantander(), kABCRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
     Codigos.retorno = TabelaRetorno();
-}
-
-std::string TQkBancoABCBrasil::LocalPagamento() const {
-    return "Pagável preferencialmente na Rede Bradesco ou Bradesco Expresso";
 }
 
 std::string TQkBancoABCBrasil::BaseDigitoNossoNumero(const TQkTitulo& t) {

@@ -8,7 +8,6 @@ class TQkBancoABCBrasil : public TQkBancoClass {
 public:
     explicit TQkBancoABCBrasil(TQkBanco& owner);
 
-    std::string LocalPagamento() const override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoDataMulta(const DateFieldArgs& a) const override;

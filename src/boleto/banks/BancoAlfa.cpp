@@ -284,6 +284,7 @@ extern constexpr BancoRow kBancoAlfa{
     .necessidades = kNecessidadesAlfa};
 
 TQkBancoAlfa::TQkBancoAlfa(TQkBanco& owner) : TQkBancoClass(owner) {
+    TextoLocalPagamento = "Pagável em qualquer Banco, mesmo após o vencimento.";
     Numero = 25;
     Digito = 2;
     Nome = "BANCO ALFA S.A.";
@@ -297,8 +298,6 @@ TQkBancoAlfa::TQkBancoAlfa(TQkBanco& owner) : TQkBancoClass(owner) {
     Codigos.retorno = {{}, {}, kAlfaRetorno};
     Codigos.motivos = kAlfaMotivos;
 }
-
-std::string TQkBancoAlfa::LocalPagamento() const { return "Pagável em qualquer Banco, mesmo após o vencimento."; }
 
 // Carteiras 11, 21, 31 and 41 weigh the nosso número alone.
 std::string TQkBancoAlfa::BaseDigitoNossoNumero(const TQkTitulo& t) {

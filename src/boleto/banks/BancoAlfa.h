@@ -8,7 +8,6 @@ class TQkBancoAlfa : public TQkBancoClass {
 public:
     explicit TQkBancoAlfa(TQkBanco& owner);
 
-    std::string LocalPagamento() const override;
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CampoLivre(const TQkTitulo& t) override;
     NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;

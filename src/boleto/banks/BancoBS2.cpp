@@ -162,6 +162,7 @@ extern constexpr BancoRow kBancoBS2{
     .retorno400 = true, .nome = "Banco BS2", .necessidades = kNecessidadesBS2};
 
 TQkBancoBS2::TQkBancoBS2(TQkBanco& owner) : TQkBancoClass(owner) {
+    TextoLocalPagamento = "Pagavel em qualquer banco até o vencimento.";
     Numero = 218;
     Digito = 6;
     Nome = "Banco Bs2";
@@ -175,8 +176,6 @@ TQkBancoBS2::TQkBancoBS2(TQkBanco& owner) : TQkBancoClass(owner) {
     Codigos.retorno = {kBS2Retorno, {}, RetornoInterBS2()};
     Codigos.motivos = MotivosInterBS2();
 }
-
-std::string TQkBancoBS2::LocalPagamento() const { return "Pagavel em qualquer banco até o vencimento."; }
 
 // Modulus 11 of weights 2 to 9 over the eleven digits; remainders 0 and 1 give 1.
 std::string TQkBancoBS2::CalcularDigitoNossoNumero(const TQkTitulo& t) {

@@ -8,7 +8,6 @@ class TQkBancoBS2 : public TQkBancoClass {
 public:
     explicit TQkBancoBS2(TQkBanco& owner);
 
-    std::string LocalPagamento() const override;
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;

@@ -210,6 +210,7 @@ extern constexpr BancoRow kBancoInter{
     .retorno400 = true, .numeraArquivoPelaRemessa = true, .nome = "Banco Inter", .necessidades = kNecessidadesInter};
 
 TQkBancoInter::TQkBancoInter(TQkBanco& owner) : TQkBancoClass(owner) {
+    TextoLocalPagamento = "Pagavel em qualquer banco até o vencimento.";
     Numero = 77;
     Digito = 9;
     Nome = "INTER";
@@ -223,8 +224,6 @@ TQkBancoInter::TQkBancoInter(TQkBanco& owner) : TQkBancoClass(owner) {
     Codigos.retorno = {kInterRetorno, {}, RetornoInterBS2()};
     Codigos.motivos = MotivosInterBS2();
 }
-
-std::string TQkBancoInter::LocalPagamento() const { return "Pagavel em qualquer banco até o vencimento."; }
 
 std::string TQkBancoInter::CampoLivre(const TQkTitulo& t) {
     if (layout::detail::NumberOr(t.NossoNumero(), 0) == 0)

@@ -8,7 +8,6 @@ class TQkBancoInter : public TQkBancoClass {
 public:
     explicit TQkBancoInter(TQkBanco& owner);
 
-    std::string LocalPagamento() const override;
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;

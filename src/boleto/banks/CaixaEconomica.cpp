@@ -358,6 +358,7 @@ extern constexpr BancoRow kBancoCaixaSicob{
     .tipo = TQkTipoCobranca::cobCaixaSicob, .semDigitoAgencia = true};
 
 TQkCaixaEconomica::TQkCaixaEconomica(TQkBanco& owner) : TQkBancoClass(owner) {
+    TextoLocalPagamento = "Preferencialmente nas Casas Lotéricas até o valor limite";
     Numero = 104;
     Digito = 0;
     Nome = "Caixa Economica Federal";
@@ -371,10 +372,6 @@ TQkCaixaEconomica::TQkCaixaEconomica(TQkBanco& owner) : TQkBancoClass(owner) {
                         "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492 \r\n"
                         "Ouvidoria: 0800 725 7474 - " + std::string(caixa::kEnderecoWeb)};
     Codigos = caixa::Codigos();
-}
-
-std::string TQkCaixaEconomica::LocalPagamento() const {
-    return "Preferencialmente nas Casas Lotéricas até o valor limite";
 }
 
 bool TQkCaixaEconomica::CodigoDeSeteDigitos() const {

@@ -8,7 +8,6 @@ class TQkCaixaEconomica : public TQkBancoClass {
 public:
     explicit TQkCaixaEconomica(TQkBanco& owner);
 
-    std::string LocalPagamento() const override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
