@@ -205,6 +205,9 @@ public:
     int NumeroCorrespondente = 0;
     int LayoutVersaoArquivo = 0, LayoutVersaoLote = 0;
     int CasasDecimaisMoraJuros = 2;
+    // When a CNAB 240 title writes segment R: as TemSegmentoR240 says, always or never.
+    enum class QuandoSegmentoR { PeloTitulo, Sempre, Nunca };
+    QuandoSegmentoR EscreveSegmentoR240 = QuandoSegmentoR::PeloTitulo;
     // The place of payment the boleto prints, where the bank words its own.
     std::string TextoLocalPagamento;
     // The bank has no digit of branch and account: the CNAB 240 records leave it blank.

@@ -272,6 +272,7 @@ extern constexpr BancoRow kBancoABCBrasil{
     .necessidades = kNecessidadesABC, .carteiras = kCarteirasCodigoDeUmDigito};
 
 TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
+    EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     TextoLocalPagamento = "Pagável preferencialmente na Rede Bradesco ou Bradesco Expresso";
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 30;
@@ -359,7 +360,6 @@ std::string TQkBancoABCBrasil::CodigoTipoAvalista(const TQkTitulo& t) const {
 const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoP240() const { return kABCSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoQ240() const { return kABCSegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoR240() const { return kABCSegmentoRRecord; }
-bool TQkBancoABCBrasil::TemSegmentoR240(const TQkTitulo&) const { return true; }
 const layout::RemessaRecord* TQkBancoABCBrasil::SegmentoS240(const TQkTitulo& t) const {
     return t.ListaDadosNFe.empty() ? nullptr : &kABCSegmentoY52Record;
 }

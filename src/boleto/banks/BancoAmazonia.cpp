@@ -236,6 +236,7 @@ extern constexpr BancoRow kBancoAmazonia{
     .recusaPropria = &RecusaConvenioAmazonia};
 
 TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
+    EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     LayoutVersaoLote = 47;
     Numero = 3;
     Digito = 5;
@@ -363,8 +364,6 @@ std::string TQkBancoAmazonia::CodigoCaracTitulo(const TQkTitulo& t) const {
 const layout::RemessaRecord& TQkBancoAmazonia::SegmentoP240() const { return kAmazoniaSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoAmazonia::SegmentoQ240() const { return kAmazoniaSegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoAmazonia::SegmentoR240() const { return kAmazoniaSegmentoRRecord; }
-bool TQkBancoAmazonia::TemSegmentoR240(const TQkTitulo&) const { return true; }
-
 namespace {
 constexpr size_t kCodigoNoNome = 10; // the beneficiary code's places in the file name
 } // namespace

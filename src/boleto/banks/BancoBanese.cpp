@@ -233,6 +233,7 @@ extern constexpr BancoRow kBancoBanese{
     .limitesConta = kLimitesContaBanese, .nome = "Banese", .necessidades = kNecessidadesBanese};
 
 TQkBancoBanese::TQkBancoBanese(TQkBanco& owner) : TQkBancoClass(owner) {
+    EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     LayoutVersaoArquivo = 101;
     LayoutVersaoLote = 60;
     Numero = 47;
@@ -326,6 +327,4 @@ std::string TQkBancoBanese::CodigoTipoAvalista(const TQkTitulo& t) const {
 const layout::RemessaRecord& TQkBancoBanese::SegmentoP240() const { return kBaneseSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBanese::SegmentoQ240() const { return kBaneseSegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoBanese::SegmentoR240() const { return kBaneseSegmentoRRecord; }
-bool TQkBancoBanese::TemSegmentoR240(const TQkTitulo&) const { return true; }
-
 } // namespace qk::boleto

@@ -180,6 +180,7 @@ extern constexpr BancoRow kBancoBanestes{
     .limitesConta = kLimitesContaBanestes, .nome = "Banestes", .necessidades = kNecessidadesBanestes};
 
 TQkBancoBanestes::TQkBancoBanestes(TQkBanco& owner) : TQkBancoClass(owner) {
+    EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Numero = 21;
     Digito = 3;
     Nome = "Banestes";

@@ -209,7 +209,6 @@ std::string TQkBancoBanestes::TextoDataMoraJuros(const DateFieldArgs& a) const {
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoP240() const { return kBanestes240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoQ240() const { return kBanestes240SegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoR240() const { return kBanestes240SegmentoRRecord; }
-bool TQkBancoBanestes::TemSegmentoR240(const TQkTitulo&) const { return true; }
 const layout::RemessaRecord* TQkBancoBanestes::SegmentoS240(const TQkTitulo&) const { return &kSegmentoSRecord; }
 
 } // namespace qk::boleto

@@ -470,6 +470,7 @@ extern constexpr BancoRow kBancoBradesco{
     .necessidades = kNecessidadesBradesco, .convenioNoCodigo = true};
 
 TQkBancoBradesco::TQkBancoBradesco(TQkBanco& owner) : TQkBancoClass(owner) {
+    EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Numero = 237;
     Digito = 2;
     Nome = "BRADESCO";
@@ -572,6 +573,4 @@ const layout::RemessaRecord& SegmentoRBradesco240() { return kBradescoSegmentoRR
 const layout::RemessaRecord& TQkBancoBradesco::SegmentoP240() const { return kBradescoSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBradesco::SegmentoQ240() const { return kBradescoSegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoBradesco::SegmentoR240() const { return kBradescoSegmentoRRecord; }
-bool TQkBancoBradesco::TemSegmentoR240(const TQkTitulo&) const { return true; }
-
 } // namespace qk::boleto

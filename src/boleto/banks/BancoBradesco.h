@@ -44,7 +44,6 @@ public:
     const layout::RemessaRecord& SegmentoP240() const override;
     const layout::RemessaRecord& SegmentoQ240() const override;
     const layout::RemessaRecord& SegmentoR240() const override;
-    bool TemSegmentoR240(const TQkTitulo& t) const override;
 
 };
 

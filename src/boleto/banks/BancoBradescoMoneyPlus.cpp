@@ -68,6 +68,7 @@ extern constexpr BancoRow kBancoBradescoMoneyPlus{
     .necessidades = kNecessidadesMoneyPlus, .convenioNoCodigo = true};
 
 TQkBancoBradescoMoneyPlus::TQkBancoBradescoMoneyPlus(TQkBanco& owner) : TQkBancoClass(owner) {
+    EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Numero = 274;
     Digito = 7;
     Nome = "MONEYPLUS";
@@ -130,6 +131,4 @@ std::string TQkBancoBradescoMoneyPlus::CodigoMotivoRejeicaoDescricao(OccurrenceK
 const layout::RemessaRecord& TQkBancoBradescoMoneyPlus::SegmentoP240() const { return SegmentoPBradesco240(); }
 const layout::RemessaRecord& TQkBancoBradescoMoneyPlus::SegmentoQ240() const { return MoneyPlusSegmentoQ(); }
 const layout::RemessaRecord& TQkBancoBradescoMoneyPlus::SegmentoR240() const { return SegmentoRBradesco240(); }
-bool TQkBancoBradescoMoneyPlus::TemSegmentoR240(const TQkTitulo&) const { return true; }
-
 } // namespace qk::boleto

@@ -425,6 +425,7 @@ extern constexpr BancoRow kBancoBrasilAPI{
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
 
 TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
+    EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Numero = 1;
     Digito = 9;
     Nome = "Banco do Brasil";

@@ -35,7 +35,6 @@ public:
     const layout::RemessaRecord& SegmentoP240() const override;
     const layout::RemessaRecord& SegmentoQ240() const override;
     const layout::RemessaRecord& SegmentoR240() const override;
-    bool TemSegmentoR240(const TQkTitulo& t) const override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
 
     // The bank's whole nosso número, without its digit: convênio and sequence.

@@ -272,6 +272,4 @@ std::string TQkBancoBrasil::CodigoTipoAvalista(const TQkTitulo& t) const { retur
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoP240() const { return kBrasil240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoQ240() const { return kBrasil240SegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoR240() const { return kBrasil240SegmentoRRecord; }
-bool TQkBancoBrasil::TemSegmentoR240(const TQkTitulo&) const { return true; }
-
 } // namespace qk::boleto

@@ -112,6 +112,7 @@ extern constexpr BancoRow kBancoCitiBank{
     .limitesConta = kLimitesContaCiti, .nome = "Citibank"};
 
 TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {
+    EscreveSegmentoR240 = QuandoSegmentoR::Nunca;
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 30;
     DensidadeGravacao = "01600";
@@ -166,6 +167,4 @@ std::string TQkBancoCitiBank::CodigoResponEmissao() const {
 
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoP240() const { return kCitiSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoQ240() const { return kCitiSegmentoQRecord; }
-bool TQkBancoCitiBank::TemSegmentoR240(const TQkTitulo&) const { return false; }
-
 } // namespace qk::boleto

@@ -19,7 +19,6 @@ public:
     std::string GerarRegistroHeader240(int numeroRemessa) override;
     const layout::RemessaRecord& SegmentoP240() const override;
     const layout::RemessaRecord& SegmentoQ240() const override;
-    bool TemSegmentoR240(const TQkTitulo& t) const override;
 };
 
 } // namespace qk::boleto

@@ -303,6 +303,7 @@ extern constexpr BancoRow kBancoCredisis{
     .necessidades = kNecessidadesCredisis};
 
 TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {
+    EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     LayoutVersaoArquivo = 101;
     LayoutVersaoLote = 60;
     NumeroCorrespondente = 97;
@@ -427,6 +428,4 @@ std::string TQkBancoCredisis::TextoCodigoMulta(const TQkTitulo& t) const { retur
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoP240() const { return kCredisisSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoQ240() const { return kCredisisSegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoR240() const { return kCredisisSegmentoRRecord; }
-bool TQkBancoCredisis::TemSegmentoR240(const TQkTitulo&) const { return true; }
-
 } // namespace qk::boleto

@@ -159,6 +159,7 @@ extern constexpr BancoRow kBancoCresol{
     .necessidades = kNecessidadesCresol};
 
 TQkBancoCresol::TQkBancoCresol(TQkBanco& owner) : TQkBancoCresolSCRS(owner) {
+    EscreveSegmentoR240 = QuandoSegmentoR::Nunca;
     Nome = "Cresol";
     Numero = 133;
     Digito = 3;
@@ -188,8 +189,6 @@ std::string TQkBancoCresol::CodigoResponEmissao() const { return CresolEmissao(C
 
 const layout::RemessaRecord& TQkBancoCresol::SegmentoP240() const { return kCresolPRecord; }
 const layout::RemessaRecord& TQkBancoCresol::SegmentoQ240() const { return kCresolQRecord; }
-bool TQkBancoCresol::TemSegmentoR240(const TQkTitulo&) const { return false; }
-
 // An interest charged by the day is "0", by the month "1"; none is "0".
 std::string TQkBancoCresol::TextoCodigoMora(const TQkTitulo& t) const {
     if (!(t.ValorMoraJuros > Money())) return "0";

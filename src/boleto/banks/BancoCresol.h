@@ -16,7 +16,6 @@ public:
     std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     const layout::RemessaRecord& SegmentoP240() const override;
     const layout::RemessaRecord& SegmentoQ240() const override;
-    bool TemSegmentoR240(const TQkTitulo& t) const override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
 
     // The late-interest code segment P writes, worked out for the file: the title keeps its own.

@@ -391,6 +391,7 @@ extern constexpr BancoRow kBancoSicredi{
     .necessidades = kNecessidadesSicredi};
 
 TQkBancoSicredi::TQkBancoSicredi(TQkBanco& owner) : TQkBancoClass(owner) {
+    EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     DensidadeGravacao = "01600";
     Numero = 748;
     Digito = 10;
@@ -529,8 +530,6 @@ std::string TQkBancoSicredi::TextoDataMoraJuros(const DateFieldArgs& a) const {
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoP240() const { return kSicrediSegmentPRecord; }
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoQ240() const { return kSicrediSegmentQRecord; }
 const layout::RemessaRecord& TQkBancoSicredi::SegmentoR240() const { return kSicrediSegmentRRecord; }
-bool TQkBancoSicredi::TemSegmentoR240(const TQkTitulo&) const { return true; }
-
 std::string TQkBancoSicredi::NomeArquivoRemessa() {
     TQkBoleto& b = Boleto();
     if (!b.NomeArqRemessa.empty()) return (b.DirArqRemessa / b.NomeArqRemessa).string();

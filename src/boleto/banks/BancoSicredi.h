@@ -36,7 +36,6 @@ public:
     const layout::RemessaRecord& SegmentoP240() const override;
     const layout::RemessaRecord& SegmentoQ240() const override;
     const layout::RemessaRecord& SegmentoR240() const override;
-    bool TemSegmentoR240(const TQkTitulo& t) const override;
 
     // The collection type of the 400 detail: "A" for modality 1 (or none), else "C".
     bool CobrancaTipoA() const;

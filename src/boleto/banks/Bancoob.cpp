@@ -160,6 +160,7 @@ extern constexpr BancoRow kBancoSicoob{
     .necessidades = kNecessidadesSicoob, .carteiras = kCarteirasSicoob};
 
 TQkBancoob::TQkBancoob(TQkBanco& owner) : TQkBancoClass(owner) {
+    EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Numero = 756;
     Digito = 0;
     Nome = "SICOOB";

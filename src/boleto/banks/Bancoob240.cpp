@@ -218,7 +218,6 @@ std::string TQkBancoob::CodigoTipoAvalista(const TQkTitulo& t) const { return Ti
 const layout::RemessaRecord& TQkBancoob::SegmentoP240() const { return kSicoob240SegmentPRecord; }
 const layout::RemessaRecord& TQkBancoob::SegmentoQ240() const { return kSicoob240SegmentQRecord; }
 const layout::RemessaRecord& TQkBancoob::SegmentoR240() const { return kSicoob240SegmentRRecord; }
-bool TQkBancoob::TemSegmentoR240(const TQkTitulo&) const { return true; }
 const layout::RemessaRecord* TQkBancoob::SegmentoS240(const TQkTitulo&) const { return &kSicoob240SegmentSRecord; }
 
 std::string TQkBancoob::CodigoEspecie240(const TQkTitulo& t) {

@@ -358,6 +358,7 @@ extern constexpr BancoRow kBancoCaixaSicob{
     .tipo = TQkTipoCobranca::cobCaixaSicob, .semDigitoAgencia = true};
 
 TQkCaixaEconomica::TQkCaixaEconomica(TQkBanco& owner) : TQkBancoClass(owner) {
+    EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     TextoLocalPagamento = "Preferencialmente nas Casas Lotéricas até o valor limite";
     Numero = 104;
     Digito = 0;
@@ -462,8 +463,6 @@ std::string TQkCaixaEconomica::CodigoTipoAvalista(const TQkTitulo& t) const {
 const layout::RemessaRecord& TQkCaixaEconomica::SegmentoP240() const { return kCaixaEconomicaSegmentPRecord; }
 const layout::RemessaRecord& TQkCaixaEconomica::SegmentoQ240() const { return kCaixaEconomicaSegmentQRecord; }
 const layout::RemessaRecord& TQkCaixaEconomica::SegmentoR240() const { return kCaixaEconomicaSegmentRRecord; }
-bool TQkCaixaEconomica::TemSegmentoR240(const TQkTitulo&) const { return true; }
-
 const layout::RemessaRecord* TQkCaixaEconomica::SegmentoS240(const TQkTitulo& t) const {
     if (t.Mensagem.empty()) return nullptr;
     // lines 1 and 2 ride in segment R when there are more; seven is all the records hold

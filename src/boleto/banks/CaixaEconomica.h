@@ -28,7 +28,6 @@ public:
     const layout::RemessaRecord& SegmentoQ240() const override;
     const layout::RemessaRecord& SegmentoR240() const override;
     const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const override;
-    bool TemSegmentoR240(const TQkTitulo& t) const override;
 
     // The beneficiary code: seven digits with the 7-digit layout versions, else six.
     std::string CodigoBeneficiario() const;

@@ -94,6 +94,7 @@ const layout::RemessaRecord& TQkBancoClass::SegmentoR240() const { return kSegme
 const layout::RemessaRecord* TQkBancoClass::SegmentoS240(const TQkTitulo&) const { return nullptr; }
 bool TQkBancoClass::TemSegmentoQ240(const TQkTitulo&) const { return true; }
 bool TQkBancoClass::TemSegmentoR240(const TQkTitulo& t) const {
+    if (EscreveSegmentoR240 != QuandoSegmentoR::PeloTitulo) return EscreveSegmentoR240 == QuandoSegmentoR::Sempre;
     return t.PercentualMulta > 0 || t.ValorDesconto2 > Money() || t.ValorDesconto3 > Money();
 }
 
