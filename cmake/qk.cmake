@@ -57,16 +57,22 @@ endfunction()
 # A Google Benchmark binary; built only when the library is there, never run by
 # CTest (bench/run runs them). Each runs from the program folder, as the tests
 # do: the schemas and the empty database template are made beside it first.
+# It runs its benchmarks through bench/BenchRun.h, which fails the binary when
+# a benchmark stops early; OWN_MAIN: its sources hold a main that calls it.
 function(qk_benchmark name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "DEPS" ${ARGN})
   if(NOT benchmark_FOUND)
     return()
   endif()
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${_src})
+  if(NOT ARG_OWN_MAIN)
+    list(APPEND _src ${PROJECT_SOURCE_DIR}/bench/BenchMain.cpp)
+  endif()
+  add_executable(${name} ${_src} ${PROJECT_SOURCE_DIR}/bench/BenchRun.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # A benchmark's files are few and each sets up a document of its own kind.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench UNITY_BUILD OFF)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   add_dependencies(${name} schemas empty_database)
   add_dependencies(benchmarks ${name})
 endfunction()

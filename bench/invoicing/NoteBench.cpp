@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/BenchRun.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "invoicing/NoteFixture.h"
 #include "platform/db/Script.h"
@@ -132,8 +133,5 @@ BENCHMARK(BM_ScanItem)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qk::bench::RunBenchmarks(argc, argv);
 }

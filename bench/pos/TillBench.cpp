@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/BenchRun.h"
 #include "dfe/nfecomponent/NotasFiscais.h"
 #include "platform/ini/IniFile.h"
 #include "pos/TillFixture.h"
@@ -80,8 +81,5 @@ BENCHMARK(BM_RekeyRebuildAndSignForContingency)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qk::bench::RunBenchmarks(argc, argv);
 }

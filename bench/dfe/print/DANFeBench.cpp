@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "bench/BenchRun.h"
 #include "dfe/nfe/NFeR.h"
 #include "dfe/print/DANFeRLRetrato.h"
 #include "dfe/print/QkNFeDANFeRL.h"
@@ -146,8 +147,5 @@ BENCHMARK(PortraitAgainstPlainPage)->Arg(20)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qk::bench::RunBenchmarks(argc, argv);
 }
