@@ -202,8 +202,7 @@ constexpr auto kABCSegmentoRRows = std::to_array<RemessaField>({
     QK_R_NUMBER("multa", 75, 15,
                 T(r).PercentualMulta > 0 ? std::to_string(Money::FromDouble(T(r).PercentualMulta).Raw()) : ""),
     QK_R_BLANKS(90, 10),
-    QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
-    QK_R_TEXT("mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_MENSAGENS2(100, 40),
     QK_R_BLANKS(180, 61),
 });
 constexpr auto kABCSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kABCSegmentoRRows>();

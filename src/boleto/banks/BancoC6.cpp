@@ -84,10 +84,7 @@ constexpr auto kC6Detalhe = std::to_array<RemessaField>({
 
 constexpr auto kC6Mensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
-    QK_R_TEXT("mensagem 1", 2, 80, LinhaDe(T(r).Mensagem, 0)),
-    QK_R_TEXT("mensagem 2", 82, 80, LinhaDe(T(r).Mensagem, 1)),
-    QK_R_TEXT("mensagem 3", 162, 80, LinhaDe(T(r).Mensagem, 2)),
-    QK_R_TEXT("mensagem 4", 242, 80, LinhaDe(T(r).Mensagem, 3)),
+    QK_R_MENSAGENS4(2, 80),
     QK_R_BLANKS(322, 44),
     QK_R_TEXT("seu numero", 366, 10, T(r).SeuNumero),
     QK_R_DATE6("vencimento", 376, T(r).Vencimento()),

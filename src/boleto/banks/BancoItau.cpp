@@ -204,11 +204,7 @@ constexpr auto kRegistro61 = std::to_array<RemessaField>({
 
 constexpr auto kRegistro62 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 2, "62"),
-    QK_R_TEXT("mensagem 1", 3, 69, LinhaDe(T(r).Mensagem, 0)),
-    QK_R_TEXT("mensagem 2", 72, 69, LinhaDe(T(r).Mensagem, 1)),
-    QK_R_TEXT("mensagem 3", 141, 69, LinhaDe(T(r).Mensagem, 2)),
-    QK_R_TEXT("mensagem 4", 210, 69, LinhaDe(T(r).Mensagem, 3)),
-    QK_R_TEXT("mensagem 5", 279, 69, LinhaDe(T(r).Mensagem, 4)),
+    QK_R_MENSAGENS5(3, 69),
     QK_R_BLANKS(348, 47),
     QK_R_SEQ,
 });

@@ -124,10 +124,7 @@ constexpr auto kRendDetalhe = std::to_array<RemessaField>({
 
 constexpr auto kRendMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 2, "20"),
-    QK_R_TEXT("mensagem 1", 3, 80, LinhaDe(T(r).Mensagem, 0)),
-    QK_R_TEXT("mensagem 2", 83, 80, LinhaDe(T(r).Mensagem, 1)),
-    QK_R_TEXT("mensagem 3", 163, 80, LinhaDe(T(r).Mensagem, 2)),
-    QK_R_TEXT("mensagem 4", 243, 80, LinhaDe(T(r).Mensagem, 3)),
+    QK_R_MENSAGENS4(3, 80),
     QK_R_BLANKS(323, 72),
     QK_R_SEQ,
 });

@@ -161,10 +161,7 @@ constexpr auto kSicrediMensagem = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "2"),
     QK_R_BLANKS(2, 11),
     QK_R_NUMBER("nosso numero", 13, 9, Nn(r)),
-    QK_R_TEXT("mensagem 1", 22, 80, LinhaDe(T(r).Mensagem, 0)),
-    QK_R_TEXT("mensagem 2", 102, 80, LinhaDe(T(r).Mensagem, 1)),
-    QK_R_TEXT("mensagem 3", 182, 80, LinhaDe(T(r).Mensagem, 2)),
-    QK_R_TEXT("mensagem 4", 262, 80, LinhaDe(T(r).Mensagem, 3)),
+    QK_R_MENSAGENS4(22, 80),
     QK_R_TEXT("seu numero", 342, 10, SeuNumero(T(r))),
     QK_R_BLANKS(352, 43),
     QK_R_SEQ,
@@ -341,8 +338,7 @@ constexpr auto kSicrediSegmentRRows = std::to_array<RemessaField>({
     Propria(QK_R_CONST("codigo da multa", 66, 1, "2")),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_BLANKS(90, 10),
-    QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
-    QK_R_TEXT("mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_MENSAGENS2(100, 40),
     QK_R_BLANKS(180, 20),
 });
 constexpr auto kSicrediSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSicrediSegmentRRows>();

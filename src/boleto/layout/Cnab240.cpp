@@ -26,8 +26,7 @@ constexpr auto kSegmentRMultaMensagens = std::to_array<RemessaField>({
     QK_R_DATE8("data da multa", 67, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
     QK_R_NUMBER("multa", 75, 15, T(r).PercentualMulta > 0 ? CentesimosMulta(T(r)) : ""),
     QK_R_BLANKS(90, 10),
-    QK_R_TEXT("mensagem 1", 100, 40, LinhaDe(T(r).Mensagem, 0)),
-    QK_R_TEXT("mensagem 2", 140, 40, LinhaDe(T(r).Mensagem, 1)),
+    QK_R_MENSAGENS2(100, 40),
     QK_R_BLANKS(180, 61),
 });
 

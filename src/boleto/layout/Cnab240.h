@@ -192,11 +192,7 @@ inline constexpr auto kSegmentR = std::to_array<RemessaField>({
 inline constexpr auto kSegmentS = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("S"),
     QK_R_CONST("tipo de impressao", 18, 1, "3"),
-    QK_R_TEXT("mensagem 1", 19, 40, LinhaDe(T(r).Mensagem, 0)),
-    QK_R_TEXT("mensagem 2", 59, 40, LinhaDe(T(r).Mensagem, 1)),
-    QK_R_TEXT("mensagem 3", 99, 40, LinhaDe(T(r).Mensagem, 2)),
-    QK_R_TEXT("mensagem 4", 139, 40, LinhaDe(T(r).Mensagem, 3)),
-    QK_R_TEXT("mensagem 5", 179, 40, LinhaDe(T(r).Mensagem, 4)),
+    QK_R_MENSAGENS5(19, 40),
     QK_R_BLANKS(219, 22),
 });
 

@@ -66,6 +66,14 @@ inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
         QK_R_TEXT("CEP do pagador", 327, 8, ::qk::OnlyDigits(r.titulo->Sacado.CEP)),                         \
         QK_R_TEXT("cidade do pagador", 335, 15, r.titulo->Sacado.Cidade),                                    \
         QK_R_TEXT("UF do pagador", 350, 2, r.titulo->Sacado.UF)
+// Line N (from 1) of the title's message, the lines SIZE wide side by side from POS.
+#define QK_R_MENSAGEM(N, POS, SIZE)                                                                          \
+    QK_R_TEXT("mensagem " #N, (POS) + ((N) - 1) * (SIZE), SIZE, ::qk::boleto::LinhaDe(r.titulo->Mensagem, (N) - 1))
+// The message's first two, four or five lines.
+#define QK_R_MENSAGENS2(POS, SIZE) QK_R_MENSAGEM(1, POS, SIZE), QK_R_MENSAGEM(2, POS, SIZE)
+#define QK_R_MENSAGENS4(POS, SIZE)                                                                           \
+    QK_R_MENSAGENS2(POS, SIZE), QK_R_MENSAGEM(3, POS, SIZE), QK_R_MENSAGEM(4, POS, SIZE)
+#define QK_R_MENSAGENS5(POS, SIZE) QK_R_MENSAGENS4(POS, SIZE), QK_R_MENSAGEM(5, POS, SIZE)
 // The frame every CNAB 240 segment begins with: bank, batch, "3", number in
 // the batch, letter, blank and the movement code of the title's occurrence.
 #define QK_R_SEGMENT_FRAME(LETTER)                                                                           \
