@@ -28,7 +28,8 @@ std::string Artigo(CampoBanco campo) {
 
 std::string Larguras(const NecessidadeBanco& n, const char* unidade) {
     const std::string u = std::string(" ") + unidade;
-    if (n.minimo == n.maximo) return std::to_string(n.minimo) + u;
+    // "1 dígito", not "1 dígitos"
+    if (n.minimo == n.maximo) return std::to_string(n.minimo) + (n.minimo == 1 ? u.substr(0, u.size() - 1) : u);
     if (n.soExtremos) return std::to_string(n.minimo) + " ou " + std::to_string(n.maximo) + u;
     return "de " + std::to_string(n.minimo) + " a " + std::to_string(n.maximo) + u;
 }

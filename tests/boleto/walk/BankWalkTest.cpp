@@ -347,10 +347,16 @@ struct Largo {
     std::string livre = {};
     bool impresso = true;               // the printed agency and code show it
     const char* foraDaRemessa = nullptr; // why the bank's records do not carry it
+    const char* layout = nullptr;        // the layout chosen at the form, where not the bank's first
 };
 const Largo kLargos[] = {
     {1, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco do Brasil deve ter até 4 dígitos.", 0, 0, "", true},
     {1, "CONTA_NUMERO", "13579246", "O Número da Conta do Banco do Brasil deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira.", 0, 0, "", true},
+    {1, "CONVENIO", "2468013", "O Convênio do Banco do Brasil deve ter de 4 a 7 dígitos.", 7, 13, "2468013", false},
+    {1, "MODALIDADE", "864", "A Variação da Carteira do Banco do Brasil deve ter de 1 a 3 dígitos.", 0, 0, "", false},
+    // the same with CNAB 240 chosen
+    {1, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco do Brasil deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {1, "CONTA_NUMERO", "135792468024", "O Número da Conta do Banco do Brasil deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
     {3, "AGENCIA_NUMERO", "987", "O Número da Agência do Banco da Amazônia deve ter até 3 dígitos.", 1, 3, "987", true},
     {3, "CONTA_NUMERO", "1357924", "O Número da Conta do Banco da Amazônia deve ter até 7 dígitos.", 0, 0, "", true},
     {3, "CONVENIO", "2468", "O Convênio do Banco da Amazônia deve ter até 4 dígitos fora da carteira 001: o código de barras o leva inteiro.", 5, 8, "2468", false},
@@ -360,18 +366,37 @@ const Largo kLargos[] = {
     {8, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
     {21, "AGENCIA_NUMERO", "987", "O Número da Agência do Banestes deve ter até 3 dígitos.", 0, 0, "", true, "o CNAB 400 do Banestes leva a conta sem a agência"},
     {21, "CONTA_NUMERO", "1357924680", "O Número da Conta do Banestes e o seu dígito devem ter juntos até 11 dígitos: a remessa CNAB 400 os leva inteiros.", 9, 19, "01357924680", true},
+    {21, "MODALIDADE", "8", "A Modalidade do Banestes deve ter 1 dígito.", 20, 20, "8", false},
+    // the same with CNAB 240 chosen
+    {21, "AGENCIA_NUMERO", "987", "O Número da Agência do Banestes deve ter até 3 dígitos.", 0, 0, "", false, "o CNAB 240 do Banestes escreve zeros no lugar da agência", "240"},
+    {21, "CONTA_NUMERO", "13579246802", "O Número da Conta do Banestes deve ter até 11 dígitos.", 0, 0, "", false, nullptr, "240"},
     {25, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Alfa deve ter até 4 dígitos: o código de barras a leva inteira.", 1, 4, "9876", true},
     {25, "CONTA_NUMERO", "135792", "O Número da Conta do Banco Alfa e o seu dígito devem ter juntos até 7 dígitos: o código de barras os leva inteiros.", 18, 24, "1357926", true},
     {33, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", true},
     {33, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
     // the control takes no digit past the column's twenty: the widest is what is saved
     {33, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
+    {33, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
+    {33, "MODALIDADE", "864", "A Modalidade do Santander deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras"},
+    // the same with CNAB 240 chosen
+    {33, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {33, "CONTA_NUMERO", "135792468", "O Número da Conta do Santander deve ter até 9 dígitos: a remessa CNAB 240 a leva inteira.", 0, 0, "", false, nullptr, "240"},
     {41, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banrisul deve ter até 4 dígitos.", 3, 6, "9876", true},
     {41, "CONTA_NUMERO", "135792468024", "O Número da Conta do Banrisul deve ter até 12 dígitos.", 0, 0, "", false, "o CNAB 400 do Banrisul nomeia o beneficiário pelo código"},
+    // the free field carries the code without its two check digits
+    {41, "CEDENTE_CODIGO", "864209753", "O Código do Beneficiário do Banrisul deve ter 9 dígitos.", 7, 13, "8642097"},
+    // the same with CNAB 240 chosen
+    {41, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banrisul deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {41, "CONTA_NUMERO", "135792468024", "O Número da Conta do Banrisul deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
     {47, "AGENCIA_NUMERO", "98", "O Número da Agência do Banese deve ter até 2 dígitos.", 1, 2, "98", true},
     {47, "CONTA_NUMERO", "13579246", "O Número da Conta do Banese deve ter até 8 dígitos: o código de barras a leva inteira.", 3, 11, "135792466", true},
+    // the same with CNAB 240 chosen
+    {47, "AGENCIA_NUMERO", "98", "O Número da Agência do Banese deve ter até 2 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {47, "CONTA_NUMERO", "13579246", "O Número da Conta do Banese deve ter até 8 dígitos: o código de barras a leva inteira.", 0, 0, "", false, nullptr, "240"},
     {70, "AGENCIA_NUMERO", "987", "O Número da Agência do BRB deve ter até 3 dígitos.", 4, 6, "987", true},
     {70, "CONTA_NUMERO", "135792", "O Número da Conta do BRB deve ter até 6 dígitos.", 7, 12, "135792", true},
+    {70, "CONVENIO", "2468", "O Convênio do BRB deve ter 4 dígitos.", 0, 0, "", false},
+    {70, "MODALIDADE", "8", "A Modalidade do BRB deve ter 1 dígito.", 14, 14, "8", false},
     {77, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Inter deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Inter leva a conta sem a agência"},
     {77, "CONTA_NUMERO", "135792468", "O Número da Conta do Banco Inter deve ter até 9 dígitos.", 0, 0, "", false},
     {77, "CEDENTE_CODIGO", "8642097", "O Código do Cedente do Banco Inter deve ter de 1 a 7 dígitos.", 8, 14, "8642097", true, "o código vai só no código de barras"},
@@ -380,31 +405,66 @@ const Largo kLargos[] = {
     {85, "AGENCIA_NUMERO", "9876", "O Número da Agência do Cecred deve ter até 4 dígitos.", 0, 0, "", true},
     {85, "CONTA_NUMERO", "1357924", "O Número da Conta do Cecred e o seu dígito devem ter juntos até 8 dígitos: o código de barras os leva inteiros.", 7, 14, "13579246", true},
     {85, "CONVENIO", "246801", "O Convênio do Cecred deve ter de 1 a 6 dígitos.", 1, 6, "246801", false},
+    // the same with CNAB 240 chosen
+    {85, "AGENCIA_NUMERO", "9876", "O Número da Agência do Cecred deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {85, "CONTA_NUMERO", "1357924", "O Número da Conta do Cecred e o seu dígito devem ter juntos até 8 dígitos: o código de barras os leva inteiros.", 0, 0, "", false, nullptr, "240"},
     {91, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred RS deve ter até 4 dígitos.", 1, 4, "9876", true},
     {91, "CONTA_NUMERO", "1357924", "O Número da Conta da Unicred RS deve ter até 7 dígitos.", 5, 14, "0013579246", true},
+    // the same with CNAB 240 chosen
+    {91, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred RS deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {91, "CONTA_NUMERO", "1357924", "O Número da Conta da Unicred RS deve ter até 7 dígitos.", 0, 0, "", false, nullptr, "240"},
     {97, "AGENCIA_NUMERO", "9876", "O Número da Agência do CrediSIS deve ter até 4 dígitos.", 10, 13, "9876", true},
     {97, "CONTA_NUMERO", "13579246", "O Número da Conta do CrediSIS deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira.", 0, 0, "", true},
     {97, "CONVENIO", "246801", "O Convênio do CrediSIS deve ter de 1 a 6 dígitos.", 14, 19, "246801", false},
+    // the same with CNAB 240 chosen
+    {97, "AGENCIA_NUMERO", "9876", "O Número da Agência do CrediSIS deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {97, "CONTA_NUMERO", "135792468024", "O Número da Conta do CrediSIS deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
     {99, "AGENCIA_NUMERO", "9876", "O Número da Agência da Uniprime deve ter até 4 dígitos.", 1, 4, "9876", true},
     {99, "CONTA_NUMERO", "1357924", "O Número da Conta da Uniprime deve ter até 7 dígitos.", 18, 24, "1357924", true},
     {104, "AGENCIA_NUMERO", "9876", "O Número da Agência da Caixa Econômica Federal deve ter até 4 dígitos: o boleto a leva inteira.", 0, 0, "", true},
     {104, "CONTA_NUMERO", "1357924680", "O Número da Conta da Caixa Econômica Federal deve ter até 10 dígitos.", 0, 0, "", false, "a Caixa nomeia o beneficiário pelo código"},
+    {104, "CEDENTE_CODIGO", "864209", "O Código do Beneficiário da Caixa Econômica Federal deve ter 6 dígitos.", 1, 6, "864209"},
+    // the same with CNAB 240 chosen
+    {104, "AGENCIA_NUMERO", "9876", "O Número da Agência da Caixa Econômica Federal deve ter até 4 dígitos: o boleto a leva inteira.", 0, 0, "", false, nullptr, "240"},
+    {104, "CONTA_NUMERO", "1357924680", "O Número da Conta da Caixa Econômica Federal deve ter até 10 dígitos.", 0, 0, "", false, "a Caixa nomeia o beneficiário pelo código", "240"},
     {133, "AGENCIA_NUMERO", "9876", "O Número da Agência da Cresol deve ter até 4 dígitos: o código de barras a leva inteira.", 1, 4, "9876", true},
     {133, "CONTA_NUMERO", "1357924", "O Número da Conta da Cresol deve ter até 7 dígitos.", 18, 24, "1357924", true},
+    // the same with CNAB 240 chosen
+    {133, "AGENCIA_NUMERO", "9876", "O Número da Agência da Cresol deve ter até 4 dígitos: o código de barras a leva inteira.", 0, 0, "", false, nullptr, "240"},
+    {133, "CONTA_NUMERO", "1357924", "O Número da Conta da Cresol deve ter até 7 dígitos.", 0, 0, "", false, nullptr, "240"},
     {136, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred ES deve ter até 4 dígitos.", 1, 4, "9876", true},
     {136, "CONTA_NUMERO", "135792468", "O Número da Conta da Unicred ES e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva inteiros.", 5, 14, "1357924686", true},
     {136, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente da Unicred ES deve ter de 1 a 14 dígitos.", 0, 0, "", false},
+    // the same with CNAB 240 chosen
+    {136, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred ES deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {136, "CONTA_NUMERO", "135792468", "O Número da Conta da Unicred ES e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva inteiros.", 0, 0, "", false, nullptr, "240"},
     {218, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco BS2 deve ter até 4 dígitos.", 0, 0, "", true, "o CNAB 400 do BS2 nomeia o beneficiário pelo CNPJ"},
     {218, "CONTA_NUMERO", "13579246", "O Número da Conta do Banco BS2 deve ter até 8 dígitos.", 0, 0, "", false, "o CNAB 400 do BS2 nomeia o beneficiário pelo CNPJ"},
     {218, "CEDENTE_CODIGO", "8642097531", "O Código do Cedente do Banco BS2 deve ter de 1 a 10 dígitos.", 4, 13, "8642097531", true, "o CNAB 400 do BS2 nomeia o beneficiário pelo CNPJ"},
     {237, "AGENCIA_NUMERO", "9876", "O Número da Agência do Bradesco deve ter até 4 dígitos.", 1, 4, "9876", true},
     {237, "CONTA_NUMERO", "1357924", "O Número da Conta do Bradesco deve ter até 7 dígitos.", 18, 24, "1357924", true},
+    // the same with CNAB 240 chosen
+    {237, "AGENCIA_NUMERO", "9876", "O Número da Agência do Bradesco deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {237, "CONTA_NUMERO", "1357924", "O Número da Conta do Bradesco deve ter até 7 dígitos.", 0, 0, "", false, nullptr, "240"},
     {246, "AGENCIA_NUMERO", "9876", "O Número da Agência do ABC Brasil deve ter até 4 dígitos.", 1, 4, "9876", true},
     {246, "CONTA_NUMERO", "13579246", "O Número da Conta do ABC Brasil deve ter até 8 dígitos.", 0, 0, "", true, "o CNAB 400 do ABC, o do Santander, nomeia o beneficiário pelo código de transmissão"},
+    // the control takes no digit past the column's twenty
+    {246, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
+    {246, "MODALIDADE", "864", "A Modalidade do ABC Brasil deve ter 3 dígitos.", 5, 7, "864", false, "a modalidade vai só no código de barras"},
+    {246, "OPERACAO", "2468013", "A Operação do ABC Brasil deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras"},
+    // the same with CNAB 240 chosen
+    {246, "AGENCIA_NUMERO", "9876", "O Número da Agência do ABC Brasil deve ter até 4 dígitos.", 0, 0, "", false, "o CNAB 240 do ABC nomeia o beneficiário pelo convênio", "240"},
+    {246, "CONTA_NUMERO", "13579246", "O Número da Conta do ABC Brasil deve ter até 8 dígitos.", 0, 0, "", false, "o CNAB 240 do ABC nomeia o beneficiário pelo convênio", "240"},
     {274, "AGENCIA_NUMERO", "9876", "O Número da Agência do Bradesco MoneyPlus deve ter até 4 dígitos.", 1, 4, "9876", true},
     {274, "CONTA_NUMERO", "1357924", "O Número da Conta do Bradesco MoneyPlus deve ter até 7 dígitos.", 18, 24, "1357924", true},
+    // the same with CNAB 240 chosen
+    {274, "AGENCIA_NUMERO", "9876", "O Número da Agência do Bradesco MoneyPlus deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {274, "CONTA_NUMERO", "1357924", "O Número da Conta do Bradesco MoneyPlus deve ter até 7 dígitos.", 0, 0, "", false, nullptr, "240"},
     {341, "AGENCIA_NUMERO", "9876", "O Número da Agência do Itaú deve ter até 4 dígitos.", 13, 16, "9876", true},
     {341, "CONTA_NUMERO", "13579", "O Número da Conta do Itaú deve ter até 5 dígitos.", 17, 21, "13579", true},
+    // the same with CNAB 240 chosen
+    {341, "AGENCIA_NUMERO", "9876", "O Número da Agência do Itaú deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {341, "CONTA_NUMERO", "13579", "O Número da Conta do Itaú deve ter até 5 dígitos.", 0, 0, "", false, nullptr, "240"},
     {353, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", true},
     {353, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
     {389, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Mercantil do Brasil deve ter até 4 dígitos.", 1, 4, "9876", true},
@@ -413,8 +473,13 @@ const Largo kLargos[] = {
     {399, "AGENCIA_NUMERO", "9876", "O Número da Agência do HSBC deve ter até 4 dígitos.", 12, 15, "9876", true},
     {399, "CONTA_NUMERO", "13579", "O Número da Conta do HSBC deve ter até 5 dígitos.", 16, 20, "13579", false},
     {399, "CONTA_DIGITO", "12", "O Dígito da Conta do HSBC deve ter até 2 dígitos.", 21, 22, "12", true},
+    {399, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do HSBC deve ter de 1 a 7 dígitos.", 0, 0, "", true, "o CNAB 400 da carteira CSB nomeia o beneficiário pela agência e conta"},
+    {399, "CONVENIO", "24680", "O Convênio do HSBC deve ter de 1 a 5 dígitos.", 0, 0, "", false},
     {422, "AGENCIA_NUMERO", "98765", "O Número da Agência do Safra deve ter até 5 dígitos.", 2, 6, "98765", true},
     {422, "CONTA_NUMERO", "13579246", "O Número da Conta do Safra deve ter até 8 dígitos.", 7, 14, "13579246", true},
+    // the same with CNAB 240 chosen
+    {422, "AGENCIA_NUMERO", "98765", "O Número da Agência do Safra deve ter até 5 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {422, "CONTA_NUMERO", "13579246", "O Número da Conta do Safra deve ter até 8 dígitos.", 0, 0, "", false, nullptr, "240"},
     {633, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Rendimento deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Rendimento nomeia o beneficiário pelo código da empresa"},
     {633, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente do Banco Rendimento deve ter de 1 a 14 dígitos.", 0, 0, "", false},
     {633, "CONTA_NUMERO", "1357924", "O Número da Conta do Banco Rendimento deve ter até 7 dígitos.", 18, 24, "1357924", true, "o CNAB 400 do Rendimento nomeia o beneficiário pelo código da empresa"},
@@ -422,14 +487,26 @@ const Largo kLargos[] = {
     {637, "CONTA_NUMERO", "1357924680", "O Número da Conta do Sofisa deve ter até 10 dígitos.", 0, 0, "", false, "o CNAB 400 do Sofisa nomeia o beneficiário pelo código de transmissão"},
     {643, "AGENCIA_NUMERO", "9876", "O Número da Agência do Pine deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Pine nomeia o beneficiário pelo código da empresa"},
     {643, "CONTA_NUMERO", "135792", "O Número da Conta do Pine deve ter até 6 dígitos.", 0, 0, "", false, "o CNAB 400 do Pine nomeia o beneficiário pelo código da empresa"},
+    {643, "OPERACAO", "2468013", "A Operação do Pine deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras"},
     {707, "AGENCIA_NUMERO", "9876", "O Número da Agência do Daycoval deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Daycoval nomeia o beneficiário pelo código da empresa"},
     {707, "CONTA_NUMERO", "1357924", "O Número da Conta do Daycoval deve ter até 7 dígitos.", 0, 0, "", true, "o CNAB 400 do Daycoval nomeia o beneficiário pelo código da empresa"},
+    {707, "OPERACAO", "2468013", "A Operação do Daycoval deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras"},
     {745, "AGENCIA_NUMERO", "98765", "O Número da Agência do Citibank deve ter até 5 dígitos.", 0, 0, "", true, "o CNAB 240 do Citibank escreve zeros no lugar da agência"},
     {745, "CONTA_NUMERO", "135792468", "O Número da Conta do Citibank e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva inteiros.", 5, 13, "357924686", true},
     {748, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicredi deve ter até 4 dígitos.", 12, 15, "9876", true, "o CNAB 400 do Sicredi nomeia o beneficiário pelo código"},
     {748, "CONTA_NUMERO", "13579", "O Número da Conta do Sicredi deve ter até 5 dígitos.", 0, 0, "", false, "o CNAB 400 do Sicredi nomeia o beneficiário pelo código"},
+    {748, "CEDENTE_CODIGO", "86420", "O Código do Beneficiário do Sicredi deve ter 5 dígitos.", 18, 22, "86420"},
+    {748, "AGENCIA_DIGITO", "35", "O Posto do Sicredi deve ter de 1 a 2 dígitos.", 16, 17, "35", true, "o CNAB 400 do Sicredi nomeia o beneficiário pelo código"},
+    // the same with CNAB 240 chosen
+    {748, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicredi deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {748, "CONTA_NUMERO", "13579", "O Número da Conta do Sicredi deve ter até 5 dígitos.", 0, 0, "", false, nullptr, "240"},
     {756, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicoob deve ter até 4 dígitos.", 2, 5, "9876", true},
     {756, "CONTA_NUMERO", "13579246", "O Número da Conta do Sicoob deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira.", 0, 0, "", false},
+    {756, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Sicoob deve ter de 1 a 7 dígitos.", 8, 14, "8642097"},
+    {756, "MODALIDADE", "86", "A Modalidade do Sicoob deve ter de 1 a 2 dígitos.", 6, 7, "86", false},
+    // the same with CNAB 240 chosen
+    {756, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicoob deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {756, "CONTA_NUMERO", "135792468024", "O Número da Conta do Sicoob deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
 };
 
 // Every offered bank at the widest agency and account its form takes: one digit more is refused on
@@ -447,6 +524,11 @@ TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
             ASSERT_EQ(Register(form, l.banco), "");
         }
         ASSERT_EQ(form.QRY.FieldByName("CODIGO_BACEN").AsString(), Bacen(l.banco));
+        if (l.layout && Trim(form.QRY.FieldByName("LAYOUT_REMESSA").AsString()) != l.layout) {
+            form.BTNALTERACAOClick();
+            test::Type(form, "LAYOUT_REMESSA", std::string("CNAB ") + l.layout);
+            ASSERT_EQ(Failure([&] { form.BTNGRAVARClick(); }), "");
+        }
         const std::string antes = form.QRY.FieldByName(l.coluna).AsString();
         auto typed = [&](const std::string& v) {
             form.BTNALTERACAOClick();
