@@ -102,6 +102,9 @@ struct BancoRow {
     // its CNAB 240 headers' convênio is the company code its CNAB 400 header writes: one value, the
     // beneficiary code, asked once and written by both
     bool convenioNoCodigo = false;
+    // the species its CNAB 400 and CNAB 240 details code, which the bank form offers and alone takes;
+    // none declared: any species is taken
+    std::span<const EspecieRow> especies400 = {}, especies240 = {};
 };
 
 // "do Banco do Brasil", "da Caixa Econômica Federal"

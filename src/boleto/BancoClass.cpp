@@ -199,15 +199,9 @@ std::string TQkBancoClass::CodigoEspecieDoc(const TQkTitulo& t) const {
     static const std::pair<const char*, const char*> k400[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"},
                                                                {"CS", "04"}, {"REC", "05"}, {"LC", "10"},
                                                                {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
-    static const std::pair<const char*, const char*> k240[] = {
-        {"CH", "01"}, {"DM", "02"}, {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
-        {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"},
-        {"TS", "15"}, {"NS", "16"}, {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"},
-        {"PC", "22"}, {"NF", "23"}, {"DD", "24"}, {"CPR", "25"}};
     if (LayoutArquivo() == TQkLayoutRemessa::c240) {
-        for (const auto& [e, c] : k240)
-            if (SameText(t.EspecieDoc, e)) return c;
-        return "99";
+        const std::string_view c = CodigoDaEspecie(kEspeciesCnab240, t.EspecieDoc, true);
+        return c.empty() ? "99" : std::string(c);
     }
     for (const auto& [e, c] : k400)
         if (SameText(t.EspecieDoc, e)) return c;

@@ -158,6 +158,12 @@ struct CodeTables {
 struct EspecieRow {
     std::string_view especie, codigo;
 };
+// The species of the FEBRABAN CNAB 240 segment P (60-61) and their codes.
+inline constexpr EspecieRow kEspeciesCnab240[] = {
+    {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"},  {"LC", "07"},
+    {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},  {"NPR", "13"}, {"TM", "14"},
+    {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"},  {"AP", "20"},  {"ME", "21"},
+    {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"CPR", "25"}};
 // The code of the species in the rows, compared exactly, or in any case of
 // the letters a to z; empty when no row holds it.
 std::string_view CodigoDaEspecie(std::span<const EspecieRow> rows, std::string_view especie, bool qualquerCaixa = false);

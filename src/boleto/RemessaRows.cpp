@@ -219,6 +219,13 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
     if (Trim(padroes.especie).empty())
         return RecusaBanco{"CODIGO_ESPECIE", "Informe o Código Espécie " + DoBanco(*row) +
                                                  " (por exemplo DM, Duplicata Mercantil)."};
+    if (const auto especies = EspeciesDoBanco(*row, lay);
+        !especies.empty() && CodigoDaEspecie(especies, Trim(padroes.especie)).empty()) {
+        std::vector<std::string> nomes;
+        for (const EspecieRow& e : especies) nomes.emplace_back(e.especie);
+        return RecusaBanco{"CODIGO_ESPECIE", "O Código Espécie " + DoBanco(*row) + " deve ser um destes: " +
+                                                 Join(nomes, ", ") + "."};
+    }
     // one code of those the layout accepts, as the title's setter checks it
     const std::string geracao = Trim(padroes.geracao);
     if (geracao.size() != 1 || layout.CodigosGeracaoAceitos.find(geracao) == std::string::npos)
@@ -236,6 +243,12 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
     if (lay.empty() && row->remessa400 && row->remessa240)
         return RecusaBanco{"LAYOUT_REMESSA", "Informe o Layout da Remessa " + DoBanco(*row) + ": CNAB 400 ou CNAB 240."};
     return std::nullopt;
+}
+
+std::span<const EspecieRow> EspeciesDoBanco(const BancoRow& row, const std::string& layout) {
+    const std::string l = Trim(layout);
+    const bool c240 = row.remessa240 && (l == "240" || !row.remessa400);
+    return c240 ? row.especies240 : row.especies400;
 }
 
 std::string CodigosGeracaoDoBanco(const TQkBancoClass& layout) {

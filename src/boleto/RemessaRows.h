@@ -60,6 +60,10 @@ struct PadroesTitulo {
 // needs, the title defaults and the remittance layout) that would refuse every title.
 std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTitulo& padroes);
 
+// The species a bank's details code in the layout named ("400", "240"; else the one it writes, CNAB 400
+// where it writes both); empty where the bank declares none.
+std::span<const EspecieRow> EspeciesDoBanco(const BancoRow& row, const std::string& layout);
+
 // The generation codes the bank's layout accepts, as the bank form and the
 // remittance name them ("0, 1, 2").
 std::string CodigosGeracaoDoBanco(const TQkBancoClass& layout);

@@ -113,7 +113,10 @@ TFormBanco::TFormBanco()
     DBComboBoxLAYOUT_REMESSA->setItems({"400", "240"}, {"CNAB 400", "CNAB 240"});
     DBComboBoxLAYOUT_REMESSA->setObjectName("DBComboBoxLAYOUT_REMESSA");
     bl->addRow("Layout da Remessa", DBComboBoxLAYOUT_REMESSA);
-    edit("Código Espécie", "CODIGO_ESPECIE");
+    DBComboBoxCODIGO_ESPECIE = new ui::DBComboBox(&DTS, "CODIGO_ESPECIE", {}, boleto);
+    DBComboBoxCODIGO_ESPECIE->setEditable(true);
+    DBComboBoxCODIGO_ESPECIE->setObjectName("DBComboBoxCODIGO_ESPECIE");
+    bl->addRow("Código Espécie", DBComboBoxCODIGO_ESPECIE);
     DBComboBoxCODIGO_CARTEIRA = new ui::DBComboBox(&DTS, "CODIGO_CARTEIRA", {}, boleto);
     DBComboBoxCODIGO_CARTEIRA->setEditable(true);
     DBComboBoxCODIGO_CARTEIRA->setObjectName("DBComboBoxCODIGO_CARTEIRA");
@@ -139,6 +142,7 @@ TFormBanco::TFormBanco()
     DBComboBoxCODIGO_BACEN->OnChange = [this] { ShowBankFields(); };
     DTS.OnDataChange = [this](ui::DataSource&, db::Field* field) {
         if (!field || field->FieldName == "CODIGO_BACEN") ShowBankFields();
+        if (field && field->FieldName == "LAYOUT_REMESSA") ShowBankSpecies();
     };
     ShowBankFields();
 }
@@ -172,6 +176,16 @@ void TFormBanco::ShowBankFields() {
     std::vector<std::string> carteiras;
     if (row) carteiras.assign(row->carteiras.begin(), row->carteiras.end());
     DBComboBoxCODIGO_CARTEIRA->setItems(carteiras);
+    ShowBankSpecies();
+}
+
+void TFormBanco::ShowBankSpecies() {
+    std::vector<std::string> especies;
+    if (const boleto::BancoRow* row = RowOfCode(shownBank_)) {
+        const std::string layout = QRY.Active() ? QRY.FieldByName("LAYOUT_REMESSA").AsString() : std::string();
+        for (const boleto::EspecieRow& e : boleto::EspeciesDoBanco(*row, layout)) especies.emplace_back(e.especie);
+    }
+    DBComboBoxCODIGO_ESPECIE->setItems(especies);
 }
 
 void TFormBanco::BTNBUSCAClick() {

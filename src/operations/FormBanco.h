@@ -19,6 +19,7 @@ public:
     QPushButton* BTNSITE = nullptr;
     ui::DBComboBox* DBComboBoxCODIGO_BACEN = nullptr;
     ui::DBComboBox* DBComboBoxCODIGO_CARTEIRA = nullptr;
+    ui::DBComboBox* DBComboBoxCODIGO_ESPECIE = nullptr;
     ui::DBComboBox* DBComboBoxLAYOUT_REMESSA = nullptr;
 
     void ValidateRecord() override;
@@ -32,6 +33,9 @@ public:
     void ShowBankFields();
 
 private:
+    // The species the bank's details code in the layout the row has chosen.
+    void ShowBankSpecies();
+
     QGroupBox* boleto_ = nullptr;
     std::string shownBank_ = "-";
     std::string filledName_; // the name the choice of a bank filled in

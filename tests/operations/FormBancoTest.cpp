@@ -440,6 +440,48 @@ TEST_F(TypedBankForm, BradescoAsksItsCompanyCodeOnce) {
     }
 }
 
+// Caixa's "Código Espécie" offers the species its details code and takes no other: "XYZ" would be
+// printed on its boletos and written 00 by its CNAB 400 detail.
+TEST_F(TypedBankForm, TheSpeciesAreThoseTheBanksLayoutsCode) {
+    TFormBanco& f = *form;
+    f.BTNINCLUSAOClick();
+    qk::test::PickBank(f, "104");
+    std::string offered;
+    for (int i = 0; i < f.DBComboBoxCODIGO_ESPECIE->count(); ++i)
+        offered += (i ? " " : "") + f.DBComboBoxCODIGO_ESPECIE->itemText(i).toStdString();
+    EXPECT_EQ(offered, "DM NP DS NS LC OU");
+    qk::test::Type(f, "LAYOUT_REMESSA", "CNAB 240");  // the list follows the layout chosen
+    EXPECT_EQ(f.DBComboBoxCODIGO_ESPECIE->count(), 25);
+    EXPECT_EQ(f.DBComboBoxCODIGO_ESPECIE->itemText(2).toStdString(), "DMI");
+    dialogs.answers.push_back(qk::ui::MsgButton::Yes);
+    f.BTNCANCELARClick();
+    const std::vector<std::pair<std::string, std::string>> caixa = {
+        {"NOME", "CAIXA"},         {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "0"},
+        {"CEDENTE_CODIGO", "123456"}, {"CODIGO_CARTEIRA", "RG"}, {"CODIGO_GERACAO", "2"}};
+    const struct {
+        const char* layout;
+        const char* especie;
+        std::string refusal;
+    } cases[] = {
+        {"CNAB 400", "XYZ", "O Código Espécie da Caixa Econômica Federal deve ser um destes: DM, NP, DS, NS, LC, OU."},
+        {"CNAB 400", "DMI", "O Código Espécie da Caixa Econômica Federal deve ser um destes: DM, NP, DS, NS, LC, OU."},
+        {"CNAB 240", "XYZ",
+         "O Código Espécie da Caixa Econômica Federal deve ser um destes: CH, DM, DMI, DS, DSI, DR, LC, NCC, NCE, NCI, "
+         "NCR, NP, NPR, TM, TS, NS, RC, FAT, ND, AP, ME, PC, NF, DD, CPR."},
+        {"CNAB 240", "DMI", ""},
+    };
+    for (const auto& c : cases) {
+        auto cols = caixa;
+        cols.emplace_back("LAYOUT_REMESSA", c.layout);
+        cols.emplace_back("CODIGO_ESPECIE", c.especie);
+        EXPECT_EQ(TypeNew("104", cols), c.refusal) << c.layout << " " << c.especie;
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(Committed("SELECT COUNT(*) FROM BANCO"), "0");
+        }
+    }
+    EXPECT_EQ(Committed("SELECT CODIGO_ESPECIE || ' ' || LAYOUT_REMESSA FROM BANCO"), "DMI 240");
+}
+
 // A value typed while another bank was chosen is not kept for the bank saved; the bank's name fills
 // "Descrição / Nome" until one is typed.
 TEST_F(TypedBankForm, WhatTheFormHidesForTheBankIsNotSavedAndTheChoiceNamesTheBank) {

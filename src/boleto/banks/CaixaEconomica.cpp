@@ -76,12 +76,12 @@ std::string Dias400(const TQkTitulo& t) {
 
 DateTime DataMora(const TQkTitulo& t) { return Positive(t.ValorMoraJuros) ? t.DataMoraJuros : DateTime(); }
 
+constexpr EspecieRow kCaixaEspecies400[] = {{"DM", "01"}, {"NP", "02"}, {"DS", "03"},
+                                            {"NS", "05"}, {"LC", "06"}, {"OU", "09"}};
+
 std::string Especie400(const TQkTitulo& t) {
-    static constexpr std::pair<std::string_view, std::string_view> k[] = {
-        {"DM", "01"}, {"NP", "02"}, {"DS", "03"}, {"NS", "05"}, {"LC", "06"}, {"OU", "09"}};
-    for (const auto& [e, c] : k)
-        if (t.EspecieDoc == e) return std::string(c);
-    return "00";
+    const std::string_view c = CodigoDaEspecie(kCaixaEspecies400, t.EspecieDoc);
+    return c.empty() ? "00" : std::string(c);
 }
 
 std::string CodigoDesconto400(const TQkTitulo& t) {
@@ -353,7 +353,7 @@ extern constexpr BancoRow kBancoCaixa{
     .tipo = TQkTipoCobranca::cobCaixaEconomica, .numero = 104, .make = &Fabrica<TQkCaixaEconomica>,
     .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
     .limitesAgencia = kLimitesAgenciaCaixa, .nome = "Caixa Econômica Federal", .feminino = true, .necessidades = kNecessidadesCaixa,
-    .carteiras = kCarteirasCaixa};
+    .carteiras = kCarteirasCaixa, .especies400 = kCaixaEspecies400, .especies240 = kEspeciesCnab240};
 extern constexpr BancoRow kBancoCaixaSicob{
     .tipo = TQkTipoCobranca::cobCaixaSicob, .semDigitoAgencia = true};
 
