@@ -64,9 +64,9 @@ void TQkBanco::SetTipoCobranca(TQkTipoCobranca v) {
     if (v == tipo_) return;
     if (localPagamento_ == layout_->LocalPagamento()) localPagamento_.clear();
     layout_.reset();
-    const LayoutFactory make = BancoRowOf(v).make;
+    tipo_ = v; // the layout takes its bank's number from the row
+    const LayoutFactory make = Row().make;
     layout_ = make ? make(*this) : std::make_unique<TQkBancoClass>(*this);
-    tipo_ = v;
 }
 
 void TQkBanco::RequireLayout(bool remessa, bool c240) const {

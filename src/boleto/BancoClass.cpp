@@ -149,7 +149,7 @@ std::string DigitosMod10Mod11(std::string_view digitos, std::string_view campo) 
     }
 }
 
-TQkBancoClass::TQkBancoClass(TQkBanco& owner) : owner_(owner) {}
+TQkBancoClass::TQkBancoClass(TQkBanco& owner) : Numero(owner.Row().numero), owner_(owner) {}
 TQkBancoClass::~TQkBancoClass() = default;
 
 std::string TQkBancoClass::LocalPagamento() const {

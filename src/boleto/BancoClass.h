@@ -192,7 +192,7 @@ public:
 
     int Digito = 0;
     std::string Nome = "Não definido";
-    int Numero = 0;
+    int Numero = 0; // the number the files write: the factory row's, unless the bank's files are another's
     TQkCalcDigito CalcDigito;
     int TamanhoAgencia = 4;
     int TamanhoCarteira = 0;

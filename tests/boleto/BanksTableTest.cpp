@@ -2,6 +2,7 @@
 // number chooses one row.
 
 #include "boleto/Banco.h"
+#include "boleto/Boleto.h"
 #include "platform/text/Strings.h"
 #include "support/TempDir.h"
 
@@ -66,6 +67,30 @@ TEST(BanksTable, EachBankNumberChoosesOneRow) {
     for (const auto& [numero, n] : rows) EXPECT_EQ(n, 1) << numero;
     std::set<TQkTipoCobranca> tipos;
     for (const BancoRow* row : BancosRegistrados()) EXPECT_TRUE(tipos.insert(row->tipo).second) << row->nome;
+}
+
+// The number each layout's files write: the row's, and for the rows no number chooses or
+// whose files are another bank's, that bank's.
+TEST(BanksTable, EachLayoutWritesItsBanksNumber) {
+    using T = TQkTipoCobranca;
+    const std::map<T, int> esperado{
+        {T::cobBancoDoBrasil, 1}, {T::cobBancoDoBrasilWS, 1}, {T::cobBancoDoBrasilAPI, 1},
+        {T::cobBancoDaAmazonia, 3}, {T::cobBancoDoNordeste, 4}, {T::cobBanestes, 21}, {T::cobBancoAlfa, 25},
+        {T::cobSantander, 33}, {T::cobBancoSofisaSantander, 33}, {T::cobBanrisul, 41}, {T::cobBanese, 47},
+        {T::cobBRB, 70}, {T::cobBancoInter, 77}, {T::cobUniprimeNortePR, 84}, {T::cobBancoCECRED, 85},
+        {T::cobUnicredRS, 91}, {T::cobCrediSIS, 97}, {T::cobUniprime, 99}, {T::cobCaixaEconomica, 104},
+        {T::cobCaixaSicob, 0}, {T::cobBancoCresol, 133}, {T::cobUnicredES, 136}, {T::cobBS2, 218},
+        {T::cobBradesco, 237}, {T::cobBancoCresolSCRS, 237}, {T::cobBancoABCBrasil, 246}, {T::cobMoneyPlus, 274},
+        {T::cobBancoC6, 336}, {T::cobItau, 341}, {T::cobBancoMercantil, 389}, {T::cobHSBC, 399},
+        {T::cobBancoSafra, 422}, {T::cobBancoRendimento, 633}, {T::cobBancoPine, 643}, {T::cobDaycoval, 707},
+        {T::cobCitiBank, 745}, {T::cobSicred, 748}, {T::cobBancoob, 756}};
+    EXPECT_EQ(esperado.size(), BancosRegistrados().size());
+    for (const BancoRow* row : BancosRegistrados()) {
+        TQkBoleto boleto;
+        boleto.Banco().SetTipoCobranca(row->tipo);
+        ASSERT_TRUE(esperado.contains(row->tipo)) << static_cast<int>(row->tipo);
+        EXPECT_EQ(boleto.Banco().Numero(), esperado.at(row->tipo)) << static_cast<int>(row->tipo);
+    }
 }
 
 } // namespace

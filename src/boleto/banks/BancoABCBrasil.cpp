@@ -275,7 +275,6 @@ TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     TextoLocalPagamento = "Pagável preferencialmente na Rede Bradesco ou Bradesco Expresso";
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 30;
-    Numero = 246;
     Digito = 2;
     Nome = "ABC Brasil";
     TamanhoMaximoNossoNum = 10;

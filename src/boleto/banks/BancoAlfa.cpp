@@ -285,7 +285,6 @@ extern constexpr BancoRow kBancoAlfa{
 
 TQkBancoAlfa::TQkBancoAlfa(TQkBanco& owner) : TQkBancoClass(owner) {
     TextoLocalPagamento = "Pagável em qualquer Banco, mesmo após o vencimento.";
-    Numero = 25;
     Digito = 2;
     Nome = "BANCO ALFA S.A.";
     TamanhoMaximoNossoNum = 11;

@@ -238,7 +238,6 @@ extern constexpr BancoRow kBancoAmazonia{
 TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     LayoutVersaoLote = 47;
-    Numero = 3;
     Digito = 5;
     Nome = "Banco da Amazônia";
     TamanhoMaximoNossoNum = 16;

@@ -176,7 +176,6 @@ extern constexpr BancoRow kBancoBRB{
     .retorno400 = true, .nome = "BRB", .necessidades = kNecessidadesBRB};
 
 TQkBancoBRB::TQkBancoBRB(TQkBanco& owner) : TQkBancoClass(owner) {
-    Numero = 70;
     Digito = 1;
     Nome = "BRB";
     TamanhoMaximoNossoNum = 12;

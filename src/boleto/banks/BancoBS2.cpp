@@ -163,7 +163,6 @@ extern constexpr BancoRow kBancoBS2{
 
 TQkBancoBS2::TQkBancoBS2(TQkBanco& owner) : TQkBancoClass(owner) {
     TextoLocalPagamento = "Pagavel em qualquer banco até o vencimento.";
-    Numero = 218;
     Digito = 6;
     Nome = "Banco Bs2";
     RecusaCnab240 = kCnab240NaoPermitido;

@@ -236,7 +236,6 @@ TQkBancoBanese::TQkBancoBanese(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     LayoutVersaoArquivo = 101;
     LayoutVersaoLote = 60;
-    Numero = 47;
     Digito = 7;
     Nome = "Banese";
     TamanhoMaximoNossoNum = 9;

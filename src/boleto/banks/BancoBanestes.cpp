@@ -181,7 +181,6 @@ extern constexpr BancoRow kBancoBanestes{
 
 TQkBancoBanestes::TQkBancoBanestes(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
-    Numero = 21;
     Digito = 3;
     Nome = "Banestes";
     TamanhoMaximoNossoNum = 8;

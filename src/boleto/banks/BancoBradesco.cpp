@@ -471,7 +471,6 @@ extern constexpr BancoRow kBancoBradesco{
 
 TQkBancoBradesco::TQkBancoBradesco(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
-    Numero = 237;
     Digito = 2;
     Nome = "BRADESCO";
     TamanhoMaximoNossoNum = 11;

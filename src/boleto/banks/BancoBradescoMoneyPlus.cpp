@@ -69,7 +69,6 @@ extern constexpr BancoRow kBancoBradescoMoneyPlus{
 
 TQkBancoBradescoMoneyPlus::TQkBancoBradescoMoneyPlus(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
-    Numero = 274;
     Digito = 7;
     Nome = "MONEYPLUS";
     TamanhoMaximoNossoNum = 11;

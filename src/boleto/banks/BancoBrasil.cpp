@@ -426,7 +426,8 @@ extern constexpr BancoRow kBancoBrasilAPI{
 
 TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
-    Numero = 1;
+    // also for the web-service and API rows, which no number chooses
+    Numero = kBancoBrasil.numero;
     Digito = 9;
     Nome = "Banco do Brasil";
     TamanhoMaximoNossoNum = 0;

@@ -331,7 +331,6 @@ extern constexpr BancoRow kBancoC6{
     .naoAtendido = "o campo livre do C6 tem 24 dígitos, um a menos que o código de barras pede"};
 
 TQkBancoC6::TQkBancoC6(TQkBanco& owner) : TQkBancoClass(owner) {
-    Numero = 336;
     Digito = 2;
     Nome = "C6BANK";
     TamanhoMaximoNossoNum = 10;

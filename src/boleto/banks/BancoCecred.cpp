@@ -266,7 +266,6 @@ extern constexpr BancoRow kBancoCecred{
     .limitesConta = kLimitesContaCecred, .nome = "Cecred", .necessidades = kNecessidadesCecred};
 
 TQkBancoCecred::TQkBancoCecred(TQkBanco& owner) : TQkBancoClass(owner) {
-    Numero = 85;
     Digito = 1;
     Nome = "Banco Cecred";
     TamanhoMaximoNossoNum = 17;

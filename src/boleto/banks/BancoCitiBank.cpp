@@ -116,7 +116,6 @@ TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 30;
     DensidadeGravacao = "01600";
-    Numero = 745;
     Digito = 5;
     Nome = "CITIBANK";
     TamanhoMaximoNossoNum = 11;

@@ -307,7 +307,6 @@ TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {
     LayoutVersaoArquivo = 101;
     LayoutVersaoLote = 60;
     NumeroCorrespondente = 97;
-    Numero = 97;
     Digito = 3;
     Nome = "CrediSIS";
     TamanhoMaximoNossoNum = 6;

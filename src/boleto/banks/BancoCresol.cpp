@@ -161,7 +161,7 @@ extern constexpr BancoRow kBancoCresol{
 TQkBancoCresol::TQkBancoCresol(TQkBanco& owner) : TQkBancoCresolSCRS(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Nunca;
     Nome = "Cresol";
-    Numero = 133;
+    Numero = kBancoCresol.numero; // its base's files are Bradesco's
     Digito = 3;
     NumeroCorrespondente = 0;
     LayoutVersaoArquivo = 84;

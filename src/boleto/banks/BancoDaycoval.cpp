@@ -220,7 +220,6 @@ extern constexpr BancoRow kBancoDaycoval{
     .retorno400 = true, .nome = "Daycoval", .necessidades = kNecessidadesDaycoval};
 
 TQkBancoDaycoval::TQkBancoDaycoval(TQkBanco& owner) : TQkBancoClass(owner) {
-    Numero = 707;
     Digito = 2;
     Nome = "Banco Daycoval";
     TamanhoMaximoNossoNum = 10;

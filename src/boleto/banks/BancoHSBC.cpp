@@ -161,7 +161,6 @@ extern constexpr BancoRow kBancoHSBC{
 TQkBancoHSBC::TQkBancoHSBC(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 9;
     Nome = "HSBC";
-    Numero = 399;
     TamanhoMaximoNossoNum = 13;
     TamanhoAgencia = 4;
     TamanhoConta = 5;

@@ -211,7 +211,6 @@ extern constexpr BancoRow kBancoInter{
 
 TQkBancoInter::TQkBancoInter(TQkBanco& owner) : TQkBancoClass(owner) {
     TextoLocalPagamento = "Pagavel em qualquer banco até o vencimento.";
-    Numero = 77;
     Digito = 9;
     Nome = "INTER";
     RecusaCnab240 = kCnab240NaoPermitido;

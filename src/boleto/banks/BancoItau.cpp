@@ -230,7 +230,6 @@ extern constexpr BancoRow kBancoItau{
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .nome = "Itaú"};
 
 TQkBancoItau::TQkBancoItau(TQkBanco& owner) : TQkBancoClass(owner) {
-    Numero = 341;
     Digito = 7;
     Nome = "BANCO ITAU SA";
     TamanhoMaximoNossoNum = 8;

@@ -136,7 +136,6 @@ extern constexpr BancoRow kBancoMercantil{
     .necessidades = kNecessidadesMercantil};
 
 TQkBancoMercantil::TQkBancoMercantil(TQkBanco& owner) : TQkBancoClass(owner) {
-    Numero = 389;
     Digito = 1;
     Nome = "Banco Mercantil";
     TamanhoMaximoNossoNum = 6;

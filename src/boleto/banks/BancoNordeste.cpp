@@ -147,7 +147,6 @@ extern constexpr BancoRow kBancoNordeste{
     .outrasCarteiras = true};
 
 TQkBancoNordeste::TQkBancoNordeste(TQkBanco& owner) : TQkBancoClass(owner) {
-    Numero = 4;
     Digito = 3;
     Nome = "Banco do Nordeste";
     TamanhoMaximoNossoNum = 7;

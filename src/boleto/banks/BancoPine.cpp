@@ -187,7 +187,6 @@ extern constexpr BancoRow kBancoPine{
 
 TQkBancoPine::TQkBancoPine(TQkBanco& owner) : TQkBancoClass(owner) {
     Nome = "Pine";
-    Numero = 643;
     Digito = 2;
     TamanhoMaximoNossoNum = 10;
     TamanhoAgencia = 4;

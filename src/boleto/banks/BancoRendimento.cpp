@@ -310,7 +310,6 @@ extern constexpr BancoRow kBancoRendimento{
     .necessidades = kNecessidadesRendimento};
 
 TQkBancoRendimento::TQkBancoRendimento(TQkBanco& owner) : TQkBancoClass(owner) {
-    Numero = 633;
     Digito = 2;
     Nome = "RENDIMENTO";
     TamanhoMaximoNossoNum = 11;

@@ -192,7 +192,6 @@ extern constexpr BancoRow kBancoSafra{
 
 TQkBancoSafra::TQkBancoSafra(TQkBanco& owner) : TQkBancoClass(owner) {
     DensidadeGravacao = "01600";
-    Numero = 422;
     NumeroCorrespondente = Numero;
     Digito = 7;
     Nome = "Banco Safra";

@@ -128,7 +128,6 @@ extern constexpr BancoRow kBancoSantander{
 TQkBancoSantander::TQkBancoSantander(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 7;
     Nome = "BANCO SANTANDER";
-    Numero = 33;
     TamanhoMaximoNossoNum = 12;
     TamanhoCarteira = 3;
     TamanhoConta = 11;

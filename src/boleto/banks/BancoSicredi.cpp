@@ -389,7 +389,6 @@ extern constexpr BancoRow kBancoSicredi{
 TQkBancoSicredi::TQkBancoSicredi(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     DensidadeGravacao = "01600";
-    Numero = 748;
     Digito = 10;
     Nome = "Sicredi";
     TamanhoMaximoNossoNum = 5;

@@ -96,6 +96,8 @@ const layout::RetornoLayout& SofisaRetorno() {
 
 } // namespace
 
+extern const BancoRow kBancoSantander;
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSofisa{
     .tipo = TQkTipoCobranca::cobBancoSofisaSantander, .numero = 637, .make = &Fabrica<TQkBancoSofisaSantander>,
@@ -103,6 +105,7 @@ extern constexpr BancoRow kBancoSofisa{
     .necessidades = kNecessidadesSantander, .carteiras = kCarteirasCodigoDeUmDigito};
 
 TQkBancoSofisaSantander::TQkBancoSofisaSantander(TQkBanco& owner) : TQkBancoSantander(owner) {
+    Numero = kBancoSantander.numero; // its files are Santander's, Sofisa the correspondent
     Digito = 7;
     Nome = "Banco Sofisa";
     RecusaCnab240 = kCnab240NaoPermitido;

@@ -188,7 +188,6 @@ extern constexpr BancoRow kBancoUnicredES{
     .nome = "Unicred ES", .feminino = true, .necessidades = kNecessidadesUnicredES};
 
 TQkBancoUnicredES::TQkBancoUnicredES(TQkBanco& owner) : TQkBancoUnicredRS(owner) {
-    Numero = 136;
     Digito = 8;
     Nome = "UNICRED DO BRASIL";
     TamanhoMaximoNossoNum = 10;

@@ -318,7 +318,6 @@ extern constexpr BancoRow kBancoUnicredRS{
     .nome = "Unicred RS", .feminino = true, .necessidades = kNecessidadesUnicredRS};
 
 TQkBancoUnicredRS::TQkBancoUnicredRS(TQkBanco& owner) : TQkBancoClass(owner) {
-    Numero = 91;
     Digito = 4;
     Nome = "UNICRED";
     TamanhoMaximoNossoNum = 10;

@@ -161,7 +161,6 @@ extern constexpr BancoRow kBancoSicoob{
 
 TQkBancoob::TQkBancoob(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
-    Numero = 756;
     Digito = 0;
     Nome = "SICOOB";
     TamanhoMaximoNossoNum = 7;

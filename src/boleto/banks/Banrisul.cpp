@@ -166,7 +166,6 @@ extern constexpr BancoRow kBancoBanrisul{
     .necessidades = kNecessidadesBanrisul};
 
 TQkBanrisul::TQkBanrisul(TQkBanco& owner) : TQkBancoClass(owner) {
-    Numero = 41;
     Digito = 8;
     Nome = "Banrisul";
     TamanhoMaximoNossoNum = 8;

@@ -360,7 +360,6 @@ extern constexpr BancoRow kBancoCaixaSicob{
 TQkCaixaEconomica::TQkCaixaEconomica(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     TextoLocalPagamento = "Preferencialmente nas Casas Lotéricas até o valor limite";
-    Numero = 104;
     Digito = 0;
     Nome = "Caixa Economica Federal";
     TamanhoAgencia = 5;

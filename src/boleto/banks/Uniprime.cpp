@@ -72,7 +72,6 @@ extern constexpr BancoRow kBancoUniprime{
     .retorno400 = true, .retorno240 = true, .nome = "Uniprime", .feminino = true};
 
 TQkUniprime::TQkUniprime(TQkBanco& owner) : TQkBancoClass(owner) {
-    Numero = 99;
     Digito = 10;
     Nome = "Uniprime";
     TamanhoMaximoNossoNum = 11;

@@ -83,7 +83,6 @@ extern constexpr BancoRow kBancoUniprimeNortePR{
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Uniprime Norte do Paraná", .feminino = true};
 
 TQkUniprimeNortePR::TQkUniprimeNortePR(TQkBanco& owner) : TQkBancoClass(owner) {
-    Numero = 84;
     Digito = 1;
     Nome = "Uniprime";
     TamanhoMaximoNossoNum = 11;
