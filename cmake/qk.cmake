@@ -54,9 +54,11 @@ function(qk_test name)
     TIMEOUT 900)
 endfunction()
 
-# A Google Benchmark binary; built only when the library is there, never run by
-# CTest (bench/run runs them). Each runs from the program folder, as the tests
-# do: the schemas and the empty database template are made beside it first.
+# A Google Benchmark binary; built only when the library is there and measured
+# by bench/run. CTest runs each benchmark once, its figures unread, so that one
+# whose set-up the code no longer accepts fails the suite instead of the next
+# measurement. Each runs from the program folder, as the tests do: the schemas
+# and the empty database template are made beside it first.
 # It runs its benchmarks through bench/BenchRun.h, which fails the binary when
 # a benchmark stops early; OWN_MAIN: its sources hold a main that calls it.
 function(qk_benchmark name)
@@ -75,4 +77,10 @@ function(qk_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   add_dependencies(${name} schemas empty_database)
   add_dependencies(benchmarks ${name})
+  add_test(NAME ${name}_runs_to_its_end COMMAND ${name} --benchmark_min_time=0.001)
+  set(_lock ${CMAKE_BINARY_DIR}/bench/firebird-lock/${name}-ctest)
+  file(MAKE_DIRECTORY ${_lock})
+  set_tests_properties(${name}_runs_to_its_end PROPERTIES WORKING_DIRECTORY ${QK_PROGRAM_DIR}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QK_PROGRAM_DIR=${QK_PROGRAM_DIR};FIREBIRD_LOCK=${_lock}"
+    TIMEOUT 900)
 endfunction()

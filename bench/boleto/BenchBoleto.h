@@ -32,7 +32,8 @@ inline void ConfigureBenchBank(qk::boleto::TQkBoleto& b, int banco) {
     c.CodigoCedente = banco == 748 ? "12345" : "123456";
     c.Modalidade = "1";
     c.SetCNPJCPF("11222333000181");
-    c.Convenio = "1234567"; // the banks that number titles by convênio
+    // the banks that number titles by convênio, at the places each carries whole
+    c.Convenio = banco == 70 || banco == 3 ? "1234" : banco == 97 ? "123456" : "1234567";
 }
 
 inline void PrepareBenchTitle(qk::boleto::TQkTitulo& t, int banco, int i) {

@@ -660,7 +660,8 @@ const RetornoBanco kCrediSIS400{97, 400, &CrediSISHeader400,
         Detalhe400Fim(l, i, ++seq).Put(107, "17");
         return std::vector<std::string>{l.s};
     },
-    [](int seq) { return Line(400).Put(1, "9201097").Put(395, Num(seq + 1, 6)).s; }};
+    [](int seq) { return Line(400).Put(1, "9201097").Put(395, Num(seq + 1, 6)).s; },
+    [](TQkCedente& c) { c.Convenio = "1234567"; }};
 const RetornoBanco kCrediSIS400Seis{97, 400, &CrediSISHeader400,
     [](int i, int& seq) {
         Line l(400);
