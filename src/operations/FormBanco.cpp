@@ -8,7 +8,7 @@
 
 #include "boleto/Banco.h"
 #include "boleto/RemessaRows.h"
-#include "boleto/screens/BoletoRemessaEngine.h"
+#include "boleto/screens/CadastroBanco.h"
 #include "boleto/screens/FormBoletoRemessa.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

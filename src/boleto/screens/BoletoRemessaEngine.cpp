@@ -5,6 +5,7 @@
 
 #include "app/DM.h"
 #include "boleto/RemessaNome.h"
+#include "boleto/screens/CadastroBanco.h"
 #include "boleto/screens/Tables.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/text/Format.h"
@@ -63,14 +64,6 @@ RemessaDados RemessaFromRow(const db::Dataset& row) {
     r.CEDENTE_CIDADE = Text(row, "CEDENTE_CIDADE");
     r.CEDENTE_UF = Text(row, "CEDENTE_UF");
     return r;
-}
-
-void BankSettingsFromRow(RemessaDados& r, const db::Dataset& banco) {
-    r.CONVENIO = Text(banco, "CONVENIO");
-    r.CODIGO_TRANSMISSAO = Text(banco, "CODIGO_TRANSMISSAO");
-    r.MODALIDADE = Text(banco, "MODALIDADE");
-    r.OPERACAO = Text(banco, "OPERACAO");
-    r.LAYOUT_REMESSA = Text(banco, "LAYOUT_REMESSA");
 }
 
 TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row) {

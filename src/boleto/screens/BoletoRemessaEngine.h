@@ -19,8 +19,6 @@ namespace qk::boleto {
 
 // The values of a BOLETO_REMESSA row.
 RemessaDados RemessaFromRow(const db::Dataset& row);
-// The settings of its BANCO row that a remittance does not copy.
-void BankSettingsFromRow(RemessaDados& r, const db::Dataset& banco);
 // A new title from a BOLETO_TITULO row, its columns read by name; an inactive
 // row is left out (returns nullptr).
 TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row);

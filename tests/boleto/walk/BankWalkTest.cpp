@@ -16,6 +16,7 @@
 #include "boleto/RemessaRows.h"
 #include "boleto/BoletoFixtures.h"
 #include "boleto/screens/BoletoRemessaEngine.h"
+#include "boleto/screens/CadastroBanco.h"
 #include "boleto/screens/Tables.h"
 #include "operations/BankFormTyping.h"
 #include "operations/FormBanco.h"
