@@ -19,8 +19,8 @@ const BancoRow* BancoRowOfNumber(int numero) {
 }
 
 std::string DoBanco(const BancoRow& row) {
-    if (!row.nome) return "do banco";
-    return std::string(row.feminino ? "da " : "do ") + row.nome;
+    if (!row.nomeNaTela) return "do banco";
+    return std::string(row.feminino ? "da " : "do ") + row.nomeNaTela;
 }
 
 std::vector<BancoOferecido> BancosOferecidos() {

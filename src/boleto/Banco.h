@@ -92,7 +92,7 @@ struct BancoRow {
     std::span<const LimiteConta> limitesAgencia = {}; // the same for the agency
     int tamanhoDigitoConta = 1;                       // the places of the account's check digit
     bool numeraArquivoPelaRemessa = false; // NumeroArquivo := remittance number, and the bank names the file
-    const char* nome = nullptr;                      // the bank as the shop's staff name it
+    const char* nomeNaTela = nullptr;                // the bank as the shop's staff name it, as screens and messages show it
     bool feminino = false;                           // "da Caixa", not "do"
     std::span<const NecessidadeBanco> necessidades = {};  // what its beneficiary must carry
     std::span<const char* const> carteiras = {};          // the carteiras it takes; empty: any of its width

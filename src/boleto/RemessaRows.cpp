@@ -234,7 +234,7 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
                                             : "O Código Geração " + DoBanco(*row) + " deve ser um destes: ") +
                                CodigosGeracaoDoBanco(layout) + "."};
     if (!lay.empty() && !((lay == "400" && row->remessa400) || (lay == "240" && row->remessa240)))
-        return RecusaBanco{"LAYOUT_REMESSA", (row->feminino ? "A " : "O ") + std::string(row->nome) +
+        return RecusaBanco{"LAYOUT_REMESSA", (row->feminino ? "A " : "O ") + std::string(row->nomeNaTela) +
                                                  " não escreve remessas CNAB " + lay + "."};
     // what the remittance's beneficiary check and every boleto ask, which an old row may lack
     for (const auto& n : numeros)

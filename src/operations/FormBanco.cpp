@@ -80,7 +80,7 @@ TFormBanco::TFormBanco()
     for (const auto& o : boleto::BancosOferecidos()) {
         const std::string n = std::to_string(o.numero);
         codes.push_back(std::string(3 - n.size(), '0') + n);
-        captions.push_back(codes.back() + " - " + o.row->nome);
+        captions.push_back(codes.back() + " - " + o.row->nomeNaTela);
     }
     DBComboBoxCODIGO_BACEN = new ui::DBComboBox(&DTS, "CODIGO_BACEN", {}, TabSheetMANUTENCAO);
     DBComboBoxCODIGO_BACEN->setItems(codes, captions);
@@ -164,7 +164,7 @@ void TFormBanco::ShowBankFields() {
     if (row && QRY.IsEditing()) {
         db::Field& nome = QRY.FieldByName("NOME");
         if (qk::Trim(nome.AsString()).empty() || nome.AsString() == filledName_) {
-            filledName_ = row->nome;
+            filledName_ = row->nomeNaTela;
             nome.SetAsString(filledName_);
         }
     }

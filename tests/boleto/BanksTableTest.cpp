@@ -42,18 +42,18 @@ TEST(BanksTable, TheReadmeSaysWhatTheFactoryRowsSay) {
     std::set<std::string> nomes;
     for (const BancoRow* row : BancosRegistrados()) {
         if (!row->make) continue;
-        nomes.insert(row->nome);
-        const auto it = readme.find(row->nome);
-        ASSERT_NE(it, readme.end()) << row->nome;
+        nomes.insert(row->nomeNaTela);
+        const auto it = readme.find(row->nomeNaTela);
+        ASSERT_NE(it, readme.end()) << row->nomeNaTela;
         const std::vector<std::string>& c = it->second;
-        ASSERT_GE(c.size(), 6u) << row->nome;
+        ASSERT_GE(c.size(), 6u) << row->nomeNaTela;
         const bool serve = !row->naoAtendido;
         if (row->numero != 0) {
-            EXPECT_NE(c[0].find(PadLeft(std::to_string(row->numero), 3, '0')), std::string::npos) << row->nome;
+            EXPECT_NE(c[0].find(PadLeft(std::to_string(row->numero), 3, '0')), std::string::npos) << row->nomeNaTela;
         }
         const std::vector<std::string> esperado{Sim(serve), Sim(serve && row->remessa400), Sim(serve && row->remessa240),
                                                 Sim(row->retorno400), Sim(row->retorno240)};
-        EXPECT_EQ(std::vector<std::string>(c.begin() + 1, c.begin() + 6), esperado) << row->nome;
+        EXPECT_EQ(std::vector<std::string>(c.begin() + 1, c.begin() + 6), esperado) << row->nomeNaTela;
     }
     for (const auto& [nome, cells] : readme) EXPECT_TRUE(nomes.contains(nome)) << nome << " is no bank of the factory";
 }
@@ -66,7 +66,7 @@ TEST(BanksTable, EachBankNumberChoosesOneRow) {
     }
     for (const auto& [numero, n] : rows) EXPECT_EQ(n, 1) << numero;
     std::set<TQkTipoCobranca> tipos;
-    for (const BancoRow* row : BancosRegistrados()) EXPECT_TRUE(tipos.insert(row->tipo).second) << row->nome;
+    for (const BancoRow* row : BancosRegistrados()) EXPECT_TRUE(tipos.insert(row->tipo).second) << row->nomeNaTela;
 }
 
 // The number each layout's files write: the row's, and for the rows no number chooses or

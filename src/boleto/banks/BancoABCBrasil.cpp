@@ -267,7 +267,7 @@ constexpr NecessidadeBanco kNecessidadesABC[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoABCBrasil{
     .tipo = TQkTipoCobranca::cobBancoABCBrasil, .numero = 246, .make = &Fabrica<TQkBancoABCBrasil>,
-    .remessa400 = true, .remessa240 = true, .retorno240 = true, .nome = "ABC Brasil",
+    .remessa400 = true, .remessa240 = true, .retorno240 = true, .nomeNaTela = "ABC Brasil",
     .necessidades = kNecessidadesABC, .carteiras = kCarteirasCodigoDeUmDigito};
 
 TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {

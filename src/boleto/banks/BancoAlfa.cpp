@@ -280,7 +280,7 @@ constexpr LimiteConta kLimitesAgenciaAlfa[] = {{OndeConta::CodigoBarras, kAgenci
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoAlfa{
     .tipo = TQkTipoCobranca::cobBancoAlfa, .numero = 25, .make = &Fabrica<TQkBancoAlfa>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaAlfa, .limitesAgencia = kLimitesAgenciaAlfa, .nome = "Banco Alfa",
+    .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaAlfa, .limitesAgencia = kLimitesAgenciaAlfa, .nomeNaTela = "Banco Alfa",
     .necessidades = kNecessidadesAlfa};
 
 TQkBancoAlfa::TQkBancoAlfa(TQkBanco& owner) : TQkBancoClass(owner) {

@@ -232,7 +232,7 @@ std::optional<RecusaBanco> RecusaConvenioAmazonia(const RemessaDados& r, const P
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoAmazonia{
     .tipo = TQkTipoCobranca::cobBancoDaAmazonia, .numero = 3, .make = &Fabrica<TQkBancoAmazonia>, .remessa240 = true,
-    .retorno400 = true, .retorno240 = true, .nome = "Banco da Amazônia", .necessidades = kNecessidadesAmazonia,
+    .retorno400 = true, .retorno240 = true, .nomeNaTela = "Banco da Amazônia", .necessidades = kNecessidadesAmazonia,
     .recusaPropria = &RecusaConvenioAmazonia};
 
 TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {

@@ -173,7 +173,7 @@ constexpr NecessidadeBanco kNecessidadesBRB[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBRB{
     .tipo = TQkTipoCobranca::cobBRB, .numero = 70, .make = &Fabrica<TQkBancoBRB>, .remessa400 = true,
-    .retorno400 = true, .nome = "BRB", .necessidades = kNecessidadesBRB};
+    .retorno400 = true, .nomeNaTela = "BRB", .necessidades = kNecessidadesBRB};
 
 TQkBancoBRB::TQkBancoBRB(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 1;

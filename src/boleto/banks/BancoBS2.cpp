@@ -159,7 +159,7 @@ constexpr NecessidadeBanco kNecessidadesBS2[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBS2{
     .tipo = TQkTipoCobranca::cobBS2, .numero = 218, .make = &Fabrica<TQkBancoBS2>, .remessa400 = true,
-    .retorno400 = true, .nome = "Banco BS2", .necessidades = kNecessidadesBS2};
+    .retorno400 = true, .nomeNaTela = "Banco BS2", .necessidades = kNecessidadesBS2};
 
 TQkBancoBS2::TQkBancoBS2(TQkBanco& owner) : TQkBancoClass(owner) {
     TextoLocalPagamento = "Pagavel em qualquer banco até o vencimento.";

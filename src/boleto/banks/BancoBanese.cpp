@@ -230,7 +230,7 @@ constexpr LimiteConta kLimitesContaBanese[] = {{OndeConta::CodigoBarras, kContaB
 extern constexpr BancoRow kBancoBanese{
     .tipo = TQkTipoCobranca::cobBanese, .numero = 47, .make = &Fabrica<TQkBancoBanese>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .limitesConta = kLimitesContaBanese, .nome = "Banese", .necessidades = kNecessidadesBanese};
+    .limitesConta = kLimitesContaBanese, .nomeNaTela = "Banese", .necessidades = kNecessidadesBanese};
 
 TQkBancoBanese::TQkBancoBanese(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;

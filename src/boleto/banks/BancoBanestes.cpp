@@ -177,7 +177,7 @@ constexpr LimiteConta kLimitesContaBanestes[] = {{OndeConta::Remessa400, TQkBanc
 extern constexpr BancoRow kBancoBanestes{
     .tipo = TQkTipoCobranca::cobBanestes, .numero = 21, .make = &Fabrica<TQkBancoBanestes>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .limitesConta = kLimitesContaBanestes, .nome = "Banestes", .necessidades = kNecessidadesBanestes};
+    .limitesConta = kLimitesContaBanestes, .nomeNaTela = "Banestes", .necessidades = kNecessidadesBanestes};
 
 TQkBancoBanestes::TQkBancoBanestes(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;

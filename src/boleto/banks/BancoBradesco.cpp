@@ -466,7 +466,7 @@ constexpr NecessidadeBanco kNecessidadesBradesco[] = {kCodigoEmpresa};
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBradesco{
     .tipo = TQkTipoCobranca::cobBradesco, .numero = 237, .make = &Fabrica<TQkBancoBradesco>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Bradesco",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Bradesco",
     .necessidades = kNecessidadesBradesco, .convenioNoCodigo = true};
 
 TQkBancoBradesco::TQkBancoBradesco(TQkBanco& owner) : TQkBancoClass(owner) {

@@ -64,7 +64,7 @@ constexpr NecessidadeBanco kNecessidadesMoneyPlus[] = {kCodigoEmpresa};
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBradescoMoneyPlus{
     .tipo = TQkTipoCobranca::cobMoneyPlus, .numero = 274, .make = &Fabrica<TQkBancoBradescoMoneyPlus>,
-    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Bradesco MoneyPlus",
+    .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Bradesco MoneyPlus",
     .necessidades = kNecessidadesMoneyPlus, .convenioNoCodigo = true};
 
 TQkBancoBradescoMoneyPlus::TQkBancoBradescoMoneyPlus(TQkBanco& owner) : TQkBancoClass(owner) {

@@ -263,7 +263,7 @@ constexpr LimiteConta kLimitesContaCecred[] = {{OndeConta::CodigoBarras, TQkBanc
 extern constexpr BancoRow kBancoCecred{
     .tipo = TQkTipoCobranca::cobBancoCECRED, .numero = 85, .make = &Fabrica<TQkBancoCecred>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true,
-    .limitesConta = kLimitesContaCecred, .nome = "Cecred", .necessidades = kNecessidadesCecred};
+    .limitesConta = kLimitesContaCecred, .nomeNaTela = "Cecred", .necessidades = kNecessidadesCecred};
 
 TQkBancoCecred::TQkBancoCecred(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 1;

@@ -109,7 +109,7 @@ constexpr LimiteConta kLimitesContaCiti[] = {{OndeConta::CodigoBarras, kContaCos
 extern constexpr BancoRow kBancoCitiBank{
     .tipo = TQkTipoCobranca::cobCitiBank, .numero = 745, .make = &Fabrica<TQkBancoCitiBank>, .remessa240 = true,
     .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .limitesConta = kLimitesContaCiti, .nome = "Citibank"};
+    .limitesConta = kLimitesContaCiti, .nomeNaTela = "Citibank"};
 
 TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Nunca;

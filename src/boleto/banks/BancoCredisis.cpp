@@ -299,7 +299,7 @@ constexpr LimiteConta kLimitesContaCredisis[] = {{OndeConta::Remessa400, kConta4
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCredisis{
     .tipo = TQkTipoCobranca::cobCrediSIS, .numero = 97, .make = &Fabrica<TQkBancoCredisis>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaCredisis, .nome = "CrediSIS",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaCredisis, .nomeNaTela = "CrediSIS",
     .necessidades = kNecessidadesCredisis};
 
 TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {

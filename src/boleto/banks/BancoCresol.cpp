@@ -154,7 +154,7 @@ const layout::RetornoLayout kCresolRetorno240{.length = 240,
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCresol{
     .tipo = TQkTipoCobranca::cobBancoCresol, .numero = 133, .make = &Fabrica<TQkBancoCresol>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesAgencia = kLimitesAgenciaCresol, .nome = "Cresol",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesAgencia = kLimitesAgenciaCresol, .nomeNaTela = "Cresol",
     .feminino = true,
     .necessidades = kNecessidadesCresol};
 

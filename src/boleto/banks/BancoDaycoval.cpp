@@ -217,7 +217,7 @@ constexpr NecessidadeBanco kNecessidadesDaycoval[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoDaycoval{
     .tipo = TQkTipoCobranca::cobDaycoval, .numero = 707, .make = &Fabrica<TQkBancoDaycoval>, .remessa400 = true,
-    .retorno400 = true, .nome = "Daycoval", .necessidades = kNecessidadesDaycoval};
+    .retorno400 = true, .nomeNaTela = "Daycoval", .necessidades = kNecessidadesDaycoval};
 
 TQkBancoDaycoval::TQkBancoDaycoval(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 2;

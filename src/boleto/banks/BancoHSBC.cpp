@@ -155,7 +155,7 @@ constexpr const char* kCarteirasHSBC[] = {"CSB", "CNR"};
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoHSBC{
     .tipo = TQkTipoCobranca::cobHSBC, .numero = 399, .make = &Fabrica<TQkBancoHSBC>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .tamanhoDigitoConta = 2, .nome = "HSBC", .necessidades = kNecessidadesHSBC,
+    .retorno400 = true, .retorno240 = true, .tamanhoDigitoConta = 2, .nomeNaTela = "HSBC", .necessidades = kNecessidadesHSBC,
     .carteiras = kCarteirasHSBC};
 
 TQkBancoHSBC::TQkBancoHSBC(TQkBanco& owner) : TQkBancoClass(owner) {

@@ -207,7 +207,7 @@ constexpr NecessidadeBanco kNecessidadesInter[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoInter{
     .tipo = TQkTipoCobranca::cobBancoInter, .numero = 77, .make = &Fabrica<TQkBancoInter>, .remessa400 = true,
-    .retorno400 = true, .numeraArquivoPelaRemessa = true, .nome = "Banco Inter", .necessidades = kNecessidadesInter};
+    .retorno400 = true, .numeraArquivoPelaRemessa = true, .nomeNaTela = "Banco Inter", .necessidades = kNecessidadesInter};
 
 TQkBancoInter::TQkBancoInter(TQkBanco& owner) : TQkBancoClass(owner) {
     TextoLocalPagamento = "Pagavel em qualquer banco até o vencimento.";

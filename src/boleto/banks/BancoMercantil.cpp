@@ -132,7 +132,7 @@ constexpr NecessidadeBanco kNecessidadesMercantil[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoMercantil{
     .tipo = TQkTipoCobranca::cobBancoMercantil, .numero = 389, .make = &Fabrica<TQkBancoMercantil>,
-    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Banco Mercantil do Brasil",
+    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Banco Mercantil do Brasil",
     .necessidades = kNecessidadesMercantil};
 
 TQkBancoMercantil::TQkBancoMercantil(TQkBanco& owner) : TQkBancoClass(owner) {

@@ -143,7 +143,7 @@ static_assert(layout::Tiles(kNordesteDetalhe, 400));
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoNordeste{
     .tipo = TQkTipoCobranca::cobBancoDoNordeste, .numero = 4, .make = &Fabrica<TQkBancoNordeste>, .remessa400 = true,
-    .retorno400 = true, .nome = "Banco do Nordeste", .carteiras = kNordesteCarteirasOferecidas,
+    .retorno400 = true, .nomeNaTela = "Banco do Nordeste", .carteiras = kNordesteCarteirasOferecidas,
     .outrasCarteiras = true};
 
 TQkBancoNordeste::TQkBancoNordeste(TQkBanco& owner) : TQkBancoClass(owner) {

@@ -183,7 +183,7 @@ constexpr NecessidadeBanco kNecessidadesPine[] = {
 extern constexpr BancoRow kBancoPine{
     .tipo = TQkTipoCobranca::cobBancoPine, .numero = 643,
     .porCarteira = {.carteira = 9, .tipo = TQkTipoCobranca::cobBancoPineBradesco}, .make = &Fabrica<TQkBancoPine>,
-    .remessa400 = true, .retorno400 = true, .nome = "Pine", .necessidades = kNecessidadesPine};
+    .remessa400 = true, .retorno400 = true, .nomeNaTela = "Pine", .necessidades = kNecessidadesPine};
 
 TQkBancoPine::TQkBancoPine(TQkBanco& owner) : TQkBancoClass(owner) {
     Nome = "Pine";

@@ -306,7 +306,7 @@ constexpr NecessidadeBanco kNecessidadesRendimento[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoRendimento{
     .tipo = TQkTipoCobranca::cobBancoRendimento, .numero = 633, .make = &Fabrica<TQkBancoRendimento>,
-    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Banco Rendimento",
+    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Banco Rendimento",
     .necessidades = kNecessidadesRendimento};
 
 TQkBancoRendimento::TQkBancoRendimento(TQkBanco& owner) : TQkBancoClass(owner) {

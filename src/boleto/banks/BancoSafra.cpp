@@ -188,7 +188,7 @@ constexpr auto kSafraEspecies400 = std::to_array<EspecieRow>({
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSafra{
     .tipo = TQkTipoCobranca::cobBancoSafra, .numero = 422, .make = &Fabrica<TQkBancoSafra>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Safra"};
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Safra"};
 
 TQkBancoSafra::TQkBancoSafra(TQkBanco& owner) : TQkBancoClass(owner) {
     DensidadeGravacao = "01600";

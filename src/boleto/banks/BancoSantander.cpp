@@ -122,7 +122,7 @@ constexpr LimiteConta kLimitesContaSantander[] = {{OndeConta::Remessa240, kConta
 extern constexpr BancoRow kBancoSantander{
     .tipo = TQkTipoCobranca::cobSantander, .numero = 33, .outrosNumeros = kOutrosNumerosSantander,
     .make = &Fabrica<TQkBancoSantander>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
-    .retorno240 = true, .limitesConta = kLimitesContaSantander, .nome = "Santander", .necessidades = kNecessidadesSantander,
+    .retorno240 = true, .limitesConta = kLimitesContaSantander, .nomeNaTela = "Santander", .necessidades = kNecessidadesSantander,
     .carteiras = kCarteirasSantanderOferecidas, .outrasCarteiras = true};
 
 TQkBancoSantander::TQkBancoSantander(TQkBanco& owner) : TQkBancoClass(owner) {

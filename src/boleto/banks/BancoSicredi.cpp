@@ -383,7 +383,7 @@ constexpr NecessidadeBanco kNecessidadesSicredi[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSicredi{
     .tipo = TQkTipoCobranca::cobSicred, .numero = 748, .make = &Fabrica<TQkBancoSicredi>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nome = "Sicredi",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Sicredi",
     .necessidades = kNecessidadesSicredi};
 
 TQkBancoSicredi::TQkBancoSicredi(TQkBanco& owner) : TQkBancoClass(owner) {

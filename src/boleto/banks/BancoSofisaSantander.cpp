@@ -101,7 +101,7 @@ extern const BancoRow kBancoSantander;
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSofisa{
     .tipo = TQkTipoCobranca::cobBancoSofisaSantander, .numero = 637, .make = &Fabrica<TQkBancoSofisaSantander>,
-    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Sofisa",
+    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Sofisa",
     .necessidades = kNecessidadesSantander, .carteiras = kCarteirasCodigoDeUmDigito};
 
 TQkBancoSofisaSantander::TQkBancoSofisaSantander(TQkBanco& owner) : TQkBancoSantander(owner) {

@@ -185,7 +185,7 @@ constexpr NecessidadeBanco kNecessidadesUnicredES[] = {kCodigoCedenteUnicred};
 extern constexpr BancoRow kBancoUnicredES{
     .tipo = TQkTipoCobranca::cobUnicredES, .numero = 136, .make = &Fabrica<TQkBancoUnicredES>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaUnicred,
-    .nome = "Unicred ES", .feminino = true, .necessidades = kNecessidadesUnicredES};
+    .nomeNaTela = "Unicred ES", .feminino = true, .necessidades = kNecessidadesUnicredES};
 
 TQkBancoUnicredES::TQkBancoUnicredES(TQkBanco& owner) : TQkBancoUnicredRS(owner) {
     Digito = 8;

@@ -315,7 +315,7 @@ constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240, k
 extern constexpr BancoRow kBancoUnicredRS{
     .tipo = TQkTipoCobranca::cobUnicredRS, .numero = 91, .make = &Fabrica<TQkBancoUnicredRS>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaUnicred,
-    .nome = "Unicred RS", .feminino = true, .necessidades = kNecessidadesUnicredRS};
+    .nomeNaTela = "Unicred RS", .feminino = true, .necessidades = kNecessidadesUnicredRS};
 
 TQkBancoUnicredRS::TQkBancoUnicredRS(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 4;

@@ -156,7 +156,7 @@ constexpr LimiteConta kLimitesContaSicoob[] = {{OndeConta::Remessa400, kConta400
 extern constexpr BancoRow kBancoSicoob{
     .tipo = TQkTipoCobranca::cobBancoob, .numero = 756, .make = &Fabrica<TQkBancoob>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .limitesConta = kLimitesContaSicoob,
-    .nome = "Sicoob",
+    .nomeNaTela = "Sicoob",
     .necessidades = kNecessidadesSicoob, .carteiras = kCarteirasSicoob};
 
 TQkBancoob::TQkBancoob(TQkBanco& owner) : TQkBancoClass(owner) {

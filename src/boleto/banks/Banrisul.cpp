@@ -162,7 +162,7 @@ constexpr NecessidadeBanco kNecessidadesBanrisul[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanrisul{
     .tipo = TQkTipoCobranca::cobBanrisul, .numero = 41, .make = &Fabrica<TQkBanrisul>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .nome = "Banrisul",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .nomeNaTela = "Banrisul",
     .necessidades = kNecessidadesBanrisul};
 
 TQkBanrisul::TQkBanrisul(TQkBanco& owner) : TQkBancoClass(owner) {

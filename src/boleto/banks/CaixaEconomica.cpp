@@ -352,7 +352,7 @@ constexpr LimiteConta kLimitesAgenciaCaixa[] = {{OndeConta::Boleto, kAgenciaCaix
 extern constexpr BancoRow kBancoCaixa{
     .tipo = TQkTipoCobranca::cobCaixaEconomica, .numero = 104, .make = &Fabrica<TQkCaixaEconomica>,
     .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
-    .limitesAgencia = kLimitesAgenciaCaixa, .nome = "Caixa Econômica Federal", .feminino = true, .necessidades = kNecessidadesCaixa,
+    .limitesAgencia = kLimitesAgenciaCaixa, .nomeNaTela = "Caixa Econômica Federal", .feminino = true, .necessidades = kNecessidadesCaixa,
     .carteiras = kCarteirasCaixa, .especies400 = kCaixaEspecies400, .especies240 = kEspeciesCnab240};
 extern constexpr BancoRow kBancoCaixaSicob{
     .tipo = TQkTipoCobranca::cobCaixaSicob, .semDigitoAgencia = true};

@@ -69,7 +69,7 @@ constexpr auto kUniprimeEspecies = std::to_array<EspecieRow>({
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUniprime{
     .tipo = TQkTipoCobranca::cobUniprime, .numero = 99, .make = &Fabrica<TQkUniprime>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .nome = "Uniprime", .feminino = true};
+    .retorno400 = true, .retorno240 = true, .nomeNaTela = "Uniprime", .feminino = true};
 
 TQkUniprime::TQkUniprime(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 10;

@@ -80,7 +80,7 @@ std::span<const MotivoRow> MotivosUniprimeNortePR() {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUniprimeNortePR{
     .tipo = TQkTipoCobranca::cobUniprimeNortePR, .numero = 84, .make = &Fabrica<TQkUniprimeNortePR>,
-    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nome = "Uniprime Norte do Paraná", .feminino = true};
+    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Uniprime Norte do Paraná", .feminino = true};
 
 TQkUniprimeNortePR::TQkUniprimeNortePR(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 1;

@@ -266,7 +266,7 @@ private:
     }
 
     std::string NomeDoBanco() const {
-        const char* nome = b_.Banco().Row().nome;
+        const char* nome = b_.Banco().Row().nomeNaTela;
         return nome ? nome : b_.Banco().Nome();
     }
 
