@@ -267,7 +267,10 @@ TEST_F(NoteSearch, ADuplicateCancellationKeepsTheRegisteredEvent) {
     EXPECT_EQ(Note(1, "SITUACAO"), "C");
     const std::string xml = Note(1, "NFE_XML_CANCELA");
     EXPECT_NE(xml.find("<nProt>143240000000066</nProt>"), std::string::npos) << xml;
-    EXPECT_EQ(xml.find("573"), std::string::npos);
+    // the rejection's answer is not kept: looked for by its tag and its Id, as three digits alone also turn up
+    // in the signature and the certificate
+    EXPECT_EQ(xml.find("<cStat>573</cStat>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("ID143240000000067"), std::string::npos) << xml;
     for (const auto& r : authority->Requests()) EXPECT_EQ(r.Problems(), "") << r.service;
 }
 
