@@ -240,8 +240,8 @@ TEST_F(NoteSearch, ADuplicateCancellationKeepsTheRegisteredEvent) {
     const std::string key = KeyOf(123);
     const std::string authorised = ConsultAnswer(key, 100, "Autorizado o uso da NF-e", ProtNFe(key, 100, "143240000000001"));
     Consulted({authorised});
+    // hung up at once: no short time-out is needed, and one would lose the request itself on a loaded machine
     authority->Script("NFeRecepcaoEvento4", AuthorityReply::Dropped());
-    IniFile(dir / "ConfigWS.ini").WriteInteger("ConfigWS", "edtTimeoutWebServices", 1);
     form->SetAction(1);
     Select(1);
     Reason("PEDIDO CANCELADO PELO CLIENTE");
@@ -249,6 +249,7 @@ TEST_F(NoteSearch, ADuplicateCancellationKeepsTheRegisteredEvent) {
     EXPECT_EQ(Note(1, "SITUACAO"), "N");
 
     // what the authority registered from the lost request
+    ASSERT_FALSE(authority->Requests().empty());
     const std::string batch = authority->Requests().back().message;
     const size_t from = batch.find("<evento"), to = batch.find("</evento>") + 9;
     ASSERT_NE(from, std::string::npos);
@@ -258,8 +259,6 @@ TEST_F(NoteSearch, ADuplicateCancellationKeepsTheRegisteredEvent) {
                                    "</procEventoNFe>";
     Consulted({authorised, ConsultAnswer(key, 101, "Cancelamento de NF-e homologado",
                                          ProtNFe(key, 100, "143240000000001") + registered)});
-    // only the lost answer needed the short wait: a loaded machine must not lose these ones too
-    IniFile(dir / "ConfigWS.ini").WriteInteger("ConfigWS", "edtTimeoutWebServices", 15);
     authority->Script("NFeRecepcaoEvento4",
                       AuthorityReply::Answer(test::BatchAnswer(
                           test::RetEvento(key, "110111", 573, "Rejeicao: Duplicidade de evento", "143240000000067", 43), 128, 43)));
