@@ -375,12 +375,13 @@ TEST_F(NoteWindow, ADeletedNoteStaysInactiveAndItsNumberIsVoidedOnlyWhenAsked) {
     EXPECT_NE(Scalar("SELECT ARQ_XML FROM SERIE_INUTILIZA").find("143260000000099"), std::string::npos);
 }
 
-// A send that timed out may have been authorised: the deletion asks the
-// authority first, keeps what it answers and refuses.
-TEST_F(NoteWindow, ANoteWhoseSendTimedOutIsConsultedAndNotDeleted) {
+// A send whose answer was lost may have been authorised: the deletion asks
+// the authority first, keeps what it answers and refuses. The line is hung up
+// after the request: a short time-out would lose the consultation too on a
+// loaded machine.
+TEST_F(NoteWindow, ANoteWhoseAnswerWasLostIsConsultedAndNotDeleted) {
     UseSendingAuthority();
-    IniFile(dir / "ConfigWS.ini").WriteInteger("ConfigWS", "edtTimeoutWebServices", 1);
-    ledger->FirstAnswerDelayMs = 2500;
+    ledger->DropFirstAnswer = true;
     test::PreviewTaker prints;
     invoicing::TFormNOTA f(*dm, *dfe, 1);
     SavedNote(f.Engine(), false);

@@ -97,9 +97,10 @@ TEST_F(NoteSend, AReceiptFollowedToItsProtocolStoresTheSignedProcessedNote) {
     EXPECT_EQ(Count("ESTOQUE_MOVIMENTO WHERE ATIVO = 'S'"), 2);
 }
 
-TEST_F(NoteSend, AnAnswerLostToTheTimeOutIsRecoveredByConsultation) {
-    IniFile(dir / "ConfigWS.ini").WriteInteger("ConfigWS", "edtTimeoutWebServices", 1);
-    ledger->FirstAnswerDelayMs = 2500;
+// hung up after the request rather than timed out: a short time-out would
+// also lose the consultation on a loaded machine
+TEST_F(NoteSend, AnAnswerLostOnTheLineIsRecoveredByConsultation) {
+    ledger->DropFirstAnswer = true;
     dialogs.answers = {ui::MsgButton::Yes};
     const int id = SavedNote();
     engine->SendNote(id);

@@ -73,8 +73,7 @@ AuthorityReply AuthorityLedger::Authorise(const AuthorityRequest& r) {
                   "</dhRecbto><infRec><nRec>" + receipt + "</nRec><tMed>1</tMed></infRec></retEnviNFe>";
     }
     if (first && DropFirstAnswer) return AuthorityReply::Dropped();
-    return first && FirstAnswerDelayMs > 0 ? AuthorityReply::Slow(message, FirstAnswerDelayMs)
-                                           : AuthorityReply::Answer(message);
+    return AuthorityReply::Answer(message);
 }
 
 AuthorityReply AuthorityLedger::Poll(const AuthorityRequest& r) {

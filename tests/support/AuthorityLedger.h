@@ -27,8 +27,6 @@ public:
     Outcome Next;
     // Polls answered "Lote em processamento" before the outcome.
     int PollsInProcess = 0;
-    // The first authorisation request is answered this late (it is recorded all the same).
-    int FirstAnswerDelayMs = 0;
     // The first authorisation request is recorded, then the line is dropped without an answer.
     bool DropFirstAnswer = false;
 
