@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "boleto/Banco.h"
 #include "boleto/RemessaRows.h"
@@ -510,6 +511,116 @@ const Largo kLargos[] = {
     {756, "CONTA_NUMERO", "135792468024", "O Número da Conta do Sicoob deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
 };
 
+// Where each bank's own layout writes a setting: the record (CNAB 400 by its type at 1; CNAB 240
+// "arquivo", "lote" or the detail's segment letter), its 1-based place and width, and its fill:
+// '0' zero-filled on the left, ' ' blank-filled on the right. `valor` where the record holds more
+// than the widest value typed (its check digit).
+struct Lugar {
+    const char* registro;
+    int de, tam;
+    char enche = '0';
+    const char* valor = nullptr;
+};
+struct Posicoes {
+    int banco;
+    const char* layout;
+    const char* coluna;
+    std::vector<Lugar> lugares;
+};
+const Posicoes kPosicoes[] = {
+    // a seven-digit convênio makes the detail a type "7"
+    {1, "400", "AGENCIA_NUMERO", {{"0", 27, 4}, {"7", 18, 4}}},
+    {1, "400", "CONTA_NUMERO", {{"0", 32, 9, '0', "135792466"}, {"7", 23, 9, '0', "135792466"}}},
+    {1, "400", "CONVENIO", {{"0", 130, 7}, {"7", 32, 7}}},
+    {1, "400", "MODALIDADE", {{"7", 92, 3}}},
+    {1, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 6, '0', "98764"}, {"lote", 54, 6, '0', "98764"}, {"P", 18, 6, '0', "98764"}}},
+    {1, "240", "CONTA_NUMERO", {{"arquivo", 59, 13, '0', "1357924680246"}, {"lote", 60, 13, '0', "1357924680246"}, {"P", 24, 13, '0', "1357924680246"}}},
+    {237, "400", "AGENCIA_NUMERO", {{"1", 25, 5}}},
+    {237, "400", "CONTA_NUMERO", {{"1", 30, 8, '0', "13579246"}}},
+    {237, "240", "AGENCIA_NUMERO", {{"P", 18, 6, '0', "98764"}}},
+    {237, "240", "CONTA_NUMERO", {{"P", 24, 13, '0', "13579246"}}},
+    {341, "400", "AGENCIA_NUMERO", {{"0", 27, 4}, {"1", 18, 4}}},
+    {341, "400", "CONTA_NUMERO", {{"0", 33, 6, '0', "135796"}, {"1", 24, 6, '0', "135796"}}},
+    {341, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 19, 4}}},
+    {341, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 31, 5}}},
+    {748, "400", "CEDENTE_CODIGO", {{"0", 27, 5}, {"9", 6, 5}}},
+    {748, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}}},
+    {748, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
+    {756, "400", "AGENCIA_NUMERO", {{"0", 27, 4}, {"1", 18, 4}, {"1", 143, 4}}},
+    {756, "400", "CONTA_NUMERO", {{"1", 23, 9, '0', "135792466"}}},
+    {756, "400", "CEDENTE_CODIGO", {{"0", 32, 9}}},
+    {756, "400", "MODALIDADE", {{"1", 107, 2}}},
+    {756, "240", "AGENCIA_NUMERO", {{"arquivo", 54, 4}, {"lote", 55, 4}, {"P", 19, 4}}},
+    {756, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
+    {33, "400", "CODIGO_TRANSMISSAO", {{"0", 27, 20}, {"1", 18, 20}}},
+    {104, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}}},
+    {3, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}, {"P", 101, 5}}},
+    {3, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
+    {3, "240", "CONVENIO", {{"arquivo", 33, 20, ' '}, {"lote", 34, 20, ' '}}},
+    {47, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}}},
+    {47, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"P", 24, 12}}},
+    {97, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}, {"P", 101, 5}}},
+    {97, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
+    {136, "400", "AGENCIA_NUMERO", {{"1", 2, 5}}},
+    {136, "400", "CONTA_NUMERO", {{"1", 8, 12}}},
+    {136, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}}},
+    {136, "240", "CONTA_NUMERO", {{"lote", 60, 13}}},
+    {745, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
+    {47, "400", "CONTA_NUMERO", {{"0", 27, 11}, {"1", 18, 11}}},
+    {25, "400", "AGENCIA_NUMERO", {{"1", 25, 5}}},
+    {25, "400", "CONTA_NUMERO", {{"1", 30, 7}}},
+    {104, "400", "AGENCIA_NUMERO", {{"0", 27, 4}, {"1", 18, 4}}},
+    {85, "400", "AGENCIA_NUMERO", {{"0", 27, 4}}},
+    {85, "400", "CONTA_NUMERO", {{"0", 32, 9, '0', "13579246"}}},
+    {85, "400", "CONVENIO", {{"0", 130, 7}}},
+    {85, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}}},
+    {85, "240", "CONTA_NUMERO", {{"arquivo", 59, 13, '0', "13579246"}, {"lote", 60, 13, '0', "13579246"}, {"P", 24, 13, '0', "13579246"}}},
+    {97, "400", "AGENCIA_NUMERO", {{"0", 27, 4}, {"1", 18, 4}}},
+    {97, "400", "CONTA_NUMERO", {{"0", 32, 9, '0', "135792466"}, {"1", 23, 9, '0', "135792466"}}},
+    {389, "400", "AGENCIA_NUMERO", {{"0", 27, 4}}},
+    {389, "400", "CEDENTE_CODIGO", {{"1", 29, 9}}},
+    {399, "400", "AGENCIA_NUMERO", {{"0", 28, 4}, {"0", 34, 4}, {"1", 19, 4}, {"1", 25, 4}}},
+    {399, "400", "CONTA_NUMERO", {{"0", 38, 7, '0', "135796"}, {"1", 29, 7, '0', "135796"}}},
+    {77, "400", "CONTA_NUMERO", {{"1", 28, 10, '0', "1357924686"}}},
+    {633, "400", "CEDENTE_CODIGO", {{"0", 27, 14}, {"1", 18, 14}}},
+    {133, "240", "AGENCIA_NUMERO", {{"P", 18, 5}}},
+    {133, "240", "CONTA_NUMERO", {{"P", 24, 13, '0', "13579246"}}},
+    {399, "400", "CONTA_DIGITO", {{"0", 38, 7, '0', "1234512"}, {"1", 29, 7, '0', "1234512"}}},
+};
+
+// The records of a remittance by kind, as `Lugar::registro` names them.
+std::map<std::string, std::vector<std::string>> RegistrosPorTipo(const std::string& texto, const std::string& layout) {
+    std::map<std::string, std::vector<std::string>> m;
+    std::istringstream in(texto);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (l.empty()) continue;
+        std::string tipo;
+        if (layout == "400") tipo = l.substr(0, 1);
+        else if (l.size() > 13) tipo = l[7] == '0' ? "arquivo" : l[7] == '1' ? "lote" : l[7] == '3' ? l.substr(13, 1) : l.substr(7, 1);
+        m[tipo].push_back(l);
+    }
+    return m;
+}
+
+// Every declared place of the setting in every record of its kind holds the value whole.
+void JulgaPosicoes(const Largo& l, const std::string& layout, const std::string& texto) {
+    const auto registros = RegistrosPorTipo(texto, layout);
+    for (const Posicoes& p : kPosicoes) {
+        if (p.banco != l.banco || p.layout != layout || std::string(p.coluna) != l.coluna) continue;
+        for (const Lugar& g : p.lugares) {
+            std::string v = g.valor ? g.valor : l.largo;
+            ASSERT_LE(v.size(), static_cast<size_t>(g.tam)) << l.coluna << " wider than its place at " << g.de;
+            v = g.enche == '0' ? std::string(g.tam - v.size(), '0') + v : v + std::string(g.tam - v.size(), ' ');
+            const auto it = registros.find(g.registro);
+            ASSERT_TRUE(it != registros.end()) << "no record " << g.registro << " in CNAB " << layout;
+            for (const std::string& r : it->second)
+                EXPECT_EQ(r.substr(static_cast<size_t>(g.de - 1), static_cast<size_t>(g.tam)), v)
+                    << l.coluna << " at " << g.registro << ":" << g.de << "-" << (g.de + g.tam - 1) << " of " << r.substr(0, 80);
+        }
+    }
+}
+
 // Every offered bank at the widest agency and account its form takes: one digit more is refused on
 // the form naming the field and the width; the widest reaches the free field at the bank's places,
 // the printed agency and code, and every remittance the bank writes, whole.
@@ -601,6 +712,7 @@ TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
             if (!l.foraDaRemessa) {
                 EXPECT_NE(texto.find(l.largo), std::string::npos)
                     << l.coluna << " not whole in " << texto.substr(0, 120);
+                JulgaPosicoes(l, layout, texto);
             }
             fs::remove(arquivo);
         }
