@@ -368,7 +368,7 @@ const Largo kLargos[] = {
     {8, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
     {21, "AGENCIA_NUMERO", "987", "O Número da Agência do Banestes deve ter até 3 dígitos.", 0, 0, "", true, "o CNAB 400 do Banestes leva a conta sem a agência"},
     {21, "CONTA_NUMERO", "1357924680", "O Número da Conta do Banestes e o seu dígito devem ter juntos até 11 dígitos: a remessa CNAB 400 os leva inteiros.", 9, 19, "01357924680", true},
-    {21, "MODALIDADE", "8", "A Modalidade do Banestes deve ter 1 dígito.", 20, 20, "8", false},
+    {21, "MODALIDADE", "8", "A Modalidade do Banestes deve ter 1 dígito.", 20, 20, "8", false, "a modalidade vai só no código de barras"},
     // the same with CNAB 240 chosen
     {21, "AGENCIA_NUMERO", "987", "O Número da Agência do Banestes deve ter até 3 dígitos.", 0, 0, "", false, "o CNAB 240 do Banestes escreve zeros no lugar da agência", "240"},
     {21, "CONTA_NUMERO", "13579246802", "O Número da Conta do Banestes deve ter até 11 dígitos.", 0, 0, "", false, nullptr, "240"},
@@ -390,7 +390,7 @@ const Largo kLargos[] = {
     // the same with CNAB 240 chosen
     {41, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banrisul deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {41, "CONTA_NUMERO", "135792468024", "O Número da Conta do Banrisul deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
-    {47, "AGENCIA_NUMERO", "98", "O Número da Agência do Banese deve ter até 2 dígitos.", 1, 2, "98", true},
+    {47, "AGENCIA_NUMERO", "98", "O Número da Agência do Banese deve ter até 2 dígitos.", 1, 2, "98", true, "o CNAB 400 do Banese nomeia o beneficiário pela conta"},
     {47, "CONTA_NUMERO", "13579246", "O Número da Conta do Banese deve ter até 8 dígitos: o código de barras a leva inteira.", 3, 11, "135792466", true},
     // the same with CNAB 240 chosen
     {47, "AGENCIA_NUMERO", "98", "O Número da Agência do Banese deve ter até 2 dígitos.", 0, 0, "", false, nullptr, "240"},
@@ -565,6 +565,54 @@ const Posicoes kPosicoes[] = {
     {136, "400", "CONTA_NUMERO", {{"1", 8, 12}}},
     {136, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}}},
     {136, "240", "CONTA_NUMERO", {{"lote", 60, 13}}},
+    {4, "400", "AGENCIA_NUMERO", {{"0", 27, 4}, {"1", 18, 4}}},
+    {4, "400", "CONTA_NUMERO", {{"0", 33, 8, '0', "13579246"}, {"1", 24, 8, '0', "13579246"}}},
+    // the account's eleven digits from its second, then its check digit
+    {21, "400", "CONTA_NUMERO", {{"0", 27, 11, '0', "13579246806"}, {"1", 18, 11, '0', "13579246806"}}},
+    {21, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
+    {422, "400", "AGENCIA_NUMERO", {{"0", 27, 5}, {"1", 18, 5}}},
+    {422, "400", "CONTA_NUMERO", {{"0", 32, 9, '0', "135792466"}, {"1", 23, 9, '0', "135792466"}}},
+    {422, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}, {"P", 101, 5}}},
+    {422, "240", "CONTA_NUMERO", {{"arquivo", 59, 13, '0', "135792466"}, {"P", 24, 13, '0', "135792466"}}},
+    // the branch's four and the code's digits as one field
+    {41, "400", "AGENCIA_NUMERO", {{"0", 27, 13, '0', "9876123456789"}, {"1", 18, 13, '0', "9876123456789"}}},
+    {41, "400", "CEDENTE_CODIGO", {{"0", 27, 13, '0', "0123864209753"}, {"1", 18, 13, '0', "0123864209753"}}},
+    {41, "240", "AGENCIA_NUMERO", {{"arquivo", 54, 4}, {"lote", 54, 5}, {"P", 18, 5}}},
+    {41, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"P", 24, 12}}},
+    // BRB's header opens with "DCB" and its details with "01"
+    {70, "400", "AGENCIA_NUMERO", {{"D", 10, 3}, {"0", 3, 3}}},
+    {70, "400", "CONTA_NUMERO", {{"D", 13, 7, '0', "1357926"}, {"0", 6, 7, '0', "1357926"}}},
+    {70, "400", "CONVENIO", {{"0", 154, 4}}},
+    {70, "400", "MODALIDADE", {{"0", 136, 1}}},
+    {91, "400", "AGENCIA_NUMERO", {{"1", 2, 5}, {"1", 25, 13, '0', "0987600123456"}}},
+    {91, "400", "CONTA_NUMERO", {{"1", 8, 12}, {"1", 25, 13, '0', "0012313579246"}}},
+    {91, "240", "AGENCIA_NUMERO", {{"P", 18, 5}}},
+    {91, "240", "CONTA_NUMERO", {{"P", 24, 13, '0', "13579246"}}},
+    {84, "400", "AGENCIA_NUMERO", {{"1", 25, 5}}},
+    {84, "400", "CONTA_NUMERO", {{"1", 30, 8, '0', "13579246"}}},
+    {99, "400", "AGENCIA_NUMERO", {{"1", 25, 5}}},
+    {99, "400", "CONTA_NUMERO", {{"1", 30, 8, '0', "13579246"}}},
+    {133, "400", "AGENCIA_NUMERO", {{"1", 25, 5}}},
+    {133, "400", "CONTA_NUMERO", {{"1", 30, 8, '0', "13579246"}}},
+    {246, "400", "CODIGO_TRANSMISSAO", {{"0", 27, 20}, {"1", 18, 20}}},
+    {274, "400", "AGENCIA_NUMERO", {{"1", 25, 5}}},
+    {274, "400", "CONTA_NUMERO", {{"1", 30, 8, '0', "13579246"}}},
+    {274, "240", "AGENCIA_NUMERO", {{"P", 18, 5}}},
+    {274, "240", "CONTA_NUMERO", {{"P", 24, 13, '0', "13579246"}}},
+    {97, "400", "CONVENIO", {{"1", 32, 6, ' '}}},
+    // a six-digit code follows the branch's last four in the detail
+    {104, "400", "CEDENTE_CODIGO", {{"0", 31, 7, ' '}, {"1", 18, 10, '0', "0123864209"}}},
+    // carteira 101 writes the branch and its digit in the detail
+    {8, "400", "AGENCIA_NUMERO", {{"1", 143, 5, '0', "98764"}}},
+    {33, "400", "AGENCIA_NUMERO", {{"1", 143, 5, '0', "98764"}}},
+    {353, "400", "AGENCIA_NUMERO", {{"1", 143, 5, '0', "98764"}}},
+    {637, "400", "AGENCIA_NUMERO", {{"1", 143, 5, '0', "98764"}}},
+    {246, "400", "AGENCIA_NUMERO", {{"1", 143, 5, '0', "98764"}}},
+    {33, "240", "AGENCIA_NUMERO", {{"P", 18, 4}}},
+    {33, "240", "CONTA_NUMERO", {{"P", 23, 10, '0', "1357924686"}, {"P", 33, 10, '0', "1357924686"}}},
+    {136, "400", "CEDENTE_CODIGO", {{"0", 27, 20}}},
+    // the range opens the CSB our-number
+    {399, "400", "CONVENIO", {{"1", 63, 5}}},
     {745, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
     {47, "400", "CONTA_NUMERO", {{"0", 27, 11}, {"1", 18, 11}}},
     {25, "400", "AGENCIA_NUMERO", {{"1", 25, 5}}},
@@ -606,24 +654,25 @@ std::map<std::string, std::vector<std::string>> RegistrosPorTipo(const std::stri
 // Every declared place of the setting in every record of its kind holds the value whole.
 void JulgaPosicoes(const Largo& l, const std::string& layout, const std::string& texto) {
     const auto registros = RegistrosPorTipo(texto, layout);
-    for (const Posicoes& p : kPosicoes) {
-        if (p.banco != l.banco || p.layout != layout || std::string(p.coluna) != l.coluna) continue;
-        for (const Lugar& g : p.lugares) {
-            std::string v = g.valor ? g.valor : l.largo;
-            ASSERT_LE(v.size(), static_cast<size_t>(g.tam)) << l.coluna << " wider than its place at " << g.de;
-            v = g.enche == '0' ? std::string(g.tam - v.size(), '0') + v : v + std::string(g.tam - v.size(), ' ');
-            const auto it = registros.find(g.registro);
-            ASSERT_TRUE(it != registros.end()) << "no record " << g.registro << " in CNAB " << layout;
-            for (const std::string& r : it->second)
-                EXPECT_EQ(r.substr(static_cast<size_t>(g.de - 1), static_cast<size_t>(g.tam)), v)
-                    << l.coluna << " at " << g.registro << ":" << g.de << "-" << (g.de + g.tam - 1) << " of " << r.substr(0, 80);
-        }
+    const auto p = std::ranges::find_if(kPosicoes, [&](const Posicoes& x) {
+        return x.banco == l.banco && x.layout == layout && std::string(x.coluna) == l.coluna;
+    });
+    ASSERT_NE(p, std::end(kPosicoes)) << "no places of " << l.coluna << " in CNAB " << layout;
+    for (const Lugar& g : p->lugares) {
+        std::string v = g.valor ? g.valor : l.largo;
+        ASSERT_LE(v.size(), static_cast<size_t>(g.tam)) << l.coluna << " wider than its place at " << g.de;
+        v = g.enche == '0' ? std::string(g.tam - v.size(), '0') + v : v + std::string(g.tam - v.size(), ' ');
+        const auto it = registros.find(g.registro);
+        ASSERT_TRUE(it != registros.end()) << "no record " << g.registro << " in CNAB " << layout;
+        for (const std::string& r : it->second)
+            EXPECT_EQ(r.substr(static_cast<size_t>(g.de - 1), static_cast<size_t>(g.tam)), v)
+                << l.coluna << " at " << g.registro << ":" << g.de << "-" << (g.de + g.tam - 1) << " of " << r.substr(0, 80);
     }
 }
 
 // Every offered bank at the widest agency and account its form takes: one digit more is refused on
 // the form naming the field and the width; the widest reaches the free field at the bank's places,
-// the printed agency and code, and every remittance the bank writes, whole.
+// the printed agency and code, and the places its layout gives it in every record it writes, whole.
 TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
     operations::TFormBanco form;
     form.show();
