@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "boleto/Banco.h"
-#include "boleto/RemessaRows.h"
+#include "boleto/RemessaDados.h"
 #include "boleto/screens/CadastroBanco.h"
 #include "boleto/screens/FormBoletoRemessa.h"
 #include "platform/text/Format.h"

@@ -4,7 +4,7 @@
 
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
-#include "boleto/RemessaRows.h"
+#include "boleto/RemessaDados.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "boleto/Boleto.h"
-#include "boleto/RemessaRows.h"
+#include "boleto/RemessaDados.h"
 #include "boleto/print/BoletoFCFortes.h"
 #include "platform/db/Query.h"
 

@@ -3,7 +3,7 @@
 #include "app/DM.h"
 #include "app/Funcoes.h"
 #include "boleto/Boleto.h"
-#include "boleto/RemessaRows.h"
+#include "boleto/RemessaDados.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "registry/RegistryCommon.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the boleto engine reads from a bank's BANCO row: the remittance
 // screen when it opens a remittance, the bank form when it checks the row.
-#include "boleto/RemessaRows.h"
+#include "boleto/RemessaDados.h"
 #include "platform/db/Dataset.h"
 
 namespace qk::boleto {

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "boleto/Banco.h"
-#include "boleto/RemessaRows.h"
+#include "boleto/RemessaDados.h"
 #include "boleto/BoletoFixtures.h"
 #include "boleto/screens/BoletoRemessaEngine.h"
 #include "boleto/screens/CadastroBanco.h"

@@ -1,4 +1,4 @@
-#include "boleto/RemessaRows.h"
+#include "boleto/RemessaDados.h"
 
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"

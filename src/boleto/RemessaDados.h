@@ -1,6 +1,7 @@
 #pragma once
-// What the remittance screen hands the engine: the values of one
-// BOLETO_REMESSA row, as the screen reads them, with its bank's settings.
+// A remittance's data: the values of one BOLETO_REMESSA row with its bank's
+// settings, as the remittance screen hands them to the engine; the boleto set
+// from them, and the bank form's check of its bank's settings.
 
 #include "boleto/Boleto.h"
 
