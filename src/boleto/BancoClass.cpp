@@ -196,16 +196,12 @@ NossoNumeroDigito TQkBancoClass::NossoNumeroRemessa(const TQkTitulo& t) {
 }
 
 std::string TQkBancoClass::CodigoEspecieDoc(const TQkTitulo& t) const {
-    static const std::pair<const char*, const char*> k400[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"},
-                                                               {"CS", "04"}, {"REC", "05"}, {"LC", "10"},
-                                                               {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
     if (LayoutArquivo() == TQkLayoutRemessa::c240) {
         const std::string_view c = CodigoDaEspecie(kEspeciesCnab240, t.EspecieDoc, true);
         return c.empty() ? "99" : std::string(c);
     }
-    for (const auto& [e, c] : k400)
-        if (SameText(t.EspecieDoc, e)) return c;
-    return t.EspecieDoc;
+    const std::string_view c = CodigoDaEspecie(kEspeciesCnab400, t.EspecieDoc, true);
+    return c.empty() ? t.EspecieDoc : std::string(c);
 }
 
 std::string TQkBancoClass::CodigoTipoSacado(const TQkTitulo& t) const {

@@ -158,6 +158,9 @@ struct CodeTables {
 struct EspecieRow {
     std::string_view especie, codigo;
 };
+// The species the base CNAB 400 detail (148-149) codes and their codes.
+inline constexpr EspecieRow kEspeciesCnab400[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"},
+                                                  {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
 // The species of the FEBRABAN CNAB 240 segment P (60-61) and their codes.
 inline constexpr EspecieRow kEspeciesCnab240[] = {
     {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"},  {"LC", "07"},

@@ -1971,6 +1971,80 @@ TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
     }
 }
 
+// The species a bank offers in a layout are those its detail codes, each written as the bank's own code
+// at the detail's positions: an offered one written 00, 99 or as its letters would be a species the bank
+// never reads.
+TEST(BankRules, EachSpeciesABankOffersIsWrittenAsItsCode) {
+    using P = std::pair<const char*, const char*>;
+    // the segment P's species of the FEBRABAN layout, which Bradesco and Caixa follow
+    const std::vector<P> febraban240 = {
+        {"CH", "01"}, {"DM", "02"}, {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
+        {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"},
+        {"TS", "15"}, {"NS", "16"}, {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"},
+        {"PC", "22"}, {"NF", "23"}, {"DD", "24"}, {"CPR", "25"}};
+    const struct {
+        int numero;
+        TQkLayoutRemessa layout;
+        int record, from, to;
+        std::vector<P> codigos;
+    } cases[] = {
+        {1, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"}}},
+        {1, c240, 2, 107, 108,
+         {{"CH", "01"}, {"DM", "02"}, {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NCC", "08"},
+          {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"}, {"TS", "15"}, {"NS", "16"},
+          {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"}, {"PC", "22"}}},
+        {341, c400, 1, 148, 149,
+         {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"ME", "04"}, {"RC", "05"}, {"CT", "06"}, {"CS", "07"}, {"DS", "08"},
+          {"LC", "09"}, {"ND", "13"}, {"DD", "15"}, {"EC", "16"}, {"PS", "17"}}},
+        {341, c240, 2, 107, 108,
+         {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"ME", "04"}, {"RC", "05"}, {"CTR", "06"}, {"CSG", "07"}, {"DS", "08"},
+          {"LC", "09"}, {"ND", "13"}, {"DD", "15"}, {"EC", "16"}, {"CPS", "17"}, {"BDP", "18"}}},
+        {237, c400, 1, 148, 149,
+         {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"}, {"LC", "10"}, {"ND", "11"}, {"DS", "12"},
+          {"OU", "99"}}},
+        {237, c240, 2, 107, 108,
+         febraban240},
+        {33, c400, 1, 148, 149,
+         {{"DM", "01"}, {"DS", "06"}, {"NP", "02"}, {"RC", "05"}, {"NS", "03"}, {"LC", "07"}, {"BDP", "08"}, {"BCC", "19"}}},
+        {33, c240, 2, 107, 108,
+         {{"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"}, {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"}}},
+        {748, c400, 1, 149, 149,
+         {{"DMI", "A"}, {"DR", "B"}, {"NP", "C"}, {"NR", "D"}, {"NS", "E"}, {"RC", "G"}, {"LC", "H"}, {"ND", "I"}, {"DSI", "J"},
+          {"OS", "K"}}},
+        {748, c240, 2, 107, 108,
+         {{"DMI", "03"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"NPR", "13"}, {"NS", "16"}, {"RC", "17"},
+          {"ND", "19"}, {"BP", "32"}}},
+        {756, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}}},
+        {756, c240, 2, 107, 108,
+         {{"CH", "01"}, {"DM", "02"}, {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NCC", "08"},
+          {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"}, {"TS", "15"}, {"NS", "16"},
+          {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"}, {"PC", "22"}, {"NF", "23"}, {"DD", "24"},
+          {"BDP", "32"}}},
+        {104, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"DS", "03"}, {"NS", "05"}, {"LC", "06"}, {"OU", "09"}}},
+        {104, c240, 2, 107, 108,
+         febraban240},
+    };
+    for (const auto& c : cases) {
+        const std::string lay = c.layout == c240 ? "240" : "400";
+        std::vector<std::string> offered, expected;
+        for (const EspecieRow& e : EspeciesDoBanco(*BancoRowOfNumber(c.numero), lay)) offered.emplace_back(e.especie);
+        for (const auto& [e, code] : c.codigos) expected.emplace_back(e);
+        EXPECT_EQ(offered, expected) << c.numero << " " << lay;
+        for (const auto& [especie, code] : c.codigos) {
+            TQkBoleto b;
+            SetUpBank(b, c.numero);
+            AddBankTitle(b, BankOf(c.numero), 0).EspecieDoc = especie;
+            qk::test::TempDir dir;
+            b.LayoutRemessa = c.layout;
+            b.DirArqRemessa = dir.path();
+            b.NomeArqRemessa = "especie.rem";
+            const auto records = qk::test::CnabRecords(b.GerarRemessa(1));
+            ASSERT_GT(records.size(), static_cast<size_t>(c.record)) << c.numero << " " << lay;
+            EXPECT_EQ(At(records[c.record], c.from, c.to), code) << c.numero << " " << lay << " " << especie;
+        }
+    }
+}
+
 // The CNAB 400 records of Banco do Brasil, and of Sicoob and CrediSIS which follow it, carry eight
 // account digits, Banco do Brasil's CNAB 240 ones twelve; Banestes' CNAB 400 records carry account and
 // digit in eleven, its CNAB 240 ones the account in twelve: an account the file cannot hold whole is

@@ -130,13 +130,14 @@ TEST_F(FormBancoTest, ABankIsSavedOnlyWithWhatItsLayoutTakes) {
         {{{"CODIGO_BACEN", "745"}, {"CODIGO_CARTEIRA", "1"}, {"LAYOUT_REMESSA", "400"}},
          "O Citibank não escreve remessas CNAB 400.", "LAYOUT_REMESSA"},
         {{{"CODIGO_BACEN", "748"}, {"AGENCIA_NUMERO", "0100"}, {"AGENCIA_DIGITO", "02"}, {"CEDENTE_CODIGO", "12345"},
-          {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"}, {"CODIGO_CARTEIRA", "1"}, {"LAYOUT_REMESSA", "240"}},
+          {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"}, {"CODIGO_CARTEIRA", "1"}, {"LAYOUT_REMESSA", "240"},
+          {"CODIGO_ESPECIE", "DMI"}},  // Sicredi codes no DM
          "", ""},
     };
     for (const auto& c : cases) {
         Cols columns = c.columns;
         columns.emplace_back("NOME", "BANCO");
-        columns.emplace_back("CODIGO_ESPECIE", "DM");
+        columns.emplace(columns.begin() + 1, "CODIGO_ESPECIE", "DM");
         columns.emplace_back("CODIGO_GERACAO", "2");
         f.BTNINCLUSAOClick();
         for (auto& [col, v] : columns) f.QRY.FieldByName(col).SetAsString(v);
@@ -440,46 +441,91 @@ TEST_F(TypedBankForm, BradescoAsksItsCompanyCodeOnce) {
     }
 }
 
-// Caixa's "Código Espécie" offers the species its details code and takes no other: "XYZ" would be
-// printed on its boletos and written 00 by its CNAB 400 detail.
+// "Código Espécie" offers the species the bank's details code in the layout chosen and takes no other:
+// "XYZ" would be printed on its boletos and written 00, 99 or as its letters by its files.
 TEST_F(TypedBankForm, TheSpeciesAreThoseTheBanksLayoutsCode) {
-    TFormBanco& f = *form;
-    f.BTNINCLUSAOClick();
-    qk::test::PickBank(f, "104");
-    std::string offered;
-    for (int i = 0; i < f.DBComboBoxCODIGO_ESPECIE->count(); ++i)
-        offered += (i ? " " : "") + f.DBComboBoxCODIGO_ESPECIE->itemText(i).toStdString();
-    EXPECT_EQ(offered, "DM NP DS NS LC OU");
-    qk::test::Type(f, "LAYOUT_REMESSA", "CNAB 240");  // the list follows the layout chosen
-    EXPECT_EQ(f.DBComboBoxCODIGO_ESPECIE->count(), 25);
-    EXPECT_EQ(f.DBComboBoxCODIGO_ESPECIE->itemText(2).toStdString(), "DMI");
-    dialogs.answers.push_back(qk::ui::MsgButton::Yes);
-    f.BTNCANCELARClick();
-    const std::vector<std::pair<std::string, std::string>> caixa = {
-        {"NOME", "CAIXA"},         {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "0"},
-        {"CEDENTE_CODIGO", "123456"}, {"CODIGO_CARTEIRA", "RG"}, {"CODIGO_GERACAO", "2"}};
+    using Cols = std::vector<std::pair<std::string, std::string>>;
+    const std::string cnab240 = "CH DM DMI DS DSI DR LC NCC NCE NCI NCR NP NPR TM TS NS RC FAT ND AP ME PC NF DD CPR";
     const struct {
-        const char* layout;
-        const char* especie;
-        std::string refusal;
-    } cases[] = {
-        {"CNAB 400", "XYZ", "O Código Espécie da Caixa Econômica Federal deve ser um destes: DM, NP, DS, NS, LC, OU."},
-        {"CNAB 400", "DMI", "O Código Espécie da Caixa Econômica Federal deve ser um destes: DM, NP, DS, NS, LC, OU."},
-        {"CNAB 240", "XYZ",
-         "O Código Espécie da Caixa Econômica Federal deve ser um destes: CH, DM, DMI, DS, DSI, DR, LC, NCC, NCE, NCI, "
-         "NCR, NP, NPR, TM, TS, NS, RC, FAT, ND, AP, ME, PC, NF, DD, CPR."},
-        {"CNAB 240", "DMI", ""},
+        std::string code, nome;
+        Cols typed;
+        std::string offered400, offered240;
+        std::string only240;  // offered with CNAB 240 only, refused with CNAB 400
+    } banks[] = {
+        {"001", "do Banco do Brasil",
+         {{"CODIGO_CARTEIRA", "17"}, {"CONVENIO", "1234567"}, {"AGENCIA_NUMERO", "1234"}, {"AGENCIA_DIGITO", "5"},
+          {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"}},
+         "DM NP NS RC LC DS ND", "CH DM DMI DS DSI DR LC NCC NCE NCI NCR NP NPR TM TS NS RC FAT ND AP ME PC", "DMI"},
+        {"341", "do Itaú",
+         {{"CODIGO_CARTEIRA", "109"}, {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"}},
+         "DM NP NS ME RC CT CS DS LC ND DD EC PS", "DM NP NS ME RC CTR CSG DS LC ND DD EC CPS BDP", "CTR"},
+        {"237", "do Bradesco",
+         {{"CODIGO_CARTEIRA", "09"}, {"AGENCIA_NUMERO", "1234"}, {"AGENCIA_DIGITO", "5"}, {"CONTA_NUMERO", "12345"},
+          {"CONTA_DIGITO", "6"}, {"CEDENTE_CODIGO", "4567890"}},
+         "DM NP NS CS REC LC ND DS OU", cnab240, "DMI"},
+        {"033", "do Santander",
+         {{"CODIGO_CARTEIRA", "101"}, {"AGENCIA_NUMERO", "1234"}, {"AGENCIA_DIGITO", "5"}, {"CONTA_NUMERO", "12345678"},
+          {"CONTA_DIGITO", "9"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_TRANSMISSAO", "123456789012345"}},
+         "DM DS NP RC NS LC BDP BCC", "DM DS NP NR RC AP CH ND", "NR"},
+        {"748", "do Sicredi",
+         {{"CODIGO_CARTEIRA", "1"}, {"AGENCIA_NUMERO", "1234"}, {"AGENCIA_DIGITO", "12"}, {"CONTA_NUMERO", "12345"},
+          {"CONTA_DIGITO", "6"}, {"CEDENTE_CODIGO", "12345"}},
+         "DMI DR NP NR NS RC LC ND DSI OS", "DMI DSI DR LC NP NPR NS RC ND BP", "NPR"},
+        {"756", "do Sicoob",
+         {{"CODIGO_CARTEIRA", "1"}, {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"},
+          {"CEDENTE_CODIGO", "1234567"}},
+         "DM NP NS CS ND DS", "CH DM DMI DS DSI DR LC NCC NCE NCI NCR NP NPR TM TS NS RC FAT ND AP ME PC NF DD BDP",
+         "DMI"},
+        {"104", "da Caixa Econômica Federal",
+         {{"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "0"}, {"CEDENTE_CODIGO", "123456"},
+          {"CODIGO_CARTEIRA", "RG"}},
+         "DM NP DS NS LC OU", cnab240, "DMI"},
     };
-    for (const auto& c : cases) {
-        auto cols = caixa;
-        cols.emplace_back("LAYOUT_REMESSA", c.layout);
-        cols.emplace_back("CODIGO_ESPECIE", c.especie);
-        EXPECT_EQ(TypeNew("104", cols), c.refusal) << c.layout << " " << c.especie;
-        if (!c.refusal.empty()) {
-            EXPECT_EQ(Committed("SELECT COUNT(*) FROM BANCO"), "0");
+    TFormBanco& f = *form;
+    const auto offered = [&] {
+        std::string list;
+        for (int i = 0; i < f.DBComboBoxCODIGO_ESPECIE->count(); ++i)
+            list += (i ? " " : "") + f.DBComboBoxCODIGO_ESPECIE->itemText(i).toStdString();
+        return list;
+    };
+    const auto refusal = [](const std::string& nome, std::string list) {
+        for (size_t i = list.find(' '); i != std::string::npos; i = list.find(' ', i + 2)) list.replace(i, 1, ", ");
+        return "O Código Espécie " + nome + " deve ser um destes: " + list + ".";
+    };
+    std::string saved;
+    for (const auto& bank : banks) {
+        SCOPED_TRACE(bank.code);
+        f.BTNINCLUSAOClick();
+        qk::test::PickBank(f, bank.code);
+        EXPECT_EQ(offered(), bank.offered400);
+        qk::test::Type(f, "LAYOUT_REMESSA", "CNAB 240");  // the list follows the layout chosen
+        EXPECT_EQ(offered(), bank.offered240);
+        qk::test::Type(f, "LAYOUT_REMESSA", "CNAB 400");
+        EXPECT_EQ(offered(), bank.offered400);
+        dialogs.answers.push_back(qk::ui::MsgButton::Yes);
+        f.BTNCANCELARClick();
+        const struct {
+            const char *layout, *especie;
+            std::string refusal;
+        } cases[] = {
+            {"CNAB 400", "XYZ", refusal(bank.nome, bank.offered400)},
+            {"CNAB 400", bank.only240.c_str(), refusal(bank.nome, bank.offered400)},
+            {"CNAB 240", "XYZ", refusal(bank.nome, bank.offered240)},
+            {"CNAB 240", bank.only240.c_str(), ""},
+        };
+        for (const auto& c : cases) {
+            Cols cols = bank.typed;
+            cols.insert(cols.begin(), {"NOME", "BANCO " + bank.code});
+            cols.emplace_back("LAYOUT_REMESSA", c.layout);
+            cols.emplace_back("CODIGO_ESPECIE", c.especie);
+            cols.emplace_back("CODIGO_GERACAO", "2");
+            EXPECT_EQ(TypeNew(bank.code, cols), c.refusal) << c.layout << " " << c.especie;
         }
+        saved += (saved.empty() ? "" : "; ") + bank.code + " " + bank.only240 + " 240";
     }
-    EXPECT_EQ(Committed("SELECT CODIGO_ESPECIE || ' ' || LAYOUT_REMESSA FROM BANCO"), "DMI 240");
+    EXPECT_EQ(Committed("SELECT LIST(CODIGO_BACEN || ' ' || CODIGO_ESPECIE || ' ' || LAYOUT_REMESSA, '; ') FROM "
+                        "(SELECT * FROM BANCO ORDER BY ID)"),
+              saved);
 }
 
 // A value typed while another bank was chosen is not kept for the bank saved; the bank's name fills

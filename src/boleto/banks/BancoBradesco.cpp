@@ -467,7 +467,8 @@ constexpr NecessidadeBanco kNecessidadesBradesco[] = {kCodigoEmpresa};
 extern constexpr BancoRow kBancoBradesco{
     .tipo = TQkTipoCobranca::cobBradesco, .numero = 237, .make = &Fabrica<TQkBancoBradesco>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Bradesco",
-    .necessidades = kNecessidadesBradesco, .convenioNoCodigo = true};
+    .necessidades = kNecessidadesBradesco, .convenioNoCodigo = true, .especies400 = kEspeciesCnab400,
+    .especies240 = kEspeciesCnab240};
 
 TQkBancoBradesco::TQkBancoBradesco(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;

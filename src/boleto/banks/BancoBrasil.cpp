@@ -413,16 +413,19 @@ constexpr LimiteConta kLimitesContaBrasil[] = {{OndeConta::Remessa400, kConta400
 extern constexpr BancoRow kBancoBrasil{
     .tipo = TQkTipoCobranca::cobBancoDoBrasil, .numero = 1, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .nomeNaTela = "Banco do Brasil",
-    .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
+    .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
+    .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240};
 extern constexpr BancoRow kBancoBrasilWS{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilWS, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .nomeNaTela = "Banco do Brasil",
-    .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
+    .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
+    .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240};
 extern constexpr BancoRow kBancoBrasilAPI{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilAPI, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
     .limitesConta = kLimitesContaBrasil, .nomeNaTela = "Banco do Brasil",
-    .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil};
+    .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
+    .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240};
 
 TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;

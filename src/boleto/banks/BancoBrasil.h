@@ -65,4 +65,7 @@ private:
 // linked, discounted or vendor titles of carteiras 11 and 17; blanks for any other.
 std::string VariacaoCarteira(const TQkTitulo& t);
 
+// The species the CNAB 240 segment P codes, which the bank's row offers.
+extern const EspecieRow kBrasilEspecies240[22];
+
 } // namespace qk::boleto

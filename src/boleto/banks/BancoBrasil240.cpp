@@ -17,6 +17,14 @@
 
 namespace qk::boleto {
 
+// The species the CNAB 240 segment P codes, which the bank's row offers as well.
+extern constexpr EspecieRow kBrasilEspecies240[22] = {
+    {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"},
+    {"LC", "07"},  {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},
+    {"NPR", "13"}, {"TM", "14"},  {"TS", "15"},  {"NS", "16"}, {"RC", "17"},  {"FAT", "18"},
+    {"ND", "19"},  {"AP", "20"},  {"ME", "21"},  {"PC", "22"},
+};
+
 namespace {
 
 using namespace layout::nomes_remessa;
@@ -38,12 +46,6 @@ bool Versao30(const Remessa& r) { return VersaoDe(r).arquivo == 30; }
 // The headers carry the carteira of the first title; the writer refuses an empty list before them.
 std::string CarteiraDoArquivo(const Remessa& r) { return r.boleto.ListadeBoletos().front()->Carteira(); }
 
-constexpr std::array<EspecieRow, 22> kBrasilEspecies240{{
-    {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"},
-    {"LC", "07"},  {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},
-    {"NPR", "13"}, {"TM", "14"},  {"TS", "15"},  {"NS", "16"}, {"RC", "17"},  {"FAT", "18"},
-    {"ND", "19"},  {"AP", "20"},  {"ME", "21"},  {"PC", "22"},
-}};
 // The species' code, written and never stored: a species the bank does not list goes as it is.
 std::string Brasil240Especie(const TQkTitulo& t) {
     const std::string_view codigo = CodigoDaEspecie(kBrasilEspecies240, t.EspecieDoc);

@@ -227,7 +227,8 @@ static_assert(layout::Tiles(kRegistro62, 400));
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoItau{
     .tipo = TQkTipoCobranca::cobItau, .numero = 341, .make = &Fabrica<TQkBancoItau>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .nomeNaTela = "Itaú"};
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .nomeNaTela = "Itaú",
+    .especies400 = kItauEspecies400, .especies240 = kItauEspecies240};
 
 TQkBancoItau::TQkBancoItau(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 7;

@@ -123,7 +123,8 @@ extern constexpr BancoRow kBancoSantander{
     .tipo = TQkTipoCobranca::cobSantander, .numero = 33, .outrosNumeros = kOutrosNumerosSantander,
     .make = &Fabrica<TQkBancoSantander>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
     .retorno240 = true, .limitesConta = kLimitesContaSantander, .nomeNaTela = "Santander", .necessidades = kNecessidadesSantander,
-    .carteiras = kCarteirasSantanderOferecidas, .outrasCarteiras = true};
+    .carteiras = kCarteirasSantanderOferecidas, .outrasCarteiras = true,
+    .especies400 = kSantanderEspecies400, .especies240 = kSantanderEspecies240};
 
 TQkBancoSantander::TQkBancoSantander(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 7;

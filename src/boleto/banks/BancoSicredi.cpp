@@ -48,14 +48,15 @@ std::string SicrediDias(const Remessa& r, std::string_view campo, DateTime d) {
     return n;
 }
 
+constexpr EspecieRow kSicrediEspecies400[] = {{"DMI", "A"}, {"DR", "B"}, {"NP", "C"}, {"NR", "D"},  {"NS", "E"},
+                                              {"RC", "G"},  {"LC", "H"}, {"ND", "I"}, {"DSI", "J"}, {"OS", "K"}};
+constexpr EspecieRow kSicrediEspecies240[] = {{"DMI", "03"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"},
+                                              {"NPR", "13"}, {"NS", "16"},  {"RC", "17"}, {"ND", "19"}, {"BP", "32"}};
+
 // The species' one-letter code of the 400 detail; the title keeps its own.
 std::string EspecieLetra(const TQkTitulo& t) {
-    static constexpr std::pair<std::string_view, std::string_view> k[] = {
-        {"DMI", "A"}, {"DR", "B"}, {"NP", "C"}, {"NR", "D"}, {"NS", "E"}, {"RC", "G"},
-        {"LC", "H"},  {"ND", "I"}, {"DSI", "J"}, {"OS", "K"}};
-    for (const auto& [e, c] : k)
-        if (t.EspecieDoc == e) return std::string(c);
-    return "A";
+    const std::string_view c = CodigoDaEspecie(kSicrediEspecies400, t.EspecieDoc);
+    return c.empty() ? "A" : std::string(c);
 }
 
 // The late-interest code of the 400 detail: "A" unless the title asks for "B".
@@ -245,12 +246,8 @@ static_assert(layout::Tiles(kSicrediTrailer, 400));
 // ---- CNAB 240 ----
 
 std::string Especie240(const TQkTitulo& t) {
-    static constexpr std::pair<std::string_view, std::string_view> k[] = {
-        {"DMI", "03"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"NPR", "13"},
-        {"NS", "16"},  {"RC", "17"},  {"ND", "19"}, {"BP", "32"}};
-    for (const auto& [e, c] : k)
-        if (t.EspecieDoc == e) return std::string(c);
-    return "99";
+    const std::string_view c = CodigoDaEspecie(kSicrediEspecies240, t.EspecieDoc);
+    return c.empty() ? "99" : std::string(c);
 }
 
 std::string EmissaoDistribuicao(const Remessa& r) {
@@ -384,7 +381,7 @@ constexpr NecessidadeBanco kNecessidadesSicredi[] = {
 extern constexpr BancoRow kBancoSicredi{
     .tipo = TQkTipoCobranca::cobSicred, .numero = 748, .make = &Fabrica<TQkBancoSicredi>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Sicredi",
-    .necessidades = kNecessidadesSicredi};
+    .necessidades = kNecessidadesSicredi, .especies400 = kSicrediEspecies400, .especies240 = kSicrediEspecies240};
 
 TQkBancoSicredi::TQkBancoSicredi(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;

@@ -157,7 +157,8 @@ extern constexpr BancoRow kBancoSicoob{
     .tipo = TQkTipoCobranca::cobBancoob, .numero = 756, .make = &Fabrica<TQkBancoob>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .limitesConta = kLimitesContaSicoob,
     .nomeNaTela = "Sicoob",
-    .necessidades = kNecessidadesSicoob, .carteiras = kCarteirasSicoob};
+    .necessidades = kNecessidadesSicoob, .carteiras = kCarteirasSicoob, .especies400 = kBancoobEspecies400,
+    .especies240 = kBancoobEspecies240};
 
 TQkBancoob::TQkBancoob(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;

@@ -40,4 +40,7 @@ private:
     static std::string CodigoEspecie240(const TQkTitulo& t);
 };
 
+// The species the CNAB 240 segment P codes, which the bank's row offers.
+extern const EspecieRow kBancoobEspecies240[25];
+
 } // namespace qk::boleto

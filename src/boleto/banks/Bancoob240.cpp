@@ -17,6 +17,14 @@
 
 namespace qk::boleto {
 
+// The species the CNAB 240 segment P codes, which the bank's row offers as well.
+extern constexpr EspecieRow kBancoobEspecies240[25] = {
+    {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
+    {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},  {"NPR", "13"}, {"TM", "14"},
+    {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"},  {"AP", "20"}, {"ME", "21"},
+    {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"BDP", "32"},
+};
+
 namespace {
 
 using namespace layout::nomes_remessa;
@@ -54,13 +62,6 @@ Sicoob240Protesto ProtestoDe(const TQkTitulo& t) {
     if (d.size() > 2) throw layout::FieldTooLong("segmento P", "dias de protesto", 2, d);
     return {codigo, d};
 }
-
-constexpr auto kBancoobEspecies240 = std::to_array<EspecieRow>({
-    {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
-    {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},  {"NPR", "13"}, {"TM", "14"},
-    {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"},  {"AP", "20"}, {"ME", "21"},
-    {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"BDP", "32"},
-});
 
 std::string TipoAvalista(const TQkSacadoAvalista& a) {
     if (a.CNPJCPF.empty()) return "0";
