@@ -105,6 +105,10 @@ struct BancoRow {
     // the species its CNAB 400 and CNAB 240 details code, which the bank form offers and alone takes;
     // none declared: any species is taken
     std::span<const EspecieRow> especies400 = {}, especies240 = {};
+    // the widths its layout takes (carteira 0: any) and the generation codes it accepts, which
+    // the layout and the bank form's check read
+    int tamanhoAgencia = 4, tamanhoConta = 10, tamanhoCarteira = 0;
+    const char* codigosGeracao = "0123456789";
 };
 
 // "do Banco do Brasil", "da Caixa Econômica Federal"

@@ -149,7 +149,10 @@ std::string DigitosMod10Mod11(std::string_view digitos, std::string_view campo) 
     }
 }
 
-TQkBancoClass::TQkBancoClass(TQkBanco& owner) : Numero(owner.Row().numero), owner_(owner) {}
+TQkBancoClass::TQkBancoClass(TQkBanco& owner)
+    : Numero(owner.Row().numero), TamanhoAgencia(owner.Row().tamanhoAgencia),
+      TamanhoCarteira(owner.Row().tamanhoCarteira), TamanhoConta(owner.Row().tamanhoConta),
+      CodigosGeracaoAceitos(owner.Row().codigosGeracao), owner_(owner) {}
 TQkBancoClass::~TQkBancoClass() = default;
 
 std::string TQkBancoClass::LocalPagamento() const {

@@ -194,6 +194,7 @@ public:
     std::string Nome = "Não definido";
     int Numero = 0; // the number the files write: the factory row's, unless the bank's files are another's
     TQkCalcDigito CalcDigito;
+    // the factory row's widths
     int TamanhoAgencia = 4;
     int TamanhoCarteira = 0;
     int TamanhoConta = 10;
@@ -201,7 +202,7 @@ public:
     int TamanhoNumeroDocumento = 15;
     std::vector<std::string> OrientacoesBanco;
     std::string CodigosMoraAceitos = "12";
-    std::string CodigosGeracaoAceitos = "0123456789";
+    std::string CodigosGeracaoAceitos = "0123456789"; // the factory row's
     int NumeroCorrespondente = 0;
     int LayoutVersaoArquivo = 0, LayoutVersaoLote = 0;
     int CasasDecimaisMoraJuros = 2;

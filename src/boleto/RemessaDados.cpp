@@ -110,9 +110,6 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
     if (row->naoAtendido)
         return RecusaBanco{"CODIGO_BACEN", std::string("Boletos ") + DoBanco(*row) + " ainda não podem ser emitidos: " +
                                                row->naoAtendido + "."};
-    TQkBoleto boleto;
-    boleto.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(static_cast<int>(ParseInt(bacen))));
-    const TQkBancoClass& layout = boleto.Banco().Layout();
     const NecessidadeBanco* posto = NecessidadeDoCampo(*row, CampoBanco::Posto);
     // what the files write as numbers: digits only, within the bank's widths
     const struct {
@@ -124,10 +121,10 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
         bool regraPropria; // the bank's needs say what it takes, below
         bool pedido;       // every boleto and file asks it, as the remittance's beneficiary check does
     } numeros[] = {
-        {"AGENCIA_NUMERO", r.CEDENTE_AGENCIA_NUMERO, "O Número da Agência", layout.TamanhoAgencia, false, false, true},
+        {"AGENCIA_NUMERO", r.CEDENTE_AGENCIA_NUMERO, "O Número da Agência", row->tamanhoAgencia, false, false, true},
         {"AGENCIA_DIGITO", r.CEDENTE_AGENCIA_DIGITO, posto ? "O " + std::string(posto->rotulo) : "O Dígito da Agência",
          1, true, posto != nullptr, !row->semDigitoAgencia},
-        {"CONTA_NUMERO", r.CEDENTE_CONTA_NUMERO, "O Número da Conta", layout.TamanhoConta, false, false, true},
+        {"CONTA_NUMERO", r.CEDENTE_CONTA_NUMERO, "O Número da Conta", row->tamanhoConta, false, false, true},
         {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "O Dígito da Conta", row->tamanhoDigitoConta, true, false,
          !row->semDigitoConta},
         {"CEDENTE_CODIGO", r.CEDENTE_CODIGO, "O Código do Cedente", 20, false,
@@ -213,9 +210,9 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
                                                   "."};
     if (!listada && !IsDigits(cart))
         return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ter só dígitos."};
-    if (layout.TamanhoCarteira > 0 && cart.size() > static_cast<size_t>(layout.TamanhoCarteira))
+    if (row->tamanhoCarteira > 0 && cart.size() > static_cast<size_t>(row->tamanhoCarteira))
         return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ter até " +
-                                                  std::to_string(layout.TamanhoCarteira) + " caracteres."};
+                                                  std::to_string(row->tamanhoCarteira) + " caracteres."};
     if (Trim(padroes.especie).empty())
         return RecusaBanco{"CODIGO_ESPECIE", "Informe o Código Espécie " + DoBanco(*row) +
                                                  " (por exemplo DM, Duplicata Mercantil)."};
@@ -228,11 +225,11 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
     }
     // one code of those the layout accepts, as the title's setter checks it
     const std::string geracao = Trim(padroes.geracao);
-    if (geracao.size() != 1 || layout.CodigosGeracaoAceitos.find(geracao) == std::string::npos)
+    if (geracao.size() != 1 || std::string_view(row->codigosGeracao).find(geracao) == std::string_view::npos)
         return RecusaBanco{"CODIGO_GERACAO",
                            (geracao.empty() ? "Informe o Código Geração " + DoBanco(*row) + ": um destes: "
                                             : "O Código Geração " + DoBanco(*row) + " deve ser um destes: ") +
-                               CodigosGeracaoDoBanco(layout) + "."};
+                               CodigosGeracaoDoBanco(row->codigosGeracao) + "."};
     if (!lay.empty() && !((lay == "400" && row->remessa400) || (lay == "240" && row->remessa240)))
         return RecusaBanco{"LAYOUT_REMESSA", (row->feminino ? "A " : "O ") + std::string(row->nomeNaTela) +
                                                  " não escreve remessas CNAB " + lay + "."};
@@ -251,9 +248,9 @@ std::span<const EspecieRow> EspeciesDoBanco(const BancoRow& row, const std::stri
     return c240 ? row.especies240 : row.especies400;
 }
 
-std::string CodigosGeracaoDoBanco(const TQkBancoClass& layout) {
+std::string CodigosGeracaoDoBanco(std::string_view aceitos) {
     std::vector<std::string> codigos;
-    for (const char g : layout.CodigosGeracaoAceitos) codigos.emplace_back(1, g);
+    for (const char g : aceitos) codigos.emplace_back(1, g);
     return Join(codigos, ", ");
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qk::boleto {
 
@@ -67,7 +68,7 @@ std::span<const EspecieRow> EspeciesDoBanco(const BancoRow& row, const std::stri
 
 // The generation codes the bank's layout accepts, as the bank form and the
 // remittance name them ("0, 1, 2").
-std::string CodigosGeracaoDoBanco(const TQkBancoClass& layout);
+std::string CodigosGeracaoDoBanco(std::string_view aceitos);
 
 // The late-interest code of an amount per day that the bank accepts: "A" where
 // the layout takes it, else "1".

@@ -268,7 +268,8 @@ constexpr NecessidadeBanco kNecessidadesABC[] = {
 extern constexpr BancoRow kBancoABCBrasil{
     .tipo = TQkTipoCobranca::cobBancoABCBrasil, .numero = 246, .make = &Fabrica<TQkBancoABCBrasil>,
     .remessa400 = true, .remessa240 = true, .retorno240 = true, .nomeNaTela = "ABC Brasil",
-    .necessidades = kNecessidadesABC, .carteiras = kCarteirasCodigoDeUmDigito};
+    .necessidades = kNecessidadesABC, .carteiras = kCarteirasCodigoDeUmDigito,
+    .tamanhoConta = 8, .tamanhoCarteira = 3};
 
 TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
@@ -278,9 +279,6 @@ TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 2;
     Nome = "ABC Brasil";
     TamanhoMaximoNossoNum = 10;
-    TamanhoAgencia = 4;
-    TamanhoConta = 8;
-    TamanhoCarteira = 3;
     Codigos.remessa = {RemessaSantander(), kABCRemessa240, {}, kRemessaPadrao, kRemessaPadrao};
     Codigos.retorno = TabelaRetorno();
 }

@@ -281,16 +281,14 @@ constexpr LimiteConta kLimitesAgenciaAlfa[] = {{OndeConta::CodigoBarras, kAgenci
 extern constexpr BancoRow kBancoAlfa{
     .tipo = TQkTipoCobranca::cobBancoAlfa, .numero = 25, .make = &Fabrica<TQkBancoAlfa>, .remessa400 = true,
     .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaAlfa, .limitesAgencia = kLimitesAgenciaAlfa, .nomeNaTela = "Banco Alfa",
-    .necessidades = kNecessidadesAlfa};
+    .necessidades = kNecessidadesAlfa,
+    .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoAlfa::TQkBancoAlfa(TQkBanco& owner) : TQkBancoClass(owner) {
     TextoLocalPagamento = "Pagável em qualquer Banco, mesmo após o vencimento.";
     Digito = 2;
     Nome = "BANCO ALFA S.A.";
     TamanhoMaximoNossoNum = 11;
-    TamanhoAgencia = 5;
-    TamanhoConta = 7;
-    TamanhoCarteira = 2;
     IdentificacaoSistema = "32";
     MultiplicadorFinalNN = 7;
     Codigos.remessa = {{}, {}, kAlfaRemessa, kRemessaPadrao, kRemessaPadrao};
@@ -351,8 +349,9 @@ std::string TQkBancoAlfa::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int
 void TQkBancoAlfa::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
     struct Agencia5 {
         int& tamanho;
-        ~Agencia5() { tamanho = 5; }
-    } volta{TamanhoAgencia};
+        int antes;
+        ~Agencia5() { tamanho = antes; }
+    } volta{TamanhoAgencia, TamanhoAgencia};
     TamanhoAgencia = 4;
     TQkBancoClass::LerRetorno400(arquivo);
 }

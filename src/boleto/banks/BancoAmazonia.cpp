@@ -233,7 +233,8 @@ std::optional<RecusaBanco> RecusaConvenioAmazonia(const RemessaDados& r, const P
 extern constexpr BancoRow kBancoAmazonia{
     .tipo = TQkTipoCobranca::cobBancoDaAmazonia, .numero = 3, .make = &Fabrica<TQkBancoAmazonia>, .remessa240 = true,
     .retorno400 = true, .retorno240 = true, .nomeNaTela = "Banco da Amazônia", .necessidades = kNecessidadesAmazonia,
-    .recusaPropria = &RecusaConvenioAmazonia};
+    .recusaPropria = &RecusaConvenioAmazonia,
+    .tamanhoAgencia = 3, .tamanhoConta = 7, .tamanhoCarteira = 3};
 
 TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
@@ -241,10 +242,7 @@ TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 5;
     Nome = "Banco da Amazônia";
     TamanhoMaximoNossoNum = 16;
-    TamanhoAgencia = 3;
-    TamanhoConta = 7;
     DigitoAgenciaContaEmBranco = true;
-    TamanhoCarteira = 3;
     CodigosMoraAceitos = "123";
     Codigos.remessa = {{}, RemessaConvenio240(), {}, {}, kRemessaPadrao};
     Codigos.retorno = {kAmazoniaRetorno400, {}, {}, RetornoConvenio400Comum(), kRetornoPadrao240};

@@ -173,15 +173,13 @@ constexpr NecessidadeBanco kNecessidadesBRB[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBRB{
     .tipo = TQkTipoCobranca::cobBRB, .numero = 70, .make = &Fabrica<TQkBancoBRB>, .remessa400 = true,
-    .retorno400 = true, .nomeNaTela = "BRB", .necessidades = kNecessidadesBRB};
+    .retorno400 = true, .nomeNaTela = "BRB", .necessidades = kNecessidadesBRB,
+    .tamanhoAgencia = 3, .tamanhoConta = 6, .tamanhoCarteira = 3};
 
 TQkBancoBRB::TQkBancoBRB(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 1;
     Nome = "BRB";
     TamanhoMaximoNossoNum = 12;
-    TamanhoAgencia = 3;
-    TamanhoConta = 6;
-    TamanhoCarteira = 3;
 }
 
 std::string TQkBancoBRB::MontarChave(const TQkTitulo& t) const {

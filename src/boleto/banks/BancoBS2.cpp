@@ -159,7 +159,8 @@ constexpr NecessidadeBanco kNecessidadesBS2[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBS2{
     .tipo = TQkTipoCobranca::cobBS2, .numero = 218, .make = &Fabrica<TQkBancoBS2>, .remessa400 = true,
-    .retorno400 = true, .nomeNaTela = "Banco BS2", .necessidades = kNecessidadesBS2};
+    .retorno400 = true, .nomeNaTela = "Banco BS2", .necessidades = kNecessidadesBS2,
+    .tamanhoConta = 8, .tamanhoCarteira = 3};
 
 TQkBancoBS2::TQkBancoBS2(TQkBanco& owner) : TQkBancoClass(owner) {
     TextoLocalPagamento = "Pagavel em qualquer banco até o vencimento.";
@@ -167,9 +168,6 @@ TQkBancoBS2::TQkBancoBS2(TQkBanco& owner) : TQkBancoClass(owner) {
     Nome = "Banco Bs2";
     RecusaCnab240 = kCnab240NaoPermitido;
     TamanhoMaximoNossoNum = 11;
-    TamanhoAgencia = 4;
-    TamanhoConta = 8;
-    TamanhoCarteira = 3;
     CodigosMoraAceitos = "012";
     Codigos.remessa = {{}, {}, RemessaInterBS2()};
     Codigos.retorno = {kBS2Retorno, {}, RetornoInterBS2()};

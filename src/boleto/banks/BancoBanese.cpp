@@ -230,7 +230,8 @@ constexpr LimiteConta kLimitesContaBanese[] = {{OndeConta::CodigoBarras, kContaB
 extern constexpr BancoRow kBancoBanese{
     .tipo = TQkTipoCobranca::cobBanese, .numero = 47, .make = &Fabrica<TQkBancoBanese>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .limitesConta = kLimitesContaBanese, .nomeNaTela = "Banese", .necessidades = kNecessidadesBanese};
+    .limitesConta = kLimitesContaBanese, .nomeNaTela = "Banese", .necessidades = kNecessidadesBanese,
+    .tamanhoAgencia = 2, .tamanhoConta = 9, .tamanhoCarteira = 2};
 
 TQkBancoBanese::TQkBancoBanese(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
@@ -239,9 +240,6 @@ TQkBancoBanese::TQkBancoBanese(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 7;
     Nome = "Banese";
     TamanhoMaximoNossoNum = 9;
-    TamanhoAgencia = 2;
-    TamanhoCarteira = 2;
-    TamanhoConta = 9;
     DigitoAgenciaContaEmBranco = true;
     Codigos.remessa = {kBaneseRemessa, {}, {}, kRemessaPadrao, {}};
     Codigos.retorno = TabelaRetorno();

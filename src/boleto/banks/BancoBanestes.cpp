@@ -177,17 +177,15 @@ constexpr LimiteConta kLimitesContaBanestes[] = {{OndeConta::Remessa400, TQkBanc
 extern constexpr BancoRow kBancoBanestes{
     .tipo = TQkTipoCobranca::cobBanestes, .numero = 21, .make = &Fabrica<TQkBancoBanestes>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .limitesConta = kLimitesContaBanestes, .nomeNaTela = "Banestes", .necessidades = kNecessidadesBanestes};
+    .limitesConta = kLimitesContaBanestes, .nomeNaTela = "Banestes", .necessidades = kNecessidadesBanestes,
+    .tamanhoAgencia = 3, .tamanhoConta = 11, .tamanhoCarteira = 2};
 
 TQkBancoBanestes::TQkBancoBanestes(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Digito = 3;
     Nome = "Banestes";
     TamanhoMaximoNossoNum = 8;
-    TamanhoAgencia = 3;
-    TamanhoConta = 11;
     DigitoAgenciaContaEmBranco = true;
-    TamanhoCarteira = 2;
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 40;
     Codigos.remessa = {kBanestesRemessa400, kBanestesRemessa240, {}, kRemessaPadrao, kRemessaPadrao};

@@ -468,16 +468,14 @@ extern constexpr BancoRow kBancoBradesco{
     .tipo = TQkTipoCobranca::cobBradesco, .numero = 237, .make = &Fabrica<TQkBancoBradesco>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Bradesco",
     .necessidades = kNecessidadesBradesco, .convenioNoCodigo = true, .especies400 = kEspeciesCnab400,
-    .especies240 = kEspeciesCnab240};
+    .especies240 = kEspeciesCnab240,
+    .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoBradesco::TQkBancoBradesco(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Digito = 2;
     Nome = "BRADESCO";
     TamanhoMaximoNossoNum = 11;
-    TamanhoAgencia = 4;
-    TamanhoCarteira = 2;
-    TamanhoConta = 7;
     LayoutVersaoArquivo = 84;
     LayoutVersaoLote = 42;
     DensidadeGravacao = "06250";

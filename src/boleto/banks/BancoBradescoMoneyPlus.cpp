@@ -65,16 +65,14 @@ constexpr NecessidadeBanco kNecessidadesMoneyPlus[] = {kCodigoEmpresa};
 extern constexpr BancoRow kBancoBradescoMoneyPlus{
     .tipo = TQkTipoCobranca::cobMoneyPlus, .numero = 274, .make = &Fabrica<TQkBancoBradescoMoneyPlus>,
     .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Bradesco MoneyPlus",
-    .necessidades = kNecessidadesMoneyPlus, .convenioNoCodigo = true};
+    .necessidades = kNecessidadesMoneyPlus, .convenioNoCodigo = true,
+    .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoBradescoMoneyPlus::TQkBancoBradescoMoneyPlus(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Digito = 7;
     Nome = "MONEYPLUS";
     TamanhoMaximoNossoNum = 11;
-    TamanhoAgencia = 4;
-    TamanhoConta = 7;
-    TamanhoCarteira = 2;
     LayoutVersaoArquivo = 84;
     LayoutVersaoLote = 42;
     DensidadeGravacao = "06250";

@@ -414,18 +414,21 @@ extern constexpr BancoRow kBancoBrasil{
     .tipo = TQkTipoCobranca::cobBancoDoBrasil, .numero = 1, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
-    .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240};
+    .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
+    .tamanhoConta = 12, .tamanhoCarteira = 2};
 extern constexpr BancoRow kBancoBrasilWS{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilWS, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
-    .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240};
+    .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
+    .tamanhoConta = 12, .tamanhoCarteira = 2};
 extern constexpr BancoRow kBancoBrasilAPI{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilAPI, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
     .limitesConta = kLimitesContaBrasil, .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
-    .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240};
+    .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
+    .tamanhoConta = 12, .tamanhoCarteira = 2};
 
 TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
@@ -434,10 +437,7 @@ TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 9;
     Nome = "Banco do Brasil";
     TamanhoMaximoNossoNum = 0;
-    TamanhoAgencia = 4;
-    TamanhoConta = 12;
     DigitoAgenciaContaEmBranco = true;
-    TamanhoCarteira = 2;
     CodigosMoraAceitos = "123";
     Codigos.remessa = {kBrasilRemessa400, RemessaConvenio240(), {}, kRemessaPadrao, kRemessaPadrao};
     Codigos.retorno = {kRetornoNegativacao, kRetornoNegativacao, {}, RetornoConvenio400(), kRetornoPadrao240};

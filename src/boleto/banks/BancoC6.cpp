@@ -328,15 +328,13 @@ constexpr auto kC6MotivosComuns = std::to_array<MotivoRow>({
 extern constexpr BancoRow kBancoC6{
     .tipo = TQkTipoCobranca::cobBancoC6, .numero = 336, .make = &Fabrica<TQkBancoC6>, .remessa400 = true,
     .retorno400 = true, .retorno240 = true, .nomeNaTela = "C6 Bank",
-    .naoAtendido = "o campo livre do C6 tem 24 dígitos, um a menos que o código de barras pede"};
+    .naoAtendido = "o campo livre do C6 tem 24 dígitos, um a menos que o código de barras pede",
+    .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoC6::TQkBancoC6(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 2;
     Nome = "C6BANK";
     TamanhoMaximoNossoNum = 10;
-    TamanhoAgencia = 4;
-    TamanhoConta = 7;
-    TamanhoCarteira = 2;
     LayoutVersaoArquivo = 22;
     MultiplicadorInicialNN = 2;
     MultiplicadorFinalNN = 7;

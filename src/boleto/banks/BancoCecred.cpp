@@ -263,15 +263,13 @@ constexpr LimiteConta kLimitesContaCecred[] = {{OndeConta::CodigoBarras, TQkBanc
 extern constexpr BancoRow kBancoCecred{
     .tipo = TQkTipoCobranca::cobBancoCECRED, .numero = 85, .make = &Fabrica<TQkBancoCecred>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true,
-    .limitesConta = kLimitesContaCecred, .nomeNaTela = "Cecred", .necessidades = kNecessidadesCecred};
+    .limitesConta = kLimitesContaCecred, .nomeNaTela = "Cecred", .necessidades = kNecessidadesCecred,
+    .tamanhoConta = 8, .tamanhoCarteira = 2};
 
 TQkBancoCecred::TQkBancoCecred(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 1;
     Nome = "Banco Cecred";
     TamanhoMaximoNossoNum = 17;
-    TamanhoConta = 8;
-    TamanhoAgencia = 4;
-    TamanhoCarteira = 2;
     LayoutVersaoArquivo = 87;
     LayoutVersaoLote = 45;
     MultiplicadorInicialNN = 9;

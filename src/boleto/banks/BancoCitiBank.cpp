@@ -109,7 +109,8 @@ constexpr LimiteConta kLimitesContaCiti[] = {{OndeConta::CodigoBarras, kContaCos
 extern constexpr BancoRow kBancoCitiBank{
     .tipo = TQkTipoCobranca::cobCitiBank, .numero = 745, .make = &Fabrica<TQkBancoCitiBank>, .remessa240 = true,
     .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .limitesConta = kLimitesContaCiti, .nomeNaTela = "Citibank"};
+    .limitesConta = kLimitesContaCiti, .nomeNaTela = "Citibank",
+    .tamanhoAgencia = 5, .tamanhoConta = 12, .tamanhoCarteira = 3};
 
 TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Nunca;
@@ -119,9 +120,6 @@ TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 5;
     Nome = "CITIBANK";
     TamanhoMaximoNossoNum = 11;
-    TamanhoAgencia = 5;
-    TamanhoConta = 12;
-    TamanhoCarteira = 3;
     Codigos.remessa = {{}, {}, kCitiRemessa};
 }
 

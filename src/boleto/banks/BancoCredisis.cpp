@@ -300,7 +300,8 @@ constexpr LimiteConta kLimitesContaCredisis[] = {{OndeConta::Remessa400, kConta4
 extern constexpr BancoRow kBancoCredisis{
     .tipo = TQkTipoCobranca::cobCrediSIS, .numero = 97, .make = &Fabrica<TQkBancoCredisis>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaCredisis, .nomeNaTela = "CrediSIS",
-    .necessidades = kNecessidadesCredisis};
+    .necessidades = kNecessidadesCredisis,
+    .tamanhoConta = 12, .tamanhoCarteira = 2};
 
 TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
@@ -310,10 +311,7 @@ TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 3;
     Nome = "CrediSIS";
     TamanhoMaximoNossoNum = 6;
-    TamanhoAgencia = 4;
-    TamanhoConta = 12;
     DigitoAgenciaContaEmBranco = true;
-    TamanhoCarteira = 2;
     CodigosMoraAceitos = "123";
     Codigos.remessa = {kCredisisRemessa, kCredisisRemessa240, {}, kRemessaPadrao};
     Codigos.retorno = TabelaRetorno();

@@ -156,7 +156,8 @@ extern constexpr BancoRow kBancoCresol{
     .tipo = TQkTipoCobranca::cobBancoCresol, .numero = 133, .make = &Fabrica<TQkBancoCresol>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesAgencia = kLimitesAgenciaCresol, .nomeNaTela = "Cresol",
     .feminino = true,
-    .necessidades = kNecessidadesCresol};
+    .necessidades = kNecessidadesCresol,
+    .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoCresol::TQkBancoCresol(TQkBanco& owner) : TQkBancoCresolSCRS(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Nunca;

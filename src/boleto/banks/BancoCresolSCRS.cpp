@@ -360,7 +360,8 @@ extern constexpr BancoRow kBancoCresolSCRS{
     .tipo = TQkTipoCobranca::cobBancoCresolSCRS, .make = &Fabrica<TQkBancoCresolSCRS>, .remessa400 = true,
     .retorno400 = true, .retorno240 = true, .limitesAgencia = kLimitesAgenciaCresol, .nomeNaTela = "Cresol SC/RS",
     .feminino = true,
-    .necessidades = kNecessidadesCresol};
+    .necessidades = kNecessidadesCresol,
+    .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoCresolSCRS::TQkBancoCresolSCRS(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 237;
@@ -368,9 +369,6 @@ TQkBancoCresolSCRS::TQkBancoCresolSCRS(TQkBanco& owner) : TQkBancoClass(owner) {
     Nome = "Bradesco";
     NumeroCorrespondente = 133;
     TamanhoMaximoNossoNum = 11;
-    TamanhoAgencia = 5;
-    TamanhoConta = 7;
-    TamanhoCarteira = 2;
     MultiplicadorFinalNN = 7;
     Codigos.remessa = {{}, {}, kCresolSCRSRemessa, kRemessaPadrao, kRemessaPadrao};
     Codigos.retorno = RetornoBradesco();

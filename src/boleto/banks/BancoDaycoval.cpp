@@ -217,15 +217,13 @@ constexpr NecessidadeBanco kNecessidadesDaycoval[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoDaycoval{
     .tipo = TQkTipoCobranca::cobDaycoval, .numero = 707, .make = &Fabrica<TQkBancoDaycoval>, .remessa400 = true,
-    .retorno400 = true, .nomeNaTela = "Daycoval", .necessidades = kNecessidadesDaycoval};
+    .retorno400 = true, .nomeNaTela = "Daycoval", .necessidades = kNecessidadesDaycoval,
+    .tamanhoConta = 7, .tamanhoCarteira = 3};
 
 TQkBancoDaycoval::TQkBancoDaycoval(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 2;
     Nome = "Banco Daycoval";
     TamanhoMaximoNossoNum = 10;
-    TamanhoAgencia = 4;
-    TamanhoConta = 7;
-    TamanhoCarteira = 3;
     Codigos.remessa = {{}, {}, kDaycovalRemessa};
     Codigos.retorno = {kDaycovalRetorno, kDaycovalRetorno, kDaycovalRetornoOutros};
 }

@@ -156,15 +156,13 @@ constexpr const char* kCarteirasHSBC[] = {"CSB", "CNR"};
 extern constexpr BancoRow kBancoHSBC{
     .tipo = TQkTipoCobranca::cobHSBC, .numero = 399, .make = &Fabrica<TQkBancoHSBC>, .remessa400 = true,
     .retorno400 = true, .retorno240 = true, .tamanhoDigitoConta = 2, .nomeNaTela = "HSBC", .necessidades = kNecessidadesHSBC,
-    .carteiras = kCarteirasHSBC};
+    .carteiras = kCarteirasHSBC,
+    .tamanhoConta = 5, .tamanhoCarteira = 3};
 
 TQkBancoHSBC::TQkBancoHSBC(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 9;
     Nome = "HSBC";
     TamanhoMaximoNossoNum = 13;
-    TamanhoAgencia = 4;
-    TamanhoConta = 5;
-    TamanhoCarteira = 3;
     Codigos.remessa = {.comum = kRemessaControleSustacao, .padrao400 = kRemessaPadrao, .padrao240 = kRemessaPadrao};
     Codigos.retorno = TabelaRetorno();
     Codigos.motivos = MotivosRetorno();

@@ -207,7 +207,8 @@ constexpr NecessidadeBanco kNecessidadesInter[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoInter{
     .tipo = TQkTipoCobranca::cobBancoInter, .numero = 77, .make = &Fabrica<TQkBancoInter>, .remessa400 = true,
-    .retorno400 = true, .numeraArquivoPelaRemessa = true, .nomeNaTela = "Banco Inter", .necessidades = kNecessidadesInter};
+    .retorno400 = true, .numeraArquivoPelaRemessa = true, .nomeNaTela = "Banco Inter", .necessidades = kNecessidadesInter,
+    .tamanhoConta = 9, .tamanhoCarteira = 3};
 
 TQkBancoInter::TQkBancoInter(TQkBanco& owner) : TQkBancoClass(owner) {
     TextoLocalPagamento = "Pagavel em qualquer banco até o vencimento.";
@@ -215,9 +216,6 @@ TQkBancoInter::TQkBancoInter(TQkBanco& owner) : TQkBancoClass(owner) {
     Nome = "INTER";
     RecusaCnab240 = kCnab240NaoPermitido;
     TamanhoMaximoNossoNum = 11;
-    TamanhoAgencia = 4;
-    TamanhoConta = 9;
-    TamanhoCarteira = 3;
     CodigosMoraAceitos = "012";
     Codigos.remessa = {{}, {}, RemessaInterBS2()};
     Codigos.retorno = {kInterRetorno, {}, RetornoInterBS2()};

@@ -228,15 +228,13 @@ static_assert(layout::Tiles(kRegistro62, 400));
 extern constexpr BancoRow kBancoItau{
     .tipo = TQkTipoCobranca::cobItau, .numero = 341, .make = &Fabrica<TQkBancoItau>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .nomeNaTela = "Itaú",
-    .especies400 = kItauEspecies400, .especies240 = kItauEspecies240};
+    .especies400 = kItauEspecies400, .especies240 = kItauEspecies240,
+    .tamanhoConta = 5, .tamanhoCarteira = 3};
 
 TQkBancoItau::TQkBancoItau(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 7;
     Nome = "BANCO ITAU SA";
     TamanhoMaximoNossoNum = 8;
-    TamanhoAgencia = 4;
-    TamanhoCarteira = 3;
-    TamanhoConta = 5;
     TamanhoNumeroDocumento = 10;
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 30;

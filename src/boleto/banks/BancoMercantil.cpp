@@ -133,13 +133,13 @@ constexpr NecessidadeBanco kNecessidadesMercantil[] = {
 extern constexpr BancoRow kBancoMercantil{
     .tipo = TQkTipoCobranca::cobBancoMercantil, .numero = 389, .make = &Fabrica<TQkBancoMercantil>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Banco Mercantil do Brasil",
-    .necessidades = kNecessidadesMercantil};
+    .necessidades = kNecessidadesMercantil,
+    .tamanhoCarteira = 2};
 
 TQkBancoMercantil::TQkBancoMercantil(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 1;
     Nome = "Banco Mercantil";
     TamanhoMaximoNossoNum = 6;
-    TamanhoCarteira = 2;
     Codigos.remessa = {{}, {}, kRemessaControleSustacao, kRemessaPadrao, kRemessaPadrao};
 }
 

@@ -144,15 +144,13 @@ static_assert(layout::Tiles(kNordesteDetalhe, 400));
 extern constexpr BancoRow kBancoNordeste{
     .tipo = TQkTipoCobranca::cobBancoDoNordeste, .numero = 4, .make = &Fabrica<TQkBancoNordeste>, .remessa400 = true,
     .retorno400 = true, .nomeNaTela = "Banco do Nordeste", .carteiras = kNordesteCarteirasOferecidas,
-    .outrasCarteiras = true};
+    .outrasCarteiras = true,
+    .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoNordeste::TQkBancoNordeste(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 3;
     Nome = "Banco do Nordeste";
     TamanhoMaximoNossoNum = 7;
-    TamanhoAgencia = 4;
-    TamanhoConta = 7;
-    TamanhoCarteira = 2;
     Codigos.remessa = {.comum = kRemessaControleSustacao, .padrao400 = kRemessaPadrao, .padrao240 = kRemessaPadrao};
     Codigos.retorno = TabelaRetorno();
     // the bank words its reasons as HSBC does, row for row

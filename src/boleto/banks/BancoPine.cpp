@@ -183,15 +183,13 @@ constexpr NecessidadeBanco kNecessidadesPine[] = {
 extern constexpr BancoRow kBancoPine{
     .tipo = TQkTipoCobranca::cobBancoPine, .numero = 643,
     .porCarteira = {.carteira = 9, .tipo = TQkTipoCobranca::cobBancoPineBradesco}, .make = &Fabrica<TQkBancoPine>,
-    .remessa400 = true, .retorno400 = true, .nomeNaTela = "Pine", .necessidades = kNecessidadesPine};
+    .remessa400 = true, .retorno400 = true, .nomeNaTela = "Pine", .necessidades = kNecessidadesPine,
+    .tamanhoConta = 6, .tamanhoCarteira = 3};
 
 TQkBancoPine::TQkBancoPine(TQkBanco& owner) : TQkBancoClass(owner) {
     Nome = "Pine";
     Digito = 2;
     TamanhoMaximoNossoNum = 10;
-    TamanhoAgencia = 4;
-    TamanhoConta = 6;
-    TamanhoCarteira = 3;
     Codigos = PineTabelas();
     Codigos.remessa = {{}, {}, kPineRemessa, kRemessaPadrao, kRemessaPadrao};
 }

@@ -307,15 +307,13 @@ constexpr NecessidadeBanco kNecessidadesRendimento[] = {
 extern constexpr BancoRow kBancoRendimento{
     .tipo = TQkTipoCobranca::cobBancoRendimento, .numero = 633, .make = &Fabrica<TQkBancoRendimento>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Banco Rendimento",
-    .necessidades = kNecessidadesRendimento};
+    .necessidades = kNecessidadesRendimento,
+    .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoRendimento::TQkBancoRendimento(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 2;
     Nome = "RENDIMENTO";
     TamanhoMaximoNossoNum = 11;
-    TamanhoAgencia = 4;
-    TamanhoConta = 7;
-    TamanhoCarteira = 2;
     Codigos.remessa = {{}, {}, RemessaBradesco400(), kRemessaPadrao, kRemessaPadrao};
     Codigos.retorno = {{}, {}, kRendRetorno};
     Codigos.motivos = kRendMotivos;

@@ -188,17 +188,15 @@ constexpr auto kSafraEspecies400 = std::to_array<EspecieRow>({
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSafra{
     .tipo = TQkTipoCobranca::cobBancoSafra, .numero = 422, .make = &Fabrica<TQkBancoSafra>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Safra"};
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Safra",
+    .tamanhoAgencia = 5, .tamanhoConta = 8, .tamanhoCarteira = 1};
 
 TQkBancoSafra::TQkBancoSafra(TQkBanco& owner) : TQkBancoClass(owner) {
     DensidadeGravacao = "01600";
     NumeroCorrespondente = Numero;
     Digito = 7;
     Nome = "Banco Safra";
-    TamanhoAgencia = 5;
-    TamanhoConta = 8;
     DigitoAgenciaContaEmBranco = true;
-    TamanhoCarteira = 1;
     TamanhoMaximoNossoNum = 9;
     LayoutVersaoArquivo = 87;
     LayoutVersaoLote = 45;

@@ -124,14 +124,13 @@ extern constexpr BancoRow kBancoSantander{
     .make = &Fabrica<TQkBancoSantander>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
     .retorno240 = true, .limitesConta = kLimitesContaSantander, .nomeNaTela = "Santander", .necessidades = kNecessidadesSantander,
     .carteiras = kCarteirasSantanderOferecidas, .outrasCarteiras = true,
-    .especies400 = kSantanderEspecies400, .especies240 = kSantanderEspecies240};
+    .especies400 = kSantanderEspecies400, .especies240 = kSantanderEspecies240,
+    .tamanhoConta = 11, .tamanhoCarteira = 3};
 
 TQkBancoSantander::TQkBancoSantander(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 7;
     Nome = "BANCO SANTANDER";
     TamanhoMaximoNossoNum = 12;
-    TamanhoCarteira = 3;
-    TamanhoConta = 11;
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 30;
     DensidadeGravacao = "0";

@@ -381,7 +381,8 @@ constexpr NecessidadeBanco kNecessidadesSicredi[] = {
 extern constexpr BancoRow kBancoSicredi{
     .tipo = TQkTipoCobranca::cobSicred, .numero = 748, .make = &Fabrica<TQkBancoSicredi>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Sicredi",
-    .necessidades = kNecessidadesSicredi, .especies400 = kSicrediEspecies400, .especies240 = kSicrediEspecies240};
+    .necessidades = kNecessidadesSicredi, .especies400 = kSicrediEspecies400, .especies240 = kSicrediEspecies240,
+    .tamanhoConta = 5, .tamanhoCarteira = 1, .codigosGeracao = "23456789"};
 
 TQkBancoSicredi::TQkBancoSicredi(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
@@ -389,12 +390,8 @@ TQkBancoSicredi::TQkBancoSicredi(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 10;
     Nome = "Sicredi";
     TamanhoMaximoNossoNum = 5;
-    TamanhoAgencia = 4;
-    TamanhoConta = 5;
     DigitoAgenciaContaEmBranco = true;
-    TamanhoCarteira = 1;
     CodigosMoraAceitos = "AB012";
-    CodigosGeracaoAceitos = "23456789";
     LayoutVersaoArquivo = 81;
     LayoutVersaoLote = 40;
     Codigos = sicredi::Codigos();

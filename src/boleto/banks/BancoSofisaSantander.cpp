@@ -102,7 +102,8 @@ extern const BancoRow kBancoSantander;
 extern constexpr BancoRow kBancoSofisa{
     .tipo = TQkTipoCobranca::cobBancoSofisaSantander, .numero = 637, .make = &Fabrica<TQkBancoSofisaSantander>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Sofisa",
-    .necessidades = kNecessidadesSantander, .carteiras = kCarteirasCodigoDeUmDigito};
+    .necessidades = kNecessidadesSantander, .carteiras = kCarteirasCodigoDeUmDigito,
+    .tamanhoCarteira = 4};
 
 TQkBancoSofisaSantander::TQkBancoSofisaSantander(TQkBanco& owner) : TQkBancoSantander(owner) {
     Numero = kBancoSantander.numero; // its files are Santander's, Sofisa the correspondent
@@ -111,9 +112,6 @@ TQkBancoSofisaSantander::TQkBancoSofisaSantander(TQkBanco& owner) : TQkBancoSant
     RecusaCnab240 = kCnab240NaoPermitido;
     NumeroCorrespondente = 637;
     TamanhoMaximoNossoNum = 12;
-    TamanhoCarteira = 4;
-    TamanhoConta = 10;
-    TamanhoAgencia = 4;
     LayoutVersaoArquivo = 0;
     LayoutVersaoLote = 0;
     DensidadeGravacao.clear();

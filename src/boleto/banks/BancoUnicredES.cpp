@@ -185,15 +185,13 @@ constexpr NecessidadeBanco kNecessidadesUnicredES[] = {kCodigoCedenteUnicred};
 extern constexpr BancoRow kBancoUnicredES{
     .tipo = TQkTipoCobranca::cobUnicredES, .numero = 136, .make = &Fabrica<TQkBancoUnicredES>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaUnicred,
-    .nomeNaTela = "Unicred ES", .feminino = true, .necessidades = kNecessidadesUnicredES};
+    .nomeNaTela = "Unicred ES", .feminino = true, .necessidades = kNecessidadesUnicredES,
+    .tamanhoCarteira = 2};
 
 TQkBancoUnicredES::TQkBancoUnicredES(TQkBanco& owner) : TQkBancoUnicredRS(owner) {
     Digito = 8;
     Nome = "UNICRED DO BRASIL";
     TamanhoMaximoNossoNum = 10;
-    TamanhoAgencia = 4;
-    TamanhoConta = 10;
-    TamanhoCarteira = 2;
     IdentificacaoSistema = "000";
     CodigosMoraAceitos = "125";
     MultiplicadorFinalNN = 9;

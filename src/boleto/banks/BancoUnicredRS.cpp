@@ -315,15 +315,13 @@ constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240, k
 extern constexpr BancoRow kBancoUnicredRS{
     .tipo = TQkTipoCobranca::cobUnicredRS, .numero = 91, .make = &Fabrica<TQkBancoUnicredRS>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaUnicred,
-    .nomeNaTela = "Unicred RS", .feminino = true, .necessidades = kNecessidadesUnicredRS};
+    .nomeNaTela = "Unicred RS", .feminino = true, .necessidades = kNecessidadesUnicredRS,
+    .tamanhoConta = 7, .tamanhoCarteira = 3};
 
 TQkBancoUnicredRS::TQkBancoUnicredRS(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 4;
     Nome = "UNICRED";
     TamanhoMaximoNossoNum = 10;
-    TamanhoAgencia = 4;
-    TamanhoConta = 7;
-    TamanhoCarteira = 3;
     IdentificacaoSistema = "113";
     MultiplicadorFinalNN = 7;
     Codigos = Tabelas();

@@ -158,15 +158,14 @@ extern constexpr BancoRow kBancoSicoob{
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .limitesConta = kLimitesContaSicoob,
     .nomeNaTela = "Sicoob",
     .necessidades = kNecessidadesSicoob, .carteiras = kCarteirasSicoob, .especies400 = kBancoobEspecies400,
-    .especies240 = kBancoobEspecies240};
+    .especies240 = kBancoobEspecies240,
+    .tamanhoConta = 12, .tamanhoCarteira = 1};
 
 TQkBancoob::TQkBancoob(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Digito = 0;
     Nome = "SICOOB";
     TamanhoMaximoNossoNum = 7;
-    TamanhoCarteira = 1;
-    TamanhoConta = 12;
     CodigosMoraAceitos = "012";
     LayoutVersaoArquivo = 81;
     LayoutVersaoLote = 40;

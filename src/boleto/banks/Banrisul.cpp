@@ -163,16 +163,14 @@ constexpr NecessidadeBanco kNecessidadesBanrisul[] = {
 extern constexpr BancoRow kBancoBanrisul{
     .tipo = TQkTipoCobranca::cobBanrisul, .numero = 41, .make = &Fabrica<TQkBanrisul>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .nomeNaTela = "Banrisul",
-    .necessidades = kNecessidadesBanrisul};
+    .necessidades = kNecessidadesBanrisul,
+    .tamanhoConta = 12, .tamanhoCarteira = 1};
 
 TQkBanrisul::TQkBanrisul(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 8;
     Nome = "Banrisul";
     TamanhoMaximoNossoNum = 8;
-    TamanhoAgencia = 4;
-    TamanhoConta = 12;
     DigitoAgenciaContaEmBranco = true;
-    TamanhoCarteira = 1;
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 20;
     CodigosMoraAceitos = "01";

@@ -353,7 +353,8 @@ extern constexpr BancoRow kBancoCaixa{
     .tipo = TQkTipoCobranca::cobCaixaEconomica, .numero = 104, .make = &Fabrica<TQkCaixaEconomica>,
     .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
     .limitesAgencia = kLimitesAgenciaCaixa, .nomeNaTela = "Caixa Econômica Federal", .feminino = true, .necessidades = kNecessidadesCaixa,
-    .carteiras = kCarteirasCaixa, .especies400 = kCaixaEspecies400, .especies240 = kEspeciesCnab240};
+    .carteiras = kCarteirasCaixa, .especies400 = kCaixaEspecies400, .especies240 = kEspeciesCnab240,
+    .tamanhoAgencia = 5, .tamanhoCarteira = 2};
 extern constexpr BancoRow kBancoCaixaSicob{
     .tipo = TQkTipoCobranca::cobCaixaSicob, .semDigitoAgencia = true};
 
@@ -362,9 +363,7 @@ TQkCaixaEconomica::TQkCaixaEconomica(TQkBanco& owner) : TQkBancoClass(owner) {
     TextoLocalPagamento = "Preferencialmente nas Casas Lotéricas até o valor limite";
     Digito = 0;
     Nome = "Caixa Economica Federal";
-    TamanhoAgencia = 5;
     TamanhoMaximoNossoNum = 15;
-    TamanhoCarteira = 2;
     LayoutVersaoArquivo = 50;
     LayoutVersaoLote = 30;
     CodigosMoraAceitos = "123";

@@ -69,15 +69,13 @@ constexpr auto kUniprimeEspecies = std::to_array<EspecieRow>({
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUniprime{
     .tipo = TQkTipoCobranca::cobUniprime, .numero = 99, .make = &Fabrica<TQkUniprime>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .nomeNaTela = "Uniprime", .feminino = true};
+    .retorno400 = true, .retorno240 = true, .nomeNaTela = "Uniprime", .feminino = true,
+    .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkUniprime::TQkUniprime(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 10;
     Nome = "Uniprime";
     TamanhoMaximoNossoNum = 11;
-    TamanhoAgencia = 4;
-    TamanhoConta = 7;
-    TamanhoCarteira = 2;
     MultiplicadorFinalNN = 7;
     IdentificacaoSistema = "MX";
     // Bradesco's codes, its own reasons

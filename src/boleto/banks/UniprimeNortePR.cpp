@@ -80,15 +80,13 @@ std::span<const MotivoRow> MotivosUniprimeNortePR() {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUniprimeNortePR{
     .tipo = TQkTipoCobranca::cobUniprimeNortePR, .numero = 84, .make = &Fabrica<TQkUniprimeNortePR>,
-    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Uniprime Norte do Paraná", .feminino = true};
+    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Uniprime Norte do Paraná", .feminino = true,
+    .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkUniprimeNortePR::TQkUniprimeNortePR(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 1;
     Nome = "Uniprime";
     TamanhoMaximoNossoNum = 11;
-    TamanhoAgencia = 4;
-    TamanhoConta = 7;
-    TamanhoCarteira = 2;
     MultiplicadorFinalNN = 7;
     IdentificacaoSistema = "MX";
     Codigos.remessa = {{}, {}, RemessaBradesco400(), kRemessaPadrao, kRemessaPadrao};

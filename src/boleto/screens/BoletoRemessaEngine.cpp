@@ -87,7 +87,7 @@ TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row) {
         throw std::runtime_error("O título Nº " + Text(row, "NUMERO_DOCUMENTO") + " (" + Text(row, "SACADO_NOME") +
                                  ") tem o Código Geração " + (geracao.empty() ? "em branco" : "\"" + geracao + "\"") +
                                  "; os aceitos " + DoBanco(boleto.Banco().Row()) + " são: " +
-                                 CodigosGeracaoDoBanco(layout) +
+                                 CodigosGeracaoDoBanco(layout.CodigosGeracaoAceitos) +
                                  ". Corrija o Código Geração do banco em Cadastros > Tabelas > Bancos e, ao gerar a "
                                  "remessa ou o boleto, aceite levar os dados atuais do banco aos títulos.");
     t.SetCodigoGeracao(geracao);
