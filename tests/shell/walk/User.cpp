@@ -97,8 +97,11 @@ void User::Look() {
         w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
     std::fprintf(stderr, "[walk] %s\n", kind.c_str());
     ExpectInside(w, kind + " \"" + w->windowTitle().toStdString() + "\"");
-    // judged once painted
-    (void)QTest::qWaitForWindowExposed(w);
+    // judged once painted, and handled once it is the active window: until the
+    // window manager activates it (late on a loaded machine) a widget given the
+    // focus never has it, and a field left that way never takes its text
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w, kGuardMs)) << kind << " was never shown";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, kGuardMs)) << kind << " never became the active window";
     QApplication::processEvents();
     Picture(kind);
     if (auto* box = qobject_cast<QMessageBox*>(w)) {

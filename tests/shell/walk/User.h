@@ -72,6 +72,8 @@ private:
     // The walk gives up when nothing it waits for has come for this long: a
     // generous bound on a loaded machine, so that a dead end fails rather than hangs.
     static constexpr std::chrono::seconds kPatience{150};
+    // a guard on each wait for the window manager, not an expectation of its speed
+    static constexpr int kGuardMs = 60000;
     std::chrono::steady_clock::time_point progress_ = std::chrono::steady_clock::now();
     bool givenUp_ = false;
     void GiveUpWhenStuck();

@@ -78,11 +78,12 @@ QRect FrameOf(QWidget* w) {
             const Shown s = ShownOnScreen(w);
             return s.viewable && s.framed;
         },
-        20000))
+        60000))
         << "the window manager never framed the window";
     // the program moves a window the manager placed off the screen (and the
-    // manager maximises a frameless one): judged once that is done
-    (void)QTest::qWaitFor([w] { return kLaptop.contains(ShownOnScreen(w).frame); }, 10000);
+    // manager maximises a frameless one): judged once that is done, the wait a
+    // guard against a slow manager on a loaded machine, not a bound on it
+    (void)QTest::qWaitFor([w] { return kLaptop.contains(ShownOnScreen(w).frame); }, 60000);
     return ShownOnScreen(w).frame;
 }
 
