@@ -1,7 +1,9 @@
 #include "support/VirtualScreen.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +50,19 @@ std::string ReadLine(int fd, bool& ended) {
     return line;
 }
 
+// Whether the child ends within the guard after it was asked to: a server
+// stuck on a loaded machine must not hold the test program until its time-out.
+bool EndsWithin(pid_t pid, int milliseconds) {
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) return true;  // no pidfd: the plain wait below
+    pollfd end{fd, POLLIN, 0};
+    int n = 0;
+    do n = poll(&end, 1, milliseconds);
+    while (n < 0 && errno == EINTR);
+    close(fd);
+    return n > 0;
+}
+
 }  // namespace
 
 VirtualScreen::VirtualScreen(int width, int height) {
@@ -91,6 +106,7 @@ void VirtualScreen::Stop() {
     for (pid_t* pid : {&manager_, &server_}) {
         if (*pid <= 0) continue;
         kill(*pid, SIGTERM);
+        if (!EndsWithin(*pid, 30000)) kill(*pid, SIGKILL);
         waitpid(*pid, nullptr, 0);
         *pid = -1;
     }
