@@ -122,11 +122,9 @@ void NotaEngine::LookupItem(const std::string& typed, double quantity) {
     item.FieldByName("ID_ITEM").SetAsInteger(itemId);
     item.FieldByName("ID_UNIDADE").SetValue(p.FieldByName("ID_UNIDADE").GetValue());
     Set(item, "CODIGO_PRODUTO", productCode);
-    // the GTIN read only where the product was found by it; a product taken by its own code (which may
-    // pass as a GTIN too) carries its registered one, as the EFD's 0200 does
-    const std::string registered = Trim(Text(p, "CODIGO_BARRAS"));
-    const bool byBarcode = kind == Kind::Barcode && registered == code;
-    Set(item, "CODIGO_BARRAS", byBarcode ? code : registered);
+    // the registered GTIN, whichever way the product was found (its own code may pass as a GTIN too):
+    // a barcode search matches only that GTIN, and the EFD's 0200 carries it
+    Set(item, "CODIGO_BARRAS", Trim(Text(p, "CODIGO_BARRAS")));
     Set(item, "NOME_PRODUTO", Text(p, "NOME"));
     Set(item, "UNIDADE_COM", Text(p, "SIGLA"));
     Set(item, "UNIDADE_TRIB", Text(p, "SIGLATRIB"));
