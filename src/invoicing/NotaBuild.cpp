@@ -270,7 +270,8 @@ void NotaEngine::BuildItems() {
         TProd& prod = det.Prod;
         prod.nItem = ++number;
         prod.cProd = Text(i, "CODIGO_PRODUTO");
-        prod.cEAN = Text(i, "CODIGO_BARRAS").empty() ? std::string(kSemGtin) : Text(i, "CODIGO_BARRAS");
+        // an empty one is the writer's "SEM GTIN"
+        prod.cEAN = Text(i, "CODIGO_BARRAS");
         prod.xProd = Text(i, "NOME_PRODUTO");
         prod.NCM = Text(i, "NCM");
         prod.CEST = Text(i, "CEST");

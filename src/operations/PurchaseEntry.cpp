@@ -20,9 +20,6 @@ namespace {
 
 constexpr const char* kNoItem = "Associar o Item da Nota a um Item do Estoque.";
 
-// The GTIN a note gives, "SEM GTIN" being none.
-bool IsGtinGiven(const std::string& ean) { return !ean.empty() && ean != kSemGtin; }
-
 // The tax amounts of an item, column by column.
 template <class Group>
 using Amounts = std::pair<const char*, qk::Money Group::*>;
@@ -195,8 +192,8 @@ void PurchaseEntry::Import(const TNFe& nfe, int supplierId) {
         set("CODIGO_PRODUTO", p.cProd);
         set("NOME_PRODUTO", p.xProd);
         if (!det.infAdProd.empty()) set("OBS_PRODUTO", det.infAdProd);
-        if (IsGtinGiven(p.cEAN)) set("CODIGO_BARRAS", p.cEAN);
-        if (IsGtinGiven(p.cEANTrib)) {
+        if (GtinGiven(p.cEAN)) set("CODIGO_BARRAS", p.cEAN);
+        if (GtinGiven(p.cEANTrib)) {
             set("CODIGO_BARRAS", p.cEANTrib);
             set("CODIGO_BARRAS_TRIB", "");
         }

@@ -359,6 +359,8 @@ public:
 
 // What cEAN and cEANTrib carry for a product without a barcode.
 inline constexpr std::string_view kSemGtin = "SEM GTIN";
+// A GTIN a note gives: "SEM GTIN" is none.
+inline bool GtinGiven(std::string_view ean) { return !ean.empty() && ean != kSemGtin; }
 
 class TProd {
 public:

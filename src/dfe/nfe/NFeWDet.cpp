@@ -43,7 +43,7 @@ void TNFeW::WriteProd(int i) {
     const bool v400 = From(4.00);
     auto gtinCheck = [this](std::string_view value, std::string_view id, std::string_view tag,
                             std::string_view description) {
-        if (value.empty() || value == kSemGtin) return;
+        if (!GtinGiven(value)) return;
         const std::string error = ValidateGTIN(value);
         if (!error.empty()) Alert(id, tag, error, description);
     };

@@ -85,7 +85,7 @@ std::string TQkDFeDANFeReport::DetailLineBreak() const { return QuebraLinhaEmDet
 
 std::string TQkDFeDANFeReport::ProductCodeText(const std::string& gtin, const std::string& code) const {
     const std::string ean = Trim(gtin);
-    if (ImprimeCodigoEan && !ean.empty() && ean != kSemGtin) return ean;
+    if (ImprimeCodigoEan && GtinGiven(ean)) return ean;
     return Trim(code);
 }
 
