@@ -78,7 +78,6 @@ public:
 
 private:
     friend class Connection;
-    void Forget();
     Connection& db_;
     void* handle_ = nullptr;
 };

@@ -269,8 +269,6 @@ void* Transaction::Handle() {
     return handle_;
 }
 
-void Transaction::Forget() { handle_ = nullptr; }
-
 void Transaction::Commit() {
     if (!Active()) return;
     Guard([&] {

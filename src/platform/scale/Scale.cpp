@@ -109,16 +109,10 @@ double TQkBAL::LePeso(int timeoutMs) {
         answer = Device.ReadUntil(kEtx, timeoutMs);
         Log("RX", answer);
         weight = InterpretarResposta(answer);
-        ultimaResposta_ = answer;
         ultimoPeso_ = weight;
     }
     if (OnLePeso) OnLePeso(weight, answer);
     return weight;
-}
-
-std::string TQkBAL::UltimaResposta() const {
-    std::lock_guard lock(const_cast<std::mutex&>(mutex_));
-    return ultimaResposta_;
 }
 
 void TQkBAL::Log(std::string_view direction, std::string_view bytes) {

@@ -58,7 +58,6 @@ public:
     // Asks for the weight and waits at most timeoutMs for the answer.
     double LePeso(int timeoutMs = 2000);
     double UltimoPesoLido() const { return ultimoPeso_; }
-    std::string UltimaResposta() const;
 
     // The weight an answer carries: STX, the weight, ETX. Plain digits are
     // grams; a separator makes them kilograms.
@@ -71,7 +70,6 @@ private:
 
     std::mutex mutex_;
     std::atomic<double> ultimoPeso_ = 0;
-    std::string ultimaResposta_;
     bool monitorar_ = false;
     std::jthread monitor_;
 };

@@ -17,7 +17,6 @@ constexpr auto kVersions = codes::Sequential<TQkVersao, 16>({"001", "002", "003"
 constexpr auto kProfiles = codes::Sequential<TQkIndPerfil, 4>({"A", "B", "C", "D"});
 constexpr auto kItemTypes = codes::Sequential<TQkTipoItem, 12>(
     {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "99"});
-constexpr auto kFreight = codes::Sequential<TQkIndFrt, 7>({"0", "1", "2", "3", "4", "9", ""});
 constexpr auto kMovementTypes =
     codes::Sequential<TQkTipoMov, 9>({"SI", "IM", "IA", "CI", "MC", "BA", "AT", "PE", "OT"});
 
@@ -52,8 +51,6 @@ TQkTipoItem ParseTipoItem(std::string_view text) {
     if (text == "99") return TQkTipoItem::t99;
     return static_cast<TQkTipoItem>(WholeOr0(text));
 }
-
-std::string IndFrtToText(TQkIndFrt value) { return codes::EnumToStrByIndex(value, kFreight); }
 
 TQkIndFrt ParseIndFrt(std::string_view text) {
     if (text == "9") return TQkIndFrt::f9;

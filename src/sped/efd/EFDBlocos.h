@@ -38,7 +38,6 @@ std::string CodVerToText(TQkVersao value);
 std::string IndPerfilToText(TQkIndPerfil value);
 std::string TipoItemToText(TQkTipoItem value);
 TQkTipoItem ParseTipoItem(std::string_view text);
-std::string IndFrtToText(TQkIndFrt value);
 TQkIndFrt ParseIndFrt(std::string_view text);
 std::string CodSitToText(int value);
 std::string IndOperToText(int value);
