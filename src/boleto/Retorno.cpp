@@ -141,7 +141,7 @@ const RetornoLayout kRetorno240{.length = 240,
                                 .detalhes = kRegistros240,
                                 .cedente = &Cedente240};
 
-// What a return gives in place of the beneficiary's agency and account is
+// What a return gives in place of the beneficiary's agency, account and code is
 // written as numbers into every later file and boleto: digits, and digits of
 // plain letters or numbers (Sicredi's posto has two), else the file is refused
 // and the beneficiary kept.
@@ -162,6 +162,7 @@ void NumerosDoCedente(const TQkCedente& antes, const TQkCedente& novo) {
     numero(novo.Conta(), antes.Conta(), "a conta");
     digito(novo.AgenciaDigito, antes.AgenciaDigito, "o dígito da agência");
     digito(novo.ContaDigito, antes.ContaDigito, "o dígito da conta");
+    numero(novo.CodigoCedente, antes.CodigoCedente, "o código do beneficiário");
 }
 
 // The i-th two-character reason code; blanks read "00".
@@ -302,8 +303,8 @@ void Cedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_view l
     novo.SetCNPJCPF(detail::TextOf(tipo == "11" ? detail::Cut(linha2, 7, 11) : detail::Cut(linha2, 4, 14)));
     novo.CodigoCedente = h.codigoEmpresa;
     novo.Nome = h.nomeEmpresa;
+    // the agency's digit is not in the file: the beneficiary keeps its own
     novo.SetAgencia(agencia);
-    novo.AgenciaDigito = "0";
     if (levaConta) {
         novo.SetConta(conta);
         novo.ContaDigito = detail::TextOf(detail::Cut(linha2, 30 + tc, 1));

@@ -29,6 +29,56 @@ using qk::test::Cnab240RecountRecords;
 
 namespace {
 
+// A return read with LeCedenteRetorno gives the beneficiary what its header and first detail carry,
+// and nothing else: a value the file does not carry stays the beneficiary's own, never blanked or invented.
+TEST(BankReturns, ABeneficiaryTakenFromAReturnKeepsWhatTheFileDoesNotCarry) {
+    // what the beneficiary holds before the file is read: none of it is any of the fixtures'
+    auto outro = [](TQkCedente& c) {
+        c.Nome = "Outra Loja";
+        c.SetTipoInscricao(boleto::TQkPessoaCedente::pFisica);
+        c.SetCNPJCPF("52998224725");
+        c.SetAgencia("9876");
+        c.AgenciaDigito = "7";
+        c.SetConta("98765");
+        c.ContaDigito = "8";
+        c.CodigoCedente = "1";
+        c.Convenio = "4444";
+    };
+    struct Esperado {
+        const char *nome, *documento, *codigo, *agencia, *agenciaDigito, *conta, *contaDigito, *convenio;
+    };
+    const struct {
+        int numero;
+        Esperado e;
+    } casos[] = {
+        // header 27-46 the company code, 47-76 the name; detail 2-17 the document and 27-30 the agency
+        // (an account of ten digits is not carried there): no agency digit anywhere
+        {389, {"LOJA EXEMPLO LTDA", "11222333000181", "00000000000123456789", "0123", "7", "0000098765", "8", "4444"}},
+        // header 27-31 the code, 32-45 the document: no name, agency, posto or account
+        {748, {"Outra Loja", "11222333000181", "12345", "9876", "7", "98765", "8", "4444"}},
+        // header 27-30 the agency, 31-39 the beneficiary's code, 47-76 the name: no document, convênio,
+        // account or digits
+        {41, {"LOJA EXEMPLO LTDA", "52998224725", "123456789", "0123", "7", "000000098765", "8", "4444"}},
+    };
+    for (const auto& c : casos) {
+        TQkBoleto b;
+        SetUpBank(b, c.numero);
+        b.LayoutRemessa = c400;
+        outro(b.Cedente());
+        b.LeCedenteRetorno = true;
+        ASSERT_NO_THROW(b.LerRetorno(BankDir(c.numero) / "retorno.ret")) << c.numero;
+        const TQkCedente& ced = b.Cedente();
+        EXPECT_EQ(ced.Nome, c.e.nome) << c.numero;
+        EXPECT_EQ(OnlyDigits(ced.CNPJCPF()), c.e.documento) << c.numero;
+        EXPECT_EQ(ced.CodigoCedente, c.e.codigo) << c.numero;
+        EXPECT_EQ(ced.Agencia(), c.e.agencia) << c.numero;
+        EXPECT_EQ(ced.AgenciaDigito, c.e.agenciaDigito) << c.numero;
+        EXPECT_EQ(ced.Conta(), c.e.conta) << c.numero;
+        EXPECT_EQ(ced.ContaDigito, c.e.contaDigito) << c.numero;
+        EXPECT_EQ(ced.Convenio, c.e.convenio) << c.numero;
+    }
+}
+
 // A field of several codes is cut at its bytes, each code converted after: an
 // accented byte in the first code neither moves the later ones nor is cut in half.
 TEST(BankReturns, CodesSideBySideAreCutAtTheirBytes) {
@@ -1654,7 +1704,7 @@ TEST(BankReturns, ABeneficiarysNumbersThatAreNotNumbersRefuseTheFileAndChangeNot
         {745, "retorno240.ret", 70, "\xC9", "a conta do arquivo não é um número: 00000001234É"},
         {422, "retorno240.ret", 70, "\xC9", "a conta do arquivo não é um número: 00000001234É"},
         // a branch of three digits: the account from 30
-        {41, "retorno.ret", 30, "\xC9", "a conta do arquivo não é um número: É12345678"},
+        {41, "retorno.ret", 30, "\xC9", "o código do beneficiário do arquivo não é um número: É12345678"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.numero) + " " + c.bytes);

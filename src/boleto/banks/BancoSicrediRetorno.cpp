@@ -102,10 +102,10 @@ void SicrediRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, std:
             throw std::runtime_error("Agencia\\Conta do arquivo inválido");
         return;
     }
-    novo.Nome.clear();
-    novo.SetTipoInscricao(TQkPessoaCedente::pJuridica);
+    // the header carries the code and the document only: name, agency, posto and account stay the beneficiary's
     if (h.inscricao.substr(0, 10) != "0000000000") {
         if (IsValidCNPJ(h.inscricao)) {
+            novo.SetTipoInscricao(TQkPessoaCedente::pJuridica);
             novo.SetCNPJCPF(h.inscricao);
         } else {
             novo.SetTipoInscricao(TQkPessoaCedente::pFisica);
@@ -113,10 +113,6 @@ void SicrediRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, std:
         }
     }
     novo.CodigoCedente = h.codigoEmpresa;
-    novo.SetAgencia("");
-    novo.AgenciaDigito.clear();
-    novo.SetConta("");
-    novo.ContaDigito.clear();
 }
 
 constexpr auto kSicrediRetornoHeader240Rows = std::to_array<HF>({

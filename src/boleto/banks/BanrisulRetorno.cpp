@@ -282,13 +282,11 @@ void BanrisulRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, std
             throw std::runtime_error("Agência\\Conta do arquivo inválido");
         return;
     }
+    // 31-39 is the beneficiary's code, which the check above compares; the account, its digits, the
+    // document and the convênio are not in the header and stay the beneficiary's
     novo.Nome = h.nomeEmpresa;
-    novo.SetCNPJCPF("");
-    novo.Convenio.clear();
     novo.SetAgencia(agencia);
-    novo.AgenciaDigito.clear();
-    novo.SetConta(conta);
-    novo.ContaDigito.clear();
+    novo.CodigoCedente = conta;
 }
 
 // ---- the CNAB 240 return ----
