@@ -41,6 +41,7 @@ struct NecessidadeBanco {
     bool letras = false;      // letters as well as digits
     bool so240 = false;       // written in the CNAB 240 headers only: required where the bank writes them
     int maximo240 = 0;        // where the bank writes CNAB 240, what its records carry; 0: `maximo`
+    std::span<const char* const> codigos = {}; // the bank's codes for it, which the bank form offers
 };
 // The convênio of the FEBRABAN CNAB 240 file and batch headers (33-52, 34-53).
 inline constexpr NecessidadeBanco kConvenioCabecalhos240{
@@ -97,6 +98,9 @@ struct BancoRow {
     std::span<const NecessidadeBanco> necessidades = {};  // what its beneficiary must carry
     std::span<const char* const> carteiras = {};          // the carteiras it takes; empty: any of its width
     bool outrasCarteiras = false;                         // the list is offered, any other of digits is taken too
+    // the carteiras it collects without registration (leading zeros aside); a title of any other is
+    // registered, as its CNAB 240 segment P says
+    std::span<const char* const> carteirasSemRegistro = {};
     RecusaPropria recusaPropria = nullptr;
     const char* naoAtendido = nullptr;               // why its boletos cannot be issued yet, or none
     // its CNAB 240 headers' convênio is the company code its CNAB 400 header writes: one value, the

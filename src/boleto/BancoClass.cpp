@@ -451,6 +451,13 @@ std::string TQkBancoClass::AgenciaInteira(size_t largura, std::string_view onde)
                              ": a agência deve ter até " + std::to_string(largura) + " dígitos.");
 }
 
+bool TQkBancoClass::TituloRegistrado(const TQkTitulo& t) const {
+    if (Cedente().TipoCarteira == TQkTipoCarteira::tctRegistrada) return true;
+    const std::string carteira = DigitosSemZeros(Trim(t.Carteira()));
+    return std::ranges::none_of(Owner().Row().carteirasSemRegistro,
+                                [&](const char* c) { return DigitosSemZeros(c) == carteira; });
+}
+
 std::string TQkBancoClass::CodigoCedenteInteiro(size_t largura, std::string_view onde) const {
     const std::string codigo = Trim(Cedente().CodigoCedente);
     const size_t nz = codigo.find_first_not_of('0');

@@ -189,6 +189,9 @@ public:
     // The same for the beneficiary's agency, without its digit, and for its code.
     std::string AgenciaInteira(size_t largura, std::string_view onde) const;
     std::string CodigoCedenteInteiro(size_t largura, std::string_view onde) const;
+    // Whether the bank registers the title: the beneficiary's carteira kind says so, or the title's
+    // carteira is none of those its factory row collects without registration.
+    bool TituloRegistrado(const TQkTitulo& t) const;
 
     int Digito = 0;
     std::string Nome = "Não definido";

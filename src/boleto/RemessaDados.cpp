@@ -86,8 +86,11 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
         return CampoDoBanco(row, campo) ? Trim(ValorDoCampo(r, campo)) : std::string();
     };
     c.Modalidade = pedido(CampoBanco::Modalidade);
+    // "1" where the bank may go without one; a bank that asks it gets none, and its layout refuses that
+    // (Santander's barcode would name modalidade 001, a carteira it does not have)
+    const NecessidadeBanco* modalidade = NecessidadeDoCampo(row, CampoBanco::Modalidade);
     // assigning the literal trips a false -Wrestrict in optimised builds
-    if (c.Modalidade.empty()) c.Modalidade.assign(1, '1');
+    if (c.Modalidade.empty() && !(modalidade && modalidade->obrigatorio)) c.Modalidade.assign(1, '1');
     c.Convenio = row.convenioNoCodigo ? c.CodigoCedente : pedido(CampoBanco::Convenio);
     c.CodigoTransmissao = pedido(CampoBanco::CodigoTransmissao);
     c.Operacao = pedido(CampoBanco::Operacao);

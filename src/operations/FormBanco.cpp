@@ -107,7 +107,11 @@ TFormBanco::TFormBanco()
     edit("Código do Cedente", "CEDENTE_CODIGO");
     edit("Convênio", "CONVENIO");
     edit("Código de Transmissão", "CODIGO_TRANSMISSAO");
-    edit("Modalidade", "MODALIDADE");
+    // the codes the bank has for it are offered, any other typed
+    DBComboBoxMODALIDADE = new ui::DBComboBox(&DTS, "MODALIDADE", {}, boleto);
+    DBComboBoxMODALIDADE->setEditable(true);
+    DBComboBoxMODALIDADE->setObjectName("DBComboBoxMODALIDADE");
+    bl->addRow("Modalidade", DBComboBoxMODALIDADE);
     edit("Operação", "OPERACAO");
     DBComboBoxLAYOUT_REMESSA = new ui::DBComboBox(&DTS, "LAYOUT_REMESSA", {}, boleto);
     DBComboBoxLAYOUT_REMESSA->setItems({"400", "240"}, {"CNAB 400", "CNAB 240"});
@@ -173,9 +177,12 @@ void TFormBanco::ShowBankFields() {
     // a layout chosen for another bank does not stay, unseen, on one that writes a single one
     if (!ambos && QRY.IsEditing() && !QRY.FieldByName("LAYOUT_REMESSA").IsNull())
         QRY.FieldByName("LAYOUT_REMESSA").Clear();
-    std::vector<std::string> carteiras;
+    std::vector<std::string> carteiras, modalidades;
     if (row) carteiras.assign(row->carteiras.begin(), row->carteiras.end());
     DBComboBoxCODIGO_CARTEIRA->setItems(carteiras);
+    if (const boleto::NecessidadeBanco* m = boleto::NecessidadeDoCampo(bank, CampoBanco::Modalidade))
+        modalidades.assign(m->codigos.begin(), m->codigos.end());
+    DBComboBoxMODALIDADE->setItems(modalidades);
     ShowBankSpecies();
 }
 

@@ -21,6 +21,7 @@ public:
     ui::DBComboBox* DBComboBoxCODIGO_CARTEIRA = nullptr;
     ui::DBComboBox* DBComboBoxCODIGO_ESPECIE = nullptr;
     ui::DBComboBox* DBComboBoxLAYOUT_REMESSA = nullptr;
+    ui::DBComboBox* DBComboBoxMODALIDADE = nullptr;
 
     void ValidateRecord() override;
     void BTNBUSCAClick() override;

@@ -41,6 +41,7 @@ struct BoletoCase {
     const char* campoLivre; // or the refusal's words
     const char* convenio = "";
     const char* codigo = nullptr; // the beneficiary code, where the bank's free field carries one
+    const char* modalidade = "";
 };
 
 const BoletoCase kBoletos[] = {
@@ -81,8 +82,10 @@ const BoletoCase kBoletos[] = {
     {341, "0057", "12345", "112", "12345678", "112/12345678-5", "1121234567850057123456000"},
     {341, "0057", "12345", "109", "12345678", "109/12345678-0", "1091234567800057123456000"},
     // Santander: the code's first seven digits, the nosso número and its digit, modalidade (none here)
-    {33, "1234", "12345", "101", "1", "000000000001 9", "9123456700000000000190000"},
-    {33, "1234", "12345", "101", "123456789012", "123456789012 3", "9123456712345678901230000"},
+    {33, "1234", "12345", "101", "1", "000000000001 9", "9123456700000000000190101", "", nullptr, "101"},
+    {33, "1234", "12345", "101", "123456789012", "123456789012 3", "9123456712345678901230201", "", nullptr, "201"},
+    // places 23-25 are the modalidade: none would name 000, which the bank has not
+    {33, "1234", "12345", "101", "1", "000000000001 9", "a Modalidade do Santander está em branco"},
     {33, "1234", "12345", "101", "1234567890123", "", "Tamanho Máximo do Nosso Número é: 12"},
     // Cresol SC/RS: remainder 1 reads "P", 0 reads "0"; the agency as a number of four digits
     {kCresolSCRS, "01234", "0054321", "09", "12345", "09/00000012345-8", "1234090000001234500543210"},
@@ -192,6 +195,7 @@ TEST(BankRules, NossoNumeroAndFreeFieldFollowTheBanksExamples) {
         b.Cedente().SetConta(c.conta);
         b.Cedente().Convenio = c.convenio;
         if (c.codigo) b.Cedente().CodigoCedente = c.codigo;
+        b.Cedente().Modalidade = c.modalidade;
         TQkBancoClass& l = b.Banco().Layout();
         auto campoLivre = [&] {
             TQkTitulo& t = b.AddNewTitulo();

@@ -9,6 +9,14 @@
 #include "operations/FormBanco.h"
 #include "platform/ui/Browser.h"
 #include "platform/ui/DBComboBox.h"
+#include "boleto/Boleto.h"
+#include "boleto/RemessaDados.h"
+#include "boleto/screens/CadastroBanco.h"
+#include "platform/text/Strings.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
 
 using qk::operations::TFormBanco;
 
@@ -270,7 +278,7 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
         {"070", {{"CONVENIO", "12345"}, {"CODIGO_CARTEIRA", "1"}}, "O Convênio do BRB deve ter 4 dígitos."},
         {"033",
          {{"CONTA_NUMERO", "8765432109"}, {"CODIGO_TRANSMISSAO", "123456789012345"}, {"CEDENTE_CODIGO", "1234567"},
-          {"CODIGO_CARTEIRA", "101"}, {"LAYOUT_REMESSA", "CNAB 240"}},
+          {"MODALIDADE", "101"}, {"CODIGO_CARTEIRA", "101"}, {"LAYOUT_REMESSA", "CNAB 240"}},
          "O Número da Conta do Santander deve ter até 9 dígitos: a remessa CNAB 240 a leva inteira."},
         {"085", {{"CODIGO_CARTEIRA", "1"}}, "Informe o Convênio do Cecred."},
         {"085", {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}, "O Convênio do Cecred deve ter de 1 a 6 dígitos."},
@@ -308,8 +316,8 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
          "O Convênio do Banco da Amazônia deve ter até 4 dígitos fora da carteira 001: o código de barras o leva "
          "inteiro."},
         {"033",
-         {{"CODIGO_TRANSMISSAO", "12345678901234567890"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "101"},
-          {"LAYOUT_REMESSA", "CNAB 240"}},
+         {{"CODIGO_TRANSMISSAO", "12345678901234567890"}, {"CEDENTE_CODIGO", "1234567"}, {"MODALIDADE", "101"},
+          {"CODIGO_CARTEIRA", "101"}, {"LAYOUT_REMESSA", "CNAB 240"}},
          "O Código de Transmissão do Santander deve ter 15 dígitos na remessa CNAB 240."},
         {"133", {{"AGENCIA_NUMERO", "12345"}, {"CONVENIO", "12345"}, {"CODIGO_CARTEIRA", "09"}},
          "O Número da Agência da Cresol deve ter até 4 dígitos: o código de barras a leva inteira."},
@@ -332,8 +340,8 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
         // Amazônia's carteira 001 leaves the convênio out of the free field
         {"003", {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}, ""},
         {"033",
-         {{"CODIGO_TRANSMISSAO", "12345678901234567890"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "101"},
-          {"LAYOUT_REMESSA", "CNAB 400"}},
+         {{"CODIGO_TRANSMISSAO", "12345678901234567890"}, {"CEDENTE_CODIGO", "1234567"}, {"MODALIDADE", "101"},
+          {"CODIGO_CARTEIRA", "101"}, {"LAYOUT_REMESSA", "CNAB 400"}},
          ""},
         {"237",
          {{"CODIGO_CARTEIRA", "09"}, {"CONTA_DIGITO", "X"}, {"CEDENTE_CODIGO", "1234567"}, {"LAYOUT_REMESSA", "CNAB 240"}},
@@ -465,7 +473,8 @@ TEST_F(TypedBankForm, TheSpeciesAreThoseTheBanksLayoutsCode) {
          "DM NP NS CS REC LC ND DS OU", cnab240, "DMI"},
         {"033", "do Santander",
          {{"CODIGO_CARTEIRA", "101"}, {"AGENCIA_NUMERO", "1234"}, {"AGENCIA_DIGITO", "5"}, {"CONTA_NUMERO", "12345678"},
-          {"CONTA_DIGITO", "9"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_TRANSMISSAO", "123456789012345"}},
+          {"CONTA_DIGITO", "9"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_TRANSMISSAO", "123456789012345"},
+          {"MODALIDADE", "101"}},
          "DM DS NP RC NS LC BDP BCC", "DM DS NP NR RC AP CH ND", "NR"},
         {"748", "do Sicredi",
          {{"CODIGO_CARTEIRA", "1"}, {"AGENCIA_NUMERO", "1234"}, {"AGENCIA_DIGITO", "12"}, {"CONTA_NUMERO", "12345"},
@@ -606,7 +615,79 @@ TEST_F(TypedBankForm, TheCarteiraListOffersTheBanksOwn) {
             cols.emplace_back("LAYOUT_REMESSA", "CNAB 400");
             cols.emplace_back("CODIGO_TRANSMISSAO", "123456789012345");
             cols.emplace_back("CEDENTE_CODIGO", "1234567");
+            cols.emplace_back("MODALIDADE", "101");
         }
         EXPECT_EQ(TypeNew(c.code, cols), c.refusal) << c.code << " " << c.carteira;
+    }
+}
+
+// Santander asks the modalidade its barcode carries (places 23-25 of the free field), offering its
+// codes; a title of a registered carteira goes in its CNAB 240 segment P as registered (59 "1"),
+// one of carteira 102, collected without registration, as such (59 "2").
+TEST_F(TypedBankForm, SantanderAsksItsModalidadeAndRegistersTheTitlesOfARegisteredCarteira) {
+    TFormBanco& f = *form;
+    using Cols = std::vector<std::pair<std::string, std::string>>;
+    const Cols comuns = {{"NOME", "SANTANDER"},          {"AGENCIA_NUMERO", "1234"},
+                         {"AGENCIA_DIGITO", "5"},        {"CONTA_NUMERO", "12345678"},
+                         {"CONTA_DIGITO", "9"},          {"CEDENTE_CODIGO", "1234567"},
+                         {"CODIGO_TRANSMISSAO", "123456789012345"}, {"CODIGO_ESPECIE", "DM"},
+                         {"CODIGO_GERACAO", "2"},        {"LAYOUT_REMESSA", "CNAB 240"}};
+    f.BTNINCLUSAOClick();
+    qk::test::PickBank(f, "033");
+    ASSERT_TRUE(qk::test::Shown(f, "MODALIDADE"));
+    std::string offered;
+    for (int i = 0; i < f.DBComboBoxMODALIDADE->count(); ++i)
+        offered += (i ? " " : "") + f.DBComboBoxMODALIDADE->itemText(i).toStdString();
+    EXPECT_EQ(offered, "101 102 201");
+    dialogs.answers.push_back(qk::ui::MsgButton::Yes);
+    f.BTNCANCELARClick();
+    // left blank, the barcode would name modalidade 001, which the bank refuses
+    Cols semModalidade = comuns;
+    semModalidade.emplace_back("CODIGO_CARTEIRA", "101");
+    EXPECT_EQ(TypeNew("033", semModalidade), "Informe a Modalidade do Santander.");
+
+    const struct {
+        const char *bacen, *modalidade, *carteira, *cadastramento;
+    } cases[] = {{"033", "201", "201", "1"}, {"353", "101", "101", "1"}, {"008", "102", "102", "2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bacen);
+        Cols typed = comuns;
+        typed.emplace_back("MODALIDADE", c.modalidade);
+        typed.emplace_back("CODIGO_CARTEIRA", c.carteira);
+        ASSERT_EQ(TypeNew(c.bacen, typed), "");
+        // the boleto and the remittance as the engine makes them from the row saved
+        qk::boleto::RemessaDados r;
+        r.CODIGO_BACEN = f.QRY.FieldByName("CODIGO_BACEN").AsString();
+        for (const qk::boleto::CopiaDoBanco& k : qk::boleto::kCopiasDoBanco)
+            r.*k.dado = f.QRY.FieldByName(k.banco).AsString();
+        qk::boleto::BankSettingsFromRow(r, f.QRY);
+        r.CEDENTE_NOME = "LOJA";
+        r.CEDENTE_DOCUMENTO = "11222333000181";
+        qk::boleto::TQkBoleto b;
+        qk::boleto::ConfigureBoleto(b, r);
+        qk::boleto::TQkTitulo& t = b.AddNewTitulo();
+        t.SetCarteira(f.QRY.FieldByName("CODIGO_CARTEIRA").AsString());
+        t.SetNossoNumero("1");
+        t.SetVencimento(qk::DateTime::FromDate(2026, 12, 15));
+        t.SetValorDocumento(qk::Money::FromRaw(12345000));
+        t.NumeroDocumento = "NF-1";
+        t.EspecieDoc = "DM";
+        t.Sacado.NomeSacado = "CLIENTE";
+        t.Sacado.Pessoa = qk::boleto::TQkPessoa::pJuridica;
+        t.Sacado.CNPJCPF = "11222333000181";
+        const std::string barras = b.Banco().Layout().MontarCodigoBarras(t);
+        ASSERT_EQ(barras.size(), 44u);
+        // the free field is 20-44: its places 23-25 are the barcode's 42-44
+        EXPECT_EQ(barras.substr(41, 3), c.modalidade);
+        qk::test::TempDir dir;
+        b.DirArqRemessa = dir.path();
+        b.NomeArqRemessa = "remessa.rem";
+        std::ifstream in(b.GerarRemessa(1), std::ios::binary);
+        std::vector<std::string> linhas;
+        for (std::string l; std::getline(in, l);) linhas.push_back(l);
+        ASSERT_GE(linhas.size(), 3u);
+        const std::string& p = linhas[2];
+        ASSERT_EQ(p.substr(13, 1), "P");
+        EXPECT_EQ(p.substr(58, 1), c.cadastramento) << "segment P 59, forma de cadastramento";
     }
 }

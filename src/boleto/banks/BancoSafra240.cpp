@@ -79,7 +79,7 @@ constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' '))),
     Propria(QK_R_TEXT("nosso numero", 38, 20, T(r).NossoNumero())),
     Propria(QK_R_TEXT("carteira", 58, 1, PrimeiroOu(T(r).Carteira(), ' '))),
-    QK_R_TEXT("cadastramento", 59, 1, C(r).TipoCarteira == TQkTipoCarteira::tctRegistrada ? "1" : "2"),
+    QK_R_TEXT("cadastramento", 59, 1, r.banco.TituloRegistrado(T(r)) ? "1" : "2"),
     Propria(QK_R_TEXT("tipo de cobranca", 61, 1, r.banco.CodigoCaracTitulo(T(r)))),
     QK_R_CONST("distribuicao", 62, 1, "2"),
     QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento.empty() ? T(r).NossoNumero() : T(r).NumeroDocumento),

@@ -124,6 +124,7 @@ extern constexpr BancoRow kBancoSantander{
     .make = &Fabrica<TQkBancoSantander>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
     .retorno240 = true, .limitesConta = kLimitesContaSantander, .nomeNaTela = "Santander", .necessidades = kNecessidadesSantander,
     .carteiras = kCarteirasSantanderOferecidas, .outrasCarteiras = true,
+    .carteirasSemRegistro = kCarteirasSantanderSemRegistro,
     .especies400 = kSantanderEspecies400, .especies240 = kSantanderEspecies240,
     .tamanhoConta = 11, .tamanhoCarteira = 3};
 
@@ -149,6 +150,13 @@ std::string TQkBancoSantander::BaseDigitoNossoNumero(const TQkTitulo& t) { retur
 
 std::string TQkBancoSantander::CampoLivre(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
+    if (Trim(c.Modalidade).empty())
+        throw std::runtime_error(NomeDoTitulo(t) + ": a Modalidade " + DoBanco(Owner().Row()) +
+                                 " está em branco; informe uma destas em Cadastros > Tabelas > Bancos: " +
+                                 Join(std::vector<std::string>(kCarteirasSantanderOferecidas.begin(),
+                                                               kCarteirasSantanderOferecidas.end()),
+                                      ", ") +
+                                 ".");
     return "9" + ZerosAEsquerda(Trim(c.CodigoCedente), 7) + ZerosAEsquerda(t.NossoNumero() + CalcularDigitoNossoNumero(t), 13) + "0" +
            ZerosAEsquerda(Trim(c.Modalidade), 3);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "boleto/Banco.h"
 #include "boleto/BancoClass.h"
+#include "boleto/banks/BancoSantander400.h"
 
 namespace qk::boleto {
 
@@ -10,8 +11,12 @@ inline constexpr NecessidadeBanco kNecessidadesSantander[] = {
     {.campo = CampoBanco::CodigoTransmissao, .rotulo = "Código de Transmissão", .minimo = 15, .maximo = 20,
      .soExtremos = true, .maximo240 = 15},
     {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 7},
-    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 3, .obrigatorio = false},
+    // the barcode's places 23-25: the carteira's code (101, 102, 201), which the bank refuses as 001
+    {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 3,
+     .codigos = kCarteirasSantanderOferecidas},
 };
+// Carteira 102 is collected without registration; 101 and 201 are registered.
+inline constexpr const char* kCarteirasSantanderSemRegistro[] = {kCarteirasSantander[1].carteira, "4"};
 
 // The account its CNAB 240 segments carry, in nine digits.
 inline constexpr int kContaSantander240 = 9;

@@ -90,7 +90,7 @@ constexpr auto kSantander240SegmentPRows = std::to_array<RemessaField>({
     Propria(QK_R_TEXT("digito da conta", 42, 1, DigitoConta(r))),
     Propria(QK_R_BLANKS(43, 2)),
     Propria(QK_R_NUMBER("nosso numero", 45, 13, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r)))),
-    QK_R_TEXT("cadastramento", 59, 1, C(r).TipoCarteira == TQkTipoCarteira::tctRegistrada ? "1" : "2"),
+    QK_R_TEXT("cadastramento", 59, 1, r.banco.TituloRegistrado(T(r)) ? "1" : "2"),
     Propria(QK_R_BLANKS(61, 2)),
     Propria(QK_R_TEXT("codigo dos juros", 118, 1, CodigoJuros(r))),
     Propria(QK_R_NUMBER("data dos juros", 119, 8, DataJuros(r))),
