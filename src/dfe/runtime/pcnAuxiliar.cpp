@@ -155,22 +155,22 @@ Reference ReferenceAt(std::string_view rest) {
             if (e.name == name) return {name.size(), e.text};
         return {};
     }
-    // a character reference ends within its longest length ("&#x" and eight digits)
-    constexpr std::size_t kLongestReference = 12;
+    // A character reference ends within eight characters of its first significant
+    // one ("10FFFF" needs six): leading zeros, as many as there are, lengthen it
+    // without changing it.
+    constexpr std::size_t kLongestDigits = 8;
     const bool hex = rest[2] == 'x' || rest[2] == 'X';
     const std::size_t first = hex ? 3 : 2;
-    std::size_t semicolon = rest.substr(0, kLongestReference).find(';');
-    std::size_t from = first;
-    if (semicolon == std::string_view::npos) {
-        // but for its leading zeros, which lengthen it without changing it
-        const std::size_t significant = rest.find_first_not_of('0', first);
-        if (significant == std::string_view::npos || significant == first) return {};
-        semicolon = rest.substr(0, significant + 9).find(';', significant);
-        if (semicolon == std::string_view::npos) return {};
-        from = semicolon == significant ? significant - 1 : significant;
-        const std::string_view allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
-        if (rest.substr(from, semicolon - from).find_first_not_of(allowed) != std::string_view::npos) return {};
-    }
+    const std::size_t significant = rest.find_first_not_of('0', first);
+    if (significant == std::string_view::npos) return {};
+    const std::size_t semicolon = rest.substr(0, significant + kLongestDigits + 1).find(';', significant);
+    if (semicolon == std::string_view::npos) return {};
+    // a blank before the ";" makes it prose ("&#1 de 2;"), not a reference
+    const std::string_view span = rest.substr(significant, semicolon - significant);
+    if (std::any_of(span.begin(), span.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+        return {};
+    // nothing but zeros keeps one, to be read (and refused) as the zero it is
+    const std::size_t from = semicolon == significant && significant > first ? significant - 1 : significant;
     const std::string_view digits = rest.substr(from, semicolon > from ? semicolon - from : 0);
     Reference r{semicolon + 1, digits};
     r.isCodePoint = ParseCodePoint(digits, hex ? 16 : 10, r.codePoint);

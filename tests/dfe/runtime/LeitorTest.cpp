@@ -382,6 +382,10 @@ TEST(LeitorReadAttribute, ReadsTheStartTagAsLibxml2Does) {
         {"<infNFe Id=\"a'b\"/>", "infNFe", "Id"},
         {"<infNFe Id=\"A&amp;B&#x41;&#65;&lt;\"/>", "infNFe", "Id"},
         {"<infNFe Id=\"&#x0000000041;&#0000000066;\"/>", "infNFe", "Id"},
+        // twelve characters long, the ";" the last of them, and any count of zeros about it
+        {"<infNFe Id=\"&#000000065;&#x00000042;&#000000233;&#00000067;\"/>", "infNFe", "Id"},
+        {"<infNFe Id=\"&#0000000000000000000000065;&#x0000000000000000000000000000e9;\"/>", "infNFe", "Id"},
+        {"<infNFe Id=\"a&#000000038;b&#0000000060;c\"/>", "infNFe", "Id"},
         {"<infNFe Id=\" a\tb\r\nc \"/>", "infNFe", "Id"},
         {"<infNFe Id=\"\"/>", "infNFe", "Id"},
         {"<r><!-- <infNFe Id=\"F\"> --><infNFe Id=\"T\"/></r>", "infNFe", "Id"},

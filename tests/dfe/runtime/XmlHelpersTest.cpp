@@ -65,6 +65,7 @@ TEST(XmlText, DecodeEntitiesOnceAndCharacterReferencesAsUtf8) {
         // leading zeros lengthen a reference past that length without changing it
         {"&#x0000000041;&#0000000066;&#x" + std::string(40, '0') + "43;", "ABC"},
         {"&#x0000000000;&#x00000000000 fim;", "0&#x00000000000 fim;"},
+        {"&#000000065;&#000000000065;&#0000000233;", "AAé"},
         {"&&&&&#39;&&", "&&&&'&&"},
         {"<![CDATA[a &amp; b]]>", "a &amp; b"},
         {"x <![CDATA[<p>]]> y ]]>", "x <p> y ]]>"},
