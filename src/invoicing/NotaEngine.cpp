@@ -1,5 +1,6 @@
 #include "invoicing/NotaEngine.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -52,13 +53,18 @@ std::string WithoutApproxTaxSentence(const std::string& text) {
 
 }  // namespace
 
-// The complementary data writes each line break as ";": a line added below an
-// empty text or one ending in a break must not open or leave an empty line.
+// The complementary data writes each line break as ";": a line added below a
+// text of blanks only, or one ending in blanks or a break, must not open or
+// leave an empty line.
 std::string NotaEngine::WithLine(const std::string& text, const std::string& line) {
-    const size_t first = text.find_first_not_of("\r\n");
+    constexpr const char* kBlanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string::npos) return line;
-    const size_t last = text.find_last_not_of("\r\n");
-    return text.substr(first, last - first + 1) + "\r\n" + line;
+    // whole lines go, so that a line's own blanks (the sentence's last) stay
+    const size_t opening = text.find_last_of("\r\n", first);
+    const size_t begin = opening == std::string::npos ? 0 : opening + 1;
+    const size_t end = std::min(text.find_first_of("\r\n", text.find_last_not_of(kBlanks)), text.size());
+    return text.substr(begin, end - begin) + "\r\n" + line;
 }
 
 NotaEngine::NotaEngine(app::TDM& dm, TDM_DFE& dfe, int seriesId)

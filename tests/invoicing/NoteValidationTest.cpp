@@ -91,16 +91,17 @@ TEST_F(NoteValidation, TheGoodNotePassesAndCompletesItsTexts) {
 }
 
 // The complementary data writes each line break as ";": a note typed without
-// observations opens with its first text, never with a ";".
+// observations, or with blanks only, opens with its first text, never with a ";".
 TEST_F(NoteValidation, TextsAddedToEmptyObservationsOpenThemWithoutABreak) {
     Exec("UPDATE NATUREZA_OPERACAO SET OBS_NFE = NULL");
     engine = std::make_unique<invoicing::NotaEngine>(*dm, *dfe, 1);
-    for (const char* typed : {"", "\r\n", "PEDIDO 9\r\n"}) {
+    for (const char* typed :
+         {"", "\r\n", " ", "  \r\n", "\t", "\r\n \t\r\n", "PEDIDO 9\r\n", "\t\r\nPEDIDO 9\r\n \t\r\n"}) {
         GoodNote();
         Set("OBS_COMPLEMENTAR", typed);
         engine->QRYNOTA.FieldByName("ID_VENDEDOR").SetAsInteger(3);
         EXPECT_EQ(Validated(), "");
-        const std::string opening = std::string(typed) == "PEDIDO 9\r\n" ? "PEDIDO 9\r\n" : "";
+        const std::string opening = std::string(typed).find("PEDIDO 9") != std::string::npos ? "PEDIDO 9\r\n" : "";
         EXPECT_EQ(engine->QRYNOTA.FieldByName("OBS_COMPLEMENTAR").AsString(),
                   opening + "Tributos Aproximados R$ 12,50 Fonte:IBPT \r\nVendedor: VENDEDORA")
             << typed;
