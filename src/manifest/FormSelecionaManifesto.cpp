@@ -271,7 +271,10 @@ void TFormSelecionaManifesto::BTNPREVIEWMDFEClick() {
         ManifestoEngine engine = Manifests(seriesId_);
         engine.LoadManifest(QRY.FieldByName("ID").AsInteger());
         engine.BuildMDFe();
-        built = FiscalModule().QkMDFe1.Manifestos().Items(0).GenerateXml();
+        // the QR code of the manifest printed, as its sent XML holds it
+        mdfe::Manifesto& manifest = FiscalModule().QkMDFe1.Manifestos().Items(0);
+        manifest.ComposeQRCode();
+        built = manifest.GenerateXml();
     }
     FiscalModule().PrintMDFeFromXml(built, false);
 }

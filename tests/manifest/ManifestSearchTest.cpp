@@ -10,13 +10,17 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ManifestFixture.h"
 #include "manifest/FormSelecionaManifesto.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/report/Output.h"
 #include "registry/FormStatus1.h"
+#include "support/PdfTools.h"
 
 #include <QSpinBox>
 
@@ -322,6 +326,14 @@ TEST_F(ManifestSearch, ThePreviewPrintsTheStoredXmlOrAManifestNeverAuthorisedMar
     ASSERT_EQ(previews.shown.size(), 2u);
     EXPECT_NE(PagesText(previews.shown[1]).find("MDF-E NÃO ENVIADO PARA SEFAZ"), std::string::npos)
         << PagesText(previews.shown[1]);
+    // its QR code is the one its XML carries: this manifest's key in the environment it was sent to
+    const std::filesystem::path pdf = dir / "damdfe_nao_enviado.pdf";
+    report::SavePDF(previews.shown[1], pdf.string());
+    const std::vector<std::string> codes = test::PdfBarcodes(pdf, 1, 300);
+    const std::string qr = "QR-Code:";
+    const auto drawn = std::find_if(codes.begin(), codes.end(), [&](const std::string& c) { return c.starts_with(qr); });
+    ASSERT_NE(drawn, codes.end()) << "no QR code on the DAMDFE";
+    EXPECT_NE(drawn->find("?chMDFe=" + Row(id, "CHAVE") + "&tpAmb=2"), std::string::npos) << *drawn;
     EXPECT_EQ(dfe->QkMDFe1.Manifestos().Count(), 0) << "nothing lingers for the next send";
     EXPECT_EQ(authority->Requests().size(), sent) << "a preview sends nothing";
 

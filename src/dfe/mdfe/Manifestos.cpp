@@ -83,8 +83,7 @@ void Manifesto::Sign() {
     MDFe.signature.SignatureValue = leitor.ReadField(TipoCampo::Texto, "SignatureValue").AsString();
     MDFe.signature.X509Certificate = leitor.ReadField(TipoCampo::Texto, "X509Certificate").AsString();
 
-    MDFe.infMDFeSupl.qrCodMDFe = component_.GetQRCodeURL(MDFe.Ide.cUF, MDFe.Ide.tpAmb, MDFe.infMDFe.Id,
-                                                         MDFe.Ide.tpEmis, MDFe.infMDFe.versao);
+    ComposeQRCode();
     // Written again so that the text carries the QR group; the signature of
     // the model goes with it.
     GenerateXml();
@@ -92,6 +91,11 @@ void Manifesto::Sign() {
     const TArquivosConfMDFe& arquivos = configuracoes_.Arquivos();
     if (arquivos.Salvar && !arquivos.SalvarApenasMDFeProcessados)
         component_.SaveXmlFile(FileName.empty() ? GetFullFileName() : FileName, signedXml_);
+}
+
+void Manifesto::ComposeQRCode() {
+    MDFe.infMDFeSupl.qrCodMDFe = component_.GetQRCodeURL(MDFe.Ide.cUF, MDFe.Ide.tpAmb, MDFe.infMDFe.Id,
+                                                         MDFe.Ide.tpEmis, MDFe.infMDFe.versao);
 }
 
 std::string Manifesto::GetSignedXml() {

@@ -43,6 +43,9 @@ public:
     // saves the signed text unless only processed manifests are saved.
     void Sign();
     std::string GetSignedXml();
+    // The QR code text of infMDFeSupl, from the key, environment and
+    // emission of the model (as signing sets it); the XML is not written again.
+    void ComposeQRCode();
     bool ReadXml(const std::string& xml);
     bool SaveXml(const std::string& fileName = {}, const std::string& folder = {});
     bool SaveToStream(std::string& stream);
