@@ -101,7 +101,8 @@ TFormSPED1::TFormSPED1(app::TDM& dm, QWidget* parent) : ui::Form(parent), dm_(dm
     GroupBoxBloco0 = Group(TabSheet2, "GroupBoxBloco0", " Configurações - Bloco 0 - Identificação da entidade ");
     SpinEditCOD_VER = new QSpinBox(GroupBoxBloco0);
     SpinEditCOD_VER->setObjectName("SpinEditCOD_VER");
-    SpinEditCOD_VER->setRange(0, 999);
+    // only the versions the file is written in ("001" to the last one)
+    SpinEditCOD_VER->setRange(1, kLastLayoutVersion);
     ComboBoxCOD_FIN = List(GroupBoxBloco0, "ComboBoxCOD_FIN", {"Original", "Substituto"});
     ComboBoxIND_PERFIL = List(GroupBoxBloco0, "ComboBoxIND_PERFIL", {"Perfil A", "Perfil B", "Perfil C"});
     ComboBoxIND_ATIV =

@@ -76,7 +76,18 @@ TEST_F(FormSPED1Test, FirstRunDefaultsAndSettingsRoundTrip) {
         form.show();
         EXPECT_EQ(form.SpinEditANO->value(), 2024);
         EXPECT_EQ(form.ComboBoxMES->currentIndex(), 2);
-        form.SpinEditCOD_VER->setValue(17);
+        // the box takes only the versions the file is written in: 17 and 18 are not typed, nor stepped to
+        for (const char* typed : {"17", "18"}) {
+            form.SpinEditCOD_VER->setFocus();
+            form.SpinEditCOD_VER->selectAll();
+            QTest::keyClicks(form.SpinEditCOD_VER, typed);
+            QTest::keyClick(form.SpinEditCOD_VER, Qt::Key_Tab);
+            EXPECT_LE(form.SpinEditCOD_VER->value(), kLastLayoutVersion) << typed;
+        }
+        form.SpinEditCOD_VER->setValue(kLastLayoutVersion);
+        QTest::keyClick(form.SpinEditCOD_VER, Qt::Key_Up);
+        EXPECT_EQ(form.SpinEditCOD_VER->value(), kLastLayoutVersion);
+        form.SpinEditCOD_VER->setValue(15);
         form.ComboBoxCOD_FIN->setCurrentIndex(1);
         form.ComboBoxIND_PERFIL->setCurrentIndex(-1);
         form.ComboBoxIND_ATIV->setCurrentIndex(0);
@@ -87,7 +98,7 @@ TEST_F(FormSPED1Test, FirstRunDefaultsAndSettingsRoundTrip) {
     }
     TFormSPED1 again(*shell.dm);
     again.show();
-    EXPECT_EQ(again.SpinEditCOD_VER->value(), 17);
+    EXPECT_EQ(again.SpinEditCOD_VER->value(), 15);
     EXPECT_EQ(again.ComboBoxCOD_FIN->currentIndex(), 1);
     EXPECT_EQ(again.ComboBoxIND_PERFIL->currentIndex(), -1);
     EXPECT_EQ(again.ComboBoxIND_ATIV->currentIndex(), 0);
@@ -95,9 +106,18 @@ TEST_F(FormSPED1Test, FirstRunDefaultsAndSettingsRoundTrip) {
     EXPECT_EQ(again.EditBlocoE_COD_REC->text().toStdString(), "1287");
     EXPECT_EQ(again.EditBlocoE_COD_OR->text().toStdString(), "003");
     const EfdSettings s = again.Settings();
-    EXPECT_EQ(s.codVer, 17);
+    EXPECT_EQ(s.codVer, 15);
     EXPECT_EQ(s.indPerfil, -1);
     EXPECT_TRUE(s.c170);
+    again.Close();
+    // a version kept by an older run that the file cannot be written in shows as the last one it can
+    {
+        IniFile ini(Ini());
+        ini.WriteInteger("GroupBoxBloco0", "SpinEditCOD_VER", 17);
+    }
+    TFormSPED1 older(*shell.dm);
+    older.show();
+    EXPECT_EQ(older.Settings().codVer, kLastLayoutVersion);
 }
 
 struct FormSPED1Export : FormSPED1Test {
