@@ -245,8 +245,11 @@ void TFormSPED1::BTNARQUIVOClick() {
     if (const std::string notice = EfdExport::SimplesNacionalNotice(dm_.QRYUSUARIO);
         !notice.empty() && !ui::Confirm(notice + "\r\n\r\nDeseja Continuar mesmo Assim ?"))
         return;
-    if (!ConfirmBeforeExport(PeriodOf(year, month), Today.IsEmpty() ? DateTime::Today() : Today,
-                             LayoutVersionNotice(year, month, SpinEditCOD_VER->value())))
+    const SpedPeriod period = PeriodOf(year, month);
+    if (!ConfirmBeforeExport(period, Today.IsEmpty() ? DateTime::Today() : Today,
+                             LayoutVersionNotice(year, month, SpinEditCOD_VER->value()),
+                             NotesLeftOutNotice(dm_.CONEXAO, dm_.Trans,
+                                                dm_.QRYUSUARIO.FieldByName("DOCUMENTO").AsString(), period)))
         return;
     ExportEFD(year, month);
 }

@@ -571,7 +571,9 @@ void TFormSPED2::BTNARQUIVOClick() {
     Export.CheckBeforeExport(ScreenSettings());
     const SpedPeriod period = PeriodOf(Year(), Month());
     const DateTime today = Today ? Today() : DateTime::Today();
-    if (!ConfirmBeforeExport(period, today, EpcLayoutVersionNotice(Year(), Month(), EditCOD_VER->text().toStdString())))
+    if (!ConfirmBeforeExport(period, today, EpcLayoutVersionNotice(Year(), Month(), EditCOD_VER->text().toStdString()),
+                             NotesLeftOutNotice(dm_.CONEXAO, dm_.Trans,
+                                                dm_.QRYUSUARIO.FieldByName("DOCUMENTO").AsString(), period)))
         return;
     // the component tells it again while the file is written
     Export.Messages.Answered(UnendedPeriodMessage(period.fin, today));

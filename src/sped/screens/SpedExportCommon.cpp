@@ -6,6 +6,7 @@
 
 #include "app/Funcoes.h"
 #include "invoicing/DM_DFE.h"
+#include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "sped/common/SpedGenerator.h"
@@ -33,12 +34,59 @@ SpedPeriod PeriodOf(int year, int month) {
     return p;
 }
 
-bool ConfirmBeforeExport(const SpedPeriod& period, const DateTime& today, const std::string& versionNotice) {
+bool ConfirmBeforeExport(const SpedPeriod& period, const DateTime& today, const std::string& versionNotice,
+                         const std::string& leftOutNotice) {
     const std::string unended = UnendedPeriodMessage(period.fin, today);
     if (!unended.empty() &&
         !ui::Confirm(unended + "\r\n\r\nO arquivo não terá o que ainda entrar neste mês.\r\n\r\nDeseja Continuar mesmo Assim ?"))
         return false;
-    return versionNotice.empty() || ui::Confirm(versionNotice + "\r\n\r\nDeseja Continuar mesmo Assim ?");
+    for (const std::string* notice : {&versionNotice, &leftOutNotice})
+        if (!notice->empty() && !ui::Confirm(*notice + "\r\n\r\nDeseja Continuar mesmo Assim ?")) return false;
+    return true;
+}
+
+namespace {
+
+// Why a note without protocol is not in the files.
+std::string LeftOutReason(const db::Query& q) {
+    if (q.FieldByName("MODELO").AsInteger() == 65 && Trim(q.FieldByName("CODIGO_EMISSAO").AsString()) == "9")
+        return "emitida em contingência OFFLINE, ainda não transmitida";
+    const int status = q.FieldByName("NFE_CSTAT").AsInteger();
+    if (status <= 0) return "ainda não transmitida";
+    return "não autorizada (" + std::to_string(status) + " - " + Trim(q.FieldByName("NFE_XMOTIVO").AsString()) + ")";
+}
+
+}  // namespace
+
+std::string NotesLeftOutNotice(db::Connection& conn, db::Transaction& tr, const std::string& document,
+                               const SpedPeriod& period) {
+    db::Query q(conn, tr, "QRYNOTAFORA");
+    q.SQL.Add("SELECT N.MODELO, N.SERIE, N.NUMERO, N.DATA_EMISSAO, N.CODIGO_EMISSAO, N.NFE_CSTAT, N.NFE_XMOTIVO");
+    q.SQL.Add("FROM NOTA N WHERE " + kOwnNoteLeftOutCondition);
+    q.SQL.Add("ORDER BY N.DATA_EMISSAO, N.MODELO, N.SERIE, N.NUMERO");
+    BindPeriod(q, document, period);
+    q.Open();
+    // a long list is cut: the count says the rest
+    constexpr int kNamed = 20;
+    std::string lines;
+    int count = 0;
+    for (q.First(); !q.Eof(); q.Next(), ++count) {
+        if (count >= kNamed) continue;
+        lines += std::string("\r\n") + (q.FieldByName("MODELO").AsInteger() == 65 ? "NFC-e" : "NF-e") + " Nº " +
+                 std::to_string(q.FieldByName("NUMERO").AsInteger()) + " série " +
+                 std::to_string(q.FieldByName("SERIE").AsInteger()) + " de " +
+                 FormatDateTime("dd/mm/yyyy", q.FieldByName("DATA_EMISSAO").AsDateTime()) + ": " + LeftOutReason(q);
+    }
+    if (count == 0) return {};
+    if (count > kNamed) lines += "\r\n... e mais " + std::to_string(count - kNamed);
+    const std::string competence = period.mm + "/" + period.yyyy;
+    const std::string head = count == 1 ? "1 nota do período " + competence +
+                                              " não estará no arquivo, por não ter o Protocolo de Autorização:"
+                                        : std::to_string(count) + " notas do período " + competence +
+                                              " não estarão no arquivo, por não terem o Protocolo de Autorização:";
+    return head + lines +
+           "\r\n\r\nSó entram no arquivo as notas que a SEFAZ autorizou, cancelou ou denegou: transmita a NF-e "
+           "pela Nota Fiscal e a NFC-e OFFLINE em Enviar Notas OFFLINE Pendentes, no caixa, e gere o arquivo de novo.";
 }
 
 bool IsSimplesNacional(const db::Query& company) {

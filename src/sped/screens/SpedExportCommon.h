@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,8 +49,9 @@ std::string LayoutVersionNotice(int year, int month, const std::string& needed, 
 
 // What is asked before a file of the competence is started: a month not
 // ended by `today` ("Deseja Continuar mesmo Assim ?"), then `versionNotice`
-// when there is one. False when one is answered No: nothing is started.
-bool ConfirmBeforeExport(const SpedPeriod& period, const DateTime& today, const std::string& versionNotice);
+// and `leftOutNotice` when there are. False when one is answered No: nothing is started.
+bool ConfirmBeforeExport(const SpedPeriod& period, const DateTime& today, const std::string& versionNotice,
+                         const std::string& leftOutNotice = {});
 
 // Whether the company of the files (the shell's user company) is a Simples
 // Nacional one, by its tax regime.
@@ -77,9 +79,19 @@ Accountant ReadAccountant(db::Query& accountants);
 // the authority answered (authorised, cancelled or denied: a protocol is
 // stored), active, issued by :DOCUMENTO between :DTINI and :DTFIM. A note only
 // saved has a key but no protocol and stays out.
-inline constexpr const char* kOwnNoteCondition =
-    "N.NFE_PROTOCOLO IS NOT NULL AND N.NFE_PROTOCOLO <> '' AND N.ATIVO = 'S' "
-    "AND N.EMITENTE_DOCUMENTO = :DOCUMENTO AND N.DATA_EMISSAO BETWEEN :DTINI AND :DTFIM";
+inline constexpr std::string_view kOwnNoteOfPeriod =
+    "N.ATIVO = 'S' AND N.EMITENTE_DOCUMENTO = :DOCUMENTO AND N.DATA_EMISSAO BETWEEN :DTINI AND :DTFIM";
+inline constexpr std::string_view kAnsweredNote = "N.NFE_PROTOCOLO IS NOT NULL AND N.NFE_PROTOCOLO <> ''";
+inline const std::string kOwnNoteCondition = std::string(kAnsweredNote) + " AND " + std::string(kOwnNoteOfPeriod);
+// The company's other notes of the period: active, issued by it, and never
+// answered (only saved, refused, or an offline NFC-e not yet transmitted).
+inline const std::string kOwnNoteLeftOutCondition =
+    "NOT (" + std::string(kAnsweredNote) + ") AND " + std::string(kOwnNoteOfPeriod);
+// What is said before a file of the period when some of the company's notes
+// of it stay out (kOwnNoteLeftOutCondition): how many, each one named with
+// why; empty when none. The screens ask it with "Deseja Continuar mesmo Assim ?".
+std::string NotesLeftOutNotice(db::Connection& conn, db::Transaction& tr, const std::string& document,
+                               const SpedPeriod& period);
 // The condition on ESTOQUE_MOVIMENTO EM choosing the active movements of the
 // period's received notes (:DTINI, :DTFIM); a key erased by hand leaves
 // an empty text, which names no note.

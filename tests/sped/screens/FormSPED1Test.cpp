@@ -148,7 +148,8 @@ struct FormSPED1Export : FormSPED1Test {
 
 TEST_F(FormSPED1Export, TheFileIsShownAndMailedOnYesOnly) {
     TFormSPED1 form(*shell.dm);
-    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::No};
+    // the version, the note saved only, and No to the mail
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::No};
     Press(form);
     ASSERT_TRUE(fs::exists(File()));
     // the version the period needs is said before the file is started
@@ -163,7 +164,7 @@ TEST_F(FormSPED1Export, TheFileIsShownAndMailedOnYesOnly) {
               "Arquivo SPED (EFD ICMS/IPI) Gerado com Sucesso!\r\nEnviar agora para o E-mail do Contador ?");
     EXPECT_TRUE(smtp.Messages().empty());
 
-    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes};
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::Yes};
     form.BTNARQUIVO->click();
     const std::vector<test::ReceivedMail> mails = smtp.Messages();
     ASSERT_EQ(mails.size(), 1u);
@@ -172,17 +173,46 @@ TEST_F(FormSPED1Export, TheFileIsShownAndMailedOnYesOnly) {
     EXPECT_EQ(test::Attachment(mails[0], "11222333000181_202403.txt"), test::ReadFile(File()));
 }
 
+// The month's notes the file leaves out are named, with why, before the file:
+// No starts none, Yes writes it without them.
+TEST_F(FormSPED1Export, TheMonthsNotesLeftOutAreNamedBeforeTheFile) {
+    test::SpedRows rows(shell.dm->CONEXAO, shell.dm->Trans);
+    rows.Note(7, 65, 502, "N", false, "'2024-03-12'", "");
+    shell.Exec("UPDATE NOTA SET CODIGO_EMISSAO = '9' WHERE ID = 7");
+    TFormSPED1 form(*shell.dm);
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::No};
+    Press(form);
+    EXPECT_FALSE(fs::exists(File()));
+    ASSERT_EQ(shell.dialogs.shown.size(), 2u);
+    EXPECT_EQ(shell.dialogs.shown[1].text,
+              "2 notas do período 03/2024 não estarão no arquivo, por não terem o Protocolo de Autorização:\r\n"
+              "NF-e Nº 104 série 1 de 08/03/2024: ainda não transmitida\r\n"
+              "NFC-e Nº 502 série 1 de 12/03/2024: emitida em contingência OFFLINE, ainda não transmitida\r\n\r\n"
+              "Só entram no arquivo as notas que a SEFAZ autorizou, cancelou ou denegou: transmita a NF-e pela Nota "
+              "Fiscal e a NFC-e OFFLINE em Enviar Notas OFFLINE Pendentes, no caixa, e gere o arquivo de novo.\r\n\r\n"
+              "Deseja Continuar mesmo Assim ?");
+    EXPECT_EQ(shell.dialogs.shown[1].title, "Confirmação");
+
+    shell.dialogs.shown.clear();
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::No};
+    form.BTNARQUIVO->click();
+    ASSERT_TRUE(fs::exists(File()));
+    const std::string file = test::ReadFile(File());
+    EXPECT_EQ(file.find("|502|"), std::string::npos);
+    EXPECT_EQ(file.find("|104|"), std::string::npos);
+}
+
 TEST_F(FormSPED1Export, ContentWarningsAreListedAfterTheFileBeforeTheQuestion) {
     shell.Exec("UPDATE PESSOA SET DOCUMENTO = '60701190000100' WHERE ID = 11");
     TFormSPED1 form(*shell.dm);
-    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Ok, ui::MsgButton::No};
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::Ok, ui::MsgButton::No};
     Press(form);
     EXPECT_TRUE(fs::exists(File()));
-    ASSERT_EQ(shell.dialogs.shown.size(), 3u);
-    EXPECT_EQ(shell.dialogs.shown[1].text,
+    ASSERT_EQ(shell.dialogs.shown.size(), 4u);
+    EXPECT_EQ(shell.dialogs.shown[2].text,
               "Avisos do conteúdo do arquivo:\r\n"
               "(0-0150) 60701190000100-FORNECEDOR GAUCHO SA, o CNPJ \"60701190000100\" digitado é inválido!");
-    EXPECT_EQ(shell.dialogs.shown[2].title, "Confirmação");
+    EXPECT_EQ(shell.dialogs.shown[3].title, "Confirmação");
 }
 
 TEST_F(FormSPED1Export, NoToTheVersionQuestionStartsNoFile) {
@@ -215,14 +245,14 @@ TEST_F(FormSPED1Export, AMonthNotYetEndedIsAskedAboutFirstAndNotToldAgain) {
     ASSERT_EQ(shell.dialogs.shown.size(), 1u);
     EXPECT_EQ(shell.dialogs.shown[0].text, question);
 
-    // past it and the version's question, the file and its success only
+    // past it and the questions of the version and the note left out, the file and its success only
     shell.dialogs.shown.clear();
-    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::No};
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::No};
     form.BTNARQUIVO->click();
     EXPECT_TRUE(fs::exists(File()));
-    ASSERT_EQ(shell.dialogs.shown.size(), 3u);
+    ASSERT_EQ(shell.dialogs.shown.size(), 4u);
     EXPECT_EQ(shell.dialogs.shown[0].text, question);
-    EXPECT_EQ(shell.dialogs.shown[2].text,
+    EXPECT_EQ(shell.dialogs.shown[3].text,
               "Arquivo SPED (EFD ICMS/IPI) Gerado com Sucesso!\r\nEnviar agora para o E-mail do Contador ?");
 }
 
@@ -249,7 +279,7 @@ TEST_F(FormSPED1Export, ASimplesNacionalCompanyIsToldBeforeTheFileAndMayGoOn) {
         EXPECT_FALSE(fs::exists(File()));
         TFormSPED1 form(*shell.dm);
         shell.dialogs.shown.clear();
-        shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::No};
+        shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::No};
         Press(form);
         EXPECT_TRUE(fs::exists(File())) << regime;
         fs::remove(File());
@@ -261,11 +291,11 @@ TEST_F(FormSPED1Export, ASimplesNacionalCompanyIsToldBeforeTheFileAndMayGoOn) {
 TEST_F(FormSPED1Export, AMonthWithoutInventoryIsReportedWithoutAFile) {
     shell.Exec("UPDATE ESTOQUE_SALDO SET ATIVO = 'N'");
     TFormSPED1 form(*shell.dm);
-    shell.dialogs.answers = {ui::MsgButton::Yes};
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes};
     Press(form);
     EXPECT_FALSE(fs::exists(File()));
-    ASSERT_EQ(shell.dialogs.shown.size(), 2u);
-    EXPECT_EQ(shell.dialogs.shown[1].text, "Dados de Inventário NÃO Encontrados!\r\n\r\nO arquivo lista o estoque do mês: lance as entradas dos itens em F3 - Estoque > Movimentos do Estoque.");
+    ASSERT_EQ(shell.dialogs.shown.size(), 3u);
+    EXPECT_EQ(shell.dialogs.shown[2].text, "Dados de Inventário NÃO Encontrados!\r\n\r\nO arquivo lista o estoque do mês: lance as entradas dos itens em F3 - Estoque > Movimentos do Estoque.");
     EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
 }
 

@@ -183,7 +183,8 @@ TEST_F(FormSPED2Test, AnImportedServiceInvoiceTakesTheScreensCstAndRates) {
 TEST_F(FormSPED2Test, TheFileIsShownAndMailedToTheAccountantOnlyOnYes) {
     auto form = Open();
     form->EditNOME_CTA->setText("RECEITA DE VENDAS");
-    shell.dialogs.answers = {ui::MsgButton::No};
+    // the note saved only is left out, and No to the mail
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::No};
     form->BTNARQUIVO->click();
     EXPECT_TRUE(form->BTNARQUIVO->isEnabled());
     const std::filesystem::path file = shell.dir / "SPED1" / "EFD_CONTRIB_11222333000181_202405.txt";
@@ -200,7 +201,7 @@ TEST_F(FormSPED2Test, TheFileIsShownAndMailedToTheAccountantOnlyOnYes) {
     EXPECT_EQ(shell.dialogs.shown.back().defaultButton, ui::MsgButton::No);
     EXPECT_TRUE(smtp.Messages().empty());
 
-    shell.dialogs.answers = {ui::MsgButton::Yes};
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes};
     form->BTNARQUIVO->click();
     const std::vector<test::ReceivedMail> mails = smtp.Messages();
     ASSERT_EQ(mails.size(), 1u);
@@ -222,15 +223,33 @@ TEST_F(FormSPED2Test, TheFileIsShownAndMailedToTheAccountantOnlyOnYes) {
 
     // a refused export keeps the memo and the button
     form->EditCOD_VER->setText("010");
-    shell.dialogs.answers = {ui::MsgButton::Yes};
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes};
     shell.dialogs.shown.clear();
     form->BTNARQUIVO->click();
     EXPECT_TRUE(form->BTNARQUIVO->isEnabled());
     EXPECT_EQ(form->Memo1->toPlainText().toStdString(), memo);
-    ASSERT_EQ(shell.dialogs.shown.size(), 2u);
-    EXPECT_EQ(shell.dialogs.shown[1].text,
+    ASSERT_EQ(shell.dialogs.shown.size(), 3u);
+    EXPECT_EQ(shell.dialogs.shown[2].text,
               "Valor informado [010] deve estar entre ['001', '002', '003', '004', '005', '006']");
     EXPECT_EQ(smtp.Messages().size(), 1u);
+}
+
+// The month's notes the file leaves out are named before the file; No starts none.
+TEST_F(FormSPED2Test, TheMonthsNotesLeftOutAreNamedBeforeTheFile) {
+    shell.Exec("UPDATE NOTA SET NFE_CSTAT = 539, NFE_XMOTIVO = 'Rejeicao: Duplicidade de NF-e' WHERE NUMERO = 104");
+    auto form = Open();
+    form->EditNOME_CTA->setText("RECEITA DE VENDAS");
+    shell.dialogs.answers = {ui::MsgButton::No};
+    form->BTNARQUIVO->click();
+    EXPECT_FALSE(std::filesystem::exists(shell.dir / "SPED1" / "EFD_CONTRIB_11222333000181_202405.txt"));
+    ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+    EXPECT_EQ(shell.dialogs.shown[0].text,
+              "1 nota do período 05/2024 não estará no arquivo, por não ter o Protocolo de Autorização:\r\n"
+              "NF-e Nº 104 série 1 de 08/05/2024: não autorizada (539 - Rejeicao: Duplicidade de NF-e)\r\n\r\n"
+              "Só entram no arquivo as notas que a SEFAZ autorizou, cancelou ou denegou: transmita a NF-e pela Nota "
+              "Fiscal e a NFC-e OFFLINE em Enviar Notas OFFLINE Pendentes, no caixa, e gere o arquivo de novo.\r\n\r\n"
+              "Deseja Continuar mesmo Assim ?");
+    EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
 }
 
 TEST_F(FormSPED2Test, AMonthNotYetEndedIsAskedAboutFirstAndNotToldAgain) {
@@ -250,12 +269,12 @@ TEST_F(FormSPED2Test, AMonthNotYetEndedIsAskedAboutFirstAndNotToldAgain) {
 
     // answered, the component's own check of it is not shown again beside the success
     shell.dialogs.shown.clear();
-    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::No};
+    shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::No};
     form->BTNARQUIVO->click();
     EXPECT_TRUE(std::filesystem::exists(file));
-    ASSERT_EQ(shell.dialogs.shown.size(), 2u);
+    ASSERT_EQ(shell.dialogs.shown.size(), 3u);
     EXPECT_EQ(shell.dialogs.shown[0].text, question);
-    EXPECT_EQ(shell.dialogs.shown[1].text,
+    EXPECT_EQ(shell.dialogs.shown[2].text,
               "Arquivo SPED (EFD Contribuições) Gerado com Sucesso!\r\nEnviar agora para o E-mail do Contador ?");
 }
 

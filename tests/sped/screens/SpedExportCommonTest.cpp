@@ -115,6 +115,25 @@ TEST_F(SpedMonthDb, OwnNotesAreTheAnsweredActiveOnesAndReceivedTheActiveMovement
               (std::vector<std::string>{"5"}));
 }
 
+// The notes a file leaves out are the company's other active notes of the
+// period: together with those it takes, every one of them.
+TEST_F(SpedMonthDb, TheNotesLeftOutAreTheCompanysOtherActiveNotesOfThePeriod) {
+    const std::string leftOut = std::string("SELECT N.NUMERO FROM NOTA N WHERE ") + kOwnNoteLeftOutCondition +
+                                " ORDER BY N.NUMERO";
+    EXPECT_EQ(Column(leftOut), (std::vector<std::string>{"104"}));
+    shell.Exec("UPDATE NOTA SET NFE_PROTOCOLO = '' WHERE NUMERO = 102");
+    EXPECT_EQ(Column(leftOut), (std::vector<std::string>{"102", "104"}));
+    EXPECT_EQ(NotesLeftOutNotice(shell.dm->CONEXAO, shell.dm->Trans, "11222333000181", PeriodOf(2024, 3))
+                  .rfind("2 notas do período 03/2024 não estarão no arquivo, por não terem o Protocolo de "
+                         "Autorização:\r\nNF-e Nº 102 série 1 de 06/03/2024: ainda não transmitida\r\n"
+                         "NF-e Nº 104 série 1 de 08/03/2024: ainda não transmitida\r\n\r\n",
+                         0),
+              0u);
+    // another month, another issuer: nothing to say
+    EXPECT_EQ(NotesLeftOutNotice(shell.dm->CONEXAO, shell.dm->Trans, "11222333000181", PeriodOf(2024, 4)), "");
+    EXPECT_EQ(NotesLeftOutNotice(shell.dm->CONEXAO, shell.dm->Trans, "60701190000104", PeriodOf(2024, 3)), "");
+}
+
 TEST_F(SpedMonthDb, TheAccountantIsTheFirstActiveOne) {
     const Accountant a = ReadAccountant(shell.dm->QRYCONTABILISTA);
     EXPECT_EQ(a.NOME, "CONTADOR");
