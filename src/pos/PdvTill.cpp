@@ -83,6 +83,8 @@ void PdvTill::WriteEmissionMode() {
 }
 
 void PdvTill::StartSale() {
+    // said before the first item, while the till can still be left: no sale is begun that cannot be issued
+    dfe_.RequireSendSettings(65);
     invoicing::StatusPort->HideStatus();
     engine_->NewNote();
     engine_->RecalculateTotals();

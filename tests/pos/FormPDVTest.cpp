@@ -23,6 +23,7 @@
 #include "platform/ui/DBEdit.h"
 #include "pos/FormPDV.h"
 #include "pos/FormPDVPagamento.h"
+#include "platform/ini/IniFile.h"
 #include "invoicing/FormConfigDanfe.h"
 #include "invoicing/FormNOTA.h"
 #include "operations/FormConfigBalanca.h"
@@ -81,6 +82,28 @@ TEST_F(FormPDVTest, TheFreeTillStartsASaleOnF1AndIgnoresF3AndF12) {
     Key(Qt::Key_F1);
     EXPECT_EQ(QApplication::focusWidget(), form->EDTCODIGO_PRODUTO);
     EXPECT_EQ(form->Till().Sale().GetNoteQuery().FieldByName("NUMERO").AsInteger(), number);
+}
+
+// A till without the CSC says so as a sale would begin, before any item, and
+// where it is set; no sale is begun, so the till can be left.
+TEST_F(FormPDVTest, WithoutTheCscNoSaleBeginsAndTheTillSaysWhereToSetItAndCloses) {
+    const std::string cd = "ConfigCD_" + dm->QRYUSUARIO.FieldByName("DOCUMENTO").AsString();
+    {
+        IniFile certificate(dir / (cd + ".ini"));
+        certificate.DeleteKey(cd, "edtToken");
+    }
+    Key(Qt::Key_F1);
+    EXPECT_FALSE(InSale());
+    EXPECT_TRUE(form->PanelCAIXALIVRE->isVisible());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const std::string said = dialogs.shown[0].text;
+    EXPECT_EQ(said.rfind("A NFC-e não pode ser emitida", 0), 0u) << said;
+    EXPECT_NE(said.find("Código de Segurança do Contribuinte (CSC)"), std::string::npos) << said;
+    EXPECT_NE(said.find("F8 - Configurações > Certificado Digital"), std::string::npos) << said;
+    form->BOTAOSAIR->click();
+    EXPECT_FALSE(form->isVisible()) << "nothing holds the till open";
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(Count("NOTA"), 0);
 }
 
 TEST_F(FormPDVTest, EnterAddsTheTypedItemAndTheQuantityKeysStepIt) {

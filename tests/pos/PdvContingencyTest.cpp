@@ -297,16 +297,17 @@ TEST_F(PdvContingency, ASaleInProgressIsKeptWhenThePendingNotesAreAskedFor) {
 }
 
 // A setting missing is named before the sale is stored: no question of
-// communication, no contingency, the sale still on the till.
+// communication, no contingency, the sale still on the till. (Taken away
+// while the sale was typed: a till without it begins no sale.)
 TEST_F(PdvContingency, AMissingCscIsNamedBeforeTheSaleIsStoredAndOffersNoContingency) {
     const std::string cd = "ConfigCD_" + dm->QRYUSUARIO.FieldByName("DOCUMENTO").AsString();
+    till->StartSale();
+    till->AddItem("100", Money::FromInt(1));
     {
         IniFile certificate(dir / (cd + ".ini"));
         certificate.DeleteKey(cd, "edtToken");
         certificate.DeleteKey(cd, "edtIdToken");
     }
-    till->StartSale();
-    till->AddItem("100", Money::FromInt(1));
     std::string refusal;
     try {
         till->CheckReadyForPayment();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TillFixture.h"
+#include "platform/ini/IniFile.h"
 #include "dfe/runtime/pcnAuxiliar.h"
 #include "platform/text/Format.h"
 
@@ -138,7 +139,9 @@ TEST_F(PdvTillTest, PaymentNeedsAStartedSaleWithItemsAndACancelledSaleWritesNoth
     till->StartSale();
     EXPECT_EQ(Failure([&] { till->CheckReadyForPayment(); }), "Selecione pelo menos um Produto!");
     till->AddItem("100", Money::FromInt(2));
-    // nothing is paid before the settings a send needs are there
+    // nothing is paid before the settings a send needs are there (taken away during the sale)
+    const std::string cd = "ConfigCD_" + dm->QRYUSUARIO.FieldByName("DOCUMENTO").AsString();
+    IniFile(dir / (cd + ".ini")).DeleteKey(cd, "edtArquivoPFX");
     EXPECT_NE(Failure([&] { till->CheckReadyForPayment(); }).find("- o Certificado Digital"), std::string::npos);
     WriteFiscalSettings("/certificados/loja.pfx", "segredo");
     till->CheckReadyForPayment();

@@ -31,6 +31,8 @@ struct TillFixture : NoteFixture {
                  "CODIGO_BARRAS = '7891234567895' WHERE ID = 2",
              })
             Exec(sql);
+        // a till sells only with the certificate and the CSC set (an authority's tests set its own)
+        WriteFiscalSettings((dir.path() / "certificado.pfx").string(), "senha");
         till = std::make_unique<pos::PdvTill>(*dm, *dfe, 3);
     }
     void TearDown() override {
