@@ -106,8 +106,8 @@ struct BancoRow {
     // its CNAB 240 headers' convênio is the company code its CNAB 400 header writes: one value, the
     // beneficiary code, asked once and written by both
     bool convenioNoCodigo = false;
-    // the species its CNAB 400 and CNAB 240 details code, which the bank form offers and alone takes;
-    // none declared: any species is taken
+    // the species its CNAB 400 and CNAB 240 details code, which its writers, the bank form's list and its
+    // check read; none: the layout carries no espécie, and the form asks none
     std::span<const EspecieRow> especies400 = {}, especies240 = {};
     // the widths its layout takes (carteira 0: any) and the generation codes it accepts, which
     // the layout and the bank form's check read

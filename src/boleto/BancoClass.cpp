@@ -198,13 +198,30 @@ NossoNumeroDigito TQkBancoClass::NossoNumeroRemessa(const TQkTitulo& t) {
     return {t.NossoNumero(), CalcularDigitoNossoNumero(t)};
 }
 
+std::span<const EspecieRow> TQkBancoClass::EspeciesDoArquivo() const {
+    const BancoRow& row = Owner().Row();
+    const bool c240 = LayoutArquivo() == TQkLayoutRemessa::c240;
+    // a layout the bank does not write (the placeholder's, which serves none) is the base frame and its tables
+    if (!(c240 ? row.remessa240 : row.remessa400))
+        return c240 ? std::span<const EspecieRow>(kEspeciesCnab240) : kEspeciesCnab400;
+    return c240 ? row.especies240 : row.especies400;
+}
+
+// Only an espécie the bank's row declares for the layout is written, by its code: any other would be
+// written as another espécie than the boleto prints, or one the bank refuses.
 std::string TQkBancoClass::CodigoEspecieDoc(const TQkTitulo& t) const {
-    if (LayoutArquivo() == TQkLayoutRemessa::c240) {
-        const std::string_view c = CodigoDaEspecie(kEspeciesCnab240, t.EspecieDoc, true);
-        return c.empty() ? "99" : std::string(c);
-    }
-    const std::string_view c = CodigoDaEspecie(kEspeciesCnab400, t.EspecieDoc, true);
-    return c.empty() ? t.EspecieDoc : std::string(c);
+    const std::span<const EspecieRow> especies = EspeciesDoArquivo();
+    const std::string especie = Trim(t.EspecieDoc);
+    if (const std::string_view codigo = CodigoDaEspecie(especies, especie, true); !codigo.empty())
+        return std::string(codigo);
+    std::vector<std::string> nomes;
+    for (const EspecieRow& e : especies) nomes.emplace_back(e.especie);
+    const std::string layout = LayoutArquivo() == TQkLayoutRemessa::c240 ? "240" : "400";
+    if (nomes.empty())
+        throw std::runtime_error(NomeDoTitulo(t) + ": a remessa CNAB " + layout + " " + DoBanco(Owner().Row()) +
+                                 " não leva espécie.");
+    throw std::runtime_error(NomeDoTitulo(t) + ": o Código Espécie \"" + especie + "\" " + DoBanco(Owner().Row()) +
+                             " na remessa CNAB " + layout + " deve ser um destes: " + Join(nomes, ", ") + ".");
 }
 
 std::string TQkBancoClass::CodigoTipoSacado(const TQkTitulo& t) const {

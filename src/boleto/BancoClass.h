@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -183,6 +184,8 @@ public:
     TQkCedente& Cedente() const;
     // The file layout the component writes and reads.
     TQkLayoutRemessa LayoutArquivo() const;
+    // The espécies the bank's row declares for that layout, with their codes.
+    std::span<const EspecieRow> EspeciesDoArquivo() const;
     // The beneficiary's account (and its digit) zero-filled to a field's `largura`; one whose
     // significant digits do not fit is refused, naming it and `onde` ("no código de barras").
     std::string ContaInteira(size_t largura, bool comDigito, std::string_view onde) const;

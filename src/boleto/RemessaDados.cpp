@@ -216,11 +216,12 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
     if (row->tamanhoCarteira > 0 && cart.size() > static_cast<size_t>(row->tamanhoCarteira))
         return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ter até " +
                                                   std::to_string(row->tamanhoCarteira) + " caracteres."};
-    if (Trim(padroes.especie).empty())
+    // a layout that carries no espécie asks none
+    const auto especies = EspeciesDoBanco(*row, lay);
+    if (!especies.empty() && Trim(padroes.especie).empty())
         return RecusaBanco{"CODIGO_ESPECIE", "Informe o Código Espécie " + DoBanco(*row) +
                                                  " (por exemplo DM, Duplicata Mercantil)."};
-    if (const auto especies = EspeciesDoBanco(*row, lay);
-        !especies.empty() && CodigoDaEspecie(especies, Trim(padroes.especie)).empty()) {
+    if (!especies.empty() && CodigoDaEspecie(especies, Trim(padroes.especie)).empty()) {
         std::vector<std::string> nomes;
         for (const EspecieRow& e : especies) nomes.emplace_back(e.especie);
         return RecusaBanco{"CODIGO_ESPECIE", "O Código Espécie " + DoBanco(*row) + " deve ser um destes: " +

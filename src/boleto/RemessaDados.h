@@ -63,7 +63,7 @@ struct PadroesTitulo {
 std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTitulo& padroes);
 
 // The species a bank's details code in the layout named ("400", "240"; else the one it writes, CNAB 400
-// where it writes both); empty where the bank declares none.
+// where it writes both), which its writers code and alone take; empty where that layout carries none.
 std::span<const EspecieRow> EspeciesDoBanco(const BancoRow& row, const std::string& layout);
 
 // The generation codes the bank's layout accepts, as the bank form and the

@@ -188,11 +188,14 @@ void TFormBanco::ShowBankFields() {
 
 void TFormBanco::ShowBankSpecies() {
     std::vector<std::string> especies;
-    if (const boleto::BancoRow* row = RowOfCode(shownBank_)) {
+    const boleto::BancoRow* row = RowOfCode(shownBank_);
+    if (row) {
         const std::string layout = QRY.Active() ? QRY.FieldByName("LAYOUT_REMESSA").AsString() : std::string();
         for (const boleto::EspecieRow& e : boleto::EspeciesDoBanco(*row, layout)) especies.emplace_back(e.especie);
     }
     DBComboBoxCODIGO_ESPECIE->setItems(especies);
+    // a bank whose layout carries no espécie is asked none
+    ShowRow(DBComboBoxCODIGO_ESPECIE, !row || !especies.empty(), "Código Espécie");
 }
 
 void TFormBanco::BTNBUSCAClick() {
@@ -242,6 +245,7 @@ void TFormBanco::ValidateRecord() {
         };
         for (const CampoNoForm& c : kCamposNoForm)
             if (!boleto::CampoDoBanco(*row, c.campo)) clear(boleto::ColunaDoCampo(c.campo));
+        if (boleto::EspeciesDoBanco(*row, QRY.FieldByName("LAYOUT_REMESSA").AsString()).empty()) clear("CODIGO_ESPECIE");
     }
     // what the bank's layout would refuse in every title
     boleto::RemessaDados r;

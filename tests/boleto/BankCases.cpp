@@ -20,7 +20,11 @@ void SicrediCedente(TQkCedente& c) {
     c.CodigoCedente = "12345";
     c.Modalidade = "1";
 }
-void DocumentoDeDezembro(TQkTitulo& t) { t.DataDocumento = DateTime::FromDate(2026, 12, 1); }
+// Sicredi's titles: documents of December, and duplicatas as DMI, since it codes no DM.
+void SicrediTitulo(TQkTitulo& t) {
+    t.DataDocumento = DateTime::FromDate(2026, 12, 1);
+    t.EspecieDoc = "DMI";
+}
 // Caixa: agency 00123, beneficiary code 123456 (the account 12345 and its digit 6).
 void CaixaCedente(TQkCedente& c) {
     qk::test::FillCedente(c);
@@ -98,6 +102,9 @@ void HsbcCedente(TQkCedente& c) {
     c.Convenio = "12345";
 }
 
+// HSBC codes no DM: its duplicata is DP.
+void HsbcTitulo(TQkTitulo& t) { t.EspecieDoc = "DP"; }
+
 // BRB: modality 2, the account 012345 and its digit 6.
 void BrbCedente(TQkCedente& c) {
     qk::test::FillCedente(c);
@@ -106,7 +113,7 @@ void BrbCedente(TQkCedente& c) {
 
 const BankCase kBanks[] = {
     {389, &qk::test::FillCedente, "9", true, false, true, true},
-    {748, &SicrediCedente, "1", true, true, true, true, &DocumentoDeDezembro,
+    {748, &SicrediCedente, "1", true, true, true, true, &SicrediTitulo,
      [](const std::string& f, bool c240) {
          return c240 ? "\"" + f + "\" não é um arquivo de retorno do(a) SICREDI" : f + ": não é um arquivo de retorno do Sicredi";
      }},
@@ -127,7 +134,7 @@ const BankCase kBanks[] = {
                           : " não é um arquivo de retorno do BANCO SANTANDER");
      }},
     {4, &qk::test::FillCedente, "01", true, false, true, false},
-    {399, &HsbcCedente, "CSB", true, false, true, true, nullptr,
+    {399, &HsbcCedente, "CSB", true, false, true, true, &HsbcTitulo,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do HSBC"; }},
     {756, &SicoobCedente, "1", true, true, true, true, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do SICOOB"; }},

@@ -51,7 +51,8 @@ const BankCase& BankOf(int numero);
 
 // The test beneficiaries of the banks that need more than qk::test::FillCedente.
 void SicrediCedente(TQkCedente& c);
-void DocumentoDeDezembro(TQkTitulo& t);
+void SicrediTitulo(TQkTitulo& t);
+void HsbcTitulo(TQkTitulo& t);
 void CaixaCedente(TQkCedente& c);
 void FillCedenteBB(TQkCedente& c);
 void FillCedenteAmazonia(TQkCedente& c);

@@ -214,7 +214,7 @@ const RecordCase kRecords[] = {
      1, 78, 107, "4" "0250" "00" + std::string(13, '0') + "    " "161226"},
     {"upper case without accents", 33, c400, [](TQkTitulo& t) { t.Sacado.NomeSacado = "José Lima"; }, 1, 235, 243,
      "JOSE LIMA"},
-    {"species XX kept", 33, c400, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 1, 148, 148, "X"},
+    {"species XX refused", 33, c400, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 0, 0, 0, "o Código Espécie \"XX\" do Santander na remessa CNAB 400", true},
     {"species NP", 33, c400, [](TQkTitulo& t) { t.EspecieDoc = " NP "; }, 1, 148, 149, "02"},
     {"three message lines", 33, c400, [](TQkTitulo& t) { t.Mensagem = {"um", "dois", "tres"}; }, 3, 1, 60,
      "2" + std::string(16, ' ') + "00000123400001234567" + std::string(10, ' ') + "01" "DOIS       "},
@@ -348,8 +348,8 @@ const RecordCase kRecords[] = {
      110, "31"},
     {"a kind the bank lacks", 756, c400, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaCancelarDesconto; },
      1, 109, 110, "01"},
-    {"species matched as written", 756, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "DM"},
-    {"species outside the table", 756, c400, [](TQkTitulo& t) { t.EspecieDoc = "duplicata"; }, 1, 148, 149, "DU"},
+    {"species in lower case", 756, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "01"},
+    {"species outside the table", 756, c400, [](TQkTitulo& t) { t.EspecieDoc = "duplicata"; }, 0, 0, 0, "o Código Espécie \"duplicata\" do Sicoob na remessa CNAB 400", true},
     {"species NS", 756, c400, [](TQkTitulo& t) { t.EspecieDoc = "NS"; }, 1, 148, 150, "030"},
     {"message lines run together", 756, c400,
      [](TQkTitulo& t) { t.Mensagem = {"  Pagar ate o vencimento ", " Nao receber "}; }, 1, 352, 391,
@@ -372,7 +372,7 @@ const RecordCase kRecords[] = {
          t.SetNossoNumero("0");
      },
      2, 38, 47, "0000000000"},
-    {"species as written", 756, c240, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 2, 107, 108, "99"},
+    {"species in lower case", 756, c240, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 2, 107, 108, "02"},
     {"species BDP", 756, c240, [](TQkTitulo& t) { t.EspecieDoc = "BDP"; }, 2, 107, 108, "32"},
     {"protest in business days", 756, c240,
      [](TQkTitulo& t) {
@@ -539,7 +539,7 @@ const RecordCase kRecords[] = {
          t.CaracTitulo = TQkCaracTitulo::tcVinculada;
      },
      2, 58, 58, "2"},
-    {"240 species not listed", 1, c240, [](TQkTitulo& t) { t.EspecieDoc = "XY"; }, 2, 107, 108, "XY"},
+    {"240 species not listed", 1, c240, [](TQkTitulo& t) { t.EspecieDoc = "XY"; }, 0, 0, 0, "o Código Espécie \"XY\" do Banco do Brasil na remessa CNAB 240", true},
     {"240 address and CEP", 1, c240,
      [](TQkTitulo& t) {
          t.Sacado.Logradouro = "Rua A";
@@ -603,7 +603,7 @@ const RecordCase kRecords[] = {
     {"pre-issued by the bank", 21, c400,
      [](TQkTitulo& t) { t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoPreEmite; }, 0, 0, 0,
      "pré-emitida", true},
-    {"240 species in lower case", 21, c240, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 2, 107, 108, "99"},
+    {"240 species in lower case", 21, c240, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 2, 107, 108, "02"},
     {"240 species NF", 21, c240, [](TQkTitulo& t) { t.EspecieDoc = "NF"; }, 2, 107, 108, "23"},
     {"240 carteira 11", 21, c240, [](TQkTitulo& t) { t.SetCarteira("11"); }, 2, 58, 58, "1"},
     {"240 carteira 13", 21, c240, [](TQkTitulo& t) { t.SetCarteira("13"); }, 2, 58, 58, "3"},
@@ -658,7 +658,7 @@ const RecordCase kRecords[] = {
      true},
     {"negative discount", 341, c400, [](TQkTitulo& t) { t.ValorDesconto = Money::Parse("-5"); }, 1, 180, 192,
      "0000000000000"},
-    {"species in lower case", 341, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "99"},
+    {"species in lower case", 341, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "01"},
     {"species CT", 341, c400, [](TQkTitulo& t) { t.EspecieDoc = " CT "; }, 1, 148, 149, "06"},
     // a digit of two characters pushed the segment past its width
     {"240 account digit of two", 341, c240, [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "12"; }, 0, 0, 0,
@@ -761,8 +761,8 @@ const RecordCase kRecords[] = {
      1, 275, 314, "RUA A 10 CENTRO LAGES SC                "},
     {"species with blanks", kCresolSCRS, c400, [](TQkTitulo& t) { t.EspecieDoc = " DM "; }, 1, 148, 149, "02"},
     {"species DAM", kCresolSCRS, c400, [](TQkTitulo& t) { t.EspecieDoc = "DAM"; }, 1, 148, 149, "28"},
-    {"species unlisted", kCresolSCRS, c400, [](TQkTitulo& t) { t.EspecieDoc = "DMI"; }, 1, 148, 149, "DM"},
-    {"species in lower case", kCresolSCRS, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "DM"},
+    {"species unlisted", kCresolSCRS, c400, [](TQkTitulo& t) { t.EspecieDoc = "DMI"; }, 0, 0, 0, "o Código Espécie \"DMI\" da Cresol SC/RS na remessa CNAB 400", true},
+    {"species in lower case", kCresolSCRS, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "02"},
     {"discount before 2000", kCresolSCRS, c400,
      [](TQkTitulo& t) {
          t.DataDesconto = DateTime::FromDate(1999, 12, 31);
@@ -800,8 +800,8 @@ const RecordCase kRecords[] = {
     {"fine of 2 %", 84, c400, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 1, 66, 70, "20200"},
     {"species Outros", 84, c400, [](TQkTitulo& t) { t.EspecieDoc = "Outros"; }, 1, 148, 149, "99"},
     {"species with blanks", 84, c400, [](TQkTitulo& t) { t.EspecieDoc = " DM "; }, 1, 148, 149, "01"},
-    {"species unlisted", 84, c400, [](TQkTitulo& t) { t.EspecieDoc = "XYZ"; }, 1, 148, 149, "XY"},
-    {"species in lower case", 84, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "DM"},
+    {"species unlisted", 84, c400, [](TQkTitulo& t) { t.EspecieDoc = "XYZ"; }, 0, 0, 0, "o Código Espécie \"XYZ\" da Uniprime Norte do Paraná na remessa CNAB 400", true},
+    {"species in lower case", 84, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "01"},
     {"bank-numbered title without number", 84, c400,
      [](TQkTitulo& t) {
          t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
@@ -841,7 +841,7 @@ const RecordCase kRecords[] = {
     {"protest in 100 days does not fit", 745, c240,
      [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(100)); }, 0, 0, 0, "dias de protesto", true},
     {"species dmi", 745, c240, [](TQkTitulo& t) { t.EspecieDoc = "dmi"; }, 2, 107, 108, "03"},
-    {"species DS", 745, c240, [](TQkTitulo& t) { t.EspecieDoc = "DS"; }, 2, 107, 108, "99"},
+    {"species DS", 745, c240, [](TQkTitulo& t) { t.EspecieDoc = "DS"; }, 0, 0, 0, "o Código Espécie \"DS\" do Citibank na remessa CNAB 240", true},
     {"discount without date", 745, c240, [](TQkTitulo& t) { t.ValorDesconto = Money::Parse("1"); }, 2, 142, 165,
      "1" "15122026" "000000000000100"},
     {"address with its number", 745, c240,
@@ -869,7 +869,7 @@ const RecordCase kRecords[] = {
      "03"},
     {"modality 4", 707, c400, [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoLote = 4; }, 1, 63, 110,
      "00000100" "0000000000100" + std::string(24, ' ') + "401"},
-    {"species CH", 707, c400, [](TQkTitulo& t) { t.EspecieDoc = "CH"; }, 1, 148, 149, "CH"},
+    {"species CH", 707, c400, [](TQkTitulo& t) { t.EspecieDoc = "CH"; }, 0, 0, 0, "o Código Espécie \"CH\" do Daycoval na remessa CNAB 400", true},
     {"species ds", 707, c400, [](TQkTitulo& t) { t.EspecieDoc = "ds"; }, 1, 148, 149, "09"},
     {"discount date", 707, c400, [](TQkTitulo& t) { t.DataDesconto = DateTime::FromDate(2026, 12, 10); }, 1, 174,
      179, "101226"},
@@ -914,7 +914,7 @@ const RecordCase kRecords[] = {
     {"carteira 5 with the agency", 246, c400, [](TQkTitulo& t) { t.SetCarteira("5"); }, 1, 140, 147, "033" "01234"},
     {"carteira of two digits does not fit", 246, c400, [](TQkTitulo& t) { t.SetCarteira("12"); }, 0, 0, 0,
      "carteira", true},
-    {"species in lower case", 246, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "DM"},
+    {"species in lower case", 246, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "01"},
     {"species LC", 246, c400, [](TQkTitulo& t) { t.EspecieDoc = "LC"; }, 1, 148, 149, "07"},
     {"fine of 2 %", 246, c400, [](TQkTitulo& t) { t.PercentualMulta = 2; }, 1, 78, 82, "40200"},
     {"interest date", 246, c400, [](TQkTitulo& t) { t.DataMoraJuros = DateTime::FromDate(2026, 12, 16); }, 1, 102,
@@ -940,7 +940,8 @@ const RecordCase kRecords[] = {
     {"a company beneficiary names no guarantor", 246, c400,
      [](TQkTitulo& t) { t.Sacado.SacadoAvalista.NomeAvalista = "Fiador"; }, 1, 352, 381, std::string(30, ' ')},
     // HSBC: species, protest days, the complement's rules, the CEP's digits; a CNR number does not fit
-    {"species DM as held", 399, c400, [](TQkTitulo&) {}, 1, 148, 149, "DM"},
+    {"species DM, which HSBC does not code", 399, c400, [](TQkTitulo& t) { t.EspecieDoc = "DM"; }, 0, 0, 0,
+     "o Código Espécie \"DM\" do HSBC na remessa CNAB 400", true},
     {"species DP", 399, c400, [](TQkTitulo& t) { t.EspecieDoc = "DP"; }, 1, 148, 149, "01"},
     {"no protest", 399, c400, [](TQkTitulo&) {}, 1, 392, 393, "  "},
     {"protest in 5 days", 399, c400, [](TQkTitulo& t) { t.SetDiasDeProtesto(5); }, 1, 392, 393, "05"},
@@ -1019,7 +1020,7 @@ const RecordCase kRecords[] = {
     {"no SeuNumero: the document", 643, c400, [](TQkTitulo&) {}, 1, 111, 120, "NF-0      "},
     {"SeuNumero", 643, c400, [](TQkTitulo& t) { t.SeuNumero = "S-77"; }, 1, 111, 120, "S-77      "},
     {"species OU", 643, c400, [](TQkTitulo& t) { t.EspecieDoc = "OU"; }, 1, 148, 150, "99N"},
-    {"species outside the table", 643, c400, [](TQkTitulo& t) { t.EspecieDoc = " XX "; }, 1, 148, 149, "XX"},
+    {"species outside the table", 643, c400, [](TQkTitulo& t) { t.EspecieDoc = " XX "; }, 0, 0, 0, "o Código Espécie \"XX\" do Pine na remessa CNAB 400", true},
     {"payer's CEP right-aligned digits", 643, c400, [](TQkTitulo& t) { t.Sacado.CEP = "1234-5"; }, 1, 327, 334,
      "   12345"},
     {"instruction 94: the message line in the guarantor's place", 643, c400,
@@ -1104,7 +1105,7 @@ const RecordCase kRecords[] = {
      },
      2, 367, 382, "009" "00123" "0012345" "0"},
     {"species with blanks", 25, c400, [](TQkTitulo& t) { t.EspecieDoc = " NP "; }, 1, 148, 149, "02"},
-    {"species outside the table", 25, c400, [](TQkTitulo& t) { t.EspecieDoc = "DS"; }, 1, 148, 149, "99"},
+    {"species outside the table", 25, c400, [](TQkTitulo& t) { t.EspecieDoc = "DS"; }, 0, 0, 0, "o Código Espécie \"DS\" do Banco Alfa na remessa CNAB 400", true},
     {"a kind without a code", 25, c400,
      [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaProtestoFinsFalimentares; }, 1, 109, 110, "01"},
     {"protest in 5 days", 25, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 1, 157,
@@ -1171,8 +1172,8 @@ const RecordCase kRecords[] = {
      [](TQkTitulo& t) { t.DataLimitePagto = t.Vencimento().AddDays(-1); }, 0, 0, 0, "anterior ao vencimento", true},
     {"a payment limit 120 days after", 77, c400,
      [](TQkTitulo& t) { t.DataLimitePagto = t.Vencimento().AddDays(120); }, 0, 0, 0, "99 dias", true},
-    {"species NP", 77, c400, [](TQkTitulo& t) { t.EspecieDoc = "NP"; }, 1, 148, 149, "NP"},
-    {"a one-letter species", 77, c400, [](TQkTitulo& t) { t.EspecieDoc = "X"; }, 1, 148, 149, " X"},
+    {"species NP", 77, c400, [](TQkTitulo& t) { t.EspecieDoc = "NP"; }, 0, 0, 0, "o Código Espécie \"NP\" do Banco Inter na remessa CNAB 400", true},
+    {"a one-letter species", 77, c400, [](TQkTitulo& t) { t.EspecieDoc = "X"; }, 0, 0, 0, "o Código Espécie \"X\" do Banco Inter na remessa CNAB 400", true},
     {"an address of single blanks", 77, c400,
      [](TQkTitulo& t) {
          t.Sacado.Logradouro = "Rua São João ";
@@ -1236,7 +1237,7 @@ const RecordCase kRecords[] = {
     {"seven message lines: one record", 637, c400,
      [](TQkTitulo& t) { t.Mensagem = {"1", "2", "3", "4", "5", "6", "7"}; }, 3, 1, 1, "9"},
     {"species LC", 637, c400, [](TQkTitulo& t) { t.EspecieDoc = "LC"; }, 1, 148, 150, "07N"},
-    {"a one-letter species", 637, c400, [](TQkTitulo& t) { t.EspecieDoc = "X"; }, 1, 148, 149, " X"},
+    {"a one-letter species", 637, c400, [](TQkTitulo& t) { t.EspecieDoc = "X"; }, 0, 0, 0, "o Código Espécie \"X\" do Sofisa na remessa CNAB 400", true},
     {"accepted, still N", 637, c400, [](TQkTitulo& t) { t.Aceite = 0; }, 1, 150, 150, "N"},
     {"another payer kind", 637, c400, [](TQkTitulo& t) { t.Sacado.Pessoa = TQkPessoa::pOutras; }, 1, 219, 220, "99"},
     {"no guarantor: blanks, never the payer", 637, c400, [](TQkTitulo&) {}, 1, 352, 381, std::string(30, ' ')},
@@ -1280,7 +1281,7 @@ const RecordCase kRecords[] = {
     {"240 discount without a date", 97, c240, [](TQkTitulo& t) { t.ValorDesconto = Money::Parse("2"); }, 2, 142, 165,
      "3" "00000000" "000000000000200"},
     {"240 species ME by its code", 97, c240, [](TQkTitulo& t) { t.EspecieDoc = "ME"; }, 2, 107, 108, "21"},
-    {"240 species outside the list", 97, c240, [](TQkTitulo& t) { t.EspecieDoc = "NE"; }, 0, 0, 0, "especie", true},
+    {"240 species outside the list", 97, c240, [](TQkTitulo& t) { t.EspecieDoc = "NE"; }, 0, 0, 0, "Código Espécie", true},
     {"240 protest in 10 calendar days", 97, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(10)); },
      2, 221, 223, "110"},
     {"240 protest days over 99", 97, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(120)); }, 0, 0,
@@ -1330,7 +1331,7 @@ const RecordCase kRecords[] = {
      393, "10"},
     {"protest in 100 days does not fit", 97, c400,
      [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(100)); }, 0, 0, 0, "dias de protesto", true},
-    {"a species outside the list", 97, c400, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 0, 0, 0, "especie", true},
+    {"a species outside the list", 97, c400, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 0, 0, 0, "Código Espécie", true},
     {"address without complement", 97, c400,
      [](TQkTitulo& t) {
          t.Sacado.Logradouro = "Rua A";
@@ -1508,8 +1509,8 @@ const RecordCase kRecords[] = {
     {"Unicred ES 240 an account digit of two", 136, c240,
      [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "61"; }, 0, 0, 0, "digito da conta", true},
     {"Safra species DS", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "DS"; }, 1, 148, 149, "09"},
-    {"Safra species as it stands", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "ME"; }, 1, 148, 149, "ME"},
-    {"Safra species of three", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "DMI"; }, 0, 0, 0, "especie", true},
+    {"Safra species outside the table", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "ME"; }, 0, 0, 0, "o Código Espécie \"ME\" do Safra na remessa CNAB 400", true},
+    {"Safra species of three", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "DMI"; }, 0, 0, 0, "Código Espécie", true},
     {"Safra carteira of two", 422, c400, [](TQkTitulo& t) { t.SetCarteira("12"); }, 0, 0, 0, "carteira", true},
     {"Safra third instruction", 422, c400, [](TQkTitulo& t) { t.Instrucao3 = "05"; }, 1, 106, 107, "05"},
     {"Safra third instruction sets the second", 422, c400,
@@ -1598,7 +1599,7 @@ const RecordCase kRecords[] = {
          t.CaracTitulo = TQkCaracTitulo::tcVendor;
      },
      1, 102, 108, "08VDR17"},
-    {"Cecred species in lower case", 85, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "00"},
+    {"Cecred species in lower case", 85, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "01"},
     {"Cecred CEP of seven digits", 85, c400, [](TQkTitulo& t) { t.Sacado.CEP = "1234567"; }, 1, 327, 334,
      " 1234567"},
     {"Cecred nosso número of ten digits", 85, c400, [](TQkTitulo& t) { t.SetNossoNumero("1234567890"); }, 0, 0, 0,
@@ -1689,7 +1690,7 @@ const RecordCase kRecords[] = {
     {"Banese 240 payer of four letters to the left", 47, c240, [](TQkTitulo& t) { t.Sacado.NomeSacado = "Joao"; }, 3,
      34, 73, "JOAO" + std::string(36, ' ')},
     {"Banese 240 species in lower case", 47, c240, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 2, 107, 108, "02"},
-    {"Banese 240 species outside the list", 47, c240, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 2, 107, 108, "99"},
+    {"Banese 240 species outside the list", 47, c240, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 0, 0, 0, "o Código Espécie \"XX\" do Banese na remessa CNAB 240", true},
     {"Banese 240 nosso número from its third digit", 47, c240, [](TQkTitulo& t) { t.SetNossoNumero("1234567"); }, 2,
      38, 57, "00000000000001234567"},
     {"Banese 240 nosso número of eight digits", 47, c240, [](TQkTitulo& t) { t.SetNossoNumero("12345678"); }, 0, 0,
@@ -1737,8 +1738,8 @@ const RecordCase kRecords[] = {
     // Banco do Nordeste: species, instructions, the fine's whole part, protest days, the carteira by
     // the beneficiary; what does not fit, and a title without nosso número, are refused
     {"species DM with blanks", 4, c400, [](TQkTitulo& t) { t.EspecieDoc = " DM "; }, 1, 148, 149, "01"},
-    {"species in lower case", 4, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "DM"},
-    {"species DMI", 4, c400, [](TQkTitulo& t) { t.EspecieDoc = "DMI"; }, 1, 148, 149, "DM"},
+    {"species in lower case", 4, c400, [](TQkTitulo& t) { t.EspecieDoc = "dm"; }, 1, 148, 149, "01"},
+    {"species DMI", 4, c400, [](TQkTitulo& t) { t.EspecieDoc = "DMI"; }, 0, 0, 0, "o Código Espécie \"DMI\" do Banco do Nordeste na remessa CNAB 400", true},
     {"instruction 6", 4, c400, [](TQkTitulo& t) { t.Instrucao1 = "6"; }, 1, 157, 160, "0600"},
     {"a fixed fine of 2.50 on 100.00", 4, c400,
      [](TQkTitulo& t) {
@@ -1825,8 +1826,9 @@ const RecordCase kRecords[] = {
          t.Sacado.Complemento = "ap 2";
      },
      1, 62, 122, "RUA DAS ACACIAS, 10 AP 2           " "               " "  " "00000000" "1"},
-    {"BRB a species it does not list", 70, c400, [](TQkTitulo& t) { t.EspecieDoc = "ds"; }, 1, 145, 157,
-     "39" "0002070" "0050"},
+    {"BRB a species it does not list", 70, c400, [](TQkTitulo& t) { t.EspecieDoc = "ds"; }, 0, 0, 0,
+     "o Código Espécie \"ds\" do BRB na remessa CNAB 400", true},
+    {"BRB species DP", 70, c400, [](TQkTitulo& t) { t.EspecieDoc = "DP"; }, 1, 145, 157, "31" "0002070" "0050"},
     {"BRB a species in small letters", 70, c400, [](TQkTitulo& t) { t.EspecieDoc = "np"; }, 1, 145, 146, "22"},
     // BRB's 154-157 hold the convênio whole, never its first four characters
     {"BRB convênio of four", 70, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "1234"; }, 1, 154, 157,
@@ -1949,6 +1951,7 @@ TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
         t.Sacado.NomeSacado = "AÇOUGUE São José";
         t.Sacado.Pessoa = TQkPessoa::pJuridica;
         t.Sacado.CNPJCPF = "11222333000181";
+        if (bank.prepare) bank.prepare(t);
         c.setup(t);
         qk::test::TempDir dir;
         b.LayoutRemessa = c.layout;
@@ -1973,7 +1976,8 @@ TEST(BankRules, RecordsHoldTheBanksFieldsOrAreRefused) {
 
 // The species a bank offers in a layout are those its detail codes, each written as the bank's own code
 // at the detail's positions: an offered one written 00, 99 or as its letters would be a species the bank
-// never reads.
+// never reads. One it does not code is refused naming the title, and nothing is written; a layout that
+// carries no species offers none, and whatever the title holds stays out of its file.
 TEST(BankRules, EachSpeciesABankOffersIsWrittenAsItsCode) {
     using P = std::pair<const char*, const char*>;
     // the segment P's species of the FEBRABAN layout, which Bradesco and Caixa follow
@@ -1982,11 +1986,23 @@ TEST(BankRules, EachSpeciesABankOffersIsWrittenAsItsCode) {
         {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"},
         {"TS", "15"}, {"NS", "16"}, {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"},
         {"PC", "22"}, {"NF", "23"}, {"DD", "24"}, {"CPR", "25"}};
+    // the base CNAB 400 detail's (148-149), which Bradesco and MoneyPlus write
+    const std::vector<P> base400 = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"},
+                                    {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
+    const std::vector<P> santander400 = {{"DM", "01"}, {"DS", "06"}, {"NP", "02"}, {"RC", "05"},
+                                         {"NS", "03"}, {"LC", "07"}, {"BDP", "08"}, {"BCC", "19"}};
+    const std::vector<P> santander240 = {{"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"},
+                                         {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"}};
+    const std::vector<P> uniprime = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"},
+                                     {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"Outros", "99"}};
+    const std::vector<P> cresol400 = {{"CH", "01"}, {"DM", "02"}, {"DS", "04"}, {"DR", "06"}, {"LC", "07"},
+                                      {"NP", "12"}, {"RC", "17"}, {"ND", "19"}, {"WR", "26"}, {"DE", "27"},
+                                      {"DAM", "28"}, {"DU", "29"}, {"EC", "30"}, {"OU", "99"}};
     const struct {
         int numero;
         TQkLayoutRemessa layout;
         int record, from, to;
-        std::vector<P> codigos;
+        std::vector<P> codigos;  // none: the layout carries no species
     } cases[] = {
         {1, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"}}},
         {1, c240, 2, 107, 108,
@@ -1999,15 +2015,10 @@ TEST(BankRules, EachSpeciesABankOffersIsWrittenAsItsCode) {
         {341, c240, 2, 107, 108,
          {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"ME", "04"}, {"RC", "05"}, {"CTR", "06"}, {"CSG", "07"}, {"DS", "08"},
           {"LC", "09"}, {"ND", "13"}, {"DD", "15"}, {"EC", "16"}, {"CPS", "17"}, {"BDP", "18"}}},
-        {237, c400, 1, 148, 149,
-         {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"}, {"LC", "10"}, {"ND", "11"}, {"DS", "12"},
-          {"OU", "99"}}},
-        {237, c240, 2, 107, 108,
-         febraban240},
-        {33, c400, 1, 148, 149,
-         {{"DM", "01"}, {"DS", "06"}, {"NP", "02"}, {"RC", "05"}, {"NS", "03"}, {"LC", "07"}, {"BDP", "08"}, {"BCC", "19"}}},
-        {33, c240, 2, 107, 108,
-         {{"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"}, {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"}}},
+        {237, c400, 1, 148, 149, base400},
+        {237, c240, 2, 107, 108, febraban240},
+        {33, c400, 1, 148, 149, santander400},
+        {33, c240, 2, 107, 108, santander240},
         {748, c400, 1, 149, 149,
          {{"DMI", "A"}, {"DR", "B"}, {"NP", "C"}, {"NR", "D"}, {"NS", "E"}, {"RC", "G"}, {"LC", "H"}, {"ND", "I"}, {"DSI", "J"},
           {"OS", "K"}}},
@@ -2021,26 +2032,109 @@ TEST(BankRules, EachSpeciesABankOffersIsWrittenAsItsCode) {
           {"RC", "17"}, {"FAT", "18"}, {"ND", "19"}, {"AP", "20"}, {"ME", "21"}, {"PC", "22"}, {"NF", "23"}, {"DD", "24"},
           {"BDP", "32"}}},
         {104, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"DS", "03"}, {"NS", "05"}, {"LC", "06"}, {"OU", "09"}}},
-        {104, c240, 2, 107, 108,
-         febraban240},
+        {104, c240, 2, 107, 108, febraban240},
+        {3, c240, 2, 107, 108, {{"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"}}},
+        {4, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}}},
+        // Banestes' CNAB 400 148-149 are who issues; its segment P numbers the FEBRABAN list up to DD
+        {21, c400, 1, 148, 149, {}},
+        {21, c240, 2, 107, 108, std::vector<P>(febraban240.begin(), febraban240.end() - 1)},
+        {25, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"RC", "03"}, {"NS", "04"}, {"CH", "05"}}},
+        // Banrisul's CNAB 400 148-149 are the issuance code; its segment P writes 02, DM, for every title
+        {41, c400, 1, 148, 149, {}},
+        {41, c240, 2, 107, 108, {{"DM", "02"}}},
+        // Banese's CNAB 400 148-149 are the issue fields
+        {47, c400, 1, 148, 149, {}},
+        {47, c240, 2, 107, 108, febraban240},
+        {70, c400, 1, 145, 146, {{"DM", "21"}, {"NP", "22"}, {"RC", "25"}, {"DP", "31"}}},
+        // Inter writes 99 for its DM, the species its return reads every title as
+        {77, c400, 1, 148, 149, {{"DM", "99"}}},
+        {84, c400, 1, 148, 149, uniprime},
+        {85, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"}}},
+        // Cecred's segment P writes 02 for DM and 04, DS, for any other
+        {85, c240, 2, 107, 108, {{"DM", "02"}, {"DS", "04"}}},
+        // Unicred RS and ES write no species in either layout
+        {91, c400, 1, 148, 149, {}},
+        {91, c240, 2, 107, 108, {}},
+        {97, c400, 1, 148, 149, febraban240},
+        {97, c240, 2, 107, 108, febraban240},
+        {99, c400, 1, 148, 149, uniprime},
+        {133, c400, 1, 148, 149, cresol400},
+        {133, c240, 2, 107, 108,
+         {{"CH", "01"}, {"DM", "02"}, {"DMI", "02"}, {"DS", "04"}, {"DSI", "04"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"},
+          {"RC", "17"}, {"ND", "19"}, {"BDP", "32"}}},
+        {136, c400, 1, 148, 149, {}},
+        {136, c240, 2, 107, 108, {}},
+        // BS2 writes 09 for every title, which its return reads as DM
+        {218, c400, 1, 148, 149, {{"DM", "09"}}},
+        {246, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "06"}, {"LC", "07"}}},
+        // ABC's segment P writes 02 whatever the species
+        {246, c240, 2, 107, 108, {{"DM", "02"}}},
+        {274, c400, 1, 148, 149, base400},
+        {274, c240, 2, 107, 108, febraban240},
+        // Mercantil's detail writes 01 whatever the species
+        {389, c400, 1, 148, 149, {{"DM", "01"}}},
+        {399, c400, 1, 148, 149,
+         {{"DP", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "10"}, {"SD", "08"}, {"CE", "09"}, {"PD", "98"}}},
+        {422, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}}},
+        {422, c240, 2, 107, 108, santander240},
+        {633, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}, {"OU", "99"}}},
+        {637, c400, 1, 148, 149, santander400},
+        {643, c400, 1, 148, 149,
+         {{"DM", "01"}, {"NP", "02"}, {"CH", "03"}, {"LC", "04"}, {"RE", "05"}, {"AS", "08"}, {"DS", "12"}, {"CD", "31"},
+          {"OU", "99"}}},
+        {707, c400, 1, 148, 149, {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}}},
+        // Citibank's segment P codes its duplicatas as 03
+        {745, c240, 2, 107, 108, {{"DM", "03"}, {"DMI", "03"}}},
+        {kCresolSCRS, c400, 1, 148, 149, cresol400},
+    };
+    // every bank the screens offer, in each layout it writes, is in the table
+    for (const BancoOferecido& o : BancosOferecidos())
+        for (const auto& [escreve, layout] : {std::pair{o.row->remessa400, c400}, std::pair{o.row->remessa240, c240}}) {
+            const bool listed = std::ranges::any_of(cases, [&](const auto& c) {
+                return BancoRowOf(TipoDoBanco(c.numero)).tipo == o.row->tipo && c.layout == layout;
+            });
+            EXPECT_TRUE(!escreve || o.row->naoAtendido || listed) << o.numero << (layout == c240 ? " 240" : " 400");
+        }
+    const auto write = [](const auto& c, const char* especie) {
+        TQkBoleto b;
+        SetUpBank(b, c.numero);
+        AddBankTitle(b, BankOf(c.numero), 0).EspecieDoc = especie;
+        qk::test::TempDir dir;
+        b.LayoutRemessa = c.layout;
+        b.DirArqRemessa = dir.path();
+        b.NomeArqRemessa = "especie.rem";
+        return qk::test::CnabRecords(b.GerarRemessa(1));
     };
     for (const auto& c : cases) {
         const std::string lay = c.layout == c240 ? "240" : "400";
+        SCOPED_TRACE(std::to_string(c.numero) + " " + lay);
+        const BancoRow& row = BancoRowOf(TipoDoBanco(c.numero));
         std::vector<std::string> offered, expected;
-        for (const EspecieRow& e : EspeciesDoBanco(*BancoRowOfNumber(c.numero), lay)) offered.emplace_back(e.especie);
+        for (const EspecieRow& e : EspeciesDoBanco(row, lay)) offered.emplace_back(e.especie);
         for (const auto& [e, code] : c.codigos) expected.emplace_back(e);
-        EXPECT_EQ(offered, expected) << c.numero << " " << lay;
+        EXPECT_EQ(offered, expected);
         for (const auto& [especie, code] : c.codigos) {
-            TQkBoleto b;
-            SetUpBank(b, c.numero);
-            AddBankTitle(b, BankOf(c.numero), 0).EspecieDoc = especie;
-            qk::test::TempDir dir;
-            b.LayoutRemessa = c.layout;
-            b.DirArqRemessa = dir.path();
-            b.NomeArqRemessa = "especie.rem";
-            const auto records = qk::test::CnabRecords(b.GerarRemessa(1));
-            ASSERT_GT(records.size(), static_cast<size_t>(c.record)) << c.numero << " " << lay;
-            EXPECT_EQ(At(records[c.record], c.from, c.to), code) << c.numero << " " << lay << " " << especie;
+            const auto records = write(c, especie);
+            ASSERT_GT(records.size(), static_cast<size_t>(c.record));
+            EXPECT_EQ(At(records[c.record], c.from, c.to), code) << especie;
+        }
+        if (c.codigos.empty()) {
+            const auto records = write(c, "XYZ");
+            ASSERT_GT(records.size(), static_cast<size_t>(c.record));
+            EXPECT_EQ(Join(records, "\n").find("XY"), std::string::npos);
+            continue;
+        }
+        try {
+            write(c, "XYZ");
+            ADD_FAILURE() << "XYZ written";
+        } catch (const std::runtime_error& e) {
+            const std::string words = e.what();
+            EXPECT_EQ(words.rfind("Título NF-0: ", 0), 0u) << words;
+            // Santander's segment P, which Safra's follows, refuses in the bank's own words
+            const std::string esperado = (c.numero == 33 || c.numero == 422) && c.layout == c240
+                                             ? "Espécie de documento informada incorretamente!"
+                                             : "\"XYZ\" " + DoBanco(row);
+            EXPECT_NE(words.find(esperado), std::string::npos) << words;
         }
     }
 }
@@ -2222,10 +2316,15 @@ TEST(BankRules, SantanderPrintsAndWritesWithoutChangingTheTitle) {
         t.EspecieDoc = especie;
         EXPECT_EQ(l.CodigoEspecieDoc(t), codigo) << especie;
     }
+    // the espécie in any case of its letters is the one the boleto prints; an unlisted one is refused in both
     t.EspecieDoc = "dm";
+    EXPECT_EQ(l.CodigoEspecieDoc(t), "02");
+    t.EspecieDoc = "XX";
     EXPECT_THROW(l.CodigoEspecieDoc(t), std::runtime_error);
     b.LayoutRemessa = TQkLayoutRemessa::c400;
-    EXPECT_EQ(l.CodigoEspecieDoc(t), "dm");
+    EXPECT_THROW(l.CodigoEspecieDoc(t), std::runtime_error);
+    t.EspecieDoc = "dm";
+    EXPECT_EQ(l.CodigoEspecieDoc(t), "01");
     b.LayoutRemessa = TQkLayoutRemessa::c240;
     t.SetVencimento(DateTime::FromDate(2026, 3, 10));
     EXPECT_EQ(l.CodigosInstrucao(t), "0002");

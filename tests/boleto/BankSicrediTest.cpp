@@ -43,6 +43,7 @@ struct Sicredi : ::testing::Test {
         t.SetVencimento(DateTime::FromDate(2026, 12, 15));
         t.SetValorDocumento(Money::Parse("100,00"));
         t.NumeroDocumento = "NF-1";
+        t.EspecieDoc = "DMI"; // the bank codes no DM
         t.Sacado.NomeSacado = "Pagador";
         t.Sacado.CNPJCPF = "529.982.247-25";
         return t;
@@ -196,7 +197,7 @@ TEST_F(Sicredi, Cnab400ProtestDaysAndTheTitleLeftAsItWas) {
         const char* doc;
         const char* letra;
     };
-    for (const Especie& e : {Especie{"DM", "A"}, Especie{"DSI", "J"}, Especie{"OS", "K"}, Especie{"XX", "A"}}) {
+    for (const Especie& e : {Especie{"DMI", "A"}, Especie{"DSI", "J"}, Especie{"OS", "K"}}) {
         t.EspecieDoc = e.doc;
         t.SetCodigoMora("1");
         const auto first = Write(TQkLayoutRemessa::c400), second = Write(TQkLayoutRemessa::c400);
@@ -205,6 +206,18 @@ TEST_F(Sicredi, Cnab400ProtestDaysAndTheTitleLeftAsItWas) {
         EXPECT_EQ(first, second) << e.doc;
         EXPECT_EQ(t.EspecieDoc, e.doc);
         EXPECT_EQ(t.CodigoMora(), "1");
+    }
+    // the DM and XX it wrote as A, another espécie than the boleto prints, are refused naming the title
+    for (const char* especie : {"DM", "XX"}) {
+        t.EspecieDoc = especie;
+        try {
+            Write(TQkLayoutRemessa::c400);
+            ADD_FAILURE() << especie;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("NF-1: o Código Espécie \"" + std::string(especie) + "\" do Sicredi"),
+                      std::string::npos)
+                << e.what();
+        }
     }
 }
 

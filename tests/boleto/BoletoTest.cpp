@@ -216,10 +216,13 @@ TEST(BancoClass, FieldFormatters) {
     EXPECT_EQ(l.CodigosInstrucao(t), "0605");
     t.EspecieDoc = "dm";
     EXPECT_EQ(l.CodigoEspecieDoc(t), "01");
+    // an espécie outside the tables is refused, never written as its letters or as 99, another espécie
     t.EspecieDoc = "XX";
-    EXPECT_EQ(l.CodigoEspecieDoc(t), "XX");
+    EXPECT_THROW(l.CodigoEspecieDoc(t), std::runtime_error);
     b.LayoutRemessa = TQkLayoutRemessa::c240;
-    EXPECT_EQ(l.CodigoEspecieDoc(t), "99");
+    EXPECT_THROW(l.CodigoEspecieDoc(t), std::runtime_error);
+    t.EspecieDoc = "dm";
+    EXPECT_EQ(l.CodigoEspecieDoc(t), "02");
     t.PercentualMulta = 2;
     EXPECT_EQ(l.TextoDataMulta({t, "ddmmyyyy"}), "11122026");
     t.PercentualMulta = 0;

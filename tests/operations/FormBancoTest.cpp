@@ -220,12 +220,24 @@ struct TypedBankForm : FormBancoTest {
         form.reset();
         FormBancoTest::TearDown();
     }
+    // Types the columns in order, the title's espécie last: where the bank's layout chosen carries none,
+    // the form asks none.
+    void TypeAll(const std::vector<std::pair<std::string, std::string>>& typed) {
+        TFormBanco& f = *form;
+        const std::string* especie = nullptr;
+        for (const auto& [column, value] : typed)
+            if (column == "CODIGO_ESPECIE")
+                especie = &value;
+            else
+                qk::test::Type(f, column, value);
+        if (especie && qk::test::Shown(f, "CODIGO_ESPECIE")) qk::test::Type(f, "CODIGO_ESPECIE", *especie);
+    }
     // A new bank picked and typed, saved: the refusal or "", the row cancelled when refused.
     std::string TypeNew(const std::string& code, const std::vector<std::pair<std::string, std::string>>& typed) {
         TFormBanco& f = *form;
         f.BTNINCLUSAOClick();
         qk::test::PickBank(f, code);
-        for (const auto& [column, value] : typed) qk::test::Type(f, column, value);
+        TypeAll(typed);
         const std::string refused = Failure([&] { f.BTNGRAVARClick(); });
         if (!refused.empty()) {
             dialogs.answers.push_back(qk::ui::MsgButton::Yes);
@@ -335,7 +347,8 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
         // the same banks saved with what they take
         // HSBC numbers its accounts with a two-digit check, which its CNAB 400 records carry
         {"399",
-         {{"CONTA_DIGITO", "12"}, {"CONVENIO", "12345"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "CSB"}},
+         {{"CONTA_DIGITO", "12"}, {"CONVENIO", "12345"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "CSB"},
+          {"CODIGO_ESPECIE", "DP"}},  // HSBC's duplicata
          ""},
         // Amazônia's carteira 001 leaves the convênio out of the free field
         {"003", {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}, ""},
@@ -418,7 +431,7 @@ TEST_F(TypedBankForm, EveryValueABoletoOrFileOfTheBankNeedsIsAskedOnSave) {
         TFormBanco& f = *form;
         f.BTNINCLUSAOClick();
         qk::test::PickBank(f, c.code);
-        for (const auto& [column, value] : typed) qk::test::Type(f, column, value);
+        TypeAll(typed);
         EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), c.refusal);
         if (c.refusal.empty()) continue;
         EXPECT_EQ(QApplication::focusWidget(), f.ControlOf(c.control));
@@ -535,6 +548,66 @@ TEST_F(TypedBankForm, TheSpeciesAreThoseTheBanksLayoutsCode) {
     EXPECT_EQ(Committed("SELECT LIST(CODIGO_BACEN || ' ' || CODIGO_ESPECIE || ' ' || LAYOUT_REMESSA, '; ') FROM "
                         "(SELECT * FROM BANCO ORDER BY ID)"),
               saved);
+
+    // every other bank the form offers, in each layout it writes (none: it writes no such layout; "": that
+    // layout carries no species, and the form asks none)
+    const std::string febraban240 = cnab240 + " CPR";
+    const struct {
+        std::string code;
+        const char *offered400, *offered240;
+    } others[] = {
+        {"003", nullptr, "DM RC NP NS ND DS"},
+        {"004", "DM NP NS CS ND DS", nullptr},
+        {"021", "", "CH DM DMI DS DSI DR LC NCC NCE NCI NCR NP NPR TM TS NS RC FAT ND AP ME PC NF DD"},
+        {"025", "DM NP RC NS CH", nullptr},
+        {"041", "", "DM"},
+        {"047", "", cnab240.c_str()},
+        {"070", "DM NP RC DP", nullptr},
+        {"077", "DM", nullptr},
+        {"084", "DM NP NS CS REC LC ND DS Outros", nullptr},
+        {"085", "DM NP NS RC LC DS ND", "DM DS"},
+        {"091", "", ""},
+        {"097", cnab240.c_str(), cnab240.c_str()},
+        {"099", "DM NP NS CS REC LC ND DS Outros", nullptr},
+        {"133", "CH DM DS DR LC NP RC ND WR DE DAM DU EC OU", "CH DM DMI DS DSI DR LC NP RC ND BDP"},
+        {"136", "", ""},
+        {"218", "DM", nullptr},
+        {"246", "DM NP NS RC DS LC", "DM"},
+        {"274", "DM NP NS CS REC LC ND DS OU", cnab240.c_str()},
+        {"389", "DM", nullptr},
+        {"399", "DP NP NS RC DS SD CE PD", nullptr},
+        {"422", "DM NP NS RC DS", "DM DS NP NR RC AP CH ND"},
+        {"633", "DM NP NS CS ND DS OU", nullptr},
+        {"637", "DM DS NP RC NS LC BDP BCC", nullptr},
+        {"643", "DM NP CH LC RE AS DS CD OU", nullptr},
+        {"707", "DM NP NS RC DS", nullptr},
+        {"745", nullptr, "DM DMI"},
+    };
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.code);
+        f.BTNINCLUSAOClick();
+        qk::test::PickBank(f, o.code);
+        for (const auto& [layout, expected] : {std::pair{"CNAB 400", o.offered400}, std::pair{"CNAB 240", o.offered240}}) {
+            if (!expected) continue;
+            if (o.offered400 && o.offered240) qk::test::Type(f, "LAYOUT_REMESSA", layout);
+            EXPECT_EQ(offered(), expected) << layout;
+            EXPECT_EQ(qk::test::Shown(f, "CODIGO_ESPECIE"), *expected != '\0') << layout;
+        }
+        dialogs.answers.push_back(qk::ui::MsgButton::Yes);
+        f.BTNCANCELARClick();
+    }
+    // a species typed while a bank that asks one was chosen is not kept for one whose layout carries none
+    f.BTNINCLUSAOClick();
+    qk::test::PickBank(f, "237");
+    qk::test::Type(f, "CODIGO_ESPECIE", "DM");
+    qk::test::PickBank(f, "136");
+    EXPECT_FALSE(qk::test::Shown(f, "CODIGO_ESPECIE"));
+    for (const auto& [column, value] : Cols{{"NOME", "UNICRED"},      {"AGENCIA_NUMERO", "123"}, {"AGENCIA_DIGITO", "4"},
+                                            {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"},     {"CODIGO_CARTEIRA", "09"},
+                                            {"LAYOUT_REMESSA", "CNAB 400"}, {"CODIGO_GERACAO", "2"}})
+        qk::test::Type(f, column, value);
+    EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "");
+    EXPECT_EQ(Committed("SELECT COALESCE(CODIGO_ESPECIE, 'none') FROM BANCO WHERE CODIGO_BACEN = '136'"), "none");
 }
 
 // A value typed while another bank was chosen is not kept for the bank saved; the bank's name fills

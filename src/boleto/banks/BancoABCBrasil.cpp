@@ -24,6 +24,8 @@ using namespace layout::nomes_remessa;
 constexpr std::array<EspecieRow, 6> kABCEspecies{{
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "06"}, {"LC", "07"},
 }};
+// segment P codes DM alone, whatever the espécie
+constexpr std::array<EspecieRow, 1> kABCEspecies240{{{"DM", "02"}}};
 
 
 // The carteira's one-digit code: 101, 201 and 102 are 5, 6 and 4; a code of more digits does not fit.
@@ -172,7 +174,7 @@ constexpr auto kABCSegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_CONST("cadastramento, documento e emissao", 59, 3, "122")),
     QK_R_TEXT("seu numero", 63, 15, T(r).SeuNumero),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    Propria(QK_R_CONST("especie", 107, 2, "02")),
+    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     Propria(QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "S" : "N")),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
     Propria(QK_R_TEXT("codigo de protesto", 221, 1, ABCInstrucoes(T(r)).protesto)),
@@ -269,7 +271,7 @@ extern constexpr BancoRow kBancoABCBrasil{
     .tipo = TQkTipoCobranca::cobBancoABCBrasil, .numero = 246, .make = &Fabrica<TQkBancoABCBrasil>,
     .remessa400 = true, .remessa240 = true, .retorno240 = true, .nomeNaTela = "ABC Brasil",
     .necessidades = kNecessidadesABC, .carteiras = kCarteirasCodigoDeUmDigito,
-    .tamanhoConta = 8, .tamanhoCarteira = 3};
+    .especies400 = kABCEspecies, .especies240 = kABCEspecies240, .tamanhoConta = 8, .tamanhoCarteira = 3};
 
 TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
@@ -302,11 +304,6 @@ std::string TQkBancoABCBrasil::CampoLivre(const TQkTitulo& t) {
                                  modalidadeOperacao + "\"");
     return PadLeft(OnlyDigits(Cedente().Agencia()), 4, '0') + modalidadeOperacao + t.NossoNumero() +
            CalcularDigitoNossoNumero(t);
-}
-
-std::string TQkBancoABCBrasil::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const std::string_view codigo = CodigoDaEspecie(kABCEspecies, Trim(t.EspecieDoc));
-    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
 
 std::string TQkBancoABCBrasil::TextoNossoNumero(const TQkTitulo& t) {

@@ -16,7 +16,6 @@ public:
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CampoLivre(const TQkTitulo& t) override;
-    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;

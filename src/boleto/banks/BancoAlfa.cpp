@@ -282,7 +282,7 @@ extern constexpr BancoRow kBancoAlfa{
     .tipo = TQkTipoCobranca::cobBancoAlfa, .numero = 25, .make = &Fabrica<TQkBancoAlfa>, .remessa400 = true,
     .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaAlfa, .limitesAgencia = kLimitesAgenciaAlfa, .nomeNaTela = "Banco Alfa",
     .necessidades = kNecessidadesAlfa,
-    .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};
+    .especies400 = kAlfaEspecies, .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoAlfa::TQkBancoAlfa(TQkBanco& owner) : TQkBancoClass(owner) {
     TextoLocalPagamento = "Pagável em qualquer Banco, mesmo após o vencimento.";
@@ -323,11 +323,6 @@ std::string TQkBancoAlfa::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
     return AgenciaInteira(kAgenciaBoleto, "no boleto") + "/" + ZerosAEsquerda(AlfaNumero(c.Conta(), true), 7) +
            c.ContaDigito;
-}
-
-std::string TQkBancoAlfa::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const std::string_view codigo = CodigoDaEspecie(kAlfaEspecies, Trim(t.EspecieDoc));
-    return codigo.empty() ? std::string("99") : std::string(codigo);
 }
 
 // The message record carries the first four lines: the first is the one the application sends.

@@ -12,7 +12,6 @@ public:
     std::string CampoLivre(const TQkTitulo& t) override;
     NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
     std::string RegistroMensagem400(const TQkTitulo& t, int sequencia) override;
-    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;

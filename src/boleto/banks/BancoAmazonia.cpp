@@ -74,10 +74,6 @@ constexpr std::array<RestoDigito, 2> kAmazoniaRestoDigito{{{0, "0"}, {1, "X"}}};
 constexpr std::array<int, 11> kAmazoniaPesos{9, 8, 7, 6, 5, 4, 3, 2, 9, 8, 7};
 
 TQkBancoAmazonia& AmazoniaBank(const Remessa& r) { return static_cast<TQkBancoAmazonia&>(r.banco); }
-std::string AmazoniaEspecie(const TQkTitulo& t) {
-    const std::string_view codigo = CodigoDaEspecie(kAmazoniaEspecies240, t.EspecieDoc);
-    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
-}
 std::string AmazoniaEmissao(const Remessa& r) {
     if (auto codigo = CodigoEmissaoDistribuicao(C(r).ResponEmissao)) return *codigo;
     // the bank has no code for it: the segment would be two positions short
@@ -116,7 +112,7 @@ constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia cobradora", 101, 5, C(r).Agencia()),
     QK_R_TEXT("digito da agencia cobradora", 106, 1, r.banco.TextoDigitoAgencia()),
     // the code is written, never stored into the title
-    Propria(QK_R_TEXT("especie", 107, 2, AmazoniaEspecie(T(r)))),
+    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     Propria(QK_R_TEXT("codigo do protesto", 221, 1,
                !T(r).ProtestoAposVencimento() ? "3" : DaysBetween(T(r).Vencimento(), T(r).DataProtesto()) > 5 ? "1" : "2")),
     // 100 days or more do not fit: refused
@@ -234,7 +230,7 @@ extern constexpr BancoRow kBancoAmazonia{
     .tipo = TQkTipoCobranca::cobBancoDaAmazonia, .numero = 3, .make = &Fabrica<TQkBancoAmazonia>, .remessa240 = true,
     .retorno400 = true, .retorno240 = true, .nomeNaTela = "Banco da Amazônia", .necessidades = kNecessidadesAmazonia,
     .recusaPropria = &RecusaConvenioAmazonia,
-    .tamanhoAgencia = 3, .tamanhoConta = 7, .tamanhoCarteira = 3};
+    .especies240 = kAmazoniaEspecies240, .tamanhoAgencia = 3, .tamanhoConta = 7, .tamanhoCarteira = 3};
 
 TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;

@@ -46,11 +46,6 @@ using namespace layout::nomes_remessa;
 
 constexpr auto kBrbEspecies = std::to_array<EspecieRow>({{"DM", "21"}, {"NP", "22"}, {"RC", "25"}, {"DP", "31"}});
 
-std::string BrbEspecie(const TQkTitulo& t) {
-    const std::string_view codigo = CodigoDaEspecie(kBrbEspecies, Trim(t.EspecieDoc), true);
-    return codigo.empty() ? std::string("39") : std::string(codigo);
-}
-
 std::string BrbTipoPagador(const TQkTitulo& t) {
     switch (t.Sacado.Pessoa) {
     case TQkPessoa::pFisica: return "1";
@@ -132,7 +127,7 @@ constexpr auto kBrbDetalhe400 = std::to_array<RemessaField>({
     QK_R_TEXT("seu numero", 123, 13, UpperCase(T(r).SeuNumero)),
     QK_R_TEXT("modalidade", 136, 1, C(r).Modalidade.empty() ? std::string(" ") : C(r).Modalidade.substr(0, 1)),
     QK_R_DATE8("data do documento", 137, T(r).DataDocumento),
-    QK_R_NUMBER("especie", 145, 2, BrbEspecie(T(r))),
+    QK_R_NUMBER("especie", 145, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_CONST("fixo", 147, 7, "0002070"),
     QK_R_TEXT("convenio", 154, 4, BrbConvenio(C(r))),
     QK_R_BLANKS(158, 30),
@@ -174,7 +169,7 @@ constexpr NecessidadeBanco kNecessidadesBRB[] = {
 extern constexpr BancoRow kBancoBRB{
     .tipo = TQkTipoCobranca::cobBRB, .numero = 70, .make = &Fabrica<TQkBancoBRB>, .remessa400 = true,
     .retorno400 = true, .nomeNaTela = "BRB", .necessidades = kNecessidadesBRB,
-    .tamanhoAgencia = 3, .tamanhoConta = 6, .tamanhoCarteira = 3};
+    .especies400 = kBrbEspecies, .tamanhoAgencia = 3, .tamanhoConta = 6, .tamanhoCarteira = 3};
 
 TQkBancoBRB::TQkBancoBRB(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 1;

@@ -60,7 +60,8 @@ constexpr auto kBS2Detalhe = std::to_array<RemessaField>({
     QK_R_DATE8("vencimento", 122, T(r).Vencimento()),
     QK_R_AMOUNT("valor do titulo", 130, 13, T(r).ValorDocumento()),
     QK_R_BLANKS(143, 5),
-    QK_R_CONST("especie", 148, 3, "09N"),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
+    QK_R_CONST("aceite", 150, 1, "N"),
     QK_R_DATE8("data do documento", 151, T(r).DataDocumento),
     QK_R_BLANKS(159, 2),
     QK_R_CONST("zero", 161, 1, "0"),
@@ -156,11 +157,14 @@ constexpr NecessidadeBanco kNecessidadesBS2[] = {
 
 } // namespace
 
+// The detail writes 09 for every title, which its return reads as DM.
+constexpr EspecieRow kBS2Especies[] = {{"DM", "09"}};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBS2{
     .tipo = TQkTipoCobranca::cobBS2, .numero = 218, .make = &Fabrica<TQkBancoBS2>, .remessa400 = true,
     .retorno400 = true, .nomeNaTela = "Banco BS2", .necessidades = kNecessidadesBS2,
-    .tamanhoConta = 8, .tamanhoCarteira = 3};
+    .especies400 = kBS2Especies, .tamanhoConta = 8, .tamanhoCarteira = 3};
 
 TQkBancoBS2::TQkBancoBS2(TQkBanco& owner) : TQkBancoClass(owner) {
     TextoLocalPagamento = "Pagavel em qualquer banco até o vencimento.";

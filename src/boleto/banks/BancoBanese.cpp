@@ -231,7 +231,7 @@ extern constexpr BancoRow kBancoBanese{
     .tipo = TQkTipoCobranca::cobBanese, .numero = 47, .make = &Fabrica<TQkBancoBanese>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
     .limitesConta = kLimitesContaBanese, .nomeNaTela = "Banese", .necessidades = kNecessidadesBanese,
-    .tamanhoAgencia = 2, .tamanhoConta = 9, .tamanhoCarteira = 2};
+    .especies240 = kEspeciesCnab240, .tamanhoAgencia = 2, .tamanhoConta = 9, .tamanhoCarteira = 2};
 
 TQkBancoBanese::TQkBancoBanese(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;

@@ -173,12 +173,16 @@ constexpr NecessidadeBanco kNecessidadesBanestes[] = {
 constexpr LimiteConta kLimitesContaBanestes[] = {{OndeConta::Remessa400, TQkBancoBanestes::kContaEDigito400, true}};
 } // namespace
 
+// Segment P codes an espécie by its place in the FEBRABAN list, which it ends before CPR; the CNAB 400
+// detail carries none.
+constexpr std::span<const EspecieRow> kEspeciesBanestes240 = std::span(kEspeciesCnab240).first<24>();
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanestes{
     .tipo = TQkTipoCobranca::cobBanestes, .numero = 21, .make = &Fabrica<TQkBancoBanestes>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
     .limitesConta = kLimitesContaBanestes, .nomeNaTela = "Banestes", .necessidades = kNecessidadesBanestes,
-    .tamanhoAgencia = 3, .tamanhoConta = 11, .tamanhoCarteira = 2};
+    .especies240 = kEspeciesBanestes240, .tamanhoAgencia = 3, .tamanhoConta = 11, .tamanhoCarteira = 2};
 
 TQkBancoBanestes::TQkBancoBanestes(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;

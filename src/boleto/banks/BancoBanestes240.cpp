@@ -20,16 +20,6 @@ namespace {
 
 using namespace layout::nomes_remessa;
 
-constexpr std::array<std::string_view, 24> kEspecies{"CH",  "DM",  "DMI", "DS", "DSI", "DR", "LC", "NCC",
-                                                     "NCE", "NCI", "NCR", "NP", "NPR", "TM", "TS", "NS",
-                                                     "RC",  "FAT", "ND",  "AP", "ME",  "PC", "NF", "DD"};
-// The species' place in the bank's list from 01, as written; 99 for any other.
-std::string Banestes240Especie(const TQkTitulo& t) {
-    for (size_t i = 0; i < kEspecies.size(); ++i)
-        if (t.EspecieDoc == kEspecies[i]) return PadLeft(std::to_string(i + 1), 2, '0');
-    return "99";
-}
-
 std::string Banestes240Emissao(const Remessa& r) {
     switch (C(r).ResponEmissao) {
     case TQkResponEmissao::tbCliEmite: return "2";
@@ -103,7 +93,7 @@ constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_CONST("tipo de documento", 60, 1, " ")),
     Propria(QK_R_TEXT("emissao", 61, 1, Banestes240Emissao(r))),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    Propria(QK_R_TEXT("especie", 107, 2, Banestes240Especie(T(r)))),
+    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     Propria(QK_R_DATE8("data do desconto", 143, SemData(T(r).TipoDesconto) ? DateTime() : T(r).DataDesconto)),
     Propria(QK_R_TEXT("codigo de protesto", 221, 1, Banestes240Protesto(T(r)))),
     // 100 days or more do not fit: refused

@@ -66,7 +66,7 @@ extern constexpr BancoRow kBancoBradescoMoneyPlus{
     .tipo = TQkTipoCobranca::cobMoneyPlus, .numero = 274, .make = &Fabrica<TQkBancoBradescoMoneyPlus>,
     .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Bradesco MoneyPlus",
     .necessidades = kNecessidadesMoneyPlus, .convenioNoCodigo = true,
-    .tamanhoConta = 7, .tamanhoCarteira = 2};
+    .especies400 = kEspeciesCnab400, .especies240 = kEspeciesCnab240, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoBradescoMoneyPlus::TQkBancoBradescoMoneyPlus(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;

@@ -62,12 +62,6 @@ bool BrasilEm(const std::string& s, std::initializer_list<std::string_view> list
     return false;
 }
 
-// The species code; a species the bank does not list writes "00".
-std::string BrasilEspecie(const TQkTitulo& t) {
-    const std::string_view codigo = CodigoDaEspecie(kBrasilEspecies400, t.EspecieDoc, true);
-    return codigo.empty() ? "00" : std::string(codigo);
-}
-
 TQkBancoBrasil& BrasilBank(const Remessa& r) { return static_cast<TQkBancoBrasil&>(r.banco); }
 std::string Convenio(const Remessa& r) { return Trim(C(r).Convenio); }
 bool TemAvalista(const TQkTitulo& t) { return !t.Sacado.SacadoAvalista.CNPJCPF.empty(); }
@@ -160,7 +154,7 @@ constexpr auto kDetalheFim = std::to_array<RemessaField>({
     QK_R_CONST("banco", 140, 3, "001"),
     QK_R_CONST("agencia cobradora", 143, 4, "0000"),
     QK_R_BLANKS(147, 1),
-    QK_R_TEXT("especie", 148, 2, BrasilEspecie(T(r))),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_TEXT("aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
     QK_R_FIELD(Number, "instrucoes", 157, 4, BrasilBank(r).InstrucoesRemessa(T(r)).codigos),

@@ -46,12 +46,6 @@ bool Versao30(const Remessa& r) { return VersaoDe(r).arquivo == 30; }
 // The headers carry the carteira of the first title; the writer refuses an empty list before them.
 std::string CarteiraDoArquivo(const Remessa& r) { return r.boleto.ListadeBoletos().front()->Carteira(); }
 
-// The species' code, written and never stored: a species the bank does not list goes as it is.
-std::string Brasil240Especie(const TQkTitulo& t) {
-    const std::string_view codigo = CodigoDaEspecie(kBrasilEspecies240, t.EspecieDoc);
-    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
-}
-
 std::string Brasil240NossoNumero(const Remessa& r) {
     const NossoNumeroDigito nn = Brasil240Bank(r).NossoNumero240(T(r));
     return nn.numero + nn.digito;
@@ -164,7 +158,7 @@ constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_TEXT("nosso numero", 38, 20, Brasil240NossoNumero(r))),
     Propria(QK_R_TEXT("emissao e distribuicao", 61, 2, Brasil240Emissao(r))),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
-    Propria(QK_R_TEXT("especie", 107, 2, Brasil240Especie(T(r)))),
+    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     Propria(QK_R_DATE8("data do desconto", 143, Brasil240DataDesconto(T(r)))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),

@@ -329,7 +329,7 @@ extern constexpr BancoRow kBancoC6{
     .tipo = TQkTipoCobranca::cobBancoC6, .numero = 336, .make = &Fabrica<TQkBancoC6>, .remessa400 = true,
     .retorno400 = true, .retorno240 = true, .nomeNaTela = "C6 Bank",
     .naoAtendido = "o campo livre do C6 tem 24 dígitos, um a menos que o código de barras pede",
-    .tamanhoConta = 7, .tamanhoCarteira = 2};
+    .especies400 = kEspeciesCnab400, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoC6::TQkBancoC6(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 2;

@@ -68,12 +68,8 @@ std::string CecredTipoCobranca(const TQkTitulo& t) {
 constexpr auto kCecredEspecies400 = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
 });
-// Compared as the title holds it: "dm" is no species of the bank.
-std::string CecredEspecie400(const TQkTitulo& t) {
-    const std::string_view codigo = CodigoDaEspecie(kCecredEspecies400, t.EspecieDoc);
-    return codigo.empty() ? std::string("00") : std::string(codigo);
-}
-
+// segment P codes DM as 02 and writes 04 for any other, which is DS
+constexpr auto kCecredEspecies240 = std::to_array<EspecieRow>({{"DM", "02"}, {"DS", "04"}});
 std::string CecredPagador(TQkPessoa p) {
     return p == TQkPessoa::pFisica ? "01" : p == TQkPessoa::pJuridica ? "02" : "00";
 }
@@ -120,7 +116,7 @@ constexpr auto kCecredDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("banco", 140, 3, "085"),
     QK_R_CONST("zeros", 143, 4, "0000"),
     QK_R_BLANKS(147, 1),
-    QK_R_TEXT("especie", 148, 2, CecredEspecie400(T(r))),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_TEXT("aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
     QK_R_NUMBER("instrucao", 157, 2, CecredInstrucao400(r).codigo),
@@ -204,7 +200,7 @@ constexpr auto kCecredSegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_CONST("cadastramento", 59, 2, "11")),
     Propria(QK_R_TEXT("emissao", 61, 2, CecredEmissao(C(r).ResponEmissao))),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
-    Propria(QK_R_TEXT("especie", 107, 2, T(r).EspecieDoc == "DM" ? "02" : "04")),
+    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     Propria(QK_R_TEXT("codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r)))),
@@ -264,7 +260,7 @@ extern constexpr BancoRow kBancoCecred{
     .tipo = TQkTipoCobranca::cobBancoCECRED, .numero = 85, .make = &Fabrica<TQkBancoCecred>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true,
     .limitesConta = kLimitesContaCecred, .nomeNaTela = "Cecred", .necessidades = kNecessidadesCecred,
-    .tamanhoConta = 8, .tamanhoCarteira = 2};
+    .especies400 = kCecredEspecies400, .especies240 = kCecredEspecies240, .tamanhoConta = 8, .tamanhoCarteira = 2};
 
 TQkBancoCecred::TQkBancoCecred(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 1;

@@ -67,7 +67,7 @@ constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(62, 1),
     QK_R_TEXT("numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
-    Propria(QK_R_TEXT("especie", 107, 2, SameText(T(r).EspecieDoc, "DM") || SameText(T(r).EspecieDoc, "DMI") ? "03" : "99")),
+    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     // every title's interest an amount a day, every discount a fixed amount up to its date
     Propria(QK_R_CONST("codigo dos juros", 118, 1, "1")),
     Propria(QK_R_CONST("codigo do desconto", 142, 1, "1")),
@@ -105,12 +105,15 @@ constexpr LimiteConta kLimitesContaCiti[] = {{OndeConta::CodigoBarras, kContaCos
 
 } // namespace
 
+// Segment P codes the duplicatas as 03; its 99 would name no espécie the boleto prints.
+constexpr EspecieRow kCitiEspecies240[] = {{"DM", "03"}, {"DMI", "03"}};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCitiBank{
     .tipo = TQkTipoCobranca::cobCitiBank, .numero = 745, .make = &Fabrica<TQkBancoCitiBank>, .remessa240 = true,
     .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
     .limitesConta = kLimitesContaCiti, .nomeNaTela = "Citibank",
-    .tamanhoAgencia = 5, .tamanhoConta = 12, .tamanhoCarteira = 3};
+    .especies240 = kCitiEspecies240, .tamanhoAgencia = 5, .tamanhoConta = 12, .tamanhoCarteira = 3};
 
 TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Nunca;

@@ -32,14 +32,6 @@ constexpr std::array<OcorrenciaRow, 9> kCredisisRemessa{{
     {K::RemessaAlterarModalidade, "40", {}},
 }};
 
-// The species codes of the FEBRABAN list, which the bank's numeric field takes.
-constexpr std::array<EspecieRow, 25> kCredisisEspecies{{
-    {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"},  {"LC", "07"},
-    {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},  {"NPR", "13"}, {"TM", "14"},
-    {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"},  {"AP", "20"},  {"ME", "21"},
-    {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"CPR", "25"},
-}};
-
 TQkBancoCredisis& CredisisBank(const Remessa& r) { return static_cast<TQkBancoCredisis&>(r.banco); }
 std::string CredisisConvenio(const Remessa& r) { return Trim(C(r).Convenio); }
 
@@ -301,7 +293,7 @@ extern constexpr BancoRow kBancoCredisis{
     .tipo = TQkTipoCobranca::cobCrediSIS, .numero = 97, .make = &Fabrica<TQkBancoCredisis>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaCredisis, .nomeNaTela = "CrediSIS",
     .necessidades = kNecessidadesCredisis,
-    .tamanhoConta = 12, .tamanhoCarteira = 2};
+    .especies400 = kEspeciesCnab240, .especies240 = kEspeciesCnab240, .tamanhoConta = 12, .tamanhoCarteira = 2};
 
 TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
@@ -338,11 +330,6 @@ std::string TQkBancoCredisis::TextoNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkBancoCredisis::CampoLivre(const TQkTitulo& t) { return "00000" + TextoNossoNumero(t); }
-
-std::string TQkBancoCredisis::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const std::string_view codigo = CodigoDaEspecie(kCredisisEspecies, t.EspecieDoc);
-    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
-}
 
 std::string TQkBancoCredisis::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();

@@ -16,7 +16,6 @@ public:
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string CampoLivre(const TQkTitulo& t) override;
-    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
     std::string TextoCarteira(const TQkTitulo& t) const override;

@@ -157,7 +157,7 @@ extern constexpr BancoRow kBancoCresol{
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesAgencia = kLimitesAgenciaCresol, .nomeNaTela = "Cresol",
     .feminino = true,
     .necessidades = kNecessidadesCresol,
-    .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};
+    .especies400 = kCresolEspecies, .especies240 = kCresolEspecies240, .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoCresol::TQkBancoCresol(TQkBanco& owner) : TQkBancoCresolSCRS(owner) {
     EscreveSegmentoR240 = QuandoSegmentoR::Nunca;
@@ -172,12 +172,6 @@ TQkBancoCresol::TQkBancoCresol(TQkBanco& owner) : TQkBancoCresolSCRS(owner) {
 
 std::string TQkBancoCresol::TextoNossoNumero(const TQkTitulo& t) {
     return t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
-}
-
-std::string TQkBancoCresol::CodigoEspecieDoc(const TQkTitulo& t) const {
-    if (LayoutArquivo() != TQkLayoutRemessa::c240) return TQkBancoCresolSCRS::CodigoEspecieDoc(t);
-    const std::string_view codigo = CodigoDaEspecie(kCresolEspecies240, t.EspecieDoc);
-    return codigo.empty() ? std::string("99") : std::string(codigo);
 }
 
 std::string TQkBancoCresol::TextoCodigoDesconto(const TQkTitulo& t) const {

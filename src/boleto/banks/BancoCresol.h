@@ -13,7 +13,6 @@ public:
     std::string CodigoResponEmissao() const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     const layout::RemessaRecord& SegmentoP240() const override;
     const layout::RemessaRecord& SegmentoQ240() const override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;

@@ -257,10 +257,14 @@ std::string_view CodigoDoTexto(std::string_view texto) {
 }
 
 // The species codes, compared as written once the blanks around are dropped.
-constexpr std::array<EspecieRow, 14> kCresolEspecies{{
+} // namespace
+
+extern constexpr EspecieRow kCresolEspecies[14] = {
     {"CH", "01"}, {"DM", "02"}, {"DS", "04"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"RC", "17"},
     {"ND", "19"}, {"WR", "26"}, {"DE", "27"}, {"DAM", "28"}, {"DU", "29"}, {"EC", "30"}, {"OU", "99"},
-}};
+};
+
+namespace {
 
 
 // A number as its digits read, leading zeros dropped ("" reads 0).
@@ -361,7 +365,7 @@ extern constexpr BancoRow kBancoCresolSCRS{
     .retorno400 = true, .retorno240 = true, .limitesAgencia = kLimitesAgenciaCresol, .nomeNaTela = "Cresol SC/RS",
     .feminino = true,
     .necessidades = kNecessidadesCresol,
-    .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};
+    .especies400 = kCresolEspecies, .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoCresolSCRS::TQkBancoCresolSCRS(TQkBanco& owner) : TQkBancoClass(owner) {
     Numero = 237;
@@ -382,11 +386,6 @@ std::string TQkBancoCresolSCRS::CampoLivre(const TQkTitulo& t) {
 }
 
 NossoNumeroDigito TQkBancoCresolSCRS::NossoNumeroRemessa(const TQkTitulo& t) { return NossoNumeroRemessaZerado(*this, t); }
-
-std::string TQkBancoCresolSCRS::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const std::string_view codigo = CodigoDaEspecie(kCresolEspecies, Trim(t.EspecieDoc));
-    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
-}
 
 std::string TQkBancoCresolSCRS::DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const {
     const CresolGrupoMotivos* grupo = nullptr;

@@ -4,6 +4,9 @@
 
 namespace qk::boleto {
 
+// The espécies the CNAB 400 detail (148-149) codes, and their codes.
+extern const EspecieRow kCresolEspecies[14];
+
 // What the beneficiary of Cresol SC/RS and Cresol needs beyond branch and account.
 inline constexpr NecessidadeBanco kNecessidadesCresol[] = {
     {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = 20},
@@ -23,7 +26,6 @@ public:
     std::string TextoDigitoNossoNumero() override;
     std::string CampoLivre(const TQkTitulo& t) override;
     NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
-    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const override;
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;

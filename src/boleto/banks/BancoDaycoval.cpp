@@ -218,7 +218,7 @@ constexpr NecessidadeBanco kNecessidadesDaycoval[] = {
 extern constexpr BancoRow kBancoDaycoval{
     .tipo = TQkTipoCobranca::cobDaycoval, .numero = 707, .make = &Fabrica<TQkBancoDaycoval>, .remessa400 = true,
     .retorno400 = true, .nomeNaTela = "Daycoval", .necessidades = kNecessidadesDaycoval,
-    .tamanhoConta = 7, .tamanhoCarteira = 3};
+    .especies400 = kDaycovalEspecies, .tamanhoConta = 7, .tamanhoCarteira = 3};
 
 TQkBancoDaycoval::TQkBancoDaycoval(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 2;
@@ -247,11 +247,6 @@ std::string TQkBancoDaycoval::CampoLivre(const TQkTitulo& t) {
         throw std::runtime_error(NomeDoTitulo(t) +
                                  ": o Daycoval pede a operação do cedente em 7 dígitos: \"" + operacao + "\"");
     return Cedente().Agencia() + t.Carteira() + operacao + Daycoval10(t) + CalcularDigitoNossoNumero(t);
-}
-
-std::string TQkBancoDaycoval::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const std::string_view codigo = CodigoDaEspecie(kDaycovalEspecies, t.EspecieDoc, true);
-    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
 
 OccurrenceKind TQkBancoDaycoval::CodOcorrenciaRemessaToTipo(int codigo) const {

@@ -11,7 +11,6 @@ public:
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CampoLivre(const TQkTitulo& t) override;
-    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;

@@ -157,7 +157,7 @@ extern constexpr BancoRow kBancoHSBC{
     .tipo = TQkTipoCobranca::cobHSBC, .numero = 399, .make = &Fabrica<TQkBancoHSBC>, .remessa400 = true,
     .retorno400 = true, .retorno240 = true, .tamanhoDigitoConta = 2, .nomeNaTela = "HSBC", .necessidades = kNecessidadesHSBC,
     .carteiras = kCarteirasHSBC,
-    .tamanhoConta = 5, .tamanhoCarteira = 3};
+    .especies400 = kHsbcEspecies, .tamanhoConta = 5, .tamanhoCarteira = 3};
 
 TQkBancoHSBC::TQkBancoHSBC(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 9;
@@ -217,12 +217,6 @@ std::string TQkBancoHSBC::CampoLivre(const TQkTitulo& t) {
                ZerosAEsquerda(OnlyDigits(c.Conta()), 5) + ZerosAEsquerda(OnlyDigits(c.ContaDigito), 2) + "00" + "1";
     return ZerosAEsquerda(Trim(c.CodigoCedente), 7) + ZerosAEsquerda(Ultimos(t.NossoNumero(), 13), 13) +
            DataJuliana(t.Vencimento()) + "2";
-}
-
-// A species the bank does not list goes as it is held.
-std::string TQkBancoHSBC::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const std::string_view codigo = CodigoDaEspecie(kHsbcEspecies, Trim(t.EspecieDoc));
-    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
 }
 
 std::string TQkBancoHSBC::Complemento(const TQkTitulo& t, const std::string& ocorrencia) {

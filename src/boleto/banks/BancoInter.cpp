@@ -105,7 +105,7 @@ constexpr auto kInterDetalhe = std::to_array<RemessaField>({
     QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_NUMBER("dias apos o vencimento", 140, 2, InterDiasLimite(T(r))),
     QK_R_BLANKS(142, 6),
-    QK_R_TEXT("especie", 148, 2, ADireita(T(r).EspecieDoc == "DM" ? "99" : T(r).EspecieDoc, 2)),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_CONST("aceite", 150, 1, "N"),
     QK_R_BLANKS(151, 9),
     QK_R_TEXT("codigo de juros", 160, 1, InterJurosCodigo(T(r))),
@@ -204,11 +204,14 @@ constexpr NecessidadeBanco kNecessidadesInter[] = {
 
 } // namespace
 
+// The detail codes DM as 99, and its return reads every title as DM.
+constexpr EspecieRow kInterEspecies[] = {{"DM", "99"}};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoInter{
     .tipo = TQkTipoCobranca::cobBancoInter, .numero = 77, .make = &Fabrica<TQkBancoInter>, .remessa400 = true,
     .retorno400 = true, .numeraArquivoPelaRemessa = true, .nomeNaTela = "Banco Inter", .necessidades = kNecessidadesInter,
-    .tamanhoConta = 9, .tamanhoCarteira = 3};
+    .especies400 = kInterEspecies, .tamanhoConta = 9, .tamanhoCarteira = 3};
 
 TQkBancoInter::TQkBancoInter(TQkBanco& owner) : TQkBancoClass(owner) {
     TextoLocalPagamento = "Pagavel em qualquer banco até o vencimento.";

@@ -272,14 +272,6 @@ std::string TQkBancoItau::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     return Cedente().Agencia() + "/" + Cedente().Conta() + "-" + Cedente().ContaDigito;
 }
 
-std::string TQkBancoItau::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const bool c240 = LayoutArquivo() == TQkLayoutRemessa::c240;
-    const std::string_view codigo = c240 ? CodigoDaEspecie(kItauEspecies240, t.EspecieDoc, true)
-                                         : CodigoDaEspecie(kItauEspecies400, Trim(t.EspecieDoc));
-    if (!codigo.empty()) return std::string(codigo);
-    return "99";
-}
-
 std::string TQkBancoItau::CodigoTipoSacado(const TQkTitulo& t) const {
     return t.Sacado.Pessoa == TQkPessoa::pFisica ? "1" : t.Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "9";
 }

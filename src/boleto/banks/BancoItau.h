@@ -13,7 +13,6 @@ public:
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     std::string CodigoTipoSacado(const TQkTitulo& t) const override;
     std::string RegistroMensagem400(const TQkTitulo& t, int sequencia) override;
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;

@@ -75,7 +75,8 @@ constexpr auto kMercantilDetail = std::to_array<RemessaField>({
     QK_CENTS("valor do titulo", 127, 13, T(r).ValorDocumento()),
     {.name = "banco", .pos = 140, .size = 3, .kind = Kind::Constant, .constant = "389"},
     {.name = "agencia cobradora", .pos = 143, .size = 5, .kind = Kind::Constant, .constant = "00000"},
-    {.name = "especie", .pos = 148, .size = 2, .kind = Kind::Constant, .constant = "01"},
+    {.name = "especie", .pos = 148, .size = 2, .kind = Kind::Text,
+     .text = [](const Remessa& r) { return r.banco.CodigoEspecieDoc(T(r)); }},
     {.name = "aceite", .pos = 150, .size = 1, .kind = Kind::Text,
      .text = [](const Remessa& r) { return r.banco.CodigoAceiteSN(T(r)); }},
     {.name = "data do documento", .pos = 151, .size = 6, .kind = Kind::Date6,
@@ -129,12 +130,15 @@ constexpr NecessidadeBanco kNecessidadesMercantil[] = {
 };
 } // namespace
 
+// The detail codes DM alone, whatever the espécie.
+constexpr EspecieRow kMercantilEspecies[] = {{"DM", "01"}};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoMercantil{
     .tipo = TQkTipoCobranca::cobBancoMercantil, .numero = 389, .make = &Fabrica<TQkBancoMercantil>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Banco Mercantil do Brasil",
     .necessidades = kNecessidadesMercantil,
-    .tamanhoCarteira = 2};
+    .especies400 = kMercantilEspecies, .tamanhoCarteira = 2};
 
 TQkBancoMercantil::TQkBancoMercantil(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 1;

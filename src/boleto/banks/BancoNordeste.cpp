@@ -145,7 +145,7 @@ extern constexpr BancoRow kBancoNordeste{
     .tipo = TQkTipoCobranca::cobBancoDoNordeste, .numero = 4, .make = &Fabrica<TQkBancoNordeste>, .remessa400 = true,
     .retorno400 = true, .nomeNaTela = "Banco do Nordeste", .carteiras = kNordesteCarteirasOferecidas,
     .outrasCarteiras = true,
-    .tamanhoConta = 7, .tamanhoCarteira = 2};
+    .especies400 = kNordesteEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoNordeste::TQkBancoNordeste(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 3;
@@ -186,12 +186,6 @@ std::string TQkBancoNordeste::TextoAgenciaCodigoCedente(const TQkTitulo&) const 
 }
 
 std::string TQkBancoNordeste::TextoCarteira(const TQkTitulo& t) const { return CodigoCarteira(t.Carteira()); }
-
-// A species the bank does not list goes as it is held.
-std::string TQkBancoNordeste::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const std::string_view codigo = CodigoDaEspecie(kNordesteEspecies, Trim(t.EspecieDoc));
-    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
-}
 
 void TQkBancoNordeste::GerarRegistroHeader400(int numeroRemessa, LineList& linhas) {
     linhas.push_back(layout::WriteRemessa(kNordesteHeaderRecord, {*this, Boleto(), nullptr, numeroRemessa, 1}));

@@ -13,7 +13,6 @@ public:
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
     std::string TextoCarteira(const TQkTitulo& t) const override;
-    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     OccurrenceKind CodOcorrenciaToTipo(int codigo) const override;

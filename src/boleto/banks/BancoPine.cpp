@@ -24,12 +24,6 @@ constexpr auto kPineEspecies = std::to_array<EspecieRow>({
     {"OU", "99"},
 });
 
-std::string PineEspecie(const TQkTitulo& t) {
-    const std::string e = Trim(t.EspecieDoc);
-    const std::string_view codigo = CodigoDaEspecie(kPineEspecies, e);
-    return codigo.empty() ? e : std::string(codigo);
-}
-
 // Whole days from the due date to another date, when that is set; a count the
 // two-digit field cannot hold is refused by the field.
 std::string PineDias(const TQkTitulo& t, DateTime d) {
@@ -95,7 +89,7 @@ constexpr auto kPineDetalhe = std::to_array<RemessaField>({
     QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_CONST("banco", 140, 3, "643"),
     QK_R_CONST("agencia cobradora", 143, 5, "00000"),
-    QK_R_TEXT("especie", 148, 2, PineEspecie(T(r))),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_TEXT("aceite", 150, 1, r.banco.CodigoAceiteAN(T(r))),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
     QK_R_NUMBER("instrucao 1", 157, 2, Trim(T(r).Instrucao1)),
@@ -184,7 +178,7 @@ extern constexpr BancoRow kBancoPine{
     .tipo = TQkTipoCobranca::cobBancoPine, .numero = 643,
     .porCarteira = {.carteira = 9, .tipo = TQkTipoCobranca::cobBancoPineBradesco}, .make = &Fabrica<TQkBancoPine>,
     .remessa400 = true, .retorno400 = true, .nomeNaTela = "Pine", .necessidades = kNecessidadesPine,
-    .tamanhoConta = 6, .tamanhoCarteira = 3};
+    .especies400 = kPineEspecies, .tamanhoConta = 6, .tamanhoCarteira = 3};
 
 TQkBancoPine::TQkBancoPine(TQkBanco& owner) : TQkBancoClass(owner) {
     Nome = "Pine";

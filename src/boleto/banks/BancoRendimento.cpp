@@ -59,12 +59,6 @@ std::string RendCarteira(const TQkTitulo& t) {
 constexpr auto kRendEspecies = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}, {"OU", "99"},
 });
-std::string RendEspecie(const TQkTitulo& t) {
-    const std::string e = Trim(t.EspecieDoc);
-    const std::string_view codigo = CodigoDaEspecie(kRendEspecies, e);
-    return codigo.empty() ? e : std::string(codigo);
-}
-
 // Days from the due date to the protest; a count the field cannot hold is refused by the field.
 std::string RendDiasProtesto(const TQkTitulo& t) {
     const DateTime p = t.DataProtesto();
@@ -105,7 +99,7 @@ constexpr auto kRendDetalhe = std::to_array<RemessaField>({
     QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_CONST("banco", 140, 3, "633"),
     QK_R_ZEROS(143, 5),
-    QK_R_TEXT("especie", 148, 2, RendEspecie(T(r))),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_CONST("aceite", 150, 1, "N"),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
     QK_R_ZEROS(157, 4),
@@ -308,7 +302,7 @@ extern constexpr BancoRow kBancoRendimento{
     .tipo = TQkTipoCobranca::cobBancoRendimento, .numero = 633, .make = &Fabrica<TQkBancoRendimento>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Banco Rendimento",
     .necessidades = kNecessidadesRendimento,
-    .tamanhoConta = 7, .tamanhoCarteira = 2};
+    .especies400 = kRendEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkBancoRendimento::TQkBancoRendimento(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 2;

@@ -189,7 +189,7 @@ constexpr auto kSafraEspecies400 = std::to_array<EspecieRow>({
 extern constexpr BancoRow kBancoSafra{
     .tipo = TQkTipoCobranca::cobBancoSafra, .numero = 422, .make = &Fabrica<TQkBancoSafra>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Safra",
-    .tamanhoAgencia = 5, .tamanhoConta = 8, .tamanhoCarteira = 1};
+    .especies400 = kSafraEspecies400, .especies240 = kSantanderEspecies240, .tamanhoAgencia = 5, .tamanhoConta = 8, .tamanhoCarteira = 1};
 
 TQkBancoSafra::TQkBancoSafra(TQkBanco& owner) : TQkBancoClass(owner) {
     DensidadeGravacao = "01600";
@@ -234,15 +234,10 @@ std::string TQkBancoSafra::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     return Agencia5() + " / " + Conta8() + DigitoConta1().substr(0, 1);
 }
 
-// CNAB 400 writes an unlisted species as it stands, a species longer than its two
-// positions refused, never cut; CNAB 240 is Santander's rule on the trimmed species.
+// CNAB 240 is Santander's rule on the trimmed espécie.
 std::string TQkBancoSafra::CodigoEspecieDoc(const TQkTitulo& t) const {
-    const std::string especie = Trim(t.EspecieDoc);
-    if (LayoutArquivo() == TQkLayoutRemessa::c240) return EspecieSantander240(especie, t);
-    const std::string_view codigo = CodigoDaEspecie(kSafraEspecies400, especie);
-    if (!codigo.empty()) return std::string(codigo);
-    if (t.EspecieDoc.size() > 2) throw layout::FieldTooLong("detalhe", "especie", 2, t.EspecieDoc);
-    return t.EspecieDoc;
+    if (LayoutArquivo() == TQkLayoutRemessa::c240) return EspecieSantander240(EspeciesDoArquivo(), Trim(t.EspecieDoc), t);
+    return TQkBancoClass::CodigoEspecieDoc(t);
 }
 
 std::string TQkBancoSafra::CodigoTipoSacado(const TQkTitulo& t) const {

@@ -61,14 +61,14 @@ constexpr auto kSantanderRemessa240 = std::to_array<OcorrenciaRow>({
     {K::RemessaAlterarOutrosDados, "31", {}},
 });
 
-constexpr auto kSantanderEspecies240 = std::to_array<EspecieRow>({
-    {"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"}, {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"},
-});
-constexpr auto kSantanderEspecies400 = std::to_array<EspecieRow>({
-    {"DM", "01"}, {"DS", "06"}, {"NP", "02"}, {"RC", "05"}, {"NS", "03"}, {"LC", "07"}, {"BDP", "08"}, {"BCC", "19"},
-});
-
 } // namespace
+
+extern constexpr EspecieRow kSantanderEspecies240[8] = {
+    {"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"}, {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"},
+};
+extern constexpr EspecieRow kSantanderEspecies400[8] = {
+    {"DM", "01"}, {"DS", "06"}, {"NP", "02"}, {"RC", "05"}, {"NS", "03"}, {"LC", "07"}, {"BDP", "08"}, {"BCC", "19"},
+};
 
 int santander400::CarteiraNumero(const Remessa& r) {
     const std::string c = static_cast<const TQkBancoSantander&>(r.banco).CodigoCarteira(T(r));
@@ -181,19 +181,19 @@ std::string TQkBancoSantander::TextoAgenciaCodigoCedente(const TQkTitulo&) const
     return c.Agencia() + "-" + c.AgenciaDigito + "/" + c.CodigoCedente;
 }
 
-std::string EspecieSantander240(const std::string& especie, const TQkTitulo& t) {
-    const std::string_view codigo = CodigoDaEspecie(kSantanderEspecies240, Trim(especie));
+std::string EspecieSantander240(std::span<const EspecieRow> especies, const std::string& especie,
+                                const TQkTitulo& t) {
+    const std::string_view codigo = CodigoDaEspecie(especies, Trim(especie), true);
     if (!codigo.empty()) return std::string(codigo);
-    for (const EspecieRow& e : kSantanderEspecies240)
+    for (const EspecieRow& e : especies)
         if (e.codigo == especie) return especie;
     throw std::runtime_error(NomeDoTitulo(t) + ": Espécie de documento informada incorretamente!");
 }
 
-// CNAB 240 compares the species as stored with the codes; CNAB 400 writes an unlisted one as it stands.
+// CNAB 240 takes the codes themselves too, compared as stored.
 std::string TQkBancoSantander::CodigoEspecieDoc(const TQkTitulo& t) const {
-    if (LayoutArquivo() == TQkLayoutRemessa::c240) return EspecieSantander240(t.EspecieDoc, t);
-    const std::string_view codigo = CodigoDaEspecie(kSantanderEspecies400, Trim(t.EspecieDoc));
-    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
+    if (LayoutArquivo() == TQkLayoutRemessa::c240) return EspecieSantander240(EspeciesDoArquivo(), t.EspecieDoc, t);
+    return TQkBancoClass::CodigoEspecieDoc(t);
 }
 
 std::string TQkBancoSantander::CodigoCaracTitulo(const TQkTitulo& t) const {

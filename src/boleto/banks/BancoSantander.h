@@ -76,9 +76,14 @@ const layout::RemessaRecord& SantanderTrailer400();
 // message, all written before any is added, so a refusal leaves none behind.
 void DetalheEMensagensSantander400(TQkBancoClass& banco, const layout::RemessaRecord& detalhe,
                                    const layout::RemessaRecord& mensagem, const TQkTitulo& t, LineList& linhas);
+// The espécies Santander's CNAB 400 detail (148-149), which Sofisa writes too, and its CNAB 240
+// segment P (107-108), which Safra's follows, code.
+extern const EspecieRow kSantanderEspecies400[8];
+extern const EspecieRow kSantanderEspecies240[8];
 // The CNAB 240 species code, which Safra writes too: the code of the species
 // given (trimmed), or the species itself where it already is one of the
 // codes; any other is refused naming the title.
-std::string EspecieSantander240(const std::string& especie, const TQkTitulo& t);
+std::string EspecieSantander240(std::span<const EspecieRow> especies, const std::string& especie,
+                                const TQkTitulo& t);
 
 } // namespace qk::boleto

@@ -53,12 +53,6 @@ constexpr EspecieRow kSicrediEspecies400[] = {{"DMI", "A"}, {"DR", "B"}, {"NP", 
 constexpr EspecieRow kSicrediEspecies240[] = {{"DMI", "03"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"},
                                               {"NPR", "13"}, {"NS", "16"},  {"RC", "17"}, {"ND", "19"}, {"BP", "32"}};
 
-// The species' one-letter code of the 400 detail; the title keeps its own.
-std::string EspecieLetra(const TQkTitulo& t) {
-    const std::string_view c = CodigoDaEspecie(kSicrediEspecies400, t.EspecieDoc);
-    return c.empty() ? "A" : std::string(c);
-}
-
 // The late-interest code of the 400 detail: "A" unless the title asks for "B".
 std::string Mora400(const TQkTitulo& t) {
     const std::string m = Trim(t.CodigoMora());
@@ -131,7 +125,7 @@ constexpr auto kSicrediDetail = std::to_array<RemessaField>({
     QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
     QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_BLANKS(140, 9),
-    QK_R_TEXT("especie", 149, 1, EspecieLetra(T(r))),
+    QK_R_TEXT("especie", 149, 1, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_TEXT("aceite", 150, 1, Only(A(r), T(r).Aceite == 0 ? "S" : "N")),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
     QK_R_TEXT("instrucao de protesto", 157, 2, Only(A(r), DaysAfterDue(T(r), T(r).DataProtesto()) ? "06" : "00")),
@@ -245,11 +239,6 @@ static_assert(layout::Tiles(kSicrediTrailer, 400));
 
 // ---- CNAB 240 ----
 
-std::string Especie240(const TQkTitulo& t) {
-    const std::string_view c = CodigoDaEspecie(kSicrediEspecies240, t.EspecieDoc);
-    return c.empty() ? "99" : std::string(c);
-}
-
 std::string EmissaoDistribuicao(const Remessa& r) {
     if (auto codigo = CodigoEmissaoDistribuicao(C(r).ResponEmissao)) return *codigo;
     throw std::runtime_error(NomeDoTitulo(T(r)) +
@@ -303,7 +292,7 @@ constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
     // every title of the simple kind
     Propria(QK_R_CONST("carteira", 58, 1, "1")),
     Propria(QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r))),
-    Propria(QK_R_NUMBER("especie", 107, 2, Especie240(T(r)))),
+    Propria(QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     Propria(QK_R_TEXT("codigo de protesto", 221, 1, SicrediProtesto(r).codigo)),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(SicrediProtesto(r).dias)),
     QK_R_CONST("codigo de baixa", 224, 1, "1"),

@@ -103,7 +103,7 @@ extern constexpr BancoRow kBancoSofisa{
     .tipo = TQkTipoCobranca::cobBancoSofisaSantander, .numero = 637, .make = &Fabrica<TQkBancoSofisaSantander>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Sofisa",
     .necessidades = kNecessidadesSantander, .carteiras = kCarteirasCodigoDeUmDigito,
-    .tamanhoCarteira = 4};
+    .especies400 = kSantanderEspecies400, .tamanhoCarteira = 4};
 
 TQkBancoSofisaSantander::TQkBancoSofisaSantander(TQkBanco& owner) : TQkBancoSantander(owner) {
     Numero = kBancoSantander.numero; // its files are Santander's, Sofisa the correspondent

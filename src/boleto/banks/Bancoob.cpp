@@ -192,14 +192,6 @@ std::string TQkBancoob::CampoLivre(const TQkTitulo& t) {
            ZerosAEsquerda((t.NossoNumero() + CalcularDigitoNossoNumero(t)).substr(0, 8), 8) + Parcela(t, 3).substr(0, 3);
 }
 
-std::string TQkBancoob::CodigoEspecieDoc(const TQkTitulo& t) const {
-    if (LayoutArquivo() == TQkLayoutRemessa::c240) return CodigoEspecie240(t);
-    const std::string especie = Trim(t.EspecieDoc);
-    const std::string_view codigo = CodigoDaEspecie(kBancoobEspecies400, especie);
-    if (!codigo.empty()) return std::string(codigo);
-    return Utf8Copy(t.EspecieDoc, 1, 2);
-}
-
 std::string TQkBancoob::TextoNossoNumero(const TQkTitulo& t) { return t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t); }
 
 std::string TQkBancoob::TextoAgenciaCodigoCedente(const TQkTitulo&) const {

@@ -16,7 +16,6 @@ public:
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string CampoLivre(const TQkTitulo& t) override;
-    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
@@ -37,7 +36,6 @@ public:
 
 private:
     // The CNAB 240 species code, matched as written; any other is "99".
-    static std::string CodigoEspecie240(const TQkTitulo& t);
 };
 
 // The species the CNAB 240 segment P codes, which the bank's row offers.

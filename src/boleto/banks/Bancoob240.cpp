@@ -220,9 +220,4 @@ const layout::RemessaRecord& TQkBancoob::SegmentoQ240() const { return kSicoob24
 const layout::RemessaRecord& TQkBancoob::SegmentoR240() const { return kSicoob240SegmentRRecord; }
 const layout::RemessaRecord* TQkBancoob::SegmentoS240(const TQkTitulo&) const { return &kSicoob240SegmentSRecord; }
 
-std::string TQkBancoob::CodigoEspecie240(const TQkTitulo& t) {
-    const std::string_view codigo = CodigoDaEspecie(kBancoobEspecies240, t.EspecieDoc);
-    return codigo.empty() ? "99" : std::string(codigo);
-}
-
 } // namespace qk::boleto

@@ -159,12 +159,15 @@ constexpr NecessidadeBanco kNecessidadesBanrisul[] = {
 };
 } // namespace
 
+// The CNAB 240 segment P codes DM alone, whatever the espécie; the CNAB 400 detail carries none.
+constexpr EspecieRow kBanrisulEspecies240[] = {{"DM", "02"}};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanrisul{
     .tipo = TQkTipoCobranca::cobBanrisul, .numero = 41, .make = &Fabrica<TQkBanrisul>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .nomeNaTela = "Banrisul",
     .necessidades = kNecessidadesBanrisul,
-    .tamanhoConta = 12, .tamanhoCarteira = 1};
+    .especies240 = kBanrisulEspecies240, .tamanhoConta = 12, .tamanhoCarteira = 1};
 
 TQkBanrisul::TQkBanrisul(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 8;

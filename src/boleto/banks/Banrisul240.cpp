@@ -111,7 +111,7 @@ constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("distribuicao", 62, 1,
               !VersaoB(r) ? "0" : C(r).IdentDistribuicao == TQkIdentDistribuicao::tbClienteDistribui ? "2" : "1"),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    Propria(QK_R_CONST("especie", 107, 2, "02")),
+    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     QK_R_DATE8("data de processamento", 110, T(r).DataProcessamento),
     Propria(QK_R_AMOUNT("juros", 127, 15, T(r).DataMoraJuros.IsEmpty() ? Money() : T(r).ValorMoraJuros)),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),

@@ -79,11 +79,6 @@ DateTime DataMora(const TQkTitulo& t) { return Positive(t.ValorMoraJuros) ? t.Da
 constexpr EspecieRow kCaixaEspecies400[] = {{"DM", "01"}, {"NP", "02"}, {"DS", "03"},
                                             {"NS", "05"}, {"LC", "06"}, {"OU", "09"}};
 
-std::string Especie400(const TQkTitulo& t) {
-    const std::string_view c = CodigoDaEspecie(kCaixaEspecies400, t.EspecieDoc);
-    return c.empty() ? "00" : std::string(c);
-}
-
 std::string CodigoDesconto400(const TQkTitulo& t) {
     if (!Positive(t.ValorDesconto)) return "0";
     return t.TipoDesconto >= 2 && t.TipoDesconto <= 6 ? std::to_string(t.TipoDesconto) : "1";
@@ -148,7 +143,7 @@ constexpr auto kCaixaEconomicaDetail = std::to_array<RemessaField>({
     QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_CONST("banco", 140, 3, "104"),
     QK_R_CONST("agencia cobradora", 143, 5, "00000"),
-    QK_R_TEXT("especie", 148, 2, Especie400(T(r))),
+    QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_TEXT("aceite", 150, 1, T(r).Aceite == 0 ? "A" : "N"),
     QK_R_DATE6("data do documento", 151, T(r).DataDocumento),
     QK_R_TEXT("instrucao 1", 157, 2, T(r).ProtestoAposVencimento() ? "01" : "02"),

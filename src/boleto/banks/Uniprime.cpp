@@ -59,10 +59,14 @@ static_assert(layout::Tiles(kUniprimeDetalhe400, 400));
 const RemessaRecord kUniprimeMensagem400Record{"mensagem", 400, kUniprimeMensagem400};
 static_assert(layout::Tiles(kUniprimeMensagem400, 400));
 
-constexpr auto kUniprimeEspecies = std::to_array<EspecieRow>({
+} // namespace
+
+extern constexpr EspecieRow kUniprimeEspecies[9] = {
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"},
     {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"Outros", "99"},
-});
+};
+
+namespace {
 
 } // namespace
 
@@ -70,7 +74,7 @@ constexpr auto kUniprimeEspecies = std::to_array<EspecieRow>({
 extern constexpr BancoRow kBancoUniprime{
     .tipo = TQkTipoCobranca::cobUniprime, .numero = 99, .make = &Fabrica<TQkUniprime>, .remessa400 = true,
     .retorno400 = true, .retorno240 = true, .nomeNaTela = "Uniprime", .feminino = true,
-    .tamanhoConta = 7, .tamanhoCarteira = 2};
+    .especies400 = kUniprimeEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkUniprime::TQkUniprime(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 10;
@@ -94,13 +98,6 @@ std::string TQkUniprime::CampoLivre(const TQkTitulo& t) {
 
 // A bank-issued title without a number goes as zeros and "0"; any other with its digit.
 NossoNumeroDigito TQkUniprime::NossoNumeroRemessa(const TQkTitulo& t) { return NossoNumeroRemessaZerado(*this, t); }
-
-std::string EspecieUniprime(const TQkTitulo& t) {
-    const std::string_view codigo = CodigoDaEspecie(kUniprimeEspecies, Trim(t.EspecieDoc));
-    return codigo.empty() ? t.EspecieDoc : std::string(codigo);
-}
-
-std::string TQkUniprime::CodigoEspecieDoc(const TQkTitulo& t) const { return EspecieUniprime(t); }
 
 // Protest ("06" and its days), other occurrences ("9999"), or the two instructions.
 std::string TQkUniprime::CodigosInstrucao(const TQkTitulo& t) const {

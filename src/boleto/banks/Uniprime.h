@@ -3,6 +3,9 @@
 
 namespace qk::boleto {
 
+// The espécies the CNAB 400 detail (148-149) codes, and their codes.
+extern const EspecieRow kUniprimeEspecies[9];
+
 // Uniprime, bank 099.
 class TQkUniprime : public TQkBancoClass {
 public:
@@ -11,7 +14,6 @@ public:
     std::string TextoDigitoNossoNumero() override;
     std::string CampoLivre(const TQkTitulo& t) override;
     NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
-    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     std::string CodigosInstrucao(const TQkTitulo& t) const override;
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
@@ -24,9 +26,5 @@ public:
 private:
     static std::span<const MotivoRow> Motivos();
 };
-
-// The species code of a CNAB 400 detail, which Uniprime Norte do Paraná writes
-// too; a species it does not list as it stands.
-std::string EspecieUniprime(const TQkTitulo& t);
 
 } // namespace qk::boleto

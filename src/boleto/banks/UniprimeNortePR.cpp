@@ -81,7 +81,7 @@ std::span<const MotivoRow> MotivosUniprimeNortePR() {
 extern constexpr BancoRow kBancoUniprimeNortePR{
     .tipo = TQkTipoCobranca::cobUniprimeNortePR, .numero = 84, .make = &Fabrica<TQkUniprimeNortePR>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Uniprime Norte do Paraná", .feminino = true,
-    .tamanhoConta = 7, .tamanhoCarteira = 2};
+    .especies400 = kUniprimeEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkUniprimeNortePR::TQkUniprimeNortePR(TQkBanco& owner) : TQkBancoClass(owner) {
     Digito = 1;
@@ -107,8 +107,6 @@ std::string TQkUniprimeNortePR::RegistroMensagem400(const TQkTitulo& t, int sequ
     if (t.Mensagem.size() < 2) return {};
     return layout::WriteRemessa(kUniprimeNPRMensagemRecord, {*this, Boleto(), &t, 0, sequencia + 1});
 }
-
-std::string TQkUniprimeNortePR::CodigoEspecieDoc(const TQkTitulo& t) const { return EspecieUniprime(t); }
 
 std::string TQkUniprimeNortePR::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
     return MotivoTextOuOutros(Codigos.motivos, tipo, motivo);

@@ -15,7 +15,6 @@ public:
     std::string CampoLivre(const TQkTitulo& t) override;
     NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
     std::string RegistroMensagem400(const TQkTitulo& t, int sequencia) override;
-    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;

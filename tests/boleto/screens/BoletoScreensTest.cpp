@@ -149,6 +149,7 @@ TEST_F(BoletoScreens, RowsConfigureTheBeneficiaryAndMakeTitlesByColumnName) {
     auto set = [&](const char* column, const std::string& value) { t.FieldByName(column).SetAsString(value); };
     t.FieldByName("DATA_VENCIMENTO").SetAsDateTime(DateTime::FromDate(2026, 12, 20));
     set("NUMERO_DOCUMENTO", "NF-9");
+    set("ESPECIE_DOCUMENTO", "DM");
     set("NOSSO_NUMERO", "77");
     set("CARTEIRA", "9");
     set("CODIGO_GERACAO", "2");
