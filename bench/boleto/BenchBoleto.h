@@ -40,6 +40,8 @@ inline void PrepareBenchTitle(qk::boleto::TQkTitulo& t, int banco, int i) {
     t.SetCarteira(banco == 104 ? "SR" : banco == 399 ? "CSB" : "1");
     t.SetNossoNumero(std::to_string(i % 99999 + 1));
     t.DataDocumento = qk::DateTime::FromDate(2026, 12, 1);
+    // Sicredi's duplicata is DMI, HSBC's DP: neither codes DM
+    t.EspecieDoc = banco == 748 ? "DMI" : banco == 399 ? "DP" : "DM";
 }
 
 // A title of the benchmarks' files: due dates over 300 days, amounts that change, an accented payer.

@@ -24,7 +24,7 @@ using namespace layout::nomes_remessa;
 constexpr std::array<EspecieRow, 6> kABCEspecies{{
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "06"}, {"LC", "07"},
 }};
-// segment P codes DM alone, whatever the espécie
+// Segment P writes 02, a DM, whatever the espécie: it codes DM alone.
 constexpr std::array<EspecieRow, 1> kABCEspecies240{{{"DM", "02"}}};
 
 

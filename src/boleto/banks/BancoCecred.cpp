@@ -68,7 +68,7 @@ std::string CecredTipoCobranca(const TQkTitulo& t) {
 constexpr auto kCecredEspecies400 = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
 });
-// segment P codes DM as 02 and writes 04 for any other, which is DS
+// Segment P writes 02 for DM and 04, a DS, for any other.
 constexpr auto kCecredEspecies240 = std::to_array<EspecieRow>({{"DM", "02"}, {"DS", "04"}});
 std::string CecredPagador(TQkPessoa p) {
     return p == TQkPessoa::pFisica ? "01" : p == TQkPessoa::pJuridica ? "02" : "00";

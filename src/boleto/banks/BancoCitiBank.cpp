@@ -105,7 +105,7 @@ constexpr LimiteConta kLimitesContaCiti[] = {{OndeConta::CodigoBarras, kContaCos
 
 } // namespace
 
-// Segment P codes the duplicatas as 03; its 99 would name no espécie the boleto prints.
+// Segment P writes 03 for a duplicata, and 99, which names no espécie, for any other.
 constexpr EspecieRow kCitiEspecies240[] = {{"DM", "03"}, {"DMI", "03"}};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.

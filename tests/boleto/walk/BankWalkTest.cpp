@@ -48,7 +48,7 @@ const std::map<int, Ajuste>& Ajustes() {
         std::map<int, Ajuste> a;
         for (const Ajuste& x : std::vector<Ajuste>{
                  {748, {{"AGENCIA_NUMERO", "0100"}, {"AGENCIA_DIGITO", "02"}, {"CEDENTE_CODIGO", "12345"},
-                        {"CODIGO_CARTEIRA", "1"}}},
+                        {"CODIGO_CARTEIRA", "1"}, {"CODIGO_ESPECIE", "DMI"}}},
                  {104, {{"CEDENTE_CODIGO", "123456"}, {"CODIGO_CARTEIRA", "RG"}}},
                  {41, {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}},
                  {1, {{"CONVENIO", "1234567"}, {"CODIGO_CARTEIRA", "17"}}},
@@ -60,7 +60,8 @@ const std::map<int, Ajuste>& Ajustes() {
                  {353, {santander}},
                  {637, {santander}},
                  {4, {{"CODIGO_CARTEIRA", "01"}}},
-                 {399, {{"CONVENIO", "12345"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "CSB"}}},
+                 {399, {{"CONVENIO", "12345"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "CSB"},
+                        {"CODIGO_ESPECIE", "DP"}}},
                  {756, {{"MODALIDADE", "01"}, {"CEDENTE_CODIGO", "1234567"}, {"CODIGO_CARTEIRA", "1"}}},
                  {707, {{"OPERACAO", "1234567"}, {"CODIGO_CARTEIRA", "121"}}},
                  {643, {{"OPERACAO", "1234567"}, {"CODIGO_CARTEIRA", "112"}}},
@@ -213,11 +214,18 @@ struct BankWalk : test::MasterDataFixture {
         for (const auto& [c, v] : kDigitadoParaOutro)
             if (test::Shown(f, c) && std::ranges::find(cols, c, &std::pair<std::string, std::string>::first) == cols.end())
                 cols.emplace_back(c, "");
-        for (const auto& [c, v] : cols) test::Type(f, c, v);
+        // the espécie last, once the layout is chosen, and only where that layout carries one
+        for (const auto& [c, v] : cols)
+            if (c != "CODIGO_ESPECIE") test::Type(f, c, v);
+        const auto especie = std::ranges::find(cols, "CODIGO_ESPECIE", &std::pair<std::string, std::string>::first);
+        if (test::Shown(f, "CODIGO_ESPECIE")) test::Type(f, "CODIGO_ESPECIE", especie->second);
         return Failure([&] { f.BTNGRAVARClick(); });
     }
 
     void Title(int id, int remessa, const std::string& carteira) {
+        // the bank's espécie, as a title takes it, or DM where its layout carries none
+        const std::string especie = Scalar("SELECT COALESCE(B.CODIGO_ESPECIE, 'DM') FROM BANCO B JOIN BOLETO_REMESSA R "
+                                           "ON R.ID_BANCO = B.ID WHERE R.ID = " + std::to_string(remessa));
         Exec("INSERT INTO BOLETO_TITULO (ID, DATA_CADASTRO, ATIVO, ID_REMESSA, ID_PESSOA, SACADO_NOME, "
              "SACADO_DOCUMENTO, SACADO_UF, SACADO_CIDADE, SACADO_CEP, SACADO_ENDERECO, SACADO_ENDER_NUMERO, "
              "SACADO_ENDER_BAIRRO, PERC_MULTA, PERC_JUROS_MES, PERC_DESCONTO_VENCIMENTO, PROTESTAR, "
@@ -228,7 +236,7 @@ struct BankWalk : test::MasterDataFixture {
              std::to_string(id) + ", '2025-01-01 10:00', 'S', " + std::to_string(remessa) +
              ", 1, 'JOAO DA SILVA', '52998224725', 'RS', 'PORTO ALEGRE', '90020000', 'AV BORGES', '20', 'CENTRO', "
              "2, 0, 0, 'N', 0, 1, " + Sql(today) + ", " + Sql(today.AddDays(30)) + ", " + Sql(today) + ", '" +
-             std::to_string(id) + "', '" + std::to_string(id) + "', '" + std::to_string(id) + "', 'DM', '" +
+             std::to_string(id) + "', '" + std::to_string(id) + "', '" + std::to_string(id) + "', '" + especie + "', '" +
              carteira + "', 'S', '2', '1', " + std::to_string(100 + id) + ", 0, 0, 0, 0, '')");
     }
 
@@ -688,6 +696,9 @@ TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
         if (l.layout && Trim(form.QRY.FieldByName("LAYOUT_REMESSA").AsString()) != l.layout) {
             form.BTNALTERACAOClick();
             test::Type(form, "LAYOUT_REMESSA", std::string("CNAB ") + l.layout);
+            // a layout that carries an espécie where the other carried none asks one
+            if (test::Shown(form, "CODIGO_ESPECIE") && form.QRY.FieldByName("CODIGO_ESPECIE").AsString().empty())
+                test::Type(form, "CODIGO_ESPECIE", "DM");
             ASSERT_EQ(Failure([&] { form.BTNGRAVARClick(); }), "");
         }
         const std::string antes = form.QRY.FieldByName(l.coluna).AsString();
@@ -734,7 +745,9 @@ TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
                 test::AddTitle(b, "1", DateTime::FromDate(2027, 1, 15), Money::Parse("123.45"), "NF-1");
             t.SetCarteira(form.QRY.FieldByName("CODIGO_CARTEIRA").AsString());
             t.SetNossoNumero("1");
-            t.EspecieDoc = "DM";
+            // the bank's espécie, or DM where its layout carries none
+            const std::string especie = form.QRY.FieldByName("CODIGO_ESPECIE").AsString();
+            t.EspecieDoc = especie.empty() ? "DM" : especie;
             t.Sacado.CEP = "30110000";
             boleto::TQkBancoClass& banco = b.Banco().Layout();
             {
