@@ -104,4 +104,37 @@ TEST(UpgradedDatabase, BanksWithoutTheNewSettingsWriteTheirRemittancesAsBefore) 
     }
 }
 
+// Itaú saved by an older program with an espécie its layout does not code, which its titles copied: the
+// remittance is refused naming the title and the espécie, where it once wrote 99, another espécie than the
+// boleto prints, and no file is left in the bank's folder.
+TEST(UpgradedDatabase, AnEspecieTheBankDoesNotCodeIsRefusedNamingTheTitleAndNoFileIsWritten) {
+    Upgraded u;
+    ASSERT_TRUE(u.dm.CONEXAO.Connected());
+    u.Exec("INSERT INTO BANCO (ID, DATA_CADASTRO, ATIVO, CODIGO_BACEN, NOME, ULTIMO_NUMERO_REMESSA, CEDENTE_CODIGO, "
+           "AGENCIA_NUMERO, AGENCIA_DIGITO, CONTA_NUMERO, CONTA_DIGITO, PERC_MULTA, PERC_JUROS_MES, "
+           "PERC_DESCONTO_VENCIMENTO, PROTESTAR, QTDE_DIAS_PROTESTO, QTDE_DIAS_MULTA, CODIGO_ESPECIE, "
+           "CODIGO_CARTEIRA, CODIGO_ACEITE, CODIGO_GERACAO) VALUES (3, '2024-05-02 10:00', 'S', '341', 'ITAU', 0, "
+           "'12345', '0123', '4', '12345', '6', 0, 0, 0, 'N', 0, 0, 'XYZ', '109', 'N', '2')");
+    boleto::BoletoRemessaEngine engine(u.dm);
+    const int remessa = engine.GetOpenRemessa(3).Id;
+    u.Title(1, remessa, "109", "2027-01-10", "1234.50");
+    u.Exec("UPDATE BOLETO_TITULO SET ESPECIE_DOCUMENTO = (SELECT CODIGO_ESPECIE FROM BANCO WHERE ID = 3)");
+    auto row = u.Open("SELECT * FROM BOLETO_REMESSA WHERE ID = " + std::to_string(remessa),
+                      boleto::tables::BOLETO_REMESSA);
+    auto titles = u.Open("SELECT * FROM BOLETO_TITULO WHERE ID_REMESSA = " + std::to_string(remessa),
+                         boleto::tables::BOLETO_TITULO);
+    try {
+        engine.WriteRemittance(*row, *titles, DateTime::FromDate(2026, 12, 10));
+        ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+        const std::string words = e.what();
+        EXPECT_NE(words.find("NF-1"), std::string::npos) << words;
+        EXPECT_NE(words.find("\"XYZ\" do Itaú"), std::string::npos) << words;
+    }
+    const fs::path folder = fs::path(u.dm.BasePath) / "REMESSA_341";
+    if (fs::exists(folder)) {
+        for (const auto& f : fs::directory_iterator(folder)) ADD_FAILURE() << f.path();
+    }
+}
+
 }  // namespace
