@@ -502,6 +502,11 @@ std::string EpcExport::ExemptionNotice() const {
 
 void EpcExport::CheckBeforeExport(const EpcSettings& settings) const {
     if (const std::string notice = ExemptionNotice(); !notice.empty()) throw std::runtime_error(notice);
+    // the documents and the assessment reference this account: the validator takes only an analytic one
+    if (settings.ComboBoxIND_CTA != kAnalyticAccount)
+        throw std::runtime_error(
+            "O Indicador do Tipo de Conta (Registro 0500) deve ser \"A - Analítica\": a Conta Analítica é a que os "
+            "registros do arquivo informam. Corrija-o na aba Configurações.");
     // the name an account took before it was typed is no account
     const std::string account = Trim(settings.EditNOME_CTA);
     if (account.empty() || UpperCase(account) == "NOME DA CONTA")
@@ -512,6 +517,38 @@ void EpcExport::CheckBeforeExport(const EpcSettings& settings) const {
         throw std::runtime_error(
             "Informe o Código da Conta Analítica (Registro 0500) na aba Configurações, como está no plano de contas "
             "do Contador.");
+}
+
+namespace {
+
+// The basic rates of each incidence (positions of the screen's lists): the
+// regime that items carrying them are assessed in.
+struct BasicRates {
+    int incidence;     // COD_INC_TRIB
+    int contribution;  // COD_CONT: "01" or "51"
+    double pis, cofins;
+};
+constexpr BasicRates kBasicRates[] = {{0, 0, 1.65, 7.6}, {1, 6, 0.65, 3.0}};
+
+}  // namespace
+
+EpcSettings EpcExport::ProposedSettings() const {
+    EpcSettings s;
+    db::Query q(dm_.CONEXAO, dm_.Trans, "QRYALIQUOTAS", "FormSPED2");
+    q.SQL.Add("SELECT PIS_ALIQUOTA, COFINS_ALIQUOTA, COUNT(*) FROM ESTOQUE_ITEM");
+    q.SQL.Add("WHERE ATIVO = 'S' AND PIS_ALIQUOTA > 0 AND COFINS_ALIQUOTA > 0");
+    q.SQL.Add("GROUP BY PIS_ALIQUOTA, COFINS_ALIQUOTA ORDER BY 3 DESC, 1");
+    q.Open();
+    if (q.IsEmpty()) return s;
+    const Money pis = Amount(q, "PIS_ALIQUOTA"), cofins = Amount(q, "COFINS_ALIQUOTA");
+    for (const BasicRates& r : kBasicRates) {
+        if (pis != Money::FromDouble(r.pis) || cofins != Money::FromDouble(r.cofins)) continue;
+        s.ComboBoxCOD_INC_TRIB = r.incidence;
+        s.ComboBoxCOD_CONT = r.contribution;
+        s.EditALIQPIS = RateText(r.pis);
+        s.EditALIQCOFINS = RateText(r.cofins);
+    }
+    return s;
 }
 
 void EpcExport::Collect(const SpedPeriod& period, const EpcSettings& s, const db::Dataset* blockA) {

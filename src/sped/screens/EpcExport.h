@@ -124,6 +124,10 @@ public:
     // Refuses, before any question, a company that does not file this return
     // and settings the file cannot carry as they are.
     void CheckBeforeExport(const EpcSettings& settings) const;
+    // What the screen shows for the settings its file does not keep: the
+    // defaults, the incidence and rates taken from the basic rates the
+    // company's active items carry (the most of them).
+    EpcSettings ProposedSettings() const;
 
 private:
     void Collect(const SpedPeriod& period, const EpcSettings& settings, const db::Dataset* blockA);

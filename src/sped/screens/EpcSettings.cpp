@@ -76,9 +76,8 @@ double RateValue(const std::string& text) {
 
 std::string RateText(double value) { return FormatFloat("0,.00", value); }
 
-void EpcSettings::Load(const std::string& iniPath) {
+void EpcSettings::Load(const std::string& iniPath, const EpcSettings& defaults) {
     const IniFile ini(iniPath);
-    const EpcSettings defaults;
     for (const EpcSettingRow& r : kRows) {
         switch (r.kind) {
             case K::Text: this->*r.text = ini.ReadString(kSection, r.key, defaults.*r.text); break;

@@ -9,6 +9,9 @@
 
 namespace qk::sped::screens {
 
+// The position of "A - Analítica" in the account-type list.
+inline constexpr int kAnalyticAccount = 1;
+
 struct EpcSettings {
     // Register 0000.
     std::string EditCOD_VER = "004";
@@ -21,7 +24,8 @@ struct EpcSettings {
     int ComboBoxIND_REG_CUM = 0;
     // Register 0500.
     int ComboBoxCOD_NAT_CC = 0;
-    int ComboBoxIND_CTA = 0;
+    // the account the records reference, which is analytic
+    int ComboBoxIND_CTA = kAnalyticAccount;
     std::string EditNIVEL = "0";
     std::string EditCOD_CTA = "01";
     // no name of an account is made up: the user types the real one
@@ -56,8 +60,8 @@ struct EpcSettings {
     bool REGISTRO_M605 = true;
     bool REGISTRO_M610 = true;
 
-    // The file's values, the defaults for keys it lacks (no file: all of them).
-    void Load(const std::string& iniPath);
+    // The file's values, `defaults` for keys it lacks (no file: all of them).
+    void Load(const std::string& iniPath, const EpcSettings& defaults);
     // Every key.
     void Save(const std::string& iniPath) const;
     // Whether the file keeps a layout version of its own.

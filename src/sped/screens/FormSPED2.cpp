@@ -541,7 +541,7 @@ void TFormSPED2::ShowSettings(const EpcSettings& s) {
 
 void TFormSPED2::LoadSettings() {
     EpcSettings s;
-    s.Load(EpcSettingsFile(dm_.BasePath));
+    s.Load(EpcSettingsFile(dm_.BasePath), Export.ProposedSettings());
     ShowSettings(s);
     settingsShown_ = true;
 }

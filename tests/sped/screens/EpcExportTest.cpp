@@ -320,6 +320,10 @@ TEST_F(EpcMonth, ARefusedExportLeavesTheOldFileAndNothingForTheNext) {
          [&] { settings.EditNOME_CTA = "RECEITA DE VENDAS"; }, kAccountName},
         {"the account's name a first run offered", [&] { settings.EditNOME_CTA = "Nome da Conta"; },
          [&] { settings.EditNOME_CTA = "RECEITA DE VENDAS"; }, kAccountName},
+        {"a synthetic account in the analytic box, which the records reference",
+         [&] { settings.ComboBoxIND_CTA = 0; }, [&] { settings.ComboBoxIND_CTA = 1; },
+         "O Indicador do Tipo de Conta (Registro 0500) deve ser \"A - Analítica\": a Conta Analítica é a que os "
+         "registros do arquivo informam. Corrija-o na aba Configurações."},
         {"no account code", [&] { settings.EditCOD_CTA = ""; }, [&] { settings.EditCOD_CTA = "01"; },
          "Informe o Código da Conta Analítica (Registro 0500) na aba Configurações, como está no plano de contas "
          "do Contador."},
@@ -340,7 +344,7 @@ TEST_F(EpcMonth, TheItemsRegisteredGtinAndTheTypedAccountReachTheFile) {
     shell.Exec("UPDATE ESTOQUE_ITEM SET CODIGO_BARRAS = '7891234567895' WHERE CODIGO_PRODUTO = 'P001'");
     Export();
     EXPECT_EQ(Line("0200"), "|0200|P001|PRODUTO|7891234567895||UN|00|73181500||||0,00|");
-    EXPECT_EQ(Line("0500"), "|0500|01052024|01|S|0|01|RECEITA DE VENDAS|||");
+    EXPECT_EQ(Line("0500"), "|0500|01052024|01|A|0|01|RECEITA DE VENDAS|||");
 }
 
 TEST_F(EpcMonth, AnOwnNoteThatMovedStockIsWrittenOnce) {

@@ -75,6 +75,7 @@ TEST_F(FormSPED2Test, AFirstRunShowsTheDefaultsAndProposesThePreviousMonth) {
     EXPECT_EQ(Text(form->ComboBoxIND_REG_CUM), "1 - Regime de caixa (escrituração consolidada)");
     EXPECT_EQ(Text(form->ComboBoxCOD_CONT), "01 - Não-cumulativa à alíquota básica");
     EXPECT_EQ(form->ComboBoxCOD_CONT->count(), 14);
+    EXPECT_EQ(Text(form->ComboBoxIND_CTA), "A - Analítica") << "the box holds the analytic account";
     for (QComboBox* cst : {form->ComboBoxCST_PIS_ENTRADA, form->ComboBoxCST_PIS_SAIDA,
                            form->ComboBoxCST_COFINS_ENTRADA, form->ComboBoxCST_COFINS_SAIDA}) {
         EXPECT_EQ(Text(cst), "01");
@@ -107,6 +108,49 @@ TEST_F(FormSPED2Test, AFirstRunShowsTheDefaultsAndProposesThePreviousMonth) {
     ASSERT_EQ(shell.dialogs.shown.size(), 2u);
     EXPECT_EQ(shell.dialogs.shown[0].text, "01 stcofinsValorAliquotaNormal");
     EXPECT_EQ(shell.dialogs.shown[1].text, "50 stpisOperCredExcRecTribMercInt");
+}
+
+// Where the settings file keeps nothing the screen proposes what the company's
+// items say: the regime whose basic rates they carry. The account the records
+// reference is an analytic one, and a synthetic one is refused.
+TEST_F(FormSPED2Test, AFirstRunProposesTheRegimeOfTheItemsRatesAndAnAnalyticAccount) {
+    shell.Exec("UPDATE ESTOQUE_ITEM SET PIS_ALIQUOTA = 0.65, COFINS_ALIQUOTA = 3");
+    const std::filesystem::path file = shell.dir / "SPED1" / "EFD_CONTRIB_11222333000181_202405.txt";
+    {
+        auto form = Open();
+        EXPECT_EQ(Text(form->ComboBoxCOD_INC_TRIB), "2 - Exclusivamente no regime cumulativo");
+        EXPECT_EQ(Text(form->ComboBoxCOD_CONT), "51 - Cumulativa à alíquota básica");
+        EXPECT_EQ(Text(form->EditALIQPIS), "0,65");
+        EXPECT_EQ(Text(form->EditALIQCOFINS), "3,00");
+        EXPECT_EQ(Text(form->EditCOD_REC_PIS), "810902");
+        EXPECT_EQ(Text(form->EditCOD_REC_COFINS), "217201");
+        EXPECT_EQ(Text(form->ComboBoxIND_CTA), "A - Analítica");
+        form->EditNOME_CTA->setText("RECEITA DE VENDAS");
+        shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::No};
+        form->BTNARQUIVO->click();
+        ASSERT_TRUE(std::filesystem::exists(file));
+        const std::string memo = form->Memo1->toPlainText().toStdString();
+        EXPECT_NE(memo.find("\n|0110|2||1|"), std::string::npos) << memo.substr(0, 600);
+        EXPECT_NE(memo.find("\n|0500|01052024|01|A|0|01|RECEITA DE VENDAS|"), std::string::npos);
+
+        std::filesystem::remove(file);
+        form->ComboBoxIND_CTA->setCurrentIndex(0);
+        shell.dialogs.shown.clear();
+        shell.dialogs.answers.clear();
+        form->BTNARQUIVO->click();
+        ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+        EXPECT_EQ(shell.dialogs.shown[0].text,
+                  "O Indicador do Tipo de Conta (Registro 0500) deve ser \"A - Analítica\": a Conta Analítica é a "
+                  "que os registros do arquivo informam. Corrija-o na aba Configurações.");
+        EXPECT_FALSE(std::filesystem::exists(file));
+        form->ComboBoxIND_CTA->setCurrentIndex(1);
+        form->ComboBoxCOD_INC_TRIB->setCurrentIndex(0);
+        form->Close();
+    }
+    // what the user left stays: a proposal fills only what the file does not keep
+    auto again = Open();
+    EXPECT_EQ(Text(again->ComboBoxCOD_INC_TRIB), "1 - Exclusivamente no regime não-cumulativo");
+    EXPECT_EQ(Text(again->EditALIQPIS), "0,65");
 }
 
 TEST_F(FormSPED2Test, TheSettingsComeBackAsTheyWereLeft) {
