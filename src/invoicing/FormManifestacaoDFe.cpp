@@ -206,8 +206,7 @@ void TFormManifestacaoDFe::Reload(int locateId) {
     std::vector<std::string> lines{"SELECT * FROM MANIFESTACAO", "WHERE ANOMES = :ANOMES"};
     registry::Params params{{"ANOMES", db::Value(int64_t(yearMonth_))}};
     if (!emitterFilter_.empty()) {
-        lines.push_back("AND EMITENTE_XNOME LIKE :NOME");
-        params.emplace_back("NOME", db::Value("%" + emitterFilter_ + "%"));
+        lines.push_back("AND " + registry::TextMatch(params, "NOME", emitterFilter_, registry::TextAt::Anywhere, {"EMITENTE_XNOME"}));
     }
     registry::Reopen(QRYMANIFESTACAO, lines, params);
     UpdateTotal();

@@ -20,6 +20,7 @@
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "registry/FormFormaPagamento.h"
+#include "registry/ItemLookup.h"
 
 namespace qk::invoicing {
 
@@ -86,7 +87,6 @@ NotaEngine::NotaEngine(app::TDM& dm, TDM_DFE& dfe, int seriesId)
       dm_(dm),
       dfe_(dfe),
       QRYBUSCAITEM(dm.CONEXAO, dm.Trans, "QRYBUSCAITEM", "FormNOTA"),
-      QRYBUSCAITEM_BARRAS(dm.CONEXAO, dm.Trans, "QRYBUSCAITEM", "FormNOTA"),
       QRYCALCULA(dm.CONEXAO, dm.Trans, "QRYCALCULA", "FormNOTA") {
     {
         db::Query serie(dm.CONEXAO, dm.Trans, "QRYSERIE", "FormNOTA");
@@ -138,20 +138,18 @@ NotaEngine::NotaEngine(app::TDM& dm, TDM_DFE& dfe, int seriesId)
             if (code == m.code) shown = code + " - " + std::string(m.label).substr(std::string_view(m.label).find('=') + 1);
         d.FieldByName("CALC_TIPO").SetAsString(shown);
     };
-    // the product of a code (a scale label's product part among them), or of a code or barcode
-    for (db::Query* q : {&QRYBUSCAITEM, &QRYBUSCAITEM_BARRAS}) {
-        q->SQL.Add("SELECT E.*, A.ICMS_ALIQUOTA, U.SIGLA, U.BALANCA_INTEGRACAO, U.DECIMAIS_QUANTIDADE,");
-        q->SQL.Add("U.DECIMAIS_VALORUNITARIO, T.SIGLA AS SIGLATRIB, G.BCICMS_DESCONTO, G.BCICMS_SOMAFRETE,");
-        q->SQL.Add("G.BCICMS_SOMASEGURO, G.BCICMS_SOMAOUTROS FROM ESTOQUE_ITEM E");
-        q->SQL.Add("JOIN ALIQUOTA A ON A.ID = E.ICMS_ID_ALIQUOTA");
-        q->SQL.Add("JOIN UNIDADE_MEDIDA U ON U.ID = E.ID_UNIDADE");
-        q->SQL.Add("LEFT JOIN UNIDADE_MEDIDA T ON T.ID = E.TRIB_ID_UNIDADE");
-        q->SQL.Add("LEFT JOIN ESTOQUE_GRUPO G ON G.ID = E.ID_GRUPO");
-    }
-    // every scan at the counter looks a product up: its statements stay prepared
-    QRYBUSCAITEM.KeepPrepared = QRYBUSCAITEM_BARRAS.KeepPrepared = true;
-    QRYBUSCAITEM.SQL.Add("WHERE E.CODIGO_PRODUTO = :CODIGO");
-    QRYBUSCAITEM_BARRAS.SQL.Add("WHERE E.CODIGO_PRODUTO = :CODIGO OR E.CODIGO_BARRAS = :CODIGO");
+    // the product of a code, a barcode or a scale label
+    QRYBUSCAITEM.SQL.Add("SELECT E.*, A.ICMS_ALIQUOTA, U.SIGLA, U.BALANCA_INTEGRACAO, U.DECIMAIS_QUANTIDADE,");
+    QRYBUSCAITEM.SQL.Add("U.DECIMAIS_VALORUNITARIO, T.SIGLA AS SIGLATRIB, G.BCICMS_DESCONTO, G.BCICMS_SOMAFRETE,");
+    QRYBUSCAITEM.SQL.Add("G.BCICMS_SOMASEGURO, G.BCICMS_SOMAOUTROS FROM ESTOQUE_ITEM E");
+    QRYBUSCAITEM.SQL.Add("JOIN ALIQUOTA A ON A.ID = E.ICMS_ID_ALIQUOTA");
+    QRYBUSCAITEM.SQL.Add("JOIN UNIDADE_MEDIDA U ON U.ID = E.ID_UNIDADE");
+    QRYBUSCAITEM.SQL.Add("LEFT JOIN UNIDADE_MEDIDA T ON T.ID = E.TRIB_ID_UNIDADE");
+    QRYBUSCAITEM.SQL.Add("LEFT JOIN ESTOQUE_GRUPO G ON G.ID = E.ID_GRUPO");
+    QRYBUSCAITEM.SQL.Add("WHERE " + registry::ItemCode::Condition("E"));
+    QRYBUSCAITEM.SQL.Add(registry::ItemCode::Preference("E"));
+    // every scan at the counter looks a product up: its statement stays prepared
+    QRYBUSCAITEM.KeepPrepared = true;
     QRYCALCULA.SQL.Add("SELECT ICMS_ALIQUOTA, FCP_ALIQUOTA FROM ALIQUOTA_UFDEST WHERE UF_DESTINO = :UFDEST");
     OpenLists();
     LoadNote(0);

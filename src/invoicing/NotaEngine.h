@@ -210,7 +210,7 @@ private:
     app::TDM& dm_;
     TDM_DFE& dfe_;
 
-    db::Query QRYBUSCAITEM, QRYBUSCAITEM_BARRAS, QRYCALCULA;
+    db::Query QRYBUSCAITEM, QRYCALCULA;
     std::unordered_map<int, ProductBasis> products_;
     // The row and the quantity and price its last tax computation used.
     struct Computed {

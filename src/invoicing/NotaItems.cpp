@@ -9,10 +9,10 @@
 #include "app/DM.h"
 #include "invoicing/NotaEngine.h"
 #include "invoicing/NotaRows.h"
-#include "operations/Orders.h"
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
 #include "platform/text/Validators.h"
+#include "registry/ItemLookup.h"
 #include "platform/ui/Dialogs.h"
 
 namespace qk::invoicing {
@@ -80,23 +80,11 @@ void NotaEngine::LookupItem(const std::string& typed, double quantity) {
     const std::string code = Trim(typed);
     if (item.State() != db::DatasetState::Insert || code.empty()) return;
 
-    enum class Kind { Code, ScaleLabel, Barcode } kind = Kind::Code;
-    std::string search = code;
-    Money labelAmount;
-    if (const auto label = operations::ReadScaleLabel(code)) {
-        kind = Kind::ScaleLabel;
-        search = label->productCode;
-        labelAmount = Money::FromInt(std::stoll(label->digits));
-    } else if (IsValidGTIN(code)) {
-        kind = Kind::Barcode;
-    }
-    if (search.empty()) return;
-
-    db::Query& p = kind == Kind::Barcode ? QRYBUSCAITEM_BARRAS : QRYBUSCAITEM;
-    p.Close();
-    p.ParamByName("CODIGO").SetAsString(search);
-    p.Open();
-    if (p.IsEmpty() || p.FieldByName("ID").IsNull()) return;
+    db::Query& p = QRYBUSCAITEM;
+    const registry::ItemCode itemCode(code);
+    const std::optional<registry::ItemMatch> match = registry::FindItem(p, itemCode);
+    if (!match) return;
+    const bool byLabel = *match == registry::ItemMatch::ScaleLabel;
 
     const std::string productCode = Text(p, "CODIGO_PRODUTO");
     const std::string crt = Trim(Text(QRYNOTA, "EMITENTE_CRT"));
@@ -106,7 +94,7 @@ void NotaEngine::LookupItem(const std::string& typed, double quantity) {
         throw std::runtime_error("CSOSN não informado no Item!\r\nCódigo: " + productCode);
     const std::string scaleMode = Trim(Text(p, "BALANCA_INTEGRACAO"));
     const Money price = Amount(p, "VALOR_UNITARIO_VENDA");
-    if (kind == Kind::ScaleLabel && scaleMode == "V" && price <= Money())
+    if (byLabel && scaleMode == "V" && price <= Money())
         throw std::runtime_error("Produto sem Preço de Venda!\r\nCódigo: " + productCode);
 
     const int quantityDecimals = p.FieldByName("DECIMAIS_QUANTIDADE").AsInteger();
@@ -131,17 +119,15 @@ void NotaEngine::LookupItem(const std::string& typed, double quantity) {
 
     auto setQuantity = [&](Money q) { item.FieldByName("QUANTIDADE_COM").SetAsFloat(q.ToDouble()); };
     auto setPrice = [&] { item.FieldByName("VALOR_COM_UNITARIO").SetValue(p.FieldByName("VALOR_UNITARIO_VENDA").GetValue()); };
-    if (kind != Kind::ScaleLabel || scaleMode == "N") {
+    const std::optional<Money> labelQuantity = byLabel ? itemCode.Label()->Quantity(scaleMode, price) : std::nullopt;
+    if (!byLabel || scaleMode == "N") {
         item.FieldByName("QUANTIDADE_COM").SetAsFloat(quantity);
         setPrice();
-    } else if (scaleMode == "Q") {
-        setQuantity(labelAmount / 1000);
-        setPrice();
-    } else if (scaleMode == "V") {
+    } else if (labelQuantity) {
         setPrice();
         // qCom carries four decimals at most
         const int decimals = quantityDecimals > 0 ? std::min(quantityDecimals, 4) : 4;
-        setQuantity((labelAmount / 100).Div(price, RoundMode::HalfEven).Round(decimals, RoundMode::Abnt5891));
+        setQuantity(scaleMode == "V" ? labelQuantity->Round(decimals, RoundMode::Abnt5891) : *labelQuantity);
     }
 
     for (const char* column : kCopied) item.FieldByName(column).SetValue(p.FieldByName(column).GetValue());

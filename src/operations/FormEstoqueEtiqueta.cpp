@@ -15,6 +15,7 @@
 #include "app/DM.h"
 #include "platform/report/Output.h"
 #include "platform/text/Strings.h"
+#include "registry/ItemLookup.h"
 #include "registry/RegistryCommon.h"
 
 namespace qk::operations {
@@ -182,13 +183,9 @@ std::vector<LabelRow> TFormEstoqueEtiqueta::BuildRows() {
     std::vector<std::string> sql = {"SELECT I.ID,I.CODIGO_PRODUTO,I.NOME, I.VALOR_UNITARIO_VENDA", "FROM ESTOQUE_ITEM I",
                                     "WHERE 0 = 0"};
     registry::Params params;
-    if (!code.empty()) {
-        sql.push_back("AND CODIGO_PRODUTO = :CODIGO");
-        params.emplace_back("CODIGO", code);
-    }
+    registry::AddItemCodeFilter(sql, params, "I", code);
     if (!name.empty()) {
-        sql.push_back("AND NOME LIKE :NOME");
-        params.emplace_back("NOME", name);
+        sql.push_back("AND " + registry::TextMatch(params, "NOME", name, registry::TextAt::AsTyped, {"I.NOME"}));
     }
     if (const int group = ChosenId(DBLookupComboBoxGRUPO); group > 0) {
         sql.push_back("AND I.ID_GRUPO = :IDGRUPO");

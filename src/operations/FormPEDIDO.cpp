@@ -469,12 +469,8 @@ void TFormPEDIDO::EDITCODIGO_PRODUTOExit() {
     const std::string code = EDITCODIGO_PRODUTO->text().toStdString();
     if (!Editing() || code.empty()) return;
     LabelNOMEITEM->clear();
-    const bool barcode = Funcoes::OnlyDigits(code) == code && IsValidGTIN(code);
     ClosesOnExit closes(QRYBUSCA);
-    Reopen(QRYBUSCA,
-           {"SELECT ID, CODIGO_PRODUTO, NOME, VALOR_UNITARIO_VENDA", "FROM ESTOQUE_ITEM",
-            barcode ? "WHERE (CODIGO_BARRAS = :CODIGO)" : "WHERE (CODIGO_PRODUTO = :CODIGO)"},
-           {{"CODIGO", code}});
+    Orders::FindProduct(QRYBUSCA, registry::ItemCode(code));
     double price = 0;
     if (!QRYBUSCA.IsEmpty()) {
         LabelNOMEITEM->setText(QString::fromStdString(QRYBUSCA.FieldByName("NOME").AsString()));

@@ -27,29 +27,6 @@ void SetMoney(db::Dataset& d, const char* column, qk::Money value) { d.FieldByNa
 
 }  // namespace
 
-std::optional<ScaleLabel> ReadScaleLabel(const std::string& code) {
-    if (code.size() != 13 || code[0] != '2' || Funcoes::OnlyDigits(code) != code || !IsValidGTIN(code)) return std::nullopt;
-    std::string product = code.substr(1, 6);
-    product.erase(0, product.find_first_not_of('0'));
-    if (product.empty())
-        throw std::runtime_error("Etiqueta de Balança sem Código de Produto!\r\r"
-                                 "As posições 2 a 7 da etiqueta " + code + " estão zeradas.");
-    return ScaleLabel{product, code.substr(7, 5)};
-}
-
-std::optional<qk::Money> ScaleLabel::Quantity(std::string_view integration, qk::Money price) const {
-    if (integration == "Q") return qk::Money::Parse(digits.substr(0, 2) + "," + digits.substr(2, 3));
-    if (integration == "V") {
-        if (price.IsZero())
-            throw std::runtime_error(
-                "Etiqueta de Balança com Valor para um Produto sem Preço de Venda!\r\r"
-                "Informe o Preço de Venda do Produto para calcular a Quantidade.");
-        const qk::Money value = qk::Money::Parse(digits.substr(0, 3) + "," + digits.substr(3, 2));
-        return value.Div(price, qk::RoundMode::HalfEven);
-    }
-    return std::nullopt;
-}
-
 Orders::Orders(app::TDM& dm)
     : QRYPEDIDO(dm.CONEXAO, dm.Trans, "QRYPEDIDO", "FormPEDIDO"),
       QRYPEDIDO_ITEM(dm.CONEXAO, dm.Trans, "QRYPEDIDO_ITEM", "FormPEDIDO"),
@@ -132,29 +109,30 @@ void Orders::EditOrder() {
     QRYPEDIDO.FieldByName("ULTIMA_EDICAO").SetAsString(qk::FormatDateTime("yyyy-mm-dd hh:nn", Now()));
 }
 
+std::optional<registry::ItemMatch> Orders::FindProduct(db::Query& q, const registry::ItemCode& code) {
+    return registry::FindItem(
+        q,
+        {"SELECT I.ID, I.CODIGO_PRODUTO, I.CODIGO_BARRAS, I.NOME, I.VALOR_UNITARIO_VENDA, ", " U.SIGLA, U.BALANCA_INTEGRACAO",
+         "FROM ESTOQUE_ITEM I", "JOIN UNIDADE_MEDIDA U ON (U.ID = I.ID_UNIDADE)"},
+        "I", code);
+}
+
 void Orders::AddItem(const std::string& code, std::optional<qk::Money> quantity, std::optional<qk::Money> price) {
     qk::Money qty = quantity.value_or(qk::Money::FromInt(1));
-    const bool gtin = IsValidGTIN(code);
-    auto lookup = [&](const std::string& column, const std::string& value) {
-        Reopen(QRYBUSCA,
-               {"SELECT I.ID, I.CODIGO_PRODUTO, I.NOME, I.VALOR_UNITARIO_VENDA, ", " U.SIGLA, U.BALANCA_INTEGRACAO",
-                "FROM ESTOQUE_ITEM I", "JOIN UNIDADE_MEDIDA U ON (U.ID = I.ID_UNIDADE)",
-                "WHERE I." + column + " = :CODIGO"},
-               {{"CODIGO", value}});
-        return !QRYBUSCA.IsEmpty();
-    };
     ClosesOnExit closes(QRYBUSCA);
+    const registry::ItemCode itemCode(code);
+    const std::optional<registry::ItemMatch> match = FindProduct(QRYBUSCA, itemCode);
+    if (!match) throw std::runtime_error(std::string(kProductNotFound));
     std::string barcode;
     qk::Money unit;
-    if (lookup(gtin ? "CODIGO_BARRAS" : "CODIGO_PRODUTO", code)) {
-        if (gtin) barcode = code;
-        unit = price.value_or(AsMoney(QRYBUSCA.FieldByName("VALOR_UNITARIO_VENDA").AsFloat()));
-    } else if (auto label = ReadScaleLabel(code); label && lookup("CODIGO_PRODUTO", label->productCode)) {
+    if (*match == registry::ItemMatch::ScaleLabel) {
         unit = AsMoney(QRYBUSCA.FieldByName("VALOR_UNITARIO_VENDA").AsFloat());
-        if (auto q = label->Quantity(qk::Trim(QRYBUSCA.FieldByName("BALANCA_INTEGRACAO").AsString()), unit)) qty = *q;
-        barcode = code;
+        if (auto q = itemCode.Label()->Quantity(qk::Trim(QRYBUSCA.FieldByName("BALANCA_INTEGRACAO").AsString()), unit))
+            qty = *q;
+        barcode = itemCode.Code();
     } else {
-        throw std::runtime_error(std::string(kProductNotFound));
+        if (*match == registry::ItemMatch::Barcode) barcode = itemCode.Code();
+        unit = price.value_or(AsMoney(QRYBUSCA.FieldByName("VALOR_UNITARIO_VENDA").AsFloat()));
     }
     QRYPEDIDO_ITEM.Append();
     dm_.ZeroEmptyFloatFields(QRYPEDIDO_ITEM, false);

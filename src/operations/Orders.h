@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Money.h"
+#include "registry/ItemLookup.h"
 
 namespace qk::app {
 class TDM;
@@ -26,20 +27,6 @@ inline constexpr OrderType kOrderTypes[] = {
     {"Entrada - Devolução de Cliente", "E", "D"},
     {"Entrada - Pedido de Compra de Fornecedor", "E", "C"},
 };
-
-// What a weighing-scale label (EAN-13 "2" + product code + quantity or value)
-// carries; nothing for any other code.
-struct ScaleLabel {
-    std::string productCode;  // characters 2-7 without leading zeros
-    std::string digits;       // characters 8-12
-    // The quantity the label stands for, by the unit's BALANCA_INTEGRACAO:
-    // "Q" the digits as 99,999; "V" the digits as a value 999,99 over the
-    // price; nothing for other units. A value label of an item priced 0
-    // raises in Portuguese.
-    std::optional<qk::Money> Quantity(std::string_view integration, qk::Money price) const;
-};
-// A label whose product code is all zeros names no product: raises in Portuguese.
-std::optional<ScaleLabel> ReadScaleLabel(const std::string& code);
 
 // What adding an item that matches no product raises.
 inline constexpr std::string_view kProductNotFound = "Produto Não Encontrado!";
@@ -66,6 +53,10 @@ public:
     // kProductNotFound when nothing matches.
     void AddItem(const std::string& code, std::optional<qk::Money> quantity = {},
                  std::optional<qk::Money> price = {});
+    // Opens q on the product of the code with what an order item takes of it
+    // (ID, CODIGO_PRODUTO, CODIGO_BARRAS, NOME, VALOR_UNITARIO_VENDA, SIGLA,
+    // BALANCA_INTEGRACAO).
+    static std::optional<registry::ItemMatch> FindProduct(db::Query& q, const registry::ItemCode& code);
     // Marks the current item removed: it no longer counts and is saved so.
     void RemoveItem();
     void RecalculateTotals();

@@ -6,10 +6,10 @@
 #include "app/DM.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
-#include "platform/text/Validators.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/PdvSale.h"
 #include "registry/FormHelpers.h"
+#include "registry/ItemLookup.h"
 #include "registry/RegistryCommon.h"
 
 namespace qk::pos {
@@ -40,27 +40,20 @@ bool CounterOrders::Start(int type) {
 std::optional<CodeLookup> CounterOrders::LookupCode(const std::string& code) {
     CodeLookup r;
     if (!InProgress() || Trim(code).empty()) return std::nullopt;
-    const std::optional<operations::ScaleLabel> label = operations::ReadScaleLabel(code);
-    std::string column = "CODIGO_PRODUTO", value = code;
-    if (label)
-        value = label->productCode;
-    else if (IsValidGTIN(code))
-        column = "CODIGO_BARRAS";
     registry::ClosesOnExit closes(QRYBUSCA);
-    registry::Reopen(QRYBUSCA,
-                     {"SELECT I.ID, I.NOME, I.VALOR_UNITARIO_VENDA,", "  U.BALANCA_INTEGRACAO ", "FROM ESTOQUE_ITEM I",
-                      "JOIN UNIDADE_MEDIDA U ON (U.ID = I.ID_UNIDADE)", "WHERE I." + column + " = :CODIGO"},
-                     {{"CODIGO", value}});
-    if (QRYBUSCA.IsEmpty()) return r;
+    const registry::ItemCode itemCode(code);
+    const std::optional<registry::ItemMatch> match = operations::Orders::FindProduct(QRYBUSCA, itemCode);
+    if (!match) return r;
     r.found = true;
     r.name = QRYBUSCA.FieldByName("NOME").AsString();
     r.price = QRYBUSCA.FieldByName("VALOR_UNITARIO_VENDA").AsCurrency();
     const std::string mode = UpperCase(Trim(QRYBUSCA.FieldByName("BALANCA_INTEGRACAO").AsString()));
-    if (!label || mode == "N") return r;
-    const std::optional<Money> q = label->Quantity(mode, r.price);
+    if (*match != registry::ItemMatch::ScaleLabel || mode == "N") return r;
+    const registry::ScaleLabel& label = *itemCode.Label();
+    const std::optional<Money> q = label.Quantity(mode, r.price);
     if (!q) return std::nullopt;
     r.addNow = true;
-    r.productCode = label->productCode;
+    r.productCode = label.productCode;
     r.quantity = *q;
     return r;
 }

@@ -165,8 +165,7 @@ void TFormCFOP::BTNBUSCAClick() {
         lines.push_back("AND CFOP  = :CFOP");
         params.emplace_back("CFOP", code);
     }
-    lines.push_back("AND DESCRICAO LIKE :DESCRICAO");
-    params.emplace_back("DESCRICAO", qk::UpperCase(EDTPESQUISA->text().toStdString()) + "%");
+    lines.push_back("AND " + TextMatch(params, "DESCRICAO", EDTPESQUISA->text().toStdString(), TextAt::Start, {"DESCRICAO"}));
     lines.push_back("ORDER BY CFOP");
     Reopen(QRY, lines, params);
 }
@@ -187,8 +186,7 @@ void TFormCFOP::BTNBUSCATABELAClick() {
     }
     const std::string text = EDTPESQUISATABELA->text().toStdString();
     if (!text.empty()) {
-        lines.push_back("AND RESUMO LIKE :RESUMO");
-        params.emplace_back("RESUMO", "%" + text + "%");
+        lines.push_back("AND " + TextMatch(params, "RESUMO", text, TextAt::Anywhere, {"RESUMO"}));
     }
     lines.push_back("ORDER BY ID");
     Reopen(QRYCFOP, lines, params);

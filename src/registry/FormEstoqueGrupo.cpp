@@ -172,8 +172,7 @@ void TFormEstoqueGrupo::BTNBUSCAClick() {
     Params params;
     const std::string text = EDTPESQUISA->text().toStdString();
     if (!text.empty()) {
-        lines.push_back("AND NOME LIKE :NOME");
-        params.emplace_back("NOME", UpperAZ(text) + "%");
+        lines.push_back("AND " + TextMatch(params, "NOME", text, TextAt::Start, {"NOME"}));
     }
     lines.push_back("ORDER BY NOME");
     Reopen(QRY, lines, params);

@@ -544,8 +544,9 @@ void TFormEstoqueItem::BTNBUSCAClick() {
     TFormBase::BTNBUSCAClick();
     const std::string code = EDTPESQUISACOD->text().toStdString();
     std::vector<std::string> lines = {"SELECT I.* ", "FROM ESTOQUE_ITEM I", "JOIN ESTOQUE_GRUPO G ON (G.ID = I.ID_GRUPO)",
-                                      "WHERE I.NOME LIKE :NOME"};
-    Params params = {{"NOME", "%" + UpperAZ(EDTPESQUISANOME->text().toStdString()) + "%"}};
+                                      "WHERE 0 = 0"};
+    Params params;
+    lines.push_back("AND " + TextMatch(params, "NOME", EDTPESQUISANOME->text().toStdString(), TextAt::Anywhere, {"I.NOME"}));
     AddItemFilters(lines, params, EDTPESQUISAGRUPO->text().toStdString(), code);
     const std::string ncm = EDTPESQUISANCM->text().toStdString();
     if (!ncm.empty()) {

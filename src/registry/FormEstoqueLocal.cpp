@@ -36,8 +36,7 @@ void TFormEstoqueLocal::BTNBUSCAClick() {
     std::vector<std::string> lines = {"SELECT * FROM ESTOQUE_LOCAL", "WHERE 0 = 0"};
     Params params;
     if (!name.empty()) {
-        lines.push_back("AND NOME LIKE :NOME");
-        params.emplace_back("NOME", UpperAZ(name) + "%");
+        lines.push_back("AND " + TextMatch(params, "NOME", name, TextAt::Start, {"NOME"}));
     }
     lines.push_back("ORDER BY NOME");
     Reopen(QRY, lines, params);

@@ -12,6 +12,7 @@
 #include "platform/ui/DBText.h"
 #include "platform/ui/ProgramImages.h"
 #include "registry/FormBase.h"
+#include "registry/ItemLookup.h"
 #include "registry/RegistryCommon.h"
 
 namespace qk::registry {
@@ -56,14 +57,9 @@ QGridLayout* AddFieldPanel(QWidget* parent, ui::DataSource* source, const std::v
 
 void AddItemFilters(std::vector<std::string>& lines, Params& params, const std::string& group, const std::string& code) {
     if (!group.empty()) {
-        lines.push_back("AND G.NOME LIKE :GRUPO");
-        params.emplace_back("GRUPO", "%" + UpperAZ(group) + "%");
+        lines.push_back("AND " + TextMatch(params, "GRUPO", group, TextAt::Anywhere, {"G.NOME"}));
     }
-    if (!code.empty()) {
-        lines.push_back(IsValidGTIN(code) ? "AND (I.CODIGO_PRODUTO = :CODPROD OR I.CODIGO_BARRAS = :CODPROD)"
-                                          : "AND I.CODIGO_PRODUTO = :CODPROD");
-        params.emplace_back("CODPROD", code);
-    }
+    AddItemCodeFilter(lines, params, "I", code);
 }
 
 double LatestItemBalance(db::Query& q, const db::Value& itemId) {

@@ -522,21 +522,18 @@ void TFormPESSOA::BTNBUSCAClick() {
     const std::string contact = EDTPESQUISAFONE_EMAIL->text().toStdString();
     const std::string other = EDTPESQCIDADE->text().toStdString();
     if (!name.empty()) {
-        lines.push_back("AND P.NOME LIKE :NOME");
-        params.emplace_back("NOME", "%" + UpperAZ(name) + "%");
+        lines.push_back("AND " + TextMatch(params, "NOME", name, TextAt::Anywhere, {"P.NOME"}));
     }
     if (!document.empty()) {
         lines.push_back("AND P.DOCUMENTO  = :DOCUMENTO");
         params.emplace_back("DOCUMENTO", Utf8Copy(document, 1, 20));
     }
     if (!contact.empty()) {
-        lines.push_back("AND (P.CONTATO_FONE1 LIKE :FONE OR P.CONTATO_FONE2 LIKE :FONE ");
-        lines.push_back("  OR P.CONTATO_EMAIL1 LIKE :FONE OR P.CONTATO_EMAIL2 LIKE :FONE)");
-        params.emplace_back("FONE", "%" + contact + "%");
+        lines.push_back("AND " + TextMatch(params, "FONE", contact, TextAt::Anywhere,
+                                           {"P.CONTATO_FONE1", "P.CONTATO_FONE2", "P.CONTATO_EMAIL1", "P.CONTATO_EMAIL2"}));
     }
     if (!other.empty()) {
-        lines.push_back("AND (P.FANTASIA LIKE :OUTRO OR C.NOME LIKE :OUTRO OR P.ENDERECO LIKE :OUTRO)");
-        params.emplace_back("OUTRO", "%" + other + "%");
+        lines.push_back("AND " + TextMatch(params, "OUTRO", other, TextAt::Anywhere, {"P.FANTASIA", "C.NOME", "P.ENDERECO"}));
     }
     lines.push_back("ORDER BY P.NOME");
     Reopen(QRY, lines, params);

@@ -21,8 +21,9 @@ QComboBox* StateList(QWidget* parent) {
 // Names are compared without regard to case and accents: "são" finds "SÃO PAULO".
 std::vector<std::string> CitySearch(const QComboBox& uf, const QLineEdit& name, Params& params) {
     if (uf.currentText().isEmpty()) throw std::runtime_error("Informe a UF.");
-    params = {{"UF", uf.currentText().toStdString()}, {"NOME", name.text().toStdString() + "%"}};
-    return {"SELECT * FROM CIDADE", "WHERE UF  = :UF", "AND NOME COLLATE UNICODE_CI_AI LIKE :NOME"};
+    params = {{"UF", uf.currentText().toStdString()}};
+    return {"SELECT * FROM CIDADE", "WHERE UF  = :UF",
+            "AND " + TextMatch(params, "NOME", name.text().toStdString(), TextAt::Start, {"NOME"})};
 }
 
 void SelectState(QComboBox& list, const std::string& uf) {
@@ -64,10 +65,9 @@ TFormSelecionaPais::TFormSelecionaPais(QWidget* parent) : TFormBaseSeleciona("Fo
 
 void TFormSelecionaPais::BTNBUSCAClick() {
     TFormBaseSeleciona::BTNBUSCAClick();
-    Reopen(QRY,
-           {"SELECT ID_PAIS, NOME", "FROM CIDADE", "WHERE UF = :UF", "AND NOME COLLATE UNICODE_CI_AI LIKE :NOME",
-            "ORDER BY NOME"},
-           {{"UF", "EX"}, {"NOME", "%" + EDTPESQUISA->text().toStdString() + "%"}});
+    Params params = {{"UF", "EX"}};
+    const std::string name = TextMatch(params, "NOME", EDTPESQUISA->text().toStdString(), TextAt::Anywhere, {"NOME"});
+    Reopen(QRY, {"SELECT ID_PAIS, NOME", "FROM CIDADE", "WHERE UF = :UF", "AND " + name, "ORDER BY NOME"}, params);
 }
 
 }  // namespace qk::registry

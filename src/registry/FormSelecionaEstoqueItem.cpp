@@ -87,8 +87,9 @@ void TFormSelecionaEstoqueItem::BTNBUSCAClick() {
         "FROM ESTOQUE_ITEM I",
         " JOIN UNIDADE_MEDIDA U ON (U.ID = I.ID_UNIDADE)",
         "JOIN ESTOQUE_GRUPO G ON (G.ID = I.ID_GRUPO)",
-        "WHERE I.NOME LIKE :NOME"};
-    Params params = {{"NOME", "%" + UpperAZ(EDTPESQUISANOME->text().toStdString()) + "%"}};
+        "WHERE 0 = 0"};
+    Params params;
+    lines.push_back("AND " + TextMatch(params, "NOME", EDTPESQUISANOME->text().toStdString(), TextAt::Anywhere, {"I.NOME"}));
     AddItemFilters(lines, params, EDTPESQUISAGRUPO->text().toStdString(), code);
     lines.push_back("");
     Reopen(QRY, lines, params);

@@ -99,8 +99,9 @@ void TFormSelecionaNCM::BTNBUSCAClick() {
     TFormBaseSeleciona::BTNBUSCAClick();
     std::vector<std::string> lines = {
         "SELECT CODIGO,DESCRICAO,ALIQNAC,ALIQIMP,ALIQEST,ALIQMUN,VIGENCIA_INI,VIGENCIA_FIM,CHAVE", "FROM NCM_IBPT", "",
-        "WHERE UPPER(DESCRICAO) LIKE :NOME"};
-    Params params = {{"NOME", qk::UpperCase(EDTPESQUISANOME->text().toStdString()) + "%"}};
+        "WHERE 0 = 0"};
+    Params params;
+    lines.push_back("AND " + TextMatch(params, "NOME", EDTPESQUISANOME->text().toStdString(), TextAt::Start, {"DESCRICAO"}));
     const std::string code = EDTPESQUISACOD->text().toStdString();
     if (!code.empty()) {
         lines.push_back("AND CODIGO LIKE :CODIGO");

@@ -28,11 +28,6 @@ void DeclarePersonColumns(db::Dataset& q, std::initializer_list<std::string_view
     q.AddField("CALC_TIPOPESSOA", db::FieldType::String, 100, false, db::FieldKind::Calculated);
 }
 
-// Names, contacts and e-mails are found whatever the case and the accents
-// typed ("JOAO" finds "JOÃO DA SILVA"): compared in a collation that ignores
-// both, the typed text a parameter.
-constexpr const char* kNameMatches = "P.NOME COLLATE UNICODE_CI_AI LIKE :NOME";
-std::string ContactMatches(const std::string& column) { return "P." + column + " COLLATE UNICODE_CI_AI LIKE :EMAIL"; }
 
 const char* const kPersonSelect[] = {
     "SELECT P.ID,P.TIPO,P.DOCUMENTO,P.IE, P.IE_INDICADOR, P.IM, P.NOME,P.UF_CIDADE,P.FANTASIA,",
@@ -172,20 +167,19 @@ void TFormSelecionaPessoa::OpenWith(const std::vector<std::string>& conditions,
 void TFormSelecionaPessoa::BTNBUSCAClick() {
     TFormBaseSeleciona::BTNBUSCAClick();
     const std::string doc = Text(EDTPESQUISADOC), fone = Text(EDTPESQUISAFONE), email = Text(EDTPESQUISAEMAIL);
-    std::vector<std::string> conditions = {KindCondition(*RadioGroupTIPO), std::string("AND ") + kNameMatches};
-    Params params = {{"NOME", "%" + Text(EDTPESQUISA) + "%"}};
+    Params params;
+    std::vector<std::string> conditions = {
+        KindCondition(*RadioGroupTIPO), "AND " + TextMatch(params, "NOME", Text(EDTPESQUISA), TextAt::Anywhere, {"P.NOME"})};
     if (!doc.empty()) {
         conditions.push_back("AND P.DOCUMENTO = :DOCUMENTO");
         params.emplace_back("DOCUMENTO", doc);
     }
     if (Utf8Length(fone) >= 2) {
-        conditions.push_back("AND (P.CONTATO_FONE1 LIKE :FONE OR P.CONTATO_FONE2 LIKE :FONE)");
-        params.emplace_back("FONE", "%" + fone + "%");
+        conditions.push_back("AND " + TextMatch(params, "FONE", fone, TextAt::Anywhere, {"P.CONTATO_FONE1", "P.CONTATO_FONE2"}));
     }
     if (Utf8Length(email) >= 2) {
-        conditions.push_back("AND (" + ContactMatches("CONTATO_NOME") + " OR " + ContactMatches("CONTATO_EMAIL1") +
-                             " OR " + ContactMatches("CONTATO_EMAIL2") + ")");
-        params.emplace_back("EMAIL", "%" + email + "%");
+        conditions.push_back("AND " + TextMatch(params, "EMAIL", email, TextAt::Anywhere,
+                                                {"P.CONTATO_NOME", "P.CONTATO_EMAIL1", "P.CONTATO_EMAIL2"}));
     }
     OpenWith(conditions, params);
 }
@@ -239,6 +233,7 @@ void TFormSelecionaPessoaEmail::BTNBUSCAClick() {
     const std::string email = Text(EDTPESQUISAEMAIL);
     const bool byContact = Utf8Length(email) >= 2;
     std::vector<std::string> lines;
+    Params params;  // both halves of the union take the same two parameters
     for (const char* column : {"CONTATO_EMAIL1", "CONTATO_EMAIL2"}) {
         const std::string c = column;
         if (!lines.empty()) lines.push_back("UNION ALL");
@@ -246,11 +241,10 @@ void TFormSelecionaPessoaEmail::BTNBUSCAClick() {
         lines.push_back("FROM PESSOA P");
         lines.push_back(KindCondition(*RadioGroupTIPO));
         lines.push_back("AND P." + c + " IS NOT NULL");
-        lines.push_back(std::string("AND ") + kNameMatches);
-        if (byContact) lines.push_back("AND (" + ContactMatches("CONTATO_NOME") + " OR " + ContactMatches(c) + ")");
+        lines.push_back("AND " + TextMatch(params, "NOME", Text(EDTPESQUISA), TextAt::Anywhere, {"P.NOME"}));
+        if (byContact)
+            lines.push_back("AND " + TextMatch(params, "EMAIL", email, TextAt::Anywhere, {"P.CONTATO_NOME", "P." + c}));
     }
-    Params params = {{"NOME", "%" + Text(EDTPESQUISA) + "%"}};
-    if (byContact) params.emplace_back("EMAIL", "%" + email + "%");
     Reopen(QRY, lines, params);
 }
 

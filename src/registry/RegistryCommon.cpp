@@ -33,6 +33,17 @@ const std::vector<std::string> kStatesAndAbroad = {"AC", "AL", "AM", "AP", "BA",
 
 std::vector<std::string> States() { return {kStatesAndAbroad.begin(), kStatesAndAbroad.end() - 1}; }
 
+std::string TextMatch(Params& params, const std::string& param, const std::string& typed, TextAt at,
+                      std::initializer_list<std::string_view> columns) {
+    params.emplace_back(param, (at == TextAt::Anywhere ? "%" : "") + typed + (at == TextAt::AsTyped ? "" : "%"));
+    std::string condition;
+    for (std::string_view column : columns) {
+        if (!condition.empty()) condition += " OR ";
+        condition += std::string(column) + " COLLATE UNICODE_CI_AI LIKE :" + param;
+    }
+    return columns.size() > 1 ? "(" + condition + ")" : condition;
+}
+
 void Reopen(db::Query& q, const std::vector<std::string>& lines, const Params& params) {
     q.Close();
     q.SQL.Clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +47,15 @@ void Reopen(db::Query& q, const std::vector<std::string>& lines, const Params& p
 // Runs the lines on q and returns the integer of its first column; q is
 // closed afterwards.
 int64_t CountRows(db::Query& q, const std::vector<std::string>& lines, const Params& params = {});
+
+// Where the typed text may stand in the text searched; AsTyped: the text is
+// the whole pattern, the user writing the wildcards.
+enum class TextAt { Start, Anywhere, AsTyped };
+// The condition of a name search: any of the columns holds the typed text,
+// whatever its case and accents ("JOAO" finds "JOÃO DA SILVA"); the text goes
+// in the parameter, so that nothing typed reaches the SQL.
+std::string TextMatch(Params& params, const std::string& param, const std::string& typed, TextAt at,
+                      std::initializer_list<std::string_view> columns);
 
 // A control with its label on a form layout (no label for an empty text).
 void AddLabelledRow(QFormLayout* layout, const std::string& label, QWidget* control);

@@ -97,6 +97,16 @@ TEST_F(ManifestationScreen, AMonthIsListedWithItsTotal) {
     EXPECT_EQ(Failure([&] { form->BTNPREVIEWNFEClick(); }), "Selecione uma Nota Fiscal!");
 }
 
+TEST_F(ManifestationScreen, AnIssuersNameTypedWithoutItsAccentsFindsItsNotes) {
+    Document(4, 2412, "DISTRIBUIDORA SÃO JOSÉ", "10.00");
+    for (const char* typed : {"sao jose", "SÃO JOSÉ", "distribuidora Sao"}) {
+        form->EditEMITENTE->setText(typed);
+        form->BTNBUSCAClick();
+        ASSERT_EQ(form->QRYMANIFESTACAO.RecordCount(), 1) << typed;
+        EXPECT_EQ(Cell("EMITENTE_XNOME"), "DISTRIBUIDORA SÃO JOSÉ");
+    }
+}
+
 TEST_F(ManifestationScreen, PresentationModeMasksKeysAndNames) {
     dm->PresentationMode = true;
     form->BTNBUSCAClick();

@@ -127,5 +127,22 @@ TEST_F(StockLabelsWindow, LayoutIsKeptBesideTheProgramAndNoMatchIsSaid) {
     EXPECT_TRUE(again.BuildRows().empty());
 }
 
+TEST_F(StockLabelsWindow, ANameTypedWithoutItsAccentsAndABarcodeFindTheirProduct) {
+    AddItem(50, "123456", "AÇÚCAR CRISTAL", "7891000000014");
+    TFormEstoqueEtiqueta form(*dm);
+    // the name box is the pattern as typed: the user writes the wildcards
+    for (const char* typed : {"acucar%", "%CRISTAL", "Açúcar cristal"}) {
+        form.EDTPESQNOME->setText(typed);
+        const auto rows = form.BuildRows();
+        ASSERT_FALSE(rows.empty()) << typed;
+        EXPECT_EQ(rows.back().codigo, "123456") << typed;
+    }
+    form.EDTPESQNOME->setText("acucar");
+    EXPECT_EQ(test::MessageOf([&] { form.BuildRows(); }), "Nenhum Item encontrado!");
+    form.EDTPESQNOME->clear();
+    form.EDTPESQCOD->setText("7891000000014");
+    EXPECT_EQ(form.BuildRows().back().codigo, "123456");
+}
+
 }  // namespace
 }  // namespace qk::operations

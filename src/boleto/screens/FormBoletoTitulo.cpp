@@ -121,8 +121,7 @@ void TFormBoletoTitulo::BTNBUSCAClick() {
                                       "AND BR.ID = :IDREMESSA"};
     registry::Params params = {{"IDREMESSA", db::Value(int64_t(FIdRemessa))}};
     if (const std::string name = EDTPESQUISANOME->text().toStdString(); !name.empty()) {
-        lines.push_back("AND BT.SACADO_NOME LIKE :NOMECLIENTE");
-        params.emplace_back("NOMECLIENTE", db::Value("%" + name + "%"));
+        lines.push_back("AND " + registry::TextMatch(params, "NOMECLIENTE", name, registry::TextAt::Anywhere, {"BT.SACADO_NOME"}));
     }
     registry::Reopen(QRY, lines, params);
 }

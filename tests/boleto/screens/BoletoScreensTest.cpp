@@ -720,6 +720,20 @@ TEST_F(BoletoScreens, TheTitlesScreenShowsTheRemittancesNumberNotItsKey) {
     EXPECT_EQ(rows, 1);
 }
 
+TEST_F(BoletoScreens, APayersNameTypedWithoutItsAccentsFindsItsTitles) {
+    BoletoRemessaEngine remessas(*dm);
+    const int remessa = remessas.GetOpenRemessa(1).Id;
+    Title(1, remessa, "10", "S", "JOÃO DA CONCEIÇÃO");
+    Title(2, remessa, "10", "S", "MARIA SOUZA");
+    TFormBoletoTitulo f(remessa);
+    for (const char* typed : {"joao da conceicao", "CONCEIÇÃO", "Conceicao"}) {
+        f.EDTPESQUISANOME->setText(typed);
+        f.BTNBUSCAClick();
+        ASSERT_EQ(f.QRY.RecordCount(), 1) << typed;
+        EXPECT_EQ(f.QRY.FieldByName("SACADO_NOME").AsString(), "JOÃO DA CONCEIÇÃO");
+    }
+}
+
 TEST_F(BoletoScreens, TheTitleScreenGivesDefaultsRefusesAnEarlyDueDateAndSaves) {
     BoletoRemessaEngine remessas(*dm);
     const int remessa = remessas.GetOpenRemessa(1).Id;
