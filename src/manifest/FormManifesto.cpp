@@ -12,6 +12,7 @@
 #include "app/Funcoes.h"
 #include "invoicing/DM_DFE.h"
 #include "invoicing/FormSelecionaNota.h"
+#include "invoicing/StatusDisplay.h"
 #include "manifest/FormSelecionaManifesto.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -342,6 +343,12 @@ void TFormManifesto::ConnectSources() {
 bool TFormManifesto::Editing() const { return Engine.QRYMANIFESTO.IsEditing(); }
 
 bool TFormManifesto::CanClose() { return !Editing(); }
+
+void TFormManifesto::FormClose() {
+    // a send that failed leaves its step shown; the window goes with the form
+    invoicing::StatusPort->HideStatus();
+    ui::Form::FormClose();
+}
 
 void TFormManifesto::FormShow() {
     setCaption("Manifesto de Documentos Fiscais - Modelo 58 - Série " + IntToStr(Engine.SeriesNumber));

@@ -116,6 +116,7 @@ protected:
     void FormShow() override;
     // Not while a manifest is being typed.
     bool CanClose() override;
+    void FormClose() override;
 
 private:
     bool Editing() const;

@@ -70,8 +70,11 @@ struct KindLabels {
     const char* document;
     const char* name;
 };
-constexpr KindLabels kKindLabels[] = {{"F", "Número do CPF", "Nome Completo"}, {"J", "Número do CNPJ", "Razão Social"}};
-constexpr KindLabels kOtherKindLabels = {"", "Documento Estrangeiro", "Nome Completo"};
+// A kind not yet chosen names neither: a CPF is often typed before the kind.
+constexpr KindLabels kKindLabels[] = {{"F", "Número do CPF", "Nome Completo"},
+                                      {"J", "Número do CNPJ", "Razão Social"},
+                                      {"", "Documento", "Nome Completo / Razão Social"}};
+constexpr KindLabels kOtherKindLabels = {"E", "Documento Estrangeiro", "Nome Completo"};
 
 
 // The role filter entries, in the order the first ticked one is looked for.
@@ -446,7 +449,7 @@ void TFormPESSOA::DBLookupComboBoxTIPOSelect() {
     const std::string kind = (QRY.Active() && !QRY.IsEmpty()) || QRY.IsEditing() ? Value("TIPO") : std::string();
     const KindLabels* labels = &kOtherKindLabels;
     for (auto& k : kKindLabels)
-        if (kind == k.kind) labels = &k;
+        if (Trim(kind) == k.kind) labels = &k;
     LabelDOCUMENTO->setText(QString::fromUtf8(labels->document));
     LabelNOME->setText(QString::fromUtf8(labels->name));
     PageControlDADOS->setTabVisible(PageControlDADOS->indexOf(TabSheetPESSOAFISICA), kind == "F");
@@ -498,6 +501,7 @@ void TFormPESSOA::StartNewPerson() {
 void TFormPESSOA::BTNINCLUSAOClick() {
     TFormBase::BTNINCLUSAOClick();
     Set("REPETE_CADASTRO", "N");
+    DBLookupComboBoxTIPOSelect();  // the new row's labels, not those of the row browsed before
     DBLookupComboBoxTIPO->setFocus(Qt::OtherFocusReason);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/DBComboBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBRadioGroup.h"
+#include "registry/FormStatus1.h"
 
 namespace qk {
 namespace {
@@ -263,6 +265,25 @@ TEST_F(ManifestWindow, DocumentsComeFromTheNoteSearchAndTheSavedManifestIsSentOn
     Click(form->BTNALTERACAO);
     EXPECT_EQ(LastMessage(), "Não pode Alterar pois o Manifesto já foi Autorizado!");
     EXPECT_FALSE(form->Engine.IsEditing());
+}
+
+TEST_F(ManifestWindow, AFailedSendsStatusWindowGoesWithTheForm) {
+    const int canoas = SavedNote(2);
+    form->PickNote = [&] { return canoas; };
+    Click(form->BTNINCLUSAO);
+    Click(form->BTNINCLUSAONFEDESCARREGA);
+    UseManifestAuthority();
+    authority->Script("MDFeRecepcaoSinc", [](const AuthorityRequest&) { return AuthorityReply::Dropped(); });
+    // saved and sent; the communication fails and the user does not try again
+    dialogs.answers.assign({ui::MsgButton::Yes, ui::MsgButton::No});
+    Click(form->BTNGRAVAR);
+    EXPECT_EQ(LastMessage().rfind("Foi detectado Erro de COMUNICAÇÃO", 0), 0u) << LastMessage();
+    registry::TFormStatus1& status = dfe->FormStatus1();
+    ASSERT_TRUE(status.isVisible());
+    EXPECT_EQ(status.lblStatus->text().toStdString(), "Enviando Manifesto");
+    Click(form->BTNSAIR);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(status.isVisible());
 }
 
 TEST_F(ManifestWindow, TheSearchLoadsTheChosenManifest) {

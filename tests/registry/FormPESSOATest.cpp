@@ -450,7 +450,15 @@ TEST_F(PersonFixture, CalculatedColumnsAndTheScreenFollowTheRow) {
     }
     f.BTNINCLUSAOClick();
     EXPECT_EQ(Get(f, "REPETE_CADASTRO"), "N");
+    // no kind yet: a document box for any document, a CPF being typed there first as often as not
+    EXPECT_EQ(f.LabelDOCUMENTO->text().toStdString(), "Documento");
+    EXPECT_EQ(f.LabelNOME->text().toStdString(), "Nome Completo / Razão Social");
     EXPECT_TRUE(f.DBLookupComboBoxTIPO->isEnabled());
+    for (const auto& [index, label] : {std::pair{0, "Número do CPF"}, {1, "Número do CNPJ"}, {2, "Documento Estrangeiro"}}) {
+        f.DBLookupComboBoxTIPO->setCurrentIndex(index);
+        f.DBLookupComboBoxTIPO->activated(index);  // as the user picks it
+        EXPECT_EQ(f.LabelDOCUMENTO->text().toStdString(), label) << index;
+    }
     EXPECT_FALSE(f.DBEditDOCUMENTO->isReadOnly());
     EXPECT_TRUE(f.DBComboBoxUF->isEnabled());
     EXPECT_FALSE(f.BTNCATEGORIAS->isEnabled());
