@@ -1,5 +1,8 @@
 #include "boleto/Banco.h"
 
+#include "platform/text/Format.h"
+#include "platform/text/Strings.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -16,6 +19,11 @@ const BancoRow* BancoRowOfNumber(int numero) {
     for (const BancoRow* row : BancosRegistrados())
         if (ChosenBy(*row, numero)) return row;
     return nullptr;
+}
+
+const BancoRow* BancoRowOfCodigo(const std::string& codigo) {
+    const std::string c = Trim(codigo);
+    return IsDigits(c) && !c.empty() ? BancoRowOfNumber(static_cast<int>(ParseInt(c))) : nullptr;
 }
 
 std::string DoBanco(const BancoRow& row) {

@@ -52,6 +52,12 @@ inline constexpr NecessidadeBanco kConvenioCabecalhos240{
 inline constexpr NecessidadeBanco kCodigoEmpresa{
     .campo = CampoBanco::CodigoCedente, .rotulo = "Código da Empresa", .minimo = 1, .maximo = 20, .so240 = true};
 
+// The company code of a bank whose CNAB 400 header (27-46) writes the beneficiary code and whose return
+// is checked against it; left blank, the account stands for it.
+inline constexpr NecessidadeBanco kCodigoEmpresa400{
+    .campo = CampoBanco::CodigoCedente, .rotulo = "Código da Empresa", .minimo = 1, .maximo = 20, .obrigatorio = false};
+inline constexpr NecessidadeBanco kSoCodigoEmpresa400[] = {kCodigoEmpresa400};
+
 // Where a bank carries the beneficiary's account (or agency) in fewer places
 // than it may take: one that does not fit is refused, never cut.
 enum class OndeConta {
@@ -135,6 +141,8 @@ struct BancoOferecido {
 std::vector<BancoOferecido> BancosOferecidos();
 // The row of a bank number, or nullptr when the factory has none.
 const BancoRow* BancoRowOfNumber(int numero);
+// The same for a bank's code as the screens hold it ("033"), nullptr for one not of digits.
+const BancoRow* BancoRowOfCodigo(const std::string& codigo);
 
 // The row of a collection type; a type without one gets an empty row.
 const BancoRow& BancoRowOf(TQkTipoCobranca tipo);

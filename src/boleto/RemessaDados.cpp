@@ -55,7 +55,7 @@ const NecessidadeBanco* NecessidadeDoCampo(const BancoRow& row, CampoBanco campo
 }
 
 bool CampoDoBanco(const BancoRow& row, CampoBanco campo) {
-    return campo == CampoBanco::CodigoCedente || campo == CampoBanco::Posto || NecessidadeDoCampo(row, campo);
+    return campo == CampoBanco::Posto || NecessidadeDoCampo(row, campo);
 }
 
 void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
@@ -80,11 +80,11 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
     c.AgenciaDigito = r.CEDENTE_AGENCIA_DIGITO;
     c.SetConta(r.CEDENTE_CONTA_NUMERO);
     c.ContaDigito = r.CEDENTE_CONTA_DIGITO;
-    c.CodigoCedente = Trim(r.CEDENTE_CODIGO).empty() ? r.CEDENTE_CONTA_NUMERO : r.CEDENTE_CODIGO;
     // a value left in a column the bank does not ask (typed for another bank) stays out
     auto pedido = [&](CampoBanco campo) {
         return CampoDoBanco(row, campo) ? Trim(ValorDoCampo(r, campo)) : std::string();
     };
+    c.CodigoCedente = pedido(CampoBanco::CodigoCedente).empty() ? r.CEDENTE_CONTA_NUMERO : r.CEDENTE_CODIGO;
     c.Modalidade = pedido(CampoBanco::Modalidade);
     // "1" where the bank may go without one; a bank that asks it gets none, and its layout refuses that
     // (Santander's barcode would name modalidade 001, a carteira it does not have)
@@ -130,8 +130,6 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
         {"CONTA_NUMERO", r.CEDENTE_CONTA_NUMERO, "O Número da Conta", row->tamanhoConta, false, false, true},
         {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "O Dígito da Conta", row->tamanhoDigitoConta, true, false,
          !row->semDigitoConta},
-        {"CEDENTE_CODIGO", r.CEDENTE_CODIGO, "O Código do Cedente", 20, false,
-         NecessidadeDoCampo(*row, CampoBanco::CodigoCedente) != nullptr, false},
     };
     for (const auto& n : numeros) {
         const std::string v = Trim(n.valor);

@@ -36,8 +36,9 @@ inline constexpr CopiaDoBanco kCopiasDoBanco[] = {
 };
 
 // Sets the bank from CODIGO_BACEN, then the beneficiary from the row. The
-// beneficiary code is CEDENTE_CODIGO, the account number only when it is empty;
-// the modalidade is "1" and the layout the bank's first when their columns are empty.
+// beneficiary code is CEDENTE_CODIGO, the account number when it is empty or the bank asks none;
+// the modalidade is "1" where the bank may go without one, and the layout the bank's first, when their
+// columns are empty.
 void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r);
 
 // The BANCO column that holds a setting of the needs table.
@@ -45,9 +46,10 @@ const char* ColunaDoCampo(CampoBanco campo);
 
 // What the bank's row asks of a setting, or nullptr.
 const NecessidadeBanco* NecessidadeDoCampo(const BancoRow& row, CampoBanco campo);
-// Whether the bank form shows a setting for the bank: the beneficiary code and
-// the agency digit always, the others where the bank asks them. What the form
-// hides for a bank never reaches its boletos or files.
+// Whether the bank form shows a setting for the bank: the agency digit always,
+// the others (the beneficiary code too) where the bank's barcode, boleto, files
+// or return check carry them. What the form hides for a bank never reaches its
+// boletos or files.
 bool CampoDoBanco(const BancoRow& row, CampoBanco campo);
 
 // A bank's setting that its layout would refuse: the BANCO column and the words.

@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QPushButton>
 #include <stdexcept>
 
@@ -18,6 +17,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/LabelOf.h"
 #include "registry/Tables.h"
 
 namespace qk::operations {
@@ -38,28 +38,6 @@ constexpr CampoNoForm kCamposNoForm[] = {
     {CampoBanco::CodigoTransmissao, "Código de Transmissão"}, {CampoBanco::Modalidade, "Modalidade"},
     {CampoBanco::Operacao, "Operação"}, {CampoBanco::Posto, "Dígito da Agência"},
 };
-// The form layout that holds a control's row (the edit page's is nested in its scrolling box).
-QFormLayout* FormOf(QWidget* control) {
-    QWidget* parent = control ? control->parentWidget() : nullptr;
-    if (!parent) return nullptr;
-    for (auto* form : parent->findChildren<QFormLayout*>())
-        if (form->indexOf(control) >= 0) return form;
-    return nullptr;
-}
-
-// The row of a control in its form layout: shown or hidden, and relabelled.
-void ShowRow(QWidget* control, bool visible, const char* label) {
-    QFormLayout* form = FormOf(control);
-    if (!form) return;
-    form->setRowVisible(control, visible);
-    if (auto* l = qobject_cast<QLabel*>(form->labelForField(control))) l->setText(QString::fromUtf8(label));
-}
-
-const boleto::BancoRow* RowOfCode(const std::string& code) {
-    const std::string c = qk::Trim(code);
-    return qk::IsDigits(c) && !c.empty() ? boleto::BancoRowOfNumber(static_cast<int>(qk::ParseInt(c))) : nullptr;
-}
-
 }  // namespace
 
 TFormBanco::TFormBanco()
@@ -157,12 +135,12 @@ void TFormBanco::ShowBankFields() {
                                  : std::string();
     if (code == shownBank_) return;
     shownBank_ = code;
-    const boleto::BancoRow* row = RowOfCode(code);
+    const boleto::BancoRow* row = boleto::BancoRowOfCodigo(code);
     const boleto::BancoRow& bank = row ? *row : boleto::BancoRowOf(boleto::TQkTipoCobranca::cobNenhum);
     for (const CampoNoForm& c : kCamposNoForm) {
         const boleto::NecessidadeBanco* need = boleto::NecessidadeDoCampo(bank, c.campo);
-        ShowRow(ControlOf(boleto::ColunaDoCampo(c.campo)), boleto::CampoDoBanco(bank, c.campo),
-                need ? need->rotulo : c.rotulo);
+        ui::ShowFormRow(ControlOf(boleto::ColunaDoCampo(c.campo)), boleto::CampoDoBanco(bank, c.campo),
+                        need ? need->rotulo : c.rotulo);
     }
     // the bank's name where none is typed, or the one filled for the bank chosen before
     if (row && QRY.IsEditing()) {
@@ -173,7 +151,7 @@ void TFormBanco::ShowBankFields() {
         }
     }
     const bool ambos = row && row->remessa400 && row->remessa240;
-    ShowRow(DBComboBoxLAYOUT_REMESSA, ambos, "Layout da Remessa");
+    ui::ShowFormRow(DBComboBoxLAYOUT_REMESSA, ambos, "Layout da Remessa");
     // a layout chosen for another bank does not stay, unseen, on one that writes a single one
     if (!ambos && QRY.IsEditing() && !QRY.FieldByName("LAYOUT_REMESSA").IsNull())
         QRY.FieldByName("LAYOUT_REMESSA").Clear();
@@ -188,14 +166,14 @@ void TFormBanco::ShowBankFields() {
 
 void TFormBanco::ShowBankSpecies() {
     std::vector<std::string> especies;
-    const boleto::BancoRow* row = RowOfCode(shownBank_);
+    const boleto::BancoRow* row = boleto::BancoRowOfCodigo(shownBank_);
     if (row) {
         const std::string layout = QRY.Active() ? QRY.FieldByName("LAYOUT_REMESSA").AsString() : std::string();
         for (const boleto::EspecieRow& e : boleto::EspeciesDoBanco(*row, layout)) especies.emplace_back(e.especie);
     }
     DBComboBoxCODIGO_ESPECIE->setItems(especies);
     // a bank whose layout carries no espécie is asked none
-    ShowRow(DBComboBoxCODIGO_ESPECIE, !row || !especies.empty(), "Código Espécie");
+    ui::ShowFormRow(DBComboBoxCODIGO_ESPECIE, !row || !especies.empty(), "Código Espécie");
 }
 
 void TFormBanco::BTNBUSCAClick() {
@@ -239,7 +217,7 @@ void TFormBanco::ValidateRecord() {
     if (!site.empty() && site.rfind("http://", 0) != 0 && site.rfind("https://", 0) != 0)
         RefuseAt(ControlOf("SITE_WWW"), "Site na Internet deve iniciar com \"http://\" ou \"https://\".");
     // a value typed while another bank was chosen stays out of this bank's row
-    if (const boleto::BancoRow* row = RowOfCode(QRY.FieldByName("CODIGO_BACEN").AsString())) {
+    if (const boleto::BancoRow* row = boleto::BancoRowOfCodigo(QRY.FieldByName("CODIGO_BACEN").AsString())) {
         auto clear = [&](const char* column) {
             if (!QRY.FieldByName(column).IsNull()) QRY.FieldByName(column).Clear();
         };

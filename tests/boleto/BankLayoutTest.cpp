@@ -7,7 +7,9 @@
 #include "BankCases.h"
 #include "BoletoFixtures.h"
 #include "CnabRecount.h"
+#include "boleto/Banco.h"
 #include "boleto/Boleto.h"
+#include "boleto/RemessaDados.h"
 #include "boleto/print/BoletoFCFortes.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
@@ -258,6 +260,46 @@ TEST_P(BankLayout, ReturnsReadTheirExpectedKindsWithTheBeneficiaryCheckedOrTaken
             }
         }
     }
+}
+
+// The bank form asks the beneficiary code of a bank exactly where one of its outputs carries it: two
+// codes give two barcodes, printed boxes, remittances or return checks, or the bank has no place for it.
+TEST_P(BankLayout, TheBeneficiaryCodeIsAskedExactlyWhereTheBanksOutputsCarryIt) {
+    auto saidas = [&](bool outro) {
+        std::string o;
+        for (const auto layout : {TQkLayoutRemessa::c400, TQkLayoutRemessa::c240}) {
+            TQkBoleto x;
+            SetUpBank(x, GetParam().numero);
+            x.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+            x.LayoutRemessa = layout;
+            std::string& codigo = x.Cedente().CodigoCedente;
+            if (outro) codigo = codigo.empty() ? "7" : codigo.substr(0, codigo.size() - 1) + (codigo.back() == '7' ? "8" : "7");
+            for (int i = 0; i < 3; ++i) AddBankTitle(x, GetParam(), i);
+            auto ou = [&](const std::function<std::string()>& f) {
+                try {
+                    o += f() + "\n";
+                } catch (const std::exception& e) {
+                    o += std::string("recusa: ") + e.what() + "\n";
+                }
+            };
+            const TQkTitulo& t = *x.ListadeBoletos()[0];
+            ou([&] { return x.Banco().Layout().MontarCodigoBarras(t); });
+            ou([&] { return x.Banco().Layout().TextoAgenciaCodigoCedente(t) + " " + x.Banco().Layout().TextoNossoNumero(t); });
+            qk::test::TempDir dir;
+            x.DirArqRemessa = dir.path();
+            x.NomeArqRemessa = "remessa.rem";
+            ou([&] { return Slurp(x.GerarRemessa(7)); });
+            const auto retorno = Dir() / (layout == TQkLayoutRemessa::c240 ? "retorno240.ret" : "retorno.ret");
+            if (std::filesystem::exists(retorno)) ou([&] {
+                x.LerRetorno(retorno);
+                return std::string("lido");
+            });
+        }
+        return o;
+    };
+    const bool pedido = CampoDoBanco(BancoRowOf(TipoDoBanco(GetParam().numero)), CampoBanco::CodigoCedente);
+    EXPECT_EQ(saidas(false) != saidas(true), pedido) << (pedido ? "asked, and no output carries it"
+                                                               : "an output carries it, and the form hides it");
 }
 
 INSTANTIATE_TEST_SUITE_P(Banks, BankLayout, ::testing::ValuesIn(Banks()),

@@ -13,10 +13,13 @@
 #include "boleto/RemessaDados.h"
 #include "boleto/screens/CadastroBanco.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/LabelOf.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 using qk::operations::TFormBanco;
 
@@ -763,4 +766,47 @@ TEST_F(TypedBankForm, SantanderAsksItsModalidadeAndRegistersTheTitlesOfARegister
         ASSERT_EQ(p.substr(13, 1), "P");
         EXPECT_EQ(p.substr(58, 1), c.cadastramento) << "segment P 59, forma de cadastramento";
     }
+}
+
+// The beneficiary code is asked only of a bank whose barcode, boleto, files or return check carry it,
+// under the one name the bank gives it; Banco do Brasil and Itaú, whose outputs carry none, do not ask it.
+TEST_F(TypedBankForm, TheBeneficiaryCodeIsAskedOnlyWhereTheBankCarriesItUnderItsName) {
+    TFormBanco& f = *form;
+    const std::string beneficiario = "Código do Beneficiário", cedente = "Código do Cedente",
+                      empresa = "Código da Empresa";
+    const std::map<std::string, std::string> pedidos = {
+        {"008", beneficiario}, {"025", empresa},      {"033", beneficiario}, {"041", beneficiario},
+        {"077", cedente},      {"084", empresa},      {"091", cedente},      {"099", empresa},
+        {"104", beneficiario}, {"136", cedente},      {"218", cedente},      {"237", empresa},
+        {"274", empresa},      {"353", beneficiario}, {"389", cedente},      {"399", beneficiario},
+        {"422", beneficiario}, {"633", cedente},      {"637", beneficiario}, {"643", empresa},
+        {"707", empresa},      {"745", cedente},      {"748", beneficiario}, {"756", beneficiario},
+    };
+    const std::set<std::string> sem = {"001", "003", "004", "021", "047", "070", "085", "097", "133", "246", "341"};
+    f.BTNINCLUSAOClick();
+    for (int i = 0; i < f.DBComboBoxCODIGO_BACEN->count(); ++i) {
+        const std::string code = f.DBComboBoxCODIGO_BACEN->itemData(i).toString().toStdString();
+        SCOPED_TRACE(code);
+        qk::test::PickBank(f, code);
+        if (const auto it = pedidos.find(code); it != pedidos.end()) {
+            ASSERT_TRUE(qk::test::Shown(f, "CEDENTE_CODIGO"));
+            EXPECT_EQ(qk::ui::LabelOf(f.ControlOf("CEDENTE_CODIGO")), it->second);
+        } else {
+            EXPECT_TRUE(sem.contains(code)) << "a bank of the list the test does not know";
+            EXPECT_FALSE(qk::test::Shown(f, "CEDENTE_CODIGO"));
+        }
+    }
+    dialogs.answers.push_back(qk::ui::MsgButton::Yes);
+    f.BTNCANCELARClick();
+    // a code typed for Sicoob first stays out of the Itaú saved
+    f.BTNINCLUSAOClick();
+    qk::test::PickBank(f, "756");
+    qk::test::Type(f, "CEDENTE_CODIGO", "1234567");
+    qk::test::PickBank(f, "341");
+    for (const auto& [column, value] : std::vector<std::pair<std::string, std::string>>{
+             {"AGENCIA_NUMERO", "1234"}, {"CONTA_NUMERO", "12345"}, {"CONTA_DIGITO", "6"}, {"CODIGO_CARTEIRA", "109"},
+             {"CODIGO_ESPECIE", "DM"}, {"CODIGO_GERACAO", "2"}, {"LAYOUT_REMESSA", "CNAB 400"}})
+        qk::test::Type(f, column, value);
+    EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "");
+    EXPECT_EQ(Committed("SELECT COALESCE(CEDENTE_CODIGO, '-') FROM BANCO WHERE CODIGO_BACEN = '341'"), "-");
 }

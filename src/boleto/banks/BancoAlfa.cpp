@@ -268,6 +268,7 @@ constexpr auto kAlfaEspecies = std::to_array<EspecieRow>({
 constexpr NecessidadeBanco kNecessidadesAlfa[] = {
     {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 1, .maximo = 10, .obrigatorio = false,
      .letras = true},
+    kCodigoEmpresa400,
 };
 // The free field's 18-24 hold the account and its digit together.
 constexpr int kContaEDigito = 7;

@@ -327,7 +327,7 @@ constexpr auto kC6MotivosComuns = std::to_array<MotivoRow>({
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoC6{
     .tipo = TQkTipoCobranca::cobBancoC6, .numero = 336, .make = &Fabrica<TQkBancoC6>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .nomeNaTela = "C6 Bank",
+    .retorno400 = true, .retorno240 = true, .nomeNaTela = "C6 Bank", .necessidades = kSoCodigoEmpresa400,
     .naoAtendido = "o campo livre do C6 tem 24 dígitos, um a menos que o código de barras pede",
     .especies400 = kEspeciesCnab400, .tamanhoConta = 7, .tamanhoCarteira = 2};
 

@@ -107,12 +107,16 @@ constexpr LimiteConta kLimitesContaCiti[] = {{OndeConta::CodigoBarras, kContaCos
 
 // Segment P writes 03 for a duplicata, and 99, which names no espécie, for any other.
 constexpr EspecieRow kCitiEspecies240[] = {{"DM", "03"}, {"DMI", "03"}};
+// The CNAB 240 headers and the CNAB 400 return's header carry it; left blank, the account stands for it.
+constexpr NecessidadeBanco kNecessidadesCiti[] = {
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = 20, .obrigatorio = false},
+};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCitiBank{
     .tipo = TQkTipoCobranca::cobCitiBank, .numero = 745, .make = &Fabrica<TQkBancoCitiBank>, .remessa240 = true,
     .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .limitesConta = kLimitesContaCiti, .nomeNaTela = "Citibank",
+    .limitesConta = kLimitesContaCiti, .nomeNaTela = "Citibank", .necessidades = kNecessidadesCiti,
     .especies240 = kCitiEspecies240, .tamanhoAgencia = 5, .tamanhoConta = 12, .tamanhoCarteira = 3};
 
 TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {

@@ -211,6 +211,7 @@ namespace {
 // What the bank takes beyond branch and account, as its contract names it.
 constexpr NecessidadeBanco kNecessidadesDaycoval[] = {
     {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7, .maximo = 7},
+    kCodigoEmpresa400,
 };
 } // namespace
 

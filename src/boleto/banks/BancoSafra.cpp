@@ -183,12 +183,19 @@ constexpr auto kSafraEspecies400 = std::to_array<EspecieRow>({
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"},
 });
 
+// The CNAB 240 headers and the CNAB 400 return's header carry it; left blank, the account stands for it.
+constexpr NecessidadeBanco kNecessidadesSafra[] = {
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 20,
+     .obrigatorio = false},
+};
+
 } // namespace
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSafra{
     .tipo = TQkTipoCobranca::cobBancoSafra, .numero = 422, .make = &Fabrica<TQkBancoSafra>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Safra",
+    .necessidades = kNecessidadesSafra,
     .especies400 = kSafraEspecies400, .especies240 = kSantanderEspecies240, .tamanhoAgencia = 5, .tamanhoConta = 8, .tamanhoCarteira = 1};
 
 TQkBancoSafra::TQkBancoSafra(TQkBanco& owner) : TQkBancoClass(owner) {

@@ -74,6 +74,7 @@ namespace {
 extern constexpr BancoRow kBancoUniprime{
     .tipo = TQkTipoCobranca::cobUniprime, .numero = 99, .make = &Fabrica<TQkUniprime>, .remessa400 = true,
     .retorno400 = true, .retorno240 = true, .nomeNaTela = "Uniprime", .feminino = true,
+    .necessidades = kSoCodigoEmpresa400,
     .especies400 = kUniprimeEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkUniprime::TQkUniprime(TQkBanco& owner) : TQkBancoClass(owner) {

@@ -81,6 +81,7 @@ std::span<const MotivoRow> MotivosUniprimeNortePR() {
 extern constexpr BancoRow kBancoUniprimeNortePR{
     .tipo = TQkTipoCobranca::cobUniprimeNortePR, .numero = 84, .make = &Fabrica<TQkUniprimeNortePR>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Uniprime Norte do Paraná", .feminino = true,
+    .necessidades = kSoCodigoEmpresa400,
     .especies400 = kUniprimeEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
 TQkUniprimeNortePR::TQkUniprimeNortePR(TQkBanco& owner) : TQkBancoClass(owner) {

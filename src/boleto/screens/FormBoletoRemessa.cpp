@@ -11,6 +11,8 @@
 
 #include "app/Funcoes.h"
 #include "app/StampText.h"
+#include "boleto/Banco.h"
+#include "boleto/RemessaDados.h"
 #include "boleto/screens/FormBoletoTitulo.h"
 #include "boleto/screens/Tables.h"
 #include "platform/text/Format.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LabelOf.h"
 #include "platform/ui/ProgramImages.h"
 #include "registry/FormHelpers.h"
 #include "registry/Tables.h"
@@ -126,8 +129,14 @@ TFormBoletoRemessa::TFormBoletoRemessa()
     ConnectClick(BTNREMESSA, [this] { BTNREMESSAClick(); });
 
     QRY.OnCalcFields = [this](db::Dataset& ds) { CalcFields(ds); };
-    QRY.AfterOpen = [this](db::Dataset&) { OpenTitles(); };
-    QRY.AfterScroll = [this](db::Dataset&) { OpenTitles(); };
+    QRY.AfterOpen = [this](db::Dataset&) {
+        OpenTitles();
+        ShowBankCode();
+    };
+    QRY.AfterScroll = [this](db::Dataset&) {
+        OpenTitles();
+        ShowBankCode();
+    };
     Reopen(QRYBANCO, {"SELECT *", "FROM BANCO", "ORDER BY NOME"});
     BTNBUSCA->click();
 }
@@ -170,6 +179,15 @@ void TFormBoletoRemessa::OpenTitles() {
     }
     lines.push_back("ORDER BY ID");
     Reopen(QRYTITULOS, lines, params);
+}
+
+// The beneficiary code under the name its bank gives it, and only for a bank whose boletos, files or
+// return check carry it.
+void TFormBoletoRemessa::ShowBankCode() {
+    const BancoRow* row = QRY.Active() && !QRY.IsEmpty() ? BancoRowOfCodigo(QRY.FieldByName("CODIGO_BACEN").AsString())
+                                                         : nullptr;
+    const NecessidadeBanco* need = row ? NecessidadeDoCampo(*row, CampoBanco::CodigoCedente) : nullptr;
+    ui::ShowFormRow(ControlOf("CEDENTE_CODIGO"), !row || need, need ? need->rotulo : "Código do Cedente");
 }
 
 void TFormBoletoRemessa::CalcFields(db::Dataset& ds) {

@@ -39,6 +39,8 @@ public:
     void BTNALTERARBOLETOSClick();
     void BTNIMPRIMIRBOLETOClick();
     void BTNREMESSAClick();
+    // Shows the beneficiary code of the remittance's bank, named as the bank names it.
+    void ShowBankCode();
 
     // The bank's open remittance, created (and announced) when it has none;
     // the list then shows it alone.

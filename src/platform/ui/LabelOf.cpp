@@ -14,7 +14,23 @@ std::string LabelName(const QLabel* label) {
     return text;
 }
 
+// The form layout that holds a control's row (a page's may be nested in its scrolling box).
+QFormLayout* FormOf(QWidget* control) {
+    QWidget* parent = control ? control->parentWidget() : nullptr;
+    if (!parent) return nullptr;
+    for (auto* form : parent->findChildren<QFormLayout*>())
+        if (form->indexOf(control) >= 0) return form;
+    return nullptr;
+}
+
 }  // namespace
+
+void ShowFormRow(QWidget* control, bool visible, const std::string& label) {
+    QFormLayout* form = FormOf(control);
+    if (!form) return;
+    form->setRowVisible(control, visible);
+    if (auto* l = qobject_cast<QLabel*>(form->labelForField(control))) l->setText(QString::fromStdString(label));
+}
 
 std::string LabelOf(QWidget* control, QWidget* top) {
     if (control == nullptr) return {};

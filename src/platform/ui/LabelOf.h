@@ -10,4 +10,7 @@ namespace qk::ui {
 // without its colon and required-field star. Empty when it has none.
 std::string LabelOf(QWidget* control, QWidget* top = nullptr);
 
+// Shows or hides the row of a control in its form layout, and gives the row the label.
+void ShowFormRow(QWidget* control, bool visible, const std::string& label);
+
 }  // namespace qk::ui

@@ -19,6 +19,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/LabelOf.h"
 #include "platform/zip/Zip.h"
 #include "registry/MasterDataFixture.h"
 #include "support/FirebirdServer.h"
@@ -322,6 +323,32 @@ TEST_F(BoletoScreens, TheForecastNumberBecomesTheKeyTheSaveTakes) {
     EXPECT_EQ(q->FieldByName("NUMERO_DOCUMENTO").AsString(), "43");
     EXPECT_EQ(q->FieldByName("NOSSO_NUMERO").AsString(), "43");
     EXPECT_EQ(q->FieldByName("SEU_NUMERO").AsString(), "PEDIDO 7");
+}
+
+// The remittance screen names the beneficiary code as its bank's form does, and shows none for a bank
+// whose outputs carry none.
+TEST_F(BoletoScreens, TheRemittanceScreenNamesTheCodeAsItsBankDoes) {
+    const struct {
+        const char* bacen;
+        bool shown;
+        const char* label;
+    } cases[] = {{"389", true, "Código do Cedente"}, {"756", true, "Código do Beneficiário"},
+                 {"237", true, "Código da Empresa"}, {"341", false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bacen);
+        Exec(std::string("UPDATE BANCO SET CODIGO_BACEN = '") + c.bacen + "'");
+        Exec("DELETE FROM BOLETO_REMESSA");
+        TFormBoletoRemessa f;
+        f.show();
+        f.DBLookupComboBoxBANCO1->setCurrentIndex(0);
+        f.BTNINCLUSAOClick();
+        QWidget* codigo = f.ControlOf("CEDENTE_CODIGO");
+        ASSERT_NE(codigo, nullptr);
+        EXPECT_EQ(!codigo->isHidden(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(ui::LabelOf(codigo), c.label);
+        }
+    }
 }
 
 TEST_F(BoletoScreens, TheRemittanceScreenOpensWritesAndClosesARemittance) {

@@ -214,9 +214,10 @@ struct BankWalk : test::MasterDataFixture {
         for (const auto& [c, v] : kDigitadoParaOutro)
             if (test::Shown(f, c) && std::ranges::find(cols, c, &std::pair<std::string, std::string>::first) == cols.end())
                 cols.emplace_back(c, "");
-        // the espécie last, once the layout is chosen, and only where that layout carries one
+        // the espécie last, once the layout is chosen, and only where that layout carries one; the code
+        // only where the bank's outputs carry it and the form asks it
         for (const auto& [c, v] : cols)
-            if (c != "CODIGO_ESPECIE") test::Type(f, c, v);
+            if (c != "CODIGO_ESPECIE" && (c != "CEDENTE_CODIGO" || test::Shown(f, c))) test::Type(f, c, v);
         const auto especie = std::ranges::find(cols, "CODIGO_ESPECIE", &std::pair<std::string, std::string>::first);
         if (test::Shown(f, "CODIGO_ESPECIE")) test::Type(f, "CODIGO_ESPECIE", especie->second);
         return Failure([&] { f.BTNGRAVARClick(); });
