@@ -20,8 +20,8 @@ app::TDM& Dm();
 // The local clock as "yyyy-mm-dd hh:nn", as the time columns hold it.
 std::string NowText();
 
-// Only the letters a to z upper-cased, as the searches have always done it
-// (accented letters stay as typed).
+// Only the letters a to z upper-cased, as names and addresses are stored
+// (accented letters stay as typed); searches fold case and accents instead.
 std::string UpperAZ(std::string_view text);
 
 // The states in the order of the state lists, then "EX" for places abroad.
