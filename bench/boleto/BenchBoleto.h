@@ -29,11 +29,12 @@ inline void ConfigureBenchBank(qk::boleto::TQkBoleto& b, int banco) {
     c.AgenciaDigito = banco == 748 ? "02" : "4";
     c.SetConta("12345");
     c.ContaDigito = "6";
-    c.CodigoCedente = banco == 748 ? "12345" : "123456";
-    c.Modalidade = "1";
+    // each bank's code and modalidade of the widths its bank form takes
+    c.CodigoCedente = banco == 748 ? "12345" : banco == 41 ? "123456789" : "123456";
+    c.Modalidade = banco == 246 ? "121" : "1";
     c.SetCNPJCPF("11222333000181");
     // the banks that number titles by convênio, at the places each carries whole
-    c.Convenio = banco == 70 || banco == 3 ? "1234" : banco == 97 ? "123456" : "1234567";
+    c.Convenio = banco == 70 || banco == 3 ? "1234" : banco == 97 || banco == 85 ? "123456" : banco == 399 ? "12345" : "1234567";
 }
 
 inline void PrepareBenchTitle(qk::boleto::TQkTitulo& t, int banco, int i) {

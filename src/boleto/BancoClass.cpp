@@ -1,6 +1,7 @@
 #include "boleto/BancoClass.h"
 
 #include "boleto/Banco.h"
+#include "boleto/RemessaDados.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -395,6 +396,8 @@ std::string TQkBancoClass::TipoOcorrenciaToCodRemessa(OccurrenceKind tipo) const
 }
 
 std::string TQkBancoClass::MontarCodigoBarras(const TQkTitulo& t) {
+    // what the bank's boleto cannot carry whole is refused before any digit of it, in the bank form's words
+    ChecaDadosDoBanco(Boleto(), t);
     // what the bank's free field or the due date refuses names the title too
     return NomeandoTitulo(t, [&] {
         const std::string livre = CampoLivre(t);
@@ -475,13 +478,25 @@ bool TQkBancoClass::TituloRegistrado(const TQkTitulo& t) const {
                                 [&](const char* c) { return DigitosSemZeros(c) == carteira; });
 }
 
-std::string TQkBancoClass::CodigoCedenteInteiro(size_t largura, std::string_view onde) const {
-    const std::string codigo = Trim(Cedente().CodigoCedente);
-    const size_t nz = codigo.find_first_not_of('0');
-    const std::string significativo = nz == std::string::npos ? std::string() : codigo.substr(nz);
+namespace {
+// A contract value zero-filled to `largura`; one whose significant characters do not fit is refused.
+std::string ValorInteiro(const TQkBancoClass& banco, const std::string& valor, size_t largura, const char* nome,
+                         const char* oQue, std::string_view onde) {
+    const std::string v = Trim(valor);
+    const size_t nz = v.find_first_not_of('0');
+    const std::string significativo = nz == std::string::npos ? std::string() : v.substr(nz);
     if (static_cast<size_t>(Utf8Length(significativo)) <= largura) return ZerosAEsquerda(significativo, largura);
-    throw std::runtime_error("O Código do Cedente " + codigo + " " + DoBanco(Owner().Row()) + " não cabe " +
-                             std::string(onde) + ": o código deve ter até " + std::to_string(largura) + " dígitos.");
+    throw std::runtime_error(std::string(nome) + " " + v + " " + DoBanco(banco.Owner().Row()) + " não cabe " +
+                             std::string(onde) + ": " + oQue + " deve ter até " + std::to_string(largura) + " dígitos.");
+}
+} // namespace
+
+std::string TQkBancoClass::CodigoCedenteInteiro(size_t largura, std::string_view onde) const {
+    return ValorInteiro(*this, Cedente().CodigoCedente, largura, "O Código do Cedente", "o código", onde);
+}
+
+std::string TQkBancoClass::ConvenioInteiro(size_t largura, std::string_view onde) const {
+    return ValorInteiro(*this, Cedente().Convenio, largura, "O Convênio", "o convênio", onde);
 }
 
 } // namespace qk::boleto

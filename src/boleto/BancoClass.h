@@ -76,6 +76,8 @@ public:
     virtual std::string FatorVencimento(DateTime data) const;                  // the due-date factor of the barcode
     virtual std::string DigitoCodigoBarras(std::string_view codigo43);         // the barcode's check digit
     virtual std::string CampoLivre(const TQkTitulo& t);                        // the 25 digits of the free field
+    // The widest beneficiary code the layout's version takes beyond its factory row's; 0: the row's.
+    virtual int LarguraCodigoCedente() const { return 0; }
     virtual std::string MontarCodigoBarras(const TQkTitulo& t);                // the 44 digits around CampoLivre
     virtual std::string LinhaDigitavel(const LinhaDigitavelArgs& a);           // the digitable line
     virtual std::string TextoNossoNumero(const TQkTitulo& t);                  // nosso número as printed
@@ -189,12 +191,13 @@ public:
     // The beneficiary's account (and its digit) zero-filled to a field's `largura`; one whose
     // significant digits do not fit is refused, naming it and `onde` ("no código de barras").
     std::string ContaInteira(size_t largura, bool comDigito, std::string_view onde) const;
-    // The same for the beneficiary's agency, without its digit, and for its code.
+    // The same for the beneficiary's agency, without its digit, for its code and for its convênio.
     std::string AgenciaInteira(size_t largura, std::string_view onde) const;
     std::string CodigoCedenteInteiro(size_t largura, std::string_view onde) const;
     // Whether the bank registers the title: the beneficiary's carteira kind says so, or the title's
     // carteira is none of those its factory row collects without registration.
     bool TituloRegistrado(const TQkTitulo& t) const;
+    std::string ConvenioInteiro(size_t largura, std::string_view onde) const;
 
     int Digito = 0;
     std::string Nome = "Não definido";

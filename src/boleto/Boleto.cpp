@@ -1,5 +1,7 @@
 #include "boleto/Boleto.h"
 
+#include "boleto/RemessaDados.h"
+
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -29,10 +31,12 @@ TQkTitulo& TQkBoleto::AddNewTitulo() {
 
 void TQkBoleto::CheckRequiredData() const {
     const BancoRow& row = banco_->Row();
+    // an agency or account of zeros names none
+    auto nenhum = [](const std::string& v) { return Trim(v).find_first_not_of('0') == std::string::npos; };
     if (cedente_->Nome.empty()) throw std::runtime_error("Nome do cedente não informado");
-    if (cedente_->Conta().empty()) throw std::runtime_error("Conta não informada");
+    if (nenhum(cedente_->Conta())) throw std::runtime_error("Conta não informada");
     if (cedente_->ContaDigito.empty() && !row.semDigitoConta) throw std::runtime_error("Dígito da conta não informado");
-    if (cedente_->Agencia().empty()) throw std::runtime_error("Agência não informada");
+    if (nenhum(cedente_->Agencia())) throw std::runtime_error("Agência não informada");
     if (cedente_->AgenciaDigito.empty() && !row.semDigitoAgencia)
         throw std::runtime_error("Dígito da agência não informado");
 }
@@ -114,6 +118,8 @@ void DocumentoNumerico(const TQkTitulo& t) {
 
 void TQkBoleto::WriteRecords(int numeroRemessa, std::ostream& out) {
     TQkBancoClass& layout = banco_->Layout();
+    // what the bank's records cannot carry whole is refused before any record, in the bank form's words
+    for (const auto& t : titulos_) ChecaDadosDoBanco(*this, *t);
     // the records are the file's bytes already (CP1252 or without accents)
     LineList linhas;
     linhas.reserve(titulos_.size() + 2);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <span>
+#include <stdexcept>
 
 namespace qk::boleto {
 
@@ -104,15 +105,17 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
     c.CaracTitulo = TQkCaracTitulo::tcSimples;
 }
 
-std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTitulo& padroes) {
-    const std::string bacen = Trim(r.CODIGO_BACEN);
-    const BancoRow* row = IsDigits(bacen) && bacen.size() == 3 ? BancoRowOfNumber(static_cast<int>(ParseInt(bacen)))
-                                                               : nullptr;
-    if (!row || !row->make)
-        return RecusaBanco{"CODIGO_BACEN", "Código BACEN \"" + bacen + "\" não é de um banco com boleto no sistema."};
-    if (row->naoAtendido)
-        return RecusaBanco{"CODIGO_BACEN", std::string("Boletos ") + DoBanco(*row) + " ainda não podem ser emitidos: " +
-                                               row->naoAtendido + "."};
+namespace {
+
+// A value of zeros names no agency, account, code or convênio: it counts as none.
+bool SoZeros(const std::string& v) { return !v.empty() && v.find_first_not_of('0') == std::string::npos; }
+
+// The check of a bank's settings and title defaults, its bank's row at hand. `soLarguras`: only what a
+// value present holds that the bank's boleto or records cannot carry whole (its digits and widths), as
+// the engine asks it of every output; what is missing the beneficiary's check and the layout refuse.
+std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDados& r, const PadroesTitulo& padroes,
+                                         bool soLarguras, int larguraCodigo = 0) {
+    const BancoRow* row = &banco;
     const NecessidadeBanco* posto = NecessidadeDoCampo(*row, CampoBanco::Posto);
     // what the files write as numbers: digits only, within the bank's widths
     const struct {
@@ -131,9 +134,23 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
         {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "O Dígito da Conta", row->tamanhoDigitoConta, true, false,
          !row->semDigitoConta},
     };
+    // what the remittance's beneficiary check and every boleto ask, which an old row may lack; an
+    // agency or account of zeros names none. `soNumeros`: the agency and account, not their digits
+    auto pedidos = [&](bool soNumeros) -> std::optional<RecusaBanco> {
+        for (const auto& n : numeros) {
+            if (!n.pedido || (soNumeros && n.digitoX)) continue;
+            const std::string v = Trim(n.valor);
+            if (v.empty() || (!n.digitoX && SoZeros(v)))
+                return RecusaBanco{n.coluna, "Informe o " + n.nome.substr(2) + " " + DoBanco(*row) + "."};
+        }
+        return std::nullopt;
+    };
     for (const auto& n : numeros) {
         const std::string v = Trim(n.valor);
         if (v.empty() || n.regraPropria) continue;
+        // a code its bank declares no need of goes only where its layout takes it (a file's name, a
+        // header's text), and that layout refuses what it cannot carry
+        if (soLarguras && std::string_view(n.coluna) == "CEDENTE_CODIGO") continue;
         const std::string quem = n.nome + " " + DoBanco(*row);
         if (!IsDigits(v) && !(n.digitoX && (v == "X" || v == "x")))
             return RecusaBanco{n.coluna, quem + (n.digitoX ? " deve ser um dígito ou X." : " deve ter só dígitos.")};
@@ -177,15 +194,19 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
         const std::string v = Trim(ValorDoCampo(r, n.campo));
         const std::string nome = std::string(n.rotulo) + " " + DoBanco(*row);
         const std::string coluna = ColunaDoCampo(n.campo);
-        if (v.empty()) {
-            if (!n.obrigatorio || (n.so240 && !escreve240)) continue;
-            return RecusaBanco{coluna, "Informe " + Artigo(n.campo) + " " + nome +
-                                           (n.so240 ? ", que a remessa CNAB 240 leva." : ".")};
+        const bool identifica = n.campo == CampoBanco::CodigoCedente || n.campo == CampoBanco::Convenio;
+        if (v.empty() || (identifica && SoZeros(v))) {
+            const bool pedido = n.obrigatorio && !(n.so240 && !escreve240) && !soLarguras;
+            if (pedido)
+                return RecusaBanco{coluna, "Informe " + Artigo(n.campo) + " " + nome +
+                                               (n.so240 ? ", que a remessa CNAB 240 leva." : ".")};
+            if (v.empty()) continue;
         }
         const std::string quem = (Artigo(n.campo) == "a" ? "A " : "O ") + nome;
         if (!n.letras && !IsDigits(v)) return RecusaBanco{coluna, quem + " deve ter só dígitos."};
         // the CNAB 240 records may carry fewer than the others
         NecessidadeBanco aqui = n;
+        if (n.campo == CampoBanco::CodigoCedente && larguraCodigo > aqui.maximo) aqui.maximo = larguraCodigo;
         const bool limite240 = escreve240 && n.maximo240 > 0;
         if (limite240) {
             aqui.maximo = n.maximo240;
@@ -200,6 +221,7 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
     }
     if (row->recusaPropria)
         if (auto recusa = row->recusaPropria(r, padroes)) return recusa;
+    if (soLarguras) return pedidos(true);
     const std::string cart = Trim(padroes.carteira);
     if (cart.empty()) return RecusaBanco{"CODIGO_CARTEIRA", "Informe a Carteira " + DoBanco(*row) + "."};
     const bool listada = std::ranges::find(row->carteiras, cart) != row->carteiras.end();
@@ -235,13 +257,81 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
     if (!lay.empty() && !((lay == "400" && row->remessa400) || (lay == "240" && row->remessa240)))
         return RecusaBanco{"LAYOUT_REMESSA", (row->feminino ? "A " : "O ") + std::string(row->nomeNaTela) +
                                                  " não escreve remessas CNAB " + lay + "."};
-    // what the remittance's beneficiary check and every boleto ask, which an old row may lack
-    for (const auto& n : numeros)
-        if (n.pedido && Trim(n.valor).empty())
-            return RecusaBanco{n.coluna, "Informe o " + n.nome.substr(2) + " " + DoBanco(*row) + "."};
+    if (auto recusa = pedidos(false)) return recusa;
     if (lay.empty() && row->remessa400 && row->remessa240)
         return RecusaBanco{"LAYOUT_REMESSA", "Informe o Layout da Remessa " + DoBanco(*row) + ": CNAB 400 ou CNAB 240."};
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTitulo& padroes) {
+    const std::string bacen = Trim(r.CODIGO_BACEN);
+    const BancoRow* row = IsDigits(bacen) && bacen.size() == 3 ? BancoRowOfNumber(static_cast<int>(ParseInt(bacen)))
+                                                               : nullptr;
+    if (!row || !row->make)
+        return RecusaBanco{"CODIGO_BACEN", "Código BACEN \"" + bacen + "\" não é de um banco com boleto no sistema."};
+    if (row->naoAtendido)
+        return RecusaBanco{"CODIGO_BACEN", std::string("Boletos ") + DoBanco(*row) + " ainda não podem ser emitidos: " +
+                                               row->naoAtendido + "."};
+    return RecusaDaConta(*row, r, padroes, false);
+}
+
+namespace {
+// The settings a boleto holds as the remittance's data, from its beneficiary.
+RemessaDados DadosDoBoleto(const TQkBoleto& boleto) {
+    const BancoRow& row = boleto.Banco().Row();
+    const TQkCedente& c = boleto.Cedente();
+    RemessaDados r;
+    r.CODIGO_BACEN = PadLeft(std::to_string(row.numero), 3, '0');
+    r.CEDENTE_CODIGO = c.CodigoCedente;
+    r.CEDENTE_AGENCIA_NUMERO = c.Agencia();
+    r.CEDENTE_AGENCIA_DIGITO = c.AgenciaDigito;
+    r.CEDENTE_CONTA_NUMERO = c.Conta();
+    r.CEDENTE_CONTA_DIGITO = c.ContaDigito;
+    r.CONVENIO = c.Convenio;
+    r.CODIGO_TRANSMISSAO = c.CodigoTransmissao;
+    r.MODALIDADE = c.Modalidade;
+    r.OPERACAO = c.Operacao;
+    // the layout the boleto writes, else the one the bank writes, as the remittance's set-up chooses it
+    const bool c240 = boleto.LayoutRemessa == TQkLayoutRemessa::c240;
+    r.LAYOUT_REMESSA = row.remessa240 && (c240 || !row.remessa400) ? "240" : row.remessa400 ? "400" : "";
+    return r;
+}
+
+// What the row holds in a column of the check's refusal.
+std::string ValorDaColuna(const RemessaDados& r, const std::string& coluna) {
+    for (const CopiaDoBanco& c : kCopiasDoBanco)
+        if (coluna == c.banco) return r.*c.dado;
+    for (const CampoBanco campo : {CampoBanco::Convenio, CampoBanco::CodigoTransmissao, CampoBanco::Modalidade,
+                                   CampoBanco::Operacao})
+        if (coluna == ColunaDoCampo(campo)) return ValorDoCampo(r, campo);
+    return {};
+}
+} // namespace
+
+std::optional<RecusaBanco> RecusaDoBoleto(const TQkBoleto& boleto, const TQkTitulo& t) {
+    const BancoRow& row = boleto.Banco().Row();
+    // a bank not built has the placeholder layout, refused before any output as "Banco não definido"
+    if (!row.make) return std::nullopt;
+    const RemessaDados r = DadosDoBoleto(boleto);
+    // the title's carteira is zero-filled to the bank's width: it is the listed one of the same number
+    std::string carteira = Trim(t.Carteira());
+    if (IsDigits(carteira))
+        for (const char* listada : row.carteiras)
+            if (IsDigits(listada) && DigitosSemZeros(listada) == DigitosSemZeros(carteira)) carteira = listada;
+    return RecusaDaConta(row, r, PadroesTitulo{carteira, t.EspecieDoc, t.CodigoGeracao()}, true,
+                         boleto.Banco().Layout().LarguraCodigoCedente());
+}
+
+void ChecaDadosDoBanco(const TQkBoleto& boleto, const TQkTitulo& t) {
+    const auto recusa = RecusaDoBoleto(boleto, t);
+    if (!recusa) return;
+    const std::string guardado = Trim(ValorDaColuna(DadosDoBoleto(boleto), recusa->coluna));
+    throw std::runtime_error(NomeDoTitulo(t) + ": " + recusa->mensagem +
+                             (guardado.empty() ? std::string() : " O cadastro guarda \"" + guardado + "\".") +
+                             " Corrija em Cadastros > Tabelas > Bancos e, ao gerar a remessa ou o boleto, aceite "
+                             "levar os dados atuais do banco aos títulos.");
 }
 
 std::span<const EspecieRow> EspeciesDoBanco(const BancoRow& row, const std::string& layout) {

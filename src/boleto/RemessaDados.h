@@ -64,6 +64,13 @@ struct PadroesTitulo {
 // needs, the title defaults and the remittance layout) that would refuse every title.
 std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTitulo& padroes);
 
+// The same check of the values a boleto holds, as the engine makes it of every barcode, printed box and
+// record before it leaves, whoever set them: the digits and widths of what the beneficiary carries (the
+// form's words for a value its bank would cut); what is missing the beneficiary's check refuses.
+std::optional<RecusaBanco> RecusaDoBoleto(const TQkBoleto& boleto, const TQkTitulo& t);
+// Throws that refusal naming the title, the setting, the bank's width and where to correct it.
+void ChecaDadosDoBanco(const TQkBoleto& boleto, const TQkTitulo& t);
+
 // The species a bank's details code in the layout named ("400", "240"; else the one it writes, CNAB 400
 // where it writes both), which its writers code and alone take; empty where that layout carries none.
 std::span<const EspecieRow> EspeciesDoBanco(const BancoRow& row, const std::string& layout);

@@ -100,8 +100,9 @@ TEST_F(Caixa, NossoNumeroCarteiraAndDigits) {
     EXPECT_EQ(L().CampoLivre(t).substr(0, 7), "1234567");
     EXPECT_EQ(At(Write(TQkLayoutRemessa::c400)[0], 101, 103), "007");
     EXPECT_EQ(At(Write(TQkLayoutRemessa::c400)[1], 18, 27), "0001234567");
+    // back to six places, a code of seven is refused, never cut to another's six
     L().LayoutVersaoLote = 30;
-    EXPECT_EQ(caixa.CodigoBeneficiario(), "123456");
+    EXPECT_THROW(caixa.CodigoBeneficiario(), std::runtime_error);
     L().LayoutVersaoArquivo = 50;
     b.Cedente().CodigoCedente = "123456";
     EXPECT_EQ(L().TextoAgenciaCodigoCedente(t), "0123/123456-" + caixa.DigitoCodigoBeneficiario());

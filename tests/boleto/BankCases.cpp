@@ -43,9 +43,10 @@ void FillCedenteAmazonia(TQkCedente& c) {
     c.Convenio = "1234";
 }
 
-// Sicoob: beneficiary code 123456789, modalidade 01.
+// Sicoob: beneficiary code 1234567, the seven its free field carries, modalidade 01.
 void SicoobCedente(TQkCedente& c) {
     qk::test::FillCedente(c);
+    c.CodigoCedente = "1234567";
     c.Modalidade = "01";
 }
 
@@ -96,9 +97,10 @@ void CresolSCRSCedente(TQkCedente& c) {
     c.Convenio = "12345";
 }
 
-// HSBC: a CSB range of 12345.
+// HSBC: a CSB range of 12345, beneficiary code 1234567.
 void HsbcCedente(TQkCedente& c) {
     qk::test::FillCedente(c);
+    c.CodigoCedente = "1234567";
     c.Convenio = "12345";
 }
 

@@ -50,7 +50,7 @@ TEST_F(Daycoval, DigitFreeFieldAndPrintedNossoNumero) {
         {"0001", "121", "123", "1234567", "121/0000000123-3", "0001121123456700000001233"},
         {"0001", "121", "9", "1234567", "121/0000000009-4", "0001121123456700000000094"},
         {"0001", "121", "123", "", "121/0000000123-3", "operação do cedente em 7 dígitos"},
-        {"0001", "121", "123", "12345", "121/0000000123-3", "operação do cedente em 7 dígitos"},
+        {"0001", "121", "123", "12345", "121/0000000123-3", "A Operação do Daycoval deve ter 7 dígitos."},
     };
     for (const auto& c : cases) {
         b.Cedente().SetAgencia(c.agencia);

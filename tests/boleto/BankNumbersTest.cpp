@@ -48,13 +48,16 @@ const BoletoCase kBoletos[] = {
     {237, "1234", "0012345", "09", "1", "09/00000000001-1", "1234090000000000100123450"},
     {237, "1234", "0012345", "09", "2", "09/00000000002-P", "1234090000000000200123450"},
     {237, "1234", "0012345", "09", "10", "09/00000000010-0", "1234090000000001000123450"},
-    // a long account gives its last seven digits, punctuation in the agency is dropped
-    {237, "12.34", "123456789", "09", "1", "09/00000000001-1", "1234090000000000134567890"},
+    // punctuation in the agency is dropped; a long account is refused, never cut to another
+    {237, "12.34", "0012345", "09", "1", "09/00000000001-1", "1234090000000000100123450"},
+    {237, "1234", "123456789", "09", "1", "09/00000000001-1",
+     "A Conta 123456789-6 do Bradesco não cabe no código de barras: a conta deve ter até 7 dígitos."},
     {237, "1234", "0012345", "123", "1", "123/00000000001-", "Carteira inválida"},
     {237, "1234", "0012345", "AB", "1", "", "Carteira inválida"},
     {274, "1234", "0012345", "09", "2", "09/00000000002-P", "1234090000000000200123450"},
     {274, "1234", "0012345", "09", "123", "09/00000000123-9", "1234090000000012300123450"},
-    {274, "12.34", "123456789", "09", "10", "09/00000000010-0", "1234090000000001034567890"},
+    {274, "12.34", "1234567", "09", "10", "09/00000000010-0", "1234090000000001012345670"},
+    {274, "1234", "12345678", "09", "10", "09/00000000010-0", "A Conta 12345678-6 do Bradesco MoneyPlus não cabe no código de barras"},
     // Banco do Brasil composes convênio and sequence; its digit is a remainder, 10 reading "X"
     {1, "1234", "0012345", "18", "1", "12340000001-1", "1234000000112340001234518", "1234"},
     {1, "1234", "0012345", "18", "4", "10000000004-X", "1000000000412340001234518", "1000"},
@@ -81,17 +84,19 @@ const BoletoCase kBoletos[] = {
     {341, "0057", "12345", "109", "123", "109/00000123-8", "1090000012380057123456000"},
     {341, "0057", "12345", "112", "12345678", "112/12345678-5", "1121234567850057123456000"},
     {341, "0057", "12345", "109", "12345678", "109/12345678-0", "1091234567800057123456000"},
-    // Santander: the code's first seven digits, the nosso número and its digit, modalidade (none here)
-    {33, "1234", "12345", "101", "1", "000000000001 9", "9123456700000000000190101", "", nullptr, "101"},
-    {33, "1234", "12345", "101", "123456789012", "123456789012 3", "9123456712345678901230201", "", nullptr, "201"},
+    // Santander: the code (seven digits), the nosso número and its digit, modalidade (none here)
+    {33, "1234", "12345", "101", "1", "000000000001 9", "9123456700000000000190101", "", "1234567", "101"},
+    {33, "1234", "12345", "101", "123456789012", "123456789012 3", "9123456712345678901230201", "", "1234567", "201"},
     // places 23-25 are the modalidade: none would name 000, which the bank has not
-    {33, "1234", "12345", "101", "1", "000000000001 9", "a Modalidade do Santander está em branco"},
-    {33, "1234", "12345", "101", "1234567890123", "", "Tamanho Máximo do Nosso Número é: 12"},
+    {33, "1234", "12345", "101", "1", "000000000001 9", "a Modalidade do Santander está em branco", "", "1234567"},
+    {33, "1234", "12345", "101", "1234567890123", "", "Tamanho Máximo do Nosso Número é: 12", "", "1234567"},
     // Cresol SC/RS: remainder 1 reads "P", 0 reads "0"; the agency as a number of four digits
     {kCresolSCRS, "01234", "0054321", "09", "12345", "09/00000012345-8", "1234090000001234500543210"},
     {kCresolSCRS, "01234", "0054321", "09", "2", "09/00000000002-P", "1234090000000000200543210"},
     {kCresolSCRS, "01234", "0054321", "09", "7", "09/00000000007-0", "1234090000000000700543210"},
-    {kCresolSCRS, "01234", "87654321", "09", "7", "09/00000000007-0", "1234090000000000776543210"},
+    // an account of eight is refused, never cut to another's seven
+    {kCresolSCRS, "01234", "87654321", "09", "7", "09/00000000007-0",
+     "A Conta 87654321-6 da Cresol SC/RS não cabe no código de barras: a conta deve ter até 7 dígitos."},
     {kCresolSCRS, "12345", "0054321", "09", "7", "", "não cabe no código de barras: a agência deve ter até 4 dígitos"},
     {kCresolSCRS, "01234", "0054321", "123", "7", "", "Carteira inválida"},
     // Uniprime Norte do Paraná: Bradesco's digit over carteira and number
@@ -159,9 +164,12 @@ const BoletoCase kBoletos[] = {
     {1, "1234", "12345678", "18", "1", "12340000001-1", "1234000000112341234567818", "1234"},
     {1, "1234", "123456789", "18", "1", "12340000001-1", "não cabe no código de barras", "1234"},
     {136, "0101", "1234567", "09", "12345678901", "", "Tamanho Máximo do Nosso Número é: 10"},
-    // Safra: "7", branch (its last five), account (its first eight) and digit, the nosso número, "2"
+    // Safra: "7", branch (five), account (eight) and digit, the nosso número, "2"; a wider branch or
+    // account is refused, never cut to another's
     {422, "01234", "00123456", "1", "123", "000000123", "7012340012345660000001232"},
-    {422, "123456", "123456789", "1", "123", "000000123", "7234561234567860000001232"},
+    {422, "98765", "12345678", "1", "123", "000000123", "7987651234567860000001232"},
+    {422, "123456", "12345678", "1", "123", "000000123", "A Agência 123456 do Safra não cabe no boleto nem nas remessas"},
+    {422, "12345", "123456789", "1", "123", "000000123", "A Conta 123456789-6 do Safra não cabe no boleto nem nas remessas"},
     {422, "01234", "00123456", "1", "1234567890", "", "Tamanho Máximo do Nosso Número é: 9"},
     // Cecred: agreement (6), account with its digit (8), nosso número (9), carteira; printed, the 17 digits
     {85, "0123", "12345", "01", "123", "00123456000000123", "0000000012345600000012301"},
@@ -267,7 +275,7 @@ TEST(BankRules, ThePrintedAgencyAndAccountAreWholeOrRefused) {
         caixa.GerarRemessa(1);
         ADD_FAILURE() << "a five-digit agency in the CNAB 400 records";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("A Agência 12345 da Caixa Econômica Federal não cabe na remessa CNAB 400"),
+        EXPECT_NE(std::string(e.what()).find("O Número da Agência da Caixa Econômica Federal deve ter até 4 dígitos"),
                   std::string::npos)
             << e.what();
     }
@@ -321,7 +329,7 @@ TEST(BankRules, HsbcChecksAndBarcodesFollowTheBanksExamples) {
     } kRecusas[] = {
         {"1", "1234567", "Carteira Inválida.\r\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\""},
         {"csb", "1234567", "Carteira Inválida."},
-        {"CNR", "12A4567", "o código do beneficiário deve ter só dígitos"},
+        {"CNR", "12A4567", "O Código do Beneficiário do HSBC deve ter só dígitos."},
     };
     for (const auto& r : kRecusas) {
         b.Cedente().CodigoCedente = r.codigo;
@@ -686,7 +694,7 @@ TEST(BankRules, SicoobDigitsFreeFieldAndPrintedFieldsFollowTheBanksExamples) {
     b.Cedente().CodigoCedente.clear();
     EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "3069/-");
     // carteira 1 or 3, branch, modality, code, nosso número and digit, parcel
-    b.Cedente().CodigoCedente = "123456789";
+    b.Cedente().CodigoCedente = "1234567";
     b.Cedente().Modalidade = "1";
     t.Parcela = 12;
     const std::string dv = l.CalcularDigitoNossoNumero(t);
@@ -718,7 +726,7 @@ TEST(BankRules, SicoobDigitsFreeFieldAndPrintedFieldsFollowTheBanksExamples) {
     t.Sacado.CNPJCPF = "11222333000181";
     t.Sacado.Pessoa = TQkPessoa::pNenhum;
     t.SetCodigoMora("1");
-    b.Cedente().CodigoCedente = "123456789";
+    b.Cedente().CodigoCedente = "1234567";
     b.LayoutRemessa = TQkLayoutRemessa::c240;
     std::ostringstream first, second;
     b.WriteRemittance(1, first);
@@ -754,8 +762,11 @@ TEST(BankRules, ABCBrasilDigitFreeFieldAndInstructionsLeftInTheTitle) {
         l.MontarCodigoBarras(t);
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("10 dígitos juntas"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("A Operação do ABC Brasil deve ter 7 dígitos."), std::string::npos)
+            << e.what();
     }
+    // the remittance is written with the operation the bank form takes
+    b.Cedente().Operacao = "1234567";
     t.SetVencimento(DateTime::FromDate(2026, 12, 15));
     t.SetValorDocumento(Money::Parse("10"));
     t.SetDataProtesto(t.Vencimento().AddDays(10));

@@ -244,7 +244,7 @@ const RecordCase kRecords[] = {
     {"an account of nine digits", 33, c240, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetConta("00765432109"); }, 2,
      23, 32, "765432109" "6"},
     {"an account of ten digits", 33, c240, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetConta("8765432109"); }, 0, 0,
-     0, "A Conta 8765432109-6 do Santander não cabe na remessa CNAB 240", true},
+     0, "O Número da Conta do Santander deve ter até 9 dígitos: a remessa CNAB 240 a leva inteira.", true},
     {"write-off in 30 days", 33, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(30); }, 2, 221, 229,
      "0002" "030" "00"},
     {"write-off in 100 days", 33, c240, [](TQkTitulo& t) { t.DataBaixa = t.Vencimento().AddDays(100); }, 0, 0, 0,
@@ -317,7 +317,7 @@ const RecordCase kRecords[] = {
      "o Santander recebe no máximo 7 linhas de mensagem (8 informadas)", true},
     // Sicoob CNAB 400: 0 header, 1 detail, 2 trailer
     {"name right-aligned", 756, c400, [](TQkTitulo&) {}, 0, 27, 76,
-     "01234123456789      " + std::string(13, ' ') + "LOJA EXEMPLO LTDA"},
+     "01234001234567      " + std::string(13, ' ') + "LOJA EXEMPLO LTDA"},
     {"a CPF beneficiary", 756, c400,
      [](TQkTitulo& t) {
          t.QkBoleto().Cedente().SetTipoInscricao(TQkPessoaCedente::pFisica);
@@ -360,9 +360,9 @@ const RecordCase kRecords[] = {
      true},
     {"no carteira", 756, c400, [](TQkTitulo& t) { t.SetCarteira(""); }, 0, 0, 0, "Carteira Inválida.", true},
     {"a letter in the branch", 756, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("12A4"); }, 0, 0, 0,
-     "o campo agência deve ter só dígitos: 12A4", true},
+     "O Número da Agência do Sicoob deve ter só dígitos. O cadastro guarda \"12A4\".", true},
     {"a letter in the modality", 756, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Modalidade = "A"; }, 0, 0, 0,
-     "modalidade", true},
+     "A Modalidade do Sicoob deve ter só dígitos.", true},
     // Sicoob CNAB 240: 0 file header, 1 batch header, 2 P, 3 Q, 4 R, 5 S
     {"other data", 756, c240, [](TQkTitulo& t) { t.OcorrenciaOriginal.Tipo = OK::RemessaAlterarOutrosDados; }, 2, 14,
      17, "P 31"},
@@ -662,7 +662,7 @@ const RecordCase kRecords[] = {
     {"species CT", 341, c400, [](TQkTitulo& t) { t.EspecieDoc = " CT "; }, 1, 148, 149, "06"},
     // a digit of two characters pushed the segment past its width
     {"240 account digit of two", 341, c240, [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "12"; }, 0, 0, 0,
-     "digito da conta", true},
+     "O Dígito da Conta do Itaú deve ter até 1 dígito.", true},
     {"record 61", 341, c400, [](TQkTitulo& t) { t.SetCarteira("102"); }, 1, 1, 31, "61" "0123" "00" "12345" "6" "102"
      "00000100" "1" "0" "R$  "},
     {"payment place of record 61", 341, c400, [](TQkTitulo& t) { t.SetCarteira("102"); }, 1, 237, 291,
@@ -705,12 +705,13 @@ const RecordCase kRecords[] = {
          t.SetNossoNumero("12345");
      },
      2, 38, 58, "12345               1"},
-    {"seven-character convênio has no digit", 3, c240,
+    // a convênio of seven outside carteira 001: its barcode cannot carry it, and its file is refused too
+    {"seven-character convênio", 3, c240,
      [](TQkTitulo& t) {
          t.QkBoleto().Cedente().Convenio = "1234567";
          t.SetNossoNumero("100");
      },
-     2, 38, 57, "100                 "},
+     0, 0, 0, "O Convênio do Banco da Amazônia deve ter até 4 dígitos fora da carteira 001", true},
     {"bank-numbered title without a number", 3, c240,
      [](TQkTitulo& t) {
          t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite;
@@ -1264,13 +1265,9 @@ const RecordCase kRecords[] = {
      2, 1, 22, "599" "2" "161226" "000000000250"},
     {"convênio of six digits", 97, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "123456"; }, 1, 32,
      73, "123456" + std::string(25, ' ') + "12345600010"},
-    {"convênio of seven: header", 97, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "1234567"; }, 0,
-     41, 46, "000000"},
-    {"convênio of seven: header's second place", 97, c400,
-     [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "1234567"; }, 0, 130, 136, "1234567"},
-    {"convênio of seven: detail type 7", 97, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "1234567"; },
-     1, 1, 80, "7" "02" "11222333000181" "0123" "4" "00012345" "6" "1234567" + std::string(25, ' ') +
-                   "00001234567000100"},
+    // a convênio of seven, which its barcode and nosso número cannot carry, gives no file either
+    {"convênio of seven", 97, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "1234567"; }, 0, 0, 0,
+     "O Convênio do CrediSIS deve ter de 1 a 6 dígitos", true},
     // CrediSIS CNAB 240: amounts in cents (1.50 is 150, never 15000), counts per file
     {"240 interest of 1.50", 97, c240,
      [](TQkTitulo& t) {
@@ -1343,9 +1340,10 @@ const RecordCase kRecords[] = {
      "00101" "4" "000000012345" "6" "0" "009" "0010100123456"},
     {"Unicred RS nosso número twice", 91, c400, [](TQkTitulo&) {}, 1, 68, 82, "000000000001008"},
     {"Unicred RS an account digit of two", 91, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "61"; },
-     0, 0, 0, "digito da conta", true},
+     0, 0, 0, "O Dígito da Conta da Unicred RS deve ter até 1 dígito.", true},
     {"Unicred RS an agency digit of two", 91, c400,
-     [](TQkTitulo& t) { t.QkBoleto().Cedente().AgenciaDigito = "4X"; }, 0, 0, 0, "digito da agencia", true},
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().AgenciaDigito = "4X"; }, 0, 0, 0,
+     "O Dígito da Agência da Unicred RS deve ser um dígito ou X.", true},
     {"Unicred RS protest in 30 days", 91, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(30)); },
      1, 157, 160, "0630"},
     {"Unicred RS protest in 120 days", 91, c400,
@@ -1435,7 +1433,8 @@ const RecordCase kRecords[] = {
     {"Unicred ES protest in 120 days", 136, c400,
      [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(120)); }, 0, 0, 0, "dias de protesto", true},
     {"Unicred ES an account digit of two", 136, c400,
-     [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "61"; }, 0, 0, 0, "digito da conta", true},
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "61"; }, 0, 0, 0,
+     "O Dígito da Conta da Unicred ES deve ter até 1 dígito.", true},
     {"Unicred ES layout 944 goes as UNICRED", 136, c400,
      [](TQkTitulo& t) { t.QkBoleto().Banco().Layout().LayoutVersaoLote = 944; }, 0, 77, 94, "136UNICRED        "},
     {"Unicred ES 240 bank name and version", 136, c240, [](TQkTitulo&) {}, 0, 103, 132,
@@ -1507,7 +1506,8 @@ const RecordCase kRecords[] = {
      },
      4, 66, 89, "1" + std::string(8, ' ') + "000000000001000"},
     {"Unicred ES 240 an account digit of two", 136, c240,
-     [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "61"; }, 0, 0, 0, "digito da conta", true},
+     [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "61"; }, 0, 0, 0,
+     "O Dígito da Conta da Unicred ES deve ter até 1 dígito.", true},
     {"Safra species DS", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "DS"; }, 1, 148, 149, "09"},
     {"Safra species outside the table", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "ME"; }, 0, 0, 0, "o Código Espécie \"ME\" do Safra na remessa CNAB 400", true},
     {"Safra species of three", 422, c400, [](TQkTitulo& t) { t.EspecieDoc = "DMI"; }, 0, 0, 0, "Código Espécie", true},
@@ -1654,7 +1654,7 @@ const RecordCase kRecords[] = {
     {"Uniprime species Outros", 99, c400, [](TQkTitulo& t) { t.EspecieDoc = "Outros"; }, 1, 148, 149, "99"},
     {"Uniprime species LC", 99, c400, [](TQkTitulo& t) { t.EspecieDoc = "LC"; }, 1, 148, 149, "10"},
     {"Uniprime an account digit of two", 99, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().ContaDigito = "61"; },
-     0, 0, 0, "digito da conta", true},
+     0, 0, 0, "O Dígito da Conta da Uniprime deve ter até 1 dígito.", true},
     {"Uniprime payer of another kind", 99, c400,
      [](TQkTitulo& t) {
          t.Sacado.Pessoa = TQkPessoa::pOutras;
@@ -1834,7 +1834,7 @@ const RecordCase kRecords[] = {
     {"BRB convênio of four", 70, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "1234"; }, 1, 154, 157,
      "1234"},
     {"BRB convênio of five", 70, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "12345"; }, 0, 0, 0,
-     "O Convênio 12345 do BRB não cabe na remessa", true},
+     "O Convênio do BRB deve ter 4 dígitos.", true},
     {"BRB modality 3 sends no nosso número", 70, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Modalidade = "3"; },
      1, 210, 221, "000000000000"},
     {"BRB interest, fine, discount", 70, c400,
@@ -1905,15 +1905,16 @@ const RecordCase kRecords[] = {
     {"Banrisul 240 fine of 1e30 %", 41, c240, [](TQkTitulo& t) { t.PercentualMulta = 1e30; }, 0, 0, 0,
      "multa", true},
     {"Banco do Brasil convênio of eight", 1, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().Convenio = "12345678"; },
-     0, 0, 0, "Convênio inválido", true},
+     0, 0, 0, "O Convênio do Banco do Brasil deve ter de 4 a 7 dígitos.", true},
     {"Caixa carteira", 104, c400, [](TQkTitulo& t) { t.SetCarteira("XX"); }, 0, 0, 0, "Carteira Inválida", true},
     // the CNAB 400 records carry four agency places of the CNAB 240's five: a fifth is refused, never cut
     {"Caixa agency of four in the header", 104, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("1234"); },
      0, 27, 30, "1234"},
     {"Caixa agency of four in the detail", 104, c400, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("1234"); },
      1, 18, 21, "1234"},
+    // nor does the file of a boleto that cannot print it whole
     {"Caixa agency of five in CNAB 240", 104, c240, [](TQkTitulo& t) { t.QkBoleto().Cedente().SetAgencia("12345"); },
-     0, 53, 57, "12345"},
+     0, 0, 0, "O Número da Agência da Caixa Econômica Federal deve ter até 4 dígitos: o boleto a leva inteira", true},
     // Caixa refuses a write-off without days: a title without a write-off date is not written off
     {"Caixa 240 without a write-off date", 104, c240, [](TQkTitulo&) {}, 2, 224, 227, "2000"},
     {"Caixa 240 protested", 104, c240, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento().AddDays(5)); }, 2, 224,
@@ -2153,16 +2154,16 @@ TEST(BankRules, TheCnab400OfBancoDoBrasilsLayoutWritesTheAccountWholeOrRefusesIt
     } cases[] = {
         {1, "12345678", c400, "12345678"},
         {1, "123456789", c400,
-         "A Conta 123456789-6 do Banco do Brasil não cabe na remessa CNAB 400: a conta deve ter até 8 dígitos."},
+         "O Número da Conta do Banco do Brasil deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira."},
         {1, "123456789012", c240, "123456789012"},
         {756, "12345678", c400, "12345678"},
-        {756, "123456789", c400, "A Conta 123456789-6 do Sicoob não cabe na remessa CNAB 400"},
+        {756, "123456789", c400, "O Número da Conta do Sicoob deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira."},
         {97, "12345678", c400, "12345678"},
-        {97, "123456789", c400, "A Conta 123456789-6 do CrediSIS não cabe na remessa CNAB 400"},
+        {97, "123456789", c400, "O Número da Conta do CrediSIS deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira."},
         {21, "1234567890", c400, "12345678906"},
         {21, "12345678901", c400,
-         "A Conta 12345678901-6 do Banestes não cabe na remessa CNAB 400: a conta e o dígito devem ter juntos até 11 "
-         "dígitos."},
+         "O Número da Conta do Banestes e o seu dígito devem ter juntos até 11 dígitos: a remessa CNAB 400 os leva "
+         "inteiros."},
         {21, "12345678901", c400, "12345678901", ""}, // no digit: the eleven places hold the account
         {21, "12345678901", c240, "012345678901"},
     };
@@ -2282,7 +2283,9 @@ TEST(BankRules, UnicredESKeepsItsNameAndTheTitleAfterARemittance) {
         b.GerarRemessa(5);
         ADD_FAILURE() << "a code of 15 digits";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("codigo do beneficiario"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("O Código do Cedente da Unicred ES deve ter de 1 a 14 dígitos."),
+                  std::string::npos)
+            << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "recusado.rem"));
 }
@@ -2301,7 +2304,10 @@ TEST(BankRules, SantanderPrintsAndWritesWithoutChangingTheTitle) {
     EXPECT_EQ(l.TextoCarteira(t), "101");
     EXPECT_EQ(t.Carteira(), "005"); // the printed carteira is the bank's; the title keeps its own
     EXPECT_EQ(l.TextoAgenciaCodigoCedente(t), "0123-4/1234567");
+    // a code of eight is refused, never cut to another beneficiary's seven
     b.Cedente().CodigoCedente = "12345678";
+    EXPECT_THROW(l.CampoLivre(t), std::runtime_error);
+    b.Cedente().CodigoCedente = "1234567";
     b.Cedente().Modalidade = "1";
     EXPECT_EQ(l.CampoLivre(t), "9123456700000000000190001");
     // sums of 11 and 12 leave 0 and 1: digit 0
@@ -2510,6 +2516,7 @@ TEST(BankRules, InterNamesItsFileByTheRemittanceAndReadsItsReturnForItsBeneficia
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(77));
     qk::test::FillCedente(b.Cedente());
+    b.Cedente().CodigoCedente = "1234567"; // the seven the bank's free field carries
     b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
     TQkTitulo& t = b.AddNewTitulo();
     t.SetCarteira("112");

@@ -683,7 +683,7 @@ TEST(BankRules, HsbcReturnsReadTheirProductsReasonsAndCheckTheBeneficiary) {
         const char* why;
     } kOutros[] = {
         {[](TQkCedente& c) { c.SetCNPJCPF("34028316000103"); }, "CNPJ\\CPF do arquivo inválido"},
-        {[](TQkCedente& c) { c.CodigoCedente = "1"; }, "Cedente do arquivo inválido\r\n\r\nInformado = 1\r\nEsperado = 00123456789"},
+        {[](TQkCedente& c) { c.CodigoCedente = "1"; }, "Cedente do arquivo inválido\r\n\r\nInformado = 1\r\nEsperado = 00001234567"},
         {[](TQkCedente& c) { c.SetAgencia("999"); }, "Agencia do arquivo inválido\r\n\r\nInformado = 0999\r\nEsperado = 0123"},
         {[](TQkCedente& c) { c.SetConta("54321"); }, "Conta do arquivo inválido\r\n\r\nInformado = 54321\r\nEsperado = 12345"},
     };

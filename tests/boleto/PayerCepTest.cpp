@@ -38,6 +38,8 @@ TEST_P(PayerCep, DetailCarriesTheEightDigits) {
         TQkBoleto b;
         b.Banco().SetTipoCobranca(GetParam().tipo);
         qk::test::FillCedente(b.Cedente());
+        // Banese's branch has two places
+        if (GetParam().tipo == TQkTipoCobranca::cobBanese) b.Cedente().SetAgencia("12");
         b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
         TQkTitulo& t = qk::test::AddTitle(b, "100", qk::test::D(2026, 12, 15), qk::test::M("123.45"), "NF-0");
         t.SetCarteira(GetParam().carteira);

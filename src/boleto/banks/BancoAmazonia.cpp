@@ -302,7 +302,7 @@ std::string TQkBancoAmazonia::CampoLivre(const TQkTitulo& t) {
     if (convenio.size() > static_cast<size_t>(kConvenioCodigoBarras))
         throw std::runtime_error(NomeDoTitulo(t) + ": o convênio " + convenio + " não cabe nos " +
                                  std::to_string(kConvenioCodigoBarras) + " dígitos do código de barras");
-    return fit(OnlyDigits(c.Agencia()), TamanhoAgencia) + fit(OnlyDigits(c.AgenciaDigito), 1) +
+    return AgenciaInteira(static_cast<size_t>(TamanhoAgencia), "no código de barras") + fit(OnlyDigits(c.AgenciaDigito), 1) +
            ZerosAEsquerda(convenio, kConvenioCodigoBarras) + fit(OnlyDigits(t.NossoNumero()), TamanhoMaximoNossoNum) +
            "8";
 }

@@ -181,8 +181,8 @@ std::string TQkBancoBRB::MontarChave(const TQkTitulo& t) const {
     const TQkCedente& c = Cedente();
     const std::string modalidade = Trim(c.Modalidade);
     if (modalidade.empty()) throw std::runtime_error("Campo Modalidade não informado, impossivel continuar.");
-    const std::string base = "000" + ZerosAEsquerda(OnlyDigits(c.Agencia()), 3) +
-                             ZerosAEsquerda(OnlyDigits(c.Conta()), 6) +
+    const std::string base = "000" + AgenciaInteira(3, "no código de barras") +
+                             ContaInteira(6, false, "no código de barras") +
                              BrbDigito(PrimeiroOu(c.ContaDigito, '0'), "Dígito da Conta") +
                              BrbDigito(modalidade.substr(0, 1), "Modalidade") + BrbNossoNumero(t) + "070";
     return base + DigitosMod10Mod11(base, "chave do BRB");

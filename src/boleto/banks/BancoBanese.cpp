@@ -25,7 +25,6 @@ constexpr int kContaBanese = 8;
 std::string BaneseConta(const TQkBancoClass& banco, std::string_view onde) {
     return banco.ContaInteira(kContaBanese, false, onde) + Trim(banco.Cedente().ContaDigito);
 }
-std::string BaneseConta11(const TQkCedente& c) { return OnlyDigits(Trim(c.Conta())).substr(0, 11); }
 
 
 std::string BaneseAvalista(const TQkSacadoAvalista& a) {
@@ -44,7 +43,7 @@ std::string BaneseCarteira1(const TQkTitulo& t) {
 constexpr auto kBaneseHeader400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_NUMBER("conta", 27, 11, BaneseConta11(C(r))),
+    QK_R_NUMBER("conta", 27, 11, r.banco.ContaInteira(11, false, "na remessa CNAB 400")),
     QK_R_BLANKS(38, 9),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
     QK_R_NUMBER("banco", 77, 3, std::to_string(r.banco.Numero)),
@@ -59,7 +58,7 @@ constexpr auto kBaneseDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_NUMBER("conta", 18, 11, BaneseConta11(C(r))),
+    QK_R_NUMBER("conta", 18, 11, r.banco.ContaInteira(11, false, "na remessa CNAB 400")),
     QK_R_BLANKS(29, 9),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_NUMBER("nosso numero", 63, 10, Banese(r).TextoNossoNumero(T(r)) + "0"),

@@ -203,7 +203,9 @@ std::string TQkBancoBanestes::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkBancoBanestes::CampoLivre(const TQkTitulo& t) {
-    const std::string conta = Primeiros(Trim(Cedente().Conta()), 11);
+    // an account of digits whole in eleven places, else as held, to be refused below
+    const std::string held = Trim(Cedente().Conta());
+    const std::string conta = IsDigits(held) ? ContaInteira(11, false, "no código de barras") : held;
     const std::string modalidade = Cedente().Modalidade.empty() ? std::string("4") : Cedente().Modalidade;
     // the key's weights line up only with 8 + 11 + 1 + 3 digits
     if (conta.size() != 11 || !IsDigits(conta))

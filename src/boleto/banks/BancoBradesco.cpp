@@ -506,11 +506,12 @@ std::string DigitoNossoNumeroBradesco(int resto) {
 
 std::string TQkBancoBradesco::TextoDigitoNossoNumero() { return DigitoNossoNumeroBradesco(CalcDigito.Remainder); }
 
-std::string CampoLivreBradesco(const TQkTitulo& t, const std::string& agencia4, const std::string& conta) {
+std::string CampoLivreBradesco(const TQkTitulo& t, const TQkBancoClass& banco) {
     if (t.Carteira().size() != 2 || !IsDigits(t.Carteira()))
         throw std::runtime_error(NomeDoTitulo(t) + ": Carteira inválida: \"" + t.Carteira() +
                                  "\" (são 2 dígitos)");
-    return agencia4 + t.Carteira() + t.NossoNumero() + PadLeft(Ultimos(conta, 7), 7, '0') + "0";
+    return banco.AgenciaInteira(4, "no código de barras") + t.Carteira() + t.NossoNumero() +
+           banco.ContaInteira(7, false, "no código de barras") + "0";
 }
 
 
@@ -528,8 +529,7 @@ NossoNumeroDigito NossoNumeroRemessaZerado(TQkBancoClass& banco, const TQkTitulo
 }
 
 std::string TQkBancoBradesco::CampoLivre(const TQkTitulo& t) {
-    return CampoLivreBradesco(t, PadLeft(OnlyDigits(Cedente().Agencia()), TamanhoAgencia, '0').substr(0, 4),
-                              Cedente().Conta());
+    return CampoLivreBradesco(t, *this);
 }
 
 NossoNumeroDigito TQkBancoBradesco::NossoNumeroRemessa(const TQkTitulo& t) {

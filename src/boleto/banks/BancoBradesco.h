@@ -15,8 +15,9 @@ const OcorrenciaTable& RetornoBradesco();
 // Bradesco's nosso-número digit from the modulus-11 remainder: 1 reads "P", 0 reads "0".
 std::string DigitoNossoNumeroBradesco(int resto);
 // The free field of Bradesco's pattern: agency (four digits), the title's two-digit
-// carteira and its nosso número, the account's last seven digits and "0".
-std::string CampoLivreBradesco(const TQkTitulo& t, const std::string& agencia4, const std::string& conta);
+// carteira and its nosso número, the account (seven digits) and "0"; a wider agency
+// or account is refused, never cut.
+std::string CampoLivreBradesco(const TQkTitulo& t, const TQkBancoClass& banco);
 // The nosso número as printed: carteira/number-digit.
 std::string TextoNossoNumeroBradesco(TQkBancoClass& banco, const TQkTitulo& t);
 // The nosso número and digit of a record where a bank-numbered title of zeros

@@ -89,8 +89,7 @@ std::string TQkBancoBradescoMoneyPlus::TextoDigitoNossoNumero() {
 }
 
 std::string TQkBancoBradescoMoneyPlus::CampoLivre(const TQkTitulo& t) {
-    return CampoLivreBradesco(t, PadLeft(OnlyDigits(Cedente().Agencia()), TamanhoAgencia, '0').substr(0, 4),
-                              Cedente().Conta());
+    return CampoLivreBradesco(t, *this);
 }
 
 // A title the bank numbers goes as zeros whatever number it holds.

@@ -95,7 +95,7 @@ std::string DiasNegativacaoOuProtesto(const Remessa& r) {
 constexpr auto kBrasilHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_TEXT("servico", 12, 15, "COBRANCA"),
-    QK_R_FIELD(Number, "agencia", 27, 4, Ultimos(C(r).Agencia(), 4)),
+    QK_R_FIELD(Number, "agencia", 27, 4, r.banco.AgenciaInteira(4, "na remessa CNAB 400")),
     QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
     QK_R_FIELD(Number, "conta", 32, 8, r.banco.ContaInteira(kConta400, false, "na remessa CNAB 400")),
     QK_R_TEXT("digito da conta", 40, 1, C(r).ContaDigito),

@@ -352,8 +352,8 @@ std::string TQkBancoC6::TextoDigitoNossoNumero() {
 // Four, two, ten and seven digits and a zero: one short of the barcode's 25,
 // so the engine refuses the barcode until the bank says which digit it lacks.
 std::string TQkBancoC6::CampoLivre(const TQkTitulo& t) {
-    return ZerosAEsquerda(OnlyDigits(Cedente().Agencia()), 4) + t.Carteira() + t.NossoNumero() +
-           ZerosAEsquerda(Ultimos(Cedente().Conta(), 7), 7) + "0";
+    return AgenciaInteira(4, "no código de barras") + t.Carteira() + t.NossoNumero() +
+           ContaInteira(7, false, "no código de barras") + "0";
 }
 
 std::string TQkBancoC6::TextoNossoNumero(const TQkTitulo& t) {

@@ -295,10 +295,9 @@ int TQkBancoCecred::TamanhoMaximoNossoNumero(const std::string&, const std::stri
 
 // Agreement (6), account with its digit (8), nosso número (9) and carteira (2, zeros on the right).
 std::string TQkBancoCecred::CampoLivre(const TQkTitulo& t) {
-    const TQkCedente& c = Cedente();
     std::string carteira = t.Carteira().substr(0, std::min<size_t>(2, t.Carteira().size()));
     carteira.append(2 - carteira.size(), '0');
-    return ZerosAEsquerda(PadLeft(DigitosSemZeros(c.Convenio), 6, '0'), 6) +
+    return ConvenioInteiro(6, "no código de barras") +
            ContaInteira(kContaEDigito, true, "no código de barras") + PadLeft(CecredNossoNumero9(t), 9, '0') + carteira;
 }
 

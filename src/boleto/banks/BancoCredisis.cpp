@@ -43,7 +43,7 @@ std::string DescontoCredisis(const TQkTitulo& t) {
 constexpr auto kCredisisHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_NUMBER("agencia", 27, 4, Ultimos(C(r).Agencia(), 4)),
+    QK_R_NUMBER("agencia", 27, 4, r.banco.AgenciaInteira(4, "na remessa CNAB 400")),
     QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
     QK_R_NUMBER("conta", 32, 8, r.banco.ContaInteira(kConta400, false, "na remessa CNAB 400")),
     QK_R_TEXT("digito da conta", 40, 1, C(r).ContaDigito),
@@ -326,7 +326,7 @@ std::string TQkBancoCredisis::TextoNossoNumero(const TQkTitulo& t) {
         throw std::runtime_error(NomeDoTitulo(t) + ": o convênio " + convenio + " não cabe nos " +
                                  std::to_string(kConvenioCodigoBarras) + " dígitos do nosso número e do código de barras");
     return PadLeft(std::to_string(Numero), 3, '0') + CalcularDigitoNossoNumero(t) +
-           ZerosAEsquerda(OnlyDigits(Cedente().Agencia()), 4) + ZerosAEsquerda(convenio, 6) + ZerosAEsquerda(nn, 6);
+           AgenciaInteira(4, "no código de barras") + ZerosAEsquerda(convenio, 6) + ZerosAEsquerda(nn, 6);
 }
 
 std::string TQkBancoCredisis::CampoLivre(const TQkTitulo& t) { return "00000" + TextoNossoNumero(t); }

@@ -381,8 +381,7 @@ TQkBancoCresolSCRS::TQkBancoCresolSCRS(TQkBanco& owner) : TQkBancoClass(owner) {
 std::string TQkBancoCresolSCRS::TextoDigitoNossoNumero() { return DigitoNossoNumeroBradesco(CalcDigito.Remainder); }
 
 std::string TQkBancoCresolSCRS::CampoLivre(const TQkTitulo& t) {
-    return CampoLivreBradesco(t, AgenciaInteira(kAgenciaCodigoBarrasCresol, "no código de barras"),
-                              OnlyDigits(Cedente().Conta()));
+    return CampoLivreBradesco(t, *this);
 }
 
 NossoNumeroDigito TQkBancoCresolSCRS::NossoNumeroRemessa(const TQkTitulo& t) { return NossoNumeroRemessaZerado(*this, t); }

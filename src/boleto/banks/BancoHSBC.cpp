@@ -193,7 +193,7 @@ std::string TQkBancoHSBC::TextoNossoNumero(const TQkTitulo& t) {
     if (!Csb(t)) return t.NossoNumero() + "-" + CalcularDigitoNossoNumero(t);
     const std::string& nn = t.NossoNumero();
     const std::string base =
-        nn.size() <= 5 ? ZerosAEsquerda(Trim(Cedente().Convenio), 5) + Ultimos(nn, 5) : Ultimos(nn, 10);
+        nn.size() <= 5 ? ConvenioInteiro(5, "no nosso número") + Ultimos(nn, 5) : Ultimos(nn, 10);
     return Ultimos(base, 10) + std::to_string(WeightedModulus(base, 2, 7, kMod11).digit);
 }
 
@@ -213,9 +213,9 @@ std::string TQkBancoHSBC::CampoLivre(const TQkTitulo& t) {
     const std::string impresso = TextoNossoNumero(t);
     const TQkCedente& c = Cedente();
     if (carteira == "CSB")
-        return Ultimos(ZerosAEsquerda(impresso, 13), 11) + ZerosAEsquerda(OnlyDigits(c.Agencia()), 4) +
-               ZerosAEsquerda(OnlyDigits(c.Conta()), 5) + ZerosAEsquerda(OnlyDigits(c.ContaDigito), 2) + "00" + "1";
-    return ZerosAEsquerda(Trim(c.CodigoCedente), 7) + ZerosAEsquerda(Ultimos(t.NossoNumero(), 13), 13) +
+        return Ultimos(ZerosAEsquerda(impresso, 13), 11) + AgenciaInteira(4, "no código de barras") +
+               ContaInteira(5, false, "no código de barras") + ZerosAEsquerda(OnlyDigits(c.ContaDigito), 2) + "00" + "1";
+    return CodigoCedenteInteiro(7, "no código de barras") + ZerosAEsquerda(Ultimos(t.NossoNumero(), 13), 13) +
            DataJuliana(t.Vencimento()) + "2";
 }
 

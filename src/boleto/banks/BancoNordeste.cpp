@@ -172,7 +172,7 @@ std::string TQkBancoNordeste::CodigoCarteira(const std::string& carteira) {
 // free field short, and the engine refuses it naming the title.
 std::string TQkBancoNordeste::CampoLivre(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
-    return ZerosAEsquerda(OnlyDigits(c.Agencia()), 4) + ZerosAEsquerda(OnlyDigits(c.Conta()), 7) +
+    return AgenciaInteira(4, "no código de barras") + ContaInteira(7, false, "no código de barras") +
            (c.ContaDigito.empty() ? std::string("0") : Utf8Copy(c.ContaDigito, 1, 1)) + t.NossoNumero() +
            CalcularDigitoNossoNumero(t) + CodigoCarteira(t.Carteira()) + "000";
 }

@@ -199,7 +199,7 @@ std::string TQkBancoPine::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkBancoPine::CampoLivre(const TQkTitulo& t) {
-    return ZerosAEsquerda(OnlyDigits(Cedente().Agencia()), static_cast<size_t>(TamanhoAgencia)) + t.Carteira() +
+    return AgenciaInteira(static_cast<size_t>(TamanhoAgencia), "no código de barras") + t.Carteira() +
            ZerosAEsquerda(Ultimos(Cedente().Operacao, 7), 7) + t.NossoNumero() + CalcularDigitoNossoNumero(t);
 }
 

@@ -320,9 +320,8 @@ std::string TQkBancoRendimento::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 }
 
 std::string TQkBancoRendimento::CampoLivre(const TQkTitulo& t) {
-    const TQkCedente& c = Cedente();
-    return ZerosAEsquerda(OnlyDigits(c.Agencia()), 4) + t.Carteira() + t.NossoNumero() +
-           ZerosAEsquerda(Ultimos(c.Conta(), 7), 7) + "0";
+    return AgenciaInteira(4, "no código de barras") + t.Carteira() + t.NossoNumero() +
+           ContaInteira(7, false, "no código de barras") + "0";
 }
 
 std::string TQkBancoRendimento::TextoNossoNumero(const TQkTitulo& t) {

@@ -217,8 +217,8 @@ CodeTables TQkBancoSafra::Tabelas() {
     return t;
 }
 
-std::string TQkBancoSafra::Agencia5() const { return PadLeft(Ultimos(Cedente().Agencia(), 5), 5, '0'); }
-std::string TQkBancoSafra::Conta8() const { return ZerosAEsquerda(Cedente().Conta(), 8); }
+std::string TQkBancoSafra::Agencia5() const { return AgenciaInteira(5, "no boleto nem nas remessas"); }
+std::string TQkBancoSafra::Conta8() const { return ContaInteira(8, false, "no boleto nem nas remessas"); }
 std::string TQkBancoSafra::DigitoConta1() const {
     return Cedente().ContaDigito.empty() ? std::string("0") : Cedente().ContaDigito;
 }

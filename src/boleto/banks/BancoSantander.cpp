@@ -157,7 +157,7 @@ std::string TQkBancoSantander::CampoLivre(const TQkTitulo& t) {
                                                                kCarteirasSantanderOferecidas.end()),
                                       ", ") +
                                  ".");
-    return "9" + ZerosAEsquerda(Trim(c.CodigoCedente), 7) + ZerosAEsquerda(t.NossoNumero() + CalcularDigitoNossoNumero(t), 13) + "0" +
+    return "9" + CodigoCedenteInteiro(7, "no código de barras") + ZerosAEsquerda(t.NossoNumero() + CalcularDigitoNossoNumero(t), 13) + "0" +
            ZerosAEsquerda(Trim(c.Modalidade), 3);
 }
 

@@ -21,10 +21,15 @@ using namespace layout::nomes_remessa;
 
 // One field of the check digit's or the free field's text: digits only, else refused naming title and field.
 std::string Digitos(const std::string& valor, size_t n, const char* campo, const TQkTitulo& t) {
-    const std::string v = ZerosAEsquerda(valor, n);
-    if (!IsDigits(v))
+    const size_t nz = valor.find_first_not_of('0');
+    const std::string significativo = nz == std::string::npos ? std::string() : valor.substr(nz);
+    if (!IsDigits(ZerosAEsquerda(significativo, n)))
         throw std::runtime_error(NomeDoTitulo(t) + ": o campo " + campo + " deve ter só dígitos: " + valor);
-    return v;
+    // a longer value would be another beneficiary's: refused, never cut
+    if (significativo.size() > n)
+        throw std::runtime_error(NomeDoTitulo(t) + ": o campo " + campo + " deve ter até " + std::to_string(n) +
+                                 " dígitos: " + valor);
+    return ZerosAEsquerda(significativo, n);
 }
 
 std::string Parcela(const TQkTitulo& t, int largura) {
@@ -187,7 +192,7 @@ std::string TQkBancoob::CalcularDigitoNossoNumero(const TQkTitulo& t) {
 std::string TQkBancoob::CampoLivre(const TQkTitulo& t) {
     if (t.Carteira() != "1" && t.Carteira() != "3") throw std::runtime_error("Carteira Inválida.\r\nUtilize \"1\" ou \"3\".");
     const TQkCedente& c = Cedente();
-    return t.Carteira() + ZerosAEsquerda(OnlyDigits(c.Agencia()), 4) + Digitos(Trim(c.Modalidade), 2, "modalidade", t) +
+    return t.Carteira() + AgenciaInteira(4, "no código de barras") + Digitos(Trim(c.Modalidade), 2, "modalidade", t) +
            Digitos(Trim(c.CodigoCedente), 7, "código do beneficiário", t) +
            ZerosAEsquerda((t.NossoNumero() + CalcularDigitoNossoNumero(t)).substr(0, 8), 8) + Parcela(t, 3).substr(0, 3);
 }

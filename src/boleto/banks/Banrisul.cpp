@@ -20,7 +20,9 @@ using namespace layout::nomes_remessa;
 
 
 // The agency and the beneficiary code, as both records carry them.
-std::string BanrisulAgenciaCodigo(const Remessa& r) { return Primeiros(Trim(C(r).Agencia()), 4) + OnlyDigits(C(r).CodigoCedente); }
+std::string BanrisulAgenciaCodigo(const Remessa& r) {
+    return r.banco.AgenciaInteira(4, "na remessa CNAB 400") + OnlyDigits(C(r).CodigoCedente);
+}
 
 
 bool DepoisDoVencimento(const TQkTitulo& t, DateTime d) {
@@ -183,7 +185,7 @@ TQkBanrisul::TQkBanrisul(TQkBanco& owner) : TQkBancoClass(owner) {
 
 std::string TQkBanrisul::CampoLivre(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
-    const std::string agencia = PadLeft(Primeiros(Trim(c.Agencia()), 4), 4, '0');
+    const std::string agencia = AgenciaInteira(4, "no código de barras");
     const std::string codigo = OnlyDigits(c.CodigoCedente);
     const std::string livre = (c.ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1") + std::string("1") +
                               agencia + (codigo.size() > 7 ? codigo.substr(0, 7) : PadLeft(codigo, 7, '0')) +
@@ -200,7 +202,7 @@ std::string TQkBanrisul::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
     const TQkCedente& c = Cedente();
     const std::string& codigo = c.CodigoCedente;
     auto part = [&](size_t from, size_t n) { return from < codigo.size() ? codigo.substr(from, n) : std::string(); };
-    return Primeiros(c.Agencia(), 4) + (c.AgenciaDigito.empty() ? "" : "-" + c.AgenciaDigito) + "/" + part(0, 6) + "." +
+    return AgenciaInteira(4, "no boleto") + (c.AgenciaDigito.empty() ? "" : "-" + c.AgenciaDigito) + "/" + part(0, 6) + "." +
            part(6, 1) + "." + part(7, 2);
 }
 

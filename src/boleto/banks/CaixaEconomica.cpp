@@ -373,9 +373,7 @@ bool TQkCaixaEconomica::CodigoDeSeteDigitos() const {
 }
 
 std::string TQkCaixaEconomica::CodigoBeneficiario() const {
-    const size_t n = CodigoDeSeteDigitos() ? 7 : 6;
-    const std::string& c = Cedente().CodigoCedente;
-    return c.size() >= n ? c.substr(0, n) : PadLeft(c, static_cast<int>(n), '0');
+    return CodigoCedenteInteiro(CodigoDeSeteDigitos() ? 7 : 6, "no boleto nem nas remessas");
 }
 
 int TQkCaixaEconomica::DigitoModulo11(std::string_view texto) {

@@ -93,8 +93,7 @@ std::string TQkUniprime::TextoDigitoNossoNumero() { return DigitoNossoNumeroBrad
 
 // Bradesco's free field: branch (4), carteira, nosso número, account (its last seven) and "0".
 std::string TQkUniprime::CampoLivre(const TQkTitulo& t) {
-    return CampoLivreBradesco(t, PadLeft(OnlyDigits(Cedente().Agencia()), TamanhoAgencia, '0').substr(0, 4),
-                              Cedente().Conta());
+    return CampoLivreBradesco(t, *this);
 }
 
 // A bank-issued title without a number goes as zeros and "0"; any other with its digit.

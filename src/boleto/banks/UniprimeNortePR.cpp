@@ -98,8 +98,7 @@ TQkUniprimeNortePR::TQkUniprimeNortePR(TQkBanco& owner) : TQkBancoClass(owner) {
 std::string TQkUniprimeNortePR::TextoDigitoNossoNumero() { return DigitoNossoNumeroBradesco(CalcDigito.Remainder); }
 
 std::string TQkUniprimeNortePR::CampoLivre(const TQkTitulo& t) {
-    return CampoLivreBradesco(t, PadLeft(OnlyDigits(Cedente().Agencia()), TamanhoAgencia, '0').substr(0, 4),
-                              Cedente().Conta());
+    return CampoLivreBradesco(t, *this);
 }
 
 NossoNumeroDigito TQkUniprimeNortePR::NossoNumeroRemessa(const TQkTitulo& t) { return NossoNumeroRemessaZerado(*this, t); }

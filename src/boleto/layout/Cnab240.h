@@ -26,11 +26,8 @@ inline std::string AccountBlock(const Remessa& r) {
     return PadLeft(C(r).Conta(), 12, '0') + r.banco.TextoDigitoConta() + r.banco.TextoDigitoAgenciaConta();
 }
 
-// The convênio zero-filled to twenty; a longer one keeps its first twenty.
-inline std::string Convenio20(const Remessa& r) {
-    const std::string& c = C(r).Convenio;
-    return c.size() > 20 ? c.substr(0, 20) : PadLeft(c, 20, '0');
-}
+// The convênio zero-filled to twenty; a longer one is refused, never cut.
+inline std::string Convenio20(const Remessa& r) { return r.banco.ConvenioInteiro(20, "nos cabeçalhos da remessa CNAB 240"); }
 
 inline std::string NossoNumeroEDigito(const Remessa& r) {
     const NossoNumeroDigito nn = r.banco.NossoNumeroRemessa(T(r));

@@ -77,6 +77,8 @@ TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row) {
     t.SeuNumero = Text(row, "SEU_NUMERO");
     // the carteira first: Banco do Brasil and HSBC size the nosso número by it
     t.SetCarteira(Text(row, "CARTEIRA"));
+    // the bank's settings its boletos and records cannot carry are named before the nosso número reads them
+    ChecaDadosDoBanco(boleto, t);
     t.SetNossoNumero(Text(row, "NOSSO_NUMERO"));
     t.EspecieDoc = Text(row, "ESPECIE_DOCUMENTO");
     t.Aceite = Text(row, "CODIGO_ACEITE") == "S" ? 0 : 1;

@@ -783,6 +783,105 @@ TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
     }
 }
 
+// What a BANCO row saved without the form (an old row, one an upgrade moved) holds that its bank
+// cannot carry, beyond the widths above: the setting, the value, the words its refusal says and the
+// layout chosen ("400", "240"; empty: every layout the bank writes). A setting the engine asks once
+// the bank declares it (a blank modalidade, an espécie outside the bank's list) gets its row here.
+struct Guardado {
+    int banco;
+    const char* coluna;
+    const char* valor;
+    const char* palavras;
+    const char* layout = "";
+};
+const std::vector<Guardado> kGuardados = {};
+
+// Every offered bank in each layout it writes, with a BANCO row written straight to the table: a value
+// one over each width the widths table declares, an agency or account of zeros. The remittance screen's engine writes no file and prints no boleto; the
+// refusal names the setting in the bank form's words, and the remittance's names the title.
+TEST_F(BankWalk, ABankRowSavedWithoutTheFormGivesNoBoletoNorFileOfAValueItsBankCannotCarry) {
+    operations::TFormBanco form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    boleto::BoletoRemessaEngine engine(*dm);
+    int titleId = 0;
+    size_t casosJulgados = 0;
+    for (const boleto::BancoOferecido& o : boleto::BancosOferecidos()) {
+        SCOPED_TRACE("bank " + Bacen(o.numero));
+        ASSERT_EQ(Register(form, o.numero), "");
+        const std::string idBanco = Scalar("SELECT ID FROM BANCO WHERE CODIGO_BACEN = '" + Bacen(o.numero) + "'");
+        const int idRemessa = engine.GetOpenRemessa(std::stoi(idBanco)).Id;
+        const std::string remessaId = std::to_string(idRemessa);
+        Title(++titleId, idRemessa, Scalar("SELECT CODIGO_CARTEIRA FROM BANCO WHERE ID = " + idBanco));
+        const std::string titulo = "Título " + std::to_string(titleId);
+        const fs::path pasta = fs::path(dm->BasePath) / ("REMESSA_" + Bacen(o.numero));
+        std::vector<std::string> layouts;
+        if (o.row->remessa400) layouts.push_back("400");
+        if (o.row->remessa240) layouts.push_back("240");
+        for (const std::string& layout : layouts) {
+            SCOPED_TRACE("CNAB " + layout);
+            Exec("UPDATE BANCO SET LAYOUT_REMESSA = '" + layout + "' WHERE ID = " + idBanco);
+            std::vector<Guardado> casos = {{o.numero, "AGENCIA_NUMERO", "0", "Agência"},
+                                           {o.numero, "CONTA_NUMERO", "00", "Conta"}};
+            std::vector<std::string> valores; // the values one over, kept while `casos` points at them
+            valores.reserve(std::size(kLargos));
+            for (const Largo& l : kLargos) {
+                const std::string deLargo = l.layout ? l.layout : o.row->remessa400 ? "400" : "240";
+                if (l.banco != o.numero || l.recusa.empty() || deLargo != layout) continue;
+                valores.push_back(l.largo + "1");
+                casos.push_back({o.numero, l.coluna, valores.back().c_str(), l.recusa.c_str()});
+            }
+            for (const Guardado& g : kGuardados)
+                if (g.banco == o.numero && (std::string(g.layout).empty() || g.layout == layout)) casos.push_back(g);
+            for (const Guardado& c : casos) {
+                SCOPED_TRACE(std::string(c.coluna) + " = \"" + c.valor + "\"");
+                // where the row's value lives: the title's espécie, the remittance's copy of the bank's
+                // beneficiary, the bank's other settings
+                const bool doTitulo = std::string(c.coluna) == "ESPECIE_DOCUMENTO";
+                const auto copia = std::ranges::find_if(boleto::kCopiasDoBanco, [&](const boleto::CopiaDoBanco& x) {
+                    return std::string(x.banco) == c.coluna;
+                });
+                const std::string tabela = doTitulo ? "BOLETO_TITULO" : "BANCO";
+                const std::string onde = doTitulo ? "ID = " + std::to_string(titleId) : "ID = " + idBanco;
+                const std::string antes = Scalar("SELECT COALESCE(" + std::string(c.coluna) + ", '') FROM " + tabela +
+                                                 " WHERE " + onde);
+                auto grava = [&](const std::string& v) {
+                    Exec("UPDATE " + tabela + " SET " + c.coluna + " = '" + v + "' WHERE " + onde);
+                    if (copia != std::end(boleto::kCopiasDoBanco))
+                        Exec("UPDATE BOLETO_REMESSA SET " + std::string(copia->remessa) + " = '" + v +
+                             "' WHERE ID = " + remessaId);
+                };
+                grava(c.valor);
+                std::set<fs::path> antesDaRemessa;
+                if (fs::is_directory(pasta))
+                    for (const auto& e : fs::directory_iterator(pasta)) antesDaRemessa.insert(e.path());
+                auto remessa = Open("SELECT * FROM BOLETO_REMESSA WHERE ID = " + remessaId, boleto::tables::BOLETO_REMESSA);
+                auto titles = Open("SELECT * FROM BOLETO_TITULO WHERE ID = " + std::to_string(titleId),
+                                   boleto::tables::BOLETO_TITULO);
+                const std::string remessaRecusada = Failure([&] { engine.WriteRemittance(*remessa, *titles, today); });
+                EXPECT_NE(remessaRecusada.find(c.palavras), std::string::npos) << remessaRecusada;
+                // the check's own refusals name the title; an agency or account left as none is the beneficiary's
+                if (std::string(c.palavras).find(' ') != std::string::npos) {
+                    EXPECT_EQ(remessaRecusada.rfind(titulo + ": ", 0), 0u) << remessaRecusada;
+                    EXPECT_NE(remessaRecusada.find("Cadastros > Tabelas > Bancos"), std::string::npos) << remessaRecusada;
+                }
+                std::set<fs::path> depois;
+                if (fs::is_directory(pasta))
+                    for (const auto& e : fs::directory_iterator(pasta)) depois.insert(e.path());
+                EXPECT_EQ(depois, antesDaRemessa) << "a file or a boleto written";
+                const size_t vistos = previews.shown.size();
+                const std::string boletoRecusado = Failure([&] { engine.PreviewTitle(*remessa, *titles); });
+                EXPECT_NE(boletoRecusado.find(c.palavras), std::string::npos) << boletoRecusado;
+                EXPECT_EQ(previews.shown.size(), vistos) << "a boleto shown";
+                grava(antes);
+                ++casosJulgados;
+            }
+        }
+    }
+    EXPECT_GE(casosJulgados, 2 * boleto::BancosOferecidos().size());
+}
+
 // The bank the program cannot serve is not offered.
 TEST(BankList, TheOfferedBanksLeaveOutThoseTheProgramCannotServe) {
     std::set<int> offered;
