@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <unordered_set>
+#include <vector>
 
 #include "app/DM.h"
 #include "platform/db/Query.h"
@@ -530,10 +532,43 @@ struct BasicRates {
 };
 constexpr BasicRates kBasicRates[] = {{0, 0, 1.65, 7.6}, {1, 6, 0.65, 3.0}};
 
+// The activity the items of each type tell (the item register's types): what
+// it makes, resells or renders. Types of no activity (use and consumption,
+// fixed assets, others) tell nothing.
+struct ActivityOfItems {
+    TQkIndAtiv activity;
+    std::vector<std::string_view> types;
+};
+const ActivityOfItems kActivityOfItems[] = {
+    {TQkIndAtiv::indAtivIndustrial, {"01", "02", "03", "04", "05", "06"}},
+    {TQkIndAtiv::indAtivComercio, {"00"}},
+    {TQkIndAtiv::indAtivPrestadorServico, {"09"}},
+};
+
+// The activity most of the company's active items tell (a tie goes to the
+// first of the table); none when no item tells one.
+std::optional<TQkIndAtiv> ActivityOfTheItems(app::TDM& dm) {
+    db::Query q(dm.CONEXAO, dm.Trans, "QRYATIVIDADE", "FormSPED2");
+    q.SQL.Add("SELECT TIPO_ITEM, COUNT(*) AS ITENS FROM ESTOQUE_ITEM WHERE ATIVO = 'S' GROUP BY TIPO_ITEM");
+    q.Open();
+    std::vector<int> items(std::size(kActivityOfItems), 0);
+    for (; !q.Eof(); q.Next()) {
+        const std::string type = Trimmed(q, "TIPO_ITEM");
+        for (size_t i = 0; i < items.size(); ++i)
+            if (std::ranges::find(kActivityOfItems[i].types, type) != kActivityOfItems[i].types.end())
+                items[i] += q.FieldByName("ITENS").AsInteger();
+    }
+    const auto most = std::ranges::max_element(items);
+    if (*most == 0) return std::nullopt;
+    return kActivityOfItems[most - items.begin()].activity;
+}
+
 }  // namespace
 
 EpcSettings EpcExport::ProposedSettings() const {
     EpcSettings s;
+    // a shop reselling goods is no industry: the activity is what its items say
+    if (const auto activity = ActivityOfTheItems(dm_)) s.ComboBoxIND_ATIV = static_cast<int>(*activity);
     db::Query q(dm_.CONEXAO, dm_.Trans, "QRYALIQUOTAS", "FormSPED2");
     q.SQL.Add("SELECT PIS_ALIQUOTA, COFINS_ALIQUOTA, COUNT(*) FROM ESTOQUE_ITEM");
     q.SQL.Add("WHERE ATIVO = 'S' AND PIS_ALIQUOTA > 0 AND COFINS_ALIQUOTA > 0");

@@ -125,8 +125,9 @@ public:
     // and settings the file cannot carry as they are.
     void CheckBeforeExport(const EpcSettings& settings) const;
     // What the screen shows for the settings its file does not keep: the
-    // defaults, the incidence and rates taken from the basic rates the
-    // company's active items carry (the most of them).
+    // defaults, the activity most of the company's active items tell by their
+    // type, the incidence and rates taken from the basic rates they carry
+    // (the most of them).
     EpcSettings ProposedSettings() const;
 
 private:

@@ -69,7 +69,7 @@ TEST_F(FormSPED2Test, AFirstRunShowsTheDefaultsAndProposesThePreviousMonth) {
     EXPECT_EQ(form->SpinEditANO->value(), 2024);
     EXPECT_EQ(form->SpinEditANO->maximum(), 2025);
     EXPECT_EQ(Text(form->ComboBoxMES), "12-Dezembro");
-    EXPECT_EQ(Text(form->ComboBoxIND_ATIV), "0 - Industrial ou equiparado");
+    EXPECT_EQ(Text(form->ComboBoxIND_ATIV), "2 - Atividade de comércio") << "the items are goods for resale";
     EXPECT_EQ(Text(form->ComboBoxIND_NAT_PJ), "00 - Sociedade empresária em geral") << "Portuguese captions, not enumeration names";
     EXPECT_EQ(Text(form->ComboBoxCOD_INC_TRIB), "1 - Exclusivamente no regime não-cumulativo");
     EXPECT_EQ(Text(form->ComboBoxIND_REG_CUM), "1 - Regime de caixa (escrituração consolidada)");
@@ -151,6 +151,52 @@ TEST_F(FormSPED2Test, AFirstRunProposesTheRegimeOfTheItemsRatesAndAnAnalyticAcco
     auto again = Open();
     EXPECT_EQ(Text(again->ComboBoxCOD_INC_TRIB), "1 - Exclusivamente no regime não-cumulativo");
     EXPECT_EQ(Text(again->EditALIQPIS), "0,65");
+}
+
+// Where the settings file keeps no activity the screen proposes the one most
+// of the company's active items tell by their type, and the file declares it:
+// a shop reselling goods is no industry. Items that tell none leave the first.
+TEST_F(FormSPED2Test, AFirstRunProposesTheActivityTheItemsTell) {
+    const struct {
+        const char* what;
+        const char* types;  // of the four products
+        const char* shown;
+        const char* declared;  // the end of the 0000 line: IND_NAT_PJ, IND_ATIV
+    } cases[] = {
+        {"a shop reselling goods", "00 00 00 00", "2 - Atividade de comércio", "|00|2|"},
+        {"a shop reselling most of its goods", "04 00 00 00", "2 - Atividade de comércio", "|00|2|"},
+        {"a maker of its products and their inputs", "04 01 02 04", "0 - Industrial ou equiparado", "|00|0|"},
+        {"as many made as resold", "04 04 00 00", "0 - Industrial ou equiparado", "|00|0|"},
+        {"a service provider", "09 09 09 00", "1 - Prestador de serviços", "|00|1|"},
+        {"items of no activity", "07 08 99 10", "0 - Industrial ou equiparado", "|00|0|"},
+    };
+    const std::filesystem::path file = shell.dir / "SPED1" / "EFD_CONTRIB_11222333000181_202405.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int id = 1; id <= 4; ++id)
+            shell.Exec("UPDATE ESTOQUE_ITEM SET TIPO_ITEM = '" + std::string(c.types + 3 * (id - 1), 2) +
+                       "' WHERE ID = " + std::to_string(id));
+        std::filesystem::remove(shell.dir / "FormSPED2.ini");
+        std::filesystem::remove(file);
+        auto form = Open();
+        EXPECT_EQ(Text(form->ComboBoxIND_ATIV), c.shown);
+        form->EditNOME_CTA->setText("RECEITA DE VENDAS");
+        shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::No};
+        form->BTNARQUIVO->click();
+        ASSERT_TRUE(std::filesystem::exists(file));
+        const std::string memo = form->Memo1->toPlainText().toStdString();
+        const std::string first = memo.substr(0, memo.find('\n'));
+        EXPECT_TRUE(first.ends_with(c.declared)) << first;
+        form->Close();
+    }
+    // what the user chose stays, whatever the items tell
+    shell.Exec("UPDATE ESTOQUE_ITEM SET TIPO_ITEM = '00'");
+    {
+        auto form = Open();
+        form->ComboBoxIND_ATIV->setCurrentIndex(5);
+        form->Close();
+    }
+    EXPECT_EQ(Text(Open()->ComboBoxIND_ATIV), "9 - Outros");
 }
 
 TEST_F(FormSPED2Test, TheSettingsComeBackAsTheyWereLeft) {
