@@ -368,6 +368,9 @@ const Largo kLargos[] = {
     // the same with CNAB 240 chosen
     {1, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco do Brasil deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {1, "CONTA_NUMERO", "135792468024", "O Número da Conta do Banco do Brasil deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
+    // the contract values the CNAB 240 files carry, with that layout chosen
+    {1, "CONVENIO", "2468013", "O Convênio do Banco do Brasil deve ter de 4 a 7 dígitos.", 7, 13, "2468013", false, nullptr, "240"},
+    {1, "MODALIDADE", "864", "A Variação da Carteira do Banco do Brasil deve ter de 1 a 3 dígitos.", 0, 0, "", false, nullptr, "240"},
     {3, "AGENCIA_NUMERO", "987", "O Número da Agência do Banco da Amazônia deve ter até 3 dígitos.", 1, 3, "987", true},
     {3, "CONTA_NUMERO", "1357924", "O Número da Conta do Banco da Amazônia deve ter até 7 dígitos.", 0, 0, "", true},
     {3, "CONVENIO", "2468", "O Convênio do Banco da Amazônia deve ter até 4 dígitos fora da carteira 001: o código de barras o leva inteiro.", 5, 8, "2468", false},
@@ -375,6 +378,13 @@ const Largo kLargos[] = {
     {4, "CONTA_NUMERO", "1357924", "O Número da Conta do Banco do Nordeste deve ter até 7 dígitos.", 5, 11, "1357924", true},
     {8, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", true},
     {8, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
+    // Santander's numbers: the code, the transmission code and the modalidade in both layouts
+    {8, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
+    {8, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
+    {8, "MODALIDADE", "864", "A Modalidade do Santander deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras"},
+    {8, "CODIGO_TRANSMISSAO", "246801357924680", "O Código de Transmissão do Santander deve ter 15 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
+    {8, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 240 do Santander nomeia o beneficiário pelo código de transmissão", "240"},
+    {8, "MODALIDADE", "864", "A Modalidade do Santander deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras", "240"},
     {21, "AGENCIA_NUMERO", "987", "O Número da Agência do Banestes deve ter até 3 dígitos.", 0, 0, "", true, "o CNAB 400 do Banestes leva a conta sem a agência"},
     {21, "CONTA_NUMERO", "1357924680", "O Número da Conta do Banestes e o seu dígito devem ter juntos até 11 dígitos: a remessa CNAB 400 os leva inteiros.", 9, 19, "01357924680", true},
     {21, "MODALIDADE", "8", "A Modalidade do Banestes deve ter 1 dígito.", 20, 20, "8", false, "a modalidade vai só no código de barras"},
@@ -392,6 +402,9 @@ const Largo kLargos[] = {
     // the same with CNAB 240 chosen
     {33, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {33, "CONTA_NUMERO", "135792468", "O Número da Conta do Santander deve ter até 9 dígitos: a remessa CNAB 240 a leva inteira.", 0, 0, "", false, nullptr, "240"},
+    {33, "CODIGO_TRANSMISSAO", "246801357924680", "O Código de Transmissão do Santander deve ter 15 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
+    {33, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 240 do Santander nomeia o beneficiário pelo código de transmissão", "240"},
+    {33, "MODALIDADE", "864", "A Modalidade do Santander deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras", "240"},
     {41, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banrisul deve ter até 4 dígitos.", 3, 6, "9876", true},
     {41, "CONTA_NUMERO", "135792468024", "O Número da Conta do Banrisul deve ter até 12 dígitos.", 0, 0, "", false, "o CNAB 400 do Banrisul nomeia o beneficiário pelo código"},
     // the free field carries the code without its two check digits
@@ -399,6 +412,8 @@ const Largo kLargos[] = {
     // the same with CNAB 240 chosen
     {41, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banrisul deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {41, "CONTA_NUMERO", "135792468024", "O Número da Conta do Banrisul deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {41, "CEDENTE_CODIGO", "864209753", "O Código do Beneficiário do Banrisul deve ter 9 dígitos.", 7, 13, "8642097", true, "o CNAB 240 do Banrisul nomeia o beneficiário pelo convênio", "240"},
+    {41, "CONVENIO", "2468013579246", "O Convênio do Banrisul deve ter de 1 a 13 dígitos.", 0, 0, "", false, nullptr, "240"},
     {47, "AGENCIA_NUMERO", "98", "O Número da Agência do Banese deve ter até 2 dígitos.", 1, 2, "98", true, "o CNAB 400 do Banese nomeia o beneficiário pela conta"},
     {47, "CONTA_NUMERO", "13579246", "O Número da Conta do Banese deve ter até 8 dígitos: o código de barras a leva inteira.", 3, 11, "135792466", true},
     // the same with CNAB 240 chosen
@@ -419,17 +434,22 @@ const Largo kLargos[] = {
     // the same with CNAB 240 chosen
     {85, "AGENCIA_NUMERO", "9876", "O Número da Agência do Cecred deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {85, "CONTA_NUMERO", "1357924", "O Número da Conta do Cecred e o seu dígito devem ter juntos até 8 dígitos: o código de barras os leva inteiros.", 0, 0, "", false, nullptr, "240"},
+    {85, "CONVENIO", "246801", "O Convênio do Cecred deve ter de 1 a 6 dígitos.", 1, 6, "246801", false, nullptr, "240"},
     {91, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred RS deve ter até 4 dígitos.", 1, 4, "9876", true},
     {91, "CONTA_NUMERO", "1357924", "O Número da Conta da Unicred RS deve ter até 7 dígitos.", 5, 14, "0013579246", true},
+    {91, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente da Unicred RS deve ter de 1 a 14 dígitos.", 0, 0, "", false, "o CNAB 400 da Unicred RS nomeia o beneficiário pela agência e conta"},
     // the same with CNAB 240 chosen
     {91, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred RS deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {91, "CONTA_NUMERO", "1357924", "O Número da Conta da Unicred RS deve ter até 7 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {91, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente da Unicred RS deve ter de 1 a 14 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {91, "CONVENIO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
     {97, "AGENCIA_NUMERO", "9876", "O Número da Agência do CrediSIS deve ter até 4 dígitos.", 10, 13, "9876", true},
     {97, "CONTA_NUMERO", "13579246", "O Número da Conta do CrediSIS deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira.", 0, 0, "", true},
     {97, "CONVENIO", "246801", "O Convênio do CrediSIS deve ter de 1 a 6 dígitos.", 14, 19, "246801", false},
     // the same with CNAB 240 chosen
     {97, "AGENCIA_NUMERO", "9876", "O Número da Agência do CrediSIS deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {97, "CONTA_NUMERO", "135792468024", "O Número da Conta do CrediSIS deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {97, "CONVENIO", "246801", "O Convênio do CrediSIS deve ter de 1 a 6 dígitos.", 14, 19, "246801", false, nullptr, "240"},
     {99, "AGENCIA_NUMERO", "9876", "O Número da Agência da Uniprime deve ter até 4 dígitos.", 1, 4, "9876", true},
     {99, "CONTA_NUMERO", "1357924", "O Número da Conta da Uniprime deve ter até 7 dígitos.", 18, 24, "1357924", true},
     {104, "AGENCIA_NUMERO", "9876", "O Número da Agência da Caixa Econômica Federal deve ter até 4 dígitos: o boleto a leva inteira.", 0, 0, "", true},
@@ -438,17 +458,20 @@ const Largo kLargos[] = {
     // the same with CNAB 240 chosen
     {104, "AGENCIA_NUMERO", "9876", "O Número da Agência da Caixa Econômica Federal deve ter até 4 dígitos: o boleto a leva inteira.", 0, 0, "", false, nullptr, "240"},
     {104, "CONTA_NUMERO", "1357924680", "O Número da Conta da Caixa Econômica Federal deve ter até 10 dígitos.", 0, 0, "", false, "a Caixa nomeia o beneficiário pelo código", "240"},
+    {104, "CEDENTE_CODIGO", "864209", "O Código do Beneficiário da Caixa Econômica Federal deve ter 6 dígitos.", 1, 6, "864209", true, nullptr, "240"},
     {133, "AGENCIA_NUMERO", "9876", "O Número da Agência da Cresol deve ter até 4 dígitos: o código de barras a leva inteira.", 1, 4, "9876", true},
     {133, "CONTA_NUMERO", "1357924", "O Número da Conta da Cresol deve ter até 7 dígitos.", 18, 24, "1357924", true},
     // the same with CNAB 240 chosen
     {133, "AGENCIA_NUMERO", "9876", "O Número da Agência da Cresol deve ter até 4 dígitos: o código de barras a leva inteira.", 0, 0, "", false, nullptr, "240"},
     {133, "CONTA_NUMERO", "1357924", "O Número da Conta da Cresol deve ter até 7 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {133, "CONVENIO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
     {136, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred ES deve ter até 4 dígitos.", 1, 4, "9876", true},
     {136, "CONTA_NUMERO", "135792468", "O Número da Conta da Unicred ES e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva inteiros.", 5, 14, "1357924686", true},
     {136, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente da Unicred ES deve ter de 1 a 14 dígitos.", 0, 0, "", false},
     // the same with CNAB 240 chosen
     {136, "AGENCIA_NUMERO", "9876", "O Número da Agência da Unicred ES deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {136, "CONTA_NUMERO", "135792468", "O Número da Conta da Unicred ES e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva inteiros.", 0, 0, "", false, nullptr, "240"},
+    {136, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente da Unicred ES deve ter de 1 a 14 dígitos.", 0, 0, "", false, nullptr, "240"},
     {218, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco BS2 deve ter até 4 dígitos.", 0, 0, "", true, "o CNAB 400 do BS2 nomeia o beneficiário pelo CNPJ"},
     {218, "CONTA_NUMERO", "13579246", "O Número da Conta do Banco BS2 deve ter até 8 dígitos.", 0, 0, "", false, "o CNAB 400 do BS2 nomeia o beneficiário pelo CNPJ"},
     {218, "CEDENTE_CODIGO", "8642097531", "O Código do Cedente do Banco BS2 deve ter de 1 a 10 dígitos.", 4, 13, "8642097531", true, "o CNAB 400 do BS2 nomeia o beneficiário pelo CNPJ"},
@@ -478,6 +501,12 @@ const Largo kLargos[] = {
     {341, "CONTA_NUMERO", "13579", "O Número da Conta do Itaú deve ter até 5 dígitos.", 0, 0, "", false, nullptr, "240"},
     {353, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", true},
     {353, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
+    {353, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
+    {353, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
+    {353, "MODALIDADE", "864", "A Modalidade do Santander deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras"},
+    {353, "CODIGO_TRANSMISSAO", "246801357924680", "O Código de Transmissão do Santander deve ter 15 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
+    {353, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 240 do Santander nomeia o beneficiário pelo código de transmissão", "240"},
+    {353, "MODALIDADE", "864", "A Modalidade do Santander deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras", "240"},
     {389, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Mercantil do Brasil deve ter até 4 dígitos.", 1, 4, "9876", true},
     {389, "CONTA_NUMERO", "1357924680", "O Número da Conta do Banco Mercantil do Brasil deve ter até 10 dígitos.", 0, 0, "", false, "o Mercantil nomeia o beneficiário pelo código"},
     {389, "CEDENTE_CODIGO", "864209753", "O Código do Cedente do Banco Mercantil do Brasil deve ter de 1 a 9 dígitos.", 16, 24, "864209753", true},
@@ -496,6 +525,9 @@ const Largo kLargos[] = {
     {633, "CONTA_NUMERO", "1357924", "O Número da Conta do Banco Rendimento deve ter até 7 dígitos.", 18, 24, "1357924", true, "o CNAB 400 do Rendimento nomeia o beneficiário pelo código da empresa"},
     {637, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sofisa deve ter até 4 dígitos.", 0, 0, "", true},
     {637, "CONTA_NUMERO", "1357924680", "O Número da Conta do Sofisa deve ter até 10 dígitos.", 0, 0, "", false, "o CNAB 400 do Sofisa nomeia o beneficiário pelo código de transmissão"},
+    {637, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
+    {637, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Sofisa deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 400 do Sofisa nomeia o beneficiário pelo código de transmissão"},
+    {637, "MODALIDADE", "864", "A Modalidade do Sofisa deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras"},
     {643, "AGENCIA_NUMERO", "9876", "O Número da Agência do Pine deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Pine nomeia o beneficiário pelo código da empresa"},
     {643, "CONTA_NUMERO", "135792", "O Número da Conta do Pine deve ter até 6 dígitos.", 0, 0, "", false, "o CNAB 400 do Pine nomeia o beneficiário pelo código da empresa"},
     {643, "OPERACAO", "2468013", "A Operação do Pine deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras"},
@@ -504,6 +536,8 @@ const Largo kLargos[] = {
     {707, "OPERACAO", "2468013", "A Operação do Daycoval deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras"},
     {745, "AGENCIA_NUMERO", "98765", "O Número da Agência do Citibank deve ter até 5 dígitos.", 0, 0, "", true, "o CNAB 240 do Citibank escreve zeros no lugar da agência"},
     {745, "CONTA_NUMERO", "135792468", "O Número da Conta do Citibank e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva inteiros.", 5, 13, "357924686", true},
+    // the control takes no digit past the column's twenty
+    {745, "CEDENTE_CODIGO", "86420975318642097531", "", 0, 0, "", false},
     {748, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicredi deve ter até 4 dígitos.", 12, 15, "9876", true, "o CNAB 400 do Sicredi nomeia o beneficiário pelo código"},
     {748, "CONTA_NUMERO", "13579", "O Número da Conta do Sicredi deve ter até 5 dígitos.", 0, 0, "", false, "o CNAB 400 do Sicredi nomeia o beneficiário pelo código"},
     {748, "CEDENTE_CODIGO", "86420", "O Código do Beneficiário do Sicredi deve ter 5 dígitos.", 18, 22, "86420"},
@@ -518,6 +552,8 @@ const Largo kLargos[] = {
     // the same with CNAB 240 chosen
     {756, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicoob deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {756, "CONTA_NUMERO", "135792468024", "O Número da Conta do Sicoob deve ter até 12 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {756, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Sicoob deve ter de 1 a 7 dígitos.", 8, 14, "8642097", true, "o CNAB 240 do Sicoob nomeia o beneficiário pela conta", "240"},
+    {756, "MODALIDADE", "86", "A Modalidade do Sicoob deve ter de 1 a 2 dígitos.", 6, 7, "86", false, nullptr, "240"},
 };
 
 // Where each bank's own layout writes a setting: the record (CNAB 400 by its type at 1; CNAB 240
@@ -567,7 +603,7 @@ const Posicoes kPosicoes[] = {
     {3, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
     {3, "240", "CONVENIO", {{"arquivo", 33, 20, ' '}, {"lote", 34, 20, ' '}}},
     {47, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}}},
-    {47, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"P", 24, 12}}},
+    {47, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
     {97, "240", "AGENCIA_NUMERO", {{"arquivo", 53, 5}, {"lote", 54, 5}, {"P", 18, 5}, {"P", 101, 5}}},
     {97, "240", "CONTA_NUMERO", {{"arquivo", 59, 12}, {"lote", 60, 12}, {"P", 24, 12}}},
     {136, "400", "AGENCIA_NUMERO", {{"1", 2, 5}}},
@@ -643,6 +679,25 @@ const Posicoes kPosicoes[] = {
     {133, "240", "AGENCIA_NUMERO", {{"P", 18, 5}}},
     {133, "240", "CONTA_NUMERO", {{"P", 24, 13, '0', "13579246"}}},
     {399, "400", "CONTA_DIGITO", {{"0", 38, 7, '0', "1234512"}, {"1", 29, 7, '0', "1234512"}}},
+    {756, "240", "MODALIDADE", {{"P", 50, 2}}},
+    {1, "240", "CONVENIO", {{"arquivo", 33, 9}, {"lote", 34, 9}}},
+    {1, "240", "MODALIDADE", {{"arquivo", 48, 3}, {"lote", 49, 3}}},
+    // the code's six and a zero on their right in seven places, as the bank lays them
+    {104, "240", "CEDENTE_CODIGO", {{"arquivo", 59, 7, '0', "8642090"}, {"lote", 34, 7, '0', "8642090"}, {"lote", 60, 6}, {"P", 24, 7, '0', "8642090"}}},
+    {745, "240", "CEDENTE_CODIGO", {{"arquivo", 33, 20, ' '}, {"lote", 34, 20, ' '}}},
+    {41, "240", "CONVENIO", {{"arquivo", 33, 13}, {"lote", 34, 13}}},
+    {85, "240", "CONVENIO", {{"arquivo", 33, 20, ' '}, {"lote", 34, 20, ' '}}},
+    {97, "240", "CONVENIO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
+    {133, "240", "CONVENIO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
+    {91, "240", "CEDENTE_CODIGO", {{"arquivo", 59, 14}, {"lote", 60, 14}}},
+    {91, "240", "CONVENIO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
+    {136, "240", "CEDENTE_CODIGO", {{"arquivo", 59, 14}}},
+    {8, "400", "CODIGO_TRANSMISSAO", {{"0", 27, 20}, {"1", 18, 20}}},
+    {353, "400", "CODIGO_TRANSMISSAO", {{"0", 27, 20}, {"1", 18, 20}}},
+    {637, "400", "CODIGO_TRANSMISSAO", {{"0", 27, 20}, {"1", 18, 20}}},
+    {8, "240", "CODIGO_TRANSMISSAO", {{"arquivo", 33, 15}, {"lote", 54, 15}}},
+    {33, "240", "CODIGO_TRANSMISSAO", {{"arquivo", 33, 15}, {"lote", 54, 15}}},
+    {353, "240", "CODIGO_TRANSMISSAO", {{"arquivo", 33, 15}, {"lote", 54, 15}}},
 };
 
 // The records of a remittance by kind, as `Lugar::registro` names them.
