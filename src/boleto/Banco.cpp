@@ -63,10 +63,9 @@ TQkTipoCobranca TipoCobrancaFromBankNumber(int numero, const std::string& cartei
     return row->tipo;
 }
 
-TQkBanco::TQkBanco(TQkBoleto& owner) : owner_(owner), layout_(std::make_unique<TQkBancoClass>(*this)) {}
+TQkBanco::TQkBanco(TQkBoleto& owner, ChecagemDoTitulo checa)
+    : owner_(owner), checa_(checa), layout_(std::make_unique<TQkBancoClass>(OrigemDoLayout{owner, Row(), checa})) {}
 TQkBanco::~TQkBanco() = default;
-
-TQkBoleto& TQkBancoClass::Boleto() const { return owner_.Boleto(); }
 
 void TQkBanco::SetTipoCobranca(TQkTipoCobranca v) {
     if (v == tipo_) return;
@@ -74,7 +73,8 @@ void TQkBanco::SetTipoCobranca(TQkTipoCobranca v) {
     layout_.reset();
     tipo_ = v; // the layout takes its bank's number from the row
     const LayoutFactory make = Row().make;
-    layout_ = make ? make(*this) : std::make_unique<TQkBancoClass>(*this);
+    const OrigemDoLayout origem{owner_, Row(), checa_};
+    layout_ = make ? make(origem) : std::make_unique<TQkBancoClass>(origem);
 }
 
 void TQkBanco::RequireLayout(bool remessa, bool c240) const {

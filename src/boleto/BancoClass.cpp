@@ -1,7 +1,5 @@
 #include "boleto/BancoClass.h"
 
-#include "boleto/Banco.h"
-#include "boleto/RemessaDados.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -150,10 +148,10 @@ std::string DigitosMod10Mod11(std::string_view digitos, std::string_view campo) 
     }
 }
 
-TQkBancoClass::TQkBancoClass(TQkBanco& owner)
-    : Numero(owner.Row().numero), TamanhoAgencia(owner.Row().tamanhoAgencia),
-      TamanhoCarteira(owner.Row().tamanhoCarteira), TamanhoConta(owner.Row().tamanhoConta),
-      CodigosGeracaoAceitos(owner.Row().codigosGeracao), owner_(owner) {}
+TQkBancoClass::TQkBancoClass(const OrigemDoLayout& origem)
+    : Numero(origem.row.numero), TamanhoAgencia(origem.row.tamanhoAgencia), TamanhoCarteira(origem.row.tamanhoCarteira),
+      TamanhoConta(origem.row.tamanhoConta), CodigosGeracaoAceitos(origem.row.codigosGeracao), boleto_(origem.boleto),
+      row_(origem.row), checa_(origem.checa) {}
 TQkBancoClass::~TQkBancoClass() = default;
 
 std::string TQkBancoClass::LocalPagamento() const {
@@ -200,7 +198,7 @@ NossoNumeroDigito TQkBancoClass::NossoNumeroRemessa(const TQkTitulo& t) {
 }
 
 std::span<const EspecieRow> TQkBancoClass::EspeciesDoArquivo() const {
-    const BancoRow& row = Owner().Row();
+    const BancoRow& row = Row();
     const bool c240 = LayoutArquivo() == TQkLayoutRemessa::c240;
     // a layout the bank does not write (the placeholder's, which serves none) is the base frame and its tables
     if (!(c240 ? row.remessa240 : row.remessa400))
@@ -219,9 +217,9 @@ std::string TQkBancoClass::CodigoEspecieDoc(const TQkTitulo& t) const {
     for (const EspecieRow& e : especies) nomes.emplace_back(e.especie);
     const std::string layout = LayoutArquivo() == TQkLayoutRemessa::c240 ? "240" : "400";
     if (nomes.empty())
-        throw std::runtime_error(NomeDoTitulo(t) + ": a remessa CNAB " + layout + " " + DoBanco(Owner().Row()) +
+        throw std::runtime_error(NomeDoTitulo(t) + ": a remessa CNAB " + layout + " " + DoBanco(Row()) +
                                  " não leva espécie.");
-    throw std::runtime_error(NomeDoTitulo(t) + ": o Código Espécie \"" + especie + "\" " + DoBanco(Owner().Row()) +
+    throw std::runtime_error(NomeDoTitulo(t) + ": o Código Espécie \"" + especie + "\" " + DoBanco(Row()) +
                              " na remessa CNAB " + layout + " deve ser um destes: " + Join(nomes, ", ") + ".");
 }
 
@@ -274,6 +272,20 @@ std::string TQkBancoClass::CodigoTipoDiasProtesto(const TQkTitulo& t) const {
     return t.TipoDiasProtesto() == 0 ? "1" : t.TipoDiasProtesto() == 1 ? "2" : "3";
 }
 
+bool TemProtesto(const TQkTitulo& t) { return !t.DataProtesto().IsEmpty() || t.DiasDeProtesto() > 0; }
+
+std::string CodigoProtestoPorDias(const TQkTitulo& t) {
+    switch (t.TipoDiasProtesto()) {
+    case 0: return "1";
+    case 1: return "2";
+    default: return "0";
+    }
+}
+
+std::string TQkBancoClass::CodigoProtesto240(const TQkTitulo& t) const {
+    return TemProtesto(t) ? CodigoTipoDiasProtesto(t) : "3";
+}
+
 std::string TQkBancoClass::CodigoAceiteAN(const TQkTitulo& t) const { return t.Aceite == 0 ? "A" : "N"; }
 
 std::string TQkBancoClass::TextoCodigoMora(const TQkTitulo& t) const {
@@ -320,7 +332,7 @@ int TQkBancoClass::PosicaoCarteiraRetorno() const {
 
 std::string TQkBancoClass::CodigoTipoInscricao() const { return CodigoInscricao(Cedente()); }
 
-std::string TQkBancoClass::CodigoResponEmissao() const {
+std::string TQkBancoClass::CodigoResponEmissao(const TQkTitulo&) const {
     switch (Cedente().ResponEmissao) {
     case TQkResponEmissao::tbBancoEmite: return "1";
     case TQkResponEmissao::tbBancoReemite: return "4";
@@ -336,7 +348,7 @@ std::string TQkBancoClass::TextoDigitoAgenciaConta() const {
     return PrimeiroOu(Cedente().DigitoVerificadorAgenciaConta, ' ');
 }
 
-std::string TQkBancoClass::ContaCorrente240() const { return {}; }
+std::string TQkBancoClass::ContaCorrente240() const { return CodigoNaConta240 ? Cedente().CodigoCedente : std::string(); }
 std::string TQkBancoClass::CodigoTipoDocumento() const {
     return Cedente().TipoDocumento == TQkTipoDocumento::Escritural ? "2" : "1";
 }
@@ -358,6 +370,12 @@ int TQkBancoClass::TamanhoMaximoNossoNumero(const std::string&, const std::strin
 
 std::string TQkBancoClass::TipoDescontoToCodigo(int tipo) const {
     return tipo >= 0 && tipo <= 7 ? std::to_string(tipo) : "0";
+}
+std::string TQkBancoClass::CodigoDesconto2R240(const TQkTitulo& t) const {
+    return t.ValorDesconto2 > Money() ? TipoDescontoToCodigo(t.TipoDesconto2 == 0 ? 1 : t.TipoDesconto2) : "0";
+}
+std::string TQkBancoClass::CodigoDesconto3R240(const TQkTitulo& t) const {
+    return t.ValorDesconto3 > Money() ? TipoDescontoToCodigo(1) : "0";
 }
 std::string TQkBancoClass::TipoOcorrenciaToDescricao(OccurrenceKind tipo) const {
     return TextOfKind(Codigos.retorno, LayoutArquivo(), tipo);
@@ -397,7 +415,7 @@ std::string TQkBancoClass::TipoOcorrenciaToCodRemessa(OccurrenceKind tipo) const
 
 std::string TQkBancoClass::MontarCodigoBarras(const TQkTitulo& t) {
     // what the bank's boleto cannot carry whole is refused before any digit of it, in the bank form's words
-    ChecaDadosDoBanco(Boleto(), t);
+    if (checa_) checa_(Boleto(), t);
     // what the bank's free field or the due date refuses names the title too
     return NomeandoTitulo(t, [&] {
         const std::string livre = CampoLivre(t);
@@ -458,7 +476,7 @@ std::string TQkBancoClass::ContaInteira(size_t largura, bool comDigito, std::str
     if (static_cast<size_t>(Utf8Length(conta)) <= largura) return ZerosAEsquerda(conta, largura);
     // cut, the field would name another account
     const std::string digito = c.ContaDigito.empty() ? "" : "-" + c.ContaDigito;
-    throw std::runtime_error("A Conta " + DigitosSemZeros(c.Conta()) + digito + " " + DoBanco(Owner().Row()) +
+    throw std::runtime_error("A Conta " + DigitosSemZeros(c.Conta()) + digito + " " + DoBanco(Row()) +
                              " não cabe " + std::string(onde) + ": " +
                              (comDigito ? "a conta e o dígito devem ter juntos" : "a conta deve ter") + " até " +
                              std::to_string(largura) + " dígitos.");
@@ -467,14 +485,14 @@ std::string TQkBancoClass::ContaInteira(size_t largura, bool comDigito, std::str
 std::string TQkBancoClass::AgenciaInteira(size_t largura, std::string_view onde) const {
     const std::string agencia = DigitosSemZeros(Cedente().Agencia());
     if (agencia.size() <= largura) return ZerosAEsquerda(agencia, largura);
-    throw std::runtime_error("A Agência " + agencia + " " + DoBanco(Owner().Row()) + " não cabe " + std::string(onde) +
+    throw std::runtime_error("A Agência " + agencia + " " + DoBanco(Row()) + " não cabe " + std::string(onde) +
                              ": a agência deve ter até " + std::to_string(largura) + " dígitos.");
 }
 
 bool TQkBancoClass::TituloRegistrado(const TQkTitulo& t) const {
     if (Cedente().TipoCarteira == TQkTipoCarteira::tctRegistrada) return true;
     const std::string carteira = DigitosSemZeros(Trim(t.Carteira()));
-    return std::ranges::none_of(Owner().Row().carteirasSemRegistro,
+    return std::ranges::none_of(Row().carteirasSemRegistro,
                                 [&](const char* c) { return DigitosSemZeros(c) == carteira; });
 }
 
@@ -486,7 +504,7 @@ std::string ValorInteiro(const TQkBancoClass& banco, const std::string& valor, s
     const size_t nz = v.find_first_not_of('0');
     const std::string significativo = nz == std::string::npos ? std::string() : v.substr(nz);
     if (static_cast<size_t>(Utf8Length(significativo)) <= largura) return ZerosAEsquerda(significativo, largura);
-    throw std::runtime_error(std::string(nome) + " " + v + " " + DoBanco(banco.Owner().Row()) + " não cabe " +
+    throw std::runtime_error(std::string(nome) + " " + v + " " + DoBanco(banco.Row()) + " não cabe " +
                              std::string(onde) + ": " + oQue + " deve ter até " + std::to_string(largura) + " dígitos.");
 }
 } // namespace

@@ -3,21 +3,23 @@
 // digits, barcode and digitable line, printed fields, remittance records and
 // return reading. Each bank in banks/ overrides only where it differs.
 
+#include "boleto/BancoRow.h"
 #include "boleto/CodeRows.h"
 #include "boleto/Occurrence.h"
 #include "boleto/Titulo.h"
 #include "platform/text/CalcDigito.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace qk::boleto {
 
-class TQkBanco;
 class TQkBoleto;
 namespace layout {
 struct ArquivoRetorno;
@@ -61,15 +63,18 @@ struct NossoNumeroDigito {
 
 class TQkBancoClass {
 public:
-    explicit TQkBancoClass(TQkBanco& owner);
+    explicit TQkBancoClass(const OrigemDoLayout& origem);
     virtual ~TQkBancoClass();
     TQkBancoClass(const TQkBancoClass&) = delete;
     TQkBancoClass& operator=(const TQkBancoClass&) = delete;
 
     // The slots a bank overrides where it differs. Each says what it gives and
     // where it is read; "P 107" is segment P's position 107 in layout/Cnab240.h,
-    // a field the bank changes through the slot and not by a row of its own
-    // unless the row is marked `Propria`.
+    // whose row reads the slot (QK_SLOTS_240 below): a bank that overrides it
+    // lays no row of its own there, and one that does not override it lays
+    // there only a constant or a field of its own shape (layout::FalhasDePorta).
+    // An override that feeds CNAB 400 and 240 alike keeps one door per layout
+    // and says so beside it.
 
     // The boleto and its barcode.
     virtual std::string LocalPagamento() const;                                // printed place of payment
@@ -102,25 +107,29 @@ public:
     virtual std::string CodigosInstrucao(const TQkTitulo& t) const;            // two instructions: some rows
     virtual std::string CodigoCaracTitulo(const TQkTitulo& t) const;           // title kind: P 58
     virtual std::string TextoCodigoNegativacao(const TQkTitulo& t) const;      // protest or negativation: some P 221
-    virtual std::string CodigoTipoDiasProtesto(const TQkTitulo& t) const;      // protest code when there is one: P 221
+    std::string CodigoTipoDiasProtesto(const TQkTitulo& t) const;              // by the kind of days; not a slot
+    virtual std::string CodigoProtesto240(const TQkTitulo& t) const;           // protest code: P 221
     virtual std::string CodigoAceiteAN(const TQkTitulo& t) const;              // aceite "A"/"N": P 109
     virtual std::string TextoCodigoMora(const TQkTitulo& t) const;             // interest code: P 118
     virtual std::string TextoDataMoraJuros(const DateFieldArgs& a) const;      // interest date: P 119
     virtual std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const; // interest amount: P 127
     virtual std::string TextoCodigoDesconto(const TQkTitulo& t) const;         // discount code: P 142
     virtual std::string TextoDataDesconto(const DateFieldArgs& a) const;       // discount date: P 143
-    virtual std::string TipoDescontoToCodigo(int tipo) const;                  // a discount kind's code: R 18, R 42
+    std::string TipoDescontoToCodigo(int tipo) const;                          // a discount kind's code; not a slot
+    virtual std::string CodigoDesconto2R240(const TQkTitulo& t) const;         // second discount's code: R 18
+    virtual std::string CodigoDesconto3R240(const TQkTitulo& t) const;         // third discount's code: R 42
     virtual std::string TextoCodigoMulta(const TQkTitulo& t) const;            // fine code: R 66
     virtual std::string TextoDataMulta(const DateFieldArgs& a) const;          // fine date: R 67
 
     // The beneficiary in the CNAB 240 headers and segment P.
     virtual std::string CodigoTipoInscricao() const;                           // inscription kind: both headers' 18
-    virtual std::string CodigoResponEmissao() const;                           // who issues: P 61
-    virtual std::string TextoDigitoAgencia() const;                            // branch digit: headers 58/59, P 23
-    virtual std::string TextoDigitoConta() const;                              // account digit: headers, P 36
-    virtual std::string TextoDigitoAgenciaConta() const;                       // its two digits in one: headers, P 37
-    virtual std::string ContaCorrente240() const;                              // headers' 14-wide account, "": usual
-    virtual std::string CodigoTipoDocumento() const;                           // document kind: P 60
+    virtual std::string CodigoResponEmissao(const TQkTitulo& t) const;         // who issues: P 61
+    // Not slots: every bank writes them alike where it writes them.
+    std::string TextoDigitoAgencia() const;                                    // branch digit: headers 58/59, P 23
+    std::string TextoDigitoConta() const;                                      // account digit: headers, P 36
+    std::string TextoDigitoAgenciaConta() const;                               // its two digits in one: headers, P 37
+    std::string ContaCorrente240() const; // the headers' 14 places: the code where CodigoNaConta240, else ""
+    std::string CodigoTipoDocumento() const;                                   // document kind: P 60
 
     // Returns.
     virtual std::string LerNossoNumeroRetorno(std::string_view linha) const;   // nosso número of a generic return
@@ -181,8 +190,9 @@ public:
     std::string Registros240(const layout::RemessaRecord& a, const layout::RemessaRecord& b, int numeroRemessa,
                              const Lote240* lote = nullptr, int sequencia = 0);
 
-    TQkBanco& Owner() const { return owner_; }
-    TQkBoleto& Boleto() const;
+    TQkBoleto& Boleto() const { return boleto_; }
+    // the factory row the layout was built from
+    const BancoRow& Row() const { return row_; }
     TQkCedente& Cedente() const;
     // The file layout the component writes and reads.
     TQkLayoutRemessa LayoutArquivo() const;
@@ -220,6 +230,8 @@ public:
     QuandoSegmentoR EscreveSegmentoR240 = QuandoSegmentoR::PeloTitulo;
     // The place of payment the boleto prints, where the bank words its own.
     std::string TextoLocalPagamento;
+    // The CNAB 240 headers carry the beneficiary code in the account's 14 places.
+    bool CodigoNaConta240 = false;
     // The bank has no digit of branch and account: the CNAB 240 records leave it blank.
     bool DigitoAgenciaContaEmBranco = false;
     int MultiplicadorInicialNN = 0, MultiplicadorFinalNN = 0, MultiplicadorAtualNN = 0;
@@ -233,8 +245,42 @@ public:
     CodeTables Codigos;
 
 private:
-    TQkBanco& owner_;
+    TQkBoleto& boleto_;
+    const BancoRow& row_;
+    ChecagemDoTitulo checa_;
 };
+
+// The slots the CNAB 240 base records of layout/Cnab240.h read, a bit each
+// (`slot::CodigoEspecieDoc`): a base row names those it reads (`Gancho`), and
+// a bank's records are laid over them knowing which the bank overrides
+// (`SlotsDoBanco`), so that a field has one door, the slot or a row.
+#define QK_SLOTS_240(X)                                                                                     \
+    X(CodigoTipoInscricao) X(NossoNumeroRemessa) X(CodigoCaracTitulo)                   \
+    X(CodigoResponEmissao) X(CodigoEspecieDoc) X(CodigoAceiteAN) X(TextoCodigoMora) X(TextoDataMoraJuros)   \
+    X(TextoValorMoraJuros) X(TextoCodigoDesconto) X(TextoDataDesconto) X(CodigoProtesto240)            \
+    X(CodigoTipoAvalista) X(CodigoDesconto2R240) X(CodigoDesconto3R240) X(TextoCodigoMulta) X(TextoDataMulta)                     \
+    X(TipoOcorrenciaToCodRemessa)
+namespace slot {
+enum Indice : int {
+#define QK_SLOT_INDICE(NOME) i##NOME,
+    QK_SLOTS_240(QK_SLOT_INDICE)
+#undef QK_SLOT_INDICE
+};
+#define QK_SLOT_BIT(NOME) inline constexpr std::uint32_t NOME = std::uint32_t{1} << i##NOME;
+QK_SLOTS_240(QK_SLOT_BIT)
+#undef QK_SLOT_BIT
+} // namespace slot
+
+// The slots of QK_SLOTS_240 that `Bank` (or a bank class it derives from) overrides.
+template <class Bank>
+consteval std::uint32_t SlotsDoBanco() {
+    std::uint32_t s = 0;
+#define QK_SLOT_SOBREPOSTO(NOME)                                                                             \
+    if (!std::is_same_v<decltype(&Bank::NOME), decltype(&TQkBancoClass::NOME)>) s |= slot::NOME;
+    QK_SLOTS_240(QK_SLOT_SOBREPOSTO)
+#undef QK_SLOT_SOBREPOSTO
+    return s;
+}
 
 // An amount that a record writes only when there is one.
 inline bool Positive(Money m) { return m > Money(); }
@@ -257,6 +303,10 @@ std::string CodigoDaMulta(const TQkTitulo& t);
 // as an amount in cents, "2" the percentage in hundredths; nothing for another
 // code or a title without a fine.
 std::string ValorMultaDoCodigo(const TQkTitulo& t, std::string_view codigo);
+// A title to be protested: it has a protest date or days.
+bool TemProtesto(const TQkTitulo& t);
+// The protest code of a title protested in calendar days "1" or business days "2", else "0".
+std::string CodigoProtestoPorDias(const TQkTitulo& t);
 // The late-interest code as the title gives it: its first character; "1" (an
 // amount a day) when it gives none but charges interest; else "3" (none).
 std::string CodigoMoraInformado(const TQkTitulo& t);

@@ -15,7 +15,7 @@
 namespace qk::boleto {
 
 TQkBoleto::TQkBoleto()
-    : cedente_(std::make_unique<TQkCedente>(*this)), banco_(std::make_unique<TQkBanco>(*this)),
+    : cedente_(std::make_unique<TQkCedente>(*this)), banco_(std::make_unique<TQkBanco>(*this, &ChecaDadosDoBanco)),
       configuracoes_(std::make_unique<TQkConfiguracoes>()) {}
 
 TQkBoleto::~TQkBoleto() {

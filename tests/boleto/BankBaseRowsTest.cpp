@@ -35,21 +35,65 @@ static_assert(layout::Tiles(kOverlaid, 10));
 constexpr auto kShortRows = std::to_array<RemessaField>({QK_R_CONST("z", 3, 2, "ZZ")});
 static_assert(!layout::Tiles(layout::Overlay<kBaseRows, kShortRows>(), 10));
 
-// A field a slot fills has one door: a bank's row over it, even over part of
-// it, does not compile unless marked as the bank's own layout.
+// A field a slot fills has one door, the slot or the bank's own row, and the
+// compiler keeps it: layout::Overlay does not compile where PortaDoCampo
+// finds a fault, named by its code and the row's position.
 constexpr auto kSlotRows = std::to_array<RemessaField>({
     QK_R_CONST("a", 1, 2, "AA"),
-    layout::Gancho(QK_R_TEXT("b", 3, 4, r.banco.TextoDigitoConta())),
+    layout::Gancho(slot::CodigoEspecieDoc, QK_R_TEXT("b", 3, 4, r.banco.CodigoEspecieDoc(T(r)))),
     QK_R_CONST("c", 7, 4, "CCCC"),
 });
+// A bank that overrides the slot of b, and one that overrides another.
+class BancoDaEspecie : public TQkBancoClass {
+public:
+    using TQkBancoClass::TQkBancoClass;
+    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
+};
+class BancoDoAceite : public TQkBancoClass {
+public:
+    using TQkBancoClass::TQkBancoClass;
+    std::string CodigoAceiteAN(const TQkTitulo& t) const override;
+};
+class BancoDerivado : public BancoDaEspecie {
+public:
+    using BancoDaEspecie::BancoDaEspecie;
+};
+static_assert(SlotsDoBanco<TQkBancoClass>() == 0 && SlotsDoBanco<BancoDaEspecie>() == slot::CodigoEspecieDoc &&
+              SlotsDoBanco<BancoDoAceite>() == slot::CodigoAceiteAN &&
+              SlotsDoBanco<BancoDerivado>() == slot::CodigoEspecieDoc);
+
+constexpr std::uint32_t kAceite = SlotsDoBanco<BancoDoAceite>(), kEspecie = SlotsDoBanco<BancoDaEspecie>();
+constexpr int Falha(const auto& base, const auto& rows, std::uint32_t overridden) {
+    return layout::PortaDoCampo(base, rows, overridden).codigo;
+}
 constexpr auto kOverSlot = std::to_array<RemessaField>({QK_R_CONST("x", 5, 4, "XXXX")});
 constexpr auto kOwnOverSlot = std::to_array<RemessaField>({layout::Propria(QK_R_CONST("x", 5, 4, "XXXX"))});
 constexpr auto kBesideSlot = std::to_array<RemessaField>({QK_R_CONST("y", 7, 4, "YYYY")});
-static_assert(!layout::SlotsKept(kSlotRows, kOverSlot));
-static_assert(layout::SlotsKept(kSlotRows, kOwnOverSlot) && layout::SlotsKept(kSlotRows, kBesideSlot));
-// The standard segment P's slots keep their door: a plain row over the espécie is refused.
+constexpr auto kOwnBesideSlot = std::to_array<RemessaField>({layout::Propria(QK_R_CONST("y", 7, 4, "YYYY"))});
+// the slot's own position, width and kind: a constant may stand there, a computed value may not
+constexpr auto kConstantAtSlot = std::to_array<RemessaField>({layout::Propria(QK_R_CONST("b", 3, 4, "0000"))});
+constexpr auto kComputedAtSlot =
+    std::to_array<RemessaField>({layout::Propria(QK_R_TEXT("b", 3, 4, T(r).EspecieDoc))});
+constexpr auto kOwnShapeAtSlot =
+    std::to_array<RemessaField>({layout::Propria(QK_R_NUMBER("b", 3, 4, T(r).EspecieDoc))});
+static_assert(Falha(kSlotRows, kOverSlot, kAceite) == 1);           // not marked as the bank's own
+static_assert(Falha(kSlotRows, kOwnOverSlot, layout::kSemBanco) == 2); // laid without naming the bank
+static_assert(Falha(kSlotRows, kOwnOverSlot, kEspecie) == 3);       // over a slot the bank overrides
+static_assert(Falha(kSlotRows, kComputedAtSlot, kAceite) == 4);     // a computed value where the slot stands
+static_assert(Falha(kSlotRows, kOwnBesideSlot, kAceite) == 5);      // marked, over no slot's field
+static_assert(Falha(kSlotRows, kOwnOverSlot, kAceite) == 0 && Falha(kSlotRows, kBesideSlot, kEspecie) == 0 &&
+              Falha(kSlotRows, kConstantAtSlot, kAceite) == 0 && Falha(kSlotRows, kOwnShapeAtSlot, kAceite) == 0);
+
+// The standard segment P keeps its doors: a plain row over the espécie or over
+// the frame's movement code is refused, and a bank's own espécie row over a
+// bank that overrides the espécie's slot too.
 constexpr auto kEspecieRow = std::to_array<RemessaField>({QK_R_CONST("especie", 107, 2, "02")});
-static_assert(!layout::SlotsKept(layout::cnab240::kSegmentP, kEspecieRow));
+constexpr auto kOwnEspecieRow = std::to_array<RemessaField>({layout::Propria(QK_R_CONST("especie", 107, 2, "02"))});
+constexpr auto kMovementRow = std::to_array<RemessaField>({QK_R_NUMBER("movimento", 16, 2, "01")});
+static_assert(Falha(layout::cnab240::kSegmentP, kEspecieRow, kAceite) == 1);
+static_assert(Falha(layout::cnab240::kSegmentP, kMovementRow, kAceite) == 1);
+static_assert(Falha(layout::cnab240::kSegmentP, kOwnEspecieRow, kEspecie) == 3);
+static_assert(Falha(layout::cnab240::kSegmentP, kOwnEspecieRow, kAceite) == 0);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "BoletoFixtures.h"
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
+#include "boleto/banks/BancoSicredi.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
@@ -103,7 +104,9 @@ TEST_F(Sicredi, CodesAndFormattersByLayout) {
                          Row{TQkLayoutRemessa::c400, 2, "B"}, Row{TQkLayoutRemessa::c240, 2, "2"},
                          Row{TQkLayoutRemessa::c400, 6, "B"}, Row{TQkLayoutRemessa::c400, 0, "A"}}) {
         b.LayoutRemessa = r.layout;
-        EXPECT_EQ(L().TipoDescontoToCodigo(r.tipo), r.codigo) << r.tipo;
+        const std::string codigo = r.layout == TQkLayoutRemessa::c400 ? TQkBancoSicredi::CodigoDesconto400(r.tipo)
+                                                                     : L().TipoDescontoToCodigo(r.tipo);
+        EXPECT_EQ(codigo, r.codigo) << r.tipo;
     }
     EXPECT_EQ(L().TextoDataDesconto({t, "ddmmyy"}), "000000");
     t.ValorDesconto = Money::Parse("1");

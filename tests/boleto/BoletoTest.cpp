@@ -245,7 +245,9 @@ namespace {
 // A bank whose free field comes out one digit short, or with a letter.
 class FreeField : public TQkBancoClass {
 public:
-    FreeField(TQkBanco& owner, std::string livre) : TQkBancoClass(owner), livre_(std::move(livre)) { Numero = 1; }
+    FreeField(const OrigemDoLayout& origem, std::string livre) : TQkBancoClass(origem), livre_(std::move(livre)) {
+        Numero = 1;
+    }
     std::string CampoLivre(const TQkTitulo&) override { return livre_; }
 
 private:
@@ -257,7 +259,7 @@ TEST(BancoClass, TheBarcodeIsBuiltAndCheckedOnceForEveryBank) {
     TQkBoleto b;
     TQkTitulo& t = AddTitle(b, "1", D(2026, 12, 15), M("150"), "NF-7");
     for (const char* bad : {"123456789012345678901234", "12345678901234567890123456", "1234567890123456789012X45"}) {
-        FreeField l(b.Banco(), bad);
+        FreeField l({b, b.Banco().Row()}, bad);
         try {
             l.MontarCodigoBarras(t);
             ADD_FAILURE() << bad;
@@ -265,7 +267,7 @@ TEST(BancoClass, TheBarcodeIsBuiltAndCheckedOnceForEveryBank) {
             EXPECT_NE(std::string(e.what()).find("Título NF-7: o campo livre"), std::string::npos) << e.what();
         }
     }
-    FreeField l(b.Banco(), "1234567890123456789012345");
+    FreeField l({b, b.Banco().Row()}, "1234567890123456789012345");
     const std::string bar = l.MontarCodigoBarras(t);
     const std::string body = "0019" + l.FatorVencimento(t.Vencimento()) + "0000015000" + "1234567890123456789012345";
     EXPECT_EQ(bar, body.substr(0, 4) + std::to_string(Mod11Barcode(body)) + body.substr(4));

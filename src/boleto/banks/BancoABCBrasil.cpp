@@ -151,22 +151,22 @@ const TQkDadosNFe* ABCNFe(const Remessa& r, size_t i) {
 // The convenio again where the branch and account stand.
 constexpr auto kABCHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
-    Propria(QK_R_TEXT("convenio", 53, 20, C(r).Convenio)),
+    QK_R_TEXT("convenio", 53, 20, C(r).Convenio),
     QK_R_TEXT("nome da empresa", 73, 30, ABCNome240(C(r))),
     QK_R_CONST("nome do banco", 103, 30, "BANCO ABC BRASIL              "),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kABCHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kABCHeaderArquivo240Rows>();
+constexpr auto kABCHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kABCHeaderArquivo240Rows, SlotsDoBanco<TQkBancoABCBrasil>()>();
 
 constexpr auto kABCHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
-    Propria(QK_R_TEXT("convenio", 54, 20, C(r).Convenio)),
+    QK_R_TEXT("convenio", 54, 20, C(r).Convenio),
     QK_R_TEXT("nome da empresa", 74, 30, ABCNome240(C(r))),
 });
-constexpr auto kABCHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kABCHeaderLote240Rows>();
+constexpr auto kABCHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kABCHeaderLote240Rows, SlotsDoBanco<TQkBancoABCBrasil>()>();
 
 constexpr auto kABCSegmentoPRows = std::to_array<RemessaField>({
-    Propria(QK_R_TEXT("convenio", 18, 20, C(r).Convenio)),
+    QK_R_TEXT("convenio", 18, 20, C(r).Convenio),
     Propria(QK_R_CONST("constantes", 38, 6, "500000")),
     Propria(QK_R_NUMBER("modalidade", 44, 3, C(r).Modalidade)),
     Propria(QK_R_NUMBER("nosso numero", 47, 11, ABCNossoNumero240(r))),
@@ -174,16 +174,13 @@ constexpr auto kABCSegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_CONST("cadastramento, documento e emissao", 59, 3, "122")),
     QK_R_TEXT("seu numero", 63, 15, T(r).SeuNumero),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
-    Propria(QK_R_TEXT("aceite", 109, 1, T(r).Aceite == 0 ? "S" : "N")),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r))),
-    Propria(QK_R_TEXT("codigo de protesto", 221, 1, ABCInstrucoes(T(r)).protesto)),
     // 100 days or more do not fit: refused
     QK_R_NUMBER("dias de protesto", 222, 2, ABCInstrucoes(T(r)).diasProtesto),
     QK_R_TEXT("codigo de baixa", 224, 1, ABCInstrucoes(T(r)).baixa),
     QK_R_NUMBER("dias para baixa", 225, 3, ABCInstrucoes(T(r)).diasBaixa),
 });
-constexpr auto kABCSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kABCSegmentoPRows>();
+constexpr auto kABCSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kABCSegmentoPRows, SlotsDoBanco<TQkBancoABCBrasil>()>();
 
 constexpr auto kABCSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, ABCPessoa240(T(r).Sacado.Pessoa)),
@@ -196,7 +193,7 @@ constexpr auto kABCSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kABCSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kABCSegmentoQRows>();
+constexpr auto kABCSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kABCSegmentoQRows, SlotsDoBanco<TQkBancoABCBrasil>()>();
 
 constexpr auto kABCSegmentoRRows = std::to_array<RemessaField>({
     Propria(QK_R_ZEROS(18, 48)),
@@ -207,7 +204,7 @@ constexpr auto kABCSegmentoRRows = std::to_array<RemessaField>({
     QK_R_MENSAGENS2(100, 40),
     QK_R_BLANKS(180, 61),
 });
-constexpr auto kABCSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kABCSegmentoRRows>();
+constexpr auto kABCSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kABCSegmentoRRows, SlotsDoBanco<TQkBancoABCBrasil>()>();
 
 // Two NF-e of the title; a second it lacks is blanks and zeros.
 constexpr auto kABCSegmentoY52 = std::to_array<RemessaField>({
@@ -236,7 +233,7 @@ constexpr auto kABCTrailerLote240Rows = std::to_array<RemessaField>({
     QK_ABC_CARAC("descontados", 93, TQkCaracTitulo::tcDescontada),
 });
 #undef QK_ABC_CARAC
-constexpr auto kABCTrailerLote240 = layout::Overlay<layout::cnab240::kLotTrailer, kABCTrailerLote240Rows>();
+constexpr auto kABCTrailerLote240 = layout::Overlay<layout::cnab240::kLotTrailer, kABCTrailerLote240Rows, SlotsDoBanco<TQkBancoABCBrasil>()>();
 
 
 const RemessaRecord kABCHeaderArquivo240Record{"header de arquivo", 240, kABCHeaderArquivo240, false};
@@ -273,7 +270,7 @@ extern constexpr BancoRow kBancoABCBrasil{
     .necessidades = kNecessidadesABC, .carteiras = kCarteirasCodigoDeUmDigito,
     .especies400 = kABCEspecies, .especies240 = kABCEspecies240, .tamanhoConta = 8, .tamanhoCarteira = 3};
 
-TQkBancoABCBrasil::TQkBancoABCBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoABCBrasil::TQkBancoABCBrasil(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     TextoLocalPagamento = "Pagável preferencialmente na Rede Bradesco ou Bradesco Expresso";
     LayoutVersaoArquivo = 40;
@@ -356,5 +353,10 @@ const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoR240() const { return kA
 const layout::RemessaRecord* TQkBancoABCBrasil::SegmentoS240(const TQkTitulo& t) const {
     return t.ListaDadosNFe.empty() ? nullptr : &kABCSegmentoY52Record;
 }
+
+std::string TQkBancoABCBrasil::CodigoProtesto240(const TQkTitulo& t) const { return ABCInstrucoes(t).protesto; }
+
+// Segment P 109 takes the aceite as S or N.
+std::string TQkBancoABCBrasil::CodigoAceiteAN(const TQkTitulo& t) const { return t.Aceite == 0 ? "S" : "N"; }
 
 } // namespace qk::boleto

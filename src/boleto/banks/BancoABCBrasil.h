@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco ABC Brasil, bank 246: its CNAB 400 remittance is written in Santander's records, its CNAB 240 in its own.
 class TQkBancoABCBrasil : public TQkBancoClass {
 public:
-    explicit TQkBancoABCBrasil(TQkBanco& owner);
+    explicit TQkBancoABCBrasil(const OrigemDoLayout& origem);
 
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
@@ -28,6 +28,8 @@ public:
     const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const override;
     std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    std::string CodigoAceiteAN(const TQkTitulo& t) const override;
 
     static OcorrenciaTable TabelaRetorno();
 };

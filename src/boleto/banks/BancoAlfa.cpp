@@ -285,7 +285,7 @@ extern constexpr BancoRow kBancoAlfa{
     .necessidades = kNecessidadesAlfa,
     .especies400 = kAlfaEspecies, .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
-TQkBancoAlfa::TQkBancoAlfa(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoAlfa::TQkBancoAlfa(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     TextoLocalPagamento = "Pagável em qualquer Banco, mesmo após o vencimento.";
     Digito = 2;
     Nome = "BANCO ALFA S.A.";

@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco Alfa, bank 025.
 class TQkBancoAlfa : public TQkBancoClass {
 public:
-    explicit TQkBancoAlfa(TQkBanco& owner);
+    explicit TQkBancoAlfa(const OrigemDoLayout& origem);
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CampoLivre(const TQkTitulo& t) override;

@@ -73,7 +73,6 @@ constexpr std::array<RestoDigito, 2> kAmazoniaRestoDigito{{{0, "0"}, {1, "X"}}};
 // Positions 1 to 11 from the left weigh 7, 8, 9, 2 ... 9: listed from the right.
 constexpr std::array<int, 11> kAmazoniaPesos{9, 8, 7, 6, 5, 4, 3, 2, 9, 8, 7};
 
-TQkBancoAmazonia& AmazoniaBank(const Remessa& r) { return static_cast<TQkBancoAmazonia&>(r.banco); }
 std::string AmazoniaEmissao(const Remessa& r) {
     if (auto codigo = CodigoEmissaoDistribuicao(C(r).ResponEmissao)) return *codigo;
     // the bank has no code for it: the segment would be two positions short
@@ -82,9 +81,9 @@ std::string AmazoniaEmissao(const Remessa& r) {
 
 constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, OnlyDigits(C(r).Convenio)),
-    Propria(QK_R_FIELD(Number, "conta", 59, 12, C(r).Conta())),
-    Propria(QK_R_TEXT("digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1))),
-    Propria(QK_R_BLANKS(72, 1)),
+    QK_R_FIELD(Number, "conta", 59, 12, C(r).Conta()),
+    QK_R_TEXT("digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1)),
+    QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
     QK_R_TEXT("nome do banco", 103, 30, "BANCO DA AMAZONIA"),
     QK_R_CONST("versao e densidade", 164, 8, "09000000"),
@@ -92,34 +91,30 @@ constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("ambiente", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
     QK_R_BLANKS(212, 29),
 });
-constexpr auto kAmazoniaFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kAmazoniaFileHeaderRows>();
+constexpr auto kAmazoniaFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kAmazoniaFileHeaderRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 
 constexpr auto kAmazoniaLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 34, 20, OnlyDigits(C(r).Convenio)),
     QK_R_FIELD(Number, "agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    Propria(QK_R_FIELD(Number, "conta", 60, 12, C(r).Conta())),
-    Propria(QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta())),
-    Propria(QK_R_BLANKS(73, 1)),
+    QK_R_FIELD(Number, "conta", 60, 12, C(r).Conta()),
+    QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
+    QK_R_BLANKS(73, 1),
     QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
 });
-constexpr auto kAmazoniaLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kAmazoniaLotHeaderRows>();
+constexpr auto kAmazoniaLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kAmazoniaLotHeaderRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 
 constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
-    Propria(QK_R_TEXT("nosso numero", 38, 20, AmazoniaBank(r).NossoNumero240(T(r)))),
     Propria(QK_R_TEXT("emissao", 61, 2, AmazoniaEmissao(r))),
     QK_R_FIELD(Number, "agencia cobradora", 101, 5, C(r).Agencia()),
     QK_R_TEXT("digito da agencia cobradora", 106, 1, r.banco.TextoDigitoAgencia()),
     // the code is written, never stored into the title
-    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
-    Propria(QK_R_TEXT("codigo do protesto", 221, 1,
-               !T(r).ProtestoAposVencimento() ? "3" : DaysBetween(T(r).Vencimento(), T(r).DataProtesto()) > 5 ? "1" : "2")),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
     QK_R_CONST("baixa", 224, 4, "0000"),
 });
-constexpr auto kAmazoniaSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kAmazoniaSegmentoPRows>();
+constexpr auto kAmazoniaSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kAmazoniaSegmentoPRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 
 // Name, address, district, CEP, city and state are right-aligned.
 constexpr auto kAmazoniaSegmentoQRows = std::to_array<RemessaField>({
@@ -135,25 +130,25 @@ constexpr auto kAmazoniaSegmentoQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kAmazoniaSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kAmazoniaSegmentoQRows>();
+constexpr auto kAmazoniaSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kAmazoniaSegmentoQRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 
 constexpr auto kAmazoniaSegmentoRRows = std::to_array<RemessaField>({
     Propria(QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000")),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
 });
-constexpr auto kAmazoniaSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kAmazoniaSegmentoRRows>();
+constexpr auto kAmazoniaSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kAmazoniaSegmentoRRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 
 constexpr auto kAmazoniaLotTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(3 * r.lote->titulos + 2)),
     QK_R_CONST("totais", 24, 92, "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"),
 });
-constexpr auto kAmazoniaLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kAmazoniaLotTrailerRows>();
+constexpr auto kAmazoniaLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kAmazoniaLotTrailerRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 constexpr auto kAmazoniaFileTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros", 24, 6, std::to_string(3 * r.lote->titulos + 4)),
     QK_R_TEXT("contas", 30, 6, r.banco.TamanhoMaximoNossoNum == 20 ? "000003" : ""),
 });
-constexpr auto kAmazoniaFileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kAmazoniaFileTrailerRows>();
+constexpr auto kAmazoniaFileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kAmazoniaFileTrailerRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 
 const RemessaRecord kAmazoniaFileHeaderRecord{"header de arquivo", 240, kAmazoniaFileHeader, false};
 static_assert(layout::Tiles(kAmazoniaFileHeader, 240));
@@ -232,7 +227,7 @@ extern constexpr BancoRow kBancoAmazonia{
     .recusaPropria = &RecusaConvenioAmazonia,
     .especies240 = kAmazoniaEspecies240, .tamanhoAgencia = 3, .tamanhoConta = 7, .tamanhoCarteira = 3};
 
-TQkBancoAmazonia::TQkBancoAmazonia(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoAmazonia::TQkBancoAmazonia(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     LayoutVersaoLote = 47;
     Digito = 5;
@@ -368,7 +363,7 @@ std::string TQkBancoAmazonia::NomeArquivoRemessa() {
     // the name carries the code whole: a cut one would name another beneficiary's file, and
     // anything but letters and digits could lead the name out of the folder
     const std::string& codigo = Cedente().CodigoCedente;
-    const std::string quem = "O Código do Cedente " + codigo + " " + DoBanco(Owner().Row());
+    const std::string quem = "O Código do Cedente " + codigo + " " + DoBanco(Row());
     const auto letraOuDigito = [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     };
@@ -408,5 +403,13 @@ void TQkBancoAmazonia::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
     LerArquivoRetorno(arquivo, Trim(Cedente().Convenio).size() <= 6 ? RetornoAmazonia6() : layout::RetornoConvenio7());
 }
 void TQkBancoAmazonia::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kAmazoniaRetorno240Layout); }
+
+std::string TQkBancoAmazonia::CodigoProtesto240(const TQkTitulo& t) const { return !t.ProtestoAposVencimento() ? "3" : DaysBetween(t.Vencimento(), t.DataProtesto()) > 5 ? "1" : "2"; }
+
+// Segment P's twenty places; CNAB 400 writes the number as every bank does.
+NossoNumeroDigito TQkBancoAmazonia::NossoNumeroRemessa(const TQkTitulo& t) {
+    if (LayoutArquivo() != TQkLayoutRemessa::c240) return TQkBancoClass::NossoNumeroRemessa(t);
+    return {NossoNumero240(t), ""};
+}
 
 } // namespace qk::boleto

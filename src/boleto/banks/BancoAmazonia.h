@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco da Amazônia, bank 003: CNAB 240 remittances only.
 class TQkBancoAmazonia : public TQkBancoClass {
 public:
-    explicit TQkBancoAmazonia(TQkBanco& owner);
+    explicit TQkBancoAmazonia(const OrigemDoLayout& origem);
 
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
@@ -29,6 +29,8 @@ public:
     std::string NomeArquivoRemessa() override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
 
     // The nosso número brought to its length: blanks on the right in carteira 001, zeros on the left in any other.
     std::string FormatarNossoNumero(const TQkTitulo& t);

@@ -171,7 +171,7 @@ extern constexpr BancoRow kBancoBRB{
     .retorno400 = true, .nomeNaTela = "BRB", .necessidades = kNecessidadesBRB,
     .especies400 = kBrbEspecies, .tamanhoAgencia = 3, .tamanhoConta = 6, .tamanhoCarteira = 3};
 
-TQkBancoBRB::TQkBancoBRB(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoBRB::TQkBancoBRB(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Digito = 1;
     Nome = "BRB";
     TamanhoMaximoNossoNum = 12;

@@ -6,7 +6,7 @@ namespace qk::boleto {
 // BRB, Banco de Brasília, bank 070.
 class TQkBancoBRB : public TQkBancoClass {
 public:
-    explicit TQkBancoBRB(TQkBanco& owner);
+    explicit TQkBancoBRB(const OrigemDoLayout& origem);
 
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;

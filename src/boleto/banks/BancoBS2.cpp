@@ -166,7 +166,7 @@ extern constexpr BancoRow kBancoBS2{
     .retorno400 = true, .nomeNaTela = "Banco BS2", .necessidades = kNecessidadesBS2,
     .especies400 = kBS2Especies, .tamanhoConta = 8, .tamanhoCarteira = 3};
 
-TQkBancoBS2::TQkBancoBS2(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoBS2::TQkBancoBS2(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     TextoLocalPagamento = "Pagavel em qualquer banco até o vencimento.";
     Digito = 6;
     Nome = "Banco Bs2";

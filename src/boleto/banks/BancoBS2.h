@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco BS2, bank 218: it names its remittance files when the application names none.
 class TQkBancoBS2 : public TQkBancoClass {
 public:
-    explicit TQkBancoBS2(TQkBanco& owner);
+    explicit TQkBancoBS2(const OrigemDoLayout& origem);
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CampoLivre(const TQkTitulo& t) override;

@@ -144,31 +144,31 @@ DateTime BaneseDataMulta240(const TQkTitulo& t) {
 
 constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
-    Propria(QK_R_NUMBER("digito da agencia", 58, 1, C(r).AgenciaDigito)),
-    Propria(QK_R_NUMBER("conta", 59, 12, C(r).Conta())),
-    Propria(QK_R_NUMBER("digito da conta", 71, 1, C(r).ContaDigito)),
-    Propria(QK_R_BLANKS(72, 1)),
+    QK_R_NUMBER("digito da agencia", 58, 1, C(r).AgenciaDigito),
+    QK_R_NUMBER("conta", 59, 12, C(r).Conta()),
+    QK_R_NUMBER("digito da conta", 71, 1, C(r).ContaDigito),
+    QK_R_BLANKS(72, 1),
     QK_R_CONST("nome do banco", 103, 30, "BANESE"),
     QK_R_BLANKS(172, 20),
     QK_R_TEXT("uso da empresa", 192, 20, PadLeft(r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO", 20, ' ')),
     QK_R_BLANKS(212, 29),
 });
-constexpr auto kBaneseHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kBaneseHeaderArquivo240Rows>();
+constexpr auto kBaneseHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kBaneseHeaderArquivo240Rows, SlotsDoBanco<TQkBancoBanese>()>();
 
 constexpr auto kBaneseHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    Propria(QK_R_NUMBER("digito da agencia", 59, 1, C(r).AgenciaDigito)),
-    Propria(QK_R_NUMBER("conta", 60, 12, C(r).Conta())),
-    Propria(QK_R_NUMBER("digito da conta", 72, 1, C(r).ContaDigito)),
-    Propria(QK_R_BLANKS(73, 1)),
+    QK_R_NUMBER("digito da agencia", 59, 1, C(r).AgenciaDigito),
+    QK_R_NUMBER("conta", 60, 12, C(r).Conta()),
+    QK_R_NUMBER("digito da conta", 72, 1, C(r).ContaDigito),
+    QK_R_BLANKS(73, 1),
 });
-constexpr auto kBaneseHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kBaneseHeaderLote240Rows>();
+constexpr auto kBaneseHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kBaneseHeaderLote240Rows, SlotsDoBanco<TQkBancoBanese>()>();
 
 constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
-    Propria(QK_R_NUMBER("digito da agencia", 23, 1, C(r).AgenciaDigito)),
+    QK_R_NUMBER("digito da agencia", 23, 1, C(r).AgenciaDigito),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
-    Propria(QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito)),
+    QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
     Propria(QK_R_NUMBER("nosso numero", 38, 20, BaneseNossoNumero240(T(r)))),
     Propria(QK_R_CONST("carteira, cadastramento, documento e emissao", 58, 5, "11122")),
     Propria(QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
@@ -176,14 +176,13 @@ constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_TEXT("seu numero", 196, 25,
               PadLeft(T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero, 25, '0')),
-    Propria(QK_R_TEXT("codigo de protesto", 221, 1, BaneseProtesto240(T(r)))),
     // 100 days or more do not fit: refused
     QK_R_NUMBER("dias de protesto", 222, 2, BaneseDiasProtesto240(T(r))),
     QK_R_TEXT("codigo de baixa", 224, 1, BaneseBaixa240(T(r))),
     QK_R_NUMBER("dias de baixa", 225, 3, BaneseDiasBaixa240(T(r))),
     QK_R_CONST("uso livre", 240, 1, "1"),
 });
-constexpr auto kBaneseSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBaneseSegmentoPRows>();
+constexpr auto kBaneseSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBaneseSegmentoPRows, SlotsDoBanco<TQkBancoBanese>()>();
 
 constexpr auto kBaneseSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
@@ -192,7 +191,7 @@ constexpr auto kBaneseSegmentoQRows = std::to_array<RemessaField>({
     QK_R_NUMBER("CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_ZEROS(210, 23),
 });
-constexpr auto kBaneseSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBaneseSegmentoQRows>();
+constexpr auto kBaneseSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBaneseSegmentoQRows, SlotsDoBanco<TQkBancoBanese>()>();
 
 constexpr auto kBaneseSegmentoRRows = std::to_array<RemessaField>({
     Propria(QK_R_ZEROS(18, 48)),
@@ -200,12 +199,12 @@ constexpr auto kBaneseSegmentoRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(200, 29),
     QK_R_BLANKS(229, 2),
 });
-constexpr auto kBaneseSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBaneseSegmentoRRows>();
+constexpr auto kBaneseSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBaneseSegmentoRRows, SlotsDoBanco<TQkBancoBanese>()>();
 
 constexpr auto kBaneseTrailerLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
 });
-constexpr auto kBaneseTrailerLote240 = layout::Overlay<layout::cnab240::kLotTrailer, kBaneseTrailerLote240Rows>();
+constexpr auto kBaneseTrailerLote240 = layout::Overlay<layout::cnab240::kLotTrailer, kBaneseTrailerLote240Rows, SlotsDoBanco<TQkBancoBanese>()>();
 
 
 const RemessaRecord kBaneseHeaderArquivo240Record{"header de arquivo", 240, kBaneseHeaderArquivo240, false};
@@ -232,7 +231,7 @@ extern constexpr BancoRow kBancoBanese{
     .limitesConta = kLimitesContaBanese, .nomeNaTela = "Banese", .necessidades = kNecessidadesBanese,
     .especies240 = kEspeciesCnab240, .tamanhoAgencia = 2, .tamanhoConta = 9, .tamanhoCarteira = 2};
 
-TQkBancoBanese::TQkBancoBanese(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoBanese::TQkBancoBanese(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     LayoutVersaoArquivo = 101;
     LayoutVersaoLote = 60;
@@ -323,4 +322,6 @@ std::string TQkBancoBanese::CodigoTipoAvalista(const TQkTitulo& t) const {
 const layout::RemessaRecord& TQkBancoBanese::SegmentoP240() const { return kBaneseSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBanese::SegmentoQ240() const { return kBaneseSegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoBanese::SegmentoR240() const { return kBaneseSegmentoRRecord; }
+std::string TQkBancoBanese::CodigoProtesto240(const TQkTitulo& t) const { return BaneseProtesto240(t); }
+
 } // namespace qk::boleto

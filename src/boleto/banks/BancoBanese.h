@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banese, bank 047: boletos and CNAB 400 and 240 remittances.
 class TQkBancoBanese : public TQkBancoClass {
 public:
-    explicit TQkBancoBanese(TQkBanco& owner);
+    explicit TQkBancoBanese(const OrigemDoLayout& origem);
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
@@ -28,6 +28,7 @@ public:
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
 
     // The channel of a CNAB 240 settlement, for the codes 2 to 8; any other leaves the text as it was.
     static OcorrenciaTable TabelaRetorno();

@@ -184,7 +184,7 @@ extern constexpr BancoRow kBancoBanestes{
     .limitesConta = kLimitesContaBanestes, .nomeNaTela = "Banestes", .necessidades = kNecessidadesBanestes,
     .especies240 = kEspeciesBanestes240, .tamanhoAgencia = 3, .tamanhoConta = 11, .tamanhoCarteira = 2};
 
-TQkBancoBanestes::TQkBancoBanestes(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoBanestes::TQkBancoBanestes(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Digito = 3;
     Nome = "Banestes";

@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banestes, bank 021.
 class TQkBancoBanestes : public TQkBancoClass {
 public:
-    explicit TQkBancoBanestes(TQkBanco& owner);
+    explicit TQkBancoBanestes(const OrigemDoLayout& origem);
 
     // The CNAB 400 records carry account and digit in one field of this many digits.
     static constexpr int kContaEDigito400 = 11;
@@ -32,6 +32,10 @@ public:
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    std::string CodigoDesconto2R240(const TQkTitulo& t) const override;
+    std::string CodigoResponEmissao(const TQkTitulo& t) const override;
+    std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
 
     // The returned codes, one table for both layouts.
     static std::span<const OcorrenciaRow> Retornos();

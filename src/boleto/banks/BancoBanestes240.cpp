@@ -20,8 +20,8 @@ namespace {
 
 using namespace layout::nomes_remessa;
 
-std::string Banestes240Emissao(const Remessa& r) {
-    switch (C(r).ResponEmissao) {
+std::string Banestes240Emissao(const TQkCedente& c) {
+    switch (c.ResponEmissao) {
     case TQkResponEmissao::tbCliEmite: return "2";
     case TQkResponEmissao::tbBancoEmite: return "1";
     default: return "4";
@@ -64,62 +64,54 @@ Money Soma(const Remessa& r, Grupo g) {
 // The beneficiary in both headers, from position AT (33 in the file header,
 // 34 in the batch's): no convenio, a zero branch, the account and a zero digit.
 #define QK_BANESTES_EMPRESA(AT)                                                                               \
-    QK_R_BLANKS(AT, 20), QK_R_CONST("agencia", AT + 20, 5, "00000"), Propria(QK_R_BLANKS(AT + 25, 1)),       \
-        Propria(QK_R_FIELD(Number, "conta", AT + 26, 12, OnlyDigits(C(r).Conta()))),                          \
-        Propria(QK_R_CONST("digito", AT + 38, 1, "0"))
+    QK_R_BLANKS(AT, 20), QK_R_CONST("agencia", AT + 20, 5, "00000"), QK_R_BLANKS(AT + 25, 1),       \
+        QK_R_FIELD(Number, "conta", AT + 26, 12, OnlyDigits(C(r).Conta())),                          \
+        QK_R_CONST("digito", AT + 38, 1, "0")
 
 constexpr auto kBanestes240FileHeaderRows = std::to_array<RemessaField>({
     QK_BANESTES_EMPRESA(33),
-    Propria(QK_R_CONST("digito", 72, 1, "0")),
+    QK_R_CONST("digito", 72, 1, "0"),
     QK_R_CONST("nome do banco", 103, 30, "BANESTES"),
     QK_R_CONST("reservado", 172, 7, "REMESSA"),
     QK_R_BLANKS(179, 62),
 });
-constexpr auto kBanestes240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBanestes240FileHeaderRows>();
+constexpr auto kBanestes240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBanestes240FileHeaderRows, SlotsDoBanco<TQkBancoBanestes>()>();
 
 constexpr auto kBanestes240LotHeaderRows = std::to_array<RemessaField>({
     QK_BANESTES_EMPRESA(34),
-    Propria(QK_R_BLANKS(73, 1)),
+    QK_R_BLANKS(73, 1),
 });
-constexpr auto kBanestes240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBanestes240LotHeaderRows>();
+constexpr auto kBanestes240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBanestes240LotHeaderRows, SlotsDoBanco<TQkBancoBanestes>()>();
 #undef QK_BANESTES_EMPRESA
 
 constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia", 18, 5, "00000"),
-    Propria(QK_R_BLANKS(23, 1)),
-    Propria(QK_R_CONST("digito", 36, 1, "0")),
+    QK_R_BLANKS(23, 1),
+    QK_R_CONST("digito", 36, 1, "0"),
     Propria(QK_R_FIELD(Number, "nosso numero", 38, 10, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r)))),
     Propria(QK_R_BLANKS(48, 10)),
-    Propria(QK_R_CONST("tipo de documento", 60, 1, " ")),
-    Propria(QK_R_TEXT("emissao", 61, 1, Banestes240Emissao(r))),
+    QK_R_CONST("tipo de documento", 60, 1, " "),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     Propria(QK_R_DATE8("data do desconto", 143, SemData(T(r).TipoDesconto) ? DateTime() : T(r).DataDesconto)),
-    Propria(QK_R_TEXT("codigo de protesto", 221, 1, Banestes240Protesto(T(r)))),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, std::to_string(T(r).DiasDeProtesto())),
     QK_R_FIELD(Number, "dias para baixa", 225, 3,
                T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
 });
-constexpr auto kBanestes240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBanestes240SegmentoPRows>();
+constexpr auto kBanestes240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBanestes240SegmentoPRows, SlotsDoBanco<TQkBancoBanestes>()>();
 
 constexpr auto kBanestes240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
     QK_R_TEXT("endereco do sacado", 74, 40, T(r).Sacado.Logradouro),
     // the digits: a hyphen would push the last one out
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    Propria(QK_R_TEXT("tipo de inscricao do avalista", 154, 1,
-               T(r).Sacado.SacadoAvalista.Pessoa == TQkPessoa::pFisica     ? "1"
-               : T(r).Sacado.SacadoAvalista.Pessoa == TQkPessoa::pJuridica ? "2"
-                                                                            : "0")),
     QK_R_BLANKS(213, 6),
     QK_R_CONST("zeros", 219, 4, "0000"),
     QK_R_BLANKS(223, 18),
 });
-constexpr auto kBanestes240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBanestes240SegmentoQRows>();
+constexpr auto kBanestes240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBanestes240SegmentoQRows, SlotsDoBanco<TQkBancoBanestes>()>();
 
 constexpr auto kBanestes240SegmentoRRows = std::to_array<RemessaField>({
-    Propria(QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2))),
     QK_R_DATE8("data do desconto 2", 19, SemData(T(r).TipoDesconto2) ? DateTime() : T(r).DataDesconto2),
     Propria(QK_R_CONST("desconto 3", 42, 24, "000000000000000000000000")),
     QK_R_BLANKS(90, 10),
@@ -129,7 +121,7 @@ constexpr auto kBanestes240SegmentoRRows = std::to_array<RemessaField>({
     QK_R_BLANKS(216, 1),
     QK_R_CONST("zeros", 217, 15, "000000000000000"),
 });
-constexpr auto kBanestes240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBanestes240SegmentoRRows>();
+constexpr auto kBanestes240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBanestes240SegmentoRRows, SlotsDoBanco<TQkBancoBanestes>()>();
 
 constexpr auto kBanestes240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
@@ -144,7 +136,7 @@ constexpr auto kBanestes240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 125, 3, "000"),
     QK_R_BLANKS(128, 113),
 });
-constexpr auto kBanestes240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kBanestes240LotTrailerRows>();
+constexpr auto kBanestes240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kBanestes240LotTrailerRows, SlotsDoBanco<TQkBancoBanestes>()>();
 
 const RemessaRecord kBanestes240FileHeaderRecord{"header de arquivo", 240, kBanestes240FileHeader, false};
 static_assert(layout::Tiles(kBanestes240FileHeader, 240));
@@ -199,5 +191,16 @@ const layout::RemessaRecord& TQkBancoBanestes::SegmentoP240() const { return kBa
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoQ240() const { return kBanestes240SegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoBanestes::SegmentoR240() const { return kBanestes240SegmentoRRecord; }
 const layout::RemessaRecord* TQkBancoBanestes::SegmentoS240(const TQkTitulo&) const { return &kSegmentoSRecord; }
+
+std::string TQkBancoBanestes::CodigoProtesto240(const TQkTitulo& t) const { return Banestes240Protesto(t); }
+
+// The second discount by its kind, with or without an amount.
+std::string TQkBancoBanestes::CodigoDesconto2R240(const TQkTitulo& t) const { return TipoDescontoToCodigo(t.TipoDesconto2); }
+
+std::string TQkBancoBanestes::CodigoResponEmissao(const TQkTitulo&) const { return Banestes240Emissao(Cedente()); }
+
+std::string TQkBancoBanestes::CodigoTipoAvalista(const TQkTitulo& t) const {
+    return CodigoPessoa(t.Sacado.SacadoAvalista.Pessoa, "0");
+}
 
 } // namespace qk::boleto

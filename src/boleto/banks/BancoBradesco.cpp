@@ -43,12 +43,11 @@ constexpr std::array<OcorrenciaRow, 9> kBradescoRemessa240{{
 }};
 // Remittance codes read back, the same for both layouts: not the inverse of the
 // tables above (20 reads "Remessa Registrar"; 22, 68 and 69 are written "01").
-constexpr std::array<OcorrenciaRow, 11> kBradescoRemessaLida{{
+// Cresol SC-RS reads these back too, with its own protest cancellation codes.
+constexpr std::array<OcorrenciaRow, 9> kBradescoRemessaLidaComum{{
     {K::RemessaProtestoFinsFalimentares, "03", {}},
     {K::RemessaAlterarControleParticipante, "07", {}},
     {K::RemessaAlterarNumeroControle, "08", {}},
-    {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
-    {K::RemessaCancelarInstrucaoProtesto, "19", {}},
     {K::RemessaTransfCessaoCreditoIDProd10, "22", {}},
     {K::RemessaTransferenciaCarteira, "23", {}},
     {K::RemessaDevTransferenciaCarteira, "24", {}},
@@ -56,7 +55,12 @@ constexpr std::array<OcorrenciaRow, 11> kBradescoRemessaLida{{
     {K::RemessaAcertarRateioCredito, "68", {}},
     {K::RemessaCancelarRateioCredito, "69", {}},
 }};
-constexpr OcorrenciaTable kBradescoRemessaLidaTable{{}, {}, kBradescoRemessaLida, kRemessaPadrao, kRemessaPadrao};
+constexpr std::array<OcorrenciaRow, 2> kBradescoProtestoLido{{
+    {K::RemessaCancelarInstrucaoProtestoBaixa, "18", {}},
+    {K::RemessaCancelarInstrucaoProtesto, "19", {}},
+}};
+constexpr OcorrenciaTable kBradescoRemessaLidaTable{kBradescoProtestoLido, kBradescoProtestoLido, kBradescoRemessaLidaComum,
+                                                     kRemessaPadrao, kRemessaPadrao};
 
 constexpr std::array<OcorrenciaRow, 30> kBradescoRetorno240{{
     {K::RetornoTransferenciaCarteiraEntrada, "04", "04-Transferência de Carteira/Entrada"},
@@ -417,22 +421,20 @@ std::string BradescoCep(const TQkTitulo& t) {
 
 const RemessaRecord kBradescoDetalheRecord{"detalhe", 400, bradesco400::kDetalhe};
 
+// Bradesco's segments serve MoneyPlus too, which overrides no slot Bradesco does not.
+constexpr std::uint32_t SlotsBradesco = SlotsDoBanco<TQkBancoBradesco>();
+
 constexpr auto kBradescoSegmentoPRows = std::to_array<RemessaField>({
-    Propria(QK_R_BLANKS(37, 1)),
-    Propria(QK_R_FIELD(Number, "carteira", 38, 3, Trim(T(r).Carteira()))),
-    Propria(QK_R_CONST("zeros", 41, 5, "00000")),
-    Propria(QK_R_FIELD(Number, "nosso numero", 46, 11, T(r).NossoNumero())),
-    Propria(QK_R_TEXT("digito do nosso numero", 57, 1, r.banco.CalcularDigitoNossoNumero(T(r)))),
-    Propria(QK_R_CONST("cadastramento e documento", 59, 2, "11")),
-    QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoResponEmissao()),
+    QK_R_BLANKS(37, 1),
+    QK_R_CONST("cadastramento e documento", 59, 2, "11"),
+    QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoResponEmissao(T(r))),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
-    Propria(QK_R_TEXT("codigo do protesto", 221, 1, T(r).ProtestoComDias() ? r.banco.CodigoTipoDiasProtesto(T(r)) : "3")),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoComDias() ? std::to_string(T(r).DiasDeProtesto()) : "0"),
     QK_R_FIELD(Number, "dias da baixa", 225, 3, T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : "0"),
 });
-constexpr auto kBradescoSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBradescoSegmentoPRows>();
+constexpr auto kBradescoSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBradescoSegmentoPRows, SlotsBradesco>();
 
 constexpr auto kBradescoSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
@@ -442,16 +444,15 @@ constexpr auto kBradescoSegmentoQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kBradescoSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBradescoSegmentoQRows>();
+constexpr auto kBradescoSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBradescoSegmentoQRows, SlotsBradesco>();
 
 // A fixed fine is written as an amount with code "1"; a percentage with "2".
 constexpr auto kBradescoSegmentoRRows = std::to_array<RemessaField>({
     Propria(QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000")),
-    Propria(QK_R_TEXT("codigo da multa", 66, 1, T(r).PercentualMulta > 0 && T(r).MultaValorFixo ? "1" : r.banco.TextoCodigoMulta(T(r)))),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_CONST("debito em conta", 200, 32, "0000000000000000 000000000000  3"),
 });
-constexpr auto kBradescoSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBradescoSegmentoRRows>();
+constexpr auto kBradescoSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBradescoSegmentoRRows, SlotsBradesco>();
 
 const RemessaRecord kBradescoSegmentoPRecord{"segmento P", 240, kBradescoSegmentoP, false};
 static_assert(layout::Tiles(kBradescoSegmentoP, 240));
@@ -471,7 +472,7 @@ extern constexpr BancoRow kBancoBradesco{
     .especies240 = kEspeciesCnab240,
     .tamanhoConta = 7, .tamanhoCarteira = 2};
 
-TQkBancoBradesco::TQkBancoBradesco(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoBradesco::TQkBancoBradesco(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Digito = 2;
     Nome = "BRADESCO";
@@ -493,6 +494,7 @@ const OcorrenciaTable& RemessaBradesco() {
 
 std::span<const OcorrenciaRow> RemessaBradesco400() { return kBradescoRemessa400; }
 const OcorrenciaTable& RemessaLidaBradesco() { return kBradescoRemessaLidaTable; }
+std::span<const OcorrenciaRow> RemessaLidaComumBradesco() { return kBradescoRemessaLidaComum; }
 
 const OcorrenciaTable& RetornoBradesco() {
     static constexpr OcorrenciaTable kTabela{kBradescoRetorno400, kBradescoRetorno240, kBradescoRetornoComum};
@@ -532,7 +534,17 @@ std::string TQkBancoBradesco::CampoLivre(const TQkTitulo& t) {
     return CampoLivreBradesco(t, *this);
 }
 
+NossoNumeroDigito NossoNumeroBradesco240(TQkBancoClass& banco, const TQkTitulo& t) {
+    return {layout::detail::Fit("segmento P", "carteira", layout::Kind::Number, 3, Trim(t.Carteira())) + "00000" +
+                layout::detail::Fit("segmento P", "nosso numero", layout::Kind::Number, 11, t.NossoNumero()),
+            layout::detail::Fit("segmento P", "digito do nosso numero", layout::Kind::Text, 1,
+                                banco.CalcularDigitoNossoNumero(t))};
+}
+
+// One door for both layouts: CNAB 400 writes the number and its digit (zeros
+// for one the bank numbers), segment P the carteira, zeros, number and digit.
 NossoNumeroDigito TQkBancoBradesco::NossoNumeroRemessa(const TQkTitulo& t) {
+    if (LayoutArquivo() == TQkLayoutRemessa::c240) return NossoNumeroBradesco240(*this, t);
     if (t.NossoNumero().empty()) {
         if (Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite)
             return {std::string(TamanhoMaximoNossoNumero(t.Carteira(), t.NossoNumero(), Cedente().Convenio), '0'),
@@ -571,4 +583,14 @@ const layout::RemessaRecord& SegmentoRBradesco240() { return kBradescoSegmentoRR
 const layout::RemessaRecord& TQkBancoBradesco::SegmentoP240() const { return kBradescoSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBradesco::SegmentoQ240() const { return kBradescoSegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoBradesco::SegmentoR240() const { return kBradescoSegmentoRRecord; }
+std::string CodigoProtestoBradesco240(const TQkBancoClass& banco, const TQkTitulo& t) {
+    return t.ProtestoComDias() ? banco.CodigoTipoDiasProtesto(t) : "3";
+}
+std::string TQkBancoBradesco::CodigoProtesto240(const TQkTitulo& t) const { return CodigoProtestoBradesco240(*this, t); }
+
+std::string CodigoMultaBradesco240(const TQkBancoClass& banco, const TQkTitulo& t) {
+    return t.PercentualMulta > 0 && t.MultaValorFixo ? "1" : banco.TQkBancoClass::TextoCodigoMulta(t);
+}
+std::string TQkBancoBradesco::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoMultaBradesco240(*this, t); }
+
 } // namespace qk::boleto

@@ -9,6 +9,8 @@ std::span<const OcorrenciaRow> RemessaBradesco400();
 // Bradesco's remittance codes of both layouts, kind to code.
 const OcorrenciaTable& RemessaBradesco();
 const OcorrenciaTable& RemessaLidaBradesco();
+// the codes read back that Cresol SC-RS shares, all but the protest cancellations
+std::span<const OcorrenciaRow> RemessaLidaComumBradesco();
 // Bradesco's return codes (CNAB 400, CNAB 240 and both), which the banks that
 // collect through it read as well.
 const OcorrenciaTable& RetornoBradesco();
@@ -23,6 +25,12 @@ std::string TextoNossoNumeroBradesco(TQkBancoClass& banco, const TQkTitulo& t);
 // The nosso número and digit of a record where a bank-numbered title of zeros
 // goes as zeros with digit "0" (and a title without number with "0").
 NossoNumeroDigito NossoNumeroRemessaZerado(TQkBancoClass& banco, const TQkTitulo& t);
+// Segment P's nosso número of Bradesco's layout: the carteira, five zeros, the number and its digit.
+NossoNumeroDigito NossoNumeroBradesco240(TQkBancoClass& banco, const TQkTitulo& t);
+// Segment P's protest code of Bradesco's layout: by the kind of days where the title has them, else "3".
+std::string CodigoProtestoBradesco240(const TQkBancoClass& banco, const TQkTitulo& t);
+// Segment R's fine code of Bradesco's layout: "1" for a fixed fine, else as every bank codes it.
+std::string CodigoMultaBradesco240(const TQkBancoClass& banco, const TQkTitulo& t);
 // Appends the CNAB 400 detail above and, when the title has one, its message record.
 void DetalheComMensagemBradesco400(TQkBancoClass& banco, const TQkTitulo& t, LineList& linhas);
 // Bradesco's CNAB 240 segments, over the slots of the bank that writes them.
@@ -33,7 +41,7 @@ const layout::RemessaRecord& SegmentoRBradesco240();
 // Banco Bradesco, bank 237.
 class TQkBancoBradesco : public TQkBancoClass {
 public:
-    explicit TQkBancoBradesco(TQkBanco& owner);
+    explicit TQkBancoBradesco(const OrigemDoLayout& origem);
 
     std::string TextoDigitoNossoNumero() override;
     std::string CampoLivre(const TQkTitulo& t) override;
@@ -45,6 +53,8 @@ public:
     const layout::RemessaRecord& SegmentoP240() const override;
     const layout::RemessaRecord& SegmentoQ240() const override;
     const layout::RemessaRecord& SegmentoR240() const override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
 
 };
 

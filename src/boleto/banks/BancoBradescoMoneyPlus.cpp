@@ -2,7 +2,6 @@
 
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
-#include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/UniprimeNortePR.h"
 #include "boleto/layout/Cnab400.h"
 #include "platform/text/Strings.h"
@@ -12,6 +11,10 @@
 #include <vector>
 
 namespace qk::boleto {
+
+// It writes Bradesco's CNAB 240 segments, laid over the slots Bradesco
+// overrides: an override of another slot would meet a row of theirs.
+static_assert((SlotsDoBanco<TQkBancoBradescoMoneyPlus>() & ~SlotsDoBanco<TQkBancoBradesco>()) == 0);
 
 namespace {
 
@@ -68,43 +71,20 @@ extern constexpr BancoRow kBancoBradescoMoneyPlus{
     .necessidades = kNecessidadesMoneyPlus, .convenioNoCodigo = true,
     .especies400 = kEspeciesCnab400, .especies240 = kEspeciesCnab240, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
-TQkBancoBradescoMoneyPlus::TQkBancoBradescoMoneyPlus(TQkBanco& owner) : TQkBancoClass(owner) {
-    EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
+TQkBancoBradescoMoneyPlus::TQkBancoBradescoMoneyPlus(const OrigemDoLayout& origem) : TQkBancoBradesco(origem) {
     Digito = 7;
     Nome = "MONEYPLUS";
-    TamanhoMaximoNossoNum = 11;
-    LayoutVersaoArquivo = 84;
-    LayoutVersaoLote = 42;
-    DensidadeGravacao = "06250";
     MultiplicadorInicialNN = 2;
-    MultiplicadorFinalNN = 7;
-    IdentificacaoSistema = "MX";
-    Codigos.remessa = RemessaBradesco();
-    Codigos.retorno = RetornoBradesco();
     Codigos.motivos = MotivosUniprimeNortePR();
 }
 
-std::string TQkBancoBradescoMoneyPlus::TextoDigitoNossoNumero() {
-    return DigitoNossoNumeroBradesco(CalcDigito.Remainder);
-}
-
-std::string TQkBancoBradescoMoneyPlus::CampoLivre(const TQkTitulo& t) {
-    return CampoLivreBradesco(t, *this);
-}
-
-// A title the bank numbers goes as zeros whatever number it holds.
+// CNAB 400: a title the bank numbers goes as zeros whatever number it holds;
+// segment P is Bradesco's.
 NossoNumeroDigito TQkBancoBradescoMoneyPlus::NossoNumeroRemessa(const TQkTitulo& t) {
+    if (LayoutArquivo() == TQkLayoutRemessa::c240) return NossoNumeroBradesco240(*this, t);
     if (Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite) return {std::string(11, '0'), "0"};
     if (t.NossoNumero().empty()) return {"", "0"};
     return {t.NossoNumero(), CalcularDigitoNossoNumero(t)};
-}
-
-std::string TQkBancoBradescoMoneyPlus::TextoNossoNumero(const TQkTitulo& t) {
-    return TextoNossoNumeroBradesco(*this, t);
-}
-
-void TQkBancoBradescoMoneyPlus::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
-    DetalheComMensagemBradesco400(*this, t, linhas);
 }
 
 // A code the CNAB 400 remittance writes reads back as the kind written (20 is
@@ -124,7 +104,6 @@ std::string TQkBancoBradescoMoneyPlus::CodigoMotivoRejeicaoDescricao(OccurrenceK
     return MotivoTextOuOutros(Codigos.motivos, tipo, motivo);
 }
 
-const layout::RemessaRecord& TQkBancoBradescoMoneyPlus::SegmentoP240() const { return SegmentoPBradesco240(); }
 const layout::RemessaRecord& TQkBancoBradescoMoneyPlus::SegmentoQ240() const { return MoneyPlusSegmentoQ(); }
-const layout::RemessaRecord& TQkBancoBradescoMoneyPlus::SegmentoR240() const { return SegmentoRBradesco240(); }
+
 } // namespace qk::boleto

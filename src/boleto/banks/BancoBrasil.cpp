@@ -424,7 +424,7 @@ extern constexpr BancoRow kBancoBrasilAPI{
     .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
     .tamanhoConta = 12, .tamanhoCarteira = 2};
 
-TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoBrasil::TQkBancoBrasil(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     // also for the web-service and API rows, which no number chooses
     Numero = kBancoBrasil.numero;
@@ -437,7 +437,7 @@ TQkBancoBrasil::TQkBancoBrasil(TQkBanco& owner) : TQkBancoClass(owner) {
     Codigos.retorno = {kRetornoNegativacao, kRetornoNegativacao, {}, RetornoConvenio400(), kRetornoPadrao240};
 }
 
-bool TQkBancoBrasil::Api() const { return Owner().TipoCobranca() == TQkTipoCobranca::cobBancoDoBrasilAPI; }
+bool TQkBancoBrasil::Api() const { return Row().tipo == TQkTipoCobranca::cobBancoDoBrasilAPI; }
 bool TQkBancoBrasil::ConvenioSete() const { return Trim(Cedente().Convenio).size() > 6; }
 
 int TQkBancoBrasil::CarteiraNumero(const TQkTitulo& t) {

@@ -10,7 +10,7 @@ inline constexpr int kConta400 = 8;
 // Banco do Brasil, bank 001, for its three collection types.
 class TQkBancoBrasil : public TQkBancoClass {
 public:
-    explicit TQkBancoBrasil(TQkBanco& owner);
+    explicit TQkBancoBrasil(const OrigemDoLayout& origem);
 
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
@@ -36,6 +36,9 @@ public:
     const layout::RemessaRecord& SegmentoQ240() const override;
     const layout::RemessaRecord& SegmentoR240() const override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    std::string CodigoDesconto2R240(const TQkTitulo& t) const override;
+    std::string CodigoDesconto3R240(const TQkTitulo& t) const override;
+    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
 
     // The bank's whole nosso número, without its digit: convênio and sequence.
     std::string MontarNossoNumero(const TQkTitulo& t);

@@ -29,7 +29,6 @@ namespace {
 
 using namespace layout::nomes_remessa;
 
-TQkBancoBrasil& Brasil240Bank(const Remessa& r) { return static_cast<TQkBancoBrasil&>(r.banco); }
 
 // The file's layout version and the batch's that goes with it; any other file version writes 30.
 struct Versao {
@@ -45,11 +44,6 @@ bool Versao30(const Remessa& r) { return VersaoDe(r).arquivo == 30; }
 
 // The headers carry the carteira of the first title; the writer refuses an empty list before them.
 std::string CarteiraDoArquivo(const Remessa& r) { return r.boleto.ListadeBoletos().front()->Carteira(); }
-
-std::string Brasil240NossoNumero(const Remessa& r) {
-    const NossoNumeroDigito nn = Brasil240Bank(r).NossoNumero240(T(r));
-    return nn.numero + nn.digito;
-}
 
 std::string Brasil240Emissao(const Remessa& r) {
     return CodigoEmissaoDistribuicao(C(r).ResponEmissao).value_or("22");
@@ -128,9 +122,9 @@ std::string Mensagem(const TQkTitulo& t) {
         QK_R_CONST("cobranca", 42 + AT, 4, "0014"), QK_R_TEXT("carteira", 46 + AT, 2, CarteiraDoArquivo(r)), \
         QK_R_FIELD(Number, "modalidade", 48 + AT, 3, Trim(C(r).Modalidade)), QK_R_BLANKS(51 + AT, 2),       \
         QK_R_FIELD(Number, "agencia", 53 + AT, 5, OnlyDigits(C(r).Agencia())),                             \
-        Propria(QK_R_FIELD(Number, "conta", 59 + AT, 12, OnlyDigits(C(r).Conta()))),                       \
-        Propria(QK_R_TEXT("digito da conta", 71 + AT, 1, r.banco.TextoDigitoConta())),              \
-        Propria(QK_R_BLANKS(72 + AT, 1))
+        QK_R_FIELD(Number, "conta", 59 + AT, 12, OnlyDigits(C(r).Conta())),                       \
+        QK_R_TEXT("digito da conta", 71 + AT, 1, r.banco.TextoDigitoConta()),              \
+        QK_R_BLANKS(72 + AT, 1)
 
 constexpr auto kBrasil240FileHeaderRows = std::to_array<RemessaField>({
     QK_BB_CONTA(0),
@@ -143,22 +137,20 @@ constexpr auto kBrasil240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("identificacao", 223, 6, Versao30(r) ? "CSP000" : ""),
     QK_R_BLANKS(229, 12),
 });
-constexpr auto kBrasil240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBrasil240FileHeaderRows>();
+constexpr auto kBrasil240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBrasil240FileHeaderRows, SlotsDoBanco<TQkBancoBrasil>()>();
 
 constexpr auto kBrasil240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "versao do lote", 14, 3, std::to_string(VersaoDe(r).lote)),
     QK_BB_CONTA(1),
 });
-constexpr auto kBrasil240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBrasil240LotHeaderRows>();
+constexpr auto kBrasil240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBrasil240LotHeaderRows, SlotsDoBanco<TQkBancoBrasil>()>();
 #undef QK_BB_CONTA
 
 constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
-    Propria(QK_R_TEXT("nosso numero", 38, 20, Brasil240NossoNumero(r))),
     Propria(QK_R_TEXT("emissao e distribuicao", 61, 2, Brasil240Emissao(r))),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
-    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     Propria(QK_R_DATE8("data do desconto", 143, Brasil240DataDesconto(T(r)))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
@@ -166,7 +158,7 @@ constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("baixa", 224, 1, "0"),
     RemessaField{.name = "dias limite", .pos = 225, .size = 3, .kind = layout::Kind::Text, .text = DiasLimite},
 });
-constexpr auto kBrasil240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBrasil240SegmentoPRows>();
+constexpr auto kBrasil240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBrasil240SegmentoPRows, SlotsDoBanco<TQkBancoBrasil>()>();
 
 constexpr auto kBrasil240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
@@ -175,13 +167,11 @@ constexpr auto kBrasil240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kBrasil240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBrasil240SegmentoQRows>();
+constexpr auto kBrasil240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBrasil240SegmentoQRows, SlotsDoBanco<TQkBancoBrasil>()>();
 
 constexpr auto kBrasil240SegmentoRRows = std::to_array<RemessaField>({
-    Propria(QK_R_TEXT("codigo do desconto 2", 18, 1, Brasil240CodigoDesconto(T(r)))),
     QK_R_DATE8("data do desconto 2", 19, DataDesconto2(T(r))),
     QK_R_AMOUNT("desconto 2", 27, 15, SePositivo(T(r).ValorDesconto2)),
-    Propria(QK_R_TEXT("codigo do desconto 3", 42, 1, Brasil240CodigoDesconto(T(r)))),
     QK_R_DATE8("data do desconto 3", 43, DataDesconto3(T(r))),
     QK_R_AMOUNT("desconto 3", 51, 15, SePositivo(T(r).ValorDesconto3)),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
@@ -190,18 +180,18 @@ constexpr auto kBrasil240SegmentoRRows = std::to_array<RemessaField>({
     QK_R_BLANKS(140, 60),
     QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
 });
-constexpr auto kBrasil240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBrasil240SegmentoRRows>();
+constexpr auto kBrasil240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBrasil240SegmentoRRows, SlotsDoBanco<TQkBancoBrasil>()>();
 
 constexpr auto kBrasil240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_CONST("totais", 24, 92, "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"),
 });
-constexpr auto kBrasil240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kBrasil240LotTrailerRows>();
+constexpr auto kBrasil240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kBrasil240LotTrailerRows, SlotsDoBanco<TQkBancoBrasil>()>();
 constexpr auto kBrasil240FileTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
-constexpr auto kBrasil240FileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kBrasil240FileTrailerRows>();
+constexpr auto kBrasil240FileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kBrasil240FileTrailerRows, SlotsDoBanco<TQkBancoBrasil>()>();
 
 const RemessaRecord kBrasil240FileHeaderRecord{"header de arquivo", 240, kBrasil240FileHeader, false};
 static_assert(layout::Tiles(kBrasil240FileHeader, 240));
@@ -268,4 +258,14 @@ std::string TQkBancoBrasil::CodigoTipoAvalista(const TQkTitulo& t) const { retur
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoP240() const { return kBrasil240SegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoQ240() const { return kBrasil240SegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoBrasil::SegmentoR240() const { return kBrasil240SegmentoRRecord; }
+// Both by the first discount, as segment P codes it.
+std::string TQkBancoBrasil::CodigoDesconto2R240(const TQkTitulo& t) const { return Brasil240CodigoDesconto(t); }
+std::string TQkBancoBrasil::CodigoDesconto3R240(const TQkTitulo& t) const { return Brasil240CodigoDesconto(t); }
+
+// Segment P's number and digit; CNAB 400 writes them as every bank does.
+NossoNumeroDigito TQkBancoBrasil::NossoNumeroRemessa(const TQkTitulo& t) {
+    if (LayoutArquivo() != TQkLayoutRemessa::c240) return TQkBancoClass::NossoNumeroRemessa(t);
+    return NossoNumero240(t);
+}
+
 } // namespace qk::boleto

@@ -331,7 +331,7 @@ extern constexpr BancoRow kBancoC6{
     .naoAtendido = "o campo livre do C6 tem 24 dígitos, um a menos que o código de barras pede",
     .especies400 = kEspeciesCnab400, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
-TQkBancoC6::TQkBancoC6(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoC6::TQkBancoC6(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Digito = 2;
     Nome = "C6BANK";
     TamanhoMaximoNossoNum = 10;

@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco C6, bank 336.
 class TQkBancoC6 : public TQkBancoClass {
 public:
-    explicit TQkBancoC6(TQkBanco& owner);
+    explicit TQkBancoC6(const OrigemDoLayout& origem);
 
     std::string TextoDigitoNossoNumero() override;
     std::string CampoLivre(const TQkTitulo& t) override;

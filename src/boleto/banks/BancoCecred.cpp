@@ -174,41 +174,38 @@ bool CecredComJuros(const TQkTitulo& t) { return t.ValorMoraJuros > Money() && !
 
 constexpr auto kCecredFileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
-    Propria(QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta()))),
-    Propria(QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta())),
-    Propria(QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta())),
+    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
+    QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
     QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "CEDRED"),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kCecredFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kCecredFileHeaderRows>();
+constexpr auto kCecredFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kCecredFileHeaderRows, SlotsDoBanco<TQkBancoCecred>()>();
 
 constexpr auto kCecredLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    Propria(QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta()))),
-    Propria(QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta())),
-    Propria(QK_R_TEXT("digito da agencia e conta", 73, 1, r.banco.TextoDigitoAgenciaConta())),
+    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
+    QK_R_TEXT("digito da agencia e conta", 73, 1, r.banco.TextoDigitoAgenciaConta()),
 });
-constexpr auto kCecredLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kCecredLotHeaderRows>();
+constexpr auto kCecredLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kCecredLotHeaderRows, SlotsDoBanco<TQkBancoCecred>()>();
 
 constexpr auto kCecredSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
-    Propria(QK_R_BLANKS(37, 1)),
-    Propria(QK_R_TEXT("nosso numero", 38, 20, Cecred(r).FormatarNossoNumero(T(r)))),
-    Propria(QK_R_CONST("cadastramento", 59, 2, "11")),
+    QK_R_BLANKS(37, 1),
+    QK_R_CONST("cadastramento", 59, 2, "11"),
     Propria(QK_R_TEXT("emissao", 61, 2, CecredEmissao(C(r).ResponEmissao))),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
-    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
-    Propria(QK_R_TEXT("codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r)))),
     QK_R_NUMBER("dias de protesto", 222, 2, CecredDiasProtesto240(r)),
     QK_R_CONST("codigo de baixa", 224, 1, "2"),
     QK_R_BLANKS(225, 3),
 });
-constexpr auto kCecredSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kCecredSegmentoPRows>();
+constexpr auto kCecredSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kCecredSegmentoPRows, SlotsDoBanco<TQkBancoCecred>()>();
 
 constexpr auto kCecredSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
@@ -219,7 +216,7 @@ constexpr auto kCecredSegmentoQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kCecredSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCecredSegmentoQRows>();
+constexpr auto kCecredSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCecredSegmentoQRows, SlotsDoBanco<TQkBancoCecred>()>();
 
 constexpr auto kCecredSegmentoRRows = std::to_array<RemessaField>({
     Propria(QK_R_ZEROS(18, 48)),
@@ -229,7 +226,7 @@ constexpr auto kCecredSegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("conta do debito", 217, 12, "000000000000"),
     QK_R_BLANKS(229, 2),
 });
-constexpr auto kCecredSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kCecredSegmentoRRows>();
+constexpr auto kCecredSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kCecredSegmentoRRows, SlotsDoBanco<TQkBancoCecred>()>();
 
 const RemessaRecord kCecredHeader400Record{"header", 400, kCecredHeader400};
 static_assert(layout::Tiles(kCecredHeader400, 400));
@@ -262,7 +259,7 @@ extern constexpr BancoRow kBancoCecred{
     .limitesConta = kLimitesContaCecred, .nomeNaTela = "Cecred", .necessidades = kNecessidadesCecred,
     .especies400 = kCecredEspecies400, .especies240 = kCecredEspecies240, .tamanhoConta = 8, .tamanhoCarteira = 2};
 
-TQkBancoCecred::TQkBancoCecred(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoCecred::TQkBancoCecred(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Digito = 1;
     Nome = "Banco Cecred";
     TamanhoMaximoNossoNum = 17;
@@ -363,5 +360,13 @@ const layout::RemessaRecord& TQkBancoCecred::SegmentoP240() const { return kCecr
 const layout::RemessaRecord& TQkBancoCecred::SegmentoQ240() const { return kCecredSegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoCecred::SegmentoR240() const { return kCecredSegmentoRRecord; }
 bool TQkBancoCecred::TemSegmentoR240(const TQkTitulo& t) const { return t.PercentualMulta > 0; }
+
+std::string TQkBancoCecred::CodigoProtesto240(const TQkTitulo& t) const { return TextoCodigoNegativacao(t); }
+
+// Segment P's twenty places; CNAB 400 writes the number as every bank does.
+NossoNumeroDigito TQkBancoCecred::NossoNumeroRemessa(const TQkTitulo& t) {
+    if (LayoutArquivo() != TQkLayoutRemessa::c240) return TQkBancoClass::NossoNumeroRemessa(t);
+    return {FormatarNossoNumero(t), ""};
+}
 
 } // namespace qk::boleto

@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco Cecred, bank 085.
 class TQkBancoCecred : public TQkBancoClass {
 public:
-    explicit TQkBancoCecred(TQkBanco& owner);
+    explicit TQkBancoCecred(const OrigemDoLayout& origem);
 
     // The free field and the nosso número carry the account with its digit in eight digits.
     static constexpr int kContaEDigito = 8;
@@ -34,6 +34,8 @@ public:
     bool TemSegmentoR240(const TQkTitulo& t) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
 
     // The 17 digits the bank knows a title by: the account with its digit (8), then the
     // nosso número (9); a nosso número of more than nine digits is refused, never cut.

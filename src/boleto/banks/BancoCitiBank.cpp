@@ -41,45 +41,43 @@ std::string CitiNossoNumero(TQkBancoClass& banco, const TQkTitulo& t) {
 // 34 in the batch's): its code, no branch, the account without digits.
 #define QK_CITI_EMPRESA(AT)                                                                                   \
     QK_R_TEXT("codigo do cedente", AT, 20, C(r).CodigoCedente), QK_R_CONST("agencia", AT + 20, 5, "00000"),  \
-        Propria(QK_R_BLANKS(AT + 25, 1)), Propria(QK_R_NUMBER("conta", AT + 26, 12, OnlyDigits(C(r).Conta()))), \
-        Propria(QK_R_BLANKS(AT + 38, 2))
+        QK_R_BLANKS(AT + 25, 1), QK_R_NUMBER("conta", AT + 26, 12, OnlyDigits(C(r).Conta())), \
+        QK_R_BLANKS(AT + 38, 2)
 
 constexpr auto kCitiHeaderArquivoRows = std::to_array<RemessaField>({
     QK_CITI_EMPRESA(33),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kCitiHeaderArquivo = layout::Overlay<layout::cnab240::kFileHeader, kCitiHeaderArquivoRows>();
+constexpr auto kCitiHeaderArquivo = layout::Overlay<layout::cnab240::kFileHeader, kCitiHeaderArquivoRows, SlotsDoBanco<TQkBancoCitiBank>()>();
 
 constexpr auto kCitiHeaderLoteRows = std::to_array<RemessaField>({
     QK_CITI_EMPRESA(34),
     QK_R_CONST("numero da remessa", 184, 8, "00000000"),
 });
-constexpr auto kCitiHeaderLote = layout::Overlay<layout::cnab240::kLotHeader, kCitiHeaderLoteRows>();
+constexpr auto kCitiHeaderLote = layout::Overlay<layout::cnab240::kLotHeader, kCitiHeaderLoteRows, SlotsDoBanco<TQkBancoCitiBank>()>();
 #undef QK_CITI_EMPRESA
 
 constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia", 18, 5, "00000"),
-    Propria(QK_R_BLANKS(23, 1)),
-    Propria(QK_R_BLANKS(36, 2)),
+    QK_R_BLANKS(23, 1),
+    QK_R_BLANKS(36, 2),
     Propria(QK_R_TEXT("nosso numero", 38, 12, CitiNossoNumero(r.banco, T(r)))),
     Propria(QK_R_BLANKS(50, 8)),
-    Propria(QK_R_CONST("tipo de documento", 60, 1, " ")),
+    QK_R_CONST("tipo de documento", 60, 1, " "),
     QK_R_BLANKS(62, 1),
     QK_R_TEXT("numero do documento", 63, 10, T(r).NumeroDocumento),
     QK_R_BLANKS(73, 5),
-    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     // every title's interest an amount a day, every discount a fixed amount up to its date
     Propria(QK_R_CONST("codigo dos juros", 118, 1, "1")),
     Propria(QK_R_CONST("codigo do desconto", 142, 1, "1")),
     Propria(QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).Vencimento() : DateTime())),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NumeroDocumento),
-    Propria(QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoAposVencimento() ? "1" : "3")),
     // 100 days or more do not fit: refused
     QK_R_NUMBER("dias de protesto", 222, 2,
                 T(r).ProtestoAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
     QK_R_BLANKS(225, 3),
 });
-constexpr auto kCitiSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kCitiSegmentoPRows>();
+constexpr auto kCitiSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kCitiSegmentoPRows, SlotsDoBanco<TQkBancoCitiBank>()>();
 
 constexpr auto kCitiSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
@@ -88,7 +86,7 @@ constexpr auto kCitiSegmentoQRows = std::to_array<RemessaField>({
     QK_R_CONST("bancos correspondentes", 210, 9, "000000000"),
     QK_R_BLANKS(219, 22),
 });
-constexpr auto kCitiSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCitiSegmentoQRows>();
+constexpr auto kCitiSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCitiSegmentoQRows, SlotsDoBanco<TQkBancoCitiBank>()>();
 
 const RemessaRecord kCitiHeaderArquivoRecord{"header de arquivo", 240, kCitiHeaderArquivo, false};
 static_assert(layout::Tiles(kCitiHeaderArquivo, 240));
@@ -119,7 +117,7 @@ extern constexpr BancoRow kBancoCitiBank{
     .limitesConta = kLimitesContaCiti, .nomeNaTela = "Citibank", .necessidades = kNecessidadesCiti,
     .especies240 = kCitiEspecies240, .tamanhoAgencia = 5, .tamanhoConta = 12, .tamanhoCarteira = 3};
 
-TQkBancoCitiBank::TQkBancoCitiBank(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoCitiBank::TQkBancoCitiBank(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     EscreveSegmentoR240 = QuandoSegmentoR::Nunca;
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 30;
@@ -165,10 +163,12 @@ std::string TQkBancoCitiBank::CodigoTipoAvalista(const TQkTitulo& t) const {
 // The interest takes no date of its own.
 std::string TQkBancoCitiBank::TextoDataMoraJuros(const DateFieldArgs& a) const { return DataNoFormato(a, {}); }
 
-std::string TQkBancoCitiBank::CodigoResponEmissao() const {
+std::string TQkBancoCitiBank::CodigoResponEmissao(const TQkTitulo&) const {
     return Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite ? "1" : "2";
 }
 
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoP240() const { return kCitiSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCitiBank::SegmentoQ240() const { return kCitiSegmentoQRecord; }
+std::string TQkBancoCitiBank::CodigoProtesto240(const TQkTitulo& t) const { return t.ProtestoAposVencimento() ? "1" : "3"; }
+
 } // namespace qk::boleto

@@ -6,10 +6,10 @@ namespace qk::boleto {
 // Citibank, bank 745: CNAB 240 remittances of segments P and Q.
 class TQkBancoCitiBank : public TQkBancoClass {
 public:
-    explicit TQkBancoCitiBank(TQkBanco& owner);
+    explicit TQkBancoCitiBank(const OrigemDoLayout& origem);
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CodigoResponEmissao() const override;
+    std::string CodigoResponEmissao(const TQkTitulo& t) const override;
     std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     std::string CodigoCaracTitulo(const TQkTitulo&) const override;
@@ -19,6 +19,7 @@ public:
     std::string GerarRegistroHeader240(int numeroRemessa) override;
     const layout::RemessaRecord& SegmentoP240() const override;
     const layout::RemessaRecord& SegmentoQ240() const override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
 };
 
 } // namespace qk::boleto

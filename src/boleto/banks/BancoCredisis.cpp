@@ -174,35 +174,34 @@ std::string CredisisDiasProtesto240(const TQkTitulo& t) {
 constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
     QK_R_NUMBER("agencia", 53, 5, C(r).Agencia()),
-    Propria(QK_R_BLANKS(58, 1)),
-    Propria(QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta()))),
-    Propria(QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta())),
-    Propria(QK_R_BLANKS(72, 1)),
+    QK_R_BLANKS(58, 1),
+    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
+    QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
     QK_R_CONST("nome do banco", 103, 30, "097CENTRALCREDI"),
     QK_R_BLANKS(167, 56),
     QK_R_CONST("uso do banco", 223, 3, "CSP"),
     QK_R_BLANKS(226, 15),
 });
-constexpr auto kCredisisHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kCredisisHeaderArquivo240Rows>();
+constexpr auto kCredisisHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kCredisisHeaderArquivo240Rows, SlotsDoBanco<TQkBancoCredisis>()>();
 
 constexpr auto kCredisisHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
-    Propria(QK_R_BLANKS(59, 1)),
-    Propria(QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta()))),
-    Propria(QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta())),
-    Propria(QK_R_BLANKS(73, 1)),
+    QK_R_BLANKS(59, 1),
+    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
+    QK_R_BLANKS(73, 1),
     QK_R_BLANKS(200, 41),
 });
-constexpr auto kCredisisHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kCredisisHeaderLote240Rows>();
+constexpr auto kCredisisHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kCredisisHeaderLote240Rows, SlotsDoBanco<TQkBancoCredisis>()>();
 
 constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
-    Propria(QK_R_BLANKS(23, 1)),
+    QK_R_BLANKS(23, 1),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
-    Propria(QK_R_TEXT("nosso numero", 38, 20, r.banco.TextoNossoNumero(T(r)))),
     Propria(QK_R_CONST("carteira e cadastramento", 58, 2, "11")),
-    Propria(QK_R_CONST("tipo de documento", 60, 1, " ")),
+    QK_R_CONST("tipo de documento", 60, 1, " "),
     Propria(QK_R_TEXT("emissao", 61, 2, CredisisEmissao240(T(r), C(r)))),
     QK_R_NUMBER("agencia cobradora", 101, 5, C(r).Agencia()),
     // the species by its FEBRABAN code, as the CNAB 400 detail writes it
@@ -210,13 +209,12 @@ constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_BLANKS(166, 30),
-    Propria(QK_R_TEXT("codigo de protesto", 221, 1, CredisisProtesto240(T(r)))),
     // 100 days or more do not fit: refused
     QK_R_NUMBER("dias de protesto", 222, 2, CredisisDiasProtesto240(T(r))),
     QK_R_BLANKS(224, 4),
     QK_R_BLANKS(230, 11),
 });
-constexpr auto kCredisisSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kCredisisSegmentoPRows>();
+constexpr auto kCredisisSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kCredisisSegmentoPRows, SlotsDoBanco<TQkBancoCredisis>()>();
 
 constexpr auto kCredisisSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
@@ -228,10 +226,9 @@ constexpr auto kCredisisSegmentoQRows = std::to_array<RemessaField>({
     Propria(QK_R_BLANKS(154, 56)),
     QK_R_TEXT("nosso numero", 213, 20, r.banco.TextoNossoNumero(T(r))),
 });
-constexpr auto kCredisisSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCredisisSegmentoQRows>();
+constexpr auto kCredisisSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCredisisSegmentoQRows, SlotsDoBanco<TQkBancoCredisis>()>();
 
 constexpr auto kCredisisSegmentoRRows = std::to_array<RemessaField>({
-    Propria(QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2))),
     QK_R_DATE8("data do desconto 2", 19,
                r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2) == "0" ? DateTime() : T(r).DataDesconto2),
     QK_R_TEXT("desconto 2", 27, 15,
@@ -247,20 +244,20 @@ constexpr auto kCredisisSegmentoRRows = std::to_array<RemessaField>({
     QK_R_TEXT("instrucao 2", 140, 40, T(r).Instrucao2),
     QK_R_BLANKS(180, 61),
 });
-constexpr auto kCredisisSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kCredisisSegmentoRRows>();
+constexpr auto kCredisisSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kCredisisSegmentoRRows, SlotsDoBanco<TQkBancoCredisis>()>();
 
 constexpr auto kCredisisTrailerLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_CONST("zeros", 24, 23, "00000000000000000000000"),
     QK_R_BLANKS(47, 194),
 });
-constexpr auto kCredisisTrailerLote240 = layout::Overlay<layout::cnab240::kLotTrailer, kCredisisTrailerLote240Rows>();
+constexpr auto kCredisisTrailerLote240 = layout::Overlay<layout::cnab240::kLotTrailer, kCredisisTrailerLote240Rows, SlotsDoBanco<TQkBancoCredisis>()>();
 
 constexpr auto kCredisisTrailerArquivo240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
-constexpr auto kCredisisTrailerArquivo240 = layout::Overlay<layout::cnab240::kFileTrailer, kCredisisTrailerArquivo240Rows>();
+constexpr auto kCredisisTrailerArquivo240 = layout::Overlay<layout::cnab240::kFileTrailer, kCredisisTrailerArquivo240Rows, SlotsDoBanco<TQkBancoCredisis>()>();
 
 const RemessaRecord kCredisisHeaderArquivo240Record{"header de arquivo", 240, kCredisisHeaderArquivo240, false};
 static_assert(layout::Tiles(kCredisisHeaderArquivo240, 240));
@@ -295,7 +292,7 @@ extern constexpr BancoRow kBancoCredisis{
     .necessidades = kNecessidadesCredisis,
     .especies400 = kEspeciesCnab240, .especies240 = kEspeciesCnab240, .tamanhoConta = 12, .tamanhoCarteira = 2};
 
-TQkBancoCredisis::TQkBancoCredisis(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoCredisis::TQkBancoCredisis(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     LayoutVersaoArquivo = 101;
     LayoutVersaoLote = 60;
@@ -412,4 +409,15 @@ std::string TQkBancoCredisis::TextoCodigoMulta(const TQkTitulo& t) const { retur
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoP240() const { return kCredisisSegmentoPRecord; }
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoQ240() const { return kCredisisSegmentoQRecord; }
 const layout::RemessaRecord& TQkBancoCredisis::SegmentoR240() const { return kCredisisSegmentoRRecord; }
+std::string TQkBancoCredisis::CodigoProtesto240(const TQkTitulo& t) const { return CredisisProtesto240(t); }
+
+// The second discount by its kind, with or without an amount.
+std::string TQkBancoCredisis::CodigoDesconto2R240(const TQkTitulo& t) const { return TipoDescontoToCodigo(t.TipoDesconto2); }
+
+// Segment P's twenty places; CNAB 400 writes the number as every bank does.
+NossoNumeroDigito TQkBancoCredisis::NossoNumeroRemessa(const TQkTitulo& t) {
+    if (LayoutArquivo() != TQkLayoutRemessa::c240) return TQkBancoClass::NossoNumeroRemessa(t);
+    return {TextoNossoNumero(t), ""};
+}
+
 } // namespace qk::boleto

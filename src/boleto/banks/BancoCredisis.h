@@ -6,7 +6,7 @@ namespace qk::boleto {
 // CrediSIS, bank 097: the cooperative system's boletos, CNAB 400 and 240 remittances and returns.
 class TQkBancoCredisis : public TQkBancoClass {
 public:
-    explicit TQkBancoCredisis(TQkBanco& owner);
+    explicit TQkBancoCredisis(const OrigemDoLayout& origem);
 
     // The nosso número, and so the free field, carries the convênio in six digits.
     static constexpr int kConvenioCodigoBarras = 6;
@@ -29,6 +29,9 @@ public:
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    std::string CodigoDesconto2R240(const TQkTitulo& t) const override;
+    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
 
     static OcorrenciaTable TabelaRetorno();
 

@@ -50,30 +50,21 @@ bool CresolProtesta(const TQkTitulo& t) {
 }
 
 
-// The movement code of the title's occurrence as the bank's remittance writes it.
-#define QK_CRESOL_MOVIMENTO                                                                                   \
-    QK_R_NUMBER("movimento", 16, 2, r.banco.TipoOcorrenciaToCodRemessa(T(r).OcorrenciaOriginal.Tipo))
-
 constexpr auto kCresolPRows = std::to_array<RemessaField>({
-    QK_CRESOL_MOVIMENTO,
-    Propria(QK_R_CONST("zero", 23, 1, "0")),
-    Propria(QK_R_BLANKS(37, 1)),
-    Propria(QK_R_ZEROS(38, 8)),
-    Propria(QK_R_TEXT("nosso numero", 46, 12, ZerosAEsquerda(CresolNossoNumero240(r.banco, T(r)), 12))),
-    Propria(QK_R_ZEROS(59, 2)),
+    QK_R_CONST("zero", 23, 1, "0"),
+    QK_R_BLANKS(37, 1),
+    QK_R_ZEROS(59, 2),
     QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoEmissao(T(r))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
-    Propria(QK_R_TEXT("codigo de protesto", 221, 1, CresolProtesta(T(r)) ? "1" : "3")),
     QK_R_NUMBER("dias de protesto", 222, 2,
                 CresolProtesta(T(r)) ? std::to_string(T(r).DiasDeProtesto()) : std::string()),
     QK_R_CONST("zero", 224, 1, "0"),
     QK_R_BLANKS(225, 3),
     QK_R_CONST("contrato", 230, 11, "0000000000"),
 });
-constexpr auto kCresolP = layout::Overlay<layout::cnab240::kSegmentP, kCresolPRows>();
+constexpr auto kCresolP = layout::Overlay<layout::cnab240::kSegmentP, kCresolPRows, SlotsDoBanco<TQkBancoCresol>()>();
 
 constexpr auto kCresolQRows = std::to_array<RemessaField>({
-    QK_CRESOL_MOVIMENTO,
     QK_R_TEXT("tipo de pagador", 18, 1, CresolPessoaJuridica(T(r)) ? "2" : "1"),
     QK_R_TEXT("endereco do pagador", 74, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
@@ -83,8 +74,7 @@ constexpr auto kCresolQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kCresolQ = layout::Overlay<layout::cnab240::kSegmentQ, kCresolQRows>();
-#undef QK_CRESOL_MOVIMENTO
+constexpr auto kCresolQ = layout::Overlay<layout::cnab240::kSegmentQ, kCresolQRows, SlotsDoBanco<TQkBancoCresol>()>();
 
 const RemessaRecord kCresolPRecord{"segmento P", 240, kCresolP};
 static_assert(layout::Tiles(kCresolP, 240));
@@ -159,7 +149,7 @@ extern constexpr BancoRow kBancoCresol{
     .necessidades = kNecessidadesCresol,
     .especies400 = kCresolEspecies, .especies240 = kCresolEspecies240, .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
-TQkBancoCresol::TQkBancoCresol(TQkBanco& owner) : TQkBancoCresolSCRS(owner) {
+TQkBancoCresol::TQkBancoCresol(const OrigemDoLayout& origem) : TQkBancoCresolSCRS(origem) {
     EscreveSegmentoR240 = QuandoSegmentoR::Nunca;
     Nome = "Cresol";
     Numero = kBancoCresol.numero; // its base's files are Bradesco's
@@ -168,6 +158,13 @@ TQkBancoCresol::TQkBancoCresol(TQkBanco& owner) : TQkBancoCresolSCRS(owner) {
     LayoutVersaoArquivo = 84;
     LayoutVersaoLote = 42;
     Codigos.remessa.c240 = kCresolRemessa240;
+}
+
+// One door for both layouts: CNAB 400 writes Cresol SC-RS's number, segment P
+// eight zeros and the number with its digit in twelve places.
+NossoNumeroDigito TQkBancoCresol::NossoNumeroRemessa(const TQkTitulo& t) {
+    if (LayoutArquivo() != TQkLayoutRemessa::c240) return TQkBancoCresolSCRS::NossoNumeroRemessa(t);
+    return {std::string(8, '0') + ZerosAEsquerda(CresolNossoNumero240(*this, t), 12), ""};
 }
 
 std::string TQkBancoCresol::TextoNossoNumero(const TQkTitulo& t) {
@@ -180,7 +177,7 @@ std::string TQkBancoCresol::TextoCodigoDesconto(const TQkTitulo& t) const {
 
 std::string TQkBancoCresol::CodigoCaracTitulo(const TQkTitulo& t) const { return PrimeiroOu(t.Carteira(), ' '); }
 
-std::string TQkBancoCresol::CodigoResponEmissao() const { return CresolEmissao(Cedente()); }
+std::string TQkBancoCresol::CodigoResponEmissao(const TQkTitulo&) const { return CresolEmissao(Cedente()); }
 
 const layout::RemessaRecord& TQkBancoCresol::SegmentoP240() const { return kCresolPRecord; }
 const layout::RemessaRecord& TQkBancoCresol::SegmentoQ240() const { return kCresolQRecord; }
@@ -194,5 +191,7 @@ std::string TQkBancoCresol::TextoCodigoMora(const TQkTitulo& t) const {
 void TQkBancoCresol::LerRetorno240(const layout::ArquivoRetorno& arquivo) {
     LerArquivoRetorno(arquivo, kCresolRetorno240);
 }
+
+std::string TQkBancoCresol::CodigoProtesto240(const TQkTitulo& t) const { return CresolProtesta(t) ? "1" : "3"; }
 
 } // namespace qk::boleto

@@ -7,10 +7,11 @@ namespace qk::boleto {
 // number, with CNAB 240 segments P and Q and a CNAB 240 return of its own.
 class TQkBancoCresol : public TQkBancoCresolSCRS {
 public:
-    explicit TQkBancoCresol(TQkBanco& owner);
+    explicit TQkBancoCresol(const OrigemDoLayout& origem);
 
     std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string CodigoResponEmissao() const override;
+    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
+    std::string CodigoResponEmissao(const TQkTitulo& t) const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
     const layout::RemessaRecord& SegmentoP240() const override;
@@ -19,6 +20,7 @@ public:
 
     // The late-interest code segment P writes, worked out for the file: the title keeps its own.
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
 };
 
 } // namespace qk::boleto

@@ -34,21 +34,12 @@ constexpr std::array<OcorrenciaRow, 9> kCresolSCRSRemessa{{
     {K::RemessaDevTransferenciaCarteira, "24", {}},
     {K::RemessaOutrasOcorrencias, "31", {}},
 }};
-// Remittance codes read back: 20 is not among them, 22, 68 and 69 are.
-constexpr std::array<OcorrenciaRow, 11> kCresolSCRSRemessaLida{{
-    {K::RemessaProtestoFinsFalimentares, "03", {}},
-    {K::RemessaAlterarControleParticipante, "07", {}},
-    {K::RemessaAlterarNumeroControle, "08", {}},
+// Remittance codes read back: Bradesco's, with the protest cancellations as
+// written above; 20 is not among them, 22, 68 and 69 are.
+constexpr std::array<OcorrenciaRow, 2> kCresolSCRSProtestoLido{{
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
     {K::RemessaCancelarInstrucaoProtesto, "11", {}},
-    {K::RemessaTransfCessaoCreditoIDProd10, "22", {}},
-    {K::RemessaTransferenciaCarteira, "23", {}},
-    {K::RemessaDevTransferenciaCarteira, "24", {}},
-    {K::RemessaOutrasOcorrencias, "31", {}},
-    {K::RemessaAcertarRateioCredito, "68", {}},
-    {K::RemessaCancelarRateioCredito, "69", {}},
 }};
-constexpr OcorrenciaTable kCresolSCRSRemessaLidaTable{{}, {}, kCresolSCRSRemessaLida, kRemessaPadrao, kRemessaPadrao};
 
 // The reason texts: each begins with its code.
 constexpr std::array<std::string_view, 10> kCresolMotivosL1{{
@@ -367,7 +358,7 @@ extern constexpr BancoRow kBancoCresolSCRS{
     .necessidades = kNecessidadesCresol,
     .especies400 = kCresolEspecies, .tamanhoAgencia = 5, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
-TQkBancoCresolSCRS::TQkBancoCresolSCRS(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoCresolSCRS::TQkBancoCresolSCRS(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Numero = 237;
     Digito = 2;
     Nome = "Bradesco";
@@ -405,7 +396,9 @@ std::string TQkBancoCresolSCRS::DescricaoMotivoTexto(OccurrenceKind tipo, const 
 }
 
 OccurrenceKind TQkBancoCresolSCRS::CodOcorrenciaRemessaToTipo(int codigo) const {
-    return KindOfCode(kCresolSCRSRemessaLidaTable, LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
+    static const OcorrenciaTable kLida{kCresolSCRSProtestoLido, kCresolSCRSProtestoLido, RemessaLidaComumBradesco(),
+                                       kRemessaPadrao, kRemessaPadrao};
+    return KindOfCode(kLida, LayoutArquivo(), TwoDigits(codigo), K::RemessaRegistrar);
 }
 
 std::string TQkBancoCresolSCRS::TextoNossoNumero(const TQkTitulo& t) { return TextoNossoNumeroBradesco(*this, t); }

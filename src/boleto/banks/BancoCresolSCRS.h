@@ -21,7 +21,7 @@ inline constexpr LimiteConta kLimitesAgenciaCresol[] = {{OndeConta::CodigoBarras
 // identity in the constructor alone.
 class TQkBancoCresolSCRS : public TQkBancoClass {
 public:
-    explicit TQkBancoCresolSCRS(TQkBanco& owner);
+    explicit TQkBancoCresolSCRS(const OrigemDoLayout& origem);
 
     std::string TextoDigitoNossoNumero() override;
     std::string CampoLivre(const TQkTitulo& t) override;

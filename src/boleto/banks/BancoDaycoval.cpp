@@ -221,7 +221,7 @@ extern constexpr BancoRow kBancoDaycoval{
     .retorno400 = true, .nomeNaTela = "Daycoval", .necessidades = kNecessidadesDaycoval,
     .especies400 = kDaycovalEspecies, .tamanhoConta = 7, .tamanhoCarteira = 3};
 
-TQkBancoDaycoval::TQkBancoDaycoval(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoDaycoval::TQkBancoDaycoval(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Digito = 2;
     Nome = "Banco Daycoval";
     TamanhoMaximoNossoNum = 10;

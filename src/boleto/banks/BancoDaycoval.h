@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco Daycoval, bank 707.
 class TQkBancoDaycoval : public TQkBancoClass {
 public:
-    explicit TQkBancoDaycoval(TQkBanco& owner);
+    explicit TQkBancoDaycoval(const OrigemDoLayout& origem);
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;

@@ -159,7 +159,7 @@ extern constexpr BancoRow kBancoHSBC{
     .carteiras = kCarteirasHSBC,
     .especies400 = kHsbcEspecies, .tamanhoConta = 5, .tamanhoCarteira = 3};
 
-TQkBancoHSBC::TQkBancoHSBC(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoHSBC::TQkBancoHSBC(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Digito = 9;
     Nome = "HSBC";
     TamanhoMaximoNossoNum = 13;

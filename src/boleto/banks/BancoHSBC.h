@@ -5,6 +5,50 @@
 
 namespace qk::boleto {
 
+// The reasons HSBC and Unicred word alike in their CNAB 400 returns: of a refused
+// entry, change or write-off, a settlement and a write-off by file.
+inline constexpr std::array<MotivoRow, 39> kMotivosHSBCUnicred400{{
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "01"}, "01-Código do Banco inválido"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "04"}, "04-Código de ocorrência não permitido para a carteira"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "05"}, "05-Código da ocorrência não numérico"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "08"}, "08-Nosso número inválido"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "15"}, "15-Característica da cobrança incompatível"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "16"}, "16-Data de vencimento inválido"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "17"}, "17-Data de vencimento anterior a data de emissão"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "18"}, "18-Vencimento fora do prazo de operação"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "24"}, "24-Data de emissão Inválida"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "29"}, "29-Valor do desconto maior/igual ao valor do Título"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "30"}, "30-Desconto a conceder não confere"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "31"}, "31-Concessão de desconto já existente ( Desconto anterior )"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "33"}, "33-Valor do abatimento inválido"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "34"}, "34-Valor do abatimento maior/igual ao valor do Título"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "38"}, "38-Prazo para protesto inválido"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "39"}, "39-Pedido de protesto não permitido para o Título"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "40"}, "40-Título com ordem de protesto emitido"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "42"}, "42-Código para baixa/devolução inválido"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "60"}, "60-Movimento para Título não cadastrado"},
+    {{OccurrenceKind::RetornoAlteracaoOutrosDadosRejeitada, "85"}, "85-Título com Pagamento Vinculado."},
+    {{OccurrenceKind::RetornoBaixadoViaArquivo, "00"}, "00-Ocorrencia aceita"},
+    {{OccurrenceKind::RetornoBaixadoViaArquivo, "10"}, "10=Baixa comandada pelo cliente"},
+    {{OccurrenceKind::RetornoBaixaRejeitada, "04"}, "04-Codigo de ocorrencia nao permitido para a carteira"},
+    {{OccurrenceKind::RetornoBaixaRejeitada, "07"}, "07-Agencia\\Conta\\Digito invalidos"},
+    {{OccurrenceKind::RetornoBaixaRejeitada, "08"}, "08-Nosso numero invalido"},
+    {{OccurrenceKind::RetornoBaixaRejeitada, "10"}, "10-Carteira invalida"},
+    {{OccurrenceKind::RetornoBaixaRejeitada, "15"}, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
+    {{OccurrenceKind::RetornoBaixaRejeitada, "40"}, "40-Titulo com ordem de protesto emitido"},
+    {{OccurrenceKind::RetornoBaixaRejeitada, "60"}, "60-Movimento para titulo nao cadastrado"},
+    {{OccurrenceKind::RetornoBaixaRejeitada, "85"}, "85-Titulo com pagamento vinculado"},
+    {{OccurrenceKind::RetornoLiquidado, "00"}, "00-Titulo pago com dinheiro"},
+    {{OccurrenceKind::RetornoLiquidado, "15"}, "15-Titulo pago com cheque"},
+    {{OccurrenceKind::RetornoLiquidado, "42"}, "42-Rateio nao efetuado"},
+    {{OccurrenceKind::RetornoLiquidadoEmCartorio, "00"}, "00-Pago com dinheiro"},
+    {{OccurrenceKind::RetornoLiquidadoEmCartorio, "15"}, "15-Pago com cheque"},
+    {{OccurrenceKind::RetornoRegistroRecusado, "02"}, "02-Codigo do registro detalhe invalido"},
+    {{OccurrenceKind::RetornoRegistroRecusado, "03"}, "03-Codigo da Ocorrencia Invalida"},
+    {{OccurrenceKind::RetornoRegistroRecusado, "04"}, "04-Codigo da Ocorrencia nao permitida para a carteira"},
+    {{OccurrenceKind::RetornoRegistroRecusado, "05"}, "05-Codigo de Ocorrencia nao numerico"},
+}};
+
 // The reasons of a confirmed entry (a debit scheduled or not, the data found
 // wrong) as HSBC words them; Banco Alfa words them alike.
 inline constexpr std::array<MotivoRow, 25> kMotivosEntradaConfirmadaHSBC{{
@@ -38,7 +82,7 @@ inline constexpr std::array<MotivoRow, 25> kMotivosEntradaConfirmadaHSBC{{
 // HSBC, bank 399: two products told apart by the carteira, "CSB" and "CNR".
 class TQkBancoHSBC : public TQkBancoClass {
 public:
-    explicit TQkBancoHSBC(TQkBanco& owner);
+    explicit TQkBancoHSBC(const OrigemDoLayout& origem);
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,

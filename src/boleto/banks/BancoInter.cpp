@@ -213,7 +213,7 @@ extern constexpr BancoRow kBancoInter{
     .retorno400 = true, .numeraArquivoPelaRemessa = true, .nomeNaTela = "Banco Inter", .necessidades = kNecessidadesInter,
     .especies400 = kInterEspecies, .tamanhoConta = 9, .tamanhoCarteira = 3};
 
-TQkBancoInter::TQkBancoInter(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoInter::TQkBancoInter(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     TextoLocalPagamento = "Pagavel em qualquer banco até o vencimento.";
     Digito = 9;
     Nome = "INTER";

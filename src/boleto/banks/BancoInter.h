@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco Inter, bank 077: it names its remittance files by the remittance's number.
 class TQkBancoInter : public TQkBancoClass {
 public:
-    explicit TQkBancoInter(TQkBanco& owner);
+    explicit TQkBancoInter(const OrigemDoLayout& origem);
 
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;

@@ -231,7 +231,7 @@ extern constexpr BancoRow kBancoItau{
     .especies400 = kItauEspecies400, .especies240 = kItauEspecies240,
     .tamanhoConta = 5, .tamanhoCarteira = 3};
 
-TQkBancoItau::TQkBancoItau(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoItau::TQkBancoItau(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Digito = 7;
     Nome = "BANCO ITAU SA";
     TamanhoMaximoNossoNum = 8;

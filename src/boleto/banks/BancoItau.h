@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco Itaú, bank 341.
 class TQkBancoItau : public TQkBancoClass {
 public:
-    explicit TQkBancoItau(TQkBanco& owner);
+    explicit TQkBancoItau(const OrigemDoLayout& origem);
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;
@@ -36,6 +36,7 @@ public:
     // The nosso número of 8 digits, and the text its digit is computed over.
     std::string NossoNumero8(const TQkTitulo& t) const;
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
     // The protest or negativation instruction, "" for none; the title's own first instruction stands.
     std::string CodigoProtesto(const TQkTitulo& t) const;
     // The first instruction a detail writes: the title's, or the protest code when it gives none.

@@ -29,30 +29,30 @@ std::string Itau240Conta(const Remessa& r) {
 // No convênio and no branch digit in either header.
 constexpr auto kItau240HeaderArquivoRows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
-    Propria(QK_R_BLANKS(58, 1)),
-    Propria(QK_R_TEXT("conta", 59, 14, Itau240Conta(r))),
+    QK_R_BLANKS(58, 1),
+    QK_R_TEXT("conta", 59, 14, Itau240Conta(r)),
     QK_R_BLANKS(172, 54),
     QK_R_CONST("zeros", 226, 3, "000"),
     QK_R_BLANKS(229, 12),
 });
-constexpr auto kItau240HeaderArquivo = layout::Overlay<layout::cnab240::kFileHeader, kItau240HeaderArquivoRows>();
+constexpr auto kItau240HeaderArquivo = layout::Overlay<layout::cnab240::kFileHeader, kItau240HeaderArquivoRows, SlotsDoBanco<TQkBancoItau>()>();
 
 constexpr auto kItau240HeaderLoteRows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
-    Propria(QK_R_BLANKS(59, 1)),
-    Propria(QK_R_TEXT("conta", 60, 14, Itau240Conta(r))),
+    QK_R_BLANKS(59, 1),
+    QK_R_TEXT("conta", 60, 14, Itau240Conta(r)),
 });
-constexpr auto kItau240HeaderLote = layout::Overlay<layout::cnab240::kLotHeader, kItau240HeaderLoteRows>();
+constexpr auto kItau240HeaderLote = layout::Overlay<layout::cnab240::kLotHeader, kItau240HeaderLoteRows, SlotsDoBanco<TQkBancoItau>()>();
 
 constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
     QK_R_FIELD(Number, "agencia", 19, 4, OnlyDigits(C(r).Agencia())),
-    Propria(QK_R_BLANKS(23, 1)),
+    QK_R_BLANKS(23, 1),
     QK_R_CONST("zeros", 24, 7, "0000000"),
     QK_R_FIELD(Number, "conta", 31, 5, OnlyDigits(C(r).Conta())),
-    Propria(QK_R_BLANKS(36, 1)),
+    QK_R_BLANKS(36, 1),
     // one digit: a longer one would push the segment past its width
-    Propria(QK_R_FIELD(Number, "digito da conta", 37, 1, Trim(C(r).ContaDigito))),
+    QK_R_FIELD(Number, "digito da conta", 37, 1, Trim(C(r).ContaDigito)),
     Propria(QK_R_TEXT("carteira", 38, 3, PadLeft(T(r).Carteira(), 3, ' '))),
     Propria(QK_R_FIELD(Number, "nosso numero", 41, 8, T(r).NossoNumero())),
     Propria(QK_R_TEXT("digito do nosso numero", 49, 1, r.banco.CalcularDigitoNossoNumero(T(r)))),
@@ -66,7 +66,6 @@ constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     Propria(QK_R_CONST("codigo do desconto", 142, 1, "0")),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
-    Propria(QK_R_TEXT("codigo de protesto", 221, 1, r.banco.TextoCodigoNegativacao(T(r)))),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, Itau240Bank(r).DiasProtestoNegativacao(T(r))),
     QK_R_TEXT("codigo de baixa", 224, 1, T(r).BaixaAposVencimento() ? "1" : "0"),
@@ -74,7 +73,7 @@ constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
                T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
     QK_R_CONST("zeros", 227, 14, "0000000000000"),
 });
-constexpr auto kItau240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kItau240SegmentoPRows>();
+constexpr auto kItau240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kItau240SegmentoPRows, SlotsDoBanco<TQkBancoItau>()>();
 
 constexpr auto kItau240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, r.banco.CodigoTipoSacado(T(r))),
@@ -87,7 +86,7 @@ constexpr auto kItau240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(200, 10),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kItau240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kItau240SegmentoQRows>();
+constexpr auto kItau240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kItau240SegmentoQRows, SlotsDoBanco<TQkBancoItau>()>();
 
 constexpr auto kItau240SegmentoRRows = std::to_array<RemessaField>({
     Propria(QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000")),
@@ -97,7 +96,7 @@ constexpr auto kItau240SegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 217, 12, "000000000000"),
     QK_R_BLANKS(229, 2),
 });
-constexpr auto kItau240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kItau240SegmentoRRows>();
+constexpr auto kItau240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kItau240SegmentoRRows, SlotsDoBanco<TQkBancoItau>()>();
 
 const RemessaRecord kItau240HeaderArquivoRecord{"header de arquivo", 240, kItau240HeaderArquivo, false};
 static_assert(layout::Tiles(kItau240HeaderArquivo, 240));
@@ -125,5 +124,7 @@ bool TQkBancoItau::TemSegmentoR240(const TQkTitulo& t) const {
     const std::string codigo = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
     return codigo == "01" || codigo == "49" || codigo == "31";
 }
+
+std::string TQkBancoItau::CodigoProtesto240(const TQkTitulo& t) const { return TextoCodigoNegativacao(t); }
 
 } // namespace qk::boleto

@@ -140,7 +140,7 @@ extern constexpr BancoRow kBancoMercantil{
     .necessidades = kNecessidadesMercantil,
     .especies400 = kMercantilEspecies, .tamanhoCarteira = 2};
 
-TQkBancoMercantil::TQkBancoMercantil(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoMercantil::TQkBancoMercantil(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Digito = 1;
     Nome = "Banco Mercantil";
     TamanhoMaximoNossoNum = 6;

@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco Mercantil do Brasil, bank 389.
 class TQkBancoMercantil : public TQkBancoClass {
 public:
-    explicit TQkBancoMercantil(TQkBanco& owner);
+    explicit TQkBancoMercantil(const OrigemDoLayout& origem);
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;

@@ -147,7 +147,7 @@ extern constexpr BancoRow kBancoNordeste{
     .outrasCarteiras = true,
     .especies400 = kNordesteEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
-TQkBancoNordeste::TQkBancoNordeste(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoNordeste::TQkBancoNordeste(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Digito = 3;
     Nome = "Banco do Nordeste";
     TamanhoMaximoNossoNum = 7;

@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco do Nordeste, bank 004.
 class TQkBancoNordeste : public TQkBancoClass {
 public:
-    explicit TQkBancoNordeste(TQkBanco& owner);
+    explicit TQkBancoNordeste(const OrigemDoLayout& origem);
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CampoLivre(const TQkTitulo& t) override;

@@ -181,7 +181,7 @@ extern constexpr BancoRow kBancoPine{
     .remessa400 = true, .retorno400 = true, .nomeNaTela = "Pine", .necessidades = kNecessidadesPine,
     .especies400 = kPineEspecies, .tamanhoConta = 6, .tamanhoCarteira = 3};
 
-TQkBancoPine::TQkBancoPine(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoPine::TQkBancoPine(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Nome = "Pine";
     Digito = 2;
     TamanhoMaximoNossoNum = 10;

@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco Pine, bank 643.
 class TQkBancoPine : public TQkBancoClass {
 public:
-    explicit TQkBancoPine(TQkBanco& owner);
+    explicit TQkBancoPine(const OrigemDoLayout& origem);
 
     std::string LocalPagamento() const override;
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;

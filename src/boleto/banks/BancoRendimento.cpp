@@ -304,7 +304,7 @@ extern constexpr BancoRow kBancoRendimento{
     .necessidades = kNecessidadesRendimento,
     .especies400 = kRendEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
-TQkBancoRendimento::TQkBancoRendimento(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoRendimento::TQkBancoRendimento(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Digito = 2;
     Nome = "RENDIMENTO";
     TamanhoMaximoNossoNum = 11;

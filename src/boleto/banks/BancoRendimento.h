@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco Rendimento, bank 633.
 class TQkBancoRendimento : public TQkBancoClass {
 public:
-    explicit TQkBancoRendimento(TQkBanco& owner);
+    explicit TQkBancoRendimento(const OrigemDoLayout& origem);
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CampoLivre(const TQkTitulo& t) override;

@@ -198,7 +198,7 @@ extern constexpr BancoRow kBancoSafra{
     .necessidades = kNecessidadesSafra,
     .especies400 = kSafraEspecies400, .especies240 = kSantanderEspecies240, .tamanhoAgencia = 5, .tamanhoConta = 8, .tamanhoCarteira = 1};
 
-TQkBancoSafra::TQkBancoSafra(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoSafra::TQkBancoSafra(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     DensidadeGravacao = "01600";
     NumeroCorrespondente = Numero;
     Digito = 7;
@@ -255,26 +255,16 @@ std::string TQkBancoSafra::CodigoTipoSacado(const TQkTitulo& t) const {
     }
 }
 
-std::string TQkBancoSafra::CodigoTipoDiasProtesto(const TQkTitulo& t) const {
-    switch (t.TipoDiasProtesto()) {
-    case 0: return "1";
-    case 1: return "2";
-    default: return "0";
-    }
-}
-
 // The CNAB 240 protest code and days, computed for the file: the title keeps its own instruction.
 std::string TQkBancoSafra::CodigosInstrucao(const TQkTitulo& t) const {
     if (t.DataProtesto().IsEmpty() || t.DiasDeProtesto() <= 0) return "300";
     std::string codigo = Trim(t.Instrucao1);
     if (codigo != "1" && codigo != "2" && codigo != "4" && codigo != "5" && codigo != "8" && codigo != "9")
-        codigo = CodigoTipoDiasProtesto(t);
+        codigo = CodigoProtestoPorDias(t);
     const std::string dias = PadLeft(std::to_string(t.DiasDeProtesto()), 2, '0');
     if (dias.size() > 2) throw layout::FieldTooLong("segmento P", "dias de protesto", 2, dias);
     return codigo + dias;
 }
-
-std::string TQkBancoSafra::CodigoCaracTitulo(const TQkTitulo&) const { return TipoCobranca(); }
 
 // Simple, linked, pledged, discounted; the kinds the bank does not name count as simple.
 std::string TQkBancoSafra::TipoCobranca() const {

@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Banco Safra, bank 422.
 class TQkBancoSafra : public TQkBancoClass {
 public:
-    explicit TQkBancoSafra(TQkBanco& owner);
+    explicit TQkBancoSafra(const OrigemDoLayout& origem);
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
@@ -15,8 +15,6 @@ public:
     std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     std::string CodigoTipoSacado(const TQkTitulo& t) const override;
     std::string CodigosInstrucao(const TQkTitulo& t) const override;
-    std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
-    std::string CodigoTipoDiasProtesto(const TQkTitulo& t) const override;
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
     int PosicaoNossoNumeroRetorno() const override;
@@ -37,6 +35,11 @@ public:
     bool TemSegmentoR240(const TQkTitulo& t) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
+    std::string CodigoResponEmissao(const TQkTitulo& t) const override;
+    std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
+    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 
     // The remittance number the last header was written with; the CNAB 400 details and trailer repeat it.
     int NumeroRemessa = 0;

@@ -23,11 +23,6 @@ using namespace layout::nomes_remessa;
 // "1", "2" or "9"; a payer or guarantor of no kind is written "9".
 std::string SafraAvalista(const TQkSacadoAvalista& a) { return a.CNPJCPF.empty() ? "0" : CodigoPessoa(a.Pessoa, "9"); }
 
-bool SafraComJuros(const Remessa& r) { return T(r).ValorMoraJuros > Money(); }
-std::string SafraJuros(const Remessa& r) {
-    if (!SafraComJuros(r)) return {};
-    return r.banco.TextoCodigoMora(T(r)) == "2" ? r.banco.TextoValorMoraJuros(15, T(r)) : CentsText(T(r).ValorMoraJuros);
-}
 
 std::string SafraDiasBaixa(const TQkTitulo& t) {
     return t.DataBaixa.IsEmpty() ? std::string() : std::to_string(DaysBetween(t.Vencimento(), t.DataBaixa));
@@ -53,44 +48,39 @@ Money SafraValor(const Remessa& r, const char* codigo) { return SafraDoTipo(r, c
 #define QK_SAFRA_EMPRESA(AT)                                                                                  \
     QK_R_NUMBER("codigo do beneficiario", AT, 20, Trim(C(r).CodigoCedente)),                                 \
         QK_R_NUMBER_RIGHT("agencia", AT + 20, 5, C(r).Agencia()),                                            \
-        Propria(QK_R_TEXT("digito da agencia", AT + 25, 1, PrimeiroOu(C(r).AgenciaDigito, ' '))),            \
-        Propria(QK_R_NUMBER("conta", AT + 26, 12, C(r).Conta())),                                            \
-        Propria(QK_R_TEXT("digito da conta", AT + 38, 1, PrimeiroOu(C(r).ContaDigito, ' '))),                \
-        Propria(QK_R_BLANKS(AT + 39, 1))
+        QK_R_TEXT("digito da agencia", AT + 25, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),            \
+        QK_R_NUMBER("conta", AT + 26, 12, C(r).Conta()),                                            \
+        QK_R_TEXT("digito da conta", AT + 38, 1, PrimeiroOu(C(r).ContaDigito, ' ')),                \
+        QK_R_BLANKS(AT + 39, 1)
 
 constexpr auto kSafraFileHeaderRows = std::to_array<RemessaField>({
     QK_SAFRA_EMPRESA(33),
     QK_R_CONST("nome do banco", 103, 30, "BANCO SAFRA S/A"),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kSafraFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSafraFileHeaderRows>();
+constexpr auto kSafraFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSafraFileHeaderRows, SlotsDoBanco<TQkBancoSafra>()>();
 
 constexpr auto kSafraLotHeaderRows = std::to_array<RemessaField>({
     QK_SAFRA_EMPRESA(34),
     QK_R_DATE8("data do credito", 200, r.boleto.DataCreditoLanc),
 });
-constexpr auto kSafraLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kSafraLotHeaderRows>();
+constexpr auto kSafraLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kSafraLotHeaderRows, SlotsDoBanco<TQkBancoSafra>()>();
 #undef QK_SAFRA_EMPRESA
 
 constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER_RIGHT("agencia", 18, 5, C(r).Agencia()),
-    Propria(QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' '))),
+    QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
-    Propria(QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' '))),
-    Propria(QK_R_TEXT("nosso numero", 38, 20, T(r).NossoNumero())),
-    Propria(QK_R_TEXT("carteira", 58, 1, PrimeiroOu(T(r).Carteira(), ' '))),
+    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_TEXT("cadastramento", 59, 1, r.banco.TituloRegistrado(T(r)) ? "1" : "2"),
-    Propria(QK_R_TEXT("tipo de cobranca", 61, 1, r.banco.CodigoCaracTitulo(T(r)))),
     QK_R_CONST("distribuicao", 62, 1, "2"),
     QK_R_TEXT("numero do documento", 63, 15, T(r).NumeroDocumento.empty() ? T(r).NossoNumero() : T(r).NumeroDocumento),
     QK_R_NUMBER_RIGHT("agencia cobradora", 101, 5, C(r).Agencia()),
-    Propria(QK_R_NUMBER("juros", 127, 15, SafraJuros(r))),
-    Propria(QK_R_TEXT("codigo de protesto", 221, 1, r.banco.CodigosInstrucao(T(r)).substr(0, 1))),
     QK_R_NUMBER("dias de protesto", 222, 2, r.banco.CodigosInstrucao(T(r)).substr(1)),
     QK_R_TEXT("codigo de baixa", 224, 1, PrimeiroOu(Trim(T(r).Instrucao2), ' ')),
     QK_R_NUMBER("dias para baixa", 225, 3, SafraDiasBaixa(T(r))),
 });
-constexpr auto kSafraSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSafraSegmentoPRows>();
+constexpr auto kSafraSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSafraSegmentoPRows, SlotsDoBanco<TQkBancoSafra>()>();
 
 constexpr auto kSafraSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
@@ -103,7 +93,7 @@ constexpr auto kSafraSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
     QK_R_TEXT("nosso numero", 213, 20, T(r).NossoNumero()),
 });
-constexpr auto kSafraSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSafraSegmentoQRows>();
+constexpr auto kSafraSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSafraSegmentoQRows, SlotsDoBanco<TQkBancoSafra>()>();
 
 constexpr auto kSafraLotTrailerRows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
@@ -116,7 +106,7 @@ constexpr auto kSafraLotTrailerRows = std::to_array<RemessaField>({
     QK_R_NUMBER("titulos em cobranca descontada", 93, 6, SafraQtde(r, "4")),
     QK_R_AMOUNT("valor em cobranca descontada", 99, 17, SafraValor(r, "4")),
 });
-constexpr auto kSafraLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kSafraLotTrailerRows>();
+constexpr auto kSafraLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kSafraLotTrailerRows, SlotsDoBanco<TQkBancoSafra>()>();
 
 
 const RemessaRecord kSafraFileHeaderRecord{"header de arquivo", 240, kSafraFileHeader};
@@ -154,5 +144,25 @@ bool TQkBancoSafra::TemSegmentoQ240(const TQkTitulo& t) const {
     return TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo) == "01";
 }
 bool TQkBancoSafra::TemSegmentoR240(const TQkTitulo& t) const { return TemSegmentoQ240(t); }
+
+std::string TQkBancoSafra::CodigoProtesto240(const TQkTitulo& t) const { return CodigosInstrucao(t).substr(0, 1); }
+
+// Segment P's twenty places; CNAB 400 writes the number as every bank does.
+NossoNumeroDigito TQkBancoSafra::NossoNumeroRemessa(const TQkTitulo& t) {
+    if (LayoutArquivo() != TQkLayoutRemessa::c240) return TQkBancoClass::NossoNumeroRemessa(t);
+    return {t.NossoNumero(), ""};
+}
+
+// Segment P 61 carries the collection kind.
+std::string TQkBancoSafra::CodigoResponEmissao(const TQkTitulo&) const { return TipoCobranca(); }
+
+// Segment P 58 carries the carteira's first digit.
+std::string TQkBancoSafra::CodigoCaracTitulo(const TQkTitulo& t) const { return PrimeiroOu(t.Carteira(), ' '); }
+
+// Segment P 127: a daily amount in cents, a monthly rate as every bank writes it, none without interest.
+std::string TQkBancoSafra::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const {
+    if (t.ValorMoraJuros <= Money()) return {};
+    return TextoCodigoMora(t) == "2" ? TQkBancoClass::TextoValorMoraJuros(tamanho, t) : CentsText(t.ValorMoraJuros);
+}
 
 } // namespace qk::boleto

@@ -128,7 +128,7 @@ extern constexpr BancoRow kBancoSantander{
     .especies400 = kSantanderEspecies400, .especies240 = kSantanderEspecies240,
     .tamanhoConta = 11, .tamanhoCarteira = 3};
 
-TQkBancoSantander::TQkBancoSantander(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoSantander::TQkBancoSantander(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Digito = 7;
     Nome = "BANCO SANTANDER";
     TamanhoMaximoNossoNum = 12;
@@ -151,7 +151,7 @@ std::string TQkBancoSantander::BaseDigitoNossoNumero(const TQkTitulo& t) { retur
 std::string TQkBancoSantander::CampoLivre(const TQkTitulo& t) {
     const TQkCedente& c = Cedente();
     if (Trim(c.Modalidade).empty())
-        throw std::runtime_error(NomeDoTitulo(t) + ": a Modalidade " + DoBanco(Owner().Row()) +
+        throw std::runtime_error(NomeDoTitulo(t) + ": a Modalidade " + DoBanco(Row()) +
                                  " está em branco; informe uma destas em Cadastros > Tabelas > Bancos: " +
                                  Join(std::vector<std::string>(kCarteirasSantanderOferecidas.begin(),
                                                                kCarteirasSantanderOferecidas.end()),
@@ -208,21 +208,13 @@ std::string TQkBancoSantander::CodigoCaracTitulo(const TQkTitulo& t) const {
     }
 }
 
-std::string TQkBancoSantander::CodigoTipoDiasProtesto(const TQkTitulo& t) const {
-    switch (t.TipoDiasProtesto()) {
-    case 0: return "1";
-    case 1: return "2";
-    default: return "0";
-    }
-}
-
 // CNAB 400: the protest days. CNAB 240: protest code, days and write-off code.
 // Either is computed from the title, which keeps its own instructions.
 std::string TQkBancoSantander::CodigosInstrucao(const TQkTitulo& t) const {
     if (LayoutArquivo() != TQkLayoutRemessa::c240) return InstrucoesSantander400(t).dias;
     std::string i1 = Trim(t.Instrucao1), i2 = Trim(t.Instrucao2), dias = "00";
     if (t.ProtestoComDias()) {
-        if (i1 != "0" && i1 != "1" && i1 != "2" && i1 != "3" && i1 != "9") i1 = CodigoTipoDiasProtesto(t);
+        if (i1 != "0" && i1 != "1" && i1 != "2" && i1 != "3" && i1 != "9") i1 = CodigoProtestoPorDias(t);
         dias = PadLeft(std::to_string(t.DiasDeProtesto()), 2, '0');
         if (dias.size() > 2) throw layout::FieldTooLong("segmento P", "dias de protesto", 2, dias);
     } else {

@@ -24,14 +24,13 @@ inline constexpr int kContaSantander240 = 9;
 // Banco Santander, bank 033 (also chosen for 008 and 353).
 class TQkBancoSantander : public TQkBancoClass {
 public:
-    explicit TQkBancoSantander(TQkBanco& owner);
+    explicit TQkBancoSantander(const OrigemDoLayout& origem);
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
     std::string CodigosInstrucao(const TQkTitulo& t) const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
-    std::string CodigoTipoDiasProtesto(const TQkTitulo& t) const override;
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
@@ -50,6 +49,9 @@ public:
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    std::string TextoCodigoMora(const TQkTitulo& t) const override;
+    std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
+    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 
     // The carteira the bank knows a title by: 4, 5 and 6 are 102, 101 and 201.
     static std::string CarteiraDoBanco(const TQkTitulo& t);

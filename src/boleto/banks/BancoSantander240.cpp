@@ -34,15 +34,9 @@ std::string Conta9(const Remessa& r) {
 }
 std::string DigitoConta(const Remessa& r) { return PrimeiroOu(OnlyDigits(C(r).ContaDigito), ' '); }
 
-bool SemJuros(const Remessa& r) {
-    return !(T(r).ValorMoraJuros.Round(r.banco.CasasDecimaisMoraJuros, RoundMode::HalfEven) > Money());
-}
-std::string CodigoJuros(const Remessa& r) { return SemJuros(r) ? "3" : r.banco.TextoCodigoMora(T(r)); }
-std::string DataJuros(const Remessa& r) {
-    return SemJuros(r) ? "00000000" : r.banco.TextoDataMoraJuros({T(r), "ddmmyyyy"});
-}
-std::string Juros(const Remessa& r) {
-    return CodigoJuros(r) == "2" ? r.banco.TextoValorMoraJuros(15, T(r)) : CentsText(T(r).ValorMoraJuros);
+// No interest where the amount rounds to none at the bank's places.
+bool SemJuros(const TQkBancoClass& banco, const TQkTitulo& t) {
+    return !(t.ValorMoraJuros.Round(banco.CasasDecimaisMoraJuros, RoundMode::HalfEven) > Money());
 }
 
 std::string Santander240DiasBaixa(const TQkTitulo& t) {
@@ -66,25 +60,25 @@ constexpr auto kSantander240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao", 17, 1, r.banco.CodigoTipoInscricao()),
     Propria(QK_R_NUMBER("inscricao", 18, 15, OnlyDigits(C(r).CNPJCPF()))),
     QK_R_TEXT("codigo de transmissao", 33, 15, Transmissao(r, "header de arquivo")),
-    Propria(QK_R_BLANKS(48, 25)),
+    QK_R_BLANKS(48, 25),
     QK_R_BLANKS(152, 6),
     QK_R_BLANKS(167, 74),
 });
-constexpr auto kSantander240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSantander240FileHeaderRows>();
+constexpr auto kSantander240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSantander240FileHeaderRows, SlotsDoBanco<TQkBancoSantander>()>();
 
 constexpr auto kSantander240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
     QK_R_BLANKS(34, 20),
-    Propria(QK_R_TEXT("codigo de transmissao", 54, 15, Transmissao(r, "header de lote"))),
-    Propria(QK_R_BLANKS(69, 5)),
+    QK_R_TEXT("codigo de transmissao", 54, 15, Transmissao(r, "header de lote")),
+    QK_R_BLANKS(69, 5),
     QK_R_BLANKS(200, 41),
 });
-constexpr auto kSantander240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kSantander240LotHeaderRows>();
+constexpr auto kSantander240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kSantander240LotHeaderRows, SlotsDoBanco<TQkBancoSantander>()>();
 
 constexpr auto kSantander240SegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 22, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
-    Propria(QK_R_NUMBER("conta", 23, 9, Conta9(r))),
+    QK_R_NUMBER("conta", 23, 9, Conta9(r)),
     QK_R_TEXT("digito da conta", 32, 1, DigitoConta(r)),
     Propria(QK_R_NUMBER("conta", 33, 9, Conta9(r))),
     Propria(QK_R_TEXT("digito da conta", 42, 1, DigitoConta(r))),
@@ -92,16 +86,13 @@ constexpr auto kSantander240SegmentPRows = std::to_array<RemessaField>({
     Propria(QK_R_NUMBER("nosso numero", 45, 13, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r)))),
     QK_R_TEXT("cadastramento", 59, 1, r.banco.TituloRegistrado(T(r)) ? "1" : "2"),
     Propria(QK_R_BLANKS(61, 2)),
-    Propria(QK_R_TEXT("codigo dos juros", 118, 1, CodigoJuros(r))),
-    Propria(QK_R_NUMBER("data dos juros", 119, 8, DataJuros(r))),
-    Propria(QK_R_NUMBER("juros", 127, 15, Juros(r))),
     Propria(QK_R_TEXT("instrucoes", 221, 4, r.banco.CodigosInstrucao(T(r)))),
     QK_R_CONST("zero", 225, 1, "0"),
     QK_R_NUMBER("dias para baixa", 226, 2, Santander240DiasBaixa(T(r))),
     QK_R_CONST("moeda", 228, 2, "00"),
     QK_R_BLANKS(230, 11),
 });
-constexpr auto kSantander240SegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSantander240SegmentPRows>();
+constexpr auto kSantander240SegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSantander240SegmentPRows, SlotsDoBanco<TQkBancoSantander>()>();
 
 constexpr auto kSantander240SegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, r.banco.CodigoTipoSacado(T(r)).substr(1, 1)),
@@ -114,7 +105,7 @@ constexpr auto kSantander240SegmentQRows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 210, 12, "000000000000"),
     QK_R_BLANKS(222, 19),
 });
-constexpr auto kSantander240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSantander240SegmentQRows>();
+constexpr auto kSantander240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSantander240SegmentQRows, SlotsDoBanco<TQkBancoSantander>()>();
 
 
 // Lines 3 to 7 of the message; lines 1 and 2 ride in segment R.
@@ -128,21 +119,21 @@ constexpr auto kSantander240SegmentSRows = std::to_array<RemessaField>({
     QK_S_LINHA(7, 179),
 });
 #undef QK_S_LINHA
-constexpr auto kSantander240SegmentS = layout::Overlay<layout::cnab240::kSegmentS, kSantander240SegmentSRows>();
+constexpr auto kSantander240SegmentS = layout::Overlay<layout::cnab240::kSegmentS, kSantander240SegmentSRows, SlotsDoBanco<TQkBancoSantander>()>();
 
 constexpr auto kSantander240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_BLANKS(24, 217),
 });
-constexpr auto kSantander240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kSantander240LotTrailerRows>();
+constexpr auto kSantander240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kSantander240LotTrailerRows, SlotsDoBanco<TQkBancoSantander>()>();
 
 constexpr auto kFileTrailerRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
     QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
-constexpr auto kSantander240FileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kFileTrailerRows>();
+constexpr auto kSantander240FileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kFileTrailerRows, SlotsDoBanco<TQkBancoSantander>()>();
 
 const RemessaRecord kSantander240FileHeaderRecord{"header de arquivo", 240, kSantander240FileHeader, false};
 static_assert(layout::Tiles(kSantander240FileHeader, 240));
@@ -188,6 +179,17 @@ const layout::RemessaRecord* TQkBancoSantander::SegmentoS240(const TQkTitulo& t)
     if (!Registro(t)) return nullptr;
     RecusarMensagemLonga(t, 7, "o Santander");
     return &kSantander240SegmentSRecord;
+}
+
+// Segment P's interest: code 3, no date and the amount in cents where the title charges none.
+std::string TQkBancoSantander::TextoCodigoMora(const TQkTitulo& t) const {
+    return SemJuros(*this, t) ? "3" : TQkBancoClass::TextoCodigoMora(t);
+}
+std::string TQkBancoSantander::TextoDataMoraJuros(const DateFieldArgs& a) const {
+    return SemJuros(*this, a.titulo) ? std::string(a.formato.size(), '0') : TQkBancoClass::TextoDataMoraJuros(a);
+}
+std::string TQkBancoSantander::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const {
+    return TextoCodigoMora(t) == "2" ? TQkBancoClass::TextoValorMoraJuros(tamanho, t) : CentsText(t.ValorMoraJuros);
 }
 
 } // namespace qk::boleto

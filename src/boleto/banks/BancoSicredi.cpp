@@ -97,7 +97,7 @@ constexpr auto kSicrediDetail = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de impressao", 4, 1, T(r).TipoImpressao == 0 ? "B" : "A"),
     QK_R_BLANKS(5, 12),
     QK_R_CONST("moeda", 17, 1, "A"),
-    QK_R_TEXT("tipo de desconto", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto)),
+    QK_R_TEXT("tipo de desconto", 18, 1, TQkBancoSicredi::CodigoDesconto400(T(r).TipoDesconto)),
     QK_R_TEXT("tipo de juros", 19, 1, Mora400(T(r))),
     QK_R_BLANKS(20, 28),
     QK_R_NUMBER("nosso numero", 48, 9, Nn(r)),
@@ -249,14 +249,13 @@ struct Protesto240 {
     std::string codigo;
     int64_t dias = 0;
 };
-Protesto240 SicrediProtesto(const Remessa& r) {
-    const TQkTitulo& t = T(r);
+Protesto240 SicrediProtesto(const TQkBancoClass& banco, const TQkTitulo& t) {
     Protesto240 p{"3", 0};
     if (t.ProtestoAposVencimento())
         p = {"1", DaysBetween(t.Vencimento(), t.DataProtesto())};
     else if (const int64_t n = DaysAfterDue(t, t.DataNegativacao); n > 0)
         p = {"8", n};
-    const std::string mov = r.banco.TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+    const std::string mov = banco.TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
     if (mov == "75" || mov == "76") p.codigo = "9";
     return p;
 }
@@ -267,38 +266,37 @@ DateTime DateIf(bool cond, DateTime d) { return cond ? d : DateTime(); }
 // The account as digits with its check digits; no convenio and no branch digit.
 constexpr auto kSicrediFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
-    Propria(QK_R_BLANKS(58, 1)),
-    Propria(QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta()))),
-    Propria(QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta())),
-    Propria(QK_R_TEXT("digito da agencia e conta", 72, 1, C(r).DigitoVerificadorAgenciaConta)),
+    QK_R_BLANKS(58, 1),
+    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
+    QK_R_TEXT("digito da agencia e conta", 72, 1, C(r).DigitoVerificadorAgenciaConta),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kSicrediFileHeader240 = layout::Overlay<layout::cnab240::kFileHeader, kSicrediFileHeader240Rows>();
+constexpr auto kSicrediFileHeader240 = layout::Overlay<layout::cnab240::kFileHeader, kSicrediFileHeader240Rows, SlotsDoBanco<TQkBancoSicredi>()>();
 
 constexpr auto kSicrediLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    Propria(QK_R_BLANKS(59, 1)),
-    Propria(QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta()))),
-    Propria(QK_R_TEXT("digito da conta", 72, 1, C(r).ContaDigito)),
-    Propria(QK_R_TEXT("digito da agencia e conta", 73, 1, C(r).DigitoVerificadorAgenciaConta)),
+    QK_R_BLANKS(59, 1),
+    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 72, 1, C(r).ContaDigito),
+    QK_R_TEXT("digito da agencia e conta", 73, 1, C(r).DigitoVerificadorAgenciaConta),
 });
-constexpr auto kSicrediLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kSicrediLotHeader240Rows>();
+constexpr auto kSicrediLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kSicrediLotHeader240Rows, SlotsDoBanco<TQkBancoSicredi>()>();
 
 constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
-    Propria(QK_R_BLANKS(23, 1)),
-    Propria(QK_R_TEXT("digito da conta", 36, 1, C(r).ContaDigito)),
+    QK_R_BLANKS(23, 1),
+    QK_R_TEXT("digito da conta", 36, 1, C(r).ContaDigito),
     Propria(RemessaField{.name = "nosso numero", .pos = 38, .size = 20, .kind = Kind::NumberRight, .text = Nn}),
     // every title of the simple kind
     Propria(QK_R_CONST("carteira", 58, 1, "1")),
     Propria(QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r))),
     Propria(QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
-    Propria(QK_R_TEXT("codigo de protesto", 221, 1, SicrediProtesto(r).codigo)),
-    QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(SicrediProtesto(r).dias)),
+    QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(SicrediProtesto(r.banco, T(r)).dias)),
     QK_R_CONST("codigo de baixa", 224, 1, "1"),
     QK_R_CONST("prazo de baixa", 225, 3, "060"),
 });
-constexpr auto kSicrediSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSicrediSegmentPRows>();
+constexpr auto kSicrediSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSicrediSegmentPRows, SlotsDoBanco<TQkBancoSicredi>()>();
 
 constexpr auto kSicrediSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
@@ -313,12 +311,10 @@ constexpr auto kSicrediSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kSicrediSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSicrediSegmentQRows>();
+constexpr auto kSicrediSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSicrediSegmentQRows, SlotsDoBanco<TQkBancoSicredi>()>();
 
 constexpr auto kSicrediSegmentRRows = std::to_array<RemessaField>({
-    Propria(QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2))),
     QK_R_DATE8("data do desconto 2", 19, DateIf(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
-    Propria(QK_R_TEXT("codigo do desconto 3", 42, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2))),
     QK_R_DATE8("data do desconto 3", 43, DateIf(Positive(T(r).ValorDesconto3), T(r).DataDesconto3)),
     // the fine always a percentage
     Propria(QK_R_CONST("codigo da multa", 66, 1, "2")),
@@ -327,7 +323,7 @@ constexpr auto kSicrediSegmentRRows = std::to_array<RemessaField>({
     QK_R_MENSAGENS2(100, 40),
     QK_R_BLANKS(180, 20),
 });
-constexpr auto kSicrediSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSicrediSegmentRRows>();
+constexpr auto kSicrediSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSicrediSegmentRRows, SlotsDoBanco<TQkBancoSicredi>()>();
 
 constexpr auto kSicrediLotTrailer240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
@@ -335,7 +331,7 @@ constexpr auto kSicrediLotTrailer240Rows = std::to_array<RemessaField>({
              "000000" "00000000000000000" "000000" "00000000000000000" "000000" "00000000000000000" "000000"
              "00000000000000000"),
 });
-constexpr auto kSicrediLotTrailer240 = layout::Overlay<layout::cnab240::kLotTrailer, kSicrediLotTrailer240Rows>();
+constexpr auto kSicrediLotTrailer240 = layout::Overlay<layout::cnab240::kLotTrailer, kSicrediLotTrailer240Rows, SlotsDoBanco<TQkBancoSicredi>()>();
 
 const RemessaRecord kSicrediFileHeader240Record{"header de arquivo", 240, kSicrediFileHeader240};
 static_assert(layout::Tiles(kSicrediFileHeader240, 240));
@@ -373,7 +369,7 @@ extern constexpr BancoRow kBancoSicredi{
     .necessidades = kNecessidadesSicredi, .especies400 = kSicrediEspecies400, .especies240 = kSicrediEspecies240,
     .tamanhoConta = 5, .tamanhoCarteira = 1, .codigosGeracao = "23456789"};
 
-TQkBancoSicredi::TQkBancoSicredi(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoSicredi::TQkBancoSicredi(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     DensidadeGravacao = "01600";
     Digito = 10;
@@ -441,11 +437,6 @@ std::string TQkBancoSicredi::CampoLivre(const TQkTitulo& t) {
                               DigitosNossoNumero(t) + PadLeft(OnlyDigits(c.Agencia()), 4, '0') +
                               PadLeft(c.AgenciaDigito, 2, '0') + PadLeft(OnlyDigits(c.CodigoCedente), 5, '0') + "10";
     return livre + std::to_string(DigitoModulo11(livre));
-}
-
-std::string TQkBancoSicredi::TipoDescontoToCodigo(int tipo) const {
-    if (LayoutArquivo() != TQkLayoutRemessa::c400) return TQkBancoClass::TipoDescontoToCodigo(tipo);
-    return tipo == 2 || tipo == 5 || tipo == 6 ? "B" : "A";
 }
 
 std::string TQkBancoSicredi::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
@@ -527,5 +518,13 @@ void TQkBancoSicredi::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
 void TQkBancoSicredi::LerRetorno240(const layout::ArquivoRetorno& arquivo) {
     LerArquivoRetorno(arquivo, sicredi::Retorno240());
 }
+
+std::string TQkBancoSicredi::CodigoProtesto240(const TQkTitulo& t) const { return SicrediProtesto(*this, t).codigo; }
+
+// Both by the second discount's kind, with or without an amount.
+std::string TQkBancoSicredi::CodigoDesconto2R240(const TQkTitulo& t) const { return TipoDescontoToCodigo(t.TipoDesconto2); }
+std::string TQkBancoSicredi::CodigoDesconto3R240(const TQkTitulo& t) const { return TipoDescontoToCodigo(t.TipoDesconto2); }
+
+std::string TQkBancoSicredi::CodigoDesconto400(int tipo) { return tipo == 2 || tipo == 5 || tipo == 6 ? "B" : "A"; }
 
 } // namespace qk::boleto

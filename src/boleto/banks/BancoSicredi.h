@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Sicredi, bank 748.
 class TQkBancoSicredi : public TQkBancoClass {
 public:
-    explicit TQkBancoSicredi(TQkBanco& owner);
+    explicit TQkBancoSicredi(const OrigemDoLayout& origem);
 
     std::string LocalPagamento() const override;
     std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
@@ -16,7 +16,6 @@ public:
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string TextoDataDesconto(const DateFieldArgs& a) const override;
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string TipoDescontoToCodigo(int tipo) const override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const override;
     std::string TextoExtra1(int valor) const override;
@@ -36,6 +35,11 @@ public:
     const layout::RemessaRecord& SegmentoP240() const override;
     const layout::RemessaRecord& SegmentoQ240() const override;
     const layout::RemessaRecord& SegmentoR240() const override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    std::string CodigoDesconto2R240(const TQkTitulo& t) const override;
+    std::string CodigoDesconto3R240(const TQkTitulo& t) const override;
+    // The CNAB 400 detail's letter for a discount kind; CNAB 240 codes the kinds as every bank does.
+    static std::string CodigoDesconto400(int tipo);
 
     // The collection type of the 400 detail: "A" for modality 1 (or none), else "C".
     bool CobrancaTipoA() const;

@@ -105,7 +105,7 @@ extern constexpr BancoRow kBancoSofisa{
     .necessidades = kNecessidadesSantander, .carteiras = kCarteirasCodigoDeUmDigito,
     .especies400 = kSantanderEspecies400, .tamanhoCarteira = 4};
 
-TQkBancoSofisaSantander::TQkBancoSofisaSantander(TQkBanco& owner) : TQkBancoSantander(owner) {
+TQkBancoSofisaSantander::TQkBancoSofisaSantander(const OrigemDoLayout& origem) : TQkBancoSantander(origem) {
     Numero = kBancoSantander.numero; // its files are Santander's, Sofisa the correspondent
     Digito = 7;
     Nome = "Banco Sofisa";

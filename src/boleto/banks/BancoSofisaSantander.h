@@ -7,7 +7,7 @@ namespace qk::boleto {
 // digits, barcode, codes and return texts, with remittance records of its own.
 class TQkBancoSofisaSantander : public TQkBancoSantander {
 public:
-    explicit TQkBancoSofisaSantander(TQkBanco& owner);
+    explicit TQkBancoSofisaSantander(const OrigemDoLayout& origem);
 
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;

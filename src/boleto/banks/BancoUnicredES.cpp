@@ -14,6 +14,10 @@
 
 namespace qk::boleto {
 
+// Its CNAB 240 segments are Unicred RS's, laid over the slots Unicred RS
+// overrides: an override of another slot would meet a row of theirs.
+static_assert((SlotsDoBanco<TQkBancoUnicredES>() & ~SlotsDoBanco<TQkBancoUnicredRS>()) == 0);
+
 namespace {
 
 using namespace layout::nomes_remessa;
@@ -99,26 +103,26 @@ std::string UnicredESVersaoLote240(const Remessa& r) {
 
 constexpr auto kUnicredESHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
-    Propria(QK_R_NUMBER("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia())),
+    QK_R_NUMBER("digito da agencia", 58, 1, r.banco.TextoDigitoAgencia()),
     // a code longer than its field is refused, never cut
-    Propria(QK_R_NUMBER("codigo do beneficiario", 59, 14, Trim(r.banco.ContaCorrente240()))),
+    QK_R_NUMBER("codigo do beneficiario", 59, 14, Trim(r.banco.ContaCorrente240())),
     QK_R_TEXT("nome do banco", 103, 30, UnicredESNomeDoLayout(r.banco)),
     QK_R_CONST("zeros", 172, 3, "000"),
     QK_R_CONST("uso da empresa", 175, 17, "REMESSA-PRODUCAO "),
     QK_R_BLANKS(192, 49),
 });
-constexpr auto kUnicredESHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kUnicredESHeaderArquivo240Rows>();
+constexpr auto kUnicredESHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kUnicredESHeaderArquivo240Rows, SlotsDoBanco<TQkBancoUnicredES>()>();
 
 constexpr auto kUnicredESHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("versao do lote", 14, 3, UnicredESVersaoLote240(r)),
     QK_R_BLANKS(34, 20),
-    Propria(QK_R_NUMBER("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia())),
-    Propria(QK_R_NUMBER("conta", 60, 13, C(r).Conta())),
-    Propria(QK_R_NUMBER("digito da conta", 73, 1, r.banco.TextoDigitoConta())),
+    QK_R_NUMBER("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
+    QK_R_NUMBER("conta", 60, 13, C(r).Conta()),
+    QK_R_NUMBER("digito da conta", 73, 1, r.banco.TextoDigitoConta()),
     QK_R_CONST("zeros", 208, 2, "00"),
     QK_R_BLANKS(210, 31),
 });
-constexpr auto kUnicredESHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kUnicredESHeaderLote240Rows>();
+constexpr auto kUnicredESHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kUnicredESHeaderLote240Rows, SlotsDoBanco<TQkBancoUnicredES>()>();
 
 const RemessaRecord kUnicredESHeaderArquivo240Record{"header de arquivo", 240, kUnicredESHeaderArquivo240, false};
 static_assert(layout::Tiles(kUnicredESHeaderArquivo240, 240));
@@ -188,7 +192,7 @@ extern constexpr BancoRow kBancoUnicredES{
     .nomeNaTela = "Unicred ES", .feminino = true, .necessidades = kNecessidadesUnicredES,
     .tamanhoCarteira = 2};
 
-TQkBancoUnicredES::TQkBancoUnicredES(TQkBanco& owner) : TQkBancoUnicredRS(owner) {
+TQkBancoUnicredES::TQkBancoUnicredES(const OrigemDoLayout& origem) : TQkBancoUnicredRS(origem) {
     Digito = 8;
     Nome = "UNICRED DO BRASIL";
     TamanhoMaximoNossoNum = 10;

@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Unicred ES, bank 136: Unicred RS with its own digit, printed number and records.
 class TQkBancoUnicredES : public TQkBancoUnicredRS {
 public:
-    explicit TQkBancoUnicredES(TQkBanco& owner);
+    explicit TQkBancoUnicredES(const OrigemDoLayout& origem);
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;

@@ -3,6 +3,7 @@
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
+#include "boleto/banks/BancoHSBC.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -77,9 +78,9 @@ std::string UnicredGuarantorKind(const TQkSacadoAvalista& a) {
 }
 
 constexpr auto kUnicredSegmentoPRows = std::to_array<RemessaField>({
-    Propria(QK_R_TEXT("digito da agencia", 23, 1, C(r).AgenciaDigito)),
-    Propria(QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito)),
-    Propria(QK_R_CONST("zero", 37, 1, "0")),
+    QK_R_TEXT("digito da agencia", 23, 1, C(r).AgenciaDigito),
+    QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
+    QK_R_CONST("zero", 37, 1, "0"),
     Propria(QK_R_NUMBER_RIGHT("nosso numero e digito", 38, 11, layout::cnab240::NossoNumeroEDigito(r))),
     Propria(QK_R_BLANKS(49, 8)),
     Propria(QK_R_NUMBER("carteira", 57, 2, U(r).Carteira240(T(r)))),
@@ -90,23 +91,21 @@ constexpr auto kUnicredSegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_BLANKS(119, 8)),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_BLANKS(166, 15),
-    Propria(QK_R_TEXT("codigo de protesto", 221, 1, U(r).CodigoProtesto240(T(r)))),
     // over 99 days is refused, never cut to its first two digits
     QK_R_NUMBER("dias de protesto", 222, 2,
                 U(r).CodigoProtesto240(T(r)) == "3" ? "" : std::to_string(T(r).DiasDeProtesto())),
     QK_R_BLANKS(224, 4),
 });
-constexpr auto kUnicredSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kUnicredSegmentoPRows>();
+constexpr auto kUnicredSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kUnicredSegmentoPRows, SlotsDoBanco<TQkBancoUnicredRS>()>();
 
 constexpr auto kUnicredSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
     QK_R_TEXT("endereco do pagador", 74, 40,
               LogradouroNumeroComplemento(T(r).Sacado)),
     QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    Propria(QK_R_TEXT("tipo de inscricao do avalista", 154, 1, UnicredGuarantorKind(T(r).Sacado.SacadoAvalista))),
     QK_R_BLANKS(210, 31),
 });
-constexpr auto kUnicredSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kUnicredSegmentoQRows>();
+constexpr auto kUnicredSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kUnicredSegmentoQRows, SlotsDoBanco<TQkBancoUnicredRS>()>();
 
 constexpr auto kUnicredSegmentoRRows = std::to_array<RemessaField>({
     Propria(QK_R_BLANKS(18, 48)),
@@ -114,7 +113,7 @@ constexpr auto kUnicredSegmentoRRows = std::to_array<RemessaField>({
     QK_R_NUMBER("multa", 75, 15, U(r).ValorMulta(T(r))),
     QK_R_BLANKS(90, 151),
 });
-constexpr auto kUnicredSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kUnicredSegmentoRRows>();
+constexpr auto kUnicredSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kUnicredSegmentoRRows, SlotsDoBanco<TQkBancoUnicredRS>()>();
 
 const RemessaRecord kUnicredDetalhe400Record{"detalhe", 400, kUnicredDetalhe400};
 static_assert(layout::Tiles(kUnicredDetalhe400, 400));
@@ -210,40 +209,10 @@ constexpr auto kUnicredMotivos240 = std::to_array<MotivoRow>({
     {{K::RetornoRegistroRecusado, "80"}, "80–Data de Desconto inválida"},
     {{K::RetornoRegistroRecusado, "86"}, "86-Seu Número Inválido"},
 });
-constexpr auto kUnicredMotivos400 = std::to_array<MotivoRow>({
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "01"}, "01-Código do Banco inválido"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "04"}, "04-Código de ocorrência não permitido para a carteira"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "05"}, "05-Código da ocorrência não numérico"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "08"}, "08-Nosso número inválido"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "15"}, "15-Característica da cobrança incompatível"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "16"}, "16-Data de vencimento inválido"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "17"}, "17-Data de vencimento anterior a data de emissão"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "18"}, "18-Vencimento fora do prazo de operação"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "24"}, "24-Data de emissão Inválida"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "29"}, "29-Valor do desconto maior/igual ao valor do Título"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "30"}, "30-Desconto a conceder não confere"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "31"}, "31-Concessão de desconto já existente ( Desconto anterior )"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "33"}, "33-Valor do abatimento inválido"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "34"}, "34-Valor do abatimento maior/igual ao valor do Título"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "38"}, "38-Prazo para protesto inválido"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "39"}, "39-Pedido de protesto não permitido para o Título"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "40"}, "40-Título com ordem de protesto emitido"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "42"}, "42-Código para baixa/devolução inválido"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "60"}, "60-Movimento para Título não cadastrado"},
-    {{K::RetornoAlteracaoOutrosDadosRejeitada, "85"}, "85-Título com Pagamento Vinculado."},
+constexpr auto kUnicredMotivos400 = JuntarLinhas(kMotivosHSBCUnicred400, std::to_array<MotivoRow>({
     {{K::RetornoBaixadoInstAgencia, "00"}, "00-Baixado comandada"},
-    {{K::RetornoBaixadoViaArquivo, "00"}, "00-Ocorrencia aceita"},
-    {{K::RetornoBaixadoViaArquivo, "10"}, "10=Baixa comandada pelo cliente"},
-    {{K::RetornoBaixaRejeitada, "04"}, "04-Codigo de ocorrencia nao permitido para a carteira"},
-    {{K::RetornoBaixaRejeitada, "07"}, "07-Agencia\\Conta\\Digito invalidos"},
-    {{K::RetornoBaixaRejeitada, "08"}, "08-Nosso numero invalido"},
-    {{K::RetornoBaixaRejeitada, "10"}, "10-Carteira invalida"},
-    {{K::RetornoBaixaRejeitada, "15"}, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
-    {{K::RetornoBaixaRejeitada, "40"}, "40-Titulo com ordem de protesto emitido"},
-    {{K::RetornoBaixaRejeitada, "60"}, "60-Movimento para titulo nao cadastrado"},
     // the bank lists this text under reason 77
     {{K::RetornoBaixaRejeitada, "77"}, "70-Transferencia para desconto nao permitido para a carteira"},
-    {{K::RetornoBaixaRejeitada, "85"}, "85-Titulo com pagamento vinculado"},
     {{K::RetornoEntradaRejeitaCEPIrregular, "00"}, "00-CEP invalido"},
     {{K::RetornoInstrucaoRejeitada, "01"}, "01-Código do Banco inválido"},
     {{K::RetornoInstrucaoRejeitada, "02"}, "02-Código do registro detalhe inválido"},
@@ -279,16 +248,7 @@ constexpr auto kUnicredMotivos400 = std::to_array<MotivoRow>({
     {{K::RetornoInstrucaoRejeitada, "60"}, "60-Movimento para Título não cadastrado"},
     {{K::RetornoInstrucaoRejeitada, "85"}, "85-Título com pagamento vinculado"},
     {{K::RetornoInstrucaoRejeitada, "86"}, "86-Seu número inválido"},
-    {{K::RetornoLiquidado, "00"}, "00-Titulo pago com dinheiro"},
-    {{K::RetornoLiquidado, "15"}, "15-Titulo pago com cheque"},
-    {{K::RetornoLiquidado, "42"}, "42-Rateio nao efetuado"},
-    {{K::RetornoLiquidadoEmCartorio, "00"}, "00-Pago com dinheiro"},
-    {{K::RetornoLiquidadoEmCartorio, "15"}, "15-Pago com cheque"},
     {{K::RetornoRegistroConfirmado, "00"}, "00-Ocorrencia aceita"},
-    {{K::RetornoRegistroRecusado, "02"}, "02-Codigo do registro detalhe invalido"},
-    {{K::RetornoRegistroRecusado, "03"}, "03-Codigo da Ocorrencia Invalida"},
-    {{K::RetornoRegistroRecusado, "04"}, "04-Codigo da Ocorrencia nao permitida para a carteira"},
-    {{K::RetornoRegistroRecusado, "05"}, "05-Codigo de Ocorrencia nao numerico"},
     {{K::RetornoRegistroRecusado, "07"}, "07-Agencia\\Conta\\Digito invalido"},
     {{K::RetornoRegistroRecusado, "08"}, "08-Nosso numero invalido"},
     {{K::RetornoRegistroRecusado, "09"}, "09-Nosso numero duplicado"},
@@ -306,7 +266,7 @@ constexpr auto kUnicredMotivos400 = std::to_array<MotivoRow>({
     {{K::RetornoRegistroRecusado, "47"}, "47-Endereco sacado nao informado"},
     {{K::RetornoRegistroRecusado, "48"}, "48-CEP invalido"},
     {{K::RetornoRegistroRecusado, "63"}, "63-Entrada para titulo ja cadastrado"},
-});
+}));
 
 constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240, kCodigoCedenteUnicred};
 } // namespace
@@ -318,11 +278,12 @@ extern constexpr BancoRow kBancoUnicredRS{
     .nomeNaTela = "Unicred RS", .feminino = true, .necessidades = kNecessidadesUnicredRS,
     .tamanhoConta = 7, .tamanhoCarteira = 3};
 
-TQkBancoUnicredRS::TQkBancoUnicredRS(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoUnicredRS::TQkBancoUnicredRS(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Digito = 4;
     Nome = "UNICRED";
     TamanhoMaximoNossoNum = 10;
     IdentificacaoSistema = "113";
+    CodigoNaConta240 = true;
     MultiplicadorFinalNN = 7;
     Codigos = Tabelas();
 }
@@ -373,8 +334,6 @@ std::string TQkBancoUnicredRS::TextoCodigoMulta(const TQkTitulo& t) const {
     }
 }
 
-std::string TQkBancoUnicredRS::ContaCorrente240() const { return Cedente().CodigoCedente; }
-
 std::string TQkBancoUnicredRS::CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const {
     if (LayoutArquivo() == TQkLayoutRemessa::c240) return MotivoText(kUnicredMotivos240, tipo, TwoDigits(motivo));
     return MotivoOuOutros(MotivoText(kUnicredMotivos400, tipo, TwoDigits(motivo)), motivo);
@@ -408,5 +367,9 @@ std::string TQkBancoUnicredRS::TextoValorMoraJuros(int tamanho, const TQkTitulo&
 std::string TQkBancoUnicredRS::Carteira240(const TQkTitulo& t) const { return Carteira2(t); }
 std::string TQkBancoUnicredRS::CodigoProtesto240(const TQkTitulo& t) const { return CodigoTipoDiasProtesto(t); }
 std::string TQkBancoUnicredRS::ValorMulta(const TQkTitulo& t) const { return ValorMultaDoCodigo(t, TextoCodigoMulta(t)); }
+
+std::string TQkBancoUnicredRS::CodigoTipoAvalista(const TQkTitulo& t) const {
+    return UnicredGuarantorKind(t.Sacado.SacadoAvalista);
+}
 
 } // namespace qk::boleto

@@ -10,7 +10,7 @@ std::span<const OcorrenciaRow> RemessaUnicred240();
 // Unicred RS, bank 091. Unicred ES derives from it and replaces what differs.
 class TQkBancoUnicredRS : public TQkBancoClass {
 public:
-    explicit TQkBancoUnicredRS(TQkBanco& owner);
+    explicit TQkBancoUnicredRS(const OrigemDoLayout& origem);
     // The free field carries the account and its digit together in ten digits.
     static constexpr int kContaEDigito = 10;
 
@@ -20,7 +20,6 @@ public:
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;
-    std::string ContaCorrente240() const override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
@@ -33,7 +32,8 @@ public:
 
     // Fields of the segments that Unicred ES fills its own way.
     virtual std::string Carteira240(const TQkTitulo& t) const;
-    virtual std::string CodigoProtesto240(const TQkTitulo& t) const;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     // The fine as the records write it, for the fine code of the title.
     virtual std::string ValorMulta(const TQkTitulo& t) const;
 

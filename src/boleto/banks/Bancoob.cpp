@@ -166,7 +166,7 @@ extern constexpr BancoRow kBancoSicoob{
     .especies240 = kBancoobEspecies240,
     .tamanhoConta = 12, .tamanhoCarteira = 1};
 
-TQkBancoob::TQkBancoob(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBancoob::TQkBancoob(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Digito = 0;
     Nome = "SICOOB";

@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Bancoob/Sicoob, bank 756.
 class TQkBancoob : public TQkBancoClass {
 public:
-    explicit TQkBancoob(TQkBanco& owner);
+    explicit TQkBancoob(const OrigemDoLayout& origem);
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
@@ -30,6 +30,9 @@ public:
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    std::string CodigoDesconto2R240(const TQkTitulo& t) const override;
+    std::string CodigoResponEmissao(const TQkTitulo& t) const override;
 
     // The code and text of each returned kind; codes read through CodOcorrenciaToTipo.
     static OcorrenciaTable TabelaRetorno();

@@ -36,13 +36,13 @@ std::string Sicoob240NossoNumero(const Remessa& r) {
     return nn + r.banco.CalcularDigitoNossoNumero(T(r));
 }
 
-std::string Sicoob240Emissao(const Remessa& r) {
-    switch (C(r).ResponEmissao) {
+std::string Sicoob240Emissao(const TQkCedente& c, const TQkTitulo& t) {
+    switch (c.ResponEmissao) {
     case TQkResponEmissao::tbCliEmite: return "2";
     case TQkResponEmissao::tbBancoEmite: return "1";
     case TQkResponEmissao::tbBancoReemite: return "3";
     case TQkResponEmissao::tbBancoNaoReemite: return "4";
-    default: throw std::runtime_error(NomeDoTitulo(T(r)) + ": o Sicoob não recebe boleto pré-emitido");
+    default: throw std::runtime_error(NomeDoTitulo(t) + ": o Sicoob não recebe boleto pré-emitido");
     }
 }
 
@@ -87,45 +87,43 @@ constexpr auto kSicoob240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
     QK_R_CONST("zero", 53, 1, "0"),
     QK_R_NUMBER("agencia", 54, 4, OnlyDigits(C(r).Agencia())),
-    Propria(QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta()))),
-    Propria(QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta())),
-    Propria(QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta())),
+    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
+    QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kSicoob240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSicoob240FileHeaderRows>();
+constexpr auto kSicoob240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSicoob240FileHeaderRows, SlotsDoBanco<TQkBancoob>()>();
 
 constexpr auto kSicoob240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
     QK_R_CONST("zero", 54, 1, "0"),
     QK_R_NUMBER("agencia", 55, 4, OnlyDigits(C(r).Agencia())),
-    Propria(QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta()))),
-    Propria(QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta())),
-    Propria(QK_R_BLANKS(73, 1)),
+    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
+    QK_R_BLANKS(73, 1),
 });
-constexpr auto kSicoob240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kSicoob240LotHeaderRows>();
+constexpr auto kSicoob240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kSicoob240LotHeaderRows, SlotsDoBanco<TQkBancoob>()>();
 
 constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
     QK_R_NUMBER("agencia", 19, 4, OnlyDigits(C(r).Agencia())),
-    Propria(QK_R_BLANKS(37, 1)),
+    QK_R_BLANKS(37, 1),
     Propria(QK_R_NUMBER("nosso numero", 38, 10, Sicoob240NossoNumero(r))),
     Propria(QK_R_NUMBER("parcela", 48, 2, std::to_string(T(r).Parcela == 0 ? 1 : T(r).Parcela))),
     Propria(QK_R_NUMBER("modalidade", 50, 2, Trim(C(r).Modalidade).empty() ? "02" : Trim(C(r).Modalidade))),
     Propria(QK_R_CONST("tipo de formulario", 52, 1, "4")),
     Propria(QK_R_BLANKS(53, 5)),
     QK_R_CONST("cadastramento", 59, 1, "0"),
-    Propria(QK_R_CONST("tipo de documento", 60, 1, " ")),
-    Propria(QK_R_TEXT("emissao", 61, 1, Sicoob240Emissao(r))),
+    QK_R_CONST("tipo de documento", 60, 1, " "),
     QK_R_TEXT("distribuicao", 62, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
     Propria(QK_R_AMOUNT("juros", 127, 15, r.banco.TextoCodigoMora(T(r)) == "0" ? Money() : T(r).ValorMoraJuros)),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
-    Propria(QK_R_TEXT("codigo de protesto", 221, 1, ProtestoDe(T(r)).codigo)),
     QK_R_NUMBER("dias de protesto", 222, 2, ProtestoDe(T(r)).dias),
     QK_R_CONST("codigo de baixa", 224, 1, "0"),
     QK_R_BLANKS(225, 3),
     QK_R_NUMBER("contrato", 230, 10, OnlyDigits(C(r).Operacao)),
 });
-constexpr auto kSicoob240SegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSicoob240SegmentPRows>();
+constexpr auto kSicoob240SegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSicoob240SegmentPRows, SlotsDoBanco<TQkBancoob>()>();
 
 constexpr auto kSicoob240SegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, ReadsAsCnpj(T(r).Sacado.CNPJCPF) ? "2" : "1"),
@@ -136,10 +134,9 @@ constexpr auto kSicoob240SegmentQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(200, 10),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kSicoob240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSicoob240SegmentQRows>();
+constexpr auto kSicoob240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSicoob240SegmentQRows, SlotsDoBanco<TQkBancoob>()>();
 
 constexpr auto kSicoob240SegmentRRows = std::to_array<RemessaField>({
-    Propria(QK_R_TEXT("codigo do desconto 2", 18, 1, r.banco.TipoDescontoToCodigo(T(r).TipoDesconto2))),
     QK_R_DATE8("data do desconto 2", 19, Se(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
     QK_R_AMOUNT("desconto 2", 27, 15, SePositivo(T(r).ValorDesconto2)),
     Propria(QK_R_ZEROS(42, 24)),
@@ -153,7 +150,7 @@ constexpr auto kSicoob240SegmentRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(217, 12),
     QK_R_BLANKS(229, 2),
 });
-constexpr auto kSicoob240SegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSicoob240SegmentRRows>();
+constexpr auto kSicoob240SegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSicoob240SegmentRRows, SlotsDoBanco<TQkBancoob>()>();
 
 #define QK_S_TRECHO(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, Trecho(T(r), N - 1))
 constexpr auto kSicoob240SegmentSRows = std::to_array<RemessaField>({
@@ -164,12 +161,12 @@ constexpr auto kSicoob240SegmentSRows = std::to_array<RemessaField>({
     QK_S_TRECHO(5, 179),
 });
 #undef QK_S_TRECHO
-constexpr auto kSicoob240SegmentS = layout::Overlay<layout::cnab240::kSegmentS, kSicoob240SegmentSRows>();
+constexpr auto kSicoob240SegmentS = layout::Overlay<layout::cnab240::kSegmentS, kSicoob240SegmentSRows, SlotsDoBanco<TQkBancoob>()>();
 
 constexpr auto kSicoob240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
 });
-constexpr auto kSicoob240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kSicoob240LotTrailerRows>();
+constexpr auto kSicoob240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kSicoob240LotTrailerRows, SlotsDoBanco<TQkBancoob>()>();
 
 const RemessaRecord kSicoob240FileHeaderRecord{"header de arquivo", 240, kSicoob240FileHeader, false};
 static_assert(layout::Tiles(kSicoob240FileHeader, 240));
@@ -219,5 +216,12 @@ const layout::RemessaRecord& TQkBancoob::SegmentoP240() const { return kSicoob24
 const layout::RemessaRecord& TQkBancoob::SegmentoQ240() const { return kSicoob240SegmentQRecord; }
 const layout::RemessaRecord& TQkBancoob::SegmentoR240() const { return kSicoob240SegmentRRecord; }
 const layout::RemessaRecord* TQkBancoob::SegmentoS240(const TQkTitulo&) const { return &kSicoob240SegmentSRecord; }
+
+std::string TQkBancoob::CodigoProtesto240(const TQkTitulo& t) const { return ProtestoDe(t).codigo; }
+
+// The second discount by its kind, with or without an amount.
+std::string TQkBancoob::CodigoDesconto2R240(const TQkTitulo& t) const { return TipoDescontoToCodigo(t.TipoDesconto2); }
+
+std::string TQkBancoob::CodigoResponEmissao(const TQkTitulo& t) const { return Sicoob240Emissao(Cedente(), t); }
 
 } // namespace qk::boleto

@@ -171,7 +171,7 @@ extern constexpr BancoRow kBancoBanrisul{
     .necessidades = kNecessidadesBanrisul,
     .especies240 = kBanrisulEspecies240, .tamanhoConta = 12, .tamanhoCarteira = 1};
 
-TQkBanrisul::TQkBanrisul(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkBanrisul::TQkBanrisul(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     Digito = 8;
     Nome = "Banrisul";
     TamanhoMaximoNossoNum = 8;

@@ -6,10 +6,10 @@ namespace qk::boleto {
 // Banrisul, bank 041.
 class TQkBanrisul : public TQkBancoClass {
 public:
-    explicit TQkBanrisul(TQkBanco& owner);
+    explicit TQkBanrisul(const OrigemDoLayout& origem);
 
     std::string CampoLivre(const TQkTitulo& t) override;
-    std::string CodigoResponEmissao() const override;
+    std::string CodigoResponEmissao(const TQkTitulo& t) const override;
     std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoDataMulta(const DateFieldArgs& a) const override;

@@ -79,39 +79,38 @@ constexpr auto kBanrisul240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(46, 7),
     QK_R_CONST("zero", 53, 1, "0"),
     QK_R_NUMBER("agencia", 54, 4, OnlyDigits(C(r).Agencia())),
-    Propria(QK_R_TEXT("digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, ' '))),
-    Propria(QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta()))),
-    Propria(QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, ' '))),
-    Propria(QK_R_BLANKS(72, 1)),
+    QK_R_TEXT("digito da agencia", 58, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
+    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 71, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
+    QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome do banco", 103, 30, UpperAsciiLetters(r.banco.Nome)),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kBanrisul240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBanrisul240FileHeaderRows>();
+constexpr auto kBanrisul240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBanrisul240FileHeaderRows, SlotsDoBanco<TQkBanrisul>()>();
 
 constexpr auto kBanrisul240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("zeros", 12, 2, VersaoB(r) ? "" : "00"),
     QK_R_NUMBER("convenio", 34, 13, OnlyDigits(C(r).Convenio)),
     QK_R_BLANKS(47, 7),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    Propria(QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, ' '))),
-    Propria(QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta()))),
-    Propria(QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, ' '))),
-    Propria(QK_R_BLANKS(73, 1)),
+    QK_R_TEXT("digito da agencia", 59, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
+    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_TEXT("digito da conta", 72, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
+    QK_R_BLANKS(73, 1),
     QK_R_TEXT("nome do beneficiario", 74, 30, VersaoB(r) ? C(r).Nome : ADireita(C(r).Nome, 30)),
     QK_R_TEXT("data do credito", 200, 8, VersaoB(r) ? "" : "00000000"),
 });
-constexpr auto kBanrisul240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBanrisul240LotHeaderRows>();
+constexpr auto kBanrisul240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBanrisul240LotHeaderRows, SlotsDoBanco<TQkBanrisul>()>();
 
 constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
-    Propria(QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' '))),
-    Propria(QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' '))),
+    QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
+    QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     Propria(QK_R_NUMBER("nosso numero", 38, 10, OnlyDigits(r.banco.TextoNossoNumero(T(r))))),
     Propria(QK_R_BLANKS(48, 10)),
-    Propria(QK_R_TEXT("tipo de documento", 60, 1, VersaoB(r) ? "1" : "0")),
+    QK_R_TEXT("tipo de documento", 60, 1, VersaoB(r) ? "1" : "0"),
     QK_R_TEXT("distribuicao", 62, 1,
               !VersaoB(r) ? "0" : C(r).IdentDistribuicao == TQkIdentDistribuicao::tbClienteDistribui ? "2" : "1"),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    Propria(QK_R_TEXT("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     QK_R_DATE8("data de processamento", 110, T(r).DataProcessamento),
     Propria(QK_R_AMOUNT("juros", 127, 15, T(r).DataMoraJuros.IsEmpty() ? Money() : T(r).ValorMoraJuros)),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
@@ -122,7 +121,7 @@ constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("contrato", 230, 10, Contrato(r)),
     QK_R_TEXT("uso livre", 240, 1, VersaoB(r) ? "1" : ""),
 });
-constexpr auto kBanrisul240SegmentP = layout::Overlay<layout::cnab240::kSegmentP, kBanrisul240SegmentPRows>();
+constexpr auto kBanrisul240SegmentP = layout::Overlay<layout::cnab240::kSegmentP, kBanrisul240SegmentPRows, SlotsDoBanco<TQkBanrisul>()>();
 
 constexpr auto kBanrisul240SegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
@@ -131,7 +130,7 @@ constexpr auto kBanrisul240SegmentQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kBanrisul240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kBanrisul240SegmentQRows>();
+constexpr auto kBanrisul240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kBanrisul240SegmentQRows, SlotsDoBanco<TQkBanrisul>()>();
 
 constexpr auto kBanrisul240SegmentRRows = std::to_array<RemessaField>({
     Propria(QK_R_ZEROS(18, 48)),
@@ -141,13 +140,13 @@ constexpr auto kBanrisul240SegmentRRows = std::to_array<RemessaField>({
     QK_R_BLANKS(90, 90),
     QK_R_TEXT("final", 180, 61, VersaoB(r) ? kFimRB : kFimRA),
 });
-constexpr auto kBanrisul240SegmentR = layout::Overlay<layout::cnab240::kSegmentR, kBanrisul240SegmentRRows>();
+constexpr auto kBanrisul240SegmentR = layout::Overlay<layout::cnab240::kSegmentR, kBanrisul240SegmentRRows, SlotsDoBanco<TQkBanrisul>()>();
 
 constexpr auto kBanrisul240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_TEXT("zeros", 47, 194, std::string(r.banco.LayoutVersaoLote >= 60 ? 69 : 77, '0')),
 });
-constexpr auto kBanrisul240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kBanrisul240LotTrailerRows>();
+constexpr auto kBanrisul240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kBanrisul240LotTrailerRows, SlotsDoBanco<TQkBanrisul>()>();
 
 const RemessaRecord kBanrisul240FileHeaderRecord{"header de arquivo", 240, kBanrisul240FileHeader, false};
 static_assert(layout::Tiles(kBanrisul240FileHeader, 240));
@@ -192,7 +191,7 @@ std::string TQkBanrisul::TextoDataMoraJuros(const DateFieldArgs& a) const {
     return DataNoFormato(a, a.titulo.DataMoraJuros);
 }
 
-std::string TQkBanrisul::CodigoResponEmissao() const {
+std::string TQkBanrisul::CodigoResponEmissao(const TQkTitulo&) const {
     return Cedente().ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1";
 }
 

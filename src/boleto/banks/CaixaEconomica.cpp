@@ -209,27 +209,25 @@ std::string DuasLinhas(const TQkTitulo& t) {
 bool MuitasLinhas(const TQkTitulo& t) { return t.Mensagem.size() >= 3; }
 
 constexpr auto kFileHeader240Rows = std::to_array<RemessaField>({
-    Propria(QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2"))),
     QK_R_ZEROS(33, 20),
-    Propria(QK_R_NUMBER_RIGHT("codigo do beneficiario", 59, 7, CaixaEconomicaBank(r).CodigoBeneficiario())),
-    Propria(QK_R_ZEROS(66, 7)),
+    QK_R_NUMBER_RIGHT("codigo do beneficiario", 59, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
+    QK_R_ZEROS(66, 7),
     QK_R_CONST("nome do banco", 103, 30, "CAIXA ECONOMICA FEDERAL"),
     QK_R_BLANKS(172, 20),
     QK_R_TEXT("situacao do arquivo", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
     QK_R_BLANKS(212, 29),
 });
-constexpr auto kCaixaEconomicaFileHeader240 = layout::Overlay<layout::cnab240::kFileHeader, kFileHeader240Rows>();
+constexpr auto kCaixaEconomicaFileHeader240 = layout::Overlay<layout::cnab240::kFileHeader, kFileHeader240Rows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 constexpr auto kCaixaEconomicaLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 12, 2, "00"),
-    Propria(QK_R_TEXT("tipo de inscricao", 18, 1, TipoInscricao(r, "1", "2"))),
     QK_R_NUMBER_RIGHT("codigo do beneficiario", 34, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_ZEROS(41, 13),
     QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    Propria(QK_R_NUMBER("codigo do convenio", 60, 6, CodigoSeisOuZeros(r))),
-    Propria(QK_R_ZEROS(66, 8)),
+    QK_R_NUMBER("codigo do convenio", 60, 6, CodigoSeisOuZeros(r)),
+    QK_R_ZEROS(66, 8),
 });
-constexpr auto kCaixaEconomicaLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kCaixaEconomicaLotHeader240Rows>();
+constexpr auto kCaixaEconomicaLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kCaixaEconomicaLotHeader240Rows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 constexpr auto kCaixaEconomicaSegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER_RIGHT("codigo do beneficiario", 24, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
@@ -238,17 +236,16 @@ constexpr auto kCaixaEconomicaSegmentPRows = std::to_array<RemessaField>({
     Propria(QK_R_NUMBER("nosso numero", 43, 15, NossoNumero240(r))),
     // every title of the simple kind and book-entry
     Propria(QK_R_CONST("carteira", 58, 1, "1")),
-    Propria(QK_R_CONST("tipo de documento", 60, 1, "2")),
+    QK_R_CONST("tipo de documento", 60, 1, "2"),
     Propria(QK_R_NUMBER("emissao e entrega", 61, 2, Emissao240(r))),
     QK_R_TEXT("numero do documento", 63, 11, T(r).NumeroDocumento),
     QK_R_BLANKS(74, 4),
     QK_R_ZEROS(101, 6),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
-    Propria(QK_R_TEXT("codigo de protesto", 221, 1, T(r).ProtestoComDias() ? "1" : "3")),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(T(r).ProtestoComDias() ? T(r).DiasDeProtesto() : 0)),
     QK_R_TEXT("codigo de baixa", 224, 1, CaixaEconomicaCodigoBaixa(T(r))),
 });
-constexpr auto kCaixaEconomicaSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kCaixaEconomicaSegmentPRows>();
+constexpr auto kCaixaEconomicaSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kCaixaEconomicaSegmentPRows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 constexpr auto kCaixaEconomicaSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, TipoPessoa(T(r).Sacado)),
@@ -258,7 +255,7 @@ constexpr auto kCaixaEconomicaSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("banco correspondente", 210, 3, r.banco.LayoutVersaoArquivo == 50 ? "" : "000"),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kCaixaEconomicaSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kCaixaEconomicaSegmentQRows>();
+constexpr auto kCaixaEconomicaSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kCaixaEconomicaSegmentQRows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 constexpr auto kCaixaEconomicaSegmentRRows = std::to_array<RemessaField>({
     Propria(QK_R_ZEROS(18, 48)),
@@ -269,7 +266,7 @@ constexpr auto kCaixaEconomicaSegmentRRows = std::to_array<RemessaField>({
     QK_R_TEXT("e-mail do pagador", 180, 50, T(r).Sacado.Email),
     QK_R_BLANKS(230, 11),
 });
-constexpr auto kCaixaEconomicaSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kCaixaEconomicaSegmentRRows>();
+constexpr auto kCaixaEconomicaSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kCaixaEconomicaSegmentRRows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 constexpr auto kSegmentS2 = std::to_array<RemessaField>({
     QK_R_SEGMENT_FRAME("S"),
@@ -289,20 +286,20 @@ constexpr auto kSegmentS2 = std::to_array<RemessaField>({
 constexpr auto kSegmentS3Rows = std::to_array<RemessaField>({
     QK_MSG(3, 19), QK_MSG(4, 59), QK_MSG(5, 99), QK_MSG(6, 139), QK_MSG(7, 179),
 });
-constexpr auto kSegmentS3 = layout::Overlay<layout::cnab240::kSegmentS, kSegmentS3Rows>();
+constexpr auto kSegmentS3 = layout::Overlay<layout::cnab240::kSegmentS, kSegmentS3Rows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 constexpr auto kCaixaEconomicaLotTrailer240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_ZEROS(47, 46),
     QK_R_BLANKS(93, 148),
 });
-constexpr auto kCaixaEconomicaLotTrailer240 = layout::Overlay<layout::cnab240::kLotTrailer, kCaixaEconomicaLotTrailer240Rows>();
+constexpr auto kCaixaEconomicaLotTrailer240 = layout::Overlay<layout::cnab240::kLotTrailer, kCaixaEconomicaLotTrailer240Rows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 constexpr auto kFileTrailer240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
-constexpr auto kFileTrailer240 = layout::Overlay<layout::cnab240::kFileTrailer, kFileTrailer240Rows>();
+constexpr auto kFileTrailer240 = layout::Overlay<layout::cnab240::kFileTrailer, kFileTrailer240Rows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 #undef QK_MSG
 
@@ -353,7 +350,7 @@ extern constexpr BancoRow kBancoCaixa{
 extern constexpr BancoRow kBancoCaixaSicob{
     .tipo = TQkTipoCobranca::cobCaixaSicob, .semDigitoAgencia = true};
 
-TQkCaixaEconomica::TQkCaixaEconomica(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkCaixaEconomica::TQkCaixaEconomica(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     TextoLocalPagamento = "Preferencialmente nas Casas Lotéricas até o valor limite";
     Digito = 0;
@@ -467,6 +464,12 @@ void TQkCaixaEconomica::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
 
 void TQkCaixaEconomica::LerRetorno240(const layout::ArquivoRetorno& arquivo) {
     LerArquivoRetorno(arquivo, caixa::Retorno240());
+}
+
+std::string TQkCaixaEconomica::CodigoProtesto240(const TQkTitulo& t) const { return t.ProtestoComDias() ? "1" : "3"; }
+
+std::string TQkCaixaEconomica::CodigoTipoInscricao() const {
+    return Cedente().TipoInscricao() == TQkPessoaCedente::pFisica ? "1" : "2";
 }
 
 } // namespace qk::boleto

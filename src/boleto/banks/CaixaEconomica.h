@@ -6,7 +6,7 @@ namespace qk::boleto {
 // Caixa Econômica Federal, bank 104.
 class TQkCaixaEconomica : public TQkBancoClass {
 public:
-    explicit TQkCaixaEconomica(TQkBanco& owner);
+    explicit TQkCaixaEconomica(const OrigemDoLayout& origem);
 
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;
@@ -28,6 +28,8 @@ public:
     const layout::RemessaRecord& SegmentoQ240() const override;
     const layout::RemessaRecord& SegmentoR240() const override;
     const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const override;
+    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    std::string CodigoTipoInscricao() const override;
 
     // The beneficiary code: seven digits with the 7-digit layout versions, else six.
     std::string CodigoBeneficiario() const;

@@ -77,7 +77,7 @@ extern constexpr BancoRow kBancoUniprime{
     .necessidades = kSoCodigoEmpresa400,
     .especies400 = kUniprimeEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
-TQkUniprime::TQkUniprime(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkUniprime::TQkUniprime(const OrigemDoLayout& origem) : TQkLayoutUniprime(origem) {
     Digito = 10;
     Nome = "Uniprime";
     TamanhoMaximoNossoNum = 11;
@@ -89,15 +89,15 @@ TQkUniprime::TQkUniprime(TQkBanco& owner) : TQkBancoClass(owner) {
     Codigos.motivos = Motivos();
 }
 
-std::string TQkUniprime::TextoDigitoNossoNumero() { return DigitoNossoNumeroBradesco(CalcDigito.Remainder); }
+std::string TQkLayoutUniprime::TextoDigitoNossoNumero() { return DigitoNossoNumeroBradesco(CalcDigito.Remainder); }
 
 // Bradesco's free field: branch (4), carteira, nosso número, account (its last seven) and "0".
-std::string TQkUniprime::CampoLivre(const TQkTitulo& t) {
+std::string TQkLayoutUniprime::CampoLivre(const TQkTitulo& t) {
     return CampoLivreBradesco(t, *this);
 }
 
 // A bank-issued title without a number goes as zeros and "0"; any other with its digit.
-NossoNumeroDigito TQkUniprime::NossoNumeroRemessa(const TQkTitulo& t) { return NossoNumeroRemessaZerado(*this, t); }
+NossoNumeroDigito TQkLayoutUniprime::NossoNumeroRemessa(const TQkTitulo& t) { return NossoNumeroRemessaZerado(*this, t); }
 
 // Protest ("06" and its days), other occurrences ("9999"), or the two instructions.
 std::string TQkUniprime::CodigosInstrucao(const TQkTitulo& t) const {

@@ -84,7 +84,7 @@ extern constexpr BancoRow kBancoUniprimeNortePR{
     .necessidades = kSoCodigoEmpresa400,
     .especies400 = kUniprimeEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
-TQkUniprimeNortePR::TQkUniprimeNortePR(TQkBanco& owner) : TQkBancoClass(owner) {
+TQkUniprimeNortePR::TQkUniprimeNortePR(const OrigemDoLayout& origem) : TQkLayoutUniprime(origem) {
     Digito = 1;
     Nome = "Uniprime";
     TamanhoMaximoNossoNum = 11;
@@ -94,14 +94,6 @@ TQkUniprimeNortePR::TQkUniprimeNortePR(TQkBanco& owner) : TQkBancoClass(owner) {
     Codigos.retorno = RetornoBradesco();
     Codigos.motivos = MotivosUniprimeNortePR();
 }
-
-std::string TQkUniprimeNortePR::TextoDigitoNossoNumero() { return DigitoNossoNumeroBradesco(CalcDigito.Remainder); }
-
-std::string TQkUniprimeNortePR::CampoLivre(const TQkTitulo& t) {
-    return CampoLivreBradesco(t, *this);
-}
-
-NossoNumeroDigito TQkUniprimeNortePR::NossoNumeroRemessa(const TQkTitulo& t) { return NossoNumeroRemessaZerado(*this, t); }
 
 std::string TQkUniprimeNortePR::RegistroMensagem400(const TQkTitulo& t, int sequencia) {
     if (t.Mensagem.size() < 2) return {};

@@ -1,5 +1,5 @@
 #pragma once
-#include "boleto/BancoClass.h"
+#include "boleto/banks/Uniprime.h"
 
 #include <span>
 
@@ -7,13 +7,10 @@ namespace qk::boleto {
 
 // Uniprime Norte do Paraná, bank 084: Bradesco's pattern of nosso-número digit,
 // free field and CNAB 400 records, with reasons of its own.
-class TQkUniprimeNortePR : public TQkBancoClass {
+class TQkUniprimeNortePR : public TQkLayoutUniprime {
 public:
-    explicit TQkUniprimeNortePR(TQkBanco& owner);
+    explicit TQkUniprimeNortePR(const OrigemDoLayout& origem);
 
-    std::string TextoDigitoNossoNumero() override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
     std::string RegistroMensagem400(const TQkTitulo& t, int sequencia) override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;

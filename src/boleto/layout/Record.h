@@ -8,11 +8,13 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace qk::boleto::layout {
 
@@ -25,6 +27,7 @@ enum class Kind {
     Date6,       // ddmmyy; the empty date is zeros
     Date8,       // ddmmyyyy; the empty date is zeros
     Amount,      // amount with `decimals` implied decimals, zero-filled; too long is refused
+    Zeros,       // zeros
     Codes,       // reading: codes side by side, kept as the file's bytes (control characters as blanks)
                  // so each is cut at its own bytes and converted after (see CodigoEm)
 };
@@ -48,18 +51,18 @@ struct Field {
     void (*readText)(R&, const std::string&) = nullptr;
     void (*readAmount)(R&, Money) = nullptr;
     void (*readDate)(R&, DateTime) = nullptr;
-    // Writing: the value comes from a slot of the bank layout, so a bank changes
-    // it by overriding that slot (`Gancho`).
-    bool gancho = false;
+    // Writing: the slots of the bank layout the value comes from, one bit each
+    // (`Gancho`), so a bank changes it by overriding one of them.
+    std::uint32_t ganchos = 0;
     // A bank's row over a slot's base row, where the field's width, kind or
     // source is the bank's own layout (`Propria`).
     bool propria = false;
 };
 
-// A base row whose value a slot of the bank layout gives.
+// A base row whose value the slots `slots` of the bank layout give.
 template <class F>
-constexpr F Gancho(F f) {
-    f.gancho = true;
+constexpr F Gancho(std::uint32_t slots, F f) {
+    f.ganchos = slots;
     return f;
 }
 // A bank's row laid over a slot's base row: the field is the bank's own layout.
@@ -120,29 +123,88 @@ constexpr std::size_t OverlaySize(const std::array<F, NB>& base, const std::arra
 }
 } // namespace detail
 
-// True when every row of `rows` that lies over a base row a slot fills is
-// marked `Propria`: a field has one door, the slot or the bank's own row.
-template <class F, std::size_t NB, std::size_t NR>
-constexpr bool SlotsKept(const std::array<F, NB>& base, const std::array<F, NR>& rows) {
-    for (const F& b : base)
-        if (b.gancho)
-            for (const F& f : rows)
-                if (!f.propria && f.pos < b.pos + b.size && b.pos < f.pos + f.size) return false;
-    return true;
+// What the bank overrides is not known: a record over rows that read no slot.
+inline constexpr std::uint32_t kSemBanco = ~std::uint32_t{0};
+
+namespace detail {
+template <class F>
+constexpr bool Over(const F& f, const F& b) {
+    return f.pos < b.pos + b.size && b.pos < f.pos + f.size;
 }
+// A row that writes what it computes, not a constant, blanks or zeros.
+template <class F>
+constexpr bool Computed(const F& f) {
+    return f.kind != Kind::Constant && f.kind != Kind::Blanks && f.kind != Kind::Zeros;
+}
+} // namespace detail
+
+// Where a bank's row breaks the one door of a field: each field has one door,
+// the slot or the bank's own row. A row over a slot's field must be marked
+// `Propria` (codigo 1), laid naming its bank (2), not over a slot the bank
+// overrides (3), and, at the slot's own position, width and kind, write a
+// constant (4: a computed value goes through the slot); a row marked `Propria`
+// lies over a slot's field (5). `pos` is the row's position; codigo 0: none.
+struct FalhaDePorta {
+    int codigo = 0, pos = 0;
+};
+// The first faults of `rows` over `base` for a bank that overrides the slots
+// `overridden`, in the order of the base rows; the rest are 0.
+inline constexpr std::size_t kFalhasMostradas = 8;
+template <class F, std::size_t NB, std::size_t NR>
+constexpr std::array<FalhaDePorta, kFalhasMostradas> FalhasDePorta(const std::array<F, NB>& base,
+                                                                   const std::array<F, NR>& rows,
+                                                                   std::uint32_t overridden) {
+    std::array<FalhaDePorta, kFalhasMostradas> out{};
+    std::size_t n = 0;
+    const auto add = [&](int codigo, int pos) {
+        if (n < out.size()) out[n++] = {codigo, pos};
+    };
+    for (const F& b : base) {
+        if (!b.ganchos) continue;
+        for (const F& f : rows) {
+            if (!detail::Over(f, b)) continue;
+            if (!f.propria) add(1, f.pos);
+            else if (overridden == kSemBanco) add(2, f.pos);
+            else if (b.ganchos & overridden) add(3, f.pos);
+            else if (f.pos == b.pos && f.size == b.size && f.kind == b.kind && detail::Computed(f)) add(4, f.pos);
+        }
+    }
+    for (const F& f : rows) {
+        bool overSlot = false;
+        for (const F& b : base) overSlot = overSlot || (b.ganchos && detail::Over(f, b));
+        if (f.propria && !overSlot) add(5, f.pos);
+    }
+    return out;
+}
+template <class F, std::size_t NB, std::size_t NR>
+constexpr FalhaDePorta PortaDoCampo(const std::array<F, NB>& base, const std::array<F, NR>& rows,
+                                    std::uint32_t overridden) {
+    return FalhasDePorta(base, rows, overridden)[0];
+}
+
+namespace detail {
+// Instantiated only for a fault, so that the compiler names it: PortaDupla<codigo, pos>.
+template <int Codigo, int Pos>
+consteval void PortaDupla() {
+    static_assert(Codigo == 0, "a field with two doors (layout::FalhasDePorta says which)");
+}
+} // namespace detail
 
 // The rows of `Base` with those of `Rows` in place of every base row they
 // overlap, in position order: a bank declares only the fields where its
-// record differs from the common one. `Rows` must be in position order, and a
-// row over a base row that a slot fills must be marked `Propria` (the bank
-// changes such a field through the slot otherwise); neither compiles
+// record differs from the common one. `Rows` must be in position order and
+// keep one door per field (FalhasDePorta) for a bank that overrides the slots
+// `Overridden` (`SlotsDoBanco`, boleto/BancoClass.h); neither compiles
 // otherwise. A written record also asserts that it tiles.
-template <auto& Base, auto& Rows>
+template <auto& Base, auto& Rows, std::uint32_t Overridden = kSemBanco>
 consteval auto Overlay() {
     using F = typename std::remove_cvref_t<decltype(Base)>::value_type;
     for (std::size_t j = 1; j < Rows.size(); ++j)
         if (Rows[j].pos < Rows[j - 1].pos) throw std::logic_error("rows out of order");
-    if (!SlotsKept(Base, Rows)) throw std::logic_error("a row over a slot's field, not marked as the bank's own");
+    constexpr auto falhas = FalhasDePorta(Base, Rows, Overridden);
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ((falhas[I].codigo != 0 ? detail::PortaDupla<falhas[I].codigo, falhas[I].pos>() : void()), ...);
+    }(std::make_index_sequence<kFalhasMostradas>());
     std::array<F, detail::OverlaySize(Base, Rows)> out{};
     std::size_t n = 0, j = 0;
     for (const F& b : Base) {
@@ -215,6 +277,9 @@ void AppendRecord(const Record<W, R>& rec, const W& source, std::string& out, Te
             break;
         case Kind::Blanks:
             out.append(static_cast<size_t>(f.size), ' ');
+            break;
+        case Kind::Zeros:
+            out.append(static_cast<size_t>(f.size), '0');
             break;
         case Kind::Number:
         case Kind::NumberRight:

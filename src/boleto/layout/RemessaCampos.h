@@ -38,7 +38,9 @@ inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
     ::qk::boleto::layout::RemessaField{.name = "brancos", .pos = POS, .size = SIZE,                           \
                                        .kind = ::qk::boleto::layout::Kind::Blanks}
 // Zeros: a number field with no value.
-#define QK_R_ZEROS(POS, SIZE) QK_R_NUMBER("zeros", POS, SIZE, "")
+#define QK_R_ZEROS(POS, SIZE)                                                                                \
+    ::qk::boleto::layout::RemessaField{.name = "zeros", .pos = POS, .size = SIZE,                             \
+                                       .kind = ::qk::boleto::layout::Kind::Zeros}
 // Positions 395-400 of a CNAB 400 record: its sequence number.
 #define QK_R_SEQ QK_R_NUMBER("sequencial", 395, 6, std::to_string(r.sequencia))
 // CNAB 400 amounts from position 161, as most banks write them: interest,
@@ -80,4 +82,5 @@ inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
     QK_R_NUMBER("banco", 1, 3, std::to_string(r.banco.Numero)), QK_R_CONST("lote", 4, 4, "0001"),            \
         QK_R_CONST("registro", 8, 1, "3"), QK_R_NUMBER("numero no lote", 9, 5, std::to_string(r.sequencia)), \
         QK_R_CONST("segmento", 14, 1, LETTER), QK_R_BLANKS(15, 1),                                           \
-        QK_R_NUMBER("movimento", 16, 2, ::qk::boleto::layout::ComandoRemessa(r))
+        ::qk::boleto::layout::Gancho(::qk::boleto::slot::TipoOcorrenciaToCodRemessa,                         \
+                                     QK_R_NUMBER("movimento", 16, 2, ::qk::boleto::layout::ComandoRemessa(r)))
