@@ -221,7 +221,28 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
     }
     if (row->recusaPropria)
         if (auto recusa = row->recusaPropria(r, padroes)) return recusa;
-    if (soLarguras) return pedidos(true);
+    // an espécie the layout's list does not name: the form's words, whatever the letters' case, as the
+    // writers code it; a blank one the engine leaves to the layout, which asks it where it carries one
+    const auto especies = EspeciesDoBanco(*row, lay);
+    auto foraDaLista = [&]() -> std::optional<RecusaBanco> {
+        std::vector<std::string> nomes;
+        for (const EspecieRow& e : especies) nomes.emplace_back(e.especie);
+        return RecusaBanco{"CODIGO_ESPECIE", "O Código Espécie " + DoBanco(*row) + " deve ser um destes: " +
+                                                 Join(nomes, ", ") + "."};
+    };
+    if (soLarguras) {
+        // the title's own: named with its value and layout, in the words its writers would refuse it
+        const std::string especie = Trim(padroes.especie);
+        // a listed code itself is left to the writers, which take it where their bank's layout does
+        const bool codigo = std::ranges::any_of(especies, [&](const EspecieRow& e) { return e.codigo == especie; });
+        if (!especies.empty() && !especie.empty() && !codigo && CodigoDaEspecie(especies, especie, true).empty()) {
+            RecusaBanco recusa = *foraDaLista();
+            recusa.mensagem = "o Código Espécie \"" + especie + "\" " + DoBanco(*row) + " na remessa CNAB " +
+                              (escreve240 ? "240" : "400") + recusa.mensagem.substr(recusa.mensagem.find(" deve ser"));
+            return recusa;
+        }
+        return pedidos(true);
+    }
     const std::string cart = Trim(padroes.carteira);
     if (cart.empty()) return RecusaBanco{"CODIGO_CARTEIRA", "Informe a Carteira " + DoBanco(*row) + "."};
     const bool listada = std::ranges::find(row->carteiras, cart) != row->carteiras.end();
@@ -237,16 +258,10 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
         return RecusaBanco{"CODIGO_CARTEIRA", "A Carteira " + DoBanco(*row) + " deve ter até " +
                                                   std::to_string(row->tamanhoCarteira) + " caracteres."};
     // a layout that carries no espécie asks none
-    const auto especies = EspeciesDoBanco(*row, lay);
     if (!especies.empty() && Trim(padroes.especie).empty())
         return RecusaBanco{"CODIGO_ESPECIE", "Informe o Código Espécie " + DoBanco(*row) +
                                                  " (por exemplo DM, Duplicata Mercantil)."};
-    if (!especies.empty() && CodigoDaEspecie(especies, Trim(padroes.especie)).empty()) {
-        std::vector<std::string> nomes;
-        for (const EspecieRow& e : especies) nomes.emplace_back(e.especie);
-        return RecusaBanco{"CODIGO_ESPECIE", "O Código Espécie " + DoBanco(*row) + " deve ser um destes: " +
-                                                 Join(nomes, ", ") + "."};
-    }
+    if (!especies.empty() && CodigoDaEspecie(especies, Trim(padroes.especie)).empty()) return foraDaLista();
     // one code of those the layout accepts, as the title's setter checks it
     const std::string geracao = Trim(padroes.geracao);
     if (geracao.size() != 1 || std::string_view(row->codigosGeracao).find(geracao) == std::string_view::npos)

@@ -295,7 +295,9 @@ TEST(BankRules, HsbcChecksAndBarcodesFollowTheBanksExamples) {
     b.Cedente().ContaDigito = "9";
     TQkBancoClass& l = b.Banco().Layout();
 
+    // HSBC's titles carry one of its espécies: it codes no DM
     TQkTitulo& csb = b.AddNewTitulo();
+    csb.EspecieDoc = "DP";
     csb.SetCarteira("CSB");
     csb.SetNossoNumero("42");
     csb.SetVencimento(DateTime::FromDate(2023, 7, 3));
@@ -306,6 +308,7 @@ TEST(BankRules, HsbcChecksAndBarcodesFollowTheBanksExamples) {
     EXPECT_EQ(l.MontarCodigoBarras(csb), "39999940000000123451234500042701234567809001");
 
     TQkTitulo& cnr = b.AddNewTitulo();
+    cnr.EspecieDoc = "DP";
     cnr.SetCarteira("CNR");
     cnr.SetNossoNumero("0000000012345");
     cnr.SetVencimento(DateTime::FromDate(2023, 7, 3));
@@ -334,6 +337,7 @@ TEST(BankRules, HsbcChecksAndBarcodesFollowTheBanksExamples) {
     for (const auto& r : kRecusas) {
         b.Cedente().CodigoCedente = r.codigo;
         TQkTitulo& t = b.AddNewTitulo();
+        t.EspecieDoc = "DP";
         t.SetCarteira(r.carteira);
         t.SetNossoNumero("1");
         t.SetVencimento(DateTime::FromDate(2023, 7, 3));

@@ -263,8 +263,9 @@ const RecordCase kRecords[] = {
      0, 0, 0, "dias de protesto", true},
     {"write-off code refused", 33, c240, [](TQkTitulo& t) { t.Instrucao2 = "5"; }, 0, 0, 0,
      "Código de Baixa/Devolução informado incorretamente!", true},
+    // a name outside the list the engine's check names before the segment P
     {"species outside the table", 33, c240, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 0, 0, 0,
-     "Espécie de documento informada incorretamente!", true},
+     "o Código Espécie \"XX\" do Santander na remessa CNAB 240 deve ser um destes: DM,", true},
     // a code is compared as stored
     {"species code with a blank", 33, c240, [](TQkTitulo& t) { t.EspecieDoc = " 02"; }, 0, 0, 0,
      "Espécie de documento informada incorretamente!", true},
@@ -1575,7 +1576,7 @@ const RecordCase kRecords[] = {
      "02"},
     {"Safra 240 species ND", 422, c240, [](TQkTitulo& t) { t.EspecieDoc = "ND"; }, 2, 107, 108, "98"},
     {"Safra species unknown in 240", 422, c240, [](TQkTitulo& t) { t.EspecieDoc = "XX"; }, 0, 0, 0,
-     "Espécie de documento informada incorretamente!", true},
+     "o Código Espécie \"XX\" do Safra na remessa CNAB 240 deve ser um destes: DM,", true},
     {"Safra late interest", 422, c240, [](TQkTitulo& t) { t.ValorMoraJuros = Money::Parse("1.23"); }, 2, 118, 141,
      "1" "00000000" "000000000000123"},
     {"Safra two message lines in R", 422, c240, [](TQkTitulo& t) { t.Mensagem = {"Um", "Dois", "Tres"}; }, 4, 100,
@@ -2131,10 +2132,8 @@ TEST(BankRules, EachSpeciesABankOffersIsWrittenAsItsCode) {
         } catch (const std::runtime_error& e) {
             const std::string words = e.what();
             EXPECT_EQ(words.rfind("Título NF-0: ", 0), 0u) << words;
-            // Santander's segment P, which Safra's follows, refuses in the bank's own words
-            const std::string esperado = (c.numero == 33 || c.numero == 422) && c.layout == c240
-                                             ? "Espécie de documento informada incorretamente!"
-                                             : "\"XYZ\" " + DoBanco(row);
+            // the engine's check names it, Santander's and Safra's CNAB 240 too, before any record
+            const std::string esperado = "\"XYZ\" " + DoBanco(row);
             EXPECT_NE(words.find(esperado), std::string::npos) << words;
         }
     }

@@ -77,10 +77,11 @@ TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row) {
     t.SeuNumero = Text(row, "SEU_NUMERO");
     // the carteira first: Banco do Brasil and HSBC size the nosso número by it
     t.SetCarteira(Text(row, "CARTEIRA"));
-    // the bank's settings its boletos and records cannot carry are named before the nosso número reads them
+    t.EspecieDoc = Text(row, "ESPECIE_DOCUMENTO");
+    // the bank's settings and the title's espécie its boletos and records cannot carry are named before
+    // the nosso número reads them
     ChecaDadosDoBanco(boleto, t);
     t.SetNossoNumero(Text(row, "NOSSO_NUMERO"));
-    t.EspecieDoc = Text(row, "ESPECIE_DOCUMENTO");
     t.Aceite = Text(row, "CODIGO_ACEITE") == "S" ? 0 : 1;
     // a title saved before the bank form asked the code (blank) is named, with where to mend it
     const std::string geracao = Text(row, "CODIGO_GERACAO");
@@ -220,7 +221,14 @@ WrittenRemittance BoletoRemessaEngine::WriteRemittance(const db::Dataset& remess
     for (titles.First(); !titles.Eof(); titles.Next()) AddTitleFromRow(QkBoleto1, titles);
     if (QkBoleto1.ListadeBoletos().empty()) throw std::runtime_error("Selecione um Título/Boleto.");
     w.File = QkBoleto1.GerarRemessa(static_cast<int>(ParseInt(Text(remessa, "NUMERO_REMESSA"))));
-    QkBoleto1.GerarPDF();
+    // a boleto its bank refuses leaves no file behind naming titles that have none
+    try {
+        QkBoleto1.GerarPDF();
+    } catch (...) {
+        std::error_code ec;
+        if (!w.File.empty()) fs::remove(w.File, ec);
+        throw;
+    }
     w.Pdf = QkBoletoFCFortes1.NomeArquivo();
     QkBoletoFCFortes1.MostrarPreview = true;
     return w;

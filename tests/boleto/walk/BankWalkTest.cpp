@@ -840,8 +840,10 @@ TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
 
 // What a BANCO row saved without the form (an old row, one an upgrade moved) holds that its bank
 // cannot carry, beyond the widths above: the setting, the value, the words its refusal says and the
-// layout chosen ("400", "240"; empty: every layout the bank writes). A setting the engine asks once
-// the bank declares it (a blank modalidade, an espécie outside the bank's list) gets its row here.
+// layout chosen ("400", "240"; empty: every layout the bank writes). A setting a bank asks once it
+// declares it gets its row here, as Santander's and Sofisa's blank modalidade, which their barcode
+// carries; a title's espécie outside the list a bank's row declares for a layout is judged below from
+// that list, for every bank that declares one.
 struct Guardado {
     int banco;
     const char* coluna;
@@ -849,7 +851,12 @@ struct Guardado {
     const char* palavras;
     const char* layout = "";
 };
-const std::vector<Guardado> kGuardados = {};
+const std::vector<Guardado> kGuardados = {
+    {8, "MODALIDADE", "", "a Modalidade do Santander está em branco"},
+    {33, "MODALIDADE", "", "a Modalidade do Santander está em branco"},
+    {353, "MODALIDADE", "", "a Modalidade do Santander está em branco"},
+    {637, "MODALIDADE", "", "a Modalidade do Sofisa está em branco"},
+};
 
 // Every offered bank in each layout it writes, with a BANCO row written straight to the table: a value
 // one over each width the widths table declares, an agency or account of zeros. The remittance screen's engine writes no file and prints no boleto; the
@@ -889,6 +896,9 @@ TEST_F(BankWalk, ABankRowSavedWithoutTheFormGivesNoBoletoNorFileOfAValueItsBankC
             }
             for (const Guardado& g : kGuardados)
                 if (g.banco == o.numero && (std::string(g.layout).empty() || g.layout == layout)) casos.push_back(g);
+            // a title's espécie outside the list the bank's row declares for the layout, where it declares one
+            if (!boleto::EspeciesDoBanco(*o.row, layout).empty())
+                casos.push_back({o.numero, "ESPECIE_DOCUMENTO", "ZZ", "o Código Espécie \"ZZ\""});
             for (const Guardado& c : casos) {
                 SCOPED_TRACE(std::string(c.coluna) + " = \"" + c.valor + "\"");
                 // where the row's value lives: the title's espécie, the remittance's copy of the bank's
