@@ -1,6 +1,5 @@
 #include "boleto/Boleto.h"
 
-#include "boleto/RemessaDados.h"
 
 #include "platform/ini/ReplacingFile.h"
 #include "platform/text/Format.h"
@@ -270,6 +269,83 @@ void TQkBoleto::AddStandardInstructions(const TQkTitulo& t, std::vector<std::str
         else
             linhas.push_back("Não Receber após o Vencimento");
     }
+}
+
+namespace {
+// The settings a boleto holds as the remittance's data, from its beneficiary.
+RemessaDados DadosDoBoleto(const TQkBoleto& boleto) {
+    const BancoRow& row = boleto.Banco().Row();
+    const TQkCedente& c = boleto.Cedente();
+    RemessaDados r;
+    r.CODIGO_BACEN = PadLeft(std::to_string(row.numero), 3, '0');
+    r.CEDENTE_CODIGO = c.CodigoCedente;
+    r.CEDENTE_AGENCIA_NUMERO = c.Agencia();
+    r.CEDENTE_AGENCIA_DIGITO = c.AgenciaDigito;
+    r.CEDENTE_CONTA_NUMERO = c.Conta();
+    r.CEDENTE_CONTA_DIGITO = c.ContaDigito;
+    r.CONVENIO = c.Convenio;
+    r.CODIGO_TRANSMISSAO = c.CodigoTransmissao;
+    r.MODALIDADE = c.Modalidade;
+    r.OPERACAO = c.Operacao;
+    // the layout the boleto writes, else the one the bank writes, as the remittance's set-up chooses it
+    const bool c240 = boleto.LayoutRemessa == TQkLayoutRemessa::c240;
+    r.LAYOUT_REMESSA = row.remessa240 && (c240 || !row.remessa400) ? "240" : row.remessa400 ? "400" : "";
+    return r;
+}
+} // namespace
+
+void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
+    boleto.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(static_cast<int>(ParseInt(r.CODIGO_BACEN))));
+    // the layout chosen for the bank, else the one it writes (CNAB 400 where it writes both)
+    const BancoRow& row = boleto.Banco().Row();
+    const std::string layout = Trim(r.LAYOUT_REMESSA);
+    if (layout == "240" && row.remessa240)
+        boleto.LayoutRemessa = TQkLayoutRemessa::c240;
+    else if (layout == "400" && row.remessa400)
+        boleto.LayoutRemessa = TQkLayoutRemessa::c400;
+    else
+        boleto.LayoutRemessa = row.remessa240 && !row.remessa400 ? TQkLayoutRemessa::c240 : TQkLayoutRemessa::c400;
+    TQkCedente& c = boleto.Cedente();
+    c.ResponEmissao = TQkResponEmissao::tbCliEmite;
+    c.Nome = r.CEDENTE_NOME;
+    const size_t digits = OnlyDigits(r.CEDENTE_DOCUMENTO).size();
+    if (digits == 11) c.SetTipoInscricao(TQkPessoaCedente::pFisica);
+    if (digits == 14) c.SetTipoInscricao(TQkPessoaCedente::pJuridica);
+    c.SetCNPJCPF(r.CEDENTE_DOCUMENTO);
+    c.SetAgencia(r.CEDENTE_AGENCIA_NUMERO);
+    c.AgenciaDigito = r.CEDENTE_AGENCIA_DIGITO;
+    c.SetConta(r.CEDENTE_CONTA_NUMERO);
+    c.ContaDigito = r.CEDENTE_CONTA_DIGITO;
+    // a value left in a column the bank does not ask (typed for another bank) stays out
+    auto pedido = [&](CampoBanco campo) {
+        return CampoDoBanco(row, campo) ? Trim(ValorDoCampo(r, campo)) : std::string();
+    };
+    c.CodigoCedente = pedido(CampoBanco::CodigoCedente).empty() ? r.CEDENTE_CONTA_NUMERO : r.CEDENTE_CODIGO;
+    c.Modalidade = pedido(CampoBanco::Modalidade);
+    // "1" where the bank may go without one; a bank that asks it gets none, and its layout refuses that
+    // (Santander's barcode would name modalidade 001, a carteira it does not have)
+    const NecessidadeBanco* modalidade = NecessidadeDoCampo(row, CampoBanco::Modalidade);
+    // assigning the literal trips a false -Wrestrict in optimised builds
+    if (c.Modalidade.empty() && !(modalidade && modalidade->obrigatorio)) c.Modalidade.assign(1, '1');
+    c.Convenio = row.convenioNoCodigo ? c.CodigoCedente : pedido(CampoBanco::Convenio);
+    c.CodigoTransmissao = pedido(CampoBanco::CodigoTransmissao);
+    c.Operacao = pedido(CampoBanco::Operacao);
+    c.Logradouro = r.CEDENTE_ENDERECO;
+    c.NumeroRes = r.CEDENTE_ENDER_NUMERO;
+    c.Complemento = r.CEDENTE_ENDER_COMPLEMENTO;
+    c.Bairro = r.CEDENTE_ENDER_BAIRRO;
+    c.CEP = r.CEDENTE_CEP;
+    c.Cidade = r.CEDENTE_CIDADE;
+    c.UF = r.CEDENTE_UF;
+    c.CaracTitulo = TQkCaracTitulo::tcSimples;
+}
+
+std::optional<RecusaBanco> RecusaDoBoleto(const TQkBoleto& boleto, const TQkTitulo& t) {
+    return RecusaDosDados(boleto.Banco().Row(), DadosDoBoleto(boleto), t, boleto.Banco().Layout().LarguraCodigoCedente());
+}
+
+void ChecaDadosDoBanco(const TQkBoleto& boleto, const TQkTitulo& t) {
+    ChecaDados(boleto.Banco().Row(), DadosDoBoleto(boleto), t, boleto.Banco().Layout().LarguraCodigoCedente());
 }
 
 } // namespace qk::boleto

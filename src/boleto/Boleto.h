@@ -3,6 +3,7 @@
 // writes remittance files and reads return files through the bank layout.
 
 #include "boleto/Banco.h"
+#include "boleto/RemessaDados.h"
 #include "boleto/Titulo.h"
 #include "boleto/WebService.h"
 #include "platform/ini/ReplacingFile.h"
@@ -93,5 +94,18 @@ private:
     DateTime relogio_;
     std::optional<TQkLayoutRemessa> lendo_; // the layout of the return being read
 };
+
+// Sets the bank from CODIGO_BACEN, then the beneficiary from the row. The
+// beneficiary code is CEDENTE_CODIGO, the account number when it is empty or the bank asks none;
+// the modalidade is "1" where the bank may go without one, and the layout the bank's first, when their
+// columns are empty.
+void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r);
+
+// The same check of the values a boleto holds, as the engine makes it of every barcode, printed box and
+// record before it leaves, whoever set them: the digits and widths of what the beneficiary carries (the
+// form's words for a value its bank would cut); what is missing the beneficiary's check refuses.
+std::optional<RecusaBanco> RecusaDoBoleto(const TQkBoleto& boleto, const TQkTitulo& t);
+// Throws that refusal naming the title, the setting, the bank's width and where to correct it.
+void ChecaDadosDoBanco(const TQkBoleto& boleto, const TQkTitulo& t);
 
 } // namespace qk::boleto

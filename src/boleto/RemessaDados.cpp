@@ -1,5 +1,6 @@
 #include "boleto/RemessaDados.h"
 
+#include "boleto/Banco.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -11,17 +12,6 @@ namespace qk::boleto {
 
 namespace {
 
-const std::string& ValorDoCampo(const RemessaDados& r, CampoBanco campo) {
-    switch (campo) {
-        case CampoBanco::CodigoCedente: return r.CEDENTE_CODIGO;
-        case CampoBanco::Convenio: return r.CONVENIO;
-        case CampoBanco::CodigoTransmissao: return r.CODIGO_TRANSMISSAO;
-        case CampoBanco::Modalidade: return r.MODALIDADE;
-        case CampoBanco::Operacao: return r.OPERACAO;
-        case CampoBanco::Posto: return r.CEDENTE_AGENCIA_DIGITO;
-    }
-    return r.CONVENIO;
-}
 
 std::string Artigo(CampoBanco campo) {
     return campo == CampoBanco::Modalidade || campo == CampoBanco::Operacao ? "a" : "o";
@@ -36,6 +26,18 @@ std::string Larguras(const NecessidadeBanco& n, const char* unidade) {
 }
 
 } // namespace
+
+const std::string& ValorDoCampo(const RemessaDados& r, CampoBanco campo) {
+    switch (campo) {
+        case CampoBanco::CodigoCedente: return r.CEDENTE_CODIGO;
+        case CampoBanco::Convenio: return r.CONVENIO;
+        case CampoBanco::CodigoTransmissao: return r.CODIGO_TRANSMISSAO;
+        case CampoBanco::Modalidade: return r.MODALIDADE;
+        case CampoBanco::Operacao: return r.OPERACAO;
+        case CampoBanco::Posto: return r.CEDENTE_AGENCIA_DIGITO;
+    }
+    return r.CONVENIO;
+}
 
 const char* ColunaDoCampo(CampoBanco campo) {
     switch (campo) {
@@ -57,52 +59,6 @@ const NecessidadeBanco* NecessidadeDoCampo(const BancoRow& row, CampoBanco campo
 
 bool CampoDoBanco(const BancoRow& row, CampoBanco campo) {
     return campo == CampoBanco::Posto || NecessidadeDoCampo(row, campo);
-}
-
-void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
-    boleto.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(static_cast<int>(ParseInt(r.CODIGO_BACEN))));
-    // the layout chosen for the bank, else the one it writes (CNAB 400 where it writes both)
-    const BancoRow& row = boleto.Banco().Row();
-    const std::string layout = Trim(r.LAYOUT_REMESSA);
-    if (layout == "240" && row.remessa240)
-        boleto.LayoutRemessa = TQkLayoutRemessa::c240;
-    else if (layout == "400" && row.remessa400)
-        boleto.LayoutRemessa = TQkLayoutRemessa::c400;
-    else
-        boleto.LayoutRemessa = row.remessa240 && !row.remessa400 ? TQkLayoutRemessa::c240 : TQkLayoutRemessa::c400;
-    TQkCedente& c = boleto.Cedente();
-    c.ResponEmissao = TQkResponEmissao::tbCliEmite;
-    c.Nome = r.CEDENTE_NOME;
-    const size_t digits = OnlyDigits(r.CEDENTE_DOCUMENTO).size();
-    if (digits == 11) c.SetTipoInscricao(TQkPessoaCedente::pFisica);
-    if (digits == 14) c.SetTipoInscricao(TQkPessoaCedente::pJuridica);
-    c.SetCNPJCPF(r.CEDENTE_DOCUMENTO);
-    c.SetAgencia(r.CEDENTE_AGENCIA_NUMERO);
-    c.AgenciaDigito = r.CEDENTE_AGENCIA_DIGITO;
-    c.SetConta(r.CEDENTE_CONTA_NUMERO);
-    c.ContaDigito = r.CEDENTE_CONTA_DIGITO;
-    // a value left in a column the bank does not ask (typed for another bank) stays out
-    auto pedido = [&](CampoBanco campo) {
-        return CampoDoBanco(row, campo) ? Trim(ValorDoCampo(r, campo)) : std::string();
-    };
-    c.CodigoCedente = pedido(CampoBanco::CodigoCedente).empty() ? r.CEDENTE_CONTA_NUMERO : r.CEDENTE_CODIGO;
-    c.Modalidade = pedido(CampoBanco::Modalidade);
-    // "1" where the bank may go without one; a bank that asks it gets none, and its layout refuses that
-    // (Santander's barcode would name modalidade 001, a carteira it does not have)
-    const NecessidadeBanco* modalidade = NecessidadeDoCampo(row, CampoBanco::Modalidade);
-    // assigning the literal trips a false -Wrestrict in optimised builds
-    if (c.Modalidade.empty() && !(modalidade && modalidade->obrigatorio)) c.Modalidade.assign(1, '1');
-    c.Convenio = row.convenioNoCodigo ? c.CodigoCedente : pedido(CampoBanco::Convenio);
-    c.CodigoTransmissao = pedido(CampoBanco::CodigoTransmissao);
-    c.Operacao = pedido(CampoBanco::Operacao);
-    c.Logradouro = r.CEDENTE_ENDERECO;
-    c.NumeroRes = r.CEDENTE_ENDER_NUMERO;
-    c.Complemento = r.CEDENTE_ENDER_COMPLEMENTO;
-    c.Bairro = r.CEDENTE_ENDER_BAIRRO;
-    c.CEP = r.CEDENTE_CEP;
-    c.Cidade = r.CEDENTE_CIDADE;
-    c.UF = r.CEDENTE_UF;
-    c.CaracTitulo = TQkCaracTitulo::tcSimples;
 }
 
 namespace {
@@ -293,27 +249,6 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
 }
 
 namespace {
-// The settings a boleto holds as the remittance's data, from its beneficiary.
-RemessaDados DadosDoBoleto(const TQkBoleto& boleto) {
-    const BancoRow& row = boleto.Banco().Row();
-    const TQkCedente& c = boleto.Cedente();
-    RemessaDados r;
-    r.CODIGO_BACEN = PadLeft(std::to_string(row.numero), 3, '0');
-    r.CEDENTE_CODIGO = c.CodigoCedente;
-    r.CEDENTE_AGENCIA_NUMERO = c.Agencia();
-    r.CEDENTE_AGENCIA_DIGITO = c.AgenciaDigito;
-    r.CEDENTE_CONTA_NUMERO = c.Conta();
-    r.CEDENTE_CONTA_DIGITO = c.ContaDigito;
-    r.CONVENIO = c.Convenio;
-    r.CODIGO_TRANSMISSAO = c.CodigoTransmissao;
-    r.MODALIDADE = c.Modalidade;
-    r.OPERACAO = c.Operacao;
-    // the layout the boleto writes, else the one the bank writes, as the remittance's set-up chooses it
-    const bool c240 = boleto.LayoutRemessa == TQkLayoutRemessa::c240;
-    r.LAYOUT_REMESSA = row.remessa240 && (c240 || !row.remessa400) ? "240" : row.remessa400 ? "400" : "";
-    return r;
-}
-
 // What the row holds in a column of the check's refusal.
 std::string ValorDaColuna(const RemessaDados& r, const std::string& coluna) {
     for (const CopiaDoBanco& c : kCopiasDoBanco)
@@ -325,24 +260,22 @@ std::string ValorDaColuna(const RemessaDados& r, const std::string& coluna) {
 }
 } // namespace
 
-std::optional<RecusaBanco> RecusaDoBoleto(const TQkBoleto& boleto, const TQkTitulo& t) {
-    const BancoRow& row = boleto.Banco().Row();
+std::optional<RecusaBanco> RecusaDosDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t,
+                                          int larguraCodigo) {
     // a bank not built has the placeholder layout, refused before any output as "Banco não definido"
     if (!row.make) return std::nullopt;
-    const RemessaDados r = DadosDoBoleto(boleto);
     // the title's carteira is zero-filled to the bank's width: it is the listed one of the same number
     std::string carteira = Trim(t.Carteira());
     if (IsDigits(carteira))
         for (const char* listada : row.carteiras)
             if (IsDigits(listada) && DigitosSemZeros(listada) == DigitosSemZeros(carteira)) carteira = listada;
-    return RecusaDaConta(row, r, PadroesTitulo{carteira, t.EspecieDoc, t.CodigoGeracao()}, true,
-                         boleto.Banco().Layout().LarguraCodigoCedente());
+    return RecusaDaConta(row, r, PadroesTitulo{carteira, t.EspecieDoc, t.CodigoGeracao()}, true, larguraCodigo);
 }
 
-void ChecaDadosDoBanco(const TQkBoleto& boleto, const TQkTitulo& t) {
-    const auto recusa = RecusaDoBoleto(boleto, t);
+void ChecaDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t, int larguraCodigo) {
+    const auto recusa = RecusaDosDados(row, r, t, larguraCodigo);
     if (!recusa) return;
-    const std::string guardado = Trim(ValorDaColuna(DadosDoBoleto(boleto), recusa->coluna));
+    const std::string guardado = Trim(ValorDaColuna(r, recusa->coluna));
     throw std::runtime_error(NomeDoTitulo(t) + ": " + recusa->mensagem +
                              (guardado.empty() ? std::string() : " O cadastro guarda \"" + guardado + "\".") +
                              " Corrija em Cadastros > Tabelas > Bancos e, ao gerar a remessa ou o boleto, aceite "

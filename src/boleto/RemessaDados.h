@@ -3,9 +3,11 @@
 // settings, as the remittance screen hands them to the engine; the boleto set
 // from them, and the bank form's check of its bank's settings.
 
-#include "boleto/Boleto.h"
+#include "boleto/BancoRow.h"
+#include "boleto/Titulo.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,11 +37,8 @@ inline constexpr CopiaDoBanco kCopiasDoBanco[] = {
     {"CEDENTE_CONTA_DIGITO", "CONTA_DIGITO", "dígito da conta", &RemessaDados::CEDENTE_CONTA_DIGITO},
 };
 
-// Sets the bank from CODIGO_BACEN, then the beneficiary from the row. The
-// beneficiary code is CEDENTE_CODIGO, the account number when it is empty or the bank asks none;
-// the modalidade is "1" where the bank may go without one, and the layout the bank's first, when their
-// columns are empty.
-void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r);
+// A setting of the needs table as the row holds it.
+const std::string& ValorDoCampo(const RemessaDados& r, CampoBanco campo);
 
 // The BANCO column that holds a setting of the needs table.
 const char* ColunaDoCampo(CampoBanco campo);
@@ -64,12 +63,15 @@ struct PadroesTitulo {
 // needs, the title defaults and the remittance layout) that would refuse every title.
 std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTitulo& padroes);
 
-// The same check of the values a boleto holds, as the engine makes it of every barcode, printed box and
-// record before it leaves, whoever set them: the digits and widths of what the beneficiary carries (the
-// form's words for a value its bank would cut); what is missing the beneficiary's check refuses.
-std::optional<RecusaBanco> RecusaDoBoleto(const TQkBoleto& boleto, const TQkTitulo& t);
+// The same check of the settings a boleto holds (as `r`, its layout's code width
+// `larguraCodigo`), as the engine makes it of every barcode, printed box and
+// record before it leaves, whoever set them: the digits and widths of what the
+// beneficiary carries (the form's words for a value its bank would cut); what is
+// missing the beneficiary's check refuses.
+std::optional<RecusaBanco> RecusaDosDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t,
+                                          int larguraCodigo);
 // Throws that refusal naming the title, the setting, the bank's width and where to correct it.
-void ChecaDadosDoBanco(const TQkBoleto& boleto, const TQkTitulo& t);
+void ChecaDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t, int larguraCodigo);
 
 // The species a bank's details code in the layout named ("400", "240"; else the one it writes, CNAB 400
 // where it writes both), which its writers code and alone take; empty where that layout carries none.
