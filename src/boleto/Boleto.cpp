@@ -340,10 +340,6 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
     c.CaracTitulo = TQkCaracTitulo::tcSimples;
 }
 
-std::optional<RecusaBanco> RecusaDoBoleto(const TQkBoleto& boleto, const TQkTitulo& t) {
-    return RecusaDosDados(boleto.Banco().Row(), DadosDoBoleto(boleto), t, boleto.Banco().Layout().LarguraCodigoCedente());
-}
-
 void ChecaDadosDoBanco(const TQkBoleto& boleto, const TQkTitulo& t) {
     ChecaDados(boleto.Banco().Row(), DadosDoBoleto(boleto), t, boleto.Banco().Layout().LarguraCodigoCedente());
 }

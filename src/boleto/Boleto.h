@@ -101,11 +101,10 @@ private:
 // columns are empty.
 void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r);
 
-// The same check of the values a boleto holds, as the engine makes it of every barcode, printed box and
+// The check of the values a boleto holds, as the engine makes it of every barcode, printed box and
 // record before it leaves, whoever set them: the digits and widths of what the beneficiary carries (the
-// form's words for a value its bank would cut); what is missing the beneficiary's check refuses.
-std::optional<RecusaBanco> RecusaDoBoleto(const TQkBoleto& boleto, const TQkTitulo& t);
-// Throws that refusal naming the title, the setting, the bank's width and where to correct it.
+// form's words for a value its bank would cut); what is missing the beneficiary's check refuses. It
+// throws naming the title, the setting, the bank's width and where to correct it.
 void ChecaDadosDoBanco(const TQkBoleto& boleto, const TQkTitulo& t);
 
 } // namespace qk::boleto

@@ -260,6 +260,7 @@ std::string ValorDaColuna(const RemessaDados& r, const std::string& coluna) {
 }
 } // namespace
 
+namespace {
 std::optional<RecusaBanco> RecusaDosDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t,
                                           int larguraCodigo) {
     // a bank not built has the placeholder layout, refused before any output as "Banco não definido"
@@ -271,6 +272,7 @@ std::optional<RecusaBanco> RecusaDosDados(const BancoRow& row, const RemessaDado
             if (IsDigits(listada) && DigitosSemZeros(listada) == DigitosSemZeros(carteira)) carteira = listada;
     return RecusaDaConta(row, r, PadroesTitulo{carteira, t.EspecieDoc, t.CodigoGeracao()}, true, larguraCodigo);
 }
+} // namespace
 
 void ChecaDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t, int larguraCodigo) {
     const auto recusa = RecusaDosDados(row, r, t, larguraCodigo);

@@ -63,14 +63,12 @@ struct PadroesTitulo {
 // needs, the title defaults and the remittance layout) that would refuse every title.
 std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTitulo& padroes);
 
-// The same check of the settings a boleto holds (as `r`, its layout's code width
+// The check of the settings a boleto holds (as `r`, its layout's code width
 // `larguraCodigo`), as the engine makes it of every barcode, printed box and
 // record before it leaves, whoever set them: the digits and widths of what the
 // beneficiary carries (the form's words for a value its bank would cut); what is
-// missing the beneficiary's check refuses.
-std::optional<RecusaBanco> RecusaDosDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t,
-                                          int larguraCodigo);
-// Throws that refusal naming the title, the setting, the bank's width and where to correct it.
+// missing the beneficiary's check refuses. It throws naming the title, the
+// setting, the bank's width and where to correct it.
 void ChecaDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t, int larguraCodigo);
 
 // The species a bank's details code in the layout named ("400", "240"; else the one it writes, CNAB 400
