@@ -165,6 +165,34 @@ void NumerosDoCedente(const TQkCedente& antes, const TQkCedente& novo) {
     numero(novo.CodigoCedente, antes.CodigoCedente, "o código do beneficiário");
 }
 
+// A field a return leaves blank or of zeros is one the bank does not fill there
+// (an Itaú header has no convênio, a Banrisul one a convênio of zeros): the
+// beneficiary keeps its own, never a blank or zeros that name no one.
+void MantemOQueOArquivoNaoTraz(const TQkCedente& antes, TQkCedente& novo) {
+    auto semValor = [](const std::string& v) { return v.find_first_not_of(" 0") == std::string::npos; };
+    auto numero = [&](std::string& campo, const std::string& anterior) {
+        if (semValor(campo)) campo = anterior;
+    };
+    auto texto = [](std::string& campo, const std::string& anterior) {
+        if (Trim(campo).empty()) campo = anterior;
+    };
+    texto(novo.Nome, antes.Nome);
+    numero(novo.CodigoCedente, antes.CodigoCedente);
+    numero(novo.Convenio, antes.Convenio);
+    numero(novo.CodigoTransmissao, antes.CodigoTransmissao);
+    numero(novo.Modalidade, antes.Modalidade);
+    numero(novo.Operacao, antes.Operacao);
+    texto(novo.AgenciaDigito, antes.AgenciaDigito);
+    texto(novo.ContaDigito, antes.ContaDigito);
+    if (semValor(novo.Agencia())) novo.SetAgencia(antes.Agencia());
+    if (semValor(novo.Conta())) novo.SetConta(antes.Conta());
+    // a document goes with its kind: a file that names none leaves both
+    if (semValor(OnlyDigits(novo.CNPJCPF()))) {
+        novo.SetTipoInscricao(antes.TipoInscricao());
+        novo.SetCNPJCPF(antes.CNPJCPF());
+    }
+}
+
 // The i-th two-character reason code; blanks read "00".
 std::string Motivo(const std::string& motivos, int i) {
     std::string code = CodigoEm(motivos, static_cast<size_t>(i) * 2);
@@ -410,7 +438,10 @@ void TQkBancoClass::LerArquivoRetorno(const layout::ArquivoRetorno& a, const lay
     if (rl.cedente) {
         try {
             rl.cedente(*this, h, linhas[1], cedente);
-            if (boleto.LeCedenteRetorno) layout::NumerosDoCedente(Cedente(), cedente);
+            if (boleto.LeCedenteRetorno) {
+                layout::MantemOQueOArquivoNaoTraz(Cedente(), cedente);
+                layout::NumerosDoCedente(Cedente(), cedente);
+            }
         } catch (const std::runtime_error& e) {
             // the checks word their own refusals; what the copy of the file's beneficiary refuses names where it stands
             if (!boleto.LeCedenteRetorno) throw;

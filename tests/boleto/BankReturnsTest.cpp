@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -29,21 +30,26 @@ using qk::test::Cnab240RecountRecords;
 
 namespace {
 
+// What the beneficiary holds before a file is read: a person, and none of it any fixture's.
+void OutroCedente(TQkCedente& c) {
+    c.Nome = "Outra Loja";
+    c.SetTipoInscricao(boleto::TQkPessoaCedente::pFisica);
+    c.SetCNPJCPF("52998224725");
+    c.SetAgencia("9876");
+    c.AgenciaDigito = "7";
+    c.SetConta("98765");
+    c.ContaDigito = "8";
+    c.CodigoCedente = "1";
+    c.Convenio = "4444";
+    c.CodigoTransmissao = "5555";
+    c.Modalidade = "66";
+    c.Operacao = "7777";
+    c.DigitoVerificadorAgenciaConta = "3";
+}
+
 // A return read with LeCedenteRetorno gives the beneficiary what its header and first detail carry,
 // and nothing else: a value the file does not carry stays the beneficiary's own, never blanked or invented.
 TEST(BankReturns, ABeneficiaryTakenFromAReturnKeepsWhatTheFileDoesNotCarry) {
-    // what the beneficiary holds before the file is read: none of it is any of the fixtures'
-    auto outro = [](TQkCedente& c) {
-        c.Nome = "Outra Loja";
-        c.SetTipoInscricao(boleto::TQkPessoaCedente::pFisica);
-        c.SetCNPJCPF("52998224725");
-        c.SetAgencia("9876");
-        c.AgenciaDigito = "7";
-        c.SetConta("98765");
-        c.ContaDigito = "8";
-        c.CodigoCedente = "1";
-        c.Convenio = "4444";
-    };
     struct Esperado {
         const char *nome, *documento, *codigo, *agencia, *agenciaDigito, *conta, *contaDigito, *convenio;
     };
@@ -64,7 +70,7 @@ TEST(BankReturns, ABeneficiaryTakenFromAReturnKeepsWhatTheFileDoesNotCarry) {
         TQkBoleto b;
         SetUpBank(b, c.numero);
         b.LayoutRemessa = c400;
-        outro(b.Cedente());
+        OutroCedente(b.Cedente());
         b.LeCedenteRetorno = true;
         ASSERT_NO_THROW(b.LerRetorno(BankDir(c.numero) / "retorno.ret")) << c.numero;
         const TQkCedente& ced = b.Cedente();
@@ -76,6 +82,259 @@ TEST(BankReturns, ABeneficiaryTakenFromAReturnKeepsWhatTheFileDoesNotCarry) {
         EXPECT_EQ(ced.Conta(), c.e.conta) << c.numero;
         EXPECT_EQ(ced.ContaDigito, c.e.contaDigito) << c.numero;
         EXPECT_EQ(ced.Convenio, c.e.convenio) << c.numero;
+    }
+}
+
+// Every fixture return read with LeCedenteRetorno on: the beneficiary takes what the file carries at the bank's
+// positions, and keeps every other field as it was. A field of blanks or zeros carries nothing; a digit the file
+// does not have (Itaú's agency digit) is not made "0"; the file's kind of inscription judges its document.
+TEST(BankReturns, EveryFixtureReturnChangesOnlyWhatItsFileCarries) {
+    enum class F { nome, tipo, documento, codigo, agencia, agenciaDigito, conta, contaDigito, convenio };
+    const char* const nomes[] = {"nome",  "tipo",          "documento", "codigo",  "agencia",
+                                 "digito da agencia", "conta", "digito da conta", "convenio"};
+    auto nomeDe = [&](F f) { return nomes[static_cast<size_t>(f)]; };
+    // a field at line (1 the header, 2 the second line), position and size; a second piece follows the first
+    struct Leva {
+        F campo;
+        int linha, pos, tam, pos2 = 0, tam2 = 0;
+    };
+    struct Caso {
+        int numero;
+        const char* arquivo;
+        std::vector<Leva> levas;
+    };
+    using enum F;
+    // the CNAB 400 base: header 27-46 the code, 47-76 the name; first detail 2-3 the kind, 4-17 the document,
+    // 26-29 the agency, 30-36 the account and 37 its digit
+    const std::vector<Leva> base400{{codigo, 1, 27, 20}, {nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14},
+                                    {agencia, 2, 26, 4}, {conta, 2, 30, 7}, {contaDigito, 2, 37, 1}};
+    // the CNAB 240 base: file header 18 the kind, 19-32 the document, 33-52 the convênio, 53-57 the agency and 58
+    // its digit, 59-70 the account and 71 its digit, 73-102 the name
+    const std::vector<Leva> base240{{tipo, 1, 18, 1},    {documento, 1, 19, 14},    {convenio, 1, 33, 20},
+                                    {agencia, 1, 53, 5}, {agenciaDigito, 1, 58, 1}, {conta, 1, 59, 12},
+                                    {contaDigito, 1, 71, 1}, {nome, 1, 73, 30}};
+    // header 27-30 the agency, 31 its digit, 32-39 the account, 40 its digit, 41-46 the code and convênio
+    const std::vector<Leva> convenio6{{agencia, 1, 27, 4},  {agenciaDigito, 1, 31, 1}, {conta, 1, 32, 8},
+                                      {contaDigito, 1, 40, 1}, {codigo, 1, 41, 6},    {convenio, 1, 41, 6},
+                                      {nome, 1, 47, 30}};
+    // header 109-117 the code; detail 18-21 the agency, 22-29 and 384 the account, 385 its digit
+    const std::vector<Leva> santander400{{codigo, 1, 109, 9},     {nome, 1, 47, 30},    {tipo, 2, 2, 2},
+                                         {documento, 2, 4, 14},   {agencia, 2, 18, 4}, {conta, 2, 22, 8, 384, 1},
+                                         {contaDigito, 2, 385, 1}};
+    // the detail's agency of five from 25
+    const std::vector<Leva> cresol400{{nome, 1, 47, 30},   {tipo, 2, 2, 2},   {documento, 2, 4, 14},
+                                      {agencia, 2, 25, 5}, {conta, 2, 30, 7}, {contaDigito, 2, 37, 1}};
+    // header 27-46 the code, 47-76 the name; the detail the document
+    const std::vector<Leva> codigo400{{codigo, 1, 27, 20}, {nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14}};
+    auto sem = [](std::vector<Leva> v, std::initializer_list<F> fora) {
+        std::erase_if(v, [&](const Leva& l) { return std::find(fora.begin(), fora.end(), l.campo) != fora.end(); });
+        return v;
+    };
+    auto com = [](std::vector<Leva> v, std::initializer_list<Leva> mais) {
+        v.insert(v.end(), mais);
+        return v;
+    };
+    const std::vector<Caso> casos = {
+        // an account of ten digits is not in the detail
+        {389, "retorno.ret", sem(base400, {conta, contaDigito})},
+        {389, "retorno240.ret", base240},
+        // header 27-31 the code, 32-45 the document
+        {748, "retorno.ret", {{codigo, 1, 27, 5}, {tipo, 1, 32, 14}, {documento, 1, 32, 14}}},
+        // 33-37 the code, 54-57 the agency, 58 the posto
+        {748, "retorno240.ret", com(sem(base240, {convenio, agencia}), {{codigo, 1, 33, 5}, {agencia, 1, 54, 4}})},
+        // header 27-30 the agency, 31-37 the code
+        {104, "retorno.ret", {{agencia, 1, 27, 4}, {codigo, 1, 31, 7}, {nome, 1, 47, 30}}},
+        // 53-57 the agency, 59-63 the account, 64 its digit (layout 050), the code both; the kind the batch's 18;
+        // the agency digit is not read, and stays
+        {104, "retorno240.ret",
+         {{tipo, 2, 18, 1}, {documento, 1, 19, 14}, {agencia, 1, 53, 5}, {conta, 1, 59, 5}, {contaDigito, 1, 64, 1},
+          {codigo, 1, 59, 6}, {nome, 1, 73, 30}}},
+        {41, "retorno.ret", {{agencia, 1, 27, 4}, {codigo, 1, 31, 9}, {nome, 1, 47, 30}}},
+        // the batch header a position later; its convênio of zeros names none
+        {41, "retorno240.ret",
+         {{tipo, 1, 18, 1}, {documento, 2, 20, 14}, {convenio, 2, 34, 13}, {agencia, 2, 54, 5},
+          {agenciaDigito, 2, 59, 1}, {conta, 2, 60, 12}, {contaDigito, 2, 72, 1}, {nome, 1, 73, 30}}},
+        {237, "retorno.ret", base400},
+        {237, "retorno240.ret", base240},
+        // header 27-30 the agency, 31 its digit, 32-39 the account, 40 its digit; the convênio at 150-156
+        {1, "retorno.ret",
+         {{agencia, 1, 27, 4}, {agenciaDigito, 1, 31, 1}, {conta, 1, 32, 8}, {contaDigito, 1, 40, 1},
+          {codigo, 1, 150, 7}, {convenio, 1, 150, 7}, {nome, 1, 47, 30}}},
+        {1, "retorno240.ret", com(sem(base240, {convenio}), {{convenio, 1, 33, 9}})},
+        // an account of seven from 32, its digit at 40
+        {3, "retorno.ret", com(sem(convenio6, {conta}), {{conta, 1, 32, 7}})},
+        {3, "retorno240.ret", base240},
+        // header 27-37 the account
+        {21, "retorno.ret", {{conta, 1, 27, 11}, {nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14}}},
+        {21, "retorno240.ret", {{tipo, 1, 18, 1}, {documento, 1, 19, 14}, {conta, 1, 59, 12}, {nome, 1, 73, 30}}},
+        // header 27-30 the agency, 33-37 the account, 38 its digit: no agency digit
+        {341, "retorno.ret",
+         {{agencia, 1, 27, 4}, {conta, 1, 33, 5}, {contaDigito, 1, 38, 1}, {nome, 1, 47, 30}, {tipo, 2, 2, 2},
+          {documento, 2, 4, 14}}},
+        // no convênio, agency digit or account digit at 33-52, 58 and 71
+        {341, "retorno240.ret", base240},
+        {33, "retorno.ret", santander400},
+        {33, "retorno240.ret",
+         {{tipo, 1, 17, 1}, {documento, 1, 19, 14}, {agencia, 1, 33, 4}, {agenciaDigito, 1, 37, 1},
+          {conta, 1, 38, 9}, {contaDigito, 1, 47, 1}, {codigo, 1, 53, 9}, {nome, 1, 73, 30}}},
+        // header 27-30 the agency, 33-39 the account, 40 its digit
+        {4, "retorno.ret",
+         {{agencia, 1, 27, 4}, {conta, 1, 33, 7}, {contaDigito, 1, 40, 1}, {nome, 1, 47, 30}, {tipo, 2, 2, 2},
+          {documento, 2, 4, 14}}},
+        // header 28-31 the agency, 38-42 the account, 43-44 its digit
+        {399, "retorno.ret",
+         {{agencia, 1, 28, 4}, {conta, 1, 38, 5}, {contaDigito, 1, 43, 2}, {nome, 1, 47, 30}, {tipo, 2, 2, 2},
+          {documento, 2, 4, 14}}},
+        // the account and its digit the code; the kind the batch's 18
+        {399, "retorno240.ret",
+         {{tipo, 2, 18, 1}, {documento, 1, 19, 14}, {agencia, 1, 53, 5}, {conta, 1, 59, 12}, {contaDigito, 1, 71, 1},
+          {codigo, 1, 59, 13}, {nome, 1, 73, 30}}},
+        // header 47-76 the name; detail 18-21 the agency, 22 its digit, 23-30 the account, 31 its digit
+        {756, "retorno.ret",
+         {{nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14}, {agencia, 2, 18, 4}, {agenciaDigito, 2, 22, 1},
+          {conta, 2, 23, 8}, {contaDigito, 2, 31, 1}}},
+        {756, "retorno240.ret",
+         {{tipo, 2, 18, 1}, {documento, 1, 19, 14}, {agencia, 1, 53, 5}, {conta, 1, 59, 12}, {contaDigito, 1, 71, 1},
+          {codigo, 1, 59, 13}, {nome, 1, 73, 30}}},
+        {kCresolSCRS, "retorno.ret", cresol400},
+        {kCresolSCRS, "retorno240.ret", base240},
+        {84, "retorno.ret", base400},
+        {84, "retorno240.ret", base240},
+        {707, "retorno.ret", codigo400},
+        {246, "retorno240.ret", {{tipo, 1, 18, 1}, {documento, 1, 19, 14}, {codigo, 1, 33, 20}, {nome, 1, 73, 30}}},
+        {97, "retorno.ret", convenio6},
+        // a beneficiary whose convênio is not of seven digits is read at 41-46, blank here: its code and convênio stay
+        {97, "retorno-convenio7.ret", convenio6},
+        {97, "retorno240.ret", base240},
+        // the detail's agency of five from 26; an account of ten digits is not there
+        {745, "retorno.ret", com(sem(base400, {agencia, conta, contaDigito}), {{agencia, 2, 26, 5}})},
+        {745, "retorno240.ret", base240},
+        {643, "retorno.ret", codigo400},
+        {643, "retorno-motivos.ret", codigo400},
+        {25, "retorno.ret", base400},
+        {25, "retorno240.ret", base240},
+        // header 27-30 the agency (zeros here: none) and 31-37 the account inside the code
+        {633, "retorno.ret", com(codigo400, {{agencia, 1, 27, 4}, {conta, 1, 31, 7}})},
+        {633, "retorno240.ret", base240},
+        // Inter, BS2 and BRB take nothing of the beneficiary from their returns
+        {77, "retorno.ret", {}},
+        {218, "retorno.ret", {}},
+        {70, "retorno.ret", {}},
+        {336, "retorno.ret", base400},
+        {336, "retorno240.ret", base240},
+        {637, "retorno.ret", santander400},
+        {637, "retorno240.ret", base240},
+        {91, "retorno.ret", base400},
+        // 59-72 the code
+        {91, "retorno240.ret", com(sem(base240, {conta, contaDigito}), {{codigo, 1, 59, 14}})},
+        // header 27-40 the code; detail 18-22 the agency, whose last figure 22 the bank calls its digit
+        {422, "retorno.ret",
+         {{codigo, 1, 27, 14}, {nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14}, {agencia, 2, 18, 5},
+          {agenciaDigito, 2, 22, 1}, {conta, 2, 23, 8}, {contaDigito, 2, 31, 1}}},
+        // 33-41 the convênio
+        {422, "retorno240.ret", com(sem(base240, {convenio}), {{convenio, 1, 33, 9}})},
+        {85, "retorno.ret", sem(convenio6, {convenio})},
+        // 60-70 the account
+        {85, "retorno240.ret", {{tipo, 1, 18, 1}, {documento, 1, 19, 14}, {conta, 1, 60, 11}, {nome, 1, 73, 30}}},
+        {99, "retorno.ret", base400},
+        {99, "retorno240.ret", {{tipo, 1, 18, 1}, {documento, 1, 19, 14}, {convenio, 1, 33, 20}, {nome, 1, 73, 30}}},
+        // header 27-37 the account
+        {47, "retorno.ret", {{conta, 1, 27, 11}, {nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14}}},
+        // 53-57 the agency, 59-63 the account, 64 its digit, the code both; the kind the batch's 18
+        {47, "retorno240.ret",
+         {{tipo, 2, 18, 1}, {documento, 1, 19, 14}, {agencia, 1, 53, 5}, {conta, 1, 59, 5}, {contaDigito, 1, 64, 1},
+          {codigo, 1, 59, 6}, {nome, 1, 73, 30}}},
+        {133, "retorno.ret", cresol400},
+        {133, "retorno240.ret", base240},
+        // header 108-121 the code; detail 18-21 the agency, 23-30 the account, 31 its digit
+        {136, "retorno.ret",
+         {{codigo, 1, 108, 14}, {nome, 1, 47, 30}, {tipo, 2, 2, 2}, {documento, 2, 4, 14}, {agencia, 2, 18, 4},
+          {conta, 2, 23, 8}, {contaDigito, 2, 31, 1}}},
+        {136, "retorno240.ret", com(sem(base240, {conta, contaDigito}), {{codigo, 1, 59, 14}})},
+        {274, "retorno.ret", base400},
+        {274, "retorno240.ret", base240},
+    };
+
+    // every fixture return is in the table
+    std::set<std::pair<int, std::string>> naTabela, nasPastas;
+    for (const Caso& c : casos) naTabela.insert({c.numero, c.arquivo});
+    for (const BankCase& bank : Banks())
+        for (const auto& e : std::filesystem::directory_iterator(BankDir(bank.numero)))
+            if (e.path().extension() == ".ret" && e.path().filename().string().rfind("retorno", 0) == 0)
+                nasPastas.insert({bank.numero, e.path().filename().string()});
+    EXPECT_EQ(naTabela, nasPastas);
+
+    auto semZeros = [](const std::string& s) {
+        const std::string t = Trim(s);
+        return IsDigits(t) ? t.substr(std::min(t.find_first_not_of('0'), t.size())) : t;
+    };
+    auto vazio = [](const std::string& s) { return s.find_first_not_of(" 0") == std::string::npos; };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.numero) + " " + c.arquivo);
+        const auto path = BankDir(c.numero) / c.arquivo;
+        const auto linhas = RecordsOf(Slurp(path));
+        TQkBoleto b;
+        SetUpBank(b, c.numero);
+        b.LayoutRemessa = LayoutDoArquivo(c.arquivo);
+        OutroCedente(b.Cedente());
+        const TQkCedente era = b.Cedente();
+        b.LeCedenteRetorno = true;
+        try {
+            b.LerRetorno(path);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        const TQkCedente& ced = b.Cedente();
+        std::map<F, std::string> lido;
+        for (const Leva& l : c.levas) {
+            ASSERT_LE(static_cast<size_t>(l.linha), linhas.size());
+            const std::string& linha = linhas[static_cast<size_t>(l.linha - 1)];
+            std::string v = linha.substr(static_cast<size_t>(l.pos - 1), static_cast<size_t>(l.tam));
+            if (l.pos2) v = Trim(v) + linha.substr(static_cast<size_t>(l.pos2 - 1), static_cast<size_t>(l.tam2));
+            lido[l.campo] = v;
+        }
+        auto texto = [&](F f, const std::string& depois, const std::string& antes) {
+            const auto it = lido.find(f);
+            if (it == lido.end() || Trim(it->second).empty()) {
+                EXPECT_EQ(depois, antes) << nomeDe(f);
+            } else {
+                EXPECT_EQ(Trim(depois), Trim(it->second)) << nomeDe(f);
+            }
+        };
+        auto numero = [&](F f, const std::string& depois, const std::string& antes) {
+            const auto it = lido.find(f);
+            if (it == lido.end() || vazio(it->second)) {
+                EXPECT_EQ(depois, antes) << nomeDe(f);
+            } else {
+                EXPECT_EQ(semZeros(depois), semZeros(it->second)) << nomeDe(f);
+            }
+        };
+        texto(nome, ced.Nome, era.Nome);
+        numero(codigo, ced.CodigoCedente, era.CodigoCedente);
+        numero(agencia, ced.Agencia(), era.Agencia());
+        texto(agenciaDigito, ced.AgenciaDigito, era.AgenciaDigito);
+        numero(conta, ced.Conta(), era.Conta());
+        texto(contaDigito, ced.ContaDigito, era.ContaDigito);
+        numero(convenio, ced.Convenio, era.Convenio);
+        numero(documento, OnlyDigits(ced.CNPJCPF()), OnlyDigits(era.CNPJCPF()));
+        if (!lido.contains(documento)) {
+            EXPECT_EQ(ced.CNPJCPF(), era.CNPJCPF());
+        }
+        const auto tipo = lido.find(F::tipo);
+        if (tipo == lido.end()) {
+            EXPECT_EQ(ced.TipoInscricao(), era.TipoInscricao());
+        } else {
+            const std::string t = Trim(tipo->second);
+            // 1 and 11 a person (CNAB 400 writes 01 or 11); a document alone is a company's when it has 14 digits
+            const bool pessoa = t.size() > 2 ? OnlyDigits(t).substr(0, 3) == "000" : t == "1" || t == "01" || t == "11";
+            EXPECT_EQ(ced.TipoInscricao(), pessoa ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+        }
+        // no return carries these
+        EXPECT_EQ(ced.CodigoTransmissao, era.CodigoTransmissao);
+        EXPECT_EQ(ced.Modalidade, era.Modalidade);
+        EXPECT_EQ(ced.Operacao, era.Operacao);
+        EXPECT_EQ(ced.DigitoVerificadorAgenciaConta, era.DigitoVerificadorAgenciaConta);
     }
 }
 
@@ -500,7 +759,8 @@ TEST(BankRules, ItauReturnsReadReasonsChannelsSpeciesAndDates) {
     EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
     EXPECT_EQ(b.Cedente().Conta(), "12345");
     EXPECT_EQ(b.Cedente().ContaDigito, "6");
-    EXPECT_EQ(b.Cedente().AgenciaDigito, "0");
+    // the file has no agency digit: the beneficiary's stays
+    EXPECT_EQ(b.Cedente().AgenciaDigito, "4");
     EXPECT_EQ(OnlyDigits(b.Cedente().CNPJCPF()), "11222333000181");
 
     // a file of a header and a trailer: no titles, the beneficiary's document left as it was
@@ -598,7 +858,8 @@ TEST(BankRules, SicoobReturnsReadTheirSegmentsAndCheckTheBeneficiary) {
     b.LerRetorno(dir / "retorno240.ret");
     EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
     EXPECT_EQ(b.Cedente().CodigoCedente, "0000000123456");
-    EXPECT_EQ(b.Cedente().AgenciaDigito, "0");
+    // the reader takes no agency digit: the beneficiary's stays
+    EXPECT_EQ(b.Cedente().AgenciaDigito, "4");
 
     // a W line whose reason is not a number is refused by its line
     auto recs = qk::test::CnabRecords(dir / "retorno240.ret");
@@ -705,7 +966,8 @@ TEST(BankRules, HsbcReturnsReadTheirProductsReasonsAndCheckTheBeneficiary) {
     b.LerRetorno(dir / "retorno.ret");
     EXPECT_EQ(b.Cedente().Conta(), "12345");
     EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
-    EXPECT_EQ(b.Cedente().AgenciaDigito, "");
+    // the header has no agency digit: the beneficiary's stays
+    EXPECT_EQ(b.Cedente().AgenciaDigito, "4");
 }
 
 TEST(BankRules, BrbReturnReadsAmountsDatesAndItsNossoNumero) {
@@ -1118,7 +1380,8 @@ TEST_F(UnicredES, ReturnTakesTheBeneficiaryFromItsFirstDetailOnlyWhenAsked) {
     EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
     EXPECT_EQ(b.Cedente().CodigoCedente, "00000123456789");
     EXPECT_EQ(b.Cedente().Agencia(), "0123");
-    EXPECT_EQ(b.Cedente().AgenciaDigito, "0");
+    // the detail's 22 is not read: the beneficiary's agency digit stays
+    EXPECT_EQ(b.Cedente().AgenciaDigito, "4");
     EXPECT_EQ(b.Cedente().Conta(), "0000012345");
     EXPECT_EQ(b.Cedente().ContaDigito, "6");
     // a document the beneficiary refuses leaves the one it had
@@ -1445,7 +1708,8 @@ TEST(BankRules, CredisisReturnReadsReasonsByKindAndLeavesTheBeneficiaryAlone) {
     b.LeCedenteRetorno = true;
     b.LerRetorno(fixture);
     EXPECT_EQ(b.Cedente().Nome, "LOJA EXEMPLO LTDA");
-    EXPECT_EQ(b.Cedente().Convenio, "0");
+    // a convênio of zeros names none: the beneficiary keeps its own, none here
+    EXPECT_EQ(b.Cedente().Convenio, "");
     b.LeCedenteRetorno = false;
 
     // an eleven-digit CPF matches the file's fourteen digits; a code that is not a number is refused by its line

@@ -112,7 +112,7 @@ TEST_F(Santander, Cnab400ReturnReadsUnder353WithItsReasonsAndAmounts) {
     b.LerRetorno(Fixture("retorno.ret"));
     EXPECT_EQ(b.Cedente().CodigoCedente + "|" + b.Cedente().Conta() + "|" + b.Cedente().ContaDigito + "|" +
                   b.Cedente().AgenciaDigito,
-              "001234567|00000012345|6|0");
+              "001234567|00000012345|6|4"); // no agency digit in the file: the beneficiary's stays
     // another account's file is refused and changes nothing
     b.LeCedenteRetorno = false;
     b.Cedente().SetConta("99999");

@@ -187,9 +187,10 @@ void BaneseCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_
         return;
     }
     novo.Nome = h.nomeEmpresa;
+    // the document is judged by the file's kind, not by the one the beneficiary had
+    novo.SetTipoInscricao(tipo == 1 ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
     novo.SetCNPJCPF(inscricao);
     novo.SetConta(h.conta);
-    novo.SetTipoInscricao(tipo == 1 ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
 }
 
 const layout::Record<RetornoHeader> kBaneseRetornoHeader400Record{"header de retorno", 400, kBaneseRetornoHeader400, false};
@@ -265,14 +266,15 @@ void BanesePassoW(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view) {
 
 void BaneseCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
     const std::string inscricao = Trim(h.inscricao);
-    const std::string cnpj = banco.Cedente().TipoInscricao() == TQkPessoaCedente::pJuridica
-                                 ? Ultimos(inscricao, 14)
-                                 : Ultimos(Trim(inscricao.size() > 4 ? inscricao.substr(4) : std::string()), 11);
+    // a file taken whole is cut by its own kind, one checked by the beneficiary's
+    const bool le = banco.Boleto().LeCedenteRetorno;
+    const bool pessoa = le ? h.tipoInscricao == "1" : banco.Cedente().TipoInscricao() == TQkPessoaCedente::pFisica;
+    const std::string cnpj = !pessoa ? Ultimos(inscricao, 14)
+                                     : Ultimos(Trim(inscricao.size() > 4 ? inscricao.substr(4) : std::string()), 11);
     // the account is compared without its digit: with it no account of ours would ever match
     banco.ConferirDadosRetorno({h.agencia, h.conta, false, cnpj});
-    if (!banco.Boleto().LeCedenteRetorno) return;
-    layout::CopiaCedenteConta240(h, cnpj, novo);
-    novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+    if (!le) return;
+    layout::CopiaCedenteConta240(h, pessoa, cnpj, novo);
 }
 
 const layout::Record<RetornoHeader> kBaneseHeader240Record{"header de arquivo", 240, kBaneseHeader240, false};

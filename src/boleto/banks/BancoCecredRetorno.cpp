@@ -231,9 +231,10 @@ void CecredCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_
     banco.ConferirDadosRetorno({{}, {}, false, OnlyDigits(h.inscricao)});
     if (!banco.Boleto().LeCedenteRetorno) return;
     novo.Nome = h.nomeEmpresa;
+    // the document is judged by the file's kind, not by the one the beneficiary had
+    novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
     novo.SetCNPJCPF(h.inscricao);
     novo.SetConta(OnlyDigits(h.conta));
-    novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
 }
 
 const std::array<layout::RetornoRegistro, 1> kCecredRegistros400{{

@@ -339,7 +339,6 @@ void CedenteCresolSCRS(TQkBancoClass& banco, const layout::RetornoHeader& h, std
     }
     novo.Nome = h.nomeEmpresa;
     novo.SetAgencia(agencia);
-    novo.AgenciaDigito = "0";
     novo.SetConta(conta);
     novo.ContaDigito = TextOf(Cut(linha2, 37, 1));
 }

@@ -303,12 +303,12 @@ void HsbcCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_vi
         return;
     }
     novo.Nome = h.nomeEmpresa;
+    // the document is judged by the file's kind; the header has no agency digit, which stays the beneficiary's
+    novo.SetTipoInscricao(tipo == 11 ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
     if (!cnr) novo.SetCNPJCPF(inscricao);
     novo.SetAgencia(h.agencia);
-    novo.AgenciaDigito.clear();
     novo.SetConta(h.conta);
     novo.ContaDigito = h.contaDigito;
-    novo.SetTipoInscricao(tipo == 11 ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
 }
 void HsbcCedenteCsb(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
     HsbcCedente400(banco, h, linha2, novo, false);
@@ -371,13 +371,14 @@ void HsbcPassoT(TQkBancoClass& banco, RetornoDetalhe& d, std::string_view linha)
 }
 
 void HsbcCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view, TQkCedente& novo) {
-    const std::string inscricao = banco.Cedente().TipoInscricao() == TQkPessoaCedente::pJuridica
-                                      ? Ultimos(Trim(h.inscricao), 14)
-                                      : Ultimos(Trim(h.inscricao.substr(4)), 11); // 23-33
+    // a file taken whole is cut by its own kind, one checked by the beneficiary's
+    const bool le = banco.Boleto().LeCedenteRetorno;
+    const bool pessoa = le ? h.tipoInscricao == "1" : banco.Cedente().TipoInscricao() == TQkPessoaCedente::pFisica;
+    const std::string inscricao = !pessoa ? Ultimos(Trim(h.inscricao), 14)
+                                          : Ultimos(Trim(h.inscricao.substr(4)), 11); // 23-33
     banco.ConferirDadosRetorno({h.agencia, h.conta + h.contaDigito, true, inscricao});
-    if (!banco.Boleto().LeCedenteRetorno) return;
-    layout::CopiaCedenteConta240(h, inscricao, novo);
-    novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
+    if (!le) return;
+    layout::CopiaCedenteConta240(h, pessoa, inscricao, novo);
 }
 
 const layout::Record<RetornoHeader> kHsbcHeader240Record{"header de arquivo", 240,

@@ -264,7 +264,6 @@ void ItauCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::string_vi
     }
     novo.Nome = h.nomeEmpresa;
     novo.SetAgencia(h.agencia);
-    novo.AgenciaDigito = "0";
     novo.SetConta(h.conta);
     novo.ContaDigito = h.contaDigito;
 }

@@ -150,7 +150,6 @@ void NordesteCedente400(TQkBancoClass& banco, const RetornoHeader& h, std::strin
     if (tipo == 2 || tipo == 14) novo.SetTipoInscricao(TQkPessoaCedente::pJuridica);
     novo.SetCNPJCPF(inscricao);
     novo.SetAgencia(h.agencia);
-    novo.AgenciaDigito = "0";
     novo.SetConta(h.conta);
     novo.ContaDigito = h.contaDigito;
 }

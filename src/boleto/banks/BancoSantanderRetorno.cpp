@@ -374,7 +374,6 @@ void SantanderRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, st
     a.agencia = Trim(detail::CutText(linha2, 18, 4));
     // a letter is no digit to drop: it stays, and the file is refused if it is to replace the account
     a.conta = PadLeft(Trim(Trim(detail::CutText(linha2, 22, 8)) + detail::CutText(linha2, 384, 1)), banco.TamanhoConta, '0');
-    a.agenciaDigito = "0";
     a.contaDigito = detail::CutText(linha2, 385, 1);
     a.pessoaFisica = layout::NumeroOuZero(detail::CutText(linha2, 2, 2)) == 1;
     a.inscricao = Trim(a.pessoaFisica ? detail::CutText(linha2, 7, 11) : detail::CutText(linha2, 4, 14));

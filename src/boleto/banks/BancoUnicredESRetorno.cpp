@@ -87,7 +87,6 @@ void UnicredESCedente(TQkBancoClass& banco, const RetornoHeader& h, std::string_
     novo.CodigoCedente = h.codigoEmpresa;
     novo.Nome = h.nomeEmpresa;
     novo.SetAgencia(agencia);
-    novo.AgenciaDigito = "0";
     novo.SetConta(conta);
     novo.ContaDigito = TextOf(Cut(linha2, 31, 1));
 }

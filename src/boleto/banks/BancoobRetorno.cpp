@@ -212,7 +212,7 @@ int64_t BancoobNumber(const std::string& s) { return detail::NumberOr(s, 0); }
 // ---- CNAB 400 ----
 
 constexpr auto kBancoobHeader400 = std::to_array<HF>({
-    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 32, 8, nomeEmpresa),
+    QK_RETORNO_HEADER_TEXT("nome do beneficiario", 47, 30, nomeEmpresa),
     QK_RETORNO_HEADER_TEXT("numero do banco", 77, 3, banco),
     QK_RETORNO_HEADER_DATE("data do arquivo", 95, Kind::Date6, dataArquivo),
     QK_RETORNO_HEADER_TEXT("numero do arquivo", 101, 7, numeroArquivo),
@@ -332,7 +332,7 @@ void BancoobCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string
             throw std::runtime_error("Conta do arquivo " + h.conta + " inválida, config " + nossa);
         return;
     }
-    layout::CopiaCedenteConta240(h, inscricao, novo);
+    layout::CopiaCedenteConta240(h, novo.TipoInscricao() == TQkPessoaCedente::pFisica, inscricao, novo);
 }
 
 const layout::Record<RetornoHeader> kBancoobHeader240Record{"header de arquivo", 240,

@@ -141,7 +141,6 @@ void CaixaEconomicaRetornoCedente240(TQkBancoClass& banco, const RetornoHeader& 
     novo.SetTipoInscricao(juridica ? TQkPessoaCedente::pJuridica : TQkPessoaCedente::pFisica);
     novo.SetCNPJCPF(documento);
     novo.SetAgencia(h.agencia);
-    novo.AgenciaDigito = "0";
     novo.SetConta(conta);
     novo.ContaDigito = digito;
     novo.CodigoCedente = conta + digito;

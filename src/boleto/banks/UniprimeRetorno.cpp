@@ -44,9 +44,10 @@ void UniprimeCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::strin
         return;
     }
     novo.Nome = h.nomeEmpresa;
+    // the document is judged by the file's kind, not by the one the beneficiary had
+    novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
     novo.SetCNPJCPF(OnlyDigits(h.inscricao));
     novo.Convenio = h.convenio;
-    novo.SetTipoInscricao(h.tipoInscricao == "1" ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
 }
 
 // The base CNAB 400 file with the bank's own refusal of another bank's file.

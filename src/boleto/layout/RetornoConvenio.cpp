@@ -121,11 +121,13 @@ void CopiaCedente240(const RetornoHeader& h, const std::string& documento, std::
     novo.ContaDigito = Trim(h.contaDigito);
 }
 
-void CopiaCedenteConta240(const RetornoHeader& h, const std::string& documento, TQkCedente& novo) {
+void CopiaCedenteConta240(const RetornoHeader& h, bool pessoa, const std::string& documento, TQkCedente& novo) {
     novo.Nome = h.nomeEmpresa;
+    // the document is judged by the file's kind, not by the one the beneficiary had
+    novo.SetTipoInscricao(pessoa ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
     novo.SetCNPJCPF(documento);
     novo.SetAgencia(h.agencia);
-    novo.AgenciaDigito = "0";
+    // the header has no agency digit: the beneficiary keeps its own
     novo.SetConta(h.conta);
     novo.ContaDigito = h.contaDigito;
     novo.CodigoCedente = h.conta + h.contaDigito;

@@ -33,9 +33,9 @@ std::string ConvenioSemZeros(std::string_view convenio);
 // The beneficiary a CNAB 240 header gives, with the document and convênio the bank cuts from it.
 void CopiaCedente240(const RetornoHeader& h, const std::string& documento, std::string_view convenio, TQkCedente& novo);
 // The same as the header rows read it, for a bank whose beneficiary is its
-// account: no agency digit, the code the account and its digit. The kind of
-// inscription is the caller's.
-void CopiaCedenteConta240(const RetornoHeader& h, const std::string& documento, TQkCedente& novo);
+// account: no agency digit, the code the account and its digit, the kind of
+// inscription the one the caller read from the file.
+void CopiaCedenteConta240(const RetornoHeader& h, bool pessoa, const std::string& documento, TQkCedente& novo);
 
 // Checks agency and account; with LeCedenteRetorno takes the beneficiary,
 // its code and convênio from 41-46 (six digits) or 150-156 (seven).
