@@ -171,8 +171,8 @@ TEST(BankReturns, EveryFixtureReturnChangesOnlyWhatItsFileCarries) {
         {341, "retorno.ret",
          {{agencia, 1, 27, 4}, {conta, 1, 33, 5}, {contaDigito, 1, 38, 1}, {nome, 1, 47, 30}, {tipo, 2, 2, 2},
           {documento, 2, 4, 14}}},
-        // no convênio, agency digit or account digit at 33-52, 58 and 71
-        {341, "retorno240.ret", base240},
+        // no convênio or agency digit at 33-52 and 58; the account's digit at 72, after a blank
+        {341, "retorno240.ret", com(sem(base240, {contaDigito}), {{contaDigito, 1, 72, 1}})},
         {33, "retorno.ret", santander400},
         {33, "retorno240.ret",
          {{tipo, 1, 17, 1}, {documento, 1, 19, 14}, {agencia, 1, 33, 4}, {agenciaDigito, 1, 37, 1},

@@ -27,6 +27,7 @@ public:
     int PosicaoCarteiraRetorno() const override;
     int PosicaoNossoNumeroRetorno() const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
 
     // The return codes of both layouts, with their texts and reasons.
     static CodeTables TabelasRetorno();

@@ -279,6 +279,22 @@ const layout::RetornoLayout kItauLayout400{.length = 400,
                                            .cedente = &ItauCedente400,
                                            .outroBanco = &layout::OutroBancoComEspaco};
 
+// The CNAB 240 return is the common one but for the account's digit, which the
+// bank writes at 72 after a blank, as its remittance does.
+void ItauCedente240(TQkBancoClass& banco, const RetornoHeader& h, std::string_view linha2, TQkCedente& novo) {
+    layout::Cedente240(banco, h, linha2, novo);
+    // cut by characters: each is one byte of the file
+    if (banco.Boleto().LeCedenteRetorno) novo.ContaDigito = Utf8Copy(h.conta, 14, 1);
+}
+const layout::RetornoLayout& ItauRetorno240() {
+    static const layout::RetornoLayout l = [] {
+        layout::RetornoLayout r = layout::Retorno240();
+        r.cedente = &ItauCedente240;
+        return r;
+    }();
+    return l;
+}
+
 } // namespace
 
 CodeTables TQkBancoItau::TabelasRetorno() {
@@ -306,5 +322,6 @@ int TQkBancoItau::PosicaoNossoNumeroRetorno() const {
 }
 
 void TQkBancoItau::LerRetorno400(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, kItauLayout400); }
+void TQkBancoItau::LerRetorno240(const layout::ArquivoRetorno& arquivo) { LerArquivoRetorno(arquivo, ItauRetorno240()); }
 
 } // namespace qk::boleto
