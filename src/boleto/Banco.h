@@ -13,12 +13,6 @@
 
 namespace qk::boleto {
 
-// The factory of a bank's layout class, for its row.
-template <class Layout>
-std::unique_ptr<TQkBancoClass> Fabrica(const OrigemDoLayout& origem) {
-    return std::make_unique<Layout>(origem);
-}
-
 // Every row the bank files declare, as banks/Bancos.cpp lists them.
 std::span<const BancoRow* const> BancosRegistrados();
 

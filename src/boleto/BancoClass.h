@@ -27,6 +27,7 @@ struct RetornoLayout;
 template <class W, class R> struct Record;
 struct Remessa;
 using RemessaRecord = Record<Remessa, Remessa>;
+struct Registros240;
 } // namespace layout
 
 using LineList = std::vector<std::string>;
@@ -161,17 +162,24 @@ public:
     virtual std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote);
     virtual std::string NomeArquivoRemessa();
 
-    // The CNAB 240 segments of a title, rows over the slots above: a bank
-    // changes a field through its slot, or gives its own rows for a segment.
+    // The CNAB 240 records, rows over the slots above: a bank changes a field
+    // through its slot, or gives its own rows for a record in its class's
+    // table (`kRegistros240`, banks/Fabrica.h), never by overriding these.
+    virtual const layout::RemessaRecord& HeaderArquivo240() const;
+    virtual const layout::RemessaRecord& HeaderLote240() const;
     virtual const layout::RemessaRecord& SegmentoP240() const;
     virtual const layout::RemessaRecord& SegmentoQ240() const;
     virtual const layout::RemessaRecord& SegmentoR240() const;
+    // A fourth segment after R (the bank's messages), or none.
+    virtual const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const;
+    virtual const layout::RemessaRecord& TrailerLote240() const;
+    virtual const layout::RemessaRecord& TrailerArquivo240() const;
     // Segment Q follows P; a bank that writes P alone for some titles says so here.
     virtual bool TemSegmentoQ240(const TQkTitulo& t) const;
     // Segment R carries a second or third discount and the fine.
     virtual bool TemSegmentoR240(const TQkTitulo& t) const;
-    // A fourth segment after R (the bank's messages), or none.
-    virtual const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const;
+    // Which of the segments after R of the class's table the title writes (from 0); -1 none.
+    virtual int SegmentoS240DoTitulo(const TQkTitulo& t) const;
 
     // The one return routine: reads the file with the bank's records and steps
     // into scratch titles and beneficiary, and takes them only when all of it read.
@@ -287,6 +295,12 @@ inline bool Positive(Money m) { return m > Money(); }
 // The amount where the bank writes zeros for one not above zero; every other
 // amount field refuses a negative.
 inline Money SePositivo(Money m) { return Positive(m) ? m : Money(); }
+
+// The interest amount of a CNAB 240 segment P in `tamanho` places, in cents;
+// a negative one is refused as the amount field refuses it.
+std::string JurosNoSegmento(int tamanho, Money juros);
+// The same for the title's interest, zeros where it charges none above zero.
+std::string JurosSePositivo(int tamanho, const TQkTitulo& t);
 
 // The sum of the amounts of the titles the remittance being written holds.
 Money TotalTitulos(const TQkBoleto& boleto);

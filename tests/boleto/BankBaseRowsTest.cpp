@@ -4,6 +4,7 @@
 
 #include "BankCases.h"
 #include "boleto/Boleto.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/Cnab240.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ constexpr auto kOverSlot = std::to_array<RemessaField>({QK_R_CONST("x", 5, 4, "X
 constexpr auto kOwnOverSlot = std::to_array<RemessaField>({layout::Propria(QK_R_CONST("x", 5, 4, "XXXX"))});
 constexpr auto kBesideSlot = std::to_array<RemessaField>({QK_R_CONST("y", 7, 4, "YYYY")});
 constexpr auto kOwnBesideSlot = std::to_array<RemessaField>({layout::Propria(QK_R_CONST("y", 7, 4, "YYYY"))});
-// the slot's own position, width and kind: a constant may stand there, a computed value may not
+// the slot's own position and width: a constant may stand there, a computed value of any kind may not
 constexpr auto kConstantAtSlot = std::to_array<RemessaField>({layout::Propria(QK_R_CONST("b", 3, 4, "0000"))});
 constexpr auto kComputedAtSlot =
     std::to_array<RemessaField>({layout::Propria(QK_R_TEXT("b", 3, 4, T(r).EspecieDoc))});
@@ -80,9 +81,10 @@ static_assert(Falha(kSlotRows, kOverSlot, kAceite) == 1);           // not marke
 static_assert(Falha(kSlotRows, kOwnOverSlot, layout::kSemBanco) == 2); // laid without naming the bank
 static_assert(Falha(kSlotRows, kOwnOverSlot, kEspecie) == 3);       // over a slot the bank overrides
 static_assert(Falha(kSlotRows, kComputedAtSlot, kAceite) == 4);     // a computed value where the slot stands
+static_assert(Falha(kSlotRows, kOwnShapeAtSlot, kAceite) == 4);     // another kind at the slot's place and width
 static_assert(Falha(kSlotRows, kOwnBesideSlot, kAceite) == 5);      // marked, over no slot's field
 static_assert(Falha(kSlotRows, kOwnOverSlot, kAceite) == 0 && Falha(kSlotRows, kBesideSlot, kEspecie) == 0 &&
-              Falha(kSlotRows, kConstantAtSlot, kAceite) == 0 && Falha(kSlotRows, kOwnShapeAtSlot, kAceite) == 0);
+              Falha(kSlotRows, kConstantAtSlot, kAceite) == 0);
 
 // The standard segment P keeps its doors: a plain row over the espécie or over
 // the frame's movement code is refused, and a bank's own espécie row over a
@@ -94,6 +96,64 @@ static_assert(Falha(layout::cnab240::kSegmentP, kEspecieRow, kAceite) == 1);
 static_assert(Falha(layout::cnab240::kSegmentP, kMovementRow, kAceite) == 1);
 static_assert(Falha(layout::cnab240::kSegmentP, kOwnEspecieRow, kEspecie) == 3);
 static_assert(Falha(layout::cnab240::kSegmentP, kOwnEspecieRow, kAceite) == 0);
+
+
+// A bank's records are its class's table, laid by the factory for the class
+// it builds: the slots are that class's own, never a class named by hand, and
+// a class derived from a bank is judged against the rows it inherits.
+constexpr auto kOwnEspecieP = std::to_array<RemessaField>({layout::Propria(QK_R_CONST("especie", 107, 2, "02"))});
+constexpr auto kOwnAvalistaQ = std::to_array<RemessaField>({layout::Propria(QK_R_CONST("avalista", 154, 1, "0"))});
+constexpr auto kJurosP = std::to_array<RemessaField>({layout::Propria(QK_R_AMOUNT("juros", 127, 15, T(r).ValorMoraJuros))});
+class BancoComTabela : public TQkBancoClass {
+public:
+    using TQkBancoClass::TQkBancoClass;
+    static const layout::Registros240 kRegistros240;
+};
+constexpr layout::Registros240 BancoComTabela::kRegistros240{
+    .p = {layout::cnab240::kSegmentP, kOwnEspecieP},
+    .q = {layout::cnab240::kSegmentQ, kOwnAvalistaQ},
+    .r = {layout::cnab240::kSegmentR, layout::cnab240::kSegmentRMultaMensagensRows},
+};
+// overrides the espécie its parent's segment P writes as a constant, and the guarantor's kind under Q 154
+class DerivadoDaEspecie : public BancoComTabela {
+public:
+    using BancoComTabela::BancoComTabela;
+    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
+    std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
+};
+// the fine's code and date, which the shared segment R reads through their slots
+class DerivadoDaMulta : public BancoComTabela {
+public:
+    using BancoComTabela::BancoComTabela;
+    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
+    std::string TextoDataMulta(const DateFieldArgs& a) const override;
+};
+class BancoDosJuros : public TQkBancoClass {
+public:
+    using TQkBancoClass::TQkBancoClass;
+    static const layout::Registros240 kRegistros240;
+};
+constexpr layout::Registros240 BancoDosJuros::kRegistros240{.p = {layout::cnab240::kSegmentP, kJurosP}};
+
+template <class Bank, int Lugar>
+constexpr const layout::FalhaDePorta& FalhaDaClasse() {
+    return layout::detail::Deitado<Bank, Lugar, "registro">::falhas[0];
+}
+constexpr bool Nomeia(const layout::FalhaDePorta& f, std::string_view campo) { return std::string_view(f.campo.texto) == campo; }
+using layout::detail::kP;
+using layout::detail::kQ;
+using layout::detail::kR;
+// 1 and 2: the parent's rows are fine for the parent, refused for the derived class that overrides their slots
+static_assert(FalhaDaClasse<BancoComTabela, kP>().codigo == 0 && FalhaDaClasse<BancoComTabela, kQ>().codigo == 0);
+static_assert(FalhaDaClasse<DerivadoDaEspecie, kP>().codigo == 3 && FalhaDaClasse<DerivadoDaEspecie, kP>().pos == 107 &&
+              Nomeia(FalhaDaClasse<DerivadoDaEspecie, kP>(), "especie"));
+static_assert(FalhaDaClasse<DerivadoDaEspecie, kQ>().codigo == 3 && FalhaDaClasse<DerivadoDaEspecie, kQ>().pos == 154 &&
+              Nomeia(FalhaDaClasse<DerivadoDaEspecie, kQ>(), "avalista"));
+// 3: the shared segment R is laid over the base, so the fine's slots reach the file for any class
+static_assert(FalhaDaClasse<BancoComTabela, kR>().codigo == 0 && FalhaDaClasse<DerivadoDaMulta, kR>().codigo == 0);
+// 4: an amount of its own at the interest's place and width is a second door, whatever its kind
+static_assert(FalhaDaClasse<BancoDosJuros, kP>().codigo == 4 && FalhaDaClasse<BancoDosJuros, kP>().pos == 127 &&
+              Nomeia(FalhaDaClasse<BancoDosJuros, kP>(), "juros"));
 
 } // namespace
 
@@ -137,5 +197,39 @@ TEST(BankBaseRows, TheStandardCnab240RefusalsReadInEachBanksWords) {
         b.LayoutRemessa = TQkLayoutRemessa::c240;
         EXPECT_EQ(b.Banco().CodigoMotivoRejeicaoDescricao(OccurrenceKind::RetornoRegistroRecusado, c.motivo), c.texto)
             << c.banco << " " << c.motivo;
+    }
+}
+
+std::string DerivadoDaMulta::TextoCodigoMulta(const TQkTitulo&) const { return "7"; }
+std::string DerivadoDaMulta::TextoDataMulta(const DateFieldArgs&) const { return "31129999"; }
+
+// The full records a bank writes over the base take the frame's movement code
+// and the slots from the class: its segment R, Caixa's S, ABC's Y-52.
+TEST(BankBaseRows, EveryRecordABankWritesReadsTheSlotsOfItsClass) {
+    TQkBoleto b;
+    const BancoRow row{};
+    const auto banco = Fabrica<DerivadoDaMulta>(OrigemDoLayout{b, row, nullptr});
+    TQkTitulo t(b);
+    t.PercentualMulta = 2;
+    const layout::Remessa r{*banco, b, &t, 0, 1, nullptr};
+    const std::string linha = layout::WriteRecord(banco->SegmentoR240(), r);
+    ASSERT_EQ(linha.size(), 240u);
+    EXPECT_EQ(linha.substr(65, 1), "7");
+    EXPECT_EQ(linha.substr(66, 8), "31129999");
+    EXPECT_EQ(linha.substr(17, 48), std::string(48, '0'));
+
+    for (const int numero : {104, 246}) {
+        TQkBoleto bb;
+        bb.Banco().SetTipoCobranca(TipoDoBanco(numero));
+        bb.LayoutRemessa = TQkLayoutRemessa::c240;
+        TQkTitulo titulo(bb);
+        titulo.Mensagem = {"linha 1"};
+        titulo.ListaDadosNFe.push_back({});
+        const layout::RemessaRecord* s = bb.Banco().Layout().SegmentoS240(titulo);
+        ASSERT_NE(s, nullptr) << numero;
+        bool movimento = false;
+        for (const RemessaField& f : s->fields)
+            if (f.pos == 16) movimento = f.ganchos == slot::TipoOcorrenciaToCodRemessa;
+        EXPECT_TRUE(movimento) << numero;
     }
 }

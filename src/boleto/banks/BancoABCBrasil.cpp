@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoABCBrasil.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/banks/BancoSantander400.h"
@@ -156,14 +157,12 @@ constexpr auto kABCHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_CONST("nome do banco", 103, 30, "BANCO ABC BRASIL              "),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kABCHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kABCHeaderArquivo240Rows, SlotsDoBanco<TQkBancoABCBrasil>()>();
 
 constexpr auto kABCHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
     QK_R_TEXT("convenio", 54, 20, C(r).Convenio),
     QK_R_TEXT("nome da empresa", 74, 30, ABCNome240(C(r))),
 });
-constexpr auto kABCHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kABCHeaderLote240Rows, SlotsDoBanco<TQkBancoABCBrasil>()>();
 
 constexpr auto kABCSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 18, 20, C(r).Convenio),
@@ -180,7 +179,6 @@ constexpr auto kABCSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("codigo de baixa", 224, 1, ABCInstrucoes(T(r)).baixa),
     QK_R_NUMBER("dias para baixa", 225, 3, ABCInstrucoes(T(r)).diasBaixa),
 });
-constexpr auto kABCSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kABCSegmentoPRows, SlotsDoBanco<TQkBancoABCBrasil>()>();
 
 constexpr auto kABCSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, ABCPessoa240(T(r).Sacado.Pessoa)),
@@ -193,7 +191,6 @@ constexpr auto kABCSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kABCSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kABCSegmentoQRows, SlotsDoBanco<TQkBancoABCBrasil>()>();
 
 constexpr auto kABCSegmentoRRows = std::to_array<RemessaField>({
     Propria(QK_R_ZEROS(18, 48)),
@@ -204,11 +201,10 @@ constexpr auto kABCSegmentoRRows = std::to_array<RemessaField>({
     QK_R_MENSAGENS2(100, 40),
     QK_R_BLANKS(180, 61),
 });
-constexpr auto kABCSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kABCSegmentoRRows, SlotsDoBanco<TQkBancoABCBrasil>()>();
 
 // Two NF-e of the title; a second it lacks is blanks and zeros.
-constexpr auto kABCSegmentoY52 = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("Y"),
+constexpr auto kABCSegmentoY52Rows = std::to_array<RemessaField>({
+    QK_R_CONST("segmento", 14, 1, "Y"),
     QK_R_CONST("registro opcional", 18, 2, "52"),
     QK_R_TEXT("NF-e 1", 20, 15, ABCNFe(r, 0)->NumNFe),
     QK_R_AMOUNT("valor da NF-e 1", 35, 15, ABCNFe(r, 0)->ValorNFe),
@@ -233,23 +229,8 @@ constexpr auto kABCTrailerLote240Rows = std::to_array<RemessaField>({
     QK_ABC_CARAC("descontados", 93, TQkCaracTitulo::tcDescontada),
 });
 #undef QK_ABC_CARAC
-constexpr auto kABCTrailerLote240 = layout::Overlay<layout::cnab240::kLotTrailer, kABCTrailerLote240Rows, SlotsDoBanco<TQkBancoABCBrasil>()>();
 
 
-const RemessaRecord kABCHeaderArquivo240Record{"header de arquivo", 240, kABCHeaderArquivo240, false};
-static_assert(layout::Tiles(kABCHeaderArquivo240, 240));
-const RemessaRecord kABCHeaderLote240Record{"header de lote", 240, kABCHeaderLote240, false};
-static_assert(layout::Tiles(kABCHeaderLote240, 240));
-const RemessaRecord kABCSegmentoPRecord{"segmento P", 240, kABCSegmentoP, false};
-static_assert(layout::Tiles(kABCSegmentoP, 240));
-const RemessaRecord kABCSegmentoQRecord{"segmento Q", 240, kABCSegmentoQ, false};
-static_assert(layout::Tiles(kABCSegmentoQ, 240));
-const RemessaRecord kABCSegmentoRRecord{"segmento R", 240, kABCSegmentoR, false};
-static_assert(layout::Tiles(kABCSegmentoR, 240));
-const RemessaRecord kABCSegmentoY52Record{"segmento Y-52", 240, kABCSegmentoY52, false};
-static_assert(layout::Tiles(kABCSegmentoY52, 240));
-const RemessaRecord kABCTrailerLote240Record{"trailer de lote", 240, kABCTrailerLote240, false};
-static_assert(layout::Tiles(kABCTrailerLote240, 240));
 
 } // namespace
 
@@ -262,6 +243,22 @@ constexpr NecessidadeBanco kNecessidadesABC[] = {
     {.campo = CampoBanco::Operacao, .rotulo = "Operação", .minimo = 7, .maximo = 7},
 };
 } // namespace
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+namespace {
+// The NF-e segment Y-52, over the frame every segment after R shares.
+constexpr layout::Camada240 kABCSegmentosS[] = {{layout::cnab240::kSegmentS, kABCSegmentoY52Rows, "segmento Y-52"}};
+} // namespace
+
+constexpr layout::Registros240 TQkBancoABCBrasil::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kABCHeaderArquivo240Rows},
+    .headerLote = {layout::cnab240::kLotHeader, kABCHeaderLote240Rows},
+    .p = {layout::cnab240::kSegmentP, kABCSegmentoPRows},
+    .q = {layout::cnab240::kSegmentQ, kABCSegmentoQRows},
+    .r = {layout::cnab240::kSegmentR, kABCSegmentoRRows},
+    .s = kABCSegmentosS,
+    .trailerLote = {layout::cnab240::kLotTrailer, kABCTrailerLote240Rows},
+};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoABCBrasil{
@@ -318,12 +315,7 @@ void TQkBancoABCBrasil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& li
 void TQkBancoABCBrasil::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(SantanderTrailer400(), linhas); }
 
 std::string TQkBancoABCBrasil::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kABCHeaderArquivo240Record, kABCHeaderLote240Record, numeroRemessa);
-}
-
-std::string TQkBancoABCBrasil::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kABCTrailerLote240Record, layout::BaseFileTrailer240(), 0, &lote,
-                        static_cast<int>(linhas.size()));
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 std::string TQkBancoABCBrasil::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
@@ -347,11 +339,8 @@ std::string TQkBancoABCBrasil::CodigoTipoAvalista(const TQkTitulo& t) const {
     return ABCTipoAvalista240(t.Sacado.SacadoAvalista);
 }
 
-const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoP240() const { return kABCSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoQ240() const { return kABCSegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoABCBrasil::SegmentoR240() const { return kABCSegmentoRRecord; }
-const layout::RemessaRecord* TQkBancoABCBrasil::SegmentoS240(const TQkTitulo& t) const {
-    return t.ListaDadosNFe.empty() ? nullptr : &kABCSegmentoY52Record;
+int TQkBancoABCBrasil::SegmentoS240DoTitulo(const TQkTitulo& t) const {
+    return t.ListaDadosNFe.empty() ? -1 : 0;
 }
 
 std::string TQkBancoABCBrasil::CodigoProtesto240(const TQkTitulo& t) const { return ABCInstrucoes(t).protesto; }

@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkBancoABCBrasil : public TQkBancoClass {
 public:
     explicit TQkBancoABCBrasil(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
 
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
@@ -21,11 +23,7 @@ public:
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     void GerarRegistroTrailler400(LineList& linhas) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
-    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
-    const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const override;
+    int SegmentoS240DoTitulo(const TQkTitulo& t) const override;
     std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
     std::string CodigoProtesto240(const TQkTitulo& t) const override;

@@ -3,6 +3,7 @@
 #include "boleto/banks/MotivosConvenio.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/RemessaDados.h"
 #include "boleto/layout/Cnab240.h"
@@ -91,7 +92,6 @@ constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("ambiente", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
     QK_R_BLANKS(212, 29),
 });
-constexpr auto kAmazoniaFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kAmazoniaFileHeaderRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 
 constexpr auto kAmazoniaLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 34, 20, OnlyDigits(C(r).Convenio)),
@@ -101,7 +101,6 @@ constexpr auto kAmazoniaLotHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(73, 1),
     QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
 });
-constexpr auto kAmazoniaLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kAmazoniaLotHeaderRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 
 constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
@@ -114,7 +113,6 @@ constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
     QK_R_CONST("baixa", 224, 4, "0000"),
 });
-constexpr auto kAmazoniaSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kAmazoniaSegmentoPRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 
 // Name, address, district, CEP, city and state are right-aligned.
 constexpr auto kAmazoniaSegmentoQRows = std::to_array<RemessaField>({
@@ -130,40 +128,22 @@ constexpr auto kAmazoniaSegmentoQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kAmazoniaSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kAmazoniaSegmentoQRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 
 constexpr auto kAmazoniaSegmentoRRows = std::to_array<RemessaField>({
     Propria(QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000")),
     QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
     QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
 });
-constexpr auto kAmazoniaSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kAmazoniaSegmentoRRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 
 constexpr auto kAmazoniaLotTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(3 * r.lote->titulos + 2)),
     QK_R_CONST("totais", 24, 92, "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"),
 });
-constexpr auto kAmazoniaLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kAmazoniaLotTrailerRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 constexpr auto kAmazoniaFileTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros", 24, 6, std::to_string(3 * r.lote->titulos + 4)),
     QK_R_TEXT("contas", 30, 6, r.banco.TamanhoMaximoNossoNum == 20 ? "000003" : ""),
 });
-constexpr auto kAmazoniaFileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kAmazoniaFileTrailerRows, SlotsDoBanco<TQkBancoAmazonia>()>();
 
-const RemessaRecord kAmazoniaFileHeaderRecord{"header de arquivo", 240, kAmazoniaFileHeader, false};
-static_assert(layout::Tiles(kAmazoniaFileHeader, 240));
-const RemessaRecord kAmazoniaLotHeaderRecord{"header de lote", 240, kAmazoniaLotHeader, false};
-static_assert(layout::Tiles(kAmazoniaLotHeader, 240));
-const RemessaRecord kAmazoniaSegmentoPRecord{"segmento P", 240, kAmazoniaSegmentoP, false};
-static_assert(layout::Tiles(kAmazoniaSegmentoP, 240));
-const RemessaRecord kAmazoniaSegmentoQRecord{"segmento Q", 240, kAmazoniaSegmentoQ, false};
-static_assert(layout::Tiles(kAmazoniaSegmentoQ, 240));
-const RemessaRecord kAmazoniaSegmentoRRecord{"segmento R", 240, kAmazoniaSegmentoR, false};
-static_assert(layout::Tiles(kAmazoniaSegmentoR, 240));
-const RemessaRecord kAmazoniaLotTrailerRecord{"trailer de lote", 240, kAmazoniaLotTrailer, false};
-static_assert(layout::Tiles(kAmazoniaLotTrailer, 240));
-const RemessaRecord kAmazoniaFileTrailerRecord{"trailer de arquivo", 240, kAmazoniaFileTrailer, false};
-static_assert(layout::Tiles(kAmazoniaFileTrailer, 240));
 
 // Returns: CNAB 400 by the beneficiary's convênio, CNAB 240 with segments T and U.
 using layout::RetornoDetalhe;
@@ -219,6 +199,17 @@ std::optional<RecusaBanco> RecusaConvenioAmazonia(const RemessaDados& r, const P
                                        " dígitos fora da carteira 001: o código de barras o leva inteiro."};
 }
 } // namespace
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+constexpr layout::Registros240 TQkBancoAmazonia::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kAmazoniaFileHeaderRows},
+    .headerLote = {layout::cnab240::kLotHeader, kAmazoniaLotHeaderRows},
+    .p = {layout::cnab240::kSegmentP, kAmazoniaSegmentoPRows},
+    .q = {layout::cnab240::kSegmentQ, kAmazoniaSegmentoQRows},
+    .r = {layout::cnab240::kSegmentR, kAmazoniaSegmentoRRows},
+    .trailerLote = {layout::cnab240::kLotTrailer, kAmazoniaLotTrailerRows},
+    .trailerArquivo = {layout::cnab240::kFileTrailer, kAmazoniaFileTrailerRows},
+};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoAmazonia{
@@ -333,11 +324,7 @@ void TQkBancoAmazonia::GerarRegistroDetalhe400(const TQkTitulo&, LineList&) {
 void TQkBancoAmazonia::GerarRegistroTrailler400(LineList&) { throw std::runtime_error("CNAB 400 não implementado."); }
 
 std::string TQkBancoAmazonia::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kAmazoniaFileHeaderRecord, kAmazoniaLotHeaderRecord, numeroRemessa);
-}
-
-std::string TQkBancoAmazonia::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kAmazoniaLotTrailerRecord, kAmazoniaFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 std::string TQkBancoAmazonia::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
@@ -349,9 +336,6 @@ std::string TQkBancoAmazonia::CodigoCaracTitulo(const TQkTitulo& t) const {
     return n.substr(0, 1);
 }
 
-const layout::RemessaRecord& TQkBancoAmazonia::SegmentoP240() const { return kAmazoniaSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoAmazonia::SegmentoQ240() const { return kAmazoniaSegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoAmazonia::SegmentoR240() const { return kAmazoniaSegmentoRRecord; }
 namespace {
 constexpr size_t kCodigoNoNome = 10; // the beneficiary code's places in the file name
 } // namespace

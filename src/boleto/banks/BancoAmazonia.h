@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkBancoAmazonia : public TQkBancoClass {
 public:
     explicit TQkBancoAmazonia(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
 
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
@@ -22,10 +24,6 @@ public:
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     void GerarRegistroTrailler400(LineList& linhas) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
-    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
     std::string NomeArquivoRemessa() override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;

@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoBRB.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/CodeRows.h"
 #include "boleto/layout/Cnab400.h"

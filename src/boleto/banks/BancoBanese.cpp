@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoBanese.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
@@ -153,7 +154,6 @@ constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("uso da empresa", 192, 20, PadLeft(r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO", 20, ' ')),
     QK_R_BLANKS(212, 29),
 });
-constexpr auto kBaneseHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kBaneseHeaderArquivo240Rows, SlotsDoBanco<TQkBancoBanese>()>();
 
 constexpr auto kBaneseHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
@@ -163,16 +163,12 @@ constexpr auto kBaneseHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("digito da conta", 72, 1, C(r).ContaDigito),
     QK_R_BLANKS(73, 1),
 });
-constexpr auto kBaneseHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kBaneseHeaderLote240Rows, SlotsDoBanco<TQkBancoBanese>()>();
 
 constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("digito da agencia", 23, 1, C(r).AgenciaDigito),
     QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
     QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
-    Propria(QK_R_NUMBER("nosso numero", 38, 20, BaneseNossoNumero240(T(r)))),
     Propria(QK_R_CONST("carteira, cadastramento, documento e emissao", 58, 5, "11122")),
-    Propria(QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
-    Propria(QK_R_AMOUNT("juros", 127, 15, BaneseTemJuros(T(r)) ? T(r).ValorMoraJuros : Money())),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_TEXT("seu numero", 196, 25,
               PadLeft(T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero, 25, '0')),
@@ -182,7 +178,6 @@ constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("dias de baixa", 225, 3, BaneseDiasBaixa240(T(r))),
     QK_R_CONST("uso livre", 240, 1, "1"),
 });
-constexpr auto kBaneseSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBaneseSegmentoPRows, SlotsDoBanco<TQkBancoBanese>()>();
 
 constexpr auto kBaneseSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
@@ -191,7 +186,6 @@ constexpr auto kBaneseSegmentoQRows = std::to_array<RemessaField>({
     QK_R_NUMBER("CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_ZEROS(210, 23),
 });
-constexpr auto kBaneseSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBaneseSegmentoQRows, SlotsDoBanco<TQkBancoBanese>()>();
 
 constexpr auto kBaneseSegmentoRRows = std::to_array<RemessaField>({
     Propria(QK_R_ZEROS(18, 48)),
@@ -199,30 +193,35 @@ constexpr auto kBaneseSegmentoRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(200, 29),
     QK_R_BLANKS(229, 2),
 });
-constexpr auto kBaneseSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBaneseSegmentoRRows, SlotsDoBanco<TQkBancoBanese>()>();
 
 constexpr auto kBaneseTrailerLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
 });
-constexpr auto kBaneseTrailerLote240 = layout::Overlay<layout::cnab240::kLotTrailer, kBaneseTrailerLote240Rows, SlotsDoBanco<TQkBancoBanese>()>();
 
 
-const RemessaRecord kBaneseHeaderArquivo240Record{"header de arquivo", 240, kBaneseHeaderArquivo240, false};
-static_assert(layout::Tiles(kBaneseHeaderArquivo240, 240));
-const RemessaRecord kBaneseHeaderLote240Record{"header de lote", 240, kBaneseHeaderLote240, false};
-static_assert(layout::Tiles(kBaneseHeaderLote240, 240));
-const RemessaRecord kBaneseSegmentoPRecord{"segmento P", 240, kBaneseSegmentoP, false};
-static_assert(layout::Tiles(kBaneseSegmentoP, 240));
-const RemessaRecord kBaneseSegmentoQRecord{"segmento Q", 240, kBaneseSegmentoQ, false};
-static_assert(layout::Tiles(kBaneseSegmentoQ, 240));
-const RemessaRecord kBaneseSegmentoRRecord{"segmento R", 240, kBaneseSegmentoR, false};
-static_assert(layout::Tiles(kBaneseSegmentoR, 240));
-const RemessaRecord kBaneseTrailerLote240Record{"trailer de lote", 240, kBaneseTrailerLote240, false};
-static_assert(layout::Tiles(kBaneseTrailerLote240, 240));
 
 constexpr NecessidadeBanco kNecessidadesBanese[] = {kConvenioCabecalhos240};
 constexpr LimiteConta kLimitesContaBanese[] = {{OndeConta::CodigoBarras, kContaBanese}};
 } // namespace
+
+// Segment P's interest amount.
+std::string TQkBancoBanese::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const { return JurosNoSegmento(tamanho, BaneseTemJuros(t) ? t.ValorMoraJuros : Money()); }
+
+// Segment P's nosso número, its twenty digits; the other layouts' as every bank's.
+NossoNumeroDigito TQkBancoBanese::NossoNumeroRemessa(const TQkTitulo& t) {
+    if (LayoutArquivo() != TQkLayoutRemessa::c240) return TQkBancoClass::NossoNumeroRemessa(t);
+    return {layout::detail::Fit("segmento P", "nosso numero", layout::Kind::Number, 20, BaneseNossoNumero240(t)), ""};
+}
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+constexpr layout::Registros240 TQkBancoBanese::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kBaneseHeaderArquivo240Rows},
+    .headerLote = {layout::cnab240::kLotHeader, kBaneseHeaderLote240Rows},
+    .p = {layout::cnab240::kSegmentP, kBaneseSegmentoPRows},
+    .q = {layout::cnab240::kSegmentQ, kBaneseSegmentoQRows},
+    .r = {layout::cnab240::kSegmentR, kBaneseSegmentoRRows},
+    .trailerLote = {layout::cnab240::kLotTrailer, kBaneseTrailerLote240Rows},
+};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanese{
@@ -297,11 +296,7 @@ void TQkBancoBanese::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linha
 namespace qk::boleto {
 
 std::string TQkBancoBanese::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kBaneseHeaderArquivo240Record, kBaneseHeaderLote240Record, numeroRemessa);
-}
-std::string TQkBancoBanese::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kBaneseTrailerLote240Record, layout::BaseFileTrailer240(), 0, &lote,
-                        static_cast<int>(linhas.size()));
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 std::string TQkBancoBanese::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }
 
@@ -319,9 +314,6 @@ std::string TQkBancoBanese::CodigoTipoAvalista(const TQkTitulo& t) const {
     return TipoInscricaoAvalista(t.Sacado.SacadoAvalista);
 }
 
-const layout::RemessaRecord& TQkBancoBanese::SegmentoP240() const { return kBaneseSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoBanese::SegmentoQ240() const { return kBaneseSegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoBanese::SegmentoR240() const { return kBaneseSegmentoRRecord; }
 std::string TQkBancoBanese::CodigoProtesto240(const TQkTitulo& t) const { return BaneseProtesto240(t); }
 
 } // namespace qk::boleto

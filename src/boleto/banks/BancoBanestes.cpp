@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoBanestes.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -176,6 +177,9 @@ constexpr LimiteConta kLimitesContaBanestes[] = {{OndeConta::Remessa400, TQkBanc
 // Segment P codes an espécie by its place in the FEBRABAN list, which it ends before CPR; the CNAB 400
 // detail carries none.
 constexpr std::span<const EspecieRow> kEspeciesBanestes240 = std::span(kEspeciesCnab240).first<24>();
+
+// Its factory is built beside its CNAB 240 table (BancoBanestes240.cpp).
+extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoBanestes>(const OrigemDoLayout& origem);
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanestes{

@@ -7,6 +7,9 @@ namespace qk::boleto {
 class TQkBancoBanestes : public TQkBancoClass {
 public:
     explicit TQkBancoBanestes(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
+    std::string TextoDataDesconto(const DateFieldArgs& a) const override;
 
     // The CNAB 400 records carry account and digit in one field of this many digits.
     static constexpr int kContaEDigito400 = 11;
@@ -24,11 +27,6 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
-    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
-    const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;

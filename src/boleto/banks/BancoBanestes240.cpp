@@ -4,6 +4,7 @@
 #include "boleto/banks/BancoBanestes.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -75,13 +76,11 @@ constexpr auto kBanestes240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("reservado", 172, 7, "REMESSA"),
     QK_R_BLANKS(179, 62),
 });
-constexpr auto kBanestes240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBanestes240FileHeaderRows, SlotsDoBanco<TQkBancoBanestes>()>();
 
 constexpr auto kBanestes240LotHeaderRows = std::to_array<RemessaField>({
     QK_BANESTES_EMPRESA(34),
     QK_R_BLANKS(73, 1),
 });
-constexpr auto kBanestes240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBanestes240LotHeaderRows, SlotsDoBanco<TQkBancoBanestes>()>();
 #undef QK_BANESTES_EMPRESA
 
 constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
@@ -92,13 +91,11 @@ constexpr auto kBanestes240SegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_BLANKS(48, 10)),
     QK_R_CONST("tipo de documento", 60, 1, " "),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    Propria(QK_R_DATE8("data do desconto", 143, SemData(T(r).TipoDesconto) ? DateTime() : T(r).DataDesconto)),
     // 100 days or more do not fit: refused
     QK_R_FIELD(Number, "dias de protesto", 222, 2, std::to_string(T(r).DiasDeProtesto())),
     QK_R_FIELD(Number, "dias para baixa", 225, 3,
                T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
 });
-constexpr auto kBanestes240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBanestes240SegmentoPRows, SlotsDoBanco<TQkBancoBanestes>()>();
 
 constexpr auto kBanestes240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
@@ -109,7 +106,6 @@ constexpr auto kBanestes240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 219, 4, "0000"),
     QK_R_BLANKS(223, 18),
 });
-constexpr auto kBanestes240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBanestes240SegmentoQRows, SlotsDoBanco<TQkBancoBanestes>()>();
 
 constexpr auto kBanestes240SegmentoRRows = std::to_array<RemessaField>({
     QK_R_DATE8("data do desconto 2", 19, SemData(T(r).TipoDesconto2) ? DateTime() : T(r).DataDesconto2),
@@ -121,7 +117,6 @@ constexpr auto kBanestes240SegmentoRRows = std::to_array<RemessaField>({
     QK_R_BLANKS(216, 1),
     QK_R_CONST("zeros", 217, 15, "000000000000000"),
 });
-constexpr auto kBanestes240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBanestes240SegmentoRRows, SlotsDoBanco<TQkBancoBanestes>()>();
 
 constexpr auto kBanestes240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
@@ -136,31 +131,12 @@ constexpr auto kBanestes240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 125, 3, "000"),
     QK_R_BLANKS(128, 113),
 });
-constexpr auto kBanestes240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kBanestes240LotTrailerRows, SlotsDoBanco<TQkBancoBanestes>()>();
 
-const RemessaRecord kBanestes240FileHeaderRecord{"header de arquivo", 240, kBanestes240FileHeader, false};
-static_assert(layout::Tiles(kBanestes240FileHeader, 240));
-const RemessaRecord kBanestes240LotHeaderRecord{"header de lote", 240, kBanestes240LotHeader, false};
-static_assert(layout::Tiles(kBanestes240LotHeader, 240));
-const RemessaRecord kBanestes240SegmentoPRecord{"segmento P", 240, kBanestes240SegmentoP, false};
-static_assert(layout::Tiles(kBanestes240SegmentoP, 240));
-const RemessaRecord kBanestes240SegmentoQRecord{"segmento Q", 240, kBanestes240SegmentoQ, false};
-static_assert(layout::Tiles(kBanestes240SegmentoQ, 240));
-const RemessaRecord kBanestes240SegmentoRRecord{"segmento R", 240, kBanestes240SegmentoR, false};
-static_assert(layout::Tiles(kBanestes240SegmentoR, 240));
-const RemessaRecord kSegmentoSRecord{"segmento S", 240, layout::cnab240::kSegmentS, false};
-const RemessaRecord kBanestes240LotTrailerRecord{"trailer de lote", 240, kBanestes240LotTrailer, false};
-static_assert(layout::Tiles(kBanestes240LotTrailer, 240));
 
 } // namespace
 
 std::string TQkBancoBanestes::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kBanestes240FileHeaderRecord, kBanestes240LotHeaderRecord, numeroRemessa);
-}
-
-// The file trailer counts one batch and every record, where the bank's own table leaves zeros.
-std::string TQkBancoBanestes::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kBanestes240LotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 // The code as the title gives it, blank when it gives none.
@@ -187,10 +163,6 @@ std::string TQkBancoBanestes::TextoDataMoraJuros(const DateFieldArgs& a) const {
     return DataNoFormato(a, a.titulo.CodigoMora() == "3" ? DateTime() : a.titulo.DataMoraJuros);
 }
 
-const layout::RemessaRecord& TQkBancoBanestes::SegmentoP240() const { return kBanestes240SegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoBanestes::SegmentoQ240() const { return kBanestes240SegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoBanestes::SegmentoR240() const { return kBanestes240SegmentoRRecord; }
-const layout::RemessaRecord* TQkBancoBanestes::SegmentoS240(const TQkTitulo&) const { return &kSegmentoSRecord; }
 
 std::string TQkBancoBanestes::CodigoProtesto240(const TQkTitulo& t) const { return Banestes240Protesto(t); }
 
@@ -202,5 +174,27 @@ std::string TQkBancoBanestes::CodigoResponEmissao(const TQkTitulo&) const { retu
 std::string TQkBancoBanestes::CodigoTipoAvalista(const TQkTitulo& t) const {
     return CodigoPessoa(t.Sacado.SacadoAvalista.Pessoa, "0");
 }
+
+// Segment P's discount date.
+std::string TQkBancoBanestes::TextoDataDesconto(const DateFieldArgs& a) const { return DataNoFormato(a, SemData(a.titulo.TipoDesconto) ? DateTime() : a.titulo.DataDesconto); }
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+namespace {
+// Every title writes the standard segment S.
+constexpr layout::Camada240 kBanestes240SegmentosS[] = {{layout::cnab240::kSegmentS}};
+} // namespace
+
+constexpr layout::Registros240 TQkBancoBanestes::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kBanestes240FileHeaderRows},
+    .headerLote = {layout::cnab240::kLotHeader, kBanestes240LotHeaderRows},
+    .p = {layout::cnab240::kSegmentP, kBanestes240SegmentoPRows},
+    .q = {layout::cnab240::kSegmentQ, kBanestes240SegmentoQRows},
+    .r = {layout::cnab240::kSegmentR, kBanestes240SegmentoRRows},
+    .s = kBanestes240SegmentosS,
+    .trailerLote = {layout::cnab240::kLotTrailer, kBanestes240LotTrailerRows},
+};
+
+// Built where its table is.
+template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoBanestes>(const OrigemDoLayout& origem);
 
 } // namespace qk::boleto

@@ -1,7 +1,9 @@
 #include "boleto/banks/BancoBradesco.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
+#include "boleto/banks/BancoBradesco240.h"
 #include "boleto/banks/BancoBradesco400.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -409,60 +411,11 @@ constexpr std::array<MotivoRow, 268> kMotivos{{
 // The digit of a nosso número by the remainder of its sum: 0 reads "0", 1 reads "P".
 constexpr std::array<RestoDigito, 2> kBradescoRestoDigito{{{0, "0"}, {1, "P"}}};
 
-// The payer's CEP cut in its five and three digits; a CEP of any other length would repeat or lose digits.
-std::string BradescoCep(const TQkTitulo& t) {
-    const std::string cep = OnlyDigits(t.Sacado.CEP);
-    if (cep.empty()) return "00000   ";
-    if (cep.size() != 8)
-        throw std::runtime_error(NomeDoTitulo(t) + ": CEP do sacado inválido: " + t.Sacado.CEP);
-    return cep;
-}
-
-
 const RemessaRecord kBradescoDetalheRecord{"detalhe", 400, bradesco400::kDetalhe};
-
-// Bradesco's segments serve MoneyPlus too, which overrides no slot Bradesco does not.
-constexpr std::uint32_t SlotsBradesco = SlotsDoBanco<TQkBancoBradesco>();
-
-constexpr auto kBradescoSegmentoPRows = std::to_array<RemessaField>({
-    QK_R_BLANKS(37, 1),
-    QK_R_CONST("cadastramento e documento", 59, 2, "11"),
-    QK_R_TEXT("distribuicao", 62, 1, r.banco.CodigoResponEmissao(T(r))),
-    QK_R_CONST("agencia cobradora", 101, 6, "000000"),
-    QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
-    // 100 days or more do not fit: refused
-    QK_R_FIELD(Number, "dias de protesto", 222, 2, T(r).ProtestoComDias() ? std::to_string(T(r).DiasDeProtesto()) : "0"),
-    QK_R_FIELD(Number, "dias da baixa", 225, 3, T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : "0"),
-});
-constexpr auto kBradescoSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBradescoSegmentoPRows, SlotsBradesco>();
-
-constexpr auto kBradescoSegmentoQRows = std::to_array<RemessaField>({
-    QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_TEXT("endereco do sacado", 74, 40, LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_TEXT("CEP do sacado", 129, 8, BradescoCep(T(r))),
-    Propria(QK_R_CONST("avalista", 154, 16, "0000000000000000")),
-    QK_R_BLANKS(170, 40),
-    QK_R_BLANKS(213, 28),
-});
-constexpr auto kBradescoSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBradescoSegmentoQRows, SlotsBradesco>();
-
-// A fixed fine is written as an amount with code "1"; a percentage with "2".
-constexpr auto kBradescoSegmentoRRows = std::to_array<RemessaField>({
-    Propria(QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000")),
-    QK_R_AMOUNT("multa", 75, 15, T(r).PercentualMulta > 0 ? Money::FromDouble(T(r).PercentualMulta) : Money()),
-    QK_R_CONST("debito em conta", 200, 32, "0000000000000000 000000000000  3"),
-});
-constexpr auto kBradescoSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBradescoSegmentoRRows, SlotsBradesco>();
-
-const RemessaRecord kBradescoSegmentoPRecord{"segmento P", 240, kBradescoSegmentoP, false};
-static_assert(layout::Tiles(kBradescoSegmentoP, 240));
-const RemessaRecord kBradescoSegmentoQRecord{"segmento Q", 240, kBradescoSegmentoQ, false};
-static_assert(layout::Tiles(kBradescoSegmentoQ, 240));
-const RemessaRecord kBradescoSegmentoRRecord{"segmento R", 240, kBradescoSegmentoR, false};
-static_assert(layout::Tiles(kBradescoSegmentoR, 240));
 
 constexpr NecessidadeBanco kNecessidadesBradesco[] = {kCodigoEmpresa};
 } // namespace
+
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBradesco{
@@ -576,13 +529,7 @@ void TQkBancoBradesco::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& lin
     DetalheComMensagemBradesco400(*this, t, linhas);
 }
 
-const layout::RemessaRecord& SegmentoPBradesco240() { return kBradescoSegmentoPRecord; }
-const layout::RemessaRecord& SegmentoQBradesco240() { return kBradescoSegmentoQRecord; }
-const layout::RemessaRecord& SegmentoRBradesco240() { return kBradescoSegmentoRRecord; }
 
-const layout::RemessaRecord& TQkBancoBradesco::SegmentoP240() const { return kBradescoSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoBradesco::SegmentoQ240() const { return kBradescoSegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoBradesco::SegmentoR240() const { return kBradescoSegmentoRRecord; }
 std::string CodigoProtestoBradesco240(const TQkBancoClass& banco, const TQkTitulo& t) {
     return t.ProtestoComDias() ? banco.CodigoTipoDiasProtesto(t) : "3";
 }

@@ -33,15 +33,13 @@ std::string CodigoProtestoBradesco240(const TQkBancoClass& banco, const TQkTitul
 std::string CodigoMultaBradesco240(const TQkBancoClass& banco, const TQkTitulo& t);
 // Appends the CNAB 400 detail above and, when the title has one, its message record.
 void DetalheComMensagemBradesco400(TQkBancoClass& banco, const TQkTitulo& t, LineList& linhas);
-// Bradesco's CNAB 240 segments, over the slots of the bank that writes them.
-const layout::RemessaRecord& SegmentoPBradesco240();
-const layout::RemessaRecord& SegmentoQBradesco240();
-const layout::RemessaRecord& SegmentoRBradesco240();
 
 // Banco Bradesco, bank 237.
 class TQkBancoBradesco : public TQkBancoClass {
 public:
     explicit TQkBancoBradesco(const OrigemDoLayout& origem);
+    // its CNAB 240 records (BancoBradesco240.h)
+    static const layout::Registros240 kRegistros240;
 
     std::string TextoDigitoNossoNumero() override;
     std::string CampoLivre(const TQkTitulo& t) override;
@@ -50,9 +48,6 @@ public:
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
     std::string CodigoProtesto240(const TQkTitulo& t) const override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;
 

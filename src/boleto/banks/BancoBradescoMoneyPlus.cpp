@@ -1,6 +1,8 @@
 #include "boleto/banks/BancoBradescoMoneyPlus.h"
+#include "boleto/banks/BancoBradesco240.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/UniprimeNortePR.h"
 #include "boleto/layout/Cnab400.h"
@@ -11,10 +13,6 @@
 #include <vector>
 
 namespace qk::boleto {
-
-// It writes Bradesco's CNAB 240 segments, laid over the slots Bradesco
-// overrides: an override of another slot would meet a row of theirs.
-static_assert((SlotsDoBanco<TQkBancoBradescoMoneyPlus>() & ~SlotsDoBanco<TQkBancoBradesco>()) == 0);
 
 namespace {
 
@@ -31,38 +29,29 @@ constexpr std::array<MotivoRow, 3> kMoneyPlusMotivos{{
 // A reason Uniprime Norte do Paraná lists and this bank does not.
 constexpr MotivoKey kMoneyPlusSemMotivo{K::RetornoRegistroConfirmado, "27"};
 
-constexpr std::string_view kMoneyPlusCampoCep = "CEP do sacado";
-
-const layout::RemessaField& MoneyPlusCampoCepBradesco() {
-    const auto& campos = SegmentoQBradesco240().fields;
-    return *std::find_if(campos.begin(), campos.end(),
-                         [](const layout::RemessaField& f) { return f.name == kMoneyPlusCampoCep; });
-}
-
 // An old five-digit CEP has no suffix: "000", never its last digits again; any
 // other CEP as Bradesco writes it.
-std::string MoneyPlusCep(const layout::Remessa& r) {
-    const std::string cep = OnlyDigits(r.titulo->Sacado.CEP);
+std::string MoneyPlusCep(const TQkTitulo& t) {
+    const std::string cep = OnlyDigits(t.Sacado.CEP);
     if (cep.size() == 5) return cep + "000";
-    return MoneyPlusCampoCepBradesco().text(r);
+    return bradesco240::Cep(t);
 }
 
 // Bradesco's segment Q with the CEP above.
-const layout::RemessaRecord& MoneyPlusSegmentoQ() {
-    static const std::vector<layout::RemessaField> kCampos = [] {
-        const auto& bradesco = SegmentoQBradesco240().fields;
-        std::vector<layout::RemessaField> campos(bradesco.begin(), bradesco.end());
-        for (layout::RemessaField& f : campos)
-            if (f.name == kMoneyPlusCampoCep) f.text = &MoneyPlusCep;
-        return campos;
-    }();
-    static const layout::RemessaRecord kRecord{SegmentoQBradesco240().name, SegmentoQBradesco240().length, kCampos,
-                                               SegmentoQBradesco240().upper};
-    return kRecord;
-}
+constexpr auto kMoneyPlusCepRows = std::to_array<layout::RemessaField>({
+    QK_R_TEXT("CEP do sacado", 129, 8, MoneyPlusCep(layout::T(r))),
+});
+constexpr auto kMoneyPlusSegmentoQRows = layout::Overlay<bradesco240::kSegmentoQRows, kMoneyPlusCepRows>();
 
 constexpr NecessidadeBanco kNecessidadesMoneyPlus[] = {kCodigoEmpresa};
 } // namespace
+
+// Bradesco's segments P and R, and its Q with the CEP above, laid for this class's own slots.
+constexpr layout::Registros240 TQkBancoBradescoMoneyPlus::kRegistros240{
+    .p = TQkBancoBradesco::kRegistros240.p,
+    .q = {layout::cnab240::kSegmentQ, kMoneyPlusSegmentoQRows},
+    .r = TQkBancoBradesco::kRegistros240.r,
+};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBradescoMoneyPlus{
@@ -104,6 +93,5 @@ std::string TQkBancoBradescoMoneyPlus::CodigoMotivoRejeicaoDescricao(OccurrenceK
     return MotivoTextOuOutros(Codigos.motivos, tipo, motivo);
 }
 
-const layout::RemessaRecord& TQkBancoBradescoMoneyPlus::SegmentoQ240() const { return MoneyPlusSegmentoQ(); }
 
 } // namespace qk::boleto

@@ -8,11 +8,12 @@ namespace qk::boleto {
 class TQkBancoBradescoMoneyPlus : public TQkBancoBradesco {
 public:
     explicit TQkBancoBradescoMoneyPlus(const OrigemDoLayout& origem);
+    // its CNAB 240 records: Bradesco's, with its own CEP
+    static const layout::Registros240 kRegistros240;
 
     NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
 };
 
 } // namespace qk::boleto

@@ -3,6 +3,7 @@
 #include "boleto/banks/MotivosConvenio.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/RemessaCampos.h"
 #include "boleto/layout/RemessaNomes.h"
@@ -402,6 +403,9 @@ constexpr const char* kCarteirasBrasil[] = {"11", "12", "15", "16", "17", "18", 
 constexpr LimiteConta kLimitesContaBrasil[] = {{OndeConta::Remessa400, kConta400},
                                               {OndeConta::CodigoBarrasConvenioCurto, kConta400}};
 } // namespace
+
+// Its factory is built beside its CNAB 240 table (BancoBrasil240.cpp).
+extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoBrasil>(const OrigemDoLayout& origem);
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBrasil{

@@ -11,6 +11,10 @@ inline constexpr int kConta400 = 8;
 class TQkBancoBrasil : public TQkBancoClass {
 public:
     explicit TQkBancoBrasil(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
+    std::string TextoDataDesconto(const DateFieldArgs& a) const override;
+    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
@@ -31,10 +35,6 @@ public:
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
-    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
     std::string CodigoDesconto2R240(const TQkTitulo& t) const override;
     std::string CodigoDesconto3R240(const TQkTitulo& t) const override;

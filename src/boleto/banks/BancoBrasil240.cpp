@@ -4,6 +4,7 @@
 #include "boleto/banks/BancoBrasil.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -137,13 +138,11 @@ constexpr auto kBrasil240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("identificacao", 223, 6, Versao30(r) ? "CSP000" : ""),
     QK_R_BLANKS(229, 12),
 });
-constexpr auto kBrasil240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBrasil240FileHeaderRows, SlotsDoBanco<TQkBancoBrasil>()>();
 
 constexpr auto kBrasil240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "versao do lote", 14, 3, std::to_string(VersaoDe(r).lote)),
     QK_BB_CONTA(1),
 });
-constexpr auto kBrasil240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBrasil240LotHeaderRows, SlotsDoBanco<TQkBancoBrasil>()>();
 #undef QK_BB_CONTA
 
 constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
@@ -151,14 +150,11 @@ constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
     Propria(QK_R_TEXT("emissao e distribuicao", 61, 2, Brasil240Emissao(r))),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
-    Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
-    Propria(QK_R_DATE8("data do desconto", 143, Brasil240DataDesconto(T(r)))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     Propria(RemessaField{.name = "protesto", .pos = 221, .size = 3, .kind = layout::Kind::Text, .text = Brasil240Protesto}),
     QK_R_CONST("baixa", 224, 1, "0"),
     RemessaField{.name = "dias limite", .pos = 225, .size = 3, .kind = layout::Kind::Text, .text = DiasLimite},
 });
-constexpr auto kBrasil240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kBrasil240SegmentoPRows, SlotsDoBanco<TQkBancoBrasil>()>();
 
 constexpr auto kBrasil240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
@@ -167,7 +163,6 @@ constexpr auto kBrasil240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "CEP do sacado", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kBrasil240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kBrasil240SegmentoQRows, SlotsDoBanco<TQkBancoBrasil>()>();
 
 constexpr auto kBrasil240SegmentoRRows = std::to_array<RemessaField>({
     QK_R_DATE8("data do desconto 2", 19, DataDesconto2(T(r))),
@@ -180,33 +175,16 @@ constexpr auto kBrasil240SegmentoRRows = std::to_array<RemessaField>({
     QK_R_BLANKS(140, 60),
     QK_R_CONST("debito em conta", 200, 32, "00000000000000000000000000000000"),
 });
-constexpr auto kBrasil240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kBrasil240SegmentoRRows, SlotsDoBanco<TQkBancoBrasil>()>();
 
 constexpr auto kBrasil240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_CONST("totais", 24, 92, "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"),
 });
-constexpr auto kBrasil240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kBrasil240LotTrailerRows, SlotsDoBanco<TQkBancoBrasil>()>();
 constexpr auto kBrasil240FileTrailerRows = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
-constexpr auto kBrasil240FileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kBrasil240FileTrailerRows, SlotsDoBanco<TQkBancoBrasil>()>();
 
-const RemessaRecord kBrasil240FileHeaderRecord{"header de arquivo", 240, kBrasil240FileHeader, false};
-static_assert(layout::Tiles(kBrasil240FileHeader, 240));
-const RemessaRecord kBrasil240LotHeaderRecord{"header de lote", 240, kBrasil240LotHeader, false};
-static_assert(layout::Tiles(kBrasil240LotHeader, 240));
-const RemessaRecord kBrasil240SegmentoPRecord{"segmento P", 240, kBrasil240SegmentoP, false};
-static_assert(layout::Tiles(kBrasil240SegmentoP, 240));
-const RemessaRecord kBrasil240SegmentoQRecord{"segmento Q", 240, kBrasil240SegmentoQ, false};
-static_assert(layout::Tiles(kBrasil240SegmentoQ, 240));
-const RemessaRecord kBrasil240SegmentoRRecord{"segmento R", 240, kBrasil240SegmentoR, false};
-static_assert(layout::Tiles(kBrasil240SegmentoR, 240));
-const RemessaRecord kBrasil240LotTrailerRecord{"trailer de lote", 240, kBrasil240LotTrailer, false};
-static_assert(layout::Tiles(kBrasil240LotTrailer, 240));
-const RemessaRecord kBrasil240FileTrailerRecord{"trailer de arquivo", 240, kBrasil240FileTrailer, false};
-static_assert(layout::Tiles(kBrasil240FileTrailer, 240));
 
 } // namespace
 
@@ -225,11 +203,7 @@ NossoNumeroDigito TQkBancoBrasil::NossoNumero240(const TQkTitulo& t) {
 }
 
 std::string TQkBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kBrasil240FileHeaderRecord, kBrasil240LotHeaderRecord, numeroRemessa);
-}
-
-std::string TQkBancoBrasil::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kBrasil240LotTrailerRecord, kBrasil240FileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 std::string TQkBancoBrasil::TextoCodigoMora(const TQkTitulo& t) const {
@@ -255,9 +229,6 @@ std::string TQkBancoBrasil::CodigoCaracTitulo(const TQkTitulo& t) const {
 
 std::string TQkBancoBrasil::CodigoTipoAvalista(const TQkTitulo& t) const { return CodigoAvalista(t); }
 
-const layout::RemessaRecord& TQkBancoBrasil::SegmentoP240() const { return kBrasil240SegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoBrasil::SegmentoQ240() const { return kBrasil240SegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoBrasil::SegmentoR240() const { return kBrasil240SegmentoRRecord; }
 // Both by the first discount, as segment P codes it.
 std::string TQkBancoBrasil::CodigoDesconto2R240(const TQkTitulo& t) const { return Brasil240CodigoDesconto(t); }
 std::string TQkBancoBrasil::CodigoDesconto3R240(const TQkTitulo& t) const { return Brasil240CodigoDesconto(t); }
@@ -267,5 +238,25 @@ NossoNumeroDigito TQkBancoBrasil::NossoNumeroRemessa(const TQkTitulo& t) {
     if (LayoutArquivo() != TQkLayoutRemessa::c240) return TQkBancoClass::NossoNumeroRemessa(t);
     return NossoNumero240(t);
 }
+
+// Segment P's interest amount.
+std::string TQkBancoBrasil::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const { return JurosSePositivo(tamanho, t); }
+
+// Segment P's discount date.
+std::string TQkBancoBrasil::TextoDataDesconto(const DateFieldArgs& a) const { return DataNoFormato(a, Brasil240DataDesconto(a.titulo)); }
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+constexpr layout::Registros240 TQkBancoBrasil::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kBrasil240FileHeaderRows},
+    .headerLote = {layout::cnab240::kLotHeader, kBrasil240LotHeaderRows},
+    .p = {layout::cnab240::kSegmentP, kBrasil240SegmentoPRows},
+    .q = {layout::cnab240::kSegmentQ, kBrasil240SegmentoQRows},
+    .r = {layout::cnab240::kSegmentR, kBrasil240SegmentoRRows},
+    .trailerLote = {layout::cnab240::kLotTrailer, kBrasil240LotTrailerRows},
+    .trailerArquivo = {layout::cnab240::kFileTrailer, kBrasil240FileTrailerRows},
+};
+
+// Built where its table is.
+template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoBrasil>(const OrigemDoLayout& origem);
 
 } // namespace qk::boleto

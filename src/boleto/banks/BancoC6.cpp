@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoC6.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/layout/Cnab400.h"

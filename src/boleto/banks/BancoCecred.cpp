@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoCecred.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
@@ -181,7 +182,6 @@ constexpr auto kCecredFileHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("nome do banco", 103, 30, "CEDRED"),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kCecredFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kCecredFileHeaderRows, SlotsDoBanco<TQkBancoCecred>()>();
 
 constexpr auto kCecredLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
@@ -190,7 +190,6 @@ constexpr auto kCecredLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 73, 1, r.banco.TextoDigitoAgenciaConta()),
 });
-constexpr auto kCecredLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kCecredLotHeaderRows, SlotsDoBanco<TQkBancoCecred>()>();
 
 constexpr auto kCecredSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
@@ -199,13 +198,11 @@ constexpr auto kCecredSegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("cadastramento", 59, 2, "11"),
     Propria(QK_R_TEXT("emissao", 61, 2, CecredEmissao(C(r).ResponEmissao))),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
-    Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_NUMBER("dias de protesto", 222, 2, CecredDiasProtesto240(r)),
     QK_R_CONST("codigo de baixa", 224, 1, "2"),
     QK_R_BLANKS(225, 3),
 });
-constexpr auto kCecredSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kCecredSegmentoPRows, SlotsDoBanco<TQkBancoCecred>()>();
 
 constexpr auto kCecredSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
@@ -216,7 +213,6 @@ constexpr auto kCecredSegmentoQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kCecredSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCecredSegmentoQRows, SlotsDoBanco<TQkBancoCecred>()>();
 
 constexpr auto kCecredSegmentoRRows = std::to_array<RemessaField>({
     Propria(QK_R_ZEROS(18, 48)),
@@ -226,7 +222,6 @@ constexpr auto kCecredSegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("conta do debito", 217, 12, "000000000000"),
     QK_R_BLANKS(229, 2),
 });
-constexpr auto kCecredSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kCecredSegmentoRRows, SlotsDoBanco<TQkBancoCecred>()>();
 
 const RemessaRecord kCecredHeader400Record{"header", 400, kCecredHeader400};
 static_assert(layout::Tiles(kCecredHeader400, 400));
@@ -234,16 +229,6 @@ const RemessaRecord kCecredDetalhe400Record{"detalhe", 400, kCecredDetalhe400};
 static_assert(layout::Tiles(kCecredDetalhe400, 400));
 const RemessaRecord kCecredMulta400Record{"multa", 400, kCecredMulta400};
 static_assert(layout::Tiles(kCecredMulta400, 400));
-const RemessaRecord kCecredFileHeaderRecord{"header de arquivo", 240, kCecredFileHeader, false};
-static_assert(layout::Tiles(kCecredFileHeader, 240));
-const RemessaRecord kCecredLotHeaderRecord{"header de lote", 240, kCecredLotHeader, false};
-static_assert(layout::Tiles(kCecredLotHeader, 240));
-const RemessaRecord kCecredSegmentoPRecord{"segmento P", 240, kCecredSegmentoP, false};
-static_assert(layout::Tiles(kCecredSegmentoP, 240));
-const RemessaRecord kCecredSegmentoQRecord{"segmento Q", 240, kCecredSegmentoQ, false};
-static_assert(layout::Tiles(kCecredSegmentoQ, 240));
-const RemessaRecord kCecredSegmentoRRecord{"segmento R", 240, kCecredSegmentoR, false};
-static_assert(layout::Tiles(kCecredSegmentoR, 240));
 
 // The free field carries six digits of it, the headers all of it.
 constexpr NecessidadeBanco kNecessidadesCecred[] = {
@@ -251,6 +236,18 @@ constexpr NecessidadeBanco kNecessidadesCecred[] = {
 };
 constexpr LimiteConta kLimitesContaCecred[] = {{OndeConta::CodigoBarras, TQkBancoCecred::kContaEDigito, true}};
 } // namespace
+
+// Segment P's interest amount.
+std::string TQkBancoCecred::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const { return JurosSePositivo(tamanho, t); }
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+constexpr layout::Registros240 TQkBancoCecred::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kCecredFileHeaderRows},
+    .headerLote = {layout::cnab240::kLotHeader, kCecredLotHeaderRows},
+    .p = {layout::cnab240::kSegmentP, kCecredSegmentoPRows},
+    .q = {layout::cnab240::kSegmentQ, kCecredSegmentoQRows},
+    .r = {layout::cnab240::kSegmentR, kCecredSegmentoRRows},
+};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCecred{
@@ -347,7 +344,7 @@ void TQkBancoCecred::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linha
 }
 
 std::string TQkBancoCecred::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kCecredFileHeaderRecord, kCecredLotHeaderRecord, numeroRemessa);
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 std::string TQkBancoCecred::TextoDataMulta(const DateFieldArgs& a) const {
@@ -356,9 +353,6 @@ std::string TQkBancoCecred::TextoDataMulta(const DateFieldArgs& a) const {
 
 std::string TQkBancoCecred::CodigoCaracTitulo(const TQkTitulo& t) const { return CecredCaracteristica(t.CaracTitulo); }
 
-const layout::RemessaRecord& TQkBancoCecred::SegmentoP240() const { return kCecredSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoCecred::SegmentoQ240() const { return kCecredSegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoCecred::SegmentoR240() const { return kCecredSegmentoRRecord; }
 bool TQkBancoCecred::TemSegmentoR240(const TQkTitulo& t) const { return t.PercentualMulta > 0; }
 
 std::string TQkBancoCecred::CodigoProtesto240(const TQkTitulo& t) const { return TextoCodigoNegativacao(t); }

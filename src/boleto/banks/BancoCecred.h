@@ -7,6 +7,9 @@ namespace qk::boleto {
 class TQkBancoCecred : public TQkBancoClass {
 public:
     explicit TQkBancoCecred(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
+    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 
     // The free field and the nosso número carry the account with its digit in eight digits.
     static constexpr int kContaEDigito = 8;
@@ -28,9 +31,6 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;

@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoCitiBank.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -48,13 +49,11 @@ constexpr auto kCitiHeaderArquivoRows = std::to_array<RemessaField>({
     QK_CITI_EMPRESA(33),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kCitiHeaderArquivo = layout::Overlay<layout::cnab240::kFileHeader, kCitiHeaderArquivoRows, SlotsDoBanco<TQkBancoCitiBank>()>();
 
 constexpr auto kCitiHeaderLoteRows = std::to_array<RemessaField>({
     QK_CITI_EMPRESA(34),
     QK_R_CONST("numero da remessa", 184, 8, "00000000"),
 });
-constexpr auto kCitiHeaderLote = layout::Overlay<layout::cnab240::kLotHeader, kCitiHeaderLoteRows, SlotsDoBanco<TQkBancoCitiBank>()>();
 #undef QK_CITI_EMPRESA
 
 constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
@@ -70,14 +69,12 @@ constexpr auto kCitiSegmentoPRows = std::to_array<RemessaField>({
     // every title's interest an amount a day, every discount a fixed amount up to its date
     Propria(QK_R_CONST("codigo dos juros", 118, 1, "1")),
     Propria(QK_R_CONST("codigo do desconto", 142, 1, "1")),
-    Propria(QK_R_DATE8("data do desconto", 143, T(r).ValorDesconto > Money() ? T(r).Vencimento() : DateTime())),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).NumeroDocumento),
     // 100 days or more do not fit: refused
     QK_R_NUMBER("dias de protesto", 222, 2,
                 T(r).ProtestoAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataProtesto())) : "0"),
     QK_R_BLANKS(225, 3),
 });
-constexpr auto kCitiSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kCitiSegmentoPRows, SlotsDoBanco<TQkBancoCitiBank>()>();
 
 constexpr auto kCitiSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
@@ -86,16 +83,7 @@ constexpr auto kCitiSegmentoQRows = std::to_array<RemessaField>({
     QK_R_CONST("bancos correspondentes", 210, 9, "000000000"),
     QK_R_BLANKS(219, 22),
 });
-constexpr auto kCitiSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCitiSegmentoQRows, SlotsDoBanco<TQkBancoCitiBank>()>();
 
-const RemessaRecord kCitiHeaderArquivoRecord{"header de arquivo", 240, kCitiHeaderArquivo, false};
-static_assert(layout::Tiles(kCitiHeaderArquivo, 240));
-const RemessaRecord kCitiHeaderLoteRecord{"header de lote", 240, kCitiHeaderLote, false};
-static_assert(layout::Tiles(kCitiHeaderLote, 240));
-const RemessaRecord kCitiSegmentoPRecord{"segmento P", 240, kCitiSegmentoP, false};
-static_assert(layout::Tiles(kCitiSegmentoP, 240));
-const RemessaRecord kCitiSegmentoQRecord{"segmento Q", 240, kCitiSegmentoQ, false};
-static_assert(layout::Tiles(kCitiSegmentoQ, 240));
 
 // The conta cosmos: the account and its digit in ten digits.
 constexpr int kContaCosmos = 10;
@@ -108,6 +96,17 @@ constexpr EspecieRow kCitiEspecies240[] = {{"DM", "03"}, {"DMI", "03"}};
 // The CNAB 240 headers and the CNAB 400 return's header carry it; left blank, the account stands for it.
 constexpr NecessidadeBanco kNecessidadesCiti[] = {
     {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = 20, .obrigatorio = false},
+};
+
+// Segment P's discount date.
+std::string TQkBancoCitiBank::TextoDataDesconto(const DateFieldArgs& a) const { return DataNoFormato(a, a.titulo.ValorDesconto > Money() ? a.titulo.Vencimento() : DateTime()); }
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+constexpr layout::Registros240 TQkBancoCitiBank::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kCitiHeaderArquivoRows},
+    .headerLote = {layout::cnab240::kLotHeader, kCitiHeaderLoteRows},
+    .p = {layout::cnab240::kSegmentP, kCitiSegmentoPRows},
+    .q = {layout::cnab240::kSegmentQ, kCitiSegmentoQRows},
 };
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
@@ -151,7 +150,7 @@ std::string TQkBancoCitiBank::TextoAgenciaCodigoCedente(const TQkTitulo&) const 
 }
 
 std::string TQkBancoCitiBank::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kCitiHeaderArquivoRecord, kCitiHeaderLoteRecord, numeroRemessa);
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 std::string TQkBancoCitiBank::CodigoCaracTitulo(const TQkTitulo&) const { return Cedente().Modalidade.substr(0, 1); }
@@ -167,8 +166,6 @@ std::string TQkBancoCitiBank::CodigoResponEmissao(const TQkTitulo&) const {
     return Cedente().ResponEmissao == TQkResponEmissao::tbBancoEmite ? "1" : "2";
 }
 
-const layout::RemessaRecord& TQkBancoCitiBank::SegmentoP240() const { return kCitiSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoCitiBank::SegmentoQ240() const { return kCitiSegmentoQRecord; }
 std::string TQkBancoCitiBank::CodigoProtesto240(const TQkTitulo& t) const { return t.ProtestoAposVencimento() ? "1" : "3"; }
 
 } // namespace qk::boleto

@@ -7,6 +7,9 @@ namespace qk::boleto {
 class TQkBancoCitiBank : public TQkBancoClass {
 public:
     explicit TQkBancoCitiBank(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
+    std::string TextoDataDesconto(const DateFieldArgs& a) const override;
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CodigoResponEmissao(const TQkTitulo& t) const override;
@@ -17,8 +20,6 @@ public:
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
     std::string CodigoProtesto240(const TQkTitulo& t) const override;
 };
 

@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoCredisis.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBrasil.h"
 #include "boleto/layout/Cnab240.h"
@@ -184,7 +185,6 @@ constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_CONST("uso do banco", 223, 3, "CSP"),
     QK_R_BLANKS(226, 15),
 });
-constexpr auto kCredisisHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kCredisisHeaderArquivo240Rows, SlotsDoBanco<TQkBancoCredisis>()>();
 
 constexpr auto kCredisisHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
@@ -194,7 +194,6 @@ constexpr auto kCredisisHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(73, 1),
     QK_R_BLANKS(200, 41),
 });
-constexpr auto kCredisisHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kCredisisHeaderLote240Rows, SlotsDoBanco<TQkBancoCredisis>()>();
 
 constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
@@ -205,8 +204,6 @@ constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     Propria(QK_R_TEXT("emissao", 61, 2, CredisisEmissao240(T(r), C(r)))),
     QK_R_NUMBER("agencia cobradora", 101, 5, C(r).Agencia()),
     // the species by its FEBRABAN code, as the CNAB 400 detail writes it
-    Propria(QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
-    Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_BLANKS(166, 30),
     // 100 days or more do not fit: refused
@@ -214,7 +211,6 @@ constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(224, 4),
     QK_R_BLANKS(230, 11),
 });
-constexpr auto kCredisisSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kCredisisSegmentoPRows, SlotsDoBanco<TQkBancoCredisis>()>();
 
 constexpr auto kCredisisSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
@@ -226,7 +222,6 @@ constexpr auto kCredisisSegmentoQRows = std::to_array<RemessaField>({
     Propria(QK_R_BLANKS(154, 56)),
     QK_R_TEXT("nosso numero", 213, 20, r.banco.TextoNossoNumero(T(r))),
 });
-constexpr auto kCredisisSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kCredisisSegmentoQRows, SlotsDoBanco<TQkBancoCredisis>()>();
 
 constexpr auto kCredisisSegmentoRRows = std::to_array<RemessaField>({
     QK_R_DATE8("data do desconto 2", 19,
@@ -235,8 +230,6 @@ constexpr auto kCredisisSegmentoRRows = std::to_array<RemessaField>({
               T(r).ValorDesconto2 > Money() ? PadLeft(CentsText(T(r).ValorDesconto2), 15, '0') : std::string()),
     Propria(QK_R_CONST("codigo do desconto 3", 42, 1, "0")),
     QK_R_BLANKS(43, 23),
-    Propria(QK_R_TEXT("data da multa", 67, 8,
-              T(r).PercentualMulta > 0 ? FormatDateTime("ddmmyyyy", T(r).DataMoraJuros) : std::string())),
     // the percentage with four decimals, rounded to two
     QK_R_NUMBER("multa", 75, 15, T(r).PercentualMulta > 0 ? std::to_string(std::llrint(T(r).PercentualMulta * 100)) + "00" : ""),
     QK_R_BLANKS(90, 10),
@@ -244,35 +237,18 @@ constexpr auto kCredisisSegmentoRRows = std::to_array<RemessaField>({
     QK_R_TEXT("instrucao 2", 140, 40, T(r).Instrucao2),
     QK_R_BLANKS(180, 61),
 });
-constexpr auto kCredisisSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kCredisisSegmentoRRows, SlotsDoBanco<TQkBancoCredisis>()>();
 
 constexpr auto kCredisisTrailerLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_CONST("zeros", 24, 23, "00000000000000000000000"),
     QK_R_BLANKS(47, 194),
 });
-constexpr auto kCredisisTrailerLote240 = layout::Overlay<layout::cnab240::kLotTrailer, kCredisisTrailerLote240Rows, SlotsDoBanco<TQkBancoCredisis>()>();
 
 constexpr auto kCredisisTrailerArquivo240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
-constexpr auto kCredisisTrailerArquivo240 = layout::Overlay<layout::cnab240::kFileTrailer, kCredisisTrailerArquivo240Rows, SlotsDoBanco<TQkBancoCredisis>()>();
 
-const RemessaRecord kCredisisHeaderArquivo240Record{"header de arquivo", 240, kCredisisHeaderArquivo240, false};
-static_assert(layout::Tiles(kCredisisHeaderArquivo240, 240));
-const RemessaRecord kCredisisHeaderLote240Record{"header de lote", 240, kCredisisHeaderLote240, false};
-static_assert(layout::Tiles(kCredisisHeaderLote240, 240));
-const RemessaRecord kCredisisSegmentoPRecord{"segmento P", 240, kCredisisSegmentoP, false};
-static_assert(layout::Tiles(kCredisisSegmentoP, 240));
-const RemessaRecord kCredisisSegmentoQRecord{"segmento Q", 240, kCredisisSegmentoQ, false};
-static_assert(layout::Tiles(kCredisisSegmentoQ, 240));
-const RemessaRecord kCredisisSegmentoRRecord{"segmento R", 240, kCredisisSegmentoR, false};
-static_assert(layout::Tiles(kCredisisSegmentoR, 240));
-const RemessaRecord kCredisisTrailerLote240Record{"trailer de lote", 240, kCredisisTrailerLote240, false};
-static_assert(layout::Tiles(kCredisisTrailerLote240, 240));
-const RemessaRecord kCredisisTrailerArquivo240Record{"trailer de arquivo", 240, kCredisisTrailerArquivo240, false};
-static_assert(layout::Tiles(kCredisisTrailerArquivo240, 240));
 
 } // namespace
 
@@ -284,6 +260,25 @@ constexpr NecessidadeBanco kNecessidadesCredisis[] = {
 };
 constexpr LimiteConta kLimitesContaCredisis[] = {{OndeConta::Remessa400, kConta400}};
 } // namespace
+
+// Segment P's interest amount.
+std::string TQkBancoCredisis::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const { return JurosSePositivo(tamanho, t); }
+
+// Segment R's fine date: the interest's date where the title charges a fine, blanks otherwise.
+std::string TQkBancoCredisis::TextoDataMulta(const DateFieldArgs& a) const {
+    return a.titulo.PercentualMulta > 0 ? FormatDateTime(a.formato, a.titulo.DataMoraJuros) : std::string();
+}
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+constexpr layout::Registros240 TQkBancoCredisis::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kCredisisHeaderArquivo240Rows},
+    .headerLote = {layout::cnab240::kLotHeader, kCredisisHeaderLote240Rows},
+    .p = {layout::cnab240::kSegmentP, kCredisisSegmentoPRows},
+    .q = {layout::cnab240::kSegmentQ, kCredisisSegmentoQRows},
+    .r = {layout::cnab240::kSegmentR, kCredisisSegmentoRRows},
+    .trailerLote = {layout::cnab240::kLotTrailer, kCredisisTrailerLote240Rows},
+    .trailerArquivo = {layout::cnab240::kFileTrailer, kCredisisTrailerArquivo240Rows},
+};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCredisis{
@@ -394,11 +389,7 @@ void TQkBancoCredisis::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& lin
 namespace qk::boleto {
 
 std::string TQkBancoCredisis::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kCredisisHeaderArquivo240Record, kCredisisHeaderLote240Record, numeroRemessa);
-}
-std::string TQkBancoCredisis::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kCredisisTrailerLote240Record, kCredisisTrailerArquivo240Record, 0, &lote,
-                        static_cast<int>(linhas.size()));
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 std::string TQkBancoCredisis::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
 
@@ -406,9 +397,6 @@ std::string TQkBancoCredisis::TextoCodigoDesconto(const TQkTitulo& t) const { re
 
 std::string TQkBancoCredisis::TextoCodigoMulta(const TQkTitulo& t) const { return t.PercentualMulta > 0 ? "2" : "1"; }
 
-const layout::RemessaRecord& TQkBancoCredisis::SegmentoP240() const { return kCredisisSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoCredisis::SegmentoQ240() const { return kCredisisSegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoCredisis::SegmentoR240() const { return kCredisisSegmentoRRecord; }
 std::string TQkBancoCredisis::CodigoProtesto240(const TQkTitulo& t) const { return CredisisProtesto240(t); }
 
 // The second discount by its kind, with or without an amount.

@@ -7,6 +7,10 @@ namespace qk::boleto {
 class TQkBancoCredisis : public TQkBancoClass {
 public:
     explicit TQkBancoCredisis(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
+    std::string TextoDataMulta(const DateFieldArgs& a) const override;
+    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 
     // The nosso número, and so the free field, carries the convênio in six digits.
     static constexpr int kConvenioCodigoBarras = 6;
@@ -22,10 +26,6 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
-    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;

@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoCresol.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
@@ -62,7 +63,6 @@ constexpr auto kCresolPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(225, 3),
     QK_R_CONST("contrato", 230, 11, "0000000000"),
 });
-constexpr auto kCresolP = layout::Overlay<layout::cnab240::kSegmentP, kCresolPRows, SlotsDoBanco<TQkBancoCresol>()>();
 
 constexpr auto kCresolQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de pagador", 18, 1, CresolPessoaJuridica(T(r)) ? "2" : "1"),
@@ -74,12 +74,7 @@ constexpr auto kCresolQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kCresolQ = layout::Overlay<layout::cnab240::kSegmentQ, kCresolQRows, SlotsDoBanco<TQkBancoCresol>()>();
 
-const RemessaRecord kCresolPRecord{"segmento P", 240, kCresolP};
-static_assert(layout::Tiles(kCresolP, 240));
-const RemessaRecord kCresolQRecord{"segmento Q", 240, kCresolQ};
-static_assert(layout::Tiles(kCresolQ, 240));
 
 constexpr auto kCresolRemessa240 = std::to_array<OcorrenciaRow>({
     {K::RemessaCancelarInstrucaoProtestoBaixa, "10", {}},
@@ -141,6 +136,12 @@ const layout::RetornoLayout kCresolRetorno240{.length = 240,
 
 } // namespace
 
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+constexpr layout::Registros240 TQkBancoCresol::kRegistros240{
+    .p = {layout::cnab240::kSegmentP, kCresolPRows, {}, true},
+    .q = {layout::cnab240::kSegmentQ, kCresolQRows, {}, true},
+};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCresol{
     .tipo = TQkTipoCobranca::cobBancoCresol, .numero = 133, .make = &Fabrica<TQkBancoCresol>, .remessa400 = true,
@@ -179,8 +180,6 @@ std::string TQkBancoCresol::CodigoCaracTitulo(const TQkTitulo& t) const { return
 
 std::string TQkBancoCresol::CodigoResponEmissao(const TQkTitulo&) const { return CresolEmissao(Cedente()); }
 
-const layout::RemessaRecord& TQkBancoCresol::SegmentoP240() const { return kCresolPRecord; }
-const layout::RemessaRecord& TQkBancoCresol::SegmentoQ240() const { return kCresolQRecord; }
 // An interest charged by the day is "0", by the month "1"; none is "0".
 std::string TQkBancoCresol::TextoCodigoMora(const TQkTitulo& t) const {
     if (!(t.ValorMoraJuros > Money())) return "0";

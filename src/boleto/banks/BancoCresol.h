@@ -8,14 +8,14 @@ namespace qk::boleto {
 class TQkBancoCresol : public TQkBancoCresolSCRS {
 public:
     explicit TQkBancoCresol(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
 
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
     std::string CodigoResponEmissao(const TQkTitulo& t) const override;
     std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
 
     // The late-interest code segment P writes, worked out for the file: the title keeps its own.

@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoCresolSCRS.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoBradesco400.h"

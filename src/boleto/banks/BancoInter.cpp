@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoInter.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/banks/CodigosInterBS2.h"
 #include "boleto/banks/BancoItauCodigos.h"
 

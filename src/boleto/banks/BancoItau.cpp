@@ -3,6 +3,7 @@
 #include "boleto/banks/BancoItauCodigos.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -223,6 +224,9 @@ const RemessaRecord kRegistro62Record{"mensagem", 400, kRegistro62};
 static_assert(layout::Tiles(kRegistro62, 400));
 
 } // namespace
+
+// Its factory is built beside its CNAB 240 table (BancoItau240.cpp).
+extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoItau>(const OrigemDoLayout& origem);
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoItau{

@@ -7,6 +7,9 @@ namespace qk::boleto {
 class TQkBancoItau : public TQkBancoClass {
 public:
     explicit TQkBancoItau(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
+    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;
@@ -19,9 +22,6 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     int PosicaoCarteiraRetorno() const override;

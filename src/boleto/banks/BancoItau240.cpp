@@ -4,6 +4,7 @@
 #include "boleto/banks/BancoItau.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -35,14 +36,12 @@ constexpr auto kItau240HeaderArquivoRows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 226, 3, "000"),
     QK_R_BLANKS(229, 12),
 });
-constexpr auto kItau240HeaderArquivo = layout::Overlay<layout::cnab240::kFileHeader, kItau240HeaderArquivoRows, SlotsDoBanco<TQkBancoItau>()>();
 
 constexpr auto kItau240HeaderLoteRows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
     QK_R_BLANKS(59, 1),
     QK_R_TEXT("conta", 60, 14, Itau240Conta(r)),
 });
-constexpr auto kItau240HeaderLote = layout::Overlay<layout::cnab240::kLotHeader, kItau240HeaderLoteRows, SlotsDoBanco<TQkBancoItau>()>();
 
 constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
@@ -63,7 +62,6 @@ constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     // the bank takes interest and discount from their amounts and dates alone
     Propria(QK_R_CONST("codigo dos juros", 118, 1, "0")),
-    Propria(QK_R_AMOUNT("juros", 127, 15, SePositivo(T(r).ValorMoraJuros))),
     Propria(QK_R_CONST("codigo do desconto", 142, 1, "0")),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     // 100 days or more do not fit: refused
@@ -73,7 +71,6 @@ constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
                T(r).BaixaAposVencimento() ? std::to_string(DaysBetween(T(r).Vencimento(), T(r).DataBaixa)) : std::string()),
     QK_R_CONST("zeros", 227, 14, "0000000000000"),
 });
-constexpr auto kItau240SegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kItau240SegmentoPRows, SlotsDoBanco<TQkBancoItau>()>();
 
 constexpr auto kItau240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do sacado", 18, 1, r.banco.CodigoTipoSacado(T(r))),
@@ -86,7 +83,6 @@ constexpr auto kItau240SegmentoQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(200, 10),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kItau240SegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kItau240SegmentoQRows, SlotsDoBanco<TQkBancoItau>()>();
 
 constexpr auto kItau240SegmentoRRows = std::to_array<RemessaField>({
     Propria(QK_R_CONST("descontos 2 e 3", 18, 48, "000000000000000000000000000000000000000000000000")),
@@ -96,35 +92,36 @@ constexpr auto kItau240SegmentoRRows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 217, 12, "000000000000"),
     QK_R_BLANKS(229, 2),
 });
-constexpr auto kItau240SegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kItau240SegmentoRRows, SlotsDoBanco<TQkBancoItau>()>();
 
-const RemessaRecord kItau240HeaderArquivoRecord{"header de arquivo", 240, kItau240HeaderArquivo, false};
-static_assert(layout::Tiles(kItau240HeaderArquivo, 240));
-const RemessaRecord kItau240HeaderLoteRecord{"header de lote", 240, kItau240HeaderLote, false};
-static_assert(layout::Tiles(kItau240HeaderLote, 240));
-const RemessaRecord kItau240SegmentoPRecord{"segmento P", 240, kItau240SegmentoP, false};
-static_assert(layout::Tiles(kItau240SegmentoP, 240));
-const RemessaRecord kItau240SegmentoQRecord{"segmento Q", 240, kItau240SegmentoQ, false};
-static_assert(layout::Tiles(kItau240SegmentoQ, 240));
-const RemessaRecord kItau240SegmentoRRecord{"segmento R", 240, kItau240SegmentoR, false};
-static_assert(layout::Tiles(kItau240SegmentoR, 240));
 
 } // namespace
 
 std::string TQkBancoItau::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
 
 std::string TQkBancoItau::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kItau240HeaderArquivoRecord, kItau240HeaderLoteRecord, numeroRemessa);
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
-const layout::RemessaRecord& TQkBancoItau::SegmentoP240() const { return kItau240SegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoItau::SegmentoQ240() const { return kItau240SegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoItau::SegmentoR240() const { return kItau240SegmentoRRecord; }
 bool TQkBancoItau::TemSegmentoR240(const TQkTitulo& t) const {
     const std::string codigo = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
     return codigo == "01" || codigo == "49" || codigo == "31";
 }
 
 std::string TQkBancoItau::CodigoProtesto240(const TQkTitulo& t) const { return TextoCodigoNegativacao(t); }
+
+// Segment P's interest amount.
+std::string TQkBancoItau::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const { return JurosSePositivo(tamanho, t); }
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+constexpr layout::Registros240 TQkBancoItau::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kItau240HeaderArquivoRows},
+    .headerLote = {layout::cnab240::kLotHeader, kItau240HeaderLoteRows},
+    .p = {layout::cnab240::kSegmentP, kItau240SegmentoPRows},
+    .q = {layout::cnab240::kSegmentQ, kItau240SegmentoQRows},
+    .r = {layout::cnab240::kSegmentR, kItau240SegmentoRRows},
+};
+
+// Built where its table is.
+template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoItau>(const OrigemDoLayout& origem);
 
 } // namespace qk::boleto

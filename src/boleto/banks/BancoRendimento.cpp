@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoRendimento.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoSantander.h"

@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoSafra.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSantander.h"
 #include "boleto/layout/Cnab400.h"
@@ -190,6 +191,9 @@ constexpr NecessidadeBanco kNecessidadesSafra[] = {
 };
 
 } // namespace
+
+// Its factory is built beside its CNAB 240 table (BancoSafra240.cpp).
+extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoSafra>(const OrigemDoLayout& origem);
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSafra{

@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkBancoSafra : public TQkBancoClass {
 public:
     explicit TQkBancoSafra(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
@@ -16,6 +18,8 @@ public:
     std::string CodigoTipoSacado(const TQkTitulo& t) const override;
     std::string CodigosInstrucao(const TQkTitulo& t) const override;
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
+    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
+    std::string TextoDataMulta(const DateFieldArgs& a) const override;
     std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
     int PosicaoNossoNumeroRetorno() const override;
     int PosicaoCarteiraRetorno() const override;
@@ -27,10 +31,6 @@ public:
     std::string GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     void GerarRegistroTrailler400(LineList& linhas) override;
-    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoQ240(const TQkTitulo& t) const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;

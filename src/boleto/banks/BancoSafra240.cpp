@@ -4,6 +4,7 @@
 #include "boleto/banks/BancoSafra.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -58,13 +59,11 @@ constexpr auto kSafraFileHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("nome do banco", 103, 30, "BANCO SAFRA S/A"),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kSafraFileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSafraFileHeaderRows, SlotsDoBanco<TQkBancoSafra>()>();
 
 constexpr auto kSafraLotHeaderRows = std::to_array<RemessaField>({
     QK_SAFRA_EMPRESA(34),
     QK_R_DATE8("data do credito", 200, r.boleto.DataCreditoLanc),
 });
-constexpr auto kSafraLotHeader = layout::Overlay<layout::cnab240::kLotHeader, kSafraLotHeaderRows, SlotsDoBanco<TQkBancoSafra>()>();
 #undef QK_SAFRA_EMPRESA
 
 constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
@@ -80,7 +79,6 @@ constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
     QK_R_TEXT("codigo de baixa", 224, 1, PrimeiroOu(Trim(T(r).Instrucao2), ' ')),
     QK_R_NUMBER("dias para baixa", 225, 3, SafraDiasBaixa(T(r))),
 });
-constexpr auto kSafraSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kSafraSegmentoPRows, SlotsDoBanco<TQkBancoSafra>()>();
 
 constexpr auto kSafraSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
@@ -93,7 +91,6 @@ constexpr auto kSafraSegmentoQRows = std::to_array<RemessaField>({
     QK_R_TEXT("cidade do pagador", 137, 15, Trim(T(r).Sacado.Cidade)),
     QK_R_TEXT("nosso numero", 213, 20, T(r).NossoNumero()),
 });
-constexpr auto kSafraSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kSafraSegmentoQRows, SlotsDoBanco<TQkBancoSafra>()>();
 
 constexpr auto kSafraLotTrailerRows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
@@ -106,38 +103,20 @@ constexpr auto kSafraLotTrailerRows = std::to_array<RemessaField>({
     QK_R_NUMBER("titulos em cobranca descontada", 93, 6, SafraQtde(r, "4")),
     QK_R_AMOUNT("valor em cobranca descontada", 99, 17, SafraValor(r, "4")),
 });
-constexpr auto kSafraLotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kSafraLotTrailerRows, SlotsDoBanco<TQkBancoSafra>()>();
 
 
-const RemessaRecord kSafraFileHeaderRecord{"header de arquivo", 240, kSafraFileHeader};
-static_assert(layout::Tiles(kSafraFileHeader, 240));
-const RemessaRecord kSafraLotHeaderRecord{"header de lote", 240, kSafraLotHeader};
-static_assert(layout::Tiles(kSafraLotHeader, 240));
-const RemessaRecord kSafraSegmentoPRecord{"segmento P", 240, kSafraSegmentoP, false};
-static_assert(layout::Tiles(kSafraSegmentoP, 240));
-const RemessaRecord kSafraSegmentoQRecord{"segmento Q", 240, kSafraSegmentoQ, false};
-static_assert(layout::Tiles(kSafraSegmentoQ, 240));
-const RemessaRecord kSafraLotTrailerRecord{"trailer de lote", 240, kSafraLotTrailer, false};
-static_assert(layout::Tiles(kSafraLotTrailer, 240));
 
 } // namespace
 
 std::string TQkBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
     NumeroRemessa = numeroRemessa;
-    return Registros240(kSafraFileHeaderRecord, kSafraLotHeaderRecord, numeroRemessa);
-}
-
-std::string TQkBancoSafra::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kSafraLotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 std::string TQkBancoSafra::CodigoTipoAvalista(const TQkTitulo& t) const {
     return SafraAvalista(t.Sacado.SacadoAvalista);
 }
 
-const layout::RemessaRecord& TQkBancoSafra::SegmentoP240() const { return kSafraSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoSafra::SegmentoQ240() const { return kSafraSegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoSafra::SegmentoR240() const { return layout::SegmentoRMultaMensagens240(); }
 
 // A registration writes P, Q and R; any other command P alone.
 bool TQkBancoSafra::TemSegmentoQ240(const TQkTitulo& t) const {
@@ -164,5 +143,22 @@ std::string TQkBancoSafra::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) 
     if (t.ValorMoraJuros <= Money()) return {};
     return TextoCodigoMora(t) == "2" ? TQkBancoClass::TextoValorMoraJuros(tamanho, t) : CentsText(t.ValorMoraJuros);
 }
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+// Segment R's fine: "1" a fixed amount, "2" a percentage; its own date only.
+std::string TQkBancoSafra::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
+std::string TQkBancoSafra::TextoDataMulta(const DateFieldArgs& a) const { return DataNoFormato(a, DataDaMultaCobrada(a.titulo)); }
+
+constexpr layout::Registros240 TQkBancoSafra::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kSafraFileHeaderRows, {}, true},
+    .headerLote = {layout::cnab240::kLotHeader, kSafraLotHeaderRows, {}, true},
+    .p = {layout::cnab240::kSegmentP, kSafraSegmentoPRows},
+    .q = {layout::cnab240::kSegmentQ, kSafraSegmentoQRows},
+    .r = {layout::cnab240::kSegmentR, layout::cnab240::kSegmentRMultaMensagensRows},
+    .trailerLote = {layout::cnab240::kLotTrailer, kSafraLotTrailerRows},
+};
+
+// Built where its table is.
+template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoSafra>(const OrigemDoLayout& origem);
 
 } // namespace qk::boleto

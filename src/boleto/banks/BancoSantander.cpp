@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoSantander.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSantander400.h"
 #include "boleto/layout/Cnab400.h"
@@ -117,6 +118,9 @@ namespace {
 constexpr int kOutrosNumerosSantander[] = {8, 353};
 constexpr LimiteConta kLimitesContaSantander[] = {{OndeConta::Remessa240, kContaSantander240}};
 } // namespace
+
+// Its factory is built beside its CNAB 240 table (BancoSantander240.cpp).
+extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoSantander>(const OrigemDoLayout& origem);
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSantander{

@@ -25,6 +25,8 @@ inline constexpr int kContaSantander240 = 9;
 class TQkBancoSantander : public TQkBancoClass {
 public:
     explicit TQkBancoSantander(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string CampoLivre(const TQkTitulo& t) override;
@@ -39,17 +41,15 @@ public:
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     void GerarRegistroTrailler400(LineList& linhas) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
-    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoQ240(const TQkTitulo& t) const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
-    const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const override;
+    int SegmentoS240DoTitulo(const TQkTitulo& t) const override;
     std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
     std::string TextoCodigoMora(const TQkTitulo& t) const override;
+    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
+    std::string TextoDataMulta(const DateFieldArgs& a) const override;
     std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
     std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 

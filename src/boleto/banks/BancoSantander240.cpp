@@ -2,8 +2,10 @@
 // Q, R and S of a registration, and the batch and file trailers.
 
 #include "boleto/banks/BancoSantander.h"
+#include "boleto/banks/BancoSofisaSantander.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -64,7 +66,6 @@ constexpr auto kSantander240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(152, 6),
     QK_R_BLANKS(167, 74),
 });
-constexpr auto kSantander240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSantander240FileHeaderRows, SlotsDoBanco<TQkBancoSantander>()>();
 
 constexpr auto kSantander240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
@@ -73,7 +74,6 @@ constexpr auto kSantander240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(69, 5),
     QK_R_BLANKS(200, 41),
 });
-constexpr auto kSantander240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kSantander240LotHeaderRows, SlotsDoBanco<TQkBancoSantander>()>();
 
 constexpr auto kSantander240SegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
@@ -92,7 +92,6 @@ constexpr auto kSantander240SegmentPRows = std::to_array<RemessaField>({
     QK_R_CONST("moeda", 228, 2, "00"),
     QK_R_BLANKS(230, 11),
 });
-constexpr auto kSantander240SegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSantander240SegmentPRows, SlotsDoBanco<TQkBancoSantander>()>();
 
 constexpr auto kSantander240SegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, r.banco.CodigoTipoSacado(T(r)).substr(1, 1)),
@@ -105,7 +104,6 @@ constexpr auto kSantander240SegmentQRows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 210, 12, "000000000000"),
     QK_R_BLANKS(222, 19),
 });
-constexpr auto kSantander240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSantander240SegmentQRows, SlotsDoBanco<TQkBancoSantander>()>();
 
 
 // Lines 3 to 7 of the message; lines 1 and 2 ride in segment R.
@@ -119,45 +117,24 @@ constexpr auto kSantander240SegmentSRows = std::to_array<RemessaField>({
     QK_S_LINHA(7, 179),
 });
 #undef QK_S_LINHA
-constexpr auto kSantander240SegmentS = layout::Overlay<layout::cnab240::kSegmentS, kSantander240SegmentSRows, SlotsDoBanco<TQkBancoSantander>()>();
 
 constexpr auto kSantander240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_BLANKS(24, 217),
 });
-constexpr auto kSantander240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kSantander240LotTrailerRows, SlotsDoBanco<TQkBancoSantander>()>();
 
 constexpr auto kFileTrailerRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
     QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
-constexpr auto kSantander240FileTrailer = layout::Overlay<layout::cnab240::kFileTrailer, kFileTrailerRows, SlotsDoBanco<TQkBancoSantander>()>();
 
-const RemessaRecord kSantander240FileHeaderRecord{"header de arquivo", 240, kSantander240FileHeader, false};
-static_assert(layout::Tiles(kSantander240FileHeader, 240));
-const RemessaRecord kSantander240LotHeaderRecord{"header de lote", 240, kSantander240LotHeader, false};
-static_assert(layout::Tiles(kSantander240LotHeader, 240));
-const RemessaRecord kSantander240SegmentPRecord{"segmento P", 240, kSantander240SegmentP, false};
-static_assert(layout::Tiles(kSantander240SegmentP, 240));
-const RemessaRecord kSantander240SegmentQRecord{"segmento Q", 240, kSantander240SegmentQ, false};
-static_assert(layout::Tiles(kSantander240SegmentQ, 240));
-const RemessaRecord kSantander240SegmentSRecord{"segmento S", 240, kSantander240SegmentS, false};
-static_assert(layout::Tiles(kSantander240SegmentS, 240));
-const RemessaRecord kSantander240LotTrailerRecord{"trailer de lote", 240, kSantander240LotTrailer, false};
-static_assert(layout::Tiles(kSantander240LotTrailer, 240));
-const RemessaRecord kSantander240FileTrailerRecord{"trailer de arquivo", 240, kSantander240FileTrailer, false};
-static_assert(layout::Tiles(kSantander240FileTrailer, 240));
 
 } // namespace
 
 std::string TQkBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kSantander240FileHeaderRecord, kSantander240LotHeaderRecord, numeroRemessa);
-}
-
-std::string TQkBancoSantander::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kSantander240LotTrailerRecord, kSantander240FileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 // A title that is not a registration is one segment P.
@@ -165,9 +142,6 @@ bool TQkBancoSantander::Registro(const TQkTitulo& t) const {
     return TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo) == "01";
 }
 
-const layout::RemessaRecord& TQkBancoSantander::SegmentoP240() const { return kSantander240SegmentPRecord; }
-const layout::RemessaRecord& TQkBancoSantander::SegmentoQ240() const { return kSantander240SegmentQRecord; }
-const layout::RemessaRecord& TQkBancoSantander::SegmentoR240() const { return layout::SegmentoRMultaMensagens240(); }
 bool TQkBancoSantander::TemSegmentoQ240(const TQkTitulo& t) const { return Registro(t); }
 
 // Segment R carries the fine and message lines 1 and 2: it is written when either is there.
@@ -175,10 +149,10 @@ bool TQkBancoSantander::TemSegmentoR240(const TQkTitulo& t) const {
     return Registro(t) && (t.PercentualMulta > 0 || !t.Mensagem.empty());
 }
 
-const layout::RemessaRecord* TQkBancoSantander::SegmentoS240(const TQkTitulo& t) const {
-    if (!Registro(t)) return nullptr;
+int TQkBancoSantander::SegmentoS240DoTitulo(const TQkTitulo& t) const {
+    if (!Registro(t)) return -1;
     RecusarMensagemLonga(t, 7, "o Santander");
-    return &kSantander240SegmentSRecord;
+    return 0;
 }
 
 // Segment P's interest: code 3, no date and the amount in cents where the title charges none.
@@ -191,5 +165,29 @@ std::string TQkBancoSantander::TextoDataMoraJuros(const DateFieldArgs& a) const 
 std::string TQkBancoSantander::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const {
     return TextoCodigoMora(t) == "2" ? TQkBancoClass::TextoValorMoraJuros(tamanho, t) : CentsText(t.ValorMoraJuros);
 }
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+// Segment R's fine: "1" a fixed amount, "2" a percentage; its own date only.
+std::string TQkBancoSantander::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
+std::string TQkBancoSantander::TextoDataMulta(const DateFieldArgs& a) const { return DataNoFormato(a, DataDaMultaCobrada(a.titulo)); }
+
+namespace {
+constexpr layout::Camada240 kSantander240SegmentosS[] = {{layout::cnab240::kSegmentS, kSantander240SegmentSRows}};
+} // namespace
+
+constexpr layout::Registros240 TQkBancoSantander::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kSantander240FileHeaderRows},
+    .headerLote = {layout::cnab240::kLotHeader, kSantander240LotHeaderRows},
+    .p = {layout::cnab240::kSegmentP, kSantander240SegmentPRows},
+    .q = {layout::cnab240::kSegmentQ, kSantander240SegmentQRows},
+    .r = {layout::cnab240::kSegmentR, layout::cnab240::kSegmentRMultaMensagensRows},
+    .s = kSantander240SegmentosS,
+    .trailerLote = {layout::cnab240::kLotTrailer, kSantander240LotTrailerRows},
+    .trailerArquivo = {layout::cnab240::kFileTrailer, kFileTrailerRows},
+};
+
+// Built where its table is, and so is Sofisa's, derived from it.
+template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoSantander>(const OrigemDoLayout& origem);
+template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoSofisaSantander>(const OrigemDoLayout& origem);
 
 } // namespace qk::boleto

@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoSicredi.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/RemessaNome.h"
 #include "boleto/banks/BancoSicrediCodigos.h"
@@ -272,7 +273,6 @@ constexpr auto kSicrediFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia e conta", 72, 1, C(r).DigitoVerificadorAgenciaConta),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kSicrediFileHeader240 = layout::Overlay<layout::cnab240::kFileHeader, kSicrediFileHeader240Rows, SlotsDoBanco<TQkBancoSicredi>()>();
 
 constexpr auto kSicrediLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
@@ -282,21 +282,17 @@ constexpr auto kSicrediLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da conta", 72, 1, C(r).ContaDigito),
     QK_R_TEXT("digito da agencia e conta", 73, 1, C(r).DigitoVerificadorAgenciaConta),
 });
-constexpr auto kSicrediLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kSicrediLotHeader240Rows, SlotsDoBanco<TQkBancoSicredi>()>();
 
 constexpr auto kSicrediSegmentPRows = std::to_array<RemessaField>({
     QK_R_BLANKS(23, 1),
     QK_R_TEXT("digito da conta", 36, 1, C(r).ContaDigito),
-    Propria(RemessaField{.name = "nosso numero", .pos = 38, .size = 20, .kind = Kind::NumberRight, .text = Nn}),
     // every title of the simple kind
     Propria(QK_R_CONST("carteira", 58, 1, "1")),
     Propria(QK_R_NUMBER("emissao e distribuicao", 61, 2, EmissaoDistribuicao(r))),
-    Propria(QK_R_NUMBER("especie", 107, 2, r.banco.CodigoEspecieDoc(T(r)))),
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(SicrediProtesto(r.banco, T(r)).dias)),
     QK_R_CONST("codigo de baixa", 224, 1, "1"),
     QK_R_CONST("prazo de baixa", 225, 3, "060"),
 });
-constexpr auto kSicrediSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSicrediSegmentPRows, SlotsDoBanco<TQkBancoSicredi>()>();
 
 constexpr auto kSicrediSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
@@ -311,7 +307,6 @@ constexpr auto kSicrediSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("nome do avalista", 170, 40, T(r).Sacado.SacadoAvalista.NomeAvalista),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kSicrediSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSicrediSegmentQRows, SlotsDoBanco<TQkBancoSicredi>()>();
 
 constexpr auto kSicrediSegmentRRows = std::to_array<RemessaField>({
     QK_R_DATE8("data do desconto 2", 19, DateIf(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
@@ -323,7 +318,6 @@ constexpr auto kSicrediSegmentRRows = std::to_array<RemessaField>({
     QK_R_MENSAGENS2(100, 40),
     QK_R_BLANKS(180, 20),
 });
-constexpr auto kSicrediSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSicrediSegmentRRows, SlotsDoBanco<TQkBancoSicredi>()>();
 
 constexpr auto kSicrediLotTrailer240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
@@ -331,20 +325,7 @@ constexpr auto kSicrediLotTrailer240Rows = std::to_array<RemessaField>({
              "000000" "00000000000000000" "000000" "00000000000000000" "000000" "00000000000000000" "000000"
              "00000000000000000"),
 });
-constexpr auto kSicrediLotTrailer240 = layout::Overlay<layout::cnab240::kLotTrailer, kSicrediLotTrailer240Rows, SlotsDoBanco<TQkBancoSicredi>()>();
 
-const RemessaRecord kSicrediFileHeader240Record{"header de arquivo", 240, kSicrediFileHeader240};
-static_assert(layout::Tiles(kSicrediFileHeader240, 240));
-const RemessaRecord kSicrediLotHeader240Record{"header de lote", 240, kSicrediLotHeader240};
-static_assert(layout::Tiles(kSicrediLotHeader240, 240));
-const RemessaRecord kSicrediSegmentPRecord{"segmento P", 240, kSicrediSegmentP};
-static_assert(layout::Tiles(kSicrediSegmentP, 240));
-const RemessaRecord kSicrediSegmentQRecord{"segmento Q", 240, kSicrediSegmentQ};
-static_assert(layout::Tiles(kSicrediSegmentQ, 240));
-const RemessaRecord kSicrediSegmentRRecord{"segmento R", 240, kSicrediSegmentR};
-static_assert(layout::Tiles(kSicrediSegmentR, 240));
-const RemessaRecord kSicrediLotTrailer240Record{"trailer de lote", 240, kSicrediLotTrailer240, false};
-static_assert(layout::Tiles(kSicrediLotTrailer240, 240));
 
 bool AvalistaCompleto(const TQkSacadoAvalista& a) {
     for (const std::string* s : {&a.NomeAvalista, &a.CNPJCPF, &a.Logradouro, &a.CEP, &a.UF, &a.Cidade})
@@ -361,6 +342,22 @@ constexpr NecessidadeBanco kNecessidadesSicredi[] = {
     {.campo = CampoBanco::Posto, .rotulo = "Posto", .minimo = 1, .maximo = 2},
 };
 } // namespace
+
+// Segment P's nosso número, zero-filled on the right to twenty; the other layouts' as every bank's.
+NossoNumeroDigito TQkBancoSicredi::NossoNumeroRemessa(const TQkTitulo& t) {
+    if (LayoutArquivo() != TQkLayoutRemessa::c240) return TQkBancoClass::NossoNumeroRemessa(t);
+    return {layout::detail::Fit("segmento P", "nosso numero", layout::Kind::NumberRight, 20, DigitosNossoNumero(t)), ""};
+}
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+constexpr layout::Registros240 TQkBancoSicredi::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kSicrediFileHeader240Rows, {}, true},
+    .headerLote = {layout::cnab240::kLotHeader, kSicrediLotHeader240Rows, {}, true},
+    .p = {layout::cnab240::kSegmentP, kSicrediSegmentPRows, {}, true},
+    .q = {layout::cnab240::kSegmentQ, kSicrediSegmentQRows, {}, true},
+    .r = {layout::cnab240::kSegmentR, kSicrediSegmentRRows, {}, true},
+    .trailerLote = {layout::cnab240::kLotTrailer, kSicrediLotTrailer240Rows},
+};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSicredi{
@@ -470,12 +467,7 @@ void TQkBancoSicredi::GerarRegistroTrailler400(LineList& linhas) {
 }
 
 std::string TQkBancoSicredi::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kSicrediFileHeader240Record, kSicrediLotHeader240Record, numeroRemessa);
-}
-
-std::string TQkBancoSicredi::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kSicrediLotTrailer240Record, layout::BaseFileTrailer240(), 0, &lote,
-                        static_cast<int>(linhas.size()));
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 std::string TQkBancoSicredi::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }
@@ -496,9 +488,6 @@ std::string TQkBancoSicredi::TextoDataMoraJuros(const DateFieldArgs& a) const {
     return DataNoFormato(a, a.titulo.DataMoraJuros);
 }
 
-const layout::RemessaRecord& TQkBancoSicredi::SegmentoP240() const { return kSicrediSegmentPRecord; }
-const layout::RemessaRecord& TQkBancoSicredi::SegmentoQ240() const { return kSicrediSegmentQRecord; }
-const layout::RemessaRecord& TQkBancoSicredi::SegmentoR240() const { return kSicrediSegmentRRecord; }
 std::string TQkBancoSicredi::NomeArquivoRemessa() {
     TQkBoleto& b = Boleto();
     if (!b.NomeArqRemessa.empty()) return (b.DirArqRemessa / b.NomeArqRemessa).string();

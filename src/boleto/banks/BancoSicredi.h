@@ -7,6 +7,9 @@ namespace qk::boleto {
 class TQkBancoSicredi : public TQkBancoClass {
 public:
     explicit TQkBancoSicredi(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
+    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
 
     std::string LocalPagamento() const override;
     std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
@@ -27,14 +30,10 @@ public:
     std::string GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
     void GerarRegistroTrailler400(LineList& linhas) override;
-    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
     std::string NomeArquivoRemessa() override;
 
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
     std::string CodigoProtesto240(const TQkTitulo& t) const override;
     std::string CodigoDesconto2R240(const TQkTitulo& t) const override;
     std::string CodigoDesconto3R240(const TQkTitulo& t) const override;

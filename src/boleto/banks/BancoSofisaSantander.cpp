@@ -1,6 +1,7 @@
 #include "boleto/banks/BancoSofisaSantander.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoSantander400.h"
 #include "boleto/layout/Cnab400.h"
@@ -97,6 +98,9 @@ const layout::RetornoLayout& SofisaRetorno() {
 } // namespace
 
 extern const BancoRow kBancoSantander;
+
+// Its factory is built beside the CNAB 240 table it inherits (BancoSantander240.cpp).
+extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoSofisaSantander>(const OrigemDoLayout& origem);
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSofisa{

@@ -1,6 +1,8 @@
 #include "boleto/banks/BancoUnicredES.h"
+#include "boleto/banks/BancoUnicredRS240.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/MotivosConvenio.h"
 #include "boleto/layout/Cnab240.h"
@@ -13,10 +15,6 @@
 #include <array>
 
 namespace qk::boleto {
-
-// Its CNAB 240 segments are Unicred RS's, laid over the slots Unicred RS
-// overrides: an override of another slot would meet a row of theirs.
-static_assert((SlotsDoBanco<TQkBancoUnicredES>() & ~SlotsDoBanco<TQkBancoUnicredRS>()) == 0);
 
 namespace {
 
@@ -111,7 +109,6 @@ constexpr auto kUnicredESHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_CONST("uso da empresa", 175, 17, "REMESSA-PRODUCAO "),
     QK_R_BLANKS(192, 49),
 });
-constexpr auto kUnicredESHeaderArquivo240 = layout::Overlay<layout::cnab240::kFileHeader, kUnicredESHeaderArquivo240Rows, SlotsDoBanco<TQkBancoUnicredES>()>();
 
 constexpr auto kUnicredESHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("versao do lote", 14, 3, UnicredESVersaoLote240(r)),
@@ -122,12 +119,7 @@ constexpr auto kUnicredESHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 208, 2, "00"),
     QK_R_BLANKS(210, 31),
 });
-constexpr auto kUnicredESHeaderLote240 = layout::Overlay<layout::cnab240::kLotHeader, kUnicredESHeaderLote240Rows, SlotsDoBanco<TQkBancoUnicredES>()>();
 
-const RemessaRecord kUnicredESHeaderArquivo240Record{"header de arquivo", 240, kUnicredESHeaderArquivo240, false};
-static_assert(layout::Tiles(kUnicredESHeaderArquivo240, 240));
-const RemessaRecord kUnicredESHeaderLote240Record{"header de lote", 240, kUnicredESHeaderLote240, false};
-static_assert(layout::Tiles(kUnicredESHeaderLote240, 240));
 
 // The command codes where the layouts differ; the standard ones are taken after these,
 // any other kind is "01".
@@ -185,6 +177,15 @@ constexpr auto kUnicredESMotivos = std::to_array<MotivoTexto>({
 constexpr NecessidadeBanco kNecessidadesUnicredES[] = {kCodigoCedenteUnicred};
 } // namespace
 
+// Its own headers and Unicred RS's segments, laid for this class's own slots.
+constexpr layout::Registros240 TQkBancoUnicredES::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kUnicredESHeaderArquivo240Rows},
+    .headerLote = {layout::cnab240::kLotHeader, kUnicredESHeaderLote240Rows},
+    .p = TQkBancoUnicredRS::kRegistros240.p,
+    .q = TQkBancoUnicredRS::kRegistros240.q,
+    .r = TQkBancoUnicredRS::kRegistros240.r,
+};
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUnicredES{
     .tipo = TQkTipoCobranca::cobUnicredES, .numero = 136, .make = &Fabrica<TQkBancoUnicredES>, .remessa400 = true,
@@ -239,7 +240,7 @@ void TQkBancoUnicredES::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& li
 // The beneficiary is not completed from an account digit of two characters: the
 // details refuse one, and a refused file leaves the beneficiary as it was.
 std::string TQkBancoUnicredES::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kUnicredESHeaderArquivo240Record, kUnicredESHeaderLote240Record, numeroRemessa);
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 // No fine is code 3; a fine given as an amount goes under code 1, whatever code the

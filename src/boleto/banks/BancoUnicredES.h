@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkBancoUnicredES : public TQkBancoUnicredRS {
 public:
     explicit TQkBancoUnicredES(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
 
     std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;

@@ -1,6 +1,8 @@
 #include "boleto/banks/BancoUnicredRS.h"
+#include "boleto/banks/BancoUnicredRS240.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/BancoBradesco.h"
 #include "boleto/banks/BancoHSBC.h"
@@ -19,14 +21,11 @@ namespace {
 
 using namespace layout::nomes_remessa;
 
-
-
 // Branch of five and account of seven, as the detail's fields and its 13-digit block take them.
 std::string UnicredAgencia5(const Remessa& r) { return PadLeft(DigitosSemZeros(C(r).Agencia()), 5, '0'); }
 std::string UnicredConta7(const Remessa& r) { return PadLeft(DigitosSemZeros(C(r).Conta()), 7, '0'); }
 std::string UnicredCarteira3(const Remessa& r) { return PadLeft(DigitosSemZeros(T(r).Carteira()), 3, '0'); }
-// The segments are written for the Unicred layouts only.
-const TQkBancoUnicredRS& U(const Remessa& r) { return static_cast<const TQkBancoUnicredRS&>(r.banco); }
+using unicredrs240::UnicredGuarantorKind;
 
 constexpr auto kUnicredDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
@@ -72,57 +71,9 @@ constexpr auto kUnicredDetalhe400 = std::to_array<RemessaField>({
     QK_R_SEQ,
 });
 
-std::string UnicredGuarantorKind(const TQkSacadoAvalista& a) {
-    if (a.Pessoa == TQkPessoa::pJuridica) return "2";
-    return a.CNPJCPF.empty() ? "0" : "1";
-}
-
-constexpr auto kUnicredSegmentoPRows = std::to_array<RemessaField>({
-    QK_R_TEXT("digito da agencia", 23, 1, C(r).AgenciaDigito),
-    QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
-    QK_R_CONST("zero", 37, 1, "0"),
-    Propria(QK_R_NUMBER_RIGHT("nosso numero e digito", 38, 11, layout::cnab240::NossoNumeroEDigito(r))),
-    Propria(QK_R_BLANKS(49, 8)),
-    Propria(QK_R_NUMBER("carteira", 57, 2, U(r).Carteira240(T(r)))),
-    Propria(QK_R_BLANKS(59, 4)),
-    QK_R_BLANKS(101, 6),
-    Propria(QK_R_CONST("especie", 107, 1, "N")),
-    Propria(QK_R_BLANKS(108, 1)),
-    Propria(QK_R_BLANKS(119, 8)),
-    QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
-    QK_R_BLANKS(166, 15),
-    // over 99 days is refused, never cut to its first two digits
-    QK_R_NUMBER("dias de protesto", 222, 2,
-                U(r).CodigoProtesto240(T(r)) == "3" ? "" : std::to_string(T(r).DiasDeProtesto())),
-    QK_R_BLANKS(224, 4),
-});
-constexpr auto kUnicredSegmentoP = layout::Overlay<layout::cnab240::kSegmentP, kUnicredSegmentoPRows, SlotsDoBanco<TQkBancoUnicredRS>()>();
-
-constexpr auto kUnicredSegmentoQRows = std::to_array<RemessaField>({
-    QK_R_TEXT("tipo de inscricao do pagador", 18, 1, T(r).Sacado.Pessoa == TQkPessoa::pJuridica ? "2" : "1"),
-    QK_R_TEXT("endereco do pagador", 74, 40,
-              LogradouroNumeroComplemento(T(r).Sacado)),
-    QK_R_NUMBER("CEP do pagador", 129, 8, OnlyDigits(T(r).Sacado.CEP)),
-    QK_R_BLANKS(210, 31),
-});
-constexpr auto kUnicredSegmentoQ = layout::Overlay<layout::cnab240::kSegmentQ, kUnicredSegmentoQRows, SlotsDoBanco<TQkBancoUnicredRS>()>();
-
-constexpr auto kUnicredSegmentoRRows = std::to_array<RemessaField>({
-    Propria(QK_R_BLANKS(18, 48)),
-    Propria(QK_R_BLANKS(67, 8)),
-    QK_R_NUMBER("multa", 75, 15, U(r).ValorMulta(T(r))),
-    QK_R_BLANKS(90, 151),
-});
-constexpr auto kUnicredSegmentoR = layout::Overlay<layout::cnab240::kSegmentR, kUnicredSegmentoRRows, SlotsDoBanco<TQkBancoUnicredRS>()>();
 
 const RemessaRecord kUnicredDetalhe400Record{"detalhe", 400, kUnicredDetalhe400};
 static_assert(layout::Tiles(kUnicredDetalhe400, 400));
-const RemessaRecord kUnicredSegmentoPRecord{"segmento P", 240, kUnicredSegmentoP, false};
-static_assert(layout::Tiles(kUnicredSegmentoP, 240));
-const RemessaRecord kUnicredSegmentoQRecord{"segmento Q", 240, kUnicredSegmentoQ, false};
-static_assert(layout::Tiles(kUnicredSegmentoQ, 240));
-const RemessaRecord kUnicredSegmentoRRecord{"segmento R", 240, kUnicredSegmentoR, false};
-static_assert(layout::Tiles(kUnicredSegmentoR, 240));
 
 // The remittance codes where the layouts differ; the standard ones are taken after these,
 // any other kind is "01".
@@ -271,6 +222,7 @@ constexpr auto kUnicredMotivos400 = JuntarLinhas(kMotivosHSBCUnicred400, std::to
 constexpr NecessidadeBanco kNecessidadesUnicredRS[] = {kConvenioCabecalhos240, kCodigoCedenteUnicred};
 } // namespace
 
+
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUnicredRS{
     .tipo = TQkTipoCobranca::cobUnicredRS, .numero = 91, .make = &Fabrica<TQkBancoUnicredRS>, .remessa400 = true,
@@ -355,9 +307,6 @@ void TQkBancoUnicredRS::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& li
     if (!mensagem.empty()) linhas.push_back(UpperAsciiLetters(mensagem));
 }
 
-const layout::RemessaRecord& TQkBancoUnicredRS::SegmentoP240() const { return kUnicredSegmentoPRecord; }
-const layout::RemessaRecord& TQkBancoUnicredRS::SegmentoQ240() const { return kUnicredSegmentoQRecord; }
-const layout::RemessaRecord& TQkBancoUnicredRS::SegmentoR240() const { return kUnicredSegmentoRRecord; }
 bool TQkBancoUnicredRS::TemSegmentoR240(const TQkTitulo& t) const { return t.PercentualMulta > 0; }
 
 std::string TQkBancoUnicredRS::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const {

@@ -11,6 +11,8 @@ std::span<const OcorrenciaRow> RemessaUnicred240();
 class TQkBancoUnicredRS : public TQkBancoClass {
 public:
     explicit TQkBancoUnicredRS(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
     // The free field carries the account and its digit together in ten digits.
     static constexpr int kContaEDigito = 10;
 
@@ -24,9 +26,6 @@ public:
     OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
     std::string TextoNossoNumero(const TQkTitulo& t) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
     std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 

@@ -1,6 +1,7 @@
 #include "boleto/banks/Bancoob.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/banks/BancoBrasil.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -156,6 +157,9 @@ constexpr NecessidadeBanco kNecessidadesSicoob[] = {
 constexpr const char* kCarteirasSicoob[] = {"1", "3"};
 constexpr LimiteConta kLimitesContaSicoob[] = {{OndeConta::Remessa400, kConta400}};
 } // namespace
+
+// Its factory is built beside its CNAB 240 table (Bancoob240.cpp).
+extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoob>(const OrigemDoLayout& origem);
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSicoob{

@@ -4,6 +4,7 @@
 #include "boleto/banks/Bancoob.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -92,7 +93,6 @@ constexpr auto kSicoob240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kSicoob240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kSicoob240FileHeaderRows, SlotsDoBanco<TQkBancoob>()>();
 
 constexpr auto kSicoob240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
@@ -102,7 +102,6 @@ constexpr auto kSicoob240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(73, 1),
 });
-constexpr auto kSicoob240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kSicoob240LotHeaderRows, SlotsDoBanco<TQkBancoob>()>();
 
 constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
@@ -116,14 +115,12 @@ constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     QK_R_CONST("cadastramento", 59, 1, "0"),
     QK_R_CONST("tipo de documento", 60, 1, " "),
     QK_R_TEXT("distribuicao", 62, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
-    Propria(QK_R_AMOUNT("juros", 127, 15, r.banco.TextoCodigoMora(T(r)) == "0" ? Money() : T(r).ValorMoraJuros)),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_NUMBER("dias de protesto", 222, 2, ProtestoDe(T(r)).dias),
     QK_R_CONST("codigo de baixa", 224, 1, "0"),
     QK_R_BLANKS(225, 3),
     QK_R_NUMBER("contrato", 230, 10, OnlyDigits(C(r).Operacao)),
 });
-constexpr auto kSicoob240SegmentP = layout::Overlay<layout::cnab240::kSegmentP, kSicoob240SegmentPRows, SlotsDoBanco<TQkBancoob>()>();
 
 constexpr auto kSicoob240SegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, ReadsAsCnpj(T(r).Sacado.CNPJCPF) ? "2" : "1"),
@@ -134,7 +131,6 @@ constexpr auto kSicoob240SegmentQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(200, 10),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kSicoob240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kSicoob240SegmentQRows, SlotsDoBanco<TQkBancoob>()>();
 
 constexpr auto kSicoob240SegmentRRows = std::to_array<RemessaField>({
     QK_R_DATE8("data do desconto 2", 19, Se(Positive(T(r).ValorDesconto2), T(r).DataDesconto2)),
@@ -150,7 +146,6 @@ constexpr auto kSicoob240SegmentRRows = std::to_array<RemessaField>({
     QK_R_ZEROS(217, 12),
     QK_R_BLANKS(229, 2),
 });
-constexpr auto kSicoob240SegmentR = layout::Overlay<layout::cnab240::kSegmentR, kSicoob240SegmentRRows, SlotsDoBanco<TQkBancoob>()>();
 
 #define QK_S_TRECHO(N, POS) QK_R_TEXT("mensagem " #N, POS, 40, Trecho(T(r), N - 1))
 constexpr auto kSicoob240SegmentSRows = std::to_array<RemessaField>({
@@ -161,36 +156,16 @@ constexpr auto kSicoob240SegmentSRows = std::to_array<RemessaField>({
     QK_S_TRECHO(5, 179),
 });
 #undef QK_S_TRECHO
-constexpr auto kSicoob240SegmentS = layout::Overlay<layout::cnab240::kSegmentS, kSicoob240SegmentSRows, SlotsDoBanco<TQkBancoob>()>();
 
 constexpr auto kSicoob240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
 });
-constexpr auto kSicoob240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kSicoob240LotTrailerRows, SlotsDoBanco<TQkBancoob>()>();
 
-const RemessaRecord kSicoob240FileHeaderRecord{"header de arquivo", 240, kSicoob240FileHeader, false};
-static_assert(layout::Tiles(kSicoob240FileHeader, 240));
-const RemessaRecord kSicoob240LotHeaderRecord{"header de lote", 240, kSicoob240LotHeader, false};
-static_assert(layout::Tiles(kSicoob240LotHeader, 240));
-const RemessaRecord kSicoob240SegmentPRecord{"segmento P", 240, kSicoob240SegmentP, false};
-static_assert(layout::Tiles(kSicoob240SegmentP, 240));
-const RemessaRecord kSicoob240SegmentQRecord{"segmento Q", 240, kSicoob240SegmentQ, false};
-static_assert(layout::Tiles(kSicoob240SegmentQ, 240));
-const RemessaRecord kSicoob240SegmentRRecord{"segmento R", 240, kSicoob240SegmentR, false};
-static_assert(layout::Tiles(kSicoob240SegmentR, 240));
-const RemessaRecord kSicoob240SegmentSRecord{"segmento S", 240, kSicoob240SegmentS, false};
-static_assert(layout::Tiles(kSicoob240SegmentS, 240));
-const RemessaRecord kSicoob240LotTrailerRecord{"trailer de lote", 240, kSicoob240LotTrailer, false};
-static_assert(layout::Tiles(kSicoob240LotTrailer, 240));
 
 } // namespace
 
 std::string TQkBancoob::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kSicoob240FileHeaderRecord, kSicoob240LotHeaderRecord, numeroRemessa);
-}
-
-std::string TQkBancoob::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kSicoob240LotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 // The late-interest code the title asks for, computed and never stored into it.
@@ -212,10 +187,6 @@ std::string TQkBancoob::CodigoCaracTitulo(const TQkTitulo& t) const { return Pri
 
 std::string TQkBancoob::CodigoTipoAvalista(const TQkTitulo& t) const { return TipoAvalista(t.Sacado.SacadoAvalista); }
 
-const layout::RemessaRecord& TQkBancoob::SegmentoP240() const { return kSicoob240SegmentPRecord; }
-const layout::RemessaRecord& TQkBancoob::SegmentoQ240() const { return kSicoob240SegmentQRecord; }
-const layout::RemessaRecord& TQkBancoob::SegmentoR240() const { return kSicoob240SegmentRRecord; }
-const layout::RemessaRecord* TQkBancoob::SegmentoS240(const TQkTitulo&) const { return &kSicoob240SegmentSRecord; }
 
 std::string TQkBancoob::CodigoProtesto240(const TQkTitulo& t) const { return ProtestoDe(t).codigo; }
 
@@ -223,5 +194,26 @@ std::string TQkBancoob::CodigoProtesto240(const TQkTitulo& t) const { return Pro
 std::string TQkBancoob::CodigoDesconto2R240(const TQkTitulo& t) const { return TipoDescontoToCodigo(t.TipoDesconto2); }
 
 std::string TQkBancoob::CodigoResponEmissao(const TQkTitulo& t) const { return Sicoob240Emissao(Cedente(), t); }
+
+// Segment P's interest amount.
+std::string TQkBancoob::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const { return JurosNoSegmento(tamanho, TextoCodigoMora(t) == "0" ? Money() : t.ValorMoraJuros); }
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+namespace {
+constexpr layout::Camada240 kSicoob240SegmentosS[] = {{layout::cnab240::kSegmentS, kSicoob240SegmentSRows}};
+} // namespace
+
+constexpr layout::Registros240 TQkBancoob::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kSicoob240FileHeaderRows},
+    .headerLote = {layout::cnab240::kLotHeader, kSicoob240LotHeaderRows},
+    .p = {layout::cnab240::kSegmentP, kSicoob240SegmentPRows},
+    .q = {layout::cnab240::kSegmentQ, kSicoob240SegmentQRows},
+    .r = {layout::cnab240::kSegmentR, kSicoob240SegmentRRows},
+    .s = kSicoob240SegmentosS,
+    .trailerLote = {layout::cnab240::kLotTrailer, kSicoob240LotTrailerRows},
+};
+
+// Built where its table is.
+template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoob>(const OrigemDoLayout& origem);
 
 } // namespace qk::boleto

@@ -1,6 +1,7 @@
 #include "boleto/banks/Banrisul.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -163,6 +164,9 @@ constexpr NecessidadeBanco kNecessidadesBanrisul[] = {
 
 // The CNAB 240 segment P codes DM alone, whatever the espécie; the CNAB 400 detail carries none.
 constexpr EspecieRow kBanrisulEspecies240[] = {{"DM", "02"}};
+
+// Its factory is built beside its CNAB 240 table (Banrisul240.cpp).
+extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBanrisul>(const OrigemDoLayout& origem);
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanrisul{

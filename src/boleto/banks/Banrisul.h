@@ -7,6 +7,9 @@ namespace qk::boleto {
 class TQkBanrisul : public TQkBancoClass {
 public:
     explicit TQkBanrisul(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
+    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 
     std::string CampoLivre(const TQkTitulo& t) override;
     std::string CodigoResponEmissao(const TQkTitulo& t) const override;
@@ -24,11 +27,7 @@ public:
     std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
-    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
     bool TemSegmentoR240(const TQkTitulo& t) const override;
 
 private:

@@ -5,6 +5,7 @@
 #include "boleto/banks/Banrisul.h"
 
 #include "boleto/Boleto.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/layout/Cnab240.h"
 #include "boleto/layout/Cnab400.h"
 #include "boleto/layout/RemessaCampos.h"
@@ -86,7 +87,6 @@ constexpr auto kBanrisul240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("nome do banco", 103, 30, UpperAsciiLetters(r.banco.Nome)),
     QK_R_BLANKS(172, 69),
 });
-constexpr auto kBanrisul240FileHeader = layout::Overlay<layout::cnab240::kFileHeader, kBanrisul240FileHeaderRows, SlotsDoBanco<TQkBanrisul>()>();
 
 constexpr auto kBanrisul240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("zeros", 12, 2, VersaoB(r) ? "" : "00"),
@@ -100,7 +100,6 @@ constexpr auto kBanrisul240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("nome do beneficiario", 74, 30, VersaoB(r) ? C(r).Nome : ADireita(C(r).Nome, 30)),
     QK_R_TEXT("data do credito", 200, 8, VersaoB(r) ? "" : "00000000"),
 });
-constexpr auto kBanrisul240LotHeader = layout::Overlay<layout::cnab240::kLotHeader, kBanrisul240LotHeaderRows, SlotsDoBanco<TQkBanrisul>()>();
 
 constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
@@ -112,7 +111,6 @@ constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
               !VersaoB(r) ? "0" : C(r).IdentDistribuicao == TQkIdentDistribuicao::tbClienteDistribui ? "2" : "1"),
     QK_R_CONST("agencia cobradora", 101, 6, "000000"),
     QK_R_DATE8("data de processamento", 110, T(r).DataProcessamento),
-    Propria(QK_R_AMOUNT("juros", 127, 15, T(r).DataMoraJuros.IsEmpty() ? Money() : T(r).ValorMoraJuros)),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_TEXT("uso da empresa", 196, 25, T(r).SeuNumero.empty() ? T(r).NumeroDocumento : T(r).SeuNumero),
     Propria(QK_R_NUMBER("protesto", 221, 3, Banrisul240Protesto(r))),
@@ -121,7 +119,6 @@ constexpr auto kBanrisul240SegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("contrato", 230, 10, Contrato(r)),
     QK_R_TEXT("uso livre", 240, 1, VersaoB(r) ? "1" : ""),
 });
-constexpr auto kBanrisul240SegmentP = layout::Overlay<layout::cnab240::kSegmentP, kBanrisul240SegmentPRows, SlotsDoBanco<TQkBanrisul>()>();
 
 constexpr auto kBanrisul240SegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, CodigoPessoa(T(r).Sacado.Pessoa, "9")),
@@ -130,7 +127,6 @@ constexpr auto kBanrisul240SegmentQRows = std::to_array<RemessaField>({
     QK_R_BLANKS(170, 40),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kBanrisul240SegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kBanrisul240SegmentQRows, SlotsDoBanco<TQkBanrisul>()>();
 
 constexpr auto kBanrisul240SegmentRRows = std::to_array<RemessaField>({
     Propria(QK_R_ZEROS(18, 48)),
@@ -140,35 +136,17 @@ constexpr auto kBanrisul240SegmentRRows = std::to_array<RemessaField>({
     QK_R_BLANKS(90, 90),
     QK_R_TEXT("final", 180, 61, VersaoB(r) ? kFimRB : kFimRA),
 });
-constexpr auto kBanrisul240SegmentR = layout::Overlay<layout::cnab240::kSegmentR, kBanrisul240SegmentRRows, SlotsDoBanco<TQkBanrisul>()>();
 
 constexpr auto kBanrisul240LotTrailerRows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_TEXT("zeros", 47, 194, std::string(r.banco.LayoutVersaoLote >= 60 ? 69 : 77, '0')),
 });
-constexpr auto kBanrisul240LotTrailer = layout::Overlay<layout::cnab240::kLotTrailer, kBanrisul240LotTrailerRows, SlotsDoBanco<TQkBanrisul>()>();
 
-const RemessaRecord kBanrisul240FileHeaderRecord{"header de arquivo", 240, kBanrisul240FileHeader, false};
-static_assert(layout::Tiles(kBanrisul240FileHeader, 240));
-const RemessaRecord kBanrisul240LotHeaderRecord{"header de lote", 240, kBanrisul240LotHeader, false};
-static_assert(layout::Tiles(kBanrisul240LotHeader, 240));
-const RemessaRecord kBanrisul240SegmentPRecord{"segmento P", 240, kBanrisul240SegmentP, false};
-static_assert(layout::Tiles(kBanrisul240SegmentP, 240));
-const RemessaRecord kBanrisul240SegmentQRecord{"segmento Q", 240, kBanrisul240SegmentQ, false};
-static_assert(layout::Tiles(kBanrisul240SegmentQ, 240));
-const RemessaRecord kBanrisul240SegmentRRecord{"segmento R", 240, kBanrisul240SegmentR, false};
-static_assert(layout::Tiles(kBanrisul240SegmentR, 240));
-const RemessaRecord kBanrisul240LotTrailerRecord{"trailer de lote", 240, kBanrisul240LotTrailer, false};
-static_assert(layout::Tiles(kBanrisul240LotTrailer, 240));
 
 } // namespace
 
 std::string TQkBanrisul::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kBanrisul240FileHeaderRecord, kBanrisul240LotHeaderRecord, numeroRemessa);
-}
-
-std::string TQkBanrisul::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kBanrisul240LotTrailerRecord, layout::BaseFileTrailer240(), 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 // Interest is charged only from the date the title gives.
@@ -195,9 +173,22 @@ std::string TQkBanrisul::CodigoResponEmissao(const TQkTitulo&) const {
     return Cedente().ResponEmissao == TQkResponEmissao::tbCliEmite ? "2" : "1";
 }
 
-const layout::RemessaRecord& TQkBanrisul::SegmentoP240() const { return kBanrisul240SegmentPRecord; }
-const layout::RemessaRecord& TQkBanrisul::SegmentoQ240() const { return kBanrisul240SegmentQRecord; }
-const layout::RemessaRecord& TQkBanrisul::SegmentoR240() const { return kBanrisul240SegmentRRecord; }
 bool TQkBanrisul::TemSegmentoR240(const TQkTitulo& t) const { return t.PercentualMulta > 0; }
+
+// Segment P's interest amount.
+std::string TQkBanrisul::TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const { return JurosNoSegmento(tamanho, t.DataMoraJuros.IsEmpty() ? Money() : t.ValorMoraJuros); }
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+constexpr layout::Registros240 TQkBanrisul::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kBanrisul240FileHeaderRows},
+    .headerLote = {layout::cnab240::kLotHeader, kBanrisul240LotHeaderRows},
+    .p = {layout::cnab240::kSegmentP, kBanrisul240SegmentPRows},
+    .q = {layout::cnab240::kSegmentQ, kBanrisul240SegmentQRows},
+    .r = {layout::cnab240::kSegmentR, kBanrisul240SegmentRRows},
+    .trailerLote = {layout::cnab240::kLotTrailer, kBanrisul240LotTrailerRows},
+};
+
+// Built where its table is.
+template std::unique_ptr<TQkBancoClass> Fabrica<TQkBanrisul>(const OrigemDoLayout& origem);
 
 } // namespace qk::boleto

@@ -1,6 +1,7 @@
 #include "boleto/banks/CaixaEconomica.h"
 
 #include "boleto/Banco.h"
+#include "boleto/banks/Fabrica.h"
 #include "boleto/Boleto.h"
 #include "boleto/banks/CaixaEconomicaCodigos.h"
 #include "boleto/layout/Cnab240.h"
@@ -217,7 +218,6 @@ constexpr auto kFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_TEXT("situacao do arquivo", 192, 20, r.boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"),
     QK_R_BLANKS(212, 29),
 });
-constexpr auto kCaixaEconomicaFileHeader240 = layout::Overlay<layout::cnab240::kFileHeader, kFileHeader240Rows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 constexpr auto kCaixaEconomicaLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 12, 2, "00"),
@@ -227,7 +227,6 @@ constexpr auto kCaixaEconomicaLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("codigo do convenio", 60, 6, CodigoSeisOuZeros(r)),
     QK_R_ZEROS(66, 8),
 });
-constexpr auto kCaixaEconomicaLotHeader240 = layout::Overlay<layout::cnab240::kLotHeader, kCaixaEconomicaLotHeader240Rows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 constexpr auto kCaixaEconomicaSegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER_RIGHT("codigo do beneficiario", 24, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
@@ -245,7 +244,6 @@ constexpr auto kCaixaEconomicaSegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("prazo de protesto", 222, 2, std::to_string(T(r).ProtestoComDias() ? T(r).DiasDeProtesto() : 0)),
     QK_R_TEXT("codigo de baixa", 224, 1, CaixaEconomicaCodigoBaixa(T(r))),
 });
-constexpr auto kCaixaEconomicaSegmentP = layout::Overlay<layout::cnab240::kSegmentP, kCaixaEconomicaSegmentPRows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 constexpr auto kCaixaEconomicaSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("tipo de inscricao do pagador", 18, 1, TipoPessoa(T(r).Sacado)),
@@ -255,7 +253,6 @@ constexpr auto kCaixaEconomicaSegmentQRows = std::to_array<RemessaField>({
     QK_R_TEXT("banco correspondente", 210, 3, r.banco.LayoutVersaoArquivo == 50 ? "" : "000"),
     QK_R_BLANKS(213, 28),
 });
-constexpr auto kCaixaEconomicaSegmentQ = layout::Overlay<layout::cnab240::kSegmentQ, kCaixaEconomicaSegmentQRows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 constexpr auto kCaixaEconomicaSegmentRRows = std::to_array<RemessaField>({
     Propria(QK_R_ZEROS(18, 48)),
@@ -266,10 +263,9 @@ constexpr auto kCaixaEconomicaSegmentRRows = std::to_array<RemessaField>({
     QK_R_TEXT("e-mail do pagador", 180, 50, T(r).Sacado.Email),
     QK_R_BLANKS(230, 11),
 });
-constexpr auto kCaixaEconomicaSegmentR = layout::Overlay<layout::cnab240::kSegmentR, kCaixaEconomicaSegmentRRows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
-constexpr auto kSegmentS2 = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("S"),
+// Lines 1 and 2 in one text, printing kind 2.
+constexpr auto kSegmentS2Rows = std::to_array<RemessaField>({
     QK_R_CONST("tipo de impressao", 18, 1, "2"),
     QK_R_CONST("linha", 19, 2, "00"),
     RemessaField{.name = "mensagem", .pos = 21, .size = 140, .kind = Kind::Text,
@@ -286,20 +282,17 @@ constexpr auto kSegmentS2 = std::to_array<RemessaField>({
 constexpr auto kSegmentS3Rows = std::to_array<RemessaField>({
     QK_MSG(3, 19), QK_MSG(4, 59), QK_MSG(5, 99), QK_MSG(6, 139), QK_MSG(7, 179),
 });
-constexpr auto kSegmentS3 = layout::Overlay<layout::cnab240::kSegmentS, kSegmentS3Rows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 constexpr auto kCaixaEconomicaLotTrailer240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros do lote", 18, 6, std::to_string(r.lote->registros + 2)),
     QK_R_ZEROS(47, 46),
     QK_R_BLANKS(93, 148),
 });
-constexpr auto kCaixaEconomicaLotTrailer240 = layout::Overlay<layout::cnab240::kLotTrailer, kCaixaEconomicaLotTrailer240Rows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 constexpr auto kFileTrailer240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("registros", 24, 6, std::to_string(r.lote->registros + 4)),
     QK_R_BLANKS(30, 211),
 });
-constexpr auto kFileTrailer240 = layout::Overlay<layout::cnab240::kFileTrailer, kFileTrailer240Rows, SlotsDoBanco<TQkCaixaEconomica>()>();
 
 #undef QK_MSG
 
@@ -309,24 +302,6 @@ const RemessaRecord kCaixaEconomicaDetailRecord{"detalhe", 400, kCaixaEconomicaD
 static_assert(layout::Tiles(kCaixaEconomicaDetail, 400));
 const RemessaRecord kCaixaEconomicaMensagemRecord{"mensagem", 400, kCaixaEconomicaMensagem};
 static_assert(layout::Tiles(kCaixaEconomicaMensagem, 400));
-const RemessaRecord kCaixaEconomicaFileHeader240Record{"header de arquivo", 240, kCaixaEconomicaFileHeader240, false};
-static_assert(layout::Tiles(kCaixaEconomicaFileHeader240, 240));
-const RemessaRecord kCaixaEconomicaLotHeader240Record{"header de lote", 240, kCaixaEconomicaLotHeader240, false};
-static_assert(layout::Tiles(kCaixaEconomicaLotHeader240, 240));
-const RemessaRecord kCaixaEconomicaSegmentPRecord{"segmento P", 240, kCaixaEconomicaSegmentP, false};
-static_assert(layout::Tiles(kCaixaEconomicaSegmentP, 240));
-const RemessaRecord kCaixaEconomicaSegmentQRecord{"segmento Q", 240, kCaixaEconomicaSegmentQ, false};
-static_assert(layout::Tiles(kCaixaEconomicaSegmentQ, 240));
-const RemessaRecord kCaixaEconomicaSegmentRRecord{"segmento R", 240, kCaixaEconomicaSegmentR, false};
-static_assert(layout::Tiles(kCaixaEconomicaSegmentR, 240));
-const RemessaRecord kSegmentS2Record{"segmento S", 240, kSegmentS2, false};
-static_assert(layout::Tiles(kSegmentS2, 240));
-const RemessaRecord kSegmentS3Record{"segmento S", 240, kSegmentS3, false};
-static_assert(layout::Tiles(kSegmentS3, 240));
-const RemessaRecord kCaixaEconomicaLotTrailer240Record{"trailer de lote", 240, kCaixaEconomicaLotTrailer240, false};
-static_assert(layout::Tiles(kCaixaEconomicaLotTrailer240, 240));
-const RemessaRecord kFileTrailer240Record{"trailer de arquivo", 240, kFileTrailer240, false};
-static_assert(layout::Tiles(kFileTrailer240, 240));
 
 } // namespace
 
@@ -339,6 +314,23 @@ constexpr NecessidadeBanco kNecessidadesCaixa[] = {
 constexpr const char* kCarteirasCaixa[] = {"RG", "SR"};
 constexpr LimiteConta kLimitesAgenciaCaixa[] = {{OndeConta::Boleto, kAgenciaCaixa}};
 } // namespace
+
+// The CNAB 240 records of the class, laid over the base ones for the slots it overrides.
+namespace {
+constexpr layout::Camada240 kCaixaEconomicaSegmentosS[] = {{layout::cnab240::kSegmentS, kSegmentS2Rows},
+                                                          {layout::cnab240::kSegmentS, kSegmentS3Rows}};
+} // namespace
+
+constexpr layout::Registros240 TQkCaixaEconomica::kRegistros240{
+    .headerArquivo = {layout::cnab240::kFileHeader, kFileHeader240Rows},
+    .headerLote = {layout::cnab240::kLotHeader, kCaixaEconomicaLotHeader240Rows},
+    .p = {layout::cnab240::kSegmentP, kCaixaEconomicaSegmentPRows},
+    .q = {layout::cnab240::kSegmentQ, kCaixaEconomicaSegmentQRows},
+    .r = {layout::cnab240::kSegmentR, kCaixaEconomicaSegmentRRows},
+    .s = kCaixaEconomicaSegmentosS,
+    .trailerLote = {layout::cnab240::kLotTrailer, kCaixaEconomicaLotTrailer240Rows},
+    .trailerArquivo = {layout::cnab240::kFileTrailer, kFileTrailer240Rows},
+};
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCaixa{
@@ -433,11 +425,7 @@ void TQkCaixaEconomica::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& li
 }
 
 std::string TQkCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(kCaixaEconomicaFileHeader240Record, kCaixaEconomicaLotHeader240Record, numeroRemessa);
-}
-
-std::string TQkCaixaEconomica::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kCaixaEconomicaLotTrailer240Record, kFileTrailer240Record, 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 std::string TQkCaixaEconomica::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }
@@ -448,14 +436,11 @@ std::string TQkCaixaEconomica::CodigoTipoAvalista(const TQkTitulo& t) const {
     return TipoInscricaoAvalista(t.Sacado.SacadoAvalista);
 }
 
-const layout::RemessaRecord& TQkCaixaEconomica::SegmentoP240() const { return kCaixaEconomicaSegmentPRecord; }
-const layout::RemessaRecord& TQkCaixaEconomica::SegmentoQ240() const { return kCaixaEconomicaSegmentQRecord; }
-const layout::RemessaRecord& TQkCaixaEconomica::SegmentoR240() const { return kCaixaEconomicaSegmentRRecord; }
-const layout::RemessaRecord* TQkCaixaEconomica::SegmentoS240(const TQkTitulo& t) const {
-    if (t.Mensagem.empty()) return nullptr;
+int TQkCaixaEconomica::SegmentoS240DoTitulo(const TQkTitulo& t) const {
+    if (t.Mensagem.empty()) return -1;
     // lines 1 and 2 ride in segment R when there are more; seven is all the records hold
     RecusarMensagemLonga(t, 7, "a Caixa");
-    return MuitasLinhas(t) ? &kSegmentS3Record : &kSegmentS2Record;
+    return MuitasLinhas(t) ? 1 : 0;
 }
 
 void TQkCaixaEconomica::LerRetorno400(const layout::ArquivoRetorno& arquivo) {

@@ -7,6 +7,8 @@ namespace qk::boleto {
 class TQkCaixaEconomica : public TQkBancoClass {
 public:
     explicit TQkCaixaEconomica(const OrigemDoLayout& origem);
+    // its CNAB 240 records (banks/Fabrica.h)
+    static const layout::Registros240 kRegistros240;
 
     std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
     std::string TextoCodigoMulta(const TQkTitulo& t) const override;
@@ -20,14 +22,10 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
     std::string GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
 
-    const layout::RemessaRecord& SegmentoP240() const override;
-    const layout::RemessaRecord& SegmentoQ240() const override;
-    const layout::RemessaRecord& SegmentoR240() const override;
-    const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const override;
+    int SegmentoS240DoTitulo(const TQkTitulo& t) const override;
     std::string CodigoProtesto240(const TQkTitulo& t) const override;
     std::string CodigoTipoInscricao() const override;
 

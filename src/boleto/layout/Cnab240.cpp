@@ -18,18 +18,6 @@ using layout::Remessa;
 using layout::RemessaField;
 using layout::RemessaRecord;
 
-// Segment R of the banks that carry only the fine and two message lines there.
-constexpr auto kSegmentRMultaMensagens = std::to_array<RemessaField>({
-    QK_R_SEGMENT_FRAME("R"),
-    QK_R_ZEROS(18, 48),
-    QK_R_TEXT("codigo da multa", 66, 1, CodigoDaMulta(T(r))),
-    QK_R_DATE8("data da multa", 67, T(r).PercentualMulta > 0 ? T(r).DataMulta : DateTime()),
-    QK_R_NUMBER("multa", 75, 15, T(r).PercentualMulta > 0 ? CentesimosMulta(T(r)) : ""),
-    QK_R_BLANKS(90, 10),
-    QK_R_MENSAGENS2(100, 40),
-    QK_R_BLANKS(180, 61),
-});
-
 const RemessaRecord kFileHeaderRecord{"header de arquivo", 240, layout::cnab240::kFileHeader, false};
 const RemessaRecord kLotHeaderRecord{"header de lote", 240, layout::cnab240::kLotHeader, false};
 const RemessaRecord kLotTrailerRecord{"trailer de lote", 240, layout::cnab240::kLotTrailer, false};
@@ -37,8 +25,6 @@ const RemessaRecord kFileTrailerRecord{"trailer de arquivo", 240, layout::cnab24
 const RemessaRecord kSegmentPRecord{"segmento P", 240, layout::cnab240::kSegmentP, false};
 const RemessaRecord kSegmentQRecord{"segmento Q", 240, layout::cnab240::kSegmentQ, false};
 const RemessaRecord kSegmentRRecord{"segmento R", 240, layout::cnab240::kSegmentR, false};
-const RemessaRecord kSegmentRMultaMensagensRecord{"segmento R", 240, kSegmentRMultaMensagens, false};
-static_assert(layout::Tiles(kSegmentRMultaMensagens, 240));
 
 } // namespace
 
@@ -57,11 +43,11 @@ std::string TQkBancoClass::GerarRegistroHeader240(int numeroRemessa) {
     TQkCedente& c = Cedente();
     if (c.ContaDigito.size() > 1 && Trim(c.DigitoVerificadorAgenciaConta).empty())
         c.DigitoVerificadorAgenciaConta = c.ContaDigito.substr(c.ContaDigito.size() - 1);
-    return Registros240(kFileHeaderRecord, kLotHeaderRecord, numeroRemessa);
+    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 std::string TQkBancoClass::GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote) {
-    return Registros240(kLotTrailerRecord, kFileTrailerRecord, 0, &lote, static_cast<int>(linhas.size()));
+    return Registros240(TrailerLote240(), TrailerArquivo240(), 0, &lote, static_cast<int>(linhas.size()));
 }
 
 std::string TQkBancoClass::GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& lote) {
@@ -82,11 +68,11 @@ std::string TQkBancoClass::GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& 
     return out;
 }
 
-namespace layout {
-const RemessaRecord& BaseFileTrailer240() { return kFileTrailerRecord; }
-const RemessaRecord& SegmentoRMultaMensagens240() { return kSegmentRMultaMensagensRecord; }
-} // namespace layout
-
+const layout::RemessaRecord& TQkBancoClass::HeaderArquivo240() const { return kFileHeaderRecord; }
+const layout::RemessaRecord& TQkBancoClass::HeaderLote240() const { return kLotHeaderRecord; }
+const layout::RemessaRecord& TQkBancoClass::TrailerLote240() const { return kLotTrailerRecord; }
+const layout::RemessaRecord& TQkBancoClass::TrailerArquivo240() const { return kFileTrailerRecord; }
+int TQkBancoClass::SegmentoS240DoTitulo(const TQkTitulo&) const { return 0; }
 const layout::RemessaRecord& TQkBancoClass::SegmentoP240() const { return kSegmentPRecord; }
 const layout::RemessaRecord& TQkBancoClass::SegmentoQ240() const { return kSegmentQRecord; }
 const layout::RemessaRecord& TQkBancoClass::SegmentoR240() const { return kSegmentRRecord; }

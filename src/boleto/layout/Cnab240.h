@@ -172,13 +172,23 @@ inline constexpr auto kSegmentR = std::to_array<RemessaField>({
     QK_R_DATE8("data do desconto 3", 43, T(r).DataDesconto3),
     QK_R_AMOUNT("desconto 3", 51, 15, T(r).ValorDesconto3),
     Gancho(slot::TextoCodigoMulta, QK_R_TEXT("codigo da multa", 66, 1, r.banco.TextoCodigoMulta(T(r)))),
-    Gancho(slot::TextoDataMulta, QK_R_NUMBER("data da multa", 67, 8, r.banco.TextoDataMulta(Ddmmyyyy(r)))),
+    Gancho(slot::TextoDataMulta, QK_R_TEXT("data da multa", 67, 8, r.banco.TextoDataMulta(Ddmmyyyy(r)))),
     QK_R_AMOUNT("multa", 75, 15, Money::FromDouble(T(r).PercentualMulta)),
     QK_R_BLANKS(90, 110),
     QK_R_CONST("ocorrencias do sacado", 200, 8, "00000000"),
     QK_R_CONST("debito em conta", 208, 23, "000" "00000" " " "000000000000" " " " "),
     QK_R_CONST("aviso de debito", 231, 1, "0"),
     QK_R_BLANKS(232, 9),
+});
+
+// Segment R of the banks that carry only the fine and two message lines
+// there: the fine's code and date through their slots, its hundredths.
+inline constexpr auto kSegmentRMultaMensagensRows = std::to_array<RemessaField>({
+    Propria(QK_R_ZEROS(18, 48)),
+    QK_R_NUMBER("multa", 75, 15, T(r).PercentualMulta > 0 ? CentesimosMulta(T(r)) : ""),
+    QK_R_BLANKS(90, 10),
+    QK_R_MENSAGENS2(100, 40),
+    QK_R_BLANKS(180, 61),
 });
 
 // Segment S of printing kind 3: five lines of the title's message, from its first.

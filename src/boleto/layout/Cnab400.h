@@ -13,10 +13,5 @@ const RemessaRecord& BaseMensagem400();
 // The type-4 record: three of the title's NF-e from the one at `linha`
 // (number, amount, date of issue, key); one the title lacks is blanks and zeros.
 const RemessaRecord& NFe400();
-// The CNAB 240 file trailer: one batch, and every record of the file from the
-// batch's tally (`lote`).
-const RemessaRecord& BaseFileTrailer240();
-// Segment R with only the fine (its code, date and hundredths) and the first two message lines.
-const RemessaRecord& SegmentoRMultaMensagens240();
 
 } // namespace qk::boleto::layout

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -108,25 +109,19 @@ constexpr bool Tiles(const std::array<F, N>& rows, int length) {
 }
 
 namespace detail {
-template <class F, std::size_t N>
-constexpr bool Covered(const F& b, const std::array<F, N>& rows) {
+template <class F, class Rows>
+constexpr bool Covered(const F& b, const Rows& rows) {
     for (const F& f : rows)
         if (f.pos < b.pos + b.size && b.pos < f.pos + f.size) return true;
     return false;
 }
-template <class F, std::size_t NB, std::size_t NR>
-constexpr std::size_t OverlaySize(const std::array<F, NB>& base, const std::array<F, NR>& rows) {
-    std::size_t n = NR;
-    for (const F& b : base)
+template <class Base, class Rows>
+constexpr std::size_t OverlaySize(const Base& base, const Rows& rows) {
+    std::size_t n = std::size(rows);
+    for (const auto& b : base)
         if (!Covered(b, rows)) ++n;
     return n;
 }
-} // namespace detail
-
-// What the bank overrides is not known: a record over rows that read no slot.
-inline constexpr std::uint32_t kSemBanco = ~std::uint32_t{0};
-
-namespace detail {
 template <class F>
 constexpr bool Over(const F& f, const F& b) {
     return f.pos < b.pos + b.size && b.pos < f.pos + f.size;
@@ -138,82 +133,119 @@ constexpr bool Computed(const F& f) {
 }
 } // namespace detail
 
+// What the bank overrides is not known: a record over rows that read no slot.
+inline constexpr std::uint32_t kSemBanco = ~std::uint32_t{0};
+
+// A name as a template argument, so that a refusal at compile time prints it.
+struct NomeDoCampo {
+    char texto[48]{};
+    constexpr NomeDoCampo() = default;
+    constexpr NomeDoCampo(std::string_view s) {
+        for (std::size_t i = 0; i < s.size() && i + 1 < sizeof texto; ++i) texto[i] = s[i];
+    }
+    template <std::size_t N>
+    constexpr NomeDoCampo(const char (&s)[N]) : NomeDoCampo(std::string_view(s, N - 1)) {}
+};
+
 // Where a bank's row breaks the one door of a field: each field has one door,
 // the slot or the bank's own row. A row over a slot's field must be marked
-// `Propria` (codigo 1), laid naming its bank (2), not over a slot the bank
-// overrides (3), and, at the slot's own position, width and kind, write a
-// constant (4: a computed value goes through the slot); a row marked `Propria`
-// lies over a slot's field (5). `pos` is the row's position; codigo 0: none.
+// `Propria` (codigo 1), laid by its bank's class (2), not over a slot the
+// class overrides (3), and, at the slot's own position and width, write a
+// constant (4: a computed value goes through the slot, whatever its kind); a
+// row marked `Propria` lies over a slot's field (5). `pos` and `campo` are the
+// row's; codigo 0: none.
 struct FalhaDePorta {
     int codigo = 0, pos = 0;
+    NomeDoCampo campo{};
 };
 // The first faults of `rows` over `base` for a bank that overrides the slots
 // `overridden`, in the order of the base rows; the rest are 0.
 inline constexpr std::size_t kFalhasMostradas = 8;
-template <class F, std::size_t NB, std::size_t NR>
-constexpr std::array<FalhaDePorta, kFalhasMostradas> FalhasDePorta(const std::array<F, NB>& base,
-                                                                   const std::array<F, NR>& rows,
+template <class Base, class Rows>
+constexpr std::array<FalhaDePorta, kFalhasMostradas> FalhasDePorta(const Base& base, const Rows& rows,
                                                                    std::uint32_t overridden) {
     std::array<FalhaDePorta, kFalhasMostradas> out{};
     std::size_t n = 0;
-    const auto add = [&](int codigo, int pos) {
-        if (n < out.size()) out[n++] = {codigo, pos};
+    const auto add = [&](int codigo, const auto& f) {
+        if (n < out.size()) out[n++] = {codigo, f.pos, NomeDoCampo(f.name)};
     };
-    for (const F& b : base) {
+    for (const auto& b : base) {
         if (!b.ganchos) continue;
-        for (const F& f : rows) {
+        for (const auto& f : rows) {
             if (!detail::Over(f, b)) continue;
-            if (!f.propria) add(1, f.pos);
-            else if (overridden == kSemBanco) add(2, f.pos);
-            else if (b.ganchos & overridden) add(3, f.pos);
-            else if (f.pos == b.pos && f.size == b.size && f.kind == b.kind && detail::Computed(f)) add(4, f.pos);
+            if (!f.propria) add(1, f);
+            else if (overridden == kSemBanco) add(2, f);
+            else if (b.ganchos & overridden) add(3, f);
+            else if (f.pos == b.pos && f.size == b.size && detail::Computed(f)) add(4, f);
         }
     }
-    for (const F& f : rows) {
+    for (const auto& f : rows) {
         bool overSlot = false;
-        for (const F& b : base) overSlot = overSlot || (b.ganchos && detail::Over(f, b));
-        if (f.propria && !overSlot) add(5, f.pos);
+        for (const auto& b : base) overSlot = overSlot || (b.ganchos && detail::Over(f, b));
+        if (f.propria && !overSlot) add(5, f);
     }
     return out;
 }
-template <class F, std::size_t NB, std::size_t NR>
-constexpr FalhaDePorta PortaDoCampo(const std::array<F, NB>& base, const std::array<F, NR>& rows,
-                                    std::uint32_t overridden) {
+template <class Base, class Rows>
+constexpr FalhaDePorta PortaDoCampo(const Base& base, const Rows& rows, std::uint32_t overridden) {
     return FalhasDePorta(base, rows, overridden)[0];
 }
 
 namespace detail {
-// Instantiated only for a fault, so that the compiler names it: PortaDupla<codigo, pos>.
-template <int Codigo, int Pos>
+// Instantiated only for a fault, so that the compiler names it:
+// PortaDupla<codigo, posição, registro, campo>.
+template <int Codigo, int Pos, NomeDoCampo Registro, NomeDoCampo Campo>
 consteval void PortaDupla() {
     static_assert(Codigo == 0, "a field with two doors (layout::FalhasDePorta says which)");
 }
 } // namespace detail
 
-// The rows of `Base` with those of `Rows` in place of every base row they
-// overlap, in position order: a bank declares only the fields where its
-// record differs from the common one. `Rows` must be in position order and
-// keep one door per field (FalhasDePorta) for a bank that overrides the slots
-// `Overridden` (`SlotsDoBanco`, boleto/BancoClass.h); neither compiles
-// otherwise. A written record also asserts that it tiles.
-template <auto& Base, auto& Rows, std::uint32_t Overridden = kSemBanco>
-consteval auto Overlay() {
-    using F = typename std::remove_cvref_t<decltype(Base)>::value_type;
-    for (std::size_t j = 1; j < Rows.size(); ++j)
-        if (Rows[j].pos < Rows[j - 1].pos) throw std::logic_error("rows out of order");
-    constexpr auto falhas = FalhasDePorta(Base, Rows, Overridden);
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((falhas[I].codigo != 0 ? detail::PortaDupla<falhas[I].codigo, falhas[I].pos>() : void()), ...);
+// Refuses at compile time every fault `Falhas` holds, naming the record, the
+// field and its position.
+template <const auto& Falhas, NomeDoCampo Registro, std::size_t I>
+consteval void RecusaPorta() {
+    if constexpr (Falhas[I].codigo != 0)
+        detail::PortaDupla<Falhas[I].codigo, Falhas[I].pos, Registro, Falhas[I].campo>();
+}
+template <const auto& Falhas, NomeDoCampo Registro>
+consteval void RecusaPortas() {
+    []<std::size_t... I>(std::index_sequence<I...>) {
+        (RecusaPorta<Falhas, Registro, I>(), ...);
     }(std::make_index_sequence<kFalhasMostradas>());
-    std::array<F, detail::OverlaySize(Base, Rows)> out{};
+}
+
+// The rows of `base` with those of `rows` in place of every base row they
+// overlap, in position order; `rows` must be in position order.
+template <std::size_t N, class Base, class Rows>
+constexpr auto Sobrepor(const Base& base, const Rows& rows) {
+    using F = std::remove_cvref_t<decltype(*std::begin(base))>;
+    const std::size_t nr = std::size(rows);
+    for (std::size_t j = 1; j < nr; ++j)
+        if (rows[j].pos < rows[j - 1].pos) throw std::logic_error("rows out of order");
+    std::array<F, N> out{};
     std::size_t n = 0, j = 0;
-    for (const F& b : Base) {
-        if (detail::Covered(b, Rows)) continue;
-        while (j < Rows.size() && Rows[j].pos < b.pos) out[n++] = Rows[j++];
+    for (const F& b : base) {
+        if (detail::Covered(b, rows)) continue;
+        while (j < nr && rows[j].pos < b.pos) out[n++] = rows[j++];
         out[n++] = b;
     }
-    while (j < Rows.size()) out[n++] = Rows[j++];
+    while (j < nr) out[n++] = rows[j++];
     return out;
+}
+
+// The rows of `Base` with those of `Rows` in place of every base row they
+// overlap: a record declares only the fields where it differs from the common
+// one. A row over a base row that reads a slot does not compile here: a bank's
+// remittance records are laid by its class (`Registros240`, banks/Fabrica.h),
+// which knows the slots it overrides.
+namespace detail {
+template <auto& Base, auto& Rows>
+inline constexpr auto kFalhasSemBanco = FalhasDePorta(Base, Rows, kSemBanco);
+} // namespace detail
+template <auto& Base, auto& Rows>
+consteval auto Overlay() {
+    RecusaPortas<detail::kFalhasSemBanco<Base, Rows>, "sobreposicao">();
+    return Sobrepor<detail::OverlaySize(Base, Rows)>(Base, Rows);
 }
 
 // A return line that does not hold its record.

@@ -1,0 +1,137 @@
+#pragma once
+// The factory of a bank's layout class, and the CNAB 240 records a class
+// writes: declared once as its table, laid over the base records with the
+// slots the class itself overrides, whichever class the factory builds.
+
+#include "boleto/Banco.h"
+#include "boleto/layout/Cnab240.h"
+
+#include <memory>
+#include <span>
+#include <string_view>
+#include <type_traits>
+
+namespace qk::boleto {
+
+namespace layout {
+
+// One record a bank writes: its rows laid over a base record's.
+struct Camada240 {
+    std::span<const RemessaField> base;
+    std::span<const RemessaField> campos{};
+    std::string_view nome{}; // the record's name where it is not its place's
+    bool maiusculas = false; // letters a to z upper-cased
+};
+
+// A bank class's CNAB 240 records, each the base's where the class declares
+// no rows: `static const layout::Registros240 kRegistros240;` in the class,
+// defined `constexpr` where the factory builds it (a class derived from a
+// bank takes its parent's table, and the factory checks it against the
+// derived class's own slots).
+struct Registros240 {
+    Camada240 headerArquivo{cnab240::kFileHeader};
+    Camada240 headerLote{cnab240::kLotHeader};
+    Camada240 p{cnab240::kSegmentP};
+    Camada240 q{cnab240::kSegmentQ};
+    Camada240 r{cnab240::kSegmentR};
+    // the segments after R a title may write; `SegmentoS240DoTitulo` chooses one
+    std::span<const Camada240> s{};
+    Camada240 trailerLote{cnab240::kLotTrailer};
+    Camada240 trailerArquivo{cnab240::kFileTrailer};
+};
+
+namespace detail {
+// The places of a table's records; a segment after R is kS plus its index.
+enum Papel : int { kHeaderArquivo, kHeaderLote, kP, kQ, kR, kTrailerLote, kTrailerArquivo, kS };
+constexpr const Camada240& CamadaDe(const Registros240& t, int papel) {
+    switch (papel) {
+    case kHeaderArquivo: return t.headerArquivo;
+    case kHeaderLote: return t.headerLote;
+    case kP: return t.p;
+    case kQ: return t.q;
+    case kR: return t.r;
+    case kTrailerLote: return t.trailerLote;
+    case kTrailerArquivo: return t.trailerArquivo;
+    default: return t.s[static_cast<std::size_t>(papel - kS)];
+    }
+}
+
+// The record at `Lugar` of the table of `Bank`, laid for that class: a row
+// that breaks a field's door for the slots `Bank` overrides does not compile,
+// naming record, field and position.
+template <class Bank, int Lugar, NomeDoCampo Nome>
+struct Deitado {
+    static constexpr const Camada240& c = CamadaDe(Bank::kRegistros240, Lugar);
+    static constexpr auto campos = Sobrepor<detail::OverlaySize(c.base, c.campos)>(c.base, c.campos);
+    static_assert(Tiles(campos, 240), "the rows must tile the record");
+    static constexpr auto falhas = FalhasDePorta(c.base, c.campos, SlotsDoBanco<Bank>());
+    static constexpr bool aceito = (RecusaPortas<falhas, Nome>(), true);
+    static constexpr std::string_view nome = c.nome.empty() ? std::string_view(Nome.texto) : c.nome;
+    static constexpr RemessaRecord registro{nome, 240, campos, c.maiusculas};
+};
+template <class Bank, int Lugar, NomeDoCampo Nome>
+constexpr const RemessaRecord& Registro() {
+    static_assert(Deitado<Bank, Lugar, Nome>::aceito);
+    return Deitado<Bank, Lugar, Nome>::registro;
+}
+
+template <class Bank>
+concept TemRegistros240 = requires { Bank::kRegistros240; };
+
+// The layout class the factory builds for a class with a table: its records
+// are the table's, laid for that class.
+template <class Bank>
+class ComRegistros240 final : public Bank {
+    static constexpr const Registros240& kTabela = Bank::kRegistros240;
+    static_assert(std::is_same_v<decltype(&Bank::SegmentoP240), decltype(&TQkBancoClass::SegmentoP240)> &&
+                      std::is_same_v<decltype(&Bank::SegmentoQ240), decltype(&TQkBancoClass::SegmentoQ240)> &&
+                      std::is_same_v<decltype(&Bank::SegmentoR240), decltype(&TQkBancoClass::SegmentoR240)> &&
+                      std::is_same_v<decltype(&Bank::SegmentoS240), decltype(&TQkBancoClass::SegmentoS240)> &&
+                      std::is_same_v<decltype(&Bank::HeaderArquivo240), decltype(&TQkBancoClass::HeaderArquivo240)> &&
+                      std::is_same_v<decltype(&Bank::HeaderLote240), decltype(&TQkBancoClass::HeaderLote240)> &&
+                      std::is_same_v<decltype(&Bank::TrailerLote240), decltype(&TQkBancoClass::TrailerLote240)> &&
+                      std::is_same_v<decltype(&Bank::TrailerArquivo240), decltype(&TQkBancoClass::TrailerArquivo240)>,
+                  "a class with a table returns its records from it (kRegistros240)");
+
+    template <std::size_t... I>
+    static constexpr std::array<const RemessaRecord*, sizeof...(I)> SegmentosS(std::index_sequence<I...>) {
+        return {&Registro<Bank, kS + static_cast<int>(I), "segmento S">()...};
+    }
+    static constexpr auto kSegmentosS = SegmentosS(std::make_index_sequence<kTabela.s.size()>());
+
+public:
+    using Bank::Bank;
+    const RemessaRecord& HeaderArquivo240() const override {
+        return Registro<Bank, kHeaderArquivo, "header de arquivo">();
+    }
+    const RemessaRecord& HeaderLote240() const override { return Registro<Bank, kHeaderLote, "header de lote">(); }
+    const RemessaRecord& SegmentoP240() const override { return Registro<Bank, kP, "segmento P">(); }
+    const RemessaRecord& SegmentoQ240() const override { return Registro<Bank, kQ, "segmento Q">(); }
+    const RemessaRecord& SegmentoR240() const override { return Registro<Bank, kR, "segmento R">(); }
+    const RemessaRecord* SegmentoS240(const TQkTitulo& t) const override {
+        const int i = this->SegmentoS240DoTitulo(t);
+        return i >= 0 && static_cast<std::size_t>(i) < kSegmentosS.size() ? kSegmentosS[static_cast<std::size_t>(i)]
+                                                                           : nullptr;
+    }
+    const RemessaRecord& TrailerLote240() const override {
+        return Registro<Bank, kTrailerLote, "trailer de lote">();
+    }
+    const RemessaRecord& TrailerArquivo240() const override {
+        return Registro<Bank, kTrailerArquivo, "trailer de arquivo">();
+    }
+};
+} // namespace detail
+
+} // namespace layout
+
+// The factory of a bank's layout class, for its row: a class with CNAB 240
+// records of its own (or its parent's) writes them laid for itself.
+template <class Layout>
+std::unique_ptr<TQkBancoClass> Fabrica(const OrigemDoLayout& origem) {
+    if constexpr (layout::detail::TemRegistros240<Layout>)
+        return std::make_unique<layout::detail::ComRegistros240<Layout>>(origem);
+    else
+        return std::make_unique<Layout>(origem);
+}
+
+} // namespace qk::boleto
