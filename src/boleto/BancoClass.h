@@ -62,10 +62,97 @@ struct NossoNumeroDigito {
     std::string digito;
 };
 
+// The signatures of the layout's virtual functions, declared once: the base
+// declares them, and a bank names those it overrides in one line,
+// `QK_SOBREPOE(CampoLivre, TextoNossoNumero, ...)`.
+#define QK_ASSINATURA_TQkBancoClass ~TQkBancoClass()
+#define QK_ASSINATURA_LocalPagamento std::string LocalPagamento() const
+#define QK_ASSINATURA_FatorVencimento std::string FatorVencimento(DateTime data) const
+#define QK_ASSINATURA_DigitoCodigoBarras std::string DigitoCodigoBarras(std::string_view codigo43)
+#define QK_ASSINATURA_CampoLivre std::string CampoLivre(const TQkTitulo& t)
+#define QK_ASSINATURA_MontarCodigoBarras std::string MontarCodigoBarras(const TQkTitulo& t)
+#define QK_ASSINATURA_LinhaDigitavel std::string LinhaDigitavel(const LinhaDigitavelArgs& a)
+#define QK_ASSINATURA_TextoNossoNumero std::string TextoNossoNumero(const TQkTitulo& t)
+#define QK_ASSINATURA_TextoAgenciaCodigoCedente std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const
+#define QK_ASSINATURA_TextoCarteira std::string TextoCarteira(const TQkTitulo& t) const
+#define QK_ASSINATURA_CodigoAceiteSN std::string CodigoAceiteSN(const TQkTitulo& t) const
+#define QK_ASSINATURA_BaseDigitoNossoNumero std::string BaseDigitoNossoNumero(const TQkTitulo& t)
+#define QK_ASSINATURA_TextoDigitoNossoNumero std::string TextoDigitoNossoNumero()
+#define QK_ASSINATURA_CalcularDigitoNossoNumero std::string CalcularDigitoNossoNumero(const TQkTitulo& t)
+#define QK_ASSINATURA_NossoNumeroRemessa NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t)
+#define QK_ASSINATURA_TamanhoMaximoNossoNumero int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero, const std::string& convenio)
+#define QK_ASSINATURA_RegistroMensagem400 std::string RegistroMensagem400(const TQkTitulo& t, int sequencia)
+#define QK_ASSINATURA_CodigoEspecieDoc std::string CodigoEspecieDoc(const TQkTitulo& t) const
+#define QK_ASSINATURA_CodigoTipoSacado std::string CodigoTipoSacado(const TQkTitulo& t) const
+#define QK_ASSINATURA_CodigoTipoAvalista std::string CodigoTipoAvalista(const TQkTitulo& t) const
+#define QK_ASSINATURA_CodigoEmissao std::string CodigoEmissao(const TQkTitulo& t) const
+#define QK_ASSINATURA_CodigosInstrucao std::string CodigosInstrucao(const TQkTitulo& t) const
+#define QK_ASSINATURA_CodigoCaracTitulo std::string CodigoCaracTitulo(const TQkTitulo& t) const
+#define QK_ASSINATURA_TextoCodigoNegativacao std::string TextoCodigoNegativacao(const TQkTitulo& t) const
+#define QK_ASSINATURA_CodigoProtesto240 std::string CodigoProtesto240(const TQkTitulo& t) const
+#define QK_ASSINATURA_CodigoAceiteAN std::string CodigoAceiteAN(const TQkTitulo& t) const
+#define QK_ASSINATURA_TextoCodigoMora std::string TextoCodigoMora(const TQkTitulo& t) const
+#define QK_ASSINATURA_TextoDataMoraJuros std::string TextoDataMoraJuros(const DateFieldArgs& a) const
+#define QK_ASSINATURA_TextoValorMoraJuros std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const
+#define QK_ASSINATURA_TextoCodigoDesconto std::string TextoCodigoDesconto(const TQkTitulo& t) const
+#define QK_ASSINATURA_TextoDataDesconto std::string TextoDataDesconto(const DateFieldArgs& a) const
+#define QK_ASSINATURA_CodigoDesconto2R240 std::string CodigoDesconto2R240(const TQkTitulo& t) const
+#define QK_ASSINATURA_CodigoDesconto3R240 std::string CodigoDesconto3R240(const TQkTitulo& t) const
+#define QK_ASSINATURA_TextoCodigoMulta std::string TextoCodigoMulta(const TQkTitulo& t) const
+#define QK_ASSINATURA_TextoDataMulta std::string TextoDataMulta(const DateFieldArgs& a) const
+#define QK_ASSINATURA_CodigoTipoInscricao std::string CodigoTipoInscricao() const
+#define QK_ASSINATURA_CodigoResponEmissao std::string CodigoResponEmissao(const TQkTitulo& t) const
+#define QK_ASSINATURA_LerNossoNumeroRetorno std::string LerNossoNumeroRetorno(std::string_view linha) const
+#define QK_ASSINATURA_TamanhoContaArquivo int TamanhoContaArquivo() const
+#define QK_ASSINATURA_PosicaoNossoNumeroRetorno int PosicaoNossoNumeroRetorno() const
+#define QK_ASSINATURA_TamanhoNossoNumeroRetorno int TamanhoNossoNumeroRetorno() const
+#define QK_ASSINATURA_PosicaoCarteiraRetorno int PosicaoCarteiraRetorno() const
+#define QK_ASSINATURA_ConferirDadosRetorno bool ConferirDadosRetorno(const ConferirRetornoArgs& a) const
+#define QK_ASSINATURA_LerRetorno400 void LerRetorno400(const layout::ArquivoRetorno& arquivo)
+#define QK_ASSINATURA_LerRetorno240 void LerRetorno240(const layout::ArquivoRetorno& arquivo)
+#define QK_ASSINATURA_TipoOcorrenciaToDescricao std::string TipoOcorrenciaToDescricao(OccurrenceKind tipo) const
+#define QK_ASSINATURA_CodOcorrenciaToTipo OccurrenceKind CodOcorrenciaToTipo(int codigo) const
+#define QK_ASSINATURA_TipoOcorrenciaToCod std::string TipoOcorrenciaToCod(OccurrenceKind tipo) const
+#define QK_ASSINATURA_CodigoMotivoRejeicaoDescricao std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const
+#define QK_ASSINATURA_DescricaoMotivoTexto std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const
+#define QK_ASSINATURA_TextoExtra1 std::string TextoExtra1(int valor) const
+#define QK_ASSINATURA_TextoExtra2 std::string TextoExtra2(int valor) const
+#define QK_ASSINATURA_CodOcorrenciaRemessaToTipo OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const
+#define QK_ASSINATURA_TipoOcorrenciaToCodRemessa std::string TipoOcorrenciaToCodRemessa(OccurrenceKind tipo) const
+#define QK_ASSINATURA_GerarRegistroHeader400 void GerarRegistroHeader400(int numeroRemessa, LineList& linhas)
+#define QK_ASSINATURA_GerarRegistroHeader240 std::string GerarRegistroHeader240(int numeroRemessa)
+#define QK_ASSINATURA_GerarRegistroDetalhe400 void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas)
+#define QK_ASSINATURA_GerarRegistroDetalhe240 std::string GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& lote)
+#define QK_ASSINATURA_GerarRegistroTrailler400 void GerarRegistroTrailler400(LineList& linhas)
+#define QK_ASSINATURA_GerarRegistrosTrailler240 std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote)
+#define QK_ASSINATURA_NomeArquivoRemessa std::string NomeArquivoRemessa()
+#define QK_ASSINATURA_HeaderArquivo240 const layout::RemessaRecord& HeaderArquivo240() const
+#define QK_ASSINATURA_HeaderLote240 const layout::RemessaRecord& HeaderLote240() const
+#define QK_ASSINATURA_SegmentoP240 const layout::RemessaRecord& SegmentoP240() const
+#define QK_ASSINATURA_SegmentoQ240 const layout::RemessaRecord& SegmentoQ240() const
+#define QK_ASSINATURA_SegmentoR240 const layout::RemessaRecord& SegmentoR240() const
+#define QK_ASSINATURA_SegmentoS240 const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const
+#define QK_ASSINATURA_TrailerLote240 const layout::RemessaRecord& TrailerLote240() const
+#define QK_ASSINATURA_TrailerArquivo240 const layout::RemessaRecord& TrailerArquivo240() const
+#define QK_ASSINATURA_TemSegmentoQ240 bool TemSegmentoQ240(const TQkTitulo& t) const
+#define QK_ASSINATURA_TemSegmentoR240 bool TemSegmentoR240(const TQkTitulo& t) const
+#define QK_ASSINATURA_SegmentoS240DoTitulo int SegmentoS240DoTitulo(const TQkTitulo& t) const
+#define QK_SOBREPOE_UM(NOME) QK_ASSINATURA_##NOME override;
+#define QK_PARENTESES ()
+#define QK_EXPANDE(...) QK_EXPANDE3(QK_EXPANDE3(QK_EXPANDE3(QK_EXPANDE3(__VA_ARGS__))))
+#define QK_EXPANDE3(...) QK_EXPANDE2(QK_EXPANDE2(QK_EXPANDE2(QK_EXPANDE2(__VA_ARGS__))))
+#define QK_EXPANDE2(...) QK_EXPANDE1(QK_EXPANDE1(QK_EXPANDE1(QK_EXPANDE1(__VA_ARGS__))))
+#define QK_EXPANDE1(...) __VA_ARGS__
+#define QK_PARA_CADA(MACRO, ...) __VA_OPT__(QK_EXPANDE(QK_PARA_CADA_UM(MACRO, __VA_ARGS__)))
+#define QK_PARA_CADA_UM(MACRO, A, ...) MACRO(A) __VA_OPT__(QK_PARA_CADA_DE_NOVO QK_PARENTESES(MACRO, __VA_ARGS__))
+#define QK_PARA_CADA_DE_NOVO() QK_PARA_CADA_UM
+// The overrides a bank's class declares, by name.
+#define QK_SOBREPOE(...) QK_PARA_CADA(QK_SOBREPOE_UM, __VA_ARGS__)
+
 class TQkBancoClass {
 public:
     explicit TQkBancoClass(const OrigemDoLayout& origem);
-    virtual ~TQkBancoClass();
+    virtual QK_ASSINATURA_TQkBancoClass;
     TQkBancoClass(const TQkBancoClass&) = delete;
     TQkBancoClass& operator=(const TQkBancoClass&) = delete;
 
@@ -78,53 +165,52 @@ public:
     // and says so beside it.
 
     // The boleto and its barcode.
-    virtual std::string LocalPagamento() const;                                // printed place of payment
-    virtual std::string FatorVencimento(DateTime data) const;                  // the due-date factor of the barcode
-    virtual std::string DigitoCodigoBarras(std::string_view codigo43);         // the barcode's check digit
-    virtual std::string CampoLivre(const TQkTitulo& t);                        // the 25 digits of the free field
+    virtual QK_ASSINATURA_LocalPagamento;                                // printed place of payment
+    virtual QK_ASSINATURA_FatorVencimento;                  // the due-date factor of the barcode
+    virtual QK_ASSINATURA_DigitoCodigoBarras;         // the barcode's check digit
+    virtual QK_ASSINATURA_CampoLivre;                        // the 25 digits of the free field
     // The widest beneficiary code the layout's version takes beyond its factory row's; 0: the row's.
     virtual int LarguraCodigoCedente() const { return 0; }
-    virtual std::string MontarCodigoBarras(const TQkTitulo& t);                // the 44 digits around CampoLivre
-    virtual std::string LinhaDigitavel(const LinhaDigitavelArgs& a);           // the digitable line
-    virtual std::string TextoNossoNumero(const TQkTitulo& t);                  // nosso número as printed
-    virtual std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const;   // branch and code as printed
-    virtual std::string TextoCarteira(const TQkTitulo& t) const;               // carteira as printed
-    virtual std::string CodigoAceiteSN(const TQkTitulo& t) const;              // aceite "S"/"N": print, some rows
+    virtual QK_ASSINATURA_MontarCodigoBarras;                // the 44 digits around CampoLivre
+    virtual QK_ASSINATURA_LinhaDigitavel;           // the digitable line
+    virtual QK_ASSINATURA_TextoNossoNumero;                  // nosso número as printed
+    virtual QK_ASSINATURA_TextoAgenciaCodigoCedente;   // branch and code as printed
+    virtual QK_ASSINATURA_TextoCarteira;               // carteira as printed
+    virtual QK_ASSINATURA_CodigoAceiteSN;              // aceite "S"/"N": print, some rows
 
     // The nosso número and its digit.
-    virtual std::string BaseDigitoNossoNumero(const TQkTitulo& t);             // the digits the check digit covers
-    virtual std::string TextoDigitoNossoNumero();                              // the digit from CalcDigito's result
-    virtual std::string CalcularDigitoNossoNumero(const TQkTitulo& t);         // the digit over BaseDigitoNossoNumero
-    virtual NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t);          // number and digit a record writes: P 38
-    virtual int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
-                                         const std::string& convenio);         // the width the title's setter keeps
+    virtual QK_ASSINATURA_BaseDigitoNossoNumero;             // the digits the check digit covers
+    virtual QK_ASSINATURA_TextoDigitoNossoNumero;                              // the digit from CalcDigito's result
+    virtual QK_ASSINATURA_CalcularDigitoNossoNumero;         // the digit over BaseDigitoNossoNumero
+    virtual QK_ASSINATURA_NossoNumeroRemessa;          // number and digit a record writes: P 38
+    virtual QK_ASSINATURA_TamanhoMaximoNossoNumero;         // the width the title's setter keeps
 
     // Codes and texts of a title's remittance fields.
-    virtual std::string RegistroMensagem400(const TQkTitulo& t, int sequencia); // CNAB 400 message record, "" for none
-    virtual std::string CodigoEspecieDoc(const TQkTitulo& t) const;            // espécie: P 107, CNAB 400 detail rows
-    virtual std::string CodigoTipoSacado(const TQkTitulo& t) const;            // payer's kind: CNAB 400 219, some Q 18
-    virtual std::string CodigoTipoAvalista(const TQkTitulo& t) const;          // guarantor's kind: Q 154
-    virtual std::string CodigoEmissao(const TQkTitulo& t) const;               // who prints, "1"/"2": some banks' rows
-    virtual std::string CodigosInstrucao(const TQkTitulo& t) const;            // two instructions: some rows
-    virtual std::string CodigoCaracTitulo(const TQkTitulo& t) const;           // title kind: P 58
-    virtual std::string TextoCodigoNegativacao(const TQkTitulo& t) const;      // protest or negativation: some P 221
+    virtual QK_ASSINATURA_RegistroMensagem400; // CNAB 400 message record, "" for none
+    virtual QK_ASSINATURA_CodigoEspecieDoc;            // espécie: P 107, CNAB 400 detail rows
+    virtual QK_ASSINATURA_CodigoTipoSacado;            // payer's kind: CNAB 400 219, some Q 18
+    virtual QK_ASSINATURA_CodigoTipoAvalista;          // guarantor's kind: Q 154
+    virtual QK_ASSINATURA_CodigoEmissao;               // who prints, "1"/"2": some banks' rows
+    virtual QK_ASSINATURA_CodigosInstrucao;            // two instructions: some rows
+    virtual QK_ASSINATURA_CodigoCaracTitulo;           // title kind: P 58
+    virtual QK_ASSINATURA_TextoCodigoNegativacao;      // protest or negativation: some P 221
     std::string CodigoTipoDiasProtesto(const TQkTitulo& t) const;              // by the kind of days; not a slot
-    virtual std::string CodigoProtesto240(const TQkTitulo& t) const;           // protest code: P 221
-    virtual std::string CodigoAceiteAN(const TQkTitulo& t) const;              // aceite "A"/"N": P 109
-    virtual std::string TextoCodigoMora(const TQkTitulo& t) const;             // interest code: P 118
-    virtual std::string TextoDataMoraJuros(const DateFieldArgs& a) const;      // interest date: P 119
-    virtual std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const; // interest amount: P 127
-    virtual std::string TextoCodigoDesconto(const TQkTitulo& t) const;         // discount code: P 142
-    virtual std::string TextoDataDesconto(const DateFieldArgs& a) const;       // discount date: P 143
+    virtual QK_ASSINATURA_CodigoProtesto240;           // protest code: P 221
+    virtual QK_ASSINATURA_CodigoAceiteAN;              // aceite "A"/"N": P 109
+    virtual QK_ASSINATURA_TextoCodigoMora;             // interest code: P 118
+    virtual QK_ASSINATURA_TextoDataMoraJuros;      // interest date: P 119
+    virtual QK_ASSINATURA_TextoValorMoraJuros; // interest amount: P 127
+    virtual QK_ASSINATURA_TextoCodigoDesconto;         // discount code: P 142
+    virtual QK_ASSINATURA_TextoDataDesconto;       // discount date: P 143
     std::string TipoDescontoToCodigo(int tipo) const;                          // a discount kind's code; not a slot
-    virtual std::string CodigoDesconto2R240(const TQkTitulo& t) const;         // second discount's code: R 18
-    virtual std::string CodigoDesconto3R240(const TQkTitulo& t) const;         // third discount's code: R 42
-    virtual std::string TextoCodigoMulta(const TQkTitulo& t) const;            // fine code: R 66
-    virtual std::string TextoDataMulta(const DateFieldArgs& a) const;          // fine date: R 67
+    virtual QK_ASSINATURA_CodigoDesconto2R240;         // second discount's code: R 18
+    virtual QK_ASSINATURA_CodigoDesconto3R240;         // third discount's code: R 42
+    virtual QK_ASSINATURA_TextoCodigoMulta;            // fine code: R 66
+    virtual QK_ASSINATURA_TextoDataMulta;          // fine date: R 67
 
     // The beneficiary in the CNAB 240 headers and segment P.
-    virtual std::string CodigoTipoInscricao() const;                           // inscription kind: both headers' 18
-    virtual std::string CodigoResponEmissao(const TQkTitulo& t) const;         // who issues: P 61
+    virtual QK_ASSINATURA_CodigoTipoInscricao;                           // inscription kind: both headers' 18
+    virtual QK_ASSINATURA_CodigoResponEmissao;         // who issues: P 61
     // Not slots: every bank writes them alike where it writes them.
     std::string TextoDigitoAgencia() const;                                    // branch digit: headers 58/59, P 23
     std::string TextoDigitoConta() const;                                      // account digit: headers, P 36
@@ -133,53 +219,53 @@ public:
     std::string CodigoTipoDocumento() const;                                   // document kind: P 60
 
     // Returns.
-    virtual std::string LerNossoNumeroRetorno(std::string_view linha) const;   // nosso número of a generic return
-    virtual int TamanhoContaArquivo() const;                                   // account width a return compares
-    virtual int PosicaoNossoNumeroRetorno() const;                             // where a generic return reads it
-    virtual int TamanhoNossoNumeroRetorno() const;                             // and how wide
-    virtual int PosicaoCarteiraRetorno() const;                                // where it reads the carteira
-    virtual bool ConferirDadosRetorno(const ConferirRetornoArgs& a) const;     // the file is the beneficiary's
-    virtual void LerRetorno400(const layout::ArquivoRetorno& arquivo);
-    virtual void LerRetorno240(const layout::ArquivoRetorno& arquivo);
+    virtual QK_ASSINATURA_LerNossoNumeroRetorno;   // nosso número of a generic return
+    virtual QK_ASSINATURA_TamanhoContaArquivo;                                   // account width a return compares
+    virtual QK_ASSINATURA_PosicaoNossoNumeroRetorno;                             // where a generic return reads it
+    virtual QK_ASSINATURA_TamanhoNossoNumeroRetorno;                             // and how wide
+    virtual QK_ASSINATURA_PosicaoCarteiraRetorno;                                // where it reads the carteira
+    virtual QK_ASSINATURA_ConferirDadosRetorno;     // the file is the beneficiary's
+    virtual QK_ASSINATURA_LerRetorno400;
+    virtual QK_ASSINATURA_LerRetorno240;
 
     // Occurrence and reason codes, both ways, over `Codigos`.
-    virtual std::string TipoOcorrenciaToDescricao(OccurrenceKind tipo) const;
-    virtual OccurrenceKind CodOcorrenciaToTipo(int codigo) const;
-    virtual std::string TipoOcorrenciaToCod(OccurrenceKind tipo) const;
-    virtual std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const;
-    virtual std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const;
-    virtual std::string TextoExtra1(int valor) const;                          // Sicredi's first extra code's text
-    virtual std::string TextoExtra2(int valor) const;                          // and its second's
-    virtual OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const;
-    virtual std::string TipoOcorrenciaToCodRemessa(OccurrenceKind tipo) const;
+    virtual QK_ASSINATURA_TipoOcorrenciaToDescricao;
+    virtual QK_ASSINATURA_CodOcorrenciaToTipo;
+    virtual QK_ASSINATURA_TipoOcorrenciaToCod;
+    virtual QK_ASSINATURA_CodigoMotivoRejeicaoDescricao;
+    virtual QK_ASSINATURA_DescricaoMotivoTexto;
+    virtual QK_ASSINATURA_TextoExtra1;                          // Sicredi's first extra code's text
+    virtual QK_ASSINATURA_TextoExtra2;                          // and its second's
+    virtual QK_ASSINATURA_CodOcorrenciaRemessaToTipo;
+    virtual QK_ASSINATURA_TipoOcorrenciaToCodRemessa;
 
     // The remittance file: its records and its name.
-    virtual void GerarRegistroHeader400(int numeroRemessa, LineList& linhas);
-    virtual std::string GerarRegistroHeader240(int numeroRemessa);
-    virtual void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas);
-    virtual std::string GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& lote);
-    virtual void GerarRegistroTrailler400(LineList& linhas);
-    virtual std::string GerarRegistrosTrailler240(const LineList& linhas, const Lote240& lote);
-    virtual std::string NomeArquivoRemessa();
+    virtual QK_ASSINATURA_GerarRegistroHeader400;
+    virtual QK_ASSINATURA_GerarRegistroHeader240;
+    virtual QK_ASSINATURA_GerarRegistroDetalhe400;
+    virtual QK_ASSINATURA_GerarRegistroDetalhe240;
+    virtual QK_ASSINATURA_GerarRegistroTrailler400;
+    virtual QK_ASSINATURA_GerarRegistrosTrailler240;
+    virtual QK_ASSINATURA_NomeArquivoRemessa;
 
     // The CNAB 240 records, rows over the slots above: a bank changes a field
     // through its slot, or gives its own rows for a record in its class's
     // table (`kRegistros240`, banks/Fabrica.h), never by overriding these.
-    virtual const layout::RemessaRecord& HeaderArquivo240() const;
-    virtual const layout::RemessaRecord& HeaderLote240() const;
-    virtual const layout::RemessaRecord& SegmentoP240() const;
-    virtual const layout::RemessaRecord& SegmentoQ240() const;
-    virtual const layout::RemessaRecord& SegmentoR240() const;
+    virtual QK_ASSINATURA_HeaderArquivo240;
+    virtual QK_ASSINATURA_HeaderLote240;
+    virtual QK_ASSINATURA_SegmentoP240;
+    virtual QK_ASSINATURA_SegmentoQ240;
+    virtual QK_ASSINATURA_SegmentoR240;
     // A fourth segment after R (the bank's messages), or none.
-    virtual const layout::RemessaRecord* SegmentoS240(const TQkTitulo& t) const;
-    virtual const layout::RemessaRecord& TrailerLote240() const;
-    virtual const layout::RemessaRecord& TrailerArquivo240() const;
+    virtual QK_ASSINATURA_SegmentoS240;
+    virtual QK_ASSINATURA_TrailerLote240;
+    virtual QK_ASSINATURA_TrailerArquivo240;
     // Segment Q follows P; a bank that writes P alone for some titles says so here.
-    virtual bool TemSegmentoQ240(const TQkTitulo& t) const;
+    virtual QK_ASSINATURA_TemSegmentoQ240;
     // Segment R carries a second or third discount and the fine.
-    virtual bool TemSegmentoR240(const TQkTitulo& t) const;
+    virtual QK_ASSINATURA_TemSegmentoR240;
     // Which of the segments after R of the class's table the title writes (from 0); -1 none.
-    virtual int SegmentoS240DoTitulo(const TQkTitulo& t) const;
+    virtual QK_ASSINATURA_SegmentoS240DoTitulo;
 
     // The one return routine: reads the file with the bank's records and steps
     // into scratch titles and beneficiary, and takes them only when all of it read.

@@ -8,15 +8,8 @@ class TQkBancoAlfa : public TQkBancoClass {
 public:
     explicit TQkBancoAlfa(const OrigemDoLayout& origem);
 
-    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
-    std::string RegistroMensagem400(const TQkTitulo& t, int sequencia) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    QK_SOBREPOE(BaseDigitoNossoNumero, CampoLivre, NossoNumeroRemessa, RegistroMensagem400, TextoNossoNumero,
+                TextoAgenciaCodigoCedente, GerarRegistroDetalhe400, CodigoMotivoRejeicaoDescricao, LerRetorno400)
 };
 
 } // namespace qk::boleto

@@ -12,23 +12,10 @@ public:
 
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
-    std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
-    std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    std::string TextoCodigoMora(const TQkTitulo& t) const override;
-    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    void GerarRegistroTrailler400(LineList& linhas) override;
-    std::string GerarRegistroHeader240(int numeroRemessa) override;
-    std::string NomeArquivoRemessa() override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
-    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
-    std::string CodigoProtesto240(const TQkTitulo& t) const override;
-    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
+    QK_SOBREPOE(CodigoCaracTitulo, TextoCodigoDesconto, TextoCodigoMora, CalcularDigitoNossoNumero, CampoLivre,
+                TextoNossoNumero, TextoAgenciaCodigoCedente, CodigoMotivoRejeicaoDescricao, GerarRegistroHeader400,
+                GerarRegistroDetalhe400, GerarRegistroTrailler400, GerarRegistroHeader240, NomeArquivoRemessa,
+                LerRetorno400, LerRetorno240, CodigoProtesto240, NossoNumeroRemessa)
 
     // The nosso número brought to its length: blanks on the right in carteira 001, zeros on the left in any other.
     std::string FormatarNossoNumero(const TQkTitulo& t);

@@ -41,15 +41,9 @@ public:
     // its CNAB 240 records (BancoBradesco240.h)
     static const layout::Registros240 kRegistros240;
 
-    std::string TextoDigitoNossoNumero() override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    std::string CodigoProtesto240(const TQkTitulo& t) const override;
-    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
+    QK_SOBREPOE(TextoDigitoNossoNumero, CampoLivre, NossoNumeroRemessa, CodigoMotivoRejeicaoDescricao,
+                CodOcorrenciaRemessaToTipo, TextoNossoNumero, GerarRegistroDetalhe400, CodigoProtesto240,
+                TextoCodigoMulta)
 
 };
 

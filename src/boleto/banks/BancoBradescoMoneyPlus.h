@@ -11,9 +11,7 @@ public:
     // its CNAB 240 records: Bradesco's, with its own CEP
     static const layout::Registros240 kRegistros240;
 
-    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    QK_SOBREPOE(NossoNumeroRemessa, CodOcorrenciaRemessaToTipo, CodigoMotivoRejeicaoDescricao)
 };
 
 } // namespace qk::boleto

@@ -13,32 +13,15 @@ public:
     explicit TQkBancoBrasil(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
-    std::string TextoDataDesconto(const DateFieldArgs& a) const override;
-    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
+    QK_SOBREPOE(TextoDataDesconto, TextoValorMoraJuros)
 
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
-    std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
-    std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
-    std::string TextoDataMulta(const DateFieldArgs& a) const override;
-    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
-    std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    std::string TextoCodigoMora(const TQkTitulo& t) const override;
-    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    std::string TextoCarteira(const TQkTitulo& t) const override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
-    std::string GerarRegistroHeader240(int numeroRemessa) override;
-    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
-    std::string CodigoDesconto2R240(const TQkTitulo& t) const override;
-    std::string CodigoDesconto3R240(const TQkTitulo& t) const override;
-    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
+    QK_SOBREPOE(CodigoTipoAvalista, CodigoCaracTitulo, TextoDataMulta, TextoCodigoMulta, TextoCodigoDesconto,
+                TextoCodigoMora, CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
+                TextoCarteira, CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo, GerarRegistroHeader400,
+                GerarRegistroDetalhe400, LerRetorno400, GerarRegistroHeader240, LerRetorno240, CodigoDesconto2R240,
+                CodigoDesconto3R240, NossoNumeroRemessa)
 
     // The bank's whole nosso número, without its digit: convênio and sequence.
     std::string MontarNossoNumero(const TQkTitulo& t);

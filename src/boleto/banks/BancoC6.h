@@ -8,13 +8,8 @@ class TQkBancoC6 : public TQkBancoClass {
 public:
     explicit TQkBancoC6(const OrigemDoLayout& origem);
 
-    std::string TextoDigitoNossoNumero() override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string RegistroMensagem400(const TQkTitulo& t, int sequencia) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
+    QK_SOBREPOE(TextoDigitoNossoNumero, CampoLivre, RegistroMensagem400, TextoNossoNumero, GerarRegistroHeader400,
+                GerarRegistroDetalhe400, CodigoMotivoRejeicaoDescricao)
 
     // The fine as a percentage of the document: a fixed amount becomes its share.
     static double CalcularPercentualMulta(const TQkTitulo& t);

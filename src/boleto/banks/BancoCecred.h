@@ -14,28 +14,13 @@ public:
     // The free field and the nosso número carry the account with its digit in eight digits.
     static constexpr int kContaEDigito = 8;
 
-    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
-    std::string TextoDataMulta(const DateFieldArgs& a) const override;
-    std::string TextoDigitoNossoNumero() override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string TextoCodigoNegativacao(const TQkTitulo& t) const override;
-    std::string TextoCodigoMora(const TQkTitulo& t) const override;
-    std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
+    QK_SOBREPOE(BaseDigitoNossoNumero, CodigoCaracTitulo, TextoDataMulta, TextoDigitoNossoNumero, CampoLivre,
+                TextoCodigoNegativacao, TextoCodigoMora, TextoCodigoDesconto, TextoCodigoMulta)
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    std::string GerarRegistroHeader240(int numeroRemessa) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    bool TemSegmentoR240(const TQkTitulo& t) const override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
-    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
-    std::string CodigoProtesto240(const TQkTitulo& t) const override;
-    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
+    QK_SOBREPOE(CodOcorrenciaRemessaToTipo, TextoNossoNumero, TextoAgenciaCodigoCedente, GerarRegistroHeader400,
+                GerarRegistroHeader240, GerarRegistroDetalhe400, TemSegmentoR240, LerRetorno400, LerRetorno240,
+                CodigoProtesto240, NossoNumeroRemessa)
 
     // The 17 digits the bank knows a title by: the account with its digit (8), then the
     // nosso número (9); a nosso número of more than nine digits is refused, never cut.

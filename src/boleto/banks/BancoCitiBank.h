@@ -11,16 +11,9 @@ public:
     static const layout::Registros240 kRegistros240;
     std::string TextoDataDesconto(const DateFieldArgs& a) const override;
 
-    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CodigoResponEmissao(const TQkTitulo& t) const override;
-    std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
-    std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
+    QK_SOBREPOE(BaseDigitoNossoNumero, CodigoResponEmissao, TextoDataMoraJuros, CodigoTipoAvalista)
     std::string CodigoCaracTitulo(const TQkTitulo&) const override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    std::string GerarRegistroHeader240(int numeroRemessa) override;
-    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    QK_SOBREPOE(CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, GerarRegistroHeader240, CodigoProtesto240)
 };
 
 } // namespace qk::boleto

@@ -9,29 +9,15 @@ public:
     explicit TQkBancoCredisis(const OrigemDoLayout& origem);
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
-    std::string TextoDataMulta(const DateFieldArgs& a) const override;
-    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
+    QK_SOBREPOE(TextoDataMulta, TextoValorMoraJuros)
 
     // The nosso número, and so the free field, carries the convênio in six digits.
     static constexpr int kConvenioCodigoBarras = 6;
 
-    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
-    std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    std::string TextoCodigoMora(const TQkTitulo& t) const override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    std::string TextoCarteira(const TQkTitulo& t) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    std::string GerarRegistroHeader240(int numeroRemessa) override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
-    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
-    std::string CodigoProtesto240(const TQkTitulo& t) const override;
-    std::string CodigoDesconto2R240(const TQkTitulo& t) const override;
-    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
+    QK_SOBREPOE(CalcularDigitoNossoNumero, TextoCodigoMulta, TextoCodigoDesconto, TextoCodigoMora, CampoLivre,
+                TextoNossoNumero, TextoAgenciaCodigoCedente, TextoCarteira, GerarRegistroHeader400,
+                GerarRegistroDetalhe400, GerarRegistroHeader240, CodigoMotivoRejeicaoDescricao, LerRetorno400,
+                LerRetorno240, CodigoProtesto240, CodigoDesconto2R240, NossoNumeroRemessa)
 
     static OcorrenciaTable TabelaRetorno();
 

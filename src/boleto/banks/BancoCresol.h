@@ -11,16 +11,11 @@ public:
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
 
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
-    std::string CodigoResponEmissao(const TQkTitulo& t) const override;
-    std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
-    std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    QK_SOBREPOE(TextoNossoNumero, NossoNumeroRemessa, CodigoResponEmissao, CodigoCaracTitulo, TextoCodigoDesconto,
+                LerRetorno240)
 
     // The late-interest code segment P writes, worked out for the file: the title keeps its own.
-    std::string TextoCodigoMora(const TQkTitulo& t) const override;
-    std::string CodigoProtesto240(const TQkTitulo& t) const override;
+    QK_SOBREPOE(TextoCodigoMora, CodigoProtesto240)
 };
 
 } // namespace qk::boleto

@@ -23,16 +23,9 @@ class TQkBancoCresolSCRS : public TQkBancoClass {
 public:
     explicit TQkBancoCresolSCRS(const OrigemDoLayout& origem);
 
-    std::string TextoDigitoNossoNumero() override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
-    std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    QK_SOBREPOE(TextoDigitoNossoNumero, CampoLivre, NossoNumeroRemessa, DescricaoMotivoTexto,
+                CodOcorrenciaRemessaToTipo, TextoNossoNumero, TextoAgenciaCodigoCedente, GerarRegistroHeader400,
+                GerarRegistroDetalhe400, LerRetorno400)
 };
 
 } // namespace qk::boleto

@@ -8,15 +8,9 @@ class TQkBancoDaycoval : public TQkBancoClass {
 public:
     explicit TQkBancoDaycoval(const OrigemDoLayout& origem);
 
-    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
-    std::string NomeArquivoRemessa() override;
+    QK_SOBREPOE(BaseDigitoNossoNumero, CalcularDigitoNossoNumero, CampoLivre, CodOcorrenciaRemessaToTipo,
+                TextoNossoNumero, GerarRegistroHeader400, GerarRegistroDetalhe400, LerRetorno400,
+                NomeArquivoRemessa)
 };
 
 } // namespace qk::boleto

@@ -87,15 +87,9 @@ public:
     std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    OccurrenceKind CodOcorrenciaToTipo(int codigo) const override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
-    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    QK_SOBREPOE(CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, GerarRegistroHeader400,
+                GerarRegistroDetalhe400, CodOcorrenciaToTipo, CodigoMotivoRejeicaoDescricao, LerRetorno400,
+                LerRetorno240)
 
     // The code and text of each returned kind (codes read through CodOcorrenciaToTipo), and their reasons,
     // which Banco do Nordeste and both Uniprimes read too.

@@ -8,13 +8,8 @@ class TQkBancoMercantil : public TQkBancoClass {
 public:
     explicit TQkBancoMercantil(const OrigemDoLayout& origem);
 
-    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    void GerarRegistroTrailler400(LineList& linhas) override;
+    QK_SOBREPOE(CalcularDigitoNossoNumero, TextoNossoNumero, TextoAgenciaCodigoCedente, CampoLivre,
+                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400)
 
     // Agency, modality, carteira, nosso número and digit: 15 characters.
     std::string MontarCampoNossoNumero(const TQkTitulo& t);

@@ -8,16 +8,9 @@ class TQkBancoNordeste : public TQkBancoClass {
 public:
     explicit TQkBancoNordeste(const OrigemDoLayout& origem);
 
-    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    std::string TextoCarteira(const TQkTitulo& t) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    OccurrenceKind CodOcorrenciaToTipo(int codigo) const override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    QK_SOBREPOE(CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, TextoCarteira,
+                GerarRegistroHeader400, GerarRegistroDetalhe400, CodOcorrenciaToTipo, CodigoMotivoRejeicaoDescricao,
+                LerRetorno400)
 
     // The code and text of each returned kind; codes read through CodOcorrenciaToTipo.
     static OcorrenciaTable TabelaRetorno();

@@ -8,15 +8,8 @@ class TQkBancoPine : public TQkBancoClass {
 public:
     explicit TQkBancoPine(const OrigemDoLayout& origem);
 
-    std::string LocalPagamento() const override;
-    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    QK_SOBREPOE(LocalPagamento, CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
+                GerarRegistroHeader400, GerarRegistroDetalhe400, CodigoMotivoRejeicaoDescricao, LerRetorno400)
 
     // The 27 characters of the detail's nosso número: the number and its digit
     // when the beneficiary numbers its titles, else eleven zeros; blanks follow.

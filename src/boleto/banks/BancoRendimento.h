@@ -8,15 +8,9 @@ class TQkBancoRendimento : public TQkBancoClass {
 public:
     explicit TQkBancoRendimento(const OrigemDoLayout& origem);
 
-    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string RegistroMensagem400(const TQkTitulo& t, int sequencia) override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
+    QK_SOBREPOE(CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, RegistroMensagem400,
+                GerarRegistroHeader400, GerarRegistroDetalhe400, CodOcorrenciaRemessaToTipo,
+                CodigoMotivoRejeicaoDescricao, LerRetorno400)
 };
 
 } // namespace qk::boleto

@@ -10,36 +10,13 @@ public:
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
 
-    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
-    std::string TextoDigitoNossoNumero() override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
-    std::string CodigoTipoSacado(const TQkTitulo& t) const override;
-    std::string CodigosInstrucao(const TQkTitulo& t) const override;
-    std::string TextoCodigoMora(const TQkTitulo& t) const override;
-    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
-    std::string TextoDataMulta(const DateFieldArgs& a) const override;
-    std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    int PosicaoNossoNumeroRetorno() const override;
-    int PosicaoCarteiraRetorno() const override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    std::string GerarRegistroHeader240(int numeroRemessa) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    void GerarRegistroTrailler400(LineList& linhas) override;
-    bool TemSegmentoQ240(const TQkTitulo& t) const override;
-    bool TemSegmentoR240(const TQkTitulo& t) const override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
-    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
-    std::string CodigoProtesto240(const TQkTitulo& t) const override;
-    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
-    std::string CodigoResponEmissao(const TQkTitulo& t) const override;
-    std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
-    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
+    QK_SOBREPOE(BaseDigitoNossoNumero, CodigoTipoAvalista, TextoDigitoNossoNumero, CampoLivre, CodigoEspecieDoc,
+                CodigoTipoSacado, CodigosInstrucao, TextoCodigoMora, TextoCodigoMulta, TextoDataMulta,
+                TextoCodigoDesconto, PosicaoNossoNumeroRetorno, PosicaoCarteiraRetorno,
+                CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo, TextoNossoNumero,
+                TextoAgenciaCodigoCedente, GerarRegistroHeader400, GerarRegistroHeader240, GerarRegistroDetalhe400,
+                GerarRegistroTrailler400, TemSegmentoQ240, TemSegmentoR240, LerRetorno400, LerRetorno240,
+                CodigoProtesto240, NossoNumeroRemessa, CodigoResponEmissao, CodigoCaracTitulo, TextoValorMoraJuros)
 
     // The remittance number the last header was written with; the CNAB 400 details and trailer repeat it.
     int NumeroRemessa = 0;

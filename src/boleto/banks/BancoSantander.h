@@ -28,30 +28,12 @@ public:
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
 
-    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string CodigoEspecieDoc(const TQkTitulo& t) const override;
-    std::string CodigosInstrucao(const TQkTitulo& t) const override;
-    std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    std::string TextoCarteira(const TQkTitulo& t) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    void GerarRegistroTrailler400(LineList& linhas) override;
-    std::string GerarRegistroHeader240(int numeroRemessa) override;
-    bool TemSegmentoQ240(const TQkTitulo& t) const override;
-    bool TemSegmentoR240(const TQkTitulo& t) const override;
-    int SegmentoS240DoTitulo(const TQkTitulo& t) const override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
-    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
-    std::string TextoCodigoMora(const TQkTitulo& t) const override;
-    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
-    std::string TextoDataMulta(const DateFieldArgs& a) const override;
-    std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
-    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
+    QK_SOBREPOE(BaseDigitoNossoNumero, CampoLivre, CodigoEspecieDoc, CodigosInstrucao, CodigoCaracTitulo,
+                CodOcorrenciaRemessaToTipo, TextoNossoNumero, TextoAgenciaCodigoCedente, TextoCarteira,
+                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400, GerarRegistroHeader240,
+                TemSegmentoQ240, TemSegmentoR240, SegmentoS240DoTitulo, CodigoMotivoRejeicaoDescricao,
+                LerRetorno400, LerRetorno240, TextoCodigoMora, TextoCodigoMulta, TextoDataMulta, TextoDataMoraJuros,
+                TextoValorMoraJuros)
 
     // The carteira the bank knows a title by: 4, 5 and 6 are 102, 101 and 201.
     static std::string CarteiraDoBanco(const TQkTitulo& t);

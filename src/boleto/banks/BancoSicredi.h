@@ -11,32 +11,13 @@ public:
     static const layout::Registros240 kRegistros240;
     NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
 
-    std::string LocalPagamento() const override;
-    std::string TextoDataMoraJuros(const DateFieldArgs& a) const override;
-    std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
-    std::string TextoDataMulta(const DateFieldArgs& a) const override;
-    std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    std::string TextoCodigoMora(const TQkTitulo& t) const override;
-    std::string TextoDataDesconto(const DateFieldArgs& a) const override;
-    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    std::string DescricaoMotivoTexto(OccurrenceKind tipo, const std::string& motivo) const override;
-    std::string TextoExtra1(int valor) const override;
-    std::string TextoExtra2(int valor) const override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    std::string GerarRegistroHeader240(int numeroRemessa) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    void GerarRegistroTrailler400(LineList& linhas) override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
-    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
-    std::string NomeArquivoRemessa() override;
+    QK_SOBREPOE(LocalPagamento, TextoDataMoraJuros, CodigoTipoAvalista, TextoDataMulta, TextoCodigoDesconto,
+                TextoCodigoMora, TextoDataDesconto, CalcularDigitoNossoNumero, CodigoMotivoRejeicaoDescricao,
+                DescricaoMotivoTexto, TextoExtra1, TextoExtra2, CampoLivre, TextoNossoNumero,
+                TextoAgenciaCodigoCedente, GerarRegistroHeader400, GerarRegistroHeader240, GerarRegistroDetalhe400,
+                GerarRegistroTrailler400, LerRetorno400, LerRetorno240, NomeArquivoRemessa)
 
-    std::string CodigoProtesto240(const TQkTitulo& t) const override;
-    std::string CodigoDesconto2R240(const TQkTitulo& t) const override;
-    std::string CodigoDesconto3R240(const TQkTitulo& t) const override;
+    QK_SOBREPOE(CodigoProtesto240, CodigoDesconto2R240, CodigoDesconto3R240)
     // The CNAB 400 detail's letter for a discount kind; CNAB 240 codes the kinds as every bank does.
     static std::string CodigoDesconto400(int tipo);
 

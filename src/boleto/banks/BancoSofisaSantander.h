@@ -9,11 +9,8 @@ class TQkBancoSofisaSantander : public TQkBancoSantander {
 public:
     explicit TQkBancoSofisaSantander(const OrigemDoLayout& origem);
 
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    void GerarRegistroTrailler400(LineList& linhas) override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
+    QK_SOBREPOE(TextoAgenciaCodigoCedente, GerarRegistroHeader400, GerarRegistroDetalhe400,
+                GerarRegistroTrailler400, CodOcorrenciaRemessaToTipo)
     std::string NossoNumeroRetorno400(std::string_view linha) const override;
     void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
     // the engine's CNAB 240 return, not Santander's

@@ -10,15 +10,9 @@ public:
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
 
-    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    std::string GerarRegistroHeader240(int numeroRemessa) override;
-    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
-    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
+    QK_SOBREPOE(BaseDigitoNossoNumero, TextoNossoNumero, CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo,
+                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroHeader240, TextoCodigoMulta,
+                TextoValorMoraJuros)
     std::string Carteira240(const TQkTitulo& t) const override;
     std::string CodigoProtesto240(const TQkTitulo& t) const override;
     std::string ValorMulta(const TQkTitulo& t) const override;

@@ -16,23 +16,13 @@ public:
     // The free field carries the account and its digit together in ten digits.
     static constexpr int kContaEDigito = 10;
 
-    std::string BaseDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoDigitoNossoNumero() override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string TextoCodigoMora(const TQkTitulo& t) const override;
-    std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    bool TemSegmentoR240(const TQkTitulo& t) const override;
-    std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
+    QK_SOBREPOE(BaseDigitoNossoNumero, TextoDigitoNossoNumero, CampoLivre, TextoCodigoMora, TextoCodigoDesconto,
+                TextoCodigoMulta, CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo, TextoNossoNumero,
+                GerarRegistroDetalhe400, TemSegmentoR240, TextoValorMoraJuros)
 
     // Fields of the segments that Unicred ES fills its own way.
     virtual std::string Carteira240(const TQkTitulo& t) const;
-    std::string CodigoProtesto240(const TQkTitulo& t) const override;
-    std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
+    QK_SOBREPOE(CodigoProtesto240, CodigoTipoAvalista)
     // The fine as the records write it, for the fine code of the title.
     virtual std::string ValorMulta(const TQkTitulo& t) const;
 

@@ -11,26 +11,11 @@ public:
     static const layout::Registros240 kRegistros240;
     std::string TextoValorMoraJuros(int tamanho, const TQkTitulo& t) const override;
 
-    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
-    std::string CodigoCaracTitulo(const TQkTitulo& t) const override;
-    std::string TextoDataMulta(const DateFieldArgs& a) const override;
-    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
-    std::string TextoCodigoDesconto(const TQkTitulo& t) const override;
-    std::string TextoCodigoMora(const TQkTitulo& t) const override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    std::string GerarRegistroHeader240(int numeroRemessa) override;
-    OccurrenceKind CodOcorrenciaToTipo(int codigo) const override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
-    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
-    std::string CodigoProtesto240(const TQkTitulo& t) const override;
-    std::string CodigoDesconto2R240(const TQkTitulo& t) const override;
-    std::string CodigoResponEmissao(const TQkTitulo& t) const override;
+    QK_SOBREPOE(CalcularDigitoNossoNumero, CodigoTipoAvalista, CodigoCaracTitulo, TextoDataMulta, TextoCodigoMulta,
+                TextoCodigoDesconto, TextoCodigoMora, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
+                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroHeader240, CodOcorrenciaToTipo,
+                CodigoMotivoRejeicaoDescricao, LerRetorno400, LerRetorno240, CodigoProtesto240, CodigoDesconto2R240,
+                CodigoResponEmissao)
 
     // The code and text of each returned kind; codes read through CodOcorrenciaToTipo.
     static OcorrenciaTable TabelaRetorno();

@@ -10,24 +10,12 @@ public:
     // its CNAB 240 records (banks/Fabrica.h)
     static const layout::Registros240 kRegistros240;
 
-    std::string CodigoTipoAvalista(const TQkTitulo& t) const override;
-    std::string TextoCodigoMulta(const TQkTitulo& t) const override;
-    std::string TextoCodigoMora(const TQkTitulo& t) const override;
-    std::string CalcularDigitoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    std::string TextoAgenciaCodigoCedente(const TQkTitulo& t) const override;
-    std::string CodigoAceiteSN(const TQkTitulo& t) const override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    void GerarRegistroHeader400(int numeroRemessa, LineList& linhas) override;
-    std::string GerarRegistroHeader240(int numeroRemessa) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
-    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    QK_SOBREPOE(CodigoTipoAvalista, TextoCodigoMulta, TextoCodigoMora, CalcularDigitoNossoNumero, TextoNossoNumero,
+                TextoAgenciaCodigoCedente, CodigoAceiteSN, CampoLivre, CodigoMotivoRejeicaoDescricao,
+                GerarRegistroHeader400, GerarRegistroHeader240, GerarRegistroDetalhe400, LerRetorno400,
+                LerRetorno240)
 
-    int SegmentoS240DoTitulo(const TQkTitulo& t) const override;
-    std::string CodigoProtesto240(const TQkTitulo& t) const override;
-    std::string CodigoTipoInscricao() const override;
+    QK_SOBREPOE(SegmentoS240DoTitulo, CodigoProtesto240, CodigoTipoInscricao)
 
     // The beneficiary code: seven digits with the 7-digit layout versions, else six.
     std::string CodigoBeneficiario() const;

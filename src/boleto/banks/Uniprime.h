@@ -13,9 +13,7 @@ class TQkLayoutUniprime : public TQkBancoClass {
 public:
     using TQkBancoClass::TQkBancoClass;
 
-    std::string TextoDigitoNossoNumero() override;
-    std::string CampoLivre(const TQkTitulo& t) override;
-    NossoNumeroDigito NossoNumeroRemessa(const TQkTitulo& t) override;
+    QK_SOBREPOE(TextoDigitoNossoNumero, CampoLivre, NossoNumeroRemessa)
 };
 
 // Uniprime, bank 099.
@@ -23,14 +21,8 @@ class TQkUniprime : public TQkLayoutUniprime {
 public:
     explicit TQkUniprime(const OrigemDoLayout& origem);
 
-    std::string CodigosInstrucao(const TQkTitulo& t) const override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    int PosicaoNossoNumeroRetorno() const override;
-    void LerRetorno400(const layout::ArquivoRetorno& arquivo) override;
-    void LerRetorno240(const layout::ArquivoRetorno& arquivo) override;
+    QK_SOBREPOE(CodigosInstrucao, CodOcorrenciaRemessaToTipo, TextoNossoNumero, GerarRegistroDetalhe400,
+                CodigoMotivoRejeicaoDescricao, PosicaoNossoNumeroRetorno, LerRetorno400, LerRetorno240)
 
 private:
     static std::span<const MotivoRow> Motivos();

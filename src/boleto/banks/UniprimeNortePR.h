@@ -11,11 +11,8 @@ class TQkUniprimeNortePR : public TQkLayoutUniprime {
 public:
     explicit TQkUniprimeNortePR(const OrigemDoLayout& origem);
 
-    std::string RegistroMensagem400(const TQkTitulo& t, int sequencia) override;
-    std::string CodigoMotivoRejeicaoDescricao(OccurrenceKind tipo, int motivo) const override;
-    OccurrenceKind CodOcorrenciaRemessaToTipo(int codigo) const override;
-    std::string TextoNossoNumero(const TQkTitulo& t) override;
-    void GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) override;
+    QK_SOBREPOE(RegistroMensagem400, CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo, TextoNossoNumero,
+                GerarRegistroDetalhe400)
 };
 
 // The reasons of Uniprime Norte do Paraná's returns, which Bradesco's other
