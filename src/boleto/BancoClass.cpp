@@ -226,6 +226,12 @@ std::string TQkBancoClass::CodigoEspecieDoc(const TQkTitulo& t) const {
     if (nomes.empty())
         throw std::runtime_error(NomeDoTitulo(t) + ": a remessa CNAB " + layout + " " + DoBanco(Row()) +
                                  " não leva espécie.");
+    // a title saved without one (under a layout that carries none) is told where it comes from
+    if (especie.empty())
+        throw std::runtime_error(NomeDoTitulo(t) + ": o Código Espécie do título está em branco, e a remessa CNAB " +
+                                 layout + " " + DoBanco(Row()) + " leva um destes: " + Join(nomes, ", ") +
+                                 ". Informe-o em Cadastros > Tabelas > Bancos e, ao gerar a remessa, aceite levar "
+                                 "os dados atuais do banco aos títulos.");
     throw std::runtime_error(NomeDoTitulo(t) + ": o Código Espécie \"" + especie + "\" " + DoBanco(Row()) +
                              " na remessa CNAB " + layout + " deve ser um destes: " + Join(nomes, ", ") + ".");
 }

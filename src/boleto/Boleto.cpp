@@ -272,7 +272,7 @@ void TQkBoleto::AddStandardInstructions(const TQkTitulo& t, std::vector<std::str
 }
 
 namespace {
-// The settings a boleto holds as the remittance's data, from its beneficiary.
+// The settings a boleto set by code holds, as the remittance's data, from its beneficiary.
 RemessaDados DadosDoBoleto(const TQkBoleto& boleto) {
     const BancoRow& row = boleto.Banco().Row();
     const TQkCedente& c = boleto.Cedente();
@@ -287,24 +287,19 @@ RemessaDados DadosDoBoleto(const TQkBoleto& boleto) {
     r.CODIGO_TRANSMISSAO = c.CodigoTransmissao;
     r.MODALIDADE = c.Modalidade;
     r.OPERACAO = c.Operacao;
-    // the layout the boleto writes, else the one the bank writes, as the remittance's set-up chooses it
-    const bool c240 = boleto.LayoutRemessa == TQkLayoutRemessa::c240;
-    r.LAYOUT_REMESSA = row.remessa240 && (c240 || !row.remessa400) ? "240" : row.remessa400 ? "400" : "";
+    r.LAYOUT_REMESSA = boleto.LayoutRemessa == TQkLayoutRemessa::c240 ? "240" : "400";
     return r;
 }
 } // namespace
 
-void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
+void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& salvos) {
+    // the row as the form saves it, whoever wrote it
+    RemessaDados r = Aparados(salvos);
     boleto.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(static_cast<int>(ParseInt(r.CODIGO_BACEN))));
-    // the layout chosen for the bank, else the one it writes (CNAB 400 where it writes both)
     const BancoRow& row = boleto.Banco().Row();
-    const std::string layout = Trim(r.LAYOUT_REMESSA);
-    if (layout == "240" && row.remessa240)
-        boleto.LayoutRemessa = TQkLayoutRemessa::c240;
-    else if (layout == "400" && row.remessa400)
-        boleto.LayoutRemessa = TQkLayoutRemessa::c400;
-    else
-        boleto.LayoutRemessa = row.remessa240 && !row.remessa400 ? TQkLayoutRemessa::c240 : TQkLayoutRemessa::c400;
+    const bool c240 = EscreveCnab240(row, r.LAYOUT_REMESSA);
+    boleto.LayoutRemessa = c240 ? TQkLayoutRemessa::c240 : TQkLayoutRemessa::c400;
+    r.LAYOUT_REMESSA = c240 ? "240" : "400";
     TQkCedente& c = boleto.Cedente();
     c.ResponEmissao = TQkResponEmissao::tbCliEmite;
     c.Nome = r.CEDENTE_NOME;
@@ -318,9 +313,14 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
     c.ContaDigito = r.CEDENTE_CONTA_DIGITO;
     // a value left in a column the bank does not ask (typed for another bank) stays out
     auto pedido = [&](CampoBanco campo) {
-        return CampoDoBanco(row, campo) ? Trim(ValorDoCampo(r, campo)) : std::string();
+        return CampoDoBanco(row, campo) ? NoTamanhoDoBanco(row, campo, c240, ValorDoCampo(r, campo)) : std::string();
     };
-    c.CodigoCedente = pedido(CampoBanco::CodigoCedente).empty() ? r.CEDENTE_CONTA_NUMERO : r.CEDENTE_CODIGO;
+    // the account stands for the code only where the bank's layout asks none; a code it needs is never
+    // taken from another setting, and left blank the check refuses it
+    const NecessidadeBanco* codigo = NecessidadeDoCampo(row, CampoBanco::CodigoCedente);
+    const bool codigoPedido = codigo && codigo->obrigatorio && !(codigo->so240 && !c240);
+    c.CodigoCedente = pedido(CampoBanco::CodigoCedente).empty() && !codigoPedido ? r.CEDENTE_CONTA_NUMERO
+                                                                                 : pedido(CampoBanco::CodigoCedente);
     c.Modalidade = pedido(CampoBanco::Modalidade);
     // "1" where the bank may go without one; a bank that asks it gets none, and its layout refuses that
     // (Santander's barcode would name modalidade 001, a carteira it does not have)
@@ -338,10 +338,14 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r) {
     c.Cidade = r.CEDENTE_CIDADE;
     c.UF = r.CEDENTE_UF;
     c.CaracTitulo = TQkCaracTitulo::tcSimples;
+    boleto.GuardarDadosDoBanco(std::move(r));
 }
 
 void ChecaDadosDoBanco(const TQkBoleto& boleto, const TQkTitulo& t) {
-    ChecaDados(boleto.Banco().Row(), DadosDoBoleto(boleto), t, boleto.Banco().Layout().LarguraCodigoCedente());
+    // the settings as saved, not as the beneficiary holds them (padded, the account for a code)
+    const std::optional<RemessaDados>& salvos = boleto.DadosDoBanco();
+    ChecaDados(boleto.Banco().Row(), salvos ? *salvos : DadosDoBoleto(boleto), t,
+               boleto.Banco().Layout().LarguraCodigoCedente());
 }
 
 } // namespace qk::boleto

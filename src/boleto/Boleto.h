@@ -76,6 +76,11 @@ public:
     void Imprimir();
     void GerarPDF();
 
+    // The bank's settings as the remittance's row saved them, where the boleto was set from one
+    // (`ConfigureBoleto`): what the engine's check reads before every output.
+    const std::optional<RemessaDados>& DadosDoBanco() const { return dadosDoBanco_; }
+    void GuardarDadosDoBanco(RemessaDados r) { dadosDoBanco_ = std::move(r); }
+
     // The standard instruction sentences of one title, appended to `linhas`.
     void AddStandardInstructions(const TQkTitulo& t, std::vector<std::string>& linhas) const;
 
@@ -93,10 +98,12 @@ private:
     std::vector<std::unique_ptr<TQkTitulo>> titulos_;
     DateTime relogio_;
     std::optional<TQkLayoutRemessa> lendo_; // the layout of the return being read
+    std::optional<RemessaDados> dadosDoBanco_;
 };
 
-// Sets the bank from CODIGO_BACEN, then the beneficiary from the row. The
-// beneficiary code is CEDENTE_CODIGO, the account number when it is empty or the bank asks none;
+// Sets the bank from CODIGO_BACEN, then the beneficiary from the row, its values trimmed, and keeps
+// the row for the check. The beneficiary code is CEDENTE_CODIGO, the account number where it is empty
+// and the bank's layout asks none;
 // the modalidade is "1" where the bank may go without one, and the layout the bank's first, when their
 // columns are empty.
 void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r);

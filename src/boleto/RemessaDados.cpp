@@ -27,6 +27,24 @@ std::string Larguras(const NecessidadeBanco& n, const char* unidade) {
 
 } // namespace
 
+RemessaDados Aparados(RemessaDados r) {
+    for (std::string RemessaDados::* v :
+         {&RemessaDados::CODIGO_BACEN, &RemessaDados::CEDENTE_CODIGO, &RemessaDados::CEDENTE_NOME,
+          &RemessaDados::CEDENTE_DOCUMENTO, &RemessaDados::CEDENTE_AGENCIA_NUMERO, &RemessaDados::CEDENTE_AGENCIA_DIGITO,
+          &RemessaDados::CEDENTE_CONTA_NUMERO, &RemessaDados::CEDENTE_CONTA_DIGITO, &RemessaDados::CEDENTE_ENDERECO,
+          &RemessaDados::CEDENTE_ENDER_NUMERO, &RemessaDados::CEDENTE_ENDER_COMPLEMENTO,
+          &RemessaDados::CEDENTE_ENDER_BAIRRO, &RemessaDados::CEDENTE_CEP, &RemessaDados::CEDENTE_CIDADE,
+          &RemessaDados::CEDENTE_UF, &RemessaDados::CONVENIO, &RemessaDados::CODIGO_TRANSMISSAO,
+          &RemessaDados::MODALIDADE, &RemessaDados::OPERACAO, &RemessaDados::LAYOUT_REMESSA})
+        r.*v = Trim(r.*v);
+    return r;
+}
+
+bool EscreveCnab240(const BancoRow& row, std::string_view layout) {
+    const std::string l = Trim(std::string(layout));
+    return row.remessa240 && (l == "240" || !row.remessa400);
+}
+
 const std::string& ValorDoCampo(const RemessaDados& r, CampoBanco campo) {
     switch (campo) {
         case CampoBanco::CodigoCedente: return r.CEDENTE_CODIGO;
@@ -57,6 +75,21 @@ const NecessidadeBanco* NecessidadeDoCampo(const BancoRow& row, CampoBanco campo
     return nullptr;
 }
 
+namespace {
+// The widest a setting takes in the layout: what the CNAB 240 records carry, where they carry fewer.
+int MaximoNoLayout(const NecessidadeBanco& n, bool c240) { return c240 && n.maximo240 > 0 ? n.maximo240 : n.maximo; }
+} // namespace
+
+std::string NoTamanhoDoBanco(const BancoRow& row, CampoBanco campo, bool c240, const std::string& valor) {
+    const std::string v = Trim(valor);
+    const NecessidadeBanco* n = NecessidadeDoCampo(row, campo);
+    if (!n || n->letras || n->soExtremos || !IsDigits(v)) return v;
+    const size_t maximo = static_cast<size_t>(MaximoNoLayout(*n, c240));
+    const std::string significativo = DigitosSemZeros(v);
+    if (v.size() <= maximo || significativo.size() > maximo) return v;
+    return ZerosAEsquerda(significativo, maximo);
+}
+
 bool CampoDoBanco(const BancoRow& row, CampoBanco campo) {
     return campo == CampoBanco::Posto || NecessidadeDoCampo(row, campo);
 }
@@ -66,11 +99,12 @@ namespace {
 // A value of zeros names no agency, account, code or convênio: it counts as none.
 bool SoZeros(const std::string& v) { return !v.empty() && v.find_first_not_of('0') == std::string::npos; }
 
-// The check of a bank's settings and title defaults, its bank's row at hand. `soLarguras`: only what a
-// value present holds that the bank's boleto or records cannot carry whole (its digits and widths), as
-// the engine asks it of every output; what is missing the beneficiary's check and the layout refuse.
+// The check of a bank's settings and title defaults, its bank's row at hand. `doTitulo`: the engine's
+// of one title before every output, `padroes` its carteira and espécie: every setting the bank's
+// boleto and records need, present, whole and in its list; the defaults the form saves (generation
+// code, layout chosen) the title's setters and the layouts refuse.
 std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDados& r, const PadroesTitulo& padroes,
-                                         bool soLarguras, int larguraCodigo = 0) {
+                                         bool doTitulo, int larguraCodigo = 0) {
     const BancoRow* row = &banco;
     const NecessidadeBanco* posto = NecessidadeDoCampo(*row, CampoBanco::Posto);
     // what the files write as numbers: digits only, within the bank's widths
@@ -91,10 +125,10 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
          !row->semDigitoConta},
     };
     // what the remittance's beneficiary check and every boleto ask, which an old row may lack; an
-    // agency or account of zeros names none. `soNumeros`: the agency and account, not their digits
-    auto pedidos = [&](bool soNumeros) -> std::optional<RecusaBanco> {
+    // agency or account of zeros names none
+    auto pedidos = [&]() -> std::optional<RecusaBanco> {
         for (const auto& n : numeros) {
-            if (!n.pedido || (soNumeros && n.digitoX)) continue;
+            if (!n.pedido) continue;
             const std::string v = Trim(n.valor);
             if (v.empty() || (!n.digitoX && SoZeros(v)))
                 return RecusaBanco{n.coluna, "Informe o " + n.nome.substr(2) + " " + DoBanco(*row) + "."};
@@ -104,9 +138,6 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
     for (const auto& n : numeros) {
         const std::string v = Trim(n.valor);
         if (v.empty() || n.regraPropria) continue;
-        // a code its bank declares no need of goes only where its layout takes it (a file's name, a
-        // header's text), and that layout refuses what it cannot carry
-        if (soLarguras && std::string_view(n.coluna) == "CEDENTE_CODIGO") continue;
         const std::string quem = n.nome + " " + DoBanco(*row);
         if (!IsDigits(v) && !(n.digitoX && (v == "X" || v == "x")))
             return RecusaBanco{n.coluna, quem + (n.digitoX ? " deve ser um dígito ou X." : " deve ter só dígitos.")};
@@ -115,7 +146,7 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
                                              (n.largura == 1 ? " dígito." : " dígitos.")};
     }
     const std::string lay = Trim(r.LAYOUT_REMESSA);
-    const bool escreve240 = row->remessa240 && (lay == "240" || !row->remessa400);
+    const bool escreve240 = EscreveCnab240(*row, lay);
     // the places where the bank carries the account or the agency in fewer digits than it may take
     auto limites = [&](std::span<const LimiteConta> tabela, const std::string& valor, const std::string& digito,
                        const char* coluna, const std::string& nome) -> std::optional<RecusaBanco> {
@@ -150,9 +181,10 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
         const std::string v = Trim(ValorDoCampo(r, n.campo));
         const std::string nome = std::string(n.rotulo) + " " + DoBanco(*row);
         const std::string coluna = ColunaDoCampo(n.campo);
-        const bool identifica = n.campo == CampoBanco::CodigoCedente || n.campo == CampoBanco::Convenio;
-        if (v.empty() || (identifica && SoZeros(v))) {
-            const bool pedido = n.obrigatorio && !(n.so240 && !escreve240) && !soLarguras;
+        // a value of zeros names no beneficiary, code or contract (a posto is the bank's own number)
+        if (v.empty() || (n.campo != CampoBanco::Posto && SoZeros(v))) {
+            // never taken from another setting: every layout that carries it asks it
+            const bool pedido = n.obrigatorio && !(n.so240 && !escreve240);
             if (pedido)
                 return RecusaBanco{coluna, "Informe " + Artigo(n.campo) + " " + nome +
                                                (n.so240 ? ", que a remessa CNAB 240 leva." : ".")};
@@ -160,6 +192,11 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
         }
         const std::string quem = (Artigo(n.campo) == "a" ? "A " : "O ") + nome;
         if (!n.letras && !IsDigits(v)) return RecusaBanco{coluna, quem + " deve ter só dígitos."};
+        // a closed list: a code the bank does not have is none of its
+        if (!n.codigos.empty() && std::ranges::find(n.codigos, v) == n.codigos.end())
+            return RecusaBanco{coluna, quem + " deve ser uma destas: " +
+                                           Join(std::vector<std::string>(n.codigos.begin(), n.codigos.end()), ", ") +
+                                           "."};
         // the CNAB 240 records may carry fewer than the others
         NecessidadeBanco aqui = n;
         if (n.campo == CampoBanco::CodigoCedente && larguraCodigo > aqui.maximo) aqui.maximo = larguraCodigo;
@@ -168,7 +205,10 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
             aqui.maximo = n.maximo240;
             if (aqui.soExtremos && aqui.maximo <= aqui.minimo) aqui.minimo = aqui.maximo;
         }
-        const int w = static_cast<int>(v.size());
+        // where the layouts read it as a number its leading zeros take no place
+        const int w = static_cast<int>(!n.letras && !aqui.soExtremos && static_cast<int>(v.size()) > aqui.maximo
+                                           ? DigitosSemZeros(v).size()
+                                           : v.size());
         const bool cabe = aqui.soExtremos ? (w == aqui.minimo || w == aqui.maximo)
                                           : (w >= aqui.minimo && w <= aqui.maximo);
         if (!cabe)
@@ -186,7 +226,7 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
         return RecusaBanco{"CODIGO_ESPECIE", "O Código Espécie " + DoBanco(*row) + " deve ser um destes: " +
                                                  Join(nomes, ", ") + "."};
     };
-    if (soLarguras) {
+    if (doTitulo) {
         // the title's own: named with its value and layout, in the words its writers would refuse it
         const std::string especie = Trim(padroes.especie);
         // a listed code itself is left to the writers, which take it where their bank's layout does
@@ -197,7 +237,7 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
                               (escreve240 ? "240" : "400") + recusa.mensagem.substr(recusa.mensagem.find(" deve ser"));
             return recusa;
         }
-        return pedidos(true);
+        return pedidos();
     }
     const std::string cart = Trim(padroes.carteira);
     if (cart.empty()) return RecusaBanco{"CODIGO_CARTEIRA", "Informe a Carteira " + DoBanco(*row) + "."};
@@ -228,7 +268,7 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
     if (!lay.empty() && !((lay == "400" && row->remessa400) || (lay == "240" && row->remessa240)))
         return RecusaBanco{"LAYOUT_REMESSA", (row->feminino ? "A " : "O ") + std::string(row->nomeNaTela) +
                                                  " não escreve remessas CNAB " + lay + "."};
-    if (auto recusa = pedidos(false)) return recusa;
+    if (auto recusa = pedidos()) return recusa;
     if (lay.empty() && row->remessa400 && row->remessa240)
         return RecusaBanco{"LAYOUT_REMESSA", "Informe o Layout da Remessa " + DoBanco(*row) + ": CNAB 400 ou CNAB 240."};
     return std::nullopt;
@@ -285,9 +325,7 @@ void ChecaDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t, 
 }
 
 std::span<const EspecieRow> EspeciesDoBanco(const BancoRow& row, const std::string& layout) {
-    const std::string l = Trim(layout);
-    const bool c240 = row.remessa240 && (l == "240" || !row.remessa400);
-    return c240 ? row.especies240 : row.especies400;
+    return EscreveCnab240(row, layout) ? row.especies240 : row.especies400;
 }
 
 std::string CodigosGeracaoDoBanco(std::string_view aceitos) {

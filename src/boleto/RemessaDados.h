@@ -37,6 +37,13 @@ inline constexpr CopiaDoBanco kCopiasDoBanco[] = {
     {"CEDENTE_CONTA_DIGITO", "CONTA_DIGITO", "dígito da conta", &RemessaDados::CEDENTE_CONTA_DIGITO},
 };
 
+// The row as the bank form saves it: every value trimmed.
+RemessaDados Aparados(RemessaDados r);
+
+// Whether the settings' layout ("400", "240"; anything else: none chosen) writes CNAB 240: the one
+// chosen where the bank writes it, else the one the bank writes (CNAB 400 where it writes both).
+bool EscreveCnab240(const BancoRow& row, std::string_view layout);
+
 // A setting of the needs table as the row holds it.
 const std::string& ValorDoCampo(const RemessaDados& r, CampoBanco campo);
 
@@ -45,6 +52,10 @@ const char* ColunaDoCampo(CampoBanco campo);
 
 // What the bank's row asks of a setting, or nullptr.
 const NecessidadeBanco* NecessidadeDoCampo(const BancoRow& row, CampoBanco campo);
+// A setting's value as the bank's layouts carry it: a number whose leading zeros make it longer than
+// the widest its layout (`c240`) takes is that number in that width (Cecred's convênio 0012345 is
+// 012345); any other value as it is.
+std::string NoTamanhoDoBanco(const BancoRow& row, CampoBanco campo, bool c240, const std::string& valor);
 // Whether the bank form shows a setting for the bank: the agency digit always,
 // the others (the beneficiary code too) where the bank's barcode, boleto, files
 // or return check carry them. What the form hides for a bank never reaches its
@@ -65,10 +76,10 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
 
 // The check of the settings a boleto holds (as `r`, its layout's code width
 // `larguraCodigo`), as the engine makes it of every barcode, printed box and
-// record before it leaves, whoever set them: the digits and widths of what the
-// beneficiary carries (the form's words for a value its bank would cut); what is
-// missing the beneficiary's check refuses. It throws naming the title, the
-// setting, the bank's width and where to correct it.
+// record before it leaves, whoever set them: every setting the bank's outputs
+// need present (neither blank nor zeros), within its digits and widths and in its
+// list (the form's words). It throws naming the title, the setting, what the row
+// holds and where to correct it.
 void ChecaDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t, int larguraCodigo);
 
 // The species a bank's details code in the layout named ("400", "240"; else the one it writes, CNAB 400

@@ -85,7 +85,7 @@ TFormBanco::TFormBanco()
     edit("Código do Cedente", "CEDENTE_CODIGO");
     edit("Convênio", "CONVENIO");
     edit("Código de Transmissão", "CODIGO_TRANSMISSAO");
-    // the codes the bank has for it are offered, any other typed
+    // a bank with a list of codes takes only those, any other bank's is typed
     DBComboBoxMODALIDADE = new ui::DBComboBox(&DTS, "MODALIDADE", {}, boleto);
     DBComboBoxMODALIDADE->setEditable(true);
     DBComboBoxMODALIDADE->setObjectName("DBComboBoxMODALIDADE");
@@ -160,6 +160,7 @@ void TFormBanco::ShowBankFields() {
     DBComboBoxCODIGO_CARTEIRA->setItems(carteiras);
     if (const boleto::NecessidadeBanco* m = boleto::NecessidadeDoCampo(bank, CampoBanco::Modalidade))
         modalidades.assign(m->codigos.begin(), m->codigos.end());
+    DBComboBoxMODALIDADE->setEditable(modalidades.empty());
     DBComboBoxMODALIDADE->setItems(modalidades);
     ShowBankSpecies();
 }
@@ -204,7 +205,10 @@ void TFormBanco::BTNSITEClick() {
 
 void TFormBanco::ValidateRecord() {
     TFormBase::ValidateRecord();
-    for (const char* c : {"CODIGO_BACEN", "NOME", "SITE_WWW"}) {
+    // saved as checked, so the engine reads what the check took
+    for (const char* c : {"CODIGO_BACEN", "NOME", "SITE_WWW", "AGENCIA_NUMERO", "AGENCIA_DIGITO", "CONTA_NUMERO",
+                          "CONTA_DIGITO", "CEDENTE_CODIGO", "CONVENIO", "CODIGO_TRANSMISSAO", "MODALIDADE", "OPERACAO",
+                          "CODIGO_CARTEIRA", "CODIGO_ESPECIE", "CODIGO_GERACAO"}) {
         db::Field& f = QRY.FieldByName(c);
         if (!f.IsNull()) f.SetAsString(qk::Trim(f.AsString()));
     }

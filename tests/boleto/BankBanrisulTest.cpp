@@ -30,7 +30,8 @@ struct Banrisul : ::testing::Test {
     TQkBoleto b;
     void SetUp() override {
         b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(41));
-        qk::test::FillCedente(b.Cedente());
+        // the convênio its CNAB 240 headers carry
+        ConvenioCedente240(b.Cedente());
         b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
         b.NomeArqRemessa = "banrisul.rem";
     }

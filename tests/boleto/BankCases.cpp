@@ -56,6 +56,21 @@ void BaneseCedente(TQkCedente& c) {
     c.SetAgencia("12");
 }
 
+// Banrisul, Unicred RS and Banese: the convênio their CNAB 240 headers carry.
+void ConvenioCedente240(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.Convenio = "1234567";
+}
+void BaneseCedente240(TQkCedente& c) {
+    BaneseCedente(c);
+    c.Convenio = "1234567";
+}
+// Cecred: the convênio of six digits its free field carries.
+void CecredCedente(TQkCedente& c) {
+    qk::test::FillCedente(c);
+    c.Convenio = "123456";
+}
+
 // Santander: transmission code 123400001234567, beneficiary code 1234567, modalidade 101.
 void SantanderCedente(TQkCedente& c) {
     qk::test::FillCedente(c);
@@ -120,7 +135,7 @@ const BankCase kBanks[] = {
          return c240 ? "\"" + f + "\" não é um arquivo de retorno do(a) SICREDI" : f + ": não é um arquivo de retorno do Sicredi";
      }},
     {104, &CaixaCedente, "RG", true, true, true, true},
-    {41, &qk::test::FillCedente, "1", true, true, true, true, nullptr,
+    {41, &ConvenioCedente240, "1", true, true, true, true, nullptr,
      [](const std::string& f, bool) { return "\"" + f + "\" não é um arquivo de retorno do(a) BANRISUL"; }},
     {237, &qk::test::FillCedente, "9", true, true, true, true},
     {1, &FillCedenteBB, "17", true, true, true, true},
@@ -161,14 +176,14 @@ const BankCase kBanks[] = {
     {336, &qk::test::FillCedente, "9", true, false, true, true, nullptr, nullptr, "25 dígitos"},
     {637, &SantanderCedente, "101", true, false, true, true, nullptr,
      [](const std::string& f, bool c240) { return f + (c240 ? ": " : " ") + "não é um arquivo de retorno do Banco Sofisa"; }},
-    {91, &qk::test::FillCedente, "9", true, true, true, true},
+    {91, &ConvenioCedente240, "9", true, true, true, true},
     {422, &qk::test::FillCedente, "1", true, true, true, true, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Safra"; }},
-    {85, &qk::test::FillCedente, "1", true, true, true, true, nullptr,
+    {85, &CecredCedente, "1", true, true, true, true, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Banco Cecred"; }},
     {99, &qk::test::FillCedente, "9", true, false, true, true, nullptr,
      [](const std::string& f, bool) { return f + " não é um arquivo de retorno do Uniprime"; }},
-    {47, &BaneseCedente, "1", true, true, true, true},
+    {47, &BaneseCedente240, "1", true, true, true, true},
     // Cresol: the Cresol SC/RS CNAB 400 files under 133, segments P and Q of its own
     {133, &CresolSCRSCedente, "9", true, true, true, true, nullptr,
      [](const std::string& f, bool c240) { return f + (c240 ? "" : ":") + " não é um arquivo de retorno do Cresol"; }},

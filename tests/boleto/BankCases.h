@@ -58,6 +58,8 @@ void FillCedenteBB(TQkCedente& c);
 void FillCedenteAmazonia(TQkCedente& c);
 void SicoobCedente(TQkCedente& c);
 void BaneseCedente(TQkCedente& c);
+void BaneseCedente240(TQkCedente& c);
+void ConvenioCedente240(TQkCedente& c);
 void SantanderCedente(TQkCedente& c);
 void DaycovalCedente(TQkCedente& c);
 void ABCCedente(TQkCedente& c);

@@ -103,11 +103,14 @@ const BoletoCase kBoletos[] = {
     {84, "0123", "0012345", "09", "2", "09/00000000002-P", "0123090000000000200123450"},
     {84, "0123", "0012345", "09", "123", "09/00000000123-9", "0123090000000012300123450"},
     // Citibank: "3", carteira, the conta cosmos (account and digit in ten) from its second digit, nosso número
-    // and digit; the cosmos as typed, not as the account is held in the remittance's twelve places
+    // and digit; the cosmos as typed, not as the account is held in the remittance's twelve places. A
+    // cosmos whose first digit is not 0 would lose it: refused
     {745, "12345", "0012345678", "1", "1", "00000000001-9", "3001123456786000000000019"},
     {745, "12345", "12345", "1", "1", "00000000001-9", "3001000123456000000000019"},
     {745, "12345", "1234567890", "1", "1", "00000000001-9",
-     "A Conta 1234567890-6 do Citibank não cabe no código de barras: a conta e o dígito devem ter juntos até 10"},
+     "A Conta 1234567890-6 do Citibank não cabe no código de barras: a conta e o dígito devem ter juntos até 9"},
+    {745, "12345", "123456789", "1", "1", "00000000001-9",
+     "A Conta 123456789-6 do Citibank não cabe no código de barras: a conta e o dígito devem ter juntos até 9"},
     // Pine: agency, carteira, operation (none here), nosso número and its modulus-10 digit over the first three
     {643, "123", "12345", "1", "1", "0000000001-8", "0123001000000000000000018"},
     {643, "123", "12345", "112", "100", "0000000100-3", "0123112000000000000001003"},

@@ -182,8 +182,8 @@ const RecordCase kRecords[] = {
      [](TQkTitulo& t) { t.QkBoleto().Cedente().ResponEmissao = TQkResponEmissao::tbBancoEmite; }, 1, 108, 147,
      "101" "NF-0      " "151226" "0000000123450" "033" "00000"},
     {"carteira 101 and its agency", 33, c400, [](TQkTitulo&) {}, 1, 143, 147, "01234"},
-    {"carteira 102", 33, c400, [](TQkTitulo& t) { t.SetCarteira("102"); }, 1, 108, 108, "4"},
-    {"carteira 201", 33, c400, [](TQkTitulo& t) { t.SetCarteira("201"); }, 1, 108, 108, "6"},
+    {"carteira 102", 33, c400, [](TQkTitulo& t) { t.SetCarteira("102"), t.QkBoleto().Cedente().Modalidade = "102"; }, 1, 108, 108, "4"},
+    {"carteira 201", 33, c400, [](TQkTitulo& t) { t.SetCarteira("201"), t.QkBoleto().Cedente().Modalidade = "201"; }, 1, 108, 108, "6"},
     {"carteira 005", 33, c400, [](TQkTitulo& t) { t.SetCarteira("5"); }, 1, 108, 108, "5"},
     {"carteira 003", 33, c400, [](TQkTitulo& t) { t.SetCarteira("3"); }, 1, 108, 108, "0"},
     {"seven-digit nosso número", 33, c400, [](TQkTitulo& t) { t.SetNossoNumero("1234567"); }, 1, 63, 70,
@@ -1212,9 +1212,9 @@ const RecordCase kRecords[] = {
     // Sofisa: Santander's carteiras, 101 collected by the beneficiary's branch
     {"carteira 101: code 5 and the collecting branch", 637, c400, [](TQkTitulo&) {}, 1, 108, 147,
      "5" "01" "NF-0      " "151226" "0000000123450" "033" "01234"},
-    {"carteira 102: code 4, no collecting branch", 637, c400, [](TQkTitulo& t) { t.SetCarteira("102"); }, 1, 143,
+    {"carteira 102: code 4, no collecting branch", 637, c400, [](TQkTitulo& t) { t.SetCarteira("102"), t.QkBoleto().Cedente().Modalidade = "102"; }, 1, 143,
      147, "00000"},
-    {"carteira 102's code", 637, c400, [](TQkTitulo& t) { t.SetCarteira("102"); }, 1, 108, 108, "4"},
+    {"carteira 102's code", 637, c400, [](TQkTitulo& t) { t.SetCarteira("102"), t.QkBoleto().Cedente().Modalidade = "102"; }, 1, 108, 108, "4"},
     {"a carteira of two digits", 637, c400, [](TQkTitulo& t) { t.SetCarteira("12"); }, 0, 0, 0, "carteira inválida",
      true},
     {"protest on the due date", 637, c400, [](TQkTitulo& t) { t.SetDataProtesto(t.Vencimento()); }, 1, 157, 160,
@@ -2211,7 +2211,7 @@ TEST(BankRules, TheCnab400OfBancoDoBrasilsLayoutWritesTheAccountWholeOrRefusesIt
 TEST(BankRules, BaneseNumbersEachCnab240FileOnItsOwn) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TipoDoBanco(47));
-    BaneseCedente(b.Cedente());
+    BaneseCedente240(b.Cedente());
     b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
     for (int i = 0; i < 2; ++i) {
         TQkTitulo& t = b.AddNewTitulo();
@@ -2613,6 +2613,8 @@ TEST(BankRules, SofisaPrintsAndWritesWithoutChangingTheTitleAndReadsUnderEitherN
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(637));
     SantanderCedente(b.Cedente());
+    // carteira 4 is 102: the modalidade its barcode carries is the same
+    b.Cedente().Modalidade = "102";
     b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
     TQkBancoClass& l = b.Banco().Layout();
     TQkTitulo& t = b.AddNewTitulo();

@@ -314,8 +314,9 @@ TEST_F(TypedBankForm, EveryValueAFileWritesIsCheckedWhereItIsTyped) {
           {"CODIGO_CARTEIRA", "112"}},
          "A Carteira do ABC Brasil deve ser uma destas: 101, 102, 201, 1, 2, 3, 4, 5, 6, 7, 8, 9."},
         // widths the form took that a boleto or a file then cut or refused
-        {"745", {{"CONTA_NUMERO", "1234567890"}, {"CODIGO_CARTEIRA", "1"}},
-         "O Número da Conta do Citibank e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva "
+        // its free field carries nine digits of the account and digit
+        {"745", {{"CONTA_NUMERO", "123456789"}, {"CODIGO_CARTEIRA", "1"}},
+         "O Número da Conta do Citibank e o seu dígito devem ter juntos até 9 dígitos: o código de barras os leva "
          "inteiros."},
         {"047", {{"AGENCIA_NUMERO", "12"}, {"CONTA_NUMERO", "123456789"}, {"CODIGO_CARTEIRA", "1"}},
          "O Número da Conta do Banese deve ter até 8 dígitos: o código de barras a leva inteira."},

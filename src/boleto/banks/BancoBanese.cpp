@@ -226,7 +226,7 @@ constexpr layout::Registros240 TQkBancoBanese::kRegistros240{
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanese{
     .tipo = TQkTipoCobranca::cobBanese, .numero = 47, .make = &Fabrica<TQkBancoBanese>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
     .limitesConta = kLimitesContaBanese, .nomeNaTela = "Banese", .necessidades = kNecessidadesBanese,
     .especies240 = kEspeciesCnab240, .tamanhoAgencia = 2, .tamanhoConta = 9, .tamanhoCarteira = 2};
 

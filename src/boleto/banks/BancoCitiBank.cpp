@@ -85,9 +85,10 @@ constexpr auto kCitiSegmentoQRows = std::to_array<RemessaField>({
 });
 
 
-// The conta cosmos: the account and its digit in ten digits.
-constexpr int kContaCosmos = 10;
-constexpr LimiteConta kLimitesContaCiti[] = {{OndeConta::CodigoBarras, kContaCosmos, true}};
+// The conta cosmos, the account and its digit in ten digits, of which the free field carries the
+// last nine: a cosmos whose first digit is not 0 would give another account's barcode.
+constexpr int kContaCosmosNoCodigo = 9;
+constexpr LimiteConta kLimitesContaCiti[] = {{OndeConta::CodigoBarras, kContaCosmosNoCodigo, true}};
 
 } // namespace
 
@@ -134,8 +135,8 @@ std::string TQkBancoCitiBank::BaseDigitoNossoNumero(const TQkTitulo& t) { return
 // and its digit. The cosmos is read as typed, not as the account is held in
 // the twelve places of the remittance.
 std::string TQkBancoCitiBank::CampoLivre(const TQkTitulo& t) {
-    const std::string cosmos = ContaInteira(kContaCosmos, true, "no código de barras");
-    return "3" + PadLeft(t.Carteira(), 3, '0') + cosmos.substr(1) + CitiNossoNumero(*this, t).substr(0, 12);
+    const std::string cosmos = ContaInteira(kContaCosmosNoCodigo, true, "no código de barras");
+    return "3" + PadLeft(t.Carteira(), 3, '0') + cosmos + CitiNossoNumero(*this, t).substr(0, 12);
 }
 
 std::string TQkBancoCitiBank::TextoNossoNumero(const TQkTitulo& t) {

@@ -199,8 +199,7 @@ const layout::RetornoLayout kInterLayout{.length = 400,
 // The free field carries the beneficiary code in seven digits.
 constexpr int kCodigoCedenteInter = 7;
 constexpr NecessidadeBanco kNecessidadesInter[] = {
-    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = kCodigoCedenteInter,
-     .obrigatorio = false},
+    {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Cedente", .minimo = 1, .maximo = kCodigoCedenteInter},
 };
 
 } // namespace

@@ -113,7 +113,22 @@ void DetalheEMensagensSantander400(TQkBancoClass& banco, const layout::RemessaRe
     for (auto& r : registros) linhas.push_back(std::move(r));
 }
 
+std::optional<RecusaBanco> RecusaModalidadeDaCarteira(const RemessaDados& r, const PadroesTitulo& padroes,
+                                                      const std::string& doBanco) {
+    const std::string carteira = Trim(padroes.carteira), modalidade = Trim(r.MODALIDADE);
+    for (const CarteiraCodificada& k : kCarteirasSantander) {
+        const bool daCarteira = carteira == k.carteira || carteira == std::to_string(k.codigo);
+        if (!daCarteira || modalidade.empty() || modalidade == k.carteira) continue;
+        return RecusaBanco{"MODALIDADE", "A Modalidade " + doBanco + " deve ser " + k.carteira + ", a da Carteira " +
+                                             carteira + ": o código de barras a leva como a carteira do título."};
+    }
+    return std::nullopt;
+}
+
 namespace {
+std::optional<RecusaBanco> RecusaModalidadeSantander(const RemessaDados& r, const PadroesTitulo& padroes) {
+    return RecusaModalidadeDaCarteira(r, padroes, "do Santander");
+}
 // Bank numbers 008 and 353 collect as Santander too.
 constexpr int kOutrosNumerosSantander[] = {8, 353};
 constexpr LimiteConta kLimitesContaSantander[] = {{OndeConta::Remessa240, kContaSantander240}};
@@ -128,7 +143,7 @@ extern constexpr BancoRow kBancoSantander{
     .make = &Fabrica<TQkBancoSantander>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
     .retorno240 = true, .limitesConta = kLimitesContaSantander, .nomeNaTela = "Santander", .necessidades = kNecessidadesSantander,
     .carteiras = kCarteirasSantanderOferecidas, .outrasCarteiras = true,
-    .carteirasSemRegistro = kCarteirasSantanderSemRegistro,
+    .carteirasSemRegistro = kCarteirasSantanderSemRegistro, .recusaPropria = &RecusaModalidadeSantander,
     .especies400 = kSantanderEspecies400, .especies240 = kSantanderEspecies240,
     .tamanhoConta = 11, .tamanhoCarteira = 3};
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "boleto/Banco.h"
 #include "boleto/BancoClass.h"
+#include "boleto/RemessaDados.h"
 #include "boleto/banks/BancoSantander400.h"
 
 namespace qk::boleto {
@@ -15,6 +16,11 @@ inline constexpr NecessidadeBanco kNecessidadesSantander[] = {
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 3,
      .codigos = kCarteirasSantanderOferecidas},
 };
+// The modalidade the barcode carries is the carteira's code: one that names another carteira than the
+// title's (101, 102, 201 or its one-digit code) is refused, in the words of the bank `doBanco` names.
+std::optional<RecusaBanco> RecusaModalidadeDaCarteira(const RemessaDados& r, const PadroesTitulo& padroes,
+                                                      const std::string& doBanco);
+
 // Carteira 102 is collected without registration; 101 and 201 are registered.
 inline constexpr const char* kCarteirasSantanderSemRegistro[] = {kCarteirasSantander[1].carteira, "4"};
 

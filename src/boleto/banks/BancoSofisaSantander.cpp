@@ -95,6 +95,10 @@ const layout::RetornoLayout& SofisaRetorno() {
     return kSofisaRetorno;
 }
 
+std::optional<RecusaBanco> RecusaModalidadeSofisa(const RemessaDados& r, const PadroesTitulo& padroes) {
+    return RecusaModalidadeDaCarteira(r, padroes, "do Sofisa");
+}
+
 } // namespace
 
 extern const BancoRow kBancoSantander;
@@ -107,7 +111,7 @@ extern constexpr BancoRow kBancoSofisa{
     .tipo = TQkTipoCobranca::cobBancoSofisaSantander, .numero = 637, .make = &Fabrica<TQkBancoSofisaSantander>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Sofisa",
     .necessidades = kNecessidadesSantander, .carteiras = kCarteirasCodigoDeUmDigito,
-    .especies400 = kSantanderEspecies400, .tamanhoCarteira = 4};
+    .recusaPropria = &RecusaModalidadeSofisa, .especies400 = kSantanderEspecies400, .tamanhoCarteira = 4};
 
 TQkBancoSofisaSantander::TQkBancoSofisaSantander(const OrigemDoLayout& origem) : TQkBancoSantander(origem) {
     Numero = kBancoSantander.numero; // its files are Santander's, Sofisa the correspondent

@@ -141,9 +141,17 @@ TEST_F(BoletoScreens, RowsConfigureTheBeneficiaryAndMakeTitlesByColumnName) {
     EXPECT_EQ(b.Banco().Numero(), 389);
     EXPECT_EQ(b.Cedente().CodigoCedente, "987654321");
     EXPECT_EQ(b.Cedente().Agencia(), "0123");
+    // a code the bank needs is never taken from the account: left blank, it stays blank (and is refused);
+    // a bank that asks none has its account for it
     r.CEDENTE_CODIGO = "";
     boleto::ConfigureBoleto(b, r);
+    EXPECT_EQ(b.Cedente().CodigoCedente, "");
+    r.CODIGO_BACEN = "001";
+    boleto::ConfigureBoleto(b, r);
     EXPECT_EQ(b.Cedente().CodigoCedente, "12345");
+    r.CODIGO_BACEN = "389";
+    r.CEDENTE_CODIGO = "987654321";
+    boleto::ConfigureBoleto(b, r);
 
     auto row = TitleRow();
     db::Query& t = *row;

@@ -381,10 +381,11 @@ const Largo kLargos[] = {
     // Santander's numbers: the code, the transmission code and the modalidade in both layouts
     {8, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
     {8, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
-    {8, "MODALIDADE", "864", "A Modalidade do Santander deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras"},
+    // the modalidade is one of the bank's codes, the carteira's own (101), chosen from its list
+    {8, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras"},
     {8, "CODIGO_TRANSMISSAO", "246801357924680", "O Código de Transmissão do Santander deve ter 15 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
     {8, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 240 do Santander nomeia o beneficiário pelo código de transmissão", "240"},
-    {8, "MODALIDADE", "864", "A Modalidade do Santander deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras", "240"},
+    {8, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras", "240"},
     {21, "AGENCIA_NUMERO", "987", "O Número da Agência do Banestes deve ter até 3 dígitos.", 0, 0, "", true, "o CNAB 400 do Banestes leva a conta sem a agência"},
     {21, "CONTA_NUMERO", "1357924680", "O Número da Conta do Banestes e o seu dígito devem ter juntos até 11 dígitos: a remessa CNAB 400 os leva inteiros.", 9, 19, "01357924680", true},
     {21, "MODALIDADE", "8", "A Modalidade do Banestes deve ter 1 dígito.", 20, 20, "8", false, "a modalidade vai só no código de barras"},
@@ -398,13 +399,13 @@ const Largo kLargos[] = {
     // the control takes no digit past the column's twenty: the widest is what is saved
     {33, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
     {33, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
-    {33, "MODALIDADE", "864", "A Modalidade do Santander deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras"},
+    {33, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras"},
     // the same with CNAB 240 chosen
     {33, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {33, "CONTA_NUMERO", "135792468", "O Número da Conta do Santander deve ter até 9 dígitos: a remessa CNAB 240 a leva inteira.", 0, 0, "", false, nullptr, "240"},
     {33, "CODIGO_TRANSMISSAO", "246801357924680", "O Código de Transmissão do Santander deve ter 15 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
     {33, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 240 do Santander nomeia o beneficiário pelo código de transmissão", "240"},
-    {33, "MODALIDADE", "864", "A Modalidade do Santander deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras", "240"},
+    {33, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras", "240"},
     {41, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banrisul deve ter até 4 dígitos.", 3, 6, "9876", true},
     {41, "CONTA_NUMERO", "135792468024", "O Número da Conta do Banrisul deve ter até 12 dígitos.", 0, 0, "", false, "o CNAB 400 do Banrisul nomeia o beneficiário pelo código"},
     // the free field carries the code without its two check digits
@@ -503,10 +504,10 @@ const Largo kLargos[] = {
     {353, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
     {353, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
     {353, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
-    {353, "MODALIDADE", "864", "A Modalidade do Santander deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras"},
+    {353, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras"},
     {353, "CODIGO_TRANSMISSAO", "246801357924680", "O Código de Transmissão do Santander deve ter 15 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
     {353, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 240 do Santander nomeia o beneficiário pelo código de transmissão", "240"},
-    {353, "MODALIDADE", "864", "A Modalidade do Santander deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras", "240"},
+    {353, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras", "240"},
     {389, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Mercantil do Brasil deve ter até 4 dígitos.", 1, 4, "9876", true},
     {389, "CONTA_NUMERO", "1357924680", "O Número da Conta do Banco Mercantil do Brasil deve ter até 10 dígitos.", 0, 0, "", false, "o Mercantil nomeia o beneficiário pelo código"},
     {389, "CEDENTE_CODIGO", "864209753", "O Código do Cedente do Banco Mercantil do Brasil deve ter de 1 a 9 dígitos.", 16, 24, "864209753", true},
@@ -527,7 +528,7 @@ const Largo kLargos[] = {
     {637, "CONTA_NUMERO", "1357924680", "O Número da Conta do Sofisa deve ter até 10 dígitos.", 0, 0, "", false, "o CNAB 400 do Sofisa nomeia o beneficiário pelo código de transmissão"},
     {637, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
     {637, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Sofisa deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 400 do Sofisa nomeia o beneficiário pelo código de transmissão"},
-    {637, "MODALIDADE", "864", "A Modalidade do Sofisa deve ter de 1 a 3 dígitos.", 23, 25, "864", false, "a modalidade vai só no código de barras"},
+    {637, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras"},
     {643, "AGENCIA_NUMERO", "9876", "O Número da Agência do Pine deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Pine nomeia o beneficiário pelo código da empresa"},
     {643, "CONTA_NUMERO", "135792", "O Número da Conta do Pine deve ter até 6 dígitos.", 0, 0, "", false, "o CNAB 400 do Pine nomeia o beneficiário pelo código da empresa"},
     {643, "OPERACAO", "2468013", "A Operação do Pine deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras"},
@@ -535,7 +536,8 @@ const Largo kLargos[] = {
     {707, "CONTA_NUMERO", "1357924", "O Número da Conta do Daycoval deve ter até 7 dígitos.", 0, 0, "", true, "o CNAB 400 do Daycoval nomeia o beneficiário pelo código da empresa"},
     {707, "OPERACAO", "2468013", "A Operação do Daycoval deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras"},
     {745, "AGENCIA_NUMERO", "98765", "O Número da Agência do Citibank deve ter até 5 dígitos.", 0, 0, "", true, "o CNAB 240 do Citibank escreve zeros no lugar da agência"},
-    {745, "CONTA_NUMERO", "135792468", "O Número da Conta do Citibank e o seu dígito devem ter juntos até 10 dígitos: o código de barras os leva inteiros.", 5, 13, "357924686", true},
+    // the free field carries nine digits of the conta cosmos: the form takes no more
+    {745, "CONTA_NUMERO", "13579246", "O Número da Conta do Citibank e o seu dígito devem ter juntos até 9 dígitos: o código de barras os leva inteiros.", 5, 13, "135792466", true},
     // the control takes no digit past the column's twenty
     {745, "CEDENTE_CODIGO", "86420975318642097531", "", 0, 0, "", false},
     {748, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicredi deve ter até 4 dígitos.", 12, 15, "9876", true, "o CNAB 400 do Sicredi nomeia o beneficiário pelo código"},
@@ -768,7 +770,11 @@ TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
             }
             return refused;
         };
-        EXPECT_EQ(typed(l.largo + "1"), l.recusa);
+        // a closed list takes its codes alone: none wider can be chosen
+        auto* lista = dynamic_cast<ui::DBComboBox*>(form.ControlOf(l.coluna));
+        if (!lista || lista->isEditable()) {
+            EXPECT_EQ(typed(l.largo + "1"), l.recusa);
+        }
         ASSERT_EQ(typed(l.largo), "");
         // the boleto and the files the remittance screen makes of the row
         boleto::RemessaDados r;
@@ -852,11 +858,46 @@ struct Guardado {
     const char* layout = "";
 };
 const std::vector<Guardado> kGuardados = {
-    {8, "MODALIDADE", "", "a Modalidade do Santander está em branco"},
-    {33, "MODALIDADE", "", "a Modalidade do Santander está em branco"},
-    {353, "MODALIDADE", "", "a Modalidade do Santander está em branco"},
-    {637, "MODALIDADE", "", "a Modalidade do Sofisa está em branco"},
+    // the carteira the walk registers is 101: a modalidade of another carteira would make its barcode
+    // name 102 while the boleto and the records say 101
+    {8, "MODALIDADE", "102", "A Modalidade do Santander deve ser 101, a da Carteira 101"},
+    {33, "MODALIDADE", "102", "A Modalidade do Santander deve ser 101, a da Carteira 101"},
+    {353, "MODALIDADE", "201", "A Modalidade do Santander deve ser 101, a da Carteira 101"},
+    {637, "MODALIDADE", "102", "A Modalidade do Sofisa deve ser 101, a da Carteira 101"},
 };
+
+// The cases every bank's declarations give for a layout: each setting it needs there left blank and
+// of zeros (a posto is a number of the bank's own), and, where it has a closed list, a code outside it
+// ("1" is the carteira code 001 Santander refuses) and one of another width.
+struct Gerado {
+    std::string coluna, valor, palavras;
+};
+std::vector<Gerado> CasosDasDeclaracoes(const boleto::BancoRow& row, const std::string& layout) {
+    std::vector<Gerado> casos;
+    for (const boleto::NecessidadeBanco& n : row.necessidades) {
+        const std::string coluna = boleto::ColunaDoCampo(n.campo);
+        const std::string rotulo = n.rotulo;
+        if (n.obrigatorio && (!n.so240 || layout == "240")) {
+            casos.push_back({coluna, "", "Informe " + std::string(n.campo == boleto::CampoBanco::Modalidade ||
+                                                                         n.campo == boleto::CampoBanco::Operacao
+                                                                     ? "a "
+                                                                     : "o ") +
+                                             rotulo});
+            if (n.campo != boleto::CampoBanco::Posto) {
+                const std::string zeros(static_cast<size_t>(std::max(n.minimo, 1)), '0');
+                casos.push_back({coluna, zeros, "O cadastro guarda \"" + zeros + "\""});
+            }
+        }
+        if (!n.codigos.empty())
+            for (const char* fora : {"1", "999"}) casos.push_back({coluna, fora, "deve ser uma destas: " + [&] {
+                std::string lista;
+                for (const char* c : n.codigos) lista += (lista.empty() ? "" : ", ") + std::string(c);
+                return lista;
+            }()});
+    }
+    if (!row.semDigitoConta) casos.push_back({"CONTA_DIGITO", "", "Informe o Dígito da Conta"});
+    return casos;
+}
 
 // Every offered bank in each layout it writes, with a BANCO row written straight to the table: a value
 // one over each width the widths table declares, an agency or account of zeros. The remittance screen's engine writes no file and prints no boleto; the
@@ -896,6 +937,9 @@ TEST_F(BankWalk, ABankRowSavedWithoutTheFormGivesNoBoletoNorFileOfAValueItsBankC
             }
             for (const Guardado& g : kGuardados)
                 if (g.banco == o.numero && (std::string(g.layout).empty() || g.layout == layout)) casos.push_back(g);
+            const std::vector<Gerado> gerados = CasosDasDeclaracoes(*o.row, layout);
+            for (const Gerado& g : gerados)
+                casos.push_back({o.numero, g.coluna.c_str(), g.valor.c_str(), g.palavras.c_str()});
             // a title's espécie outside the list the bank's row declares for the layout, where it declares one
             if (!boleto::EspeciesDoBanco(*o.row, layout).empty())
                 casos.push_back({o.numero, "ESPECIE_DOCUMENTO", "ZZ", "o Código Espécie \"ZZ\""});
@@ -942,9 +986,98 @@ TEST_F(BankWalk, ABankRowSavedWithoutTheFormGivesNoBoletoNorFileOfAValueItsBankC
                 grava(antes);
                 ++casosJulgados;
             }
+            // a row holding its values with the blanks the form trims is read as the form saves it
+            std::vector<std::string> colunas = {"AGENCIA_NUMERO", "CONTA_NUMERO", "CONTA_DIGITO"};
+            for (const boleto::NecessidadeBanco& n : o.row->necessidades)
+                colunas.push_back(boleto::ColunaDoCampo(n.campo));
+            for (const std::string& coluna : colunas) {
+                const std::string copia = coluna == "CONTA_DIGITO"     ? "CEDENTE_CONTA_DIGITO"
+                                          : coluna == "AGENCIA_DIGITO" ? "CEDENTE_AGENCIA_DIGITO"
+                                          : coluna == "AGENCIA_NUMERO" ? "CEDENTE_AGENCIA_NUMERO"
+                                          : coluna == "CONTA_NUMERO"   ? "CEDENTE_CONTA_NUMERO"
+                                          : coluna == "CEDENTE_CODIGO" ? "CEDENTE_CODIGO"
+                                                                       : "";
+                const std::string de = copia.empty() ? "BANCO WHERE ID = " + idBanco
+                                                     : "BOLETO_REMESSA WHERE ID = " + remessaId;
+                const std::string col = copia.empty() ? coluna : copia;
+                const std::string v = Scalar("SELECT COALESCE(" + col + ", '') FROM " + de);
+                if (v.empty() || v.size() >= 20) continue;
+                const std::string tabela = de.substr(0, de.find(' '));
+                const std::string onde = de.substr(de.find("WHERE"));
+                Exec("UPDATE " + tabela + " SET " + col + " = ' " + v + "' " + onde);
+                auto remessa = Open("SELECT * FROM BOLETO_REMESSA WHERE ID = " + remessaId, boleto::tables::BOLETO_REMESSA);
+                auto titles = Open("SELECT * FROM BOLETO_TITULO WHERE ID = " + std::to_string(titleId),
+                                   boleto::tables::BOLETO_TITULO);
+                boleto::WrittenRemittance w;
+                EXPECT_EQ(Failure([&] { w = engine.WriteRemittance(*remessa, *titles, today); }), "")
+                    << col << " = \" " << v << "\"";
+                std::error_code ec;
+                if (!w.File.empty()) fs::remove(w.File, ec);
+                Exec("UPDATE " + tabela + " SET " + col + " = '" + v + "' " + onde);
+            }
         }
     }
     EXPECT_GE(casosJulgados, 2 * boleto::BancosOferecidos().size());
+}
+
+// The same cases typed at the bank form, for every offered bank and layout: a setting the bank needs
+// left blank or of zeros is refused where it is typed; a closed list is a list, holding the bank's codes.
+TEST_F(BankWalk, TheBankFormAsksEverySettingTheBanksOutputsNeedAndOffersOnlyItsCodes) {
+    operations::TFormBanco form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    size_t julgados = 0;
+    for (const boleto::BancoOferecido& o : boleto::BancosOferecidos()) {
+        SCOPED_TRACE("bank " + Bacen(o.numero));
+        ASSERT_EQ(Register(form, o.numero), "");
+        std::vector<std::string> layouts;
+        if (o.row->remessa400) layouts.push_back("400");
+        if (o.row->remessa240) layouts.push_back("240");
+        for (const std::string& layout : layouts) {
+            SCOPED_TRACE("CNAB " + layout);
+            if (layouts.size() > 1) {
+                form.BTNALTERACAOClick();
+                test::Type(form, "LAYOUT_REMESSA", "CNAB " + layout);
+                if (test::Shown(form, "CODIGO_ESPECIE") && form.QRY.FieldByName("CODIGO_ESPECIE").AsString().empty())
+                    test::Type(form, "CODIGO_ESPECIE", "DM");
+                ASSERT_EQ(Failure([&] { form.BTNGRAVARClick(); }), "");
+            }
+            for (const boleto::NecessidadeBanco& n : o.row->necessidades) {
+                const std::string coluna = boleto::ColunaDoCampo(n.campo);
+                if (n.codigos.empty()) continue;
+                auto* lista = dynamic_cast<ui::DBComboBox*>(form.ControlOf(coluna));
+                ASSERT_NE(lista, nullptr) << coluna;
+                EXPECT_FALSE(lista->isEditable()) << coluna;
+                std::vector<std::string> itens;
+                for (int i = 0; i < lista->count(); ++i) itens.push_back(lista->itemText(i).toStdString());
+                EXPECT_EQ(itens, std::vector<std::string>(n.codigos.begin(), n.codigos.end())) << coluna;
+            }
+            for (const Gerado& g : CasosDasDeclaracoes(*o.row, layout)) {
+                SCOPED_TRACE(g.coluna + " = \"" + g.valor + "\"");
+                auto* lista = dynamic_cast<ui::DBComboBox*>(form.ControlOf(g.coluna));
+                // a value outside a closed list cannot be typed (above); blank is its none
+                if (lista && !lista->isEditable() && !g.valor.empty()) continue;
+                ASSERT_TRUE(test::Shown(form, g.coluna)) << "the form does not ask " << g.coluna;
+                form.BTNALTERACAOClick();
+                if (lista && !lista->isEditable())
+                    form.QRY.FieldByName(g.coluna).Clear();
+                else
+                    test::Type(form, g.coluna, g.valor);
+                const std::string recusa = Failure([&] { form.BTNGRAVARClick(); });
+                // the form says what is missing where it is typed; the row's value the engine quotes
+                const std::string palavras =
+                    g.palavras.rfind("O cadastro guarda", 0) == 0 ? std::string("Informe ") : g.palavras;
+                EXPECT_NE(recusa.find(palavras), std::string::npos) << recusa;
+                if (!recusa.empty()) {
+                    dialogs.answers.push_back(ui::MsgButton::Yes);
+                    form.BTNCANCELARClick();
+                }
+                ++julgados;
+            }
+        }
+    }
+    EXPECT_GE(julgados, boleto::BancosOferecidos().size());
 }
 
 // The bank the program cannot serve is not offered.
