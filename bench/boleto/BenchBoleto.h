@@ -31,7 +31,10 @@ inline void ConfigureBenchBank(qk::boleto::TQkBoleto& b, int banco) {
     c.ContaDigito = "6";
     // each bank's code and modalidade of the widths its bank form takes
     c.CodigoCedente = banco == 748 ? "12345" : banco == 41 ? "123456789" : "123456";
-    c.Modalidade = banco == 246 ? "121" : "1";
+    c.Modalidade = banco == 246 ? "121" : banco == 33 || banco == 637 ? "101" : "1";
+    // the transmission code and the operação the banks that ask them need
+    c.CodigoTransmissao = "123400001234567";
+    c.Operacao = "1234567";
     c.SetCNPJCPF("11222333000181");
     // the banks that number titles by convênio, at the places each carries whole
     c.Convenio = banco == 70 || banco == 3 ? "1234" : banco == 97 || banco == 85 ? "123456" : banco == 399 ? "12345" : "1234567";

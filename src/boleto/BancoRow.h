@@ -53,12 +53,13 @@ struct NecessidadeBanco {
     CampoBanco campo;
     const char* rotulo;
     int minimo = 1, maximo = 20;
-    bool obrigatorio = true;  // else, left empty, the engine's default stands
+    bool obrigatorio = true;  // needed: blank or zeros, no boleto or file; else, left empty, the engine's default stands
     bool soExtremos = false;  // exactly `minimo` or exactly `maximo` characters
     bool letras = false;      // letters as well as digits
     bool so240 = false;       // written in the CNAB 240 headers only: required where the bank writes them
     int maximo240 = 0;        // where the bank writes CNAB 240, what its records carry; 0: `maximo`
-    std::span<const char* const> codigos = {}; // the bank's codes for it, which the bank form offers
+    // the bank's closed list of codes for it: the bank form offers these alone and the check takes no other
+    std::span<const char* const> codigos = {};
 };
 // The convênio of the FEBRABAN CNAB 240 file and batch headers (33-52, 34-53).
 inline constexpr NecessidadeBanco kConvenioCabecalhos240{

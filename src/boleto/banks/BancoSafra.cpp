@@ -247,7 +247,9 @@ std::string TQkBancoSafra::TextoAgenciaCodigoCedente(const TQkTitulo&) const {
 
 // CNAB 240 is Santander's rule on the trimmed espécie.
 std::string TQkBancoSafra::CodigoEspecieDoc(const TQkTitulo& t) const {
-    if (LayoutArquivo() == TQkLayoutRemessa::c240) return EspecieSantander240(EspeciesDoArquivo(), Trim(t.EspecieDoc), t);
+    // a blank one is told where to give it, as every layout tells it
+    if (LayoutArquivo() == TQkLayoutRemessa::c240 && !Trim(t.EspecieDoc).empty())
+        return EspecieSantander240(EspeciesDoArquivo(), Trim(t.EspecieDoc), t);
     return TQkBancoClass::CodigoEspecieDoc(t);
 }
 

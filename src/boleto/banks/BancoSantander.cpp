@@ -211,7 +211,9 @@ std::string EspecieSantander240(std::span<const EspecieRow> especies, const std:
 
 // CNAB 240 takes the codes themselves too, compared as stored.
 std::string TQkBancoSantander::CodigoEspecieDoc(const TQkTitulo& t) const {
-    if (LayoutArquivo() == TQkLayoutRemessa::c240) return EspecieSantander240(EspeciesDoArquivo(), t.EspecieDoc, t);
+    // a blank one is told where to give it, as every layout tells it
+    if (LayoutArquivo() == TQkLayoutRemessa::c240 && !Trim(t.EspecieDoc).empty())
+        return EspecieSantander240(EspeciesDoArquivo(), t.EspecieDoc, t);
     return TQkBancoClass::CodigoEspecieDoc(t);
 }
 

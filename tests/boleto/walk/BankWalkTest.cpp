@@ -241,6 +241,39 @@ struct BankWalk : test::MasterDataFixture {
              carteira + "', 'S', '2', '1', " + std::to_string(100 + id) + ", 0, 0, 0, 0, '')");
     }
 
+    // The remittance's data the remittance screen takes from the bank's row the form saved.
+    static boleto::RemessaDados DadosDoForm(operations::TFormBanco& form) {
+        boleto::RemessaDados r;
+        r.CODIGO_BACEN = form.QRY.FieldByName("CODIGO_BACEN").AsString();
+        r.CEDENTE_CODIGO = form.QRY.FieldByName("CEDENTE_CODIGO").AsString();
+        r.CEDENTE_NOME = "LOJA EXEMPLO";
+        r.CEDENTE_DOCUMENTO = "11222333000181";
+        r.CEDENTE_AGENCIA_NUMERO = form.QRY.FieldByName("AGENCIA_NUMERO").AsString();
+        r.CEDENTE_AGENCIA_DIGITO = form.QRY.FieldByName("AGENCIA_DIGITO").AsString();
+        r.CEDENTE_CONTA_NUMERO = form.QRY.FieldByName("CONTA_NUMERO").AsString();
+        r.CEDENTE_CONTA_DIGITO = form.QRY.FieldByName("CONTA_DIGITO").AsString();
+        r.CEDENTE_ENDERECO = "RUA A";
+        r.CEDENTE_ENDER_NUMERO = "1";
+        r.CEDENTE_ENDER_BAIRRO = "CENTRO";
+        r.CEDENTE_CEP = "90020000";
+        r.CEDENTE_CIDADE = "PORTO ALEGRE";
+        r.CEDENTE_UF = "RS";
+        boleto::BankSettingsFromRow(r, form.QRY);
+        return r;
+    }
+
+    // A value typed over a setting of the bank the form shows, and the refusal of its save, or "".
+    std::string Typed(operations::TFormBanco& form, const std::string& coluna, const std::string& v) {
+        form.BTNALTERACAOClick();
+        test::Type(form, coluna, v);
+        const std::string refused = Failure([&] { form.BTNGRAVARClick(); });
+        if (!refused.empty()) {
+            dialogs.answers.push_back(ui::MsgButton::Yes);
+            form.BTNCANCELARClick();
+        }
+        return refused;
+    }
+
     std::unique_ptr<db::Query> Open(const std::string& sql, const db::TableDecl& table) {
         auto q = std::make_unique<db::Query>(dm->CONEXAO, dm->Trans, "Q");
         q->AddFields(table);
@@ -760,16 +793,7 @@ TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
             ASSERT_EQ(Failure([&] { form.BTNGRAVARClick(); }), "");
         }
         const std::string antes = form.QRY.FieldByName(l.coluna).AsString();
-        auto typed = [&](const std::string& v) {
-            form.BTNALTERACAOClick();
-            test::Type(form, l.coluna, v);
-            const std::string refused = Failure([&] { form.BTNGRAVARClick(); });
-            if (!refused.empty()) {
-                dialogs.answers.push_back(ui::MsgButton::Yes);
-                form.BTNCANCELARClick();
-            }
-            return refused;
-        };
+        auto typed = [&](const std::string& v) { return Typed(form, l.coluna, v); };
         // a closed list takes its codes alone: none wider can be chosen
         auto* lista = dynamic_cast<ui::DBComboBox*>(form.ControlOf(l.coluna));
         if (!lista || lista->isEditable()) {
@@ -777,22 +801,7 @@ TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
         }
         ASSERT_EQ(typed(l.largo), "");
         // the boleto and the files the remittance screen makes of the row
-        boleto::RemessaDados r;
-        r.CODIGO_BACEN = form.QRY.FieldByName("CODIGO_BACEN").AsString();
-        r.CEDENTE_CODIGO = form.QRY.FieldByName("CEDENTE_CODIGO").AsString();
-        r.CEDENTE_NOME = "LOJA EXEMPLO";
-        r.CEDENTE_DOCUMENTO = "11222333000181";
-        r.CEDENTE_AGENCIA_NUMERO = form.QRY.FieldByName("AGENCIA_NUMERO").AsString();
-        r.CEDENTE_AGENCIA_DIGITO = form.QRY.FieldByName("AGENCIA_DIGITO").AsString();
-        r.CEDENTE_CONTA_NUMERO = form.QRY.FieldByName("CONTA_NUMERO").AsString();
-        r.CEDENTE_CONTA_DIGITO = form.QRY.FieldByName("CONTA_DIGITO").AsString();
-        r.CEDENTE_ENDERECO = "RUA A";
-        r.CEDENTE_ENDER_NUMERO = "1";
-        r.CEDENTE_ENDER_BAIRRO = "CENTRO";
-        r.CEDENTE_CEP = "90020000";
-        r.CEDENTE_CIDADE = "PORTO ALEGRE";
-        r.CEDENTE_UF = "RS";
-        boleto::BankSettingsFromRow(r, form.QRY);
+        boleto::RemessaDados r = DadosDoForm(form);
         // the layout the row chose, else the one the bank writes first
         const boleto::BancoRow& row = *boleto::BancoRowOfNumber(l.banco);
         const std::string escolhido = Trim(r.LAYOUT_REMESSA);
@@ -974,6 +983,12 @@ TEST_F(BankWalk, ABankRowSavedWithoutTheFormGivesNoBoletoNorFileOfAValueItsBankC
                 if (std::string(c.palavras).find(' ') != std::string::npos) {
                     EXPECT_EQ(remessaRecusada.rfind(titulo + ": ", 0), 0u) << remessaRecusada;
                     EXPECT_NE(remessaRecusada.find("Cadastros > Tabelas > Bancos"), std::string::npos) << remessaRecusada;
+                    // the value as the row holds it, not as the beneficiary pads it
+                    if (!doTitulo && *c.valor) {
+                        EXPECT_NE(remessaRecusada.find("O cadastro guarda \"" + std::string(c.valor) + "\"."),
+                                  std::string::npos)
+                            << remessaRecusada;
+                    }
                 }
                 std::set<fs::path> depois;
                 if (fs::is_directory(pasta))
@@ -985,6 +1000,20 @@ TEST_F(BankWalk, ABankRowSavedWithoutTheFormGivesNoBoletoNorFileOfAValueItsBankC
                 EXPECT_EQ(previews.shown.size(), vistos) << "a boleto shown";
                 grava(antes);
                 ++casosJulgados;
+            }
+            // a title saved without an espécie (under a layout that carries none) is told where to give it one
+            if (!boleto::EspeciesDoBanco(*o.row, layout).empty()) {
+                const std::string especie =
+                    Scalar("SELECT ESPECIE_DOCUMENTO FROM BOLETO_TITULO WHERE ID = " + std::to_string(titleId));
+                Exec("UPDATE BOLETO_TITULO SET ESPECIE_DOCUMENTO = NULL WHERE ID = " + std::to_string(titleId));
+                auto remessa = Open("SELECT * FROM BOLETO_REMESSA WHERE ID = " + remessaId, boleto::tables::BOLETO_REMESSA);
+                auto titles = Open("SELECT * FROM BOLETO_TITULO WHERE ID = " + std::to_string(titleId),
+                                   boleto::tables::BOLETO_TITULO);
+                const std::string recusa = Failure([&] { engine.WriteRemittance(*remessa, *titles, today); });
+                EXPECT_NE(recusa.find("o Código Espécie do título está em branco"), std::string::npos) << recusa;
+                EXPECT_NE(recusa.find("Cadastros > Tabelas > Bancos"), std::string::npos) << recusa;
+                Exec("UPDATE BOLETO_TITULO SET ESPECIE_DOCUMENTO = '" + especie + "' WHERE ID = " +
+                     std::to_string(titleId));
             }
             // a row holding its values with the blanks the form trims is read as the form saves it
             std::vector<std::string> colunas = {"AGENCIA_NUMERO", "CONTA_NUMERO", "CONTA_DIGITO"};
@@ -1078,6 +1107,71 @@ TEST_F(BankWalk, TheBankFormAsksEverySettingTheBanksOutputsNeedAndOffersOnlyItsC
         }
     }
     EXPECT_GE(julgados, boleto::BancosOferecidos().size());
+}
+
+// A number its layouts read as one takes its width in significant digits: Cecred's convênio 0012345
+// is its six-digit 012345, the barcode's places 1-6, the CNAB 400 header's 130-136 and detail's 32-38
+// (seven, zero-filled) and the CNAB 240 file header's 33-52 (from the left, blank-filled).
+TEST_F(BankWalk, ANumberWithLeadingZerosIsTheNumberItsLayoutsCarry) {
+    operations::TFormBanco form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    ASSERT_EQ(Register(form, 85), "");
+    EXPECT_EQ(Typed(form, "CONVENIO", "1234567"), "O Convênio do Cecred deve ter de 1 a 6 dígitos.");
+    ASSERT_EQ(Typed(form, "CONVENIO", "0012345"), "");
+    EXPECT_EQ(form.QRY.FieldByName("CONVENIO").AsString(), "0012345");
+    boleto::RemessaDados r = DadosDoForm(form);
+    for (const std::string layout : {"400", "240"}) {
+        SCOPED_TRACE("CNAB " + layout);
+        r.LAYOUT_REMESSA = layout;
+        boleto::TQkBoleto b;
+        boleto::ConfigureBoleto(b, r);
+        b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+        boleto::TQkTitulo& t = test::AddTitle(b, "1", DateTime::FromDate(2027, 1, 15), Money::Parse("123.45"), "NF-1");
+        t.SetCarteira("1");
+        t.SetNossoNumero("1");
+        t.EspecieDoc = "DM";
+        t.Sacado.CEP = "30110000";
+        std::string code;
+        ASSERT_EQ(Failure([&] { code = b.Banco().Layout().MontarCodigoBarras(t); }), "");
+        EXPECT_EQ(code.substr(19, 6), "012345") << code;
+        b.DirArqRemessa = dir.path();
+        b.NomeArqRemessa = "zeros" + layout + ".rem";
+        fs::path arquivo;
+        ASSERT_EQ(Failure([&] { arquivo = b.GerarRemessa(1); }), "");
+        std::ifstream in(arquivo, std::ios::binary);
+        std::vector<std::string> linhas;
+        for (std::string l; std::getline(in, l);) linhas.push_back(l);
+        ASSERT_GE(linhas.size(), 3u);
+        if (layout == "400") {
+            EXPECT_EQ(linhas[0].substr(129, 7), "0012345") << linhas[0];
+            EXPECT_EQ(linhas[1].substr(31, 7), "0012345") << linhas[1];
+        } else {
+            EXPECT_EQ(linhas[0].substr(32, 20), "012345              ") << linhas[0];
+        }
+        fs::remove(arquivo);
+    }
+}
+
+// Santander's carteira and modalidade are one code: the form takes none that disagree, and a carteira
+// and its modalidade together.
+TEST_F(BankWalk, SantandersModalidadeIsTheCarteirasOwnCode) {
+    operations::TFormBanco form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    ASSERT_EQ(Register(form, 33), "");
+    EXPECT_EQ(Typed(form, "MODALIDADE", "102"),
+              "A Modalidade do Santander deve ser 101, a da Carteira 101: o código de barras a leva como a carteira "
+              "do título.");
+    EXPECT_EQ(Typed(form, "CODIGO_CARTEIRA", "201"),
+              "A Modalidade do Santander deve ser 201, a da Carteira 201: o código de barras a leva como a carteira "
+              "do título.");
+    form.BTNALTERACAOClick();
+    test::Type(form, "CODIGO_CARTEIRA", "102");
+    test::Type(form, "MODALIDADE", "102");
+    EXPECT_EQ(Failure([&] { form.BTNGRAVARClick(); }), "");
 }
 
 // The bank the program cannot serve is not offered.
