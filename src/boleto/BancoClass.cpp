@@ -1,7 +1,5 @@
 #include "boleto/BancoClass.h"
 
-#include "boleto/layout/Record.h"
-
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
@@ -18,11 +16,6 @@ constexpr int64_t kMsPerDay = 86400000;
 
 std::string Zeros(std::string_view format) { return std::string(format.size(), '0'); }
 } // namespace
-
-std::string JurosNoSegmento(int tamanho, Money juros) {
-    return layout::detail::FormatAmount("segmento P", "juros", tamanho, 2, juros);
-}
-std::string JurosSePositivo(int tamanho, const TQkTitulo& t) { return JurosNoSegmento(tamanho, SePositivo(t.ValorMoraJuros)); }
 
 std::string CentsText(Money amount) {
     return std::to_string(amount.Round(2, RoundMode::HalfEven).Raw() / 100);

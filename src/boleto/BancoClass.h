@@ -160,7 +160,8 @@ public:
     // where it is read; "P 107" is segment P's position 107 in layout/Cnab240.h,
     // whose row reads the slot (QK_SLOTS_240 below): a bank that overrides it
     // lays no row of its own there, and one that does not override it lays
-    // there only a constant or a field of its own shape (layout::FalhasDePorta).
+    // there only a constant, or a field of its own position or width
+    // (layout::FalhasDePorta).
     // An override that feeds CNAB 400 and 240 alike keeps one door per layout
     // and says so beside it.
 

@@ -68,6 +68,11 @@ std::string TQkBancoClass::GerarRegistroDetalhe240(const TQkTitulo& t, Lote240& 
     return out;
 }
 
+std::string JurosNoSegmento(int tamanho, Money juros) {
+    return layout::detail::FormatAmount("segmento P", "juros", tamanho, 2, juros);
+}
+std::string JurosSePositivo(int tamanho, const TQkTitulo& t) { return JurosNoSegmento(tamanho, SePositivo(t.ValorMoraJuros)); }
+
 const layout::RemessaRecord& TQkBancoClass::HeaderArquivo240() const { return kFileHeaderRecord; }
 const layout::RemessaRecord& TQkBancoClass::HeaderLote240() const { return kLotHeaderRecord; }
 const layout::RemessaRecord& TQkBancoClass::TrailerLote240() const { return kLotTrailerRecord; }
