@@ -8,6 +8,7 @@
 
 #include "app/DM.h"
 #include "app/Funcoes.h"
+#include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "sped/efd/SPEDFiscal.h"
 
@@ -545,6 +546,27 @@ void EfdExport::OpenQueries(const SpedPeriod& period, const EfdSettings& setting
     }
 }
 
+std::string EfdExport::NegativeBalances(const SpedPeriod& period) {
+    db::Query q(dm_.CONEXAO, dm_.Trans, "QRYSALDONEGATIVO", "FormSPED1");
+    SetSql(q, {"SELECT ES.SALDO, EI.CODIGO_PRODUTO, EI.NOME", "FROM ESTOQUE_SALDO ES JOIN ESTOQUE_ITEM EI ON EI.ID = ES.ID_ITEM",
+               "WHERE ES.ANO = :ANO AND ES.MES = :MES AND ES.SALDO < 0 AND ES.ATIVO = 'S'",
+               "ORDER BY EI.CODIGO_PRODUTO, ES.ID"});
+    BindPeriod(q, Text(dm_.QRYUSUARIO, "DOCUMENTO"), period);
+    q.Open();
+    int count = 0;
+    const std::string lines = ListedRows(q, [](const db::Query& item) {
+        return Trim(Text(item, "CODIGO_PRODUTO")) + " - " + Trim(Text(item, "NOME")) + ": saldo " +
+               FormatFloat("0.###", item.FieldByName("SALDO").AsFloat());
+    }, count);
+    if (count == 0) return {};
+    const std::string competence = period.mm + "/" + period.yyyy;
+    return (count == 1 ? "1 item está com saldo negativo no estoque de " + competence + ":"
+                       : std::to_string(count) + " itens estão com saldo negativo no estoque de " + competence + ":") +
+           lines +
+           "\r\n\r\nO inventário do arquivo não aceita saldo negativo: lance as entradas que faltam em F3 - Estoque "
+           "> Movimentos do Estoque e gere o arquivo de novo.";
+}
+
 std::string EfdExport::Run(int year, int month, const EfdSettings& settings) {
     messages_.Clear();
     const SpedPeriod period = PeriodOf(year, month);
@@ -552,6 +574,8 @@ std::string EfdExport::Run(int year, int month, const EfdSettings& settings) {
     // a version the component does not know stops here, before anything is read or written
     QkEFDBlocos::ParseCodVer(Funcoes::ESQ_PAD(std::to_string(settings.codVer), '0', 3));
     OpenQueries(period, settings);
+    // an item sold past what was entered would drop out of the inventory unseen
+    if (const std::string negative = NegativeBalances(period); !negative.empty()) throw std::runtime_error(negative);
     if (QRYESTOQUE_SALDO.IsEmpty()) {
         QRYESTOQUE_SALDO.Close();
         // a shop's first month has no stock until it is entered: say where

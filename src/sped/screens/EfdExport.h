@@ -48,7 +48,8 @@ public:
     // Writes the file of the month into SpedFolder(BasePath) and gives its
     // full path. Stops, with nothing written, on "Dados do Contabilista não
     // encontrados!", a layout version the component does not know and
-    // "Dados de Inventário NÃO Encontrados!" (a month without stock balances).
+    // "Dados de Inventário NÃO Encontrados!" (a month without stock balances)
+    // and on items whose balance went below zero.
     std::string Run(int year, int month, const EfdSettings& settings);
 
     // What a Simples Nacional company is told before its file: it files this
@@ -69,6 +70,9 @@ private:
     struct Filler;
     void OpenQueries(const SpedPeriod& period, const EfdSettings& settings);
     void Progress(const std::string& text) const;
+    // The items whose balance at the period's end is below zero, named with
+    // their balance; empty when none is.
+    std::string NegativeBalances(const SpedPeriod& period);
 
     app::TDM& dm_;
     Accountant accountant_;

@@ -58,6 +58,17 @@ std::string LeftOutReason(const db::Query& q) {
 
 }  // namespace
 
+std::string ListedRows(db::Query& q, const std::function<std::string(const db::Query&)>& line, int& count) {
+    // a long list is cut: the count says the rest
+    constexpr int kNamed = 20;
+    std::string lines;
+    count = 0;
+    for (q.First(); !q.Eof(); q.Next(), ++count)
+        if (count < kNamed) lines += "\r\n" + line(q);
+    if (count > kNamed) lines += "\r\n... e mais " + std::to_string(count - kNamed);
+    return lines;
+}
+
 std::string NotesLeftOutNotice(db::Connection& conn, db::Transaction& tr, const std::string& document,
                                const SpedPeriod& period) {
     db::Query q(conn, tr, "QRYNOTAFORA");
@@ -66,19 +77,14 @@ std::string NotesLeftOutNotice(db::Connection& conn, db::Transaction& tr, const 
     q.SQL.Add("ORDER BY N.DATA_EMISSAO, N.MODELO, N.SERIE, N.NUMERO");
     BindPeriod(q, document, period);
     q.Open();
-    // a long list is cut: the count says the rest
-    constexpr int kNamed = 20;
-    std::string lines;
     int count = 0;
-    for (q.First(); !q.Eof(); q.Next(), ++count) {
-        if (count >= kNamed) continue;
-        lines += std::string("\r\n") + (q.FieldByName("MODELO").AsInteger() == 65 ? "NFC-e" : "NF-e") + " Nº " +
-                 std::to_string(q.FieldByName("NUMERO").AsInteger()) + " série " +
-                 std::to_string(q.FieldByName("SERIE").AsInteger()) + " de " +
-                 FormatDateTime("dd/mm/yyyy", q.FieldByName("DATA_EMISSAO").AsDateTime()) + ": " + LeftOutReason(q);
-    }
+    const std::string lines = ListedRows(q, [](const db::Query& n) {
+        return std::string(n.FieldByName("MODELO").AsInteger() == 65 ? "NFC-e" : "NF-e") + " Nº " +
+               std::to_string(n.FieldByName("NUMERO").AsInteger()) + " série " +
+               std::to_string(n.FieldByName("SERIE").AsInteger()) + " de " +
+               FormatDateTime("dd/mm/yyyy", n.FieldByName("DATA_EMISSAO").AsDateTime()) + ": " + LeftOutReason(n);
+    }, count);
     if (count == 0) return {};
-    if (count > kNamed) lines += "\r\n... e mais " + std::to_string(count - kNamed);
     const std::string competence = period.mm + "/" + period.yyyy;
     const std::string head = count == 1 ? "1 nota do período " + competence +
                                               " não estará no arquivo, por não ter o Protocolo de Autorização:"

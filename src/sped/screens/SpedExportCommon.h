@@ -5,6 +5,7 @@
 // collected while a file is written, and the offer to mail the file.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -87,6 +88,11 @@ inline const std::string kOwnNoteCondition = std::string(kAnsweredNote) + " AND 
 // answered (only saved, refused, or an offline NFC-e not yet transmitted).
 inline const std::string kOwnNoteLeftOutCondition =
     "NOT (" + std::string(kAnsweredNote) + ") AND " + std::string(kOwnNoteOfPeriod);
+// The rows of an open query as a message lists them, each on a line of its
+// own after "\r\n": a long list is cut, "... e mais N" saying the rest.
+// `count` takes how many rows there were.
+std::string ListedRows(db::Query& q, const std::function<std::string(const db::Query&)>& line, int& count);
+
 // What is said before a file of the period when some of the company's notes
 // of it stay out (kOwnNoteLeftOutCondition): how many, each one named with
 // why; empty when none. The screens ask it with "Deseja Continuar mesmo Assim ?".

@@ -189,6 +189,17 @@ TEST_F(EfdMonth, RefusalsLeaveNoFile) {
         const char* sql;
         const char* message;
     } cases[] = {
+        // one item sold past its entries, the others still in stock
+        {"UPDATE ESTOQUE_SALDO SET SALDO = -6 WHERE ID = 1",
+         "1 item está com saldo negativo no estoque de 03/2024:\r\nP001 - PARAFUSO SEXTAVADO: saldo -6\r\n\r\n"
+         "O inventário do arquivo não aceita saldo negativo: lance as entradas que faltam em F3 - Estoque > "
+         "Movimentos do Estoque e gere o arquivo de novo."},
+        // every item below zero; an inactive row and the month before are not this month's balance
+        {"UPDATE ESTOQUE_SALDO SET SALDO = SALDO - 20 WHERE ID > 1",
+         "4 itens estão com saldo negativo no estoque de 03/2024:\r\nP001 - PARAFUSO SEXTAVADO: saldo -6\r\n"
+         "P002 - ARRUELA LISA: saldo -17\r\nP003 - PORCA: saldo -20\r\nP004 - BROCA: saldo -18,667\r\n\r\n"
+         "O inventário do arquivo não aceita saldo negativo: lance as entradas que faltam em F3 - Estoque > "
+         "Movimentos do Estoque e gere o arquivo de novo."},
         {"UPDATE ESTOQUE_SALDO SET SALDO = 0", "Dados de Inventário NÃO Encontrados!\r\n\r\nO arquivo lista o estoque do mês: lance as entradas dos itens em F3 - Estoque > Movimentos do Estoque."},
         {"UPDATE CONTABILISTA SET ATIVO = 'N'", "Dados do Contabilista não encontrados!\r\n\r\nCadastre-o em F1 - Cadastros > Cadastro Geral: selecione a pessoa do contabilista e, no botão Categorias, escolha Contabilista."},
     };
