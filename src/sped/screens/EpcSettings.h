@@ -11,6 +11,8 @@ namespace qk::sped::screens {
 
 // The position of "A - Analítica" in the account-type list.
 inline constexpr int kAnalyticAccount = 1;
+// The position of "04 - Resultado" in the account-nature list.
+inline constexpr int kResultAccount = 3;
 
 struct EpcSettings {
     // Register 0000.
@@ -23,10 +25,11 @@ struct EpcSettings {
     int ComboBoxCOD_TIPO_CONT = 0;
     int ComboBoxIND_REG_CUM = 0;
     // Register 0500.
-    int ComboBoxCOD_NAT_CC = 0;
-    // the account the records reference, which is analytic
+    // the account the records reference is the sales': an analytic result
+    // account, whose level counts from 1
+    int ComboBoxCOD_NAT_CC = kResultAccount;
     int ComboBoxIND_CTA = kAnalyticAccount;
-    std::string EditNIVEL = "0";
+    std::string EditNIVEL = "1";
     std::string EditCOD_CTA = "01";
     // no name of an account is made up: the user types the real one
     std::string EditNOME_CTA;

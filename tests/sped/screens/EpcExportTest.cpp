@@ -344,7 +344,7 @@ TEST_F(EpcMonth, TheItemsRegisteredGtinAndTheTypedAccountReachTheFile) {
     shell.Exec("UPDATE ESTOQUE_ITEM SET CODIGO_BARRAS = '7891234567895' WHERE CODIGO_PRODUTO = 'P001'");
     Export();
     EXPECT_EQ(Line("0200"), "|0200|P001|PRODUTO|7891234567895||UN|00|73181500||||0,00|");
-    EXPECT_EQ(Line("0500"), "|0500|01052024|01|A|0|01|RECEITA DE VENDAS|||");
+    EXPECT_EQ(Line("0500"), "|0500|01052024|04|A|1|01|RECEITA DE VENDAS|||");
 }
 
 TEST_F(EpcMonth, AnOwnNoteThatMovedStockIsWrittenOnce) {

@@ -87,7 +87,9 @@ TEST_F(FormSPED2Test, AFirstRunShowsTheDefaultsAndProposesThePreviousMonth) {
     form->EditCOD_VER->setText("004");
     form->ComboBoxMES->setCurrentIndex(10);
     EXPECT_EQ(Text(form->EditCOD_VER), "006");
-    EXPECT_EQ(Text(form->EditNIVEL), "0");
+    // the sales account the records name is a result account, at the first level
+    EXPECT_EQ(Text(form->ComboBoxCOD_NAT_CC), "04 - Resultado");
+    EXPECT_EQ(Text(form->EditNIVEL), "1");
     EXPECT_EQ(Text(form->EditCOD_CTA), "01");
     EXPECT_EQ(Text(form->EditNOME_CTA), "") << "the account's name is the user's to type";
     EXPECT_EQ(Text(form->EditALIQPIS), "1,65");
@@ -131,7 +133,7 @@ TEST_F(FormSPED2Test, AFirstRunProposesTheRegimeOfTheItemsRatesAndAnAnalyticAcco
         ASSERT_TRUE(std::filesystem::exists(file));
         const std::string memo = form->Memo1->toPlainText().toStdString();
         EXPECT_NE(memo.find("\n|0110|2||1|"), std::string::npos) << memo.substr(0, 600);
-        EXPECT_NE(memo.find("\n|0500|01052024|01|A|0|01|RECEITA DE VENDAS|"), std::string::npos);
+        EXPECT_NE(memo.find("\n|0500|01052024|04|A|1|01|RECEITA DE VENDAS|"), std::string::npos);
 
         std::filesystem::remove(file);
         form->ComboBoxIND_CTA->setCurrentIndex(0);
@@ -212,6 +214,9 @@ TEST_F(FormSPED2Test, TheSettingsComeBackAsTheyWereLeft) {
         form->EditALIQPIS->setText("um e meio");
         form->EditALIQCOFINS->setText("1234,5");
         form->EditNOME_CTA->setText("RECEITA DE SERVIÇOS");
+        // another chart's account, which the proposal does not overwrite
+        form->ComboBoxCOD_NAT_CC->setCurrentIndex(0);
+        form->EditNIVEL->setText("4");
         form->CheckBoxBLOCO_A->setChecked(false);
         form->CheckBoxREGISTRO_M605->setChecked(false);
         form->Close();
@@ -232,6 +237,8 @@ TEST_F(FormSPED2Test, TheSettingsComeBackAsTheyWereLeft) {
     EXPECT_EQ(Text(form->EditALIQPIS), "0,00");
     EXPECT_EQ(Text(form->EditALIQCOFINS), "1.234,50");
     EXPECT_EQ(Text(form->EditNOME_CTA), "RECEITA DE SERVIÇOS");
+    EXPECT_EQ(Text(form->ComboBoxCOD_NAT_CC), "01 - Ativo");
+    EXPECT_EQ(Text(form->EditNIVEL), "4");
     EXPECT_FALSE(form->CheckBoxBLOCO_A->isChecked());
     EXPECT_FALSE(form->CheckBoxREGISTRO_M605->isChecked());
     EXPECT_TRUE(form->CheckBoxREGISTRO_M610->isChecked());
