@@ -32,6 +32,24 @@ namespace qk::sped::screens {
 
 namespace {
 
+// A number typed past the last version shows as the last one, instead of
+// its last digit being refused and an earlier version left in the box.
+class VersionSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override {
+        bool ok = false;
+        const int typed = input.trimmed().toInt(&ok);
+        if (ok && typed > maximum()) {
+            input = QString::number(maximum());
+            pos = static_cast<int>(input.size());
+        }
+        return QSpinBox::validate(input, pos);
+    }
+};
+
 QComboBox* List(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
@@ -99,7 +117,7 @@ TFormSPED1::TFormSPED1(app::TDM& dm, QWidget* parent) : ui::Form(parent), dm_(dm
     (new QVBoxLayout(TabSheet1))->addWidget(Memo1);
 
     GroupBoxBloco0 = Group(TabSheet2, "GroupBoxBloco0", " Configurações - Bloco 0 - Identificação da entidade ");
-    SpinEditCOD_VER = new QSpinBox(GroupBoxBloco0);
+    SpinEditCOD_VER = new VersionSpinBox(GroupBoxBloco0);
     SpinEditCOD_VER->setObjectName("SpinEditCOD_VER");
     // only the versions the file is written in ("001" to the last one)
     SpinEditCOD_VER->setRange(1, kLastLayoutVersion);

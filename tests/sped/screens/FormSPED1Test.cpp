@@ -76,13 +76,18 @@ TEST_F(FormSPED1Test, FirstRunDefaultsAndSettingsRoundTrip) {
         form.show();
         EXPECT_EQ(form.SpinEditANO->value(), 2024);
         EXPECT_EQ(form.ComboBoxMES->currentIndex(), 2);
-        // the box takes only the versions the file is written in: 17 and 18 are not typed, nor stepped to
-        for (const char* typed : {"17", "18"}) {
+        // the box shows only the versions the file is written in, as they are typed: a later one shows as
+        // the last, never as its first digit
+        const std::pair<const char*, const char*> typing[] = {{"17", "16"}, {"18", "16"}, {"99", "16"},
+                                                              {"9", "9"}, {"12", "12"}};
+        for (const auto& [typed, shown] : typing) {
             form.SpinEditCOD_VER->setFocus();
             form.SpinEditCOD_VER->selectAll();
             QTest::keyClicks(form.SpinEditCOD_VER, typed);
+            EXPECT_EQ(form.SpinEditCOD_VER->text().toStdString(), shown) << typed;
             QTest::keyClick(form.SpinEditCOD_VER, Qt::Key_Tab);
-            EXPECT_LE(form.SpinEditCOD_VER->value(), kLastLayoutVersion) << typed;
+            EXPECT_EQ(form.SpinEditCOD_VER->text().toStdString(), shown) << typed;
+            EXPECT_EQ(std::to_string(form.SpinEditCOD_VER->value()), shown) << typed;
         }
         form.SpinEditCOD_VER->setValue(kLastLayoutVersion);
         QTest::keyClick(form.SpinEditCOD_VER, Qt::Key_Up);
