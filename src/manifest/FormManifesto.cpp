@@ -200,7 +200,11 @@ void TFormManifesto::BuildEmissionPage() {
     l->addRow("Chave de Acesso", Text(m, "CHAVE", p));
     l->addRow(QString::fromUtf8("Protocolo de Autorização"), Text(m, "NPROT", p));
     l->addRow("Recebimento", Text(m, "DHRECBTO", p));
-    l->addRow("Status", Row(p, {Text(m, "CSTAT", p), Text(m, "XMOTIVO", p)}));
+    LabelSTATUS_ENVIO = new QLabel(p);
+    LabelSTATUS_ENVIO->setObjectName("LabelSTATUS_ENVIO");
+    LabelSTATUS_ENVIO->setWordWrap(true);
+    LabelSTATUS_ENVIO->setStyleSheet("color: red");
+    l->addRow("Status", Row(p, {Text(m, "CSTAT", p), Text(m, "XMOTIVO", p), LabelSTATUS_ENVIO}));
     PageControl1->addTab(TabSheetEMISSAO, QString::fromUtf8("Emissão / Autorização"));
 }
 
@@ -383,6 +387,7 @@ void TFormManifesto::HideRemovedRows() {
 
 void TFormManifesto::UpdateButtons() {
     if (!BTNSAIR) return;
+    if (LabelSTATUS_ENVIO) LabelSTATUS_ENVIO->setText(QString::fromStdString(Engine.SendFailure()));
     const db::Query& m = Engine.QRYMANIFESTO;
     const bool browsing = m.State() == db::DatasetState::Browse;
     const bool editing = m.IsEditing();

@@ -7,6 +7,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Form.h"
 
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -47,6 +48,8 @@ public:
     QWidget* TabSheetNFE = nullptr;
     QWidget* TabSheetPRODUTO = nullptr;
 
+    // Beside the stored status: why the last send failed, when it did.
+    QLabel* LabelSTATUS_ENVIO = nullptr;
     ui::DBEdit* DBEditPLACA = nullptr;
     ui::DBEdit* DBEditPESOBRUTO_CARGA = nullptr;
     ui::DBEdit* DBEditCONDUTOR_CPF = nullptr;

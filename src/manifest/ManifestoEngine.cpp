@@ -27,6 +27,9 @@ namespace qk::manifest {
 
 namespace {
 
+// A text of several lines as the form's one status line shows it.
+std::string OneLine(const std::string& text) { return Replace(Replace(Trim(text), "\r\n", " "), "\n", " "); }
+
 using Page = ManifestCheckError::Page;
 
 void Set(db::Dataset& d, const char* column, const std::string& value) { d.FieldByName(column).SetAsString(value); }
@@ -141,6 +144,7 @@ ManifestoEngine::ManifestoEngine(app::TDM& dm, invoicing::TDM_DFE& dfe, mdfe::TQ
 }
 
 void ManifestoEngine::LoadManifest(int manifestId) {
+    if (manifestId != ManifestId()) sendFailure_.clear();
     QRYMANIFESTO.Close();
     QRYMANIFESTO.SQL.Clear();
     QRYMANIFESTO.SQL.Add("SELECT * FROM MANIFESTO");
@@ -787,7 +791,10 @@ void ManifestoEngine::ConcludeProtocol(int manifestId, std::string& step, const 
     StoreProtocol(manifestId, p.cStat, manifest.XmlText(),
                   p.dhRecbto.IsEmpty() ? std::string() : FormatDateTime("yyyy-mm-dd hh:nn", p.dhRecbto), p.nProt,
                   p.xMotivo);
-    if (!authorised) return;
+    if (!authorised) {
+        sendFailure_ = "Envio recusado: " + IntToStr(p.cStat) + " - " + p.xMotivo;
+        return;
+    }
     step = "Imprimindo";
     // the DAMDFE prints where a printer is linked to the component
     if (manifest.Confirmed() && component_.DAMDFE() != nullptr) manifest.Print();
@@ -811,9 +818,11 @@ void ManifestoEngine::SendMDFe(int manifestId) {
     mdfe::TManifestos& manifests = component_.Manifestos();
     if (manifests.Count() == 0) throw std::runtime_error("Manifesto Não selecionado !");
     mdfe::Manifesto& manifest = manifests.Items(0);
+    sendFailure_.clear();
     // the writer's alerts are what the authority would refuse: nothing leaves with them
     if (!Trim(manifest.Alerts).empty()) {
         invoicing::StatusPort->ShowStatus(false, "Manifesto com pendências, não enviado", manifest.Alerts);
+        sendFailure_ = "Manifesto com pendências, não enviado: " + OneLine(manifest.Alerts);
         return;
     }
     bool requestLeft = false;
@@ -836,6 +845,7 @@ void ManifestoEngine::SendMDFe(int manifestId) {
                     StoreProtocol(manifestId, reception.cStat, manifest.XmlText(), "", "", reception.xMotivo);
                 invoicing::StatusPort->ShowStatus(false, reception.xMotivo,
                                                   "cStat=" + IntToStr(reception.cStat) + "\r\nxMotivo=" + reception.xMotivo);
+                sendFailure_ = "Envio recusado: " + IntToStr(reception.cStat) + " - " + reception.xMotivo;
                 return;
             }
             ConcludeProtocol(manifestId, step, ProtocolLines(reception, p));
@@ -843,7 +853,11 @@ void ManifestoEngine::SendMDFe(int manifestId) {
         } catch (const std::exception& e) {
             dm_.RollbackRetaining();
             invoicing::StatusPort->ShowStatus(false, step, e.what());
-            if (!AskRetry()) return;
+            if (!AskRetry()) {
+                // nothing was stored: the form's status line is the only trace the send leaves
+                sendFailure_ = "Falha no envio (" + step + "): " + OneLine(e.what());
+                return;
+            }
             invoicing::StatusPort->ShowStatus(false, step, "");
         }
     }

@@ -86,6 +86,9 @@ public:
     // the retry question consults the key first: a manifest the authority
     // already authorised is stored, not sent again.
     void SendMDFe(int manifestId);
+    // Why the last send of the loaded manifest ended without an
+    // authorisation; empty after one, and once another manifest is loaded.
+    const std::string& SendFailure() const { return sendFailure_; }
     // What the authority answered, in the manifest's row; the protocol and
     // the processed XML only for an authorisation (100, 150).
     void StoreProtocol(int manifestId, int cStat, const std::string& xml, const std::string& when,
@@ -113,6 +116,7 @@ private:
     app::TDM& dm_;
     invoicing::TDM_DFE& dfe_;
     mdfe::TQkMDFe& component_;
+    std::string sendFailure_;
 };
 
 }  // namespace qk::manifest

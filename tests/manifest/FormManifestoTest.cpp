@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -281,6 +282,11 @@ TEST_F(ManifestWindow, AFailedSendsStatusWindowGoesWithTheForm) {
     registry::TFormStatus1& status = dfe->FormStatus1();
     ASSERT_TRUE(status.isVisible());
     EXPECT_EQ(status.lblStatus->text().toStdString(), "Enviando Manifesto");
+    // the form's own status line says the send failed, at which step and why, on one line
+    const std::string why = status.MemoResposta->toPlainText().simplified().toStdString();
+    EXPECT_EQ(why.rfind("Falha na comunicação com o servidor", 0), 0u) << why;
+    EXPECT_EQ(form->LabelSTATUS_ENVIO->text().toStdString(), "Falha no envio (Enviando Manifesto): " + why);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheetEMISSAO);
     Click(form->BTNSAIR);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(status.isVisible());

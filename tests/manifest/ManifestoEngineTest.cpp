@@ -205,7 +205,12 @@ TEST_F(Manifests, ADenialKeepsItsCodeButNoProtocolAndARejectionNothing) {
         EXPECT_EQ(Stored("CSTAT"), c.storedStatus) << c.cStat;
         EXPECT_EQ(Scalar("SELECT XMOTIVO FROM MANIFESTO"), c.storedStatus ? c.reason : "") << c.cStat;
         EXPECT_EQ(dfe->FormStatus1().lblStatus->text().toStdString(), c.reason) << c.cStat;
+        // what the form's status line says of the send, stored or not
+        EXPECT_EQ(engine58->SendFailure(), "Envio recusado: " + std::to_string(c.cStat) + " - " + c.reason);
     }
+    // another manifest is not told of this one's send
+    engine58->LoadManifest(0);
+    EXPECT_EQ(engine58->SendFailure(), "");
     for (const AuthorityRequest& r : authority->Requests()) EXPECT_TRUE(r.problems.empty()) << r.Problems();
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
     EXPECT_TRUE(previews.shown.empty()) << "a denial prints nothing";
