@@ -653,10 +653,15 @@ void TFormCONTAS::BTNBOLETOClick() {
     const int id = QRY.FieldByName("ID").AsInteger();
     if (titulo.ContaTemBoleto(id)) throw std::runtime_error("Boleto já foi emitido!");
     const int idBanco = static_cast<int>(bank.AsInt64());
-    titulo.InserirTituloDaConta(idBanco, remessa.GetOpenRemessa(idBanco), QRY.FieldByName("ID_PESSOA").AsInteger(), id,
+    // the title is prepared first: the boleto's and the file's check of it, its bank's settings and the
+    // remittance's refuses it before the remittance is opened or its number raised
+    titulo.InserirTituloDaConta(idBanco, 0, QRY.FieldByName("ID_PESSOA").AsInteger(), id,
                                 QRY.FieldByName("DATA_EMISSAO").AsDateTime(),
                                 QRY.FieldByName("DATA_VENCIMENTO").AsDateTime(),
                                 MoneyOf(QRY, "VALOR_CONTA"), QRY.FieldByName("FATURA").AsString());
+    const int idRemessa = remessa.GetOpenRemessa(
+        idBanco, [&](const db::Dataset& row) { remessa.Engine.ChecaTitulo(row, titulo.QRY); });
+    titulo.QRY.FieldByName("ID_REMESSA").SetAsInteger(idRemessa);
     if (titulo.ShowModal() == ui::ModalResult::Ok && titulo.QRY.State() == db::DatasetState::Insert)
         registry::PostAndApply(titulo.QRY);
     registry::Dm().CommitRetaining();

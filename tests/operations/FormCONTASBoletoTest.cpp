@@ -73,6 +73,66 @@ TEST_F(ContaBoleto, TheBoletoButtonMakesOneTitleOfTheAccountInTheBanksOpenRemitt
     EXPECT_EQ(Failure([&] { g.BTNBOLETOClick(); }), "Dados bancários não encontrados!");
 }
 
+// A bank row its boleto refuses is refused when the boleto is emitted, with the words the print and the
+// file give, before anything is written: no title, no remittance opened, no remittance number taken; with a
+// remittance already open, that one stays as it was.
+TEST_F(ContaBoleto, ABankRowItsBoletoRefusesIsRefusedBeforeAnythingIsSaved) {
+    const std::string mend = " Corrija em Cadastros > Tabelas > Bancos e, ao gerar a remessa ou o boleto, aceite "
+                             "levar os dados atuais do banco aos títulos.";
+    const struct {
+        const char* sql;
+        std::string message;
+    } cases[] = {
+        // an agency of zeros is none
+        {"UPDATE BANCO SET AGENCIA_NUMERO = '0'",
+         "Título NF 5: Informe o Número da Agência do Banco Mercantil do Brasil. O cadastro guarda \"0\"." + mend},
+        {"UPDATE BANCO SET CONTA_NUMERO = '1234567890123'",
+         "Título NF 5: O Número da Conta do Banco Mercantil do Brasil deve ter até 10 dígitos. O cadastro guarda "
+         "\"1234567890123\"." + mend},
+        {"UPDATE BANCO SET CODIGO_ESPECIE = 'XY'",
+         "Título NF 5: o Código Espécie \"XY\" do Banco Mercantil do Brasil na remessa CNAB 400 deve ser um "
+         "destes: DM." + mend},
+    };
+    auto saved = [&] {
+        return Committed("SELECT (SELECT COUNT(*) FROM BOLETO_TITULO) || ' ' || (SELECT COUNT(*) FROM "
+                         "BOLETO_REMESSA) || ' ' || ULTIMO_NUMERO_REMESSA FROM BANCO WHERE ID = 1");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        Exec(c.sql);
+        TFormCONTAS f;
+        f.BTNBUSCAClick();
+        ASSERT_TRUE(f.QRY.Locate("ID", {5}));
+        SaveTheTitleShown();
+        EXPECT_EQ(Failure([&] { f.BTNBOLETOClick(); }), c.message);
+        EXPECT_EQ(reviewed, "") << "the title is not shown for review";
+        EXPECT_EQ(saved(), "0 0 0");
+        Exec("UPDATE BANCO SET AGENCIA_NUMERO = '123', CONTA_NUMERO = '12345', CODIGO_ESPECIE = 'DM'");
+    }
+    // the bank mended, the boleto is made; another account's, on the bank refused again, leaves it all alone
+    {
+        TFormCONTAS f;
+        f.BTNBUSCAClick();
+        ASSERT_TRUE(f.QRY.Locate("ID", {5}));
+        SaveTheTitleShown();
+        f.BTNBOLETOClick();
+    }
+    EXPECT_EQ(saved(), "1 1 1");
+    Exec("INSERT INTO CONTA (ID, DATA_CADASTRO, ATIVO, ID_PESSOA, ID_BANCO, PR, SITUACAO, FATURA, PARCELA, "
+         "DATA_EMISSAO, DATA_VENCIMENTO, VALOR_CONTA, VALOR_JUROS, VALOR_MULTA, PERC_DESCONTO, VALOR_DESCONTO, "
+         "VALOR_PARCIAL, VALOR_QUITADO, VALOR_DESC_VENCIMENTO) SELECT 6, DATA_CADASTRO, ATIVO, ID_PESSOA, ID_BANCO, "
+         "PR, SITUACAO, 'NF 6', PARCELA, DATA_EMISSAO, DATA_VENCIMENTO, VALOR_CONTA, VALOR_JUROS, VALOR_MULTA, "
+         "PERC_DESCONTO, VALOR_DESCONTO, VALOR_PARCIAL, VALOR_QUITADO, VALOR_DESC_VENCIMENTO FROM CONTA WHERE ID = 5");
+    Exec("UPDATE BANCO SET CODIGO_ESPECIE = 'XY'");
+    TFormCONTAS g;
+    g.BTNBUSCAClick();
+    ASSERT_TRUE(g.QRY.Locate("ID", {6}));
+    EXPECT_EQ(Failure([&] { g.BTNBOLETOClick(); }),
+              "Título NF 6: o Código Espécie \"XY\" do Banco Mercantil do Brasil na remessa CNAB 400 deve ser um "
+              "destes: DM." + mend);
+    EXPECT_EQ(saved(), "1 1 1");
+}
+
 // A bank corrected on its form after a boleto was made: its open remittance
 // keeps its own copy of the account and its title the generation code of
 // then. The form names both; agreed, they take the bank's data, refused, they

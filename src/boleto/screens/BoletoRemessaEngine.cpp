@@ -132,7 +132,14 @@ BoletoRemessaEngine::BoletoRemessaEngine(app::TDM& dm) : dm_(dm), QRYAUX(dm.CONE
     QkBoletoFCFortes1.PastaAplicacao = fs::path(dm_.BasePath);
 }
 
-OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco) {
+OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco, const std::function<void(const db::Dataset&)>& check) {
+    auto checked = [&](const OpenRemittance& o) {
+        if (!check) return o;
+        db::Query row(dm_.CONEXAO, dm_.Trans, "QRYREMESSA", "BoletoRemessa");
+        Reopen(row, {"SELECT * FROM BOLETO_REMESSA", "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(o.Id))}});
+        check(row);
+        return o;
+    };
     auto open = [&]() -> std::optional<OpenRemittance> {
         Reopen(QRYAUX, {"SELECT ID, NUMERO_REMESSA FROM BOLETO_REMESSA", "WHERE SITUACAO = 'A'",
                         "AND ID_BANCO = :IDBANCO", "ORDER BY ID"},
@@ -144,13 +151,13 @@ OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco) {
         QRYAUX.Close();
         return found;
     };
-    if (auto found = open()) return *found;
+    if (auto found = open()) return checked(*found);
     db::TransactionScope work(dm_.Trans);
     Execute(QRYAUX, {"UPDATE BANCO SET ULTIMO_NUMERO_REMESSA = ULTIMO_NUMERO_REMESSA + 1 ", "WHERE ID = :IDBANCO"},
             {{"IDBANCO", db::Value(int64_t(idBanco))}});
     // the raise waited for any station opening this bank's remittance: one it
     // opened meanwhile is the one to use, and this raise is undone
-    if (auto found = open()) return *found;
+    if (auto found = open()) return checked(*found);
     Reopen(QRYAUX, {"SELECT * FROM BANCO", "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(idBanco))}});
     if (QRYAUX.IsEmpty()) throw std::runtime_error("Banco não encontrado!");
     auto bank = [&](const char* c) { return QRYAUX.FieldByName(c).AsString(); };
@@ -185,6 +192,7 @@ OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco) {
     registry::Params params = {{"ID", db::Value(int64_t(made.Id))}, {"ID_BANCO", db::Value(int64_t(idBanco))}};
     for (const auto& [c, v] : values) params.emplace_back(c, v.empty() ? db::Value() : db::Value(v));
     Execute(QRYAUX, {"INSERT INTO BOLETO_REMESSA (" + columns + ")", "VALUES (" + marks + ")"}, params);
+    checked(made);
     work.Commit();
     return made;
 }
@@ -237,6 +245,12 @@ WrittenRemittance BoletoRemessaEngine::WriteRemittance(const db::Dataset& remess
 void BoletoRemessaEngine::PreviewAll() {
     QkBoletoFCFortes1.MostrarPreview = true;
     QkBoleto1.Imprimir();
+}
+
+void BoletoRemessaEngine::ChecaTitulo(const db::Dataset& remessa, const db::Dataset& title) {
+    Configure(remessa);
+    AddTitleFromRow(QkBoleto1, title);
+    QkBoleto1.ListadeBoletos().clear();
 }
 
 void BoletoRemessaEngine::PreviewTitle(const db::Dataset& remessa, const db::Dataset& title) {

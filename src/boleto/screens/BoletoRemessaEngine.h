@@ -3,6 +3,7 @@
 // remittance per bank, writes a remittance's file with the PDF of its boletos,
 // previews boletos and makes the boleto PDF of a note.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,13 @@ public:
     explicit BoletoRemessaEngine(app::TDM& dm);
 
     // The bank's open remittance; a new one, with the bank's remittance
-    // number raised, when it has none. Committed.
-    OpenRemittance GetOpenRemessa(int idBanco);
+    // number raised, when it has none. Committed. `check`, when given, is shown
+    // the remittance's row first: what it throws leaves no remittance opened
+    // and the number where it was.
+    OpenRemittance GetOpenRemessa(int idBanco, const std::function<void(const db::Dataset&)>& check = {});
+    // What the boleto and the file of the remittance refuse in a title, its
+    // bank's settings and the remittance's, before anything is printed or written.
+    void ChecaTitulo(const db::Dataset& remessa, const db::Dataset& title);
 
     // Writes the remittance file of the row with the boletos of every active
     // title of `titles` and their PDF beside it. An earlier file of the day is

@@ -213,8 +213,8 @@ void TFormBoletoRemessa::BTNINCLUSAOClick() {
     GetOpenRemessa(static_cast<int>(bank.AsInt64()));
 }
 
-int TFormBoletoRemessa::GetOpenRemessa(int idBanco) {
-    const OpenRemittance open = Engine.GetOpenRemessa(idBanco);
+int TFormBoletoRemessa::GetOpenRemessa(int idBanco, const std::function<void(const db::Dataset&)>& check) {
+    const OpenRemittance open = Engine.GetOpenRemessa(idBanco, check);
     Reopen(QRY, {"SELECT * FROM BOLETO_REMESSA", "WHERE SITUACAO = 'A'", "AND ID_BANCO = :IDBANCO"},
            {{"IDBANCO", db::Value(int64_t(idBanco))}});
     QRY.Locate("ID", {db::Value(int64_t(open.Id))});

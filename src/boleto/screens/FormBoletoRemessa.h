@@ -43,8 +43,8 @@ public:
     void ShowBankCode();
 
     // The bank's open remittance, created (and announced) when it has none;
-    // the list then shows it alone.
-    int GetOpenRemessa(int idBanco);
+    // the list then shows it alone. `check` as the engine's.
+    int GetOpenRemessa(int idBanco, const std::function<void(const db::Dataset&)>& check = {});
     // The PDF of a note's active boletos: its name in fileName, which stays as
     // passed when the note has none.
     void GerarPDFBoletosNFe(const std::string& nfeChave, std::string& fileName);
