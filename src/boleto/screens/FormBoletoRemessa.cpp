@@ -73,8 +73,7 @@ TFormBoletoRemessa::TFormBoletoRemessa()
     DBGrid1->AddColumn("CALC_QTDE_TITULOS", "Qtde de Títulos", 100);
     DBGrid1->AddColumn("CALC_VALOR_TOTAL", "Valor Total R$", 110);
 
-    // the name every bank's boleto gives the company now
-    auto* cedente = new QGroupBox(QString::fromUtf8("Dados do Beneficiário"), TabSheetMANUTENCAO);
+    auto* cedente = new QGroupBox("Dados do Cedente", TabSheetMANUTENCAO);
     auto* cl = new QFormLayout(cedente);
     auto edit = [&](const char* label, const char* field) {
         auto* e = new ui::DBEdit(&DTS, field, cedente);

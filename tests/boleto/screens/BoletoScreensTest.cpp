@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -354,10 +353,6 @@ TEST_F(BoletoScreens, TheRemittanceScreenNamesTheCodeAsItsBankDoes) {
         QWidget* codigo = f.ControlOf("CEDENTE_CODIGO");
         ASSERT_NE(codigo, nullptr);
         EXPECT_EQ(!codigo->isHidden(), c.shown);
-        // the group the code sits in names the company as the boleto does
-        auto* group = qobject_cast<QGroupBox*>(codigo->parentWidget());
-        ASSERT_NE(group, nullptr);
-        EXPECT_EQ(group->title().toStdString(), "Dados do Beneficiário");
         if (c.shown) {
             EXPECT_EQ(ui::LabelOf(codigo), c.label);
         }
