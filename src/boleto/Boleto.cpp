@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -76,21 +77,6 @@ private:
     bool fixed_;
 };
 
-// Removes the file it names when it goes, whatever is left of it.
-class TempFile {
-public:
-    explicit TempFile(std::filesystem::path p) : path_(std::move(p)) {}
-    ~TempFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 } // namespace
 
 std::filesystem::path TQkBoleto::NomeRemessa(int numeroRemessa) {
@@ -169,26 +155,19 @@ std::filesystem::path TQkBoleto::GerarRemessa(int numeroRemessa) {
     if (nome.empty()) return {};
     if (std::filesystem::exists(nome))
         throw std::runtime_error("O arquivo de remessa já existe e não será substituído:\r\n" + nome.string());
-    // the records go straight into a file beside it, which appears under its name only whole
-    const TempFile tmp(nome.string() + ".tmp");
-    {
-        std::ofstream f(tmp.Path(), std::ios::binary | std::ios::trunc);
-        WriteRecords(numeroRemessa, f);
-        f.close();
-        if (!f) throw std::runtime_error("Não foi possível gravar o arquivo de remessa:\r\n" + nome.string());
+    // the records go into a file beside it, synced, which appears under its name only whole and never
+    // over a file that appeared meanwhile
+    ReplacingFile file(nome);
+    std::ostringstream records;
+    WriteRecords(numeroRemessa, records);
+    file.Write(records.str());
+    try {
+        file.CommitNew();
+    } catch (const FileError&) {
+        if (std::filesystem::exists(nome))
+            throw std::runtime_error("O arquivo de remessa já existe e não será substituído:\r\n" + nome.string());
+        throw std::runtime_error("Não foi possível gravar o arquivo de remessa:\r\n" + nome.string());
     }
-    // A hard link never replaces a file that appeared meanwhile; where the file
-    // system has no links, a rename after the check above.
-    std::filesystem::create_hard_link(tmp.Path(), nome, ec);
-    if (ec && !std::filesystem::exists(nome)) {
-        ec.clear();
-        std::filesystem::rename(tmp.Path(), nome, ec);
-        if (ec)
-            throw std::runtime_error("Não foi possível gravar o arquivo de remessa:\r\n" + nome.string() + "\r\n" +
-                                     ec.message());
-        return nome;
-    }
-    if (ec) throw std::runtime_error("O arquivo de remessa já existe e não será substituído:\r\n" + nome.string());
     return nome;
 }
 

@@ -4,17 +4,18 @@
 #include "boleto/print/BoletoBands.h"
 #include "boleto/print/BoletoTexts.h"
 #include "dfe/print/LayoutKit.h"
+#include "platform/ini/ReplacingFile.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 
 namespace qk::boleto {
@@ -336,8 +337,13 @@ void WriteBitmaps(const PreparedReport& pages, const std::string& baseName) {
             PaintPage(painter, page, kDpi);
         }
         const std::string file = baseName + PadLeft(std::to_string(++i), 3, '0') + ".bmp";
-        if (!img.save(QString::fromStdString(file), "BMP"))
-            throw std::runtime_error("Não foi possível gravar o arquivo " + file);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!img.save(&buffer, "BMP")) throw std::runtime_error("Não foi possível gravar o arquivo " + file);
+        ReplacingFile out(file);
+        out.Write(std::string_view(bytes.constData(), size_t(bytes.size())));
+        out.Commit();
     }
 }
 
@@ -379,9 +385,9 @@ void TQkBoletoFCFortes::RunReport(std::ostream* stream) {
         }
         break;
     case TQkBoletoFCFiltro::fiHTML: {
-        std::ofstream out(NomeArquivo(), std::ios::binary | std::ios::trunc);
-        out << ToHTML(pages);
-        if (!out.flush()) throw std::runtime_error("Não foi possível gravar o arquivo " + NomeArquivo());
+        ReplacingFile out(NomeArquivo());
+        out.Write(ToHTML(pages));
+        out.Commit();
         break;
     }
     case TQkBoletoFCFiltro::fiJPG: {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,12 +26,55 @@ fs::path ResolveTarget(fs::path target) {
     return target;
 }
 
+// ".<name>.<pid>-<salt>-<n>.tmp": the target's name leads, so that the next
+// write of the same target finds what a killed one left.
+std::string TempPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
+
 fs::path SiblingTempName(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
     static const unsigned salt = std::random_device{}();
-    auto name = "." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                std::to_string(salt) + "-" + std::to_string(counter++) + ".tmp";
+    auto name = TempPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(salt) + "-" +
+                std::to_string(counter++) + ".tmp";
     return target.parent_path() / name;
+}
+
+// The tail SiblingTempName gives, and no other name: "<digits>-<digits>-<digits>.tmp".
+bool IsTempTail(std::string_view tail) {
+    constexpr std::string_view ext = ".tmp";
+    if (tail.size() <= ext.size() || tail.substr(tail.size() - ext.size()) != ext) return false;
+    tail.remove_suffix(ext.size());
+    int groups = 0;
+    bool digit = false;
+    for (char c : tail) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '-' && digit) {
+            ++groups;
+            digit = false;
+        } else {
+            return false;
+        }
+    }
+    return digit && groups == 2;
+}
+
+// Removes the temporaries of the target that no live writer holds locked.
+void RemoveLeftovers(const fs::path& target) {
+    const std::string prefix = TempPrefix(target);
+    std::error_code ec;
+    fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!IsTempTail(std::string_view(name).substr(prefix.size()))) continue;
+        int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::error_code rm;
+            fs::remove(it->path(), rm);
+        }
+        ::close(fd);
+    }
 }
 
 std::string WriteFailure(const fs::path& p) {
@@ -48,18 +92,23 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 ReplacingFile::ReplacingFile(fs::path target) : target_(ResolveTarget(std::move(target))) {
+    RemoveLeftovers(target_);
     temp_ = SiblingTempName(target_);
+    // created and locked at once: a library that writes by the path writes into it
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0) Fail();
+    ::flock(fd_, LOCK_EX);
 }
 
 ReplacingFile::ReplacingFile(fs::path target, fs::path temp)
     : target_(ResolveTarget(std::move(target))), temp_(std::move(temp)) {}
 
 ReplacingFile::~ReplacingFile() {
-    CloseQuietly();
     if (!committed_) {
         std::error_code ec;
         fs::remove(temp_, ec);
     }
+    CloseQuietly();
 }
 
 void ReplacingFile::Fail() const { throw FileError(WriteFailure(target_)); }
@@ -78,6 +127,8 @@ void ReplacingFile::CloseQuietly() {
 
 void ReplacingFile::Write(std::string_view bytes) {
     if (fd_ < 0) Open();
+    ownBytes_ = true;
+    synced_ = false;
     while (!bytes.empty()) {
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
@@ -88,11 +139,20 @@ void ReplacingFile::Write(std::string_view bytes) {
     }
 }
 
-void ReplacingFile::Commit() {
+void ReplacingFile::Sync() {
+    if (synced_) return;
     if (fd_ < 0) {
         // Written by someone else, or nothing written at all (an empty file).
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd_ < 0) Fail();
+    }
+    // a library may have put a file of its own under the temporary name
+    int fd = fd_;
+    int other = -1;
+    if (!ownBytes_) {
+        other = ::open(temp_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (other < 0) Fail();
+        fd = other;
     }
     std::error_code ec;
     auto mode = perms_;
@@ -100,15 +160,36 @@ void ReplacingFile::Commit() {
         auto st = fs::status(target_, ec);
         if (!ec && fs::exists(st)) mode = st.permissions();
     }
-    if (mode && ::fchmod(fd_, static_cast<mode_t>(*mode) & 07777) != 0) Fail();
-    if (::fsync(fd_) != 0) Fail();
-    int rc = ::close(fd_);
-    fd_ = -1;
-    if (rc != 0) Fail();
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail();
+    const bool ok = (!mode || ::fchmod(fd, static_cast<mode_t>(*mode) & 07777) == 0) && ::fsync(fd) == 0;
+    if (other >= 0 && ::close(other) != 0) Fail();
+    if (!ok) Fail();
+    synced_ = true;
+}
+
+void ReplacingFile::Place(bool replace) {
+    Sync();
+    // the lock is held until the file has its name: no other write takes it for a leftover
+    if (replace) {
+        if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail();
+    } else if (::link(temp_.c_str(), target_.c_str()) == 0) {
+        ::unlink(temp_.c_str());
+    } else if (errno == EEXIST) {
+        throw FileError("O arquivo \"" + target_.string() + "\" já existe e não será substituído.");
+    } else {
+        // a file system without links: the check and the rename are two steps
+        std::error_code ec;
+        if (fs::exists(target_, ec))
+            throw FileError("O arquivo \"" + target_.string() + "\" já existe e não será substituído.");
+        if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail();
+    }
     committed_ = true;
+    CloseQuietly();  // the bytes were synced before the rename
     SyncFolder(target_.parent_path());
 }
+
+void ReplacingFile::Commit() { Place(true); }
+
+void ReplacingFile::CommitNew() { Place(false); }
 
 namespace {
 

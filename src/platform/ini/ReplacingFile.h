@@ -20,7 +20,12 @@ public:
 // file is removed and the target is left as it was.
 //
 // The bytes go either through Write() or are written to TempPath() by someone
-// else (a library that wants a path); Commit() flushes them to disk either way.
+// else (a library that wants a path); Commit() flushes them to disk either way,
+// and the folder after the rename.
+//
+// The hidden name is the target's own plus a unique tail, held under a lock
+// while the write lasts: a temporary of the same target that no live writer
+// holds was left by a killed one, and the next write of that target removes it.
 class ReplacingFile {
 public:
     // A fresh hidden name in the target's folder.
@@ -39,17 +44,26 @@ public:
     // Permission bits for the new file; without a call it keeps those of the
     // file it replaces (a new file gets the process defaults).
     void SetPermissions(std::filesystem::perms p) { perms_ = p; }
+    // The bytes on disk under the temporary name, not yet in place: what a
+    // caller needs before it records elsewhere that the file exists.
+    void Sync();
     void Commit();
+    // Puts the file in place only where no file of that name is: an existing
+    // one is kept and the write fails, naming it.
+    void CommitNew();
 
 private:
     void Open();
     void CloseQuietly();
+    void Place(bool replace);
     [[noreturn]] void Fail() const;
 
     std::filesystem::path target_;
     std::filesystem::path temp_;
     std::optional<std::filesystem::perms> perms_;
     int fd_ = -1;
+    bool ownBytes_ = false;  // written through Write(), not by a path
+    bool synced_ = false;
     bool committed_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #if defined(__GLIBC__)
@@ -26,9 +27,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "platform/ini/ReplacingFile.h"
 #include "platform/report/Fonts.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -261,12 +262,42 @@ void PaintPage(QPainter& p, const Page& page, double dpi) {
     p.restore();
 }
 
+namespace {
+
+// The PDF's bytes straight into the file that takes its name only whole.
+class ReplacingDevice : public QIODevice {
+public:
+    explicit ReplacingDevice(ReplacingFile& file) : file_(file) {}
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        file_.Write(std::string_view(data, size_t(len)));
+        return len;
+    }
+
+private:
+    ReplacingFile& file_;
+};
+
+}  // namespace
+
 void SavePDF(const PreparedReport& report, const std::string& fileName, const StatusFn& status) {
-    QSaveFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::WriteOnly))
+    std::optional<ReplacingFile> file;
+    try {
+        file.emplace(fileName);
+    } catch (const FileError&) {
         throw std::runtime_error("Erro ao gerar PDF. Arquivo: " + fileName + " não pode ser criado");
-    WritePDFTo(report, file, status);
-    if (!file.commit()) throw std::runtime_error("Erro ao gerar PDF. Arquivo: " + fileName + " não pode ser gravado");
+    }
+    ReplacingDevice device(*file);
+    device.open(QIODevice::WriteOnly);
+    try {
+        WritePDFTo(report, device, status);
+        device.close();
+        file->Commit();
+    } catch (const FileError&) {
+        throw std::runtime_error("Erro ao gerar PDF. Arquivo: " + fileName + " não pode ser gravado");
+    }
 }
 
 void WritePDF(const PreparedReport& report, std::ostream& out, const StatusFn& status) {
