@@ -52,6 +52,9 @@ CREATE TABLE ESTOQUE_SALDO (
 );
 CREATE GENERATOR GEN_ESTOQUE_SALDO;
 CREATE INDEX IX_ESTOQUE_SALDO_1 ON ESTOQUE_SALDO (ID_ITEM, ANO, MES);
+-- one active balance a month for an item, whichever station rebuilds it (inactive rows are NULL: any number)
+CREATE UNIQUE INDEX UNQ_ESTOQUE_SALDO_MES ON ESTOQUE_SALDO
+  COMPUTED BY (IIF(ATIVO = 'S', CAST(ID_ITEM AS BIGINT) * 1000000 + ANO * 100 + MES, NULL));
 
 -- The fiscal operation codes, keyed by the code itself (read only).
 CREATE TABLE CFOP (

@@ -348,6 +348,14 @@ const std::vector<UpgradeStep> kSteps = {
                     "AND (COALESCE(TRIM(CEDENTE_CODIGO), '') = '' OR LAYOUT_REMESSA = '240')",
                     "UPDATE BANCO SET CONVENIO = NULL WHERE CODIGO_BACEN IN ('237', '274')"},
      .rows = "SELECT COUNT(*) CONTA FROM BANCO WHERE CODIGO_BACEN IN ('237', '274') AND CONVENIO IS NOT NULL"},
+    // one active balance a month for an item: of the rows two stations added at once, the first one stays,
+    // the one every rebuild since has read and rewritten
+    {.number = 45, .probe = Index, .table = "UNQ_ESTOQUE_SALDO_MES", .condition = IndexMissing,
+     .statements = {"DELETE FROM ESTOQUE_SALDO S WHERE S.ATIVO = 'S' AND EXISTS (SELECT 1 FROM ESTOQUE_SALDO O "
+                    "WHERE O.ID_ITEM = S.ID_ITEM AND O.ANO = S.ANO AND O.MES = S.MES AND O.ATIVO = 'S' "
+                    "AND O.ID < S.ID)",
+                    "CREATE UNIQUE INDEX UNQ_ESTOQUE_SALDO_MES ON ESTOQUE_SALDO "
+                    "COMPUTED BY (IIF(ATIVO = 'S', CAST(ID_ITEM AS BIGINT) * 1000000 + ANO * 100 + MES, NULL))"}},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/db/EngineErrors.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/text/Money.h"
 #include "registry/RegistryCommon.h"
@@ -28,6 +29,12 @@ void StepForward(int& year, int& month) {
         month = 1;
         ++year;
     }
+}
+
+// Another station rebuilt the same item at once: it held a row this one
+// writes, or added the month's row first.
+bool Conflict(const db::DatabaseError& e) {
+    return db::IsConcurrencyConflict(e) || db::IsDuplicateIn(e, "UNQ_ESTOQUE_SALDO_MES");
 }
 
 qk::Money RoundCost(double cost) { return qk::Money::FromDouble(cost, qk::RoundMode::HalfEven); }
@@ -55,19 +62,10 @@ TFormEstoqueSaldo::TFormEstoqueSaldo()
     Dm().BuildUpdateSQL(QRYSALDO, "ESTOQUE_SALDO", "ID");
 }
 
-void TFormEstoqueSaldo::RecalculateItemBalance(int year, int month, int itemId) {
+void TFormEstoqueSaldo::Rebuild(int year, int month, int itemId, const std::string& code) {
     app::TDM& dm = Dm();
     const qk::DateTime today = Today();
     const int current = MonthNumber(today.Year(), today.Month());
-
-    ClosesOnExit closesItem(QRYITENS);
-    Reopen(QRYITENS,
-           {"SELECT I.ID, I.CODIGO_PRODUTO", "FROM ESTOQUE_ITEM I", "JOIN ESTOQUE_GRUPO G ON (G.ID = I.ID_GRUPO)",
-            "WHERE G.ATIVO = 'S' ", "AND I.ID = :ID"},
-           {{"ID", itemId}});
-    if (QRYITENS.IsEmpty()) return;
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    const std::string code = QRYITENS.FieldByName("CODIGO_PRODUTO").AsString();
 
     int prevYear = year, prevMonth = month;
     StepBack(prevYear, prevMonth);
@@ -100,7 +98,7 @@ void TFormEstoqueSaldo::RecalculateItemBalance(int year, int month, int itemId) 
         ClosesOnExit closes(QRY);
         Reopen(QRY,
                {"SELECT SALDO, VALOR_CUSTO_MEDIO", "FROM ESTOQUE_SALDO", " WHERE ID_ITEM = :IDITEM",
-                " AND ANO = :ANO_ANTERIOR", " AND MES = :MES_ANTERIOR"},
+                " AND ANO = :ANO_ANTERIOR", " AND MES = :MES_ANTERIOR", "ORDER BY ID"},
                {{"IDITEM", itemId}, {"ANO_ANTERIOR", openYear}, {"MES_ANTERIOR", openMonth}});
         if (!QRY.IsEmpty()) {
             balance = QRY.FieldByName("SALDO").AsFloat();
@@ -136,7 +134,8 @@ void TFormEstoqueSaldo::RecalculateItemBalance(int year, int month, int itemId) 
             }
 
             Reopen(QRYSALDO,
-                   {"SELECT * FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM", "AND ANO = :ANO", "AND MES = :MES"},
+                   {"SELECT * FROM ESTOQUE_SALDO", "WHERE ID_ITEM = :IDITEM", "AND ANO = :ANO", "AND MES = :MES",
+                    "ORDER BY ID"},
                    {{"IDITEM", itemId}, {"ANO", y}, {"MES", m}});
             if (QRYSALDO.IsEmpty()) {
                 QRYSALDO.Append();
@@ -160,11 +159,48 @@ void TFormEstoqueSaldo::RecalculateItemBalance(int year, int month, int itemId) 
         }
         work.Commit();
         QRYSALDO.Close();
+    } catch (const db::DatabaseError& e) {
+        QRYSALDO.CancelUpdates();
+        QRYSALDO.Close();
+        if (Conflict(e)) throw;
+        throw std::runtime_error("Erro ao Atualizar Item " + code + "\r\n" + "Erro:" + "\r\n" + e.what());
     } catch (const std::exception& e) {
         QRYSALDO.CancelUpdates();
         QRYSALDO.Close();
         throw std::runtime_error("Erro ao Atualizar Item " + code + "\r\n" + "Erro:" + "\r\n" + e.what());
     }
 }
+
+void TFormEstoqueSaldo::RecalculateItemBalance(int year, int month, int itemId) {
+    std::string code;
+    {
+        ClosesOnExit closesItem(QRYITENS);
+        Reopen(QRYITENS,
+               {"SELECT I.ID, I.CODIGO_PRODUTO", "FROM ESTOQUE_ITEM I", "JOIN ESTOQUE_GRUPO G ON (G.ID = I.ID_GRUPO)",
+                "WHERE G.ATIVO = 'S' ", "AND I.ID = :ID"},
+               {{"ID", itemId}});
+        if (QRYITENS.IsEmpty()) return;
+        code = QRYITENS.FieldByName("CODIGO_PRODUTO").AsString();
+    }
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    // Another station rebuilding the same item waits on the rows this one
+    // writes, or this one on its: the one that waited rebuilds again from
+    // what the other committed, which holds every movement saved so far.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Rebuild(year, month, itemId, code);
+            return;
+        } catch (const db::DatabaseError& e) {
+            if (!Conflict(e)) throw;
+            if (attempt == kRebuildAttempts) throw BalancePending(code);
+        }
+    }
+}
+
+BalancePending::BalancePending(const std::string& code)
+    : std::runtime_error("O movimento foi gravado. O saldo do item " + code +
+                         " está sendo recalculado ao mesmo tempo em outra estação e não pôde ser atualizado agora; "
+                         "ele será recalculado no próximo movimento do item, ou use \"Atualizar Saldo\" no "
+                         "cadastro do produto.") {}
 
 }  // namespace qk::registry

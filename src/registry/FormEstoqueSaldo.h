@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "platform/db/Query.h"
 #include "platform/text/DateTime.h"
@@ -9,6 +11,13 @@ namespace qk::registry {
 // The monthly stock balances of an item (ESTOQUE_SALDO), rebuilt from its
 // stock movements. Never shown: it only carries the routine's queries, so it
 // needs no window and runs where no screen is.
+// A movement saved whose item's balance another station kept rebuilding at
+// the same moment, every attempt: the message says the movement is saved.
+class BalancePending : public std::runtime_error {
+public:
+    explicit BalancePending(const std::string& code);
+};
+
 class TFormEstoqueSaldo {
 public:
     TFormEstoqueSaldo();
@@ -25,6 +34,11 @@ public:
 
     // The clock that decides the current month.
     std::function<qk::DateTime()> Today = &qk::DateTime::Today;
+
+private:
+    static constexpr int kRebuildAttempts = 5;
+    // One attempt; a conflict with another station passes through as it came.
+    void Rebuild(int year, int month, int itemId, const std::string& code);
 };
 
 }  // namespace qk::registry

@@ -249,3 +249,35 @@ TEST(SchemaUpgrade, BradescosConvenioBecomesItsOneCompanyCode) {
     c.Close();
     EXPECT_EQ(got, (std::vector<std::string>{"237 4567890 -", "274 7654321 -", "237 1111 -", "001 - 1234567"}));
 }
+
+// Two stations that rebuilt one item's month at once left two balance rows of
+// it: the upgrade keeps the first, the one every rebuild since has rewritten,
+// and the database refuses a second one from then on.
+TEST(SchemaUpgrade, DuplicateBalancesOfAMonthBecomeOneAndASecondIsRefused) {
+    auto balance = [](int id, int item, int month, const char* saldo, const char* ativo) {
+        return "INSERT INTO ESTOQUE_SALDO (ID, DATA_CADASTRO, ATIVO, ID_ITEM, ANO, MES, SALDO, VALOR_CUSTO_MEDIO) "
+               "VALUES (" + std::to_string(id) + ", '2024-03-31 23:00', '" + ativo + "', " + std::to_string(item) +
+               ", 2024, " + std::to_string(month) + ", " + saldo + ", 1);\n";
+    };
+    OlderDatabase older("DROP INDEX UNQ_ESTOQUE_SALDO_MES;\n" + balance(7, 1, 3, "552", "S") +
+                        balance(8, 1, 3, "20", "S") + balance(9, 1, 3, "20", "S") + balance(10, 1, 4, "5", "S") +
+                        balance(11, 1, 3, "50", "N") + balance(12, 1, 3, "60", "N"));
+    {
+        ScriptedDialogs dialogs;
+        TDM dm(older.Exe(), {});
+        ASSERT_TRUE(dm.CONEXAO.Connected());
+    }
+    Connection c;
+    c.DatabaseName = older.file.string();
+    c.Open();
+    std::vector<std::string> kept;
+    for (auto& r : Rows(c, "SELECT ID, MES, ATIVO, CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO ORDER BY ID"))
+        kept.push_back(r[0].AsString() + " " + r[1].AsString() + " " + r[2].AsString() + " " + r[3].AsString());
+    EXPECT_EQ(kept, (std::vector<std::string>{"7 3 S 552", "10 4 S 5", "11 3 N 50", "12 3 N 60"}))
+        << "inactive rows are no balance and stay";
+    Transaction tr(c);
+    Query q(c, tr, "Q");
+    const std::string again = balance(13, 1, 3, "1", "S");
+    q.SQL.Add(again.substr(0, again.size() - 2));
+    EXPECT_ANY_THROW(q.ExecSQL());
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "OperationsFixture.h"
 #include "operations/Accounts.h"
@@ -126,3 +128,42 @@ TEST_F(TwoStations, OrdersTakenAtOnceGetDistinctNumbersAndMoveTheStockOfBoth) {
 }
 
 }  // namespace
+
+// The other station's rebuild of the same item has added the month's balance
+// and not yet committed: this station's rebuild waits on it, meets the row the
+// database keeps once, and rebuilds again from it; one row, the movements' sum.
+TEST_F(TwoStations, ABalanceRebuiltAtBothStationsAtOnceIsOneRowOfTheMovementsSum) {
+    qk::operations::StockMovements a(*dm);
+    const DateTime day = DateTime::Today();
+    a.InsertMovement({.ES = "E", .IdItem = 10, .IdUnidade = 1, .Quantidade = 10, .DataMovimento = day});
+    a.InsertMovement({.ES = "S", .IdItem = 10, .IdUnidade = 1, .Quantidade = 3, .DataMovimento = day});
+    dm->CommitRetaining();
+    const std::string month = "ANO = " + std::to_string(day.Year()) + " AND MES = " + std::to_string(day.Month());
+    {
+        qk::db::Query q(other->CONEXAO, other->Trans, "Q");
+        q.SQL.Add("INSERT INTO ESTOQUE_SALDO (ID, DATA_CADASTRO, ATIVO, ID_ITEM, ANO, MES, SALDO, VALOR_CUSTO_MEDIO) "
+                  "VALUES (GEN_ID(GEN_ESTOQUE_SALDO, 1), '2026-12-18 10:00', 'S', 10, " +
+                  std::to_string(day.Year()) + ", " + std::to_string(day.Month()) + ", 10, 0)");
+        q.ExecSQL();
+    }
+    std::string failure = "-";
+    std::atomic<bool> done{false};
+    qk::app::TDM* const was = qk::app::DM;
+    qk::app::DM = dm.get();  // the rebuild is this station's
+    std::thread station([&] {
+        try {
+            qk::registry::TFormEstoqueSaldo().RecalculateItemBalance(day.Year(), day.Month(), 10);
+            failure.clear();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        done = true;
+    });
+    EXPECT_TRUE(qk::test::WaitUntilAnotherRuns(other->CONEXAO, "ESTOQUE_SALDO", [&] { return done.load(); }));
+    other->CommitRetaining();
+    station.join();
+    qk::app::DM = was;
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM ESTOQUE_SALDO WHERE ID_ITEM = 10 AND " + month), "1");
+    EXPECT_EQ(Committed("SELECT CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO WHERE ID_ITEM = 10 AND " + month), "7");
+}

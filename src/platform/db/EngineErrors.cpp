@@ -10,6 +10,7 @@ namespace {
 // The engine's codes (ibase.h names) that a user's message stands for.
 constexpr long kNotValid = 335544347;          // isc_not_valid: column, value
 constexpr long kUniqueKey = 335544665;         // isc_unique_key_violation: constraint, table
+constexpr long kNoDup = 335544349;             // isc_no_dup: unique index
 constexpr long kForeignKey = 335544466;        // isc_foreign_key: constraint, table
 constexpr long kTargetMissing = 335544838;     // isc_foreign_key_target_doesnt_exist
 constexpr long kReferencesPresent = 335544839; // isc_foreign_key_references_present
@@ -64,6 +65,18 @@ void Replace(std::string& text, std::string_view name, const std::string& value)
 }
 
 }  // namespace
+
+bool IsConcurrencyConflict(const DatabaseError& error) {
+    for (long code : {kLockConflict, kUpdateConflict, kDeadlock})
+        if (error.GdsCode() == code || Find(error.Status(), code)) return true;
+    return false;
+}
+
+bool IsDuplicateIn(const DatabaseError& error, std::string_view index) {
+    for (long code : {kUniqueKey, kNoDup})
+        if (const EngineStatus* s = Find(error.Status(), code); s && Unquoted(Arg(s, 0)) == index) return true;
+    return false;
+}
 
 std::string UserMessage(const std::vector<EngineStatus>& status, const Naming* naming) {
     for (const Row& row : kRows) {

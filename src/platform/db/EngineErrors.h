@@ -24,6 +24,12 @@ public:
 // which keep the engine's own text.
 std::string UserMessage(const std::vector<EngineStatus>& status, const Naming* naming = nullptr);
 
+// Another station's work met this one's on the same rows (a row it holds, or
+// changed meanwhile): the work can be done again.
+bool IsConcurrencyConflict(const DatabaseError& error);
+// A value the unique index or key of that name already holds.
+bool IsDuplicateIn(const DatabaseError& error, std::string_view index);
+
 // The same failure told with the names the user knows.
 DatabaseError Renamed(const DatabaseError& error, const Naming& naming);
 
