@@ -348,6 +348,9 @@ const std::vector<UpgradeStep> kSteps = {
                     "AND (COALESCE(TRIM(CEDENTE_CODIGO), '') = '' OR LAYOUT_REMESSA = '240')",
                     "UPDATE BANCO SET CONVENIO = NULL WHERE CODIGO_BACEN IN ('237', '274')"},
      .rows = "SELECT COUNT(*) CONTA FROM BANCO WHERE CODIGO_BACEN IN ('237', '274') AND CONVENIO IS NOT NULL"},
+    // the file a generated remittance was written into, to write it again under its name when it is lost
+    {.number = 44, .probe = Column, .table = "BOLETO_REMESSA", .condition = ColumnMissing,
+     .column = "ARQUIVO_REMESSA", .statements = {"ALTER TABLE BOLETO_REMESSA ADD ARQUIVO_REMESSA VARCHAR(255)"}},
     // one active balance a month for an item: of the rows two stations added at once, the first one stays,
     // the one every rebuild since has read and rewritten
     {.number = 45, .probe = Index, .table = "UNQ_ESTOQUE_SALDO_MES", .condition = IndexMissing,

@@ -1,13 +1,16 @@
 #include "boleto/screens/BoletoRemessaEngine.h"
 
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/DM.h"
 #include "boleto/RemessaNome.h"
 #include "boleto/screens/CadastroBanco.h"
 #include "boleto/screens/Tables.h"
+#include "platform/db/EngineErrors.h"
 #include "platform/db/TransactionScope.h"
+#include "platform/ini/ReplacingFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "registry/RegistryCommon.h"
@@ -212,33 +215,119 @@ void BoletoRemessaEngine::Configure(const db::Dataset& remessa) {
     QkBoletoFCFortes1.SetDirLogo(dm_.BasePath);
 }
 
-WrittenRemittance BoletoRemessaEngine::WriteRemittance(const db::Dataset& remessa, db::Dataset& titles, DateTime today) {
+RemittanceFile BoletoRemessaEngine::FileOf(int idRemessa) {
+    Reopen(QRYAUX, {"SELECT NUMERO_REMESSA, SITUACAO, CODIGO_BACEN, ARQUIVO_REMESSA FROM BOLETO_REMESSA", "WHERE ID = :ID"},
+           {{"ID", db::Value(int64_t(idRemessa))}});
+    RemittanceFile f;
+    if (!QRYAUX.IsEmpty()) {
+        f.Numero = Trim(Text(QRYAUX, "NUMERO_REMESSA"));
+        f.Generated = Trim(Text(QRYAUX, "SITUACAO")) == "F";
+        const std::string name = Trim(Text(QRYAUX, "ARQUIVO_REMESSA"));
+        if (!name.empty()) {
+            f.File = fs::path(dm_.BasePath) / ("REMESSA_" + Trim(Text(QRYAUX, "CODIGO_BACEN"))) / name;
+            std::error_code ec;
+            f.Present = fs::exists(f.File, ec);
+        }
+    }
+    QRYAUX.Close();
+    return f;
+}
+
+WrittenRemittance BoletoRemessaEngine::GenerateRemittance(int idRemessa, DateTime today, Regenerate regenerate) {
+    // a station saving a title of the remittance holds its row a moment: this
+    // one waits, and after that station's commit reads the remittance again
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return GenerateOnce(idRemessa, today, regenerate);
+        } catch (const db::DatabaseError& e) {
+            if (!db::IsConcurrencyConflict(e) || attempt == 5) throw;
+        }
+    }
+}
+
+WrittenRemittance BoletoRemessaEngine::GenerateOnce(int idRemessa, DateTime today, Regenerate regenerate) {
+    db::TransactionScope work(dm_.Trans);
+    db::Query remessa(dm_.CONEXAO, dm_.Trans, "QRYREMESSA", "BoletoRemessa");
+    remessa.AddFields(tables::BOLETO_REMESSA);
+    // held until the commit: no title joins or leaves it meanwhile, and no other station generates it
+    Reopen(remessa, {"SELECT * FROM BOLETO_REMESSA", "WHERE ID = :ID", "WITH LOCK"},
+           {{"ID", db::Value(int64_t(idRemessa))}});
     if (remessa.IsEmpty()) throw std::runtime_error("Selecione uma Remessa.");
+    const std::string numero = Trim(Text(remessa, "NUMERO_REMESSA"));
+    const std::string bacen = Trim(Text(remessa, "CODIGO_BACEN"));
+    const fs::path folder = fs::path(dm_.BasePath) / ("REMESSA_" + bacen);
+    const std::string recorded = Trim(Text(remessa, "ARQUIVO_REMESSA"));
+    std::error_code ec;
+    if (Trim(Text(remessa, "SITUACAO")) == "F") {
+        const std::string where = recorded.empty() ? std::string() : "\r\nArquivo: " + (folder / recorded).string();
+        if (regenerate == Regenerate::No)
+            throw std::runtime_error("A Remessa Nº " + numero + " já foi gerada; nenhum outro arquivo foi gravado." + where);
+        if (regenerate == Regenerate::Lost && !recorded.empty() && fs::exists(folder / recorded, ec))
+            throw std::runtime_error("O arquivo da Remessa Nº " + numero + " está na pasta e não será substituído." + where);
+    }
+
+    db::Query titles(dm_.CONEXAO, dm_.Trans, "QRYTITULOS", "BoletoRemessa");
+    titles.AddFields(tables::BOLETO_TITULO);
+    Reopen(titles, {"SELECT * FROM BOLETO_TITULO", "WHERE ID_REMESSA = :IDREMESSA", "ORDER BY ID"},
+           {{"IDREMESSA", db::Value(int64_t(idRemessa))}});
     if (titles.IsEmpty()) throw std::runtime_error("Selecione um Título/Boleto.");
-    const fs::path folder = fs::path(dm_.BasePath) / ("REMESSA_" + Trim(Text(remessa, "CODIGO_BACEN")));
     fs::create_directories(folder);
     WrittenRemittance w;
-    w.Name = NextRemittanceFileName(folder, Text(remessa, "CEDENTE_CODIGO"), today);
+    w.Name = regenerate == Regenerate::Lost && !recorded.empty()
+                 ? recorded
+                 : NextRemittanceFileName(folder, Text(remessa, "CEDENTE_CODIGO"), today);
     QkBoleto1.DirArqRemessa = folder;
     QkBoleto1.NomeArqRemessa = w.Name;
-    std::string pdfName = w.Name;
-    if (auto dot = pdfName.find('.'); dot != std::string::npos) pdfName[dot] = '_';
     Configure(remessa);
-    QkBoletoFCFortes1.SetNomeArquivo((folder / (pdfName + ".pdf")).string());
-    QkBoletoFCFortes1.MostrarPreview = true;
     for (titles.First(); !titles.Eof(); titles.Next()) AddTitleFromRow(QkBoleto1, titles);
     if (QkBoleto1.ListadeBoletos().empty()) throw std::runtime_error("Selecione um Título/Boleto.");
-    w.File = QkBoleto1.GerarRemessa(static_cast<int>(ParseInt(Text(remessa, "NUMERO_REMESSA"))));
-    // a boleto its bank refuses leaves no file behind naming titles that have none
+    // a boleto its bank refuses is named before any file
+    for (const auto& t : QkBoleto1.ListadeBoletos()) QkBoleto1.Banco().Layout().MontarCodigoBarras(*t);
+    Step(RemittanceStep::TitlesRead);
+
+    std::ostringstream records;
+    w.File = QkBoleto1.WriteRemittance(static_cast<int>(ParseInt(numero)), records);
+    if (w.File.empty()) throw std::runtime_error("Não foi possível gravar o arquivo de remessa.");
+    w.Name = w.File.filename().string();
+    if (fs::exists(w.File, ec))
+        throw std::runtime_error("O arquivo de remessa já existe e não será substituído:\r\n" + w.File.string());
+    ReplacingFile file(w.File);
+    file.Write(records.str());
+    file.Sync();
+    Step(RemittanceStep::FileWritten);
+
+    Execute(QRYAUX, {"UPDATE BOLETO_REMESSA SET SITUACAO = 'F', ARQUIVO_REMESSA = :ARQUIVO", "WHERE ID = :ID"},
+            {{"ARQUIVO", db::Value(w.Name)}, {"ID", db::Value(int64_t(idRemessa))}});
+    Step(RemittanceStep::Marked);
+    work.Commit();
+    Step(RemittanceStep::Committed);
     try {
-        QkBoleto1.GerarPDF();
-    } catch (...) {
-        std::error_code ec;
-        if (!w.File.empty()) fs::remove(w.File, ec);
-        throw;
+        file.CommitNew();
+    } catch (const FileError& e) {
+        throw std::runtime_error("A Remessa Nº " + numero + " foi marcada como gerada, mas o arquivo não foi gravado: " +
+                                 e.what() + "\r\nUse \"Gerar Remessa\" para gravá-lo novamente.");
     }
-    w.Pdf = QkBoletoFCFortes1.NomeArquivo();
+    Step(RemittanceStep::Placed);
+    std::string pdfName = w.Name;
+    if (auto dot = pdfName.find('.'); dot != std::string::npos) pdfName[dot] = '_';
+    w.Pdf = folder / (pdfName + ".pdf");
+    return w;
+}
+
+void BoletoRemessaEngine::WriteBoletosPdf(WrittenRemittance& written) {
+    QkBoletoFCFortes1.SetNomeArquivo(written.Pdf.string());
     QkBoletoFCFortes1.MostrarPreview = true;
+    QkBoleto1.GerarPDF();
+    written.Pdf = QkBoletoFCFortes1.NomeArquivo();
+    QkBoletoFCFortes1.MostrarPreview = true;
+}
+
+WrittenRemittance BoletoRemessaEngine::WriteRemittance(const db::Dataset& remessa, DateTime today) {
+    if (remessa.IsEmpty()) throw std::runtime_error("Selecione uma Remessa.");
+    const bool generated = Trim(Text(remessa, "SITUACAO")) == "F";
+    WrittenRemittance w = GenerateRemittance(static_cast<int>(remessa.FieldByName("ID").AsInteger()), today,
+                                             generated ? Regenerate::NewFile : Regenerate::No);
+    WriteBoletosPdf(w);
     return w;
 }
 

@@ -46,6 +46,24 @@ struct WrittenRemittance {
     std::string Name;  // the file's name alone
 };
 
+// What a remittance's row says of its file.
+struct RemittanceFile {
+    std::string Numero;
+    bool Generated = false;        // SITUACAO 'F'
+    std::filesystem::path File;    // where it was generated into; empty before
+    bool Present = false;          // that file is in its folder
+};
+
+// How "Gerar Remessa" treats a remittance already generated.
+enum class Regenerate {
+    No,       // the remittance must still be open
+    NewFile,  // the user agreed to a second file of the same number
+    Lost,     // the generated file is not in its folder: the same name again
+};
+
+// The points of the generation a test may stop it at.
+enum class RemittanceStep { TitlesRead, FileWritten, Marked, Committed, Placed };
+
 class BoletoRemessaEngine {
 public:
     explicit BoletoRemessaEngine(app::TDM& dm);
@@ -59,10 +77,24 @@ public:
     // bank's settings and the remittance's, before anything is printed or written.
     void ChecaTitulo(const db::Dataset& remessa, const db::Dataset& title);
 
-    // Writes the remittance file of the row with the boletos of every active
-    // title of `titles` and their PDF beside it. An earlier file of the day is
-    // kept: the next free name is taken.
-    WrittenRemittance WriteRemittance(const db::Dataset& remessa, db::Dataset& titles, DateTime today);
+    // The remittance's generated mark and its file.
+    RemittanceFile FileOf(int idRemessa);
+
+    // Generates the remittance: with its row held, the titles it has as it
+    // closes are written to its file (synced under a temporary name), the row
+    // is marked generated with the file's name and committed, and only then
+    // the file takes its name. Killed before the commit, the remittance stays
+    // open and no file has its name; after it, it is generated and its file is
+    // whole or absent, which Regenerate::Lost writes again. An earlier file
+    // of the day is kept: the next free name is taken.
+    WrittenRemittance GenerateRemittance(int idRemessa, DateTime today, Regenerate regenerate);
+    // The PDF of the boletos the generation wrote, beside its file.
+    void WriteBoletosPdf(WrittenRemittance& written);
+    // Both, the way the screen does them (a generated remittance gets a new file).
+    WrittenRemittance WriteRemittance(const db::Dataset& remessa, DateTime today);
+
+    // Raised at each point of the generation (tests stop it there).
+    std::function<void(RemittanceStep)> OnStep;
 
     // The preview of the boletos the last operation gathered.
     void PreviewAll();
@@ -92,6 +124,10 @@ public:
 private:
     // The component set for the remittance row, its titles cleared.
     void Configure(const db::Dataset& remessa);
+    WrittenRemittance GenerateOnce(int idRemessa, DateTime today, Regenerate regenerate);
+    void Step(RemittanceStep step) {
+        if (OnStep) OnStep(step);
+    }
 
     app::TDM& dm_;
     db::Query QRYAUX;

@@ -4,6 +4,8 @@
 #include "app/Funcoes.h"
 #include "boleto/Boleto.h"
 #include "boleto/RemessaDados.h"
+#include "boleto/screens/BoletoRemessaEngine.h"
+#include "platform/db/EngineErrors.h"
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 #include "registry/RegistryCommon.h"
@@ -210,6 +212,26 @@ std::string BoletoTituloEngine::NumeroRemessa(int idRemessa) {
     const std::string numero = QRYAUX.IsEmpty() ? std::string() : TrimmedText(QRYAUX, "NUMERO_REMESSA");
     QRYAUX.Close();
     return numero;
+}
+
+int BoletoTituloEngine::HoldRemittance(int idRemessa, bool newTitles) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Reopen(QRYAUX, {"SELECT SITUACAO, ID_BANCO FROM BOLETO_REMESSA", "WHERE ID = :ID", "WITH LOCK"},
+                   {{"ID", Int(idRemessa)}});
+        } catch (const db::DatabaseError& e) {
+            // the row was another station's until its commit: read as it is now
+            if (!db::IsConcurrencyConflict(e) || attempt == 5) throw;
+            continue;
+        }
+        const bool generated = !QRYAUX.IsEmpty() && TrimmedText(QRYAUX, "SITUACAO") == "F";
+        const int bank = QRYAUX.IsEmpty() ? 0 : QRYAUX.FieldByName("ID_BANCO").AsInteger();
+        QRYAUX.Close();
+        if (!generated || !newTitles) return idRemessa;
+        dm_.RollbackRetaining();
+        idRemessa = BoletoRemessaEngine(dm_).GetOpenRemessa(bank).Id;
+        attempt = 0;
+    }
 }
 
 bool BoletoTituloEngine::ContaTemBoleto(int idConta) {

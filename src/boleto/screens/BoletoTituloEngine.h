@@ -56,6 +56,12 @@ public:
     // month's; nothing when the bank charges none. Every title, typed or made
     // from an account, follows it whenever its amount changes.
     void InterestFromPercentage(db::Dataset& row);
+    // Holds the remittance's row until the save of its titles commits, so
+    // that its generation, at this station or another, waits for the save or
+    // the save for it. New titles of a remittance generated meanwhile go to
+    // its bank's open remittance, opened when it has none: the one returned.
+    int HoldRemittance(int idRemessa, bool newTitles);
+
     // True when the account already has a title, active or not.
     bool ContaTemBoleto(int idConta);
     // The number the bank knows the remittance by (NUMERO_REMESSA), not its key.

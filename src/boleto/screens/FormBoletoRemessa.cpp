@@ -246,21 +246,51 @@ void TFormBoletoRemessa::BTNIMPRIMIRBOLETOClick() {
 void TFormBoletoRemessa::BTNREMESSAClick() {
     if (QRY.IsEmpty()) throw std::runtime_error("Selecione uma Remessa.");
     if (QRYTITULOS.IsEmpty()) throw std::runtime_error("Selecione um Título/Boleto.");
-    if (qk::Trim(QRY.FieldByName("SITUACAO").AsString()) == "F" &&
-        !Funcoes::ConfirmContinue("A Remessa já foi Gerada !"))
-        return;
+    const db::Value id = QRY.FieldByName("ID").GetValue();
+    const RemittanceFile state = Engine.FileOf(static_cast<int>(id.AsInt64()));
+    Regenerate regenerate = Regenerate::No;
+    if (state.Generated || qk::Trim(QRY.FieldByName("SITUACAO").AsString()) == "F") {
+        if (!state.File.empty() && !state.Present) {
+            // generated, its file lost before it had its name: the same file again
+            if (!ui::Confirm("A Remessa Nº " + state.Numero + " já foi gerada, mas o arquivo\r\n" + state.File.string() +
+                             "\r\nnão está na pasta.\r\n\r\nDeseja gravá-lo novamente, com o mesmo número e os mesmos "
+                             "títulos?"))
+                return;
+            regenerate = Regenerate::Lost;
+        } else {
+            const std::string second =
+                state.File.empty() ? std::string()
+                                   : "\r\n\r\nArquivo já gravado: " + state.File.string() +
+                                         "\r\nSerá gravado outro arquivo com o mesmo número de remessa; enviados os "
+                                         "dois, o banco recebe os mesmos títulos duas vezes.";
+            if (!Funcoes::ConfirmContinue("A Remessa já foi Gerada !" + second)) return;
+            regenerate = Regenerate::NewFile;
+        }
+    }
     if (!AgreeOnBankData("o arquivo")) return;
-    const WrittenRemittance written = Engine.WriteRemittance(QRY, QRYTITULOS, DateTime::Today());
+    WrittenRemittance written;
+    try {
+        written = Engine.GenerateRemittance(static_cast<int>(id.AsInt64()), DateTime::Today(), regenerate);
+    } catch (...) {
+        // the list shows what the remittance is now, whatever stopped the file
+        ShowRemittance(id);
+        throw;
+    }
+    ShowRemittance(id);
     // the preview of every boleto follows: the user is told of it and of the PDF beside the file
     ui::ShowMessage("Arquivo de Remessa gerado com Sucesso!\r\n\r\nNúmero: " + QRY.FieldByName("NUMERO_REMESSA").AsString() +
                     "\r\n" + "\r\n" + "Arquivo: " + written.File.string() + "\r\n\r\nPDF dos boletos: " +
                     written.Pdf.string() + "\r\n\r\nA seguir, a visualização dos boletos para impressão.");
+    Engine.WriteBoletosPdf(written);
     Engine.PreviewAll();
-    QRY.Edit();
-    QRY.FieldByName("SITUACAO").SetAsString("F");
-    registry::PostAndApply(QRY);
     if (const std::string site = Engine.BankSite(QRY.FieldByName("ID_BANCO").AsInteger()); !site.empty())
         ui::BrowserPort->OpenUrl(site);
+}
+
+void TFormBoletoRemessa::ShowRemittance(const db::Value& id) {
+    QRY.Close();
+    QRY.Open();
+    QRY.Locate("ID", {id});
 }
 
 bool TFormBoletoRemessa::AgreeOnBankData(const std::string& what) {

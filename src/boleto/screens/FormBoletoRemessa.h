@@ -60,6 +60,8 @@ protected:
 
 private:
     void OpenTitles();
+    // The list read again on the remittance, as another station or the generation left it.
+    void ShowRemittance(const db::Value& id);
     // False when the user stops before `what` ("o arquivo", "o boleto") is
     // written with data the bank no longer has.
     bool AgreeOnBankData(const std::string& what);

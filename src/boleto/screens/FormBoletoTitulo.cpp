@@ -1,5 +1,7 @@
 #include "boleto/screens/FormBoletoTitulo.h"
 
+#include "platform/db/TransactionScope.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +16,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgramImages.h"
 #include "registry/FormHelpers.h"
 #include "registry/FormSelecionaPessoa.h"
@@ -140,6 +143,47 @@ void TFormBoletoTitulo::ValidateRecord() {
         registry::RefuseAt(ControlOf(e.Column), e.what());
     }
     Engine.TakeKey(QRY);
+}
+
+void TFormBoletoTitulo::SaveHeld(const std::function<void()>& save) {
+    QRY.CheckBrowseMode();
+    bool pending = false;
+    for (QRY.First(); !QRY.Eof(); QRY.Next()) pending = pending || QRY.RowStatus() == db::UpdateStatus::Inserted;
+    const int was = FIdRemessa;
+    db::TransactionScope work(registry::Dm().Trans);
+    FIdRemessa = Engine.HoldRemittance(was, pending);
+    if (FIdRemessa != was) {
+        for (QRY.First(); !QRY.Eof(); QRY.Next()) {
+            if (QRY.RowStatus() != db::UpdateStatus::Inserted || QRY.FieldByName("ID_REMESSA").AsInteger() != was) continue;
+            QRY.Edit();
+            QRY.FieldByName("ID_REMESSA").SetAsInteger(FIdRemessa);
+            QRY.Post();
+        }
+    }
+    save();
+    work.Commit();
+    if (FIdRemessa != was)
+        ui::ShowMessage("A Remessa Nº " + Engine.NumeroRemessa(was) + " foi gerada enquanto os títulos eram preparados; "
+                        "os novos títulos foram gravados na Remessa Nº " + Engine.NumeroRemessa(FIdRemessa) + ".");
+}
+
+void TFormBoletoTitulo::BTNGRAVARClick() {
+    if (!QRY.IsEditing()) return TFormBase::BTNGRAVARClick();
+    // the row being saved is the one the user sees: kept current through the remittance's hold
+    const bool inserting = QRY.State() == db::DatasetState::Insert;
+    const int was = FIdRemessa;
+    db::TransactionScope work(registry::Dm().Trans);
+    FIdRemessa = Engine.HoldRemittance(was, inserting);
+    if (inserting && FIdRemessa != was) QRY.FieldByName("ID_REMESSA").SetAsInteger(FIdRemessa);
+    TFormBase::BTNGRAVARClick();
+    work.Commit();
+    if (FIdRemessa != was)
+        ui::ShowMessage("A Remessa Nº " + Engine.NumeroRemessa(was) + " foi gerada enquanto o título era preparado; "
+                        "o título foi gravado na Remessa Nº " + Engine.NumeroRemessa(FIdRemessa) + ".");
+}
+
+void TFormBoletoTitulo::BTNGRAVARVARIOSClick() {
+    SaveHeld([this] { TFormBase::BTNGRAVARVARIOSClick(); });
 }
 
 void TFormBoletoTitulo::BTNBUSCAPESSOA1Click() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "boleto/screens/BoletoTituloEngine.h"
 #include "registry/FormBase.h"
 
@@ -19,6 +21,8 @@ public:
     void BTNBUSCAClick() override;
     void BTNINCLUSAOClick() override;
     void ValidateRecord() override;
+    void BTNGRAVARClick() override;
+    void BTNGRAVARVARIOSClick() override;
     void BTNBUSCAPESSOA1Click();
 
     bool ContaTemBoleto(int idConta);
@@ -34,6 +38,10 @@ protected:
     void FormShow() override;
 
 private:
+    // The save, with the remittance held until it commits; new titles of a
+    // remittance generated meanwhile are saved in the bank's open one.
+    void SaveHeld(const std::function<void()>& save);
+
     int FIdRemessa;
 };
 

@@ -32,6 +32,8 @@ inline constexpr ColumnDecl kBoletoRemessaColumns[] = {
     {"CEDENTE_AGENCIA_DIGITO", FieldType::String, 5},
     {"CEDENTE_CONTA_NUMERO", FieldType::String, 20},
     {"CEDENTE_CONTA_DIGITO", FieldType::String, 20},
+    // the name of the file the remittance was generated into, in its bank's folder
+    {"ARQUIVO_REMESSA", FieldType::String, 255},
 };
 inline constexpr db::TableDecl BOLETO_REMESSA{"BOLETO_REMESSA", kBoletoRemessaColumns};
 

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <map>
 #include <thread>
 
 #include "boleto/RemessaNome.h"
@@ -569,7 +571,7 @@ TEST_F(BoletoScreens, ATitlesDocumentNumberAsTypedIsTheOneEveryFileWrites) {
         auto rem = Rows("SELECT * FROM BOLETO_REMESSA WHERE ID = " + std::to_string(remessa), boleto::tables::BOLETO_REMESSA);
         auto titles = Rows("SELECT * FROM BOLETO_TITULO WHERE ID_REMESSA = " + std::to_string(remessa),
                            boleto::tables::BOLETO_TITULO);
-        const auto lines = Lines(engine.WriteRemittance(*rem, *titles, today).File);
+        const auto lines = Lines(engine.WriteRemittance(*rem, today).File);
         const std::string& line = lines.at(c.segmentP ? 2 : 1);
         for (const auto& [pos, width] : c.fields) {
             std::string field = Trim(line.substr(pos - 1, width));
@@ -621,7 +623,7 @@ TEST_F(BoletoScreens, ATitleFromAnAccountIsNumberedByItsInvoiceAndInstalment) {
     auto rem = Rows("SELECT * FROM BOLETO_REMESSA WHERE ID = " + std::to_string(remessa), boleto::tables::BOLETO_REMESSA);
     auto titles = Rows("SELECT * FROM BOLETO_TITULO WHERE ID_REMESSA = " + std::to_string(remessa) + " ORDER BY ID",
                        boleto::tables::BOLETO_TITULO);
-    const auto lines = Lines(engine.WriteRemittance(*rem, *titles, today).File);
+    const auto lines = Lines(engine.WriteRemittance(*rem, today).File);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].numero);
         const std::string& line = lines.at(1 + i);
@@ -648,7 +650,7 @@ TEST_F(BoletoScreens, BradescosCompanyCodeIsWrittenByBothLayouts) {
         Exec(std::string("UPDATE BANCO SET LAYOUT_REMESSA = '") + layout + "'");
         auto remessa = Rows("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
         auto titles = Rows("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
-        const auto lines = Lines(engine.WriteRemittance(*remessa, *titles, today).File);
+        const auto lines = Lines(engine.WriteRemittance(*remessa, today).File);
         ASSERT_GE(lines.size(), 3u);
         if (std::string(layout) == "400") {
             EXPECT_EQ(lines[0].substr(26, 20), code);
@@ -669,7 +671,7 @@ TEST_F(BoletoScreens, TheBanksSettingsReachTheBeneficiaryAndChooseTheLayout) {
     Exec("UPDATE BOLETO_TITULO SET CARTEIRA = '17'");
     auto remessa = Rows("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
     auto titles = Rows("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
-    const auto w = engine.WriteRemittance(*remessa, *titles, today);
+    const auto w = engine.WriteRemittance(*remessa, today);
     const auto lines = Lines(w.File);
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0].size(), 241u) << "a CNAB 240 file, CR LF";
@@ -683,7 +685,7 @@ TEST_F(BoletoScreens, TheBanksSettingsReachTheBeneficiaryAndChooseTheLayout) {
     Exec("UPDATE BOLETO_TITULO SET CARTEIRA = '9'");
     remessa = Rows("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
     titles = Rows("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
-    const auto again = engine.WriteRemittance(*remessa, *titles, today);
+    const auto again = engine.WriteRemittance(*remessa, today);
     EXPECT_EQ(Lines(again.File)[0].size(), 401u) << "CNAB 400 where the bank writes both";
     EXPECT_EQ(c.Modalidade, "1");
     EXPECT_EQ(c.Convenio, "");
@@ -693,7 +695,7 @@ TEST_F(BoletoScreens, TheBanksSettingsReachTheBeneficiaryAndChooseTheLayout) {
          "CODIGO_TRANSMISSAO = '864209753186420'");
     remessa = Rows("SELECT * FROM BOLETO_REMESSA", boleto::tables::BOLETO_REMESSA);
     titles = Rows("SELECT * FROM BOLETO_TITULO", boleto::tables::BOLETO_TITULO);
-    const auto hidden = engine.WriteRemittance(*remessa, *titles, today);
+    const auto hidden = engine.WriteRemittance(*remessa, today);
     EXPECT_EQ(c.Convenio + "|" + c.Modalidade + "|" + c.Operacao + "|" + c.CodigoTransmissao, "|1||");
     for (const std::string& l : Lines(hidden.File))
         for (const char* typed : {"7654321", "9753186", "864209753186420"}) EXPECT_EQ(l.find(typed), std::string::npos) << l;
@@ -961,4 +963,204 @@ TEST_F(BoletoScreens, ABankPickedInTheListOpensItsRemittance) {
     EXPECT_EQ(Failure([&] { f.BTNINCLUSAOClick(); }), "");
     EXPECT_EQ(f.QRY.FieldByName("ID_BANCO").AsInteger(), 1);
     f.hide();
+}
+
+namespace {
+
+// Every file of the folder, hidden ones too, with its bytes.
+std::map<std::string, std::string> Folder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    if (fs::is_directory(folder))
+        for (const auto& e : fs::directory_iterator(folder))
+            files[e.path().filename().string()] = ReadWholeFile(e.path());
+    return files;
+}
+
+}  // namespace
+
+// "Gerar Remessa" stopped at each point of its step: before the commit the
+// remittance stays open and its folder holds nothing; after it, it is generated
+// and its file is whole, or absent and written again with the same bytes under
+// the same name, and a plain second generation is refused.
+TEST_F(BoletoScreens, AGenerationStoppedAtEachPointLeavesTheRemittanceAndItsFolderAgreeing) {
+    using boleto::Regenerate;
+    using boleto::RemittanceStep;
+    const struct {
+        RemittanceStep at;
+        const char* situacao;
+        bool file;
+    } cases[] = {{RemittanceStep::TitlesRead, "A", false}, {RemittanceStep::FileWritten, "A", false},
+                 {RemittanceStep::Marked, "A", false},     {RemittanceStep::Committed, "F", false},
+                 {RemittanceStep::Placed, "F", true}};
+    const fs::path folder = dir / "REMESSA_389";
+    const std::string name = Base() + ".CRM";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.at));
+        Exec("DELETE FROM BOLETO_TITULO");
+        Exec("DELETE FROM BOLETO_REMESSA");
+        fs::remove_all(folder);
+        BoletoRemessaEngine engine(*dm);
+        engine.QkBoleto1.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+        const boleto::OpenRemittance open = engine.GetOpenRemessa(1);
+        const int id = open.Id;
+        const std::string where = " FROM BOLETO_REMESSA WHERE ID = " + std::to_string(id);
+        Title(1, id, "10");
+        Title(2, id, "20");
+        std::string written;  // the bytes synced under the temporary name
+        engine.OnStep = [&](RemittanceStep s) {
+            if (s == RemittanceStep::FileWritten)
+                for (const auto& [n, bytes] : Folder(folder)) written = bytes;
+            if (s == c.at) throw std::runtime_error("interrompido");
+        };
+        EXPECT_EQ(Failure([&] { engine.GenerateRemittance(id, today, Regenerate::No); }), "interrompido");
+        engine.OnStep = nullptr;
+        EXPECT_EQ(Committed("SELECT SITUACAO" + where), c.situacao);
+        const auto files = Folder(folder);
+        if (std::string(c.situacao) == "A") {
+            EXPECT_TRUE(files.empty()) << "no file beside an open remittance";
+            EXPECT_EQ(Committed("SELECT COALESCE(ARQUIVO_REMESSA, '-')" + where), "-");
+            EXPECT_EQ(Failure([&] { engine.GenerateRemittance(id, today, Regenerate::No); }), "");
+            EXPECT_EQ(Folder(folder).size(), 1u);
+            EXPECT_EQ(Committed("SELECT SITUACAO || ' ' || ARQUIVO_REMESSA" + where), "F " + name);
+            continue;
+        }
+        EXPECT_EQ(Committed("SELECT ARQUIVO_REMESSA" + where), name);
+        const boleto::RemittanceFile state = engine.FileOf(id);
+        EXPECT_TRUE(state.Generated);
+        EXPECT_EQ(state.File, folder / name);
+        EXPECT_EQ(state.Present, c.file);
+        EXPECT_EQ(files.size(), c.file ? 1u : 0u);
+        if (c.file) {
+            EXPECT_EQ(files.at(name), written) << "whole";
+        }
+        const std::string refused = Failure([&] { engine.GenerateRemittance(id, today, Regenerate::No); });
+        EXPECT_EQ(refused.rfind("A Remessa Nº " + open.Numero + " já foi gerada; nenhum outro arquivo foi gravado.", 0), 0u)
+            << refused;
+        if (c.file) {
+            EXPECT_NE(Failure([&] { engine.GenerateRemittance(id, today, Regenerate::Lost); }), "");
+        } else {
+            EXPECT_EQ(Failure([&] { engine.GenerateRemittance(id, today, Regenerate::Lost); }), "");
+        }
+        EXPECT_EQ(Folder(folder), (std::map<std::string, std::string>{{name, written}}))
+            << "the same name, number and titles";
+        ASSERT_EQ(Lines(folder / name).size(), 4u) << "header, both titles, trailer";
+    }
+}
+
+// A generated remittance's second file is written only after the user is told
+// it has one, and a lost file is offered again under its own name.
+TEST_F(BoletoScreens, GerarRemessaAgainNamesTheFileItHasOrOffersTheLostOne) {
+    const int id = BoletoRemessaEngine(*dm).GetOpenRemessa(1).Id;
+    Title(1, id, "10");
+    const fs::path folder = dir / "REMESSA_389";
+    TFormBoletoRemessa f;
+    ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
+    dialogs.answers = {};
+    f.BTNREMESSAClick();
+    ASSERT_TRUE(fs::exists(folder / (Base() + ".CRM")));
+    EXPECT_EQ(f.QRY.FieldByName("SITUACAO").AsString(), "F") << "the list shows the mark";
+
+    dialogs.answers = {ui::MsgButton::No};
+    const size_t asked = dialogs.Texts().size();
+    f.BTNREMESSAClick();
+    ASSERT_EQ(dialogs.Texts().size(), asked + 1);
+    const std::string question = dialogs.Texts().back();
+    EXPECT_NE(question.find("A Remessa já foi Gerada !"), std::string::npos) << question;
+    EXPECT_NE(question.find("Arquivo já gravado: " + (folder / (Base() + ".CRM")).string()), std::string::npos)
+        << question;
+    EXPECT_FALSE(fs::exists(folder / (Base() + ".RM1"))) << "No writes nothing";
+
+    fs::remove(folder / (Base() + ".CRM"));
+    dialogs.answers = {ui::MsgButton::Yes};
+    f.BTNREMESSAClick();
+    EXPECT_NE(dialogs.Texts().at(asked + 1).find("já foi gerada, mas o arquivo\r\n" + (folder / (Base() + ".CRM")).string() +
+                                                 "\r\nnão está na pasta."),
+              std::string::npos)
+        << dialogs.Texts().at(asked + 1);
+    EXPECT_TRUE(fs::exists(folder / (Base() + ".CRM")));
+    EXPECT_FALSE(fs::exists(folder / (Base() + ".RM1")));
+}
+
+// A title saved at another station while the remittance is generated: saved
+// first, the generation waits for it and its file holds it; generated first,
+// the title goes to the bank's next remittance. No title of a closed
+// remittance is left out of its file.
+TEST_F(TwoStations, ATitleSavedWhileTheRemittanceIsGeneratedIsInItsFileOrInTheNextRemittance) {
+    using boleto::Regenerate;
+    using boleto::RemittanceStep;
+    auto insertAtOther = [this](int id, int remessa) {
+        db::Query q(other->CONEXAO, other->Trans, "Q");
+        q.SQL.Add(test::InsertRowSql(other->CONEXAO, other->Trans, "BOLETO_TITULO",
+                                     {{"ID", std::to_string(id)}, {"ID_REMESSA", std::to_string(remessa)},
+                                      {"ATIVO", "'S'"}, {"SACADO_NOME", "'MARIA'"}, {"SACADO_DOCUMENTO", "'52998224725'"},
+                                      {"CODIGO_GERACAO", "'2'"}, {"CARTEIRA", "'9'"}, {"ESPECIE_DOCUMENTO", "'DM'"},
+                                      {"NUMERO_DOCUMENTO", "'" + std::to_string(id) + "'"},
+                                      {"NOSSO_NUMERO", "'" + std::to_string(id) + "'"}, {"VALOR_DOCUMENTO", "5"},
+                                      {"DATA_VENCIMENTO", Sql(today.AddDays(30))}, {"CODIGO_MORA", "'1'"},
+                                      {"CODIGO_ACEITE", "'S'"}, {"SACADO_UF", "'RS'"},
+                                      {"SACADO_CIDADE", "'PORTO ALEGRE'"}, {"SACADO_CEP", "'90020000'"},
+                                      {"SACADO_ENDERECO", "'AV BORGES'"}, {"SACADO_ENDER_NUMERO", "'20'"},
+                                      {"SACADO_ENDER_BAIRRO", "'CENTRO'"}, {"DATA_DOCUMENTO", Sql(today)},
+                                      {"DATA_PROCESSAMENTO", Sql(today)}}));
+        q.ExecSQL();
+    };
+    const fs::path folder = dir / "REMESSA_389";
+    BoletoRemessaEngine here(*dm);
+    const int first = here.GetOpenRemessa(1).Id;
+    Title(1, first, "10");
+
+    // the other station's save holds the remittance and has written its title, not yet committed
+    BoletoTituloEngine there(*other);
+    ASSERT_EQ(there.HoldRemittance(first, true), first);
+    insertAtOther(2, first);
+    std::string failure = "-";
+    std::atomic<bool> done{false};
+    std::thread station([&] {
+        failure = Failure([&] { here.GenerateRemittance(first, today, Regenerate::No); });
+        done = true;
+    });
+    EXPECT_TRUE(test::WaitUntilAnotherRuns(other->CONEXAO, "BOLETO_REMESSA", [&] { return done.load(); }));
+    other->CommitRetaining();
+    station.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(Lines(folder / (Base() + ".CRM")).size(), 4u) << "both titles in the file";
+
+    // generated first: the save waits, then its title goes to the bank's open remittance
+    const int second = here.GetOpenRemessa(1).Id;
+    Title(3, second, "30");
+    std::promise<void> holding, go;
+    here.OnStep = [&](RemittanceStep s) {
+        if (s != RemittanceStep::TitlesRead) return;
+        holding.set_value();
+        go.get_future().wait();
+    };
+    done = false;
+    std::thread generating([&] {
+        failure = Failure([&] { here.GenerateRemittance(second, today, Regenerate::No); });
+        done = true;
+    });
+    holding.get_future().wait();
+    int savedIn = 0;
+    std::string saving = "-";
+    std::atomic<bool> saved{false};
+    std::thread save([&] {
+        saving = Failure([&] { savedIn = there.HoldRemittance(second, true); });
+        saved = true;
+    });
+    EXPECT_TRUE(test::WaitUntilAnotherRuns(dm->CONEXAO, "BOLETO_REMESSA", [&] { return saved.load(); }));
+    go.set_value();
+    generating.join();
+    save.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(saving, "");
+    ASSERT_NE(savedIn, second);
+    insertAtOther(4, savedIn);
+    other->CommitRetaining();
+    EXPECT_EQ(Lines(folder / (Base() + ".RM1")).size(), 3u) << "the one title it held";
+    EXPECT_EQ(Committed("SELECT SITUACAO || ' ' || NUMERO_REMESSA FROM BOLETO_REMESSA WHERE ID = " +
+                        std::to_string(savedIn)),
+              "A 10");
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM BOLETO_TITULO T JOIN BOLETO_REMESSA R ON (R.ID = T.ID_REMESSA) "
+                        "WHERE R.SITUACAO = 'F'"),
+              "3");
 }

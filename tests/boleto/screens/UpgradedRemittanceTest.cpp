@@ -99,7 +99,7 @@ TEST(UpgradedDatabase, BanksWithoutTheNewSettingsWriteTheirRemittancesAsBefore) 
         auto titles = u.Open("SELECT * FROM BOLETO_TITULO WHERE ID_REMESSA = " + std::to_string(remessa) + " ORDER BY ID",
                              boleto::tables::BOLETO_TITULO);
         engine.QkBoleto1.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
-        const boleto::WrittenRemittance w = engine.WriteRemittance(*row, *titles, DateTime::FromDate(2026, 12, 10));
+        const boleto::WrittenRemittance w = engine.WriteRemittance(*row, DateTime::FromDate(2026, 12, 10));
         EXPECT_EQ(test::ReadFile(w.File), test::ReadFile(test::SourceDir() / "tests/fixtures/boleto/upgrade" / c.expected));
     }
 }
@@ -124,7 +124,7 @@ TEST(UpgradedDatabase, AnEspecieTheBankDoesNotCodeIsRefusedNamingTheTitleAndNoFi
     auto titles = u.Open("SELECT * FROM BOLETO_TITULO WHERE ID_REMESSA = " + std::to_string(remessa),
                          boleto::tables::BOLETO_TITULO);
     try {
-        engine.WriteRemittance(*row, *titles, DateTime::FromDate(2026, 12, 10));
+        engine.WriteRemittance(*row, DateTime::FromDate(2026, 12, 10));
         ADD_FAILURE() << "written";
     } catch (const std::runtime_error& e) {
         const std::string words = e.what();

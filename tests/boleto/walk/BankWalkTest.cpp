@@ -313,7 +313,7 @@ TEST_F(BankWalk, EveryOfferedBankIssuesItsBoletosAndRemittancesFromTheScreens) {
                                    " ORDER BY ID",
                                boleto::tables::BOLETO_TITULO);
             boleto::WrittenRemittance w;
-            EXPECT_EQ(Failure([&] { w = engine.WriteRemittance(*remessa, *titles, today); }), "") << layout;
+            EXPECT_EQ(Failure([&] { w = engine.WriteRemittance(*remessa, today); }), "") << layout;
             if (w.File.empty()) continue;
             std::ifstream in(w.File, std::ios::binary);
             std::vector<std::string> records;
@@ -977,7 +977,7 @@ TEST_F(BankWalk, ABankRowSavedWithoutTheFormGivesNoBoletoNorFileOfAValueItsBankC
                 auto remessa = Open("SELECT * FROM BOLETO_REMESSA WHERE ID = " + remessaId, boleto::tables::BOLETO_REMESSA);
                 auto titles = Open("SELECT * FROM BOLETO_TITULO WHERE ID = " + std::to_string(titleId),
                                    boleto::tables::BOLETO_TITULO);
-                const std::string remessaRecusada = Failure([&] { engine.WriteRemittance(*remessa, *titles, today); });
+                const std::string remessaRecusada = Failure([&] { engine.WriteRemittance(*remessa, today); });
                 EXPECT_NE(remessaRecusada.find(c.palavras), std::string::npos) << remessaRecusada;
                 // the check's own refusals name the title; an agency or account left as none is the beneficiary's
                 if (std::string(c.palavras).find(' ') != std::string::npos) {
