@@ -169,17 +169,20 @@ void TFormBoletoTitulo::SaveHeld(const std::function<void()>& save) {
 
 void TFormBoletoTitulo::BTNGRAVARClick() {
     if (!QRY.IsEditing()) return TFormBase::BTNGRAVARClick();
-    // the row being saved is the one the user sees: kept current through the remittance's hold
+    // a title made from an account names its remittance itself
     const bool inserting = QRY.State() == db::DatasetState::Insert;
-    const int was = FIdRemessa;
+    const int was = QRY.FieldByName("ID_REMESSA").AsInteger();
     db::TransactionScope work(registry::Dm().Trans);
-    FIdRemessa = Engine.HoldRemittance(was, inserting);
-    if (inserting && FIdRemessa != was) QRY.FieldByName("ID_REMESSA").SetAsInteger(FIdRemessa);
+    const int held = Engine.HoldRemittance(was, inserting);
+    if (held != was) {
+        QRY.FieldByName("ID_REMESSA").SetAsInteger(held);
+        if (FIdRemessa == was) FIdRemessa = held;
+    }
     TFormBase::BTNGRAVARClick();
     work.Commit();
-    if (FIdRemessa != was)
+    if (held != was)
         ui::ShowMessage("A Remessa Nº " + Engine.NumeroRemessa(was) + " foi gerada enquanto o título era preparado; "
-                        "o título foi gravado na Remessa Nº " + Engine.NumeroRemessa(FIdRemessa) + ".");
+                        "o título foi gravado na Remessa Nº " + Engine.NumeroRemessa(held) + ".");
 }
 
 void TFormBoletoTitulo::BTNGRAVARVARIOSClick() {

@@ -1164,3 +1164,21 @@ TEST_F(TwoStations, ATitleSavedWhileTheRemittanceIsGeneratedIsInItsFileOrInTheNe
                         "WHERE R.SITUACAO = 'F'"),
               "3");
 }
+
+// A title screen left open while its remittance was generated: the title
+// saved goes to the bank's open remittance, and the user is told so.
+TEST_F(BoletoScreens, ATitleSavedAfterItsRemittanceWasGeneratedGoesToTheNextOne) {
+    const int generated = BoletoRemessaEngine(*dm).GetOpenRemessa(1).Id;
+    Account(11, "100", today.AddDays(10), "1001");
+    TFormBoletoTitulo f(0);
+    f.InserirTituloDaConta(1, generated, 2, 11, today, today.AddDays(10), Money::Parse("100"), "1001");
+    Exec("UPDATE BOLETO_REMESSA SET SITUACAO = 'F' WHERE ID = " + std::to_string(generated));
+    EXPECT_EQ(Failure([&] { f.BTNGRAVARClick(); }), "");
+    EXPECT_EQ(Committed("SELECT R.NUMERO_REMESSA || ' ' || R.SITUACAO FROM BOLETO_TITULO T JOIN BOLETO_REMESSA R "
+                        "ON (R.ID = T.ID_REMESSA) WHERE T.ID_CONTA = 11"),
+              "9 A");
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM BOLETO_TITULO WHERE ID_REMESSA = " + std::to_string(generated)), "0");
+    ASSERT_FALSE(dialogs.Texts().empty());
+    EXPECT_EQ(dialogs.Texts().back(), "A Remessa Nº 8 foi gerada enquanto o título era preparado; o título foi "
+                                      "gravado na Remessa Nº 9.");
+}
