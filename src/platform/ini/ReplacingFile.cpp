@@ -94,10 +94,10 @@ void SyncFolder(const fs::path& folder) {
 ReplacingFile::ReplacingFile(fs::path target) : target_(ResolveTarget(std::move(target))) {
     RemoveLeftovers(target_);
     temp_ = SiblingTempName(target_);
-    // created and locked at once: a library that writes by the path writes into it
+    // created and locked at once: a library that writes by the path writes into it; where it
+    // cannot be created (no folder), the write that follows fails as it would have
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0) Fail();
-    ::flock(fd_, LOCK_EX);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
 }
 
 ReplacingFile::ReplacingFile(fs::path target, fs::path temp)
