@@ -1009,7 +1009,7 @@ TEST_F(BankWalk, ABankRowSavedWithoutTheFormGivesNoBoletoNorFileOfAValueItsBankC
                 auto remessa = Open("SELECT * FROM BOLETO_REMESSA WHERE ID = " + remessaId, boleto::tables::BOLETO_REMESSA);
                 auto titles = Open("SELECT * FROM BOLETO_TITULO WHERE ID = " + std::to_string(titleId),
                                    boleto::tables::BOLETO_TITULO);
-                const std::string recusa = Failure([&] { engine.WriteRemittance(*remessa, *titles, today); });
+                const std::string recusa = Failure([&] { engine.WriteRemittance(*remessa, today); });
                 EXPECT_NE(recusa.find("o Código Espécie do título está em branco"), std::string::npos) << recusa;
                 EXPECT_NE(recusa.find("Cadastros > Tabelas > Bancos"), std::string::npos) << recusa;
                 Exec("UPDATE BOLETO_TITULO SET ESPECIE_DOCUMENTO = '" + especie + "' WHERE ID = " +
@@ -1038,7 +1038,7 @@ TEST_F(BankWalk, ABankRowSavedWithoutTheFormGivesNoBoletoNorFileOfAValueItsBankC
                 auto titles = Open("SELECT * FROM BOLETO_TITULO WHERE ID = " + std::to_string(titleId),
                                    boleto::tables::BOLETO_TITULO);
                 boleto::WrittenRemittance w;
-                EXPECT_EQ(Failure([&] { w = engine.WriteRemittance(*remessa, *titles, today); }), "")
+                EXPECT_EQ(Failure([&] { w = engine.WriteRemittance(*remessa, today); }), "")
                     << col << " = \" " << v << "\"";
                 std::error_code ec;
                 if (!w.File.empty()) fs::remove(w.File, ec);
