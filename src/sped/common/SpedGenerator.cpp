@@ -97,7 +97,8 @@ void TQkSPEDGerador::IniciaGeracao() {
     output_ = std::make_unique<ReplacingFile>(fs::path(path_ + arquivo_));
     const std::string temp = output_->TempPath().string();
     fileWriter_.setNomeArquivo(temp);
-    fileWriter_.ResetFile();
+    // the temporary is new and held by the write: emptied lines only, the file stays
+    fileWriter_.ClearBuffer();
     for (TQkSPED* w : Writers()) {
         w->setNomeArquivo(temp);
         w->setLinhasBuffer(fileWriter_.LinhasBuffer());
