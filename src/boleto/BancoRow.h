@@ -76,19 +76,25 @@ inline constexpr NecessidadeBanco kCodigoEmpresa400{
     .campo = CampoBanco::CodigoCedente, .rotulo = "Código da Empresa", .minimo = 1, .maximo = 20, .obrigatorio = false};
 inline constexpr NecessidadeBanco kSoCodigoEmpresa400[] = {kCodigoEmpresa400};
 
-// Where a bank carries the beneficiary's account (or agency) in fewer places
-// than it may take: one that does not fit is refused, never cut.
+// Where a bank's code (its barcode, its printed boleto) carries the beneficiary's account (or
+// agency) in fewer places than it may take: one that does not fit is refused, never cut.
 enum class OndeConta {
     CodigoBarras,
     Boleto, // printed on every boleto
-    Remessa400,
-    Remessa240,
     CodigoBarrasConvenioCurto, // the barcode of a convênio under 7 digits
 };
 struct LimiteConta {
     OndeConta onde;
     int largura;
     bool comDigito = false; // the account and its digit together
+};
+
+// The fewest places a layout's records carry the beneficiary's account and agency in, read from
+// the rows that carry them (banks/Fabrica.h: `NosRegistros`, `NosRegistros240`); 0: no row carries it.
+struct LargurasNosRegistros {
+    int conta = 0;
+    bool contaComDigito = false; // the account and its digit together
+    int agencia = 0;
 };
 
 struct RemessaDados;
@@ -115,6 +121,8 @@ struct BancoRow {
     bool semDigitoConta = false, semDigitoAgencia = false; // the beneficiary may leave the digit empty
     std::span<const LimiteConta> limitesConta = {}; // where the account is carried in fewer places than it takes
     std::span<const LimiteConta> limitesAgencia = {}; // the same for the agency
+    LargurasNosRegistros registros400 = {};         // what its CNAB 400 rows carry
+    LargurasNosRegistros (*registros240)() = nullptr; // what its class's CNAB 240 records carry
     int tamanhoDigitoConta = 1;                       // the places of the account's check digit
     bool numeraArquivoPelaRemessa = false; // NumeroArquivo := remittance number, and the bank names the file
     const char* nomeNaTela = nullptr;                // the bank as the shop's staff name it, as screens and messages show it

@@ -147,35 +147,43 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
     }
     const std::string lay = Trim(r.LAYOUT_REMESSA);
     const bool escreve240 = EscreveCnab240(*row, lay);
-    // the places where the bank carries the account or the agency in fewer digits than it may take
-    auto limites = [&](std::span<const LimiteConta> tabela, const std::string& valor, const std::string& digito,
-                       const char* coluna, const std::string& nome) -> std::optional<RecusaBanco> {
+    // the places where the bank carries the account or the agency in fewer digits than it may take: the
+    // layout's records, as their rows carry it, then its barcode and boleto
+    const LargurasNosRegistros registros =
+        escreve240 ? (row->registros240 ? row->registros240() : LargurasNosRegistros{}) : row->registros400;
+    auto limites = [&](std::span<const LimiteConta> tabela, int larguraNosRegistros, bool comDigitoNosRegistros,
+                       const std::string& valor, const std::string& digito, const char* coluna,
+                       const std::string& nome) -> std::optional<RecusaBanco> {
+        auto recusa = [&](int largura, bool comDigito, const char* onde) -> std::optional<RecusaBanco> {
+            const size_t digitos = DigitosSemZeros(valor).size() + (comDigito ? Trim(digito).size() : 0);
+            if (!onde || largura <= 0 || digitos <= static_cast<size_t>(largura)) return std::nullopt;
+            const std::string quem = nome + " " + DoBanco(*row);
+            const std::string ate = std::to_string(largura) + " dígitos: " + onde;
+            return RecusaBanco{coluna, comDigito ? quem + " e o seu dígito devem ter juntos até " + ate + " os leva inteiros."
+                                                 : quem + " deve ter até " + ate + " a leva inteira."};
+        };
+        if (auto recusada = recusa(larguraNosRegistros, comDigitoNosRegistros,
+                                   escreve240 ? "a remessa CNAB 240" : "a remessa CNAB 400"))
+            return recusada;
         for (const LimiteConta& l : tabela) {
             const char* onde = nullptr;
             switch (l.onde) {
                 case OndeConta::CodigoBarras: onde = "o código de barras"; break;
                 case OndeConta::Boleto: onde = "o boleto"; break;
-                case OndeConta::Remessa400: onde = escreve240 ? nullptr : "a remessa CNAB 400"; break;
-                case OndeConta::Remessa240: onde = escreve240 ? "a remessa CNAB 240" : nullptr; break;
                 case OndeConta::CodigoBarrasConvenioCurto:
                     onde = Trim(r.CONVENIO).size() < 7 ? "o código de barras de um convênio de menos de 7 dígitos"
                                                        : nullptr;
                     break;
             }
-            const size_t digitos = DigitosSemZeros(valor).size() + (l.comDigito ? Trim(digito).size() : 0);
-            if (!onde || digitos <= static_cast<size_t>(l.largura)) continue;
-            const std::string quem = nome + " " + DoBanco(*row);
-            const std::string ate = std::to_string(l.largura) + " dígitos: " + onde;
-            return RecusaBanco{coluna, l.comDigito ? quem + " e o seu dígito devem ter juntos até " + ate + " os leva inteiros."
-                                                   : quem + " deve ter até " + ate + " a leva inteira."};
+            if (auto recusada = recusa(l.largura, l.comDigito, onde)) return recusada;
         }
         return std::nullopt;
     };
-    if (auto recusa = limites(row->limitesConta, r.CEDENTE_CONTA_NUMERO, r.CEDENTE_CONTA_DIGITO, "CONTA_NUMERO",
-                              "O Número da Conta"))
+    if (auto recusa = limites(row->limitesConta, registros.conta, registros.contaComDigito, r.CEDENTE_CONTA_NUMERO,
+                              r.CEDENTE_CONTA_DIGITO, "CONTA_NUMERO", "O Número da Conta"))
         return recusa;
-    if (auto recusa = limites(row->limitesAgencia, r.CEDENTE_AGENCIA_NUMERO, r.CEDENTE_AGENCIA_DIGITO,
-                              "AGENCIA_NUMERO", "O Número da Agência"))
+    if (auto recusa = limites(row->limitesAgencia, registros.agencia, false, r.CEDENTE_AGENCIA_NUMERO,
+                              r.CEDENTE_AGENCIA_DIGITO, "AGENCIA_NUMERO", "O Número da Agência"))
         return recusa;
     for (const NecessidadeBanco& n : row->necessidades) {
         const std::string v = Trim(ValorDoCampo(r, n.campo));

@@ -44,7 +44,7 @@ std::string BaneseCarteira1(const TQkTitulo& t) {
 constexpr auto kBaneseHeader400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_NUMBER("conta", 27, 11, r.banco.ContaInteira(11, false, "na remessa CNAB 400")),
+    QK_R_CONTA("conta", 27, 11, "na remessa CNAB 400"),
     QK_R_BLANKS(38, 9),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
     QK_R_NUMBER("banco", 77, 3, std::to_string(r.banco.Numero)),
@@ -59,7 +59,7 @@ constexpr auto kBaneseDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_NUMBER("conta", 18, 11, r.banco.ContaInteira(11, false, "na remessa CNAB 400")),
+    QK_R_CONTA("conta", 18, 11, "na remessa CNAB 400"),
     QK_R_BLANKS(29, 9),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_NUMBER("nosso numero", 63, 10, Banese(r).TextoNossoNumero(T(r)) + "0"),
@@ -227,7 +227,8 @@ constexpr layout::Registros240 TQkBancoBanese::kRegistros240{
 extern constexpr BancoRow kBancoBanese{
     .tipo = TQkTipoCobranca::cobBanese, .numero = 47, .make = &Fabrica<TQkBancoBanese>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
-    .limitesConta = kLimitesContaBanese, .nomeNaTela = "Banese", .necessidades = kNecessidadesBanese,
+    .limitesConta = kLimitesContaBanese, .registros400 = layout::NosRegistros(kBaneseHeader400, kBaneseDetalhe400),
+    .nomeNaTela = "Banese", .necessidades = kNecessidadesBanese,
     .especies240 = kEspeciesCnab240, .tamanhoAgencia = 2, .tamanhoConta = 9, .tamanhoCarteira = 2};
 
 TQkBancoBanese::TQkBancoBanese(const OrigemDoLayout& origem) : TQkBancoClass(origem) {

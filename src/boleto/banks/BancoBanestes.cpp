@@ -59,12 +59,6 @@ constexpr std::array<OcorrenciaRow, 18> kBanestesRemessa240{{
 }};
 
 
-// The account of both records: the account and its digit, digits only, whole or refused (an
-// 11-digit account and its digit would lose the account's first digit).
-std::string Conta(const Remessa& r) {
-    return OnlyDigits(r.banco.ContaInteira(TQkBancoBanestes::kContaEDigito400, true, "na remessa CNAB 400"));
-}
-
 std::string Avalista(const TQkTitulo& t) {
     const TQkSacadoAvalista& a = t.Sacado.SacadoAvalista;
     if (a.CNPJCPF.empty()) return "0";
@@ -104,7 +98,7 @@ std::string BanestesInstrucoes(const Remessa& r) {
 constexpr auto kBanestesHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_FIELD(Number, "conta", 27, 11, Conta(r)),
+    QK_R_CONTA_E_DIGITO("conta", 27, 11, "na remessa CNAB 400"),
     QK_R_BLANKS(38, 9),
     QK_R_TEXT("nome do cedente", 47, 30, C(r).Nome),
     QK_R_CONST("banco", 77, 3, "021"),
@@ -120,7 +114,7 @@ constexpr auto kBanestesDetalhe = std::to_array<RemessaField>({
     QK_R_TEXT("tipo do cedente", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     // a CPF is zero-filled on the left, as every number: its right-filled form is another number
     QK_R_FIELD(Number, "CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_FIELD(Number, "conta", 18, 11, Conta(r)),
+    QK_R_CONTA_E_DIGITO("conta", 18, 11, "na remessa CNAB 400"),
     QK_R_BLANKS(29, 9),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
     QK_R_FIELD(NumberRight, "nosso numero", 63, 10,
@@ -171,7 +165,6 @@ namespace {
 constexpr NecessidadeBanco kNecessidadesBanestes[] = {
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 1, .obrigatorio = false},
 };
-constexpr LimiteConta kLimitesContaBanestes[] = {{OndeConta::Remessa400, TQkBancoBanestes::kContaEDigito400, true}};
 } // namespace
 
 // Segment P codes an espécie by its place in the FEBRABAN list, which it ends before CPR; the CNAB 400
@@ -185,7 +178,7 @@ extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoBanestes>(const O
 extern constexpr BancoRow kBancoBanestes{
     .tipo = TQkTipoCobranca::cobBanestes, .numero = 21, .make = &Fabrica<TQkBancoBanestes>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .limitesConta = kLimitesContaBanestes, .nomeNaTela = "Banestes", .necessidades = kNecessidadesBanestes,
+    .registros400 = layout::NosRegistros(kBanestesHeader, kBanestesDetalhe), .nomeNaTela = "Banestes", .necessidades = kNecessidadesBanestes,
     .especies240 = kEspeciesBanestes240, .tamanhoAgencia = 3, .tamanhoConta = 11, .tamanhoCarteira = 2};
 
 TQkBancoBanestes::TQkBancoBanestes(const OrigemDoLayout& origem) : TQkBancoClass(origem) {

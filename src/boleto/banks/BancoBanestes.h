@@ -11,9 +11,6 @@ public:
     static const layout::Registros240 kRegistros240;
     std::string TextoDataDesconto(const DateFieldArgs& a) const override;
 
-    // The CNAB 400 records carry account and digit in one field of this many digits.
-    static constexpr int kContaEDigito400 = 11;
-
     QK_SOBREPOE(CalcularDigitoNossoNumero, TextoDataMoraJuros, CodigoCaracTitulo, TextoDataMulta, TextoCodigoMulta,
                 TextoCodigoDesconto, TextoCodigoMora, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
                 GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroHeader240,

@@ -98,7 +98,7 @@ constexpr auto kBrasilHeader = std::to_array<RemessaField>({
     QK_R_TEXT("servico", 12, 15, "COBRANCA"),
     QK_R_FIELD(Number, "agencia", 27, 4, r.banco.AgenciaInteira(4, "na remessa CNAB 400")),
     QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
-    QK_R_FIELD(Number, "conta", 32, 8, r.banco.ContaInteira(kConta400, false, "na remessa CNAB 400")),
+    QK_R_CONTA("conta", 32, 8, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 40, 1, C(r).ContaDigito),
     QK_R_FIELD(Number, "convenio", 41, 6, BrasilBank(r).ConvenioSete() ? "" : Convenio(r)),
     QK_R_TEXT("nome do cedente", 47, 30, C(r).Nome),
@@ -119,7 +119,7 @@ constexpr auto kDetalheInicio = std::to_array<RemessaField>({
     QK_R_FIELD(Number, "CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_FIELD(Number, "agencia", 18, 4, OnlyDigits(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito),
-    QK_R_FIELD(Number, "conta", 23, 8, r.banco.ContaInteira(kConta400, false, "na remessa CNAB 400")),
+    QK_R_CONTA("conta", 23, 8, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito),
 });
 constexpr auto kDetalheSete = std::to_array<RemessaField>({
@@ -400,8 +400,9 @@ constexpr NecessidadeBanco kNecessidadesBrasil[] = {
     {.campo = CampoBanco::Modalidade, .rotulo = "Variação da Carteira", .minimo = 1, .maximo = 3, .obrigatorio = false},
 };
 constexpr const char* kCarteirasBrasil[] = {"11", "12", "15", "16", "17", "18", "31", "51"};
-constexpr LimiteConta kLimitesContaBrasil[] = {{OndeConta::Remessa400, kConta400},
-                                              {OndeConta::CodigoBarrasConvenioCurto, kConta400}};
+constexpr LimiteConta kLimitesContaBrasil[] = {{OndeConta::CodigoBarrasConvenioCurto, kContaConvenioCurto}};
+constexpr LargurasNosRegistros kBrasilNosRegistros400 =
+    layout::NosRegistros(kBrasilHeader, kDetalheInicio, kDetalheSete, kDetalheSeis, kDetalheFim, kBrasilMulta);
 } // namespace
 
 // Its factory is built beside its CNAB 240 table (BancoBrasil240.cpp).
@@ -410,20 +411,20 @@ extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoBrasil>(const Ori
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBrasil{
     .tipo = TQkTipoCobranca::cobBancoDoBrasil, .numero = 1, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .nomeNaTela = "Banco do Brasil",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .registros400 = kBrasilNosRegistros400, .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
     .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
     .tamanhoConta = 12, .tamanhoCarteira = 2};
 extern constexpr BancoRow kBancoBrasilWS{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilWS, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .nomeNaTela = "Banco do Brasil",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .registros400 = kBrasilNosRegistros400, .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
     .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
     .tamanhoConta = 12, .tamanhoCarteira = 2};
 extern constexpr BancoRow kBancoBrasilAPI{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilAPI, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
-    .limitesConta = kLimitesContaBrasil, .nomeNaTela = "Banco do Brasil",
+    .limitesConta = kLimitesContaBrasil, .registros400 = kBrasilNosRegistros400, .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
     .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
     .tamanhoConta = 12, .tamanhoCarteira = 2};
@@ -506,7 +507,7 @@ std::string TQkBancoBrasil::CampoLivre(const TQkTitulo& t) {
         return v + nn + "21";
     if (v.size() == 7) return "000000" + nn + c;
     return nn + PadLeft(OnlyDigits(Cedente().Agencia()), 4, '0') +
-           ContaInteira(kConta400, false, "no código de barras") + c;
+           ContaInteira(kContaConvenioCurto, false, "no código de barras") + c;
 }
 
 std::string TQkBancoBrasil::TextoNossoNumero(const TQkTitulo& t) {

@@ -3,9 +3,8 @@
 
 namespace qk::boleto {
 
-// Banco do Brasil's CNAB 400 records, which Sicoob and CrediSIS follow, and the free field of a
-// convênio under 7 digits carry the account in eight digits.
-inline constexpr int kConta400 = 8;
+// The free field of a convênio under 7 digits carries the account in eight digits.
+inline constexpr int kContaConvenioCurto = 8;
 
 // Banco do Brasil, bank 001, for its three collection types.
 class TQkBancoBrasil : public TQkBancoClass {

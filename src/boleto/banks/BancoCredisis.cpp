@@ -46,7 +46,7 @@ constexpr auto kCredisisHeader = std::to_array<RemessaField>({
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
     QK_R_NUMBER("agencia", 27, 4, r.banco.AgenciaInteira(4, "na remessa CNAB 400")),
     QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
-    QK_R_NUMBER("conta", 32, 8, r.banco.ContaInteira(kConta400, false, "na remessa CNAB 400")),
+    QK_R_CONTA("conta", 32, 8, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 40, 1, C(r).ContaDigito),
     QK_R_NUMBER("convenio", 41, 6, CredisisBank(r).ConvenioLongo() ? std::string() : CredisisConvenio(r)),
     QK_R_TEXT("nome do cedente", 47, 30, C(r).Nome),
@@ -68,7 +68,7 @@ static_assert(layout::Tiles(kCredisisHeader, 400));
         QK_R_TEXT("tipo do cedente", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),  \
         QK_R_NUMBER("CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),                                \
         QK_R_NUMBER("agencia", 18, 4, C(r).Agencia()), QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito), \
-        QK_R_NUMBER("conta", 23, 8, r.banco.ContaInteira(kConta400, false, "na remessa CNAB 400")),                \
+        QK_R_CONTA("conta", 23, 8, "na remessa CNAB 400"),                \
         QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito)
 #define QK_CREDISIS_FIM                                                                                       \
     QK_R_TEXT("tipo de cobranca", 102, 5, VariacaoCarteira(T(r))),                                            \
@@ -258,7 +258,6 @@ constexpr NecessidadeBanco kNecessidadesCredisis[] = {
     {.campo = CampoBanco::Convenio, .rotulo = "Convênio", .minimo = 1, .maximo = TQkBancoCredisis::kConvenioCodigoBarras,
      .obrigatorio = false},
 };
-constexpr LimiteConta kLimitesContaCredisis[] = {{OndeConta::Remessa400, kConta400}};
 } // namespace
 
 // Segment P's interest amount.
@@ -283,7 +282,7 @@ constexpr layout::Registros240 TQkBancoCredisis::kRegistros240{
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCredisis{
     .tipo = TQkTipoCobranca::cobCrediSIS, .numero = 97, .make = &Fabrica<TQkBancoCredisis>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaCredisis, .nomeNaTela = "CrediSIS",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .registros400 = layout::NosRegistros(kCredisisHeader, kCredisisDetalhe1, kCredisisDetalhe7, kCredisisMulta), .nomeNaTela = "CrediSIS",
     .necessidades = kNecessidadesCredisis,
     .especies400 = kEspeciesCnab240, .especies240 = kEspeciesCnab240, .tamanhoConta = 12, .tamanhoCarteira = 2};
 

@@ -131,7 +131,6 @@ std::optional<RecusaBanco> RecusaModalidadeSantander(const RemessaDados& r, cons
 }
 // Bank numbers 008 and 353 collect as Santander too.
 constexpr int kOutrosNumerosSantander[] = {8, 353};
-constexpr LimiteConta kLimitesContaSantander[] = {{OndeConta::Remessa240, kContaSantander240}};
 } // namespace
 
 // Its factory is built beside its CNAB 240 table (BancoSantander240.cpp).
@@ -141,7 +140,7 @@ extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoSantander>(const 
 extern constexpr BancoRow kBancoSantander{
     .tipo = TQkTipoCobranca::cobSantander, .numero = 33, .outrosNumeros = kOutrosNumerosSantander,
     .make = &Fabrica<TQkBancoSantander>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
-    .retorno240 = true, .limitesConta = kLimitesContaSantander, .nomeNaTela = "Santander", .necessidades = kNecessidadesSantander,
+    .retorno240 = true, .registros240 = &layout::NosRegistros240<TQkBancoSantander>, .nomeNaTela = "Santander", .necessidades = kNecessidadesSantander,
     .carteiras = kCarteirasSantanderOferecidas, .outrasCarteiras = true,
     .carteirasSemRegistro = kCarteirasSantanderSemRegistro, .recusaPropria = &RecusaModalidadeSantander,
     .especies400 = kSantanderEspecies400, .especies240 = kSantanderEspecies240,

@@ -24,9 +24,6 @@ std::optional<RecusaBanco> RecusaModalidadeDaCarteira(const RemessaDados& r, con
 // Carteira 102 is collected without registration; 101 and 201 are registered.
 inline constexpr const char* kCarteirasSantanderSemRegistro[] = {kCarteirasSantander[1].carteira, "4"};
 
-// The account its CNAB 240 segments carry, in nine digits.
-inline constexpr int kContaSantander240 = 9;
-
 // Banco Santander, bank 033 (also chosen for 008 and 353).
 class TQkBancoSantander : public TQkBancoClass {
 public:

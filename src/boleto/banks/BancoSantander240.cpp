@@ -30,10 +30,6 @@ std::string Transmissao(const Remessa& r, std::string_view registro) {
     return PadLeft(codigo, 15, ' ');
 }
 
-// The account the segments carry: its last nine digits.
-std::string Conta9(const Remessa& r) {
-    return r.banco.ContaInteira(kContaSantander240, false, "na remessa CNAB 240");
-}
 std::string DigitoConta(const Remessa& r) { return PrimeiroOu(OnlyDigits(C(r).ContaDigito), ' '); }
 
 // No interest where the amount rounds to none at the bank's places.
@@ -78,9 +74,9 @@ constexpr auto kSantander240LotHeaderRows = std::to_array<RemessaField>({
 constexpr auto kSantander240SegmentPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 22, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
-    QK_R_NUMBER("conta", 23, 9, Conta9(r)),
+    QK_R_CONTA("conta", 23, 9, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 32, 1, DigitoConta(r)),
-    Propria(QK_R_NUMBER("conta", 33, 9, Conta9(r))),
+    Propria(QK_R_CONTA("conta", 33, 9, "na remessa CNAB 240")),
     Propria(QK_R_TEXT("digito da conta", 42, 1, DigitoConta(r))),
     Propria(QK_R_BLANKS(43, 2)),
     Propria(QK_R_NUMBER("nosso numero", 45, 13, T(r).NossoNumero() + r.banco.CalcularDigitoNossoNumero(T(r)))),

@@ -96,7 +96,7 @@ constexpr auto kSicoobDetail = std::to_array<RemessaField>({
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
     QK_R_TEXT("digito da agencia", 22, 1, r.banco.TextoDigitoAgencia()),
-    QK_R_NUMBER("conta", 23, 8, r.banco.ContaInteira(kConta400, false, "na remessa CNAB 400")),
+    QK_R_CONTA("conta", 23, 8, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 31, 1, ADireita(C(r).ContaDigito, 1)),
     QK_R_CONST("zeros", 32, 6, "000000"),
     QK_R_TEXT("seu numero", 38, 25, Trim(T(r).SeuNumero)),
@@ -155,7 +155,6 @@ constexpr NecessidadeBanco kNecessidadesSicoob[] = {
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 2, .obrigatorio = false},
 };
 constexpr const char* kCarteirasSicoob[] = {"1", "3"};
-constexpr LimiteConta kLimitesContaSicoob[] = {{OndeConta::Remessa400, kConta400}};
 } // namespace
 
 // Its factory is built beside its CNAB 240 table (Bancoob240.cpp).
@@ -164,7 +163,7 @@ extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoob>(const OrigemD
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSicoob{
     .tipo = TQkTipoCobranca::cobBancoob, .numero = 756, .make = &Fabrica<TQkBancoob>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .limitesConta = kLimitesContaSicoob,
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .registros400 = layout::NosRegistros(kSicoobHeader, kSicoobDetail),
     .nomeNaTela = "Sicoob",
     .necessidades = kNecessidadesSicoob, .carteiras = kCarteirasSicoob, .especies400 = kBancoobEspecies400,
     .especies240 = kBancoobEspecies240,

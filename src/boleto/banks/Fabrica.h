@@ -6,6 +6,7 @@
 #include "boleto/Banco.h"
 #include "boleto/layout/Cnab240.h"
 
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -120,7 +121,43 @@ public:
         return Registro<Bank, kTrailerArquivo, "trailer de arquivo">();
     }
 };
+
+// The row's field, where it carries the beneficiary's, at the fewest places so far.
+constexpr void Menor(LargurasNosRegistros& l, const RemessaField& f) {
+    const bool conta = f.cedente == DoCedente::Conta || f.cedente == DoCedente::ContaEDigito;
+    if (conta && (l.conta == 0 || f.size < l.conta)) {
+        l.conta = f.size;
+        l.contaComDigito = f.cedente == DoCedente::ContaEDigito;
+    }
+    if (f.cedente == DoCedente::Agencia && (l.agencia == 0 || f.size < l.agencia)) l.agencia = f.size;
+}
+constexpr void Menor(LargurasNosRegistros& l, const Camada240& c) {
+    for (const RemessaField& f : c.campos) Menor(l, f);
+    for (const RemessaField& b : c.base)
+        if (!Covered(b, c.campos)) Menor(l, b);
+}
 } // namespace detail
+
+// The fewest places the rows of a layout's records carry the beneficiary's account and agency in.
+template <class... Rows>
+constexpr LargurasNosRegistros NosRegistros(const Rows&... registros) {
+    LargurasNosRegistros l;
+    (..., [&] {
+        for (const RemessaField& f : registros) detail::Menor(l, f);
+    }());
+    return l;
+}
+// The same for the CNAB 240 records of `Bank`'s table, laid over the base's: a factory row's
+// `registros240`.
+template <class Bank>
+LargurasNosRegistros NosRegistros240() {
+    const Registros240& t = Bank::kRegistros240;
+    LargurasNosRegistros l;
+    for (const Camada240* c : {&t.headerArquivo, &t.headerLote, &t.p, &t.q, &t.r, &t.trailerLote, &t.trailerArquivo})
+        detail::Menor(l, *c);
+    for (const Camada240& c : t.s) detail::Menor(l, c);
+    return l;
+}
 
 } // namespace layout
 

@@ -37,6 +37,10 @@ enum class Kind {
 // CP1252 or plain letters (accents removed), converted field by field.
 enum class TextBytes { Utf8, Cp1252, Plain };
 
+// The beneficiary's field a written row carries, so the check of the bank's
+// settings reads its width from the row itself.
+enum class DoCedente : std::uint8_t { Nada, Agencia, Conta, ContaEDigito };
+
 // Writing reads values from W; reading writes them into R.
 template <class W, class R = W>
 struct Field {
@@ -58,6 +62,7 @@ struct Field {
     // A bank's row over a slot's base row, where the field's width, kind or
     // source is the bank's own layout (`Propria`).
     bool propria = false;
+    DoCedente cedente = DoCedente::Nada;
 };
 
 // A base row whose value the slots `slots` of the bank layout give.
@@ -70,6 +75,13 @@ constexpr F Gancho(std::uint32_t slots, F f) {
 template <class F>
 constexpr F Propria(F f) {
     f.propria = true;
+    return f;
+}
+
+// A row that carries the beneficiary's `campo`, whole or refused.
+template <class F>
+constexpr F Leva(DoCedente campo, F f) {
+    f.cedente = campo;
     return f;
 }
 

@@ -37,6 +37,16 @@ inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
 #define QK_R_BLANKS(POS, SIZE)                                                                               \
     ::qk::boleto::layout::RemessaField{.name = "brancos", .pos = POS, .size = SIZE,                           \
                                        .kind = ::qk::boleto::layout::Kind::Blanks}
+// The beneficiary's account in the row's SIZE digits, leading zeros aside, whole or refused, never
+// cut; the check of the bank's settings reads its width from the row. ONDE: "na remessa CNAB 400".
+#define QK_R_CONTA(NAME, POS, SIZE, ONDE)                                                                    \
+    ::qk::boleto::layout::Leva(::qk::boleto::layout::DoCedente::Conta,                                        \
+                               QK_R_NUMBER(NAME, POS, SIZE, r.banco.ContaInteira(SIZE, false, ONDE)))
+// The account and its digit together in the row's SIZE digits, the same way.
+#define QK_R_CONTA_E_DIGITO(NAME, POS, SIZE, ONDE)                                                           \
+    ::qk::boleto::layout::Leva(                                                                               \
+        ::qk::boleto::layout::DoCedente::ContaEDigito,                                                        \
+        QK_R_NUMBER(NAME, POS, SIZE, ::qk::OnlyDigits(r.banco.ContaInteira(SIZE, true, ONDE))))
 // Zeros: a number field with no value.
 #define QK_R_ZEROS(POS, SIZE)                                                                                \
     ::qk::boleto::layout::RemessaField{.name = "zeros", .pos = POS, .size = SIZE,                             \
