@@ -96,7 +96,7 @@ std::string DiasNegativacaoOuProtesto(const Remessa& r) {
 constexpr auto kBrasilHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_TEXT("servico", 12, 15, "COBRANCA"),
-    QK_R_FIELD(Number, "agencia", 27, 4, r.banco.AgenciaInteira(4, "na remessa CNAB 400")),
+    QK_R_AGENCIA("agencia", 27, 4, "na remessa CNAB 400"),
     QK_R_TEXT("digito da agencia", 31, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 32, 8, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 40, 1, C(r).ContaDigito),
@@ -117,7 +117,7 @@ constexpr auto kDetalheInicio = std::to_array<RemessaField>({
     QK_R_TEXT("identificacao", 1, 1, BrasilBank(r).ConvenioSete() ? "7" : "1"),
     QK_R_TEXT("tipo do cedente", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_FIELD(Number, "CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_FIELD(Number, "agencia", 18, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 400"),
     QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito),
     QK_R_CONTA("conta", 23, 8, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito),

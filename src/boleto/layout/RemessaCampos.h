@@ -47,6 +47,10 @@ inline const TQkCedente& C(const Remessa& r) { return r.boleto.Cedente(); }
     ::qk::boleto::layout::Leva(                                                                               \
         ::qk::boleto::layout::DoCedente::ContaEDigito,                                                        \
         QK_R_NUMBER(NAME, POS, SIZE, ::qk::OnlyDigits(r.banco.ContaInteira(SIZE, true, ONDE))))
+// The beneficiary's agency in the row's SIZE digits, leading zeros aside, whole or refused, the same way.
+#define QK_R_AGENCIA(NAME, POS, SIZE, ONDE)                                                                  \
+    ::qk::boleto::layout::Leva(::qk::boleto::layout::DoCedente::Agencia,                                      \
+                               QK_R_NUMBER(NAME, POS, SIZE, r.banco.AgenciaInteira(SIZE, ONDE)))
 // Zeros: a number field with no value.
 #define QK_R_ZEROS(POS, SIZE)                                                                                \
     ::qk::boleto::layout::RemessaField{.name = "zeros", .pos = POS, .size = SIZE,                             \
