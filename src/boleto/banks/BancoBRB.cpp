@@ -104,8 +104,8 @@ std::string BrbMulta(const TQkTitulo& t) { return std::to_string(std::llround(t.
 
 constexpr auto kBrbHeader400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 9, "DCB001075"),
-    QK_R_NUMBER("agencia", 10, 3, OnlyDigits(C(r).Agencia())),
-    QK_R_NUMBER("conta", 13, 6, OnlyDigits(C(r).Conta())),
+    QK_R_AGENCIA("agencia", 10, 3, "na remessa CNAB 400"),
+    QK_R_CONTA("conta", 13, 6, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 19, 1, r.banco.TextoDigitoConta()),
     QK_R_NUMBER("data de gravacao", 20, 8, FormatDateTime("yyyymmdd", r.boleto.Agora())),
     QK_R_NUMBER("hora de gravacao", 28, 6, FormatDateTime("hhnnss", r.boleto.Agora())),
@@ -115,8 +115,8 @@ constexpr auto kBrbHeader400 = std::to_array<RemessaField>({
 // Its texts upper-cased accents included, as the bank reads them.
 constexpr auto kBrbDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 2, "01"),
-    QK_R_NUMBER("agencia", 3, 3, C(r).Agencia()),
-    QK_R_NUMBER("conta", 6, 6, C(r).Conta()),
+    QK_R_AGENCIA("agencia", 3, 3, "na remessa CNAB 400"),
+    QK_R_CONTA("conta", 6, 6, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 12, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("CNPJ/CPF do pagador", 13, 14, OnlyDigits(T(r).Sacado.CNPJCPF)),
     QK_R_TEXT("nome do pagador", 27, 35, UpperCase(T(r).Sacado.NomeSacado)),
@@ -169,7 +169,8 @@ constexpr NecessidadeBanco kNecessidadesBRB[] = {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBRB{
     .tipo = TQkTipoCobranca::cobBRB, .numero = 70, .make = &Fabrica<TQkBancoBRB>, .remessa400 = true,
-    .retorno400 = true, .nomeNaTela = "BRB", .necessidades = kNecessidadesBRB,
+    .retorno400 = true, .registros400 = layout::NosRegistros(kBrbHeader400, kBrbDetalhe400),
+    .nomeNaTela = "BRB", .necessidades = kNecessidadesBRB,
     .especies400 = kBrbEspecies, .tamanhoAgencia = 3, .tamanhoConta = 6, .tamanhoCarteira = 3};
 
 TQkBancoBRB::TQkBancoBRB(const OrigemDoLayout& origem) : TQkBancoClass(origem) {

@@ -78,9 +78,9 @@ std::string CecredPagador(TQkPessoa p) {
 constexpr auto kCecredHeader400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 19, "01REMESSA01COBRANCA"),
     QK_R_BLANKS(20, 7),
-    QK_R_NUMBER("agencia", 27, 4, DigitosSemZeros(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 27, 4, "na remessa CNAB 400"),
     QK_R_TEXT("digito da agencia", 31, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
-    QK_R_NUMBER("conta", 32, 8, DigitosSemZeros(C(r).Conta())),
+    QK_R_CONTA("conta", 32, 8, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 40, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_CONST("zeros", 41, 6, "000000"),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
@@ -97,9 +97,9 @@ constexpr auto kCecredDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "7"),
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_NUMBER("agencia", 18, 4, DigitosSemZeros(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 400"),
     QK_R_TEXT("digito da agencia", 22, 1, C(r).AgenciaDigito),
-    QK_R_NUMBER("conta", 23, 8, DigitosSemZeros(C(r).Conta())),
+    QK_R_CONTA("conta", 23, 8, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 31, 1, C(r).ContaDigito),
     QK_R_NUMBER("convenio", 32, 7, OnlyDigits(C(r).Convenio)),
     QK_R_TEXT("seu numero", 39, 25, T(r).SeuNumero),
@@ -175,7 +175,7 @@ bool CecredComJuros(const TQkTitulo& t) { return t.ValorMoraJuros > Money() && !
 
 constexpr auto kCecredFileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
-    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
     QK_R_TEXT("nome do beneficiario", 73, 30, C(r).Nome),
@@ -185,15 +185,15 @@ constexpr auto kCecredFileHeaderRows = std::to_array<RemessaField>({
 
 constexpr auto kCecredLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 34, 20, C(r).Convenio),
-    QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
+    QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 73, 1, r.banco.TextoDigitoAgenciaConta()),
 });
 
 constexpr auto kCecredSegmentoPRows = std::to_array<RemessaField>({
-    QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
-    QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
+    QK_R_AGENCIA("agencia", 18, 5, "na remessa CNAB 240"),
+    QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
     QK_R_BLANKS(37, 1),
     QK_R_CONST("cadastramento", 59, 2, "11"),
     Propria(QK_R_TEXT("emissao", 61, 2, CecredEmissao(C(r).ResponEmissao))),
@@ -253,7 +253,8 @@ constexpr layout::Registros240 TQkBancoCecred::kRegistros240{
 extern constexpr BancoRow kBancoCecred{
     .tipo = TQkTipoCobranca::cobBancoCECRED, .numero = 85, .make = &Fabrica<TQkBancoCecred>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true,
-    .limitesConta = kLimitesContaCecred, .nomeNaTela = "Cecred", .necessidades = kNecessidadesCecred,
+    .limitesConta = kLimitesContaCecred, .registros400 = layout::NosRegistros(kCecredHeader400, kCecredDetalhe400),
+    .registros240 = &layout::NosRegistros240<TQkBancoCecred>, .nomeNaTela = "Cecred", .necessidades = kNecessidadesCecred,
     .especies400 = kCecredEspecies400, .especies240 = kCecredEspecies240, .tamanhoConta = 8, .tamanhoCarteira = 2};
 
 TQkBancoCecred::TQkBancoCecred(const OrigemDoLayout& origem) : TQkBancoClass(origem) {

@@ -69,9 +69,9 @@ constexpr auto kHsbcHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
     QK_R_CONST("zero", 27, 1, "0"),
-    QK_R_NUMBER("agencia", 28, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 28, 4, "na remessa CNAB 400"),
     QK_R_CONST("sub-conta", 32, 2, "55"),
-    QK_R_NUMBER("agencia", 34, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 34, 4, "na remessa CNAB 400"),
     QK_R_NUMBER("conta", 38, 7, ContaEDigito(r)),
     QK_R_BLANKS(45, 2),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
@@ -91,9 +91,9 @@ constexpr auto kHsbcDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("tipo de inscricao", 2, 2, "02"),
     QK_R_NUMBER("CNPJ do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
     QK_R_CONST("zero", 18, 1, "0"),
-    QK_R_NUMBER("agencia", 19, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 19, 4, "na remessa CNAB 400"),
     QK_R_CONST("sub-conta", 23, 2, "55"),
-    QK_R_NUMBER("agencia", 25, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 25, 4, "na remessa CNAB 400"),
     QK_R_NUMBER("conta", 29, 7, ContaEDigito(r)),
     QK_R_BLANKS(36, 2),
     QK_R_TEXT("seu numero", 38, 25, T(r).SeuNumero),
@@ -156,7 +156,8 @@ constexpr const char* kCarteirasHSBC[] = {"CSB", "CNR"};
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoHSBC{
     .tipo = TQkTipoCobranca::cobHSBC, .numero = 399, .make = &Fabrica<TQkBancoHSBC>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .tamanhoDigitoConta = 2, .nomeNaTela = "HSBC", .necessidades = kNecessidadesHSBC,
+    .retorno400 = true, .retorno240 = true, .registros400 = layout::NosRegistros(kHsbcHeader, kHsbcDetalhe),
+    .tamanhoDigitoConta = 2, .nomeNaTela = "HSBC", .necessidades = kNecessidadesHSBC,
     .carteiras = kCarteirasHSBC,
     .especies400 = kHsbcEspecies, .tamanhoConta = 5, .tamanhoCarteira = 3};
 

@@ -77,9 +77,9 @@ DateFieldArgs Ddmmyy(const Remessa& r) { return {T(r), "ddmmyy"}; }
 constexpr auto kItauHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_FIELD(Number, "agencia", 27, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 27, 4, "na remessa CNAB 400"),
     QK_R_CONST("zeros", 31, 2, "00"),
-    QK_R_FIELD(Number, "conta", 33, 5, C(r).Conta()),
+    QK_R_CONTA("conta", 33, 5, "na remessa CNAB 400"),
     QK_R_FIELD(Number, "digito da conta", 38, 1, Trim(C(r).ContaDigito)),
     QK_R_BLANKS(39, 8),
     QK_R_TEXT("nome do cedente", 47, 30, C(r).Nome),
@@ -94,9 +94,9 @@ constexpr auto kItauDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_FIELD(Number, "tipo do cedente", 2, 2, r.banco.CodigoTipoInscricao()),
     QK_R_FIELD(Number, "CNPJ/CPF do cedente", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_FIELD(Number, "agencia", 18, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 400"),
     QK_R_CONST("zeros", 22, 2, "00"),
-    QK_R_FIELD(Number, "conta", 24, 5, OnlyDigits(C(r).Conta())),
+    QK_R_CONTA("conta", 24, 5, "na remessa CNAB 400"),
     // one digit: a longer one would push the record past its width
     QK_R_FIELD(Number, "digito da conta", 29, 1, Trim(C(r).ContaDigito)),
     QK_R_BLANKS(30, 4),
@@ -168,9 +168,9 @@ constexpr auto kEmailAvalista = std::to_array<RemessaField>({
 
 constexpr auto kRegistro61 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 2, "61"),
-    QK_R_FIELD(Number, "agencia", 3, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 3, 4, "na remessa CNAB 400"),
     QK_R_CONST("zeros", 7, 2, "00"),
-    QK_R_FIELD(Number, "conta", 9, 5, OnlyDigits(C(r).Conta())),
+    QK_R_CONTA("conta", 9, 5, "na remessa CNAB 400"),
     QK_R_FIELD(Number, "digito da conta", 14, 1, Trim(C(r).ContaDigito)),
     QK_R_TEXT("carteira", 15, 3, PadLeft(T(r).Carteira(), 3, ' ')),
     QK_R_FIELD(Number, "nosso numero", 18, 8, T(r).NossoNumero()),
@@ -231,7 +231,9 @@ extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoItau>(const Orige
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoItau{
     .tipo = TQkTipoCobranca::cobItau, .numero = 341, .make = &Fabrica<TQkBancoItau>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .nomeNaTela = "Itaú",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
+    .registros400 = layout::NosRegistros(kItauHeader, kItauDetalhe, kRegistro61),
+    .registros240 = &layout::NosRegistros240<TQkBancoItau>, .nomeNaTela = "Itaú",
     .especies400 = kItauEspecies400, .especies240 = kItauEspecies240,
     .tamanhoConta = 5, .tamanhoCarteira = 3};
 

@@ -45,10 +45,10 @@ constexpr auto kItau240HeaderLoteRows = std::to_array<RemessaField>({
 
 constexpr auto kItau240SegmentoPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
-    QK_R_FIELD(Number, "agencia", 19, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 19, 4, "na remessa CNAB 240"),
     QK_R_BLANKS(23, 1),
     QK_R_CONST("zeros", 24, 7, "0000000"),
-    QK_R_FIELD(Number, "conta", 31, 5, OnlyDigits(C(r).Conta())),
+    QK_R_CONTA("conta", 31, 5, "na remessa CNAB 240"),
     QK_R_BLANKS(36, 1),
     // one digit: a longer one would push the segment past its width
     QK_R_FIELD(Number, "digito da conta", 37, 1, Trim(C(r).ContaDigito)),

@@ -74,9 +74,9 @@ DateTime DataDescontoNordeste(const TQkTitulo& t) {
 constexpr auto kNordesteHeader = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 11, "01REMESSA01"),
     QK_R_CONST("servico", 12, 15, "COBRANCA"),
-    QK_R_NUMBER("agencia", 27, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 27, 4, "na remessa CNAB 400"),
     QK_R_CONST("zeros", 31, 2, "00"),
-    QK_R_NUMBER("conta", 33, 7, OnlyDigits(C(r).Conta())),
+    QK_R_CONTA("conta", 33, 7, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 40, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(41, 6),
     QK_R_TEXT("nome do beneficiario", 47, 30, C(r).Nome),
@@ -90,9 +90,9 @@ constexpr auto kNordesteHeader = std::to_array<RemessaField>({
 constexpr auto kNordesteDetalhe = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_BLANKS(2, 16),
-    QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 400"),
     QK_R_CONST("zeros", 22, 2, "00"),
-    QK_R_NUMBER("conta", 24, 7, OnlyDigits(C(r).Conta())),
+    QK_R_CONTA("conta", 24, 7, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 31, 1, r.banco.TextoDigitoConta()),
     QK_R_NUMBER("percentual da multa", 32, 2, PercentualMulta(T(r))),
     QK_R_BLANKS(34, 4),
@@ -144,7 +144,8 @@ static_assert(layout::Tiles(kNordesteDetalhe, 400));
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoNordeste{
     .tipo = TQkTipoCobranca::cobBancoDoNordeste, .numero = 4, .make = &Fabrica<TQkBancoNordeste>, .remessa400 = true,
-    .retorno400 = true, .nomeNaTela = "Banco do Nordeste", .carteiras = kNordesteCarteirasOferecidas,
+    .retorno400 = true, .registros400 = layout::NosRegistros(kNordesteHeader, kNordesteDetalhe),
+    .nomeNaTela = "Banco do Nordeste", .carteiras = kNordesteCarteirasOferecidas,
     .outrasCarteiras = true,
     .especies400 = kNordesteEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
