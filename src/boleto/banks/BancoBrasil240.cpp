@@ -122,8 +122,8 @@ std::string Mensagem(const TQkTitulo& t) {
         QK_R_FIELD(Number, "convenio", 33 + AT, 9, Trim(C(r).Convenio)),                                    \
         QK_R_CONST("cobranca", 42 + AT, 4, "0014"), QK_R_TEXT("carteira", 46 + AT, 2, CarteiraDoArquivo(r)), \
         QK_R_FIELD(Number, "modalidade", 48 + AT, 3, Trim(C(r).Modalidade)), QK_R_BLANKS(51 + AT, 2),       \
-        QK_R_FIELD(Number, "agencia", 53 + AT, 5, OnlyDigits(C(r).Agencia())),                             \
-        QK_R_FIELD(Number, "conta", 59 + AT, 12, OnlyDigits(C(r).Conta())),                       \
+        QK_R_AGENCIA("agencia", 53 + AT, 5, "na remessa CNAB 240"),                             \
+        QK_R_CONTA("conta", 59 + AT, 12, "na remessa CNAB 240"),                       \
         QK_R_TEXT("digito da conta", 71 + AT, 1, r.banco.TextoDigitoConta()),              \
         QK_R_BLANKS(72 + AT, 1)
 
@@ -146,8 +146,8 @@ constexpr auto kBrasil240LotHeaderRows = std::to_array<RemessaField>({
 #undef QK_BB_CONTA
 
 constexpr auto kBrasil240SegmentoPRows = std::to_array<RemessaField>({
-    QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
-    QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
+    QK_R_AGENCIA("agencia", 18, 5, "na remessa CNAB 240"),
+    QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
     Propria(QK_R_TEXT("emissao e distribuicao", 61, 2, Brasil240Emissao(r))),
     QK_R_CONST("agencia cobradora", 101, 6, "00000 "),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),

@@ -268,7 +268,7 @@ DateTime DateIf(bool cond, DateTime d) { return cond ? d : DateTime(); }
 constexpr auto kSicrediFileHeader240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(33, 20),
     QK_R_BLANKS(58, 1),
-    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 72, 1, C(r).DigitoVerificadorAgenciaConta),
     QK_R_BLANKS(172, 69),
@@ -276,9 +276,9 @@ constexpr auto kSicrediFileHeader240Rows = std::to_array<RemessaField>({
 
 constexpr auto kSicrediLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
-    QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_BLANKS(59, 1),
-    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 72, 1, C(r).ContaDigito),
     QK_R_TEXT("digito da agencia e conta", 73, 1, C(r).DigitoVerificadorAgenciaConta),
 });
@@ -362,7 +362,8 @@ constexpr layout::Registros240 TQkBancoSicredi::kRegistros240{
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSicredi{
     .tipo = TQkTipoCobranca::cobSicred, .numero = 748, .make = &Fabrica<TQkBancoSicredi>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Sicredi",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .registros240 = &layout::NosRegistros240<TQkBancoSicredi>, .nomeNaTela = "Sicredi",
     .necessidades = kNecessidadesSicredi, .especies400 = kSicrediEspecies400, .especies240 = kSicrediEspecies240,
     .tamanhoConta = 5, .tamanhoCarteira = 1, .codigosGeracao = "23456789"};
 

@@ -94,7 +94,7 @@ constexpr auto kSicoobDetail = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
     QK_R_TEXT("tipo de inscricao", 2, 2, C(r).TipoInscricao() == TQkPessoaCedente::pFisica ? "01" : "02"),
     QK_R_NUMBER("CNPJ/CPF do beneficiario", 4, 14, OnlyDigits(C(r).CNPJCPF())),
-    QK_R_NUMBER("agencia", 18, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 18, 4, "na remessa CNAB 400"),
     QK_R_TEXT("digito da agencia", 22, 1, r.banco.TextoDigitoAgencia()),
     QK_R_CONTA("conta", 23, 8, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 31, 1, ADireita(C(r).ContaDigito, 1)),
@@ -113,7 +113,7 @@ constexpr auto kSicoobDetail = std::to_array<RemessaField>({
     QK_R_DATE6("vencimento", 121, T(r).Vencimento()),
     QK_R_AMOUNT("valor do titulo", 127, 13, T(r).ValorDocumento()),
     QK_R_CONST("banco", 140, 3, "756"),
-    QK_R_NUMBER("agencia cobradora", 143, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia cobradora", 143, 4, "na remessa CNAB 400"),
     QK_R_TEXT("digito da agencia cobradora", 147, 1, ADireita(C(r).AgenciaDigito, 1)),
     QK_R_TEXT("especie", 148, 2, r.banco.CodigoEspecieDoc(T(r))),
     QK_R_TEXT("aceite", 150, 1, T(r).Aceite == 0 ? "1" : "0"),
@@ -164,7 +164,7 @@ extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoob>(const OrigemD
 extern constexpr BancoRow kBancoSicoob{
     .tipo = TQkTipoCobranca::cobBancoob, .numero = 756, .make = &Fabrica<TQkBancoob>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .registros400 = layout::NosRegistros(kSicoobHeader, kSicoobDetail),
-    .nomeNaTela = "Sicoob",
+    .registros240 = &layout::NosRegistros240<TQkBancoob>, .nomeNaTela = "Sicoob",
     .necessidades = kNecessidadesSicoob, .carteiras = kCarteirasSicoob, .especies400 = kBancoobEspecies400,
     .especies240 = kBancoobEspecies240,
     .tamanhoConta = 12, .tamanhoCarteira = 1};

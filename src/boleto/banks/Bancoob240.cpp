@@ -87,8 +87,8 @@ DateTime Se(bool cond, DateTime d) { return cond ? d : DateTime(); }
 constexpr auto kSicoob240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, C(r).Convenio),
     QK_R_CONST("zero", 53, 1, "0"),
-    QK_R_NUMBER("agencia", 54, 4, OnlyDigits(C(r).Agencia())),
-    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_AGENCIA("agencia", 54, 4, "na remessa CNAB 240"),
+    QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_TEXT("digito da agencia e conta", 72, 1, r.banco.TextoDigitoAgenciaConta()),
     QK_R_BLANKS(172, 69),
@@ -97,15 +97,15 @@ constexpr auto kSicoob240FileHeaderRows = std::to_array<RemessaField>({
 constexpr auto kSicoob240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(34, 20),
     QK_R_CONST("zero", 54, 1, "0"),
-    QK_R_NUMBER("agencia", 55, 4, OnlyDigits(C(r).Agencia())),
-    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_AGENCIA("agencia", 55, 4, "na remessa CNAB 240"),
+    QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(73, 1),
 });
 
 constexpr auto kSicoob240SegmentPRows = std::to_array<RemessaField>({
     QK_R_CONST("zero", 18, 1, "0"),
-    QK_R_NUMBER("agencia", 19, 4, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 19, 4, "na remessa CNAB 240"),
     QK_R_BLANKS(37, 1),
     Propria(QK_R_NUMBER("nosso numero", 38, 10, Sicoob240NossoNumero(r))),
     Propria(QK_R_NUMBER("parcela", 48, 2, std::to_string(T(r).Parcela == 0 ? 1 : T(r).Parcela))),

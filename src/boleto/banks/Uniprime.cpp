@@ -26,8 +26,8 @@ constexpr auto kUniprimeDetalhe400Rows = std::to_array<RemessaField>({
     QK_R_BLANKS(2, 19),
     QK_R_CONST("zero", 21, 1, "0"),
     QK_R_NUMBER("carteira", 22, 3, DigitosSemZeros(Trim(T(r).Carteira()))),
-    QK_R_NUMBER("agencia", 25, 5, DigitosSemZeros(C(r).Agencia())),
-    QK_R_NUMBER("conta", 30, 7, DigitosSemZeros(C(r).Conta())),
+    QK_R_AGENCIA("agencia", 25, 5, "na remessa CNAB 400"),
+    QK_R_CONTA("conta", 30, 7, "na remessa CNAB 400"),
     QK_R_NUMBER("digito da conta", 37, 1, C(r).ContaDigito),
     QK_R_NUMBER("percentual de multa", 67, 4, T(r).PercentualMulta > 0 ? CentesimosMulta(T(r)) : ""),
     QK_R_TEXT("emissao", 93, 1, T(r).EmissaoPeloBanco ? "1" : "2"),
@@ -47,8 +47,8 @@ constexpr auto kUniprimeMensagem400 = std::to_array<RemessaField>({
     QK_R_TEXT("mensagem 5", 242, 80, LinhaDe(T(r).Mensagem, 4)),
     QK_R_BLANKS(322, 45),
     QK_R_NUMBER("carteira", 367, 3, DigitosSemZeros(Trim(T(r).Carteira()))),
-    QK_R_NUMBER("agencia", 370, 5, DigitosSemZeros(C(r).Agencia())),
-    QK_R_NUMBER("conta", 375, 7, DigitosSemZeros(C(r).Conta())),
+    QK_R_AGENCIA("agencia", 370, 5, "na remessa CNAB 400"),
+    QK_R_CONTA("conta", 375, 7, "na remessa CNAB 400"),
     QK_R_NUMBER("digito da conta", 382, 1, C(r).ContaDigito),
     QK_R_NUMBER("nosso numero", 383, 11, r.banco.NossoNumeroRemessa(T(r)).numero),
     QK_R_TEXT("digito do nosso numero", 394, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
@@ -74,7 +74,8 @@ namespace {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUniprime{
     .tipo = TQkTipoCobranca::cobUniprime, .numero = 99, .make = &Fabrica<TQkUniprime>, .remessa400 = true,
-    .retorno400 = true, .retorno240 = true, .nomeNaTela = "Uniprime", .feminino = true,
+    .retorno400 = true, .retorno240 = true,
+    .registros400 = layout::NosRegistros(kUniprimeDetalhe400Rows, kUniprimeMensagem400), .nomeNaTela = "Uniprime", .feminino = true,
     .necessidades = kSoCodigoEmpresa400,
     .especies400 = kUniprimeEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 

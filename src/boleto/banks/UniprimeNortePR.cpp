@@ -61,8 +61,8 @@ constexpr auto kUniprimeNPRMensagem = std::to_array<RemessaField>({
     QK_R_TEXT("mensagem 5", 242, 80, LinhaDe(T(r).Mensagem, 4)),
     QK_R_BLANKS(322, 45),
     QK_R_NUMBER("carteira", 367, 3, Trim(T(r).Carteira())),
-    QK_R_NUMBER("agencia", 370, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_NUMBER("conta", 375, 7, OnlyDigits(C(r).Conta())),
+    QK_R_AGENCIA("agencia", 370, 5, "na remessa CNAB 400"),
+    QK_R_CONTA("conta", 375, 7, "na remessa CNAB 400"),
     QK_R_TEXT("digito da conta", 382, 1, C(r).ContaDigito),
     QK_R_NUMBER("nosso numero", 383, 11, r.banco.NossoNumeroRemessa(T(r)).numero),
     QK_R_TEXT("digito do nosso numero", 394, 1, r.banco.NossoNumeroRemessa(T(r)).digito),
@@ -81,7 +81,8 @@ std::span<const MotivoRow> MotivosUniprimeNortePR() {
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoUniprimeNortePR{
     .tipo = TQkTipoCobranca::cobUniprimeNortePR, .numero = 84, .make = &Fabrica<TQkUniprimeNortePR>,
-    .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Uniprime Norte do Paraná", .feminino = true,
+    .remessa400 = true, .retorno400 = true, .retorno240 = true,
+    .registros400 = layout::NosRegistros(kUniprimeNPRMensagem), .nomeNaTela = "Uniprime Norte do Paraná", .feminino = true,
     .necessidades = kSoCodigoEmpresa400,
     .especies400 = kUniprimeEspecies, .tamanhoConta = 7, .tamanhoCarteira = 2};
 
