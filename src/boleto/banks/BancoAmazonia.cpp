@@ -82,7 +82,7 @@ std::string AmazoniaEmissao(const Remessa& r) {
 
 constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 33, 20, OnlyDigits(C(r).Convenio)),
-    QK_R_FIELD(Number, "conta", 59, 12, C(r).Conta()),
+    QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 71, 1, PadLeft(C(r).ContaDigito, 1, '0').substr(0, 1)),
     QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
@@ -95,18 +95,18 @@ constexpr auto kAmazoniaFileHeaderRows = std::to_array<RemessaField>({
 
 constexpr auto kAmazoniaLotHeaderRows = std::to_array<RemessaField>({
     QK_R_TEXT("convenio", 34, 20, OnlyDigits(C(r).Convenio)),
-    QK_R_FIELD(Number, "agencia", 54, 5, OnlyDigits(C(r).Agencia())),
-    QK_R_FIELD(Number, "conta", 60, 12, C(r).Conta()),
+    QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
+    QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(73, 1),
     QK_R_TEXT("nome da empresa", 74, 30, C(r).Nome),
 });
 
 constexpr auto kAmazoniaSegmentoPRows = std::to_array<RemessaField>({
-    QK_R_FIELD(Number, "agencia", 18, 5, C(r).Agencia()),
-    QK_R_FIELD(Number, "conta", 24, 12, C(r).Conta()),
+    QK_R_AGENCIA("agencia", 18, 5, "na remessa CNAB 240"),
+    QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
     Propria(QK_R_TEXT("emissao", 61, 2, AmazoniaEmissao(r))),
-    QK_R_FIELD(Number, "agencia cobradora", 101, 5, C(r).Agencia()),
+    QK_R_AGENCIA("agencia cobradora", 101, 5, "na remessa CNAB 240"),
     QK_R_TEXT("digito da agencia cobradora", 106, 1, r.banco.TextoDigitoAgencia()),
     // the code is written, never stored into the title
     // 100 days or more do not fit: refused
@@ -214,7 +214,8 @@ constexpr layout::Registros240 TQkBancoAmazonia::kRegistros240{
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoAmazonia{
     .tipo = TQkTipoCobranca::cobBancoDaAmazonia, .numero = 3, .make = &Fabrica<TQkBancoAmazonia>, .remessa240 = true,
-    .retorno400 = true, .retorno240 = true, .nomeNaTela = "Banco da Amazônia", .necessidades = kNecessidadesAmazonia,
+    .retorno400 = true, .retorno240 = true,
+    .registros240 = &layout::NosRegistros240<TQkBancoAmazonia>, .nomeNaTela = "Banco da Amazônia", .necessidades = kNecessidadesAmazonia,
     .recusaPropria = &RecusaConvenioAmazonia,
     .especies240 = kAmazoniaEspecies240, .tamanhoAgencia = 3, .tamanhoConta = 7, .tamanhoCarteira = 3};
 

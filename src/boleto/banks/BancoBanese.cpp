@@ -146,7 +146,7 @@ DateTime BaneseDataMulta240(const TQkTitulo& t) {
 constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
     QK_R_NUMBER("digito da agencia", 58, 1, C(r).AgenciaDigito),
-    QK_R_NUMBER("conta", 59, 12, C(r).Conta()),
+    QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
     QK_R_NUMBER("digito da conta", 71, 1, C(r).ContaDigito),
     QK_R_BLANKS(72, 1),
     QK_R_CONST("nome do banco", 103, 30, "BANESE"),
@@ -157,16 +157,16 @@ constexpr auto kBaneseHeaderArquivo240Rows = std::to_array<RemessaField>({
 
 constexpr auto kBaneseHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
-    QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_NUMBER("digito da agencia", 59, 1, C(r).AgenciaDigito),
-    QK_R_NUMBER("conta", 60, 12, C(r).Conta()),
+    QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
     QK_R_NUMBER("digito da conta", 72, 1, C(r).ContaDigito),
     QK_R_BLANKS(73, 1),
 });
 
 constexpr auto kBaneseSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER("digito da agencia", 23, 1, C(r).AgenciaDigito),
-    QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
+    QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
     QK_R_NUMBER("digito da conta", 36, 1, C(r).ContaDigito),
     Propria(QK_R_CONST("carteira, cadastramento, documento e emissao", 58, 5, "11122")),
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
@@ -228,6 +228,7 @@ extern constexpr BancoRow kBancoBanese{
     .tipo = TQkTipoCobranca::cobBanese, .numero = 47, .make = &Fabrica<TQkBancoBanese>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
     .limitesConta = kLimitesContaBanese, .registros400 = layout::NosRegistros(kBaneseHeader400, kBaneseDetalhe400),
+    .registros240 = &layout::NosRegistros240<TQkBancoBanese>,
     .nomeNaTela = "Banese", .necessidades = kNecessidadesBanese,
     .especies240 = kEspeciesCnab240, .tamanhoAgencia = 2, .tamanhoConta = 9, .tamanhoCarteira = 2};
 

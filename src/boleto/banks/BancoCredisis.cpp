@@ -174,9 +174,9 @@ std::string CredisisDiasProtesto240(const TQkTitulo& t) {
 
 constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 33, 20, C(r).Convenio),
-    QK_R_NUMBER("agencia", 53, 5, C(r).Agencia()),
+    QK_R_AGENCIA("agencia", 53, 5, "na remessa CNAB 240"),
     QK_R_BLANKS(58, 1),
-    QK_R_NUMBER("conta", 59, 12, OnlyDigits(C(r).Conta())),
+    QK_R_CONTA("conta", 59, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 71, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(72, 1),
     QK_R_TEXT("nome da empresa", 73, 30, C(r).Nome),
@@ -189,20 +189,20 @@ constexpr auto kCredisisHeaderArquivo240Rows = std::to_array<RemessaField>({
 constexpr auto kCredisisHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("convenio", 34, 20, C(r).Convenio),
     QK_R_BLANKS(59, 1),
-    QK_R_NUMBER("conta", 60, 12, OnlyDigits(C(r).Conta())),
+    QK_R_CONTA("conta", 60, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 72, 1, r.banco.TextoDigitoConta()),
     QK_R_BLANKS(73, 1),
     QK_R_BLANKS(200, 41),
 });
 
 constexpr auto kCredisisSegmentoPRows = std::to_array<RemessaField>({
-    QK_R_NUMBER("agencia", 18, 5, C(r).Agencia()),
+    QK_R_AGENCIA("agencia", 18, 5, "na remessa CNAB 240"),
     QK_R_BLANKS(23, 1),
-    QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
+    QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
     Propria(QK_R_CONST("carteira e cadastramento", 58, 2, "11")),
     QK_R_CONST("tipo de documento", 60, 1, " "),
     Propria(QK_R_TEXT("emissao", 61, 2, CredisisEmissao240(T(r), C(r)))),
-    QK_R_NUMBER("agencia cobradora", 101, 5, C(r).Agencia()),
+    QK_R_AGENCIA("agencia cobradora", 101, 5, "na remessa CNAB 240"),
     // the species by its FEBRABAN code, as the CNAB 400 detail writes it
     QK_R_AMOUNT("desconto", 151, 15, SePositivo(T(r).ValorDesconto)),
     QK_R_BLANKS(166, 30),
@@ -282,7 +282,9 @@ constexpr layout::Registros240 TQkBancoCredisis::kRegistros240{
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoCredisis{
     .tipo = TQkTipoCobranca::cobCrediSIS, .numero = 97, .make = &Fabrica<TQkBancoCredisis>, .remessa400 = true,
-    .remessa240 = true, .retorno400 = true, .retorno240 = true, .registros400 = layout::NosRegistros(kCredisisHeader, kCredisisDetalhe1, kCredisisDetalhe7, kCredisisMulta), .nomeNaTela = "CrediSIS",
+    .remessa240 = true, .retorno400 = true, .retorno240 = true,
+    .registros400 = layout::NosRegistros(kCredisisHeader, kCredisisDetalhe1, kCredisisDetalhe7, kCredisisMulta),
+    .registros240 = &layout::NosRegistros240<TQkBancoCredisis>, .nomeNaTela = "CrediSIS",
     .necessidades = kNecessidadesCredisis,
     .especies400 = kEspeciesCnab240, .especies240 = kEspeciesCnab240, .tamanhoConta = 12, .tamanhoCarteira = 2};
 
