@@ -46,9 +46,9 @@ DateTime UnicredESDataDesconto(const TQkTitulo& t) {
 
 constexpr auto kUnicredESDetalhe400 = std::to_array<RemessaField>({
     QK_R_CONST("identificacao", 1, 1, "1"),
-    QK_R_NUMBER("agencia", 2, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 2, 5, "na remessa CNAB 400"),
     QK_R_NUMBER("digito da agencia", 7, 1, C(r).AgenciaDigito),
-    QK_R_NUMBER("conta", 8, 12, OnlyDigits(C(r).Conta())),
+    QK_R_CONTA("conta", 8, 12, "na remessa CNAB 400"),
     QK_R_NUMBER("digito da conta", 20, 1, C(r).ContaDigito),
     QK_R_CONST("zero", 21, 1, "0"),
     QK_R_NUMBER("carteira", 22, 3, OnlyDigits(T(r).Carteira())),
@@ -114,7 +114,7 @@ constexpr auto kUnicredESHeaderLote240Rows = std::to_array<RemessaField>({
     QK_R_NUMBER("versao do lote", 14, 3, UnicredESVersaoLote240(r)),
     QK_R_BLANKS(34, 20),
     QK_R_NUMBER("digito da agencia", 59, 1, r.banco.TextoDigitoAgencia()),
-    QK_R_NUMBER("conta", 60, 13, C(r).Conta()),
+    QK_R_CONTA("conta", 60, 13, "na remessa CNAB 240"),
     QK_R_NUMBER("digito da conta", 73, 1, r.banco.TextoDigitoConta()),
     QK_R_CONST("zeros", 208, 2, "00"),
     QK_R_BLANKS(210, 31),
@@ -190,6 +190,7 @@ constexpr layout::Registros240 TQkBancoUnicredES::kRegistros240{
 extern constexpr BancoRow kBancoUnicredES{
     .tipo = TQkTipoCobranca::cobUnicredES, .numero = 136, .make = &Fabrica<TQkBancoUnicredES>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaUnicred,
+    .registros400 = layout::NosRegistros(kUnicredESDetalhe400), .registros240 = &layout::NosRegistros240<TQkBancoUnicredES>,
     .nomeNaTela = "Unicred ES", .feminino = true, .necessidades = kNecessidadesUnicredES,
     .tamanhoCarteira = 2};
 

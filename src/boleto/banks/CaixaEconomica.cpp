@@ -223,7 +223,7 @@ constexpr auto kCaixaEconomicaLotHeader240Rows = std::to_array<RemessaField>({
     QK_R_CONST("zeros", 12, 2, "00"),
     QK_R_NUMBER_RIGHT("codigo do beneficiario", 34, 7, CaixaEconomicaBank(r).CodigoBeneficiario()),
     QK_R_ZEROS(41, 13),
-    QK_R_NUMBER("agencia", 54, 5, OnlyDigits(C(r).Agencia())),
+    QK_R_AGENCIA("agencia", 54, 5, "na remessa CNAB 240"),
     QK_R_NUMBER("codigo do convenio", 60, 6, CodigoSeisOuZeros(r)),
     QK_R_ZEROS(66, 8),
 });
@@ -336,7 +336,8 @@ constexpr layout::Registros240 TQkCaixaEconomica::kRegistros240{
 extern constexpr BancoRow kBancoCaixa{
     .tipo = TQkTipoCobranca::cobCaixaEconomica, .numero = 104, .make = &Fabrica<TQkCaixaEconomica>,
     .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
-    .limitesAgencia = kLimitesAgenciaCaixa, .nomeNaTela = "Caixa Econômica Federal", .feminino = true, .necessidades = kNecessidadesCaixa,
+    .limitesAgencia = kLimitesAgenciaCaixa,
+    .registros240 = &layout::NosRegistros240<TQkCaixaEconomica>, .nomeNaTela = "Caixa Econômica Federal", .feminino = true, .necessidades = kNecessidadesCaixa,
     .carteiras = kCarteirasCaixa, .especies400 = kCaixaEspecies400, .especies240 = kEspeciesCnab240,
     .tamanhoAgencia = 5, .tamanhoCarteira = 2};
 extern constexpr BancoRow kBancoCaixaSicob{
