@@ -50,7 +50,7 @@ Money SafraValor(const Remessa& r, const char* codigo) { return SafraDoTipo(r, c
     QK_R_NUMBER("codigo do beneficiario", AT, 20, Trim(C(r).CodigoCedente)),                                 \
         QK_R_NUMBER_RIGHT("agencia", AT + 20, 5, C(r).Agencia()),                                            \
         QK_R_TEXT("digito da agencia", AT + 25, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),            \
-        QK_R_NUMBER("conta", AT + 26, 12, C(r).Conta()),                                            \
+        QK_R_CONTA("conta", AT + 26, 12, "na remessa CNAB 240"),                                     \
         QK_R_TEXT("digito da conta", AT + 38, 1, PrimeiroOu(C(r).ContaDigito, ' ')),                \
         QK_R_BLANKS(AT + 39, 1)
 
@@ -69,7 +69,7 @@ constexpr auto kSafraLotHeaderRows = std::to_array<RemessaField>({
 constexpr auto kSafraSegmentoPRows = std::to_array<RemessaField>({
     QK_R_NUMBER_RIGHT("agencia", 18, 5, C(r).Agencia()),
     QK_R_TEXT("digito da agencia", 23, 1, PrimeiroOu(C(r).AgenciaDigito, ' ')),
-    QK_R_NUMBER("conta", 24, 12, C(r).Conta()),
+    QK_R_CONTA("conta", 24, 12, "na remessa CNAB 240"),
     QK_R_TEXT("digito da conta", 36, 1, PrimeiroOu(C(r).ContaDigito, ' ')),
     QK_R_TEXT("cadastramento", 59, 1, r.banco.TituloRegistrado(T(r)) ? "1" : "2"),
     QK_R_CONST("distribuicao", 62, 1, "2"),
