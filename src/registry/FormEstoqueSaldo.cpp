@@ -186,14 +186,11 @@ void TFormEstoqueSaldo::RecalculateItemBalance(int year, int month, int itemId) 
     // Another station rebuilding the same item waits on the rows this one
     // writes, or this one on its: the one that waited rebuilds again from
     // what the other committed, which holds every movement saved so far.
-    for (int attempt = 1;; ++attempt) {
-        try {
-            Rebuild(year, month, itemId, code);
-            return;
-        } catch (const db::DatabaseError& e) {
-            if (!Conflict(e)) throw;
-            if (attempt == kRebuildAttempts) throw BalancePending(code);
-        }
+    try {
+        db::RetryingConflicts([&] { Rebuild(year, month, itemId, code); }, Conflict);
+    } catch (const db::DatabaseError& e) {
+        if (Conflict(e)) throw BalancePending(code);
+        throw;
     }
 }
 

@@ -36,7 +36,6 @@ public:
     std::function<qk::DateTime()> Today = &qk::DateTime::Today;
 
 private:
-    static constexpr int kRebuildAttempts = 5;
     // One attempt; a conflict with another station passes through as it came.
     void Rebuild(int year, int month, int itemId, const std::string& code);
 };

@@ -236,13 +236,7 @@ RemittanceFile BoletoRemessaEngine::FileOf(int idRemessa) {
 WrittenRemittance BoletoRemessaEngine::GenerateRemittance(int idRemessa, DateTime today, Regenerate regenerate) {
     // a station saving a title of the remittance holds its row a moment: this
     // one waits, and after that station's commit reads the remittance again
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return GenerateOnce(idRemessa, today, regenerate);
-        } catch (const db::DatabaseError& e) {
-            if (!db::IsConcurrencyConflict(e) || attempt == 5) throw;
-        }
-    }
+    return db::RetryingConflicts([&] { return GenerateOnce(idRemessa, today, regenerate); });
 }
 
 WrittenRemittance BoletoRemessaEngine::GenerateOnce(int idRemessa, DateTime today, Regenerate regenerate) {

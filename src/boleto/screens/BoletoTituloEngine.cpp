@@ -215,22 +215,18 @@ std::string BoletoTituloEngine::NumeroRemessa(int idRemessa) {
 }
 
 int BoletoTituloEngine::HoldRemittance(int idRemessa, bool newTitles) {
-    for (int attempt = 1;; ++attempt) {
-        try {
+    for (;;) {
+        // the row was another station's until its commit: read as it is now
+        db::RetryingConflicts([&] {
             Reopen(QRYAUX, {"SELECT SITUACAO, ID_BANCO FROM BOLETO_REMESSA", "WHERE ID = :ID", "WITH LOCK"},
                    {{"ID", Int(idRemessa)}});
-        } catch (const db::DatabaseError& e) {
-            // the row was another station's until its commit: read as it is now
-            if (!db::IsConcurrencyConflict(e) || attempt == 5) throw;
-            continue;
-        }
+        });
         const bool generated = !QRYAUX.IsEmpty() && TrimmedText(QRYAUX, "SITUACAO") == "F";
         const int bank = QRYAUX.IsEmpty() ? 0 : QRYAUX.FieldByName("ID_BANCO").AsInteger();
         QRYAUX.Close();
         if (!generated || !newTitles) return idRemessa;
         dm_.RollbackRetaining();
         idRemessa = BoletoRemessaEngine(dm_).GetOpenRemessa(bank).Id;
-        attempt = 0;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/EngineStatus.h"
@@ -29,6 +30,27 @@ std::string UserMessage(const std::vector<EngineStatus>& status, const Naming* n
 bool IsConcurrencyConflict(const DatabaseError& error);
 // A value the unique index or key of that name already holds.
 bool IsDuplicateIn(const DatabaseError& error, std::string_view index);
+
+// How many times work that met another station's is done before the conflict is told.
+inline constexpr int kConflictAttempts = 5;
+
+// Does `work` again while it fails on another station's rows (`conflict` says
+// which failures those are), at most kConflictAttempts times in all; any other
+// failure, and the last conflict, pass through as they came.
+template <class Work, class Conflict>
+auto RetryingConflicts(Work&& work, Conflict&& conflict) -> decltype(work()) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return work();
+        } catch (const DatabaseError& e) {
+            if (attempt >= kConflictAttempts || !conflict(e)) throw;
+        }
+    }
+}
+template <class Work>
+auto RetryingConflicts(Work&& work) -> decltype(work()) {
+    return RetryingConflicts(std::forward<Work>(work), [](const DatabaseError& e) { return IsConcurrencyConflict(e); });
+}
 
 // The same failure told with the names the user knows.
 DatabaseError Renamed(const DatabaseError& error, const Naming& naming);
