@@ -2,7 +2,6 @@
 // stored first, then the note's accounts and stock movements.
 
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -97,8 +96,8 @@ void NotaEngine::PostAccountsAndStock() {
     }
     const int noteId = NoteId();
     const int person = QRYNOTA_DESTINATARIO.IsEmpty() ? 0 : QRYNOTA_DESTINATARIO.FieldByName("ID_PESSOA").AsInteger();
-    // balances to rebuild once the postings are committed: item and first month
-    std::set<std::pair<int, int64_t>> moved;
+    // balances to rebuild once the postings are committed
+    registry::MovedItems moved;
     auto keptParcels = QRYNOTA_PARCELA.KeepCachedRows();
     auto keptItems = QRYNOTA_ITEM.KeepCachedRows();
     try {
@@ -169,9 +168,8 @@ void NotaEngine::PostAccountsAndStock() {
                     i.FieldByName("ID_MOVIMENTO").SetAsInteger(id);
                     i.Post();
                 }
-                moved.insert({item, emission.Year() * 100 + emission.Month()});
-                if (before && !before->DataMovimento.IsEmpty())
-                    moved.insert({before->IdItem, before->DataMovimento.Year() * 100 + before->DataMovimento.Month()});
+                moved.Add(item, emission);
+                if (before) moved.Add(before->IdItem, before->DataMovimento);
             }
             QRYNOTA_ITEM.ApplyUpdates();
         }
@@ -181,8 +179,7 @@ void NotaEngine::PostAccountsAndStock() {
         QRYNOTA_ITEM.RestoreCachedRows(std::move(keptItems));
         throw;
     }
-    registry::TFormEstoqueSaldo balances;
-    for (auto [item, yyyymm] : moved) balances.RecalculateItemBalance(int(yyyymm / 100), int(yyyymm % 100), item);
+    moved.RecalculateBalances();
 }
 
 bool NotaEngine::ItemMovesStock(int itemId) {

@@ -1,6 +1,5 @@
 #include "operations/Orders.h"
 
-#include <map>
 #include <stdexcept>
 
 #include "app/DM.h"
@@ -221,12 +220,7 @@ int Orders::Save() {
     // The screen's rows are written through queries of their own, so that a
     // save undone by the database leaves them exactly as typed: no ID,
     // order or movement of the undone save is kept for the next try.
-    std::map<int, qk::DateTime> moved;  // item → earliest month to rebuild
-    auto touched = [&](int item, qk::DateTime day) {
-        if (item <= 0 || day.IsEmpty()) return;
-        auto [it, added] = moved.emplace(item, day);
-        if (!added && day < it->second) it->second = day;
-    };
+    registry::MovedItems moved;
     int orderId = 0;
     {
         db::TransactionScope work(dm_.Trans);
@@ -260,7 +254,7 @@ int Orders::Save() {
                 if (IsRemoved(row)) {
                     if (!link.IsNull())
                         if (auto before = moves.DeleteMovement(int(link.AsInteger())))
-                            touched(before->IdItem, before->DataMovimento);
+                            moved.Add(before->IdItem, before->DataMovimento);
                 } else if (link.IsNull() || link.AsInteger() <= 0) {
                     QRYGRAVA_ITEM.FieldByName("ID_MOVIMENTO").SetAsInteger(moves.InsertMovement(
                         {.ES = es, .IdItem = item, .IdUnidade = unit, .Quantidade = qty, .ValorUnitario = price,
@@ -268,9 +262,9 @@ int Orders::Save() {
                 } else if (auto before = moves.UpdateMovement({.Id = int(link.AsInteger()), .Quantidade = qty,
                                                                .ValorUnitario = price, .ES = es, .IdItem = item,
                                                                .IdUnidade = unit, .DataMovimento = emission})) {
-                    touched(before->IdItem, before->DataMovimento);
+                    moved.Add(before->IdItem, before->DataMovimento);
                 }
-                touched(item, emission);
+                moved.Add(item, emission);
             }
             QRYGRAVA_ITEM.Post();
         }
@@ -279,8 +273,7 @@ int Orders::Save() {
     }
     Cancel();
     LoadOrder(orderId);
-    if (RecalculateBalance)
-        for (const auto& [item, day] : moved) RecalculateBalance(day.Year(), day.Month(), item);
+    if (RecalculateBalance) moved.RecalculateBalances(RecalculateBalance);
     return orderId;
 }
 

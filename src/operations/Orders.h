@@ -68,9 +68,11 @@ public:
     void DiscountByPercent(qk::Money percent);
 
     // Writes the order and its items, moves the stock of the items whose
-    // group moves stock on orders, commits, and rebuilds those items'
-    // balances; the order's ID. A failure rolls everything back and leaves
-    // the order and its items as they were before, to be saved again.
+    // group moves stock on orders, commits, loads the order saved and
+    // rebuilds those items' balances, every one of them (the ones another
+    // station kept rebuilding are told in one warning); the order's ID. A
+    // failure before the commit rolls everything back and leaves the order
+    // and its items as they were before, to be saved again.
     int Save();
     void Cancel();
 

@@ -1,6 +1,5 @@
 #include "operations/PurchaseEntry.h"
 
-#include <map>
 #include <stdexcept>
 
 #include "app/DM.h"
@@ -9,6 +8,7 @@
 #include "operations/OperationsCommon.h"
 #include "operations/Tables.h"
 #include "platform/db/TransactionScope.h"
+#include "registry/FormEstoqueSaldo.h"
 
 namespace qk::operations {
 
@@ -320,7 +320,7 @@ void PurchaseEntry::Confirm() {
     // what the cache holds before any key is given, to go back to when the write is undone
     const auto keptMoves = q.KeepCachedRows();
     const auto keptBatches = QRYMOVRASTRO.KeepCachedRows();
-    std::map<int, qk::DateTime> moved;
+    registry::MovedItems moved;
     try {
         db::TransactionScope work(dm_.Trans);
         for (q.First(); !q.Eof(); q.Next()) {
@@ -340,9 +340,7 @@ void PurchaseEntry::Confirm() {
                     QRYMOVRASTRO.Post();
                 }
             }
-            const qk::DateTime day = q.FieldByName("DATA_MOVIMENTO").AsDateTime();
-            auto [it, added] = moved.emplace(item, day);
-            if (!added && day < it->second) it->second = day;
+            moved.Add(item, q.FieldByName("DATA_MOVIMENTO").AsDateTime());
         }
         q.ApplyUpdates();
         QRYMOVRASTRO.ApplyUpdates();
@@ -354,8 +352,7 @@ void PurchaseEntry::Confirm() {
         QRYMOVRASTRO.RestoreCachedRows(keptBatches);
         throw;
     }
-    if (RecalculateBalance)
-        for (const auto& [item, day] : moved) RecalculateBalance(day.Year(), day.Month(), item);
+    if (RecalculateBalance) moved.RecalculateBalances(RecalculateBalance);
 }
 
 void PurchaseEntry::ShowSingleMovement(int id) {

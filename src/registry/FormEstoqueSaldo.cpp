@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/db/EngineErrors.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/text/Money.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "registry/RegistryCommon.h"
 #include "registry/Tables.h"
 
@@ -53,9 +57,12 @@ std::vector<std::string> MovementLines(bool entries) {
 }  // namespace
 
 TFormEstoqueSaldo::TFormEstoqueSaldo()
-    : QRYSALDO(Dm().CONEXAO, Dm().Trans, "QRYSALDO", "FormEstoqueSaldo"),
-      QRYITENS(Dm().CONEXAO, Dm().Trans, "QRYITENS", "FormEstoqueSaldo"),
-      QRY(Dm().CONEXAO, Dm().Trans, "QRY", "FormEstoqueSaldo") {
+    : trans_(Dm().CONEXAO),
+      QRYSALDO(Dm().CONEXAO, trans_, "QRYSALDO", "FormEstoqueSaldo"),
+      QRYITENS(Dm().CONEXAO, trans_, "QRYITENS", "FormEstoqueSaldo"),
+      QRY(Dm().CONEXAO, trans_, "QRY", "FormEstoqueSaldo") {
+    trans_.Params = {"isc_tpb_read_committed", "isc_tpb_wait",
+                     "isc_tpb_lock_timeout=" + std::to_string(kBalanceLockWaitSeconds)};
     QRYSALDO.AddFields(tables::ESTOQUE_SALDO, {"ID", "DATA_CADASTRO", "ULTIMA_EDICAO", "ATIVO", "ID_ITEM", "ANO", "MES",
                                                "SALDO", "VALOR_CUSTO_MEDIO", "ID_USUARIO"});
     Dm().BuildInsertSQL(QRYSALDO, "ESTOQUE_SALDO");
@@ -107,7 +114,9 @@ void TFormEstoqueSaldo::Rebuild(int year, int month, int itemId, const std::stri
     }
 
     try {
-        db::TransactionScope work(dm.Trans);
+        db::TransactionScope work(trans_);
+        // closed before the undo, its cached rows with it, whichever statement failed
+        ClosesOnExit closesBalance(QRYSALDO);
         for (int y = year, m = month; MonthNumber(y, m) <= current; StepForward(y, m)) {
             const Params range = {{"DATAINI", qk::DateTime::FromDate(y, m, 1)},
                                   {"DATAFIM", qk::DateTime::FromDate(y, m, qk::DateTime::DaysInMonth(y, m))},
@@ -158,46 +167,85 @@ void TFormEstoqueSaldo::Rebuild(int year, int month, int itemId, const std::stri
             QRYSALDO.ApplyUpdates();
         }
         work.Commit();
-        QRYSALDO.Close();
     } catch (const db::DatabaseError& e) {
-        QRYSALDO.CancelUpdates();
-        QRYSALDO.Close();
         if (Conflict(e)) throw;
         throw std::runtime_error("Erro ao Atualizar Item " + code + "\r\n" + "Erro:" + "\r\n" + e.what());
     } catch (const std::exception& e) {
-        QRYSALDO.CancelUpdates();
-        QRYSALDO.Close();
         throw std::runtime_error("Erro ao Atualizar Item " + code + "\r\n" + "Erro:" + "\r\n" + e.what());
     }
 }
 
 void TFormEstoqueSaldo::RecalculateItemBalance(int year, int month, int itemId) {
-    std::string code;
-    {
-        ClosesOnExit closesItem(QRYITENS);
-        Reopen(QRYITENS,
-               {"SELECT I.ID, I.CODIGO_PRODUTO", "FROM ESTOQUE_ITEM I", "JOIN ESTOQUE_GRUPO G ON (G.ID = I.ID_GRUPO)",
-                "WHERE G.ATIVO = 'S' ", "AND I.ID = :ID"},
-               {{"ID", itemId}});
-        if (QRYITENS.IsEmpty()) return;
-        code = QRYITENS.FieldByName("CODIGO_PRODUTO").AsString();
-    }
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    bool read = false;
+    std::optional<std::string> code;  // none: its group is inactive, or it is gone
     // Another station rebuilding the same item waits on the rows this one
-    // writes, or this one on its: the one that waited rebuilds again from
-    // what the other committed, which holds every movement saved so far.
+    // writes, or this one on its, and so does a read of a movement it has not
+    // committed yet: the one that waited rebuilds again from what the other
+    // committed, which holds every movement saved so far.
     try {
-        db::RetryingConflicts([&] { Rebuild(year, month, itemId, code); }, Conflict);
+        db::RetryingConflicts(
+            [&] {
+                if (!read) {
+                    ClosesOnExit closesItem(QRYITENS);
+                    Reopen(QRYITENS,
+                           {"SELECT I.ID, I.CODIGO_PRODUTO", "FROM ESTOQUE_ITEM I",
+                            "JOIN ESTOQUE_GRUPO G ON (G.ID = I.ID_GRUPO)", "WHERE G.ATIVO = 'S' ", "AND I.ID = :ID"},
+                           {{"ID", itemId}});
+                    if (!QRYITENS.IsEmpty()) code = QRYITENS.FieldByName("CODIGO_PRODUTO").AsString();
+                    read = true;
+                    if (code && QCoreApplication::instance()) QCoreApplication::processEvents();
+                }
+                if (code) Rebuild(year, month, itemId, *code);
+            },
+            Conflict);
     } catch (const db::DatabaseError& e) {
-        if (Conflict(e)) throw BalancePending(code);
-        throw;
+        if (!Conflict(e)) throw;
+        // its code unread, the item is named by its number
+        throw BalancePending(code.value_or(std::to_string(itemId)));
     }
 }
 
-BalancePending::BalancePending(const std::string& code)
-    : std::runtime_error("O movimento foi gravado. O saldo do item " + code +
-                         " está sendo recalculado ao mesmo tempo em outra estação e não pôde ser atualizado agora; "
-                         "ele será recalculado no próximo movimento do item, ou use \"Atualizar Saldo\" no "
-                         "cadastro do produto.") {}
+namespace {
+
+std::string BalancePendingText(const std::vector<std::string>& codes) {
+    if (codes.size() < 2)
+        return "O movimento foi gravado. O saldo do item " + (codes.empty() ? std::string() : codes.front()) +
+               " está sendo recalculado ao mesmo tempo em outra estação e não pôde ser atualizado agora; "
+               "ele será recalculado no próximo movimento do item, ou use \"Atualizar Saldo\" no "
+               "cadastro do produto.";
+    const std::vector<std::string> first(codes.begin(), codes.end() - 1);
+    return "Os movimentos foram gravados. Os saldos dos itens " + qk::Join(first, ", ") + " e " + codes.back() +
+           " estão sendo recalculados ao mesmo tempo em outra estação e não puderam ser atualizados agora; "
+           "serão recalculados no próximo movimento de cada item, ou use \"Atualizar Saldo\" no "
+           "cadastro de cada produto.";
+}
+
+}  // namespace
+
+BalancePending::BalancePending(const std::string& code) : BalancePending(std::vector<std::string>{code}) {}
+
+BalancePending::BalancePending(std::vector<std::string> codes)
+    : std::runtime_error(BalancePendingText(codes)), codes_(std::move(codes)) {}
+
+void MovedItems::Add(int itemId, const qk::DateTime& day) {
+    if (itemId <= 0 || day.IsEmpty()) return;
+    auto [it, added] = from_.emplace(itemId, day);
+    if (!added && day < it->second) it->second = day;
+}
+
+void MovedItems::RecalculateBalances(const std::function<void(int year, int month, int itemId)>& rebuild) const {
+    std::vector<std::string> pending;
+    for (const auto& [item, day] : from_) {
+        try {
+            if (rebuild)
+                rebuild(day.Year(), day.Month(), item);
+            else
+                TFormEstoqueSaldo().RecalculateItemBalance(day.Year(), day.Month(), item);
+        } catch (const BalancePending& e) {
+            pending.insert(pending.end(), e.Codes().begin(), e.Codes().end());
+        }
+    }
+    if (!pending.empty()) ui::ShowWarning(BalancePending(std::move(pending)).what());
+}
 
 }  // namespace qk::registry

@@ -1,8 +1,11 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/text/DateTime.h"
 
@@ -11,17 +14,34 @@ namespace qk::registry {
 // The monthly stock balances of an item (ESTOQUE_SALDO), rebuilt from its
 // stock movements. Never shown: it only carries the routine's queries, so it
 // needs no window and runs where no screen is.
-// A movement saved whose item's balance another station kept rebuilding at
-// the same moment, every attempt: the message says the movement is saved.
+// Movements saved whose items' balances another station kept rebuilding at
+// the same moment, every attempt: the message says the movements are saved,
+// names the items and how to rebuild them.
 class BalancePending : public std::runtime_error {
 public:
     explicit BalancePending(const std::string& code);
+    explicit BalancePending(std::vector<std::string> codes);
+    const std::vector<std::string>& Codes() const { return codes_; }
+
+private:
+    std::vector<std::string> codes_;
 };
+
+// Seconds a rebuild waits on a row another station holds before it tries
+// again, whatever the station's own lock wait is: the screen that saved the
+// movement is never held longer than a few of these.
+inline constexpr int kBalanceLockWaitSeconds = 1;
 
 class TFormEstoqueSaldo {
 public:
     TFormEstoqueSaldo();
 
+private:
+    // The rebuild's own transaction on the station's connection, for its short
+    // lock wait; the movements it reads are committed before it runs.
+    db::Transaction trans_;
+
+public:
     db::Query QRYSALDO;
     db::Query QRYITENS;
     db::Query QRY;
@@ -29,7 +49,8 @@ public:
     // Rewrites the item's rows from (year, month) to the current month and
     // commits them; an item whose group is inactive is left alone. A failure
     // while rebuilding rolls back every month of the call and raises
-    // "Erro ao Atualizar Item " + the item's code.
+    // "Erro ao Atualizar Item " + the item's code; another station's rows met
+    // on every attempt raise BalancePending.
     void RecalculateItemBalance(int year, int month, int itemId);
 
     // The clock that decides the current month.
@@ -38,6 +59,24 @@ public:
 private:
     // One attempt; a conflict with another station passes through as it came.
     void Rebuild(int year, int month, int itemId, const std::string& code);
+};
+
+// The items whose stock a saved document moved, each from the month of its
+// earliest movement changed.
+class MovedItems {
+public:
+    // An item <= 0 or an empty day moves nothing.
+    void Add(int itemId, const qk::DateTime& day);
+    bool Empty() const { return from_.empty(); }
+
+    // Rebuilds every item's balance through `rebuild` (RecalculateItemBalance
+    // when empty), each whatever became of the one before. The items another
+    // station kept rebuilding are told together in one warning once every one
+    // was tried, and the caller goes on: its document and movements are saved.
+    void RecalculateBalances(const std::function<void(int year, int month, int itemId)>& rebuild = {}) const;
+
+private:
+    std::map<int, qk::DateTime> from_;
 };
 
 }  // namespace qk::registry

@@ -193,6 +193,23 @@ struct NoteFixture : MasterDataFixture {
         return port;
     }
 
+    // A saved note of two items (1 and 2, two and one units) to the consumer
+    // (AddConsumer), on two instalments, built.
+    int SavedNote() {
+        NewNoteWith({{1, 2, 5}, {2, 1, 3}});
+        engine->CopyRecipient(2);
+        for (auto [day, value] : {std::pair{15, 6.5}, {45, 6.5}}) {
+            db::Query& p = engine->QRYNOTA_PARCELA;
+            Row(p);
+            p.FieldByName("DATA_VENCIMENTO").SetAsDateTime(DateTime::Today().AddDays(day));
+            p.FieldByName("VALOR_PARCELA").SetAsFloat(value);
+            p.Post();
+        }
+        engine->SaveNote();
+        engine->BuildNFe();
+        return engine->NoteId();
+    }
+
     // Person 2: a consumer of the company's state, with an address.
     void AddConsumer() {
         Exec("INSERT INTO PESSOA (ID, DATA_CADASTRO, ATIVO, TIPO, REPETE_CADASTRO, DOCUMENTO, NOME, UF_CIDADE, "

@@ -37,21 +37,6 @@ struct NoteSend : test::NoteFixture {
         NoteFixture::TearDown();
     }
 
-    // A saved note of two items to the consumer, on two instalments, built.
-    int SavedNote() {
-        NewNoteWith({{1, 2, 5}, {2, 1, 3}});
-        engine->CopyRecipient(2);
-        for (auto [day, value] : {std::pair{15, 6.5}, {45, 6.5}}) {
-            db::Query& p = engine->QRYNOTA_PARCELA;
-            Row(p);
-            p.FieldByName("DATA_VENCIMENTO").SetAsDateTime(DateTime::Today().AddDays(day));
-            p.FieldByName("VALOR_PARCELA").SetAsFloat(value);
-            p.Post();
-        }
-        engine->SaveNote();
-        engine->BuildNFe();
-        return engine->NoteId();
-    }
     std::string Key() { return engine->QRYNOTA.FieldByName("NFE_CHAVE").AsString(); }
     std::string Column(int id, const std::string& column) {
         return Scalar("SELECT " + column + " FROM NOTA WHERE ID = " + std::to_string(id));

@@ -8,8 +8,10 @@
 #include <thread>
 
 #include "NoteFixture.h"
+#include "registry/FormEstoqueSaldo.h"
 #include "platform/zip/Zip.h"
 #include "support/FirebirdServer.h"
+#include "support/PreviewTaker.h"
 #include "support/TempDatabase.h"
 
 namespace {
@@ -144,6 +146,38 @@ TEST_F(Stations, AWaitBeyondTheSettingGivesUpAndWritesNothing) {
     second->SaveNote();
     EXPECT_EQ(second->QRYNOTA.FieldByName("NUMERO").AsInteger(), 42);
     EXPECT_EQ(Isql("SELECT NUMERO FROM NOTA"), "42");
+}
+
+// An authorised note whose first item's balance another station holds
+// rebuilds the second item's all the same, is printed, and names the held
+// item in one warning: the note and its movements are saved.
+TEST_F(Stations, AnAuthorisedNoteRebuildsEveryItemIsPrintedAndNamesTheHeldOne) {
+    UseSendingAuthority();
+    qk::test::PreviewTaker prints;
+    AddConsumer();
+    ledger->PollsInProcess = 1;
+    const int id = SavedNote();
+    qk::app::TDM* const was = qk::app::DM;
+    qk::app::DM = dm.get();  // the posting is this station's
+    const qk::DateTime today = qk::DateTime::Today();
+    for (int item : {1, 2}) qk::registry::TFormEstoqueSaldo().RecalculateItemBalance(today.Year(), today.Month(), item);
+    {
+        qk::db::Query hold(other->CONEXAO, other->Trans, "Q");
+        hold.SQL.Add("UPDATE ESTOQUE_SALDO SET SALDO = SALDO WHERE ID_ITEM = 1");
+        hold.ExecSQL();
+    }
+    dialogs.shown.clear();
+    engine->SendNote(id);
+    other->RollbackRetaining();
+    qk::app::DM = was;
+    EXPECT_EQ(Isql("SELECT NFE_CSTAT FROM NOTA WHERE ID = " + std::to_string(id)), "100");
+    EXPECT_EQ(prints.shown.size(), 1u);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{qk::registry::BalancePending("100").what()});
+    const std::string month =
+        " AND ANO = " + std::to_string(today.Year()) + " AND MES = " + std::to_string(today.Month());
+    EXPECT_EQ(Isql("SELECT CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO WHERE ID_ITEM = 1" + month), "0");
+    EXPECT_EQ(Isql("SELECT CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO WHERE ID_ITEM = 2" + month), "-1");
+    EXPECT_EQ(Isql("SELECT COUNT(*) FROM ESTOQUE_MOVIMENTO WHERE ATIVO = 'S' AND ES = 'S'"), "2");
 }
 
 }  // namespace

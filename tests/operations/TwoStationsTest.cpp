@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include "operations/Accounts.h"
 #include "operations/Orders.h"
 #include "operations/StockMovements.h"
+#include "platform/db/EngineErrors.h"
 #include "platform/zip/Zip.h"
 #include "registry/FormEstoqueSaldo.h"
 #include "support/FirebirdServer.h"
@@ -18,6 +20,40 @@ using qk::Money;
 namespace {
 
 namespace fs = std::filesystem;
+
+// Item 10's balance of this month rebuilt by a station on a thread of its own,
+// while the test holds rows at another; Join gives its failure ("" for none).
+class RebuildOnThread {
+public:
+    explicit RebuildOnThread(qk::app::TDM& station) : was_(qk::app::DM) {
+        qk::app::DM = &station;
+        thread_ = std::thread([this] {
+            const DateTime day = DateTime::Today();
+            try {
+                qk::registry::TFormEstoqueSaldo().RecalculateItemBalance(day.Year(), day.Month(), 10);
+                failure_.clear();
+            } catch (const std::exception& e) {
+                failure_ = e.what();
+            }
+            done_ = true;
+        });
+    }
+    ~RebuildOnThread() {
+        if (thread_.joinable()) Join();
+    }
+    bool Done() const { return done_; }
+    std::string Join() {
+        thread_.join();
+        qk::app::DM = was_;
+        return failure_;
+    }
+
+private:
+    qk::app::TDM* const was_;
+    std::string failure_ = "-";
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
 
 // Two program folders whose data modules reach one database through a
 // Firebird server, as two stations of a shop do: `dm` is the first station,
@@ -33,11 +69,17 @@ struct TwoStations : qk::test::OperationsFixture {
         qk::test::WriteFile(dir / "CONEXAO.ini", "[CONEXAO]\r\nHOST=" + server.Host() + "\r\n");
         OperationsFixture::SetUp();
         ASSERT_NE(dm->CONEXAO.HostName, "");
-        qk::test::WriteFile(otherDir / "Instalacao.ini", "[INSTALACAO]\r\nSENHA_BD_PADRAO=masterkey\r\n");
-        qk::test::WriteFile(otherDir / "CONEXAO.ini", "[CONEXAO]\r\nHOST=" + server.Host() + "\r\nBASE=" +
-                                                          (dir / "BANCODEDADOS.FDB").string() + "\r\n");
-        other = std::make_unique<qk::app::TDM>((otherDir / "qk52").string(), std::vector<std::string>{});
+        other = Station(otherDir);
         ASSERT_TRUE(other->CONEXAO.Connected());
+    }
+
+    // A station of its own program folder on the same database; `settings`
+    // are more lines of its CONEXAO.ini.
+    std::unique_ptr<qk::app::TDM> Station(qk::test::TempDir& folder, const std::string& settings = "") {
+        qk::test::WriteFile(folder / "Instalacao.ini", "[INSTALACAO]\r\nSENHA_BD_PADRAO=masterkey\r\n");
+        qk::test::WriteFile(folder / "CONEXAO.ini", "[CONEXAO]\r\nHOST=" + server.Host() + "\r\nBASE=" +
+                                                        (dir / "BANCODEDADOS.FDB").string() + "\r\n" + settings);
+        return std::make_unique<qk::app::TDM>((folder / "qk52").string(), std::vector<std::string>{});
     }
 
     void TearDown() override {
@@ -45,12 +87,26 @@ struct TwoStations : qk::test::OperationsFixture {
         OperationsFixture::TearDown();
     }
 
-    void Recalculate(qk::app::TDM& station) {
+    void Recalculate(qk::app::TDM& station, int item = 10) {
         qk::app::TDM* const was = qk::app::DM;
         qk::app::DM = &station;
         qk::registry::TFormEstoqueSaldo saldo;
-        saldo.RecalculateItemBalance(2025, 3, 10);
+        saldo.RecalculateItemBalance(2025, 3, item);
         qk::app::DM = was;
+    }
+
+    // The committed balance of the item this month.
+    std::string Balance(int item) {
+        const DateTime day = DateTime::Today();
+        return Committed("SELECT CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO WHERE ID_ITEM = " + std::to_string(item) +
+                         " AND ANO = " + std::to_string(day.Year()) + " AND MES = " + std::to_string(day.Month()));
+    }
+
+    // The other station holds the item's balance rows, uncommitted.
+    void HoldBalance(int item) {
+        qk::db::Query q(other->CONEXAO, other->Trans, "Q");
+        q.SQL.Add("UPDATE ESTOQUE_SALDO SET SALDO = SALDO WHERE ID_ITEM = " + std::to_string(item));
+        q.ExecSQL();
     }
 };
 
@@ -146,24 +202,102 @@ TEST_F(TwoStations, ABalanceRebuiltAtBothStationsAtOnceIsOneRowOfTheMovementsSum
                   std::to_string(day.Year()) + ", " + std::to_string(day.Month()) + ", 10, 0)");
         q.ExecSQL();
     }
-    std::string failure = "-";
-    std::atomic<bool> done{false};
-    qk::app::TDM* const was = qk::app::DM;
-    qk::app::DM = dm.get();  // the rebuild is this station's
-    std::thread station([&] {
-        try {
-            qk::registry::TFormEstoqueSaldo().RecalculateItemBalance(day.Year(), day.Month(), 10);
-            failure.clear();
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
-        done = true;
-    });
-    EXPECT_TRUE(qk::test::WaitUntilAnotherRuns(other->CONEXAO, "ESTOQUE_SALDO", [&] { return done.load(); }));
+    RebuildOnThread station(*dm);
+    EXPECT_TRUE(qk::test::WaitUntilAnotherRuns(other->CONEXAO, "ESTOQUE_SALDO", [&] { return station.Done(); }));
     other->CommitRetaining();
-    station.join();
-    qk::app::DM = was;
-    EXPECT_EQ(failure, "");
+    EXPECT_EQ(station.Join(), "");
     EXPECT_EQ(Committed("SELECT COUNT(*) FROM ESTOQUE_SALDO WHERE ID_ITEM = 10 AND " + month), "1");
     EXPECT_EQ(Committed("SELECT CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO WHERE ID_ITEM = 10 AND " + month), "7");
+}
+
+// A rebuild that meets another station's rows, a movement it has not committed
+// yet or the item's balance it holds, waits on them a moment and tries again:
+// let go, they are taken in; held through every attempt, the words say the
+// movement is saved and how to rebuild, never a dataset's own.
+TEST_F(TwoStations, ARebuildMeetingAnotherStationsRowsEndsRebuiltOrSaysTheMovementIsSaved) {
+    const DateTime day = DateTime::Today();
+    qk::operations::StockMovements a(*dm), b(*other);
+    a.InsertMovement({.ES = "E", .IdItem = 10, .IdUnidade = 1, .Quantidade = 10, .DataMovimento = day});
+    dm->CommitRetaining();
+    Recalculate(*dm);
+    qk::test::TempDir thirdDir;
+    const auto third = Station(thirdDir, "ESPERA_BLOQUEIO=1\r\n");  // the station's own wait, as short as it goes
+    ASSERT_EQ(third->LockTimeoutSeconds, 1);
+    const std::string pending = qk::registry::BalancePending("A10").what();
+    struct Case {
+        const char* what;
+        bool movement;  // else the balance
+        bool letGo;     // after the rebuild's first wait
+        std::string failure;
+        const char* balance;
+    } cases[] = {
+        {"a movement held through every attempt", true, false, pending, "10"},
+        {"the balance held through every attempt", false, false, pending, "10"},
+        {"a movement committed after the first wait", true, true, "", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.movement)
+            b.InsertMovement({.ES = "S", .IdItem = 10, .IdUnidade = 1, .Quantidade = 3, .DataMovimento = day});
+        else
+            HoldBalance(10);
+        const auto start = std::chrono::steady_clock::now();
+        RebuildOnThread station(*third);
+        EXPECT_TRUE(qk::test::WaitUntilAnotherRuns(other->CONEXAO, c.movement ? "ESTOQUE_MOVIMENTO" : "ESTOQUE_SALDO",
+                                                   [&] { return station.Done(); }));
+        if (c.letGo) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500 * qk::registry::kBalanceLockWaitSeconds));
+            other->CommitRetaining();
+        }
+        EXPECT_EQ(station.Join(), c.failure);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        other->RollbackRetaining();
+        EXPECT_LT(waited, std::chrono::seconds(qk::db::kConflictAttempts * qk::registry::kBalanceLockWaitSeconds + 5));
+        EXPECT_EQ(Balance(10), c.balance);
+    }
+}
+
+// An order saved while another station holds the balance of some of its items
+// rebuilds every other one, names the held ones in one warning a few seconds
+// later whatever the station's own lock wait (30 s here), and leaves the order
+// saved and loaded on the screen.
+TEST_F(TwoStations, AnOrderRebuildsEveryItemAndNamesTheHeldOnesInOneWarning) {
+    Exec("UPDATE ESTOQUE_GRUPO SET MOVIMENTA_PEDIDO = 'S' WHERE ID = 1");
+    ASSERT_EQ(dm->LockTimeoutSeconds, qk::app::TDM::kDefaultLockTimeout);
+    Recalculate(*dm, 10);
+    Recalculate(*dm, 11);
+    struct Case {
+        std::vector<int> held;
+        std::vector<std::string> named;
+        const char* a10;
+        const char* b11;
+    } cases[] = {
+        {{10}, {"A10"}, "0", "-3"},
+        {{10, 11}, {"A10", "B11"}, "0", "-3"},
+        {{}, {}, "-6", "-9"},  // the next save brings the ones named up to date
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.size());
+        for (int item : c.held) HoldBalance(item);
+        dialogs.shown.clear();
+        qk::operations::Orders a(*dm);
+        a.NewOrder(0);
+        a.AddItem("A10", Money::Parse("2"));
+        a.AddItem("B11", Money::Parse("3"));
+        const auto start = std::chrono::steady_clock::now();
+        const int id = a.Save();
+        const auto waited = std::chrono::steady_clock::now() - start;
+        other->RollbackRetaining();
+        EXPECT_LT(waited, std::chrono::seconds(int(c.held.size()) * qk::db::kConflictAttempts *
+                                                   qk::registry::kBalanceLockWaitSeconds + 10));
+        if (c.named.empty())
+            EXPECT_TRUE(dialogs.Texts().empty());
+        else
+            EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{qk::registry::BalancePending(c.named).what()});
+        EXPECT_EQ(a.QRYPEDIDO.FieldByName("ID").AsInteger(), id);
+        EXPECT_EQ(a.QRYPEDIDO.State(), qk::db::DatasetState::Browse);
+        EXPECT_EQ(Committed("SELECT COUNT(*) FROM PEDIDO_ITEM WHERE ID_PEDIDO = " + std::to_string(id)), "2");
+        EXPECT_EQ(Balance(10), c.a10);
+        EXPECT_EQ(Balance(11), c.b11);
+    }
 }
