@@ -146,8 +146,9 @@ void TDM::DataModuleCreate(const std::string& executablePath, const std::vector<
 
     try {
         UpgradeSchema();
-    } catch (const std::exception&) {
-        qk::ui::ShowError("ERRO ao executar atualizações do Banco de Dados!!");
+    } catch (const std::exception& e) {
+        // the step and its statement, for whoever mends the database; the next start takes it up again
+        qk::ui::ShowError(std::string("ERRO ao executar atualizações do Banco de Dados!!\r\n\r\n") + e.what());
     }
     try {
         OpenCompanyUser();

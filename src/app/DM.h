@@ -62,7 +62,9 @@ public:
     void CommitRetaining();
     void RollbackRetaining();
 
-    // Brings an older database to the current schema; raises at the first failure.
+    // Brings an older database to the current schema, or finishes the upgrade
+    // a stopped start left; raises at the first failure, naming the step and
+    // its statement.
     void UpgradeSchema();
 
     // The approximate-tax table. The download takes the company state's

@@ -1,18 +1,13 @@
 #include "app/SchemaUpgradeSteps.h"
 
-#include <algorithm>
-#include <array>
+#include <stdexcept>
+
+#include "platform/text/Strings.h"
 
 namespace qk::app {
 
 namespace {
 
-using enum ProbeKind;
-using enum Condition;
-
-// Role tables are keyed by their person, not by ID.
-constexpr std::array<std::string_view, 6> kPersonKeyedTables = {
-    "USUARIO", "OPERADOR", "CONTABILISTA", "TRANSPORTADOR", "VENDEDOR", "RESPONSTECNICO"};
 
 // These two go out as one line per column and constraint, with Windows line
 // breaks between the lines.
@@ -138,25 +133,23 @@ constexpr std::string_view kFillJourneyStartFromInteger =
     "DATEADD(DATA_INIVIAGEM_INT / 10000 - 1900 YEAR TO DATE '1900-01-01')))) "
     "ELSE 0 END";
 
+// Bradesco banks whose code still waits in the convênio.
+constexpr std::string_view kBradescoConvenios =
+    "SELECT COUNT(*) CONTA FROM BANCO WHERE CODIGO_BACEN IN ('237', '274') AND CONVENIO IS NOT NULL";
+
 // A manifest's journey starts, unless told otherwise, on its emission day.
 constexpr std::string_view kFillJourneyStartFallback =
     "UPDATE MANIFESTO SET DATA_INIVIAGEM = COALESCE(DATA_EMISSAO, CURRENT_DATE) "
     "WHERE DATA_INIVIAGEM IS NULL";
 
-// The steps in the order they run, a row each; a step of several rows runs them in turn.
+// The steps in the order they run.
 const std::vector<UpgradeStep> kSteps = {
-    {.number = 1, .probe = Column, .table = "PEDIDO", .condition = ColumnWidthIs, .column = "OBS_PEDIDO",
-     .width = 200,
-     .statements = {"ALTER TABLE PEDIDO ALTER OBS_PEDIDO TYPE VARCHAR(1000)"}},
-    {.number = 2, .probe = Column, .table = "NOTA_ITEM", .condition = ColumnMissing,
-     .column = "ICMS_VALOR_DIFOPER",
-     .statements = {"ALTER TABLE NOTA_ITEM ADD ICMS_VALOR_DIFOPER DOUBLE PRECISION"}},
-    {.number = 3, .probe = Column, .table = "NOTA_ITEM", .condition = ColumnMissing,
-     .column = "TRIBUTOS_ALIQEST",
+    {.number = 1, .statements = {"ALTER TABLE PEDIDO ALTER OBS_PEDIDO TYPE VARCHAR(1000)"}},
+    {.number = 2, .statements = {"ALTER TABLE NOTA_ITEM ADD ICMS_VALOR_DIFOPER DOUBLE PRECISION"}},
+    {.number = 3,
      .statements = {"ALTER TABLE NOTA_ITEM ADD TRIBUTOS_ALIQEST DOUBLE PRECISION",
                     "ALTER TABLE NOTA_ITEM ADD TRIBUTOS_ALIQMUN DOUBLE PRECISION"}},
-    {.number = 4, .probe = Column, .table = "NOTA_REFERENCIA", .condition = ColumnMissing,
-     .column = "REFNFP_CODIGO_UF",
+    {.number = 4,
      .statements = {"ALTER TABLE NOTA_REFERENCIA ADD REFNFP_CODIGO_UF CHAR(2)",
                     "ALTER TABLE NOTA_REFERENCIA ADD REFNFP_DATA_EMISSAO DATE",
                     "ALTER TABLE NOTA_REFERENCIA ADD REFNFP_AAMM VARCHAR(4)",
@@ -165,75 +158,47 @@ const std::vector<UpgradeStep> kSteps = {
                     "ALTER TABLE NOTA_REFERENCIA ADD REFNFP_CODIGO_MODELO CHAR(2)",
                     "ALTER TABLE NOTA_REFERENCIA ADD REFNFP_SERIE VARCHAR(3)",
                     "ALTER TABLE NOTA_REFERENCIA ADD REFNFP_NUMERO VARCHAR(9)"}},
-    {.number = 5, .probe = TableSpaced, .table = "NOTA_ITEM_RASTRO", .condition = TableMissing,
-     .statements = {"CREATE GENERATOR GEN_NOTA_ITEM_RASTRO", kCreateNotaItemRastro}},
-    {.number = 6, .probe = TableSpaced, .table = "NOTA_ITEM_ARMA", .condition = TableMissing,
-     .statements = {"CREATE GENERATOR GEN_NOTA_ITEM_ARMA", kCreateNotaItemArma}},
-    {.number = 7, .probe = Column, .table = "FORMA_PAGAMENTO", .condition = ColumnMissing,
-     .column = "MOVIMENTA_CAIXA_AVISTA",
-     .statements = {"ALTER TABLE FORMA_PAGAMENTO ADD MOVIMENTA_CAIXA_AVISTA CHAR(1)",
-                    "UPDATE FORMA_PAGAMENTO SET MOVIMENTA_CAIXA_AVISTA = 'N' "}},
-    {.number = 8, .probe = Column, .table = "CONTA", .condition = ColumnMissing, .column = "ID_FORMA_QUITADO",
+    {.number = 5, .statements = {"CREATE GENERATOR GEN_NOTA_ITEM_RASTRO", kCreateNotaItemRastro}},
+    {.number = 6, .statements = {"CREATE GENERATOR GEN_NOTA_ITEM_ARMA", kCreateNotaItemArma}},
+    {.number = 7, .statements = {WithFirstValue("ALTER TABLE FORMA_PAGAMENTO ADD MOVIMENTA_CAIXA_AVISTA CHAR(1)", "'N'")}},
+    {.number = 8,
      .statements = {"ALTER TABLE CONTA ADD ID_FORMA_QUITADO INTEGER",
                     "alter table CONTA add constraint FK_CONTA_FORMA_QUITADO foreign key (ID_FORMA_QUITADO) "
                     "references FORMA_PAGAMENTO (ID) "}},
-    {.number = 9, .probe = Table, .table = "CAIXA", .condition = TableMissing,
-     .statements = {"CREATE GENERATOR GEN_CAIXA", kCreateCaixa}},
-    {.number = 10, .probe = Column, .table = "CAIXA", .condition = ColumnMissing, .column = "ID_NOTA",
+    {.number = 9, .statements = {"CREATE GENERATOR GEN_CAIXA", kCreateCaixa}},
+    // A CAIXA made by step 9 already has both columns; its keys come from here all the same.
+    {.number = 10,
      .statements = {"ALTER TABLE CAIXA ADD ID_NOTA INTEGER", "ALTER TABLE CAIXA ADD ID_PEDIDO INTEGER",
                     "alter table CAIXA add constraint FK_CAIXA_PEDIDO foreign key (ID_PEDIDO) references PEDIDO(ID)",
                     "alter table CAIXA add constraint FK_CAIXA_NOTA foreign key (ID_NOTA) references NOTA (ID)"}},
-    {.number = 11, .probe = Table, .table = "PEDIDO_PAGAMENTO", .condition = TableMissing,
+    {.number = 11,
      .statements = {"CREATE GENERATOR GEN_PEDIDO_PAGAMENTO", "CREATE GENERATOR GEN_PEDIDO_PARCELA",
                     kCreatePedidoPagamento}},
-    {.number = 12, .probe = Column, .table = "ESTOQUE_ITEM", .condition = ColumnMissing,
-     .column = "PIS_VALOR_BASE",
+    {.number = 12,
      .statements = {"ALTER TABLE ESTOQUE_ITEM ADD PIS_VALOR_BASE DOUBLE PRECISION",
                     "ALTER TABLE ESTOQUE_ITEM ADD COFINS_VALOR_BASE DOUBLE PRECISION"}},
-    {.number = 13, .probe = Column, .table = "ESTOQUE_ITEM", .condition = ColumnMissing,
-     .column = "INDICADOR_PROPRIETARIO",
-     .statements = {"ALTER TABLE ESTOQUE_ITEM ADD INDICADOR_PROPRIETARIO INTEGER",
-                    "UPDATE ESTOQUE_ITEM SET INDICADOR_PROPRIETARIO = 0 ",
+    {.number = 13,
+     .statements = {WithFirstValue("ALTER TABLE ESTOQUE_ITEM ADD INDICADOR_PROPRIETARIO INTEGER", "0"),
                     "ALTER TABLE ESTOQUE_ITEM ADD ID_PROPRIETARIO INTEGER"}},
-    {.number = 14, .probe = Column, .table = "ESTOQUE_ITEM", .condition = ColumnMissing, .column = "FOTO1",
-     .statements = {"ALTER TABLE ESTOQUE_ITEM ADD FOTO1 BLOB SUB_TYPE 0"}},
-    {.number = 15, .probe = Column, .table = "UNIDADE_MEDIDA", .condition = ColumnMissing,
-     .column = "NFE_INFORMA_VOLUME",
-     .statements = {"ALTER TABLE UNIDADE_MEDIDA ADD NFE_INFORMA_VOLUME CHAR(1)",
-                    "UPDATE UNIDADE_MEDIDA SET NFE_INFORMA_VOLUME = 'N' "}},
-    {.number = 16, .probe = Column, .table = "UNIDADE_MEDIDA", .condition = ColumnMissing,
-     .column = "DECIMAIS_QUANTIDADE",
-     .statements = {"ALTER TABLE UNIDADE_MEDIDA ADD DECIMAIS_QUANTIDADE INTEGER",
-                    "UPDATE UNIDADE_MEDIDA SET DECIMAIS_QUANTIDADE = 0 ",
-                    "ALTER TABLE UNIDADE_MEDIDA ADD DECIMAIS_VALORUNITARIO INTEGER",
-                    "UPDATE UNIDADE_MEDIDA SET DECIMAIS_VALORUNITARIO = 2 "}},
-    {.number = 17, .probe = Column, .table = "NATUREZA_OPERACAO", .condition = ColumnMissing,
-     .column = "OBS_NFE",
-     .statements = {"ALTER TABLE NATUREZA_OPERACAO ADD OBS_NFE VARCHAR(500)"}},
-    {.number = 18, .probe = Column, .table = "NATUREZA_OPERACAO", .condition = ColumnMissing,
-     .column = "NFE_INFORMA_DOCREF",
-     .statements = {"ALTER TABLE NATUREZA_OPERACAO ADD NFE_INFORMA_DOCREF CHAR(1)",
-                    "UPDATE NATUREZA_OPERACAO SET NFE_INFORMA_DOCREF = 'N' "}},
-    {.number = 19, .probe = Table, .table = "BOLETO_REMESSA", .condition = TableMissing,
+    {.number = 14, .statements = {"ALTER TABLE ESTOQUE_ITEM ADD FOTO1 BLOB SUB_TYPE 0"}},
+    {.number = 15, .statements = {WithFirstValue("ALTER TABLE UNIDADE_MEDIDA ADD NFE_INFORMA_VOLUME CHAR(1)", "'N'")}},
+    {.number = 16,
+     .statements = {WithFirstValue("ALTER TABLE UNIDADE_MEDIDA ADD DECIMAIS_QUANTIDADE INTEGER", "0"),
+                    WithFirstValue("ALTER TABLE UNIDADE_MEDIDA ADD DECIMAIS_VALORUNITARIO INTEGER", "2")}},
+    {.number = 17, .statements = {"ALTER TABLE NATUREZA_OPERACAO ADD OBS_NFE VARCHAR(500)"}},
+    {.number = 18,
+     .statements = {WithFirstValue("ALTER TABLE NATUREZA_OPERACAO ADD NFE_INFORMA_DOCREF CHAR(1)", "'N'")}},
+    {.number = 19,
      .statements = {"CREATE GENERATOR GEN_BOLETO_REMESSA", "CREATE GENERATOR GEN_BOLETO_TITULO",
                     kCreateBoletoRemessa, kCreateBoletoTitulo},
      .message = "criou novas tabelas para emissão de boleto bancário..."},
-    {.number = 20, .probe = Column, .table = "BOLETO_REMESSA", .condition = ColumnMissing,
-     .column = "CEDENTE_CODIGO",
-     .statements = {"ALTER TABLE BOLETO_REMESSA ADD CEDENTE_CODIGO VARCHAR(20)"}},
-    {.number = 21, .probe = Column, .table = "BOLETO_TITULO", .condition = ColumnMissing,
-     .column = "VALOR_MULTA",
-     .statements = {"ALTER TABLE BOLETO_TITULO ADD VALOR_MULTA    DOUBLE PRECISION "}},
-    {.number = 22, .probe = Column, .table = "PESSOA", .condition = ColumnMissing, .column = "ID_BANCO",
-     .statements = {"ALTER TABLE PESSOA ADD ID_BANCO INTEGER"}},
-    {.number = 23, .probe = Column, .table = "PESSOA", .condition = ColumnMissing, .column = "IE_INDICADOR",
-     .statements = {"ALTER TABLE PESSOA ADD IE_INDICADOR CHAR(1)"}},
-    {.number = 24, .probe = Column, .table = "BANCO", .condition = ColumnMissing,
-     .column = "ULTIMO_NUMERO_REMESSA",
-     .statements = {"ALTER TABLE BANCO ADD ULTIMO_NUMERO_REMESSA INTEGER"}},
-    {.number = 25, .probe = Column, .table = "BANCO", .condition = ColumnMissing, .column = "CEDENTE_CODIGO",
-     .statements = {"ALTER TABLE BANCO ADD CEDENTE_CODIGO VARCHAR(20)"}},
-    {.number = 26, .probe = Column, .table = "BANCO", .condition = ColumnMissing, .column = "AGENCIA_NUMERO",
+    {.number = 20, .statements = {"ALTER TABLE BOLETO_REMESSA ADD CEDENTE_CODIGO VARCHAR(20)"}},
+    {.number = 21, .statements = {"ALTER TABLE BOLETO_TITULO ADD VALOR_MULTA    DOUBLE PRECISION "}},
+    {.number = 22, .statements = {"ALTER TABLE PESSOA ADD ID_BANCO INTEGER"}},
+    {.number = 23, .statements = {"ALTER TABLE PESSOA ADD IE_INDICADOR CHAR(1)"}},
+    {.number = 24, .statements = {"ALTER TABLE BANCO ADD ULTIMO_NUMERO_REMESSA INTEGER"}},
+    {.number = 25, .statements = {"ALTER TABLE BANCO ADD CEDENTE_CODIGO VARCHAR(20)"}},
+    {.number = 26,
      .statements = {"ALTER TABLE BANCO ADD AGENCIA_NUMERO VARCHAR(20)",
                     "ALTER TABLE BANCO ADD AGENCIA_DIGITO VARCHAR(5)",
                     "ALTER TABLE BANCO ADD CONTA_NUMERO VARCHAR(20)",
@@ -245,75 +210,55 @@ const std::vector<UpgradeStep> kSteps = {
                     "ALTER TABLE BANCO ADD PROTESTAR CHAR(1) ",
                     "ALTER TABLE BANCO ADD QTDE_DIAS_PROTESTO INTEGER ",
                     "ALTER TABLE BANCO ADD QTDE_DIAS_MULTA INTEGER "}},
-    {.number = 27, .probe = Column, .table = "BANCO", .condition = ColumnMissing, .column = "SITE_WWW",
-     .statements = {"ALTER TABLE BANCO ADD SITE_WWW VARCHAR(100)"}},
-    {.number = 28, .probe = Column, .table = "BANCO", .condition = ColumnMissing, .column = "CODIGO_ESPECIE",
-     .statements = {"ALTER TABLE BANCO ADD CODIGO_ESPECIE VARCHAR(10)",
-                    "ALTER TABLE BANCO ADD CODIGO_CARTEIRA VARCHAR(10)",
-                    "ALTER TABLE BANCO ADD CODIGO_ACEITE CHAR(1)",
-                    "ALTER TABLE BANCO ADD CODIGO_GERACAO VARCHAR(10)",
-                    "UPDATE BANCO SET CODIGO_ESPECIE='A',CODIGO_CARTEIRA='1',CODIGO_ACEITE='S',CODIGO_GERACAO='2' "}},
+    {.number = 27, .statements = {"ALTER TABLE BANCO ADD SITE_WWW VARCHAR(100)"}},
+    {.number = 28,
+     .statements = {WithFirstValue("ALTER TABLE BANCO ADD CODIGO_ESPECIE VARCHAR(10)", "'A'"),
+                    WithFirstValue("ALTER TABLE BANCO ADD CODIGO_CARTEIRA VARCHAR(10)", "'1'"),
+                    WithFirstValue("ALTER TABLE BANCO ADD CODIGO_ACEITE CHAR(1)", "'S'"),
+                    WithFirstValue("ALTER TABLE BANCO ADD CODIGO_GERACAO VARCHAR(10)", "'2'")}},
     // A NOT NULL column cannot be added to a table that holds rows: it is
-    // added open, filled, and closed in a second step that also finishes
-    // the work of a run that stopped in between.
-    {.number = 29, .probe = Column, .table = "TRANSPORTADOR", .condition = ColumnMissing,
-     .column = "MANIFESTO_CONDUTOR_INCAUTOM",
-     .statements = {"ALTER TABLE TRANSPORTADOR ADD MANIFESTO_CONDUTOR_INCAUTOM CHAR(1) "}},
-    {.number = 29, .probe = Column, .table = "TRANSPORTADOR", .condition = ColumnNullable,
-     .column = "MANIFESTO_CONDUTOR_INCAUTOM",
-     .statements = {"UPDATE TRANSPORTADOR SET MANIFESTO_CONDUTOR_INCAUTOM = 'N' "
-                    "WHERE MANIFESTO_CONDUTOR_INCAUTOM IS NULL",
+    // added open, filled, and closed.
+    {.number = 29,
+     .statements = {"ALTER TABLE TRANSPORTADOR ADD MANIFESTO_CONDUTOR_INCAUTOM CHAR(1) ",
+                    {"UPDATE TRANSPORTADOR SET MANIFESTO_CONDUTOR_INCAUTOM = 'N' "
+                     "WHERE MANIFESTO_CONDUTOR_INCAUTOM IS NULL",
+                     ColumnRequired("TRANSPORTADOR", "MANIFESTO_CONDUTOR_INCAUTOM")},
                     "ALTER TABLE TRANSPORTADOR ALTER MANIFESTO_CONDUTOR_INCAUTOM SET NOT NULL"},
-     .message = "Atualizou tabela de condutores...",
-     .reprobe = true},
-    {.number = 30, .probe = Column, .table = "VEICULO", .condition = ColumnMissing,
-     .column = "INCLUIR_AUTOMATICO",
-     .statements = {"ALTER TABLE VEICULO ADD INCLUIR_AUTOMATICO CHAR(1)  ",
-                    "UPDATE VEICULO SET INCLUIR_AUTOMATICO = 'N' "},
+     .message = "Atualizou tabela de condutores..."},
+    {.number = 30,
+     .statements = {WithFirstValue("ALTER TABLE VEICULO ADD INCLUIR_AUTOMATICO CHAR(1)  ", "'N'")},
      .message = "Atualizou tabela de veículos..."},
-    {.number = 31, .probe = Column, .table = "MANIFESTO", .condition = ColumnMissing,
-     .column = "PRODPRED_CEP_CARREGA",
+    {.number = 31,
      .statements = {"ALTER TABLE MANIFESTO ADD PRODPRED_CEP_CARREGA VARCHAR(8)",
                     "ALTER TABLE MANIFESTO ADD PRODPRED_CEP_DESCARREGA VARCHAR(8)"}},
-    {.number = 32, .probe = Column, .table = "MANIFESTO", .condition = ColumnMissing,
-     .column = "PRODPRED_TIPO_CARGA",
+    {.number = 32,
      .statements = {"ALTER TABLE MANIFESTO ADD PRODPRED_TIPO_CARGA INTEGER",
                     "ALTER TABLE MANIFESTO ADD PRODPRED_PRODUTO VARCHAR(120)",
                     "ALTER TABLE MANIFESTO ADD PRODPRED_CEAN VARCHAR(14)",
                     "ALTER TABLE MANIFESTO ADD PRODPRED_NCM VARCHAR(8)"}},
     // The journey start turns from a yyyymmdd integer into a date without
     // losing the manifests' values: the integer column steps aside under
-    // another name until the new one is filled from it. Each of these steps is
-    // decided by what the table holds, so a run that stopped half-way is
-    // finished by the next one.
-    {.number = 33, .probe = Column, .table = "MANIFESTO", .condition = ColumnIsInteger,
-     .column = "DATA_INIVIAGEM",
-     .statements = {"ALTER TABLE MANIFESTO ALTER COLUMN DATA_INIVIAGEM TO DATA_INIVIAGEM_INT"}},
-    {.number = 33, .probe = Column, .table = "MANIFESTO", .condition = ColumnMissing,
-     .column = "DATA_INIVIAGEM",
-     .statements = {"ALTER TABLE MANIFESTO ADD DATA_INIVIAGEM DATE"},
-     .reprobe = true},
-    {.number = 33, .probe = Column, .table = "MANIFESTO", .condition = ColumnIsInteger,
-     .column = "DATA_INIVIAGEM_INT",
-     .statements = {kFillJourneyStartFromInteger, "ALTER TABLE MANIFESTO DROP DATA_INIVIAGEM_INT"},
-     .reprobe = true},
-    {.number = 33, .probe = Column, .table = "MANIFESTO", .condition = ColumnNullable,
-     .column = "DATA_INIVIAGEM",
-     .statements = {kFillJourneyStartFallback, "ALTER TABLE MANIFESTO ALTER DATA_INIVIAGEM SET NOT NULL"},
-     .message = "Atualizou tabela de Manifesto!\r\nData de início da viagem",
-     .reprobe = true},
-    {.number = 34, .probe = Column, .table = "MANIFESTO", .condition = ColumnMissing, .column = "CODIGO_UF",
+    // another name until the new one is filled from it.
+    {.number = 33,
+     .statements = {{"ALTER TABLE MANIFESTO ALTER COLUMN DATA_INIVIAGEM TO DATA_INIVIAGEM_INT",
+                     ColumnNotInteger("MANIFESTO", "DATA_INIVIAGEM")},
+                    "ALTER TABLE MANIFESTO ADD DATA_INIVIAGEM DATE",
+                    {kFillJourneyStartFromInteger, ColumnGone("MANIFESTO", "DATA_INIVIAGEM_INT")},
+                    "ALTER TABLE MANIFESTO DROP DATA_INIVIAGEM_INT",
+                    {kFillJourneyStartFallback, ColumnRequired("MANIFESTO", "DATA_INIVIAGEM")},
+                    "ALTER TABLE MANIFESTO ALTER DATA_INIVIAGEM SET NOT NULL"},
+     .message = "Atualizou tabela de Manifesto!\r\nData de início da viagem"},
+    {.number = 34,
      .statements = {"ALTER TABLE MANIFESTO ADD CODIGO_UF CHAR(2)",
                     "ALTER TABLE MANIFESTO ADD CODIGO_MANIFESTO CHAR(8)",
                     "ALTER TABLE MANIFESTO ADD DIGITO_VERIFICA CHAR(1)"}},
-    {.number = 35, .probe = Column, .table = "MANIFESTO", .condition = ColumnMissing, .column = "ARQ_XML",
-     .statements = {"ALTER TABLE MANIFESTO ADD ARQ_XML  Blob sub_type 0"}},
-    {.number = 36, .probe = Generator, .table = "GEN_MANIFESTO", .condition = GeneratorMissing,
+    {.number = 35, .statements = {"ALTER TABLE MANIFESTO ADD ARQ_XML  Blob sub_type 0"}},
+    {.number = 36,
      .statements = {"CREATE GENERATOR GEN_VEICULO", "CREATE GENERATOR GEN_PERCURSO",
                     "CREATE GENERATOR GEN_MANIFESTO", "CREATE GENERATOR GEN_MANIFESTO_CONDUTOR",
                     "CREATE GENERATOR GEN_MANIFESTO_MODALRODO", "CREATE GENERATOR GEN_MANIFESTO_MUNCARREGA",
                     "CREATE GENERATOR GEN_MANIFESTO_NFEDESCARREGA"}},
-    {.number = 37, .probe = Index, .table = "UNQ_NOTA_NUMERO", .condition = IndexMissing,
+    {.number = 37,
      .statements = {"CREATE UNIQUE INDEX UNQ_NOTA_NUMERO ON NOTA (EMITENTE_DOCUMENTO, MODELO, SERIE, NUMERO)"},
      .collisions = "SELECT 'Emitente ' || EMITENTE_DOCUMENTO || ' Modelo ' || MODELO || ' Série ' || SERIE || "
                    "' Número ' || NUMERO || ': ' || COUNT(*) || ' notas' AS LINHA FROM NOTA "
@@ -321,42 +266,40 @@ const std::vector<UpgradeStep> kSteps = {
                    "ORDER BY EMITENTE_DOCUMENTO, MODELO, SERIE, NUMERO",
      .collisionsMessage = "Existem Notas com a mesma numeração; o índice único de numeração não foi "
                           "criado.\r\nCorrija as notas abaixo:"},
-    {.number = 38, .probe = Index, .table = "IX_ESTOQUE_ITEM_1", .condition = IndexMissing,
+    {.number = 38,
      .statements = {"CREATE INDEX IX_ESTOQUE_ITEM_1 ON ESTOQUE_ITEM (CODIGO_PRODUTO)",
                     "CREATE INDEX IX_ESTOQUE_ITEM_2 ON ESTOQUE_ITEM (CODIGO_BARRAS)"}},
     // where each company's queue of addressed documents stands
-    {.number = 39, .probe = Table, .table = "MANIFESTACAO_NSU", .condition = TableMissing,
-     .statements = {"CREATE GENERATOR GEN_MANIFESTACAO_NSU", kCreateManifestacaoNsu}},
+    {.number = 39, .statements = {"CREATE GENERATOR GEN_MANIFESTACAO_NSU", kCreateManifestacaoNsu}},
     // the standard texts of a note
-    {.number = 40, .probe = Table, .table = "OBS_NOTA", .condition = TableMissing,
-     .statements = {"CREATE GENERATOR GEN_OBS_NOTA", kCreateObsNota}},
+    {.number = 40, .statements = {"CREATE GENERATOR GEN_OBS_NOTA", kCreateObsNota}},
     // what a bank's boleto layout needs beyond agency, account and code, and the remittance layout
-    {.number = 41, .probe = Column, .table = "BANCO", .condition = ColumnMissing, .column = "CONVENIO",
+    {.number = 41,
      .statements = {"ALTER TABLE BANCO ADD CONVENIO VARCHAR(20)",
                     "ALTER TABLE BANCO ADD CODIGO_TRANSMISSAO VARCHAR(20)",
                     "ALTER TABLE BANCO ADD MODALIDADE VARCHAR(10)",
                     "ALTER TABLE BANCO ADD OPERACAO VARCHAR(20)",
                     "ALTER TABLE BANCO ADD LAYOUT_REMESSA VARCHAR(3)"}},
     // an item of the Simples Nacional is taxed by its CSOSN alone
-    {.number = 42, .probe = Column, .table = "ESTOQUE_ITEM", .condition = ColumnRequired,
-     .column = "ICMS_TRIBUTACAO", .statements = {"ALTER TABLE ESTOQUE_ITEM ALTER ICMS_TRIBUTACAO DROP NOT NULL"}},
+    {.number = 42, .statements = {"ALTER TABLE ESTOQUE_ITEM ALTER ICMS_TRIBUTACAO DROP NOT NULL"}},
     // Bradesco's company code is one value in CEDENTE_CODIGO, which both layouts write: a code typed
     // as its convênio moves there (it wins where the bank wrote CNAB 240, whose files carried it)
-    {.number = 43, .probe = Rows, .table = "BANCO", .condition = RowsFound,
-     .statements = {"UPDATE BANCO SET CEDENTE_CODIGO = TRIM(CONVENIO) WHERE CODIGO_BACEN IN ('237', '274') "
-                    "AND COALESCE(TRIM(CONVENIO), '') <> '' "
-                    "AND (COALESCE(TRIM(CEDENTE_CODIGO), '') = '' OR LAYOUT_REMESSA = '240')",
-                    "UPDATE BANCO SET CONVENIO = NULL WHERE CODIGO_BACEN IN ('237', '274')"},
-     .rows = "SELECT COUNT(*) CONTA FROM BANCO WHERE CODIGO_BACEN IN ('237', '274') AND CONVENIO IS NOT NULL"},
+    {.number = 43,
+     .statements = {{"UPDATE BANCO SET CEDENTE_CODIGO = TRIM(CONVENIO) WHERE CODIGO_BACEN IN ('237', '274') "
+                     "AND COALESCE(TRIM(CONVENIO), '') <> '' "
+                     "AND (COALESCE(TRIM(CEDENTE_CODIGO), '') = '' OR LAYOUT_REMESSA = '240')",
+                     NoRowsLeft(kBradescoConvenios)},
+                    {"UPDATE BANCO SET CONVENIO = NULL WHERE CODIGO_BACEN IN ('237', '274')",
+                     NoRowsLeft(kBradescoConvenios)}}},
     // the file a generated remittance was written into, to write it again under its name when it is lost
-    {.number = 44, .probe = Column, .table = "BOLETO_REMESSA", .condition = ColumnMissing,
-     .column = "ARQUIVO_REMESSA", .statements = {"ALTER TABLE BOLETO_REMESSA ADD ARQUIVO_REMESSA VARCHAR(255)"}},
+    {.number = 44, .statements = {"ALTER TABLE BOLETO_REMESSA ADD ARQUIVO_REMESSA VARCHAR(255)"}},
     // one active balance a month for an item: of the rows two stations added at once, the first one stays,
     // the one every rebuild since has read and rewritten
-    {.number = 45, .probe = Index, .table = "UNQ_ESTOQUE_SALDO_MES", .condition = IndexMissing,
-     .statements = {"DELETE FROM ESTOQUE_SALDO S WHERE S.ATIVO = 'S' AND EXISTS (SELECT 1 FROM ESTOQUE_SALDO O "
-                    "WHERE O.ID_ITEM = S.ID_ITEM AND O.ANO = S.ANO AND O.MES = S.MES AND O.ATIVO = 'S' "
-                    "AND O.ID < S.ID)",
+    {.number = 45,
+     .statements = {{"DELETE FROM ESTOQUE_SALDO S WHERE S.ATIVO = 'S' AND EXISTS (SELECT 1 FROM ESTOQUE_SALDO O "
+                     "WHERE O.ID_ITEM = S.ID_ITEM AND O.ANO = S.ANO AND O.MES = S.MES AND O.ATIVO = 'S' "
+                     "AND O.ID < S.ID)",
+                     IndexThere("UNQ_ESTOQUE_SALDO_MES")},
                     "CREATE UNIQUE INDEX UNQ_ESTOQUE_SALDO_MES ON ESTOQUE_SALDO "
                     "COMPUTED BY (IIF(ATIVO = 'S', CAST(ID_ITEM AS BIGINT) * 1000000 + ANO * 100 + MES, NULL))"}},
 };
@@ -365,25 +308,132 @@ const std::vector<UpgradeStep> kSteps = {
 
 std::span<const UpgradeStep> UpgradeSteps() { return kSteps; }
 
-std::vector<std::string> ProbeSql(const UpgradeStep& step) {
-    const std::string name(step.table);
-    switch (step.probe) {
-        case Column: {
-            bool byPerson = std::ranges::find(kPersonKeyedTables, step.table) != kPersonKeyedTables.end();
-            return {"SELECT * FROM " + name, byPerson ? "WHERE ID_PESSOA = 0" : "WHERE ID = 0"};
+namespace {
+
+using Kind = SchemaMark::Kind;
+
+// The words of a statement, upper case, a parenthesis a word of its own.
+std::vector<std::string> Words(std::string_view sql) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char ch : qk::UpperCase(sql)) {
+        if (ch == '(' || ch == ')' || ch == ',' || ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
+            if (!cur.empty()) out.push_back(std::move(cur));
+            cur.clear();
+            if (ch == '(' || ch == ')' || ch == ',') out.emplace_back(1, ch);
+        } else {
+            cur += ch;
         }
-        case TableSpaced:
-            return {"select count(*) conta from RDB$RELATIONS", "WHERE RDB$RELATION_NAME  = '" + name + "' "};
-        case Table:
-            return {"SELECT COUNT(*) CONTA", "FROM RDB$RELATIONS", "WHERE RDB$RELATION_NAME = '" + name + "' "};
-        case Generator:
-            return {"select COUNT(*) CONTA from RDB$GENERATORS", "WHERE RDB$GENERATOR_NAME = '" + name + "' "};
-        case Index:
-            return {"SELECT COUNT(*) CONTA FROM RDB$INDICES", "WHERE RDB$INDEX_NAME = '" + name + "' "};
-        case Rows:
-            return {std::string(step.rows)};
+    }
+    if (!cur.empty()) out.push_back(std::move(cur));
+    return out;
+}
+
+// A name the engine keeps (31 characters in this engine version).
+constexpr size_t kNameLimit = 31;
+
+UpgradeStatementHook& Hook() {
+    static UpgradeStatementHook hook;
+    return hook;
+}
+
+}  // namespace
+
+SchemaMark ColumnThere(std::string_view table, std::string_view column) {
+    return {.kind = Kind::Column, .table = std::string(table), .name = std::string(column)};
+}
+SchemaMark ColumnRequired(std::string_view table, std::string_view column) {
+    return {.kind = Kind::ColumnRequired, .table = std::string(table), .name = std::string(column)};
+}
+SchemaMark ColumnNotInteger(std::string_view table, std::string_view column) {
+    return {.kind = Kind::ColumnNotInteger, .table = std::string(table), .name = std::string(column)};
+}
+SchemaMark ColumnGone(std::string_view table, std::string_view column) {
+    return {.kind = Kind::NoColumn, .table = std::string(table), .name = std::string(column)};
+}
+SchemaMark IndexThere(std::string_view index) { return {.kind = Kind::Index, .name = std::string(index)}; }
+SchemaMark NoRowsLeft(std::string_view countQuery) { return {.kind = Kind::NoRows, .name = std::string(countQuery)}; }
+
+SchemaMark MarkOf(std::string_view sql) {
+    const std::vector<std::string> w = Words(sql);
+    auto at = [&](size_t i) -> std::string { return i < w.size() ? w[i] : std::string(); };
+    if (at(0) == "CREATE") {
+        size_t i = 1;
+        if (at(i) == "OR" && at(i + 1) == "ALTER") i += 2;
+        while (at(i) == "UNIQUE" || at(i) == "ASC" || at(i) == "ASCENDING" || at(i) == "DESC" ||
+               at(i) == "DESCENDING")
+            ++i;
+        const std::string what = at(i), name = at(i + 1);
+        if (name.empty()) return {};
+        if (what == "GENERATOR" || what == "SEQUENCE") return {.kind = Kind::Generator, .name = name};
+        if (what == "TABLE" || what == "VIEW") return {.kind = Kind::Table, .name = name};
+        if (what == "INDEX") return {.kind = Kind::Index, .name = name};
+        if (what == "TRIGGER") return {.kind = Kind::Trigger, .name = name};
+        return {};
+    }
+    if (at(0) != "ALTER" || at(1) != "TABLE" || at(2).empty()) return {};
+    const std::string table = at(2), verb = at(3);
+    if (verb == "ADD") {
+        if (at(4) == "CONSTRAINT") return {.kind = Kind::Constraint, .name = at(5)};
+        if (at(4).empty()) return {};
+        return {.kind = Kind::Column, .table = table, .name = at(4)};
+    }
+    if (verb == "DROP" && !at(4).empty() && at(4) != "CONSTRAINT")
+        return {.kind = Kind::NoColumn, .table = table, .name = at(4)};
+    if (verb == "ALTER") {
+        size_t i = 4;
+        if (at(i) == "COLUMN") ++i;
+        const std::string column = at(i);
+        if (column.empty()) return {};
+        if (at(i + 1) == "TO" && !at(i + 2).empty()) return {.kind = Kind::Column, .table = table, .name = at(i + 2)};
+        if (at(i + 1) == "SET" && at(i + 2) == "NOT" && at(i + 3) == "NULL")
+            return {.kind = Kind::ColumnRequired, .table = table, .name = column};
+        if (at(i + 1) == "DROP" && at(i + 2) == "NOT" && at(i + 3) == "NULL")
+            return {.kind = Kind::ColumnOptional, .table = table, .name = column};
+        if (at(i + 1) == "TYPE" && at(i + 2) == "VARCHAR" && at(i + 3) == "(") {
+            const std::string n = at(i + 4);
+            if (!n.empty() && n.find_first_not_of("0123456789") == std::string::npos)
+                return {.kind = Kind::ColumnWidth, .table = table, .name = column, .width = std::stoi(n)};
+        }
     }
     return {};
 }
+
+UpgradeStatement WithFirstValue(std::string_view addColumn, std::string_view value) {
+    UpgradeStatement s(addColumn);
+    s.firstValue = value;
+    return s;
+}
+
+std::vector<PlannedStatement> PlanStatement(const UpgradeStatement& statement) {
+    const std::string sql(statement.sql);
+    if (statement.firstValue.empty()) {
+        const std::string verb = Words(sql).empty() ? std::string() : Words(sql).front();
+        const bool onRows = verb == "UPDATE" || verb == "DELETE" || verb == "INSERT" || verb == "MERGE";
+        if (statement.until.kind != Kind::None) return {{sql, {statement.until}, false, onRows}};
+        SchemaMark made = MarkOf(sql);
+        if (made.kind == Kind::None || onRows)
+            throw std::logic_error("A instrução da atualização não diz o que deixa no banco: " + sql);
+        return {{sql, {std::move(made)}, true, false}};
+    }
+    // "ALTER TABLE T ADD C type": the passing name is C_NOVO, in the same place of the table
+    const SchemaMark column = MarkOf(sql);
+    const std::vector<std::string> w = Words(sql);
+    const std::string passing = column.name + "_NOVO";
+    if (column.kind != Kind::Column || w.size() < 6 || w[3] != "ADD" || passing.size() > kNameLimit)
+        throw std::logic_error("Coluna com valor inicial mal declarada: " + sql);
+    const size_t type = qk::UpperCase(sql).find(column.name, qk::UpperCase(sql).find(" ADD ")) + column.name.size();
+    const std::string add = "ALTER TABLE " + column.table + " ADD " + passing + sql.substr(type);
+    const SchemaMark done = ColumnThere(column.table, column.name);
+    return {
+        {add, {ColumnThere(column.table, passing), done}, true, false},
+        {"UPDATE " + column.table + " SET " + passing + " = " + std::string(statement.firstValue), {done}, false, true},
+        {"ALTER TABLE " + column.table + " ALTER COLUMN " + passing + " TO " + column.name, {done}, true, false},
+    };
+}
+
+void SetAfterUpgradeStatement(UpgradeStatementHook hook) { Hook() = std::move(hook); }
+const UpgradeStatementHook& AfterUpgradeStatement() { return Hook(); }
+
 
 }  // namespace qk::app

@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
 #include "app/DM.h"
+#include "app/SchemaUpgradeSteps.h"
 #include "platform/db/Script.h"
+#include "platform/text/Strings.h"
 #include "platform/zip/Zip.h"
 #include "support/OlderDatabase.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace qk::db;
@@ -21,12 +30,6 @@ namespace {
 
 const char* const kUpgradeFailed = "ERRO ao executar atualizações do Banco de Dados!!";
 
-// table -> "COLUMN type length notnull" lines, and the generator names
-struct Schema {
-    std::map<std::string, std::set<std::string>> columns;
-    std::set<std::string> generators;
-};
-
 std::vector<std::vector<Value>> Rows(Connection& c, const std::string& sql) {
     Transaction t(c);
     std::vector<std::vector<Value>> out;
@@ -34,36 +37,218 @@ std::vector<std::vector<Value>> Rows(Connection& c, const std::string& sql) {
     return out;
 }
 
-Schema ReadSchema(const fs::path& file) {
+std::string Text(const Value& v) { return v.IsNull() ? "<null>" : qk::TrimRight(v.AsString()); }
+
+// What the catalog holds, as read from the system tables, a set of lines a
+// kind: names the engine makes up for unnamed keys, their indexes and the
+// columns' own domains are left out, since they differ from one database to
+// the next for the same schema.
+using Catalog = std::map<std::string, std::set<std::string>>;
+
+bool MadeUpName(const std::string& name) {
+    return name.rfind("RDB$", 0) == 0 || name.rfind("INTEG_", 0) == 0;
+}
+
+Catalog ReadCatalog(const fs::path& file) {
     Connection c;
     c.DatabaseName = file.string();
     c.Open();
-    Schema s;
+    Catalog cat;
+    auto add = [&](const std::string& kind, const std::string& sql) {
+        for (auto& r : Rows(c, sql)) {
+            std::string line;
+            for (auto& v : r) line += (line.empty() ? "" : " | ") + Text(v);
+            cat[kind].insert(line);
+        }
+    };
+    const std::string user = "COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0";
+    add("relations",
+        "SELECT TRIM(R.RDB$RELATION_NAME), COALESCE(R.RDB$RELATION_TYPE, 0), "
+        "CAST(R.RDB$VIEW_SOURCE AS VARCHAR(8000)) FROM RDB$RELATIONS R WHERE " + user);
+    add("columns",
+        "SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+        "COALESCE(F.RDB$FIELD_SUB_TYPE, 0), F.RDB$FIELD_LENGTH, COALESCE(F.RDB$CHARACTER_LENGTH, 0), "
+        "COALESCE(F.RDB$FIELD_SCALE, 0), COALESCE(F.RDB$FIELD_PRECISION, 0), COALESCE(F.RDB$CHARACTER_SET_ID, -1), "
+        "COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0), "
+        "IIF(COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) = 1, 'NOT NULL', 'NULL'), "
+        "CAST(COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE) AS VARCHAR(2000)), "
+        "CAST(F.RDB$COMPUTED_SOURCE AS VARCHAR(2000)), "
+        "IIF(RF.RDB$FIELD_SOURCE STARTING WITH 'RDB$', '', TRIM(RF.RDB$FIELD_SOURCE)) "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME WHERE " + user);
+    add("domains",
+        "SELECT TRIM(RDB$FIELD_NAME), RDB$FIELD_TYPE, RDB$FIELD_LENGTH, COALESCE(RDB$FIELD_SCALE, 0), "
+        "CAST(RDB$VALIDATION_SOURCE AS VARCHAR(2000)) FROM RDB$FIELDS "
+        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$FIELD_NAME NOT STARTING WITH 'RDB$'");
+    // an index by its table, columns or expression and kind; a named one by its name too
+    std::map<std::string, std::string> indexes;
     for (auto& r : Rows(c,
-                        "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
-                        "F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_SCALE, COALESCE(RF.RDB$NULL_FLAG, 0) "
-                        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
-                        "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"))
-        s.columns[r[0].AsString()].insert(r[1].AsString() + " " + r[2].AsString() + " " + r[3].AsString() + " " +
-                                          r[4].AsString() + " " + r[5].AsString());
-    for (auto& r : Rows(c, "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
-        s.generators.insert(r[0].AsString());
+                        "SELECT TRIM(I.RDB$INDEX_NAME), TRIM(I.RDB$RELATION_NAME), COALESCE(I.RDB$UNIQUE_FLAG, 0), "
+                        "COALESCE(I.RDB$INDEX_TYPE, 0), COALESCE(I.RDB$INDEX_INACTIVE, 0), "
+                        "COALESCE(CAST(I.RDB$EXPRESSION_SOURCE AS VARCHAR(2000)), ''), "
+                        "(SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM (SELECT S2.RDB$FIELD_NAME FROM "
+                        "RDB$INDEX_SEGMENTS S2 WHERE S2.RDB$INDEX_NAME = I.RDB$INDEX_NAME ORDER BY "
+                        "S2.RDB$FIELD_POSITION) S) "
+                        "FROM RDB$INDICES I JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = I.RDB$RELATION_NAME "
+                        "WHERE " + user)) {
+        const std::string name = Text(r[0]);
+        indexes[name] = (MadeUpName(name) ? std::string() : name + " ") + "on " + Text(r[1]) + " (" +
+                        Text(r[6]) + Text(r[5]) + ") unique " + Text(r[2]) + " desc " + Text(r[3]) +
+                        " inactive " + Text(r[4]);
+        cat["indexes"].insert(indexes[name]);
+    }
+    for (auto& r : Rows(c,
+                        "SELECT TRIM(RC.RDB$CONSTRAINT_NAME), TRIM(RC.RDB$CONSTRAINT_TYPE), "
+                        "TRIM(RC.RDB$RELATION_NAME), TRIM(RC.RDB$INDEX_NAME), TRIM(RF.RDB$CONST_NAME_UQ), "
+                        "TRIM(RF.RDB$UPDATE_RULE), TRIM(RF.RDB$DELETE_RULE), "
+                        "(SELECT TRIM(U.RDB$INDEX_NAME) FROM RDB$RELATION_CONSTRAINTS U "
+                        "WHERE U.RDB$CONSTRAINT_NAME = RF.RDB$CONST_NAME_UQ) "
+                        "FROM RDB$RELATION_CONSTRAINTS RC "
+                        "LEFT JOIN RDB$REF_CONSTRAINTS RF ON RF.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME "
+                        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RC.RDB$RELATION_NAME "
+                        "WHERE RC.RDB$CONSTRAINT_TYPE <> 'NOT NULL' AND " + user)) {
+        const std::string name = Text(r[0]);
+        std::string line = (MadeUpName(name) ? std::string() : name + " ") + Text(r[1]) + " on " + Text(r[2]) +
+                           " index [" + indexes[Text(r[3])] + "]";
+        if (!r[4].IsNull())
+            line += " references [" + indexes[Text(r[7])] + "] update " + Text(r[5]) + " delete " + Text(r[6]);
+        cat["constraints"].insert(line);
+    }
+    add("checks",
+        "SELECT DISTINCT TRIM(RC.RDB$RELATION_NAME), CAST(T.RDB$TRIGGER_SOURCE AS VARCHAR(8000)) "
+        "FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$CHECK_CONSTRAINTS CC "
+        "ON CC.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME "
+        "JOIN RDB$TRIGGERS T ON T.RDB$TRIGGER_NAME = CC.RDB$TRIGGER_NAME WHERE RC.RDB$CONSTRAINT_TYPE = 'CHECK'");
+    add("generators",
+        "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+    add("triggers",
+        "SELECT TRIM(T.RDB$TRIGGER_NAME), TRIM(T.RDB$RELATION_NAME), T.RDB$TRIGGER_TYPE, "
+        "T.RDB$TRIGGER_SEQUENCE, COALESCE(T.RDB$TRIGGER_INACTIVE, 0), "
+        "CAST(T.RDB$TRIGGER_SOURCE AS VARCHAR(8000)) FROM RDB$TRIGGERS T "
+        "WHERE COALESCE(T.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM RDB$CHECK_CONSTRAINTS CC "
+        "WHERE CC.RDB$TRIGGER_NAME = T.RDB$TRIGGER_NAME)");
+    add("procedures",
+        "SELECT TRIM(RDB$PROCEDURE_NAME), CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(8000)) FROM RDB$PROCEDURES "
+        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+    add("exceptions",
+        "SELECT TRIM(RDB$EXCEPTION_NAME), RDB$MESSAGE FROM RDB$EXCEPTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
     c.Close();
-    return s;
+    return cat;
+}
+
+// The lines only one side holds, kind by kind: empty when both are the same.
+std::string Differences(const Catalog& expected, const Catalog& got) {
+    std::string out;
+    std::set<std::string> kinds;
+    for (auto& [k, _] : expected) kinds.insert(k);
+    for (auto& [k, _] : got) kinds.insert(k);
+    const std::set<std::string> none;
+    for (auto& k : kinds) {
+        const auto& e = expected.count(k) ? expected.at(k) : none;
+        const auto& g = got.count(k) ? got.at(k) : none;
+        for (auto& line : e)
+            if (!g.count(line)) out += k + " missing: " + line + "\n";
+        for (auto& line : g)
+            if (!e.count(line)) out += k + " extra: " + line + "\n";
+    }
+    return out;
+}
+
+// Every row of every table, each row its columns by name; the generators
+// with their values as one more table.
+struct TableRows {
+    std::vector<std::string> columns;
+    std::vector<std::map<std::string, std::string>> rows;
+};
+using Tables = std::map<std::string, TableRows>;
+const char* const kGenerators = "(generators)";
+
+Tables ReadTables(const fs::path& file) {
+    Connection c;
+    c.DatabaseName = file.string();
+    c.Open();
+    Tables tables;
+    for (auto& r : Rows(c,
+                        "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+                        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+                        "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL ORDER BY 1, 2"))
+        tables[Text(r[0])].columns.push_back(Text(r[1]));
+    for (auto& [table, t] : tables) {
+        std::string sql;
+        for (auto& col : t.columns) sql += (sql.empty() ? "SELECT " : ", ") + col;
+        for (auto& r : Rows(c, sql + " FROM " + table)) {
+            auto& row = t.rows.emplace_back();
+            for (size_t i = 0; i < t.columns.size(); ++i) row[t.columns[i]] = Text(r[i]);
+        }
+    }
+    auto& gens = tables[kGenerators];
+    gens.columns = {"NOME", "VALOR"};
+    for (auto& r : Rows(c, "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
+        gens.rows.push_back({{"NOME", Text(r[0])},
+                             {"VALOR", Text(Rows(c, "SELECT GEN_ID(" + Text(r[0]) + ", 0) FROM RDB$DATABASE")[0][0])}});
+    c.Close();
+    return tables;
+}
+
+// The rows as lines of the columns `keep` takes, a table a kind.
+Catalog Lines(const Tables& tables, const std::function<bool(const std::string&, const std::string&)>& keep) {
+    Catalog out;
+    for (auto& [table, t] : tables) {
+        auto& set = out[table];
+        set.insert("(" + std::to_string(t.rows.size()) + " linhas)");
+        for (auto& row : t.rows) {
+            std::string line;
+            for (auto& [col, value] : row)
+                if (keep(table, col)) line += col + "=" + value + " ";
+            set.insert(line);
+        }
+    }
+    return out;
+}
+
+Catalog ReadRows(const fs::path& file) {
+    return Lines(ReadTables(file), [](const std::string&, const std::string&) { return true; });
 }
 
 using qk::test::OlderDatabase;
 
-Schema TemplateSchema(const qk::test::TempDir& scratch) {
+fs::path NewDatabase(const qk::test::TempDir& scratch) {
     qk::UnzipAll(qk::test::ProgramDir() / "BD_VAZIO.ZIP", scratch.path(), qk::kNoUnpackLimits);
-    return ReadSchema(scratch / "BD_VAZIO.FDB");
+    return scratch / "BD_VAZIO.FDB";
+}
+
+// The commits a start's upgrade makes, each by its step and last statement;
+// with `stopAfter`, the start is stopped right after that many, as a program
+// ended there would be.
+struct StatementCounter {
+    int count = 0;
+    int stopAfter = 0;
+    std::vector<std::string> ran;
+    explicit StatementCounter(int stop = 0) : stopAfter(stop) {
+        qk::app::SetAfterUpgradeStatement([this](int step, const std::string& sql) {
+            ran.push_back(std::to_string(step) + ": " + sql);
+            if (++count == stopAfter) throw std::runtime_error("parada do teste");
+        });
+    }
+    ~StatementCounter() { qk::app::SetAfterUpgradeStatement({}); }
+};
+
+// The older database with two stations' balances of one month, so that the
+// merge has rows to remove.
+std::string DuplicateBalances() {
+    std::string sql = "DROP INDEX UNQ_ESTOQUE_SALDO_MES;\n";
+    for (int id : {7, 8, 9})
+        sql += "INSERT INTO ESTOQUE_SALDO (ID, DATA_CADASTRO, ATIVO, ID_ITEM, ANO, MES, SALDO, VALOR_CUSTO_MEDIO) "
+               "VALUES (" + std::to_string(id) + ", '2024-03-31 23:00', 'S', 1, 2024, 3, " + std::to_string(id * 10) +
+               ", 1);\n";
+    return sql;
 }
 
 }  // namespace
 
 TEST(SchemaUpgrade, OlderDatabaseReachesTheCurrentSchemaWithItsRowsIntact) {
     OlderDatabase older;
+    const Tables before = ReadTables(older.file);
     {
         ScriptedDialogs dialogs;
         TDM dm(older.Exe(), {});
@@ -77,16 +262,39 @@ TEST(SchemaUpgrade, OlderDatabaseReachesTheCurrentSchemaWithItsRowsIntact) {
         EXPECT_TRUE(dm.QRYUSUARIO.Active());
     }
 
+    // the whole catalog of a new database, CAIXA's keys among it
     qk::test::TempDir scratch;
-    Schema current = TemplateSchema(scratch);
-    Schema upgraded = ReadSchema(older.file);
-    ASSERT_GT(current.columns.size(), 20u);
-    for (auto& [table, cols] : current.columns) {
-        auto it = upgraded.columns.find(table);
-        ASSERT_NE(it, upgraded.columns.end()) << "missing table " << table;
-        EXPECT_EQ(it->second, cols) << "table " << table;
+    const Catalog current = ReadCatalog(NewDatabase(scratch));
+    ASSERT_GT(current.at("columns").size(), 200u);
+    ASSERT_TRUE(current.at("constraints").count(
+        "FK_CAIXA_PEDIDO FOREIGN KEY on CAIXA index [FK_CAIXA_PEDIDO on CAIXA (ID_PEDIDO) unique 0 desc 0 inactive 0] "
+        "references [PK_PEDIDO on PEDIDO (ID) unique 1 desc 0 inactive 0] update RESTRICT delete RESTRICT"));
+    ASSERT_TRUE(current.at("constraints").count(
+        "FK_CAIXA_NOTA FOREIGN KEY on CAIXA index [FK_CAIXA_NOTA on CAIXA (ID_NOTA) unique 0 desc 0 inactive 0] "
+        "references [PK_NOTA on NOTA (ID) unique 1 desc 0 inactive 0] update RESTRICT delete RESTRICT"));
+    const Catalog upgraded = ReadCatalog(older.file);
+    EXPECT_EQ(Differences(current, upgraded), "");
+
+    // every row the older database held is there, in the columns it had, but
+    // for the journey start that turned from an integer into a date; the
+    // generators it had keep their values
+    const Tables after = ReadTables(older.file);
+    Tables kept;
+    for (auto& [table, t] : before) {
+        ASSERT_TRUE(after.count(table)) << table;
+        kept[table] = after.at(table);
+        if (table == kGenerators)
+            std::erase_if(kept[table].rows, [&](const auto& row) {
+                return std::none_of(t.rows.begin(), t.rows.end(),
+                                    [&](const auto& r) { return r.at("NOME") == row.at("NOME"); });
+            });
     }
-    EXPECT_EQ(upgraded.generators, current.generators);
+    auto olderColumn = [&](const std::string& table, const std::string& column) {
+        const auto& cols = before.at(table).columns;
+        return std::find(cols.begin(), cols.end(), column) != cols.end() &&
+               !(table == "MANIFESTO" && column == "DATA_INIVIAGEM");
+    };
+    EXPECT_EQ(Differences(Lines(before, olderColumn), Lines(kept, olderColumn)), "");
 
     Connection c;
     c.DatabaseName = older.file.string();
@@ -100,17 +308,13 @@ TEST(SchemaUpgrade, OlderDatabaseReachesTheCurrentSchemaWithItsRowsIntact) {
     ASSERT_EQ(trips.size(), 5u);
     for (size_t i = 0; i < trips.size(); ++i) EXPECT_EQ(trips[i][1].AsString(), expected[i]) << "manifesto " << i + 1;
 
-    auto indexes = Rows(c, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
-                           "('IX_ESTOQUE_ITEM_1', 'IX_ESTOQUE_ITEM_2', 'UNQ_NOTA_NUMERO') ORDER BY 1");
-    ASSERT_EQ(indexes.size(), 3u);
-    EXPECT_EQ(indexes[0][0].AsString(), "IX_ESTOQUE_ITEM_1");
-
     struct Fill {
         const char* sql;
         const char* value;
     } fills[] = {
         {"SELECT DISTINCT MOVIMENTA_CAIXA_AVISTA FROM FORMA_PAGAMENTO", "N"},
         {"SELECT DISTINCT NFE_INFORMA_VOLUME FROM UNIDADE_MEDIDA", "N"},
+        {"SELECT DISTINCT DECIMAIS_QUANTIDADE FROM UNIDADE_MEDIDA", "0"},
         {"SELECT DISTINCT DECIMAIS_VALORUNITARIO FROM UNIDADE_MEDIDA", "2"},
         {"SELECT DISTINCT NFE_INFORMA_DOCREF FROM NATUREZA_OPERACAO", "N"},
         {"SELECT DISTINCT INDICADOR_PROPRIETARIO FROM ESTOQUE_ITEM", "0"},
@@ -127,11 +331,10 @@ TEST(SchemaUpgrade, OlderDatabaseReachesTheCurrentSchemaWithItsRowsIntact) {
 
     // a current database is only probed
     ScriptedDialogs dialogs;
+    StatementCounter counter;
     TDM dm(older.Exe(), {});
     EXPECT_TRUE(dialogs.shown.empty());
-    dm.CONEXAO.Close();
-    Schema again = ReadSchema(older.file);
-    EXPECT_EQ(again.columns, upgraded.columns);
+    EXPECT_EQ(counter.ran, std::vector<std::string>{});
 }
 
 TEST(SchemaUpgrade, TemplateDatabaseIsAlreadyCurrent) {
@@ -139,33 +342,130 @@ TEST(SchemaUpgrade, TemplateDatabaseIsAlreadyCurrent) {
     fs::copy_file(qk::test::ProgramDir() / "Instalacao.ini", dir / "Instalacao.ini");
     qk::UnzipAll(qk::test::ProgramDir() / "BD_VAZIO.ZIP", dir.path(), qk::kNoUnpackLimits);
     fs::rename(dir / "BD_VAZIO.FDB", dir / "BANCODEDADOS.FDB");
-    Schema before = ReadSchema(dir / "BANCODEDADOS.FDB");
+    const Catalog before = ReadCatalog(dir / "BANCODEDADOS.FDB");
     {
         ScriptedDialogs dialogs;
+        StatementCounter counter;
         TDM dm((dir / "qk52").string(), {});
         EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_EQ(counter.ran, std::vector<std::string>{});
     }
-    Schema after = ReadSchema(dir / "BANCODEDADOS.FDB");
-    EXPECT_EQ(after.columns, before.columns);
-    EXPECT_EQ(after.generators, before.generators);
+    EXPECT_EQ(Differences(before, ReadCatalog(dir / "BANCODEDADOS.FDB")), "");
 }
 
-TEST(SchemaUpgrade, AFailingProbeStopsTheUpgradeAndStartUpGoesOn) {
-    // a PEDIDO without OBS_PEDIDO fails the very first probe: nothing after it runs
-    OlderDatabase older("ALTER TABLE PEDIDO DROP OBS_PEDIDO;\n");
+// A start stopped right after any statement of its upgrade leaves the next
+// start to finish it: each start of this chain is stopped after the first
+// statement it commits, until one has nothing left to do; the database then
+// holds what an upgrade that was never stopped leaves, schema and rows.
+TEST(SchemaUpgrade, AStartStoppedAfterAnyStatementIsFinishedByTheNext) {
+    OlderDatabase older(DuplicateBalances());
+    qk::test::TempDir reference;
+    fs::copy_file(older.file, reference / "BANCODEDADOS.FDB");
+    fs::copy_file(older.dir / "Instalacao.ini", reference / "Instalacao.ini");
+    std::vector<std::string> whole;
     {
         ScriptedDialogs dialogs;
+        StatementCounter counter;
+        TDM dm((reference / "qk52").string(), {});
+        for (auto& text : dialogs.Texts()) ASSERT_EQ(text.find(kUpgradeFailed), std::string::npos) << text;
+        whole = counter.ran;
+    }
+    ASSERT_GT(whole.size(), 100u);
+
+    std::vector<std::string> chain;
+    for (size_t start = 0; start < 2 * whole.size(); ++start) {
+        ScriptedDialogs dialogs;
+        StatementCounter counter(1);
+        {
+            TDM dm(older.Exe(), {});
+            ASSERT_TRUE(dm.CONEXAO.Connected());
+        }
+        // the only failure a start shows is its own stop
+        for (auto& text : dialogs.Texts()) {
+            if (text.find(kUpgradeFailed) != std::string::npos) {
+                ASSERT_NE(text.find("parada do teste"), std::string::npos) << "start " << start << ": " << text;
+            }
+        }
+        if (counter.ran.empty()) break;
+        chain.push_back(counter.ran[0]);
+    }
+    // one commit a start, each the one an upgrade never stopped makes next: nothing made twice, nothing skipped
+    EXPECT_EQ(chain, whole);
+    EXPECT_EQ(Differences(ReadCatalog(reference / "BANCODEDADOS.FDB"), ReadCatalog(older.file)), "");
+    EXPECT_EQ(Differences(ReadRows(reference / "BANCODEDADOS.FDB"), ReadRows(older.file)), "");
+}
+
+// The same with the program killed: the engine finds the attachment of a
+// dead process, and the next start finishes the step it was killed in.
+TEST(SchemaUpgrade, AKilledStartIsFinishedByTheNext) {
+    OlderDatabase original(DuplicateBalances());
+    qk::test::TempDir reference;
+    fs::copy_file(original.file, reference / "BANCODEDADOS.FDB");
+    fs::copy_file(original.dir / "Instalacao.ini", reference / "Instalacao.ini");
+    {
+        ScriptedDialogs dialogs;
+        TDM dm((reference / "qk52").string(), {});
+    }
+    const Catalog schema = ReadCatalog(reference / "BANCODEDADOS.FDB");
+    const Catalog rows = ReadRows(reference / "BANCODEDADOS.FDB");
+
+    // step and statement of it after which the program dies
+    const struct {
+        int step;
+        int statement;
+    } kills[] = {
+        {19, 1},  // the boleto tables' first generator, before their tables
+        {41, 1},  // BANCO's first column of the bank settings, before the others
+        {7, 1},   // a column added for its first value, before the value
+        {33, 2},  // the journey start's date column, its values still in the integer one
+    };
+    for (const auto& kill : kills) {
+        SCOPED_TRACE("passo " + std::to_string(kill.step) + ", comando " + std::to_string(kill.statement));
+        qk::test::TempDir folder;
+        fs::copy_file(original.file, folder / "BANCODEDADOS.FDB");
+        fs::copy_file(original.dir / "Instalacao.ini", folder / "Instalacao.ini");
+        const std::string exe = (folder / "qk52").string(), step = std::to_string(kill.step),
+                          statement = std::to_string(kill.statement);
+        const char* argv[] = {QK_UPGRADE_STOP, exe.c_str(), step.c_str(), statement.c_str(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, QK_UPGRADE_STOP, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the program was not killed there";
+        {
+            ScriptedDialogs dialogs;
+            TDM dm(exe, {});
+            ASSERT_TRUE(dm.CONEXAO.Connected());
+            for (auto& text : dialogs.Texts()) EXPECT_EQ(text.find(kUpgradeFailed), std::string::npos) << text;
+        }
+        EXPECT_EQ(Differences(schema, ReadCatalog(folder / "BANCODEDADOS.FDB")), "");
+        EXPECT_EQ(Differences(rows, ReadRows(folder / "BANCODEDADOS.FDB")), "");
+    }
+}
+
+// A step that fails names itself and the statement it stopped at, at every
+// start until the database is mended; nothing after it runs.
+TEST(SchemaUpgrade, AFailingStepNamesItselfAndItsStatementAtEveryStart) {
+    OlderDatabase older("ALTER TABLE PEDIDO DROP OBS_PEDIDO;\n");
+    for (int start = 0; start < 2; ++start) {
+        ScriptedDialogs dialogs;
         TDM dm(older.Exe(), {});
-        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{kUpgradeFailed});
+        ASSERT_EQ(dialogs.Texts().size(), 1u);
+        EXPECT_EQ(dialogs.Texts()[0].rfind(std::string(kUpgradeFailed) +
+                                               "\r\n\r\nPasso 1: ALTER TABLE PEDIDO ALTER OBS_PEDIDO TYPE "
+                                               "VARCHAR(1000)\r\n",
+                                           0),
+                  0u)
+            << dialogs.Texts()[0];
+        EXPECT_EQ(dialogs.shown[0].kind, qk::ui::MsgKind::Error);
         EXPECT_TRUE(dm.CONEXAO.Connected());
         EXPECT_TRUE(dm.QRYUSUARIO.Active());
         EXPECT_TRUE(dm.MEMTIPOITEM.Active());
     }
-    Schema s = ReadSchema(older.file);
-    auto& cols = s.columns["NOTA_ITEM"];
-    bool added = false;
-    for (auto& c : cols) added = added || c.rfind("ICMS_VALOR_DIFOPER ", 0) == 0;
-    EXPECT_FALSE(added);
+    const Catalog s = ReadCatalog(older.file);
+    EXPECT_FALSE(std::any_of(s.at("columns").begin(), s.at("columns").end(), [](const std::string& c) {
+        return c.rfind("NOTA_ITEM.ICMS_VALOR_DIFOPER ", 0) == 0;
+    }));
 }
 
 // Notes that already share a number are reported and keep the unique index
