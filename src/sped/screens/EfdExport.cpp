@@ -567,15 +567,20 @@ std::string EfdExport::NegativeBalances(const SpedPeriod& period) {
            "> Movimentos do Estoque e gere o arquivo de novo.";
 }
 
+void EfdExport::CheckStock(int year, int month) {
+    if (const std::string negative = NegativeBalances(PeriodOf(year, month)); !negative.empty())
+        throw std::runtime_error(negative);
+}
+
 std::string EfdExport::Run(int year, int month, const EfdSettings& settings) {
     messages_.Clear();
     const SpedPeriod period = PeriodOf(year, month);
     accountant_ = ReadAccountant(dm_.QRYCONTABILISTA);
     // a version the component does not know stops here, before anything is read or written
     QkEFDBlocos::ParseCodVer(Funcoes::ESQ_PAD(std::to_string(settings.codVer), '0', 3));
-    OpenQueries(period, settings);
     // an item sold past what was entered would drop out of the inventory unseen
-    if (const std::string negative = NegativeBalances(period); !negative.empty()) throw std::runtime_error(negative);
+    CheckStock(year, month);
+    OpenQueries(period, settings);
     if (QRYESTOQUE_SALDO.IsEmpty()) {
         QRYESTOQUE_SALDO.Close();
         // a shop's first month has no stock until it is entered: say where

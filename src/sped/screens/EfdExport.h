@@ -56,6 +56,10 @@ public:
     // return only where its state requires it. Empty for any other company.
     static std::string SimplesNacionalNotice(const db::Query& company);
 
+    // Refuses the month whose stock went below zero, before anything is asked or
+    // read: its inventory cannot be written.
+    void CheckStock(int year, int month);
+
     // The accountant of the last export.
     const Accountant& LastAccountant() const { return accountant_; }
     // The component's content warnings of the last export.

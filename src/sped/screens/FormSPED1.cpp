@@ -260,6 +260,8 @@ void TFormSPED1::BTNARQUIVOClick() {
         ~Enable() { b->setEnabled(true); }
     } enable{BTNARQUIVO};
     const int year = SpinEditANO->value(), month = ComboBoxMES->currentIndex() + 1;
+    // a file that cannot be made asks nothing first
+    EfdExport(dm_).CheckStock(year, month);
     if (const std::string notice = EfdExport::SimplesNacionalNotice(dm_.QRYUSUARIO);
         !notice.empty() && !ui::Confirm(notice + "\r\n\r\nDeseja Continuar mesmo Assim ?"))
         return;

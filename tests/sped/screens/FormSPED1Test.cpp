@@ -293,6 +293,28 @@ TEST_F(FormSPED1Export, ASimplesNacionalCompanyIsToldBeforeTheFileAndMayGoOn) {
     EXPECT_NE(firstQuestion(3), notice);
 }
 
+// A month whose stock went below zero cannot be written: that is said first,
+// before any question, whatever the company's regime.
+TEST_F(FormSPED1Export, ANegativeStockIsRefusedBeforeAnyQuestion) {
+    shell.Exec("UPDATE ESTOQUE_SALDO SET SALDO = -6 WHERE ID = 1");
+    for (int regime : {3, 1}) {
+        SCOPED_TRACE(regime);
+        shell.Exec("UPDATE USUARIO SET REGIME_TRIBUTARIO = " + std::to_string(regime));
+        shell.dm->QRYUSUARIO.Close();
+        shell.dm->QRYUSUARIO.Open();
+        TFormSPED1 form(*shell.dm);
+        shell.dialogs.shown.clear();
+        shell.dialogs.answers = {ui::MsgButton::Yes, ui::MsgButton::Yes, ui::MsgButton::Yes};
+        Press(form);
+        EXPECT_FALSE(fs::exists(File()));
+        ASSERT_EQ(shell.dialogs.shown.size(), 1u);
+        EXPECT_EQ(shell.dialogs.shown[0].text,
+                  "1 item está com saldo negativo no estoque de 03/2024:\r\nP001 - PARAFUSO SEXTAVADO: saldo -6\r\n\r\n"
+                  "O inventário do arquivo não aceita saldo negativo: lance as entradas que faltam em F3 - Estoque > "
+                  "Movimentos do Estoque e gere o arquivo de novo.");
+    }
+}
+
 TEST_F(FormSPED1Export, AMonthWithoutInventoryIsReportedWithoutAFile) {
     shell.Exec("UPDATE ESTOQUE_SALDO SET ATIVO = 'N'");
     TFormSPED1 form(*shell.dm);
