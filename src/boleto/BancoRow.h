@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace qk::boleto {
 
@@ -134,6 +135,9 @@ struct BancoRow {
     // registered, as its CNAB 240 segment P says
     std::span<const char* const> carteirasSemRegistro = {};
     RecusaPropria recusaPropria = nullptr;
+    // where the modalidade its barcode carries is the title's carteira: the code a carteira names (its
+    // own or its one-digit code), none for another; the bank form fills it and the check refuses another
+    const char* (*modalidadeDaCarteira)(std::string_view carteira) = nullptr;
     const char* naoAtendido = nullptr;               // why its boletos cannot be issued yet, or none
     // its CNAB 240 headers' convênio is the company code its CNAB 400 header writes: one value, the
     // beneficiary code, asked once and written by both

@@ -125,6 +125,7 @@ TFormBanco::TFormBanco()
     DTS.OnDataChange = [this](ui::DataSource&, db::Field* field) {
         if (!field || field->FieldName == "CODIGO_BACEN") ShowBankFields();
         if (field && field->FieldName == "LAYOUT_REMESSA") ShowBankSpecies();
+        if (!field || field->FieldName == "CODIGO_CARTEIRA") ShowBankModalidades();
     };
     ShowBankFields();
 }
@@ -155,14 +156,28 @@ void TFormBanco::ShowBankFields() {
     // a layout chosen for another bank does not stay, unseen, on one that writes a single one
     if (!ambos && QRY.IsEditing() && !QRY.FieldByName("LAYOUT_REMESSA").IsNull())
         QRY.FieldByName("LAYOUT_REMESSA").Clear();
-    std::vector<std::string> carteiras, modalidades;
+    std::vector<std::string> carteiras;
     if (row) carteiras.assign(row->carteiras.begin(), row->carteiras.end());
     DBComboBoxCODIGO_CARTEIRA->setItems(carteiras);
+    ShowBankModalidades();
+    ShowBankSpecies();
+}
+
+void TFormBanco::ShowBankModalidades() {
+    const boleto::BancoRow* row = boleto::BancoRowOfCodigo(shownBank_);
+    const boleto::BancoRow& bank = row ? *row : boleto::BancoRowOf(boleto::TQkTipoCobranca::cobNenhum);
+    std::vector<std::string> modalidades;
     if (const boleto::NecessidadeBanco* m = boleto::NecessidadeDoCampo(bank, CampoBanco::Modalidade))
         modalidades.assign(m->codigos.begin(), m->codigos.end());
+    // where the barcode carries the carteira as the modalidade, the carteira chosen gives it: asked once
+    if (bank.modalidadeDaCarteira && QRY.Active())
+        if (const char* daCarteira = bank.modalidadeDaCarteira(QRY.FieldByName("CODIGO_CARTEIRA").AsString())) {
+            modalidades = {daCarteira};
+            db::Field& modalidade = QRY.FieldByName("MODALIDADE");
+            if (QRY.IsEditing() && modalidade.AsString() != daCarteira) modalidade.SetAsString(daCarteira);
+        }
     DBComboBoxMODALIDADE->setEditable(modalidades.empty());
     DBComboBoxMODALIDADE->setItems(modalidades);
-    ShowBankSpecies();
 }
 
 void TFormBanco::ShowBankSpecies() {

@@ -36,6 +36,8 @@ public:
 private:
     // The species the bank's details code in the layout the row has chosen.
     void ShowBankSpecies();
+    // The modalidades the bank takes, only the carteira's where the carteira gives it.
+    void ShowBankModalidades();
 
     QGroupBox* boleto_ = nullptr;
     std::string shownBank_ = "-";

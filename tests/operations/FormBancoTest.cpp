@@ -698,6 +698,44 @@ TEST_F(TypedBankForm, TheCarteiraListOffersTheBanksOwn) {
     }
 }
 
+// Santander's and Sofisa's barcode carries the carteira as the modalidade: the carteira chosen fills it and
+// the list offers its code alone; a carteira of no code offers them all and keeps what was chosen.
+TEST_F(TypedBankForm, TheModalidadeOfSantanderAndSofisaFollowsTheCarteira) {
+    TFormBanco& f = *form;
+    auto offered = [&] {
+        std::string o;
+        for (int i = 0; i < f.DBComboBoxMODALIDADE->count(); ++i)
+            o += (i ? " " : "") + f.DBComboBoxMODALIDADE->itemText(i).toStdString();
+        return o;
+    };
+    const struct {
+        const char *bacen, *carteira, *offered, *modalidade;
+    } steps[] = {
+        {"033", "201", "201", "201"}, {"033", "102", "102", "102"}, {"033", "5", "101", "101"},
+        {"033", "3", "101 102 201", "101"}, {"637", "4", "102", "102"}, {"637", "201", "201", "201"},
+    };
+    f.BTNINCLUSAOClick();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.bacen) + " " + s.carteira);
+        if (f.QRY.FieldByName("CODIGO_BACEN").AsString() != s.bacen) qk::test::PickBank(f, s.bacen);
+        qk::test::Type(f, "CODIGO_CARTEIRA", s.carteira);
+        EXPECT_EQ(offered(), s.offered);
+        EXPECT_FALSE(f.DBComboBoxMODALIDADE->isEditable());
+        EXPECT_EQ(f.QRY.FieldByName("MODALIDADE").AsString(), s.modalidade);
+        EXPECT_EQ(f.DBComboBoxMODALIDADE->currentText().toStdString(), s.modalidade);
+    }
+    dialogs.answers.push_back(qk::ui::MsgButton::Yes);
+    f.BTNCANCELARClick();
+    // a bank whose modalidade is its own keeps what is typed
+    f.BTNINCLUSAOClick();
+    qk::test::PickBank(f, "756");
+    qk::test::Type(f, "MODALIDADE", "01");
+    qk::test::Type(f, "CODIGO_CARTEIRA", "1");
+    EXPECT_EQ(f.QRY.FieldByName("MODALIDADE").AsString(), "01");
+    dialogs.answers.push_back(qk::ui::MsgButton::Yes);
+    f.BTNCANCELARClick();
+}
+
 // Santander asks the modalidade its barcode carries (places 23-25 of the free field), offering its
 // codes; a title of a registered carteira goes in its CNAB 240 segment P as registered (59 "1"),
 // one of carteira 102, collected without registration, as such (59 "2").
@@ -718,9 +756,9 @@ TEST_F(TypedBankForm, SantanderAsksItsModalidadeAndRegistersTheTitlesOfARegister
     EXPECT_EQ(offered, "101 102 201");
     dialogs.answers.push_back(qk::ui::MsgButton::Yes);
     f.BTNCANCELARClick();
-    // left blank, the barcode would name modalidade 001, which the bank refuses
+    // left blank under a carteira that gives none, the barcode would name modalidade 001, which the bank refuses
     Cols semModalidade = comuns;
-    semModalidade.emplace_back("CODIGO_CARTEIRA", "101");
+    semModalidade.emplace_back("CODIGO_CARTEIRA", "3");
     EXPECT_EQ(TypeNew("033", semModalidade), "Informe a Modalidade do Santander.");
 
     const struct {

@@ -113,16 +113,20 @@ void DetalheEMensagensSantander400(TQkBancoClass& banco, const layout::RemessaRe
     for (auto& r : registros) linhas.push_back(std::move(r));
 }
 
+const char* ModalidadeDaCarteiraSantander(std::string_view carteira) {
+    const std::string c = Trim(std::string(carteira));
+    for (const CarteiraCodificada& k : kCarteirasSantander)
+        if (c == k.carteira || c == std::to_string(k.codigo)) return k.carteira;
+    return nullptr;
+}
+
 std::optional<RecusaBanco> RecusaModalidadeDaCarteira(const RemessaDados& r, const PadroesTitulo& padroes,
                                                       const std::string& doBanco) {
     const std::string carteira = Trim(padroes.carteira), modalidade = Trim(r.MODALIDADE);
-    for (const CarteiraCodificada& k : kCarteirasSantander) {
-        const bool daCarteira = carteira == k.carteira || carteira == std::to_string(k.codigo);
-        if (!daCarteira || modalidade.empty() || modalidade == k.carteira) continue;
-        return RecusaBanco{"MODALIDADE", "A Modalidade " + doBanco + " deve ser " + k.carteira + ", a da Carteira " +
-                                             carteira + ": o código de barras a leva como a carteira do título."};
-    }
-    return std::nullopt;
+    const char* daCarteira = ModalidadeDaCarteiraSantander(carteira);
+    if (!daCarteira || modalidade.empty() || modalidade == daCarteira) return std::nullopt;
+    return RecusaBanco{"MODALIDADE", "A Modalidade " + doBanco + " deve ser " + daCarteira + ", a da Carteira " +
+                                         carteira + ": o código de barras a leva como a carteira do título."};
 }
 
 namespace {
@@ -143,6 +147,7 @@ extern constexpr BancoRow kBancoSantander{
     .retorno240 = true, .registros240 = &layout::NosRegistros240<TQkBancoSantander>, .nomeNaTela = "Santander", .necessidades = kNecessidadesSantander,
     .carteiras = kCarteirasSantanderOferecidas, .outrasCarteiras = true,
     .carteirasSemRegistro = kCarteirasSantanderSemRegistro, .recusaPropria = &RecusaModalidadeSantander,
+    .modalidadeDaCarteira = &ModalidadeDaCarteiraSantander,
     .especies400 = kSantanderEspecies400, .especies240 = kSantanderEspecies240,
     .tamanhoConta = 11, .tamanhoCarteira = 3};
 

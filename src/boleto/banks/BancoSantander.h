@@ -16,8 +16,10 @@ inline constexpr NecessidadeBanco kNecessidadesSantander[] = {
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 3,
      .codigos = kCarteirasSantanderOferecidas},
 };
+// The modalidade a carteira (101, 102, 201 or its one-digit code) names: its own code; none for another.
+const char* ModalidadeDaCarteiraSantander(std::string_view carteira);
 // The modalidade the barcode carries is the carteira's code: one that names another carteira than the
-// title's (101, 102, 201 or its one-digit code) is refused, in the words of the bank `doBanco` names.
+// title's is refused, in the words of the bank `doBanco` names.
 std::optional<RecusaBanco> RecusaModalidadeDaCarteira(const RemessaDados& r, const PadroesTitulo& padroes,
                                                       const std::string& doBanco);
 

@@ -111,7 +111,8 @@ extern constexpr BancoRow kBancoSofisa{
     .tipo = TQkTipoCobranca::cobBancoSofisaSantander, .numero = 637, .make = &Fabrica<TQkBancoSofisaSantander>,
     .remessa400 = true, .retorno400 = true, .retorno240 = true, .nomeNaTela = "Sofisa",
     .necessidades = kNecessidadesSantander, .carteiras = kCarteirasCodigoDeUmDigito,
-    .recusaPropria = &RecusaModalidadeSofisa, .especies400 = kSantanderEspecies400, .tamanhoCarteira = 4};
+    .recusaPropria = &RecusaModalidadeSofisa, .modalidadeDaCarteira = &ModalidadeDaCarteiraSantander,
+    .especies400 = kSantanderEspecies400, .tamanhoCarteira = 4};
 
 TQkBancoSofisaSantander::TQkBancoSofisaSantander(const OrigemDoLayout& origem) : TQkBancoSantander(origem) {
     Numero = kBancoSantander.numero; // its files are Santander's, Sofisa the correspondent
