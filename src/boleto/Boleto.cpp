@@ -15,7 +15,9 @@
 namespace qk::boleto {
 
 TQkBoleto::TQkBoleto()
-    : cedente_(std::make_unique<TQkCedente>(*this)), banco_(std::make_unique<TQkBanco>(*this, &ChecaDadosDoBanco)),
+    : cedente_(std::make_unique<TQkCedente>(*this)),
+      banco_(std::make_unique<TQkBanco>(*this,
+                                        [](const TQkBoleto& b, const TQkTitulo& t) { ChecaDadosDoBanco(b, t); })),
       configuracoes_(std::make_unique<TQkConfiguracoes>()) {}
 
 TQkBoleto::~TQkBoleto() {
@@ -320,11 +322,11 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& salvos) {
     boleto.GuardarDadosDoBanco(std::move(r));
 }
 
-void ChecaDadosDoBanco(const TQkBoleto& boleto, const TQkTitulo& t) {
+void ChecaDadosDoBanco(const TQkBoleto& boleto, const TQkTitulo& t, Correcao correcao) {
     // the settings as saved, not as the beneficiary holds them (padded, the account for a code)
     const std::optional<RemessaDados>& salvos = boleto.DadosDoBanco();
     ChecaDados(boleto.Banco().Row(), salvos ? *salvos : DadosDoBoleto(boleto), t,
-               boleto.Banco().Layout().LarguraCodigoCedente());
+               boleto.Banco().Layout().LarguraCodigoCedente(), correcao);
 }
 
 } // namespace qk::boleto

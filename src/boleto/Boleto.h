@@ -112,6 +112,6 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& r);
 // record before it leaves, whoever set them: the digits and widths of what the beneficiary carries (the
 // form's words for a value its bank would cut); what is missing the beneficiary's check refuses. It
 // throws naming the title, the setting, the bank's width and where to correct it.
-void ChecaDadosDoBanco(const TQkBoleto& boleto, const TQkTitulo& t);
+void ChecaDadosDoBanco(const TQkBoleto& boleto, const TQkTitulo& t, Correcao correcao = Correcao::NosTitulos);
 
 } // namespace qk::boleto

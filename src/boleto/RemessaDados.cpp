@@ -322,14 +322,21 @@ std::optional<RecusaBanco> RecusaDosDados(const BancoRow& row, const RemessaDado
 }
 } // namespace
 
-void ChecaDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t, int larguraCodigo) {
+std::string OndeCorrigir(Correcao correcao, const std::string& oQue) {
+    return "Corrija" + (oQue.empty() ? std::string() : " " + oQue + " do banco") + " em Cadastros > Tabelas > Bancos" +
+           (correcao == Correcao::SoNoBanco
+                ? "."
+                : " e, ao gerar a remessa ou o boleto, aceite levar os dados atuais do banco aos títulos.");
+}
+
+void ChecaDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t, int larguraCodigo,
+                Correcao correcao) {
     const auto recusa = RecusaDosDados(row, r, t, larguraCodigo);
     if (!recusa) return;
     const std::string guardado = Trim(ValorDaColuna(r, recusa->coluna));
     throw std::runtime_error(NomeDoTitulo(t) + ": " + recusa->mensagem +
-                             (guardado.empty() ? std::string() : " O cadastro guarda \"" + guardado + "\".") +
-                             " Corrija em Cadastros > Tabelas > Bancos e, ao gerar a remessa ou o boleto, aceite "
-                             "levar os dados atuais do banco aos títulos.");
+                             (guardado.empty() ? std::string() : " O cadastro guarda \"" + guardado + "\".") + " " +
+                             OndeCorrigir(correcao));
 }
 
 std::span<const EspecieRow> EspeciesDoBanco(const BancoRow& row, const std::string& layout) {

@@ -80,7 +80,13 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
 // need present (neither blank nor zeros), within its digits and widths and in its
 // list (the form's words). It throws naming the title, the setting, what the row
 // holds and where to correct it.
-void ChecaDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t, int larguraCodigo);
+// Where a refusal of the bank's settings sends the user: the bank's form, and, where titles already
+// carry its copy of the bank, to take the corrected data to them when the remittance or boleto is made.
+enum class Correcao { NosTitulos, SoNoBanco };
+// `oQue`, when given, names what to correct ("o Código Geração").
+std::string OndeCorrigir(Correcao correcao, const std::string& oQue = {});
+void ChecaDados(const BancoRow& row, const RemessaDados& r, const TQkTitulo& t, int larguraCodigo,
+                Correcao correcao = Correcao::NosTitulos);
 
 // The species a bank's details code in the layout named ("400", "240"; else the one it writes, CNAB 400
 // where it writes both), which its writers code and alone take; empty where that layout carries none.

@@ -645,9 +645,8 @@ void TFormCONTAS::BTNBOLETOClick() {
     if (QRY.FieldByName("ID_BANCO").IsNull()) throw std::runtime_error("Deve ser informado o Banco!");
     if (!QRY.FieldByName("DATA_QUITADO").IsNull()) throw std::runtime_error("Conta já foi Quitada !");
     const db::Value bank = QRY.FieldByName("ID_BANCO").GetValue();
-    if (QRYBANCO.Locate("ID", {bank}) && (qk::Trim(QRYBANCO.FieldByName("AGENCIA_NUMERO").AsString()).empty() ||
-                                          qk::Trim(QRYBANCO.FieldByName("CONTA_NUMERO").AsString()).empty()))
-        throw std::runtime_error("Dados bancários não encontrados!");
+    // what the bank row lacks the title's check names, with its field
+    if (!QRYBANCO.Locate("ID", {bank})) throw std::runtime_error("Dados bancários não encontrados!");
     boleto::TFormBoletoRemessa remessa;
     boleto::TFormBoletoTitulo titulo(0);
     const int id = QRY.FieldByName("ID").AsInteger();

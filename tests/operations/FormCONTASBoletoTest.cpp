@@ -66,23 +66,26 @@ TEST_F(ContaBoleto, TheBoletoButtonMakesOneTitleOfTheAccountInTheBanksOpenRemitt
     EXPECT_EQ(Committed("SELECT SITUACAO || NUMERO_REMESSA FROM BOLETO_REMESSA"), "A1");
     EXPECT_EQ(Failure([&] { f.BTNBOLETOClick(); }), "Boleto já foi emitido!");
 
-    Exec("UPDATE BANCO SET CONTA_NUMERO = NULL");
-    TFormCONTAS g;
-    g.BTNBUSCAClick();
-    ASSERT_TRUE(g.QRY.Locate("ID", {5}));
-    EXPECT_EQ(Failure([&] { g.BTNBOLETOClick(); }), "Dados bancários não encontrados!");
 }
 
 // A bank row its boleto refuses is refused when the boleto is emitted, with the words the print and the
 // file give, before anything is written: no title, no remittance opened, no remittance number taken; with a
 // remittance already open, that one stays as it was.
 TEST_F(ContaBoleto, ABankRowItsBoletoRefusesIsRefusedBeforeAnythingIsSaved) {
-    const std::string mend = " Corrija em Cadastros > Tabelas > Bancos e, ao gerar a remessa ou o boleto, aceite "
-                             "levar os dados atuais do banco aos títulos.";
+    // the title is not saved yet: only the bank is to be corrected
+    const std::string mend = " Corrija em Cadastros > Tabelas > Bancos.";
     const struct {
         const char* sql;
         std::string message;
     } cases[] = {
+        // a blank agency or account is named as the boleto and the file name it
+        {"UPDATE BANCO SET AGENCIA_NUMERO = NULL",
+         "Título NF 5: Informe o Número da Agência do Banco Mercantil do Brasil." + mend},
+        {"UPDATE BANCO SET CONTA_NUMERO = '  '",
+         "Título NF 5: Informe o Número da Conta do Banco Mercantil do Brasil." + mend},
+        {"UPDATE BANCO SET CODIGO_GERACAO = NULL",
+         "O título Nº NF 5 (CLIENTE UM) tem o Código Geração em branco; os aceitos do Banco Mercantil do Brasil "
+         "são: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9. Corrija o Código Geração do banco em Cadastros > Tabelas > Bancos."},
         // an agency of zeros is none
         {"UPDATE BANCO SET AGENCIA_NUMERO = '0'",
          "Título NF 5: Informe o Número da Agência do Banco Mercantil do Brasil. O cadastro guarda \"0\"." + mend},
@@ -107,7 +110,8 @@ TEST_F(ContaBoleto, ABankRowItsBoletoRefusesIsRefusedBeforeAnythingIsSaved) {
         EXPECT_EQ(Failure([&] { f.BTNBOLETOClick(); }), c.message);
         EXPECT_EQ(reviewed, "") << "the title is not shown for review";
         EXPECT_EQ(saved(), "0 0 0");
-        Exec("UPDATE BANCO SET AGENCIA_NUMERO = '123', CONTA_NUMERO = '12345', CODIGO_ESPECIE = 'DM'");
+        Exec("UPDATE BANCO SET AGENCIA_NUMERO = '123', CONTA_NUMERO = '12345', CODIGO_ESPECIE = 'DM', "
+             "CODIGO_GERACAO = '2'");
     }
     // the bank mended, the boleto is made; another account's, on the bank refused again, leaves it all alone
     {

@@ -69,7 +69,7 @@ RemessaDados RemessaFromRow(const db::Dataset& row) {
     return r;
 }
 
-TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row) {
+TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row, Correcao correcao) {
     if (Trim(Text(row, "ATIVO")) != "S") return nullptr;
     auto date = [&](const char* c) { return row.FieldByName(c).AsDateTime(); };
     auto money = [&](const char* c) { return row.FieldByName(c).AsCurrency(); };
@@ -83,7 +83,7 @@ TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row) {
     t.EspecieDoc = Text(row, "ESPECIE_DOCUMENTO");
     // the bank's settings and the title's espécie its boletos and records cannot carry are named before
     // the nosso número reads them
-    ChecaDadosDoBanco(boleto, t);
+    ChecaDadosDoBanco(boleto, t, correcao);
     t.SetNossoNumero(Text(row, "NOSSO_NUMERO"));
     t.Aceite = Text(row, "CODIGO_ACEITE") == "S" ? 0 : 1;
     // a title saved before the bank form asked the code (blank) is named, with where to mend it
@@ -93,9 +93,8 @@ TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row) {
         throw std::runtime_error("O título Nº " + Text(row, "NUMERO_DOCUMENTO") + " (" + Text(row, "SACADO_NOME") +
                                  ") tem o Código Geração " + (geracao.empty() ? "em branco" : "\"" + geracao + "\"") +
                                  "; os aceitos " + DoBanco(boleto.Banco().Row()) + " são: " +
-                                 CodigosGeracaoDoBanco(layout.CodigosGeracaoAceitos) +
-                                 ". Corrija o Código Geração do banco em Cadastros > Tabelas > Bancos e, ao gerar a "
-                                 "remessa ou o boleto, aceite levar os dados atuais do banco aos títulos.");
+                                 CodigosGeracaoDoBanco(layout.CodigosGeracaoAceitos) + ". " +
+                                 OndeCorrigir(correcao, "o Código Geração"));
     t.SetCodigoGeracao(geracao);
     t.DataProcessamento = date("DATA_PROCESSAMENTO");
     t.SetValorDocumento(money("VALOR_DOCUMENTO"));
@@ -332,7 +331,8 @@ void BoletoRemessaEngine::PreviewAll() {
 
 void BoletoRemessaEngine::ChecaTitulo(const db::Dataset& remessa, const db::Dataset& title) {
     Configure(remessa);
-    AddTitleFromRow(QkBoleto1, title);
+    // the title is not saved yet: nothing but the bank to correct
+    AddTitleFromRow(QkBoleto1, title, Correcao::SoNoBanco);
     QkBoleto1.ListadeBoletos().clear();
 }
 

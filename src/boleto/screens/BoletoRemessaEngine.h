@@ -22,7 +22,8 @@ namespace qk::boleto {
 RemessaDados RemessaFromRow(const db::Dataset& row);
 // A new title from a BOLETO_TITULO row, its columns read by name; an inactive
 // row is left out (returns nullptr).
-TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row);
+// A refusal of the bank's settings sends the user where `correcao` says.
+TQkTitulo* AddTitleFromRow(TQkBoleto& boleto, const db::Dataset& row, Correcao correcao = Correcao::NosTitulos);
 
 struct OpenRemittance {
     int Id = 0;
