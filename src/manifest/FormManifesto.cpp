@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -200,11 +201,26 @@ void TFormManifesto::BuildEmissionPage() {
     l->addRow("Chave de Acesso", Text(m, "CHAVE", p));
     l->addRow(QString::fromUtf8("Protocolo de Autorização"), Text(m, "NPROT", p));
     l->addRow("Recebimento", Text(m, "DHRECBTO", p));
-    LabelSTATUS_ENVIO = new QLabel(p);
+    l->addRow("Status", Row(p, {Text(m, "CSTAT", p), Text(m, "XMOTIVO", p)}));
+    // A failed send names the step, the cause and the address: the page's whole width, room for it kept
+    // from the start so nothing above moves, and a longer answer scrolls.
+    auto* failure = new QScrollArea(p);
+    failure->setObjectName("ScrollBoxSTATUS_ENVIO");
+    failure->setFrameShape(QFrame::NoFrame);
+    failure->setWidgetResizable(true);
+    failure->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LabelSTATUS_ENVIO = new QLabel(failure);
     LabelSTATUS_ENVIO->setObjectName("LabelSTATUS_ENVIO");
     LabelSTATUS_ENVIO->setWordWrap(true);
+    LabelSTATUS_ENVIO->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelSTATUS_ENVIO->setTextInteractionFlags(Qt::TextSelectableByMouse);
     LabelSTATUS_ENVIO->setStyleSheet("color: red");
-    l->addRow("Status", Row(p, {Text(m, "CSTAT", p), Text(m, "XMOTIVO", p), LabelSTATUS_ENVIO}));
+    failure->setWidget(LabelSTATUS_ENVIO);
+    failure->viewport()->setAutoFillBackground(false);
+    LabelSTATUS_ENVIO->setAutoFillBackground(false);
+    constexpr int kFailureLines = 4;
+    failure->setFixedHeight(LabelSTATUS_ENVIO->fontMetrics().lineSpacing() * kFailureLines + 4);
+    l->addRow(failure);
     PageControl1->addTab(TabSheetEMISSAO, QString::fromUtf8("Emissão / Autorização"));
 }
 

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTabWidget>
+#include <QLabel>
+#include <QGroupBox>
 #include <QTest>
 #include <QWindow>
 
@@ -22,6 +24,7 @@
 #include "invoicing/DM_DFE.h"
 #include "invoicing/FormNOTA.h"
 #include "invoicing/NotaActions.h"
+#include "manifest/FormManifesto.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/FormMenu.h"
@@ -213,6 +216,42 @@ TEST(WindowsFit, TheNoteWindowShowsTheRecipientsNameAndItsSituationFromTheTop) {
         QWidget* w = f.findChild<QWidget*>(box);
         ASSERT_NE(w, nullptr) << box;
         EXPECT_FALSE(w->visibleRegion().isEmpty()) << box << " out of view";
+    }
+}
+
+// After a failed send, the MDF-e window at its own size shows the whole failure
+// on its status line, and the choices above it keep their height.
+TEST(WindowsFit, TheManifestWindowShowsAFailedSendWhole) {
+    Program p;
+    manifest::TFormManifesto form(58);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    const QSize own = form.size();
+    std::vector<std::pair<QGroupBox*, int>> groups;
+    for (QGroupBox* g : form.TabSheetEMISSAO->findChildren<QGroupBox*>()) groups.emplace_back(g, g->height());
+    ASSERT_FALSE(groups.empty());
+    // a failure of a send that could not reach the authority, its address whole, and more words after it
+    const std::string failure =
+        "Falha no envio (Enviando Manifesto): Falha na comunicação com o servidor: O nome do servidor não pode ser "
+        "resolvido Endereço: https://mdfe-homologacao.svrs.rs.gov.br/ws/MDFeRecepcaoSinc/MDFeRecepcaoSinc.asmx "
+        "Verifique a conexão com a internet e o endereço do serviço em Configurações > Ambiente Autorizador.";
+    form.LabelSTATUS_ENVIO->setText(QString::fromStdString(failure));
+    QApplication::processEvents();
+    if (const char* shots = std::getenv("QK_SHOTS"))
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(shots) + "/manifesto-status.png");
+    EXPECT_EQ(form.size(), own) << "the window changed its size";
+    ExpectInside(&form, "TFormManifesto");
+    QLabel* status = form.LabelSTATUS_ENVIO;
+    EXPECT_FALSE(status->visibleRegion().isEmpty());
+    EXPECT_GE(status->width(), form.TabSheetEMISSAO->width() / 2) << "the failure is squeezed into a narrow column";
+    // every line of the failure is within the label and the label within what shows of it
+    EXPECT_GE(status->height(), status->heightForWidth(status->width())) << "the failure is cut";
+    const QRect seen = status->visibleRegion().boundingRect();
+    EXPECT_EQ(seen.height(), status->height()) << "part of the failure is out of view";
+    for (auto [g, before] : groups) {
+        EXPECT_EQ(g->height(), before) << g->objectName().toStdString() << " was squashed";
+        EXPECT_GE(g->height(), g->minimumSizeHint().height()) << g->objectName().toStdString();
     }
 }
 
