@@ -125,7 +125,14 @@ TFormBanco::TFormBanco()
     DTS.OnDataChange = [this](ui::DataSource&, db::Field* field) {
         if (!field || field->FieldName == "CODIGO_BACEN") ShowBankFields();
         if (field && field->FieldName == "LAYOUT_REMESSA") ShowBankSpecies();
-        if (!field || field->FieldName == "CODIGO_CARTEIRA") ShowBankModalidades();
+        // a row read keeps its modalidade, refused on save when another than its carteira's; a carteira
+        // chosen gives it
+        if (!field || field->FieldName == "CODIGO_CARTEIRA") {
+            const std::string carteira = QRY.Active() ? qk::Trim(QRY.FieldByName("CODIGO_CARTEIRA").AsString()) : "";
+            const bool chosen = field && carteira != shownCarteira_;
+            shownCarteira_ = carteira;
+            ShowBankModalidades(chosen);
+        }
     };
     ShowBankFields();
 }
@@ -159,11 +166,11 @@ void TFormBanco::ShowBankFields() {
     std::vector<std::string> carteiras;
     if (row) carteiras.assign(row->carteiras.begin(), row->carteiras.end());
     DBComboBoxCODIGO_CARTEIRA->setItems(carteiras);
-    ShowBankModalidades();
+    ShowBankModalidades(true);
     ShowBankSpecies();
 }
 
-void TFormBanco::ShowBankModalidades() {
+void TFormBanco::ShowBankModalidades(bool fill) {
     const boleto::BancoRow* row = boleto::BancoRowOfCodigo(shownBank_);
     const boleto::BancoRow& bank = row ? *row : boleto::BancoRowOf(boleto::TQkTipoCobranca::cobNenhum);
     std::vector<std::string> modalidades;
@@ -174,7 +181,7 @@ void TFormBanco::ShowBankModalidades() {
         if (const char* daCarteira = bank.modalidadeDaCarteira(QRY.FieldByName("CODIGO_CARTEIRA").AsString())) {
             modalidades = {daCarteira};
             db::Field& modalidade = QRY.FieldByName("MODALIDADE");
-            if (QRY.IsEditing() && modalidade.AsString() != daCarteira) modalidade.SetAsString(daCarteira);
+            if (fill && QRY.IsEditing() && modalidade.AsString() != daCarteira) modalidade.SetAsString(daCarteira);
         }
     DBComboBoxMODALIDADE->setEditable(modalidades.empty());
     DBComboBoxMODALIDADE->setItems(modalidades);

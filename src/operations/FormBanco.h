@@ -36,12 +36,14 @@ public:
 private:
     // The species the bank's details code in the layout the row has chosen.
     void ShowBankSpecies();
-    // The modalidades the bank takes, only the carteira's where the carteira gives it.
-    void ShowBankModalidades();
+    // The modalidades the bank takes, only the carteira's where the carteira gives it; `fill`: the
+    // carteira or the bank was just chosen, and the modalidade follows it.
+    void ShowBankModalidades(bool fill);
 
     QGroupBox* boleto_ = nullptr;
     std::string shownBank_ = "-";
     std::string filledName_; // the name the choice of a bank filled in
+    std::string shownCarteira_; // the carteira the modalidade list was made for
 };
 
 }  // namespace qk::operations

@@ -878,6 +878,13 @@ const std::vector<Guardado> kGuardados = {
 // The cases every bank's declarations give for a layout: each setting it needs there left blank and
 // of zeros (a posto is a number of the bank's own), and, where it has a closed list, a code outside it
 // ("1" is the carteira code 001 Santander refuses) and one of another width.
+// The modalidade the carteira on the form gives, where the bank's barcode carries the carteira as it.
+const char* ModalidadeDaCarteira(const boleto::BancoRow& row, operations::TFormBanco& form,
+                                 const boleto::NecessidadeBanco& n) {
+    if (!row.modalidadeDaCarteira || n.campo != boleto::CampoBanco::Modalidade) return nullptr;
+    return row.modalidadeDaCarteira(form.QRY.FieldByName("CODIGO_CARTEIRA").AsString());
+}
+
 struct Gerado {
     std::string coluna, valor, palavras;
 };
@@ -1080,7 +1087,11 @@ TEST_F(BankWalk, TheBankFormAsksEverySettingTheBanksOutputsNeedAndOffersOnlyItsC
                 EXPECT_FALSE(lista->isEditable()) << coluna;
                 std::vector<std::string> itens;
                 for (int i = 0; i < lista->count(); ++i) itens.push_back(lista->itemText(i).toStdString());
-                EXPECT_EQ(itens, std::vector<std::string>(n.codigos.begin(), n.codigos.end())) << coluna;
+                std::vector<std::string> oferecidos(n.codigos.begin(), n.codigos.end());
+                // a modalidade the carteira gives is offered alone
+                if (const char* daCarteira = ModalidadeDaCarteira(*o.row, form, n))
+                    oferecidos = {daCarteira};
+                EXPECT_EQ(itens, oferecidos) << coluna;
             }
             for (const Gerado& g : CasosDasDeclaracoes(*o.row, layout)) {
                 SCOPED_TRACE(g.coluna + " = \"" + g.valor + "\"");
@@ -1154,24 +1165,27 @@ TEST_F(BankWalk, ANumberWithLeadingZerosIsTheNumberItsLayoutsCarry) {
     }
 }
 
-// Santander's carteira and modalidade are one code: the form takes none that disagree, and a carteira
-// and its modalidade together.
+// Santander's carteira and modalidade are one code: the carteira chosen gives the modalidade, and a row
+// that holds another (saved before, or outside the form) is refused.
 TEST_F(BankWalk, SantandersModalidadeIsTheCarteirasOwnCode) {
     operations::TFormBanco form;
     form.show();
     QApplication::setActiveWindow(&form);
     QApplication::processEvents();
     ASSERT_EQ(Register(form, 33), "");
-    EXPECT_EQ(Typed(form, "MODALIDADE", "102"),
-              "A Modalidade do Santander deve ser 101, a da Carteira 101: o código de barras a leva como a carteira "
-              "do título.");
-    EXPECT_EQ(Typed(form, "CODIGO_CARTEIRA", "201"),
+    EXPECT_EQ(form.QRY.FieldByName("MODALIDADE").AsString(), "101");
+    ASSERT_EQ(Typed(form, "CODIGO_CARTEIRA", "201"), "");
+    EXPECT_EQ(form.QRY.FieldByName("MODALIDADE").AsString(), "201");
+    form.BTNALTERACAOClick();
+    form.QRY.FieldByName("MODALIDADE").SetAsString("102");
+    EXPECT_EQ(Failure([&] { form.BTNGRAVARClick(); }),
               "A Modalidade do Santander deve ser 201, a da Carteira 201: o código de barras a leva como a carteira "
               "do título.");
-    form.BTNALTERACAOClick();
-    test::Type(form, "CODIGO_CARTEIRA", "102");
-    test::Type(form, "MODALIDADE", "102");
-    EXPECT_EQ(Failure([&] { form.BTNGRAVARClick(); }), "");
+    dialogs.answers.push_back(ui::MsgButton::Yes);
+    form.BTNCANCELARClick();
+    ASSERT_EQ(Typed(form, "CODIGO_CARTEIRA", "102"), "");
+    EXPECT_EQ(Scalar("SELECT CODIGO_CARTEIRA || ' ' || MODALIDADE FROM BANCO WHERE CODIGO_BACEN = '033'"),
+              "102 102");
 }
 
 // The bank the program cannot serve is not offered.
