@@ -678,6 +678,8 @@ TEST(BankRules, SicoobDigitsFreeFieldAndPrintedFieldsFollowTheBanksExamples) {
     TQkBoleto b;
     b.Banco().SetTipoCobranca(TipoCobrancaFromBankNumber(756));
     SicoobCedente(b.Cedente());
+    // the two files compared below carry the time they are written at
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
     TQkBancoClass& l = b.Banco().Layout();
     TQkTitulo& t = b.AddNewTitulo();
     t.NumeroDocumento = "NF-1";

@@ -2351,6 +2351,8 @@ TEST(BankRules, SantanderPrintsAndWritesWithoutChangingTheTitle) {
 TEST(BankRules, BancoDoBrasilStoresNothingItWritesAndItsApiTypePrintsWithoutDigits) {
     qk::test::TempDir dir;
     TQkBoleto b;
+    // the file headers carry the time written: the two files of a pair are written at one instant
+    b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
     b.Banco().SetTipoCobranca(TQkTipoCobranca::cobBancoDoBrasil);
     FillCedenteBB(b.Cedente());
     TQkTitulo& t = b.AddNewTitulo();
