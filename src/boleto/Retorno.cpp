@@ -454,7 +454,8 @@ void TQkBancoClass::LerArquivoRetorno(const layout::ArquivoRetorno& a, const lay
     boleto.DataArquivo = h.dataArquivo;
     boleto.DataCreditoLanc = h.dataCredito;
     boleto.NomeArqRetorno = a.nome;
-    Cedente() = std::move(cedente);
+    // a return not asked for its beneficiary only checks it
+    if (boleto.LeCedenteRetorno) Cedente() = std::move(cedente);
     boleto.ListadeBoletos().swap(novos);
 }
 

@@ -85,9 +85,19 @@ TEST(BankReturns, ABeneficiaryTakenFromAReturnKeepsWhatTheFileDoesNotCarry) {
     }
 }
 
+// Everything a beneficiary holds, to see that a read left it as it was.
+std::string TodoOCedente(const TQkCedente& c) {
+    return Join({c.Nome, std::to_string(static_cast<int>(c.TipoInscricao())), c.CNPJCPF(), c.Agencia(), c.AgenciaDigito,
+                 c.Conta(), c.ContaDigito, c.CodigoCedente, c.Convenio, c.CodigoTransmissao, c.Modalidade, c.Operacao,
+                 c.DigitoVerificadorAgenciaConta},
+                "|");
+}
+
 // Every fixture return read with LeCedenteRetorno on: the beneficiary takes what the file carries at the bank's
 // positions, and keeps every other field as it was. A field of blanks or zeros carries nothing; a digit the file
 // does not have (Itaú's agency digit) is not made "0"; the file's kind of inscription judges its document.
+// With LeCedenteRetorno off the same file, its kind of inscription turned to a person's, changes nothing of the
+// beneficiary: it is read, or refused.
 TEST(BankReturns, EveryFixtureReturnChangesOnlyWhatItsFileCarries) {
     enum class F { nome, tipo, documento, codigo, agencia, agenciaDigito, conta, contaDigito, convenio };
     const char* const nomes[] = {"nome",  "tipo",          "documento", "codigo",  "agencia",
@@ -273,6 +283,29 @@ TEST(BankReturns, EveryFixtureReturnChangesOnlyWhatItsFileCarries) {
         SCOPED_TRACE(std::to_string(c.numero) + " " + c.arquivo);
         const auto path = BankDir(c.numero) / c.arquivo;
         const auto linhas = RecordsOf(Slurp(path));
+        {
+            TQkBoleto b;
+            SetUpBank(b, c.numero);
+            b.LayoutRemessa = LayoutDoArquivo(c.arquivo);
+            const std::string antes = TodoOCedente(b.Cedente());
+            ASSERT_NO_THROW(b.LerRetorno(path));
+            EXPECT_EQ(TodoOCedente(b.Cedente()), antes) << "sem LeCedenteRetorno";
+            const auto tipo = std::find_if(c.levas.begin(), c.levas.end(),
+                                           [](const Leva& l) { return l.campo == F::tipo && l.tam <= 2; });
+            if (tipo != c.levas.end()) {
+                qk::test::TempDir dir;
+                const auto pessoa = RetornoAlterado(path, dir / c.arquivo, [&](auto& r) {
+                    r[static_cast<size_t>(tipo->linha - 1)].replace(static_cast<size_t>(tipo->pos - 1),
+                                                                    static_cast<size_t>(tipo->tam), tipo->tam == 1 ? "1" : "01");
+                });
+                try {
+                    b.LerRetorno(pessoa);
+                } catch (const std::runtime_error&) {
+                    // a refusal leaves it too
+                }
+                EXPECT_EQ(TodoOCedente(b.Cedente()), antes) << "sem LeCedenteRetorno, de pessoa física";
+            }
+        }
         TQkBoleto b;
         SetUpBank(b, c.numero);
         b.LayoutRemessa = LayoutDoArquivo(c.arquivo);
@@ -438,25 +471,40 @@ TEST(BankReturns, AmazoniaReadsItsReturnWhateverTheConvenioAndKeepsItsLength) {
     }
 }
 
-// Banco do Brasil takes a seven-digit convênio from the file as the beneficiary's code: digits only.
+// Banco do Brasil takes the convênio from the file as the beneficiary's, the CNAB 400 seven-digit one (150-156) as
+// its code too: digits only, blanks around them aside.
 TEST(BankReturns, BancoDoBrasilRefusesAConvenioOfTheFileThatIsNotANumber) {
-    TQkBoleto b;
-    SetUpBank(b, 1);
-    b.LeCedenteRetorno = true;
-    qk::test::TempDir dir;
-    for (const std::string convenio : {"~234567", "12345\xC9" "7"}) {
-        const auto path = RetornoAlterado(BankDir(1) / "retorno.ret", dir / "convenio.ret",
-                                          [&](auto& r) { r[0].replace(149, 7, convenio); });
+    const struct {
+        const char* arquivo;
+        size_t pos;
+        std::string convenio, recusa;
+    } casos[] = {
+        {"retorno.ret", 150, "~234567", "~234567"},
+        {"retorno.ret", 150, "12345\xC9" "7", "12345É7"},
+        {"retorno240.ret", 33, "0012A4567", "0012A4567"},
+        {"retorno240.ret", 33, "0012 4567", "0012 4567"},
+        {"retorno240.ret", 33, "00123456~", "00123456~"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.arquivo) + " " + c.recusa);
+        TQkBoleto b;
+        SetUpBank(b, 1);
+        b.LayoutRemessa = LayoutDoArquivo(c.arquivo);
+        b.LeCedenteRetorno = true;
+        qk::test::TempDir dir;
+        const auto path = RetornoAlterado(BankDir(1) / c.arquivo, dir / c.arquivo,
+                                          [&](auto& r) { r[0].replace(c.pos - 1, c.convenio.size(), c.convenio); });
         try {
             b.LerRetorno(path);
-            ADD_FAILURE() << convenio;
+            ADD_FAILURE() << "lido: convênio " << b.Cedente().Convenio;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("Linha 1 ", 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()),
+                      "Linha 1 do arquivo de retorno inválida: o convênio do arquivo não é um número: " + c.recusa);
         }
         EXPECT_EQ(b.Cedente().Convenio, "1234567");
+        EXPECT_NO_THROW(b.LerRetorno(BankDir(1) / c.arquivo));
+        EXPECT_EQ(b.Cedente().Convenio, "1234567");
     }
-    EXPECT_NO_THROW(b.LerRetorno(BankDir(1) / "retorno.ret"));
-    EXPECT_EQ(b.Cedente().Convenio, "1234567");
 }
 
 // A file whose beneficiary cannot be taken (LeCedenteRetorno) is refused naming the file and its lines.
@@ -1969,6 +2017,11 @@ TEST(BankReturns, ABeneficiarysNumbersThatAreNotNumbersRefuseTheFileAndChangeNot
         {422, "retorno240.ret", 70, "\xC9", "a conta do arquivo não é um número: 00000001234É"},
         // a branch of three digits: the account from 30
         {41, "retorno.ret", 30, "\xC9", "o código do beneficiário do arquivo não é um número: É12345678"},
+        // Sicredi's header document at 32-45: fourteen digits, a CPF after three zeros
+        {748, "retorno.ret", 32, "            12", "o CNPJ/CPF do arquivo não tem 14 dígitos: 12"},
+        {748, "retorno.ret", 32, "52998224725   ", "o CNPJ/CPF do arquivo não tem 14 dígitos: 52998224725"},
+        {748, "retorno.ret", 32, "112223330 0181", "o CNPJ/CPF do arquivo não é um número: 112223330 0181"},
+        {748, "retorno.ret", 32, "1122233300018\xC9", "o CNPJ/CPF do arquivo não é um número: 1122233300018É"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.numero) + " " + c.bytes);
@@ -1990,12 +2043,43 @@ TEST(BankReturns, ABeneficiarysNumbersThatAreNotNumbersRefuseTheFileAndChangeNot
             EXPECT_NE(why.find("linha"), std::string::npos) << why;
             EXPECT_TRUE(IsValidUtf8(why)) << why;
         }
-        const TQkCedente& depois = b.Cedente();
-        EXPECT_EQ(depois.Agencia() + "|" + depois.AgenciaDigito + "|" + depois.Conta() + "|" + depois.ContaDigito + "|" +
-                      depois.Convenio + "|" + depois.CodigoCedente,
-                  antes.Agencia() + "|" + antes.AgenciaDigito + "|" + antes.Conta() + "|" + antes.ContaDigito + "|" +
-                      antes.Convenio + "|" + antes.CodigoCedente);
+        EXPECT_EQ(TodoOCedente(b.Cedente()), TodoOCedente(antes));
     }
+}
+
+// A header (or first detail) whose document is blanks names no one, nor, at Sicredi, one of zeros: the
+// beneficiary taken from the file keeps its document and the kind that goes with it.
+TEST(BankReturns, AFileWithoutADocumentKeepsTheBeneficiarysDocumentAndKind) {
+    const struct {
+        int numero;
+        const char* arquivo;
+        size_t linha, pos; // of the fourteen places of the document
+        std::string_view enchimentos;
+    } casos[] = {
+        {748, "retorno.ret", 0, 32, " 0"}, {748, "retorno240.ret", 0, 19, " 0"}, {1, "retorno240.ret", 0, 19, " "},
+        {237, "retorno.ret", 1, 4, " "},   {237, "retorno240.ret", 0, 19, " "},
+    };
+    for (const auto& c : casos)
+        for (const char fill : c.enchimentos) {
+            SCOPED_TRACE(std::to_string(c.numero) + " " + c.arquivo + " \"" + std::string(1, fill) + "\"");
+            qk::test::TempDir dir;
+            const auto path = RetornoAlterado(BankDir(c.numero) / c.arquivo, dir / c.arquivo, [&](auto& r) {
+                r[c.linha].replace(c.pos - 1, 14, std::string(14, fill));
+            });
+            TQkBoleto b;
+            SetUpBank(b, c.numero);
+            b.LayoutRemessa = LayoutDoArquivo(c.arquivo);
+            b.Cedente().SetTipoInscricao(TQkPessoaCedente::pFisica);
+            b.Cedente().SetCNPJCPF("52998224725");
+            b.LeCedenteRetorno = true;
+            try {
+                b.LerRetorno(path);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            EXPECT_EQ(b.Cedente().TipoInscricao(), TQkPessoaCedente::pFisica);
+            EXPECT_EQ(b.Cedente().CNPJCPF(), "529.982.247-25");
+        }
 }
 
 } // namespace
@@ -2003,8 +2087,10 @@ TEST(BankReturns, ABeneficiarysNumbersThatAreNotNumbersRefuseTheFileAndChangeNot
 namespace {
 
 // A header whose convênio is blanks or zeros names no other beneficiary: with
-// LeCedenteRetorno the beneficiary keeps its own, and a beneficiary that has
-// none is refused the file, which would leave it one no boleto takes.
+// LeCedenteRetorno the beneficiary keeps its own, and the titles are read by it
+// (Banco do Brasil cuts its CNAB 240 nosso número by the convênio's length); a
+// beneficiary that has none is refused the six-digit file, which would leave it
+// one no boleto takes.
 TEST(BankReturns, AHeaderWithoutAConvenioKeepsTheBeneficiarysOrIsRefused) {
     struct Case {
         int numero;
@@ -2016,6 +2102,7 @@ TEST(BankReturns, AHeaderWithoutAConvenioKeepsTheBeneficiarysOrIsRefused) {
         {3, "retorno.ret", 41, 6, nullptr},
         {97, "retorno.ret", 41, 6, "654321"},
         {97, "retorno-convenio7.ret", 150, 7, "1234567"},
+        {1, "retorno240.ret", 33, 9, nullptr},
     };
     for (const Case& c : cases) {
         for (const char fill : {' ', '0'}) {
@@ -2027,9 +2114,17 @@ TEST(BankReturns, AHeaderWithoutAConvenioKeepsTheBeneficiarysOrIsRefused) {
             auto setUp = [&](TQkBoleto& b) {
                 SetUpBank(b, c.numero);
                 if (c.convenio) b.Cedente().Convenio = c.convenio;
-                b.LayoutRemessa = TQkLayoutRemessa::c400;
+                b.LayoutRemessa = LayoutDoArquivo(c.arquivo);
                 b.LeCedenteRetorno = true;
             };
+            auto nossosNumeros = [](const TQkBoleto& b) {
+                std::vector<std::string> v;
+                for (const auto& t : b.ListadeBoletos()) v.push_back(t->NossoNumero());
+                return v;
+            };
+            TQkBoleto comoVeio;
+            setUp(comoVeio);
+            comoVeio.LerRetorno(BankDir(c.numero) / c.arquivo);
             TQkBoleto b;
             setUp(b);
             const std::string convenio = b.Cedente().Convenio, codigo = b.Cedente().CodigoCedente;
@@ -2038,6 +2133,7 @@ TEST(BankReturns, AHeaderWithoutAConvenioKeepsTheBeneficiarysOrIsRefused) {
             EXPECT_EQ(b.Cedente().Convenio, convenio);
             EXPECT_EQ(b.Cedente().CodigoCedente, codigo);
             EXPECT_FALSE(b.ListadeBoletos().empty());
+            EXPECT_EQ(nossosNumeros(b), nossosNumeros(comoVeio));
             if (c.size != 6) continue; // a beneficiary without a convênio reads the six-digit header
 
             TQkBoleto semConvenio;

@@ -630,9 +630,14 @@ void TQkBancoBrasil::LerRetorno400(const layout::ArquivoRetorno& arquivo) {
 void TQkBancoBrasil::LerRetorno240(const layout::ArquivoRetorno& arquivo) {
     TQkCedente& c = Cedente();
     std::string convenio = c.Convenio;
-    // the nosso número is cut by the file's convênio when the file gives the beneficiary
-    if (Boleto().LeCedenteRetorno && !arquivo.linhas.empty() && arquivo.linhas[0].size() >= 41)
-        convenio = layout::ConvenioSemZeros(layout::detail::TextOf(arquivo.linhas[0].substr(32, 9)));
+    // the nosso número is cut by the file's convênio when the file gives the beneficiary; a header of blanks or
+    // zeros names none, and the beneficiary's own stands
+    if (Boleto().LeCedenteRetorno && !arquivo.linhas.empty() && arquivo.linhas[0].size() >= 41) {
+        const std::string doArquivo = Trim(layout::detail::TextOf(arquivo.linhas[0].substr(32, 9)));
+        if (!doArquivo.empty() && !IsDigits(doArquivo))
+            throw layout::MalformedLine(1, "o convênio do arquivo não é um número: " + doArquivo);
+        if (doArquivo.find_first_not_of('0') != std::string::npos) convenio = layout::ConvenioSemZeros(doArquivo);
+    }
     ConvenioDoArquivo emVigor(c, convenio);
     LerArquivoRetorno(arquivo, kBrasilRetorno240Layout);
     emVigor.Manter();

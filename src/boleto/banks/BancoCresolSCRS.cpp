@@ -331,8 +331,8 @@ void CedenteCresolSCRS(TQkBancoClass& banco, const layout::RetornoHeader& h, std
         if (boleto.LeCedenteRetorno) novo.Nome = h.nomeEmpresa;
         return;
     }
-    novo.SetTipoInscricao(layout::Pessoa(tipo) ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
     if (!boleto.LeCedenteRetorno) return;
+    novo.SetTipoInscricao(layout::Pessoa(tipo) ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
     try {
         novo.SetCNPJCPF(TextOf(tipo == "11" ? Cut(linha2, 7, 11) : Cut(linha2, 4, 14)));
     } catch (const std::runtime_error&) {

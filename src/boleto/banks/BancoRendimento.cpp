@@ -269,8 +269,8 @@ void RendCedente(TQkBancoClass& banco, const RetornoHeader& h, std::string_view 
     const bool leCedente = banco.Boleto().LeCedenteRetorno;
     if (!leCedente && h.codigoEmpresa != ZerosAEsquerda(novo.CodigoCedente, 14))
         throw std::runtime_error("Código da Empresa do arquivo inválido.");
-    novo.SetTipoInscricao(fisica ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
     if (!leCedente) return;
+    novo.SetTipoInscricao(fisica ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
     novo.SetCNPJCPF(documento);
     novo.CodigoCedente = h.codigoEmpresa;
     novo.Nome = h.nomeEmpresa;

@@ -102,14 +102,21 @@ void SicrediRetornoCedente400(TQkBancoClass& banco, const RetornoHeader& h, std:
             throw std::runtime_error("Agencia\\Conta do arquivo inválido");
         return;
     }
-    // the header carries the code and the document only: name, agency, posto and account stay the beneficiary's
-    if (h.inscricao.substr(0, 10) != "0000000000") {
-        if (IsValidCNPJ(h.inscricao)) {
+    // the header carries the code and the document only: name, agency, posto and account stay the beneficiary's;
+    // a document of blanks or zeros names none
+    const std::string& documento = h.inscricao;
+    if (documento.find_first_not_of('0') != std::string::npos) {
+        if (!IsDigits(documento)) throw layout::MalformedLine(1, "o CNPJ/CPF do arquivo não é um número: " + documento);
+        if (documento.size() != 14)
+            throw layout::MalformedLine(1, "o CNPJ/CPF do arquivo não tem 14 dígitos: " + documento);
+    }
+    if (documento.size() == 14 && documento.substr(0, 10) != "0000000000") {
+        if (IsValidCNPJ(documento)) {
             novo.SetTipoInscricao(TQkPessoaCedente::pJuridica);
-            novo.SetCNPJCPF(h.inscricao);
+            novo.SetCNPJCPF(documento);
         } else {
             novo.SetTipoInscricao(TQkPessoaCedente::pFisica);
-            novo.SetCNPJCPF(h.inscricao.substr(3));
+            novo.SetCNPJCPF(documento.substr(3));
         }
     }
     novo.CodigoCedente = h.codigoEmpresa;
@@ -172,8 +179,11 @@ void SicrediRetornoCedente240(TQkBancoClass& banco, const RetornoHeader& h, std:
     novo.AgenciaDigito = h.agenciaDigito;
     novo.SetConta(h.conta);
     novo.ContaDigito = h.contaDigito;
-    novo.SetTipoInscricao(TQkPessoaCedente::pJuridica);
-    if (h.inscricao.substr(0, 10) != "0000000000") novo.SetCNPJCPF(h.inscricao);
+    // the kind goes with the document: a file that names none leaves both
+    if (h.inscricao.substr(0, 10) != "0000000000") {
+        novo.SetTipoInscricao(TQkPessoaCedente::pJuridica);
+        novo.SetCNPJCPF(h.inscricao);
+    }
 }
 
 const layout::Record<RetornoHeader> kSicrediRetornoHeader400Record{"header de retorno", 400, kSicrediRetornoHeader400, false};

@@ -77,8 +77,8 @@ void UnicredESCedente(TQkBancoClass& banco, const RetornoHeader& h, std::string_
         }
         return;
     }
-    novo.SetTipoInscricao(pessoa ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
     if (!boleto.LeCedenteRetorno) return;
+    novo.SetTipoInscricao(pessoa ? TQkPessoaCedente::pFisica : TQkPessoaCedente::pJuridica);
     try {
         novo.SetCNPJCPF(TextOf(pessoa ? Cut(linha2, 7, 11) : Cut(linha2, 4, 14)));
     } catch (const std::runtime_error&) {
