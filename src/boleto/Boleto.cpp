@@ -288,14 +288,15 @@ void ConfigureBoleto(TQkBoleto& boleto, const RemessaDados& salvos) {
     if (digits == 11) c.SetTipoInscricao(TQkPessoaCedente::pFisica);
     if (digits == 14) c.SetTipoInscricao(TQkPessoaCedente::pJuridica);
     c.SetCNPJCPF(r.CEDENTE_DOCUMENTO);
-    c.SetAgencia(r.CEDENTE_AGENCIA_NUMERO);
-    c.AgenciaDigito = r.CEDENTE_AGENCIA_DIGITO;
-    c.SetConta(r.CEDENTE_CONTA_NUMERO);
-    c.ContaDigito = r.CEDENTE_CONTA_DIGITO;
     // a value left in a column the bank does not ask (typed for another bank) stays out
     auto pedido = [&](CampoBanco campo) {
         return CampoDoBanco(row, campo) ? NoTamanhoDoBanco(row, campo, c240, ValorDoCampo(r, campo)) : std::string();
     };
+    c.SetAgencia(r.CEDENTE_AGENCIA_NUMERO);
+    // a posto (the column of the agency's digit) is a number: "003" is posto 03
+    c.AgenciaDigito = pedido(CampoBanco::Posto);
+    c.SetConta(r.CEDENTE_CONTA_NUMERO);
+    c.ContaDigito = r.CEDENTE_CONTA_DIGITO;
     // the account stands for the code only where the bank's layout asks none; a code it needs is never
     // taken from another setting, and left blank the check refuses it
     const NecessidadeBanco* codigo = NecessidadeDoCampo(row, CampoBanco::CodigoCedente);

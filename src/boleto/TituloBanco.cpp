@@ -6,15 +6,19 @@
 #include "platform/text/Format.h"
 #include "platform/text/Strings.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace qk::boleto {
 
 namespace {
-// A trimmed text that reads as a number other than zero (for the carteira: above zero).
+// A trimmed text that reads as a number other than zero (for the carteira: above zero); leading zeros,
+// however many, are no digits of it.
 bool NumericValue(const std::string& text, int64_t& v) {
     const std::string t = Trim(text);
-    return !t.empty() && IsDigits(t) && t.size() < 19 && TryParseInt(t, v);
+    if (t.empty() || !IsDigits(t)) return false;
+    const std::string significativo = t.substr(std::min(t.find_first_not_of('0'), t.size() - 1));
+    return significativo.size() < 19 && TryParseInt(significativo, v);
 }
 } // namespace
 

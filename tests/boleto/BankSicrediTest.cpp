@@ -4,6 +4,7 @@
 #include "BoletoFixtures.h"
 #include "CnabRecount.h"
 #include "boleto/Boleto.h"
+#include "boleto/RemessaDados.h"
 #include "boleto/banks/BancoSicredi.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Format.h"
@@ -91,6 +92,56 @@ TEST_F(Sicredi, NossoNumeroAndFreeFieldFollowTheBanksWorkedExample) {
         EXPECT_NE(std::string(e.what()).find("NF-1"), std::string::npos) << e.what();
     }
     EXPECT_EQ(L().LocalPagamento(), "Pagável preferencialmente nas cooperativas de crédito do Sicredi");
+}
+
+// A posto saved with leading zeros is the same posto wherever the bank writes it: "002" and "00002" give the
+// bank's worked example of posto 02, its nosso número 24/200123-7 (the check digit reads the posto's two
+// places), the free field and the printed code, and that nosso número in the CNAB 400 detail (48-56) and the
+// CNAB 240 segment P (38-57, zeros on its right).
+TEST(SicrediPosto, APostoWithLeadingZerosIsThePostoEverywhere) {
+    for (const char* posto : {"02", "002", "00002"})
+        for (const char* layout : {"400", "240"}) {
+            SCOPED_TRACE(std::string(posto) + " CNAB " + layout);
+            RemessaDados r;
+            r.CODIGO_BACEN = "748";
+            r.CEDENTE_NOME = "LOJA EXEMPLO";
+            r.CEDENTE_DOCUMENTO = "11222333000181";
+            r.CEDENTE_AGENCIA_NUMERO = "0100";
+            r.CEDENTE_AGENCIA_DIGITO = posto;
+            r.CEDENTE_CONTA_NUMERO = "12345";
+            r.CEDENTE_CONTA_DIGITO = "6";
+            r.CEDENTE_CODIGO = "12345";
+            r.LAYOUT_REMESSA = layout;
+            TQkBoleto b;
+            ConfigureBoleto(b, r);
+            b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+            TQkTitulo& t = b.AddNewTitulo();
+            t.SetCarteira("1");
+            t.SetNossoNumero("00123");
+            t.DataDocumento = DateTime::FromDate(2024, 5, 2);
+            t.SetVencimento(DateTime::FromDate(2026, 12, 15));
+            t.SetValorDocumento(Money::Parse("100,00"));
+            t.NumeroDocumento = "NF-1";
+            t.EspecieDoc = "DMI";
+            t.Sacado.NomeSacado = "Pagador";
+            t.Sacado.CNPJCPF = "529.982.247-25";
+            t.Sacado.CEP = "30110000";
+            TQkBancoClass& banco = b.Banco().Layout();
+            EXPECT_EQ(banco.TextoNossoNumero(t), "24/200123-7");
+            EXPECT_EQ(banco.CampoLivre(t), "1124200123701000212345100");
+            EXPECT_EQ(banco.TextoAgenciaCodigoCedente(t), "0100.02.12345");
+            std::ostringstream out;
+            ASSERT_NO_THROW(b.WriteRemittance(7, out));
+            const auto recs = RecordsOf(out.str());
+            if (std::string(layout) == "400") {
+                ASSERT_GE(recs.size(), 3u);
+                EXPECT_EQ(recs[1].substr(47, 9), "242001237") << recs[1];
+            } else {
+                ASSERT_GE(recs.size(), 5u);
+                EXPECT_EQ(recs[2].substr(13, 1), "P") << recs[2];
+                EXPECT_EQ(recs[2].substr(37, 20), "24200123700000000000") << recs[2];
+            }
+        }
 }
 
 TEST_F(Sicredi, CodesAndFormattersByLayout) {

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "boleto/Banco.h"
 #include "boleto/RemessaDados.h"
@@ -418,6 +420,8 @@ const Largo kLargos[] = {
     {8, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras"},
     {8, "CODIGO_TRANSMISSAO", "246801357924680", "O Código de Transmissão do Santander deve ter 15 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
     {8, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 240 do Santander nomeia o beneficiário pelo código de transmissão", "240"},
+    {8, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {8, "CONTA_NUMERO", "135792468", "O Número da Conta do Santander deve ter até 9 dígitos: a remessa CNAB 240 a leva inteira.", 0, 0, "", false, nullptr, "240"},
     {8, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras", "240"},
     {21, "AGENCIA_NUMERO", "987", "O Número da Agência do Banestes deve ter até 3 dígitos.", 0, 0, "", true, "o CNAB 400 do Banestes leva a conta sem a agência"},
     {21, "CONTA_NUMERO", "1357924680", "O Número da Conta do Banestes e o seu dígito devem ter juntos até 11 dígitos: a remessa CNAB 400 os leva inteiros.", 9, 19, "01357924680", true},
@@ -540,6 +544,8 @@ const Largo kLargos[] = {
     {353, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras"},
     {353, "CODIGO_TRANSMISSAO", "246801357924680", "O Código de Transmissão do Santander deve ter 15 dígitos na remessa CNAB 240.", 0, 0, "", false, nullptr, "240"},
     {353, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Santander deve ter de 1 a 7 dígitos.", 2, 8, "8642097", true, "o CNAB 240 do Santander nomeia o beneficiário pelo código de transmissão", "240"},
+    {353, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {353, "CONTA_NUMERO", "135792468", "O Número da Conta do Santander deve ter até 9 dígitos: a remessa CNAB 240 a leva inteira.", 0, 0, "", false, nullptr, "240"},
     {353, "MODALIDADE", "101", "", 23, 25, "101", false, "a modalidade vai só no código de barras", "240"},
     {389, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Mercantil do Brasil deve ter até 4 dígitos.", 1, 4, "9876", true},
     {389, "CONTA_NUMERO", "1357924680", "O Número da Conta do Banco Mercantil do Brasil deve ter até 10 dígitos.", 0, 0, "", false, "o Mercantil nomeia o beneficiário pelo código"},
@@ -690,6 +696,10 @@ const Posicoes kPosicoes[] = {
     {246, "400", "AGENCIA_NUMERO", {{"1", 143, 5, '0', "98764"}}},
     {33, "240", "AGENCIA_NUMERO", {{"P", 18, 4}}},
     {33, "240", "CONTA_NUMERO", {{"P", 23, 10, '0', "1357924686"}, {"P", 33, 10, '0', "1357924686"}}},
+    {8, "240", "AGENCIA_NUMERO", {{"P", 18, 4}}},
+    {8, "240", "CONTA_NUMERO", {{"P", 23, 10, '0', "1357924686"}, {"P", 33, 10, '0', "1357924686"}}},
+    {353, "240", "AGENCIA_NUMERO", {{"P", 18, 4}}},
+    {353, "240", "CONTA_NUMERO", {{"P", 23, 10, '0', "1357924686"}, {"P", 33, 10, '0', "1357924686"}}},
     {136, "400", "CEDENTE_CODIGO", {{"0", 27, 20}}},
     // the range opens the CSB our-number
     {399, "400", "CONVENIO", {{"1", 63, 5}}},
@@ -750,8 +760,9 @@ std::map<std::string, std::vector<std::string>> RegistrosPorTipo(const std::stri
     return m;
 }
 
-// Every declared place of the setting in every record of its kind holds the value whole.
-void JulgaPosicoes(const Largo& l, const std::string& layout, const std::string& texto) {
+// Every declared place of the setting in every record of its kind holds the value whole. `comZeros`: the
+// value was typed with leading zeros, which a place filled with blanks on the right may keep.
+void JulgaPosicoes(const Largo& l, const std::string& layout, const std::string& texto, bool comZeros = false) {
     const auto registros = RegistrosPorTipo(texto, layout);
     const auto p = std::ranges::find_if(kPosicoes, [&](const Posicoes& x) {
         return x.banco == l.banco && x.layout == layout && std::string(x.coluna) == l.coluna;
@@ -763,15 +774,28 @@ void JulgaPosicoes(const Largo& l, const std::string& layout, const std::string&
         v = g.enche == '0' ? std::string(g.tam - v.size(), '0') + v : v + std::string(g.tam - v.size(), ' ');
         const auto it = registros.find(g.registro);
         ASSERT_TRUE(it != registros.end()) << "no record " << g.registro << " in CNAB " << layout;
-        for (const std::string& r : it->second)
-            EXPECT_EQ(r.substr(static_cast<size_t>(g.de - 1), static_cast<size_t>(g.tam)), v)
-                << l.coluna << " at " << g.registro << ":" << g.de << "-" << (g.de + g.tam - 1) << " of " << r.substr(0, 80);
+        auto semZeros = [](const std::string& x) { return x.substr(std::min(x.find_first_not_of('0'), x.size())); };
+        for (const std::string& r : it->second) {
+            const std::string lido = r.substr(static_cast<size_t>(g.de - 1), static_cast<size_t>(g.tam));
+            if (comZeros && g.enche == ' ') {
+                EXPECT_EQ(semZeros(TrimRight(lido)), semZeros(TrimRight(v))) << l.coluna << " at " << g.registro << ":"
+                                                                          << g.de << " of " << r.substr(0, 80);
+                EXPECT_NE(lido.front(), ' ')
+                    << l.coluna << " at " << g.registro << ":" << g.de << "-" << (g.de + g.tam - 1) << " of " << r.substr(0, 80);
+                continue;
+            }
+            EXPECT_EQ(lido, v) << l.coluna << " at " << g.registro << ":" << g.de << "-" << (g.de + g.tam - 1) << " of "
+                               << r.substr(0, 80);
+        }
     }
 }
 
 // Every offered bank at the widest agency and account its form takes: one digit more is refused on
 // the form naming the field and the width; the widest reaches the free field at the bank's places,
 // the printed agency and code, and the places its layout gives it in every record it writes, whole.
+// The widest typed with leading zeros to the column's width is the same number: the form takes it and
+// every boleto and file writes it as the widest (the banks' own code lists aside, and a setting whose
+// width is one of two).
 TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
     operations::TFormBanco form;
     form.show();
@@ -799,55 +823,75 @@ TEST_F(BankWalk, TheWidestValuesTheFormTakesReachEveryBoletoAndFileWhole) {
         if (!lista || lista->isEditable()) {
             EXPECT_EQ(typed(l.largo + "1"), l.recusa);
         }
-        ASSERT_EQ(typed(l.largo), "");
-        // the boleto and the files the remittance screen makes of the row
-        boleto::RemessaDados r = DadosDoForm(form);
-        // the layout the row chose, else the one the bank writes first
-        const boleto::BancoRow& row = *boleto::BancoRowOfNumber(l.banco);
-        const std::string escolhido = Trim(r.LAYOUT_REMESSA);
-        const std::string layout = !escolhido.empty() ? escolhido : row.remessa400 ? "400" : "240";
-        {
-            SCOPED_TRACE("CNAB " + layout);
-            r.LAYOUT_REMESSA = layout;
-            boleto::TQkBoleto b;
-            boleto::ConfigureBoleto(b, r);
-            b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
-            boleto::TQkTitulo& t =
-                test::AddTitle(b, "1", DateTime::FromDate(2027, 1, 15), Money::Parse("123.45"), "NF-1");
-            t.SetCarteira(form.QRY.FieldByName("CODIGO_CARTEIRA").AsString());
-            t.SetNossoNumero("1");
-            // the bank's espécie, or DM where its layout carries none
-            const std::string especie = form.QRY.FieldByName("CODIGO_ESPECIE").AsString();
-            t.EspecieDoc = especie.empty() ? "DM" : especie;
-            t.Sacado.CEP = "30110000";
-            boleto::TQkBancoClass& banco = b.Banco().Layout();
+        const int largura = form.QRY.FieldByName(l.coluna).Size;
+        const boleto::NecessidadeBanco* n = nullptr;
+        for (const boleto::NecessidadeBanco& x : boleto::BancoRowOfNumber(l.banco)->necessidades)
+            if (boleto::ColunaDoCampo(x.campo) == l.coluna) n = &x;
+        std::vector<std::string> digitados{l.largo};
+        if ((!lista || lista->isEditable()) && !(n && (n->soExtremos || n->letras)) &&
+            l.largo.size() < static_cast<size_t>(largura))
+            digitados.push_back(std::string(static_cast<size_t>(largura) - l.largo.size(), '0') + l.largo);
+        for (const std::string& digitado : digitados) {
+            SCOPED_TRACE("typed \"" + digitado + "\"");
+            const bool comZeros = digitado != l.largo;
+            // with leading zeros the form counts the agency's and account's digits; another setting it may refuse
+            const std::string recusa = typed(digitado);
+            if (comZeros && !recusa.empty() && l.coluna != std::string("AGENCIA_NUMERO") &&
+                l.coluna != std::string("CONTA_NUMERO"))
+                continue;
+            ASSERT_EQ(recusa, "");
+            // the boleto and the files the remittance screen makes of the row
+            boleto::RemessaDados r = DadosDoForm(form);
+            // the layout the row chose, else the one the bank writes first
+            const boleto::BancoRow& row = *boleto::BancoRowOfNumber(l.banco);
+            const std::string escolhido = Trim(r.LAYOUT_REMESSA);
+            const std::string layout = !escolhido.empty() ? escolhido : row.remessa400 ? "400" : "240";
             {
-                std::string code;
-                EXPECT_EQ(Failure([&] { code = banco.MontarCodigoBarras(t); }), "");
-                if (l.de > 0 && code.size() == 44) {
-                    EXPECT_EQ(code.substr(19 + static_cast<size_t>(l.de - 1), static_cast<size_t>(l.ate - l.de + 1)),
-                              l.livre)
-                        << "free field " << code.substr(19);
+                SCOPED_TRACE("CNAB " + layout);
+                r.LAYOUT_REMESSA = layout;
+                boleto::TQkBoleto b;
+                boleto::ConfigureBoleto(b, r);
+                b.FixarRelogio(DateTime::FromDateTime(2026, 12, 10, 9, 8, 7));
+                boleto::TQkTitulo& t =
+                    test::AddTitle(b, "1", DateTime::FromDate(2027, 1, 15), Money::Parse("123.45"), "NF-1");
+                t.SetCarteira(form.QRY.FieldByName("CODIGO_CARTEIRA").AsString());
+                t.SetNossoNumero("1");
+                // the bank's espécie, or DM where its layout carries none
+                const std::string especie = form.QRY.FieldByName("CODIGO_ESPECIE").AsString();
+                t.EspecieDoc = especie.empty() ? "DM" : especie;
+                t.Sacado.CEP = "30110000";
+                boleto::TQkBancoClass& banco = b.Banco().Layout();
+                {
+                    std::string code;
+                    EXPECT_EQ(Failure([&] { code = banco.MontarCodigoBarras(t); }), "");
+                    if (l.de > 0 && code.size() == 44) {
+                        EXPECT_EQ(code.substr(19 + static_cast<size_t>(l.de - 1), static_cast<size_t>(l.ate - l.de + 1)),
+                                  l.livre)
+                            << "free field " << code.substr(19);
+                    }
+                    std::string impresso;
+                    EXPECT_EQ(Failure([&] { impresso = banco.TextoAgenciaCodigoCedente(t); }), "");
+                    if (l.impresso) {
+                        EXPECT_NE(OnlyDigits(impresso).find(l.largo), std::string::npos) << impresso;
+                    }
+                    if (comZeros) {
+                        EXPECT_EQ(OnlyDigits(impresso).find(digitado), std::string::npos) << impresso;
+                    }
                 }
-                std::string impresso;
-                EXPECT_EQ(Failure([&] { impresso = banco.TextoAgenciaCodigoCedente(t); }), "");
-                if (l.impresso) {
-                    EXPECT_NE(OnlyDigits(impresso).find(l.largo), std::string::npos) << impresso;
+                b.DirArqRemessa = dir.path();
+                b.NomeArqRemessa = "largo" + layout + ".rem";
+                fs::path arquivo;
+                EXPECT_EQ(Failure([&] { arquivo = b.GerarRemessa(1); }), "");
+                ASSERT_FALSE(arquivo.empty());
+                std::ifstream in(arquivo, std::ios::binary);
+                const std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                if (!l.foraDaRemessa) {
+                    EXPECT_NE(texto.find(l.largo), std::string::npos)
+                        << l.coluna << " not whole in " << texto.substr(0, 120);
+                    JulgaPosicoes(l, layout, texto, comZeros);
                 }
+                fs::remove(arquivo);
             }
-            b.DirArqRemessa = dir.path();
-            b.NomeArqRemessa = "largo" + layout + ".rem";
-            fs::path arquivo;
-            EXPECT_EQ(Failure([&] { arquivo = b.GerarRemessa(1); }), "");
-            ASSERT_FALSE(arquivo.empty());
-            std::ifstream in(arquivo, std::ios::binary);
-            const std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!l.foraDaRemessa) {
-                EXPECT_NE(texto.find(l.largo), std::string::npos)
-                    << l.coluna << " not whole in " << texto.substr(0, 120);
-                JulgaPosicoes(l, layout, texto);
-            }
-            fs::remove(arquivo);
         }
         ASSERT_EQ(typed(antes), "");
     }
@@ -1186,6 +1230,51 @@ TEST_F(BankWalk, SantandersModalidadeIsTheCarteirasOwnCode) {
     ASSERT_EQ(Typed(form, "CODIGO_CARTEIRA", "102"), "");
     EXPECT_EQ(Scalar("SELECT CODIGO_CARTEIRA || ' ' || MODALIDADE FROM BANCO WHERE CODIGO_BACEN = '033'"),
               "102 102");
+}
+
+// The walk's tables hold every bank and layout the factory offers: each offered bank, in each layout it
+// writes, has its widest agency and account, and each widest value its records carry has its places; no
+// row names a bank, a layout or a setting the bank form does not offer there.
+TEST(BankWalkTables, TheWidestValuesAndTheirPlacesCoverEveryBankAndLayoutTheFactoryOffers) {
+    using Chave = std::tuple<int, std::string, std::string>; // bank, layout, column
+    std::set<Chave> pedidas, oferecidas;
+    for (const boleto::BancoOferecido& o : boleto::BancosOferecidos()) {
+        std::vector<std::string> layouts;
+        if (o.row->remessa400) layouts.push_back("400");
+        if (o.row->remessa240) layouts.push_back("240");
+        for (const std::string& layout : layouts) {
+            for (const char* coluna : {"AGENCIA_NUMERO", "CONTA_NUMERO"}) pedidas.insert({o.numero, layout, coluna});
+            for (const char* coluna : {"AGENCIA_DIGITO", "CONTA_DIGITO"}) oferecidas.insert({o.numero, layout, coluna});
+            for (const boleto::NecessidadeBanco& n : o.row->necessidades)
+                if (!n.so240 || layout == "240") oferecidas.insert({o.numero, layout, boleto::ColunaDoCampo(n.campo)});
+        }
+    }
+    oferecidas.insert(pedidas.begin(), pedidas.end());
+    std::set<Chave> largos, naRemessa;
+    for (const Largo& l : kLargos) {
+        const boleto::BancoRow* row = boleto::BancoRowOfNumber(l.banco);
+        ASSERT_NE(row, nullptr) << l.banco;
+        const std::string layout = l.layout ? l.layout : row->remessa400 ? "400" : "240";
+        const Chave k{l.banco, layout, l.coluna};
+        largos.insert(k);
+        if (!l.foraDaRemessa) naRemessa.insert(k);
+    }
+    std::set<Chave> posicoes;
+    for (const Posicoes& p : kPosicoes) EXPECT_TRUE(posicoes.insert({p.banco, p.layout, p.coluna}).second);
+    auto nomes = [](const std::set<Chave>& s) {
+        std::string t;
+        for (const auto& [banco, layout, coluna] : s) t += " " + Bacen(banco) + "/" + layout + "/" + coluna;
+        return t;
+    };
+    auto menos = [](const std::set<Chave>& a, const std::set<Chave>& b) {
+        std::set<Chave> d;
+        std::ranges::set_difference(a, b, std::inserter(d, d.end()));
+        return d;
+    };
+    EXPECT_EQ(nomes(menos(pedidas, largos)), "") << "asked by the form, no widest value in kLargos";
+    EXPECT_EQ(nomes(menos(largos, oferecidas)), "") << "in kLargos, not asked by the form";
+    EXPECT_EQ(nomes(menos(naRemessa, posicoes)), "") << "carried by the records, no places in kPosicoes";
+    EXPECT_EQ(nomes(menos(posicoes, naRemessa)), "") << "places in kPosicoes of no widest value the records carry";
 }
 
 // The bank the program cannot serve is not offered.
