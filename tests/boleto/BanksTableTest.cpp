@@ -1,6 +1,7 @@
 // The README's table of banks says what the factory rows say, and every bank
 // number chooses one row.
 
+#include "BankCases.h"
 #include "boleto/Banco.h"
 #include "boleto/Boleto.h"
 #include "platform/text/Strings.h"
@@ -67,6 +68,34 @@ TEST(BanksTable, EachBankNumberChoosesOneRow) {
     for (const auto& [numero, n] : rows) EXPECT_EQ(n, 1) << numero;
     std::set<TQkTipoCobranca> tipos;
     for (const BancoRow* row : BancosRegistrados()) EXPECT_TRUE(tipos.insert(row->tipo).second) << row->nomeNaTela;
+}
+
+// kBanks (BankCases.cpp), the table the layout, code and return tests run over, holds every bank class the
+// factory builds, once, with the layouts each factory row of it writes and reads (Banco do Brasil's web-service
+// and API rows, which no number chooses, are its class): a bank left out is one no fixture judges.
+TEST(BanksTable, TheBankTestsRunOverEveryBankTheFactoryBuildsInItsLayouts) {
+    using qk::test::banks::BankCase;
+    std::map<LayoutFactory, const BankCase*> casos;
+    for (const BankCase& c : qk::test::banks::Banks()) {
+        const BancoRow& row = BancoRowOf(qk::test::banks::TipoDoBanco(c.numero));
+        ASSERT_NE(row.make, nullptr) << c.numero << " in kBanks is no bank the factory builds";
+        EXPECT_TRUE(casos.emplace(row.make, &c).second) << c.numero << " twice in kBanks";
+    }
+    std::set<LayoutFactory> feitas;
+    for (const BancoRow* row : BancosRegistrados()) {
+        if (!row->make) continue;
+        feitas.insert(row->make);
+        const auto it = casos.find(row->make);
+        if (it == casos.end()) {
+            ADD_FAILURE() << row->nomeNaTela << " has no row in kBanks";
+            continue;
+        }
+        const BankCase& c = *it->second;
+        EXPECT_EQ((std::vector{c.remessa400, c.remessa240, c.retorno400, c.retorno240}),
+                  (std::vector{row->remessa400, row->remessa240, row->retorno400, row->retorno240}))
+            << row->nomeNaTela << ": remittance 400, 240, return 400, 240";
+    }
+    EXPECT_EQ(feitas.size(), casos.size());
 }
 
 // The number each layout's files write: the row's, and for the rows no number chooses or
