@@ -429,8 +429,11 @@ const Largo kLargos[] = {
     // the same with CNAB 240 chosen
     {21, "AGENCIA_NUMERO", "987", "O Número da Agência do Banestes deve ter até 3 dígitos.", 0, 0, "", false, "o CNAB 240 do Banestes escreve zeros no lugar da agência", "240"},
     {21, "CONTA_NUMERO", "13579246802", "O Número da Conta do Banestes deve ter até 11 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {21, "MODALIDADE", "8", "A Modalidade do Banestes deve ter 1 dígito.", 20, 20, "8", false, "a modalidade vai só no código de barras", "240"},
     {25, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Alfa deve ter até 4 dígitos: o código de barras a leva inteira.", 1, 4, "9876", true},
     {25, "CONTA_NUMERO", "135792", "O Número da Conta do Banco Alfa e o seu dígito devem ter juntos até 7 dígitos: o código de barras os leva inteiros.", 18, 24, "1357926", true},
+    {25, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false},
+    {25, "OPERACAO", "2468013579", "A Operação do Banco Alfa deve ter de 1 a 10 caracteres.", 0, 0, "", false},
     {33, "AGENCIA_NUMERO", "9876", "O Número da Agência do Santander deve ter até 4 dígitos.", 0, 0, "", true},
     {33, "CONTA_NUMERO", "13579246802", "O Número da Conta do Santander deve ter até 11 dígitos.", 0, 0, "", false, "o CNAB 400 do Santander nomeia o beneficiário pelo código de transmissão"},
     // the control takes no digit past the column's twenty: the widest is what is saved
@@ -457,6 +460,7 @@ const Largo kLargos[] = {
     // the same with CNAB 240 chosen
     {47, "AGENCIA_NUMERO", "98", "O Número da Agência do Banese deve ter até 2 dígitos.", 0, 0, "", false, nullptr, "240"},
     {47, "CONTA_NUMERO", "13579246", "O Número da Conta do Banese deve ter até 8 dígitos: o código de barras a leva inteira.", 0, 0, "", false, nullptr, "240"},
+    {47, "CONVENIO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
     {70, "AGENCIA_NUMERO", "987", "O Número da Agência do BRB deve ter até 3 dígitos.", 4, 6, "987", true},
     {70, "CONTA_NUMERO", "135792", "O Número da Conta do BRB deve ter até 6 dígitos.", 7, 12, "135792", true},
     {70, "CONVENIO", "2468", "O Convênio do BRB deve ter 4 dígitos.", 0, 0, "", false},
@@ -466,6 +470,7 @@ const Largo kLargos[] = {
     {77, "CEDENTE_CODIGO", "8642097", "O Código do Cedente do Banco Inter deve ter de 1 a 7 dígitos.", 8, 14, "8642097", true, "o código vai só no código de barras"},
     {84, "AGENCIA_NUMERO", "9876", "O Número da Agência da Uniprime Norte do Paraná deve ter até 4 dígitos.", 1, 4, "9876", true},
     {84, "CONTA_NUMERO", "1357924", "O Número da Conta da Uniprime Norte do Paraná deve ter até 7 dígitos.", 18, 24, "1357924", true},
+    {84, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false},
     {85, "AGENCIA_NUMERO", "9876", "O Número da Agência do Cecred deve ter até 4 dígitos.", 0, 0, "", true},
     {85, "CONTA_NUMERO", "1357924", "O Número da Conta do Cecred e o seu dígito devem ter juntos até 8 dígitos: o código de barras os leva inteiros.", 7, 14, "13579246", true},
     {85, "CONVENIO", "246801", "O Convênio do Cecred deve ter de 1 a 6 dígitos.", 1, 6, "246801", false},
@@ -490,6 +495,7 @@ const Largo kLargos[] = {
     {97, "CONVENIO", "246801", "O Convênio do CrediSIS deve ter de 1 a 6 dígitos.", 14, 19, "246801", false, nullptr, "240"},
     {99, "AGENCIA_NUMERO", "9876", "O Número da Agência da Uniprime deve ter até 4 dígitos.", 1, 4, "9876", true},
     {99, "CONTA_NUMERO", "1357924", "O Número da Conta da Uniprime deve ter até 7 dígitos.", 18, 24, "1357924", true},
+    {99, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false},
     {104, "AGENCIA_NUMERO", "9876", "O Número da Agência da Caixa Econômica Federal deve ter até 4 dígitos: o boleto a leva inteira.", 0, 0, "", true},
     {104, "CONTA_NUMERO", "1357924680", "O Número da Conta da Caixa Econômica Federal deve ter até 10 dígitos.", 0, 0, "", false, "a Caixa nomeia o beneficiário pelo código"},
     {104, "CEDENTE_CODIGO", "864209", "O Código do Beneficiário da Caixa Econômica Federal deve ter 6 dígitos.", 1, 6, "864209"},
@@ -499,6 +505,7 @@ const Largo kLargos[] = {
     {104, "CEDENTE_CODIGO", "864209", "O Código do Beneficiário da Caixa Econômica Federal deve ter 6 dígitos.", 1, 6, "864209", true, nullptr, "240"},
     {133, "AGENCIA_NUMERO", "9876", "O Número da Agência da Cresol deve ter até 4 dígitos: o código de barras a leva inteira.", 1, 4, "9876", true},
     {133, "CONTA_NUMERO", "1357924", "O Número da Conta da Cresol deve ter até 7 dígitos.", 18, 24, "1357924", true},
+    {133, "CONVENIO", "24680135792468013579", "", 0, 0, "", false},
     // the same with CNAB 240 chosen
     {133, "AGENCIA_NUMERO", "9876", "O Número da Agência da Cresol deve ter até 4 dígitos: o código de barras a leva inteira.", 0, 0, "", false, nullptr, "240"},
     {133, "CONTA_NUMERO", "1357924", "O Número da Conta da Cresol deve ter até 7 dígitos.", 0, 0, "", false, nullptr, "240"},
@@ -518,20 +525,27 @@ const Largo kLargos[] = {
     // the same with CNAB 240 chosen
     {237, "AGENCIA_NUMERO", "9876", "O Número da Agência do Bradesco deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {237, "CONTA_NUMERO", "1357924", "O Número da Conta do Bradesco deve ter até 7 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {237, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
     {246, "AGENCIA_NUMERO", "9876", "O Número da Agência do ABC Brasil deve ter até 4 dígitos.", 1, 4, "9876", true},
     {246, "CONTA_NUMERO", "13579246", "O Número da Conta do ABC Brasil deve ter até 8 dígitos.", 0, 0, "", true, "o CNAB 400 do ABC, o do Santander, nomeia o beneficiário pelo código de transmissão"},
     // the control takes no digit past the column's twenty
     {246, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false},
     {246, "MODALIDADE", "864", "A Modalidade do ABC Brasil deve ter 3 dígitos.", 5, 7, "864", false, "a modalidade vai só no código de barras"},
     {246, "OPERACAO", "2468013", "A Operação do ABC Brasil deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras"},
+    {246, "CONVENIO", "24680135792468013579", "", 0, 0, "", false, "o CNAB 400 do ABC, o do Santander, nomeia o beneficiário pelo código de transmissão"},
     // the same with CNAB 240 chosen
     {246, "AGENCIA_NUMERO", "9876", "O Número da Agência do ABC Brasil deve ter até 4 dígitos.", 0, 0, "", false, "o CNAB 240 do ABC nomeia o beneficiário pelo convênio", "240"},
     {246, "CONTA_NUMERO", "13579246", "O Número da Conta do ABC Brasil deve ter até 8 dígitos.", 0, 0, "", false, "o CNAB 240 do ABC nomeia o beneficiário pelo convênio", "240"},
+    {246, "CODIGO_TRANSMISSAO", "24680135792468013579", "", 0, 0, "", false, "o CNAB 240 do ABC nomeia o beneficiário pelo convênio", "240"},
+    {246, "CONVENIO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
+    {246, "MODALIDADE", "864", "A Modalidade do ABC Brasil deve ter 3 dígitos.", 5, 7, "864", false, nullptr, "240"},
+    {246, "OPERACAO", "2468013", "A Operação do ABC Brasil deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras", "240"},
     {274, "AGENCIA_NUMERO", "9876", "O Número da Agência do Bradesco MoneyPlus deve ter até 4 dígitos.", 1, 4, "9876", true},
     {274, "CONTA_NUMERO", "1357924", "O Número da Conta do Bradesco MoneyPlus deve ter até 7 dígitos.", 18, 24, "1357924", true},
     // the same with CNAB 240 chosen
     {274, "AGENCIA_NUMERO", "9876", "O Número da Agência do Bradesco MoneyPlus deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {274, "CONTA_NUMERO", "1357924", "O Número da Conta do Bradesco MoneyPlus deve ter até 7 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {274, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
     {341, "AGENCIA_NUMERO", "9876", "O Número da Agência do Itaú deve ter até 4 dígitos.", 13, 16, "9876", true},
     {341, "CONTA_NUMERO", "13579", "O Número da Conta do Itaú deve ter até 5 dígitos.", 17, 21, "13579", true},
     // the same with CNAB 240 chosen
@@ -557,9 +571,11 @@ const Largo kLargos[] = {
     {399, "CONVENIO", "24680", "O Convênio do HSBC deve ter de 1 a 5 dígitos.", 0, 0, "", false},
     {422, "AGENCIA_NUMERO", "98765", "O Número da Agência do Safra deve ter até 5 dígitos.", 2, 6, "98765", true},
     {422, "CONTA_NUMERO", "13579246", "O Número da Conta do Safra deve ter até 8 dígitos.", 7, 14, "13579246", true},
+    {422, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false, "o CNAB 400 do Safra nomeia o beneficiário pela agência e a conta"},
     // the same with CNAB 240 chosen
     {422, "AGENCIA_NUMERO", "98765", "O Número da Agência do Safra deve ter até 5 dígitos.", 0, 0, "", false, nullptr, "240"},
     {422, "CONTA_NUMERO", "13579246", "O Número da Conta do Safra deve ter até 8 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {422, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false, nullptr, "240"},
     {633, "AGENCIA_NUMERO", "9876", "O Número da Agência do Banco Rendimento deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Rendimento nomeia o beneficiário pelo código da empresa"},
     {633, "CEDENTE_CODIGO", "86420975318642", "O Código do Cedente do Banco Rendimento deve ter de 1 a 14 dígitos.", 0, 0, "", false},
     {633, "CONTA_NUMERO", "1357924", "O Número da Conta do Banco Rendimento deve ter até 7 dígitos.", 18, 24, "1357924", true, "o CNAB 400 do Rendimento nomeia o beneficiário pelo código da empresa"},
@@ -571,9 +587,11 @@ const Largo kLargos[] = {
     {643, "AGENCIA_NUMERO", "9876", "O Número da Agência do Pine deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Pine nomeia o beneficiário pelo código da empresa"},
     {643, "CONTA_NUMERO", "135792", "O Número da Conta do Pine deve ter até 6 dígitos.", 0, 0, "", false, "o CNAB 400 do Pine nomeia o beneficiário pelo código da empresa"},
     {643, "OPERACAO", "2468013", "A Operação do Pine deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras"},
+    {643, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", true},
     {707, "AGENCIA_NUMERO", "9876", "O Número da Agência do Daycoval deve ter até 4 dígitos.", 1, 4, "9876", true, "o CNAB 400 do Daycoval nomeia o beneficiário pelo código da empresa"},
     {707, "CONTA_NUMERO", "1357924", "O Número da Conta do Daycoval deve ter até 7 dígitos.", 0, 0, "", true, "o CNAB 400 do Daycoval nomeia o beneficiário pelo código da empresa"},
     {707, "OPERACAO", "2468013", "A Operação do Daycoval deve ter 7 dígitos.", 8, 14, "2468013", false, "a operação vai só no código de barras"},
+    {707, "CEDENTE_CODIGO", "24680135792468013579", "", 0, 0, "", false},
     {745, "AGENCIA_NUMERO", "98765", "O Número da Agência do Citibank deve ter até 5 dígitos.", 0, 0, "", true, "o CNAB 240 do Citibank escreve zeros no lugar da agência"},
     // the free field carries nine digits of the conta cosmos: the form takes no more
     {745, "CONTA_NUMERO", "13579246", "O Número da Conta do Citibank e o seu dígito devem ter juntos até 9 dígitos: o código de barras os leva inteiros.", 5, 13, "135792466", true},
@@ -586,6 +604,8 @@ const Largo kLargos[] = {
     // the same with CNAB 240 chosen
     {748, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicredi deve ter até 4 dígitos.", 0, 0, "", false, nullptr, "240"},
     {748, "CONTA_NUMERO", "13579", "O Número da Conta do Sicredi deve ter até 5 dígitos.", 0, 0, "", false, nullptr, "240"},
+    {748, "CEDENTE_CODIGO", "86420", "O Código do Beneficiário do Sicredi deve ter 5 dígitos.", 18, 22, "86420", true, "o CNAB 240 do Sicredi nomeia o beneficiário pela agência e a conta", "240"},
+    {748, "AGENCIA_DIGITO", "35", "O Posto do Sicredi deve ter de 1 a 2 dígitos.", 16, 17, "35", true, "o CNAB 240 do Sicredi nomeia o beneficiário pela agência e a conta", "240"},
     {756, "AGENCIA_NUMERO", "9876", "O Número da Agência do Sicoob deve ter até 4 dígitos.", 2, 5, "9876", true},
     {756, "CONTA_NUMERO", "13579246", "O Número da Conta do Sicoob deve ter até 8 dígitos: a remessa CNAB 400 a leva inteira.", 0, 0, "", false},
     {756, "CEDENTE_CODIGO", "8642097", "O Código do Beneficiário do Sicoob deve ter de 1 a 7 dígitos.", 8, 14, "8642097"},
@@ -743,6 +763,21 @@ const Posicoes kPosicoes[] = {
     {8, "240", "CODIGO_TRANSMISSAO", {{"arquivo", 33, 15}, {"lote", 54, 15}}},
     {33, "240", "CODIGO_TRANSMISSAO", {{"arquivo", 33, 15}, {"lote", 54, 15}}},
     {353, "240", "CODIGO_TRANSMISSAO", {{"arquivo", 33, 15}, {"lote", 54, 15}}},
+    // the company code (the convênio) of the CNAB 400 header and the CNAB 240 headers
+    {25, "400", "CEDENTE_CODIGO", {{"0", 27, 20}}},
+    {84, "400", "CEDENTE_CODIGO", {{"0", 27, 20}}},
+    {99, "400", "CEDENTE_CODIGO", {{"0", 27, 20}}},
+    {133, "400", "CONVENIO", {{"0", 27, 20}}},
+    {643, "400", "CEDENTE_CODIGO", {{"0", 27, 20, ' '}, {"1", 18, 20, ' '}}},
+    {707, "400", "CEDENTE_CODIGO", {{"0", 27, 20, ' '}, {"1", 18, 20, ' '}}},
+    {47, "240", "CONVENIO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
+    {237, "240", "CEDENTE_CODIGO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
+    {274, "240", "CEDENTE_CODIGO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
+    {422, "240", "CEDENTE_CODIGO", {{"arquivo", 33, 20}, {"lote", 34, 20}}},
+    // the convênio twice in each header, and in segment P
+    {246, "240", "CONVENIO", {{"arquivo", 33, 20, ' '}, {"arquivo", 53, 20, ' '}, {"lote", 34, 20, ' '}, {"lote", 54, 20, ' '}, {"P", 18, 20, ' '}}},
+    {246, "240", "MODALIDADE", {{"P", 44, 3}}},
+    {25, "400", "OPERACAO", {{"1", 95, 10, ' '}}},
 };
 
 // The records of a remittance by kind, as `Lugar::registro` names them.
@@ -1233,8 +1268,9 @@ TEST_F(BankWalk, SantandersModalidadeIsTheCarteirasOwnCode) {
 }
 
 // The walk's tables hold every bank and layout the factory offers: each offered bank, in each layout it
-// writes, has its widest agency and account, and each widest value its records carry has its places; no
-// row names a bank, a layout or a setting the bank form does not offer there.
+// writes, has the widest agency and account and the widest of every setting its row asks there, and each
+// widest value its records carry has its places; no row names a bank, a layout or a setting the bank form
+// does not offer there.
 TEST(BankWalkTables, TheWidestValuesAndTheirPlacesCoverEveryBankAndLayoutTheFactoryOffers) {
     using Chave = std::tuple<int, std::string, std::string>; // bank, layout, column
     std::set<Chave> pedidas, oferecidas;
@@ -1246,7 +1282,7 @@ TEST(BankWalkTables, TheWidestValuesAndTheirPlacesCoverEveryBankAndLayoutTheFact
             for (const char* coluna : {"AGENCIA_NUMERO", "CONTA_NUMERO"}) pedidas.insert({o.numero, layout, coluna});
             for (const char* coluna : {"AGENCIA_DIGITO", "CONTA_DIGITO"}) oferecidas.insert({o.numero, layout, coluna});
             for (const boleto::NecessidadeBanco& n : o.row->necessidades)
-                if (!n.so240 || layout == "240") oferecidas.insert({o.numero, layout, boleto::ColunaDoCampo(n.campo)});
+                if (!n.so240 || layout == "240") pedidas.insert({o.numero, layout, boleto::ColunaDoCampo(n.campo)});
         }
     }
     oferecidas.insert(pedidas.begin(), pedidas.end());
