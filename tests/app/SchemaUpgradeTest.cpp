@@ -353,31 +353,64 @@ TEST(SchemaUpgrade, TemplateDatabaseIsAlreadyCurrent) {
     EXPECT_EQ(Differences(before, ReadCatalog(dir / "BANCODEDADOS.FDB")), "");
 }
 
-// A start stopped right after any statement of its upgrade leaves the next
-// start to finish it: each start of this chain is stopped after the first
-// statement it commits, until one has nothing left to do; the database then
-// holds what an upgrade that was never stopped leaves, schema and rows.
-TEST(SchemaUpgrade, AStartStoppedAfterAnyStatementIsFinishedByTheNext) {
-    OlderDatabase older(DuplicateBalances());
-    qk::test::TempDir reference;
-    fs::copy_file(older.file, reference / "BANCODEDADOS.FDB");
-    fs::copy_file(older.dir / "Instalacao.ini", reference / "Instalacao.ini");
-    std::vector<std::string> whole;
-    {
+// The older database with duplicate balances, and what an upgrade that was
+// never stopped makes of it: its commits, its catalog and its rows. The
+// tests below stop copies of it and compare what the next start leaves.
+class StoppedUpgrade : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        older_ = new OlderDatabase(DuplicateBalances());
+        qk::test::TempDir reference;
+        Copy(reference);
         ScriptedDialogs dialogs;
         StatementCounter counter;
-        TDM dm((reference / "qk52").string(), {});
-        for (auto& text : dialogs.Texts()) ASSERT_EQ(text.find(kUpgradeFailed), std::string::npos) << text;
-        whole = counter.ran;
+        {
+            TDM dm((reference / "qk52").string(), {});
+        }
+        for (auto& text : dialogs.Texts()) EXPECT_EQ(text.find(kUpgradeFailed), std::string::npos) << text;
+        whole_ = new std::vector<std::string>(counter.ran);
+        schema_ = new Catalog(ReadCatalog(reference / "BANCODEDADOS.FDB"));
+        rows_ = new Catalog(ReadRows(reference / "BANCODEDADOS.FDB"));
     }
-    ASSERT_GT(whole.size(), 100u);
+    static void TearDownTestSuite() {
+        delete older_;
+        delete whole_;
+        delete schema_;
+        delete rows_;
+    }
+    // A program folder holding the older database as it was before any start.
+    static void Copy(const qk::test::TempDir& folder) {
+        fs::copy_file(older_->file, folder / "BANCODEDADOS.FDB");
+        fs::copy_file(older_->dir / "Instalacao.ini", folder / "Instalacao.ini");
+    }
+    static void ExpectAsNeverStopped(const qk::test::TempDir& folder) {
+        EXPECT_EQ(Differences(*schema_, ReadCatalog(folder / "BANCODEDADOS.FDB")), "");
+        EXPECT_EQ(Differences(*rows_, ReadRows(folder / "BANCODEDADOS.FDB")), "");
+    }
+    static OlderDatabase* older_;
+    static std::vector<std::string>* whole_;
+    static Catalog* schema_;
+    static Catalog* rows_;
+};
+OlderDatabase* StoppedUpgrade::older_ = nullptr;
+std::vector<std::string>* StoppedUpgrade::whole_ = nullptr;
+Catalog* StoppedUpgrade::schema_ = nullptr;
+Catalog* StoppedUpgrade::rows_ = nullptr;
 
+// A start stopped right after any statement of its upgrade leaves the next
+// start to finish it: each start of this chain is stopped after the first
+// commit it makes, until one has nothing left to do; the database then
+// holds what an upgrade that was never stopped leaves, schema and rows.
+TEST_F(StoppedUpgrade, AStartStoppedAfterAnyStatementIsFinishedByTheNext) {
+    ASSERT_GT(whole_->size(), 100u);
+    qk::test::TempDir folder;
+    Copy(folder);
     std::vector<std::string> chain;
-    for (size_t start = 0; start < 2 * whole.size(); ++start) {
+    for (size_t start = 0; start < 2 * whole_->size(); ++start) {
         ScriptedDialogs dialogs;
         StatementCounter counter(1);
         {
-            TDM dm(older.Exe(), {});
+            TDM dm((folder / "qk52").string(), {});
             ASSERT_TRUE(dm.CONEXAO.Connected());
         }
         // the only failure a start shows is its own stop
@@ -390,25 +423,13 @@ TEST(SchemaUpgrade, AStartStoppedAfterAnyStatementIsFinishedByTheNext) {
         chain.push_back(counter.ran[0]);
     }
     // one commit a start, each the one an upgrade never stopped makes next: nothing made twice, nothing skipped
-    EXPECT_EQ(chain, whole);
-    EXPECT_EQ(Differences(ReadCatalog(reference / "BANCODEDADOS.FDB"), ReadCatalog(older.file)), "");
-    EXPECT_EQ(Differences(ReadRows(reference / "BANCODEDADOS.FDB"), ReadRows(older.file)), "");
+    EXPECT_EQ(chain, *whole_);
+    ExpectAsNeverStopped(folder);
 }
 
 // The same with the program killed: the engine finds the attachment of a
 // dead process, and the next start finishes the step it was killed in.
-TEST(SchemaUpgrade, AKilledStartIsFinishedByTheNext) {
-    OlderDatabase original(DuplicateBalances());
-    qk::test::TempDir reference;
-    fs::copy_file(original.file, reference / "BANCODEDADOS.FDB");
-    fs::copy_file(original.dir / "Instalacao.ini", reference / "Instalacao.ini");
-    {
-        ScriptedDialogs dialogs;
-        TDM dm((reference / "qk52").string(), {});
-    }
-    const Catalog schema = ReadCatalog(reference / "BANCODEDADOS.FDB");
-    const Catalog rows = ReadRows(reference / "BANCODEDADOS.FDB");
-
+TEST_F(StoppedUpgrade, AKilledStartIsFinishedByTheNext) {
     // step and statement of it after which the program dies
     const struct {
         int step;
@@ -422,8 +443,7 @@ TEST(SchemaUpgrade, AKilledStartIsFinishedByTheNext) {
     for (const auto& kill : kills) {
         SCOPED_TRACE("passo " + std::to_string(kill.step) + ", comando " + std::to_string(kill.statement));
         qk::test::TempDir folder;
-        fs::copy_file(original.file, folder / "BANCODEDADOS.FDB");
-        fs::copy_file(original.dir / "Instalacao.ini", folder / "Instalacao.ini");
+        Copy(folder);
         const std::string exe = (folder / "qk52").string(), step = std::to_string(kill.step),
                           statement = std::to_string(kill.statement);
         const char* argv[] = {QK_UPGRADE_STOP, exe.c_str(), step.c_str(), statement.c_str(), nullptr};
@@ -438,8 +458,7 @@ TEST(SchemaUpgrade, AKilledStartIsFinishedByTheNext) {
             ASSERT_TRUE(dm.CONEXAO.Connected());
             for (auto& text : dialogs.Texts()) EXPECT_EQ(text.find(kUpgradeFailed), std::string::npos) << text;
         }
-        EXPECT_EQ(Differences(schema, ReadCatalog(folder / "BANCODEDADOS.FDB")), "");
-        EXPECT_EQ(Differences(rows, ReadRows(folder / "BANCODEDADOS.FDB")), "");
+        ExpectAsNeverStopped(folder);
     }
 }
 
