@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -235,6 +236,7 @@ void MovedItems::Add(int itemId, const qk::DateTime& day) {
 
 void MovedItems::RecalculateBalances(const std::function<void(int year, int month, int itemId)>& rebuild) const {
     std::vector<std::string> pending;
+    std::exception_ptr failure;  // the first other one, raised once every item was tried
     for (const auto& [item, day] : from_) {
         try {
             if (rebuild)
@@ -243,9 +245,12 @@ void MovedItems::RecalculateBalances(const std::function<void(int year, int mont
                 TFormEstoqueSaldo().RecalculateItemBalance(day.Year(), day.Month(), item);
         } catch (const BalancePending& e) {
             pending.insert(pending.end(), e.Codes().begin(), e.Codes().end());
+        } catch (const std::exception&) {
+            if (!failure) failure = std::current_exception();
         }
     }
     if (!pending.empty()) ui::ShowWarning(BalancePending(std::move(pending)).what());
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace qk::registry

@@ -73,6 +73,7 @@ public:
     // when empty), each whatever became of the one before. The items another
     // station kept rebuilding are told together in one warning once every one
     // was tried, and the caller goes on: its document and movements are saved.
+    // Any other failure is raised after that, the first one.
     void RecalculateBalances(const std::function<void(int year, int month, int itemId)>& rebuild = {}) const;
 
 private:

@@ -170,4 +170,31 @@ TEST_F(BalanceFixture, AFailingMonthUndoesTheWholeCall) {
     EXPECT_EQ(Rows().size(), 4u) << "the transaction stays usable";
 }
 
+// A document's items are each rebuilt from the earliest month it moved them,
+// whatever became of the one before: the ones another station kept
+// rebuilding are named in one warning, and another failure is raised after it.
+TEST_F(BalanceFixture, EveryMovedItemIsTriedAndTheHeldOnesAreNamedTogether) {
+    qk::registry::MovedItems moved;
+    moved.Add(3, qk::DateTime::FromDate(2025, 3, 9));
+    moved.Add(1, qk::DateTime::FromDate(2025, 3, 1));
+    moved.Add(1, qk::DateTime::FromDate(2025, 2, 27));
+    moved.Add(2, qk::DateTime::FromDate(2025, 3, 2));
+    moved.Add(0, qk::DateTime::FromDate(2025, 3, 2));  // no item
+    moved.Add(4, qk::DateTime());                       // no day
+    std::vector<std::string> tried;
+    auto rebuild = [&](int year, int month, int item) {
+        tried.push_back(std::to_string(item) + " " + std::to_string(year * 100 + month));
+        if (item == 1) throw qk::registry::BalancePending("A1");
+        if (item == 2) throw std::runtime_error("Erro ao Atualizar Item B2");
+        if (item == 3) throw qk::registry::BalancePending("C3");
+    };
+    EXPECT_EQ(Failure([&] { moved.RecalculateBalances(rebuild); }), "Erro ao Atualizar Item B2");
+    EXPECT_EQ(tried, (std::vector<std::string>{"1 202502", "2 202503", "3 202503"}));
+    EXPECT_EQ(dialogs.Texts(),
+              std::vector<std::string>{
+                  "Os movimentos foram gravados. Os saldos dos itens A1 e C3 estão sendo recalculados ao mesmo tempo "
+                  "em outra estação e não puderam ser atualizados agora; serão recalculados no próximo movimento de "
+                  "cada item, ou use \"Atualizar Saldo\" no cadastro de cada produto."});
+}
+
 }  // namespace
