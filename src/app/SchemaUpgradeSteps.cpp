@@ -142,6 +142,70 @@ constexpr std::string_view kFillJourneyStartFallback =
     "UPDATE MANIFESTO SET DATA_INIVIAGEM = COALESCE(DATA_EMISSAO, CURRENT_DATE) "
     "WHERE DATA_INIVIAGEM IS NULL";
 
+// The row kept of a month two stations doubled holds what the balance rebuild
+// writes for it: the latest earlier month's row, then the month's active
+// entries, those with a CFOP averaging the cost (rounded half to even at four
+// places, the exact product x * 10000 read as P + E), then its exits. Months
+// in order, so a doubled month opens from the one before it as rewritten.
+// The block's variables are written ": NAME", a blank after the colon, so the
+// statement reaches the engine as it stands rather than with parameters.
+constexpr std::string_view kRebuildKeptBalances =
+    "EXECUTE BLOCK AS\n"
+    "  DECLARE FUNCTION ROUNDED(X DOUBLE PRECISION) RETURNS DOUBLE PRECISION AS\n"
+    "    DECLARE P DOUBLE PRECISION;\n"
+    "    DECLARE E DOUBLE PRECISION;\n"
+    "    DECLARE H DOUBLE PRECISION;\n"
+    "    DECLARE F BIGINT;\n"
+    "  BEGIN\n"
+    "    P = X * 10000;\n"
+    "    H = X * 134217729;\n"
+    "    H = H - (H - X);\n"
+    "    E = (H * 10000 - P) + (X - H) * 10000;\n"
+    "    F = FLOOR(P);\n"
+    "    IF (P - F > 0.5 OR (P - F = 0.5 AND (E > 0 OR (E = 0 AND MOD(F, 2) <> 0)))) THEN F = F + 1;\n"
+    "    RETURN F / 10000e0;\n"
+    "  END\n"
+    "  DECLARE ITEM INTEGER;\n"
+    "  DECLARE Y INTEGER;\n"
+    "  DECLARE M INTEGER;\n"
+    "  DECLARE KEPT INTEGER;\n"
+    "  DECLARE FIRST_DAY DATE;\n"
+    "  DECLARE B DOUBLE PRECISION;\n"
+    "  DECLARE C DOUBLE PRECISION;\n"
+    "  DECLARE Q DOUBLE PRECISION;\n"
+    "  DECLARE V DOUBLE PRECISION;\n"
+    "  DECLARE CF VARCHAR(4);\n"
+    "BEGIN\n"
+    "  FOR SELECT ID_ITEM, ANO, MES, MIN(ID) FROM ESTOQUE_SALDO WHERE ATIVO = 'S'\n"
+    "      GROUP BY ID_ITEM, ANO, MES HAVING COUNT(*) > 1 ORDER BY ID_ITEM, ANO, MES\n"
+    "      INTO ITEM, Y, M, KEPT DO\n"
+    "  BEGIN\n"
+    "    B = 0;\n"
+    "    C = 0;\n"
+    "    SELECT FIRST 1 SALDO, VALOR_CUSTO_MEDIO FROM ESTOQUE_SALDO\n"
+    "      WHERE ID_ITEM = : ITEM AND ANO * 100 + MES < : Y * 100 + : M\n"
+    "      ORDER BY ANO DESC, MES DESC, ID INTO B, C;\n"
+    "    C = ROUNDED(C);\n"
+    "    FIRST_DAY = DATEADD(M - 1 MONTH TO DATEADD(Y - 2000 YEAR TO DATE '2000-01-01'));\n"
+    "    FOR SELECT QUANTIDADE, VALOR_UNITARIO, CFOP FROM ESTOQUE_MOVIMENTO\n"
+    "        WHERE ID_ITEM = : ITEM AND ES = 'E' AND ATIVO = 'S'\n"
+    "        AND DATA_MOVIMENTO BETWEEN : FIRST_DAY AND DATEADD(-1 DAY TO DATEADD(1 MONTH TO : FIRST_DAY))\n"
+    "        ORDER BY DATA_MOVIMENTO INTO Q, V, CF DO\n"
+    "    BEGIN\n"
+    "      IF (CHAR_LENGTH(CF) > 0) THEN\n"
+    "        IF (B > 0) THEN C = ROUNDED((B * C + Q * V) / (B + Q));\n"
+    "        ELSE IF (C = 0) THEN C = ROUNDED(V);\n"
+    "      B = B + Q;\n"
+    "    END\n"
+    "    FOR SELECT QUANTIDADE FROM ESTOQUE_MOVIMENTO\n"
+    "        WHERE ID_ITEM = : ITEM AND ES = 'S' AND ATIVO = 'S'\n"
+    "        AND DATA_MOVIMENTO BETWEEN : FIRST_DAY AND DATEADD(-1 DAY TO DATEADD(1 MONTH TO : FIRST_DAY))\n"
+    "        ORDER BY DATA_MOVIMENTO INTO Q DO\n"
+    "      B = B - Q;\n"
+    "    UPDATE ESTOQUE_SALDO SET SALDO = : B, VALOR_CUSTO_MEDIO = : C WHERE ID = : KEPT;\n"
+    "  END\n"
+    "END";
+
 // The steps in the order they run.
 const std::vector<UpgradeStep> kSteps = {
     {.number = 1, .statements = {"ALTER TABLE PEDIDO ALTER OBS_PEDIDO TYPE VARCHAR(1000)"}},
@@ -294,9 +358,10 @@ const std::vector<UpgradeStep> kSteps = {
     // the file a generated remittance was written into, to write it again under its name when it is lost
     {.number = 44, .statements = {"ALTER TABLE BOLETO_REMESSA ADD ARQUIVO_REMESSA VARCHAR(255)"}},
     // one active balance a month for an item: of the rows two stations added at once, the first one stays,
-    // the one every rebuild since has read and rewritten
+    // the one every rebuild since has read and rewritten, holding what its movements make
     {.number = 45,
-     .statements = {{"DELETE FROM ESTOQUE_SALDO S WHERE S.ATIVO = 'S' AND EXISTS (SELECT 1 FROM ESTOQUE_SALDO O "
+     .statements = {{kRebuildKeptBalances, IndexThere("UNQ_ESTOQUE_SALDO_MES")},
+                    {"DELETE FROM ESTOQUE_SALDO S WHERE S.ATIVO = 'S' AND EXISTS (SELECT 1 FROM ESTOQUE_SALDO O "
                      "WHERE O.ID_ITEM = S.ID_ITEM AND O.ANO = S.ANO AND O.MES = S.MES AND O.ATIVO = 'S' "
                      "AND O.ID < S.ID)",
                      IndexThere("UNQ_ESTOQUE_SALDO_MES")},
@@ -409,7 +474,8 @@ std::vector<PlannedStatement> PlanStatement(const UpgradeStatement& statement) {
     const std::string sql(statement.sql);
     if (statement.firstValue.empty()) {
         const std::string verb = Words(sql).empty() ? std::string() : Words(sql).front();
-        const bool onRows = verb == "UPDATE" || verb == "DELETE" || verb == "INSERT" || verb == "MERGE";
+        const bool onRows =
+            verb == "UPDATE" || verb == "DELETE" || verb == "INSERT" || verb == "MERGE" || verb == "EXECUTE";
         if (statement.until.kind != Kind::None) return {{sql, {statement.until}, false, onRows}};
         SchemaMark made = MarkOf(sql);
         if (made.kind == Kind::None || onRows)

@@ -48,9 +48,10 @@ SchemaMark NoRowsLeft(std::string_view countQuery);
 //   NULL, ALTER ... TO) says what it leaves by itself: write the statement
 //   alone. It is committed on its own, and the upgrade checks after it that
 //   its mark is there.
-// - A statement on rows (UPDATE, DELETE) gives `until`, a mark left by the
-//   schema statement that follows it in the step (a fill "WHERE ... IS NULL"
-//   until the column is NOT NULL, a merge until its unique index exists). It
+// - A statement on rows (UPDATE, DELETE, EXECUTE BLOCK) gives `until`, a mark
+//   left by the schema statement that follows it in the step (a fill "WHERE
+//   ... IS NULL" until the column is NOT NULL, a merge until its unique index
+//   exists). It
 //   is committed with that statement, so its rows and the mark that says they
 //   are done become durable together; a stop before finds both still to do.
 //   A statement on rows with nothing after it (a data move) is committed at

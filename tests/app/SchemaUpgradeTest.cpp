@@ -17,6 +17,7 @@
 #include "platform/zip/Zip.h"
 #include "support/OlderDatabase.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempDatabase.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -571,32 +572,70 @@ TEST(SchemaUpgrade, BradescosConvenioBecomesItsOneCompanyCode) {
 
 // Two stations that rebuilt one item's month at once left two balance rows of
 // it: the upgrade keeps the first, the one every rebuild since has rewritten,
-// and the database refuses a second one from then on.
-TEST(SchemaUpgrade, DuplicateBalancesOfAMonthBecomeOneAndASecondIsRefused) {
+// holding what the item's movements make of the month before (whichever row
+// had been rewritten last), and the database refuses a second one from then on.
+TEST(SchemaUpgrade, DuplicateBalancesOfAMonthBecomeOneOfTheMovementsAndASecondIsRefused) {
     auto balance = [](int id, int item, int month, const char* saldo, const char* ativo) {
         return "INSERT INTO ESTOQUE_SALDO (ID, DATA_CADASTRO, ATIVO, ID_ITEM, ANO, MES, SALDO, VALOR_CUSTO_MEDIO) "
                "VALUES (" + std::to_string(id) + ", '2024-03-31 23:00', '" + ativo + "', " + std::to_string(item) +
                ", 2024, " + std::to_string(month) + ", " + saldo + ", 1);\n";
     };
-    OlderDatabase older("DROP INDEX UNQ_ESTOQUE_SALDO_MES;\n" + balance(7, 1, 3, "552", "S") +
-                        balance(8, 1, 3, "20", "S") + balance(9, 1, 3, "20", "S") + balance(10, 1, 4, "5", "S") +
-                        balance(11, 1, 3, "50", "N") + balance(12, 1, 3, "60", "N"));
+    OlderDatabase older("DROP INDEX UNQ_ESTOQUE_SALDO_MES;\n" + balance(6, 1, 2, "40", "S") +
+                        balance(7, 1, 3, "552", "S") + balance(8, 1, 3, "46", "S") + balance(9, 1, 3, "20", "S") +
+                        balance(10, 1, 4, "5", "S") + balance(11, 1, 3, "50", "N") + balance(12, 1, 3, "60", "N") +
+                        balance(13, 2, 3, "8", "S") + balance(14, 2, 3, "9", "S"));
+    {
+        // item 1's March: February's 40 at 1, then in and out
+        Connection c;
+        c.DatabaseName = older.file.string();
+        c.Open();
+        Transaction tr(c);
+        Query q(c, tr, "Q");
+        struct Move {
+            const char *es, *day, *quantity, *value, *cfop, *ativo;
+        } moves[] = {
+            {"E", "2024-03-05", "7", "3", "'5102'", "S"},  // (40 x 1 + 7 x 3) / 47: the cost 1.2979
+            {"E", "2024-03-06", "4", "9", "NULL", "S"},    // no CFOP: the cost stays
+            {"S", "2024-03-20", "5", "2", "NULL", "S"},
+            {"S", "2024-03-21", "100", "2", "NULL", "N"},  // deactivated
+            {"E", "2024-04-02", "50", "1", "'5102'", "S"},  // April's
+        };
+        int id = 0;
+        for (const Move& m : moves) {
+            q.SQL.Clear();
+            q.SQL.Add(qk::test::InsertRowSql(c, tr, "ESTOQUE_MOVIMENTO",
+                                             {{"ID", std::to_string(++id)}, {"ID_ITEM", "1"}, {"ID_UNIDADE", "1"},
+                                              {"ES", std::string("'") + m.es + "'"},
+                                              {"ATIVO", std::string("'") + m.ativo + "'"},
+                                              {"DATA_MOVIMENTO", std::string("'") + m.day + "'"},
+                                              {"QUANTIDADE", m.quantity}, {"VALOR_UNITARIO", m.value},
+                                              {"CFOP", m.cfop}}));
+            q.ExecSQL();
+        }
+        tr.Commit();
+        c.Close();
+    }
     {
         ScriptedDialogs dialogs;
         TDM dm(older.Exe(), {});
         ASSERT_TRUE(dm.CONEXAO.Connected());
+        for (const std::string& text : dialogs.Texts()) EXPECT_NE(text, kUpgradeFailed);
     }
     Connection c;
     c.DatabaseName = older.file.string();
     c.Open();
     std::vector<std::string> kept;
-    for (auto& r : Rows(c, "SELECT ID, MES, ATIVO, CAST(SALDO AS INTEGER) FROM ESTOQUE_SALDO ORDER BY ID"))
-        kept.push_back(r[0].AsString() + " " + r[1].AsString() + " " + r[2].AsString() + " " + r[3].AsString());
-    EXPECT_EQ(kept, (std::vector<std::string>{"7 3 S 552", "10 4 S 5", "11 3 N 50", "12 3 N 60"}))
-        << "inactive rows are no balance and stay";
+    for (auto& r : Rows(c, "SELECT ID, MES, ATIVO, CAST(SALDO AS INTEGER), CAST(VALOR_CUSTO_MEDIO * 10000 AS INTEGER) "
+                           "FROM ESTOQUE_SALDO ORDER BY ID"))
+        kept.push_back(r[0].AsString() + " " + r[1].AsString() + " " + r[2].AsString() + " " + r[3].AsString() + " " +
+                       r[4].AsString());
+    EXPECT_EQ(kept, (std::vector<std::string>{"6 2 S 40 10000", "7 3 S 46 12979", "10 4 S 5 10000", "11 3 N 50 10000",
+                                              "12 3 N 60 10000", "13 3 S 0 0"}))
+        << "inactive rows are no balance and stay; a single month is not rewritten; no month before and no "
+           "movement make nothing";
     Transaction tr(c);
     Query q(c, tr, "Q");
-    const std::string again = balance(13, 1, 3, "1", "S");
+    const std::string again = balance(15, 1, 3, "1", "S");
     q.SQL.Add(again.substr(0, again.size() - 2));
     EXPECT_ANY_THROW(q.ExecSQL());
 }
