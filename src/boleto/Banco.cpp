@@ -74,7 +74,7 @@ void TQkBanco::SetTipoCobranca(TQkTipoCobranca v) {
     tipo_ = v; // the layout takes its bank's number from the row
     const LayoutFactory make = Row().make;
     const OrigemDoLayout origem{owner_, Row(), checa_};
-    layout_ = make ? make(origem) : std::make_unique<TQkBancoClass>(origem);
+    layout_ = make ? make->constroi(origem) : std::make_unique<TQkBancoClass>(origem);
 }
 
 void TQkBanco::RequireLayout(bool remessa, bool c240) const {

@@ -43,7 +43,6 @@ struct OrigemDoLayout {
     const BancoRow& row;
     ChecagemDoTitulo checa = nullptr;
 };
-using LayoutFactory = std::unique_ptr<TQkBancoClass> (*)(const OrigemDoLayout&);
 
 // A beneficiary setting a bank's boleto or remittance takes beyond branch and account.
 enum class CampoBanco { CodigoCedente, Convenio, CodigoTransmissao, Modalidade, Operacao, Posto };
@@ -98,6 +97,14 @@ struct LargurasNosRegistros {
     int agencia = 0;
 };
 
+// A layout class's factory (banks/Fabrica.h, `Fabrica<Classe>`): what builds it, and the widths the
+// check of the bank's settings reads from its records, derived once for the class at compile time.
+struct FabricaDoLayout {
+    std::unique_ptr<TQkBancoClass> (*constroi)(const OrigemDoLayout&) = nullptr;
+    LargurasNosRegistros registros240 = {}; // what its class's CNAB 240 records carry
+};
+using LayoutFactory = const FabricaDoLayout*;
+
 struct RemessaDados;
 struct PadroesTitulo;
 struct RecusaBanco;
@@ -123,8 +130,7 @@ struct BancoRow {
     std::span<const LimiteConta> limitesConta = {}; // where the account is carried in fewer places than it takes
     std::span<const LimiteConta> limitesAgencia = {}; // the same for the agency
     LargurasNosRegistros registros400 = {};         // what its CNAB 400 rows carry
-    LargurasNosRegistros (*registros240)() = nullptr; // what its class's CNAB 240 records carry
-    int tamanhoDigitoConta = 1;                       // the places of the account's check digit
+    int tamanhoDigitoConta = 1;                     // the places of the account's check digit
     bool numeraArquivoPelaRemessa = false; // NumeroArquivo := remittance number, and the bank names the file
     const char* nomeNaTela = nullptr;                // the bank as the shop's staff name it, as screens and messages show it
     bool feminino = false;                           // "da Caixa", not "do"

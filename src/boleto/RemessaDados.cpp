@@ -111,17 +111,17 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
     const struct {
         const char* coluna;
         const std::string& valor;
-        std::string nome;
+        const char* nome; // without its article
         int largura;
         bool digitoX;     // a check digit may be X
         bool regraPropria; // the bank's needs say what it takes, below
         bool pedido;       // every boleto and file asks it, as the remittance's beneficiary check does
     } numeros[] = {
-        {"AGENCIA_NUMERO", r.CEDENTE_AGENCIA_NUMERO, "O Número da Agência", row->tamanhoAgencia, false, false, true},
-        {"AGENCIA_DIGITO", r.CEDENTE_AGENCIA_DIGITO, posto ? "O " + std::string(posto->rotulo) : "O Dígito da Agência",
-         1, true, posto != nullptr, !row->semDigitoAgencia},
-        {"CONTA_NUMERO", r.CEDENTE_CONTA_NUMERO, "O Número da Conta", row->tamanhoConta, false, false, true},
-        {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "O Dígito da Conta", row->tamanhoDigitoConta, true, false,
+        {"AGENCIA_NUMERO", r.CEDENTE_AGENCIA_NUMERO, "Número da Agência", row->tamanhoAgencia, false, false, true},
+        {"AGENCIA_DIGITO", r.CEDENTE_AGENCIA_DIGITO, posto ? posto->rotulo : "Dígito da Agência", 1, true,
+         posto != nullptr, !row->semDigitoAgencia},
+        {"CONTA_NUMERO", r.CEDENTE_CONTA_NUMERO, "Número da Conta", row->tamanhoConta, false, false, true},
+        {"CONTA_DIGITO", r.CEDENTE_CONTA_DIGITO, "Dígito da Conta", row->tamanhoDigitoConta, true, false,
          !row->semDigitoConta},
     };
     // what the remittance's beneficiary check and every boleto ask, which an old row may lack; an
@@ -131,18 +131,18 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
             if (!n.pedido) continue;
             const std::string v = Trim(n.valor);
             if (v.empty() || (!n.digitoX && SoZeros(v)))
-                return RecusaBanco{n.coluna, "Informe o " + n.nome.substr(2) + " " + DoBanco(*row) + "."};
+                return RecusaBanco{n.coluna, "Informe o " + std::string(n.nome) + " " + DoBanco(*row) + "."};
         }
         return std::nullopt;
     };
     for (const auto& n : numeros) {
         const std::string v = Trim(n.valor);
         if (v.empty() || n.regraPropria) continue;
-        const std::string quem = n.nome + " " + DoBanco(*row);
+        const auto quem = [&] { return "O " + std::string(n.nome) + " " + DoBanco(*row); };
         if (!IsDigits(v) && !(n.digitoX && (v == "X" || v == "x")))
-            return RecusaBanco{n.coluna, quem + (n.digitoX ? " deve ser um dígito ou X." : " deve ter só dígitos.")};
+            return RecusaBanco{n.coluna, quem() + (n.digitoX ? " deve ser um dígito ou X." : " deve ter só dígitos.")};
         if (n.digitoX ? v.size() > static_cast<size_t>(n.largura) : DigitosSemZeros(v).size() > static_cast<size_t>(n.largura))
-            return RecusaBanco{n.coluna, quem + " deve ter até " + std::to_string(n.largura) +
+            return RecusaBanco{n.coluna, quem() + " deve ter até " + std::to_string(n.largura) +
                                              (n.largura == 1 ? " dígito." : " dígitos.")};
     }
     const std::string lay = Trim(r.LAYOUT_REMESSA);
@@ -150,14 +150,14 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
     // the places where the bank carries the account or the agency in fewer digits than it may take: the
     // layout's records, as their rows carry it, then its barcode and boleto
     const LargurasNosRegistros registros =
-        escreve240 ? (row->registros240 ? row->registros240() : LargurasNosRegistros{}) : row->registros400;
+        escreve240 ? (row->make ? row->make->registros240 : LargurasNosRegistros{}) : row->registros400;
     auto limites = [&](std::span<const LimiteConta> tabela, int larguraNosRegistros, bool comDigitoNosRegistros,
                        const std::string& valor, const std::string& digito, const char* coluna,
-                       const std::string& nome) -> std::optional<RecusaBanco> {
+                       const char* nome) -> std::optional<RecusaBanco> {
         auto recusa = [&](int largura, bool comDigito, const char* onde) -> std::optional<RecusaBanco> {
             const size_t digitos = DigitosSemZeros(valor).size() + (comDigito ? Trim(digito).size() : 0);
             if (!onde || largura <= 0 || digitos <= static_cast<size_t>(largura)) return std::nullopt;
-            const std::string quem = nome + " " + DoBanco(*row);
+            const std::string quem = nome + (" " + DoBanco(*row));
             const std::string ate = std::to_string(largura) + " dígitos: " + onde;
             return RecusaBanco{coluna, comDigito ? quem + " e o seu dígito devem ter juntos até " + ate + " os leva inteiros."
                                                  : quem + " deve ter até " + ate + " a leva inteira."};
@@ -187,22 +187,22 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
         return recusa;
     for (const NecessidadeBanco& n : row->necessidades) {
         const std::string v = Trim(ValorDoCampo(r, n.campo));
-        const std::string nome = std::string(n.rotulo) + " " + DoBanco(*row);
-        const std::string coluna = ColunaDoCampo(n.campo);
+        const auto nome = [&] { return std::string(n.rotulo) + " " + DoBanco(*row); };
+        const char* coluna = ColunaDoCampo(n.campo);
         // a value of zeros names no beneficiary, code or contract (a posto is the bank's own number)
         if (v.empty() || (n.campo != CampoBanco::Posto && SoZeros(v))) {
             // never taken from another setting: every layout that carries it asks it
             const bool pedido = n.obrigatorio && !(n.so240 && !escreve240);
             if (pedido)
-                return RecusaBanco{coluna, "Informe " + Artigo(n.campo) + " " + nome +
+                return RecusaBanco{coluna, "Informe " + Artigo(n.campo) + " " + nome() +
                                                (n.so240 ? ", que a remessa CNAB 240 leva." : ".")};
             if (v.empty()) continue;
         }
-        const std::string quem = (Artigo(n.campo) == "a" ? "A " : "O ") + nome;
-        if (!n.letras && !IsDigits(v)) return RecusaBanco{coluna, quem + " deve ter só dígitos."};
+        const auto quem = [&] { return (Artigo(n.campo) == "a" ? "A " : "O ") + nome(); };
+        if (!n.letras && !IsDigits(v)) return RecusaBanco{coluna, quem() + " deve ter só dígitos."};
         // a closed list: a code the bank does not have is none of its
         if (!n.codigos.empty() && std::ranges::find(n.codigos, v) == n.codigos.end())
-            return RecusaBanco{coluna, quem + " deve ser uma destas: " +
+            return RecusaBanco{coluna, quem() + " deve ser uma destas: " +
                                            Join(std::vector<std::string>(n.codigos.begin(), n.codigos.end()), ", ") +
                                            "."};
         // the CNAB 240 records may carry fewer than the others
@@ -220,7 +220,7 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
         const bool cabe = aqui.soExtremos ? (w == aqui.minimo || w == aqui.maximo)
                                           : (w >= aqui.minimo && w <= aqui.maximo);
         if (!cabe)
-            return RecusaBanco{coluna, quem + " deve ter " + Larguras(aqui, n.letras ? "caracteres" : "dígitos") +
+            return RecusaBanco{coluna, quem() + " deve ter " + Larguras(aqui, n.letras ? "caracteres" : "dígitos") +
                                            (limite240 ? " na remessa CNAB 240." : ".")};
     }
     if (row->recusaPropria)

@@ -208,7 +208,7 @@ std::string DerivadoDaMulta::TextoDataMulta(const DateFieldArgs&) const { return
 TEST(BankBaseRows, EveryRecordABankWritesReadsTheSlotsOfItsClass) {
     TQkBoleto b;
     const BancoRow row{};
-    const auto banco = Fabrica<DerivadoDaMulta>(OrigemDoLayout{b, row, nullptr});
+    const auto banco = Fabrica<DerivadoDaMulta>.constroi(OrigemDoLayout{b, row, nullptr});
     TQkTitulo t(b);
     t.PercentualMulta = 2;
     const layout::Remessa r{*banco, b, &t, 0, 1, nullptr};

@@ -215,7 +215,7 @@ constexpr layout::Registros240 TQkBancoAmazonia::kRegistros240{
 extern constexpr BancoRow kBancoAmazonia{
     .tipo = TQkTipoCobranca::cobBancoDaAmazonia, .numero = 3, .make = &Fabrica<TQkBancoAmazonia>, .remessa240 = true,
     .retorno400 = true, .retorno240 = true,
-    .registros240 = &layout::NosRegistros240<TQkBancoAmazonia>, .nomeNaTela = "Banco da Amazônia", .necessidades = kNecessidadesAmazonia,
+    .nomeNaTela = "Banco da Amazônia", .necessidades = kNecessidadesAmazonia,
     .recusaPropria = &RecusaConvenioAmazonia,
     .especies240 = kAmazoniaEspecies240, .tamanhoAgencia = 3, .tamanhoConta = 7, .tamanhoCarteira = 3};
 

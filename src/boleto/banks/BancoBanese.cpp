@@ -228,7 +228,6 @@ extern constexpr BancoRow kBancoBanese{
     .tipo = TQkTipoCobranca::cobBanese, .numero = 47, .make = &Fabrica<TQkBancoBanese>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
     .limitesConta = kLimitesContaBanese, .registros400 = layout::NosRegistros(kBaneseHeader400, kBaneseDetalhe400),
-    .registros240 = &layout::NosRegistros240<TQkBancoBanese>,
     .nomeNaTela = "Banese", .necessidades = kNecessidadesBanese,
     .especies240 = kEspeciesCnab240, .tamanhoAgencia = 2, .tamanhoConta = 9, .tamanhoCarteira = 2};
 

@@ -172,7 +172,7 @@ constexpr NecessidadeBanco kNecessidadesBanestes[] = {
 constexpr std::span<const EspecieRow> kEspeciesBanestes240 = std::span(kEspeciesCnab240).first<24>();
 
 // Its factory is built beside its CNAB 240 table (BancoBanestes240.cpp).
-extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoBanestes>(const OrigemDoLayout& origem);
+extern template const FabricaDoLayout Fabrica<TQkBancoBanestes>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanestes{

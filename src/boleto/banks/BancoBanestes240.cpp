@@ -195,6 +195,6 @@ constexpr layout::Registros240 TQkBancoBanestes::kRegistros240{
 };
 
 // Built where its table is.
-template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoBanestes>(const OrigemDoLayout& origem);
+template const FabricaDoLayout Fabrica<TQkBancoBanestes>;
 
 } // namespace qk::boleto

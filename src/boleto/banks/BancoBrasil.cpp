@@ -406,20 +406,20 @@ constexpr LargurasNosRegistros kBrasilNosRegistros400 =
 } // namespace
 
 // Its factory is built beside its CNAB 240 table (BancoBrasil240.cpp).
-extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoBrasil>(const OrigemDoLayout& origem);
+extern template const FabricaDoLayout Fabrica<TQkBancoBrasil>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBrasil{
     .tipo = TQkTipoCobranca::cobBancoDoBrasil, .numero = 1, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .registros400 = kBrasilNosRegistros400,
-    .registros240 = &layout::NosRegistros240<TQkBancoBrasil>, .nomeNaTela = "Banco do Brasil",
+    .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
     .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
     .tamanhoConta = 12, .tamanhoCarteira = 2};
 extern constexpr BancoRow kBancoBrasilWS{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilWS, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaBrasil, .registros400 = kBrasilNosRegistros400,
-    .registros240 = &layout::NosRegistros240<TQkBancoBrasil>, .nomeNaTela = "Banco do Brasil",
+    .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
     .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
     .tamanhoConta = 12, .tamanhoCarteira = 2};
@@ -427,7 +427,7 @@ extern constexpr BancoRow kBancoBrasilAPI{
     .tipo = TQkTipoCobranca::cobBancoDoBrasilAPI, .make = &Fabrica<TQkBancoBrasil>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true, .semDigitoAgencia = true,
     .limitesConta = kLimitesContaBrasil, .registros400 = kBrasilNosRegistros400,
-    .registros240 = &layout::NosRegistros240<TQkBancoBrasil>, .nomeNaTela = "Banco do Brasil",
+    .nomeNaTela = "Banco do Brasil",
     .necessidades = kNecessidadesBrasil, .carteiras = kCarteirasBrasil,
     .especies400 = kBrasilEspecies400, .especies240 = kBrasilEspecies240,
     .tamanhoConta = 12, .tamanhoCarteira = 2};

@@ -257,6 +257,6 @@ constexpr layout::Registros240 TQkBancoBrasil::kRegistros240{
 };
 
 // Built where its table is.
-template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoBrasil>(const OrigemDoLayout& origem);
+template const FabricaDoLayout Fabrica<TQkBancoBrasil>;
 
 } // namespace qk::boleto

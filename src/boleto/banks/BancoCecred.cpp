@@ -254,7 +254,7 @@ extern constexpr BancoRow kBancoCecred{
     .tipo = TQkTipoCobranca::cobBancoCECRED, .numero = 85, .make = &Fabrica<TQkBancoCecred>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoConta = true,
     .limitesConta = kLimitesContaCecred, .registros400 = layout::NosRegistros(kCecredHeader400, kCecredDetalhe400),
-    .registros240 = &layout::NosRegistros240<TQkBancoCecred>, .nomeNaTela = "Cecred", .necessidades = kNecessidadesCecred,
+    .nomeNaTela = "Cecred", .necessidades = kNecessidadesCecred,
     .especies400 = kCecredEspecies400, .especies240 = kCecredEspecies240, .tamanhoConta = 8, .tamanhoCarteira = 2};
 
 TQkBancoCecred::TQkBancoCecred(const OrigemDoLayout& origem) : TQkBancoClass(origem) {

@@ -284,7 +284,7 @@ extern constexpr BancoRow kBancoCredisis{
     .tipo = TQkTipoCobranca::cobCrediSIS, .numero = 97, .make = &Fabrica<TQkBancoCredisis>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true,
     .registros400 = layout::NosRegistros(kCredisisHeader, kCredisisDetalhe1, kCredisisDetalhe7, kCredisisMulta),
-    .registros240 = &layout::NosRegistros240<TQkBancoCredisis>, .nomeNaTela = "CrediSIS",
+    .nomeNaTela = "CrediSIS",
     .necessidades = kNecessidadesCredisis,
     .especies400 = kEspeciesCnab240, .especies240 = kEspeciesCnab240, .tamanhoConta = 12, .tamanhoCarteira = 2};
 

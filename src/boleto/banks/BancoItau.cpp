@@ -226,14 +226,14 @@ static_assert(layout::Tiles(kRegistro62, 400));
 } // namespace
 
 // Its factory is built beside its CNAB 240 table (BancoItau240.cpp).
-extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoItau>(const OrigemDoLayout& origem);
+extern template const FabricaDoLayout Fabrica<TQkBancoItau>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoItau{
     .tipo = TQkTipoCobranca::cobItau, .numero = 341, .make = &Fabrica<TQkBancoItau>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
     .registros400 = layout::NosRegistros(kItauHeader, kItauDetalhe, kRegistro61),
-    .registros240 = &layout::NosRegistros240<TQkBancoItau>, .nomeNaTela = "Itaú",
+    .nomeNaTela = "Itaú",
     .especies400 = kItauEspecies400, .especies240 = kItauEspecies240,
     .tamanhoConta = 5, .tamanhoCarteira = 3};
 

@@ -122,6 +122,6 @@ constexpr layout::Registros240 TQkBancoItau::kRegistros240{
 };
 
 // Built where its table is.
-template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoItau>(const OrigemDoLayout& origem);
+template const FabricaDoLayout Fabrica<TQkBancoItau>;
 
 } // namespace qk::boleto

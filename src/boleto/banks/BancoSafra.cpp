@@ -193,13 +193,13 @@ constexpr NecessidadeBanco kNecessidadesSafra[] = {
 } // namespace
 
 // Its factory is built beside its CNAB 240 table (BancoSafra240.cpp).
-extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoSafra>(const OrigemDoLayout& origem);
+extern template const FabricaDoLayout Fabrica<TQkBancoSafra>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSafra{
     .tipo = TQkTipoCobranca::cobBancoSafra, .numero = 422, .make = &Fabrica<TQkBancoSafra>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true,
-    .registros240 = &layout::NosRegistros240<TQkBancoSafra>, .nomeNaTela = "Safra",
+    .nomeNaTela = "Safra",
     .necessidades = kNecessidadesSafra,
     .especies400 = kSafraEspecies400, .especies240 = kSantanderEspecies240, .tamanhoAgencia = 5, .tamanhoConta = 8, .tamanhoCarteira = 1};
 

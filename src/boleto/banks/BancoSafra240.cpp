@@ -159,6 +159,6 @@ constexpr layout::Registros240 TQkBancoSafra::kRegistros240{
 };
 
 // Built where its table is.
-template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoSafra>(const OrigemDoLayout& origem);
+template const FabricaDoLayout Fabrica<TQkBancoSafra>;
 
 } // namespace qk::boleto

@@ -138,13 +138,13 @@ constexpr int kOutrosNumerosSantander[] = {8, 353};
 } // namespace
 
 // Its factory is built beside its CNAB 240 table (BancoSantander240.cpp).
-extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoSantander>(const OrigemDoLayout& origem);
+extern template const FabricaDoLayout Fabrica<TQkBancoSantander>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSantander{
     .tipo = TQkTipoCobranca::cobSantander, .numero = 33, .outrosNumeros = kOutrosNumerosSantander,
     .make = &Fabrica<TQkBancoSantander>, .remessa400 = true, .remessa240 = true, .retorno400 = true,
-    .retorno240 = true, .registros240 = &layout::NosRegistros240<TQkBancoSantander>, .nomeNaTela = "Santander", .necessidades = kNecessidadesSantander,
+    .retorno240 = true, .nomeNaTela = "Santander", .necessidades = kNecessidadesSantander,
     .carteiras = kCarteirasSantanderOferecidas, .outrasCarteiras = true,
     .carteirasSemRegistro = kCarteirasSantanderSemRegistro, .recusaPropria = &RecusaModalidadeSantander,
     .modalidadeDaCarteira = &ModalidadeDaCarteiraSantander,

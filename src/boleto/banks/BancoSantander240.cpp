@@ -183,7 +183,7 @@ constexpr layout::Registros240 TQkBancoSantander::kRegistros240{
 };
 
 // Built where its table is, and so is Sofisa's, derived from it.
-template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoSantander>(const OrigemDoLayout& origem);
-template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoSofisaSantander>(const OrigemDoLayout& origem);
+template const FabricaDoLayout Fabrica<TQkBancoSantander>;
+template const FabricaDoLayout Fabrica<TQkBancoSofisaSantander>;
 
 } // namespace qk::boleto

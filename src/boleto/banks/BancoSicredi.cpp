@@ -363,7 +363,7 @@ constexpr layout::Registros240 TQkBancoSicredi::kRegistros240{
 extern constexpr BancoRow kBancoSicredi{
     .tipo = TQkTipoCobranca::cobSicred, .numero = 748, .make = &Fabrica<TQkBancoSicredi>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true,
-    .registros240 = &layout::NosRegistros240<TQkBancoSicredi>, .nomeNaTela = "Sicredi",
+    .nomeNaTela = "Sicredi",
     .necessidades = kNecessidadesSicredi, .especies400 = kSicrediEspecies400, .especies240 = kSicrediEspecies240,
     .tamanhoConta = 5, .tamanhoCarteira = 1, .codigosGeracao = "23456789"};
 

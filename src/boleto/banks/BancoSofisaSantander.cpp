@@ -104,7 +104,7 @@ std::optional<RecusaBanco> RecusaModalidadeSofisa(const RemessaDados& r, const P
 extern const BancoRow kBancoSantander;
 
 // Its factory is built beside the CNAB 240 table it inherits (BancoSantander240.cpp).
-extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoSofisaSantander>(const OrigemDoLayout& origem);
+extern template const FabricaDoLayout Fabrica<TQkBancoSofisaSantander>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSofisa{

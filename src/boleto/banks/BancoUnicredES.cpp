@@ -190,7 +190,7 @@ constexpr layout::Registros240 TQkBancoUnicredES::kRegistros240{
 extern constexpr BancoRow kBancoUnicredES{
     .tipo = TQkTipoCobranca::cobUnicredES, .numero = 136, .make = &Fabrica<TQkBancoUnicredES>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .limitesConta = kLimitesContaUnicred,
-    .registros400 = layout::NosRegistros(kUnicredESDetalhe400), .registros240 = &layout::NosRegistros240<TQkBancoUnicredES>,
+    .registros400 = layout::NosRegistros(kUnicredESDetalhe400),
     .nomeNaTela = "Unicred ES", .feminino = true, .necessidades = kNecessidadesUnicredES,
     .tamanhoCarteira = 2};
 

@@ -158,13 +158,13 @@ constexpr const char* kCarteirasSicoob[] = {"1", "3"};
 } // namespace
 
 // Its factory is built beside its CNAB 240 table (Bancoob240.cpp).
-extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoob>(const OrigemDoLayout& origem);
+extern template const FabricaDoLayout Fabrica<TQkBancoob>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoSicoob{
     .tipo = TQkTipoCobranca::cobBancoob, .numero = 756, .make = &Fabrica<TQkBancoob>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true, .registros400 = layout::NosRegistros(kSicoobHeader, kSicoobDetail),
-    .registros240 = &layout::NosRegistros240<TQkBancoob>, .nomeNaTela = "Sicoob",
+    .nomeNaTela = "Sicoob",
     .necessidades = kNecessidadesSicoob, .carteiras = kCarteirasSicoob, .especies400 = kBancoobEspecies400,
     .especies240 = kBancoobEspecies240,
     .tamanhoConta = 12, .tamanhoCarteira = 1};

@@ -214,6 +214,6 @@ constexpr layout::Registros240 TQkBancoob::kRegistros240{
 };
 
 // Built where its table is.
-template std::unique_ptr<TQkBancoClass> Fabrica<TQkBancoob>(const OrigemDoLayout& origem);
+template const FabricaDoLayout Fabrica<TQkBancoob>;
 
 } // namespace qk::boleto

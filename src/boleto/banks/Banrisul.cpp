@@ -166,13 +166,13 @@ constexpr NecessidadeBanco kNecessidadesBanrisul[] = {
 constexpr EspecieRow kBanrisulEspecies240[] = {{"DM", "02"}};
 
 // Its factory is built beside its CNAB 240 table (Banrisul240.cpp).
-extern template std::unique_ptr<TQkBancoClass> Fabrica<TQkBanrisul>(const OrigemDoLayout& origem);
+extern template const FabricaDoLayout Fabrica<TQkBanrisul>;
 
 // The factory's row: the files the bank writes and reads, and what its beneficiary needs.
 extern constexpr BancoRow kBancoBanrisul{
     .tipo = TQkTipoCobranca::cobBanrisul, .numero = 41, .make = &Fabrica<TQkBanrisul>, .remessa400 = true,
     .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
-    .registros240 = &layout::NosRegistros240<TQkBanrisul>, .nomeNaTela = "Banrisul",
+    .nomeNaTela = "Banrisul",
     .necessidades = kNecessidadesBanrisul,
     .especies240 = kBanrisulEspecies240, .tamanhoConta = 12, .tamanhoCarteira = 1};
 

@@ -189,6 +189,6 @@ constexpr layout::Registros240 TQkBanrisul::kRegistros240{
 };
 
 // Built where its table is.
-template std::unique_ptr<TQkBancoClass> Fabrica<TQkBanrisul>(const OrigemDoLayout& origem);
+template const FabricaDoLayout Fabrica<TQkBanrisul>;
 
 } // namespace qk::boleto

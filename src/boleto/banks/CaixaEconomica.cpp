@@ -337,7 +337,7 @@ extern constexpr BancoRow kBancoCaixa{
     .tipo = TQkTipoCobranca::cobCaixaEconomica, .numero = 104, .make = &Fabrica<TQkCaixaEconomica>,
     .remessa400 = true, .remessa240 = true, .retorno400 = true, .retorno240 = true, .semDigitoAgencia = true,
     .limitesAgencia = kLimitesAgenciaCaixa,
-    .registros240 = &layout::NosRegistros240<TQkCaixaEconomica>, .nomeNaTela = "Caixa Econômica Federal", .feminino = true, .necessidades = kNecessidadesCaixa,
+    .nomeNaTela = "Caixa Econômica Federal", .feminino = true, .necessidades = kNecessidadesCaixa,
     .carteiras = kCarteirasCaixa, .especies400 = kCaixaEspecies400, .especies240 = kEspeciesCnab240,
     .tamanhoAgencia = 5, .tamanhoCarteira = 2};
 extern constexpr BancoRow kBancoCaixaSicob{

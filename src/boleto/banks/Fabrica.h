@@ -147,28 +147,38 @@ constexpr LargurasNosRegistros NosRegistros(const Rows&... registros) {
     }());
     return l;
 }
-// The same for the CNAB 240 records of `Bank`'s table, laid over the base's: a factory row's
-// `registros240`.
+// The same for the CNAB 240 records of `Bank`'s table, laid over the base's; none for a class without one.
 template <class Bank>
-LargurasNosRegistros NosRegistros240() {
-    const Registros240& t = Bank::kRegistros240;
+constexpr LargurasNosRegistros NosRegistros240() {
     LargurasNosRegistros l;
-    for (const Camada240* c : {&t.headerArquivo, &t.headerLote, &t.p, &t.q, &t.r, &t.trailerLote, &t.trailerArquivo})
-        detail::Menor(l, *c);
-    for (const Camada240& c : t.s) detail::Menor(l, c);
+    if constexpr (detail::TemRegistros240<Bank>) {
+        const Registros240& t = Bank::kRegistros240;
+        for (const Camada240* c :
+             {&t.headerArquivo, &t.headerLote, &t.p, &t.q, &t.r, &t.trailerLote, &t.trailerArquivo})
+            detail::Menor(l, *c);
+        for (const Camada240& c : t.s) detail::Menor(l, c);
+    }
     return l;
 }
 
-} // namespace layout
-
-// The factory of a bank's layout class, for its row: a class with CNAB 240
-// records of its own (or its parent's) writes them laid for itself.
+namespace detail {
 template <class Layout>
-std::unique_ptr<TQkBancoClass> Fabrica(const OrigemDoLayout& origem) {
-    if constexpr (layout::detail::TemRegistros240<Layout>)
-        return std::make_unique<layout::detail::ComRegistros240<Layout>>(origem);
+std::unique_ptr<TQkBancoClass> Constroi(const OrigemDoLayout& origem) {
+    if constexpr (TemRegistros240<Layout>)
+        return std::make_unique<ComRegistros240<Layout>>(origem);
     else
         return std::make_unique<Layout>(origem);
 }
+} // namespace detail
+
+} // namespace layout
+
+// The factory of a bank's layout class, for its row (`.make = &Fabrica<TQkBancoNome>`): a class with
+// CNAB 240 records of its own (or its parent's) writes them laid for itself, and the widths the check
+// reads are derived from them here, once for the class, where its table is visible (a table in another
+// file than the row: `template const FabricaDoLayout Fabrica<TQkBancoNome>;` beside it, and the row's
+// file the `extern template` of it).
+template <class Layout>
+constinit const FabricaDoLayout Fabrica{&layout::detail::Constroi<Layout>, layout::NosRegistros240<Layout>()};
 
 } // namespace qk::boleto
