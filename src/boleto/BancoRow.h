@@ -102,6 +102,7 @@ struct LargurasNosRegistros {
 struct FabricaDoLayout {
     std::unique_ptr<TQkBancoClass> (*constroi)(const OrigemDoLayout&) = nullptr;
     LargurasNosRegistros registros240 = {}; // what its class's CNAB 240 records carry
+    bool tabela240 = false;                 // the class declares its CNAB 240 records (`kRegistros240`)
 };
 using LayoutFactory = const FabricaDoLayout*;
 

@@ -155,6 +155,62 @@ static_assert(FalhaDaClasse<BancoComTabela, kR>().codigo == 0 && FalhaDaClasse<D
 static_assert(FalhaDaClasse<BancoDosJuros, kP>().codigo == 4 && FalhaDaClasse<BancoDosJuros, kP>().pos == 127 &&
               Nomeia(FalhaDaClasse<BancoDosJuros, kP>(), "juros"));
 
+
+// Each record of a table lies over its place's base record, so that every row a
+// bank does not declare is the common one, its door kept: a base laid
+// beforehand, another class's laid rows, a full record of the bank's own or
+// another place's record does not compile, naming the first row that differs.
+constexpr auto kPJaDeitado =
+    layout::Sobrepor<layout::detail::OverlaySize(layout::cnab240::kSegmentP, kOwnEspecieP)>(layout::cnab240::kSegmentP,
+                                                                                           kOwnEspecieP);
+constexpr auto kRInteiro = layout::Sobrepor<layout::detail::OverlaySize(
+    layout::cnab240::kSegmentR, layout::cnab240::kSegmentRMultaMensagensRows)>(
+    layout::cnab240::kSegmentR, layout::cnab240::kSegmentRMultaMensagensRows);
+constexpr auto kS2Rows = std::to_array<RemessaField>({
+    QK_R_CONST("tipo de impressao", 18, 1, "2"),
+    QK_R_BLANKS(19, 222),
+});
+constexpr auto kS2Inteiro =
+    layout::Sobrepor<layout::detail::OverlaySize(layout::cnab240::kSegmentS, kS2Rows)>(layout::cnab240::kSegmentS, kS2Rows);
+constexpr layout::Camada240 kS2SobreS2[] = {{kS2Inteiro}};
+constexpr layout::Camada240 kS2SobreS[] = {{layout::cnab240::kSegmentS, kS2Rows}};
+class BancoDasBases : public TQkBancoClass {
+public:
+    using TQkBancoClass::TQkBancoClass;
+    static const layout::Registros240 kRegistros240;
+};
+constexpr layout::Registros240 BancoDasBases::kRegistros240{
+    .headerLote = {layout::cnab240::kLotHeader},
+    .p = {kPJaDeitado},
+    .q = {layout::cnab240::kSegmentP},
+    .r = {kRInteiro},
+    .s = kS2SobreS2,
+};
+class BancoDeOutraBase : public TQkBancoClass {
+public:
+    using TQkBancoClass::TQkBancoClass;
+    static const layout::Registros240 kRegistros240;
+};
+constexpr layout::Registros240 BancoDeOutraBase::kRegistros240{
+    .p = {layout::detail::Deitado<BancoComTabela, kP, "registro">::campos},
+    .s = kS2SobreS,
+};
+template <class Bank, int Lugar>
+constexpr const layout::FalhaDePorta& BaseDaClasse() {
+    return layout::detail::Deitado<Bank, Lugar, "registro">::base;
+}
+constexpr bool Recusada(const layout::FalhaDePorta& f, int codigo, int pos, std::string_view campo) {
+    return f.codigo == codigo && f.pos == pos && Nomeia(f, campo);
+}
+using layout::detail::kS;
+static_assert(Recusada(BaseDaClasse<BancoDasBases, kP>(), 6, 107, "especie"));             // laid beforehand
+static_assert(Recusada(BaseDaClasse<BancoDeOutraBase, kP>(), 6, 107, "especie"));          // another class's laid rows
+static_assert(Recusada(BaseDaClasse<BancoDasBases, kR>(), 6, 18, "zeros"));                // a full segment R
+static_assert(Recusada(BaseDaClasse<BancoDasBases, kS>(), 6, 18, "tipo de impressao"));    // a full segment S
+static_assert(Recusada(BaseDaClasse<BancoDasBases, kQ>(), 6, 14, "segmento"));             // another place's record
+static_assert(BaseDaClasse<BancoDasBases, layout::detail::kHeaderLote>().codigo == 0 &&
+              BaseDaClasse<BancoDeOutraBase, kS>().codigo == 0 && BaseDaClasse<BancoComTabela, kR>().codigo == 0);
+
 } // namespace
 
 TEST(BankBaseRows, ABanksRowsTakeThePlaceOfTheCommonRowsTheyCoverAndNoOther) {

@@ -59,6 +59,16 @@ TEST(BanksTable, TheReadmeSaysWhatTheFactoryRowsSay) {
     for (const auto& [nome, cells] : readme) EXPECT_TRUE(nomes.contains(nome)) << nome << " is no bank of the factory";
 }
 
+// A bank that writes CNAB 240 writes it from its class's table, where the factory lays and checks its
+// records; a class without one would write the base records with no bank's rows over them.
+TEST(BanksTable, EachBankThatWritesCnab240HasItsTable) {
+    for (const BancoRow* row : BancosRegistrados()) {
+        if (row->make && row->remessa240) {
+            EXPECT_TRUE(row->make->tabela240) << row->nomeNaTela;
+        }
+    }
+}
+
 TEST(BanksTable, EachBankNumberChoosesOneRow) {
     std::map<int, int> rows;
     for (const BancoRow* row : BancosRegistrados()) {

@@ -57,16 +57,59 @@ constexpr const Camada240& CamadaDe(const Registros240& t, int papel) {
     }
 }
 
-// The record at `Lugar` of the table of `Bank`, laid for that class: a row
-// that breaks a field's door for the slots `Bank` overrides does not compile,
-// naming record, field and position.
+// The base record of a place: what a bank's rows there lie over (a segment
+// after R, one of its own as Y-52 too, over the frame of segment S).
+constexpr std::span<const RemessaField> BaseDoLugar(int papel) {
+    switch (papel) {
+    case kHeaderArquivo: return cnab240::kFileHeader;
+    case kHeaderLote: return cnab240::kLotHeader;
+    case kP: return cnab240::kSegmentP;
+    case kQ: return cnab240::kSegmentQ;
+    case kR: return cnab240::kSegmentR;
+    case kTrailerLote: return cnab240::kLotTrailer;
+    case kTrailerArquivo: return cnab240::kFileTrailer;
+    default: return cnab240::kSegmentS;
+    }
+}
+constexpr bool MesmaForma(const RemessaField& a, const RemessaField& b) {
+    return a.name == b.name && a.pos == b.pos && a.size == b.size && a.kind == b.kind && a.constant == b.constant &&
+           a.decimals == b.decimals && a.ganchos == b.ganchos && a.propria == b.propria && a.cedente == b.cedente;
+}
+constexpr bool MesmaLinha(const RemessaField& a, const RemessaField& b) {
+    return MesmaForma(a, b) && a.text == b.text && a.amount == b.amount && a.date == b.date;
+}
+// Where a table's base is not its place's base record (rows laid already, a
+// full record of the bank's, another record): codigo 6 and the first row that
+// differs in its shape, else in what it writes (a frame of its own); a base row
+// the table's base lacks: 7; codigo 0: it is the base.
+constexpr FalhaDePorta FalhaDaBase(std::span<const RemessaField> base, int papel) {
+    const std::span<const RemessaField> certa = BaseDoLugar(papel);
+    for (const bool forma : {true, false})
+        for (std::size_t i = 0; i < base.size(); ++i)
+            if (i >= certa.size() || !(forma ? MesmaForma(base[i], certa[i]) : MesmaLinha(base[i], certa[i])))
+                return {6, base[i].pos, NomeDoCampo(base[i].name)};
+    if (base.size() < certa.size()) return {7, certa[base.size()].pos, NomeDoCampo(certa[base.size()].name)};
+    return {};
+}
+// Instantiated only for a fault, so that the compiler names it:
+// BaseAlheia<codigo, posição, registro, campo>.
+template <int Codigo, int Pos, NomeDoCampo Registro, NomeDoCampo Campo>
+consteval void BaseAlheia() {
+    static_assert(Codigo == 0, "a table's record lies over its place's base record (layout::cnab240), "
+                               "its own rows in `campos` (FalhaDaBase says which row differs)");
+}
+
+// The record at `Lugar` of the table of `Bank`, laid for that class: a base
+// that is not the place's base record, or a row that breaks a field's door for
+// the slots `Bank` overrides, does not compile, naming record, field and position.
 template <class Bank, int Lugar, NomeDoCampo Nome>
 struct Deitado {
     static constexpr const Camada240& c = CamadaDe(Bank::kRegistros240, Lugar);
     static constexpr auto campos = Sobrepor<detail::OverlaySize(c.base, c.campos)>(c.base, c.campos);
     static_assert(Tiles(campos, 240), "the rows must tile the record");
     static constexpr auto falhas = FalhasDePorta(c.base, c.campos, SlotsDoBanco<Bank>());
-    static constexpr bool aceito = (RecusaPortas<falhas, Nome>(), true);
+    static constexpr FalhaDePorta base = FalhaDaBase(c.base, Lugar);
+    static constexpr bool aceito = (BaseAlheia<base.codigo, base.pos, Nome, base.campo>(), RecusaPortas<falhas, Nome>(), true);
     static constexpr std::string_view nome = c.nome.empty() ? std::string_view(Nome.texto) : c.nome;
     static constexpr RemessaRecord registro{nome, 240, campos, c.maiusculas};
 };
@@ -79,20 +122,25 @@ constexpr const RemessaRecord& Registro() {
 template <class Bank>
 concept TemRegistros240 = requires { Bank::kRegistros240; };
 
+// Whether `Bank` leaves the record getters to the base, which returns the
+// base records, or the factory's class, which returns its table's.
+template <class Bank>
+inline constexpr bool kGettersDaBase =
+    std::is_same_v<decltype(&Bank::SegmentoP240), decltype(&TQkBancoClass::SegmentoP240)> &&
+    std::is_same_v<decltype(&Bank::SegmentoQ240), decltype(&TQkBancoClass::SegmentoQ240)> &&
+    std::is_same_v<decltype(&Bank::SegmentoR240), decltype(&TQkBancoClass::SegmentoR240)> &&
+    std::is_same_v<decltype(&Bank::SegmentoS240), decltype(&TQkBancoClass::SegmentoS240)> &&
+    std::is_same_v<decltype(&Bank::HeaderArquivo240), decltype(&TQkBancoClass::HeaderArquivo240)> &&
+    std::is_same_v<decltype(&Bank::HeaderLote240), decltype(&TQkBancoClass::HeaderLote240)> &&
+    std::is_same_v<decltype(&Bank::TrailerLote240), decltype(&TQkBancoClass::TrailerLote240)> &&
+    std::is_same_v<decltype(&Bank::TrailerArquivo240), decltype(&TQkBancoClass::TrailerArquivo240)>;
+
 // The layout class the factory builds for a class with a table: its records
 // are the table's, laid for that class.
 template <class Bank>
 class ComRegistros240 final : public Bank {
     static constexpr const Registros240& kTabela = Bank::kRegistros240;
-    static_assert(std::is_same_v<decltype(&Bank::SegmentoP240), decltype(&TQkBancoClass::SegmentoP240)> &&
-                      std::is_same_v<decltype(&Bank::SegmentoQ240), decltype(&TQkBancoClass::SegmentoQ240)> &&
-                      std::is_same_v<decltype(&Bank::SegmentoR240), decltype(&TQkBancoClass::SegmentoR240)> &&
-                      std::is_same_v<decltype(&Bank::SegmentoS240), decltype(&TQkBancoClass::SegmentoS240)> &&
-                      std::is_same_v<decltype(&Bank::HeaderArquivo240), decltype(&TQkBancoClass::HeaderArquivo240)> &&
-                      std::is_same_v<decltype(&Bank::HeaderLote240), decltype(&TQkBancoClass::HeaderLote240)> &&
-                      std::is_same_v<decltype(&Bank::TrailerLote240), decltype(&TQkBancoClass::TrailerLote240)> &&
-                      std::is_same_v<decltype(&Bank::TrailerArquivo240), decltype(&TQkBancoClass::TrailerArquivo240)>,
-                  "a class with a table returns its records from it (kRegistros240)");
+    static_assert(kGettersDaBase<Bank>, "a class with a table returns its records from it (kRegistros240)");
 
     template <std::size_t... I>
     static constexpr std::array<const RemessaRecord*, sizeof...(I)> SegmentosS(std::index_sequence<I...>) {
@@ -164,6 +212,8 @@ constexpr LargurasNosRegistros NosRegistros240() {
 namespace detail {
 template <class Layout>
 std::unique_ptr<TQkBancoClass> Constroi(const OrigemDoLayout& origem) {
+    static_assert(kGettersDaBase<Layout>,
+                  "a class writes CNAB 240 records of its own through its table (kRegistros240), never a getter");
     if constexpr (TemRegistros240<Layout>)
         return std::make_unique<ComRegistros240<Layout>>(origem);
     else
@@ -179,6 +229,7 @@ std::unique_ptr<TQkBancoClass> Constroi(const OrigemDoLayout& origem) {
 // file than the row: `template const FabricaDoLayout Fabrica<TQkBancoNome>;` beside it, and the row's
 // file the `extern template` of it).
 template <class Layout>
-constinit const FabricaDoLayout Fabrica{&layout::detail::Constroi<Layout>, layout::NosRegistros240<Layout>()};
+constinit const FabricaDoLayout Fabrica{&layout::detail::Constroi<Layout>, layout::NosRegistros240<Layout>(),
+                                         layout::detail::TemRegistros240<Layout>};
 
 } // namespace qk::boleto
