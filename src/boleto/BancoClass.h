@@ -329,6 +329,9 @@ public:
     bool CodigoNaConta240 = false;
     // The bank has no digit of branch and account: the CNAB 240 records leave it blank.
     bool DigitoAgenciaContaEmBranco = false;
+    // The CNAB 240 headers take the digit of branch and account, where the beneficiary has none, from the
+    // last of an account digit of two characters (the beneficiary keeps it).
+    bool DigitoAgenciaContaDaConta240 = true;
     int MultiplicadorInicialNN = 0, MultiplicadorFinalNN = 0, MultiplicadorAtualNN = 0;
     std::string IdentificacaoSistema;
     std::string DensidadeGravacao;

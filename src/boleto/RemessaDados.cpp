@@ -28,15 +28,7 @@ std::string Larguras(const NecessidadeBanco& n, const char* unidade) {
 } // namespace
 
 RemessaDados Aparados(RemessaDados r) {
-    for (std::string RemessaDados::* v :
-         {&RemessaDados::CODIGO_BACEN, &RemessaDados::CEDENTE_CODIGO, &RemessaDados::CEDENTE_NOME,
-          &RemessaDados::CEDENTE_DOCUMENTO, &RemessaDados::CEDENTE_AGENCIA_NUMERO, &RemessaDados::CEDENTE_AGENCIA_DIGITO,
-          &RemessaDados::CEDENTE_CONTA_NUMERO, &RemessaDados::CEDENTE_CONTA_DIGITO, &RemessaDados::CEDENTE_ENDERECO,
-          &RemessaDados::CEDENTE_ENDER_NUMERO, &RemessaDados::CEDENTE_ENDER_COMPLEMENTO,
-          &RemessaDados::CEDENTE_ENDER_BAIRRO, &RemessaDados::CEDENTE_CEP, &RemessaDados::CEDENTE_CIDADE,
-          &RemessaDados::CEDENTE_UF, &RemessaDados::CONVENIO, &RemessaDados::CODIGO_TRANSMISSAO,
-          &RemessaDados::MODALIDADE, &RemessaDados::OPERACAO, &RemessaDados::LAYOUT_REMESSA})
-        r.*v = Trim(r.*v);
+    for (const ColunaDaRemessa& c : kColunasDaRemessa) r.*c.dado = Trim(r.*c.dado);
     return r;
 }
 
@@ -45,29 +37,17 @@ bool EscreveCnab240(const BancoRow& row, std::string_view layout) {
     return row.remessa240 && (l == "240" || !row.remessa400);
 }
 
-const std::string& ValorDoCampo(const RemessaDados& r, CampoBanco campo) {
-    switch (campo) {
-        case CampoBanco::CodigoCedente: return r.CEDENTE_CODIGO;
-        case CampoBanco::Convenio: return r.CONVENIO;
-        case CampoBanco::CodigoTransmissao: return r.CODIGO_TRANSMISSAO;
-        case CampoBanco::Modalidade: return r.MODALIDADE;
-        case CampoBanco::Operacao: return r.OPERACAO;
-        case CampoBanco::Posto: return r.CEDENTE_AGENCIA_DIGITO;
-    }
-    return r.CONVENIO;
+namespace {
+constexpr const ColunaDaRemessa& ColunaDe(CampoBanco campo) {
+    for (const ColunaDaRemessa& c : kColunasDaRemessa)
+        if (c.campo == campo) return c;
+    throw std::logic_error("campo sem coluna");
 }
+} // namespace
 
-const char* ColunaDoCampo(CampoBanco campo) {
-    switch (campo) {
-        case CampoBanco::CodigoCedente: return "CEDENTE_CODIGO";
-        case CampoBanco::Convenio: return "CONVENIO";
-        case CampoBanco::CodigoTransmissao: return "CODIGO_TRANSMISSAO";
-        case CampoBanco::Modalidade: return "MODALIDADE";
-        case CampoBanco::Operacao: return "OPERACAO";
-        case CampoBanco::Posto: return "AGENCIA_DIGITO";
-    }
-    return "CONVENIO";
-}
+const std::string& ValorDoCampo(const RemessaDados& r, CampoBanco campo) { return r.*ColunaDe(campo).dado; }
+
+const char* ColunaDoCampo(CampoBanco campo) { return ColunaDe(campo).banco; }
 
 const NecessidadeBanco* NecessidadeDoCampo(const BancoRow& row, CampoBanco campo) {
     for (const NecessidadeBanco& n : row.necessidades)
@@ -299,11 +279,8 @@ std::optional<RecusaBanco> RecusaDoBanco(const RemessaDados& r, const PadroesTit
 namespace {
 // What the row holds in a column of the check's refusal.
 std::string ValorDaColuna(const RemessaDados& r, const std::string& coluna) {
-    for (const CopiaDoBanco& c : kCopiasDoBanco)
-        if (coluna == c.banco) return r.*c.dado;
-    for (const CampoBanco campo : {CampoBanco::Convenio, CampoBanco::CodigoTransmissao, CampoBanco::Modalidade,
-                                   CampoBanco::Operacao})
-        if (coluna == ColunaDoCampo(campo)) return ValorDoCampo(r, campo);
+    for (const ColunaDaRemessa& c : kColunasDaRemessa)
+        if ((c.oQue || c.campo) && c.banco && coluna == c.banco) return r.*c.dado;
     return {};
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "boleto/BancoRow.h"
 #include "boleto/Titulo.h"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,28 +14,85 @@
 
 namespace qk::boleto {
 
+// The settings a remittance and its boletos are made of, one row per column: the BANCO column that
+// holds it (none: the shop's, from the column `empresa` of its row), the BOLETO_REMESSA column the
+// remittance keeps its copy in (none: read from the bank whenever the boleto is set up), what a copy
+// the remittance renews from its bank is (`oQue`), and the setting of the needs table it is.
+#define QK_COLUNAS_DA_REMESSA(X)                                                                             \
+    X(CODIGO_BACEN, .banco = "CODIGO_BACEN", .remessa = "CODIGO_BACEN")                                       \
+    X(CEDENTE_CODIGO, .banco = "CEDENTE_CODIGO", .remessa = "CEDENTE_CODIGO", .oQue = "código do cedente",     \
+      .campo = CampoBanco::CodigoCedente)                                                                     \
+    X(CEDENTE_NOME, .remessa = "CEDENTE_NOME", .empresa = "NOME")                                             \
+    X(CEDENTE_DOCUMENTO, .remessa = "CEDENTE_DOCUMENTO", .empresa = "DOCUMENTO")                              \
+    X(CEDENTE_AGENCIA_NUMERO, .banco = "AGENCIA_NUMERO", .remessa = "CEDENTE_AGENCIA_NUMERO", .oQue = "agência") \
+    X(CEDENTE_AGENCIA_DIGITO, .banco = "AGENCIA_DIGITO", .remessa = "CEDENTE_AGENCIA_DIGITO",                 \
+      .oQue = "dígito da agência", .campo = CampoBanco::Posto)                                                \
+    X(CEDENTE_CONTA_NUMERO, .banco = "CONTA_NUMERO", .remessa = "CEDENTE_CONTA_NUMERO", .oQue = "conta")      \
+    X(CEDENTE_CONTA_DIGITO, .banco = "CONTA_DIGITO", .remessa = "CEDENTE_CONTA_DIGITO",                       \
+      .oQue = "dígito da conta")                                                                              \
+    X(CEDENTE_ENDERECO, .remessa = "CEDENTE_ENDERECO", .empresa = "ENDERECO")                                 \
+    X(CEDENTE_ENDER_NUMERO, .remessa = "CEDENTE_ENDER_NUMERO", .empresa = "ENDER_NUMERO")                     \
+    X(CEDENTE_ENDER_COMPLEMENTO, .remessa = "CEDENTE_ENDER_COMPLEMENTO", .empresa = "ENDER_COMPLEMENTO")      \
+    X(CEDENTE_ENDER_BAIRRO, .remessa = "CEDENTE_ENDER_BAIRRO", .empresa = "ENDER_BAIRRO")                     \
+    X(CEDENTE_CEP, .remessa = "CEDENTE_CEP", .empresa = "CEP")                                                \
+    X(CEDENTE_CIDADE, .remessa = "CEDENTE_CIDADE", .empresa = "NOME_CIDADE")                                  \
+    X(CEDENTE_UF, .remessa = "CEDENTE_UF", .empresa = "UF_CIDADE")                                            \
+    X(CONVENIO, .banco = "CONVENIO", .campo = CampoBanco::Convenio)                                           \
+    X(CODIGO_TRANSMISSAO, .banco = "CODIGO_TRANSMISSAO", .campo = CampoBanco::CodigoTransmissao)              \
+    X(MODALIDADE, .banco = "MODALIDADE", .campo = CampoBanco::Modalidade)                                     \
+    X(OPERACAO, .banco = "OPERACAO", .campo = CampoBanco::Operacao)                                           \
+    X(LAYOUT_REMESSA, .banco = "LAYOUT_REMESSA")
+
 struct RemessaDados {
-    std::string CODIGO_BACEN, CEDENTE_CODIGO, CEDENTE_NOME, CEDENTE_DOCUMENTO, CEDENTE_AGENCIA_NUMERO,
-        CEDENTE_AGENCIA_DIGITO, CEDENTE_CONTA_NUMERO, CEDENTE_CONTA_DIGITO, CEDENTE_ENDERECO, CEDENTE_ENDER_NUMERO,
-        CEDENTE_ENDER_COMPLEMENTO, CEDENTE_ENDER_BAIRRO, CEDENTE_CEP, CEDENTE_CIDADE, CEDENTE_UF;
-    // from the bank's BANCO row
-    std::string CONVENIO, CODIGO_TRANSMISSAO, MODALIDADE, OPERACAO, LAYOUT_REMESSA;
+#define QK_MEMBRO_DA_REMESSA(NOME, ...) std::string NOME;
+    QK_COLUNAS_DA_REMESSA(QK_MEMBRO_DA_REMESSA)
+#undef QK_MEMBRO_DA_REMESSA
 };
 
-// What a remittance copies from its bank when it is opened: its column, the
-// bank's, what it is, and where the engine takes it.
-struct CopiaDoBanco {
-    const char* remessa;
-    const char* banco;
-    const char* oQue;
-    std::string RemessaDados::* dado;
+struct ColunaDaRemessa {
+    std::string RemessaDados::* dado = nullptr;
+    const char* banco = nullptr;
+    const char* remessa = nullptr;
+    const char* empresa = nullptr;
+    const char* oQue = nullptr;
+    std::optional<CampoBanco> campo{};
 };
-inline constexpr CopiaDoBanco kCopiasDoBanco[] = {
-    {"CEDENTE_CODIGO", "CEDENTE_CODIGO", "código do cedente", &RemessaDados::CEDENTE_CODIGO},
-    {"CEDENTE_AGENCIA_NUMERO", "AGENCIA_NUMERO", "agência", &RemessaDados::CEDENTE_AGENCIA_NUMERO},
-    {"CEDENTE_AGENCIA_DIGITO", "AGENCIA_DIGITO", "dígito da agência", &RemessaDados::CEDENTE_AGENCIA_DIGITO},
-    {"CEDENTE_CONTA_NUMERO", "CONTA_NUMERO", "conta", &RemessaDados::CEDENTE_CONTA_NUMERO},
-    {"CEDENTE_CONTA_DIGITO", "CONTA_DIGITO", "dígito da conta", &RemessaDados::CEDENTE_CONTA_DIGITO},
+inline constexpr ColunaDaRemessa kColunasDaRemessa[] = {
+#define QK_LINHA_DA_REMESSA(NOME, ...) {.dado = &RemessaDados::NOME, __VA_ARGS__},
+    QK_COLUNAS_DA_REMESSA(QK_LINHA_DA_REMESSA)
+#undef QK_LINHA_DA_REMESSA
+};
+
+// What a remittance copies from its bank when it is opened and renews from it: its column, the
+// bank's, what it is, and where the engine takes it.
+inline constexpr auto kCopiasDoBanco = [] {
+    constexpr std::size_t copias = [] {
+        std::size_t n = 0;
+        for (const ColunaDaRemessa& c : kColunasDaRemessa) n += c.oQue != nullptr;
+        return n;
+    }();
+    std::array<ColunaDaRemessa, copias> out{};
+    std::size_t n = 0;
+    for (const ColunaDaRemessa& c : kColunasDaRemessa)
+        if (c.oQue) out[n++] = c;
+    return out;
+}();
+
+// The defaults a bank gives each of its titles, which each title keeps a copy of: the BANCO column,
+// the BOLETO_TITULO one, what it is, and where the check takes it.
+struct PadroesTitulo {
+    std::string carteira, especie, geracao;
+};
+struct ColunaDoPadrao {
+    const char* banco;
+    const char* titulo;
+    const char* oQue;
+    std::string PadroesTitulo::* dado;
+};
+inline constexpr ColunaDoPadrao kPadroesDoBanco[] = {
+    {"CODIGO_GERACAO", "CODIGO_GERACAO", "código de geração", &PadroesTitulo::geracao},
+    {"CODIGO_CARTEIRA", "CARTEIRA", "carteira", &PadroesTitulo::carteira},
+    {"CODIGO_ESPECIE", "ESPECIE_DOCUMENTO", "espécie do documento", &PadroesTitulo::especie},
 };
 
 // The row as the bank form saves it: every value trimmed.
@@ -65,10 +123,6 @@ bool CampoDoBanco(const BancoRow& row, CampoBanco campo);
 // A bank's setting that its layout would refuse: the BANCO column and the words.
 struct RecusaBanco {
     std::string coluna, mensagem;
-};
-// The defaults the bank gives each of its titles.
-struct PadroesTitulo {
-    std::string carteira, especie, geracao;
 };
 // The first setting of the bank (its number, branch, account, what its layout
 // needs, the title defaults and the remittance layout) that would refuse every title.

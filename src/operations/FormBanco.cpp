@@ -228,12 +228,14 @@ void TFormBanco::BTNSITEClick() {
 void TFormBanco::ValidateRecord() {
     TFormBase::ValidateRecord();
     // saved as checked, so the engine reads what the check took
-    for (const char* c : {"CODIGO_BACEN", "NOME", "SITE_WWW", "AGENCIA_NUMERO", "AGENCIA_DIGITO", "CONTA_NUMERO",
-                          "CONTA_DIGITO", "CEDENTE_CODIGO", "CONVENIO", "CODIGO_TRANSMISSAO", "MODALIDADE", "OPERACAO",
-                          "CODIGO_CARTEIRA", "CODIGO_ESPECIE", "CODIGO_GERACAO"}) {
+    auto aparado = [&](const char* c) {
         db::Field& f = QRY.FieldByName(c);
-        if (!f.IsNull()) f.SetAsString(qk::Trim(f.AsString()));
-    }
+        if (!f.IsNull() && qk::Trim(f.AsString()) != f.AsString()) f.SetAsString(qk::Trim(f.AsString()));
+    };
+    for (const char* c : {"NOME", "SITE_WWW"}) aparado(c);
+    for (const boleto::ColunaDaRemessa& c : boleto::kColunasDaRemessa)
+        if (c.banco) aparado(c.banco);
+    for (const boleto::ColunaDoPadrao& c : boleto::kPadroesDoBanco) aparado(c.banco);
     if (QRY.FieldByName("CODIGO_BACEN").AsString().empty())
         RefuseAt(ControlOf("CODIGO_BACEN"), "Informe o Código do Banco Central BACEN.");
     if (QRY.FieldByName("NOME").AsString().empty()) RefuseAt(ControlOf("NOME"), "Informe o Nome do Banco.");
@@ -253,12 +255,9 @@ void TFormBanco::ValidateRecord() {
     }
     // what the bank's layout would refuse in every title
     boleto::RemessaDados r;
-    r.CODIGO_BACEN = QRY.FieldByName("CODIGO_BACEN").AsString();
-    for (const boleto::CopiaDoBanco& c : boleto::kCopiasDoBanco) r.*c.dado = QRY.FieldByName(c.banco).AsString();
-    boleto::BankSettingsFromRow(r, QRY);
-    const boleto::PadroesTitulo padroes{QRY.FieldByName("CODIGO_CARTEIRA").AsString(),
-                                         QRY.FieldByName("CODIGO_ESPECIE").AsString(),
-                                         QRY.FieldByName("CODIGO_GERACAO").AsString()};
+    boleto::AllBankSettingsFromRow(r, QRY);
+    boleto::PadroesTitulo padroes;
+    for (const boleto::ColunaDoPadrao& c : boleto::kPadroesDoBanco) padroes.*c.dado = QRY.FieldByName(c.banco).AsString();
     if (auto refused = boleto::RecusaDoBanco(r, padroes))
         RefuseAt(ControlOf(refused->coluna), refused->mensagem);
 }

@@ -772,10 +772,7 @@ TEST_F(TypedBankForm, SantanderAsksItsModalidadeAndRegistersTheTitlesOfARegister
         ASSERT_EQ(TypeNew(c.bacen, typed), "");
         // the boleto and the remittance as the engine makes them from the row saved
         qk::boleto::RemessaDados r;
-        r.CODIGO_BACEN = f.QRY.FieldByName("CODIGO_BACEN").AsString();
-        for (const qk::boleto::CopiaDoBanco& k : qk::boleto::kCopiasDoBanco)
-            r.*k.dado = f.QRY.FieldByName(k.banco).AsString();
-        qk::boleto::BankSettingsFromRow(r, f.QRY);
+        qk::boleto::AllBankSettingsFromRow(r, f.QRY);
         r.CEDENTE_NOME = "LOJA";
         r.CEDENTE_DOCUMENTO = "11222333000181";
         qk::boleto::TQkBoleto b;

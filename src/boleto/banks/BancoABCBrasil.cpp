@@ -268,6 +268,7 @@ extern constexpr BancoRow kBancoABCBrasil{
     .especies400 = kABCEspecies, .especies240 = kABCEspecies240, .tamanhoConta = 8, .tamanhoCarteira = 3};
 
 TQkBancoABCBrasil::TQkBancoABCBrasil(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     TextoLocalPagamento = "Pagável preferencialmente na Rede Bradesco ou Bradesco Expresso";
     LayoutVersaoArquivo = 40;
@@ -313,10 +314,6 @@ void TQkBancoABCBrasil::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& li
 }
 
 void TQkBancoABCBrasil::GerarRegistroTrailler400(LineList& linhas) { AddRegistro400(SantanderTrailer400(), linhas); }
-
-std::string TQkBancoABCBrasil::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
-}
 
 std::string TQkBancoABCBrasil::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
 

@@ -12,8 +12,8 @@ public:
 
     QK_SOBREPOE(CodigoTipoAvalista, CodigoCaracTitulo, TextoDataMulta, TextoCodigoDesconto, TextoCodigoMora,
                 BaseDigitoNossoNumero, CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400, GerarRegistroHeader240,
-                SegmentoS240DoTitulo, DescricaoMotivoTexto, LerRetorno240, CodigoProtesto240, CodigoAceiteAN)
+                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400, SegmentoS240DoTitulo,
+                DescricaoMotivoTexto, LerRetorno240, CodigoProtesto240, CodigoAceiteAN)
 
     static OcorrenciaTable TabelaRetorno();
 };

@@ -220,6 +220,7 @@ extern constexpr BancoRow kBancoAmazonia{
     .especies240 = kAmazoniaEspecies240, .tamanhoAgencia = 3, .tamanhoConta = 7, .tamanhoCarteira = 3};
 
 TQkBancoAmazonia::TQkBancoAmazonia(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     LayoutVersaoLote = 47;
     Digito = 5;
@@ -323,10 +324,6 @@ void TQkBancoAmazonia::GerarRegistroDetalhe400(const TQkTitulo&, LineList&) {
     throw std::runtime_error("CNAB 400 não implementado.");
 }
 void TQkBancoAmazonia::GerarRegistroTrailler400(LineList&) { throw std::runtime_error("CNAB 400 não implementado."); }
-
-std::string TQkBancoAmazonia::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
-}
 
 std::string TQkBancoAmazonia::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
 

@@ -14,7 +14,7 @@ public:
                                  const std::string& convenio) override;
     QK_SOBREPOE(CodigoCaracTitulo, TextoCodigoDesconto, TextoCodigoMora, CalcularDigitoNossoNumero, CampoLivre,
                 TextoNossoNumero, TextoAgenciaCodigoCedente, CodigoMotivoRejeicaoDescricao, GerarRegistroHeader400,
-                GerarRegistroDetalhe400, GerarRegistroTrailler400, GerarRegistroHeader240, NomeArquivoRemessa,
+                GerarRegistroDetalhe400, GerarRegistroTrailler400, NomeArquivoRemessa,
                 LerRetorno400, LerRetorno240, CodigoProtesto240, NossoNumeroRemessa)
 
     // The nosso número brought to its length: blanks on the right in carteira 001, zeros on the left in any other.

@@ -232,6 +232,7 @@ extern constexpr BancoRow kBancoBanese{
     .especies240 = kEspeciesCnab240, .tamanhoAgencia = 2, .tamanhoConta = 9, .tamanhoCarteira = 2};
 
 TQkBancoBanese::TQkBancoBanese(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     LayoutVersaoArquivo = 101;
     LayoutVersaoLote = 60;
@@ -296,9 +297,6 @@ void TQkBancoBanese::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linha
 
 namespace qk::boleto {
 
-std::string TQkBancoBanese::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
-}
 std::string TQkBancoBanese::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }
 
 std::string TQkBancoBanese::TextoCodigoDesconto(const TQkTitulo& t) const {

@@ -182,6 +182,7 @@ extern constexpr BancoRow kBancoBanestes{
     .especies240 = kEspeciesBanestes240, .tamanhoAgencia = 3, .tamanhoConta = 11, .tamanhoCarteira = 2};
 
 TQkBancoBanestes::TQkBancoBanestes(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Digito = 3;
     Nome = "Banestes";

@@ -13,8 +13,8 @@ public:
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, TextoDataMoraJuros, CodigoCaracTitulo, TextoDataMulta, TextoCodigoMulta,
                 TextoCodigoDesconto, TextoCodigoMora, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroHeader240,
-                CodigoMotivoRejeicaoDescricao, LerRetorno400, LerRetorno240, CodigoProtesto240, CodigoDesconto2R240,
+                GerarRegistroHeader400, GerarRegistroDetalhe400, CodigoMotivoRejeicaoDescricao, LerRetorno400,
+                LerRetorno240, CodigoProtesto240, CodigoDesconto2R240,
                 CodigoResponEmissao, CodigoTipoAvalista)
 
     // The returned codes, one table for both layouts.

@@ -135,10 +135,6 @@ constexpr auto kBanestes240LotTrailerRows = std::to_array<RemessaField>({
 
 } // namespace
 
-std::string TQkBancoBanestes::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
-}
-
 // The code as the title gives it, blank when it gives none.
 std::string TQkBancoBanestes::TextoCodigoMora(const TQkTitulo& t) const { return t.CodigoMora().substr(0, 1); }
 

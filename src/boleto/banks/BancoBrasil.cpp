@@ -433,6 +433,7 @@ extern constexpr BancoRow kBancoBrasilAPI{
     .tamanhoConta = 12, .tamanhoCarteira = 2};
 
 TQkBancoBrasil::TQkBancoBrasil(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     // also for the web-service and API rows, which no number chooses
     Numero = kBancoBrasil.numero;

@@ -19,7 +19,7 @@ public:
     QK_SOBREPOE(CodigoTipoAvalista, CodigoCaracTitulo, TextoDataMulta, TextoCodigoMulta, TextoCodigoDesconto,
                 TextoCodigoMora, CalcularDigitoNossoNumero, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
                 TextoCarteira, CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo, GerarRegistroHeader400,
-                GerarRegistroDetalhe400, LerRetorno400, GerarRegistroHeader240, LerRetorno240, CodigoDesconto2R240,
+                GerarRegistroDetalhe400, LerRetorno400, LerRetorno240, CodigoDesconto2R240,
                 CodigoDesconto3R240, NossoNumeroRemessa)
 
     // The bank's whole nosso número, without its digit: convênio and sequence.

@@ -202,10 +202,6 @@ NossoNumeroDigito TQkBancoBrasil::NossoNumero240(const TQkTitulo& t) {
     return {numero, CalcularDigitoNossoNumero(t)};
 }
 
-std::string TQkBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
-}
-
 std::string TQkBancoBrasil::TextoCodigoMora(const TQkTitulo& t) const {
     return PadLeft(Trim(CodigoMoraInformado(t)), 1, ' ');
 }

@@ -258,6 +258,7 @@ extern constexpr BancoRow kBancoCecred{
     .especies400 = kCecredEspecies400, .especies240 = kCecredEspecies240, .tamanhoConta = 8, .tamanhoCarteira = 2};
 
 TQkBancoCecred::TQkBancoCecred(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     Digito = 1;
     Nome = "Banco Cecred";
     TamanhoMaximoNossoNum = 17;
@@ -342,10 +343,6 @@ void TQkBancoCecred::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linha
     if (t.PercentualMulta > 0) multa = layout::WriteRemessa(kCecredMulta400Record, {*this, Boleto(), &t, 0, n + 2});
     linhas.push_back(std::move(detalhe));
     if (!multa.empty()) linhas.push_back(std::move(multa));
-}
-
-std::string TQkBancoCecred::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 std::string TQkBancoCecred::TextoDataMulta(const DateFieldArgs& a) const {

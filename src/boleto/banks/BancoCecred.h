@@ -19,7 +19,7 @@ public:
     int TamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                  const std::string& convenio) override;
     QK_SOBREPOE(CodOcorrenciaRemessaToTipo, TextoNossoNumero, TextoAgenciaCodigoCedente, GerarRegistroHeader400,
-                GerarRegistroHeader240, GerarRegistroDetalhe400, TemSegmentoR240, LerRetorno400, LerRetorno240,
+                GerarRegistroDetalhe400, TemSegmentoR240, LerRetorno400, LerRetorno240,
                 CodigoProtesto240, NossoNumeroRemessa)
 
     // The 17 digits the bank knows a title by: the account with its digit (8), then the

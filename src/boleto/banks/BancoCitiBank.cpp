@@ -118,6 +118,7 @@ extern constexpr BancoRow kBancoCitiBank{
     .especies240 = kCitiEspecies240, .tamanhoAgencia = 5, .tamanhoConta = 12, .tamanhoCarteira = 3};
 
 TQkBancoCitiBank::TQkBancoCitiBank(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     EscreveSegmentoR240 = QuandoSegmentoR::Nunca;
     LayoutVersaoArquivo = 40;
     LayoutVersaoLote = 30;
@@ -148,10 +149,6 @@ std::string TQkBancoCitiBank::TextoAgenciaCodigoCedente(const TQkTitulo&) const 
     const std::string agenciaDigito = Trim(c.AgenciaDigito), contaDigito = Trim(c.ContaDigito);
     return Ultimos(c.Agencia(), 5) + (agenciaDigito.empty() ? "" : "-" + c.AgenciaDigito) + "/" + c.Conta() +
            (contaDigito.empty() ? "" : "-" + c.ContaDigito);
-}
-
-std::string TQkBancoCitiBank::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 std::string TQkBancoCitiBank::CodigoCaracTitulo(const TQkTitulo&) const { return Cedente().Modalidade.substr(0, 1); }

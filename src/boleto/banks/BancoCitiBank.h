@@ -13,7 +13,7 @@ public:
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CodigoResponEmissao, TextoDataMoraJuros, CodigoTipoAvalista)
     std::string CodigoCaracTitulo(const TQkTitulo&) const override;
-    QK_SOBREPOE(CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, GerarRegistroHeader240, CodigoProtesto240)
+    QK_SOBREPOE(CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente, CodigoProtesto240)
 };
 
 } // namespace qk::boleto

@@ -289,6 +289,7 @@ extern constexpr BancoRow kBancoCredisis{
     .especies400 = kEspeciesCnab240, .especies240 = kEspeciesCnab240, .tamanhoConta = 12, .tamanhoCarteira = 2};
 
 TQkBancoCredisis::TQkBancoCredisis(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     LayoutVersaoArquivo = 101;
     LayoutVersaoLote = 60;
@@ -389,9 +390,6 @@ void TQkBancoCredisis::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& lin
 
 namespace qk::boleto {
 
-std::string TQkBancoCredisis::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
-}
 std::string TQkBancoCredisis::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraDoValor(t); }
 
 std::string TQkBancoCredisis::TextoCodigoDesconto(const TQkTitulo& t) const { return CodigoDescontoDaData(t); }

@@ -16,7 +16,7 @@ public:
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, TextoCodigoMulta, TextoCodigoDesconto, TextoCodigoMora, CampoLivre,
                 TextoNossoNumero, TextoAgenciaCodigoCedente, TextoCarteira, GerarRegistroHeader400,
-                GerarRegistroDetalhe400, GerarRegistroHeader240, CodigoMotivoRejeicaoDescricao, LerRetorno400,
+                GerarRegistroDetalhe400, CodigoMotivoRejeicaoDescricao, LerRetorno400,
                 LerRetorno240, CodigoProtesto240, CodigoDesconto2R240, NossoNumeroRemessa)
 
     static OcorrenciaTable TabelaRetorno();

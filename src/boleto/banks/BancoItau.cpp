@@ -238,6 +238,7 @@ extern constexpr BancoRow kBancoItau{
     .tamanhoConta = 5, .tamanhoCarteira = 3};
 
 TQkBancoItau::TQkBancoItau(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     Digito = 7;
     Nome = "BANCO ITAU SA";
     TamanhoMaximoNossoNum = 8;

@@ -13,7 +13,7 @@ public:
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, TextoCodigoMulta, CampoLivre, TextoNossoNumero,
                 TextoAgenciaCodigoCedente, CodigoTipoSacado, RegistroMensagem400, CodOcorrenciaRemessaToTipo,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroHeader240, TemSegmentoR240,
+                GerarRegistroHeader400, GerarRegistroDetalhe400, TemSegmentoR240,
                 CodigoMotivoRejeicaoDescricao, PosicaoCarteiraRetorno, PosicaoNossoNumeroRetorno, LerRetorno400,
                 LerRetorno240)
 

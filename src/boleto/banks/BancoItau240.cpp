@@ -98,10 +98,6 @@ constexpr auto kItau240SegmentoRRows = std::to_array<RemessaField>({
 
 std::string TQkBancoItau::TextoCodigoMulta(const TQkTitulo& t) const { return CodigoDaMulta(t); }
 
-std::string TQkBancoItau::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
-}
-
 bool TQkBancoItau::TemSegmentoR240(const TQkTitulo& t) const {
     const std::string codigo = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
     return codigo == "01" || codigo == "49" || codigo == "31";

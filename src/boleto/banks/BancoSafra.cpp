@@ -204,6 +204,7 @@ extern constexpr BancoRow kBancoSafra{
     .especies400 = kSafraEspecies400, .especies240 = kSantanderEspecies240, .tamanhoAgencia = 5, .tamanhoConta = 8, .tamanhoCarteira = 1};
 
 TQkBancoSafra::TQkBancoSafra(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     DensidadeGravacao = "01600";
     NumeroCorrespondente = Numero;
     Digito = 7;

@@ -110,7 +110,7 @@ constexpr auto kSafraLotTrailerRows = std::to_array<RemessaField>({
 
 std::string TQkBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
     NumeroRemessa = numeroRemessa;
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
+    return TQkBancoClass::GerarRegistroHeader240(numeroRemessa);
 }
 
 std::string TQkBancoSafra::CodigoTipoAvalista(const TQkTitulo& t) const {

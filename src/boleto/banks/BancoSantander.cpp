@@ -152,6 +152,7 @@ extern constexpr BancoRow kBancoSantander{
     .tamanhoConta = 11, .tamanhoCarteira = 3};
 
 TQkBancoSantander::TQkBancoSantander(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     Digito = 7;
     Nome = "BANCO SANTANDER";
     TamanhoMaximoNossoNum = 12;

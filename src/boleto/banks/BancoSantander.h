@@ -35,8 +35,8 @@ public:
 
     QK_SOBREPOE(BaseDigitoNossoNumero, CampoLivre, CodigoEspecieDoc, CodigosInstrucao, CodigoCaracTitulo,
                 CodOcorrenciaRemessaToTipo, TextoNossoNumero, TextoAgenciaCodigoCedente, TextoCarteira,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400, GerarRegistroHeader240,
-                TemSegmentoQ240, TemSegmentoR240, SegmentoS240DoTitulo, CodigoMotivoRejeicaoDescricao,
+                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400, TemSegmentoQ240,
+                TemSegmentoR240, SegmentoS240DoTitulo, CodigoMotivoRejeicaoDescricao,
                 LerRetorno400, LerRetorno240, TextoCodigoMora, TextoCodigoMulta, TextoDataMulta, TextoDataMoraJuros,
                 TextoValorMoraJuros)
 

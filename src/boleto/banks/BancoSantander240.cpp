@@ -129,10 +129,6 @@ constexpr auto kFileTrailerRows = std::to_array<RemessaField>({
 
 } // namespace
 
-std::string TQkBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
-}
-
 // A title that is not a registration is one segment P.
 bool TQkBancoSantander::Registro(const TQkTitulo& t) const {
     return TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo) == "01";

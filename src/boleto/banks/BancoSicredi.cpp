@@ -368,6 +368,7 @@ extern constexpr BancoRow kBancoSicredi{
     .tamanhoConta = 5, .tamanhoCarteira = 1, .codigosGeracao = "23456789"};
 
 TQkBancoSicredi::TQkBancoSicredi(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     DensidadeGravacao = "01600";
     Digito = 10;
@@ -465,10 +466,6 @@ void TQkBancoSicredi::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linh
 
 void TQkBancoSicredi::GerarRegistroTrailler400(LineList& linhas) {
     AddRegistro400(kSicrediTrailerRecord, linhas);
-}
-
-std::string TQkBancoSicredi::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 std::string TQkBancoSicredi::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }

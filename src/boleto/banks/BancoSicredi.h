@@ -14,7 +14,7 @@ public:
     QK_SOBREPOE(LocalPagamento, TextoDataMoraJuros, CodigoTipoAvalista, TextoDataMulta, TextoCodigoDesconto,
                 TextoCodigoMora, TextoDataDesconto, CalcularDigitoNossoNumero, CodigoMotivoRejeicaoDescricao,
                 DescricaoMotivoTexto, TextoExtra1, TextoExtra2, CampoLivre, TextoNossoNumero,
-                TextoAgenciaCodigoCedente, GerarRegistroHeader400, GerarRegistroHeader240, GerarRegistroDetalhe400,
+                TextoAgenciaCodigoCedente, GerarRegistroHeader400, GerarRegistroDetalhe400,
                 GerarRegistroTrailler400, LerRetorno400, LerRetorno240, NomeArquivoRemessa)
 
     QK_SOBREPOE(CodigoProtesto240, CodigoDesconto2R240, CodigoDesconto3R240)

@@ -195,6 +195,9 @@ extern constexpr BancoRow kBancoUnicredES{
     .tamanhoCarteira = 2};
 
 TQkBancoUnicredES::TQkBancoUnicredES(const OrigemDoLayout& origem) : TQkBancoUnicredRS(origem) {
+    // not completed from an account digit of two characters: the details refuse one, and a refused
+    // file leaves the beneficiary as it was
+    DigitoAgenciaContaDaConta240 = false;
     Digito = 8;
     Nome = "UNICRED DO BRASIL";
     TamanhoMaximoNossoNum = 10;
@@ -236,12 +239,6 @@ void TQkBancoUnicredES::GerarRegistroHeader400(int numeroRemessa, LineList& linh
 
 void TQkBancoUnicredES::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& linhas) {
     AddRegistro400(kUnicredESDetalhe400Record, linhas, &t);
-}
-
-// The beneficiary is not completed from an account digit of two characters: the
-// details refuse one, and a refused file leaves the beneficiary as it was.
-std::string TQkBancoUnicredES::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 // No fine is code 3; a fine given as an amount goes under code 1, whatever code the

@@ -11,7 +11,7 @@ public:
     static const layout::Registros240 kRegistros240;
 
     QK_SOBREPOE(BaseDigitoNossoNumero, TextoNossoNumero, CodigoMotivoRejeicaoDescricao, CodOcorrenciaRemessaToTipo,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroHeader240, TextoCodigoMulta,
+                GerarRegistroHeader400, GerarRegistroDetalhe400, TextoCodigoMulta,
                 TextoValorMoraJuros)
     std::string Carteira240(const TQkTitulo& t) const override;
     std::string CodigoProtesto240(const TQkTitulo& t) const override;

@@ -170,6 +170,7 @@ extern constexpr BancoRow kBancoSicoob{
     .tamanhoConta = 12, .tamanhoCarteira = 1};
 
 TQkBancoob::TQkBancoob(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     Digito = 0;
     Nome = "SICOOB";

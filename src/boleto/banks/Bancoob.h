@@ -13,7 +13,7 @@ public:
 
     QK_SOBREPOE(CalcularDigitoNossoNumero, CodigoTipoAvalista, CodigoCaracTitulo, TextoDataMulta, TextoCodigoMulta,
                 TextoCodigoDesconto, TextoCodigoMora, CampoLivre, TextoNossoNumero, TextoAgenciaCodigoCedente,
-                GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroHeader240, CodOcorrenciaToTipo,
+                GerarRegistroHeader400, GerarRegistroDetalhe400, CodOcorrenciaToTipo,
                 CodigoMotivoRejeicaoDescricao, LerRetorno400, LerRetorno240, CodigoProtesto240, CodigoDesconto2R240,
                 CodigoResponEmissao)
 

@@ -164,10 +164,6 @@ constexpr auto kSicoob240LotTrailerRows = std::to_array<RemessaField>({
 
 } // namespace
 
-std::string TQkBancoob::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
-}
-
 // The late-interest code the title asks for, computed and never stored into it.
 std::string TQkBancoob::TextoCodigoMora(const TQkTitulo& t) const {
     if (!Positive(t.ValorMoraJuros)) return "0";

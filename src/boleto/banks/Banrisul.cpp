@@ -177,6 +177,7 @@ extern constexpr BancoRow kBancoBanrisul{
     .especies240 = kBanrisulEspecies240, .tamanhoConta = 12, .tamanhoCarteira = 1};
 
 TQkBanrisul::TQkBanrisul(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     Digito = 8;
     Nome = "Banrisul";
     TamanhoMaximoNossoNum = 8;

@@ -14,8 +14,7 @@ public:
     QK_SOBREPOE(CampoLivre, CodigoResponEmissao, TextoDataMoraJuros, CodigoCaracTitulo, TextoDataMulta,
                 TextoCodigoDesconto, TextoCodigoMora, TextoNossoNumero, TextoAgenciaCodigoCedente,
                 GerarRegistroHeader400, GerarRegistroDetalhe400, GerarRegistroTrailler400,
-                CodigoMotivoRejeicaoDescricao, DescricaoMotivoTexto, LerRetorno400, GerarRegistroHeader240,
-                LerRetorno240, TemSegmentoR240)
+                CodigoMotivoRejeicaoDescricao, DescricaoMotivoTexto, LerRetorno400, LerRetorno240, TemSegmentoR240)
 
 private:
     static CodeTables Tabelas();

@@ -145,10 +145,6 @@ constexpr auto kBanrisul240LotTrailerRows = std::to_array<RemessaField>({
 
 } // namespace
 
-std::string TQkBanrisul::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
-}
-
 // Interest is charged only from the date the title gives.
 std::string TQkBanrisul::TextoCodigoMora(const TQkTitulo& t) const { return t.DataMoraJuros.IsEmpty() ? "0" : "1"; }
 

@@ -344,6 +344,7 @@ extern constexpr BancoRow kBancoCaixaSicob{
     .tipo = TQkTipoCobranca::cobCaixaSicob, .semDigitoAgencia = true};
 
 TQkCaixaEconomica::TQkCaixaEconomica(const OrigemDoLayout& origem) : TQkBancoClass(origem) {
+    DigitoAgenciaContaDaConta240 = false;
     EscreveSegmentoR240 = QuandoSegmentoR::Sempre;
     TextoLocalPagamento = "Preferencialmente nas Casas Lotéricas até o valor limite";
     Digito = 0;
@@ -423,10 +424,6 @@ void TQkCaixaEconomica::GerarRegistroDetalhe400(const TQkTitulo& t, LineList& li
     if (!t.Mensagem.empty()) mensagem = layout::WriteRemessa(kCaixaEconomicaMensagemRecord, {*this, Boleto(), &t, 0, n + 2});
     linhas.push_back(std::move(detalhe));
     if (!mensagem.empty()) linhas.push_back(std::move(mensagem));
-}
-
-std::string TQkCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {
-    return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }
 
 std::string TQkCaixaEconomica::TextoCodigoMora(const TQkTitulo& t) const { return CodigoMoraInformado(t); }

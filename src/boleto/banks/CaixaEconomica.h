@@ -12,7 +12,7 @@ public:
 
     QK_SOBREPOE(CodigoTipoAvalista, TextoCodigoMulta, TextoCodigoMora, CalcularDigitoNossoNumero, TextoNossoNumero,
                 TextoAgenciaCodigoCedente, CodigoAceiteSN, CampoLivre, CodigoMotivoRejeicaoDescricao,
-                GerarRegistroHeader400, GerarRegistroHeader240, GerarRegistroDetalhe400, LerRetorno400,
+                GerarRegistroHeader400, GerarRegistroDetalhe400, LerRetorno400,
                 LerRetorno240)
 
     QK_SOBREPOE(SegmentoS240DoTitulo, CodigoProtesto240, CodigoTipoInscricao)

@@ -41,7 +41,7 @@ std::string TQkBancoClass::Registros240(const layout::RemessaRecord& a, const la
 
 std::string TQkBancoClass::GerarRegistroHeader240(int numeroRemessa) {
     TQkCedente& c = Cedente();
-    if (c.ContaDigito.size() > 1 && Trim(c.DigitoVerificadorAgenciaConta).empty())
+    if (DigitoAgenciaContaDaConta240 && c.ContaDigito.size() > 1 && Trim(c.DigitoVerificadorAgenciaConta).empty())
         c.DigitoVerificadorAgenciaConta = c.ContaDigito.substr(c.ContaDigito.size() - 1);
     return Registros240(HeaderArquivo240(), HeaderLote240(), numeroRemessa);
 }

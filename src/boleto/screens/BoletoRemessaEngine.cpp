@@ -33,39 +33,14 @@ void Execute(db::Query& q, const std::vector<std::string>& lines, const registry
     q.ExecSQL();
 }
 
-// What a title copies from its bank and the files write (its column, the bank's, what it is).
-struct Copied {
-    const char* own;
-    const char* bank;
-    const char* what;
-};
-constexpr Copied kTitleCopies[] = {
-    {"CODIGO_GERACAO", "CODIGO_GERACAO", "código de geração"},
-    {"CARTEIRA", "CODIGO_CARTEIRA", "carteira"},
-    {"ESPECIE_DOCUMENTO", "CODIGO_ESPECIE", "espécie do documento"},
-};
-
 std::string Shown(const std::string& v) { return v.empty() ? "(vazio)" : v; }
 
 }  // namespace
 
 RemessaDados RemessaFromRow(const db::Dataset& row) {
     RemessaDados r;
-    r.CODIGO_BACEN = Trim(Text(row, "CODIGO_BACEN"));
-    r.CEDENTE_CODIGO = Text(row, "CEDENTE_CODIGO");
-    r.CEDENTE_NOME = Text(row, "CEDENTE_NOME");
-    r.CEDENTE_DOCUMENTO = Text(row, "CEDENTE_DOCUMENTO");
-    r.CEDENTE_AGENCIA_NUMERO = Text(row, "CEDENTE_AGENCIA_NUMERO");
-    r.CEDENTE_AGENCIA_DIGITO = Text(row, "CEDENTE_AGENCIA_DIGITO");
-    r.CEDENTE_CONTA_NUMERO = Text(row, "CEDENTE_CONTA_NUMERO");
-    r.CEDENTE_CONTA_DIGITO = Text(row, "CEDENTE_CONTA_DIGITO");
-    r.CEDENTE_ENDERECO = Text(row, "CEDENTE_ENDERECO");
-    r.CEDENTE_ENDER_NUMERO = Text(row, "CEDENTE_ENDER_NUMERO");
-    r.CEDENTE_ENDER_COMPLEMENTO = Text(row, "CEDENTE_ENDER_COMPLEMENTO");
-    r.CEDENTE_ENDER_BAIRRO = Text(row, "CEDENTE_ENDER_BAIRRO");
-    r.CEDENTE_CEP = Text(row, "CEDENTE_CEP");
-    r.CEDENTE_CIDADE = Text(row, "CEDENTE_CIDADE");
-    r.CEDENTE_UF = Text(row, "CEDENTE_UF");
+    for (const ColunaDaRemessa& c : kColunasDaRemessa)
+        if (c.remessa) r.*c.dado = Text(row, c.remessa);
     return r;
 }
 
@@ -171,20 +146,11 @@ OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco, const std::funct
     std::vector<std::pair<std::string, std::string>> values = {
         {"DATA_CADASTRO", FormatDateTime("yyyy-mm-dd hh:nn", DateTime::Now())},
         {"ATIVO", "S"},
-        {"CODIGO_BACEN", bank("CODIGO_BACEN")},
         {"NUMERO_REMESSA", made.Numero},
         {"SITUACAO", "A"},
-        {"CEDENTE_NOME", company("NOME")},
-        {"CEDENTE_DOCUMENTO", company("DOCUMENTO")},
-        {"CEDENTE_UF", company("UF_CIDADE")},
-        {"CEDENTE_CIDADE", company("NOME_CIDADE")},
-        {"CEDENTE_CEP", company("CEP")},
-        {"CEDENTE_ENDERECO", company("ENDERECO")},
-        {"CEDENTE_ENDER_NUMERO", company("ENDER_NUMERO")},
-        {"CEDENTE_ENDER_BAIRRO", company("ENDER_BAIRRO")},
-        {"CEDENTE_ENDER_COMPLEMENTO", company("ENDER_COMPLEMENTO")},
     };
-    for (const CopiaDoBanco& c : kCopiasDoBanco) values.emplace_back(c.remessa, bank(c.banco));
+    for (const ColunaDaRemessa& c : kColunasDaRemessa)
+        if (c.remessa) values.emplace_back(c.remessa, c.banco ? bank(c.banco) : company(c.empresa));
     QRYAUX.Close();
     std::string columns = "ID, ID_BANCO", marks = ":ID, :ID_BANCO";
     for (const auto& [c, v] : values) {
@@ -202,8 +168,7 @@ OpenRemittance BoletoRemessaEngine::GetOpenRemessa(int idBanco, const std::funct
 void BoletoRemessaEngine::Configure(const db::Dataset& remessa) {
     QkBoletoFCFortes1.LayOut = TQkBolLayOut::lPadrao;
     RemessaDados dados = RemessaFromRow(remessa);
-    Reopen(QRYAUX, {"SELECT CONVENIO, CODIGO_TRANSMISSAO, MODALIDADE, OPERACAO, LAYOUT_REMESSA", "FROM BANCO",
-                    "WHERE ID = :ID"},
+    Reopen(QRYAUX, {"SELECT " + BankSettingsColumns(), "FROM BANCO", "WHERE ID = :ID"},
            {{"ID", db::Value(int64_t(remessa.FieldByName("ID_BANCO").AsInteger()))}});
     if (!QRYAUX.IsEmpty()) BankSettingsFromRow(dados, QRYAUX);
     QRYAUX.Close();
@@ -383,7 +348,7 @@ std::string StaleNotice(const std::vector<StaleRemittance>& stale) {
 std::vector<StaleRemittance> BoletoRemessaEngine::StaleCopies(int idBanco, int idRemessa) {
     db::Query q(dm_.CONEXAO, dm_.Trans, "QRYDEFASADA", "BoletoRemessa");
     std::string select = "SELECT R.*";
-    for (const CopiaDoBanco& c : kCopiasDoBanco) select += std::string(", B.") + c.banco + " B_" + c.banco;
+    for (const ColunaDaRemessa& c : kCopiasDoBanco) select += std::string(", B.") + c.banco + " B_" + c.banco;
     std::vector<std::string> lines = {select, "FROM BOLETO_REMESSA R", "JOIN BANCO B ON (B.ID = R.ID_BANCO)",
                                       "WHERE R.ID_BANCO = :IDBANCO"};
     registry::Params params = {{"IDBANCO", db::Value(int64_t(idBanco))}};
@@ -398,22 +363,22 @@ std::vector<StaleRemittance> BoletoRemessaEngine::StaleCopies(int idBanco, int i
     std::vector<StaleRemittance> stale;
     for (q.First(); !q.Eof(); q.Next()) {
         StaleRemittance r{q.FieldByName("ID").AsInteger(), Trim(q.FieldByName("NUMERO_REMESSA").AsString()), {}};
-        for (const CopiaDoBanco& c : kCopiasDoBanco) {
+        for (const ColunaDaRemessa& c : kCopiasDoBanco) {
             const std::string own = Trim(q.FieldByName(c.remessa).AsString());
             const std::string now = Trim(q.FieldByName(std::string("B_") + c.banco).AsString());
             if (own != now) r.Differences.push_back(std::string(c.oQue) + " " + Shown(own) + " (no banco: " + Shown(now) + ")");
         }
-        for (const Copied& c : kTitleCopies) {
+        for (const ColunaDoPadrao& c : kPadroesDoBanco) {
             db::Query t(dm_.CONEXAO, dm_.Trans, "QRYDEFASADOS", "BoletoRemessa");
-            Reopen(t, {std::string("SELECT T.") + c.own + " PROPRIO, B." + c.bank + " ATUAL, COUNT(*) CONTA",
+            Reopen(t, {std::string("SELECT T.") + c.titulo + " PROPRIO, B." + c.banco + " ATUAL, COUNT(*) CONTA",
                        "FROM BOLETO_TITULO T", "JOIN BOLETO_REMESSA R ON (R.ID = T.ID_REMESSA)",
                        "JOIN BANCO B ON (B.ID = R.ID_BANCO)",
                        "WHERE T.ID_REMESSA = :IDREMESSA AND T.ATIVO = 'S'",
-                       std::string("AND COALESCE(TRIM(T.") + c.own + "), '') <> COALESCE(TRIM(B." + c.bank + "), '')",
-                       std::string("GROUP BY T.") + c.own + ", B." + c.bank},
+                       std::string("AND COALESCE(TRIM(T.") + c.titulo + "), '') <> COALESCE(TRIM(B." + c.banco + "), '')",
+                       std::string("GROUP BY T.") + c.titulo + ", B." + c.banco},
                    {{"IDREMESSA", db::Value(int64_t(r.Id))}});
             for (t.First(); !t.Eof(); t.Next())
-                r.Differences.push_back(std::string(c.what) + " " + Shown(Trim(t.FieldByName("PROPRIO").AsString())) +
+                r.Differences.push_back(std::string(c.oQue) + " " + Shown(Trim(t.FieldByName("PROPRIO").AsString())) +
                                         " em " + IntToStr(t.FieldByName("CONTA").AsInteger()) + " título(s) (no banco: " +
                                         Shown(Trim(t.FieldByName("ATUAL").AsString())) + ")");
         }
@@ -437,13 +402,13 @@ std::vector<StaleRemittance> BoletoRemessaEngine::StaleCopiesOfNote(const std::s
 void BoletoRemessaEngine::RenewFromBank(int idRemessa) {
     db::TransactionScope work(dm_.Trans);
     std::string set;
-    for (const CopiaDoBanco& c : kCopiasDoBanco)
+    for (const ColunaDaRemessa& c : kCopiasDoBanco)
         set += std::string(set.empty() ? "" : ", ") + c.remessa + " = (SELECT B." + c.banco +
                " FROM BANCO B WHERE B.ID = BOLETO_REMESSA.ID_BANCO)";
     Execute(QRYAUX, {"UPDATE BOLETO_REMESSA SET " + set, "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(idRemessa))}});
     set.clear();
-    for (const Copied& c : kTitleCopies)
-        set += std::string(set.empty() ? "" : ", ") + c.own + " = (SELECT B." + c.bank +
+    for (const ColunaDoPadrao& c : kPadroesDoBanco)
+        set += std::string(set.empty() ? "" : ", ") + c.titulo + " = (SELECT B." + c.banco +
                " FROM BOLETO_REMESSA R JOIN BANCO B ON (B.ID = R.ID_BANCO) WHERE R.ID = BOLETO_TITULO.ID_REMESSA)";
     Execute(QRYAUX, {"UPDATE BOLETO_TITULO SET " + set, "WHERE ID_REMESSA = :ID AND ATIVO = 'S'"},
             {{"ID", db::Value(int64_t(idRemessa))}});

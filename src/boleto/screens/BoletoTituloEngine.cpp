@@ -39,10 +39,8 @@ void BoletoTituloEngine::BankDefaults(db::Dataset& row, const db::Dataset& bank)
     // bank: a bank without them counts from the due date itself.
     for (const char* c : {"QTDE_DIAS_PROTESTO", "QTDE_DIAS_MULTA"})
         row.FieldByName(c).SetAsInteger(bank.FieldByName(c).AsInteger());
-    copy("ESPECIE_DOCUMENTO", "CODIGO_ESPECIE");
-    copy("CARTEIRA", "CODIGO_CARTEIRA");
+    for (const ColunaDoPadrao& c : kPadroesDoBanco) copy(c.titulo, c.banco);
     copy("CODIGO_ACEITE", "CODIGO_ACEITE");
-    copy("CODIGO_GERACAO", "CODIGO_GERACAO");
     bacen_ = TrimmedText(bank, "CODIGO_BACEN");
 }
 

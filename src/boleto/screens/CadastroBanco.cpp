@@ -3,11 +3,20 @@
 namespace qk::boleto {
 
 void BankSettingsFromRow(RemessaDados& r, const db::Dataset& banco) {
-    r.CONVENIO = Text(banco, "CONVENIO");
-    r.CODIGO_TRANSMISSAO = Text(banco, "CODIGO_TRANSMISSAO");
-    r.MODALIDADE = Text(banco, "MODALIDADE");
-    r.OPERACAO = Text(banco, "OPERACAO");
-    r.LAYOUT_REMESSA = Text(banco, "LAYOUT_REMESSA");
+    for (const ColunaDaRemessa& c : kColunasDaRemessa)
+        if (c.banco && !c.remessa) r.*c.dado = Text(banco, c.banco);
+}
+
+std::string BankSettingsColumns() {
+    std::string colunas;
+    for (const ColunaDaRemessa& c : kColunasDaRemessa)
+        if (c.banco && !c.remessa) colunas += (colunas.empty() ? "" : ", ") + std::string(c.banco);
+    return colunas;
+}
+
+void AllBankSettingsFromRow(RemessaDados& r, const db::Dataset& banco) {
+    for (const ColunaDaRemessa& c : kColunasDaRemessa)
+        if (c.banco) r.*c.dado = banco.FieldByName(c.banco).AsString();
 }
 
 }  // namespace qk::boleto

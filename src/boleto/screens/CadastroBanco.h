@@ -4,9 +4,15 @@
 #include "boleto/RemessaDados.h"
 #include "platform/db/Dataset.h"
 
+#include <string>
+
 namespace qk::boleto {
 
-// The settings of its BANCO row that a remittance does not copy.
+// The settings of its BANCO row that a remittance does not copy, read whenever its boletos are set up.
 void BankSettingsFromRow(RemessaDados& r, const db::Dataset& banco);
+// The columns those are, for the SELECT that reads them ("CONVENIO, CODIGO_TRANSMISSAO, ...").
+std::string BankSettingsColumns();
+// Every setting its BANCO row holds, as the bank form checks it.
+void AllBankSettingsFromRow(RemessaDados& r, const db::Dataset& banco);
 
 }  // namespace qk::boleto

@@ -15,6 +15,7 @@
 #include "boleto/RemessaNome.h"
 #include "boleto/screens/BoletoRemessaEngine.h"
 #include "boleto/screens/BoletoTituloEngine.h"
+#include "boleto/screens/CadastroBanco.h"
 #include "boleto/screens/FormBoletoRemessa.h"
 #include "boleto/screens/FormBoletoTitulo.h"
 #include "boleto/screens/Tables.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/LabelOf.h"
 #include "platform/zip/Zip.h"
 #include "registry/MasterDataFixture.h"
+#include "registry/Tables.h"
 #include "support/FirebirdServer.h"
 #include "support/PdfTools.h"
 #include "support/PreviewTaker.h"
@@ -127,6 +129,30 @@ struct BoletoScreens : test::MasterDataFixture {
 };
 
 // The rows of the screens into the engine.
+// The bank's settings are declared once, a row per column: each names a column of BANCO,
+// BOLETO_REMESSA and BOLETO_TITULO as the database has them, and every setting the remittance
+// renews from its bank, or a bank's needs table names, is one the bank's row holds.
+TEST(BoletoSettings, EachSettingNamesTheColumnsItsTablesHave) {
+    using namespace boleto;
+    for (const ColunaDaRemessa& c : kColunasDaRemessa) {
+        SCOPED_TRACE(c.remessa ? c.remessa : c.banco);
+        EXPECT_TRUE(c.banco || c.remessa);
+        if (c.banco) {
+            EXPECT_NE(registry::tables::BANCO.Find(c.banco), nullptr);
+        }
+        if (c.remessa) {
+            EXPECT_NE(boleto::tables::BOLETO_REMESSA.Find(c.remessa), nullptr);
+        }
+        EXPECT_EQ(!c.banco, c.empresa != nullptr); // the shop's, else the bank's
+        EXPECT_TRUE(c.banco || !(c.oQue || c.campo));
+    }
+    for (const ColunaDoPadrao& c : kPadroesDoBanco) {
+        EXPECT_NE(registry::tables::BANCO.Find(c.banco), nullptr) << c.banco;
+        EXPECT_NE(boleto::tables::BOLETO_TITULO.Find(c.titulo), nullptr) << c.titulo;
+    }
+    EXPECT_EQ(BankSettingsColumns(), "CONVENIO, CODIGO_TRANSMISSAO, MODALIDADE, OPERACAO, LAYOUT_REMESSA");
+}
+
 TEST_F(BoletoScreens, RowsConfigureTheBeneficiaryAndMakeTitlesByColumnName) {
     test::TempDir dir;
     boleto::TQkBoleto b;

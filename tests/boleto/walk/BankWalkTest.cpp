@@ -1043,7 +1043,7 @@ TEST_F(BankWalk, ABankRowSavedWithoutTheFormGivesNoBoletoNorFileOfAValueItsBankC
                 // where the row's value lives: the title's espécie, the remittance's copy of the bank's
                 // beneficiary, the bank's other settings
                 const bool doTitulo = std::string(c.coluna) == "ESPECIE_DOCUMENTO";
-                const auto copia = std::ranges::find_if(boleto::kCopiasDoBanco, [&](const boleto::CopiaDoBanco& x) {
+                const auto copia = std::ranges::find_if(boleto::kCopiasDoBanco, [&](const boleto::ColunaDaRemessa& x) {
                     return std::string(x.banco) == c.coluna;
                 });
                 const std::string tabela = doTitulo ? "BOLETO_TITULO" : "BANCO";
