@@ -2,10 +2,10 @@
 
 #include "platform/text/Format.h"
 
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
+#include <mutex>
+#include <unordered_set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,55 +26,125 @@ fs::path ResolveTarget(fs::path target) {
     return target;
 }
 
-// ".<name>.<pid>-<salt>-<n>.tmp": the target's name leads, so that the next
-// write of the same target finds what a killed one left.
+// ".<name>.<n>.tmp": the target's name leads, so that the next write of the
+// same target finds what a killed one left without reading the folder; n is
+// the first slot no live write of that target holds.
 std::string TempPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
 
-fs::path SiblingTempName(const fs::path& target) {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned salt = std::random_device{}();
-    auto name = TempPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(salt) + "-" +
-                std::to_string(counter++) + ".tmp";
-    return target.parent_path() / name;
+fs::path SlotName(const fs::path& target, unsigned slot) {
+    return target.parent_path() / (TempPrefix(target) + std::to_string(slot) + ".tmp");
 }
 
-// The tail SiblingTempName gives, and no other name: "<digits>-<digits>-<digits>.tmp".
-bool IsTempTail(std::string_view tail) {
+constexpr unsigned kSlots = 1000;
+
+bool Digits(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A temporary of any target: ".<name>.<n>.tmp", or ".<name>.<pid>-<salt>-<n>.tmp"
+// as earlier versions named them.
+bool IsTempName(std::string_view name) {
     constexpr std::string_view ext = ".tmp";
-    if (tail.size() <= ext.size() || tail.substr(tail.size() - ext.size()) != ext) return false;
-    tail.remove_suffix(ext.size());
+    if (name.size() < 2 || name[0] != '.' || name.size() <= ext.size() ||
+        name.substr(name.size() - ext.size()) != ext)
+        return false;
+    name.remove_suffix(ext.size());
+    const size_t dot = name.rfind('.');
+    if (dot == 0 || dot == std::string_view::npos) return false;
+    std::string_view tail = name.substr(dot + 1);
+    if (Digits(tail)) return true;
     int groups = 0;
-    bool digit = false;
-    for (char c : tail) {
-        if (c >= '0' && c <= '9') {
-            digit = true;
-        } else if (c == '-' && digit) {
-            ++groups;
-            digit = false;
-        } else {
-            return false;
-        }
+    for (size_t from = 0;; ++groups) {
+        const size_t dash = tail.find('-', from);
+        if (!Digits(tail.substr(from, dash == std::string_view::npos ? dash : dash - from))) return false;
+        if (dash == std::string_view::npos) break;
+        from = dash + 1;
     }
-    return digit && groups == 2;
+    return groups == 2;
 }
 
-// Removes the temporaries of the target that no live writer holds locked.
-void RemoveLeftovers(const fs::path& target) {
-    const std::string prefix = TempPrefix(target);
+bool SameFile(int fd, const fs::path& path) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Removes the temporary when no live write holds it. True when the name is
+// free afterwards. A write unlinks or renames its temporary only under its
+// lock, so the file locked here and still under that name is a dead write's.
+bool RemoveIfLeftover(const fs::path& temp) {
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT;
+    bool freed = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, temp)) freed = ::unlink(temp.c_str()) == 0;
+    ::close(fd);
+    return freed;
+}
+
+// The first write of this run into the folder removes the temporaries of
+// every target there that no live write holds: a killed write's of a target
+// never written again goes then, and no later write pays for reading the folder.
+void SweepOnce(const fs::path& folder) {
+    static std::mutex guard;
+    static std::unordered_set<std::string> swept;
     std::error_code ec;
-    fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (!IsTempTail(std::string_view(name).substr(prefix.size()))) continue;
-        int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            std::error_code rm;
-            fs::remove(it->path(), rm);
-        }
+    fs::path key = fs::absolute(folder, ec);
+    const std::string name = (ec ? folder : key).lexically_normal().string();
+    std::lock_guard lock(guard);
+    if (swept.count(name)) return;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return;  // not there yet: its first write once it is
+    swept.insert(name);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (IsTempName(it->path().filename().string())) RemoveIfLeftover(it->path());
+}
+
+// A new file under `name`, locked before any other process can see it: made
+// nameless, locked, then linked to its name. EEXIST when the name is taken.
+int CreateLockedAs(const fs::path& name) {
+#ifdef O_TMPFILE
+    const fs::path folder = name.parent_path().empty() ? fs::path(".") : name.parent_path();
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_EX);
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
+        if (errno != EEXIST && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return fd;
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+        // without /proc nor the right to link a descriptor the file is made by its name below
+        if (e == EEXIST) return -1;
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return -1;
+    }
+#endif
+    // a file system without nameless files: made, then locked; one that another
+    // write took for a dead write's in that instant is made again
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return -1;
+        ::flock(fd, LOCK_EX);
+        if (SameFile(fd, name)) return fd;
         ::close(fd);
     }
+    errno = EAGAIN;
+    return -1;
+}
+
+// The target's first free slot, created and locked; a dead write's temporary
+// in a slot is removed and the slot taken. -1 where nothing can be created.
+int CreateTemp(const fs::path& target, fs::path& temp) {
+    for (unsigned slot = 0; slot < kSlots; ++slot) {
+        temp = SlotName(target, slot);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int fd = CreateLockedAs(temp);
+            if (fd >= 0) return fd;
+            if (errno != EEXIST) return -1;
+            if (!RemoveIfLeftover(temp)) break;  // a live write's: the next slot
+        }
+    }
+    return -1;
 }
 
 std::string WriteFailure(const fs::path& p) {
@@ -91,20 +161,20 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(fs::path target) : target_(ResolveTarget(std::move(target))) {
-    RemoveLeftovers(target_);
-    temp_ = SiblingTempName(target_);
-    // created and locked at once: a library that writes by the path writes into it; where it
-    // cannot be created (no folder), the write that follows fails as it would have
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+ReplacingFile::ReplacingFile(fs::path target) : target_(ResolveTarget(std::move(target))), slot_(true) {
+    const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+    SweepOnce(folder);
+    // a library that writes by the path writes into it; where it cannot be
+    // created (no folder), the write that follows fails as it would have
+    fd_ = CreateTemp(target_, temp_);
 }
 
 ReplacingFile::ReplacingFile(fs::path target, fs::path temp)
     : target_(ResolveTarget(std::move(target))), temp_(std::move(temp)) {}
 
 ReplacingFile::~ReplacingFile() {
-    if (!committed_) {
+    // a slot this write never took is another's
+    if (!committed_ && (!slot_ || fd_ >= 0)) {
         std::error_code ec;
         fs::remove(temp_, ec);
     }
@@ -114,7 +184,7 @@ ReplacingFile::~ReplacingFile() {
 void ReplacingFile::Fail() const { throw FileError(WriteFailure(target_)); }
 
 void ReplacingFile::Open() {
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = slot_ ? CreateTemp(target_, temp_) : ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) Fail();
 }
 
@@ -143,7 +213,7 @@ void ReplacingFile::Sync() {
     if (synced_) return;
     if (fd_ < 0) {
         // Written by someone else, or nothing written at all (an empty file).
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        fd_ = slot_ ? CreateTemp(target_, temp_) : ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd_ < 0) Fail();
     }
     // a library may have put a file of its own under the temporary name

@@ -23,9 +23,10 @@ public:
 // else (a library that wants a path); Commit() flushes them to disk either way,
 // and the folder after the rename.
 //
-// The hidden name is the target's own plus a unique tail, held under a lock
-// while the write lasts: a temporary of the same target that no live writer
-// holds was left by a killed one, and the next write of that target removes it.
+// The hidden name is the target's own plus a slot number, locked from the
+// moment it exists until the file has its name: a temporary that no live
+// write holds was left by a killed one. The next write of that target removes
+// it, and so does the first write of a run into its folder, whatever target.
 class ReplacingFile {
 public:
     // A fresh hidden name in the target's folder.
@@ -62,6 +63,7 @@ private:
     std::filesystem::path temp_;
     std::optional<std::filesystem::perms> perms_;
     int fd_ = -1;
+    bool slot_ = false;      // a temporary of the target's own naming, not the caller's
     bool ownBytes_ = false;  // written through Write(), not by a path
     bool synced_ = false;
     bool committed_ = false;

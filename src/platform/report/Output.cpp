@@ -264,20 +264,33 @@ void PaintPage(QPainter& p, const Page& page, double dpi) {
 
 namespace {
 
-// The PDF's bytes straight into the file that takes its name only whole.
+// The PDF's bytes into the file that takes its name only whole, gathered
+// first: the writer hands over a few bytes at a time.
 class ReplacingDevice : public QIODevice {
 public:
-    explicit ReplacingDevice(ReplacingFile& file) : file_(file) {}
+    explicit ReplacingDevice(ReplacingFile& file) : file_(file) { pending_.reserve(kChunk); }
+    void close() override {
+        Flush();
+        QIODevice::close();
+    }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 len) override {
-        file_.Write(std::string_view(data, size_t(len)));
+        pending_.append(data, size_t(len));
+        if (pending_.size() >= kChunk) Flush();
         return len;
     }
 
 private:
+    static constexpr size_t kChunk = size_t{1} << 16;
+    void Flush() {
+        if (pending_.empty()) return;
+        file_.Write(pending_);
+        pending_.clear();
+    }
     ReplacingFile& file_;
+    std::string pending_;
 };
 
 }  // namespace

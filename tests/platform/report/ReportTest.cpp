@@ -232,6 +232,31 @@ TEST(ReportOutput, PdfHasItsPagesTitleKeywordsTextAndCodes) {
     EXPECT_NE(qk::test::PdfInfo(dir / "n.pdf").find("255 x 182 pts"), std::string::npos) << qk::test::PdfInfo(dir / "n.pdf");
 }
 
+// The writes a process has made to files and devices, as the system counts them.
+long long WriteCalls() {
+    std::ifstream io("/proc/self/io");
+    for (std::string key; io >> key;) {
+        long long n = 0;
+        io >> n;
+        if (key == "syscw:") return n;
+    }
+    return -1;
+}
+
+// The PDF reaches its file in chunks, not in the few bytes at a time its writer hands over.
+TEST(ReportOutput, APdfGoesToItsFileInFewWrites) {
+    TempDir dir;
+    Sample s(1500);
+    PreparedReport p = s.r.Prepare();
+    const long long before = WriteCalls();
+    ASSERT_GE(before, 0);
+    SavePDF(p, (dir / "a.pdf").string());
+    const long long calls = WriteCalls() - before;
+    const auto size = std::filesystem::file_size(dir / "a.pdf");
+    ASSERT_GT(size, 30000u);
+    EXPECT_LE(calls, static_cast<long long>(size / 65536 + 8)) << size << " bytes";
+}
+
 TEST(ReportOutput, AFailedPdfLeavesNoFileAndAnUnknownPrinterIsNamed) {
     TempDir dir;
     Sample s(1);
