@@ -367,6 +367,12 @@ const std::vector<UpgradeStep> kSteps = {
                      IndexThere("UNQ_ESTOQUE_SALDO_MES")},
                     "CREATE UNIQUE INDEX UNQ_ESTOQUE_SALDO_MES ON ESTOQUE_SALDO "
                     "COMPUTED BY (IIF(ATIVO = 'S', CAST(ID_ITEM AS BIGINT) * 1000000 + ANO * 100 + MES, NULL))"}},
+    // where a generated remittance's file was written and its bytes, so that every station names it
+    // and can write the same file again
+    {.number = 46,
+     .statements = {"ALTER TABLE BOLETO_REMESSA ADD ESTACAO_REMESSA VARCHAR(100)",
+                    "ALTER TABLE BOLETO_REMESSA ADD CAMINHO_REMESSA VARCHAR(1000)",
+                    "ALTER TABLE BOLETO_REMESSA ADD CONTEUDO_REMESSA BLOB SUB_TYPE 0"}},
 };
 
 }  // namespace

@@ -34,6 +34,11 @@ inline constexpr ColumnDecl kBoletoRemessaColumns[] = {
     {"CEDENTE_CONTA_DIGITO", FieldType::String, 20},
     // the name of the file the remittance was generated into, in its bank's folder
     {"ARQUIVO_REMESSA", FieldType::String, 255},
+    // the station that wrote it, its full path there and its bytes: every station names it and
+    // can write the same file again
+    {"ESTACAO_REMESSA", FieldType::String, 100},
+    {"CAMINHO_REMESSA", FieldType::String, 1000},
+    {"CONTEUDO_REMESSA", FieldType::Blob},
 };
 inline constexpr db::TableDecl BOLETO_REMESSA{"BOLETO_REMESSA", kBoletoRemessaColumns};
 
