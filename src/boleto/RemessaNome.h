@@ -4,7 +4,7 @@
 
 #include "platform/text/DateTime.h"
 
-#include <filesystem>
+#include <functional>
 #include <string>
 
 namespace qk::boleto {
@@ -12,9 +12,9 @@ namespace qk::boleto {
 // The month as one character ("1".."9", "O", "N", "D") and the day as two digits.
 std::string DayCode(DateTime day);
 
-// The first name of the day's series that is free in the folder; every name taken
-// fails with "Quantidade de Remessas no Dia: 10". An earlier file is never reused.
-std::string NextRemittanceFileName(const std::filesystem::path& folder, const std::string& cedenteCodigo,
-                                   DateTime day);
+// The first name of the day's series that is not taken; every name taken fails
+// with "Quantidade de Remessas no Dia: 10". An earlier file's name is never reused.
+std::string NextRemittanceFileName(const std::function<bool(const std::string&)>& taken,
+                                   const std::string& cedenteCodigo, DateTime day);
 
 } // namespace qk::boleto

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <array>
 #include <fstream>
 
@@ -829,18 +831,18 @@ TEST(BancoClass, Cnab240HeadersAndTrailers) {
 // ---- remittance names of the day ----
 
 TEST(RemessaNome, TheDaySeriesTakesTheNextFreeName) {
-    EXPECT_EQ(NextRemittanceFileName("/nonexistent", "1234567", D(2026, 10, 13)), "12345O13.CRM");
-    EXPECT_EQ(NextRemittanceFileName("/nonexistent", "42", D(2026, 3, 5)), "00042305.CRM");
+    const auto none = [](const std::string&) { return false; };
+    EXPECT_EQ(NextRemittanceFileName(none, "1234567", D(2026, 10, 13)), "12345O13.CRM");
+    EXPECT_EQ(NextRemittanceFileName(none, "42", D(2026, 3, 5)), "00042305.CRM");
     EXPECT_EQ(DayCode(D(2026, 11, 1)), "N01");
     EXPECT_EQ(DayCode(D(2026, 12, 31)), "D31");
 
-    qk::test::TempDir dir;
-    std::ofstream(dir / "00042305.CRM") << "first";
-    std::ofstream(dir / "00042305.RM1") << "second";
-    EXPECT_EQ(NextRemittanceFileName(dir.path(), "42", D(2026, 3, 5)), "00042305.RM2");
-    for (int n = 2; n <= 9; ++n) std::ofstream(dir / ("00042305.RM" + std::to_string(n))) << n;
+    std::set<std::string> taken = {"00042305.CRM", "00042305.RM1", "00042306.RM2"};
+    const auto in = [&](const std::string& name) { return taken.count(name) > 0; };
+    EXPECT_EQ(NextRemittanceFileName(in, "42", D(2026, 3, 5)), "00042305.RM2");
+    for (int n = 2; n <= 9; ++n) taken.insert("00042305.RM" + std::to_string(n));
     try {
-        NextRemittanceFileName(dir.path(), "42", D(2026, 3, 5));
+        NextRemittanceFileName(in, "42", D(2026, 3, 5));
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Quantidade de Remessas no Dia: 10");

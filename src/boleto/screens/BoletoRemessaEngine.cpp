@@ -1,6 +1,9 @@
 #include "boleto/screens/BoletoRemessaEngine.h"
 
 #include <optional>
+
+#include <QString>
+#include <QSysInfo>
 #include <sstream>
 #include <stdexcept>
 
@@ -179,22 +182,56 @@ void BoletoRemessaEngine::Configure(const db::Dataset& remessa) {
     QkBoletoFCFortes1.SetDirLogo(dm_.BasePath);
 }
 
-RemittanceFile BoletoRemessaEngine::FileOf(int idRemessa) {
-    Reopen(QRYAUX, {"SELECT NUMERO_REMESSA, SITUACAO, CODIGO_BACEN, ARQUIVO_REMESSA FROM BOLETO_REMESSA", "WHERE ID = :ID"},
-           {{"ID", db::Value(int64_t(idRemessa))}});
+namespace {
+
+// The station, as the others are told of it.
+std::string ThisStation() {
+    const std::string name = QSysInfo::machineHostName().toStdString();
+    return name.empty() ? "(sem nome)" : name;
+}
+
+// "12345D18.CRM" → "12345D18_CRM.pdf", beside it.
+fs::path PdfBeside(const fs::path& file) {
+    std::string name = file.filename().string();
+    if (auto dot = name.find('.'); dot != std::string::npos) name[dot] = '_';
+    return file.parent_path() / (name + ".pdf");
+}
+
+// The file a remittance's row describes, and this station's folder's part of it.
+RemittanceFile Describe(const db::Dataset& row, const fs::path& basePath) {
     RemittanceFile f;
-    if (!QRYAUX.IsEmpty()) {
-        f.Numero = Trim(Text(QRYAUX, "NUMERO_REMESSA"));
-        f.Generated = Trim(Text(QRYAUX, "SITUACAO")) == "F";
-        const std::string name = Trim(Text(QRYAUX, "ARQUIVO_REMESSA"));
-        if (!name.empty()) {
-            f.File = fs::path(dm_.BasePath) / ("REMESSA_" + Trim(Text(QRYAUX, "CODIGO_BACEN"))) / name;
-            std::error_code ec;
-            f.Present = fs::exists(f.File, ec);
-        }
+    f.Numero = Trim(Text(row, "NUMERO_REMESSA"));
+    f.Generated = Trim(Text(row, "SITUACAO")) == "F";
+    f.Name = Trim(Text(row, "ARQUIVO_REMESSA"));
+    if (f.Name.empty()) return f;
+    f.Station = Trim(Text(row, "ESTACAO_REMESSA"));
+    f.WrittenAt = fs::path(Trim(Text(row, "CAMINHO_REMESSA")));
+    const std::string kept = row.FieldByName("CONTEUDO_REMESSA").AsString();
+    f.Kept = !kept.empty();
+    f.File = basePath / ("REMESSA_" + Trim(Text(row, "CODIGO_BACEN"))) / f.Name;
+    std::error_code ec;
+    if (fs::exists(f.File, ec)) {
+        f.Present = !f.Kept || ReadWholeFile(f.File, kReturnFileLimit) == kept;
+        f.Other = !f.Present;
     }
-    QRYAUX.Close();
+    f.Pdf = PdfBeside(f.File);
+    f.PdfPresent = fs::exists(f.Pdf, ec);
     return f;
+}
+
+}  // namespace
+
+std::string WhereWritten(const RemittanceFile& f) {
+    if (f.Name.empty()) return {};
+    if (f.Station.empty()) return "Arquivo: " + f.Name + " (estação não registrada)";
+    return "Arquivo: " + f.WrittenAt.string() + " (estação " + f.Station + ")";
+}
+
+RemittanceFile BoletoRemessaEngine::FileOf(int idRemessa) {
+    db::Query row(dm_.CONEXAO, dm_.Trans, "QRYREMESSA", "BoletoRemessa");
+    row.AddFields(tables::BOLETO_REMESSA);
+    Reopen(row, {"SELECT * FROM BOLETO_REMESSA", "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(idRemessa))}});
+    return row.IsEmpty() ? RemittanceFile{} : Describe(row, fs::path(dm_.BasePath));
 }
 
 WrittenRemittance BoletoRemessaEngine::GenerateRemittance(int idRemessa, DateTime today, Regenerate regenerate) {
@@ -214,14 +251,18 @@ WrittenRemittance BoletoRemessaEngine::GenerateOnce(int idRemessa, DateTime toda
     const std::string numero = Trim(Text(remessa, "NUMERO_REMESSA"));
     const std::string bacen = Trim(Text(remessa, "CODIGO_BACEN"));
     const fs::path folder = fs::path(dm_.BasePath) / ("REMESSA_" + bacen);
-    const std::string recorded = Trim(Text(remessa, "ARQUIVO_REMESSA"));
-    std::error_code ec;
-    if (Trim(Text(remessa, "SITUACAO")) == "F") {
-        const std::string where = recorded.empty() ? std::string() : "\r\nArquivo: " + (folder / recorded).string();
+    const RemittanceFile had = Describe(remessa, fs::path(dm_.BasePath));
+    const std::string kept = had.Kept ? remessa.FieldByName("CONTEUDO_REMESSA").AsString() : std::string();
+    if (had.Generated) {
+        const std::string where = had.Name.empty() ? std::string() : "\r\n" + WhereWritten(had);
         if (regenerate == Regenerate::No)
             throw std::runtime_error("A Remessa Nº " + numero + " já foi gerada; nenhum outro arquivo foi gravado." + where);
-        if (regenerate == Regenerate::Lost && !recorded.empty() && fs::exists(folder / recorded, ec))
-            throw std::runtime_error("O arquivo da Remessa Nº " + numero + " está na pasta e não será substituído." + where);
+        if (regenerate == Regenerate::SameFile && had.Present)
+            throw std::runtime_error("O arquivo da Remessa Nº " + numero + " está na pasta e não será substituído.\r\n" +
+                                     had.File.string());
+        if (regenerate == Regenerate::SameFile && had.Other)
+            throw std::runtime_error("Na pasta desta estação já há um arquivo " + had.File.string() +
+                                     " que não é o da Remessa Nº " + numero + "; ele não será substituído." + where);
     }
 
     db::Query titles(dm_.CONEXAO, dm_.Trans, "QRYTITULOS", "BoletoRemessa");
@@ -229,11 +270,31 @@ WrittenRemittance BoletoRemessaEngine::GenerateOnce(int idRemessa, DateTime toda
     Reopen(titles, {"SELECT * FROM BOLETO_TITULO", "WHERE ID_REMESSA = :IDREMESSA", "ORDER BY ID"},
            {{"IDREMESSA", db::Value(int64_t(idRemessa))}});
     if (titles.IsEmpty()) throw std::runtime_error("Selecione um Título/Boleto.");
-    fs::create_directories(folder);
+    const bool again = had.Generated && regenerate == Regenerate::SameFile && !had.Name.empty();
     WrittenRemittance w;
-    w.Name = regenerate == Regenerate::Lost && !recorded.empty()
-                 ? recorded
-                 : NextRemittanceFileName(folder, Text(remessa, "CEDENTE_CODIGO"), today);
+    if (again) {
+        w.Name = had.Name;
+    } else {
+        // the names every station's remittances of this bank hold are taken, and so is a file here
+        // the database does not know; the bank's rows are held so that no other station takes the
+        // same name meanwhile
+        Reopen(QRYAUX, {"SELECT ID FROM BANCO", "WHERE CODIGO_BACEN = :BACEN", "WITH LOCK"},
+               {{"BACEN", db::Value(bacen)}});
+        QRYAUX.Close();
+        w.Name = NextRemittanceFileName(
+            [&](const std::string& name) {
+                std::error_code ec;
+                if (fs::exists(folder / name, ec)) return true;
+                Reopen(QRYAUX, {"SELECT COUNT(*) CONTA FROM BOLETO_REMESSA",
+                                "WHERE CODIGO_BACEN = :BACEN AND UPPER(TRIM(ARQUIVO_REMESSA)) = :NOME"},
+                       {{"BACEN", db::Value(bacen)}, {"NOME", db::Value(UpperCase(name))}});
+                const bool held = QRYAUX.FieldByName("CONTA").AsInteger() > 0;
+                QRYAUX.Close();
+                return held;
+            },
+            Text(remessa, "CEDENTE_CODIGO"), today);
+    }
+    fs::create_directories(folder);
     QkBoleto1.DirArqRemessa = folder;
     QkBoleto1.NomeArqRemessa = w.Name;
     Configure(remessa);
@@ -243,19 +304,37 @@ WrittenRemittance BoletoRemessaEngine::GenerateOnce(int idRemessa, DateTime toda
     for (const auto& t : QkBoleto1.ListadeBoletos()) QkBoleto1.Banco().Layout().MontarCodigoBarras(*t);
     Step(RemittanceStep::TitlesRead);
 
-    std::ostringstream records;
-    w.File = QkBoleto1.WriteRemittance(static_cast<int>(ParseInt(numero)), records);
-    if (w.File.empty()) throw std::runtime_error("Não foi possível gravar o arquivo de remessa.");
-    w.Name = w.File.filename().string();
+    std::error_code ec;
+    std::string bytes;
+    if (again && had.Kept) {
+        // the bytes the bank may have received already, not the titles as they are now
+        bytes = kept;
+        w.File = folder / w.Name;
+    } else {
+        std::ostringstream records;
+        w.File = QkBoleto1.WriteRemittance(static_cast<int>(ParseInt(numero)), records);
+        if (w.File.empty()) throw std::runtime_error("Não foi possível gravar o arquivo de remessa.");
+        w.Name = w.File.filename().string();
+        bytes = records.str();
+    }
     if (fs::exists(w.File, ec))
         throw std::runtime_error("O arquivo de remessa já existe e não será substituído:\r\n" + w.File.string());
     ReplacingFile file(w.File);
-    file.Write(records.str());
+    file.Write(bytes);
     file.Sync();
     Step(RemittanceStep::FileWritten);
 
-    Execute(QRYAUX, {"UPDATE BOLETO_REMESSA SET SITUACAO = 'F', ARQUIVO_REMESSA = :ARQUIVO", "WHERE ID = :ID"},
-            {{"ARQUIVO", db::Value(w.Name)}, {"ID", db::Value(int64_t(idRemessa))}});
+    if (!(again && had.Kept)) {
+        // every station finds the file by these: where it was written, and its bytes
+        Execute(QRYAUX,
+                {"UPDATE BOLETO_REMESSA SET SITUACAO = 'F', ARQUIVO_REMESSA = :ARQUIVO, ESTACAO_REMESSA = :ESTACAO,",
+                 "CAMINHO_REMESSA = :CAMINHO, CONTEUDO_REMESSA = :CONTEUDO", "WHERE ID = :ID"},
+                {{"ARQUIVO", db::Value(w.Name)},
+                 {"ESTACAO", db::Value(ThisStation())},
+                 {"CAMINHO", db::Value(fs::absolute(w.File, ec).string())},
+                 {"CONTEUDO", db::Value(bytes)},
+                 {"ID", db::Value(int64_t(idRemessa))}});
+    }
     Step(RemittanceStep::Marked);
     work.Commit();
     Step(RemittanceStep::Committed);
@@ -266,9 +345,28 @@ WrittenRemittance BoletoRemessaEngine::GenerateOnce(int idRemessa, DateTime toda
                                  e.what() + "\r\nUse \"Gerar Remessa\" para gravá-lo novamente.");
     }
     Step(RemittanceStep::Placed);
-    std::string pdfName = w.Name;
-    if (auto dot = pdfName.find('.'); dot != std::string::npos) pdfName[dot] = '_';
-    w.Pdf = folder / (pdfName + ".pdf");
+    w.Pdf = PdfBeside(w.File);
+    return w;
+}
+
+WrittenRemittance BoletoRemessaEngine::RewritePdf(int idRemessa) {
+    db::Query remessa(dm_.CONEXAO, dm_.Trans, "QRYREMESSA", "BoletoRemessa");
+    remessa.AddFields(tables::BOLETO_REMESSA);
+    Reopen(remessa, {"SELECT * FROM BOLETO_REMESSA", "WHERE ID = :ID"}, {{"ID", db::Value(int64_t(idRemessa))}});
+    if (remessa.IsEmpty()) throw std::runtime_error("Selecione uma Remessa.");
+    const RemittanceFile f = Describe(remessa, fs::path(dm_.BasePath));
+    if (!f.Generated || f.Name.empty())
+        throw std::runtime_error("A Remessa Nº " + f.Numero + " ainda não foi gerada: use \"Gerar Remessa\".");
+    db::Query titles(dm_.CONEXAO, dm_.Trans, "QRYTITULOS", "BoletoRemessa");
+    titles.AddFields(tables::BOLETO_TITULO);
+    Reopen(titles, {"SELECT * FROM BOLETO_TITULO", "WHERE ID_REMESSA = :IDREMESSA", "ORDER BY ID"},
+           {{"IDREMESSA", db::Value(int64_t(idRemessa))}});
+    Configure(remessa);
+    for (titles.First(); !titles.Eof(); titles.Next()) AddTitleFromRow(QkBoleto1, titles);
+    if (QkBoleto1.ListadeBoletos().empty()) throw std::runtime_error("Selecione um Título/Boleto.");
+    fs::create_directories(f.File.parent_path());
+    WrittenRemittance w{f.File, f.Pdf, f.Name};
+    WriteBoletosPdf(w);
     return w;
 }
 

@@ -47,19 +47,31 @@ struct WrittenRemittance {
     std::string Name;  // the file's name alone
 };
 
-// What a remittance's row says of its file.
+// What a remittance's row says of its file, wherever it was written, and what
+// this station's folder holds of it.
 struct RemittanceFile {
     std::string Numero;
-    bool Generated = false;        // SITUACAO 'F'
-    std::filesystem::path File;    // where it was generated into; empty before
-    bool Present = false;          // that file is in its folder
+    bool Generated = false;          // SITUACAO 'F'
+    std::string Name;                // the file's name; empty before it was generated
+    std::string Station;             // the station that wrote it; empty for a file written before it was kept
+    std::filesystem::path WrittenAt; // its full path at that station
+    bool Kept = false;               // its bytes are kept with the remittance
+    std::filesystem::path File;      // this station's place for it: its bank's folder here
+    bool Present = false;            // that file is here (with the kept bytes, when kept)
+    bool Other = false;              // a file of that name is here, with other bytes
+    std::filesystem::path Pdf;       // its boletos' PDF beside File
+    bool PdfPresent = false;
 };
+
+// Where a generated remittance's file is, for a message: "Arquivo: <path>
+// (estação <name>)", or its name alone when it was written before that was kept.
+std::string WhereWritten(const RemittanceFile& f);
 
 // How "Gerar Remessa" treats a remittance already generated.
 enum class Regenerate {
-    No,       // the remittance must still be open
-    NewFile,  // the user agreed to a second file of the same number
-    Lost,     // the generated file is not in its folder: the same name again
+    No,        // the remittance must still be open
+    NewFile,   // the user agreed to a second file of the same number
+    SameFile,  // its own file again in this station's folder: the same name and bytes
 };
 
 // The points of the generation a test may stop it at.
@@ -78,19 +90,23 @@ public:
     // bank's settings and the remittance's, before anything is printed or written.
     void ChecaTitulo(const db::Dataset& remessa, const db::Dataset& title);
 
-    // The remittance's generated mark and its file.
+    // The remittance's generated mark and its file, here and where it was written.
     RemittanceFile FileOf(int idRemessa);
 
     // Generates the remittance: with its row held, the titles it has as it
     // closes are written to its file (synced under a temporary name), the row
     // is marked generated with the file's name and committed, and only then
-    // the file takes its name. Killed before the commit, the remittance stays
-    // open and no file has its name; after it, it is generated and its file is
-    // whole or absent, which Regenerate::Lost writes again. An earlier file
-    // of the day is kept: the next free name is taken.
+    // the file takes its name. The row keeps the file's bytes, its station
+    // and its full path. Killed before the commit, the remittance stays open
+    // and no file has its name; after it, it is generated and its file is
+    // whole or absent, which Regenerate::SameFile writes again, at any station.
+    // A new file takes the day's next name no remittance of its bank holds.
     WrittenRemittance GenerateRemittance(int idRemessa, DateTime today, Regenerate regenerate);
     // The PDF of the boletos the generation wrote, beside its file.
     void WriteBoletosPdf(WrittenRemittance& written);
+    // The PDF of a generated remittance's boletos again, beside its file in
+    // this station's folder; no remittance file is written.
+    WrittenRemittance RewritePdf(int idRemessa);
     // Both, the way the screen does them (a generated remittance gets a new file).
     WrittenRemittance WriteRemittance(const db::Dataset& remessa, DateTime today);
 

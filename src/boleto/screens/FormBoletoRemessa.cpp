@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/Funcoes.h"
@@ -35,8 +36,17 @@ using registry::Reopen;
 
 namespace {
 
+// The remittance's columns the screen shows and saves.
+std::vector<std::string_view> ScreenColumns() {
+    std::vector<std::string_view> names;
+    for (const db::ColumnDecl& c : tables::BOLETO_REMESSA.columns)
+        if (std::ranges::find(tables::kRemessaFileColumns, c.name) == std::end(tables::kRemessaFileColumns))
+            names.push_back(c.name);
+    return names;
+}
+
 void Declare(db::Dataset& q) {
-    q.AddFields(tables::BOLETO_REMESSA);
+    q.AddFields(tables::BOLETO_REMESSA, ScreenColumns());
     q.AddField("CALC_DATA_CADASTRO", FieldType::String, 20, false, FieldKind::Calculated);
     q.AddField("CALC_SITUACAO", FieldType::String, 20, false, FieldKind::Calculated);
     q.AddField("CALC_QTDE_TITULOS", FieldType::Integer, 0, false, FieldKind::Calculated);
@@ -158,7 +168,9 @@ void TFormBoletoRemessa::FormShow() {
 
 void TFormBoletoRemessa::BTNBUSCAClick() {
     TFormBase::BTNBUSCAClick();
-    std::vector<std::string> lines = {"SELECT BR.* ", "FROM BOLETO_REMESSA BR", "WHERE 0 = 0"};
+    std::string select;
+    for (std::string_view c : ScreenColumns()) select += std::string(select.empty() ? "SELECT BR." : ", BR.") + std::string(c);
+    std::vector<std::string> lines = {select, "FROM BOLETO_REMESSA BR", "WHERE 0 = 0"};
     registry::Params params;
     if (const db::Value bank = DBLookupComboBoxBANCO1->KeyValue(); !bank.IsNull()) {
         lines.push_back("AND BR.ID_BANCO = :IDBANCO");
@@ -250,16 +262,36 @@ void TFormBoletoRemessa::BTNREMESSAClick() {
     const RemittanceFile state = Engine.FileOf(static_cast<int>(id.AsInt64()));
     Regenerate regenerate = Regenerate::No;
     if (state.Generated || qk::Trim(QRY.FieldByName("SITUACAO").AsString()) == "F") {
-        if (!state.File.empty() && !state.Present) {
-            // generated, its file lost before it had its name: the same file again
-            if (!ui::Confirm("A Remessa Nº " + state.Numero + " já foi gerada, mas o arquivo\r\n" + state.File.string() +
-                             "\r\nnão está na pasta.\r\n\r\nDeseja gravá-lo novamente, com o mesmo número e os mesmos "
-                             "títulos?"))
+        // the file is judged by what the database keeps of it, not by this station's folder alone
+        const std::string generated = "A Remessa Nº " + state.Numero + " já foi gerada.\r\n" + WhereWritten(state);
+        if (state.Other)
+            throw std::runtime_error(generated + "\r\n\r\nNa pasta desta estação, o arquivo\r\n" + state.File.string() +
+                                     "\r\nnão é o dessa remessa: ele não será substituído e nenhum outro arquivo "
+                                     "foi gravado.");
+        if (!state.Name.empty() && !state.Present) {
+            if (!ui::Confirm(generated + "\r\n\r\nEle não está na pasta desta estação:\r\n" +
+                             state.File.parent_path().string() +
+                             (state.Kept ? "\r\n\r\nDeseja gravar nela o mesmo arquivo, com o mesmo nome e o mesmo "
+                                           "conteúdo?"
+                                         : "\r\n\r\nDeseja gravá-lo nela novamente, com o mesmo nome, número e "
+                                           "títulos? Se ele já foi enviado de outra estação, o banco recebe os mesmos "
+                                           "títulos duas vezes.")))
                 return;
-            regenerate = Regenerate::Lost;
+            regenerate = Regenerate::SameFile;
         } else {
+            if (state.Present && !state.PdfPresent &&
+                ui::Confirm(generated + "\r\n\r\nO PDF dos boletos não está na pasta:\r\n" + state.Pdf.string() +
+                            "\r\n\r\nDeseja gravar o PDF dos boletos novamente? Nenhum outro arquivo de remessa "
+                            "será gravado.")) {
+                if (!AgreeOnBankData("o boleto")) return;
+                const WrittenRemittance pdf = Engine.RewritePdf(static_cast<int>(id.AsInt64()));
+                ui::ShowMessage("PDF dos boletos gravado: " + pdf.Pdf.string() +
+                                "\r\n\r\nA seguir, a visualização dos boletos para impressão.");
+                Engine.PreviewAll();
+                return;
+            }
             const std::string second =
-                state.File.empty() ? std::string()
+                state.Name.empty() ? std::string()
                                    : "\r\n\r\nArquivo já gravado: " + state.File.string() +
                                          "\r\nSerá gravado outro arquivo com o mesmo número de remessa; enviados os "
                                          "dois, o banco recebe os mesmos títulos duas vezes.";

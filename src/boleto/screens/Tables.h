@@ -1,6 +1,8 @@
 #pragma once
 // The columns of the remittance and title tables, as the empty-database
 // script creates them; the screens pick the ones they need by name.
+#include <string_view>
+
 #include "platform/db/ColumnDecl.h"
 
 namespace qk::boleto::tables {
@@ -41,6 +43,9 @@ inline constexpr ColumnDecl kBoletoRemessaColumns[] = {
     {"CONTEUDO_REMESSA", FieldType::Blob},
 };
 inline constexpr db::TableDecl BOLETO_REMESSA{"BOLETO_REMESSA", kBoletoRemessaColumns};
+// What the remittance's generation alone reads and writes: the screen's list
+// neither fetches the bytes nor saves these back from a row it read earlier.
+inline constexpr std::string_view kRemessaFileColumns[] = {"ESTACAO_REMESSA", "CAMINHO_REMESSA", "CONTEUDO_REMESSA"};
 
 inline constexpr ColumnDecl kBoletoTituloColumns[] = {
     {"ID", FieldType::Integer},

@@ -212,7 +212,8 @@ TEST_F(BoletoScreens, RowsConfigureTheBeneficiaryAndMakeTitlesByColumnName) {
     EXPECT_EQ(b.ListadeBoletos().size(), 1u);
 
     b.DirArqRemessa = dir.path() / "REMESSA_389";
-    b.NomeArqRemessa = boleto::NextRemittanceFileName(b.DirArqRemessa, "1234567", DateTime::FromDate(2026, 10, 13));
+    b.NomeArqRemessa = boleto::NextRemittanceFileName([](const std::string&) { return false; }, "1234567",
+                                                      DateTime::FromDate(2026, 10, 13));
     EXPECT_EQ(b.GerarRemessa(1).filename().string(), "12345O13.CRM");
 }
 
@@ -1063,9 +1064,9 @@ TEST_F(BoletoScreens, AGenerationStoppedAtEachPointLeavesTheRemittanceAndItsFold
         EXPECT_EQ(refused.rfind("A Remessa Nº " + open.Numero + " já foi gerada; nenhum outro arquivo foi gravado.", 0), 0u)
             << refused;
         if (c.file) {
-            EXPECT_NE(Failure([&] { engine.GenerateRemittance(id, today, Regenerate::Lost); }), "");
+            EXPECT_NE(Failure([&] { engine.GenerateRemittance(id, today, Regenerate::SameFile); }), "");
         } else {
-            EXPECT_EQ(Failure([&] { engine.GenerateRemittance(id, today, Regenerate::Lost); }), "");
+            EXPECT_EQ(Failure([&] { engine.GenerateRemittance(id, today, Regenerate::SameFile); }), "");
         }
         EXPECT_EQ(Folder(folder), (std::map<std::string, std::string>{{name, written}}))
             << "the same name, number and titles";
@@ -1096,15 +1097,59 @@ TEST_F(BoletoScreens, GerarRemessaAgainNamesTheFileItHasOrOffersTheLostOne) {
         << question;
     EXPECT_FALSE(fs::exists(folder / (Base() + ".RM1"))) << "No writes nothing";
 
+    const std::string bytes = test::ReadFile(folder / (Base() + ".CRM"));
     fs::remove(folder / (Base() + ".CRM"));
     dialogs.answers = {ui::MsgButton::Yes};
     f.BTNREMESSAClick();
-    EXPECT_NE(dialogs.Texts().at(asked + 1).find("já foi gerada, mas o arquivo\r\n" + (folder / (Base() + ".CRM")).string() +
-                                                 "\r\nnão está na pasta."),
+    EXPECT_EQ(dialogs.Texts().at(asked + 1).rfind("A Remessa Nº 8 já foi gerada.\r\nArquivo: " +
+                                                  (folder / (Base() + ".CRM")).string() + " (estação ", 0),
+              0u)
+        << dialogs.Texts().at(asked + 1);
+    EXPECT_NE(dialogs.Texts().at(asked + 1).find("Ele não está na pasta desta estação:\r\n" + folder.string() +
+                                                 "\r\n\r\nDeseja gravar nela o mesmo arquivo, com o mesmo nome e o "
+                                                 "mesmo conteúdo?"),
               std::string::npos)
         << dialogs.Texts().at(asked + 1);
-    EXPECT_TRUE(fs::exists(folder / (Base() + ".CRM")));
+    EXPECT_EQ(test::ReadFile(folder / (Base() + ".CRM")), bytes);
     EXPECT_FALSE(fs::exists(folder / (Base() + ".RM1")));
+}
+
+// Killed while its boleto PDF was written, a generated remittance has its file
+// and no PDF: "Gerar Remessa" offers the PDF alone, and no second file is written.
+TEST_F(BoletoScreens, AGeneratedRemittanceWithoutItsPdfHasItWrittenAgainAlone) {
+    const int id = BoletoRemessaEngine(*dm).GetOpenRemessa(1).Id;
+    Title(1, id, "10");
+    Title(2, id, "20");
+    BoletoRemessaEngine(*dm).GenerateRemittance(id, today, boleto::Regenerate::No);
+    const fs::path folder = dir / "REMESSA_389";
+    const fs::path file = folder / (Base() + ".CRM"), pdf = folder / (Base() + "_CRM.pdf");
+    const std::string bytes = test::ReadFile(file);
+    ASSERT_FALSE(fs::exists(pdf));
+    TFormBoletoRemessa f;
+    ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
+    const size_t asked = dialogs.Texts().size();
+    dialogs.answers = {ui::MsgButton::Yes};
+    f.BTNREMESSAClick();
+    ASSERT_GE(dialogs.Texts().size(), asked + 2);
+    EXPECT_NE(dialogs.Texts().at(asked).find("O PDF dos boletos não está na pasta:\r\n" + pdf.string() +
+                                             "\r\n\r\nDeseja gravar o PDF dos boletos novamente? Nenhum outro "
+                                             "arquivo de remessa será gravado."),
+              std::string::npos)
+        << dialogs.Texts().at(asked);
+    EXPECT_EQ(dialogs.Texts().at(asked + 1), "PDF dos boletos gravado: " + pdf.string() +
+                                                 "\r\n\r\nA seguir, a visualização dos boletos para impressão.");
+    EXPECT_EQ(Folder(folder), (std::map<std::string, std::string>{{file.filename().string(), bytes},
+                                                                 {pdf.filename().string(), test::ReadFile(pdf)}}));
+    EXPECT_NE(test::PdfInfo(pdf).find("Pages:           2"), std::string::npos) << test::PdfInfo(pdf);
+    EXPECT_EQ(previews.shown.size(), 1u);
+    EXPECT_EQ(Committed("SELECT ARQUIVO_REMESSA FROM BOLETO_REMESSA WHERE ID = " + std::to_string(id)),
+              file.filename().string());
+
+    // with its PDF there, the question is the second file's again
+    dialogs.answers = {ui::MsgButton::No};
+    f.BTNREMESSAClick();
+    EXPECT_NE(dialogs.Texts().back().find("A Remessa já foi Gerada !"), std::string::npos) << dialogs.Texts().back();
+    EXPECT_EQ(Folder(folder).size(), 2u);
 }
 
 // A title saved at another station while the remittance is generated: saved
@@ -1207,4 +1252,105 @@ TEST_F(BoletoScreens, ATitleSavedAfterItsRemittanceWasGeneratedGoesToTheNextOne)
     ASSERT_FALSE(dialogs.Texts().empty());
     EXPECT_EQ(dialogs.Texts().back(), "A Remessa Nº 8 foi gerada enquanto o título era preparado; o título foi "
                                       "gravado na Remessa Nº 9.");
+}
+
+namespace {
+
+// A remittance of bank 1 with two titles, generated at the first station.
+int GeneratedAtTheFirst(BoletoScreens& t, app::TDM& dm) {
+    BoletoRemessaEngine a(dm);
+    const int id = a.GetOpenRemessa(1).Id;
+    t.Title(1, id, "10");
+    t.Title(2, id, "20");
+    a.GenerateRemittance(id, t.today, boleto::Regenerate::No);
+    return id;
+}
+
+}  // namespace
+
+// A remittance generated at one station is named at the other where it was
+// written; written again there, it is the same file under the same name, and
+// no second file of its number is written on its absence from that folder.
+TEST_F(TwoStations, ARemittanceGeneratedAtOneStationIsTheSameFileAtTheOther) {
+    const int id = GeneratedAtTheFirst(*this, *dm);
+    const fs::path there = dir / "REMESSA_389" / (Base() + ".CRM");
+    const fs::path here = otherDir / "REMESSA_389" / (Base() + ".CRM");
+    const std::string bytes = test::ReadFile(there);
+    const std::string where = " FROM BOLETO_REMESSA WHERE ID = " + std::to_string(id);
+    const std::string recorded = Committed("SELECT ARQUIVO_REMESSA || ' ' || ESTACAO_REMESSA || ' ' || CAMINHO_REMESSA" + where);
+
+    BoletoRemessaEngine b(*other);
+    const boleto::RemittanceFile state = b.FileOf(id);
+    EXPECT_TRUE(state.Generated);
+    EXPECT_EQ(state.WrittenAt, there);
+    EXPECT_FALSE(state.Station.empty());
+    EXPECT_TRUE(state.Kept);
+    EXPECT_EQ(state.File, here);
+    EXPECT_FALSE(state.Present);
+    EXPECT_FALSE(state.Other);
+    const std::string refused = Failure([&] { b.GenerateRemittance(id, today, boleto::Regenerate::No); });
+    EXPECT_NE(refused.find("Arquivo: " + there.string() + " (estação " + state.Station + ")"), std::string::npos)
+        << refused;
+
+    // the screen of the second station (the program's data module is its own)
+    ASSERT_EQ(app::DM, other.get());
+    Exec("UPDATE BOLETO_TITULO SET VALOR_DOCUMENTO = 99 WHERE ID = 2");  // a title changed after the file
+    {
+        TFormBoletoRemessa f;
+        ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
+        dialogs.answers = {ui::MsgButton::Yes};
+        const size_t asked = dialogs.Texts().size();
+        f.BTNREMESSAClick();
+        ASSERT_GT(dialogs.Texts().size(), asked);
+        EXPECT_EQ(dialogs.Texts().at(asked),
+                  "A Remessa Nº 8 já foi gerada.\r\nArquivo: " + there.string() + " (estação " + state.Station +
+                      ")\r\n\r\nEle não está na pasta desta estação:\r\n" + here.parent_path().string() +
+                      "\r\n\r\nDeseja gravar nela o mesmo arquivo, com o mesmo nome e o mesmo conteúdo?");
+    }
+    EXPECT_EQ(Folder(here.parent_path()),
+              (std::map<std::string, std::string>{{here.filename().string(), bytes},
+                                                 {Base() + "_CRM.pdf", test::ReadFile(here.parent_path() / (Base() + "_CRM.pdf"))}}))
+        << "the bytes the first station wrote, not the titles as they are now";
+    EXPECT_EQ(Folder(dir / "REMESSA_389").size(), 1u) << "the first station's folder as it was";
+    EXPECT_EQ(Committed("SELECT ARQUIVO_REMESSA || ' ' || ESTACAO_REMESSA || ' ' || CAMINHO_REMESSA" + where), recorded)
+        << "still named where it was generated";
+}
+
+// At a station whose folder holds another file of the remittance's name, that
+// file is named as not the remittance's and is neither replaced nor offered.
+TEST_F(TwoStations, AnotherFileOfTheSameNameAtTheOtherStationIsNotTakenForTheRemittances) {
+    const int id = GeneratedAtTheFirst(*this, *dm);
+    const fs::path here = otherDir / "REMESSA_389" / (Base() + ".CRM");
+    fs::create_directories(here.parent_path());
+    test::WriteFile(here, "01REMESSA de outra loja\r\n");
+    BoletoRemessaEngine b(*other);
+    const boleto::RemittanceFile state = b.FileOf(id);
+    EXPECT_TRUE(state.Other);
+    EXPECT_FALSE(state.Present);
+    const std::string refused = Failure([&] { b.GenerateRemittance(id, today, boleto::Regenerate::SameFile); });
+    EXPECT_NE(refused.find(here.string() + " que não é o da Remessa Nº 8"), std::string::npos) << refused;
+    ASSERT_EQ(app::DM, other.get());
+    TFormBoletoRemessa f;
+    ASSERT_TRUE(f.QRY.Locate("ID", {db::Value(int64_t(id))}));
+    const size_t asked = dialogs.Texts().size();
+    const std::string told = Failure([&] { f.BTNREMESSAClick(); });
+    EXPECT_EQ(dialogs.Texts().size(), asked) << "nothing asked";
+    EXPECT_NE(told.find("Na pasta desta estação, o arquivo\r\n" + here.string() + "\r\nnão é o dessa remessa"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(test::ReadFile(here), "01REMESSA de outra loja\r\n");
+    EXPECT_EQ(Folder(here.parent_path()).size(), 1u);
+}
+
+// A new remittance's file takes the day's next name that no remittance of its
+// bank holds, whichever station writes it and whatever its folder holds.
+TEST_F(TwoStations, TheNextRemittanceOfTheDayTakesTheNextNameAtAnyStation) {
+    GeneratedAtTheFirst(*this, *dm);
+    BoletoRemessaEngine b(*other);
+    const int next = b.GetOpenRemessa(1).Id;
+    Title(3, next, "30");
+    const boleto::WrittenRemittance w = b.GenerateRemittance(next, today, boleto::Regenerate::No);
+    EXPECT_EQ(w.Name, Base() + ".RM1");
+    EXPECT_EQ(w.File, otherDir / "REMESSA_389" / (Base() + ".RM1"));
+    EXPECT_EQ(Committed("SELECT COUNT(DISTINCT ARQUIVO_REMESSA) FROM BOLETO_REMESSA"), "2");
 }
