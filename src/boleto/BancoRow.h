@@ -52,12 +52,13 @@ enum class CampoBanco { CodigoCedente, Convenio, CodigoTransmissao, Modalidade, 
 struct NecessidadeBanco {
     CampoBanco campo;
     const char* rotulo;
+    // the widest the bank takes; a layout whose rows carry it (`DoCedente`) in fewer places takes the
+    // fewest of them
     int minimo = 1, maximo = 20;
     bool obrigatorio = true;  // needed: blank or zeros, no boleto or file; else, left empty, the engine's default stands
     bool soExtremos = false;  // exactly `minimo` or exactly `maximo` characters
     bool letras = false;      // letters as well as digits
     bool so240 = false;       // written in the CNAB 240 headers only: required where the bank writes them
-    int maximo240 = 0;        // where the bank writes CNAB 240, what its records carry; 0: `maximo`
     // the bank's closed list of codes for it: the bank form offers these alone and the check takes no other
     std::span<const char* const> codigos = {};
 };
@@ -95,6 +96,8 @@ struct LargurasNosRegistros {
     int conta = 0;
     bool contaComDigito = false; // the account and its digit together
     int agencia = 0;
+    int campos[6] = {}; // each setting of the needs table, by `CampoBanco`
+    constexpr int DoCampo(CampoBanco c) const { return campos[static_cast<int>(c)]; }
 };
 
 // A layout class's factory (banks/Fabrica.h, `Fabrica<Classe>`): what builds it, and the widths the

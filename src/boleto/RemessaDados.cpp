@@ -56,15 +56,23 @@ const NecessidadeBanco* NecessidadeDoCampo(const BancoRow& row, CampoBanco campo
 }
 
 namespace {
-// The widest a setting takes in the layout: what the CNAB 240 records carry, where they carry fewer.
-int MaximoNoLayout(const NecessidadeBanco& n, bool c240) { return c240 && n.maximo240 > 0 ? n.maximo240 : n.maximo; }
+// What a layout's records carry of the beneficiary, read from their rows.
+LargurasNosRegistros NosRegistrosDoLayout(const BancoRow& row, bool c240) {
+    return c240 ? (row.make ? row.make->registros240 : LargurasNosRegistros{}) : row.registros400;
+}
+// The widest a setting takes in the layout: the narrowest row of its records that carries it, where that
+// is narrower than the bank takes.
+int MaximoNoLayout(const BancoRow& row, const NecessidadeBanco& n, bool c240) {
+    const int nosRegistros = NosRegistrosDoLayout(row, c240).DoCampo(n.campo);
+    return nosRegistros > 0 && nosRegistros < n.maximo ? nosRegistros : n.maximo;
+}
 } // namespace
 
 std::string NoTamanhoDoBanco(const BancoRow& row, CampoBanco campo, bool c240, const std::string& valor) {
     const std::string v = Trim(valor);
     const NecessidadeBanco* n = NecessidadeDoCampo(row, campo);
     if (!n || n->letras || n->soExtremos || !IsDigits(v)) return v;
-    const size_t maximo = static_cast<size_t>(MaximoNoLayout(*n, c240));
+    const size_t maximo = static_cast<size_t>(MaximoNoLayout(row, *n, c240));
     const std::string significativo = DigitosSemZeros(v);
     if (v.size() <= maximo || significativo.size() > maximo) return v;
     return ZerosAEsquerda(significativo, maximo);
@@ -129,8 +137,7 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
     const bool escreve240 = EscreveCnab240(*row, lay);
     // the places where the bank carries the account or the agency in fewer digits than it may take: the
     // layout's records, as their rows carry it, then its barcode and boleto
-    const LargurasNosRegistros registros =
-        escreve240 ? (row->make ? row->make->registros240 : LargurasNosRegistros{}) : row->registros400;
+    const LargurasNosRegistros registros = NosRegistrosDoLayout(*row, escreve240);
     auto limites = [&](std::span<const LimiteConta> tabela, int larguraNosRegistros, bool comDigitoNosRegistros,
                        const std::string& valor, const std::string& digito, const char* coluna,
                        const char* nome) -> std::optional<RecusaBanco> {
@@ -185,12 +192,13 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
             return RecusaBanco{coluna, quem() + " deve ser uma destas: " +
                                            Join(std::vector<std::string>(n.codigos.begin(), n.codigos.end()), ", ") +
                                            "."};
-        // the CNAB 240 records may carry fewer than the others
+        // the layout's records may carry fewer than the bank takes: the narrowest row that carries it
         NecessidadeBanco aqui = n;
         if (n.campo == CampoBanco::CodigoCedente && larguraCodigo > aqui.maximo) aqui.maximo = larguraCodigo;
-        const bool limite240 = escreve240 && n.maximo240 > 0;
-        if (limite240) {
-            aqui.maximo = n.maximo240;
+        const int nosRegistros = registros.DoCampo(n.campo);
+        const bool limiteDoLayout = nosRegistros > 0 && nosRegistros < n.maximo;
+        if (limiteDoLayout) {
+            aqui.maximo = nosRegistros;
             if (aqui.soExtremos && aqui.maximo <= aqui.minimo) aqui.minimo = aqui.maximo;
         }
         // where the layouts read it as a number its leading zeros take no place
@@ -201,7 +209,8 @@ std::optional<RecusaBanco> RecusaDaConta(const BancoRow& banco, const RemessaDad
                                           : (w >= aqui.minimo && w <= aqui.maximo);
         if (!cabe)
             return RecusaBanco{coluna, quem() + " deve ter " + Larguras(aqui, n.letras ? "caracteres" : "dígitos") +
-                                           (limite240 ? " na remessa CNAB 240." : ".")};
+                                           (limiteDoLayout ? escreve240 ? " na remessa CNAB 240." : " na remessa CNAB 400."
+                                                           : ".")};
     }
     if (row->recusaPropria)
         if (auto recusa = row->recusaPropria(r, padroes)) return recusa;

@@ -174,27 +174,26 @@ constexpr auto kS2Inteiro =
     layout::Sobrepor<layout::detail::OverlaySize(layout::cnab240::kSegmentS, kS2Rows)>(layout::cnab240::kSegmentS, kS2Rows);
 constexpr layout::Camada240 kS2SobreS2[] = {{kS2Inteiro}};
 constexpr layout::Camada240 kS2SobreS[] = {{layout::cnab240::kSegmentS, kS2Rows}};
-class BancoDasBases : public TQkBancoClass {
+// A bank class whose table is `Tabela`.
+template <const layout::Registros240& Tabela>
+class BancoDaTabela : public TQkBancoClass {
 public:
     using TQkBancoClass::TQkBancoClass;
-    static const layout::Registros240 kRegistros240;
+    static constexpr const layout::Registros240& kRegistros240 = Tabela;
 };
-constexpr layout::Registros240 BancoDasBases::kRegistros240{
+constexpr layout::Registros240 kTabelaDasBases{
     .headerLote = {layout::cnab240::kLotHeader},
     .p = {kPJaDeitado},
     .q = {layout::cnab240::kSegmentP},
     .r = {kRInteiro},
     .s = kS2SobreS2,
 };
-class BancoDeOutraBase : public TQkBancoClass {
-public:
-    using TQkBancoClass::TQkBancoClass;
-    static const layout::Registros240 kRegistros240;
-};
-constexpr layout::Registros240 BancoDeOutraBase::kRegistros240{
+using BancoDasBases = BancoDaTabela<kTabelaDasBases>;
+constexpr layout::Registros240 kTabelaDeOutraBase{
     .p = {layout::detail::Deitado<BancoComTabela, kP, "registro">::campos},
     .s = kS2SobreS,
 };
+using BancoDeOutraBase = BancoDaTabela<kTabelaDeOutraBase>;
 template <class Bank, int Lugar>
 constexpr const layout::FalhaDePorta& BaseDaClasse() {
     return layout::detail::Deitado<Bank, Lugar, "registro">::base;
@@ -210,6 +209,23 @@ static_assert(Recusada(BaseDaClasse<BancoDasBases, kS>(), 6, 18, "tipo de impres
 static_assert(Recusada(BaseDaClasse<BancoDasBases, kQ>(), 6, 14, "segmento"));             // another place's record
 static_assert(BaseDaClasse<BancoDasBases, layout::detail::kHeaderLote>().codigo == 0 &&
               BaseDaClasse<BancoDeOutraBase, kS>().codigo == 0 && BaseDaClasse<BancoComTabela, kR>().codigo == 0);
+
+// A setting of the needs table a row carries is read from the row: the check takes the fewest places
+// of the rows that carry it, in each layout its records write.
+constexpr auto kTransmissaoArquivo = std::to_array<RemessaField>(
+    {layout::Leva(layout::DoCedente::CodigoTransmissao, QK_R_TEXT("convenio", 33, 20, C(r).CodigoTransmissao))});
+constexpr auto kTransmissaoLote = std::to_array<RemessaField>({
+    layout::Leva(layout::DoCedente::CodigoTransmissao, QK_R_TEXT("transmissao", 34, 12, C(r).CodigoTransmissao)),
+    QK_R_BLANKS(46, 8),
+});
+constexpr layout::Registros240 kTabelaDaTransmissao{
+    .headerArquivo = {layout::cnab240::kFileHeader, kTransmissaoArquivo},
+    .headerLote = {layout::cnab240::kLotHeader, kTransmissaoLote},
+};
+using BancoDaTransmissao = BancoDaTabela<kTabelaDaTransmissao>;
+static_assert(layout::NosRegistros240<BancoDaTransmissao>().DoCampo(CampoBanco::CodigoTransmissao) == 12 &&
+              layout::NosRegistros240<BancoDaTransmissao>().DoCampo(CampoBanco::Convenio) == 0 &&
+              layout::NosRegistros(kTransmissaoArquivo).DoCampo(CampoBanco::CodigoTransmissao) == 20);
 
 } // namespace
 

@@ -8,9 +8,9 @@ namespace qk::boleto {
 
 // What the beneficiary of Santander and Sofisa needs beyond branch and account.
 inline constexpr NecessidadeBanco kNecessidadesSantander[] = {
-    // the CNAB 240 headers carry 15
+    // 15 or 20; the CNAB 240 headers' rows carry fewer
     {.campo = CampoBanco::CodigoTransmissao, .rotulo = "Código de Transmissão", .minimo = 15, .maximo = 20,
-     .soExtremos = true, .maximo240 = 15},
+     .soExtremos = true},
     {.campo = CampoBanco::CodigoCedente, .rotulo = "Código do Beneficiário", .minimo = 1, .maximo = 7},
     // the barcode's places 23-25: the carteira's code (101, 102, 201), which the bank refuses as 001
     {.campo = CampoBanco::Modalidade, .rotulo = "Modalidade", .minimo = 1, .maximo = 3,

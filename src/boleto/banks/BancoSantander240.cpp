@@ -23,12 +23,17 @@ namespace {
 using namespace layout::nomes_remessa;
 
 
-// The transmission code blank-filled on the left; a longer one is refused, never cut.
-std::string Transmissao(const Remessa& r, std::string_view registro) {
+// The transmission code blank-filled on the left in the row's places; a longer one is refused, never cut.
+std::string Transmissao(const Remessa& r, std::string_view registro, int largura) {
     const std::string codigo = Trim(C(r).CodigoTransmissao);
-    if (codigo.size() > 15) throw layout::FieldTooLong(registro, "codigo de transmissao", 15, codigo);
-    return PadLeft(codigo, 15, ' ');
+    if (codigo.size() > static_cast<size_t>(largura))
+        throw layout::FieldTooLong(registro, "codigo de transmissao", largura, codigo);
+    return PadLeft(codigo, largura, ' ');
 }
+// The row that carries it, the width the check of the bank's settings reads.
+#define QK_R_TRANSMISSAO(REGISTRO, POS, SIZE)                                                                \
+    layout::Leva(layout::DoCedente::CodigoTransmissao,                                                        \
+                 QK_R_TEXT("codigo de transmissao", POS, SIZE, Transmissao(r, REGISTRO, SIZE)))
 
 std::string DigitoConta(const Remessa& r) { return PrimeiroOu(OnlyDigits(C(r).ContaDigito), ' '); }
 
@@ -57,7 +62,7 @@ constexpr auto kSantander240FileHeaderRows = std::to_array<RemessaField>({
     QK_R_BLANKS(9, 8),
     QK_R_TEXT("tipo de inscricao", 17, 1, r.banco.CodigoTipoInscricao()),
     Propria(QK_R_NUMBER("inscricao", 18, 15, OnlyDigits(C(r).CNPJCPF()))),
-    QK_R_TEXT("codigo de transmissao", 33, 15, Transmissao(r, "header de arquivo")),
+    QK_R_TRANSMISSAO("header de arquivo", 33, 15),
     QK_R_BLANKS(48, 25),
     QK_R_BLANKS(152, 6),
     QK_R_BLANKS(167, 74),
@@ -66,7 +71,7 @@ constexpr auto kSantander240FileHeaderRows = std::to_array<RemessaField>({
 constexpr auto kSantander240LotHeaderRows = std::to_array<RemessaField>({
     QK_R_CONST("banco", 1, 3, "033"),
     QK_R_BLANKS(34, 20),
-    QK_R_TEXT("codigo de transmissao", 54, 15, Transmissao(r, "header de lote")),
+    QK_R_TRANSMISSAO("header de lote", 54, 15),
     QK_R_BLANKS(69, 5),
     QK_R_BLANKS(200, 41),
 });

@@ -170,6 +170,9 @@ public:
     }
 };
 
+static_assert(static_cast<int>(DoCedente::Posto) - static_cast<int>(DoCedente::CodigoCedente) ==
+                  static_cast<int>(CampoBanco::Posto),
+              "the settings a row carries are in the order of CampoBanco");
 // The row's field, where it carries the beneficiary's, at the fewest places so far.
 constexpr void Menor(LargurasNosRegistros& l, const RemessaField& f) {
     const bool conta = f.cedente == DoCedente::Conta || f.cedente == DoCedente::ContaEDigito;
@@ -178,6 +181,10 @@ constexpr void Menor(LargurasNosRegistros& l, const RemessaField& f) {
         l.contaComDigito = f.cedente == DoCedente::ContaEDigito;
     }
     if (f.cedente == DoCedente::Agencia && (l.agencia == 0 || f.size < l.agencia)) l.agencia = f.size;
+    if (f.cedente >= DoCedente::CodigoCedente) {
+        int& campo = l.campos[static_cast<int>(f.cedente) - static_cast<int>(DoCedente::CodigoCedente)];
+        if (campo == 0 || f.size < campo) campo = f.size;
+    }
 }
 constexpr void Menor(LargurasNosRegistros& l, const Camada240& c) {
     for (const RemessaField& f : c.campos) Menor(l, f);

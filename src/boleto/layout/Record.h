@@ -38,8 +38,12 @@ enum class Kind {
 enum class TextBytes { Utf8, Cp1252, Plain };
 
 // The beneficiary's field a written row carries, so the check of the bank's
-// settings reads its width from the row itself.
-enum class DoCedente : std::uint8_t { Nada, Agencia, Conta, ContaEDigito };
+// settings reads its width from the row itself: its agency or account, or a
+// setting of the bank's needs table (in the order of `CampoBanco`).
+enum class DoCedente : std::uint8_t {
+    Nada, Agencia, Conta, ContaEDigito,
+    CodigoCedente, Convenio, CodigoTransmissao, Modalidade, Operacao, Posto
+};
 
 // Writing reads values from W; reading writes them into R.
 template <class W, class R = W>
